@@ -1,0 +1,77 @@
+#include "engine/log.h"
+
+#include <cstdio>
+
+#include "engine/object.h"
+
+namespace eng {
+namespace {
+struct Sinks {
+    std::vector<std::pair<log::SinkId, std::function<void(const LogEntry&)>>> list;
+    log::SinkId next = 1;
+    bool default_on = true;
+};
+Sinks& sinks() {
+    static Sinks s;
+    return s;
+}
+const char* level_name(LogLevel l) {
+    switch (l) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+}  // namespace
+
+namespace log {
+void write(LogLevel level, std::string_view text, const Object* context) {
+    LogEntry entry{level, std::string(text), context ? context->instance_id() : 0};
+    auto& s = sinks();
+    if (s.default_on && level != LogLevel::Info)
+        std::fprintf(stderr, "[%s] %s\n", level_name(level), entry.text.c_str());
+    // A sink may remove itself while we walk, so walk a copy.
+    auto list = s.list;
+    for (auto& [id, sink] : list) sink(entry);
+}
+void info(std::string_view text, const Object* context) { write(LogLevel::Info, text, context); }
+void warning(std::string_view text, const Object* context) { write(LogLevel::Warning, text, context); }
+void error(std::string_view text, const Object* context) { write(LogLevel::Error, text, context); }
+
+SinkId add_sink(std::function<void(const LogEntry&)> sink) {
+    auto& s = sinks();
+    s.list.emplace_back(s.next, std::move(sink));
+    return s.next++;
+}
+void remove_sink(SinkId id) {
+    auto& l = sinks().list;
+    std::erase_if(l, [id](auto& p) { return p.first == id; });
+}
+void set_default_sink(bool on) { sinks().default_on = on; }
+void reset() {
+    sinks().list.clear();
+    sinks().default_on = true;
+}
+}  // namespace log
+
+LogCapture::LogCapture() {
+    id_ = log::add_sink([this](const LogEntry& e) { entries_.push_back(e); });
+}
+LogCapture::~LogCapture() { log::remove_sink(id_); }
+
+std::vector<std::string> LogCapture::texts(LogLevel level) const {
+    std::vector<std::string> out;
+    for (auto& e : entries_)
+        if (e.level == level) out.push_back(e.text);
+    return out;
+}
+
+int LogCapture::count(LogLevel level, std::string_view fragment) const {
+    int n = 0;
+    for (auto& e : entries_)
+        if (e.level == level && e.text.find(fragment) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace eng

@@ -1,0 +1,83 @@
+#include "engine/object.h"
+
+#include <cxxabi.h>
+
+#include <atomic>
+#include <typeinfo>
+
+namespace eng {
+
+struct ObjectTable {
+    struct Slot {
+        Object* obj = nullptr;
+        uint32_t gen = 1;
+    };
+    std::vector<Slot> slots{Slot{}};  // slot 0 is never used
+    std::vector<uint32_t> free;
+    size_t live = 0;
+    InstanceId next_id = 1;
+
+    void add(Object& o) {
+        uint32_t s;
+        if (!free.empty()) {
+            s = free.back();
+            free.pop_back();
+        } else {
+            s = static_cast<uint32_t>(slots.size());
+            slots.push_back(Slot{});
+        }
+        slots[s].obj = &o;
+        o.slot_ = s;
+        o.gen_ = slots[s].gen;
+        o.id_ = next_id++;
+        ++live;
+    }
+    void remove(Object& o) {
+        auto& slot = slots[o.slot_];
+        if (slot.obj != &o) return;
+        slot.obj = nullptr;
+        if (++slot.gen == 0) slot.gen = 1;  // 0 means "never set" in handles
+        free.push_back(o.slot_);
+        --live;
+    }
+};
+
+namespace {
+ObjectTable& table() {
+    static ObjectTable t;
+    return t;
+}
+}  // namespace
+
+Object::Object() { table().add(*this); }
+Object::Object(std::string name) : name_(std::move(name)) { table().add(*this); }
+Object::Object(const Object& other) : name_(other.name_) { table().add(*this); }
+Object::~Object() {
+    if (!killed_) table().remove(*this);
+}
+
+std::string Object::type_name() const {
+    int status = 0;
+    const char* mangled = typeid(*this).name();
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return out;
+}
+
+void kill_object(Object& obj) {
+    if (obj.killed_) return;
+    table().remove(obj);
+    obj.killed_ = true;
+}
+
+Object* resolve_slot(uint32_t slot, uint32_t gen) noexcept {
+    auto& t = table();
+    if (slot >= t.slots.size()) return nullptr;
+    auto& s = t.slots[slot];
+    return s.gen == gen ? s.obj : nullptr;
+}
+
+size_t live_object_count() noexcept { return table().live; }
+
+}  // namespace eng

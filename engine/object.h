@@ -1,0 +1,121 @@
+#pragma once
+// Engine objects and the handles everyone but their owner holds.
+//
+// An engine object lives in a slot of the object table. Destruction bumps the
+// slot's generation, so every handle to it resolves to none from that moment on,
+// even while the memory itself is kept until the end of the frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/delegate.h"
+#include "engine/error.h"
+
+namespace eng {
+
+using InstanceId = uint64_t;
+
+class Object {
+public:
+    virtual ~Object();
+
+    InstanceId instance_id() const noexcept { return id_; }
+    const std::string& name() const noexcept { return name_; }
+    void set_name(std::string name) { name_ = std::move(name); }
+    // True once destruction ran; handles are none from then on.
+    bool destroyed() const noexcept { return killed_; }
+    // Readable class name for logs.
+    virtual std::string type_name() const;
+
+    uint32_t slot() const noexcept { return slot_; }
+    uint32_t generation() const noexcept { return gen_; }
+
+protected:
+    Object();
+    explicit Object(std::string name);
+    // A copy is a new object: new slot, new id, same name.
+    Object(const Object& other);
+    Object& operator=(const Object&) = delete;
+
+private:
+    friend struct ObjectTable;
+    friend void kill_object(Object&);
+    InstanceId id_;
+    uint32_t slot_;
+    uint32_t gen_;
+    bool killed_ = false;
+    std::string name_;
+};
+
+// Invalidates every handle to the object (the engine calls this at destruction).
+void kill_object(Object& obj);
+
+// Resolves a slot to its live object, or null.
+Object* resolve_slot(uint32_t slot, uint32_t gen) noexcept;
+// Number of live engine objects.
+size_t live_object_count() noexcept;
+
+// A weak, generational handle. Destroyed or never set: it is none.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* obj) {
+        if (obj && !obj->destroyed()) {
+            slot_ = obj->slot();
+            gen_ = obj->generation();
+        }
+    }
+    Ref(T& obj) : Ref(&obj) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+
+    T* get() const noexcept { return gen_ ? static_cast<T*>(resolve_slot(slot_, gen_)) : nullptr; }
+    explicit operator bool() const noexcept { return get() != nullptr; }
+    bool is_none() const noexcept { return get() == nullptr; }
+
+    // Access through a dead handle is the design's missing-reference failure.
+    T* operator->() const {
+        T* p = get();
+        if (!p) throw_dead();
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
+
+    // Same target (both none counts as the same).
+    bool same(const Ref& o) const noexcept { return get() == o.get(); }
+    friend bool operator==(const Ref& a, const Ref& b) noexcept { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return a.get() == nullptr; }
+
+    uint32_t slot() const noexcept { return slot_; }
+    uint32_t generation() const noexcept { return gen_; }
+
+private:
+    [[noreturn]] void throw_dead() const {
+        if (gen_) throw MissingReferenceError("The object of type has been destroyed but you are still trying to access it.");
+        throw NullReferenceError("Object reference not set to an instance of an object");
+    }
+    uint32_t slot_ = 0;
+    uint32_t gen_ = 0;  // 0: never set
+};
+
+template <class T>
+bool is_none(const Ref<T>& r) noexcept { return r.is_none(); }
+inline bool is_none(const Object* o) noexcept { return o == nullptr || o->destroyed(); }
+
+// Binds a method to an engine object through a handle: once the object is
+// destroyed the delegate does nothing (a late callback must not touch it).
+template <class T, class... A>
+Delegate<void(A...)> bind_ref(T* target, void (T::*method)(A...), std::string name = {}) {
+    Ref<T> ref(target);
+    auto fn = [ref, method](A... a) {
+        if (T* p = ref.get()) (p->*method)(std::forward<A>(a)...);
+    };
+    return Delegate<void(A...)>::with_identity(target, Delegate<void(A...)>::method_key(method), std::move(fn),
+                                               std::move(name));
+}
+
+}  // namespace eng

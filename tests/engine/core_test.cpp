@@ -1,0 +1,121 @@
+// Shared value types: JSON rules, UTF-16 counting, comparable delegates, handles.
+#include <gtest/gtest.h>
+
+#include "engine/delegate.h"
+#include "engine/json.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/text.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+TEST(Json, IntegersAreSigned64BitAndPointsMakeDoubles) {
+    auto v = eng::json::parse(R"({"a": 1, "b": -2, "c": 1.0, "d": 9223372036854775807, "e": 18446744073709551615})");
+    EXPECT_TRUE(v["a"].is_number_integer() && !v["a"].is_number_unsigned());
+    EXPECT_EQ(v["a"].get<int64_t>(), 1);
+    EXPECT_EQ(v["b"].get<int64_t>(), -2);
+    EXPECT_TRUE(v["c"].is_number_float());
+    EXPECT_EQ(v["d"].get<int64_t>(), INT64_MAX);
+    EXPECT_TRUE(v["e"].is_number_float());  // beyond 64-bit signed: kept as a double
+}
+
+TEST(Json, RepeatedKeyKeepsLastValueAndOrderIsInsertionOrder) {
+    auto v = eng::json::parse(R"({"z": 1, "a": 2, "z": 3})");
+    EXPECT_EQ(v["z"].get<int64_t>(), 3);
+    std::vector<std::string> keys;
+    for (auto& [k, _] : v.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"z", "a"}));
+    eng::Json w;
+    w["sendId"] = "x";
+    w["cmd"] = "main.a.b";
+    w["data"] = eng::Json::object();
+    EXPECT_EQ(eng::json::dump(w), R"({"sendId":"x","cmd":"main.a.b","data":{}})");
+}
+
+TEST(Json, MalformedTextIsAFormatError) {
+    EXPECT_THROW(eng::json::parse("{\"a\":"), eng::FormatError);
+    bool ok = true;
+    eng::json::try_parse("[1,", &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(Utf16, LengthsAndCutsCountCodeUnits) {
+    struct Row {
+        std::string text;
+        size_t units;
+    };
+    // ASCII, CJK (3 UTF-8 bytes, 1 unit), an emoji outside the BMP (4 bytes, 2 units).
+    for (auto& r : std::vector<Row>{{"", 0}, {"abc", 3}, {"中文", 2}, {"a😀b", 4}}) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(eng::text::u16_len(r.text), r.units);
+        EXPECT_EQ(eng::text::to_u8(eng::text::to_u16(r.text)), r.text);
+    }
+    EXPECT_EQ(eng::text::u16_cut("中文字", 2), "中文");
+    EXPECT_EQ(eng::text::u16_cut("a😀b", 2), "a");  // never half a pair
+    EXPECT_EQ(eng::text::u16_cut("a😀b", 3), "a😀");
+    EXPECT_EQ(eng::text::u16_cut("ab", 10), "ab");
+    EXPECT_EQ(eng::text::u16_substr("中文字符", 1, 2), "文字");
+    EXPECT_EQ(eng::text::u16_substr("a😀b", 1), "😀b");
+    EXPECT_EQ(eng::text::u16_substr("abc", 3), "");
+    EXPECT_THROW(eng::text::u16_substr("abc", 4), eng::ArgumentOutOfRangeError);
+    EXPECT_THROW(eng::text::u16_substr("abc", 1, 3), eng::ArgumentOutOfRangeError);
+}
+
+struct Target {
+    int hits = 0;
+    void Hit(float) { ++hits; }
+    void Other(float) {}
+};
+
+TEST(Delegate, SameMethodOnSameTargetIsEqual) {
+    Target a, b;
+    auto d1 = ENG_METHOD(&a, Target::Hit);
+    auto d2 = ENG_METHOD(&a, Target::Hit);
+    EXPECT_TRUE(d1 == d2);
+    EXPECT_FALSE(d1 == ENG_METHOD(&b, Target::Hit));
+    EXPECT_FALSE(d1 == ENG_METHOD(&a, Target::Other));
+    EXPECT_EQ(d1.text(), "Target::Hit");
+    eng::Delegate<void(float)> l1([](float) {});
+    auto copy = l1;
+    eng::Delegate<void(float)> l2([](float) {});
+    EXPECT_TRUE(l1 == copy);
+    EXPECT_FALSE(l1 == l2);
+    EXPECT_TRUE(eng::Delegate<void(float)>() == nullptr);
+    d1(1.f);
+    EXPECT_EQ(a.hits, 1);
+}
+
+class HandleTest : public testing_support::EngineTest {};
+
+struct Counter : eng::Behaviour {
+    int hits = 0;
+    void Hit(float) { ++hits; }
+};
+
+TEST_F(HandleTest, HandleToDestroyedObjectIsNoneEvenWhenTheSlotIsReused) {
+    auto a = eng::SceneObject::create("a");
+    eng::Ref<eng::SceneObject> old = a;
+    eng::destroy_now(*a);
+    step();  // frees the memory and the slot
+    auto b = eng::SceneObject::create("b");
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(old == nullptr);
+    EXPECT_TRUE(b);
+    EXPECT_FALSE(old.same(b));
+}
+
+TEST_F(HandleTest, DelegateBoundThroughAHandleDoesNothingOnceTheTargetDied) {
+    auto go = eng::SceneObject::create("a");
+    auto& c = go->add<Counter>();
+    auto d = eng::bind_ref(&c, &Counter::Hit);
+    EXPECT_TRUE(d == eng::bind_ref(&c, &Counter::Hit));
+    d(0.f);
+    EXPECT_EQ(c.hits, 1);
+    eng::destroy_now(*go);
+    d(0.f);  // must not touch freed memory (sanitizer build proves it)
+    step();
+    d(0.f);
+}
+
+}  // namespace
