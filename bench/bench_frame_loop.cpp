@@ -5,8 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "app/ClassRegistry.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "framework/HotBehaviour.h"
+#include "framework/HotBehaviourUpdater.h"
+#include "framework/HotGameObjectExt.h"
+#include "framework/ZRHotAppDomain.h"
 
 namespace {
 
@@ -40,6 +45,32 @@ void BM_FrameLoopComponentUpdates(benchmark::State& state) {
     eng::Engine::instance().reset();
 }
 BENCHMARK(BM_FrameLoopComponentUpdates)->Unit(benchmark::kMicrosecond);
+
+class BenchScript : public HotBehaviour {
+    ZR_CLASS_NO_MEMBERS(BenchScript, HotBehaviour, "Bench.BenchScript")
+
+public:
+    void Update() override { ++value; }
+    int64_t value = 0;
+};
+
+// 10,000 scripts through the real pump: the engine component calls the pump by
+// name through the script domain, which walks the armed snapshot.
+void BM_ScriptPumpUpdates(benchmark::State& state) {
+    eng::Engine::instance().reset();
+    RegisterAllClasses();
+    eng::rt::register_class<BenchScript>();
+    ZRHotAppDomain::Init(nullptr, nullptr, nullptr, "");
+    HotUpdater::Begin();
+    for (int i = 0; i < kCount; ++i) HotGameObjectExt::AddHotComponent<BenchScript>(*eng::SceneObject::create("s"));
+    eng::run_frame(1.0f / 45);  // arms every script
+    for (auto _ : state) eng::run_frame(1.0f / 45);
+    state.SetItemsProcessed(state.iterations() * kCount);
+    state.counters["ns_per_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    eng::Engine::instance().reset();
+}
+BENCHMARK(BM_ScriptPumpUpdates)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainVirtualCalls(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> objects;

@@ -57,7 +57,9 @@ TEST_F(TickTest, FiringPatterns) {
         for (int i = 0; i < p.frames; ++i) {
             bool fired = t.TickCustom(p.frame);
             fires += fired ? 'x' : '.';
-            if (fired) EXPECT_EQ(t.PopDelta(), p.popped);
+            if (fired) {
+                EXPECT_EQ(t.PopDelta(), p.popped);
+            }
         }
         EXPECT_EQ(fires, p.fires);
     }

@@ -19,6 +19,7 @@ struct KeyIdle {};
 std::vector<std::string> calls;
 
 struct Client {
+    explicit Client(std::string n, std::function<void(Client&)> a = {}) : name(std::move(n)), action(std::move(a)) {}
     std::string name;
     std::function<void(Client&)> action;
     void OnUpdate(float) {

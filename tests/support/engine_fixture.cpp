@@ -1,8 +1,23 @@
 #include "tests/support/engine_fixture.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+
+#include "engine/paths.h"
+
 namespace testing_support {
 
 void EngineTest::SetUp() {
+    static std::atomic<int> counter{0};
+    device_root = std::filesystem::temp_directory_path() /
+                  ("zrclient-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(device_root);
+    std::filesystem::create_directories(streaming_root());
+    std::filesystem::create_directories(persistent_root());
+    std::filesystem::create_directories(cache_root());
+    eng::paths::set_roots(streaming_root(), persistent_root(), cache_root());
     eng::Engine::instance().reset();
     eng::log::set_default_sink(false);
     log = std::make_unique<eng::LogCapture>();
@@ -12,6 +27,8 @@ void EngineTest::TearDown() {
     eng::Engine::instance().reset();
     log.reset();
     eng::log::set_default_sink(true);
+    std::error_code ec;
+    std::filesystem::remove_all(device_root, ec);
 }
 
 }  // namespace testing_support

@@ -1,0 +1,37 @@
+#include "app/Modules.h"
+
+#include "engine/runtime.h"
+
+std::vector<std::pair<std::string, std::shared_ptr<ModuleBase>>>& Modules::modules() {
+    static auto* list = [] {
+        auto* l = new std::vector<std::pair<std::string, std::shared_ptr<ModuleBase>>>();
+        eng::Engine::instance().on_reset([l] { l->clear(); });
+        return l;
+    }();
+    return *list;
+}
+
+std::shared_ptr<ModuleBase> Modules::Add(const std::string& key, std::shared_ptr<ModuleBase> module) {
+    auto& m = modules();
+    for (auto& [k, v] : m)
+        if (k == key) {
+            v = module;
+            return module;
+        }
+    m.emplace_back(key, module);
+    return module;
+}
+
+std::shared_ptr<ModuleBase> Modules::Get(const std::string& key) {
+    for (auto& [k, v] : modules())
+        if (k == key) return v;
+    return nullptr;
+}
+
+void Modules::UpdateConfig() {
+    for (auto& [k, v] : modules())
+        if (v) v->LoadConfig();
+}
+
+void Modules::Clear() { modules().clear(); }
+

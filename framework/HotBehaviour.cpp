@@ -1,0 +1,220 @@
+#include "framework/HotBehaviour.h"
+
+#include "engine/log.h"
+#include "framework/HotBehaviourRef.h"
+#include "framework/HotBehaviourUpdater.h"
+#include "framework/HotHelper.h"
+#include "framework/HotReferenceBinder.h"
+
+int64_t HotBehaviour::frameCount = 0;
+float HotBehaviour::deltaTime = 0;
+
+namespace {
+std::function<std::string(const std::string&)>& language_lookup() {
+    static std::function<std::string(const std::string&)> fn;
+    return fn;
+}
+}  // namespace
+
+void HotBehaviour::RegisterMembers(eng::rt::ClassBuilder<HotBehaviour>& c) {
+    c.method("__Init", &HotBehaviour::__Init);
+    c.method("__HotOnEnable", &HotBehaviour::__HotOnEnable);
+    c.method("__HotOnDisable", &HotBehaviour::__HotOnDisable);
+    c.method("__InitComponents", &HotBehaviour::__InitComponents);
+    c.method("__InitVariables", &HotBehaviour::__InitVariables);
+    c.method("__CoroutineInvoke", &HotBehaviour::__CoroutineInvoke);
+    c.method("__CoroutineInvokeRepeating", &HotBehaviour::__CoroutineInvokeRepeating);
+    c.method("StopAllCoroutines", &HotBehaviour::StopAllCoroutines);
+    c.method("CancelInvoke", static_cast<void (HotBehaviour::*)()>(&HotBehaviour::CancelInvoke));
+    c.method("CancelInvoke", static_cast<void (HotBehaviour::*)(const std::string&)>(&HotBehaviour::CancelInvoke));
+    c.method("SendMessage", &HotBehaviour::SendMessage);
+    c.method("Invoke", &HotBehaviour::Invoke);
+    c.method("InvokeRepeating", &HotBehaviour::InvokeRepeating);
+    c.field("__canUpdate", &HotBehaviour::__canUpdate);
+    c.field("__canLateUpdate", &HotBehaviour::__canLateUpdate);
+    c.field("__canFixedUpdate", &HotBehaviour::__canFixedUpdate);
+}
+
+// ------------------------------------------------------------------ binding
+
+void HotBehaviour::__Init(HotBehaviourRef* host) {
+    __InitComponents(host);
+    __InitVariables();
+}
+
+void HotBehaviour::__InitComponents(HotBehaviourRef* host) {
+    hotRef = host;
+    gameObject = host ? &host->owner() : nullptr;
+    transform = host ? &host->transform() : nullptr;
+    uint32_t o = GetClass().overrides;
+    _hasUpdate = o & kUpdate;
+    _hasLateUpdate = o & kLateUpdate;
+    _hasFixedUpdate = o & kFixedUpdate;
+}
+
+void HotBehaviour::__InitVariables() { HotReferenceBinder::Bind(*this); }
+
+void HotBehaviour::__HotOnEnable() {
+    auto self = shared_from_this();
+    if (_hasUpdate) HotBehaviourUpdater::ChangeList(HotUpdateType::Update, true, self);
+    if (_hasLateUpdate) HotBehaviourUpdater::ChangeList(HotUpdateType::LateUpdate, true, self);
+    if (_hasFixedUpdate) HotBehaviourUpdater::ChangeList(HotUpdateType::FixedUpdate, true, self);
+}
+
+void HotBehaviour::__HotOnDisable() {
+    auto self = shared_from_this();
+    if (_hasUpdate) HotBehaviourUpdater::ChangeList(HotUpdateType::Update, false, self);
+    if (_hasLateUpdate) HotBehaviourUpdater::ChangeList(HotUpdateType::LateUpdate, false, self);
+    if (_hasFixedUpdate) HotBehaviourUpdater::ChangeList(HotUpdateType::FixedUpdate, false, self);
+}
+
+const eng::rt::MethodInfo* HotBehaviour::GetOverrideMethod(const std::string& name) const {
+    for (const eng::rt::TypeInfo* t = &GetClass(); t && t != &HotBehaviour::StaticClass(); t = t->base)
+        if (auto* m = eng::rt::own_method(*t, name)) return m;
+    return nullptr;
+}
+
+HotBehaviourRef& HotBehaviour::RequireBound() const {
+    HotBehaviourRef* host = hotRef.get();
+    if (!host) {
+        if (hotRef.generation()) throw eng::MissingReferenceError("the host of this script has been destroyed");
+        throw eng::NullReferenceError("Object reference not set to an instance of an object");
+    }
+    return *host;
+}
+
+// ------------------------------------------------------------------ routines
+
+eng::RoutineHandle HotBehaviour::StartCoroutine(eng::Routine routine) {
+    if (!routine.valid()) return {};
+    return RequireBound().start_routine(std::move(routine));
+}
+
+void HotBehaviour::StopCoroutine(const eng::RoutineHandle& handle) {
+    if (!handle.valid()) return;
+    RequireBound().stop_routine(handle);
+}
+
+void HotBehaviour::StopAllCoroutines() { RequireBound().stop_all_routines(); }
+
+eng::RoutineHandle HotBehaviour::StartCoroutine(const std::string& name, const eng::rt::Args* objs) {
+    size_t count = objs ? objs->size() : 0;
+    const eng::rt::TypeInfo& cls = GetClass();
+    const eng::rt::MethodInfo* m = eng::rt::find_method_by_count(cls, name, count, false);
+    if (!m) m = eng::rt::find_method_by_count(cls, name, count, true);
+    if (!m) {
+        eng::log::error("没有找到协程：" + name + ", type: " + cls.full_name);
+        return {};
+    }
+    if (!_dicCoroutines) _dicCoroutines.emplace();
+    auto& record = (*_dicCoroutines)[name];
+    eng::rt::Any result = HotHelper::InvokeWithFixedILBug(m->is_static ? nullptr : this, m, objs);
+    std::shared_ptr<eng::Routine> routine = result.routine();  // another object is a cast error
+    if (m->result == &eng::rt::routine_type() && routine) {
+        auto handle = StartCoroutine(std::move(*routine));
+        record.push_back(handle);
+        return handle;
+    }
+    eng::log::error("使用StartCoroutine执行了非协程方法：" + name + ", type: " + cls.full_name);
+    return {};
+}
+
+void HotBehaviour::StopCoroutine(const std::string& name) {
+    if (!_dicCoroutines) return;
+    auto it = _dicCoroutines->find(name);
+    if (it == _dicCoroutines->end()) return;
+    for (auto& h : it->second) StopCoroutine(h);
+    it->second.clear();
+}
+
+// ------------------------------------------------------------------ delayed calls
+
+void HotBehaviour::CallNoArgs(const std::string& funcName) {
+    const eng::rt::TypeInfo& cls = GetClass();
+    const eng::rt::MethodInfo* m = eng::rt::find_method_by_count(cls, funcName, 0, false);
+    if (!m) m = eng::rt::find_method_by_count(cls, funcName, 0, true);
+    if (!m) {
+        eng::log::error("没有找到方法：" + funcName);
+        return;
+    }
+    HotHelper::InvokeWithFixedILBug(m->is_static ? nullptr : this, m, nullptr);
+}
+
+eng::Routine HotBehaviour::__CoroutineInvoke(std::string funcName, float time) {
+    co_await eng::wait_seconds(time);
+    CallNoArgs(funcName);
+}
+
+eng::Routine HotBehaviour::__CoroutineInvokeRepeating(std::string funcName, float time, float repeatRate) {
+    co_await eng::wait_seconds(time);
+    for (;;) {
+        CallNoArgs(funcName);
+        co_await eng::wait_seconds(repeatRate);
+    }
+}
+
+void HotBehaviour::Invoke(const std::string& funcName, float time) {
+    if (!_dicInvokeCoroutines) _dicInvokeCoroutines.emplace();
+    auto handle = StartCoroutine(__CoroutineInvoke(funcName, time));
+    (*_dicInvokeCoroutines)[funcName].push_back(handle);
+}
+
+void HotBehaviour::InvokeRepeating(const std::string& funcName, float time, float repeatRate) {
+    if (!_dicInvokeCoroutines) _dicInvokeCoroutines.emplace();
+    auto handle = StartCoroutine(__CoroutineInvokeRepeating(funcName, time, repeatRate));
+    (*_dicInvokeCoroutines)[funcName].push_back(handle);
+}
+
+void HotBehaviour::CancelInvoke(const std::string& funcName) {
+    if (!_dicInvokeCoroutines) return;
+    auto it = _dicInvokeCoroutines->find(funcName);
+    if (it == _dicInvokeCoroutines->end()) return;
+    for (auto& h : it->second) StopCoroutine(h);
+    it->second.clear();
+}
+
+void HotBehaviour::CancelInvoke() {
+    if (!_dicInvokeCoroutines) return;
+    for (auto& [name, handles] : *_dicInvokeCoroutines) {
+        for (auto& h : handles) StopCoroutine(h);
+        handles.clear();
+    }
+    _dicInvokeCoroutines->clear();
+}
+
+// ------------------------------------------------------------------ messages
+
+void HotBehaviour::SendMessage(const std::string& funcName) {
+    RequireBound();
+    auto hosts = gameObject->get_all<HotBehaviourRef>();
+    std::vector<eng::Ref<HotBehaviourRef>> refs(hosts.begin(), hosts.end());
+    for (auto& r : refs) {
+        HotBehaviourRef* host = r.get();
+        if (!host) continue;
+        auto script = host->hotBehaviourHotObj();
+        if (!script) continue;
+        const eng::rt::MethodInfo* m = script->GetOverrideMethod(funcName);
+        if (!m || m->is_static || !m->params.empty()) continue;
+        m->invoke(script.get(), {});
+    }
+}
+
+// ------------------------------------------------------------------ statics
+
+std::string HotBehaviour::LANG(int key) {
+    std::string k = std::to_string(key);
+    auto& fn = language_lookup();
+    return fn ? fn(k) : k;
+}
+
+void HotBehaviour::SetLanguageLookup(std::function<std::string(const std::string&)> lookup) {
+    language_lookup() = std::move(lookup);
+}
+
+bool HotBehaviour::Equals(const HotBehaviour* a, const HotBehaviour* b) {
+    auto gone = [](const HotBehaviour* h) { return h->gameObject.is_none(); };
+    if (!a && !b) return true;
+    if (!a) return gone(b);
+    if (!b) return gone(a);
+    return a == b;
+}
