@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 
+#include "data/CommonModule.h"
 #include "engine/runtime.h"
 
 std::vector<std::pair<std::string, std::shared_ptr<ModuleBase>>>& Modules::modules() {
@@ -35,3 +36,5 @@ void Modules::UpdateConfig() {
 
 void Modules::Clear() { modules().clear(); }
 
+
+std::shared_ptr<::CommonModule> Modules::CommonModule() { return Get<::CommonModule>(); }

@@ -5,7 +5,9 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "app/Startup.h"
-#include "framework/ZRHotFile.h"
+#include "framework/ZRUtilEncrypt.h"
+#include "framework/ZRUtilFile.h"
+#include "framework/ZRUtilPlatform.h"
 
 std::string ToString(ZRHotType type) {
     switch (type) {
@@ -22,15 +24,15 @@ std::string ToString(ZRHotType type) {
 bool ZRHotDefine::IsHot() { return eng::rt::Registry::get().find("HotBehaviour") == nullptr; }
 
 std::string ZRHotDefine::HotDll_WWWPath_InStreamDir() {
-    return zr_hotfile::StreamAssetsPathWWW() + "/" + "ZRHotBin/" + HotBytesName;
+    return ZRUtilPath::GetStreamAssetsPathWWW() + "/" + "ZRHotBin/" + HotBytesName;
 }
 
 std::string ZRHotDefine::HotDll_IOPath_InStreamDir_EDITOR() {
-    return zr_hotfile::StreamAssetsPathIO() + "/" + "ZRHotBin/" + HotBytesName;
+    return ZRUtilPath::GetStreamAssetsPathIO() + "/" + "ZRHotBin/" + HotBytesName;
 }
 
 std::string ZRHotDefine::HotDll_IOPath_InHotProj() {
-    if (!eng::App::is_editor()) throw eng::Exception("Exception", "此接口只能在Editor下使用！");
+    if (!ZRUtilPlatform::IsEditor) throw eng::Exception("Exception", "此接口只能在Editor下使用！");
     return "ZRHotProject/" + std::string(HotBytesName);
 }
 
@@ -207,9 +209,9 @@ void ZRHotAppDomain::Init(std::shared_ptr<HotILInterfaceDelegate>, std::shared_p
                           std::shared_ptr<HotILInterfaceCLRBinding>, const std::string& dllDownloadPath) {
     auto& d = domain();
     if (d.inst) return;
-    bool editor = zr_hotfile::IsEditor();
+    bool editor = ZRUtilPlatform::IsEditor;
     bool hot = ZRHotDefine::IsHot();
-    bool aot = zr_hotfile::IsAotCompiled();
+    bool aot = ZRUtilPlatform::IsAotCompiled;
     ZRHotType kind = !hot ? ZRHotType::LegacyNoHot : (!editor && aot ? ZRHotType::Interpreter : ZRHotType::LegacyHotDll);
 
     std::optional<LoadDllResult> loaded;
@@ -235,13 +237,13 @@ void ZRHotAppDomain::Init(std::shared_ptr<HotILInterfaceDelegate>, std::shared_p
 }
 
 std::optional<LoadDllResult> ZRHotAppDomain::LoadDllBytes(bool isInStreamDir, const std::string& dllPath, bool needMdb) {
-    std::optional<ZRBytes> bytes = isInStreamDir ? zr_hotfile::WWWReadBytes(dllPath) : zr_hotfile::IOReadBytes(dllPath);
+    std::optional<ZRBytes> bytes = isInStreamDir ? ZRUtilFile::WWWReadBytes(dllPath, true) : ZRUtilFile::IOReadBytes(dllPath);
     std::optional<ZRBytes> mdb;
     std::string mdbPath = dllPath + ZRHotDefine::HotDll_DebugFileExt;
-    if (needMdb) mdb = isInStreamDir ? zr_hotfile::WWWReadBytes(mdbPath) : zr_hotfile::IOReadBytes(mdbPath);
+    if (needMdb) mdb = isInStreamDir ? ZRUtilFile::WWWReadBytes(mdbPath, true) : ZRUtilFile::IOReadBytes(mdbPath);
     eng::log::info("dll load path: " + dllPath);
     if (!bytes || bytes->empty()) throw eng::Exception("Exception", "没有找到DLL路径：" + dllPath);
-    std::optional<ZRBytes> plain = zr_hotfile::Decrypt(*bytes);
+    std::optional<ZRBytes> plain = ZRUtilEncrypt::ZRDecrypt(*bytes, true);
     if (!plain) {
         // Bytes that do not unpack are not what the server named: drop them.
         eng::log::error("DLL解密失败：" + dllPath);

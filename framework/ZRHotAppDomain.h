@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/bytes.h"
 #include "engine/reflect.h"
 
 enum class ZRHotType : int32_t { None = 0, Interpreter = 1, LegacyHotDll = 2, LegacyNoHot = 3 };
 std::string ToString(ZRHotType type);
 
-using ZRBytes = std::vector<uint8_t>;
+using ZRBytes = eng::Bytes;
 using ZRParamTypes = std::vector<const eng::rt::TypeInfo*>;
 // An operation found before; opaque to callers, passed back to the same domain.
 using ZRMethodHandle = const eng::rt::MethodInfo*;
@@ -51,18 +52,25 @@ struct ZRHotDefine {
     static std::string HotDll_IOPath_InHotProj();
 };
 
+class HotInterpreter;
+
 // Binding sets the interpreter kind needs; the compiled-in domain ignores them.
+// Each registers its set with an interpreter instance; what a set holds is the
+// interpreter's business.
 class HotILInterfaceDelegate {
 public:
     virtual ~HotILInterfaceDelegate() = default;
+    virtual void RegisterDelegate(HotInterpreter& appdomain) { (void)appdomain; }
 };
 class HotILInterfaceAdapters {
 public:
     virtual ~HotILInterfaceAdapters() = default;
+    virtual void RegisterAdapters(HotInterpreter& appdomain) { (void)appdomain; }
 };
 class HotILInterfaceCLRBinding {
 public:
     virtual ~HotILInterfaceCLRBinding() = default;
+    virtual void RegisterCLRBinding(HotInterpreter& appdomain) { (void)appdomain; }
 };
 class HotInterfaceDelegate : public HotILInterfaceDelegate {};
 class HotInterfaceAdapters : public HotILInterfaceAdapters {};

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "app/ClassRegistry.h"
+#include "app/LoadingClient.h"
+#include "app/Startup.h"
+#include "engine/bytes.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotBehaviourRef.h"
 #include "framework/HotBehaviourUpdater.h"
@@ -10,6 +13,9 @@
 #include "framework/HotHelper.h"
 #include "framework/HotMonoSingleton.h"
 #include "framework/ZRHotAppDomain.h"
+#include "framework/ZRUtilEncrypt.h"
+#include "framework/ZRUtilFile.h"
+#include "tilemap/MapControllerHelper.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -605,6 +611,70 @@ TEST_F(ScriptTest, PublicFieldsMostDerivedFirst) {
     std::vector<std::string> names;
     for (auto* fi : HotHelper::GetPublicFields(f.leaf, &f.root)) names.push_back(std::string(fi->declaring ? "" : "") + fi->name);
     EXPECT_EQ(names, (std::vector<std::string>{"leafField", "shared", "marked"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The hot-code step, on a fresh process state without a domain.
+class HotCodeStepTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterAllClasses();
+    }
+    std::string write(const std::string& name, const eng::Bytes& bytes) {
+        auto path = (persistent_root() / name).string();
+        EXPECT_TRUE(ZRUtilFile::IOWriteBytes(path, bytes));
+        return path;
+    }
+};
+
+TEST_F(HotCodeStepTest, DownloadedPatchIsReadUnpackedAndHandedOverButNeverApplied) {
+    auto path = write("patch.bytes", ZRUtilEncrypt::ZREncrypt(eng::to_bytes("patch body"), true));
+    ZRHotAppDomain::Init(nullptr, nullptr, nullptr, path);
+    ASSERT_TRUE(ZRHotAppDomain::Inited());
+    EXPECT_EQ(ZRHotAppDomain::HotType(), ZRHotType::LegacyNoHot);
+    auto infos = log->texts(eng::LogLevel::Info);
+    auto at = [&](const std::string& t) { return std::find(infos.begin(), infos.end(), t) - infos.begin(); };
+    EXPECT_LT(at("dll load path: " + path), at("加载热更补丁"));
+    EXPECT_LT(at("加载热更补丁"), at("加载热更补丁完成"));
+    EXPECT_LT(at("加载热更补丁完成"), static_cast<long>(infos.size()));
+}
+
+TEST_F(HotCodeStepTest, BytesThatDoNotUnpackAreDroppedNotPassedOn) {
+    auto path = write("garbage.bytes", eng::to_bytes("not a zlib stream at all"));
+    ZRHotAppDomain::Init(nullptr, nullptr, nullptr, path);
+    ASSERT_TRUE(ZRHotAppDomain::Inited());
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "DLL解密失败：" + path));
+    EXPECT_FALSE(log->has(eng::LogLevel::Info, "加载热更补丁"));
+}
+
+TEST_F(HotCodeStepTest, MissingFileRaisesAndALaterInitTriesAgain) {
+    try {
+        ZRHotAppDomain::Init(nullptr, nullptr, nullptr, "/nowhere/patch.bytes");
+        ADD_FAILURE() << "no error";
+    } catch (const eng::Exception& e) {
+        EXPECT_EQ(e.message(), "没有找到DLL路径：/nowhere/patch.bytes");
+    }
+    EXPECT_FALSE(ZRHotAppDomain::Inited());
+    ZRHotAppDomain::Init(nullptr, nullptr, nullptr, "");
+    EXPECT_TRUE(ZRHotAppDomain::Inited());
+}
+
+TEST_F(HotCodeStepTest, InterfaceLogicCallsScriptsByName) {
+    ZRHotAppDomain::Init(nullptr, nullptr, nullptr, "");
+    EXPECT_EQ(HotInterfaceLogic::Current_Map_ID(), std::nullopt);
+    MapControllerHelper::SetCurrentMapId("1001");
+    EXPECT_EQ(HotInterfaceLogic::Current_Map_ID(), "1001");
+    auto go = eng::SceneObject::create("Start");
+    auto& startup = go->add<Startup>();
+    HotInterfaceLogic::ShowLoadingClient(&startup);
+    auto client = HotGameObjectExt::GetHotComponent<LoadingClient>(*go);
+    ASSERT_NE(client, nullptr);
+    EXPECT_TRUE(client->began());
+    EXPECT_EQ(client->startup(), &startup);
 }
 
 }  // namespace

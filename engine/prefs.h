@@ -1,0 +1,39 @@
+#pragma once
+// The device's key-value preferences: small int, float and text values under
+// text keys, kept in a SQLite file under the persistent-data folder.
+//
+// Every write reaches the file before it returns, so a crash or a killed process
+// never loses a stored value; `save` exists for callers that flush by habit and
+// has nothing left to do. Reads answer from memory, filled from the file at the
+// first use after start-up (or after an engine reset, which is how tests
+// restart the client).
+//
+// A key holds one kind of value; setting another kind replaces it, and a get of
+// the wrong kind gives the default. A write the storage refuses throws IOError
+// and leaves the value in memory as it was.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+struct Prefs {
+    static bool has_key(std::string_view key);
+
+    static int32_t get_int(std::string_view key, int32_t default_value = 0);
+    static float get_float(std::string_view key, float default_value = 0);
+    static std::string get_text(std::string_view key, std::string_view default_value = {});
+
+    static void set_int(std::string_view key, int32_t value);
+    static void set_float(std::string_view key, float value);
+    static void set_text(std::string_view key, std::string_view value);
+
+    static void delete_key(std::string_view key);
+    static void delete_all();
+    static void save();
+
+    // The file name below the persistent-data folder.
+    static constexpr const char* kFileName = "prefs.sqlite";
+};
+
+}  // namespace eng

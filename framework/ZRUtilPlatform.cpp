@@ -1,0 +1,4 @@
+#include "framework/ZRUtilPlatform.h"
+
+void ZRUtilPlatform::EditorRefreshAssetDatabase() {}
+void ZRUtilPlatform::EditorSetCookie(const std::string&, const std::string&) {}

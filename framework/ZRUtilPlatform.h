@@ -1,0 +1,23 @@
+#pragma once
+// The build's platform facts. The shipped client is an Android build, and these
+// stay its facts whatever machine runs it.
+#include <string>
+
+enum class ZROSPlatform { UNKOWN = 0, ANDROID = 1, IOS = 2, WSA = 3, WIN = 4, LINUX = 5, MACOS = 6, STEAM = 7, WEB = 8 };
+
+class ZRUtilPlatform {
+public:
+    ZRUtilPlatform() = delete;
+
+    static constexpr ZROSPlatform OSPlatform = ZROSPlatform::ANDROID;
+    // Scripts run as compiled native code, not interpreted.
+    static constexpr bool IsAotCompiled = true;
+    static constexpr bool IsEditor = false;
+    static constexpr bool IsPC = false;
+    static constexpr bool IsMobile = true;
+    static constexpr bool IsWeb = false;
+
+    // Development-environment actions: the client returns at once.
+    static void EditorRefreshAssetDatabase();
+    static void EditorSetCookie(const std::string& key, const std::string& value);
+};

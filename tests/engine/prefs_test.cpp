@@ -1,0 +1,114 @@
+// Device preferences: kinds, defaults, durability across restarts and killed
+// processes, and storage that refuses writes.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/error.h"
+#include "engine/prefs.h"
+#include "engine/runtime.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using eng::Prefs;
+
+class PrefsTest : public testing_support::EngineTest {
+protected:
+    // A restart of the client: statics go, the device's files stay.
+    void restart() { eng::Engine::instance().reset(); }
+};
+
+TEST_F(PrefsTest, KindsAndDefaults) {
+    EXPECT_FALSE(Prefs::has_key("n"));
+    EXPECT_EQ(Prefs::get_int("n", 7), 7);
+    EXPECT_EQ(Prefs::get_text("n", "d"), "d");
+
+    Prefs::set_int("n", -5);
+    Prefs::set_float("f", 0.1f);
+    Prefs::set_text("t", "");
+    EXPECT_TRUE(Prefs::has_key("n"));
+    EXPECT_TRUE(Prefs::has_key("t"));  // an empty text is a value
+    EXPECT_EQ(Prefs::get_int("n"), -5);
+    EXPECT_EQ(Prefs::get_float("f"), 0.1f);
+    EXPECT_EQ(Prefs::get_text("t", "d"), "");
+
+    // A get of the wrong kind gives the default; a set of another kind replaces.
+    EXPECT_EQ(Prefs::get_text("n", "d"), "d");
+    EXPECT_EQ(Prefs::get_float("n", 2.f), 2.f);
+    EXPECT_EQ(Prefs::get_int("f", 3), 3);
+    Prefs::set_text("n", "now text");
+    EXPECT_EQ(Prefs::get_int("n", 9), 9);
+    EXPECT_EQ(Prefs::get_text("n"), "now text");
+}
+
+TEST_F(PrefsTest, EveryWriteSurvivesARestartWithoutSave) {
+    const std::string awkward = "a'b\"c; DROP TABLE prefs; --";
+    Prefs::set_int("i", 2147483647);
+    Prefs::set_float("f", 1.0f / 3);
+    Prefs::set_text("t", "中文\n第二行");
+    Prefs::set_text(awkward, awkward);
+    Prefs::set_text("gone", "x");
+    Prefs::delete_key("gone");
+    Prefs::set_int("replaced", 1);
+    Prefs::set_text("replaced", "2");
+    restart();
+    EXPECT_EQ(Prefs::get_int("i"), 2147483647);
+    EXPECT_EQ(Prefs::get_float("f"), 1.0f / 3);
+    EXPECT_EQ(Prefs::get_text("t"), "中文\n第二行");
+    EXPECT_EQ(Prefs::get_text(awkward), awkward);
+    EXPECT_FALSE(Prefs::has_key("gone"));
+    EXPECT_EQ(Prefs::get_text("replaced"), "2");
+    EXPECT_TRUE(std::filesystem::exists(persistent_root() / Prefs::kFileName));
+}
+
+TEST_F(PrefsTest, DeleteAllSurvivesARestart) {
+    Prefs::set_text("a", "1");
+    Prefs::set_int("b", 2);
+    Prefs::delete_all();
+    EXPECT_FALSE(Prefs::has_key("a"));
+    Prefs::set_text("c", "3");
+    Prefs::save();
+    restart();
+    EXPECT_FALSE(Prefs::has_key("a"));
+    EXPECT_FALSE(Prefs::has_key("b"));
+    EXPECT_EQ(Prefs::get_text("c"), "3");
+}
+
+TEST_F(PrefsTest, AKilledProcessLosesNothing) {
+    Prefs::set_text("before", "1");
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // No save, no close, no destructors: the process just ends.
+        Prefs::set_text("by child", "written");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    restart();
+    EXPECT_EQ(Prefs::get_text("before"), "1");
+    EXPECT_EQ(Prefs::get_text("by child"), "written");
+}
+
+TEST_F(PrefsTest, UnusableStorageFailsWritesAndRecovers) {
+    // The persistent folder is a plain file: nothing can be stored below it.
+    std::filesystem::remove_all(persistent_root());
+    std::ofstream(persistent_root()) << "not a folder";
+
+    EXPECT_EQ(Prefs::get_text("k", "d"), "d");
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "The preferences file"));
+    EXPECT_THROW(Prefs::set_text("k", "v"), eng::IOError);
+    EXPECT_FALSE(Prefs::has_key("k"));  // memory stays as the file is
+
+    std::filesystem::remove(persistent_root());
+    std::filesystem::create_directories(persistent_root());
+    Prefs::set_text("k", "v");
+    restart();
+    EXPECT_EQ(Prefs::get_text("k"), "v");
+}
+
+}  // namespace
