@@ -37,8 +37,11 @@ const StaticFieldInfo* TypeInfo::own_static_field(std::string_view name) const {
 }
 
 namespace {
+// Descriptors live for the whole process; the arena keeps them reachable.
 TypeInfo* make_type(std::string name, Kind kind) {
-    auto* t = new TypeInfo();  // descriptors live for the whole process
+    static auto* arena = new std::vector<std::unique_ptr<TypeInfo>>();
+    arena->push_back(std::make_unique<TypeInfo>());
+    TypeInfo* t = arena->back().get();
     t->full_name = std::move(name);
     t->kind = kind;
     return t;
@@ -90,6 +93,12 @@ const TypeInfo& list_of(const TypeInfo& element) {
         t = make_type("System.Collections.Generic.List`1[" + element.full_name + "]", Kind::List);
         t->element = &element;
     }
+    return *t;
+}
+
+TypeInfo& new_enum(std::string full_name, std::vector<std::pair<std::string, int64_t>> members) {
+    TypeInfo* t = make_type(std::move(full_name), Kind::Enum);
+    t->enum_members = std::move(members);
     return *t;
 }
 

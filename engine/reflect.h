@@ -268,16 +268,11 @@ struct EnumNames {
 };
 
 namespace detail {
+TypeInfo& new_enum(std::string full_name, std::vector<std::pair<std::string, int64_t>> members);
 template <class E>
 const TypeInfo& enum_type() {
-    static TypeInfo* t = [] {
-        auto* ti = new TypeInfo();
-        ti->full_name = EnumNames<E>::full_name();
-        ti->kind = Kind::Enum;
-        ti->enum_members = EnumNames<E>::members();
-        return ti;
-    }();
-    return *t;
+    static const TypeInfo& t = new_enum(EnumNames<E>::full_name(), EnumNames<E>::members());
+    return t;
 }
 }  // namespace detail
 
