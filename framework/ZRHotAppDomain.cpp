@@ -69,6 +69,16 @@ bool accepts(const eng::rt::TypeInfo& param, const eng::rt::Any& arg) {
 }
 }  // namespace
 
+ZRMethodHandle ZRHotAppDomainBase::FindMemberForCall(const eng::rt::Reflected& objInstance, const std::string& funcName,
+                                                     const ZRParamTypes* paramTypes, const eng::rt::Args& inParams) {
+    ZRMethodHandle m = paramTypes ? GetMethod(objInstance, funcName, paramTypes)
+                                  : GetMethod(objInstance, funcName, static_cast<int>(inParams.size()));
+    if (!m)
+        raise("没有找到此成员方法：" + class_name(objInstance) + "::" + funcName + "（参数个数：" +
+              std::to_string(inParams.size()) + "）");
+    return m;
+}
+
 void ZRHotAppDomainLegacy::LoadHotAssembly(const LoadDllResult* loadRst) {
     if (!_needHot) {
         if (!loadRst) return;
@@ -126,12 +136,7 @@ void ZRHotAppDomainLegacy::CheckParamTypes(const eng::rt::MethodInfo& m, const e
 eng::rt::Any ZRHotAppDomainLegacy::CallMethod(eng::rt::Reflected& objInstance, const std::string& funcName,
                                               const ZRParamTypes* paramTypes, const eng::rt::Args* inParams) {
     if (!inParams) raise("不能只传一个null参数");
-    ZRMethodHandle m = paramTypes ? GetMethod(objInstance, funcName, paramTypes)
-                                  : GetMethod(objInstance, funcName, static_cast<int>(inParams->size()));
-    if (!m)
-        raise("没有找到此成员方法：" + class_name(objInstance) + "::" + funcName + "（参数个数：" +
-              std::to_string(inParams->size()) + "）");
-    return CallMethod(objInstance, m, inParams);
+    return CallMethod(objInstance, FindMemberForCall(objInstance, funcName, paramTypes, *inParams), inParams);
 }
 
 eng::rt::Any ZRHotAppDomainLegacy::CallMethod(eng::rt::Reflected& objInstance, ZRMethodHandle iMethod,

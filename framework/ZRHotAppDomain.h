@@ -108,6 +108,12 @@ public:
                                   const eng::rt::Args* inParams) {
         return CallStaticMethod(scriptName, funcName, static_cast<const ZRParamTypes*>(nullptr), inParams);
     }
+
+protected:
+    // The member operation a by-name call means: by `paramTypes` when given,
+    // otherwise by the count of `inParams`; raises the not-found error.
+    ZRMethodHandle FindMemberForCall(const eng::rt::Reflected& objInstance, const std::string& funcName,
+                                     const ZRParamTypes* paramTypes, const eng::rt::Args& inParams);
 };
 
 // The method hot-patching runtime's loader. Patches are read but never applied.
