@@ -34,7 +34,16 @@ void Modules::UpdateConfig() {
         if (v) v->LoadConfig();
 }
 
-void Modules::Clear() { modules().clear(); }
+void Modules::EnterGame() {
+    for (auto& [k, v] : modules())
+        if (v) v->EnterGame();
+}
 
+void Modules::ExitGame() {
+    for (auto& [k, v] : modules())
+        if (v) v->ExitGame();
+}
+
+void Modules::Clear() { modules().clear(); }
 
 std::shared_ptr<::CommonModule> Modules::CommonModule() { return Get<::CommonModule>(); }

@@ -23,6 +23,10 @@ public:
     // LoadConfig on every module in order; the first failure ends the pass and
     // reaches the caller.
     static void UpdateConfig();
+    // EnterGame / ExitGame on every module in order; the first failure ends the
+    // pass and reaches the caller.
+    static void EnterGame();
+    static void ExitGame();
     static void Clear();
 
     // The module registered under "CommonModule", or null.

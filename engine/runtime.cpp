@@ -186,7 +186,27 @@ struct BehaviourNotices {
     static bool awake(const Behaviour& b) { return b.awake_done_; }
     static void pause(Behaviour& b, bool p) { b.on_app_pause(p); }
     static void quit(Behaviour& b) { b.on_app_quit(); }
+    using Hook = void (Behaviour::*)();
+    static Hook by_name(std::string_view method) {
+        if (method == "Awake") return &Behaviour::awake;
+        if (method == "OnEnable") return &Behaviour::on_enable;
+        if (method == "Start") return &Behaviour::start;
+        if (method == "OnDisable") return &Behaviour::on_disable;
+        if (method == "OnDestroy") return &Behaviour::on_destroy;
+        if (method == "OnApplicationQuit") return &Behaviour::on_app_quit;
+        return nullptr;
+    }
 };
+
+void send_message(SceneObject& obj, std::string_view method) {
+    BehaviourNotices::Hook hook = BehaviourNotices::by_name(method);
+    if (!hook) return;
+    std::vector<Ref<Behaviour>> receivers;
+    for (auto& c : obj.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    for (auto& r : receivers)
+        if (Behaviour* b = r.get()) guarded("", [&] { (b->*hook)(); }, b);
+}
 
 void Engine::send_pause(bool paused) {
     each_awake_behaviour([&](Behaviour& b) {

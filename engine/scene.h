@@ -327,4 +327,10 @@ void destroy(Object& obj, float delay = 0.f);
 // Destroys now.
 void destroy_now(Object& obj);
 
+// A by-name message to every live behaviour of `obj`, in component order: one of
+// the lifecycle names "Awake", "OnEnable", "Start", "OnDisable", "OnDestroy",
+// "OnApplicationQuit" runs that hook again. No receiver is required; a hook
+// that throws is logged and the others still run. Another name does nothing.
+void send_message(SceneObject& obj, std::string_view method);
+
 }  // namespace eng

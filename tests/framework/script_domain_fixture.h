@@ -1,0 +1,24 @@
+#pragma once
+// A clean engine with every class registered, the compiled-in script domain
+// chosen and the frame pump started, as the client has them after start-up.
+#include <memory>
+
+#include "app/ClassRegistry.h"
+#include "framework/HotBehaviourUpdater.h"
+#include "framework/ZRHotAppDomain.h"
+#include "tests/support/engine_fixture.h"
+
+namespace testing_support {
+
+class ScriptDomainTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterAllClasses();
+        ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
+                             std::make_shared<HotInterfaceCLRBinding>(), "");
+        HotUpdater::Begin();
+    }
+};
+
+}  // namespace testing_support
