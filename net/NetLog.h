@@ -1,0 +1,41 @@
+#pragma once
+// The one way network code writes the log. Every line is redacted first: the
+// values of token, password, sign and similar keys are masked wherever the line
+// carries a request or reply body. Lines written on the network thread wait in
+// a queue until the main thread flushes it (the engine log is main-thread only).
+#include <string>
+#include <string_view>
+
+#include "engine/error.h"
+#include "engine/log.h"
+
+namespace NetLog {
+
+// The text with the values of secret keys replaced by "***": JSON members
+// ("token":"x", also inside escaped JSON texts) and key=value pairs.
+std::string Redact(std::string_view text);
+
+void Write(eng::LogLevel level, std::string_view text);
+inline void Info(std::string_view text) { Write(eng::LogLevel::Info, text); }
+inline void Warning(std::string_view text) { Write(eng::LogLevel::Warning, text); }
+inline void Error(std::string_view text) { Write(eng::LogLevel::Error, text); }
+
+// Main thread: writes the lines queued by the network thread, in their order.
+void Flush();
+
+}  // namespace NetLog
+
+namespace NetLog {
+// Runs f; a failure is logged (redacted) as prefix + its full text and swallowed.
+// Answers whether f finished normally.
+template <class F>
+bool Guarded(std::string_view prefix, F&& f) {
+    try {
+        f();
+        return true;
+    } catch (...) {
+        Error(std::string(prefix) + eng::current_exception_text());
+        return false;
+    }
+}
+}  // namespace NetLog

@@ -1,0 +1,106 @@
+// Request records, the signature, RpcCommon, and the redaction of network logs.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "engine/crypto.h"
+#include "net/NetLog.h"
+#include "net/NetTick.h"
+#include "net/RpcRequest.h"
+#include "tests/net/net_fixture.h"
+
+namespace {
+
+using net_testing::NetTest;
+
+class RecordsTest : public NetTest {};
+
+RpcRequest Make(const std::string& uid, const std::string& token, bool needBack,
+                std::optional<eng::Json> options = std::nullopt) {
+    return RpcRequest("cn", uid, token, needBack, "main.logic_player.on_enter", eng::Json{{"x", 1}}, "", options,
+                      nullptr, nullptr);
+}
+
+TEST_F(RecordsTest, SerializedKeysInWireOrder) {
+    const RpcRequest r = Make("u1", "t1", true);
+    const std::string text = eng::json::dump(r.serialize());
+    const std::string expected = "{\"language\":\"cn\",\"sendId\":\"" + r.sendId + "\",\"uid\":\"u1\",\"sign\":\"" +
+                                 r.sign + "\",\"needBack\":\"1\",\"rpcCmd\":\"main.logic_player.on_enter\"," +
+                                 "\"data\":{\"x\":1},\"options\":null}";
+    EXPECT_EQ(text, expected);
+}
+
+TEST_F(RecordsTest, NeedBackAndOptionsForms) {
+    EXPECT_EQ(Make("", "", false).serialize()["needBack"], "0");
+    EXPECT_EQ(Make("", "", true).serialize()["needBack"], "1");
+    EXPECT_TRUE(Make("", "", true).serialize()["options"].is_null());
+    EXPECT_EQ(eng::json::dump(Make("", "", true, eng::Json{{"timeoutMS", 30000}}).serialize()["options"]),
+              "{\"timeoutMS\":30000}");
+}
+
+TEST_F(RecordsTest, SignatureCoversSendIdUidAndTokenOnly) {
+    // MD5("abc"), the RFC 1321 test vector.
+    EXPECT_EQ(RpcRequest::Sign("a", "b", "c"), "900150983cd24fb0d6963f7d28e17f72");
+    const RpcRequest before = Make("", "", true);
+    EXPECT_EQ(before.serialize()["uid"], "");
+    EXPECT_EQ(before.sign, eng::crypto::hex(eng::crypto::md5(eng::as_bytes(before.sendId))));
+    const RpcRequest after = Make("10086", "secret-token-value", true);
+    EXPECT_EQ(after.sign, RpcRequest::Sign(after.sendId, "10086", "secret-token-value"));
+    EXPECT_EQ(eng::json::dump(after.serialize()).find("secret-token-value"), std::string::npos);
+}
+
+TEST_F(RecordsTest, SendIdsAreDistinctGuids) {
+    const std::regex guid("^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}$");
+    std::set<std::string> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const RpcRequest r = Make("", "", true);
+        ASSERT_TRUE(std::regex_match(r.sendId, guid)) << r.sendId;
+        seen.insert(r.sendId);
+    }
+    EXPECT_EQ(seen.size(), 1000u);
+}
+
+TEST_F(RecordsTest, KQEncryptIsDesCbcWithTheConfiguredKey) {
+    // openssl enc -des-cbc, key = IV = the default key setting.
+    const eng::Bytes plain = eng::to_bytes("hello");
+    const eng::Bytes cipher = RpcCommon::KQEncrypt(plain);
+    EXPECT_EQ(eng::crypto::hex(cipher), "a813750364b87d1a");
+    EXPECT_EQ(RpcCommon::KQDecrypt(cipher), plain);
+}
+
+TEST_F(RecordsTest, WriteToFileReportsFailure) {
+    const auto path = (persistent_root() / "out.bin").string();
+    EXPECT_EQ(RpcCommon::WriteToFile(path, eng::to_bytes("abc")), "");
+    const std::string missing = (persistent_root() / "no" / "such" / "dir.bin").string();
+    EXPECT_FALSE(RpcCommon::WriteToFile(missing, eng::to_bytes("abc")).empty());
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "WriteToFile Exception : "));
+}
+
+TEST(Ticks, DifferencesAcrossTheWrap) {
+    EXPECT_EQ(NetTick::Elapsed(INT32_MIN + 5, INT32_MAX - 4), 10);
+    EXPECT_EQ(NetTick::Elapsed(100, 40), 60);
+    EXPECT_EQ(NetTick::Elapsed(40, 100), -60);
+    EXPECT_EQ(NetTick::Minus(INT32_MIN, 1), INT32_MAX);
+}
+
+TEST(Redaction, MasksSecretValues) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {R"({"uid":"7","token":"abc123","x":1})", R"({"uid":"7","token":"***","x":1})"},
+        {R"({"sign":"d41d8cd98f","needBack":"1"})", R"({"sign":"***","needBack":"1"})"},
+        {R"({"Password" : "p\"w", "pwd":1234})", R"({"Password" : "***", "pwd":***})"},
+        {R"({"accessToken":"a","idToken":"b","client_secret":"c"})",
+         R"({"accessToken":"***","idToken":"***","client_secret":"***"})"},
+        // A JSON text carried inside a JSON text (a shard) keeps its escapes.
+        {R"({"shard":"{\"token\":\"abc\",\"n\":2}"})", R"({"shard":"{\"token\":\"***\",\"n\":2}"})"},
+        {"url?uid=1&token=xyz&pwd=p1 tail", "url?uid=1&token=***&pwd=*** tail"},
+        {R"({"tokens":[1,2],"design":"ok","data":"token"})", R"({"tokens":***,"design":"ok","data":"token"})"},
+        {"no secrets here: 数据内容：{\"a\":\"b\"}", "no secrets here: 数据内容：{\"a\":\"b\"}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NetLog::Redact(c.in), c.out) << c.in;
+}
+
+}  // namespace
