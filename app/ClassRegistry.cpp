@@ -1,11 +1,16 @@
 #include "app/ClassRegistry.h"
 
 #include "app/LoadingClient.h"
+#include "data/DataClasses.h"
 #include "framework/FrameworkClasses.h"
 #include "tilemap/MapControllerHelper.h"
 
+// The order is observable: ReflectFactory registers the classes made by key
+// (modules, screens, flow steps and conditions, battle events and triggers) in
+// this order, and its listings follow it. Enter each family in its listing order.
 void RegisterAllClasses() {
     RegisterFrameworkClasses();
+    RegisterDataClasses();
     eng::rt::register_class<LoadingClient>();
     eng::rt::register_class<MapControllerHelper>();
 }

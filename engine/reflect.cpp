@@ -30,6 +30,15 @@ bool TypeInfo::is_assignable_from(const TypeInfo& other) const {
     return other.derives_from(*this) || other.implements(*this);
 }
 
+std::string TypeInfo::name() const {
+    if (kind == Kind::Array && element) return element->name() + "[]";
+    // Generic arguments ("List`1[System.Int32]") are not part of the name.
+    std::string n = full_name.substr(0, full_name.find('['));
+    size_t head = n.find('<');
+    size_t dot = n.find_last_of(".+:", head == std::string::npos ? std::string::npos : head);
+    return dot == std::string::npos ? n : n.substr(dot + 1);
+}
+
 const StaticFieldInfo* TypeInfo::own_static_field(std::string_view name) const {
     for (auto& f : static_fields)
         if (f.name == name) return &f;
@@ -67,27 +76,29 @@ const TypeInfo& reflected_root() {
 
 namespace detail {
 const TypeInfo& builtin(Kind k) {
-    static std::map<Kind, TypeInfo*> table = [] {
-        std::map<Kind, TypeInfo*> m;
-        m[Kind::Bool] = make_type("System.Boolean", Kind::Bool);
-        m[Kind::Int16] = make_type("System.Int16", Kind::Int16);
-        m[Kind::Int32] = make_type("System.Int32", Kind::Int32);
-        m[Kind::UInt32] = make_type("System.UInt32", Kind::UInt32);
-        m[Kind::Int64] = make_type("System.Int64", Kind::Int64);
-        m[Kind::Float] = make_type("System.Single", Kind::Float);
-        m[Kind::Double] = make_type("System.Double", Kind::Double);
-        m[Kind::String] = make_type("System.String", Kind::String);
-        m[Kind::Vec2] = make_type("Vector2", Kind::Vec2);
-        m[Kind::Vec3] = make_type("Vector3", Kind::Vec3);
-        m[Kind::Color] = make_type("Color", Kind::Color);
-        m[Kind::Json] = make_type("Json", Kind::Json);
+    // The tables are never freed, like the descriptors they point at (freeing
+    // the table at exit would leave the descriptors unreachable).
+    static auto& table = *[] {
+        auto* m = new std::map<Kind, TypeInfo*>();
+        (*m)[Kind::Bool] = make_type("System.Boolean", Kind::Bool);
+        (*m)[Kind::Int16] = make_type("System.Int16", Kind::Int16);
+        (*m)[Kind::Int32] = make_type("System.Int32", Kind::Int32);
+        (*m)[Kind::UInt32] = make_type("System.UInt32", Kind::UInt32);
+        (*m)[Kind::Int64] = make_type("System.Int64", Kind::Int64);
+        (*m)[Kind::Float] = make_type("System.Single", Kind::Float);
+        (*m)[Kind::Double] = make_type("System.Double", Kind::Double);
+        (*m)[Kind::String] = make_type("System.String", Kind::String);
+        (*m)[Kind::Vec2] = make_type("Vector2", Kind::Vec2);
+        (*m)[Kind::Vec3] = make_type("Vector3", Kind::Vec3);
+        (*m)[Kind::Color] = make_type("Color", Kind::Color);
+        (*m)[Kind::Json] = make_type("Json", Kind::Json);
         return m;
     }();
     return *table.at(k);
 }
 
 const TypeInfo& list_of(const TypeInfo& element) {
-    static std::map<const TypeInfo*, TypeInfo*> lists;
+    static auto& lists = *new std::map<const TypeInfo*, TypeInfo*>();
     auto& t = lists[&element];
     if (!t) {
         t = make_type("System.Collections.Generic.List`1[" + element.full_name + "]", Kind::List);
@@ -95,6 +106,18 @@ const TypeInfo& list_of(const TypeInfo& element) {
     }
     return *t;
 }
+
+const TypeInfo& array_of(const TypeInfo& element) {
+    static auto& arrays = *new std::map<const TypeInfo*, TypeInfo*>();
+    auto& t = arrays[&element];
+    if (!t) {
+        t = make_type(element.full_name + "[]", Kind::Array);
+        t->element = &element;
+    }
+    return *t;
+}
+
+TypeInfo& new_boxed(std::string full_name) { return *make_type(std::move(full_name), Kind::Class); }
 
 TypeInfo& new_enum(std::string full_name, std::vector<std::pair<std::string, int64_t>> members) {
     TypeInfo* t = make_type(std::move(full_name), Kind::Enum);
@@ -114,8 +137,8 @@ void bad_cast(const Any& a, const TypeInfo& to) {
 }
 }  // namespace detail
 
-const TypeInfo& engine_type(const std::type_info& ti, std::function<bool(const Object&)> test) {
-    static std::map<std::string, TypeInfo*> table;
+const TypeInfo& engine_type(const std::type_info& ti, std::function<bool(const Object&)> test, EngineRole role) {
+    static auto& table = *new std::map<std::string, TypeInfo*>();
     int status = 0;
     char* d = abi::__cxa_demangle(ti.name(), nullptr, nullptr, &status);
     std::string name = status == 0 && d ? d : ti.name();
@@ -125,6 +148,7 @@ const TypeInfo& engine_type(const std::type_info& ti, std::function<bool(const O
     if (!t) {
         t = make_type(name, Kind::EngineObject);
         t->is_engine_instance = std::move(test);
+        t->engine_role = role;
     }
     return *t;
 }
@@ -167,6 +191,19 @@ Any Any::routine(std::shared_ptr<Routine> r) {
         a.type_ = &routine_type();
     }
     return a;
+}
+
+Any Any::list(const TypeInfo& type, std::vector<Any> items) {
+    Any a;
+    a.v_ = Boxed{std::make_shared<std::vector<Any>>(std::move(items))};
+    a.type_ = &type;
+    return a;
+}
+
+const std::vector<Any>* Any::items() const {
+    if (!type_ || (type_->kind != Kind::List && type_->kind != Kind::Array)) return nullptr;
+    auto* b = std::get_if<Boxed>(&v_);
+    return b ? static_cast<const std::vector<Any>*>(b->ptr.get()) : nullptr;
 }
 
 bool Any::is_null() const {

@@ -41,6 +41,8 @@
 
 namespace eng {
 class Routine;
+class Component;
+class SceneObject;
 }
 
 namespace eng::rt {
@@ -61,8 +63,13 @@ public:
 
 enum class Kind {
     Void, Object, Bool, Int16, Int32, UInt32, Int64, Float, Double, String, Vec2, Vec3, Color, Json,
-    Enum, Class, Interface, EngineObject, List, Routine
+    Enum, Class, Interface, EngineObject, List, Routine, Array
 };
+
+// What an engine object type is, for binding by reference: the root object
+// type itself, a component type, the scene-object type, or another object type
+// (assets).
+enum class EngineRole : uint8_t { None, Object, Component, SceneObject, Other };
 
 enum FieldFlags : uint8_t { Public = 1, NonPublic = 2, Serialized = 4 };
 
@@ -90,6 +97,8 @@ struct FieldInfo {
 struct StaticFieldInfo {
     std::string name;
     std::function<Any()> get;
+    uint8_t flags = Public;
+    bool is_public() const { return flags & Public; }
 };
 
 struct TypeInfo {
@@ -98,7 +107,7 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;
     std::vector<const TypeInfo*> interfaces;  // marks the class implements
     bool is_abstract = false;
-    const TypeInfo* element = nullptr;  // element type of a list
+    const TypeInfo* element = nullptr;  // element type of a list or an array
     std::function<std::shared_ptr<Reflected>()> factory;  // empty: no constructor without arguments
     std::vector<MethodInfo> methods;      // declared by this class, in declaration order
     std::vector<FieldInfo> fields;        // instance fields declared here, in declaration order
@@ -110,6 +119,14 @@ struct TypeInfo {
     bool registered = false;
     // Engine object types: whether an engine object is an instance.
     std::function<bool(const Object&)> is_engine_instance;
+    EngineRole engine_role = EngineRole::None;
+    // A value type of a higher layer that has no text conversion here.
+    bool is_value_type = false;
+
+    // The short name: the full name without its namespace ("Int32" for
+    // "System.Int32", "TestImage" for "ui::TestImage", "List`1" for a list,
+    // "Int32[]" for an array).
+    std::string name() const;
 
     // The class itself, or derived from it, or implementing it.
     bool is_assignable_from(const TypeInfo& other) const;
@@ -142,7 +159,7 @@ public:
     Any(float v);
     Any(double v);
     Any(std::string v);
-    Any(const char* v) : Any(std::string(v)) {}
+    Any(const char* v) : Any(v ? Any(std::string(v)) : Any()) {}
     Any(Vec2 v);
     Any(Vec3 v);
     Any(Color v);
@@ -159,6 +176,8 @@ public:
     static Any enumeration(const TypeInfo& type, int64_t value);
     static Any boxed(std::shared_ptr<void> ptr, const TypeInfo& type);
     static Any routine(std::shared_ptr<Routine> r);
+    // A list or array value of `type` (Kind::List or Kind::Array).
+    static Any list(const TypeInfo& type, std::vector<Any> items);
 
     bool is_null() const;
     // The value's class; null for none.
@@ -177,6 +196,8 @@ public:
     std::shared_ptr<Routine> routine() const;
     std::shared_ptr<void> boxed_ptr() const;
     int64_t enum_value() const { return get<EnumValue>().value; }
+    // The items of a list or array value; null for any other value.
+    const std::vector<Any>* items() const;
 
 private:
     Storage v_;
@@ -194,15 +215,54 @@ const TypeInfo& type_of();
 
 // The descriptor of an engine object type (scene objects, components, assets),
 // named by its C++ class without the engine's namespace.
-const TypeInfo& engine_type(const std::type_info& t, std::function<bool(const Object&)> test);
+const TypeInfo& engine_type(const std::type_info& t, std::function<bool(const Object&)> test,
+                            EngineRole role = EngineRole::Other);
 
 template <class T>
 struct EngineTypeName {
+    static constexpr EngineRole role() {
+        if constexpr (std::is_same_v<T, Object>) return EngineRole::Object;
+        else if constexpr (std::is_same_v<T, SceneObject>) return EngineRole::SceneObject;
+        else if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<T, Component>) return EngineRole::Component;
+        else return EngineRole::Other;
+    }
     static const TypeInfo& type() {
-        static const TypeInfo& t = engine_type(typeid(T), [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; });
+        static const TypeInfo& t = engine_type(
+            typeid(T),
+            [](const Object& o) {
+                if constexpr (std::is_same_v<T, Object>) {
+                    (void)o;
+                    return true;  // every engine object is one
+                } else {
+                    return dynamic_cast<const T*>(&o) != nullptr;
+                }
+            },
+            role());
         return t;
     }
 };
+
+// A fixed-length array of the design, as a field type. Binding builds arrays
+// and growable lists (std::vector) by different rules, so the two stay apart.
+template <class T>
+class Array : public std::vector<T> {
+public:
+    using std::vector<T>::vector;
+    Array() = default;
+    Array(std::vector<T> v) : std::vector<T>(std::move(v)) {}
+};
+
+// A type of a higher layer that crosses by-name calls and fields as another
+// type the registry knows (a non-owning handle as the owning pointer, ...).
+// Specialise with `using As = ...; static As to(const T&); static T from(As);`.
+template <class T>
+struct Codec {};
+
+// A plain record of another module that by-name calls pass by pointer (event
+// data). Specialise with `static std::string full_name();`. The record is
+// passed without ownership: it lives for the call.
+template <class T>
+struct BoxedName {};
 
 namespace detail {
 template <class T>
@@ -223,10 +283,27 @@ template <class T, class A>
 struct is_vector<std::vector<T, A>> : std::true_type {
     using element = T;
 };
+template <class T>
+struct is_array : std::false_type {};
+template <class T>
+struct is_array<Array<T>> : std::true_type {
+    using element = T;
+};
+template <class T>
+concept has_codec = requires { typename Codec<T>::As; };
+template <class T>
+concept is_boxed = requires { BoxedName<T>::full_name(); };
 const TypeInfo& builtin(Kind k);
 const TypeInfo& list_of(const TypeInfo& element);
+const TypeInfo& array_of(const TypeInfo& element);
+TypeInfo& new_boxed(std::string full_name);
 template <class E>
 const TypeInfo& enum_type();
+template <class T>
+const TypeInfo& boxed_type() {
+    static const TypeInfo& t = new_boxed(BoxedName<T>::full_name());
+    return t;
+}
 }  // namespace detail
 
 // The class descriptor of T's declared type, as by-name calls check it.
@@ -249,10 +326,13 @@ const TypeInfo& type_of() {
     else if constexpr (std::is_same_v<U, Color>) return detail::builtin(Kind::Color);
     else if constexpr (std::is_same_v<U, Json>) return detail::builtin(Kind::Json);
     else if constexpr (std::is_same_v<U, Routine>) return routine_type();
+    else if constexpr (detail::has_codec<U>) return type_of<typename Codec<U>::As>();
+    else if constexpr (detail::is_boxed<U>) return detail::boxed_type<U>();
     else if constexpr (std::is_enum_v<U>) return detail::enum_type<U>();
     else if constexpr (detail::is_shared_ptr<U>::value) return type_of<typename detail::is_shared_ptr<U>::element>();
     else if constexpr (detail::is_ref<U>::value) return type_of<typename detail::is_ref<U>::element>();
     else if constexpr (detail::is_vector<U>::value) return detail::list_of(type_of<typename detail::is_vector<U>::element>());
+    else if constexpr (detail::is_array<U>::value) return detail::array_of(type_of<typename detail::is_array<U>::element>());
     else if constexpr (std::is_pointer_v<U>) return type_of<std::remove_pointer_t<U>>();
     else if constexpr (std::is_base_of_v<Reflected, U>) return U::StaticClass();
     else if constexpr (std::is_base_of_v<Object, U>) return EngineTypeName<U>::type();
@@ -294,6 +374,21 @@ std::remove_cvref_t<T> from_any(const Any& a) {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<U, Any>) {
         return a;
+    } else if constexpr (detail::has_codec<U>) {
+        return Codec<U>::from(from_any<typename Codec<U>::As>(a));
+    } else if constexpr (detail::is_vector<U>::value || detail::is_array<U>::value) {
+        using E = typename std::conditional_t<detail::is_vector<U>::value, detail::is_vector<U>, detail::is_array<U>>::element;
+        U out;
+        if (a.is_null()) return out;
+        const std::vector<Any>* items = a.items();
+        if (!items) bad_cast(a, type_of<U>());
+        out.reserve(items->size());
+        for (const Any& item : *items) out.push_back(from_any<E>(item));
+        return out;
+    } else if constexpr (detail::is_boxed<U>) {
+        if (a.is_null()) throw NullReferenceError("Object reference not set to an instance of an object");
+        if (a.type() != &type_of<U>()) bad_cast(a, type_of<U>());
+        return *static_cast<const U*>(a.boxed_ptr().get());
     } else if constexpr (std::is_enum_v<U>) {
         if (a.is_null()) return U{};
         if (a.holds<Any::EnumValue>()) return static_cast<U>(a.enum_value());
@@ -320,7 +415,10 @@ std::remove_cvref_t<T> from_any(const Any& a) {
     } else if constexpr (std::is_pointer_v<U>) {
         using E = std::remove_pointer_t<U>;
         if (a.is_null()) return nullptr;
-        if constexpr (std::is_base_of_v<Reflected, E>) {
+        if constexpr (detail::is_boxed<std::remove_cv_t<E>>) {
+            if (a.type() != &type_of<E>()) bad_cast(a, type_of<E>());
+            return static_cast<E*>(a.boxed_ptr().get());
+        } else if constexpr (std::is_base_of_v<Reflected, E>) {
             auto* p = dynamic_cast<E*>(a.object().get());
             if (!p) bad_cast(a, type_of<U>());
             return p;
@@ -345,6 +443,18 @@ Any to_any(R&& r) {
     using U = std::remove_cvref_t<R>;
     if constexpr (std::is_same_v<U, Any>) return std::forward<R>(r);
     else if constexpr (std::is_same_v<U, Routine>) return Any::routine(std::make_shared<Routine>(std::move(r)));
+    else if constexpr (detail::has_codec<U>) return to_any(Codec<U>::to(r));
+    else if constexpr (detail::is_vector<U>::value || detail::is_array<U>::value) {
+        using E = typename std::conditional_t<detail::is_vector<U>::value, detail::is_vector<U>, detail::is_array<U>>::element;
+        std::vector<Any> items;
+        items.reserve(r.size());
+        for (const auto& item : r) items.push_back(to_any(static_cast<const E&>(item)));
+        return Any::list(type_of<U>(), std::move(items));
+    } else if constexpr (std::is_pointer_v<U> && detail::is_boxed<std::remove_cv_t<std::remove_pointer_t<U>>>) {
+        // Not owned: the record lives for the call that passes it.
+        void* p = const_cast<void*>(static_cast<const void*>(r));
+        return Any::boxed(std::shared_ptr<void>(std::shared_ptr<void>(), p), type_of<std::remove_pointer_t<U>>());
+    }
     else if constexpr (std::is_enum_v<U>) return Any::enumeration(type_of<U>(), static_cast<int64_t>(r));
     else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<Object, std::remove_pointer_t<U>>)
         return Any(Ref<std::remove_pointer_t<U>>(r));
@@ -445,22 +555,28 @@ public:
         return *this;
     }
     template <class F>
-    ClassBuilder& static_field(std::string name, F* value) {
-        t_.static_fields.push_back({std::move(name), [value] { return detail::to_any(F(*value)); }});
+    ClassBuilder& static_field(std::string name, F* value, uint8_t flags = Public) {
+        t_.static_fields.push_back({std::move(name), [value] { return detail::to_any(F(*value)); }, flags});
         return *this;
     }
     template <class F>
-    ClassBuilder& static_field(std::string name, const F* value) {
-        t_.static_fields.push_back({std::move(name), [value] { return detail::to_any(F(*value)); }});
+    ClassBuilder& static_field(std::string name, const F* value, uint8_t flags = Public) {
+        t_.static_fields.push_back({std::move(name), [value] { return detail::to_any(F(*value)); }, flags});
         return *this;
     }
-    ClassBuilder& static_field(std::string name, const char* const* value) {
-        t_.static_fields.push_back({std::move(name), [value] { return Any(std::string(*value)); }});
+    ClassBuilder& static_field(std::string name, const char* const* value, uint8_t flags = Public) {
+        t_.static_fields.push_back({std::move(name), [value] { return Any(*value); }, flags});
         return *this;
     }
     ClassBuilder& implements(const TypeInfo& iface) {
         t_.interfaces.push_back(&iface);
         return *this;
+    }
+    // The mark of a C++ interface the class derives from.
+    template <class I>
+    ClassBuilder& implements() {
+        static_assert(std::is_base_of_v<I, Self>, "the class must derive from the interface it is marked with");
+        return implements(I::StaticClass());
     }
 
 private:

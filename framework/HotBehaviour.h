@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/reflect.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
+#include "framework/HotReferenceBinder.h"
 
 class HotBehaviourRef;
 
@@ -99,6 +101,12 @@ public:
     // The operation the class declares below HotBehaviour under `name`, or null.
     const eng::rt::MethodInfo* GetOverrideMethod(const std::string& name) const;
 
+    // One reference of the host's tables by key, read now by the binding rules.
+    // A key neither table holds logs "没有找到引用：" + key and gives empty; a
+    // value that is not a T is a cast error.
+    template <class T>
+    T GetRef(const std::string& key);
+
 private:
     void __InitComponents(HotBehaviourRef* host);
     void __InitVariables();
@@ -140,6 +148,22 @@ public:
 private:
     std::weak_ptr<T> p_;
 };
+
+// Script handles cross by-name calls and binding as the owning pointer.
+template <class T>
+struct eng::rt::Codec<Hot<T>> {
+    using As = std::shared_ptr<T>;
+    static As to(const Hot<T>& h) { return h.lock(); }
+    static Hot<T> from(As p) { return Hot<T>(p); }
+};
+
+template <class T>
+T HotBehaviour::GetRef(const std::string& key) {
+    bool found = false;
+    eng::rt::Any value = HotReferenceBinder::GetRef(*this, key, eng::rt::type_of<T>(), found);
+    if (!found) eng::log::error("没有找到引用：" + key);
+    return eng::rt::detail::from_any<T>(value);
+}
 
 namespace zr_detail {
 template <class M>

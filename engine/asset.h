@@ -1,0 +1,94 @@
+#pragma once
+// Plain asset objects: textures, sprites, materials, clips and the like that
+// scene objects reference. An asset is an engine object with a name; whoever
+// loads it owns it (shared_ptr), everyone else holds a Ref. Destroying it makes
+// those handles none.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace eng {
+
+class Asset : public Object {
+public:
+    explicit Asset(std::string name = {}) : Object(std::move(name)) {}
+
+protected:
+    Asset(const Asset& other) = default;
+};
+
+// ---------------------------------------------------------------- data assets
+// Headless stand-ins: they keep what callers read back (names, sizes, texts,
+// which texture a sprite or material shows), no pixels or GPU state.
+
+// Text or raw bytes of a file (".txt", ".json", ".bytes", ...).
+class TextAsset : public Asset {
+public:
+    TextAsset(std::string name, std::string text) : Asset(std::move(name)), text_(std::move(text)) {}
+    const std::string& text() const noexcept { return text_; }
+
+private:
+    std::string text_;
+};
+
+class Texture2D : public Asset {
+public:
+    explicit Texture2D(std::string name = {}, int width = 0, int height = 0)
+        : Asset(std::move(name)), width(width), height(height) {}
+    int width;
+    int height;
+};
+
+// A picture cut from a texture (or a whole texture shown as a sprite).
+class Sprite : public Asset {
+public:
+    explicit Sprite(std::string name = {}, Ref<Texture2D> texture = {}) : Asset(std::move(name)), texture(texture) {}
+    Ref<Texture2D> texture;
+};
+
+// Named sprites packed together. The atlas owns its sprites.
+class SpriteAtlas : public Asset {
+public:
+    explicit SpriteAtlas(std::string name = {}) : Asset(std::move(name)) {}
+    // The sprite of that exact name, or none.
+    Ref<Sprite> get_sprite(std::string_view sprite_name) const {
+        for (auto& s : sprites_)
+            if (s->name() == sprite_name) return Ref<Sprite>(s.get());
+        return {};
+    }
+    Sprite& add_sprite(std::string sprite_name, Ref<Texture2D> texture = {}) {
+        sprites_.push_back(std::make_shared<Sprite>(std::move(sprite_name), texture));
+        return *sprites_.back();
+    }
+    const std::vector<std::shared_ptr<Sprite>>& sprites() const noexcept { return sprites_; }
+
+private:
+    std::vector<std::shared_ptr<Sprite>> sprites_;
+};
+
+// A font; its name is the font's own name, which text widgets compare.
+class Font : public Asset {
+public:
+    explicit Font(std::string name = {}, int size = 0) : Asset(std::move(name)), size(size) {}
+    int size;
+};
+
+class Shader : public Asset {
+public:
+    explicit Shader(std::string name = {}) : Asset(std::move(name)) {}
+};
+
+class Material : public Asset {
+public:
+    explicit Material(std::string name = {}) : Asset(std::move(name)) {}
+    // A copy is a new material with the same settings.
+    Material(const Material& other) = default;
+    Ref<Shader> shader;
+    std::string shader_name;
+    Ref<Texture2D> main_texture;
+};
+
+}  // namespace eng
