@@ -1,7 +1,6 @@
 #include "app/ClassRegistry.h"
 
 #include "app/LoadingClient.h"
-#include "data/DataClasses.h"
 #include "framework/FrameworkClasses.h"
 #include "tilemap/MapControllerHelper.h"
 
@@ -10,7 +9,6 @@
 // this order, and its listings follow it. Enter each family in its listing order.
 void RegisterAllClasses() {
     RegisterFrameworkClasses();
-    RegisterDataClasses();
     eng::rt::register_class<LoadingClient>();
     eng::rt::register_class<MapControllerHelper>();
 }
