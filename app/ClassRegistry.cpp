@@ -1,6 +1,7 @@
 #include "app/ClassRegistry.h"
 
 #include "app/LoadingClient.h"
+#include "data/DataClasses.h"
 #include "framework/FrameworkClasses.h"
 #include "tilemap/MapControllerHelper.h"
 
@@ -9,6 +10,7 @@
 // this order, and its listings follow it. Enter each family in its listing order.
 void RegisterAllClasses() {
     RegisterFrameworkClasses();
+    RegisterDataClasses();
     eng::rt::register_class<LoadingClient>();
     eng::rt::register_class<MapControllerHelper>();
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/ZRLanguageBuiltin.h"
 #include "engine/error.h"
 #include "framework/ZRUtils.h"
 #include "net/KQTcpClientManager.h"
@@ -88,7 +89,7 @@ void RpcClient::CreateTcpClient(const std::string& ip, int32_t port, const std::
         return;
     }
     _cbConnectSuccess = std::move(cbSuccess);
-    ShowConnectionBox("CONNECTING");
+    ShowConnectionBox(ZRLanguageBuiltin::connecting);
     _tcpM = KQTcpClientManager::CreateTcpClient(
         &owner(), CONNECTION_ID, ip, port, eng::bind_ref(this, &RpcClient::OnTcpConnected),
         eng::bind_ref(this, &RpcClient::OnTcpDisconnected), eng::bind_ref(this, &RpcClient::OnTcpReconnected),
@@ -154,7 +155,7 @@ void RpcClient::OnTcpConnected() {
 
 void RpcClient::OnTcpDisconnected() {
     IsDisconnected = true;
-    if (KQTcpClientManager::canReconnct) ShowConnectionBox("DISCONNECT_TO_SERVER_AND_CONNECT_AGAIN");
+    if (KQTcpClientManager::canReconnct) ShowConnectionBox(ZRLanguageBuiltin::disconnectToServerAndConnectAgain);
     OnDisconnected.Invoke();
 }
 
@@ -189,7 +190,7 @@ void RpcClient::SafeCallHideInfo(const std::string& id) {
 
 void RpcClient::ShowConnectionBox(const std::string& key) {
     HideConnectionBox();
-    _uuidForWaitConn = SafeCallShowInfo(BuiltinText(key));
+    _uuidForWaitConn = SafeCallShowInfo(ZRLanguageBuiltin::GetLoadedString(key));
 }
 
 void RpcClient::HideConnectionBox() {
@@ -197,22 +198,6 @@ void RpcClient::HideConnectionBox() {
     std::string id = std::move(_uuidForWaitConn);
     _uuidForWaitConn.clear();
     SafeCallHideInfo(id);
-}
-
-std::string RpcClient::BuiltinText(const std::string& key) const {
-    struct Entry {
-        const char* key;
-        const char* cn;
-        const char* tw;
-    };
-    static constexpr Entry kTexts[] = {
-        {"CONNECTING", "正在连接...", "正在連接..."},
-        {"DISCONNECT_TO_SERVER_AND_CONNECT_AGAIN", "与服务器断开连接，重连中...", "與服務器斷開連接，重連中..."},
-        {"LOGIN_FAIL_OR_ELSEWHERE_LOGIN", "登录过期，点击确定自动回到登录界面", "登入失效，點擊確定自動回到登陸界面"},
-    };
-    for (const auto& e : kTexts)
-        if (key == e.key) return _language == "tw" ? e.tw : e.cn;
-    return "ERROR_KEY: " + key;
 }
 
 // ---------------------------------------------------------------- requests
@@ -305,7 +290,7 @@ void RpcClient::ProcessResult(const std::string& rpcCmd, const std::string& wait
 void RpcClient::ProcessSpecialError(const std::string& errmsg) {
     if (errmsg != SESSION_EXPIRED && errmsg != SIGN_ERROR) return;
     NetLog::Error(errmsg);
-    OnSpecialError.Invoke(errmsg, BuiltinText("LOGIN_FAIL_OR_ELSEWHERE_LOGIN"));
+    OnSpecialError.Invoke(errmsg, ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::loginFailOrElsewhereLogin));
 }
 
 void RpcClient::DelayOrRun(std::function<void()> handling) {

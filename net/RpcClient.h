@@ -145,10 +145,9 @@ private:
                        const std::string& msg);
     std::string SafeCallShowInfo(const std::string& text);
     void SafeCallHideInfo(const std::string& id);
+    // Replaces the connection box with one showing the built-in text of key.
     void ShowConnectionBox(const std::string& key);
     void HideConnectionBox();
-    // A built-in text of the client's language.
-    std::string BuiltinText(const std::string& key) const;
 
     eng::Routine BeginManageRequest();
     eng::Routine TestDelayLoop();

@@ -2,6 +2,7 @@
 // wait boxes, the test delay, the server time and what the log may show.
 #include <gtest/gtest.h>
 
+#include "data/ZRLanguageBuiltin.h"
 #include "engine/routine.h"
 #include "framework/ZRUtils.h"
 #include "net/KQTcpClientManager.h"
@@ -14,6 +15,8 @@ using Rule = testing_support::GameServerPeer::Rule;
 
 constexpr const char* kCmd = "main.logic_test.on_call";
 constexpr const char* kLoginExpired = "登录过期，点击确定自动回到登录界面";
+
+std::string Builtin(const char* key) { return ZRLanguageBuiltin::GetLoadedString(key); }
 
 TEST_F(RpcTest, SingletonIsAPersistentComponentMadeAgainWhenDestroyed) {
     EXPECT_EQ(rpc->owner().name(), "RpcClient");
@@ -136,7 +139,7 @@ TEST_F(RpcTest, WhileTheSocketIsDown) {
     peer.stop_listening();
     peer.drop();
     ASSERT_TRUE(pump_until([&] { return rpc->IsDisconnected; }));
-    EXPECT_EQ(BoxesWithText("与服务器断开连接，重连中..."), 1);
+    EXPECT_EQ(BoxesWithText(Builtin(ZRLanguageBuiltin::disconnectToServerAndConnectAgain)), 1);
     const size_t shown = boxes.size();
     EXPECT_FALSE(rpc->RpcWait(kCmd, nullptr, Ok(), Err()));
     EXPECT_EQ(events, (std::vector<std::string>{"err:ERROR: NOT CONNECTED"}));
@@ -218,7 +221,7 @@ TEST_F(RpcTest, LossEndsEveryPendingRequestAtTheNextPass) {
     peer.drop();
     ASSERT_TRUE(pump_until([&] { return rpc->IsDisconnected; }, 5, 0.0f));
     EXPECT_EQ(disconnects, 1);
-    EXPECT_EQ(BoxesWithText("与服务器断开连接，重连中..."), 1);
+    EXPECT_EQ(BoxesWithText(Builtin(ZRLanguageBuiltin::disconnectToServerAndConnectAgain)), 1);
     EXPECT_TRUE(events.empty());
     advance(1.0);
     EXPECT_EQ(events, (std::vector<std::string>{"err0:Network disconnected", "err1:Network disconnected",
@@ -248,7 +251,7 @@ TEST_F(RpcTest, ResetHidesTheConnectionBox) {
     peer.hold_accepts();
     rpc->CreateTcpClient(peer.host(), peer.port(), "tw", nullptr, nullptr);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].second, "正在連接...");
+    EXPECT_EQ(boxes[0].second, Builtin(ZRLanguageBuiltin::connecting));
     rpc->Reset();
     EXPECT_TRUE(EveryBoxHiddenOnce());
     EXPECT_FALSE(rpc->IsInitSuccuss());
@@ -258,7 +261,7 @@ TEST_F(RpcTest, ResetHidesTheConnectionBox) {
 TEST_F(RpcTest, ConnectingBoxUntilTheFirstSuccess) {
     Connect();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].second, "正在连接...");
+    EXPECT_EQ(boxes[0].second, Builtin(ZRLanguageBuiltin::connecting));
     EXPECT_TRUE(EveryBoxHiddenOnce());
     EXPECT_TRUE(rpc->isConnected());
     EXPECT_EQ(rpc->CData().Host, peer.host());
