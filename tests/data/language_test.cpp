@@ -175,6 +175,8 @@ TEST_F(LanguageTest, BuiltinTexts) {
         {ZRLanguageBuiltin::hour, "小时", "小時"},
         {ZRLanguageBuiltin::passwardLengthTooLongTip, "密码不大于30位！", "密码不大于30位！"},
         {ZRLanguageBuiltin::moreThanMaxNumOfConnect, "超过最大连接次数，请重启游戏或者联系客服", "超過最大連接次數，請重啟遊戲或者聯繫客服"},
+        {ZRLanguageBuiltin::connecting, "正在连接...", "正在連接..."},
+        {ZRLanguageBuiltin::disconnectToServerAndConnectAgain, "与服务器断开连接，重连中...", "與服務器斷開連接，重連中..."},
     };
     for (Language lang : {Language::cn, Language::tw}) {
         eng::Prefs::set_text(ZRClientLanguage::kPrefKey, lang == Language::cn ? "0" : "1");
