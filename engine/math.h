@@ -24,6 +24,11 @@ struct Vec3 {
     static Vec3 one() { return {1, 1, 1}; }
 };
 
+struct Vec4 {
+    float x = 0, y = 0, z = 0, w = 0;
+    friend bool operator==(const Vec4&, const Vec4&) = default;
+};
+
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;
     friend bool operator==(const Quat&, const Quat&) = default;

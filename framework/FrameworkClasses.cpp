@@ -3,6 +3,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotBehaviourUpdater.h"
+#include "framework/ShowOnlyEditor.h"
 #include "framework/ZRHotUpdateManager.h"
 #include "framework/ZRTimer.h"
 
@@ -12,4 +13,5 @@ void RegisterFrameworkClasses() {
     eng::rt::register_class<ZRHotUpdateDispatcher>();
     eng::rt::register_class<ZRTimer::ZRTimerManager>();
     eng::rt::register_class<EventDispatcher>();
+    eng::rt::register_class<ShowOnlyEditor>();
 }

@@ -23,30 +23,35 @@ struct Digits {
     std::string digits;
     int exponent = 0;
 };
-Digits Significant(double value, int digits) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, digits - 1);
-    std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+// Splits "d.ddde[+-]x" into its digits and exponent.
+Digits FromScientific(const char* begin, const char* end) {
+    std::string_view s(begin, static_cast<size_t>(end - begin));
     size_t e = s.find('e');
     Digits d;
     for (char c : s.substr(0, e))
         if (c != '.') d.digits += c;
-    int exp = 0;
-    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp);
-    d.exponent = exp;
+    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), d.exponent);
     return d;
 }
-}  // namespace
+Digits Significant(double value, int digits) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, digits - 1);
+    return FromScientific(buf, r.ptr);
+}
+// The fewest digits that read back as the same double.
+Digits Shortest(double value) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    return FromScientific(buf, r.ptr);
+}
 
-std::string General(double value, int digits) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    if (value == 0) return "0";
-    Digits d = Significant(value, digits);
+// The general form of the digits: fixed while -5 < exponent < switchAt,
+// otherwise "d.dddE+XX" with at least two exponent digits.
+std::string Compose(Digits d, bool negative, int switchAt) {
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-    std::string out = value < 0 ? "-" : "";
+    std::string out = negative ? "-" : "";
     int e = d.exponent;
-    if (e > -5 && e < digits) {
+    if (e > -5 && e < switchAt) {
         if (e < 0) {
             out += "0." + std::string(static_cast<size_t>(-e - 1), '0') + d.digits;
         } else {
@@ -66,6 +71,24 @@ std::string General(double value, int digits) {
         out.append(buf, r.ptr);
     }
     return out;
+}
+
+std::optional<std::string> Special(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (value == 0) return "0";
+    return std::nullopt;
+}
+}  // namespace
+
+std::string General(double value, int digits) {
+    if (auto s = Special(value)) return *s;
+    return Compose(Significant(value, digits), value < 0, digits);
+}
+
+std::string RoundTrip(double value) {
+    if (auto s = Special(value)) return *s;
+    return Compose(Shortest(value), value < 0, 15);
 }
 
 std::string Decimals(float value, int decimals, bool integerZero) {

@@ -39,6 +39,10 @@ namespace zr_numtext {
 std::string General(double value, int digits);
 inline std::string Float(float value) { return General(value, 7); }
 inline std::string Double(double value) { return General(value, 15); }
+// The fewest significant digits that read back as the same double, in the same
+// general form (exponent form from 1E+15 up and below 0.0001): what the JSON
+// writer prints, so a written double keeps its value.
+std::string RoundTrip(double value);
 // The custom pattern ".00"-like: `decimals` places, halves away from zero on the
 // float's 7 significant digits, and no integer digit when the integer part is 0.
 std::string Decimals(float value, int decimals, bool integerZero);

@@ -1,0 +1,7 @@
+#include "framework/ShowOnlyEditor.h"
+
+#include "framework/ZRUtilPlatform.h"
+
+void ShowOnlyEditor::Start() {
+    if (!ZRUtilPlatform::IsEditor && gameObject) gameObject->set_active(false);
+}
