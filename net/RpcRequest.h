@@ -64,6 +64,17 @@ public:
     using CallbackObjectAndCallBackCommon = eng::Delegate<void(const eng::Json& obj, ZRCallBackCommon callback)>;
     using callBackSetNetProgress = eng::Delegate<void(float progress, const std::string& text)>;
 
+    // A game-session entry server: TCP port for the session, web port for HTTP
+    // RPC, SSL port carried along.
+    struct ConnectorAddress {
+        std::string host;
+        int32_t tcpPort = 0;
+        int32_t webPort = 0;
+        int32_t sslPort = 0;
+    };
+    using CallBackConnect =
+        eng::Delegate<void(const std::string& ConHost, int32_t ConTcpPort, int32_t ConHttp, int32_t ConHttps)>;
+
     // DES-CBC with PKCS #7, Keys() as key and IV. Unused by the game.
     static eng::Bytes KQEncrypt(eng::ByteView bytes);
     static eng::Bytes KQDecrypt(eng::ByteView bytes);

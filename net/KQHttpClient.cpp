@@ -1,0 +1,3 @@
+#include "net/KQHttpClient.h"
+
+eng::Ref<KQHttpClient> KQHttpClient::_inst;
