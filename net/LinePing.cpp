@@ -33,6 +33,11 @@ RpcHttpPing* RpcHttpPing::inst() {
 
 void RpcHttpPing::SetPinger(Pinger pinger) { S().pinger = std::move(pinger); }
 
+RpcHttpPing::Pinger RpcHttpPing::CurrentPinger() {
+    auto& s = S();
+    return s.pinger ? s.pinger : Pinger(&RpcHttpPing::HttpPinger);
+}
+
 void RpcHttpPing::Progress(float value, const char* key) {
     if (S()._setNetProgress) S()._setNetProgress(value, ZRLanguageBuiltin::GetLoadedString(key));
 }
@@ -116,8 +121,7 @@ void RpcHttpPing::PingOnce(uint64_t run, std::string key, std::string host, int3
             NetLog::Info("httpPing(" + key + ") (" + host + ") 成功,但是超时");
         }
     };
-    const Pinger pinger = s.pinger ? s.pinger : Pinger(&RpcHttpPing::HttpPinger);
-    pinger(key, *line, s.stop, std::move(done));
+    CurrentPinger()(key, *line, s.stop, std::move(done));
 }
 
 eng::Routine RpcHttpPing::WatchRoutine(uint64_t run) {

@@ -42,6 +42,9 @@ public:
 
     // Replaces the pinger until the next engine reset; none restores the HTTP one.
     static void SetPinger(Pinger pinger);
+    // The installed pinger (the HTTP one unless replaced); the latency counter
+    // measures through it too.
+    static Pinger CurrentPinger();
 
     // One run; ends with exactly one of cbSuccess and cbError.
     void PingHttpWay(const Lines& dicCon, RpcCommon::callBackSetNetProgress setNetProgress,
