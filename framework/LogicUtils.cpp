@@ -1,5 +1,8 @@
 #include "framework/LogicUtils.h"
 
+#include "engine/layers.h"
+#include "engine/physics.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -216,10 +219,27 @@ void LogicUtils::ClearAllOldContents(eng::Transform& contentAnchor, bool clearIm
     }
 }
 
-void LogicUtils::ChangeLayerTo(eng::Transform* trans, int layer) {
+namespace {
+void SetLayerDeep(eng::Transform& trans, int layer) {
+    trans.owner().set_layer(layer);
+    for (int i = 0; i < trans.child_count(); ++i) SetLayerDeep(trans.child(i), layer);
+}
+}  // namespace
+
+void LogicUtils::ChangeLayerTo(eng::Transform* trans, const std::string& layer) {
     if (!trans) return;
-    trans->owner().set_layer(layer);
-    for (int i = 0; i < trans->child_count(); ++i) ChangeLayerTo(&trans->child(i), layer);
+    int index = eng::layers::name_to_layer(layer);
+    if (index < 0) {
+        // The platform would refuse a layer outside 0..31; say so once instead.
+        eng::log::error("A game object can only be in one layer. The layer needs to be in the range [0...31]: " + layer);
+        return;
+    }
+    SetLayerDeep(*trans, index);
+}
+
+void LogicUtils::DisableAllColliders(eng::SceneObject* go) {
+    if (!go) return;
+    for (eng::Collider* c : go->get_all_in_children<eng::Collider>(false)) c->enabled = false;
 }
 
 namespace {

@@ -58,8 +58,11 @@ public:
     // Destroys the direct children whose names are not among `exceptGoNames`.
     static void ClearAllOldContents(eng::Transform& contentAnchor, bool clearImmedatia = false,
                                     const std::vector<std::string>& exceptGoNames = {});
-    // The layer for the object and every descendant, depth first; none does nothing.
-    static void ChangeLayerTo(eng::Transform* trans, int layer);
+    // The layer named `layer` for the object and every descendant, depth first;
+    // none does nothing. An unknown name is logged and changes nothing.
+    static void ChangeLayerTo(eng::Transform* trans, const std::string& layer);
+    // Disables every collider on `go` and its active descendants.
+    static void DisableAllColliders(eng::SceneObject* go);
 
     // A new grey material per call, shared by the graphics of that call; not
     // grey clears the material back to the default.

@@ -14,6 +14,8 @@
 #include "flow/MultiOptionsDialog.h"
 #include "framework/HotBehaviourRef.h"
 #include "framework/LogicCommon.h"
+#include "engine/layers.h"
+#include "engine/physics.h"
 #include "framework/LogicUtils.h"
 #include "framework/LogicUtilsNoHot.h"
 #include "framework/ShowOnlyEditor.h"
@@ -494,9 +496,31 @@ TEST_F(LogicUtilsTest, ChangeLayerToReachesEveryDescendant) {
     auto child = eng::SceneObject::create("Child", &root->transform());
     child->set_active(false);
     auto grandchild = eng::SceneObject::create("Grandchild", &child->transform());
-    LogicUtils::ChangeLayerTo(&root->transform(), 5);
+    LogicUtils::ChangeLayerTo(&root->transform(), "UI");
     for (auto* o : {root.get(), child.get(), grandchild.get()}) EXPECT_EQ(o->layer(), 5) << o->name();
-    LogicUtils::ChangeLayerTo(nullptr, 3);  // nothing to change
+    eng::layers::set_name(8, "ZRTileMap");
+    LogicUtils::ChangeLayerTo(&child->transform(), "ZRTileMap");
+    EXPECT_EQ(root->layer(), 5);
+    EXPECT_EQ(grandchild->layer(), 8);
+    LogicUtils::ChangeLayerTo(&root->transform(), "NoSuchLayer");  // refused, logged, unchanged
+    EXPECT_EQ(root->layer(), 5);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "NoSuchLayer"));
+    LogicUtils::ChangeLayerTo(nullptr, "UI");  // nothing to change
+}
+
+TEST_F(LogicUtilsTest, DisableAllCollidersSkipsInactiveDescendants) {
+    auto root = eng::SceneObject::create("Root");
+    auto& own = root->add<eng::Collider>();
+    auto active = eng::SceneObject::create("Active", &root->transform());
+    auto& shown = active->add<eng::Collider>();
+    auto hidden = eng::SceneObject::create("Hidden", &root->transform());
+    auto& kept = hidden->add<eng::Collider>();
+    hidden->set_active(false);
+    LogicUtils::DisableAllColliders(root.get());
+    EXPECT_FALSE(own.enabled);
+    EXPECT_FALSE(shown.enabled);
+    EXPECT_TRUE(kept.enabled);
+    LogicUtils::DisableAllColliders(nullptr);
 }
 
 TEST_F(LogicUtilsTest, GreyOutSharesOneMaterialPerCall) {

@@ -1,0 +1,16 @@
+#pragma once
+// The 32 named layers of scene objects. The first slots carry the platform's
+// usual names; the project names the rest.
+#include <string>
+#include <string_view>
+
+namespace eng::layers {
+
+constexpr int kCount = 32;
+// The slot of a name, or -1.
+int name_to_layer(std::string_view name);
+// The name of a slot, "" when unnamed or out of range.
+std::string layer_to_name(int layer);
+void set_name(int layer, std::string name);
+
+}  // namespace eng::layers
