@@ -1,10 +1,10 @@
 // Digests, ciphers, Base64, GUIDs and zlib streams of the engine layer.
-#include <regex>
 #include <set>
 #include <string>
 
 #include "engine/crypto.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/guid_form.h"
 
 namespace {
 
@@ -87,11 +87,10 @@ TEST(EngineCrypto, Base64) {
 }
 
 TEST(EngineCrypto, GuidForm) {
-    std::regex form("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
     std::set<std::string> seen;
     for (int i = 0; i < 100; ++i) {
         std::string g = new_guid();
-        EXPECT_TRUE(std::regex_match(g, form)) << g;
+        EXPECT_TRUE(testing_support::is_guid_text(g, true)) << g;
         seen.insert(g);
     }
     EXPECT_EQ(seen.size(), 100u);

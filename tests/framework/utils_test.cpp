@@ -2,7 +2,6 @@
 #include <climits>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "framework/ZRUtilPlatform.h"
 #include "framework/ZRUtils.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/guid_form.h"
 
 namespace {
 
@@ -141,9 +141,8 @@ TEST_F(UtilsTest, RequireComponentAddsOnce) {
 }
 
 TEST_F(UtilsTest, IdentifiersAndStack) {
-    std::regex form("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
     std::string a = ZRUtils::UUID(), b = ZRUtils::UUID();
-    EXPECT_TRUE(std::regex_match(a, form)) << a;
+    EXPECT_TRUE(testing_support::is_guid_text(a)) << a;
     EXPECT_NE(a, b);
     EXPECT_EQ(ZRUtils::GetStackTrace().rfind("stackTrace:", 0), 0u);
     EXPECT_FALSE(ZRUtils::GetProjectKey().empty());

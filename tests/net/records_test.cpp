@@ -1,13 +1,13 @@
 // Request records, the signature, RpcCommon, and the redaction of network logs.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 #include "engine/crypto.h"
 #include "net/NetLog.h"
 #include "net/NetTick.h"
 #include "net/RpcRequest.h"
+#include "tests/support/guid_form.h"
 #include "tests/net/net_fixture.h"
 
 namespace {
@@ -51,11 +51,10 @@ TEST_F(RecordsTest, SignatureCoversSendIdUidAndTokenOnly) {
 }
 
 TEST_F(RecordsTest, SendIdsAreDistinctGuids) {
-    const std::regex guid("^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}$");
     std::set<std::string> seen;
     for (int i = 0; i < 1000; ++i) {
         const RpcRequest r = Make("", "", true);
-        ASSERT_TRUE(std::regex_match(r.sendId, guid)) << r.sendId;
+        ASSERT_TRUE(testing_support::is_guid_text(r.sendId)) << r.sendId;
         seen.insert(r.sendId);
     }
     EXPECT_EQ(seen.size(), 1000u);
