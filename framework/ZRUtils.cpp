@@ -272,3 +272,16 @@ std::string ZRUtils::GetMD5(const std::optional<std::string>& str) {
     if (!str || str->empty()) return "";
     return eng::crypto::hex(eng::crypto::md5(eng::as_bytes(*str)));
 }
+
+int64_t ZRUtils::GetTimeStamp(bool bflag) {
+    const int64_t ms = eng::wall_clock::utc_now_ms();
+    if (!bflag) return ms;
+    int64_t seconds = ms / 1000;
+    int64_t rest = ms % 1000;
+    if (rest < 0) {
+        rest += 1000;
+        --seconds;
+    }
+    if (rest > 500 || (rest == 500 && (seconds & 1))) ++seconds;
+    return seconds;
+}

@@ -122,6 +122,8 @@ public:
     // Whole milliseconds of local wall time since the class was first used, at
     // most 2147483647.
     static int Tick();
+    // Time since 1970-01-01 UTC: seconds (ties to even) when `bflag`, else milliseconds.
+    static int64_t GetTimeStamp(bool bflag = true);
 
     // Returns str; the component and the flag are not used.
     template <class C>

@@ -187,3 +187,17 @@ TEST_F(UtilsTest, QuitGameAsksTheEngine) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(UtilsTest, TimeStampsInSecondsRoundTiesToEven) {
+    struct Row {
+        int64_t ms;
+        int64_t seconds;
+    };
+    for (auto r : std::vector<Row>{{0, 0}, {1499, 1}, {1500, 2}, {2500, 2}, {2501, 3}, {1700000000499, 1700000000}}) {
+        eng::wall_clock::set_manual(r.ms);
+        EXPECT_EQ(ZRUtils::GetTimeStamp(), r.seconds) << r.ms;
+        EXPECT_EQ(ZRUtils::GetTimeStamp(false), r.ms);
+    }
+}
+}  // namespace

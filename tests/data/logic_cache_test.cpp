@@ -1,0 +1,313 @@
+// The cached configuration maps over small databases built by each test, and
+// the hero growth request through a scripted requester.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cards/CampSkill.h"
+#include "data/LogicCache.h"
+#include "data/ZRSqlite.h"
+#include "engine/error.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using eng::LogLevel;
+
+constexpr const char* kPreCached[] = {"t_language_common", "t_card_hero_mem_map", "t_card_pawn_mem_map",
+                                      "t_card_equip_mem_map", "t_model_soldier_mem_map", "t_model_armor_mem_map",
+                                      "t_model_mount_mem_map", "t_model_weapon_mem_map", "t_skill_mem_map",
+                                      "t_skill_attack_mem_map", "t_skill_corps_mem_map", "t_skill_passive_mem_map",
+                                      "t_adv_battle_info", "t_adv_res_info", "t_adv_battle_monster"};
+
+const char* const kCampColumns =
+    "id text, name text, img text, triggerType text, triggerParams text, triggerCount text, "
+    "passive_skill_mem_map text, campaffectRange text, fightAddRatio text, triggerDesc text, affectDesc text";
+
+class LogicCacheTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        LogicCache::SetQueryTrace([this](const std::string& step) { trace.push_back(step); });
+    }
+
+    // A database with every table Init reads, plus `extra`.
+    void open_db(const std::string& extra) {
+        std::string sql;
+        for (const char* t : kPreCached)
+            if (std::string(t) != "t_language_common" && std::string(t) != "t_skill_corps_mem_map")
+                sql += std::string("create table ") + t + "(id text);";
+        sql += "create table t_language_common(key text, name text);"
+               "create table t_skill_corps_mem_map(id_mem_map text, v text);"
+               "create table t_skill_affect_mem_map(id_mem_map text, v text);"
+               "create table t_map_item_info(id text, sortId text, mapId text);"
+               "create table t_resourece_info(r_type text, r_id text, name text);";
+        sql += std::string("create table t_skill_camp_mem_map(") + kCampColumns + ");";
+        sql += extra;
+        const std::string path = (persistent_root() / "config.sqlite").string();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        ZRSqlite::inst().Init(path);
+    }
+
+    std::vector<std::string> trace;
+};
+
+TEST_F(LogicCacheTest, InitPreCachesThenBuildsInOrder) {
+    open_db("insert into t_map_item_info values('7','1','m1');");
+    LogicCache::Init();
+    std::vector<std::string> expected{"LoadData"};
+    for (const char* t : kPreCached) expected.push_back(std::string("PreCacheTable ") + t);
+    for (const char* sql : {"select * from t_map_item_info", "select * from t_resourece_info",
+                            "select * from t_skill_camp_mem_map", "select * from t_skill_affect_mem_map",
+                            "select * from t_skill_corps_mem_map"})
+        expected.push_back(std::string("SqlQuery ") + sql);
+    EXPECT_EQ(trace, expected);
+    EXPECT_TRUE(log->has(LogLevel::Info, "初始化"));
+    trace.clear();
+    LogicCache::DicResConfig();
+    LogicCache::GetCampSkillDic();
+    EXPECT_TRUE(trace.empty()) << "built maps are reused";
+}
+
+TEST_F(LogicCacheTest, LaterRowWinsAndKeysJoinColumns) {
+    open_db(
+        "create table t_country(id text, name text);"
+        "insert into t_country values('1','old'),('2','two'),('1','new');"
+        "insert into t_resourece_info values('3','5','gold'),('3','6','wood');"
+        "create table t_card_equip_upstart(position text, rarity text, starNum text, costResource text);"
+        "insert into t_card_equip_upstart values('1','2','3','a'),('1','2','3','b');");
+    LogicCache::Init();
+    auto countries = LogicCache::GetCountryConfig();
+    ASSERT_EQ(countries->size(), 2u);
+    EXPECT_EQ((*countries->at("1"))["name"], "new");
+    auto res = LogicCache::DicResConfig();
+    EXPECT_EQ((*res->at("3_6"))["name"], "wood");
+    EXPECT_EQ(LogicCache::GetEquipRebirthConfig()->at("1,2,3"), "b");
+    EXPECT_EQ(LogicCache::GetCountryConfig(), countries) << "shared, not rebuilt";
+}
+
+TEST_F(LogicCacheTest, TerritoryKeepsRowsWithoutAForce) {
+    open_db(
+        "create table t_force_info(id text, color text);"
+        "insert into t_force_info values('f1','#FF0000');"
+        "create table t_territory_info(id text, ownerForce text);"
+        "insert into t_territory_info values('t1','f1'),('t2','nobody');");
+    auto territory = LogicCache::GetTerritoryConfig();
+    ASSERT_EQ(territory->size(), 2u);
+    EXPECT_EQ((*territory->at("t1"))["forceColor"], "#FF0000");
+    EXPECT_EQ((*territory->at("t2"))["forceColor"], "");
+}
+
+TEST_F(LogicCacheTest, MapItemLookups) {
+    open_db("insert into t_map_item_info values('7','1','m1'),('8','1','m2'),('7','2','m3');");
+    LogicCache::Init();
+    const ZRSqliteRows* rows = LogicCache::GetMapItemListConfig("7");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*(*rows)[1])["mapId"], "m3");
+    struct Case {
+        const char* id;
+        const char* sortId;
+        const char* mapId;  // nullptr: none
+    };
+    for (const Case& c : {Case{"7", "2", "m3"}, Case{"8", "1", "m2"}, Case{"7", "9", nullptr}, Case{"99", "1", nullptr}}) {
+        auto row = LogicCache::GetMapItemOneConfig(c.id, c.sortId);
+        if (c.mapId) {
+            ASSERT_NE(row, nullptr) << c.id << "/" << c.sortId;
+            EXPECT_EQ((*row)["mapId"], c.mapId);
+        } else {
+            EXPECT_EQ(row, nullptr) << c.id << "/" << c.sortId;
+        }
+    }
+    EXPECT_EQ(LogicCache::GetMapItemListConfig("99"), nullptr);
+}
+
+TEST_F(LogicCacheTest, PawnTablesParseKeysAndGrowIsQueriedEachTime) {
+    open_db(
+        "create table t_pawn_break(pawnType text, starNum text, v text);"
+        "insert into t_pawn_break values('1','2','a'),('1','3','b');"
+        "create table t_pawn_advance(pawnType text, v text);"
+        "insert into t_pawn_advance values('4','x');"
+        "create table t_pawn_grow(pawnId text, level text, v text);"
+        "insert into t_pawn_grow values('p','1','g');");
+    auto breaks = LogicCache::GetPawnBreakConfig();
+    EXPECT_EQ((*breaks->at(1).at(3))["v"], "b");
+    EXPECT_EQ((*LogicCache::GetPawnAdvanceConfig()->at(4).at(0))["v"], "x") << "a missing column counts as 0";
+    trace.clear();
+    EXPECT_EQ((*LogicCache::GetPawnGrowConfig().at("p").at("1"))["v"], "g");
+    LogicCache::GetPawnGrowConfig();
+    EXPECT_EQ(trace, (std::vector<std::string>(2, "SqlQuery select * from t_pawn_grow")));
+}
+
+TEST_F(LogicCacheTest, BadIntegerKeyFailsTheBuildAndKeepsNothing) {
+    open_db("create table t_pawn_advance(pawnType text, classNum text);"
+            "insert into t_pawn_advance values('1','');");
+    EXPECT_THROW(LogicCache::GetPawnAdvanceConfig(), eng::FormatError);
+    trace.clear();
+    EXPECT_THROW(LogicCache::GetPawnAdvanceConfig(), eng::FormatError);
+    EXPECT_EQ(trace.size(), 1u) << "the next call tries again";
+}
+
+TEST_F(LogicCacheTest, CampSkillsByIdAndMismatchedListsAreLogged) {
+    open_db(
+        "insert into t_skill_camp_mem_map values"
+        "('3','a','i1;i2','1','p','1;2','s1;s2','5','0.5;1','d','e'),"
+        "('4','b','','2','','1;2','s1','0','','','');");
+    auto camps = LogicCache::GetCampSkillDic();
+    ASSERT_EQ(camps->size(), 2u);
+    const CampSkill& a = *camps->at(3);
+    EXPECT_EQ(a.ID(), 3);
+    EXPECT_EQ(a.img, (std::vector<std::string>{"i1", "i2"}));
+    EXPECT_EQ(a.triggerCount, (std::vector<int>{1, 2}));
+    EXPECT_EQ(a.fightAddRatio, (std::vector<float>{0.5f, 1.0f}));
+    EXPECT_EQ(a.triggeredLevel, -1);
+    EXPECT_EQ(log->count(LogLevel::Error, "阵营技能配置错误！触发等级和技能列表未对应！"), 1);
+    EXPECT_EQ(camps->at(4)->passive_skill_mem_map.size(), 1u);
+}
+
+TEST_F(LogicCacheTest, AdventureMapInfosByIdAndGroup) {
+    open_db("create table t_adv_map_info(id text, GroupId text);"
+            "insert into t_adv_map_info values('1','g'),('2','h'),('3','g');");
+    EXPECT_EQ((*LogicCacheNoHot::GetDicMapInfosById("2"))["GroupId"], "h");
+    const ZRSqliteRows* g = LogicCacheNoHot::GetDicMapInfosByGroup("g");
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->size(), 2u);
+    EXPECT_EQ((*(*g)[1])["id"], "3");
+    EXPECT_EQ(LogicCacheNoHot::GetDicMapInfosById("9"), nullptr);
+    EXPECT_EQ(LogicCacheNoHot::GetDicMapInfosByGroup("z"), nullptr);
+    EXPECT_EQ(LogicCacheNoHot::GetDicMapInfosCfgByGroup()->size(), 2u);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "CacheQuery t_adv_map_info"), 1) << "built once";
+}
+
+TEST_F(LogicCacheTest, InitForgetsTheHeroGrowthConfiguration) {
+    open_db("");
+    std::vector<std::string> cmds;
+    std::function<void(const eng::Json&)> reply;
+    LogicCache::SetRequester([&](const std::string& cmd, auto success, auto) {
+        cmds.push_back(cmd);
+        reply = std::move(success);
+    });
+    LogicCache::GetHeroGrowConfig([](const auto&) {});
+    reply(eng::Json{{"config", 1}, {"addGradeConfig", 2}, {"addRarityConfig", 3}});
+    LogicCache::GetHeroGrowConfig([](const auto&) {});
+    EXPECT_EQ(cmds.size(), 1u);
+    LogicCache::Init();
+    LogicCache::GetHeroGrowConfig([](const auto&) {});
+    EXPECT_EQ(cmds.size(), 2u);
+    LogicCache::SetRequester({});
+}
+
+// ---------------------------------------------------------------- hero growth
+
+struct PendingRequest {
+    std::string cmd;
+    std::function<void(const eng::Json&)> success;
+    std::function<void(const std::string&)> error;
+};
+
+class HeroGrowTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        LogicCache::SetRequester([this](const std::string& cmd, auto success, auto error) {
+            requests.push_back({cmd, std::move(success), std::move(error)});
+        });
+    }
+    void TearDown() override {
+        LogicCache::SetRequester({});
+        EngineTest::TearDown();
+    }
+    // A caller that records what it gets.
+    LogicCache::CallBackDic keep(std::vector<std::map<std::string, eng::Json>>& into) {
+        return [&into](const std::map<std::string, eng::Json>& dic) { into.push_back(dic); };
+    }
+    static eng::Json full_reply() {
+        return eng::Json{{"config", {{"a", 1}}}, {"addGradeConfig", {{"b", 2}}}, {"addRarityConfig", {3, 4}}};
+    }
+    std::vector<PendingRequest> requests;
+};
+
+TEST_F(HeroGrowTest, OneRequestThenNoneAndEachCallerGetsItsOwnMap) {
+    std::vector<std::map<std::string, eng::Json>> got;
+    LogicCache::GetHeroGrowConfig(keep(got));
+    LogicCache::GetHeroGrowConfig(keep(got));
+    ASSERT_EQ(requests.size(), 1u) << "concurrent callers share one flight";
+    EXPECT_EQ(requests[0].cmd, "main.logic_config_res_manager.on_getHeroGrowConfig");
+    requests[0].success(full_reply());
+    LogicCache::GetHeroGrowConfig(keep(got));
+    EXPECT_EQ(requests.size(), 1u);
+    ASSERT_EQ(got.size(), 3u);
+    for (auto& dic : got) {
+        EXPECT_EQ(dic.size(), 3u);
+        EXPECT_EQ(dic.at("config"), full_reply()["config"]);
+        EXPECT_EQ(dic.at("addRarityConfig"), full_reply()["addRarityConfig"]);
+    }
+    got[0]["config"] = "changed";
+    got[0].erase("addGradeConfig");
+    std::vector<std::map<std::string, eng::Json>> later;
+    LogicCache::GetHeroGrowConfig(keep(later));
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].at("config"), full_reply()["config"]) << "a caller's map is its own";
+}
+
+TEST_F(HeroGrowTest, ReplyLackingAnEntryCachesNothingAndReportsTheError) {
+    std::vector<std::map<std::string, eng::Json>> got;
+    std::vector<std::string> errors;
+    LogicCache::GetHeroGrowConfig(keep(got), [&](const std::string& e) { errors.push_back(e); });
+    eng::Json partial = full_reply();
+    partial.erase("addGradeConfig");
+    requests[0].success(partial);
+    EXPECT_TRUE(got.empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("addGradeConfig"), std::string::npos);
+    EXPECT_TRUE(log->has(LogLevel::Error, "addGradeConfig"));
+    LogicCache::GetHeroGrowConfig(keep(got));
+    EXPECT_EQ(requests.size(), 2u) << "nothing was cached, so it asks again";
+}
+
+TEST_F(HeroGrowTest, FailedRequestReachesEveryWaiter) {
+    std::vector<std::string> errors;
+    auto onError = [&](const std::string& e) { errors.push_back(e); };
+    std::vector<std::map<std::string, eng::Json>> got;
+    LogicCache::GetHeroGrowConfig(keep(got), onError);
+    LogicCache::GetHeroGrowConfig(keep(got), onError);
+    requests[0].error("timeout");
+    EXPECT_EQ(errors, (std::vector<std::string>{"timeout", "timeout"}));
+    EXPECT_TRUE(got.empty());
+    EXPECT_TRUE(log->has(LogLevel::Error, "timeout"));
+}
+
+TEST_F(HeroGrowTest, ClearForgetsTheConfigurationAndAsksAgain) {
+    std::vector<std::map<std::string, eng::Json>> got;
+    LogicCache::GetHeroGrowConfig(keep(got));
+    requests[0].success(full_reply());
+    LogicCache::Clear();
+    LogicCache::GetHeroGrowConfig(keep(got));
+    ASSERT_EQ(requests.size(), 2u);
+    // A reply to a flight from before a clear answers its caller but is not kept.
+    LogicCache::Clear();
+    requests[1].success(full_reply());
+    EXPECT_EQ(got.size(), 2u);
+    LogicCache::GetHeroGrowConfig(keep(got));
+    EXPECT_EQ(requests.size(), 3u);
+}
+
+TEST_F(HeroGrowTest, IsNeedFromServerCopiesWhatIsThere) {
+    std::map<std::string, eng::Json> have{{"config", 1}, {"addGradeConfig", 2}};
+    std::map<std::string, eng::Json> out;
+    EXPECT_TRUE(LogicCache::IsNeedFromServerGetHeroGrowConfig(have, out));
+    EXPECT_EQ(out, have);
+    have["addRarityConfig"] = 3;
+    out.clear();
+    EXPECT_FALSE(LogicCache::IsNeedFromServerGetHeroGrowConfig(have, out));
+    EXPECT_EQ(out, have);
+}
+
+}  // namespace
