@@ -14,7 +14,7 @@
 #include "framework/GizmosHelper.h"
 #include "framework/TransformHelper.h"
 #include "framework/ZRGizmosDrawer.h"
-#include "framework/ZRInspectorAttributes.h"
+#include "framework/InspectorFieldMarkers.h"
 #include "framework/ZRObjectFinder.h"
 #include "framework/ZRRenderTextureDepositor.h"
 #include "tests/support/engine_fixture.h"

@@ -1,4 +1,4 @@
-#include "framework/ZRInspectorAttributes.h"
+#include "framework/InspectorFieldMarkers.h"
 
 #include "engine/log.h"
 
