@@ -4,12 +4,8 @@
 #include "engine/runtime.h"
 
 std::vector<std::pair<std::string, std::shared_ptr<ModuleBase>>>& Modules::modules() {
-    static auto* list = [] {
-        auto* l = new std::vector<std::pair<std::string, std::shared_ptr<ModuleBase>>>();
-        eng::Engine::instance().on_reset([l] { l->clear(); });
-        return l;
-    }();
-    return *list;
+    struct Tag;
+    return eng::reset_static<std::vector<std::pair<std::string, std::shared_ptr<ModuleBase>>>, Tag>();
 }
 
 std::shared_ptr<ModuleBase> Modules::Add(const std::string& key, std::shared_ptr<ModuleBase> module) {

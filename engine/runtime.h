@@ -79,6 +79,19 @@ public:
     void on_reset(std::function<void()> fn);
 };
 
+// One static value per (T, Tag), back to T{} at every engine reset, so each test
+// and each simulated restart starts clean. Never freed: nothing that runs at
+// exit can find it destroyed.
+template <class T, class Tag = T>
+T& reset_static() {
+    static T* value = [] {
+        auto* v = new T{};
+        Engine::instance().on_reset([v] { *v = T{}; });
+        return v;
+    }();
+    return *value;
+}
+
 inline void run_frame(float dt) { Engine::instance().run_frame(dt); }
 inline void run_frames(int n, float dt) { Engine::instance().run_frames(n, dt); }
 

@@ -12,12 +12,8 @@ namespace {
 // Scene objects whose clicks are suppressed while they are dragged (by id:
 // ids are never reused, so a destroyed object's entry matches nothing).
 std::map<eng::InstanceId, bool>& _dicTargetTriggerDisable() {
-    static auto* m = [] {
-        auto* d = new std::map<eng::InstanceId, bool>();
-        eng::Engine::instance().on_reset([d] { d->clear(); });
-        return d;
-    }();
-    return *m;
+    struct Tag;
+    return eng::reset_static<std::map<eng::InstanceId, bool>, Tag>();
 }
 
 const std::vector<const eng::rt::TypeInfo*>& zeroParamTypes() {

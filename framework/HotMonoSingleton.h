@@ -35,11 +35,7 @@ protected:
 
 private:
     static std::map<std::string, std::shared_ptr<HotBehaviour>>& dicTypeInstance() {
-        static auto* m = [] {
-            auto* p = new std::map<std::string, std::shared_ptr<HotBehaviour>>();
-            eng::Engine::instance().on_reset([p] { p->clear(); });
-            return p;
-        }();
-        return *m;
+        struct Tag;
+        return eng::reset_static<std::map<std::string, std::shared_ptr<HotBehaviour>>, Tag>();
     }
 };

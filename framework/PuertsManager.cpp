@@ -7,12 +7,8 @@
 
 namespace {
 eng::Ref<PuertsManager>& Instance() {
-    static auto* inst = [] {
-        auto* r = new eng::Ref<PuertsManager>();
-        eng::Engine::instance().on_reset([r] { *r = nullptr; });
-        return r;
-    }();
-    return *inst;
+    struct Tag;
+    return eng::reset_static<eng::Ref<PuertsManager>, Tag>();
 }
 }  // namespace
 

@@ -33,12 +33,8 @@ public:
 
 private:
     static std::shared_ptr<T>& slot() {
-        static std::shared_ptr<T>* s = [] {
-            auto* p = new std::shared_ptr<T>();
-            eng::Engine::instance().on_reset([p] { p->reset(); });
-            return p;
-        }();
-        return *s;
+        struct Tag;
+        return eng::reset_static<std::shared_ptr<T>, Tag>();
     }
 };
 

@@ -9,12 +9,8 @@ namespace {
 std::string class_name(const eng::rt::Reflected& obj) { return obj.GetClass().full_name; }
 
 HotInterpreterFactory& Factory() {
-    static auto* factory = [] {
-        auto* f = new HotInterpreterFactory();
-        eng::Engine::instance().on_reset([f] { *f = nullptr; });
-        return f;
-    }();
-    return *factory;
+    struct Tag;
+    return eng::reset_static<HotInterpreterFactory, Tag>();
 }
 
 std::unique_ptr<HotInterpreter> MakeInterpreter() {

@@ -17,12 +17,8 @@ std::string ReplaceEvery(std::string s, std::string_view what, std::string_view 
 constexpr const char* kDataFolder = "Assets";
 
 ZRModuleSource& InstalledSource() {
-    static ZRModuleSource* source = [] {
-        auto* s = new ZRModuleSource();
-        eng::Engine::instance().on_reset([s] { *s = nullptr; });
-        return s;
-    }();
-    return *source;
+    struct Tag;
+    return eng::reset_static<ZRModuleSource, Tag>();
 }
 }  // namespace
 

@@ -6,12 +6,8 @@
 
 namespace {
 ZRRandom::RangeSource& Source() {
-    static auto* source = [] {
-        auto* s = new ZRRandom::RangeSource();
-        eng::Engine::instance().on_reset([s] { *s = nullptr; });
-        return s;
-    }();
-    return *source;
+    struct Tag;
+    return eng::reset_static<ZRRandom::RangeSource, Tag>();
 }
 
 float DefaultRange(float min, float max) {

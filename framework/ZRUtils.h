@@ -19,16 +19,9 @@
 struct DeviceInfo;
 
 namespace zr_detail {
-// One static value per (T, Tag), back to T{} at every engine reset, so each
-// test and each simulated restart starts clean.
 template <class T, class Tag = T>
 T& ResettingStatic() {
-    static T value{};
-    [[maybe_unused]] static const bool hooked = [] {
-        eng::Engine::instance().on_reset([] { value = T{}; });
-        return true;
-    }();
-    return value;
+    return eng::reset_static<T, Tag>();
 }
 }  // namespace zr_detail
 

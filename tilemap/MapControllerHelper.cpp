@@ -4,12 +4,8 @@
 
 namespace {
 std::optional<std::string>& current() {
-    static auto* c = [] {
-        auto* p = new std::optional<std::string>();
-        eng::Engine::instance().on_reset([p] { p->reset(); });
-        return p;
-    }();
-    return *c;
+    struct Tag;
+    return eng::reset_static<std::optional<std::string>, Tag>();
 }
 // The by-name call hands the result over as an object: a text, or none.
 eng::rt::Any CurrentMapIdAsObject() {
