@@ -16,7 +16,8 @@ protected:
     void Open(const std::vector<Cells>& passives = {}, const std::vector<Cells>& camps = {},
               const Cells& common = {{"skill_affect_grow_ratio", "0.5"},
                                      {"max_cd_reduce_percent", "30"},
-                                     {"cd_reduce_factor", "100"}}) {
+                                     {"cd_reduce_factor", "100"}},
+              const std::vector<testing_support::ConfigTable>& extra = {}) {
         using testing_support::ConfigTable;
         std::vector<ConfigTable> tables{
             testing_support::CommonConfig(common),
@@ -33,6 +34,7 @@ protected:
             camp.columns = {"id", "name", "img", "triggerType", "triggerParams", "triggerCount",
                             "passive_skill_mem_map", "campaffectRange", "fightAddRatio", "triggerDesc", "affectDesc"};
         tables.push_back(camp);
+        tables.insert(tables.end(), extra.begin(), extra.end());
         testing_support::OpenConfigDb(persistent_root() / "config.sqlite", tables);
         testing_support::LoadCommonModule();
     }
