@@ -44,6 +44,13 @@ enum class CardType : int { All = -1, Hero = 0, Pawn = 1, Corps = 2, Mount = 8 }
 
 enum class CardRarity : int { ALL = -1, White = 0, Green = 1, Blue = 2, Purple = 3, Orange = 4 };
 
+enum class CardSex : int { None = -1, Man = 1, Woman = 2 };
+
+// Attributes that skill effects give in hundredths.
+constexpr bool IsScaledCardAttribute(int attribute) {
+    return (attribute >= 10 && attribute <= 19) || attribute == 25 || attribute == 26;
+}
+
 // One visible part of a unit. Extra models come with their anchors (and
 // materials, when given) by index.
 class CharactorPart {

@@ -12,7 +12,8 @@ class SkillDbTest : public testing_support::EngineTest {
 protected:
     using Cells = testing_support::Cells;
 
-    // Effects: 501 Hp Sub, 502 Hp Add, 503 Strength Sub.
+    // Effects: 501 Hp Sub, 502 Hp Add, 503 Strength Sub; 601 Strength Add and
+    // 602 Strength Sub on the origin value, 603 CritRatio Add, 604 Weight Add.
     void Open(const std::vector<Cells>& passives = {}, const std::vector<Cells>& camps = {},
               const Cells& common = {{"skill_affect_grow_ratio", "0.5"},
                                      {"max_cd_reduce_percent", "30"},
@@ -23,7 +24,11 @@ protected:
             testing_support::CommonConfig(common),
             ConfigTable::FromCells("t_skill_affect_mem_map", {skill_rows::Affect("501", "100", "2"),
                                                               skill_rows::Affect("502", "100", "1"),
-                                                              skill_rows::Affect("503", "101", "2")}),
+                                                              skill_rows::Affect("503", "101", "2"),
+                                                              OnOrigin(skill_rows::Affect("601", "101", "1")),
+                                                              OnOrigin(skill_rows::Affect("602", "101", "2")),
+                                                              skill_rows::Affect("603", "116", "1"),
+                                                              skill_rows::Affect("604", "104", "1")}),
         };
         ConfigTable passive = ConfigTable::FromCells("t_skill_passive_mem_map", passives);
         if (passives.empty())
@@ -37,6 +42,10 @@ protected:
         tables.insert(tables.end(), extra.begin(), extra.end());
         testing_support::OpenConfigDb(persistent_root() / "config.sqlite", tables);
         testing_support::LoadCommonModule();
+    }
+
+    static Cells OnOrigin(Cells affect) {
+        return testing_support::WithCells(std::move(affect), {{"attri_change_depend_type", "1"}});
     }
 
     // A passive row with its effects, values and combined skills.

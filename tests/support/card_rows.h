@@ -61,4 +61,21 @@ inline Cells Equip(const std::string& id, int type = 1, const std::string& mount
     return cells;
 }
 
+// A troop of army type 2 with one corps skill (62) unlocked at star 9.
+inline Cells Pawn(const std::string& id) {
+    return {{"id_mem_map", id},           {"pawn_name", "pawn" + id},      {"army_type", "2"},
+            {"pawn_type", "1"},           {"pawn_type_img", "ti"},         {"flag_model", "fm"},
+            {"flag_mat", "ft"},           {"face_id", "f"},                {"img", "i"},
+            {"sex", "1"},                 {"base_force", "100"},           {"base_intell", "50"},
+            {"base_hp", "100"},           {"base_atk_sp", "1.5"},          {"base_move_sp", "3"},
+            {"soldier_id_mem_map", "4"},  {"weapon_id_mem_map", ""},       {"armor_id_mem_map", ""},
+            {"mount_id_mem_map", "0"},    {"corps_skill_mem_map", "62"},   {"corps_skill_unlock_config", "9"},
+            {"ai_id_mem_map", "3"},       {"command_use", "2"},            {"base_morale", "100"},
+            {"scale", "1.25"},            {"hero_equip_line_id", "101"},   {"isMonster", "0"},
+            {"base_phy_dfs", "10"},       {"base_mag_dfs", "11"},          {"base_phy_pnt", "12"},
+            {"base_mag_pnt", "13"},       {"passive_unlock_config", ""},   {"awake_passive_config", ""},
+            {"class_graw_ratio", "0,0,0,0,0"}, {"available_scheme_id", "1,2"}, {"death_sfx", "die"},
+            {"personality_sfx", ""},      {"push_move_sfx", "push"}};
+}
+
 }  // namespace card_rows

@@ -64,7 +64,8 @@ void Exec(sqlite3* db, const std::string& sql) {
     }
 }
 
-void Insert(sqlite3* db, const ConfigTable& table) {
+void Insert(sqlite3* db, ConfigTable table) {
+    if (table.columns.empty()) table.columns = {"id"};  // a table without rows and columns
     std::string sql = "create table \"" + table.name + "\"(";
     for (size_t i = 0; i < table.columns.size(); ++i) sql += (i ? ", \"" : "\"") + table.columns[i] + "\" TEXT";
     Exec(db, sql + ")");

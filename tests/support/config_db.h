@@ -31,8 +31,8 @@ struct ConfigTable {
 // t_config with the eight card constants (all "1") and `extra` after them.
 ConfigTable CommonConfig(const Cells& extra = {});
 
-// Writes the tables into a new SQLite file (every column TEXT) and opens it as
-// the configuration database.
+// Writes the tables into a new SQLite file (every column TEXT; a table without
+// columns gets one, "id") and opens it as the configuration database.
 void OpenConfigDb(const std::filesystem::path& file, const std::vector<ConfigTable>& tables);
 
 // Registers a CommonModule and loads it from the open configuration.
