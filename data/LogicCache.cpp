@@ -1,5 +1,6 @@
 #include "data/LogicCache.h"
 
+#include "cards/CardLogicCache.h"
 #include "data/ZRClientLanguage.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
@@ -342,7 +343,11 @@ void LogicCache::GetHeroGrowConfig(CallBackDic cbSuccess, CallBackError cbError)
 
 // ---------------------------------------------------------------- LogicCacheNoHot
 
-void LogicCacheNoHot::Clear() { N() = NoHotState{}; }
+void LogicCacheNoHot::Clear() {
+    N() = NoHotState{};
+    // The card lookups are built from the same tables, so they go with them.
+    CardLogicCache::Clear();
+}
 
 void LogicCacheNoHot::InitMapInfo() {
     auto& n = N();

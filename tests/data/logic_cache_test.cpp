@@ -162,9 +162,9 @@ TEST_F(LogicCacheTest, MapsEnumerateInTableOrder) {
         "create table t_adv_map_info(id text, GroupId text);"
         "insert into t_adv_map_info values('a','2'),('b','10'),('c','1'),('d','2');"
         "insert into t_skill_camp_mem_map values"
-        "('2','a','','1','','1','s1','0','','',''),"
-        "('10','b','','1','','1','s1','0','','',''),"
-        "('1','c','','1','','1','s1','0','','','');");
+        "('2','a','','1','','1','s1','0','1','',''),"
+        "('10','b','','1','','1','s1','0','1','',''),"
+        "('1','c','','1','','1','s1','0','1','','');");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> keys = c.keys();
@@ -247,18 +247,19 @@ TEST_F(LogicCacheTest, BadIntegerKeyFailsTheBuildAndKeepsNothing) {
 TEST_F(LogicCacheTest, CampSkillsByIdAndMismatchedListsAreLogged) {
     open_db(
         "insert into t_skill_camp_mem_map values"
-        "('3','a','i1;i2','1','p','1;2','s1;s2','5','0.5;1','d','e'),"
-        "('4','b','','2','','1;2','s1','0','','','');");
+        "('3','a','i1;i2','1','p','1;2','s1;s2','2','0.5;1','d','e'),"
+        "('4','b','','2','','1;2','s1','0','1','','');");
     auto camps = LogicCache::GetCampSkillDic();
     ASSERT_EQ(camps->Count(), 2);
     const CampSkill& a = *camps->Get(3);
     EXPECT_EQ(a.ID(), 3);
-    EXPECT_EQ(a.img, (std::vector<std::string>{"i1", "i2"}));
-    EXPECT_EQ(a.triggerCount, (std::vector<int>{1, 2}));
-    EXPECT_EQ(a.fightAddRatio, (std::vector<float>{0.5f, 1.0f}));
-    EXPECT_EQ(a.triggeredLevel, -1);
+    EXPECT_EQ(a.Img(), (std::vector<std::string>{"i1", "i2"}));
+    EXPECT_EQ(a.TriggerCount(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(a.FightAddRatio(), (std::vector<float>{0.5f, 1.0f}));
+    EXPECT_EQ(a.AffectRange(), CampSkillAffectRange::TriggerAll);
+    EXPECT_EQ(a.TriggeredLevel(), -1);
     EXPECT_EQ(log->count(LogLevel::Error, "阵营技能配置错误！触发等级和技能列表未对应！"), 1);
-    EXPECT_EQ(camps->Get(4)->passive_skill_mem_map.size(), 1u);
+    EXPECT_EQ(camps->Get(4)->PassiveSkillIds().size(), 1u);
 }
 
 TEST_F(LogicCacheTest, AdventureMapInfosByIdAndGroup) {
