@@ -179,20 +179,6 @@ void Request::set_body_cap(size_t bytes) {
     if (impl_->easy) curl_easy_setopt(impl_->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bytes));
 }
 
-void Request::set_timeout(double seconds) {
-    if (!impl_->easy) return;
-    const long ms = seconds > 0 ? std::max(1L, std::lround(seconds * 1000)) : 0L;
-    curl_easy_setopt(impl_->easy, CURLOPT_TIMEOUT_MS, ms);
-}
-
-void Request::set_stall_timeout(double seconds) {
-    stall_s_ = seconds;
-    if (!impl_->easy) return;
-    const long s = seconds > 0 ? std::max(1L, std::lround(seconds)) : 0L;
-    curl_easy_setopt(impl_->easy, CURLOPT_LOW_SPEED_LIMIT, s > 0 ? 1L : 0L);
-    curl_easy_setopt(impl_->easy, CURLOPT_LOW_SPEED_TIME, s);
-}
-
 void Request::save_to(std::string path) {
     save_path_ = std::move(path);
     if (!cap_set_) {
@@ -257,12 +243,6 @@ void Request::finish(int curl_code) {
         body_.clear();
     } else if (!write_error_.empty()) {
         error_ = write_error_;
-    } else if (c == CURLE_OPERATION_TIMEDOUT) {
-        timed_out_ = true;
-        // curl reports both limits with one code; a stall is the low-speed one.
-        error_ = stall_s_ > 0 && std::string_view(impl_->errbuf).find("too slow") != std::string_view::npos
-                     ? "stalled"
-                     : "timed out";
     } else if (c == CURLE_PARTIAL_FILE) {
         error_ = "incomplete body";
     } else if (c != CURLE_OK) {
@@ -273,6 +253,17 @@ void Request::finish(int curl_code) {
         error_ = "incomplete body";
     }
     settle_file();
+}
+
+std::string Request::expired(double now) {
+    if (started_at_ < 0) started_at_ = last_byte_at_ = now;
+    if (received_ != last_seen_) {
+        last_seen_ = received_;
+        last_byte_at_ = now;
+    }
+    if (timeout_s_ > 0 && now - started_at_ >= timeout_s_) return "timed out";
+    if (stall_s_ > 0 && now - last_byte_at_ >= stall_s_) return "stalled";
+    return "";
 }
 
 std::string Request::response_header(std::string_view name) const {
@@ -327,6 +318,23 @@ void poll() {
         m.live.erase(it);
         curl_multi_remove_handle(m.handle, msg->easy_handle);
         r->finish(static_cast<int>(msg->data.result));
+        finished.push_back(std::move(r));
+    }
+    const double now = Time::realtime_double();
+    for (auto it = m.live.begin(); it != m.live.end();) {
+        std::shared_ptr<Request> r = it->second;
+        const std::string why = r->timeout_s_ > 0 || r->stall_s_ > 0 ? r->expired(now) : "";
+        if (why.empty()) {
+            ++it;
+            continue;
+        }
+        curl_multi_remove_handle(m.handle, it->first);
+        it = m.live.erase(it);
+        r->done_ = true;
+        r->timed_out_ = true;
+        r->error_ = why;
+        r->body_.clear();
+        r->settle_file();
         finished.push_back(std::move(r));
     }
     // Callbacks run after the bookkeeping, so they may start or abort transfers.

@@ -12,7 +12,8 @@
 // file's name plus ".part" and renamed once the whole announced length has
 // arrived, so a cut or failed download never leaves a file under the final
 // name. A transfer may have a total time-out and a stall time-out (no byte for
-// that long); both end it with timed_out() set.
+// that long); both end it with timed_out() set. They are measured on the
+// engine's real-time clock, which advances with the frames.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,12 +47,11 @@ public:
 
     // Before the first poll after creation: a different cap for the body.
     void set_body_cap(size_t bytes);
-    // Before the first poll: the whole transfer may take at most `seconds`
+    // The whole transfer may take at most `seconds` from its first poll
     // ("timed out"); 0 is no limit.
-    void set_timeout(double seconds);
-    // Before the first poll: fails with "stalled" when no byte arrives for
-    // `seconds` (whole seconds, at least 1); 0 is no limit.
-    void set_stall_timeout(double seconds);
+    void set_timeout(double seconds) { timeout_s_ = seconds; }
+    // Fails with "stalled" when no body byte arrives for `seconds`; 0 is no limit.
+    void set_stall_timeout(double seconds) { stall_s_ = seconds; }
     // Before the first poll: the body goes to `path` (see above) and body()
     // stays empty. The folder must exist. No body cap applies unless one is set.
     void save_to(std::string path);
@@ -93,6 +93,8 @@ private:
     static std::shared_ptr<Request> start(std::shared_ptr<Request> r);
     void finish(int curl_code);
     void settle_file();
+    // The time-out that has passed at `now`, or "".
+    std::string expired(double now);
 
     std::string url_;
     std::string method_;
@@ -106,7 +108,11 @@ private:
     bool too_large_ = false;
     bool cap_set_ = false;
     bool timed_out_ = false;
+    double timeout_s_ = 0;
     double stall_s_ = 0;
+    double started_at_ = -1;
+    double last_byte_at_ = -1;
+    size_t last_seen_ = 0;
     std::string save_path_;
     std::string saved_path_;
     std::string write_error_;

@@ -103,6 +103,11 @@ public:
         std::optional<size_t> cut_after;    // close after this many body bytes
         std::optional<size_t> stall_after;  // stall after this many body bytes
         int times = 1;                      // requests it applies to (-1: all)
+
+        static Fault answer_status(int s) { Fault f; f.status = s; return f; }
+        static Fault throttle(double bps) { Fault f; f.bytes_per_second = bps; return f; }
+        static Fault cut(size_t bytes) { Fault f; f.cut_after = bytes; return f; }
+        static Fault stall(size_t bytes) { Fault f; f.stall_after = bytes; return f; }
     };
 
     explicit DownloadService(std::filesystem::path root);
