@@ -128,7 +128,6 @@ ClientSettings ClientSettings::Load(const std::filesystem::path& file) {
 }
 
 eng::DeviceFacts ClientSettings::Facts() const {
-    eng::device::use_host_facts();
     eng::DeviceFacts f = eng::device::facts();
     if (!device.uniqueId.empty()) f.unique_id = device.uniqueId;
     if (!device.model.empty()) f.model = device.model;

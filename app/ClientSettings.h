@@ -54,6 +54,6 @@ struct ClientSettings {
     static ClientSettings Load(const std::filesystem::path& file);
     static ClientSettings FromJson(const eng::Json& json, const std::string& source = kFileName);
 
-    // The device facts these settings describe, over this machine's own.
+    // The device facts these settings describe, over the device's current ones.
     eng::DeviceFacts Facts() const;
 };

@@ -43,6 +43,7 @@ ZRClient::ZRClient(ClientSettings settings, std::filesystem::path dataFolder)
     eng::paths::set_roots(streaming, persistent, cache);
     eng::assets::BuiltIn::set_root(Below(_dataFolder, _settings.data.builtin));
 
+    eng::device::use_host_facts();
     eng::device::set_facts(_settings.Facts());
     eng::network::set_reachability(_settings.device.reachability);
     ZRUtilEncrypt::Configure(_settings.encrypt);

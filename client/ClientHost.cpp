@@ -24,14 +24,26 @@ std::string Percent(float progress) {
     return fmt::format("{:.2f}%", static_cast<double>(progress) * 100);
 }
 
-// Prints every error line of the log while it lives.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+// Prints every error of the log as one line while it lives, in place of the
+// default sink (which would print it a second time).
 class ErrorLines {
 public:
     explicit ErrorLines(std::ostream& out)
         : id_(eng::log::add_sink([&out](const eng::LogEntry& e) {
-              if (e.level == eng::LogLevel::Error) out << "error: " << e.text << std::endl;
-          })) {}
-    ~ErrorLines() { eng::log::remove_sink(id_); }
+              if (e.level == eng::LogLevel::Error) out << "error: " << OneLine(e.text) << std::endl;
+          })) {
+        eng::log::set_default_sink(false);
+    }
+    ~ErrorLines() {
+        eng::log::remove_sink(id_);
+        eng::log::set_default_sink(true);
+    }
 
 private:
     eng::log::SinkId id_;
@@ -71,7 +83,7 @@ int RunHost(const HostOptions& options, std::ostream& out) {
         client = std::make_unique<ZRClient>(std::move(settings), options.data);
         out << "data: " << options.data << std::endl;
     } catch (const std::exception& e) {
-        out << "error: " << eng::exception_text(e) << std::endl;
+        out << "error: " << OneLine(eng::exception_text(e)) << std::endl;
         return kHostFailed;
     }
 
@@ -91,7 +103,7 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     try {
         client->Start();
     } catch (const std::exception& e) {
-        out << "error: " << eng::exception_text(e) << std::endl;
+        out << "error: " << OneLine(eng::exception_text(e)) << std::endl;
         return kHostFailed;
     }
 

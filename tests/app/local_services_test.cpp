@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "engine/assets/store.h"
@@ -23,13 +22,6 @@ using testing_support::DevWorld;
 using testing_support::HttpPeer;
 using testing_support::LocalServices;
 using testing_support::run_real_time_until;
-
-std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class LocalServicesTest : public testing_support::EngineTest {
 protected:
@@ -107,12 +99,12 @@ TEST_F(LocalServicesTest, TheLoginServiceChecksEveryRecordsSignature) {
 
 TEST_F(LocalServicesTest, TheWorldsPacksOpenWithTheClientsReaders) {
     // Asset packs: the manifest's hash and size, and the client's pack reader.
-    const eng::Json manifest = eng::json::parse(Slurp(world / "bundles" / "bundle_config.json"));
+    const eng::Json manifest = eng::json::parse(testing_support::svc::read_file(world / "bundles" / "bundle_config.json"));
     EXPECT_EQ(manifest["platform"], "android");
     ASSERT_FALSE(manifest["bundles"].empty());
     for (const auto& [name, info] : manifest["bundles"].items()) {
         SCOPED_TRACE(name);
-        const std::string bytes = Slurp(world / "bundles" / name);
+        const std::string bytes = testing_support::svc::read_file(world / "bundles" / name);
         EXPECT_EQ(info[0], eng::crypto::hex(eng::crypto::md5(eng::ByteView(
                                reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))));
         EXPECT_EQ(info[1], bytes.size());
@@ -121,11 +113,11 @@ TEST_F(LocalServicesTest, TheWorldsPacksOpenWithTheClientsReaders) {
         ASSERT_TRUE(pack) << error;
         EXPECT_EQ(pack->asset_paths().size(), 1u);
     }
-    EXPECT_EQ(Slurp(world / "bundles" / "bundle_version_v2.txt"), std::to_string(DevWorld::kBundleVersion));
+    EXPECT_EQ(testing_support::svc::read_file(world / "bundles" / "bundle_version_v2.txt"), std::to_string(DevWorld::kBundleVersion));
 
     // The configuration pack: its entries, inflated by the client's zlib, and
     // each language's database opened by SQLite.
-    const std::string pack = Slurp(world / "static" / "57.zrbundle");
+    const std::string pack = testing_support::svc::read_file(world / "static" / "57.zrbundle");
     std::vector<std::string> names;
     size_t at = 0;
     auto u32 = [&](size_t p) {

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/http.h"
 #include "tests/support/engine_fixture.h"
@@ -15,13 +14,6 @@ namespace {
 
 using testing_support::DownloadService;
 using testing_support::HttpPeer;
-
-std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class DownloadTest : public testing_support::EngineTest {
 protected:
@@ -72,7 +64,7 @@ TEST_F(DownloadTest, ProgressRisesMonotonicallyToOneAndTheFileIsWhole) {
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](float p) { return p > 0 && p < 1; }))
         << "a throttled download reports progress between 0 and 1";
     EXPECT_EQ(r->saved_path(), target);
-    EXPECT_EQ(Slurp(target), content);
+    EXPECT_EQ(testing_support::svc::read_file(target), content);
     EXPECT_TRUE(r->body().empty());
     EXPECT_FALSE(std::filesystem::exists(target + ".part"));
 }
@@ -102,7 +94,7 @@ TEST_F(DownloadTest, AFailedDownloadLeavesNothingUnderTheFinalName) {
             EXPECT_EQ(r->timed_out(), c.timed_out);
             EXPECT_EQ(r->saved_path(), "");
             EXPECT_FALSE(std::filesystem::exists(target + ".part"));
-            if (existed) EXPECT_EQ(Slurp(target), "older");
+            if (existed) EXPECT_EQ(testing_support::svc::read_file(target), "older");
             else EXPECT_FALSE(std::filesystem::exists(target));
         }
     }

@@ -62,22 +62,24 @@ std::string zlib(std::string_view bytes) {
     return out;
 }
 
+std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 }  // namespace svc
 
 namespace {
+
+using svc::read_file;
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 HttpPeer::Answer json_answer(const std::string& errmsg, const eng::Json& data) {
     eng::Json body = {{"errmsg", errmsg}, {"data", data}};
     return HttpPeer::Answer::reply(200, body.dump());
-}
-
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 void write_file(const std::filesystem::path& p, std::string_view bytes) {

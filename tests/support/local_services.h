@@ -35,6 +35,8 @@ std::string md5_hex(std::string_view bytes);
 std::string des_encrypt(std::string_view plain, const std::array<uint8_t, 8>& key);
 std::string zlib(std::string_view bytes);
 std::string hex(std::string_view bytes);
+// The whole file; "" when it cannot be read.
+std::string read_file(const std::filesystem::path& p);
 }  // namespace svc
 
 class VersionService {
