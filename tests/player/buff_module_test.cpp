@@ -134,6 +134,19 @@ TEST_F(BuffTest, DefinitionsAndLocalSums) {
     const PlayerPropInfo info = PlayerPropInfo::Parse(*module->cache_t_player_prop()->Get("7"));
     EXPECT_EQ(info.type, "7");
     EXPECT_EQ(info.param, (std::vector<std::string>{"2", "5", "1"}));
+    // A bonus test runs once marked dirty, and on every read from then on.
+    struct Counted : BuffBase {
+        int runs = 0;
+        std::string key() const override { return "counted"; }
+        bool Check() override { return ++runs % 2 == 1; }
+    } buff;
+    EXPECT_FALSE(buff.value());
+    EXPECT_EQ(buff.runs, 0);
+    buff.SetDirty();
+    EXPECT_TRUE(buff.value());
+    EXPECT_FALSE(buff.value());
+    EXPECT_EQ(buff.runs, 2);
+
     BuffData data;
     data.Read({{"pid", "p"}, {"_id", "u"}, {"time", 9}, {"source", "a,,b"}});
     EXPECT_EQ(data.uid, "u");

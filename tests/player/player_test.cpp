@@ -193,6 +193,13 @@ TEST_F(PlayerTest, AnUpdateWithoutDataOrWithAnErrorChangesNothing) {
     EXPECT_TRUE(trace.empty());
     EXPECT_EQ(p.Level(), 0);
 
+    // Without "levelChanged" the reply fails at the dispatcher, which logs it.
+    peer.reply(kUpdate, Rule(Rule::Kind::Now, "", eng::Json{{"playerInfo", PlayerMap()}}));
+    p.UpdatePlayerData([this] { trace.push_back("success"); }, {});
+    pump_until([this] { return logged(eng::LogLevel::Error, "levelChanged"); });
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(p.Level(), 0);
+
     peer.reply(kUpdate, Rule(Rule::Kind::Now, "X"));
     Update(p);
     EXPECT_EQ(trace, (std::vector<std::string>{"failure:X"}));
