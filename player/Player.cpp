@@ -54,11 +54,11 @@ void Player::Clear() {
 }
 
 void Player::UpdatePlayerData(std::function<void()> success, std::function<void(const std::string&)> failure) {
-    std::weak_ptr<Player> weak = weak_from_this();
-    Player* raw = this;
-    // A Player not owned by a shared_ptr is answered as long as the request lives.
-    const bool owned = !weak.expired();
-    auto alive = [weak, raw, owned]() -> Player* { return !owned ? raw : weak.lock().get(); };
+    std::weak_ptr<Player*> weak = _self;
+    auto alive = [weak]() -> Player* {
+        auto self = weak.lock();
+        return self ? *self : nullptr;
+    };
     const eng::Json args{{"curPlayerLv", _model.Level}};
     RpcClient::inst()->RpcWait(
         "main.logic_player_information.on_updatePlayerInfo", args,

@@ -11,7 +11,7 @@
 #include "net/NetEvent.h"
 #include "player/PlayerModel.h"
 
-class Player : public std::enable_shared_from_this<Player> {
+class Player {
 public:
     // Opens the level-up award dialog for the new level and the update reply
     // (which it may mark with "playerUpgradeDialogCtrl"). Installed by the
@@ -22,6 +22,8 @@ public:
 
     explicit Player(PlayerModel model) : _model(std::move(model)) {}
     explicit Player(const std::string& pid) { _model.PlayerID = pid; }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
 
     // Raised with the update reply when it reports a level change.
     NetEvent<const eng::Json&> OnPlayerLevelUp;
@@ -95,4 +97,7 @@ private:
 
     PlayerModel _model;
     int _selectedCorpsId = 0;
+    // Reply callbacks hold this weakly: one that arrives after the player is
+    // gone does nothing.
+    std::shared_ptr<Player*> _self = std::make_shared<Player*>(this);
 };

@@ -208,6 +208,20 @@ TEST_F(PlayerTest, AnUpdateWithoutDataOrWithAnErrorChangesNothing) {
     EXPECT_EQ(OpenBoxes(), 0);
 }
 
+TEST_F(PlayerTest, AReplyAfterThePlayerIsGoneDoesNothing) {
+    Connect();
+    peer.reply(kUpdate, Rule(Rule::Kind::Later, "", eng::Json{{"levelChanged", "True"}, {"playerInfo", PlayerMap()}}));
+    auto other = std::make_unique<Player>("p-9");
+    other->UpdatePlayerData([this] { trace.push_back("success"); }, [this](const std::string&) { trace.push_back("failure"); });
+    ASSERT_TRUE(peer.wait_requests(1, 5));
+    other.reset();
+    peer.release_later();
+    pump_until([this] { return OpenBoxes() == 0; });
+    pump_real(0.2);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_TRUE(FunctionUnlockManager::Instance().PendingNotices().empty());
+}
+
 TEST_F(PlayerTest, ThePlayerModuleKeepsTheLatestRow) {
     playerModule->OnEnter();
     int changed = 0;
