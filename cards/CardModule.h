@@ -9,15 +9,15 @@
 #include "framework/ZRCollections.h"
 
 class CardModule : public ModuleBase {
+    ZR_MODULE(CardModule)
+
 public:
-    static constexpr const char* Command = "CardModule";
 
     template <class T>
     using Hash = std::shared_ptr<ConfigHashContainer<T>>;
     template <class T>
     using Array = std::shared_ptr<ConfigArrayContainer<T>>;
 
-    std::string key() const override { return Command; }
     // Rebuilds every cache; a star or rarity listed twice fails the load.
     void OnLoad() override;
     void OnEnter() override {}
@@ -56,3 +56,4 @@ private:
     Array<config_t_pawn_grow> pawnGrow;
     Array<config_t_territory_info> territory;
 };
+ZR_MODULE_MEMBERS(CardModule)

@@ -55,9 +55,7 @@ protected:
                                   "t_card_rarity"})
             extra.push_back(ConfigTable{table, {"id"}, {}});
         Open(passives, {}, common, extra);
-        auto module = std::make_shared<CardModule>();
-        Modules::Add(CardModule::Command, module);
-        module->OnLoad();
+        testing_support::LoadModule<CardModule>();
     }
 
     // Troop 1 carries weapon 1 and armour 2 unless changed.

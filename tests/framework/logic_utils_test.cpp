@@ -285,7 +285,7 @@ TEST_F(LogicUtilsTest, BattleModeChoice) {
         return nullptr;
     });
     HotBehaviour::SetLanguageLookup([](const std::string& key) { return key == "1175" ? "进入{0}？{0}" : "T" + key; });
-    Player::LocalPlayer().model.PlayerNickName = "阿明";
+    Player::LocalPlayer().model().PlayerNickName = "阿明";
     std::vector<int> picked;
     LogicUtils::ShowSelectBattleMode({"8", "2", "5"}, "关卡", "head_1", [&](int i) { picked.push_back(i); });
     ASSERT_TRUE(shown);
@@ -310,7 +310,9 @@ TEST_F(LogicUtilsTest, BattleModeChoice) {
 TEST_F(LogicUtilsTest, LocalPlayerIsMadeOnceAndForgottenAtReset) {
     Player& p = Player::LocalPlayer();
     EXPECT_EQ(p.PlayerNickname(), "");
-    Player::InitLocalPlayer(PlayerModel{"新"});
+    PlayerModel renamed;
+    renamed.PlayerNickName = "新";
+    Player::InitLocalPlayer(renamed);
     EXPECT_EQ(&Player::LocalPlayer(), &p);
     EXPECT_EQ(p.PlayerNickname(), "新");
     eng::Engine::instance().reset();

@@ -100,10 +100,6 @@ void OpenConfigDb(const std::filesystem::path& file, const std::vector<ConfigTab
     ZRSqlite::inst().Init(file.string());
 }
 
-void LoadCommonModule() {
-    auto module = std::make_shared<CommonModule>();
-    Modules::Add(CommonModule::Command, module);
-    module->OnLoad();
-}
+void LoadCommonModule() { LoadModule<CommonModule>(); }
 
 }  // namespace testing_support

@@ -2,11 +2,14 @@
 // Configuration data for card and player tests: rows made in memory, and
 // small SQLite configuration files built from (table, columns, rows).
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/Modules.h"
 #include "data/ZRSqlite.h"
+#include "engine/error.h"
 
 namespace testing_support {
 
@@ -35,7 +38,21 @@ ConfigTable CommonConfig(const Cells& extra = {});
 // columns gets one, "id") and opens it as the configuration database.
 void OpenConfigDb(const std::filesystem::path& file, const std::vector<ConfigTable>& tables);
 
-// Registers a CommonModule and loads it from the open configuration.
+// The registered T (registered first if absent), loaded from the open
+// configuration; a test that reopens its database loads the same module again.
+template <class T>
+std::shared_ptr<T> LoadModule() {
+    std::shared_ptr<T> module;
+    try {
+        module = Modules::Get<T>();
+    } catch (const eng::KeyNotFoundError&) {
+        module = std::static_pointer_cast<T>(Modules::Add(T::Command, std::make_shared<T>()));
+    }
+    module->OnLoad();
+    return module;
+}
+
+// LoadModule for CommonModule.
 void LoadCommonModule();
 
 }  // namespace testing_support
