@@ -50,7 +50,9 @@ std::shared_ptr<ValueTween<Vec2>> anchored(LayoutRect& r, Vec2 to, float duratio
 
 std::shared_ptr<ValueTween<float>> fade(CanvasGroup& g, float to, float duration) {
     return on<float>(
-        g, to, duration, [](CanvasGroup& x) { return x.alpha; }, [](CanvasGroup& x, float v) { x.alpha = v; });
+        g, to, duration, [](CanvasGroup& x) { return x.alpha; },
+        // A group's alpha stays within 0..1, also under eases that overshoot.
+        [](CanvasGroup& x, float v) { x.alpha = v < 0 ? 0 : (v > 1 ? 1 : v); });
 }
 
 std::shared_ptr<ValueTween<float>> fade(Graphic& g, float to, float duration) {
