@@ -322,7 +322,7 @@ TEST_F(OverlayTest, NetworkOverlayShowsItsIconAfter800MsFromTheLatestOpening) {
     EXPECT_FALSE(w->waitIcon->active_self());
 }
 
-TEST_F(OverlayTest, RpcWaitHooksOpenTheRightOverlayAndCloseBoth) {
+TEST_F(OverlayTest, DoubleCloseLeavesTheOverlayWithoutTheIdUnchanged) {
     std::string net = AlertManager::ShowWaitMsLoading();
     std::string box = AlertManager::ShowWaitBox("连接中");
     // The hook's double close: each overlay ignores the id it does not hold.
