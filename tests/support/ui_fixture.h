@@ -12,17 +12,24 @@
 
 namespace testing_support {
 
+// The application's built-in store and a screen-space canvas that alerts are
+// made under; answers the canvas's object.
+inline eng::Ref<eng::SceneObject> use_alert_canvas() {
+    eng::assets::BuiltIn::set_root(ZR_BUILTIN_RESOURCES);
+    RegisterUiClasses();
+    auto go = eng::SceneObject::create("ScreenSpace");
+    go->add<eng::LayoutRect>();
+    AlertManager::set_DefaultCanvas(&go->add<eng::Canvas>());
+    return go;
+}
+
 class UiTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        eng::assets::BuiltIn::set_root(ZR_BUILTIN_RESOURCES);
         eng::wall_clock::set_manual(1'700'000'000'000);
-        RegisterUiClasses();
-        canvas_object = eng::SceneObject::create("ScreenSpace");
-        canvas_object->add<eng::LayoutRect>();
-        canvas = &canvas_object->add<eng::Canvas>();
-        AlertManager::set_DefaultCanvas(canvas);
+        canvas_object = use_alert_canvas();
+        canvas = canvas_object->get<eng::Canvas>();
     }
     void use_language(Language lang) {
         eng::Prefs::set_text(ZRClientLanguage::kPrefKey, lang == Language::tw ? "1" : "0");
