@@ -31,14 +31,16 @@ void BM_Tweens(benchmark::State& state) {
 BENCHMARK(BM_Tweens);
 
 void BM_EasedArrayFloor(benchmark::State& state) {
-    std::vector<float> start(kTweens, 0.f), end(kTweens, 1.f), values(kTweens);
+    // The same state a tween keeps, as plain arrays; the ease is data, as it is for a tween.
+    std::vector<float> start(kTweens, 0.f), end(kTweens, 1.f), duration(kTweens, 1e9f), values(kTweens);
     std::vector<double> elapsed(kTweens, 0);
-    const float duration = 1e9f;
+    std::vector<eng::tween::Ease> ease(kTweens, eng::tween::Ease::OutQuad);
+    benchmark::DoNotOptimize(ease.data());
     for (auto _ : state) {
         for (int i = 0; i < kTweens; ++i) {
             elapsed[i] += kDt;
-            float t = static_cast<float>(elapsed[i]) / duration;
-            float e = eng::tween::evaluate(eng::tween::Ease::OutQuad, t);
+            float t = static_cast<float>(elapsed[i]) / duration[i];
+            float e = eng::tween::evaluate(ease[i], t);
             values[i] = start[i] + (end[i] - start[i]) * e;
         }
         benchmark::DoNotOptimize(values.data());

@@ -45,29 +45,29 @@ Tween& Tween::set_unscaled(bool on) {
     return *this;
 }
 Tween& Tween::set_target(Object& t) {
-    target_ = Ref<Object>(&t);
+    extras().target = Ref<Object>(&t);
     has_target_ = true;
     return *this;
 }
 Tween& Tween::set_id(std::string id) {
-    id_ = std::move(id);
+    extras().id = std::move(id);
     return *this;
 }
 Tween& Tween::on_complete(Callback fn) {
-    on_complete_ = std::move(fn);
+    extras().on_complete = std::move(fn);
     return *this;
 }
 Tween& Tween::on_kill(Callback fn) {
-    on_kill_ = std::move(fn);
+    extras().on_kill = std::move(fn);
     return *this;
 }
 
-float Tween::full_duration() const { return delay_ + duration_ * static_cast<float>(loops_ < 0 ? 1 : loops_); }
-
-float Tween::eased(float position) const {
-    if (duration_ <= 0) return evaluate(ease_, 1, overshoot_);
-    return evaluate(ease_, position / duration_, overshoot_);
+const std::string& Tween::id() const {
+    static const std::string none;
+    return extras_ ? extras_->id : none;
 }
+
+float Tween::full_duration() const { return delay_ + duration_ * static_cast<float>(loops_ < 0 ? 1 : loops_); }
 
 void Tween::fire(const Callback& fn, const char* what) {
     if (!fn) return;
@@ -83,6 +83,11 @@ bool Tween::seek(float t) {
     if (duration_ <= 0) {
         render(0, true);
         return loops_ >= 0;
+    }
+    if (cycle_ == 0 && t < duration_) {
+        // Inside the first loop: the common case, without the loop arithmetic.
+        render(t, true);
+        return false;
     }
     bool finished = loops_ >= 0 && static_cast<double>(t) >= static_cast<double>(duration_) * loops_;
     int cycle;
@@ -109,7 +114,7 @@ bool Tween::seek(float t) {
 void Tween::finish() {
     if (completed_) return;
     completed_ = true;
-    fire(on_complete_, "tween completion: ");
+    if (extras_) fire(extras_->on_complete, "tween completion: ");
 }
 
 void Tween::kill(bool complete) {
@@ -119,7 +124,7 @@ void Tween::kill(bool complete) {
         finish();
     }
     killed_ = true;
-    fire(on_kill_, "tween kill: ");
+    if (extras_) fire(extras_->on_kill, "tween kill: ");
 }
 
 // ---------------------------------------------------------------- Sequence
@@ -183,7 +188,7 @@ void Sequence::render(float position, bool forward) {
         }
         Tween& t = *e.tween;
         if (t.killed_) continue;
-        if (t.has_target_ && !t.target_) continue;  // its object died: leave it alone
+        if (t.target_dead()) continue;  // its object died: leave it alone
         float local = position - e.at;
         if (local < t.delay_ && !t.captured_) continue;  // not begun yet
         float after_delay = local - t.delay_;
@@ -223,7 +228,7 @@ void update_all() {
     for (size_t i = 0; i < count; ++i) {
         Tween* t = list[i].get();
         if (t->killed_ || t->in_sequence_) continue;
-        if (t->has_target_ && !t->target_) {
+        if (t->target_dead()) {
             t->kill(false);
             continue;
         }

@@ -68,8 +68,8 @@ public:
     float full_duration() const;
     // Time since it began advancing, the delay included.
     double elapsed() const { return elapsed_; }
-    const std::string& id() const { return id_; }
-    Object* target() const { return target_.get(); }
+    const std::string& id() const;
+    Object* target() const { return extras_ ? extras_->target.get() : nullptr; }
     bool has_target() const { return has_target_; }
     // Owned by a sequence, which advances it.
     bool in_sequence() const { return in_sequence_; }
@@ -82,7 +82,9 @@ protected:
     virtual void render(float position, bool forward) = 0;
     // A loop ended (the tween was shown at its end).
     virtual void loop_ended() {}
-    float eased(float position) const;
+    float eased(float position) const {
+        return evaluate(ease_, duration_ > 0 ? position / duration_ : 1.f, overshoot_);
+    }
 
     float duration_;
 
@@ -94,24 +96,33 @@ private:
     void finish();
     void fire(const Callback& fn, const char* what);
 
+    // What every step reads first, together.
+    double elapsed_ = 0;
     float delay_ = 0;
+    int cycle_ = 0;
+    int loops_ = 1;
     Ease ease_ = kDefaultEase;
     float overshoot_ = kDefaultOvershoot;
-    int loops_ = 1;
     LoopType loop_type_ = LoopType::Restart;
     bool unscaled_ = false;
-    Ref<Object> target_;
     bool has_target_ = false;
-    std::string id_;
-    Callback on_complete_, on_kill_;
-
-    double elapsed_ = 0;
-    int cycle_ = 0;
     bool captured_ = false;
     bool completed_ = false;
     bool killed_ = false;
     bool in_sequence_ = false;
     int64_t made_in_frame_ = 0;
+    // Set-up that steps seldom read, kept apart so running tweens stay small.
+    struct Extras {
+        Ref<Object> target;
+        std::string id;
+        Callback on_complete, on_kill;
+    };
+    Extras& extras() {
+        if (!extras_) extras_ = std::make_unique<Extras>();
+        return *extras_;
+    }
+    bool target_dead() const { return has_target_ && !extras_->target; }
+    std::unique_ptr<Extras> extras_;
 };
 
 using TweenPtr = std::shared_ptr<Tween>;
@@ -121,7 +132,7 @@ template <class T>
 class ValueTween : public Tween {
 public:
     ValueTween(std::function<T()> get, std::function<void(T)> set, T end, float duration)
-        : Tween(duration), get_(std::move(get)), set_(std::move(set)), end_(end) {}
+        : Tween(duration), end_(end), set_(std::move(set)), get_(std::move(get)) {}
     // Starts from `start` instead of the value found at the first update.
     ValueTween& from(T start) {
         start_ = start;
@@ -140,11 +151,11 @@ protected:
     }
 
 private:
-    std::function<T()> get_;
-    std::function<void(T)> set_;
     T start_{};
     T end_;
     bool fixed_start_ = false;
+    std::function<void(T)> set_;
+    std::function<T()> get_;
 };
 
 // Children placed on one timeline. A child's delay and loops count inside its

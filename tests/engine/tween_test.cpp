@@ -126,7 +126,7 @@ TEST_F(TweenTest, DestroyedTargetKillsWithoutCompleting) {
 }
 
 TEST_F(TweenTest, SequenceTimelineWithInsertJoinIntervalAndCallbacks) {
-    float a = 0, b = 0, c = 0;
+    float a = 0, b = 0, c = 0, d = 0;
     auto make = [](float& v, float end, float d) {
         auto t = tw::to<float>([&v] { return v; }, [&v](float x) { v = x; }, end, d);
         t->set_ease(tw::Ease::Linear);
@@ -138,6 +138,7 @@ TEST_F(TweenTest, SequenceTimelineWithInsertJoinIntervalAndCallbacks) {
         .append_callback(note("after a"))
         .append_interval(0.5f)
         .append(make(c, 4, 1))
+        .insert(0.75f, make(d, 1, 0.5f))
         .insert_callback(0.25f, note("at 0.25"));
     seq->on_complete(note("done"));
     EXPECT_FLOAT_EQ(seq->duration(), 2.5f);
@@ -145,7 +146,10 @@ TEST_F(TweenTest, SequenceTimelineWithInsertJoinIntervalAndCallbacks) {
     EXPECT_FLOAT_EQ(a, 0.25f);
     EXPECT_FLOAT_EQ(b, 1);
     EXPECT_EQ(events, std::vector<std::string>{"at 0.25"});
-    step(6, kDt);  // 1.0
+    step(4, kDt);  // 0.75: the inserted tween begins
+    EXPECT_EQ(d, 0);
+    step(2, kDt);  // 1.0
+    EXPECT_FLOAT_EQ(d, 0.5f);
     EXPECT_FLOAT_EQ(a, 1);
     EXPECT_FLOAT_EQ(b, 2);
     EXPECT_EQ(events.back(), "after a");

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/assets/store.h"
+#include "engine/assets/template.h"
+#include "engine/reflect.h"
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
@@ -190,4 +196,70 @@ TEST_F(UiKitTest, FilledImagesCutTheirQuad) {
     EXPECT_TRUE(img.mesh().vertices.empty());
 }
 
+// A reflected component a stored click call reaches by name.
+class ClickProbe : public eng::Behaviour, public eng::rt::Reflected {
+    ZR_CLASS(ClickProbe, eng::rt::Reflected, "Tests.ClickProbe")
+
+public:
+    ClickProbe() = default;
+    ClickProbe(const ClickProbe&) = default;
+    ENG_CLONEABLE(ClickProbe)
+    std::vector<std::string> got;
+    void OnClickOk(std::string arg) { got.push_back(arg); }
+};
+
+TEST_F(UiKitTest, TemplatesCarryTheKitsValuesAndStoredClickCalls) {
+    eng::rt::register_class<ClickProbe>();
+    eng::assets::register_component<ClickProbe>("ClickProbe", nullptr);
+    auto root = device_root / "Resources";
+    std::filesystem::create_directories(root / "UI");
+    std::ofstream(root / "UI" / "Panel.prefab") << R"({"format": "zr.template/1", "root": {"id": "root", "name": "Panel",
+      "components": [{"type": "LayoutRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},
+                     {"type": "Canvas", "override_sorting": true, "sorting_order": 12},
+                     {"type": "CanvasGroup", "alpha": 0.5, "interactable": false, "ignore_parent_groups": true},
+                     {"type": "ClickProbe"}],
+      "children": [
+        {"id": "bar", "name": "Bar", "components": [
+          {"type": "LayoutRect", "anchor_min": [1, 1], "anchor_max": [1, 1], "pivot": [1, 1], "size_delta": [40, 10],
+           "anchored_position": [-5, -5]},
+          {"type": "Image", "image_type": "Filled", "fill_method": "Horizontal", "fill_amount": 0.5, "raycast_target": false},
+          {"type": "Text", "font_size": 20, "alignment": "MiddleCenter", "wrap": false},
+          {"type": "Button", "interactable": true,
+           "on_click": [{"target": {"ref": "root", "component": "ClickProbe"}, "method": "OnClickOk", "args": ["x"]}]}]}]}})";
+    std::ofstream(root / "UI" / "Bad.prefab")
+        << R"({"format": "zr.template/1", "root": {"components": [{"type": "Image", "image_type": "Round"}]}})";
+    eng::assets::BuiltIn::set_root(root);
+
+    auto proto = eng::assets::BuiltIn::load("UI/Panel", &eng::rt::type_of<eng::SceneObject>());
+    ASSERT_TRUE(proto);
+    auto copy = eng::instantiate(*static_cast<eng::SceneObject*>(proto.get()));
+    auto* canvas = copy->get<eng::Canvas>();
+    EXPECT_TRUE(canvas->override_sorting);
+    EXPECT_EQ(canvas->sorting_order, 12);
+    EXPECT_FALSE(copy->get<eng::CanvasGroup>()->interactable);
+    eng::SceneObject& bar = copy->transform().find("Bar")->owner();
+    auto* img = bar.get<eng::Image>();
+    EXPECT_EQ(img->type, eng::Image::Type::Filled);
+    EXPECT_EQ(img->fill_amount(), 0.5f);
+    EXPECT_FALSE(img->raycast_target);
+    EXPECT_EQ(bar.get<eng::Text>()->font_size, 20);
+    EXPECT_EQ(bar.get<eng::Text>()->alignment, eng::Text::Anchor::MiddleCenter);
+    EXPECT_EQ(bar.get<eng::LayoutRect>()->anchored_position(), (eng::Vec2{-5, -5}));
+    // The copy's root canvas covers the screen; the bar sits in its top-right corner.
+    EXPECT_EQ(bar.transform().local_position(), (eng::Vec3{955, 535, 0}));
+
+    // The stored call runs even where the group blocks interaction by hand.
+    bar.get<eng::Button>()->press();
+    EXPECT_EQ(copy->get<ClickProbe>()->got, std::vector<std::string>{"x"});
+    // A click through the event path honours the group.
+    eng::PointerEventData data;
+    eng::ui::execute(bar, eng::EventTriggerType::PointerClick, data);
+    EXPECT_EQ(copy->get<ClickProbe>()->got.size(), 1u);
+
+    EXPECT_FALSE(eng::assets::BuiltIn::load("UI/Bad", &eng::rt::type_of<eng::SceneObject>()));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "unknown image_type 'Round'"));
+}
+
 }  // namespace
+
+void ClickProbe::RegisterMembers(eng::rt::ClassBuilder<ClickProbe>& c) { c.method("OnClickOk", &ClickProbe::OnClickOk); }
