@@ -128,15 +128,7 @@ std::map<std::string, ComponentReader, std::less<>>& all_readers() {
             [](Text& c, const Json& s, TemplateReader& r) {
                 read_graphic(c, s, r);
                 c.text = TemplateReader::text(s, "text");
-                c.font_size = ui::read_int(s, "font_size", c.font_size, r);
-                c.line_spacing = ui::read_number(s, "line_spacing", 1, r);
-                c.alignment = static_cast<Text::Anchor>(ui::read_choice(
-                    s, "alignment",
-                    {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-                     "LowerCenter", "LowerRight"},
-                    0, r));
-                c.wrap = TemplateReader::flag(s, "wrap", true);
-                c.rich_text = TemplateReader::flag(s, "rich_text", true);
+                ui::read_text_layout(c, s, r);
             },
             [](Text& c, const Json& s, TemplateReader& r) {
                 link_graphic(c, s, r);

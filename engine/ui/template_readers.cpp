@@ -2,6 +2,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/widgets.h"
 
 namespace eng::ui {
 
@@ -40,6 +41,18 @@ int read_choice(const Json& desc, const char* key, std::initializer_list<const c
         ++i;
     }
     r.fail(std::string("unknown ") + key + " '" + v + "'");
+}
+
+void read_text_layout(Text& c, const Json& s, TemplateReader& r) {
+    c.font_size = read_int(s, "font_size", c.font_size, r);
+    c.line_spacing = read_number(s, "line_spacing", 1, r);
+    c.alignment = static_cast<Text::Anchor>(read_choice(s, "alignment",
+                                                        {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
+                                                         "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter",
+                                                         "LowerRight"},
+                                                        0, r));
+    c.wrap = TemplateReader::flag(s, "wrap", true);
+    c.rich_text = TemplateReader::flag(s, "rich_text", true);
 }
 
 namespace {
