@@ -2,11 +2,12 @@
 // Easing equations (Penner's closed forms) over progress 0..1, inline so a
 // tween's step and a plain loop compile to the same arithmetic.
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace eng::tween {
 
-enum class Ease {
+enum class Ease : uint8_t {
     Linear,
     InSine, OutSine, InOutSine,
     InQuad, OutQuad, InOutQuad,
@@ -18,9 +19,9 @@ enum class Ease {
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 inline constexpr float kDefaultOvershoot = 1.70158f;
 
-inline float evaluate(Ease ease, float t, float overshoot = kDefaultOvershoot);
+[[gnu::always_inline]] inline float evaluate(Ease ease, float t, float overshoot = kDefaultOvershoot);
 
-inline float evaluate(Ease ease, float t, float s) {
+[[gnu::always_inline]] inline float evaluate(Ease ease, float t, float s) {
     constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
     constexpr float kPi = std::numbers::pi_v<float>;
     switch (ease) {

@@ -10,6 +10,8 @@ namespace eng::tween {
 namespace {
 struct Running {
     std::vector<TweenPtr> list;
+    // Some tween died or was adopted by a sequence since the last sweep.
+    bool dirty = false;
 };
 Running& running() { return reset_static<Running>(); }
 
@@ -124,6 +126,7 @@ void Tween::kill(bool complete) {
         finish();
     }
     killed_ = true;
+    running().dirty = true;
     if (extras_) fire(extras_->on_kill, "tween kill: ");
 }
 
@@ -132,6 +135,7 @@ void Tween::kill(bool complete) {
 void Sequence::add(float at, TweenPtr t) {
     if (!t) return;
     t->in_sequence_ = true;
+    running().dirty = true;
     if (t->loops_ < 0) t->loops_ = 1;
     last_start_ = at;
     float end = at + t->full_duration();
@@ -236,11 +240,18 @@ void update_all() {
         t->elapsed_ += t->unscaled_ ? unscaled : scaled;
         double after_delay = t->elapsed_ - t->delay_;
         if (after_delay < 0) continue;
-        if (t->seek(static_cast<float>(after_delay))) {
+        float at = static_cast<float>(after_delay);
+        if (t->captured_ && t->cycle_ == 0 && at < t->duration_) {
+            t->render(at, true);  // inside the first loop: no loop arithmetic
+            continue;
+        }
+        if (t->seek(at)) {
             t->finish();
             t->kill(false);
         }
     }
+    if (!running().dirty) return;
+    running().dirty = false;
     // Drop the dead and the adopted, keeping order.
     size_t w = 0;
     for (size_t r = 0; r < list.size(); ++r)

@@ -39,7 +39,7 @@ inline Color lerp(Color a, Color b, float t) {
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
 
-class Tween : public std::enable_shared_from_this<Tween> {
+class Tween {
 public:
     virtual ~Tween() = default;
     Tween(const Tween&) = delete;
@@ -127,11 +127,12 @@ private:
 
 using TweenPtr = std::shared_ptr<Tween>;
 
-// A value tween over a getter and a setter.
-template <class T>
+// A value tween over a getter and a setter (any callables; the std::function
+// form is the one shortcuts and stored handles name).
+template <class T, class Get = std::function<T()>, class Set = std::function<void(T)>>
 class ValueTween : public Tween {
 public:
-    ValueTween(std::function<T()> get, std::function<void(T)> set, T end, float duration)
+    ValueTween(Get get, Set set, T end, float duration)
         : Tween(duration), end_(end), set_(std::move(set)), get_(std::move(get)) {}
     // Starts from `start` instead of the value found at the first update.
     ValueTween& from(T start) {
@@ -144,18 +145,16 @@ public:
 
 protected:
     void capture() override {
-        if (!fixed_start_ && get_) start_ = get_();
+        if (!fixed_start_) start_ = get_();
     }
-    void render(float position, bool) override {
-        if (set_) set_(lerp(start_, end_, eased(position)));
-    }
+    void render(float position, bool) override { set_(lerp(start_, end_, eased(position))); }
 
 private:
     T start_{};
     T end_;
     bool fixed_start_ = false;
-    std::function<void(T)> set_;
-    std::function<T()> get_;
+    Set set_;
+    Get get_;
 };
 
 // Children placed on one timeline. A child's delay and loops count inside its
@@ -199,9 +198,9 @@ std::shared_ptr<T> play(std::shared_ptr<T> t) {
 }
 
 // A float, 2D, 3D or colour tween on a getter and setter.
-template <class T>
-std::shared_ptr<ValueTween<T>> to(std::function<T()> get, std::function<void(T)> set, T end, float duration) {
-    return play(std::make_shared<ValueTween<T>>(std::move(get), std::move(set), end, duration));
+template <class T, class Get, class Set>
+std::shared_ptr<ValueTween<T, Get, Set>> to(Get get, Set set, T end, float duration) {
+    return play(std::make_shared<ValueTween<T, Get, Set>>(std::move(get), std::move(set), end, duration));
 }
 SequencePtr sequence();
 

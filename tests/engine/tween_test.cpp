@@ -17,7 +17,7 @@ class TweenTest : public EngineTest {
 protected:
     float value = 0;
     std::vector<std::string> events;
-    std::shared_ptr<tw::ValueTween<float>> to(float end, float duration) {
+    auto to(float end, float duration) {
         return tw::to<float>([this] { return value; }, [this](float v) { value = v; }, end, duration);
     }
     tw::Callback note(std::string what) {
