@@ -5,7 +5,7 @@
 
 #include "engine/ui/canvas.h"
 #include "tests/support/ui_fixture.h"
-#include "ui/anim/ZRAnimFade.h"
+#include "ui/anim/UIUtilities.h"
 
 using testing_support::UiTest;
 

@@ -11,7 +11,7 @@
 #include "net/RpcHttpClient.h"
 #include "ui/alerts/AlertBox.h"
 #include "ui/alerts/AlertWidgets.h"
-#include "ui/anim/ZRAnimFade.h"
+#include "ui/anim/UIUtilities.h"
 
 namespace {
 struct ManagerStatics {

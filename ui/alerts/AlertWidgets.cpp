@@ -7,7 +7,7 @@
 #include "engine/tween/shortcuts.h"
 #include "framework/ZRUtils.h"
 #include "ui/alerts/AlertManager.h"
-#include "ui/anim/ZRAnimFade.h"
+#include "ui/anim/UIUtilities.h"
 
 namespace {
 struct AlertStatics {

@@ -1,7 +1,8 @@
 #pragma once
-// Group-opacity fades with at most one fade per element, colours from hex
-// texts, own sorting depth, spinning, invisible hit targets and tight sprite
-// meshes: the small UI utilities.
+// The small UI utilities: ZRAnimFade (group-opacity fades, at most one per
+// element), ZRUtilColor (colours from hex texts), ZRUtilDepth (own sorting
+// depth), UIRotate (spinning), Empty4Raycast (invisible hit target) and
+// PolygonImage (tight sprite meshes).
 #include <memory>
 #include <string>
 

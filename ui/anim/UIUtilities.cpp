@@ -1,4 +1,4 @@
-#include "ui/anim/ZRAnimFade.h"
+#include "ui/anim/UIUtilities.h"
 
 #include <cmath>
 #include <numbers>
