@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <regex>
 
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/canvas.h"
@@ -38,10 +37,19 @@ void ZRAnimFade::ShowFadeIn(eng::SceneObject& go, ZRCallBackVoid finishCallBack,
 // ---------------------------------------------------------------- ZRUtilColor
 
 namespace {
+// "#" and exactly `count` hexadecimal digits (the pattern ^#([0-9a-fA-F]{count})$).
 bool hex_digits(const std::string& s, size_t count, uint32_t& v) {
-    static const std::regex six("^#([0-9a-fA-F]{6})$"), eight("^#([0-9a-fA-F]{8})$");
-    if (s.empty() || !std::regex_match(s, count == 6 ? six : eight)) return false;
-    v = static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
+    if (s.size() != count + 1 || s[0] != '#') return false;
+    v = 0;
+    for (size_t i = 1; i < s.size(); ++i) {
+        char c = s[i];
+        uint32_t d;
+        if (c >= '0' && c <= '9') d = static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f') d = static_cast<uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F') d = static_cast<uint32_t>(c - 'A' + 10);
+        else return false;
+        v = (v << 4) | d;
+    }
     return true;
 }
 float channel(uint32_t v) { return static_cast<float>(v & 255u) / 255.f; }
