@@ -8,6 +8,9 @@
 
 class ModuleBase : public std::enable_shared_from_this<ModuleBase> {
 public:
+    // The modules' update list (key type ModuleBase) runs at 30 per second.
+    static constexpr float kUpdateRate = 30;
+
     virtual ~ModuleBase() = default;
 
     // The registry key: the module's `Command`, equal to its class name.
@@ -18,8 +21,7 @@ public:
     virtual void OnEnter() = 0;
     // End of a game session.
     virtual void OnExit() = 0;
-    // The module tick, with the time summed since the last one. The modules'
-    // update list runs at 30 per second (the rate of the key type ModuleBase).
+    // The module tick, with the time summed since the last one (kUpdateRate).
     virtual void OnUpdate(float deltaTime) { (void)deltaTime; }
 
     void LoadConfig() { OnLoad(); }

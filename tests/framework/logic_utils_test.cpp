@@ -331,7 +331,7 @@ TEST_F(LogicUtilsTest, VersionText) {
     auto& label = go->add<eng::Text>();
     for (auto& c : table) {
         Startup::SetBuildConfig(ZRBuildConfig{"1.2.3", c.build});
-        Startup::versionConfig = ZRVersionConfig{5, 120, c.bundle};
+        Startup::versionConfig() = ZRVersionConfig{5, 120, c.bundle};
         LogicCommon::RefreshVersion(label);
         EXPECT_EQ(label.text, c.text);
     }
