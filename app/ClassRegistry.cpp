@@ -5,6 +5,7 @@
 #include "data/DataClasses.h"
 #include "framework/FrameworkClasses.h"
 #include "tilemap/MapControllerHelper.h"
+#include "ui/alerts/AlertManager.h"
 
 // The order is observable: ReflectFactory registers the classes made by key
 // (modules, screens, flow steps and conditions, battle events and triggers) in
@@ -12,6 +13,7 @@
 void RegisterAllClasses() {
     RegisterFrameworkClasses();
     RegisterDataClasses();
+    RegisterUiClasses();
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();
     eng::rt::register_class<MapControllerHelper>();

@@ -3,6 +3,7 @@
 #include "data/ZRLanguageText.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/assets/template.h"
+#include "engine/ui/template_readers.h"
 #include "framework/HotBehaviourRef.h"
 
 namespace {
@@ -23,6 +24,7 @@ void ReadTexts(const eng::Json& desc, const char* key, TemplateReader& r, String
 void ReadText(eng::Text& t, const eng::Json& s, TemplateReader& r) {
     t.set_enabled(TemplateReader::flag(s, "enabled", true));
     t.text = TemplateReader::text(s, "text");
+    eng::ui::read_text_layout(t, s, r);
     if (s.contains("font")) t.font = r.resolve_as<eng::Font>(s["font"]);
 }
 

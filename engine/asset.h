@@ -3,9 +3,11 @@
 // scene objects reference. An asset is an engine object with a name; whoever
 // loads it owns it (shared_ptr), everyone else holds a Ref. Destroying it makes
 // those handles none.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/object.h"
@@ -47,6 +49,37 @@ class Sprite : public Asset {
 public:
     explicit Sprite(std::string name = {}, Ref<Texture2D> texture = {}) : Asset(std::move(name)), texture(texture) {}
     Ref<Texture2D> texture;
+
+    // Pixel size of the sprite's rectangle; zero: the texture's size.
+    float width = 0, height = 0;
+    // The sprite's mesh in sprite space: a plain quad unless packed tight.
+    struct Point {
+        float x = 0, y = 0;
+    };
+    std::vector<Point> vertices;
+    std::vector<Point> uvs;
+    std::vector<uint16_t> triangles;
+
+    // Centre and size of the vertices' bounding box.
+    Point bounds_center() const {
+        auto [lo, hi] = bounds();
+        return {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2};
+    }
+    Point bounds_size() const {
+        auto [lo, hi] = bounds();
+        return {hi.x - lo.x, hi.y - lo.y};
+    }
+
+private:
+    std::pair<Point, Point> bounds() const {
+        if (vertices.empty()) return {};
+        Point lo = vertices.front(), hi = lo;
+        for (const Point& p : vertices) {
+            lo = {p.x < lo.x ? p.x : lo.x, p.y < lo.y ? p.y : lo.y};
+            hi = {p.x > hi.x ? p.x : hi.x, p.y > hi.y ? p.y : hi.y};
+        }
+        return {lo, hi};
+    }
 };
 
 // Named sprites packed together. The atlas owns its sprites.

@@ -1,5 +1,7 @@
 #include "framework/LogicUtils.h"
 
+#include "engine/ui/rect.h"
+
 #include "engine/layers.h"
 #include "engine/physics.h"
 
@@ -26,13 +28,9 @@ constexpr const char* kPrefabSuffix = ".prefab";
 constexpr const char* kGrayShader = "BuildOut/Shaders/DefaultGray.shader";
 constexpr float kInvalid = 2147483648.0f;
 
-LogicUtils::UIElementAccess& UIAccess() {
-    static LogicUtils::UIElementAccess access;
-    return access;
-}
-bool IsUIElement(eng::SceneObject& go) { return UIAccess().isUIElement && UIAccess().isUIElement(go); }
+bool IsUIElement(eng::SceneObject& go) { return eng::LayoutRect::of(go) != nullptr; }
 void ZeroSizeDelta(eng::SceneObject& go) {
-    if (IsUIElement(go) && UIAccess().zeroSizeDelta) UIAccess().zeroSizeDelta(go);
+    if (auto* r = eng::LayoutRect::of(go)) r->set_size_delta({0, 0});
 }
 
 struct EmptyTemplateTag;
@@ -138,7 +136,6 @@ void ApplyGray(const std::vector<eng::Graphic*>& graphics, eng::SceneObject& own
 
 // ---------------------------------------------------------------- UI templates
 
-void LogicUtils::SetUIElementAccess(UIElementAccess access) { UIAccess() = std::move(access); }
 
 eng::Ref<eng::SceneObject> LogicUtils::emptyGameobj() { return EmptyTemplate(); }
 

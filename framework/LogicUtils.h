@@ -26,14 +26,7 @@ public:
     LogicUtils() = delete;
 
     // ---------------------------------------------------------------- UI templates
-    // The rectangle transform belongs to the UI kit, which is not built yet: it
-    // installs here how to tell a UI element and how to zero its size delta.
-    // Until then no object is a UI element. Kept across engine resets.
-    struct UIElementAccess {
-        std::function<bool(eng::SceneObject&)> isUIElement;
-        std::function<void(eng::SceneObject&)> zeroSizeDelta;
-    };
-    static void SetUIElementAccess(UIElementAccess access);
+    // A UI element is an object with a layout rectangle (engine/ui/rect.h).
 
     // The map sprite template that LoadContent uses for an empty path, once loaded.
     static eng::Ref<eng::SceneObject> emptyGameobj();

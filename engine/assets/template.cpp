@@ -5,6 +5,7 @@
 #include "engine/assets/widgets.h"
 #include "engine/internal.h"
 #include "engine/log.h"
+#include "engine/ui/template_readers.h"
 
 namespace eng::assets {
 
@@ -71,6 +72,7 @@ void read_behaviour(Behaviour& b, const Json& desc) { b.set_enabled(TemplateRead
 void read_graphic(Graphic& g, const Json& desc, TemplateReader& r) {
     read_behaviour(g, desc);
     if (desc.contains("color")) g.color = read_color(desc["color"], r);
+    g.raycast_target = TemplateReader::flag(desc, "raycast_target", true);
 }
 
 void link_graphic(Graphic& g, const Json& desc, TemplateReader& r) {
@@ -100,7 +102,17 @@ void add_reader(const char* type, void (*fill)(C&, const Json&, TemplateReader&)
 std::map<std::string, ComponentReader, std::less<>>& all_readers() {
     static const bool filled = [] {
         add_reader<Image>(
-            "Image", [](Image& c, const Json& s, TemplateReader& r) { read_graphic(c, s, r); },
+            "Image",
+            [](Image& c, const Json& s, TemplateReader& r) {
+                read_graphic(c, s, r);
+                c.type = static_cast<Image::Type>(ui::read_choice(s, "image_type", {"Simple", "Sliced", "Tiled", "Filled"}, 0, r));
+                c.fill_method = static_cast<Image::FillMethod>(ui::read_choice(
+                    s, "fill_method", {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"}, 4, r));
+                c.set_fill_amount(ui::read_number(s, "fill_amount", 1, r));
+                c.fill_origin = ui::read_int(s, "fill_origin", 0, r);
+                c.fill_clockwise = TemplateReader::flag(s, "fill_clockwise", true);
+                c.preserve_aspect = TemplateReader::flag(s, "preserve_aspect", false);
+            },
             [](Image& c, const Json& s, TemplateReader& r) {
                 link_graphic(c, s, r);
                 if (s.contains("sprite")) c.sprite = r.resolve_as<Sprite>(s["sprite"]);
@@ -116,6 +128,7 @@ std::map<std::string, ComponentReader, std::less<>>& all_readers() {
             [](Text& c, const Json& s, TemplateReader& r) {
                 read_graphic(c, s, r);
                 c.text = TemplateReader::text(s, "text");
+                ui::read_text_layout(c, s, r);
             },
             [](Text& c, const Json& s, TemplateReader& r) {
                 link_graphic(c, s, r);
@@ -133,14 +146,18 @@ std::map<std::string, ComponentReader, std::less<>>& all_readers() {
         add_reader<UiParticleRenderer>(
             "UIParticles", [](UiParticleRenderer& c, const Json& s, TemplateReader& r) { read_graphic(c, s, r); },
             [](UiParticleRenderer& c, const Json& s, TemplateReader& r) { link_graphic(c, s, r); });
-        add_reader<ButtonClickTargets>(
-            "Button", [](ButtonClickTargets&, const Json&, TemplateReader&) {},
-            [](ButtonClickTargets& c, const Json& s, TemplateReader& r) {
+        add_reader<Button>(
+            "Button",
+            [](Button& c, const Json& s, TemplateReader&) {
+                read_behaviour(c, s);
+                c.interactable = TemplateReader::flag(s, "interactable", true);
+            },
+            [](Button& c, const Json& s, TemplateReader& r) {
                 if (!s.contains("on_click")) return;
                 if (!s["on_click"].is_array()) r.fail("\"on_click\" is a list");
                 for (const Json& t : s["on_click"]) {
                     if (!t.is_object()) r.fail("a click target is an object");
-                    ButtonClickTargets::Target target;
+                    PersistentCall target;
                     target.target = r.resolve(t.contains("target") ? t["target"] : Json());
                     target.method = TemplateReader::text(t, "method");
                     if (t.contains("args")) {
@@ -150,9 +167,10 @@ std::map<std::string, ComponentReader, std::less<>>& all_readers() {
                             target.args.push_back(a.get<std::string>());
                         }
                     }
-                    c.on_click.push_back(std::move(target));
+                    c.persistent_calls.push_back(std::move(target));
                 }
             });
+        ui::add_template_readers([](std::string type, ComponentReader r) { readers()[std::move(type)] = std::move(r); });
         return true;
     }();
     (void)filled;

@@ -196,12 +196,12 @@ TEST_F(AssetStoreTest, TemplatesArePrototypesThatInstantiateIntoLiveTrees) {
     EXPECT_EQ(image->sprite->name(), "btn_ok");
     // References inside the tree point into the copy.
     EXPECT_TRUE(copy->get<Probe>()->target.same(eng::Ref<eng::SceneObject>(&btn->owner())));
-    auto* click = btn->owner().get<eng::ButtonClickTargets>();
+    auto* click = btn->owner().get<eng::Button>();
     ASSERT_NE(click, nullptr);
-    ASSERT_EQ(click->on_click.size(), 1u);
-    EXPECT_EQ(click->on_click[0].target.get(), copy->get<Probe>());
-    EXPECT_EQ(click->on_click[0].method, "OnClickOk");
-    EXPECT_EQ(click->on_click[0].args, std::vector<std::string>{"1"});
+    ASSERT_EQ(click->persistent_calls.size(), 1u);
+    EXPECT_EQ(click->persistent_calls[0].target.get(), copy->get<Probe>());
+    EXPECT_EQ(click->persistent_calls[0].method, "OnClickOk");
+    EXPECT_EQ(click->persistent_calls[0].args, std::vector<std::string>{"1"});
     eng::Transform* hidden = copy->transform().find("Hidden");
     ASSERT_NE(hidden, nullptr);
     EXPECT_FALSE(hidden->owner().active_self());

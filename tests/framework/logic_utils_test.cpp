@@ -38,7 +38,6 @@ protected:
     }
     void TearDown() override {
         HotBehaviour::SetLanguageLookup({});
-        LogicUtils::SetUIElementAccess({});
         MultiOptionsDialog::SetDisplay({});
         ScriptDomainTest::TearDown();
     }
@@ -374,11 +373,9 @@ TEST_F(LogicUtilsTest, AddGameObjectChildPlacesAndNamesTheCopy) {
 }
 
 TEST_F(LogicUtilsTest, UIElementsTakeSiblingIndexAndZeroSize) {
-    builtin("BuildOut/UI/Cell.prefab", prefab("Cell", R"({"type":"Image"})"));
+    builtin("BuildOut/UI/Cell.prefab", prefab("Cell", R"({"type":"LayoutRect","size_delta":[30,40]},{"type":"Image"})"));
     init_resources();
-    std::vector<std::string> zeroed;
-    LogicUtils::SetUIElementAccess({[](eng::SceneObject& go) { return go.get<eng::Image>() != nullptr; },
-                                    [&](eng::SceneObject& go) { zeroed.push_back(go.name()); }});
+    auto size = [](const eng::Ref<eng::SceneObject>& go) { return go->get<eng::LayoutRect>()->size_delta(); };
     auto parent = eng::SceneObject::create("List");
     parent->transform().set_rotation({0, 0.7071068f, 0, 0.7071068f});
     eng::SceneObject::create("A", &parent->transform());
@@ -388,20 +385,19 @@ TEST_F(LogicUtilsTest, UIElementsTakeSiblingIndexAndZeroSize) {
     EXPECT_EQ(go->transform().sibling_index(), 1);
     EXPECT_EQ(go->transform().local_position(), eng::Vec3{});
     EXPECT_EQ(go->transform().local_scale(), eng::Vec3::one());
-    EXPECT_EQ(zeroed, std::vector<std::string>{"Cell"});
+    EXPECT_EQ(size(go), (eng::Vec2{0, 0}));
     // A UI element keeps the template's world rotation from attaching.
     EXPECT_NEAR(go->transform().rotation().z, 0.7071068f, 1e-6f);
 
     auto kept = LogicUtils::AddGameObjectChild(&parent->transform(), "BuildOut/UI/Cell", -1, "", false);
     EXPECT_EQ(kept->transform().sibling_index(), 3);
-    EXPECT_EQ(zeroed.size(), 1u);
+    EXPECT_EQ(size(kept), (eng::Vec2{30, 40}));
 
-    zeroed.clear();
     auto made = LogicUtilsNoHot::CreatePrefab(parent->transform(), "BuildOut/UI/Cell");
     EXPECT_EQ(made->name(), "Cell");
     EXPECT_EQ(made->transform().parent(), &parent->transform());
     EXPECT_EQ(made->transform().local_position(), eng::Vec3{});
-    EXPECT_EQ(zeroed, (std::vector<std::string>{"Cell", "Cell"}));
+    EXPECT_EQ(size(made), (eng::Vec2{0, 0}));
 }
 
 TEST_F(LogicUtilsTest, MissingTemplatesWarnWithTheFullPath) {

@@ -1,0 +1,213 @@
+#pragma once
+// The engine's tweening library.
+//
+// A tween moves a value from its start to its end over a duration, after an
+// optional delay, with an ease, for one or more loops (restarting or going
+// back and forth), in scaled or unscaled time. It captures its start value at
+// its first update after the delay. Tweens made during a frame first advance
+// in the next frame's tween phase, by that frame's time.
+//
+// Ownership: the tween list owns running tweens (and a sequence its children);
+// callers keep a TweenPtr only to change or kill one. A tween with a target
+// object dies without completing before its next update once the target is
+// destroyed. Completion fires once per finish, then the kill callback; every
+// callback is guarded (an exception is logged, the tween goes on).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/tween/ease.h"
+
+namespace eng::tween {
+
+enum class LoopType { Restart, Yoyo };
+using Callback = std::function<void()>;
+
+class Sequence;
+// Advances every running tween; the engine calls it in its tween phase.
+void update_all();
+
+// Unclamped interpolation; eases such as back go past the ends.
+inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)}; }
+inline Color lerp(Color a, Color b, float t) {
+    return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
+}
+
+class Tween {
+public:
+    virtual ~Tween() = default;
+    Tween(const Tween&) = delete;
+    Tween& operator=(const Tween&) = delete;
+
+    // Set-up; change a tween before it starts (and a sequence's child before adding it).
+    Tween& set_delay(float seconds);
+    Tween& set_ease(Ease ease, float overshoot = kDefaultOvershoot);
+    // -1: endless (not inside a sequence).
+    Tween& set_loops(int loops, LoopType type = LoopType::Restart);
+    Tween& set_unscaled(bool unscaled = true);
+    Tween& set_target(Object& target);
+    Tween& set_id(std::string id);
+    Tween& on_complete(Callback fn);
+    Tween& on_kill(Callback fn);
+
+    // Stops the tween where it is; with `complete`, it first jumps to its end
+    // and runs its completion. A dead tween ignores it.
+    void kill(bool complete = false);
+
+    bool active() const { return !killed_; }
+    bool is_complete() const { return completed_; }
+    float duration() const { return duration_; }
+    float delay() const { return delay_; }
+    // Delay plus every loop; an endless tween counts one loop.
+    float full_duration() const;
+    // Time since it began advancing, the delay included.
+    double elapsed() const { return elapsed_; }
+    const std::string& id() const;
+    Object* target() const { return extras_ ? extras_->target.get() : nullptr; }
+    bool has_target() const { return has_target_; }
+    // Owned by a sequence, which advances it.
+    bool in_sequence() const { return in_sequence_; }
+
+protected:
+    explicit Tween(float duration);
+    // The start value, taken at the first update after the delay.
+    virtual void capture() {}
+    // Shows the tween at `position` seconds into one loop (0..duration).
+    virtual void render(float position, bool forward) = 0;
+    // A loop ended (the tween was shown at its end).
+    virtual void loop_ended() {}
+    float eased(float position) const {
+        return evaluate(ease_, duration_ > 0 ? position / duration_ : 1.f, overshoot_);
+    }
+
+    float duration_;
+
+private:
+    friend class Sequence;
+    friend void update_all();
+    // Shows the tween `t` seconds after its delay; true once every loop ran.
+    bool seek(float t);
+    void finish();
+    void fire(const Callback& fn, const char* what);
+
+    // What every step reads first, together.
+    double elapsed_ = 0;
+    float delay_ = 0;
+    int cycle_ = 0;
+    int loops_ = 1;
+    Ease ease_ = kDefaultEase;
+    float overshoot_ = kDefaultOvershoot;
+    LoopType loop_type_ = LoopType::Restart;
+    bool unscaled_ = false;
+    bool has_target_ = false;
+    bool captured_ = false;
+    bool completed_ = false;
+    bool killed_ = false;
+    bool in_sequence_ = false;
+    int64_t made_in_frame_ = 0;
+    // Set-up that steps seldom read, kept apart so running tweens stay small.
+    struct Extras {
+        Ref<Object> target;
+        std::string id;
+        Callback on_complete, on_kill;
+    };
+    Extras& extras() {
+        if (!extras_) extras_ = std::make_unique<Extras>();
+        return *extras_;
+    }
+    bool target_dead() const { return has_target_ && !extras_->target; }
+    std::unique_ptr<Extras> extras_;
+};
+
+using TweenPtr = std::shared_ptr<Tween>;
+
+// A value tween over a getter and a setter (any callables; the std::function
+// form is the one shortcuts and stored handles name).
+template <class T, class Get = std::function<T()>, class Set = std::function<void(T)>>
+class ValueTween : public Tween {
+public:
+    ValueTween(Get get, Set set, T end, float duration)
+        : Tween(duration), end_(end), set_(std::move(set)), get_(std::move(get)) {}
+    // Starts from `start` instead of the value found at the first update.
+    ValueTween& from(T start) {
+        start_ = start;
+        fixed_start_ = true;
+        return *this;
+    }
+    T start_value() const { return start_; }
+    T end_value() const { return end_; }
+
+protected:
+    void capture() override {
+        if (!fixed_start_) start_ = get_();
+    }
+    void render(float position, bool) override { set_(lerp(start_, end_, eased(position))); }
+
+private:
+    T start_{};
+    T end_;
+    bool fixed_start_ = false;
+    Set set_;
+    Get get_;
+};
+
+// Children placed on one timeline. A child's delay and loops count inside its
+// place; callbacks run when the timeline passes their time going forward.
+class Sequence : public Tween {
+public:
+    Sequence() : Tween(0) {}
+    // At the current end.
+    Sequence& append(TweenPtr t);
+    // At the start of the last added child.
+    Sequence& join(TweenPtr t);
+    Sequence& insert(float at, TweenPtr t);
+    Sequence& append_interval(float seconds);
+    Sequence& append_callback(Callback fn);
+    Sequence& insert_callback(float at, Callback fn);
+
+protected:
+    void render(float position, bool forward) override;
+    void loop_ended() override;
+
+private:
+    struct Entry {
+        float at = 0;
+        TweenPtr tween;  // or a callback
+        Callback callback;
+        bool fired = false;
+    };
+    void add(float at, TweenPtr t);
+    std::vector<Entry> entries_;
+    float last_start_ = 0;
+};
+
+using SequencePtr = std::shared_ptr<Sequence>;
+
+void add_running(TweenPtr t);
+// Registers a made tween with the running list and gives it back.
+template <class T>
+std::shared_ptr<T> play(std::shared_ptr<T> t) {
+    add_running(t);
+    return t;
+}
+
+// A float, 2D, 3D or colour tween on a getter and setter.
+template <class T, class Get, class Set>
+std::shared_ptr<ValueTween<T, Get, Set>> to(Get get, Set set, T end, float duration) {
+    return play(std::make_shared<ValueTween<T, Get, Set>>(std::move(get), std::move(set), end, duration));
+}
+SequencePtr sequence();
+
+// Kills running tweens by target or by id; answers how many.
+int kill_target(const Object& target, bool complete = false);
+int kill_id(std::string_view id, bool complete = false);
+// Running tweens (sequence children not counted).
+size_t running_count();
+
+}  // namespace eng::tween

@@ -1,0 +1,117 @@
+#include "engine/ui/template_readers.h"
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/widgets.h"
+
+namespace eng::ui {
+
+using assets::ComponentReader;
+using assets::TemplateReader;
+
+float read_number(const Json& desc, const char* key, float fallback, TemplateReader& r) {
+    if (!desc.is_object() || !desc.contains(key)) return fallback;
+    if (!desc[key].is_number()) r.fail(std::string("\"") + key + "\" must be a number");
+    return desc[key].get<float>();
+}
+
+int read_int(const Json& desc, const char* key, int fallback, TemplateReader& r) {
+    if (!desc.is_object() || !desc.contains(key)) return fallback;
+    if (!desc[key].is_number_integer()) r.fail(std::string("\"") + key + "\" must be a whole number");
+    int64_t v = desc[key].get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) r.fail(std::string("\"") + key + "\" is out of range");
+    return static_cast<int>(v);
+}
+
+Vec2 read_vec2(const Json& desc, const char* key, Vec2 fallback, TemplateReader& r) {
+    if (!desc.is_object() || !desc.contains(key)) return fallback;
+    const Json& v = desc[key];
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+        r.fail(std::string("\"") + key + "\" is [x, y]");
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
+int read_choice(const Json& desc, const char* key, std::initializer_list<const char*> names, int fallback,
+                TemplateReader& r) {
+    std::string v = TemplateReader::text(desc, key);
+    if (v.empty()) return fallback;
+    int i = 0;
+    for (const char* n : names) {
+        if (v == n) return i;
+        ++i;
+    }
+    r.fail(std::string("unknown ") + key + " '" + v + "'");
+}
+
+void read_text_layout(Text& c, const Json& s, TemplateReader& r) {
+    c.font_size = read_int(s, "font_size", c.font_size, r);
+    c.line_spacing = read_number(s, "line_spacing", 1, r);
+    c.alignment = static_cast<Text::Anchor>(read_choice(s, "alignment",
+                                                        {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
+                                                         "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter",
+                                                         "LowerRight"},
+                                                        0, r));
+    c.wrap = TemplateReader::flag(s, "wrap", true);
+    c.rich_text = TemplateReader::flag(s, "rich_text", true);
+}
+
+namespace {
+
+template <class C>
+ComponentReader reader(void (*fill)(C&, const Json&, TemplateReader&),
+                       void (*link)(C&, const Json&, TemplateReader&) = nullptr) {
+    ComponentReader r;
+    r.create = [fill](const Json& desc, TemplateReader& reader) -> std::shared_ptr<Component> {
+        auto c = std::make_shared<C>();
+        if constexpr (std::is_base_of_v<Behaviour, C>) c->set_enabled(TemplateReader::flag(desc, "enabled", true));
+        fill(*c, desc, reader);
+        return c;
+    };
+    if (link)
+        r.link = [link](Component& c, const Json& desc, TemplateReader& reader) { link(static_cast<C&>(c), desc, reader); };
+    r.is_instance = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
+    return r;
+}
+
+}  // namespace
+
+void add_template_readers(const std::function<void(std::string, ComponentReader)>& add) {
+    // The rectangle is placed once every object exists, parents first.
+    add("LayoutRect", reader<LayoutRect>(
+                          [](LayoutRect& c, const Json& s, TemplateReader& r) {
+                              c.init(read_vec2(s, "anchor_min", c.anchor_min(), r),
+                                     read_vec2(s, "anchor_max", c.anchor_max(), r), read_vec2(s, "pivot", c.pivot(), r),
+                                     read_vec2(s, "size_delta", c.size_delta(), r));
+                          },
+                          [](LayoutRect& c, const Json& s, TemplateReader& r) {
+                              if (s.contains("anchored_position"))
+                                  c.set_anchored_position(read_vec2(s, "anchored_position", {}, r));
+                          }));
+    add("Canvas", reader<Canvas>(
+                      [](Canvas& c, const Json& s, TemplateReader& r) {
+                          c.render_mode = static_cast<Canvas::RenderMode>(
+                              read_choice(s, "render_mode", {"Overlay", "Camera", "World"}, 0, r));
+                          c.override_sorting = TemplateReader::flag(s, "override_sorting", false);
+                          c.sorting_order = read_int(s, "sorting_order", 0, r);
+                          c.plane_distance = read_number(s, "plane_distance", 100, r);
+                      },
+                      [](Canvas& c, const Json& s, TemplateReader& r) {
+                          if (s.contains("world_camera")) c.world_camera = r.resolve_as<SceneObject>(s["world_camera"]);
+                      }));
+    add("CanvasScaler", reader<CanvasScaler>([](CanvasScaler& c, const Json& s, TemplateReader& r) {
+            c.mode = static_cast<CanvasScaler::Mode>(
+                read_choice(s, "mode", {"ConstantPixelSize", "ScaleWithScreenSize"}, 0, r));
+            c.constant_factor = read_number(s, "scale_factor", 1, r);
+            c.reference_resolution = read_vec2(s, "reference_resolution", c.reference_resolution, r);
+            c.match_width_or_height = read_number(s, "match", 0, r);
+        }));
+    add("GraphicRaycaster", reader<GraphicRaycaster>([](GraphicRaycaster&, const Json&, TemplateReader&) {}));
+    add("CanvasGroup", reader<CanvasGroup>([](CanvasGroup& c, const Json& s, TemplateReader& r) {
+            c.alpha = read_number(s, "alpha", 1, r);
+            c.interactable = TemplateReader::flag(s, "interactable", true);
+            c.blocks_raycasts = TemplateReader::flag(s, "blocks_raycasts", true);
+            c.ignore_parent_groups = TemplateReader::flag(s, "ignore_parent_groups", false);
+        }));
+}
+
+}  // namespace eng::ui

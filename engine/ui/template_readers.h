@@ -1,0 +1,33 @@
+#pragma once
+// How templates and scene files carry the UI kit's components and values
+// (docs/ASSETS.md lists them).
+#include <functional>
+#include <string>
+
+#include "engine/assets/template.h"
+#include "engine/math.h"
+
+namespace eng {
+class Text;
+}
+
+namespace eng::ui {
+
+// Typed reads of optional template values; a malformed value fails the file.
+float read_number(const Json& desc, const char* key, float fallback, assets::TemplateReader& r);
+int read_int(const Json& desc, const char* key, int fallback, assets::TemplateReader& r);
+Vec2 read_vec2(const Json& desc, const char* key, Vec2 fallback, assets::TemplateReader& r);
+// One of `names`, given as its text; the index of the match.
+int read_choice(const Json& desc, const char* key, std::initializer_list<const char*> names, int fallback,
+                assets::TemplateReader& r);
+
+
+// A text widget's layout values (font_size, line_spacing, alignment, wrap,
+// rich_text), for every reader of a text widget.
+void read_text_layout(Text& text, const Json& desc, assets::TemplateReader& r);
+
+// The readers of the layout and canvas components, handed to the template
+// module's table as it fills itself.
+void add_template_readers(const std::function<void(std::string, assets::ComponentReader)>& add);
+
+}  // namespace eng::ui

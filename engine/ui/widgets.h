@@ -1,0 +1,235 @@
+#pragma once
+// The UI kit's widgets: graphics (images, raw images, texts) with the mesh
+// they generate, and selectables (buttons) with their click listeners.
+//
+// A graphic's mesh is made on demand: the widget fills it from its rectangle,
+// then every mesh modifier on its object changes it, in component order.
+// Texts use one headless metric (see text_metric.h), so every size that
+// depends on text is the same on every machine.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/asset.h"
+#include "engine/math.h"
+#include "engine/scene.h"
+#include "engine/ui/rect.h"
+#include "engine/ui_events.h"
+
+namespace eng {
+
+class Canvas;
+
+struct Color32 {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    friend bool operator==(const Color32&, const Color32&) = default;
+    static Color32 from(Color c);
+};
+
+struct UiVertex {
+    Vec3 position;
+    Color32 color;
+    Vec2 uv0, uv1, uv2, uv3;
+    Vec3 normal;
+    Vec4 tangent;
+};
+
+struct UiMesh {
+    std::vector<UiVertex> vertices;
+    std::vector<int> indices;
+    void clear() {
+        vertices.clear();
+        indices.clear();
+    }
+    // Two triangles over the last four vertices added (0-1-2, 2-3-0).
+    void add_quad(const UiVertex (&v)[4]);
+};
+
+// A component that changes the mesh of the graphic on its object.
+class MeshModifier {
+public:
+    virtual ~MeshModifier() = default;
+    virtual void modify_mesh(UiMesh& mesh) = 0;
+};
+
+class Graphic : public Behaviour {
+public:
+    Ref<Material> material;
+    Color color{1, 1, 1, 1};
+    bool raycast_target = true;
+
+    // color.a times the alpha of the canvas groups above it.
+    float effective_alpha() const;
+    // The nearest canvas at or above the object, or null.
+    Canvas* canvas() const;
+    LayoutRect* layout_rect() const { return attached() ? LayoutRect::of(owner()) : nullptr; }
+    // The generated mesh after every modifier ran.
+    UiMesh mesh() const;
+
+protected:
+    Graphic() = default;
+    Graphic(const Graphic&) = default;
+    // Fills the mesh as the widget draws itself: by default one quad over the
+    // rectangle, corners bottom-left, top-left, top-right, bottom-right.
+    virtual void populate_mesh(UiMesh& mesh) const;
+};
+
+class Image : public Graphic {
+public:
+    enum class Type { Simple, Sliced, Tiled, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+    Image() = default;
+    Image(const Image&) = default;
+    ENG_CLONEABLE(Image)
+
+    Ref<Sprite> sprite;
+    // Shown instead of `sprite` when set.
+    Ref<Sprite> override_sprite;
+    Type type = Type::Simple;
+    FillMethod fill_method = FillMethod::Radial360;
+    int fill_origin = 0;
+    bool fill_clockwise = true;
+    bool preserve_aspect = false;
+
+    float fill_amount() const { return fill_amount_; }
+    void set_fill_amount(float v) { fill_amount_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+    Sprite* active_sprite() const;
+    // Size delta = the sprite's pixel size (its texture's when unset).
+    void set_native_size();
+
+protected:
+    void populate_mesh(UiMesh& mesh) const override;
+
+private:
+    float fill_amount_ = 1;
+};
+
+class RawImage : public Graphic {
+public:
+    RawImage() = default;
+    RawImage(const RawImage&) = default;
+    ENG_CLONEABLE(RawImage)
+    Ref<Texture2D> texture;
+    Rect uv_rect{0, 0, 1, 1};
+};
+
+class Text : public Graphic {
+public:
+    enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+                        LowerCenter, LowerRight };
+
+    Text() = default;
+    Text(const Text&) = default;
+    ENG_CLONEABLE(Text)
+
+    std::string text;
+    Ref<Font> font;
+    int font_size = 14;
+    float line_spacing = 1;
+    Anchor alignment = Anchor::UpperLeft;
+    // Wrap lines at the rectangle's width (else they overflow).
+    bool wrap = true;
+    bool rich_text = true;
+
+    // Width of the widest line, unwrapped.
+    float preferred_width() const;
+    // Height of the lines when wrapped at the rectangle's width.
+    float preferred_height() const;
+    // The lines as laid out in the rectangle.
+    std::vector<std::string> lines() const;
+};
+
+// A 2D sprite drawn in the world.
+class SpriteRenderer : public Behaviour {
+public:
+    SpriteRenderer() = default;
+    SpriteRenderer(const SpriteRenderer&) = default;
+    ENG_CLONEABLE(SpriteRenderer)
+    Ref<Sprite> sprite;
+    Color color{1, 1, 1, 1};
+    int sorting_order = 0;
+};
+
+// Particles drawn inside the UI; their look comes from the material's main texture.
+class UiParticleRenderer : public Graphic {
+public:
+    UiParticleRenderer() = default;
+    // A copy starts without a material of its own.
+    UiParticleRenderer(const UiParticleRenderer& other) : Graphic(other) {}
+    ENG_CLONEABLE(UiParticleRenderer)
+    // The material, made as a copy of the shared one on first use so a change
+    // stays on this renderer.
+    Material& material_instance() {
+        if (!instance_) {
+            instance_ = material ? std::make_shared<Material>(*material) : std::make_shared<Material>("Default-Particle");
+            material = Ref<Material>(instance_.get());
+        }
+        return *instance_;
+    }
+
+private:
+    std::shared_ptr<Material> instance_;
+};
+
+// ---------------------------------------------------------------- selectables
+
+// Listeners added at run time; invoked over a snapshot, in add order.
+class UiEvent {
+public:
+    using Listener = std::function<void()>;
+    void add_listener(Listener listener) { listeners_.push_back(std::make_shared<Listener>(std::move(listener))); }
+    void remove_all_listeners() { listeners_.clear(); }
+    size_t listener_count() const { return listeners_.size(); }
+    void invoke() const;
+
+private:
+    std::vector<std::shared_ptr<Listener>> listeners_;
+};
+
+// A call stored with a template: the target (a scene object or one of its
+// components), the operation's name and its text arguments. The operation is
+// found by name in the class registry: on the component, or on the first
+// registered component of the scene object that has it.
+struct PersistentCall {
+    Ref<Object> target;
+    std::string method;
+    std::vector<std::string> args;
+    void invoke() const;
+};
+
+class Selectable : public Behaviour, public PointerEventHandler {
+public:
+    bool interactable = true;
+    // Its own flag and every canvas group above it.
+    bool is_interactable() const;
+
+protected:
+    Selectable() = default;
+    Selectable(const Selectable&) = default;
+};
+
+class Button : public Selectable {
+public:
+    Button() = default;
+    // Run-time listeners stay with the original; stored calls are copied.
+    Button(const Button& other) : Selectable(other), persistent_calls(other.persistent_calls) {}
+    ENG_CLONEABLE(Button)
+    void remap(const CloneMap& map) override {
+        for (auto& c : persistent_calls) c.target = map.remap(c.target);
+    }
+
+    // The template's calls; they run before the run-time listeners.
+    std::vector<PersistentCall> persistent_calls;
+    UiEvent on_click;
+
+    // A click: only when active, enabled and interactable.
+    bool handles(EventTriggerType kind) const override { return kind == EventTriggerType::PointerClick; }
+    void on_pointer_event(EventTriggerType kind, PointerEventData& data) override;
+    // What a click does, without the checks (code that presses the button itself).
+    void press();
+};
+
+}  // namespace eng
