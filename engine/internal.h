@@ -91,6 +91,11 @@ struct SceneInternals {
     static void update_hierarchy_flags(SceneObject& root, bool parent_active);
     static void kill_subtree(SceneObject& root);
     static void kill_component(Component& c);
+    static void kill_quietly(Component& c);
+    // Takes a behaviour out of every per-frame list (also done by its destructor).
+    static void leave_lists(Behaviour& b) noexcept;
+    // Rounds of callbacks for objects made under a dying tree by its callbacks.
+    static constexpr int kTeardownRounds = 8;
     static void run_list(int which);
     template <void (Behaviour::*Hook)()>
     static void run_pass(std::vector<Behaviour*>& list, size_t n);

@@ -22,6 +22,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/pool.h"
 
 namespace eng {
 
@@ -63,11 +64,13 @@ private:
 };
 
 #define ENG_CLONEABLE(T) \
-    std::shared_ptr<::eng::Component> clone() const override { return std::make_shared<T>(*this); }
+    std::shared_ptr<::eng::Component> clone() const override { return ::eng::make_pooled<T>(*this); }
 
 class Behaviour : public Component {
 public:
     enum Hooks : uint32_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+    // Leaves every per-frame list, however it is freed.
+    ~Behaviour() override;
 
     bool enabled() const noexcept { return enabled_; }
     void set_enabled(bool on);
@@ -99,12 +102,13 @@ protected:
 private:
     friend struct SceneInternals;
     friend struct BehaviourNotices;
-    bool enabled_ = true;
-    uint32_t hooks_;
-    bool awake_done_ = false;
-    bool enabled_state_ = false;  // on_enable delivered, on_disable not yet
+    // What a per-frame pass reads comes first.
     bool started_ = false;
+    bool enabled_state_ = false;  // on_enable delivered, on_disable not yet
+    bool enabled_ = true;
+    bool awake_done_ = false;
     bool start_queued_ = false;
+    uint32_t hooks_;
     int list_index_[3] = {-1, -1, -1};
 };
 
@@ -147,6 +151,8 @@ public:
 
 private:
     friend class SceneObject;
+    template <class>
+    friend struct PoolAllocator;
     Transform() = default;
     Transform(const Transform&) = default;
     void mark_changed();
@@ -175,7 +181,7 @@ public:
 
     template <class C, class... Args>
     C& add(Args&&... args) {
-        auto c = std::make_shared<C>(std::forward<Args>(args)...);
+        auto c = make_pooled<C>(std::forward<Args>(args)...);
         C& ref = *c;
         attach(std::move(c));
         return ref;
@@ -250,6 +256,8 @@ private:
     friend class Transform;
     friend class Scene;
     friend struct SceneInternals;
+    template <class>
+    friend struct PoolAllocator;
     SceneObject(std::string name);
     SceneObject(const SceneObject&) = delete;
 
@@ -283,6 +291,7 @@ private:
     std::string name_;
     int build_index_ = -1;
     bool loaded_ = true;
+    bool unloading_ = false;  // being torn down: never the active scene again
     std::vector<std::shared_ptr<SceneObject>> roots_;
 };
 
