@@ -1,5 +1,6 @@
 #pragma once
 // State shared by the scene, runtime and routine modules. Not for users.
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -41,6 +42,9 @@ struct EngineState {
 
     // behaviours
     std::vector<Behaviour*> lists[3];  // update, late, fixed; null = removed
+    // Per behaviour in a list, its index in each list (-1: not in it); entry 0 unused.
+    std::vector<std::array<int32_t, 3>> list_pos{{-1, -1, -1}};
+    std::vector<uint32_t> free_list_pos;
     bool list_dirty[3] = {false, false, false};
     int iterating[3] = {0, 0, 0};
     std::vector<Ref<Behaviour>> pending_start;

@@ -12,7 +12,6 @@ struct ObjectTable {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never used
     std::vector<uint32_t> free;
     size_t live = 0;
-    InstanceId next_id = 1;
 
     void add(Object& o) {
         uint32_t s;
@@ -28,7 +27,6 @@ struct ObjectTable {
         slots[s].obj = &o;
         o.slot_ = s;
         o.gen_ = slots[s].gen;
-        o.id_ = next_id++;
         ++live;
     }
     void remove(Object& o) {
@@ -48,12 +46,12 @@ ObjectTable& table() {
 }
 }  // namespace
 
-Object::Object() { table().add(*this); }
-Object::Object(std::string name) {
+Object::Object() : slot_(0), killed_(0), gen_(0) { table().add(*this); }
+Object::Object(std::string name) : slot_(0), killed_(0), gen_(0) {
     set_name(std::move(name));
     table().add(*this);
 }
-Object::Object(const Object& other) {
+Object::Object(const Object& other) : slot_(0), killed_(0), gen_(0) {
     if (other.name_) name_ = std::make_unique<std::string>(*other.name_);
     table().add(*this);
 }

@@ -21,7 +21,8 @@ class Object {
 public:
     virtual ~Object();
 
-    InstanceId instance_id() const noexcept { return id_; }
+    // Unique for the life of the process: the slot and its generation.
+    InstanceId instance_id() const noexcept { return (InstanceId{gen_} << 32) | slot_; }
     const std::string& name() const noexcept { return name_ ? *name_ : no_name(); }
     void set_name(std::string name);
     // True once destruction ran; handles are none from then on.
@@ -43,12 +44,13 @@ private:
     friend struct ObjectTable;
     friend void kill_object(Object&);
     static const std::string& no_name() noexcept;
-    InstanceId id_;
-    uint32_t slot_;
+    // Kept small: a frame's pass reads the fields of the classes below, which
+    // follow these in the same cache line.
+    uint32_t slot_ : 31;
+    uint32_t killed_ : 1;
     uint32_t gen_;
     // Names are rarely read in a frame's pass: kept out of line, none when empty.
     std::unique_ptr<std::string> name_;
-    bool killed_ = false;
 };
 
 // Invalidates every handle to the object (the engine calls this at destruction).

@@ -22,7 +22,8 @@ void SlabPool::grow() {
     size_t count = next_count_;
     if (count * size_ > kMaxSlabBytes) count = std::max<size_t>(1, kMaxSlabBytes / size_);
     else next_count_ *= 2;
-    auto* slab = static_cast<char*>(::operator new(count * size_, std::align_val_t(align_)));
+    // Cache-line aligned: a block of 64 bytes is exactly one line.
+    auto* slab = static_cast<char*>(::operator new(count * size_, std::align_val_t(std::max<size_t>(align_, 64))));
     slabs_.push_back(slab);
     ENG_POISON(slab, count * size_);
     // Handed out in address order: the newest objects of a class are neighbours.

@@ -43,9 +43,19 @@ void SceneInternals::enable_behaviour(Behaviour& b) {
     b.enabled_state_ = true;
     auto& s = state();
     static constexpr uint32_t flags[3] = {Behaviour::kUpdate, Behaviour::kLateUpdate, Behaviour::kFixedUpdate};
+    if (b.hooks_ && !b.list_slot_) {
+        if (s.free_list_pos.empty()) {
+            b.list_slot_ = static_cast<uint32_t>(s.list_pos.size());
+            s.list_pos.push_back({-1, -1, -1});
+            s.free_list_pos.reserve(s.list_pos.size());
+        } else {
+            b.list_slot_ = s.free_list_pos.back();
+            s.free_list_pos.pop_back();
+        }
+    }
     for (int i = 0; i < 3; ++i) {
         if (b.hooks_ & flags[i]) {
-            b.list_index_[i] = static_cast<int>(s.lists[i].size());
+            s.list_pos[b.list_slot_][i] = static_cast<int32_t>(s.lists[i].size());
             s.lists[i].push_back(&b);
         }
     }
@@ -65,11 +75,13 @@ void SceneInternals::disable_behaviour(Behaviour& b, bool stop_routines) {
 }
 
 void SceneInternals::leave_lists(Behaviour& b) noexcept {
+    if (!b.list_slot_) return;
     auto& s = state();
+    auto& pos = s.list_pos[b.list_slot_];
     for (int i = 0; i < 3; ++i) {
-        int idx = b.list_index_[i];
+        int32_t idx = pos[i];
         if (idx < 0) continue;
-        b.list_index_[i] = -1;
+        pos[i] = -1;
         // A list cleared by a reset no longer holds the entry.
         auto& list = s.lists[i];
         if (static_cast<size_t>(idx) < list.size() && list[idx] == &b) {
@@ -77,6 +89,9 @@ void SceneInternals::leave_lists(Behaviour& b) noexcept {
             s.list_dirty[i] = true;
         }
     }
+    // Reserved when the side table was made: never throws.
+    s.free_list_pos.push_back(b.list_slot_);
+    b.list_slot_ = 0;
 }
 
 Behaviour::~Behaviour() { SceneInternals::leave_lists(*this); }
@@ -758,7 +773,7 @@ void SceneInternals::run_list(int which) {
         size_t w = 0;
         for (size_t r = 0; r < list.size(); ++r) {
             if (!list[r]) continue;
-            list[r]->list_index_[which] = static_cast<int>(w);
+            s.list_pos[list[r]->list_slot_][which] = static_cast<int32_t>(w);
             list[w++] = list[r];
         }
         list.resize(w);

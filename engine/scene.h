@@ -102,14 +102,17 @@ protected:
 private:
     friend struct SceneInternals;
     friend struct BehaviourNotices;
-    // What a per-frame pass reads comes first.
-    bool started_ = false;
-    bool enabled_state_ = false;  // on_enable delivered, on_disable not yet
-    bool enabled_ = true;
-    bool awake_done_ = false;
-    bool start_queued_ = false;
-    uint32_t hooks_;
-    int list_index_[3] = {-1, -1, -1};
+    // Flags in one byte, so a small behaviour's own fields share the cache line
+    // of the object header that a per-frame pass reads anyway.
+    bool started_ : 1 = false;
+    bool enabled_state_ : 1 = false;  // on_enable delivered, on_disable not yet
+    bool enabled_ : 1 = true;
+    bool awake_done_ : 1 = false;
+    bool start_queued_ : 1 = false;
+    uint8_t hooks_ : 3;
+    // Its positions in the per-frame lists, kept in the engine's side table
+    // (0: in no list).
+    uint32_t list_slot_ = 0;
 };
 
 class Transform final : public Component {
