@@ -178,13 +178,14 @@ void SceneInternals::add_root(Scene& scene, std::shared_ptr<SceneObject> o) {
 }
 
 void SceneInternals::kill_subtree(SceneObject& root) {
-    if (root.destroyed() || root.destroy_queued_) return;
+    if (root.destroyed()) return;
     // Every on_disable first, then every on_destroy, both in pre-order. Objects
-    // the callbacks add under the dying tree get theirs in a further round.
+    // the callbacks add under the dying tree get theirs in a further round. A
+    // tree destroyed from inside another teardown starts with all its objects.
     for (int round = 0; round < kTeardownRounds && !root.destroyed(); ++round) {
         std::vector<Ref<SceneObject>> fresh;
         root.walk([&](const SceneObject& o) {
-            if (!o.destroy_queued_) {
+            if (!o.destroy_queued_ || round == 0) {
                 const_cast<SceneObject&>(o).destroy_queued_ = true;
                 fresh.emplace_back(const_cast<SceneObject*>(&o));
             }
