@@ -52,6 +52,8 @@ void HotBehaviour::__Init(HotBehaviourRef* host) {
 }
 
 void HotBehaviour::__InitComponents(HotBehaviourRef* host) {
+    // Entries of the update lists carry the host they were made with.
+    if (_enrolled && hotRef.get() != host) HotBehaviourUpdater::Forget(this);
     hotRef = host;
     gameObject = host ? &host->owner() : nullptr;
     transform = host ? &host->transform() : nullptr;

@@ -53,7 +53,9 @@ void HotBehaviourUpdater::ChangeList(HotUpdateType updateType, bool addOrRemove,
         for (List* walked : kind.walking)
             for (Entry& e : *walked)
                 if (e.hot == hot.get()) e.armed = false;
-        auto it = std::find_if(kind.list.begin(), kind.list.end(), [&](const Entry& e) { return e.hot == hot.get(); });
+        // An entry whose host is gone may name a freed script at the same address.
+        auto it = std::find_if(kind.list.begin(), kind.list.end(),
+                               [&](const Entry& e) { return e.hot == hot.get() && !host_gone(e); });
         if (it != kind.list.end()) {
             kind.list.erase(it);
             --hot->_enrolled;
@@ -62,7 +64,11 @@ void HotBehaviourUpdater::ChangeList(HotUpdateType updateType, bool addOrRemove,
     kind.snapshot.reset();
 }
 
-void HotBehaviourUpdater::Forget(const HotBehaviour* hot) noexcept {
+void HotBehaviourUpdater::Forget(HotBehaviour* hot) noexcept {
+    // Entries whose host is gone are dropped without touching their script, so
+    // only a script freed while its host lives needs the search (the common
+    // teardown frees hosts first, and a reset frees thousands at once).
+    if (!hot->hotRef) return;
     for (Kind& kind : lists().kinds) {
         for (List* walked : kind.walking)
             for (Entry& e : *walked)
@@ -72,6 +78,7 @@ void HotBehaviourUpdater::Forget(const HotBehaviour* hot) noexcept {
         std::erase_if(kind.list, [&](const Entry& e) { return e.hot == hot; });
         if (kind.list.size() != before) kind.snapshot.reset();
     }
+    hot->_enrolled = 0;
 }
 
 namespace {

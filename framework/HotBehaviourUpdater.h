@@ -47,7 +47,7 @@ public:
     static const List& fixedUpdateHotBehaviours() { return lists().kinds[2].list; }
 
     // Called by a script that is freed while it may still be enrolled.
-    static void Forget(const HotBehaviour* hot) noexcept;
+    static void Forget(HotBehaviour* hot) noexcept;
     // Passes running now (a freed script may sit in their snapshots).
     static inline int walkingPasses = 0;
 
