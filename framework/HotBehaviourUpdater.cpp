@@ -100,8 +100,21 @@ void run_pass(HotBehaviourUpdater::Kind& kind, bool HotBehaviour::*armed, const 
     if (!kind.snapshot) rebuild(kind, armed);
     // A change during the pass drops the snapshot; ours stays alive until the end.
     std::shared_ptr<HotBehaviourUpdater::List> arr = kind.snapshot;
-    kind.walking.push_back(arr.get());
-    ++HotBehaviourUpdater::walkingPasses;
+    // Registered while the walk runs, however it ends.
+    struct Walking {
+        HotBehaviourUpdater::Kind& kind;
+        HotBehaviourUpdater::List* arr;
+        Walking(HotBehaviourUpdater::Kind& k, HotBehaviourUpdater::List* a) : kind(k), arr(a) {
+            kind.walking.push_back(arr);
+            ++HotBehaviourUpdater::walkingPasses;
+        }
+        ~Walking() {
+            // The newest registration: a nested pass may walk the same snapshot.
+            auto it = std::find(kind.walking.rbegin(), kind.walking.rend(), arr);
+            if (it != kind.walking.rend()) kind.walking.erase(std::next(it).base());
+            --HotBehaviourUpdater::walkingPasses;
+        }
+    } walking(kind, arr.get());
     bool gone = false;
     const size_t n = arr->size();
     for (size_t i = 0; i < n; ++i) {
@@ -126,8 +139,6 @@ void run_pass(HotBehaviourUpdater::Kind& kind, bool HotBehaviour::*armed, const 
             eng::log::error(host_name(h) + what + eng::current_exception_text());
         }
     }
-    std::erase(kind.walking, arr.get());
-    --HotBehaviourUpdater::walkingPasses;
     if (gone) {
         std::erase_if(kind.list, host_gone);
         kind.snapshot.reset();
