@@ -1,9 +1,9 @@
 #pragma once
 // Allocation by class: every class allocated through PoolAllocator<T> gets its
 // own slab pool, so objects a frame's pass walks one after the other sit next to
-// each other in memory. Used with std::allocate_shared, the pool serves the
-// block that holds the reference counts and the object together; ownership
-// stays with the shared_ptr.
+// each other in memory. make_pooled<T> gives a shared_ptr whose reference counts
+// come from a pool of their own, so a pass over objects of one class reads only
+// those objects; ownership stays with the shared_ptr.
 //
 // Main thread only, like every engine object. Pools are never given back to the
 // system (a freed block is reused by the next object of its class). In address
@@ -79,10 +79,29 @@ struct PoolAllocator {
     }
 };
 
-// A shared_ptr to a new T from T's own pool.
+// Gives a pooled object back to its class's pool.
+template <class T>
+struct PoolDeleter {
+    void operator()(T* p) const noexcept {
+        PoolAllocator<T> a;
+        a.destroy(p);
+        a.deallocate(p, 1);
+    }
+};
+
+// A shared_ptr to a new T from T's own pool; the counts come from the pool of
+// the shared_ptr's control block type.
 template <class T, class... A>
 std::shared_ptr<T> make_pooled(A&&... args) {
-    return std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<A>(args)...);
+    PoolAllocator<T> a;
+    T* p = a.allocate(1);
+    try {
+        a.construct(p, std::forward<A>(args)...);
+    } catch (...) {
+        a.deallocate(p, 1);
+        throw;
+    }
+    return std::shared_ptr<T>(p, PoolDeleter<T>{}, PoolAllocator<T>{});
 }
 
 }  // namespace eng

@@ -32,7 +32,7 @@ TEST(PoolTest, ObjectsOfOneClassAreNeighboursWhateverIsMadeBetweenThem) {
         others.push_back(eng::make_pooled<Other>());
     }
     const uintptr_t stride = addr(smalls[1].get()) - addr(smalls[0].get());
-    EXPECT_LE(stride, 64u);  // the object with its counts, nothing else
+    EXPECT_EQ(stride, sizeof(Small));  // the object alone: its counts live elsewhere
     for (size_t i = 1; i < smalls.size(); ++i) EXPECT_EQ(addr(smalls[i].get()) - addr(smalls[i - 1].get()), stride);
     for (auto& o : others) EXPECT_TRUE(addr(o.get()) < addr(smalls[0].get()) || addr(o.get()) > addr(smalls[7].get()));
 }
