@@ -127,10 +127,10 @@ private:
     };
     Rare& rare();
 
-    bool _hasUpdate = false;
-    bool _hasLateUpdate = false;
-    bool _hasFixedUpdate = false;
-    uint16_t _enrolled = 0;  // entries in the update lists
+    bool _hasUpdate : 1 = false;
+    bool _hasLateUpdate : 1 = false;
+    bool _hasFixedUpdate : 1 = false;
+    uint32_t _enrolled = 0;  // entries in the update lists
     std::unique_ptr<Rare> _rare;
 };
 
