@@ -1,5 +1,6 @@
 #pragma once
 // State shared by the scene, runtime and routine modules. Not for users.
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -41,6 +42,9 @@ struct EngineState {
 
     // behaviours
     std::vector<Behaviour*> lists[3];  // update, late, fixed; null = removed
+    // Per behaviour in a list, its index in each list (-1: not in it); entry 0 unused.
+    std::vector<std::array<int32_t, 3>> list_pos{{-1, -1, -1}};
+    std::vector<uint32_t> free_list_pos;
     bool list_dirty[3] = {false, false, false};
     int iterating[3] = {0, 0, 0};
     std::vector<Ref<Behaviour>> pending_start;
@@ -91,6 +95,11 @@ struct SceneInternals {
     static void update_hierarchy_flags(SceneObject& root, bool parent_active);
     static void kill_subtree(SceneObject& root);
     static void kill_component(Component& c);
+    static void kill_quietly(Component& c);
+    // Takes a behaviour out of every per-frame list (also done by its destructor).
+    static void leave_lists(Behaviour& b) noexcept;
+    // Rounds of callbacks for objects made under a dying tree by its callbacks.
+    static constexpr int kTeardownRounds = 8;
     static void run_list(int which);
     template <void (Behaviour::*Hook)()>
     static void run_pass(std::vector<Behaviour*>& list, size_t n);

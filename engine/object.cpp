@@ -8,14 +8,10 @@
 namespace eng {
 
 struct ObjectTable {
-    struct Slot {
-        Object* obj = nullptr;
-        uint32_t gen = 1;
-    };
+    using Slot = table_detail::Slot;
     std::vector<Slot> slots{Slot{}};  // slot 0 is never used
     std::vector<uint32_t> free;
     size_t live = 0;
-    InstanceId next_id = 1;
 
     void add(Object& o) {
         uint32_t s;
@@ -25,11 +21,12 @@ struct ObjectTable {
         } else {
             s = static_cast<uint32_t>(slots.size());
             slots.push_back(Slot{});
+            table_detail::slots = slots.data();
+            table_detail::slot_count = static_cast<uint32_t>(slots.size());
         }
         slots[s].obj = &o;
         o.slot_ = s;
         o.gen_ = slots[s].gen;
-        o.id_ = next_id++;
         ++live;
     }
     void remove(Object& o) {
@@ -49,9 +46,26 @@ ObjectTable& table() {
 }
 }  // namespace
 
-Object::Object() { table().add(*this); }
-Object::Object(std::string name) : name_(std::move(name)) { table().add(*this); }
-Object::Object(const Object& other) : name_(other.name_) { table().add(*this); }
+Object::Object() : slot_(0), killed_(0), gen_(0) { table().add(*this); }
+Object::Object(std::string name) : slot_(0), killed_(0), gen_(0) {
+    set_name(std::move(name));
+    table().add(*this);
+}
+Object::Object(const Object& other) : slot_(0), killed_(0), gen_(0) {
+    if (other.name_) name_ = std::make_unique<std::string>(*other.name_);
+    table().add(*this);
+}
+
+void Object::set_name(std::string name) {
+    if (name.empty()) name_.reset();
+    else if (name_) *name_ = std::move(name);
+    else name_ = std::make_unique<std::string>(std::move(name));
+}
+
+const std::string& Object::no_name() noexcept {
+    static const std::string empty;
+    return empty;
+}
 Object::~Object() {
     if (!killed_) table().remove(*this);
 }
@@ -69,13 +83,6 @@ void kill_object(Object& obj) {
     if (obj.killed_) return;
     table().remove(obj);
     obj.killed_ = true;
-}
-
-Object* resolve_slot(uint32_t slot, uint32_t gen) noexcept {
-    auto& t = table();
-    if (slot >= t.slots.size()) return nullptr;
-    auto& s = t.slots[slot];
-    return s.gen == gen ? s.obj : nullptr;
 }
 
 size_t live_object_count() noexcept { return table().live; }

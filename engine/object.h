@@ -21,9 +21,10 @@ class Object {
 public:
     virtual ~Object();
 
-    InstanceId instance_id() const noexcept { return id_; }
-    const std::string& name() const noexcept { return name_; }
-    void set_name(std::string name) { name_ = std::move(name); }
+    // Unique for the life of the process: the slot and its generation.
+    InstanceId instance_id() const noexcept { return (InstanceId{gen_} << 32) | slot_; }
+    const std::string& name() const noexcept { return name_ ? *name_ : no_name(); }
+    void set_name(std::string name);
     // True once destruction ran; handles are none from then on.
     bool destroyed() const noexcept { return killed_; }
     // Readable class name for logs.
@@ -42,18 +43,36 @@ protected:
 private:
     friend struct ObjectTable;
     friend void kill_object(Object&);
-    InstanceId id_;
-    uint32_t slot_;
+    static const std::string& no_name() noexcept;
+    // Kept small: a frame's pass reads the fields of the classes below, which
+    // follow these in the same cache line.
+    uint32_t slot_ : 31;
+    uint32_t killed_ : 1;
     uint32_t gen_;
-    bool killed_ = false;
-    std::string name_;
+    // Names are rarely read in a frame's pass: kept out of line, none when empty.
+    std::unique_ptr<std::string> name_;
 };
 
 // Invalidates every handle to the object (the engine calls this at destruction).
 void kill_object(Object& obj);
 
-// Resolves a slot to its live object, or null.
-Object* resolve_slot(uint32_t slot, uint32_t gen) noexcept;
+namespace table_detail {
+struct Slot {
+    Object* obj = nullptr;
+    uint32_t gen = 1;
+};
+// The object table's storage as handles read it; the table keeps it current.
+inline Slot* slots = nullptr;
+inline uint32_t slot_count = 0;
+}  // namespace table_detail
+
+// Resolves a slot to its live object, or null. Inline: every handle access and
+// every entry of a per-frame pass goes through it.
+inline Object* resolve_slot(uint32_t slot, uint32_t gen) noexcept {
+    if (slot >= table_detail::slot_count) return nullptr;
+    const table_detail::Slot& s = table_detail::slots[slot];
+    return s.gen == gen ? s.obj : nullptr;
+}
 // Number of live engine objects.
 size_t live_object_count() noexcept;
 

@@ -43,9 +43,19 @@ void SceneInternals::enable_behaviour(Behaviour& b) {
     b.enabled_state_ = true;
     auto& s = state();
     static constexpr uint32_t flags[3] = {Behaviour::kUpdate, Behaviour::kLateUpdate, Behaviour::kFixedUpdate};
+    if (b.hooks_ && !b.list_slot_) {
+        if (s.free_list_pos.empty()) {
+            b.list_slot_ = static_cast<uint32_t>(s.list_pos.size());
+            s.list_pos.push_back({-1, -1, -1});
+            s.free_list_pos.reserve(s.list_pos.size());
+        } else {
+            b.list_slot_ = s.free_list_pos.back();
+            s.free_list_pos.pop_back();
+        }
+    }
     for (int i = 0; i < 3; ++i) {
         if (b.hooks_ & flags[i]) {
-            b.list_index_[i] = static_cast<int>(s.lists[i].size());
+            s.list_pos[b.list_slot_][i] = static_cast<int32_t>(s.lists[i].size());
             s.lists[i].push_back(&b);
         }
     }
@@ -60,17 +70,31 @@ void SceneInternals::disable_behaviour(Behaviour& b, bool stop_routines) {
     if (stop_routines) routines_internal::stop_owner(b);
     if (!b.enabled_state_) return;
     b.enabled_state_ = false;
-    auto& s = state();
-    for (int i = 0; i < 3; ++i) {
-        int idx = b.list_index_[i];
-        if (idx >= 0) {
-            s.lists[i][idx] = nullptr;
-            s.list_dirty[i] = true;
-            b.list_index_[i] = -1;
-        }
-    }
+    leave_lists(b);
     guarded_hook(b, "on_disable", &Behaviour::on_disable);
 }
+
+void SceneInternals::leave_lists(Behaviour& b) noexcept {
+    if (!b.list_slot_) return;
+    auto& s = state();
+    auto& pos = s.list_pos[b.list_slot_];
+    for (int i = 0; i < 3; ++i) {
+        int32_t idx = pos[i];
+        if (idx < 0) continue;
+        pos[i] = -1;
+        // A list cleared by a reset no longer holds the entry.
+        auto& list = s.lists[i];
+        if (static_cast<size_t>(idx) < list.size() && list[idx] == &b) {
+            list[idx] = nullptr;
+            s.list_dirty[i] = true;
+        }
+    }
+    // Reserved when the side table was made: never throws.
+    s.free_list_pos.push_back(b.list_slot_);
+    b.list_slot_ = 0;
+}
+
+Behaviour::~Behaviour() { SceneInternals::leave_lists(*this); }
 
 void SceneInternals::awaken_behaviour(Behaviour& b) {
     if (b.destroyed()) return;
@@ -155,40 +179,57 @@ void SceneInternals::add_root(Scene& scene, std::shared_ptr<SceneObject> o) {
 
 void SceneInternals::kill_subtree(SceneObject& root) {
     if (root.destroyed()) return;
-    std::vector<Ref<SceneObject>> all;
-    root.walk([&](const SceneObject& o) {
-        all.emplace_back(const_cast<SceneObject*>(&o));
-        return true;
-    });
-    for (auto& r : all) r->destroy_queued_ = true;
-    // Every on_disable first, then every on_destroy, both in pre-order.
-    for (auto& r : all) {
-        if (SceneObject* o = r.get()) {
-            auto comps = o->components_;
-            for (auto& c : comps)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) disable_behaviour(*b, true);
+    // Every on_disable first, then every on_destroy, both in pre-order. Objects
+    // the callbacks add under the dying tree get theirs in a further round. A
+    // tree destroyed from inside another teardown starts with all its objects.
+    for (int round = 0; round < kTeardownRounds && !root.destroyed(); ++round) {
+        std::vector<Ref<SceneObject>> fresh;
+        root.walk([&](const SceneObject& o) {
+            if (!o.destroy_queued_ || round == 0) {
+                const_cast<SceneObject&>(o).destroy_queued_ = true;
+                fresh.emplace_back(const_cast<SceneObject*>(&o));
+            }
+            return true;
+        });
+        if (fresh.empty()) break;
+        for (auto& r : fresh) {
+            if (SceneObject* o = r.get()) {
+                auto comps = o->components_;
+                for (auto& c : comps)
+                    if (auto* b = dynamic_cast<Behaviour*>(c.get())) disable_behaviour(*b, true);
+            }
         }
-    }
-    for (auto& r : all) {
-        if (SceneObject* o = r.get()) {
-            auto comps = o->components_;
-            for (auto& c : comps)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                    if (b->awake_done_ && !b->destroyed()) {
-                        routines_internal::stop_owner(*b);
-                        guarded_hook(*b, "on_destroy", &Behaviour::on_destroy);
-                    }
+        for (auto& r : fresh) {
+            if (SceneObject* o = r.get()) {
+                auto comps = o->components_;
+                for (auto& c : comps)
+                    if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                        if (b->awake_done_ && !b->destroyed()) {
+                            routines_internal::stop_owner(*b);
+                            guarded_hook(*b, "on_destroy", &Behaviour::on_destroy);
+                        }
+            }
         }
     }
     if (root.destroyed()) return;
     auto owner = detach(root);
     if (owner) state().graveyard.push_back(owner);
-    // Kill the whole tree as it is now (children added by callbacks included).
+    // Kill the whole tree as it is now; whatever the last round still added
+    // is killed without callbacks.
     root.walk([&](const SceneObject& o) {
-        for (auto& c : o.components_) kill_object(*c);
+        for (auto& c : o.components_) kill_quietly(*c);
         kill_object(const_cast<SceneObject&>(o));
         return true;
     });
+}
+
+void SceneInternals::kill_quietly(Component& c) {
+    // Its routines see the dead owner and end at their next resume.
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        b->enabled_state_ = false;
+        leave_lists(*b);
+    }
+    kill_object(c);
 }
 
 void SceneInternals::kill_component(Component& c) {
@@ -364,15 +405,15 @@ bool Transform::is_child_of(const Transform& other) const {
     return false;
 }
 
-std::shared_ptr<Component> Transform::clone() const { return std::shared_ptr<Transform>(new Transform(*this)); }
+std::shared_ptr<Component> Transform::clone() const { return make_pooled<Transform>(*this); }
 
 // ---------------------------------------------------------------- SceneObject
 
 SceneObject::SceneObject(std::string name) : Object(std::move(name)) {}
 
 Ref<SceneObject> SceneObject::create(std::string name, Transform* parent) {
-    auto obj = std::shared_ptr<SceneObject>(new SceneObject(std::move(name)));
-    auto t = std::shared_ptr<Transform>(new Transform());
+    auto obj = make_pooled<SceneObject>(std::move(name));
+    auto t = make_pooled<Transform>();
     t->owner_ = obj.get();
     obj->transform_ = t.get();
     obj->components_.push_back(std::move(t));
@@ -421,7 +462,7 @@ Component& SceneObject::attach(std::shared_ptr<Component> component) {
 // ---------------------------------------------------------------- instantiate / destroy
 
 std::shared_ptr<SceneObject> SceneInternals::clone_tree(const SceneObject& src, Component::CloneMap& map) {
-    auto o = std::shared_ptr<SceneObject>(new SceneObject(src.name()));
+    auto o = make_pooled<SceneObject>(src.name());
     o->active_self_ = src.active_self_;
     o->active_in_hierarchy_ = false;  // set when the clone is placed
     o->layer_ = src.layer_;
@@ -541,22 +582,29 @@ Scene* Scenes::load(std::string_view name, LoadMode mode) {
         log::error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
         return nullptr;
     }
+    auto scene = std::make_shared<Scene>();
+    scene->name_ = std::string(name);
+    scene->build_index_ = index;
+    Scene* previous = s.active;
     if (mode == LoadMode::Single) {
+        // The new scene is the active one while the old ones are torn down, so
+        // objects their callbacks make belong to it.
         auto old = s.scenes;
+        for (auto& sc : old) sc->unloading_ = true;
+        s.scenes.push_back(scene);
+        s.active = scene.get();
+        previous = nullptr;
         for (auto& sc : old) {
             destroy_scene_contents(*sc);
             sc->loaded_ = false;
             std::erase(s.scenes, sc);
             for (auto& l : std::vector(s.unloaded_listeners)) l(sc->name(), sc->build_index());
         }
-        s.active = nullptr;
+        s.active = scene.get();
+    } else {
+        s.scenes.push_back(scene);
+        s.active = scene.get();
     }
-    auto scene = std::make_shared<Scene>();
-    scene->name_ = std::string(name);
-    scene->build_index_ = index;
-    s.scenes.push_back(scene);
-    Scene* previous = s.active;
-    s.active = scene.get();
     if (builder) builder(*scene);
     if (mode == LoadMode::Additive && previous) s.active = previous;
     for (auto& l : std::vector(s.loaded_listeners)) l(*scene, mode);
@@ -568,7 +616,7 @@ Scene& Scenes::create(std::string name) {
     auto scene = std::make_shared<Scene>();
     scene->name_ = std::move(name);
     s.scenes.push_back(scene);
-    if (!s.active) s.active = scene.get();
+    if (!s.active || s.active->unloading_) s.active = scene.get();
     return *scene;
 }
 
@@ -577,10 +625,20 @@ bool Scenes::unload(Scene& scene) {
     auto it = std::find_if(s.scenes.begin(), s.scenes.end(), [&](auto& p) { return p.get() == &scene; });
     if (it == s.scenes.end()) return false;
     auto keep = *it;
+    // Another scene is active before the teardown starts, so objects its
+    // callbacks make do not land in the dying one.
+    scene.unloading_ = true;
+    if (s.active == &scene) {
+        s.active = nullptr;
+        for (auto& sc : s.scenes)
+            if (!sc->unloading_) {
+                s.active = sc.get();
+                break;
+            }
+    }
     destroy_scene_contents(scene);
     scene.loaded_ = false;
     s.scenes.erase(std::find(s.scenes.begin(), s.scenes.end(), keep));
-    if (s.active == &scene) s.active = s.scenes.empty() ? nullptr : s.scenes.front().get();
     for (auto& l : std::vector(s.unloaded_listeners)) l(scene.name(), scene.build_index());
     s.graveyard.push_back(keep);
     return true;
@@ -589,8 +647,9 @@ bool Scenes::unload(Scene& scene) {
 Scene& Scenes::active() {
     auto& s = state();
     if (!s.active) {
-        if (!s.scenes.empty()) s.active = s.scenes.front().get();
-        else return create("Untitled");
+        for (auto& sc : s.scenes)
+            if (!sc->unloading_) return *(s.active = sc.get());
+        return create("Untitled");
     }
     return *s.active;
 }
@@ -715,7 +774,7 @@ void SceneInternals::run_list(int which) {
         size_t w = 0;
         for (size_t r = 0; r < list.size(); ++r) {
             if (!list[r]) continue;
-            list[r]->list_index_[which] = static_cast<int>(w);
+            s.list_pos[list[r]->list_slot_][which] = static_cast<int32_t>(w);
             list[w++] = list[r];
         }
         list.resize(w);

@@ -22,6 +22,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/pool.h"
 
 namespace eng {
 
@@ -63,11 +64,13 @@ private:
 };
 
 #define ENG_CLONEABLE(T) \
-    std::shared_ptr<::eng::Component> clone() const override { return std::make_shared<T>(*this); }
+    std::shared_ptr<::eng::Component> clone() const override { return ::eng::make_pooled<T>(*this); }
 
 class Behaviour : public Component {
 public:
     enum Hooks : uint32_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+    // Leaves every per-frame list, however it is freed.
+    ~Behaviour() override;
 
     bool enabled() const noexcept { return enabled_; }
     void set_enabled(bool on);
@@ -99,13 +102,17 @@ protected:
 private:
     friend struct SceneInternals;
     friend struct BehaviourNotices;
-    bool enabled_ = true;
-    uint32_t hooks_;
-    bool awake_done_ = false;
-    bool enabled_state_ = false;  // on_enable delivered, on_disable not yet
-    bool started_ = false;
-    bool start_queued_ = false;
-    int list_index_[3] = {-1, -1, -1};
+    // Flags in one byte, so a small behaviour's own fields share the cache line
+    // of the object header that a per-frame pass reads anyway.
+    bool started_ : 1 = false;
+    bool enabled_state_ : 1 = false;  // on_enable delivered, on_disable not yet
+    bool enabled_ : 1 = true;
+    bool awake_done_ : 1 = false;
+    bool start_queued_ : 1 = false;
+    uint8_t hooks_ : 3;
+    // Its positions in the per-frame lists, kept in the engine's side table
+    // (0: in no list).
+    uint32_t list_slot_ = 0;
 };
 
 class Transform final : public Component {
@@ -147,6 +154,8 @@ public:
 
 private:
     friend class SceneObject;
+    template <class>
+    friend struct PoolAllocator;
     Transform() = default;
     Transform(const Transform&) = default;
     void mark_changed();
@@ -175,7 +184,7 @@ public:
 
     template <class C, class... Args>
     C& add(Args&&... args) {
-        auto c = std::make_shared<C>(std::forward<Args>(args)...);
+        auto c = make_pooled<C>(std::forward<Args>(args)...);
         C& ref = *c;
         attach(std::move(c));
         return ref;
@@ -250,6 +259,8 @@ private:
     friend class Transform;
     friend class Scene;
     friend struct SceneInternals;
+    template <class>
+    friend struct PoolAllocator;
     SceneObject(std::string name);
     SceneObject(const SceneObject&) = delete;
 
@@ -283,6 +294,7 @@ private:
     std::string name_;
     int build_index_ = -1;
     bool loaded_ = true;
+    bool unloading_ = false;  // being torn down: never the active scene again
     std::vector<std::shared_ptr<SceneObject>> roots_;
 };
 

@@ -35,6 +35,15 @@ void HotBehaviour::RegisterMembers(eng::rt::ClassBuilder<HotBehaviour>& c) {
     c.field("__canFixedUpdate", &HotBehaviour::__canFixedUpdate);
 }
 
+HotBehaviour::~HotBehaviour() {
+    if (_enrolled || HotBehaviourUpdater::walkingPasses) HotBehaviourUpdater::Forget(this);
+}
+
+HotBehaviour::Rare& HotBehaviour::rare() {
+    if (!_rare) _rare = std::make_unique<Rare>();
+    return *_rare;
+}
+
 // ------------------------------------------------------------------ binding
 
 void HotBehaviour::__Init(HotBehaviourRef* host) {
@@ -43,6 +52,8 @@ void HotBehaviour::__Init(HotBehaviourRef* host) {
 }
 
 void HotBehaviour::__InitComponents(HotBehaviourRef* host) {
+    // Entries of the update lists carry the host they were made with.
+    if (_enrolled && hotRef.get() != host) HotBehaviourUpdater::Forget(this);
     hotRef = host;
     gameObject = host ? &host->owner() : nullptr;
     transform = host ? &host->transform() : nullptr;
@@ -106,8 +117,9 @@ eng::RoutineHandle HotBehaviour::StartCoroutine(const std::string& name, const e
         eng::log::error("没有找到协程：" + name + ", type: " + cls.full_name);
         return {};
     }
-    if (!_dicCoroutines) _dicCoroutines.emplace();
-    auto& record = (*_dicCoroutines)[name];
+    auto& dic = rare().dicCoroutines;
+    if (!dic) dic.emplace();
+    auto& record = (*dic)[name];
     eng::rt::Any result = HotHelper::InvokeWithFixedILBug(m->is_static ? nullptr : this, m, objs);
     std::shared_ptr<eng::Routine> routine = result.routine();  // another object is a cast error
     if (m->result == &eng::rt::routine_type() && routine) {
@@ -120,9 +132,10 @@ eng::RoutineHandle HotBehaviour::StartCoroutine(const std::string& name, const e
 }
 
 void HotBehaviour::StopCoroutine(const std::string& name) {
-    if (!_dicCoroutines) return;
-    auto it = _dicCoroutines->find(name);
-    if (it == _dicCoroutines->end()) return;
+    if (!_rare || !_rare->dicCoroutines) return;
+    auto& dic = *_rare->dicCoroutines;
+    auto it = dic.find(name);
+    if (it == dic.end()) return;
     for (auto& h : it->second) StopCoroutine(h);
     it->second.clear();
 }
@@ -154,32 +167,36 @@ eng::Routine HotBehaviour::__CoroutineInvokeRepeating(std::string funcName, floa
 }
 
 void HotBehaviour::Invoke(const std::string& funcName, float time) {
-    if (!_dicInvokeCoroutines) _dicInvokeCoroutines.emplace();
+    auto& dic = rare().dicInvokeCoroutines;
+    if (!dic) dic.emplace();
     auto handle = StartCoroutine(__CoroutineInvoke(funcName, time));
-    (*_dicInvokeCoroutines)[funcName].push_back(handle);
+    (*dic)[funcName].push_back(handle);
 }
 
 void HotBehaviour::InvokeRepeating(const std::string& funcName, float time, float repeatRate) {
-    if (!_dicInvokeCoroutines) _dicInvokeCoroutines.emplace();
+    auto& dic = rare().dicInvokeCoroutines;
+    if (!dic) dic.emplace();
     auto handle = StartCoroutine(__CoroutineInvokeRepeating(funcName, time, repeatRate));
-    (*_dicInvokeCoroutines)[funcName].push_back(handle);
+    (*dic)[funcName].push_back(handle);
 }
 
 void HotBehaviour::CancelInvoke(const std::string& funcName) {
-    if (!_dicInvokeCoroutines) return;
-    auto it = _dicInvokeCoroutines->find(funcName);
-    if (it == _dicInvokeCoroutines->end()) return;
+    if (!_rare || !_rare->dicInvokeCoroutines) return;
+    auto& dic = *_rare->dicInvokeCoroutines;
+    auto it = dic.find(funcName);
+    if (it == dic.end()) return;
     for (auto& h : it->second) StopCoroutine(h);
     it->second.clear();
 }
 
 void HotBehaviour::CancelInvoke() {
-    if (!_dicInvokeCoroutines) return;
-    for (auto& [name, handles] : *_dicInvokeCoroutines) {
+    if (!_rare || !_rare->dicInvokeCoroutines) return;
+    auto& dic = *_rare->dicInvokeCoroutines;
+    for (auto& [name, handles] : dic) {
         for (auto& h : handles) StopCoroutine(h);
         handles.clear();
     }
-    _dicInvokeCoroutines->clear();
+    dic.clear();
 }
 
 // ------------------------------------------------------------------ messages

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/pool.h"
 #include "engine/reflect.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
@@ -33,6 +34,7 @@ public:
     enum Overrides : uint32_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
 
     HotBehaviour() = default;
+    ~HotBehaviour() override;
     HotBehaviour(const HotBehaviour&) = delete;
     HotBehaviour& operator=(const HotBehaviour&) = delete;
 
@@ -115,11 +117,21 @@ private:
     void CallNoArgs(const std::string& funcName);
     HotBehaviourRef& RequireBound() const;
 
-    bool _hasUpdate = false;
-    bool _hasLateUpdate = false;
-    bool _hasFixedUpdate = false;
-    std::optional<std::map<std::string, std::vector<eng::RoutineHandle>>> _dicCoroutines;
-    std::optional<std::map<std::string, std::vector<eng::RoutineHandle>>> _dicInvokeCoroutines;
+    friend class HotBehaviourUpdater;
+    using RoutineRecord = std::map<std::string, std::vector<eng::RoutineHandle>>;
+    // Rarely used state, behind one pointer so the fields a pass touches stay
+    // together at the front.
+    struct Rare {
+        std::optional<RoutineRecord> dicCoroutines;
+        std::optional<RoutineRecord> dicInvokeCoroutines;
+    };
+    Rare& rare();
+
+    bool _hasUpdate : 1 = false;
+    bool _hasLateUpdate : 1 = false;
+    bool _hasFixedUpdate : 1 = false;
+    uint32_t _enrolled = 0;  // entries in the update lists
+    std::unique_ptr<Rare> _rare;
 };
 
 // Whether a script compares equal to none.
@@ -190,6 +202,9 @@ template <class T>
     requires(std::is_base_of_v<HotBehaviour, T>)
 struct eng::rt::RegistrationExtras<T> {
     static void apply(TypeInfo& t) {
+        // Scripts of one class come from that class's pool.
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            t.factory = [] { return std::shared_ptr<Reflected>(eng::make_pooled<T>()); };
         t.overrides = 0;
         if (!std::is_same_v<decltype(&T::Update), void (HotBehaviour::*)()>) t.overrides |= HotBehaviour::kUpdate;
         if (!std::is_same_v<decltype(&T::LateUpdate), void (HotBehaviour::*)()>) t.overrides |= HotBehaviour::kLateUpdate;

@@ -30,25 +30,55 @@ HotBehaviourUpdater::Lists& HotBehaviourUpdater::lists() {
     return *l;
 }
 
+namespace {
+constexpr bool HotBehaviour::*kArmed[3] = {&HotBehaviour::__canUpdate, &HotBehaviour::__canLateUpdate,
+                                           &HotBehaviour::__canFixedUpdate};
+
+bool host_gone(const HotBehaviourUpdater::Entry& e) { return e.host.get() == nullptr; }
+}  // namespace
+
 void HotBehaviourUpdater::ChangeList(HotUpdateType updateType, bool addOrRemove, const std::shared_ptr<HotBehaviour>& hot) {
-    auto& l = lists();
-    List* list = nullptr;
-    std::shared_ptr<const List>* snapshot = nullptr;
-    bool HotBehaviour::*armed = nullptr;
-    switch (updateType) {
-        case HotUpdateType::Update: list = &l.update; snapshot = &l.arrUpdates; armed = &HotBehaviour::__canUpdate; break;
-        case HotUpdateType::LateUpdate: list = &l.late; snapshot = &l.arrLateUpdates; armed = &HotBehaviour::__canLateUpdate; break;
-        case HotUpdateType::FixedUpdate: list = &l.fixed; snapshot = &l.arrFixedUpdates; armed = &HotBehaviour::__canFixedUpdate; break;
-        default: return;
-    }
+    int k = static_cast<int>(updateType);
+    if (k < 0 || k > 2) return;
+    Kind& kind = lists().kinds[k];
+    bool HotBehaviour::*armed = kArmed[k];
     if (addOrRemove) {
-        list->push_back(hot);
-    } else {
-        if (hot) (*hot).*armed = false;
-        auto it = std::find(list->begin(), list->end(), hot);
-        if (it != list->end()) list->erase(it);
+        if (hot) {
+            kind.list.push_back(Entry{hot.get(), hot->hotRef, (*hot).*armed});
+            ++hot->_enrolled;
+        }
+    } else if (hot) {
+        (*hot).*armed = false;
+        // A pass already walking its snapshot must see the flag cleared too.
+        for (List* walked : kind.walking)
+            for (Entry& e : *walked)
+                if (e.hot == hot.get()) e.armed = false;
+        // An entry whose host is gone may name a freed script at the same address.
+        auto it = std::find_if(kind.list.begin(), kind.list.end(),
+                               [&](const Entry& e) { return e.hot == hot.get() && !host_gone(e); });
+        if (it != kind.list.end()) {
+            kind.list.erase(it);
+            --hot->_enrolled;
+        }
     }
-    snapshot->reset();
+    kind.snapshot.reset();
+}
+
+void HotBehaviourUpdater::Forget(HotBehaviour* hot) noexcept {
+    // Entries whose host is gone are dropped without touching their script, so
+    // only a script freed while its host lives needs the search (the common
+    // teardown frees hosts first, and a reset frees thousands at once).
+    if (!hot->hotRef) return;
+    for (Kind& kind : lists().kinds) {
+        for (List* walked : kind.walking)
+            for (Entry& e : *walked)
+                if (e.hot == hot) e = Entry{};
+        if (hot->_enrolled == 0) continue;
+        auto before = kind.list.size();
+        std::erase_if(kind.list, [&](const Entry& e) { return e.hot == hot; });
+        if (kind.list.size() != before) kind.snapshot.reset();
+    }
+    hot->_enrolled = 0;
 }
 
 namespace {
@@ -57,24 +87,61 @@ std::string host_name(const HotBehaviour& h) {
     return host ? host->hotBehaviourName : h.GetClass().full_name;
 }
 
+// Builds the snapshot after a change: entries whose host is gone are dropped
+// from the list, the others take their script's armed flag.
+void rebuild(HotBehaviourUpdater::Kind& kind, bool HotBehaviour::*armed) {
+    std::erase_if(kind.list, host_gone);
+    for (auto& e : kind.list) e.armed = (*e.hot).*armed;
+    kind.snapshot = std::make_shared<HotBehaviourUpdater::List>(kind.list);
+}
+
 template <void (HotBehaviour::*Op)()>
-void run_pass(const HotBehaviourUpdater::List& list, std::shared_ptr<const HotBehaviourUpdater::List>& snapshot,
-              bool HotBehaviour::*armed, const char* what) {
-    if (!snapshot) snapshot = std::make_shared<const HotBehaviourUpdater::List>(list);
+void run_pass(HotBehaviourUpdater::Kind& kind, bool HotBehaviour::*armed, const char* what) {
+    if (!kind.snapshot) rebuild(kind, armed);
     // A change during the pass drops the snapshot; ours stays alive until the end.
-    std::shared_ptr<const HotBehaviourUpdater::List> arr = snapshot;
+    std::shared_ptr<HotBehaviourUpdater::List> arr = kind.snapshot;
+    // Registered while the walk runs, however it ends.
+    struct Walking {
+        HotBehaviourUpdater::Kind& kind;
+        HotBehaviourUpdater::List* arr;
+        Walking(HotBehaviourUpdater::Kind& k, HotBehaviourUpdater::List* a) : kind(k), arr(a) {
+            kind.walking.push_back(arr);
+            ++HotBehaviourUpdater::walkingPasses;
+        }
+        ~Walking() {
+            // The newest registration: a nested pass may walk the same snapshot.
+            auto it = std::find(kind.walking.rbegin(), kind.walking.rend(), arr);
+            if (it != kind.walking.rend()) kind.walking.erase(std::next(it).base());
+            --HotBehaviourUpdater::walkingPasses;
+        }
+    } walking(kind, arr.get());
+    bool gone = false;
     const size_t n = arr->size();
     for (size_t i = 0; i < n; ++i) {
-        HotBehaviour& h = *(*arr)[i];
-        if (h.*armed) {
-            try {
-                (h.*Op)();
-            } catch (...) {
-                eng::log::error(host_name(h) + what + eng::current_exception_text());
-            }
-        } else {
-            h.*armed = true;
+        HotBehaviourUpdater::Entry& e = (*arr)[i];
+        if (host_gone(e)) {
+            gone = true;
+            continue;
         }
+        HotBehaviour& h = *e.hot;
+        if (!e.armed) {
+            // The script's flag decides: an earlier entry of the same script in
+            // this walk may have armed it already.
+            e.armed = h.*armed;
+            if (!e.armed) {
+                h.*armed = e.armed = true;
+                continue;
+            }
+        }
+        try {
+            (h.*Op)();
+        } catch (...) {
+            eng::log::error(host_name(h) + what + eng::current_exception_text());
+        }
+    }
+    if (gone) {
+        std::erase_if(kind.list, host_gone);
+        kind.snapshot.reset();
     }
 }
 }  // namespace
@@ -83,29 +150,26 @@ void HotBehaviourUpdater::HotUpdate() {
     auto& l = lists();
     HotBehaviour::deltaTime = eng::Time::delta_time();
     ++HotBehaviour::frameCount;
-    run_pass<&HotBehaviour::Update>(l.update, l.arrUpdates, &HotBehaviour::__canUpdate, ", update error: ");
+    run_pass<&HotBehaviour::Update>(l.kinds[0], kArmed[0], ", update error: ");
     HotLateUpdate();
 }
 
 void HotBehaviourUpdater::HotLateUpdate() {
-    auto& l = lists();
-    run_pass<&HotBehaviour::LateUpdate>(l.late, l.arrLateUpdates, &HotBehaviour::__canLateUpdate, ", late update error: ");
+    run_pass<&HotBehaviour::LateUpdate>(lists().kinds[1], kArmed[1], ", late update error: ");
 }
 
 void HotBehaviourUpdater::HotFixedUpdate() {
-    auto& l = lists();
-    run_pass<&HotBehaviour::FixedUpdate>(l.fixed, l.arrFixedUpdates, &HotBehaviour::__canFixedUpdate,
-                                         ", fixed update error: ");
+    run_pass<&HotBehaviour::FixedUpdate>(lists().kinds[2], kArmed[2], ", fixed update error: ");
 }
 
 void HotBehaviourUpdater::PrintHotUpdateDetails() {
     auto& l = lists();
     eng::log::warning("---------------------正在update的热更脚本 BEGIN---------------------");
-    for (auto* snap : {&l.arrUpdates, &l.arrLateUpdates, &l.arrFixedUpdates}) {
-        if (!*snap) continue;  // dropped since the last pass: nothing to list
-        for (auto& h : **snap) {
-            HotBehaviourRef* host = h->hotRef.get();
-            eng::log::warning(host ? host->hotBehaviourName : h->GetClass().full_name, h->gameObject.get());
+    for (Kind& kind : l.kinds) {
+        if (!kind.snapshot) continue;  // dropped since the last pass: nothing to list
+        for (auto& e : *kind.snapshot) {
+            if (host_gone(e)) continue;
+            eng::log::warning(e.host->hotBehaviourName, e.hot->gameObject.get());
         }
     }
     eng::log::warning("---------------------正在update的热更脚本 END---------------------");

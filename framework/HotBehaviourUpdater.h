@@ -26,22 +26,41 @@ class HotBehaviourUpdater : public eng::rt::Reflected {
     ZR_CLASS(HotBehaviourUpdater, eng::rt::Reflected, "HotBehaviourUpdater")
 
 public:
-    using List = std::vector<std::shared_ptr<HotBehaviour>>;
+    // One enrolment. The lists do not own their scripts: an entry whose host is
+    // gone is dropped by the next pass without touching the script, and a script
+    // leaves every list and snapshot when it is freed. The pass reads the armed
+    // flag from the entry; the script's own flag is the truth the entry caches.
+    struct Entry {
+        HotBehaviour* hot = nullptr;
+        eng::Ref<HotBehaviourRef> host;
+        bool armed = false;
+    };
+    using List = std::vector<Entry>;
 
     static void ChangeList(HotUpdateType updateType, bool addOrRemove, const std::shared_ptr<HotBehaviour>& hot);
     static void HotUpdate();
     static void HotFixedUpdate();
     static void PrintHotUpdateDetails();
 
-    static const List& updateHotBehaviours() { return lists().update; }
-    static const List& lateUpdateHotBehaviours() { return lists().late; }
-    static const List& fixedUpdateHotBehaviours() { return lists().fixed; }
+    static const List& updateHotBehaviours() { return lists().kinds[0].list; }
+    static const List& lateUpdateHotBehaviours() { return lists().kinds[1].list; }
+    static const List& fixedUpdateHotBehaviours() { return lists().kinds[2].list; }
+
+    // Called by a script that is freed while it may still be enrolled.
+    static void Forget(HotBehaviour* hot) noexcept;
+    // Passes running now (a freed script may sit in their snapshots).
+    static inline int walkingPasses = 0;
+
+    struct Kind {
+        List list;
+        std::shared_ptr<List> snapshot;  // absent: rebuilt by the next pass
+        std::vector<List*> walking;      // snapshots whose pass is running
+    };
 
 private:
     static void HotLateUpdate();
     struct Lists {
-        List update, late, fixed;
-        std::shared_ptr<const List> arrUpdates, arrLateUpdates, arrFixedUpdates;
+        Kind kinds[3];
     };
     static Lists& lists();
 };

@@ -1,4 +1,5 @@
 // Lifecycle order of behaviours: the rest of the client depends on it exactly.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -348,3 +349,87 @@ TEST_F(LifecycleTest, ThrowingHookIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ teardown
+
+// On destruction makes a new object with a per-frame behaviour: as a root, or
+// as a child of its own (dying) object.
+class Spawner : public eng::Behaviour {
+public:
+    explicit Spawner(bool as_child) : as_child_(as_child) {}
+    bool as_child_;
+    static inline eng::Ref<eng::SceneObject> made;
+
+protected:
+    void on_destroy() override {
+        made = eng::SceneObject::create("made", as_child_ ? &transform() : nullptr);
+        made->add<Tracer>("M");
+    }
+};
+
+TEST_F(LifecycleTest, ObjectsMadeDuringTeardownAreNeverLeftInTheFrameLists) {
+    struct Row {
+        const char* name;
+        bool as_child;
+        bool by_unload;
+        const char* survivor;  // scene the made object lives on in, or null: destroyed with it
+    };
+    for (const Row& r : std::vector<Row>{{"root made during a single load", false, false, "Next"},
+                                         {"root made during an unload", false, true, "Other"},
+                                         {"child made during a single load", true, false, nullptr},
+                                         {"child made during an unload", true, true, nullptr}}) {
+        SCOPED_TRACE(r.name);
+        eng::Engine::instance().reset();
+        trace.clear();
+        Spawner::made = nullptr;
+        bool as_child = r.as_child;
+        eng::Scenes::register_scene("Dying", [as_child](eng::Scene&) { eng::SceneObject::create("s")->add<Spawner>(as_child); });
+        eng::Scenes::register_scene("Other", [](eng::Scene&) { eng::SceneObject::create("other"); });
+        eng::Scenes::register_scene("Next", [](eng::Scene&) {});
+        eng::Scene* dying = eng::Scenes::load("Dying");
+        step();
+        if (r.by_unload) {
+            eng::Scenes::load("Other", eng::LoadMode::Additive);
+            eng::Scenes::unload(*dying);
+        } else {
+            eng::Scenes::load("Next");
+        }
+        step(3);  // a freed behaviour still in a list crashes here (sanitizer build: at once)
+        if (r.survivor) {
+            ASSERT_TRUE(Spawner::made);
+            EXPECT_EQ(Spawner::made->scene().name(), r.survivor);
+            EXPECT_EQ(std::count(trace.begin(), trace.end(), "M:update"), 3);
+        } else {
+            EXPECT_FALSE(Spawner::made);
+            EXPECT_EQ(take(), (Steps{"M:awake", "M:enable", "M:disable", "M:destroy"}));
+        }
+    }
+}
+
+// Every destruction breeds a child with a per-frame hook under the dying object.
+class Breeder : public eng::Behaviour {
+public:
+    Breeder() : Behaviour(kUpdate) {}
+    static inline int bred = 0, updates = 0;
+
+protected:
+    void update() override { ++updates; }
+    void on_destroy() override {
+        ++bred;
+        eng::SceneObject::create("child", &transform())->add<Breeder>();
+    }
+};
+
+TEST_F(LifecycleTest, TeardownThatKeepsBreedingEnds) {
+    Breeder::bred = Breeder::updates = 0;
+    auto root = eng::SceneObject::create("root");
+    root->add<Breeder>();
+    step();
+    Breeder::updates = 0;
+    eng::destroy_now(*root);
+    EXPECT_TRUE(eng::is_none(root));
+    EXPECT_GT(Breeder::bred, 1);
+    step(2);
+    EXPECT_EQ(Breeder::updates, 0);
+    EXPECT_EQ(eng::Scenes::active().root_count(), 0u);
+}

@@ -158,6 +158,21 @@ private:
     void Awake() { awoken = true; }
 };
 
+// On destruction adds a child with an updating script under its own (dying) object.
+class SpawnOnDestroy : public HotBehaviour {
+    ZR_CLASS_NO_MEMBERS(SpawnOnDestroy, HotBehaviour, "Tests.SpawnOnDestroy")
+
+public:
+    static inline std::shared_ptr<Tracked> made;
+
+private:
+    void OnDestroy() {
+        auto child = eng::SceneObject::create("made", &*transform);
+        made = HotGameObjectExt::AddHotComponent<Tracked>(*child);
+        made->name = "M";
+    }
+};
+
 class ScriptTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
@@ -167,7 +182,8 @@ protected:
         for (auto reg : {&eng::rt::register_class<Tracked>, &eng::rt::register_class<LateOnly>,
                          &eng::rt::register_class<Leaf>, &eng::rt::register_class<WrongPause>,
                          &eng::rt::register_class<Thrower>, &eng::rt::register_class<Disabler>,
-                         &eng::rt::register_class<Calls>, &eng::rt::register_class<Manager>})
+                         &eng::rt::register_class<Calls>, &eng::rt::register_class<Manager>,
+                         &eng::rt::register_class<SpawnOnDestroy>})
             reg();
         ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
                              std::make_shared<HotInterfaceCLRBinding>(), "");
@@ -437,6 +453,45 @@ TEST_F(ScriptTest, ArmingAndSnapshotRules) {
     EXPECT_EQ(count("B:Update"), 1);
 }
 
+TEST_F(ScriptTest, AnEntryWhoseHostIsGoneIsDroppedByTheNextPass) {
+    auto go = eng::SceneObject::create("go");
+    auto t = add<Tracked>(*go);
+    eng::send_message(*go, "OnEnable");  // a second enrolment; the disable removes only the first
+    EXPECT_EQ(HotBehaviourUpdater::updateHotBehaviours().size(), 2u);
+    step(2);
+    eng::destroy(*go);
+    step();
+    trace.clear();
+    step(2);
+    EXPECT_EQ(count("T:Update"), 0);
+    EXPECT_TRUE(HotBehaviourUpdater::updateHotBehaviours().empty());
+    EXPECT_TRUE(HotBehaviourUpdater::lateUpdateHotBehaviours().empty());
+}
+
+TEST_F(ScriptTest, AScriptMadeDuringTeardownNoLongerUpdates) {
+    for (bool by_unload : {false, true}) {
+        SCOPED_TRACE(by_unload ? "unload" : "single load");
+        SpawnOnDestroy::made.reset();
+        eng::Scenes::register_scene("Dying", [this](eng::Scene&) { add<SpawnOnDestroy>(*eng::SceneObject::create("s")); });
+        eng::Scenes::register_scene("Next", [](eng::Scene&) {});
+        eng::Scene* dying = eng::Scenes::load("Dying");
+        step();
+        if (by_unload) {
+            eng::Scenes::load("Next", eng::LoadMode::Additive);
+            eng::Scenes::unload(*dying);
+        } else {
+            eng::Scenes::load("Next");
+        }
+        ASSERT_NE(SpawnOnDestroy::made, nullptr);
+        EXPECT_TRUE(IsNone(SpawnOnDestroy::made));
+        trace.clear();
+        step(3);
+        EXPECT_EQ(count("M:Update"), 0);
+        EXPECT_TRUE(HotBehaviourUpdater::updateHotBehaviours().empty());
+        SpawnOnDestroy::made.reset();
+    }
+}
+
 TEST_F(ScriptTest, ThrowingUpdateIsLoggedAndLateUpdateStillRuns) {
     auto go = eng::SceneObject::create("go");
     add<Thrower>(*go);
@@ -491,8 +546,16 @@ TEST_F(ScriptTest, RoutinesByName) {
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "使用StartCoroutine执行了非协程方法：NotARoutine, type: Tests.Calls"));
     EXPECT_FALSE(c->StartCoroutine("Missing").valid());
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "没有找到协程：Missing, type: Tests.Calls"));
-    c->StopCoroutine("NeverStarted");
     EXPECT_FALSE(c->StartCoroutine(eng::Routine{}).valid());
+    // Another name stops nothing; the routine's own name stops it.
+    trace.clear();
+    c->StartCoroutine("Forever");
+    c->StopCoroutine("NeverStarted");
+    step(2);
+    EXPECT_EQ(count("forever"), 3);
+    c->StopCoroutine("Forever");
+    step(2);
+    EXPECT_EQ(count("forever"), 3);
 }
 
 TEST_F(ScriptTest, InvokesAndCancels) {
@@ -510,10 +573,12 @@ TEST_F(ScriptTest, InvokesAndCancels) {
     EXPECT_EQ(count("C:ping"), 3);
     EXPECT_EQ(log->count(eng::LogLevel::Error, "没有找到方法：Missing"), 1);
     EXPECT_EQ(log->count(eng::LogLevel::Error, "没有找到方法：Nothing"), 4);
-    c->CancelInvoke("NeverStarted");
+    c->CancelInvoke("NeverStarted");  // cancels nothing: Ping goes on
+    step(2, 0.125f);                  // 1.25 s
+    EXPECT_EQ(count("C:ping"), 4);
     c->CancelInvoke();
     step(4, 0.125f);
-    EXPECT_EQ(count("C:ping"), 3);
+    EXPECT_EQ(count("C:ping"), 4);
 }
 
 TEST_F(ScriptTest, EverythingEndsWhenTheHostIsDeactivated) {
