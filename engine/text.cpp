@@ -93,6 +93,23 @@ std::u16string to_u16(std::string_view s) {
     return out;
 }
 
+void scrub_utf8(std::string& s) {
+    // Only a one-byte step that yields U+FFFD is malformed; a real U+FFFD takes three.
+    size_t bad = std::string::npos;
+    for (size_t i = 0; i < s.size();) {
+        const size_t at = i;
+        if (decode(s, i) == 0xFFFD && i == at + 1) {
+            bad = at;
+            break;
+        }
+    }
+    if (bad == std::string::npos) return;
+    std::string out(s, 0, bad);
+    out.reserve(s.size() + 16);
+    for (size_t i = bad; i < s.size();) append_u8(out, decode(s, i));
+    s.swap(out);
+}
+
 std::string to_u8(std::u16string_view s) {
     std::string out;
     out.reserve(s.size());

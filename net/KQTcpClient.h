@@ -99,7 +99,8 @@ public:
     };
     // Decodes the frame at the front of the buffered bytes. A fault means the
     // stream can no longer be read: the header is bad, the check code does not
-    // match (logged here) or the body does not inflate.
+    // match or the body does not inflate. Nothing is logged here: the fault's
+    // text is the one line of the disconnect it causes.
     static Decoded DecodePacket(eng::ByteView buffered);
 
 private:

@@ -42,8 +42,7 @@ public:
 
     // Replaces the pinger until the next engine reset; none restores the HTTP one.
     static void SetPinger(Pinger pinger);
-    // The installed pinger (the HTTP one unless replaced); the latency counter
-    // measures through it too.
+    // The installed pinger (the HTTP one unless replaced).
     static Pinger CurrentPinger();
 
     // One run; ends with exactly one of cbSuccess and cbError.

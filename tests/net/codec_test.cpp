@@ -224,7 +224,8 @@ TEST_F(DecodeTest, CheckCodeMismatchIsAFault) {
     EXPECT_EQ(d.status, Status::Fault);
     EXPECT_EQ(d.fault.rfind("错误的数据包校验码:", 0), 0u) << d.fault;
     EXPECT_NE(d.fault.find("计算结果:"), std::string::npos);
-    EXPECT_TRUE(logged(eng::LogLevel::Error, "错误的数据包校验码:"));
+    // The decoder only names the fault; the disconnect it causes logs it once.
+    EXPECT_EQ(count_logged(eng::LogLevel::Error, "错误的数据包校验码:"), 0);
 }
 
 TEST_F(DecodeTest, InflateIsCapped) {

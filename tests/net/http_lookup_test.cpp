@@ -195,6 +195,10 @@ TEST_F(LookupTest, VersionAnswersAreReadWithTheirDefaults) {
         {"no ping settings", R"({"errmsg":"","data":{"DicConnectorInfo":{}}})",
          "err:version 配置错误，不存在 returnPingConfig"},
         {"no table", R"({"errmsg":"","data":{"returnPingConfig":{}}})", "err:version 配置错误，不存在 DicConnectorInfo"},
+        // A port past 16 bits would wrap to another port: it reads as none.
+        {"ports out of range", Connectors(R"({"k":{"connector_Host":"h","connector_TcpPort":107317,"connector_WebPort":"65536","connector_SslPort":-1}})"),
+         "ok:h/0/0/0"},
+        {"largest port", Connectors(R"({"k":{"connector_Host":"h","connector_TcpPort":65535}})"), "ok:h/65535/0/0"},
         {"defaults of an entry", Connectors(R"({"k":{"connector_WebPort":"","connector_TcpPort":"7001"}})",
                                             R"({"tailDeleteCount":"2","frontDeleteCount":3,"TotalPingTimes":9})"),
          "ok:0.0.0.0/7001/0/0"},

@@ -149,18 +149,55 @@ TEST_F(SocketTest, ConnectionFaultsCloseWithTheirText) {
              b.bad_check = true;
              p.send_frame(b, "{}");
          }, "错误的数据包校验码:"},
+        {"body does not inflate", [](GameServerPeer& p) {
+             wire::Build b;
+             b.main = 10;
+             std::string f = wire::frame(b, "%%%not base64%%%");
+             f[2] = 1;  // compress type zip
+             f[1] = static_cast<char>(wire::check_code(f));
+             p.send_raw(f);
+         }, "数据包解压失败，接收到包大小："},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reports.losses.clear();
         reports.connects.clear();
+        NetLog::Flush();
+        log->clear();
         Connect();
         c.act(peer);
         ASSERT_TRUE(WaitLoss());
         EXPECT_EQ(reports.loss_texts()[0].rfind(c.loss, 0), 0u) << reports.loss_texts()[0];
         EXPECT_FALSE(client.isConnected());
         EXPECT_EQ(reports.read_count(), 0u);
+        // One fault, one line.
+        EXPECT_EQ(count_logged(eng::LogLevel::Error, c.loss), 1);
     }
+}
+
+TEST_F(SocketTest, PortOutsideTheTcpRangeFailsTheConnect) {
+    // 107,317 would wrap to 41,781 in 16 bits; the peer listens on its own port
+    // and must see no connection for any of these.
+    for (int port : {0, 65536, 107317, -1}) {
+        SCOPED_TRACE(port);
+        reports.connects.clear();
+        log->clear();
+        const int before = peer.accepted();
+        id = client.KQBeginConnect(peer.host(), port, reports.on_connect(), reports.on_read(), reports.on_loss());
+        // Reported before the id is returned, like any connect that cannot start.
+        {
+            std::lock_guard lock(reports.m);
+            ASSERT_EQ(reports.connects.size(), 1u);
+            EXPECT_EQ(reports.connects[0], std::make_pair(id, false));
+        }
+        EXPECT_TRUE(logged(eng::LogLevel::Error, "KQTcpClient:KQBeginConnect ERROR: "));
+        EXPECT_FALSE(client.isConnected());
+        pump_real(0.05);
+        EXPECT_EQ(peer.accepted(), before);
+    }
+    // The range's ends are ports like any other.
+    Connect();
+    EXPECT_TRUE(client.isConnected());
 }
 
 TEST_F(SocketTest, FramesReassembledInOrder) {
