@@ -102,7 +102,7 @@ TEST_F(CountPingLiveTest, MeasuresWithoutTouchingTheLoggedInClient) {
     connectors.Set("a", a);
     CountPing* counter = CountPing::inst();
     counter->init(connectors, 5, 1, 2);
-    ASSERT_TRUE(pump_until([&] {
+    ASSERT_TRUE(pump_http_until([&] {
         const auto* h = counter->history("a");
         return h && h->size() >= 2;
     }, 10));

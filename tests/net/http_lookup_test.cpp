@@ -53,8 +53,8 @@ protected:
             lines.Set(std::string(1, static_cast<char>('A' + i)), Address{"h" + std::to_string(i), 100 + i, 200 + i, 300 + i});
         return lines;
     }
-    bool until_events(size_t n, double seconds = 10, float dt = 0.1f) {
-        return pump_until([&] { return events.size() >= n; }, seconds, dt);
+    bool until_events(size_t n, double seconds = 10) {
+        return pump_http_until([&] { return events.size() >= n; }, seconds);
     }
 };
 
@@ -140,7 +140,7 @@ TEST_F(LineTest, HttpPingsChooseTheFastestOfSeveralServers) {
     lines.Set("middle", Address{middle.host(), 5, middle.port(), 6});
     RpcHttpPing::set_TotalPingTimes(3);
     RpcHttpPing::inst()->PingHttpWay(lines, Progress(), Chosen(), Err());
-    ASSERT_TRUE(until_events(1, 20, 0.005f));
+    ASSERT_TRUE(until_events(1, 20));
     EXPECT_EQ(events, std::vector<std::string>{"ok:127.0.0.1/2/" + std::to_string(fast.port()) + "/4"});
     for (const HttpPeer* p : {&slow, &fast, &middle}) {
         ASSERT_EQ(p->count(), 3u);
