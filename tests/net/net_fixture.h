@@ -38,13 +38,6 @@ protected:
         const int n = static_cast<int>(std::lround(seconds / dt));
         for (int i = 0; i < n; ++i) frame(dt);
     }
-    // Frames of dt until pred holds, at most `seconds` of virtual time, without
-    // waiting: for scripted stand-ins that answer within the frame loop.
-    bool advance_until(const std::function<bool()>& pred, double seconds, float dt = 0.1f) {
-        const int n = static_cast<int>(std::lround(seconds / dt));
-        for (int i = 0; i < n && !pred(); ++i) frame(dt);
-        return pred();
-    }
     // Waits on a real peer: frames with short real pauses until pred holds or
     // `real_seconds` have passed. Each frame advances virtual time by the real
     // time since the previous one, so a time-out in the client means the peer
