@@ -1,6 +1,5 @@
 #include "net/CountPing.h"
 
-#include <chrono>
 #include <memory>
 
 #include "data/ZRClientLanguage.h"
@@ -34,14 +33,7 @@ void CountPing::Ping(const std::string& key, const RpcCommon::ConnectorAddress& 
     const ConnHttpData address(line.host, line.webPort);
     if (!client.IsInitSuccuss())
         client.Init(address, ZRClientLanguage::Code(ZRClientLanguage::CurrentLanguage()));
-    const auto start = std::chrono::steady_clock::now();
-    client.RpcHttpTo(
-        address, RpcCommon::RPC_PING_HTTP, nullptr,
-        [done, start](const eng::Json&) {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-            done(RpcHttpPing::PingResult{true, ms.count(), ""});
-        },
-        [done](const std::string& err) { done(RpcHttpPing::PingResult{false, 0, err}); }, std::move(stop));
+    RpcHttpPing::TimedPing(client, address, false, std::move(stop), std::move(done));
 }
 
 CountPing* CountPing::inst() {
