@@ -168,7 +168,8 @@ TEST_F(SocketTest, ConnectionFaultsCloseWithTheirText) {
         c.act(peer);
         ASSERT_TRUE(WaitLoss());
         EXPECT_EQ(reports.loss_texts()[0].rfind(c.loss, 0), 0u) << reports.loss_texts()[0];
-        EXPECT_FALSE(client.isConnected());
+        // The loss is reported first, then the socket closes (both on the network thread).
+        EXPECT_TRUE(pump_until([&] { return !client.isConnected(); }));
         EXPECT_EQ(reports.read_count(), 0u);
         // One fault, one line.
         EXPECT_EQ(count_logged(eng::LogLevel::Error, c.loss), 1);
