@@ -176,7 +176,12 @@ void BM_RpcRoundTrip(benchmark::State& state) {
             bool done = false;
             rpc->Rpc("main.logic_bench.on_echo", data, [&](const eng::Json&) { done = true; },
                      [&](const std::string&) { done = true; });
-            while (!done) eng::run_frame(0.0001f);
+            // Frames back to back; between them the other threads may run (on
+            // a loaded machine a spinning frame loop would take their core).
+            while (!done) {
+                eng::run_frame(0.0001f);
+                if (!done) std::this_thread::yield();
+            }
         }
         const double rpcNanos =
             std::chrono::duration<double, std::nano>(Clock::now() - start).count() / static_cast<double>(state.iterations());

@@ -245,10 +245,9 @@ void TcpSocket::write(Bytes bytes, WriteDone done) {
         std::lock_guard lock(self->send_m);
         if (self->queued == 0 && self->is_connected && !self->is_closed) {
             const size_t sent = self->send_now(bytes);
-            if (sent == bytes.size()) {
-                if (done) asio::post(self->strand, [done = std::move(done)] { done(std::error_code()); });
-                return;
-            }
+            // Gone out whole: a success, which no completion reports (waking
+            // the network thread for it would cost more than the write).
+            if (sent == bytes.size()) return;
             bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(sent));
         }
         ++self->queued;

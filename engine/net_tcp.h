@@ -55,7 +55,8 @@ public:
     // Any thread. Writes go out whole, one at a time, in the order they were
     // handed in: straight from the calling thread while nothing is queued,
     // queued for the network thread otherwise. `done` (optional) runs on the
-    // network thread.
+    // network thread when a queued write has gone out or failed; a write that
+    // went out at once succeeded and calls nothing.
     void write(Bytes bytes, WriteDone done = {});
     // Any thread; pending operations complete with operation_aborted.
     void close();

@@ -322,6 +322,29 @@ TEST_F(SocketTest, NothingArrivesAfterReset) {
     EXPECT_TRUE(reports.loss_texts().empty());
 }
 
+TEST_F(SocketTest, WritesThatFillTheSocketStayInOrder) {
+    // With the peer not reading, 100 frames of 80 KB outrun the sockets'
+    // buffers: the first go out at once, the rest wait in the queue, and none
+    // may overtake another.
+    Connect();
+    peer.hold_reads();
+    std::mt19937 rng(5);
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 100; ++i) {
+        std::string body = "{\"i\":" + std::to_string(i) + ",\"p\":\"";
+        while (body.size() < 80000) body += static_cast<char>('a' + rng() % 26);
+        bodies.push_back(body + "\"}");
+        ASSERT_TRUE(client.KQBeginSendText(10, 11, bodies.back()));
+    }
+    ASSERT_TRUE(client.KQBeginSendText(10, 11, "{\"last\":1}"));
+    peer.release_reads();
+    ASSERT_TRUE(peer.wait_frames(101, 30)) << peer.frames().size();
+    EXPECT_TRUE(peer.faults().empty());
+    const auto frames = peer.frames();
+    for (size_t i = 0; i < bodies.size(); ++i) EXPECT_EQ(frames[i].text, bodies[i]) << i;
+    EXPECT_EQ(frames[100].text, "{\"last\":1}");
+}
+
 TEST_F(SocketTest, MainThreadSendsInterleavedWithHeartbeatsStayIntact) {
     Connect();
     constexpr int kEach = 200;

@@ -232,6 +232,8 @@ struct GameServerPeer::Impl {
     // Peer thread only.
     std::vector<std::shared_ptr<Session>> sessions;
     std::vector<int> fillerFds;
+    bool reads_held = false;
+    std::vector<std::shared_ptr<Session>> held_reads;
     std::set<unsigned short> fillerPorts;
     bool holding = false;
 
@@ -288,6 +290,10 @@ struct GameServerPeer::Impl {
     }
 
     void read(const std::shared_ptr<Session>& s) {
+        if (reads_held) {
+            held_reads.push_back(s);
+            return;
+        }
         s->sock.async_read_some(asio::buffer(s->buf), [this, s](std::error_code ec, size_t n) {
             if (ec) {
                 close(s);
@@ -547,6 +553,20 @@ void GameServerPeer::hold_accepts() {
         pollfd p{fd, POLLOUT, 0};
         if (::poll(&p, 1, 300) == 0) break;  // this one hangs: the queue is full
     }
+}
+
+void GameServerPeer::hold_reads() {
+    impl_->run([this] { impl_->reads_held = true; });
+}
+
+void GameServerPeer::release_reads() {
+    impl_->run([this] {
+        impl_->reads_held = false;
+        auto held = std::move(impl_->held_reads);
+        impl_->held_reads.clear();
+        for (auto& s : held)
+            if (s->open) impl_->read(s);
+    });
 }
 
 void GameServerPeer::release_accepts() {

@@ -115,6 +115,10 @@ public:
     // Fills the listen queue, so new connects hang until release_accepts.
     void hold_accepts();
     void release_accepts();
+    // Stops reading after the read in progress, so what the client sends backs
+    // up in the sockets' buffers; release_reads reads on.
+    void hold_reads();
+    void release_reads();
 
     // Whether frames and requests are kept for frames()/requests() (on by
     // default); off, a long run (a benchmark) keeps nothing it answered.
