@@ -59,6 +59,7 @@ uint64_t get_le(std::string_view s, size_t at, int bytes) {
 
 std::string base64(std::string_view bytes) {
     std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
         uint32_t n = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
@@ -81,18 +82,26 @@ std::string base64(std::string_view bytes) {
 
 std::optional<std::string> unbase64(std::string_view text) {
     if (text.size() % 4) return std::nullopt;
+    // The value of each alphabet character; -1 off the alphabet.
+    static const std::array<int8_t, 256> kValue = [] {
+        std::array<int8_t, 256> v;
+        v.fill(-1);
+        for (int i = 0; i < 64; ++i) v[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
+        return v;
+    }();
     std::string out;
+    out.reserve(text.size() / 4 * 3);
     for (size_t i = 0; i < text.size(); i += 4) {
         uint32_t n = 0;
         int pad = 0;
         for (int k = 0; k < 4; ++k) {
             char c = text[i + k];
-            const char* p = c ? std::strchr(kAlphabet, c) : nullptr;
+            const int value = kValue[static_cast<uint8_t>(c)];
             if (c == '=' && i + 4 == text.size() && k >= 2) {
                 ++pad;
                 n <<= 6;
-            } else if (p && !pad) {
-                n = (n << 6) | static_cast<uint32_t>(p - kAlphabet);
+            } else if (value >= 0 && !pad) {
+                n = (n << 6) | static_cast<uint32_t>(value);
             } else {
                 return std::nullopt;
             }
