@@ -160,8 +160,14 @@ void BM_RpcRoundTrip(benchmark::State& state) {
         RpcClient* rpc = RpcClient::inst();
         bool up = false;
         rpc->CreateTcpClient(peer.host(), peer.port(), "cn", [&] { up = true; }, nullptr);
-        for (int i = 0; i < 100000 && !up; ++i) {
-            eng::run_frame(0.001f);
+        // Frames that follow real time while the peer accepts, so a slow machine
+        // cannot run the connect into its time-out.
+        using Clock = std::chrono::steady_clock;
+        const auto give_up = Clock::now() + std::chrono::seconds(10);
+        for (auto last = Clock::now(); !up && Clock::now() < give_up;) {
+            const auto now = Clock::now();
+            eng::run_frame(std::chrono::duration<float>(now - last).count());
+            last = now;
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         if (!up) {
@@ -170,7 +176,6 @@ void BM_RpcRoundTrip(benchmark::State& state) {
             return;
         }
         const eng::Json data = Body(n, records);
-        using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
         for (auto _ : state) {
             bool done = false;
