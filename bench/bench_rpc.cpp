@@ -181,10 +181,13 @@ void BM_RpcRoundTrip(benchmark::State& state) {
             bool done = false;
             rpc->Rpc("main.logic_bench.on_echo", data, [&](const eng::Json&) { done = true; },
                      [&](const std::string&) { done = true; });
-            // Frames back to back; between them the other threads may run (on
-            // a loaded machine a spinning frame loop would take their core).
-            while (!done) {
-                eng::run_frame(0.0001f);
+            // Frames back to back, each as long as the real time it follows;
+            // between them the other threads may run (on a loaded machine a
+            // spinning frame loop would take their core).
+            for (auto last = Clock::now(); !done;) {
+                const auto now = Clock::now();
+                eng::run_frame(std::chrono::duration<float>(now - last).count());
+                last = now;
                 if (!done) std::this_thread::yield();
             }
         }
