@@ -1,6 +1,7 @@
 #include "app/ClassRegistry.h"
 
 #include "app/LoadingClient.h"
+#include "app/ModuleClasses.h"
 #include "data/DataClasses.h"
 #include "framework/FrameworkClasses.h"
 #include "tilemap/MapControllerHelper.h"
@@ -11,6 +12,7 @@
 void RegisterAllClasses() {
     RegisterFrameworkClasses();
     RegisterDataClasses();
+    RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();
     eng::rt::register_class<MapControllerHelper>();
 }

@@ -1,25 +1,37 @@
 #pragma once
 // Base of the game modules: the state that lives from one login to the next.
-// Modules are plain objects owned by the registry `Modules`.
+// Modules are made by key through the reflection factory and owned by the
+// registry `Modules` for the rest of the process; a logout only ends their
+// session, the next login starts it again on the same objects.
+//
+// A module class opens with ZR_MODULE(Self): its descriptor, its `Command`
+// (the class name, which is also its key) and `key()`. A module with no
+// by-name members of its own follows its class with ZR_MODULE_MEMBERS(Self).
 #include <memory>
 #include <string>
 
+#include "engine/reflect.h"
+#include "framework/ReflectFactory.h"
 #include "framework/ZRHotUpdateManager.h"
 
-class ModuleBase : public std::enable_shared_from_this<ModuleBase> {
+class ModuleBase : public eng::rt::Reflected, public IReflectData, public std::enable_shared_from_this<ModuleBase> {
+    ZR_CLASS(ModuleBase, eng::rt::Reflected, "ModuleBase")
+
 public:
-    virtual ~ModuleBase() = default;
+    // The modules' update list (key type ModuleBase) runs at 30 per second.
+    static constexpr float kUpdateRate = 30;
+
+    ~ModuleBase() override = default;
 
     // The registry key: the module's `Command`, equal to its class name.
-    virtual std::string key() const = 0;
+    std::string key() const override = 0;
     // Reads the module's configuration.
     virtual void OnLoad() = 0;
     // Start of a game session.
     virtual void OnEnter() = 0;
     // End of a game session.
     virtual void OnExit() = 0;
-    // The module tick, with the time summed since the last one. The modules'
-    // update list runs at 30 per second (the rate of the key type ModuleBase).
+    // The module tick, with the time summed since the last one (kUpdateRate).
     virtual void OnUpdate(float deltaTime) { (void)deltaTime; }
 
     void LoadConfig() { OnLoad(); }
@@ -49,3 +61,26 @@ private:
                                                "ModuleBase::OnUpdate");
     }
 };
+
+// A module whose subsystem has not filled it in yet: it reads, starts and
+// ends nothing.
+class EmptyModule : public ModuleBase {
+public:
+    void OnLoad() override {}
+    void OnEnter() override {}
+    void OnExit() override {}
+};
+
+#define ZR_MODULE(Self)                                  \
+    ZR_CLASS(Self, ModuleBase, #Self)                    \
+                                                         \
+public:                                                  \
+    static constexpr const char* Command = #Self;        \
+    std::string key() const override { return Command; } \
+                                                         \
+private:
+
+#define ZR_MODULE_MEMBERS(Self)                                              \
+    inline void Self::RegisterMembers(::eng::rt::ClassBuilder<Self>& c) {    \
+        c.static_field("Command", &Self::Command);                           \
+    }

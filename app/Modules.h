@@ -1,6 +1,9 @@
 #pragma once
-// The registry of game modules, in creation order; every fan-out visits them in
-// that order.
+// The registry of the fifteen game modules. `Init` creates them by key, in a
+// fixed order that every fan-out follows; the feature subsystems reach a module
+// only through its typed accessor (`Modules::CardModule()`). Modules are never
+// destroyed or made again: a logout runs `ExitGame`, the next login `EnterGame`
+// on the same objects.
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,30 +11,74 @@
 
 #include "app/ModuleBase.h"
 
+class ArenaModule;
+class EndlessCaveModule;
+class BattleModule;
+class BuffModule;
+class MissionModule;
+class BuildingModule;
 class CommonModule;
+class DomainModule;
+class MuseumModule;
+class PlayerModule;
+class CardModule;
+class ConditionModule;
+class ResourceModule;
+class TilemapModule;
+class MiracleBuildingModule;
 
 class Modules {
 public:
-    // Adds a module under its key (an empty entry when `module` is null).
+    // The keys in creation order.
+    static const std::vector<std::string>& Keys();
+
+    // Creates every module of Keys(), in order. A registry that is already
+    // filled (a second pass through start-up) is left as it is.
+    static void Init();
+    // Makes the module registered under `key` in the reflection factory and
+    // adds it (an empty entry when the factory makes none, or no module).
+    // An unknown key raises KeyNotFoundException; a key already present raises
+    // ArgumentException.
+    static std::shared_ptr<ModuleBase> CreateModule(const std::string& key);
+    // Adds a module made elsewhere under `key`; a key already present raises
+    // ArgumentException.
     static std::shared_ptr<ModuleBase> Add(const std::string& key, std::shared_ptr<ModuleBase> module);
-    // The module stored under `key`, or null.
+    // The entry stored under `key` (null for an empty entry); an absent key
+    // raises KeyNotFoundException.
     static std::shared_ptr<ModuleBase> Get(const std::string& key);
+    // The entry under T's Command as a T; null when it is of another class. An
+    // absent key raises KeyNotFoundException.
     template <class T>
     static std::shared_ptr<T> Get() {
         return std::dynamic_pointer_cast<T>(Get(T::Command));
     }
-    // LoadConfig on every module in order; the first failure ends the pass and
-    // reaches the caller.
+
+    // LoadConfig / EnterGame / ExitGame on every module in order; the first
+    // failure ends the pass and reaches the caller.
     static void UpdateConfig();
-    // EnterGame / ExitGame on every module in order; the first failure ends the
-    // pass and reaches the caller.
     static void EnterGame();
     static void ExitGame();
+    // Empties the registry; the client itself never calls it.
     static void Clear();
 
-    // The module registered under "CommonModule", or null.
+    static std::shared_ptr<::ArenaModule> ArenaModule();
+    static std::shared_ptr<::EndlessCaveModule> EndlessCaveModule();
+    static std::shared_ptr<::BattleModule> BattleModule();
+    static std::shared_ptr<::BuffModule> BuffModule();
+    static std::shared_ptr<::MissionModule> MissionModule();
+    static std::shared_ptr<::BuildingModule> BuildingModule();
     static std::shared_ptr<::CommonModule> CommonModule();
+    static std::shared_ptr<::DomainModule> DomainModule();
+    static std::shared_ptr<::MuseumModule> MuseumModule();
+    static std::shared_ptr<::PlayerModule> PlayerModule();
+    static std::shared_ptr<::CardModule> CardModule();
+    static std::shared_ptr<::ConditionModule> ConditionModule();
+    static std::shared_ptr<::ResourceModule> ResourceModule();
+    static std::shared_ptr<::TilemapModule> TilemapModule();
+    static std::shared_ptr<::MiracleBuildingModule> MiracleBuildingModule();
 
 private:
+    template <class F>
+    static void ForEach(F f);
     static std::vector<std::pair<std::string, std::shared_ptr<ModuleBase>>>& modules();
 };

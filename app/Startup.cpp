@@ -1,29 +1,13 @@
 #include "app/Startup.h"
 
-#include <optional>
-
-#include "engine/runtime.h"
-
-ZRVersionConfig Startup::versionConfig;
-
-namespace {
-std::optional<ZRBuildConfig>& kept() {
-    static std::optional<ZRBuildConfig>* c = [] {
-        auto* p = new std::optional<ZRBuildConfig>();
-        eng::Engine::instance().on_reset([p] {
-            p->reset();
-            Startup::versionConfig = ZRVersionConfig{};
-        });
-        return p;
-    }();
-    return *c;
-}
-}  // namespace
+#include "app/ProcessState.h"
 
 const ZRBuildConfig& Startup::buildConfig() {
-    auto& c = kept();
+    auto& c = ProcessState::current().buildConfig;
     if (!c) c = ZRBuildConfig{};  // the build configuration file's reader fills this in
     return *c;
 }
 
-void Startup::SetBuildConfig(ZRBuildConfig config) { kept() = std::move(config); }
+void Startup::SetBuildConfig(ZRBuildConfig config) { ProcessState::current().buildConfig = std::move(config); }
+
+ZRVersionConfig& Startup::versionConfig() { return ProcessState::current().versionConfig; }

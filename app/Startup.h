@@ -1,7 +1,8 @@
 #pragma once
 // The start scene's engine component and the configuration records the start-up
 // keeps: the build configuration (loaded on first use) and the server version
-// configuration (stored after the version check).
+// configuration (stored after the version check). Both live in the process
+// state of the running client (ProcessState).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,5 +29,6 @@ public:
     // Replaces the kept build configuration (the loader of the build
     // configuration file, and tests).
     static void SetBuildConfig(ZRBuildConfig config);
-    static ZRVersionConfig versionConfig;
+    // The server version configuration stored by the version check.
+    static ZRVersionConfig& versionConfig();
 };

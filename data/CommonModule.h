@@ -9,9 +9,9 @@
 #include "framework/ZRCollections.h"
 
 class CommonModule : public ModuleBase {
-public:
-    static constexpr const char* Command = "CommonModule";
+    ZR_MODULE(CommonModule)
 
+public:
     // 0 until the first load; each load sets them in this order.
     static inline float baseFightingCapacity = 0;
     static inline float baseGrowKValue = 0;          // stored / 100
@@ -22,7 +22,6 @@ public:
     static inline float commandK1 = 0;
     static inline float growRatioAdd = 0;            // stored / 100
 
-    std::string key() const override { return Command; }
     // Replaces the key cache with a fresh read of t_config, then sets the
     // constants. A duplicate key or a malformed constant fails the load; what
     // was read or set before the failure stays.
@@ -36,3 +35,4 @@ public:
 private:
     std::optional<ZRCollections::OrderedMap<std::string, std::string>> cache;
 };
+ZR_MODULE_MEMBERS(CommonModule)

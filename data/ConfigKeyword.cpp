@@ -57,7 +57,7 @@ std::optional<std::string> ConfigKeyword::Process(const ZRSqliteRow& config, con
         const std::string& res = config[award];
         const std::string& intervalText = config[interval];
         if (!res.empty() && !intervalText.empty()) {
-            const ZRSqliteRows* items = LogicCache::GetMapItemListConfig(config["itemId"]);
+            const LogicCache::RowList items = LogicCache::GetMapItemListConfig(config["itemId"]);
             if (!items || items->empty()) throw eng::ArgumentOutOfRangeError("map item has no rows: " + config["itemId"]);
             const int every = eng::cs::parse_int32(intervalText);
             if (every <= 0) throw eng::ArgumentOutOfRangeError("interval must be above 0: " + intervalText);

@@ -1,5 +1,6 @@
 #include "data/LogicCache.h"
 
+#include "cards/CardLogicCache.h"
 #include "data/ZRClientLanguage.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
@@ -8,7 +9,7 @@
 #include "net/RpcClient.h"
 
 namespace {
-using HeroGrow = std::map<std::string, eng::Json>;
+using HeroGrow = LogicCache::HeroGrowMap;
 const char* const kHeroGrowKeys[] = {"config", "addGradeConfig", "addRarityConfig"};
 
 struct Waiter {
@@ -58,10 +59,18 @@ ZRSqliteTable Cached(const std::string& table) {
     return ZRSqlite::inst().CacheQuery(table);
 }
 
+// The value under `key`, added empty in table order when the key is new.
+template <class M>
+typename M::mapped_type& Slot(M& map, const typename M::key_type& key) {
+    if (auto* found = map.Find(key)) return *found;
+    map.Add(key, {});
+    return *map.Find(key);
+}
+
 template <class KeyOf>
 std::shared_ptr<const LogicCache::RowMap> ByKey(const std::string& sql, KeyOf keyOf) {
     auto map = std::make_shared<LogicCache::RowMap>();
-    for (const auto& row : Query(sql)) (*map)[keyOf(*row)] = row;  // a later row replaces an earlier one
+    for (const auto& row : Query(sql)) map->Set(keyOf(*row), row);  // a later row replaces an earlier one in place
     return map;
 }
 
@@ -71,8 +80,14 @@ std::shared_ptr<const LogicCache::RowMap> ById(const std::string& sql, const cha
 
 std::shared_ptr<const LogicCache::GroupMap> Grouped(const ZRSqliteRows& rows, const char* column) {
     auto map = std::make_shared<LogicCache::GroupMap>();
-    for (const auto& row : rows) (*map)[(*row)[column]].push_back(row);
+    for (const auto& row : rows) Slot(*map, (*row)[column]).push_back(row);
     return map;
+}
+
+// The list under `key`, sharing the ownership of its map.
+LogicCache::RowList GroupOf(std::shared_ptr<const LogicCache::GroupMap> map, const std::string& key) {
+    const ZRSqliteRows* rows = map->Find(key);
+    return rows ? LogicCache::RowList(std::move(map), rows) : nullptr;
 }
 
 std::shared_ptr<const LogicCache::TextMap> Texts(const std::string& sql, const std::vector<const char*>& keyColumns,
@@ -81,7 +96,7 @@ std::shared_ptr<const LogicCache::TextMap> Texts(const std::string& sql, const s
     for (const auto& row : Query(sql)) {
         std::string key;
         for (size_t i = 0; i < keyColumns.size(); ++i) key += (i ? "," : "") + (*row)[keyColumns[i]];
-        (*map)[key] = (*row)[valueColumn];
+        map->Set(key, (*row)[valueColumn]);
     }
     return map;
 }
@@ -91,7 +106,7 @@ std::shared_ptr<const LogicCache::LevelMap> Levels(const ZRSqliteRows& rows, Rea
                                                    const char* inner) {
     auto map = std::make_shared<LogicCache::LevelMap>();
     for (const auto& row : rows)
-        (*map)[eng::cs::parse_int32(read(*row, outer))][eng::cs::parse_int32(read(*row, inner))] = row;
+        Slot(*map, eng::cs::parse_int32(read(*row, outer))).Set(eng::cs::parse_int32(read(*row, inner)), row);
     return map;
 }
 
@@ -108,7 +123,7 @@ void FinishHeroGrow(const std::shared_ptr<Flight>& flight, const eng::Json* repl
                 failure = std::string("The given key '") + key + "' was not present in the dictionary.";
                 break;
             }
-            fresh[key] = (*reply)[key];
+            fresh.Set(key, (*reply)[key]);
         }
     }
     if (!failure.empty()) {
@@ -180,7 +195,7 @@ std::shared_ptr<const LogicCache::CampMap> LogicCache::GetCampSkillDic() {
     s.camp = map;
     for (const auto& row : Query("select * from t_skill_camp_mem_map")) {
         auto skill = std::make_shared<const CampSkill>(*row);
-        (*map)[skill->ID()] = skill;
+        map->Set(skill->ID(), skill);
     }
     return map;
 }
@@ -249,7 +264,7 @@ std::shared_ptr<const LogicCache::LevelMap> LogicCache::GetPawnAdvanceConfig() {
 
 LogicCache::PawnGrowMap LogicCache::GetPawnGrowConfig() {
     PawnGrowMap map;
-    for (const auto& row : Query("select * from t_pawn_grow")) map[(*row)["pawnId"]][(*row)["level"]] = row;
+    for (const auto& row : Query("select * from t_pawn_grow")) Slot(map, (*row)["pawnId"]).Set((*row)["level"], row);
     return map;
 }
 
@@ -277,28 +292,25 @@ std::shared_ptr<const LogicCache::GroupMap> LogicCache::DicMapItemConfig() {
     return f;
 }
 
-const ZRSqliteRows* LogicCache::GetMapItemListConfig(const std::string& id) {
+LogicCache::RowList LogicCache::GetMapItemListConfig(const std::string& id) {
     // Built on demand rather than failing on a map Init has not made yet.
-    auto map = DicMapItemConfig();
-    auto it = map->find(id);
-    return it == map->end() ? nullptr : &it->second;
+    return GroupOf(DicMapItemConfig(), id);
 }
 
 ZRSqliteRowPtr LogicCache::GetMapItemOneConfig(const std::string& id, const std::string& sortId) {
-    const ZRSqliteRows* rows = GetMapItemListConfig(id);
+    RowList rows = GetMapItemListConfig(id);
     if (!rows) return nullptr;
     for (const auto& row : *rows)
         if ((*row)["sortId"] == sortId) return row;
     return nullptr;
 }
 
-bool LogicCache::IsNeedFromServerGetHeroGrowConfig(const std::map<std::string, eng::Json>& growConfig,
-                                                   std::map<std::string, eng::Json>& dicReturnData) {
+bool LogicCache::IsNeedFromServerGetHeroGrowConfig(const HeroGrowMap& growConfig, HeroGrowMap& dicReturnData) {
     bool need = false;
     for (const char* key : kHeroGrowKeys) {
-        auto it = growConfig.find(key);
-        if (it == growConfig.end()) need = true;
-        else dicReturnData[key] = it->second;
+        const eng::Json* found = growConfig.Find(key);
+        if (!found) need = true;
+        else dicReturnData.Set(key, *found);
     }
     return need;
 }
@@ -331,7 +343,11 @@ void LogicCache::GetHeroGrowConfig(CallBackDic cbSuccess, CallBackError cbError)
 
 // ---------------------------------------------------------------- LogicCacheNoHot
 
-void LogicCacheNoHot::Clear() { N() = NoHotState{}; }
+void LogicCacheNoHot::Clear() {
+    N() = NoHotState{};
+    // The card lookups are built from the same tables, so they go with them.
+    CardLogicCache::Clear();
+}
 
 void LogicCacheNoHot::InitMapInfo() {
     auto& n = N();
@@ -340,8 +356,8 @@ void LogicCacheNoHot::InitMapInfo() {
     auto byId = std::make_shared<LogicCache::RowMap>();
     auto byGroup = std::make_shared<LogicCache::GroupMap>();
     for (const auto& row : *rows) {
-        (*byId)[(*row)["id"]] = row;
-        (*byGroup)[(*row)["GroupId"]].push_back(row);
+        byId->Set((*row)["id"], row);
+        Slot(*byGroup, (*row)["GroupId"]).push_back(row);
     }
     n.byId = byId;
     n.byGroup = byGroup;
@@ -354,12 +370,11 @@ std::shared_ptr<const LogicCache::GroupMap> LogicCacheNoHot::GetDicMapInfosCfgBy
 
 ZRSqliteRowPtr LogicCacheNoHot::GetDicMapInfosById(const std::string& id) {
     InitMapInfo();
-    auto it = N().byId->find(id);
-    return it == N().byId->end() ? nullptr : it->second;
+    const ZRSqliteRowPtr* row = N().byId->Find(id);
+    return row ? *row : nullptr;
 }
 
-const ZRSqliteRows* LogicCacheNoHot::GetDicMapInfosByGroup(const std::string& groupId) {
+LogicCache::RowList LogicCacheNoHot::GetDicMapInfosByGroup(const std::string& groupId) {
     InitMapInfo();
-    auto it = N().byGroup->find(groupId);
-    return it == N().byGroup->end() ? nullptr : &it->second;
+    return GroupOf(N().byGroup, groupId);
 }

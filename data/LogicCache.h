@@ -2,8 +2,16 @@
 // Configuration tables kept in memory as ready-made maps: built at
 // configuration load (Init) or on first use, shared read-only with every
 // caller, dropped by Clear. The hero growth configuration comes from the server.
+//
+// Every map enumerates in table order (a key's place is that of its first row;
+// a later row with the same key replaces the value in place): screens lay out
+// and search in that order, so no map here sorts its keys.
+//
+// Lifetime: maps and row lists are handed out as shared handles. A handle keeps
+// what it points at whole for as long as it is held, also across Clear and a
+// reload, which build new maps; a held handle keeps showing the configuration
+// it was taken from.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,18 +19,24 @@
 #include "cards/CampSkill.h"
 #include "data/ZRSqlite.h"
 #include "engine/json.h"
+#include "framework/ZRCollections.h"
 
 class LogicCache {
 public:
     LogicCache() = delete;
 
-    using RowMap = std::map<std::string, ZRSqliteRowPtr>;
-    using GroupMap = std::map<std::string, ZRSqliteRows>;
-    using TextMap = std::map<std::string, std::string>;
-    using LevelMap = std::map<int, std::map<int, ZRSqliteRowPtr>>;
-    using CampMap = std::map<int, std::shared_ptr<const CampSkill>>;
-    using PawnGrowMap = std::map<std::string, std::map<std::string, ZRSqliteRowPtr>>;
-    using CallBackDic = std::function<void(const std::map<std::string, eng::Json>&)>;
+    template <class K, class V>
+    using Map = ZRCollections::OrderedMap<K, V>;
+    using RowMap = Map<std::string, ZRSqliteRowPtr>;
+    using GroupMap = Map<std::string, ZRSqliteRows>;
+    using TextMap = Map<std::string, std::string>;
+    using LevelMap = Map<int, Map<int, ZRSqliteRowPtr>>;
+    using CampMap = Map<int, std::shared_ptr<const CampSkill>>;
+    using PawnGrowMap = Map<std::string, Map<std::string, ZRSqliteRowPtr>>;
+    using RowList = std::shared_ptr<const ZRSqliteRows>;
+    // "config", "addGradeConfig", "addRarityConfig".
+    using HeroGrowMap = Map<std::string, eng::Json>;
+    using CallBackDic = std::function<void(const HeroGrowMap&)>;
     using CallBackError = std::function<void(const std::string&)>;
     // Sends one request expecting a reply; replaced by tests.
     using Requester = std::function<void(const std::string& cmd, std::function<void(const eng::Json&)> onSuccess,
@@ -51,14 +65,13 @@ public:
     static std::shared_ptr<const TextMap> GetEquipRebirthHeroLvConfig();
     static std::shared_ptr<const GroupMap> DicMapItemConfig();
     // None for an unknown id or sortId; the map is built on first use.
-    static const ZRSqliteRows* GetMapItemListConfig(const std::string& id);
+    static RowList GetMapItemListConfig(const std::string& id);
     static ZRSqliteRowPtr GetMapItemOneConfig(const std::string& id, const std::string& sortId);
 
     // Each caller gets its own map with the three entries. Callers arriving
     // while a request is under way share it; a failure reaches cbError.
     static void GetHeroGrowConfig(CallBackDic cbSuccess, CallBackError cbError = {});
-    static bool IsNeedFromServerGetHeroGrowConfig(const std::map<std::string, eng::Json>& growConfig,
-                                                  std::map<std::string, eng::Json>& dicReturnData);
+    static bool IsNeedFromServerGetHeroGrowConfig(const HeroGrowMap& growConfig, HeroGrowMap& dicReturnData);
 
     static void SetRequester(Requester requester);
     // Called with each database step Init and the getters take, for diagnostics.
@@ -73,5 +86,5 @@ public:
     static void InitMapInfo();
     static std::shared_ptr<const LogicCache::GroupMap> GetDicMapInfosCfgByGroup();
     static ZRSqliteRowPtr GetDicMapInfosById(const std::string& id);
-    static const ZRSqliteRows* GetDicMapInfosByGroup(const std::string& groupId);
+    static LogicCache::RowList GetDicMapInfosByGroup(const std::string& groupId);
 };

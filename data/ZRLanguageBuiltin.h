@@ -2,10 +2,8 @@
 // Texts compiled into the client in both languages, for what is shown before
 // the configuration database is open: start-up and download progress, login,
 // network and repair messages, time units. Callers pass the key fields below
-// to GetLoadedString.
-//
-// Keys whose texts are not known yet carry the key itself as their text in
-// both languages, so a screen shows which text is missing.
+// to GetLoadedString. Every key has its text in both languages; the health
+// notices (GAME_TIP, LOADING_GAME_TIP) are empty in traditional Chinese.
 #include <string>
 #include <vector>
 

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "engine/error.h"
@@ -16,20 +19,32 @@ struct Request::Impl {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char errbuf[CURL_ERROR_SIZE] = {};
+    std::FILE* file = nullptr;  // the ".part" file of a saved download
 
     ~Impl() {
         if (easy) curl_easy_cleanup(easy);
         if (headers) curl_slist_free_all(headers);
+        if (file) std::fclose(file);
     }
 
     static size_t on_body(char* data, size_t size, size_t count, void* user) {
         auto* r = static_cast<Request*>(user);
         const size_t n = size * count;
-        if (r->body_.size() + n > r->cap_) {
+        if (r->received_ + n > r->cap_) {
             r->too_large_ = true;
             return 0;  // curl ends the transfer with a write error
         }
-        r->body_.append(data, n);
+        if (!r->save_path_.empty()) {
+            Impl& i = *r->impl_;
+            if (!i.file) i.file = std::fopen((r->save_path_ + ".part").c_str(), "wb");
+            if (!i.file || std::fwrite(data, 1, n, i.file) != n) {
+                r->write_error_ = "cannot write " + r->save_path_ + ".part";
+                return 0;
+            }
+        } else {
+            r->body_.append(data, n);
+        }
+        r->received_ += n;
         return n;
     }
 
@@ -160,7 +175,16 @@ std::shared_ptr<Request> Request::start(std::shared_ptr<Request> r) {
 
 void Request::set_body_cap(size_t bytes) {
     cap_ = bytes;
+    cap_set_ = true;
     if (impl_->easy) curl_easy_setopt(impl_->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bytes));
+}
+
+void Request::save_to(std::string path) {
+    save_path_ = std::move(path);
+    if (!cap_set_) {
+        cap_ = SIZE_MAX;
+        if (impl_->easy) curl_easy_setopt(impl_->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(0));
+    }
 }
 
 void Request::on_done(Done fn) { on_done_ = std::move(fn); }
@@ -177,6 +201,35 @@ void Request::abort() {
     std::shared_ptr<Request> keep = it->second;  // this may be the last owner
     curl_multi_remove_handle(m.handle, impl_->easy);
     m.live.erase(it);
+    settle_file();
+}
+
+// A saved download keeps its file only when it succeeded; otherwise the part
+// file goes, and nothing is left under either name.
+void Request::settle_file() {
+    if (save_path_.empty()) return;
+    Impl& i = *impl_;
+    if (i.file) {
+        if (std::fclose(i.file) != 0 && error_.empty()) error_ = "cannot write " + save_path_ + ".part";
+        i.file = nullptr;
+    }
+    const std::string part = save_path_ + ".part";
+    std::error_code ec;
+    if (!error_.empty()) {
+        std::filesystem::remove(part, ec);
+        return;
+    }
+    if (received_ == 0) {
+        // An empty body never opened the part file.
+        if (std::FILE* f = std::fopen(part.c_str(), "wb")) std::fclose(f);
+    }
+    std::filesystem::rename(part, save_path_, ec);
+    if (ec) {
+        error_ = "cannot write " + save_path_;
+        std::filesystem::remove(part, ec);
+        return;
+    }
+    saved_path_ = save_path_;
 }
 
 void Request::finish(int curl_code) {
@@ -188,11 +241,29 @@ void Request::finish(int curl_code) {
     if (too_large_ || c == CURLE_FILESIZE_EXCEEDED) {
         error_ = "response too large";
         body_.clear();
+    } else if (!write_error_.empty()) {
+        error_ = write_error_;
+    } else if (c == CURLE_PARTIAL_FILE) {
+        error_ = "incomplete body";
     } else if (c != CURLE_OK) {
         error_ = impl_->errbuf[0] ? std::string(impl_->errbuf) : std::string(curl_easy_strerror(c));
     } else if (status_ >= 400) {
         error_ = std::to_string(status_) + (reason_.empty() ? "" : " " + reason_);
+    } else if (expected_ >= 0 && received_ != static_cast<size_t>(expected_)) {
+        error_ = "incomplete body";
     }
+    settle_file();
+}
+
+std::string Request::expired(double now) {
+    if (started_at_ < 0) started_at_ = last_byte_at_ = now;
+    if (received_ != last_seen_) {
+        last_seen_ = received_;
+        last_byte_at_ = now;
+    }
+    if (timeout_s_ > 0 && now - started_at_ >= timeout_s_) return "timed out";
+    if (stall_s_ > 0 && now - last_byte_at_ >= stall_s_) return "stalled";
+    return "";
 }
 
 std::string Request::response_header(std::string_view name) const {
@@ -204,7 +275,7 @@ std::string Request::response_header(std::string_view name) const {
 float Request::progress() const {
     if (done_) return 1.0f;
     if (expected_ <= 0) return 0.0f;
-    return std::min(1.0f, static_cast<float>(static_cast<double>(body_.size()) / static_cast<double>(expected_)));
+    return std::min(1.0f, static_cast<float>(static_cast<double>(received_) / static_cast<double>(expected_)));
 }
 
 std::string form_encode(const Fields& fields) {
@@ -247,6 +318,23 @@ void poll() {
         m.live.erase(it);
         curl_multi_remove_handle(m.handle, msg->easy_handle);
         r->finish(static_cast<int>(msg->data.result));
+        finished.push_back(std::move(r));
+    }
+    const double now = Time::realtime_double();
+    for (auto it = m.live.begin(); it != m.live.end();) {
+        std::shared_ptr<Request> r = it->second;
+        const std::string why = r->timeout_s_ > 0 || r->stall_s_ > 0 ? r->expired(now) : "";
+        if (why.empty()) {
+            ++it;
+            continue;
+        }
+        curl_multi_remove_handle(m.handle, it->first);
+        it = m.live.erase(it);
+        r->done_ = true;
+        r->timed_out_ = true;
+        r->error_ = why;
+        r->body_.clear();
+        r->settle_file();
         finished.push_back(std::move(r));
     }
     // Callbacks run after the bookkeeping, so they may start or abort transfers.

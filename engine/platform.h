@@ -46,6 +46,8 @@ struct DeviceFacts {
     // The engine's language name: "ChineseSimplified", "ChineseTraditional",
     // "Chinese", "English", ...
     std::string system_language;
+    // The Android API level of the device; 0 off Android.
+    int android_api_level = 0;
 };
 
 namespace device {

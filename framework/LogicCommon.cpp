@@ -17,7 +17,7 @@ void LogicCommon::AddUIEvent(eng::SceneObject& target, eng::EventTriggerType typ
 
 void LogicCommon::RefreshVersion(eng::Text& TextVersion) {
     const ZRBuildConfig& build = Startup::buildConfig();
-    const ZRVersionConfig& server = Startup::versionConfig;
+    const ZRVersionConfig& server = Startup::versionConfig();
     std::string text = ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::version) + build.version + "." +
                        std::to_string(server.loadedDllVersion) + "   r" + std::to_string(server.staticLibVersion);
     if (server.bundleVer != 0) text += "." + std::to_string(server.bundleVer);

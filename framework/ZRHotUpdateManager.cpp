@@ -1,28 +1,8 @@
 #include "framework/ZRHotUpdateManager.h"
 
-#include <string_view>
-
 #include "framework/HotGameObjectExt.h"
 
 namespace zr_detail {
-
-float HotUpdateRate(const std::string& typeFullName) {
-    struct Rate {
-        std::string_view type;
-        float rate;
-    };
-    static constexpr Rate rates[] = {
-        {"ModuleBase", 30},
-        {"BattleLogic.Actor", 30},
-        {"BattleLogic.Handler", 30},
-        {"BattleLogic.CustomSkillComponent", 30},
-        {"BattleLogic.SkillHandlerWithoutCaster", 25},
-        {"BattleLogic.AttackEffectBase", 25},
-    };
-    for (const Rate& r : rates)
-        if (r.type == typeFullName) return r.rate;
-    return 60;
-}
 
 namespace {
 eng::Transform& GetContainer(eng::Ref<eng::SceneObject>& container) {

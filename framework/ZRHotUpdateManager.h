@@ -4,12 +4,10 @@
 // a ZRHotUpdateDispatcher script on its own persistent object, so the frame pump
 // drives them and its rules apply (the first pass only arms a dispatcher).
 //
-// Rates per key type, by full class name: "ModuleBase", "BattleLogic.Actor",
-// "BattleLogic.Handler" and "BattleLogic.CustomSkillComponent" run at 30 per
-// second, "BattleLogic.SkillHandlerWithoutCaster" and
-// "BattleLogic.AttackEffectBase" at 25, every other key type at 60. The rate
-// is in effect from the first use of the hub; changing
-// ZRHotUpdateManager<T>::updateTick().set_frameRate changes it at once.
+// Each key type declares the rate of its per-frame list where it is defined
+// (ZRUpdateKeyType: `static constexpr float kUpdateRate`). The rate is in effect
+// from the first use of the hub; ZRHotUpdateManager<T>::updateTick().set_frameRate
+// changes it at once, and an engine reset puts the declared rate back.
 #include <memory>
 #include <string>
 
@@ -29,8 +27,6 @@ public:
 };
 
 namespace zr_detail {
-// The rate of a key type's lists, by its full name.
-float HotUpdateRate(const std::string& typeFullName);
 // Makes "ZRHotUpdateManager<" + name + ">" with its dispatcher under the key
 // type's own container "ZRHotUpdateManagers" (made when `container` is none).
 std::shared_ptr<ZRHotUpdateDispatcher> CreateHotUpdateDispatcher(const std::string& typeFullName,
@@ -54,7 +50,7 @@ private:
     friend class ZRUpdateHub<ZRHotUpdateManager<T>>;
     struct Statics {
         eng::Ref<eng::SceneObject> container;
-        zr_detail::HubTicks ticks{zr_detail::HotUpdateRate(ZRFullTypeName<T>())};
+        zr_detail::HubTicks ticks{zr_detail::UpdateRateOf<T>()};
         Hot<ZRHotUpdateDispatcher> dispatcher;
     };
     static Statics& statics() {

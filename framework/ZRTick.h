@@ -6,7 +6,9 @@
 
 class ZRTick {
 public:
-    explicit ZRTick(float frameRate = 60, float epsilon = 0.001f);
+    static constexpr float kDefaultRate = 60;
+
+    explicit ZRTick(float frameRate = kDefaultRate, float epsilon = 0.001f);
 
     float frameRate() const { return _frameRate; }
     void set_frameRate(float rate);

@@ -17,10 +17,18 @@ void ZRUpdateCallbackLists::HandleCallbackRegister(List list, const ZRUpdateCall
         return;
     }
     if (_iterating[list]) {
-        _buffer.push_back({cb, isRegister});
+        AddToBuffer(cb, isRegister);
         return;
     }
     Apply(_callbacks[list], cb, isRegister, context);
+}
+
+void ZRUpdateCallbackLists::AddToBuffer(const ZRUpdateCallback& cb, bool isRegister) {
+    // Only the latest pending request for a callback decides what a new one
+    // changes: the same request again changes nothing.
+    auto last = std::find_if(_buffer.rbegin(), _buffer.rend(), [&](const Request& r) { return r.callback == cb; });
+    if (last != _buffer.rend() && last->isRegister == isRegister) return;
+    _buffer.push_back({cb, isRegister});
 }
 
 void ZRUpdateCallbackLists::Apply(Set& set, const ZRUpdateCallback& cb, bool isRegister, const eng::Object* context) {
@@ -71,14 +79,14 @@ void restore(ZRTick& tick, float rate) {
 }  // namespace
 
 HubTicks::HubTicks(float r)
-    : rate(r),
+    : updateRate(r),
       update(std::make_shared<ZRTick>(r, 0.001f)),
-      late(std::make_shared<ZRTick>(r, 0.001f)),
-      fixed(std::make_shared<ZRTick>(r, 0.001f)) {
+      late(std::make_shared<ZRTick>(ZRTick::kDefaultRate, 0.001f)),
+      fixed(std::make_shared<ZRTick>(ZRTick::kDefaultRate, 0.001f)) {
     eng::Engine::instance().on_reset([this] {
-        restore(*update, rate);
-        restore(*late, rate);
-        restore(*fixed, rate);
+        restore(*update, updateRate);
+        restore(*late, ZRTick::kDefaultRate);
+        restore(*fixed, ZRTick::kDefaultRate);
     });
 }
 

@@ -6,8 +6,11 @@
 // A list is a set by delegate identity, in insertion order. Registrations and
 // removals asked for while a list runs are buffered and applied when that run
 // ends, in the order they were asked for: the last request for a callback wins,
-// so a re-subscription made during a run is never lost.
+// so a re-subscription made during a run is never lost. The buffer holds a
+// request once: asking again for what is already pending has no further effect
+// (registering twice during a run adds once and warns of nothing).
 #include <array>
+#include <concepts>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -55,6 +58,7 @@ private:
     std::array<Set, 3> _callbacks;
     // Requests made during a run; only the running list ever buffers, and runs
     // never nest, so one buffer serves all three.
+    void AddToBuffer(const ZRUpdateCallback& cb, bool isRegister);
     std::vector<Request> _buffer;
     std::array<bool, 3> _iterating{};
     std::array<std::shared_ptr<ZRTick>, 3> _ticks;
@@ -95,12 +99,32 @@ private:
     Lists _lists;
 };
 
+// A key type of an update hub states, where it is defined, the rate of its
+// per-frame list:
+//     static constexpr float kUpdateRate = 30;
+// (ZRTick::kDefaultRate for the plain 60 per second). A key type without one
+// does not compile, so a hub can never fall back to a default rate unnoticed.
+template <class T>
+concept ZRUpdateKeyType = requires {
+    { T::kUpdateRate } -> std::convertible_to<float>;
+};
+
 namespace zr_detail {
-// A hub's three ticks for one key type, made at the type's rate and never
-// replaced; an engine reset puts them back as they were made.
+template <class T>
+constexpr float UpdateRateOf() {
+    static_assert(ZRUpdateKeyType<T>,
+                  "an update hub's key type must declare `static constexpr float kUpdateRate` (ZRTick::kDefaultRate "
+                  "for 60 per second)");
+    if constexpr (ZRUpdateKeyType<T>) return static_cast<float>(T::kUpdateRate);
+    else return 0;
+}
+
+// A hub's three ticks for one key type, never replaced; an engine reset puts
+// them back as they were made. The per-frame list runs at the key type's rate,
+// the late and fixed-step lists at the default rate.
 struct HubTicks {
-    explicit HubTicks(float rate);
-    float rate;
+    explicit HubTicks(float updateRate);
+    float updateRate;
     std::shared_ptr<ZRTick> update;
     std::shared_ptr<ZRTick> late;
     std::shared_ptr<ZRTick> fixed;

@@ -29,7 +29,8 @@ ZRUpdateDispatcher& CreateUpdateDispatcher(const std::string& typeFullName, eng:
                                            const std::shared_ptr<ZRTick>& f);
 }  // namespace zr_detail
 
-// The static hub for key type T (operations in ZRUpdateHub).
+// The static hub for key type T (operations in ZRUpdateHub); T declares the
+// rate of its per-frame list (ZRUpdateKeyType).
 template <class T>
 class ZRUpdateManager : public ZRUpdateHub<ZRUpdateManager<T>> {
 public:
@@ -40,7 +41,7 @@ private:
     friend class ZRUpdateHub<ZRUpdateManager<T>>;
     struct Statics {
         eng::Ref<eng::SceneObject> container;
-        zr_detail::HubTicks ticks{60.f};
+        zr_detail::HubTicks ticks{zr_detail::UpdateRateOf<T>()};
         eng::Ref<ZRUpdateDispatcher> dispatcher;
     };
     static Statics& statics() {

@@ -452,7 +452,7 @@ TEST_F(ConfigDataTest, CommonModuleLoads) {
 }
 
 TEST_F(ConfigDataTest, CommonModuleFromTheRegistry) {
-    EXPECT_FALSE(Modules::CommonModule());
+    EXPECT_THROW(Modules::CommonModule(), eng::KeyNotFoundError);
     auto m = std::make_shared<CommonModule>();
     Modules::Add(CommonModule::Command, m);
     EXPECT_EQ(Modules::CommonModule(), m);

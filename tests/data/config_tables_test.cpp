@@ -16,6 +16,7 @@
 #include "data/ConfigTables.h"
 #include "data/ZRSqlite.h"
 #include "engine/error.h"
+#include "tests/support/config_db.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -163,17 +164,6 @@ Cells with(Cells cells, const Overrides& overrides) {
         }
     }
     return cells;
-}
-
-ZRSqliteRow row_map(const Cells& cells) {
-    auto columns = std::make_shared<ZRSqliteRow::Columns>();
-    std::vector<std::string> texts;
-    for (const auto& [name, text] : cells) {
-        columns->index[name] = columns->names.size();
-        columns->names.push_back(name);
-        texts.push_back(text);
-    }
-    return ZRSqliteRow(std::move(columns), std::move(texts));
 }
 
 // "Type: message" of what f raises, or "(builds)".
@@ -419,15 +409,15 @@ TEST_P(ConfigTablesTest, DeclaresItsTableColumnsAndContainer) {
 
 TEST_P(ConfigTablesTest, ACompleteRowBuilds) {
     const TableCase& t = GetParam();
-    EXPECT_EQ(t.build(row_map(fixture_cells(t, 1))), fixture_fields(t, 1));
+    EXPECT_EQ(t.build(testing_support::MakeRow(fixture_cells(t, 1))), fixture_fields(t, 1));
     // Columns the class does not read are ignored.
-    EXPECT_EQ(t.build(row_map(with(fixture_cells(t, 1), {{"extra", "x"}}))), fixture_fields(t, 1));
+    EXPECT_EQ(t.build(testing_support::MakeRow(with(fixture_cells(t, 1), {{"extra", "x"}}))), fixture_fields(t, 1));
 }
 
 TEST_P(ConfigTablesTest, EveryColumnIsRequired) {
     const TableCase& t = GetParam();
     for (const Column& c : t.columns()) {
-        const ZRSqliteRow row = row_map(with(fixture_cells(t, 0), {{c.column, std::nullopt}}));
+        const ZRSqliteRow row = testing_support::MakeRow(with(fixture_cells(t, 0), {{c.column, std::nullopt}}));
         EXPECT_EQ(failure_of([&] { t.build(row); }), missing_column(c.column));
     }
 }
@@ -439,7 +429,7 @@ TEST_P(ConfigTablesTest, OnlyNumericCellsMustParse) {
         const Column& c = columns[j];
         for (const std::string text : {"x", ""}) {
             SCOPED_TRACE(c.column + " = [" + text + "]");
-            const ZRSqliteRow row = row_map(with(fixture_cells(t, 0), {{c.column, text}}));
+            const ZRSqliteRow row = testing_support::MakeRow(with(fixture_cells(t, 0), {{c.column, text}}));
             if (c.kind == ConfigCell::Int || c.kind == ConfigCell::Float) {
                 EXPECT_EQ(failure_of([&] { t.build(row); }), kBadNumber);
                 continue;
@@ -530,7 +520,7 @@ TEST_F(ConfigTableQuirksTest, CellTypesOfSingleTables) {
     for (const Quirk& q : kQuirks) {
         const TableCase& t = table_case(q.cls);
         SCOPED_TRACE(std::string(q.cls) + "." + q.property);
-        const ZRSqliteRow row = row_map(with(fixture_cells(t, 0), q.cells));
+        const ZRSqliteRow row = testing_support::MakeRow(with(fixture_cells(t, 0), q.cells));
         if (!q.value) {
             EXPECT_EQ(failure_of([&] { t.build(row); }), q.error);
             continue;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,12 @@ TEST_F(LanguageTest, BuiltinTexts) {
         {ZRLanguageBuiltin::moreThanMaxNumOfConnect, "超过最大连接次数，请重启游戏或者联系客服", "超過最大連接次數，請重啟遊戲或者聯繫客服"},
         {ZRLanguageBuiltin::connecting, "正在连接...", "正在連接..."},
         {ZRLanguageBuiltin::disconnectToServerAndConnectAgain, "与服务器断开连接，重连中...", "與服務器斷開連接，重連中..."},
+        {ZRLanguageBuiltin::exitGameTip, "是否退出游戏?", "是否退出遊戲?"},
+        {ZRLanguageBuiltin::notInheritInterfaceTip, "接口未继承！", "接口為繼承！"},
+        {ZRLanguageBuiltin::notInheritThirdInterfaceTip, "未继承第三方登陆接口！", "未繼承第三方接口！"},
+        {ZRLanguageBuiltin::loginFailOrElsewhereLogin, "登录过期，点击确定自动回到登录界面", "登入失效，點擊確定自動回到登陸界面"},
+        {ZRLanguageBuiltin::checkingVersion, "正在检测版本，请耐心等待...", "正在檢測版本，請耐心等待..."},
+        {ZRLanguageBuiltin::initSdkFail, "SDK初始化失败，请点击重试！错误详情：", "SDK初始化失敗，請點擊重試！錯誤詳情："},
     };
     for (Language lang : {Language::cn, Language::tw}) {
         eng::Prefs::set_text(ZRClientLanguage::kPrefKey, lang == Language::cn ? "0" : "1");
@@ -191,6 +198,23 @@ TEST_F(LanguageTest, BuiltinTexts) {
     EXPECT_EQ(keys.front(), "GAME_TIP");
     EXPECT_EQ(keys[62], "CONFIRM");
     EXPECT_EQ(keys.back(), "LINE_SCREEN_COMPLETED");
+}
+
+// No screen shows a key name: every key has a text of its own in both
+// languages (only the health notices are empty, in traditional Chinese).
+TEST_F(LanguageTest, EveryBuiltinKeyHasItsOwnText) {
+    const std::set<std::string> emptyInTw{ZRLanguageBuiltin::gameTip, ZRLanguageBuiltin::loadingGameTip};
+    for (Language lang : {Language::cn, Language::tw}) {
+        eng::Prefs::set_text(ZRClientLanguage::kPrefKey, lang == Language::cn ? "0" : "1");
+        ZRClientLanguage::Initialize();
+        for (const std::string& key : ZRLanguageBuiltin::Keys()) {
+            SCOPED_TRACE(key);
+            const std::string text = ZRLanguageBuiltin::GetLoadedString(key);
+            EXPECT_NE(text, key);
+            EXPECT_EQ(text.find("ERROR_KEY"), std::string::npos);
+            EXPECT_EQ(text.empty(), lang == Language::tw && emptyInTw.count(key) > 0);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- labels, fonts and pictures

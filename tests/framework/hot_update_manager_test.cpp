@@ -14,12 +14,26 @@ namespace {
 
 struct ActorKey {
     static constexpr const char* kFullName = "BattleLogic.Actor";
+    static constexpr float kUpdateRate = 30;
 };
 struct AttackKey {
     static constexpr const char* kFullName = "BattleLogic.AttackEffectBase";
+    static constexpr float kUpdateRate = 25;
 };
-struct PlainKey {};
-struct IdleKey {};
+// The name alone sets no rate.
+struct MisspeltActorKey {
+    static constexpr const char* kFullName = "BattleLogic.Actr";
+    static constexpr float kUpdateRate = 30;
+};
+struct PlainKey {
+    static constexpr float kUpdateRate = ZRTick::kDefaultRate;
+};
+struct IdleKey {
+    static constexpr float kUpdateRate = ZRTick::kDefaultRate;
+};
+struct NoRateKey {};
+static_assert(ZRUpdateKeyType<ActorKey> && ZRUpdateKeyType<ModuleBase>);
+static_assert(!ZRUpdateKeyType<NoRateKey>, "a key type without a declared rate is refused");
 
 std::vector<std::pair<std::string, float>> calls;
 
@@ -57,12 +71,15 @@ protected:
     }
 };
 
-TEST_F(HotUpdateTest, RatesPerKeyType) {
+TEST_F(HotUpdateTest, RatesAreTheKeyTypesOwn) {
     EXPECT_EQ(ZRHotUpdateManager<ModuleBase>::updateTick().frameRate(), 30);
     EXPECT_EQ(ZRHotUpdateManager<ActorKey>::updateTick().frameRate(), 30);
-    EXPECT_EQ(ZRHotUpdateManager<ActorKey>::lateUpdateTick().frameRate(), 30);
-    EXPECT_EQ(ZRHotUpdateManager<AttackKey>::fixedUpdateTick().frameRate(), 25);
+    EXPECT_EQ(ZRHotUpdateManager<AttackKey>::updateTick().frameRate(), 25);
+    EXPECT_EQ(ZRHotUpdateManager<MisspeltActorKey>::updateTick().frameRate(), 30);
     EXPECT_EQ(ZRHotUpdateManager<PlainKey>::updateTick().frameRate(), 60);
+    // The late and fixed-step lists keep the default rate.
+    EXPECT_EQ(ZRHotUpdateManager<ActorKey>::lateUpdateTick().frameRate(), 60);
+    EXPECT_EQ(ZRHotUpdateManager<AttackKey>::fixedUpdateTick().frameRate(), 60);
     // A rate set by hand survives until a reset puts the type's own back.
     ZRHotUpdateManager<ActorKey>::updateTick().set_frameRate(10);
     eng::Engine::instance().reset();
@@ -172,12 +189,31 @@ TEST_F(HotUpdateTest, ChangesDuringARunApplyInRequestOrderWhenItEnds) {
              M::UnregisterUpdate(t.cb());
          },
          false, 0, 0, 0},
-        {"added twice during the run: one entry, one warning",
+        {"added twice during the run: one entry, no warning",
          [](Client& t) {
              M::RegisterUpdate(t.cb());
              M::RegisterUpdate(t.cb());
          },
-         false, 0, 1, 1},
+         false, 0, 1, 0},
+        {"listed, added twice again during the run: one warning",
+         [](Client& t) {
+             M::RegisterUpdate(t.cb());
+             M::RegisterUpdate(t.cb());
+         },
+         true, 1, 1, 1},
+        {"added, removed and added again: listed, no warning",
+         [](Client& t) {
+             M::RegisterUpdate(t.cb());
+             M::UnregisterUpdate(t.cb());
+             M::RegisterUpdate(t.cb());
+         },
+         false, 0, 1, 0},
+        {"removed twice during the run: gone",
+         [](Client& t) {
+             M::UnregisterUpdate(t.cb());
+             M::UnregisterUpdate(t.cb());
+         },
+         true, 1, 0, 0},
     };
     for (auto& r : rows) {
         SCOPED_TRACE(r.name);

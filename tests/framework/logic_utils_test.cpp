@@ -285,7 +285,7 @@ TEST_F(LogicUtilsTest, BattleModeChoice) {
         return nullptr;
     });
     HotBehaviour::SetLanguageLookup([](const std::string& key) { return key == "1175" ? "进入{0}？{0}" : "T" + key; });
-    Player::LocalPlayer().model.PlayerNickName = "阿明";
+    Player::LocalPlayer().model().PlayerNickName = "阿明";
     std::vector<int> picked;
     LogicUtils::ShowSelectBattleMode({"8", "2", "5"}, "关卡", "head_1", [&](int i) { picked.push_back(i); });
     ASSERT_TRUE(shown);
@@ -310,7 +310,9 @@ TEST_F(LogicUtilsTest, BattleModeChoice) {
 TEST_F(LogicUtilsTest, LocalPlayerIsMadeOnceAndForgottenAtReset) {
     Player& p = Player::LocalPlayer();
     EXPECT_EQ(p.PlayerNickname(), "");
-    Player::InitLocalPlayer(PlayerModel{"新"});
+    PlayerModel renamed;
+    renamed.PlayerNickName = "新";
+    Player::InitLocalPlayer(renamed);
     EXPECT_EQ(&Player::LocalPlayer(), &p);
     EXPECT_EQ(p.PlayerNickname(), "新");
     eng::Engine::instance().reset();
@@ -332,7 +334,7 @@ TEST_F(LogicUtilsTest, VersionText) {
     auto& label = go->add<eng::Text>();
     for (auto& c : table) {
         Startup::SetBuildConfig(ZRBuildConfig{"1.2.3", c.build});
-        Startup::versionConfig = ZRVersionConfig{5, 120, c.bundle};
+        Startup::versionConfig() = ZRVersionConfig{5, 120, c.bundle};
         LogicCommon::RefreshVersion(label);
         EXPECT_EQ(label.text, c.text);
     }

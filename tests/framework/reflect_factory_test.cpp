@@ -112,6 +112,15 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterAllClasses();
+        // The client's own keyed classes (the game modules, ...) come first in
+        // every listing of the whole registry.
+        for (const auto* t : eng::rt::Registry::get().types()) {
+            const auto* command = t->own_static_field("Command");
+            if (t->is_abstract || !t->implements(IReflectData::StaticClass()) || !command) continue;
+            if (t->full_name.starts_with("Tests.")) continue;  // registered by an earlier case of this process
+            clientKeys.push_back(command->get().get<std::string>());
+            clientNames.push_back(t->full_name);
+        }
         // The order here is the registration order the listings follow.
         for (auto reg : {&eng::rt::register_class<ChineseStep>, &eng::rt::register_class<Unmarked>,
                          &eng::rt::register_class<AlphaStep>, &eng::rt::register_class<InheritsCommand>,
@@ -121,6 +130,12 @@ protected:
                              std::make_shared<HotInterfaceCLRBinding>(), "");
     }
     static bool all(const std::string&) { return true; }
+    std::vector<std::string> clientKeys, clientNames;
+    // The client's entries, then `own`.
+    static std::vector<std::string> after(std::vector<std::string> client, const std::vector<std::string>& own) {
+        client.insert(client.end(), own.begin(), own.end());
+        return client;
+    }
     std::vector<std::string> names(const std::vector<const eng::rt::TypeInfo*>& types) {
         std::vector<std::string> out;
         for (auto* t : types) out.push_back(t->full_name);
@@ -136,8 +151,8 @@ TEST_F(FactoryTest, RegistersMarkedConcreteClassesInRegistrationOrder) {
     EXPECT_EQ(ReflectFactory::GetSubClassKeys(Other::StaticClass(), all),
               (std::vector<std::string>{"Other", "OtherChild"}));
     EXPECT_EQ(names(ReflectFactory::GetSubClasses(IReflectData::StaticClass())),
-              (std::vector<std::string>{"Tests.Factory.ChineseStep", "Tests.Factory.AlphaStep", "Tests.Factory.Other",
-                                        "Tests.Factory.OtherChild"}));
+              after(clientNames, {"Tests.Factory.ChineseStep", "Tests.Factory.AlphaStep", "Tests.Factory.Other",
+                                  "Tests.Factory.OtherChild"}));
     EXPECT_EQ(names(ReflectFactory::GetSubClasses(OtherChild::StaticClass())),
               (std::vector<std::string>{"Tests.Factory.OtherChild"}));
 
@@ -190,8 +205,8 @@ TEST_F(FactoryTest, KeyFiltersAndListingsAreCopies) {
         asked.push_back(k);
         return k != "Other";
     });
-    EXPECT_EQ(asked, (std::vector<std::string>{"变量操作(扩展)", "Alpha", "Other", "OtherChild"}));
-    EXPECT_EQ(kept, (std::vector<std::string>{"变量操作(扩展)", "Alpha", "OtherChild"}));
+    EXPECT_EQ(asked, after(clientKeys, {"变量操作(扩展)", "Alpha", "Other", "OtherChild"}));
+    EXPECT_EQ(kept, after(clientKeys, {"变量操作(扩展)", "Alpha", "OtherChild"}));
     EXPECT_TRUE(ReflectFactory::GetSubClassKeys(Step::StaticClass(), [](const std::string&) { return false; }).empty());
 
     // The filter is required, but only asked for once a class matches.
@@ -244,7 +259,7 @@ TEST_F(FactoryTest, ARepeatedKeyStopsInitKeepingTheClassesBeforeIt) {
         EXPECT_EQ(e.message(), "An item with the same key has already been added. Key: Alpha");
     }
     auto before = ReflectFactory::GetSubClassKeys(IReflectData::StaticClass(), all);
-    EXPECT_EQ(before, (std::vector<std::string>{"变量操作(扩展)", "Alpha", "Other", "OtherChild"}));
+    EXPECT_EQ(before, after(clientKeys, {"变量操作(扩展)", "Alpha", "Other", "OtherChild"}));
     EXPECT_THROW(ReflectFactory::GetType("Later"), eng::KeyNotFoundError);
     // An unfinished registration is not left alone: Init runs again, and stops again.
     EXPECT_THROW(ReflectFactory::Init(types), eng::ArgumentError);

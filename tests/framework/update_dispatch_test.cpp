@@ -12,9 +12,14 @@ namespace {
 
 struct KeyA {
     static constexpr const char* kFullName = "BattleLogic.KeyA";
+    static constexpr float kUpdateRate = ZRTick::kDefaultRate;
 };
-struct KeyB {};
-struct KeyIdle {};
+struct KeyB {
+    static constexpr float kUpdateRate = 15;  // every third 1/45 s frame
+};
+struct KeyIdle {
+    static constexpr float kUpdateRate = ZRTick::kDefaultRate;
+};
 
 std::vector<std::string> calls;
 
@@ -75,6 +80,7 @@ TEST_F(DispatchTest, ChangesDuringARunTakeEffectWhenTheRunEnds) {
     Client victim{"victim"};
     Client adder{"adder", [&](Client&) {
         ZRUpdateManager<KeyA>::RegisterUpdate(late.cb());
+        ZRUpdateManager<KeyA>::RegisterUpdate(late.cb());  // no further effect, no warning
         ZRUpdateManager<KeyA>::RegisterUpdate(both.cb());
         ZRUpdateManager<KeyA>::UnregisterUpdate(both.cb());
         ZRUpdateManager<KeyA>::UnregisterUpdate(victim.cb());
@@ -114,7 +120,8 @@ TEST_F(DispatchTest, ThrowingCallbackIsLoggedEachFiringAndStaysRegistered) {
 
 TEST_F(DispatchTest, ListsFollowTheirOwnTicks) {
     Client u{"u"}, l{"l"}, f{"f"};
-    ZRUpdateManager<KeyB>::updateTick().set_frameRate(15);  // every third 1/45 s frame
+    EXPECT_EQ(ZRUpdateManager<KeyB>::updateTick().frameRate(), 15);
+    EXPECT_EQ(ZRUpdateManager<KeyB>::lateUpdateTick().frameRate(), 60);
     ZRUpdateManager<KeyB>::RegisterUpdate(u.cb());
     ZRUpdateManager<KeyB>::RegisterLateUpdate(l.cb());
     ZRUpdateManager<KeyB>::RegisterFixedUpdate(f.cb());

@@ -2,6 +2,7 @@
 // and both against real local servers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "data/ZRLanguageBuiltin.h"
@@ -17,6 +18,10 @@ namespace {
 using testing_support::HttpPeer;
 using Answer = HttpPeer::Answer;
 using Address = RpcCommon::ConnectorAddress;
+using B = ZRLanguageBuiltin;
+
+// What a progress report or error shows for a built-in key.
+std::string Text(const char* key) { return ZRLanguageBuiltin::GetLoadedString(key); }
 
 class LineTest : public net_testing::NetTest {
 protected:
@@ -91,10 +96,10 @@ TEST_F(LineTest, StagesOfARun) {
     RpcHttpPing::inst()->PingHttpWay(Lines(2), Progress(), Chosen(), Err());
     ASSERT_TRUE(until_events(1));
     std::vector<std::pair<float, std::string>> expected = {
-        {0.5f, "START_CHECKING_ALL_LINE"}, {0.52f, "START_CHECKING_EACH_LINE"}, {0.53f, "CHECKING_LINE"},
-        {0.52f, "START_CHECKING_EACH_LINE"}, {0.53f, "CHECKING_LINE"},     {0.55f, "THIS_LINE_CHECKED"},
-        {0.55f, "THIS_LINE_CHECKED"},        {0.56f, "ALL_LINE_CHECKED"},  {0.57f, "START_LINE_SCREENING"},
-        {0.6f, "LINE_SCREEN_COMPLETED"}};
+        {0.5f, Text(B::startCheckingAllLine)}, {0.52f, Text(B::startCheckingEachLine)}, {0.53f, Text(B::checkingLine)},
+        {0.52f, Text(B::startCheckingEachLine)}, {0.53f, Text(B::checkingLine)}, {0.55f, Text(B::thisLineChecked)},
+        {0.55f, Text(B::thisLineChecked)}, {0.56f, Text(B::allLineChecked)}, {0.57f, Text(B::startLineScreening)},
+        {0.6f, Text(B::lineScreenCompleted)}};
     EXPECT_EQ(stages, expected);
     EXPECT_EQ(events, std::vector<std::string>{"ok:h0/100/200/300"});
 }
@@ -167,7 +172,8 @@ TEST_F(LookupTest, VersionFailuresRotateThroughTheAddressesAndTheCountersCarryOv
     tool->Init({Addr(a), Addr(b)}, "1.0.0", Progress(), Chosen(), Err(), Err("version"));
     tool->Init({Addr(a)}, "1.0.0", nullptr, Chosen(), Err("again"), Err("version"));
     ASSERT_TRUE(until_events(2, 15));
-    EXPECT_EQ(events, (std::vector<std::string>{"again:INITING_NOT_INIT_AGAIN", "err:CONNECT_FAIL_OUT_OF_RETRY_TIMES"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"again:" + Text(B::initingNotInitAgain),
+                                                "err:" + Text(B::connectFailOutOfRetryTimes)}));
     EXPECT_EQ(a.count(), 2u);
     EXPECT_EQ(b.count(), 1u);
     EXPECT_EQ(eng::json::parse(a.requests()[0].body)["data"], eng::json::parse(R"({"version":"1.0.0"})"));
@@ -177,7 +183,7 @@ TEST_F(LookupTest, VersionFailuresRotateThroughTheAddressesAndTheCountersCarryOv
     events.clear();
     tool->Init({Addr(a), Addr(b)}, "1.0.0", Progress(), Chosen(), Err(), Err("version"));
     ASSERT_TRUE(until_events(1, 15));
-    EXPECT_EQ(events, std::vector<std::string>{"err:CONNECT_FAIL_OUT_OF_RETRY_TIMES"});
+    EXPECT_EQ(events, std::vector<std::string>{"err:" + Text(B::connectFailOutOfRetryTimes)});
     EXPECT_EQ(b.count(), 2u);
     EXPECT_EQ(a.count(), 2u);
 }
@@ -227,12 +233,17 @@ TEST_F(LookupTest, StagesOfASuccessfulLookup) {
     VersionTool::inst()->Init({Addr(server)}, "v", Progress(), Chosen(), Err(), Err("version"));
     ASSERT_TRUE(until_events(1));
     EXPECT_EQ(events, std::vector<std::string>{"ok:g/4/5/6"});
+    // The line ping's own stages left out.
+    std::vector<std::string> lineStages;
+    for (const char* key : {B::startCheckingAllLine, B::startCheckingEachLine, B::checkingLine, B::aLineWithSomeProblem,
+                            B::thisLineChecked, B::allLineChecked, B::startLineScreening, B::lineScreenCompleted})
+        lineStages.push_back(Text(key));
     std::vector<std::string> texts;
     for (const auto& [p, t] : stages)
-        if (t.find("LINE") == std::string::npos) texts.push_back(t);
-    EXPECT_EQ(texts, (std::vector<std::string>{"INIT_AND_RESET_NET", "GET_VERSION_INFO", "WAIT_FOR_CONINFO_RESPONSE",
-                                               "WAIT_CONINFO_SUCCESSFUL", "FIX_SUCCESS_START_SCREENING",
-                                               "SCREENING_SUCCESSFUL"}));
+        if (std::find(lineStages.begin(), lineStages.end(), t) == lineStages.end()) texts.push_back(t);
+    EXPECT_EQ(texts, (std::vector<std::string>{Text(B::initAndResetNet), Text(B::getVersionInfo),
+                                               Text(B::waitForConinfoResponse), Text(B::waitConinfoSuccessful),
+                                               Text(B::fixSuccessStartScreening), Text(B::screeningSuccessful)}));
     EXPECT_TRUE(logged(eng::LogLevel::Info, "筛选出最优线路 host:g ,port:4"));
 }
 
@@ -251,7 +262,7 @@ TEST_F(LookupTest, AfterFiveFailedChoicesARandomConnectorIsTaken) {
     EXPECT_EQ(events, std::vector<std::string>{"ok:g/2/0/0"});
     EXPECT_EQ(server.count(), 5u);
     EXPECT_EQ(draws, (std::vector<int32_t>{1, 2}));
-    EXPECT_NE(stages.back().second, "SCREENING_SUCCESSFUL");
+    EXPECT_NE(stages.back().second, Text(B::screeningSuccessful));
     EXPECT_TRUE(logged(eng::LogLevel::Error, "最优Connector选择失败，重试超过最大次数！"));
 }
 

@@ -12,6 +12,7 @@
 #include "engine/platform.h"
 #include "net/NetLog.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/real_time.h"
 
 namespace net_testing {
 
@@ -26,10 +27,7 @@ protected:
     // milliseconds that follow the rounded sum of the frames (short real-time
     // frames add up instead of each rounding on its own).
     void frame(float dt = 0.02f) {
-        virtual_ms_ += static_cast<double>(dt) * 1000.0;
-        const int64_t due = std::llround(virtual_ms_);
-        eng::wall_clock::advance_ms(due - clock_ms_);
-        clock_ms_ = due;
+        follow_clock(dt);
         step(1, dt);
     }
     // `seconds` of virtual time in frames of dt, without waiting: for waits on
@@ -43,12 +41,18 @@ protected:
     // time since the previous one, so a time-out in the client means the peer
     // really was that slow, however loaded the machine is.
     bool pump_until(const std::function<bool()>& pred, double real_seconds = 5.0) {
-        return pump(pred, real_seconds, true);
+        return testing_support::run_real_time_until(pred, real_seconds, [this](float dt) { follow_clock(dt); });
     }
     // The same with virtual time standing still (frames of 0 s), for checks of
     // exact virtual times while a real peer is waited on.
     bool pump_until_frozen(const std::function<bool()>& pred, double real_seconds = 5.0) {
-        return pump(pred, real_seconds, false);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(real_seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            frame(0.0f);
+            if (pred()) return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return pred();
     }
     // Waits on real HTTP peers: while a transfer is open the frames follow real
     // time as above. With none open nothing is waited on but the client's own
@@ -96,18 +100,13 @@ protected:
     }
 
 private:
-    bool pump(const std::function<bool()>& pred, double real_seconds, bool clock_runs) {
-        using Clock = std::chrono::steady_clock;
-        const auto end = Clock::now() + std::chrono::duration<double>(real_seconds);
-        auto last = Clock::now();
-        while (Clock::now() < end) {
-            const auto now = Clock::now();
-            frame(clock_runs ? std::chrono::duration<float>(now - last).count() : 0.0f);
-            last = now;
-            if (pred()) return true;
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return pred();
+    // The tick clock in whole milliseconds following the rounded sum of the
+    // frames (short real-time frames add up instead of each rounding alone).
+    void follow_clock(float dt) {
+        virtual_ms_ += static_cast<double>(dt) * 1000.0;
+        const int64_t due = std::llround(virtual_ms_);
+        eng::wall_clock::advance_ms(due - clock_ms_);
+        clock_ms_ = due;
     }
     double virtual_ms_ = 0;
     int64_t clock_ms_ = 0;

@@ -98,7 +98,19 @@ struct HttpPeer::Impl {
         bool close_after_write = false;
         Clock::time_point due{};
         bool scheduled = false;
+        bool keep_open = false;  // a stalled reply
+        Clock::time_point out_started{};
+        size_t out_sent = 0;
         Answer answer;
+
+        // Bytes that may go out now under the reply's rate.
+        size_t allowed(Clock::time_point now) const {
+            if (out.empty()) return 0;
+            if (answer.bytes_per_second <= 0) return out.size();
+            const double elapsed = std::chrono::duration<double>(now - out_started).count();
+            const auto budget = static_cast<size_t>(answer.bytes_per_second * elapsed) + 1;
+            return budget > out_sent ? std::min(budget - out_sent, out.size()) : 0;
+        }
     };
 
     mutable std::mutex m;
@@ -153,11 +165,15 @@ struct HttpPeer::Impl {
         return fallback;
     }
 
+    // The head announces the whole body; a cut or stalled reply sends only its
+    // first part.
     static std::string render(const Answer& a) {
         std::string s = "HTTP/1.1 " + std::to_string(a.status) + " " + reason_of(a.status) + "\r\n";
         if (!a.content_type.empty()) s += "Content-Type: " + a.content_type + "\r\n";
+        for (const auto& [k, v] : a.headers) s += k + ": " + v + "\r\n";
         s += "Content-Length: " + std::to_string(a.body.size()) + "\r\nConnection: close\r\n\r\n";
-        return s + a.body;
+        const auto part = a.cut_after ? a.cut_after : a.stall_after;
+        return s + (part ? a.body.substr(0, std::min(*part, a.body.size())) : a.body);
     }
 
     // A whole request at the front of c.in: parsed and recorded.
@@ -233,14 +249,17 @@ struct HttpPeer::Impl {
                 if (c.scheduled && c.due <= now) {
                     c.scheduled = false;
                     c.out = render(c.answer);
-                    c.close_after_write = true;
+                    c.out_started = now;
+                    c.out_sent = 0;
+                    c.keep_open = c.answer.stall_after && !c.answer.cut_after;
+                    c.close_after_write = !c.keep_open;
                 }
             }
             fds.clear();
             fds.push_back({wake[0], POLLIN, 0});
             if (listen_fd >= 0) fds.push_back({listen_fd, POLLIN, 0});
             for (auto& [fd, c] : conns)
-                fds.push_back({fd, static_cast<short>(POLLIN | (c.out.empty() ? 0 : POLLOUT)), 0});
+                fds.push_back({fd, static_cast<short>(POLLIN | (c.allowed(now) ? POLLOUT : 0)), 0});
             ::poll(fds.data(), fds.size(), 5);
             for (const auto& p : fds) {
                 if (p.fd == wake[0]) {
@@ -273,9 +292,13 @@ struct HttpPeer::Impl {
                         gone = true;
                     }
                 }
-                if (!gone && !c.out.empty() && (p.revents & POLLOUT)) {
-                    const ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
-                    if (n > 0) c.out.erase(0, static_cast<size_t>(n));
+                const size_t may = c.allowed(Clock::now());
+                if (!gone && may && (p.revents & POLLOUT)) {
+                    const ssize_t n = ::send(c.fd, c.out.data(), may, MSG_NOSIGNAL);
+                    if (n > 0) {
+                        c.out.erase(0, static_cast<size_t>(n));
+                        c.out_sent += static_cast<size_t>(n);
+                    }
                     else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) gone = true;
                 }
                 const bool finished = c.close_after_write && c.out.empty() && !c.scheduled && !c.held;

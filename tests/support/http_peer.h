@@ -3,11 +3,15 @@
 // requests (request line, headers, a Content-Length body), apart from the
 // client's code. It records every request and answers from a script: a status
 // and body now, after a real delay, held until released, or the connection
-// closed without an answer. Every answer closes its connection. Everything runs
+// closed without an answer. A reply may be sent slowly (bytes per second), cut
+// after part of its body (the connection closes, the announced length stays
+// whole), or stall after part of it (nothing more is sent, the connection stays
+// open). Every answer closes its connection. Everything runs
 // on the peer's own thread; the calls here are thread-safe, and any number of
 // peers may run at once.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +40,10 @@ public:
         std::string body;
         std::string content_type = "application/json";
         double delay_seconds = 0;  // real time before the reply goes out
+        double bytes_per_second = 0;  // 0: as fast as the socket takes it
+        std::optional<size_t> cut_after;    // body bytes sent before the close
+        std::optional<size_t> stall_after;  // body bytes sent before the stall
+        std::vector<std::pair<std::string, std::string>> headers;  // extra headers
 
         static Answer reply(int status, std::string body, double delay = 0) {
             Answer a;

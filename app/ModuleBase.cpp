@@ -1,0 +1,3 @@
+#include "app/ModuleBase.h"
+
+void ModuleBase::RegisterMembers(eng::rt::ClassBuilder<ModuleBase>& c) { c.implements<IReflectData>(); }

@@ -1,0 +1,31 @@
+#pragma once
+// The values the start-up and login keep "once per process": set the first
+// time a step runs and never cleared while the process lives. They belong to
+// the client instance (ZRClient), so a new instance on the same folders is a
+// restarted process: fresh values here, the same files and preferences.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/Startup.h"
+
+struct ProcessState {
+    // Startup
+    bool isBegin = false;                     // the start screen ran once
+    bool isNetInited = false;                 // the HTTP RPC client was initialised
+    std::optional<ZRBuildConfig> buildConfig; // read at first use, then kept
+    ZRVersionConfig versionConfig;            // the latest server version configuration
+    // The hot-code step: the version loaded in this process (-1: none yet).
+    int32_t loadedDllVersion = -1;
+    // HotApp: its one-time set-up ran.
+    bool hotAppCreated = false;
+    // The login: the platform component was added; the platform SDK was initialised.
+    bool loadedLogonComponent = false;
+    bool haveInitSDK = false;
+    // The editor's version-and-address label text.
+    std::string abTestTips;
+
+    // The running client's state; without a client (unit tests of single
+    // steps) one of its own, back to its defaults at every engine reset.
+    static ProcessState& current();
+};

@@ -1,0 +1,74 @@
+#pragma once
+// The battle's attribute, effect and skill codes that card models read and
+// store. Values are the configuration's integers; the skill codes in
+// BattleLogic are kept as given, unchecked.
+
+enum class AttributeType : int {
+    None = 0,
+    Hp = 100,
+    Strength = 101,
+    Intell = 102,
+    MaxHp = 103,
+    Weight = 104,
+    PhyDFS = 105,
+    MagDFS = 106,
+    PhyPNT = 107,
+    MagPNT = 108,
+    Command = 109,
+    Agile = 110,
+    MoveSpeed = 111,
+    AttackRange = 112,
+    CritRatio = 116,
+    CriticalIncDamageRatio = 118,
+    DefenseCrit = 120,
+    BlockValue = 121,
+    MaxBlockValue = 122,
+    AtkVampireRatio = 204,
+    AppendDamageHpRatio = 205,
+    ImmuneRatioForAny = 208,
+    IncHealedRatio = 212,
+    ReboundAtkDamageRatio = 214,
+    ReduceHpToIncRecoverRatio = 216,
+    ReboundSkillDamageRatio = 218,
+    SkillVampireRatio = 219,
+    IgnoreDamageRatio = 222,
+    RecoverByAtkDamageRatio = 223,
+    ActSkillExtraCD = 302,
+};
+
+enum class AttributeChangeType : int { None = 0, Add = 1, Sub = 2, Set = 3, Ratio = 4 };
+enum class AttributeChangeDependWho : int { None = 0, Caster = 1, Target = 2 };
+enum class AttributeChangeDependType : int { None = 0, Origin = 1, Current = 2, Loss = 3 };
+
+enum class DamageSrcType : int {
+    None = 0,
+    AttackDamage = 1,
+    SkillDamage = 2,
+    Recover = 3,
+    CritDamage = 4,
+    Block = 5,
+    ToDie = 6,
+    Morale = 7,
+    DefeatCrit = 8,
+    BeatBack = 9,
+    AtkRecover = 10,
+    AdditionalDmg = 11,
+    Dodge = 12,
+    PassiveDamage = 13,
+    BuffChangeHpAndPromoteMaxHpIfNeed = 14,
+    BuffSetHpAndMaxHp = 15,
+    Revive = 16,
+    BearDamage = 17,
+};
+
+namespace BattleLogic {
+
+// A passive skill whose trigger is OnCardAttributeSelf changes its own card's
+// attributes outside battle; every other trigger belongs to the battle.
+enum class SkillTrigger : int { None = 0, OnCardAttributeSelf = 1000 };
+enum class AttackAnimIndex : int { None = 0, Crit = 1 };
+enum class SkillTargets : int {};
+enum class AttackBallistic : int {};
+enum class AttackMode : int {};
+
+}  // namespace BattleLogic

@@ -1,0 +1,137 @@
+#include "client/ClientHost.h"
+
+#include <chrono>
+#include <exception>
+
+#include <fmt/format.h>
+
+#include "app/ZRClient.h"
+#include "engine/error.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+
+namespace {
+
+std::string StackText(const std::vector<std::string>& commands) {
+    if (commands.empty()) return "(none)";
+    std::string s;
+    for (const auto& c : commands) s += (s.empty() ? "" : " > ") + c;
+    return s;
+}
+
+std::string Percent(float progress) {
+    return fmt::format("{:.2f}%", static_cast<double>(progress) * 100);
+}
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+// Prints every error of the log as one line while it lives, in place of the
+// default sink (which would print it a second time).
+class ErrorLines {
+public:
+    explicit ErrorLines(std::ostream& out)
+        : id_(eng::log::add_sink([&out](const eng::LogEntry& e) {
+              if (e.level == eng::LogLevel::Error) out << "error: " << OneLine(e.text) << std::endl;
+          })) {
+        eng::log::set_default_sink(false);
+    }
+    ~ErrorLines() {
+        eng::log::remove_sink(id_);
+        eng::log::set_default_sink(true);
+    }
+
+private:
+    eng::log::SinkId id_;
+};
+
+}  // namespace
+
+std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error) {
+    HostOptions o;
+    auto fail = [&](std::string why) -> std::optional<HostOptions> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a != "--settings" && a != "--data" && a != "--until" && a != "--timeout") return fail("unknown option " + a);
+        if (i + 1 >= args.size()) return fail(a + " needs a value");
+        const std::string& v = args[++i];
+        if (a == "--settings") o.settings = v;
+        else if (a == "--data") o.data = v;
+        else if (a == "--until") o.until = v;
+        else {
+            char* end = nullptr;
+            o.timeout = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(o.timeout > 0)) return fail("--timeout takes seconds above 0");
+        }
+    }
+    return o;
+}
+
+int RunHost(const HostOptions& options, std::ostream& out) {
+    ErrorLines errors(out);
+    std::unique_ptr<ZRClient> client;
+    try {
+        ClientSettings settings = options.settings.empty() ? ClientSettings{} : ClientSettings::Load(options.settings);
+        out << "settings: " << (options.settings.empty() ? "defaults" : options.settings) << std::endl;
+        client = std::make_unique<ZRClient>(std::move(settings), options.data);
+        out << "data: " << options.data << std::endl;
+    } catch (const std::exception& e) {
+        out << "error: " << OneLine(eng::exception_text(e)) << std::endl;
+        return kHostFailed;
+    }
+
+    ZRClient::Observer observer;
+    observer.onProgress = [&out](float p, const std::string& line) {
+        out << "progress: " << Percent(p) << (line.empty() ? "" : " " + line) << std::endl;
+    };
+    observer.onViewStack = [&out](const std::vector<std::string>& commands) {
+        out << "views: " << StackText(commands) << std::endl;
+    };
+    client->SetObserver(observer);
+    eng::Scenes::on_loaded([&out](eng::Scene& scene, eng::LoadMode mode) {
+        out << "scene loaded: " << scene.name() << (mode == eng::LoadMode::Additive ? " (additive)" : "") << std::endl;
+    });
+    eng::Scenes::on_unloaded([&out](const std::string& name, int) { out << "scene unloaded: " << name << std::endl; });
+
+    try {
+        client->Start();
+    } catch (const std::exception& e) {
+        out << "error: " << OneLine(eng::exception_text(e)) << std::endl;
+        return kHostFailed;
+    }
+
+    using clock = std::chrono::steady_clock;
+    const auto started = clock::now();
+    bool reached = false, timed_out = false;
+    auto current_is_until = [&] {
+        const auto& stack = client->viewStack();
+        return !options.until.empty() && !stack.empty() && stack.back() == options.until;
+    };
+    eng::Engine::instance().run([&] {
+        if (current_is_until()) reached = true;
+        else if (options.timeout > 0 && clock::now() - started >= std::chrono::duration<double>(options.timeout))
+            timed_out = true;
+        return !reached && !timed_out;
+    });
+
+    int code = kHostOk;
+    if (reached) {
+        out << "reached " << options.until << std::endl;
+    } else if (timed_out) {
+        out << "timed out after " << fmt::format("{}", options.timeout) << " s"
+            << (options.until.empty() ? "" : " before " + options.until)
+            << "; views: " << StackText(client->viewStack()) << std::endl;
+        code = kHostTimedOut;
+    } else {
+        out << "quit" << std::endl;
+    }
+    client.reset();
+    return code;
+}

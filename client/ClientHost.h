@@ -1,0 +1,28 @@
+#pragma once
+// The client host behind `zrclient`: the engine's runner for one client. It
+// makes the client instance from the settings and the data folder, loads the
+// start scene and runs frames in real time until the game quits, or, for
+// scripted runs, until a view is current (--until) or time runs out
+// (--timeout). It prints start-up progress, the view stack as it changes and
+// every error, one line each.
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct HostOptions {
+    std::string settings;  // --settings FILE; none: the defaults
+    std::string data = ".";  // --data DIR: the streaming, persistent and cache roots lie below it
+    std::string until;       // --until VIEW
+    double timeout = 0;      // --timeout S; 0: none
+};
+
+// Exit codes of RunHost.
+inline constexpr int kHostOk = 0;         // the game quit, or the --until view came
+inline constexpr int kHostFailed = 1;     // the client could not start
+inline constexpr int kHostUsage = 2;      // bad command line
+inline constexpr int kHostTimedOut = 3;   // --timeout passed first
+
+// The options, or an error text for the usage line.
+std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error);
+int RunHost(const HostOptions& options, std::ostream& out);

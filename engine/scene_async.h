@@ -1,0 +1,34 @@
+#pragma once
+// Scene work that finishes in a later frame: an unload asked for now takes the
+// scene away in the async-completion phase of the next frame, so the caller's
+// own objects in that scene live until its current frame ends.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/assets/store.h"
+#include "engine/scene.h"
+
+namespace eng {
+
+class SceneUnloadOperation : public assets::AsyncOperation {
+public:
+    std::string kind() const override { return "scene unload"; }
+    const std::string& scene_name() const { return name_; }
+    // False when the scene was already gone when the operation ran.
+    bool unloaded() const { return unloaded_; }
+    // Runs once, on the main thread, when the operation finishes.
+    void on_completed(std::function<void(SceneUnloadOperation&)> fn) { on_completed_ = std::move(fn); }
+
+private:
+    friend struct PendingSceneUnloads;
+    Scene* scene_ = nullptr;
+    std::string name_;
+    bool unloaded_ = false;
+    std::function<void(SceneUnloadOperation&)> on_completed_;
+};
+
+// Null when the scene is not loaded (or is the persistent scene).
+std::shared_ptr<SceneUnloadOperation> unload_scene_async(Scene& scene);
+
+}  // namespace eng

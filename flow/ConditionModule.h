@@ -1,0 +1,34 @@
+#pragma once
+// Configuration-driven condition checks. A game module; so far the parts the
+// player code uses: the level conditions met at enter-game, the t_condition
+// rows by id, and CheckById. The scripted map events fill in the rule tests.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ModuleBase.h"
+#include "data/ConfigContainers.h"
+#include "data/ConfigTables.h"
+
+class ConditionModule : public ModuleBase {
+    ZR_MODULE(ConditionModule)
+
+public:
+    // The condition ids 10001 to 10000 + the player level, filled at enter-game.
+    std::vector<int> unlockFuncLevel;
+
+    void OnLoad() override;
+    void OnEnter() override {}
+    void OnExit() override {}
+
+    const std::shared_ptr<ConfigHashContainer<config_t_condition>>& cache_t_condition() const { return conditions; }
+    // Tests the condition row of `id` and always calls `callback` with the
+    // result; a rule without a test answers false.
+    void CheckById(const std::function<void(bool)>& callback, const std::string& id,
+                   const std::vector<std::string>& params = {});
+
+private:
+    std::shared_ptr<ConfigHashContainer<config_t_condition>> conditions;
+};
+ZR_MODULE_MEMBERS(ConditionModule)

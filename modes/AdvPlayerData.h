@@ -1,0 +1,29 @@
+#pragma once
+// A player on the adventure maps, as the co-operative map sync passes it. The
+// adventure subsystem fills in the rest.
+#include <string>
+
+struct AdvPlayerData {
+    std::string Pid;
+    std::string LocationTileId;
+    std::string Nickname;
+    std::string RoleId;
+    int FrameId = 0;
+    int PlayerExp = 0;
+    std::string Uid;
+    int Level = 0;
+    std::string CurMapId;
+    bool IsTeamLeader = false;
+    bool IsInTeam = false;
+    bool IsInBattle = false;
+    bool first = false;
+    int sexId = 0;
+    std::string petId;
+};
+
+// The training-level sweep dialog: IsExisted is true while one is open.
+class AdvTrainLevelSweepDialogCtrl {
+public:
+    static bool IsExisted();
+    static void SetExisted(bool open);
+};

@@ -1,0 +1,8 @@
+#pragma once
+// The arena ladder. A game module; the PvP screens fill it in.
+#include "app/ModuleBase.h"
+
+class ArenaModule : public EmptyModule {
+    ZR_MODULE(ArenaModule)
+};
+ZR_MODULE_MEMBERS(ArenaModule)

@@ -1,0 +1,8 @@
+#pragma once
+// The endless cave. A game module; the expedition and cave screens fill it in.
+#include "app/ModuleBase.h"
+
+class EndlessCaveModule : public EmptyModule {
+    ZR_MODULE(EndlessCaveModule)
+};
+ZR_MODULE_MEMBERS(EndlessCaveModule)

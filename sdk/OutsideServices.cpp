@@ -1,0 +1,218 @@
+#include "sdk/OutsideServices.h"
+
+#include "engine/runtime.h"
+
+namespace outside {
+
+std::vector<Call> ServiceFake::callsOf(std::string_view method) const {
+    std::vector<Call> out;
+    for (const auto& c : _calls)
+        if (c.method == method) out.push_back(c);
+    return out;
+}
+
+size_t ServiceFake::count(std::string_view method) const {
+    size_t n = 0;
+    for (const auto& c : _calls) n += c.method == method;
+    return n;
+}
+
+eng::Json ServiceFake::lastArgs(std::string_view method) const {
+    for (auto it = _calls.rbegin(); it != _calls.rend(); ++it)
+        if (it->method == method) return it->args;
+    return nullptr;
+}
+
+void ServiceFake::Record(std::string method, eng::Json args) { _calls.push_back({std::move(method), std::move(args)}); }
+
+// ---------------------------------------------------------------- crash reports, analytics, attribution
+
+void CrashReporter::Start(const std::string& appId, const std::string& minimumLevel, bool catchUncaught) {
+    Record("Start", {{"appId", appId}, {"minimumLevel", minimumLevel}, {"catchUncaught", catchUncaught}});
+}
+void CrashReporter::SetUserId(const std::string& userId) { Record("SetUserId", {{"userId", userId}}); }
+void CrashReporter::Report(const std::string& level, const std::string& text) {
+    Record("Report", {{"level", level}, {"text", text}});
+}
+
+void Analytics::Init(const std::string& appId, const std::string& serverUrl) {
+    Record("Init", {{"appId", appId}, {"serverUrl", serverUrl}});
+}
+void Analytics::Login(const std::string& accountId) { Record("Login", {{"accountId", accountId}}); }
+void Analytics::Logout() { Record("Logout"); }
+void Analytics::Track(const std::string& event, const eng::Json& properties) {
+    Record("Track", {{"event", event}, {"properties", properties}});
+}
+void Analytics::UserSet(const eng::Json& properties) { Record("UserSet", {{"properties", properties}}); }
+
+void Attribution::Init(const std::string& devKey, const std::string& appleAppId) {
+    Record("Init", {{"devKey", devKey}, {"appleAppId", appleAppId}});
+}
+void Attribution::Start() { Record("Start"); }
+void Attribution::LogEvent(const std::string& event, const eng::Json& values) {
+    Record("LogEvent", {{"event", event}, {"values", values}});
+}
+
+// ---------------------------------------------------------------- sign-in
+
+void GoogleSignIn::Init() { Record("Init"); }
+void GoogleSignIn::SignIn(std::function<void(const std::string&)> onSuccess,
+                          std::function<void(const std::string&)> onFailure) {
+    Record("SignIn");
+    _ok.Keep(std::move(onSuccess));
+    _fail.Keep(std::move(onFailure));
+}
+void GoogleSignIn::SignOut() { Record("SignOut"); }
+bool GoogleSignIn::AnswerSignIn(const std::string& accountId) {
+    _fail.Keep(nullptr);
+    return _ok.Answer(accountId);
+}
+bool GoogleSignIn::FailSignIn(const std::string& error) {
+    _ok.Keep(nullptr);
+    return _fail.Answer(error);
+}
+
+void Facebook::Init(std::function<void()> onInitialised) {
+    Record("Init");
+    _init.Keep(std::move(onInitialised));
+}
+void Facebook::LogIn(const std::vector<std::string>& permissions, std::function<void(const std::string&)> onSuccess,
+                     std::function<void(const std::string&)> onFailure, std::function<void()> onCancel) {
+    Record("LogIn", {{"permissions", permissions}});
+    _ok.Keep(std::move(onSuccess));
+    _fail.Keep(std::move(onFailure));
+    _cancel.Keep(std::move(onCancel));
+}
+void Facebook::LogOut() { Record("LogOut"); }
+void Facebook::LogPurchase(double price, const std::string& currency) {
+    Record("LogPurchase", {{"price", price}, {"currency", currency}});
+}
+void Facebook::LogEvent(const std::string& event, const eng::Json& values) {
+    Record("LogEvent", {{"event", event}, {"values", values}});
+}
+bool Facebook::FinishInit() { return _init.Answer(); }
+// One answer ends a login: the other callbacks of that login are dropped first.
+void Facebook::DropLogIn() {
+    _ok.Keep(nullptr);
+    _fail.Keep(nullptr);
+    _cancel.Keep(nullptr);
+}
+bool Facebook::AnswerLogIn(const std::string& userId) {
+    Pending<const std::string&> ok = std::move(_ok);
+    DropLogIn();
+    return ok.Answer(userId);
+}
+bool Facebook::FailLogIn(const std::string& error) {
+    Pending<const std::string&> fail = std::move(_fail);
+    DropLogIn();
+    return fail.Answer(error);
+}
+bool Facebook::CancelLogIn() {
+    Pending<> cancel = std::move(_cancel);
+    DropLogIn();
+    return cancel.Answer();
+}
+
+void AppleSignIn::SignIn(std::function<void(const std::string&, const std::string&)> onDone) {
+    Record("SignIn");
+    _done.Keep(std::move(onDone));
+}
+bool AppleSignIn::Answer(const std::string& error, const std::string& accountId) {
+    return _done.Answer(error, accountId);
+}
+
+// ---------------------------------------------------------------- billing
+
+void Billing::Init(const std::vector<std::string>& productIds, std::function<void(bool)> onReady) {
+    Record("Init", {{"productIds", productIds}});
+    _ready.Keep(std::move(onReady));
+}
+void Billing::Purchase(const std::string& productId,
+                       std::function<void(const std::string&, const std::string&)> onSuccess,
+                       std::function<void(const std::string&)> onFailure) {
+    Record("Purchase", {{"productId", productId}});
+    _ok.Keep(std::move(onSuccess));
+    _fail.Keep(std::move(onFailure));
+}
+void Billing::Confirm(const std::string& transactionId) { Record("Confirm", {{"transactionId", transactionId}}); }
+bool Billing::FinishInit(bool ok) { return _ready.Answer(ok); }
+bool Billing::CompletePurchase(const std::string& receipt, const std::string& transactionId) {
+    _fail.Keep(nullptr);
+    return _ok.Answer(receipt, transactionId);
+}
+bool Billing::FailPurchase(const std::string& error) {
+    _ok.Keep(nullptr);
+    return _fail.Answer(error);
+}
+
+// ---------------------------------------------------------------- Android
+
+eng::Json AndroidBridge::CallActivity(const std::string& method, const std::vector<std::string>& args) {
+    Record("CallActivity", {{"method", method}, {"args", args}});
+    auto it = _answers.find(method);
+    return it == _answers.end() ? eng::Json() : it->second;
+}
+eng::Json AndroidBridge::CallStatic(const std::string& className, const std::string& method,
+                                    const std::vector<std::string>& args) {
+    Record("CallStatic", {{"class", className}, {"method", method}, {"args", args}});
+    auto it = _answers.find(className + "." + method);
+    return it == _answers.end() ? eng::Json() : it->second;
+}
+void AndroidBridge::SetReceiver(std::function<void(const std::string&)> receiver) {
+    _receiver = std::move(receiver);
+}
+void AndroidBridge::SetAnswer(const std::string& method, eng::Json answer) { _answers[method] = std::move(answer); }
+bool AndroidBridge::SendToGame(const std::string& message) {
+    if (!_receiver) return false;
+    // The receiver in place at delivery gets it (the set may have been reset).
+    eng::Engine::instance().post([message] {
+        if (auto& r = Outside().android._receiver) r(message);
+    });
+    return true;
+}
+
+// ---------------------------------------------------------------- account SDK, web view
+
+void AccountSdk::Init(const std::string& server, const std::string& appId, const std::string& language) {
+    Record("Init", {{"server", server}, {"appId", appId}, {"language", language}});
+}
+void AccountSdk::Logon(bool isSwitch, std::function<void(int, const std::string&, const std::string&)> onDone,
+                       std::function<void()> onLogout) {
+    Record("Logon", {{"isSwitch", isSwitch}});
+    _logon.Keep(std::move(onDone));
+    _onLogout = std::move(onLogout);
+}
+void AccountSdk::Logout() {
+    Record("Logout");
+    if (auto fn = _onLogout) fn();
+}
+void AccountSdk::Pay(const eng::Json& order, std::function<void(int, const std::string&)> onDone) {
+    Record("Pay", {{"order", order}});
+    _pay.Keep(std::move(onDone));
+}
+bool AccountSdk::AnswerLogon(int code, const std::string& error, const std::string& userId) {
+    return _logon.Answer(code, error, userId);
+}
+bool AccountSdk::AnswerPay(int code, const std::string& error) { return _pay.Answer(code, error); }
+
+void WebView::Open(const std::string& url, bool embedded) {
+    Record("Open", {{"url", url}, {"embedded", embedded}});
+    _open = true;
+}
+void WebView::SetHeader(const std::string& name, const std::string& value) {
+    Record("SetHeader", {{"name", name}, {"value", value}});
+}
+void WebView::Close() {
+    Record("Close");
+    _open = false;
+}
+bool WebView::StartPage(const std::string& url) {
+    if (!_open || !_pageStarted) return false;
+    auto fn = _pageStarted;
+    fn(url);
+    return true;
+}
+
+OutsideServices& Outside() { return eng::reset_static<OutsideServices>(); }
+
+}  // namespace outside

@@ -1,0 +1,239 @@
+#pragma once
+// The outside services the client talks to through their vendors' SDKs: crash
+// reports, analytics, install attribution, Google, Facebook and Apple sign-in,
+// store billing, the Android bridge with its message receiver, the maker's
+// account SDK and the web views. None of them exists on this platform, so each
+// is a stand-in that records every call (in order, with its arguments) and
+// keeps the callbacks a real SDK would answer later; a test, or the host,
+// answers them. Answers run on the main thread, at once.
+//
+// Calls may carry keys (the attribution key, the crash reporter's id): they are
+// kept in memory for tests to check and never written to the log.
+//
+// `Outside()` is the device's one set of services; an engine reset (a process
+// restart) gives a fresh set.
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/json.h"
+
+namespace outside {
+
+struct Call {
+    std::string method;
+    eng::Json args;  // an object, keys as the SDK names its parameters
+};
+
+class ServiceFake {
+public:
+    explicit ServiceFake(std::string name) : _name(std::move(name)) {}
+    const std::string& name() const { return _name; }
+    const std::vector<Call>& calls() const { return _calls; }
+    std::vector<Call> callsOf(std::string_view method) const;
+    size_t count(std::string_view method) const;
+    // The arguments of the newest call of `method`; null when there was none.
+    eng::Json lastArgs(std::string_view method) const;
+
+protected:
+    void Record(std::string method, eng::Json args = eng::Json::object());
+
+private:
+    std::string _name;
+    std::vector<Call> _calls;
+};
+
+// A callback a test answers once; answering when nothing waits does nothing
+// and says so.
+template <class... A>
+class Pending {
+public:
+    void Keep(std::function<void(A...)> fn) { _fn = std::move(fn); }
+    bool waiting() const { return static_cast<bool>(_fn); }
+    bool Answer(A... a) {
+        if (!_fn) return false;
+        auto fn = std::move(_fn);
+        _fn = nullptr;
+        fn(a...);
+        return true;
+    }
+
+private:
+    std::function<void(A...)> _fn;
+};
+
+class CrashReporter : public ServiceFake {
+public:
+    CrashReporter() : ServiceFake("crash reporter") {}
+    void Start(const std::string& appId, const std::string& minimumLevel, bool catchUncaught);
+    void SetUserId(const std::string& userId);
+    void Report(const std::string& level, const std::string& text);
+    bool started() const { return count("Start") > 0; }
+};
+
+class Analytics : public ServiceFake {
+public:
+    Analytics() : ServiceFake("analytics") {}
+    void Init(const std::string& appId, const std::string& serverUrl);
+    void Login(const std::string& accountId);
+    void Logout();
+    void Track(const std::string& event, const eng::Json& properties = eng::Json::object());
+    void UserSet(const eng::Json& properties);
+};
+
+class Attribution : public ServiceFake {
+public:
+    Attribution() : ServiceFake("attribution") {}
+    void Init(const std::string& devKey, const std::string& appleAppId);
+    void Start();
+    void LogEvent(const std::string& event, const eng::Json& values = eng::Json::object());
+};
+
+class GoogleSignIn : public ServiceFake {
+public:
+    GoogleSignIn() : ServiceFake("google sign-in") {}
+    void Init();
+    void SignIn(std::function<void(const std::string& accountId)> onSuccess,
+                std::function<void(const std::string& error)> onFailure);
+    void SignOut();
+    // Test side.
+    bool AnswerSignIn(const std::string& accountId);
+    bool FailSignIn(const std::string& error);
+
+private:
+    Pending<const std::string&> _ok, _fail;
+};
+
+class Facebook : public ServiceFake {
+public:
+    Facebook() : ServiceFake("facebook") {}
+    void Init(std::function<void()> onInitialised);
+    void LogIn(const std::vector<std::string>& permissions, std::function<void(const std::string& userId)> onSuccess,
+               std::function<void(const std::string& error)> onFailure, std::function<void()> onCancel);
+    void LogOut();
+    void LogPurchase(double price, const std::string& currency);
+    void LogEvent(const std::string& event, const eng::Json& values = eng::Json::object());
+    // Test side.
+    bool FinishInit();
+    bool AnswerLogIn(const std::string& userId);
+    bool FailLogIn(const std::string& error);
+    bool CancelLogIn();
+
+private:
+    Pending<> _init, _cancel;
+    Pending<const std::string&> _ok, _fail;
+    void DropLogIn();
+};
+
+class AppleSignIn : public ServiceFake {
+public:
+    AppleSignIn() : ServiceFake("apple sign-in") {}
+    void SignIn(std::function<void(const std::string& error, const std::string& accountId)> onDone);
+    // Test side.
+    bool Answer(const std::string& error, const std::string& accountId);
+
+private:
+    Pending<const std::string&, const std::string&> _done;
+};
+
+class Billing : public ServiceFake {
+public:
+    Billing() : ServiceFake("billing") {}
+    void Init(const std::vector<std::string>& productIds, std::function<void(bool ok)> onReady);
+    void Purchase(const std::string& productId,
+                  std::function<void(const std::string& receipt, const std::string& transactionId)> onSuccess,
+                  std::function<void(const std::string& error)> onFailure);
+    void Confirm(const std::string& transactionId);
+    // Test side.
+    bool FinishInit(bool ok);
+    bool CompletePurchase(const std::string& receipt, const std::string& transactionId);
+    bool FailPurchase(const std::string& error);
+
+private:
+    Pending<bool> _ready;
+    Pending<const std::string&, const std::string&> _ok;
+    Pending<const std::string&> _fail;
+};
+
+// Calls into the Android side by method name with text arguments, and the text
+// messages it sends back to the game's one receiver.
+class AndroidBridge : public ServiceFake {
+public:
+    AndroidBridge() : ServiceFake("android bridge") {}
+    // A public method of the current activity; the answer a test set for the
+    // method, else null.
+    eng::Json CallActivity(const std::string& method, const std::vector<std::string>& args = {});
+    // A static method of a class ("com.zrkt.zrsdkopenapp.ZRSDKOpenApp", "openApp").
+    eng::Json CallStatic(const std::string& className, const std::string& method,
+                         const std::vector<std::string>& args = {});
+    // The game's receiver of messages from the Android side (one; a new one
+    // replaces it).
+    void SetReceiver(std::function<void(const std::string& message)> receiver);
+
+    // Test side.
+    void SetAnswer(const std::string& method, eng::Json answer);
+    // Delivered to the receiver on the main thread in the next frame, as the
+    // platform delivers them; false when there is no receiver.
+    bool SendToGame(const std::string& message);
+
+private:
+    std::map<std::string, eng::Json> _answers;
+    std::function<void(const std::string&)> _receiver;
+};
+
+// The maker's account SDK: its login views, account switching and payments.
+class AccountSdk : public ServiceFake {
+public:
+    AccountSdk() : ServiceFake("account sdk") {}
+    void Init(const std::string& server, const std::string& appId, const std::string& language);
+    void Logon(bool isSwitch, std::function<void(int code, const std::string& error, const std::string& userId)> onDone,
+               std::function<void()> onLogout);
+    void Logout();
+    void Pay(const eng::Json& order, std::function<void(int code, const std::string& error)> onDone);
+    // Test side.
+    bool AnswerLogon(int code, const std::string& error, const std::string& userId);
+    bool AnswerPay(int code, const std::string& error);
+
+private:
+    Pending<int, const std::string&, const std::string&> _logon;
+    Pending<int, const std::string&> _pay;
+    std::function<void()> _onLogout;
+};
+
+// The embedded web view (inside a UI panel) and the in-app browser.
+class WebView : public ServiceFake {
+public:
+    WebView() : ServiceFake("web view") {}
+    void Open(const std::string& url, bool embedded);
+    void SetHeader(const std::string& name, const std::string& value);
+    void Close();
+    void OnPageStarted(std::function<void(const std::string& url)> fn) { _pageStarted = std::move(fn); }
+    bool open() const { return _open; }
+    // Test side: the page at `url` begins to load.
+    bool StartPage(const std::string& url);
+
+private:
+    bool _open = false;
+    std::function<void(const std::string&)> _pageStarted;
+};
+
+struct OutsideServices {
+    CrashReporter crash;
+    Analytics analytics;
+    Attribution attribution;
+    GoogleSignIn google;
+    Facebook facebook;
+    AppleSignIn apple;
+    Billing billing;
+    AndroidBridge android;
+    AccountSdk account;
+    WebView webView;
+};
+
+OutsideServices& Outside();
+
+}  // namespace outside

@@ -1,0 +1,13 @@
+#include "services/FunctionUnlockManager.h"
+
+#include "engine/runtime.h"
+
+FunctionUnlockManager& FunctionUnlockManager::Instance() {
+    struct Tag;
+    return eng::reset_static<FunctionUnlockManager, Tag>();
+}
+
+void FunctionUnlockManager::UnlockFunctionByTask(const std::string& functionId, const std::function<void()>& callback) {
+    pending.push_back(functionId);
+    if (callback) callback();
+}

@@ -1,0 +1,89 @@
+// The outside services' stand-ins: calls recorded in order, callbacks kept
+// until a test answers, one answer per call, and a fresh set per process.
+#include <gtest/gtest.h>
+
+#include "engine/runtime.h"
+#include "sdk/OutsideServices.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using outside::Outside;
+
+class OutsideServicesTest : public testing_support::EngineTest {};
+
+TEST_F(OutsideServicesTest, CallsAreRecordedWithTheirArguments) {
+    auto& o = Outside();
+    o.crash.Start("0123456789", "error", true);
+    o.attribution.Init("dev-key", "apple-id");
+    o.analytics.Track("change_view_Login", {{"from", ""}, {"to", "Login"}});
+    EXPECT_TRUE(o.crash.started());
+    EXPECT_EQ(o.crash.lastArgs("Start")["minimumLevel"], "error");
+    EXPECT_EQ(o.attribution.lastArgs("Init")["devKey"], "dev-key");
+    ASSERT_EQ(o.analytics.calls().size(), 1u);
+    EXPECT_EQ(o.analytics.calls()[0].args["properties"]["to"], "Login");
+    EXPECT_TRUE(o.google.lastArgs("SignIn").is_null());
+}
+
+TEST_F(OutsideServicesTest, OneAnswerEndsACall) {
+    auto& o = Outside();
+    std::vector<std::string> got;
+    o.facebook.LogIn({"public_profile", "email"}, [&](const std::string& id) { got.push_back("ok " + id); },
+                     [&](const std::string& e) { got.push_back("fail " + e); }, [&] { got.push_back("cancel"); });
+    EXPECT_TRUE(o.facebook.CancelLogIn());
+    EXPECT_FALSE(o.facebook.AnswerLogIn("fb-1"));
+    EXPECT_FALSE(o.facebook.FailLogIn("late"));
+
+    o.google.SignIn([&](const std::string& id) { got.push_back("google " + id); },
+                    [&](const std::string& e) { got.push_back("google fail " + e); });
+    EXPECT_TRUE(o.google.AnswerSignIn("g-7"));
+    EXPECT_FALSE(o.google.FailSignIn("late"));
+
+    o.billing.Purchase("P_0.99", [&](const std::string& r, const std::string& t) { got.push_back(r + "/" + t); },
+                       [&](const std::string& e) { got.push_back("billing fail " + e); });
+    EXPECT_TRUE(o.billing.FailPurchase("cancelled"));
+    EXPECT_FALSE(o.billing.CompletePurchase("r", "t"));
+
+    o.account.Logon(false, [&](int code, const std::string&, const std::string& uid) {
+        got.push_back("account " + std::to_string(code) + " " + uid);
+    }, [&] { got.push_back("logged out"); });
+    EXPECT_TRUE(o.account.AnswerLogon(0, "", "u-1"));
+    o.account.Logout();
+    EXPECT_EQ(got, (std::vector<std::string>{"cancel", "google g-7", "billing fail cancelled", "account 0 u-1",
+                                             "logged out"}));
+}
+
+TEST_F(OutsideServicesTest, TheAndroidSideAnswersAndSendsOnTheMainThreadNextFrame) {
+    auto& android = Outside().android;
+    EXPECT_TRUE(android.CallStatic("com.zrkt.zrsdkopenapp.ZRSDKOpenApp", "openApp", {"https://example.org"}).is_null());
+    android.SetAnswer("com.zrkt.zrsdkopenapp.ZRSDKOpenApp.openApp", false);
+    EXPECT_EQ(android.CallStatic("com.zrkt.zrsdkopenapp.ZRSDKOpenApp", "openApp", {"u"}), false);
+
+    EXPECT_FALSE(android.SendToGame("1`0`"));
+    std::vector<std::string> received;
+    android.SetReceiver([&](const std::string& m) { received.push_back(m); });
+    EXPECT_TRUE(android.SendToGame("2`0`token"));
+    EXPECT_TRUE(received.empty());
+    step();
+    EXPECT_EQ(received, std::vector<std::string>{"2`0`token"});
+}
+
+TEST_F(OutsideServicesTest, AWebViewReportsPagesOnlyWhileOpen) {
+    auto& web = Outside().webView;
+    std::vector<std::string> pages;
+    web.OnPageStarted([&](const std::string& url) { pages.push_back(url); });
+    EXPECT_FALSE(web.StartPage("http://a"));
+    web.Open("http://a", true);
+    EXPECT_TRUE(web.StartPage("http://a/next"));
+    web.Close();
+    EXPECT_FALSE(web.StartPage("http://b"));
+    EXPECT_EQ(pages, std::vector<std::string>{"http://a/next"});
+}
+
+TEST_F(OutsideServicesTest, ARestartGivesAFreshSet) {
+    Outside().analytics.Login("10001");
+    eng::Engine::instance().reset();
+    EXPECT_TRUE(Outside().analytics.calls().empty());
+}
+
+}  // namespace

@@ -1,0 +1,367 @@
+#include "tests/support/local_services.h"
+
+#include <nettle/des.h>
+#include <nettle/md5.h>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace svc {
+
+std::string hex(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += kDigits[c >> 4];
+        out += kDigits[c & 15];
+    }
+    return out;
+}
+
+std::string md5_hex(std::string_view bytes) {
+    md5_ctx ctx;
+    md5_init(&ctx);
+    md5_update(&ctx, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
+    uint8_t digest[MD5_DIGEST_SIZE];
+    md5_digest(&ctx, sizeof digest, digest);
+    return hex(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
+}
+
+std::string des_encrypt(std::string_view plain, const std::array<uint8_t, 8>& key) {
+    des_ctx ctx;
+    des_set_key(&ctx, key.data());
+    std::string padded(plain);
+    const size_t pad = 8 - padded.size() % 8;
+    padded.append(pad, static_cast<char>(pad));
+    std::string out(padded.size(), '\0');
+    uint8_t chain[8];
+    std::copy(key.begin(), key.end(), chain);
+    for (size_t at = 0; at < padded.size(); at += 8) {
+        uint8_t block[8];
+        for (int i = 0; i < 8; ++i) block[i] = static_cast<uint8_t>(padded[at + i]) ^ chain[i];
+        des_encrypt(&ctx, 8, chain, block);
+        std::copy(chain, chain + 8, reinterpret_cast<uint8_t*>(out.data()) + at);
+    }
+    return out;
+}
+
+std::string zlib(std::string_view bytes) {
+    uLongf len = compressBound(static_cast<uLong>(bytes.size()));
+    std::string out(len, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &len, reinterpret_cast<const Bytef*>(bytes.data()),
+                  static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+        throw std::runtime_error("zlib failed");
+    out.resize(len);
+    return out;
+}
+
+std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace svc
+
+namespace {
+
+using svc::read_file;
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+HttpPeer::Answer json_answer(const std::string& errmsg, const eng::Json& data) {
+    eng::Json body = {{"errmsg", errmsg}, {"data", data}};
+    return HttpPeer::Answer::reply(200, body.dump());
+}
+
+void write_file(const std::filesystem::path& p, std::string_view bytes) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + p.string());
+}
+
+void put_u32_field(std::string& out, uint32_t v) {
+    std::string field(32, '\0');
+    for (int i = 0; i < 4; ++i) field[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    out += field;
+}
+
+// A configuration database of the world for one language.
+std::string config_database(const std::string& language) {
+    static std::atomic<int> counter{0};
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("zrservices-db-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".sqlite");
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot create the world database");
+    const std::string sql =
+        "CREATE TABLE t_config (key TEXT PRIMARY KEY, value TEXT);"
+        "INSERT INTO t_config VALUES ('isIOSVerify', '0');"
+        "INSERT INTO t_config VALUES ('language', '" + language + "');";
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw std::runtime_error("cannot fill the world database");
+    std::string bytes = read_file(file);
+    std::filesystem::remove(file);
+    return bytes;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- version service
+
+VersionService::VersionService() {
+    peer.script([this](const HttpPeer::Request& r) {
+        if (r.method != "POST" || r.target != kPath) return HttpPeer::Answer::reply(404, "");
+        std::lock_guard lock(m_);
+        eng::Json data = standing_;
+        if (!queued_.empty()) {
+            data = queued_.front();
+            queued_.erase(queued_.begin());
+        }
+        return json_answer("", data);
+    });
+}
+
+void VersionService::queue_state(eng::Json data) {
+    std::lock_guard lock(m_);
+    queued_.push_back(std::move(data));
+}
+
+void VersionService::set_state(eng::Json data) {
+    std::lock_guard lock(m_);
+    standing_ = std::move(data);
+}
+
+std::vector<Fields> VersionService::checks() const {
+    std::vector<Fields> out;
+    for (const auto& r : peer.requests())
+        if (r.method == "POST" && r.target == kPath) out.push_back(r.form());
+    return out;
+}
+
+// ---------------------------------------------------------------- login service
+
+LoginService::LoginService() {
+    peer.script([this](const HttpPeer::Request& r) {
+        eng::Json record = eng::Json::parse(r.body, nullptr, false);
+        if (r.method != "POST" || !record.is_object() || !record.contains("rpcCmd"))
+            return HttpPeer::Answer::reply(400, "");
+        const auto text = [&](const char* k) {
+            return record.contains(k) && record[k].is_string() ? record[k].get<std::string>() : std::string();
+        };
+        const std::string cmd = text("rpcCmd"), uid = text("uid");
+        Handler handler;
+        bool signed_ok;
+        {
+            std::lock_guard lock(m_);
+            records_.push_back(record);
+            auto tok = tokens_.find(uid);
+            const std::string token = tok == tokens_.end() ? "" : tok->second;
+            signed_ok = text("sign") == svc::md5_hex(text("sendId") + uid + token);
+            if (!signed_ok) ++bad_;
+            auto it = handlers_.find(cmd);
+            if (it != handlers_.end()) handler = it->second;
+        }
+        if (!signed_ok) return json_answer("SIGN_ERROR", nullptr);
+        if (!handler) return json_answer("NO_SUCH_CMD", nullptr);
+        const Reply reply = handler(record.contains("data") ? record["data"] : eng::Json(), record);
+        return json_answer(reply.errmsg, reply.data);
+    });
+}
+
+void LoginService::on(const std::string& rpcCmd, Handler handler) {
+    std::lock_guard lock(m_);
+    handlers_[rpcCmd] = std::move(handler);
+}
+
+void LoginService::on(const std::string& rpcCmd, eng::Json data) {
+    on(rpcCmd, [data](const eng::Json&, const eng::Json&) { return Reply{"", data}; });
+}
+
+void LoginService::issue_token(const std::string& uid, const std::string& token) {
+    std::lock_guard lock(m_);
+    tokens_[uid] = token;
+}
+
+std::vector<eng::Json> LoginService::records() const {
+    std::lock_guard lock(m_);
+    return records_;
+}
+
+std::vector<eng::Json> LoginService::records_for(const std::string& rpcCmd) const {
+    std::vector<eng::Json> out;
+    for (auto& r : records())
+        if (r.value("rpcCmd", "") == rpcCmd) out.push_back(r);
+    return out;
+}
+
+int LoginService::bad_signatures() const {
+    std::lock_guard lock(m_);
+    return bad_;
+}
+
+// ---------------------------------------------------------------- download service
+
+DownloadService::DownloadService(std::filesystem::path root) : root_(std::move(root)) {
+    peer.script([this](const HttpPeer::Request& r) {
+        std::string path = r.target.substr(0, r.target.find('?'));
+        if (r.method != "GET") return HttpPeer::Answer::reply(405, "");
+        // Only plain names below the root are served.
+        const std::filesystem::path rel = std::filesystem::path(path).relative_path();
+        for (const auto& part : rel)
+            if (part == ".." || part == ".") return HttpPeer::Answer::reply(404, "");
+        const auto file = root_ / rel;
+        if (rel.empty() || !std::filesystem::is_regular_file(file)) return HttpPeer::Answer::reply(404, "");
+        HttpPeer::Answer a = HttpPeer::Answer::reply(200, read_file(file));
+        a.content_type = "application/octet-stream";
+        std::lock_guard lock(m_);
+        auto it = faults_.find(path);
+        if (it != faults_.end() && it->second.times != 0) {
+            Fault& f = it->second;
+            if (f.times > 0) --f.times;
+            if (f.status) return HttpPeer::Answer::reply(f.status, "");
+            a.bytes_per_second = f.bytes_per_second;
+            a.cut_after = f.cut_after;
+            a.stall_after = f.stall_after;
+        }
+        return a;
+    });
+}
+
+void DownloadService::fault(const std::string& path, Fault f) {
+    std::lock_guard lock(m_);
+    faults_[path] = f;
+}
+
+std::vector<std::string> DownloadService::gets() const {
+    std::vector<std::string> out;
+    for (const auto& r : peer.requests())
+        if (r.method == "GET") out.push_back(r.target);
+    return out;
+}
+
+// ---------------------------------------------------------------- the development world
+
+std::string DevWorld::config_pack(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string out;
+    for (const auto& [name, bytes] : entries) {
+        put_u32_field(out, static_cast<uint32_t>(name.size()));
+        out += name;
+        const std::string packed = svc::zlib(bytes);
+        put_u32_field(out, static_cast<uint32_t>(packed.size()));
+        out += packed;
+    }
+    return out;
+}
+
+std::string DevWorld::asset_pack(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries,
+                                 const std::vector<std::string>& dependencies) {
+    eng::Json header = {{"name", name}, {"dependencies", dependencies}, {"entries", eng::Json::array()}};
+    std::string data;
+    for (const auto& [path, bytes] : entries) {
+        header["entries"].push_back({{"path", path}, {"offset", data.size()}, {"size", bytes.size()}});
+        data += bytes;
+    }
+    const std::string head = header.dump();
+    std::string out = "ZRPACK01";
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((head.size() >> (8 * i)) & 0xFF);
+    return out + head + data;
+}
+
+void DevWorld::write_downloads(const std::filesystem::path& root) {
+    write_file(root / "static" / (std::to_string(kStaticLibVersion) + ".zrbundle"),
+               config_pack({{std::to_string(kStaticLibVersion) + "-cn.sqlite", config_database("cn")},
+                            {std::to_string(kStaticLibVersion) + "-tw.sqlite", config_database("tw")},
+                            {"world.json", R"({"name":"development"})"}}));
+    const std::string scene = R"({"format":"zr.scene/1","roots":[{"name":"GameRoot"}]})";
+    const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> packs = {
+        {"hot_scenes_game.ab", {{"Assets/ResourcesHot/BuildOut/Scenes/Game.unity", scene}}},
+        {"hot_scenes_map_player.ab",
+         {{"Assets/ResourcesHot/BuildOut/Scenes/Map_Player.unity",
+           R"({"format":"zr.scene/1","roots":[{"name":"MapPlayer"}]})"}}},
+    };
+    eng::Json bundles = eng::Json::object();
+    for (const auto& [name, entries] : packs) {
+        const std::string bytes = asset_pack(name, entries);
+        write_file(root / "bundles" / name, bytes);
+        bundles[name] = {svc::md5_hex(bytes), bytes.size()};
+    }
+    write_file(root / "bundles" / "bundle_config.json", eng::Json{{"platform", "android"}, {"bundles", bundles}}.dump());
+    write_file(root / "bundles" / "bundle_version_v2.txt", std::to_string(kBundleVersion));
+}
+
+void DevWorld::write_client(const std::filesystem::path& data_folder, const std::vector<std::string>& version_addresses,
+                            const std::array<uint8_t, 8>& key, const std::filesystem::path& settings_file) {
+    const eng::Json build = {{"versionAddress", version_addresses},
+                             {"productId", kProductId},
+                             {"version", kVersion},
+                             {"logonScript", "LogonOversea"},
+                             {"releaseType", 0}};
+    const auto streaming = data_folder / "StreamingAssets";
+    write_file(streaming / "config_build_public.ini", svc::des_encrypt(build.dump(), key));
+    write_file(streaming / "ZRAssetBundles" / "bundle_config.json",
+               eng::Json{{"platform", "android"}, {"bundles", eng::Json::object()}}.dump());
+    write_file(streaming / "ZRAssetBundles" / "bundle_version_v2.txt", "1");
+    const eng::Json settings = {
+        {"crypto", {{"des_key", svc::hex(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()))}}},
+        {"device",
+         {{"unique_id", "dev-device-0001"},
+          {"model", "zrclient-dev"},
+          {"os", "Android OS 11 / API-30"},
+          {"system_language", "ChineseSimplified"},
+          {"android_api_level", 30},
+          {"reachability", "other"}}}};
+    write_file(settings_file, settings.dump(2));
+}
+
+LocalServices::LocalServices(const std::filesystem::path& world) : download(world) {
+    DevWorld::write_downloads(world);
+    version.set_state({{"state", "USE_INIT_CONFIG"}, {"address", "127.0.0.1:" + std::to_string(login.port())}});
+    const std::string d = download.url();
+    login.on("logon.logic_logon.on_getVersionInfo",
+             eng::Json{{"dllVersion", 0},
+                       {"dllMD5", ""},
+                       {"dllDownloadUrls", ""},
+                       {"staticLibVersion", DevWorld::kStaticLibVersion},
+                       {"staticDownloadUrls", d + "/static/" + std::to_string(DevWorld::kStaticLibVersion) + ".zrbundle"},
+                       {"bundleVer", DevWorld::kBundleVersion},
+                       {"bundleUrl", d + "/bundles/"}});
+    login.on("logon.logic_logon.on_logon", eng::Json{{"uid", DevWorld::kUid},
+                                                     {"token", kToken},
+                                                     {"checkInterval", "1"},
+                                                     {"checkTimeout", "8"},
+                                                     {"timeZoneOffset", "8"},
+                                                     {"maintainTips", ""},
+                                                     {"areaId", "1"},
+                                                     {"isNewUser", "1"},
+                                                     {"isBind", false}});
+    login.issue_token(DevWorld::kUid, kToken);
+    login.on("logon.logic_select_area.on_getAllAreaSerInfos",
+             eng::Json::array({{{"areaId", 1},
+                                {"name", "S1"},
+                                {"state", 2},
+                                {"isNew", true},
+                                {"ip", "127.0.0.1"},
+                                {"tcpPort", game.port()},
+                                {"pid", ""},
+                                {"playerLv", 0},
+                                {"faceId", ""},
+                                {"frame_id", 0},
+                                {"idHide", false}}}));
+    game.reply("main.logic_player.on_recvPlayerHeart",
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
+                                    eng::Json{{"RollDataBugVersion", 0}, {"StaticRollDataVersion", 0}}));
+}
+
+}  // namespace testing_support

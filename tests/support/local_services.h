@@ -1,0 +1,171 @@
+#pragma once
+// The login-side services and the download server of the game, as local
+// servers for development and tests, each on 127.0.0.1 with a port of its own:
+//   VersionService   the version check (form POST, a state answer)
+//   LoginService     the HTTP RPC server (JSON records, signature checked)
+//   DownloadService  static files (configuration pack, asset packs) with
+//                    throttling, status injection, close mid-body and stall
+// and, as the game server, GameServerPeer. Every service records the requests
+// it got and is scripted per test. Their codecs (forms, records, digests, the
+// game server's frames) are written here, apart from the client's.
+//
+// LocalServices starts all four with the answers of a fixed development world;
+// DevWorld writes that world's files (a configuration pack and asset packs, by
+// writers of their own) and the client side of it (build configuration,
+// shipped manifest, settings).
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/json.h"
+#include "tests/support/game_server_peer.h"
+#include "tests/support/http_peer.h"
+
+namespace testing_support {
+
+namespace svc {
+// 32 lower-case hex digits.
+std::string md5_hex(std::string_view bytes);
+// DES-CBC with PKCS #7 padding, key = IV.
+std::string des_encrypt(std::string_view plain, const std::array<uint8_t, 8>& key);
+std::string zlib(std::string_view bytes);
+std::string hex(std::string_view bytes);
+// The whole file; "" when it cannot be read.
+std::string read_file(const std::filesystem::path& p);
+}  // namespace svc
+
+class VersionService {
+public:
+    static constexpr const char* kPath = "/rpc/logon.logic_version_ctrl.on_versionCtrl";
+
+    VersionService();
+    int port() const { return peer.port(); }
+    std::string address() const { return "127.0.0.1:" + std::to_string(peer.port()); }
+
+    // The answer's data ({"state": ..., ...}): the queued ones in order, each
+    // once, then the standing one.
+    void queue_state(eng::Json data);
+    void set_state(eng::Json data);
+    // Form requests to the check's path, in arrival order.
+    std::vector<std::vector<std::pair<std::string, std::string>>> checks() const;
+
+    HttpPeer peer;  // raw faults: peer.queue(HttpPeer::Answer::close()) ...
+
+private:
+    mutable std::mutex m_;
+    std::vector<eng::Json> queued_;
+    eng::Json standing_;
+};
+
+class LoginService {
+public:
+    struct Reply {
+        std::string errmsg;
+        eng::Json data;
+    };
+    // The request's "data" and the whole record.
+    using Handler = std::function<Reply(const eng::Json& data, const eng::Json& record)>;
+
+    LoginService();
+    int port() const { return peer.port(); }
+
+    // The answer of a command (replacing the previous one); an unknown command
+    // answers errmsg "NO_SUCH_CMD".
+    void on(const std::string& rpcCmd, Handler handler);
+    void on(const std::string& rpcCmd, eng::Json data);
+    // A uid and the token its signature is checked with (the login answer's).
+    void issue_token(const std::string& uid, const std::string& token);
+
+    // Records of every request, parsed, in arrival order; those of one command.
+    std::vector<eng::Json> records() const;
+    std::vector<eng::Json> records_for(const std::string& rpcCmd) const;
+    // Records whose signature did not match (answered "SIGN_ERROR").
+    int bad_signatures() const;
+
+    HttpPeer peer;
+
+private:
+    mutable std::mutex m_;
+    std::map<std::string, Handler> handlers_;
+    std::map<std::string, std::string> tokens_;
+    std::vector<eng::Json> records_;
+    int bad_ = 0;
+};
+
+class DownloadService {
+public:
+    struct Fault {
+        int status = 0;                     // not 0: answer this status instead
+        double bytes_per_second = 0;        // throttle
+        std::optional<size_t> cut_after;    // close after this many body bytes
+        std::optional<size_t> stall_after;  // stall after this many body bytes
+        int times = 1;                      // requests it applies to (-1: all)
+
+        static Fault answer_status(int s) { Fault f; f.status = s; return f; }
+        static Fault throttle(double bps) { Fault f; f.bytes_per_second = bps; return f; }
+        static Fault cut(size_t bytes) { Fault f; f.cut_after = bytes; return f; }
+        static Fault stall(size_t bytes) { Fault f; f.stall_after = bytes; return f; }
+    };
+
+    explicit DownloadService(std::filesystem::path root);
+    int port() const { return peer.port(); }
+    std::string url() const { return peer.url(); }
+
+    // Applies to GETs of `path` (as requested, "/bundles/a.ab").
+    void fault(const std::string& path, Fault f);
+    // Paths of the GETs, in arrival order.
+    std::vector<std::string> gets() const;
+
+    HttpPeer peer;
+
+private:
+    std::filesystem::path root_;
+    mutable std::mutex m_;
+    std::map<std::string, Fault> faults_;
+};
+
+// The fixed development world.
+struct DevWorld {
+    static constexpr int kStaticLibVersion = 57;
+    static constexpr int kBundleVersion = 2;
+    static constexpr const char* kProductId = "zr_dev";
+    static constexpr const char* kVersion = "1.0.0";
+    static constexpr const char* kUid = "10001";
+
+    // The download server's folder: static/57.zrbundle and bundles/ with the
+    // manifest, its version file and the packs.
+    static void write_downloads(const std::filesystem::path& root);
+    // A client data folder (StreamingAssets with the build configuration under
+    // `key` and the shipped manifest), and the client's settings file naming
+    // the same key. The device id is a fixture value.
+    static void write_client(const std::filesystem::path& data_folder, const std::vector<std::string>& version_addresses,
+                             const std::array<uint8_t, 8>& key, const std::filesystem::path& settings_file);
+
+    // A configuration pack: [name length u32le in 32 bytes][name][data length
+    // u32le in 32 bytes][zlib data], entry after entry.
+    static std::string config_pack(const std::vector<std::pair<std::string, std::string>>& entries);
+    // An asset pack in the packs' file format.
+    static std::string asset_pack(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries,
+                                  const std::vector<std::string>& dependencies = {});
+};
+
+class LocalServices {
+public:
+    // Writes the world's downloads under `world` and answers as that world.
+    explicit LocalServices(const std::filesystem::path& world);
+
+    VersionService version;
+    LoginService login;
+    DownloadService download;
+    GameServerPeer game;
+
+    // The login answer's token of the development world.
+    static constexpr const char* kToken = "tk-dev";
+};
+
+}  // namespace testing_support

@@ -1,0 +1,76 @@
+// The local game services as one program, serving the development world:
+//   zrservices --world DIR --client DIR [--timeout S]
+// writes the world's downloads under the world folder, prepares a client data
+// folder for it (build configuration, shipped manifest, "zrclient.json" with a
+// key made for this run), prints one line per service and then "ready", and
+// serves until it is stopped (SIGINT, SIGTERM) or the time-out passes.
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "tests/support/local_services.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void on_signal(int) { g_stop = 1; }
+
+int usage() {
+    std::cerr << "usage: zrservices --world DIR --client DIR [--timeout SECONDS]\n";
+    return 2;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path world, client;
+    double timeout = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc) return usage();
+        if (a == "--world") world = argv[++i];
+        else if (a == "--client") client = argv[++i];
+        else if (a == "--timeout") timeout = std::stod(argv[++i]);
+        else return usage();
+    }
+    if (world.empty() || client.empty()) return usage();
+    std::signal(SIGINT, on_signal);
+    std::signal(SIGTERM, on_signal);
+
+    try {
+        testing_support::LocalServices services(world);
+        // A key of this run only: the client's settings name it, the build
+        // configuration is protected with it.
+        std::array<uint8_t, 8> key{};
+        std::random_device rd;
+        for (auto& b : key) b = static_cast<uint8_t>(rd());
+        testing_support::DevWorld::write_client(client, {"127.0.0.1:" + std::to_string(services.version.port())}, key,
+                                                client / "zrclient.json");
+        std::cout << "version service 127.0.0.1:" << services.version.port() << "\n"
+                  << "login service 127.0.0.1:" << services.login.port() << "\n"
+                  << "download service 127.0.0.1:" << services.download.port() << "\n"
+                  << "game server 127.0.0.1:" << services.game.port() << "\n"
+                  << "ready" << std::endl;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+        size_t seen = 0;
+        while (!g_stop && (timeout <= 0 || std::chrono::steady_clock::now() < end)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // One line per request, so a run shows what the client asked for.
+            const auto version = services.version.peer.requests();
+            const auto login = services.login.records();
+            const auto gets = services.download.gets();
+            const auto game = services.game.requests();
+            const size_t total = version.size() + login.size() + gets.size() + game.size();
+            if (total == seen) continue;
+            seen = total;
+            std::cout << "requests: version " << version.size() << ", login " << login.size() << ", download "
+                      << gets.size() << ", game " << game.size() << std::endl;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "zrservices: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
