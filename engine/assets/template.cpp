@@ -255,6 +255,7 @@ Vec3 read_vec3(const Json& v, TemplateReader& r) {
 
 void TemplateReader::build(const Json& desc, SceneObject& parent) {
     if (!desc.is_object()) fail("a scene object is a JSON object");
+    if (depth_ >= kMaxObjectNesting) fail("objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
     Ref<SceneObject> o = SceneObject::create(text(desc, "name", "GameObject"), &parent.transform());
     if (desc.contains("id")) {
         std::string id = text(desc, "id");
@@ -296,7 +297,9 @@ void TemplateReader::build(const Json& desc, SceneObject& parent) {
     }
     if (desc.contains("children")) {
         if (!desc["children"].is_array()) fail("\"children\" is a list");
+        ++depth_;
         for (const Json& child : desc["children"]) build(child, *o);
+        --depth_;
     }
 }
 
