@@ -192,7 +192,8 @@ CardHero_To_ArmyAttribute::CardHero_To_ArmyAttribute(const CardHeroModel& hero, 
     PersonalitySfx = c.personality_sfx();
 
     SkillList camp;
-    for (const auto& entry : *hero.GetCampSkills(group)) camp.push_back(entry.second);
+    const auto campSkills = hero.GetCampSkills(group);  // held: the loop reads into it
+    for (const auto& entry : *campSkills) camp.push_back(entry.second);
     const CardAttributeMap sums = CalcCampSkillValues(hero, camp);
     auto a = [&hero](C x) { return Value(hero, x); };
     auto s = [&sums](C x) { return CardBaseModel::GetAttributeValueInInternal(sums, static_cast<int>(x)); };

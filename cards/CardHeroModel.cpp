@@ -251,7 +251,8 @@ void CardHeroModel::UpdateSkillValue() {
 void CardHeroModel::UpdateAttributes() {
     auto module = Modules::CardModule();
     if (!module || !module->cache_t_card_attribute()) throw eng::NullReferenceError("CardModule is not loaded");
-    for (const auto& row : *module->cache_t_card_attribute()->GetAll()) UpdateSingleAttribute(parse_int32(row->id));
+    const auto rows = module->cache_t_card_attribute()->GetAll();
+    for (const auto& row : *rows) UpdateSingleAttribute(parse_int32(row->id));
 }
 
 void CardHeroModel::UpdateSingleAttribute(int t) {

@@ -76,9 +76,11 @@ struct Config {
     std::vector<Cells> pawns{WithCells(card_rows::Pawn("1"), {{"corps_skill_unlock_config", "0"}})};
     // 201 takes 10 from Strength, 202 adds 10 % of the base Strength, 203
     // adds 5 to CritRatio, 204 changes Weight; 205 is 201 without the
-    // self-attribute trigger.
+    // self-attribute trigger; 206 adds 20 % of the battle Strength it depends on.
+    // Effects 602 (Strength Sub on the origin) and 605 (ImmuneRatioForAny Add)
+    // are for camp skills.
     std::vector<Cells> passives{Passive("201", "503"), Passive("202", "601"), Passive("203", "603", "5"),
-                                Passive("204", "604"), Passive("205", "503", "10", "0")};
+                                Passive("204", "604"), Passive("205", "503", "10", "0"), Passive("206", "606", "20")};
     std::vector<Cells> corps{WithCells(Passive("62", "503"), {{"fightAddRatio", "0.1"}})};
     std::vector<Cells> camps;
     std::vector<Cells> equips;
@@ -97,7 +99,11 @@ struct Config {
             ConfigTable::FromCells("t_skill_affect_mem_map",
                                    {skill_rows::Affect("503", "101", "2"),
                                     WithCells(skill_rows::Affect("601", "101", "1"), {{"attri_change_depend_type", "1"}}),
-                                    skill_rows::Affect("603", "116", "1"), skill_rows::Affect("604", "104", "1")}),
+                                    WithCells(skill_rows::Affect("602", "101", "2"), {{"attri_change_depend_type", "1"}}),
+                                    skill_rows::Affect("603", "116", "1"), skill_rows::Affect("604", "104", "1"),
+                                    skill_rows::Affect("605", "208", "1"),
+                                    WithCells(skill_rows::Affect("606", "101", "1"),
+                                              {{"attri_change_depend_type", "1"}, {"attri_depend_type", "101"}})}),
             Table("t_skill_passive_mem_map", passives, skill_rows::Passive()),
             ConfigTable::FromCells("t_skill_corps_mem_map", corps),
             ConfigTable::FromCells("t_skill_attack_mem_map",
