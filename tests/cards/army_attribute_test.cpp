@@ -10,6 +10,7 @@
 #include "engine/error.h"
 #include "services/FunctionUnlockManager.h"
 #include "tests/cards/hero_fixture.h"
+#include "tests/net/rpc_fixture.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -280,6 +281,34 @@ TEST_F(ArmyTest, AttackRangeAndTheSkillSum) {
     EXPECT_EQ(CardArmyAttribute::CalcPassiveSkillValues(base, {skill(202)}).Get(1), 0.f)
         << "a dependency type without a base value gives 0";
     EXPECT_EQ(CardArmyAttribute::CardAttributeSkillMap().size(), 25u);
+}
+
+// The fighting report goes to a real game server.
+class FightingReportTest : public net_testing::RpcTest {
+protected:
+    static constexpr const char* kSave = "main.logic_card_and_group.on_saveCardFighting";
+};
+
+TEST_F(FightingReportTest, EveryRecomputationOfAnOwnedCardIsReported) {
+    hero_db::Config config;
+    config.common = WithCells(config.common, {{"baseFightingCapacity", "10"}, {"baseGrowB1", "10"},
+                                              {"baseGrowB2", "5"}, {"baseGrowKValue", "10"}, {"growRatioAdd", "10"},
+                                              {"ArmsBasicsCombat", "100"}, {"ArmsAddCombat", "10"}, {"ArmsAdd0", "1.5"}});
+    config.Open(device_root / "config.sqlite");
+    Connect();
+    eng::Json record = Record("A", 11);
+    record["equip_rarity"] = 1;
+    record["equipsInfo"] = {0, 1, 2};
+    record["pawnData"]["pawn_level"] = 11;
+    CardHeroModel hero(Shared(record), std::nullopt);
+    hero.CalculateFightingAndRequestSave();
+    hero.RefreshByNetData(Shared(record), true);  // unchanged, sent again
+    ASSERT_TRUE(peer.wait_requests(2, 5));
+    const auto sent = peer.requests_for(kSave);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(eng::json::dump(sent[0]["data"]), R"({"pcid":"A","fightingWithoutGroup":"903"})");
+    EXPECT_EQ(sent[1]["data"], sent[0]["data"]);
+    EXPECT_EQ(hero.fightingWithoutGroup, 903);
 }
 
 }  // namespace
