@@ -12,6 +12,8 @@
 #include "tests/cards/hero_fixture.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/engine_fixture.h"
+#include "tilemap/TilemapDialog.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
@@ -209,6 +211,25 @@ TEST_F(ArmyTest, HeroConverter) {
     hero->info = nullptr;
     EXPECT_EQ(CardArmyAttribute::CreateByCard(*hero, nullptr, CardFaction::Army1), nullptr);
     EXPECT_TRUE(log->has(LogLevel::Error, "no catalogue entry"));
+}
+
+TEST_F(ArmyTest, AreaBonusesReachTheLocalSideOnly) {
+    config.extra = {{"t_adv_map_info", {"GroupId", "dynasty"}, {{"m1", "2"}}}};
+    Open();
+    auto buffs = Modules::BuffModule();
+    buffs->attributes.card_dynasty_attribute_values["2"] = {{20, 30.f}, {26, 0.05f}};
+    auto dialog = std::make_shared<TilemapDialog>();
+    dialog->Current_Map_ID = "m1";
+    Dialogs::SetTilemapDialog(dialog);
+    CardHeroModel hero(Shared(Record("A")), std::nullopt);
+    const float phy = hero.GetAttributeValue(static_cast<int>(C::PhyDFS));
+    auto local = CardArmyAttribute::CreateByCard(hero, nullptr, CardFaction::Army1);
+    auto opponent = CardArmyAttribute::CreateByCard(hero, nullptr, CardFaction::Army2);
+    EXPECT_EQ(local->PhyDFS, phy + 30);
+    EXPECT_EQ(opponent->PhyDFS, phy);
+    EXPECT_FLOAT_EQ(local->CritRatio, 5.f) << "an area ratio of 0.05 scales by 100";
+    EXPECT_EQ(opponent->CritRatio, 0.f);
+    Dialogs::SetTilemapDialog(nullptr);
 }
 
 TEST_F(ArmyTest, TroopAndMountConverters) {

@@ -92,6 +92,7 @@ struct Config {
                                                      {"equipmentCombatPowerParameters2", "10"},
                                                      {"equipmentCombatPowerParameters3", "5"}};
     std::vector<std::vector<std::string>> countries{{"1", "flag_feng1"}};
+    std::vector<ConfigTable> extra;
 
     std::vector<ConfigTable> Tables() const {
         std::vector<ConfigTable> t{
@@ -136,6 +137,7 @@ struct Config {
         for (const char* table : {"t_card_job", "t_card_equip_upstart", "t_up_start_VS_herolevel", "t_pawn_grow",
                                   "t_territory_info", "t_card_rarity"})
             t.push_back(Empty(table, {"id"}));
+        t.insert(t.end(), extra.begin(), extra.end());
         return t;
     }
 
