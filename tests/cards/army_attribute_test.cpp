@@ -146,6 +146,10 @@ TEST_F(ArmyTest, GrowRatesAndSkillLines) {
     EXPECT_EQ(CardModelHelper::GrowRate(hero, 5), 3.f) << "star 5 whatever the break number";
     EXPECT_EQ(CardModelHelper::GetGrowRateByStar(hero, -1), 3.f);
     EXPECT_EQ(CardModelHelper::GetGrowRateByStar(hero, 7), 3.f);
+    // Star preview at level 1: ceil(BFC x ((K1 + K2 x 2) - (K1 + K2 x 1))) = ceil(0.5).
+    CardHeroModel unbroken(Shared(Record("")), std::nullopt);
+    EXPECT_EQ(CardModelHelper::GetFightDeltaOnCardStarChanged(unbroken, 2), 1.f);
+    EXPECT_EQ(CardModelHelper::GetFightDeltaOnCardStarChanged(unbroken, 0), 0.f);
 
     std::shared_ptr<SkillInfo> skill;
     EXPECT_TRUE(CardModelHelper::CheckUpgradeActiveSkill("1,51", 1, skill));
