@@ -12,6 +12,7 @@
 #include "ui/alerts/AlertBox.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/anim/UIUtilities.h"
+#include "ui/text/MagicText.h"
 
 namespace {
 struct ManagerStatics {
@@ -219,5 +220,6 @@ void RegisterUiTemplateComponents() {
 
 void RegisterUiClasses() {
     eng::rt::register_class<AlertBox>();
+    eng::rt::register_class<MagicText>();
     RegisterUiTemplateComponents();
 }
