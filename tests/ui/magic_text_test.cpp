@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/store.h"
 #include "engine/random.h"
 #include "engine/text.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/engine_fixture.h"
+#include "ui/alerts/AlertManager.h"
 #include "ui/text/MagicText.h"
 #include "ui/text/MagicTextModifiers.h"
 
@@ -569,6 +574,54 @@ TEST_F(ModifierTest, OutlineDrawsEightShiftedCopiesUnderTheText) {
             eng::Color32 colour = b < 8 ? eng::Color32{0, 255, 0, 255} : plain[k].color;
             EXPECT_EQ(v.color, colour) << b;
         }
+}
+
+TEST_F(ModifierTest, TemplatesCarryTheTextsEffects) {
+    RegisterUiClasses();
+    auto root = device_root / "Resources";
+    std::filesystem::create_directories(root / "UI");
+    std::ofstream(root / "UI" / "Title.prefab") << R"({"format": "zr.template/1", "root": {"name": "Title",
+      "components": [
+        {"type": "LayoutRect"},
+        {"type": "Text", "text": "abc", "vertical_overflow": "Overflow"},
+        {"type": "MagicText", "enableAnim": true, "layout": "Circle", "radius": 120, "perspectiveFactor": [1, 2],
+         "fadein_1": true, "type_1": "Jump", "order_1": "Back", "animCurve_1": [[0, 0], [0.5, 1, 0, 0], [1, 0]],
+         "textColor_2": [0, 1, 0, 1], "posOffset_3": [3, 4], "loop_3": true},
+        {"type": "MagicText_WordSpace", "space": 12},
+        {"type": "MagicText_Outline", "effect_color": [1, 0, 0, 1], "effect_distance": [2, 3]},
+        {"type": "Shadow", "use_graphic_alpha": false}]}})";
+    std::ofstream(root / "UI" / "Bad.prefab") << R"({"format": "zr.template/1", "root": {"components": [
+        {"type": "MagicText", "animCurve_1": [[0]]}]}})";
+    eng::assets::BuiltIn::set_root(root);
+    auto proto = eng::assets::BuiltIn::load("UI/Title", &eng::rt::type_of<eng::SceneObject>());
+    ASSERT_TRUE(proto);
+    auto copy = eng::instantiate(*static_cast<eng::SceneObject*>(proto.get()));
+    EXPECT_EQ(copy->get<eng::Text>()->vertical_overflow, eng::Text::VerticalOverflow::Overflow);
+    auto* mt = copy->get<MagicText>();
+    ASSERT_NE(mt, nullptr);
+    EXPECT_TRUE(mt->enableAnim);
+    EXPECT_EQ(mt->layout, MagicText::Layout::Circle);
+    EXPECT_EQ(mt->radius, 120);
+    EXPECT_EQ(mt->perspectiveFactor, (eng::Vec2{1, 2}));
+    EXPECT_EQ(mt->type_1, MagicText::Type::Jump);
+    EXPECT_EQ(mt->order_1, MagicText::OrderType::Back);
+    ASSERT_EQ(mt->animCurve_1.keys.size(), 3u);
+    EXPECT_FLOAT_EQ(mt->animCurve_1.evaluate(0.5f), 1);
+    EXPECT_EQ(mt->textColor_2, (eng::Color{0, 1, 0, 1}));
+    EXPECT_EQ(mt->textColor_1, (eng::Color{1, 0, 0, 1}));  // defaults stay
+    EXPECT_EQ(mt->posOffset_3, (eng::Vec2{3, 4}));
+    EXPECT_TRUE(mt->loop_3);
+    EXPECT_EQ(mt->alphaCurve_1.keys.size(), 2u);
+    EXPECT_FLOAT_EQ(copy->get<MagicText_WordSpace>()->offset(), 12);
+    auto* outline = copy->get<MagicText_Outline>();
+    EXPECT_EQ(outline->effect_color, (eng::Color{1, 0, 0, 1}));
+    EXPECT_EQ(outline->effect_distance, (eng::Vec2{2, 3}));
+    bool plain_shadow = false;
+    for (auto* sh : copy->get_all<eng::Shadow>())
+        if (!dynamic_cast<MagicText_Outline*>(sh)) plain_shadow = !sh->use_graphic_alpha;
+    EXPECT_TRUE(plain_shadow);
+    EXPECT_FALSE(eng::assets::BuiltIn::load("UI/Bad", &eng::rt::type_of<eng::SceneObject>()));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "animCurve_1"));
 }
 
 }  // namespace

@@ -211,6 +211,7 @@ void RegisterUiTemplateComponents() {
         });
         a::register_component<PolygonImage>("PolygonImage",
                                             [](PolygonImage& c, const Json& s, TemplateReader&) { enabled(c, s); });
+        RegisterMagicTextTemplateComponents();
         // The alert templates use the data area's labels (HotText).
         RegisterDataTemplateComponents();
         return true;

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/assets/store.h"
+#include "engine/assets/template.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "engine/text.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/template_readers.h"
 #include "framework/ZRUtils.h"
 #include "ui/text/MagicTextModifiers.h"
 
@@ -609,4 +612,100 @@ void MagicText::modify_mesh(eng::UiMesh& mesh) {
                     (_curStage == Stage::Fadeout && stage_3);
     if (animated) ProcessAnim(mesh);
     else LayoutDefault(mesh);
+}
+
+// ---------------------------------------------------------------- templates
+
+void RegisterMagicTextTemplateComponents() {
+    using eng::Json;
+    using eng::assets::TemplateReader;
+    namespace a = eng::assets;
+    namespace u = eng::ui;
+    auto enabled = [](eng::Behaviour& b, const Json& s) { b.set_enabled(TemplateReader::flag(s, "enabled", true)); };
+    a::register_component<MagicText_WordSpace>(
+        "MagicText_WordSpace", [enabled](MagicText_WordSpace& c, const Json& s, TemplateReader& r) {
+            enabled(c, s);
+            c.space = u::read_number(s, "space", 0, r);
+        });
+    a::register_component<MagicText_Outline>("MagicText_Outline",
+                                             [enabled](MagicText_Outline& c, const Json& s, TemplateReader& r) {
+                                                 enabled(c, s);
+                                                 u::read_shadow(c, s, r);
+                                             });
+    a::register_component<MagicText>("MagicText", [enabled](MagicText& c, const Json& s, TemplateReader& r) {
+        enabled(c, s);
+        auto flag = [&](const char* k, bool& f) { f = TemplateReader::flag(s, k, f); };
+        auto number = [&](const char* k, float& f) { f = u::read_number(s, k, f, r); };
+        auto type = [&](const char* k, MagicText::Type& t) {
+            t = static_cast<MagicText::Type>(
+                u::read_choice(s, k, {"Normal", "Jump", "Rotate", "Scale", "Color", "Stretch"}, static_cast<int>(t), r));
+        };
+        auto order = [&](const char* k, MagicText::OrderType& o) {
+            o = static_cast<MagicText::OrderType>(
+                u::read_choice(s, k, {"Normal", "Random", "Back"}, static_cast<int>(o), r));
+        };
+        auto curve = [&](const char* k, eng::AnimationCurve& c) { c = u::read_curve(s, k, c, r); };
+        flag("enableAnim", c.enableAnim);
+        flag("unscaledTime", c.unscaledTime);
+        flag("playOnAwake", c.playOnAwake);
+        number("awakeDelay", c.awakeDelay);
+        flag("loop_0", c.loop_0);
+        number("loopInterval_0", c.loopInterval_0);
+        c.layout = static_cast<MagicText::Layout>(
+            u::read_choice(s, "layout", {"Normal", "Circle", "Italic", "Perspective"}, 0, r));
+        number("radius", c.radius);
+        number("angle", c.angle);
+        number("italicFactor", c.italicFactor);
+        c.perspectiveFactor = u::read_vec2(s, "perspectiveFactor", c.perspectiveFactor, r);
+        number("strethFactor", c.strethFactor);
+        flag("fadein_1", c.fadein_1);
+        flag("stage_2", c.stage_2);
+        number("waitForStageSwitch_2", c.waitForStageSwitch_2);
+        flag("stage_3", c.stage_3);
+        number("waitForStageSwitch_3", c.waitForStageSwitch_3);
+        flag("forceFadeoutDelay_3", c.forceFadeoutDelay_3);
+        number("forceFadeoutTime_3", c.forceFadeoutTime_3);
+        curve("alphaCurve_1", c.alphaCurve_1);
+        struct StageFields {
+            const char* suffix;
+            MagicText::Type& type;
+            eng::AnimationCurve& curve;
+            float &speed, &interval;
+            bool& loop;
+            float& loopInterval;
+            bool& isRandom;
+            float &range, &factor;
+            eng::Color& color;
+            bool& openOffset;
+            eng::Vec2& offset;
+            MagicText::OrderType& order;
+        };
+        StageFields stages[] = {
+            {"_1", c.type_1, c.animCurve_1, c.perTextSpeed_1, c.perTextInterval_1, c.loop_1, c.loopInterval_1,
+             c.isRandomForLoopInterval_1, c.randomRangeForLoopInterval_1, c.animFactor_1, c.textColor_1,
+             c.openPosOffset_1, c.posOffset_1, c.order_1},
+            {"_2", c.type_2, c.animCurve_2, c.perTextSpeed_2, c.perTextInterval_2, c.loop_2, c.loopInterval_2,
+             c.isRandomForLoopInterval_2, c.randomRangeForLoopInterval_2, c.animFactor_2, c.textColor_2,
+             c.openPosOffset_2, c.posOffset_2, c.order_2},
+            {"_3", c.type_3, c.animCurve_3, c.perTextSpeed_3, c.perTextInterval_3, c.loop_3, c.loopInterval_3,
+             c.isRandomForLoopInterval_3, c.randomRangeForLoopInterval_3, c.animFactor_3, c.textColor_3,
+             c.openPosOffset_3, c.posOffset_3, c.order_3},
+        };
+        for (StageFields& f : stages) {
+            auto key = [&](const char* name) { return std::string(name) + f.suffix; };
+            type(key("type").c_str(), f.type);
+            curve(key("animCurve").c_str(), f.curve);
+            number(key("perTextSpeed").c_str(), f.speed);
+            number(key("perTextInterval").c_str(), f.interval);
+            flag(key("loop").c_str(), f.loop);
+            number(key("loopInterval").c_str(), f.loopInterval);
+            flag(key("isRandomForLoopInterval").c_str(), f.isRandom);
+            number(key("randomRangeForLoopInterval").c_str(), f.range);
+            number(key("animFactor").c_str(), f.factor);
+            f.color = u::read_color(s, key("textColor").c_str(), f.color, r);
+            flag(key("openPosOffset").c_str(), f.openOffset);
+            f.offset = u::read_vec2(s, key("posOffset").c_str(), f.offset, r);
+            order(key("order").c_str(), f.order);
+        }
+    });
 }

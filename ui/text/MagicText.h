@@ -196,3 +196,6 @@ private:
     eng::Vec3 _circleCenter{};
     eng::Vec3 _textCenter{};
 };
+
+// The template readers of MagicText and its modifiers (docs/ASSETS.md).
+void RegisterMagicTextTemplateComponents();
