@@ -341,17 +341,15 @@ std::vector<int> MagicText::GetRandomOrder(int len, int validLen) const {
     for (int i = 0; i < len; ++i) list[static_cast<size_t>(i)] = i;
     bool rich = !_textIsTag.empty() && text() && text()->rich_text;
     auto visible = [&](int ch) { return !rich || static_cast<size_t>(ch) >= _textIsTag.size() || !_textIsTag[static_cast<size_t>(ch)]; };
+    // The raw place of each visible character, in order.
+    std::vector<int> places;
+    for (int ch = 0; ch < len / 4; ++ch)
+        if (visible(ch)) places.push_back(ch);
     for (int off = 0; off + 4 <= len; off += 4) {
         if (!visible(off / 4)) continue;
         int a = eng::Random::range_int(0, validLen / 4);
-        // The raw place of the a-th visible character.
-        int p = -1;
-        for (int ch = 0, seen = 0; ch < len / 4; ++ch)
-            if (visible(ch) && seen++ == a) {
-                p = ch;
-                break;
-            }
-        if (p < 0) continue;
+        if (a < 0 || static_cast<size_t>(a) >= places.size()) continue;
+        int p = places[static_cast<size_t>(a)];
         for (int k = 0; k < 4; ++k) std::swap(list[static_cast<size_t>(off + k)], list[static_cast<size_t>(4 * p + k)]);
     }
     return list;
