@@ -296,6 +296,21 @@ TEST_F(MagicTextTest, BackOrderStartsAtTheLastCharacter) {
     EXPECT_EQ(alpha(2), 255);
     EXPECT_GT(alpha(1), 0);
     EXPECT_EQ(alpha(0), 0);
+
+    // The curve is read at 1 - t: a rising line lifts the last character by 0.25 of the factor.
+    MagicText& jump = make("abc", [](MagicText& m) {
+        m.enableAnim = true;
+        m.stage_2 = true;
+        m.type_2 = MagicText::Type::Jump;
+        m.order_2 = MagicText::OrderType::Back;
+        m.animCurve_2 = eng::AnimationCurve::linear(0, 0, 1, 1);
+        m.animFactor_2 = 8;
+    });
+    frames(6);
+    EXPECT_FLOAT_EQ(jump.clock(), 0.75f);
+    const auto& rec = jump.verticesOriPos();
+    EXPECT_FLOAT_EQ(drawn().vertices[8].position.y - rec[8].y, 2);
+    EXPECT_FLOAT_EQ(drawn().vertices[0].position.y - rec[0].y, 0);  // not started: the curve's start
 }
 
 TEST_F(MagicTextTest, RandomOrdersPermuteWholeVisibleQuads) {
