@@ -56,16 +56,7 @@ void TemplateAsset::destroy_tree() {
 
 namespace {
 
-Color read_color(const Json& v, TemplateReader& r) {
-    if (!v.is_array() || v.size() != 4) r.fail("a colour is [r, g, b, a]");
-    Color c;
-    float* parts[4] = {&c.r, &c.g, &c.b, &c.a};
-    for (size_t i = 0; i < 4; ++i) {
-        if (!v[i].is_number()) r.fail("a colour is [r, g, b, a]");
-        *parts[i] = v[i].get<float>();
-    }
-    return c;
-}
+Color read_color(const Json& v, TemplateReader& r) { return ui::read_color_value(v, r); }
 
 void read_behaviour(Behaviour& b, const Json& desc) { b.set_enabled(TemplateReader::flag(desc, "enabled", true)); }
 
