@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/png_header.h"
 
 namespace zr_fuzz {
 
@@ -30,13 +31,7 @@ const char* const kDialogTemplate = R"({"format":"zr.template/1","root":{"id":"r
 const char* const kArenaScene =
     R"({"format":"zr.scene/1","roots":[{"name":"Map","children":[{"name":"Tile"}]},{"name":"Camera","components":[{"type":"SpriteRenderer"}]}]})";
 
-std::string png(int w, int h) {
-    std::string s = "\x89PNG\r\n\x1a\n";
-    s += std::string("\0\0\0\x0d", 4) + "IHDR";
-    for (int v : {w, h})
-        for (int i = 3; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 0xff);
-    return s + std::string(5, '\0');
-}
+std::string png(int w, int h) { return testing_support::png_header(w, h); }
 
 void asset_engine() {
     quiet_engine();

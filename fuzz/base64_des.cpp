@@ -11,13 +11,6 @@
 namespace {
 constexpr std::string_view kKey24 = "0123456789abcdefFEDCBA98";
 
-template <class F>
-void guarded(F&& read) {
-    try {
-        read();
-    } catch (const eng::Exception&) {
-    }
-}
 }  // namespace
 
 void zr_fuzz::init() { quiet_engine(); }
@@ -37,18 +30,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto again = eng::crypto::base64_decode(eng::crypto::base64_encode(*b));
         if (!again || *again != *b) zr_fuzz::fail("Base64 does not read back");
     }
-    guarded([&] { ZRUtilEncrypt::Base64Decrypt(text); });
-    guarded([&] {
+    zr_fuzz::guarded([&] { ZRUtilEncrypt::Base64Decrypt(text); });
+    zr_fuzz::guarded([&] {
         const eng::Bytes plain = ZRUtilEncrypt::DESDecrypt(in);
         if (ZRUtilEncrypt::DESEncrypt(plain) != eng::Bytes(in.begin(), in.end()))
             zr_fuzz::fail("DES does not encrypt back to its input");
     });
-    guarded([&] {
+    zr_fuzz::guarded([&] {
         std::istringstream input{std::string(text)};
         std::ostringstream output;
         ZRUtilEncrypt::DESDecrypt(input, output);
     });
-    guarded([&] { ZRUtilEncrypt::DES3Decrypt(text, kKey24); });
-    guarded([&] { ZRUtilEncrypt::ZRDecrypt(std::optional<std::string>(std::string(text)), true); });
+    zr_fuzz::guarded([&] { ZRUtilEncrypt::DES3Decrypt(text, kKey24); });
+    zr_fuzz::guarded([&] { ZRUtilEncrypt::ZRDecrypt(std::optional<std::string>(std::string(text)), true); });
     return 0;
 }

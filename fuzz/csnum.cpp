@@ -18,28 +18,18 @@ void zr_fuzz::seeds(Seeds& out) {
     for (std::string_view t : texts) out.add("n" + std::to_string(i++), t);
 }
 
-namespace {
-template <class F>
-void guarded(F&& read) {
-    try {
-        read();
-    } catch (const eng::Exception&) {
-    }
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text = zr_fuzz::text(data, size);
-    guarded([&] {
+    zr_fuzz::guarded([&] {
         const int32_t v = eng::cs::parse_int32(text);
         if (eng::cs::parse_int32(std::to_string(v)) != v) zr_fuzz::fail("int32 does not read back");
     });
-    guarded([&] {
+    zr_fuzz::guarded([&] {
         const int64_t v = eng::cs::parse_int64(text);
         if (eng::cs::parse_int64(std::to_string(v)) != v) zr_fuzz::fail("int64 does not read back");
     });
-    guarded([&] { eng::cs::parse_float(text); });
-    guarded([&] { eng::cs::parse_double(text); });
-    guarded([&] { eng::cs::parse_bool(text); });
+    zr_fuzz::guarded([&] { eng::cs::parse_float(text); });
+    zr_fuzz::guarded([&] { eng::cs::parse_double(text); });
+    zr_fuzz::guarded([&] { eng::cs::parse_bool(text); });
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/bytes.h"
+#include "engine/error.h"
 
 namespace zr_fuzz {
 
@@ -39,6 +40,16 @@ inline eng::ByteView bytes(const uint8_t* data, size_t size) { return {data, siz
 
 // Cuts the input at the first `sep` into two parts (the second empty when absent).
 std::pair<std::string_view, std::string_view> split(std::string_view in, char sep);
+
+// Runs a read that may fail with the system's error (eng::Exception); any
+// other exception escapes and is a finding.
+template <class F>
+void guarded(F&& read) {
+    try {
+        read();
+    } catch (const eng::Exception&) {
+    }
+}
 
 // Aborts with the message: a broken invariant is a finding like a crash.
 [[noreturn]] void fail(const std::string& why);

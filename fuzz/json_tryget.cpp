@@ -17,29 +17,19 @@ void zr_fuzz::seeds(Seeds& out) {
     out.add("null_map", std::string("k") + '\0' + "null");
 }
 
-namespace {
-template <class F>
-void guarded(F&& read) {
-    try {
-        read();
-    } catch (const eng::Exception&) {
-    }
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto [key_text, json_text] = zr_fuzz::split(zr_fuzz::text(data, size), '\0');
     bool ok = false;
     const eng::Json dic = eng::json::try_parse(json_text, &ok);
     if (!ok) return 0;
     const std::string key(key_text);
-    guarded([&] { LogicUtils::TryGetInt(dic, key, 5); });
-    guarded([&] { LogicUtils::TryGetLong(dic, key, 5); });
-    guarded([&] { LogicUtils::TryGetFloat(dic, key, 5); });
-    guarded([&] { LogicUtils::TryGetBool(dic, key, true); });
-    guarded([&] { LogicUtils::TryGetString(dic, key, "d"); });
-    guarded([&] { LogicUtils::TryGetObject(dic, key); });
-    guarded([&] {
+    zr_fuzz::guarded([&] { LogicUtils::TryGetInt(dic, key, 5); });
+    zr_fuzz::guarded([&] { LogicUtils::TryGetLong(dic, key, 5); });
+    zr_fuzz::guarded([&] { LogicUtils::TryGetFloat(dic, key, 5); });
+    zr_fuzz::guarded([&] { LogicUtils::TryGetBool(dic, key, true); });
+    zr_fuzz::guarded([&] { LogicUtils::TryGetString(dic, key, "d"); });
+    zr_fuzz::guarded([&] { LogicUtils::TryGetObject(dic, key); });
+    zr_fuzz::guarded([&] {
         const eng::Json list = LogicUtils::TryGetListObject(dic, key);
         if (!list.is_array()) zr_fuzz::fail("TryGetListObject gave no list");
     });
