@@ -2,6 +2,7 @@
 // local game server: a reply (to a pending request, whose sendId replaces
 // "$SENDID"), a push, or a server request, picked by the first byte. After
 // each record a marker push must still arrive: no record stops the session.
+// The same text is also read as an answer of the login-side HTTP RPC.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "fuzz/fuzz_support.h"
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
+#include "net/RpcHttpClient.h"
 #include "tests/support/game_server_peer.h"
 
 namespace {
@@ -74,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 1: b.main = 0, b.sub = 2; break;
         default: b.main = 0, b.sub = 3; break;
     }
+    const RpcHttpClient::Answer answer = RpcHttpClient::Decode(text, "http://127.0.0.1:1");
+    if (answer.ok != answer.error.empty()) zr_fuzz::fail("an HTTP answer both succeeded and failed");
     peer->send_frame(b, text);
     peer->send_push("fuzz.marker", nullptr);
     if (!pump_until(markers, markers + 1)) zr_fuzz::fail("the session stopped handling records");
