@@ -17,7 +17,7 @@ eng::Bytes pack_with(const std::string& extension, std::string_view content) {
     return eng::assets::PackWriter("fuzz.ab")
         .add(kRoot + "Textures/face.png", zr_fuzz::png(4, 2))
         .add(kRoot + "SpriteAtlas/Common.spriteatlas",
-             std::string_view(R"({"texture":"BuildOut/Textures/face.png","sprites":["btn_ok",{"name":"btn_no"}]})"))
+             std::string_view(R"({"texture":"Assets/ResourcesHot/BuildOut/Textures/face.png","sprites":["btn_ok",{"name":"btn_no"}]})"))
         .add(kRoot + "Fonts/Main.ttf", std::string_view("font bytes"))
         .add(kRoot + "Materials/Gray.mat", std::string_view(R"({"shader":"UI/Gray"})"))
         .add(kRoot + "Fuzz/Entry" + extension, content)
@@ -33,8 +33,8 @@ void zr_fuzz::seeds(Seeds& out) {
     };
     seed("template", 0, kDialogTemplate);
     seed("scene", 1, kArenaScene);
-    seed("atlas", 2, R"({"texture":"BuildOut/Textures/face.png","sprites":["a",{"name":"b"}]})");
-    seed("material", 3, R"({"shader":"BuildOut/Shaders/x.shader","main_texture":"BuildOut/Textures/face.png"})");
+    seed("atlas", 2, R"({"texture":"Assets/ResourcesHot/BuildOut/Textures/face.png","sprites":["a",{"name":"b"}]})");
+    seed("material", 3, R"({"shader":"Assets/ResourcesHot/BuildOut/Shaders/x.shader","main_texture":"Assets/ResourcesHot/BuildOut/Textures/face.png"})");
     seed("png", 4, png(16, 8));
     seed("sized", 5, R"({"width":4,"height":2})");
     seed("font", 6, R"({"name":"Main","size":20})");

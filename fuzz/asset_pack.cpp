@@ -15,9 +15,9 @@ void zr_fuzz::seeds(Seeds& out) {
                                     .add(ui + "UI/Tip.txt", std::string_view("tip"))
                                     .add(ui + "Textures/face.png", png(4, 2))
                                     .add(ui + "SpriteAtlas/Common.spriteatlas",
-                                         std::string_view(R"({"texture":"BuildOut/Textures/face.png","sprites":["btn_ok"]})"))
+                                         std::string_view(R"({"texture":"Assets/ResourcesHot/BuildOut/Textures/face.png","sprites":["btn_ok"]})"))
                                     .add(ui + "Fonts/Main.ttf", std::string_view(R"({"name":"Main","size":20})"))
-                                    .add(ui + "Materials/Gray.mat", std::string_view(R"({"shader":"UI/Gray","main_texture":"BuildOut/Textures/face.png"})"))
+                                    .add(ui + "Materials/Gray.mat", std::string_view(R"({"shader":"UI/Gray","main_texture":"Assets/ResourcesHot/BuildOut/Textures/face.png"})"))
                                     .add(ui + "UI/Dialog.prefab", std::string_view(kDialogTemplate))
                                     .depends_on("hot_spriteatlas.ab")
                                     .build()));

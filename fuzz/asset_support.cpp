@@ -7,26 +7,28 @@
 #include "engine/error.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "framework/HotBehaviourUpdater.h"
+#include "framework/ZRHotAppDomain.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/png_header.h"
 
 namespace zr_fuzz {
 
 const char* const kDialogTemplate = R"({"format":"zr.template/1","root":{"id":"root","name":"Dialog","layer":5,
- "components":[{"type":"HotBehaviourRef","hotBehaviourName":"NoSuch.Script","_referencesCommon":{"k":"v"},
+ "components":[{"type":"HotBehaviourRef","hotBehaviourName":"LanguageImageInit","_referencesCommon":{"k":"v"},
                 "_referencesObject":{"btn":{"ref":"btn"},"list[0]":{"ref":"btn","component":"Image","index":0}}}],
  "children":[{"id":"btn","name":"Btn_Ok","tag":"Button",
    "transform":{"position":[1,2,3],"rotation":[0,0,0,1],"scale":[1,1,1]},
    "components":[{"type":"Image","color":[1,1,1,0.5],
-                  "sprite":{"asset":"BuildOut/SpriteAtlas/Common.spriteatlas","sprite":"btn_ok"},
-                  "material":{"asset":"BuildOut/Materials/Gray.mat"}},
+                  "sprite":{"asset":"Assets/ResourcesHot/BuildOut/SpriteAtlas/Common.spriteatlas","sprite":"btn_ok"},
+                  "material":{"asset":"Assets/ResourcesHot/BuildOut/Materials/Gray.mat"}},
                  {"type":"Button","on_click":[{"target":{"ref":"root"},"method":"OnClickOk","args":["1"]}]}]},
   {"name":"Label","active":false,"components":[
-     {"type":"Text","text":"hi","font":{"asset":"BuildOut/Fonts/Main.ttf"}},
+     {"type":"Text","text":"hi","font":{"asset":"Assets/ResourcesHot/BuildOut/Fonts/Main.ttf"}},
      {"type":"ZRLanguageText","defaultStr":"确定","index":"common_ok","text":{"ref":"label","component":"Text","index":0}},
      {"type":"HotImage","path":"BuildOut/Textures/face.png","atlasName":"Common","spriteName":"btn_ok"},
      {"type":"HotText","text":"t"},
-     {"type":"RawImage","texture":{"asset":"BuildOut/Textures/face.png"}}],"id":"label"}]}})";
+     {"type":"RawImage","texture":{"asset":"Assets/ResourcesHot/BuildOut/Textures/face.png"}}],"id":"label"}]}})";
 
 const char* const kArenaScene =
     R"({"format":"zr.scene/1","roots":[{"name":"Map","children":[{"name":"Tile"}]},{"name":"Camera","components":[{"type":"SpriteRenderer"}]}]})";
@@ -40,6 +42,11 @@ void asset_engine() {
 }
 
 void open_and_load(std::string_view name, eng::ByteView pack) {
+    // As after start-up: the compiled-in script domain and the frame pump, so
+    // script hosts of a template make their scripts.
+    ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
+                         std::make_shared<HotInterfaceCLRBinding>(), "");
+    HotUpdater::Begin();
     const std::string file = "fuzz/" + std::string(name);
     eng::assets::set_file_reader([&](const std::string& path) {
         eng::LoadResult r;

@@ -31,7 +31,8 @@ void quiet_engine() {
     for (const char* sub : {"StreamingAssets", "PersistentData", "Cache"}) fs::create_directories(root / sub);
     eng::paths::set_roots(root / "StreamingAssets", root / "PersistentData", root / "Cache");
     eng::Engine::instance().reset();
-    eng::log::set_default_sink(false);
+    // Quiet while fuzzing; ZR_FUZZ_LOG=1 shows warnings and errors when replaying an input.
+    eng::log::set_default_sink(std::getenv("ZR_FUZZ_LOG") != nullptr);
 }
 
 namespace {

@@ -54,7 +54,8 @@ void guarded(F&& read) {
 // Aborts with the message: a broken invariant is a finding like a crash.
 [[noreturn]] void fail(const std::string& why);
 
-// The engine with no log output and a device of its own (temporary folders).
+// The engine with a device of its own (temporary folders) and no log output
+// unless ZR_FUZZ_LOG is set.
 void quiet_engine();
 
 }  // namespace zr_fuzz
