@@ -65,14 +65,16 @@ public:
         return create;
     }
     // A new container over the class's table; nothing is shared between two.
-    static std::shared_ptr<ConfigArrayContainer<T>> CreateContainer()
-        requires ConfigTableRow<T>
-    {
+    // The constraint names a parameter of its own so it is checked at the call,
+    // once T is complete (clang checks a constraint on T itself too early).
+    template <class Self = T>
+        requires ConfigTableRow<Self>
+    static std::shared_ptr<ConfigArrayContainer<T>> CreateContainer() {
         return std::make_shared<ConfigArrayContainer<T>>(T::TABLE, Creator());
     }
-    static std::shared_ptr<ConfigHashContainer<T>> CreateContainer(std::string id, ConfigHandler<T> handler)
-        requires ConfigTableRow<T>
-    {
+    template <class Self = T>
+        requires ConfigTableRow<Self>
+    static std::shared_ptr<ConfigHashContainer<T>> CreateContainer(std::string id, ConfigHandler<T> handler) {
         return std::make_shared<ConfigHashContainer<T>>(T::TABLE, std::move(id), Creator(), std::move(handler));
     }
 };

@@ -1,7 +1,6 @@
 #include "net/KQTcpClient.h"
 
 #include <array>
-#include <cstring>
 #include <limits>
 #include <mutex>
 #include <system_error>
@@ -65,8 +64,7 @@ struct KQTcpClient::Core : std::enable_shared_from_this<Core> {
 
     // Network thread only: the reassembly buffer (made once, reused by every
     // attempt) and the buffer every read lands in.
-    std::unique_ptr<uint8_t[]> recvBuffer{new uint8_t[TcpDefine::RECV_BUFFER_SIZE]};
-    size_t recvSize = 0;
+    KQFrameBuffer recvBuffer;
     std::array<uint8_t, TcpDefine::READ_SIZE> stateBuffer{};
 
     std::atomic<int64_t> serverTime{0};
@@ -101,7 +99,7 @@ struct KQTcpClient::Core : std::enable_shared_from_this<Core> {
             closing = std::move(tcp);
             tcp = nullptr;
         }
-        if (eng::net::on_network_thread()) recvSize = 0;
+        if (eng::net::on_network_thread()) recvBuffer.Clear();
         if (closing) closing->close();
     }
 
@@ -151,7 +149,7 @@ struct KQTcpClient::Core : std::enable_shared_from_this<Core> {
             return;
         }
         KQTcpClient::log("工作流获取成功", 0);
-        recvSize = 0;
+        recvBuffer.Clear();
         if (asyncread(sock)) safeConnected(sock, true, "");
         else safeConnected(sock, false, "不可读");
     }
@@ -180,25 +178,18 @@ struct KQTcpClient::Core : std::enable_shared_from_this<Core> {
                 return;
             }
             if (ec) throw std::system_error(ec);
-            if (TcpDefine::RECV_BUFFER_SIZE - recvSize < n) {
-                recvSize = 0;
+            if (!recvBuffer.Append(eng::ByteView(stateBuffer.data(), n))) {
                 safeDisconnected(sock, "TCPReadCallBack err : BUFFER空间不足！", true);
                 return;
             }
-            std::memcpy(recvBuffer.get() + recvSize, stateBuffer.data(), n);
-            recvSize += n;
             const auto recvAt = std::chrono::steady_clock::now();
             for (;;) {
-                Decoded d = DecodePacket(eng::ByteView(recvBuffer.get(), recvSize));
+                Decoded d = recvBuffer.Next();
                 if (d.status == Decoded::Status::NeedMore) break;
                 if (d.status == Decoded::Status::Fault) {
-                    // Reading on would leave the framing out of step: close.
-                    recvSize = 0;
                     safeDisconnected(sock, d.fault, true);
                     return;
                 }
-                std::memmove(recvBuffer.get(), recvBuffer.get() + d.frameSize, recvSize - d.frameSize);
-                recvSize -= d.frameSize;
                 if (d.mainCmd == TcpDefine::TCP_MAIN_CMD_KN && d.subCmd == TcpDefine::TCP_CMD_HEART) {
                     serverTime = ParseServerTime(d.text);
                     KQTcpClient::log("收到心跳包，发送反馈心跳包...", 0);

@@ -110,3 +110,20 @@ private:
     std::shared_ptr<Core> _core;
     std::string _connectionId;
 };
+
+// The reassembly buffer of a socket client: reads are appended, whole frames
+// are taken from the front. Network thread only.
+class KQFrameBuffer {
+public:
+    // False, and the buffer emptied, when the read does not fit in what is left.
+    bool Append(eng::ByteView read);
+    // Decodes the frame at the front and removes it when whole; a fault empties
+    // the buffer, since reading on would leave the framing out of step.
+    KQTcpClient::Decoded Next();
+    void Clear() { _size = 0; }
+    size_t size() const { return _size; }
+
+private:
+    std::unique_ptr<uint8_t[]> _data{new uint8_t[TcpDefine::RECV_BUFFER_SIZE]};
+    size_t _size = 0;
+};

@@ -1,4 +1,5 @@
 // The frame codec of KQTcpClient: layout, check code, compression, scrambling.
+#include <cstring>
 #include <string>
 
 #include "engine/crypto.h"
@@ -194,5 +195,26 @@ KQTcpClient::Decoded KQTcpClient::DecodePacket(eng::ByteView buffered) {
     d.mainCmd = ReadUInt16LE(frame, 4);
     d.subCmd = ReadUInt16LE(frame, 6);
     d.frameSize = total;
+    return d;
+}
+
+bool KQFrameBuffer::Append(eng::ByteView read) {
+    if (TcpDefine::RECV_BUFFER_SIZE - _size < read.size()) {
+        _size = 0;
+        return false;
+    }
+    if (!read.empty()) std::memcpy(_data.get() + _size, read.data(), read.size());
+    _size += read.size();
+    return true;
+}
+
+KQTcpClient::Decoded KQFrameBuffer::Next() {
+    KQTcpClient::Decoded d = KQTcpClient::DecodePacket(eng::ByteView(_data.get(), _size));
+    if (d.status == KQTcpClient::Decoded::Status::Fault) {
+        _size = 0;
+    } else if (d.status == KQTcpClient::Decoded::Status::Frame) {
+        std::memmove(_data.get(), _data.get() + d.frameSize, _size - d.frameSize);
+        _size -= d.frameSize;
+    }
     return d;
 }

@@ -9,6 +9,7 @@
 #include "engine/assets/template.h"
 #include "engine/assets/widgets.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/png_header.h"
 
 namespace {
 
@@ -60,13 +61,7 @@ protected:
     std::map<std::string, int> reads;
 };
 
-std::string png(int w, int h) {
-    std::string s = "\x89PNG\r\n\x1a\n";
-    s += std::string("\0\0\0\x0d", 4) + "IHDR";
-    for (int v : {w, h})
-        for (int i = 3; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 0xff);
-    return s + std::string(5, '\0');
-}
+using testing_support::png_header;
 
 TEST_F(AssetStoreTest, PathsAreNormalisedAndEscapesRefused) {
     struct Case {
@@ -98,7 +93,7 @@ TEST_F(AssetStoreTest, PathsAreNormalisedAndEscapesRefused) {
 
 TEST_F(AssetStoreTest, BuiltInStoreTypesFilesByExtension) {
     put("BuildOut/Texts/a.json.txt", "{\"k\":1}");
-    put("BuildOut/Textures/face.png", png(128, 64));
+    put("BuildOut/Textures/face.png", png_header(128, 64));
     put("BuildOut/Textures/sized.jpg", "{\"width\":4,\"height\":2}");
     put("BuildOut/SpriteAtlas/Common.spriteatlas", "{\"sprites\":[\"btn_ok\",{\"name\":\"btn_no\"}]}");
     put("BuildOut/Fonts/cn_Title.ttf", "binary font bytes");
@@ -242,7 +237,7 @@ TEST_F(AssetStoreTest, PacksLoadByPathOrBareNameAndUnloadTheirAssets) {
     fs::path file = streaming_root() / "ZRAssetBundles" / "hot_ui.ab";
     PackWriter("hot_ui.ab")
         .add("Assets/ResourcesHot/BuildOut/UI/Tip.txt", std::string_view("tip"))
-        .add("Assets/ResourcesHot/BuildOut/UI/Face.png", png(2, 2))
+        .add("Assets/ResourcesHot/BuildOut/UI/Face.png", png_header(2, 2))
         .depends_on("hot_spriteatlas.ab")
         .write(file);
     std::string error;

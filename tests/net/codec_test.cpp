@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/crypto.h"
 #include "engine/text.h"
@@ -292,6 +293,45 @@ TEST_F(DecodeTest, InflateIsCapped) {
     junk[2] = 1;
     junk[1] = static_cast<uint8_t>(wire::check_code(AsString(junk)));
     EXPECT_EQ(KQTcpClient::DecodePacket(junk).status, Status::Fault);
+}
+
+// ---------------------------------------------------------------- reassembly
+
+TEST_F(DecodeTest, ReassemblyTakesWholeFramesInOrderAcrossReads) {
+    Build reply, push;
+    reply.main = 10, reply.sub = 11;
+    push.sub = 2, push.crypt = 1;
+    const std::string a = wire::frame(reply, "{\"a\":1}");
+    const std::string b = wire::frame(push, "{\"b\":2}");
+    const std::string stream = a + b + a.substr(0, 5);
+    KQFrameBuffer buffer;
+    std::vector<std::string> texts;
+    // Reads of 3 bytes: frames complete in the middle of a read.
+    for (size_t at = 0; at < stream.size(); at += 3) {
+        ASSERT_TRUE(buffer.Append(eng::as_bytes(std::string_view(stream).substr(at, 3))));
+        for (auto d = buffer.Next(); d.status == Status::Frame; d = buffer.Next()) texts.push_back(d.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"{\"a\":1}", "{\"b\":2}"}));
+    EXPECT_EQ(buffer.size(), 5u);  // the start of the next frame waits
+    EXPECT_EQ(buffer.Next().status, Status::NeedMore);
+}
+
+TEST_F(DecodeTest, ReassemblyFaultOrOverflowEmptiesTheBuffer) {
+    KQFrameBuffer buffer;
+    Build old;
+    old.version = 9;
+    const std::string bad = wire::frame(old, "x");
+    ASSERT_TRUE(buffer.Append(eng::as_bytes(bad)));
+    EXPECT_EQ(buffer.Next().status, Status::Fault);
+    EXPECT_EQ(buffer.size(), 0u);
+
+    // An incomplete frame holds bytes until a read no longer fits.
+    const std::string head = wire::frame(Build{}, std::string(1000, 'x')).substr(0, 16);
+    ASSERT_TRUE(buffer.Append(eng::as_bytes(head)));
+    const eng::Bytes filler(TcpDefine::RECV_BUFFER_SIZE - 16, 0);
+    ASSERT_TRUE(buffer.Append(filler));
+    EXPECT_FALSE(buffer.Append(eng::as_bytes(std::string_view("y"))));
+    EXPECT_EQ(buffer.size(), 0u);
 }
 
 TEST(FrameFunctions, LittleEndianFields) {

@@ -1,0 +1,49 @@
+// One pack entry of any type, decoded by the decoder its extension picks:
+// input is the extension (first byte picks it) and the file's bytes. The pack
+// also holds the texture, atlas, font and material templates refer to.
+// Templates are instantiated, scenes loaded.
+#include <iterator>
+
+#include "engine/assets/store.h"
+#include "fuzz/asset_support.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+const char* const kExtensions[] = {".prefab", ".unity", ".spriteatlas", ".mat", ".png", ".jpg", ".ttf",
+                                   ".fontsettings", ".shader", ".txt", ".json", ".tex"};
+const std::string kRoot = "Assets/ResourcesHot/BuildOut/";
+
+eng::Bytes pack_with(const std::string& extension, std::string_view content) {
+    return eng::assets::PackWriter("fuzz.ab")
+        .add(kRoot + "Textures/face.png", zr_fuzz::png(4, 2))
+        .add(kRoot + "SpriteAtlas/Common.spriteatlas",
+             std::string_view(R"({"texture":"Assets/ResourcesHot/BuildOut/Textures/face.png","sprites":["btn_ok",{"name":"btn_no"}]})"))
+        .add(kRoot + "Fonts/Main.ttf", std::string_view("font bytes"))
+        .add(kRoot + "Materials/Gray.mat", std::string_view(R"({"shader":"UI/Gray"})"))
+        .add(kRoot + "Fuzz/Entry" + extension, content)
+        .build();
+}
+}  // namespace
+
+void zr_fuzz::init() { asset_engine(); }
+
+void zr_fuzz::seeds(Seeds& out) {
+    const auto seed = [&](std::string name, uint8_t ext, std::string_view content) {
+        out.add(std::move(name), std::string(1, char(ext)) + std::string(content));
+    };
+    seed("template", 0, kDialogTemplate);
+    seed("scene", 1, kArenaScene);
+    seed("atlas", 2, R"({"texture":"Assets/ResourcesHot/BuildOut/Textures/face.png","sprites":["a",{"name":"b"}]})");
+    seed("material", 3, R"({"shader":"Assets/ResourcesHot/BuildOut/Shaders/x.shader","main_texture":"Assets/ResourcesHot/BuildOut/Textures/face.png"})");
+    seed("png", 4, png(16, 8));
+    seed("sized", 5, R"({"width":4,"height":2})");
+    seed("font", 6, R"({"name":"Main","size":20})");
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const std::string extension = kExtensions[data[0] % std::size(kExtensions)];
+    const eng::Bytes pack = pack_with(extension, zr_fuzz::text(data + 1, size - 1));
+    zr_fuzz::open_and_load("fuzz.ab", pack);
+    return 0;
+}
