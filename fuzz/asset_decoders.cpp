@@ -38,6 +38,11 @@ void zr_fuzz::seeds(Seeds& out) {
     seed("png", 4, png(16, 8));
     seed("sized", 5, R"({"width":4,"height":2})");
     seed("font", 6, R"({"name":"Main","size":20})");
+    // A template whose text names the template itself as its font: must fail as
+    // a format error, never recurse.
+    seed("self_reference", 0,
+         R"({"format":"zr.template/1","root":{"name":"Loop","components":[{"type":"Text","text":"x",)"
+         R"("font":{"asset":"Assets/ResourcesHot/BuildOut/Fuzz/Entry.prefab"}}]}})");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
