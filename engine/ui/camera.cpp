@@ -14,6 +14,11 @@ void view_of(const Camera* camera, float& unit, Vec3& centre) {
     unit = Screen::height() > 0 ? 2 * camera->orthographic_size / Screen::height() : 0;
     centre = camera->owner().transform().position();
 }
+
+Vec3 world_at(float unit, Vec3 centre, Vec2 screen) {
+    return {centre.x + (screen.x - Screen::width() / 2) * unit, centre.y + (screen.y - Screen::height() / 2) * unit,
+            centre.z};
+}
 }  // namespace
 
 Vec3 Camera::world_to_screen_point(Vec3 world) const {
@@ -29,8 +34,7 @@ Vec3 Camera::screen_to_world_point(Vec2 screen) const {
     float unit;
     Vec3 centre;
     view_of(this, unit, centre);
-    return {centre.x + (screen.x - Screen::width() / 2) * unit, centre.y + (screen.y - Screen::height() / 2) * unit,
-            centre.z};
+    return world_at(unit, centre, screen);
 }
 
 namespace ui {
@@ -40,8 +44,8 @@ bool screen_point_to_local_point_in_rectangle(const LayoutRect& rect, Vec2 scree
     Vec3 centre;
     view_of(camera, unit, centre);
     if (unit == 0) return false;
-    Vec3 world{centre.x + (screen.x - Screen::width() / 2) * unit, centre.y + (screen.y - Screen::height() / 2) * unit,
-               rect.owner().transform().position().z};
+    Vec3 world = world_at(unit, centre, screen);
+    world.z = rect.owner().transform().position().z;
     Vec3 p = rect.owner().transform().inverse_transform_point(world);
     local = {p.x, p.y};
     return true;

@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "app/ClassRegistry.h"
+#include "app/ZRClient.h"
+#include "data/ZRResources.h"
+#include <filesystem>
+#include <fstream>
+#include "framework/PuertsManager.h"
 #include "engine/input.h"
 #include "framework/HotBehaviourUpdater.h"
 #include "framework/HotGameObjectExt.h"
@@ -238,7 +243,62 @@ TEST_F(UiRootTest, DestroyingTheRootDropsItsListenersAndChannels) {
     EXPECT_EQ(changed, 1);
 }
 
-// ---- popup, idle and the click effect
+TEST_F(UiRootTest, TheHostSeesTheHistoryWithTheShownViewLast) {
+    ZRClient client(ClientSettings{}, device_root / "client");
+    std::vector<std::vector<std::string>> reports;
+    client.SetObserver({nullptr, [&](const std::vector<std::string>& v) { reports.push_back(v); }});
+    UIRoot::Forward("A");
+    UIRoot::Forward("B");
+    UIRoot::Show("X");
+    UIRoot::ClearStack();
+    const std::vector<std::vector<std::string>> expected = {{"A"}, {"A", "B"}, {"A", "B", "X"}, {"X"}};
+    EXPECT_EQ(reports, expected);
+}
+
+TEST_F(UiRootTest, TheControllerFindsItsPiecesAndWarnsOfMissingOnes) {
+    auto root = eng::SceneObject::create("UIRoot");
+    UIRootCtrl::Init();
+    ASSERT_TRUE(UIRootCtrl::inst());
+    for (const char* w : {"defaultScreenSpaceCanvas is not assign properly", "dafaultPanel is not assign properly",
+                          "defaultCamera is not assign properly", "canvasSize is not assign properly"})
+        EXPECT_TRUE(logged(w)) << w;
+    EXPECT_TRUE(root->persistent());
+    EXPECT_EQ(UIRootCtrl::inst()->gameObject.get(), root.get());
+}
+
+TEST_F(UiRootTest, TheControllerIsMadeOnce) {
+    auto root = eng::SceneObject::create("UIRoot");
+    auto screen = eng::SceneObject::create("ScreenSpace", &root->transform());
+    screen->add<eng::LayoutRect>().set_size_delta({1920, 1080});
+    eng::SceneObject::create("UIPanel", &screen->transform());
+    auto cam = eng::SceneObject::create("UICamera3D", &root->transform());
+    cam->add<eng::Camera>();
+    UIRootCtrl::Init();
+    auto ctrl = UIRootCtrl::inst();
+    ASSERT_TRUE(ctrl);
+    EXPECT_EQ(ctrl->defaultScreenSpaceCanvas.get(), screen.get());
+    EXPECT_EQ(ctrl->defaultPanel->name(), "UIPanel");
+    EXPECT_TRUE(ctrl->defaultCamera);
+    EXPECT_EQ(ctrl->canvasSize, (eng::Vec2{1920, 1080}));
+    EXPECT_FALSE(logged("not assign properly"));
+    UIRootCtrl::Init();
+    EXPECT_EQ(UIRootCtrl::inst(), ctrl);
+}
+
+TEST_F(UiRootTest, UIEventGoesOnWithoutItsScriptModule) {
+    auto go = eng::SceneObject::create("Evented");
+    go->add<UIEvent>();
+    step();
+    EXPECT_TRUE(logged("UIEvent: no script host"));
+    PuertsManager::inst().Init();  // a build without scripts: no entry module, no "UIEvent"
+    auto again = eng::SceneObject::create("Evented2");
+    again->add<UIEvent>();
+    step(2);
+    EXPECT_TRUE(logged("UIEvent: JsError"));
+    EXPECT_TRUE(again->active_in_hierarchy());
+}
+
+
 
 class UiRootInputTest : public UiRootTest {
 protected:
@@ -345,6 +405,63 @@ TEST_F(UiRootInputTest, AnUnreachableTileKeepsTheDisabledLookUntilAnswerOrViewCh
     walkable.Call(false);
     UIRoot::Forward("A");
     EXPECT_EQ(look(), std::make_pair(true, false));
+}
+
+// The click-effect templates from the application's store.
+class ClickEffectTemplateTest : public UiRootTest {
+protected:
+    void SetUp() override {
+        UiRootTest::SetUp();
+        const std::string looks =
+            R"({"format":"zr.template/1","root":{"name":"UIScreenEffect","components":[{"type":"LayoutRect"}],)"
+            R"("children":[{"name":"GO_enable"},{"name":"GO_disable"}]}})";
+        write("BuildOut/ScenePrefabs/Common/UIScreenEffect.prefab", looks);
+        write("BuildOut/Art/Effect_q41/ef_ui_dianjixiaoguo.prefab", R"({"format":"zr.template/1","root":{"name":"fx"}})");
+        eng::assets::BuiltIn::set_root(device_root / "Resources");
+        ZRResources::Init(ZRBundleType::Full);
+        ZRUtilPlatform::SetMobile(false);
+    }
+    void write(const std::string& rel, const std::string& content) {
+        auto p = device_root / "Resources" / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << content;
+    }
+    void click(eng::Vec2 at) {
+        eng::input::mouse_move(at);
+        eng::input::mouse_press(0);
+        eng::input::mouse_release(0);
+        step(2);
+    }
+};
+
+TEST_F(ClickEffectTemplateTest, TheRootMakesItsEffectFromTheTemplate) {
+    eng::destroy_now(*panel);
+    auto fresh = eng::SceneObject::create("UIPanel", &canvas_object->transform());
+    fresh->add<eng::LayoutRect>().stretch_over_parent();
+    auto root = UIRoot::Instance();
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->effect);
+    EXPECT_EQ(root->effect->gameObject->parent(), fresh.get());
+    EXPECT_TRUE(root->effect->wrapper.GO_enable->active_self());
+    EXPECT_FALSE(root->effect->wrapper.GO_disable->active_self());
+    click({960, 640});
+    EXPECT_EQ(root->effect->gameObject->transform().local_position(), (eng::Vec3{0, 100, 0}));
+}
+
+TEST_F(ClickEffectTemplateTest, TheStandAloneScriptMakesItsEffectOnTheFirstClick) {
+    auto host = eng::SceneObject::create("Host", &canvas_object->transform());
+    host->add<eng::LayoutRect>().stretch_over_parent();
+    auto ctrl = HotGameObjectExt::AddHotComponent<UIRootScreenPointerEffCtrl>(*host);
+    step();
+    EXPECT_FALSE(ctrl->ClickEff);
+    click({970, 550});
+    ASSERT_TRUE(ctrl->ClickEff);
+    EXPECT_EQ(ctrl->ClickEff->transform().local_scale(), (eng::Vec3{2, 2, 2}));
+    EXPECT_EQ(ctrl->ClickEff->transform().local_position(), (eng::Vec3{10, 10, 0}));
+    auto first = ctrl->ClickEff;
+    click({950, 530});  // a second tap restarts the same effect at its point
+    EXPECT_EQ(ctrl->ClickEff, first);
+    EXPECT_EQ(ctrl->ClickEff->transform().local_position(), (eng::Vec3{-10, -10, 0}));
 }
 
 // ---- jump to a function
