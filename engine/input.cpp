@@ -31,9 +31,29 @@ struct State {
         return nullptr;
     }
 
+    void apply() {
+        apply_events();
+        simulate_mouse();
+    }
+
+    // As on phones, the first touch also acts as mouse button 0 and moves the
+    // mouse position.
+    void simulate_mouse() {
+        if (touches.empty()) return;
+        const Touch& t = touches.front();
+        mouse = t.position;
+        if (t.phase == TouchPhase::Began && !held[0]) {
+            held[0] = true;
+            down[0] = true;
+        } else if ((t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) && held[0]) {
+            held[0] = false;
+            up[0] = true;
+        }
+    }
+
     // Ages the previous frame's snapshot, then applies queued events until one
     // would change a finger, button or key a second time this frame.
-    void apply() {
+    void apply_events() {
         touches.erase(std::remove_if(touches.begin(), touches.end(),
                                      [](const Touch& t) {
                                          return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;

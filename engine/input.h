@@ -3,7 +3,8 @@
 // device: the host or a test injects events, which are queued and applied in
 // the next frame's input phase. A finger or button changes at most once per
 // frame, so a press and a release injected together show as "down" in one
-// frame and "up" in the next.
+// frame and "up" in the next. As on phones, the first touch also acts as mouse
+// button 0 at its position.
 #include <vector>
 
 #include "engine/math.h"

@@ -61,6 +61,21 @@ TEST_F(InputTest, ABeginAndAnEndTogetherTakeTwoFrames) {
     EXPECT_FALSE(eng::input::mouse_up(0));
 }
 
+TEST_F(InputTest, TheFirstTouchActsAsTheMouse) {
+    eng::input::touch_begin(4, {50, 60});
+    step();
+    EXPECT_TRUE(eng::input::mouse_down(0));
+    EXPECT_EQ(eng::input::mouse_position(), (eng::Vec2{50, 60}));
+    eng::input::touch_move(4, {70, 80});
+    step();
+    EXPECT_TRUE(eng::input::mouse_held(0));
+    EXPECT_EQ(eng::input::mouse_position(), (eng::Vec2{70, 80}));
+    eng::input::touch_end(4);
+    step();
+    EXPECT_TRUE(eng::input::mouse_up(0));
+    EXPECT_FALSE(eng::input::mouse_held(0));
+}
+
 TEST_F(InputTest, MouseScrollAndKeys) {
     eng::input::mouse_move({300, 200});
     eng::input::mouse_press(1);

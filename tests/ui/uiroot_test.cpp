@@ -9,6 +9,7 @@
 #include "data/ZRResources.h"
 #include <filesystem>
 #include <fstream>
+#include "framework/LogicUtils.h"
 #include "framework/PuertsManager.h"
 #include "engine/input.h"
 #include "framework/HotBehaviourUpdater.h"
@@ -209,7 +210,11 @@ TEST_F(UiRootTest, AWaitingEnterDropsLaterChangesButKeepsTheirRecords) {
     ASSERT_NE(bt, nullptr);
     auto view = std::dynamic_pointer_cast<SpyView>(HotGameObjectExt::GetHotComponent<UIView>(bt->owner()));
     ASSERT_TRUE(view && view->pending);
+    int changes = 0;
+    UIRoot::onViewChanged().AddListener([&](auto&, auto&) { ++changes; });
     view->pending();
+    view->pending();  // a second call back changes nothing more
+    EXPECT_EQ(changes, 1);
     EXPECT_FALSE(UIRoot::loading());
     EXPECT_EQ(current(), "View-B");
     UIRoot::Return();
@@ -462,6 +467,20 @@ TEST_F(ClickEffectTemplateTest, TheStandAloneScriptMakesItsEffectOnTheFirstClick
     click({950, 530});  // a second tap restarts the same effect at its point
     EXPECT_EQ(ctrl->ClickEff, first);
     EXPECT_EQ(ctrl->ClickEff->transform().local_position(), (eng::Vec3{-10, -10, 0}));
+}
+
+TEST_F(ClickEffectTemplateTest, TemplatesCarryTheBusComponents) {
+    write("BuildOut/UI/Data.prefab",
+          R"({"format":"zr.template/1","root":{"name":"Data","components":[)"
+          R"({"type":"UIComponentData","component":"Shop","m_params":["a","b"]},{"type":"UIEvent","enabled":false}]}})");
+    auto go = LogicUtils::AddGameObjectChild(&panel->transform(), "BuildOut/UI/Data.prefab");
+    ASSERT_TRUE(go);
+    auto* data = go->get<UIComponentData>();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->component, "Shop");
+    EXPECT_EQ(data->m_params, (std::vector<std::string>{"a", "b"}));
+    ASSERT_NE(go->get<UIEvent>(), nullptr);
+    EXPECT_FALSE(go->get<UIEvent>()->enabled());
 }
 
 // ---- jump to a function

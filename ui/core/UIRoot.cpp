@@ -112,26 +112,20 @@ std::shared_ptr<Model> UIRoot::PopToLast(const std::string& cmd) {
     return nullptr;
 }
 
-void UIRoot::Forward(const std::string& cmd, const eng::rt::Any& param) {
+std::shared_ptr<Model> UIRoot::RecordFor(const std::string& cmd, const eng::rt::Any& param) {
     auto record = PopToLast(cmd);
-    if (record) {
-        if (!param.is_null()) record->objParam = param;
-    } else {
-        record = std::make_shared<Model>(Model{cmd, param});
-    }
+    if (!record) return std::make_shared<Model>(Model{cmd, param});
+    if (!param.is_null()) record->objParam = param;
+    return record;
+}
+
+void UIRoot::Forward(const std::string& cmd, const eng::rt::Any& param) {
+    auto record = RecordFor(cmd, param);
     S().stackData.push_back(record);
     ChangeView(record);
 }
 
-void UIRoot::Show(const std::string& cmd, const eng::rt::Any& param) {
-    auto record = PopToLast(cmd);
-    if (record) {
-        if (!param.is_null()) record->objParam = param;
-    } else {
-        record = std::make_shared<Model>(Model{cmd, param});
-    }
-    ChangeView(record);
-}
+void UIRoot::Show(const std::string& cmd, const eng::rt::Any& param) { ChangeView(RecordFor(cmd, param)); }
 
 void UIRoot::Return(const eng::rt::Any& param) {
     auto& s = S();
@@ -187,8 +181,9 @@ namespace {
 struct Change {
     std::shared_ptr<Model> data;
     std::shared_ptr<ZRTimeStatistic> timer;
-    std::shared_ptr<UIView> view;
-    std::shared_ptr<UIView> old;
+    // Held weakly: a view keeps the change's callbacks, and the host owns it.
+    std::weak_ptr<UIView> view;
+    std::weak_ptr<UIView> old;
     eng::Ref<eng::SceneObject> go;
     bool done = false;
 
@@ -198,20 +193,24 @@ struct Change {
         S().loading = false;
     }
 
+    // Once: a view that calls back twice changes nothing more.
     void Finish() {
+        if (done) return;
+        done = true;
         auto& s = S();
-        if (old) {
-            old->Dispose();
+        auto from = old.lock();
+        auto to = view.lock();
+        if (from) {
+            from->Dispose();
             timer->Record("dispose_old");
         } else {
             timer->Record("show");
         }
-        done = true;
         s.loading = false;
         s.model = data;
-        s.onViewChanged.Call(old, view);
+        s.onViewChanged.Call(from, to);
         timer->Record("onViewChanged");
-        s.current = view;
+        s.current = to;
         UIRoot::ReportStack();
     }
 };
@@ -235,25 +234,28 @@ void UIRoot::ChangeView(const std::shared_ptr<Model>& data) {
         change->go->add<eng::LayoutRect>();
         change->go->set_layer(kUILayer);
         stretch(*change->go);
-        auto script = HotGameObjectExt::AddHotComponent(*change->go, type);
-        change->view = std::dynamic_pointer_cast<UIView>(script);
-        if (!change->view) throw eng::InvalidCastError("Specified cast is not valid.");
-        if (change->view->CreateFailed()) throw eng::InvalidOperationError("OnCreate failed");
+        auto view = std::dynamic_pointer_cast<UIView>(HotGameObjectExt::AddHotComponent(*change->go, type));
+        if (!view) throw eng::InvalidCastError("Specified cast is not valid.");
+        if (view->CreateFailed()) throw eng::InvalidOperationError("OnCreate failed");
+        change->view = view;
         change->timer->Record("prepare1");
         HotBaseDialog::OnChangeView();
         change->go->transform().set_as_first_sibling();
         change->timer->Record("prepare2");
-        change->old = alive(s.current) ? s.current : nullptr;
+        std::shared_ptr<UIView> old = alive(s.current) ? s.current : nullptr;
+        change->old = old;
         auto enter = [change] {
             try {
-                change->view->Show(change->timer, change->data, [change] { change->Finish(); });
+                auto view = change->view.lock();
+                if (!view) throw eng::InvalidOperationError("the new view was destroyed");
+                view->Show(change->timer, change->data, [change] { change->Finish(); });
             } catch (const eng::Exception& e) {
                 if (change->done) throw;
                 change->Fail(e);
             }
         };
-        if (change->old) {
-            change->old->Hide([change, enter] {
+        if (old) {
+            old->Hide([change, enter] {
                 change->timer->Record("hide_old");
                 enter();
             });

@@ -79,6 +79,8 @@ protected:
 
 private:
     static std::shared_ptr<Model> PopToLast(const std::string& cmd);
+    // The record popped back to, its parameter replaced when one is given, or a new one.
+    static std::shared_ptr<Model> RecordFor(const std::string& cmd, const eng::rt::Any& param);
     static void ChangeView(const std::shared_ptr<Model>& data);
     static void Jump(const class JumpToFunctionConfig& config);
     void OnClick(eng::Vec2 screen);
