@@ -6,6 +6,7 @@
 #include "framework/FrameworkClasses.h"
 #include "tilemap/MapControllerHelper.h"
 #include "ui/alerts/AlertManager.h"
+#include "ui/core/UICoreClasses.h"
 
 // The order is observable: ReflectFactory registers the classes made by key
 // (modules, screens, flow steps and conditions, battle events and triggers) in
@@ -14,6 +15,7 @@ void RegisterAllClasses() {
     RegisterFrameworkClasses();
     RegisterDataClasses();
     RegisterUiClasses();
+    RegisterUiCoreClasses();
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();
     eng::rt::register_class<MapControllerHelper>();

@@ -3,6 +3,7 @@
 // player code uses: the level conditions met at enter-game, the t_condition
 // rows by id, and CheckById. The scripted map events fill in the rule tests.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,14 @@ public:
     void CheckById(const std::function<void(bool)>& callback, const std::string& id,
                    const std::vector<std::string>& params = {});
 
+    using Checker = std::function<void(const std::function<void(bool)>& result, const std::vector<std::string>& params)>;
+    // Lets the checker of `rule` answer `result`, possibly later; a rule with no
+    // checker logs a configuration error and answers false.
+    void Check(const std::function<void(bool)>& result, const std::string& rule, const std::vector<std::string>& params);
+    void RegisterChecker(const std::string& rule, Checker checker) { checkers[rule] = std::move(checker); }
+
 private:
     std::shared_ptr<ConfigHashContainer<config_t_condition>> conditions;
+    std::map<std::string, Checker> checkers;
 };
 ZR_MODULE_MEMBERS(ConditionModule)

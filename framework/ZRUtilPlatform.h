@@ -14,7 +14,10 @@ public:
     static constexpr bool IsAotCompiled = true;
     static constexpr bool IsEditor = false;
     static constexpr bool IsPC = false;
-    static constexpr bool IsMobile = true;
+    // A phone build; tests switch it to check the desktop paths. An engine
+    // reset makes it a phone again.
+    static bool IsMobile();
+    static void SetMobile(bool mobile);
     static constexpr bool IsWeb = false;
 
     // Development-environment actions: the client returns at once.

@@ -1,0 +1,34 @@
+#pragma once
+// Orthographic cameras and the screen <-> rectangle conversions of the UI.
+// A camera looks down -z from its object's position; the screen's height spans
+// 2 x orthographic_size world units. Without a camera (an overlay canvas) the
+// screen's centre is the world origin and one pixel is one world unit.
+#include "engine/math.h"
+#include "engine/scene.h"
+#include "engine/ui/rect.h"
+
+namespace eng {
+
+class Camera : public Behaviour {
+public:
+    Camera() = default;
+    Camera(const Camera&) = default;
+    ENG_CLONEABLE(Camera)
+
+    float orthographic_size = 5;
+
+    Vec3 world_to_screen_point(Vec3 world) const;
+    // The world point under a screen point, at the camera's own depth.
+    Vec3 screen_to_world_point(Vec2 screen) const;
+};
+
+namespace ui {
+
+// The screen point as a point of `rect`'s local plane, seen through `camera`
+// (null: overlay). False when it cannot be mapped.
+bool screen_point_to_local_point_in_rectangle(const LayoutRect& rect, Vec2 screen, const Camera* camera, Vec2& local);
+// Whether the screen point lies inside `rect` (edges included).
+bool rectangle_contains_screen_point(const LayoutRect& rect, Vec2 screen, const Camera* camera);
+
+}  // namespace ui
+}  // namespace eng

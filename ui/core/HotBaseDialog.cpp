@@ -1,0 +1,3 @@
+#include "ui/core/HotBaseDialog.h"
+
+void HotBaseDialog::OnChangeView() {}
