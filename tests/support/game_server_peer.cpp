@@ -235,6 +235,9 @@ struct GameServerPeer::Impl {
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> guard{io.get_executor()};
     tcp::acceptor acceptor{io};
+    // While not listening the port stays bound here, so no other process on
+    // the machine can take it and a connect is refused, not accepted elsewhere.
+    tcp::acceptor reserve{io};
     tcp::endpoint endpoint;
     std::thread thread;
 
@@ -271,6 +274,8 @@ struct GameServerPeer::Impl {
     }
 
     void listen() {
+        std::error_code ignored;
+        reserve.close(ignored);
         acceptor.open(endpoint.protocol());
         acceptor.set_option(tcp::acceptor::reuse_address(true));
         acceptor.bind(endpoint);
@@ -454,6 +459,7 @@ GameServerPeer::~GameServerPeer() {
     impl_->run([this] {
         std::error_code ignored;
         impl_->acceptor.close(ignored);
+        impl_->reserve.close(ignored);
         auto all = impl_->sessions;
         for (auto& s : all) impl_->close(s);
         impl_->close_fillers();
@@ -528,6 +534,9 @@ void GameServerPeer::stop_listening() {
     impl_->run([this] {
         std::error_code ignored;
         impl_->acceptor.close(ignored);
+        impl_->reserve.open(impl_->endpoint.protocol(), ignored);
+        impl_->reserve.set_option(tcp::acceptor::reuse_address(true), ignored);
+        impl_->reserve.bind(impl_->endpoint, ignored);
     });
 }
 
