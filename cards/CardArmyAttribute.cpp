@@ -154,10 +154,8 @@ int CardArmyAttribute::CalculateFight() const {
     }
     const float H = std::ceil(((CommonModule::baseFightingCapacity * D) * P) * campFactor);
 
-    const auto configs = CardHelper::GetFightConfigs();
-    auto q = [&configs](const char* key) { return parse_float(configs.Get(key)); };
-    const float Q1 = q("equipmentCombatPowerParameters1"), Q2 = q("equipmentCombatPowerParameters2"),
-                Q3 = q("equipmentCombatPowerParameters3");
+    const auto& equipParams = CardHelper::GetEquipFightParams();
+    const float Q1 = equipParams.p1, Q2 = equipParams.p2, Q3 = equipParams.p3;
     float E = 0;
     for (int s : hero->dicEquipsPosToStar) {
         const float J = static_cast<float>(6 * hero->EquipRarity + s);

@@ -17,7 +17,6 @@
 
 namespace {
 
-using eng::cs::parse_float;
 using eng::cs::parse_int32;
 
 struct LineEntry {
@@ -160,10 +159,8 @@ int CardModelHelper::CalculateFight(const CardHeroModel& model) {
         u += V(fmt::format("PassAdd_{}", (*skill)->skBase->rarity));
     }
 
-    const auto configs = CardHelper::GetFightConfigs();
-    const float p1 = parse_float(configs.Get("equipmentCombatPowerParameters1"));
-    const float p2 = parse_float(configs.Get("equipmentCombatPowerParameters2"));
-    const float p3 = parse_float(configs.Get("equipmentCombatPowerParameters3"));
+    const auto& equipParams = CardHelper::GetEquipFightParams();
+    const float p1 = equipParams.p1, p2 = equipParams.p2, p3 = equipParams.p3;
     float E = 0;
     for (int s : model.dicEquipsPosToStar) {
         const float G = static_cast<float>(6 * model.EquipRarity + s);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "cards/CardHelper.h"
 #include "cards/CardHeroModel.h"
 #include "data/ZRSqlite.h"
 #include "engine/log.h"
@@ -17,6 +18,7 @@ CardModule::Hash<T> HashOf() {
 }  // namespace
 
 void CardModule::OnLoad() {
+    CardHelper::ClearFightConfigs();
     cache_t_card_star.Clear();
     cache_t_card_rarity.Clear();
     for (const auto& row : ZRSqlite::inst().SqlQuery("select * from t_card_star")) {

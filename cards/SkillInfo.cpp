@@ -82,9 +82,9 @@ DamageSrcType SkillHelper::CalcDamageSource(const SkillInfo& skill, const Battle
 float SkillHelper::CommonNumber(const std::string& key) {
     auto common = Modules::CommonModule();
     if (!common) throw eng::NullReferenceError("CommonModule is not loaded");
-    auto text = common->GetValueByKey(key);
-    if (!text) throw eng::FormatError("no common value: " + key);
-    return eng::cs::parse_float(*text);
+    auto value = common->GetNumberByKey(key);
+    if (!value) throw eng::FormatError("no common value: " + key);
+    return *value;
 }
 
 std::string SkillHelper::AffectParamTarget(int index, const SkillInfo& skill, int targetIndex) {

@@ -1,5 +1,6 @@
 #include "data/CommonModule.h"
 
+#include "cards/CardHelper.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
@@ -38,6 +39,9 @@ void register_reset() {
 
 void CommonModule::OnLoad() {
     register_reset();
+    numbers.clear();
+    // The fighting formula keeps parsed constants of this load; a reload drops them.
+    CardHelper::ClearFightConfigs();
     cache.emplace();
     for (const auto& row : ZRSqlite::inst().SqlQuery("select key,value from t_config")) cache->Add((*row)["key"], (*row)["value"]);
     for (const Constant& c : kConstants) {
@@ -56,4 +60,13 @@ std::optional<std::string> CommonModule::GetValueByKey(const std::string& key) c
     if (const std::string* value = cache->Find(key)) return *value;
     eng::log::error("config表中没有此key:" + key);
     return std::nullopt;
+}
+
+std::optional<float> CommonModule::GetNumberByKey(const std::string& key) const {
+    if (auto found = numbers.find(key); found != numbers.end()) return found->second;
+    const std::optional<std::string> text = GetValueByKey(key);
+    if (!text) return std::nullopt;
+    const float value = eng::cs::parse_float(*text);
+    numbers.emplace(key, value);
+    return value;
 }

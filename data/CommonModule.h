@@ -4,6 +4,7 @@
 // into numbers once, for the card formulas.
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "app/ModuleBase.h"
 #include "framework/ZRCollections.h"
@@ -31,8 +32,12 @@ public:
 
     // The stored text unchanged, or none (logged as an error).
     std::optional<std::string> GetValueByKey(const std::string& key) const;
+    // The stored text as a float, parsed once per load; none as GetValueByKey.
+    // A malformed text fails each call.
+    std::optional<float> GetNumberByKey(const std::string& key) const;
 
 private:
     std::optional<ZRCollections::OrderedMap<std::string, std::string>> cache;
+    mutable std::unordered_map<std::string, float> numbers;
 };
 ZR_MODULE_MEMBERS(CommonModule)

@@ -1,5 +1,6 @@
 #include "data/LogicCache.h"
 
+#include "cards/CardHelper.h"
 #include "cards/CardLogicCache.h"
 #include "data/ZRClientLanguage.h"
 #include "engine/csnum.h"
@@ -173,6 +174,7 @@ void LogicCache::Clear() {
     s.equipUpstart = s.equipUpdateRarity = s.equipRebirthHeroLv = nullptr;
     ++s.generation;
     s.flight = nullptr;
+    CardHelper::ClearFightConfigs();
 }
 
 std::shared_ptr<const LogicCache::RowMap> LogicCache::GetSkillAffectConfig() {
@@ -347,6 +349,7 @@ void LogicCacheNoHot::Clear() {
     N() = NoHotState{};
     // The card lookups are built from the same tables, so they go with them.
     CardLogicCache::Clear();
+    CardHelper::ClearFightConfigs();
 }
 
 void LogicCacheNoHot::InitMapInfo() {

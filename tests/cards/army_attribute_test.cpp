@@ -87,6 +87,23 @@ TEST_F(ArmyTest, FightingCapacityOfTheWorkedExample) {
     EXPECT_TRUE(log->has(LogLevel::Warning, "现在只有武将才有战斗力！"));
 }
 
+// The formula keeps its constants between calls; a reload must replace them.
+TEST_F(ArmyTest, FightingFollowsAConfigurationReload) {
+    Example();
+    Open();
+    CardHeroModel hero(Shared(Fighter("", 11, 11)), std::nullopt);
+    ASSERT_EQ(hero.CalculateFightingInGroup(nullptr), 903);
+    ASSERT_EQ(CardModelHelper::CalculateFight(hero), 903);
+
+    config.basicPower = {{"equipmentCombatPowerParameters1", "1"},
+                         {"equipmentCombatPowerParameters2", "10"},
+                         {"equipmentCombatPowerParameters3", "15"}};
+    config.common = WithCells(config.common, {{"ArmsAdd0", "2.0"}});
+    config.Open(device_root / "reloaded.sqlite");
+    EXPECT_EQ(hero.CalculateFightingInGroup(nullptr), 1133) << "E 293 (Q3 + 10 per piece), T 800 (ArmsAdd0 2)";
+    EXPECT_EQ(CardModelHelper::CalculateFight(hero), 1133) << "the preview reads the same terms (troop quality 0)";
+}
+
 TEST_F(ArmyTest, CampSkillsRaiseTheFightingOfTheHeroesTheyList) {
     Example();
     config.heroes.push_back(hero_db::Hero("1002"));
