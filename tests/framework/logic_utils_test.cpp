@@ -332,7 +332,7 @@ TEST_F(LogicUtilsTest, VersionText) {
     auto go = eng::SceneObject::create("Version");
     auto& label = go->add<eng::Text>();
     for (auto& c : table) {
-        Startup::SetBuildConfig(ZRBuildConfig{"1.2.3", c.build});
+        Startup::SetBuildConfig(ZRBuildConfig{.version = "1.2.3", .buildType = c.build});
         Startup::versionConfig() = ZRVersionConfig{5, 120, c.bundle};
         LogicCommon::RefreshVersion(label);
         EXPECT_EQ(label.text, c.text);
