@@ -2,7 +2,9 @@
 // The build configuration: which product and version this build is, where the
 // version service answers, which login platform it uses and its build type.
 // Shipped as "config_build_public.ini" in the streaming assets, DES-CBC
-// protected JSON; read once at the first use of Startup::buildConfig.
+// protected JSON (key and IV both the setting "crypto.des_key": this hides the
+// file from a casual look, it does not protect it); read once at the first use
+// of Startup::buildConfig.
 #include <cstdint>
 #include <memory>
 #include <string>
