@@ -24,6 +24,8 @@ struct ProcessState {
     // The login: the platform component was added; the platform SDK was initialised.
     bool loadedLogonComponent = false;
     bool haveInitSDK = false;
+    // The analytics service was started.
+    bool tasdkInited = false;
     // The first CheckOnlyOne object of the run.
     eng::Ref<eng::Object> checkOnlyOne;
     // The editor's version-and-address label text.

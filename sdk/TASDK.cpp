@@ -1,16 +1,12 @@
 #include "sdk/TASDK.h"
 
+#include "app/ProcessState.h"
 #include "app/ZRClient.h"
 #include "engine/log.h"
-#include "engine/runtime.h"
 #include "sdk/OutsideServices.h"
 
-namespace {
-struct TASDKTag {};
-}  // namespace
-
 void TASDK::Init() {
-    bool& inited = eng::reset_static<bool, TASDKTag>();
+    bool& inited = ProcessState::current().tasdkInited;
     if (inited) {
         eng::log::info("TASDK已初始化，忽略");
         return;

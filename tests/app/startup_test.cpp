@@ -234,7 +234,8 @@ TEST_F(StartSceneTest, TheStartScreenPreparesTheProcessAndStopsAtTheFirstMissing
 
     // Leaving the start scene ends isInStartupScene, never isBegin.
     eng::Scenes::create("Game");
-    eng::Scenes::unload(*eng::Scenes::loaded().front());
+    for (eng::Scene* scene : eng::Scenes::loaded())
+        if (scene->name() == ZRClient::kStartScene) eng::Scenes::unload(*scene);
     step();
     EXPECT_FALSE(Startup::isInStartupScene());
     EXPECT_TRUE(Startup::isBegin());
