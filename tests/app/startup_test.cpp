@@ -241,6 +241,19 @@ TEST_F(StartSceneTest, TheStartScreenPreparesTheProcessAndStopsAtTheFirstMissing
     EXPECT_TRUE(Startup::isBegin());
 }
 
+TEST_F(StartSceneTest, WithoutABuildConfigurationTheStartUpStopsBeforeTheVersionCheck) {
+    std::filesystem::remove(streaming_root() / "config_build_public.ini");
+    client->Start();
+    step();
+    Startup* startup = StartScreen();
+    ASSERT_NE(startup, nullptr);
+    EXPECT_TRUE(Startup::isBegin());
+    EXPECT_EQ(startup->TextVersion->text, "");
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "获取产品ID失败！"));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "start-up stops: no build configuration"));
+    EXPECT_FALSE(log->has(eng::LogLevel::Error, "VersionCheck"));
+}
+
 TEST_F(StartSceneTest, AnotherSceneLeadsToTheStartSceneUntilTheStartScreenRan) {
     eng::Scenes::register_scene("Game", [](eng::Scene&) { eng::SceneObject::create("Guard")->add<CheckStartupScene>(); });
     eng::Scenes::load("Game");
