@@ -59,7 +59,7 @@ void Startup::Init() {
     eng::SceneObject* parent = owner().parent();
     _canvas = parent ? parent->get_in_parent<eng::Canvas>() : nullptr;
     AlertManager::set_DefaultCanvas(_canvas.get());
-    if (const ZRBuildConfig* build = buildConfig(); build && TextVersion) TextVersion->text = "版本: " + build->version;
+    if (const ZRBuildConfig* build = buildConfig(); build && TextVersion) TextVersion->set_text("版本: " + build->version);
 }
 
 void Startup::start() {
@@ -88,10 +88,10 @@ void Startup::SetProgress(float nextBaseProgress, float progress, const std::opt
         _curBaseProgress = _lastSetBaseProgress;
         _lastSetBaseProgress = nextBaseProgress;
     }
-    if (baseLog && TextDownloadInfo) TextDownloadInfo->text = *baseLog;
+    if (baseLog && TextDownloadInfo) TextDownloadInfo->set_text(*baseLog);
     _progress = _curBaseProgress + (nextBaseProgress - _curBaseProgress) * progress;
     if (ProgressBar) ProgressBar->set_value(_progress);
-    if (TextProgress) TextProgress->text = fmt::format("{:.2f}%", static_cast<double>(_progress) * 100);
+    if (TextProgress) TextProgress->set_text(fmt::format("{:.2f}%", static_cast<double>(_progress) * 100));
     ZRClient::ReportProgress(_progress, TextDownloadInfo ? TextDownloadInfo->text : "");
 }
 

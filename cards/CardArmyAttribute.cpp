@@ -1,5 +1,22 @@
 #include "cards/CardArmyAttribute.h"
 
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "app/Modules.h"
+#include "cards/CampSkillHelper.h"
+#include "cards/CardConfigText.h"
+#include "cards/CardGroupModel.h"
+#include "cards/CardHeroModel.h"
+#include "cards/CardHelper.h"
+#include "cards/CardModelHelper.h"
+#include "cards/CardMountModel.h"
+#include "data/CommonModule.h"
+#include "engine/csnum.h"
+#include "engine/log.h"
+#include "player/BuffModule.h"
+
 const std::map<AttributeType, CardAttribute>& CardArmyAttribute::CardAttributeSkillMap() {
     using A = AttributeType;
     using C = CardAttribute;
@@ -31,4 +48,259 @@ const std::map<AttributeType, CardAttribute>& CardArmyAttribute::CardAttributeSk
         {A::ActSkillExtraCD, C::ActSkillExtraCD},
     };
     return map;
+}
+
+namespace {
+
+using eng::cs::parse_float;
+using C = CardAttribute;
+
+float Value(const CardBaseModel& card, C a) { return card.GetAttributeValue(static_cast<int>(a)); }
+
+// The sum of both self-attribute skill sums; only the base of a dependent
+// affect differs between them.
+template <class DependentBase>
+CardBaseModel::AttributeMap SelfAttributeSum(const CardArmyAttribute::SkillList& skills, DependentBase base) {
+    CardBaseModel::AttributeMap values;
+    for (int a = 1; a < static_cast<int>(C::Max); ++a) values.Add(a, 0);
+    const auto& map = CardArmyAttribute::CardAttributeSkillMap();
+    for (const auto& skill : skills) {
+        if (skill->skBase->SkillTrigger != BattleLogic::SkillTrigger::OnCardAttributeSelf) continue;
+        for (const auto& affect : *skill->allSkAffects) {
+            float v = parse_float(affect->affectParam);
+            auto target = map.find(affect->AttriType);
+            if (target == map.end()) continue;
+            if (affect->AttriChangeDependType != AttributeChangeDependType::None)
+                v = (v * base(*affect, target->second)) * 0.01f;
+            const float sign = affect->AttriChangeType == AttributeChangeType::Add ? 1.0f : -1.0f;
+            CardBaseModel::AddAttributeValueInInternal(values, static_cast<int>(target->second), v * sign);
+        }
+    }
+    return values;
+}
+
+}  // namespace
+
+std::shared_ptr<CardArmyAttribute> CardArmyAttribute::CreateByCard(const CardBaseModel& cardModel,
+                                                                   const CardGroupModel* inGroup,
+                                                                   CardFaction faction) {
+    switch (cardModel.CardType) {
+        case ::CardType::Mount:
+            return std::make_shared<CardMount_To_ArmyAttribute>(dynamic_cast<const CardMountModel&>(cardModel),
+                                                                inGroup);
+        case ::CardType::Pawn:
+            return std::make_shared<CardPawn_To_ArmyAttribute>(dynamic_cast<const CardPawnModel&>(cardModel), inGroup);
+        case ::CardType::Hero: {
+            const auto& hero = dynamic_cast<const CardHeroModel&>(cardModel);
+            if (!hero.info) {
+                eng::log::error(fmt::format("hero card {} has no catalogue entry: no army attributes", hero.card_id));
+                return nullptr;
+            }
+            return std::make_shared<CardHero_To_ArmyAttribute>(hero, inGroup, faction);
+        }
+        default:
+            return nullptr;
+    }
+}
+
+float CardArmyAttribute::CalcAttackRange(const CardBaseModel::SkillMap& skLst) {
+    float range = 0;
+    for (const auto& entry : skLst) {
+        const float first = cardcfg::At(entry.second->skBase->MaxRange, 0);
+        if (first > range) range = first;
+    }
+    return range;
+}
+
+CardBaseModel::AttributeMap CardArmyAttribute::CalcPassiveSkillValues(const std::map<AttributeType, float>& baseValDic,
+                                                                      const SkillList& skillLst) {
+    return SelfAttributeSum(skillLst, [&baseValDic](const BattleLogic::SkillAffect& affect, CardAttribute) {
+        auto found = baseValDic.find(affect.AttriDepentType);
+        return found == baseValDic.end() ? 0.0f : found->second;
+    });
+}
+
+int CardArmyAttribute::CalculateFight() const {
+    const auto* hero = cardBase && cardBase->CardType == ::CardType::Hero
+                           ? dynamic_cast<const CardHeroModel*>(cardBase)
+                           : nullptr;
+    if (!hero) {
+        eng::log::warning("现在只有武将才有战斗力！");
+        return 0;
+    }
+    auto v = [](const std::string& key) { return SkillHelper::CommonNumber(key); };
+    const float K1 = v("baseFightingCapacityK1"), K = v("baseGrowKValue"), K2 = v("baseFightingCapacityK2");
+    const float B1 = v("baseGrowB1"), B2 = v("baseGrowB2"), R = v("growRatioAdd");
+    const float L = static_cast<float>(hero->card_level - 1);
+    const float g = CardModelHelper::GrowRate(*hero, hero->card_star);
+
+    const float grow = ((B1 / 100 + (B2 * g) / 100) * ((K * L) / 100)) * ((R * L) / 100 + 1) + 1;
+    const float D = (grow * grow) * (K1 / 100 + (K2 * g) / 100);
+
+    float P = 1;
+    for (int id : hero->UniversalPassiveSkillIdList) {
+        const auto* skill = hero->PassiveSkills->Find(id);
+        if (!skill) throw eng::KeyNotFoundError(fmt::format("universal passive skill {} is not on the card", id));
+        P += v(fmt::format("PassAdd_{}", (*skill)->skBase->rarity));
+    }
+
+    float campFactor = 1;
+    if (inGroup) {
+        std::vector<const CampSkillHeroView*> heroes;
+        for (const auto& h : inGroup->Heros) heroes.push_back(h.get());
+        for (const auto& [id, camp] : CampSkillHelper::GetGroupTriggerCampSkills(heroes))
+            if (camp->TriggeredHeros().count(hero->card_id) > 0)
+                campFactor += cardcfg::At(camp->FightAddRatio(), camp->TriggeredLevel());
+    }
+    const float H = std::ceil(((CommonModule::baseFightingCapacity * D) * P) * campFactor);
+
+    const auto configs = CardHelper::GetFightConfigs();
+    auto q = [&configs](const char* key) { return parse_float(configs.Get(key)); };
+    const float Q1 = q("equipmentCombatPowerParameters1"), Q2 = q("equipmentCombatPowerParameters2"),
+                Q3 = q("equipmentCombatPowerParameters3");
+    float E = 0;
+    for (int s : hero->dicEquipsPosToStar) {
+        const float J = static_cast<float>(6 * hero->EquipRarity + s);
+        E += std::ceil((Q3 + Q2 * J) + (((Q1 * (J * J)) * std::floor(J / 6)) * 0.25f));
+    }
+
+    const CardPawnModel& pawn = *hero->cardPawn;
+    const float A = v("ArmsBasicsCombat"), M = v("ArmsAddCombat"), S = v(fmt::format("ArmsAdd{}", pawn.star_num));
+    const float level = (M * static_cast<float>(pawn.pawn_level - 1)) / 100 + 1;
+    const float T = (A * S) * (level * level);
+    return cardcfg::ToInt32(std::ceil(T + (E + H)));
+}
+
+CardHero_To_ArmyAttribute::CardHero_To_ArmyAttribute(const CardHeroModel& hero, const CardGroupModel* group,
+                                                     CardFaction faction) {
+    const CardInfo& c = *hero.info;
+    cardBase = &hero;
+    inGroup = group;
+    PrId = hero.pcid;
+    CardId = hero.card_id;
+    Name = hero.name();
+    Sex = static_cast<CardSex>(c.sex());
+    Country = static_cast<::Country>(c.country());
+    FaceId = c.face_id();
+    Scale = c.scale();
+    if (hero.cardPawn) {
+        AI = hero.cardPawn->ai_id;
+        ArmyType = hero.cardPawn->army_type;
+    }
+    IsBoss = c.isBOSS() == 1;
+    DeathSfx = c.death_sfx();
+    PersonalitySfx = c.personality_sfx();
+
+    SkillList camp;
+    const auto campSkills = hero.GetCampSkills(group);  // held: the loop reads into it
+    for (const auto& entry : *campSkills) camp.push_back(entry.second);
+    const CardAttributeMap sums = CalcCampSkillValues(hero, camp);
+    auto a = [&hero](C x) { return Value(hero, x); };
+    auto s = [&sums](C x) { return CardBaseModel::GetAttributeValueInInternal(sums, static_cast<int>(x)); };
+    auto buffs = Modules::BuffModule();
+    if (!buffs) throw eng::NullReferenceError("BuffModule is not loaded");
+    auto z = [&buffs, faction](C x) { return buffs->GetAreaBuffValue(static_cast<int>(x), faction); };
+
+    Force = (a(C::Strength) + s(C::Strength)) + z(C::Strength);
+    Intell = (a(C::Intell) + s(C::Intell)) + z(C::Intell);
+    Hp = (a(C::Hp) + s(C::Hp)) + z(C::Hp);
+    Command = a(C::Command) + s(C::Command);
+    AtkSp = (a(C::Agile) + s(C::Agile)) + z(C::Agile);
+    MoveSpeedSelf = a(C::MoveSpeed) + s(C::MoveSpeed);
+    MoveSpeedWithMount = hero.Mount ? CreateByCard(*hero.Mount, nullptr, CardFaction::Undefined)->MoveSpeedSelf
+                                    : a(C::MoveSpeed);
+    Weight = a(C::Weight) + s(C::Weight);
+    DefenseCrit = a(C::DefenseCrit) + s(C::DefenseCrit);
+    BlockValue = a(C::BlockValue) + s(C::BlockValue);
+    CriticalIncDamageRatio = (a(C::CritDmgIncRatio) * 100 + s(C::CritDmgIncRatio)) + z(C::CritDmgIncRatio) * 100;
+    auto ratio = [&](C x) { return a(x) * 100 + s(x) * 100; };
+    ImmuneRatioForAny = ratio(C::ImmuneRatioForAny);
+    IncHealedRatio = ratio(C::IncHealedRatio);
+    AppendDamageHpRatio = ratio(C::AppendDamageHpRatio);
+    ReboundAtkDamageRatio = ratio(C::ReboundAtkDamageRatio);
+    ReboundSkillDamageRatio = ratio(C::ReboundSkillDamageRatio);
+    SkillVampireRatio = ratio(C::SkillVampireRatio);
+    AtkVampireRatio = ratio(C::AtkVampireRatio);
+    RatioIgnoreDamage = ratio(C::IgnoreDamageRatio);
+    ReduceHpToIncRecoverRatio = ratio(C::ReduceHpToIncRecoverRatio);
+    RecoverByDamageRatio = ratio(C::RecoverByAtkDmgRatio);
+    PhyDFS = (a(C::PhyDFS) + s(C::PhyDFS)) + z(C::PhyDFS);
+    MagDFS = (a(C::MagDFS) + s(C::MagDFS)) + z(C::MagDFS);
+    PhyPNT = a(C::PhyPNT) + z(C::PhyPNT);
+    MagPNT = a(C::MagPNT) + z(C::MagPNT);
+    CritRatio = (a(C::CritRatio) * 100 + s(C::CritRatio)) + z(C::CritRatio) * 100;
+    ActSkillExtraCD = a(C::ActSkillExtraCD) + s(C::ActSkillExtraCD);
+    AttackRange = CalcAttackRange(*hero.AtkSkills);
+    SightRange = AttackRange;
+}
+
+CardBaseModel::AttributeMap CardHero_To_ArmyAttribute::CalcCampSkillValues(const CardHeroModel& hero,
+                                                                          const SkillList& skills) {
+    return SelfAttributeSum(
+        skills, [&hero](const BattleLogic::SkillAffect&, CardAttribute target) { return hero.GetOrgin(target); });
+}
+
+CardPawn_To_ArmyAttribute::CardPawn_To_ArmyAttribute(const CardPawnModel& pawn, const CardGroupModel* group) {
+    cardBase = &pawn;
+    inGroup = group;
+    PrId = pawn.ppid;
+    CardId = pawn.pawn_id;
+    Name = pawn.pawn_name;
+    Sex = pawn.sex;
+    FaceId = pawn.face_id;
+    Scale = pawn.scale;
+    AI = pawn.ai_id;
+    ArmyType = pawn.army_type;
+    DeathSfx = pawn.death_sfx.value_or("");
+    PersonalitySfx = pawn.personality_sfx;
+    PushMoveSfx = pawn.pushmove_sfx;
+
+    std::shared_ptr<CardArmyAttribute> mount;
+    if (pawn.Mount) mount = CreateByCard(*pawn.Mount, group, CardFaction::Undefined);
+    auto a = [&pawn](C x) { return Value(pawn, x); };
+    Force = std::floor((mount ? mount->Force : 0) + a(C::Strength));
+    Intell = std::floor((mount ? mount->Intell : 0) + a(C::Intell));
+    Hp = std::floor((mount ? mount->Hp : 0) + a(C::Hp));
+    Command = a(C::Command);
+    AtkSp = a(C::Agile);
+    MoveSpeedSelf = a(C::MoveSpeed);
+    MoveSpeedWithMount = mount ? mount->MoveSpeedSelf : MoveSpeedSelf;
+    Weight = a(C::Weight);
+    DefenseCrit = a(C::DefenseCrit);
+    BlockValue = a(C::BlockValue);
+    CriticalIncDamageRatio = a(C::CritDmgIncRatio) * 100;
+    ImmuneRatioForAny = a(C::ImmuneRatioForAny) * 100;
+    IncHealedRatio = a(C::IncHealedRatio) * 100;
+    AppendDamageHpRatio = a(C::AppendDamageHpRatio) * 100;
+    ReboundAtkDamageRatio = a(C::ReboundAtkDamageRatio) * 100;
+    ReboundSkillDamageRatio = a(C::ReboundSkillDamageRatio) * 100;
+    SkillVampireRatio = a(C::SkillVampireRatio) * 100;
+    AtkVampireRatio = a(C::AtkVampireRatio) * 100;
+    RatioIgnoreDamage = a(C::IgnoreDamageRatio) * 100;
+    ReduceHpToIncRecoverRatio = a(C::ReduceHpToIncRecoverRatio) * 100;
+    RecoverByDamageRatio = a(C::RecoverByAtkDmgRatio) * 100;
+    PhyDFS = a(C::PhyDFS);
+    MagDFS = a(C::MagDFS);
+    PhyPNT = a(C::PhyPNT);
+    MagPNT = a(C::MagPNT);
+    CritRatio = a(C::CritRatio) * 100;
+    AttackRange = CalcAttackRange(*pawn.AtkSkills);
+    SightRange = AttackRange;
+}
+
+CardMount_To_ArmyAttribute::CardMount_To_ArmyAttribute(const CardMountModel& mount, const CardGroupModel* group) {
+    cardBase = &mount;
+    inGroup = group;
+    CardId = mount.mount_id;
+    Name = mount.mount_name;
+    Scale = 1;
+    MoveSpeedSelf = CalcMoveSp(mount.base_move_sp, mount.Armors);
+    MoveSpeedWithMount = MoveSpeedSelf;
+}
+
+float CardMount_To_ArmyAttribute::CalcMoveSp(float base_move_sp, const CardBaseModel::List<ArmorBaseModel>& armors) {
+    double sum = 0;
+    if (armors)
+        for (const auto& armor : *armors) sum += static_cast<double>(armor->AddMoveSp);
+    return static_cast<float>((sum + 1) * static_cast<double>(base_move_sp));
 }

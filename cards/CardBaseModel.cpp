@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "cards/CardConfigText.h"
+#include "cards/CardGroupModel.h"
 #include "cards/CardModelHelper.h"
 #include "cards/CardMountModel.h"
 #include "data/LogicCache.h"

@@ -77,9 +77,3 @@ private:
         return std::make_shared<const std::vector<std::shared_ptr<const T>>>();
     }
 };
-
-// The hero cards of a deck, as far as the card base model reads them.
-class CardGroupModel {
-public:
-    std::vector<std::shared_ptr<const CampSkillHeroView>> Heros;
-};

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "cards/CardHeroModel.h"
 #include "data/ZRSqlite.h"
+#include "engine/log.h"
+#include "framework/ZRUtils.h"
 
 namespace {
 
@@ -42,4 +45,17 @@ void CardModule::OnLoad() {
 std::shared_ptr<const config_t_card_star> CardModule::GetCardStarConfig(int star) const {
     if (const auto* row = cache_t_card_star.Find(star)) return *row;
     throw eng::KeyNotFoundError(fmt::format("The given key '{}' was not present in the dictionary.", star));
+}
+
+void CardModule::OnExit() { cards.Clear(); }
+
+void CardModule::AddCard(std::shared_ptr<CardHeroModel> cardHero) {
+    if (!cardHero) throw eng::NullReferenceError("Object reference not set to an instance of an object");
+    ZRUtils::Assert(cardHero->pcid, "传入的卡牌pcid为空！");
+    if (cards.ContainsKey(cardHero->pcid)) {
+        eng::log::warning("已存在此卡牌，忽略添加，请检查调用代码上下文逻辑是否有误！：" + cardHero->pcid);
+        return;
+    }
+    const std::string pcid = cardHero->pcid;
+    cards.Add(pcid, std::move(cardHero));
 }

@@ -1,12 +1,16 @@
 #pragma once
-// The game module of the player's hero cards. So far: the card configuration
-// caches that card code reads, refilled at every configuration load.
+// The game module of the player's hero cards: the cards the local player
+// owns, and the card configuration caches that card code reads, refilled at
+// every configuration load.
 #include <memory>
+#include <string>
 
 #include "app/ModuleBase.h"
 #include "data/ConfigContainers.h"
 #include "data/ConfigTables.h"
 #include "framework/ZRCollections.h"
+
+class CardHeroModel;
 
 class CardModule : public ModuleBase {
     ZR_MODULE(CardModule)
@@ -21,7 +25,15 @@ public:
     // Rebuilds every cache; a star or rarity listed twice fails the load.
     void OnLoad() override;
     void OnEnter() override {}
-    void OnExit() override {}
+    // Drops the owned cards; the caches stay until the next load.
+    void OnExit() override;
+
+    using CardMap = ZRCollections::OrderedMap<std::string, std::shared_ptr<CardHeroModel>>;
+    // The owned cards by pcid.
+    const CardMap& dicAllCards() const { return cards; }
+    // Stores an owned card under its pcid. An empty pcid fails the assertion;
+    // a pcid already held keeps the first card, with a warning.
+    void AddCard(std::shared_ptr<CardHeroModel> cardHero);
 
     // The t_card_star row of a star; a star without a row throws.
     std::shared_ptr<const config_t_card_star> GetCardStarConfig(int star) const;
@@ -43,6 +55,7 @@ public:
     const Array<config_t_territory_info>& cache_t_territory_info() const { return territory; }
 
 private:
+    CardMap cards;
     Hash<config_t_card_job> job;
     Array<config_t_hero_break> heroBreak;
     Hash<config_t_card_attribute> attribute;

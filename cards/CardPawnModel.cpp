@@ -44,10 +44,6 @@ float LenientFloat(const std::string& text) {
     }
 }
 
-void AppendIds(std::vector<int>& ids, const std::string& text) {
-    for (const auto& piece : cardcfg::Split(text, ',')) ids.push_back(parse_int32(piece));
-}
-
 int Id(CardAttribute a) { return static_cast<int>(a); }
 
 }  // namespace
@@ -138,11 +134,11 @@ void CardPawnModel::Init(int id) {
     std::vector<int> passiveIds = unlockStarPassive(star_num, dicStarPassiveUnlockConfig).Keys();
     std::vector<int> attackIds;
     for (const auto& weapon : *Weapons) {
-        AppendIds(attackIds, weapon->AtkSkillStr);
-        AppendIds(passiveIds, weapon->PassiveSkillStr);
+        cardcfg::AppendIds(attackIds, weapon->AtkSkillStr);
+        cardcfg::AppendIds(passiveIds, weapon->PassiveSkillStr);
     }
-    for (const auto& armor : *Armors) AppendIds(passiveIds, armor->PassiveSkillStr);
-    if (Mount) AppendIds(passiveIds, Mount->passive_skill);
+    for (const auto& armor : *Armors) cardcfg::AppendIds(passiveIds, armor->PassiveSkillStr);
+    if (Mount) cardcfg::AppendIds(passiveIds, Mount->passive_skill);
 
     InitAtkSkills(fmt::format("{}", fmt::join(attackIds, ",")));
     InitPassiveSkills(passiveIds, 0, {});

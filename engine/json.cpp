@@ -1,20 +1,27 @@
 #include "engine/json.h"
 
 #include <limits>
+#include <vector>
 
 #include "engine/error.h"
 
 namespace eng::json {
 namespace {
 // The parser keeps non-negative integers unsigned; the client reads every integer
-// as signed 64-bit, and one too large for that as a double.
-void normalise(Json& v) {
-    if (v.is_number_unsigned()) {
-        auto u = v.get<uint64_t>();
-        if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) v = static_cast<int64_t>(u);
-        else v = static_cast<double>(u);
-    } else if (v.is_structured()) {
-        for (auto& child : v) normalise(child);
+// as signed 64-bit, and one too large for that as a double. A walk with its own
+// stack: texts from outside may nest deeper than the call stack reaches.
+void normalise(Json& root) {
+    std::vector<Json*> todo{&root};
+    while (!todo.empty()) {
+        Json& v = *todo.back();
+        todo.pop_back();
+        if (v.is_number_unsigned()) {
+            auto u = v.get<uint64_t>();
+            if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) v = static_cast<int64_t>(u);
+            else v = static_cast<double>(u);
+        } else if (v.is_structured()) {
+            for (auto& child : v) todo.push_back(&child);
+        }
     }
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/log.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "engine/object.h"
@@ -9,7 +10,9 @@ namespace {
 struct Sinks {
     std::vector<std::pair<log::SinkId, std::function<void(const LogEntry&)>>> list;
     log::SinkId next = 1;
-    bool default_on = true;
+    // Readable from any thread (wanted); written by the main thread.
+    std::atomic<size_t> count{0};
+    std::atomic<bool> default_on{true};
 };
 Sinks& sinks() {
     static Sinks s;
@@ -35,6 +38,10 @@ void write(LogLevel level, std::string_view text, const Object* context) {
     auto list = s.list;
     for (auto& [id, sink] : list) sink(entry);
 }
+bool wanted(LogLevel level) {
+    const auto& s = sinks();
+    return s.count.load() > 0 || (s.default_on.load() && level != LogLevel::Info);
+}
 void info(std::string_view text, const Object* context) { write(LogLevel::Info, text, context); }
 void warning(std::string_view text, const Object* context) { write(LogLevel::Warning, text, context); }
 void error(std::string_view text, const Object* context) { write(LogLevel::Error, text, context); }
@@ -42,15 +49,18 @@ void error(std::string_view text, const Object* context) { write(LogLevel::Error
 SinkId add_sink(std::function<void(const LogEntry&)> sink) {
     auto& s = sinks();
     s.list.emplace_back(s.next, std::move(sink));
+    s.count = s.list.size();
     return s.next++;
 }
 void remove_sink(SinkId id) {
     auto& l = sinks().list;
     std::erase_if(l, [id](auto& p) { return p.first == id; });
+    sinks().count = l.size();
 }
 void set_default_sink(bool on) { sinks().default_on = on; }
 void reset() {
     sinks().list.clear();
+    sinks().count = 0;
     sinks().default_on = true;
 }
 }  // namespace log

@@ -24,6 +24,9 @@ void info(std::string_view text, const Object* context = nullptr);
 void warning(std::string_view text, const Object* context = nullptr);
 void error(std::string_view text, const Object* context = nullptr);
 void write(LogLevel level, std::string_view text, const Object* context = nullptr);
+// Whether a line of this level would reach any sink: callers skip building a
+// costly line nobody takes.
+bool wanted(LogLevel level);
 
 using SinkId = int;
 SinkId add_sink(std::function<void(const LogEntry&)> sink);

@@ -3,7 +3,10 @@
 #define ASIO_STANDALONE
 #include <asio.hpp>
 
+#include <sys/socket.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -113,6 +116,12 @@ struct TcpSocket::Impl : std::enable_shared_from_this<Impl> {
     // Strand only.
     std::deque<std::pair<Bytes, WriteDone>> writes;
     bool writing = false;
+    // Writes handed to the strand and not yet finished or dropped. While there
+    // are none, a write goes straight to the socket from the calling thread
+    // (one thread hand-off less per message); otherwise it queues behind them,
+    // so the order stays. Under send_m, as is closing the descriptor.
+    std::mutex send_m;
+    size_t queued = 0;
 
     Impl(asio::io_context& io, bool v6) : strand(asio::make_strand(io)), socket(strand), is_v6(v6) {
         socket.open(v6 ? asio::ip::tcp::v6() : asio::ip::tcp::v4());
@@ -128,18 +137,45 @@ struct TcpSocket::Impl : std::enable_shared_from_this<Impl> {
                               if (self->writes.empty()) return;  // closed meanwhile
                               WriteDone done = std::move(self->writes.front().second);
                               self->writes.pop_front();
-                              if (ec) self->writes.clear();  // the stream is broken; the read side reports it
+                              self->finished(1);
+                              if (ec) self->drop_writes();  // the stream is broken; the read side reports it
                               if (done) done(ec);
                               if (!ec) self->write_next();
                           }));
     }
 
+    void finished(size_t n) {
+        std::lock_guard lock(send_m);
+        queued -= n;
+    }
+    void drop_writes() {
+        finished(writes.size());
+        writes.clear();
+    }
+
+    // Any thread, under send_m with nothing queued: sends what the socket takes
+    // now without blocking; answers how many bytes went.
+    size_t send_now(const Bytes& bytes) {
+        size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t n = ::send(socket.native_handle(), bytes.data() + sent, bytes.size() - sent,
+                                     MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0) sent += static_cast<size_t>(n);
+            else if (n < 0 && errno == EINTR) continue;
+            else break;  // full or broken: the strand's write takes the rest (and reports a failure)
+        }
+        return sent;
+    }
+
     void shut() {
         is_connected = false;
         std::error_code ignored;
-        socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-        socket.close(ignored);
-        writes.clear();
+        {
+            std::lock_guard lock(send_m);
+            socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+            socket.close(ignored);
+        }
+        drop_writes();
     }
 };
 
@@ -205,8 +241,20 @@ void TcpSocket::read_some(std::span<uint8_t> into, ReadDone done) {
 
 void TcpSocket::write(Bytes bytes, WriteDone done) {
     auto self = impl_;
+    {
+        std::lock_guard lock(self->send_m);
+        if (self->queued == 0 && self->is_connected && !self->is_closed) {
+            const size_t sent = self->send_now(bytes);
+            // Gone out whole: a success, which no completion reports (waking
+            // the network thread for it would cost more than the write).
+            if (sent == bytes.size()) return;
+            bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(sent));
+        }
+        ++self->queued;
+    }
     asio::post(self->strand, [self, bytes = std::move(bytes), done = std::move(done)]() mutable {
         if (self->is_closed || !self->is_connected) {
+            self->finished(1);
             if (done) done(asio::error::not_connected);
             return;
         }

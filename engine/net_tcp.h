@@ -52,8 +52,11 @@ public:
     void connect(std::vector<Address> addresses, int port, ConnectDone done);
     // One read of at most into.size() bytes; `into` must stay valid until done runs.
     void read_some(std::span<uint8_t> into, ReadDone done);
-    // Any thread. Writes are queued and go out whole, one at a time, in the order
-    // they were handed in. `done` (optional) runs on the network thread.
+    // Any thread. Writes go out whole, one at a time, in the order they were
+    // handed in: straight from the calling thread while nothing is queued,
+    // queued for the network thread otherwise. `done` (optional) runs on the
+    // network thread when a queued write has gone out or failed; a write that
+    // went out at once succeeded and calls nothing.
     void write(Bytes bytes, WriteDone done = {});
     // Any thread; pending operations complete with operation_aborted.
     void close();

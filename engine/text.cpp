@@ -1,5 +1,8 @@
 #include "engine/text.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/error.h"
 
 namespace eng::text {
@@ -39,9 +42,30 @@ void append_u8(std::string& out, char32_t c) {
 }
 }  // namespace
 
+namespace {
+// The number of bytes below 0x80 from s[i] on, eight at a time where it can:
+// texts are mostly ASCII, and each such byte is one unit of its own.
+size_t ascii_run(std::string_view s, size_t i) {
+    const size_t from = i;
+    while (i + 8 <= s.size()) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+        i += 8;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i - from;
+}
+}  // namespace
+
 size_t u16_len(std::string_view s) {
     size_t n = 0;
-    for (size_t i = 0; i < s.size();) n += units(decode(s, i));
+    for (size_t i = 0; i < s.size();) {
+        const size_t run = ascii_run(s, i);
+        n += run;
+        i += run;
+        if (i < s.size()) n += units(decode(s, i));
+    }
     return n;
 }
 
@@ -91,6 +115,25 @@ std::u16string to_u16(std::string_view s) {
         }
     }
     return out;
+}
+
+void scrub_utf8(std::string& s) {
+    // Only a one-byte step that yields U+FFFD is malformed; a real U+FFFD takes three.
+    size_t bad = std::string::npos;
+    for (size_t i = 0; i < s.size();) {
+        i += ascii_run(s, i);
+        if (i == s.size()) break;
+        const size_t at = i;
+        if (decode(s, i) == 0xFFFD && i == at + 1) {
+            bad = at;
+            break;
+        }
+    }
+    if (bad == std::string::npos) return;
+    std::string out(s, 0, bad);
+    out.reserve(s.size() + 16);
+    for (size_t i = bad; i < s.size();) append_u8(out, decode(s, i));
+    s.swap(out);
 }
 
 std::string to_u8(std::u16string_view s) {

@@ -20,6 +20,9 @@ std::string u16_substr(std::string_view utf8, size_t start, size_t count = std::
 std::string u16_cut(std::string_view utf8, size_t max_units);
 
 std::u16string to_u16(std::string_view utf8);
+// Makes the text valid UTF-8 where it stands: each malformed byte becomes U+FFFD,
+// as a round trip through UTF-16 would make it. A valid text is left untouched.
+void scrub_utf8(std::string& utf8);
 std::string to_u8(std::u16string_view utf16);
 
 }  // namespace eng::text

@@ -17,18 +17,24 @@ struct RandomTag {};
 using TextOfFn = std::string (*)(const eng::Json&);
 constexpr TextOfFn TextOf = &RpcHttpClient::TextOf;
 
-// A port from any value whose text form is a number; 0 when absent, null, empty
-// or not a number.
+// A port from any value whose text form is a number; 0 when absent, null, empty,
+// not a number or outside 1..65535 (such a port would wrap to another one).
 int32_t PortOf(const eng::Json& entry, const char* key) {
     if (!entry.is_object() || !entry.contains(key)) return 0;
     const std::string text = TextOf(entry[key]);
     if (text.empty()) return 0;
+    int32_t port = 0;
     try {
-        return eng::cs::parse_int32(text);
+        port = eng::cs::parse_int32(text);
     } catch (const std::exception&) {
         NetLog::Error(std::string("connector ") + key + " 不是数字:" + text);
         return 0;
     }
+    if (port < 0 || port > 65535) {
+        NetLog::Error(std::string("connector ") + key + " 超出端口范围:" + text);
+        return 0;
+    }
+    return port;
 }
 
 int32_t Draw(int32_t min, int32_t max) {

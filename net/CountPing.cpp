@@ -2,17 +2,39 @@
 
 #include <memory>
 
+#include "data/ZRClientLanguage.h"
 #include "engine/log.h"
 #include "engine/net_tcp.h"
-#include "net/LinePing.h"
+#include "engine/runtime.h"
 #include "net/RpcClient.h"
+#include "net/RpcHttpClient.h"
 
 namespace {
+struct PingerTag {};
+
 eng::Ref<CountPing>& instance() {
     static eng::Ref<CountPing> ref;
     return ref;
 }
 }  // namespace
+
+void CountPing::SetPinger(RpcHttpPing::Pinger pinger) {
+    eng::reset_static<RpcHttpPing::Pinger, PingerTag>() = std::move(pinger);
+}
+
+void CountPing::Ping(const std::string& key, const RpcCommon::ConnectorAddress& line, std::shared_ptr<const bool> stop,
+                     RpcHttpPing::PingDone done) {
+    if (const auto& replaced = eng::reset_static<RpcHttpPing::Pinger, PingerTag>()) {
+        replaced(key, line, std::move(stop), std::move(done));
+        return;
+    }
+    // Never the shared client: pointing that one at a line would log the player out of it.
+    RpcHttpClient& client = owner().require<RpcHttpClient>();
+    const ConnHttpData address(line.host, line.webPort);
+    if (!client.IsInitSuccuss())
+        client.Init(address, ZRClientLanguage::Code(ZRClientLanguage::CurrentLanguage()));
+    RpcHttpPing::TimedPing(client, address, false, std::move(stop), std::move(done));
+}
 
 CountPing* CountPing::inst() {
     auto& ref = instance();
@@ -63,7 +85,7 @@ eng::Routine CountPing::Measure(std::string key, std::string address, int32_t po
     RpcCommon::ConnectorAddress line;
     line.host = address;
     line.webPort = port;
-    RpcHttpPing::CurrentPinger()(key, line, stop, [answer](const RpcHttpPing::PingResult& r) {
+    Ping(key, line, stop, [answer](const RpcHttpPing::PingResult& r) {
         answer->done = true;
         answer->result = r;
     });

@@ -1,7 +1,9 @@
 #pragma once
 // The latency counter: measures every connector at a fixed interval and keeps a
 // bounded history of round-trip times per connector. Nothing in the client
-// starts it; it measures through the same pinger as the line ping.
+// starts it. It measures with HTTP RPC pings (there is no ICMP here) through an
+// HTTP RPC client of its own on its object, with no wait overlay, so the
+// logged-in client's address, uid and token stay as they are.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -10,6 +12,7 @@
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "framework/ZRCollections.h"
+#include "net/LinePing.h"
 #include "net/RpcRequest.h"
 
 struct PingData {
@@ -28,6 +31,9 @@ public:
     // The component on the persistent object "CountPing", made on first use.
     static CountPing* inst();
 
+    // Replaces the pinger until the next engine reset; none restores the HTTP one.
+    static void SetPinger(RpcHttpPing::Pinger pinger);
+
     // Starts one endless measurement loop per connector; the times in seconds.
     void init(const Connectors& dicCon, int32_t maxQueueCount, int32_t intervalTime, int32_t timeOut);
     // Mean round trip of a connector's history (time-outs count as -1); -1 and an
@@ -42,6 +48,8 @@ public:
     int32_t m_ConnectorCount = 0;
 
 private:
+    void Ping(const std::string& key, const RpcCommon::ConnectorAddress& line, std::shared_ptr<const bool> stop,
+              RpcHttpPing::PingDone done);
     eng::Routine MeasureLoop(std::string key, std::string address, int32_t port);
     eng::Routine Measure(std::string key, std::string address, int32_t port);
 

@@ -255,6 +255,9 @@ std::string KQTcpClient::KQBeginConnect(const std::string& ip, int port, OnKQTcp
             std::lock_guard lock(_core->m);
             _core->tcp = sock;
         }
+        // A port outside the 16-bit range would wrap to some other port.
+        if (port < 1 || port > 65535)
+            throw eng::ArgumentOutOfRangeError("Specified argument was out of the range of valid values. (Parameter 'port')");
         sock->connect(std::move(addresses), port, [core = _core, sock](std::error_code ec) {
             core->ConnectCallback(sock, ec);
         });

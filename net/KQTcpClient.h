@@ -84,7 +84,9 @@ public:
 
     // A whole frame for (main, sub, JSON text); none when it would be longer
     // than TCP_PACKAGE_SIZE (logged). Texts over COMPRESS_SIZE units go
-    // compressed when that does not make them longer.
+    // compressed when that does not make them longer. A long text that fits a
+    // frame plain is first tried on its first 4 KB: when those grow, it goes
+    // plain (with the same warning) without compressing the whole.
     static std::optional<eng::Bytes> EncodePacket(uint16_t mainCmd, uint16_t subCmd, std::string_view jsonText,
                                                   TcpDefine::CRYPTOTYPE cryptType);
 
@@ -99,7 +101,8 @@ public:
     };
     // Decodes the frame at the front of the buffered bytes. A fault means the
     // stream can no longer be read: the header is bad, the check code does not
-    // match (logged here) or the body does not inflate.
+    // match or the body does not inflate. Nothing is logged here: the fault's
+    // text is the one line of the disconnect it causes.
     static Decoded DecodePacket(eng::ByteView buffered);
 
 private:

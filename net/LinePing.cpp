@@ -42,20 +42,25 @@ void RpcHttpPing::Progress(float value, const char* key) {
     if (S()._setNetProgress) S()._setNetProgress(value, ZRLanguageBuiltin::GetLoadedString(key));
 }
 
+void RpcHttpPing::TimedPing(RpcHttpClient& client, const ConnHttpData& address, bool overlay,
+                            std::shared_ptr<const bool> stop, PingDone done) {
+    const auto start = std::chrono::steady_clock::now();
+    auto ok = [done, start](const eng::Json&) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        done(PingResult{true, ms.count(), ""});
+    };
+    auto err = [done](const std::string& e) { done(PingResult{false, 0, e}); };
+    // Pinned to its own line: a retried ping must not go to the line set last.
+    if (overlay) client.RpcHttpWaitTo(address, RpcCommon::RPC_PING_HTTP, nullptr, ok, err, std::move(stop));
+    else client.RpcHttpTo(address, RpcCommon::RPC_PING_HTTP, nullptr, ok, err, std::move(stop));
+}
+
 void RpcHttpPing::HttpPinger(const std::string&, const RpcCommon::ConnectorAddress& line,
                              std::shared_ptr<const bool> stop, PingDone done) {
     const ConnHttpData address(line.host, line.webPort);
     RpcHttpClient* rpc = RpcHttpClient::inst();
     rpc->Init(address, ZRClientLanguage::Code(ZRClientLanguage::CurrentLanguage()));
-    const auto start = std::chrono::steady_clock::now();
-    // Pinned to its own line: a retried ping must not go to the line set last.
-    rpc->RpcHttpWaitTo(
-        address, RpcCommon::RPC_PING_HTTP, nullptr,
-        [done, start](const eng::Json&) {
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-            done(PingResult{true, ms.count(), ""});
-        },
-        [done](const std::string& err) { done(PingResult{false, 0, err}); }, std::move(stop));
+    TimedPing(*rpc, address, true, std::move(stop), std::move(done));
 }
 
 void RpcHttpPing::PingHttpWay(const Lines& dicCon, RpcCommon::callBackSetNetProgress setNetProgress,

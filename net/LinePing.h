@@ -20,6 +20,9 @@
 #include "framework/ZRCollections.h"
 #include "net/RpcRequest.h"
 
+class RpcHttpClient;
+struct ConnHttpData;
+
 class RpcHttpPing : public eng::Behaviour {
 public:
     using Lines = ZRCollections::OrderedMap<std::string, RpcCommon::ConnectorAddress>;
@@ -42,9 +45,12 @@ public:
 
     // Replaces the pinger until the next engine reset; none restores the HTTP one.
     static void SetPinger(Pinger pinger);
-    // The installed pinger (the HTTP one unless replaced); the latency counter
-    // measures through it too.
+    // The installed pinger (the HTTP one unless replaced).
     static Pinger CurrentPinger();
+    // One timed HTTP RPC ping of `address` through `client`, on a monotonic
+    // clock; `overlay` shows the client's wait overlay meanwhile.
+    static void TimedPing(RpcHttpClient& client, const ConnHttpData& address, bool overlay,
+                          std::shared_ptr<const bool> stop, PingDone done);
 
     // One run; ends with exactly one of cbSuccess and cbError.
     void PingHttpWay(const Lines& dicCon, RpcCommon::callBackSetNetProgress setNetProgress,

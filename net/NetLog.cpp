@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/net_tcp.h"
 #include "engine/runtime.h"
 
@@ -141,7 +142,10 @@ std::string Redact(std::string_view text) {
     return out;
 }
 
+bool Enabled(eng::LogLevel level) { return eng::log::wanted(level); }
+
 void Write(eng::LogLevel level, std::string_view text) {
+    if (!Enabled(level)) return;
     std::string line = Redact(text);
     if (eng::net::on_network_thread()) {
         auto& q = queue();

@@ -15,6 +15,11 @@ namespace NetLog {
 // ("token":"x", also inside escaped JSON texts) and key=value pairs.
 std::string Redact(std::string_view text);
 
+// Whether a line of the level would be written anywhere; a line that carries a
+// body is only built (and redacted) when it would.
+bool Enabled(eng::LogLevel level);
+
+// Redacts and writes the line; nothing at all when no sink takes it.
 void Write(eng::LogLevel level, std::string_view text);
 inline void Info(std::string_view text) { Write(eng::LogLevel::Info, text); }
 inline void Warning(std::string_view text) { Write(eng::LogLevel::Warning, text); }

@@ -247,15 +247,16 @@ std::shared_ptr<RpcRequest> RpcClient::RpcTcp(const std::string& rpcCmd, const e
                                             std::move(options), cbSuccuss, cbError);
     std::string json;
     try {
-        json = eng::json::dump(req->serialize());
+        json = req->serializeText();
     } catch (const std::exception& e) {
         // Data that cannot be written as JSON (text that is not UTF-8) is not sent.
         NetLog::Error("TCP模块发送失败！" + eng::exception_text(e));
         ProcessResult(rpcCmd, waitUUID, cbError, "ERROR: SEND ERROR");
         return nullptr;
     }
-    NetLog::Info("---->发送Rpc(Tcp)消息，tick:" + TickText() + "，命令码：【" + rpcCmd + "】，请求ID:【" + req->sendId +
-                 "】，请求内容:【" + json + "】");
+    if (NetLog::Enabled(eng::LogLevel::Info))
+        NetLog::Info("---->发送Rpc(Tcp)消息，tick:" + TickText() + "，命令码：【" + rpcCmd + "】，请求ID:【" +
+                     req->sendId + "】，请求内容:【" + json + "】");
     if (!m->SendText(TCP_CLIENT_RPC_CMD::MAIN_CMD, TCP_CLIENT_RPC_CMD::SUB_COMMON_CMD, json)) {
         NetLog::Error("TCP模块发送失败！");
         ProcessResult(rpcCmd, waitUUID, cbError, "ERROR: SEND ERROR");
@@ -343,9 +344,10 @@ void RpcClient::HandleReply(const TcpReadData& frame) {
     std::shared_ptr<RpcRequest> req = *found;
     req->__recvTime = frame.recvTick;
     if (!req->__waitUUID.empty()) SafeCallHideInfo(req->__waitUUID);
-    NetLog::Info("<----收到Rpc(Tcp)络返回消息，tick:" + TickText() + "，命令码：【" + req->rpcCmd + "】，请求ID:【" +
-                 sendId + "】，此次耗时：【" + std::to_string(NetTick::Elapsed(req->__recvTime, req->__sendTime)) +
-                 "ms】，数据内容：" + text);
+    if (NetLog::Enabled(eng::LogLevel::Info))
+        NetLog::Info("<----收到Rpc(Tcp)络返回消息，tick:" + TickText() + "，命令码：【" + req->rpcCmd + "】，请求ID:【" +
+                     sendId + "】，此次耗时：【" + std::to_string(NetTick::Elapsed(req->__recvTime, req->__sendTime)) +
+                     "ms】，数据内容：" + text);
     _dicRequest.Remove(sendId);
     const eng::Json& data = dic["data"];
     if (errmsg.empty()) {

@@ -108,7 +108,16 @@ void RpcHttpClient::RpcHttpWithoutBack(const std::string& rpcCmd, const eng::Jso
 void RpcHttpClient::RpcHttpWaitTo(const ConnHttpData& address, const std::string& rpcCmd, const eng::Json& data,
                                   ZRCallBackobject cbSuccuss, ZRCallBackString cbError,
                                   std::shared_ptr<const bool> stop) {
-    auto call = NewCall(rpcCmd, data, true, true, std::move(cbSuccuss), std::move(cbError));
+    SendPinned(address, NewCall(rpcCmd, data, true, true, std::move(cbSuccuss), std::move(cbError)), std::move(stop));
+}
+
+void RpcHttpClient::RpcHttpTo(const ConnHttpData& address, const std::string& rpcCmd, const eng::Json& data,
+                              ZRCallBackobject cbSuccuss, ZRCallBackString cbError, std::shared_ptr<const bool> stop) {
+    SendPinned(address, NewCall(rpcCmd, data, true, false, std::move(cbSuccuss), std::move(cbError)), std::move(stop));
+}
+
+void RpcHttpClient::SendPinned(const ConnHttpData& address, std::shared_ptr<Call> call,
+                               std::shared_ptr<const bool> stop) {
     call->pinned = address;
     call->stop = std::move(stop);
     Send(std::move(call));
@@ -137,7 +146,8 @@ void RpcHttpClient::Send(std::shared_ptr<Call> call) {
         if (call->cbError) call->cbError(error);
         return;
     }
-    NetLog::Info("发送Rpc(HTTP)消息，命令码：" + call->rpcCmd + ",内容：" + eng::json::dump(call->data));
+    if (NetLog::Enabled(eng::LogLevel::Info))
+        NetLog::Info("发送Rpc(HTTP)消息，命令码：" + call->rpcCmd + ",内容：" + eng::json::dump(call->data));
     if (call->needWait) {
         if (_onShowInfo) {
             call->waitId = _onShowInfo("");
@@ -155,9 +165,8 @@ void RpcHttpClient::Post(std::shared_ptr<Call> call) {
     const std::string url = Url(address);
     std::string body;
     try {
-        eng::Json wire = RpcHttpRequest(call->needBack, _language, _uid, _token, call->rpcCmd, call->data).serialize();
-        wire["_post_version"] = "2.0";
-        body = eng::json::dump(wire);
+        body = RpcHttpRequest(call->needBack, _language, _uid, _token, call->rpcCmd, call->data).serializeText();
+        body.insert(body.size() - 1, ",\"_post_version\":\"2.0\"");
     } catch (const std::exception& e) {
         // Data that cannot be written as JSON (text that is not UTF-8) is not sent.
         NetLog::Error("HTTP模块发送失败！" + eng::exception_text(e));

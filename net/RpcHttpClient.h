@@ -70,6 +70,11 @@ public:
     void RpcHttpWaitTo(const ConnHttpData& address, const std::string& rpcCmd, const eng::Json& data,
                        ZRCallBackobject cbSuccuss, ZRCallBackString cbError, std::shared_ptr<const bool> stop);
 
+    // The same without the wait overlay: for measurements the player does not
+    // wait on.
+    void RpcHttpTo(const ConnHttpData& address, const std::string& rpcCmd, const eng::Json& data,
+                   ZRCallBackobject cbSuccuss, ZRCallBackString cbError, std::shared_ptr<const bool> stop);
+
     // cb after delaySeconds of game time, in a routine on this object.
     void DelayCall(float delaySeconds, ZRCallBackVoid cb);
 
@@ -104,6 +109,7 @@ private:
     struct Call;
     static std::shared_ptr<Call> NewCall(const std::string& rpcCmd, const eng::Json& data, bool needBack,
                                          bool needWait, ZRCallBackobject ok, ZRCallBackString err);
+    void SendPinned(const ConnHttpData& address, std::shared_ptr<Call> call, std::shared_ptr<const bool> stop);
     void Send(std::shared_ptr<Call> call);
     void Post(std::shared_ptr<Call> call);
     void OnAnswer(const std::shared_ptr<Call>& call, const std::string& url, const std::string& body);

@@ -41,6 +41,22 @@ eng::Json RpcRequest::serialize() const {
     return out;
 }
 
+std::string RpcRequest::serializeText() const {
+    auto text = [](const std::string& v) { return eng::json::dump(eng::Json(v)); };
+    std::string out;
+    out.reserve(160 + rpcCmd.size());
+    out += "{\"language\":" + text(language);
+    out += ",\"sendId\":" + text(sendId);
+    out += ",\"uid\":" + text(uid);
+    out += ",\"sign\":" + text(sign);
+    out += needBack ? ",\"needBack\":\"1\"" : ",\"needBack\":\"0\"";
+    out += ",\"rpcCmd\":" + text(rpcCmd);
+    out += ",\"data\":" + eng::json::dump(data);
+    out += ",\"options\":" + (options ? eng::json::dump(*options) : std::string("null"));
+    out += '}';
+    return out;
+}
+
 eng::Bytes RpcCommon::Keys() {
     const auto& key = ZRUtilEncrypt::Settings().desKey;
     return eng::Bytes(key.begin(), key.end());

@@ -33,6 +33,9 @@ public:
 
     // The eight travelling keys in wire order; "needBack" is the text "1" or "0".
     eng::Json serialize() const;
+    // The JSON text of serialize(), written straight from the fields (the data is
+    // not copied into a second tree). Throws like eng::json::dump.
+    std::string serializeText() const;
 
     // MD5 of sendId + uid + token, 32 lower-case hex digits.
     static std::string Sign(const std::string& sendId, const std::string& uid, const std::string& token);

@@ -1,6 +1,7 @@
 // The frame codec of KQTcpClient: layout, check code, compression, scrambling.
 #include <string>
 
+#include "engine/crypto.h"
 #include "engine/error.h"
 #include "engine/text.h"
 #include "framework/ZlibCompress.h"
@@ -58,20 +59,70 @@ void KQTcpClient::DecryptoPacket(uint8_t* body, size_t length, uint8_t cryptType
         Encryptspace::Encrypt::customSym1InPlace(body, length, TcpDefine::CRYPT_SEED);
 }
 
+namespace {
+
+// A long text is tried on its first bytes before the whole of it is compressed:
+// a sample that comes out longer shows data that compression cannot shrink.
+constexpr size_t kSampleBytes = 4096;
+// Below this the whole compression costs little more than the sample.
+constexpr size_t kSampleFrom = 4 * kSampleBytes;
+
+size_t Base64Length(size_t bytes) { return (bytes + 2) / 3 * 4; }
+
+// Whether the sample at the start of the text grows when compressed.
+bool SampleGrows(std::string_view text) {
+    size_t cut = kSampleBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // a whole character
+    const std::string_view sample = text.substr(0, cut);
+    const auto packed = eng::crypto::zlib_compress(eng::as_bytes(sample));
+    return packed && Base64Length(packed->size()) > eng::text::u16_len(sample);
+}
+
+// The compressed body: Base64 of the zlib stream, decoded as UTF-8. Malformed
+// bytes read as U+FFFD; a valid text is kept as it is.
+std::optional<std::string> InflateBody(std::string_view body, std::string& reason) {
+    const auto packed = eng::crypto::base64_decode(body);
+    if (!packed) {
+        reason = "The input is not a valid Base-64 string.";
+        return std::nullopt;
+    }
+    auto plain = eng::crypto::zlib_inflate(*packed, TcpDefine::MAX_INFLATED_BODY);
+    if (!plain) return std::nullopt;
+    std::string text(plain->begin(), plain->end());
+    eng::text::scrub_utf8(text);
+    return text;
+}
+
+void WarnNotCompressed(std::string_view jsonText) {
+    if (!NetLog::Enabled(eng::LogLevel::Error)) return;
+    NetLog::Error(std::string("警告：压缩后比原字符串还长，使用原字符串，不压缩！原字符串：") + std::string(jsonText));
+}
+
+}  // namespace
+
 std::optional<eng::Bytes> KQTcpClient::EncodePacket(uint16_t mainCmd, uint16_t subCmd, std::string_view jsonText,
                                                     TcpDefine::CRYPTOTYPE cryptType) {
     std::string_view text = jsonText;
     std::optional<std::string> compressed;
     uint8_t compressType = TcpDefine::COMPRESSTYPE_NONE;
-    const size_t units = eng::text::u16_len(jsonText);
+    const size_t units = jsonText.size() > static_cast<size_t>(TcpDefine::COMPRESS_SIZE)
+                             ? eng::text::u16_len(jsonText)
+                             : jsonText.size();  // never more units than bytes
     if (units > static_cast<size_t>(TcpDefine::COMPRESS_SIZE)) {
-        compressed = ZlibCompress::CompressString(jsonText);
-        // Base64 is ASCII: its length in bytes is its length in units.
-        if (compressed && compressed->size() > units) {
-            NetLog::Error(std::string("警告：压缩后比原字符串还长，使用原字符串，不压缩！原字符串：") + std::string(jsonText));
-        } else if (compressed) {
-            text = *compressed;
-            compressType = TcpDefine::COMPRESSTYPE_ZIP;
+        // Skipping is taken only while the text fits a frame uncompressed: a
+        // text too long to send plain always gets its full try.
+        const bool fitsPlain = TcpDefine::TCP_HEADSIZE + jsonText.size() <= TcpDefine::TCP_PACKAGE_SIZE;
+        if (fitsPlain && jsonText.size() >= kSampleFrom && SampleGrows(jsonText)) {
+            WarnNotCompressed(jsonText);
+        } else {
+            compressed = ZlibCompress::CompressString(jsonText);
+            // Base64 is ASCII: its length in bytes is its length in units.
+            if (compressed && compressed->size() > units) {
+                WarnNotCompressed(jsonText);
+            } else if (compressed) {
+                text = *compressed;
+                compressType = TcpDefine::COMPRESSTYPE_ZIP;
+            }
         }
     }
     const size_t total = TcpDefine::TCP_HEADSIZE + text.size();
@@ -122,24 +173,18 @@ KQTcpClient::Decoded KQTcpClient::DecodePacket(eng::ByteView buffered) {
     const eng::ByteView frame = buffered.first(total);
     const uint8_t computed = computeCheckCode(frame);
     if (computed != check) {
+        // Logged once, by the disconnect it causes.
         d.fault = "错误的数据包校验码:" + std::to_string(check) + "计算结果:" + std::to_string(computed);
-        NetLog::Error(d.fault);
         return d;
     }
     d.text.assign(reinterpret_cast<const char*>(frame.data()) + TcpDefine::TCP_HEADSIZE,
                   total - TcpDefine::TCP_HEADSIZE);
     DecryptoPacket(reinterpret_cast<uint8_t*>(d.text.data()), d.text.size(), cryptType);
     if (compressType == TcpDefine::COMPRESSTYPE_ZIP) {
-        std::optional<std::string> inflated;
         std::string reason;
-        try {
-            inflated = ZlibCompress::DecompressString(d.text, TcpDefine::MAX_INFLATED_BODY);
-        } catch (const std::exception& e) {
-            reason = eng::exception_text(e);
-        }
+        std::optional<std::string> inflated = InflateBody(d.text, reason);
         if (!inflated) {
             d.fault = "数据包解压失败，接收到包大小：" + std::to_string(total) + (reason.empty() ? "" : "，" + reason);
-            NetLog::Error(d.fault);
             d.text.clear();
             return d;
         }

@@ -11,3 +11,10 @@ void FunctionUnlockManager::UnlockFunctionByTask(const std::string& functionId, 
     pending.push_back(functionId);
     if (callback) callback();
 }
+
+std::optional<FunctionUnlockItem> FunctionUnlockManager::CheckFunctionUnlockItemUnlock(UnlockContentType type,
+                                                                                       const std::string& value) const {
+    for (const auto& item : locked)
+        if (item.contentType == type && item.contentValue == value) return item;
+    return std::nullopt;
+}

@@ -1,10 +1,29 @@
 #pragma once
-// Function unlocks. So far the part the player code uses: unlocks earned by a
-// task (a level condition met) are recorded for the unlock notice. The
-// guidance and unlock subsystem fills in the rest.
+// Function unlocks. So far the parts the player and card code use: unlocks
+// earned by a task (a level condition met) are recorded for the unlock
+// notice, and the contents still locked are looked up. The guidance and
+// unlock subsystem fills in the rest.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+// Unlockable contents, by the number the unlock configuration uses.
+enum class UnlockContentType : int {
+    TeamEditCardGrid = 1,  // deck slots
+    HeroBreak = 2,
+    HeroEquipment = 4,
+    HeroPawn = 5,  // heroes lead troops
+    PawnUpgrade = 6,
+    PawnBreak = 7,
+};
+
+// A function not yet unlocked, with the content it holds back.
+struct FunctionUnlockItem {
+    std::string functionId;
+    UnlockContentType contentType = UnlockContentType::TeamEditCardGrid;
+    std::string contentValue;
+};
 
 class FunctionUnlockManager {
 public:
@@ -15,6 +34,13 @@ public:
     // The unlocks recorded and not yet shown, in order.
     const std::vector<std::string>& PendingNotices() const { return pending; }
 
+    // The still locked item of this content, or none when it is unlocked.
+    std::optional<FunctionUnlockItem> CheckFunctionUnlockItemUnlock(UnlockContentType type,
+                                                                    const std::string& value) const;
+    // The functions still locked, as the unlock state gives them.
+    void SetLockedItems(std::vector<FunctionUnlockItem> items) { locked = std::move(items); }
+
 private:
     std::vector<std::string> pending;
+    std::vector<FunctionUnlockItem> locked;
 };

@@ -101,6 +101,9 @@ struct StoreState {
     std::vector<std::weak_ptr<AssetPack>> packs;
     std::vector<std::shared_ptr<AssetLoadOperation>> pending;
     int unload_unused = 0;
+    // The files being decoded, outermost first: a file's references load while
+    // it decodes, so a file met again here refers to itself.
+    std::vector<std::pair<const FileAssets*, std::string>> decoding;
 };
 
 void register_builtin_decoders(StoreState& s);
@@ -135,6 +138,41 @@ StoreState& store() {
     return *s;
 }
 
+// A reference cycle or a chain too deep: it fails every file of the chain, not
+// only the innermost, so it passes through the decodes that enclose it.
+struct ReferenceChainError : FormatError {
+    using FormatError::FormatError;
+};
+
+// Files that may decode inside one another (a template naming a template ...).
+constexpr size_t kMaxReferenceNesting = 16;
+
+std::string chain_text(const std::vector<std::pair<const FileAssets*, std::string>>& chain, size_t from,
+                       const std::string& last) {
+    std::string out;
+    for (size_t i = from; i < chain.size(); ++i) out += chain[i].second + " -> ";
+    return out + last;
+}
+
+// Marks a file as being decoded for the duration of its decoder.
+class DecodingScope {
+public:
+    DecodingScope(const FileAssets& fa, const std::string& path) : list_(store().decoding) {
+        for (size_t i = 0; i < list_.size(); ++i)
+            if (list_[i].first == &fa) throw ReferenceChainError("asset reference cycle: " + chain_text(list_, i, path));
+        if (list_.size() >= kMaxReferenceNesting)
+            throw ReferenceChainError("asset references nest deeper than " + std::to_string(kMaxReferenceNesting) +
+                                      ": " + chain_text(list_, 0, path));
+        list_.emplace_back(&fa, path);
+    }
+    ~DecodingScope() { list_.pop_back(); }
+    DecodingScope(const DecodingScope&) = delete;
+    DecodingScope& operator=(const DecodingScope&) = delete;
+
+private:
+    std::vector<std::pair<const FileAssets*, std::string>>& list_;
+};
+
 Ref<Object> decode_typed(FileAssets& fa, const std::string& path, std::string_view data, const rt::TypeInfo* type,
                          const DecodeContext& ctx) {
     if (!alive(fa.main)) {
@@ -146,8 +184,14 @@ Ref<Object> decode_typed(FileAssets& fa, const std::string& path, std::string_vi
             log::error("no decoder for '" + ext + "' files: " + path);
             return {};
         }
+        // A file met again inside its own decode fails the decode that reached it.
+        DecodingScope scope(fa, path);
         try {
             fa.main = it->second(stem_of(path), data, ctx);
+        } catch (const ReferenceChainError&) {
+            log::error(path + ": " + current_exception_text());
+            fa.main = LoadedAsset{};
+            if (store().decoding.size() > 1) throw;  // the enclosing file fails too
         } catch (...) {
             log::error(path + ": " + current_exception_text());
             fa.main = LoadedAsset{};

@@ -56,16 +56,7 @@ void TemplateAsset::destroy_tree() {
 
 namespace {
 
-Color read_color(const Json& v, TemplateReader& r) {
-    if (!v.is_array() || v.size() != 4) r.fail("a colour is [r, g, b, a]");
-    Color c;
-    float* parts[4] = {&c.r, &c.g, &c.b, &c.a};
-    for (size_t i = 0; i < 4; ++i) {
-        if (!v[i].is_number()) r.fail("a colour is [r, g, b, a]");
-        *parts[i] = v[i].get<float>();
-    }
-    return c;
-}
+Color read_color(const Json& v, TemplateReader& r) { return ui::read_color_value(v, r); }
 
 void read_behaviour(Behaviour& b, const Json& desc) { b.set_enabled(TemplateReader::flag(desc, "enabled", true)); }
 
@@ -255,6 +246,7 @@ Vec3 read_vec3(const Json& v, TemplateReader& r) {
 
 void TemplateReader::build(const Json& desc, SceneObject& parent) {
     if (!desc.is_object()) fail("a scene object is a JSON object");
+    if (depth_ >= kMaxObjectNesting) fail("objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
     Ref<SceneObject> o = SceneObject::create(text(desc, "name", "GameObject"), &parent.transform());
     if (desc.contains("id")) {
         std::string id = text(desc, "id");
@@ -296,7 +288,9 @@ void TemplateReader::build(const Json& desc, SceneObject& parent) {
     }
     if (desc.contains("children")) {
         if (!desc["children"].is_array()) fail("\"children\" is a list");
+        ++depth_;
         for (const Json& child : desc["children"]) build(child, *o);
+        --depth_;
     }
 }
 

@@ -109,9 +109,14 @@ private:
     SceneObject& object_by_id(const std::string& id) const;
 
     const DecodeContext& ctx_;
+    size_t depth_ = 0;  // objects above the one being built
     std::vector<std::pair<std::string, SceneObject*>> ids_;
     std::vector<Pending> pending_;
 };
+
+// Deepest nesting of objects in one file; deeper is a format error (files are
+// downloaded data, and each level is a frame of the reader's stack).
+inline constexpr size_t kMaxObjectNesting = 256;
 
 inline constexpr const char* kTemplateFormat = "zr.template/1";
 inline constexpr const char* kSceneFormat = "zr.scene/1";

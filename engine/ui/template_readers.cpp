@@ -44,6 +44,47 @@ int read_choice(const Json& desc, const char* key, std::initializer_list<const c
     r.fail(std::string("unknown ") + key + " '" + v + "'");
 }
 
+Color read_color_value(const Json& v, TemplateReader& r) {
+    if (!v.is_array() || v.size() != 4) r.fail("a colour is [r, g, b, a]");
+    Color c;
+    float* parts[4] = {&c.r, &c.g, &c.b, &c.a};
+    for (size_t i = 0; i < 4; ++i) {
+        if (!v[i].is_number()) r.fail("a colour is [r, g, b, a]");
+        *parts[i] = v[i].get<float>();
+    }
+    return c;
+}
+
+Color read_color(const Json& desc, const char* key, Color fallback, TemplateReader& r) {
+    return desc.contains(key) ? read_color_value(desc[key], r) : fallback;
+}
+
+AnimationCurve read_curve(const Json& desc, const char* key, const AnimationCurve& fallback, TemplateReader& r) {
+    if (!desc.contains(key)) return fallback;
+    const Json& v = desc[key];
+    const std::string shape = std::string("\"") + key + "\" is [[time, value(, in, out)], ...]";
+    if (!v.is_array()) r.fail(shape);
+    AnimationCurve c;
+    for (const Json& k : v) {
+        if (!k.is_array() || (k.size() != 2 && k.size() != 4)) r.fail(shape);
+        for (const Json& x : k)
+            if (!x.is_number()) r.fail(shape);
+        Keyframe f{k[0].get<float>(), k[1].get<float>()};
+        if (k.size() == 4) {
+            f.in_tangent = k[2].get<float>();
+            f.out_tangent = k[3].get<float>();
+        }
+        c.keys.push_back(f);
+    }
+    return c;
+}
+
+void read_shadow(Shadow& c, const Json& s, TemplateReader& r) {
+    c.effect_color = read_color(s, "effect_color", c.effect_color, r);
+    c.effect_distance = read_vec2(s, "effect_distance", c.effect_distance, r);
+    c.use_graphic_alpha = TemplateReader::flag(s, "use_graphic_alpha", true);
+}
+
 void read_text_layout(Text& c, const Json& s, TemplateReader& r) {
     c.font_size = read_int(s, "font_size", c.font_size, r);
     c.line_spacing = read_number(s, "line_spacing", 1, r);
@@ -54,6 +95,8 @@ void read_text_layout(Text& c, const Json& s, TemplateReader& r) {
                                                         0, r));
     c.wrap = TemplateReader::flag(s, "wrap", true);
     c.rich_text = TemplateReader::flag(s, "rich_text", true);
+    c.vertical_overflow =
+        static_cast<Text::VerticalOverflow>(read_choice(s, "vertical_overflow", {"Truncate", "Overflow"}, 0, r));
 }
 
 namespace {
@@ -110,6 +153,7 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
             c.set_range(read_number(s, "min_value", 0, r), read_number(s, "max_value", 1, r));
             c.set_value(read_number(s, "value", 0, r));
         }));
+    add("Shadow", reader<Shadow>(read_shadow));
     add("GraphicRaycaster", reader<GraphicRaycaster>([](GraphicRaycaster&, const Json&, TemplateReader&) {}));
     add("CanvasGroup", reader<CanvasGroup>([](CanvasGroup& c, const Json& s, TemplateReader& r) {
             c.alpha = read_number(s, "alpha", 1, r);

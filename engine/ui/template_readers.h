@@ -6,9 +6,11 @@
 
 #include "engine/assets/template.h"
 #include "engine/math.h"
+#include "engine/tween/curve.h"
 
 namespace eng {
 class Text;
+class Shadow;
 }
 
 namespace eng::ui {
@@ -20,11 +22,19 @@ Vec2 read_vec2(const Json& desc, const char* key, Vec2 fallback, assets::Templat
 // One of `names`, given as its text; the index of the match.
 int read_choice(const Json& desc, const char* key, std::initializer_list<const char*> names, int fallback,
                 assets::TemplateReader& r);
+// A colour value [r, g, b, a].
+Color read_color_value(const Json& value, assets::TemplateReader& r);
+Color read_color(const Json& desc, const char* key, Color fallback, assets::TemplateReader& r);
+// An animation curve: its keys [[time, value], [time, value, in_tangent, out_tangent], ...].
+AnimationCurve read_curve(const Json& desc, const char* key, const AnimationCurve& fallback,
+                          assets::TemplateReader& r);
 
 
 // A text widget's layout values (font_size, line_spacing, alignment, wrap,
 // rich_text), for every reader of a text widget.
 void read_text_layout(Text& text, const Json& desc, assets::TemplateReader& r);
+// A shadow effect's values (effect_color, effect_distance, use_graphic_alpha).
+void read_shadow(Shadow& shadow, const Json& desc, assets::TemplateReader& r);
 
 // The readers of the layout and canvas components, handed to the template
 // module's table as it fills itself.

@@ -4,10 +4,7 @@
 
 namespace eng::text_metric {
 
-namespace {
-
-// One code point of UTF-8 from `i`; malformed bytes count as one narrow character.
-char32_t next(std::string_view s, size_t& i) {
+char32_t next_code_point(std::string_view s, size_t& i) {
     auto b = static_cast<unsigned char>(s[i]);
     int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
     bool whole = extra >= 0 && i + extra < s.size();
@@ -22,24 +19,18 @@ char32_t next(std::string_view s, size_t& i) {
     return cp;
 }
 
-struct Glyph {
-    size_t begin, end;  // byte range
-    char32_t cp;
-    float advance;
-};
-
 std::vector<Glyph> glyphs(std::string_view s, float size) {
     std::vector<Glyph> out;
     for (size_t i = 0; i < s.size();) {
         size_t b = i;
-        char32_t cp = next(s, i);
+        char32_t cp = next_code_point(s, i);
         out.push_back({b, i, cp, size * (is_wide(cp) ? kWideEm : kNarrowEm)});
     }
     return out;
 }
 
-void wrap_line(std::string_view line, float size, float max_width, std::vector<std::string>& out) {
-    auto g = glyphs(line, size);
+std::vector<LineSpan> wrap(const std::vector<Glyph>& g, float max_width) {
+    std::vector<LineSpan> out;
     size_t start = 0;  // glyph index where the current line begins
     while (start < g.size()) {
         float w = 0;
@@ -54,15 +45,26 @@ void wrap_line(std::string_view line, float size, float max_width, std::vector<s
             w += g[i].advance;
         }
         if (i >= g.size()) {
-            out.emplace_back(line.substr(g[start].begin));
-            return;
+            out.push_back({start, g.size()});
+            return out;
         }
         size_t cut = have_break ? last_break : i;
-        out.emplace_back(line.substr(g[start].begin, g[cut - 1].end - g[start].begin));
+        out.push_back({start, cut});
         start = cut;
         // A space at the break is swallowed.
         while (start < g.size() && g[start].cp == U' ') ++start;
     }
+    if (out.empty()) out.push_back({start, start});
+    return out;
+}
+
+namespace {
+
+void wrap_line(std::string_view line, float size, float max_width, std::vector<std::string>& out) {
+    auto g = glyphs(line, size);
+    for (LineSpan l : wrap(g, max_width))
+        out.emplace_back(l.begin < l.end ? line.substr(g[l.begin].begin, g[l.end - 1].end - g[l.begin].begin)
+                                         : std::string_view{});
 }
 
 }  // namespace

@@ -22,4 +22,23 @@ float width(std::string_view utf8, float font_size);
 std::vector<std::string> lines(std::string_view utf8, float font_size, float max_width);
 float line_height(float font_size, float line_spacing = 1);
 
+// One code point of a text: its bytes [begin, end) and its advance.
+struct Glyph {
+    size_t begin, end;
+    char32_t cp;
+    float advance;
+};
+// The code points of a text without line breaks, each with its advance at `font_size`.
+std::vector<Glyph> glyphs(std::string_view utf8, float font_size);
+// One decoded code point from byte `i` (moved past it); malformed bytes give U+FFFD.
+char32_t next_code_point(std::string_view utf8, size_t& i);
+// A wrapped line of a paragraph's glyphs: [begin, end); the spaces swallowed
+// at its break lie between its end and the next line's begin.
+struct LineSpan {
+    size_t begin, end;
+};
+// The paragraph's glyphs (advances set by the caller) wrapped at `max_width`
+// by the rule above; at least one line, empty for no glyphs.
+std::vector<LineSpan> wrap(const std::vector<Glyph>& glyphs, float max_width);
+
 }  // namespace eng::text_metric

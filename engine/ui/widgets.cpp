@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/reflect.h"
+#include "engine/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_metric.h"
 
@@ -21,6 +22,22 @@ void UiMesh::add_quad(const UiVertex (&v)[4]) {
     int base = static_cast<int>(vertices.size());
     for (const UiVertex& x : v) vertices.push_back(x);
     for (int k : {0, 1, 2, 2, 3, 0}) indices.push_back(base + k);
+}
+
+std::vector<UiVertex> UiMesh::triangle_stream() const {
+    std::vector<UiVertex> out;
+    out.reserve(indices.size());
+    for (int i : indices)
+        if (i >= 0 && static_cast<size_t>(i) < vertices.size()) out.push_back(vertices[static_cast<size_t>(i)]);
+    return out;
+}
+
+void UiMesh::set_triangle_stream(std::vector<UiVertex> stream) {
+    vertices = std::move(stream);
+    size_t whole = vertices.size() - vertices.size() % 3;
+    vertices.resize(whole);
+    indices.resize(whole);
+    for (size_t i = 0; i < whole; ++i) indices[i] = static_cast<int>(i);
 }
 
 // ---------------------------------------------------------------- Graphic
@@ -56,10 +73,86 @@ UiMesh Graphic::mesh() const {
     UiMesh m;
     populate_mesh(m);
     if (!attached()) return m;
+    // A snapshot: a modifier may add or remove components.
+    std::vector<Ref<Component>> mods;
     for (auto& c : owner().components())
-        if (!c->destroyed())
-            if (auto* mod = dynamic_cast<MeshModifier*>(c.get())) mod->modify_mesh(m);
+        if (!c->destroyed() && dynamic_cast<MeshModifier*>(c.get())) mods.emplace_back(c.get());
+    for (auto& r : mods)
+        if (Component* c = r.get()) dynamic_cast<MeshModifier*>(c)->modify_mesh(m);
     return m;
+}
+
+void Graphic::set_color(Color c) {
+    if (c == color) return;
+    color = c;
+    set_vertices_dirty();
+}
+
+namespace {
+struct DirtyGraphics {
+    std::vector<Ref<Graphic>> list;
+};
+DirtyGraphics& dirty_graphics() {
+    static const bool hooked = [] {
+        Engine::instance().add_frame_hook(Phase::Canvas, [] { Graphic::rebuild_dirty(); });
+        return true;
+    }();
+    (void)hooked;
+    return reset_static<DirtyGraphics>();
+}
+}  // namespace
+
+void Graphic::set_vertices_dirty() {
+    if (!is_active_and_enabled() || dirty_) return;
+    dirty_ = true;
+    dirty_graphics().list.emplace_back(this);
+}
+
+void Graphic::rebuild_dirty() {
+    // Requests made during the pass wait for the next frame.
+    auto pending = std::move(dirty_graphics().list);
+    dirty_graphics().list.clear();
+    for (auto& r : pending) {
+        Graphic* g = r.get();
+        if (!g || !g->dirty_) continue;
+        g->dirty_ = false;
+        if (!g->is_active_and_enabled()) continue;
+        guarded("", [g] { g->drawn_ = g->mesh(); }, g);
+    }
+}
+
+// ---------------------------------------------------------------- mesh effects
+
+Graphic* MeshEffect::graphic() const { return attached() ? owner().get<Graphic>() : nullptr; }
+
+void MeshEffect::on_enable() {
+    if (Graphic* g = graphic()) g->set_vertices_dirty();
+}
+
+void MeshEffect::on_disable() {
+    if (Graphic* g = graphic()) g->set_vertices_dirty();
+}
+
+void Shadow::apply_shadow(std::vector<UiVertex>& verts, Color32 color, size_t start, size_t end, float x,
+                          float y) const {
+    verts.reserve(verts.size() + (end - start));
+    for (size_t i = start; i < end; ++i) {
+        UiVertex v = verts[i];
+        verts.push_back(v);
+        v.position.x += x;
+        v.position.y += y;
+        Color32 c = color;
+        if (use_graphic_alpha) c.a = static_cast<uint8_t>(c.a * verts[i].color.a / 255);
+        v.color = c;
+        verts[i] = v;
+    }
+}
+
+void Shadow::modify_mesh(UiMesh& mesh) {
+    if (!is_active_and_enabled()) return;
+    std::vector<UiVertex> verts = mesh.triangle_stream();
+    apply_shadow(verts, Color32::from(effect_color), 0, verts.size(), effect_distance.x, effect_distance.y);
+    mesh.set_triangle_stream(std::move(verts));
 }
 
 // ---------------------------------------------------------------- Image
@@ -111,6 +204,20 @@ void Image::populate_mesh(UiMesh& mesh) const {
 }
 
 // ---------------------------------------------------------------- Text
+
+void Text::set_text(std::string value) {
+    if (value == text) return;
+    text = std::move(value);
+    set_vertices_dirty();
+}
+
+void Text::populate_mesh(UiMesh& mesh) const {
+    TextLayout layout = generate();
+    for (size_t i = 0; i + 3 < layout.vertices.size(); i += 4) {
+        UiVertex q[4] = {layout.vertices[i], layout.vertices[i + 1], layout.vertices[i + 2], layout.vertices[i + 3]};
+        mesh.add_quad(q);
+    }
+}
 
 float Text::preferred_width() const {
     float w = 0;

@@ -4,6 +4,11 @@
 //
 // A graphic's mesh is made on demand: the widget fills it from its rectangle,
 // then every mesh modifier on its object changes it, in component order.
+// Besides, a graphic asks for a rebuild (set_vertices_dirty: on enable, on a
+// change through its setters, or from a modifier); the canvas phase of the
+// frame rebuilds every graphic that asked, once, and keeps the result as the
+// drawn mesh. Modifiers that keep state between rebuilds (animated texts)
+// see exactly those rebuilds.
 // Texts use one headless metric (see text_metric.h), so every size that
 // depends on text is the same on every machine.
 #include <cstdint>
@@ -45,6 +50,10 @@ struct UiMesh {
     }
     // Two triangles over the last four vertices added (0-1-2, 2-3-0).
     void add_quad(const UiVertex (&v)[4]);
+    // The mesh as a triangle list: one vertex per index, in index order.
+    std::vector<UiVertex> triangle_stream() const;
+    // Replaces the mesh by a triangle list (three vertices per triangle).
+    void set_triangle_stream(std::vector<UiVertex> stream);
 };
 
 // A component that changes the mesh of the graphic on its object.
@@ -65,15 +74,65 @@ public:
     // The nearest canvas at or above the object, or null.
     Canvas* canvas() const;
     LayoutRect* layout_rect() const { return attached() ? LayoutRect::of(owner()) : nullptr; }
-    // The generated mesh after every modifier ran.
+    // The generated mesh after every modifier ran: a rebuild, made now.
     UiMesh mesh() const;
+    void set_color(Color c);
+
+    // Asks for a rebuild in this frame's canvas phase (the next frame's once
+    // that has passed); ignored while the graphic is not active and enabled.
+    void set_vertices_dirty();
+    bool vertices_dirty() const { return dirty_; }
+    // The mesh of the last rebuild of the canvas phase (empty before one).
+    const UiMesh& drawn_mesh() const { return drawn_; }
+    // The canvas phase's work: rebuilds every graphic that asked.
+    static void rebuild_dirty();
 
 protected:
     Graphic() = default;
     Graphic(const Graphic&) = default;
+    void on_enable() override { set_vertices_dirty(); }
     // Fills the mesh as the widget draws itself: by default one quad over the
     // rectangle, corners bottom-left, top-left, top-right, bottom-right.
     virtual void populate_mesh(UiMesh& mesh) const;
+
+private:
+    bool dirty_ = false;
+    UiMesh drawn_;
+};
+
+// A component that changes its object's graphic's mesh at every rebuild;
+// enabling or disabling it asks the graphic for a rebuild. Its modify_mesh
+// does nothing while it is not active and enabled.
+class MeshEffect : public Behaviour, public MeshModifier {
+public:
+    // The graphic on the same object, or null.
+    Graphic* graphic() const;
+
+protected:
+    explicit MeshEffect(uint32_t hooks = 0) : Behaviour(hooks) {}
+    MeshEffect(const MeshEffect&) = default;
+    void on_enable() override;
+    void on_disable() override;
+};
+
+// Draws a tinted copy of the mesh under it, moved by the effect distance.
+class Shadow : public MeshEffect {
+public:
+    Shadow() = default;
+    Shadow(const Shadow&) = default;
+    ENG_CLONEABLE(Shadow)
+
+    Color effect_color{0, 0, 0, 0.5f};
+    Vec2 effect_distance{1, -1};
+    // The shadow's alpha is the effect colour's times the vertex's.
+    bool use_graphic_alpha = true;
+
+    void modify_mesh(UiMesh& mesh) override;
+
+protected:
+    // For each vertex of [start, end): appends a plain copy at the end of
+    // `verts`, then makes the vertex a shadow vertex moved by (x, y).
+    void apply_shadow(std::vector<UiVertex>& verts, Color32 color, size_t start, size_t end, float x, float y) const;
 };
 
 class Image : public Graphic {
@@ -116,10 +175,29 @@ public:
     Rect uv_rect{0, 0, 1, 1};
 };
 
+// A line a text generated: its first character (UTF-16 units of the text),
+// the y of its top and its height.
+struct TextLine {
+    int start_char = 0;
+    float top = 0;
+    float height = 0;
+};
+
+// What a text generates: four vertices (top-left, top-right, bottom-right,
+// bottom-left) per UTF-16 unit of the part of its text that fits, tags,
+// line breaks and spaces swallowed at a wrap included as empty quads.
+struct TextLayout {
+    std::vector<UiVertex> vertices;
+    std::vector<TextLine> lines;
+    int character_count_visible = 0;
+};
+
 class Text : public Graphic {
 public:
     enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
                         LowerCenter, LowerRight };
+    // Truncate: only the lines that fit in the rectangle's height are generated.
+    enum class VerticalOverflow { Truncate, Overflow };
 
     Text() = default;
     Text(const Text&) = default;
@@ -132,7 +210,15 @@ public:
     Anchor alignment = Anchor::UpperLeft;
     // Wrap lines at the rectangle's width (else they overflow).
     bool wrap = true;
+    // Tags b, i, size, color, material and quad; a tag that is malformed,
+    // unknown or not closed in order stays literal text.
     bool rich_text = true;
+    VerticalOverflow vertical_overflow = VerticalOverflow::Truncate;
+
+    // Sets the text and, when it changed, asks for a rebuild.
+    void set_text(std::string value);
+    // The glyphs and lines as the text draws them in its rectangle.
+    TextLayout generate() const;
 
     // Width of the widest line, unwrapped.
     float preferred_width() const;
@@ -140,6 +226,9 @@ public:
     float preferred_height() const;
     // The lines as laid out in the rectangle.
     std::vector<std::string> lines() const;
+
+protected:
+    void populate_mesh(UiMesh& mesh) const override;
 };
 
 // A 2D sprite drawn in the world.

@@ -24,15 +24,6 @@ std::vector<int> Ids(const CardBaseModel::List<T>& list) {
     return ids;
 }
 
-struct HeroCard : CardBaseModel, CampSkillHeroView {
-    HeroCard(int id, int country) : id(id), country(country) {}
-    int CampCardId() const override { return id; }
-    int CampCountry() const override { return country; }
-    int CampSex() const override { return 1; }
-    int CampArmyType() const override { return 0; }
-    int id, country;
-};
-
 class CardModelTest : public SkillDbTest {
 protected:
     void SetUp() override {
@@ -209,18 +200,6 @@ TEST_F(CardModelTest, CorpsSkillsUnlockedByStar) {
     EXPECT_THROW(card.InitCorpSkills({"62"}, {"x"}, 1), eng::FormatError);
     card.InitCorpSkills({}, {}, 1);
     EXPECT_TRUE(card.CorpsSkills->Count() == 0);
-}
-
-TEST_F(CardModelTest, CampSkillsThatReachTheCard) {
-    EXPECT_TRUE(card.GetCampSkills(nullptr)->Count() == 0);
-    auto listed = std::make_shared<HeroCard>(1001, 1);
-    auto other = std::make_shared<HeroCard>(1002, 1);
-    CardGroupModel deck;
-    deck.Heros = {listed, other};
-    EXPECT_EQ(Ids(*listed->GetCampSkills(&deck)), (std::vector<int>{11, 15, 12}))
-        << "TriggerAll and the TriggerCard camp skill that lists it; AffectRange None dropped";
-    EXPECT_EQ(Ids(*other->GetCampSkills(&deck)), (std::vector<int>{11, 15}));
-    EXPECT_EQ(Ids(*card.GetCampSkills(&deck)), (std::vector<int>{11, 15})) << "a card that is no hero";
 }
 
 TEST(CardModelHelperSkillLines, SkillIdAtALevel) {

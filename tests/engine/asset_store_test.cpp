@@ -339,3 +339,77 @@ TEST_F(AssetStoreTest, ScenesOfAnOpenPackLoadByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A template whose root label takes its font from `font_path`.
+std::string LabelTemplate(const std::string& font_path) {
+    return R"({"format":"zr.template/1","root":{"components":[{"type":"Text","text":"x","font":{"asset":")" +
+           font_path + R"("}}]}})";
+}
+
+TEST_F(AssetStoreTest, TemplatesThatReferToThemselvesFailAsFormatErrors) {
+    // A pack entry naming itself: the decode must not recurse into itself.
+    fs::path file = streaming_root() / "ZRAssetBundles" / "hot_ui.ab";
+    const std::string self = "Assets/ResourcesHot/BuildOut/UI/Self.prefab";
+    PackWriter("hot_ui.ab").add(self, LabelTemplate(self)).write(file);
+    std::string error;
+    auto pack = AssetPack::open(file.string(), &error);
+    ASSERT_TRUE(pack) << error;
+    EXPECT_FALSE(pack->load(self));
+    EXPECT_EQ(log->count(LogLevel::Error, self + ": FormatException: asset reference cycle: " + self + " -> " + self),
+              1);
+
+    // A -> B -> A in the built-in store: both files fail, whichever loads first.
+    put("BuildOut/UI/A.prefab", LabelTemplate("BuildOut/UI/B.prefab"));
+    put("BuildOut/UI/B.prefab", LabelTemplate("BuildOut/UI/A.prefab"));
+    log->clear();
+    EXPECT_FALSE(BuiltIn::load("BuildOut/UI/A"));
+    EXPECT_TRUE(log->has(LogLevel::Error, "BuildOut/UI/B.prefab: FormatException: asset reference cycle: "
+                                          "BuildOut/UI/A.prefab -> BuildOut/UI/B.prefab -> BuildOut/UI/A.prefab"));
+    EXPECT_TRUE(log->has(LogLevel::Error, "BuildOut/UI/A.prefab: FormatException: asset reference cycle"));
+    EXPECT_FALSE(BuiltIn::load("BuildOut/UI/B"));
+    EXPECT_FALSE(BuiltIn::load("BuildOut/UI/A"));  // nothing half-made was kept
+}
+
+TEST_F(AssetStoreTest, ReferenceChainsAndObjectNestingAreBounded) {
+    // A chain of templates: 8 links load, 20 are refused as a whole.
+    auto chain = [&](const std::string& prefix, int links) {
+        for (int i = 0; i < links; ++i)
+            put("BuildOut/UI/" + prefix + std::to_string(i) + ".prefab",
+                LabelTemplate("BuildOut/UI/" + prefix + std::to_string(i + 1) + ".prefab"));
+        put("BuildOut/UI/" + prefix + "Font.ttf", "font");
+        put("BuildOut/UI/" + prefix + std::to_string(links) + ".prefab",
+            LabelTemplate("BuildOut/UI/" + prefix + "Font.ttf"));
+    };
+    chain("Short", 8);
+    EXPECT_TRUE(BuiltIn::load("BuildOut/UI/Short0"));
+    chain("Long", 20);
+    EXPECT_FALSE(BuiltIn::load("BuildOut/UI/Long0"));
+    EXPECT_TRUE(log->has(LogLevel::Error, "BuildOut/UI/Long0.prefab: FormatException: asset references nest deeper"));
+
+    // Two files sharing one reference is no cycle.
+    put("BuildOut/UI/Shared.ttf", "font");
+    put("BuildOut/UI/Left.prefab", LabelTemplate("BuildOut/UI/Shared.ttf"));
+    put("BuildOut/UI/Top.prefab",
+        R"({"format":"zr.template/1","root":{"components":[{"type":"Text","font":{"asset":"BuildOut/UI/Left.prefab"}}],)"
+        R"("children":[{"components":[{"type":"Text","font":{"asset":"BuildOut/UI/Shared.ttf"}}]}]}})");
+    EXPECT_TRUE(BuiltIn::load("BuildOut/UI/Top"));
+
+    // Objects nested past the bound: a format error, not a deep recursion.
+    auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += R"({"children":[)";
+            close += "]}";
+        }
+        return R"({"format":"zr.template/1","root":)" + open + "{}" + close + "}";
+    };
+    put("BuildOut/UI/Deep.prefab", nested(5000));
+    EXPECT_FALSE(BuiltIn::load("BuildOut/UI/Deep"));
+    EXPECT_TRUE(log->has(LogLevel::Error, "BuildOut/UI/Deep.prefab: FormatException: objects nest deeper than 256"));
+    put("BuildOut/UI/Fine.prefab", nested(200));
+    EXPECT_TRUE(BuiltIn::load("BuildOut/UI/Fine"));
+}
+
+}  // namespace

@@ -62,6 +62,22 @@ TEST(Utf16, LengthsAndCutsCountCodeUnits) {
     EXPECT_THROW(eng::text::u16_substr("abc", 1, 3), eng::ArgumentOutOfRangeError);
 }
 
+TEST(Utf16, LongMixedTextsCountAndRepairLikeTheUtf16RoundTrip) {
+    // Other characters and malformed bytes at every offset of a long ASCII run:
+    // lengths and repairs must match what reading through UTF-16 gives.
+    const std::vector<std::string> pieces = {"中", "😀", "\xFF", "\xC3", "\xE4\xB8", "\xEF\xBF\xBD", "\x7F"};
+    for (const std::string& piece : pieces)
+        for (size_t at = 0; at < 20; ++at) {
+            std::string text = std::string(at, 'a') + piece + std::string(19 - at, 'b') + piece;
+            SCOPED_TRACE(testing::Message() << at << " " << testing::PrintToString(text));
+            const std::u16string wide = eng::text::to_u16(text);
+            EXPECT_EQ(eng::text::u16_len(text), wide.size());
+            std::string scrubbed = text;
+            eng::text::scrub_utf8(scrubbed);
+            EXPECT_EQ(scrubbed, eng::text::to_u8(wide));
+        }
+}
+
 struct Target {
     int hits = 0;
     void Hit(float) { ++hits; }

@@ -118,6 +118,34 @@ TEST_F(CompressionTest, IncompressibleTextKeptWithWarning) {
     EXPECT_TRUE(logged(eng::LogLevel::Error, "警告：压缩后比原字符串还长，使用原字符串，不压缩！原字符串：" + text));
 }
 
+TEST_F(CompressionTest, LongTextsAreTriedOnTheirStartFirst) {
+    // A long text whose start does not compress goes plain, with the warning once.
+    const std::string noise = Incompressible(30000);
+    auto plain = Encode(10, 11, noise);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ((*plain)[2], 0);
+    EXPECT_EQ(count_logged(eng::LogLevel::Error, "警告：压缩后比原字符串还长，使用原字符串，不压缩！原字符串：" + noise), 1);
+    // One too long to go plain always gets the whole try: it fits compressed.
+    const std::string mixed = Incompressible(6000) + std::string(90000, 'a');
+    auto packed = Encode(10, 11, mixed);
+    ASSERT_TRUE(packed);
+    EXPECT_EQ((*packed)[2], 1);
+    std::string buf = AsString(*packed);
+    auto peer = wire::take(buf);
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(peer->text, mixed);
+    // A long text that compresses from its start goes compressed.
+    const std::string records = [] {
+        std::string s;
+        for (int i = 0; s.size() < 40000; ++i) s += "{\"id\":" + std::to_string(i) + ",\"lv\":3},";
+        return s;
+    }();
+    auto small = Encode(10, 11, records);
+    ASSERT_TRUE(small);
+    EXPECT_EQ((*small)[2], 1);
+    EXPECT_LT(small->size(), records.size() / 2);
+}
+
 TEST_F(CompressionTest, SendLimitIsInclusive) {
     auto fits = Encode(10, 11, Incompressible(81920 - 16));
     ASSERT_TRUE(fits);
@@ -190,6 +218,23 @@ TEST_F(DecodeTest, ReceivedFramesOfEveryCryptAndCompressType) {
     }
 }
 
+TEST_F(DecodeTest, InflatedBodiesReadAsUtf8) {
+    // Valid text (a real U+FFFD and a character outside the BMP included) stays
+    // as it is; each malformed byte reads as U+FFFD.
+    const std::string valid = "{\"a\":\"\xEF\xBF\xBD \xF0\x9F\x98\x80 \xE4\xB8\xAD\"}" + std::string(2000, 'v');
+    const std::string broken = std::string("x\xFFy\xC3") + "\xE4\xB8" + std::string(2000, 'b');
+    const std::string repaired = "x\xEF\xBF\xBDy\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD" + std::string(2000, 'b');
+    for (const auto& [sent, read] : {std::pair{valid, valid}, std::pair{broken, repaired}}) {
+        Build zipped;
+        zipped.main = 10;
+        zipped.compress = true;
+        auto d = KQTcpClient::DecodePacket(AsBytes(wire::frame(zipped, sent)));
+        ASSERT_EQ(d.status, Status::Frame);
+        EXPECT_EQ(d.text, read);
+        EXPECT_EQ(d.text, eng::text::to_u8(eng::text::to_u16(sent)));  // what the UTF-16 reading gave
+    }
+}
+
 TEST_F(DecodeTest, HeaderFaultsAsSoonAsTheHeaderIsIn) {
     struct Case {
         const char* name;
@@ -224,7 +269,8 @@ TEST_F(DecodeTest, CheckCodeMismatchIsAFault) {
     EXPECT_EQ(d.status, Status::Fault);
     EXPECT_EQ(d.fault.rfind("错误的数据包校验码:", 0), 0u) << d.fault;
     EXPECT_NE(d.fault.find("计算结果:"), std::string::npos);
-    EXPECT_TRUE(logged(eng::LogLevel::Error, "错误的数据包校验码:"));
+    // The decoder only names the fault; the disconnect it causes logs it once.
+    EXPECT_EQ(count_logged(eng::LogLevel::Error, "错误的数据包校验码:"), 0);
 }
 
 TEST_F(DecodeTest, InflateIsCapped) {

@@ -5,7 +5,10 @@
 #include "engine/net_tcp.h"
 #include "net/CountPing.h"
 #include "net/LinePing.h"
+#include "net/RpcHttpClient.h"
+#include "tests/net/net_fixture.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/http_peer.h"
 
 namespace {
 
@@ -17,7 +20,7 @@ protected:
         eng::net::set_host_override("slow.test", {"127.0.0.2"});
         eng::net::set_host_override("nowhere.test", {});
         // Answers at once with a fixed time per address; "127.0.0.2" never answers.
-        RpcHttpPing::SetPinger([this](const std::string&, const RpcCommon::ConnectorAddress& line,
+        CountPing::SetPinger([this](const std::string&, const RpcCommon::ConnectorAddress& line,
                                       std::shared_ptr<const bool> stop, RpcHttpPing::PingDone done) {
             ++pings[line.host];
             stops.push_back(stop);
@@ -74,6 +77,45 @@ TEST_F(CountPingTest, MeasuresEachConnectorAtItsIntervalWithABoundedHistory) {
 TEST_F(CountPingTest, UnknownAreaIsAnErrorLine) {
     EXPECT_EQ(CountPing::inst()->getAvgPingTime("zz"), -1.f);
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "不存在地区 (zz)的数据"));
+}
+
+
+// The counter's own HTTP pings against a real server while the player is logged
+// in through the shared HTTP RPC client.
+class CountPingLiveTest : public net_testing::NetTest {};
+
+TEST_F(CountPingLiveTest, MeasuresWithoutTouchingTheLoggedInClient) {
+    testing_support::HttpPeer line;
+    line.set_default(testing_support::HttpPeer::Answer::reply(200, R"({"errmsg":"","data":{}})"));
+    testing_support::HttpPeer login;
+    RpcHttpClient* rpc = RpcHttpClient::inst();
+    rpc->Init(ConnHttpData(login.host(), login.port()), "cn");
+    rpc->SetupUid("u42", "T0KEN", "cn");
+    int shown = 0;
+    rpc->SetupRpcHttpWaitUI([&](const std::string&) { return "box-" + std::to_string(++shown); },
+                            [](const std::string&) {});
+
+    CountPing::Connectors connectors;
+    RpcCommon::ConnectorAddress a;
+    a.host = line.host();
+    a.webPort = line.port();
+    connectors.Set("a", a);
+    CountPing* counter = CountPing::inst();
+    counter->init(connectors, 5, 1, 2);
+    ASSERT_TRUE(pump_http_until([&] {
+        const auto* h = counter->history("a");
+        return h && h->size() >= 2;
+    }, 10));
+
+    for (const auto& m : *counter->history("a")) EXPECT_FALSE(m.isTimeOut);
+    for (const auto& r : line.requests())
+        EXPECT_EQ(eng::json::parse(r.body)["rpcCmd"], RpcCommon::RPC_PING_HTTP);
+    EXPECT_EQ(rpc->Uid(), "u42");
+    EXPECT_EQ(rpc->Token(), "T0KEN");
+    ASSERT_TRUE(rpc->HttpCData());
+    EXPECT_EQ(rpc->HttpCData()->connHttpPort, login.port());
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(login.count(), 0u);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using Answer = HttpPeer::Answer;
 class HttpEngineTest : public net_testing::NetTest {
 protected:
     bool until_done(const std::shared_ptr<eng::http::Request>& r, double seconds = 5.0) {
-        return pump_until([&] { return r->done(); }, seconds, 0.0f);
+        return pump_until_frozen([&] { return r->done(); }, seconds);
     }
 };
 
@@ -93,7 +93,7 @@ TEST_F(HttpEngineTest, SeveralRequestsRunAtOnceAndCallBackOnTheMainThread) {
     auto b = eng::http::Request::post(fast1.url(), "b");
     auto c = eng::http::Request::post(fast2.url(), "c");
     watch(a), watch(b), watch(c);
-    ASSERT_TRUE(pump_until([&] { return b->done() && c->done(); }, 5, 0));
+    ASSERT_TRUE(pump_until_frozen([&] { return b->done() && c->done(); }, 5));
     EXPECT_FALSE(a->done());
     EXPECT_EQ(eng::http::in_flight(), 1u);
     slow.release();
@@ -109,13 +109,13 @@ TEST_F(HttpEngineTest, AbortEndsTheTransferWithoutCallback) {
     auto r = eng::http::Request::post(peer.url(), "x");
     int called = 0;
     r->on_done([&](eng::http::Request&) { ++called; });
-    ASSERT_TRUE(pump_until([&] { return peer.count() == 1; }, 5, 0));
+    ASSERT_TRUE(pump_until_frozen([&] { return peer.count() == 1; }, 5));
     r->abort();
     EXPECT_TRUE(r->done());
     EXPECT_TRUE(r->aborted());
     EXPECT_EQ(eng::http::in_flight(), 0u);
     peer.release();
-    EXPECT_TRUE(pump_until([&] { return peer.dropped_by_client() == 1; }, 5, 0));
+    EXPECT_TRUE(pump_until_frozen([&] { return peer.dropped_by_client() == 1; }, 5));
     EXPECT_EQ(called, 0);
 }
 
@@ -155,7 +155,7 @@ TEST_F(HttpEngineTest, RefusedConnectionFailsAndResetEndsOpenTransfers) {
     peer.listen_again();
     peer.queue(Answer::hold());
     auto open = eng::http::Request::post(peer.url(), "x");
-    ASSERT_TRUE(pump_until([&] { return peer.count() == 1; }, 5, 0));
+    ASSERT_TRUE(pump_until_frozen([&] { return peer.count() == 1; }, 5));
     eng::Engine::instance().reset();
     EXPECT_TRUE(open->aborted());
     EXPECT_EQ(eng::http::in_flight(), 0u);

@@ -58,8 +58,8 @@ protected:
             lines.Set(std::string(1, static_cast<char>('A' + i)), Address{"h" + std::to_string(i), 100 + i, 200 + i, 300 + i});
         return lines;
     }
-    bool until_events(size_t n, double seconds = 10, float dt = 0.1f) {
-        return pump_until([&] { return events.size() >= n; }, seconds, dt);
+    bool until_events(size_t n, double seconds = 10) {
+        return pump_http_until([&] { return events.size() >= n; }, seconds);
     }
 };
 
@@ -145,7 +145,7 @@ TEST_F(LineTest, HttpPingsChooseTheFastestOfSeveralServers) {
     lines.Set("middle", Address{middle.host(), 5, middle.port(), 6});
     RpcHttpPing::set_TotalPingTimes(3);
     RpcHttpPing::inst()->PingHttpWay(lines, Progress(), Chosen(), Err());
-    ASSERT_TRUE(until_events(1, 20, 0.005f));
+    ASSERT_TRUE(until_events(1, 20));
     EXPECT_EQ(events, std::vector<std::string>{"ok:127.0.0.1/2/" + std::to_string(fast.port()) + "/4"});
     for (const HttpPeer* p : {&slow, &fast, &middle}) {
         ASSERT_EQ(p->count(), 3u);
@@ -201,6 +201,10 @@ TEST_F(LookupTest, VersionAnswersAreReadWithTheirDefaults) {
         {"no ping settings", R"({"errmsg":"","data":{"DicConnectorInfo":{}}})",
          "err:version 配置错误，不存在 returnPingConfig"},
         {"no table", R"({"errmsg":"","data":{"returnPingConfig":{}}})", "err:version 配置错误，不存在 DicConnectorInfo"},
+        // A port past 16 bits would wrap to another port: it reads as none.
+        {"ports out of range", Connectors(R"({"k":{"connector_Host":"h","connector_TcpPort":107317,"connector_WebPort":"65536","connector_SslPort":-1}})"),
+         "ok:h/0/0/0"},
+        {"largest port", Connectors(R"({"k":{"connector_Host":"h","connector_TcpPort":65535}})"), "ok:h/65535/0/0"},
         {"defaults of an entry", Connectors(R"({"k":{"connector_WebPort":"","connector_TcpPort":"7001"}})",
                                             R"({"tailDeleteCount":"2","frontDeleteCount":3,"TotalPingTimes":9})"),
          "ok:0.0.0.0/7001/0/0"},

@@ -52,7 +52,7 @@ protected:
         return [this](const std::string& e) { events.push_back("err:" + e); };
     }
     bool until_events(size_t n, double seconds = 5) {
-        return pump_until([&] { return events.size() >= n; }, seconds, 0.02f);
+        return pump_http_until([&] { return events.size() >= n; }, seconds);
     }
 };
 
@@ -175,7 +175,7 @@ TEST_F(HttpRpcTest, TransportFailuresRetryEveryTwoSecondsWithFreshRecords) {
     peer.queue(Answer::reply(200, R"({"errmsg":"","data":"fine"})"));
     rpc->RpcHttpWait("a.b.c", nullptr, Ok(), Err());
     // With game time standing still no retry is posted.
-    ASSERT_TRUE(pump_until([&] { return peer.count() == 1; }, 5, 0));
+    ASSERT_TRUE(pump_until_frozen([&] { return peer.count() == 1; }, 5));
     pump_real(0.3);
     EXPECT_EQ(peer.count(), 1u);
     rpc->SetupUid("u2", "tok2", "cn");
@@ -206,11 +206,11 @@ TEST_F(HttpRpcTest, TestDelayHoldsSuccessesOnly) {
     peer.queue(Answer::reply(200, R"({"errmsg":"E","data":1})"));
     rpc->RpcHttp("a.b.c", nullptr, Ok(), Err());
     // Clock standing: the answer arrives and the success is held.
-    ASSERT_TRUE(pump_until([&] { return peer.count() == 1 && eng::http::in_flight() == 0; }, 5, 0));
+    ASSERT_TRUE(pump_until_frozen([&] { return peer.count() == 1 && eng::http::in_flight() == 0; }, 5));
     pump_real(0.05);
     EXPECT_TRUE(events.empty());
     rpc->RpcHttp("a.b.c", nullptr, Ok(), Err());
-    ASSERT_TRUE(pump_until([&] { return !events.empty(); }, 5, 0));
+    ASSERT_TRUE(pump_until_frozen([&] { return !events.empty(); }, 5));
     EXPECT_EQ(events, std::vector<std::string>{"err:E"});
     frame(1.499f);
     EXPECT_EQ(events.size(), 1u);
@@ -225,7 +225,7 @@ TEST_F(HttpRpcTest, PinnedRequestsKeepTheirAddressAndStopQuietly) {
     other.queue(Answer::reply(200, R"({"errmsg":"","data":"pinned"})"));
     auto stop = std::make_shared<bool>(false);
     rpc->RpcHttpWaitTo(ConnHttpData(other.host(), other.port()), "p.i.ng", nullptr, Ok(), Err(), stop);
-    ASSERT_TRUE(pump_until([&] { return other.count() == 1; }, 5, 0));
+    ASSERT_TRUE(pump_until_frozen([&] { return other.count() == 1; }, 5));
     rpc->Init(ConnHttpData("127.0.0.1", 1), "cn");  // re-pointed meanwhile
     ASSERT_TRUE(until_events(1));
     EXPECT_EQ(events, std::vector<std::string>{"ok:\"pinned\""});
@@ -235,7 +235,7 @@ TEST_F(HttpRpcTest, PinnedRequestsKeepTheirAddressAndStopQuietly) {
     events.clear();
     other.set_default(Answer::close());
     rpc->RpcHttpWaitTo(ConnHttpData(other.host(), other.port()), "p.i.ng", nullptr, Ok(), Err(), stop);
-    ASSERT_TRUE(pump_until([&] { return other.count() == 3; }, 5, 0));
+    ASSERT_TRUE(pump_until_frozen([&] { return other.count() == 3; }, 5));
     *stop = true;
     advance(3.0);
     pump_real(0.2);

@@ -28,7 +28,7 @@ protected:
         return [this](const std::string& e) { events.push_back("err:" + e); };
     }
     // Frames of 0 s while real time passes, until the peer has n requests.
-    void until_requests(size_t n) { ASSERT_TRUE(pump_until([&] { return peer.count() >= n; }, 5, 0)); }
+    void until_requests(size_t n) { ASSERT_TRUE(pump_until_frozen([&] { return peer.count() >= n; }, 5)); }
 };
 
 TEST_F(HttpTransportTest, TimeOutIsCheckedFirstAndAbortsTheTransfer) {
@@ -89,7 +89,7 @@ TEST_F(HttpTransportTest, AnswersAndFailuresReachExactlyOneCallback) {
         log->clear();
         peer.queue(c.answer);
         KQHttpClient::GetInstance()->wwwPostJson(peer.url(), "{}", Ok(), Err());
-        ASSERT_TRUE(pump_until([&] { return !events.empty(); }, 10, 0));
+        ASSERT_TRUE(pump_until_frozen([&] { return !events.empty(); }, 10));
         pump_real(0.05);
         EXPECT_EQ(events, std::vector<std::string>{c.event});
         EXPECT_EQ(logged(eng::LogLevel::Error, "WWW请求失败！" + peer.url() + ", error: "), c.logs_failure);
@@ -99,7 +99,7 @@ TEST_F(HttpTransportTest, AnswersAndFailuresReachExactlyOneCallback) {
 TEST_F(HttpTransportTest, ConnectionFailureIsAnHttpError) {
     peer.stop_listening();
     ZRHttpClient::GetInstance()->wwwPost(peer.url(), "m", Ok(), Err());
-    ASSERT_TRUE(pump_until([&] { return !events.empty(); }, 5, 0));
+    ASSERT_TRUE(pump_until_frozen([&] { return !events.empty(); }, 5));
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].rfind("err:HTTP ERROR: ", 0), 0u);
     EXPECT_GT(events[0].size(), std::string("err:HTTP ERROR: ").size());
@@ -134,7 +134,7 @@ TEST_F(HttpTransportTest, BodiesReachTheLogOnlyRedactedOrNotAtAll) {
     peer.set_default(Answer::reply(200, R"({"errmsg":"","data":{"uid":"u","token":"T0KEN-BACK"}})"));
     ZRHttpClient::GetInstance()->wwwPostJson(peer.url(), R"({"password":"PA55","x":1})", Ok(), nullptr);
     KQHttpClient::GetInstance()->wwwPostJson(peer.url(), R"({"account":"SECRET-ACCOUNT"})", Ok(), nullptr, false);
-    ASSERT_TRUE(pump_until([&] { return events.size() == 2; }, 5, 0));
+    ASSERT_TRUE(pump_until_frozen([&] { return events.size() == 2; }, 5));
     EXPECT_TRUE(logged(eng::LogLevel::Info, "收到http消息:"));
     EXPECT_FALSE(log_contains_anywhere("T0KEN-BACK"));
     EXPECT_FALSE(log_contains_anywhere("PA55"));

@@ -180,13 +180,13 @@ TEST_F(ManagerTest, ConnectThatCompletesAfterTheTimeoutIsReplaced) {
     Create(peer.host(), peer.port());
     const std::string first = manager->connectionId();
     advance(5.0);
-    ASSERT_TRUE(pump_until([&] { return Count("disconnected") == 1; }, 2, 0.0f));
+    ASSERT_TRUE(pump_until_frozen([&] { return Count("disconnected") == 1; }, 2));
     EXPECT_TRUE(logged(eng::LogLevel::Error, "KQTcpClientManager: 连接超时，大于5秒"));
     // The held connect now completes, late: it is dropped, not taken as a success.
     peer.release_accepts();
-    ASSERT_TRUE(pump_until([&] {
+    ASSERT_TRUE(pump_until_frozen([&] {
         return logged(eng::LogLevel::Error, "已经处理过连接失败的回调！可能是已经连接超时，超时后才连接成功，忽略！");
-    }, 10, 0.0f));
+    }, 10));
     EXPECT_EQ(Count("connected"), 0);
     EXPECT_EQ(manager->connectionId(), first);
     // One second after the failure a new attempt replaces it; still the first success.
@@ -235,7 +235,7 @@ TEST_F(ManagerTest, DisconnectDropsAndReconnects) {
 TEST_F(ManagerTest, ServerTimeAdvancesWithRealFrameTime) {
     CreateConnected();
     peer.send_heartbeat(1'000'000);
-    ASSERT_TRUE(pump_until([&] { return manager->ServerTime() != 0; }, 5, 0.0f));
+    ASSERT_TRUE(pump_until_frozen([&] { return manager->ServerTime() != 0; }, 5));
     const int64_t t = manager->ServerTime();
     step(3, 0.0255f);  // 25.5 ms a frame: 25 each, truncated
     EXPECT_EQ(manager->ServerTime(), t + 75);

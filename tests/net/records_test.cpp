@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/crypto.h"
+#include "engine/log.h"
 #include "net/NetLog.h"
 #include "net/NetTick.h"
 #include "net/RpcRequest.h"
@@ -29,6 +30,23 @@ TEST_F(RecordsTest, SerializedKeysInWireOrder) {
                                  r.sign + "\",\"needBack\":\"1\",\"rpcCmd\":\"main.logic_player.on_enter\"," +
                                  "\"data\":{\"x\":1},\"options\":null}";
     EXPECT_EQ(text, expected);
+}
+
+TEST_F(RecordsTest, TextFormIsTheTreeWritten) {
+    // The text written straight from the fields is the text of the tree, for
+    // every form of the fields.
+    const RpcRequest cases[] = {
+        Make("u1", "t1", true),
+        Make("", "", false, eng::Json{{"timeoutMS", 30000}}),
+        RpcRequest("tw", "u\"2", "t", true, "a.b.c", eng::json::parse(R"([1,2.5,null,"\u0001 中 😀",{"k":[]}])"), "",
+                   std::nullopt, nullptr, nullptr),
+        RpcRequest("cn", "", "", true, "a.b.c", nullptr, "", eng::Json::object(), nullptr, nullptr),
+    };
+    for (const auto& r : cases) EXPECT_EQ(r.serializeText(), eng::json::dump(r.serialize()));
+    // Text that is not UTF-8 fails the same way.
+    const RpcRequest bad("cn", "", "", true, "a.b.c", eng::Json(std::string("\xFF")), "", std::nullopt, nullptr,
+                         nullptr);
+    EXPECT_ANY_THROW(bad.serializeText());
 }
 
 TEST_F(RecordsTest, NeedBackAndOptionsForms) {
@@ -100,6 +118,23 @@ TEST(Redaction, MasksSecretValues) {
         {"no secrets here: 数据内容：{\"a\":\"b\"}", "no secrets here: 数据内容：{\"a\":\"b\"}"},
     };
     for (const auto& c : cases) EXPECT_EQ(NetLog::Redact(c.in), c.out) << c.in;
+}
+
+TEST(NetLogSinks, LinesNobodyTakesAreNotWritten) {
+    eng::log::set_default_sink(false);
+    EXPECT_FALSE(NetLog::Enabled(eng::LogLevel::Info));
+    EXPECT_FALSE(NetLog::Enabled(eng::LogLevel::Error));
+    eng::log::set_default_sink(true);
+    // The default sink takes warnings and errors only.
+    EXPECT_FALSE(NetLog::Enabled(eng::LogLevel::Info));
+    EXPECT_TRUE(NetLog::Enabled(eng::LogLevel::Error));
+    {
+        eng::LogCapture capture;
+        EXPECT_TRUE(NetLog::Enabled(eng::LogLevel::Info));
+        NetLog::Info(R"({"token":"abc"})");
+        EXPECT_EQ(capture.texts(eng::LogLevel::Info), std::vector<std::string>{R"({"token":"***"})"});
+    }
+    EXPECT_FALSE(NetLog::Enabled(eng::LogLevel::Info));
 }
 
 }  // namespace

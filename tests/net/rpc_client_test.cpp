@@ -219,7 +219,7 @@ TEST_F(RpcTest, LossEndsEveryPendingRequestAtTheNextPass) {
     rpc->OnDisconnected += [&] { ++disconnects; };
     peer.stop_listening();
     peer.drop();
-    ASSERT_TRUE(pump_until([&] { return rpc->IsDisconnected; }, 5, 0.0f));
+    ASSERT_TRUE(pump_until_frozen([&] { return rpc->IsDisconnected; }, 5));
     EXPECT_EQ(disconnects, 1);
     EXPECT_EQ(BoxesWithText(Builtin(ZRLanguageBuiltin::disconnectToServerAndConnectAgain)), 1);
     EXPECT_TRUE(events.empty());
@@ -280,7 +280,7 @@ TEST_F(RpcTest, TestDelayHoldsRepliesAndPushesButNotServerRequests) {
     peer.send_push("BROADCAST_A", 2);
     peer.send_server_request(eng::Json{{"sendId", "s-1"}, {"cmd", "UNHEARD"}, {"data", 3}});
     // The server request is answered at once, with virtual time standing still.
-    ASSERT_TRUE(pump_until([&] { return peer.requests().size() == 2; }, 5, 0.0f));
+    ASSERT_TRUE(pump_until_frozen([&] { return peer.requests().size() == 2; }, 5));
     pump_real(0.1);
     EXPECT_TRUE(events.empty());
     int32_t ranAt = 0;
@@ -297,7 +297,7 @@ TEST_F(RpcTest, ServerTime) {
     Connect();
     EXPECT_EQ(rpc->ServerTimeMS(), 0);
     peer.send_heartbeat(1700000000123);
-    ASSERT_TRUE(pump_until([&] { return rpc->ServerTimeMS() != 0; }, 5, 0.0f));
+    ASSERT_TRUE(pump_until_frozen([&] { return rpc->ServerTimeMS() != 0; }, 5));
     EXPECT_EQ(rpc->ServerTimeMS(), 1700000000123);
     EXPECT_EQ(rpc->ServerTime(), 1700000000);
     rpc->Reset();

@@ -149,18 +149,56 @@ TEST_F(SocketTest, ConnectionFaultsCloseWithTheirText) {
              b.bad_check = true;
              p.send_frame(b, "{}");
          }, "错误的数据包校验码:"},
+        {"body does not inflate", [](GameServerPeer& p) {
+             wire::Build b;
+             b.main = 10;
+             std::string f = wire::frame(b, "%%%not base64%%%");
+             f[2] = 1;  // compress type zip
+             f[1] = static_cast<char>(wire::check_code(f));
+             p.send_raw(f);
+         }, "数据包解压失败，接收到包大小："},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reports.losses.clear();
         reports.connects.clear();
+        NetLog::Flush();
+        log->clear();
         Connect();
         c.act(peer);
         ASSERT_TRUE(WaitLoss());
         EXPECT_EQ(reports.loss_texts()[0].rfind(c.loss, 0), 0u) << reports.loss_texts()[0];
-        EXPECT_FALSE(client.isConnected());
+        // The loss is reported first, then the socket closes (both on the network thread).
+        EXPECT_TRUE(pump_until([&] { return !client.isConnected(); }));
         EXPECT_EQ(reports.read_count(), 0u);
+        // One fault, one line.
+        EXPECT_EQ(count_logged(eng::LogLevel::Error, c.loss), 1);
     }
+}
+
+TEST_F(SocketTest, PortOutsideTheTcpRangeFailsTheConnect) {
+    // 107,317 would wrap to 41,781 in 16 bits; the peer listens on its own port
+    // and must see no connection for any of these.
+    for (int port : {0, 65536, 107317, -1}) {
+        SCOPED_TRACE(port);
+        reports.connects.clear();
+        log->clear();
+        const int before = peer.accepted();
+        id = client.KQBeginConnect(peer.host(), port, reports.on_connect(), reports.on_read(), reports.on_loss());
+        // Reported before the id is returned, like any connect that cannot start.
+        {
+            std::lock_guard lock(reports.m);
+            ASSERT_EQ(reports.connects.size(), 1u);
+            EXPECT_EQ(reports.connects[0], std::make_pair(id, false));
+        }
+        EXPECT_TRUE(logged(eng::LogLevel::Error, "KQTcpClient:KQBeginConnect ERROR: "));
+        EXPECT_FALSE(client.isConnected());
+        pump_real(0.05);
+        EXPECT_EQ(peer.accepted(), before);
+    }
+    // The range's ends are ports like any other.
+    Connect();
+    EXPECT_TRUE(client.isConnected());
 }
 
 TEST_F(SocketTest, FramesReassembledInOrder) {
@@ -282,6 +320,29 @@ TEST_F(SocketTest, NothingArrivesAfterReset) {
     // A send now finds no stream; it reports nothing to the forgotten owner.
     EXPECT_FALSE(client.KQBeginSendText(10, 11, "{}"));
     EXPECT_TRUE(reports.loss_texts().empty());
+}
+
+TEST_F(SocketTest, WritesThatFillTheSocketStayInOrder) {
+    // With the peer not reading, 100 frames of 80 KB outrun the sockets'
+    // buffers: the first go out at once, the rest wait in the queue, and none
+    // may overtake another.
+    Connect();
+    peer.hold_reads();
+    std::mt19937 rng(5);
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 100; ++i) {
+        std::string body = "{\"i\":" + std::to_string(i) + ",\"p\":\"";
+        while (body.size() < 80000) body += static_cast<char>('a' + rng() % 26);
+        bodies.push_back(body + "\"}");
+        ASSERT_TRUE(client.KQBeginSendText(10, 11, bodies.back()));
+    }
+    ASSERT_TRUE(client.KQBeginSendText(10, 11, "{\"last\":1}"));
+    peer.release_reads();
+    ASSERT_TRUE(peer.wait_frames(101, 30)) << peer.frames().size();
+    EXPECT_TRUE(peer.faults().empty());
+    const auto frames = peer.frames();
+    for (size_t i = 0; i < bodies.size(); ++i) EXPECT_EQ(frames[i].text, bodies[i]) << i;
+    EXPECT_EQ(frames[100].text, "{\"last\":1}");
 }
 
 TEST_F(SocketTest, MainThreadSendsInterleavedWithHeartbeatsStayIntact) {

@@ -49,7 +49,12 @@ ConfigTable CommonConfig(const Cells& extra) {
     for (const char* key : {"baseFightingCapacity", "baseGrowKValue", "baseFightingCapacityK1", "baseFightingCapacityK2",
                             "baseGrowB1", "baseGrowB2", "commandK1", "growRatioAdd"})
         table.rows.push_back({key, "1"});
-    for (const auto& [key, value] : extra) table.rows.push_back({key, value});
+    for (const auto& [key, value] : extra) {
+        auto constant = std::find_if(table.rows.begin(), table.rows.end(),
+                                     [&key = key](const auto& row) { return row[0] == key; });
+        if (constant != table.rows.end()) (*constant)[1] = value;
+        else table.rows.push_back({key, value});
+    }
     return table;
 }
 

@@ -31,7 +31,8 @@ struct ConfigTable {
     static ConfigTable FromCells(std::string name, const std::vector<Cells>& rows);
 };
 
-// t_config with the eight card constants (all "1") and `extra` after them.
+// t_config with the eight card constants (all "1" unless `extra` names them)
+// and the other `extra` keys after them.
 ConfigTable CommonConfig(const Cells& extra = {});
 
 // Writes the tables into a new SQLite file (every column TEXT; a table without

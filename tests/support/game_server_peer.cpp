@@ -59,6 +59,7 @@ uint64_t get_le(std::string_view s, size_t at, int bytes) {
 
 std::string base64(std::string_view bytes) {
     std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
         uint32_t n = (uint8_t(bytes[i]) << 16) | (uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i + 2]);
@@ -81,18 +82,26 @@ std::string base64(std::string_view bytes) {
 
 std::optional<std::string> unbase64(std::string_view text) {
     if (text.size() % 4) return std::nullopt;
+    // The value of each alphabet character; -1 off the alphabet.
+    static const std::array<int8_t, 256> kValue = [] {
+        std::array<int8_t, 256> v;
+        v.fill(-1);
+        for (int i = 0; i < 64; ++i) v[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
+        return v;
+    }();
     std::string out;
+    out.reserve(text.size() / 4 * 3);
     for (size_t i = 0; i < text.size(); i += 4) {
         uint32_t n = 0;
         int pad = 0;
         for (int k = 0; k < 4; ++k) {
             char c = text[i + k];
-            const char* p = c ? std::strchr(kAlphabet, c) : nullptr;
+            const int value = kValue[static_cast<uint8_t>(c)];
             if (c == '=' && i + 4 == text.size() && k >= 2) {
                 ++pad;
                 n <<= 6;
-            } else if (p && !pad) {
-                n = (n << 6) | static_cast<uint32_t>(p - kAlphabet);
+            } else if (value >= 0 && !pad) {
+                n = (n << 6) | static_cast<uint32_t>(value);
             } else {
                 return std::nullopt;
             }
@@ -133,12 +142,13 @@ std::optional<std::string> inflate(std::string_view bytes) {
     return out;
 }
 
-std::string frame(const Build& b, std::string_view text) {
-    std::string body = b.compress ? base64(deflate(text)) : std::string(text);
+namespace {
+// The frame of a body already in its final (possibly packed) form.
+std::string frame_of_body(const Build& b, bool packed, std::string body) {
     body = scramble(body, b.crypt);
     std::string f(kHeader + body.size(), '\0');
     put_le(f, 0, b.version, 1);
-    put_le(f, 2, b.compress ? 1 : 0, 1);
+    put_le(f, 2, packed ? 1 : 0, 1);
     put_le(f, 3, b.crypt, 1);
     put_le(f, 4, b.main, 2);
     put_le(f, 6, b.sub, 2);
@@ -148,6 +158,22 @@ std::string frame(const Build& b, std::string_view text) {
     uint8_t code = check_code(f);
     f[1] = static_cast<char>(b.bad_check ? code ^ 0xFF : code);
     return f;
+}
+}  // namespace
+
+std::string frame(const Build& b, std::string_view text) {
+    return frame_of_body(b, b.compress, b.compress ? base64(deflate(text)) : std::string(text));
+}
+
+std::string message_frame(uint16_t main, uint16_t sub, std::string_view text) {
+    Build b;
+    b.main = main;
+    b.sub = sub;
+    if (text.size() > 1024) {
+        std::string packed = base64(deflate(text));
+        if (packed.size() <= text.size()) return frame_of_body(b, true, std::move(packed));
+    }
+    return frame_of_body(b, false, std::string(text));
 }
 
 std::optional<Frame> take(std::string& buf) {
@@ -215,6 +241,8 @@ struct GameServerPeer::Impl {
     // Peer thread only.
     std::vector<std::shared_ptr<Session>> sessions;
     std::vector<int> fillerFds;
+    bool reads_held = false;
+    std::vector<std::shared_ptr<Session>> held_reads;
     std::set<unsigned short> fillerPorts;
     bool holding = false;
 
@@ -229,6 +257,7 @@ struct GameServerPeer::Impl {
     std::vector<eng::Json> later;
     std::map<std::string, Shards> shards;
     std::vector<Payload> payloads;
+    bool recording = true;
 
     // Runs fn on the peer thread and waits for it.
     template <class F>
@@ -270,6 +299,10 @@ struct GameServerPeer::Impl {
     }
 
     void read(const std::shared_ptr<Session>& s) {
+        if (reads_held) {
+            held_reads.push_back(s);
+            return;
+        }
         s->sock.async_read_some(asio::buffer(s->buf), [this, s](std::error_code ec, size_t n) {
             if (ec) {
                 close(s);
@@ -327,13 +360,6 @@ struct GameServerPeer::Impl {
         });
     }
 
-    static std::string body_frame(uint16_t main, uint16_t sub, const std::string& text) {
-        wire::Build b;
-        b.main = main;
-        b.sub = sub;
-        b.compress = text.size() > 1024 && wire::base64(wire::deflate(text)).size() <= text.size();
-        return wire::frame(b, text);
-    }
 
     void answer(const std::shared_ptr<Session>& s, const eng::Json& req, const Rule& rule) {
         eng::Json reply = eng::Json::object();
@@ -341,7 +367,7 @@ struct GameServerPeer::Impl {
         reply["errmsg"] = rule.errmsg;
         reply["data"] = rule.data ? *rule.data : req.value("data", eng::Json());
         if (rule.kind == Rule::Kind::Missing) reply.erase(rule.missing);
-        std::string bytes = body_frame(10, 11, reply.dump());
+        std::string bytes = wire::message_frame(10, 11, reply.dump());
         write(s, bytes);
         if (rule.kind == Rule::Kind::Twice) write(s, bytes);
     }
@@ -361,11 +387,13 @@ struct GameServerPeer::Impl {
         {
             std::lock_guard lock(m);
             if (!f.check_ok) faults.push_back("check code " + std::to_string(f.check));
-            if (req) {
-                requests.push_back(*req);
-                join_shard(*req);
+            if (recording) {
+                if (req) {
+                    requests.push_back(*req);
+                    join_shard(*req);
+                }
+                frames.push_back(std::move(f));
             }
-            frames.push_back(std::move(f));
             cv.notify_all();
         }
         if (!req || req->value("needBack", "") != "1") return;
@@ -470,11 +498,11 @@ void GameServerPeer::send_push(const std::string& cmd, const eng::Json& data) {
     eng::Json body = eng::Json::object();
     body["cmd"] = cmd;
     body["data"] = data;
-    send_raw(Impl::body_frame(0, 2, body.dump()));
+    send_raw(wire::message_frame(0, 2, body.dump()));
 }
 
 void GameServerPeer::send_server_request(const eng::Json& body) {
-    send_raw(Impl::body_frame(0, 3, body.dump()));
+    send_raw(wire::message_frame(0, 3, body.dump()));
 }
 
 void GameServerPeer::send_frame(const wire::Build& b, std::string_view text) { send_raw(wire::frame(b, text)); }
@@ -536,11 +564,30 @@ void GameServerPeer::hold_accepts() {
     }
 }
 
+void GameServerPeer::hold_reads() {
+    impl_->run([this] { impl_->reads_held = true; });
+}
+
+void GameServerPeer::release_reads() {
+    impl_->run([this] {
+        impl_->reads_held = false;
+        auto held = std::move(impl_->held_reads);
+        impl_->held_reads.clear();
+        for (auto& s : held)
+            if (s->open) impl_->read(s);
+    });
+}
+
 void GameServerPeer::release_accepts() {
     impl_->run([this] {
         impl_->holding = false;
         impl_->accept();
     });
+}
+
+void GameServerPeer::set_recording(bool on) {
+    std::lock_guard lock(impl_->m);
+    impl_->recording = on;
 }
 
 int GameServerPeer::accepted() const {

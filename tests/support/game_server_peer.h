@@ -53,6 +53,9 @@ struct Build {
     bool bad_check = false;
 };
 std::string frame(const Build& b, std::string_view text);
+// A server message as the server sends it: texts over 1024 bytes go packed
+// when that does not make them longer (compressed once).
+std::string message_frame(uint16_t main, uint16_t sub, std::string_view text);
 
 struct Frame {
     uint8_t version = 0, check = 0, compress = 0, crypt = 0;
@@ -112,6 +115,14 @@ public:
     // Fills the listen queue, so new connects hang until release_accepts.
     void hold_accepts();
     void release_accepts();
+    // Stops reading after the read in progress, so what the client sends backs
+    // up in the sockets' buffers; release_reads reads on.
+    void hold_reads();
+    void release_reads();
+
+    // Whether frames and requests are kept for frames()/requests() (on by
+    // default); off, a long run (a benchmark) keeps nothing it answered.
+    void set_recording(bool on);
 
     int accepted() const;
     bool wait_accepted(int n, double seconds) const;

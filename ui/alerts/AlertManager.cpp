@@ -12,6 +12,7 @@
 #include "ui/alerts/AlertBox.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/anim/UIUtilities.h"
+#include "ui/text/MagicText.h"
 
 namespace {
 struct ManagerStatics {
@@ -210,6 +211,7 @@ void RegisterUiTemplateComponents() {
         });
         a::register_component<PolygonImage>("PolygonImage",
                                             [](PolygonImage& c, const Json& s, TemplateReader&) { enabled(c, s); });
+        RegisterMagicTextTemplateComponents();
         // The alert templates use the data area's labels (HotText).
         RegisterDataTemplateComponents();
         return true;
@@ -219,5 +221,6 @@ void RegisterUiTemplateComponents() {
 
 void RegisterUiClasses() {
     eng::rt::register_class<AlertBox>();
+    eng::rt::register_class<MagicText>();
     RegisterUiTemplateComponents();
 }
