@@ -4,16 +4,18 @@
 // the client instance (ZRClient), so a new instance on the same folders is a
 // restarted process: fresh values here, the same files and preferences.
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "app/Startup.h"
+#include "engine/object.h"
 
 struct ProcessState {
     // Startup
-    bool isBegin = false;                     // the start screen ran once
-    bool isNetInited = false;                 // the HTTP RPC client was initialised
-    std::optional<ZRBuildConfig> buildConfig; // read at first use, then kept
+    bool isBegin = false;                         // the start screen ran once
+    bool isInStartupScene = false;                // from Startup.Init until the start screen goes
+    bool isNetInited = false;                     // the HTTP RPC client was initialised
+    std::shared_ptr<ZRBuildConfig> buildConfig;   // read at first use, kept once read
     ZRVersionConfig versionConfig;            // the latest server version configuration
     // The hot-code step: the version loaded in this process (-1: none yet).
     int32_t loadedDllVersion = -1;
@@ -22,6 +24,10 @@ struct ProcessState {
     // The login: the platform component was added; the platform SDK was initialised.
     bool loadedLogonComponent = false;
     bool haveInitSDK = false;
+    // The analytics service was started.
+    bool tasdkInited = false;
+    // The first CheckOnlyOne object of the run.
+    eng::Ref<eng::Object> checkOnlyOne;
     // The editor's version-and-address label text.
     std::string abTestTips;
 

@@ -1,6 +1,9 @@
 #include "app/ZRClient.h"
 
 #include "app/ClassRegistry.h"
+#include "app/StartScene.h"
+#include "engine/assets/template.h"
+#include "engine/log.h"
 #include "engine/assets/store.h"
 #include "engine/error.h"
 #include "engine/paths.h"
@@ -22,9 +25,17 @@ ProcessState& ProcessState::current() {
 }
 
 void RegisterStartScene() {
-    eng::Scenes::register_scene(ZRClient::kStartScene, [](eng::Scene&) {
-        // The start screen's bootstrap; it creates the start screen when it wakes.
-        eng::SceneObject::create("LoadStartup");
+    RegisterStartTemplateComponents();
+    eng::Scenes::register_scene(ZRClient::kStartScene, [](eng::Scene& scene) {
+        // The scene file ships with the built-in resources: a canvas with the
+        // bootstrap that creates the start screen.
+        auto asset = eng::assets::BuiltIn::load(ZRClient::kStartSceneFile);
+        auto* file = dynamic_cast<eng::assets::TemplateAsset*>(asset.get());
+        if (!file) {
+            eng::log::error(std::string("path:") + ZRClient::kStartSceneFile + " 加载失败");
+            return;
+        }
+        file->instantiate_into(scene);
     });
 }
 
@@ -58,6 +69,11 @@ ZRClient::~ZRClient() {
 }
 
 ZRClient* ZRClient::current() { return g_current; }
+
+const ClientSettings& ZRClient::Settings() {
+    static const ClientSettings defaults;
+    return g_current ? g_current->_settings : defaults;
+}
 
 void ZRClient::Start() {
     if (!eng::Scenes::load(kStartScene)) throw eng::InvalidOperationError("the start scene is not registered");

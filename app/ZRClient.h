@@ -27,6 +27,9 @@ public:
     static ZRClient* current();
 
     const ClientSettings& settings() const { return _settings; }
+    // The live instance's settings; without one (tests of single steps) the
+    // build's defaults.
+    static const ClientSettings& Settings();
     ProcessState& processState() { return *_state; }
     const std::filesystem::path& dataFolder() const { return _dataFolder; }
 
@@ -50,6 +53,8 @@ public:
     void SetObserver(Observer observer) { _observer = std::move(observer); }
 
     static constexpr const char* kStartScene = "Startup";
+    // The start scene's file in the built-in resources.
+    static constexpr const char* kStartSceneFile = "Scenes/Startup";
 
 private:
     ClientSettings _settings;
@@ -61,6 +66,6 @@ private:
     Observer _observer;
 };
 
-// Registers the start scene "Startup": the bootstrap object the start-up
-// begins from.
+// Registers the start scene "Startup", read from the built-in resources: the
+// bootstrap object the start-up begins from.
 void RegisterStartScene();

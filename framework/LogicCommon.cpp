@@ -16,7 +16,9 @@ void LogicCommon::AddUIEvent(eng::SceneObject& target, eng::EventTriggerType typ
 }
 
 void LogicCommon::RefreshVersion(eng::Text& TextVersion) {
-    const ZRBuildConfig& build = Startup::buildConfig();
+    static const ZRBuildConfig unread;
+    const ZRBuildConfig* config = Startup::buildConfig();
+    const ZRBuildConfig& build = config ? *config : unread;
     const ZRVersionConfig& server = Startup::versionConfig();
     std::string text = ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::version) + build.version + "." +
                        std::to_string(server.loadedDllVersion) + "   r" + std::to_string(server.staticLibVersion);

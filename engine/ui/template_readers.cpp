@@ -2,6 +2,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/widgets.h"
 
 namespace eng::ui {
@@ -147,6 +148,10 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
             c.constant_factor = read_number(s, "scale_factor", 1, r);
             c.reference_resolution = read_vec2(s, "reference_resolution", c.reference_resolution, r);
             c.match_width_or_height = read_number(s, "match", 0, r);
+        }));
+    add("Slider", reader<Slider>([](Slider& c, const Json& s, TemplateReader& r) {
+            c.set_range(read_number(s, "min_value", 0, r), read_number(s, "max_value", 1, r));
+            c.set_value(read_number(s, "value", 0, r));
         }));
     add("Shadow", reader<Shadow>(read_shadow));
     add("GraphicRaycaster", reader<GraphicRaycaster>([](GraphicRaycaster&, const Json&, TemplateReader&) {}));

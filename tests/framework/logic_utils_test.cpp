@@ -332,7 +332,10 @@ TEST_F(LogicUtilsTest, VersionText) {
     auto go = eng::SceneObject::create("Version");
     auto& label = go->add<eng::Text>();
     for (auto& c : table) {
-        Startup::SetBuildConfig(ZRBuildConfig{"1.2.3", c.build});
+        ZRBuildConfig build;
+        build.version = "1.2.3";
+        build.buildType = c.build;
+        Startup::SetBuildConfig(build);
         Startup::versionConfig() = ZRVersionConfig{5, 120, c.bundle};
         LogicCommon::RefreshVersion(label);
         EXPECT_EQ(label.text, c.text);

@@ -6,6 +6,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
+// nettle names its block function by a macro, which would rename ours too.
+#undef des_encrypt
+
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -46,7 +49,7 @@ std::string des_encrypt(std::string_view plain, const std::array<uint8_t, 8>& ke
     for (size_t at = 0; at < padded.size(); at += 8) {
         uint8_t block[8];
         for (int i = 0; i < 8; ++i) block[i] = static_cast<uint8_t>(padded[at + i]) ^ chain[i];
-        des_encrypt(&ctx, 8, chain, block);
+        nettle_des_encrypt(&ctx, 8, chain, block);
         std::copy(chain, chain + 8, reinterpret_cast<uint8_t*>(out.data()) + at);
     }
     return out;
@@ -313,6 +316,9 @@ void DevWorld::write_client(const std::filesystem::path& data_folder, const std:
     write_file(streaming / "ZRAssetBundles" / "bundle_config.json",
                eng::Json{{"platform", "android"}, {"bundles", eng::Json::object()}}.dump());
     write_file(streaming / "ZRAssetBundles" / "bundle_version_v2.txt", "1");
+    // The built-in resources come with the application, as an install leaves them.
+    std::filesystem::copy(ZR_BUILTIN_RESOURCES, data_folder / "Resources",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     const eng::Json settings = {
         {"crypto", {{"des_key", svc::hex(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()))}}},
         {"device",

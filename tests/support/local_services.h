@@ -141,8 +141,9 @@ struct DevWorld {
     // manifest, its version file and the packs.
     static void write_downloads(const std::filesystem::path& root);
     // A client data folder (StreamingAssets with the build configuration under
-    // `key` and the shipped manifest), and the client's settings file naming
-    // the same key. The device id is a fixture value.
+    // `key` and the shipped manifest, Resources with the shipped built-in
+    // resources), and the client's settings file naming the same key. The
+    // device id is a fixture value.
     static void write_client(const std::filesystem::path& data_folder, const std::vector<std::string>& version_addresses,
                              const std::array<uint8_t, 8>& key, const std::filesystem::path& settings_file);
 

@@ -1,0 +1,17 @@
+#include "sdk/TASDK.h"
+
+#include "app/ProcessState.h"
+#include "app/ZRClient.h"
+#include "engine/log.h"
+#include "sdk/OutsideServices.h"
+
+void TASDK::Init() {
+    bool& inited = ProcessState::current().tasdkInited;
+    if (inited) {
+        eng::log::info("TASDK已初始化，忽略");
+        return;
+    }
+    inited = true;
+    const ClientSettings& s = ZRClient::Settings();
+    outside::Outside().analytics.Init(s.sdk.analyticsAppId, s.sdk.analyticsServerUrl);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The analytics service's wrapper: started once per process with the build's
+// application id and server address (settings "sdk.analytics_*").
+class TASDK {
+public:
+    TASDK() = delete;
+    // A later call in the same process logs "TASDK已初始化，忽略" and does nothing.
+    static void Init();
+};
