@@ -24,8 +24,10 @@ std::vector<Ref<GraphicRaycaster>>& raycaster_registry() { return reset_static<s
 // would pay that for every component.
 enum Role : uint8_t { kGraphic = 1, kCanvas = 2, kGroup = 4, kFilter = 8, kRaycaster = 16, kRect = 32 };
 
+using RoleCache = std::vector<std::pair<const std::type_info*, uint8_t>>;
+
 uint8_t roles_of(const Component& c) {
-    static std::vector<std::pair<const std::type_info*, uint8_t>> cache;  // a pure function of the type
+    RoleCache& cache = reset_static<RoleCache>();
     const std::type_info* t = &typeid(c);
     for (auto& [k, v] : cache)
         if (k == t) return v;

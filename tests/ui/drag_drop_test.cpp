@@ -327,3 +327,22 @@ TEST_F(TriggerThroughPointerTest, ClicksReachTriggersAndADragSuppressesTheClickU
 }
 
 }  // namespace
+
+namespace {
+
+class DragCopyTest : public UiEventsTest {};
+
+TEST_F(DragCopyTest, ACopiedSourceKeepsItsKindAndWaitsForItsOwnInit) {
+    auto& c = canvas("C");
+    auto& card = image("card", c);
+    ZRDragCtrl::Init(card, ZRDragDirection::Vertical, 7);
+    auto copy = eng::instantiate(card, &c.transform());
+    auto* ctrl = copy->get<ZRDragCtrl>();
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->flag, 7);
+    EXPECT_EQ(ctrl->dragDirection, ZRDragDirection::Vertical);
+    EXPECT_FALSE(ctrl->inited);
+    EXPECT_FALSE(ctrl->tempCor.valid());
+}
+
+}  // namespace
