@@ -97,8 +97,6 @@ private:
     bool selecting_ = false;
     bool mouse_active_ = false;
     Vec2 last_mouse_;
-
-    friend struct EventSystemAccess;
 };
 
 namespace ui {
