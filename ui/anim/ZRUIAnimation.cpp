@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
 #include "framework/ZRUtils.h"
+#include "ui/events/IgnoreRaycast.h"
 
 namespace tw = eng::tween;
 using eng::Vec3;
@@ -384,6 +385,6 @@ void ZRUIAnimationUtil::PlayDialogHideAnimation(eng::SceneObject* dialog, ZRCall
         if (cb) cb();
         return;
     }
-    // TODO(events): the dialog takes an IgnoreRaycast here.
+    ZRUtils::RequireComponent<IgnoreRaycast>(*dialog);
     PlayAnimationByType(ZRUIAnimation::AnimationPlayType::PlayOnHide, dialog, std::move(cb));
 }

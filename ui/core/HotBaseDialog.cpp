@@ -8,6 +8,7 @@
 #include "engine/error.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/anim/UIUtilities.h"
 #include "ui/anim/ZRUIAnimation.h"
@@ -120,7 +121,7 @@ void ModalBaseDialog::Update() {
         return;
     }
     if (_closing || !gameObject) return;
-    eng::SceneObject* selected = nullptr;  // TODO(events): the event system's current selection
+    eng::SceneObject* selected = eng::EventSystem::current().current_selected_game_object();
     if (selected && selected->name() == TriggerName) return;
     for (eng::SceneObject* o = selected; o; o = o->parent()) {
         if (o->name() == "ScreenSpace") break;
