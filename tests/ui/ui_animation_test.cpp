@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/store.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
 #include "tests/support/engine_fixture.h"
+#include "ui/alerts/AlertManager.h"
 #include "ui/anim/ZRUIAnimation.h"
 #include "ui/events/IgnoreRaycast.h"
 
@@ -410,6 +415,56 @@ TEST_F(UiAnimationTest, IgnoringTheTimeScale) {
     seconds(0.5f);
     EXPECT_EQ(scaled.transform().local_scale(), Vec3{});
     EXPECT_EQ(unscaled.transform().local_scale(), Vec3::one());
+}
+
+TEST_F(UiAnimationTest, TemplatesCarryTheSettingsAndTheDecoration) {
+    RegisterUiClasses();
+    auto root = device_root / "Resources";
+    std::filesystem::create_directories(root / "UI");
+    std::ofstream(root / "UI" / "Pop.prefab") << R"({"format": "zr.template/1", "root": {"name": "Pop",
+      "components": [{"type": "LayoutRect"},
+        {"type": "ZRUIAnimation", "ChoseAnimationType": "Shake", "PlayType": "PlayOnHide", "AnimationDuration": 0.8,
+         "Delay": 0.2, "LoopInterval": 3, "IsLoop": false, "TweenEase": "OutBack", "IsUseTweenEase": false,
+         "Curve": [[0, 0], [2, 1]], "IsWordSpace": false, "IsOutOfScreen": true, "IsSnapping": true,
+         "TargetValue": [1, 2, 3], "IgnoreTimeScale": true, "AutoKillOnDisable": false, "myLocalScale": [2, 2, 2],
+         "Effect": {"ref": "spark"}}],
+      "children": [{"id": "spark", "name": "Spark", "active": false}]}})";
+    std::ofstream(root / "UI" / "Bad.prefab") << R"({"format": "zr.template/1", "root": {"components": [
+        {"type": "ZRUIAnimation", "PlayType": "Sometimes"}]}})";
+    eng::assets::BuiltIn::set_root(root);
+    auto proto = eng::assets::BuiltIn::load("UI/Pop", &eng::rt::type_of<eng::SceneObject>());
+    ASSERT_TRUE(proto);
+    auto copy = eng::instantiate(*static_cast<eng::SceneObject*>(proto.get()));
+    auto* a = copy->get<ZRUIAnimation>();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->ChoseAnimationType, Type::Shake);
+    EXPECT_EQ(a->PlayType, Play::PlayOnHide);
+    EXPECT_FLOAT_EQ(a->AnimationDuration, 0.8f);
+    EXPECT_FLOAT_EQ(a->Delay, 0.2f);
+    EXPECT_FLOAT_EQ(a->LoopInterval, 3);
+    EXPECT_FALSE(a->IsLoop);
+    EXPECT_EQ(a->TweenEase, eng::tween::Ease::OutBack);
+    EXPECT_FALSE(a->IsUseTweenEase);
+    EXPECT_FLOAT_EQ(a->Curve.evaluate(1), 0.5f);
+    EXPECT_FALSE(a->IsWordSpace);
+    EXPECT_TRUE(a->IsOutOfScreen);
+    EXPECT_TRUE(a->IsSnapping);
+    EXPECT_EQ(a->TargetValue, (Vec3{1, 2, 3}));
+    EXPECT_TRUE(a->IgnoreTimeScale);
+    EXPECT_FALSE(a->AutoKillOnDisable);
+    EXPECT_EQ(a->myLocalScale, (Vec3{2, 2, 2}));
+    // The copy's decoration is the copy's own child.
+    ASSERT_TRUE(a->Effect);
+    EXPECT_EQ(a->Effect->parent(), copy.get());
+
+    // Defaults: a custom animation that plays by itself.
+    ZRUIAnimation fresh;
+    EXPECT_EQ(fresh.ChoseAnimationType, Type::Custom);
+    EXPECT_EQ(fresh.PlayType, Play::AutoPlay);
+    EXPECT_EQ(fresh.TweenEase, eng::tween::Ease::InOutQuad);
+    EXPECT_FLOAT_EQ(fresh.Curve.evaluate(0.5f), 0.5f);
+
+    EXPECT_FALSE(eng::assets::BuiltIn::load("UI/Bad", &eng::rt::type_of<eng::SceneObject>()));
 }
 
 }  // namespace

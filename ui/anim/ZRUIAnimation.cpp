@@ -1,9 +1,11 @@
 #include "ui/anim/ZRUIAnimation.h"
 
+#include "engine/assets/template.h"
 #include "engine/runtime.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/template_readers.h"
 #include "framework/ZRUtils.h"
 #include "ui/events/IgnoreRaycast.h"
 
@@ -387,4 +389,57 @@ void ZRUIAnimationUtil::PlayDialogHideAnimation(eng::SceneObject* dialog, ZRCall
     }
     ZRUtils::RequireComponent<IgnoreRaycast>(*dialog);
     PlayAnimationByType(ZRUIAnimation::AnimationPlayType::PlayOnHide, dialog, std::move(cb));
+}
+
+// ---------------------------------------------------------------- template reader
+
+namespace {
+Vec3 read_vec3(const eng::Json& s, const char* key, Vec3 fallback, eng::assets::TemplateReader& r) {
+    if (!s.is_object() || !s.contains(key)) return fallback;
+    const eng::Json& v = s[key];
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+        r.fail(std::string("\"") + key + "\" is [x, y, z]");
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+}  // namespace
+
+void RegisterUiAnimationTemplateComponents() {
+    using eng::Json;
+    using eng::assets::TemplateReader;
+    namespace ui = eng::ui;
+    eng::assets::register_component<ZRUIAnimation>(
+        "ZRUIAnimation",
+        [](ZRUIAnimation& c, const Json& s, TemplateReader& r) {
+            c.set_enabled(TemplateReader::flag(s, "enabled", true));
+            c.ChoseAnimationType = static_cast<ZRUIAnimation::AnimationType>(ui::read_choice(
+                s, "ChoseAnimationType",
+                {"PopIn", "FadeIn", "LeftIn", "RightIn", "TopIn", "DownIn", "PopOut", "FadeOut", "LeftOut", "RightOut",
+                 "TopOut", "DownOut", "Shake", "Jump", "BreathScale", "Floating", "FloatingLeftRight",
+                 "FloatingRightLeft", "Move", "Rotate", "Flash", "Custom"},
+                static_cast<int>(c.ChoseAnimationType), r));
+            c.PlayType = static_cast<ZRUIAnimation::AnimationPlayType>(ui::read_choice(
+                s, "PlayType", {"AutoPlay", "PlayOnShow", "PlayOnHide", "Custom", "PlayOnSceneShow", "PlayOnSceneHide"},
+                static_cast<int>(c.PlayType), r));
+            c.AnimationDuration = ui::read_number(s, "AnimationDuration", c.AnimationDuration, r);
+            c.Delay = ui::read_number(s, "Delay", c.Delay, r);
+            c.LoopInterval = ui::read_number(s, "LoopInterval", c.LoopInterval, r);
+            c.IsLoop = TemplateReader::flag(s, "IsLoop", c.IsLoop);
+            c.TweenEase = static_cast<tw::Ease>(ui::read_choice(
+                s, "TweenEase",
+                {"Linear", "InSine", "OutSine", "InOutSine", "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutCubic",
+                 "InOutCubic", "InBack", "OutBack", "InOutBack"},
+                static_cast<int>(c.TweenEase), r));
+            c.IsUseTweenEase = TemplateReader::flag(s, "IsUseTweenEase", c.IsUseTweenEase);
+            c.Curve = ui::read_curve(s, "Curve", c.Curve, r);
+            c.IsWordSpace = TemplateReader::flag(s, "IsWordSpace", c.IsWordSpace);
+            c.IsOutOfScreen = TemplateReader::flag(s, "IsOutOfScreen", c.IsOutOfScreen);
+            c.IsSnapping = TemplateReader::flag(s, "IsSnapping", c.IsSnapping);
+            c.TargetValue = read_vec3(s, "TargetValue", c.TargetValue, r);
+            c.IgnoreTimeScale = TemplateReader::flag(s, "IgnoreTimeScale", c.IgnoreTimeScale);
+            c.AutoKillOnDisable = TemplateReader::flag(s, "AutoKillOnDisable", c.AutoKillOnDisable);
+            c.myLocalScale = read_vec3(s, "myLocalScale", c.myLocalScale, r);
+        },
+        [](ZRUIAnimation& c, const Json& s, TemplateReader& r) {
+            if (s.contains("Effect")) c.Effect = r.resolve_as<eng::SceneObject>(s["Effect"]);
+        });
 }

@@ -128,3 +128,6 @@ public:
     // The dialog takes no pointer input while it hides.
     void PlayDialogHideAnimation(eng::SceneObject* dialog, ZRCallBackVoid cb = {});
 };
+
+// The template reader of ZRUIAnimation (its settings under their own names).
+void RegisterUiAnimationTemplateComponents();
