@@ -174,6 +174,20 @@ TEST_F(HotBaseDialogTest, HideRunsOnHideThenClosesTheRequestDestroysAndCallsBack
     }
 }
 
+TEST_F(HotBaseDialogTest, AViewChangeDuringTheHideDestroysOnceAndClosesEveryRequest) {
+    auto d = dialog("Hiding");
+    animate(*d, ZRUIAnimation::AnimationType::FadeOut, ZRUIAnimation::AnimationPlayType::PlayOnHide);
+    eng::Ref<eng::SceneObject> go = d->gameObject;
+    d->HideDialog();
+    step(2, 0.09f);
+    HotBaseDialog::OnChangeView();  // the sweep completes the hide's fade on the way
+    EXPECT_FALSE(go);
+    EXPECT_TRUE(ids().empty());
+    EXPECT_EQ(open_loading(), 0u);
+    step(8, 0.09f);
+    EXPECT_FALSE(log->has(eng::LogLevel::Error, "没有找到此弹窗ID"));
+}
+
 TEST_F(HotBaseDialogTest, HidingADestroyedDialogOnlyCallsBack) {
     auto d = dialog("Dead");
     note(d->closeFinishedCb, "closed");
