@@ -21,6 +21,7 @@
 #include "tests/support/ui_fixture.h"
 #include "battle/BaseBattleDialog.h"
 #include "flow/ConditionModule.h"
+#include "ui/core/HotBaseDialog.h"
 #include "ui/core/UIEventDef.h"
 #include "ui/core/UIRoot.h"
 
@@ -153,6 +154,20 @@ TEST_F(UiRootTest, NavigationKeepsTheHistoryTable) {
         EXPECT_EQ(current(), s.current) << s.op << " " << s.cmd;
         EXPECT_EQ(panel->transform().child_count(), 1) << "the old view is gone after the frame";
     }
+}
+
+TEST_F(UiRootTest, EveryViewChangeSweepsTheOlderDialogsMarkedToGo) {
+    UIRoot::Forward("A");
+    auto make = [&](const std::string& name) {
+        auto go = eng::SceneObject::create(name, &panel->transform());
+        return HotGameObjectExt::AddHotComponent<HotBaseDialog>(*go);
+    };
+    auto going = make("Going"), staying = make("Staying");
+    staying->AutoDestoryWhenChange = false;
+    UIRoot::Forward("B");
+    EXPECT_FALSE(going->gameObject);
+    EXPECT_TRUE(staying->gameObject);
+    EXPECT_EQ(HotBaseDialog::GetAllDialogs().size(), 1u);
 }
 
 TEST_F(UiRootTest, ParametersAreReplacedOnlyWhenGiven) {

@@ -12,6 +12,7 @@
 #include "ui/alerts/AlertBox.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/anim/UIUtilities.h"
+#include "ui/anim/ZRUIAnimation.h"
 #include "ui/text/MagicText.h"
 
 namespace {
@@ -212,6 +213,7 @@ void RegisterUiTemplateComponents() {
         a::register_component<PolygonImage>("PolygonImage",
                                             [](PolygonImage& c, const Json& s, TemplateReader&) { enabled(c, s); });
         RegisterMagicTextTemplateComponents();
+        RegisterUiAnimationTemplateComponents();
         // The alert templates use the data area's labels (HotText).
         RegisterDataTemplateComponents();
         return true;
