@@ -93,6 +93,7 @@ void rebuild(HotBehaviourUpdater::Kind& kind, bool HotBehaviour::*armed) {
     std::erase_if(kind.list, host_gone);
     for (auto& e : kind.list) e.armed = (*e.hot).*armed;
     kind.snapshot = std::make_shared<HotBehaviourUpdater::List>(kind.list);
+    kind.hostsSeenAt = eng::removal_count();
 }
 
 template <void (HotBehaviour::*Op)()>
@@ -116,10 +117,14 @@ void run_pass(HotBehaviourUpdater::Kind& kind, bool HotBehaviour::*armed, const 
         }
     } walking(kind, arr.get());
     bool gone = false;
+    const uint64_t start = eng::removal_count();
+    const uint64_t seen = kind.hostsSeenAt;
     const size_t n = arr->size();
     for (size_t i = 0; i < n; ++i) {
         HotBehaviourUpdater::Entry& e = (*arr)[i];
-        if (host_gone(e)) {
+        // A host can only be gone if some object left the table since the hosts
+        // were last seen; an entry without a script was cleared by Forget.
+        if (!e.hot || (eng::removal_count() != seen && host_gone(e))) {
             gone = true;
             continue;
         }
@@ -142,6 +147,10 @@ void run_pass(HotBehaviourUpdater::Kind& kind, bool HotBehaviour::*armed, const 
     if (gone) {
         std::erase_if(kind.list, host_gone);
         kind.snapshot.reset();
+    } else if (kind.snapshot == arr && eng::removal_count() == start) {
+        // Every host was alive at the start (seen then or checked by this walk)
+        // and nothing has left the table since.
+        kind.hostsSeenAt = start;
     }
 }
 }  // namespace

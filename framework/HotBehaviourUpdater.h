@@ -55,6 +55,9 @@ public:
         List list;
         std::shared_ptr<List> snapshot;  // absent: rebuilt by the next pass
         std::vector<List*> walking;      // snapshots whose pass is running
+        // The object table's removal count when every host of the snapshot was
+        // last seen alive; while it holds, a pass need not look the hosts up.
+        uint64_t hostsSeenAt = 0;
     };
 
 private:
