@@ -36,6 +36,7 @@ struct ObjectTable {
         if (++slot.gen == 0) slot.gen = 1;  // 0 means "never set" in handles
         free.push_back(o.slot_);
         --live;
+        ++table_detail::removals;
     }
 };
 

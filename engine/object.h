@@ -64,6 +64,8 @@ struct Slot {
 // The object table's storage as handles read it; the table keeps it current.
 inline Slot* slots = nullptr;
 inline uint32_t slot_count = 0;
+// Objects taken out of the table so far.
+inline uint64_t removals = 0;
 }  // namespace table_detail
 
 // Resolves a slot to its live object, or null. Inline: every handle access and
@@ -75,6 +77,9 @@ inline Object* resolve_slot(uint32_t slot, uint32_t gen) noexcept {
 }
 // Number of live engine objects.
 size_t live_object_count() noexcept;
+// Grows whenever an object leaves the table. While it stays the same, every
+// handle that resolved to an object still does, so a pass may skip its checks.
+inline uint64_t removal_count() noexcept { return table_detail::removals; }
 
 // A weak, generational handle. Destroyed or never set: it is none.
 template <class T>

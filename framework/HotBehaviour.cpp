@@ -1,5 +1,7 @@
 #include "framework/HotBehaviour.h"
 
+#include <unordered_map>
+
 #include "engine/log.h"
 #include "framework/HotBehaviourRef.h"
 #include "framework/HotBehaviourUpdater.h"
@@ -35,13 +37,37 @@ void HotBehaviour::RegisterMembers(eng::rt::ClassBuilder<HotBehaviour>& c) {
     c.field("__canFixedUpdate", &HotBehaviour::__canFixedUpdate);
 }
 
+// Each script's rare state, owned by the script (its destructor drops it).
+struct HotBehaviour::RareTable : std::unordered_map<const HotBehaviour*, std::unique_ptr<Rare>> {};
+
+// Made once and never destroyed: scripts may still be freed during static
+// destruction.
+HotBehaviour::RareTable& HotBehaviour::rareTable() {
+    static auto* t = new RareTable();
+    return *t;
+}
+
 HotBehaviour::~HotBehaviour() {
     if (_enrolled || HotBehaviourUpdater::walkingPasses) HotBehaviourUpdater::Forget(this);
+    if (_hasRare) {
+        // Taken out first: routine handles released here may reach this script.
+        auto node = rareTable().extract(this);
+        _hasRare = false;
+    }
 }
 
 HotBehaviour::Rare& HotBehaviour::rare() {
-    if (!_rare) _rare = std::make_unique<Rare>();
-    return *_rare;
+    if (Rare* r = rareIfAny()) return *r;
+    auto& slot = rareTable()[this];
+    slot = std::make_unique<Rare>();
+    _hasRare = true;
+    return *slot;
+}
+
+HotBehaviour::Rare* HotBehaviour::rareIfAny() const {
+    if (!_hasRare) return nullptr;
+    auto it = rareTable().find(this);
+    return it == rareTable().end() ? nullptr : it->second.get();
 }
 
 // ------------------------------------------------------------------ binding
@@ -132,8 +158,9 @@ eng::RoutineHandle HotBehaviour::StartCoroutine(const std::string& name, const e
 }
 
 void HotBehaviour::StopCoroutine(const std::string& name) {
-    if (!_rare || !_rare->dicCoroutines) return;
-    auto& dic = *_rare->dicCoroutines;
+    Rare* r = rareIfAny();
+    if (!r || !r->dicCoroutines) return;
+    auto& dic = *r->dicCoroutines;
     auto it = dic.find(name);
     if (it == dic.end()) return;
     for (auto& h : it->second) StopCoroutine(h);
@@ -181,8 +208,9 @@ void HotBehaviour::InvokeRepeating(const std::string& funcName, float time, floa
 }
 
 void HotBehaviour::CancelInvoke(const std::string& funcName) {
-    if (!_rare || !_rare->dicInvokeCoroutines) return;
-    auto& dic = *_rare->dicInvokeCoroutines;
+    Rare* r = rareIfAny();
+    if (!r || !r->dicInvokeCoroutines) return;
+    auto& dic = *r->dicInvokeCoroutines;
     auto it = dic.find(funcName);
     if (it == dic.end()) return;
     for (auto& h : it->second) StopCoroutine(h);
@@ -190,8 +218,9 @@ void HotBehaviour::CancelInvoke(const std::string& funcName) {
 }
 
 void HotBehaviour::CancelInvoke() {
-    if (!_rare || !_rare->dicInvokeCoroutines) return;
-    auto& dic = *_rare->dicInvokeCoroutines;
+    Rare* r = rareIfAny();
+    if (!r || !r->dicInvokeCoroutines) return;
+    auto& dic = *r->dicInvokeCoroutines;
     for (auto& [name, handles] : dic) {
         for (auto& h : handles) StopCoroutine(h);
         handles.clear();

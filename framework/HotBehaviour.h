@@ -119,19 +119,23 @@ private:
 
     friend class HotBehaviourUpdater;
     using RoutineRecord = std::map<std::string, std::vector<eng::RoutineHandle>>;
-    // Rarely used state, behind one pointer so the fields a pass touches stay
-    // together at the front.
+    // Rarely used state, kept out of the object (in a table by script) so the
+    // base stays 56 bytes and a script's own first fields share the first cache
+    // line with the ones a pass touches.
     struct Rare {
         std::optional<RoutineRecord> dicCoroutines;
         std::optional<RoutineRecord> dicInvokeCoroutines;
     };
+    struct RareTable;
+    static RareTable& rareTable();
     Rare& rare();
+    Rare* rareIfAny() const;
 
     bool _hasUpdate : 1 = false;
     bool _hasLateUpdate : 1 = false;
     bool _hasFixedUpdate : 1 = false;
+    bool _hasRare : 1 = false;
     uint32_t _enrolled = 0;  // entries in the update lists
-    std::unique_ptr<Rare> _rare;
 };
 
 // Whether a script compares equal to none.

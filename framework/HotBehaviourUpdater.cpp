@@ -35,6 +35,7 @@ constexpr bool HotBehaviour::*kArmed[3] = {&HotBehaviour::__canUpdate, &HotBehav
                                            &HotBehaviour::__canFixedUpdate};
 
 bool host_gone(const HotBehaviourUpdater::Entry& e) { return e.host.get() == nullptr; }
+static_assert(alignof(HotBehaviour) > HotBehaviourUpdater::Walk::kArmedBit, "the armed bit needs a free address bit");
 }  // namespace
 
 void HotBehaviourUpdater::ChangeList(HotUpdateType updateType, bool addOrRemove, const std::shared_ptr<HotBehaviour>& hot) {
@@ -50,9 +51,9 @@ void HotBehaviourUpdater::ChangeList(HotUpdateType updateType, bool addOrRemove,
     } else if (hot) {
         (*hot).*armed = false;
         // A pass already walking its snapshot must see the flag cleared too.
-        for (List* walked : kind.walking)
-            for (Entry& e : *walked)
-                if (e.hot == hot.get()) e.armed = false;
+        for (Walk* walked : kind.walking)
+            for (uintptr_t& w : walked->scripts)
+                if (Walk::script(w) == hot.get()) w &= ~Walk::kArmedBit;
         // An entry whose host is gone may name a freed script at the same address.
         auto it = std::find_if(kind.list.begin(), kind.list.end(),
                                [&](const Entry& e) { return e.hot == hot.get() && !host_gone(e); });
@@ -70,9 +71,12 @@ void HotBehaviourUpdater::Forget(HotBehaviour* hot) noexcept {
     // teardown frees hosts first, and a reset frees thousands at once).
     if (!hot->hotRef) return;
     for (Kind& kind : lists().kinds) {
-        for (List* walked : kind.walking)
-            for (Entry& e : *walked)
-                if (e.hot == hot) e = Entry{};
+        for (Walk* walked : kind.walking)
+            for (size_t i = 0; i < walked->scripts.size(); ++i)
+                if (Walk::script(walked->scripts[i]) == hot) {
+                    walked->scripts[i] = 0;
+                    walked->hosts[i] = {};
+                }
         if (hot->_enrolled == 0) continue;
         auto before = kind.list.size();
         std::erase_if(kind.list, [&](const Entry& e) { return e.hot == hot; });
@@ -90,21 +94,31 @@ std::string host_name(const HotBehaviour& h) {
 // Builds the snapshot after a change: entries whose host is gone are dropped
 // from the list, the others take their script's armed flag.
 void rebuild(HotBehaviourUpdater::Kind& kind, bool HotBehaviour::*armed) {
+    using Walk = HotBehaviourUpdater::Walk;
     std::erase_if(kind.list, host_gone);
-    for (auto& e : kind.list) e.armed = (*e.hot).*armed;
-    kind.snapshot = std::make_shared<HotBehaviourUpdater::List>(kind.list);
+    auto walk = std::make_shared<Walk>();
+    walk->scripts.reserve(kind.list.size());
+    walk->hosts.reserve(kind.list.size());
+    for (auto& e : kind.list) {
+        e.armed = (*e.hot).*armed;
+        walk->scripts.push_back(reinterpret_cast<uintptr_t>(e.hot) | (e.armed ? Walk::kArmedBit : 0));
+        walk->hosts.push_back(e.host);
+    }
+    kind.snapshot = std::move(walk);
+    kind.hostsSeenAt = eng::removal_count();
 }
 
 template <void (HotBehaviour::*Op)()>
 void run_pass(HotBehaviourUpdater::Kind& kind, bool HotBehaviour::*armed, const char* what) {
     if (!kind.snapshot) rebuild(kind, armed);
+    using Walk = HotBehaviourUpdater::Walk;
     // A change during the pass drops the snapshot; ours stays alive until the end.
-    std::shared_ptr<HotBehaviourUpdater::List> arr = kind.snapshot;
+    std::shared_ptr<Walk> arr = kind.snapshot;
     // Registered while the walk runs, however it ends.
     struct Walking {
         HotBehaviourUpdater::Kind& kind;
-        HotBehaviourUpdater::List* arr;
-        Walking(HotBehaviourUpdater::Kind& k, HotBehaviourUpdater::List* a) : kind(k), arr(a) {
+        Walk* arr;
+        Walking(HotBehaviourUpdater::Kind& k, Walk* a) : kind(k), arr(a) {
             kind.walking.push_back(arr);
             ++HotBehaviourUpdater::walkingPasses;
         }
@@ -116,20 +130,25 @@ void run_pass(HotBehaviourUpdater::Kind& kind, bool HotBehaviour::*armed, const 
         }
     } walking(kind, arr.get());
     bool gone = false;
-    const size_t n = arr->size();
+    const uint64_t start = eng::removal_count();
+    const uint64_t seen = kind.hostsSeenAt;
+    const size_t n = arr->scripts.size();
     for (size_t i = 0; i < n; ++i) {
-        HotBehaviourUpdater::Entry& e = (*arr)[i];
-        if (host_gone(e)) {
+        uintptr_t& w = arr->scripts[i];
+        // A host can only be gone if some object left the table since the hosts
+        // were last seen; an entry without a script was cleared by Forget.
+        if (!w || (eng::removal_count() != seen && !arr->hosts[i].get())) {
             gone = true;
             continue;
         }
-        HotBehaviour& h = *e.hot;
-        if (!e.armed) {
+        HotBehaviour& h = *Walk::script(w);
+        if (!(w & Walk::kArmedBit)) {
             // The script's flag decides: an earlier entry of the same script in
             // this walk may have armed it already.
-            e.armed = h.*armed;
-            if (!e.armed) {
-                h.*armed = e.armed = true;
+            const bool wasArmed = h.*armed;
+            w |= Walk::kArmedBit;
+            if (!wasArmed) {
+                h.*armed = true;
                 continue;
             }
         }
@@ -142,6 +161,10 @@ void run_pass(HotBehaviourUpdater::Kind& kind, bool HotBehaviour::*armed, const 
     if (gone) {
         std::erase_if(kind.list, host_gone);
         kind.snapshot.reset();
+    } else if (kind.snapshot == arr && eng::removal_count() == start) {
+        // Every host was alive at the start (seen then or checked by this walk)
+        // and nothing has left the table since.
+        kind.hostsSeenAt = start;
     }
 }
 }  // namespace
@@ -167,9 +190,11 @@ void HotBehaviourUpdater::PrintHotUpdateDetails() {
     eng::log::warning("---------------------正在update的热更脚本 BEGIN---------------------");
     for (Kind& kind : l.kinds) {
         if (!kind.snapshot) continue;  // dropped since the last pass: nothing to list
-        for (auto& e : *kind.snapshot) {
-            if (host_gone(e)) continue;
-            eng::log::warning(e.host->hotBehaviourName, e.hot->gameObject.get());
+        const Walk& walk = *kind.snapshot;
+        for (size_t i = 0; i < walk.scripts.size(); ++i) {
+            HotBehaviourRef* host = walk.hosts[i].get();
+            if (!host || !walk.scripts[i]) continue;
+            eng::log::warning(host->hotBehaviourName, Walk::script(walk.scripts[i])->gameObject.get());
         }
     }
     eng::log::warning("---------------------正在update的热更脚本 END---------------------");

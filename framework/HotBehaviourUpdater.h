@@ -29,7 +29,7 @@ public:
     // One enrolment. The lists do not own their scripts: an entry whose host is
     // gone is dropped by the next pass without touching the script, and a script
     // leaves every list and snapshot when it is freed. The pass reads the armed
-    // flag from the entry; the script's own flag is the truth the entry caches.
+    // flag from its snapshot; the script's own flag is the truth it caches.
     struct Entry {
         HotBehaviour* hot = nullptr;
         eng::Ref<HotBehaviourRef> host;
@@ -51,10 +51,23 @@ public:
     // Passes running now (a freed script may sit in their snapshots).
     static inline int walkingPasses = 0;
 
+    // What a pass walks: per entry one word, the script with its armed flag in
+    // the low bit (a script is never at an odd address), and apart from it the
+    // host handles, read only when a host may have gone.
+    struct Walk {
+        static constexpr uintptr_t kArmedBit = 1;
+        std::vector<uintptr_t> scripts;  // 0: left by a freed script
+        std::vector<eng::Ref<HotBehaviourRef>> hosts;
+        static HotBehaviour* script(uintptr_t w) { return reinterpret_cast<HotBehaviour*>(w & ~kArmedBit); }
+    };
+
     struct Kind {
         List list;
-        std::shared_ptr<List> snapshot;  // absent: rebuilt by the next pass
-        std::vector<List*> walking;      // snapshots whose pass is running
+        std::shared_ptr<Walk> snapshot;  // absent: rebuilt by the next pass
+        std::vector<Walk*> walking;      // snapshots whose pass is running
+        // The object table's removal count when every host of the snapshot was
+        // last seen alive; while it holds, a pass need not look the hosts up.
+        uint64_t hostsSeenAt = 0;
     };
 
 private:

@@ -468,6 +468,19 @@ TEST_F(ScriptTest, AnEntryWhoseHostIsGoneIsDroppedByTheNextPass) {
     EXPECT_TRUE(HotBehaviourUpdater::lateUpdateHotBehaviours().empty());
 }
 
+TEST_F(ScriptTest, AHostKilledWithoutCallbacksBetweenPassesIsSkipped) {
+    auto go = eng::SceneObject::create("go");
+    auto t = add<Tracked>(*go);
+    step(3);  // armed, and the hosts seen alive by an unchanged snapshot
+    ASSERT_GT(count("T:Update"), 0);
+    // No disable reaches the lists: only the object table knows.
+    eng::kill_object(*t->hotRef);
+    trace.clear();
+    step(2);
+    EXPECT_EQ(count("T:Update"), 0);
+    EXPECT_TRUE(HotBehaviourUpdater::updateHotBehaviours().empty());
+}
+
 TEST_F(ScriptTest, AScriptMadeDuringTeardownNoLongerUpdates) {
     for (bool by_unload : {false, true}) {
         SCOPED_TRACE(by_unload ? "unload" : "single load");

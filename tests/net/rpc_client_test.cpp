@@ -85,6 +85,52 @@ TEST_F(RpcTest, RequestOutcomes) {
     }
 }
 
+// A peer that keeps nothing answers from the request's envelope and sends the
+// data text back as it came; what the client reads must not change.
+TEST_F(RpcTest, APeerThatRecordsNothingAnswersTheSame) {
+    peer.set_recording(false);
+    const eng::Json rich = eng::Json::parse(
+        R"({"s":"q\"uo\\te\u0001 \u4e2d","n":[1,-2,3.5,1e+300,true,null],"o":{"a":{"b":[]}},"e":{}})");
+    eng::Json big = eng::Json::object();
+    big["rows"] = std::string(4000, 'x') + "}{][\",\\\"";
+    big["more"] = rich;
+    struct Case {
+        const char* name;
+        Rule rule;
+        eng::Json data;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"echo", Rule(), rich, {"ok:" + rich.dump()}},
+        {"echo long", Rule(), big, {"ok:" + big.dump()}},
+        {"echo text", Rule(), eng::Json("plain"), {"ok:\"plain\""}},
+        {"echo twice", Rule(Rule::Kind::Twice), rich, {"ok:" + rich.dump()}},
+        {"given data", Rule(Rule::Kind::Now, "", eng::Json{{"gold", 5}}), rich, {"ok:{\"gold\":5}"}},
+        {"error text", Rule(Rule::Kind::Now, "ITEM_NOT_ENOUGH"), rich, {"err:ITEM_NOT_ENOUGH"}},
+        // Read whole: the reply without its errmsg is logged with the data.
+        {"field left out", Rule(Rule::Kind::Missing, "", std::nullopt, "errmsg"), big, {}},
+    };
+    Connect();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        const std::string cmd = std::string("main.logic_test.") + c.name;
+        peer.reply(cmd, c.rule);
+        ASSERT_TRUE(rpc->Rpc(cmd, c.data, Ok(), Err()));
+        if (c.rule.kind == Rule::Kind::Missing) {
+            const std::string line = "\"data\":" + c.data.dump() + "}";
+            ASSERT_TRUE(pump_until([&] { return logged(eng::LogLevel::Error, line); }));
+            advance(9.5);  // ends the request
+            events.clear();
+        } else {
+            ASSERT_TRUE(pump_until([&] { return !events.empty(); }));
+        }
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(rpc->PendingCount(), 0);
+    }
+    EXPECT_TRUE(peer.requests().empty());
+}
+
 TEST_F(RpcTest, RequestRecordOnTheWire) {
     Connect();
     rpc->SetupUid("10086", "tok-SAMPLE-9f3a", 1, 8, 480);

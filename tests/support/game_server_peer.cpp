@@ -229,6 +229,105 @@ struct Shards {
 };
 
 constexpr int kBacklog = 4;
+
+// The members of a top-level JSON object as key and value text, found by
+// skipping values without reading them; none when the text is not a plain
+// object (the caller then parses it whole). Keys with escapes count as not plain.
+using Members = std::vector<std::pair<std::string_view, std::string_view>>;
+
+size_t skip_space(std::string_view t, size_t i) {
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r')) ++i;
+    return i;
+}
+
+// Past the string starting at t[i] (a quote), or npos.
+size_t skip_string(std::string_view t, size_t i) {
+    for (++i; i < t.size(); ++i) {
+        if (t[i] == '\\') ++i;
+        else if (t[i] == '"') return i + 1;
+    }
+    return std::string_view::npos;
+}
+
+// Past the value starting at t[i], or npos.
+size_t skip_value(std::string_view t, size_t i) {
+    if (i >= t.size()) return std::string_view::npos;
+    if (t[i] == '"') return skip_string(t, i);
+    if (t[i] == '{' || t[i] == '[') {
+        int depth = 0;
+        while (i < t.size()) {
+            const char c = t[i];
+            if (c == '"') {
+                i = skip_string(t, i);
+                if (i == std::string_view::npos) return i;
+                continue;
+            }
+            if (c == '{' || c == '[') ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0) return i + 1;
+            ++i;
+        }
+        return std::string_view::npos;
+    }
+    const size_t start = i;
+    while (i < t.size() && t[i] != ',' && t[i] != '}' && t[i] != ']' && t[i] != ' ' && t[i] != '\n' &&
+           t[i] != '\r' && t[i] != '\t')
+        ++i;
+    return i == start ? std::string_view::npos : i;
+}
+
+std::optional<Members> split_object(std::string_view t) {
+    Members out;
+    size_t i = skip_space(t, 0);
+    if (i >= t.size() || t[i] != '{') return std::nullopt;
+    i = skip_space(t, i + 1);
+    if (i < t.size() && t[i] == '}') return skip_space(t, i + 1) == t.size() ? std::optional(out) : std::nullopt;
+    for (;;) {
+        if (i >= t.size() || t[i] != '"') return std::nullopt;
+        const size_t keyEnd = skip_string(t, i);
+        if (keyEnd == std::string_view::npos) return std::nullopt;
+        const std::string_view key = t.substr(i + 1, keyEnd - i - 2);
+        if (key.find('\\') != std::string_view::npos) return std::nullopt;
+        i = skip_space(t, keyEnd);
+        if (i >= t.size() || t[i] != ':') return std::nullopt;
+        i = skip_space(t, i + 1);
+        const size_t valueEnd = skip_value(t, i);
+        if (valueEnd == std::string_view::npos) return std::nullopt;
+        out.emplace_back(key, t.substr(i, valueEnd - i));
+        i = skip_space(t, valueEnd);
+        if (i < t.size() && t[i] == ',') {
+            i = skip_space(t, i + 1);
+            continue;
+        }
+        if (i < t.size() && t[i] == '}' && skip_space(t, i + 1) == t.size()) return out;
+        return std::nullopt;
+    }
+}
+
+// A request read but for its data, whose text is kept as it came.
+struct Envelope {
+    eng::Json req;
+    std::string_view data;
+};
+
+std::optional<Envelope> read_envelope(std::string_view text) {
+    const std::optional<Members> members = split_object(text);
+    if (!members) return std::nullopt;
+    Envelope e{eng::Json::object(), "null"};
+    for (const auto& [key, value] : *members) {
+        if (key == "data") {
+            e.data = value;
+            e.req[std::string(key)] = nullptr;  // keeps the member's place
+            continue;
+        }
+        eng::Json v = eng::Json::parse(value.begin(), value.end(), nullptr, false);
+        if (v.is_discarded()) return std::nullopt;
+        e.req[std::string(key)] = std::move(v);
+    }
+    // The fields an answer reads must be texts, as a whole parse would need.
+    for (const char* k : {"sendId", "needBack", "rpcCmd"})
+        if (e.req.contains(k) && !e.req[k].is_string()) return std::nullopt;
+    return e;
+}
 }  // namespace
 
 struct GameServerPeer::Impl {
@@ -366,6 +465,18 @@ struct GameServerPeer::Impl {
     }
 
 
+    // The echo of a request whose data was not read: its text goes back as it
+    // came, in the place a written reply would put it.
+    void answer_text(const std::shared_ptr<Session>& s, const eng::Json& req, std::string_view data, const Rule& rule) {
+        std::string text = "{\"sendId\":" + eng::Json(req.value("sendId", "")).dump() +
+                           ",\"errmsg\":" + eng::Json(rule.errmsg).dump() + ",\"data\":";
+        text.append(data);
+        text += '}';
+        std::string bytes = wire::message_frame(10, 11, text);
+        write(s, bytes);
+        if (rule.kind == Rule::Kind::Twice) write(s, bytes);
+    }
+
     void answer(const std::shared_ptr<Session>& s, const eng::Json& req, const Rule& rule) {
         eng::Json reply = eng::Json::object();
         reply["sendId"] = req.value("sendId", "");
@@ -385,9 +496,22 @@ struct GameServerPeer::Impl {
 
     void on_frame(const std::shared_ptr<Session>& s, wire::Frame f) {
         std::optional<eng::Json> req;
+        // While nothing is recorded, an echo needs no more of a request than its
+        // envelope: the data is read only when a rule asks for it.
+        std::optional<Envelope> envelope;
         if (f.main == 10 && f.sub == 11) {
-            eng::Json parsed = eng::Json::parse(f.text, nullptr, false);
-            if (!parsed.is_discarded() && parsed.is_object()) req = std::move(parsed);
+            bool keep;
+            {
+                std::lock_guard lock(m);
+                keep = recording;
+            }
+            if (!keep) envelope = read_envelope(f.text);
+            if (envelope) {
+                req = envelope->req;
+            } else {
+                eng::Json parsed = eng::Json::parse(f.text, nullptr, false);
+                if (!parsed.is_discarded() && parsed.is_object()) req = std::move(parsed);
+            }
         }
         {
             std::lock_guard lock(m);
@@ -403,6 +527,13 @@ struct GameServerPeer::Impl {
         }
         if (!req || req->value("needBack", "") != "1") return;
         Rule rule = rule_for(req->value("rpcCmd", ""));
+        if (envelope) {
+            const bool echo = (rule.kind == Rule::Kind::Now || rule.kind == Rule::Kind::Twice) && !rule.data;
+            if (echo) return answer_text(s, *req, envelope->data, rule);
+            eng::Json data = eng::Json::parse(envelope->data.begin(), envelope->data.end(), nullptr, false);
+            if (data.is_discarded()) return;  // as a whole parse would have failed
+            (*req)["data"] = std::move(data);
+        }
         switch (rule.kind) {
             case Rule::Kind::Never: return;
             case Rule::Kind::Later: {

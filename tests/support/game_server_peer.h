@@ -121,7 +121,9 @@ public:
     void release_reads();
 
     // Whether frames and requests are kept for frames()/requests() (on by
-    // default); off, a long run (a benchmark) keeps nothing it answered.
+    // default); off, a long run (a benchmark) keeps nothing it answered, and an
+    // echo sends the request's data text back as it came, unread (so data that
+    // is not JSON is echoed too).
     void set_recording(bool on);
 
     int accepted() const;
