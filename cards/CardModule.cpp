@@ -15,6 +15,7 @@
 #include "net/RpcClient.h"
 #include "player/BuffModule.h"
 #include "player/Player.h"
+#include "player/ResourceSystem.h"
 #include "ui/alerts/AlertManager.h"
 
 namespace {
@@ -202,4 +203,66 @@ void CardModule::OnBuffChanged() { UpdateValueInternal(); }
 
 void CardModule::UpdateValueInternal() {
     for (const auto& [pcid, card] : cards) card->UpdateCardData();
+}
+
+void CardModule::SendUpgrade(const char* command, const std::string& pcid, eng::Json args, bool wait,
+                             const char* replyKey, UpgradeError onError, Callback callback) {
+    const std::shared_ptr<CardHeroModel> card = cards.Get(pcid);
+    auto alive = Alive();
+    const std::string key = replyKey;
+    auto refresh = [alive, card, callback] {
+        if (auto self = alive()) self->RequestRefreshCardCache(card, callback);
+    };
+    ZRCallBackobject success([key, refresh](const eng::Json& rst) {
+        static const eng::Json none;
+        const eng::Json& change = key.empty() ? rst : (rst.is_object() && rst.contains(key) ? rst[key] : none);
+        ResourceSystem::DeserializeResourceByNetRst(change, false);
+        refresh();
+    });
+    ZRCallBackString failure([onError, refresh](const std::string& error) {
+        if (onError == UpgradeError::Toast || onError == UpgradeError::ToastAndLog) AlertManager::ShowMini(error, 1.7f);
+        if (onError != UpgradeError::Toast) eng::log::error(error);
+        if (onError == UpgradeError::RefreshAnyway) refresh();
+    });
+    if (wait) RpcClient::inst()->RpcWait(command, args, std::move(success), std::move(failure));
+    else RpcClient::inst()->Rpc(command, args, std::move(success), std::move(failure));
+}
+
+void CardModule::Request_UpgradeCardLevel(const std::string& pcid, int level, Callback callback) {
+    SendUpgrade("main.logic_upGrade.on_heroUpgradeInUpdateDiolag", pcid, eng::Json{{"level", level}, {"pcid", pcid}},
+                true, "subRes", UpgradeError::RefreshAnyway, std::move(callback));
+}
+
+void CardModule::Request_UpgradePawnLevel(const std::string& pcid, int level, Callback callback) {
+    SendUpgrade("main.logic_pawn.on_upgradePawn", pcid, eng::Json{{"pcid", pcid}, {"level", level}}, true, "subRes",
+                UpgradeError::Toast, std::move(callback));
+}
+
+void CardModule::Request_UpgradePawnStar(const std::string& pcid, Callback callback) {
+    SendUpgrade("main.logic_pawn.on_pawnAdvance", pcid, eng::Json{{"pcid", pcid}}, true, "costRes", UpgradeError::Toast,
+                std::move(callback));
+}
+
+void CardModule::Request_UpgradeCardStar(const std::string& pcid, const std::vector<std::string>& cost,
+                                         Callback callback) {
+    SendUpgrade("main.logic_card.on_heroBreak", pcid, eng::Json{{"pcid", pcid}, {"cost", cost}}, true, "costRes",
+                UpgradeError::Log, std::move(callback));
+}
+
+void CardModule::Request_UpgradeEquipmentLevel(const std::string& pcid, const std::string& id, int index,
+                                               Callback callback) {
+    SendUpgrade("main.logic_card_equipment.on_getCardEquipRebirth", pcid,
+                eng::Json{{"pcid", pcid}, {"id", id}, {"index", index}}, true, "costResRst", UpgradeError::Log,
+                std::move(callback));
+}
+
+void CardModule::Request_UpgradeEquipmentGrade(const std::string& pcid, Callback callback) {
+    SendUpgrade("main.logic_card_equipment.on_updateCardEquipRarity", pcid, eng::Json{{"pcid", pcid}}, false,
+                "costResRst", UpgradeError::ToastAndLog, std::move(callback));
+}
+
+void CardModule::Request_UpgradeBookData(const std::string& pcid, int index, const std::string& id, Callback callback) {
+    SendUpgrade("main.logic_passive_skill_hero_card.on_learnNewPassiveSkill", pcid,
+                eng::Json{{"pcid", pcid}, {"index", index}, {"newSkillId", id}}, false, "", UpgradeError::Log,
+                std::move(callback));
 }

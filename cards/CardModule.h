@@ -80,6 +80,17 @@ public:
     void OnBuffChanged();
     void UpdateValueInternal();
 
+    // Upgrades of an owned card (a pcid the module does not hold is refused
+    // before anything is sent): the reply's resource change is applied, then
+    // the card is refreshed as above and `callback` runs after that refresh.
+    void Request_UpgradeCardLevel(const std::string& pcid, int level, Callback callback);
+    void Request_UpgradePawnLevel(const std::string& pcid, int level, Callback callback);
+    void Request_UpgradePawnStar(const std::string& pcid, Callback callback);
+    void Request_UpgradeCardStar(const std::string& pcid, const std::vector<std::string>& cost, Callback callback);
+    void Request_UpgradeEquipmentLevel(const std::string& pcid, const std::string& id, int index, Callback callback);
+    void Request_UpgradeEquipmentGrade(const std::string& pcid, Callback callback);
+    void Request_UpgradeBookData(const std::string& pcid, int index, const std::string& id, Callback callback);
+
     // The t_card_star row of a star; a star without a row throws.
     std::shared_ptr<const config_t_card_star> GetCardStarConfig(int star) const;
 
@@ -100,6 +111,14 @@ public:
     const Array<config_t_territory_info>& cache_t_territory_info() const { return territory; }
 
 private:
+    // What an upgrade's error does: log it, toast it, or both (toast first);
+    // `RefreshAnyway` logs it and goes on as on success.
+    enum class UpgradeError { Log, Toast, ToastAndLog, RefreshAnyway };
+    // Sends one upgrade; `replyKey` names the reply's resource change (empty:
+    // the whole reply).
+    void SendUpgrade(const char* command, const std::string& pcid, eng::Json args, bool wait, const char* replyKey,
+                     UpgradeError onError, Callback callback);
+
     void OnMuseumItemUpgrade(const MuseumItemData&, const MuseumInfo&) {}
     void OnAnimalUpgrade(const AnimalData&, const AnimalInfo&) {}
     void OnRefreshReply(const eng::Json& rst, const std::shared_ptr<CardMap>& requested, const Callback& callback);

@@ -45,7 +45,16 @@ protected:
                                                            {"baseGrowB2", "5"}, {"baseGrowKValue", "10"},
                                                            {"growRatioAdd", "10"}, {"ArmsBasicsCombat", "100"},
                                                            {"ArmsAddCombat", "10"}, {"ArmsAdd0", "1.5"}});
-        config.Open(device_root / "config.sqlite");
+        std::vector<testing_support::ConfigTable> tables = config.Tables();
+        for (auto& table : tables) {
+            if (table.name == "t_resourece_info") table.rows = resourceRows;
+            if (table.name == "t_card_debris") table.rows = debrisRows;
+        }
+        testing_support::OpenConfigDb(device_root / "config.sqlite", tables);
+        testing_support::LoadCommonModule();
+        testing_support::LoadModule<ResourceModule>();
+        testing_support::LoadModule<CardModule>();
+        testing_support::LoadModule<BuffModule>();
         Modules::Add(MuseumModule::Command, std::make_shared<MuseumModule>());
         cards = Modules::CardModule();
         Connect();
@@ -78,7 +87,18 @@ protected:
         return box && box->labelContent ? box->labelContent->text : std::string();
     }
 
+    // Server time in whole seconds, held still while the peer answers.
+    void ServerAt(int64_t seconds) {
+        peer.send_heartbeat(seconds * 1000);
+        ASSERT_TRUE(pump_until_frozen([&] { return rpc->ServerTime() == seconds; }));
+    }
+
     hero_db::Config config;
+    // t_resourece_info: r_type, r_id, rarity, name, desc, img, forward.
+    std::vector<std::vector<std::string>> resourceRows;
+    // t_card_debris: id, img, name, desc, forward, forward_desc, costCount,
+    // rarity, sex, country, cardType.
+    std::vector<std::vector<std::string>> debrisRows;
     std::shared_ptr<CardModule> cards;
 };
 

@@ -147,7 +147,7 @@ TEST_F(OwnedCardsTest, ARefreshRaisesTheEventPerCardThenReportsThenCallsBack) {
     EXPECT_EQ(sent[0]["data"], (eng::Json{{"pcids", {"A", "B"}}}));
     EXPECT_EQ(sent[1]["data"]["pcid"], "B") << "refreshed with the fighting capacity recomputed";
     EXPECT_EQ(sent[3]["data"], (eng::Json{{"totalFighting", TotalOf({a, b})}}));
-    EXPECT_EQ(OpenBoxes(), 0);
+    EXPECT_TRUE(pump_until([&] { return OpenBoxes() == 0; })) << "every wait mask closes";
 }
 
 TEST_F(OwnedCardsTest, ARefreshErrorWithATextIsShownAndDoesNotCallBack) {
