@@ -106,7 +106,9 @@ TEST_F(UpgradeTest, ErrorsLogToastOrGoOnAsTheOperationSays) {
         u.send(*cards, Done());
         ASSERT_TRUE(pump_until([&] { return log->has(LogLevel::Error, error) || AlertBoxMini::Instances().size() > toasts; }));
         Sent();
-        if (c.refreshed) ASSERT_TRUE(pump_until([&] { return !trace.empty() && trace.back() == "callback"; }));
+        if (c.refreshed) {
+            ASSERT_TRUE(pump_until([&] { return !trace.empty() && trace.back() == "callback"; }));
+        }
         EXPECT_EQ(AlertBoxMini::Instances().size() > toasts, c.toast);
         EXPECT_EQ(log->has(LogLevel::Error, error), c.logged);
         EXPECT_EQ(peer.requests_for(kRefresh).size() > refreshes, c.refreshed);
