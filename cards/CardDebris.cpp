@@ -1,7 +1,9 @@
 #include "cards/CardDebris.h"
 
+#include "cards/CardConfigText.h"
 #include "engine/csnum.h"
 #include "framework/ZRUtils.h"
+#include "player/ResourceData.h"
 
 namespace {
 
@@ -37,4 +39,21 @@ CardDebrisData::CardDebrisData(const std::string& cardId, int64_t num, int64_t o
     ReadDebrisRow(*row, *this);
     addCount = num;
     ownCount = ownNum;
+}
+
+CardDebrisData::CardDebrisData(const ResourceData& resource) {
+    const std::vector<std::string> pieces = cardcfg::Split(resource.staticParam(), ',');
+    auto piece = [&](int index) { return eng::cs::parse_int32(cardcfg::At(pieces, index)); };
+    needCount = piece(0);
+    rarity = static_cast<CardRarity>(piece(2));
+    sex = static_cast<CardSex>(piece(4));
+    country = static_cast<Country>(piece(5));
+    cardType = static_cast<CardType>(piece(6));
+    name = resource.name();
+    id = resource.id();
+    img = resource.img();
+    ownCount = resource.num() != 0 ? resource.num() : resource.previewNum();
+    addCount = resource.addNum();
+    desc = resource.desc();
+    forward = resource.forward();
 }

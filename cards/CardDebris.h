@@ -12,6 +12,8 @@
 #include "data/ZRSqlite.h"
 #include "player/ResourceInfo.h"
 
+class ResourceData;
+
 // The catalogue entry of a card debris: a t_card_debris row, type 6.
 class CardDebrisInfo : public ResourceInfo {
 public:
@@ -39,6 +41,11 @@ public:
     // From the t_card_debris row of `cardId`: `num` is added, `ownNum` owned.
     // A card without a row, a missing column or a non-integer cell fails.
     CardDebrisData(const std::string& cardId, int64_t num, int64_t ownNum);
+    // From the player's debris resource record: its parameters give need
+    // count, rarity, sex, country and card type (pieces 0, 2, 4, 5, 6); owned
+    // is its count, or its previewed amount while the count is 0. Fewer
+    // pieces or a bad number among those read fail.
+    explicit CardDebrisData(const ResourceData& resource);
 
     int id = 0;
     std::optional<std::string> name;

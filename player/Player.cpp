@@ -11,6 +11,7 @@
 #include "framework/ZRJson.h"
 #include "modes/AdvPlayerData.h"
 #include "net/RpcClient.h"
+#include "player/AwardData.h"
 #include "player/PlayerUi.h"
 #include "services/FunctionUnlockManager.h"
 #include "services/RedDotManager.h"
@@ -84,8 +85,12 @@ void Player::OnUpdateReply(eng::Json rst, const std::function<void()>& success) 
     }
     _model.RefreshPlayerModel(playerInfo);
     if (levelChanged) {
-        if (!PlayerUi::IsBattleScene() && !AdvTrainLevelSweepDialogCtrl::IsExisted() && LevelUpPresenter())
-            LevelUpPresenter()(_model.Level, rst);
+        if (!PlayerUi::IsBattleScene() && !AdvTrainLevelSweepDialogCtrl::IsExisted()) {
+            static const eng::Json none;
+            const eng::Json& award = rst.is_object() && rst.contains("upgradeAward") ? rst["upgradeAward"] : none;
+            const AwardData::List awards = AwardData::Parse(award, ResourceOperationKey::ADD);
+            if (LevelUpPresenter()) LevelUpPresenter()(_model.Level, awards, rst);
+        }
         OnPlayerLevelUp.Invoke(rst);
         UnlockLevelFunctions();
         RedDotManager::teamedit().Check();

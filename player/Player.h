@@ -6,18 +6,23 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/json.h"
 #include "net/NetEvent.h"
 #include "player/PlayerModel.h"
 
+class AwardData;
+
 class Player {
 public:
-    // Opens the level-up award dialog for the new level and the update reply
-    // (which it may mark with "playerUpgradeDialogCtrl"). Installed by the
-    // award screens; none until then, and the level-up event and unlocks run
-    // without it.
-    using LevelUpPresenterFn = std::function<void(int level, eng::Json& rst)>;
+    // Opens the level-up award dialog for the new level with the awards of
+    // the reply's "upgradeAward" (applied before the call), and the update
+    // reply (which it may mark with "playerUpgradeDialogCtrl"). Installed by
+    // the award screens; none until then, and the level-up event and unlocks
+    // run without it.
+    using LevelUpPresenterFn =
+        std::function<void(int level, const std::vector<std::shared_ptr<AwardData>>& awards, eng::Json& rst)>;
     static LevelUpPresenterFn& LevelUpPresenter();
 
     explicit Player(PlayerModel model) : _model(std::move(model)) {}

@@ -40,7 +40,13 @@ public:
     // The functions still locked, as the unlock state gives them.
     void SetLockedItems(std::vector<FunctionUnlockItem> items) { locked = std::move(items); }
 
+    // The deck slots the player has unlocked, at least 1; set from the unlock
+    // state until the guidance subsystem reads it from its configuration.
+    int GetTeamEditCardGridUnlockNum() const { return teamEditCardGridUnlockNum < 1 ? 1 : teamEditCardGridUnlockNum; }
+    void SetTeamEditCardGridUnlockNum(int slots) { teamEditCardGridUnlockNum = slots; }
+
 private:
     std::vector<std::string> pending;
     std::vector<FunctionUnlockItem> locked;
+    int teamEditCardGridUnlockNum = 1;
 };

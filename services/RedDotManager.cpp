@@ -6,3 +6,8 @@ RedDotNode& RedDotManager::teamedit() {
     struct Tag;
     return eng::reset_static<RedDotNode, Tag>();
 }
+
+CardGroupEmptyNode& RedDotManager::cardGroupEmpty() {
+    struct Tag;
+    return eng::reset_static<CardGroupEmptyNode, Tag>();
+}

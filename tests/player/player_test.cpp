@@ -6,6 +6,7 @@
 #include "app/Modules.h"
 #include "flow/ConditionModule.h"
 #include "modes/AdvPlayerData.h"
+#include "player/AwardData.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
 #include "player/PlayerUi.h"
@@ -146,7 +147,7 @@ TEST_F(PlayerTest, ALevelChangeRaisesTheEventAndGrantsTheNewLevelsUnlocks) {
     p.model().Level = 4;
     Listen(p);
     std::vector<int> presented;
-    Player::LevelUpPresenter() = [&](int level, eng::Json& rst) {
+    Player::LevelUpPresenter() = [&](int level, const AwardData::List&, eng::Json& rst) {
         presented.push_back(level);
         rst["playerUpgradeDialogCtrl"] = "dialog";
     };

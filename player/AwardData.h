@@ -1,0 +1,80 @@
+#pragma once
+// The display record of one entry of an award, cost or preview list, made
+// from a (type, id, count) triple with the configuration's data, from a
+// parsed resource-change record, or from a plain text; and AwardHelper, the
+// order, image choice and common-resource filter of award lists.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/json.h"
+#include "engine/math.h"
+#include "player/ResRecord.h"
+#include "player/ResourceSystem.h"
+#include "player/ResourceType.h"
+
+class CardDebrisData;
+class CardHeroModel;
+class ResourceData;
+
+class AwardData {
+public:
+    using List = std::vector<std::shared_ptr<AwardData>>;
+
+    ResourceType ResType{};
+    int ResId = 0;
+    std::optional<std::string> ImgPath;  // may hold a large and a small name joined by ";"
+    int64_t Count = 0;
+    std::optional<std::string> ResName;
+    int Rarity = 0;
+    std::optional<std::string> Desc;
+    std::shared_ptr<CardDebrisData> CardDebrisAwardData;  // debris (type 6)
+    std::shared_ptr<CardHeroModel> CardAwardResData;      // cards (type 1)
+    bool IsNewCard = false;
+
+    // A triple with its display data: an unowned card model for cards, the
+    // debris record for debris, then the t_resourece_info row when there is one.
+    static std::shared_ptr<AwardData> InitParse(ResourceType type, int id, int64_t count, int rarity);
+    // "type,id,count" without look-ups.
+    static std::shared_ptr<AwardData> InitParseStr(const std::string& text);
+    // Copies the values and shares the card and debris objects; IsNewCard is false.
+    static std::shared_ptr<AwardData> Clone(const AwardData& other);
+    ResRecord ToRescord() const;
+    // The small image: the last ";" piece; none for an empty image.
+    std::optional<std::string> GetMiniImgPath() const;
+
+    // Applies a resource-change record if it was not applied yet, and lists
+    // one part of it ("addResource", "subResource" or "previewResource").
+    static List Parse(const eng::Json& record, const std::string& key);
+    static List Parse(const ResourceResultPtr& parsed, const std::string& key);
+
+    // Debris, then common resources, then cards with their new-card marks.
+    static List ParseResource(const ResourcePart& part, const std::string& key);
+    // Common resources, then cards, without debris or new-card marks.
+    static List ParseResData(const ResourcePart& part, const std::string& key);
+    static List ParseCardDebrisData(const std::vector<std::shared_ptr<ResourceData>>& records, const std::string& key);
+    static List ParseResFormatData(const std::vector<std::shared_ptr<ResourceData>>& records, const std::string& key);
+    static List ParseCardSimpleData(const std::vector<std::shared_ptr<CardHeroModel>>& cards,
+                                    const std::vector<int>* newAddCardList);
+};
+
+class AwardHelper {
+public:
+    // Debris backgrounds by card rarity 0 (white) to 4 (orange).
+    static const std::array<eng::Color, 5> HeroDebrisRarityColors;
+    // Gold, wood, hero card experience and 61.
+    static const std::vector<int> CommonResID;
+
+    // Debris first, then the smaller type, then the higher rarity; equal
+    // entries compare 0. For std::sort use `LstAwardSort(a, b) < 0`.
+    static int LstAwardSort(const AwardData& a, const AwardData& b);
+    static std::string Get128SizeImgPath(const std::string& text);
+    static std::string Get64SizeImgPath(const std::string& text);
+    static bool CheckCommonResID(ResourceType type, int id);
+    static void RemoveAllCommonRes(AwardData::List& awards);
+    // The number of flying icons for an amount.
+    static int CalcFlyEffectCount(int count);
+};

@@ -1,0 +1,27 @@
+#pragma once
+// The top HUD bar. So far the two refreshes the resource records call, kept
+// for the bar itself to draw: the counters of (type, id) pairs and the local
+// player's head line.
+#include <vector>
+
+class HeadBannerCtrl {
+public:
+    // The one bar; an engine reset forgets what it was asked.
+    static HeadBannerCtrl& inst();
+
+    void UpdateHeadBannerData(const std::vector<std::vector<int>>& lstTypeId) {
+        lastCounterPairs = lstTypeId;
+        ++counterUpdates;
+    }
+    void UpdatePlayerInfoUI() { ++playerInfoUpdates; }
+
+    // The pairs of the latest counter refresh, and how many were asked.
+    const std::vector<std::vector<int>>& LastCounterPairs() const { return lastCounterPairs; }
+    int CounterUpdates() const { return counterUpdates; }
+    int PlayerInfoUpdates() const { return playerInfoUpdates; }
+
+private:
+    std::vector<std::vector<int>> lastCounterPairs;
+    int counterUpdates = 0;
+    int playerInfoUpdates = 0;
+};
