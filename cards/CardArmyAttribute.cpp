@@ -15,6 +15,7 @@
 #include "data/CommonModule.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "player/BuffModule.h"
 
 const std::map<AttributeType, CardAttribute>& CardArmyAttribute::CardAttributeSkillMap() {
@@ -57,6 +58,12 @@ using C = CardAttribute;
 
 float Value(const CardBaseModel& card, C a) { return card.GetAttributeValue(static_cast<int>(a)); }
 
+bool HasCatalogueEntry(const CardHeroModel& hero) {
+    if (hero.info) return true;
+    eng::log::error(fmt::format("hero card {} has no catalogue entry: no army attributes", hero.card_id));
+    return false;
+}
+
 // The sum of both self-attribute skill sums; only the base of a dependent
 // affect differs between them.
 template <class DependentBase>
@@ -92,10 +99,7 @@ std::shared_ptr<CardArmyAttribute> CardArmyAttribute::CreateByCard(const CardBas
             return std::make_shared<CardPawn_To_ArmyAttribute>(dynamic_cast<const CardPawnModel&>(cardModel), inGroup);
         case ::CardType::Hero: {
             const auto& hero = dynamic_cast<const CardHeroModel&>(cardModel);
-            if (!hero.info) {
-                eng::log::error(fmt::format("hero card {} has no catalogue entry: no army attributes", hero.card_id));
-                return nullptr;
-            }
+            if (!HasCatalogueEntry(hero)) return nullptr;
             return std::make_shared<CardHero_To_ArmyAttribute>(hero, inGroup, faction);
         }
         default:
@@ -120,6 +124,61 @@ CardBaseModel::AttributeMap CardArmyAttribute::CalcPassiveSkillValues(const std:
     });
 }
 
+namespace {
+
+// The formula reads the hero, its troop and the deck, none of the record's
+// own numbers.
+int HeroFight(const CardHeroModel& hero, const CardGroupModel* inGroup) {
+    const CardHelper::GrowthNumbers& n = CardHelper::GetGrowthNumbers();
+    const float K1 = n.K1, K = n.K, K2 = n.K2, B1 = n.B1, B2 = n.B2, R = n.R;
+    const float L = static_cast<float>(hero.card_level - 1);
+    const float g = hero.FightGrowRate();
+
+    const float grow = ((B1 / 100 + (B2 * g) / 100) * ((K * L) / 100)) * ((R * L) / 100 + 1) + 1;
+    const float D = (grow * grow) * (K1 / 100 + (K2 * g) / 100);
+
+    const float P = hero.FightPassiveFactor();
+
+    float campFactor = 1;
+    if (inGroup) {
+        std::vector<const CampSkillHeroView*> heroes;
+        for (const auto& h : inGroup->Heros) heroes.push_back(h.get());
+        for (const auto& [id, camp] : CampSkillHelper::GetGroupTriggerCampSkills(heroes))
+            if (camp->TriggeredHeros().count(hero.card_id) > 0)
+                campFactor += cardcfg::At(camp->FightAddRatio(), camp->TriggeredLevel());
+    }
+    const float H = std::ceil(((CommonModule::baseFightingCapacity * D) * P) * campFactor);
+
+    const auto& equipParams = CardHelper::GetEquipFightParams();
+    const float Q1 = equipParams.p1, Q2 = equipParams.p2, Q3 = equipParams.p3;
+    float E = 0;
+    for (int s : hero.dicEquipsPosToStar) {
+        const float J = static_cast<float>(6 * hero.EquipRarity + s);
+        E += std::ceil((Q3 + Q2 * J) + (((Q1 * (J * J)) * std::floor(J / 6)) * 0.25f));
+    }
+
+    const CardPawnModel& pawn = *hero.cardPawn;
+    const float A = CardHelper::ArmsBasicsCombat(), M = CardHelper::ArmsAddCombat();
+    const float S = CardHelper::ArmsAdd(pawn.star_num);
+    const float level = (M * static_cast<float>(pawn.pawn_level - 1)) / 100 + 1;
+    const float T = (A * S) * (level * level);
+    return cardcfg::ToInt32(std::ceil(T + (E + H)));
+}
+
+struct BuffsSeenTag;
+
+// What stops the hero record's build without a deck, after the catalogue
+// entry: the bonus module. The registry keeps its modules until the engine
+// reset, which forgets that it was seen.
+void RequireBuffModule() {
+    bool& seen = eng::reset_static<bool, BuffsSeenTag>();
+    if (seen) return;
+    if (!Modules::BuffModule()) throw eng::NullReferenceError("BuffModule is not loaded");
+    seen = true;
+}
+
+}  // namespace
+
 int CardArmyAttribute::CalculateFight() const {
     const auto* hero = cardBase && cardBase->CardType == ::CardType::Hero
                            ? dynamic_cast<const CardHeroModel*>(cardBase)
@@ -128,45 +187,20 @@ int CardArmyAttribute::CalculateFight() const {
         eng::log::warning("现在只有武将才有战斗力！");
         return 0;
     }
-    auto v = [](const std::string& key) { return SkillHelper::CommonNumber(key); };
-    const float K1 = v("baseFightingCapacityK1"), K = v("baseGrowKValue"), K2 = v("baseFightingCapacityK2");
-    const float B1 = v("baseGrowB1"), B2 = v("baseGrowB2"), R = v("growRatioAdd");
-    const float L = static_cast<float>(hero->card_level - 1);
-    const float g = CardModelHelper::GrowRate(*hero, hero->card_star);
+    return HeroFight(*hero, inGroup);
+}
 
-    const float grow = ((B1 / 100 + (B2 * g) / 100) * ((K * L) / 100)) * ((R * L) / 100 + 1) + 1;
-    const float D = (grow * grow) * (K1 / 100 + (K2 * g) / 100);
-
-    float P = 1;
-    for (int id : hero->UniversalPassiveSkillIdList) {
-        const auto* skill = hero->PassiveSkills->Find(id);
-        if (!skill) throw eng::KeyNotFoundError(fmt::format("universal passive skill {} is not on the card", id));
-        P += v(fmt::format("PassAdd_{}", (*skill)->skBase->rarity));
+std::optional<int> CardArmyAttribute::CalculateFightOfCard(const CardHeroModel& hero, const CardGroupModel* inGroup) {
+    if (inGroup || hero.CardType != ::CardType::Hero) {
+        auto army = CreateByCard(hero, inGroup, CardFaction::Undefined);
+        if (!army) return std::nullopt;
+        return army->CalculateFight();
     }
-
-    float campFactor = 1;
-    if (inGroup) {
-        std::vector<const CampSkillHeroView*> heroes;
-        for (const auto& h : inGroup->Heros) heroes.push_back(h.get());
-        for (const auto& [id, camp] : CampSkillHelper::GetGroupTriggerCampSkills(heroes))
-            if (camp->TriggeredHeros().count(hero->card_id) > 0)
-                campFactor += cardcfg::At(camp->FightAddRatio(), camp->TriggeredLevel());
-    }
-    const float H = std::ceil(((CommonModule::baseFightingCapacity * D) * P) * campFactor);
-
-    const auto& equipParams = CardHelper::GetEquipFightParams();
-    const float Q1 = equipParams.p1, Q2 = equipParams.p2, Q3 = equipParams.p3;
-    float E = 0;
-    for (int s : hero->dicEquipsPosToStar) {
-        const float J = static_cast<float>(6 * hero->EquipRarity + s);
-        E += std::ceil((Q3 + Q2 * J) + (((Q1 * (J * J)) * std::floor(J / 6)) * 0.25f));
-    }
-
-    const CardPawnModel& pawn = *hero->cardPawn;
-    const float A = v("ArmsBasicsCombat"), M = v("ArmsAddCombat"), S = v(fmt::format("ArmsAdd{}", pawn.star_num));
-    const float level = (M * static_cast<float>(pawn.pawn_level - 1)) / 100 + 1;
-    const float T = (A * S) * (level * level);
-    return cardcfg::ToInt32(std::ceil(T + (E + H)));
+    // Alone, the formula reads none of the record's numbers and the record's
+    // build can only fail on these two checks, so it is not built.
+    if (!HasCatalogueEntry(hero)) return std::nullopt;
+    RequireBuffModule();
+    return HeroFight(hero, nullptr);
 }
 
 CardHero_To_ArmyAttribute::CardHero_To_ArmyAttribute(const CardHeroModel& hero, const CardGroupModel* group,
@@ -189,10 +223,14 @@ CardHero_To_ArmyAttribute::CardHero_To_ArmyAttribute(const CardHeroModel& hero, 
     DeathSfx = c.death_sfx();
     PersonalitySfx = c.personality_sfx();
 
-    SkillList camp;
-    const auto campSkills = hero.GetCampSkills(group);  // held: the loop reads into it
-    for (const auto& entry : *campSkills) camp.push_back(entry.second);
-    const CardAttributeMap sums = CalcCampSkillValues(hero, camp);
+    // No camp skill sums to nothing: an absent attribute reads as 0.
+    CardAttributeMap sums;
+    if (group) {
+        SkillList camp;
+        const auto campSkills = hero.GetCampSkills(group);  // held: the loop reads into it
+        for (const auto& entry : *campSkills) camp.push_back(entry.second);
+        if (!camp.empty()) sums = CalcCampSkillValues(hero, camp);
+    }
     auto a = [&hero](C x) { return Value(hero, x); };
     auto s = [&sums](C x) { return CardBaseModel::GetAttributeValueInInternal(sums, static_cast<int>(x)); };
     auto buffs = Modules::BuffModule();

@@ -37,6 +37,9 @@ public:
     // The fighting capacity of a hero record in its deck; 0 (warned) for
     // every other kind of card.
     int CalculateFight() const;
+    // CalculateFight of the record CreateByCard(hero, inGroup, Undefined)
+    // makes, none where it makes none; without a deck no record is built.
+    static std::optional<int> CalculateFightOfCard(const CardHeroModel& hero, const CardGroupModel* inGroup);
     // The largest first MaxRange of the skills, 0 for none.
     static float CalcAttackRange(const CardBaseModel::SkillMap& skLst);
     // The self-attribute skill sum by card attribute 1 to 27; a dependent

@@ -7,6 +7,7 @@
 #include "app/Modules.h"
 #include "cards/CardArmyAttribute.h"
 #include "cards/CardConfigText.h"
+#include "cards/CardHelper.h"
 #include "cards/CardLogicCache.h"
 #include "cards/CardModelHelper.h"
 #include "cards/CardModule.h"
@@ -306,9 +307,46 @@ std::optional<std::string> CardHeroModel::GetCountryBgImgName(Country country) {
 }
 
 int CardHeroModel::CalculateFightingInGroup(const CardGroupModel* inGroup) const {
-    auto army = CardArmyAttribute::CreateByCard(*this, inGroup, CardFaction::Undefined);
-    if (!army) throw eng::NullReferenceError(fmt::format("hero card {} gives no army attributes", card_id));
-    return army->CalculateFight();
+    const std::optional<int> fight = CardArmyAttribute::CalculateFightOfCard(*this, inGroup);
+    if (!fight) throw eng::NullReferenceError(fmt::format("hero card {} gives no army attributes", card_id));
+    return *fight;
+}
+
+float CardHeroModel::FightGrowRate() const {
+    FightInputs& kept = fightInputs;
+    const uint64_t generation = CardHelper::FightConfigGeneration();
+    if (kept.generation != generation || kept.card_id != card_id || kept.card_star != card_star ||
+        kept.breakNum != breakNum) {
+        kept.growRate = CardModelHelper::GrowRate(*this, card_star);
+        kept.generation = generation;
+        kept.card_id = card_id;
+        kept.card_star = card_star;
+        kept.breakNum = breakNum;
+    }
+    return kept.growRate;
+}
+
+float CardHeroModel::FightPassiveFactor() const {
+    FightInputs& kept = fightInputs;
+    const auto& ids = UniversalPassiveSkillIdList;
+    bool same = kept.skills == PassiveSkills && kept.idRarity.size() == ids.size();
+    for (size_t i = 0; same && i < ids.size(); ++i) same = kept.idRarity[i].first == ids[i];
+    float P = 1;
+    if (same) {
+        for (const auto& entry : kept.idRarity) P += CardHelper::PassAdd(entry.second);
+        return P;
+    }
+    std::vector<std::pair<int, int>> found;
+    for (int id : ids) {
+        const auto* skill = PassiveSkills->Find(id);
+        if (!skill) throw eng::KeyNotFoundError(fmt::format("universal passive skill {} is not on the card", id));
+        const int rarity = (*skill)->skBase->rarity;
+        P += CardHelper::PassAdd(rarity);
+        found.emplace_back(id, rarity);
+    }
+    kept.skills = PassiveSkills;
+    kept.idRarity = std::move(found);
+    return P;
 }
 
 void CardHeroModel::RefreshLocalFighting() { fightingWithoutGroup = CalculateFightingInGroup(nullptr); }

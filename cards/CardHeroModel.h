@@ -3,9 +3,11 @@
 // with its catalogue entry, and the attribute pipeline that turns both into
 // the final attributes. Every refresh recomputes everything from scratch.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cards/CardBaseModel.h"
@@ -51,6 +53,12 @@ public:
 
     // The fighting capacity as an army in the deck (null: alone).
     int CalculateFightingInGroup(const CardGroupModel* inGroup) const;
+    // Inputs of the fighting formula, kept on the card between calls: the
+    // grow rate CardModelHelper::GrowRate(card, card_star), and the passive
+    // factor 1 + the "PassAdd_" constant of the rarity of each universal
+    // passive skill in PassiveSkills, in list order.
+    float FightGrowRate() const;
+    float FightPassiveFactor() const;
     // fightingWithoutGroup alone, nothing sent.
     void RefreshLocalFighting();
     // fightingWithoutGroup anew, reported to the server; a card without a
@@ -120,4 +128,17 @@ public:
 private:
     // The catalogue entry; a card whose id has none cannot be read.
     const CardInfo& Info() const;
+
+    // What those inputs were made from, compared at each call. The skill map
+    // is replaced whole, never changed, and held so its address is not reused;
+    // skill definitions never change under a skill. The grow rate also holds
+    // for one generation of the kept fighting configuration (0: none).
+    struct FightInputs {
+        std::shared_ptr<const SkillMap> skills;
+        std::vector<std::pair<int, int>> idRarity;
+        uint64_t generation = 0;
+        int card_id = 0, card_star = 0, breakNum = 0;
+        float growRate = 0;
+    };
+    mutable FightInputs fightInputs;
 };

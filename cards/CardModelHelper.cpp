@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "cards/CardConfigText.h"
 #include "cards/CardHelper.h"
 #include "cards/CardHeroModel.h"
@@ -12,8 +11,6 @@
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "framework/ZRUtils.h"
-#include "player/ResourceModule.h"
-#include "player/ResourceType.h"
 
 namespace {
 
@@ -40,7 +37,13 @@ std::shared_ptr<SkillInfo> SkillOfRow(const char* table, const std::string& id, 
     return SkillInfo::InitSkill(std::make_shared<const SkillBase>(*row, type), 1);
 }
 
-float V(const std::string& key) { return SkillHelper::CommonNumber(key); }
+float GrowRateBetweenStars(const CardInfo& info, int breakNum, int star) {
+    const float r0 = info.GetGrowRateByStar(star);
+    const float r1 = info.GetGrowRateByStar(star + 1);
+    const float diff = r1 - r0;
+    return static_cast<float>(static_cast<double>(r0) +
+                              static_cast<double>(diff) * 0.5 * static_cast<double>(breakNum) / 10.0);
+}
 
 // X of the preview: the level growth with rate r at level `level`.
 float LevelGrowth(float r, int level) {
@@ -57,7 +60,7 @@ float HeroBase(float r, int level) {
 
 // T of the troop terms.
 float TroopLevel(const CardPawnModel& pawn) {
-    return (V("ArmsAddCombat") * static_cast<float>(pawn.pawn_level - 1)) / 100 + 1;
+    return (CardHelper::ArmsAddCombat() * static_cast<float>(pawn.pawn_level - 1)) / 100 + 1;
 }
 
 const CardPawnModel& Troop(const CardHeroModel& hero) {
@@ -79,11 +82,8 @@ int CardModelHelper::GetSkillID(const std::string& skill, int level) {
 }
 
 std::shared_ptr<SkillInfo> CardModelHelper::GetActiveSkillInfo(int card_id, int level) {
-    auto resources = Modules::ResourceModule();
-    if (!resources) throw eng::NullReferenceError("ResourceModule is not loaded");
-    auto info = std::dynamic_pointer_cast<const CardInfo>(resources->Get(static_cast<int>(ResourceType::CARD), card_id));
-    ZRUtils::Assert(info, fmt::format("no hero card in the catalogue: {}", card_id));
-    return GetActiveSkillInfo(fmt::format("{}", GetSkillID(info->activeSkill(), level)));
+    const CardInfo& info = CardHelper::HeroEntry(card_id);
+    return GetActiveSkillInfo(fmt::format("{}", GetSkillID(info.activeSkill(), level)));
 }
 
 std::shared_ptr<SkillInfo> CardModelHelper::GetActiveSkillInfo(const std::string& id) {
@@ -128,25 +128,17 @@ std::vector<std::string> CardModelHelper::GetAllSkillID(const std::string& skill
 }
 
 float CardModelHelper::GetGrowRateByStar(const CardHeroModel& hero, int nStar) {
-    auto resources = Modules::ResourceModule();
-    if (!resources) throw eng::NullReferenceError("ResourceModule is not loaded");
-    auto info =
-        std::dynamic_pointer_cast<const CardInfo>(resources->Get(static_cast<int>(ResourceType::CARD), hero.card_id));
-    ZRUtils::Assert(info, fmt::format("no hero card in the catalogue: {}", hero.card_id));
-    return info->GetGrowRateByStar(nStar);
+    return CardHelper::HeroEntry(hero.card_id).GetGrowRateByStar(nStar);
 }
 
 float CardModelHelper::GrowRate(const CardHeroModel& hero, int nStar) {
-    if (nStar + 1 > 5) return GetGrowRateByStar(hero, nStar);
-    return GetGrowRate(hero, hero.breakNum, nStar);
+    const CardInfo& info = CardHelper::HeroEntry(hero.card_id);
+    if (nStar + 1 > 5) return info.GetGrowRateByStar(nStar);
+    return GrowRateBetweenStars(info, hero.breakNum, nStar);
 }
 
 float CardModelHelper::GetGrowRate(const CardHeroModel& hero, int breakNum, int star) {
-    const float r0 = GetGrowRateByStar(hero, star);
-    const float r1 = GetGrowRateByStar(hero, star + 1);
-    const float diff = r1 - r0;
-    return static_cast<float>(static_cast<double>(r0) +
-                              static_cast<double>(diff) * 0.5 * static_cast<double>(breakNum) / 10.0);
+    return GrowRateBetweenStars(CardHelper::HeroEntry(hero.card_id), breakNum, star);
 }
 
 int CardModelHelper::CalculateFight(const CardHeroModel& model) {
@@ -156,7 +148,7 @@ int CardModelHelper::CalculateFight(const CardHeroModel& model) {
     for (int id : model.UniversalPassiveSkillIdList) {
         const auto* skill = model.PassiveSkills->Find(id);
         if (!skill) throw eng::KeyNotFoundError(fmt::format("universal passive skill {} is not on the card", id));
-        u += V(fmt::format("PassAdd_{}", (*skill)->skBase->rarity));
+        u += CardHelper::PassAdd((*skill)->skBase->rarity);
     }
 
     const auto& equipParams = CardHelper::GetEquipFightParams();
@@ -168,12 +160,12 @@ int CardModelHelper::CalculateFight(const CardHeroModel& model) {
     }
 
     const CardPawnModel& pawn = Troop(model);
-    const float F = V("ArmsBasicsCombat");
-    const float Q = V(fmt::format("ArmsAdd{}", pawn.quality_num));
+    const float F = CardHelper::ArmsBasicsCombat();
+    const float Q = CardHelper::ArmsAdd(pawn.quality_num);
     const float T = TroopLevel(pawn);
     float I = 1;
     for (const auto& [id, skill] : *pawn.PassiveSkills) {
-        I += V(fmt::format("PassAdd_{}", skill->skBase->rarity));
+        I += CardHelper::PassAdd(skill->skBase->rarity);
         if (skill->skType == SkType::Corps) I += skill->skBase->FightAddRatio;
     }
     const float hero = std::ceil((CommonModule::baseFightingCapacity * P) * u);
@@ -194,9 +186,9 @@ float CardModelHelper::GetFightDeltaOnCardStarChanged(const CardHeroModel& model
 
 float CardModelHelper::GetFightDeltaOnPawnStarChanged(const CardHeroModel& model, int star) {
     const CardPawnModel& pawn = Troop(model);
-    const float F = V("ArmsBasicsCombat");
+    const float F = CardHelper::ArmsBasicsCombat();
     const float T = TroopLevel(pawn);
-    const float before = V(fmt::format("ArmsAdd{}", pawn.star_num));
-    const float after = V(fmt::format("ArmsAdd{}", star));
+    const float before = CardHelper::ArmsAdd(pawn.star_num);
+    const float after = CardHelper::ArmsAdd(star);
     return std::nearbyint((F * after) * (T * T) - (F * before) * (T * T));
 }

@@ -1,6 +1,7 @@
 #include "player/ResourceModule.h"
 
 #include "cards/CardDebris.h"
+#include "cards/CardHelper.h"
 #include "cards/CardInfo.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
@@ -21,6 +22,8 @@ void ResourceModule::RegisterMembers(eng::rt::ClassBuilder<ResourceModule>& c) {
 }
 
 void ResourceModule::OnLoad() {
+    // The fighting formulas keep the hero entries of this catalogue.
+    CardHelper::ClearFightConfigs();
     resources.clear();
     cache.Clear();
     auto add = [this](std::shared_ptr<const ResourceInfo> info) {

@@ -1,5 +1,7 @@
 // Army attributes of hero, troop and mount cards, the fighting capacity of a
 // hero in a deck, its previews, troop counts and the skill-line helpers.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "cards/CardArmyAttribute.h"
@@ -87,21 +89,114 @@ TEST_F(ArmyTest, FightingCapacityOfTheWorkedExample) {
     EXPECT_TRUE(log->has(LogLevel::Warning, "现在只有武将才有战斗力！"));
 }
 
-// The formula keeps its constants between calls; a reload must replace them.
+// The formula keeps its constants and the catalogue entry between calls; each
+// reload changes one of them and must be seen. The card leads with universal
+// passive 201 (PassAdd_0 0.5): H = ceil(39.2 x 1.5) = 59, 922 in all.
 TEST_F(ArmyTest, FightingFollowsAConfigurationReload) {
     Example();
+    config.common = WithCells(config.common, {{"PassAdd_0", "0.5"}});
     Open();
-    CardHeroModel hero(Shared(Fighter("", 11, 11)), std::nullopt);
-    ASSERT_EQ(hero.CalculateFightingInGroup(nullptr), 903);
-    ASSERT_EQ(CardModelHelper::CalculateFight(hero), 903);
+    eng::Json record = Fighter("", 11, 11);
+    record["passiveskillIdArr"] = {"201"};
+    CardHeroModel hero(Shared(record), std::nullopt);
+    ASSERT_EQ(hero.CalculateFightingInGroup(nullptr), 922);
+    ASSERT_EQ(CardModelHelper::CalculateFight(hero), 922);
 
-    config.basicPower = {{"equipmentCombatPowerParameters1", "1"},
-                         {"equipmentCombatPowerParameters2", "10"},
-                         {"equipmentCombatPowerParameters3", "15"}};
-    config.common = WithCells(config.common, {{"ArmsAdd0", "2.0"}});
-    config.Open(device_root / "reloaded.sqlite");
-    EXPECT_EQ(hero.CalculateFightingInGroup(nullptr), 1133) << "E 293 (Q3 + 10 per piece), T 800 (ArmsAdd0 2)";
-    EXPECT_EQ(CardModelHelper::CalculateFight(hero), 1133) << "the preview reads the same terms (troop quality 0)";
+    struct Step {
+        const char* change;
+        std::function<void(hero_db::Config&)> apply;
+        int expected;
+    } steps[] = {
+        {"equipment Q3 15: E 293", [](hero_db::Config& c) { c.basicPower[2][1] = "15"; }, 952},
+        {"ArmsAdd0 2: T 800", [](hero_db::Config& c) { c.common = WithCells(c.common, {{"ArmsAdd0", "2.0"}}); },
+         1152},
+        {"K1 300: D 7.84, H ceil(117.6)",
+         [](hero_db::Config& c) { c.common = WithCells(c.common, {{"baseFightingCapacityK1", "300"}}); }, 1211},
+        {"catalogue grow rate 3: D 10.125, H ceil(151.875)",
+         [](hero_db::Config& c) { c.heroes = {WithCells(hero_db::Hero("1001"), {{"base_grow_rate", "3"}})}; }, 1245},
+        {"PassAdd_0 1: H ceil(202.5)", [](hero_db::Config& c) { c.common = WithCells(c.common, {{"PassAdd_0", "1"}}); },
+         1296},
+    };
+    int reload = 0;
+    for (const auto& step : steps) {
+        step.apply(config);
+        config.Open(device_root / ("reloaded" + std::to_string(++reload) + ".sqlite"));
+        EXPECT_EQ(hero.CalculateFightingInGroup(nullptr), step.expected) << step.change;
+        EXPECT_EQ(CardModelHelper::CalculateFight(hero), step.expected) << step.change << " (preview, troop quality 0)";
+    }
+}
+
+// The card keeps what the formula derived from its fields and skills; a change
+// of any of them is seen by the next computation. Worked example: 903.
+TEST_F(ArmyTest, FightingFollowsChangesOfTheCard) {
+    Example();
+    config.common = WithCells(config.common, {{"PassAdd_0", "0.5"}, {"PassAdd_1", "0.25"}});
+    config.heroes = {WithCells(hero_db::Hero("1001"), {{"one_star_rate", "4"}}),
+                     WithCells(hero_db::Hero("1002"), {{"base_grow_rate", "4"}, {"one_star_rate", "4"}})};
+    for (auto& passive : config.passives) passive = WithCells(passive, {{"rarity", "0"}});
+    Open();
+    eng::Json record = Fighter("", 11, 11);
+    record["passiveskillIdArr"] = {"201", "202"};
+    CardHeroModel hero(Shared(record), std::nullopt);
+    EXPECT_EQ(hero.CalculateFightingInGroup(nullptr), 942) << "P 2: H ceil(78.4)";
+
+    // Skill 201 becomes rarity 1; the refreshed card holds a new skill map
+    // under the same list: P 1 + 0.25 + 0.5, H ceil(68.6).
+    config.passives[0] = WithCells(config.passives[0], {{"rarity", "1"}});
+    config.Open(device_root / "rarity.sqlite");
+    hero.RefreshByNetData(Shared(record), false);
+    EXPECT_EQ(hero.CalculateFightingInGroup(nullptr), 932);
+
+    struct Case {
+        const char* change;
+        std::function<void(CardHeroModel&)> apply;
+        int expected;
+    } cases[] = {
+        {"one universal passive less: P 1.5", [](CardHeroModel& h) { h.UniversalPassiveSkillIdList = {202}; }, 922},
+        {"none: P 1", [](CardHeroModel& h) { h.UniversalPassiveSkillIdList.clear(); }, 903},
+        {"star 1: g 4, H ceil(76.8)", [](CardHeroModel& h) { h.card_star = 1; }, 940},
+        {"star 0, 10 breaks: g 3, H ceil(56.25)",
+         [](CardHeroModel& h) {
+             h.card_star = 0;
+             h.breakNum = 10;
+         },
+         920},
+        {"card 1002 at 0 breaks: g 4",
+         [](CardHeroModel& h) {
+             h.breakNum = 0;
+             h.card_id = 1002;
+         },
+         940},
+    };
+    for (const auto& c : cases) {
+        c.apply(hero);
+        EXPECT_EQ(hero.CalculateFightingInGroup(nullptr), c.expected) << c.change;
+    }
+}
+
+// Alone the card makes no army record, yet fails where the record's build
+// fails: without the bonus module (an empty registry entry). Without card
+// attributes to finish, the card itself is built without it.
+TEST_F(ArmyTest, FightingAloneNeedsTheBonusModule) {
+    Example();
+    auto tables = config.Tables();
+    for (auto& table : tables)
+        if (table.name == "t_card_attribute") table.rows.clear();
+    testing_support::OpenConfigDb(device_root / "config.sqlite", tables);
+    testing_support::LoadCommonModule();
+    testing_support::LoadModule<ResourceModule>();
+    testing_support::LoadModule<CardModule>();
+    Modules::Add(BuffModule::Command, nullptr);
+    CardHeroModel hero(Shared(Fighter("", 11, 11)), std::nullopt);
+    for (int call = 0; call < 2; ++call) {
+        try {
+            hero.CalculateFightingInGroup(nullptr);
+            ADD_FAILURE() << "call " << call << " gave a capacity";
+        } catch (const eng::NullReferenceError& e) {
+            EXPECT_EQ(e.message(), "BuffModule is not loaded");
+        }
+    }
+    EXPECT_EQ(CardModelHelper::CalculateFight(hero), 903) << "the preview makes no record";
 }
 
 TEST_F(ArmyTest, CampSkillsRaiseTheFightingOfTheHeroesTheyList) {
