@@ -45,6 +45,64 @@ struct Quat {
     Quat inverse() const { return {-x, -y, -z, w}; }
 };
 
+// Rotation from Euler angles in degrees, turning about z, then x, then y.
+inline Quat quat_from_euler(Vec3 degrees) {
+    constexpr float kHalfRad = 3.14159265358979f / 360.f;
+    auto axis = [&](float deg, int i) {
+        float h = deg * kHalfRad;
+        Quat q{0, 0, 0, std::cos(h)};
+        (i == 0 ? q.x : i == 1 ? q.y : q.z) = std::sin(h);
+        return q;
+    };
+    return axis(degrees.y, 1) * axis(degrees.x, 0) * axis(degrees.z, 2);
+}
+
+// The Euler angles (degrees, each in [0, 360)) of a rotation, the inverse of
+// quat_from_euler; at the poles all of the turn about z is given to y.
+inline Vec3 euler_of(Quat q) {
+    constexpr float kDeg = 180.f / 3.14159265358979f;
+    float sx = 2 * (q.w * q.x - q.y * q.z);
+    Vec3 r;
+    if (std::fabs(sx) < 0.99999f) {
+        r.x = std::asin(sx);
+        r.y = std::atan2(2 * (q.x * q.z + q.w * q.y), 1 - 2 * (q.x * q.x + q.y * q.y));
+        r.z = std::atan2(2 * (q.x * q.y + q.w * q.z), 1 - 2 * (q.x * q.x + q.z * q.z));
+    } else {
+        r.x = std::copysign(1.5707963f, sx);
+        r.y = std::atan2(-2 * (q.x * q.z - q.w * q.y), 1 - 2 * (q.y * q.y + q.z * q.z));
+        r.z = 0;
+    }
+    auto wrap = [&](float rad) {
+        float d = std::fmod(rad * kDeg, 360.f);
+        if (d < 0) d += 360.f;
+        return d >= 360.f ? 0.f : d;
+    };
+    return {wrap(r.x), wrap(r.y), wrap(r.z)};
+}
+
+// Spherical interpolation the shortest way round; t outside 0..1 goes on past the ends.
+inline Quat slerp(Quat a, Quat b, float t) {
+    float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    if (dot < 0) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        dot = -dot;
+    }
+    float wa, wb;
+    if (dot > 0.9995f) {
+        wa = 1 - t;
+        wb = t;
+    } else {
+        float theta = std::acos(dot > 1 ? 1 : dot);
+        float s = std::sin(theta);
+        wa = std::sin((1 - t) * theta) / s;
+        wb = std::sin(t * theta) / s;
+    }
+    Quat r{wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w};
+    float n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+    if (n > 0) r = {r.x / n, r.y / n, r.z / n, r.w / n};
+    return r;
+}
+
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
     friend bool operator==(const Color&, const Color&) = default;

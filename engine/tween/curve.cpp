@@ -40,7 +40,7 @@ float AnimationCurve::evaluate(float t) const {
     const Keyframe& a = keys[i - 1];
     const Keyframe& b = keys[i];
     float dt = b.time - a.time;
-    if (dt <= 0) return b.value;
+    if (dt <= 0 || t >= b.time) return b.value;
     // An infinite tangent is a step.
     if (std::isinf(a.out_tangent) || std::isinf(b.in_tangent)) return a.value;
     float s = (t - a.time) / dt;

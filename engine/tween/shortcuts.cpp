@@ -1,5 +1,11 @@
 #include "engine/tween/shortcuts.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/random.h"
+
 namespace eng::tween {
 
 namespace {
@@ -40,6 +46,104 @@ std::shared_ptr<ValueTween<Vec3>> move_local(Transform& t, Vec3 to, float durati
     return on<Vec3>(
         t, to, duration, [](Transform& x) { return x.local_position(); },
         [](Transform& x, Vec3 v) { x.set_local_position(v); });
+}
+
+std::shared_ptr<ValueTween<Vec3>> move(Transform& t, Vec3 to, float duration) {
+    return on<Vec3>(
+        t, to, duration, [](Transform& x) { return x.position(); }, [](Transform& x, Vec3 v) { x.set_position(v); });
+}
+
+std::shared_ptr<ValueTween<Quat>> rotate_local(Transform& t, Vec3 to, float duration) {
+    return on<Quat>(
+        t, quat_from_euler(to), duration, [](Transform& x) { return x.local_rotation(); },
+        [](Transform& x, Quat q) { x.set_local_rotation(q); });
+}
+
+namespace {
+// Hops along the straight path from the start to the end; each hop is a
+// parabola of the given height over its share of the eased progress.
+class JumpTween : public Tween {
+public:
+    JumpTween(Transform& t, Vec3 to, float power, int jumps, float duration)
+        : Tween(duration), ref_(&t), end_(to), power_(power), jumps_(jumps < 1 ? 1 : jumps) {
+        set_target(t);
+    }
+
+protected:
+    void capture() override {
+        if (Transform* t = ref_.get()) start_ = t->local_position();
+    }
+    void render(float position, bool) override {
+        Transform* t = ref_.get();
+        if (!t) return;
+        float e = eased(position);
+        Vec3 p = lerp(start_, end_, e);
+        if (e > 0 && e < 1) {
+            float k = e * static_cast<float>(jumps_);
+            float j = k - std::floor(k);
+            p.y += power_ * 4 * j * (1 - j);
+        }
+        t->set_local_position(p);
+    }
+
+private:
+    Ref<Transform> ref_;
+    Vec3 start_, end_;
+    float power_;
+    int jumps_;
+};
+
+// Swings drawn once, at the start, then played as a path of Euler offsets
+// that ends at no offset.
+class ShakeRotationTween : public Tween {
+public:
+    ShakeRotationTween(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fade_out)
+        : Tween(duration), ref_(&t), strength_(strength), fade_out_(fade_out),
+          randomness_(std::clamp(randomness, 0.f, 180.f)) {
+        float swings = static_cast<float>(vibrato) * duration;
+        swings_ = std::max(2, static_cast<int>(std::lround(swings)));
+        set_target(t);
+    }
+
+protected:
+    void capture() override {
+        if (Transform* t = ref_.get()) start_ = t->local_rotation();
+        points_.assign(1, Vec3{});
+        float least = 1 - randomness_ / 180.f;
+        for (int i = 1; i < swings_; ++i) {
+            float size = Random::range(least, 1);
+            if (fade_out_) size *= 1 - static_cast<float>(i) / static_cast<float>(swings_);
+            float side = i % 2 == 1 ? 1.f : -1.f;
+            points_.push_back(strength_ * (size * side));
+        }
+        points_.push_back(Vec3{});
+    }
+    void render(float position, bool) override {
+        Transform* t = ref_.get();
+        if (!t || points_.size() < 2) return;
+        float e = std::clamp(eased(position), 0.f, 1.f) * static_cast<float>(points_.size() - 1);
+        size_t i = std::min(static_cast<size_t>(e), points_.size() - 2);
+        Vec3 offset = lerp(points_[i], points_[i + 1], e - static_cast<float>(i));
+        t->set_local_rotation(start_ * quat_from_euler(offset));
+    }
+
+private:
+    Ref<Transform> ref_;
+    Quat start_;
+    Vec3 strength_;
+    bool fade_out_;
+    float randomness_;
+    int swings_ = 2;
+    std::vector<Vec3> points_;
+};
+}  // namespace
+
+TweenPtr jump_local(Transform& t, Vec3 to, float power, int jumps, float duration) {
+    return play(std::make_shared<JumpTween>(t, to, power, jumps, duration));
+}
+
+TweenPtr shake_rotation(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fade_out) {
+    return play(std::make_shared<ShakeRotationTween>(t, duration, strength, vibrato, randomness, fade_out));
 }
 
 std::shared_ptr<ValueTween<Vec2>> anchored(LayoutRect& r, Vec2 to, float duration) {

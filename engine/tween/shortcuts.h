@@ -12,6 +12,18 @@ namespace eng::tween {
 std::shared_ptr<ValueTween<Vec3>> scale(Transform& t, Vec3 to, float duration);
 std::shared_ptr<ValueTween<float>> scale_y(Transform& t, float to, float duration);
 std::shared_ptr<ValueTween<Vec3>> move_local(Transform& t, Vec3 to, float duration);
+// World position.
+std::shared_ptr<ValueTween<Vec3>> move(Transform& t, Vec3 to, float duration);
+// Local rotation to the Euler angles `to` (degrees), the shortest way round.
+std::shared_ptr<ValueTween<Quat>> rotate_local(Transform& t, Vec3 to, float duration);
+// Local position to `to` in `jumps` hops of height `power` over the straight path.
+TweenPtr jump_local(Transform& t, Vec3 to, float power, int jumps, float duration);
+// Shakes the local rotation by up to `strength` degrees per axis, `vibrato`
+// swings a second, each swing's size drawn from the engine's random source
+// (down to 1 - randomness/180 of the strength, randomness in 0..180); ends
+// at the rotation it started from. With `fade_out` the swings die down.
+TweenPtr shake_rotation(Transform& t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
+                        bool fade_out = true);
 std::shared_ptr<ValueTween<Vec2>> anchored(LayoutRect& r, Vec2 to, float duration);
 std::shared_ptr<ValueTween<float>> fade(CanvasGroup& g, float to, float duration);
 std::shared_ptr<ValueTween<float>> fade(Graphic& g, float to, float duration);

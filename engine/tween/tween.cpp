@@ -37,6 +37,18 @@ Tween& Tween::set_ease(Ease e, float overshoot) {
     overshoot_ = overshoot;
     return *this;
 }
+Tween& Tween::set_ease(const AnimationCurve& curve) {
+    extras().curve = std::make_shared<const AnimationCurve>(curve);
+    curve_ease_ = true;
+    return *this;
+}
+
+float Tween::eased_by_curve(float progress) const {
+    const AnimationCurve& c = *extras_->curve;
+    float span = c.keys.empty() ? 1.f : c.keys.back().time;
+    return c.evaluate(progress * span);
+}
+
 Tween& Tween::set_loops(int loops, LoopType type) {
     loops_ = loops == 0 ? 1 : (loops < 0 ? -1 : loops);
     loop_type_ = type;
@@ -179,6 +191,15 @@ Sequence& Sequence::insert_callback(float at, Callback fn) {
 Sequence& Sequence::append_callback(Callback fn) { return insert_callback(duration_, std::move(fn)); }
 
 void Sequence::render(float position, bool forward) {
+    auto live = [](const Entry& e) { return e.tween && !e.tween->killed_ && !e.tween->target_dead(); };
+    // Children the timeline is now before go back to their start first, the
+    // latest first, so the earlier children they overlap show over them.
+    for (size_t i = entries_.size(); i-- > 0;) {
+        Entry& e = entries_[i];
+        if (!live(e) || !e.begun || position - e.at >= e.tween->delay_) continue;
+        e.begun = false;
+        e.tween->seek(0);
+    }
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (e.callback) {
@@ -190,11 +211,11 @@ void Sequence::render(float position, bool forward) {
             }
             continue;
         }
+        if (!live(e)) continue;  // dead, or its object died: leave it alone
         Tween& t = *e.tween;
-        if (t.killed_) continue;
-        if (t.target_dead()) continue;  // its object died: leave it alone
         float local = position - e.at;
-        if (local < t.delay_ && !t.captured_) continue;  // not begun yet
+        if (local < t.delay_) continue;  // not begun in this loop
+        e.begun = true;
         float after_delay = local - t.delay_;
         float span = t.full_duration() - t.delay_;
         if (after_delay > span) after_delay = span;
@@ -206,6 +227,8 @@ void Sequence::render(float position, bool forward) {
 void Sequence::loop_ended() {
     for (Entry& e : entries_) {
         e.fired = false;
+        // Every child was just shown at its end.
+        e.begun = e.tween != nullptr;
         if (e.tween) {
             e.tween->completed_ = false;
             e.tween->cycle_ = 0;

@@ -20,6 +20,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/tween/curve.h"
 #include "engine/tween/ease.h"
 
 namespace eng::tween {
@@ -35,6 +36,8 @@ void update_all();
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec2 lerp(Vec2 a, Vec2 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t)}; }
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return {lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t)}; }
+// Rotations go the shortest way round.
+inline Quat lerp(Quat a, Quat b, float t) { return slerp(a, b, t); }
 inline Color lerp(Color a, Color b, float t) {
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
@@ -48,6 +51,8 @@ public:
     // Set-up; change a tween before it starts (and a sequence's child before adding it).
     Tween& set_delay(float seconds);
     Tween& set_ease(Ease ease, float overshoot = kDefaultOvershoot);
+    // Eases by a curve: progress 0..1 is read at 0..the curve's last key time.
+    Tween& set_ease(const AnimationCurve& curve);
     // -1: endless (not inside a sequence).
     Tween& set_loops(int loops, LoopType type = LoopType::Restart);
     Tween& set_unscaled(bool unscaled = true);
@@ -83,7 +88,9 @@ protected:
     // A loop ended (the tween was shown at its end).
     virtual void loop_ended() {}
     float eased(float position) const {
-        return evaluate(ease_, duration_ > 0 ? position / duration_ : 1.f, overshoot_);
+        float progress = duration_ > 0 ? position / duration_ : 1.f;
+        if (curve_ease_) return eased_by_curve(progress);
+        return evaluate(ease_, progress, overshoot_);
     }
 
     float duration_;
@@ -95,6 +102,7 @@ private:
     bool seek(float t);
     void finish();
     void fire(const Callback& fn, const char* what);
+    float eased_by_curve(float progress) const;
 
     // What every step reads first, together.
     double elapsed_ = 0;
@@ -110,12 +118,14 @@ private:
     bool completed_ = false;
     bool killed_ = false;
     bool in_sequence_ = false;
+    bool curve_ease_ = false;
     int64_t made_in_frame_ = 0;
     // Set-up that steps seldom read, kept apart so running tweens stay small.
     struct Extras {
         Ref<Object> target;
         std::string id;
         Callback on_complete, on_kill;
+        std::shared_ptr<const AnimationCurve> curve;
     };
     Extras& extras() {
         if (!extras_) extras_ = std::make_unique<Extras>();
@@ -181,6 +191,8 @@ private:
         TweenPtr tween;  // or a callback
         Callback callback;
         bool fired = false;
+        // The child was shown past its start in this loop of the timeline.
+        bool begun = false;
     };
     void add(float at, TweenPtr t);
     std::vector<Entry> entries_;

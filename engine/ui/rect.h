@@ -87,4 +87,16 @@ private:
     Vec2 size_delta_{100, 100};
 };
 
+// An axis-aligned box.
+struct Bounds {
+    Vec3 center;
+    Vec3 size;
+    Vec3 min() const { return center - size * 0.5f; }
+    Vec3 max() const { return center + size * 0.5f; }
+};
+
+// The box around the rectangles of `root` and of the active objects below it,
+// measured in root's own space; empty (zero size at the origin) without any.
+Bounds relative_bounds(const Transform& root);
+
 }  // namespace eng

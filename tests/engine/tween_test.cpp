@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/random.h"
+#include "engine/tween/curve.h"
 #include "engine/tween/shortcuts.h"
+#include "engine/ui/rect.h"
 #include "tests/support/engine_fixture.h"
 
 namespace tw = eng::tween;
@@ -161,6 +164,176 @@ TEST_F(TweenTest, SequenceTimelineWithInsertJoinIntervalAndCallbacks) {
     EXPECT_FLOAT_EQ(c, 4);
     EXPECT_EQ(events, (std::vector<std::string>{"at 0.25", "after a", "done"}));
     EXPECT_EQ(tw::running_count(), 0u);
+}
+
+TEST_F(TweenTest, CurvesInterpolateByHermiteAndWrap) {
+    // Flat tangents between (0, 0) and (1, 1): the smoothstep 3s^2 - 2s^3.
+    eng::AnimationCurve smooth({{0, 0, 0, 0}, {1, 1, 0, 0}});
+    eng::AnimationCurve loop = smooth, ping = smooth;
+    loop.post_wrap = eng::WrapMode::Loop;
+    loop.pre_wrap = eng::WrapMode::Loop;
+    ping.post_wrap = eng::WrapMode::PingPong;
+    eng::AnimationCurve step({{0, 2, 0, INFINITY}, {1, 5, INFINITY, 0}});
+    eng::AnimationCurve slope = eng::AnimationCurve::linear(0, 0, 2, 4);
+    struct Case {
+        const char* what;
+        const eng::AnimationCurve& curve;
+        float t, want;
+    };
+    for (const Case& c : {Case{"smooth quarter", smooth, 0.25f, 0.15625f}, Case{"smooth half", smooth, 0.5f, 0.5f},
+                          Case{"clamped before", smooth, -3, 0}, Case{"clamped after", smooth, 7, 1},
+                          Case{"loop after", loop, 1.25f, 0.15625f}, Case{"loop before", loop, -0.75f, 0.15625f},
+                          Case{"ping-pong back", ping, 1.25f, 0.84375f}, Case{"ping-pong again", ping, 2.25f, 0.15625f},
+                          Case{"step holds", step, 0.9f, 2}, Case{"step ends", step, 1, 5},
+                          Case{"linear", slope, 0.5f, 1}}) {
+        EXPECT_NEAR(c.curve.evaluate(c.t), c.want, 1e-5) << c.what;
+    }
+    EXPECT_EQ(eng::AnimationCurve().evaluate(0.5f), 0);
+    EXPECT_EQ(eng::AnimationCurve({{0.3f, 7, 0, 0}}).evaluate(9), 7);
+}
+
+TEST_F(TweenTest, ACurveEasesOverItsOwnTimeSpan) {
+    // Keys over 0..2: progress p reads the curve at 2p.
+    auto t = to(10, 1);
+    t->set_ease(eng::AnimationCurve({{0, 0, 0, 0}, {2, 1, 0, 0}}));
+    step(2, kDt);  // 0.25
+    EXPECT_NEAR(value, 1.5625f, 1e-4);
+    step(6, kDt);
+    EXPECT_FLOAT_EQ(value, 10);
+}
+
+TEST_F(TweenTest, EulerAnglesRoundTrip) {
+    for (eng::Vec3 e : {eng::Vec3{0, 0, 90}, eng::Vec3{30, 0, 0}, eng::Vec3{0, 200, 0}, eng::Vec3{10, 20, 30},
+                        eng::Vec3{350, 45, 300}}) {
+        eng::Vec3 back = eng::euler_of(eng::quat_from_euler(e));
+        // Compare the rotations: Euler triples are not unique.
+        eng::Vec3 v{0.3f, -0.7f, 0.2f};
+        eng::Vec3 a = eng::quat_from_euler(e).rotate(v), b = eng::quat_from_euler(back).rotate(v);
+        EXPECT_NEAR((a - b).magnitude(), 0, 1e-4) << e.x << " " << e.y << " " << e.z;
+        for (float x : {back.x, back.y, back.z}) {
+            EXPECT_GE(x, 0);
+            EXPECT_LT(x, 360);
+        }
+    }
+    // z first, then x, then y: a quarter turn about z takes x to y, which the turn about y keeps.
+    eng::Vec3 r = eng::quat_from_euler({0, 90, 90}).rotate({1, 0, 0});
+    EXPECT_NEAR(r.x, 0, 1e-5);
+    EXPECT_NEAR(r.y, 1, 1e-5);
+    EXPECT_NEAR(r.z, 0, 1e-5);
+    EXPECT_NEAR(eng::euler_of(eng::quat_from_euler({0, 0, 350})).z, 350, 1e-3);
+}
+
+TEST_F(TweenTest, WorldMoveAndShortestRotation) {
+    auto parent = eng::SceneObject::create("parent");
+    parent->transform().set_local_position({100, 0, 0});
+    parent->transform().set_local_scale({2, 2, 2});
+    auto child = eng::SceneObject::create("child", &parent->transform());
+    auto mv = tw::move(child->transform(), {140, 20, 0}, 1);
+    mv->set_ease(tw::Ease::Linear);
+    child->transform().set_local_rotation(eng::quat_from_euler({0, 0, 350}));
+    auto rot = tw::rotate_local(child->transform(), {0, 0, 10}, 1);
+    rot->set_ease(tw::Ease::Linear);
+    step(4, kDt);  // halfway
+    eng::Vec3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 120, 1e-3);
+    EXPECT_NEAR(p.y, 10, 1e-3);
+    EXPECT_NEAR(child->transform().local_position().x, 10, 1e-3);  // in the scaled parent's units
+    // Through 0, not back through 180.
+    float z = eng::euler_of(child->transform().local_rotation()).z;
+    EXPECT_NEAR(z > 180 ? z - 360 : z, 0, 1e-2);
+    step(4, kDt);
+    EXPECT_NEAR(child->transform().position().x, 140, 1e-3);
+    EXPECT_NEAR(eng::euler_of(child->transform().local_rotation()).z, 10, 1e-2);
+}
+
+TEST_F(TweenTest, LocalJumpHopsOverTheStraightPath) {
+    auto go = eng::SceneObject::create("jumper");
+    go->transform().set_local_position({0, 5, 0});
+    auto jump = tw::jump_local(go->transform(), {8, 5, 0}, 20, 2, 1);
+    jump->set_ease(tw::Ease::Linear);
+    step(1, kDt);  // 1/8: the top of the first hop is at 1/4
+    EXPECT_NEAR(go->transform().local_position().y, 5 + 20 * 0.75f, 1e-3);
+    step(1, kDt);
+    EXPECT_NEAR(go->transform().local_position().x, 2, 1e-3);
+    EXPECT_NEAR(go->transform().local_position().y, 25, 1e-3);
+    step(2, kDt);  // between the hops: on the path
+    EXPECT_NEAR(go->transform().local_position().y, 5, 1e-3);
+    step(4, kDt);
+    EXPECT_EQ(go->transform().local_position(), (eng::Vec3{8, 5, 0}));
+}
+
+TEST_F(TweenTest, ShakeRotationIsSeededStaysWithinItsStrengthAndEndsWhereItBegan) {
+    auto run = [&](uint32_t seed) {
+        eng::Random::set_seed(seed);
+        auto go = eng::SceneObject::create("shaken");
+        go->transform().set_local_rotation(eng::quat_from_euler({0, 0, 40}));
+        auto shake = tw::shake_rotation(go->transform(), 1, {0, 0, 30}, 10, 90, false);
+        shake->set_ease(tw::Ease::Linear);
+        std::vector<float> zs;
+        for (int i = 0; i < 20; ++i) {
+            step(1, 0.05f);
+            eng::Vec3 e = eng::euler_of(go->transform().local_rotation());
+            EXPECT_NEAR(e.x, 0, 1e-2);
+            EXPECT_NEAR(e.y, 0, 1e-2);
+            zs.push_back(e.z - 40);
+        }
+        return zs;
+    };
+    std::vector<float> first = run(7), again = run(7), other = run(8);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+    float widest = 0;
+    for (float z : first) {
+        EXPECT_LE(std::fabs(z), 30.01f);
+        widest = std::max(widest, std::fabs(z));
+    }
+    EXPECT_GE(widest, 15);  // randomness 90: every swing reaches half the strength
+    EXPECT_NEAR(first.back(), 0, 1e-3);
+}
+
+TEST_F(TweenTest, ARestartingSequenceShowsItsFirstChildFromItsStart) {
+    // Two halves on one value: 1 -> 0.5, then 0.5 -> 1. Every loop begins at 1.
+    auto first = to(0.5f, 1);
+    first->set_ease(tw::Ease::Linear);
+    value = 1;
+    auto second = to(1, 1);
+    second->set_ease(tw::Ease::Linear);
+    auto seq = tw::sequence();
+    seq->append(first).append(second);
+    seq->set_loops(-1);
+    std::vector<float> seen;
+    for (int i = 0; i < 24; ++i) {
+        step(1, 0.25f);
+        seen.push_back(value);
+    }
+    for (int loop = 0; loop < 3; ++loop) {
+        EXPECT_FLOAT_EQ(seen[loop * 8 + 1], 0.75f) << loop;  // 0.5 s into the loop
+        EXPECT_FLOAT_EQ(seen[loop * 8 + 3], 0.5f) << loop;
+        EXPECT_FLOAT_EQ(seen[loop * 8 + 5], 0.75f) << loop;
+    }
+    seq->kill();
+}
+
+TEST_F(TweenTest, RelativeBoundsCoverTheActiveSubtreeInTheRootsSpace) {
+    auto root = eng::SceneObject::create("root");
+    auto& r = root->add<eng::LayoutRect>();
+    r.set_size_delta({100, 50});
+    root->transform().set_local_position({300, 300, 0});
+    root->transform().set_local_scale({3, 3, 3});  // the root's own space: its scale does not count
+    auto kid = eng::SceneObject::create("kid", &root->transform());
+    auto& k = kid->add<eng::LayoutRect>();
+    k.set_size_delta({20, 20});
+    kid->transform().set_local_position({80, 0, 0});
+    auto hidden = eng::SceneObject::create("hidden", &root->transform());
+    hidden->add<eng::LayoutRect>().set_size_delta({1000, 1000});
+    hidden->set_active(false);
+    eng::Bounds b = eng::relative_bounds(root->transform());
+    EXPECT_NEAR(b.min().x, -50, 1e-3);
+    EXPECT_NEAR(b.max().x, 90, 1e-3);
+    EXPECT_NEAR(b.size.y, 50, 1e-3);
+    EXPECT_NEAR(b.center.x, 20, 1e-3);
+    auto bare = eng::SceneObject::create("bare");
+    EXPECT_EQ(eng::relative_bounds(bare->transform()).size, (eng::Vec3{}));
 }
 
 }  // namespace

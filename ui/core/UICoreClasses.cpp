@@ -1,6 +1,7 @@
 #include "ui/core/UICoreClasses.h"
 
 #include "engine/assets/template.h"
+#include "ui/core/HotBaseDialog.h"
 #include "ui/core/UIDialog.h"
 #include "ui/core/UIEventDef.h"
 #include "ui/core/UIRoot.h"
@@ -35,6 +36,8 @@ void RegisterUiCoreClasses() {
     eng::rt::register_class<UIDialog>();
     eng::rt::register_class<UIRootCtrl>();
     eng::rt::register_class<UIRoot>();
+    eng::rt::register_class<HotBaseDialog>();
+    eng::rt::register_class<ModalBaseDialog>();
     eng::rt::register_class<UIScreenEffect>();
     eng::rt::register_class<UIRootScreenPointerEffCtrl>();
     RegisterUiCoreTemplateComponents();

@@ -14,6 +14,7 @@
 #include "services/JumpToFunctionConfig.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "ui/alerts/AlertManager.h"
+#include "ui/anim/ZRUIAnimation.h"
 #include "ui/core/HotBaseDialog.h"
 #include "ui/core/UIEventDef.h"
 
@@ -81,6 +82,7 @@ void UIRootCtrl::Init() {
         if (auto* r = ctrl->defaultScreenSpaceCanvas->get<eng::LayoutRect>()) ctrl->canvasSize = r->rect().size();
     if (ctrl->canvasSize == eng::Vec2{0, 0}) eng::log::warning("canvasSize is not assign properly");
     st.inst = ctrl;
+    ZRUIAnimation::InitUIRoot(ctrl->defaultPanel, {ctrl->canvasSize.x, ctrl->canvasSize.y, 0});
 }
 
 std::shared_ptr<UIRootCtrl> UIRootCtrl::inst() { return eng::reset_static<CtrlStatics>().inst; }
