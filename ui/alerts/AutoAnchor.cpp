@@ -1,7 +1,5 @@
 #include "ui/alerts/AutoAnchor.h"
 
-#include <algorithm>
-
 #include "engine/ui/canvas.h"
 #include "ui/core/UIRoot.h"
 
@@ -18,9 +16,9 @@ eng::Transform* panel_space() {
     return ctrl && ctrl->defaultPanel ? &ctrl->defaultPanel->transform() : nullptr;
 }
 
-UIBounds bounds_in(eng::Transform* space, const eng::LayoutRect& rect) {
+eng::Bounds bounds_in(eng::Transform* space, const eng::LayoutRect& rect) {
     if (!space) throw eng::NullReferenceError("Object reference not set to an instance of an object");
-    return AutoAnchor::RelativeBounds(*space, rect);
+    return eng::relative_bounds(*space, rect);
 }
 
 void add_to_anchored(eng::LayoutRect& rect, eng::Vec2 shift) { rect.set_anchored_position(rect.anchored_position() + shift); }
@@ -39,25 +37,13 @@ UGUISide next_side(UGUISide side, int deep) {
 
 void place_on_side(eng::LayoutRect& anchor, eng::LayoutRect& tip, UGUISide side) {
     eng::Transform* space = canvas_space();
-    UIBounds a = bounds_in(space, anchor);
-    UIBounds t = bounds_in(space, tip);
+    eng::Bounds a = bounds_in(space, anchor);
+    eng::Bounds t = bounds_in(space, tip);
     eng::Vec2 offset = AutoAnchor::GetBoundsOffset(a, t, side);
     tip.set_anchored_position({a.center.x + offset.x, a.center.y + offset.y});
 }
 
 }  // namespace
-
-UIBounds AutoAnchor::RelativeBounds(const eng::Transform& space, const eng::LayoutRect& rect) {
-    auto corners = rect.world_corners();
-    eng::Vec3 lo = space.inverse_transform_point(corners[0]);
-    eng::Vec3 hi = lo;
-    for (const eng::Vec3& c : corners) {
-        eng::Vec3 p = space.inverse_transform_point(c);
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
-    return {{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2}, {(hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2}};
-}
 
 eng::Vec4 AutoAnchor::ScreenRect() {
     float w = eng::Screen::width();
@@ -72,11 +58,11 @@ eng::Vec4 AutoAnchor::ScreenRect() {
     return {-w * g / 2, -h * g / 2, w * g / 2, h * g / 2};
 }
 
-eng::Vec2 AutoAnchor::FitShift(const UIBounds& box) {
+eng::Vec2 AutoAnchor::FitShift(const eng::Bounds& box) {
     eng::Vec4 s = ScreenRect();
     eng::Vec2 shift;
     const eng::Vec3& c = box.center;
-    const eng::Vec3& e = box.extents;
+    eng::Vec3 e = box.size * 0.5f;
     if (c.x - e.x < s.x) shift.x = s.x - (c.x - e.x);
     else if (c.x + e.x > s.z) shift.x = s.z - (c.x + e.x);
     if (c.y - e.y < s.y) shift.y = s.y - (c.y - e.y);
@@ -84,9 +70,9 @@ eng::Vec2 AutoAnchor::FitShift(const UIBounds& box) {
     return shift;
 }
 
-eng::Vec2 AutoAnchor::GetBoundsOffset(const UIBounds& parentBounds, const UIBounds& childBounds, UGUISide side) {
-    const eng::Vec3& p = parentBounds.extents;
-    const eng::Vec3& c = childBounds.extents;
+eng::Vec2 AutoAnchor::GetBoundsOffset(const eng::Bounds& parentBounds, const eng::Bounds& childBounds, UGUISide side) {
+    eng::Vec3 p = parentBounds.size * 0.5f;
+    eng::Vec3 c = childBounds.size * 0.5f;
     float x = c.x + p.x;
     float y = c.y + p.y + spaceY;
     switch (side) {
@@ -129,11 +115,11 @@ eng::Vec3 AutoAnchor::GetAutoAnchoredPos(eng::LayoutRect* anchorParent, eng::Lay
                                          UGUISide relativeLocation) {
     if (!anchorParent || !anchorChildren || anchorParent == anchorChildren) return {};
     eng::Transform* space = canvas_space();
-    UIBounds a = bounds_in(space, *anchorParent);
-    UIBounds t = bounds_in(space, *anchorChildren);
+    eng::Bounds a = bounds_in(space, *anchorParent);
+    eng::Bounds t = bounds_in(space, *anchorChildren);
     eng::Vec2 offset = GetBoundsOffset(a, t, relativeLocation);
-    UIBounds inPanel = bounds_in(panel_space(), *anchorChildren);
-    UIBounds placed{{a.center.x + offset.x, a.center.y + offset.y, a.center.z}, inPanel.extents};
+    eng::Bounds inPanel = bounds_in(panel_space(), *anchorChildren);
+    eng::Bounds placed{{a.center.x + offset.x, a.center.y + offset.y, a.center.z}, inPanel.size};
     eng::Vec2 shift = FitShift(placed);
     return {a.center.x + offset.x + shift.x, a.center.y + offset.y + shift.y, a.center.z};
 }

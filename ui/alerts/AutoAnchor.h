@@ -8,12 +8,6 @@
 
 enum class UGUISide { Bottom = 0, BottomLeft = 1, BottomRight = 2, Left = 3, Right = 4, Top = 5, TopLeft = 6, TopRight = 7 };
 
-// An axis-aligned box: its centre and half-size.
-struct UIBounds {
-    eng::Vec3 center;
-    eng::Vec3 extents;
-};
-
 class AutoAnchor {
 public:
     AutoAnchor() = delete;
@@ -26,15 +20,14 @@ public:
     // tip, without moving anything and without trying other sides.
     static eng::Vec3 GetAutoAnchoredPos(eng::LayoutRect* anchorParent, eng::LayoutRect* anchorChildren,
                                         UGUISide relativeLocation);
-    static eng::Vec2 GetBoundsOffset(const UIBounds& parentBounds, const UIBounds& childBounds, UGUISide side);
+    // From the extents (half-sizes) of both boxes.
+    static eng::Vec2 GetBoundsOffset(const eng::Bounds& parentBounds, const eng::Bounds& childBounds, UGUISide side);
     static void SetOppositeIfAdjustFail(eng::LayoutRect& anchorParent, eng::LayoutRect& anchorChildren,
                                         UGUISide orignalSide, int deep);
     static void AdjustPosInCanvas(eng::LayoutRect& target);
 
-    // The box around the four corners of `rect`, in the local space of `space`.
-    static UIBounds RelativeBounds(const eng::Transform& space, const eng::LayoutRect& rect);
     // The screen in the screen-space canvas's units: left, bottom, right, top.
     static eng::Vec4 ScreenRect();
     // How far a box must move to lie inside the screen (left and bottom first).
-    static eng::Vec2 FitShift(const UIBounds& box);
+    static eng::Vec2 FitShift(const eng::Bounds& box);
 };

@@ -6,7 +6,6 @@
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
 #include "framework/HotGameObjectExt.h"
-#include "framework/LogicCommon.h"
 #include "framework/LogicUtils.h"
 #include "framework/ZRRenderTextureDepositor.h"
 #include "framework/ZRUtils.h"
@@ -14,6 +13,7 @@
 #include "presentation/SkinnedMeshCombiner.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
+#include "ui/events/InputForwarders.h"
 
 // ---------------------------------------------------------------- UIMatBase
 
@@ -36,7 +36,8 @@ std::shared_ptr<UIMask> UIMask::CreateMask(eng::Transform* parent) {
 void UIMask::OnCreate() {
     if (!gameObject) return;
     std::weak_ptr<UIMask> weak = std::static_pointer_cast<UIMask>(shared_from_this());
-    LogicCommon::AddUIEvent(*gameObject, eng::EventTriggerType::PointerClick, [weak](eng::PointerEventData& data) {
+    auto& forwarder = ZRUtils::RequireComponent<PointerClickHandler>(*gameObject);
+    forwarder.onPointerClick.AddListener([weak](eng::PointerEventData& data) {
         if (auto self = weak.lock(); self && !IsNone(self)) self->OnPointerClick(data);
     });
 }

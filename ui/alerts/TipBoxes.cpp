@@ -55,7 +55,7 @@ std::shared_ptr<T> new_box(const char* path) {
 }
 
 void select(const eng::Ref<eng::Selectable>& selectable) {
-    (void)selectable;
+    if (selectable) selectable->select();
 }
 
 }  // namespace
