@@ -22,7 +22,7 @@ class SpyDialog : public UIDialog {
     ZR_CLASS(SpyDialog, UIDialog, "Tests.SpyDialog")
 
 public:
-    bool holdShow = false, holdHide = false;
+    bool holdShow = false, holdHide = false, throwInit = false, throwHide = false;
     Done pendingShow, pendingHide;
     bool parentedAtCreate = true;
     std::string bound;
@@ -45,9 +45,15 @@ protected:
         if (holdHide) pendingHide = cb;
         else cb();
     }
-    void OnInit() override { trace.push_back("OnInit"); }
+    void OnInit() override {
+        trace.push_back("OnInit");
+        if (throwInit) throw eng::InvalidOperationError("init failed");
+    }
     void OnShown() override { trace.push_back("OnShown"); }
-    void OnHide() override { trace.push_back("OnHide"); }
+    void OnHide() override {
+        trace.push_back("OnHide");
+        if (throwHide) throw eng::InvalidOperationError("hide failed");
+    }
 };
 
 void SpyDialog::RegisterMembers(eng::rt::ClassBuilder<SpyDialog>&) {
@@ -177,6 +183,19 @@ TEST_F(DialogsTest, AStepHoldsItsRequestUntilItsAnimationCallsBack) {
     eng::destroy_now(*d->gameObject);  // gone before its animation ends
     d->pendingHide();
     EXPECT_EQ(open_loading(), 0u) << "the request is closed on that path too";
+}
+
+TEST_F(DialogsTest, AFailingStepClosesItsRequest) {
+    auto d = make();
+    d->throwInit = true;
+    EXPECT_THROW(d->Show(), eng::InvalidOperationError);
+    EXPECT_EQ(open_loading(), 0u);
+    d->throwInit = false;
+    d->Show();
+    EXPECT_TRUE(d->shown()) << "the next show initialises again";
+    d->throwHide = true;
+    EXPECT_THROW(d->Hide(), eng::InvalidOperationError);
+    EXPECT_EQ(open_loading(), 0u);
 }
 
 TEST_F(DialogsTest, EveryShowReloadsTheQueueAndCountsOnlyItsOwnLoads) {

@@ -154,54 +154,74 @@ void UIDialog::LoadResources(Done then) {
 
 // ---------------------------------------------------------------- show and hide
 
+// Runs a step's work; a failure closes the step's request before it goes on up,
+// so an error never leaves the input blocked.
+template <class F>
+void UIDialog::Guarded(const std::string& request, F&& work) {
+    try {
+        work();
+    } catch (...) {
+        AlertManager::HideLoading(request);
+        throw;
+    }
+}
+
 void UIDialog::Show() {
     std::string request = AlertManager::ShowLoading();
-    if (gameObject) gameObject->set_active(true);
-    auto timer = std::make_shared<ZRTimeStatistic>("UIDialog");
-    std::weak_ptr<UIDialog> weak = Weak();
-    LoadResources(once([weak, request, timer] {
-        AlertManager::HideLoading(request);
-        timer->EndsWithPrint("loadRes");
-        auto d = weak.lock();
-        if (d && !IsNone(d)) d->ShowProper();
-    }));
+    Guarded(request, [&] {
+        if (gameObject) gameObject->set_active(true);
+        auto timer = std::make_shared<ZRTimeStatistic>("UIDialog");
+        std::weak_ptr<UIDialog> weak = Weak();
+        LoadResources(once([weak, request, timer] {
+            AlertManager::HideLoading(request);
+            timer->EndsWithPrint("loadRes");
+            auto d = weak.lock();
+            if (d && !IsNone(d)) d->ShowProper();
+        }));
+    });
 }
 
 void UIDialog::ShowProper() {
     std::string request = AlertManager::ShowLoading();
-    if (!__inited) {
-        Init();
-        __inited = true;
-    }
-    content().set_active(true);
-    if (gameObject) gameObject->transform().set_as_last_sibling();
-    std::weak_ptr<UIDialog> weak = Weak();
-    DoViewShonAnimation(once([weak, request] {
-        AlertManager::HideLoading(request);
-        auto d = weak.lock();
-        if (!d || IsNone(d)) return;
-        d->_shown = true;
-        d->onShown.Call();
-        d->onShown.Clear();
-        d->OnShown();
-    }));
+    Guarded(request, [&] {
+        if (!__inited) {
+            Init();
+            __inited = true;
+        }
+        content().set_active(true);
+        if (gameObject) gameObject->transform().set_as_last_sibling();
+        std::weak_ptr<UIDialog> weak = Weak();
+        DoViewShonAnimation(once([weak, request] {
+            AlertManager::HideLoading(request);
+            auto d = weak.lock();
+            if (!d || IsNone(d)) return;
+            d->_shown = true;
+            d->onShown.Call();
+            d->onShown.Clear();
+            d->OnShown();
+        }));
+    });
 }
 
 void UIDialog::Hide() {
     std::string request = AlertManager::ShowLoading();
     std::weak_ptr<UIDialog> weak = Weak();
-    DoViewHideAnimation(once([weak, request] {
-        auto d = weak.lock();
-        if (!d || IsNone(d)) {
+    Guarded(request, [&] {
+        DoViewHideAnimation(once([weak, request] {
+            auto d = weak.lock();
+            if (!d || IsNone(d)) {
+                AlertManager::HideLoading(request);
+                return;
+            }
+            Guarded(request, [&] {
+                if (d->gameObject) d->gameObject->set_active(false);
+                d->_shown = false;
+                d->content().set_active(false);
+                d->OnHide();
+                d->onHide.Call();
+            });
             AlertManager::HideLoading(request);
-            return;
-        }
-        if (d->gameObject) d->gameObject->set_active(false);
-        d->_shown = false;
-        d->content().set_active(false);
-        d->OnHide();
-        d->onHide.Call();
-        AlertManager::HideLoading(request);
-        d->onHide.Clear();
-    }));
+            d->onHide.Clear();
+        }));
+    });
 }

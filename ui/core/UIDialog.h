@@ -70,6 +70,8 @@ private:
     void LoadResources(Done then);
     void ShowProper();
     std::weak_ptr<UIDialog> Weak();
+    template <class F>
+    static void Guarded(const std::string& request, F&& work);
 
     bool __inited = false;
     bool _shown = false;
