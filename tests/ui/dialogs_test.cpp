@@ -249,6 +249,48 @@ TEST_F(DialogsTest, ContentTakesItsPlaceAndReplacesThePreviousOne) {
     EXPECT_EQ(e->content().parent(), e->gameObject.get());
 }
 
+class ContentHolder : public UIDialogSingleton_Copy<ContentHolder> {
+public:
+    std::vector<std::string> calls;
+
+protected:
+    void OnInit() override { calls.push_back("OnInit"); }
+    void OnDispose() override {
+        calls.push_back(content ? "OnDispose:content" : "OnDispose:none");
+    }
+};
+
+TEST_F(DialogsTest, ASingletonHoldsItsContentAndPlacesIt) {
+    auto& holder = *ContentHolder::Instance();
+    EXPECT_EQ(holder.calls, (std::vector<std::string>{"OnInit"}));
+    auto parent = eng::SceneObject::create("Parent", &panel->transform());
+    parent->add<eng::LayoutRect>();
+    holder.content = eng::SceneObject::create("Content");
+    auto& rect = holder.content->add<eng::LayoutRect>();
+    rect.set_size_delta({30, 40});
+    holder.content->transform().set_local_scale({3, 3, 3});
+    holder.content->transform().set_position({50, 60, 0});
+    holder.SetUIParent(&parent->transform());
+    EXPECT_EQ(holder.content->parent(), parent.get());
+    EXPECT_EQ(holder.content->transform().local_position(), (eng::Vec3{}));
+    EXPECT_EQ(rect.size_delta(), (eng::Vec2{0, 0}));
+    EXPECT_EQ(holder.content->transform().local_scale(), eng::Vec3::one());
+
+    auto plain = eng::SceneObject::create("Plain");
+    plain->transform().set_rotation(eng::Quat{0, 0, 0.7071068f, 0.7071068f});
+    plain->transform().set_position({5, 5, 5});
+    parent->transform().set_rotation(eng::Quat{0, 0, 0.7071068f, 0.7071068f});
+    eng::Ref<eng::SceneObject> old = holder.content;
+    holder.content = plain;
+    holder.SetUIParent(&parent->transform());
+    EXPECT_EQ(plain->transform().local_position(), (eng::Vec3{}));
+    EXPECT_NEAR(plain->transform().rotation().z, 0, 1e-5) << "no world rotation";
+    holder.Dispose();
+    EXPECT_EQ(holder.calls.back(), "OnDispose:content") << "before the content goes";
+    EXPECT_FALSE(plain) << "destroyed at once";
+    EXPECT_TRUE(old);
+}
+
 // ---- masks
 
 class DialogMasksTest : public DialogsTest {
