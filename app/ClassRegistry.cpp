@@ -2,8 +2,13 @@
 
 #include "app/LoadingClient.h"
 #include "app/ModuleClasses.h"
+#include "battle/BattleDialogs.h"
 #include "data/DataClasses.h"
+#include "flow/FlowBaseItem.h"
 #include "framework/FrameworkClasses.h"
+#include "modes/CollectionDialogs.h"
+#include "player/ResourceItem.h"
+#include "presentation/PresentationClasses.h"
 #include "tilemap/MapControllerHelper.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UICoreClasses.h"
@@ -19,4 +24,12 @@ void RegisterAllClasses() {
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();
     eng::rt::register_class<MapControllerHelper>();
+    RegisterPresentationClasses();
+    // The dialogs and widgets of later subsystems that the UI framework knows by class.
+    eng::rt::register_class<BossWarningDialog>();
+    eng::rt::register_class<BattleSummonDialog>();
+    eng::rt::register_class<MuseumDialog>();
+    eng::rt::register_class<CarnetDialog>();
+    eng::rt::register_class<ResourceItem>();
+    eng::rt::register_class<FlowBaseItem>();
 }

@@ -36,10 +36,16 @@ private:
     std::string text_;
 };
 
-class Texture2D : public Asset {
+// Anything a raw image can show: a picture or a render target.
+class Texture : public Asset {
+public:
+    explicit Texture(std::string name = {}) : Asset(std::move(name)) {}
+};
+
+class Texture2D : public Texture {
 public:
     explicit Texture2D(std::string name = {}, int width = 0, int height = 0)
-        : Asset(std::move(name)), width(width), height(height) {}
+        : Texture(std::move(name)), width(width), height(height) {}
     int width;
     int height;
 };

@@ -4,6 +4,7 @@
 // 2 x orthographic_size world units. Without a camera (an overlay canvas) the
 // screen's centre is the world origin and one pixel is one world unit.
 #include "engine/math.h"
+#include "engine/render_texture.h"
 #include "engine/scene.h"
 #include "engine/ui/rect.h"
 
@@ -16,6 +17,8 @@ public:
     ENG_CLONEABLE(Camera)
 
     float orthographic_size = 5;
+    // Draws into this texture instead of the screen when set.
+    Ref<RenderTexture> target_texture;
 
     Vec3 world_to_screen_point(Vec3 world) const;
     // The world point under a screen point, at the camera's own depth.

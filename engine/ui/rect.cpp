@@ -152,24 +152,34 @@ std::array<Vec3, 4> LayoutRect::world_corners() const {
 }
 
 namespace {
+// Grows [lo, hi] by the rectangle's four corners seen from `space`.
+void grow_corners(const Transform& space, const LayoutRect& r, Vec3& lo, Vec3& hi, bool& any) {
+    for (const Vec3& w : r.world_corners()) {
+        Vec3 p = space.inverse_transform_point(w);
+        if (!any) {
+            lo = hi = p;
+            any = true;
+            continue;
+        }
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+}
+
 void grow_bounds(const Transform& root, const Transform& t, bool top, Vec3& lo, Vec3& hi, bool& any) {
     const SceneObject& obj = t.owner();
     if (!top && !obj.active_self()) return;
-    if (const LayoutRect* r = obj.get<LayoutRect>()) {
-        for (const Vec3& w : r->world_corners()) {
-            Vec3 p = root.inverse_transform_point(w);
-            if (!any) {
-                lo = hi = p;
-                any = true;
-                continue;
-            }
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-        }
-    }
+    if (const LayoutRect* r = obj.get<LayoutRect>()) grow_corners(root, *r, lo, hi, any);
     for (int i = 0; i < t.child_count(); ++i) grow_bounds(root, t.child(i), false, lo, hi, any);
 }
 }  // namespace
+
+Bounds relative_bounds(const Transform& space, const LayoutRect& rect) {
+    Vec3 lo, hi;
+    bool any = false;
+    grow_corners(space, rect, lo, hi, any);
+    return {(lo + hi) * 0.5f, hi - lo};
+}
 
 Bounds relative_bounds(const Transform& root) {
     Vec3 lo, hi;

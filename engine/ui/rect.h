@@ -102,5 +102,7 @@ struct Bounds {
 // The box around the rectangles of `root` and of the active objects below it,
 // measured in root's own space; empty (zero size at the origin) without any.
 Bounds relative_bounds(const Transform& root);
+// The box around `rect`'s four corners alone, measured in `space`.
+Bounds relative_bounds(const Transform& space, const LayoutRect& rect);
 
 }  // namespace eng

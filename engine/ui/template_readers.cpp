@@ -1,5 +1,7 @@
 #include "engine/ui/template_readers.h"
 
+#include "engine/particle_system.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/slider.h"
@@ -154,6 +156,13 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
             c.set_value(read_number(s, "value", 0, r));
         }));
     add("Shadow", reader<Shadow>(read_shadow));
+    add("Camera", reader<Camera>([](Camera& c, const Json& s, TemplateReader& r) {
+            c.orthographic_size = read_number(s, "orthographic_size", 5, r);
+        }));
+    add("ParticleSystem", reader<ParticleSystem>([](ParticleSystem& c, const Json& s, TemplateReader& r) {
+            c.duration = read_number(s, "duration", 5, r);
+            c.loop = TemplateReader::flag(s, "loop", false);
+        }));
     add("GraphicRaycaster", reader<GraphicRaycaster>([](GraphicRaycaster&, const Json&, TemplateReader&) {}));
     add("CanvasGroup", reader<CanvasGroup>([](CanvasGroup& c, const Json& s, TemplateReader& r) {
             c.alpha = read_number(s, "alpha", 1, r);

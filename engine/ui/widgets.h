@@ -171,7 +171,7 @@ public:
     RawImage() = default;
     RawImage(const RawImage&) = default;
     ENG_CLONEABLE(RawImage)
-    Ref<Texture2D> texture;
+    Ref<Texture> texture;
     Rect uv_rect{0, 0, 1, 1};
 };
 

@@ -1,4 +1,6 @@
 #include "ui/alerts/AlertManager.h"
+#include "ui/alerts/RenderWidgets.h"
+#include "ui/alerts/TipBoxes.h"
 
 #include "data/DataClasses.h"
 #include "engine/assets/store.h"
@@ -224,5 +226,7 @@ void RegisterUiTemplateComponents() {
 void RegisterUiClasses() {
     eng::rt::register_class<AlertBox>();
     eng::rt::register_class<MagicText>();
+    RegisterRenderWidgetClasses();
+    RegisterTipBoxClasses();
     RegisterUiTemplateComponents();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/assets/template.h"
 #include "ui/core/HotBaseDialog.h"
+#include "ui/core/UIDialog.h"
 #include "ui/core/UIEventDef.h"
 #include "ui/core/UIRoot.h"
 
@@ -32,6 +33,7 @@ void RegisterUiCoreTemplateComponents() {
 void RegisterUiCoreClasses() {
     eng::rt::register_class<UIBase>();
     eng::rt::register_class<UIView>();
+    eng::rt::register_class<UIDialog>();
     eng::rt::register_class<UIRootCtrl>();
     eng::rt::register_class<UIRoot>();
     eng::rt::register_class<HotBaseDialog>();

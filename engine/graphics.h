@@ -1,0 +1,36 @@
+#pragma once
+// What the game asks of the GPU besides drawing: reading the screen into a
+// texture and copying textures through a material pass. Nothing is drawn
+// here; each call is recorded, so tests can read which passes ran, into which
+// sizes, in what order. Shaders the device cannot run are a device fact that
+// tests set.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render_texture.h"
+
+namespace eng::graphics {
+
+struct BlitRecord {
+    Ref<Texture> source;
+    Ref<RenderTexture> destination;
+    std::string material;  // the material's name; empty for a plain copy
+    int pass = -1;
+    int width = 0, height = 0;  // the destination's size
+};
+
+// The whole screen read into a new texture of the screen's size (callers do
+// it at the end of a frame, once everything is drawn); recorded as a grab.
+std::shared_ptr<RenderTexture> grab_screen();
+int grab_count();
+
+// Copies `source` into `destination` through `material`'s pass (-1: all).
+void blit(const Texture* source, RenderTexture* destination, const Material* material = nullptr, int pass = -1);
+const std::vector<BlitRecord>& blits();
+
+// Shaders the device cannot run, by shader name (none until a test says so).
+void set_shader_supported(const std::string& shader_name, bool supported);
+bool shader_supported(const std::string& shader_name);
+
+}  // namespace eng::graphics

@@ -1,0 +1,8 @@
+#pragma once
+// The view of a map unit that runs flows: a UI element placed on the map. The
+// map events fill it in.
+#include "ui/core/UIBase.h"
+
+class FlowBaseItem : public UIBase {
+    ZR_CLASS_NO_MEMBERS(FlowBaseItem, UIBase, "FlowBaseItem")
+};

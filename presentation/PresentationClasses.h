@@ -1,0 +1,3 @@
+#pragma once
+// Registers the presentation layer's script classes.
+void RegisterPresentationClasses();

@@ -1,0 +1,115 @@
+// Temporary render textures and their live count, particle systems that stop
+// by themselves, and the template values of cameras and particle systems.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/store.h"
+#include "engine/graphics.h"
+#include "engine/particle_system.h"
+#include "engine/render_texture.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/widgets.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using testing_support::EngineTest;
+using eng::RenderTexture;
+
+TEST_F(EngineTest, TemporaryTexturesCountWhileTheirMemoryIsHeld) {
+    auto a = RenderTexture::get_temporary(300, 400);
+    auto b = RenderTexture::get_temporary(8, 8, 24, eng::RenderTextureFormat::Depth);
+    RenderTexture plain(4, 4);
+    EXPECT_EQ(RenderTexture::live_temporary_count(), 2) << "a plain texture is not counted";
+    EXPECT_TRUE(a->is_temporary());
+    EXPECT_EQ(b->depth(), 24);
+    RenderTexture::release_temporary(a.get());
+    RenderTexture::release_temporary(a.get());  // a second release frees nothing more
+    RenderTexture::release_temporary(nullptr);
+    EXPECT_EQ(a->release_count(), 1);
+    EXPECT_EQ(RenderTexture::live_temporary_count(), 1);
+    b.reset();  // destroyed without a release: its memory went with it
+    EXPECT_EQ(RenderTexture::live_temporary_count(), 0);
+    a->create();
+    EXPECT_EQ(RenderTexture::live_temporary_count(), 1) << "taken again";
+    a->release();
+    EXPECT_EQ(RenderTexture::live_temporary_count(), 0);
+}
+
+TEST_F(EngineTest, ARawImageShowsARenderTarget) {
+    auto rt = RenderTexture::get_temporary(2, 2);
+    auto go = eng::SceneObject::create("Image");
+    auto& raw = go->add<eng::RawImage>();
+    raw.texture = eng::Ref<eng::Texture>(rt.get());
+    auto& cam = go->add<eng::Camera>();
+    cam.target_texture = eng::Ref<RenderTexture>(rt.get());
+    EXPECT_EQ(raw.texture.get(), rt.get());
+    rt.reset();
+    EXPECT_FALSE(raw.texture) << "a destroyed target reads as none";
+    EXPECT_FALSE(cam.target_texture);
+}
+
+TEST_F(EngineTest, ScreenGrabsAndBlitsAreRecorded) {
+    eng::Screen::set_size(800, 600);
+    auto screen = eng::graphics::grab_screen();
+    EXPECT_EQ(screen->width(), 800);
+    EXPECT_EQ(screen->height(), 600);
+    auto dst = RenderTexture::get_temporary(200, 150);
+    eng::Material m("Blur");
+    eng::graphics::blit(screen.get(), dst.get(), &m, 1);
+    eng::graphics::blit(dst.get(), dst.get());
+    ASSERT_EQ(eng::graphics::blits().size(), 2u);
+    EXPECT_EQ(eng::graphics::blits()[0].material, "Blur");
+    EXPECT_EQ(eng::graphics::blits()[0].pass, 1);
+    EXPECT_EQ(eng::graphics::blits()[0].width, 200);
+    EXPECT_EQ(eng::graphics::blits()[1].material, "");
+    EXPECT_EQ(eng::graphics::grab_count(), 1);
+    EXPECT_TRUE(eng::graphics::shader_supported("Any"));
+    eng::graphics::set_shader_supported("Any", false);
+    EXPECT_FALSE(eng::graphics::shader_supported("Any"));
+}
+
+TEST_F(EngineTest, ParticleSystemsStopAfterTheirDurationUnlessTheyLoop) {
+    auto go = eng::SceneObject::create("Fx");
+    auto& once = go->add<eng::ParticleSystem>();
+    once.duration = 0.5f;
+    auto& loop = go->add<eng::ParticleSystem>();
+    loop.duration = 0.5f;
+    loop.loop = true;
+    EXPECT_FALSE(once.is_playing());
+    once.play();
+    loop.play();
+    step(4, 0.1f);
+    EXPECT_TRUE(once.is_playing());
+    step(2, 0.1f);
+    EXPECT_FALSE(once.is_playing());
+    EXPECT_TRUE(loop.is_playing());
+    once.play();
+    EXPECT_TRUE(once.is_playing());
+    EXPECT_EQ(once.time(), 0);
+    EXPECT_EQ(once.play_count(), 2);
+    loop.stop();
+    EXPECT_FALSE(loop.is_playing());
+}
+
+TEST_F(EngineTest, TemplatesCarryCamerasAndParticleSystems) {
+    auto root = device_root / "Resources";
+    std::filesystem::create_directories(root / "UI");
+    std::ofstream(root / "UI" / "Rig.prefab")
+        << R"({"format":"zr.template/1","root":{"name":"Rig","components":[{"type":"Camera","orthographic_size":2.5},)"
+           R"({"type":"ParticleSystem","duration":1.5,"loop":true}]}})";
+    eng::assets::BuiltIn::set_root(root);
+    auto proto = eng::assets::BuiltIn::load("UI/Rig", &eng::rt::type_of<eng::SceneObject>());
+    ASSERT_TRUE(proto);
+    auto copy = eng::instantiate(*static_cast<eng::SceneObject*>(proto.get()));
+    ASSERT_NE(copy->get<eng::Camera>(), nullptr);
+    EXPECT_FLOAT_EQ(copy->get<eng::Camera>()->orthographic_size, 2.5f);
+    ASSERT_NE(copy->get<eng::ParticleSystem>(), nullptr);
+    EXPECT_FLOAT_EQ(copy->get<eng::ParticleSystem>()->duration, 1.5f);
+    EXPECT_TRUE(copy->get<eng::ParticleSystem>()->loop);
+}
+
+}  // namespace
