@@ -1,5 +1,6 @@
 #include "app/ClassRegistry.h"
 
+#include "app/Downloaders.h"
 #include "app/LoadingClient.h"
 #include "app/ModuleClasses.h"
 #include "data/DataClasses.h"
@@ -18,5 +19,6 @@ void RegisterAllClasses() {
     RegisterUiCoreClasses();
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();
+    eng::rt::register_class<HotDownloader>();
     eng::rt::register_class<MapControllerHelper>();
 }

@@ -71,6 +71,7 @@ void Startup::Init() {
 void Startup::start() {
     Init();
     _loadingRequestVersion = &owner().add<LoadingRequestVersion>();
+    _loadingHotDll = &owner().add<LoadingHotDll>();
     SetProgress(0.1f, 0, "");
     if (!buildConfig()) {
         // Without the build configuration there is no version service to ask.
@@ -274,12 +275,22 @@ void Startup::SetProgress(float nextBaseProgress, float progress, const std::opt
 }
 
 void Startup::LoadHotDll(int32_t dllVersion, const std::string& dllMd5, const std::vector<std::string>& dllDownloadUrls) {
-    (void)dllVersion;
-    (void)dllMd5;
-    (void)dllDownloadUrls;
     eng::log::info("开始检测dll下载...");
     SetProgress(0.2f, 0, "");
-    StepNotBuilt("LoadingHotDll.Begin");
+    LoadingHotDll* step = _loadingHotDll.get();
+    if (!step) return;
+    eng::Ref<Startup> self(this);
+    step->Begin(
+        dllVersion, dllMd5, dllDownloadUrls,
+        [self](int loadedVersion) {
+            if (Startup* s = self.get()) s->OnHotDllLoaded(loadedVersion);
+        },
+        [self](const std::string& text) {
+            if (Startup* s = self.get()) s->OnHotDllFailed(text);
+        },
+        [self](float progress) {
+            if (Startup* s = self.get()) s->OnHotDllProgress(progress);
+        });
 }
 
 void Startup::OnHotDllProgress(float progress) { SetProgress(0.2f, progress, std::nullopt); }

@@ -5,14 +5,15 @@
 // the script side takes over. Its records (the build configuration, the
 // server version configuration) live in the running client's ProcessState.
 //
-// The steps arrive one by one; each step that is not there yet is named in
-// StepNotBuilt, which logs and stops the start-up.
+// The steps arrive one by one; the first step that is not there yet is named
+// in StepNotBuilt, which logs and stops the start-up.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/LoadingHotDll.h"
 #include "app/LoadingRequestVersion.h"
 #include "app/ZRBuildConfig.h"
 #include "app/ZRVersionConfig.h"
@@ -50,6 +51,7 @@ public:
 
     const std::string& defaultLang() const { return _defaultLang; }
     LoadingRequestVersion* loadingRequestVersion() const { return _loadingRequestVersion.get(); }
+    LoadingHotDll* loadingHotDll() const { return _loadingHotDll.get(); }
     eng::Canvas* canvas() const { return _canvas.get(); }
     float progress() const { return _progress; }
 
@@ -110,6 +112,7 @@ private:
     eng::Ref<eng::Canvas> _canvas;
     std::string _defaultLang = "cn";
     eng::Ref<LoadingRequestVersion> _loadingRequestVersion;
+    eng::Ref<LoadingHotDll> _loadingHotDll;
     bool _getVersionSuccess = false;
     float _progress = 0;
     float _curBaseProgress = 0;

@@ -1,5 +1,7 @@
 // The login side's version answers: the server version configuration read
-// from its JSON data, and the login address "host:port" of the version check.
+// from its JSON data, the login address "host:port" of the version check, and
+// the file name a download address gives its saved file.
+#include "app/Downloaders.h"
 #include "app/Startup.h"
 #include "app/ZRVersionConfig.h"
 #include "engine/error.h"
@@ -25,12 +27,17 @@ void zr_fuzz::seeds(Seeds& out) {
                                                          {"bundleVer", "9"},
                                                          {"bundleUrl", ""}}));
     out.add("login_address", std::string_view("127.0.0.1:9001"));
+    out.add("download_address", std::string_view("http://127.0.0.1:8080/hot/ZRHot%20Release.bytes?v=3"));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(zr_fuzz::text(data, size));
     if (auto login = Startup::LoginAddress(text); login && login->first.empty())
         zr_fuzz::fail("a login address without a host");
+    const std::string name = zr_download::FileNameFromUrl(text, "fixed.bin");
+    if (name != "fixed.bin" && (name.empty() || name.find_first_of(std::string("/\\:\0", 4)) != std::string::npos ||
+                                name.find("..") != std::string::npos || name == "."))
+        zr_fuzz::fail("a download address names a file outside its folder");
     bool ok = false;
     const eng::Json json = eng::json::try_parse(text, &ok);
     if (!ok) return 0;

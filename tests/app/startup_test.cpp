@@ -288,9 +288,12 @@ TEST_F(StartSceneTest, TheHotCodeStepDrawsItsStageAndItsFailureOnlyQuits) {
     step();
     Startup* startup = StartScreen();
     ASSERT_NE(startup, nullptr);
+    // The built-in code loads at once: the stage ends, the client loading takes over.
     startup->LoadHotDll(0, "", {});
     EXPECT_TRUE(log->has(eng::LogLevel::Info, "开始检测dll下载..."));
-    EXPECT_EQ(startup->TextProgress->text, "10.00%");
+    EXPECT_EQ(startup->TextProgress->text, "20.00%");
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "dll加载完毕!"));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "start-up stops before LoadingClient"));
     startup->OnHotDllProgress(0.5f);
     EXPECT_EQ(startup->TextProgress->text, "15.00%");
 
