@@ -14,7 +14,8 @@ void LoadingClient::Init(Startup* startup) {
 }
 
 void LoadingClient::Begin(Startup* startup) {
-    // The loading steps themselves arrive with the start-up sequence.
     _startup = startup;
     _began = true;
+    // The client loading (configuration pack, asset packs) comes next.
+    Startup::StepNotBuilt("LoadingClient");
 }

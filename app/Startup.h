@@ -5,25 +5,25 @@
 // the script side takes over. Its records (the build configuration, the
 // server version configuration) live in the running client's ProcessState.
 //
-// The steps after the build configuration arrive one by one; each step that
-// is not there yet is named in StepNotBuilt, which logs and stops the start-up.
+// The steps arrive one by one; the first step that is not there yet is named
+// in StepNotBuilt, which logs and stops the start-up.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/LoadingHotDll.h"
+#include "app/LoadingRequestVersion.h"
 #include "app/ZRBuildConfig.h"
+#include "app/ZRVersionConfig.h"
+#include "engine/json.h"
+#include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/widgets.h"
-
-struct ZRVersionConfig {
-    int32_t loadedDllVersion = 0;
-    int32_t staticLibVersion = 0;
-    int32_t bundleVer = 0;
-};
+#include "framework/ZRCallBack.h"
 
 class Startup : public eng::Behaviour {
 public:
@@ -50,6 +50,8 @@ public:
     static void ChangeToStartupScene();
 
     const std::string& defaultLang() const { return _defaultLang; }
+    LoadingRequestVersion* loadingRequestVersion() const { return _loadingRequestVersion.get(); }
+    LoadingHotDll* loadingHotDll() const { return _loadingHotDll.get(); }
     eng::Canvas* canvas() const { return _canvas.get(); }
     float progress() const { return _progress; }
 
@@ -65,18 +67,53 @@ public:
     void OnHotDllFailed(const std::string& text);
     void OnHotDllLoaded(int32_t loadedVersion);
 
+    // The version check: every version address is asked at once and the first
+    // accepted answer is acted on; cbVersionCheckSuccess runs once the HTTP RPC
+    // client points at the login server.
+    static constexpr const char* kVersionCtrlCmd = "logon.logic_version_ctrl.on_versionCtrl";
+    static constexpr float kRetrySeconds = 2.0f;
+    void VersionCheck(ZRCallBackVoid cbVersionCheckSuccess);
+    // Posts one version-check form to "http://" + address + "/rpc/" + rpcCmd;
+    // errors are posted again every 2 s until an answer has been accepted.
+    void getLogonVersion(const std::string& address, const std::string& rpcCmd, ZRCallBackobject cbSuccess);
+    // Acts on an answer's data by its "state"; answers after the first accepted
+    // one are ignored.
+    void versionCheckSuccess(const eng::Json& dataObje, ZRCallBackVoid cbVersionCheckSuccess);
+    bool getVersionSuccess() const { return _getVersionSuccess; }
+    // A modal alert with the tip; OK opens the address with the system and
+    // shows the alert again, so the client stays on it.
+    static void ShowVersionNotMatch(const std::string& downloadUrl, const std::string& versionTip);
+    // Points the HTTP RPC client at the login server, once per process.
+    void InitRpcHttpClient(const std::string& ip, int32_t port, const std::string& lang, ZRCallBackVoid cbInitSucceed);
+    static void InitHttpNetUI();
+    // The host and port of a login address "host:port"; none when it is not of
+    // that form (an IPv6 literal cannot be written this way).
+    static std::optional<std::pair<std::string, int32_t>> LoginAddress(const std::string& address);
+    // Logs the network set-up's progress; nothing is shown.
+    static void SetNetProgress(float progress, const std::string& log);
+
+    // Logs that the start-up stops before a step this build does not have yet.
+    static void StepNotBuilt(const std::string& step);
+
 protected:
     void start() override;
     void on_destroy() override;
 
 private:
     void Init();
-    void VersionCheck();
-    // Logs that the start-up stops before a step this build does not have yet.
-    static void StepNotBuilt(const std::string& step);
+    void OnVersionChecked();
+    void UseInitConfig(const eng::Json& dataObje, ZRCallBackVoid cbVersionCheckSuccess);
+    void OnLogonVersionAnswer(const std::string& address, const std::string& rpcCmd, ZRCallBackobject cbSuccess,
+                              const std::string& text);
+    void RetryLogonVersion(const std::string& address, const std::string& rpcCmd, ZRCallBackobject cbSuccess,
+                           const std::string& logText, const std::string& error);
+    eng::Routine LogonVersionLater(std::string address, std::string rpcCmd, ZRCallBackobject cbSuccess);
 
     eng::Ref<eng::Canvas> _canvas;
     std::string _defaultLang = "cn";
+    eng::Ref<LoadingRequestVersion> _loadingRequestVersion;
+    eng::Ref<LoadingHotDll> _loadingHotDll;
+    bool _getVersionSuccess = false;
     float _progress = 0;
     float _curBaseProgress = 0;
     float _lastSetBaseProgress = 0;

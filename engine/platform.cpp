@@ -19,6 +19,7 @@
 
 #include "engine/crypto.h"
 #include "engine/runtime.h"
+#include "engine/text.h"
 
 namespace eng {
 
@@ -32,28 +33,13 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The local path of a file:// URL, or none when it names another host.
 std::optional<std::string> file_url_path(std::string_view url) {
     std::string_view rest = url.substr(7);
     if (starts_with_nocase(rest, "localhost/")) rest.remove_prefix(9);
     else if (!rest.empty() && rest.front() != '/') return std::nullopt;
-    std::string out;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() && hex_value(rest[i + 1]) >= 0 && hex_value(rest[i + 2]) >= 0) {
-            out += static_cast<char>(hex_value(rest[i + 1]) * 16 + hex_value(rest[i + 2]));
-            i += 2;
-        } else {
-            out += rest[i];
-        }
-    }
-    return out;
+    return text::percent_decode(rest);
 }
 
 }  // namespace

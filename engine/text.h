@@ -25,4 +25,8 @@ std::u16string to_u16(std::string_view utf8);
 void scrub_utf8(std::string& utf8);
 std::string to_u8(std::u16string_view utf16);
 
+// URL percent-decoding: each "%XX" (two hex digits) becomes its byte; a "%"
+// without two hex digits after it stays as it is.
+std::string percent_decode(std::string_view text);
+
 }  // namespace eng::text

@@ -11,6 +11,7 @@
 #include "app/Startup.h"
 #include "app/ZRClient.h"
 #include "engine/app_control.h"
+#include "engine/http.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
@@ -192,7 +193,7 @@ protected:
     std::unique_ptr<ZRClient> client;
 };
 
-TEST_F(StartSceneTest, TheStartScreenPreparesTheProcessAndStopsAtTheFirstMissingStep) {
+TEST_F(StartSceneTest, TheStartScreenPreparesTheProcessAndBeginsTheVersionCheck) {
     EXPECT_FALSE(Startup::isBegin());
     client->Start();
     step();
@@ -222,7 +223,8 @@ TEST_F(StartSceneTest, TheStartScreenPreparesTheProcessAndStopsAtTheFirstMissing
     EXPECT_EQ(startup->TextVersion->text, std::string("版本: ") + DevWorld::kVersion);
     EXPECT_EQ(startup->TextProgress->text, "0.00%");
     EXPECT_EQ(client->progress(), 0.0f);
-    EXPECT_TRUE(log->has(eng::LogLevel::Error, "start-up stops before VersionCheck"));
+    // The version check asks the build's one address.
+    EXPECT_EQ(eng::http::in_flight(), 1u);
 
     // Back to the start scene in the same run: the whole sequence again, the
     // analytics service not started twice.
@@ -286,9 +288,12 @@ TEST_F(StartSceneTest, TheHotCodeStepDrawsItsStageAndItsFailureOnlyQuits) {
     step();
     Startup* startup = StartScreen();
     ASSERT_NE(startup, nullptr);
+    // The built-in code loads at once: the stage ends, the client loading takes over.
     startup->LoadHotDll(0, "", {});
     EXPECT_TRUE(log->has(eng::LogLevel::Info, "开始检测dll下载..."));
-    EXPECT_EQ(startup->TextProgress->text, "10.00%");
+    EXPECT_EQ(startup->TextProgress->text, "20.00%");
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "dll加载完毕!"));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "start-up stops before LoadingClient"));
     startup->OnHotDllProgress(0.5f);
     EXPECT_EQ(startup->TextProgress->text, "15.00%");
 

@@ -336,7 +336,11 @@ TEST_F(LogicUtilsTest, VersionText) {
         build.version = "1.2.3";
         build.buildType = c.build;
         Startup::SetBuildConfig(build);
-        Startup::versionConfig() = ZRVersionConfig{5, 120, c.bundle};
+        ZRVersionConfig server;
+        server.loadedDllVersion = 5;
+        server.staticLibVersion = 120;
+        server.bundleVer = c.bundle;
+        Startup::versionConfig() = server;
         LogicCommon::RefreshVersion(label);
         EXPECT_EQ(label.text, c.text);
     }
