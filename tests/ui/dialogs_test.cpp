@@ -19,7 +19,7 @@ namespace {
 std::vector<std::string> trace;
 
 class SpyDialog : public UIDialog {
-    ZR_CLASS(SpyDialog, UIDialog, "Tests.SpyDialog")
+    ZR_CLASS(SpyDialog, UIDialog, "Tests.UIDialogSpy")
 
 public:
     bool holdShow = false, holdHide = false, throwInit = false, throwHide = false;
