@@ -1,9 +1,10 @@
 #pragma once
 // The UI kit's pointer events: the event record, the handler kinds, the
 // event-trigger component that keeps per-kind listener lists, and the delivery
-// to handlers on a scene object. Tests inject events with `ui::execute` (at
-// once) or `ui::post` (in the UI-event phase of the next frame, where the input
-// module would deliver them).
+// to handlers on a scene object. The event system (engine/ui/event_system.h)
+// raycasts the pointers and delivers through `ui::execute`; tests may also
+// deliver with `ui::execute` (at once) or `ui::post` (in the UI-event phase of
+// the next frame).
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include "engine/scene.h"
 
 namespace eng {
+
+class Camera;
 
 // Handler kinds, numbered as the UI kit numbers them.
 enum class EventTriggerType {
@@ -39,6 +42,22 @@ enum class EventTriggerType {
 // The member name ("PointerClick"); the number as text for a value outside the kinds.
 std::string to_string(EventTriggerType kind);
 
+// One hit of a raycast: the object hit (a graphic's), the raycaster's canvas
+// object, the order keys it was sorted by, and where it was hit.
+struct RaycastResult {
+    Ref<SceneObject> object;
+    Ref<SceneObject> module;
+    Ref<Camera> event_camera;  // none on an overlay canvas
+    float distance = 0;
+    int sorting_order = 0;
+    int depth = 0;
+    Vec2 screen_position;
+    Vec3 world_position;
+    bool is_valid() const { return !object.is_none(); }
+};
+
+// The record every handler kind receives (select, deselect and the other
+// non-pointer kinds get it too, with only the fields they need).
 struct PointerEventData {
     enum class InputButton { Left = 0, Right = 1, Middle = 2 };
 
@@ -55,7 +74,23 @@ struct PointerEventData {
     Ref<SceneObject> pointer_enter;
     Ref<SceneObject> pointer_press;
     Ref<SceneObject> pointer_drag;
+    // The object the press hit, whether or not it handles the press.
+    Ref<SceneObject> raw_pointer_press;
+    // The press object of the pointer's previous press (click counting).
+    Ref<SceneObject> last_press;
+    // Every object the pointer is over, from the hit up to the top.
+    std::vector<Ref<SceneObject>> hovered;
+    RaycastResult pointer_current_raycast;
+    RaycastResult pointer_press_raycast;
+    // The camera of the canvas the press hit (none: overlay) and of the one
+    // the pointer is over.
+    Ref<Camera> press_event_camera;
+    Ref<Camera> enter_event_camera;
+    // A potential-drag handler may clear it to start dragging at once.
+    bool use_drag_threshold = true;
     bool used = false;
+
+    bool is_pointer_moving() const { return delta.x != 0 || delta.y != 0; }
 
     void use() { used = true; }
 };

@@ -40,14 +40,20 @@ Vec3 Camera::screen_to_world_point(Vec2 screen) const {
 namespace ui {
 
 bool screen_point_to_local_point_in_rectangle(const LayoutRect& rect, Vec2 screen, const Camera* camera, Vec2& local) {
+    Vec3 world;
+    if (!screen_point_to_world_point_in_rectangle(rect, screen, camera, world)) return false;
+    Vec3 p = rect.owner().transform().inverse_transform_point(world);
+    local = {p.x, p.y};
+    return true;
+}
+
+bool screen_point_to_world_point_in_rectangle(const LayoutRect& rect, Vec2 screen, const Camera* camera, Vec3& world) {
     float unit;
     Vec3 centre;
     view_of(camera, unit, centre);
     if (unit == 0) return false;
-    Vec3 world = world_at(unit, centre, screen);
+    world = world_at(unit, centre, screen);
     world.z = rect.owner().transform().position().z;
-    Vec3 p = rect.owner().transform().inverse_transform_point(world);
-    local = {p.x, p.y};
     return true;
 }
 

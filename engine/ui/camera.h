@@ -27,6 +27,9 @@ namespace ui {
 // The screen point as a point of `rect`'s local plane, seen through `camera`
 // (null: overlay). False when it cannot be mapped.
 bool screen_point_to_local_point_in_rectangle(const LayoutRect& rect, Vec2 screen, const Camera* camera, Vec2& local);
+// The screen point as a world point on `rect`'s plane, seen through `camera`
+// (null: overlay). False when it cannot be mapped.
+bool screen_point_to_world_point_in_rectangle(const LayoutRect& rect, Vec2 screen, const Camera* camera, Vec3& world);
 // Whether the screen point lies inside `rect` (edges included).
 bool rectangle_contains_screen_point(const LayoutRect& rect, Vec2 screen, const Camera* camera);
 

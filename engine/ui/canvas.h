@@ -75,6 +75,11 @@ public:
     GraphicRaycaster(const GraphicRaycaster&) = default;
     ENG_CLONEABLE(GraphicRaycaster)
     bool ignore_reversed_graphics = true;
+
+protected:
+    // The event system raycasts the canvases of enabled raycasters.
+    void on_enable() override;
+    void on_disable() override;
 };
 
 class CanvasGroup : public Behaviour {

@@ -6,6 +6,7 @@
 #include "engine/reflect.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/text_metric.h"
 
 namespace eng {
@@ -274,6 +275,12 @@ void PersistentCall::invoke() const {
 }
 
 bool Selectable::is_interactable() const { return interactable && (!attached() || ui::group_interactable(owner())); }
+
+void Selectable::select() {
+    EventSystem& es = EventSystem::current();
+    if (es.already_selecting()) return;
+    es.set_selected_game_object(&owner());
+}
 
 void Button::on_pointer_event(EventTriggerType kind, PointerEventData&) {
     if (kind != EventTriggerType::PointerClick || !is_active_and_enabled() || !is_interactable()) return;

@@ -297,6 +297,9 @@ public:
     bool interactable = true;
     // Its own flag and every canvas group above it.
     bool is_interactable() const;
+    // Makes its object the event system's selection (Deselect to the old one
+    // first); nothing while a selection change is running.
+    void select();
 
 protected:
     Selectable() = default;
