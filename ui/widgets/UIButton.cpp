@@ -4,6 +4,7 @@
 #include "engine/runtime.h"
 #include "engine/tween/shortcuts.h"
 #include "presentation/audio/AudioManager.h"
+#include "ui/events/InputForwarders.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UILabel.h"
 
@@ -14,16 +15,16 @@ void UIButton::RegisterMembers(eng::rt::ClassBuilder<UIButton>& c) {
     c.field("type", &UIButton::type);
     c.field("durationThreshold", &UIButton::durationThreshold);
     c.field("isOnPress", &UIButton::isOnPress);
-    c.method("OnPointerClick", &UIButton::OnPointerClick);
-    c.method("OnPointerDown", &UIButton::OnPointerDown);
-    c.method("OnPointerUp", &UIButton::OnPointerUp);
-    c.method("OnPointerEnter", &UIButton::OnPointerEnter);
-    c.method("OnPointerExit", &UIButton::OnPointerExit);
 }
 
 void UIButton::OnCreate() {
-    // The forwarders of the five pointer events are added here once the event
-    // system is in (see OnPointer*).
+    if (gameObject) {
+        gameObject->add<PointerClickHandler>().onPointerClick.AddListener(ENG_METHOD(this, UIButton::OnPointerClick));
+        gameObject->add<PointerUpHandler>().onPointerUp.AddListener(ENG_METHOD(this, UIButton::OnPointerUp));
+        gameObject->add<PointerDownHandler>().onPointerDown.AddListener(ENG_METHOD(this, UIButton::OnPointerDown));
+        gameObject->add<PointerEnterHandler>().onPointerEnter.AddListener(ENG_METHOD(this, UIButton::OnPointerEnter));
+        gameObject->add<PointerExitHandler>().onPointerExit.AddListener(ENG_METHOD(this, UIButton::OnPointerExit));
+    }
     if (transform) _orignal = transform->local_scale();
     if (_selected) SetControllerState(BTN_STATE_DOWN);
     _controller.onValueChanged.AddListener(ENG_METHOD(this, UIButton::ButtonState));
@@ -69,32 +70,32 @@ void UIButton::set_selected(bool v) {
 
 bool UIButton::Usable() const { return gameObject && gameObject->active_in_hierarchy() && _enable; }
 
-void UIButton::OnPointerDown(eng::PointerEventData*) {
+void UIButton::OnPointerDown(eng::PointerEventData&) {
     if (!Usable() || type != ButtonType::Button) return;
     set_selected(true);
     timePressStarted = eng::Time::time();
     _isPointerDown = true;
 }
 
-void UIButton::OnPointerUp(eng::PointerEventData*) {
+void UIButton::OnPointerUp(eng::PointerEventData&) {
     if (!Usable() || type != ButtonType::Button) return;
     set_selected(false);
     _isPointerDown = false;
 }
 
-void UIButton::OnPointerEnter(eng::PointerEventData*) {
+void UIButton::OnPointerEnter(eng::PointerEventData&) {
     if (!Usable() || _selected) return;
     SetControllerState(BTN_STATE_OVER);
 }
 
-void UIButton::OnPointerExit(eng::PointerEventData*) {
+void UIButton::OnPointerExit(eng::PointerEventData&) {
     if (!Usable() || _selected) return;
     SetControllerState(BTN_STATE_UP);
     _isPointerDown = false;
 }
 
-void UIButton::OnPointerClick(eng::PointerEventData* eventData) {
-    if (eventData && eventData->button != eng::PointerEventData::InputButton::Left) return;
+void UIButton::OnPointerClick(eng::PointerEventData& eventData) {
+    if (eventData.button != eng::PointerEventData::InputButton::Left) return;
     if (!Usable()) return;
     OnDoubleClick();
     switch (type) {

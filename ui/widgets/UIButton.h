@@ -64,11 +64,11 @@ public:
     bool isOnPress = false;
 
     // The pointer handlers, fed by the event forwarders on the button's object.
-    void OnPointerClick(eng::PointerEventData* eventData);
-    void OnPointerDown(eng::PointerEventData* eventData);
-    void OnPointerUp(eng::PointerEventData* eventData);
-    void OnPointerEnter(eng::PointerEventData* eventData);
-    void OnPointerExit(eng::PointerEventData* eventData);
+    void OnPointerClick(eng::PointerEventData& eventData);
+    void OnPointerDown(eng::PointerEventData& eventData);
+    void OnPointerUp(eng::PointerEventData& eventData);
+    void OnPointerEnter(eng::PointerEventData& eventData);
+    void OnPointerExit(eng::PointerEventData& eventData);
 
     bool isPointerDown() const { return _isPointerDown; }
     eng::Vec3 orignal() const { return _orignal; }
