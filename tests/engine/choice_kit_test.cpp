@@ -9,6 +9,7 @@
 
 #include "engine/assets/data_asset.h"
 #include "engine/assets/store.h"
+#include "engine/assets/template.h"
 #include "engine/audio.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
@@ -200,6 +201,37 @@ TEST_F(ChoiceKitTest, AtlasSpritesCarryTheirSizeAndDataAssetsDecodeByKind) {
     EXPECT_TRUE(eng::assets::BuiltIn::load("BuildOut/Data/a"));
     EXPECT_FALSE(eng::assets::BuiltIn::load("BuildOut/Data/b"));
     EXPECT_FALSE(eng::assets::BuiltIn::load("BuildOut/Data/c"));
+}
+
+TEST_F(ChoiceKitTest, TemplatesCarryTogglesDropdownsAndInputFields) {
+    eng::assets::BuiltIn::set_root(device_root / "Resources");
+    file("BuildOut/UI/Form.prefab", R"({"format":"zr.template/1","root":{"id":"root","name":"Form","components":[
+        {"type":"ToggleGroup","allow_switch_off":true},
+        {"type":"Dropdown","options":["a","b"],"value":1,"caption_text":{"ref":"caption","component":"Text"}}],
+      "children":[
+        {"id":"t","name":"T","components":[{"type":"Toggle","is_on":true,"group":{"ref":"root","component":"ToggleGroup"},
+                                             "graphic":{"ref":"mark","component":"Image"}}],
+         "children":[{"id":"mark","name":"Mark","components":[{"type":"Image"}]}]},
+        {"id":"caption","name":"Caption","components":[{"type":"Text"}]},
+        {"name":"Field","components":[{"type":"InputField","character_limit":3,"text":"abcdef",
+                                       "text_component":{"ref":"caption","component":"Text"}}]}]}})");
+    auto proto = eng::assets::BuiltIn::load("BuildOut/UI/Form", &eng::rt::type_of<eng::SceneObject>());
+    ASSERT_TRUE(proto) << (log->texts(eng::LogLevel::Error).empty() ? "" : log->texts(eng::LogLevel::Error)[0]);
+    auto form = eng::instantiate(*dynamic_cast<eng::SceneObject*>(proto.get()));
+    auto* group = form->get<eng::ToggleGroup>();
+    auto* t = form->transform().find("T")->owner().get<eng::Toggle>();
+    EXPECT_TRUE(group->allow_switch_off);
+    EXPECT_TRUE(t->is_on());
+    EXPECT_EQ(t->group(), group);  // the copy's own group
+    EXPECT_EQ(group->toggles(), std::vector<eng::Toggle*>{t});
+    EXPECT_EQ(&t->graphic->owner(), &form->transform().find("T/Mark")->owner());
+    auto* d = form->get<eng::Dropdown>();
+    EXPECT_EQ(d->options.size(), 2u);
+    EXPECT_EQ(d->value(), 1);
+    EXPECT_EQ(&d->caption_text->owner(), &form->transform().find("Caption")->owner());
+    auto* f = form->transform().find("Field")->owner().get<eng::InputField>();
+    EXPECT_EQ(f->text(), "abc");
+    EXPECT_EQ(&f->text_component->owner(), &form->transform().find("Caption")->owner());
 }
 
 }  // namespace

@@ -224,4 +224,34 @@ TEST_F(ChoiceTest, DropdownShowsTheValuesThatContainTheFilter) {
     EXPECT_EQ(bare->value(), -1);
 }
 
+TEST_F(ChoiceTest, TemplatesBindTheSwitchFacesAndTheRepeatCalls) {
+    builtin("BuildOut/Test/Switch.prefab", R"({"format":"zr.template/1","root":{"id":"root","name":"Switch","components":[
+        {"type":"LayoutRect"},
+        {"type":"SwitchController","BtnON":{"ref":"on"},"BtnOFF":{"ref":"off"},"TxtTitle":{"ref":"title","component":"Text"}}],
+      "children":[
+        {"name":"Hold","components":[
+          {"type":"LongPress","interval":0.25,"m_OnLongpress":[{"target":{"ref":"root"},"method":"OnBtnClickOff"}]}]},
+        {"id":"on","name":"On","components":[{"type":"LayoutRect"},{"type":"Image"},
+          {"type":"Button","on_click":[{"target":{"ref":"root","component":"SwitchController"},"method":"OnBtnClickOn"}]}]},
+        {"id":"off","name":"Off","active":false,"components":[{"type":"LayoutRect"},{"type":"Image"}]},
+        {"id":"title","name":"Title","components":[{"type":"LayoutRect"},{"type":"Text","raycast_target":false}]}]}})");
+    auto proto = ZRResources::Load<eng::SceneObject>("BuildOut/Test/Switch.prefab");
+    ASSERT_TRUE(proto);
+    auto copy = eng::instantiate(*proto, &root->transform());
+    auto* sw = copy->get<SwitchController>();
+    ASSERT_TRUE(sw);
+    EXPECT_EQ(sw->BtnON.get(), &copy->transform().find("On")->owner());
+    eng::SceneObject& hold = copy->transform().find("Hold")->owner();
+    auto* repeat = hold.get<LongPress>();
+    EXPECT_FLOAT_EQ(repeat->interval, 0.25f);
+    std::vector<bool> heard;
+    sw->OnSwitchChange().add_listener([&](bool v) { heard.push_back(v); });
+    sw->set_IsON(true);
+    pointer().click(at());  // the on face's stored call
+    EXPECT_FALSE(sw->IsON());
+    eng::PointerEventData down;
+    eng::ui::execute(hold, eng::EventTriggerType::PointerDown, down);  // the repeat's stored call, by name
+    EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+}
+
 }  // namespace

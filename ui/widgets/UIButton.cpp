@@ -191,9 +191,15 @@ bool LongPress::handles(eng::EventTriggerType kind) const {
 
 float LongPress::Now() const { return unscaledTime ? eng::Time::realtime_since_startup() : eng::Time::time(); }
 
+void LongPress::Fire() {
+    auto calls = m_OnLongpress_calls;
+    for (const eng::PersistentCall& c : calls) c.invoke();
+    m_OnLongpress.invoke();
+}
+
 void LongPress::on_pointer_event(eng::EventTriggerType kind, eng::PointerEventData&) {
     if (kind == eng::EventTriggerType::PointerDown) {
-        m_OnLongpress.invoke();
+        Fire();
         isPointDown = true;
         lastInvokeTime = Now();
     } else {
@@ -205,7 +211,7 @@ void LongPress::update() {
     if (!isPointDown) return;
     const float now = Now();
     if (now - lastInvokeTime > interval) {
-        m_OnLongpress.invoke();
+        Fire();
         lastInvokeTime = now;
     }
 }

@@ -157,11 +157,19 @@ class LongPress : public eng::Behaviour, public eng::PointerEventHandler {
 public:
     LongPress() : eng::Behaviour(kUpdate) {}
     LongPress(const LongPress& other)
-        : eng::Behaviour(other), interval(other.interval), unscaledTime(other.unscaledTime) {}
+        : eng::Behaviour(other),
+          interval(other.interval),
+          unscaledTime(other.unscaledTime),
+          m_OnLongpress_calls(other.m_OnLongpress_calls) {}
     ENG_CLONEABLE(LongPress)
+    void remap(const CloneMap& map) override {
+        for (auto& c : m_OnLongpress_calls) c.target = map.remap(c.target);
+    }
 
     float interval = 0.1f;
     bool unscaledTime = false;
+    // The event: the template's calls first, then the run-time listeners.
+    std::vector<eng::PersistentCall> m_OnLongpress_calls;
     eng::UiEvent m_OnLongpress;
 
     bool handles(eng::EventTriggerType kind) const override;
@@ -171,6 +179,7 @@ protected:
     void update() override;
 
 private:
+    void Fire();
     float Now() const;
     bool isPointDown = false;
     float lastInvokeTime = 0;
