@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime.h"
+#include "framework/HotBehaviourRef.h"
 #include "ui/events/InputForwarders.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIImage.h"
@@ -175,6 +176,16 @@ TEST_F(ButtonsTest, HoldFiresEveryFrameAfterTheThresholdAndIsSeenByTheEndingClic
     // A short tap holds nothing.
     p.click(at());
     EXPECT_EQ(onPressInClick, (std::vector<bool>{true, false}));
+
+    // Disabling the button's component ends a hold.
+    frames(6);
+    p.press(at());
+    b->hotRef->set_enabled(false);
+    b->hotRef->set_enabled(true);
+    frames(10);
+    EXPECT_FALSE(b->isPointerDown());
+    EXPECT_EQ(holds.size(), 11u);
+    p.release();
 }
 
 TEST_F(ButtonsTest, CommonButtonGreysItsTitleAndIconButStillClicks) {
