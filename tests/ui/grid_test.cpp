@@ -164,6 +164,9 @@ TEST_F(GridTest, InsertRendersAfterTheItemIsInAndRemoveDestroys) {
     EXPECT_EQ(added->transform->sibling_index(), 0);
     EXPECT_EQ(g->GetItemByIndex(1), before[0]);
 
+    EXPECT_THROW(g->Insert(5), eng::ArgumentOutOfRangeError);
+    EXPECT_EQ(g->gameObject->transform().child_count(), 4);  // nothing made
+
     g->SetSelectedIndex(2);
     eng::Ref<eng::SceneObject> gone(*before[1]->gameObject);
     g->RemoveAt(2);

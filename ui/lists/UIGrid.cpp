@@ -136,13 +136,14 @@ void UIGrid::Add(const std::shared_ptr<UIBase>& item) {
 }
 
 std::shared_ptr<UIBase> UIGrid::Insert(int index) {
+    if (index < 0 || index > Count()) throw eng::ArgumentOutOfRangeError("index");
     auto item = CreateItem();
     Insert(index, item);
     return item;
 }
 
 void UIGrid::Insert(int index, const std::shared_ptr<UIBase>& item) {
-    index = std::clamp(index, 0, Count());
+    if (index < 0 || index > Count()) throw eng::ArgumentOutOfRangeError("index");
     if (item && item->transform) item->transform->set_sibling_index(index);
     items.insert(items.begin() + index, Hot<UIBase>(item));
     BindValue(index, item.get());
@@ -151,10 +152,8 @@ void UIGrid::Insert(int index, const std::shared_ptr<UIBase>& item) {
 
 void UIGrid::Remove(UIBase* item) {
     auto it = std::find_if(items.begin(), items.end(), [item](const Hot<UIBase>& h) { return h.get() == item; });
-    if (it == items.end()) return;
-    auto keep = it->lock();
-    items.erase(it);
-    if (keep) keep->Dispose();
+    if (it != items.end()) items.erase(it);
+    if (item) item->Dispose();
     SetDirty();
 }
 

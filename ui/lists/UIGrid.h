@@ -56,9 +56,10 @@ public:
     // Renders the item with the index it is about to take, then appends it.
     void Add(const std::shared_ptr<UIBase>& item);
     std::shared_ptr<UIBase> Insert(int index);
-    // Moves the item to that place (object and list), then renders it.
+    // Moves the item to that place (object and list), then renders it; an
+    // index outside 0..Count raises ArgumentOutOfRangeException.
     void Insert(int index, const std::shared_ptr<UIBase>& item);
-    // Destroys the item; it is not parked and the selection is not moved.
+    // Takes the item out and destroys it (not parked); the selection is not moved.
     void Remove(UIBase* item);
     void RemoveAt(int index);
     // None below 0 or from Count on.
