@@ -1,11 +1,17 @@
 // 10,000 running tweens advanced per frame through the engine's tween phase,
 // next to a plain loop computing the same eased values over an array (the floor).
+// A pointer press and release dispatched over 2,000 overlapping graphics in
+// nested canvases, next to a plain linear hit test over the same rectangles.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "engine/runtime.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/widgets.h"
 
 namespace {
 
@@ -48,6 +54,78 @@ void BM_EasedArrayFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
 BENCHMARK(BM_EasedArrayFloor);
+
+constexpr int kCanvases = 20;
+constexpr int kPerCanvas = 100;  // 2,000 graphics in all
+
+// A root canvas holding nested canvases (every fourth overriding its sorting),
+// each with graphics of slightly different sizes all over the screen's centre.
+// Answers the screen rectangles in creation order.
+std::vector<eng::Rect> build_screen(int& clicks) {
+    eng::Engine::instance().reset();
+    std::vector<eng::Rect> rects;
+    auto root = eng::SceneObject::create("Root");
+    root->add<eng::LayoutRect>();
+    root->add<eng::Canvas>();
+    root->add<eng::GraphicRaycaster>();
+    auto& trigger = root->add<eng::EventTrigger>();
+    auto entry = std::make_shared<eng::EventTriggerEntry>();
+    entry->event_id = eng::EventTriggerType::PointerClick;
+    entry->callback.add_listener([&clicks](eng::PointerEventData&) { ++clicks; });
+    trigger.triggers.push_back(entry);
+    for (int c = 0; c < kCanvases; ++c) {
+        auto nested = eng::SceneObject::create("Nested", &root->transform());
+        nested->add<eng::LayoutRect>().stretch_over_parent();
+        auto& canvas = nested->add<eng::Canvas>();
+        canvas.override_sorting = c % 4 == 0;
+        canvas.sorting_order = c % 3;
+        nested->add<eng::GraphicRaycaster>();
+        for (int i = 0; i < kPerCanvas; ++i) {
+            auto g = eng::SceneObject::create("G", &nested->transform());
+            float side = 200.f + static_cast<float>((c * kPerCanvas + i) % 97);
+            g->add<eng::LayoutRect>().set_size_delta({side, side});
+            g->add<eng::Image>();
+            rects.push_back({eng::Screen::width() / 2 - side / 2, eng::Screen::height() / 2 - side / 2, side, side});
+        }
+    }
+    return rects;
+}
+
+void BM_PointerPressRelease(benchmark::State& state) {
+    int clicks = 0;
+    build_screen(clicks);
+    auto& es = eng::EventSystem::current();
+    eng::Vec2 centre{eng::Screen::width() / 2, eng::Screen::height() / 2};
+    for (auto _ : state) {
+        es.press(-1, centre);
+        es.release(-1, centre);
+    }
+    if (clicks != static_cast<int>(state.iterations())) state.SkipWithError("a press and release did not click");
+    state.SetItemsProcessed(state.iterations() * kCanvases * kPerCanvas);
+    eng::Engine::instance().reset();
+}
+BENCHMARK(BM_PointerPressRelease);
+
+void BM_LinearHitTestFloor(benchmark::State& state) {
+    int clicks = 0;
+    std::vector<eng::Rect> rects = build_screen(clicks);
+    eng::Engine::instance().reset();
+    eng::Vec2 p{eng::Screen::width() / 2, eng::Screen::height() / 2};
+    benchmark::DoNotOptimize(rects.data());
+    for (auto _ : state) {
+        // The topmost (last drawn) rectangle holding the point, once for the press and once for the release.
+        for (int pass = 0; pass < 2; ++pass) {
+            int top = -1;
+            for (int i = 0; i < static_cast<int>(rects.size()); ++i) {
+                const eng::Rect& r = rects[i];
+                if (p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height) top = i;
+            }
+            benchmark::DoNotOptimize(top);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kCanvases * kPerCanvas);
+}
+BENCHMARK(BM_LinearHitTestFloor);
 
 }  // namespace
 

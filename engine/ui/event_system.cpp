@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <typeinfo>
 
 #include "engine/input.h"
 #include "engine/log.h"
@@ -18,29 +19,44 @@ using K = EventTriggerType;
 
 std::vector<Ref<GraphicRaycaster>>& raycaster_registry() { return reset_static<std::vector<Ref<GraphicRaycaster>>>(); }
 
+// What a component is to the raycast, found once per dynamic type: a failed
+// dynamic_cast compares type names, and a walk over thousands of graphics
+// would pay that for every component.
+enum Role : uint8_t { kGraphic = 1, kCanvas = 2, kGroup = 4, kFilter = 8, kRaycaster = 16, kRect = 32 };
+
+using RoleCache = std::vector<std::pair<const std::type_info*, uint8_t>>;
+
+uint8_t roles_of(const Component& c) {
+    RoleCache& cache = reset_static<RoleCache>();
+    const std::type_info* t = &typeid(c);
+    for (auto& [k, v] : cache)
+        if (k == t) return v;
+    uint8_t r = 0;
+    if (dynamic_cast<const Graphic*>(&c)) r |= kGraphic;
+    if (dynamic_cast<const Canvas*>(&c)) r |= kCanvas;
+    if (dynamic_cast<const CanvasGroup*>(&c)) r |= kGroup;
+    if (dynamic_cast<const RaycastFilter*>(&c)) r |= kFilter;
+    if (dynamic_cast<const GraphicRaycaster*>(&c)) r |= kRaycaster;
+    if (dynamic_cast<const LayoutRect*>(&c)) r |= kRect;
+    cache.emplace_back(t, r);
+    return r;
+}
+
 bool filter_active(const Component& c) {
-    if (c.destroyed()) return false;
     if (auto* b = dynamic_cast<const Behaviour*>(&c)) return b->is_active_and_enabled();
     return true;
+}
+
+bool filter_rejects(const Component& c, Vec2 point, const Camera* camera) {
+    auto* f = dynamic_cast<const RaycastFilter*>(&c);
+    return f && filter_active(c) && !f->is_raycast_location_valid(point, camera);
 }
 
 // Whether every active raycast filter on `obj` lets the point through.
 bool filters_pass(const SceneObject& obj, Vec2 point, const Camera* camera) {
     for (auto& c : obj.components())
-        if (auto* f = dynamic_cast<const RaycastFilter*>(c.get()))
-            if (filter_active(*c) && !f->is_raycast_location_valid(point, camera)) return false;
+        if (!c->destroyed() && (roles_of(*c) & kFilter) && filter_rejects(*c, point, camera)) return false;
     return true;
-}
-
-// Ray blocking after the enabled canvas groups on `obj`, given the state above it.
-bool blocks_after(const SceneObject& obj, bool above) {
-    bool blocks = above;
-    for (CanvasGroup* g : obj.get_all<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        blocks = g->ignore_parent_groups ? g->blocks_raycasts : (above && g->blocks_raycasts);
-        if (g->ignore_parent_groups) break;
-    }
-    return blocks;
 }
 
 bool has_enabled_raycaster(const SceneObject& obj) {
@@ -55,59 +71,49 @@ Canvas* enabled_canvas(const SceneObject& obj) {
     return nullptr;
 }
 
-// One pass over a root canvas's tree for one point.
-struct RaycastWalk {
-    Vec2 point;
-    Camera* camera = nullptr;
-    bool overlay = true;
-    Vec3 camera_position;
-    std::deque<int> counters;  // draw depth per sorting canvas
-    std::vector<RaycastResult>* out = nullptr;
+// Where the ray's world point lies in one object's space, kept down the walk
+// so each object costs one step instead of a walk up its chain: `q` is the
+// world point (x, y, 0) and `dz` the world direction (0, 0, 1) in the object's
+// coordinates; `zr`, `zt` give a local point's world z (zr . p + zt).
+struct Frame {
+    Vec3 q, dz, zr;
+    float zt = 0;
 
-    struct Ctx {
-        SceneObject* canvas_obj = nullptr;
-        bool raycaster = false;
-        bool blocks = true;
-        bool filters = true;
-        int sorting = 0;
-        int* depth = nullptr;
-    };
-
-    void visit(SceneObject& obj, Ctx ctx, bool is_root) {
-        if (!obj.active_in_hierarchy()) return;
-        if (!is_root) {
-            if (Canvas* c = enabled_canvas(obj)) {
-                ctx.canvas_obj = &obj;
-                ctx.raycaster = has_enabled_raycaster(obj);
-                if (c->override_sorting) {
-                    ctx.sorting = c->sorting_order;
-                    ctx.depth = &counters.emplace_back(0);
-                }
-            }
-            ctx.blocks = blocks_after(obj, ctx.blocks);
-            if (ctx.filters) ctx.filters = filters_pass(obj, point, camera);
+    static float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static Vec3 divided(Vec3 v, Vec3 s) {
+        auto div = [](float a, float b) { return b == 0 ? 0.f : a / b; };
+        return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+    }
+    // The frame of a child with this local placement.
+    Frame child(const Transform& t) const {
+        Vec3 lp = t.local_position(), sc = t.local_scale();
+        Quat r = t.local_rotation();
+        bool turned = r.x != 0 || r.y != 0 || r.z != 0 || r.w != 1;
+        Quat inv = r.inverse();
+        Frame f;
+        Vec3 rel = q - lp;
+        f.q = divided(turned ? inv.rotate(rel) : rel, sc);
+        f.dz = divided(turned ? inv.rotate(dz) : dz, sc);
+        f.zr = (turned ? inv.rotate(zr) : zr).scaled(sc);
+        f.zt = dot(zr, lp) + zt;
+        return f;
+    }
+    // The frame of an object's parent, from the transforms themselves.
+    static Frame of_parent(const SceneObject& obj, Vec2 world_xy) {
+        Frame f;
+        Transform* p = obj.transform().parent();
+        if (!p) {
+            f.q = {world_xy.x, world_xy.y, 0};
+            f.dz = {0, 0, 1};
+            f.zr = {0, 0, 1};
+            return f;
         }
-        for (auto& comp : obj.components()) {
-            auto* g = dynamic_cast<Graphic*>(comp.get());
-            if (!g || g->destroyed() || !g->is_active_and_enabled()) continue;
-            int depth = (*ctx.depth)++;
-            if (!ctx.raycaster || !g->raycast_target || !ctx.blocks || !ctx.filters) continue;
-            LayoutRect* rect = g->layout_rect();
-            if (!rect || !ui::rectangle_contains_screen_point(*rect, point, camera)) continue;
-            RaycastResult hit;
-            hit.object = &obj;
-            hit.module = ctx.canvas_obj;
-            hit.event_camera = camera;
-            hit.sorting_order = ctx.sorting;
-            hit.depth = depth;
-            hit.screen_position = point;
-            ui::screen_point_to_world_point_in_rectangle(*rect, point, camera, hit.world_position);
-            hit.distance = camera ? camera_position.z - hit.world_position.z : 0;
-            out->push_back(std::move(hit));
-        }
-        auto kids = obj.children();
-        for (auto& k : kids)
-            if (!k->destroyed()) visit(*k, ctx, false);
+        f.q = p->inverse_transform_point({world_xy.x, world_xy.y, 0});
+        f.dz = p->inverse_transform_point({world_xy.x, world_xy.y, 1}) - f.q;
+        f.zt = p->transform_point({}).z;
+        f.zr = {p->transform_point({1, 0, 0}).z - f.zt, p->transform_point({0, 1, 0}).z - f.zt,
+                p->transform_point({0, 0, 1}).z - f.zt};
+        return f;
     }
 };
 
@@ -116,6 +122,118 @@ struct SortKey {
     int sorting;
     int depth;
     float distance;
+};
+
+// The raycast order: overlays first, then sorting order and depth descending,
+// then distance ascending.
+bool drawn_above(const SortKey& x, const SortKey& y) {
+    if (x.overlay != y.overlay) return x.overlay;
+    if (x.sorting != y.sorting) return x.sorting > y.sorting;
+    if (x.depth != y.depth) return x.depth > y.depth;
+    return x.distance < y.distance;
+}
+
+// One pass over a root canvas's tree for one point. Collects every hit with
+// its key, or keeps only the topmost one.
+struct RaycastWalk {
+    Vec2 point;
+    Vec2 world_xy;  // the point in the world, on every plane of constant z
+    Camera* camera = nullptr;
+    bool overlay = true;
+    Vec3 camera_position;
+    std::deque<int> counters;  // draw depth per sorting canvas
+    std::vector<RaycastResult>* out = nullptr;
+    std::vector<SortKey>* keys = nullptr;
+    RaycastResult* top = nullptr;
+    SortKey* top_key = nullptr;
+
+    struct Ctx {
+        SceneObject* canvas_obj = nullptr;
+        bool raycaster = false;
+        bool blocks = true;
+        bool filters = true;
+        int sorting = 0;
+        int* depth = nullptr;
+        Rect parent_rect;  // the parent's rectangle, zero when it has none
+        Frame frame;       // the parent's
+    };
+
+    void visit(SceneObject& obj, Ctx ctx, bool is_root) {
+        if (!obj.active_in_hierarchy()) return;
+        LayoutRect* rect = nullptr;
+        Canvas* canvas = nullptr;
+        bool raycaster = false;
+        bool own_blocks = true, ignores_parents = false;
+        bool filters = ctx.filters;
+        for (auto& comp : obj.components()) {
+            Component* c = comp.get();
+            if (c->destroyed()) continue;
+            uint8_t r = roles_of(*c);
+            if (r & kRect) rect = static_cast<LayoutRect*>(c);
+            if (is_root) continue;
+            if ((r & kCanvas) && !canvas && static_cast<Canvas*>(c)->enabled()) canvas = static_cast<Canvas*>(c);
+            if ((r & kRaycaster) && static_cast<GraphicRaycaster*>(c)->enabled()) raycaster = true;
+            if (r & kGroup) {
+                auto* g = static_cast<CanvasGroup*>(c);
+                if (g->enabled()) {
+                    own_blocks = own_blocks && g->blocks_raycasts;
+                    ignores_parents = ignores_parents || g->ignore_parent_groups;
+                }
+            }
+            if ((r & kFilter) && filters && filter_rejects(*c, point, camera)) filters = false;
+        }
+        if (!is_root) {
+            if (canvas) {
+                ctx.canvas_obj = &obj;
+                ctx.raycaster = raycaster;
+                if (canvas->override_sorting) {
+                    ctx.sorting = canvas->sorting_order;
+                    ctx.depth = &counters.emplace_back(0);
+                }
+            }
+            // A group that ignores its parents decides with its object's groups alone.
+            ctx.blocks = ignores_parents ? own_blocks : (ctx.blocks && own_blocks);
+            ctx.filters = filters;
+        }
+        Rect own = rect ? (is_root ? rect->rect() : rect->rect_in(ctx.parent_rect)) : Rect{};
+        Frame frame = ctx.frame.child(obj.transform());
+        for (auto& comp : obj.components()) {
+            Component* c = comp.get();
+            if (c->destroyed() || !(roles_of(*c) & kGraphic)) continue;
+            auto* g = static_cast<Graphic*>(c);
+            if (!g->is_active_and_enabled()) continue;
+            int depth = (*ctx.depth)++;
+            if (!ctx.raycaster || !g->raycast_target || !ctx.blocks || !ctx.filters || !rect) continue;
+            // The ray meets the rectangle's plane at the object's own world z.
+            Vec3 world{world_xy.x, world_xy.y, frame.zt};
+            Vec3 local = frame.q + frame.dz * frame.zt;
+            if (local.x < own.x || local.x > own.x + own.width || local.y < own.y || local.y > own.y + own.height)
+                continue;
+            SortKey key{overlay, ctx.sorting, depth, camera ? camera_position.z - world.z : 0};
+            RaycastResult* hit = nullptr;
+            if (out) {
+                hit = &out->emplace_back();
+                keys->push_back(key);
+            } else if (!top->is_valid() || drawn_above(key, *top_key)) {
+                hit = top;
+                *top_key = key;
+            }
+            if (!hit) continue;
+            hit->object = &obj;
+            hit->module = ctx.canvas_obj;
+            hit->event_camera = camera;
+            hit->sorting_order = ctx.sorting;
+            hit->depth = depth;
+            hit->screen_position = point;
+            hit->world_position = world;
+            hit->distance = key.distance;
+        }
+        ctx.parent_rect = own;
+        ctx.frame = frame;
+        auto& kids = obj.children();
+        for (size_t i = 0; i < kids.size(); ++i)
+            if (!kids[i]->destroyed()) visit(*kids[i], ctx, false);
+    }
 };
 
 }  // namespace
@@ -174,8 +292,9 @@ EventSystem& EventSystem::current() {
     return *es;
 }
 
-void EventSystem::raycast_all(Vec2 screen_point, std::vector<RaycastResult>& out) const {
-    out.clear();
+namespace {
+
+void raycast(Vec2 screen_point, std::vector<RaycastResult>* out, RaycastResult* top) {
     std::vector<Canvas*> roots;
     for (Component* r : ui::enabled_raycasters()) {
         Canvas* c = enabled_canvas(r->owner());
@@ -184,14 +303,25 @@ void EventSystem::raycast_all(Vec2 screen_point, std::vector<RaycastResult>& out
         if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
     }
     std::vector<SortKey> keys;
+    SortKey top_key{};
     for (Canvas* root : roots) {
         RaycastWalk w;
         w.point = screen_point;
-        w.out = &out;
+        w.out = out;
+        w.keys = &keys;
+        w.top = top;
+        w.top_key = &top_key;
         SceneObject& obj = root->owner();
         w.camera = ui::event_camera_of(obj);
         w.overlay = w.camera == nullptr;
-        if (w.camera) w.camera_position = w.camera->owner().transform().position();
+        if (w.camera) {
+            if (Screen::height() <= 0) continue;  // the camera shows nothing
+            w.camera_position = w.camera->owner().transform().position();
+            Vec3 p = w.camera->screen_to_world_point(screen_point);
+            w.world_xy = {p.x, p.y};
+        } else {
+            w.world_xy = {screen_point.x - Screen::width() / 2, screen_point.y - Screen::height() / 2};
+        }
         RaycastWalk::Ctx ctx;
         ctx.canvas_obj = &obj;
         ctx.raycaster = has_enabled_raycaster(obj);
@@ -200,32 +330,33 @@ void EventSystem::raycast_all(Vec2 screen_point, std::vector<RaycastResult>& out
         ctx.blocks = ui::group_blocks_raycasts(obj);
         for (const SceneObject* o = &obj; o && ctx.filters; o = o->parent())
             ctx.filters = filters_pass(*o, screen_point, w.camera);
-        size_t before = out.size();
+        ctx.frame = Frame::of_parent(obj, w.world_xy);
         w.visit(obj, ctx, true);
-        for (size_t i = before; i < out.size(); ++i)
-            keys.push_back({w.overlay, out[i].sorting_order, out[i].depth, out[i].distance});
     }
-    std::vector<size_t> order(out.size());
+    if (!out) return;
+    std::vector<size_t> order(out->size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const SortKey& x = keys[a];
-        const SortKey& y = keys[b];
-        if (x.overlay != y.overlay) return x.overlay;
-        if (x.sorting != y.sorting) return x.sorting > y.sorting;
-        if (x.depth != y.depth) return x.depth > y.depth;
-        return x.distance < y.distance;
-    });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return drawn_above(keys[a], keys[b]); });
     std::vector<RaycastResult> sorted;
-    sorted.reserve(out.size());
-    for (size_t i : order) sorted.push_back(std::move(out[i]));
-    out = std::move(sorted);
+    sorted.reserve(out->size());
+    for (size_t i : order) sorted.push_back(std::move((*out)[i]));
+    *out = std::move(sorted);
 }
 
-SceneObject* EventSystem::raycast_top(Vec2 screen_point) const {
-    std::vector<RaycastResult> hits;
-    raycast_all(screen_point, hits);
-    return hits.empty() ? nullptr : hits.front().object.get();
+}  // namespace
+
+void EventSystem::raycast_all(Vec2 screen_point, std::vector<RaycastResult>& out) const {
+    out.clear();
+    raycast(screen_point, &out, nullptr);
 }
+
+RaycastResult EventSystem::raycast_first(Vec2 screen_point) const {
+    RaycastResult top;
+    raycast(screen_point, nullptr, &top);
+    return top;
+}
+
+SceneObject* EventSystem::raycast_top(Vec2 screen_point) const { return raycast_first(screen_point).object.get(); }
 
 void EventSystem::set_selected_game_object(SceneObject* obj) {
     PointerEventData data;
@@ -344,9 +475,7 @@ void EventSystem::step(PointerState& s, Vec2 pos, bool press, bool release) {
     d.delta = s.placed ? pos - d.position : Vec2{};
     d.position = pos;
     s.placed = true;
-    std::vector<RaycastResult> hits;
-    raycast_all(pos, hits);
-    d.pointer_current_raycast = hits.empty() ? RaycastResult{} : hits.front();
+    d.pointer_current_raycast = raycast_first(pos);
     SceneObject* go = d.pointer_current_raycast.object.get();
     bool touch = s.id >= 0;
     if (touch ? (s.pressed || press) : s.id == -1) enter_exit(s, go);

@@ -50,6 +50,8 @@ public:
 
     // Every hit under the screen point, top first.
     void raycast_all(Vec2 screen_point, std::vector<RaycastResult>& out) const;
+    // The topmost hit (the first of raycast_all), found without sorting; invalid when none.
+    RaycastResult raycast_first(Vec2 screen_point) const;
     // The topmost hit's object, or null.
     SceneObject* raycast_top(Vec2 screen_point) const;
 

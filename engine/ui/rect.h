@@ -66,6 +66,10 @@ public:
 
     // In local space: (-pivot * size, size).
     Rect rect() const;
+    // The same against a known parent rectangle (walks that go down a tree
+    // keep the parent's instead of recomputing it up the chain). Not for a
+    // root canvas, whose rectangle is its area.
+    Rect rect_in(const Rect& parent) const { return rect_against(parent); }
     // Bottom-left, top-left, top-right, bottom-right.
     std::array<Vec3, 4> local_corners() const;
     std::array<Vec3, 4> world_corners() const;

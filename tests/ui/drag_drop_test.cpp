@@ -6,6 +6,7 @@
 #include "engine/ui/pointer_driver.h"
 #include "engine/ui/scroll_rect.h"
 #include "tests/support/ui_events_fixture.h"
+#include "framework/HotBehaviourTrigger.h"
 #include "ui/events/IgnoreRaycast.h"
 #include "ui/events/InputForwarders.h"
 #include "ui/events/ZRDragCtrl.h"
@@ -298,6 +299,50 @@ TEST_F(DragDropTest, IgnoreRaycastLetsThePointerThroughToWhatLiesBelow) {
     cover.get<IgnoreRaycast>()->set_enabled(false);
     EXPECT_EQ(hit_names(at()).size(), 3u);
     (void)below;
+}
+
+}  // namespace
+
+namespace {
+
+class TriggerThroughPointerTest : public UiEventsTest {};
+
+// The trigger lists of the engine's EventTrigger are fed by the event system:
+// a click reaches a click trigger, and a drag of the same object clicks too,
+// which the drag trigger suppresses until a frame after the end.
+TEST_F(TriggerThroughPointerTest, ClicksReachTriggersAndADragSuppressesTheClickUntilAFrameAfterItsEnd) {
+    auto& c = canvas("C");
+    auto& map = image("map", c, {0, 0}, {600, 600});
+    std::vector<std::string> calls;
+    HotBehaviourTrigger::Create(map, eng::EventTriggerType::PointerClick, [&calls] { calls.push_back("click"); });
+    HotBehaviourTrigger::Create(map, eng::EventTriggerType::Drag, [&calls] { calls.push_back("drag"); });
+    eng::ui::PointerDriver driver([this] { step(); });
+    driver.click(at());
+    EXPECT_EQ(calls, std::vector<std::string>{"click"});
+    driver.drag(at(), at({100, 0}), 2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"click", "drag"}));
+    step();
+    driver.click(at());
+    EXPECT_EQ(calls, (std::vector<std::string>{"click", "drag", "click"}));
+}
+
+}  // namespace
+
+namespace {
+
+class DragCopyTest : public UiEventsTest {};
+
+TEST_F(DragCopyTest, ACopiedSourceKeepsItsKindAndWaitsForItsOwnInit) {
+    auto& c = canvas("C");
+    auto& card = image("card", c);
+    ZRDragCtrl::Init(card, ZRDragDirection::Vertical, 7);
+    auto copy = eng::instantiate(card, &c.transform());
+    auto* ctrl = copy->get<ZRDragCtrl>();
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->flag, 7);
+    EXPECT_EQ(ctrl->dragDirection, ZRDragDirection::Vertical);
+    EXPECT_FALSE(ctrl->inited);
+    EXPECT_FALSE(ctrl->tempCor.valid());
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ enum class ZRDragDirection { AllDirection = 0, Horizontal = 1, Vertical = 2 };
 class ZRDragCtrl : public eng::Behaviour, public eng::PointerEventHandler {
 public:
     ZRDragCtrl() = default;
-    ZRDragCtrl(const ZRDragCtrl&) = default;
+    // A copy keeps its kind and direction and needs its own Init.
+    ZRDragCtrl(const ZRDragCtrl& other)
+        : eng::Behaviour(other), flag(other.flag), dragDirection(other.dragDirection) {}
     ENG_CLONEABLE(ZRDragCtrl)
 
     using PointerEvent = BattleLogic::Event<eng::PointerEventData&>;
