@@ -1,5 +1,6 @@
 #include "app/ClassRegistry.h"
 
+#include "app/BundleDownloadManager.h"
 #include "app/Downloaders.h"
 #include "app/LoadingClient.h"
 #include "app/ModuleClasses.h"
@@ -27,6 +28,7 @@ void RegisterAllClasses() {
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();
     eng::rt::register_class<HotDownloader>();
+    eng::rt::register_class<BundleDownloadManager>();
     eng::rt::register_class<MapControllerHelper>();
     RegisterPresentationClasses();
     // The dialogs and widgets of later subsystems that the UI framework knows by class.

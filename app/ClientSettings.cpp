@@ -112,6 +112,10 @@ ClientSettings ClientSettings::FromJson(const eng::Json& json, const std::string
     data.Text("persistent", s.data.persistent);
     data.Text("cache", s.data.cache);
     data.Text("builtin", s.data.builtin);
+
+    const Section download(json, "download", source);
+    download.Int("stall_seconds", s.download.stallSeconds);
+    if (s.download.stallSeconds < 0) download.Fail("stall_seconds", "0 or more");
     return s;
 }
 

@@ -47,6 +47,12 @@ struct ClientSettings {
         std::string builtin = "Resources";
     } data;
 
+    // download.*: pack downloads. A stall of this many seconds without a byte
+    // fails the download; 0 waits for ever.
+    struct Download {
+        int stallSeconds = 0;
+    } download;
+
     static constexpr const char* kFileName = "zrclient.json";
 
     // Every key is optional and keeps its default when absent. Throws IOError

@@ -22,10 +22,11 @@ struct EndTransfer {
 }  // namespace
 
 eng::Routine WWWDownloadBytes(std::string url, float timeoutSeconds, std::string saveFullPath, bool needSaveEncrypt,
-                              OnCompleteBytes onComplete, OnProgress onProgress, bool logSavePath) {
+                              OnCompleteBytes onComplete, OnProgress onProgress, bool logSavePath, float stallSeconds) {
     eng::log::info("start download from url: " + url);
     auto request = eng::http::Request::get(url);
     request->set_body_cap(kBodyCap);
+    if (stallSeconds > 0) request->set_stall_timeout(stallSeconds);
     EndTransfer guard{request};
     const int32_t start = ZRUtils::Tick();
     while (!request->done()) {
@@ -127,9 +128,10 @@ std::shared_ptr<HotDownloader> HotDownloader::inst() {
 }
 
 void HotDownloader::WWWDownloadFile(const std::string& url, float timeoutSeconds, const std::string& saveFullPath,
-                                    bool needSaveEncrypt, OnCompleteBytes onComplete, OnProgress onProgress) {
+                                    bool needSaveEncrypt, OnCompleteBytes onComplete, OnProgress onProgress,
+                                    float stallSeconds) {
     StartCoroutine(zr_download::WWWDownloadBytes(url, timeoutSeconds, saveFullPath, needSaveEncrypt,
-                                                 std::move(onComplete), std::move(onProgress), true));
+                                                 std::move(onComplete), std::move(onProgress), true, stallSeconds));
 }
 
 void HotDownloader::WWWDownloadText(const std::string& url, float timeoutSeconds, const std::string& localFullPath,
