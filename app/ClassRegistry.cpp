@@ -2,6 +2,7 @@
 
 #include "app/Downloaders.h"
 #include "app/LoadingClient.h"
+#include "app/LoadingStaticLib.h"
 #include "app/ModuleClasses.h"
 #include "battle/BattleDialogs.h"
 #include "data/DataClasses.h"
@@ -24,6 +25,7 @@ void RegisterAllClasses() {
     RegisterUiCoreClasses();
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();
+    eng::rt::register_class<LoadingStaticLib>();
     eng::rt::register_class<HotDownloader>();
     eng::rt::register_class<MapControllerHelper>();
     RegisterPresentationClasses();

@@ -112,6 +112,10 @@ ClientSettings ClientSettings::FromJson(const eng::Json& json, const std::string
     data.Text("persistent", s.data.persistent);
     data.Text("cache", s.data.cache);
     data.Text("builtin", s.data.builtin);
+
+    const Section pack(json, "config_pack", source);
+    pack.Int("max_unpacked_mb", s.configPack.maxUnpackedMb);
+    if (s.configPack.maxUnpackedMb <= 0) pack.Fail("max_unpacked_mb", "a positive integer");
     return s;
 }
 

@@ -47,6 +47,12 @@ struct ClientSettings {
         std::string builtin = "Resources";
     } data;
 
+    // config_pack.*: the configuration pack's unpacking.
+    struct ConfigPack {
+        // At most this many megabytes come out of one pack.
+        int maxUnpackedMb = 512;
+    } configPack;
+
     static constexpr const char* kFileName = "zrclient.json";
 
     // Every key is optional and keeps its default when absent. Throws IOError

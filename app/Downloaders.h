@@ -38,6 +38,10 @@ eng::Routine WWWDownloadBytes(std::string url, float timeoutSeconds, std::string
 // The body as UTF-8 text; no text on error.
 OnCompleteBytes AsText(OnCompleteText onComplete);
 
+// True for one plain file name: not empty, not ".", no "/", "\\", "..", ":"
+// or NUL.
+bool IsPlainFileName(const std::string& name);
+
 // The last path segment of a download address, percent-decoded, when it is one
 // plain file name (not empty, no "/", "\", "..", ":" or NUL); otherwise
 // `fallback`. Query and fragment are not part of it.
