@@ -12,7 +12,7 @@
 namespace {
 namespace fs = std::filesystem;
 constexpr uint64_t kCap = 1u << 20;
-fs::path root, pack, out;
+fs::path root, pack, folder;
 
 std::string Field(size_t n) {
     std::string f(32, '\0');
@@ -29,7 +29,7 @@ void zr_fuzz::init() {
     quiet_engine();
     root = fs::path(eng::paths::temporary_cache()) / "pack_fuzz";
     pack = root / "staticlib.zrbundle";
-    out = root / "out";
+    folder = root / "out";
 }
 
 void zr_fuzz::seeds(Seeds& out) {
@@ -40,16 +40,16 @@ void zr_fuzz::seeds(Seeds& out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::remove_all(root);
-    fs::create_directories(out);
+    fs::create_directories(folder);
     {
         std::ofstream f(pack, std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    LoadingStaticLib::UncompressZRBundle(pack.string(), out.string(), kCap);
+    LoadingStaticLib::UncompressZRBundle(pack.string(), folder.string(), kCap);
     uint64_t total = 0;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
-        if (e.path() == pack || e.path() == out) continue;
-        if (e.path().parent_path() != out || !e.is_regular_file()) zr_fuzz::fail("a file outside the folder: " + e.path().string());
+        if (e.path() == pack || e.path() == folder) continue;
+        if (e.path().parent_path() != folder || !e.is_regular_file()) zr_fuzz::fail("a file outside the folder: " + e.path().string());
         total += e.file_size();
     }
     if (total > kCap) zr_fuzz::fail("unpacked past the cap");
