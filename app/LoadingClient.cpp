@@ -40,7 +40,8 @@ void LoadingClient::Begin(Startup* startup) {
 void LoadingClient::LoadStaticLib(int32_t staticLibVersion, const std::vector<std::string>& staticDownloadUrls,
                                   std::function<void()> callback) {
     SetProgress(0.4f, 0, ZRLanguageBuiltin::GetLoadedString("CHECKING_VERSION"));
-    if (!_loadingStaticLib) _loadingStaticLib = HotGameObjectExt::RequireHotComponent<LoadingStaticLib>(*gameObject);
+    if (_loadingStaticLib == nullptr)
+        _loadingStaticLib = HotGameObjectExt::RequireHotComponent<LoadingStaticLib>(*gameObject);
     std::weak_ptr<HotBehaviour> weak = weak_from_this();
     _loadingStaticLib->Begin(
         ZRClientLanguage::Code(ZRClientLanguage::CurrentLanguage()), staticLibVersion, staticDownloadUrls,

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/LoadingStaticLib.h"
 #include "app/Startup.h"
 #include "framework/HotBehaviour.h"
 
-class LoadingStaticLib;
 
 class LoadingClient : public HotBehaviour {
     ZR_CLASS(LoadingClient, HotBehaviour, "LoadingClient")
@@ -31,6 +31,6 @@ private:
     void Begin(Startup* startup);
     void SetProgress(float nextBaseProgress, float progress, const std::optional<std::string>& baseLog);
     eng::Ref<Startup> _startup;
-    std::shared_ptr<LoadingStaticLib> _loadingStaticLib;
+    Hot<LoadingStaticLib> _loadingStaticLib;
     bool _began = false;
 };
