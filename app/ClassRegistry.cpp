@@ -3,6 +3,7 @@
 #include "app/BundleDownloadManager.h"
 #include "app/Downloaders.h"
 #include "app/LoadingClient.h"
+#include "app/LoadingStaticLib.h"
 #include "app/ModuleClasses.h"
 #include "battle/BattleDialogs.h"
 #include "data/DataClasses.h"
@@ -27,6 +28,7 @@ void RegisterAllClasses() {
     RegisterUiWidgetClasses();
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();
+    eng::rt::register_class<LoadingStaticLib>();
     eng::rt::register_class<HotDownloader>();
     eng::rt::register_class<BundleDownloadManager>();
     eng::rt::register_class<MapControllerHelper>();

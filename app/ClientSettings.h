@@ -52,6 +52,11 @@ struct ClientSettings {
     struct Download {
         int stallSeconds = 0;
     } download;
+    // config_pack.*: the configuration pack's unpacking.
+    struct ConfigPack {
+        // At most this many megabytes come out of one pack.
+        int maxUnpackedMb = 512;
+    } configPack;
 
     static constexpr const char* kFileName = "zrclient.json";
 

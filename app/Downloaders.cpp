@@ -76,9 +76,7 @@ std::string FileNameFromUrl(const std::string& url, const std::string& fallback)
     const size_t pathEnd = url.find_first_of("?#", pathStart);
     const std::string path = url.substr(pathStart, pathEnd == std::string::npos ? std::string::npos : pathEnd - pathStart);
     const std::string name = eng::text::percent_decode(path.substr(path.rfind('/') + 1));
-    const bool plain = !name.empty() && name != "." && name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos &&
-                       name.find("..") == std::string::npos;
-    return plain ? name : fallback;
+    return ZRUtilPath::IsPlainFileName(name) ? name : fallback;
 }
 
 }  // namespace zr_download

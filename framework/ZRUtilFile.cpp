@@ -415,7 +415,8 @@ std::string ZRUtilPath::BundleDownloadDir() { return GetDownloadDir() + "/ZRAsse
 std::string ZRUtilPath::BundleStreamDirIO() { return GetStreamAssetsPathIO() + "/ZRAssetBundles"; }
 std::string ZRUtilPath::BundleStreamDirWWW() { return GetStreamAssetsPathWWW() + "/ZRAssetBundles"; }
 bool ZRUtilPath::IsPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    return !name.empty() && name != "." && name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos &&
+           name.find("..") == std::string::npos;
 }
 std::string ZRUtilPath::BundleBuildDir() { throw eng::Exception("Exception", "only editor"); }
 
