@@ -4,6 +4,7 @@
 #include "engine/ui/template_readers.h"
 #include "presentation/audio/Tamblo.h"
 #include "ui/lists/UIGrid.h"
+#include "ui/lists/UIList.h"
 #include "ui/widgets/ChoiceWidgets.h"
 #include "ui/widgets/CommonWidgets.h"
 #include "ui/widgets/UIButton.h"
@@ -86,6 +87,7 @@ void RegisterUiWidgetClasses() {
     eng::rt::register_class<StarsContainerCtrl>();
     eng::rt::register_class<ProgressBarCtrl>();
     eng::rt::register_class<UIGrid>();
+    eng::rt::register_class<UIList>();
     eng::rt::register_class<UITabs>();
     eng::rt::register_class<UIDropdown>();
     eng::rt::register_class<ZrLableToggle>();
