@@ -162,6 +162,7 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
     add("ParticleSystem", reader<ParticleSystem>([](ParticleSystem& c, const Json& s, TemplateReader& r) {
             c.duration = read_number(s, "duration", 5, r);
             c.loop = TemplateReader::flag(s, "loop", false);
+            c.play_on_awake = TemplateReader::flag(s, "play_on_awake", false);
         }));
     add("GraphicRaycaster", reader<GraphicRaycaster>([](GraphicRaycaster&, const Json&, TemplateReader&) {}));
     add("CanvasGroup", reader<CanvasGroup>([](CanvasGroup& c, const Json& s, TemplateReader& r) {
