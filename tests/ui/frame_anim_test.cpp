@@ -123,3 +123,30 @@ TEST_F(FrameAnimTest, MovieWithoutSpritesShowsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameAnimTest, TemplatesCarryTheSheetAndTheEffectSettings) {
+    write("Effects/Sheet.prefab",
+          R"({"format":"zr.template/1","root":{"name":"Sheet","components":[{"type":"LayoutRect"},{"type":"RawImage"},)"
+          R"({"type":"UIFrameAnim","tileX":4,"tileY":2,"interval":0,"Loop":false},)"
+          R"({"type":"MeltEffect","loopType":"PingPong","duration":2,"from":0,"to":3,"beginPos":7}]}})");
+    auto proto = ZRResources::Load<eng::SceneObject>("Effects/Sheet.prefab");
+    ASSERT_TRUE(proto);
+    auto go = eng::instantiate(*proto, &panel->transform());
+    auto* a = go->get<UIFrameAnim>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->tileX, 4);
+    EXPECT_EQ(a->tileY, 2);
+    EXPECT_FALSE(a->Loop);
+    EXPECT_FLOAT_EQ(a->interval, 0);
+    auto* m = go->get<UIEffect::MeltEffect>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->loopType, UIEffect::LoopType::PingPong);
+    EXPECT_FLOAT_EQ(m->duration, 2);
+    EXPECT_EQ(m->beginPos, UIEffect::MeltEffect::BeginPosType::Bottom);
+    ASSERT_NE(m->mat(), nullptr) << "the instance made its material";
+    EXPECT_EQ(m->mat()->get_vector("_BeginPos"), (eng::Vec4{0.5f, 0, 0, 0}));
+}
+
+}  // namespace

@@ -218,6 +218,7 @@ void RegisterUiTemplateComponents() {
                                             [](PolygonImage& c, const Json& s, TemplateReader&) { enabled(c, s); });
         RegisterMagicTextTemplateComponents();
         RegisterUiAnimationTemplateComponents();
+        RegisterUiEffectTemplateComponents();
         // The alert templates use the data area's labels (HotText).
         RegisterDataTemplateComponents();
         return true;

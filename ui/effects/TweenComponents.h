@@ -206,3 +206,5 @@ public:
 };
 
 void RegisterUiEffectClasses();
+// The readers of the effect components in templates (once per process).
+void RegisterUiEffectTemplateComponents();
