@@ -133,3 +133,18 @@ TEST_F(ParticlePlayerTest, StopHidesTheEffect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParticlePlayerTest, ACallbackMayStartTheNextPlay) {
+    int second = 0;
+    ZRCallBackVoid next([&] { player->PlayOnce("Effects/Burst", counter(second)); });
+    player->PlayOnce("Effects/Burst", next);
+    run_for(0.7f, 0.1f);
+    eng::Ref<eng::SceneObject> fx(player->EffectGO());
+    ASSERT_TRUE(fx);
+    run_for(0.7f, 0.1f);
+    EXPECT_EQ(second, 1);
+}
+
+}  // namespace

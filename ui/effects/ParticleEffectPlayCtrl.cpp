@@ -101,8 +101,13 @@ void ParticleEffectPlayCtrl::update() {
     }
     if (curDurationTime >= _maxParticleDuration) {
         if (go) go->set_active(false);
-        if (_callBack) _callBack();
+        // Counted off first: the callback may start the next play (which
+        // replaces the callback), and that play must not be counted off.
         _playCount -= 1;
+        if (_callBack) {
+            ZRCallBackVoid cb = _callBack;
+            cb();
+        }
     }
     curDurationTime += eng::Time::delta_time();
 }
