@@ -15,6 +15,7 @@ void note(const AudioSource& s, const AudioClip& c, float volume, bool one_shot)
 }  // namespace
 
 void AudioSource::play() {
+    ++play_count_;
     AudioClip* c = clip.get();
     if (!c) return;
     playing_ = true;

@@ -30,9 +30,13 @@ public:
     float pitch = 1;
     bool loop = false;
     bool mute = false;
+    // The template's setting; a source here starts only when asked.
+    bool play_on_awake = true;
 
-    // Starts the clip (recorded); nothing without a clip.
+    // Starts the clip (recorded); nothing without a clip, though the call is
+    // still counted.
     void play();
+    int play_count() const noexcept { return play_count_; }
     // Plays `c` once beside the current clip (recorded).
     void play_one_shot(AudioClip& c, float volume_scale = 1);
     void stop() { playing_ = false; }
@@ -47,6 +51,7 @@ protected:
 private:
     bool playing_ = false;
     float time_ = 0;
+    int play_count_ = 0;
 };
 
 namespace audio {

@@ -196,6 +196,7 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
     add("ParticleSystem", reader<ParticleSystem>([](ParticleSystem& c, const Json& s, TemplateReader& r) {
             c.duration = read_number(s, "duration", 5, r);
             c.loop = TemplateReader::flag(s, "loop", false);
+            c.play_on_awake = TemplateReader::flag(s, "play_on_awake", false);
         }));
     add("Toggle", reader<Toggle>(read_toggle, link_toggle));
     add("ToggleGroup", reader<ToggleGroup>([](ToggleGroup& c, const Json& s, TemplateReader&) {
