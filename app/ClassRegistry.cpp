@@ -13,6 +13,7 @@
 #include "tilemap/MapControllerHelper.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UICoreClasses.h"
+#include "ui/widgets/UIWidgetClasses.h"
 
 // The order is observable: ReflectFactory registers the classes made by key
 // (modules, screens, flow steps and conditions, battle events and triggers) in
@@ -22,6 +23,7 @@ void RegisterAllClasses() {
     RegisterDataClasses();
     RegisterUiClasses();
     RegisterUiCoreClasses();
+    RegisterUiWidgetClasses();
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();
     eng::rt::register_class<HotDownloader>();

@@ -152,6 +152,9 @@ public:
     int fill_origin = 0;
     bool fill_clockwise = true;
     bool preserve_aspect = false;
+    // Pointer hits need at least this alpha of the sprite's pixel (0: every
+    // pixel of the rectangle takes hits).
+    float alpha_hit_test_minimum_threshold = 0;
 
     float fill_amount() const { return fill_amount_; }
     void set_fill_amount(float v) { fill_amount_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
@@ -300,12 +303,15 @@ public:
 
 protected:
     Selectable() = default;
+    explicit Selectable(uint32_t hooks) : Behaviour(hooks) {}
     Selectable(const Selectable&) = default;
 };
 
 class Button : public Selectable {
 public:
     Button() = default;
+    // With per-frame hooks, for buttons that watch a press over time.
+    explicit Button(uint32_t hooks) : Selectable(hooks) {}
     // Run-time listeners stay with the original; stored calls are copied.
     Button(const Button& other) : Selectable(other), persistent_calls(other.persistent_calls) {}
     ENG_CLONEABLE(Button)
