@@ -228,5 +228,6 @@ void RegisterUiClasses() {
     eng::rt::register_class<MagicText>();
     RegisterRenderWidgetClasses();
     RegisterTipBoxClasses();
+    RegisterClickTipAndPushClasses();
     RegisterUiTemplateComponents();
 }
