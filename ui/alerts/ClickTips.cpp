@@ -56,7 +56,7 @@ eng::Routine CommonTip::HideRoutine() {
     std::weak_ptr<CommonTip> weak = std::static_pointer_cast<CommonTip>(shared_from_this());
     eng::tween::fade(*FadeCanvasGroup, 0, 0.5f)->on_complete([weak] {
         auto self = weak.lock();
-        if (self && !IsNone(self)) eng::destroy_now(*self->gameObject);
+        if (self && !IsNone(self)) eng::destroy(*self->gameObject);
     });
 }
 
