@@ -10,6 +10,7 @@
 #include "flow/FlowBaseItem.h"
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
+#include "player/ResCostItem.h"
 #include "player/ResourceItem.h"
 #include "presentation/PresentationClasses.h"
 #include "tilemap/MapControllerHelper.h"
@@ -39,5 +40,6 @@ void RegisterAllClasses() {
     eng::rt::register_class<MuseumDialog>();
     eng::rt::register_class<CarnetDialog>();
     eng::rt::register_class<ResourceItem>();
+    eng::rt::register_class<ResCostItem>();
     eng::rt::register_class<FlowBaseItem>();
 }

@@ -190,6 +190,7 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
             c.set_value(read_number(s, "value", 0, r));
         }));
     add("Shadow", reader<Shadow>(read_shadow));
+    add("Outline", reader<Outline>([](Outline& c, const Json& s, TemplateReader& r) { read_shadow(c, s, r); }));
     add("Camera", reader<Camera>([](Camera& c, const Json& s, TemplateReader& r) {
             c.orthographic_size = read_number(s, "orthographic_size", 5, r);
         }));

@@ -135,6 +135,16 @@ protected:
     void apply_shadow(std::vector<UiVertex>& verts, Color32 color, size_t start, size_t end, float x, float y) const;
 };
 
+// Four tinted copies under the mesh, moved by (±x, ±y) of the effect distance.
+class Outline : public Shadow {
+public:
+    Outline() = default;
+    Outline(const Outline&) = default;
+    ENG_CLONEABLE(Outline)
+
+    void modify_mesh(UiMesh& mesh) override;
+};
+
 class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };
@@ -323,11 +333,25 @@ public:
     std::vector<PersistentCall> persistent_calls;
     UiEvent on_click;
 
-    // A click: only when active, enabled and interactable.
-    bool handles(EventTriggerType kind) const override { return kind == EventTriggerType::PointerClick; }
+    // A click: only when active, enabled and interactable. Down and up of the
+    // primary button keep the pressed state; subclasses extend them.
+    bool handles(EventTriggerType kind) const override {
+        return kind == EventTriggerType::PointerClick || kind == EventTriggerType::PointerDown ||
+               kind == EventTriggerType::PointerUp;
+    }
     void on_pointer_event(EventTriggerType kind, PointerEventData& data) override;
     // What a click does, without the checks (code that presses the button itself).
     void press();
+    // Held down by the primary button while active and interactable.
+    bool is_pressed() const { return pointer_down_ && is_active_and_enabled() && is_interactable(); }
+
+protected:
+    virtual void on_pointer_down(PointerEventData& data);
+    virtual void on_pointer_up(PointerEventData& data);
+    void on_disable() override { pointer_down_ = false; }
+
+private:
+    bool pointer_down_ = false;
 };
 
 }  // namespace eng

@@ -13,22 +13,24 @@ struct LoadingFlag {
 
 bool AudioManager::IsLoadingClip() { return eng::reset_static<LoadingFlag>().loading; }
 
+std::optional<std::string> AudioManager::ClipAssetPath(const std::string& path) {
+    if (!eng::assets::extension_of(path).empty()) {
+        std::string stem = eng::assets::stem_of(path);
+        if (stem.empty() || stem == "0") return std::nullopt;
+        return path;
+    }
+    if (path.empty()) return std::nullopt;
+    return path + ".asset";
+}
+
 void AudioManager::LoadClipAsync(const std::string& path, ClipCallback callback) {
     TAudioClip::RegisterAssetKind();
-    std::string p = path;
-    if (!eng::assets::extension_of(p).empty()) {
-        std::string stem = eng::assets::stem_of(p);
-        if (stem.empty() || stem == "0") {
-            if (callback) callback(nullptr);
-            return;
-        }
-    } else {
-        if (p.empty()) {
-            if (callback) callback(nullptr);
-            return;
-        }
-        p += ".asset";
+    std::optional<std::string> named = ClipAssetPath(path);
+    if (!named) {
+        if (callback) callback(nullptr);
+        return;
     }
+    const std::string p = *named;
     eng::reset_static<LoadingFlag>().loading = true;
     ZRResources::LoadAsync(
         p, &eng::rt::type_of<TAudioClip>(),

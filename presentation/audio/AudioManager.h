@@ -3,6 +3,7 @@
 // (".asset" appended to a path without an extension) and plays through Bar.
 // A path whose file name is empty or "0" names no sound.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "presentation/audio/Tamblo.h"
@@ -19,4 +20,7 @@ public:
     // `callback` gets a clip that holds an engine clip; failures are logged.
     static void LoadClipAsync(const std::string& path, ClipCallback callback);
     static bool IsLoadingClip();
+    // The clip asset a sound path names (".asset" appended without an
+    // extension), or none for a path that names no sound.
+    static std::optional<std::string> ClipAssetPath(const std::string& path);
 };

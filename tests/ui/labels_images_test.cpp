@@ -10,6 +10,7 @@
 #include "net/RpcClient.h"
 #include "tests/support/game_server_peer.h"
 #include "tests/support/real_time.h"
+#include "tests/support/server_clock.h"
 #include "tests/ui/widgets_fixture.h"
 #include "ui/widgets/CommonWidgets.h"
 #include "ui/widgets/UIColor.h"
@@ -247,15 +248,7 @@ protected:
         LabelsImagesTest::TearDown();
     }
     // The server's clock reads `seconds`: one heartbeat, waited for without game time passing.
-    void server_time(int64_t seconds) {
-        peer.send_heartbeat(seconds * 1000);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (RpcClient::inst()->ServerTime() != seconds && std::chrono::steady_clock::now() < end) {
-            step(1, 0);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        ASSERT_EQ(RpcClient::inst()->ServerTime(), seconds);
-    }
+    void server_time(int64_t seconds) { ASSERT_TRUE(testing_support::set_server_clock(peer, seconds)); }
     static float fill(ProgressBarCtrl& b) { return b.SliderImg->fill_amount(); }
     static std::string title(ProgressBarCtrl& b) { return b.Title->text; }
 };

@@ -232,5 +232,6 @@ void RegisterUiClasses() {
     RegisterRenderWidgetClasses();
     RegisterTipBoxClasses();
     RegisterUiEffectClasses();
+    RegisterClickTipAndPushClasses();
     RegisterUiTemplateComponents();
 }

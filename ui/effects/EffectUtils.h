@@ -20,7 +20,7 @@ public:
     // Grabs the screen without `uiObject` (may be none) and `bg`, blurs it and
     // shows it full-screen in `bg`; where the device cannot blur, `bg` becomes
     // a dark translucent mask. `loadFinished` runs once on both paths.
-    static void ShowBlurEffect(eng::SceneObject* uiObject, eng::RawImage* bg, std::function<void()> loadFinished);
+    static void ShowBlurEffect(eng::SceneObject* uiObject, eng::RawImage* bg, std::function<void()> loadFinished = {});
     // The blurred screen handed to `loadFinished`, which owns it; nothing is
     // called where the device cannot blur.
     static void GetBlurTexture(std::function<void(std::shared_ptr<eng::RenderTexture>)> loadFinished);

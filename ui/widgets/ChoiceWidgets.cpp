@@ -6,6 +6,7 @@
 #include "engine/text.h"
 #include "engine/tween/shortcuts.h"
 #include "framework/ZRUtils.h"
+#include "ui/widgets/TitleText.h"
 
 // ---------------------------------------------------------------- labelled toggle
 
@@ -32,26 +33,8 @@ void ZrLableToggle::on_disable() {
     eng::Toggle::on_disable();
 }
 
-namespace {
-bool IsSpace(char32_t c) {
-    return c == U' ' || (c >= U'\t' && c <= U'\r') || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-// UTF-16 units of the text without white space at either end.
-size_t TrimmedLength(const std::string& s) {
-    std::u16string u = eng::text::to_u16(s);
-    size_t b = 0, e = u.size();
-    while (b < e && IsSpace(u[b])) ++b;
-    while (e > b && IsSpace(u[e - 1])) --e;
-    return e - b;
-}
-}  // namespace
-
 void ZrLableToggle::set_LableTextStr(const std::string& s) {
-    std::string shown = s;
-    if (TrimmedLength(s) > 3) shown = eng::text::u16_substr(s, 0, 2) + "\r\n" + eng::text::u16_substr(s, 2);
-    if (eng::Text* t = LableText.get()) t->set_text(shown);
+    if (eng::Text* t = LableText.get()) t->set_text(titletext::BreakAfterSecond(s));
 }
 
 void ZrLableToggle::on_pointer_down(eng::PointerEventData& data) {

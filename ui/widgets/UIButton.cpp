@@ -134,6 +134,14 @@ void CommonButton::OnCreate() {
     UIButton::OnCreate();
 }
 
+std::shared_ptr<eng::Material> CommonButton::NewGrayMaterial() {
+    eng::Ref<eng::Shader> shader = ZRResources::Load<eng::Shader>(kGrayShader, true);
+    auto material = std::make_shared<eng::Material>("Gray");
+    material->shader = shader;
+    if (shader) material->shader_name = shader->name();
+    return material;
+}
+
 void CommonButton::set_gray(bool v) {
     if (v == _gray) return;
     UILabel* title = _wrapper.title.get();
@@ -142,10 +150,7 @@ void CommonButton::set_gray(bool v) {
     if (title && title->gameObject) title->gameObject->set_active(!v);
     if (titleGray && titleGray->gameObject) titleGray->gameObject->set_active(v);
     if (v) {
-        eng::Ref<eng::Shader> shader = ZRResources::Load<eng::Shader>(kGrayShader, true);
-        _grayMaterial = std::make_shared<eng::Material>("Gray");
-        _grayMaterial->shader = shader;
-        if (shader) _grayMaterial->shader_name = shader->name();
+        _grayMaterial = NewGrayMaterial();
         if (icon && icon->image()) icon->image()->material = eng::Ref<eng::Material>(*_grayMaterial);
     } else {
         if (title && title->text()) title->text()->material = {};

@@ -110,6 +110,8 @@ public:
 
     bool gray() const { return _gray; }
     void set_gray(bool v);
+    // A new material of the grey shader; its owner keeps it alive.
+    static std::shared_ptr<eng::Material> NewGrayMaterial();
     const UIWrapper_CommonButton& wrapper() const { return _wrapper; }
 
 protected:

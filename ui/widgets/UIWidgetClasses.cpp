@@ -7,6 +7,9 @@
 #include "ui/lists/UIList.h"
 #include "ui/widgets/ChoiceWidgets.h"
 #include "ui/widgets/CommonWidgets.h"
+#include "ui/widgets/InputBoxes.h"
+#include "ui/widgets/LanternButtons.h"
+#include "ui/widgets/StyledButtons.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UILabel.h"
@@ -72,6 +75,27 @@ void RegisterUiWidgetTemplateComponents() {
             [](LongPress& c, const Json& s, TemplateReader& r) {
                 c.m_OnLongpress_calls = ui::read_calls(s, "m_OnLongpress", r);
             });
+        a::register_component<ZrCommonButton>(
+            "ZrCommonButton",
+            [](ZrCommonButton& c, const Json& s, TemplateReader& r) {
+                c.set_enabled(TemplateReader::flag(s, "enabled", true));
+                c.interactable = TemplateReader::flag(s, "interactable", true);
+                c.ButtonImgType =
+                    static_cast<ButtonImgType>(ui::read_choice(s, "ButtonImgType", {"None", "Orange", "Green"}, 1, r));
+                c.ButtonSizeType =
+                    static_cast<ButtonSizeType>(ui::read_choice(s, "ButtonSizeType", {"None", "Small", "Big"}, 1, r));
+                for (const auto& [name, field] : StyledButtonColors::Fields())
+                    c.*field = TemplateReader::text(s, name, c.*field);
+            },
+            [](ZrCommonButton& c, const Json& s, TemplateReader& r) {
+                link(s, "ButtonText", c.ButtonText, r);
+                c.persistent_calls = ui::read_calls(s, "on_click", r);
+            });
+        a::register_component<InputLimitCtrl>(
+            "InputLimitCtrl", [](InputLimitCtrl& c, const Json& s, TemplateReader& r) {
+                c.set_enabled(TemplateReader::flag(s, "enabled", true));
+                c.LimitCharCount = ui::read_int(s, "LimitCharCount", 0, r);
+            });
         return true;
     }();
     (void)done;
@@ -93,6 +117,12 @@ void RegisterUiWidgetClasses() {
     eng::rt::register_class<ZrLableToggle>();
     eng::rt::register_class<SwitchController>();
     eng::rt::register_class<SelectController>();
+    eng::rt::register_class<UICommonButton>();
+    eng::rt::register_class<ZrCommonButton>();
+    eng::rt::register_class<LanternBtn>();
+    eng::rt::register_class<LanterTagBtnCtrl>();
+    eng::rt::register_class<InputBoxCtrl>();
+    eng::rt::register_class<InputLimitCtrl>();
     RegisterUiWidgetTemplateComponents();
     UIImage::InstallIconHook();
     TAudioClip::RegisterAssetKind();
