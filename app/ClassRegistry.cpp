@@ -3,6 +3,7 @@
 #include "app/Downloaders.h"
 #include "app/LoadingClient.h"
 #include "app/ModuleClasses.h"
+#include "cards/CardSmallCardCtrl.h"
 #include "battle/BattleDialogs.h"
 #include "data/DataClasses.h"
 #include "flow/FlowBaseItem.h"
@@ -12,6 +13,7 @@
 #include "presentation/PresentationClasses.h"
 #include "tilemap/MapControllerHelper.h"
 #include "ui/alerts/AlertManager.h"
+#include "ui/bindings/BindingClasses.h"
 #include "ui/core/UICoreClasses.h"
 
 // The order is observable: ReflectFactory registers the classes made by key
@@ -22,6 +24,7 @@ void RegisterAllClasses() {
     RegisterDataClasses();
     RegisterUiClasses();
     RegisterUiCoreClasses();
+    RegisterBindingClasses();
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();
     eng::rt::register_class<HotDownloader>();
@@ -34,4 +37,5 @@ void RegisterAllClasses() {
     eng::rt::register_class<CarnetDialog>();
     eng::rt::register_class<ResourceItem>();
     eng::rt::register_class<FlowBaseItem>();
+    eng::rt::register_class<CardSmallCardCtrl>();
 }

@@ -1,5 +1,6 @@
 #include "engine/ui/template_readers.h"
 
+#include "engine/anim_events.h"
 #include "engine/particle_system.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
@@ -162,6 +163,9 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
     add("ParticleSystem", reader<ParticleSystem>([](ParticleSystem& c, const Json& s, TemplateReader& r) {
             c.duration = read_number(s, "duration", 5, r);
             c.loop = TemplateReader::flag(s, "loop", false);
+        }));
+    add("Animator", reader<Animator>([](Animator& c, const Json& s, TemplateReader& r) {
+            c.speed = read_number(s, "speed", 1, r);
         }));
     add("GraphicRaycaster", reader<GraphicRaycaster>([](GraphicRaycaster&, const Json&, TemplateReader&) {}));
     add("CanvasGroup", reader<CanvasGroup>([](CanvasGroup& c, const Json& s, TemplateReader& r) {
