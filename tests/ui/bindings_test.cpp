@@ -17,6 +17,7 @@
 #include "ui/bindings/Common.h"
 #include "ui/bindings/Domain.h"
 #include "ui/bindings/Museum.h"
+#include "ui/core/UIUtils.h"
 
 namespace {
 
@@ -33,9 +34,8 @@ Json Comp(const char* type) { return Json{{"type", type}}; }
 Json Script(const std::string& cls) { return Json{{"type", "HotBehaviourRef"}, {"hotBehaviourName", cls}}; }
 
 // Every field kind once; a UIBase field takes the first script deriving from it.
-struct KindBinding {
+struct KindBinding : PlainBinding<KindBinding> {
     static constexpr const char* kClassName = "Tests.KindBinding";
-    eng::Ref<eng::SceneObject> gameObject;
     eng::Ref<eng::SceneObject> GO_obj;
     eng::Ref<eng::Transform> GO_transform;
     eng::Ref<eng::Text> Text_t;
@@ -49,7 +49,6 @@ struct KindBinding {
     Hot<UILabel> label;
     Hot<UIBase> reddot;
 
-    static std::shared_ptr<KindBinding> BindValue(eng::SceneObject& root) { return BindPlain<KindBinding>(root); }
     static const Fields<KindBinding>& BindingFields() {
         using W = KindBinding;
         static const Fields<W> table{{
@@ -73,7 +72,6 @@ struct KindBinding {
 // One field of each path form, for the path table.
 struct Probe {
     static constexpr const char* kClassName = "Tests.Probe";
-    eng::Ref<eng::SceneObject> gameObject;
     eng::Ref<eng::SceneObject> found;
 };
 Fields<Probe> ProbeAt(const std::string& path) { return Fields<Probe>{{GameObjectAt(&Probe::found, "found", path)}}; }

@@ -4,9 +4,6 @@ namespace UIWrapper {
 
 using AlertConsume = UIWrapper_AlertConsumeDialog;
 
-std::shared_ptr<AlertConsume> AlertConsume::CreateWrapper(eng::Transform* parent) { return CreatePlain<AlertConsume>(parent); }
-std::shared_ptr<AlertConsume> AlertConsume::BindValue(eng::SceneObject& root) { return BindPlain<AlertConsume>(root); }
-
 const Fields<AlertConsume>& AlertConsume::BindingFields() {
     static const Fields<AlertConsume> table{{
         ComponentAt(&AlertConsume::Text_ContentText, "Text_ContentText", "Content/BgImg/ContentBgImg/Text_ContentText"),

@@ -6,11 +6,10 @@
 namespace UIWrapper {
 
 // The confirmation alert with a cost.
-struct UIWrapper_AlertConsumeDialog {
+struct UIWrapper_AlertConsumeDialog : PlainBinding<UIWrapper_AlertConsumeDialog> {
     static constexpr const char* kClassName = "UIWrapper.UIWrapper_AlertConsumeDialog";
     static constexpr const char* PATH = "BuildOut/ScenePrefabs/Alerts/AlertConsumeDialog.prefab";
 
-    eng::Ref<eng::SceneObject> gameObject;
     eng::Ref<eng::Text> Text_ContentText;
     eng::Ref<eng::Button> Btn_CofirmBtn;
     eng::Ref<eng::Text> Text_ConfirmButtonText;
@@ -18,8 +17,6 @@ struct UIWrapper_AlertConsumeDialog {
     eng::Ref<eng::Button> Btn_CanleBtn;
     eng::Ref<eng::Text> Text_CanleButtonText;
 
-    static std::shared_ptr<UIWrapper_AlertConsumeDialog> CreateWrapper(eng::Transform* parent);
-    static std::shared_ptr<UIWrapper_AlertConsumeDialog> BindValue(eng::SceneObject& root);
     static const Fields<UIWrapper_AlertConsumeDialog>& BindingFields();
 };
 

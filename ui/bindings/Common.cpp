@@ -2,6 +2,16 @@
 
 namespace UIWrapper {
 
+using ScreenEffect = UIWrapper_UIScreenEffect;
+
+const Fields<ScreenEffect>& ScreenEffect::BindingFields() {
+    static const Fields<ScreenEffect> table{{
+        GameObjectAt(&ScreenEffect::GO_enable, "GO_enable", "GO_enable"),
+        GameObjectAt(&ScreenEffect::GO_disable, "GO_disable", "GO_disable"),
+    }};
+    return table;
+}
+
 std::shared_ptr<UIWrapper_HeadBanner> UIWrapper_HeadBanner::CreateWrapper() {
     return CreateComponent<UIWrapper_HeadBanner>();
 }

@@ -7,6 +7,17 @@
 
 namespace UIWrapper {
 
+// The click effect: its normal and its unreachable look.
+struct UIWrapper_UIScreenEffect : PlainBinding<UIWrapper_UIScreenEffect> {
+    static constexpr const char* kClassName = "UIWrapper.UIWrapper_UIScreenEffect";
+    static constexpr const char* PATH = "BuildOut/ScenePrefabs/Common/UIScreenEffect.prefab";
+
+    eng::Ref<eng::SceneObject> GO_enable;
+    eng::Ref<eng::SceneObject> GO_disable;
+
+    static const Fields<UIWrapper_UIScreenEffect>& BindingFields();
+};
+
 // The head banner: the click sounds of its return and rule buttons.
 class UIWrapper_HeadBanner : public UIBase {
     ZR_CLASS_NO_MEMBERS(UIWrapper_HeadBanner, UIBase, "UIWrapper.UIWrapper_HeadBanner")

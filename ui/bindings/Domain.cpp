@@ -19,8 +19,6 @@ const Fields<HeroItem>& HeroItem::BindingFields() {
     return table;
 }
 
-std::shared_ptr<Selected> Selected::CreateWrapper(eng::Transform* parent) { return CreatePlain<Selected>(parent); }
-std::shared_ptr<Selected> Selected::BindValue(eng::SceneObject& root) { return BindPlain<Selected>(root); }
 const Fields<Selected>& Selected::BindingFields() {
     static const Fields<Selected> table{{
         GameObjectAt(&Selected::GO_bg, "GO_bg", "GO_bg"),

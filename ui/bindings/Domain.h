@@ -29,11 +29,10 @@ protected:
 };
 
 // A selected hero slot, holding the hero item's own binding.
-struct UIWrapper_DomainHeroSelectedItem {
+struct UIWrapper_DomainHeroSelectedItem : PlainBinding<UIWrapper_DomainHeroSelectedItem> {
     static constexpr const char* kClassName = "UIWrapper.UIWrapper_DomainHeroSelectedItem";
     static constexpr const char* PATH = "BuildOut/ScenePrefabs/Domain/DomainHeroSelectedItem.prefab";
 
-    eng::Ref<eng::SceneObject> gameObject;
     eng::Ref<eng::SceneObject> GO_bg;
     eng::Ref<eng::SceneObject> GO_lock;
     eng::Ref<eng::Text> Text_tips;
@@ -42,8 +41,6 @@ struct UIWrapper_DomainHeroSelectedItem {
     Hot<UIButton> ClickArea;
     Hot<UIButton> deselectBtn;
 
-    static std::shared_ptr<UIWrapper_DomainHeroSelectedItem> CreateWrapper(eng::Transform* parent);
-    static std::shared_ptr<UIWrapper_DomainHeroSelectedItem> BindValue(eng::SceneObject& root);
     static const Fields<UIWrapper_DomainHeroSelectedItem>& BindingFields();
 };
 

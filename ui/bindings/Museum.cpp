@@ -4,9 +4,6 @@ namespace UIWrapper {
 
 using Item = UIWrapper_MuseumItem;
 
-std::shared_ptr<Item> Item::CreateWrapper(eng::Transform* parent) { return CreatePlain<Item>(parent); }
-std::shared_ptr<Item> Item::BindValue(eng::SceneObject& root) { return BindPlain<Item>(root); }
-
 const Fields<Item>& Item::BindingFields() {
     static const Fields<Item> table{
         {

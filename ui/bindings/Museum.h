@@ -6,11 +6,10 @@
 namespace UIWrapper {
 
 // A collection item: its widgets, and the button on the item's root.
-struct UIWrapper_MuseumItem {
+struct UIWrapper_MuseumItem : PlainBinding<UIWrapper_MuseumItem> {
     static constexpr const char* kClassName = "UIWrapper.UIWrapper_MuseumItem";
     static constexpr const char* PATH = "BuildOut/ScenePrefabs/Museum/MuseumItem.prefab";
 
-    eng::Ref<eng::SceneObject> gameObject;
     eng::Ref<eng::SceneObject> GO_Red_Anchor;
     Hot<UIImage> Image_Icon;
     Hot<UIImage> Iamge_Rarity;
@@ -18,8 +17,6 @@ struct UIWrapper_MuseumItem {
     Hot<UILabel> Text_Name;
     Hot<UIButton> Btn_Onclick;
 
-    static std::shared_ptr<UIWrapper_MuseumItem> CreateWrapper(eng::Transform* parent);
-    static std::shared_ptr<UIWrapper_MuseumItem> BindValue(eng::SceneObject& root);
     static const Fields<UIWrapper_MuseumItem>& BindingFields();
 };
 

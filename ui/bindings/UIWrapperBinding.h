@@ -18,7 +18,6 @@
 #include "engine/anim_events.h"
 #include "engine/scene.h"
 #include "framework/HotGameObjectExt.h"
-#include "ui/core/UIUtils.h"
 
 namespace UIWrapper {
 
@@ -44,6 +43,11 @@ struct Fields {
 };
 
 namespace detail {
+// A new instance of the template at `path`: under `parent` by the UI utilities
+// (a missing template is logged by path), or at the top level by the
+// bindings' factory.
+eng::Ref<eng::SceneObject> InstantiateUnder(eng::Transform* parent, const std::string& path);
+eng::Ref<eng::SceneObject> InstantiateTop(const std::string& path);
 [[noreturn]] void MissingChild(std::string_view binding, std::string_view field, std::string_view path);
 // The first animator on an active object at or below `child`, depth first.
 eng::Animator* FirstAnimatorAtOrBelow(eng::Transform& child);
@@ -107,27 +111,31 @@ void Bind(W& w, eng::Transform& root, const Fields<W>& table, std::string_view b
         for (int i : table.order) bindOne(table.fields.at(static_cast<size_t>(i)));
 }
 
-// Plain binding: a plain object holding the root (`gameObject`), made by
-// `BindValue` over an existing root or by `CreateWrapper` under a parent.
+// Plain binding: a plain object holding the root, made by `BindValue` over an
+// existing root or by `CreateWrapper` under a parent (none: the top level).
+// W declares PATH, kClassName, its fields and `BindingFields()`.
 template <class W>
-std::shared_ptr<W> BindPlain(eng::SceneObject& root) {
-    auto w = std::make_shared<W>();
-    w->gameObject = eng::Ref<eng::SceneObject>(&root);
-    Bind(*w, root.transform(), W::BindingFields(), W::kClassName);
-    return w;
-}
-template <class W>
-std::shared_ptr<W> CreatePlain(eng::Transform* parent) {
-    eng::Ref<eng::SceneObject> go = UIUtils::CreateGameObject(parent, W::PATH);
-    return W::BindValue(*go);
-}
+struct PlainBinding {
+    eng::Ref<eng::SceneObject> gameObject;
+
+    static std::shared_ptr<W> BindValue(eng::SceneObject& root) {
+        auto w = std::make_shared<W>();
+        w->gameObject = eng::Ref<eng::SceneObject>(&root);
+        Bind(*w, root.transform(), W::BindingFields(), W::kClassName);
+        return w;
+    }
+    static std::shared_ptr<W> CreateWrapper(eng::Transform* parent) {
+        eng::Ref<eng::SceneObject> go = detail::InstantiateUnder(parent, W::PATH);
+        return BindValue(*go);
+    }
+};
 
 namespace detail {
 // A new instance of W's template at the top level and a script of W on its
 // root: the one it carries when `reuse` finds one, else a new one.
 template <class W>
 std::shared_ptr<W> ScriptOnNewRoot(bool reuse) {
-    eng::Ref<eng::SceneObject> go = com::ferno::client::ui::Setting::Create(W::PATH);
+    eng::Ref<eng::SceneObject> go = detail::InstantiateTop(W::PATH);
     if (reuse) {
         auto found = HotGameObjectExt::GetHotComponent<W>(*go);
         if (found && !IsNone(found)) return found;
@@ -165,7 +173,7 @@ std::shared_ptr<W> ReuseOrAddPanel() {
 // attached to it, so nothing of the framework wakes, updates or disposes it.
 template <class W>
 void ConstructPanel(W& w) {
-    eng::Ref<eng::SceneObject> go = com::ferno::client::ui::Setting::Create(W::PATH);
+    eng::Ref<eng::SceneObject> go = detail::InstantiateTop(W::PATH);
     w.gameObject = go;
     w.transform = eng::Ref<eng::Transform>(&go->transform());
 }
