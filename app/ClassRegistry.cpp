@@ -1,7 +1,9 @@
 #include "app/ClassRegistry.h"
 
+#include "app/BundleDownloadManager.h"
 #include "app/Downloaders.h"
 #include "app/LoadingClient.h"
+#include "app/LoadingStaticLib.h"
 #include "app/ModuleClasses.h"
 #include "cards/CardSmallCardCtrl.h"
 #include "battle/BattleDialogs.h"
@@ -9,12 +11,14 @@
 #include "flow/FlowBaseItem.h"
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
+#include "player/ResCostItem.h"
 #include "player/ResourceItem.h"
 #include "presentation/PresentationClasses.h"
 #include "tilemap/MapControllerHelper.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/bindings/BindingClasses.h"
 #include "ui/core/UICoreClasses.h"
+#include "ui/widgets/UIWidgetClasses.h"
 
 // The order is observable: ReflectFactory registers the classes made by key
 // (modules, screens, flow steps and conditions, battle events and triggers) in
@@ -25,9 +29,12 @@ void RegisterAllClasses() {
     RegisterUiClasses();
     RegisterUiCoreClasses();
     RegisterBindingClasses();
+    RegisterUiWidgetClasses();
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();
+    eng::rt::register_class<LoadingStaticLib>();
     eng::rt::register_class<HotDownloader>();
+    eng::rt::register_class<BundleDownloadManager>();
     eng::rt::register_class<MapControllerHelper>();
     RegisterPresentationClasses();
     // The dialogs and widgets of later subsystems that the UI framework knows by class.
@@ -36,6 +43,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<MuseumDialog>();
     eng::rt::register_class<CarnetDialog>();
     eng::rt::register_class<ResourceItem>();
+    eng::rt::register_class<ResCostItem>();
     eng::rt::register_class<FlowBaseItem>();
     eng::rt::register_class<CardSmallCardCtrl>();
 }

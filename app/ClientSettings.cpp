@@ -112,6 +112,13 @@ ClientSettings ClientSettings::FromJson(const eng::Json& json, const std::string
     data.Text("persistent", s.data.persistent);
     data.Text("cache", s.data.cache);
     data.Text("builtin", s.data.builtin);
+
+    const Section download(json, "download", source);
+    download.Int("stall_seconds", s.download.stallSeconds);
+    if (s.download.stallSeconds < 0) download.Fail("stall_seconds", "0 or more");
+    const Section pack(json, "config_pack", source);
+    pack.Int("max_unpacked_mb", s.configPack.maxUnpackedMb);
+    if (s.configPack.maxUnpackedMb <= 0) pack.Fail("max_unpacked_mb", "a positive integer");
     return s;
 }
 

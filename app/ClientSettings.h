@@ -47,6 +47,17 @@ struct ClientSettings {
         std::string builtin = "Resources";
     } data;
 
+    // download.*: pack downloads. A stall of this many seconds without a byte
+    // fails the download; 0 waits for ever.
+    struct Download {
+        int stallSeconds = 0;
+    } download;
+    // config_pack.*: the configuration pack's unpacking.
+    struct ConfigPack {
+        // At most this many megabytes come out of one pack.
+        int maxUnpackedMb = 512;
+    } configPack;
+
     static constexpr const char* kFileName = "zrclient.json";
 
     // Every key is optional and keeps its default when absent. Throws IOError

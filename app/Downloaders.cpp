@@ -22,10 +22,11 @@ struct EndTransfer {
 }  // namespace
 
 eng::Routine WWWDownloadBytes(std::string url, float timeoutSeconds, std::string saveFullPath, bool needSaveEncrypt,
-                              OnCompleteBytes onComplete, OnProgress onProgress, bool logSavePath) {
+                              OnCompleteBytes onComplete, OnProgress onProgress, bool logSavePath, float stallSeconds) {
     eng::log::info("start download from url: " + url);
     auto request = eng::http::Request::get(url);
     request->set_body_cap(kBodyCap);
+    if (stallSeconds > 0) request->set_stall_timeout(stallSeconds);
     EndTransfer guard{request};
     const int32_t start = ZRUtils::Tick();
     while (!request->done()) {
@@ -75,9 +76,7 @@ std::string FileNameFromUrl(const std::string& url, const std::string& fallback)
     const size_t pathEnd = url.find_first_of("?#", pathStart);
     const std::string path = url.substr(pathStart, pathEnd == std::string::npos ? std::string::npos : pathEnd - pathStart);
     const std::string name = eng::text::percent_decode(path.substr(path.rfind('/') + 1));
-    const bool plain = !name.empty() && name != "." && name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos &&
-                       name.find("..") == std::string::npos;
-    return plain ? name : fallback;
+    return ZRUtilPath::IsPlainFileName(name) ? name : fallback;
 }
 
 }  // namespace zr_download
@@ -127,9 +126,10 @@ std::shared_ptr<HotDownloader> HotDownloader::inst() {
 }
 
 void HotDownloader::WWWDownloadFile(const std::string& url, float timeoutSeconds, const std::string& saveFullPath,
-                                    bool needSaveEncrypt, OnCompleteBytes onComplete, OnProgress onProgress) {
+                                    bool needSaveEncrypt, OnCompleteBytes onComplete, OnProgress onProgress,
+                                    float stallSeconds) {
     StartCoroutine(zr_download::WWWDownloadBytes(url, timeoutSeconds, saveFullPath, needSaveEncrypt,
-                                                 std::move(onComplete), std::move(onProgress), true));
+                                                 std::move(onComplete), std::move(onProgress), true, stallSeconds));
 }
 
 void HotDownloader::WWWDownloadText(const std::string& url, float timeoutSeconds, const std::string& localFullPath,

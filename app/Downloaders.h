@@ -31,9 +31,11 @@ inline constexpr size_t kBodyCap = size_t{512} << 20;
 // first when needSaveEncrypt; folders made, an existing file replaced, a write
 // error only logged) and hands the plain bytes on; a failed one hands on its
 // error; past timeoutSeconds (> 0) it ends with "timeout!"; otherwise progress.
+// A stall of stallSeconds (> 0) without a body byte fails it with "stalled".
 // Stopping the routine from outside ends the transfer.
 eng::Routine WWWDownloadBytes(std::string url, float timeoutSeconds, std::string saveFullPath, bool needSaveEncrypt,
-                              OnCompleteBytes onComplete, OnProgress onProgress, bool logSavePath);
+                              OnCompleteBytes onComplete, OnProgress onProgress, bool logSavePath,
+                              float stallSeconds = 0);
 
 // The body as UTF-8 text; no text on error.
 OnCompleteBytes AsText(OnCompleteText onComplete);
@@ -71,7 +73,8 @@ public:
     static std::shared_ptr<HotDownloader> inst();
 
     void WWWDownloadFile(const std::string& url, float timeoutSeconds, const std::string& saveFullPath,
-                         bool needSaveEncrypt, OnCompleteBytes onComplete, OnProgress onProgress);
+                         bool needSaveEncrypt, OnCompleteBytes onComplete, OnProgress onProgress,
+                         float stallSeconds = 0);
     void WWWDownloadText(const std::string& url, float timeoutSeconds, const std::string& localFullPath, bool encrypt,
                          OnCompleteText onComplete);
     void WWWGetText(const std::string& url, float timeoutSeconds, OnCompleteText onComplete);

@@ -1,8 +1,37 @@
 #pragma once
 // Battle start for every kind of battle, and the battles passed. A game module; the battle set-up fills it in.
-#include "app/ModuleBase.h"
+// So far: the configuration of a battle and its monsters.
+#include <memory>
+#include <string>
+#include <unordered_map>
 
-class BattleModule : public EmptyModule {
+#include "app/ModuleBase.h"
+#include "cards/MonsterInfo.h"
+#include "framework/ZRCollections.h"
+
+// A battle's configuration row (t_adv_battle_info).
+struct BattleInfo {
+    std::string id;
+    // Formation slot to monster row, in the row's order of monster_ids and
+    // formation (monster i goes to slot i).
+    ZRCollections::OrderedMap<int, std::shared_ptr<const MonsterInfo>> monsters;
+};
+
+class BattleModule : public ModuleBase {
     ZR_MODULE(BattleModule)
+
+public:
+    // Forgets the battles read under the previous configuration.
+    void OnLoad() override { infos.clear(); }
+    void OnEnter() override {}
+    void OnExit() override {}
+
+    // The battle of that id, read once and kept; none without a row. A
+    // monster id without a t_adv_battle_monster row, or fewer slots than
+    // monsters, fails the read.
+    std::shared_ptr<const BattleInfo> GetInfo(const std::string& battleId);
+
+private:
+    std::unordered_map<std::string, std::shared_ptr<const BattleInfo>> infos;
 };
 ZR_MODULE_MEMBERS(BattleModule)

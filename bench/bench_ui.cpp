@@ -2,6 +2,9 @@
 // next to a plain loop computing the same eased values over an array (the floor).
 // A pointer press and release dispatched over 2,000 overlapping graphics in
 // nested canvases, next to a plain linear hit test over the same rectangles.
+// A recycling list of 1,000 and of 100,000 entries scrolled one line per frame
+// through its whole length, next to a plain loop doing the same window
+// arithmetic; the cost per frame does not depend on the entry count.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -11,7 +14,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/widgets.h"
+#include "ui/lists/UIWarpContent.h"
 
 namespace {
 
@@ -126,6 +131,63 @@ void BM_LinearHitTestFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCanvases * kPerCanvas);
 }
 BENCHMARK(BM_LinearHitTestFloor);
+
+constexpr int kViewLines = 5;
+constexpr float kLine = 100;
+
+void BM_RecyclingListScroll(benchmark::State& state) {
+    const int entries = static_cast<int>(state.range(0));
+    eng::Engine::instance().reset();
+    auto view = eng::SceneObject::create("View");
+    view->add<eng::LayoutRect>().set_size_delta({100, kViewLines * kLine});
+    auto& scroll = view->add<eng::ScrollRect>();
+    auto content = eng::SceneObject::create("Content", &view->transform());
+    auto& rect = content->add<eng::LayoutRect>();
+    rect.init({0, 1}, {0, 1}, {0, 1}, {100, 0});
+    scroll.content = content;
+    auto item = eng::SceneObject::create("Item");
+    item->add<eng::LayoutRect>();
+    auto& list = view->add<UIWarpContent>();
+    list.arrangement = UIWarpContent::Arrangement::Vertical;
+    list.cellWidth = 100;
+    list.cellHeight = kLine;
+    list.viewCount = kViewLines;
+    list.scrollRect = &scroll;
+    list.content = content;
+    list.goItemPrefab = item;
+    long long bound = 0;
+    list.onInitializeItem = [&bound](eng::SceneObject&, int i) { bound += i; };
+    list.Init(entries);
+    eng::run_frame(kDt);
+    const int lines = entries - kViewLines;
+    int line = 1;
+    for (auto _ : state) {
+        rect.set_anchored_position({0, line * kLine + kLine / 2});
+        eng::run_frame(kDt);
+        line = line % (lines - 1) + 1;
+    }
+    benchmark::DoNotOptimize(bound);
+    state.SetItemsProcessed(state.iterations());
+    eng::Engine::instance().reset();
+}
+BENCHMARK(BM_RecyclingListScroll)->Arg(1000)->Arg(100000);
+
+void BM_RecyclingWindowFloor(benchmark::State& state) {
+    // The window's index arithmetic and placements for one line step, as plain numbers.
+    const int entries = static_cast<int>(state.range(0));
+    const int lines = entries - kViewLines;
+    std::vector<float> y(kViewLines);
+    int line = 1;
+    for (auto _ : state) {
+        float offset = line * kLine + kLine / 2;
+        int first = static_cast<int>(offset / kLine);
+        for (int d = first; d < first + kViewLines && d < entries; ++d) y[d % kViewLines] = -kLine * d - kLine / 2;
+        benchmark::DoNotOptimize(y.data());
+        line = line % (lines - 1) + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RecyclingWindowFloor)->Arg(1000)->Arg(100000);
 
 }  // namespace
 

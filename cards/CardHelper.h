@@ -1,5 +1,6 @@
 #pragma once
-// Card helpers of the deck builders. So far: the fighting-capacity constants.
+// Card helpers of the deck builders: expedition mercenaries, the display
+// position of an equipment type and the fighting-capacity constants.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -7,14 +8,27 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/json.h"
 #include "engine/runtime.h"
 #include "framework/ZRCollections.h"
 
 class CardInfo;
+class CardHeroModel;
+enum class EquipType : int;
 
 class CardHelper {
 public:
     CardHelper() = delete;
+
+    // An expedition mercenary of a card id and level, built from the first
+    // t_expedition_battle_monster row whose level range holds the level; a
+    // null or empty pcid gets a new GUID. No row: none, with an error logged.
+    static std::shared_ptr<CardHeroModel> CreateExpeditionMercenaryCard(int cardId, int cardLevel,
+                                                                        const std::optional<std::string>& pcid);
+    // The same from a server map: "_id" (the pcid), "cardId", "cardLevel".
+    static std::shared_ptr<CardHeroModel> CreateExpeditionMercenaryCard(const eng::Json& netDic);
+    // Where an equipment type is shown on the card screens; 0 for none.
+    static int GetEquipPositionByType(EquipType equipType);
 
     // Every row of t_basic_power, key to value, read anew at each call; a
     // later row of a key replaces an earlier one.

@@ -2,13 +2,18 @@
 // A skill at a level: the shared definition, the instance's kind, level and
 // cooldown, and its effects resolved from the effect table. SkillHelper holds
 // the formulas that go with it.
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "battle/ArmyBaseModel.h"
 #include "battle/SkillAffect.h"
 #include "cards/SkillBase.h"
+
+class CardBaseModel;
+class CardArmyAttribute;
 
 enum class SkCDType : int { Normal = 0, Once = 1, OnceAtEveryAlive = 2 };
 
@@ -50,4 +55,41 @@ public:
 
     // A number of the common configuration; a missing key throws.
     static float CommonNumber(const std::string& key);
+
+    // Description texts: a skill's Desc with its placeholders filled for a
+    // level, as rich text with colour tags.
+    enum class SkillDescColor : int { Force = 1, Intell = 2, Hp = 3, Duration = 4, Range = 5 };
+
+    // The unit attributes a description may show values of.
+    struct PropertiesLeaser {
+        float Hp = 0, Force = 0, Intell = 0, MaxHp = 0, MoveSpeed = 0;
+        PropertiesLeaser(float hp, float force, float intell, float maxHp, float moveSpeed)
+            : Hp(hp), Force(force), Intell(intell), MaxHp(maxHp), MoveSpeed(moveSpeed) {}
+        // Hp, Strength (Force), Intell, MaxHp and MoveSpeed; any other is 0.
+        float GetAttriMapping(AttributeType type) const;
+    };
+    using Props = std::optional<PropertiesLeaser>;
+
+    static const std::array<const char*, 6> sColorArr;
+    static constexpr const char* sColorEnd = "</color>";
+
+    // Without props, values that depend on the caster show as percentages.
+    static std::string ProcessSkillDesc(const SkillInfo& skill, int skillLv, const Props& props);
+    // Props from a card's army attributes (Hp serves as MaxHp too); `bm` is not read.
+    static std::string ProcessSkillDesc(const SkillInfo& skill, const CardBaseModel* bm,
+                                        const CardArmyAttribute& armyAttri, int skillLv);
+    static std::string ProcessSkillDesc(const SkillInfo& skill, const BattleLogic::ArmyBaseModel& am, int skillLv);
+    static std::string ProcessSkillDesc(const SkillInfo& skill, int skillLv);
+    // The descriptions of the combined skills, in table order, joined by "\n"
+    // between non-empty texts.
+    static std::string ProcessCombineSkillDesc(const SkillInfo& skill, int skillLv, const Props& props);
+    static std::string ProcessSingleSkillDesc(const SkillInfo& skill, int skillLv, const Props& props);
+    static std::string ProcessAffectDesc(const SkillInfo& skill, const Props& props, std::string desc,
+                                         int targetIndex, int affectIndex, int curLv);
+    static std::string GetStrColor(SkillDescColor role);
+    // The tag naming the caster attribute a value depends on, or "".
+    static std::string GetAddStr(const BattleLogic::SkillAffect& affect);
+    static float CalcSkillFixedValue(const SkillInfo& skill, int targetIndex, int affectIndex, int skillLv);
+    static float CalcSkillRatioValue(const SkillInfo& skill, const Props& props, int targetIndex, int affectIndex,
+                                     int skillLv);
 };

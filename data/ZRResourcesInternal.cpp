@@ -100,18 +100,12 @@ std::string ResourceLoadingSplitHandler::PackFile(const std::string& abName) {
            abName;
 }
 
-namespace {
-// A pack name is one file name inside the pack folder.
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
-}
-}  // namespace
-
 std::shared_ptr<eng::assets::AssetPack> ResourceLoadingSplitHandler::LoadAB(const std::string& abName, bool logError) {
     if (auto it = _dicLoadedAssets.find(abName); it != _dicLoadedAssets.end()) return it->second;
     const std::string file = PackFile(abName);
     std::shared_ptr<eng::assets::AssetPack> pack;
-    if (IsPlainFileName(abName)) pack = eng::assets::AssetPack::open(file);
+    // A pack name is one file name inside the pack folder.
+    if (ZRUtilPath::IsPlainFileName(abName)) pack = eng::assets::AssetPack::open(file);
     if (!pack && logError) eng::log::error("ab load failed: " + file);
     // Recorded before the dependencies, so a cycle ends here.
     _dicLoadedAssets[abName] = pack;

@@ -4,12 +4,15 @@
 // loads it owns it (shared_ptr), everyone else holds a Ref. Destroying it makes
 // those handles none.
 #include <cstdint>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/object.h"
 
 namespace eng {
@@ -39,7 +42,11 @@ private:
 // Anything a raw image can show: a picture or a render target.
 class Texture : public Asset {
 public:
+    enum class WrapMode { Repeat, Clamp, Mirror };
+    enum class FilterMode { Point, Bilinear, Trilinear };
     explicit Texture(std::string name = {}) : Asset(std::move(name)) {}
+    WrapMode wrap_mode = WrapMode::Clamp;
+    FilterMode filter_mode = FilterMode::Bilinear;
 };
 
 class Texture2D : public Texture {
@@ -118,8 +125,16 @@ public:
 class Shader : public Asset {
 public:
     explicit Shader(std::string name = {}) : Asset(std::move(name)) {}
+    // The shader of that name, made on first use and kept for the run.
+    static Ref<Shader> find(const std::string& shader_name);
 };
 
+// The id of a shader property name, the same for the whole run (ids are
+// handed out in first-use order; a reset starts over).
+int shader_property_to_id(std::string_view name);
+
+// Shader settings by property (name or id) and the enabled keywords; the
+// shader itself only reads them, so tests read them back.
 class Material : public Asset {
 public:
     explicit Material(std::string name = {}) : Asset(std::move(name)) {}
@@ -128,6 +143,43 @@ public:
     Ref<Shader> shader;
     std::string shader_name;
     Ref<Texture2D> main_texture;
+
+    void set_float(int id, float v) { floats_[id] = v; }
+    void set_float(std::string_view name, float v) { set_float(shader_property_to_id(name), v); }
+    void set_int(std::string_view name, int v) { set_float(name, static_cast<float>(v)); }
+    float get_float(int id) const { return find_or(floats_, id, 0.f); }
+    float get_float(std::string_view name) const { return get_float(shader_property_to_id(name)); }
+    bool has_float(std::string_view name) const { return floats_.count(shader_property_to_id(name)) != 0; }
+
+    void set_color(int id, Color c) { colors_[id] = c; }
+    void set_color(std::string_view name, Color c) { set_color(shader_property_to_id(name), c); }
+    Color get_color(std::string_view name) const { return find_or(colors_, shader_property_to_id(name), Color{}); }
+    bool has_color(std::string_view name) const { return colors_.count(shader_property_to_id(name)) != 0; }
+
+    void set_vector(std::string_view name, Vec4 v) { vectors_[shader_property_to_id(name)] = v; }
+    Vec4 get_vector(std::string_view name) const { return find_or(vectors_, shader_property_to_id(name), Vec4{}); }
+
+    void set_texture(std::string_view name, Ref<Texture> t) { textures_[shader_property_to_id(name)] = t; }
+    Ref<Texture> get_texture(std::string_view name) const {
+        return find_or(textures_, shader_property_to_id(name), Ref<Texture>{});
+    }
+    bool has_texture(std::string_view name) const { return textures_.count(shader_property_to_id(name)) != 0; }
+
+    void enable_keyword(const std::string& k) { keywords_.insert(k); }
+    void disable_keyword(const std::string& k) { keywords_.erase(k); }
+    bool is_keyword_enabled(const std::string& k) const { return keywords_.count(k) != 0; }
+
+private:
+    template <class M, class V>
+    static V find_or(const M& m, int id, V fallback) {
+        auto it = m.find(id);
+        return it == m.end() ? fallback : it->second;
+    }
+    std::map<int, float> floats_;
+    std::map<int, Color> colors_;
+    std::map<int, Vec4> vectors_;
+    std::map<int, Ref<Texture>> textures_;
+    std::set<std::string> keywords_;
 };
 
 }  // namespace eng

@@ -10,12 +10,14 @@ class ParticleSystem : public Behaviour {
 public:
     ParticleSystem() : Behaviour(kUpdate) {}
     ParticleSystem(const ParticleSystem& other)
-        : Behaviour(other), duration(other.duration), loop(other.loop) {}
+        : Behaviour(other), duration(other.duration), loop(other.loop), play_on_awake(other.play_on_awake) {}
     ENG_CLONEABLE(ParticleSystem)
 
     // The main module's duration, in seconds.
     float duration = 5;
     bool loop = false;
+    // Plays from the start each time it becomes active and enabled.
+    bool play_on_awake = false;
 
     // From the start, whether or not it was playing.
     void play();
@@ -27,6 +29,9 @@ public:
     int play_count() const { return plays_; }
 
 protected:
+    void on_enable() override {
+        if (play_on_awake) play();
+    }
     void update() override;
 
 private:

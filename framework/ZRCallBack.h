@@ -10,6 +10,7 @@
 #include "engine/json.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/reflect.h"
 #include "framework/ZRCollections.h"
 
 using ZRCallBackVoid = eng::Delegate<void()>;
@@ -24,3 +25,9 @@ using ZRCallBackCommon = eng::Delegate<void(const std::string& err, const eng::J
 using ZRCallBackDic = eng::Delegate<void(const eng::Json& dic)>;  // a JSON object: text to value
 using ZRCallBackDicStringString = eng::Delegate<void(const ZRCollections::OrderedMap<std::string, std::string>& dic)>;
 using ZRCallBackLst = eng::Delegate<void(const eng::Json& objs)>;  // a JSON array
+
+// A parameterless callback crosses by-name calls (dialog arguments) boxed.
+template <>
+struct eng::rt::BoxedName<ZRCallBackVoid> {
+    static std::string full_name() { return "ZRCallBackVoid"; }
+};

@@ -414,6 +414,10 @@ std::string ZRUtilPath::GetPublicBuildConfig(bool) { return eng::paths::streamin
 std::string ZRUtilPath::BundleDownloadDir() { return GetDownloadDir() + "/ZRAssetBundles"; }
 std::string ZRUtilPath::BundleStreamDirIO() { return GetStreamAssetsPathIO() + "/ZRAssetBundles"; }
 std::string ZRUtilPath::BundleStreamDirWWW() { return GetStreamAssetsPathWWW() + "/ZRAssetBundles"; }
+bool ZRUtilPath::IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
 std::string ZRUtilPath::BundleBuildDir() { throw eng::Exception("Exception", "only editor"); }
 
 namespace {

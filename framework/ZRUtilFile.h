@@ -115,6 +115,8 @@ public:
     // Throws "only editor".
     static std::string BundleBuildDir();
     static std::string GetBundlePlatform(bool isForBuild) { (void)isForBuild; return "android"; }
+    // One file name inside a folder: not empty, not ".", no "/", "\", ":", ".." or NUL.
+    static bool IsPlainFileName(const std::string& name);
     // The asset pack of a project path; an absent or empty path fails the assertion.
     static std::string GetBundleNameByAssetPath(const std::optional<std::string>& assetPath);
     // From the first "Assets/" (or "Assets\"); none, with an error line, otherwise.

@@ -10,7 +10,7 @@
 
 namespace {
 const char* const kExtensions[] = {".prefab", ".unity", ".spriteatlas", ".mat", ".png", ".jpg", ".ttf",
-                                   ".fontsettings", ".shader", ".txt", ".json", ".tex"};
+                                   ".fontsettings", ".shader", ".txt", ".json", ".tex", ".wav", ".asset"};
 const std::string kRoot = "Assets/ResourcesHot/BuildOut/";
 
 eng::Bytes pack_with(const std::string& extension, std::string_view content) {
@@ -20,6 +20,7 @@ eng::Bytes pack_with(const std::string& extension, std::string_view content) {
              std::string_view(R"({"texture":"Assets/ResourcesHot/BuildOut/Textures/face.png","sprites":["btn_ok",{"name":"btn_no"}]})"))
         .add(kRoot + "Fonts/Main.ttf", std::string_view("font bytes"))
         .add(kRoot + "Materials/Gray.mat", std::string_view(R"({"shader":"UI/Gray"})"))
+        .add(kRoot + "Sounds/click.wav", std::string_view(R"({"length":0.3})"))
         .add(kRoot + "Fuzz/Entry" + extension, content)
         .build();
 }
@@ -38,6 +39,15 @@ void zr_fuzz::seeds(Seeds& out) {
     seed("png", 4, png(16, 8));
     seed("sized", 5, R"({"width":4,"height":2})");
     seed("font", 6, R"({"name":"Main","size":20})");
+    seed("clip", 12, R"({"length":1.5})");
+    seed("sound", 13, R"({"type":"TAudioClip","clip":"Assets/ResourcesHot/BuildOut/Sounds/click.wav","groupTag":"UI",)"
+                      R"("volume":0.5,"priority":300})");
+    seed("choices", 0,
+         R"({"format":"zr.template/1","root":{"id":"r","name":"Form","components":[{"type":"ToggleGroup"},)"
+         R"({"type":"Dropdown","options":["a"],"caption_text":{"ref":"t","component":"Text"}},)"
+         R"({"type":"SwitchController","BtnON":{"ref":"t"}},{"type":"LongPress","m_OnLongpress":[{"target":{"ref":"r"},"method":"OnBtnClickOn"}]}],)"
+         R"("children":[{"id":"t","name":"T","components":[{"type":"Text"},{"type":"InputField","character_limit":2,"text":"abc"},)"
+         R"({"type":"ZrLableToggle","group":{"ref":"r","component":"ToggleGroup"},"LableText":{"ref":"t","component":"Text"}}]}]}})");
     // A template whose text names the template itself as its font: must fail as
     // a format error, never recurse.
     seed("self_reference", 0,

@@ -12,6 +12,8 @@
 
 #include "engine/json.h"
 #include "engine/math.h"
+#include "engine/reflect.h"
+#include "engine/math.h"
 #include "player/ResRecord.h"
 #include "player/ResourceSystem.h"
 #include "player/ResourceType.h"
@@ -59,6 +61,12 @@ public:
     static List ParseResFormatData(const std::vector<std::shared_ptr<ResourceData>>& records, const std::string& key);
     static List ParseCardSimpleData(const std::vector<std::shared_ptr<CardHeroModel>>& cards,
                                     const std::vector<int>* newAddCardList);
+};
+
+// Awards cross by-name calls (dialog arguments) as boxed copies.
+template <>
+struct eng::rt::BoxedName<AwardData> {
+    static std::string full_name() { return "AwardData"; }
 };
 
 class AwardHelper {

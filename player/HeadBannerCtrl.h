@@ -1,7 +1,8 @@
 #pragma once
 // The top HUD bar. So far the two refreshes the resource records call, kept
 // for the bar itself to draw: the counters of (type, id) pairs and the local
-// player's head line.
+// player's head line; and whether only its resource counters show in front
+// of the dialogs (ShowResAboveAll until RecoverRes).
 #include <vector>
 
 class HeadBannerCtrl {
@@ -14,6 +15,9 @@ public:
         ++counterUpdates;
     }
     void UpdatePlayerInfoUI() { ++playerInfoUpdates; }
+    void ShowResAboveAll() { resAboveAll = true; }
+    void RecoverRes() { resAboveAll = false; }
+    bool ResAboveAll() const { return resAboveAll; }
 
     // The pairs of the latest counter refresh, and how many were asked.
     const std::vector<std::vector<int>>& LastCounterPairs() const { return lastCounterPairs; }
@@ -24,4 +28,5 @@ private:
     std::vector<std::vector<int>> lastCounterPairs;
     int counterUpdates = 0;
     int playerInfoUpdates = 0;
+    bool resAboveAll = false;
 };

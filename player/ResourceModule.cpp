@@ -121,6 +121,15 @@ bool ResourceModule::CheckResourceEnough(const std::string& text) const {
     return CheckResourceEnough(list);
 }
 
+bool ResourceModule::CheckResEnough(const std::optional<std::vector<ResRecord>>& records) const {
+    if (!records) return true;
+    for (const auto& record : *records) {
+        auto row = StoredRow(record.type, record.id);
+        if (!row || row->r_num < record.count) return false;
+    }
+    return true;
+}
+
 void ResourceModule::ProcessDefaultRespond(const eng::Json& obj) {
     if (!obj.is_object()) return;
     auto it = obj.find("t_player_resource");

@@ -5,6 +5,7 @@
 // logout). Rows are refreshed before a reply's own callback runs.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/json.h"
 #include "framework/ZRCollections.h"
 #include "net/NetEvent.h"
+#include "player/ResRecord.h"
 #include "player/ResourceInfo.h"
 
 class ResourceModule : public ModuleBase {
@@ -47,6 +49,10 @@ public:
     bool CheckResourceEnough(const std::vector<std::vector<int>>& list) const;
     // The same for a text of "," joined triples ("5,2,100,5,3,50").
     bool CheckResourceEnough(const std::string& text) const;
+
+    // The same for records, each tested on its own; none or an empty list is
+    // true.
+    bool CheckResEnough(const std::optional<std::vector<ResRecord>>& records) const;
 
     // Reads the "t_player_resource" rows of one reply's data. An element that
     // fails to read is logged and the failure goes to the caller; the elements

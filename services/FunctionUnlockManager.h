@@ -37,6 +37,10 @@ public:
     // The still locked item of this content, or none when it is unlocked.
     std::optional<FunctionUnlockItem> CheckFunctionUnlockItemUnlock(UnlockContentType type,
                                                                     const std::string& value) const;
+    // Whether no still locked item holds this content back.
+    bool CheckFunctionIsUnlock(UnlockContentType type, const std::string& value) const {
+        return !CheckFunctionUnlockItemUnlock(type, value).has_value();
+    }
     // The functions still locked, as the unlock state gives them.
     void SetLockedItems(std::vector<FunctionUnlockItem> items) { locked = std::move(items); }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/anim_events.h"
+#include "engine/audio.h"
 #include "engine/assets/template.h"
 #include "engine/internal.h"
 #include "engine/log.h"
@@ -312,7 +313,11 @@ void register_builtin_decoders(StoreState& s) {
             else if (s.is_object() && s.contains("name") && s["name"].is_string()) sprite_name = s["name"].get<std::string>();
             else throw FormatError("a sprite is a name or an object with a \"name\"");
             if (atlas->get_sprite(sprite_name)) throw FormatError("sprite '" + sprite_name + "' appears twice");
-            atlas->add_sprite(sprite_name, tex);
+            Sprite& sprite = atlas->add_sprite(sprite_name, tex);
+            if (s.is_object()) {
+                sprite.width = static_cast<float>(dimension(s, "width"));
+                sprite.height = static_cast<float>(dimension(s, "height"));
+            }
         }
         return own(atlas);
     };
@@ -329,6 +334,17 @@ void register_builtin_decoders(StoreState& s) {
         return own(std::make_shared<Font>(font_name, size));
     };
     for (const char* e : {".ttf", ".otf", ".fontsettings"}) s.decoders[e] = font;
+
+    // A clip's own bytes are not read; a JSON object may give its length in seconds.
+    Decoder clip = [](const std::string& name, std::string_view data, const DecodeContext&) {
+        float length = 0;
+        if (!data.empty() && data.front() == '{') {
+            Json j = parse_object(data, "a clip description");
+            if (j.contains("length") && j["length"].is_number()) length = j["length"].get<float>();
+        }
+        return own(std::make_shared<AudioClip>(name, length));
+    };
+    for (const char* e : {".wav", ".ogg", ".mp3"}) s.decoders[e] = clip;
 
     s.decoders[".shader"] = [](const std::string& name, std::string_view data, const DecodeContext&) {
         std::string shader_name = name;

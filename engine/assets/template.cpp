@@ -144,22 +144,8 @@ std::map<std::string, ComponentReader, std::less<>>& all_readers() {
                 c.interactable = TemplateReader::flag(s, "interactable", true);
             },
             [](Button& c, const Json& s, TemplateReader& r) {
-                if (!s.contains("on_click")) return;
-                if (!s["on_click"].is_array()) r.fail("\"on_click\" is a list");
-                for (const Json& t : s["on_click"]) {
-                    if (!t.is_object()) r.fail("a click target is an object");
-                    PersistentCall target;
-                    target.target = r.resolve(t.contains("target") ? t["target"] : Json());
-                    target.method = TemplateReader::text(t, "method");
-                    if (t.contains("args")) {
-                        if (!t["args"].is_array()) r.fail("click arguments are a list of texts");
-                        for (const Json& a : t["args"]) {
-                            if (!a.is_string()) r.fail("click arguments are a list of texts");
-                            target.args.push_back(a.get<std::string>());
-                        }
-                    }
-                    c.persistent_calls.push_back(std::move(target));
-                }
+                std::vector<PersistentCall> calls = ui::read_calls(s, "on_click", r);
+                c.persistent_calls.insert(c.persistent_calls.end(), calls.begin(), calls.end());
             });
         ui::add_template_readers([](std::string type, ComponentReader r) { readers()[std::move(type)] = std::move(r); });
         return true;

@@ -87,6 +87,14 @@ void LayoutRect::set_size_delta(Vec2 v) {
     edit([&](Vec2&) { size_delta_ = v; });
 }
 
+void LayoutRect::set_size_with_current_anchors(Axis axis, float size) {
+    const Rect parent = parent_rect();
+    Vec2 d = size_delta_;
+    if (axis == Axis::Horizontal) d.x = size - parent.width * (anchor_max_.x - anchor_min_.x);
+    else d.y = size - parent.height * (anchor_max_.y - anchor_min_.y);
+    set_size_delta(d);
+}
+
 Vec2 LayoutRect::offset_min() const { return anchored_position() - mul(size_delta_, pivot_); }
 
 Vec2 LayoutRect::offset_max() const { return anchored_position() + mul(size_delta_, Vec2{1 - pivot_.x, 1 - pivot_.y}); }

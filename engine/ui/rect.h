@@ -57,6 +57,10 @@ public:
         pivot_ = pivot;
         size_delta_ = size_delta;
     }
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    // Makes the rectangle `size` long along the axis, keeping its anchors and
+    // pivot (only the size delta changes).
+    void set_size_with_current_anchors(Axis axis, float size);
     // Anchors 0..1 and offsets 0: the rectangle covers its parent.
     void stretch_over_parent();
 

@@ -1,5 +1,8 @@
 #include "engine/ui/scroll_rect.h"
 
+#include <algorithm>
+
+#include "engine/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
 
@@ -15,6 +18,7 @@ void ScrollRect::on_pointer_event(EventTriggerType kind, PointerEventData& data)
     using K = EventTriggerType;
     if (!is_active_and_enabled() || data.button != PointerEventData::InputButton::Left) return;
     switch (kind) {
+        case K::InitializePotentialDrag: stop_movement(); break;
         case K::BeginDrag: dragging_ = true; break;
         case K::Drag:
             if (dragging_) move_content(data.delta, 0);
@@ -28,18 +32,101 @@ void ScrollRect::on_pointer_event(EventTriggerType kind, PointerEventData& data)
     }
 }
 
+LayoutRect* ScrollRect::content_rect() const { return content ? LayoutRect::of(*content) : nullptr; }
+
+bool ScrollRect::bounds(Bounds& out) const {
+    LayoutRect* c = content_rect();
+    SceneObject* view_obj = viewport ? viewport.get() : &owner();
+    LayoutRect* v = LayoutRect::of(*view_obj);
+    if (!c || !v) return false;
+    // Both in the view's local space.
+    Rect vr = v->rect();
+    auto corners = c->world_corners();
+    Vec3 lo = view_obj->transform().inverse_transform_point(corners[0]);
+    Vec3 hi = view_obj->transform().inverse_transform_point(corners[2]);
+    out.view_min = vr.min();
+    out.view_size = vr.size();
+    out.content_min = {std::min(lo.x, hi.x), std::min(lo.y, hi.y)};
+    out.content_size = {std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
+    return true;
+}
+
+Vec2 ScrollRect::normalized_position() const {
+    Bounds b;
+    if (!bounds(b)) return {};
+    auto axis = [](float view_min, float view_size, float content_min, float content_size) {
+        float room = content_size - view_size;
+        if (room <= 0) return view_min > content_min ? 1.0f : 0.0f;
+        return (view_min - content_min) / room;
+    };
+    return {axis(b.view_min.x, b.view_size.x, b.content_min.x, b.content_size.x),
+            axis(b.view_min.y, b.view_size.y, b.content_min.y, b.content_size.y)};
+}
+
+void ScrollRect::set_axis_normalized(int axis, float value) {
+    Bounds b;
+    LayoutRect* c = content_rect();
+    if (!c || !bounds(b)) return;
+    float view_min = axis ? b.view_min.y : b.view_min.x;
+    float view_size = axis ? b.view_size.y : b.view_size.x;
+    float content_min = axis ? b.content_min.y : b.content_min.x;
+    float content_size = axis ? b.content_size.y : b.content_size.x;
+    float wanted_min = view_min - value * (content_size - view_size);
+    Vec2 p = c->anchored_position();
+    (axis ? p.y : p.x) += wanted_min - content_min;
+    c->set_anchored_position(p);
+}
+
+void ScrollRect::set_normalized_position(Vec2 p) {
+    set_axis_normalized(0, p.x);
+    set_axis_normalized(1, p.y);
+}
+void ScrollRect::set_horizontal_normalized_position(float x) { set_axis_normalized(0, x); }
+void ScrollRect::set_vertical_normalized_position(float y) { set_axis_normalized(1, y); }
+
 void ScrollRect::move_content(Vec2 delta, float scale) {
-    LayoutRect* r = content ? LayoutRect::of(*content) : nullptr;
+    LayoutRect* r = content_rect();
     if (!r) return;
     if (scale <= 0) {
         Canvas* canvas = owner().get_in_parent<Canvas>();
         scale = canvas ? canvas->scale_factor() : 1;
         if (scale <= 0) scale = 1;
     }
-    Vec2 p = r->anchored_position();
-    if (horizontal) p.x += delta.x / scale;
-    if (vertical) p.y += delta.y / scale;
+    Vec2 step{horizontal ? delta.x / scale : 0, vertical ? delta.y / scale : 0};
+    Vec2 p = r->anchored_position() + step;
     r->set_anchored_position(p);
+    if (movement_type == MovementType::Clamped) {
+        // Keep the content over the view on each allowed axis.
+        Bounds b;
+        if (bounds(b)) {
+            Vec2 fix{};
+            // A content shorter than the view rests at its start: the left, or the top.
+            auto clamp_axis = [](float view_min, float view_size, float content_min, float content_size,
+                                 bool at_max) {
+                float view_max = view_min + view_size, content_max = content_min + content_size;
+                if (content_size <= view_size) return at_max ? view_max - content_max : view_min - content_min;
+                if (content_min > view_min) return view_min - content_min;
+                if (content_max < view_max) return view_max - content_max;
+                return 0.0f;
+            };
+            if (horizontal) fix.x = clamp_axis(b.view_min.x, b.view_size.x, b.content_min.x, b.content_size.x, false);
+            if (vertical) fix.y = clamp_axis(b.view_min.y, b.view_size.y, b.content_min.y, b.content_size.y, true);
+            if (fix.x != 0 || fix.y != 0) r->set_anchored_position(p + fix);
+        }
+    }
+    float dt = Time::unscaled_delta_time();
+    if (dragging_ && dt > 0) velocity = step * (1 / dt);
+}
+
+void ScrollRect::late_update() {
+    LayoutRect* r = content_rect();
+    if (!r) return;
+    Vec2 p = r->anchored_position();
+    if (seen_ && p == last_position_) return;
+    bool first = !seen_;
+    seen_ = true;
+    last_position_ = p;
+    if (!first) on_value_changed.invoke(normalized_position());
 }
 
 }  // namespace eng

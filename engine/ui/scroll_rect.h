@@ -2,34 +2,80 @@
 // A scroll list: dragging or scrolling over it moves its content along the
 // axes it allows. Sources that do not take a drag (a card that only moves
 // sideways) hand the drag's records to it directly, so the list scrolls.
+// Once per frame, after the updates, a content that moved since the last
+// frame (by a drag, a set position or its owner) is reported with its
+// normalised position.
 #include "engine/scene.h"
+#include "engine/ui/ui_event.h"
 #include "engine/ui_events.h"
 
 namespace eng {
 
+class LayoutRect;
+
 class ScrollRect : public Behaviour, public PointerEventHandler {
 public:
-    ScrollRect() = default;
-    ScrollRect(const ScrollRect&) = default;
+    // Clamped keeps the content over the view at every move; Elastic has no
+    // spring here and moves freely, like Unrestricted.
+    enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
+
+    ScrollRect() : Behaviour(kLateUpdate) {}
+    // A copy keeps the settings; run-time listeners stay with the original.
+    ScrollRect(const ScrollRect& o)
+        : Behaviour(o),
+          content(o.content),
+          viewport(o.viewport),
+          horizontal(o.horizontal),
+          vertical(o.vertical),
+          movement_type(o.movement_type),
+          scroll_sensitivity(o.scroll_sensitivity) {}
     ENG_CLONEABLE(ScrollRect)
-    void remap(const CloneMap& map) override { content = map.remap(content); }
+    void remap(const CloneMap& map) override {
+        content = map.remap(content);
+        viewport = map.remap(viewport);
+    }
 
     Ref<SceneObject> content;
+    // The visible area; none: the scroll rect's own object.
+    Ref<SceneObject> viewport;
     bool horizontal = true;
     bool vertical = true;
+    MovementType movement_type = MovementType::Elastic;
     // Canvas units per scroll step.
     float scroll_sensitivity = 1;
+    // Canvas units per second of the last drag step; stop_movement clears it.
+    Vec2 velocity{};
+    UiEventOf<Vec2> on_value_changed;
 
     bool dragging() const { return dragging_; }
+    void stop_movement() { velocity = {}; }
+
+    // 0 at the content's left/bottom edge against the view's, 1 at the
+    // right/top; 0 on an axis where the content is no longer than the view.
+    Vec2 normalized_position() const;
+    void set_normalized_position(Vec2 p);
+    float horizontal_normalized_position() const { return normalized_position().x; }
+    float vertical_normalized_position() const { return normalized_position().y; }
+    void set_horizontal_normalized_position(float x);
+    void set_vertical_normalized_position(float y);
 
     bool handles(EventTriggerType kind) const override;
     void on_pointer_event(EventTriggerType kind, PointerEventData& data) override;
+    void late_update() override;
 
 private:
+    struct Bounds {
+        Vec2 view_min, view_size, content_min, content_size;
+    };
+    bool bounds(Bounds& out) const;
+    LayoutRect* content_rect() const;
     // Moves the content by `delta` / `scale` canvas units (scale 0: the
     // canvas's factor, for a movement in screen pixels).
     void move_content(Vec2 delta, float scale);
+    void set_axis_normalized(int axis, float value);
     bool dragging_ = false;
+    bool seen_ = false;
+    Vec2 last_position_{};
 };
 
 }  // namespace eng

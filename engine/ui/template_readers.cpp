@@ -4,8 +4,11 @@
 #include "engine/particle_system.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/widgets.h"
 
 namespace eng::ui {
@@ -102,6 +105,37 @@ void read_text_layout(Text& c, const Json& s, TemplateReader& r) {
         static_cast<Text::VerticalOverflow>(read_choice(s, "vertical_overflow", {"Truncate", "Overflow"}, 0, r));
 }
 
+std::vector<PersistentCall> read_calls(const Json& s, const char* key, TemplateReader& r) {
+    std::vector<PersistentCall> calls;
+    if (!s.contains(key)) return calls;
+    if (!s[key].is_array()) r.fail(std::string("\"") + key + "\" is a list");
+    for (const Json& t : s[key]) {
+        if (!t.is_object()) r.fail("a click target is an object");
+        PersistentCall target;
+        target.target = r.resolve(t.contains("target") ? t["target"] : Json());
+        target.method = TemplateReader::text(t, "method");
+        if (t.contains("args")) {
+            if (!t["args"].is_array()) r.fail("click arguments are a list of texts");
+            for (const Json& a : t["args"]) {
+                if (!a.is_string()) r.fail("click arguments are a list of texts");
+                target.args.push_back(a.get<std::string>());
+            }
+        }
+        calls.push_back(std::move(target));
+    }
+    return calls;
+}
+
+void read_toggle(Toggle& c, const Json& s, TemplateReader&) {
+    c.interactable = TemplateReader::flag(s, "interactable", true);
+    c.set_is_on_without_notify(TemplateReader::flag(s, "is_on", false));
+}
+
+void link_toggle(Toggle& c, const Json& s, TemplateReader& r) {
+    if (s.contains("graphic")) c.graphic = r.resolve_as<Graphic>(s["graphic"]);
+    if (s.contains("group")) c.set_group(r.resolve_as<ToggleGroup>(s["group"]).get());
+}
+
 namespace {
 
 template <class C>
@@ -157,16 +191,47 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
             c.set_value(read_number(s, "value", 0, r));
         }));
     add("Shadow", reader<Shadow>(read_shadow));
+    add("Outline", reader<Outline>([](Outline& c, const Json& s, TemplateReader& r) { read_shadow(c, s, r); }));
     add("Camera", reader<Camera>([](Camera& c, const Json& s, TemplateReader& r) {
             c.orthographic_size = read_number(s, "orthographic_size", 5, r);
         }));
     add("ParticleSystem", reader<ParticleSystem>([](ParticleSystem& c, const Json& s, TemplateReader& r) {
             c.duration = read_number(s, "duration", 5, r);
             c.loop = TemplateReader::flag(s, "loop", false);
+            c.play_on_awake = TemplateReader::flag(s, "play_on_awake", false);
         }));
     add("Animator", reader<Animator>([](Animator& c, const Json& s, TemplateReader& r) {
             c.speed = read_number(s, "speed", 1, r);
         }));
+    add("Toggle", reader<Toggle>(read_toggle, link_toggle));
+    add("ToggleGroup", reader<ToggleGroup>([](ToggleGroup& c, const Json& s, TemplateReader&) {
+            c.allow_switch_off = TemplateReader::flag(s, "allow_switch_off", false);
+        }));
+    add("Dropdown", reader<Dropdown>(
+                        [](Dropdown& c, const Json& s, TemplateReader& r) {
+                            c.interactable = TemplateReader::flag(s, "interactable", true);
+                            if (s.contains("options")) {
+                                if (!s["options"].is_array()) r.fail("\"options\" is a list of texts");
+                                for (const Json& o : s["options"]) {
+                                    if (!o.is_string()) r.fail("\"options\" is a list of texts");
+                                    c.options.push_back({o.get<std::string>(), {}});
+                                }
+                            }
+                            c.set_value_without_notify(read_int(s, "value", 0, r));
+                        },
+                        [](Dropdown& c, const Json& s, TemplateReader& r) {
+                            if (s.contains("caption_text")) c.caption_text = r.resolve_as<Text>(s["caption_text"]);
+                        }));
+    add("InputField", reader<InputField>(
+                          [](InputField& c, const Json& s, TemplateReader& r) {
+                              c.interactable = TemplateReader::flag(s, "interactable", true);
+                              c.character_limit = read_int(s, "character_limit", 0, r);
+                              c.set_text_without_notify(TemplateReader::text(s, "text"));
+                          },
+                          [](InputField& c, const Json& s, TemplateReader& r) {
+                              if (s.contains("text_component")) c.text_component = r.resolve_as<Text>(s["text_component"]);
+                              if (s.contains("placeholder")) c.placeholder = r.resolve_as<Graphic>(s["placeholder"]);
+                          }));
     add("GraphicRaycaster", reader<GraphicRaycaster>([](GraphicRaycaster&, const Json&, TemplateReader&) {}));
     add("CanvasGroup", reader<CanvasGroup>([](CanvasGroup& c, const Json& s, TemplateReader& r) {
             c.alpha = read_number(s, "alpha", 1, r);

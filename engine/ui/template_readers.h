@@ -3,6 +3,7 @@
 // (docs/ASSETS.md lists them).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/assets/template.h"
 #include "engine/math.h"
@@ -11,6 +12,8 @@
 namespace eng {
 class Text;
 class Shadow;
+class Toggle;
+struct PersistentCall;
 }
 
 namespace eng::ui {
@@ -35,6 +38,13 @@ AnimationCurve read_curve(const Json& desc, const char* key, const AnimationCurv
 void read_text_layout(Text& text, const Json& desc, assets::TemplateReader& r);
 // A shadow effect's values (effect_color, effect_distance, use_graphic_alpha).
 void read_shadow(Shadow& shadow, const Json& desc, assets::TemplateReader& r);
+// Stored calls: [{"target": ref, "method": "Name", "args": ["text", ...]}, ...]
+// under `key` (none when absent).
+std::vector<PersistentCall> read_calls(const Json& desc, const char* key, assets::TemplateReader& r);
+// A toggle's values (enabled, interactable, is_on) and references (graphic, group),
+// for every reader of a toggle.
+void read_toggle(Toggle& toggle, const Json& desc, assets::TemplateReader& r);
+void link_toggle(Toggle& toggle, const Json& desc, assets::TemplateReader& r);
 
 // The readers of the layout and canvas components, handed to the template
 // module's table as it fills itself.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/ui/html_color.h"
 #include "engine/ui/text_metric.h"
 #include "engine/ui/widgets.h"
 
@@ -34,40 +35,13 @@ std::optional<int> read_int(std::string_view v) {
     return n;
 }
 
-int hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
+// Rich text takes "#RRGGBB", "#RRGGBBAA" and the colour names as spelled.
 std::optional<Color32> read_color(std::string_view v) {
-    if (!v.empty() && v[0] == '#' && (v.size() == 7 || v.size() == 9)) {
-        uint8_t c[4] = {0, 0, 0, 255};
-        for (size_t k = 0; k * 2 + 1 < v.size(); ++k) {
-            int hi = hex(v[1 + 2 * k]), lo = hex(v[2 + 2 * k]);
-            if (hi < 0 || lo < 0) return std::nullopt;
-            c[k] = static_cast<uint8_t>(hi * 16 + lo);
-        }
-        return Color32{c[0], c[1], c[2], c[3]};
+    if (!v.empty() && v[0] == '#') {
+        if (v.size() != 7 && v.size() != 9) return std::nullopt;
+        return hex_color(v.substr(1));
     }
-    struct Named {
-        const char* name;
-        Color32 c;
-    };
-    static const Named named[] = {
-        {"aqua", {0, 255, 255, 255}},    {"black", {0, 0, 0, 255}},        {"blue", {0, 0, 255, 255}},
-        {"brown", {165, 42, 42, 255}},   {"cyan", {0, 255, 255, 255}},     {"darkblue", {0, 0, 160, 255}},
-        {"fuchsia", {255, 0, 255, 255}}, {"green", {0, 128, 0, 255}},      {"grey", {128, 128, 128, 255}},
-        {"lightblue", {173, 216, 230, 255}}, {"lime", {0, 255, 0, 255}},   {"magenta", {255, 0, 255, 255}},
-        {"maroon", {128, 0, 0, 255}},    {"navy", {0, 0, 128, 255}},       {"olive", {128, 128, 0, 255}},
-        {"orange", {255, 165, 0, 255}},  {"purple", {128, 0, 128, 255}},   {"red", {255, 0, 0, 255}},
-        {"silver", {192, 192, 192, 255}}, {"teal", {0, 128, 128, 255}},    {"white", {255, 255, 255, 255}},
-        {"yellow", {255, 255, 0, 255}},
-    };
-    for (const Named& n : named)
-        if (v == n.name) return n.c;
-    return std::nullopt;
+    return named_color(v);
 }
 
 // The tag spelled by `body` (the text between "<" and ">"), if it is one.

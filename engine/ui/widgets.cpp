@@ -156,6 +156,21 @@ void Shadow::modify_mesh(UiMesh& mesh) {
     mesh.set_triangle_stream(std::move(verts));
 }
 
+void Outline::modify_mesh(UiMesh& mesh) {
+    if (!is_active_and_enabled()) return;
+    std::vector<UiVertex> verts = mesh.triangle_stream();
+    const Color32 c = Color32::from(effect_color);
+    const float x = effect_distance.x, y = effect_distance.y;
+    // Each pass turns the plain copy the previous one left at the end into a shadow.
+    size_t start = 0, end = verts.size();
+    for (Vec2 d : {Vec2{x, y}, Vec2{x, -y}, Vec2{-x, y}, Vec2{-x, -y}}) {
+        apply_shadow(verts, c, start, end, d.x, d.y);
+        start = end;
+        end = verts.size();
+    }
+    mesh.set_triangle_stream(std::move(verts));
+}
+
 // ---------------------------------------------------------------- Image
 
 Sprite* Image::active_sprite() const { return override_sprite ? override_sprite.get() : sprite.get(); }
@@ -282,9 +297,23 @@ void Selectable::select() {
     es.set_selected_game_object(&owner());
 }
 
-void Button::on_pointer_event(EventTriggerType kind, PointerEventData&) {
-    if (kind != EventTriggerType::PointerClick || !is_active_and_enabled() || !is_interactable()) return;
-    press();
+void Button::on_pointer_event(EventTriggerType kind, PointerEventData& data) {
+    switch (kind) {
+        case EventTriggerType::PointerDown: on_pointer_down(data); return;
+        case EventTriggerType::PointerUp: on_pointer_up(data); return;
+        case EventTriggerType::PointerClick:
+            if (is_active_and_enabled() && is_interactable()) press();
+            return;
+        default: return;
+    }
+}
+
+void Button::on_pointer_down(PointerEventData& data) {
+    if (data.button == PointerEventData::InputButton::Left) pointer_down_ = true;
+}
+
+void Button::on_pointer_up(PointerEventData& data) {
+    if (data.button == PointerEventData::InputButton::Left) pointer_down_ = false;
 }
 
 void Button::press() {

@@ -135,6 +135,16 @@ protected:
     void apply_shadow(std::vector<UiVertex>& verts, Color32 color, size_t start, size_t end, float x, float y) const;
 };
 
+// Four tinted copies under the mesh, moved by (±x, ±y) of the effect distance.
+class Outline : public Shadow {
+public:
+    Outline() = default;
+    Outline(const Outline&) = default;
+    ENG_CLONEABLE(Outline)
+
+    void modify_mesh(UiMesh& mesh) override;
+};
+
 class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };
@@ -152,6 +162,9 @@ public:
     int fill_origin = 0;
     bool fill_clockwise = true;
     bool preserve_aspect = false;
+    // Pointer hits need at least this alpha of the sprite's pixel (0: every
+    // pixel of the rectangle takes hits).
+    float alpha_hit_test_minimum_threshold = 0;
 
     float fill_amount() const { return fill_amount_; }
     void set_fill_amount(float v) { fill_amount_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
@@ -300,12 +313,15 @@ public:
 
 protected:
     Selectable() = default;
+    explicit Selectable(uint32_t hooks) : Behaviour(hooks) {}
     Selectable(const Selectable&) = default;
 };
 
 class Button : public Selectable {
 public:
     Button() = default;
+    // With per-frame hooks, for buttons that watch a press over time.
+    explicit Button(uint32_t hooks) : Selectable(hooks) {}
     // Run-time listeners stay with the original; stored calls are copied.
     Button(const Button& other) : Selectable(other), persistent_calls(other.persistent_calls) {}
     ENG_CLONEABLE(Button)
@@ -317,11 +333,25 @@ public:
     std::vector<PersistentCall> persistent_calls;
     UiEvent on_click;
 
-    // A click: only when active, enabled and interactable.
-    bool handles(EventTriggerType kind) const override { return kind == EventTriggerType::PointerClick; }
+    // A click: only when active, enabled and interactable. Down and up of the
+    // primary button keep the pressed state; subclasses extend them.
+    bool handles(EventTriggerType kind) const override {
+        return kind == EventTriggerType::PointerClick || kind == EventTriggerType::PointerDown ||
+               kind == EventTriggerType::PointerUp;
+    }
     void on_pointer_event(EventTriggerType kind, PointerEventData& data) override;
     // What a click does, without the checks (code that presses the button itself).
     void press();
+    // Held down by the primary button while active and interactable.
+    bool is_pressed() const { return pointer_down_ && is_active_and_enabled() && is_interactable(); }
+
+protected:
+    virtual void on_pointer_down(PointerEventData& data);
+    virtual void on_pointer_up(PointerEventData& data);
+    void on_disable() override { pointer_down_ = false; }
+
+private:
+    bool pointer_down_ = false;
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/LoadingStaticLib.h"
 #include "app/ZRClient.h"
 #include "engine/app_control.h"
 #include "engine/http.h"
@@ -91,6 +92,8 @@ TEST_F(ClientInstanceTest, SettingErrorsNameTheKeyButNeverTheValue) {
         {"reachability", R"({"device":{"reachability":"wifi"}})",
          "\"device.reachability\" must be \"none\", \"mobile\" or \"other\""},
         {"a section that is no object", R"({"sdk":")" + secret + R"("})", "\"sdk\" must be an object"},
+        {"unpacked cap", R"({"config_pack":{"max_unpacked_mb":0}})",
+         "\"config_pack.max_unpacked_mb\" must be a positive integer"},
         {"broken JSON after a key", R"({"crypto":{"des_key":")" + secret + R"(" )", "not valid JSON"},
     };
     for (const auto& c : cases) {
@@ -103,6 +106,19 @@ TEST_F(ClientInstanceTest, SettingErrorsNameTheKeyButNeverTheValue) {
             EXPECT_NE(e.message().find(c.error), std::string::npos) << e.message();
             EXPECT_EQ(e.message().find("13579bdf"), std::string::npos) << e.message();
         }
+    }
+}
+
+TEST_F(ClientInstanceTest, TheUnpackedSizeCapOfConfigurationPacksIsASetting) {
+    ClientSettings settings;
+    settings.configPack.maxUnpackedMb = 1;
+    ZRClient client(settings, device_root);
+    const auto pack = device_root / "pack.zrbundle";
+    for (const size_t size : {size_t{900} << 10, size_t{1100} << 10}) {
+        SCOPED_TRACE(size);
+        std::ofstream(pack, std::ios::binary | std::ios::trunc)
+            << DevWorld::config_pack({{"57-cn.sqlite", std::string(size, 'x')}});
+        EXPECT_EQ(LoadingStaticLib::UncompressZRBundle(pack.string(), (device_root / "out").string()), size < (1u << 20));
     }
 }
 

@@ -412,7 +412,9 @@ TEST_F(HotCodeTest, TheStartUpFetchesTheNamedCodeOnceAndARestartUsesTheSavedCopy
         log->clear();
         client = std::make_unique<ZRClient>(ClientSettings::Load(device_root / "zrclient.json"), device_root);
         client->Start();
-        ASSERT_TRUE(pump_http_until([&] { return log->has(eng::LogLevel::Error, "start-up stops before LoadingClient"); }));
+        // The configuration pack comes next; this server names no address for it.
+        ASSERT_TRUE(pump_http_until(
+            [&] { return log->has(eng::LogLevel::Error, "服务器暂未配置静态库版本号或下载地址，2秒后重试"); }));
         EXPECT_EQ(services.download.gets(), std::vector<std::string>{"/hot/ZRHot.bytes"});
         EXPECT_EQ(Startup::versionConfig().loadedDllVersion, 3);
         EXPECT_FLOAT_EQ(client->progress(), 0.2f);

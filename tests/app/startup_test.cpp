@@ -17,6 +17,7 @@
 #include "engine/runtime.h"
 #include "engine/ui/rect.h"
 #include "engine/ui_events.h"
+#include "framework/ReflectFactory.h"
 #include "framework/ZRUtilEncrypt.h"
 #include "sdk/OutsideServices.h"
 #include "sdk/TASDK.h"
@@ -284,18 +285,26 @@ TEST_F(StartSceneTest, OnlyTheFirstCheckOnlyOneStays) {
 }
 
 TEST_F(StartSceneTest, TheHotCodeStepDrawsItsStageAndItsFailureOnlyQuits) {
+    // The client loading fills the factory from every registered class; in a
+    // run of the whole binary that includes the spies other tests register
+    // under the modules' keys, so it is filled with the client's own first.
+    std::vector<const eng::rt::TypeInfo*> own;
+    for (const eng::rt::TypeInfo* t : eng::rt::Registry::get().types())
+        if (!t->full_name.starts_with("Tests.")) own.push_back(t);
+    ReflectFactory::Init(own);
     client->Start();
     step();
     Startup* startup = StartScreen();
     ASSERT_NE(startup, nullptr);
-    // The built-in code loads at once: the stage ends, the client loading takes over.
+    startup->OnHotDllProgress(0.5f);
+    EXPECT_EQ(startup->TextProgress->text, "15.00%");
+    // The built-in code loads at once: the stage ends, the client loading takes
+    // over with the configuration pack (which this server names none of).
     startup->LoadHotDll(0, "", {});
     EXPECT_TRUE(log->has(eng::LogLevel::Info, "开始检测dll下载..."));
     EXPECT_EQ(startup->TextProgress->text, "20.00%");
     EXPECT_TRUE(log->has(eng::LogLevel::Info, "dll加载完毕!"));
-    EXPECT_TRUE(log->has(eng::LogLevel::Error, "start-up stops before LoadingClient"));
-    startup->OnHotDllProgress(0.5f);
-    EXPECT_EQ(startup->TextProgress->text, "15.00%");
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "服务器暂未配置静态库版本号或下载地址，2秒后重试"));
 
     log->clear();
     startup->OnHotDllFailed("ERROR! PROJECT LOAD FAILED");

@@ -2,11 +2,13 @@
 // shadow effect, animation curves and the seeded random source.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/random.h"
 #include "engine/tween/curve.h"
+#include "engine/ui/html_color.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/engine_fixture.h"
@@ -208,6 +210,67 @@ TEST_F(TextMeshTest, ShadowCopiesUnderTheMesh) {
     }
     shadow.use_graphic_alpha = false;
     EXPECT_EQ(t.mesh().vertices[0].color.a, 128);
+}
+
+TEST_F(TextMeshTest, OutlineDrawsFourShiftedCopiesUnderTheMesh) {
+    eng::Text& t = make_text("a");
+    auto& outline = t.owner().add<eng::Outline>();
+    outline.effect_color = {1, 0, 0, 1};
+    outline.effect_distance = {2, 3};
+    eng::UiMesh m = t.mesh();
+    ASSERT_EQ(m.vertices.size(), 30u);
+    const eng::Vec2 shifts[] = {{2, 3}, {2, -3}, {-2, 3}, {-2, -3}};
+    for (size_t i = 0; i < 6; ++i) {
+        const eng::Vec3 plain = m.vertices[24 + i].position;
+        EXPECT_EQ(m.vertices[24 + i].color, (eng::Color32{255, 255, 255, 255}));
+        for (size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(m.vertices[6 * k + i].position.x, plain.x + shifts[k].x);
+            EXPECT_EQ(m.vertices[6 * k + i].position.y, plain.y + shifts[k].y);
+            EXPECT_EQ(m.vertices[6 * k + i].color, (eng::Color32{255, 0, 0, 255}));
+        }
+    }
+}
+
+TEST_F(TextMeshTest, HtmlColourTexts) {
+    struct Case {
+        const char* text;
+        std::optional<eng::Color32> color;
+    };
+    const std::vector<Case> cases = {
+        {"#FF0000", eng::Color32{255, 0, 0, 255}},
+        {"#ff000080", eng::Color32{255, 0, 0, 128}},
+        {"#F00", eng::Color32{255, 0, 0, 255}},
+        {"#F008", eng::Color32{255, 0, 0, 136}},
+        {"#525252FF", eng::Color32{82, 82, 82, 255}},
+        {"red", eng::Color32{255, 0, 0, 255}},
+        {"LightBlue", eng::Color32{173, 216, 230, 255}},
+        {"#12345", std::nullopt},
+        {"#GG0000", std::nullopt},
+        {"FF0000", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::optional<eng::Color> got = eng::parse_html_color(c.text);
+        ASSERT_EQ(got.has_value(), c.color.has_value());
+        if (got) {
+            EXPECT_EQ(eng::Color32::from(*got), *c.color);
+        }
+    }
+    // Rich text keeps to six or eight digits and names as spelled.
+    struct Tagged {
+        const char* text;
+        size_t at;  // the unit of "a"
+        eng::Color32 color;
+    };
+    for (const Tagged& c : std::vector<Tagged>{{"<color=red>a</color>", 11, {255, 0, 0, 255}},
+                                               {"<color=Red>a</color>", 11, {255, 255, 255, 255}},
+                                               {"<color=#F00>a</color>", 12, {255, 255, 255, 255}}}) {
+        SCOPED_TRACE(c.text);
+        eng::Text& t = make_text(c.text, {1000, 48});
+        EXPECT_EQ(t.generate().vertices[4 * c.at].color, c.color);
+    }
 }
 
 TEST_F(TextMeshTest, CurvesInterpolateAndWrap) {

@@ -98,27 +98,6 @@ void put_u32_field(std::string& out, uint32_t v) {
     out += field;
 }
 
-// A configuration database of the world for one language.
-std::string config_database(const std::string& language) {
-    static std::atomic<int> counter{0};
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("zrservices-db-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".sqlite");
-    sqlite3* db = nullptr;
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot create the world database");
-    const std::string sql =
-        "CREATE TABLE t_config (key TEXT PRIMARY KEY, value TEXT);"
-        "INSERT INTO t_config VALUES ('isIOSVerify', '0');"
-        "INSERT INTO t_config VALUES ('language', '" + language + "');";
-    char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
-    sqlite3_free(err);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK) throw std::runtime_error("cannot fill the world database");
-    std::string bytes = read_file(file);
-    std::filesystem::remove(file);
-    return bytes;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- version service
@@ -255,6 +234,41 @@ std::vector<std::string> DownloadService::gets() const {
 }
 
 // ---------------------------------------------------------------- the development world
+
+std::string DevWorld::config_database(const std::string& language) {
+    static std::atomic<int> counter{0};
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("zrservices-db-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".sqlite");
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot create the world database");
+    // Every table the cached lookups read at a configuration load, empty.
+    std::string sql;
+    for (const char* t : {"t_card_hero_mem_map", "t_card_pawn_mem_map", "t_card_equip_mem_map", "t_model_soldier_mem_map",
+                          "t_model_armor_mem_map", "t_model_mount_mem_map", "t_model_weapon_mem_map", "t_skill_mem_map",
+                          "t_skill_attack_mem_map", "t_skill_passive_mem_map", "t_adv_battle_info", "t_adv_res_info",
+                          "t_adv_battle_monster"})
+        sql += std::string("CREATE TABLE ") + t + " (id TEXT);";
+    sql +=
+        "CREATE TABLE t_language_common (key TEXT, name TEXT);"
+        "CREATE TABLE t_skill_corps_mem_map (id_mem_map TEXT, v TEXT);"
+        "CREATE TABLE t_skill_affect_mem_map (id_mem_map TEXT, v TEXT);"
+        "CREATE TABLE t_map_item_info (id TEXT, sortId TEXT, mapId TEXT);"
+        "CREATE TABLE t_resourece_info (r_type TEXT, r_id TEXT, name TEXT);"
+        "CREATE TABLE t_skill_camp_mem_map (id TEXT, name TEXT, img TEXT, triggerType TEXT, triggerParams TEXT, "
+        "triggerCount TEXT, passive_skill_mem_map TEXT, campaffectRange TEXT, fightAddRatio TEXT, triggerDesc TEXT, "
+        "affectDesc TEXT);"
+        "CREATE TABLE t_config (key TEXT PRIMARY KEY, value TEXT);"
+        "INSERT INTO t_config VALUES ('isIOSVerify', '0');"
+        "INSERT INTO t_config VALUES ('language', '" + language + "');";
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw std::runtime_error("cannot fill the world database");
+    std::string bytes = read_file(file);
+    std::filesystem::remove(file);
+    return bytes;
+}
 
 std::string DevWorld::config_pack(const std::vector<std::pair<std::string, std::string>>& entries) {
     std::string out;

@@ -150,6 +150,9 @@ struct DevWorld {
     // A configuration pack: [name length u32le in 32 bytes][name][data length
     // u32le in 32 bytes][zlib data], entry after entry.
     static std::string config_pack(const std::vector<std::pair<std::string, std::string>>& entries);
+    // The world's configuration database of one language (t_config with the
+    // language, the tables the cached lookups read), as file bytes.
+    static std::string config_database(const std::string& language);
     // An asset pack in the packs' file format.
     static std::string asset_pack(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries,
                                   const std::vector<std::string>& dependencies = {});

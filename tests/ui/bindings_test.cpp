@@ -13,7 +13,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/HotBehaviourRef.h"
 #include "tests/ui/dialog_fixture.h"
-#include "ui/bindings/Alerts.h"
+#include "ui/bindings/UIWrapper_AlertConsumeDialog.h"
 #include "ui/bindings/Common.h"
 #include "ui/bindings/Domain.h"
 #include "ui/bindings/Museum.h"

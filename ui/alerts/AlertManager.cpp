@@ -1,4 +1,5 @@
 #include "ui/alerts/AlertManager.h"
+
 #include "ui/alerts/RenderWidgets.h"
 #include "ui/alerts/TipBoxes.h"
 
@@ -15,6 +16,7 @@
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/anim/UIUtilities.h"
 #include "ui/anim/ZRUIAnimation.h"
+#include "ui/effects/TweenComponents.h"
 #include "ui/text/MagicText.h"
 
 namespace {
@@ -216,6 +218,7 @@ void RegisterUiTemplateComponents() {
                                             [](PolygonImage& c, const Json& s, TemplateReader&) { enabled(c, s); });
         RegisterMagicTextTemplateComponents();
         RegisterUiAnimationTemplateComponents();
+        RegisterUiEffectTemplateComponents();
         // The alert templates use the data area's labels (HotText).
         RegisterDataTemplateComponents();
         return true;
@@ -228,5 +231,7 @@ void RegisterUiClasses() {
     eng::rt::register_class<MagicText>();
     RegisterRenderWidgetClasses();
     RegisterTipBoxClasses();
+    RegisterUiEffectClasses();
+    RegisterClickTipAndPushClasses();
     RegisterUiTemplateComponents();
 }

@@ -128,3 +128,5 @@ eng::Vec2 CalculateRelPos(const eng::LayoutRect& target, PosType preferred, eng:
 }  // namespace tipbox
 
 void RegisterTipBoxClasses();
+// The click tips, rule dialog, consume confirmation and push banner.
+void RegisterClickTipAndPushClasses();

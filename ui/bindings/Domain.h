@@ -3,7 +3,9 @@
 #include "cards/CardSmallCardCtrl.h"
 #include "engine/ui/widgets.h"
 #include "ui/bindings/UIWrapperBinding.h"
-#include "ui/core/UIWidgets.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIImage.h"
+#include "ui/widgets/UILabel.h"
 
 namespace UIWrapper {
 

@@ -1,7 +1,9 @@
 #pragma once
 // Bindings of the "Museum" templates.
 #include "ui/bindings/UIWrapperBinding.h"
-#include "ui/core/UIWidgets.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIImage.h"
+#include "ui/widgets/UILabel.h"
 
 namespace UIWrapper {
 

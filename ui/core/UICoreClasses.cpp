@@ -5,7 +5,6 @@
 #include "ui/core/UIDialog.h"
 #include "ui/core/UIEventDef.h"
 #include "ui/core/UIRoot.h"
-#include "ui/core/UIWidgets.h"
 
 namespace {
 // The bus's two template components: UIEvent has nothing to read but its
@@ -41,8 +40,5 @@ void RegisterUiCoreClasses() {
     eng::rt::register_class<ModalBaseDialog>();
     eng::rt::register_class<UIScreenEffect>();
     eng::rt::register_class<UIRootScreenPointerEffCtrl>();
-    eng::rt::register_class<UILabel>();
-    eng::rt::register_class<UIButton>();
-    eng::rt::register_class<UIImage>();
     RegisterUiCoreTemplateComponents();
 }

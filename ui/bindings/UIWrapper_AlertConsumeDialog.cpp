@@ -1,4 +1,4 @@
-#include "ui/bindings/Alerts.h"
+#include "ui/bindings/UIWrapper_AlertConsumeDialog.h"
 
 namespace UIWrapper {
 

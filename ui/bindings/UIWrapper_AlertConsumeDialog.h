@@ -1,5 +1,5 @@
 #pragma once
-// Bindings of the "Alerts" templates.
+// The binding of the consume confirmation template (an "Alerts" template).
 #include "engine/ui/widgets.h"
 #include "ui/bindings/UIWrapperBinding.h"
 

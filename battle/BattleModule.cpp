@@ -1,0 +1,25 @@
+#include "battle/BattleModule.h"
+
+#include <fmt/format.h>
+
+#include "cards/CardConfigText.h"
+#include "data/ZRSqlite.h"
+#include "framework/ZRUtils.h"
+
+std::shared_ptr<const BattleInfo> BattleModule::GetInfo(const std::string& battleId) {
+    if (auto it = infos.find(battleId); it != infos.end()) return it->second;
+    ZRSqliteRowPtr row = ZRSqlite::inst().CacheQueryOne("t_adv_battle_info", "id", battleId);
+    if (!row) return nullptr;
+    auto info = std::make_shared<BattleInfo>();
+    info->id = battleId;
+    const auto ids = cardcfg::Split((*row)["monster_ids"], ';');
+    const auto slots = cardcfg::Split((*row)["formation"], ';');
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const int slot = eng::cs::parse_int32(cardcfg::At(slots, static_cast<long long>(i)));
+        ZRSqliteRowPtr monster = ZRSqlite::inst().CacheQueryOne("t_adv_battle_monster", "id", ids[i]);
+        ZRUtils::Assert(monster, fmt::format("no monster row: {}, battleId: {}", ids[i], battleId));
+        info->monsters.Set(slot, std::make_shared<const MonsterInfo>(MonsterInfo::Parse(*monster)));
+    }
+    infos.emplace(battleId, info);
+    return info;
+}

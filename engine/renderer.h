@@ -1,0 +1,47 @@
+#pragma once
+// What draws a 3D object: its shared materials, and its own copies made on
+// first use through `material()`/`materials()` so a change touches this
+// object only. The renderer owns its copies.
+#include <memory>
+#include <vector>
+
+#include "engine/asset.h"
+#include "engine/scene.h"
+
+namespace eng {
+
+class Renderer : public Component {
+public:
+    Renderer() = default;
+    // A copy shares the original's materials and owns no copies yet.
+    Renderer(const Renderer& other) : Component(other), shared_materials(other.shared_materials) {}
+    ENG_CLONEABLE(Renderer)
+
+    std::vector<Ref<Material>> shared_materials;
+
+    Material* material() {
+        auto& all = materials();
+        return all.empty() ? nullptr : all.front();
+    }
+    const std::vector<Material*>& materials() {
+        if (instances_ready_) return instance_ptrs_;
+        for (auto& m : shared_materials) {
+            auto copy = m ? std::make_shared<Material>(*m) : std::make_shared<Material>("Default-Material");
+            if (m) copy->set_name(m->name() + " (Instance)");
+            instances_.push_back(copy);
+            instance_ptrs_.push_back(copy.get());
+        }
+        instances_ready_ = true;
+        // The copies become what the renderer draws with.
+        shared_materials.clear();
+        for (auto* p : instance_ptrs_) shared_materials.push_back(Ref<Material>(p));
+        return instance_ptrs_;
+    }
+
+private:
+    std::vector<std::shared_ptr<Material>> instances_;
+    std::vector<Material*> instance_ptrs_;
+    bool instances_ready_ = false;
+};
+
+}  // namespace eng
