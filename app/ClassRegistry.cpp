@@ -5,6 +5,7 @@
 #include "app/LoadingClient.h"
 #include "app/LoadingStaticLib.h"
 #include "app/ModuleClasses.h"
+#include "cards/CardSmallCardCtrl.h"
 #include "battle/BattleDialogs.h"
 #include "data/DataClasses.h"
 #include "flow/FlowBaseItem.h"
@@ -15,6 +16,7 @@
 #include "presentation/PresentationClasses.h"
 #include "tilemap/MapControllerHelper.h"
 #include "ui/alerts/AlertManager.h"
+#include "ui/bindings/BindingClasses.h"
 #include "ui/core/UICoreClasses.h"
 #include "ui/widgets/UIWidgetClasses.h"
 
@@ -26,6 +28,7 @@ void RegisterAllClasses() {
     RegisterDataClasses();
     RegisterUiClasses();
     RegisterUiCoreClasses();
+    RegisterBindingClasses();
     RegisterUiWidgetClasses();
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();
@@ -42,4 +45,5 @@ void RegisterAllClasses() {
     eng::rt::register_class<ResourceItem>();
     eng::rt::register_class<ResCostItem>();
     eng::rt::register_class<FlowBaseItem>();
+    eng::rt::register_class<CardSmallCardCtrl>();
 }

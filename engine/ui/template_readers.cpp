@@ -1,5 +1,6 @@
 #include "engine/ui/template_readers.h"
 
+#include "engine/anim_events.h"
 #include "engine/particle_system.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
@@ -198,6 +199,9 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
             c.duration = read_number(s, "duration", 5, r);
             c.loop = TemplateReader::flag(s, "loop", false);
             c.play_on_awake = TemplateReader::flag(s, "play_on_awake", false);
+        }));
+    add("Animator", reader<Animator>([](Animator& c, const Json& s, TemplateReader& r) {
+            c.speed = read_number(s, "speed", 1, r);
         }));
     add("Toggle", reader<Toggle>(read_toggle, link_toggle));
     add("ToggleGroup", reader<ToggleGroup>([](ToggleGroup& c, const Json& s, TemplateReader&) {

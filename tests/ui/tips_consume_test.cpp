@@ -326,15 +326,18 @@ protected:
     void SetUp() override {
         InputBoxTest::SetUp();
         write_mask_template();
-        write(UIWrapper_AlertConsumeDialog::kTemplate,
+        write(UIWrapper::UIWrapper_AlertConsumeDialog::PATH,
               R"({"format":"zr.template/1","root":{"name":"AlertConsumeDialog","components":[{"type":"LayoutRect"}],
-                "children":[{"name":"ContentText","components":[{"type":"LayoutRect"},{"type":"Text"}]},
-                  {"name":"Buttons","components":[{"type":"LayoutRect"}],"children":[
-                    {"name":"CofirmBtn","components":[{"type":"LayoutRect"},{"type":"Image"},{"type":"Button"}],
-                     "children":[{"name":"ConfirmButtonText","components":[{"type":"LayoutRect"},{"type":"Text"}]}]},
-                    {"name":"CanleBtn","components":[{"type":"LayoutRect"},{"type":"Image"},{"type":"Button"}],
-                     "children":[{"name":"CanleButtonText","components":[{"type":"LayoutRect"},{"type":"Text"}]}]}]},
-                  {"name":"CostContainer","components":[{"type":"LayoutRect"}]}]}})");
+                "children":[{"name":"Content","components":[{"type":"LayoutRect"}],"children":[
+                 {"name":"BgImg","components":[{"type":"LayoutRect"}],"children":[
+                  {"name":"ContentBgImg","components":[{"type":"LayoutRect"}],"children":[
+                    {"name":"Text_ContentText","components":[{"type":"LayoutRect"},{"type":"Text"}]}]},
+                  {"name":"BtnNormalParent","components":[{"type":"LayoutRect"}],"children":[
+                    {"name":"Btn_CofirmBtn","components":[{"type":"LayoutRect"},{"type":"Image"},{"type":"Button"}],
+                     "children":[{"name":"Text_ConfirmButtonText","components":[{"type":"LayoutRect"},{"type":"Text"}]},
+                                 {"name":"GO_CostContainer","components":[{"type":"LayoutRect"}]}]},
+                    {"name":"Btn_CanleBtn","components":[{"type":"LayoutRect"},{"type":"Image"},{"type":"Button"}],
+                     "children":[{"name":"Text_CanleButtonText","components":[{"type":"LayoutRect"},{"type":"Text"}]}]}]}]}]}]}})");
         resources = std::make_shared<ResourceModule>();
         Modules::Add(ResourceModule::Command, resources);
         resources->OnEnter();
@@ -364,7 +367,8 @@ TEST_F(ConsumeTest, WithoutOneUnitHeldTheToastShowsAndNothingIsSpent) {
         if (held >= 0) hold(held);
         auto d = show();
         ASSERT_TRUE(d->shown());
-        const auto& w = d->Wrapper();
+        ASSERT_TRUE(d->Wrapper());
+        const auto& w = *d->Wrapper();
         EXPECT_EQ(w.Text_ContentText->text, "花费5金币?");
         EXPECT_EQ(w.Text_CanleButtonText->text, "L198");
         EXPECT_EQ(w.Text_ConfirmButtonText->text, "L199");
@@ -391,7 +395,7 @@ TEST_F(ConsumeTest, OneUnitIsEnoughWhateverTheCostAndEachConfirmationIsANewDialo
     hold(1);
     auto d = show();
     eng::Ref<eng::SceneObject> go = d->gameObject;
-    d->Wrapper().Btn_CofirmBtn->press();
+    d->Wrapper()->Btn_CofirmBtn->press();
     EXPECT_EQ(oks, 1);
     frames(2);
     EXPECT_FALSE(go);
@@ -401,7 +405,7 @@ TEST_F(ConsumeTest, OneUnitIsEnoughWhateverTheCostAndEachConfirmationIsANewDialo
     cancelCb = [&] { ++cancels; };
     auto again = show();
     EXPECT_NE(again, d);
-    again->Wrapper().Btn_CanleBtn->press();
+    again->Wrapper()->Btn_CanleBtn->press();
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(oks, 1);
 }

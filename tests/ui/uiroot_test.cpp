@@ -416,7 +416,7 @@ TEST_F(UiRootInputTest, OnDesktopsAReleasedMouseButtonIsAClick) {
 
 TEST_F(UiRootInputTest, AnUnreachableTileKeepsTheDisabledLookUntilAnswerOrViewChange) {
     auto& walkable = UIRoot::events().GetEvent<UI_EVENT_DEF::TILEMAP_ON_PATH_WALKABLE>();
-    auto look = [&] { return std::make_pair(effect->wrapper.GO_enable->active_self(), effect->wrapper.GO_disable->active_self()); };
+    auto look = [&] { return std::make_pair(effect->wrapper->GO_enable->active_self(), effect->wrapper->GO_disable->active_self()); };
     EXPECT_EQ(look(), std::make_pair(true, false));
     walkable.Call(false);
     EXPECT_EQ(look(), std::make_pair(false, true));
@@ -462,8 +462,8 @@ TEST_F(ClickEffectTemplateTest, TheRootMakesItsEffectFromTheTemplate) {
     ASSERT_TRUE(root);
     ASSERT_TRUE(root->effect);
     EXPECT_EQ(root->effect->gameObject->parent(), fresh.get());
-    EXPECT_TRUE(root->effect->wrapper.GO_enable->active_self());
-    EXPECT_FALSE(root->effect->wrapper.GO_disable->active_self());
+    EXPECT_TRUE(root->effect->wrapper->GO_enable->active_self());
+    EXPECT_FALSE(root->effect->wrapper->GO_disable->active_self());
     click({960, 640});
     EXPECT_EQ(root->effect->gameObject->transform().local_position(), (eng::Vec3{0, 100, 0}));
 }

@@ -40,26 +40,25 @@ std::shared_ptr<AlertConsumeConfirmDialog> AlertConsumeConfirmDialog::Show(const
 }
 
 void AlertConsumeConfirmDialog::OnInit() {
-    wrapper = UIWrapper_AlertConsumeDialog::CreateWrapper(transform.get());
-    if (wrapper.Text_CanleButtonText) wrapper.Text_CanleButtonText->set_text(LANG(198));
-    if (wrapper.Text_ConfirmButtonText) wrapper.Text_ConfirmButtonText->set_text(LANG(199));
+    // Binding throws for a missing template or child: the dialog is then unusable.
+    wrapper = UIWrapper::UIWrapper_AlertConsumeDialog::CreateWrapper(transform.get());
+    wrapper->Text_CanleButtonText->set_text(LANG(198));
+    wrapper->Text_ConfirmButtonText->set_text(LANG(199));
 }
 
 void AlertConsumeConfirmDialog::OnShown() {
     HeadBannerCtrl::inst().ShowResAboveAll();
-    if (wrapper.Text_ContentText) wrapper.Text_ContentText->set_text(titleContentStr);
+    if (!wrapper) return;
+    wrapper->Text_ContentText->set_text(titleContentStr);
     std::weak_ptr<AlertConsumeConfirmDialog> weak =
         std::static_pointer_cast<AlertConsumeConfirmDialog>(shared_from_this());
-    if (wrapper.Btn_CofirmBtn)
-        wrapper.Btn_CofirmBtn->on_click.add_listener([weak] {
-            if (auto self = weak.lock()) self->OnClickOk();
-        });
-    if (wrapper.Btn_CanleBtn)
-        wrapper.Btn_CanleBtn->on_click.add_listener([weak] {
-            if (auto self = weak.lock()) self->OnClickCancel();
-        });
-    if (wrapper.GO_CostContainer)
-        ResCostItem::Show(&wrapper.GO_CostContainer->transform(), consumeAwardData, false, true, true, true);
+    wrapper->Btn_CofirmBtn->on_click.add_listener([weak] {
+        if (auto self = weak.lock()) self->OnClickOk();
+    });
+    wrapper->Btn_CanleBtn->on_click.add_listener([weak] {
+        if (auto self = weak.lock()) self->OnClickCancel();
+    });
+    ResCostItem::Show(&wrapper->GO_CostContainer->transform(), consumeAwardData, false, true, true, true);
 }
 
 void AlertConsumeConfirmDialog::OnClickOk() {

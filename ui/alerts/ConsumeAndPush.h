@@ -26,7 +26,8 @@ public:
                                                            ZRCallBackVoid onClickOkCb,
                                                            ZRCallBackVoid onClickCancelCb = {});
 
-    const UIWrapper_AlertConsumeDialog& Wrapper() const { return wrapper; }
+    // None until the dialog is initialised.
+    const std::shared_ptr<UIWrapper::UIWrapper_AlertConsumeDialog>& Wrapper() const { return wrapper; }
     // Confirm: spends only when the player holds at least 1 of the resource
     // (no holding is 0); else toast 163 and the dialog stays.
     void OnClickOk();
@@ -42,7 +43,7 @@ private:
     AwardData consumeAwardData;
     ZRCallBackVoid onClickOkCb;
     ZRCallBackVoid onClickCancelCb;
-    UIWrapper_AlertConsumeDialog wrapper;
+    std::shared_ptr<UIWrapper::UIWrapper_AlertConsumeDialog> wrapper;
 };
 
 class AlertPush : public HotBehaviour {

@@ -1,18 +1,22 @@
 #include "ui/bindings/UIWrapper_AlertConsumeDialog.h"
 
-#include "framework/LogicUtils.h"
-#include "ui/bindings/BindingChildren.h"
+namespace UIWrapper {
 
-UIWrapper_AlertConsumeDialog UIWrapper_AlertConsumeDialog::CreateWrapper(eng::Transform* parent) {
-    UIWrapper_AlertConsumeDialog w;
-    eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(parent, kTemplate);
-    if (!go) return w;
-    w.gameObject = go;
-    w.Text_ContentText = bindings::DescendantComponent<eng::Text>(*go, "ContentText");
-    w.Btn_CofirmBtn = bindings::DescendantComponent<eng::Button>(*go, "CofirmBtn");
-    w.Text_ConfirmButtonText = bindings::DescendantComponent<eng::Text>(*go, "ConfirmButtonText");
-    if (eng::SceneObject* c = bindings::Descendant(*go, "CostContainer")) w.GO_CostContainer = eng::Ref<eng::SceneObject>(*c);
-    w.Btn_CanleBtn = bindings::DescendantComponent<eng::Button>(*go, "CanleBtn");
-    w.Text_CanleButtonText = bindings::DescendantComponent<eng::Text>(*go, "CanleButtonText");
-    return w;
+using AlertConsume = UIWrapper_AlertConsumeDialog;
+
+const Fields<AlertConsume>& AlertConsume::BindingFields() {
+    static const Fields<AlertConsume> table{{
+        ComponentAt(&AlertConsume::Text_ContentText, "Text_ContentText", "Content/BgImg/ContentBgImg/Text_ContentText"),
+        ComponentAt(&AlertConsume::Btn_CofirmBtn, "Btn_CofirmBtn", "Content/BgImg/BtnNormalParent/Btn_CofirmBtn"),
+        ComponentAt(&AlertConsume::Text_ConfirmButtonText, "Text_ConfirmButtonText",
+                    "Content/BgImg/BtnNormalParent/Btn_CofirmBtn/Text_ConfirmButtonText"),
+        GameObjectAt(&AlertConsume::GO_CostContainer, "GO_CostContainer",
+                     "Content/BgImg/BtnNormalParent/Btn_CofirmBtn/GO_CostContainer"),
+        ComponentAt(&AlertConsume::Btn_CanleBtn, "Btn_CanleBtn", "Content/BgImg/BtnNormalParent/Btn_CanleBtn"),
+        ComponentAt(&AlertConsume::Text_CanleButtonText, "Text_CanleButtonText",
+                    "Content/BgImg/BtnNormalParent/Btn_CanleBtn/Text_CanleButtonText"),
+    }};
+    return table;
 }
+
+}  // namespace UIWrapper

@@ -1,14 +1,15 @@
 #pragma once
-// The binding of the consume confirmation template: its texts, buttons and
-// cost container, found by child name below the instance (none for a child
-// it lacks).
-#include "engine/scene.h"
+// The binding of the consume confirmation template (an "Alerts" template).
 #include "engine/ui/widgets.h"
+#include "ui/bindings/UIWrapperBinding.h"
 
-struct UIWrapper_AlertConsumeDialog {
-    static constexpr const char* kTemplate = "BuildOut/ScenePrefabs/Alerts/AlertConsumeDialog.prefab";
+namespace UIWrapper {
 
-    eng::Ref<eng::SceneObject> gameObject;
+// The confirmation alert with a cost.
+struct UIWrapper_AlertConsumeDialog : PlainBinding<UIWrapper_AlertConsumeDialog> {
+    static constexpr const char* kClassName = "UIWrapper.UIWrapper_AlertConsumeDialog";
+    static constexpr const char* PATH = "BuildOut/ScenePrefabs/Alerts/AlertConsumeDialog.prefab";
+
     eng::Ref<eng::Text> Text_ContentText;
     eng::Ref<eng::Button> Btn_CofirmBtn;
     eng::Ref<eng::Text> Text_ConfirmButtonText;
@@ -16,7 +17,7 @@ struct UIWrapper_AlertConsumeDialog {
     eng::Ref<eng::Button> Btn_CanleBtn;
     eng::Ref<eng::Text> Text_CanleButtonText;
 
-    // The template instantiated under `parent` and bound; an empty binding
-    // when the template is missing.
-    static UIWrapper_AlertConsumeDialog CreateWrapper(eng::Transform* parent);
+    static const Fields<UIWrapper_AlertConsumeDialog>& BindingFields();
 };
+
+}  // namespace UIWrapper

@@ -389,7 +389,7 @@ void PlayScreenEffectAt(eng::SceneObject& effect, const eng::LayoutRect& rect, e
 }
 
 void UIScreenEffect::OnCreate() {
-    if (gameObject) wrapper = UIWrapper_UIScreenEffect::BindValue(*gameObject);
+    if (gameObject) wrapper = UIWrapper::UIWrapper_UIScreenEffect::BindValue(*gameObject);
     SetLook(true);
     UIRoot::events().GetEvent<UI_EVENT_DEF::TILEMAP_ON_PATH_WALKABLE>().AddListener(
         ENG_METHOD(this, UIScreenEffect::OnPathWalkable));
@@ -406,8 +406,9 @@ void UIScreenEffect::OnPathWalkable(bool walkable) { SetLook(walkable); }
 void UIScreenEffect::OnViewChanged(const std::shared_ptr<UIView>&, const std::shared_ptr<UIView>&) { SetLook(true); }
 
 void UIScreenEffect::SetLook(bool walkable) {
-    if (wrapper.GO_enable) wrapper.GO_enable->set_active(walkable);
-    if (wrapper.GO_disable) wrapper.GO_disable->set_active(!walkable);
+    if (!wrapper) return;
+    if (wrapper->GO_enable) wrapper->GO_enable->set_active(walkable);
+    if (wrapper->GO_disable) wrapper->GO_disable->set_active(!walkable);
 }
 
 void UIRootScreenPointerEffCtrl::Awake() {

@@ -13,7 +13,7 @@
 #include "ui/core/UIBase.h"
 #include "ui/core/UIScreenClick.h"
 #include "ui/core/UIView.h"
-#include "ui/bindings/UIWrapper_UIScreenEffect.h"
+#include "ui/bindings/Common.h"
 
 class UIScreenEffect;
 
@@ -93,7 +93,7 @@ class UIScreenEffect : public UIBase {
     ZR_CLASS_NO_MEMBERS(UIScreenEffect, UIBase, "UIScreenEffect")
 
 public:
-    UIWrapper_UIScreenEffect wrapper;
+    std::shared_ptr<UIWrapper::UIWrapper_UIScreenEffect> wrapper;
 
 protected:
     void OnCreate() override;
