@@ -492,6 +492,13 @@ Ref<SceneObject> instantiate(const SceneObject& original, Transform* parent, boo
     return SceneInternals::instantiate(original, parent, keep_world);
 }
 
+void remove_clone_marks(SceneObject& obj) {
+    std::string name = obj.name();
+    static constexpr std::string_view kClone = "(Clone)";
+    for (size_t at = name.find(kClone); at != std::string::npos; at = name.find(kClone, at)) name.erase(at, kClone.size());
+    obj.set_name(std::move(name));
+}
+
 Ref<SceneObject> SceneInternals::instantiate(const SceneObject& original, Transform* parent, bool keep_world) {
     if (original.destroyed()) throw ArgumentError("The object you want to instantiate is null.");
     Component::CloneMap map;

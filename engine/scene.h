@@ -333,6 +333,8 @@ void keep_across_loads(SceneObject& obj);
 // Deep copy of a tree; the copy's root is named with the "(Clone)" suffix. It is
 // placed under `parent`, or as a root of the active scene.
 Ref<SceneObject> instantiate(const SceneObject& original, Transform* parent = nullptr, bool keep_world = false);
+// Takes every "(Clone)" out of the object's name (copies of copies carry several).
+void remove_clone_marks(SceneObject& obj);
 
 // Destroys at the end of this frame (or `delay` seconds of scaled time later).
 void destroy(Object& obj, float delay = 0.f);

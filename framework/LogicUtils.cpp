@@ -43,13 +43,6 @@ std::string WithPrefabSuffix(std::string path) {
     return path;
 }
 
-void RemoveClone(eng::SceneObject& go) {
-    std::string name = go.name();
-    static constexpr std::string_view kClone = "(Clone)";
-    for (size_t at = name.find(kClone); at != std::string::npos; at = name.find(kClone, at)) name.erase(at, kClone.size());
-    go.set_name(std::move(name));
-}
-
 // Loads and copies a UI template, named as the template; none with the warning.
 eng::Ref<eng::SceneObject> InstantiateNamed(const std::string& path) {
     eng::Ref<eng::SceneObject> proto = ZRResources::Load<eng::SceneObject>(path);
@@ -58,7 +51,7 @@ eng::Ref<eng::SceneObject> InstantiateNamed(const std::string& path) {
         return {};
     }
     eng::Ref<eng::SceneObject> copy = eng::instantiate(*proto);
-    RemoveClone(*copy);
+    eng::remove_clone_marks(*copy);
     return copy;
 }
 

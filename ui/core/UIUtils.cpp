@@ -27,10 +27,7 @@ eng::Ref<eng::SceneObject> load_template(const std::string& path, bool report) {
 eng::Ref<eng::SceneObject> instantiate_named(const eng::Ref<eng::SceneObject>& proto, eng::Transform* parent) {
     if (!proto) throw eng::ArgumentError("The Object you want to instantiate is null.");
     eng::Ref<eng::SceneObject> go = eng::instantiate(*proto, parent, false);
-    std::string name = go->name();
-    static constexpr std::string_view kClone = "(Clone)";
-    for (size_t at = name.find(kClone); at != std::string::npos; at = name.find(kClone, at)) name.erase(at, kClone.size());
-    go->set_name(std::move(name));
+    eng::remove_clone_marks(*go);
     return go;
 }
 

@@ -19,10 +19,7 @@ eng::Ref<eng::SceneObject> ParticleEffectPlayCtrl::AddGameObjectChild(eng::Scene
         return {};
     }
     eng::Ref<eng::SceneObject> go = eng::instantiate(*proto, parent ? &parent->transform() : nullptr, false);
-    std::string name = go->name();
-    static constexpr std::string_view kClone = "(Clone)";
-    for (size_t at = name.find(kClone); at != std::string::npos; at = name.find(kClone, at)) name.erase(at, kClone.size());
-    go->set_name(std::move(name));
+    eng::remove_clone_marks(*go);
     eng::Transform& t = go->transform();
     if (eng::LayoutRect* rect = eng::LayoutRect::of(*go)) {
         if (isSetSizeZero) rect->set_size_delta({0, 0});
