@@ -85,6 +85,41 @@ void BM_PlainVirtualCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualCalls)->Unit(benchmark::kMicrosecond);
 
+// The same loop through calls that stay indirect. The compiler sees that Plain
+// is the only class below PlainBase and turns the floor above into a plain
+// increment loop; here a second class and a choice it cannot see keep every
+// update a real virtual call, as the pump's call of a script's Update is.
+struct CallBase {
+    virtual ~CallBase() = default;
+    virtual void update() = 0;
+};
+struct CallCounter : CallBase {
+    int64_t value = 0;
+    void update() override { ++value; }
+};
+struct CallDoubler : CallBase {
+    int64_t value = 0;
+    void update() override { value += 2; }
+};
+
+void BM_IndirectVirtualCalls(benchmark::State& state) {
+    bool doubler = false;
+    benchmark::DoNotOptimize(doubler);
+    std::vector<std::unique_ptr<CallBase>> objects;
+    for (int i = 0; i < kCount; ++i) {
+        if (doubler) objects.push_back(std::make_unique<CallDoubler>());
+        else objects.push_back(std::make_unique<CallCounter>());
+    }
+    for (auto _ : state) {
+        for (auto& o : objects) o->update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+    state.counters["ns_per_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_IndirectVirtualCalls)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
