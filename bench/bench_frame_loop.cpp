@@ -25,6 +25,12 @@ protected:
     void update() override { ++value; }
 };
 
+void count_updates(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * kCount);
+    state.counters["ns_per_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 struct PlainBase {
     virtual ~PlainBase() = default;
     virtual void update() = 0;
@@ -39,9 +45,7 @@ void BM_FrameLoopComponentUpdates(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) eng::SceneObject::create("s")->add<Spinner>();
     eng::run_frame(1.0f / 45);  // starts
     for (auto _ : state) eng::run_frame(1.0f / 45);
-    state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["ns_per_update"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    count_updates(state);
     eng::Engine::instance().reset();
 }
 BENCHMARK(BM_FrameLoopComponentUpdates)->Unit(benchmark::kMicrosecond);
@@ -65,25 +69,55 @@ void BM_ScriptPumpUpdates(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) HotGameObjectExt::AddHotComponent<BenchScript>(*eng::SceneObject::create("s"));
     eng::run_frame(1.0f / 45);  // arms every script
     for (auto _ : state) eng::run_frame(1.0f / 45);
-    state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["ns_per_update"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    count_updates(state);
     eng::Engine::instance().reset();
 }
 BENCHMARK(BM_ScriptPumpUpdates)->Unit(benchmark::kMicrosecond);
 
-void BM_PlainVirtualCalls(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainBase>> objects;
-    for (int i = 0; i < kCount; ++i) objects.push_back(std::make_unique<Plain>());
+template <class Base>
+void update_each(benchmark::State& state, const std::vector<std::unique_ptr<Base>>& objects) {
     for (auto _ : state) {
         for (auto& o : objects) o->update();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
-    state.counters["ns_per_update"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    count_updates(state);
+}
+
+void BM_PlainVirtualCalls(benchmark::State& state) {
+    std::vector<std::unique_ptr<PlainBase>> objects;
+    for (int i = 0; i < kCount; ++i) objects.push_back(std::make_unique<Plain>());
+    update_each(state, objects);
 }
 BENCHMARK(BM_PlainVirtualCalls)->Unit(benchmark::kMicrosecond);
+
+// The same loop through calls that stay indirect. The compiler sees that Plain
+// is the only class below PlainBase and turns the floor above into a plain
+// increment loop; here a second class and a choice it cannot see keep every
+// update a real virtual call, as the pump's call of a script's Update is.
+struct CallBase {
+    virtual ~CallBase() = default;
+    virtual void update() = 0;
+};
+struct CallCounter : CallBase {
+    int64_t value = 0;
+    void update() override { ++value; }
+};
+struct CallDoubler : CallBase {
+    int64_t value = 0;
+    void update() override { value += 2; }
+};
+
+void BM_IndirectVirtualCalls(benchmark::State& state) {
+    bool doubler = false;
+    benchmark::DoNotOptimize(doubler);
+    std::vector<std::unique_ptr<CallBase>> objects;
+    for (int i = 0; i < kCount; ++i) {
+        if (doubler) objects.push_back(std::make_unique<CallDoubler>());
+        else objects.push_back(std::make_unique<CallCounter>());
+    }
+    update_each(state, objects);
+}
+BENCHMARK(BM_IndirectVirtualCalls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
