@@ -14,3 +14,4 @@ CardGroupEmptyNode& RedDotManager::cardGroupEmpty() {
 }
 
 void RedDotManager::Clear() { zr_calls::Note("RedDotManager.Clear"); }
+void RedDotManager::RefreshMessengerBadge() { zr_calls::Note("RedDotManager.RefreshMessengerBadge"); }
