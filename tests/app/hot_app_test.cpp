@@ -116,8 +116,11 @@ protected:
     }
     void Connect() {
         bool connected = false;
+        const int before = peer.accepted();
         rpc->CreateTcpClient(peer.host(), peer.port(), "cn", [&] { connected = true; }, [](const std::string&) {});
         ASSERT_TRUE(pump([&] { return connected; }));
+        // Pushes go to the peer's newest connection: it must have taken this one.
+        ASSERT_TRUE(peer.wait_accepted(before + 1, 5));
     }
     bool pump(const std::function<bool()>& pred, double seconds = 5) {
         return testing_support::run_real_time_until(pred, seconds);
