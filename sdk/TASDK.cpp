@@ -15,3 +15,7 @@ void TASDK::Init() {
     const ClientSettings& s = ZRClient::Settings();
     outside::Outside().analytics.Init(s.sdk.analyticsAppId, s.sdk.analyticsServerUrl);
 }
+
+void TASDK::Event(const std::string& name, const eng::Json& properties) {
+    outside::Outside().analytics.Track(name, properties);
+}

@@ -1,6 +1,7 @@
 #include "services/FunctionUnlockManager.h"
 
 #include "engine/runtime.h"
+#include "framework/CallRecord.h"
 
 FunctionUnlockManager& FunctionUnlockManager::Instance() {
     struct Tag;
@@ -17,4 +18,9 @@ std::optional<FunctionUnlockItem> FunctionUnlockManager::CheckFunctionUnlockItem
     for (const auto& item : locked)
         if (item.contentType == type && item.contentValue == value) return item;
     return std::nullopt;
+}
+
+void FunctionUnlockManager::Clear() {
+    zr_calls::Note("FunctionUnlockManager.Clear");
+    *this = FunctionUnlockManager{};
 }

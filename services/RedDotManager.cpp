@@ -1,6 +1,7 @@
 #include "services/RedDotManager.h"
 
 #include "engine/runtime.h"
+#include "framework/CallRecord.h"
 
 RedDotNode& RedDotManager::teamedit() {
     struct Tag;
@@ -11,3 +12,6 @@ CardGroupEmptyNode& RedDotManager::cardGroupEmpty() {
     struct Tag;
     return eng::reset_static<CardGroupEmptyNode, Tag>();
 }
+
+void RedDotManager::Clear() { zr_calls::Note("RedDotManager.Clear"); }
+void RedDotManager::RefreshMessengerBadge() { zr_calls::Note("RedDotManager.RefreshMessengerBadge"); }

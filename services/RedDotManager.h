@@ -29,4 +29,8 @@ class RedDotManager {
 public:
     static RedDotNode& teamedit();
     static CardGroupEmptyNode& cardGroupEmpty();
+    // The client reset; notes the call until the red-dot tree is built here.
+    static void Clear();
+    // The messenger badge asks the server again; noted likewise.
+    static void RefreshMessengerBadge();
 };
