@@ -5,6 +5,7 @@
 #include "presentation/audio/Tamblo.h"
 #include "ui/lists/UIGrid.h"
 #include "ui/lists/UIList.h"
+#include "ui/scroll/UIScrollRect.h"
 #include "ui/widgets/ChoiceWidgets.h"
 #include "ui/widgets/CommonWidgets.h"
 #include "ui/widgets/InputBoxes.h"
@@ -112,6 +113,7 @@ void RegisterUiWidgetClasses() {
     eng::rt::register_class<ProgressBarCtrl>();
     eng::rt::register_class<UIGrid>();
     eng::rt::register_class<UIList>();
+    eng::rt::register_class<UIScrollRect>();
     eng::rt::register_class<UITabs>();
     eng::rt::register_class<UIDropdown>();
     eng::rt::register_class<ZrLableToggle>();
