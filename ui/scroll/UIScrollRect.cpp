@@ -41,10 +41,7 @@ void UIScrollRect::Load() {
     if (IsNone(list) || !loading || !list->transform) return;
     eng::Ref<eng::SceneObject> row = eng::instantiate(*loading, list->transform.get(), false);
     if (!row) return;
-    std::string name = row->name();
-    static constexpr std::string_view kClone = "(Clone)";
-    if (name.ends_with(kClone)) name.erase(name.size() - kClone.size());
-    row->set_name(std::move(name));
+    eng::remove_clone_suffix(*row);
     std::shared_ptr<UIBase> item = HotGameObjectExt::GetHotComponent<UIBase>(*row);
     if (IsNone(item)) item = HotGameObjectExt::AddHotComponent<UIBase>(*row);
     row->set_active(true);
