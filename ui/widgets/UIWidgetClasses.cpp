@@ -4,6 +4,8 @@
 #include "engine/ui/template_readers.h"
 #include "presentation/audio/Tamblo.h"
 #include "ui/lists/UIGrid.h"
+#include "ui/lists/ListTemplateReaders.h"
+#include "ui/lists/ScrollListCtrl.h"
 #include "ui/lists/UIList.h"
 #include "ui/widgets/ChoiceWidgets.h"
 #include "ui/widgets/CommonWidgets.h"
@@ -112,6 +114,8 @@ void RegisterUiWidgetClasses() {
     eng::rt::register_class<ProgressBarCtrl>();
     eng::rt::register_class<UIGrid>();
     eng::rt::register_class<UIList>();
+    eng::rt::register_class<ScrollBaseItem>();
+    eng::rt::register_class<ScrollListCtrl>();
     eng::rt::register_class<UITabs>();
     eng::rt::register_class<UIDropdown>();
     eng::rt::register_class<ZrLableToggle>();
@@ -124,6 +128,7 @@ void RegisterUiWidgetClasses() {
     eng::rt::register_class<InputBoxCtrl>();
     eng::rt::register_class<InputLimitCtrl>();
     RegisterUiWidgetTemplateComponents();
+    RegisterListTemplateComponents();
     UIImage::InstallIconHook();
     TAudioClip::RegisterAssetKind();
 }
