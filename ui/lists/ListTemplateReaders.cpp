@@ -14,10 +14,7 @@ using eng::Json;
 using eng::assets::TemplateReader;
 namespace ui = eng::ui;
 
-template <class T>
-void link(const Json& s, const char* key, eng::Ref<T>& field, TemplateReader& r) {
-    if (s.contains(key)) field = r.resolve_as<T>(s[key]);
-}
+using eng::ui::link_ref;
 
 void enabled(eng::Behaviour& c, const Json& s) { c.set_enabled(TemplateReader::flag(s, "enabled", true)); }
 
@@ -46,9 +43,9 @@ void RegisterListTemplateComponents() {
                 c.viewCount = ui::read_int(s, "viewCount", c.viewCount, r);
             },
             [](UIWarpContent& c, const Json& s, TemplateReader& r) {
-                link(s, "scrollRect", c.scrollRect, r);
-                link(s, "content", c.content, r);
-                link(s, "goItemPrefab", c.goItemPrefab, r);
+                link_ref(s, "scrollRect", c.scrollRect, r);
+                link_ref(s, "content", c.content, r);
+                link_ref(s, "goItemPrefab", c.goItemPrefab, r);
             });
         a::register_component<UIWarpContentItem>(
             "UIWarpContentItem", [](UIWarpContentItem& c, const Json& s, TemplateReader&) { enabled(c, s); });
@@ -67,8 +64,8 @@ void RegisterListTemplateComponents() {
                 c.updateDetalCount = ui::read_int(s, "updateDetalCount", c.updateDetalCount, r);
             },
             [](UIWarpContent_V2& c, const Json& s, TemplateReader& r) {
-                link(s, "scrollRect", c.scrollRect, r);
-                link(s, "content", c.content, r);
+                link_ref(s, "scrollRect", c.scrollRect, r);
+                link_ref(s, "content", c.content, r);
             });
         a::register_component<UIWarpContentItem_V2>(
             "UIWarpContentItem_V2", [](UIWarpContentItem_V2& c, const Json& s, TemplateReader&) { enabled(c, s); });
@@ -86,7 +83,7 @@ void RegisterListTemplateComponents() {
                 c.HorizontalSlantValue = ui::read_number(s, "HorizontalSlantValue", 0, r);
                 c.VerticalSlantValue = ui::read_number(s, "VerticalSlantValue", 0, r);
             },
-            [](UIGridSlantLayout& c, const Json& s, TemplateReader& r) { link(s, "GridLayout", c.GridLayout, r); });
+            [](UIGridSlantLayout& c, const Json& s, TemplateReader& r) { link_ref(s, "GridLayout", c.GridLayout, r); });
         a::register_component<ScrollGridAutoSetup>(
             "ScrollGridAutoSetup", [](ScrollGridAutoSetup& c, const Json& s, TemplateReader& r) {
                 enabled(c, s);

@@ -141,7 +141,7 @@ void ScrollListCtrl::Init(int initCount, CreateShowItemCallBack createCallBack, 
 
 bool ScrollListCtrl::AddItem(int idx, bool isUpAdd) {
     if (!_createCallBack || _addBudget <= 0) return false;
-    while (!_hideItem.empty() && !_hideItem.front().get()) _hideItem.pop_front();  // destroyed by their owner
+    while (!_hideItem.empty() && _hideItem.front() == nullptr) _hideItem.pop_front();  // destroyed by their owner
     if (_hideItem.empty()) {
         std::shared_ptr<ScrollBaseItem> made = _createCallBack(nullptr, ItemHideParent.get(), -1);
         if (!made) return false;
