@@ -49,7 +49,7 @@ TEST_F(LongLivedDialogsTest, InitMakesEighteenHiddenDialogsInMemberOrder) {
         EXPECT_EQ(set[i]->GetClass().full_name, classes[i]) << i;
         EXPECT_FALSE(set[i]->gameObject->active_self()) << classes[i] << " is made hidden";
         EXPECT_FALSE(set[i]->shown()) << classes[i];
-        EXPECT_EQ(set[i]->gameObject->parent(), &panel->transform()) << classes[i];
+        EXPECT_EQ(set[i]->gameObject->parent(), panel.get()) << classes[i];
         // Each is placed under the panel as it is made, after the ones before it.
         int at = set[i]->gameObject->transform().sibling_index();
         EXPECT_GT(at, previous) << classes[i];

@@ -147,8 +147,12 @@ TEST_F(FlyTest, IconsLandOneTenthOfASecondApartAndTheDialogHidesAfterTheLast) {
         EXPECT_EQ(r.processed, indices);
         ASSERT_EQ(r.landings.size(), static_cast<size_t>(n));
         EXPECT_TRUE(r.iconAtTargetWhenLanding);
-        for (int i = 0; i < n; ++i)
-            EXPECT_NEAR(r.landings[i] - firstFrame, 0.1 * i + 1, 2 * kDt) << "icon " << i;
+        // Each 0.1 s wait ends on the first frame past it, so icon i may be up
+        // to i frames late besides the frame of its own start.
+        for (int i = 0; i < n; ++i) {
+            EXPECT_GE(r.landings[i] - firstFrame, 0.1 * i + 1 - kDt) << "icon " << i;
+            EXPECT_LE(r.landings[i] - firstFrame, 0.1 * i + 1 + (i + 2) * kDt) << "icon " << i;
+        }
         ASSERT_TRUE(r.total);
         EXPECT_NEAR(*r.total - r.landings.back(), 0.2, 2 * kDt);
         ASSERT_TRUE(r.hidden);
@@ -313,7 +317,7 @@ TEST_F(CloudCtrlTest, TheActionRunsAfterPointNineSecondsAndTheOpeningClosesTheDi
     }));
     ASSERT_TRUE(ctrl);
     ASSERT_TRUE(ctrl->CloudAnimator);
-    EXPECT_EQ(ctrl->gameObject->parent(), &screen_space->transform());
+    EXPECT_EQ(ctrl->gameObject->parent(), screen_space.get());
     EXPECT_EQ(ctrl->gameObject->transform().sibling_index(), screen_space->transform().child_count() - 1)
         << "in front of the canvas's other children";
     EXPECT_EQ(ctrl->CloudAnimator->played_states(), std::vector<std::string>{"Enter"});
@@ -373,7 +377,7 @@ TEST_F(FloatWordsTest, TheNoticeShowsTheAwardRisesFromHalfASecondAndIsGoneAfterT
     auto words = FloatWords::ShowFloatWords(parent->transform(), award);
     ASSERT_TRUE(words) << "the template path is written with backslashes";
     eng::SceneObject& go = *words->gameObject;
-    EXPECT_EQ(go.parent(), &parent->transform());
+    EXPECT_EQ(go.parent(), parent.get());
     ASSERT_TRUE(words->label != nullptr);
     EXPECT_EQ(words->label->content(), "金币1200个");
     ASSERT_TRUE(words->awardResItem != nullptr);

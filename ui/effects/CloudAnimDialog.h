@@ -8,7 +8,7 @@
 
 #include "engine/anim_events.h"
 #include "framework/ZRCallBack.h"
-#include "ui/bindings/UIWrapper_CloudAnimDialog.h"
+#include "ui/bindings/UIWrapper_EffectDialogs.h"
 #include "ui/core/HotBaseDialog.h"
 #include "ui/core/UIDialog.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/bindings/UIWrapper_FlyEffectDialog.h"
+#include "ui/bindings/UIWrapper_EffectDialogs.h"
 #include "ui/core/UIDialog.h"
 
 // Dresses icon `index` right after it is placed.
