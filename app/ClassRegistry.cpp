@@ -11,11 +11,17 @@
 #include "battle/BattleDialogs.h"
 #include "data/DataClasses.h"
 #include "flow/FlowBaseItem.h"
+#include "flow/FlowDialogs.h"
+#include "flow/MultiOptionsDialog.h"
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
+#include "modes/ModeDialogs.h"
+#include "player/AwardResItemCtrl.h"
 #include "player/ResCostItem.h"
 #include "player/ResourceItem.h"
 #include "presentation/PresentationClasses.h"
+#include "services/ServiceDialogs.h"
+#include "tilemap/TilemapDialog.h"
 #include "tilemap/MapControllerHelper.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/bindings/BindingClasses.h"
@@ -46,6 +52,21 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleSummonDialog>();
     eng::rt::register_class<MuseumDialog>();
     eng::rt::register_class<CarnetDialog>();
+    eng::rt::register_class<OpeningAnimDialog>();
+    eng::rt::register_class<AdventureResBuildingDialog>();
+    eng::rt::register_class<MissionDialog>();
+    eng::rt::register_class<MainCityFooterDialog>();
+    eng::rt::register_class<DomainDispatchDialog>();
+    eng::rt::register_class<DomainPopupDialog>();
+    eng::rt::register_class<TilemapDialog>();
+    eng::rt::register_class<SubmitResourceDialog>();
+    eng::rt::register_class<MultiOptionsDialog>();
+    eng::rt::register_class<ChatDialog>();
+    eng::rt::register_class<PlotAnimDialog>();
+    eng::rt::register_class<DomainUpstarDialog>();
+    eng::rt::register_class<DomainResourceDialog>();
+    eng::rt::register_class<DomainDetailsDialog>();
+    eng::rt::register_class<AwardResItemCtrl>();
     eng::rt::register_class<ResourceItem>();
     eng::rt::register_class<ResCostItem>();
     eng::rt::register_class<FlowBaseItem>();
