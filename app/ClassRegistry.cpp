@@ -16,8 +16,11 @@
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
 #include "modes/ModeDialogs.h"
+#include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/ResCostItem.h"
+#include "player/ResSimpleItem.h"
+#include "player/ResourceDetailInfo.h"
 #include "player/ResourceItem.h"
 #include "presentation/PresentationClasses.h"
 #include "services/ServiceDialogs.h"
@@ -66,9 +69,16 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainUpstarDialog>();
     eng::rt::register_class<DomainResourceDialog>();
     eng::rt::register_class<DomainDetailsDialog>();
-    eng::rt::register_class<AwardResItemCtrl>();
     eng::rt::register_class<ResourceItem>();
+    eng::rt::register_class<RewardItem>();
+    eng::rt::register_class<ResourceSimpleItem>();
     eng::rt::register_class<ResCostItem>();
+    eng::rt::register_class<ResSimpleItem>();
+    eng::rt::register_class<CommonSimpleResItem>();
+    eng::rt::register_class<AwardResItemCtrl>();
+    eng::rt::register_class<ResourceDetailInfoCtrl>();
+    eng::rt::register_class<ResourceMaskDetailInfoCtrl>();
+    eng::rt::register_class<ResForwardInfoCtrl>();
     eng::rt::register_class<FlowBaseItem>();
     eng::rt::register_class<CardSmallCardCtrl>();
 }

@@ -56,6 +56,4 @@ public:
 
     // Replaces the map dialog (code that reads the map without a login).
     static void SetTilemapDialog(std::shared_ptr<::TilemapDialog> dialog);
-    // The client reset: the long-lived dialogs are forgotten.
-    static void Clear();
 };

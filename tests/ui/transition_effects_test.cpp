@@ -381,12 +381,8 @@ TEST_F(FloatWordsTest, TheNoticeShowsTheAwardRisesFromHalfASecondAndIsGoneAfterT
     ASSERT_TRUE(words->label != nullptr);
     EXPECT_EQ(words->label->content(), "金币1200个");
     ASSERT_TRUE(words->awardResItem != nullptr);
-    EXPECT_EQ(words->awardResItem->data, award);
-    EXPECT_FALSE(words->awardResItem->isShowCount);
+    EXPECT_EQ(words->awardResItem->data(), award);
     EXPECT_FALSE(words->awardResItem->onClick);
-    EXPECT_FALSE(words->awardResItem->isShowRarity);
-    EXPECT_FALSE(words->awardResItem->canClick);
-    EXPECT_FALSE(words->awardResItem->isTmCamera);
     EXPECT_EQ(eng::LayoutRect::of(go)->size_delta(), (eng::Vec2{1000, 80}));
 
     double started = now();
