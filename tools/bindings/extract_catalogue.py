@@ -5,8 +5,7 @@ argument). Run by hand; its output is reviewed and committed.
 
 Each list states its own totals (bindings, bindings with fields, fields, bound
 fields); the run fails when what it read differs from what a list states, so
-a phrase it misread cannot slip through. A few bindings are described in
-sentences of their own: tools/bindings/overrides.json gives them by hand.
+a phrase it misread cannot slip through; a phrase it cannot read stops it.
 """
 import json
 import os
@@ -60,25 +59,31 @@ def variant_of(text, default=None):
     return default
 
 
-def split_top(text, sep="; "):
-    """Splits at `sep` outside double quotes and brackets."""
-    out, cur, inq, depth, i = [], "", False, 0, 0
-    while i < len(text):
+def unquoted(text, start=0):
+    """(index, character, bracket depth after it) of each character outside double quotes."""
+    inq, depth = False, 0
+    for i in range(start, len(text)):
         c = text[i]
         if c == '"':
             inq = not inq
-        elif not inq and c == "(":
-            depth += 1
-        elif not inq and c == ")":
-            depth -= 1
-        if not inq and not depth and text.startswith(sep, i):
-            out.append(cur)
-            cur = ""
-            i += len(sep)
             continue
-        cur += c
-        i += 1
-    out.append(cur)
+        if inq:
+            continue
+        if c == "(":
+            depth += 1
+        elif c == ")":
+            depth -= 1
+        yield i, c, depth
+
+
+def split_top(text, sep="; "):
+    """Splits at `sep` outside double quotes and brackets."""
+    out, last = [], 0
+    for i, _, depth in unquoted(text):
+        if depth == 0 and i >= last and text.startswith(sep, i):
+            out.append(text[last:i])
+            last = i + len(sep)
+    out.append(text[last:])
     return out
 
 
@@ -167,7 +172,7 @@ def resolve_same(fields, binding):
             f["path"] = by[f.pop("sameAs")]["path"]
 
 
-class PartReader:
+class ListReader:
     def __init__(self, title, text):
         self.title = title
         self.text = text
@@ -181,19 +186,19 @@ class PartReader:
             return "BuildOut/BattlePrefabs/"
         return "BuildOut/ScenePrefabs/"
 
-    def read(self, overrides):
+    def read(self):
         data = self.text.split("**Data model**", 1)[1].split("**Edge cases", 1)[0]
         self.data_intro = data.strip().split("\n", 1)[0]
-        part_default = None
+        list_default = None
         for line in data.split("\n"):
             line = line.strip()
             if not line:
                 continue
             if re.search(r"bind nothing, all component bindings:", line):
-                part_default = "component"
+                list_default = "component"
             # A bullet head names the variant of the items after it.
             head = line.split("`UIWrapper_", 1)[0]
-            default = part_default
+            default = list_default
             if "panel bindings on `UIBase`" in head:
                 default = "panel_constructed"
             elif "panel bindings on `HotBehaviour`" in head:
@@ -203,24 +208,14 @@ class PartReader:
             for m in re.finditer(r"`(UIWrapper_\w+)` \(", line):
                 name = m.group(1)
                 start = m.end()
-                depth, i = 1, start
-                inq = False
-                while depth and i < len(line):
-                    c = line[i]
-                    if c == '"':
-                        inq = not inq
-                    elif not inq and c == "(":
-                        depth += 1
-                    elif not inq and c == ")":
-                        depth -= 1
-                    i += 1
-                inner = line[start:i - 1]
+                end = next((i for i, _, d in unquoted(line, start) if d < 0), len(line))
+                inner, i = line[start:end], end + 1
                 if inner.startswith('"'):
                     pm = re.match(r'"([^"]+)"(?:, ([^;]*))?', inner)
                     variant = variant_of(pm.group(2) or "", default)
                     if not variant:
                         fail(f"{name}: no variant")
-                    self.add(name, pm.group(1), variant, [], overrides)
+                    self.add(name, pm.group(1), variant, [])
                     continue
                 parts = split_top(inner)
                 variant = variant_of(parts[0])
@@ -228,13 +223,11 @@ class PartReader:
                 rest = line[i:]
                 if not rest.startswith(": "):
                     fail(f"{name}: no field list")
-                self.add(name, rel, variant, self.fields_of(name, rest[2:], overrides), overrides)
+                self.add(name, rel, variant, self.fields_of(name, rest[2:]))
                 break  # an item with fields fills its line
         return self
 
-    def fields_of(self, name, text, overrides):
-        if name in overrides and "fields" in overrides[name]:
-            return None  # given by hand
+    def fields_of(self, name, text):
         order_text = None
         flags = {}
         pre = "this binding has no root field and does not keep the instantiated template's root; "
@@ -264,22 +257,17 @@ class PartReader:
             order = first + [i for i in range(len(fields)) if i not in first]
         return (fields, order, flags)
 
-    def add(self, name, rel, variant, parsed, overrides):
+    def add(self, name, rel, variant, parsed):
         b = {"name": name, "path": self.base_for(rel) + rel, "variant": variant}
         fields, order, flags = parsed if isinstance(parsed, tuple) else ([], None, {})
-        over = dict(flags, **overrides.get(name, {}))
-        if "fields" in over:
-            fields = over["fields"]
-            order = over.get("order")
         for f in fields:
             f.setdefault("bound", True)
         if fields:
             b["fields"] = fields
         if order and order != list(range(len(fields))):
             b["order"] = order
-        for key in ("noRootField",):
-            if key in over:
-                b[key] = over[key]
+        if flags.get("noRootField"):
+            b["noRootField"] = True
         self.bindings.append(b)
 
 
@@ -333,8 +321,7 @@ def counts(bs):
             "panel": sum(1 for b in bs if b["variant"].startswith("panel"))}
 
 
-def check_grand_totals(text, totals):
-    rules = text.split("# Part 6.101:", 1)[1].split("\n# ", 1)[0]
+def check_grand_totals(rules, totals):
     flat = re.sub(r"\s+", " ", rules)
     m = re.search(r"declare ([\d,]+) fields to bind, and ([\d,]+) of them are bound", flat)
     stated = {"bindings": num(re.search(r"Each of (\d+) UI templates", flat).group(1)),
@@ -355,19 +342,23 @@ def check_grand_totals(text, totals):
 def main():
     src = sys.argv[1]
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "..", "..", "ui", "bindings", "catalogue.json")
-    with open(os.path.join(HERE, "overrides.json"), encoding="utf-8") as f:
-        overrides = {k: v for k, v in json.load(f).items() if not k.startswith("//")}
     text = open(src, encoding="utf-8").read()
-    pieces = re.split(r"^# Part 6\.(\d+): (.*)$", text, flags=re.M)
-    lists, unread = [], []
-    for i in range(1, len(pieces), 3):
-        num, title, body = int(pieces[i]), pieces[i + 1], pieces[i + 2]
-        if num < 102 or num > 115:
+    # Sections are "# " headings; the lists are the ones headed "Bindings of ...",
+    # the rules the one that states the grand totals.
+    pieces = re.split(r"^# (.*)$", text, flags=re.M)
+    lists, unread, rules = [], [], None
+    for i in range(1, len(pieces), 2):
+        heading, body = pieces[i], pieces[i + 1]
+        title = heading.split(": ", 1)[-1]
+        if "UI templates has one binding class" in body:
+            rules = body
+        if not title.startswith("Bindings of "):
             continue
-        body = body.split("\n# ", 1)[0]
-        r = PartReader(title, body).read(overrides)
+        r = ListReader(title, body).read()
         unread += r.unread
         lists.append((title, body, r.bindings))
+    if rules is None:
+        fail("no section states the grand totals")
     if unread:
         fail("phrases not read:\n  " + "\n  ".join(unread))
     every, seen, groups, problems = [], set(), [], []
@@ -388,7 +379,7 @@ def main():
     totals = counts(every)
     totals["variants"] = {v: sum(1 for b in every if b["variant"] == v) for v in VARIANTS}
     totals["variantsWithFields"] = {v: sum(1 for b in every if b["variant"] == v and b.get("fields")) for v in VARIANTS}
-    check_grand_totals(text, totals)
+    check_grand_totals(rules, totals)
     every.sort(key=lambda b: b["path"])
     doc = {"format": "zr.bindings/1", "totals": totals, "lists": groups, "bindings": every}
     with open(out, "w", encoding="utf-8") as f:

@@ -250,22 +250,26 @@ class Gen:
             i = sizes.index(min(sizes))
             units[i].append(g)
             sizes[i] += sum(4 + len(b.get("fields", [])) for b in self.groups[g])
+        # Each unit registers its own script bindings, so registration is spread too.
         for i, gs in enumerate(units):
             lines = ["// Made by tools/bindings/generate_bindings.py; do not edit."]
             lines += ['#include "ui/bindings/generated/%s.h"' % g for g in sorted(gs)]
             lines += ["", "namespace UIWrapper {", ""]
+            scripts = []
             for g in sorted(gs):
                 for b in self.groups[g]:
                     lines += self.class_body(b) + [""]
-            lines += ["}  // namespace UIWrapper", ""]
+                    if b["variant"] not in ("plain", "panel_constructed"):
+                        scripts.append(b["name"])
+            lines += ["void RegisterGeneratedBindings%d() {" % i]
+            lines += ["    eng::rt::register_class<%s>();" % n for n in scripts]
+            lines += ["}", "", "}  // namespace UIWrapper", ""]
             out.append(("ui/bindings/generated/bindings_%d.cpp" % i, "\n".join(lines)))
         reg = ["// Made by tools/bindings/generate_bindings.py; do not edit.",
-               '#include "ui/bindings/generated/Register.h"', ""]
-        reg += ['#include "ui/bindings/generated/%s.h"' % g for g in names]
-        reg += ["", "void RegisterGeneratedBindingClasses() {"]
-        for b in self.generated:
-            if b["variant"] != "plain" and b["variant"] != "panel_constructed":
-                reg.append("    eng::rt::register_class<UIWrapper::%s>();" % b["name"])
+               '#include "ui/bindings/generated/Register.h"', "", "namespace UIWrapper {"]
+        reg += ["void RegisterGeneratedBindings%d();" % i for i in range(UNITS)]
+        reg += ["}  // namespace UIWrapper", "", "void RegisterGeneratedBindingClasses() {"]
+        reg += ["    UIWrapper::RegisterGeneratedBindings%d();" % i for i in range(UNITS)]
         reg += ["}", ""]
         out.append(("ui/bindings/generated/register.cpp", "\n".join(reg)))
         out.append(("ui/bindings/generated/Register.h",
