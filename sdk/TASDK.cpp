@@ -15,3 +15,7 @@ void TASDK::Init() {
     const ClientSettings& s = ZRClient::Settings();
     outside::Outside().analytics.Init(s.sdk.analyticsAppId, s.sdk.analyticsServerUrl);
 }
+
+void TASDK::SetPlayerId(const std::string& id) { outside::Outside().analytics.Login(id); }
+
+void TASDK::ClearPlayerId() { outside::Outside().analytics.Logout(); }

@@ -1,5 +1,6 @@
 #include "services/FunctionUnlockManager.h"
 
+#include "app/StandInCalls.h"
 #include "engine/runtime.h"
 
 FunctionUnlockManager& FunctionUnlockManager::Instance() {
@@ -17,4 +18,8 @@ std::optional<FunctionUnlockItem> FunctionUnlockManager::CheckFunctionUnlockItem
     for (const auto& item : locked)
         if (item.contentType == type && item.contentValue == value) return item;
     return std::nullopt;
+}
+
+void FunctionUnlockManager::InitFunctionUnlockConfigData(const eng::Json& list) {
+    StandInCalls::Record("FunctionUnlockManager.InitFunctionUnlockConfigData", list);
 }

@@ -1,5 +1,6 @@
 #include "services/RedDotManager.h"
 
+#include "app/StandInCalls.h"
 #include "engine/runtime.h"
 
 RedDotNode& RedDotManager::teamedit() {
@@ -11,3 +12,14 @@ CardGroupEmptyNode& RedDotManager::cardGroupEmpty() {
     struct Tag;
     return eng::reset_static<CardGroupEmptyNode, Tag>();
 }
+
+ChoukaNode& RedDotManager::chouka() {
+    struct Tag;
+    return eng::reset_static<ChoukaNode, Tag>();
+}
+
+void RedDotManager::Startup() { StandInCalls::Record("RedDotManager.Startup"); }
+
+void RedDotManager::CheckAll() { StandInCalls::Record("RedDotManager.CheckAll"); }
+
+void ChoukaNode::Startup(const eng::Json& netRst) { StandInCalls::Record("ChoukaNode.Startup", netRst); }
