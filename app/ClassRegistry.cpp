@@ -2,6 +2,8 @@
 
 #include "app/BundleDownloadManager.h"
 #include "app/Downloaders.h"
+#include "app/HotApp.h"
+#include "app/LoadingAssetbundle.h"
 #include "app/LoadingClient.h"
 #include "app/LoadingStaticLib.h"
 #include "app/ModuleClasses.h"
@@ -34,6 +36,8 @@ void RegisterAllClasses() {
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();
     eng::rt::register_class<LoadingStaticLib>();
+    eng::rt::register_class<LoadingAssetbundle>();
+    eng::rt::register_class<HotApp>();
     eng::rt::register_class<HotDownloader>();
     eng::rt::register_class<BundleDownloadManager>();
     eng::rt::register_class<MapControllerHelper>();

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "app/ModuleBase.h"
-#include "app/StandInCalls.h"
+#include "framework/CallRecord.h"
 #include "cards/MonsterInfo.h"
 #include "framework/ZRCollections.h"
 
@@ -33,7 +33,7 @@ public:
     std::shared_ptr<const BattleInfo> GetInfo(const std::string& battleId);
 
     // The passed battles at enter-game; recorded until the battle set-up reads them.
-    void Startup(const eng::Json& data) { StandInCalls::Record("BattleModule.Startup", data); }
+    void Startup(const eng::Json& data) { zr_calls::Note("BattleModule.Startup", data); }
 
 private:
     std::unordered_map<std::string, std::shared_ptr<const BattleInfo>> infos;

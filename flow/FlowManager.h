@@ -1,11 +1,14 @@
 #pragma once
-// The runner of scripted map events. So far the enter-game part: the flow
-// variables the server keeps are recorded; the flow subsystem runs flows.
+// The running map flows. So far the client reset's Clear and the enter-game
+// flow variables, which note the calls until the flow subsystem keeps flows
+// here.
 #include "engine/json.h"
+#include "framework/CallRecord.h"
 
 class FlowManager {
 public:
-    static FlowManager& Instance();
+    static FlowManager& Instance() { return eng::reset_static<FlowManager>(); }
+    static void Clear() { zr_calls::Note("FlowManager.Clear"); }
     // The flow variables ("index" -> "value") at enter-game.
-    void Startup(const eng::Json& fobjs);
+    void Startup(const eng::Json& fobjs) { zr_calls::Note("FlowManager.Startup", fobjs); }
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Domains and the messenger data. A game module; the territory screens fill it in.
 #include "app/ModuleBase.h"
-#include "app/StandInCalls.h"
+#include "framework/CallRecord.h"
 #include "engine/json.h"
 
 class DomainModule : public EmptyModule {
@@ -11,7 +11,7 @@ public:
     // The reward data and the domain list at enter-game; recorded until the
     // territory screens read them.
     void Init(const eng::Json& rewardObj, const eng::Json& domainObj) {
-        StandInCalls::Record("DomainModule.Init", {{"reward", rewardObj}, {"domains", domainObj}});
+        zr_calls::Note("DomainModule.Init", {{"reward", rewardObj}, {"domains", domainObj}});
     }
 };
 ZR_MODULE_MEMBERS(DomainModule)

@@ -2,7 +2,7 @@
 // The miracle buildings. A game module with its own 30 Hz tick; the collection
 // screens fill it in.
 #include "app/ModuleBase.h"
-#include "app/StandInCalls.h"
+#include "framework/CallRecord.h"
 #include "engine/json.h"
 
 class MiracleBuildingModule : public EmptyModule {
@@ -11,6 +11,6 @@ class MiracleBuildingModule : public EmptyModule {
 public:
     void OnUpdate(float deltaTime) override { (void)deltaTime; }
     // A guard record at enter-game; recorded until the collection screens read it.
-    void Init(const eng::Json& dic) { StandInCalls::Record("MiracleBuildingModule.Init", dic); }
+    void Init(const eng::Json& dic) { zr_calls::Note("MiracleBuildingModule.Init", dic); }
 };
 ZR_MODULE_MEMBERS(MiracleBuildingModule)

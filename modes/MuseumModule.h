@@ -1,7 +1,7 @@
 #pragma once
 // The museum. A game module; the collection screens fill it in.
 #include "app/ModuleBase.h"
-#include "app/StandInCalls.h"
+#include "framework/CallRecord.h"
 #include "engine/json.h"
 #include "net/NetEvent.h"
 
@@ -22,7 +22,7 @@ public:
     // The items and animals at enter-game; recorded until the collection
     // screens read them.
     void Init(const eng::Json& data, const eng::Json& animal) {
-        StandInCalls::Record("MuseumModule.Init", {{"data", data}, {"animal", animal}});
+        zr_calls::Note("MuseumModule.Init", {{"data", data}, {"animal", animal}});
     }
 };
 ZR_MODULE_MEMBERS(MuseumModule)

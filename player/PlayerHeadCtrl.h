@@ -2,14 +2,14 @@
 // A player's head with its frame. So far recorded: the HUD subsystem draws it.
 #include <string>
 
-#include "app/StandInCalls.h"
+#include "framework/CallRecord.h"
 #include "engine/scene.h"
 
 class PlayerHeadCtrl {
 public:
     static void Show(eng::Transform* parent, const std::string& playerId, const std::string& faceId, int frameId,
                      bool showExp, bool showName) {
-        StandInCalls::Record("PlayerHeadCtrl.Show", {{"parent", parent ? parent->owner().name() : std::string()},
+        zr_calls::Note("PlayerHeadCtrl.Show", {{"parent", parent ? parent->owner().name() : std::string()},
                                                      {"playerId", playerId},
                                                      {"faceId", faceId},
                                                      {"frameId", frameId},

@@ -19,3 +19,7 @@ void TASDK::Init() {
 void TASDK::SetPlayerId(const std::string& id) { outside::Outside().analytics.Login(id); }
 
 void TASDK::ClearPlayerId() { outside::Outside().analytics.Logout(); }
+
+void TASDK::Event(const std::string& name, const eng::Json& properties) {
+    outside::Outside().analytics.Track(name, properties);
+}

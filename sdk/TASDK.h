@@ -3,6 +3,8 @@
 // application id and server address (settings "sdk.analytics_*").
 #include <string>
 
+#include "engine/json.h"
+
 class TASDK {
 public:
     TASDK() = delete;
@@ -11,4 +13,6 @@ public:
     // The player the events belong to, from enter-game to logout.
     static void SetPlayerId(const std::string& id);
     static void ClearPlayerId();
+    // One analytics event with its properties.
+    static void Event(const std::string& name, const eng::Json& properties);
 };

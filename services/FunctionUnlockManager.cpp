@@ -1,7 +1,8 @@
 #include "services/FunctionUnlockManager.h"
 
-#include "app/StandInCalls.h"
+#include "framework/CallRecord.h"
 #include "engine/runtime.h"
+#include "framework/CallRecord.h"
 
 FunctionUnlockManager& FunctionUnlockManager::Instance() {
     struct Tag;
@@ -21,5 +22,10 @@ std::optional<FunctionUnlockItem> FunctionUnlockManager::CheckFunctionUnlockItem
 }
 
 void FunctionUnlockManager::InitFunctionUnlockConfigData(const eng::Json& list) {
-    StandInCalls::Record("FunctionUnlockManager.InitFunctionUnlockConfigData", list);
+    zr_calls::Note("FunctionUnlockManager.InitFunctionUnlockConfigData", list);
+}
+
+void FunctionUnlockManager::Clear() {
+    zr_calls::Note("FunctionUnlockManager.Clear");
+    *this = FunctionUnlockManager{};
 }

@@ -55,6 +55,9 @@ public:
     int GetTeamEditCardGridUnlockNum() const { return teamEditCardGridUnlockNum < 1 ? 1 : teamEditCardGridUnlockNum; }
     void SetTeamEditCardGridUnlockNum(int slots) { teamEditCardGridUnlockNum = slots; }
 
+    // The client reset: forgets the notices, the locked items and the slots.
+    void Clear();
+
 private:
     std::vector<std::string> pending;
     std::vector<FunctionUnlockItem> locked;

@@ -1,7 +1,7 @@
 #pragma once
 // Map-mission progress. A game module; the missions fill it in.
 #include "app/ModuleBase.h"
-#include "app/StandInCalls.h"
+#include "framework/CallRecord.h"
 #include "engine/json.h"
 
 class MissionModule : public EmptyModule {
@@ -9,6 +9,6 @@ class MissionModule : public EmptyModule {
 
 public:
     // The map-mission progress at enter-game; recorded until the missions read it.
-    void Init(const eng::Json& objs) { StandInCalls::Record("MissionModule.Init", objs); }
+    void Init(const eng::Json& objs) { zr_calls::Note("MissionModule.Init", objs); }
 };
 ZR_MODULE_MEMBERS(MissionModule)

@@ -1,7 +1,8 @@
 #include "services/RedDotManager.h"
 
-#include "app/StandInCalls.h"
+#include "framework/CallRecord.h"
 #include "engine/runtime.h"
+#include "framework/CallRecord.h"
 
 RedDotNode& RedDotManager::teamedit() {
     struct Tag;
@@ -18,8 +19,10 @@ ChoukaNode& RedDotManager::chouka() {
     return eng::reset_static<ChoukaNode, Tag>();
 }
 
-void RedDotManager::Startup() { StandInCalls::Record("RedDotManager.Startup"); }
+void RedDotManager::Startup() { zr_calls::Note("RedDotManager.Startup"); }
 
-void RedDotManager::CheckAll() { StandInCalls::Record("RedDotManager.CheckAll"); }
+void RedDotManager::CheckAll() { zr_calls::Note("RedDotManager.CheckAll"); }
 
-void ChoukaNode::Startup(const eng::Json& netRst) { StandInCalls::Record("ChoukaNode.Startup", netRst); }
+void ChoukaNode::Startup(const eng::Json& netRst) { zr_calls::Note("ChoukaNode.Startup", netRst); }
+
+void RedDotManager::Clear() { zr_calls::Note("RedDotManager.Clear"); }

@@ -43,4 +43,7 @@ public:
     // red-dot subsystem builds the tree.
     static void Startup();
     static void CheckAll();
+
+    // The client reset; notes the call until the red-dot tree is built here.
+    static void Clear();
 };

@@ -1,6 +1,7 @@
 #include "ui/Dialogs.h"
 
 #include "engine/runtime.h"
+#include "framework/CallRecord.h"
 #include "tilemap/TilemapDialog.h"
 
 namespace {
@@ -12,3 +13,8 @@ std::shared_ptr<TilemapDialog>& Map() {
 
 std::shared_ptr<TilemapDialog> Dialogs::TilemapDialog() { return Map(); }
 void Dialogs::SetTilemapDialog(std::shared_ptr<::TilemapDialog> dialog) { Map() = std::move(dialog); }
+
+void Dialogs::Clear() {
+    zr_calls::Note("Dialogs.Clear");
+    Map() = nullptr;
+}

@@ -9,4 +9,6 @@ class Dialogs {
 public:
     static std::shared_ptr<::TilemapDialog> TilemapDialog();
     static void SetTilemapDialog(std::shared_ptr<::TilemapDialog> dialog);
+    // The client reset: the long-lived dialogs are forgotten.
+    static void Clear();
 };

@@ -221,19 +221,19 @@ void AreaCtrl::RefreshSelectedArea(const AreaItemInfoData& data) {
 
 void AreaCtrl::BindAreaServer() {
     std::shared_ptr<LogonBase> platform = LogonBase::inst();
-    std::shared_ptr<LoginSuccussData> login = platform ? platform->succussData : nullptr;
-    if (!login) {
+    if (!platform || platform->succussData.uid.empty()) {
         eng::log::error("BindAreaServer: no login");
         return;
     }
-    login->areaId = std::to_string(selectedAreaId);
+    platform->succussData.areaId = std::to_string(selectedAreaId);
+    const LoginSuccussData login = platform->succussData;
     std::weak_ptr<HotBehaviour> weak = shared_from_this();
     RpcClient::inst()->CreateTcpClient(
         ip, tcpPort, ZRClientLanguage::Code(ZRClientLanguage::CurrentLanguage()),
         [weak, login] {
             eng::log::info("TcpClient CreateTcpClient OK");
-            RpcClient::inst()->SetupUid(login->uid, login->token, login->checkInterval, login->checkTimeout,
-                                        login->timeZoneOffset);
+            RpcClient::inst()->SetupUid(login.uid, login.token, login.checkInterval, login.checkTimeout,
+                                        login.timeZoneOffset);
             eng::log::info("TcpClient SetupUid OK");
             auto self = std::static_pointer_cast<AreaCtrl>(weak.lock());
             if (self && !IsNone(self) && self->cbEnterGame) self->cbEnterGame();

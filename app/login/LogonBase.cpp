@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/HotApp.h"
 #include "app/LoadingRequestVersion.h"
 #include "app/Modules.h"
 #include "app/ProcessState.h"
@@ -37,10 +38,9 @@
 #include "sdk/OverseaReport.h"
 #include "sdk/TASDK.h"
 #include "services/FunctionUnlockManager.h"
-#include "services/GuidanceSystemManager.h"
+#include "services/SessionManagers.h"
 #include "services/MissionModule.h"
 #include "services/RedDotManager.h"
-#include "services/TeamManager.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 
@@ -72,13 +72,9 @@ eng::Json ValueOrAbsent(const eng::Json& rst, const char* key) {
 
 std::string LanguageCode() { return ZRClientLanguage::Code(ZRClientLanguage::CurrentLanguage()); }
 
-// Back to the login view as a logout from the game, through the application
-// controller.
-void GotoLoginView(bool isLogout) {
-    eng::guarded("GotoLoginView: ", [&] {
-        eng::rt::Args args{eng::rt::Any(isLogout)};
-        ZRHotAppDomain::inst()->CallStaticMethod("HotApp", "GotoLoginView", &args);
-    });
+std::shared_ptr<LogonBase>& installed() {
+    struct Tag;
+    return eng::reset_static<std::shared_ptr<LogonBase>, Tag>();
 }
 
 }  // namespace
@@ -91,7 +87,10 @@ std::weak_ptr<LogonBase> LogonBase::Weak() {
 
 // ---------------------------------------------------------------- the component
 
+void LogonBase::SetInst(std::shared_ptr<LogonBase> platform) { installed() = std::move(platform); }
+
 std::shared_ptr<LogonBase> LogonBase::inst() {
+    if (installed()) return installed();
     std::shared_ptr<UIRootCtrl> root = UIRootCtrl::inst();
     if (!root || !root->gameObject) return nullptr;
     if (auto found = HotGameObjectExt::GetHotComponent<LogonBase>(*root->gameObject)) return found;
@@ -159,7 +158,8 @@ void LogonBase::QuitGame() { ZRUtils::QuitGame(); }
 void LogonBase::LogOut3rd() {
     RpcClient::inst()->RpcWithoutBack(kLogoutCmd, eng::Json::object());
     TASDK::ClearPlayerId();
-    GotoLoginView(true);
+    if (std::shared_ptr<HotApp> app = HotApp::inst()) app->GotoLoginView(true);
+    else eng::log::error("LogOut3rd: no application controller");
 }
 
 void LogonBase::OnEnterGame() {
@@ -187,13 +187,13 @@ void LogonBase::Logon(bool isForSwitch, OnLogonRequestSuccess fSuccess, ZRCallBa
         if (!self || IsNone(self)) return;
         self->ProcessOurLogon(accountType3rd, uid3rd, nickName3rd,
                               [weak, fSuccess, fFaild](const std::optional<std::string>& err,
-                                                       const std::shared_ptr<LoginSuccussData>& data) {
-                                  if (err) {
-                                      if (fFaild) fFaild(*err);
+                                                       const LoginSuccussData* data) {
+                                  if (err || !data) {
+                                      if (fFaild) fFaild(err.value_or(""));
                                       return;
                                   }
                                   if (auto me = weak.lock()) me->_have3rdCallbacked = true;
-                                  if (fSuccess) fSuccess(data);
+                                  if (fSuccess) fSuccess(*data);
                                   else eng::log::error("fSuccess == null");
                               });
     };
@@ -253,7 +253,7 @@ void LogonBase::ProcessOurLogon(const std::string& accountType3rd, const std::st
 
 void LogonBase::OnLogonAnswer(const eng::Json& data, const std::string& nickName3rd,
                               const CallbackLoginSuccess& callback) {
-    std::shared_ptr<LoginSuccussData> read;
+    std::optional<LoginSuccussData> read;
     bool isNewUser = false;
     bool isBind = false;
     try {
@@ -266,8 +266,7 @@ void LogonBase::OnLogonAnswer(const eng::Json& data, const std::string& nickName
         const std::string areaId = RequiredText(data, "areaId");
         isNewUser = RequiredText(data, "isNewUser") == "1";
         isBind = eng::cs::parse_bool(RequiredText(data, "isBind"));
-        read = std::make_shared<LoginSuccussData>(uid, nickName3rd, areaId, token, maintainTips, checkInterval,
-                                                  checkTimeout, timeZoneOffset);
+        read.emplace(uid, nickName3rd, areaId, token, maintainTips, checkInterval, checkTimeout, timeZoneOffset);
     } catch (const std::exception& e) {
         // An answer that cannot be read fails the login instead of leaving it unanswered.
         eng::log::error(std::string(kLogonCmd) + ": " + eng::exception_text(e));
@@ -279,10 +278,10 @@ void LogonBase::OnLogonAnswer(const eng::Json& data, const std::string& nickName
     RpcHttpClient::inst()->SetupUid(read->uid, read->token, LanguageCode());
     Player::LocalPlayer().UserID(read->uid);
     Player::LocalPlayer().UserNickName(nickName3rd);
-    succussData = read;
+    succussData = *read;
     Cookie::SetPublic("Uid", read->uid);
     if (std::shared_ptr<LogonManagerCtrl> screen = LogonManagerCtrl::inst()) screen->RefreshUserByCookie();
-    if (callback) callback(std::nullopt, succussData);
+    if (callback) callback(std::nullopt, &succussData);
 }
 
 void LogonBase::OnLogonError(const std::string& err, const CallbackLoginSuccess& callback) {
@@ -331,10 +330,10 @@ eng::Json LogonBase::EnterRequest() const {
     eng::Json map = eng::Json::object();
     LogicUtils::AddDeviceInfosToDic(map);
     const ZRBuildConfig* build = Startup::buildConfig();
-    map["uid"] = succussData ? succussData->uid : "";
-    map["areaId"] = succussData ? succussData->areaId : "";
+    map["uid"] = succussData.uid;
+    map["areaId"] = succussData.areaId;
     // The game server checks the session token here; the network log masks it.
-    map["token"] = succussData ? succussData->token : "";
+    map["token"] = succussData.token;
     map["platform"] = _platForm;
     map["product_id"] = build ? build->productId : "";
     map["product_version"] = build ? build->version : "";

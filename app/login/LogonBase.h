@@ -19,6 +19,7 @@
 // player confirms; the TCP session takes its identity from it.
 class LoginSuccussData {
 public:
+    LoginSuccussData() = default;
     LoginSuccussData(std::string uid, std::string uid3rd, std::string areaId, std::string token,
                      std::string maintainTips, int checkInterval, int checkTimeout, int timeZoneOffset)
         : uid(std::move(uid)), uid3rd(std::move(uid3rd)), areaId(std::move(areaId)), token(std::move(token)),
@@ -59,10 +60,10 @@ class LogonBase : public HotBehaviour {
 public:
     using OnLogon3rdSuccess = std::function<void(const std::string& accountType3rd, const std::string& uid3rd,
                                                  const std::string& nickName3rd, const std::string& ext)>;
-    using OnLogonRequestSuccess = std::function<void(const std::shared_ptr<LoginSuccussData>& data)>;
-    // err: none on success.
+    using OnLogonRequestSuccess = std::function<void(const LoginSuccussData& data)>;
+    // err: none on success; data: the login answer on success, else none.
     using CallbackLoginSuccess =
-        std::function<void(const std::optional<std::string>& err, const std::shared_ptr<LoginSuccussData>& data)>;
+        std::function<void(const std::optional<std::string>& err, const LoginSuccussData* data)>;
     using CallBackCommon = std::function<void(const std::optional<std::string>& err, const eng::Json& obj)>;
 
     static constexpr const char* kLogonCmd = "logon.logic_logon.on_logon";
@@ -76,9 +77,12 @@ public:
     // The platform component; none before the UI root exists. The first read
     // after it exists adds the component; the class is final for the process.
     static std::shared_ptr<LogonBase> inst();
+    // A platform made elsewhere (a host that brings its own) instead of the
+    // UI root's component; inst() gives it while it is installed.
+    static void SetInst(std::shared_ptr<LogonBase> platform);
 
-    // The last successful login; none before the first.
-    std::shared_ptr<LoginSuccussData> succussData;
+    // The last successful login; empty before the first.
+    LoginSuccussData succussData;
 
     // ---- platform operations, with the base behaviours
     virtual void Init() {}
@@ -112,7 +116,8 @@ public:
     // The platform's sign-in, then the server login. A platform failure or
     // cancel reaches the caller once; later failure and cancel reports of the
     // same attempt are ignored.
-    void Logon(bool isForSwitch, OnLogonRequestSuccess fSuccess, ZRCallBackString fFaild, ZRCallBackVoid fCancel);
+    virtual void Logon(bool isForSwitch, OnLogonRequestSuccess fSuccess, ZRCallBackString fFaild,
+                       ZRCallBackVoid fCancel);
     // The server login alone.
     void ProcessOurLogon(const std::string& accountType3rd, const std::string& accountId3rd,
                          const std::string& nickName3rd, CallbackLoginSuccess callback);
@@ -139,6 +144,7 @@ public:
 protected:
     // Whether this login attempt was already answered.
     bool _have3rdCallbacked = false;
+    std::string _platForm;
 
 private:
     void OnLogonAnswer(const eng::Json& data, const std::string& nickName3rd, const CallbackLoginSuccess& callback);
@@ -149,7 +155,6 @@ private:
     void OnOffLine(const eng::Json& data);
     std::weak_ptr<LogonBase> Weak();
 
-    std::string _platForm;
     bool _use3rdUI = false;
     bool _showUserCenterInMenu = false;
     bool _showOneKeyRegister = false;

@@ -1,6 +1,6 @@
 #include "app/login/LogonManagerCtrl.h"
 
-#include "app/StandInCalls.h"
+#include "framework/CallRecord.h"
 #include "engine/runtime.h"
 
 namespace {
@@ -27,6 +27,6 @@ void LogonManagerCtrl::OnDestroy() {
     if (live().lock().get() == this) live() = Hot<LogonManagerCtrl>();
 }
 
-void LogonManagerCtrl::HideAll() { StandInCalls::Record("LogonManagerCtrl.HideAll"); }
+void LogonManagerCtrl::HideAll() { zr_calls::Note("LogonManagerCtrl.HideAll"); }
 
-void LogonManagerCtrl::RefreshUserByCookie() { StandInCalls::Record("LogonQuickCtrl.RefreshUserByCookie"); }
+void LogonManagerCtrl::RefreshUserByCookie() { zr_calls::Note("LogonQuickCtrl.RefreshUserByCookie"); }

@@ -1,6 +1,6 @@
 #include "app/login/LogonPlatforms.h"
 
-#include "app/StandInCalls.h"
+#include "framework/CallRecord.h"
 #include "app/Startup.h"
 #include "engine/runtime.h"
 
@@ -26,6 +26,6 @@ bool& LogonOversea::isBind() { return oversea().isBind; }
 bool LogonTarnik::isTarnik() { return BuildUses("LogonTarnik"); }
 
 void LogonTarnik::AlertWhenEnterGame(ZRCallBackVoid done) {
-    StandInCalls::Record("LogonTarnik.AlertWhenEnterGame");
+    zr_calls::Note("LogonTarnik.AlertWhenEnterGame");
     if (done) done();
 }

@@ -113,8 +113,8 @@ TEST_F(AreaTest, AnItemShowsItsArea) {
     EXPECT_EQ(recent[0]->AreaSerName->text, "S3");
     EXPECT_EQ(recent[0]->PlayerLV->text, "LV12");
     EXPECT_TRUE(recent[0]->NewTips->active_self());
-    EXPECT_EQ(StandInCalls::LastArgs("PlayerHeadCtrl.Show")["playerId"], "p3");
-    EXPECT_EQ(StandInCalls::LastArgs("PlayerHeadCtrl.Show")["parent"], "HeadGo");
+    EXPECT_EQ(zr_calls::LastArgs("PlayerHeadCtrl.Show")["playerId"], "p3");
+    EXPECT_EQ(zr_calls::LastArgs("PlayerHeadCtrl.Show")["parent"], "HeadGo");
 
     d->allBtnToggle[1]->set_is_on(true);
     auto all = AreaAlertCtrl::ItemsOf(d->AllAreaGo);
@@ -246,7 +246,7 @@ TEST_F(BindAreaTest, ConfirmConnectsToTheAreaThenEntersWithItsIdentity) {
         Platform()->EnterGame(nullptr, nullptr);
     };
     panel->OnClickConfirmArea();
-    EXPECT_EQ(Platform()->succussData->areaId, "4");
+    EXPECT_EQ(Platform()->succussData.areaId, "4");
     // The login identity is handed over only once connected.
     EXPECT_FALSE(RpcClient::inst()->IsVerified());
     ASSERT_TRUE(pump_until([&] { return entered == 1; }));
@@ -274,7 +274,7 @@ TEST_F(BindAreaTest, PortZeroIsReportedAndConfirmWorksAgain) {
     panel->OnClickConfirmArea();
     ASSERT_TRUE(pump_until([&] { return entered == 1; }));
     EXPECT_TRUE(game.wait_accepted(1, 5));
-    EXPECT_EQ(Platform()->succussData->areaId, "2");
+    EXPECT_EQ(Platform()->succussData.areaId, "2");
 }
 
 TEST_F(BindAreaTest, TheConfirmButtonOnTheTemplateConnects) {

@@ -64,7 +64,7 @@ protected:
 
 TEST_F(EnterGameTest, TheEnterRequestCarriesTheLoginAndTheChosenArea) {
     Platform()->InitPlatform("Oversea");
-    Platform()->succussData->areaId = "12";
+    Platform()->succussData.areaId = "12";
     Enter(FullAnswer());
     const auto sent = game.requests_for(LogonBase::kEnterCmd);
     ASSERT_EQ(sent.size(), 1u);
@@ -98,7 +98,7 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
         f += Cookie::GetPrivateId() && Cookie::ExistPrivate("UnlockRole") ? "D" : "-";
         return f;
     };
-    StandInCalls::Watch([&](const StandInCalls::Call& c) { seen.push_back(c.name + " " + flags()); });
+    zr_calls::Watch([&](const std::string& call) { seen.push_back(call + " " + flags()); });
     Modules::PlayerModule()->onChanged += [&] { seen.push_back("PlayerModule rows " + flags()); };
 
     const Result r = Enter(FullAnswer());
@@ -127,18 +127,18 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
 
     // What each step was handed.
     const eng::Json answer = FullAnswer();
-    EXPECT_EQ(StandInCalls::LastArgs("FunctionUnlockManager.InitFunctionUnlockConfigData"),
+    EXPECT_EQ(zr_calls::LastArgs("FunctionUnlockManager.InitFunctionUnlockConfigData"),
               answer["myFunctionUnlockRecord"]);
-    EXPECT_EQ(StandInCalls::LastArgs("MuseumModule.Init"),
+    EXPECT_EQ(zr_calls::LastArgs("MuseumModule.Init"),
               (eng::Json{{"data", answer["museum"]}, {"animal", answer["animal"]}}));
-    EXPECT_EQ(StandInCalls::LastArgs("MiracleBuildingModule.Init"), answer["miracle"]);
-    EXPECT_EQ(StandInCalls::LastArgs("DomainModule.Init"),
+    EXPECT_EQ(zr_calls::LastArgs("MiracleBuildingModule.Init"), answer["miracle"]);
+    EXPECT_EQ(zr_calls::LastArgs("DomainModule.Init"),
               (eng::Json{{"reward", answer["domainRewardsInfo"]}, {"domains", answer["domains"]}}));
-    EXPECT_EQ(StandInCalls::LastArgs("BattleModule.Startup"), answer["advPassedRecord"]);
-    EXPECT_EQ(StandInCalls::LastArgs("FlowManager.Startup"), answer["flow"]);
-    EXPECT_EQ(StandInCalls::LastArgs("MissionModule.Init"), answer["missions"]);
-    EXPECT_EQ(StandInCalls::LastArgs("GuidanceSystemManager.InitGuidanceRecord"), answer["playerGuidanceRecord"]);
-    EXPECT_EQ(StandInCalls::LastArgs("ChoukaNode.Startup"), answer["chouka"]);
+    EXPECT_EQ(zr_calls::LastArgs("BattleModule.Startup"), answer["advPassedRecord"]);
+    EXPECT_EQ(zr_calls::LastArgs("FlowManager.Startup"), answer["flow"]);
+    EXPECT_EQ(zr_calls::LastArgs("MissionModule.Init"), answer["missions"]);
+    EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.InitGuidanceRecord"), answer["playerGuidanceRecord"]);
+    EXPECT_EQ(zr_calls::LastArgs("ChoukaNode.Startup"), answer["chouka"]);
     EXPECT_EQ(Modules::PlayerModule()->data->role_id, "r3");
     EXPECT_EQ(Player::LocalPlayer().PlayerNickname(), "阿明");
     // The per-player defaults.
@@ -151,7 +151,7 @@ TEST_F(EnterGameTest, AnAccountWithoutARoleTouchesNothing) {
     const Result r = Enter({{"state", "ERROR_NOT_EXISTED"}});
     EXPECT_EQ(r.success, false);
     EXPECT_FALSE(r.failure);
-    EXPECT_TRUE(StandInCalls::All().empty());
+    EXPECT_TRUE(zr_calls::Noted().empty());
     EXPECT_EQ(Player::LocalPlayer().PlayerID(), "");
     EXPECT_FALSE(Cookie::GetPrivateId());
     EXPECT_FALSE(Modules::PlayerModule()->data);
@@ -174,19 +174,19 @@ TEST_F(EnterGameTest, AnswersThatStopTheHandOut) {
         SCOPED_TRACE(c.name);
         eng::Json answer = FullAnswer();
         c.change(answer);
-        const size_t before = StandInCalls::All().size();
+        const size_t before = zr_calls::Noted().size();
         const Result r = Enter(answer);
         EXPECT_FALSE(r.success);
         ASSERT_TRUE(r.failure);
         if (!c.failure.empty()) EXPECT_EQ(*r.failure, c.failure);
-        const auto& calls = StandInCalls::All();
+        const auto& calls = zr_calls::Noted();
         if (std::string(c.lastStep).empty()) {
             EXPECT_EQ(calls.size(), before);
             EXPECT_FALSE(Cookie::GetPrivateId());
         } else {
             ASSERT_GT(calls.size(), before);
-            EXPECT_EQ(calls.back().name, c.lastStep);
-            EXPECT_EQ(StandInCalls::Count("ScriptedLogon.OnEnterGame"), 0);
+            EXPECT_EQ(calls.back(), c.lastStep);
+            EXPECT_EQ(zr_calls::Count("ScriptedLogon.OnEnterGame"), 0);
         }
     }
 }
@@ -200,11 +200,11 @@ TEST_F(EnterGameTest, ValuesOfAnotherKindGoAsAbsent) {
     answer["myCards"] = {{"pc1", {{"cardId", "h1"}}}};
     const Result r = Enter(answer);
     EXPECT_EQ(r.success, true);
-    EXPECT_TRUE(StandInCalls::LastArgs("FunctionUnlockManager.InitFunctionUnlockConfigData").is_null());
-    EXPECT_TRUE(StandInCalls::LastArgs("MuseumModule.Init")["data"].is_null());
-    EXPECT_EQ(StandInCalls::LastArgs("MuseumModule.Init")["animal"], answer["animal"]);
-    EXPECT_TRUE(StandInCalls::LastArgs("FlowManager.Startup").is_null());
-    EXPECT_TRUE(StandInCalls::LastArgs("ChoukaNode.Startup").is_null());
+    EXPECT_TRUE(zr_calls::LastArgs("FunctionUnlockManager.InitFunctionUnlockConfigData").is_null());
+    EXPECT_TRUE(zr_calls::LastArgs("MuseumModule.Init")["data"].is_null());
+    EXPECT_EQ(zr_calls::LastArgs("MuseumModule.Init")["animal"], answer["animal"]);
+    EXPECT_TRUE(zr_calls::LastArgs("FlowManager.Startup").is_null());
+    EXPECT_TRUE(zr_calls::LastArgs("ChoukaNode.Startup").is_null());
     EXPECT_TRUE(Modules::CardModule()->dicAllCards().empty());
 }
 
@@ -235,7 +235,7 @@ TEST_F(EnterGameTest, AForcedOfflinePushLogsOut) {
     Cookie::SetPublic("SelectedBattleMode", "2");
     game.send_push(LogonBase::kOffLinePush, "elsewhere");
     ASSERT_TRUE(pump_until([] { return AlertText() == "elsewhere FORCE OUT LINE BB"; }));
-    EXPECT_EQ(StandInCalls::Count("ScriptedLogon.LogOut3rd"), 1);
+    EXPECT_EQ(zr_calls::Count("ScriptedLogon.LogOut3rd"), 1);
     EXPECT_NE(Cookie::GetPublic("SelectedBattleMode"), "2");
     EXPECT_EQ(outside::Outside().analytics.count("Logout"), 1);
     EXPECT_TRUE(pump_until([&] { return game.requests_for(LogonBase::kLogoutCmd).size() == 1; }));

@@ -10,7 +10,7 @@
 
 #include "app/Modules.h"
 #include "app/ProcessState.h"
-#include "app/StandInCalls.h"
+#include "framework/CallRecord.h"
 #include "app/Startup.h"
 #include "app/login/LogonBase.h"
 #include "engine/platform.h"
@@ -39,11 +39,11 @@ public:
         cancel = std::move(fCancel);
     }
     void OnEnterGame() override {
-        StandInCalls::Record("ScriptedLogon.OnEnterGame");
+        zr_calls::Note("ScriptedLogon.OnEnterGame");
         LogonBase::OnEnterGame();
     }
     void LogOut3rd() override {
-        StandInCalls::Record("ScriptedLogon.LogOut3rd");
+        zr_calls::Note("ScriptedLogon.LogOut3rd");
         LogonBase::LogOut3rd();
     }
 
@@ -59,7 +59,7 @@ class SpyModule : public EmptyModule {
     ZR_MODULE(SpyModule)
 
 public:
-    void OnEnter() override { StandInCalls::Record("SpyModule.OnEnter"); }
+    void OnEnter() override { zr_calls::Note("SpyModule.OnEnter"); }
 };
 ZR_MODULE_MEMBERS(SpyModule)
 inline void ScriptedLogon::RegisterMembers(eng::rt::ClassBuilder<ScriptedLogon>& c) { (void)c; }
@@ -121,26 +121,25 @@ protected:
                 {"timeZoneOffset", "8"}, {"maintainTips", ""}, {"areaId", "1"},        {"isNewUser", "1"},
                 {"isBind", false}};
     }
-    // Logs in through the login service; the platform's login answer afterwards.
-    std::shared_ptr<LoginSuccussData> LogIn() {
+    // Logs in through the login service; whether the login succeeded.
+    bool LogIn() {
         login.on(LogonBase::kLogonCmd, LoginAnswer());
         login.issue_token("10001", "tk-1");
-        std::shared_ptr<LoginSuccussData> got;
-        bool done = false;
+        bool ok = false, done = false;
         Platform()->ProcessOurLogon("OVERSEA_GUEST", kDeviceId, kDeviceId,
-                                    [&](const std::optional<std::string>&, const std::shared_ptr<LoginSuccussData>& d) {
-                                        got = d;
+                                    [&](const std::optional<std::string>& err, const LoginSuccussData* d) {
+                                        ok = !err && d;
                                         done = true;
                                     });
         EXPECT_TRUE(pump_until([&] { return done; }));
-        return got;
+        return ok;
     }
     // The session to the game server with the login identity.
     void Connect() {
         bool connected = false;
         RpcClient::inst()->CreateTcpClient(game.host(), game.port(), "cn", [&] { connected = true; }, nullptr);
         ASSERT_TRUE(pump_until([&] { return connected; }));
-        const auto& d = *Platform()->succussData;
+        const auto& d = Platform()->succussData;
         RpcClient::inst()->SetupUid(d.uid, d.token, d.checkInterval, d.checkTimeout, d.timeZoneOffset);
     }
 

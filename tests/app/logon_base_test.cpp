@@ -19,7 +19,12 @@ using Reply = testing_support::LoginService::Reply;
 struct Outcome {
     bool called = false;
     std::optional<std::string> err;
-    std::shared_ptr<LoginSuccussData> data;
+    std::optional<LoginSuccussData> data;
+    void Take(const std::optional<std::string>& e, const LoginSuccussData* d) {
+        called = true;
+        err = e;
+        if (d) data = *d;
+    }
 };
 
 class LogonTest : public LoginTest {
@@ -27,10 +32,8 @@ protected:
     Outcome ServerLogon(const std::string& type = "OVERSEA_GUEST") {
         Outcome out;
         Platform()->ProcessOurLogon(type, kDeviceId, "阿明",
-                                    [&](const std::optional<std::string>& err, const std::shared_ptr<LoginSuccussData>& d) {
-                                        out.called = true;
-                                        out.err = err;
-                                        out.data = d;
+                                    [&](const std::optional<std::string>& err, const LoginSuccussData* d) {
+                                        out.Take(err, d);
                                     });
         pump_until([&] { return out.called; });
         return out;
@@ -47,9 +50,7 @@ TEST_F(LogonTest, ServerLoginSendsTheExactMapAndTakesTheAnswer) {
 
     Outcome out;
     platform->ProcessOurLogon("OVERSEA_GUEST", kDeviceId, "阿明",
-                              [&](const std::optional<std::string>& err, const std::shared_ptr<LoginSuccussData>& d) {
-                                  out = {true, err, d};
-                              });
+                              [&](const std::optional<std::string>& err, const LoginSuccussData* d) { out.Take(err, d); });
     ASSERT_TRUE(pump_until([&] { return out.called; }));
 
     const auto sent = login.records_for(LogonBase::kLogonCmd);
@@ -65,7 +66,7 @@ TEST_F(LogonTest, ServerLoginSendsTheExactMapAndTakesTheAnswer) {
 
     ASSERT_FALSE(out.err);
     ASSERT_TRUE(out.data);
-    EXPECT_EQ(out.data, platform->succussData);
+    EXPECT_EQ(platform->succussData.uid, "10001");
     const LoginSuccussData& d = *out.data;
     EXPECT_EQ(d.uid, "10001");
     EXPECT_EQ(d.uid3rd, "阿明");
@@ -82,7 +83,7 @@ TEST_F(LogonTest, ServerLoginSendsTheExactMapAndTakesTheAnswer) {
     EXPECT_EQ(Cookie::GetPublic("Uid"), "10001");
     EXPECT_FALSE(LogonOversea::isBind());
     // A new account on the overseas build is reported with its sign-in type.
-    EXPECT_EQ(StandInCalls::LastArgs("OverseaReport.LogRegistrationEvent"), "OVERSEA_GUEST");
+    EXPECT_EQ(zr_calls::LastArgs("OverseaReport.LogRegistrationEvent"), "OVERSEA_GUEST");
 }
 
 TEST_F(LogonTest, AReturningAccountOrAnotherBuildReportsNoRegistration) {
@@ -94,7 +95,7 @@ TEST_F(LogonTest, AReturningAccountOrAnotherBuildReportsNoRegistration) {
     answer["isNewUser"] = "1";
     login.on(LogonBase::kLogonCmd, answer);
     ASSERT_FALSE(ServerLogon().err);
-    EXPECT_EQ(StandInCalls::Count("OverseaReport.LogRegistrationEvent"), 0);
+    EXPECT_EQ(zr_calls::Count("OverseaReport.LogRegistrationEvent"), 0);
 }
 
 TEST_F(LogonTest, AnAnswerThatCannotBeReadFailsTheLogin) {
@@ -118,7 +119,7 @@ TEST_F(LogonTest, AnAnswerThatCannotBeReadFailsTheLogin) {
         ASSERT_TRUE(out.called);
         EXPECT_EQ(out.err, "Analysis Error");
         EXPECT_FALSE(out.data);
-        EXPECT_FALSE(Platform()->succussData);
+        EXPECT_EQ(Platform()->succussData.uid, "");
         EXPECT_FALSE(Cookie::ExistPublic("Uid"));
         EXPECT_EQ(RpcHttpClient::inst()->Uid(), "");
     }
@@ -135,9 +136,7 @@ TEST_F(LogonTest, ServerErrorsReachTheCallbackExceptAVersionMismatch) {
     });
     bool called = false;
     Platform()->ProcessOurLogon("OVERSEA_GUEST", kDeviceId, kDeviceId,
-                                [&](const std::optional<std::string>&, const std::shared_ptr<LoginSuccussData>&) {
-                                    called = true;
-                                });
+                                [&](const std::optional<std::string>&, const LoginSuccussData*) { called = true; });
     ASSERT_TRUE(pump_until([] { return AlertText() == "请更新到新版本"; }));
     advance_seconds(1);
     EXPECT_FALSE(called);
@@ -169,7 +168,7 @@ TEST_F(LogonTest, OneAttemptAnswersTheCallerOnce) {
         std::vector<std::string> heard;
         std::shared_ptr<ScriptedLogon> platform = Platform();
         platform->Logon(
-            true, [&](const std::shared_ptr<LoginSuccussData>& d) { heard.push_back("success:" + d->uid); },
+            true, [&](const LoginSuccussData& d) { heard.push_back("success:" + d.uid); },
             [&](const std::string& e) { heard.push_back("failed:" + e); }, [&] { heard.push_back("cancel"); });
         EXPECT_TRUE(platform->switched);
         for (const std::string& r : c.reports) {
@@ -202,7 +201,7 @@ TEST_F(LogonTest, ASuccessWithoutASuccessCallbackIsLogged) {
     Platform()->Logon(false, nullptr, nullptr, nullptr);
     Platform()->ok("OVERSEA_GUEST", kDeviceId, kDeviceId, "");
     ASSERT_TRUE(pump_until([&] { return log->has(eng::LogLevel::Error, "fSuccess == null"); }));
-    EXPECT_TRUE(Platform()->succussData);
+    EXPECT_EQ(Platform()->succussData.uid, "10001");
 }
 
 TEST_F(LogonTest, ThePlatformComponentIsMadeOnceOnTheUiRoot) {
@@ -235,10 +234,10 @@ TEST_F(LogonTest, BaseBehavioursOfAPlatformThatLacksThem) {
 
     HotGameObjectExt::AddHotComponent<LogonManagerCtrl>(*eng::SceneObject::create("Login"));
     base->ChangeUser(nullptr, nullptr);
-    EXPECT_EQ(StandInCalls::Count("LogonManagerCtrl.HideAll"), 1);
+    EXPECT_EQ(zr_calls::Count("LogonManagerCtrl.HideAll"), 1);
     base->InitUse3rdUI(true);
     base->ChangeUser(nullptr, nullptr);
-    EXPECT_EQ(StandInCalls::Count("LogonManagerCtrl.HideAll"), 1);
+    EXPECT_EQ(zr_calls::Count("LogonManagerCtrl.HideAll"), 1);
     EXPECT_EQ(Toasts().back(), "L815");
 }
 
