@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/login/AreaCtrl.h"
+#include "engine/http.h"
 #include "engine/runtime.h"
 #include "tests/app/login_fixture.h"
 

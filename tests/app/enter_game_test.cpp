@@ -14,14 +14,14 @@ namespace {
 
 using login_testing::kDeviceId;
 using login_testing::LoginTest;
-using login_testing::SpyModule;
 using Rule = testing_support::GameServerPeer::Rule;
 
 constexpr const char* kPid = "p-77";
 
 eng::Json FullAnswer() {
-    return {{"roleData", {{"player_id", kPid}, {"uid", "10001"}, {"role_id", "r3"}, {"player_nickname", "阿明"},
-                          {"player_level", 5}}},
+    return {{"roleData", {{"player_id", kPid}, {"uid", "10001"}, {"role_id", "r3"}, {"sex", 1}, {"frame_id", "2"},
+                          {"player_nickname", "阿明"}, {"petId", ""}, {"total_fighting", 10},
+                          {"total_fighting_update_time", 0}, {"player_level", 5}, {"isRobot", "false"}}},
             {"myFunctionUnlockRecord", {{{"id", "ForwardMainCity"}, {"type", 9}}}},
             {"museum", {{"items", eng::Json::array()}}},
             {"animal", {{"animals", eng::Json::array()}}},
@@ -44,7 +44,6 @@ class EnterGameTest : public LoginTest {
 protected:
     void SetUp() override {
         LoginTest::SetUp();
-        Modules::Add(SpyModule::Command, std::make_shared<SpyModule>());
         ASSERT_TRUE(LogIn());
         Connect();
     }
@@ -86,13 +85,15 @@ TEST_F(EnterGameTest, TheEnterRequestCarriesTheLoginAndTheChosenArea) {
 
 TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
     // At every recorded call: the local player is made (P), the private
-    // cookies are open (C), the crash reports carry the player (R), the
-    // analytics carry the player (A), the cookie defaults are written (D).
+    // cookies are open (C), the modules entered the session (E), the crash
+    // reports carry the player (R), the analytics carry the player (A), the
+    // cookie defaults are written (D).
     std::vector<std::string> seen;
     auto flags = [] {
         std::string f;
         f += Player::LocalPlayer().PlayerID() == kPid ? "P" : "-";
         f += Cookie::GetPrivateId() == std::optional<std::string>(kPid) ? "C" : "-";
+        f += Modules::PlayerModule()->data ? "E" : "-";
         f += outside::Outside().crash.lastArgs("SetUserId") == eng::Json{{"userId", kPid}} ? "R" : "-";
         f += outside::Outside().analytics.count("Login") == 1 ? "A" : "-";
         f += Cookie::GetPrivateId() && Cookie::ExistPrivate("UnlockRole") ? "D" : "-";
@@ -103,23 +104,22 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
 
     const Result r = Enter(FullAnswer());
     EXPECT_EQ(r.success, true);
-    EXPECT_FALSE(r.failure);
+    EXPECT_FALSE(r.failure) << *r.failure;
     const std::vector<std::string> want = {
-        "FunctionUnlockManager.InitFunctionUnlockConfigData PC---",
-        "SpyModule.OnEnter PC---",
-        "MuseumModule.Init PC---",
-        "MiracleBuildingModule.Init PC---",
-        "PlayerModule rows PC---",
-        "DomainModule.Init PCR--",
-        "BattleModule.Startup PCR--",
-        "FlowManager.Startup PCR--",
-        "MissionModule.Init PCR--",
-        "GuidanceSystemManager.InitGuidanceRecord PCR--",
-        "TeamManager.InitTeamData PCR--",
-        "RedDotManager.Startup PCR--",
-        "ChoukaNode.Startup PCR--",
-        "RedDotManager.CheckAll PCR--",
-        "ScriptedLogon.OnEnterGame PCRAD",
+        "FunctionUnlockManager.InitFunctionUnlockConfigData PC----",
+        "MuseumModule.Init PCE---",
+        "MiracleBuildingModule.Init PCE---",
+        "PlayerModule rows PCE---",
+        "DomainModule.Init PCER--",
+        "BattleModule.Startup PCER--",
+        "FlowManager.Startup PCER--",
+        "MissionModule.Init PCER--",
+        "GuidanceSystemManager.InitGuidanceRecord PCER--",
+        "TeamManager.InitTeamData PCER--",
+        "RedDotManager.Startup PCER--",
+        "ChoukaNode.Startup PCER--",
+        "RedDotManager.CheckAll PCER--",
+        "ScriptedLogon.OnEnterGame PCERAD",
     };
     EXPECT_EQ(seen, want);
     EXPECT_TRUE(log->has(eng::LogLevel::Warning, std::string("pid: ") + kPid));
@@ -178,7 +178,9 @@ TEST_F(EnterGameTest, AnswersThatStopTheHandOut) {
         const Result r = Enter(answer);
         EXPECT_FALSE(r.success);
         ASSERT_TRUE(r.failure);
-        if (!c.failure.empty()) EXPECT_EQ(*r.failure, c.failure);
+        if (!c.failure.empty()) {
+            EXPECT_EQ(*r.failure, c.failure);
+        }
         const auto& calls = zr_calls::Noted();
         if (std::string(c.lastStep).empty()) {
             EXPECT_EQ(calls.size(), before);
@@ -197,15 +199,26 @@ TEST_F(EnterGameTest, ValuesOfAnotherKindGoAsAbsent) {
     answer["museum"] = eng::Json::array();
     answer["flow"] = "3";
     answer["chouka"] = {{"pack", 1}};
-    answer["myCards"] = {{"pc1", {{"cardId", "h1"}}}};
     const Result r = Enter(answer);
-    EXPECT_EQ(r.success, true);
+    EXPECT_EQ(r.success, true) << r.failure.value_or("");
     EXPECT_TRUE(zr_calls::LastArgs("FunctionUnlockManager.InitFunctionUnlockConfigData").is_null());
     EXPECT_TRUE(zr_calls::LastArgs("MuseumModule.Init")["data"].is_null());
     EXPECT_EQ(zr_calls::LastArgs("MuseumModule.Init")["animal"], answer["animal"]);
     EXPECT_TRUE(zr_calls::LastArgs("FlowManager.Startup").is_null());
     EXPECT_TRUE(zr_calls::LastArgs("ChoukaNode.Startup").is_null());
-    EXPECT_TRUE(Modules::CardModule()->dicAllCards().empty());
+}
+
+TEST_F(EnterGameTest, CardsThatAreNoListStopTheHandOutWithTheCardModulesError) {
+    eng::Json answer = FullAnswer();
+    answer["myCards"] = {{"pc1", {{"cardId", "h1"}}}};
+    const Result r = Enter(answer);
+    EXPECT_FALSE(r.success);
+    EXPECT_EQ(r.failure, "Specified cast is not valid.");
+    EXPECT_EQ(Modules::CardModule()->dicAllCards().Count(), 0);
+    // Nothing after the cards was handed out.
+    EXPECT_EQ(zr_calls::Noted().back(), "MiracleBuildingModule.Init");
+    EXPECT_EQ(outside::Outside().crash.count("SetUserId"), 0u);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "main.logic_player.on_enter: InvalidCastException"));
 }
 
 TEST_F(EnterGameTest, AnExistingPerPlayerValueIsKept) {

@@ -54,15 +54,6 @@ public:
     ZRCallBackVoid cancel;
 };
 
-// A module that notes when the session starts.
-class SpyModule : public EmptyModule {
-    ZR_MODULE(SpyModule)
-
-public:
-    void OnEnter() override { zr_calls::Note("SpyModule.OnEnter"); }
-};
-ZR_MODULE_MEMBERS(SpyModule)
-inline void ScriptedLogon::RegisterMembers(eng::rt::ClassBuilder<ScriptedLogon>& c) { (void)c; }
 
 inline constexpr const char* kDeviceId = "dev-7";
 
@@ -78,7 +69,6 @@ protected:
         eng::device::set_facts(facts);
         use_language(Language::cn);
         eng::rt::register_class<ScriptedLogon>();
-        eng::rt::register_class<SpyModule>();
         UseBuild("ScriptedLogon");
         HotBehaviour::SetLanguageLookup([](const std::string& key) {
             if (key == "829") return std::string("{0}-{1}区");

@@ -7,6 +7,8 @@
 #include "app/login/LogonPlatforms.h"
 #include "data/Cookie.h"
 #include "engine/runtime.h"
+#include "framework/HotBehaviourRef.h"
+#include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
 #include "tests/app/login_fixture.h"
 
@@ -14,6 +16,7 @@ namespace {
 
 using login_testing::kDeviceId;
 using login_testing::LoginTest;
+using login_testing::ScriptedLogon;
 using Reply = testing_support::LoginService::Reply;
 
 struct Outcome {
@@ -29,6 +32,11 @@ struct Outcome {
 
 class LogonTest : public LoginTest {
 protected:
+    void SetUp() override {
+        LoginTest::SetUp();
+        // Requests after a login are signed with its token.
+        login.issue_token("10001", "tk-1");
+    }
     Outcome ServerLogon(const std::string& type = "OVERSEA_GUEST") {
         Outcome out;
         Platform()->ProcessOurLogon(type, kDeviceId, "阿明",
