@@ -70,6 +70,10 @@ std::string TextOf(const eng::Json& v) {
 
 }  // namespace
 
+HotApp::HotApp() {
+    ParloHeart = [](IParam*) { RedDotManager::RefreshMessengerBadge(); };
+}
+
 void HotApp::RegisterMembers(eng::rt::ClassBuilder<HotApp>& c) { c.static_method("Init", &HotApp::Init); }
 
 std::shared_ptr<HotApp> HotApp::inst() {

@@ -47,6 +47,8 @@ public:
     static constexpr float kFixedStep = 1.0f / 30;
     static constexpr float kParloInterval = 5;
 
+    HotApp();
+
     // Makes the instance when there is none and runs the start routine on it.
     static void Init();
     static std::shared_ptr<HotApp> inst();

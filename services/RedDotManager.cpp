@@ -26,3 +26,4 @@ void RedDotManager::CheckAll() { zr_calls::Note("RedDotManager.CheckAll"); }
 void ChoukaNode::Startup(const eng::Json& netRst) { zr_calls::Note("ChoukaNode.Startup", netRst); }
 
 void RedDotManager::Clear() { zr_calls::Note("RedDotManager.Clear"); }
+void RedDotManager::RefreshMessengerBadge() { zr_calls::Note("RedDotManager.RefreshMessengerBadge"); }

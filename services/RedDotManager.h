@@ -46,4 +46,6 @@ public:
 
     // The client reset; notes the call until the red-dot tree is built here.
     static void Clear();
+    // The messenger badge asks the server again; noted likewise.
+    static void RefreshMessengerBadge();
 };

@@ -463,6 +463,17 @@ TEST_F(HotAppTest, TheBackKeyOpensOneQuitQuestionAndTheDeveloperSwitchesResetAft
     EXPECT_EQ(AlertText(), "L11");
 }
 
+TEST_F(HotAppTest, TheMessengerLoopRefreshesTheBadgeEveryFiveSecondsUntilStopped) {
+    auto app = Start();
+    app->StartParloHeart();
+    app->StartParloHeart();
+    advance_time(10.05);
+    EXPECT_EQ(zr_calls::Noted(), (std::vector<std::string>(2, "RedDotManager.RefreshMessengerBadge")));
+    app->StopParloHeart();
+    advance_time(5.1);
+    EXPECT_EQ(zr_calls::Noted().size(), 2u);
+}
+
 TEST_F(HotAppTest, DelayCallWaitsGameTime) {
     auto app = Start();
     int calls = 0;
