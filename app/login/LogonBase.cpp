@@ -70,6 +70,13 @@ eng::Json ValueOrAbsent(const eng::Json& rst, const char* key) {
     return rst.contains(key) ? rst[key] : eng::Json(nullptr);
 }
 
+// A module the hand-out needs; an empty registry entry fails the step instead of crashing.
+template <class T>
+std::shared_ptr<T> Need(std::shared_ptr<T> module) {
+    if (!module) throw eng::NullReferenceError("Object reference not set to an instance of an object");
+    return module;
+}
+
 std::string LanguageCode() { return ZRClientLanguage::Code(ZRClientLanguage::CurrentLanguage()); }
 
 std::shared_ptr<LogonBase>& installed() {
@@ -399,26 +406,26 @@ std::optional<std::string> LogonBase::HandOut(const eng::Json& rst) {
         timer.Record("myFunctionUnlockRecord");
         Modules::EnterGame();
         timer.Record("Modules.EnterGame");
-        Modules::MuseumModule()->Init(MapOrAbsent(rst, "museum"), MapOrAbsent(rst, "animal"));
+        Need(Modules::MuseumModule())->Init(MapOrAbsent(rst, "museum"), MapOrAbsent(rst, "animal"));
         timer.Record("museum");
-        Modules::MiracleBuildingModule()->Init(MapOrAbsent(rst, "miracle"));
+        Need(Modules::MiracleBuildingModule())->Init(MapOrAbsent(rst, "miracle"));
         timer.Record("miracle");
         const eng::Json clientData = ValueOrAbsent(rst, "clientData");
-        Modules::PlayerModule()->ProcessDefaultRespond(clientData);
-        Modules::ResourceModule()->ProcessDefaultRespond(clientData);
-        Modules::BuffModule()->ProcessDefaultRespond(clientData);
+        Need(Modules::PlayerModule())->ProcessDefaultRespond(clientData);
+        Need(Modules::ResourceModule())->ProcessDefaultRespond(clientData);
+        Need(Modules::BuffModule())->ProcessDefaultRespond(clientData);
         timer.Record("clientData");
-        Modules::CardModule()->Startup(ListOrAbsent(rst, "myCards"));
+        Need(Modules::CardModule())->Startup(ListOrAbsent(rst, "myCards"));
         CardGroupManager::inst().Startup(MapOrAbsent(rst, "myGroups"));
         timer.Record("cards");
         outside::Outside().crash.SetUserId(pid);
-        Modules::DomainModule()->Init(ValueOrAbsent(rst, "domainRewardsInfo"), ValueOrAbsent(rst, "domains"));
+        Need(Modules::DomainModule())->Init(ValueOrAbsent(rst, "domainRewardsInfo"), ValueOrAbsent(rst, "domains"));
         timer.Record("domains");
-        Modules::BattleModule()->Startup(ListOrAbsent(rst, "advPassedRecord"));
+        Need(Modules::BattleModule())->Startup(ListOrAbsent(rst, "advPassedRecord"));
         timer.Record("advPassedRecord");
         FlowManager::Instance().Startup(ListOrAbsent(rst, "flow"));
         timer.Record("flow");
-        Modules::MissionModule()->Init(ListOrAbsent(rst, "missions"));
+        Need(Modules::MissionModule())->Init(ListOrAbsent(rst, "missions"));
         timer.Record("missions");
         GuidanceSystemManager::Instance().InitGuidanceRecord(ValueOrAbsent(rst, "playerGuidanceRecord"));
         timer.Record("playerGuidanceRecord");
@@ -435,7 +442,7 @@ std::optional<std::string> LogonBase::HandOut(const eng::Json& rst) {
                                                           : "no push service offered");
         if (!Cookie::ExistPrivate("PetUnlock")) Cookie::SetPrivate("PetUnlock", "");
         if (!Cookie::ExistPrivate("FrameUnlock")) Cookie::SetPrivate("FrameUnlock", "0");
-        if (!Cookie::ExistPrivate("UnlockRole")) Cookie::SetPrivate("UnlockRole", Modules::PlayerModule()->GetModel()->role_id);
+        if (!Cookie::ExistPrivate("UnlockRole")) Cookie::SetPrivate("UnlockRole", Need(Modules::PlayerModule())->GetModel()->role_id);
         timer.Record("cookie defaults");
         TASDK::SetPlayerId(pid);
         if (std::shared_ptr<LogonBase> platform = inst()) platform->OnEnterGame();

@@ -7,6 +7,7 @@
 // stores, the modules and the managers in a fixed order, the forced-offline
 // push, logout and exit. Every callback of a login or an enter-game request
 // runs at most once; an answer that cannot be read fails, never hangs.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
