@@ -7,6 +7,7 @@
 #include "app/LoadingClient.h"
 #include "app/LoadingStaticLib.h"
 #include "app/ModuleClasses.h"
+#include "app/login/LoginClasses.h"
 #include "cards/CardSmallCardCtrl.h"
 #include "battle/BattleDialogs.h"
 #include "data/DataClasses.h"
@@ -49,6 +50,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<HotDownloader>();
     eng::rt::register_class<BundleDownloadManager>();
     eng::rt::register_class<MapControllerHelper>();
+    RegisterLoginClasses();
     RegisterPresentationClasses();
     // The dialogs and widgets of later subsystems that the UI framework knows by class.
     eng::rt::register_class<BossWarningDialog>();

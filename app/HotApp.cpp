@@ -1,7 +1,7 @@
 #include "app/HotApp.h"
 
 #include "app/GameSettingHelper.h"
-#include "app/LogonBase.h"
+#include "app/login/LogonBase.h"
 #include "app/Modules.h"
 #include "app/ProcessState.h"
 #include "app/Startup.h"

@@ -1,5 +1,6 @@
 #include "services/FunctionUnlockManager.h"
 
+#include "framework/CallRecord.h"
 #include "engine/runtime.h"
 #include "framework/CallRecord.h"
 
@@ -18,6 +19,10 @@ std::optional<FunctionUnlockItem> FunctionUnlockManager::CheckFunctionUnlockItem
     for (const auto& item : locked)
         if (item.contentType == type && item.contentValue == value) return item;
     return std::nullopt;
+}
+
+void FunctionUnlockManager::InitFunctionUnlockConfigData(const eng::Json& list) {
+    zr_calls::Note("FunctionUnlockManager.InitFunctionUnlockConfigData", list);
 }
 
 void FunctionUnlockManager::Clear() {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/json.h"
+
 // Unlockable contents, by the number the unlock configuration uses.
 enum class UnlockContentType : int {
     TeamEditCardGrid = 1,  // deck slots
@@ -31,6 +33,10 @@ public:
 
     // Records the unlock of `functionId` for the notice, then calls `callback`.
     void UnlockFunctionByTask(const std::string& functionId, const std::function<void()>& callback = {});
+    // The player's unlock records at enter-game; recorded until the unlock
+    // subsystem reads them into its table.
+    void InitFunctionUnlockConfigData(const eng::Json& list);
+
     // The unlocks recorded and not yet shown, in order.
     const std::vector<std::string>& PendingNotices() const { return pending; }
 

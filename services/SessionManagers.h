@@ -1,17 +1,24 @@
 #pragma once
-// Session state of the tutorial, the team and the roll notices, cleared at
-// every client reset. Their subsystems fill them in; until then each Clear
-// only notes the call.
+// Session state of the tutorial, the team and the roll notices: filled at
+// enter-game, cleared at every client reset. Their subsystems fill them in;
+// until then each call only notes itself.
+#include "engine/json.h"
 #include "framework/CallRecord.h"
 
 class GuidanceSystemManager {
 public:
+    static GuidanceSystemManager& Instance() { return eng::reset_static<GuidanceSystemManager>(); }
     static void Clear() { zr_calls::Note("GuidanceSystemManager.Clear"); }
+    // The player's tutorial record at enter-game.
+    void InitGuidanceRecord(const eng::Json& netData) { zr_calls::Note("GuidanceSystemManager.InitGuidanceRecord", netData); }
 };
 
 class TeamManager {
 public:
+    static TeamManager& Instance() { return eng::reset_static<TeamManager>(); }
     static void Clear() { zr_calls::Note("TeamManager.Clear"); }
+    // The PvE team record at enter-game.
+    void InitTeamData(const eng::Json& teamData) { zr_calls::Note("TeamManager.InitTeamData", teamData); }
 };
 
 class RollNoticeCtrl {

@@ -6,7 +6,7 @@
 
 #include "app/GameSettingHelper.h"
 #include "app/HotApp.h"
-#include "app/LogonBase.h"
+#include "app/login/LogonBase.h"
 #include "app/ProcessState.h"
 #include "data/Cookie.h"
 #include "data/ZRSqlite.h"
