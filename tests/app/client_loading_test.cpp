@@ -153,17 +153,20 @@ TEST_F(ClientLoadingTest, ANormalRunShowsEachStageAndHandsOverHalfASecondAfterTh
     const std::vector<std::string> r = Reported();
     const auto at = [&](const char* text) { return std::find(r.begin(), r.end(), text) - r.begin(); };
     ASSERT_LT(at("100.00%"), static_cast<long>(r.size())) << ::testing::PrintToString(r);
+    // The pack's own progress may round to "40.00%" just before its end, so
+    // the stage's 40.00% is the one right before 50.00%.
+    const long at40 = at("50.00%") - 1;
+    ASSERT_GT(at40, 0) << ::testing::PrintToString(r);
     EXPECT_EQ(at("20.00%"), 0);
-    EXPECT_LT(at("20.00%"), at("40.00%"));
-    EXPECT_EQ(at("40.00%") + 1, at("50.00%"));
+    EXPECT_EQ(r[static_cast<size_t>(at40)], "40.00%");
     EXPECT_EQ(r.back(), "100.00%");
-    EXPECT_GT(at("40.00%"), 1) << "no progress during the pack download";
+    EXPECT_GT(at40, 1) << "no progress during the pack download";
     EXPECT_GT(at("100.00%"), at("50.00%") + 1) << "no progress during the asset packs";
     // Each stage stays inside its band.
     for (long i = 1; i < static_cast<long>(r.size()); ++i) {
         const float p = Percent(r[static_cast<size_t>(i)]);
-        if (i < at("40.00%")) {
-            EXPECT_TRUE(p > 20 && p < 40) << r[static_cast<size_t>(i)];
+        if (i < at40) {
+            EXPECT_TRUE(p > 20 && p <= 40) << r[static_cast<size_t>(i)];
         }
         if (i > at("50.00%") && i < at("100.00%")) {
             EXPECT_TRUE(p > 50 && p <= 90) << r[static_cast<size_t>(i)];
