@@ -132,8 +132,8 @@ void GuestTriggerFunc::OnBindAnswer(const eng::Json& data, const std::string& ui
 }
 
 void GuestTriggerFunc::DoBind(const std::string& uid3rd, const std::string& logonType) {
-    Cookie::SetPublic("LogonOversea_uid3rd", uid3rd);
-    Cookie::SetPublic("LogonOversea_logonType", logonType);
+    Cookie::SetPublic(LogonOversea::kCookieUid3rd, uid3rd);
+    Cookie::SetPublic(LogonOversea::kCookieLogonType, logonType);
     AlertManager::ShowMini(LANG(1216), kToastSeconds);
     LogonOversea::isBind() = true;
     // Copies: either callback may hide the dialog and with it this component.
