@@ -2,7 +2,9 @@
 
 #include "app/login/AreaCtrl.h"
 #include "app/login/LogonBase.h"
+#include "app/login/LoginView.h"
 #include "app/login/LogonManagerCtrl.h"
+#include "app/login/LogonQuickCtrl.h"
 #include "app/login/LogonPlatforms.h"
 
 void RegisterLoginClasses() {
@@ -11,6 +13,8 @@ void RegisterLoginClasses() {
     eng::rt::register_class<LogonOversea>();
     eng::rt::register_class<LogonZRSDK>();
     eng::rt::register_class<LogonManagerCtrl>();
+    eng::rt::register_class<LogonQuickCtrl>();
+    eng::rt::register_class<LoginView>();
     eng::rt::register_class<AreaCtrl>();
     eng::rt::register_class<AreaAlertCtrl>();
     eng::rt::register_class<AreaItemInfoCtrl>();

@@ -1,0 +1,37 @@
+#pragma once
+// The views the login screen moves on to, as least forms until their
+// subsystems build them: the main city ("MainCity"), the adventure map
+// ("Adventure", entered with the map "isFromBattle", "mapId", "enterGame")
+// and role creation ("CreatePlayer"). Each keeps the parameter it was
+// entered with.
+#include "engine/reflect.h"
+#include "ui/core/UIView.h"
+
+class ModeViewBase : public UIView {
+    ZR_CLASS_NO_MEMBERS(ModeViewBase, UIView, "ModeViewBase")
+
+public:
+    // The navigation parameter of the last entry.
+    eng::rt::Any enteredWith;
+
+protected:
+    void OnEnter(Done callback) override;
+};
+
+class MainCityView : public ModeViewBase {
+    ZR_CLASS(MainCityView, ModeViewBase, "MainCityView")
+public:
+    static constexpr const char* Command = "MainCity";
+};
+
+class AdventureView : public ModeViewBase {
+    ZR_CLASS(AdventureView, ModeViewBase, "AdventureView")
+public:
+    static constexpr const char* Command = "Adventure";
+};
+
+class CreatePlayerView : public ModeViewBase {
+    ZR_CLASS(CreatePlayerView, ModeViewBase, "CreatePlayerView")
+public:
+    static constexpr const char* Command = "CreatePlayer";
+};
