@@ -193,7 +193,13 @@ void AccountSdk::Pay(const eng::Json& order, std::function<void(int, const std::
 bool AccountSdk::AnswerLogon(int code, const std::string& error, const std::string& userId) {
     return _logon.Answer(code, error, userId);
 }
+void AccountSdk::CheckPayLimit(const std::string& server, const std::string& appId, double price, double monthTotal,
+                               std::function<void(bool)> onAnswer) {
+    Record("CheckPayLimit", {{"server", server}, {"appId", appId}, {"price", price}, {"monthTotal", monthTotal}});
+    _payLimit.Keep(std::move(onAnswer));
+}
 bool AccountSdk::AnswerPay(int code, const std::string& error) { return _pay.Answer(code, error); }
+bool AccountSdk::AnswerPayLimit(bool allowed) { return _payLimit.Answer(allowed); }
 
 void WebView::Open(const std::string& url, bool embedded) {
     Record("Open", {{"url", url}, {"embedded", embedded}});

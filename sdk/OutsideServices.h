@@ -194,13 +194,19 @@ public:
                std::function<void()> onLogout);
     void Logout();
     void Pay(const eng::Json& order, std::function<void(int code, const std::string& error)> onDone);
+    // Whether the account's pay limits allow a payment of `price` with
+    // `monthTotal` already paid this month.
+    void CheckPayLimit(const std::string& server, const std::string& appId, double price, double monthTotal,
+                       std::function<void(bool allowed)> onAnswer);
     // Test side.
     bool AnswerLogon(int code, const std::string& error, const std::string& userId);
     bool AnswerPay(int code, const std::string& error);
+    bool AnswerPayLimit(bool allowed);
 
 private:
     Pending<int, const std::string&, const std::string&> _logon;
     Pending<int, const std::string&> _pay;
+    Pending<bool> _payLimit;
     std::function<void()> _onLogout;
 };
 
