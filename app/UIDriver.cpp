@@ -31,8 +31,10 @@ bool ClickObject(eng::SceneObject& obj) {
     return true;
 }
 
+// Never makes the box: a box made on top of the screen would take a click
+// that is on its way.
 AlertBox* OpenBox() {
-    AlertBox* box = AlertBox::GetInstance();
+    AlertBox* box = AlertBox::Existing();
     return box && box->owner().active_in_hierarchy() ? box : nullptr;
 }
 

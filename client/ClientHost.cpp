@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "sdk/OutsideServices.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     UIDriver::Script script;
     for (const auto& path : options.clicks) script.Add(path);
     eng::Engine::instance().run([&] {
+        // The social SDK's set-up, which a device finishes by itself.
+        outside::Outside().facebook.FinishInit();
         const std::string clicked = script.Step();
         if (!clicked.empty()) out << "clicked: " << clicked << std::endl;
         if (current_is_until()) reached = true;

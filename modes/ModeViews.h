@@ -16,22 +16,33 @@ public:
 
 protected:
     void OnEnter(Done callback) override;
+    // Each view names its own command (the base has none).
+    virtual const char* command() const = 0;
 };
 
 class MainCityView : public ModeViewBase {
     ZR_CLASS(MainCityView, ModeViewBase, "MainCityView")
+protected:
+    const char* command() const override { return Command; }
+
 public:
     static constexpr const char* Command = "MainCity";
 };
 
 class AdventureView : public ModeViewBase {
     ZR_CLASS(AdventureView, ModeViewBase, "AdventureView")
+protected:
+    const char* command() const override { return Command; }
+
 public:
     static constexpr const char* Command = "Adventure";
 };
 
 class CreatePlayerView : public ModeViewBase {
     ZR_CLASS(CreatePlayerView, ModeViewBase, "CreatePlayerView")
+protected:
+    const char* command() const override { return Command; }
+
 public:
     static constexpr const char* Command = "CreatePlayer";
 };

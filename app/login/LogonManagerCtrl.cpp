@@ -2,7 +2,7 @@
 
 #include "app/HotApp.h"
 #include "app/Startup.h"
-#include "app/login/LogonPlatforms.h"
+#include "app/login/LogonOversea.h"
 #include "app/login/LogonQuickCtrl.h"
 #include "data/Cookie.h"
 #include "data/ZRResourcesHelper.h"
@@ -13,6 +13,7 @@
 #include "framework/ZRUtilPlatform.h"
 #include "player/HeadBannerHelper.h"
 #include "player/ResourceData.h"
+#include "sdk/ZRSDK.h"
 #include "services/NoticeCtrl.h"
 #include "tools/Options.h"
 #include "ui/alerts/AlertManager.h"
@@ -187,8 +188,7 @@ void LogonManagerCtrl::step2_InitRpcClient(StepDone done) {
 
 void LogonManagerCtrl::step3_JudgeShowScene() {
     HeadBannerHelper::Startup();
-    const bool remembered =
-        Cookie::GetPublic("LogonOversea_uid3rd", std::string()).value_or("") != std::string();
+    const bool remembered = Cookie::GetPublic(LogonOversea::kCookieUid3rd, std::string()).value_or("") != "";
     if (!LogonOversea::isOversea() || remembered) {
         if (auto quick = logonQuickCtrl()) quick->DoLoginQuick();
     } else {
@@ -200,9 +200,7 @@ void LogonManagerCtrl::RefreshLogonOversea(bool isShow) {
     SetActive(logonOversea, isShow);
     if (!isShow) return;
     if (ZRUtilPlatform::OSPlatform() == ZROSPlatform::IOS) {
-        // Sign in with Apple is offered only where its SDK says it is enabled;
-        // no such SDK is part of this client, so the button stays hidden.
-        SetActive(btnLoginApple, false);
+        SetActive(btnLoginApple, ZRSDK_Apple::IsEnable());
         SetActive(btnLoginGoogle, false);
     } else {
         SetActive(btnLoginApple, false);

@@ -6,7 +6,7 @@
 #include "app/Startup.h"
 #include "app/login/AreaCtrl.h"
 #include "app/login/LogonManagerCtrl.h"
-#include "app/login/LogonPlatforms.h"
+#include "app/login/LogonOversea.h"
 #include "data/Cookie.h"
 #include "data/LogicCache.h"
 #include "data/ZRClientLanguage.h"
@@ -18,7 +18,7 @@
 #include "framework/LogicUtils.h"
 #include "net/RpcClient.h"
 #include "player/ResourceData.h"
-#include "sdk/OutsideServices.h"
+#include "sdk/OverseaSDK.h"
 #include "services/FunctionUnlockManager.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
@@ -141,22 +141,22 @@ void LogonQuickCtrl::OnClickChangeUser() {
     AreaCtrl::Hide();
     if (LogonOversea::isOversea()) {
         if (auto screen = manager()) screen->RefreshLogonOversea(true);
-        outside::Outside().google.SignOut();
-        outside::Outside().facebook.LogOut();
+        OverseaGoogleSDK::LogoutGoogle();
+        OverseaFacebookSDK::LogoutFB();
         return;
     }
     LogonManually(true, "");
 }
 
 void LogonQuickCtrl::OnClickOversea(const std::string& logonType) {
-    Cookie::SetPublic("LogonOversea_uid3rd", std::string());
+    Cookie::SetPublic(LogonOversea::kCookieUid3rd, std::string());
     LogonManually(false, logonType);
 }
 
-void LogonQuickCtrl::OnClickGoogle() { OnClickOversea("OVERSEA_GOOGLE"); }
-void LogonQuickCtrl::OnClickFB() { OnClickOversea("OVERSEA_FB"); }
-void LogonQuickCtrl::OnClickApple() { OnClickOversea("OVERSEA_IOS"); }
-void LogonQuickCtrl::OnClickGuest() { OnClickOversea("OVERSEA_GUEST"); }
+void LogonQuickCtrl::OnClickGoogle() { OnClickOversea(LogonOversea::kGoogle); }
+void LogonQuickCtrl::OnClickFB() { OnClickOversea(LogonOversea::kFacebook); }
+void LogonQuickCtrl::OnClickApple() { OnClickOversea(LogonOversea::kApple); }
+void LogonQuickCtrl::OnClickGuest() { OnClickOversea(LogonOversea::kGuest); }
 
 // ---------------------------------------------------------------- the area and entering
 
@@ -204,7 +204,10 @@ void LogonQuickCtrl::ShowAreaSelectPanel(const std::string& areaId) {
                             eng::log::error(std::string(kLastMapCmd) + ": " + e.message());
                             return;
                         }
-                        if (auto me = Alive(weak)) me->StartCoroutine(me->AdventureLater(mapId));
+                        // The quick-login panel is hidden by now; the screen's root runs the wait.
+                        auto me = Alive(weak);
+                        std::shared_ptr<LogonManagerCtrl> screen = me ? me->manager() : nullptr;
+                        if (screen) screen->StartCoroutine(AdventureLater(mapId));
                     },
                     [mask](const std::string& err) {
                         AlertManager::HideLoading(mask);

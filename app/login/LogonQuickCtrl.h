@@ -51,8 +51,8 @@ public:
 private:
     void Awake();
     void OnEnterGameAnswer(bool hasRole);
-    void OpenAdventure(int mapId);
-    eng::Routine AdventureLater(int mapId);
+    static void OpenAdventure(int mapId);
+    static eng::Routine AdventureLater(int mapId);
     void OnClickOversea(const std::string& logonType);
 
     bool _unload = false;

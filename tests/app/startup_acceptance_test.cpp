@@ -25,6 +25,7 @@
 #include "modes/ModeViews.h"
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
+#include "sdk/OutsideServices.h"
 #include "services/FunctionUnlockManager.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/engine_fixture.h"
@@ -101,6 +102,8 @@ protected:
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             if (Idle()) dt = std::max(dt, kIdleStep);
+            // The social SDK's set-up, which a device finishes by itself.
+            outside::Outside().facebook.FinishInit();
             eng::run_frame(dt);
             if (pred()) return true;
         }
