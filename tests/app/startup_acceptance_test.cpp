@@ -17,6 +17,8 @@
 #include "app/login/LoginView.h"
 #include "app/login/LogonManagerCtrl.h"
 #include "app/login/LogonQuickCtrl.h"
+#include "data/ZRClientLanguage.h"
+#include "data/ZRSqlite.h"
 #include "engine/http.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
@@ -292,6 +294,48 @@ TEST_F(StartupAcceptanceTest, OneFailedPackDownloadIsRetriedAfterOk) {
     for (const auto& g : services->download.gets()) asked += g == "/bundles/unity_map_player.unity.ab";
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(std::filesystem::exists(persistent() / "ZRAssetBundles" / "unity_map_player.unity.ab"));
+}
+
+}  // namespace
+
+namespace {
+
+// The language the open configuration database was made for.
+std::string DatabaseLanguage() {
+    ZRSqliteTable rows = ZRSqlite::inst().CacheQuery("t_config");
+    for (const auto& row : *rows)
+        if ((*row)["key"] == "language") return (*row)["value"];
+    return "";
+}
+
+TEST_F(StartupAcceptanceTest, TheLanguageSwitchReopensTheDatabaseAndAMissingOneKeepsTheLanguage) {
+    StartClient();
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    std::shared_ptr<LogonManagerCtrl> screen = LogonManagerCtrl::inst();
+    ASSERT_TRUE(screen);
+    std::shared_ptr<LogonQuickCtrl> quick = screen->logonQuickCtrl();
+    ASSERT_TRUE(quick && quick->SelectLanguage);
+    EXPECT_EQ(quick->SelectLanguage->options.size(), 2u);
+    EXPECT_EQ(quick->SelectLanguage->value(), static_cast<int>(Language::cn));
+
+    // The current language changes nothing.
+    quick->OnSelectLanguage(static_cast<int>(Language::cn));
+    EXPECT_EQ(ZRClientLanguage::CurrentLanguage(), Language::cn);
+    EXPECT_EQ(DatabaseLanguage(), "cn");
+    // The other one opens its database of the same pack version.
+    quick->SelectLanguage->set_value(static_cast<int>(Language::tw));
+    EXPECT_EQ(ZRClientLanguage::CurrentLanguage(), Language::tw);
+    EXPECT_EQ(DatabaseLanguage(), "tw");
+    EXPECT_FALSE(UIDriver::AlertOpen());
+
+    // Back to a language whose database is gone: the error shows, tw stays.
+    std::filesystem::remove(persistent() / "StaticLibDownload" / "57-cn.sqlite");
+    quick->SelectLanguage->set_value(static_cast<int>(Language::cn));
+    EXPECT_EQ(ZRClientLanguage::CurrentLanguage(), Language::tw);
+    EXPECT_EQ(quick->SelectLanguage->value(), static_cast<int>(Language::tw));
+    EXPECT_EQ(DatabaseLanguage(), "tw");
+    EXPECT_NE(UIDriver::AlertText().find("NO_SQLITE_PATH"), std::string::npos) << UIDriver::AlertText();
+    EXPECT_EQ(UIDriver::CurrentView(), LoginView::Command);
 }
 
 }  // namespace
