@@ -17,6 +17,7 @@
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
 #include "modes/ModeDialogs.h"
+#include "modes/ModeViews.h"
 #include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/ResCostItem.h"
@@ -51,6 +52,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<BundleDownloadManager>();
     eng::rt::register_class<MapControllerHelper>();
     RegisterLoginClasses();
+    eng::rt::register_class<MainCityView>();
+    eng::rt::register_class<AdventureView>();
+    eng::rt::register_class<CreatePlayerView>();
     RegisterPresentationClasses();
     // The dialogs and widgets of later subsystems that the UI framework knows by class.
     eng::rt::register_class<BossWarningDialog>();

@@ -5,11 +5,13 @@
 
 #include <fmt/format.h>
 
+#include "app/UIDriver.h"
 #include "app/ZRClient.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "sdk/OutsideServices.h"
 
 namespace {
 
@@ -59,12 +61,14 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a != "--settings" && a != "--data" && a != "--until" && a != "--timeout") return fail("unknown option " + a);
+        if (a != "--settings" && a != "--data" && a != "--until" && a != "--timeout" && a != "--click")
+            return fail("unknown option " + a);
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];
         if (a == "--settings") o.settings = v;
         else if (a == "--data") o.data = v;
         else if (a == "--until") o.until = v;
+        else if (a == "--click") o.clicks.push_back(v);
         else {
             char* end = nullptr;
             o.timeout = std::strtod(v.c_str(), &end);
@@ -114,7 +118,13 @@ int RunHost(const HostOptions& options, std::ostream& out) {
         const auto& stack = client->viewStack();
         return !options.until.empty() && !stack.empty() && stack.back() == options.until;
     };
+    UIDriver::Script script;
+    for (const auto& path : options.clicks) script.Add(path);
     eng::Engine::instance().run([&] {
+        // The social SDK's set-up, which a device finishes by itself.
+        outside::Outside().facebook.FinishInit();
+        const std::string clicked = script.Step();
+        if (!clicked.empty()) out << "clicked: " << clicked << std::endl;
         if (current_is_until()) reached = true;
         else if (options.timeout > 0 && clock::now() - started >= std::chrono::duration<double>(options.timeout))
             timed_out = true;

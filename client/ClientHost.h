@@ -3,7 +3,8 @@
 // makes the client instance from the settings and the data folder, loads the
 // start scene and runs frames in real time until the game quits, or, for
 // scripted runs, until a view is current (--until) or time runs out
-// (--timeout). It prints start-up progress, the view stack as it changes and
+// (--timeout), clicking the objects given with --click in order as each
+// becomes clickable. It prints start-up progress, the view stack as it changes and
 // every error, one line each.
 #include <optional>
 #include <ostream>
@@ -15,6 +16,7 @@ struct HostOptions {
     std::string data = ".";  // --data DIR: the streaming, persistent and cache roots lie below it
     std::string until;       // --until VIEW
     double timeout = 0;      // --timeout S; 0: none
+    std::vector<std::string> clicks;  // --click PATH, repeatable: clicked in order
 };
 
 // Exit codes of RunHost.

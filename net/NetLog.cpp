@@ -24,7 +24,9 @@ bool IsSecretKey(std::string_view key) {
                                                                 "ticket", "receipt",    "goodsinfo"};
     for (auto p : kParts)
         if (k.find(p) != std::string::npos) return true;
-    return k == "sign" || k == "signature" || k == "authorization";
+    // The device's identity, and the account ids a guest sign-in makes of it.
+    return k == "sign" || k == "signature" || k == "authorization" || k == "device_unique_id" || k == "accountid" ||
+           k == "accountname";
 }
 
 bool IsKeyChar(char c) {

@@ -1,8 +1,9 @@
 #pragma once
 // The one way network code writes the log. Every line is redacted first: the
-// values of token, password, sign and similar keys are masked wherever the line
-// carries a request or reply body. Lines written on the network thread wait in
-// a queue until the main thread flushes it (the engine log is main-thread only).
+// values of token, password, sign and similar keys, the device id and the
+// sign-in's account ids are masked wherever the line carries a request or reply
+// body. Lines written on the network thread wait in a queue until the main
+// thread flushes it (the engine log is main-thread only).
 #include <string>
 #include <string_view>
 

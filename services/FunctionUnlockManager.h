@@ -18,6 +18,7 @@ enum class UnlockContentType : int {
     HeroPawn = 5,  // heroes lead troops
     PawnUpgrade = 6,
     PawnBreak = 7,
+    FunctionButton = 9,  // a screen's entry button, by its id ("ForwardMainCity")
 };
 
 // A function not yet unlocked, with the content it holds back.

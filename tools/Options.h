@@ -1,8 +1,8 @@
 #pragma once
 // The developer options. So far the switches the application controller reads
 // each frame (each reset after use), the network test delay, the tutorial
-// skips and the configuration database's slow-query record. Back to their
-// defaults at every engine reset.
+// skips, the login screen's one-key register switch and the configuration
+// database's slow-query record. Back to their defaults at every engine reset.
 #include <string>
 #include <vector>
 
@@ -13,6 +13,8 @@ struct Options {
     bool printHotUpdateDestails = false;
     bool ignoreForceGuide = false;
     bool ignoreFunctionUnlockGuide = false;
+    // Allows the login screen's one-key register entry.
+    bool openOriginOneKeyRegister = false;
     std::vector<std::string> SqliteSlowRecordsDisk;
 
     static Options& inst();

@@ -4,7 +4,9 @@
 #include "app/login/GuestBindDialog.h"
 #include "app/login/GuestTriggerFunc.h"
 #include "app/login/LogonBase.h"
+#include "app/login/LoginView.h"
 #include "app/login/LogonManagerCtrl.h"
+#include "app/login/LogonQuickCtrl.h"
 #include "app/login/LogonPlatforms.h"
 
 void RegisterLoginClasses() {
@@ -13,6 +15,8 @@ void RegisterLoginClasses() {
     eng::rt::register_class<LogonOversea>();
     eng::rt::register_class<LogonZRSDK>();
     eng::rt::register_class<LogonManagerCtrl>();
+    eng::rt::register_class<LogonQuickCtrl>();
+    eng::rt::register_class<LoginView>();
     eng::rt::register_class<AreaCtrl>();
     eng::rt::register_class<AreaAlertCtrl>();
     eng::rt::register_class<AreaItemInfoCtrl>();

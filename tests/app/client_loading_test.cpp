@@ -178,14 +178,15 @@ TEST_F(ClientLoadingTest, ANormalRunShowsEachStageAndHandsOverHalfASecondAfterTh
     EXPECT_TRUE(Modules::CommonModule());
     EXPECT_FALSE(startup->TextVersion->text.empty());
     EXPECT_TRUE(log->has(eng::LogLevel::Info, "script host disabled"));
-    // The atlases are not in the world's packs: each is logged and the loading goes on.
+    // The world's packs hold the atlases the loading preloads.
     for (const char* atlas : {"CommonAtlas", "EquipMaterial", "CardAtlas"})
-        EXPECT_GE(log->count(eng::LogLevel::Error, atlas), 1) << atlas;
+        EXPECT_EQ(log->count(eng::LogLevel::Error, atlas), 0) << atlas;
 
-    // The controller brings up the game scene's UI root and asks for the login view.
+    // The controller brings up the game scene's UI root and the login view.
     ASSERT_TRUE(Run([&] { return !screen; }));
     EXPECT_TRUE(UIRootCtrl::inst());
-    EXPECT_TRUE(log->has(eng::LogLevel::Error, "界面加载失败:Login"));
+    ASSERT_TRUE(Run([&] { return UIRoot::model() && UIRoot::model()->cmd == "Login"; }));
+    EXPECT_FALSE(log->has(eng::LogLevel::Error, "界面加载失败"));
 }
 
 TEST_F(ClientLoadingTest, AnAssetFailureIsRetriedAfterTwoSecondsWithoutMakingTheModulesAgain) {

@@ -6,7 +6,9 @@
 
 #include "app/GameSettingHelper.h"
 #include "app/HotApp.h"
+#include "app/login/LoginView.h"
 #include "app/login/LogonBase.h"
+#include "modes/ModeViews.h"
 #include "app/ProcessState.h"
 #include "data/Cookie.h"
 #include "data/ZRSqlite.h"
@@ -91,8 +93,12 @@ protected:
         DialogTest::SetUp();
         eng::rt::register_class<LoginViewForTest>();
         eng::rt::register_class<MainViewForTest>();
+        // These views stand in for the client's own under the same commands.
+        std::vector<const eng::rt::TypeInfo*> types;
+        for (const eng::rt::TypeInfo* t : eng::rt::Registry::get().types())
+            if (t != &LoginView::StaticClass() && t != &MainCityView::StaticClass()) types.push_back(t);
         ReflectFactory::Clear();
-        ReflectFactory::Init();
+        ReflectFactory::Init(types);
         HotBehaviour::SetLanguageLookup([](const std::string& key) { return "L" + key; });
         eng::Scenes::register_scene("Game", [](eng::Scene&) { eng::SceneObject::create("GameRoot"); });
         eng::Scenes::register_scene("Startup", [](eng::Scene&) { eng::SceneObject::create("StartScreen"); });

@@ -21,6 +21,7 @@
 #include "framework/ZRUtilEncrypt.h"
 #include "framework/ZRUtils.h"
 #include "net/NetTick.h"
+#include "tests/support/client_factory.h"
 #include "tests/net/net_fixture.h"
 #include "tests/support/local_services.h"
 
@@ -411,6 +412,7 @@ TEST_F(HotCodeTest, TheStartUpFetchesTheNamedCodeOnceAndARestartUsesTheSavedCopy
         eng::wall_clock::set_manual(1'700'000'000'000);
         log->clear();
         client = std::make_unique<ZRClient>(ClientSettings::Load(device_root / "zrclient.json"), device_root);
+        testing_support::FillFactoryWithClientClasses();
         client->Start();
         // The configuration pack comes next; this server names no address for it.
         ASSERT_TRUE(pump_http_until(

@@ -10,6 +10,7 @@
 #include "engine/assets/store.h"
 #include "engine/crypto.h"
 #include "engine/http.h"
+#include "framework/ZRUtilFile.h"
 #include "net/RpcHttpClient.h"
 #include "net/ZRHttpClient.h"
 #include "tests/support/engine_fixture.h"
@@ -111,7 +112,9 @@ TEST_F(LocalServicesTest, TheWorldsPacksOpenWithTheClientsReaders) {
         std::string error;
         auto pack = eng::assets::AssetPack::open((world / "bundles" / name).string(), &error);
         ASSERT_TRUE(pack) << error;
-        EXPECT_EQ(pack->asset_paths().size(), 1u);
+        EXPECT_FALSE(pack->asset_paths().empty());
+        // Each asset is in the pack the client looks for it in.
+        for (const std::string& asset : pack->asset_paths()) EXPECT_EQ(ZRUtilPath::GetBundleNameByAssetPath(asset), name);
     }
     EXPECT_EQ(testing_support::svc::read_file(world / "bundles" / "bundle_version_v2.txt"), std::to_string(DevWorld::kBundleVersion));
 

@@ -240,12 +240,14 @@ TEST_F(LogonTest, BaseBehavioursOfAPlatformThatLacksThem) {
     EXPECT_EQ(failed, std::vector<std::string>{"error!"});
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "err! LogonManagerCtrl.inst == null"));
 
-    HotGameObjectExt::AddHotComponent<LogonManagerCtrl>(*eng::SceneObject::create("Login"));
+    auto screen = HotGameObjectExt::AddHotComponent<LogonManagerCtrl>(*eng::SceneObject::create("Login"));
+    screen->logonQuick = eng::SceneObject::create("Quick");
     base->ChangeUser(nullptr, nullptr);
-    EXPECT_EQ(zr_calls::Count("LogonManagerCtrl.HideAll"), 1);
+    EXPECT_FALSE(screen->logonQuick->active_self());
+    screen->logonQuick->set_active(true);
     base->InitUse3rdUI(true);
     base->ChangeUser(nullptr, nullptr);
-    EXPECT_EQ(zr_calls::Count("LogonManagerCtrl.HideAll"), 1);
+    EXPECT_TRUE(screen->logonQuick->active_self());
     EXPECT_EQ(Toasts().back(), "L815");
 }
 

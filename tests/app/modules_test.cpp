@@ -21,6 +21,7 @@
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"
 #include "services/MissionModule.h"
+#include "tests/support/client_factory.h"
 #include "tests/framework/script_domain_fixture.h"
 #include "tilemap/TilemapModule.h"
 
@@ -114,7 +115,7 @@ protected:
 };
 
 TEST_F(ModulesTest, TheClientsClassesAreListedAndCreatedInTableOrder) {
-    ReflectFactory::Init();
+    testing_support::FillFactoryWithClientClasses();
     EXPECT_EQ(ReflectFactory::GetSubClassKeys(ModuleBase::StaticClass(), [](const std::string&) { return true; }),
               kTable);
     EXPECT_EQ(Modules::Keys(), kTable);

@@ -21,6 +21,7 @@
 #include "framework/ZRUtilEncrypt.h"
 #include "sdk/OutsideServices.h"
 #include "sdk/TASDK.h"
+#include "tests/support/client_factory.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_services.h"
 #include "ui/alerts/AlertBox.h"
@@ -285,13 +286,7 @@ TEST_F(StartSceneTest, OnlyTheFirstCheckOnlyOneStays) {
 }
 
 TEST_F(StartSceneTest, TheHotCodeStepDrawsItsStageAndItsFailureOnlyQuits) {
-    // The client loading fills the factory from every registered class; in a
-    // run of the whole binary that includes the spies other tests register
-    // under the modules' keys, so it is filled with the client's own first.
-    std::vector<const eng::rt::TypeInfo*> own;
-    for (const eng::rt::TypeInfo* t : eng::rt::Registry::get().types())
-        if (!t->full_name.starts_with("Tests.")) own.push_back(t);
-    ReflectFactory::Init(own);
+    testing_support::FillFactoryWithClientClasses();
     client->Start();
     step();
     Startup* startup = StartScreen();

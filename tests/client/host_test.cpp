@@ -48,6 +48,7 @@ TEST(HostOptionsTest, CommandLine) {
         {{"--timeout", "soon"}, false, "--timeout takes seconds above 0"},
         {{"--until"}, false, "--until needs a value"},
         {{"--verbose"}, false, "unknown option --verbose"},
+        {{"--click"}, false, "--click needs a value"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -61,6 +62,9 @@ TEST(HostOptionsTest, CommandLine) {
     EXPECT_EQ(full->data, "d");
     EXPECT_EQ(full->until, "Login");
     EXPECT_EQ(full->timeout, 2.5);
+    auto clicks = ParseHostOptions({"--click", "UIRoot/A", "--until", "Login", "--click", "UIRoot/B"}, nullptr);
+    ASSERT_TRUE(clicks);
+    EXPECT_EQ(clicks->clicks, (std::vector<std::string>{"UIRoot/A", "UIRoot/B"}));
 }
 
 TEST_F(HostTest, PrintsProgressViewsAndErrorsAndEndsAtTheView) {

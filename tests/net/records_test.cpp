@@ -118,6 +118,9 @@ TEST(Redaction, MasksSecretValues) {
         // Store receipts, alone or inside the goods record sent for delivery.
         {R"({"goodsInfo":"{\"orderid\":\"o-1\",\"receipt\":\"r\"}","n":1})", R"({"goodsInfo":"***","n":1})"},
         {R"({"receipt":"r-1","orderid":"o-1"})", R"({"receipt":"***","orderid":"o-1"})"},
+        // The device id, and a guest's account made of it.
+        {R"({"device_unique_id":"d-1","accountId":"d-1","accountName":"d-1","device_model":"m"})",
+         R"({"device_unique_id":"***","accountId":"***","accountName":"***","device_model":"m"})"},
         {"no secrets here: 数据内容：{\"a\":\"b\"}", "no secrets here: 数据内容：{\"a\":\"b\"}"},
     };
     for (const auto& c : cases) EXPECT_EQ(NetLog::Redact(c.in), c.out) << c.in;

@@ -10,6 +10,7 @@
 #undef des_encrypt
 
 #include <atomic>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -90,6 +91,21 @@ void write_file(const std::filesystem::path& p, std::string_view bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + p.string());
+}
+
+// The pack an asset of the world goes in: "hot_" and the asset's first two
+// folders below BuildOut, in lower case ("hot_sceneprefabs_logon.ab").
+std::string pack_of(const std::string& asset) {
+    std::string rest = asset.substr(std::string("BuildOut/").size());
+    std::string name = "hot";
+    for (int level = 0; level < 2; ++level) {
+        const size_t slash = rest.find('/');
+        if (slash == std::string::npos) break;
+        name += "_" + rest.substr(0, slash);
+        rest = rest.substr(slash + 1);
+    }
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name + ".ab";
 }
 
 void put_u32_field(std::string& out, uint32_t v) {
@@ -327,12 +343,26 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
              {"type":"GraphicRaycaster"}],
            "children":[{"name":"UIPanel","layer":5,"components":[
              {"type":"LayoutRect","anchor_min":[0,0],"anchor_max":[1,1],"size_delta":[0,0]}]}]}]}]})";
-    const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> packs = {
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> packs = {
         {"unity_game.unity.ab", {{"Assets/ResourcesHot/BuildOut/Scenes/Game.unity", scene}}},
+        // The map behind the login screen, with the main camera its entry animation plays on.
         {"unity_map_player.unity.ab",
          {{"Assets/ResourcesHot/BuildOut/Scenes/Map_Player.unity",
-           R"({"format":"zr.scene/1","roots":[{"name":"MapPlayer"}]})"}}},
+           R"({"format":"zr.scene/1","roots":[{"name":"MapPlayer"},
+              {"name":"Main Camera","tag":"MainCamera","components":[{"type":"Camera"},{"type":"Animator"}]}]})"}}},
     };
+    auto add = [&packs](const std::string& asset, std::string bytes) {
+        packs[pack_of(asset)].emplace_back("Assets/ResourcesHot/" + asset, std::move(bytes));
+    };
+    // The atlases the loading step preloads and the area panel's, answering every sprite name.
+    for (const char* atlas : {"CommonAtlas", "EquipMaterial", "CardAtlas", "AreaServer"})
+        add(std::string("BuildOut/SpriteAtlas/") + atlas + ".spriteatlas", R"({"any_name":true})");
+    add("BuildOut/Textures/Logo/game_logo8.png", R"({"width":480,"height":180})");
+    // The login screen's and the area choice's templates, as the client ships them.
+    const std::filesystem::path shipped = std::filesystem::path(ZR_BUILTIN_RESOURCES) / "BuildOut";
+    for (const auto& f : std::filesystem::recursive_directory_iterator(shipped))
+        if (f.is_regular_file())
+            add("BuildOut/" + std::filesystem::relative(f.path(), shipped).generic_string(), read_file(f.path()));
     eng::Json bundles = eng::Json::object();
     for (const auto& [name, entries] : packs) {
         const std::string bytes = asset_pack(name, entries);
@@ -370,6 +400,13 @@ void DevWorld::write_client(const std::filesystem::path& data_folder, const std:
     write_file(settings_file, settings.dump(2));
 }
 
+eng::Json LocalServices::EnterGameAnswer() {
+    const std::string text = read_file(ZR_ENTER_GAME_FIXTURE);
+    eng::Json answer = eng::Json::parse(text, nullptr, false);
+    if (!answer.is_object()) throw std::runtime_error("the enter-game fixture is no JSON object");
+    return answer;
+}
+
 LocalServices::LocalServices(const std::filesystem::path& world) : download(world) {
     DevWorld::write_downloads(world);
     version.set_state({{"state", "USE_INIT_CONFIG"}, {"address", "127.0.0.1:" + std::to_string(login.port())}});
@@ -404,6 +441,8 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                                 {"faceId", ""},
                                 {"frame_id", 0},
                                 {"idHide", false}}}));
+    game.reply(kEnterCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", EnterGameAnswer()));
+    game.reply(kLastMapCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"mapId", kLastMapId}}));
     game.reply("main.logic_player.on_recvPlayerHeart",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                     eng::Json{{"RollDataBugVersion", 0}, {"StaticRollDataVersion", 0}}));

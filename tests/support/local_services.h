@@ -170,6 +170,11 @@ public:
 
     // The login answer's token of the development world.
     static constexpr const char* kToken = "tk-dev";
+    static constexpr const char* kEnterCmd = "main.logic_player.on_enter";
+    static constexpr const char* kLastMapCmd = "main.logic_tilemap.on_getLastMapId";
+    static constexpr int kLastMapId = 101;
+    // The enter-game answer of the world's one player (the fixture file).
+    static eng::Json EnterGameAnswer();
 };
 
 }  // namespace testing_support

@@ -1,7 +1,7 @@
 #pragma once
 // The UI root as the game builds it: the application's built-in store copied
 // into a store folder of the test's device, the class registry, the script
-// domain and the factory, then "UIRoot" with the screen-space canvas, its
+// domain and the factory (the client's own classes), then "UIRoot" with the screen-space canvas, its
 // panel "UIPanel" and the UI camera, and the root controller on it.
 #include <filesystem>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "framework/HotBehaviourUpdater.h"
 #include "framework/ReflectFactory.h"
 #include "framework/ZRHotAppDomain.h"
+#include "tests/support/client_factory.h"
 #include "ui/core/UIRoot.h"
 
 namespace testing_support {
@@ -32,7 +33,7 @@ inline UiRootScene StartUiRoot(const std::filesystem::path& store) {
                          std::make_shared<HotInterfaceCLRBinding>(), "");
     HotUpdater::Begin();
     ReflectFactory::Clear();
-    ReflectFactory::Init();
+    FillFactoryWithClientClasses();
     ZRResources::Init(ZRBundleType::Full);
 
     UiRootScene s;

@@ -6,6 +6,7 @@
 
 #include "app/ClassRegistry.h"
 #include "app/ZRClient.h"
+#include "modes/ModeViews.h"
 #include "data/ZRResources.h"
 #include <filesystem>
 #include <fstream>
@@ -109,8 +110,12 @@ protected:
         ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
                              std::make_shared<HotInterfaceCLRBinding>(), "");
         HotUpdater::Begin();
+        // The spy stands in for the client's main city view.
+        std::vector<const eng::rt::TypeInfo*> types;
+        for (const eng::rt::TypeInfo* t : eng::rt::Registry::get().types())
+            if (t != &MainCityView::StaticClass()) types.push_back(t);
         ReflectFactory::Clear();
-        ReflectFactory::Init();
+        ReflectFactory::Init(types);
         panel = eng::SceneObject::create("UIPanel", &canvas_object->transform());
         panel->add<eng::LayoutRect>().stretch_over_parent();
         ASSERT_TRUE(UIRoot::Instance());

@@ -72,6 +72,8 @@ AlertBox* AlertBox::GetInstance() {
     return box;
 }
 
+AlertBox* AlertBox::Existing() { return statics().instance.get(); }
+
 void AlertBox::SetLabel(const eng::Ref<HotText>& label, const std::string& text, const char* builtinKey) {
     if (!label) return;
     label->ManuallyRefresh();

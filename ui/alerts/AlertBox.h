@@ -31,6 +31,8 @@ public:
     // The box, made on first use (and again once its canvas was destroyed);
     // none when it cannot be made.
     static AlertBox* GetInstance();
+    // The box if it was made, without making it.
+    static AlertBox* Existing();
 
     void Show(const std::string& msg, const std::string& title, bool showOk, bool showCancel, bool isModal,
               ZRCallBackVoid fOnOk, ZRCallBackVoid fOnCancel, int type = 1, const std::string& btnOkLabel = "",

@@ -1,0 +1,48 @@
+#pragma once
+// The views the login screen moves on to, as least forms until their
+// subsystems build them: the main city ("MainCity"), the adventure map
+// ("Adventure", entered with the map "isFromBattle", "mapId", "enterGame")
+// and role creation ("CreatePlayer"). Each keeps the parameter it was
+// entered with.
+#include "engine/reflect.h"
+#include "ui/core/UIView.h"
+
+class ModeViewBase : public UIView {
+    ZR_CLASS_NO_MEMBERS(ModeViewBase, UIView, "ModeViewBase")
+
+public:
+    // The navigation parameter of the last entry.
+    eng::rt::Any enteredWith;
+
+protected:
+    void OnEnter(Done callback) override;
+    // Each view names its own command (the base has none).
+    virtual const char* command() const = 0;
+};
+
+class MainCityView : public ModeViewBase {
+    ZR_CLASS(MainCityView, ModeViewBase, "MainCityView")
+protected:
+    const char* command() const override { return Command; }
+
+public:
+    static constexpr const char* Command = "MainCity";
+};
+
+class AdventureView : public ModeViewBase {
+    ZR_CLASS(AdventureView, ModeViewBase, "AdventureView")
+protected:
+    const char* command() const override { return Command; }
+
+public:
+    static constexpr const char* Command = "Adventure";
+};
+
+class CreatePlayerView : public ModeViewBase {
+    ZR_CLASS(CreatePlayerView, ModeViewBase, "CreatePlayerView")
+protected:
+    const char* command() const override { return Command; }
+
+public:
+    static constexpr const char* Command = "CreatePlayer";
+};

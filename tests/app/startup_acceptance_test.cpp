@@ -1,0 +1,341 @@
+// The client from empty folders to the main city against the local services:
+// version check (the first address unreachable), version information, the
+// configuration pack, the asset packs, the login view, the guest login, the
+// area list and choice, the TCP session, enter-game; then a restart on the
+// same folders that downloads no pack and signs in by itself. Variants:
+// maintenance at login, FIXING at the version check, a failed pack download,
+// no role yet, and the main city still locked.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/HotApp.h"
+#include "app/UIDriver.h"
+#include "app/ZRClient.h"
+#include "app/login/AreaCtrl.h"
+#include "app/login/LoginView.h"
+#include "app/login/LogonManagerCtrl.h"
+#include "app/login/LogonQuickCtrl.h"
+#include "data/ZRClientLanguage.h"
+#include "data/ZRSqlite.h"
+#include "engine/http.h"
+#include "engine/prefs.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
+#include "framework/CallRecord.h"
+#include "modes/ModeViews.h"
+#include "net/NetLog.h"
+#include "net/RpcClient.h"
+#include "sdk/OutsideServices.h"
+#include "services/FunctionUnlockManager.h"
+#include "tests/support/client_factory.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/local_services.h"
+#include "ui/alerts/AlertWidgets.h"
+#include "ui/core/UIRoot.h"
+
+namespace {
+
+using testing_support::DevWorld;
+using testing_support::LocalServices;
+using Rule = testing_support::GameServerPeer::Rule;
+
+constexpr std::array<uint8_t, 8> kKey{0x31, 0x75, 0xB9, 0xFD, 0x42, 0x86, 0xCA, 0x0E};
+constexpr const char* kKeyHex = "3175b9fd4286ca0e";
+constexpr const char* kDeviceId = "dev-device-0001";
+// Nothing listens there: the version check must move on to the next address.
+constexpr const char* kUnreachable = "127.0.0.1:1";
+
+constexpr const char* kLogin = "UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick";
+const std::string kGuest = std::string(kLogin) + "/" + LogonManagerCtrl::kGuestButton;
+const std::string kEnter = std::string(kLogin) + "/Panels/AreaAnchor/AreaCtrl/" + AreaCtrl::kConfirmButton;
+
+constexpr const char* kVersionInfo = "logon.logic_logon.on_getVersionInfo";
+constexpr const char* kLogon = "logon.logic_logon.on_logon";
+constexpr const char* kAreas = "logon.logic_select_area.on_getAllAreaSerInfos";
+
+std::vector<std::string> Commands(const std::vector<eng::Json>& records) {
+    std::vector<std::string> out;
+    for (const auto& r : records) out.push_back(r.value("rpcCmd", ""));
+    return out;
+}
+
+class StartupAcceptanceTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        services = std::make_unique<LocalServices>(device_root / "world");
+        client_root = device_root / "client";
+        DevWorld::write_client(client_root, {kUnreachable, services->version.address()}, kKey,
+                               device_root / "zrclient.json");
+    }
+    void TearDown() override {
+        client.reset();
+        services.reset();
+        EngineTest::TearDown();
+    }
+
+    void StartClient() {
+        client.reset();
+        expectSession = false;
+        client = std::make_unique<ZRClient>(ClientSettings::Load(device_root / "zrclient.json"), client_root);
+        testing_support::FillFactoryWithClientClasses();
+        client->Start();
+    }
+
+    // No transfer and no request of the session is out, so the client waits
+    // only on its own timers.
+    bool Idle() const {
+        if (eng::http::in_flight() != 0) return false;
+        RpcClient* rpc = RpcClient::inst();
+        if (rpc && rpc->PendingCount() != 0) return false;
+        return !expectSession || (rpc && rpc->isConnected());
+    }
+    // Frames as long as the real time that passed; while the client is idle,
+    // virtual time may run ahead so its own waits (retries, delays) pass quickly.
+    bool Pump(const std::function<bool()>& pred, double realSeconds = 20) {
+        using clock = std::chrono::steady_clock;
+        const auto end = clock::now() + std::chrono::duration<double>(realSeconds);
+        auto last = clock::now();
+        while (clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const auto now = clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (Idle()) dt = std::max(dt, kIdleStep);
+            // The social SDK's set-up, which a device finishes by itself.
+            outside::Outside().facebook.FinishInit();
+            eng::run_frame(dt);
+            if (pred()) return true;
+        }
+        return pred();
+    }
+    static constexpr float kIdleStep = 0.05f;
+
+    bool WaitForView(const std::string& cmd) {
+        return Pump([&] { return UIDriver::CurrentView() == cmd && !UIRoot::loading(); });
+    }
+    bool ClickWhenReady(const std::string& path) {
+        if (!Pump([&] { return UIDriver::CanClick(path); })) return false;
+        return UIDriver::Click(path);
+    }
+    bool WaitForArea() {
+        return Pump([&] {
+            std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst();
+            return panel && panel->initOver && UIDriver::CanClick(kEnter);
+        });
+    }
+    void ClickEnter() {
+        ASSERT_TRUE(WaitForArea());
+        ASSERT_TRUE(UIDriver::Click(kEnter));
+        expectSession = true;
+    }
+    // From a fresh start to the area panel with a guest login.
+    void ToAreaAsGuest() {
+        StartClient();
+        ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+        ASSERT_TRUE(ClickWhenReady(kGuest));
+    }
+
+    static bool MaskOpen() {
+        AlertLoading* mask = AlertLoading::Instance();
+        return mask && !mask->OpenIds().empty();
+    }
+    void ExpectNoSecretLogged() {
+        NetLog::Flush();
+        for (const auto& e : log->entries()) {
+            EXPECT_EQ(e.text.find(LocalServices::kToken), std::string::npos) << e.text;
+            EXPECT_EQ(e.text.find(kDeviceId), std::string::npos) << e.text;
+            EXPECT_EQ(e.text.find(kKeyHex), std::string::npos) << e.text;
+        }
+    }
+    std::filesystem::path persistent() const { return client_root / "PersistentData"; }
+
+    std::unique_ptr<LocalServices> services;
+    std::filesystem::path client_root;
+    std::unique_ptr<ZRClient> client;
+    bool expectSession = false;
+};
+
+TEST_F(StartupAcceptanceTest, ANewGuestReachesTheMainCityAndARestartSignsInByItself) {
+    StartClient();
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    // Everything before the login view came from the version and login
+    // services and the downloads; nothing has logged in yet.
+    EXPECT_EQ(Commands(services->login.records()), std::vector<std::string>{kVersionInfo});
+    EXPECT_TRUE(services->game.requests().empty());
+    const std::vector<std::string> firstGets = services->download.gets();
+    ASSERT_GE(firstGets.size(), 3u);
+    EXPECT_EQ(firstGets[0], "/static/57.zrbundle");
+    EXPECT_EQ(firstGets[1], "/bundles/bundle_config.json");
+    for (size_t i = 2; i < firstGets.size(); ++i) EXPECT_TRUE(firstGets[i].ends_with(".ab")) << firstGets[i];
+    // The overseas build with nothing remembered waits for a sign-in button.
+    EXPECT_TRUE(services->login.records_for(kLogon).empty());
+    EXPECT_EQ(eng::Scenes::find("Startup"), nullptr);
+
+    ASSERT_TRUE(ClickWhenReady(kGuest));
+    ClickEnter();
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    EXPECT_TRUE(HotApp::inst()->isEnterGame);
+    EXPECT_EQ(Commands(services->login.records()), (std::vector<std::string>{kVersionInfo, kLogon, kAreas}));
+    const auto logon = services->login.records_for(kLogon);
+    ASSERT_EQ(logon.size(), 1u);
+    EXPECT_EQ(logon[0]["data"].value("accountType", ""), "OVERSEA_GUEST");
+    const auto enter = services->game.requests_for(LocalServices::kEnterCmd);
+    ASSERT_EQ(enter.size(), 1u);
+    EXPECT_EQ(enter[0]["data"].value("uid", ""), DevWorld::kUid);
+    EXPECT_EQ(enter[0]["data"].value("areaId", ""), "1");
+    EXPECT_TRUE(services->game.requests_for(LocalServices::kLastMapCmd).empty());
+    EXPECT_FALSE(MaskOpen());
+    // The files of the downloads.
+    EXPECT_EQ(eng::Prefs::get_text("STATIC_LIB_VERSION_cn"), "57");
+    EXPECT_TRUE(std::filesystem::exists(persistent() / "StaticLibDownload" / "57-cn.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(persistent() / "StaticLibDownload" / "57-tw.sqlite"));
+    EXPECT_EQ(testing_support::svc::read_file(persistent() / "ZRAssetBundles" / "bundle_version_v2.txt"), "2");
+    for (size_t i = 2; i < firstGets.size(); ++i)
+        EXPECT_TRUE(std::filesystem::exists(persistent() / "ZRAssetBundles" / firstGets[i].substr(9))) << firstGets[i];
+    // The map scene went with the login view.
+    Pump([] { return eng::Scenes::find("MapPlayer") == nullptr; }, 2);
+    EXPECT_EQ(eng::Scenes::find("MapPlayer"), nullptr);
+    ExpectNoSecretLogged();
+
+    // A restart on the same folders: no pack again, the sign-in remembered.
+    const size_t getsBefore = services->download.gets().size();
+    const size_t loginBefore = services->login.records().size();
+    StartClient();
+    ASSERT_TRUE(WaitForArea()) << UIDriver::CurrentView();
+    ClickEnter();
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    const auto gets = services->download.gets();
+    for (size_t i = getsBefore; i < gets.size(); ++i) {
+        EXPECT_FALSE(gets[i].starts_with("/static/")) << gets[i];
+        EXPECT_FALSE(gets[i].ends_with(".ab")) << gets[i];
+    }
+    const auto records = services->login.records();
+    std::vector<std::string> again;
+    for (size_t i = loginBefore; i < records.size(); ++i) again.push_back(records[i].value("rpcCmd", ""));
+    EXPECT_EQ(again, (std::vector<std::string>{kVersionInfo, kLogon, kAreas}));
+    EXPECT_FALSE(MaskOpen());
+    ExpectNoSecretLogged();
+}
+
+TEST_F(StartupAcceptanceTest, WithTheMainCityLockedTheLastAdventureMapOpensTwoSecondsLater) {
+    ToAreaAsGuest();
+    FunctionUnlockManager::Instance().SetLockedItems(
+        {{"ForwardMainCity", UnlockContentType::FunctionButton, LogonQuickCtrl::kMainCityButton}});
+    ClickEnter();
+    ASSERT_TRUE(Pump([&] { return !services->game.requests_for(LocalServices::kLastMapCmd).empty(); }));
+    const double asked = eng::Time::time_double();
+    ASSERT_TRUE(WaitForView(AdventureView::Command)) << UIDriver::CurrentView();
+    EXPECT_GE(eng::Time::time_double() - asked, LogonQuickCtrl::kAdventureDelay);
+    auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->enteredWith.holds<eng::Json>());
+    EXPECT_EQ(view->enteredWith.get<eng::Json>(),
+              (eng::Json{{"isFromBattle", false}, {"mapId", LocalServices::kLastMapId}, {"enterGame", true}}));
+    EXPECT_TRUE(HotApp::inst()->isEnterGame);
+    EXPECT_FALSE(MaskOpen());
+    ExpectNoSecretLogged();
+}
+
+TEST_F(StartupAcceptanceTest, AnAccountWithoutARoleGoesToRoleCreationAndKeepsTheMap) {
+    services->game.reply(LocalServices::kEnterCmd,
+                         Rule(Rule::Kind::Now, "", eng::Json{{"state", "ERROR_NOT_EXISTED"}}));
+    ToAreaAsGuest();
+    ClickEnter();
+    ASSERT_TRUE(WaitForView(CreatePlayerView::Command)) << UIDriver::CurrentView();
+    EXPECT_FALSE(HotApp::inst()->isEnterGame);
+    EXPECT_FALSE(MaskOpen());
+    // Role creation keeps the map scene behind it.
+    Pump([] { return false; }, 0.3);
+    EXPECT_NE(eng::Scenes::find("MapPlayer"), nullptr);
+}
+
+TEST_F(StartupAcceptanceTest, AMaintenanceNoticeAtLoginStopsAtItsMessage) {
+    services->login.on(kLogon, eng::Json{{"uid", DevWorld::kUid},
+                                         {"token", LocalServices::kToken},
+                                         {"checkInterval", "1"},
+                                         {"checkTimeout", "8"},
+                                         {"timeZoneOffset", "8"},
+                                         {"maintainTips", "停服维护中"},
+                                         {"areaId", "1"},
+                                         {"isNewUser", "1"},
+                                         {"isBind", false}});
+    ToAreaAsGuest();
+    ASSERT_TRUE(Pump([] { return UIDriver::AlertText() == "停服维护中"; }));
+    Pump([] { return false; }, 0.3);
+    EXPECT_EQ(AreaCtrl::inst(), nullptr);
+    EXPECT_TRUE(services->login.records_for(kAreas).empty());
+    EXPECT_EQ(zr_calls::Count("NoticeCtrl.Show"), 0);
+    EXPECT_EQ(UIDriver::CurrentView(), LoginView::Command);
+}
+
+TEST_F(StartupAcceptanceTest, FixingAtTheVersionCheckWaitsForOkThenGoesOn) {
+    services->version.queue_state({{"state", "FIXING"}, {"fixingNotes", "服务器维护"}});
+    StartClient();
+    ASSERT_TRUE(Pump([] { return UIDriver::AlertText() == "服务器维护"; }));
+    EXPECT_TRUE(services->login.records().empty());
+    ASSERT_TRUE(Pump([] { return UIDriver::PressOk(); }));
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    EXPECT_EQ(services->version.checks().size(), 2u);
+}
+
+TEST_F(StartupAcceptanceTest, OneFailedPackDownloadIsRetriedAfterOk) {
+    services->download.fault("/bundles/unity_map_player.unity.ab",
+                             testing_support::DownloadService::Fault::answer_status(500));
+    StartClient();
+    ASSERT_TRUE(Pump([] { return UIDriver::AlertOpen(); }));
+    const std::string alert = UIDriver::AlertText();
+    EXPECT_NE(alert.find("code:"), std::string::npos) << alert;
+    ASSERT_TRUE(Pump([] { return UIDriver::PressOk(); }));
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    int asked = 0;
+    for (const auto& g : services->download.gets()) asked += g == "/bundles/unity_map_player.unity.ab";
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(std::filesystem::exists(persistent() / "ZRAssetBundles" / "unity_map_player.unity.ab"));
+}
+
+}  // namespace
+
+namespace {
+
+// The language the open configuration database was made for.
+std::string DatabaseLanguage() {
+    ZRSqliteTable rows = ZRSqlite::inst().CacheQuery("t_config");
+    for (const auto& row : *rows)
+        if ((*row)["key"] == "language") return (*row)["value"];
+    return "";
+}
+
+TEST_F(StartupAcceptanceTest, TheLanguageSwitchReopensTheDatabaseAndAMissingOneKeepsTheLanguage) {
+    StartClient();
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    std::shared_ptr<LogonManagerCtrl> screen = LogonManagerCtrl::inst();
+    ASSERT_TRUE(screen);
+    std::shared_ptr<LogonQuickCtrl> quick = screen->logonQuickCtrl();
+    ASSERT_TRUE(quick && quick->SelectLanguage);
+    EXPECT_EQ(quick->SelectLanguage->options.size(), 2u);
+    EXPECT_EQ(quick->SelectLanguage->value(), static_cast<int>(Language::cn));
+
+    // The current language changes nothing.
+    quick->OnSelectLanguage(static_cast<int>(Language::cn));
+    EXPECT_EQ(ZRClientLanguage::CurrentLanguage(), Language::cn);
+    EXPECT_EQ(DatabaseLanguage(), "cn");
+    // The other one opens its database of the same pack version.
+    quick->SelectLanguage->set_value(static_cast<int>(Language::tw));
+    EXPECT_EQ(ZRClientLanguage::CurrentLanguage(), Language::tw);
+    EXPECT_EQ(DatabaseLanguage(), "tw");
+    EXPECT_FALSE(UIDriver::AlertOpen());
+
+    // Back to a language whose database is gone: the error shows, tw stays.
+    std::filesystem::remove(persistent() / "StaticLibDownload" / "57-cn.sqlite");
+    quick->SelectLanguage->set_value(static_cast<int>(Language::cn));
+    EXPECT_EQ(ZRClientLanguage::CurrentLanguage(), Language::tw);
+    EXPECT_EQ(quick->SelectLanguage->value(), static_cast<int>(Language::tw));
+    EXPECT_EQ(DatabaseLanguage(), "tw");
+    EXPECT_NE(UIDriver::AlertText().find("NO_SQLITE_PATH"), std::string::npos) << UIDriver::AlertText();
+    EXPECT_EQ(UIDriver::CurrentView(), LoginView::Command);
+}
+
+}  // namespace
