@@ -254,16 +254,6 @@ void Registry::add(TypeInfo& t) {
     by_name_.emplace(t.full_name, &t);  // the first class of a name keeps it
 }
 
-void Registry::withdraw(const TypeInfo& t) {
-    std::erase(order_, &t);
-    auto it = by_name_.find(t.full_name);
-    if (it != by_name_.end() && it->second == &t) by_name_.erase(it);
-}
-
-bool Registry::listed(const TypeInfo& t) const {
-    return std::find(order_.begin(), order_.end(), &t) != order_.end();
-}
-
 const MethodInfo* own_method(const TypeInfo& type, std::string_view name) {
     for (auto& m : type.methods)
         if (m.name == name) return &m;

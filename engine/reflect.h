@@ -483,11 +483,6 @@ public:
     const std::vector<const TypeInfo*>& types() const { return order_; }
     const TypeInfo* find(std::string_view full_name) const;
     void add(TypeInfo& t);
-    // Takes a class out of the listing (its descriptor stays built, so a later
-    // register_class lists it again). For test-only classes that must not be
-    // seen by the tests after them.
-    void withdraw(const TypeInfo& t);
-    bool listed(const TypeInfo& t) const;
 
 private:
     std::vector<const TypeInfo*> order_;
@@ -631,10 +626,7 @@ void register_class() {
         return;
     }
     TypeInfo& t = const_cast<TypeInfo&>(T::StaticClass());
-    if (t.registered) {
-        if (!Registry::get().listed(t)) Registry::get().add(t);
-        return;
-    }
+    if (t.registered) return;
     using Base = typename T::ZrBase;
     if constexpr (!std::is_same_v<Base, Reflected>) register_class<Base>();
     t.registered = true;

@@ -2,7 +2,6 @@
 // accessors and the modules' 30 Hz tick.
 #include <map>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "app/Modules.h"
@@ -73,14 +72,6 @@ std::vector<const eng::rt::TypeInfo*> SpyTypes() {
     return {&Spy<M>::StaticClass()...};
 }
 
-using AllSpies = std::tuple<ArenaModule, EndlessCaveModule, BattleModule, BuffModule, MissionModule, BuildingModule,
-                            CommonModule, DomainModule, MuseumModule, PlayerModule, CardModule, ConditionModule,
-                            ResourceModule, TilemapModule, MiracleBuildingModule>;
-template <class... M>
-std::vector<const eng::rt::TypeInfo*> SpyTypesOf(std::tuple<M...>*) {
-    return SpyTypes<M...>();
-}
-
 class ModulesTest : public testing_support::ScriptDomainTest {
 protected:
     void SetUp() override {
@@ -90,15 +81,11 @@ protected:
         failOn.clear();
     }
     void InitSpies() {
-        ReflectFactory::Init(SpyTypesOf(static_cast<AllSpies*>(nullptr)));
+        ReflectFactory::Init(SpyTypes<ArenaModule, EndlessCaveModule, BattleModule, BuffModule, MissionModule,
+                                      BuildingModule, CommonModule, DomainModule, MuseumModule, PlayerModule,
+                                      CardModule, ConditionModule, ResourceModule, TilemapModule,
+                                      MiracleBuildingModule>());
         Modules::Init();
-    }
-    // The spies take the real modules' keys: a later test that lists the
-    // domain's classes must not find them.
-    void TearDown() override {
-        for (const eng::rt::TypeInfo* t : SpyTypesOf(static_cast<AllSpies*>(nullptr)))
-            eng::rt::Registry::get().withdraw(*t);
-        ScriptDomainTest::TearDown();
     }
     static std::vector<std::string> Keys(const std::string& what) {
         std::vector<std::string> out;
@@ -225,19 +212,6 @@ TEST_F(ModulesTest, LookupsFailLoudly) {
     Modules::Add("ArenaModule", std::make_shared<Spy<BattleModule>>());
     EXPECT_EQ(Modules::ArenaModule(), nullptr);
     EXPECT_NE(Modules::Get("ArenaModule"), nullptr);
-}
-
-// Run after the spy tests in one process: the real classes are listed alone
-// again, so the domain's pass finds each key once.
-TEST_F(ModulesTest, TheSpiesAreGoneForTheTestsAfterThem) {
-    InitSpies();
-    TearDown();
-    SetUp();
-    ReflectFactory::Init();
-    Modules::Init();
-    ASSERT_NE(Modules::Get("ArenaModule"), nullptr);
-    EXPECT_EQ(Modules::Get("ArenaModule")->GetClass().full_name, "ArenaModule");
-    EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace
