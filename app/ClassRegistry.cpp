@@ -11,7 +11,11 @@
 #include "flow/FlowBaseItem.h"
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
+#include "modes/ResForwardInfoCtrl.h"
+#include "player/AwardResItemCtrl.h"
 #include "player/ResCostItem.h"
+#include "player/ResSimpleItem.h"
+#include "player/ResourceDetailInfo.h"
 #include "player/ResourceItem.h"
 #include "presentation/PresentationClasses.h"
 #include "tilemap/MapControllerHelper.h"
@@ -43,7 +47,15 @@ void RegisterAllClasses() {
     eng::rt::register_class<MuseumDialog>();
     eng::rt::register_class<CarnetDialog>();
     eng::rt::register_class<ResourceItem>();
+    eng::rt::register_class<RewardItem>();
+    eng::rt::register_class<ResourceSimpleItem>();
     eng::rt::register_class<ResCostItem>();
+    eng::rt::register_class<ResSimpleItem>();
+    eng::rt::register_class<CommonSimpleResItem>();
+    eng::rt::register_class<AwardResItemCtrl>();
+    eng::rt::register_class<ResourceDetailInfoCtrl>();
+    eng::rt::register_class<ResourceMaskDetailInfoCtrl>();
+    eng::rt::register_class<ResForwardInfoCtrl>();
     eng::rt::register_class<FlowBaseItem>();
     eng::rt::register_class<CardSmallCardCtrl>();
 }

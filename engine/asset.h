@@ -95,16 +95,40 @@ private:
     }
 };
 
-// Named sprites packed together. The atlas owns its sprites.
+// ---------------------------------------------------------------- request log
+// Every sprite asked of an atlas and every texture asked of a store since the
+// last engine reset, in order, so tests read what a widget asked for without
+// authoring the pictures.
+struct SpriteRequest {
+    std::string atlas;
+    std::string sprite;
+    friend bool operator==(const SpriteRequest&, const SpriteRequest&) = default;
+};
+struct AssetRequests {
+    std::vector<SpriteRequest> sprites;
+    std::vector<std::string> textures;  // the paths as the store was asked
+};
+const AssetRequests& asset_requests();
+void record_sprite_request(std::string_view atlas, std::string_view sprite);
+void record_texture_request(std::string_view path);
+
+// Named sprites packed together. The atlas owns its sprites. An atlas that
+// answers any name (fixtures) makes a sprite for a name it lacks.
 class SpriteAtlas : public Asset {
 public:
     explicit SpriteAtlas(std::string name = {}) : Asset(std::move(name)) {}
-    // The sprite of that exact name, or none.
+    // The sprite of that exact name, or none; every ask is logged.
     Ref<Sprite> get_sprite(std::string_view sprite_name) const {
+        record_sprite_request(name(), sprite_name);
+        return find_sprite(sprite_name);
+    }
+    Ref<Sprite> find_sprite(std::string_view sprite_name) const {
         for (auto& s : sprites_)
             if (s->name() == sprite_name) return Ref<Sprite>(s.get());
+        if (answers_any_name) return Ref<Sprite>(&const_cast<SpriteAtlas*>(this)->add_sprite(std::string(sprite_name)));
         return {};
     }
+    bool answers_any_name = false;
     Sprite& add_sprite(std::string sprite_name, Ref<Texture2D> texture = {}) {
         sprites_.push_back(std::make_shared<Sprite>(std::move(sprite_name), texture));
         return *sprites_.back();

@@ -45,6 +45,50 @@ struct Quat {
     Quat inverse() const { return {-x, -y, -z, w}; }
 };
 
+// A 4x4 matrix in rows (m[row][column]), acting on column vectors.
+struct Mat4 {
+    float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+    static Mat4 identity() { return {}; }
+    static Mat4 translation(Vec3 t) {
+        Mat4 r;
+        r.m[0][3] = t.x, r.m[1][3] = t.y, r.m[2][3] = t.z;
+        return r;
+    }
+    static Mat4 scale(Vec3 s) {
+        Mat4 r;
+        r.m[0][0] = s.x, r.m[1][1] = s.y, r.m[2][2] = s.z;
+        return r;
+    }
+    static Mat4 rotation(const Quat& q) {
+        Mat4 r;
+        Vec3 cols[3] = {q.rotate({1, 0, 0}), q.rotate({0, 1, 0}), q.rotate({0, 0, 1})};
+        for (int c = 0; c < 3; ++c) r.m[0][c] = cols[c].x, r.m[1][c] = cols[c].y, r.m[2][c] = cols[c].z;
+        return r;
+    }
+    Mat4 operator*(const Mat4& o) const {
+        Mat4 r;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                float sum = 0;
+                for (int k = 0; k < 4; ++k) sum += m[i][k] * o.m[k][j];
+                r.m[i][j] = sum;
+            }
+        return r;
+    }
+    // The point (x, y, z, 1): translation applied.
+    Vec3 multiply_point(Vec3 p) const {
+        return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
+                m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+                m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
+    }
+    // The direction (x, y, z, 0): rotation and scale only.
+    Vec3 multiply_vector(Vec3 v) const {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+    }
+};
+
 // Rotation from Euler angles in degrees, turning about z, then x, then y.
 inline Quat quat_from_euler(Vec3 degrees) {
     constexpr float kHalfRad = 3.14159265358979f / 360.f;

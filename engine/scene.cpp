@@ -299,6 +299,20 @@ Vec3 Transform::inverse_transform_point(Vec3 w) const {
     return {div(r.x, local_scale_.x), div(r.y, local_scale_.y), div(r.z, local_scale_.z)};
 }
 
+Mat4 Transform::local_to_world() const {
+    Mat4 own = Mat4::translation(local_position_) * Mat4::rotation(local_rotation_) * Mat4::scale(local_scale_);
+    Transform* par = parent();
+    return par ? par->local_to_world() * own : own;
+}
+
+Mat4 Transform::world_to_local() const {
+    auto inv = [](float a) { return a == 0 ? 0.f : 1 / a; };
+    Mat4 own = Mat4::scale({inv(local_scale_.x), inv(local_scale_.y), inv(local_scale_.z)}) *
+               Mat4::rotation(local_rotation_.inverse()) * Mat4::translation(local_position_ * -1.f);
+    Transform* par = parent();
+    return par ? own * par->world_to_local() : own;
+}
+
 Vec3 Transform::position() const {
     Transform* par = parent();
     return par ? par->transform_point(local_position_) : local_position_;

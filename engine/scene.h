@@ -131,6 +131,10 @@ public:
     void set_rotation(Quat q);
     Vec3 transform_point(Vec3 local) const;
     Vec3 inverse_transform_point(Vec3 world) const;
+    // Local to world space and back as matrices (a zero scale maps to 0, as
+    // inverse_transform_point does).
+    Mat4 local_to_world() const;
+    Mat4 world_to_local() const;
 
     Transform* parent() const;
     // keep_world: the world position, rotation and scale stay as they were.

@@ -7,7 +7,9 @@
 #include "cards/CardHeroModel.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
+#include "player/AwardResItemCtrl.h"
 #include "player/ResourceData.h"
+#include "ui/effects/UIEffect.h"
 
 using eng::cs::parse_int32;
 
@@ -194,4 +196,23 @@ int AwardHelper::CalcFlyEffectCount(int count) {
     if (count < 30000) return 8;
     if (count < 100000) return 9;
     return 10;
+}
+
+void AwardHelper::ChangeItemColor(AwardResItemCtrl& item, eng::Color color) {
+    if (!item.gameObject) return;
+    eng::SceneObject& root = *item.gameObject;
+    std::vector<UIEffect::PaletteEffect*> effects = root.get_all_in_children<UIEffect::PaletteEffect>(true);
+    if (effects.empty()) {
+        auto addTo = [&effects](eng::SceneObject& go) {
+            auto* effect = go.get<UIEffect::PaletteEffect>();
+            effects.push_back(effect ? effect : &go.add<UIEffect::PaletteEffect>());
+        };
+        for (auto* image : root.get_all_in_children<eng::Image>(true)) addTo(image->owner());
+        for (auto* image : root.get_all_in_children<eng::RawImage>(true)) addTo(image->owner());
+    }
+    for (auto* effect : effects) {
+        effect->gray = 0;
+        effect->color = color;
+        effect->Play();
+    }
 }

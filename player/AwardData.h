@@ -13,11 +13,11 @@
 #include "engine/json.h"
 #include "engine/math.h"
 #include "engine/reflect.h"
-#include "engine/math.h"
 #include "player/ResRecord.h"
 #include "player/ResourceSystem.h"
 #include "player/ResourceType.h"
 
+class AwardResItemCtrl;
 class CardDebrisData;
 class CardHeroModel;
 class ResourceData;
@@ -85,4 +85,7 @@ public:
     static void RemoveAllCommonRes(AwardData::List& awards);
     // The number of flying icons for an amount.
     static int CalcFlyEffectCount(int count);
+    // Recolours an award item through palette effects: the ones below it, or
+    // else one on every image and raw image below it; grey 0, then played.
+    static void ChangeItemColor(AwardResItemCtrl& item, eng::Color color);
 };

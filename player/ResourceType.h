@@ -33,9 +33,6 @@ enum class ResourceCommonID : int {
     PawnExp = 109,
 };
 
-// The `forward_type` of a t_resourece_forward row: where a resource is obtained.
-enum class ResourceForwardType : int { Adventure = 1, Shop = 2, NanMan = 3, FunctionView = 4, WorldBoss = 5 };
-
 // The keys of the resource-change records inside replies.
 struct ResourceOperationKey {
     static constexpr const char* ADD = "addResource";

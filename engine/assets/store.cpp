@@ -60,6 +60,10 @@ struct StoreReset {
 
 namespace {
 
+bool is_texture_type(const rt::TypeInfo* type) {
+    return type == &rt::type_of<Texture2D>() || type == &rt::type_of<Texture>();
+}
+
 std::string lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -306,13 +310,20 @@ void register_builtin_decoders(StoreState& s) {
             Ref<Object> t = ctx.resolve(j["texture"].get<std::string>(), &rt::type_of<Texture2D>());
             tex = Ref<Texture2D>(dynamic_cast<Texture2D*>(t.get()));
         }
+        if (j.contains("any_name")) {
+            if (!j["any_name"].is_boolean()) throw FormatError("\"any_name\" must be true or false");
+            if (j["any_name"].get<bool>()) {
+                atlas->answers_any_name = true;
+                if (!j.contains("sprites")) return own(atlas);
+            }
+        }
         if (!j.contains("sprites") || !j["sprites"].is_array()) throw FormatError("a sprite atlas lists its \"sprites\"");
         for (const Json& s : j["sprites"]) {
             std::string sprite_name;
             if (s.is_string()) sprite_name = s.get<std::string>();
             else if (s.is_object() && s.contains("name") && s["name"].is_string()) sprite_name = s["name"].get<std::string>();
             else throw FormatError("a sprite is a name or an object with a \"name\"");
-            if (atlas->get_sprite(sprite_name)) throw FormatError("sprite '" + sprite_name + "' appears twice");
+            if (atlas->find_sprite(sprite_name)) throw FormatError("sprite '" + sprite_name + "' appears twice");
             Sprite& sprite = atlas->add_sprite(sprite_name, tex);
             if (s.is_object()) {
                 sprite.width = static_cast<float>(dimension(s, "width"));
@@ -424,6 +435,7 @@ void BuiltIn::set_root(const std::filesystem::path& folder) { store().builtin_ro
 std::filesystem::path BuiltIn::root() { return store().builtin_root; }
 
 Ref<Object> BuiltIn::load(std::string_view path_without_extension, const rt::TypeInfo* type) {
+    if (is_texture_type(type)) record_texture_request(path_without_extension);
     auto& s = store();
     if (s.builtin_root.empty()) return {};
     auto norm = normalise(path_without_extension);
@@ -591,6 +603,7 @@ Ref<Object> AssetPack::load_entry(const Entry& e, const rt::TypeInfo* type) {
 }
 
 Ref<Object> AssetPack::load(std::string_view path_or_name, const rt::TypeInfo* type) {
+    if (is_texture_type(type)) record_texture_request(path_or_name);
     if (!open_) return {};
     auto norm = normalise(path_or_name);
     if (!norm) {

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
@@ -232,6 +233,13 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
                               if (s.contains("text_component")) c.text_component = r.resolve_as<Text>(s["text_component"]);
                               if (s.contains("placeholder")) c.placeholder = r.resolve_as<Graphic>(s["placeholder"]);
                           }));
+    add("HorizontalLayoutGroup", reader<HorizontalLayoutGroup>([](HorizontalLayoutGroup& c, const Json& s, TemplateReader& r) {
+            c.spacing = read_number(s, "spacing", 0, r);
+        }));
+    add("GridLayoutGroup", reader<GridLayoutGroup>([](GridLayoutGroup& c, const Json& s, TemplateReader& r) {
+            c.cell_size = read_vec2(s, "cell_size", c.cell_size, r);
+            c.spacing = read_vec2(s, "spacing", c.spacing, r);
+        }));
     add("GraphicRaycaster", reader<GraphicRaycaster>([](GraphicRaycaster&, const Json&, TemplateReader&) {}));
     add("CanvasGroup", reader<CanvasGroup>([](CanvasGroup& c, const Json& s, TemplateReader& r) {
             c.alpha = read_number(s, "alpha", 1, r);

@@ -147,6 +147,29 @@ TEST_F(AssetStoreTest, BuiltInStoreTypesFilesByExtension) {
     EXPECT_FALSE(ok);
 }
 
+TEST_F(AssetStoreTest, SpriteAndTextureRequestsAreLoggedAndFixtureAtlasesAnswerAnyName) {
+    put("BuildOut/SpriteAtlas/Strict.spriteatlas", R"({"sprites":["a"]})");
+    put("BuildOut/SpriteAtlas/Any.spriteatlas", R"({"any_name": true})");
+    put("BuildOut/SpriteAtlas/Bad.spriteatlas", R"({"any_name": 1, "sprites":[]})");
+    auto* strict = dynamic_cast<eng::SpriteAtlas*>(BuiltIn::load("BuildOut/SpriteAtlas/Strict").get());
+    auto* any = dynamic_cast<eng::SpriteAtlas*>(BuiltIn::load("BuildOut/SpriteAtlas/Any").get());
+    ASSERT_TRUE(strict && any);
+    EXPECT_FALSE(BuiltIn::load("BuildOut/SpriteAtlas/Bad"));
+    EXPECT_FALSE(strict->get_sprite("b"));
+    eng::Ref<eng::Sprite> made = any->get_sprite("award_frame_3");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->name(), "award_frame_3");
+    EXPECT_TRUE(any->get_sprite("award_frame_3").same(made)) << "made once";
+    EXPECT_FALSE(BuiltIn::load("BuildOut/Textures/CardHead/cs1", &eng::rt::type_of<eng::Texture2D>()));
+    BuiltIn::load("BuildOut/Texts/none");  // not a texture: not logged
+    const auto& log = eng::asset_requests();
+    EXPECT_EQ(log.sprites, (std::vector<eng::SpriteRequest>{
+                               {"Strict", "b"}, {"Any", "award_frame_3"}, {"Any", "award_frame_3"}}));
+    EXPECT_EQ(log.textures, (std::vector<std::string>{"BuildOut/Textures/CardHead/cs1"}));
+    eng::Engine::instance().reset();
+    EXPECT_TRUE(eng::asset_requests().sprites.empty() && eng::asset_requests().textures.empty());
+}
+
 TEST_F(AssetStoreTest, MalformedFilesGiveNothingWithTheReason) {
     put("BuildOut/SpriteAtlas/Bad.spriteatlas", "{\"sprites\":[\"a\",\"a\"]}");
     put("BuildOut/Data/x.unknownkind", "?");

@@ -135,3 +135,31 @@ TEST_F(HandleTest, DelegateBoundThroughAHandleDoesNothingOnceTheTargetDied) {
 }
 
 }  // namespace
+
+namespace {
+class MatrixTest : public testing_support::EngineTest {};
+
+void ExpectNear(eng::Vec3 a, eng::Vec3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+}  // namespace
+
+TEST_F(MatrixTest, WorldToLocalMapsPointsAndDirectionsLikeTheTransform) {
+    auto parent = eng::SceneObject::create("Parent");
+    parent->transform().set_local_position({10, -4, 2});
+    parent->transform().set_local_rotation(eng::quat_from_euler({0, 0, 90}));
+    parent->transform().set_local_scale({2, 2, 1});
+    auto child = eng::SceneObject::create("Child", &parent->transform());
+    child->transform().set_local_position({1, 3, 0});
+    child->transform().set_local_scale({0.5f, 4, 1});
+    const eng::Transform& t = child->transform();
+    const eng::Vec3 world{7, 8, 9};
+    ExpectNear(t.world_to_local().multiply_point(world), t.inverse_transform_point(world));
+    ExpectNear(t.local_to_world().multiply_point({2, 1, 0}), t.transform_point({2, 1, 0}));
+    // A direction (w = 0) leaves the translation out: the difference of two points.
+    const eng::Vec3 dir = t.world_to_local().multiply_vector(world);
+    ExpectNear(dir, t.inverse_transform_point(world) - t.inverse_transform_point({0, 0, 0}));
+    ExpectNear(eng::Mat4::translation({5, 5, 5}).multiply_vector({1, 2, 3}), {1, 2, 3});
+}

@@ -13,6 +13,7 @@
 #include "net/RpcClient.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/ResCostItem.h"
+#include "tests/support/award_templates.h"
 #include "player/ResourceModule.h"
 #include "tests/support/game_server_peer.h"
 #include "tests/support/real_time.h"
@@ -326,6 +327,7 @@ protected:
     void SetUp() override {
         InputBoxTest::SetUp();
         write_mask_template();
+        testing_support::WriteAwardTemplates(device_root / "Resources");
         write(UIWrapper::UIWrapper_AlertConsumeDialog::PATH,
               R"({"format":"zr.template/1","root":{"name":"AlertConsumeDialog","components":[{"type":"LayoutRect"}],
                 "children":[{"name":"Content","components":[{"type":"LayoutRect"}],"children":[
@@ -375,8 +377,7 @@ TEST_F(ConsumeTest, WithoutOneUnitHeldTheToastShowsAndNothingIsSpent) {
         EXPECT_TRUE(HeadBannerCtrl::inst().ResAboveAll());
         auto item = HotGameObjectExt::GetHotComponentInChildren<ResCostItem>(*w.GO_CostContainer);
         ASSERT_TRUE(item);
-        EXPECT_EQ(item->data.ResId, 2);
-        EXPECT_EQ(item->data.Count, 5);
+        EXPECT_EQ(item->record, (ResRecord{5, 2, 5}));
         EXPECT_FALSE(item->showMaskDialog);
         EXPECT_TRUE(item->needShowOwnCount && item->showCount && item->showDarkColor);
 

@@ -9,6 +9,9 @@
 #include "framework/HotGameObjectExt.h"
 #include "player/ResRecord.h"
 #include "player/ResourceItem.h"
+#include "player/ResourceModule.h"
+#include "tests/support/award_templates.h"
+#include "tests/support/config_db.h"
 #include "tests/ui/dialog_fixture.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "ui/core/UIUtils.h"
@@ -151,6 +154,13 @@ protected:
         cam->tmCamera = eng::Ref<eng::Camera>(*mapCamera);
         ZRTileMapEngine::SetMap(std::make_shared<ZRTileMap>(), cam);
         camera->orthographic_size = 540;  // the UI camera: one unit per pixel
+        // The submitted icons are real resource items over an empty catalogue.
+        testing_support::WriteAwardTemplates(device_root / "Resources");
+        testing_support::OpenConfigDb(device_root / "config.sqlite",
+                                      {{"t_resourece_info", {"r_type", "r_id"}, {}},
+                                       {"t_card_hero_mem_map", {"id_mem_map"}, {}},
+                                       {"t_card_debris", {"id"}, {}}});
+        testing_support::LoadModule<ResourceModule>();
     }
     eng::Camera* mapCamera = nullptr;
 };
@@ -166,13 +176,14 @@ TEST_F(MapEffectTest, SubmitIconsFlyIntoTheUnitAndReportOnceAfterTheLast) {
     unitGo->transform().set_position({103, 52, 0});
     auto unit = HotGameObjectExt::AddHotComponent<FlowBaseItem>(*unitGo);
     int called = 0;
-    std::vector<ResRecord> records = {{1, 10, 5}, {2, 20, 7}};
+    std::vector<ResRecord> records = {{5, 10, 5}, {7, 20, 7}};
     UIUtils::PlaySubmitEffect(*unit, records, [&] { ++called; });
     auto items = HotGameObjectExt::GetHotComponentsInChildren<ResourceItem>(*unitGo);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[1]->record.id, 20);
-    EXPECT_FALSE(items[0]->showCount);
-    EXPECT_TRUE(items[0]->enough);
+    for (const auto& item : items) {
+        EXPECT_EQ(item->wrapper()->count->content(), "") << "no count shown";
+        EXPECT_TRUE(HotGameObjectExt::GetHotComponentInChildren<RewardItem>(*item->wrapper()->GO_content));
+    }
     eng::SceneObject& icon = *items[0]->gameObject;
     EXPECT_EQ(icon.layer(), 18);
     ASSERT_NE(icon.get<eng::Canvas>(), nullptr);
