@@ -81,6 +81,15 @@ Field<W> ScriptAt(Hot<S> W::*f, std::string name, std::string path) {
             [f](W& w, eng::Transform& t) { w.*f = Hot<S>(HotGameObjectExt::GetHotComponent<S>(t.owner())); }};
 }
 
+// A script of a class this build does not have yet, found by its full class
+// name; while no class of that name is registered the field stays empty.
+template <class W>
+Field<W> ScriptNamedAt(Hot<HotBehaviour> W::*f, std::string name, std::string path, std::string className) {
+    return {std::move(name), std::move(path), [f, cls = std::move(className)](W& w, eng::Transform& t) {
+                w.*f = Hot<HotBehaviour>(HotGameObjectExt::GetHotComponent(t.owner(), cls));
+            }};
+}
+
 // The first animator on an active object at the child or below it.
 template <class W>
 Field<W> FirstAnimatorAt(eng::Ref<eng::Animator> W::*f, std::string name, std::string path) {
@@ -111,16 +120,12 @@ void Bind(W& w, eng::Transform& root, const Fields<W>& table, std::string_view b
         for (int i : table.order) bindOne(table.fields.at(static_cast<size_t>(i)));
 }
 
-// Plain binding: a plain object holding the root, made by `BindValue` over an
-// existing root or by `CreateWrapper` under a parent (none: the top level).
-// W declares PATH, kClassName, its fields and `BindingFields()`.
+namespace detail {
 template <class W>
-struct PlainBinding {
-    eng::Ref<eng::SceneObject> gameObject;
-
+struct PlainOps {
     static std::shared_ptr<W> BindValue(eng::SceneObject& root) {
         auto w = std::make_shared<W>();
-        w->gameObject = eng::Ref<eng::SceneObject>(&root);
+        if constexpr (requires { w->gameObject; }) w->gameObject = eng::Ref<eng::SceneObject>(&root);
         Bind(*w, root.transform(), W::BindingFields(), W::kClassName);
         return w;
     }
@@ -129,6 +134,18 @@ struct PlainBinding {
         return BindValue(*go);
     }
 };
+}  // namespace detail
+
+// Plain binding: a plain object holding the root, made by `BindValue` over an
+// existing root or by `CreateWrapper` under a parent (none: the top level).
+// W declares PATH, kClassName, its fields and `BindingFields()`. A binding
+// that keeps only its fields derives `PlainBinding<W, false>`.
+template <class W, bool KeepsRoot = true>
+struct PlainBinding : detail::PlainOps<W> {
+    eng::Ref<eng::SceneObject> gameObject;
+};
+template <class W>
+struct PlainBinding<W, false> : detail::PlainOps<W> {};
 
 namespace detail {
 // A new instance of W's template at the top level and a script of W on its
