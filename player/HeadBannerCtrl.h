@@ -1,32 +1,176 @@
 #pragma once
-// The top HUD bar. So far the two refreshes the resource records call, kept
-// for the bar itself to draw: the counters of (type, id) pairs and the local
-// player's head line; and whether only its resource counters show in front
-// of the dialogs (ShowResAboveAll until RecoverRes).
+// The top HUD bar across every screen outside battle: main mode (the local
+// player's head, the activity strip) or common mode (return button, rule
+// button, screen title), and in both the panel of small resource counters.
+// One bar lives from the first login to the end of the process; HeadManager
+// adds it and switches its mode on every view change.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
-class HeadBannerCtrl {
+#include "engine/anim_events.h"
+#include "engine/json.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/widgets.h"
+#include "framework/HotBehaviour.h"
+
+class HomeActivityBtn;
+
+// The record of one counter.
+class HeadBannerResMiniData {
 public:
-    // The one bar; an engine reset forgets what it was asked.
-    static HeadBannerCtrl& inst();
+    int64_t curNum = 0;
+    std::string resIconName;  // a sprite of "CommonAtlas"
+};
 
-    void UpdateHeadBannerData(const std::vector<std::vector<int>>& lstTypeId) {
-        lastCounterPairs = lstTypeId;
-        ++counterUpdates;
-    }
-    void UpdatePlayerInfoUI() { ++playerInfoUpdates; }
-    void ShowResAboveAll() { resAboveAll = true; }
-    void RecoverRes() { resAboveAll = false; }
-    bool ResAboveAll() const { return resAboveAll; }
+// One counter of the bar's resource panel: an icon and a number.
+class HeadBannerResMiniCtrl : public HotBehaviour {
+    ZR_CLASS(HeadBannerResMiniCtrl, HotBehaviour, "HeadBannerResMiniCtrl")
 
-    // The pairs of the latest counter refresh, and how many were asked.
-    const std::vector<std::vector<int>>& LastCounterPairs() const { return lastCounterPairs; }
-    int CounterUpdates() const { return counterUpdates; }
-    int PlayerInfoUpdates() const { return playerInfoUpdates; }
+public:
+    static constexpr const char* PATH = "BuildOut/ScenePrefabs/Common/ResMiniItem";
+
+    // The template under `parent`; none when it is missing.
+    static std::shared_ptr<HeadBannerResMiniCtrl> Show(eng::Transform* parent, HeadBannerResMiniData data,
+                                                       std::function<void()> buttonCallBack);
+    // The first number after the counter is built shows at once; later ones
+    // pop the icon and roll the digits when the number changed on the update
+    // before.
+    void SetCurNum(int64_t num);
+    void AddCurNum(int64_t addNum) { SetCurNum(data.curNum + addNum); }
+
+    // Set on the template.
+    eng::Ref<eng::Image> imgResIcon;
+    eng::Ref<eng::Text> txtCurNum;
+
+    HeadBannerResMiniData data;
+    float resChangeTime = 0.5f;
+    int64_t lastShowCurNum = -1;
+};
+
+class HeadBannerCtrl : public HotBehaviour {
+    ZR_CLASS(HeadBannerCtrl, HotBehaviour, "HeadBannerCtrl")
+
+public:
+    static constexpr const char* kNoviceCarnival = "NoviceCarnival";
+
+    HeadBannerCtrl();
+
+    // The bar last enabled; none before that, or once its object is gone.
+    static std::shared_ptr<HeadBannerCtrl> inst();
+
+    // ---- modes and parts
+    void ShowMainHeadBanner();
+    // `clickRule` none: no rule button.
+    void ShowCommonHeadBanner(std::function<void()> clickRule);
+    void OpenPlayerHead();
+    void ClosePlayerHead();
+    void ToggleCommonBar();
+
+    // ---- player
+    // The hide-others button of the head part. The head widget itself is
+    // drawn by the player head subsystem.
+    void UpdatePlayerInfoUI();
+    void OnClickHideOthers();
+    // The local player's progress through the current level, 0..1: a level
+    // without a positive requirement counts as full.
+    static float PlayerExpFraction();
+    void RefreshTeamMemberList(const std::optional<std::string>& cmd);
+
+    // ---- activity strip
+    void OpenActMiniContent();
+    void CloseActMiniContent();
+    void ShowActMiniAllContent();
+    void HideActMiniAllContent();
+    void UpdateActMiniBtnPos();
+    void OnClickActMiniBtn();
+    void GetActivityInfo();
+    void RefreshActivityRP();
+
+    // ---- title, action points, clicks
+    void ShowTitle(const std::optional<std::string>& title);
+    void RefreshActionPoint(int64_t addNum);
+    void OnClickReturn();
+    void OnClickShowDetail();
+
+    // ---- resource panel
+    void ShowResMiniHeadBanner(bool isShow);
+    void InitResMiniShow();
+    void ShowResMiniAllContent();
+    void HideResMiniAllContent();
+    void UpdateResMiniBtnPos();
+    void OnClickResMiniBtn();
+    void ToggleResMiniContent();
+    void UpdateHeadBannerData(const std::vector<std::vector<int>>& lstTypeId);
+    void initRes();
+    void LoadPlayerInfo() { initRes(); }
+    // Lifts the bar, with only its resource panel, above the dialogs of its
+    // panel; RecoverRes puts it back.
+    void ShowResAboveAll();
+    void RecoverRes();
+
+    // Drops the per-login content: counters, activity buttons and lists.
+    void OnRelogon();
+
+    // ---- set on the template
+    eng::Ref<eng::SceneObject> CommonContainer, TeamInvitationContainerGo, goReturn, BtnRule, goTitleContent,
+        FunctionUnlockTipsContainer;
+    eng::Ref<eng::Text> labelTitle;
+    eng::Ref<eng::LayoutRect> TitleBg;
+    float TitleBgDefaultWidth = 0;
+    eng::Ref<eng::SceneObject> PlayerHeadGo;
+    eng::Ref<eng::SceneObject> goResMiniContent;
+    eng::Ref<eng::GridLayoutGroup> goResMiniLayout;
+    eng::Ref<eng::LayoutRect> goResMiniLayoutRect, goResMiniLayoutBG;
+    eng::Ref<eng::SceneObject> goResMiniBtn, goResMiniDirectBg;
+    eng::Ref<eng::Animator> ShowAnimation;
+    eng::Ref<eng::Button> HideOthersBtn;
+    eng::Ref<eng::SceneObject> goActMiniBtn;
+    eng::Ref<eng::LayoutRect> goActMiniLayoutRect;
+    eng::Ref<eng::HorizontalLayoutGroup> topActGropu;
+    eng::Ref<eng::VerticalLayoutGroup> rightActGroup;
+    bool _isBackToMainScene = false;
+
+    // ---- state
+    std::optional<std::map<int, Hot<HeadBannerResMiniCtrl>>> dicResMini;
+    bool _isShowAllResMini = false;
+    float _showResMiniHeight = 0, _hideResMiniHeight = 0, _resMiniAniSpeed = 0.3f;
+    eng::Vec3 _ogrignalResBtnPos{};
+    std::shared_ptr<eng::tween::Sequence> _resMiniTweenSequence;
+    bool ResMiniContentIsShow = true;
+    int headBannerIndex = 0;
+    bool commonContainerActive = false, playerHeadActive = false;
+
+    std::function<void()> _clickRule;
+    std::vector<std::string> ShowPlayerHeadViewCmdList;
+    bool commonBarIsShow = true;
+
+    bool _isShowActMini = false, _isShowActMini_onChange = false;
+    std::optional<std::vector<eng::Json>> topActList, rightActList;
+    float _showActMiniWidth = 0, _hideActMiniWidth = -1, _actMiniAniSpeed = 0.3f;
+    eng::Vec3 _ogrignalActBtnPos{};
+    std::optional<std::map<std::string, Hot<HomeActivityBtn>>> ActivityBtnDic;
+
+    // The six counters, in build order, as (type, id).
+    static const std::vector<std::vector<int>>& ResMiniPairs();
+    // The resources of the full refresh.
+    static const std::vector<std::vector<int>>& InitResPairs();
+    // Fly effect codes by common resource id.
+    static const std::map<int, std::string>& dicResAnimFlyName();
 
 private:
-    std::vector<std::vector<int>> lastCounterPairs;
-    int counterUpdates = 0;
-    int playerInfoUpdates = 0;
-    bool resAboveAll = false;
+    void OnEnable();
+    void OnDisable();
+    void RefreshFunctionUnlockTips();
+    void ReplayShowAnimation();
+    void AnimateActMiniWidth(float to);
+    void AnimateResMiniHeight(float to);
+    void LoadHideOthersImage();
+    void OnActivityInfo(const eng::Json& obj);
+    int ResMiniColumns() const;
 };

@@ -236,9 +236,16 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
     add("HorizontalLayoutGroup", reader<HorizontalLayoutGroup>([](HorizontalLayoutGroup& c, const Json& s, TemplateReader& r) {
             c.spacing = read_number(s, "spacing", 0, r);
         }));
+    add("VerticalLayoutGroup", reader<VerticalLayoutGroup>([](VerticalLayoutGroup& c, const Json& s, TemplateReader& r) {
+            c.spacing = read_number(s, "spacing", 0, r);
+        }));
     add("GridLayoutGroup", reader<GridLayoutGroup>([](GridLayoutGroup& c, const Json& s, TemplateReader& r) {
             c.cell_size = read_vec2(s, "cell_size", c.cell_size, r);
             c.spacing = read_vec2(s, "spacing", c.spacing, r);
+            const int constraint = read_int(s, "constraint", 0, r);
+            if (constraint < 0 || constraint > 2) r.fail("\"constraint\" is 0, 1 or 2");
+            c.constraint = static_cast<GridLayoutGroup::Constraint>(constraint);
+            c.constraint_count = read_int(s, "constraint_count", c.constraint_count, r);
         }));
     add("GraphicRaycaster", reader<GraphicRaycaster>([](GraphicRaycaster&, const Json&, TemplateReader&) {}));
     add("CanvasGroup", reader<CanvasGroup>([](CanvasGroup& c, const Json& s, TemplateReader& r) {

@@ -55,6 +55,15 @@ protected:
         cam->add<eng::Camera>();
         UIRootCtrl::Init();
 
+        Catalogue();
+        Open();
+        UtilResManager::InitResManager();
+        Player::InitLocalPlayer(PlayerModel(PlayerMap("p-1")));
+        log->clear();
+    }
+
+    // The configuration rows of the resources; fixtures add theirs.
+    virtual void Catalogue() {
         // t_resourece_info: r_type, r_id, rarity, name, desc, img, forward.
         resourceRows = {{"5", "2", "1", "gold", "gold desc", "gold_big;gold_small", "101,102,103"},
                         {"7", "3", "2", "book", "book desc", "book_big;book_small", "900"},
@@ -66,12 +75,7 @@ protected:
             "t_resourece_forward",
             {"id", "forward_type", "params", "forward_desc", "forward_title", "unlock_condition"},
             {{"101", "Shop", "", "d1", "t1", ""}, {"102", "Shop", "", "d2", "t2", ""}, {"103", "Shop", "", "d3", "t3", ""}}});
-        Open();
-        UtilResManager::InitResManager();
-        Player::InitLocalPlayer(PlayerModel(PlayerMap("p-1")));
-        log->clear();
     }
-
     // The player's row of a resource.
     void Own(int type, int id, int64_t num) {
         Modules::Get<ResourceModule>()->ProcessDefaultRespond(

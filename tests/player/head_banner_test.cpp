@@ -1,0 +1,381 @@
+// The top HUD bar and its set-up per view: modes, title, resource counters,
+// the activity strip against the real game server, logout, and the level
+// arithmetic of the head part.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/HotApp.h"
+#include "engine/tween/text_tween.h"
+#include "modes/AdvPlayerActionPointController.h"
+#include "modes/MultiPlayerSyncManager.h"
+#include "player/HeadBannerCtrl.h"
+#include "player/HeadManager.h"
+#include "player/PlayerModule.h"
+#include "presentation/BGMManager.h"
+#include "services/GuidanceSystemManager.h"
+#include "services/HomeActivityBtn.h"
+#include "services/RollNoticeCtrl.h"
+#include "tests/player/award_items_fixture.h"
+#include "tests/support/hud_templates.h"
+#include "ui/core/UIView.h"
+
+namespace card_testing {
+namespace {
+
+const char* const kActInHome = "main.logic_lobby.on_getActInHome";
+const char* const kRPInfo = "main.logic_happy.on_getRPInfo";
+
+class HeadBannerTest : public AwardItemsTest {
+protected:
+    void Catalogue() override {
+        AwardItemsTest::Catalogue();
+        for (const char* id : {"1", "3", "109", "9"})
+            resourceRows.push_back({"5", id, "1", "r", "d", std::string("big;icon") + id, ""});
+        resourceRows.push_back({"9", "201", "1", "r", "d", "big;icon201", ""});
+        std::vector<std::vector<std::string>> levels;
+        for (int l = 1; l <= 10; ++l) levels.push_back({std::to_string(l), std::to_string(l), "100", ""});
+        config.extra.push_back({"t_player_level", {"id", "player_level", "next_exp", "upgrade_award"}, levels});
+        config.extra.push_back(
+            {"t_hero_unlock",
+             {"id", "sort_id", "name", "score", "describe", "unlockCondition", "model", "model_role", "head"},
+             {}});
+        config.extra.push_back({"t_modelScore", {"id", "name", "score", "addtion", "image"}, {}});
+        config.extra.push_back({"t_HeadFrame", {"id", "name", "describe", "unlockCondition", "image"}, {}});
+    }
+    void SetUp() override {
+        AwardItemsTest::SetUp();
+        HotBehaviour::SetLanguageLookup([](const std::string& key) { return "L" + key; });
+        players = testing_support::LoadModule<PlayerModule>();
+        players->OnEnter();
+    }
+    // The bar as the login makes it.
+    std::shared_ptr<HeadBannerCtrl> Start() {
+        testing_support::WriteHudTemplates(device_root / "Resources");
+        HeadBannerHelper::Startup();
+        return HeadBannerCtrl::inst();
+    }
+    static std::shared_ptr<HeadManager> Manager() { return HeadManager::Instance(); }
+    static void ViewChange(const std::string& cmd) {
+        auto view = std::make_shared<UIView>();
+        view->model = std::make_shared<Model>(Model{cmd, {}});
+        Manager()->ZRSceneManager_onEventSceneForworded(nullptr, view);
+    }
+    static std::vector<std::string> CounterIcons(const HeadBannerCtrl& bar) {
+        std::vector<std::string> icons;
+        const eng::Transform& grid = bar.goResMiniLayout->owner().transform();
+        for (int i = 0; i < grid.child_count(); ++i)
+            if (auto c = HotGameObjectExt::GetHotComponent<HeadBannerResMiniCtrl>(grid.child(i).owner()))
+                icons.push_back(SpriteOf(c->imgResIcon));
+        return icons;
+    }
+    std::shared_ptr<HeadBannerResMiniCtrl> Counter(const HeadBannerCtrl& bar, int id) {
+        return bar.dicResMini->at(id).lock();
+    }
+    void SetLevel(int level) {
+        eng::Json map = PlayerMap("p-1");
+        map["player_level"] = level;
+        Player::InitLocalPlayer(PlayerModel(map));
+        map["today_online_time"] = 0;
+        players->ProcessDefaultRespond({{"t_player", map}});
+    }
+    static eng::Json Act(const char* position, const char* name) {
+        return {{"position", position}, {"title", name}, {"icon", name}, {"actName", name}, {"showDot", "False"}};
+    }
+
+    std::shared_ptr<PlayerModule> players;
+};
+
+TEST_F(HeadBannerTest, EveryViewChangeHidesTheBarAndPicksTheMusic) {
+    auto bar = Start();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(BGMManager::Current(), "Login");
+    EXPECT_FALSE(bar->gameObject->active_self()) << "the login leaves the bar hidden";
+    const struct {
+        const char* cmd;
+        const char* music;
+    } cases[] = {{"MainCity", "Normal"}, {"Battle", "Battle"}, {"Login", "Login"}, {"Unknown", "Normal"}};
+    for (const auto& c : cases) {
+        Manager()->ShowHeadFrameCommon({});
+        ASSERT_TRUE(bar->gameObject->active_self());
+        eng::SceneObject::create("Dialog", &panel->transform());  // drawn over the bar until the reset
+        ViewChange(c.cmd);
+        EXPECT_FALSE(bar->gameObject->active_self()) << c.cmd;
+        EXPECT_EQ(bar->transform->sibling_index(), static_cast<int>(panel->transform().child_count()) - 1) << c.cmd;
+        EXPECT_FALSE(bar->PlayerHeadGo->active_self()) << c.cmd;
+        EXPECT_EQ(RollNoticeCtrl::judged().back(), c.cmd);
+        EXPECT_EQ(BGMManager::Current(), c.music) << c.cmd;
+    }
+    const int starts = BGMManager::Starts();
+    ViewChange("Shop");
+    ViewChange("Knapsack");
+    EXPECT_EQ(BGMManager::Starts(), starts) << "the normal set does not restart while it plays";
+    EXPECT_FALSE(bar->gameObject->active_self()) << "two changes without a mode call leave it hidden";
+}
+
+TEST_F(HeadBannerTest, ModesReplayTheShowAnimationAndSwitchTheParts) {
+    auto bar = Start();
+    Manager()->ShowHeadFrameCommon({});
+    EXPECT_TRUE(bar->CommonContainer->active_self());
+    EXPECT_FALSE(bar->BtnRule->active_self()) << "no rule callback, no rule button";
+    EXPECT_EQ(GuidanceSystemManager::Instance().Points().back(), "HeadBanner");
+    const int restarts = bar->ShowAnimation->restart_count();
+    int rules = 0;
+    bar->ShowCommonHeadBanner([&] { ++rules; });
+    EXPECT_TRUE(bar->BtnRule->active_self());
+    bar->OnClickShowDetail();
+    EXPECT_EQ(rules, 1);
+    peer.reply(kActInHome, Rule(Rule::Kind::Never));
+    Manager()->ShowHeadBanner();
+    EXPECT_EQ(bar->ShowAnimation->restart_count(), restarts + 2) << "each mode replays the show animation";
+    EXPECT_FALSE(bar->CommonContainer->active_self());
+    EXPECT_TRUE(bar->PlayerHeadGo->active_self());
+    EXPECT_FALSE(bar->HideOthersBtn->owner().active_self()) << "no other players on the map";
+
+    MultiPlayerSyncManager::SetNeedSyncOtherPlayer(true);
+    bar->UpdatePlayerInfoUI();
+    EXPECT_TRUE(bar->HideOthersBtn->owner().active_self());
+    EXPECT_TRUE(Asked("CommonAtlas", "btn_bpb"));
+    eng::SceneObject& pointer = bar->gameObject->transform().find("HideOthersBtn/ef_ui_yindtx")->owner();
+    bar->HideOthersBtn->on_click.invoke();
+    EXPECT_TRUE(MultiPlayerSyncManager::HideOthers());
+    EXPECT_FALSE(pointer.active_self()) << "the first click hides the pointing effect";
+    EXPECT_TRUE(Asked("CommonAtlas", "btn_pb"));
+    bar->HideOthersBtn->on_click.invoke();
+    EXPECT_FALSE(MultiPlayerSyncManager::HideOthers());
+    MultiPlayerSyncManager::SetNeedSyncOtherPlayer(false);
+    bar->OnClickHideOthers();
+    EXPECT_FALSE(MultiPlayerSyncManager::HideOthers()) << "no other players: only the pointing effect";
+}
+
+TEST_F(HeadBannerTest, TitlesFollowTheTableAndTheBackgroundNeverShrinks) {
+    auto bar = Start();
+    Manager()->ShowHeadFrameCommon({});
+    Manager()->ShowSceneTitle("Shop");
+    EXPECT_TRUE(bar->goTitleContent->active_self());
+    EXPECT_EQ(bar->labelTitle->text, "L761");
+    // "L761" at size 20 is four half-em characters, "-" one: 30 more than the default.
+    EXPECT_FLOAT_EQ(bar->TitleBg->rect().size().x, 230);
+    bar->ShowTitle("x");
+    EXPECT_FLOAT_EQ(bar->TitleBg->rect().size().x, 200) << "a title as wide as \"-\" keeps the default width";
+    Manager()->ShowSceneTitle("Recharge");
+    EXPECT_FALSE(bar->goTitleContent->active_self()) << "a view without a title row hides the title";
+    Manager()->ShowSceneTitle(std::nullopt);
+    EXPECT_FALSE(bar->goTitleContent->active_self());
+    EXPECT_EQ(HeadManager::dicSceneNames().back(), (std::pair<std::string, std::string>{"ActivityLobby", "L1215"}));
+    EXPECT_EQ(HeadManager::dicSceneNames().size(), 22u);
+}
+
+TEST_F(HeadBannerTest, CommonBarSlidesOutAndBackOnlyWhileShown) {
+    auto bar = Start();
+    Manager()->ShowHeadFrameCommon({});
+    const float y = bar->CommonContainer->transform().local_position().y;
+    bar->ToggleCommonBar();
+    step(30, 0.02f);
+    EXPECT_NEAR(bar->CommonContainer->transform().local_position().y, y + 100, 1e-3);
+    bar->ToggleCommonBar();
+    step(30, 0.02f);
+    EXPECT_NEAR(bar->CommonContainer->transform().local_position().y, y, 1e-3);
+    EXPECT_TRUE(bar->commonBarIsShow);
+    bar->CommonContainer->set_active(false);
+    bar->ToggleCommonBar();
+    EXPECT_TRUE(bar->commonBarIsShow) << "an inactive common part neither moves nor flips";
+}
+
+TEST_F(HeadBannerTest, CountersAreBuiltInTableOrderAndTheirGridDecidesTheButton) {
+    Own(5, 2, 500);
+    auto bar = Start();
+    EXPECT_FALSE(bar->dicResMini.has_value()) << "the first reset builds nothing yet";
+    Manager()->ShowHeadFrameCommon({});
+    ASSERT_EQ(bar->dicResMini->size(), 6u);
+    EXPECT_EQ(CounterIcons(*bar),
+              (std::vector<std::string>{"gold_small", "icon3", "icon1", "icon201", "icon109", "icon9"}));
+    EXPECT_EQ(Counter(*bar, 2)->txtCurNum->text, "500");
+    EXPECT_EQ(Counter(*bar, 3)->txtCurNum->text, "0") << "no row: 0";
+    EXPECT_FLOAT_EQ(bar->_showResMiniHeight, 2 * (60 + 8));
+    EXPECT_FLOAT_EQ(bar->goResMiniLayoutRect->rect().size().y, 60);
+    EXPECT_TRUE(bar->goResMiniBtn->active_self());
+
+    bar->OnClickResMiniBtn();
+    step(20, 0.02f);
+    EXPECT_FLOAT_EQ(bar->goResMiniLayoutRect->rect().size().y, 136);
+    EXPECT_FLOAT_EQ(bar->goResMiniLayoutBG->rect().size().y, 136);
+    EXPECT_NEAR(bar->goResMiniBtn->transform().local_position().y, bar->_ogrignalResBtnPos.y - 76, 1e-3);
+    bar->OnClickResMiniBtn();
+    step(20, 0.02f);
+    EXPECT_FLOAT_EQ(bar->goResMiniLayoutRect->rect().size().y, 60);
+    EXPECT_NEAR(bar->goResMiniBtn->transform().local_position().y, bar->_ogrignalResBtnPos.y, 1e-3);
+}
+
+TEST_F(HeadBannerTest, GridColumnsDecideTheExpandButton) {
+    const struct {
+        int columns;
+        bool button;
+        float expanded;
+    } cases[] = {{6, false, 68}, {0, true, 6 * 68}};
+    auto bar = Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.columns);
+        bar->OnRelogon();
+        bar->goResMiniLayout->constraint_count = c.columns;
+        Manager()->ShowHeadFrameCommon({});
+        EXPECT_EQ(bar->goResMiniBtn->active_self(), c.button);
+        EXPECT_FLOAT_EQ(bar->_showResMiniHeight, c.expanded);
+    }
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, "one column is used")) << "a column count of 0 counts as one, with a warning";
+}
+
+TEST_F(HeadBannerTest, UpdatesTouchOnlyTheCountedPairsAndAnimateFromTheSecondChange) {
+    Own(5, 2, 500);
+    auto bar = Start();
+    bar->OnRelogon();
+    Manager()->ShowHeadFrameCommon({});
+    auto gold = Counter(*bar, 2);
+    Own(5, 2, 700);
+    Own(5, 8, 40);
+    bar->UpdateHeadBannerData({{5, 2}, {5, 8}});
+    EXPECT_EQ(gold->txtCurNum->text, "700") << "the first update shows at once";
+    step(15, 0.02f);
+    EXPECT_FLOAT_EQ(gold->imgResIcon->owner().transform().local_scale().x, 1);
+
+    Own(5, 2, 900);
+    bar->UpdateHeadBannerData({{5, 2}});
+    step(13, 0.02f);  // 0.26 s: the icon at its largest, the digits still rolling
+    EXPECT_NEAR(gold->imgResIcon->owner().transform().local_scale().x, 1.2f, 0.02f);
+    step(13, 0.02f);
+    EXPECT_EQ(gold->txtCurNum->text, "900");
+    EXPECT_NEAR(gold->imgResIcon->owner().transform().local_scale().x, 1, 1e-3);
+
+    Own(5, 5, 30);
+    Modules::Get<ResourceModule>()->ProcessDefaultRespond(
+        {{"t_player_resource",
+          {{{"player_id", "p-1"}, {"r_type", 5}, {"r_id", 5}, {"r_num", 30}, {"r_num_max", 60}, {"s_param", ""}}}}});
+    bar->UpdateHeadBannerData({{5, 5}});
+    EXPECT_EQ(AdvPlayerActionPointController::Inst().LastRefresh(), (std::pair<int64_t, int64_t>{30, 60}));
+    AdvPlayerActionPointController::RefreshActionPointEvent().Call(5);
+    EXPECT_EQ(gold->txtCurNum->text, "900") << "a recovery step changes no counter of this panel";
+}
+
+TEST_F(HeadBannerTest, GainsAndSpendsOfTheOlderPoolsRefreshTheCounters) {
+    Own(5, 2, 500);
+    auto bar = Start();
+    bar->OnRelogon();
+    Manager()->ShowHeadFrameCommon({});
+    Own(5, 2, 1500);
+    UtilResManagerFrame::inst()->pool().SubResource("p-1", nullptr);
+    EXPECT_EQ(Counter(*bar, 2)->txtCurNum->text, "500") << "nothing spent, nothing refreshed";
+    const eng::Json spent = eng::Json::array({"5,2,30"});
+    UtilResManagerFrame::inst()->pool().SubResource("p-1", &spent);
+    EXPECT_EQ(Counter(*bar, 2)->txtCurNum->text, "1500") << "the counter reads the player's row";
+}
+
+TEST_F(HeadBannerTest, TheIngotCounterOpensTheRechargeShop) {
+    auto bar = Start();
+    bar->OnRelogon();
+    Manager()->ShowHeadFrameCommon({});
+    Click(Counter(*bar, 2)->gameObject.get()->transform().owner());
+    EXPECT_FALSE(log->has(eng::LogLevel::Error, "RechargeShop")) << "other counters do nothing";
+    Click(*Counter(*bar, 1)->gameObject.get());
+    step(2);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "RechargeShop")) << "the shop is asked for (no such view in this fixture)";
+}
+
+TEST_F(HeadBannerTest, TheStripIsFetchedOncePerLoginAndSizedByItsTopEntries) {
+    peer.reply(kActInHome,
+               Rule(Rule::Kind::Now, "",
+                    eng::Json{{"rst",
+                               {Act("TOP", "a"), Act("RIGHT", HeadBannerCtrl::kNoviceCarnival), Act("TOP", "b"),
+                                Act("SIDE", "ignored"), Act("TOP", "c")}}}));
+    peer.reply(kRPInfo, Rule(Rule::Kind::Now, "", eng::Json{{"flag", "True"}}));
+    auto bar = Start();
+    Manager()->ShowHeadWithPlayerInfo();
+    ASSERT_TRUE(pump_until([&] { return bar->topActList && bar->topActList->size() == 3; }));
+    EXPECT_EQ(bar->rightActList->size(), 1u);
+    ASSERT_TRUE(pump_until([&] {
+        auto btn = bar->ActivityBtnDic->at(HeadBannerCtrl::kNoviceCarnival).lock();
+        return btn && btn->go_rp->active_self();
+    })) << "the carnival badge follows the server's flag";
+    step(20, 0.02f);
+    EXPECT_FLOAT_EQ(bar->_showActMiniWidth, 380);
+    EXPECT_FLOAT_EQ(bar->goActMiniLayoutRect->rect().size().x, 380);
+    EXPECT_NEAR(bar->goActMiniBtn->transform().local_position().x, bar->_ogrignalActBtnPos.x - 381, 1e-3);
+
+    bar->OnClickActMiniBtn();
+    step(20, 0.02f);
+    EXPECT_NEAR(bar->goActMiniBtn->transform().local_scale().x, -1, 1e-3) << "the arrow mirrors";
+    EXPECT_NEAR(bar->goActMiniLayoutRect->rect().size().x, -1, 1e-3);
+    bar->OnClickActMiniBtn();
+    Sent();
+    EXPECT_EQ(peer.requests_for(kActInHome).size(), 1u) << "later expansions reuse the lists";
+
+    bar->OnRelogon();
+    EXPECT_FALSE(bar->ActivityBtnDic.has_value());
+    bar->RefreshActivityRP();
+    Sent();
+    EXPECT_EQ(peer.requests_for(kRPInfo).size(), 1u) << "no badge request after logout";
+    bar->OnClickActMiniBtn();
+    bar->OnClickActMiniBtn();
+    ASSERT_TRUE(pump_until([&] { return peer.requests_for(kActInHome).size() == 2; }));
+}
+
+TEST_F(HeadBannerTest, AFailedFetchLeavesAnEmptyStripThatIsNotFetchedAgain) {
+    peer.reply(kActInHome, Rule(Rule::Kind::Now, "no activities"));
+    auto bar = Start();
+    Manager()->ShowHeadWithPlayerInfo();
+    ASSERT_TRUE(pump_until([&] { return log->has(eng::LogLevel::Error, "no activities"); }));
+    EXPECT_TRUE(bar->topActList && bar->topActList->empty() && bar->rightActList && bar->rightActList->empty());
+    bar->HideActMiniAllContent();
+    bar->ShowActMiniAllContent();
+    Sent();
+    EXPECT_EQ(peer.requests_for(kActInHome).size(), 1u);
+}
+
+TEST_F(HeadBannerTest, StoreReviewModeClosesTheStrip) {
+    HotApp::SetIOSVerify(true);
+    auto bar = Start();
+    Manager()->ShowHeadWithPlayerInfo();
+    EXPECT_FALSE(bar->goActMiniBtn->active_self());
+    EXPECT_FALSE(bar->topActGropu->owner().active_self());
+    Sent();
+    EXPECT_TRUE(peer.requests_for(kActInHome).empty());
+}
+
+TEST_F(HeadBannerTest, LiftingTheBarKeepsOnlyItsResourcePanelAndPutsItBack) {
+    auto bar = Start();
+    Manager()->ShowHeadFrameCommon({});
+    eng::SceneObject::create("Dialog", &panel->transform());
+    const int index = bar->transform->sibling_index();
+    bar->ShowResAboveAll();
+    EXPECT_FALSE(bar->CommonContainer->active_self());
+    EXPECT_FALSE(bar->PlayerHeadGo->active_self());
+    EXPECT_EQ(bar->transform->sibling_index(), static_cast<int>(panel->transform().child_count()) - 1);
+    bar->RecoverRes();
+    EXPECT_TRUE(bar->CommonContainer->active_self());
+    EXPECT_EQ(bar->transform->sibling_index(), index);
+}
+
+TEST_F(HeadBannerTest, ExperienceFractionComparesLevelsAsNumbers) {
+    Start();
+    SetLevel(10);
+    Own(5, 4, 950);
+    // Levels 1 to 9 make 900; a text comparison would sum level 1 alone.
+    EXPECT_FLOAT_EQ(HeadBannerCtrl::PlayerExpFraction(), 0.5f);
+    SetLevel(11);
+    EXPECT_FLOAT_EQ(HeadBannerCtrl::PlayerExpFraction(), 1.f) << "no row for the top level: full, not inf";
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, "positive next_exp"));
+}
+
+TEST_F(HeadBannerTest, TheTextTweenRollsDigitsUntilItReachesTheText) {
+    auto go = eng::SceneObject::create("t", &panel->transform());
+    auto& text = go->add<eng::Text>();
+    eng::tween::text(text, "<b>1234</b>", 0.5f, true, eng::tween::ScrambleMode::Numerals);
+    step(13, 0.02f);
+    ASSERT_EQ(text.text.size(), std::string("<b>1234</b>").size());
+    EXPECT_TRUE(text.text.starts_with("<b>12")) << text.text;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text.text[5]))) << "the tags are whole, the rest digits";
+    step(13, 0.02f);
+    EXPECT_EQ(text.text, "<b>1234</b>");
+}
+
+}  // namespace
+}  // namespace card_testing
