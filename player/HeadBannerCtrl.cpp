@@ -22,7 +22,10 @@
 #include "modes/MultiPlayerSyncManager.h"
 #include "net/RpcClient.h"
 #include "player/HeadManager.h"
+#include "player/AwardData.h"
 #include "player/Player.h"
+#include "player/ResSimpleItem.h"
+#include "framework/ZRTimer.h"
 #include "player/PlayerModule.h"
 #include "player/PlayerUi.h"
 #include "player/ResourceModule.h"
@@ -654,6 +657,72 @@ void HeadBannerCtrl::RecoverRes() {
     SetShown(CommonContainer, commonContainerActive);
     SetShown(PlayerHeadGo, playerHeadActive);
     if (transform) transform->set_sibling_index(headBannerIndex);
+}
+
+// ---------------------------------------------------------------- resource animations
+
+eng::Routine HeadBannerCtrl::FlyRoutine(std::string path, eng::Vec3 startPos) {
+    if (eng::Ref<eng::SceneObject> effect = LogicUtils::AddGameObjectChild(transform.get(), path)) {
+        effect->transform().set_position(startPos);
+        eng::destroy(*effect.get(), 2.f);
+    }
+    co_await eng::next_frame();
+}
+
+void HeadBannerCtrl::PlayGetResAnimFly(eng::Vec3 startPos, ResourceType resType, int resId) {
+    if (resType != ResourceType::COMMON) return;
+    auto it = dicResAnimFlyName().find(resId);
+    if (it == dicResAnimFlyName().end()) return;
+    StartCoroutine(FlyRoutine("BuildOut/Art/Effect_q41/ef_ui_huoqjl_" + it->second + "_zjm_01", startPos));
+}
+
+void HeadBannerCtrl::PlayResChangeAnim(eng::Vec3 startPos, ResourceType resType, int resId, int64_t num) {
+    if (!transform) return;
+    const std::string text =
+        std::to_string(static_cast<int>(resType)) + "," + std::to_string(resId) + "," + std::to_string(num);
+    auto item = ResSimpleItem::Show(*transform.get(), text, ResSimpleItem::MODE::FOR_UP_OR_DOWN);
+    if (IsNone(item)) return;
+    item->canClick = false;
+    eng::Transform& t = item->gameObject->transform();
+    if (startPos == eng::Vec3{0, 0, 0})
+        t.set_local_position({0, 0, 0});
+    else
+        t.set_position(startPos);
+    eng::Vec3 to = t.local_position();
+    to.y += 100;
+    eng::tween::move_local(t, to, 2.f);
+    eng::destroy(*item->gameObject.get(), 2.1f);
+}
+
+void HeadBannerCtrl::ScheduleChanges(const eng::Json& dicRes,
+                                     std::function<void(HeadBannerCtrl&, const AwardData&, int sign)> play) {
+    AwardData::List changes = AwardData::Parse(dicRes, "addResource");
+    const size_t added = changes.size();
+    for (auto& spent : AwardData::Parse(dicRes, "subResource")) changes.push_back(spent);
+    for (size_t i = 0; i < changes.size(); ++i) {
+        std::shared_ptr<AwardData> entry = changes[i];
+        const int sign = i < added ? 1 : -1;
+        ZRTimer::Delay(
+            static_cast<float>(i) * 0.5f,
+            [entry, sign, play] {
+                if (auto bar = inst()) play(*bar, *entry, sign);
+            },
+            false, this);
+    }
+}
+
+void HeadBannerCtrl::PlayMultiGetResAnimFlyForResRst(eng::Vec3 startPos, const eng::Json& dicRes) {
+    ScheduleChanges(dicRes, [startPos](HeadBannerCtrl& bar, const AwardData& e, int) {
+        bar.PlayGetResAnimFly(startPos, e.ResType, e.ResId);
+    });
+}
+
+void HeadBannerCtrl::PlayMultiResChangeAnimForResRst(eng::Vec3 startPos, const eng::Json& dicRes) {
+    ScheduleChanges(dicRes, [startPos](HeadBannerCtrl& bar, const AwardData& e, int sign) {
+        // Card debris keeps its slot in the timing and shows nothing.
+        if (e.ResType == ResourceType::CardDebris) return;
+        bar.PlayResChangeAnim(startPos, e.ResType, e.ResId, sign * e.Count);
+    });
 }
 
 // ---------------------------------------------------------------- logout

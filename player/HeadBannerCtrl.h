@@ -18,7 +18,9 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/widgets.h"
 #include "framework/HotBehaviour.h"
+#include "player/ResourceType.h"
 
+class AwardData;
 class HomeActivityBtn;
 
 // The record of one counter.
@@ -114,6 +116,17 @@ public:
     void ShowResAboveAll();
     void RecoverRes();
 
+    // ---- resource animations
+    // The fly effect of a currency at a world position; other resources play nothing.
+    void PlayGetResAnimFly(eng::Vec3 startPos, ResourceType resType, int resId);
+    // A rising change label ("type,id,signed number") at a world position,
+    // the bar's origin for (0, 0, 0).
+    void PlayResChangeAnim(eng::Vec3 startPos, ResourceType resType, int resId, int64_t num);
+    // One animation per change of a reply's resource-change record, added
+    // first, then spent, half a second apart.
+    void PlayMultiGetResAnimFlyForResRst(eng::Vec3 startPos, const eng::Json& dicRes);
+    void PlayMultiResChangeAnimForResRst(eng::Vec3 startPos, const eng::Json& dicRes);
+
     // Drops the per-login content: counters, activity buttons and lists.
     void OnRelogon();
 
@@ -173,4 +186,8 @@ private:
     void LoadHideOthersImage();
     void OnActivityInfo(const eng::Json& obj);
     int ResMiniColumns() const;
+    eng::Routine FlyRoutine(std::string path, eng::Vec3 startPos);
+    // Schedules `play(entry, sign)` for each change of the record, i x 0.5 s later.
+    void ScheduleChanges(const eng::Json& dicRes,
+                         std::function<void(HeadBannerCtrl&, const AwardData&, int sign)> play);
 };

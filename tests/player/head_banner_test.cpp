@@ -12,6 +12,8 @@
 #include "player/HeadBannerCtrl.h"
 #include "player/HeadManager.h"
 #include "player/PlayerModule.h"
+#include "player/ResSimpleItem.h"
+#include "tests/player/resource_fixture.h"
 #include "presentation/BGMManager.h"
 #include "services/GuidanceSystemManager.h"
 #include "services/HomeActivityBtn.h"
@@ -375,6 +377,60 @@ TEST_F(HeadBannerTest, TheTextTweenRollsDigitsUntilItReachesTheText) {
     EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text.text[5]))) << "the tags are whole, the rest digits";
     step(13, 0.02f);
     EXPECT_EQ(text.text, "<b>1234</b>");
+}
+
+int ChangeLabels(const HeadBannerCtrl& bar) {
+    int n = 0;
+    for (int i = 0; i < bar.transform->child_count(); ++i)
+        if (HotGameObjectExt::GetHotComponent<ResSimpleItem>(bar.transform->child(i).owner())) ++n;
+    return n;
+}
+
+TEST_F(HeadBannerTest, FlyEffectsPlayForCurrenciesOnlyAndEndAfterTwoSeconds) {
+    testing_support::award_templates::WriteTemplate(device_root / "Resources",
+                                                   "BuildOut/Art/Effect_q41/ef_ui_huoqjl_xd_zjm_01.prefab",
+                                                   testing_support::award_templates::Plain("ef_ui_huoqjl_xd_zjm_01"));
+    auto bar = Start();
+    Manager()->ShowHeadFrameCommon({});
+    const int children = bar->transform->child_count();
+    bar->PlayGetResAnimFly({10, 20, 0}, ResourceType::COMMON, 4);
+    bar->PlayGetResAnimFly({10, 20, 0}, ResourceType::BreakMaterial, 5);
+    step(1);
+    EXPECT_EQ(bar->transform->child_count(), children) << "experience and other types fly nothing";
+    bar->PlayGetResAnimFly({10, 20, 0}, ResourceType::COMMON, 5);
+    step(1);
+    ASSERT_EQ(bar->transform->child_count(), children + 1);
+    eng::Transform& effect = bar->transform->child(children);
+    EXPECT_EQ(effect.owner().name(), "ef_ui_huoqjl_xd_zjm_01");
+    EXPECT_NEAR(effect.position().x, 10, 1e-3);
+    EXPECT_NEAR(effect.position().y, 20, 1e-3);
+    step(100, 0.02f);
+    EXPECT_EQ(bar->transform->child_count(), children) << "destroyed after 2 s";
+}
+
+TEST_F(HeadBannerTest, ChangeLabelsOfAReplyComeHalfASecondApartAndRise) {
+    auto bar = Start();
+    Manager()->ShowHeadFrameCommon({});
+    eng::Json record{{"addResource", {{"common", Gains({{6, 1001, 5, 5}, {5, 2, 1100, 100}})}}},
+                     {"subResource", {{"common", {"5,3,50"}}}}};
+    record["addResource"]["common"]["static_data"]["6"]["1001"]["params"] = "30,0,4,0,1,2,0";
+    UtilResManagerFrame::inst()->pool().CreateResourceData("p-1", {{"r_num", 60}}, Static(5, 3), false);
+    bar->PlayMultiResChangeAnimForResRst({0, 0, 0}, record);
+    step(1, 0.01f);
+    EXPECT_EQ(ChangeLabels(*bar), 0) << "the debris keeps the first slot and shows nothing";
+    step(25, 0.02f);  // 0.51 s
+    ASSERT_EQ(ChangeLabels(*bar), 1);
+    eng::Transform& gold = bar->transform->child(bar->transform->child_count() - 1);
+    EXPECT_NEAR(gold.local_position().y, 0, 1.5) << "the bar's own origin";
+    step(25, 0.02f);  // 1.01 s
+    EXPECT_EQ(ChangeLabels(*bar), 2);
+    EXPECT_NEAR(gold.local_position().y, 43.75, 1.5) << "rising 100 over 2 s, OutQuad: a quarter of the time, 0.4375 of the way";
+    step(55, 0.02f);  // 2.11 s: the gold label is 1.6 s old
+    EXPECT_EQ(ChangeLabels(*bar), 2);
+    step(30, 0.02f);  // 2.71 s
+    EXPECT_EQ(ChangeLabels(*bar), 1) << "each label is destroyed 2.1 s after it appears";
+    step(30, 0.02f);
+    EXPECT_EQ(ChangeLabels(*bar), 0);
 }
 
 }  // namespace
