@@ -340,6 +340,13 @@ class Gen:
                 if inner["variant"] == "component":
                     add_component(n, {"type": "HotBehaviourRef", "hotBehaviourName": "UIWrapper." + inner["name"]})
                 self.skeleton(inner, n, seen + (b["name"],))
+            elif "class" in f:
+                # A widget script that binds its own template through a binding
+                # written by hand needs that template's children too.
+                own = self.by_name.get("UIWrapper_" + f["class"])
+                hw = self.handwritten.get("UIWrapper_" + f["class"])
+                if own and hw and not hw["lenient"] and own["name"] not in seen:
+                    self.skeleton(own, n, seen + (b["name"],))
         return root
 
     def skeleton_component(self, f):
