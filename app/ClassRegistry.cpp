@@ -2,15 +2,21 @@
 
 #include "app/BundleDownloadManager.h"
 #include "app/Downloaders.h"
+#include "app/HotApp.h"
+#include "app/LoadingAssetbundle.h"
 #include "app/LoadingClient.h"
 #include "app/LoadingStaticLib.h"
 #include "app/ModuleClasses.h"
+#include "app/login/LoginClasses.h"
 #include "cards/CardSmallCardCtrl.h"
 #include "battle/BattleDialogs.h"
 #include "data/DataClasses.h"
 #include "flow/FlowBaseItem.h"
+#include "flow/FlowDialogs.h"
+#include "flow/MultiOptionsDialog.h"
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
+#include "modes/ModeDialogs.h"
 #include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/HeadBannerCtrl.h"
@@ -21,6 +27,8 @@
 #include "player/ResourceItem.h"
 #include "presentation/PresentationClasses.h"
 #include "services/HomeActivityBtn.h"
+#include "services/ServiceDialogs.h"
+#include "tilemap/TilemapDialog.h"
 #include "tilemap/MapControllerHelper.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/bindings/BindingClasses.h"
@@ -40,15 +48,32 @@ void RegisterAllClasses() {
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();
     eng::rt::register_class<LoadingStaticLib>();
+    eng::rt::register_class<LoadingAssetbundle>();
+    eng::rt::register_class<HotApp>();
     eng::rt::register_class<HotDownloader>();
     eng::rt::register_class<BundleDownloadManager>();
     eng::rt::register_class<MapControllerHelper>();
+    RegisterLoginClasses();
     RegisterPresentationClasses();
     // The dialogs and widgets of later subsystems that the UI framework knows by class.
     eng::rt::register_class<BossWarningDialog>();
     eng::rt::register_class<BattleSummonDialog>();
     eng::rt::register_class<MuseumDialog>();
     eng::rt::register_class<CarnetDialog>();
+    eng::rt::register_class<OpeningAnimDialog>();
+    eng::rt::register_class<AdventureResBuildingDialog>();
+    eng::rt::register_class<MissionDialog>();
+    eng::rt::register_class<MainCityFooterDialog>();
+    eng::rt::register_class<DomainDispatchDialog>();
+    eng::rt::register_class<DomainPopupDialog>();
+    eng::rt::register_class<TilemapDialog>();
+    eng::rt::register_class<SubmitResourceDialog>();
+    eng::rt::register_class<MultiOptionsDialog>();
+    eng::rt::register_class<ChatDialog>();
+    eng::rt::register_class<PlotAnimDialog>();
+    eng::rt::register_class<DomainUpstarDialog>();
+    eng::rt::register_class<DomainResourceDialog>();
+    eng::rt::register_class<DomainDetailsDialog>();
     eng::rt::register_class<ResourceItem>();
     eng::rt::register_class<RewardItem>();
     eng::rt::register_class<ResourceSimpleItem>();

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "app/ModuleBase.h"
+#include "framework/CallRecord.h"
 #include "cards/MonsterInfo.h"
 #include "framework/ZRCollections.h"
 
@@ -30,6 +31,9 @@ public:
     // monster id without a t_adv_battle_monster row, or fewer slots than
     // monsters, fails the read.
     std::shared_ptr<const BattleInfo> GetInfo(const std::string& battleId);
+
+    // The passed battles at enter-game; recorded until the battle set-up reads them.
+    void Startup(const eng::Json& data) { zr_calls::Note("BattleModule.Startup", data); }
 
 private:
     std::unordered_map<std::string, std::shared_ptr<const BattleInfo>> infos;

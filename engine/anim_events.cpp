@@ -78,6 +78,13 @@ void Animator::play(AnimationClip& clip, float time) {
     fresh_ = true;
 }
 
+void Animator::play(const std::string& state) { states_.push_back(state); }
+
+const std::string& Animator::state() const {
+    static const std::string none;
+    return states_.empty() ? none : states_.back();
+}
+
 void Animator::fire(const AnimationClip& clip, float from, float to, bool from_inclusive) {
     // A copy: a receiver may add events to the clip it is told about.
     auto events = clip.events();

@@ -64,6 +64,12 @@ public:
     float speed = 1;
 
     void play(AnimationClip& clip, float time = 0);
+    // Enters the controller state `state`. States carry no clips here: the
+    // request is recorded, so callers can be checked by what they asked for.
+    void play(const std::string& state);
+    // The states entered, oldest first, and the latest ("" before any).
+    const std::vector<std::string>& played_states() const { return states_; }
+    const std::string& state() const;
     void stop() { playing_ = false; }
     bool is_playing() const { return playing_ && !clip_.is_none(); }
     AnimationClip* clip() const { return clip_.get(); }
@@ -83,6 +89,7 @@ private:
     void fire(const AnimationClip& clip, float from, float to, bool from_inclusive);
 
     Ref<AnimationClip> clip_;
+    std::vector<std::string> states_;
     float time_ = 0;
     bool playing_ = false;
     bool fresh_ = false;  // the next pass includes its start time

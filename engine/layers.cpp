@@ -15,6 +15,8 @@ Names defaults() {
     n[2] = "Ignore Raycast";
     n[4] = "Water";
     n[5] = "UI";
+    // Models drawn into UI pictures by their own camera.
+    n[20] = "UIAnim2D";
     return n;
 }
 Names& names() {

@@ -513,6 +513,13 @@ void remove_clone_marks(SceneObject& obj) {
     obj.set_name(std::move(name));
 }
 
+void remove_clone_suffix(SceneObject& obj) {
+    std::string name = obj.name();
+    static constexpr std::string_view kClone = "(Clone)";
+    if (name.ends_with(kClone)) name.erase(name.size() - kClone.size());
+    obj.set_name(std::move(name));
+}
+
 Ref<SceneObject> SceneInternals::instantiate(const SceneObject& original, Transform* parent, bool keep_world) {
     if (original.destroyed()) throw ArgumentError("The object you want to instantiate is null.");
     Component::CloneMap map;

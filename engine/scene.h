@@ -339,6 +339,8 @@ void keep_across_loads(SceneObject& obj);
 Ref<SceneObject> instantiate(const SceneObject& original, Transform* parent = nullptr, bool keep_world = false);
 // Takes every "(Clone)" out of the object's name (copies of copies carry several).
 void remove_clone_marks(SceneObject& obj);
+// Takes only a trailing "(Clone)" off, the one `instantiate` added.
+void remove_clone_suffix(SceneObject& obj);
 
 // Destroys at the end of this frame (or `delay` seconds of scaled time later).
 void destroy(Object& obj, float delay = 0.f);

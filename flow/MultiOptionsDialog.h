@@ -1,17 +1,20 @@
 #pragma once
 // The long-lived multi-option dialog. Showing it belongs to the UI framework,
 // which installs its display here; the dialog calls the callback with the
-// picked option's index (from 0) and then hides itself.
+// picked option's index (from 0) and then hides itself. It is one of the
+// long-lived dialogs (ui/Dialogs.h).
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "flow/OptionData.h"
 #include "framework/ZRCallBack.h"
+#include "ui/core/UIDialog.h"
 
-class MultiOptionsDialog {
+class MultiOptionsDialog : public UIDialog {
+    ZR_CLASS_NO_MEMBERS(MultiOptionsDialog, UIDialog, "MultiOptionsDialog")
+
 public:
-    virtual ~MultiOptionsDialog() = default;
 
     // What ShowDialog passes on, in its argument order.
     struct Request {

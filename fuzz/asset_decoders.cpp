@@ -48,6 +48,21 @@ void zr_fuzz::seeds(Seeds& out) {
          R"({"type":"SwitchController","BtnON":{"ref":"t"}},{"type":"LongPress","m_OnLongpress":[{"target":{"ref":"r"},"method":"OnBtnClickOn"}]}],)"
          R"("children":[{"id":"t","name":"T","components":[{"type":"Text"},{"type":"InputField","character_limit":2,"text":"abc"},)"
          R"({"type":"ZrLableToggle","group":{"ref":"r","component":"ToggleGroup"},"LableText":{"ref":"t","component":"Text"}}]}]}})");
+    seed("lists", 0,
+         R"({"format":"zr.template/1","root":{"id":"r","name":"List","components":[{"type":"LayoutRect"},)"
+         R"({"type":"ScrollRect","horizontal":false,"movement_type":"Clamped","content":{"ref":"c"},"viewport":{"ref":"r"}},)"
+         R"({"type":"UIWarpContent","arrangement":"Vertical","maxPerLine":2,"viewCount":3,"cellHeight":50,)"
+         R"("scrollRect":{"ref":"r","component":"ScrollRect"},"content":{"ref":"c"},"goItemPrefab":{"ref":"i"}},)"
+         R"({"type":"UIWarpContent_V2","viewLayoutType":"Dynamic","onUpdateValue":"ValueOne","content":{"ref":"c"}},)"
+         R"({"type":"UIList_Wrapper","type_":"Single"},{"type":"AutoCenterChild","centerSpeed":4},)"
+         R"({"type":"ScrollGridAutoSetup","isHorizontal":true,"spaceEnd":5}],)"
+         R"("children":[{"id":"c","name":"Content","components":[{"type":"LayoutRect","pivot":[0,1]},)"
+         R"({"type":"GridLayoutGroup","padding":[1,2,3,4],"cell_size":[50,50],"spacing":[5,5],)"
+         R"("constraint":"FixedColumnCount","constraint_count":0},{"type":"ContentSizeFitter","vertical_fit":"PreferredSize"},)"
+         R"({"type":"UIGridSlantLayout","GridLayout":{"ref":"c","component":"GridLayoutGroup"},"VerticalSlantValue":10}],)"
+         R"("children":[{"id":"i","name":"Item","active":false,"components":[{"type":"LayoutRect"},{"type":"LayoutElement",)"
+         R"("ignore_layout":true,"preferred_height":30},{"type":"UIWarpContentItem"},{"type":"VerticalLayoutGroup",)"
+         R"("padding":[0,0,2,2],"spacing":3},{"type":"HorizontalLayoutGroup"}]}]}]}})");
     // A template whose text names the template itself as its font: must fail as
     // a format error, never recurse.
     seed("self_reference", 0,

@@ -30,7 +30,7 @@
 #include "player/PlayerUi.h"
 #include "player/ResourceModule.h"
 #include "services/FunctionUnlockManager.h"
-#include "services/GuidanceSystemManager.h"
+#include "services/SessionManagers.h"
 #include "services/HomeActivityBtn.h"
 #include "ui/core/UIRoot.h"
 

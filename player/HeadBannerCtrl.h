@@ -137,6 +137,8 @@ public:
     eng::Ref<eng::LayoutRect> TitleBg;
     float TitleBgDefaultWidth = 0;
     eng::Ref<eng::SceneObject> PlayerHeadGo;
+    // The local player's head widget; the client reset drops it.
+    std::shared_ptr<void> selfCtrl;
     eng::Ref<eng::SceneObject> goResMiniContent;
     eng::Ref<eng::GridLayoutGroup> goResMiniLayout;
     eng::Ref<eng::LayoutRect> goResMiniLayoutRect, goResMiniLayoutBG;

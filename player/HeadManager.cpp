@@ -8,7 +8,7 @@
 #include "framework/LogicUtils.h"
 #include "player/HeadBannerCtrl.h"
 #include "presentation/BGMManager.h"
-#include "services/RollNoticeCtrl.h"
+#include "services/SessionManagers.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
 

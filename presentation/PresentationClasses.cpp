@@ -1,9 +1,13 @@
 #include "presentation/PresentationClasses.h"
 
+#include "engine/assets/template.h"
 #include "presentation/GrabBlurTexture.h"
+#include "presentation/SkinnedMeshCombiner.h"
 #include "presentation/ZRAudio.h"
 
 void RegisterPresentationClasses() {
     eng::rt::register_class<GrabBlurTexture>();
     eng::rt::register_class<ZRAudio>();
+    // Character model templates carry it; it has no values of its own yet.
+    eng::assets::register_component<SkinnedMeshCombiner>("SkinnedMeshCombiner", {});
 }

@@ -15,3 +15,11 @@ void TASDK::Init() {
     const ClientSettings& s = ZRClient::Settings();
     outside::Outside().analytics.Init(s.sdk.analyticsAppId, s.sdk.analyticsServerUrl);
 }
+
+void TASDK::SetPlayerId(const std::string& id) { outside::Outside().analytics.Login(id); }
+
+void TASDK::ClearPlayerId() { outside::Outside().analytics.Logout(); }
+
+void TASDK::Event(const std::string& name, const eng::Json& properties) {
+    outside::Outside().analytics.Track(name, properties);
+}

@@ -1,6 +1,8 @@
 #include "services/FunctionUnlockManager.h"
 
+#include "framework/CallRecord.h"
 #include "engine/runtime.h"
+#include "framework/CallRecord.h"
 
 FunctionUnlockManager& FunctionUnlockManager::Instance() {
     struct Tag;
@@ -17,4 +19,16 @@ std::optional<FunctionUnlockItem> FunctionUnlockManager::CheckFunctionUnlockItem
     for (const auto& item : locked)
         if (item.contentType == type && item.contentValue == value) return item;
     return std::nullopt;
+}
+
+void FunctionUnlockManager::InitFunctionUnlockConfigData(const eng::Json& list) {
+    zr_calls::Note("FunctionUnlockManager.InitFunctionUnlockConfigData", list);
+}
+
+void FunctionUnlockManager::Clear() {
+    zr_calls::Note("FunctionUnlockManager.Clear");
+    // The event keeps its listeners: the HUD bar holds its subscription across logins.
+    pending.clear();
+    locked.clear();
+    teamEditCardGridUnlockNum = 1;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/BattleEvent.h"
+#include "engine/json.h"
 
 namespace eng {
 class Transform;
@@ -37,6 +38,10 @@ public:
 
     // Records the unlock of `functionId` for the notice, then calls `callback`.
     void UnlockFunctionByTask(const std::string& functionId, const std::function<void()>& callback = {});
+    // The player's unlock records at enter-game; recorded until the unlock
+    // subsystem reads them into its table.
+    void InitFunctionUnlockConfigData(const eng::Json& list);
+
     // The unlocks recorded and not yet shown, in order.
     const std::vector<std::string>& PendingNotices() const { return pending; }
 
@@ -61,6 +66,9 @@ public:
     eng::Transform* TipsParent() const { return tipsParent; }
     // Raised when a function unlocks.
     BattleLogic::Event<> OnNewFunctionUnlocked;
+
+    // The client reset: forgets the notices, the locked items and the slots.
+    void Clear();
 
 private:
     std::vector<std::string> pending;

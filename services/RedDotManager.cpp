@@ -1,6 +1,8 @@
 #include "services/RedDotManager.h"
 
+#include "framework/CallRecord.h"
 #include "engine/runtime.h"
+#include "framework/CallRecord.h"
 
 RedDotNode& RedDotManager::teamedit() {
     struct Tag;
@@ -11,3 +13,17 @@ CardGroupEmptyNode& RedDotManager::cardGroupEmpty() {
     struct Tag;
     return eng::reset_static<CardGroupEmptyNode, Tag>();
 }
+
+ChoukaNode& RedDotManager::chouka() {
+    struct Tag;
+    return eng::reset_static<ChoukaNode, Tag>();
+}
+
+void RedDotManager::Startup() { zr_calls::Note("RedDotManager.Startup"); }
+
+void RedDotManager::CheckAll() { zr_calls::Note("RedDotManager.CheckAll"); }
+
+void ChoukaNode::Startup(const eng::Json& netRst) { zr_calls::Note("ChoukaNode.Startup", netRst); }
+
+void RedDotManager::Clear() { zr_calls::Note("RedDotManager.Clear"); }
+void RedDotManager::RefreshMessengerBadge() { zr_calls::Note("RedDotManager.RefreshMessengerBadge"); }

@@ -2,6 +2,8 @@
 // Badges. So far the nodes the player and card code reach: deck edit and
 // the empty deck. The red-dot subsystem fills in the nodes' tests and the
 // batched badge query.
+#include "engine/json.h"
+
 class RedDotNode {
 public:
     bool flag = false;
@@ -25,8 +27,25 @@ private:
     int savedNotices = 0;
 };
 
+// The card-draw badge: its pack data comes with enter-game.
+class ChoukaNode : public RedDotNode {
+public:
+    // Recorded until the red-dot subsystem reads the packs.
+    void Startup(const eng::Json& netRst);
+};
+
 class RedDotManager {
 public:
     static RedDotNode& teamedit();
     static CardGroupEmptyNode& cardGroupEmpty();
+    static ChoukaNode& chouka();
+    // Links the tree's nodes and re-evaluates them; recorded until the
+    // red-dot subsystem builds the tree.
+    static void Startup();
+    static void CheckAll();
+
+    // The client reset; notes the call until the red-dot tree is built here.
+    static void Clear();
+    // The messenger badge asks the server again; noted likewise.
+    static void RefreshMessengerBadge();
 };

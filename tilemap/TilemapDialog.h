@@ -1,19 +1,22 @@
 #pragma once
-// The long-lived map dialog as the player code reads it: the id of the map the
-// tile-map module holds, and the local player's item on that map. The map
-// layer fills in the rest.
+// The one long-lived dialog that hosts any tile map, as the player code reads
+// it: the id of the map the tile-map module holds, and the local player's item
+// on that map. The map layer fills in the rest.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "modes/AdvPlayerData.h"
+#include "ui/core/UIDialog.h"
 
 // The local player's item on the shown map.
 struct AdvPlayerItem {
     AdvPlayerData data;
 };
 
-class TilemapDialog {
+class TilemapDialog : public UIDialog {
+    ZR_CLASS_NO_MEMBERS(TilemapDialog, UIDialog, "TilemapDialog")
+
 public:
     // None while no map is loaded.
     std::optional<std::string> Current_Map_ID;

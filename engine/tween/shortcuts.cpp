@@ -48,6 +48,27 @@ std::shared_ptr<ValueTween<Vec3>> move_local(Transform& t, Vec3 to, float durati
         [](Transform& x, Vec3 v) { x.set_local_position(v); });
 }
 
+namespace {
+// One component (0: x, 1: y) of the local position.
+std::shared_ptr<ValueTween<float>> move_local_axis(Transform& t, int axis, float to, float duration) {
+    return on<float>(
+        t, to, duration, [axis](Transform& x) { return axis ? x.local_position().y : x.local_position().x; },
+        [axis](Transform& x, float v) {
+            Vec3 p = x.local_position();
+            (axis ? p.y : p.x) = v;
+            x.set_local_position(p);
+        });
+}
+}  // namespace
+
+std::shared_ptr<ValueTween<float>> move_local_x(Transform& t, float to, float duration) {
+    return move_local_axis(t, 0, to, duration);
+}
+
+std::shared_ptr<ValueTween<float>> move_local_y(Transform& t, float to, float duration) {
+    return move_local_axis(t, 1, to, duration);
+}
+
 std::shared_ptr<ValueTween<Vec3>> move(Transform& t, Vec3 to, float duration) {
     return on<Vec3>(
         t, to, duration, [](Transform& x) { return x.position(); }, [](Transform& x, Vec3 v) { x.set_position(v); });

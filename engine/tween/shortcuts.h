@@ -12,6 +12,9 @@ namespace eng::tween {
 std::shared_ptr<ValueTween<Vec3>> scale(Transform& t, Vec3 to, float duration);
 std::shared_ptr<ValueTween<float>> scale_y(Transform& t, float to, float duration);
 std::shared_ptr<ValueTween<Vec3>> move_local(Transform& t, Vec3 to, float duration);
+// One axis of the local position; the other axes stay free for other movers.
+std::shared_ptr<ValueTween<float>> move_local_x(Transform& t, float to, float duration);
+std::shared_ptr<ValueTween<float>> move_local_y(Transform& t, float to, float duration);
 // World position.
 std::shared_ptr<ValueTween<Vec3>> move(Transform& t, Vec3 to, float duration);
 // Local rotation to the Euler angles `to` (degrees), the shortest way round.

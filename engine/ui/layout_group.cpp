@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/runtime.h"
+#include "engine/ui/canvas_update.h"
 #include "engine/ui/rect.h"
 
 namespace eng {
@@ -13,11 +14,7 @@ struct DirtyLayouts {
     std::vector<Ref<Behaviour>> list;
 };
 DirtyLayouts& dirty_layouts() {
-    static const bool hooked = [] {
-        Engine::instance().add_frame_hook(Phase::Canvas, [] { LayoutGroup::rebuild_dirty(); });
-        return true;
-    }();
-    (void)hooked;
+    canvas_update::ensure_scheduled();
     return reset_static<DirtyLayouts>();
 }
 void queue(Behaviour& b) {

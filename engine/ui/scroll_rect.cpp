@@ -5,6 +5,7 @@
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/scroll_math.h"
 
 namespace eng {
 
@@ -19,7 +20,11 @@ void ScrollRect::on_pointer_event(EventTriggerType kind, PointerEventData& data)
     if (!is_active_and_enabled() || data.button != PointerEventData::InputButton::Left) return;
     switch (kind) {
         case K::InitializePotentialDrag: stop_movement(); break;
-        case K::BeginDrag: dragging_ = true; break;
+        case K::BeginDrag:
+            dragging_ = true;
+            if (LayoutRect* r = content_rect()) drag_start_ = r->anchored_position();
+            drag_moved_ = {};
+            break;
         case K::Drag:
             if (dragging_) move_content(data.delta, 0);
             break;
@@ -31,6 +36,8 @@ void ScrollRect::on_pointer_event(EventTriggerType kind, PointerEventData& data)
         default: break;
     }
 }
+
+bool ScrollRect::is_active() const { return UIBehaviour::is_active() && !content.is_none(); }
 
 LayoutRect* ScrollRect::content_rect() const { return content ? LayoutRect::of(*content) : nullptr; }
 
@@ -84,6 +91,23 @@ void ScrollRect::set_normalized_position(Vec2 p) {
 void ScrollRect::set_horizontal_normalized_position(float x) { set_axis_normalized(0, x); }
 void ScrollRect::set_vertical_normalized_position(float y) { set_axis_normalized(1, y); }
 
+Vec2 ScrollRect::edge_offset() const {
+    Bounds b;
+    Vec2 fix{};
+    if (!bounds(b)) return fix;
+    // A content shorter than the view rests at its start: the left, or the top.
+    auto clamp_axis = [](float view_min, float view_size, float content_min, float content_size, bool at_max) {
+        float view_max = view_min + view_size, content_max = content_min + content_size;
+        if (content_size <= view_size) return at_max ? view_max - content_max : view_min - content_min;
+        if (content_min > view_min) return view_min - content_min;
+        if (content_max < view_max) return view_max - content_max;
+        return 0.0f;
+    };
+    if (horizontal) fix.x = clamp_axis(b.view_min.x, b.view_size.x, b.content_min.x, b.content_size.x, false);
+    if (vertical) fix.y = clamp_axis(b.view_min.y, b.view_size.y, b.content_min.y, b.content_size.y, true);
+    return fix;
+}
+
 void ScrollRect::move_content(Vec2 delta, float scale) {
     LayoutRect* r = content_rect();
     if (!r) return;
@@ -93,24 +117,13 @@ void ScrollRect::move_content(Vec2 delta, float scale) {
         if (scale <= 0) scale = 1;
     }
     Vec2 step{horizontal ? delta.x / scale : 0, vertical ? delta.y / scale : 0};
-    Vec2 p = r->anchored_position() + step;
-    r->set_anchored_position(p);
-    if (movement_type == MovementType::Clamped) {
-        // Keep the content over the view on each allowed axis.
-        Bounds b;
-        if (bounds(b)) {
-            Vec2 fix{};
-            // A content shorter than the view rests at its start: the left, or the top.
-            auto clamp_axis = [](float view_min, float view_size, float content_min, float content_size,
-                                 bool at_max) {
-                float view_max = view_min + view_size, content_max = content_min + content_size;
-                if (content_size <= view_size) return at_max ? view_max - content_max : view_min - content_min;
-                if (content_min > view_min) return view_min - content_min;
-                if (content_max < view_max) return view_max - content_max;
-                return 0.0f;
-            };
-            if (horizontal) fix.x = clamp_axis(b.view_min.x, b.view_size.x, b.content_min.x, b.content_size.x, false);
-            if (vertical) fix.y = clamp_axis(b.view_min.y, b.view_size.y, b.content_min.y, b.content_size.y, true);
+    if (dragging_ && movement_type == MovementType::Elastic) {
+        drag_elastic(step);
+    } else {
+        Vec2 p = r->anchored_position() + step;
+        r->set_anchored_position(p);
+        if (movement_type == MovementType::Clamped) {
+            Vec2 fix = edge_offset();
             if (fix.x != 0 || fix.y != 0) r->set_anchored_position(p + fix);
         }
     }
@@ -118,9 +131,40 @@ void ScrollRect::move_content(Vec2 delta, float scale) {
     if (dragging_ && dt > 0) velocity = step * (1 / dt);
 }
 
+void ScrollRect::drag_elastic(Vec2 step) {
+    LayoutRect* r = content_rect();
+    Bounds b;
+    if (!r || !bounds(b)) return;
+    drag_moved_ = drag_moved_ + step;
+    Vec2 p = drag_start_ + drag_moved_;
+    r->set_anchored_position(p);
+    Vec2 fix = edge_offset();
+    if (fix.x == 0 && fix.y == 0) return;
+    if (fix.x != 0) p.x += fix.x - rubber_delta(fix.x, b.view_size.x);
+    if (fix.y != 0) p.y += fix.y - rubber_delta(fix.y, b.view_size.y);
+    r->set_anchored_position(p);
+}
+
+void ScrollRect::spring_back() {
+    LayoutRect* r = content_rect();
+    Vec2 fix = edge_offset();
+    float dt = Time::unscaled_delta_time();
+    Vec2 p = r->anchored_position(), to = p;
+    if (fix.x != 0)
+        to.x = smooth_damp(p.x, p.x + fix.x, spring_velocity_.x, elasticity, dt);
+    else
+        spring_velocity_.x = 0;
+    if (fix.y != 0)
+        to.y = smooth_damp(p.y, p.y + fix.y, spring_velocity_.y, elasticity, dt);
+    else
+        spring_velocity_.y = 0;
+    if (to != p) r->set_anchored_position(to);
+}
+
 void ScrollRect::late_update() {
     LayoutRect* r = content_rect();
     if (!r) return;
+    if (!dragging_ && movement_type == MovementType::Elastic) spring_back();
     Vec2 p = r->anchored_position();
     if (seen_ && p == last_position_) return;
     bool first = !seen_;

@@ -4,8 +4,11 @@
 // sideways) hand the drag's records to it directly, so the list scrolls.
 // Once per frame, after the updates, a content that moved since the last
 // frame (by a drag, a set position or its owner) is reported with its
-// normalised position.
+// normalised position. An Elastic content pulled past an edge resists the
+// pull and, once let go, springs back over about `elasticity` seconds of
+// unscaled time.
 #include "engine/scene.h"
+#include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_event.h"
 #include "engine/ui_events.h"
 
@@ -13,21 +16,22 @@ namespace eng {
 
 class LayoutRect;
 
-class ScrollRect : public Behaviour, public PointerEventHandler {
+class ScrollRect : public UIBehaviour, public PointerEventHandler {
 public:
-    // Clamped keeps the content over the view at every move; Elastic has no
-    // spring here and moves freely, like Unrestricted.
+    // Clamped keeps the content over the view at every move; Elastic lets a
+    // drag or a wheel take it past an edge and springs it back.
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
-    ScrollRect() : Behaviour(kLateUpdate) {}
+    ScrollRect() : UIBehaviour(kLateUpdate) {}
     // A copy keeps the settings; run-time listeners stay with the original.
     ScrollRect(const ScrollRect& o)
-        : Behaviour(o),
+        : UIBehaviour(o),
           content(o.content),
           viewport(o.viewport),
           horizontal(o.horizontal),
           vertical(o.vertical),
           movement_type(o.movement_type),
+          elasticity(o.elasticity),
           scroll_sensitivity(o.scroll_sensitivity) {}
     ENG_CLONEABLE(ScrollRect)
     void remap(const CloneMap& map) override {
@@ -41,12 +45,16 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movement_type = MovementType::Elastic;
+    // Smoothing time of the spring-back, in seconds.
+    float elasticity = 0.1f;
     // Canvas units per scroll step.
     float scroll_sensitivity = 1;
     // Canvas units per second of the last drag step; stop_movement clears it.
     Vec2 velocity{};
     UiEventOf<Vec2> on_value_changed;
 
+    // Enabled, active and with a content.
+    bool is_active() const override;
     bool dragging() const { return dragging_; }
     void stop_movement() { velocity = {}; }
 
@@ -63,6 +71,12 @@ public:
     void on_pointer_event(EventTriggerType kind, PointerEventData& data) override;
     void late_update() override;
 
+protected:
+    // Where the content would go to lie over the view on each allowed axis
+    // (a content shorter than the view rests at its left or top); zero when
+    // it does.
+    Vec2 edge_offset() const;
+
 private:
     struct Bounds {
         Vec2 view_min, view_size, content_min, content_size;
@@ -73,7 +87,15 @@ private:
     // canvas's factor, for a movement in screen pixels).
     void move_content(Vec2 delta, float scale);
     void set_axis_normalized(int axis, float value);
+    // The elastic drag: from where the content stood at the begin, by the whole
+    // movement so far, with the part past an edge rubber-banded.
+    void drag_elastic(Vec2 step);
+    // One late step of the spring that takes an Elastic content back over the view.
+    void spring_back();
     bool dragging_ = false;
+    Vec2 drag_start_{};
+    Vec2 drag_moved_{};
+    Vec2 spring_velocity_{};
     bool seen_ = false;
     Vec2 last_position_{};
 };

@@ -8,6 +8,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/widgets.h"
@@ -139,6 +140,30 @@ void link_toggle(Toggle& c, const Json& s, TemplateReader& r) {
 
 namespace {
 
+// [left, right, top, bottom].
+RectOffset read_padding(const Json& s, TemplateReader& r) {
+    RectOffset p;
+    if (!s.is_object() || !s.contains("padding")) return p;
+    const Json& v = s["padding"];
+    if (!v.is_array() || v.size() != 4) r.fail("\"padding\" is [left, right, top, bottom]");
+    float* parts[4] = {&p.left, &p.right, &p.top, &p.bottom};
+    for (size_t i = 0; i < 4; ++i) {
+        if (!v[i].is_number()) r.fail("\"padding\" is [left, right, top, bottom]");
+        *parts[i] = v[i].get<float>();
+    }
+    return p;
+}
+
+void read_line_group(HorizontalOrVerticalLayoutGroup& c, const Json& s, TemplateReader& r) {
+    c.padding = read_padding(s, r);
+    c.spacing = read_number(s, "spacing", 0, r);
+}
+
+ContentSizeFitter::FitMode read_fit(const Json& s, const char* key, TemplateReader& r) {
+    return static_cast<ContentSizeFitter::FitMode>(
+        read_choice(s, key, {"Unconstrained", "MinSize", "PreferredSize"}, 0, r));
+}
+
 template <class C>
 ComponentReader reader(void (*fill)(C&, const Json&, TemplateReader&),
                        void (*link)(C&, const Json&, TemplateReader&) = nullptr) {
@@ -233,19 +258,38 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
                               if (s.contains("text_component")) c.text_component = r.resolve_as<Text>(s["text_component"]);
                               if (s.contains("placeholder")) c.placeholder = r.resolve_as<Graphic>(s["placeholder"]);
                           }));
-    add("HorizontalLayoutGroup", reader<HorizontalLayoutGroup>([](HorizontalLayoutGroup& c, const Json& s, TemplateReader& r) {
-            c.spacing = read_number(s, "spacing", 0, r);
-        }));
-    add("VerticalLayoutGroup", reader<VerticalLayoutGroup>([](VerticalLayoutGroup& c, const Json& s, TemplateReader& r) {
-            c.spacing = read_number(s, "spacing", 0, r);
-        }));
+    add("ScrollRect", reader<ScrollRect>(
+                          [](ScrollRect& c, const Json& s, TemplateReader& r) {
+                              c.horizontal = TemplateReader::flag(s, "horizontal", true);
+                              c.vertical = TemplateReader::flag(s, "vertical", true);
+                              c.movement_type = static_cast<ScrollRect::MovementType>(
+                                  read_choice(s, "movement_type", {"Unrestricted", "Elastic", "Clamped"}, 1, r));
+                              c.scroll_sensitivity = read_number(s, "scroll_sensitivity", 1, r);
+                          },
+                          [](ScrollRect& c, const Json& s, TemplateReader& r) {
+                              if (s.contains("content")) c.content = r.resolve_as<SceneObject>(s["content"]);
+                              if (s.contains("viewport")) c.viewport = r.resolve_as<SceneObject>(s["viewport"]);
+                          }));
+    add("HorizontalLayoutGroup", reader<HorizontalLayoutGroup>([](HorizontalLayoutGroup& c, const Json& s,
+                                                                  TemplateReader& r) { read_line_group(c, s, r); }));
+    add("VerticalLayoutGroup", reader<VerticalLayoutGroup>([](VerticalLayoutGroup& c, const Json& s,
+                                                              TemplateReader& r) { read_line_group(c, s, r); }));
     add("GridLayoutGroup", reader<GridLayoutGroup>([](GridLayoutGroup& c, const Json& s, TemplateReader& r) {
+            c.padding = read_padding(s, r);
             c.cell_size = read_vec2(s, "cell_size", c.cell_size, r);
             c.spacing = read_vec2(s, "spacing", c.spacing, r);
-            const int constraint = read_int(s, "constraint", 0, r);
-            if (constraint < 0 || constraint > 2) r.fail("\"constraint\" is 0, 1 or 2");
-            c.constraint = static_cast<GridLayoutGroup::Constraint>(constraint);
+            c.constraint = static_cast<GridLayoutGroup::Constraint>(
+                read_choice(s, "constraint", {"Flexible", "FixedColumnCount", "FixedRowCount"}, 0, r));
             c.constraint_count = read_int(s, "constraint_count", c.constraint_count, r);
+        }));
+    add("LayoutElement", reader<LayoutElement>([](LayoutElement& c, const Json& s, TemplateReader& r) {
+            c.ignore_layout = TemplateReader::flag(s, "ignore_layout", false);
+            c.preferred_width = read_number(s, "preferred_width", -1, r);
+            c.preferred_height = read_number(s, "preferred_height", -1, r);
+        }));
+    add("ContentSizeFitter", reader<ContentSizeFitter>([](ContentSizeFitter& c, const Json& s, TemplateReader& r) {
+            c.horizontal_fit = read_fit(s, "horizontal_fit", r);
+            c.vertical_fit = read_fit(s, "vertical_fit", r);
         }));
     add("GraphicRaycaster", reader<GraphicRaycaster>([](GraphicRaycaster&, const Json&, TemplateReader&) {}));
     add("CanvasGroup", reader<CanvasGroup>([](CanvasGroup& c, const Json& s, TemplateReader& r) {

@@ -46,6 +46,12 @@ std::vector<PersistentCall> read_calls(const Json& desc, const char* key, assets
 void read_toggle(Toggle& toggle, const Json& desc, assets::TemplateReader& r);
 void link_toggle(Toggle& toggle, const Json& desc, assets::TemplateReader& r);
 
+// A reference value under `key` into `field` (left as it is when absent).
+template <class T>
+void link_ref(const Json& desc, const char* key, Ref<T>& field, assets::TemplateReader& r) {
+    if (desc.contains(key)) field = r.resolve_as<T>(desc[key]);
+}
+
 // The readers of the layout and canvas components, handed to the template
 // module's table as it fills itself.
 void add_template_readers(const std::function<void(std::string, assets::ComponentReader)>& add);

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/reflect.h"
 #include "engine/runtime.h"
+#include "engine/ui/canvas_update.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text_metric.h"
@@ -94,11 +95,7 @@ struct DirtyGraphics {
     std::vector<Ref<Graphic>> list;
 };
 DirtyGraphics& dirty_graphics() {
-    static const bool hooked = [] {
-        Engine::instance().add_frame_hook(Phase::Canvas, [] { Graphic::rebuild_dirty(); });
-        return true;
-    }();
-    (void)hooked;
+    canvas_update::ensure_scheduled();
     return reset_static<DirtyGraphics>();
 }
 }  // namespace

@@ -8,21 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "app/ClassRegistry.h"
-#include "data/ZRResources.h"
 #include "engine/asset.h"
-#include "engine/assets/store.h"
-#include "engine/ui/camera.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/pointer_driver.h"
-#include "framework/HotBehaviourUpdater.h"
-#include "framework/ReflectFactory.h"
-#include "framework/ZRHotAppDomain.h"
 #include "player/ResourceData.h"
 #include "tests/cards/card_module_fixture.h"
 #include "tests/support/award_templates.h"
-#include "ui/core/UIRoot.h"
+#include "tests/support/ui_root.h"
 
 namespace card_testing {
 
@@ -33,27 +25,8 @@ protected:
     void SetUp() override {
         OwnedCardsTest::SetUp();
         const auto store = device_root / "Resources";
-        std::filesystem::copy(std::filesystem::path(ZR_BUILTIN_RESOURCES), store,
-                              std::filesystem::copy_options::recursive);
         testing_support::WriteAwardTemplates(store);
-        eng::assets::BuiltIn::set_root(store);
-        RegisterAllClasses();
-        ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
-                             std::make_shared<HotInterfaceCLRBinding>(), "");
-        HotUpdater::Begin();
-        ReflectFactory::Clear();
-        ReflectFactory::Init();
-        ZRResources::Init(ZRBundleType::Full);
-        ui_root = eng::SceneObject::create("UIRoot");
-        auto screen = eng::SceneObject::create("ScreenSpace", &ui_root->transform());
-        screen->add<eng::LayoutRect>();
-        screen->add<eng::Canvas>();
-        screen->add<eng::GraphicRaycaster>();
-        panel = eng::SceneObject::create("UIPanel", &screen->transform());
-        panel->add<eng::LayoutRect>().stretch_over_parent();
-        auto cam = eng::SceneObject::create("UICamera3D", &ui_root->transform());
-        cam->add<eng::Camera>();
-        UIRootCtrl::Init();
+        panel = testing_support::StartUiRoot(store).panel;
 
         Catalogue();
         Open();
@@ -114,7 +87,7 @@ protected:
         driver.click(eng::ui::screen_point_of(go));
     }
 
-    eng::Ref<eng::SceneObject> ui_root, panel;
+    eng::Ref<eng::SceneObject> panel;
 };
 
 }  // namespace card_testing

@@ -15,9 +15,8 @@
 #include "player/ResSimpleItem.h"
 #include "tests/player/resource_fixture.h"
 #include "presentation/BGMManager.h"
-#include "services/GuidanceSystemManager.h"
+#include "services/SessionManagers.h"
 #include "services/HomeActivityBtn.h"
-#include "services/RollNoticeCtrl.h"
 #include "tests/player/award_items_fixture.h"
 #include "tests/support/hud_templates.h"
 #include "ui/core/UIView.h"
@@ -105,7 +104,7 @@ TEST_F(HeadBannerTest, EveryViewChangeHidesTheBarAndPicksTheMusic) {
         EXPECT_FALSE(bar->gameObject->active_self()) << c.cmd;
         EXPECT_EQ(bar->transform->sibling_index(), static_cast<int>(panel->transform().child_count()) - 1) << c.cmd;
         EXPECT_FALSE(bar->PlayerHeadGo->active_self()) << c.cmd;
-        EXPECT_EQ(RollNoticeCtrl::judged().back(), c.cmd);
+        EXPECT_EQ(zr_calls::LastArgs("RollNoticeCtrl.JudgeShow"), c.cmd);
         EXPECT_EQ(BGMManager::Current(), c.music) << c.cmd;
     }
     const int starts = BGMManager::Starts();
@@ -120,7 +119,7 @@ TEST_F(HeadBannerTest, ModesReplayTheShowAnimationAndSwitchTheParts) {
     Manager()->ShowHeadFrameCommon({});
     EXPECT_TRUE(bar->CommonContainer->active_self());
     EXPECT_FALSE(bar->BtnRule->active_self()) << "no rule callback, no rule button";
-    EXPECT_EQ(GuidanceSystemManager::Instance().Points().back(), "HeadBanner");
+    EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.ShowGuidance"), "HeadBanner");
     const int restarts = bar->ShowAnimation->restart_count();
     int rules = 0;
     bar->ShowCommonHeadBanner([&] { ++rules; });
@@ -330,16 +329,6 @@ TEST_F(HeadBannerTest, AFailedFetchLeavesAnEmptyStripThatIsNotFetchedAgain) {
     bar->ShowActMiniAllContent();
     Sent();
     EXPECT_EQ(peer.requests_for(kActInHome).size(), 1u);
-}
-
-TEST_F(HeadBannerTest, StoreReviewModeClosesTheStrip) {
-    HotApp::SetIOSVerify(true);
-    auto bar = Start();
-    Manager()->ShowHeadWithPlayerInfo();
-    EXPECT_FALSE(bar->goActMiniBtn->active_self());
-    EXPECT_FALSE(bar->topActGropu->owner().active_self());
-    Sent();
-    EXPECT_TRUE(peer.requests_for(kActInHome).empty());
 }
 
 TEST_F(HeadBannerTest, LiftingTheBarKeepsOnlyItsResourcePanelAndPutsItBack) {

@@ -49,7 +49,7 @@ inline Json HeadBanner() {
     Json grid = {{"type", "GridLayoutGroup"},
                  {"cell_size", {180, 60}},
                  {"spacing", {10, 8}},
-                 {"constraint", 1},
+                 {"constraint", "FixedColumnCount"},
                  {"constraint_count", 3}};
     return Node(
         "HeadBanner", {Rect(1920, 200), script},

@@ -246,7 +246,14 @@ std::string DevWorld::config_database(const std::string& language) {
     for (const char* t : {"t_card_hero_mem_map", "t_card_pawn_mem_map", "t_card_equip_mem_map", "t_model_soldier_mem_map",
                           "t_model_armor_mem_map", "t_model_mount_mem_map", "t_model_weapon_mem_map", "t_skill_mem_map",
                           "t_skill_attack_mem_map", "t_skill_passive_mem_map", "t_adv_battle_info", "t_adv_res_info",
-                          "t_adv_battle_monster"})
+                          "t_adv_battle_monster",
+                          // the tables the game modules read at a configuration load
+                          "t_card_star", "t_card_rarity", "t_card_job", "t_card_attribute", "t_hero_break",
+                          "t_card_equip_upstart", "t_up_start_VS_herolevel", "t_card_equip_update_rarity",
+                          "t_card_debris", "t_basic_power", "t_hero_grow", "t_pawn_advance", "t_pawn_grow",
+                          "t_pawn_quality", "t_pawn_break", "t_prop_value_ratio", "t_country", "t_territory_info",
+                          "t_expedition_battle_monster", "t_player_prop", "t_condition", "t_hero_unlock",
+                          "t_modelScore", "t_HeadFrame", "t_player_level"})
         sql += std::string("CREATE TABLE ") + t + " (id TEXT);";
     sql +=
         "CREATE TABLE t_language_common (key TEXT, name TEXT);"
@@ -258,7 +265,17 @@ std::string DevWorld::config_database(const std::string& language) {
         "triggerCount TEXT, passive_skill_mem_map TEXT, campaffectRange TEXT, fightAddRatio TEXT, triggerDesc TEXT, "
         "affectDesc TEXT);"
         "CREATE TABLE t_config (key TEXT PRIMARY KEY, value TEXT);"
+        "CREATE TABLE t_recharge_shop (id TEXT, costMoney TEXT);"
         "INSERT INTO t_config VALUES ('isIOSVerify', '0');"
+        // the fighting-capacity constants the common module reads at every load
+        "INSERT INTO t_config VALUES ('baseFightingCapacity', '100');"
+        "INSERT INTO t_config VALUES ('baseGrowKValue', '10');"
+        "INSERT INTO t_config VALUES ('baseFightingCapacityK1', '50');"
+        "INSERT INTO t_config VALUES ('baseFightingCapacityK2', '50');"
+        "INSERT INTO t_config VALUES ('baseGrowB1', '5');"
+        "INSERT INTO t_config VALUES ('baseGrowB2', '5');"
+        "INSERT INTO t_config VALUES ('commandK1', '1');"
+        "INSERT INTO t_config VALUES ('growRatioAdd', '10');"
         "INSERT INTO t_config VALUES ('language', '" + language + "');";
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
@@ -301,10 +318,18 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
                config_pack({{std::to_string(kStaticLibVersion) + "-cn.sqlite", config_database("cn")},
                             {std::to_string(kStaticLibVersion) + "-tw.sqlite", config_database("tw")},
                             {"world.json", R"({"name":"development"})"}}));
-    const std::string scene = R"({"format":"zr.scene/1","roots":[{"name":"GameRoot"}]})";
+    // The game scene brings the UI root: its camera, the screen-space canvas and the panel.
+    const std::string scene = R"({"format":"zr.scene/1","roots":[{"name":"GameRoot"},
+        {"name":"UIRoot","layer":5,"children":[
+          {"name":"UICamera3D","layer":5,"components":[{"type":"Camera"}]},
+          {"name":"ScreenSpace","layer":5,"components":[
+             {"type":"LayoutRect","size_delta":[1280,720]},{"type":"Canvas","render_mode":"Overlay"},
+             {"type":"GraphicRaycaster"}],
+           "children":[{"name":"UIPanel","layer":5,"components":[
+             {"type":"LayoutRect","anchor_min":[0,0],"anchor_max":[1,1],"size_delta":[0,0]}]}]}]}]})";
     const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> packs = {
-        {"hot_scenes_game.ab", {{"Assets/ResourcesHot/BuildOut/Scenes/Game.unity", scene}}},
-        {"hot_scenes_map_player.ab",
+        {"unity_game.unity.ab", {{"Assets/ResourcesHot/BuildOut/Scenes/Game.unity", scene}}},
+        {"unity_map_player.unity.ab",
          {{"Assets/ResourcesHot/BuildOut/Scenes/Map_Player.unity",
            R"({"format":"zr.scene/1","roots":[{"name":"MapPlayer"}]})"}}},
     };

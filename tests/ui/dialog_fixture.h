@@ -17,6 +17,7 @@
 #include "framework/ReflectFactory.h"
 #include "framework/ZRHotAppDomain.h"
 #include "tests/support/ui_fixture.h"
+#include "tests/support/ui_root.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIRoot.h"
 
@@ -27,28 +28,11 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         // The application's alert templates beside the test's own.
-        std::filesystem::copy(std::filesystem::path(ZR_BUILTIN_RESOURCES), device_root / "Resources",
-                              std::filesystem::copy_options::recursive);
-        eng::assets::BuiltIn::set_root(device_root / "Resources");
-        RegisterAllClasses();
-        ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
-                             std::make_shared<HotInterfaceCLRBinding>(), "");
-        HotUpdater::Begin();
-        ReflectFactory::Clear();
-        ReflectFactory::Init();
-        ZRResources::Init(ZRBundleType::Full);
-
-        root = eng::SceneObject::create("UIRoot");
-        screen_space = eng::SceneObject::create("ScreenSpace", &root->transform());
-        screen_space->add<eng::LayoutRect>();
-        screen_space->add<eng::Canvas>();
-        screen_space->add<eng::CanvasScaler>().configure(eng::CanvasScaler::Mode::ScaleWithScreenSize, {1920, 1080}, 1);
-        screen_space->add<eng::GraphicRaycaster>();
-        panel = eng::SceneObject::create("UIPanel", &screen_space->transform());
-        panel->add<eng::LayoutRect>().stretch_over_parent();
-        auto cam = eng::SceneObject::create("UICamera3D", &root->transform());
-        camera = &cam->add<eng::Camera>();
-        UIRootCtrl::Init();
+        UiRootScene scene = StartUiRoot(device_root / "Resources");
+        root = scene.root;
+        screen_space = scene.screen_space;
+        panel = scene.panel;
+        camera = scene.camera;
         ASSERT_TRUE(UIRoot::Instance());
     }
 

@@ -2,6 +2,8 @@
 // and the mask tint of a model.
 #include <gtest/gtest.h>
 
+#include "data/ZRResources.h"
+
 #include "engine/audio.h"
 #include "engine/graphics.h"
 #include "engine/render_texture.h"
@@ -152,6 +154,19 @@ TEST_F(ImageChangeTest, PicturesSwapAtThePeakAndTheSoundPlaysInTheFirstHalfOnly)
     EXPECT_EQ(swaps, 1);
     EXPECT_EQ(d->audioSource->play_count(), 1) << "the second half is silent";
     EXPECT_FLOAT_EQ(d->mat()->get_float("_DistortionStrength"), 0);
+}
+
+// "type" names the component in a template, so the effect's kind has a key of its own.
+TEST_F(ImageChangeTest, ATemplateCarriesTheEffectsKind) {
+    write("BuildOut/Test/Change.prefab",
+          R"({"format":"zr.template/1","root":{"name":"Change","components":[{"type":"LayoutRect"},)"
+          R"({"type":"RawImage"},{"type":"ImageChangeEffect","type_":"Melt","duration":2}]}})");
+    auto proto = ZRResources::Load<eng::SceneObject>("BuildOut/Test/Change.prefab");
+    ASSERT_TRUE(proto);
+    auto* c = proto->get<ImageChangeEffect>();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->type, ImageChangeEffect::Type::Melt);
+    EXPECT_FLOAT_EQ(c->duration, 2);
 }
 
 TEST_F(ImageChangeTest, ATypeChangeReplacesTheEffectBeforePlaying) {

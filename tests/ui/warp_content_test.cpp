@@ -30,7 +30,9 @@ protected:
         r.set_anchored_position({});
         scroll.content = c;
         template_ = eng::SceneObject::create("Item");
-        template_->add<eng::LayoutRect>().set_size_delta({200, 200});
+        // Anchored at the content's top-left corner, so a resized content
+        // leaves its instances where they are.
+        template_->add<eng::LayoutRect>().init({0, 1}, {0, 1}, {0.5f, 0.5f}, {200, 200});
         template_->set_active(true);
         auto& l = view.add<UIWarpContent>();
         l.arrangement = arrangement;
@@ -187,6 +189,98 @@ TEST_F(WarpContentTest, BindingWithoutCallbackPlacesAndWarnsButKeepsTheCount) {
     EXPECT_EQ(live_object(l, 4)->name(), "04");
     EXPECT_EQ(live_object(l, 4)->transform().local_position(), (eng::Vec3{100, -900, 0}));
     EXPECT_EQ(log->count(eng::LogLevel::Warning, "no onInitializeItem"), 5);
+}
+
+// The caller's list and the display change together (one entry per line).
+TEST_F(WarpContentTest, RemovedEntrySlidesTheInstancesBelowItUp) {
+    auto& l = list(UIWarpContent::Arrangement::Vertical, 1);
+    std::vector<std::string> data;
+    for (int i = 0; i < 12; ++i) data.push_back("e" + std::to_string(i));
+    l.Init(12);
+    eng::SceneObject* gone = live_object(l, 1);
+    eng::SceneObject* was2 = live_object(l, 2);
+    l.RemoveItemAt(data, 1);
+    EXPECT_EQ(data.size(), 11u);
+    EXPECT_EQ(data[1], "e2");
+    EXPECT_EQ(l.DataCount(), 11);
+    EXPECT_FLOAT_EQ(content->size_delta().y, 2200);
+    EXPECT_EQ(live_indices(l), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(live_object(l, 1), was2);
+    EXPECT_EQ(was2->name(), "01");
+    // Entries remain off screen: the removed instance is parked inactive and
+    // comes back at once for the entry that moved into the window.
+    EXPECT_EQ(live_object(l, 4), gone);
+    EXPECT_FALSE(gone->active_self());
+    EXPECT_EQ(was2->transform().local_position(), (eng::Vec3{100, -500, 0}));  // still to slide
+    step(1, 0.25f);
+    EXPECT_LT(was2->transform().local_position().y, -300);
+    EXPECT_GT(was2->transform().local_position().y, -500);
+    step(2, 0.25f);
+    EXPECT_EQ(was2->transform().local_position(), (eng::Vec3{100, -300, 0}));
+    EXPECT_EQ(live_indices(l), (std::vector<int>{0, 1, 2, 3, 4}));
+
+    l.RemoveItemAt(data, 11);  // out of range
+    EXPECT_EQ(data.size(), 11u);
+    EXPECT_EQ(l.DataCount(), 11);
+}
+
+TEST_F(WarpContentTest, RemovedEntryOfAShortListDestroysItsInstanceAndMakesNoExtraOne) {
+    auto& l = list(UIWarpContent::Arrangement::Vertical, 1);
+    std::vector<int> data{10, 11, 12};
+    l.Init(3);
+    eng::Ref<eng::SceneObject> gone = live_object(l, 1);
+    l.RemoveItemAt(data, 1);
+    EXPECT_EQ(data, (std::vector<int>{10, 12}));
+    EXPECT_EQ(live_indices(l), (std::vector<int>{0, 1}));
+    step(3, 0.25f);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(live_indices(l), (std::vector<int>{0, 1}));
+    EXPECT_EQ(content->owner().transform().child_count(), 2);
+    EXPECT_TRUE(l.ParkedItems().empty());
+}
+
+TEST_F(WarpContentTest, InsertedEntryRebindsFromItsLineAndAMissingInstanceComesAFrameLater) {
+    auto& l = list(UIWarpContent::Arrangement::Vertical, 1);
+    std::vector<std::string> data{"a", "b", "c"};
+    l.Init(3);
+    eng::SceneObject* was1 = live_object(l, 1);
+    bound.clear();
+    l.InsertItemAt(data, 1, std::string("new"));
+    EXPECT_EQ(data, (std::vector<std::string>{"a", "new", "b", "c"}));
+    EXPECT_EQ(l.DataCount(), 4);
+    EXPECT_FLOAT_EQ(content->size_delta().y, 800);
+    // 0 is redrawn in place, 1 and 2 are bound to the shifted entries.
+    std::vector<int> indices;
+    for (auto& b : bound) indices.push_back(b.second);
+    EXPECT_EQ(indices, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(live_object(l, 1), was1);
+    EXPECT_EQ(live_indices(l), (std::vector<int>{0, 1, 2}));
+    step();
+    EXPECT_EQ(live_indices(l), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(live_object(l, 3)->transform().local_position(), (eng::Vec3{100, -700, 0}));
+    step(2);
+    EXPECT_EQ(content->owner().transform().child_count(), 4);
+
+    l.InsertItemAt(data, 9, std::string("x"));  // out of range
+    EXPECT_EQ(data.size(), 4u);
+}
+
+TEST_F(WarpContentTest, ReplacedEntryRebindsTheWindowInPlace) {
+    auto& l = list(UIWarpContent::Arrangement::Vertical, 1);
+    std::vector<int> data{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    l.Init(12);
+    step();
+    scroll_to({0, 450});
+    ASSERT_EQ(l.CurrentLine(), 2);
+    bound.clear();
+    l.ReplaceItem(data, 0, 100, 3);
+    EXPECT_EQ(data, (std::vector<int>{1, 2, 3, 100, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(l.DataCount(), 12);
+    std::vector<int> indices;
+    for (auto& b : bound) indices.push_back(b.second);
+    EXPECT_EQ(indices, (std::vector<int>{2, 3, 4, 5, 6}));
+    step();
+    EXPECT_EQ(live_indices(l), (std::vector<int>{2, 3, 4, 5, 6}));
 }
 
 }  // namespace

@@ -83,8 +83,11 @@ class Gen:
         self.classes = {}
         for row in read_table(os.path.join(src, "ui/bindings/field_classes.txt"), 4):
             name, cpp, header, how = row[:4]
+            extra = [r for r in row[4:] if not r.startswith("binds=")]
+            binds = [r[len("binds="):] for r in row[4:] if r.startswith("binds=")]
             self.classes[name] = {"cpp": cpp, "header": header, "how": how,
-                                  "template": row[4] if len(row) > 4 else name}
+                                  "template": extra[0] if extra else name,
+                                  "binds": binds[0] if binds else None}
         self.handwritten = {}
         for row in read_table(os.path.join(src, "ui/bindings/handwritten.txt"), 2):
             self.handwritten[row[0]] = {"header": row[1], "lenient": "lenient" in row[2:]}
@@ -340,13 +343,10 @@ class Gen:
                 if inner["variant"] == "component":
                     add_component(n, {"type": "HotBehaviourRef", "hotBehaviourName": "UIWrapper." + inner["name"]})
                 self.skeleton(inner, n, seen + (b["name"],))
-            elif "class" in f:
-                # A widget script that binds its own template through a binding
-                # written by hand needs that template's children too.
-                own = self.by_name.get("UIWrapper_" + f["class"])
-                hw = self.handwritten.get("UIWrapper_" + f["class"])
-                if own and hw and not hw["lenient"] and own["name"] not in seen:
-                    self.skeleton(own, n, seen + (b["name"],))
+            # A script that binds a template of its own on its object needs that template's children.
+            c = self.classes.get(f.get("class"))
+            if c and c["binds"] and c["binds"] in self.by_name and c["binds"] not in seen:
+                self.skeleton(self.by_name[c["binds"]], n, seen + (b["name"],))
         return root
 
     def skeleton_component(self, f):

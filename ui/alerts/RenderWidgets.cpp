@@ -107,9 +107,7 @@ void UIParticle::Play() {
     if (!effect || !transform) return;
     if (!effectGO) {
         effectGO = eng::instantiate(*effect, transform.get());
-        std::string name = effectGO->name();
-        if (name.ends_with("(Clone)")) name.erase(name.size() - 7);
-        effectGO->set_name(name);
+        eng::remove_clone_suffix(*effectGO);
     }
     particles.clear();
     _maxParticleDuration = 0;

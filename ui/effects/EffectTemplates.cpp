@@ -84,7 +84,7 @@ void RegisterUiEffectTemplateComponents() {
             "ImageChangeEffect", [](ImageChangeEffect& c, const Json& s, TemplateReader& r) {
                 enabled(c, s);
                 c.type = static_cast<ImageChangeEffect::Type>(
-                    ui::read_choice(s, "type", {"Distortion", "Melt"}, static_cast<int>(c.type), r));
+                    ui::read_choice(s, "type_", {"Distortion", "Melt"}, static_cast<int>(c.type), r));
                 c.useSound = TemplateReader::flag(s, "useSound", c.useSound);
                 c.delayTime = ui::read_number(s, "delayTime", c.delayTime, r);
                 c.volume = ui::read_number(s, "volume", c.volume, r);

@@ -1,5 +1,11 @@
 #include "ui/effects/TweenComponents.h"
 
+#include "ui/effects/Anim2DUI.h"
+#include "ui/effects/CloudAnimDialog.h"
+#include "ui/effects/CurveItems.h"
+#include "ui/effects/FloatWords.h"
+#include "ui/effects/FlyEffectController.h"
+
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/random.h"
@@ -324,4 +330,11 @@ void RegisterUiEffectClasses() {
     eng::rt::register_class<SuspendAnimCtrl>();
     eng::rt::register_class<SuspendBigSmallAnim>();
     eng::rt::register_class<BoxPosAnimCtrl>();
+    eng::rt::register_class<FlyEffectController>();
+    eng::rt::register_class<CloudAnimDialog>();
+    eng::rt::register_class<CloudAnimDialogCtrl>();
+    eng::rt::register_class<FloatWords>();
+    eng::rt::register_class<BezierCurveItem>();
+    eng::rt::register_class<CommonCurveItem>();
+    eng::rt::register_class<Anim2DUI>();
 }

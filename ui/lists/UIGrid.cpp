@@ -90,10 +90,7 @@ std::shared_ptr<UIBase> UIGrid::CreateItem() {
     }
     if (!resource) throw eng::NullReferenceError("UIGrid has no item template");
     eng::Ref<eng::SceneObject> copy = eng::instantiate(*resource, transform.get(), false);
-    std::string name = copy->name();
-    static constexpr std::string_view kClone = "(Clone)";
-    if (name.ends_with(kClone)) name.erase(name.size() - kClone.size());
-    copy->set_name(std::move(name));
+    eng::remove_clone_suffix(*copy);
     return Adopt(*copy);
 }
 

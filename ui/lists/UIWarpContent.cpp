@@ -144,6 +144,86 @@ void UIWarpContent::createItem(int dataIndex) {
         listItem.insert(listItem.begin(), item);
 }
 
+eng::Routine UIWarpContent::createItemLater(int dataIndex) {
+    co_await eng::next_frame();
+    // The window may have made it meanwhile, or the entry may be gone.
+    if (dataIndex < dataCount && !isLive(dataIndex)) createItem(dataIndex);
+}
+
+eng::Routine UIWarpContent::updateWindowLater() {
+    co_await eng::next_frame();
+    if (!listItem.empty() && listItem.front()) setUpdateRectItem(listItem.front()->Index() / std::max(1, maxPerLine));
+}
+
+bool UIWarpContent::inRange(int index, size_t size, const char* op) const {
+    if (index >= 0 && static_cast<size_t>(index) < size) return true;
+    eng::log::warning(std::string("UIWarpContent: ") + op + " index " + std::to_string(index) + " out of range", &owner());
+    return false;
+}
+
+void UIWarpContent::reload(int start, int index, bool forInsert) {
+    for (int k = 0; k < viewCount; ++k) {
+        if (k >= static_cast<int>(listItem.size())) {
+            // Only for an entry that exists.
+            if (index < dataCount) {
+                if (forInsert)
+                    start_routine(createItemLater(index));
+                else
+                    createItem(index);
+            }
+            return;
+        }
+        UIWarpContentItem* it = listItem[k].get();
+        if (!it) continue;
+        if (k < start) {
+            it->SetIndex(it->Index(), true);
+        } else {
+            it->SetIndex(index, !(forInsert && k == start));
+            ++index;
+        }
+    }
+}
+
+void UIWarpContent::ReLoadFormIndex(int start, int index) { reload(start, index, false); }
+void UIWarpContent::ReloadFromIndexForInsert(int start, int index) { reload(start, index, true); }
+
+void UIWarpContent::removedAt(int index, int count) {
+    setDataCount(count);
+    for (size_t p = 0; p < listItem.size(); ++p) {
+        UIWarpContentItem* it = listItem[p].get();
+        if (!it || it->Index() != index) continue;
+        if (static_cast<int>(listItem.size()) < dataCount) {
+            it->SetIndex(-1, false);
+            it->owner().set_active(false);
+            unUseItem.push_back(it);
+        } else {
+            eng::destroy(it->owner());
+        }
+        listItem.erase(listItem.begin() + static_cast<std::ptrdiff_t>(p));
+        ReLoadFormIndex(static_cast<int>(p), index);
+        break;
+    }
+    start_routine(updateWindowLater());
+}
+
+void UIWarpContent::insertedAt(int index, int count) {
+    setDataCount(count);
+    for (size_t p = 0; p < listItem.size(); ++p)
+        if (listItem[p] && listItem[p]->Index() == index) {
+            ReloadFromIndexForInsert(static_cast<int>(p), index);
+            break;
+        }
+    start_routine(updateWindowLater());
+}
+
+void UIWarpContent::replaced() {
+    int first = std::max(0, curScrollPerLineIndex) * std::max(1, maxPerLine);
+    auto live = listItem;
+    for (size_t k = 0; k < live.size(); ++k)
+        if (live[k]) live[k]->SetIndex(first + static_cast<int>(k), false);
+    start_routine(updateWindowLater());
+}
+
 eng::Ref<eng::SceneObject> CopyWarpItem(const eng::Ref<eng::SceneObject>& prefab, eng::Transform* parent, float scale,
                                         const eng::Object* context) {
     if (!prefab || !parent) {

@@ -69,6 +69,11 @@ public:
           goItemPrefab(o.goItemPrefab),
           itemScale(o.itemScale) {}
     ENG_CLONEABLE(UIWarpContent)
+    void remap(const CloneMap& map) override {
+        scrollRect = map.remap(scrollRect);
+        content = map.remap(content);
+        goItemPrefab = map.remap(goItemPrefab);
+    }
 
     std::function<void(eng::SceneObject&, int)> onInitializeItem;
     Arrangement arrangement = Arrangement::Horizontal;
@@ -91,6 +96,39 @@ public:
     // The caller inserted / deleted entry `dataIndex`; out of range: ignored.
     void AddItem(int dataIndex);
     void DelItem(int dataIndex);
+    // Edits of the caller's list `data` shown with it, one entry per line:
+    // the instances below a removed entry slide up over 0.5 s, an inserted
+    // entry rebinds the instances from it on; then, a frame later, the window
+    // follows the first live instance. An index out of `data`'s range changes
+    // nothing.
+    template <class T>
+    void RemoveItemAt(std::vector<T>& data, int index) {
+        if (!inRange(index, data.size(), "RemoveItemAt")) return;
+        data.erase(data.begin() + index);
+        removedAt(index, static_cast<int>(data.size()));
+    }
+    template <class T>
+    void InsertItemAt(std::vector<T>& data, int index, T entry) {
+        if (!inRange(index, data.size() + 1, "InsertItemAt")) return;
+        data.insert(data.begin() + index, std::move(entry));
+        insertedAt(index, static_cast<int>(data.size()));
+    }
+    template <class T>
+    void ReplaceItem(std::vector<T>& data, int removeIndex, T entry, int insertIndex) {
+        if (!inRange(removeIndex, data.size(), "ReplaceItem") || !inRange(insertIndex, data.size(), "ReplaceItem"))
+            return;
+        data.erase(data.begin() + removeIndex);
+        data.insert(data.begin() + insertIndex, std::move(entry));
+        replaced();
+    }
+    // Rebinds live instance k (animated): below `start` to its own index, from
+    // `start` on to index, index + 1, ...; a missing instance is made for the
+    // next entry.
+    void ReLoadFormIndex(int start, int index);
+    // The same, but the instance at `start` binds at once and a missing one is
+    // made a frame later.
+    void ReloadFromIndexForInsert(int start, int index);
+
     // Eases the horizontal position halfway toward x.
     void MoveScrollRect(float x);
     // Destroys the live instances' objects and forgets every instance.
@@ -113,6 +151,13 @@ private:
     int currentLine() const;
     void setUpdateRectItem(int line);
     void createItem(int dataIndex);
+    eng::Routine createItemLater(int dataIndex);
+    eng::Routine updateWindowLater();
+    void reload(int start, int index, bool forInsert);
+    bool inRange(int index, size_t size, const char* op) const;
+    void removedAt(int index, int count);
+    void insertedAt(int index, int count);
+    void replaced();
     bool isLive(int dataIndex) const;
     eng::LayoutRect* contentRect() const;
 

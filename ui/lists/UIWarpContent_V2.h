@@ -52,6 +52,10 @@ public:
     // A copy keeps the settings, not the instances or the callbacks.
     UIWarpContent_V2(const UIWarpContent_V2& o);
     ENG_CLONEABLE(UIWarpContent_V2)
+    void remap(const CloneMap& map) override {
+        scrollRect = map.remap(scrollRect);
+        content = map.remap(content);
+    }
 
     ItemCallback onInitializeItem, onRefreshCurItem, onDoItemExtraEvent;
     ZRCallBackVoid onUpdateDataCount;

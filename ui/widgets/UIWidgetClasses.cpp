@@ -4,7 +4,10 @@
 #include "engine/ui/template_readers.h"
 #include "presentation/audio/Tamblo.h"
 #include "ui/lists/UIGrid.h"
+#include "ui/lists/ListTemplateReaders.h"
+#include "ui/lists/ScrollListCtrl.h"
 #include "ui/lists/UIList.h"
+#include "ui/scroll/UIScrollRect.h"
 #include "ui/widgets/ChoiceWidgets.h"
 #include "ui/widgets/CommonWidgets.h"
 #include "ui/widgets/InputBoxes.h"
@@ -18,10 +21,7 @@ namespace {
 using eng::Json;
 using eng::assets::TemplateReader;
 
-template <class T>
-void link(const Json& s, const char* key, eng::Ref<T>& field, TemplateReader& r) {
-    if (s.contains(key)) field = r.resolve_as<T>(s[key]);
-}
+using eng::ui::link_ref;
 
 // The widgets that are engine components; the scripts come through their hosts.
 void RegisterUiWidgetTemplateComponents() {
@@ -36,8 +36,8 @@ void RegisterUiWidgetTemplateComponents() {
             },
             [](ZrLableToggle& c, const Json& s, TemplateReader& r) {
                 ui::link_toggle(c, s, r);
-                link(s, "LightImg", c.LightImg, r);
-                link(s, "LableText", c.LableText, r);
+                link_ref(s, "LightImg", c.LightImg, r);
+                link_ref(s, "LableText", c.LableText, r);
             });
         a::register_component<SwitchController>(
             "SwitchController",
@@ -45,16 +45,16 @@ void RegisterUiWidgetTemplateComponents() {
                 c.set_enabled(TemplateReader::flag(s, "enabled", true));
             },
             [](SwitchController& c, const Json& s, TemplateReader& r) {
-                link(s, "BtnON", c.BtnON, r);
-                link(s, "BtnOFF", c.BtnOFF, r);
-                link(s, "TxtTitle", c.TxtTitle, r);
+                link_ref(s, "BtnON", c.BtnON, r);
+                link_ref(s, "BtnOFF", c.BtnOFF, r);
+                link_ref(s, "TxtTitle", c.TxtTitle, r);
             });
         a::register_component<SelectController>(
             "SelectController",
             [](SelectController& c, const Json& s, TemplateReader&) {
                 c.set_enabled(TemplateReader::flag(s, "enabled", true));
             },
-            [](SelectController& c, const Json& s, TemplateReader& r) { link(s, "TxtTitle", c.TxtTitle, r); });
+            [](SelectController& c, const Json& s, TemplateReader& r) { link_ref(s, "TxtTitle", c.TxtTitle, r); });
         a::register_component<UIButtonLongPress>(
             "UIButtonLongPress",
             [](UIButtonLongPress& c, const Json& s, TemplateReader& r) {
@@ -88,7 +88,7 @@ void RegisterUiWidgetTemplateComponents() {
                     c.*field = TemplateReader::text(s, name, c.*field);
             },
             [](ZrCommonButton& c, const Json& s, TemplateReader& r) {
-                link(s, "ButtonText", c.ButtonText, r);
+                link_ref(s, "ButtonText", c.ButtonText, r);
                 c.persistent_calls = ui::read_calls(s, "on_click", r);
             });
         a::register_component<InputLimitCtrl>(
@@ -112,6 +112,9 @@ void RegisterUiWidgetClasses() {
     eng::rt::register_class<ProgressBarCtrl>();
     eng::rt::register_class<UIGrid>();
     eng::rt::register_class<UIList>();
+    eng::rt::register_class<UIScrollRect>();
+    eng::rt::register_class<ScrollBaseItem>();
+    eng::rt::register_class<ScrollListCtrl>();
     eng::rt::register_class<UITabs>();
     eng::rt::register_class<UIDropdown>();
     eng::rt::register_class<ZrLableToggle>();
@@ -124,6 +127,7 @@ void RegisterUiWidgetClasses() {
     eng::rt::register_class<InputBoxCtrl>();
     eng::rt::register_class<InputLimitCtrl>();
     RegisterUiWidgetTemplateComponents();
+    RegisterListTemplateComponents();
     UIImage::InstallIconHook();
     TAudioClip::RegisterAssetKind();
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The running map flows. So far the client reset's Clear and the enter-game
+// flow variables, which note the calls until the flow subsystem keeps flows
+// here.
+#include "engine/json.h"
+#include "framework/CallRecord.h"
+
+class FlowManager {
+public:
+    static FlowManager& Instance() { return eng::reset_static<FlowManager>(); }
+    static void Clear() { zr_calls::Note("FlowManager.Clear"); }
+    // The flow variables ("index" -> "value") at enter-game.
+    void Startup(const eng::Json& fobjs) { zr_calls::Note("FlowManager.Startup", fobjs); }
+};

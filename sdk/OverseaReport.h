@@ -1,0 +1,30 @@
+#pragma once
+// The overseas builds' reports of purchases and registrations. The purchase
+// report keeps what it was told and the registration report notes its call
+// until the account SDK wrappers send them; the attribution service's custom
+// events go to that service.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "framework/CallRecord.h"
+#include "sdk/OutsideServices.h"
+
+class OverseaReport {
+public:
+    using Purchase = std::pair<std::string, float>;  // goods id, price
+    static void LogPurchaseEvent(const std::string& goodsId, float price) {
+        eng::reset_static<std::vector<Purchase>, OverseaReport>().emplace_back(goodsId, price);
+    }
+    static const std::vector<Purchase>& Purchases() { return eng::reset_static<std::vector<Purchase>, OverseaReport>(); }
+    // A new account, with its sign-in type.
+    static void LogRegistrationEvent(const std::string& accountType) {
+        zr_calls::Note("OverseaReport.LogRegistrationEvent", accountType);
+    }
+};
+
+class OverseaReportAppsFlyer {
+public:
+    static void LogCustomEvent(const std::string& eventName) { outside::Outside().attribution.LogEvent(eventName); }
+};

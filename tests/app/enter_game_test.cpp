@@ -1,0 +1,258 @@
+// Entering the game: the enter request on the session, the hand-out of its
+// answer in its fixed order, the answers that stop it, the forced-offline
+// push and the logout.
+#include <gtest/gtest.h>
+
+#include "cards/CardModule.h"
+#include "data/Cookie.h"
+#include "player/Player.h"
+#include "player/PlayerModule.h"
+#include "sdk/OutsideServices.h"
+#include "tests/app/login_fixture.h"
+
+namespace {
+
+using login_testing::kDeviceId;
+using login_testing::LoginTest;
+using Rule = testing_support::GameServerPeer::Rule;
+
+constexpr const char* kPid = "p-77";
+
+eng::Json FullAnswer() {
+    return {{"roleData", {{"player_id", kPid}, {"uid", "10001"}, {"role_id", "r3"}, {"sex", 1}, {"frame_id", "2"},
+                          {"player_nickname", "阿明"}, {"petId", ""}, {"total_fighting", 10},
+                          {"total_fighting_update_time", 0}, {"player_level", 5}, {"isRobot", "false"}}},
+            {"myFunctionUnlockRecord", {{{"id", "ForwardMainCity"}, {"type", 9}}}},
+            {"museum", {{"items", eng::Json::array()}}},
+            {"animal", {{"animals", eng::Json::array()}}},
+            {"miracle", {{"buildingId", 4}}},
+            {"clientData", {{"t_player", {{"_id", kPid}, {"role_id", "r3"}, {"today_online_time", 60}}}}},
+            {"myCards", eng::Json::array()},
+            {"myGroups", {{"dicCardGroups", eng::Json::object()}, {"dicCorpList", eng::Json::object()}}},
+            {"domainRewardsInfo", {{"startTime", 1}}},
+            {"domains", {{{"id", 2}, {"items", "1;2"}}}},
+            {"advPassedRecord", {{{"battleId", "b1"}}}},
+            {"flow", {{{"index", 3}, {"value", 1}}}},
+            {"missions", {{{"key", "m1"}, {"progress", 2}}}},
+            {"playerGuidanceRecord", {{"step", 4}}},
+            {"teamData", nullptr},
+            {"chouka", {{{"pack", 1}}}},
+            {"pushData", {{"pushHost", ""}, {"pushPort", "0"}}}};
+}
+
+class EnterGameTest : public LoginTest {
+protected:
+    void SetUp() override {
+        LoginTest::SetUp();
+        ASSERT_TRUE(LogIn());
+        Connect();
+    }
+    struct Result {
+        std::optional<bool> success;
+        std::optional<std::string> failure;
+        bool done() const { return success || failure; }
+    };
+    Result Enter(const eng::Json& answer) {
+        game.reply(LogonBase::kEnterCmd, Rule(Rule::Kind::Now, "", answer));
+        Result r;
+        Platform()->EnterGame([&](bool ok) { r.success = ok; }, [&](const std::string& e) { r.failure = e; });
+        EXPECT_TRUE(pump_until([&] { return r.done(); }));
+        return r;
+    }
+};
+
+TEST_F(EnterGameTest, TheEnterRequestCarriesTheLoginAndTheChosenArea) {
+    Platform()->InitPlatform("Oversea");
+    Platform()->succussData.areaId = "12";
+    Enter(FullAnswer());
+    const auto sent = game.requests_for(LogonBase::kEnterCmd);
+    ASSERT_EQ(sent.size(), 1u);
+    const eng::Json want = {{"device_model", "Pixel 7"}, {"device_unique_id", kDeviceId},
+                            {"device_os", "Android OS 13"}, {"uid", "10001"},
+                            {"areaId", "12"},            {"token", "tk-1"},
+                            {"platform", "Oversea"},     {"product_id", "zr_test"},
+                            {"product_version", "1.0.0"}};
+    EXPECT_EQ(sent[0]["data"], want);
+    // The request went to the log, its token masked.
+    NetLog::Flush();
+    bool logged = false;
+    for (const auto& e : log->entries()) {
+        logged = logged || e.text.find(LogonBase::kEnterCmd) != std::string::npos;
+        EXPECT_EQ(e.text.find("tk-1"), std::string::npos) << e.text;
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
+    // At every recorded call: the local player is made (P), the private
+    // cookies are open (C), the modules entered the session (E), the crash
+    // reports carry the player (R), the analytics carry the player (A), the
+    // cookie defaults are written (D).
+    std::vector<std::string> seen;
+    auto flags = [] {
+        std::string f;
+        f += Player::LocalPlayer().PlayerID() == kPid ? "P" : "-";
+        f += Cookie::GetPrivateId() == std::optional<std::string>(kPid) ? "C" : "-";
+        f += Modules::PlayerModule()->data ? "E" : "-";
+        f += outside::Outside().crash.lastArgs("SetUserId") == eng::Json{{"userId", kPid}} ? "R" : "-";
+        f += outside::Outside().analytics.count("Login") == 1 ? "A" : "-";
+        f += Cookie::GetPrivateId() && Cookie::ExistPrivate("UnlockRole") ? "D" : "-";
+        return f;
+    };
+    zr_calls::Watch([&](const std::string& call) { seen.push_back(call + " " + flags()); });
+    Modules::PlayerModule()->onChanged += [&] { seen.push_back("PlayerModule rows " + flags()); };
+
+    const Result r = Enter(FullAnswer());
+    EXPECT_EQ(r.success, true);
+    EXPECT_FALSE(r.failure) << *r.failure;
+    const std::vector<std::string> want = {
+        "FunctionUnlockManager.InitFunctionUnlockConfigData PC----",
+        "MuseumModule.Init PCE---",
+        "MiracleBuildingModule.Init PCE---",
+        "PlayerModule rows PCE---",
+        "DomainModule.Init PCER--",
+        "BattleModule.Startup PCER--",
+        "FlowManager.Startup PCER--",
+        "MissionModule.Init PCER--",
+        "GuidanceSystemManager.InitGuidanceRecord PCER--",
+        "TeamManager.InitTeamData PCER--",
+        "RedDotManager.Startup PCER--",
+        "ChoukaNode.Startup PCER--",
+        "RedDotManager.CheckAll PCER--",
+        "ScriptedLogon.OnEnterGame PCERAD",
+    };
+    EXPECT_EQ(seen, want);
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, std::string("pid: ") + kPid));
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "no push service offered"));
+
+    // What each step was handed.
+    const eng::Json answer = FullAnswer();
+    EXPECT_EQ(zr_calls::LastArgs("FunctionUnlockManager.InitFunctionUnlockConfigData"),
+              answer["myFunctionUnlockRecord"]);
+    EXPECT_EQ(zr_calls::LastArgs("MuseumModule.Init"),
+              (eng::Json{{"data", answer["museum"]}, {"animal", answer["animal"]}}));
+    EXPECT_EQ(zr_calls::LastArgs("MiracleBuildingModule.Init"), answer["miracle"]);
+    EXPECT_EQ(zr_calls::LastArgs("DomainModule.Init"),
+              (eng::Json{{"reward", answer["domainRewardsInfo"]}, {"domains", answer["domains"]}}));
+    EXPECT_EQ(zr_calls::LastArgs("BattleModule.Startup"), answer["advPassedRecord"]);
+    EXPECT_EQ(zr_calls::LastArgs("FlowManager.Startup"), answer["flow"]);
+    EXPECT_EQ(zr_calls::LastArgs("MissionModule.Init"), answer["missions"]);
+    EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.InitGuidanceRecord"), answer["playerGuidanceRecord"]);
+    EXPECT_EQ(zr_calls::LastArgs("ChoukaNode.Startup"), answer["chouka"]);
+    EXPECT_EQ(Modules::PlayerModule()->data->role_id, "r3");
+    EXPECT_EQ(Player::LocalPlayer().PlayerNickname(), "阿明");
+    // The per-player defaults.
+    EXPECT_EQ(Cookie::GetPrivate("PetUnlock"), "");
+    EXPECT_EQ(Cookie::GetPrivate("FrameUnlock"), "0");
+    EXPECT_EQ(Cookie::GetPrivate("UnlockRole"), "r3");
+}
+
+TEST_F(EnterGameTest, AnAccountWithoutARoleTouchesNothing) {
+    const Result r = Enter({{"state", "ERROR_NOT_EXISTED"}});
+    EXPECT_EQ(r.success, false);
+    EXPECT_FALSE(r.failure);
+    EXPECT_TRUE(zr_calls::Noted().empty());
+    EXPECT_EQ(Player::LocalPlayer().PlayerID(), "");
+    EXPECT_FALSE(Cookie::GetPrivateId());
+    EXPECT_FALSE(Modules::PlayerModule()->data);
+}
+
+TEST_F(EnterGameTest, AnswersThatStopTheHandOut) {
+    struct Case {
+        const char* name;
+        std::function<void(eng::Json&)> change;
+        std::string failure;
+        const char* lastStep;  // the last recorded step before the stop; "" for none
+    };
+    const std::vector<Case> cases = {
+        {"role data missing", [](eng::Json& a) { a.erase("roleData"); }, "Analysis Error", ""},
+        {"role data not a map", [](eng::Json& a) { a["roleData"] = "x"; }, "Analysis Error", ""},
+        {"push data missing", [](eng::Json& a) { a.erase("pushData"); }, "", "RedDotManager.CheckAll"},
+        {"push port no number", [](eng::Json& a) { a["pushData"]["pushPort"] = "p"; }, "", "RedDotManager.CheckAll"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Json answer = FullAnswer();
+        c.change(answer);
+        const size_t before = zr_calls::Noted().size();
+        const Result r = Enter(answer);
+        EXPECT_FALSE(r.success);
+        ASSERT_TRUE(r.failure);
+        if (!c.failure.empty()) {
+            EXPECT_EQ(*r.failure, c.failure);
+        }
+        const auto& calls = zr_calls::Noted();
+        if (std::string(c.lastStep).empty()) {
+            EXPECT_EQ(calls.size(), before);
+            EXPECT_FALSE(Cookie::GetPrivateId());
+        } else {
+            ASSERT_GT(calls.size(), before);
+            EXPECT_EQ(calls.back(), c.lastStep);
+            EXPECT_EQ(zr_calls::Count("ScriptedLogon.OnEnterGame"), 0);
+        }
+    }
+}
+
+TEST_F(EnterGameTest, ValuesOfAnotherKindGoAsAbsent) {
+    eng::Json answer = FullAnswer();
+    answer["myFunctionUnlockRecord"] = {{"id", "x"}};  // a map, not a list
+    answer["museum"] = eng::Json::array();
+    answer["flow"] = "3";
+    answer["chouka"] = {{"pack", 1}};
+    const Result r = Enter(answer);
+    EXPECT_EQ(r.success, true) << r.failure.value_or("");
+    EXPECT_TRUE(zr_calls::LastArgs("FunctionUnlockManager.InitFunctionUnlockConfigData").is_null());
+    EXPECT_TRUE(zr_calls::LastArgs("MuseumModule.Init")["data"].is_null());
+    EXPECT_EQ(zr_calls::LastArgs("MuseumModule.Init")["animal"], answer["animal"]);
+    EXPECT_TRUE(zr_calls::LastArgs("FlowManager.Startup").is_null());
+    EXPECT_TRUE(zr_calls::LastArgs("ChoukaNode.Startup").is_null());
+}
+
+TEST_F(EnterGameTest, CardsThatAreNoListStopTheHandOutWithTheCardModulesError) {
+    eng::Json answer = FullAnswer();
+    answer["myCards"] = {{"pc1", {{"cardId", "h1"}}}};
+    const Result r = Enter(answer);
+    EXPECT_FALSE(r.success);
+    EXPECT_EQ(r.failure, "Specified cast is not valid.");
+    EXPECT_EQ(Modules::CardModule()->dicAllCards().Count(), 0);
+    // Nothing after the cards was handed out.
+    EXPECT_EQ(zr_calls::Noted().back(), "MiracleBuildingModule.Init");
+    EXPECT_EQ(outside::Outside().crash.count("SetUserId"), 0u);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "main.logic_player.on_enter: InvalidCastException"));
+}
+
+TEST_F(EnterGameTest, AnExistingPerPlayerValueIsKept) {
+    Cookie::InitCookiesPrivate(kPid);
+    Cookie::SetPrivate("FrameUnlock", "7");
+    Cookie::SetPrivate("UnlockRole", "r1");
+    ASSERT_EQ(Enter(FullAnswer()).success, true);
+    EXPECT_EQ(Cookie::GetPrivate("FrameUnlock"), "7");
+    EXPECT_EQ(Cookie::GetPrivate("UnlockRole"), "r1");
+    EXPECT_EQ(Cookie::GetPrivate("PetUnlock"), "");
+}
+
+TEST_F(EnterGameTest, TheRequestTimesOutAfterThirtySeconds) {
+    game.reply(LogonBase::kEnterCmd, Rule(Rule::Kind::Never));
+    Result r;
+    Platform()->EnterGame([&](bool ok) { r.success = ok; }, [&](const std::string& e) { r.failure = e; });
+    ASSERT_TRUE(pump_until([&] { return game.requests_for(LogonBase::kEnterCmd).size() == 1; }));
+    advance_seconds(28);
+    EXPECT_FALSE(r.done());
+    advance_seconds(4);
+    EXPECT_EQ(r.failure, "Client Time Out !");
+    EXPECT_FALSE(r.success);
+}
+
+TEST_F(EnterGameTest, AForcedOfflinePushLogsOut) {
+    ASSERT_EQ(Enter(FullAnswer()).success, true);
+    Cookie::SetPublic("SelectedBattleMode", "2");
+    game.send_push(LogonBase::kOffLinePush, "elsewhere");
+    ASSERT_TRUE(pump_until([] { return AlertText() == "elsewhere FORCE OUT LINE BB"; }));
+    EXPECT_EQ(zr_calls::Count("ScriptedLogon.LogOut3rd"), 1);
+    EXPECT_NE(Cookie::GetPublic("SelectedBattleMode"), "2");
+    EXPECT_EQ(outside::Outside().analytics.count("Logout"), 1);
+    EXPECT_TRUE(pump_until([&] { return game.requests_for(LogonBase::kLogoutCmd).size() == 1; }));
+    EXPECT_EQ(game.requests_for(LogonBase::kLogoutCmd)[0]["data"], eng::Json::object());
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include "tools/Options.h"
+
+#include "engine/runtime.h"
+
+Options& Options::inst() { return eng::reset_static<Options>(); }

@@ -1,0 +1,3 @@
+#pragma once
+// How templates carry the list components and the layout helpers.
+void RegisterListTemplateComponents();
