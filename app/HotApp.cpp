@@ -5,7 +5,6 @@
 #include "app/Modules.h"
 #include "app/ProcessState.h"
 #include "app/Startup.h"
-#include "app/ZRBuildConfig.h"
 #include "data/CommonModule.h"
 #include "data/Cookie.h"
 #include "data/ZRResources.h"
@@ -358,17 +357,8 @@ void HotApp::ReEnterGame() {
             rpc.SetupUid(stored.uid, stored.token, stored.checkInterval, stored.checkTimeout, stored.timeZoneOffset);
             UtilResManager::InitResManager();
             const std::string box2 = AlertManager::ShowWaitBox(LANG(15));
-            eng::Json req = eng::Json::object();
-            LogicUtils::AddDeviceInfosToDic(req);
-            req["uid"] = stored.uid;
-            req["areaId"] = stored.areaId;
-            req["token"] = stored.token;
-            req["platform"] = platform ? platform->Platform() : "";
-            const ZRBuildConfig* build = Startup::buildConfig();
-            req["product_id"] = build ? build->productId : "";
-            req["product_version"] = build ? build->version : "";
             rpc.RpcWait(
-                kEnterCmd, req,
+                kEnterCmd, LogonBase::EnterRequest(stored, platform ? platform->Platform() : ""),
                 [weak, box2](const eng::Json&) {
                     AlertManager::HideWaitBox(box2);
                     if (auto self = weak.lock()) {

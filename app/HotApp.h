@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "app/login/LogonBase.h"
 #include "engine/json.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
@@ -38,7 +39,7 @@ public:
     static constexpr const char* kLoginCommand = "Login";
     static constexpr const char* kHeartCmd = "main.logic_player.on_recvPlayerHeart";
     static constexpr const char* kReportOrderCmd = "main.logic_delivery.on_reportGameOrder";
-    static constexpr const char* kEnterCmd = "main.logic_player.on_enter";
+    static constexpr const char* kEnterCmd = LogonBase::kEnterCmd;
     static constexpr const char* kPushInGame = "BROADCAST_PUSH_IN_GAME";
     static constexpr const char* kPushResourceVersion = "BROADCAST_UPDATE_RESOURCE_VERSION";
     static constexpr const char* kPushRecharge = "RECHARGE_SUCCESE_REFRESH";

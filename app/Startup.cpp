@@ -258,10 +258,6 @@ void Startup::SetNetProgress(float progress, const std::string& log) {
     eng::log::info("网络初始化进度：" + zr_numtext::Float(progress) + "， 信息：" + log);
 }
 
-void Startup::StepNotBuilt(const std::string& step) {
-    eng::log::error("start-up stops before " + step + ": not part of this build yet");
-}
-
 void Startup::SetProgress(float nextBaseProgress, float progress, const std::optional<std::string>& baseLog) {
     if (nextBaseProgress != _lastSetBaseProgress) {
         _curBaseProgress = _lastSetBaseProgress;

@@ -4,9 +4,6 @@
 // the step line and the version, and runs the start-up steps in order until
 // the script side takes over. Its records (the build configuration, the
 // server version configuration) live in the running client's ProcessState.
-//
-// The steps arrive one by one; the first step that is not there yet is named
-// in StepNotBuilt, which logs and stops the start-up.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -91,9 +88,6 @@ public:
     static std::optional<std::pair<std::string, int32_t>> LoginAddress(const std::string& address);
     // Logs the network set-up's progress; nothing is shown.
     static void SetNetProgress(float progress, const std::string& log);
-
-    // Logs that the start-up stops before a step this build does not have yet.
-    static void StepNotBuilt(const std::string& step);
 
 protected:
     void start() override;

@@ -18,13 +18,6 @@ constexpr const char* kCommonAtlas = "CommonAtlas";
 constexpr const char* kCardAtlas = "CardAtlas";
 constexpr const char* kEquipAtlas = "EquipMaterial";
 
-void SetShown(const eng::Ref<eng::SceneObject>& go, bool shown) {
-    if (go) go->set_active(shown);
-}
-template <class C>
-void SetShown(const eng::Ref<C>& c, bool shown) {
-    if (c) c->owner().set_active(shown);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- AwardSliderData
@@ -125,11 +118,11 @@ void AwardResItemCtrl::Init(std::shared_ptr<AwardData> data, bool isShowCount, C
                             bool isShowRarity, bool canClick, bool isTmCamera) {
     this->isShowRarity = isShowRarity;
     _data = std::move(data);
-    SetShown(Slider, false);
+    UIUtils::SetShown(Slider, false);
     _showCount = isShowCount;
-    SetShown(txtCount, isShowCount);
+    UIUtils::SetShown(txtCount, isShowCount);
     if (txtCount && _data) txtCount->set_text(LogicUtils::ConvertResNumToString(_data->Count));
-    SetShown(CommonParent, true);
+    UIUtils::SetShown(CommonParent, true);
     RefreshImg();
     eng::Button* button = ItemButton();
     if (button) button->set_enabled(canClick);
@@ -147,20 +140,20 @@ void AwardResItemCtrl::Init(std::shared_ptr<AwardData> data, bool isShowCount, C
 
 void AwardResItemCtrl::InitWithIncomeNumber(std::shared_ptr<AwardData> data, bool isShowCount, bool isShowBg,
                                             const std::string& nubmer, bool onShowBtn) {
-    SetShown(Slider, false);
+    UIUtils::SetShown(Slider, false);
     _data = std::move(data);
     this->onShowBtn = onShowBtn;
     _showCount = isShowCount;
-    SetShown(txtCount, isShowCount);
+    UIUtils::SetShown(txtCount, isShowCount);
     if (txtCount) txtCount->set_text(nubmer);
-    if (isShowBg) SetShown(CommonParent, true);
+    if (isShowBg) UIUtils::SetShown(CommonParent, true);
     RefreshImg();
     AddDefaultClick(false);
 }
 
 void AwardResItemCtrl::InitSliderShow(std::shared_ptr<AwardData> data, const AwardSliderData& sliderData) {
     _data = std::move(data);
-    SetShown(Slider, true);
+    UIUtils::SetShown(Slider, true);
     if (UpgradeFxCtrl) UpgradeFxCtrl->LoadEffectForPlayByCount(kUpgradeEffect);
     StartCoroutine(FillRoutine(sliderData));
     RefreshImg();
@@ -202,11 +195,11 @@ void AwardResItemCtrl::RefreshImg() {
     constexpr int kCard = static_cast<int>(ResourceType::CARD);
     constexpr int kDebris = static_cast<int>(ResourceType::CardDebris);
     constexpr int kEquip = static_cast<int>(ResourceType::EquipMaterial);
-    SetShown(CommonParent, t != kDebris && t != kCard);
-    SetShown(DebrisParent, t == kDebris);
-    SetShown(CardParent, t == kCard);
-    SetShown(imgRarityFrame, t != kCard);
-    SetShown(txtCount, t != kCard && _data->Count >= 1 && _showCount);
+    UIUtils::SetShown(CommonParent, t != kDebris && t != kCard);
+    UIUtils::SetShown(DebrisParent, t == kDebris);
+    UIUtils::SetShown(CardParent, t == kCard);
+    UIUtils::SetShown(imgRarityFrame, t != kCard);
+    UIUtils::SetShown(txtCount, t != kCard && _data->Count >= 1 && _showCount);
 
     if (t == kCard) {
         if (!CardParent) return;
@@ -235,9 +228,9 @@ void AwardResItemCtrl::RefreshImg() {
     }
     const std::string rs = std::to_string(_data->Rarity);
     const std::string s = AwardHelper::Get128SizeImgPath(_data->ImgPath.value_or(""));
-    SetShown(imgEquip, t == kEquip);
-    SetShown(imgAward, t != kEquip);
-    SetShown(rimgDebris, t != kEquip);
+    UIUtils::SetShown(imgEquip, t == kEquip);
+    UIUtils::SetShown(imgAward, t != kEquip);
+    UIUtils::SetShown(rimgDebris, t != kEquip);
     ZRResourcesHelper::LoadSpriteToImage(imgRarityFrame.get(), kCommonAtlas, "award_frame_" + rs);
     if (t == kEquip) {
         ZRResourcesHelper::LoadSpriteToImage(imgEquip.get(), kEquipAtlas, s);
@@ -262,7 +255,7 @@ void AwardResItemCtrl::RefreshCount(int64_t updateCount) {
     if (gameObject) gameObject->set_active(updateCount > 0);
 }
 
-void AwardResItemCtrl::ShowSelectIcon(bool value) { SetShown(SelectIcon, value); }
+void AwardResItemCtrl::ShowSelectIcon(bool value) { UIUtils::SetShown(SelectIcon, value); }
 
 void AwardResItemCtrl::OnClickItem() {
     if (!_data || _data->ResType == ResourceType::CARD) return;

@@ -11,12 +11,9 @@
 #include "player/ResourceDetailInfo.h"
 #include "player/ResourceModule.h"
 #include "ui/anim/UIUtilities.h"
+#include "ui/core/UIUtils.h"
 
 namespace {
-template <class C>
-void SetShown(const eng::Ref<C>& c, bool shown) {
-    if (c) c->owner().set_active(shown);
-}
 std::string RarityBackground(int rarity) { return "fragment_64_" + std::to_string(rarity); }
 }  // namespace
 
@@ -60,15 +57,15 @@ bool ResCostItem::CheckNormalRes() const {
 }
 
 void ResCostItem::ShowParts(int type) {
-    SetShown(ResItemImg, CheckNormalRes());
-    SetShown(imgEquipMatBG, type == static_cast<int>(ResourceType::EquipMaterial));
-    SetShown(imgHeroDebrisBG, type == static_cast<int>(ResourceType::CardDebris));
+    UIUtils::SetShown(ResItemImg, CheckNormalRes());
+    UIUtils::SetShown(imgEquipMatBG, type == static_cast<int>(ResourceType::EquipMaterial));
+    UIUtils::SetShown(imgHeroDebrisBG, type == static_cast<int>(ResourceType::CardDebris));
 }
 
 void ResCostItem::OnBind() {
     info = Modules::Get<ResourceModule>()->Get(record.type, record.id);
     ShowParts(record.type);
-    SetShown(txtCount, showCount);
+    UIUtils::SetShown(txtCount, showCount);
     if (record.type == static_cast<int>(ResourceType::CardDebris)) {
         if (auto debris = std::dynamic_pointer_cast<const CardDebrisInfo>(info)) {
             ZRResourcesHelper::LoadSpriteToImage(imgHeroDebrisBG.get(), "CardAtlas",
@@ -84,7 +81,7 @@ void ResCostItem::OnBind() {
         } else {
             ZRResourcesHelper::LoadSpriteToImage(ResItemImg.get(), "CommonAtlas", small);
             // The sprite load shows the image: only a normal currency shows it.
-            SetShown(ResItemImg, CheckNormalRes());
+            UIUtils::SetShown(ResItemImg, CheckNormalRes());
         }
     }
     if (needShowOwnCount) RefreshNeedOwnCount(-1, showDarkColor);
@@ -109,9 +106,9 @@ void ResCostItem::RefreshNeedOwnCount(int64_t newNeedCount, bool showDarkColor) 
 
 void ResCostItem::RefreshImg(const AwardData& data) {
     record = data.ToRescord();
-    SetShown(ResItemImg, CheckNormalRes());
-    SetShown(imgEquipMatBG, data.ResType == ResourceType::EquipMaterial);
-    SetShown(imgHeroDebrisBG, data.ResType == ResourceType::CardDebris);
+    UIUtils::SetShown(ResItemImg, CheckNormalRes());
+    UIUtils::SetShown(imgEquipMatBG, data.ResType == ResourceType::EquipMaterial);
+    UIUtils::SetShown(imgHeroDebrisBG, data.ResType == ResourceType::CardDebris);
     if (data.ResType == ResourceType::CardDebris && data.CardDebrisAwardData) {
         ZRResourcesHelper::LoadSpriteToImage(imgHeroDebrisBG.get(), "CardAtlas", RarityBackground(data.Rarity));
         if (rimgHero)
@@ -122,7 +119,7 @@ void ResCostItem::RefreshImg(const AwardData& data) {
     auto reward = std::dynamic_pointer_cast<const RewardInfo>(info);
     if (reward && reward->image_1 && !reward->image_1->empty()) {
         ZRResourcesHelper::LoadSpriteToImage(ResItemImg.get(), "CommonAtlas", *reward->image_1);
-        SetShown(ResItemImg, CheckNormalRes());
+        UIUtils::SetShown(ResItemImg, CheckNormalRes());
     }
 }
 

@@ -11,14 +11,8 @@
 #include "player/ResUtils.h"
 #include "player/ResourceData.h"
 #include "player/ResourceDetailInfo.h"
+#include "ui/core/UIUtils.h"
 #include "ui/widgets/UIColor.h"
-
-namespace {
-template <class C>
-void SetShown(const eng::Ref<C>& c, bool shown) {
-    if (c) c->owner().set_active(shown);
-}
-}  // namespace
 
 // ---------------------------------------------------------------- ResSimpleItem
 
@@ -62,18 +56,18 @@ void ResSimpleItem::Draw(MODE style) {
     const bool debris = type == static_cast<int>(ResourceType::CardDebris);
     const bool equip = type == static_cast<int>(ResourceType::EquipMaterial);
     const std::string icon = debris ? "fragment_64_4" : AwardHelper::Get128SizeImgPath(r.img());
-    SetShown(imgRarity, equip || debris);
+    UIUtils::SetShown(imgRarity, equip || debris);
     ZRResourcesHelper::LoadSpriteToImage(imgFrame.get(), "CommonAtlas", "award_frame_" + std::to_string(r.rarity()));
     ZRResourcesHelper::LoadSpriteToImage(imgItem.get(), "CommonAtlas", icon);
     if (equip) {
         ZRResourcesHelper::LoadSpriteToImage(imgRarity.get(), "CardAtlas", "fragment_64_" + std::to_string(r.rarity()));
         ZRResourcesHelper::LoadSpriteToImage(imgItem.get(), "EquipMaterial", AwardHelper::Get64SizeImgPath(r.img()));
-        SetShown(imgFrame, false);
+        UIUtils::SetShown(imgFrame, false);
     }
     auto award = AwardData::InitParse(static_cast<ResourceType>(type), r.id(), _costNum, -1);
     if (award->ResType == ResourceType::CardDebris && award->CardDebrisAwardData) {
-        SetShown(imgFrame, false);
-        SetShown(imgItem, false);
+        UIUtils::SetShown(imgFrame, false);
+        UIUtils::SetShown(imgItem, false);
         if (heroRawImg)
             ZRResourcesHelper::LoadTextureToRawImage(heroRawImg.get(),
                                                      ResUtils::CombineCardHeadPath(award->CardDebrisAwardData->img.value_or("")));
@@ -81,7 +75,7 @@ void ResSimpleItem::Draw(MODE style) {
     }
     if (!txtCostCount) return;
     if (style == MODE::FOR_UP_OR_DOWN) {
-        SetShown(imgBGUpDown, true);
+        UIUtils::SetShown(imgBGUpDown, true);
         std::string text = std::to_string(_costNum);
         if (text.starts_with("-")) text = LogicUtils::GetTextWithColor(text, UIColor::Red(true));
         else text = LogicUtils::GetTextWithColor("+" + text, UIColor::Green(true));

@@ -333,15 +333,15 @@ LogonCookieData LogonBase::getCookieLogonInfo() {
 
 // ---------------------------------------------------------------- the game session
 
-eng::Json LogonBase::EnterRequest() const {
+eng::Json LogonBase::EnterRequest(const LoginSuccussData& login, const std::string& platform) {
     eng::Json map = eng::Json::object();
     LogicUtils::AddDeviceInfosToDic(map);
     const ZRBuildConfig* build = Startup::buildConfig();
-    map["uid"] = succussData.uid;
-    map["areaId"] = succussData.areaId;
+    map["uid"] = login.uid;
+    map["areaId"] = login.areaId;
     // The game server checks the session token here; the network log masks it.
-    map["token"] = succussData.token;
-    map["platform"] = _platForm;
+    map["token"] = login.token;
+    map["platform"] = platform;
     map["product_id"] = build ? build->productId : "";
     map["product_version"] = build ? build->version : "";
     return map;

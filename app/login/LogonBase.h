@@ -140,7 +140,9 @@ public:
     // The request maps (without the RPC record around them).
     eng::Json LogonRequest(const std::string& accountType3rd, const std::string& accountId3rd,
                            const std::string& nickName3rd) const;
-    eng::Json EnterRequest() const;
+    eng::Json EnterRequest() const { return EnterRequest(succussData, _platForm); }
+    // The enter map for a login and platform (a re-entry sends it too).
+    static eng::Json EnterRequest(const LoginSuccussData& login, const std::string& platform);
 
 protected:
     // Whether this login attempt was already answered.

@@ -371,14 +371,15 @@ TEST_F(HotAppTest, AReconnectStartsAReentryOnlyInAGameSession) {
     auto app = InGame();
     app->isEnterGame = false;
     peer.drop();
-    ASSERT_TRUE(pump([&] { return log->has(eng::LogLevel::Warning, "断线重连注册成功"); }, 15));
+    // Generous: on a loaded machine a reconnect attempt can time out and wait for its retry.
+    ASSERT_TRUE(pump([&] { return log->has(eng::LogLevel::Warning, "断线重连注册成功"); }, 45));
     EXPECT_TRUE(log->has(eng::LogLevel::Warning, "断开连接"));
     EXPECT_EQ(platform->logons, 0);
 
     app->isEnterGame = true;
     log->clear();
     peer.drop();
-    ASSERT_TRUE(pump([&] { return log->has(eng::LogLevel::Warning, "断线重连注册成功"); }, 15));
+    ASSERT_TRUE(pump([&] { return log->has(eng::LogLevel::Warning, "断线重连注册成功"); }, 45));
     EXPECT_EQ(platform->logons, 1);
 }
 

@@ -27,6 +27,15 @@ public:
     UIUtils() = delete;
     using Done = std::function<void()>;
 
+    // Shows or hides an optional template child; none does nothing.
+    static void SetShown(const eng::Ref<eng::SceneObject>& go, bool shown) {
+        if (go) go->set_active(shown);
+    }
+    template <class C>
+    static void SetShown(const eng::Ref<C>& c, bool shown) {
+        if (c) c->owner().set_active(shown);
+    }
+
     static eng::Ref<eng::SceneObject> CreateGameObject(eng::Transform* parent, const std::string& path);
     // `count` instances; the template is loaded once.
     static std::vector<eng::Ref<eng::SceneObject>> CreateGameObjects(eng::Transform* parent, const std::string& path,

@@ -48,7 +48,7 @@ public:
     // at once and `showCloseFinished` runs 0.9 s later. None without the
     // template or its script.
     static std::shared_ptr<CloudAnimDialogCtrl> Show(ZRCallBackVoid showCloseFinished);
-    // The clouds part 0.2 s from now and the dialog closes 1 s after that.
+    // The clouds open after 0.2 s; the dialog closes 1 s later.
     void ShowOpenAnim();
 
 private:
