@@ -156,7 +156,7 @@ void HotApp::OneTimeSetUp() {
         TASDK::Event("change_view_" + to->model->cmd, {{"from", from->model->cmd}, {"to", to->model->cmd}});
     });
     StartHeartBeats();
-    if (!_IsEditor && ZRUtilPlatform::OSPlatform == ZROSPlatform::IOS) {
+    if (!_IsEditor && ZRUtilPlatform::OSPlatform() == ZROSPlatform::IOS) {
         CheckNetWorkStatus();
         _networkCheck = ZRTimer::Loop(1, nullptr, [weak](IParam*) {
             if (auto self = weak.lock()) self->CheckNetWorkStatus();
@@ -195,7 +195,7 @@ eng::Routine HotApp::ShowAward(AwardData::List awards) {
 }
 
 bool HotApp::IsIOSVerify() {
-    if (!ZRUtilPlatform::IsEditor && ZRUtilPlatform::OSPlatform != ZROSPlatform::IOS) return false;
+    if (!ZRUtilPlatform::IsEditor && ZRUtilPlatform::OSPlatform() != ZROSPlatform::IOS) return false;
     const auto common = Modules::CommonModule();
     return common && common->GetValueByKey("isIOSVerify").value_or("") == "1";
 }

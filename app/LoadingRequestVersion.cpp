@@ -27,7 +27,7 @@ eng::Json LoadingRequestVersion::RequestArgs() {
     const ZRBuildConfig& build = found ? *found : unread;
     return {{"product_id", build.productId},
             {"product_version", build.version},
-            {"product_osplatform", OSPlatformName(ZRUtilPlatform::OSPlatform)},
+            {"product_osplatform", OSPlatformName(ZRUtilPlatform::OSPlatform())},
             {"product_isIL2CPP", ZRUtilPlatform::IsAotCompiled ? 1 : 0},
             {"product_isEditor", ZRUtilPlatform::IsEditor ? 1 : 0}};
 }

@@ -9,7 +9,10 @@ class ZRUtilPlatform {
 public:
     ZRUtilPlatform() = delete;
 
-    static constexpr ZROSPlatform OSPlatform = ZROSPlatform::ANDROID;
+    // An Android build; tests switch it to check the other systems' paths. An
+    // engine reset makes it Android again.
+    static ZROSPlatform OSPlatform();
+    static void SetOSPlatform(ZROSPlatform platform);
     // Scripts run as compiled native code, not interpreted.
     static constexpr bool IsAotCompiled = true;
     static constexpr bool IsEditor = false;

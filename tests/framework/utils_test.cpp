@@ -170,14 +170,17 @@ TEST_F(UtilsTest, AndroidSideIsAbsent) {
 }
 
 TEST_F(UtilsTest, PlatformFactsOfThePhoneBuild) {
-    EXPECT_EQ(ZRUtilPlatform::OSPlatform, ZROSPlatform::ANDROID);
+    EXPECT_EQ(ZRUtilPlatform::OSPlatform(), ZROSPlatform::ANDROID);
     EXPECT_EQ(static_cast<int>(ZROSPlatform::WEB), 8);
     EXPECT_TRUE(ZRUtilPlatform::IsAotCompiled);
     EXPECT_TRUE(ZRUtilPlatform::IsMobile());
     ZRUtilPlatform::SetMobile(false);
     EXPECT_FALSE(ZRUtilPlatform::IsMobile());
+    ZRUtilPlatform::SetOSPlatform(ZROSPlatform::IOS);
+    EXPECT_EQ(ZRUtilPlatform::OSPlatform(), ZROSPlatform::IOS);
     eng::Engine::instance().reset();
     EXPECT_TRUE(ZRUtilPlatform::IsMobile());
+    EXPECT_EQ(ZRUtilPlatform::OSPlatform(), ZROSPlatform::ANDROID);
     EXPECT_FALSE(ZRUtilPlatform::IsEditor || ZRUtilPlatform::IsPC || ZRUtilPlatform::IsWeb);
     ZRUtilPlatform::EditorSetCookie("k", "v");
     ZRUtilPlatform::EditorRefreshAssetDatabase();
