@@ -7,6 +7,7 @@
 
 #include "app/HotApp.h"
 #include "engine/tween/text_tween.h"
+#include "framework/ZRUtilPlatform.h"
 #include "modes/AdvPlayerActionPointController.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "player/HeadBannerCtrl.h"
@@ -329,6 +330,36 @@ TEST_F(HeadBannerTest, AFailedFetchLeavesAnEmptyStripThatIsNotFetchedAgain) {
     bar->ShowActMiniAllContent();
     Sent();
     EXPECT_EQ(peer.requests_for(kActInHome).size(), 1u);
+}
+
+// The store-review build: the configuration's flag closes the strip on iOS
+// only; an Android build fetches it as usual.
+class HeadBannerStoreReviewTest : public HeadBannerTest {
+protected:
+    void Catalogue() override {
+        HeadBannerTest::Catalogue();
+        config.common = hero_db::WithCells(config.common, {{"isIOSVerify", "1"}});
+    }
+};
+
+TEST_F(HeadBannerStoreReviewTest, StoreReviewModeClosesTheStrip) {
+    peer.reply(kActInHome, Rule(Rule::Kind::Now, "", eng::Json{{"rst", {Act("TOP", "a")}}}));
+    ZRUtilPlatform::SetOSPlatform(ZROSPlatform::IOS);
+    ASSERT_TRUE(HotApp::IsIOSVerify());
+    auto bar = Start();
+    Manager()->ShowHeadWithPlayerInfo();
+    step(10, 0.02f);
+    EXPECT_FALSE(bar->goActMiniBtn->active_self());
+    EXPECT_FALSE(bar->topActGropu->owner().active_self());
+    Sent();
+    EXPECT_TRUE(peer.requests_for(kActInHome).empty());
+
+    bar->OnRelogon();
+    ZRUtilPlatform::SetOSPlatform(ZROSPlatform::ANDROID);
+    ASSERT_FALSE(HotApp::IsIOSVerify());
+    Manager()->ShowHeadWithPlayerInfo();
+    ASSERT_TRUE(pump_until([&] { return bar->topActList && bar->topActList->size() == 1; }));
+    EXPECT_TRUE(bar->goActMiniBtn->active_self());
 }
 
 TEST_F(HeadBannerTest, LiftingTheBarKeepsOnlyItsResourcePanelAndPutsItBack) {
