@@ -27,6 +27,7 @@
 #include "player/ResourceItem.h"
 #include "presentation/PresentationClasses.h"
 #include "services/HomeActivityBtn.h"
+#include "services/TeamInvitationsCtrl.h"
 #include "services/ServiceDialogs.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/MapControllerHelper.h"
@@ -88,6 +89,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<HeadBannerCtrl>();
     eng::rt::register_class<HeadManager>();
     eng::rt::register_class<HomeActivityBtn>();
+    eng::rt::register_class<TeamInvitationsCtrl>();
     eng::rt::register_class<FlowBaseItem>();
     eng::rt::register_class<CardSmallCardCtrl>();
 }

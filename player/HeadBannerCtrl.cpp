@@ -32,7 +32,10 @@
 #include "services/FunctionUnlockManager.h"
 #include "services/SessionManagers.h"
 #include "services/HomeActivityBtn.h"
+#include "services/TeamInvitationsCtrl.h"
+#include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
+#include "ui/core/UIUtils.h"
 
 namespace {
 
@@ -153,6 +156,7 @@ void HeadBannerCtrl::RegisterMembers(eng::rt::ClassBuilder<HeadBannerCtrl>& c) {
     c.method("OnClickShowDetail", &HeadBannerCtrl::OnClickShowDetail);
     c.method("OnClickActMiniBtn", &HeadBannerCtrl::OnClickActMiniBtn);
     c.method("OnClickResMiniBtn", &HeadBannerCtrl::OnClickResMiniBtn);
+    c.method("OnClickCreateTeam", &HeadBannerCtrl::OnClickCreateTeam);
 }
 
 HeadBannerCtrl::HeadBannerCtrl() : ShowPlayerHeadViewCmdList{"MainCity", "Adventure", "Expedition"} {}
@@ -180,6 +184,15 @@ void HeadBannerCtrl::OnEnable() {
     Instance() = Hot<HeadBannerCtrl>(std::static_pointer_cast<HeadBannerCtrl>(shared_from_this()));
     AdvPlayerActionPointController::RefreshActionPointEvent().AddListener(
         ENG_METHOD(this, HeadBannerCtrl::RefreshActionPoint));
+    // Replaces the callbacks of an earlier bar; they stay set while hidden.
+    std::weak_ptr<HeadBannerCtrl> weak = std::static_pointer_cast<HeadBannerCtrl>(shared_from_this());
+    TeamNewsManagerCtrl& news = TeamNewsManagerCtrl::GetInstance();
+    news.CallMainCityIntiteAlert = [weak](std::shared_ptr<TeamInvitationData> data) {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->OnNewTeamMessage(std::move(data));
+    };
+    news.CallMainCityClearAlertMsg = [weak] {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->ClearTeamNewsAlertMsg();
+    };
     FunctionUnlockManager::Instance().OnNewFunctionUnlocked.AddListener(
         ENG_METHOD(this, HeadBannerCtrl::RefreshFunctionUnlockTips));
 }
@@ -319,6 +332,34 @@ void HeadBannerCtrl::RefreshTeamMemberList(const std::optional<std::string>& cmd
         return;
     OpenPlayerHead();
     UpdatePlayerInfoUI();
+}
+
+// ---------------------------------------------------------------- team invitations
+
+void HeadBannerCtrl::OnNewTeamMessage(std::shared_ptr<TeamInvitationData> data) {
+    if (UIUtils::IsBattleScene()) return;
+    eng::Transform* parent = TeamInvitationContainerGo ? &TeamInvitationContainerGo->transform() : nullptr;
+    auto alert = TeamInvitationsCtrl::Show(parent, std::move(data), nullptr);
+    if (!alert) return;
+    alert->StartIEnumerator();
+    AlertMsg.push_back(alert);
+}
+
+void HeadBannerCtrl::RemoveCertainTeamNewsAlert(const std::string& captainId) {
+    auto it = std::find_if(AlertMsg.begin(), AlertMsg.end(), [&](const std::shared_ptr<TeamInvitationsCtrl>& a) {
+        return a && a->CurInvitationData && a->CurInvitationData->_CaptainId == captainId;
+    });
+    if (it == AlertMsg.end()) return;
+    if (!IsNone(*it)) (*it)->DestroySelf();
+    AlertMsg.erase(it);
+}
+
+void HeadBannerCtrl::OnClickCreateTeam() {
+    TeamManager::Instance().CreateNewTeam(
+        [](bool created) {
+            if (created) AlertManager::ShowMini(LANG(745), 1.7f);
+        },
+        [](const std::string& error) { eng::log::error(error); });
 }
 
 // ---------------------------------------------------------------- activity strip

@@ -22,6 +22,8 @@
 
 class AwardData;
 class HomeActivityBtn;
+class TeamInvitationsCtrl;
+struct TeamInvitationData;
 
 // The record of one counter.
 class HeadBannerResMiniData {
@@ -83,6 +85,14 @@ public:
     // without a positive requirement counts as full.
     static float PlayerExpFraction();
     void RefreshTeamMemberList(const std::optional<std::string>& cmd);
+
+    // ---- team invitations
+    // Dropped while the battle view is current.
+    void OnNewTeamMessage(std::shared_ptr<TeamInvitationData> data);
+    // Forgets the alerts; they hide themselves when their count-down ends.
+    void ClearTeamNewsAlertMsg() { AlertMsg.clear(); }
+    void RemoveCertainTeamNewsAlert(const std::string& captainId);
+    void OnClickCreateTeam();
 
     // ---- activity strip
     void OpenActMiniContent();
@@ -163,6 +173,8 @@ public:
 
     std::function<void()> _clickRule;
     std::vector<std::string> ShowPlayerHeadViewCmdList;
+    // Kept whole, so an alert that hid itself still names its captain.
+    std::vector<std::shared_ptr<TeamInvitationsCtrl>> AlertMsg;
     bool commonBarIsShow = true;
 
     bool _isShowActMini = false, _isShowActMini_onChange = false;

@@ -18,6 +18,10 @@
 #include "presentation/BGMManager.h"
 #include "services/SessionManagers.h"
 #include "services/HomeActivityBtn.h"
+#include "services/TeamInvitationsCtrl.h"
+#include "ui/alerts/AlertBox.h"
+#include "ui/core/UIRoot.h"
+#include "ui/core/UIUtils.h"
 #include "tests/player/award_items_fixture.h"
 #include "tests/support/hud_templates.h"
 #include "ui/core/UIView.h"
@@ -451,6 +455,170 @@ TEST_F(HeadBannerTest, ChangeLabelsOfAReplyComeHalfASecondApartAndRise) {
     EXPECT_EQ(ChangeLabels(*bar), 1) << "each label is destroyed 2.1 s after it appears";
     step(30, 0.02f);
     EXPECT_EQ(ChangeLabels(*bar), 0);
+}
+
+class BattleView : public UIView {
+    ZR_CLASS(BattleView, UIView, "Tests.HudBattleView")
+
+public:
+    static constexpr const char* Command = "Battle";
+};
+void BattleView::RegisterMembers(eng::rt::ClassBuilder<BattleView>& c) {
+    c.static_field("Command", &BattleView::Command);
+}
+
+// The team's parts of the bar: invitation alerts, team creation, the team
+// change refresh and the activities' tip panel.
+class HeadBannerTeamTest : public HeadBannerTest {
+protected:
+    void SetUp() override {
+        HeadBannerTest::SetUp();
+        eng::rt::register_class<BattleView>();
+        ReflectFactory::Clear();
+        ReflectFactory::Init();
+    }
+    static std::shared_ptr<TeamInvitationData> Invitation(const char* captain) {
+        auto data = std::make_shared<TeamInvitationData>();
+        data->_CaptainId = captain;
+        return data;
+    }
+    static std::vector<std::string> AlertCaptains(const HeadBannerCtrl& bar) {
+        std::vector<std::string> captains;
+        const eng::Transform& box = bar.TeamInvitationContainerGo->transform();
+        for (int i = 0; i < box.child_count(); ++i)
+            if (auto a = HotGameObjectExt::GetHotComponent<TeamInvitationsCtrl>(box.child(i).owner()))
+                captains.push_back(a->CurInvitationData->_CaptainId);
+        return captains;
+    }
+    static std::shared_ptr<TeamCtrl> TeamWith(const char* other) {
+        auto team = std::make_shared<TeamCtrl>();
+        for (const char* pid : {"p-1", other}) {
+            auto member = std::make_shared<AdvPlayerData>();
+            member->Pid = pid;
+            member->IsTeamLeader = std::string(pid) == "p-1";
+            team->members.push_back(member);
+        }
+        return team;
+    }
+};
+
+TEST_F(HeadBannerTeamTest, InvitationsReachTheBarThroughTheNewsCallbacksAndGoByCaptain) {
+    auto bar = Start();
+    Manager()->ShowHeadFrameCommon({});
+    TeamNewsManagerCtrl& news = TeamNewsManagerCtrl::GetInstance();
+    ASSERT_TRUE(news.CallMainCityIntiteAlert);
+    for (const char* captain : {"c-1", "c-2", "c-1"}) news.CallMainCityIntiteAlert(Invitation(captain));
+    step(1);
+    EXPECT_EQ(AlertCaptains(*bar), (std::vector<std::string>{"c-1", "c-2", "c-1"}));
+    ASSERT_EQ(bar->AlertMsg.size(), 3u);
+    EXPECT_TRUE(bar->AlertMsg[0]->countDownStarted) << "each alert starts its auto-hide count-down";
+
+    bar->RemoveCertainTeamNewsAlert("c-1");
+    step(1);
+    EXPECT_EQ(AlertCaptains(*bar), (std::vector<std::string>{"c-2", "c-1"})) << "only the first alert of the captain";
+    EXPECT_EQ(bar->AlertMsg.size(), 2u);
+    bar->RemoveCertainTeamNewsAlert("nobody");
+    EXPECT_EQ(bar->AlertMsg.size(), 2u);
+
+    // An alert that went by itself is still found by its captain and only dropped.
+    eng::destroy(*bar->AlertMsg[0]->gameObject.get());
+    step(1);
+    bar->RemoveCertainTeamNewsAlert("c-2");
+    step(1);
+    EXPECT_EQ(AlertCaptains(*bar), (std::vector<std::string>{"c-1"}));
+    EXPECT_EQ(bar->AlertMsg.size(), 1u);
+
+    // Hidden, the bar still takes the callbacks; a clear forgets the alerts but leaves them shown.
+    ViewChange("Shop");
+    news.CallMainCityClearAlertMsg();
+    EXPECT_TRUE(bar->AlertMsg.empty());
+    step(1);
+    EXPECT_EQ(AlertCaptains(*bar), (std::vector<std::string>{"c-1"}));
+}
+
+TEST_F(HeadBannerTeamTest, AnInvitationDuringABattleIsDropped) {
+    auto bar = Start();
+    UIRoot::Forward("Battle");
+    step(2);
+    ASSERT_TRUE(UIUtils::IsBattleScene());
+    bar->OnNewTeamMessage(Invitation("c-1"));
+    step(1);
+    EXPECT_TRUE(bar->AlertMsg.empty());
+    EXPECT_TRUE(AlertCaptains(*bar).empty());
+}
+
+TEST_F(HeadBannerTeamTest, CreatingATeamToastsOnlyWhenTheServerLeftOneInPlace) {
+    auto bar = Start();
+    TeamManager& teams = TeamManager::Instance();
+    bar->OnClickCreateTeam();
+    EXPECT_EQ(zr_calls::Count("TeamManager.CreateNewTeam"), 1);
+    teams.SetTeam(nullptr);
+    EXPECT_FALSE(log->has(eng::LogLevel::Info, "L745")) << "no team afterwards: no toast";
+
+    bar->OnClickCreateTeam();
+    teams.CreateTeamFailed("team full");
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "team full"));
+    teams.SetTeam(TeamWith("p-2"));
+    EXPECT_FALSE(log->has(eng::LogLevel::Info, "L745")) << "a failed creation hears nothing more";
+
+    teams.SetTeam(nullptr);
+    bar->OnClickCreateTeam();
+    teams.SetTeam(TeamWith("p-2"));
+    EXPECT_EQ(log->count(eng::LogLevel::Info, "L745"), 1);
+
+    bar->OnClickCreateTeam();
+    EXPECT_EQ(zr_calls::Count("TeamManager.CreateNewTeam"), 3) << "with a team, nothing is asked";
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "L172"));
+    teams.SetTeam(TeamWith("p-3"));
+    EXPECT_EQ(log->count(eng::LogLevel::Info, "L745"), 1);
+}
+
+TEST_F(HeadBannerTeamTest, TheTeamAnswersForItsMembersAndAChangeRefreshesTheHeads) {
+    auto bar = Start();
+    TeamManager& teams = TeamManager::Instance();
+    EXPECT_FALSE(teams.IsInLocalTeam("p-1")) << "no team";
+    EXPECT_FALSE(teams.CheckIsTeamLeader("p-1"));
+    UIRoot::Forward("Battle");
+    step(2);
+    teams.SetTeam(TeamWith("p-2"));
+    EXPECT_FALSE(bar->PlayerHeadGo->active_self()) << "the battle view shows no heads";
+    ASSERT_TRUE(teams.IsInTeam());
+    EXPECT_EQ(teams.CurrenTeamCtrl->GetOtherOnePlayerInTeam()->Pid, "p-2");
+    EXPECT_TRUE(teams.IsInLocalTeam("p-2"));
+    EXPECT_FALSE(teams.IsInLocalTeam("p-9"));
+    EXPECT_TRUE(teams.CheckIsTeamLeader("p-1"));
+    EXPECT_FALSE(teams.CheckIsTeamLeader("p-2"));
+
+    teams.SetTeam(TeamWith("p-3"));
+    EXPECT_FALSE(bar->PlayerHeadGo->active_self()) << "the current view is still the battle";
+    bar->RefreshTeamMemberList("Adventure");
+    EXPECT_TRUE(bar->PlayerHeadGo->active_self());
+}
+
+TEST_F(HeadBannerTeamTest, LeavingATeamAsksFirst) {
+    Start();
+    TeamManager& teams = TeamManager::Instance();
+    teams.PlayerLeaveTeam();
+    EXPECT_NE(AlertBox::GetInstance()->labelContent->text, "L173") << "no team: nothing";
+    teams.SetTeam(TeamWith("p-2"));
+    teams.PlayerLeaveTeam();
+    AlertBox* box = AlertBox::GetInstance();
+    ASSERT_TRUE(box->owner().active_self());
+    EXPECT_EQ(box->labelContent->text, "L173");
+    EXPECT_EQ(zr_calls::Count("TeamManager.LeaveTeam"), 0) << "not before the OK";
+    box->onOk();
+    EXPECT_EQ(zr_calls::Count("TeamManager.LeaveTeam"), 1);
+}
+
+TEST_F(HeadBannerTeamTest, EveryResetEndsTheActivityTipPanel) {
+    auto bar = Start();
+    eng::Ref<eng::SceneObject> tips = eng::SceneObject::create("ActivityTips", &panel->transform());
+    ActivityManager::Instance().activityTipsIcon = tips;
+    ViewChange("MainCity");
+    step(1);
+    EXPECT_FALSE(tips);
+    ViewChange("Shop");  // nothing shown: nothing to end
+    EXPECT_FALSE(ActivityManager::Instance().activityTipsIcon);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Stub templates of the top HUD bar, its resource counter and the activity
-// button, with the child names the bar binds: a resource grid of 3 columns
+// Stub templates of the top HUD bar, its resource counter, the activity
+// button and the team invitation alert, with the child names the bar binds: a resource grid of 3 columns
 // with cells 180 x 60 and a spacing of 8 (so the six counters make 2 rows),
 // a strip of top buttons with a spacing of 10, a title background 200 wide by
 // default. Written into a built-in store folder.
@@ -84,6 +84,10 @@ inline Json HomeActivityBtn() {
                 {Plain("go_rp", "dot")}, "root");
 }
 
+inline Json TeamInvitations() {
+    return Node("TeamInvitations", {Rect(600, 188), Script("TeamInvitationsCtrl")}, {}, "root");
+}
+
 }  // namespace hud_templates
 
 inline void WriteHudTemplates(const std::filesystem::path& store) {
@@ -93,6 +97,7 @@ inline void WriteHudTemplates(const std::filesystem::path& store) {
     award_templates::WriteTemplate(store, common + "ResMiniItem.prefab", ResMiniItem());
     award_templates::WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/HomeActivityBtn.prefab",
                                    HomeActivityBtn());
+    award_templates::WriteTemplate(store, "BuildOut/ScenePrefabs/TeamNews/TeamInvitations.prefab", TeamInvitations());
 }
 
 }  // namespace testing_support
