@@ -514,10 +514,7 @@ void HeadBannerCtrl::ShowTitle(const std::optional<std::string>& title) {
 }
 
 void HeadBannerCtrl::RefreshActionPoint(int64_t addNum) {
-    if (!dicResMini) return;
-    auto it = dicResMini->find(5);
-    if (it == dicResMini->end()) return;
-    if (auto counter = it->second.lock(); !IsNone(counter)) counter->AddCurNum(addNum);
+    if (auto counter = ResMiniCounter(5)) counter->AddCurNum(addNum);
 }
 
 void HeadBannerCtrl::OnClickReturn() {
@@ -675,9 +672,7 @@ void HeadBannerCtrl::UpdateHeadBannerData(const std::vector<std::vector<int>>& l
     auto resources = Modules::Get<ResourceModule>();
     for (const auto& row : resources->FindAllByList(lstTypeId)) {
         if (!(row->r_type == 5 || (row->r_type == 9 && row->r_id == 201))) continue;
-        if (dicResMini)
-            if (auto it = dicResMini->find(row->r_id); it != dicResMini->end())
-                if (auto counter = it->second.lock(); !IsNone(counter)) counter->SetCurNum(row->r_num);
+        if (auto counter = ResMiniCounter(row->r_id)) counter->SetCurNum(row->r_num);
         if (row->r_type == 5 && row->r_id == 5)
             AdvPlayerActionPointController::Inst().RefreshPlayerActionPoint(row->r_num, row->r_num_max);
     }
@@ -764,6 +759,19 @@ void HeadBannerCtrl::PlayMultiResChangeAnimForResRst(eng::Vec3 startPos, const e
         if (e.ResType == ResourceType::CardDebris) return;
         bar.PlayResChangeAnim(startPos, e.ResType, e.ResId, sign * e.Count);
     });
+}
+
+std::shared_ptr<HeadBannerResMiniCtrl> HeadBannerCtrl::ResMiniCounter(int id) const {
+    if (!dicResMini) return nullptr;
+    auto it = dicResMini->find(id);
+    if (it == dicResMini->end()) return nullptr;
+    auto counter = it->second.lock();
+    return IsNone(counter) ? nullptr : counter;
+}
+
+eng::Transform* HeadBannerCtrl::PlayerHeadTransform() const {
+    if (!PlayerHeadGo || PlayerHeadGo->transform().child_count() == 0) return nullptr;
+    return &PlayerHeadGo->transform().child(0);
 }
 
 // ---------------------------------------------------------------- logout

@@ -137,6 +137,11 @@ public:
     void PlayMultiGetResAnimFlyForResRst(eng::Vec3 startPos, const eng::Json& dicRes);
     void PlayMultiResChangeAnimForResRst(eng::Vec3 startPos, const eng::Json& dicRes);
 
+    // The counter of a resource id; none before the panel is built.
+    std::shared_ptr<HeadBannerResMiniCtrl> ResMiniCounter(int id) const;
+    // The local player's head widget under PlayerHeadGo; none without one.
+    eng::Transform* PlayerHeadTransform() const;
+
     // Drops the per-login content: counters, activity buttons and lists.
     void OnRelogon();
 

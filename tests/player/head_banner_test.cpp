@@ -18,8 +18,13 @@
 #include "presentation/BGMManager.h"
 #include "services/SessionManagers.h"
 #include "services/HomeActivityBtn.h"
+#include "modes/ModeDialogs.h"
+#include "player/AwardResItemCtrl.h"
+#include "player/ResourceItem.h"
 #include "services/TeamInvitationsCtrl.h"
+#include "ui/Dialogs.h"
 #include "ui/alerts/AlertBox.h"
+#include "ui/effects/CurveItems.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
 #include "tests/player/award_items_fixture.h"
@@ -619,6 +624,98 @@ TEST_F(HeadBannerTeamTest, EveryResetEndsTheActivityTipPanel) {
     EXPECT_FALSE(tips);
     ViewChange("Shop");  // nothing shown: nothing to end
     EXPECT_FALSE(ActivityManager::Instance().activityTipsIcon);
+}
+
+// Awards flying from an item to the HUD: experience to the head, a counter's
+// resource to its counter, the rest to the footer's bag button.
+class HeadBannerFlyTest : public HeadBannerTest {
+protected:
+    void Catalogue() override {
+        HeadBannerTest::Catalogue();
+        resourceRows.push_back({"5", "4", "1", "exp", "d", "big;icon4", ""});
+    }
+    void SetUp() override {
+        HeadBannerTest::SetUp();
+        bar = Start();
+        root = &UIRoot::Instance()->transform.get()->owner();
+        // The root's own translation must not move the footer's destination.
+        root->transform().set_position({500, 300, 0});
+    }
+    std::shared_ptr<AwardResItemCtrl> Item(ResourceType type, int id, eng::Vec3 world) {
+        auto item = AwardResItemCtrl::Show(&panel->transform(), AwardData::InitParse(type, id, 7, -1), true, nullptr,
+                                           false, true, true, nullptr);
+        item->transform->set_position(world);
+        return item;
+    }
+    template <class T>
+    std::vector<std::shared_ptr<T>> Flying() const {
+        std::vector<std::shared_ptr<T>> found;
+        for (int i = 0; i < root->transform().child_count(); ++i)
+            if (auto f = HotGameObjectExt::GetHotComponent<T>(root->transform().child(i).owner())) found.push_back(f);
+        return found;
+    }
+    static std::string IconOf(const UIBase& flying) {
+        eng::Transform& item = flying.transform->child(0);
+        return SpriteOf(eng::Ref<eng::Image>(item.find("icon")->owner().get<eng::Image>()));
+    }
+    static eng::Vec2 Anchored(UIBase& b) { return b.rectTransform()->anchored_position(); }
+
+    std::shared_ptr<HeadBannerCtrl> bar;
+    eng::SceneObject* root = nullptr;
+};
+
+TEST_F(HeadBannerFlyTest, ExperienceFliesTenIconsFromTheItemToTheHead) {
+    eng::Ref<eng::SceneObject> head = eng::SceneObject::create("Head", &bar->PlayerHeadGo->transform());
+    head->add<eng::LayoutRect>();
+    head->transform().set_position({540, 380, 0});
+    Item(ResourceType::COMMON, 4, {530, 320, 0})->ShowReceiveEffect();
+    auto icons = Flying<BezierCurveItem>();
+    ASSERT_EQ(icons.size(), 10u);
+    for (const auto& icon : icons) {
+        EXPECT_EQ(Anchored(*icon), (eng::Vec2{530, 320})) << "the item's place as a direction: no root translation";
+        EXPECT_EQ(icon->destination, (eng::Vec2{40, 80})) << "the head, as a point of the root";
+        EXPECT_EQ(IconOf(*icon), "icon4");
+    }
+    step(120, 0.02f);
+    EXPECT_TRUE(Flying<BezierCurveItem>().empty()) << "each removes itself on arrival";
+}
+
+TEST_F(HeadBannerFlyTest, ACounterResourceFliesToItsCounterAndTheRestToTheBag) {
+    Dialogs::Init();
+    eng::Ref<eng::SceneObject> bag = eng::SceneObject::create("Bag", &panel->transform());
+    bag->transform().set_position({20, -700, 0});
+    Dialogs::MainCityFooterDialog()->bag_TF = eng::Ref<eng::Transform>(&bag->transform());
+
+    Item(ResourceType::COMMON, 2, {500, 300, 0})->ShowReceiveEffect();
+    ASSERT_EQ(Flying<CommonCurveItem>().size(), 1u) << "no counters built yet: gold goes to the bag";
+    EXPECT_TRUE(Flying<BezierCurveItem>().empty());
+    step(120, 0.02f);
+
+    Manager()->ShowHeadFrameCommon({});
+    auto counter = bar->ResMiniCounter(2);
+    ASSERT_TRUE(counter);
+    const eng::Vec3 at = counter->transform->position();
+    Item(ResourceType::COMMON, 2, {500, 300, 0})->ShowReceiveEffect();
+    auto icons = Flying<BezierCurveItem>();
+    ASSERT_EQ(icons.size(), 10u);
+    EXPECT_EQ(icons[0]->destination, (eng::Vec2{at.x - 500, at.y - 300}));
+    EXPECT_EQ(IconOf(*icons[0]), "gold_small");
+    step(120, 0.02f);
+
+    auto book = Item(ResourceType::SKILLBOOK, 3, {510, 310, 0});
+    book->ShowReceiveEffect();
+    auto glides = Flying<CommonCurveItem>();
+    ASSERT_EQ(glides.size(), 1u);
+    EXPECT_EQ(glides[0]->destination, (eng::Vec2{20, -700})) << "the bag's world position as a direction";
+    EXPECT_EQ(Anchored(*glides[0]), (eng::Vec2{510, 310}));
+    auto inside = HotGameObjectExt::GetHotComponent<ResourceItem>(glides[0]->transform->child(0).owner());
+    ASSERT_TRUE(inside);
+    step(120, 0.02f);
+
+    book->data()->IsNewCard = true;
+    book->ShowReceiveEffect();
+    EXPECT_TRUE(Flying<CommonCurveItem>().empty()) << "a new card does not fly";
+    EXPECT_TRUE(Flying<BezierCurveItem>().empty());
 }
 
 }  // namespace
