@@ -697,37 +697,66 @@ void HeadBannerCtrl::RecoverRes() {
 
 // ---------------------------------------------------------------- resource animations
 
-eng::Routine HeadBannerCtrl::FlyRoutine(std::string path, eng::Vec3 startPos) {
+eng::Routine HeadBannerCtrl::FlyRoutine(std::string path, eng::Vec3 pos, bool local) {
     if (eng::Ref<eng::SceneObject> effect = LogicUtils::AddGameObjectChild(transform.get(), path)) {
-        effect->transform().set_position(startPos);
+        if (local)
+            effect->transform().set_local_position(pos);
+        else
+            effect->transform().set_position(pos);
         eng::destroy(*effect.get(), 2.f);
     }
     co_await eng::next_frame();
 }
 
-void HeadBannerCtrl::PlayGetResAnimFly(eng::Vec3 startPos, ResourceType resType, int resId) {
-    if (resType != ResourceType::COMMON) return;
+std::string HeadBannerCtrl::FlyEffectPath(ResourceType resType, int resId) {
+    if (resType != ResourceType::COMMON) return {};
     auto it = dicResAnimFlyName().find(resId);
-    if (it == dicResAnimFlyName().end()) return;
-    StartCoroutine(FlyRoutine("BuildOut/Art/Effect_q41/ef_ui_huoqjl_" + it->second + "_zjm_01", startPos));
+    if (it == dicResAnimFlyName().end()) return {};
+    return "BuildOut/Art/Effect_q41/ef_ui_huoqjl_" + it->second + "_zjm_01";
 }
 
-void HeadBannerCtrl::PlayResChangeAnim(eng::Vec3 startPos, ResourceType resType, int resId, int64_t num) {
-    if (!transform) return;
+void HeadBannerCtrl::PlayGetResAnimFly(eng::Vec3 startPos, ResourceType resType, int resId) {
+    const std::string path = FlyEffectPath(resType, resId);
+    if (!path.empty()) StartCoroutine(FlyRoutine(path, startPos, false));
+}
+
+void HeadBannerCtrl::PlayGetResAnimFlyInAdv(eng::Vec3 targetPos, ResourceType resType, int resId) {
+    const std::string path = FlyEffectPath(resType, resId);
+    if (path.empty()) return;
+    const eng::Vec2 at = UIUtils::WorldToLocalPointInRectangle(targetPos);
+    StartCoroutine(FlyRoutine(path, {at.x, at.y + 90, 0}, true));
+}
+
+void HeadBannerCtrl::RiseChangeLabel(eng::Transform& parent, ResourceType resType, int resId, int64_t num,
+                                     std::optional<eng::Vec3> world, eng::Vec3 local) {
     const std::string text =
         std::to_string(static_cast<int>(resType)) + "," + std::to_string(resId) + "," + std::to_string(num);
-    auto item = ResSimpleItem::Show(*transform.get(), text, ResSimpleItem::MODE::FOR_UP_OR_DOWN);
+    auto item = ResSimpleItem::Show(parent, text, ResSimpleItem::MODE::FOR_UP_OR_DOWN);
     if (IsNone(item)) return;
     item->canClick = false;
     eng::Transform& t = item->gameObject->transform();
-    if (startPos == eng::Vec3{0, 0, 0})
-        t.set_local_position({0, 0, 0});
+    if (world)
+        t.set_position(*world);
     else
-        t.set_position(startPos);
+        t.set_local_position(local);
     eng::Vec3 to = t.local_position();
     to.y += 100;
     eng::tween::move_local(t, to, 2.f);
     eng::destroy(*item->gameObject.get(), 2.1f);
+}
+
+void HeadBannerCtrl::PlayResChangeAnim(eng::Vec3 startPos, ResourceType resType, int resId, int64_t num) {
+    if (!transform) return;
+    std::optional<eng::Vec3> world;
+    if (startPos != eng::Vec3{0, 0, 0}) world = startPos;
+    RiseChangeLabel(*transform.get(), resType, resId, num, world, {0, 0, 0});
+}
+
+void HeadBannerCtrl::PlayResChangeAnimInAdv(eng::Transform& targetWorldTra, ResourceType resType, int resId,
+                                            int64_t num) {
+    eng::Transform* parent = targetWorldTra.parent();
+    if (!parent) return;
+    RiseChangeLabel(*parent, resType, resId, num, std::nullopt, targetWorldTra.local_position());
 }
 
 void HeadBannerCtrl::ScheduleChanges(const eng::Json& dicRes,
@@ -772,6 +801,22 @@ std::shared_ptr<HeadBannerResMiniCtrl> HeadBannerCtrl::ResMiniCounter(int id) co
 eng::Transform* HeadBannerCtrl::PlayerHeadTransform() const {
     if (!PlayerHeadGo || PlayerHeadGo->transform().child_count() == 0) return nullptr;
     return &PlayerHeadGo->transform().child(0);
+}
+
+void HeadBannerCtrl::PlayMultiGetResAnimFlyForResRstInAdv(eng::Vec3 targetPos, const eng::Json& dicRes) {
+    ScheduleChanges(dicRes, [targetPos](HeadBannerCtrl& bar, const AwardData& e, int) {
+        bar.PlayGetResAnimFlyInAdv(targetPos, e.ResType, e.ResId);
+    });
+}
+
+void HeadBannerCtrl::PlayMultiResChangeAnimForResRstInAdv(eng::Transform& targetTra, const eng::Json& dicRes) {
+    eng::Ref<eng::Transform> target(&targetTra);
+    ScheduleChanges(dicRes, [target](HeadBannerCtrl& bar, const AwardData& e, int sign) {
+        if (!target) return;
+        bar.PlayResChangeAnimInAdv(*target.get(), e.ResType, e.ResId, sign * e.Count);
+        if (e.IsNewCard) return;
+        AwardHelper::ShowFlyToHudEffect(e, UIUtils::WorldToLocalPointInRectangle(target->position()));
+    });
 }
 
 // ---------------------------------------------------------------- logout

@@ -136,6 +136,14 @@ public:
     // first, then spent, half a second apart.
     void PlayMultiGetResAnimFlyForResRst(eng::Vec3 startPos, const eng::Json& dicRes);
     void PlayMultiResChangeAnimForResRst(eng::Vec3 startPos, const eng::Json& dicRes);
+    // The adventure map's forms: positions on the map, seen through the
+    // tile-map camera. The fly effect stands 90 above the map point.
+    void PlayGetResAnimFlyInAdv(eng::Vec3 targetPos, ResourceType resType, int resId);
+    // The label under the parent of `targetWorldTra`, at its local position.
+    void PlayResChangeAnimInAdv(eng::Transform& targetWorldTra, ResourceType resType, int resId, int64_t num);
+    void PlayMultiGetResAnimFlyForResRstInAdv(eng::Vec3 targetPos, const eng::Json& dicRes);
+    // Each label is followed by the award's flight from the map point to the HUD.
+    void PlayMultiResChangeAnimForResRstInAdv(eng::Transform& targetTra, const eng::Json& dicRes);
 
     // The counter of a resource id; none before the panel is built.
     std::shared_ptr<HeadBannerResMiniCtrl> ResMiniCounter(int id) const;
@@ -205,7 +213,12 @@ private:
     void LoadHideOthersImage();
     void OnActivityInfo(const eng::Json& obj);
     int ResMiniColumns() const;
-    eng::Routine FlyRoutine(std::string path, eng::Vec3 startPos);
+    // The effect of a currency code; "" for a resource that flies nothing.
+    static std::string FlyEffectPath(ResourceType resType, int resId);
+    eng::Routine FlyRoutine(std::string path, eng::Vec3 pos, bool local);
+    // A rising change label at `pos` (world, or local with `local`) under `parent`.
+    static void RiseChangeLabel(eng::Transform& parent, ResourceType resType, int resId, int64_t num,
+                                std::optional<eng::Vec3> world, eng::Vec3 local);
     // Schedules `play(entry, sign)` for each change of the record, i x 0.5 s later.
     void ScheduleChanges(const eng::Json& dicRes,
                          std::function<void(HeadBannerCtrl&, const AwardData&, int sign)> play);

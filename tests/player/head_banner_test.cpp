@@ -22,6 +22,7 @@
 #include "player/AwardResItemCtrl.h"
 #include "player/ResourceItem.h"
 #include "services/TeamInvitationsCtrl.h"
+#include "tilemap/ZRTileMapEngine.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertBox.h"
 #include "ui/effects/CurveItems.h"
@@ -408,12 +409,13 @@ TEST_F(HeadBannerTest, TheTextTweenRollsDigitsUntilItReachesTheText) {
     EXPECT_EQ(text.text, "<b>1234</b>");
 }
 
-int ChangeLabels(const HeadBannerCtrl& bar) {
+int ChangeLabels(const eng::Transform& parent) {
     int n = 0;
-    for (int i = 0; i < bar.transform->child_count(); ++i)
-        if (HotGameObjectExt::GetHotComponent<ResSimpleItem>(bar.transform->child(i).owner())) ++n;
+    for (int i = 0; i < parent.child_count(); ++i)
+        if (HotGameObjectExt::GetHotComponent<ResSimpleItem>(parent.child(i).owner())) ++n;
     return n;
 }
+int ChangeLabels(const HeadBannerCtrl& bar) { return ChangeLabels(*bar.transform.get()); }
 
 TEST_F(HeadBannerTest, FlyEffectsPlayForCurrenciesOnlyAndEndAfterTwoSeconds) {
     testing_support::award_templates::WriteTemplate(device_root / "Resources",
@@ -716,6 +718,69 @@ TEST_F(HeadBannerFlyTest, ACounterResourceFliesToItsCounterAndTheRestToTheBag) {
     book->ShowReceiveEffect();
     EXPECT_TRUE(Flying<CommonCurveItem>().empty()) << "a new card does not fly";
     EXPECT_TRUE(Flying<BezierCurveItem>().empty());
+}
+
+// The adventure map's forms, seen through the tile-map camera.
+class HeadBannerAdvTest : public HeadBannerFlyTest {
+protected:
+    void SetUp() override {
+        HeadBannerFlyTest::SetUp();
+        mapCam = eng::SceneObject::create("MapCamera");
+        mapCam->transform().set_position({0, 0, -10});
+        auto cam = std::make_shared<ZRTileMapCamera>();
+        cam->tmCamera = eng::Ref<eng::Camera>(mapCam->add<eng::Camera>());
+        ZRTileMapEngine::SetMap(std::make_shared<ZRTileMap>(), cam);
+        map = eng::SceneObject::create("Map");
+        unit = eng::SceneObject::create("Unit", &map->transform());
+        unit->transform().set_local_position({3, 4, 0});
+    }
+    eng::Ref<eng::SceneObject> mapCam, map, unit;
+};
+
+TEST_F(HeadBannerAdvTest, TheFlyEffectStandsNinetyAboveTheMapPoint) {
+    testing_support::award_templates::WriteTemplate(device_root / "Resources",
+                                                   "BuildOut/Art/Effect_q41/ef_ui_huoqjl_jb_zjm_01.prefab",
+                                                   testing_support::award_templates::Plain("ef_ui_huoqjl_jb_zjm_01"));
+    Manager()->ShowHeadFrameCommon({});
+    const int children = bar->transform->child_count();
+    bar->PlayGetResAnimFlyInAdv({3, 4, 0}, ResourceType::COMMON, 4);
+    step(1);
+    EXPECT_EQ(bar->transform->child_count(), children) << "experience flies nothing";
+    bar->PlayGetResAnimFlyInAdv({3, 4, 0}, ResourceType::COMMON, 2);
+    step(1);
+    ASSERT_EQ(bar->transform->child_count(), children + 1);
+    const eng::Vec2 at = UIUtils::WorldToLocalPointInRectangle({3, 4, 0});
+    const eng::Vec3 local = bar->transform->child(children).local_position();
+    EXPECT_NEAR(local.x, at.x, 1e-3);
+    EXPECT_NEAR(local.y, at.y + 90, 1e-3);
+    step(100, 0.02f);
+    EXPECT_EQ(bar->transform->child_count(), children) << "destroyed after 2 s";
+}
+
+TEST_F(HeadBannerAdvTest, EachMapLabelIsFollowedByTheAwardsFlightToTheHud) {
+    Dialogs::Init();
+    eng::Ref<eng::SceneObject> bag = eng::SceneObject::create("Bag", &panel->transform());
+    Dialogs::MainCityFooterDialog()->bag_TF = eng::Ref<eng::Transform>(&bag->transform());
+    Manager()->ShowHeadFrameCommon({});
+    eng::Json record{{"addResource", {{"common", Gains({{6, 1001, 5, 5}, {5, 2, 1100, 100}})}}},
+                     {"subResource", {{"common", {"5,3,50"}}}}};
+    record["addResource"]["common"]["static_data"]["6"]["1001"]["params"] = "30,0,4,0,1,2,0";
+    UtilResManagerFrame::inst()->pool().CreateResourceData("p-1", {{"r_num", 60}}, Static(5, 3), false);
+    bar->PlayMultiResChangeAnimForResRstInAdv(unit->transform(), record);
+    step(2, 0.01f);
+    const eng::Transform& labels = map->transform();
+    ASSERT_EQ(ChangeLabels(labels), 1) << "on the map, debris shows its label too";
+    EXPECT_EQ(labels.child(labels.child_count() - 1).local_position(), (eng::Vec3{3, 4, 0}));
+    auto glides = Flying<CommonCurveItem>();
+    ASSERT_EQ(glides.size(), 1u) << "debris has no counter: to the bag";
+    EXPECT_EQ(Anchored(*glides[0]), UIUtils::WorldToLocalPointInRectangle(unit->transform().position()));
+    EXPECT_TRUE(Flying<BezierCurveItem>().empty());
+    step(25, 0.02f);  // 0.51 s
+    EXPECT_EQ(ChangeLabels(labels), 2);
+    EXPECT_EQ(Flying<BezierCurveItem>().size(), 10u) << "gold to its counter";
+    step(25, 0.02f);  // 1.01 s
+    EXPECT_EQ(ChangeLabels(labels), 3);
+    EXPECT_EQ(Flying<BezierCurveItem>().size(), 20u) << "spent wood flies to its counter as well";
 }
 
 }  // namespace
