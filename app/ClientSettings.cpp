@@ -84,6 +84,7 @@ ClientSettings ClientSettings::FromJson(const eng::Json& json, const std::string
     sdk.Text("apple_app_id", s.sdk.appleAppId);
     sdk.Text("oversea_account_server", s.sdk.overseaAccountServer);
     sdk.Text("test_account_server", s.sdk.testAccountServer);
+    sdk.Text("account_server", s.sdk.accountServer);
     sdk.Text("analytics_app_id", s.sdk.analyticsAppId);
     sdk.Text("analytics_server_url", s.sdk.analyticsServerUrl);
 

@@ -21,6 +21,7 @@ struct ClientSettings {
         std::string appleAppId = "0000000000";
         std::string overseaAccountServer = "http://127.0.0.1:0";
         std::string testAccountServer = "http://127.0.0.1:0";
+        std::string accountServer = "http://127.0.0.1:0";
         std::string analyticsAppId = "00000000000000000000000000000000";
         std::string analyticsServerUrl = "http://127.0.0.1:0";
     } sdk;

@@ -26,6 +26,12 @@ struct ProcessState {
     bool haveInitSDK = false;
     // The analytics service was started.
     bool tasdkInited = false;
+    // The social network's SDK was initialised.
+    bool facebookInited = false;
+    // The maker's account SDK was initialised, with this server and game id.
+    bool zrsdkInited = false;
+    std::string zrsdkUrl;
+    std::string zrsdkAppId;
     // The first CheckOnlyOne object of the run.
     eng::Ref<eng::Object> checkOnlyOne;
     // The editor's version-and-address label text.

@@ -2,6 +2,7 @@
 
 #include "app/ProcessState.h"
 #include "app/Startup.h"
+#include "app/ZRWebViewInterface.h"
 #include "engine/assets/store.h"
 #include "engine/assets/template.h"
 #include "engine/log.h"
@@ -59,6 +60,7 @@ void RegisterStartTemplateComponents() {
                 if (s.contains("TextDownloadInfo")) c.TextDownloadInfo = r.resolve_as<eng::Text>(s["TextDownloadInfo"]);
                 if (s.contains("TextVersion")) c.TextVersion = r.resolve_as<eng::Text>(s["TextVersion"]);
             });
+        RegisterWebViewTemplateComponents();
         return true;
     }();
     (void)done;

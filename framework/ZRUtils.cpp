@@ -245,6 +245,8 @@ int ZRUtils::Tick() {
 // ---------------------------------------------------------------- Android
 
 int ZRUtils::AndroidApiLevel() {
+    // A level the host gave with the device's facts is the device's answer.
+    if (int level = eng::device::facts().android_api_level; level > 0) return level;
     try {
         return eng::android::get_static_int("android.os.Build$VERSION", "SDK_INT");
     } catch (const std::exception& e) {

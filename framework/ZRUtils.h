@@ -126,8 +126,9 @@ public:
         return str;
     }
 
-    // No Android here: the level logs the failure and is 2147483647; the calls
-    // log their method, find no activity, or raise NotSupportedException.
+    // No Android here: the level is the one the device's facts give, else it
+    // logs the failure and is 2147483647; the calls log their method, find no
+    // activity, or raise NotSupportedException.
     static int AndroidApiLevel();
     static void AndroidCall(std::string_view methodName, std::span<const eng::Json> args = {});
     static void AndroidCallStatic(std::string_view className, std::string_view methodName,

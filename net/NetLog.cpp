@@ -19,8 +19,9 @@ constexpr std::string_view kMask = "***";
 bool IsSecretKey(std::string_view key) {
     std::string k(key);
     std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static constexpr std::array<std::string_view, 7> kParts = {"token", "password", "passwd", "pwd",
-                                                                "secret", "credential", "ticket"};
+    static constexpr std::array<std::string_view, 9> kParts = {"token",  "password",   "passwd",
+                                                                "pwd",    "secret",     "credential",
+                                                                "ticket", "receipt",    "goodsinfo"};
     for (auto p : kParts)
         if (k.find(p) != std::string::npos) return true;
     return k == "sign" || k == "signature" || k == "authorization";

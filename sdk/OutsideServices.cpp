@@ -171,7 +171,7 @@ bool AndroidBridge::SendToGame(const std::string& message) {
     return true;
 }
 
-// ---------------------------------------------------------------- account SDK, web view
+// ---------------------------------------------------------------- account SDK
 
 void AccountSdk::Init(const std::string& server, const std::string& appId, const std::string& language) {
     Record("Init", {{"server", server}, {"appId", appId}, {"language", language}});
@@ -193,23 +193,87 @@ void AccountSdk::Pay(const eng::Json& order, std::function<void(int, const std::
 bool AccountSdk::AnswerLogon(int code, const std::string& error, const std::string& userId) {
     return _logon.Answer(code, error, userId);
 }
+void AccountSdk::CheckPayLimit(const std::string& server, const std::string& appId, double price, double monthTotal,
+                               std::function<void(bool)> onAnswer) {
+    Record("CheckPayLimit", {{"server", server}, {"appId", appId}, {"price", price}, {"monthTotal", monthTotal}});
+    _payLimit.Keep(std::move(onAnswer));
+}
 bool AccountSdk::AnswerPay(int code, const std::string& error) { return _pay.Answer(code, error); }
+bool AccountSdk::AnswerPayLimit(bool allowed) { return _payLimit.Answer(allowed); }
 
-void WebView::Open(const std::string& url, bool embedded) {
-    Record("Open", {{"url", url}, {"embedded", embedded}});
-    _open = true;
+// ---------------------------------------------------------------- web views
+
+void EmbeddedWebView::SetReferenceRect(eng::Ref<eng::LayoutRect> rect) {
+    Record("SetReferenceRect");
+    _reference = std::move(rect);
 }
-void WebView::SetHeader(const std::string& name, const std::string& value) {
-    Record("SetHeader", {{"name", name}, {"value", value}});
+void EmbeddedWebView::UpdateFrame() {
+    Record("UpdateFrame");
+    if (eng::LayoutRect* r = _reference.get()) _frame = r->rect().size();
 }
-void WebView::Close() {
-    Record("Close");
-    _open = false;
+void EmbeddedWebView::Load(const std::string& url) {
+    Record("Load", {{"url", url}});
+    _url = url;
+    _stopped = false;
 }
-bool WebView::StartPage(const std::string& url) {
-    if (!_open || !_pageStarted) return false;
+void EmbeddedWebView::Stop() {
+    Record("Stop");
+    _stopped = true;
+}
+void EmbeddedWebView::SetHeaderField(const std::string& key, const std::string& value) {
+    Record("SetHeaderField", {{"key", key}});
+    _headers[key] = value;
+}
+void EmbeddedWebView::SetLogLevel(const std::string& level) {
+    Record("SetLogLevel", {{"level", level}});
+    _logLevel = level;
+}
+bool EmbeddedWebView::StartPage(const std::string& url) {
+    if (_stopped || !_object || !_pageStarted) return false;
+    _url = url;
     auto fn = _pageStarted;
     fn(url);
+    return true;
+}
+
+std::shared_ptr<EmbeddedWebView> WebView::CreateEmbedded(eng::Ref<eng::SceneObject> viewObject) {
+    Record("CreateEmbedded");
+    auto view = std::make_shared<EmbeddedWebView>(std::move(viewObject));
+    _lastEmbedded = view;
+    return view;
+}
+void WebView::OpenBrowser(const std::string& url, const BrowserOptions& options) {
+    Record("OpenBrowser", {{"url", url}, {"hidesTopBar", options.hidesTopBar}});
+    _browserOpen = true;
+    _browserUrl = url;
+    _browserOptions = options;
+}
+void WebView::CloseBrowser() {
+    Record("CloseBrowser");
+    _browserOpen = false;
+}
+int WebView::ListenBrowser(std::function<void(const std::string&)> onPageStarted, std::function<void()> onClosed) {
+    int id = _nextListener++;
+    _listeners.push_back({id, std::move(onPageStarted), std::move(onClosed)});
+    return id;
+}
+void WebView::StopListening(int id) {
+    std::erase_if(_listeners, [id](const Listener& l) { return l.id == id; });
+}
+bool WebView::StartBrowserPage(const std::string& url) {
+    if (!_browserOpen) return false;
+    _browserUrl = url;
+    auto listeners = _listeners;  // a listener may stop listening
+    for (auto& l : listeners)
+        if (l.pageStarted) l.pageStarted(url);
+    return true;
+}
+bool WebView::UserClosesBrowser() {
+    if (!_browserOpen) return false;
+    _browserOpen = false;
+    auto listeners = _listeners;
+    for (auto& l : listeners)
+        if (l.closed) l.closed();
     return true;
 }
 

@@ -20,7 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
 #include "engine/json.h"
+#include "engine/scene.h"
+#include "engine/ui/rect.h"
 
 namespace outside {
 
@@ -194,31 +198,104 @@ public:
                std::function<void()> onLogout);
     void Logout();
     void Pay(const eng::Json& order, std::function<void(int code, const std::string& error)> onDone);
+    // Whether the account's pay limits allow a payment of `price` with
+    // `monthTotal` already paid this month.
+    void CheckPayLimit(const std::string& server, const std::string& appId, double price, double monthTotal,
+                       std::function<void(bool allowed)> onAnswer);
     // Test side.
     bool AnswerLogon(int code, const std::string& error, const std::string& userId);
     bool AnswerPay(int code, const std::string& error);
+    bool AnswerPayLimit(bool allowed);
 
 private:
     Pending<int, const std::string&, const std::string&> _logon;
     Pending<int, const std::string&> _pay;
+    Pending<bool> _payLimit;
     std::function<void()> _onLogout;
 };
 
-// The embedded web view (inside a UI panel) and the in-app browser.
-class WebView : public ServiceFake {
+// The two web-view packages. The embedded one draws a view over a UI
+// rectangle; the in-app browser covers the screen and reports through its one
+// bridge object.
+class EmbeddedWebView : public ServiceFake {
 public:
-    WebView() : ServiceFake("web view") {}
-    void Open(const std::string& url, bool embedded);
-    void SetHeader(const std::string& name, const std::string& value);
-    void Close();
+    explicit EmbeddedWebView(eng::Ref<eng::SceneObject> viewObject)
+        : ServiceFake("embedded web view"), _object(std::move(viewObject)) {}
+    // The object made from the package's view template.
+    const eng::Ref<eng::SceneObject>& viewObject() const { return _object; }
+    void SetReferenceRect(eng::Ref<eng::LayoutRect> rect);
+    const eng::Ref<eng::LayoutRect>& referenceRect() const { return _reference; }
+    // Covers the reference rectangle as it is now.
+    void UpdateFrame();
+    eng::Vec2 frameSize() const { return _frame; }
+    void Load(const std::string& url);
+    void Stop();
+    // Sent with every page request from now on.
+    void SetHeaderField(const std::string& key, const std::string& value);
+    void SetLogLevel(const std::string& level);
     void OnPageStarted(std::function<void(const std::string& url)> fn) { _pageStarted = std::move(fn); }
-    bool open() const { return _open; }
-    // Test side: the page at `url` begins to load.
+
+    const std::string& url() const { return _url; }
+    bool stopped() const { return _stopped; }
+    const std::map<std::string, std::string>& headers() const { return _headers; }
+    const std::string& logLevel() const { return _logLevel; }
+    // Test side: a page begins to load; false once the view stopped or its
+    // object is gone.
     bool StartPage(const std::string& url);
 
 private:
-    bool _open = false;
+    eng::Ref<eng::SceneObject> _object;
+    eng::Ref<eng::LayoutRect> _reference;
+    eng::Vec2 _frame;
+    std::string _url, _logLevel;
+    bool _stopped = false;
+    std::map<std::string, std::string> _headers;
     std::function<void(const std::string&)> _pageStarted;
+};
+
+// What the in-app browser shows around the page.
+struct BrowserOptions {
+    std::string pageTitle, backButtonText, barBackgroundColor, textColor;
+    bool hidesTopBar = false, hidesHistoryButtons = false, hidesDefaultSpinner = false, pinchAndZoomEnabled = false;
+};
+
+class WebView : public ServiceFake {
+public:
+    WebView() : ServiceFake("web view") {}
+    // The embedded package: a view for the object made from its template.
+    std::shared_ptr<EmbeddedWebView> CreateEmbedded(eng::Ref<eng::SceneObject> viewObject);
+    // The newest embedded view still held by its owner; none otherwise.
+    std::shared_ptr<EmbeddedWebView> lastEmbedded() const { return _lastEmbedded.lock(); }
+
+    // The in-app browser.
+    void OpenBrowser(const std::string& url, const BrowserOptions& options);
+    void CloseBrowser();
+    bool IsBrowserOpen() const { return _browserOpen; }
+    const std::string& browserUrl() const { return _browserUrl; }
+    const BrowserOptions& browserOptions() const { return _browserOptions; }
+    // The bridge object's events: a page starts, the player closed the
+    // browser. Answers an id for StopListening.
+    int ListenBrowser(std::function<void(const std::string& url)> onPageStarted, std::function<void()> onClosed);
+    void StopListening(int id);
+    size_t browserListeners() const { return _listeners.size(); }
+
+    // Test side: a page begins to load in the open browser; the player closes
+    // it. Both false when no browser is open.
+    bool StartBrowserPage(const std::string& url);
+    bool UserClosesBrowser();
+
+private:
+    struct Listener {
+        int id;
+        std::function<void(const std::string&)> pageStarted;
+        std::function<void()> closed;
+    };
+    std::weak_ptr<EmbeddedWebView> _lastEmbedded;
+    bool _browserOpen = false;
+    std::string _browserUrl;
+    BrowserOptions _browserOptions;
+    std::vector<Listener> _listeners;
+    int _nextListener = 1;
 };
 
 struct OutsideServices {

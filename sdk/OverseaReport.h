@@ -26,5 +26,10 @@ public:
 
 class OverseaReportAppsFlyer {
 public:
+    // Starts the attribution SDK; the key is handed over, never logged.
+    static void Init(const std::string& afKey, const std::string& appleAppId) {
+        outside::Outside().attribution.Init(afKey, appleAppId);
+        outside::Outside().attribution.Start();
+    }
     static void LogCustomEvent(const std::string& eventName) { outside::Outside().attribution.LogEvent(eventName); }
 };

@@ -1,6 +1,8 @@
 #include "app/login/LoginClasses.h"
 
 #include "app/login/AreaCtrl.h"
+#include "app/login/GuestBindDialog.h"
+#include "app/login/GuestTriggerFunc.h"
 #include "app/login/LogonBase.h"
 #include "app/login/LogonManagerCtrl.h"
 #include "app/login/LogonPlatforms.h"
@@ -15,4 +17,6 @@ void RegisterLoginClasses() {
     eng::rt::register_class<AreaAlertCtrl>();
     eng::rt::register_class<AreaItemInfoCtrl>();
     eng::rt::register_class<AreaItemBtnCtrl>();
+    eng::rt::register_class<GuestTriggerFunc>();
+    eng::rt::register_class<GuestBindDialog>();
 }

@@ -88,6 +88,11 @@ std::shared_ptr<LogonBase>& installed() {
 
 void LogonBase::RegisterMembers(eng::rt::ClassBuilder<LogonBase>& c) { (void)c; }
 
+bool LogonBase::BuildUsesLogon(const char* className) {
+    const ZRBuildConfig* build = Startup::buildConfig();
+    return build && build->logonScript == className;
+}
+
 std::weak_ptr<LogonBase> LogonBase::Weak() {
     return std::static_pointer_cast<LogonBase>(shared_from_this());
 }
@@ -384,10 +389,13 @@ void LogonBase::OnEnterAnswer(const eng::Json& rst, const ZRCallBackBool& onSucc
         return;
     }
     if (LogonTarnik::isTarnik()) {
-        LogonTarnik::AlertWhenEnterGame([onSuccuss] {
-            if (onSuccuss) onSuccuss(true);
-        });
-        return;
+        if (auto tarnik = std::dynamic_pointer_cast<LogonTarnik>(inst())) {
+            tarnik->AlertWhenEnterGame([onSuccuss] {
+                if (onSuccuss) onSuccuss(true);
+            });
+            return;
+        }
+        eng::log::error("the publisher's login component is missing");
     }
     if (onSuccuss) onSuccuss(true);
 }

@@ -145,6 +145,9 @@ public:
     static eng::Json EnterRequest(const LoginSuccussData& login, const std::string& platform);
 
 protected:
+    // The build configuration's logonScript names this platform class.
+    static bool BuildUsesLogon(const char* className);
+
     // Whether this login attempt was already answered.
     bool _have3rdCallbacked = false;
     std::string _platForm;

@@ -111,12 +111,12 @@ protected:
                 {"timeZoneOffset", "8"}, {"maintainTips", ""}, {"areaId", "1"},        {"isNewUser", "1"},
                 {"isBind", false}};
     }
-    // Logs in through the login service; whether the login succeeded.
+    // Logs the platform component in through the login service; whether the login succeeded.
     bool LogIn() {
         login.on(LogonBase::kLogonCmd, LoginAnswer());
         login.issue_token("10001", "tk-1");
         bool ok = false, done = false;
-        Platform()->ProcessOurLogon("OVERSEA_GUEST", kDeviceId, kDeviceId,
+        LogonBase::inst()->ProcessOurLogon("OVERSEA_GUEST", kDeviceId, kDeviceId,
                                     [&](const std::optional<std::string>& err, const LoginSuccussData* d) {
                                         ok = !err && d;
                                         done = true;
@@ -129,7 +129,7 @@ protected:
         bool connected = false;
         RpcClient::inst()->CreateTcpClient(game.host(), game.port(), "cn", [&] { connected = true; }, nullptr);
         ASSERT_TRUE(pump_until([&] { return connected; }));
-        const auto& d = Platform()->succussData;
+        const auto& d = LogonBase::inst()->succussData;
         RpcClient::inst()->SetupUid(d.uid, d.token, d.checkInterval, d.checkTimeout, d.timeZoneOffset);
     }
 

@@ -169,6 +169,14 @@ TEST_F(UtilsTest, AndroidSideIsAbsent) {
     EXPECT_THROW(ZRUtils::AndroidCallStatic("com.zr.Push", "start"), eng::NotSupportedError);
 }
 
+TEST_F(UtilsTest, TheApiLevelTheDeviceFactsGive) {
+    eng::DeviceFacts facts = eng::device::facts();
+    facts.android_api_level = 19;
+    eng::device::set_facts(facts);
+    EXPECT_EQ(ZRUtils::AndroidApiLevel(), 19);
+    EXPECT_TRUE(log->entries().empty());
+}
+
 TEST_F(UtilsTest, PlatformFactsOfThePhoneBuild) {
     EXPECT_EQ(ZRUtilPlatform::OSPlatform(), ZROSPlatform::ANDROID);
     EXPECT_EQ(static_cast<int>(ZROSPlatform::WEB), 8);

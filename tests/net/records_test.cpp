@@ -115,6 +115,9 @@ TEST(Redaction, MasksSecretValues) {
         {R"({"shard":"{\"token\":\"abc\",\"n\":2}"})", R"({"shard":"{\"token\":\"***\",\"n\":2}"})"},
         {"url?uid=1&token=xyz&pwd=p1 tail", "url?uid=1&token=***&pwd=*** tail"},
         {R"({"tokens":[1,2],"design":"ok","data":"token"})", R"({"tokens":***,"design":"ok","data":"token"})"},
+        // Store receipts, alone or inside the goods record sent for delivery.
+        {R"({"goodsInfo":"{\"orderid\":\"o-1\",\"receipt\":\"r\"}","n":1})", R"({"goodsInfo":"***","n":1})"},
+        {R"({"receipt":"r-1","orderid":"o-1"})", R"({"receipt":"***","orderid":"o-1"})"},
         {"no secrets here: 数据内容：{\"a\":\"b\"}", "no secrets here: 数据内容：{\"a\":\"b\"}"},
     };
     for (const auto& c : cases) EXPECT_EQ(NetLog::Redact(c.in), c.out) << c.in;

@@ -68,16 +68,39 @@ TEST_F(OutsideServicesTest, TheAndroidSideAnswersAndSendsOnTheMainThreadNextFram
     EXPECT_EQ(received, std::vector<std::string>{"2`0`token"});
 }
 
-TEST_F(OutsideServicesTest, AWebViewReportsPagesOnlyWhileOpen) {
+TEST_F(OutsideServicesTest, AnEmbeddedViewReportsPagesUntilStoppedOrGone) {
     auto& web = Outside().webView;
+    eng::Ref<eng::SceneObject> go = eng::SceneObject::create("view");
+    auto view = web.CreateEmbedded(go);
+    EXPECT_EQ(web.lastEmbedded(), view);
     std::vector<std::string> pages;
-    web.OnPageStarted([&](const std::string& url) { pages.push_back(url); });
-    EXPECT_FALSE(web.StartPage("http://a"));
-    web.Open("http://a", true);
-    EXPECT_TRUE(web.StartPage("http://a/next"));
-    web.Close();
-    EXPECT_FALSE(web.StartPage("http://b"));
+    view->OnPageStarted([&](const std::string& url) { pages.push_back(url); });
+    view->Load("http://a");
+    EXPECT_TRUE(view->StartPage("http://a/next"));
+    view->Stop();
+    EXPECT_FALSE(view->StartPage("http://b"));
+    view->Load("http://c");
+    eng::destroy_now(*go);
+    EXPECT_FALSE(view->StartPage("http://c/next"));
     EXPECT_EQ(pages, std::vector<std::string>{"http://a/next"});
+    view.reset();
+    EXPECT_EQ(web.lastEmbedded(), nullptr);  // the package holds no view itself
+}
+
+TEST_F(OutsideServicesTest, TheBrowserBridgeReportsOnlyWhileOpen) {
+    auto& web = Outside().webView;
+    std::vector<std::string> seen;
+    int id = web.ListenBrowser([&](const std::string& url) { seen.push_back(url); }, [&] { seen.push_back("closed"); });
+    EXPECT_FALSE(web.StartBrowserPage("http://a"));
+    EXPECT_FALSE(web.UserClosesBrowser());
+    web.OpenBrowser("http://a", {});
+    EXPECT_TRUE(web.StartBrowserPage("http://a/next"));
+    EXPECT_TRUE(web.UserClosesBrowser());
+    EXPECT_FALSE(web.IsBrowserOpen());
+    web.StopListening(id);
+    web.OpenBrowser("http://b", {});
+    EXPECT_TRUE(web.StartBrowserPage("http://b/next"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"http://a/next", "closed"}));
 }
 
 TEST_F(OutsideServicesTest, ARestartGivesAFreshSet) {
