@@ -20,11 +20,15 @@
 #include "modes/ModeViews.h"
 #include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardResItemCtrl.h"
+#include "player/HeadBannerCtrl.h"
+#include "player/HeadManager.h"
 #include "player/ResCostItem.h"
 #include "player/ResSimpleItem.h"
 #include "player/ResourceDetailInfo.h"
 #include "player/ResourceItem.h"
 #include "presentation/PresentationClasses.h"
+#include "services/HomeActivityBtn.h"
+#include "services/TeamInvitationsCtrl.h"
 #include "services/ServiceDialogs.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/MapControllerHelper.h"
@@ -85,6 +89,11 @@ void RegisterAllClasses() {
     eng::rt::register_class<ResourceDetailInfoCtrl>();
     eng::rt::register_class<ResourceMaskDetailInfoCtrl>();
     eng::rt::register_class<ResForwardInfoCtrl>();
+    eng::rt::register_class<HeadBannerResMiniCtrl>();
+    eng::rt::register_class<HeadBannerCtrl>();
+    eng::rt::register_class<HeadManager>();
+    eng::rt::register_class<HomeActivityBtn>();
+    eng::rt::register_class<TeamInvitationsCtrl>();
     eng::rt::register_class<FlowBaseItem>();
     eng::rt::register_class<CardSmallCardCtrl>();
 }

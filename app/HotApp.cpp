@@ -389,10 +389,11 @@ void HotApp::ClearClient() {
     const auto model = UIRoot::model();
     if (!Startup::isInStartupScene() && !(model && model->cmd == kLoginCommand)) {
         Cookie::SetPublic(kSelectedBattleMode, std::nullopt);
-        HeadBannerCtrl& banner = HeadBannerCtrl::inst();
-        banner.selfCtrl = nullptr;
-        if (banner.playerHead) LogicUtils::ClearAllOldContents(banner.playerHead->transform(), true);
-        banner.OnRelogon();
+        if (auto banner = HeadBannerCtrl::inst()) {
+            banner->selfCtrl = nullptr;
+            if (banner->PlayerHeadGo) LogicUtils::ClearAllOldContents(banner->PlayerHeadGo->transform(), true);
+            banner->OnRelogon();
+        }
         UIRoot::ClearStack();
         Player::LocalPlayer().Clear();
         RpcClient& rpc = *RpcClient::inst();

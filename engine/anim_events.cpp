@@ -56,7 +56,15 @@ std::vector<Ref<Animator>>& playing_list() {
 }
 }  // namespace
 
-void Animator::on_enable() { playing_list().emplace_back(this); }
+void Animator::on_enable() {
+    playing_list().emplace_back(this);
+    if (!enabled_once_) {
+        enabled_once_ = true;
+        return;
+    }
+    ++restarts_;
+    if (AnimationClip* clip = clip_.get()) play(*clip);
+}
 
 void Animator::on_disable() {
     auto& l = playing_list();

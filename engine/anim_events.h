@@ -74,6 +74,9 @@ public:
     bool is_playing() const { return playing_ && !clip_.is_none(); }
     AnimationClip* clip() const { return clip_.get(); }
     float time() const { return time_; }
+    // Each time it is enabled again (its object re-activated), the animator
+    // goes back to its default state: the clip it played, from the start.
+    int restart_count() const { return restarts_; }
 
     // Moves playback on by `seconds` of clip time and fires the events crossed.
     void advance(float seconds);
@@ -90,6 +93,8 @@ private:
     float time_ = 0;
     bool playing_ = false;
     bool fresh_ = false;  // the next pass includes its start time
+    bool enabled_once_ = false;
+    int restarts_ = 0;
 };
 
 }  // namespace eng

@@ -253,10 +253,12 @@ std::vector<std::shared_ptr<ResourceData>> PlayerResManager::AddResource(const s
         record->addNum(added);
         if (pairs.back() == std::vector<int>{static_cast<int>(ResourceType::COMMON),
                                              static_cast<int>(ResourceCommonID::PlayerExp)})
-            Player::LocalPlayer().UpdatePlayerData([] { HeadBannerCtrl::inst().UpdatePlayerInfoUI(); }, {});
+            Player::LocalPlayer().UpdatePlayerData([] {
+                if (auto bar = HeadBannerCtrl::inst()) bar->UpdatePlayerInfoUI();
+            }, {});
         touched.push_back(std::move(record));
     });
-    HeadBannerCtrl::inst().UpdateHeadBannerData(pairs);
+    if (auto bar = HeadBannerCtrl::inst()) bar->UpdateHeadBannerData(pairs);
     return touched;
 }
 
@@ -279,7 +281,7 @@ std::vector<std::shared_ptr<ResourceData>> PlayerResManager::SubResource(const s
         record->subNum(count);
         touched.push_back(std::move(record));
     }
-    HeadBannerCtrl::inst().UpdateHeadBannerData(pairs);
+    if (auto bar = HeadBannerCtrl::inst()) bar->UpdateHeadBannerData(pairs);
     return touched;
 }
 

@@ -27,5 +27,8 @@ void FunctionUnlockManager::InitFunctionUnlockConfigData(const eng::Json& list) 
 
 void FunctionUnlockManager::Clear() {
     zr_calls::Note("FunctionUnlockManager.Clear");
-    *this = FunctionUnlockManager{};
+    // The event keeps its listeners: the HUD bar holds its subscription across logins.
+    pending.clear();
+    locked.clear();
+    teamEditCardGridUnlockNum = 1;
 }

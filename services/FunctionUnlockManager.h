@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleEvent.h"
 #include "engine/json.h"
+
+namespace eng {
+class Transform;
+}
 
 // Unlockable contents, by the number the unlock configuration uses.
 enum class UnlockContentType : int {
@@ -56,11 +61,19 @@ public:
     int GetTeamEditCardGridUnlockNum() const { return teamEditCardGridUnlockNum < 1 ? 1 : teamEditCardGridUnlockNum; }
     void SetTeamEditCardGridUnlockNum(int slots) { teamEditCardGridUnlockNum = slots; }
 
+    // Puts the tip icon of the next pending unlock into `parent`. So far it
+    // keeps the parent asked for; the icon comes with the unlock configuration.
+    void ShowFunctionUnlockTipsIcon(eng::Transform* parent) { tipsParent = parent; }
+    eng::Transform* TipsParent() const { return tipsParent; }
+    // Raised when a function unlocks.
+    BattleLogic::Event<> OnNewFunctionUnlocked;
+
     // The client reset: forgets the notices, the locked items and the slots.
     void Clear();
 
 private:
     std::vector<std::string> pending;
+    eng::Transform* tipsParent = nullptr;
     std::vector<FunctionUnlockItem> locked;
     int teamEditCardGridUnlockNum = 1;
 };

@@ -16,6 +16,7 @@
 #include "engine/input.h"
 #include "engine/runtime.h"
 #include "framework/CallRecord.h"
+#include "framework/HotGameObjectExt.h"
 #include "net/RpcClient.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/HeadBannerCtrl.h"
@@ -393,19 +394,23 @@ TEST_F(HotAppTest, AReconnectStartsAReentryOnlyInAGameSession) {
 TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) {
     auto app = InGame();
     Cookie::SetPublic(HotApp::kSelectedBattleMode, "pvp");
-    auto head = eng::SceneObject::create("PlayerHead");
+    eng::rt::register_class<HeadBannerCtrl>();
+    auto barGo = eng::SceneObject::create("HeadBanner");
+    auto bar = HotGameObjectExt::AddHotComponent<HeadBannerCtrl>(*barGo);
+    auto head = eng::SceneObject::create("PlayerHead", &barGo->transform());
     eng::SceneObject::create("Head", &head->transform());
-    HeadBannerCtrl::inst().playerHead = head;
-    HeadBannerCtrl::inst().selfCtrl = std::make_shared<int>(1);
+    bar->PlayerHeadGo = head;
+    bar->selfCtrl = std::make_shared<int>(1);
+    bar->topActList.emplace();
     rpc->SetupUid("u-1", "tk", 5, 20, 0);
     app->StartParloHeart();
     ASSERT_TRUE(app->parloHeatBeat());
 
     app->ClearClient();
     EXPECT_EQ(Cookie::GetPublic(HotApp::kSelectedBattleMode), std::nullopt);
-    EXPECT_EQ(HeadBannerCtrl::inst().selfCtrl, nullptr);
+    EXPECT_EQ(bar->selfCtrl, nullptr);
     EXPECT_EQ(head->transform().child_count(), 0);
-    EXPECT_EQ(HeadBannerCtrl::inst().Relogons(), 1);
+    EXPECT_FALSE(bar->topActList) << "the bar dropped its per-login content";
     EXPECT_TRUE(UIRoot::stack().empty());
     EXPECT_FALSE(rpc->IsVerified());
     EXPECT_FALSE(rpc->isConnected());

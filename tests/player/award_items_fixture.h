@@ -28,6 +28,15 @@ protected:
         testing_support::WriteAwardTemplates(store);
         panel = testing_support::StartUiRoot(store).panel;
 
+        Catalogue();
+        Open();
+        UtilResManager::InitResManager();
+        Player::InitLocalPlayer(PlayerModel(PlayerMap("p-1")));
+        log->clear();
+    }
+
+    // The configuration rows of the resources; fixtures add theirs.
+    virtual void Catalogue() {
         // t_resourece_info: r_type, r_id, rarity, name, desc, img, forward.
         resourceRows = {{"5", "2", "1", "gold", "gold desc", "gold_big;gold_small", "101,102,103"},
                         {"7", "3", "2", "book", "book desc", "book_big;book_small", "900"},
@@ -39,12 +48,7 @@ protected:
             "t_resourece_forward",
             {"id", "forward_type", "params", "forward_desc", "forward_title", "unlock_condition"},
             {{"101", "Shop", "", "d1", "t1", ""}, {"102", "Shop", "", "d2", "t2", ""}, {"103", "Shop", "", "d3", "t3", ""}}});
-        Open();
-        UtilResManager::InitResManager();
-        Player::InitLocalPlayer(PlayerModel(PlayerMap("p-1")));
-        log->clear();
     }
-
     // The player's row of a resource.
     void Own(int type, int id, int64_t num) {
         Modules::Get<ResourceModule>()->ProcessDefaultRespond(

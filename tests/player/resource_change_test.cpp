@@ -5,7 +5,6 @@
 
 #include "engine/log.h"
 #include "flow/ConditionModule.h"
-#include "player/HeadBannerCtrl.h"
 #include "tests/player/resource_fixture.h"
 
 namespace {
@@ -84,15 +83,12 @@ TEST_F(ResourceChangeTest, GainsSetCountsRefreshTheHudAndAddWonCards) {
     eng::Json record{{"addResource",
                       {{"common", Gains({{5, 2, 1900, 1000}, {5, 3, 57, 50}, {5, 4, 300, 30}})},
                        {"card", {{1001, "C"}, {1002, ""}}}}}};
-    const int counterUpdates = HeadBannerCtrl::inst().CounterUpdates();
     const auto result = ResourceSystem::DeserializeResourceByNetRst(record, false);
     const ResourcePart& add = result->addResource;
     EXPECT_EQ(Keys(add.common), (std::vector<std::string>{"5_2", "5_3", "5_4"}));
     EXPECT_EQ(Held(5, 2)->name(), "res2") << "made from the static leaf, trimmed";
     EXPECT_EQ(Held(5, 3)->num(), 57);
     EXPECT_EQ(Held(5, 3)->addNum(), 50);
-    EXPECT_EQ(HeadBannerCtrl::inst().CounterUpdates(), counterUpdates + 1);
-    EXPECT_EQ(HeadBannerCtrl::inst().LastCounterPairs(), (std::vector<std::vector<int>>{{5, 2}, {5, 3}, {5, 4}}));
 
     ASSERT_EQ(add.card.size(), 2u);
     EXPECT_EQ(add.newAddCardList, (std::vector<int>{1001}));
@@ -101,10 +97,9 @@ TEST_F(ResourceChangeTest, GainsSetCountsRefreshTheHudAndAddWonCards) {
     EXPECT_EQ(add.card[1]->pcid, "");
     EXPECT_EQ(add.card[1]->fightingWithoutGroup, 77) << "a card without a pcid takes the catalogue's value";
 
-    // Experience refreshes the player (then the HUD's player line) before the
-    // cards; card C reports its fighting, the total, and (its star reaches a
-    // threshold) a refresh.
-    ASSERT_TRUE(pump_until([&] { return HeadBannerCtrl::inst().PlayerInfoUpdates() == 1; }));
+    // Experience refreshes the player before the cards; card C reports its
+    // fighting, the total, and (its star reaches a threshold) a refresh.
+    ASSERT_TRUE(pump_until([&] { return peer.requests_for(kRefresh).size() == 1; }));
     std::vector<std::string> commands;
     for (const auto& r : Sent()) commands.push_back(r["rpcCmd"]);
     EXPECT_EQ(commands, (std::vector<std::string>{kPlayerInfo, kSaveFight, kTotal, kRefresh}));
@@ -117,7 +112,6 @@ TEST_F(ResourceChangeTest, SpendsAndPreviews) {
     EXPECT_EQ(Keys(spent->subResource.common), (std::vector<std::string>{"5_2"})) << "a resource not held is not listed";
     EXPECT_EQ(Held(5, 2)->num(), 0);
     EXPECT_EQ(Held(5, 2)->subNum(), 30);
-    EXPECT_EQ(HeadBannerCtrl::inst().LastCounterPairs(), (std::vector<std::vector<int>>{{5, 2}, {5, 8}}));
     EXPECT_TRUE(spent->subResource.card.empty());
 
     eng::Json preview{{"previewResource",

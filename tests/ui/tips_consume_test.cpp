@@ -346,7 +346,14 @@ protected:
         cost.ResType = static_cast<ResourceType>(5);
         cost.ResId = 2;
         cost.Count = 5;
+        // A bar whose common part the dialog hides while it lifts the counters.
+        eng::rt::register_class<HeadBannerCtrl>();
+        auto barGo = eng::SceneObject::create("HeadBanner");
+        bar = HotGameObjectExt::AddHotComponent<HeadBannerCtrl>(*barGo);
+        bar->CommonContainer = eng::SceneObject::create("Common", &barGo->transform());
     }
+    bool lifted() const { return !bar->CommonContainer->active_self(); }
+    std::shared_ptr<HeadBannerCtrl> bar;
     void hold(int64_t count) {
         resources->ProcessDefaultRespond({{"t_player_resource",
                                            {{{"player_id", "p1"}, {"r_type", 5}, {"r_id", "2"}, {"r_num", count},
@@ -374,7 +381,7 @@ TEST_F(ConsumeTest, WithoutOneUnitHeldTheToastShowsAndNothingIsSpent) {
         EXPECT_EQ(w.Text_ContentText->text, "花费5金币?");
         EXPECT_EQ(w.Text_CanleButtonText->text, "L198");
         EXPECT_EQ(w.Text_ConfirmButtonText->text, "L199");
-        EXPECT_TRUE(HeadBannerCtrl::inst().ResAboveAll());
+        EXPECT_TRUE(lifted());
         auto item = HotGameObjectExt::GetHotComponentInChildren<ResCostItem>(*w.GO_CostContainer);
         ASSERT_TRUE(item);
         EXPECT_EQ(item->record, (ResRecord{5, 2, 5}));
@@ -387,7 +394,7 @@ TEST_F(ConsumeTest, WithoutOneUnitHeldTheToastShowsAndNothingIsSpent) {
         EXPECT_TRUE(d->shown());
         w.Btn_CanleBtn->press();  // no cancel callback: only hides
         frames(2);
-        EXPECT_FALSE(HeadBannerCtrl::inst().ResAboveAll());
+        EXPECT_FALSE(lifted());
         EXPECT_TRUE(IsNone(d)) << "disposed at its hide";
     }
 }
@@ -400,7 +407,7 @@ TEST_F(ConsumeTest, OneUnitIsEnoughWhateverTheCostAndEachConfirmationIsANewDialo
     EXPECT_EQ(oks, 1);
     frames(2);
     EXPECT_FALSE(go);
-    EXPECT_FALSE(HeadBannerCtrl::inst().ResAboveAll());
+    EXPECT_FALSE(lifted());
 
     int cancels = 0;
     cancelCb = [&] { ++cancels; };

@@ -47,7 +47,7 @@ void AlertConsumeConfirmDialog::OnInit() {
 }
 
 void AlertConsumeConfirmDialog::OnShown() {
-    HeadBannerCtrl::inst().ShowResAboveAll();
+    if (auto bar = HeadBannerCtrl::inst()) bar->ShowResAboveAll();
     if (!wrapper) return;
     wrapper->Text_ContentText->set_text(titleContentStr);
     std::weak_ptr<AlertConsumeConfirmDialog> weak =
@@ -81,7 +81,7 @@ void AlertConsumeConfirmDialog::OnClickCancel() {
 }
 
 void AlertConsumeConfirmDialog::OnHide() {
-    HeadBannerCtrl::inst().RecoverRes();
+    if (auto bar = HeadBannerCtrl::inst()) bar->RecoverRes();
     Dispose();
 }
 
