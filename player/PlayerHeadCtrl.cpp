@@ -121,13 +121,16 @@ void PlayerHeadCtrl::OnDisable() { Unsubscribe(); }
 // A head destroyed while disabled, or set up and never woken (no disable and
 // no destroy hook reach it), still leaves the player's event.
 void PlayerHeadCtrl::OnDestroy() { Unsubscribe(); }
-PlayerHeadCtrl::~PlayerHeadCtrl() {
-    if (_playerSubscribed) Player::LocalPlayer().OnPlayerDataUpdate -= ENG_METHOD(this, PlayerHeadCtrl::RefreshTotalFighting);
+PlayerHeadCtrl::~PlayerHeadCtrl() { LeavePlayer(); }
+
+void PlayerHeadCtrl::LeavePlayer() {
+    if (!_playerSubscribed) return;
+    Player::LocalPlayer().OnPlayerDataUpdate -= ENG_METHOD(this, PlayerHeadCtrl::RefreshTotalFighting);
+    _playerSubscribed = false;
 }
 
 void PlayerHeadCtrl::Unsubscribe() {
-    if (_playerSubscribed) Player::LocalPlayer().OnPlayerDataUpdate -= ENG_METHOD(this, PlayerHeadCtrl::RefreshTotalFighting);
-    _playerSubscribed = false;
+    LeavePlayer();
     RedDotManager::playerHead().onChanged -= ENG_METHOD(this, PlayerHeadCtrl::OnPlayerHeadNodeChanged);
 }
 

@@ -95,6 +95,7 @@ private:
     void OnDisable();
     void OnDestroy();
     void Unsubscribe();
+    void LeavePlayer();
     // The condition and head-frame rows, taken once: by Init, which Show
     // calls as soon as the head is made, even before it wakes.
     void TakeRows();

@@ -48,7 +48,9 @@ public:
     std::shared_ptr<TeamCtrl> CurrenTeamCtrl;
     bool IsInTeam() const { return CurrenTeamCtrl != nullptr; }
     // Whether that player is a member of the local team (false without one).
-    bool IsInLocalTeam(const std::string& playerId) const { return CurrenTeamCtrl && CurrenTeamCtrl->HasMember(playerId); }
+    bool IsInLocalTeam(const std::string& playerId) const {
+        return CurrenTeamCtrl && CurrenTeamCtrl->HasMember(playerId);
+    }
     // Whether that player leads the local team (false without one).
     bool CheckIsTeamLeader(const std::string& playerId) const {
         return IsInLocalTeam(playerId) && CurrenTeamCtrl->leaderId == playerId;

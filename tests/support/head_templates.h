@@ -71,7 +71,10 @@ inline Json PlayerAdvHead() {
     return Node("PlayerAdvHead",
                 {Rect(), Type("Image"), Type("Button"),
                  Script("PlayerAdvHeadCtrl",
-                        {{"faceImage", Ref("face")}, {"frameImafe", Ref("frame")}, {"button", Ref("root")}, {"Lv", Ref("lv")}})},
+                        {{"faceImage", Ref("face")},
+                         {"frameImafe", Ref("frame")},
+                         {"button", Ref("root")},
+                         {"Lv", Ref("lv")}})},
                 {Raw("faceImage", "face"), Image("frameImafe", "frame"), Label("Lv", "lv")}, "root");
 }
 
