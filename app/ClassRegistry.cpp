@@ -22,6 +22,7 @@
 #include "player/AwardResItemCtrl.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/HeadManager.h"
+#include "player/PlayerHeadCtrl.h"
 #include "player/ResCostItem.h"
 #include "player/ResSimpleItem.h"
 #include "player/ResourceDetailInfo.h"
@@ -92,6 +93,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<HeadBannerResMiniCtrl>();
     eng::rt::register_class<HeadBannerCtrl>();
     eng::rt::register_class<HeadManager>();
+    eng::rt::register_class<PlayerHeadCtrl>();
+    eng::rt::register_class<PlayerHeadItem>();
+    eng::rt::register_class<PlayerAdvHeadCtrl>();
     eng::rt::register_class<HomeActivityBtn>();
     eng::rt::register_class<TeamInvitationsCtrl>();
     eng::rt::register_class<FlowBaseItem>();

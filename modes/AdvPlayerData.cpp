@@ -1,6 +1,7 @@
 #include "modes/AdvPlayerData.h"
 
 #include "engine/runtime.h"
+#include "player/PlayerModel.h"
 
 namespace {
 bool& Existed() {
@@ -11,3 +12,5 @@ bool& Existed() {
 
 bool AdvTrainLevelSweepDialogCtrl::IsExisted() { return Existed(); }
 void AdvTrainLevelSweepDialogCtrl::SetExisted(bool open) { Existed() = open; }
+
+std::string AdvPlayerData::FaceId() const { return FaceIdOfRole(RoleId); }

@@ -19,6 +19,9 @@ struct AdvPlayerData {
     bool first = false;
     int sexId = 0;
     std::string petId;
+
+    // The face of the player's role: the "head" of its t_hero_unlock row.
+    std::string FaceId() const;
 };
 
 // The training-level sweep dialog: IsExisted is true while one is open.

@@ -273,6 +273,13 @@ void HeadBannerCtrl::LoadHideOthersImage() {
 }
 
 void HeadBannerCtrl::UpdatePlayerInfoUI() {
+    Player& local = Player::LocalPlayer();
+    std::shared_ptr<PlayerHeadCtrl> head = selfCtrl.lock();
+    if (IsNone(head) && PlayerHeadGo) {
+        LogicUtils::ClearAllOldContents(PlayerHeadGo->transform());
+        head = PlayerHeadCtrl::Show(&PlayerHeadGo->transform(), local.PlayerID(), local.FaceID(), 0, true, true);
+        selfCtrl = head;
+    }
     SetShown(HideOthersBtn, MultiPlayerSyncManager::IsNeedSyncOtherPlayer());
     LoadHideOthersImage();
     if (HideOthersBtn) {
@@ -282,6 +289,13 @@ void HeadBannerCtrl::UpdatePlayerInfoUI() {
             if (auto self = weak.lock(); self && !IsNone(self)) self->OnClickHideOthers();
         });
     }
+    if (IsNone(head)) return;
+    head->SetOclickHeadAction({});
+    head->RefreshPlayerFaceIcon(local.FaceID());
+    head->RefreshFrameIcon(local.FrameID());
+    head->RefreshPlayerLvExp(local.Level(), PlayerExpFraction());
+    head->RefreshPlayerName(local.PlayerNickname());
+    head->RefreshTeamInfo();
 }
 
 void HeadBannerCtrl::OnClickHideOthers() {

@@ -18,6 +18,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/widgets.h"
 #include "framework/HotBehaviour.h"
+#include "player/PlayerHeadCtrl.h"
 #include "player/ResourceType.h"
 
 class AwardData;
@@ -77,8 +78,9 @@ public:
     void ToggleCommonBar();
 
     // ---- player
-    // The hide-others button of the head part. The head widget itself is
-    // drawn by the player head subsystem.
+    // The local player's head (made under PlayerHeadGo when there is none)
+    // with face, frame, level, experience, name and team marks, and the
+    // hide-others button of the head part.
     void UpdatePlayerInfoUI();
     void OnClickHideOthers();
     // The local player's progress through the current level, 0..1: a level
@@ -161,7 +163,7 @@ public:
     float TitleBgDefaultWidth = 0;
     eng::Ref<eng::SceneObject> PlayerHeadGo;
     // The local player's head widget; the client reset drops it.
-    std::shared_ptr<void> selfCtrl;
+    Hot<PlayerHeadCtrl> selfCtrl;
     eng::Ref<eng::SceneObject> goResMiniContent;
     eng::Ref<eng::GridLayoutGroup> goResMiniLayout;
     eng::Ref<eng::LayoutRect> goResMiniLayoutRect, goResMiniLayoutBG;

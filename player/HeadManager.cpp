@@ -7,7 +7,9 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "player/HeadBannerCtrl.h"
+#include "player/PlayerHeadCtrl.h"
 #include "presentation/BGMManager.h"
+#include "services/PlayerHeadBoxCtrl.h"
 #include "services/SessionManagers.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
@@ -159,4 +161,19 @@ void HeadBannerHelper::Startup() {
 
 void HeadBannerHelper::SetShow(bool isShow) {
     if (auto bar = HeadBannerCtrl::inst(); bar && bar->gameObject) bar->gameObject->set_active(isShow);
+}
+
+std::shared_ptr<PlayerHeadCtrl> HeadBannerHelper::LoadHead(const eng::Ref<eng::SceneObject>& PlayerHeadParent,
+                                                           const std::string& playerId, const std::string& faceId,
+                                                           int frameId, int rankLevel,
+                                                           std::function<void()> ToCloseChatDialog) {
+    (void)rankLevel;
+    auto head = PlayerHeadCtrl::Show(PlayerHeadParent ? &PlayerHeadParent->transform() : nullptr, "", faceId, frameId,
+                                     false, false);
+    if (!head) return nullptr;
+    eng::Ref<eng::SceneObject> anchor = PlayerHeadParent;
+    head->SetOclickHeadAction([playerId, anchor, close = std::move(ToCloseChatDialog)] {
+        PlayerHeadBoxCtrl::GetInstance().Show(playerId, anchor, [] {}, close, true);
+    });
+    return head;
 }

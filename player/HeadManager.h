@@ -14,6 +14,7 @@
 #include "framework/HotBehaviour.h"
 
 class HeadBannerCtrl;
+class PlayerHeadCtrl;
 class UIView;
 
 class HeadManager : public HotBehaviour {
@@ -63,4 +64,11 @@ public:
     static void Startup();
     // Shows or hides the bar (battles hide it).
     static void SetShow(bool isShow);
+    // Another player's head under `PlayerHeadParent`, without level or name,
+    // whose click opens that player's info box beside the parent. The rank
+    // level is not drawn.
+    static std::shared_ptr<PlayerHeadCtrl> LoadHead(const eng::Ref<eng::SceneObject>& PlayerHeadParent,
+                                                    const std::string& playerId, const std::string& faceId,
+                                                    int frameId, int rankLevel,
+                                                    std::function<void()> ToCloseChatDialog);
 };

@@ -1,6 +1,5 @@
 #include "services/RedDotManager.h"
 
-#include "framework/CallRecord.h"
 #include "engine/runtime.h"
 #include "framework/CallRecord.h"
 
@@ -17,6 +16,33 @@ CardGroupEmptyNode& RedDotManager::cardGroupEmpty() {
 ChoukaNode& RedDotManager::chouka() {
     struct Tag;
     return eng::reset_static<ChoukaNode, Tag>();
+}
+
+RedDotNode& RedDotManager::playerHead() {
+    struct Tag;
+    return eng::reset_static<RedDotNode, Tag>();
+}
+RedDotNode& RedDotManager::changeModel() {
+    struct Tag;
+    return eng::reset_static<RedDotNode, Tag>();
+}
+RedDotNode& RedDotManager::playerRole() {
+    struct Tag;
+    return eng::reset_static<RedDotNode, Tag>();
+}
+RedDotNode& RedDotManager::playerPet() {
+    struct Tag;
+    return eng::reset_static<RedDotNode, Tag>();
+}
+RedDotNode& RedDotManager::playerFrame() {
+    struct Tag;
+    return eng::reset_static<RedDotNode, Tag>();
+}
+
+void RedDotManager::CheckPlayerHeadNode() {
+    const bool lit = playerRole().flag() || playerPet().flag() || playerFrame().flag();
+    playerHead().flag(lit);
+    changeModel().flag(lit);
 }
 
 void RedDotManager::Startup() { zr_calls::Note("RedDotManager.Startup"); }

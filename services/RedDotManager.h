@@ -1,17 +1,27 @@
 #pragma once
-// Badges. So far the nodes the player and card code reach: deck edit and
-// the empty deck. The red-dot subsystem fills in the nodes' tests and the
-// batched badge query.
+// Badges. So far the nodes the player and card code reach: deck edit, the
+// empty deck and the player head's branch. The red-dot subsystem fills in the
+// nodes' tests, the tree and the batched badge query.
 #include "engine/json.h"
+#include "net/NetEvent.h"
 
 class RedDotNode {
 public:
-    bool flag = false;
+    bool flag() const { return _flag; }
+    // A different value is stored, then onChanged hears it.
+    void flag(bool value) {
+        if (value == _flag) return;
+        _flag = value;
+        onChanged.Invoke(value);
+    }
+    NetEvent<bool> onChanged;
+
     // Marks the node for the next batched badge query.
     void Check() { queryPending = true; }
     bool QueryPending() const { return queryPending; }
 
 private:
+    bool _flag = false;
     bool queryPending = false;
 };
 
@@ -39,6 +49,15 @@ public:
     static RedDotNode& teamedit();
     static CardGroupEmptyNode& cardGroupEmpty();
     static ChoukaNode& chouka();
+    // The head badge and its branch: the role, pet and frame leaves are set by
+    // the screens that know them; CheckPlayerHeadNode lights their ancestors.
+    static RedDotNode& playerHead();
+    static RedDotNode& changeModel();
+    static RedDotNode& playerRole();
+    static RedDotNode& playerPet();
+    static RedDotNode& playerFrame();
+    // playerHead, then changeModel, become the OR of the three leaves.
+    static void CheckPlayerHeadNode();
     // Links the tree's nodes and re-evaluates them; recorded until the
     // red-dot subsystem builds the tree.
     static void Startup();

@@ -11,7 +11,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicCommon.h"
 #include "framework/ZRUtilPlatform.h"
-#include "player/HeadBannerHelper.h"
+#include "player/HeadManager.h"
 #include "player/ResourceData.h"
 #include "sdk/ZRSDK.h"
 #include "services/NoticeCtrl.h"

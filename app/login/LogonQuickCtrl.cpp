@@ -17,6 +17,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "net/RpcClient.h"
+#include "player/HeadBannerCtrl.h"
 #include "player/ResourceData.h"
 #include "sdk/OverseaSDK.h"
 #include "services/FunctionUnlockManager.h"
@@ -191,6 +192,7 @@ void LogonQuickCtrl::ShowAreaSelectPanel(const std::string& areaId) {
                     AlertManager::HideLoading(mask);
                     UIRoot::Forward("MainCity");
                     if (auto app = HotApp::inst()) app->isEnterGame = true;
+                    if (auto bar = HeadBannerCtrl::inst()) bar->ShowResMiniHeadBanner(true);
                     return;
                 }
                 RpcClient::inst()->Rpc(

@@ -398,9 +398,11 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     auto barGo = eng::SceneObject::create("HeadBanner");
     auto bar = HotGameObjectExt::AddHotComponent<HeadBannerCtrl>(*barGo);
     auto head = eng::SceneObject::create("PlayerHead", &barGo->transform());
-    eng::SceneObject::create("Head", &head->transform());
+    auto headWidget = eng::SceneObject::create("Head", &head->transform());
     bar->PlayerHeadGo = head;
-    bar->selfCtrl = std::make_shared<int>(1);
+    eng::rt::register_class<PlayerHeadCtrl>();
+    bar->selfCtrl = HotGameObjectExt::AddHotComponent<PlayerHeadCtrl>(*headWidget);
+    ASSERT_FALSE(bar->selfCtrl == nullptr);
     bar->topActList.emplace();
     rpc->SetupUid("u-1", "tk", 5, 20, 0);
     app->StartParloHeart();
