@@ -16,11 +16,16 @@
 #include "flow/MultiOptionsDialog.h"
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
+#include "modes/DivinationInfoAlertCtrl.h"
 #include "modes/ModeDialogs.h"
 #include "modes/ResForwardInfoCtrl.h"
+#include "player/AwardReceiveDialog.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/HeadManager.h"
+#include "player/PlayerExpInfoResItemCtrl.h"
+#include "player/PlayerNameDialog.h"
+#include "player/PlayerUpgradeAwardDialogCtrl.h"
 #include "player/ResCostItem.h"
 #include "player/ResSimpleItem.h"
 #include "player/ResourceDetailInfo.h"
@@ -90,4 +95,10 @@ void RegisterAllClasses() {
     eng::rt::register_class<HomeActivityBtn>();
     eng::rt::register_class<FlowBaseItem>();
     eng::rt::register_class<CardSmallCardCtrl>();
+    eng::rt::register_class<AwardReceiveDialog>();
+    eng::rt::register_class<AwardModalCtrl>();
+    eng::rt::register_class<PlayerNameDialog>();
+    eng::rt::register_class<PlayerUpgradeAwardDialogCtrl>();
+    eng::rt::register_class<PlayerExpInfoResItemCtrl>();
+    eng::rt::register_class<DivinationInfoAlertCtrl>();
 }
