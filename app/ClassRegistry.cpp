@@ -32,6 +32,7 @@
 #include "player/ResourceItem.h"
 #include "presentation/PresentationClasses.h"
 #include "services/HomeActivityBtn.h"
+#include "services/TeamInvitationsCtrl.h"
 #include "services/ServiceDialogs.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/MapControllerHelper.h"
@@ -93,6 +94,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<HeadBannerCtrl>();
     eng::rt::register_class<HeadManager>();
     eng::rt::register_class<HomeActivityBtn>();
+    eng::rt::register_class<TeamInvitationsCtrl>();
     eng::rt::register_class<FlowBaseItem>();
     eng::rt::register_class<CardSmallCardCtrl>();
     eng::rt::register_class<AwardReceiveDialog>();

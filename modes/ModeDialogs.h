@@ -10,6 +10,10 @@ class AdventureResBuildingDialog : public UIDialog {
 
 class MainCityFooterDialog : public UIDialog {
     ZR_CLASS_NO_MEMBERS(MainCityFooterDialog, UIDialog, "MainCityFooterDialog")
+
+public:
+    // The bag button, where awards without a HUD counter fly.
+    eng::Ref<eng::Transform> bag_TF;
 };
 
 class DomainDispatchDialog : public UIDialog {

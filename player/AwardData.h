@@ -88,4 +88,21 @@ public:
     // Recolours an award item through palette effects: the ones below it, or
     // else one on every image and raw image below it; grey 0, then played.
     static void ChangeItemColor(AwardResItemCtrl& item, eng::Color color);
+
+    // Flying effects under the UI root; positions are anchored positions in
+    // the root's local space. Another resource: a straight glide of its item
+    // to `destination`.
+    static void ShowOthersEffect(const AwardData& award, eng::Vec2 origin, eng::Vec2 destination);
+    // Ten icons of player experience along random curves to the HUD's head.
+    static void ShowPlayerExpEffect(eng::Vec2 origin);
+    // Ten icons of the award to the HUD's counter of its id; nothing without one.
+    static void ShowTopCommonEffect(const AwardData& award, eng::Vec2 origin);
+    // Where an award flies from `origin`: player experience to the head, a
+    // HUD counter's resource to its counter, anything else (but a new card)
+    // to the footer's bag button.
+    static void ShowFlyToHudEffect(const AwardData& award, eng::Vec2 origin);
+    // A world position in the UI root's space as a direction, so the root's
+    // own translation is left out: x and y of the world-to-local matrix times
+    // (x, y, z, 0).
+    static eng::Vec2 WorldToRootPlane(eng::Vec3 world);
 };

@@ -273,3 +273,8 @@ void AwardResItemCtrl::OnClickItemFromTmCamera() {
     eng::Vec2 at = UIUtils::WorldToLocalPointInRectangle(transform->position());
     popup->transform->set_local_position({at.x, at.y + 46, 0});
 }
+
+void AwardResItemCtrl::ShowReceiveEffect() {
+    if (!_data || _data->IsNewCard || !transform) return;
+    AwardHelper::ShowFlyToHudEffect(*_data, AwardHelper::WorldToRootPlane(transform->position()));
+}

@@ -69,6 +69,8 @@ public:
     // The count in plain digits; the item shows only while it is above 0.
     void RefreshCount(int64_t updateCount);
     void ShowSelectIcon(bool value);
+    // Flies the award from the item to its place in the HUD; a new card stays.
+    void ShowReceiveEffect();
     void OnClickItem();
     void OnClickItemFromTmCamera();
 

@@ -32,7 +32,10 @@
 #include "services/FunctionUnlockManager.h"
 #include "services/SessionManagers.h"
 #include "services/HomeActivityBtn.h"
+#include "services/TeamInvitationsCtrl.h"
+#include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
+#include "ui/core/UIUtils.h"
 
 namespace {
 
@@ -153,6 +156,7 @@ void HeadBannerCtrl::RegisterMembers(eng::rt::ClassBuilder<HeadBannerCtrl>& c) {
     c.method("OnClickShowDetail", &HeadBannerCtrl::OnClickShowDetail);
     c.method("OnClickActMiniBtn", &HeadBannerCtrl::OnClickActMiniBtn);
     c.method("OnClickResMiniBtn", &HeadBannerCtrl::OnClickResMiniBtn);
+    c.method("OnClickCreateTeam", &HeadBannerCtrl::OnClickCreateTeam);
 }
 
 HeadBannerCtrl::HeadBannerCtrl() : ShowPlayerHeadViewCmdList{"MainCity", "Adventure", "Expedition"} {}
@@ -180,6 +184,15 @@ void HeadBannerCtrl::OnEnable() {
     Instance() = Hot<HeadBannerCtrl>(std::static_pointer_cast<HeadBannerCtrl>(shared_from_this()));
     AdvPlayerActionPointController::RefreshActionPointEvent().AddListener(
         ENG_METHOD(this, HeadBannerCtrl::RefreshActionPoint));
+    // Replaces the callbacks of an earlier bar; they stay set while hidden.
+    std::weak_ptr<HeadBannerCtrl> weak = std::static_pointer_cast<HeadBannerCtrl>(shared_from_this());
+    TeamNewsManagerCtrl& news = TeamNewsManagerCtrl::GetInstance();
+    news.CallMainCityIntiteAlert = [weak](std::shared_ptr<TeamInvitationData> data) {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->OnNewTeamMessage(std::move(data));
+    };
+    news.CallMainCityClearAlertMsg = [weak] {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->ClearTeamNewsAlertMsg();
+    };
     FunctionUnlockManager::Instance().OnNewFunctionUnlocked.AddListener(
         ENG_METHOD(this, HeadBannerCtrl::RefreshFunctionUnlockTips));
 }
@@ -319,6 +332,34 @@ void HeadBannerCtrl::RefreshTeamMemberList(const std::optional<std::string>& cmd
         return;
     OpenPlayerHead();
     UpdatePlayerInfoUI();
+}
+
+// ---------------------------------------------------------------- team invitations
+
+void HeadBannerCtrl::OnNewTeamMessage(std::shared_ptr<TeamInvitationData> data) {
+    if (UIUtils::IsBattleScene()) return;
+    eng::Transform* parent = TeamInvitationContainerGo ? &TeamInvitationContainerGo->transform() : nullptr;
+    auto alert = TeamInvitationsCtrl::Show(parent, std::move(data), nullptr);
+    if (!alert) return;
+    alert->StartIEnumerator();
+    AlertMsg.push_back(alert);
+}
+
+void HeadBannerCtrl::RemoveCertainTeamNewsAlert(const std::string& captainId) {
+    auto it = std::find_if(AlertMsg.begin(), AlertMsg.end(), [&](const std::shared_ptr<TeamInvitationsCtrl>& a) {
+        return a && a->CurInvitationData && a->CurInvitationData->_CaptainId == captainId;
+    });
+    if (it == AlertMsg.end()) return;
+    if (!IsNone(*it)) (*it)->DestroySelf();
+    AlertMsg.erase(it);
+}
+
+void HeadBannerCtrl::OnClickCreateTeam() {
+    TeamManager::Instance().CreateNewTeam(
+        [](bool created) {
+            if (created) AlertManager::ShowMini(LANG(745), 1.7f);
+        },
+        [](const std::string& error) { eng::log::error(error); });
 }
 
 // ---------------------------------------------------------------- activity strip
@@ -473,10 +514,7 @@ void HeadBannerCtrl::ShowTitle(const std::optional<std::string>& title) {
 }
 
 void HeadBannerCtrl::RefreshActionPoint(int64_t addNum) {
-    if (!dicResMini) return;
-    auto it = dicResMini->find(5);
-    if (it == dicResMini->end()) return;
-    if (auto counter = it->second.lock(); !IsNone(counter)) counter->AddCurNum(addNum);
+    if (auto counter = ResMiniCounter(5)) counter->AddCurNum(addNum);
 }
 
 void HeadBannerCtrl::OnClickReturn() {
@@ -634,9 +672,7 @@ void HeadBannerCtrl::UpdateHeadBannerData(const std::vector<std::vector<int>>& l
     auto resources = Modules::Get<ResourceModule>();
     for (const auto& row : resources->FindAllByList(lstTypeId)) {
         if (!(row->r_type == 5 || (row->r_type == 9 && row->r_id == 201))) continue;
-        if (dicResMini)
-            if (auto it = dicResMini->find(row->r_id); it != dicResMini->end())
-                if (auto counter = it->second.lock(); !IsNone(counter)) counter->SetCurNum(row->r_num);
+        if (auto counter = ResMiniCounter(row->r_id)) counter->SetCurNum(row->r_num);
         if (row->r_type == 5 && row->r_id == 5)
             AdvPlayerActionPointController::Inst().RefreshPlayerActionPoint(row->r_num, row->r_num_max);
     }
@@ -661,37 +697,66 @@ void HeadBannerCtrl::RecoverRes() {
 
 // ---------------------------------------------------------------- resource animations
 
-eng::Routine HeadBannerCtrl::FlyRoutine(std::string path, eng::Vec3 startPos) {
+eng::Routine HeadBannerCtrl::FlyRoutine(std::string path, eng::Vec3 pos, bool local) {
     if (eng::Ref<eng::SceneObject> effect = LogicUtils::AddGameObjectChild(transform.get(), path)) {
-        effect->transform().set_position(startPos);
+        if (local)
+            effect->transform().set_local_position(pos);
+        else
+            effect->transform().set_position(pos);
         eng::destroy(*effect.get(), 2.f);
     }
     co_await eng::next_frame();
 }
 
-void HeadBannerCtrl::PlayGetResAnimFly(eng::Vec3 startPos, ResourceType resType, int resId) {
-    if (resType != ResourceType::COMMON) return;
+std::string HeadBannerCtrl::FlyEffectPath(ResourceType resType, int resId) {
+    if (resType != ResourceType::COMMON) return {};
     auto it = dicResAnimFlyName().find(resId);
-    if (it == dicResAnimFlyName().end()) return;
-    StartCoroutine(FlyRoutine("BuildOut/Art/Effect_q41/ef_ui_huoqjl_" + it->second + "_zjm_01", startPos));
+    if (it == dicResAnimFlyName().end()) return {};
+    return "BuildOut/Art/Effect_q41/ef_ui_huoqjl_" + it->second + "_zjm_01";
 }
 
-void HeadBannerCtrl::PlayResChangeAnim(eng::Vec3 startPos, ResourceType resType, int resId, int64_t num) {
-    if (!transform) return;
+void HeadBannerCtrl::PlayGetResAnimFly(eng::Vec3 startPos, ResourceType resType, int resId) {
+    const std::string path = FlyEffectPath(resType, resId);
+    if (!path.empty()) StartCoroutine(FlyRoutine(path, startPos, false));
+}
+
+void HeadBannerCtrl::PlayGetResAnimFlyInAdv(eng::Vec3 targetPos, ResourceType resType, int resId) {
+    const std::string path = FlyEffectPath(resType, resId);
+    if (path.empty()) return;
+    const eng::Vec2 at = UIUtils::WorldToLocalPointInRectangle(targetPos);
+    StartCoroutine(FlyRoutine(path, {at.x, at.y + 90, 0}, true));
+}
+
+void HeadBannerCtrl::RiseChangeLabel(eng::Transform& parent, ResourceType resType, int resId, int64_t num,
+                                     std::optional<eng::Vec3> world, eng::Vec3 local) {
     const std::string text =
         std::to_string(static_cast<int>(resType)) + "," + std::to_string(resId) + "," + std::to_string(num);
-    auto item = ResSimpleItem::Show(*transform.get(), text, ResSimpleItem::MODE::FOR_UP_OR_DOWN);
+    auto item = ResSimpleItem::Show(parent, text, ResSimpleItem::MODE::FOR_UP_OR_DOWN);
     if (IsNone(item)) return;
     item->canClick = false;
     eng::Transform& t = item->gameObject->transform();
-    if (startPos == eng::Vec3{0, 0, 0})
-        t.set_local_position({0, 0, 0});
+    if (world)
+        t.set_position(*world);
     else
-        t.set_position(startPos);
+        t.set_local_position(local);
     eng::Vec3 to = t.local_position();
     to.y += 100;
     eng::tween::move_local(t, to, 2.f);
     eng::destroy(*item->gameObject.get(), 2.1f);
+}
+
+void HeadBannerCtrl::PlayResChangeAnim(eng::Vec3 startPos, ResourceType resType, int resId, int64_t num) {
+    if (!transform) return;
+    std::optional<eng::Vec3> world;
+    if (startPos != eng::Vec3{0, 0, 0}) world = startPos;
+    RiseChangeLabel(*transform.get(), resType, resId, num, world, {0, 0, 0});
+}
+
+void HeadBannerCtrl::PlayResChangeAnimInAdv(eng::Transform& targetWorldTra, ResourceType resType, int resId,
+                                            int64_t num) {
+    eng::Transform* parent = targetWorldTra.parent();
+    if (!parent) return;
+    RiseChangeLabel(*parent, resType, resId, num, std::nullopt, targetWorldTra.local_position());
 }
 
 void HeadBannerCtrl::ScheduleChanges(const eng::Json& dicRes,
@@ -722,6 +787,35 @@ void HeadBannerCtrl::PlayMultiResChangeAnimForResRst(eng::Vec3 startPos, const e
         // Card debris keeps its slot in the timing and shows nothing.
         if (e.ResType == ResourceType::CardDebris) return;
         bar.PlayResChangeAnim(startPos, e.ResType, e.ResId, sign * e.Count);
+    });
+}
+
+std::shared_ptr<HeadBannerResMiniCtrl> HeadBannerCtrl::ResMiniCounter(int id) const {
+    if (!dicResMini) return nullptr;
+    auto it = dicResMini->find(id);
+    if (it == dicResMini->end()) return nullptr;
+    auto counter = it->second.lock();
+    return IsNone(counter) ? nullptr : counter;
+}
+
+eng::Transform* HeadBannerCtrl::PlayerHeadTransform() const {
+    if (!PlayerHeadGo || PlayerHeadGo->transform().child_count() == 0) return nullptr;
+    return &PlayerHeadGo->transform().child(0);
+}
+
+void HeadBannerCtrl::PlayMultiGetResAnimFlyForResRstInAdv(eng::Vec3 targetPos, const eng::Json& dicRes) {
+    ScheduleChanges(dicRes, [targetPos](HeadBannerCtrl& bar, const AwardData& e, int) {
+        bar.PlayGetResAnimFlyInAdv(targetPos, e.ResType, e.ResId);
+    });
+}
+
+void HeadBannerCtrl::PlayMultiResChangeAnimForResRstInAdv(eng::Transform& targetTra, const eng::Json& dicRes) {
+    eng::Ref<eng::Transform> target(&targetTra);
+    ScheduleChanges(dicRes, [target](HeadBannerCtrl& bar, const AwardData& e, int sign) {
+        if (!target) return;
+        bar.PlayResChangeAnimInAdv(*target.get(), e.ResType, e.ResId, sign * e.Count);
+        if (e.IsNewCard) return;
+        AwardHelper::ShowFlyToHudEffect(e, UIUtils::WorldToLocalPointInRectangle(target->position()));
     });
 }
 

@@ -22,6 +22,8 @@
 
 class AwardData;
 class HomeActivityBtn;
+class TeamInvitationsCtrl;
+struct TeamInvitationData;
 
 // The record of one counter.
 class HeadBannerResMiniData {
@@ -84,6 +86,14 @@ public:
     static float PlayerExpFraction();
     void RefreshTeamMemberList(const std::optional<std::string>& cmd);
 
+    // ---- team invitations
+    // Dropped while the battle view is current.
+    void OnNewTeamMessage(std::shared_ptr<TeamInvitationData> data);
+    // Forgets the alerts; they hide themselves when their count-down ends.
+    void ClearTeamNewsAlertMsg() { AlertMsg.clear(); }
+    void RemoveCertainTeamNewsAlert(const std::string& captainId);
+    void OnClickCreateTeam();
+
     // ---- activity strip
     void OpenActMiniContent();
     void CloseActMiniContent();
@@ -126,6 +136,19 @@ public:
     // first, then spent, half a second apart.
     void PlayMultiGetResAnimFlyForResRst(eng::Vec3 startPos, const eng::Json& dicRes);
     void PlayMultiResChangeAnimForResRst(eng::Vec3 startPos, const eng::Json& dicRes);
+    // The adventure map's forms: positions on the map, seen through the
+    // tile-map camera. The fly effect stands 90 above the map point.
+    void PlayGetResAnimFlyInAdv(eng::Vec3 targetPos, ResourceType resType, int resId);
+    // The label under the parent of `targetWorldTra`, at its local position.
+    void PlayResChangeAnimInAdv(eng::Transform& targetWorldTra, ResourceType resType, int resId, int64_t num);
+    void PlayMultiGetResAnimFlyForResRstInAdv(eng::Vec3 targetPos, const eng::Json& dicRes);
+    // Each label is followed by the award's flight from the map point to the HUD.
+    void PlayMultiResChangeAnimForResRstInAdv(eng::Transform& targetTra, const eng::Json& dicRes);
+
+    // The counter of a resource id; none before the panel is built.
+    std::shared_ptr<HeadBannerResMiniCtrl> ResMiniCounter(int id) const;
+    // The local player's head widget under PlayerHeadGo; none without one.
+    eng::Transform* PlayerHeadTransform() const;
 
     // Drops the per-login content: counters, activity buttons and lists.
     void OnRelogon();
@@ -163,6 +186,8 @@ public:
 
     std::function<void()> _clickRule;
     std::vector<std::string> ShowPlayerHeadViewCmdList;
+    // Kept whole, so an alert that hid itself still names its captain.
+    std::vector<std::shared_ptr<TeamInvitationsCtrl>> AlertMsg;
     bool commonBarIsShow = true;
 
     bool _isShowActMini = false, _isShowActMini_onChange = false;
@@ -188,7 +213,12 @@ private:
     void LoadHideOthersImage();
     void OnActivityInfo(const eng::Json& obj);
     int ResMiniColumns() const;
-    eng::Routine FlyRoutine(std::string path, eng::Vec3 startPos);
+    // The effect of a currency code; "" for a resource that flies nothing.
+    static std::string FlyEffectPath(ResourceType resType, int resId);
+    eng::Routine FlyRoutine(std::string path, eng::Vec3 pos, bool local);
+    // A rising change label at `pos` (world, or local with `local`) under `parent`.
+    static void RiseChangeLabel(eng::Transform& parent, ResourceType resType, int resId, int64_t num,
+                                std::optional<eng::Vec3> world, eng::Vec3 local);
     // Schedules `play(entry, sign)` for each change of the record, i x 0.5 s later.
     void ScheduleChanges(const eng::Json& dicRes,
                          std::function<void(HeadBannerCtrl&, const AwardData&, int sign)> play);

@@ -72,6 +72,7 @@ void HeadManager::ResetHeadFrame() {
     ctrl->ShowResMiniHeadBanner(bar && bar->dicResMini.has_value());
     ctrl->ClosePlayerHead();
     frame->set_active(false);
+    ActivityManager::Instance().DestoryActivityTipsIcon();
 }
 
 void HeadManager::ZRSceneManager_onEventSceneForworded(const std::shared_ptr<UIView>&,

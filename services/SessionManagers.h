@@ -2,12 +2,18 @@
 // Session state of the tutorial, the team and the roll notices: filled at
 // enter-game, cleared at every client reset; and the tutorial's trigger points
 // and the marquee's view checks the screens report. Their subsystems fill them
-// in; until then each call only notes itself.
+// in; until then each call only notes itself. The team keeps what the HUD and
+// the heads read of it, and the activities their count-down tip panel.
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/json.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
 #include "framework/CallRecord.h"
+#include "modes/AdvPlayerData.h"
 
 class GuidanceSystemManager {
 public:
@@ -22,12 +28,65 @@ public:
     }
 };
 
+// The local player's team on the co-operative maps.
+class TeamCtrl {
+public:
+    std::vector<std::shared_ptr<AdvPlayerData>> members;
+    // The member who is not the local player; none when alone.
+    std::shared_ptr<AdvPlayerData> GetOtherOnePlayerInTeam() const;
+};
+
 class TeamManager {
 public:
     static TeamManager& Instance() { return eng::reset_static<TeamManager>(); }
     static void Clear() { zr_calls::Note("TeamManager.Clear"); }
     // The PvE team record at enter-game.
     void InitTeamData(const eng::Json& teamData) { zr_calls::Note("TeamManager.InitTeamData", teamData); }
+
+    // None without a team.
+    std::shared_ptr<TeamCtrl> CurrenTeamCtrl;
+    bool IsInTeam() const { return CurrenTeamCtrl != nullptr; }
+    bool IsInLocalTeam(const std::string& playerId) const;
+    bool CheckIsTeamLeader(const std::string& playerId) const;
+
+    // The player's team changed (`team` none: no team); the HUD shows the
+    // heads again and a creation still waiting hears whether there is a team.
+    void SetTeam(std::shared_ptr<TeamCtrl> team);
+    // With a team: confirmation, then the leave request. Without: nothing.
+    void PlayerLeaveTeam();
+    // With a team already: a toast and neither callback. Otherwise the request
+    // goes out (noted) and `onSuccess` hears at the next team change whether
+    // the player has a team; a failure reaches `onError` (CreateTeamFailed).
+    void CreateNewTeam(std::function<void(bool)> onSuccess, std::function<void(const std::string&)> onError);
+    void CreateTeamFailed(const std::string& error);
+
+private:
+    std::function<void(bool)> _createSuccess;
+    std::function<void(const std::string&)> _createError;
+};
+
+struct TeamInvitationData {
+    std::string _CaptainId;  // the inviting captain's player id
+};
+
+// Invitations to the local player's team; the main city's alerts hang on its
+// two callbacks.
+class TeamNewsManagerCtrl {
+public:
+    static TeamNewsManagerCtrl& GetInstance() { return eng::reset_static<TeamNewsManagerCtrl>(); }
+    std::function<void(std::shared_ptr<TeamInvitationData>)> CallMainCityIntiteAlert;
+    std::function<void()> CallMainCityClearAlertMsg;
+};
+
+// The activities' count-down tip panel, while one is shown.
+class ActivityManager {
+public:
+    static ActivityManager& Instance() { return eng::reset_static<ActivityManager>(); }
+    eng::Ref<eng::SceneObject> activityTipsIcon;
+    void DestoryActivityTipsIcon() {
+        if (activityTipsIcon) eng::destroy(*activityTipsIcon.get());
+        activityTipsIcon = {};
+    }
 };
 
 class RollNoticeCtrl {

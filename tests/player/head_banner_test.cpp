@@ -18,6 +18,16 @@
 #include "presentation/BGMManager.h"
 #include "services/SessionManagers.h"
 #include "services/HomeActivityBtn.h"
+#include "modes/ModeDialogs.h"
+#include "player/AwardResItemCtrl.h"
+#include "player/ResourceItem.h"
+#include "services/TeamInvitationsCtrl.h"
+#include "tilemap/ZRTileMapEngine.h"
+#include "ui/Dialogs.h"
+#include "ui/alerts/AlertBox.h"
+#include "ui/effects/CurveItems.h"
+#include "ui/core/UIRoot.h"
+#include "ui/core/UIUtils.h"
 #include "tests/player/award_items_fixture.h"
 #include "tests/support/hud_templates.h"
 #include "ui/core/UIView.h"
@@ -399,12 +409,13 @@ TEST_F(HeadBannerTest, TheTextTweenRollsDigitsUntilItReachesTheText) {
     EXPECT_EQ(text.text, "<b>1234</b>");
 }
 
-int ChangeLabels(const HeadBannerCtrl& bar) {
+int ChangeLabels(const eng::Transform& parent) {
     int n = 0;
-    for (int i = 0; i < bar.transform->child_count(); ++i)
-        if (HotGameObjectExt::GetHotComponent<ResSimpleItem>(bar.transform->child(i).owner())) ++n;
+    for (int i = 0; i < parent.child_count(); ++i)
+        if (HotGameObjectExt::GetHotComponent<ResSimpleItem>(parent.child(i).owner())) ++n;
     return n;
 }
+int ChangeLabels(const HeadBannerCtrl& bar) { return ChangeLabels(*bar.transform.get()); }
 
 TEST_F(HeadBannerTest, FlyEffectsPlayForCurrenciesOnlyAndEndAfterTwoSeconds) {
     testing_support::award_templates::WriteTemplate(device_root / "Resources",
@@ -451,6 +462,325 @@ TEST_F(HeadBannerTest, ChangeLabelsOfAReplyComeHalfASecondApartAndRise) {
     EXPECT_EQ(ChangeLabels(*bar), 1) << "each label is destroyed 2.1 s after it appears";
     step(30, 0.02f);
     EXPECT_EQ(ChangeLabels(*bar), 0);
+}
+
+class BattleView : public UIView {
+    ZR_CLASS(BattleView, UIView, "Tests.HudBattleView")
+
+public:
+    static constexpr const char* Command = "Battle";
+};
+void BattleView::RegisterMembers(eng::rt::ClassBuilder<BattleView>& c) {
+    c.static_field("Command", &BattleView::Command);
+}
+
+// The team's parts of the bar: invitation alerts, team creation, the team
+// change refresh and the activities' tip panel.
+class HeadBannerTeamTest : public HeadBannerTest {
+protected:
+    void SetUp() override {
+        HeadBannerTest::SetUp();
+        eng::rt::register_class<BattleView>();
+        ReflectFactory::Clear();
+        ReflectFactory::Init();
+    }
+    static std::shared_ptr<TeamInvitationData> Invitation(const char* captain) {
+        auto data = std::make_shared<TeamInvitationData>();
+        data->_CaptainId = captain;
+        return data;
+    }
+    static std::vector<std::string> AlertCaptains(const HeadBannerCtrl& bar) {
+        std::vector<std::string> captains;
+        const eng::Transform& box = bar.TeamInvitationContainerGo->transform();
+        for (int i = 0; i < box.child_count(); ++i)
+            if (auto a = HotGameObjectExt::GetHotComponent<TeamInvitationsCtrl>(box.child(i).owner()))
+                captains.push_back(a->CurInvitationData->_CaptainId);
+        return captains;
+    }
+    static std::shared_ptr<TeamCtrl> TeamWith(const char* other) {
+        auto team = std::make_shared<TeamCtrl>();
+        for (const char* pid : {"p-1", other}) {
+            auto member = std::make_shared<AdvPlayerData>();
+            member->Pid = pid;
+            member->IsTeamLeader = std::string(pid) == "p-1";
+            team->members.push_back(member);
+        }
+        return team;
+    }
+};
+
+TEST_F(HeadBannerTeamTest, InvitationsReachTheBarThroughTheNewsCallbacksAndGoByCaptain) {
+    auto bar = Start();
+    Manager()->ShowHeadFrameCommon({});
+    TeamNewsManagerCtrl& news = TeamNewsManagerCtrl::GetInstance();
+    ASSERT_TRUE(news.CallMainCityIntiteAlert);
+    for (const char* captain : {"c-1", "c-2", "c-1"}) news.CallMainCityIntiteAlert(Invitation(captain));
+    step(1);
+    EXPECT_EQ(AlertCaptains(*bar), (std::vector<std::string>{"c-1", "c-2", "c-1"}));
+    ASSERT_EQ(bar->AlertMsg.size(), 3u);
+    EXPECT_TRUE(bar->AlertMsg[0]->countDownStarted) << "each alert starts its auto-hide count-down";
+
+    bar->RemoveCertainTeamNewsAlert("c-1");
+    step(1);
+    EXPECT_EQ(AlertCaptains(*bar), (std::vector<std::string>{"c-2", "c-1"})) << "only the first alert of the captain";
+    EXPECT_EQ(bar->AlertMsg.size(), 2u);
+    bar->RemoveCertainTeamNewsAlert("nobody");
+    EXPECT_EQ(bar->AlertMsg.size(), 2u);
+
+    // An alert that went by itself is still found by its captain and only dropped.
+    eng::destroy(*bar->AlertMsg[0]->gameObject.get());
+    step(1);
+    bar->RemoveCertainTeamNewsAlert("c-2");
+    step(1);
+    EXPECT_EQ(AlertCaptains(*bar), (std::vector<std::string>{"c-1"}));
+    EXPECT_EQ(bar->AlertMsg.size(), 1u);
+
+    // Hidden, the bar still takes the callbacks; a clear forgets the alerts but leaves them shown.
+    ViewChange("Shop");
+    news.CallMainCityClearAlertMsg();
+    EXPECT_TRUE(bar->AlertMsg.empty());
+    step(1);
+    EXPECT_EQ(AlertCaptains(*bar), (std::vector<std::string>{"c-1"}));
+}
+
+TEST_F(HeadBannerTeamTest, AnInvitationDuringABattleIsDropped) {
+    auto bar = Start();
+    UIRoot::Forward("Battle");
+    step(2);
+    ASSERT_TRUE(UIUtils::IsBattleScene());
+    bar->OnNewTeamMessage(Invitation("c-1"));
+    step(1);
+    EXPECT_TRUE(bar->AlertMsg.empty());
+    EXPECT_TRUE(AlertCaptains(*bar).empty());
+}
+
+TEST_F(HeadBannerTeamTest, CreatingATeamToastsOnlyWhenTheServerLeftOneInPlace) {
+    auto bar = Start();
+    TeamManager& teams = TeamManager::Instance();
+    bar->OnClickCreateTeam();
+    EXPECT_EQ(zr_calls::Count("TeamManager.CreateNewTeam"), 1);
+    teams.SetTeam(nullptr);
+    EXPECT_FALSE(log->has(eng::LogLevel::Info, "L745")) << "no team afterwards: no toast";
+
+    bar->OnClickCreateTeam();
+    teams.CreateTeamFailed("team full");
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "team full"));
+    teams.SetTeam(TeamWith("p-2"));
+    EXPECT_FALSE(log->has(eng::LogLevel::Info, "L745")) << "a failed creation hears nothing more";
+
+    teams.SetTeam(nullptr);
+    bar->OnClickCreateTeam();
+    teams.SetTeam(TeamWith("p-2"));
+    EXPECT_EQ(log->count(eng::LogLevel::Info, "L745"), 1);
+
+    bar->OnClickCreateTeam();
+    EXPECT_EQ(zr_calls::Count("TeamManager.CreateNewTeam"), 3) << "with a team, nothing is asked";
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "L172"));
+    teams.SetTeam(TeamWith("p-3"));
+    EXPECT_EQ(log->count(eng::LogLevel::Info, "L745"), 1);
+}
+
+TEST_F(HeadBannerTeamTest, TheTeamAnswersForItsMembersAndAChangeRefreshesTheHeads) {
+    auto bar = Start();
+    TeamManager& teams = TeamManager::Instance();
+    EXPECT_FALSE(teams.IsInLocalTeam("p-1")) << "no team";
+    EXPECT_FALSE(teams.CheckIsTeamLeader("p-1"));
+    UIRoot::Forward("Battle");
+    step(2);
+    teams.SetTeam(TeamWith("p-2"));
+    EXPECT_FALSE(bar->PlayerHeadGo->active_self()) << "the battle view shows no heads";
+    ASSERT_TRUE(teams.IsInTeam());
+    EXPECT_EQ(teams.CurrenTeamCtrl->GetOtherOnePlayerInTeam()->Pid, "p-2");
+    EXPECT_TRUE(teams.IsInLocalTeam("p-2"));
+    EXPECT_FALSE(teams.IsInLocalTeam("p-9"));
+    EXPECT_TRUE(teams.CheckIsTeamLeader("p-1"));
+    EXPECT_FALSE(teams.CheckIsTeamLeader("p-2"));
+
+    teams.SetTeam(TeamWith("p-3"));
+    EXPECT_FALSE(bar->PlayerHeadGo->active_self()) << "the current view is still the battle";
+    bar->RefreshTeamMemberList("Adventure");
+    EXPECT_TRUE(bar->PlayerHeadGo->active_self());
+}
+
+TEST_F(HeadBannerTeamTest, LeavingATeamAsksFirst) {
+    Start();
+    TeamManager& teams = TeamManager::Instance();
+    teams.PlayerLeaveTeam();
+    EXPECT_NE(AlertBox::GetInstance()->labelContent->text, "L173") << "no team: nothing";
+    teams.SetTeam(TeamWith("p-2"));
+    teams.PlayerLeaveTeam();
+    AlertBox* box = AlertBox::GetInstance();
+    ASSERT_TRUE(box->owner().active_self());
+    EXPECT_EQ(box->labelContent->text, "L173");
+    EXPECT_EQ(zr_calls::Count("TeamManager.LeaveTeam"), 0) << "not before the OK";
+    box->onOk();
+    EXPECT_EQ(zr_calls::Count("TeamManager.LeaveTeam"), 1);
+}
+
+TEST_F(HeadBannerTeamTest, EveryResetEndsTheActivityTipPanel) {
+    auto bar = Start();
+    eng::Ref<eng::SceneObject> tips = eng::SceneObject::create("ActivityTips", &panel->transform());
+    ActivityManager::Instance().activityTipsIcon = tips;
+    ViewChange("MainCity");
+    step(1);
+    EXPECT_FALSE(tips);
+    ViewChange("Shop");  // nothing shown: nothing to end
+    EXPECT_FALSE(ActivityManager::Instance().activityTipsIcon);
+}
+
+// Awards flying from an item to the HUD: experience to the head, a counter's
+// resource to its counter, the rest to the footer's bag button.
+class HeadBannerFlyTest : public HeadBannerTest {
+protected:
+    void Catalogue() override {
+        HeadBannerTest::Catalogue();
+        resourceRows.push_back({"5", "4", "1", "exp", "d", "big;icon4", ""});
+    }
+    void SetUp() override {
+        HeadBannerTest::SetUp();
+        bar = Start();
+        root = &UIRoot::Instance()->transform.get()->owner();
+        // The root's own translation must not move the footer's destination.
+        root->transform().set_position({500, 300, 0});
+    }
+    std::shared_ptr<AwardResItemCtrl> Item(ResourceType type, int id, eng::Vec3 world) {
+        auto item = AwardResItemCtrl::Show(&panel->transform(), AwardData::InitParse(type, id, 7, -1), true, nullptr,
+                                           false, true, true, nullptr);
+        item->transform->set_position(world);
+        return item;
+    }
+    template <class T>
+    std::vector<std::shared_ptr<T>> Flying() const {
+        std::vector<std::shared_ptr<T>> found;
+        for (int i = 0; i < root->transform().child_count(); ++i)
+            if (auto f = HotGameObjectExt::GetHotComponent<T>(root->transform().child(i).owner())) found.push_back(f);
+        return found;
+    }
+    static std::string IconOf(const UIBase& flying) {
+        eng::Transform& item = flying.transform->child(0);
+        return SpriteOf(eng::Ref<eng::Image>(item.find("icon")->owner().get<eng::Image>()));
+    }
+    static eng::Vec2 Anchored(UIBase& b) { return b.rectTransform()->anchored_position(); }
+
+    std::shared_ptr<HeadBannerCtrl> bar;
+    eng::SceneObject* root = nullptr;
+};
+
+TEST_F(HeadBannerFlyTest, ExperienceFliesTenIconsFromTheItemToTheHead) {
+    eng::Ref<eng::SceneObject> head = eng::SceneObject::create("Head", &bar->PlayerHeadGo->transform());
+    head->add<eng::LayoutRect>();
+    head->transform().set_position({540, 380, 0});
+    Item(ResourceType::COMMON, 4, {530, 320, 0})->ShowReceiveEffect();
+    auto icons = Flying<BezierCurveItem>();
+    ASSERT_EQ(icons.size(), 10u);
+    for (const auto& icon : icons) {
+        EXPECT_EQ(Anchored(*icon), (eng::Vec2{530, 320})) << "the item's place as a direction: no root translation";
+        EXPECT_EQ(icon->destination, (eng::Vec2{40, 80})) << "the head, as a point of the root";
+        EXPECT_EQ(IconOf(*icon), "icon4");
+    }
+    step(120, 0.02f);
+    EXPECT_TRUE(Flying<BezierCurveItem>().empty()) << "each removes itself on arrival";
+}
+
+TEST_F(HeadBannerFlyTest, ACounterResourceFliesToItsCounterAndTheRestToTheBag) {
+    Dialogs::Init();
+    eng::Ref<eng::SceneObject> bag = eng::SceneObject::create("Bag", &panel->transform());
+    bag->transform().set_position({20, -700, 0});
+    Dialogs::MainCityFooterDialog()->bag_TF = eng::Ref<eng::Transform>(&bag->transform());
+
+    Item(ResourceType::COMMON, 2, {500, 300, 0})->ShowReceiveEffect();
+    ASSERT_EQ(Flying<CommonCurveItem>().size(), 1u) << "no counters built yet: gold goes to the bag";
+    EXPECT_TRUE(Flying<BezierCurveItem>().empty());
+    step(120, 0.02f);
+
+    Manager()->ShowHeadFrameCommon({});
+    auto counter = bar->ResMiniCounter(2);
+    ASSERT_TRUE(counter);
+    const eng::Vec3 at = counter->transform->position();
+    Item(ResourceType::COMMON, 2, {500, 300, 0})->ShowReceiveEffect();
+    auto icons = Flying<BezierCurveItem>();
+    ASSERT_EQ(icons.size(), 10u);
+    EXPECT_EQ(icons[0]->destination, (eng::Vec2{at.x - 500, at.y - 300}));
+    EXPECT_EQ(IconOf(*icons[0]), "gold_small");
+    step(120, 0.02f);
+
+    auto book = Item(ResourceType::SKILLBOOK, 3, {510, 310, 0});
+    book->ShowReceiveEffect();
+    auto glides = Flying<CommonCurveItem>();
+    ASSERT_EQ(glides.size(), 1u);
+    EXPECT_EQ(glides[0]->destination, (eng::Vec2{20, -700})) << "the bag's world position as a direction";
+    EXPECT_EQ(Anchored(*glides[0]), (eng::Vec2{510, 310}));
+    auto inside = HotGameObjectExt::GetHotComponent<ResourceItem>(glides[0]->transform->child(0).owner());
+    ASSERT_TRUE(inside);
+    step(120, 0.02f);
+
+    book->data()->IsNewCard = true;
+    book->ShowReceiveEffect();
+    EXPECT_TRUE(Flying<CommonCurveItem>().empty()) << "a new card does not fly";
+    EXPECT_TRUE(Flying<BezierCurveItem>().empty());
+}
+
+// The adventure map's forms, seen through the tile-map camera.
+class HeadBannerAdvTest : public HeadBannerFlyTest {
+protected:
+    void SetUp() override {
+        HeadBannerFlyTest::SetUp();
+        mapCam = eng::SceneObject::create("MapCamera");
+        mapCam->transform().set_position({0, 0, -10});
+        auto cam = std::make_shared<ZRTileMapCamera>();
+        cam->tmCamera = eng::Ref<eng::Camera>(mapCam->add<eng::Camera>());
+        ZRTileMapEngine::SetMap(std::make_shared<ZRTileMap>(), cam);
+        map = eng::SceneObject::create("Map");
+        unit = eng::SceneObject::create("Unit", &map->transform());
+        unit->transform().set_local_position({3, 4, 0});
+    }
+    eng::Ref<eng::SceneObject> mapCam, map, unit;
+};
+
+TEST_F(HeadBannerAdvTest, TheFlyEffectStandsNinetyAboveTheMapPoint) {
+    testing_support::award_templates::WriteTemplate(device_root / "Resources",
+                                                   "BuildOut/Art/Effect_q41/ef_ui_huoqjl_jb_zjm_01.prefab",
+                                                   testing_support::award_templates::Plain("ef_ui_huoqjl_jb_zjm_01"));
+    Manager()->ShowHeadFrameCommon({});
+    const int children = bar->transform->child_count();
+    bar->PlayGetResAnimFlyInAdv({3, 4, 0}, ResourceType::COMMON, 4);
+    step(1);
+    EXPECT_EQ(bar->transform->child_count(), children) << "experience flies nothing";
+    bar->PlayGetResAnimFlyInAdv({3, 4, 0}, ResourceType::COMMON, 2);
+    step(1);
+    ASSERT_EQ(bar->transform->child_count(), children + 1);
+    const eng::Vec2 at = UIUtils::WorldToLocalPointInRectangle({3, 4, 0});
+    const eng::Vec3 local = bar->transform->child(children).local_position();
+    EXPECT_NEAR(local.x, at.x, 1e-3);
+    EXPECT_NEAR(local.y, at.y + 90, 1e-3);
+    step(100, 0.02f);
+    EXPECT_EQ(bar->transform->child_count(), children) << "destroyed after 2 s";
+}
+
+TEST_F(HeadBannerAdvTest, EachMapLabelIsFollowedByTheAwardsFlightToTheHud) {
+    Dialogs::Init();
+    eng::Ref<eng::SceneObject> bag = eng::SceneObject::create("Bag", &panel->transform());
+    Dialogs::MainCityFooterDialog()->bag_TF = eng::Ref<eng::Transform>(&bag->transform());
+    Manager()->ShowHeadFrameCommon({});
+    eng::Json record{{"addResource", {{"common", Gains({{6, 1001, 5, 5}, {5, 2, 1100, 100}})}}},
+                     {"subResource", {{"common", {"5,3,50"}}}}};
+    record["addResource"]["common"]["static_data"]["6"]["1001"]["params"] = "30,0,4,0,1,2,0";
+    UtilResManagerFrame::inst()->pool().CreateResourceData("p-1", {{"r_num", 60}}, Static(5, 3), false);
+    bar->PlayMultiResChangeAnimForResRstInAdv(unit->transform(), record);
+    step(2, 0.01f);
+    const eng::Transform& labels = map->transform();
+    ASSERT_EQ(ChangeLabels(labels), 1) << "on the map, debris shows its label too";
+    EXPECT_EQ(labels.child(labels.child_count() - 1).local_position(), (eng::Vec3{3, 4, 0}));
+    auto glides = Flying<CommonCurveItem>();
+    ASSERT_EQ(glides.size(), 1u) << "debris has no counter: to the bag";
+    EXPECT_EQ(Anchored(*glides[0]), UIUtils::WorldToLocalPointInRectangle(unit->transform().position()));
+    EXPECT_TRUE(Flying<BezierCurveItem>().empty());
+    step(25, 0.02f);  // 0.51 s
+    EXPECT_EQ(ChangeLabels(labels), 2);
+    EXPECT_EQ(Flying<BezierCurveItem>().size(), 10u) << "gold to its counter";
+    step(25, 0.02f);  // 1.01 s
+    EXPECT_EQ(ChangeLabels(labels), 3);
+    EXPECT_EQ(Flying<BezierCurveItem>().size(), 20u) << "spent wood flies to its counter as well";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Stub templates of the top HUD bar, its resource counter and the activity
-// button, with the child names the bar binds: a resource grid of 3 columns
+// Stub templates of the top HUD bar, its resource counter, the activity
+// button, the team invitation alert and the flying award icons, with the child names the bar binds: a resource grid of 3 columns
 // with cells 180 x 60 and a spacing of 8 (so the six counters make 2 rows),
 // a strip of top buttons with a spacing of 10, a title background 200 wide by
 // default. Written into a built-in store folder.
@@ -84,6 +84,14 @@ inline Json HomeActivityBtn() {
                 {Plain("go_rp", "dot")}, "root");
 }
 
+// The flying award icons and their item.
+inline Json CurveItem(const char* script) { return Node(script, {Rect(50, 50), Script(script)}); }
+inline Json FlyingResItem() { return Node("ResItem", {Rect(50, 50)}, {award_templates::ScriptImage("icon")}); }
+
+inline Json TeamInvitations() {
+    return Node("TeamInvitations", {Rect(600, 188), Script("TeamInvitationsCtrl")}, {}, "root");
+}
+
 }  // namespace hud_templates
 
 inline void WriteHudTemplates(const std::filesystem::path& store) {
@@ -93,6 +101,10 @@ inline void WriteHudTemplates(const std::filesystem::path& store) {
     award_templates::WriteTemplate(store, common + "ResMiniItem.prefab", ResMiniItem());
     award_templates::WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/HomeActivityBtn.prefab",
                                    HomeActivityBtn());
+    award_templates::WriteTemplate(store, "BuildOut/ScenePrefabs/TeamNews/TeamInvitations.prefab", TeamInvitations());
+    award_templates::WriteTemplate(store, common + "BezierCurveItem.prefab", CurveItem("BezierCurveItem"));
+    award_templates::WriteTemplate(store, common + "CommonCurveItem.prefab", CurveItem("CommonCurveItem"));
+    award_templates::WriteTemplate(store, "BuildOut/ScenePrefabs/Award/ResItem.prefab", FlyingResItem());
 }
 
 }  // namespace testing_support
