@@ -2,7 +2,6 @@
 
 #include "engine/log.h"
 #include "engine/tween/tween.h"
-#include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "ui/core/UIRoot.h"
 
@@ -15,15 +14,8 @@ std::shared_ptr<DivinationInfoAlertCtrl> DivinationInfoAlertCtrl::Show(std::shar
                                                                        CardOwnedState ownState, Callback cb,
                                                                        bool showDivinationStyle,
                                                                        Callback onClickSkip) {
-    auto root = UIRootCtrl::inst();
-    eng::Transform* panel = root && root->defaultPanel ? &root->defaultPanel->transform() : nullptr;
-    eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(panel, PATH);
-    if (!go) return nullptr;
-    auto popup = HotGameObjectExt::GetHotComponent<DivinationInfoAlertCtrl>(*go);
-    if (!popup || IsNone(popup)) {
-        eng::log::error("DivinationInfoAlertCtrl is missing on " + std::string(PATH));
-        return nullptr;
-    }
+    auto popup = LogicUtils::AddHotChild<DivinationInfoAlertCtrl>(UIRootCtrl::DefaultPanel(), PATH);
+    if (!popup) return nullptr;
     popup->Init(std::move(card), ownState, std::move(cb), showDivinationStyle, std::move(onClickSkip));
     return popup;
 }

@@ -5,7 +5,6 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/tween/shortcuts.h"
-#include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "framework/ZRTimer.h"
 #include "modes/DivinationInfoAlertCtrl.h"
@@ -17,26 +16,6 @@
 #include "ui/core/UIUtils.h"
 #include "ui/effects/EffectUtils.h"
 
-namespace {
-
-template <class T>
-std::shared_ptr<T> AddDialog(eng::Transform* parent, const char* path) {
-    eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(parent, path);
-    if (!go) return nullptr;
-    auto dialog = HotGameObjectExt::GetHotComponent<T>(*go);
-    if (!dialog || IsNone(dialog)) {
-        eng::log::error(std::string(T::StaticClass().full_name) + " is missing on " + path);
-        return nullptr;
-    }
-    return dialog;
-}
-
-eng::Transform* DefaultPanel() {
-    auto root = UIRootCtrl::inst();
-    return root && root->defaultPanel ? &root->defaultPanel->transform() : nullptr;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- AwardReceiveDialog
 
@@ -53,7 +32,7 @@ void AwardReceiveDialog::RegisterMembers(eng::rt::ClassBuilder<AwardReceiveDialo
 
 std::shared_ptr<AwardReceiveDialog> AwardReceiveDialog::Show(const std::string& title, AwardData::List& awardList,
                                                              bool isPreview) {
-    auto dialog = AddDialog<AwardReceiveDialog>(DefaultPanel(), PATH);
+    auto dialog = LogicUtils::AddHotChild<AwardReceiveDialog>(UIRootCtrl::DefaultPanel(), PATH);
     if (dialog) dialog->Init(title, awardList, isPreview);
     return dialog;
 }
@@ -170,7 +149,7 @@ std::shared_ptr<AwardModalCtrl> AwardModalCtrl::Show(eng::SceneObject& parent, c
                                                      eng::Vec3 pos) {
     auto popup = Instance();
     if (!popup) {
-        popup = AddDialog<AwardModalCtrl>(&parent.transform(), PATH);
+        popup = LogicUtils::AddHotChild<AwardModalCtrl>(&parent.transform(), PATH);
         if (!popup) return nullptr;
         ModalInstance() = popup;
         popup->TriggerName = parent.name();

@@ -3,7 +3,6 @@
 #include "data/ZRResourcesHelper.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "ui/effects/ParticleEffectPlayCtrl.h"
 
@@ -20,13 +19,8 @@ void PlayerExpInfoResItemCtrl::RegisterMembers(eng::rt::ClassBuilder<PlayerExpIn
 std::shared_ptr<PlayerExpInfoResItemCtrl> PlayerExpInfoResItemCtrl::Show(eng::Transform* parent,
                                                                          const std::string& imgPath,
                                                                          const AwardSliderData& data) {
-    eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(parent, PATH);
-    if (!go) return nullptr;
-    auto item = HotGameObjectExt::GetHotComponent<PlayerExpInfoResItemCtrl>(*go);
-    if (!item || IsNone(item)) {
-        eng::log::error(std::string("PlayerExpInfoResItemCtrl is missing on ") + PATH);
-        return nullptr;
-    }
+    auto item = LogicUtils::AddHotChild<PlayerExpInfoResItemCtrl>(parent, PATH);
+    if (!item) return nullptr;
     item->Init(imgPath, data);
     return item;
 }

@@ -3,7 +3,6 @@
 #include "data/ZRResourcesHelper.h"
 #include "engine/log.h"
 #include "flow/DialogNode.h"
-#include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/Player.h"
@@ -21,20 +20,14 @@ void PlayerUpgradeAwardDialogCtrl::RegisterMembers(eng::rt::ClassBuilder<PlayerU
 
 std::shared_ptr<PlayerUpgradeAwardDialogCtrl> PlayerUpgradeAwardDialogCtrl::Show(
     int playerLv, const AwardData::List& upgrageAwardDatas) {
-    auto root = UIRootCtrl::inst();
-    eng::Transform* panel = root && root->defaultPanel ? &root->defaultPanel->transform() : nullptr;
+    eng::Transform* panel = UIRootCtrl::DefaultPanel();
     // The update that opens it goes on without it.
     if (!panel) {
         eng::log::error("PlayerUpgradeAwardDialogCtrl: no UI panel");
         return nullptr;
     }
-    eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(panel, PATH);
-    if (!go) return nullptr;
-    auto dialog = HotGameObjectExt::GetHotComponent<PlayerUpgradeAwardDialogCtrl>(*go);
-    if (!dialog || IsNone(dialog)) {
-        eng::log::error(std::string("PlayerUpgradeAwardDialogCtrl is missing on ") + PATH);
-        return nullptr;
-    }
+    auto dialog = LogicUtils::AddHotChild<PlayerUpgradeAwardDialogCtrl>(panel, PATH);
+    if (!dialog) return nullptr;
     dialog->Init(playerLv, upgrageAwardDatas);
     return dialog;
 }
