@@ -91,6 +91,13 @@ protected:
         map["today_online_time"] = 0;
         players->ProcessDefaultRespond({{"t_player", map}});
     }
+    // The fly effect of a currency code, a plain object named as the asset.
+    void FlyEffect(const std::string& code) {
+        const std::string name = "ef_ui_huoqjl_" + code + "_zjm_01";
+        testing_support::award_templates::WriteTemplate(device_root / "Resources",
+                                                       "BuildOut/Art/Effect_q41/" + name + ".prefab",
+                                                       testing_support::award_templates::Plain(name.c_str()));
+    }
     static eng::Json Act(const char* position, const char* name) {
         return {{"position", position}, {"title", name}, {"icon", name}, {"actName", name}, {"showDot", "False"}};
     }
@@ -418,9 +425,7 @@ int ChangeLabels(const eng::Transform& parent) {
 int ChangeLabels(const HeadBannerCtrl& bar) { return ChangeLabels(*bar.transform.get()); }
 
 TEST_F(HeadBannerTest, FlyEffectsPlayForCurrenciesOnlyAndEndAfterTwoSeconds) {
-    testing_support::award_templates::WriteTemplate(device_root / "Resources",
-                                                   "BuildOut/Art/Effect_q41/ef_ui_huoqjl_xd_zjm_01.prefab",
-                                                   testing_support::award_templates::Plain("ef_ui_huoqjl_xd_zjm_01"));
+    FlyEffect("xd");
     auto bar = Start();
     Manager()->ShowHeadFrameCommon({});
     const int children = bar->transform->child_count();
@@ -738,9 +743,7 @@ protected:
 };
 
 TEST_F(HeadBannerAdvTest, TheFlyEffectStandsNinetyAboveTheMapPoint) {
-    testing_support::award_templates::WriteTemplate(device_root / "Resources",
-                                                   "BuildOut/Art/Effect_q41/ef_ui_huoqjl_jb_zjm_01.prefab",
-                                                   testing_support::award_templates::Plain("ef_ui_huoqjl_jb_zjm_01"));
+    FlyEffect("jb");
     Manager()->ShowHeadFrameCommon({});
     const int children = bar->transform->child_count();
     bar->PlayGetResAnimFlyInAdv({3, 4, 0}, ResourceType::COMMON, 4);
