@@ -16,12 +16,17 @@
 #include "flow/MultiOptionsDialog.h"
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
+#include "modes/DivinationInfoAlertCtrl.h"
 #include "modes/ModeDialogs.h"
 #include "modes/ModeViews.h"
 #include "modes/ResForwardInfoCtrl.h"
+#include "player/AwardReceiveDialog.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/HeadManager.h"
+#include "player/PlayerExpInfoResItemCtrl.h"
+#include "player/PlayerNameDialog.h"
+#include "player/PlayerUpgradeAwardDialogCtrl.h"
 #include "player/PlayerHeadCtrl.h"
 #include "player/ResCostItem.h"
 #include "player/ResSimpleItem.h"
@@ -100,4 +105,10 @@ void RegisterAllClasses() {
     eng::rt::register_class<TeamInvitationsCtrl>();
     eng::rt::register_class<FlowBaseItem>();
     eng::rt::register_class<CardSmallCardCtrl>();
+    eng::rt::register_class<AwardReceiveDialog>();
+    eng::rt::register_class<AwardModalCtrl>();
+    eng::rt::register_class<PlayerNameDialog>();
+    eng::rt::register_class<PlayerUpgradeAwardDialogCtrl>();
+    eng::rt::register_class<PlayerExpInfoResItemCtrl>();
+    eng::rt::register_class<DivinationInfoAlertCtrl>();
 }

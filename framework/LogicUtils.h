@@ -19,6 +19,7 @@
 #include "engine/scene.h"
 #include "engine/ui_events.h"
 #include "framework/GameObjectHelper.h"
+#include "framework/HotGameObjectExt.h"
 #include "framework/ZRCallBack.h"
 
 class LogicUtils {
@@ -40,6 +41,17 @@ public:
                        bool isSetSizeZero = true) {
         eng::Ref<eng::SceneObject> go = AddGameObjectChild(parent, std::move(path), siblingIndex, goName, isSetSizeZero);
         return go ? &GameObjectHelper::AcquireComponent<T>(*go) : nullptr;
+    }
+    // The script T of a new instance of `path` under `parent`; none when the
+    // template is missing (warned) or carries no T (an error).
+    template <class T>
+    static std::shared_ptr<T> AddHotChild(eng::Transform* parent, const std::string& path, bool isSetSizeZero = true) {
+        eng::Ref<eng::SceneObject> go = AddGameObjectChild(parent, path, -1, "", isSetSizeZero);
+        if (!go) return nullptr;
+        auto script = HotGameObjectExt::GetHotComponent<T>(*go);
+        if (script && !IsNone(script)) return script;
+        eng::log::error(std::string(T::StaticClass().full_name) + " is missing on " + path);
+        return nullptr;
     }
     static eng::Ref<eng::SceneObject> CreatePrefab(std::string path);
     static eng::Ref<eng::SceneObject> CreatePrefab(eng::Transform& tran, std::string path);

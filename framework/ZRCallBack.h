@@ -26,8 +26,12 @@ using ZRCallBackDic = eng::Delegate<void(const eng::Json& dic)>;  // a JSON obje
 using ZRCallBackDicStringString = eng::Delegate<void(const ZRCollections::OrderedMap<std::string, std::string>& dic)>;
 using ZRCallBackLst = eng::Delegate<void(const eng::Json& objs)>;  // a JSON array
 
-// A parameterless callback crosses by-name calls (dialog arguments) boxed.
+// Callbacks cross by-name calls (dialog arguments) boxed.
 template <>
 struct eng::rt::BoxedName<ZRCallBackVoid> {
     static std::string full_name() { return "ZRCallBackVoid"; }
+};
+template <>
+struct eng::rt::BoxedName<ZRCallBackBool> {
+    static std::string full_name() { return "ZRCallBackBool"; }
 };

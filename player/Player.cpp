@@ -13,6 +13,7 @@
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/PlayerUi.h"
+#include "player/PlayerUpgradeAwardDialogCtrl.h"
 #include "services/FunctionUnlockManager.h"
 #include "services/RedDotManager.h"
 
@@ -32,11 +33,6 @@ std::optional<int64_t> IdNumber(const std::string& id) {
 }
 
 }  // namespace
-
-Player::LevelUpPresenterFn& Player::LevelUpPresenter() {
-    struct Tag;
-    return eng::reset_static<LevelUpPresenterFn, Tag>();
-}
 
 Player& Player::ForceGetLocalPlayer() {
     if (!Local()) InitLocalPlayer(PlayerModel());
@@ -89,7 +85,8 @@ void Player::OnUpdateReply(eng::Json rst, const std::function<void()>& success) 
             static const eng::Json none;
             const eng::Json& award = rst.is_object() && rst.contains("upgradeAward") ? rst["upgradeAward"] : none;
             const AwardData::List awards = AwardData::Parse(award, ResourceOperationKey::ADD);
-            if (LevelUpPresenter()) LevelUpPresenter()(_model.Level, awards, rst);
+            if (auto dialog = PlayerUpgradeAwardDialogCtrl::Show(_model.Level, awards))
+                rst[PlayerUpgradeAwardDialogCtrl::kReplyKey] = dialog->dialogId();
         }
         OnPlayerLevelUp.Invoke(rst);
         UnlockLevelFunctions();

@@ -6,31 +6,21 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/json.h"
 #include "net/NetEvent.h"
 #include "player/PlayerModel.h"
 
-class AwardData;
-
 class Player {
 public:
-    // Opens the level-up award dialog for the new level with the awards of
-    // the reply's "upgradeAward" (applied before the call), and the update
-    // reply (which it may mark with "playerUpgradeDialogCtrl"). Installed by
-    // the award screens; none until then, and the level-up event and unlocks
-    // run without it.
-    using LevelUpPresenterFn =
-        std::function<void(int level, const std::vector<std::shared_ptr<AwardData>>& awards, eng::Json& rst)>;
-    static LevelUpPresenterFn& LevelUpPresenter();
-
     explicit Player(PlayerModel model) : _model(std::move(model)) {}
     explicit Player(const std::string& pid) { _model.PlayerID = pid; }
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // Raised with the update reply when it reports a level change.
+    // Raised with the update reply when it reports a level change; the reply
+    // names the level-up award dialog when one opened
+    // (PlayerUpgradeAwardDialogCtrl::FromReply).
     NetEvent<const eng::Json&> OnPlayerLevelUp;
     // Raised after each refresh or replacement of the record by the updates below.
     NetEvent<> OnPlayerDataUpdate;

@@ -12,6 +12,9 @@
 // The local player's item on the shown map.
 struct AdvPlayerItem {
     AdvPlayerData data;
+    // The name the item shows.
+    std::string shownName;
+    void RefreshName(const std::string& name) { shownName = name; }
 };
 
 class TilemapDialog : public UIDialog {

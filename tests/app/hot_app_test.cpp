@@ -23,6 +23,7 @@
 #include "sdk/OutsideServices.h"
 #include "sdk/OverseaReport.h"
 #include "services/AnnounceSystem.h"
+#include "tests/support/award_dialog_templates.h"
 #include "tests/support/config_db.h"
 #include "tests/support/game_server_peer.h"
 #include "tests/support/real_time.h"
@@ -516,10 +517,14 @@ TEST_F(HotAppTest, TheThreePushesShowTheBannerTheQuitAlertAndTheAwardDialog) {
         return push && push->labelText && push->labelText->text == "系统:维护";
     }));
 
+    testing_support::WriteAwardDialogTemplates(device_root / "Resources");
+    auto shown = [] {
+        return HotGameObjectExt::GetHotComponentsInChildren<AwardReceiveDialog>(*UIRootCtrl::inst()->defaultPanel);
+    };
     peer.send_push(HotApp::kPushRecharge, {{"addResource", eng::Json::array()}});
-    ASSERT_TRUE(pump([&] { return AwardReceiveDialog::LastShown().count == 1; }));
-    EXPECT_EQ(AwardReceiveDialog::LastShown().title, "L10");
-    EXPECT_FALSE(AwardReceiveDialog::LastShown().isPreview);
+    ASSERT_TRUE(pump([&] { return shown().size() == 1; }));
+    EXPECT_EQ(shown()[0]->txtTitle->text, "L10");
+    EXPECT_FALSE(shown()[0]->isPreview);
     EXPECT_EQ(open_loading(), 1u);
     advance_time(2.1);
     EXPECT_EQ(open_loading(), 0u);

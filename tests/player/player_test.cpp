@@ -68,9 +68,7 @@ protected:
         pump_until([this] { return done; }, 5.0);
     }
     void Listen(Player& player) {
-        player.OnPlayerLevelUp += eng::Delegate<void(const eng::Json&)>([this](const eng::Json& rst) {
-            trace.push_back("levelUp:" + std::to_string(rst.contains("playerUpgradeDialogCtrl")));
-        });
+        player.OnPlayerLevelUp += eng::Delegate<void(const eng::Json&)>([this](const eng::Json&) { trace.push_back("levelUp"); });
         player.OnPlayerDataUpdate += eng::Delegate<void()>([this] { trace.push_back("dataUpdate"); });
     }
     std::shared_ptr<ConditionModule> condition;
@@ -146,32 +144,25 @@ TEST_F(PlayerTest, ALevelChangeRaisesTheEventAndGrantsTheNewLevelsUnlocks) {
     Player& p = Player::LocalPlayer();
     p.model().Level = 4;
     Listen(p);
-    std::vector<int> presented;
-    Player::LevelUpPresenter() = [&](int level, const AwardData::List&, eng::Json& rst) {
-        presented.push_back(level);
-        rst["playerUpgradeDialogCtrl"] = "dialog";
-    };
     peer.reply(kUpdate, Rule(Rule::Kind::Now, "", eng::Json{{"levelChanged", "True"}, {"playerInfo", PlayerMap()}}));
     Update(p);
     ASSERT_EQ(peer.requests_for(kUpdate).size(), 1u);
     EXPECT_EQ(peer.requests_for(kUpdate)[0]["data"], (eng::Json{{"curPlayerLv", 4}}));
     EXPECT_EQ(p.Level(), 6);
-    EXPECT_EQ(presented, (std::vector<int>{6}));
-    EXPECT_EQ(trace, (std::vector<std::string>{"levelUp:1", "dataUpdate", "success"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"levelUp", "dataUpdate", "success"}));
     EXPECT_EQ(FunctionUnlockManager::Instance().PendingNotices(), (std::vector<std::string>{"f5", "f6"}));
     EXPECT_TRUE(RedDotManager::teamedit().QueryPending());
     EXPECT_EQ(OpenBoxes(), 0);
 
     // A second change in the same login tests the same conditions again; in a
-    // battle the dialog stays shut while the event and unlocks still run.
+    // battle the event and unlocks still run (the award dialog tests show it stays shut).
     PlayerUi::SetBattleSceneTest([] { return true; });
     eng::Json seven = PlayerMap();
     seven["player_level"] = 7;
     peer.reply(kUpdate, Rule(Rule::Kind::Now, "", eng::Json{{"levelChanged", true}, {"playerInfo", seven}}));
     trace.clear();
     Update(p);
-    EXPECT_EQ(presented.size(), 1u);
-    EXPECT_EQ(trace, (std::vector<std::string>{"levelUp:0", "dataUpdate", "success"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"levelUp", "dataUpdate", "success"}));
     EXPECT_EQ(FunctionUnlockManager::Instance().PendingNotices(),
               (std::vector<std::string>{"f5", "f6", "f5", "f6", "f7"}));
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "flow/ConditionModule.h"
 #include "tests/player/resource_fixture.h"
 
 namespace {
@@ -206,27 +205,6 @@ TEST_F(ResourceChangeTest, TheServerPreviewListsItsEntries) {
     EXPECT_EQ(got[0]->Count, 100);
     EXPECT_EQ(got[1]->ResType, ResourceType::CARD);
     EXPECT_FALSE(got[1]->IsNewCard);
-}
-
-TEST_F(ResourceChangeTest, ALevelUpHandsTheAppliedUpgradeAwardToTheDialog) {
-    Modules::Add(ConditionModule::Command, std::make_shared<ConditionModule>());
-    eng::Json info = PlayerMap("p-1");
-    info["player_level"] = 7;
-    peer.reply(kPlayerInfo,
-               Rule(Rule::Kind::Now, "",
-                    eng::Json{{"levelChanged", "True"},
-                              {"playerInfo", info},
-                              {"upgradeAward", {{"addResource", {{"common", Gains({{5, 2, 1500, 500}})}}}}}}));
-    std::vector<std::string> shown;
-    Player::LevelUpPresenter() = [&](int level, const AwardData::List& awards, eng::Json& rst) {
-        for (const auto& a : awards) shown.push_back(std::to_string(level) + ":" + std::to_string(a->Count));
-        EXPECT_TRUE(rst["upgradeAward"].contains("resultCache")) << "applied before the dialog opens";
-    };
-    bool done = false;
-    Player::LocalPlayer().UpdatePlayerData([&] { done = true; }, {});
-    ASSERT_TRUE(pump_until([&] { return done; }));
-    EXPECT_EQ(shown, (std::vector<std::string>{"7:500"}));
-    EXPECT_EQ(Held(5, 2)->num(), 1500);
 }
 
 class ResourcePoolSetUpTest : public testing_support::EngineTest {};

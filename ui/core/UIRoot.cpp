@@ -87,6 +87,11 @@ void UIRootCtrl::Init() {
 
 std::shared_ptr<UIRootCtrl> UIRootCtrl::inst() { return eng::reset_static<CtrlStatics>().inst; }
 
+eng::Transform* UIRootCtrl::DefaultPanel() {
+    auto ctrl = inst();
+    return ctrl && ctrl->defaultPanel ? &ctrl->defaultPanel->transform() : nullptr;
+}
+
 // ---------------------------------------------------------------- navigation
 
 std::shared_ptr<UIRoot> UIRoot::Instance() {

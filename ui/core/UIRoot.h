@@ -31,6 +31,9 @@ public:
     static void Init();
     // The controller, or null before Init.
     static std::shared_ptr<UIRootCtrl> inst();
+    // The default panel's transform, the parent of the older dialogs; null
+    // before Init or without a panel.
+    static eng::Transform* DefaultPanel();
 };
 
 class UIRoot : public UIBase {
