@@ -346,6 +346,20 @@ void HeadBannerCtrl::RefreshTeamMemberList(const std::optional<std::string>& cmd
         return;
     OpenPlayerHead();
     UpdatePlayerInfoUI();
+    auto self = selfCtrl.lock();
+    if (!self) return;
+    self->RefreshTeamInfo();
+    if (!self->TeammateHeadContainer) return;
+    eng::Transform& mates = self->TeammateHeadContainer->transform();
+    for (int i = mates.child_count() - 1; i >= 0; --i) eng::destroy(mates.child(i).owner());
+    TeamManager& teams = TeamManager::Instance();
+    if (!teams.IsInTeam()) return;
+    const std::shared_ptr<AdvPlayerData> other = teams.CurrenTeamCtrl->GetOtherOnePlayerInTeam();
+    if (!other) return;
+    auto mate = PlayerHeadCtrl::Show(&mates, other->Pid, other->FaceId(), other->FrameId, false, true);
+    if (!mate) return;
+    mate->RefreshPlayerName(other->Nickname);
+    mate->RefreshTeamInfo();
 }
 
 // ---------------------------------------------------------------- team invitations

@@ -6,12 +6,15 @@
 #include <cmath>
 
 #include "app/HotApp.h"
+#include "data/Cookie.h"
 #include "engine/tween/text_tween.h"
+#include "flow/ConditionModule.h"
 #include "framework/ZRUtilPlatform.h"
 #include "modes/AdvPlayerActionPointController.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/HeadManager.h"
+#include "player/PlayerHeadCtrl.h"
 #include "player/PlayerModule.h"
 #include "player/ResSimpleItem.h"
 #include "tests/player/resource_fixture.h"
@@ -29,6 +32,7 @@
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
 #include "tests/player/award_items_fixture.h"
+#include "tests/support/head_templates.h"
 #include "tests/support/hud_templates.h"
 #include "ui/core/UIView.h"
 
@@ -54,6 +58,7 @@ protected:
              {}});
         config.extra.push_back({"t_modelScore", {"id", "name", "score", "addtion", "image"}, {}});
         config.extra.push_back({"t_HeadFrame", {"id", "name", "describe", "unlockCondition", "image"}, {}});
+        config.extra.push_back({"t_condition", {"id", "rule", "param", "desc"}, {}});
     }
     void SetUp() override {
         AwardItemsTest::SetUp();
@@ -605,6 +610,40 @@ TEST_F(HeadBannerTeamTest, TheTeamAnswersForItsMembersAndAChangeRefreshesTheHead
     EXPECT_FALSE(bar->PlayerHeadGo->active_self()) << "the current view is still the battle";
     bar->RefreshTeamMemberList("Adventure");
     EXPECT_TRUE(bar->PlayerHeadGo->active_self());
+}
+
+TEST_F(HeadBannerTeamTest, TheTeammatesHeadIsDrawnBesideThePlayersAndGoesWithTheTeam) {
+    testing_support::WriteHeadTemplates(device_root / "Resources");
+    testing_support::LoadModule<ConditionModule>();
+    Cookie::InitCookiesPrivate("p-1");
+    auto bar = Start();
+    TeamManager& teams = TeamManager::Instance();
+    auto mates = [&]() -> std::vector<std::shared_ptr<PlayerHeadCtrl>> {
+        std::vector<std::shared_ptr<PlayerHeadCtrl>> out;
+        auto self = bar->selfCtrl.lock();
+        if (!self) return out;
+        const eng::Transform& box = self->TeammateHeadContainer->transform();
+        for (int i = 0; i < box.child_count(); ++i)
+            if (auto h = HotGameObjectExt::GetHotComponent<PlayerHeadCtrl>(box.child(i).owner())) out.push_back(h);
+        return out;
+    };
+    auto team = TeamWith("p-3");
+    team->members.back()->Nickname = "mate";
+    teams.SetTeam(team);
+    bar->RefreshTeamMemberList("Adventure");
+    ASSERT_TRUE(bar->selfCtrl.lock()) << "the player's own head";
+    auto heads = mates();
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0]->playerName->text, "mate");
+    EXPECT_FALSE(Shown(heads[0]->PlayerExpGo)) << "a teammate's head shows no experience";
+
+    bar->RefreshTeamMemberList("Adventure");
+    step(1);
+    EXPECT_EQ(mates().size(), 1u) << "a refresh replaces the teammate's head";
+    teams.SetTeam(nullptr);
+    bar->RefreshTeamMemberList("Adventure");
+    step(1);
+    EXPECT_TRUE(mates().empty()) << "no team, no teammate";
 }
 
 TEST_F(HeadBannerTeamTest, LeavingATeamAsksFirst) {

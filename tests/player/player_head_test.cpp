@@ -17,6 +17,7 @@
 #include "tests/player/award_items_fixture.h"
 #include "tests/support/head_templates.h"
 #include "tests/support/hud_templates.h"
+#include "ui/alerts/AlertBox.h"
 #include "ui/alerts/ClickTips.h"
 #include "ui/core/UIUtils.h"
 
@@ -149,9 +150,13 @@ TEST_F(PlayerHeadTest, TeamMarksFollowTheLocalTeam) {
         EXPECT_EQ(Shown(head->teamLeaderTag), c.leaderTag);
         EXPECT_EQ(Shown(head->TeammateImg), c.mate);
         if (c.leave) {
-            const int leaves = zr_calls::Count("TeamManager.PlayerLeaveTeam");
+            // The button asks the team manager, which confirms before leaving.
+            const int leaves = zr_calls::Count("TeamManager.LeaveTeam");
             head->LeaveTeamButton->on_click.invoke();
-            EXPECT_EQ(zr_calls::Count("TeamManager.PlayerLeaveTeam"), leaves + 1);
+            AlertBox* box = AlertBox::GetInstance();
+            ASSERT_TRUE(box->owner().active_self());
+            box->onOk();
+            EXPECT_EQ(zr_calls::Count("TeamManager.LeaveTeam"), leaves + 1);
         }
         eng::destroy_now(*head->gameObject);
     }
