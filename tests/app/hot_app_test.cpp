@@ -147,10 +147,14 @@ protected:
         return app;
     }
     // Every request sent so far has reached the peer.
+    // The requests of `cmd` the peer has seen so far: a marker sent behind
+    // them arrives after them. Without a session nothing goes out to wait for.
     std::vector<eng::Json> Sent(const std::string& cmd) {
-        rpc->RpcWithoutBack("test.marker", eng::Json::object());
-        const size_t markers = peer.requests_for("test.marker").size();
-        EXPECT_TRUE(pump([&] { return peer.requests_for("test.marker").size() >= markers; }));
+        if (rpc->isConnected()) {
+            const size_t before = peer.requests_for("test.marker").size();
+            rpc->RpcWithoutBack("test.marker", eng::Json::object());
+            EXPECT_TRUE(pump([&] { return peer.requests_for("test.marker").size() > before; }));
+        }
         return peer.requests_for(cmd);
     }
 
