@@ -35,27 +35,6 @@ protected:
         Connect();
     }
 
-    // Logs in as the device's guest through the overseas platform.
-    bool LogIn() {
-        login.on(LogonBase::kLogonCmd, LoginAnswer());
-        login.issue_token("10001", "tk-1");
-        bool ok = false, done = false;
-        LogonBase::inst()->ProcessOurLogon("OVERSEA_GUEST", login_testing::kDeviceId, login_testing::kDeviceId,
-                                           [&](const std::optional<std::string>& err, const LoginSuccussData* d) {
-                                               ok = !err && d;
-                                               done = true;
-                                           });
-        EXPECT_TRUE(pump_until([&] { return done; }));
-        return ok;
-    }
-    void Connect() {
-        bool connected = false;
-        RpcClient::inst()->CreateTcpClient(game.host(), game.port(), "cn", [&] { connected = true; }, nullptr);
-        ASSERT_TRUE(pump_until([&] { return connected; }));
-        const auto& d = LogonBase::inst()->succussData;
-        RpcClient::inst()->SetupUid(d.uid, d.token, d.checkInterval, d.checkTimeout, d.timeZoneOffset);
-    }
-
     // The settings view's way in: the dialog with its hide-button callback.
     std::shared_ptr<GuestBindDialog> OpenDialog() {
         auto dialog = UIDialog::CreateDialog<GuestBindDialog>();
