@@ -14,6 +14,7 @@
 #include "engine/error.h"
 #include "engine/scene.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scratch_db.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
     std::string make_db(const char* sql, const std::string& name = "config.sqlite") {
         const std::string path = (persistent_root() / name).string();
         sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(testing_support::OpenScratchDb(path, &db), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
         return path;

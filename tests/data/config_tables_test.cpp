@@ -18,6 +18,7 @@
 #include "engine/error.h"
 #include "tests/support/config_db.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scratch_db.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ constexpr const char* kBadNumber = "FormatException: Input string was not in a c
 // that cells read back as written.
 void write_table(const std::string& path, const std::string& table, const std::vector<Cells>& rows) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(testing_support::OpenScratchDb(path, &db), SQLITE_OK);
     std::string create = "create table \"" + table + "\"(", insert = "insert into \"" + table + "\" values(";
     for (size_t j = 0; j < rows.front().size(); ++j) {
         create += (j ? ", \"" : "\"") + rows.front()[j].first + "\"";

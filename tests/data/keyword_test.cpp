@@ -18,6 +18,7 @@
 #include "framework/ZRUtilFile.h"
 #include "modes/ResourcePointManager.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scratch_db.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
     void open_db(const std::string& sql) {
         const std::string path = (persistent_root() / "config.sqlite").string();
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(testing_support::OpenScratchDb(path, &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
         ZRSqlite::inst().Init(path);

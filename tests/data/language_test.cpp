@@ -18,6 +18,7 @@
 #include "engine/prefs.h"
 #include "framework/HotBehaviourRef.h"
 #include "tests/framework/script_domain_fixture.h"
+#include "tests/support/scratch_db.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         const std::string path = (persistent_root() / name).string();
         sqlite3* db = nullptr;
         sqlite3_stmt* insert = nullptr;
-        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(testing_support::OpenScratchDb(path, &db), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(db, "create table t_language_common(key text, name text)", nullptr, nullptr, nullptr), SQLITE_OK);
         EXPECT_EQ(sqlite3_prepare_v2(db, "insert into t_language_common values(?, ?)", -1, &insert, nullptr), SQLITE_OK);
         for (auto& [key, text] : rows) {

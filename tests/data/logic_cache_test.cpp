@@ -14,6 +14,7 @@
 #include "data/ZRSqlite.h"
 #include "engine/error.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scratch_db.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
         sql += extra;
         const std::string path = (persistent_root() / "config.sqlite").string();
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(testing_support::OpenScratchDb(path, &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
         ZRSqlite::inst().Init(path);

@@ -8,6 +8,7 @@
 
 #include "app/Modules.h"
 #include "data/CommonModule.h"
+#include "tests/support/scratch_db.h"
 
 namespace testing_support {
 
@@ -94,9 +95,12 @@ void Insert(sqlite3* db, ConfigTable table) {
 void OpenConfigDb(const std::filesystem::path& file, const std::vector<ConfigTable>& tables) {
     std::filesystem::remove(file);
     sqlite3* db = nullptr;
-    if (sqlite3_open(file.string().c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot create " + file.string());
+    if (OpenScratchDb(file.string(), &db) != SQLITE_OK) throw std::runtime_error("cannot create " + file.string());
     try {
+        // One transaction for every table and row.
+        Exec(db, "BEGIN");
         for (const auto& table : tables) Insert(db, table);
+        Exec(db, "COMMIT");
     } catch (...) {
         sqlite3_close(db);
         throw;

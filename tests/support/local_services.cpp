@@ -15,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/scratch_db.h"
+
 namespace testing_support {
 
 namespace svc {
@@ -256,7 +258,7 @@ std::string DevWorld::config_database(const std::string& language) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("zrservices-db-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".sqlite");
     sqlite3* db = nullptr;
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot create the world database");
+    if (testing_support::OpenScratchDb(file.string(), &db) != SQLITE_OK) throw std::runtime_error("cannot create the world database");
     // Every table the cached lookups read at a configuration load, empty.
     std::string sql;
     for (const char* t : {"t_card_hero_mem_map", "t_card_pawn_mem_map", "t_card_equip_mem_map", "t_model_soldier_mem_map",

@@ -2,6 +2,7 @@
 // The table of every binding of the template catalogue, generated from it:
 // each entry creates its binding by its variant and reports its fields.
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,5 +43,17 @@ struct Entry {
 };
 
 const std::vector<Entry>& Entries();
+
+// The generated parts' rows: constant data and one creating function per
+// binding, so no part compiles a giant initialiser.
+struct Row {
+    const char* name;
+    const char* path;
+    Variant variant;
+    bool handwritten;
+    Made (*make)(eng::Transform* parent);
+};
+// Appends a field's report to what creating its binding made.
+void Report(Made& m, const char* name, const char* type, bool set, FieldState state);
 
 }  // namespace catalogue_table

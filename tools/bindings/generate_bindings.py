@@ -17,7 +17,10 @@ import json
 import os
 import sys
 
-UNITS = 4  # translation units the class bodies are spread over
+# Translation units the class bodies and the test table are spread over: each
+# compiles in a few seconds and well under 1 GB, so a parallel build stays lean.
+UNITS = 16
+TABLE_UNITS = 8
 
 CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t
 char32_t class compl concept const consteval constexpr constinit const_cast continue co_await co_return co_yield
@@ -246,78 +249,94 @@ class Gen:
         all_lines += ['#include "%s"' % h for h in hw]
         all_lines += ['#include "ui/bindings/generated/%s.h"' % g for g in names]
         out.append(("ui/bindings/generated/AllBindings.h", "\n".join(all_lines) + "\n"))
-        # Class bodies, spread over a few units of about equal size.
-        units = [[] for _ in range(UNITS)]
-        sizes = [0] * UNITS
-        for g in sorted(names, key=lambda g: -sum(1 + len(b.get("fields", [])) for b in self.groups[g])):
-            i = sizes.index(min(sizes))
-            units[i].append(g)
-            sizes[i] += sum(4 + len(b.get("fields", [])) for b in self.groups[g])
-        # Each unit registers its own script bindings, so registration is spread too.
-        for i, gs in enumerate(units):
+        # Class bodies, group by group, cut into units of about equal size.
+        ordered = [b for g in names for b in self.groups[g]]
+        units = chunks(ordered, UNITS, lambda b: 4 + len(b.get("fields", [])))
+        for i, bs in enumerate(units):
             lines = ["// Made by tools/bindings/generate_bindings.py; do not edit."]
-            lines += ['#include "ui/bindings/generated/%s.h"' % g for g in sorted(gs)]
+            lines += ['#include "ui/bindings/generated/%s.h"' % g for g in sorted({group_of(b["path"]) for b in bs})]
             lines += ["", "namespace UIWrapper {", ""]
             scripts = []
-            for g in sorted(gs):
-                for b in self.groups[g]:
-                    lines += self.class_body(b) + [""]
-                    if b["variant"] not in ("plain", "panel_constructed"):
-                        scripts.append(b["name"])
+            for b in bs:
+                lines += self.class_body(b) + [""]
+                if b["variant"] not in ("plain", "panel_constructed"):
+                    scripts.append(b["name"])
             lines += ["void RegisterGeneratedBindings%d() {" % i]
             lines += ["    eng::rt::register_class<%s>();" % n for n in scripts]
             lines += ["}", "", "}  // namespace UIWrapper", ""]
             out.append(("ui/bindings/generated/bindings_%d.cpp" % i, "\n".join(lines)))
         reg = ["// Made by tools/bindings/generate_bindings.py; do not edit.",
                '#include "ui/bindings/generated/Register.h"', "", "namespace UIWrapper {"]
-        reg += ["void RegisterGeneratedBindings%d();" % i for i in range(UNITS)]
+        reg += ["void RegisterGeneratedBindings%d();" % i for i in range(len(units))]
         reg += ["}  // namespace UIWrapper", "", "void RegisterGeneratedBindingClasses() {"]
-        reg += ["    UIWrapper::RegisterGeneratedBindings%d();" % i for i in range(UNITS)]
+        reg += ["    UIWrapper::RegisterGeneratedBindings%d();" % i for i in range(len(units))]
         reg += ["}", ""]
         out.append(("ui/bindings/generated/register.cpp", "\n".join(reg)))
         out.append(("ui/bindings/generated/Register.h",
                     "#pragma once\n// Made by tools/bindings/generate_bindings.py; do not edit.\n"
                     "// Registers the generated bindings that are scripts (component and panel bindings).\n"
                     "void RegisterGeneratedBindingClasses();\n"))
-        out.append(("ui/bindings/generated/catalogue_table.cpp", self.test_table()))
+        out += self.test_table()
         return out
 
     def used_as_field(self, name):
         return any(f.get("class") == name for b in self.bindings for f in b.get("fields", []))
 
     def test_table(self):
-        lines = ["// Made by tools/bindings/generate_bindings.py; do not edit.",
-                 "// Every binding of the catalogue: how to create it by its variant and the state of each field.",
-                 '#include "tests/ui/catalogue_table.h"', "",
-                 '#include "ui/bindings/generated/AllBindings.h"', "",
-                 "namespace catalogue_table {", "", "using namespace UIWrapper;", "",
-                 "const std::vector<Entry>& Entries() {", "    static const std::vector<Entry> entries{"]
-        for b in self.bindings:
-            W, v = b["name"], b["variant"]
-            if self.handwritten.get(W, {}).get("lenient"):
-                continue
-            lines.append("        {%s, %s, Variant::%s, %s," % (cstr(W), cstr(b["path"]), VARIANT_ENUM[v],
-                                                               "true" if W in self.handwritten else "false"))
-            lines.append("         [](eng::Transform* parent) {")
-            lines.append("             Made m;")
-            if v == "plain":
-                lines.append("             auto w = %s::CreateWrapper(parent);" % W)
-                lines.append("             (void)w;")
-            else:
-                lines.append("             (void)parent;")
-                lines.append("             auto w = %s::CreateWrapper();" % W)
-                lines.append("             m.root = w->gameObject;")
-                if v == "component":
-                    lines.append("             m.script = w.get();")
-            for f in b.get("fields", []):
-                _, _, _, pending = self.field_code(b, f)
-                state = "NotBound" if not f["bound"] else ("Pending" if pending else "Bound")
-                lines.append("             m.fields.push_back({%s, %s, !(w->%s == nullptr), FieldState::%s});" % (
-                    cstr(f["name"]), cstr(f.get("class", f.get("kind"))), member(f["name"]), state))
-            lines.append("             return m;")
-            lines.append("         }},")
-        lines += ["    };", "    return entries;", "}", "", "}  // namespace catalogue_table", ""]
-        return "\n".join(lines)
+        """The test table: rows of constant data, one small creating function per
+        binding, cut into units in catalogue order; Entries() reads the rows."""
+        head = "// Made by tools/bindings/generate_bindings.py; do not edit."
+        listed = [b for b in self.bindings if not self.handwritten.get(b["name"], {}).get("lenient")]
+        parts = chunks(listed, TABLE_UNITS, lambda b: 4 + len(b.get("fields", [])))
+        out = []
+        for i, bs in enumerate(parts):
+            lines = [head, "// Part %d of the catalogue's bindings: how to create each and the state of each field." % i,
+                     '#include "tests/ui/catalogue_table.h"', ""]
+            lines += ['#include "%s"' % h for h in sorted({self.header_of_binding(b["name"]) for b in bs})]
+            lines += ["", "namespace catalogue_table {", "", "using namespace UIWrapper;", "", "namespace {", ""]
+            for b in bs:
+                W, v = b["name"], b["variant"]
+                lines.append("Made Make_%s(eng::Transform* parent) {" % W)
+                lines.append("    Made m;")
+                if v == "plain":
+                    lines.append("    auto w = %s::CreateWrapper(parent);" % W)
+                    lines.append("    (void)w;")
+                else:
+                    lines.append("    (void)parent;")
+                    lines.append("    auto w = %s::CreateWrapper();" % W)
+                    lines.append("    m.root = w->gameObject;")
+                    if v == "component":
+                        lines.append("    m.script = w.get();")
+                for f in b.get("fields", []):
+                    _, _, _, pending = self.field_code(b, f)
+                    state = "NotBound" if not f["bound"] else ("Pending" if pending else "Bound")
+                    lines.append("    Report(m, %s, %s, !(w->%s == nullptr), FieldState::%s);" % (
+                        cstr(f["name"]), cstr(f.get("class", f.get("kind"))), member(f["name"]), state))
+                lines.append("    return m;")
+                lines.append("}")
+                lines.append("")
+            lines += ["}  // namespace", "", "const Row kPart%d[] = {" % i]
+            for b in bs:
+                W = b["name"]
+                lines.append("    {%s, %s, Variant::%s, %s, &Make_%s}," % (
+                    cstr(W), cstr(b["path"]), VARIANT_ENUM[b["variant"]],
+                    "true" if W in self.handwritten else "false", W))
+            lines += ["};", "", "std::span<const Row> Part%d() { return kPart%d; }" % (i, i), "",
+                      "}  // namespace catalogue_table", ""]
+            out.append(("ui/bindings/generated/catalogue_table_%d.cpp" % i, "\n".join(lines)))
+        lines = [head, "// Every binding of the catalogue, in catalogue order, from the parts' rows.",
+                 '#include "tests/ui/catalogue_table.h"', "", "namespace catalogue_table {", ""]
+        lines += ["std::span<const Row> Part%d();" % i for i in range(len(parts))]
+        lines += ["", "void Report(Made& m, const char* name, const char* type, bool set, FieldState state) {",
+                  "    m.fields.push_back({name, type, set, state});", "}",
+                  "", "const std::vector<Entry>& Entries() {",
+                  "    static const std::vector<Entry> entries = [] {",
+                  "        std::vector<Entry> all;",
+                  "        for (std::span<const Row> part : {%s})" % ", ".join("Part%d()" % i for i in range(len(parts))),
+                  "            for (const Row& r : part) all.push_back({r.name, r.path, r.variant, r.handwritten, r.make});",
+                  "        return all;", "    }();", "    return entries;", "}", "", "}  // namespace catalogue_table", ""]
+        out.append(("ui/bindings/generated/catalogue_table.cpp", "\n".join(lines)))
+        return out
 
     # Skeleton templates: the children each binding binds, with what it takes from them.
     def skeleton(self, b, node=None, seen=()):
@@ -374,6 +393,21 @@ class Gen:
             doc = {"format": "zr.template/1", "root": self.skeleton(b)}
             out.append((b["path"], json.dumps(doc, ensure_ascii=False, separators=(",", ":")) + "\n"))
         return out
+
+
+def chunks(items, n, weight):
+    """`items` in order, cut into at most n runs of about equal total weight."""
+    total = sum(weight(x) for x in items)
+    runs, run, acc = [], [], 0
+    for x in items:
+        run.append(x)
+        acc += weight(x)
+        if acc * n >= total * (len(runs) + 1) and len(runs) < n - 1:
+            runs.append(run)
+            run = []
+    if run:
+        runs.append(run)
+    return runs
 
 
 def add_component(node, comp):
