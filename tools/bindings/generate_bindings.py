@@ -19,7 +19,7 @@ import sys
 
 # Translation units the class bodies and the test table are spread over: each
 # compiles in a few seconds and well under 1 GB, so a parallel build stays lean.
-UNITS = 16
+UNITS = 24
 TABLE_UNITS = 8
 
 CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t
