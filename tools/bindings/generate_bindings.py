@@ -19,8 +19,13 @@ import sys
 
 # Translation units the class bodies and the test table are spread over: each
 # compiles in a few seconds and well under 1 GB, so a parallel build stays lean.
-UNITS = 24
+UNITS = 32
 TABLE_UNITS = 8
+
+
+def unit_weight(b):
+    # A class costs the compiler about as much as ten of its fields.
+    return 10 + len(b.get("fields", []))
 
 CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char char8_t char16_t
 char32_t class compl concept const consteval constexpr constinit const_cast continue co_await co_return co_yield
@@ -251,7 +256,7 @@ class Gen:
         out.append(("ui/bindings/generated/AllBindings.h", "\n".join(all_lines) + "\n"))
         # Class bodies, group by group, cut into units of about equal size.
         ordered = [b for g in names for b in self.groups[g]]
-        units = chunks(ordered, UNITS, lambda b: 4 + len(b.get("fields", [])))
+        units = chunks(ordered, UNITS, unit_weight)
         for i, bs in enumerate(units):
             lines = ["// Made by tools/bindings/generate_bindings.py; do not edit."]
             lines += ['#include "ui/bindings/generated/%s.h"' % g for g in sorted({group_of(b["path"]) for b in bs})]
@@ -287,7 +292,7 @@ class Gen:
         binding, cut into units in catalogue order; Entries() reads the rows."""
         head = "// Made by tools/bindings/generate_bindings.py; do not edit."
         listed = [b for b in self.bindings if not self.handwritten.get(b["name"], {}).get("lenient")]
-        parts = chunks(listed, TABLE_UNITS, lambda b: 4 + len(b.get("fields", [])))
+        parts = chunks(listed, TABLE_UNITS, unit_weight)
         out = []
         for i, bs in enumerate(parts):
             lines = [head, "// Part %d of the catalogue's bindings: how to create each and the state of each field." % i,
