@@ -18,7 +18,7 @@ import os
 import sys
 
 # Translation units the class bodies and the test table are spread over: each
-# compiles in a few seconds and well under 1 GB, so a parallel build stays lean.
+# compiles well within 30 s and 1 GB at -O2, so a parallel build stays lean.
 UNITS = 32
 TABLE_UNITS = 8
 
