@@ -100,6 +100,9 @@ private:
     // the view's top.
     void FitContent(bool orEqual);
     eng::Routine StepScroll(int endidx, float step, ZRCallBackVoid finishCallBack);
+    // Moves the content just enough for a shown item to be wholly in view
+    // (its edge on the view's edge).
+    void BringIntoView(int idx);
 
     float ItemExtent(int idx) const;
     float ViewHeight() const;
