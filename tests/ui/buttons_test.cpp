@@ -18,7 +18,16 @@ namespace {
 
 using testing_support::WidgetsTest;
 
-class ButtonsTest : public WidgetsTest {};
+class ButtonsTest : public WidgetsTest {
+protected:
+    // An auto-repeat button at 60 frames a second, counting its fires.
+    eng::SceneObject& repeater(int& fired) {
+        frame_dt = 1.0f / 60;
+        eng::SceneObject& o = image("Repeat", *root);
+        o.add<LongPress>().m_OnLongpress.add_listener([&fired] { ++fired; });
+        return o;
+    }
+};
 
 TEST_F(ButtonsTest, KindsOfButton) {
     struct Case {
@@ -249,11 +258,8 @@ TEST_F(ButtonsTest, LongPressButtonSumsFrameTimeAndReportsTheRelease) {
 }
 
 TEST_F(ButtonsTest, AutoRepeatFiresAtDownThenAboutTenTimesASecond) {
-    frame_dt = 1.0f / 60;
-    eng::SceneObject& o = image("Repeat", *root);
-    auto& lp = o.add<LongPress>();
     int fired = 0;
-    lp.m_OnLongpress.add_listener([&] { ++fired; });
+    repeater(fired);
     auto p = pointer();
     p.press(at());
     EXPECT_EQ(fired, 1);
@@ -265,6 +271,24 @@ TEST_F(ButtonsTest, AutoRepeatFiresAtDownThenAboutTenTimesASecond) {
     const int at_exit = fired;
     frames(30);
     EXPECT_EQ(fired, at_exit);
+}
+
+TEST_F(ButtonsTest, AutoRepeatHiddenDuringAHoldStopsAndStaysStoppedWhenShownAgain) {
+    int fired = 0;
+    eng::SceneObject& o = repeater(fired);
+    auto p = pointer();
+    p.press(at());
+    frames(20);
+    o.set_active(false);
+    const int at_hide = fired;
+    p.release();  // unheard: the button is hidden
+    frames(10);
+    o.set_active(true);
+    frames(60);
+    EXPECT_EQ(fired, at_hide) << "no finger is down";
+    p.press(at());
+    frames(20);
+    EXPECT_GT(fired, at_hide + 1) << "a new hold repeats again";
 }
 
 }  // namespace

@@ -163,7 +163,9 @@ TEST_F(ChoiceTest, LabelledToggleBreaksLongLabelsAndLightsWhileOn) {
                                            {"abcde", "ab\r\ncde"},
                                            {"abc", "abc"},
                                            {" abc ", " abc "},  // three once trimmed
-                                           {"四个汉字", "四个\r\n汉字"}}) {
+                                           {"四个汉字", "四个\r\n汉字"},
+                                           {"a😀bc", "a😀\r\nbc"},  // the pair stays whole
+                                           {"😀😀", "😀\r\n😀"}}) {
         t.set_LableTextStr(c.in);
         EXPECT_EQ(t.LableText->text, c.out);
     }

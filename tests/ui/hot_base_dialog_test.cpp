@@ -66,13 +66,14 @@ protected:
         return HotGameObjectExt::AddHotComponent<T>(*go);
     }
     // A finite animation of `type` and `play` on a child of the dialog.
-    void animate(HotBaseDialog& d, ZRUIAnimation::AnimationType type, ZRUIAnimation::AnimationPlayType play) {
+    ZRUIAnimation& animate(HotBaseDialog& d, ZRUIAnimation::AnimationType type, ZRUIAnimation::AnimationPlayType play) {
         auto go = eng::SceneObject::create("anim", &d.gameObject->transform());
         go->set_active(false);
         auto& a = go->add<ZRUIAnimation>();
         a.ChoseAnimationType = type;
         a.PlayType = play;
         go->set_active(true);
+        return a;
     }
     std::vector<int> ids() {
         std::vector<int> out;
@@ -186,6 +187,47 @@ TEST_F(HotBaseDialogTest, AViewChangeDuringTheHideDestroysOnceAndClosesEveryRequ
     EXPECT_EQ(open_loading(), 0u);
     step(8, 0.09f);
     EXPECT_FALSE(log->has(eng::LogLevel::Error, "没有找到此弹窗ID"));
+}
+
+// Every path out of a show releases its loading mask, or all input stays
+// blocked for good.
+TEST_F(HotBaseDialogTest, ALoopingShowAnimationReleasesTheMaskAfterItsFirstCycle) {
+    using Type = ZRUIAnimation::AnimationType;
+    for (Type type : {Type::BreathScale, Type::Flash, Type::Shake, Type::Floating}) {
+        auto d = dialog("Breathing");
+        animate(*d, type, ZRUIAnimation::AnimationPlayType::PlayOnShow);
+        animate(*d, Type::PopIn, ZRUIAnimation::AnimationPlayType::PlayOnShow);
+        d->ShowDialog();
+        step(10, 0.1f);  // the pop-in is done, the loop is in its first cycle
+        EXPECT_EQ(open_loading(), 1u) << static_cast<int>(type);
+        step(35, 0.1f);  // every first cycle here is at most 4 s
+        EXPECT_EQ(open_loading(), 0u) << static_cast<int>(type);
+        EXPECT_FALSE(d->LoadFinished()) << "a loop never finishes";
+        step(45, 0.1f);  // later cycles close nothing more
+        EXPECT_EQ(open_loading(), 0u);
+        eng::destroy_now(*d->gameObject);
+    }
+}
+
+TEST_F(HotBaseDialogTest, ADialogGoneDuringItsShowReleasesTheMask) {
+    for (std::string path : {"swept", "hidden", "destroyed"}) {
+        trace.clear();
+        auto d = dialog("Showing");
+        animate(*d, ZRUIAnimation::AnimationType::PopIn, ZRUIAnimation::AnimationPlayType::PlayOnShow)
+            .AutoKillOnDisable = false;
+        d->ShowDialog();
+        step(2, 0.1f);
+        ASSERT_EQ(open_loading(), 1u) << path;
+        eng::Ref<eng::SceneObject> go = d->gameObject;
+        if (path == "swept") HotBaseDialog::OnChangeView();
+        else if (path == "hidden") d->HideDialog();
+        else eng::destroy_now(*go);
+        EXPECT_FALSE(go) << path;
+        EXPECT_EQ(open_loading(), 0u) << path;
+        if (path == "hidden") EXPECT_EQ(trace, std::vector<std::string>{"OnHide alive open=1"}) << "only the hide's own";
+        step(10, 0.1f);
+        EXPECT_EQ(open_loading(), 0u) << path;
+    }
 }
 
 TEST_F(HotBaseDialogTest, HidingADestroyedDialogOnlyCallsBack) {

@@ -296,6 +296,35 @@ TEST_F(ScrollListTest, SteppedScrollMovesUntilTheEntryIsWhollyInView) {
     expect_stacked(*l, 0);
 }
 
+// The partly shown edge entry itself as the target gives a step of 0: it comes
+// wholly into view at once and the caller hears of it once.
+TEST_F(ScrollListTest, AStepOfZeroBringsTheEdgeEntryInAtOnce) {
+    for (bool up : {false, true}) {
+        auto l = make(ScrollListType::Data, 0);
+        heights.assign(40, 110);
+        l->Init(40, callback(), removed_callback());
+        if (up) {
+            content->set_anchored_position({0, 50});  // entry 0 half a step above the view
+            step();
+        }
+        const auto& shown = l->GetCurrentShowItemIdxList();
+        int target = up ? shown.front() : shown.back();
+        ASSERT_EQ(l->GetItemState(target), ItemState::Normal) << up;
+        int finished = 0;
+        if (up) l->ScorllToShowUp(target, -10, [&] { ++finished; });
+        else l->ScorllToShowBottom(target, 10, [&] { ++finished; });
+        EXPECT_EQ(finished, 1) << up;
+        step(5);
+        EXPECT_EQ(finished, 1) << up;
+        EXPECT_LE(top_of(target), 0.01f) << up;
+        EXPECT_GE(top_of(target) - heights[target], -kView - 0.01f) << up;
+        EXPECT_NEAR(up ? top_of(target) : top_of(target) - heights[target], up ? 0 : -kView, 0.01f) << up;
+        expect_stacked(*l, 0);
+        eng::destroy_now(scroll->owner());
+        views.clear();
+    }
+}
+
 // Heights that reach the view's height exactly on the way: the start ends,
 // every entry that fits is shown from the top, and a longer chat still opens
 // at its end.

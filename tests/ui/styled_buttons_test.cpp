@@ -169,6 +169,7 @@ TEST_F(StyledButtonsTest, TheLabelRefitsByItsLength) {
         {"确定", ButtonSizeType::Big, "确 定", 52, {-5, -4}},
         {"前往战斗吧", ButtonSizeType::Big, "前往战斗吧", 48, {-10, -4}},
         {"abc", ButtonSizeType::None, "abc", 42, {-4, -2}},
+        {"😀", ButtonSizeType::Small, "😀 ", 42, {-4, -2}},  // two units of one character: kept whole
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -295,7 +296,10 @@ TEST_F(LanternTest, LongTitlesBreakAfterTheSecondCharacter) {
     struct Case {
         const char *title, *shown;
     };
-    for (const Case& c : std::vector<Case>{{"装备强化", "装备\r\n强化"}, {"装备库", "装备库"}, {" 装备 ", " 装备 "}}) {
+    for (const Case& c : std::vector<Case>{{"装备强化", "装备\r\n强化"},
+                                           {"装备库", "装备库"},
+                                           {" 装备 ", " 装备 "},
+                                           {"装😀强化", "装😀\r\n强化"}}) {
         b->set_title(c.title);
         EXPECT_EQ(b->wrapper.title->content(), c.shown);
     }

@@ -3,6 +3,7 @@
 // banner, under a UI root as the game builds it.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,26 @@ TEST_F(CountdownTest, CountsTwoOneThenTimeUpAndNothingMore) {
     seconds(3);
     EXPECT_EQ(heard.size(), 3u);
     EXPECT_EQ(t.RemainTime(), -3);  // the loop runs on, silent
+}
+
+TEST_F(CountdownTest, AFarEndTimeCountsDownInSixtyFourBits) {
+    const int64_t kMaxInt = std::numeric_limits<int>::max();
+    struct Case {
+        int64_t remain;
+        std::string firstHeard;  // the callback takes an int: capped
+    };
+    for (const Case& c : std::vector<Case>{{4'102'444'800, std::to_string(kMaxInt)},
+                                           {kMaxInt + 1, std::to_string(kMaxInt)},
+                                           {kMaxInt + 2, std::to_string(kMaxInt)},
+                                           {kMaxInt, std::to_string(kMaxInt - 1)}}) {
+        heard.clear();
+        CommonTimerCtrl t(RpcClient::inst()->ServerTime() + c.remain);
+        EXPECT_EQ(t.RemainTime(), c.remain);
+        watch(t);
+        seconds(1.5);
+        EXPECT_EQ(t.RemainTime(), c.remain - 1) << c.remain;
+        EXPECT_EQ(heard, std::vector<std::string>{c.firstHeard}) << c.remain;
+    }
 }
 
 TEST_F(CountdownTest, AnEndAlreadyPassedCallsNothingAndDestroyStopsTheLoop) {

@@ -83,6 +83,7 @@ protected:
         std::vector<double> landings;
         std::optional<double> total;
         std::optional<double> hidden;
+        int ended = 0;
         std::vector<eng::Ref<eng::SceneObject>> icons;
         bool iconAtTargetWhenLanding = true;
     };
@@ -102,7 +103,7 @@ protected:
                              any = true;
                      r.iconAtTargetWhenLanding = r.iconAtTargetWhenLanding && any;
                  },
-                 [&r] { r.total = now(); });
+                 [&r] { r.total = now(); }, [&r] { ++r.ended; });
     }
     // Steps until the dialog is hidden, noting when.
     void run_flight(Record& r, double seconds = 4) {
@@ -157,6 +158,7 @@ TEST_F(FlyTest, IconsLandOneTenthOfASecondApartAndTheDialogHidesAfterTheLast) {
         EXPECT_NEAR(*r.total - r.landings.back(), 0.2, 2 * kDt);
         ASSERT_TRUE(r.hidden);
         EXPECT_NEAR(*r.hidden, *r.total, kDt) << "hidden right after total";
+        EXPECT_EQ(r.ended, 1);
         for (auto& icon : r.icons) EXPECT_TRUE(eng::is_none(icon)) << "each icon goes when it lands";
     }
 }
@@ -198,6 +200,7 @@ TEST_F(FlyTest, AGoneTargetHidesTheDialogWithoutIconsOrCallbacks) {
     EXPECT_TRUE(r.processed.empty());
     EXPECT_TRUE(r.landings.empty());
     EXPECT_FALSE(r.total);
+    EXPECT_EQ(r.ended, 1);
 }
 
 TEST_F(FlyTest, OverlappingFlightsShareTheDialogAndTheFirstToFinishEndsTheOther) {
@@ -210,6 +213,17 @@ TEST_F(FlyTest, OverlappingFlightsShareTheDialogAndTheFirstToFinishEndsTheOther)
     EXPECT_EQ(b.landings.size(), 1u) << "its icon still lands";
     EXPECT_FALSE(b.total) << "ended early by the hide";
     EXPECT_FALSE(fly->gameObject->active_self());
+    EXPECT_EQ(a.ended, 1);
+    EXPECT_EQ(b.ended, 1) << "a caller waiting on the early-ended flight hears of its end";
+    run_for(2);
+    EXPECT_EQ(b.ended, 1);
+    EXPECT_FALSE(b.total);
+    Record c;  // the next flight starts afresh
+    start(c, 1, &target->transform());
+    run_flight(c, 2);
+    EXPECT_TRUE(c.total);
+    EXPECT_EQ(c.ended, 1);
+    EXPECT_EQ(a.ended + b.ended, 2);
 }
 
 TEST_F(FlyTest, AMissingIconTemplateFliesNothingAndStillEnds) {

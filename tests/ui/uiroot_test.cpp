@@ -52,6 +52,11 @@ protected:
     }
     void OnExit(Done cb) override {
         trace.push_back(tag() + ":OnExit");
+        if (holdNextExit) {
+            holdNextExit = false;
+            pendingExit = cb;
+            return;
+        }
         cb();
     }
     void OnShown() override { trace.push_back(tag() + ":OnShown"); }
@@ -60,6 +65,8 @@ protected:
 
 public:
     static inline bool holdNext = false;
+    static inline bool holdNextExit = false;
+    Done pendingExit;
 };
 
 #define SPY(Name, Cmd)                                                       \
@@ -99,6 +106,7 @@ protected:
         UiTest::SetUp();
         trace.clear();
         SpyView::holdNext = false;
+        SpyView::holdNextExit = false;
         RegisterAllClasses();
         eng::rt::register_class<ViewA>();
         eng::rt::register_class<ViewB>();
@@ -252,6 +260,94 @@ TEST_F(UiRootTest, AFailedCreationLeavesNavigationWorking) {
     EXPECT_TRUE(logged("界面加载失败:NoSuchView"));
     UIRoot::Forward("B");
     EXPECT_EQ(current(), "View-B");
+}
+
+TEST_F(UiRootTest, AFailedForwardLeavesNoRecordBehind) {
+    for (std::string cmd : {"NoSuchView", "Broken"}) {
+        UIRoot::Forward("A");
+        UIRoot::Forward("B");
+        UIRoot::Forward(cmd);
+        EXPECT_EQ(history(), (std::vector<std::string>{"A", "B"})) << cmd;
+        UIRoot::Return();
+        EXPECT_EQ(current(), "View-A") << cmd << ": Return goes below the current view";
+        step();
+    }
+}
+
+// A view whose enter or exit waits when the root goes (a logout): its late
+// call back must neither reach the freed view nor change the next session.
+TEST_F(UiRootTest, ALateCallBackAfterTheRootWentChangesNothing) {
+    for (bool exitWaits : {false, true}) {
+        UIRoot::Forward("A");
+        (exitWaits ? SpyView::holdNextExit : SpyView::holdNext) = true;
+        UIRoot::Forward("B");
+        ASSERT_TRUE(UIRoot::loading());
+        std::string held = exitWaits ? "View-A" : "View-B";
+        eng::Transform* t = panel->transform().find(held);
+        ASSERT_NE(t, nullptr);
+        auto view = std::dynamic_pointer_cast<SpyView>(HotGameObjectExt::GetHotComponent<UIView>(t->owner()));
+        ASSERT_TRUE(view);
+        UIView::Done late = exitWaits ? view->pendingExit : view->pending;
+        ASSERT_TRUE(late);
+        view.reset();
+        eng::destroy_now(*panel);
+        step();  // the views are freed
+        panel = eng::SceneObject::create("UIPanel", &canvas_object->transform());
+        panel->add<eng::LayoutRect>().stretch_over_parent();
+        ASSERT_TRUE(UIRoot::Instance());
+        UIRoot::Forward("C");
+        trace.clear();
+        late();
+        EXPECT_EQ(trace, std::vector<std::string>{}) << exitWaits;
+        EXPECT_EQ(current(), "View-C") << exitWaits;
+        ASSERT_TRUE(UIRoot::model()) << exitWaits;
+        EXPECT_EQ(UIRoot::model()->cmd, "C") << exitWaits;
+        EXPECT_FALSE(UIRoot::loading()) << exitWaits;
+        EXPECT_EQ(history(), std::vector<std::string>{"C"}) << exitWaits;
+        eng::destroy_now(*panel);
+        step();
+        panel = eng::SceneObject::create("UIPanel", &canvas_object->transform());
+        panel->add<eng::LayoutRect>().stretch_over_parent();
+        ASSERT_TRUE(UIRoot::Instance());
+    }
+}
+
+// A guide step or a redirect navigates from the view-changed event: it runs
+// once the change is complete, in order.
+TEST_F(UiRootTest, ANavigationFromTheViewChangedEventRunsAfterTheChange) {
+    UIRoot::Forward("A");
+    std::vector<std::string> changes;
+    UIRoot::onViewChanged().AddListener([&](const std::shared_ptr<UIView>& from, const std::shared_ptr<UIView>& to) {
+        changes.push_back(from->key() + ">" + to->key());
+        if (to->key() == "View-B") {
+            UIRoot::Forward("C");
+            UIRoot::Show("X");
+        }
+    });
+    trace.clear();
+    UIRoot::Forward("B");
+    EXPECT_EQ(changes, (std::vector<std::string>{"View-A>View-B", "View-B>View-C", "View-C>View-X"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"B:OnCreate", "A:OnExit", "A:OnHide", "B:OnEnter", "B:OnShown",
+                                               "C:OnCreate", "B:OnExit", "B:OnHide", "C:OnEnter", "C:OnShown",
+                                               "X:OnCreate", "C:OnExit", "C:OnHide", "X:OnEnter", "X:OnShown"}));
+    EXPECT_EQ(current(), "View-X");
+    ASSERT_TRUE(UIRoot::model());
+    EXPECT_EQ(UIRoot::model()->cmd, "X");
+    EXPECT_EQ(UIRoot::current()->model, UIRoot::model());
+    EXPECT_EQ(history(), (std::vector<std::string>{"A", "B", "C"}));
+    step();
+    EXPECT_EQ(panel->transform().child_count(), 1);
+    try {
+        UIRoot::onViewChanged().AddListener([](auto&, auto&) { UIRoot::ReturnTo("Z"); });
+        UIRoot::Forward("A");
+        FAIL() << "no error";
+    } catch (const eng::Exception& e) {
+        EXPECT_EQ(e.message(), "要返回的界面不存在");
+    }
+    EXPECT_FALSE(UIRoot::loading());
+    UIRoot::onViewChanged().Clear();
+    UIRoot::Forward("B");
+    EXPECT_EQ(current(), "View-B") << "navigation goes on after a listener's error";
 }
 
 TEST_F(UiRootTest, DestroyingTheRootDropsItsListenersAndChannels) {

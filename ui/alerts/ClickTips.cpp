@@ -1,5 +1,8 @@
 #include "ui/alerts/ClickTips.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/tween/shortcuts.h"
@@ -165,7 +168,7 @@ void CommonRuleDialog::OnClickClose() {
 
 CommonTimerCtrl::CommonTimerCtrl(int64_t endTime, HotBehaviour* autoDestroyOwner) {
     RpcClient* rpc = RpcClient::inst();
-    remainTime = static_cast<int>(endTime - (rpc ? rpc->ServerTime() : 0));
+    remainTime = endTime - (rpc ? rpc->ServerTime() : 0);
     if (autoDestroyOwner) {
         owner = std::static_pointer_cast<HotBehaviour>(autoDestroyOwner->shared_from_this());
         hasOwner = true;
@@ -186,7 +189,8 @@ void CommonTimerCtrl::Tick() {
     if (remainTime < 1 && remainTimePre > 0) {
         if (TimeUp) TimeUp();
     } else if (remainTime >= 1) {
-        if (CountDownEverySec) CountDownEverySec(remainTime);
+        if (CountDownEverySec)
+            CountDownEverySec(static_cast<int>(std::min<int64_t>(remainTime, std::numeric_limits<int>::max())));
     }
 }
 

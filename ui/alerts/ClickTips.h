@@ -118,7 +118,9 @@ public:
     ZRCallBackVoid TimeUp;
     ZRCallBackInt CountDownEverySec;
 
-    int RemainTime() const { return remainTime; }
+    // In 64 bits: a far end time must not wrap. CountDownEverySec gets it
+    // capped at the largest int.
+    int64_t RemainTime() const { return remainTime; }
     // Remaining time 0, both callbacks dropped, the loop cancelled.
     void Destroy();
 
@@ -127,6 +129,6 @@ private:
     std::shared_ptr<ZRTimer> timer;
     std::weak_ptr<HotBehaviour> owner;
     bool hasOwner = false;
-    int remainTime = 0;
-    int remainTimePre = 0;
+    int64_t remainTime = 0;
+    int64_t remainTimePre = 0;
 };

@@ -105,6 +105,14 @@ tw::Callback ZRUIAnimation::Finish() const {
     };
 }
 
+tw::Callback ZRUIAnimation::FirstCycle() const {
+    return [cb = _firstCycleCallBack, fired = std::make_shared<bool>(false)] {
+        if (*fired) return;
+        *fired = true;
+        if (cb) cb();
+    };
+}
+
 Vec3 ZRUIAnimation::WorldVector(Vec3 local) const {
     const eng::Transform& t = transform();
     return t.transform_point(local) - t.transform_point({});
@@ -167,6 +175,7 @@ tw::TweenPtr ZRUIAnimation::Floating(int axis, float first_step) {
     auto seq = tw::sequence();
     seq->append(there);
     seq->append(back);
+    seq->append_callback(FirstCycle());
     seq->set_loops(-1);
     return seq;
 }
@@ -258,6 +267,7 @@ tw::TweenPtr ZRUIAnimation::Build() {
         auto seq = tw::sequence();
         seq->append(shake);
         seq->append_interval(LoopInterval);
+        seq->append_callback(FirstCycle());
         seq->set_loops(-1);
         // Endless: only a kill with completion reaches it.
         seq->on_complete(Finish());
@@ -267,10 +277,14 @@ tw::TweenPtr ZRUIAnimation::Build() {
         AddDecoration();
         auto jump = tw::jump_local(t, t.local_position(), 20, 1, d);
         Ease(*jump);
-        if (!IsLoop) return jump;
+        if (!IsLoop) {
+            jump->on_complete(FirstCycle());
+            return jump;
+        }
         auto seq = tw::sequence();
         seq->append(jump);
         seq->append_interval(LoopInterval);
+        seq->append_callback(FirstCycle());
         seq->set_loops(-1);
         return seq;
     }
@@ -284,6 +298,7 @@ tw::TweenPtr ZRUIAnimation::Build() {
         auto seq = tw::sequence();
         seq->append(in);
         seq->append(out);
+        seq->append_callback(FirstCycle());
         seq->set_loops(-1);
         seq->on_complete(Finish());
         return seq;
@@ -336,6 +351,7 @@ tw::TweenPtr ZRUIAnimation::Build() {
         auto seq = tw::sequence();
         seq->append(up);
         seq->append(down);
+        seq->append_callback(FirstCycle());
         seq->set_loops(-1);
         seq->on_complete(Finish());
         return seq;
@@ -350,13 +366,14 @@ tw::TweenPtr ZRUIAnimation::Build() {
 ZRUIAnimationUtil& ZRUIAnimationUtil::GetInstance() { return eng::reset_static<ZRUIAnimationUtil>(); }
 
 void ZRUIAnimationUtil::PlayAnimationByType(ZRUIAnimation::AnimationPlayType type, eng::SceneObject* root,
-                                            ZRCallBackVoid finishCallBack) {
+                                            ZRCallBackVoid finishCallBack, ZRCallBackVoid settledCallBack) {
     std::vector<eng::Ref<ZRUIAnimation>> chosen;
     if (root)
         for (ZRUIAnimation* a : root->get_all_in_children<ZRUIAnimation>())
             if (a->PlayType == type) chosen.emplace_back(a);
     if (chosen.empty()) {
         if (finishCallBack) finishCallBack();
+        if (settledCallBack) settledCallBack();
         return;
     }
     auto finished = std::make_shared<size_t>(0);
@@ -364,11 +381,31 @@ void ZRUIAnimationUtil::PlayAnimationByType(ZRUIAnimation::AnimationPlayType typ
     ZRCallBackVoid one = [finished, count, finishCallBack] {
         if (++*finished == count && finishCallBack) finishCallBack();
     };
+    // Each animation settles once: finished, through its first cycle, or
+    // built as nothing.
+    auto settled = std::make_shared<size_t>(0);
+    auto settle = [settled, count, settledCallBack] {
+        if (++*settled == count && settledCallBack) settledCallBack();
+    };
     for (auto& ref : chosen) {
+        auto once = std::make_shared<bool>(false);
+        ZRCallBackVoid mine = [once, settle] {
+            if (*once) return;
+            *once = true;
+            settle();
+        };
         ZRUIAnimation* a = ref.get();
-        if (!a) continue;
-        a->SetAnimationFinishCallBack(one);
+        if (!a) {
+            mine();
+            continue;
+        }
+        a->SetAnimationFinishCallBack([one, mine] {
+            one();
+            mine();
+        });
+        a->SetFirstCycleCallBack(mine);
         a->PlayAnimation();
+        if (!a->currentTween()) mine();
     }
 }
 
@@ -378,8 +415,9 @@ void ZRUIAnimationUtil::PlaySceneShowAnimation(eng::SceneObject* scene, ZRCallBa
 void ZRUIAnimationUtil::PlaySceneHideAnimation(eng::SceneObject* scene, ZRCallBackVoid cb) {
     PlayAnimationByType(ZRUIAnimation::AnimationPlayType::PlayOnSceneHide, scene, std::move(cb));
 }
-void ZRUIAnimationUtil::PlayDialogShowAnimation(eng::SceneObject* dialog, ZRCallBackVoid cb) {
-    PlayAnimationByType(ZRUIAnimation::AnimationPlayType::PlayOnShow, dialog, std::move(cb));
+void ZRUIAnimationUtil::PlayDialogShowAnimation(eng::SceneObject* dialog, ZRCallBackVoid cb,
+                                                ZRCallBackVoid settled) {
+    PlayAnimationByType(ZRUIAnimation::AnimationPlayType::PlayOnShow, dialog, std::move(cb), std::move(settled));
 }
 
 void ZRUIAnimationUtil::PlayDialogHideAnimation(eng::SceneObject* dialog, ZRCallBackVoid cb) {

@@ -77,6 +77,9 @@ public:
     void PlayAnimation();
     // Attached while the tween is built: set it before PlayAnimation.
     void SetAnimationFinishCallBack(ZRCallBackVoid cb) { _fnishCallBack = std::move(cb); }
+    // Once, when a looping animation (or a single Jump) ends its first cycle;
+    // attached like the finish callback.
+    void SetFirstCycleCallBack(ZRCallBackVoid cb) { _firstCycleCallBack = std::move(cb); }
     // The ease step, wrapped in a sequence with the start delay.
     eng::tween::TweenPtr SetNormalSequnce(eng::tween::TweenPtr tween);
 
@@ -99,6 +102,7 @@ private:
     void Ease(eng::tween::Tween& t) const;
     eng::tween::TweenPtr Delayed(eng::tween::TweenPtr inner) const;
     eng::tween::Callback Finish() const;
+    eng::tween::Callback FirstCycle() const;
     eng::Vec3 WorldVector(eng::Vec3 local) const;
     eng::Vec3 BoundsSize() const;
     float EdgeDistance(Side side, eng::Vec3 size) const;
@@ -110,6 +114,7 @@ private:
     eng::tween::TweenPtr _currentTween;
     eng::Ref<eng::SceneObject> _currentEff;
     ZRCallBackVoid _fnishCallBack;
+    ZRCallBackVoid _firstCycleCallBack;
 };
 
 // Starts the animations of one play type under a root and calls back once,
@@ -120,11 +125,13 @@ public:
 
     // The ZRUIAnimation components of `type` on `root` and below it, on
     // active objects; with none, the callback runs at once.
+    // `settledCallBack` runs once every selected animation has finished, ended
+    // the first cycle of its loop, or built nothing (what a mask waits for).
     void PlayAnimationByType(ZRUIAnimation::AnimationPlayType type, eng::SceneObject* root,
-                             ZRCallBackVoid finishCallBack = {});
+                             ZRCallBackVoid finishCallBack = {}, ZRCallBackVoid settledCallBack = {});
     void PlaySceneShowAnimation(eng::SceneObject* scene, ZRCallBackVoid cb = {});
     void PlaySceneHideAnimation(eng::SceneObject* scene, ZRCallBackVoid cb = {});
-    void PlayDialogShowAnimation(eng::SceneObject* dialog, ZRCallBackVoid cb = {});
+    void PlayDialogShowAnimation(eng::SceneObject* dialog, ZRCallBackVoid cb = {}, ZRCallBackVoid settled = {});
     // The dialog takes no pointer input while it hides.
     void PlayDialogHideAnimation(eng::SceneObject* dialog, ZRCallBackVoid cb = {});
 };

@@ -19,6 +19,14 @@ struct Registry {
     int _globalDialogId = 0;
 };
 Registry& registry() { return eng::reset_static<Registry>(); }
+
+// Closes a loading-mask request once; later calls do nothing.
+void close(const std::shared_ptr<std::string>& request) {
+    if (!request || request->empty()) return;
+    std::string id = std::move(*request);
+    request->clear();
+    AlertManager::HideLoading(id);
+}
 }  // namespace
 
 void HotBaseDialog::RegisterMembers(eng::rt::ClassBuilder<HotBaseDialog>& c) {
@@ -35,6 +43,9 @@ void HotBaseDialog::Awake() {
 }
 
 void HotBaseDialog::OnDestroy() {
+    // Swept or destroyed mid-animation: its tweens die without calling back.
+    close(showRequest);
+    close(hideRequest);
     auto& dialogs = registry()._allDialogs;
     auto it = dialogs.find(_dialogId);
     if (it != dialogs.end()) {
@@ -49,16 +60,22 @@ const std::map<int, Hot<HotBaseDialog>>& HotBaseDialog::GetAllDialogs() { return
 
 void HotBaseDialog::ShowDialog() {
     AutoDestoryWhenChange = true;
+    close(showRequest);
     uuid = AlertManager::ShowLoading();
     std::weak_ptr<HotBaseDialog> weak = std::static_pointer_cast<HotBaseDialog>(shared_from_this());
-    // The request closes even when the dialog died meanwhile.
-    std::string request = uuid;
-    ZRUIAnimationUtil::GetInstance().PlayDialogShowAnimation(gameObject.get(), [weak, request] {
-        auto self = weak.lock();
-        if (self) self->loadFinishedCb.Call();
-        AlertManager::HideLoading(request);
-        if (self) self->loadFinished = true;
-    });
+    // The request closes even when the dialog died meanwhile, and already once
+    // a looping show animation has run its first cycle.
+    auto request = std::make_shared<std::string>(uuid);
+    showRequest = request;
+    ZRUIAnimationUtil::GetInstance().PlayDialogShowAnimation(
+        gameObject.get(),
+        [weak, request] {
+            auto self = weak.lock();
+            if (self) self->loadFinishedCb.Call();
+            close(request);
+            if (self) self->loadFinished = true;
+        },
+        [request] { close(request); });
 }
 
 void HotBaseDialog::HideDialog() {
@@ -66,7 +83,11 @@ void HotBaseDialog::HideDialog() {
         closeFinishedCb.Call();
         return;
     }
-    std::string request = AlertManager::ShowLoading();
+    // Hidden during its show: the show's request goes with the show.
+    close(showRequest);
+    close(hideRequest);
+    auto request = std::make_shared<std::string>(AlertManager::ShowLoading());
+    hideRequest = request;
     std::weak_ptr<HotBaseDialog> weak = std::static_pointer_cast<HotBaseDialog>(shared_from_this());
     // OnHide runs before the end, also when no hide animation holds the end back.
     struct Progress {
@@ -75,7 +96,7 @@ void HotBaseDialog::HideDialog() {
     };
     auto progress = std::make_shared<Progress>();
     auto end = [weak, request] {
-        AlertManager::HideLoading(request);
+        close(request);
         auto self = weak.lock();
         if (!self) return;
         Callbacks callbacks = self->closeFinishedCb;

@@ -5,6 +5,7 @@
 // destroys the listed dialogs marked to go with the view. ModalBaseDialog
 // closes itself as soon as the UI selection leaves it.
 #include <map>
+#include <memory>
 #include <string>
 
 #include "battle/BattleEvent.h"
@@ -23,7 +24,8 @@ public:
     // Destroyed on the next view change; ShowDialog sets it.
     bool AutoDestoryWhenChange = true;
 
-    // Plays the show animations, holding a loading-mask request until they end.
+    // Plays the show animations, holding a loading-mask request until they end
+    // (a looping one: its first cycle), the dialog is hidden or it is destroyed.
     void ShowDialog();
     // Plays the hide animations (the dialog takes no input meanwhile), runs
     // OnHide, then destroys the dialog and runs closeFinishedCb.
@@ -48,6 +50,10 @@ protected:
 
     bool loadFinished = false;
     std::string uuid;
+    // The open show and hide requests, shared with their animations'
+    // callbacks; each closes once, on whichever path comes first.
+    std::shared_ptr<std::string> showRequest;
+    std::shared_ptr<std::string> hideRequest;
 
 private:
     int _dialogId = -1;

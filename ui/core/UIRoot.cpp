@@ -18,9 +18,15 @@
 #include "ui/core/HotBaseDialog.h"
 #include "ui/core/UIEventDef.h"
 
+#include <algorithm>
+#include <deque>
+#include <functional>
+
 namespace {
 
 constexpr int kUILayer = 5;
+
+struct Change;
 
 struct RootStatics {
     UIRoot::ViewChanged onViewChanged;
@@ -31,6 +37,13 @@ struct RootStatics {
     float idle_interval = 0;
     bool flag = false;
     bool loading = false;
+    // From the new view's OnEnter call back to its OnShown: navigations asked
+    // meanwhile (a listener's redirect) wait in `deferred`, in order.
+    bool completing = false;
+    std::deque<std::function<void()>> deferred;
+    // The change in progress or last made; an older one calling back late
+    // (after a logout, say) changes nothing.
+    std::weak_ptr<Change> latest;
     BattleLogic::Events events;
     std::shared_ptr<UIRoot> instance;
 };
@@ -126,15 +139,27 @@ std::shared_ptr<Model> UIRoot::RecordFor(const std::string& cmd, const eng::rt::
     return record;
 }
 
-void UIRoot::Forward(const std::string& cmd, const eng::rt::Any& param) {
-    auto record = RecordFor(cmd, param);
-    S().stackData.push_back(record);
-    ChangeView(record);
+bool UIRoot::Deferred(std::function<void()> navigation) {
+    auto& s = S();
+    if (!s.completing) return false;
+    s.deferred.push_back(std::move(navigation));
+    return true;
 }
 
-void UIRoot::Show(const std::string& cmd, const eng::rt::Any& param) { ChangeView(RecordFor(cmd, param)); }
+void UIRoot::Forward(const std::string& cmd, const eng::rt::Any& param) {
+    if (Deferred([cmd, param] { Forward(cmd, param); })) return;
+    auto record = RecordFor(cmd, param);
+    S().stackData.push_back(record);
+    ChangeView(record, true);
+}
+
+void UIRoot::Show(const std::string& cmd, const eng::rt::Any& param) {
+    if (Deferred([cmd, param] { Show(cmd, param); })) return;
+    ChangeView(RecordFor(cmd, param));
+}
 
 void UIRoot::Return(const eng::rt::Any& param) {
+    if (Deferred([param] { Return(param); })) return;
     auto& s = S();
     if (s.stackData.empty()) {
         Forward("MainCity");
@@ -154,6 +179,15 @@ void UIRoot::Return(const eng::rt::Any& param) {
 }
 
 void UIRoot::ReturnTo(const std::string& cmd, const eng::rt::Any& param) {
+    auto& s = S();
+    if (s.completing) {
+        // The caller still hears of a missing view at once.
+        bool present = false;
+        for (auto& m : s.stackData) present = present || m->cmd == cmd;
+        if (!present) throw eng::Exception("Exception", "要返回的界面不存在");
+        s.deferred.push_back([cmd, param] { ReturnTo(cmd, param); });
+        return;
+    }
     auto record = PopToLast(cmd);
     if (!record) throw eng::Exception("Exception", "要返回的界面不存在");
     if (!param.is_null()) record->objParam = param;
@@ -187,22 +221,35 @@ namespace {
 // creation or its entry fails, so later changes are not blocked for good.
 struct Change {
     std::shared_ptr<Model> data;
+    // Forward pushed `data`: a failed change takes it out of the history again.
+    bool pushed = false;
     std::shared_ptr<ZRTimeStatistic> timer;
     // Held weakly: a view keeps the change's callbacks, and the host owns it.
     std::weak_ptr<UIView> view;
     std::weak_ptr<UIView> old;
     eng::Ref<eng::SceneObject> go;
     bool done = false;
+    bool completing = false;
+
+    bool Latest() const { return S().latest.lock().get() == this; }
 
     void Fail(const eng::Exception& e) {
+        done = true;
         eng::log::error("界面加载失败:" + data->cmd + " " + e.full_text());
         if (go) eng::destroy_now(*go);
-        S().loading = false;
+        auto& s = S();
+        s.loading = false;
+        // Left in the history it would catch every later Return, failing again.
+        if (pushed && data != s.model) {
+            auto it = std::find(s.stackData.rbegin(), s.stackData.rend(), data);
+            if (it != s.stackData.rend()) s.stackData.erase(std::next(it).base());
+        }
     }
 
-    // Once: a view that calls back twice changes nothing more.
+    // Once, and only while this is the latest change: a view that calls back
+    // twice, or after the root went, changes nothing more.
     void Finish() {
-        if (done) return;
+        if (done || !Latest()) return;
         done = true;
         auto& s = S();
         auto from = old.lock();
@@ -215,15 +262,38 @@ struct Change {
         }
         s.loading = false;
         s.model = data;
-        s.onViewChanged.Call(from, to);
+        completing = s.completing = true;
+        try {
+            s.onViewChanged.Call(from, to);
+        } catch (...) {
+            Completed();
+            throw;
+        }
         timer->Record("onViewChanged");
         s.current = to;
         UIRoot::ReportStack();
     }
+
+    // After the new view's OnShown: the navigations asked meanwhile, in order.
+    void Completed() {
+        if (!completing) return;
+        completing = false;
+        auto& s = S();
+        s.completing = false;
+        while (!s.completing && !s.deferred.empty()) {
+            auto next = std::move(s.deferred.front());
+            s.deferred.pop_front();
+            try {
+                next();
+            } catch (const eng::Exception& e) {
+                eng::log::error(e.full_text());
+            }
+        }
+    }
 };
 }  // namespace
 
-void UIRoot::ChangeView(const std::shared_ptr<Model>& data) {
+void UIRoot::ChangeView(const std::shared_ptr<Model>& data, bool pushed) {
     auto& s = S();
     if (s.loading) return;
     auto root = Instance();
@@ -233,7 +303,9 @@ void UIRoot::ChangeView(const std::shared_ptr<Model>& data) {
     }
     s.loading = true;
     auto change = std::make_shared<Change>();
+    s.latest = change;
     change->data = data;
+    change->pushed = pushed;
     change->timer = std::make_shared<ZRTimeStatistic>("界面加载:" + data->cmd);
     try {
         const eng::rt::TypeInfo& type = ReflectFactory::GetType(data->cmd);
@@ -253,9 +325,11 @@ void UIRoot::ChangeView(const std::shared_ptr<Model>& data) {
         change->old = old;
         auto enter = [change] {
             try {
+                if (!change->Latest()) return;
                 auto view = change->view.lock();
                 if (!view) throw eng::InvalidOperationError("the new view was destroyed");
-                view->Show(change->timer, change->data, [change] { change->Finish(); });
+                view->Show(change->timer, change->data, [change] { change->Finish(); },
+                           [change] { change->Completed(); });
             } catch (const eng::Exception& e) {
                 if (change->done) throw;
                 change->Fail(e);
@@ -334,6 +408,9 @@ void UIRoot::OnDispose() {
     s.model = nullptr;
     s.current = nullptr;
     s.loading = false;
+    s.completing = false;
+    s.deferred.clear();
+    s.latest.reset();
     if (s.instance.get() == this) s.instance = nullptr;
 }
 

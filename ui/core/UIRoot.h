@@ -4,6 +4,7 @@
 // navigation history, the current full-screen view and its changes, the single
 // popup, the UI event bus, the click effect, the idle timer and the
 // table-driven jump to a game function.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,7 +85,10 @@ private:
     static std::shared_ptr<Model> PopToLast(const std::string& cmd);
     // The record popped back to, its parameter replaced when one is given, or a new one.
     static std::shared_ptr<Model> RecordFor(const std::string& cmd, const eng::rt::Any& param);
-    static void ChangeView(const std::shared_ptr<Model>& data);
+    // `pushed`: Forward put `data` on the history for this change.
+    static void ChangeView(const std::shared_ptr<Model>& data, bool pushed = false);
+    // Queues the navigation while a change completes; false when none does.
+    static bool Deferred(std::function<void()> navigation);
     static void Jump(const class JumpToFunctionConfig& config);
     void OnClick(eng::Vec2 screen);
 

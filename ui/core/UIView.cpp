@@ -16,23 +16,38 @@ void UIView::OnExit(Done callback) {
     if (callback) callback();
 }
 
-void UIView::Show(const std::shared_ptr<ZRTimeStatistic>& timer, std::shared_ptr<Model> record, Done callback) {
+namespace {
+// The view if it still stands; a late callback must not reach a freed one.
+std::shared_ptr<UIView> still_there(const std::weak_ptr<HotBehaviour>& weak) {
+    auto view = std::static_pointer_cast<UIView>(weak.lock());
+    return view && view->gameObject ? view : nullptr;
+}
+}  // namespace
+
+void UIView::Show(const std::shared_ptr<ZRTimeStatistic>& timer, std::shared_ptr<Model> record, Done callback,
+                  Done shown) {
     model = std::move(record);
-    OnEnter([this, timer, callback = std::move(callback)] {
+    OnEnter([weak = weak_from_this(), timer, callback = std::move(callback), shown = std::move(shown)] {
         if (timer) timer->Record("OnEnter");
         if (callback) callback();
         if (timer) timer->Record("callbackOnEnter");
-        OnShown();
+        try {
+            if (auto self = still_there(weak)) self->OnShown();
+        } catch (...) {
+            if (shown) shown();
+            throw;
+        }
         if (timer) {
             timer->Record("OnShown");
             timer->Print();
         }
+        if (shown) shown();
     });
 }
 
 void UIView::Hide(Done callback) {
-    OnExit([this, callback = std::move(callback)] {
-        OnHide();
+    OnExit([weak = weak_from_this(), callback = std::move(callback)] {
+        if (auto self = still_there(weak)) self->OnHide();
         if (callback) callback();
     });
 }

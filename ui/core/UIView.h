@@ -34,8 +34,11 @@ public:
 
     std::string key() const override { return ""; }
 
-    // Transitions, used by the view stack only.
-    void Show(const std::shared_ptr<ZRTimeStatistic>& timer, std::shared_ptr<Model> record, Done callback);
+    // Transitions, used by the view stack only. The callbacks hold the view
+    // weakly: a view destroyed while its enter or exit waits gets no hook.
+    // `shown` runs after OnShown (also when the view is gone or OnShown throws).
+    void Show(const std::shared_ptr<ZRTimeStatistic>& timer, std::shared_ptr<Model> record, Done callback,
+              Done shown = {});
     void Hide(Done callback);
 
 protected:

@@ -13,10 +13,18 @@ void FlyEffectController::OnInit() {
 }
 
 void FlyEffectController::Fly(eng::Vec3 position, const std::string& path, int count, eng::Transform* target,
-                              FlyEffectProcess process, Callback single, Callback total) {
+                              FlyEffectProcess process, Callback single, Callback total, Callback ended) {
     Show();
+    if (ended) _ended.push_back(std::move(ended));
     StartCoroutine(Flight(position, path, count, eng::Ref<eng::Transform>(target), std::move(process),
                           std::move(single), std::move(total)));
+}
+
+void FlyEffectController::OnHide() {
+    // The hide ended every flight under way, early ones included.
+    auto ended = std::move(_ended);
+    _ended.clear();
+    for (auto& fn : ended) fn();
 }
 
 eng::Routine FlyEffectController::Flight(eng::Vec3 position, std::string path, int count,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/ui/rect.h"
@@ -92,14 +93,18 @@ void ScrollListCtrl::LayoutItems() {
     }
 }
 
-ItemState ScrollListCtrl::GetItemState(int idx) const {
-    if (!_showItemDic.count(idx)) return ItemState::WholeOut;
+std::pair<float, float> ScrollListCtrl::ItemSpan(int idx) const {
     float top = 0;
     for (int i : _showItemIdx) {
         if (i == idx) break;
         top -= ItemExtent(i);
     }
-    float bottom = top - ItemExtent(idx);
+    return {top, top - ItemExtent(idx)};
+}
+
+ItemState ScrollListCtrl::GetItemState(int idx) const {
+    if (!_showItemDic.count(idx)) return ItemState::WholeOut;
+    auto [top, bottom] = ItemSpan(idx);
     float viewTop = ViewTop();
     float viewBottom = viewTop - ViewHeight();
     if (viewBottom > top || bottom > viewTop) return ItemState::WholeOut;
@@ -262,7 +267,23 @@ void ScrollListCtrl::ScorllToShowUp(int endidx, float moveDelta, ZRCallBackVoid 
     StartCoroutine(StepScroll(endidx, step, std::move(finishCallBack)));
 }
 
+void ScrollListCtrl::BringIntoView(int idx) {
+    if (!_showItemDic.count(idx) || GetItemState(idx) == ItemState::WholeInto) return;
+    auto [top, bottom] = ItemSpan(idx);
+    float viewTop = ViewTop();
+    float viewBottom = viewTop - ViewHeight();
+    // Its nearer edge on the view's; one taller than the view by its top.
+    if (top > viewTop || top - bottom >= ViewHeight()) MoveContent(viewTop - top);
+    else if (bottom < viewBottom) MoveContent(viewBottom - bottom);
+}
+
 eng::Routine ScrollListCtrl::StepScroll(int endidx, float step, ZRCallBackVoid finishCallBack) {
+    // A step of 0 (the target is the edge entry itself) would never get there.
+    if (step == 0) {
+        BringIntoView(endidx);
+        if (finishCallBack) finishCallBack();
+        co_return;
+    }
     for (;;) {
         bool inside = GetItemState(endidx) == ItemState::WholeInto;
         MoveContent(step);

@@ -14,6 +14,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/delegate.h"
@@ -100,8 +101,13 @@ private:
     // the view's top.
     void FitContent(bool orEqual);
     eng::Routine StepScroll(int endidx, float step, ZRCallBackVoid finishCallBack);
+    // Moves the content just enough for a shown item to be wholly in view
+    // (its edge on the view's edge).
+    void BringIntoView(int idx);
 
     float ItemExtent(int idx) const;
+    // A shown item's top and bottom in the content's coordinates (0 at its top).
+    std::pair<float, float> ItemSpan(int idx) const;
     float ViewHeight() const;
     // The view's top in the content's coordinates (0 at the content's top).
     float ViewTop() const;

@@ -20,6 +20,11 @@ size_t TrimmedLength(const std::string& s) {
 }
 
 std::string InsertAt(const std::string& s, size_t index, const std::string& insert) {
+    // An index inside a surrogate pair moves past it: the character is kept whole.
+    std::u16string u = eng::text::to_u16(s);
+    if (index > 0 && index < u.size() && u[index - 1] >= 0xD800 && u[index - 1] <= 0xDBFF && u[index] >= 0xDC00 &&
+        u[index] <= 0xDFFF)
+        ++index;
     return eng::text::u16_substr(s, 0, index) + insert + eng::text::u16_substr(s, index);
 }
 

@@ -6,8 +6,10 @@
 namespace titletext {
 // Units of the text without white space at either end.
 size_t TrimmedLength(const std::string& s);
-// More than three units once trimmed: "\r\n" goes in after the second.
+// More than three units once trimmed: "\r\n" goes in after the second (after
+// the whole character when the second unit is half of one).
 std::string BreakAfterSecond(const std::string& s);
-// `insert` placed at unit `index` of `s`.
+// `insert` placed at unit `index` of `s`, after the pair when `index` would
+// split a surrogate pair.
 std::string InsertAt(const std::string& s, size_t index, const std::string& insert);
 }  // namespace titletext

@@ -179,6 +179,8 @@ public:
 
 protected:
     void update() override;
+    // Hidden during a hold it never hears the release: the hold ends here.
+    void on_disable() override { isPointDown = false; }
 
 private:
     void Fire();
