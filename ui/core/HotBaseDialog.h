@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "battle/BattleEvent.h"
+#include "battle/core/BattleEvent.h"
 #include "framework/HotBehaviour.h"
 
 class HotBaseDialog : public HotBehaviour {
