@@ -10,6 +10,7 @@
 #include "app/login/LoginClasses.h"
 #include "cards/CardSmallCardCtrl.h"
 #include "battle/BattleDialogs.h"
+#include "battle/core/BattleCoreClasses.h"
 #include "data/DataClasses.h"
 #include "flow/FlowBaseItem.h"
 #include "flow/FlowDialogs.h"
@@ -66,6 +67,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<AdventureView>();
     eng::rt::register_class<CreatePlayerView>();
     RegisterPresentationClasses();
+    RegisterBattleCoreClasses();
     // The dialogs and widgets of later subsystems that the UI framework knows by class.
     eng::rt::register_class<BossWarningDialog>();
     eng::rt::register_class<BattleSummonDialog>();

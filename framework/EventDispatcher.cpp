@@ -14,25 +14,12 @@ std::string EventIDName(EventID id) {
 
 // ------------------------------------------------------------------ shared parameters
 
-namespace {
-template <class P>
-const std::shared_ptr<P>& SharedParam() {
-    static const std::shared_ptr<P> p = [] {
-        auto made = std::make_shared<P>();
-        // The same object for the whole run; a test reset gives it its first values.
-        eng::Engine::instance().on_reset([raw = made.get()] { *raw = P(); });
-        return made;
-    }();
-    return p;
-}
-}  // namespace
-
 const std::shared_ptr<EventParam::ResUpdateEvtParam>& EventParam::ResUpdateParam() {
-    return SharedParam<ResUpdateEvtParam>();
+    return SharedEventParam<ResUpdateEvtParam>();
 }
 
 const std::shared_ptr<EventParam::PrestigeUpdateEvtParam>& EventParam::PrestigeUpdateParam() {
-    return SharedParam<PrestigeUpdateEvtParam>();
+    return SharedEventParam<PrestigeUpdateEvtParam>();
 }
 
 // ------------------------------------------------------------------ the bus

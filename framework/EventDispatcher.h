@@ -16,6 +16,7 @@
 
 #include "engine/delegate.h"
 #include "engine/reflect.h"
+#include "engine/runtime.h"
 #include "framework/HotBehaviour.h"
 
 enum class EventID : int32_t {
@@ -73,6 +74,18 @@ public:
     explicit StringParam(std::string v) : value(std::move(v)) {}
     std::string value;
 };
+
+// The one shared parameter object of kind P, the same for the whole run; an
+// engine reset gives it its first values.
+template <class P>
+const std::shared_ptr<P>& SharedEventParam() {
+    static const std::shared_ptr<P> p = [] {
+        auto made = std::make_shared<P>();
+        eng::Engine::instance().on_reset([raw = made.get()] { *raw = P(); });
+        return made;
+    }();
+    return p;
+}
 
 // Shared parameter objects: a caller fills one and dispatches it, so events
 // need no allocation. A queued dispatch sees the object's latest values.

@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "battle/BattleEvent.h"
+#include "battle/core/BattleEvent.h"
 #include "engine/runtime.h"
 
 class AdvPlayerActionPointController {

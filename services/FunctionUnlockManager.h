@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleEvent.h"
+#include "battle/core/BattleEvent.h"
 #include "engine/json.h"
 
 namespace eng {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/BattleEvent.h"
+#include "battle/core/BattleEvent.h"
 #include "framework/HotBehaviour.h"
 
 class HotBaseDialog : public HotBehaviour {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleEvent.h"
+#include "battle/core/BattleEvent.h"
 #include "engine/reflect.h"
 #include "engine/ui/rect.h"
 #include "framework/HotBehaviour.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleEvent.h"
+#include "battle/core/BattleEvent.h"
 #include "engine/scene.h"
 #include "services/JumpToFunctionConfig.h"
 #include "tilemap/ZRTileMapEngine.h"

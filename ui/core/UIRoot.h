@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleEvent.h"
+#include "battle/core/BattleEvent.h"
 #include "engine/ui/camera.h"
 #include "ui/core/UIBase.h"
 #include "ui/core/UIScreenClick.h"

@@ -4,7 +4,7 @@
 // the record to their callback (subscribers in subscription order; nothing
 // without one), one only logs, the rest are not implemented and raise, which
 // the event system's guard logs.
-#include "battle/BattleEvent.h"
+#include "battle/core/BattleEvent.h"
 #include "engine/scene.h"
 #include "engine/ui_events.h"
 

@@ -4,7 +4,7 @@
 // a target (`ZRDropCtrl`) reports drops; `ZRPointerEnterAndExitCtrl` reports a
 // dragged object entering or leaving it. All report through class-wide events,
 // so one listener serves every instance; the integer `flag`s tell kinds apart.
-#include "battle/BattleEvent.h"
+#include "battle/core/BattleEvent.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/ui/rect.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/BattleEvent.h"
+#include "battle/core/BattleEvent.h"
 #include "engine/scene.h"
 #include "framework/HotBehaviour.h"
 #include "ui/core/UIBase.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleEvent.h"
+#include "battle/core/BattleEvent.h"
 #include "engine/scene.h"
 #include "framework/HotBehaviour.h"
 #include "ui/core/UIBase.h"

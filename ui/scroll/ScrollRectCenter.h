@@ -6,7 +6,7 @@
 // that target from the centred index, reshapes the items while the list
 // moves, picks the item nearest the marker when a drag ends and tells its
 // owner. The items are the children of the content, laid out by a grid.
-#include "battle/BattleEvent.h"
+#include "battle/core/BattleEvent.h"
 #include "engine/routine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_group.h"

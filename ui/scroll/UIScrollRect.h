@@ -3,7 +3,7 @@
 // lets go (past the top of a vertical list, past the right end of a
 // horizontal one): a loading row joins the grid, the loaders are called, and
 // each loader's done callback removes its own row.
-#include "battle/BattleEvent.h"
+#include "battle/core/BattleEvent.h"
 #include "engine/ui/scroll_rect.h"
 #include "framework/ZRCallBack.h"
 #include "ui/core/UIBase.h"

@@ -1,0 +1,105 @@
+#include "battle/core/BFUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "framework/ZRTimer.h"
+
+namespace BattleLogic {
+
+namespace {
+// Halves to the even neighbour, as the design's rounding does: the default
+// floating-point rounding mode, which the client never changes.
+float RoundHalfEven(float v) { return std::nearbyint(v); }
+}  // namespace
+
+bool BFUtils::IsZero(float f) { return std::fabs(f) < MATH_EPSILON; }
+bool BFUtils::NonZero(float f) { return std::fabs(f) >= MATH_EPSILON; }
+bool BFUtils::FEqual(float a, float b) { return std::fabs(a - b) < MATH_EPSILON; }
+
+float BFUtils::DistanceSq(eng::Vec3 a, eng::Vec3 b) { return DistanceSq(a.x, a.y, a.z, b.x, b.y, b.z); }
+
+float BFUtils::DistanceSq(float x1, float y1, float z1, float x2, float y2, float z2) {
+    float dx = x1 - x2, dy = y1 - y2, dz = z1 - z2;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+float BFUtils::Distance(eng::Vec3 a, eng::Vec3 b) { return std::sqrt(DistanceSq(a, b)); }
+
+bool BFUtils::CheckDistanceCond(eng::Vec3 srcPos, eng::Vec3 desPos, float distance) {
+    return DistanceSq(srcPos, desPos) > distance * distance;
+}
+
+bool BFUtils::IsValidPosition(eng::Vec3 position) {
+    return position.x > -102 && position.x < 102 && position.z > -198 && position.z < 198;
+}
+
+bool BFUtils::CheckRndRate(float hitRate) { return static_cast<float>(eng::Random::range_int(0, 100)) < hitRate; }
+
+eng::Transform* BFUtils::MinDistanceAnchor(const std::vector<eng::Transform*>& anchors, const eng::Transform& target) {
+    eng::Transform* best = nullptr;
+    float bestSq = std::numeric_limits<float>::max();
+    const eng::Vec3 at = target.position();
+    for (eng::Transform* anchor : anchors) {
+        if (!anchor) continue;
+        float d = DistanceSq(anchor->position(), at);
+        if (!best || d < bestSq) {
+            best = anchor;
+            bestSq = d;
+        }
+    }
+    return best;
+}
+
+eng::Vec3 BFUtils::NormalizePosition(eng::Vec3 position, CardFaction faction) {
+    eng::Vec3 cell{RoundHalfEven(position.x / 8), RoundHalfEven(position.y / 8), RoundHalfEven(position.z / 8)};
+    if (faction == CardFaction::Army2) {
+        cell.x = -cell.x;
+        cell.z = -cell.z;
+    }
+    return cell;
+}
+
+bool BFUtils::CheckReachedPosition(eng::Vec3 checkPos, eng::Vec3 targetPos, float velocity) {
+    if (NormalizePosition(checkPos, CardFaction::Count) == NormalizePosition(targetPos, CardFaction::Count))
+        return true;
+    if (velocity == 0) return false;
+    float step = eng::Time::delta_time() * velocity;
+    return DistanceSq(checkPos, targetPos) < step * step;
+}
+
+std::vector<eng::Vec2> BFUtils::BoundInValidRange(eng::Vec2 pos1, eng::Vec2 pos2, eng::Vec2 point1, eng::Vec2 point2) {
+    const float minX = std::min(pos1.x, pos2.x), maxX = std::max(pos1.x, pos2.x);
+    const float minY = std::min(pos1.y, pos2.y), maxY = std::max(pos1.y, pos2.y);
+    auto inside = [&](eng::Vec2 p) { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; };
+    if (inside(point1) && inside(point2)) return {};
+    const float segMinX = std::min(point1.x, point2.x), segMaxX = std::max(point1.x, point2.x);
+    const float segMinY = std::min(point1.y, point2.y), segMaxY = std::max(point1.y, point2.y);
+    auto inSegX = [&](float x) { return x > segMinX && x < segMaxX; };
+    auto inSegY = [&](float y) { return y > segMinY && y < segMaxY; };
+    // A vertical or horizontal segment gives an infinite slope here; IEEE
+    // arithmetic keeps the tests below defined (they simply fail).
+    const float k = (point1.y - point2.y) / (point1.x - point2.x);
+    for (float edgeX : {minX, maxX}) {
+        float y = point1.y + (edgeX - point1.x) * k;
+        if (y >= minY && y <= maxY && inSegY(y) && inSegX(edgeX)) return {{edgeX, y}};
+    }
+    const float k2 = (point1.x - point2.x) / (point1.y - point2.y);
+    float x = point1.x + (minY - point1.y) * k2;
+    if (x >= minX && x <= maxX && inSegY(minY) && inSegX(x)) return {{x, minY}};
+    if (inSegY(maxY)) {
+        x = point1.x + (maxY - point1.y) * k2;
+        if (inSegX(x) && x >= minX && x <= maxX) return {{x, maxY}};
+    }
+    return {};
+}
+
+std::shared_ptr<ZRTimer> BFUtils::AttachDelayTimer(HotBehaviour* behaviour, float delay,
+                                                   std::function<void()> onComplete, bool useRealTime) {
+    return ZRTimer::Delay(delay, std::move(onComplete), useRealTime, behaviour);
+}
+
+}  // namespace BattleLogic

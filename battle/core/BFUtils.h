@@ -1,0 +1,55 @@
+#pragma once
+// Battle arithmetic: float comparisons with one tolerance, distances on the
+// field, the battle's chance test, position cells and the segment clipping of
+// the battle camera. Stateless; the chance test draws from the engine's shared
+// random source, which the battle does not seed.
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "cards/CardFaction.h"
+#include "engine/math.h"
+#include "engine/scene.h"
+
+class HotBehaviour;
+class ZRTimer;
+
+namespace BattleLogic {
+
+class BFUtils {
+public:
+    BFUtils() = delete;
+
+    static constexpr float MATH_EPSILON = 0.0001f;
+    // Not normalised; the ambush event picks one by index.
+    static constexpr std::array<eng::Vec3, 8> EightDirections{
+        {{0, 0, -1}, {1, 0, -1}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {-1, 0, 1}, {-1, 0, 0}, {-1, 0, -1}}};
+
+    static bool IsZero(float f);
+    static bool NonZero(float f);
+    static bool FEqual(float a, float b);
+    static float DistanceSq(eng::Vec3 a, eng::Vec3 b);
+    static float DistanceSq(float x1, float y1, float z1, float x2, float y2, float z2);
+    static float Distance(eng::Vec3 a, eng::Vec3 b);
+    // Strictly farther than `distance`.
+    static bool CheckDistanceCond(eng::Vec3 srcPos, eng::Vec3 desPos, float distance);
+    // Inside the open bounds -102 < x < 102 and -198 < z < 198.
+    static bool IsValidPosition(eng::Vec3 position);
+    // A whole number drawn from 0 to 99 is below `hitRate` (a percentage).
+    static bool CheckRndRate(float hitRate);
+    // The anchor nearest the target, the earlier on a tie; none for none.
+    static eng::Transform* MinDistanceAnchor(const std::vector<eng::Transform*>& anchors, const eng::Transform& target);
+    // Each coordinate / 8 rounded half to even; x and z change sign for Army2.
+    static eng::Vec3 NormalizePosition(eng::Vec3 position, CardFaction faction);
+    // The same cell, or (with a velocity) nearer than one frame's travel.
+    static bool CheckReachedPosition(eng::Vec3 checkPos, eng::Vec3 targetPos, float velocity);
+    // Where the segment point1-point2 crosses the edge of the rectangle with
+    // the corners pos1 and pos2: at most one point, none when both ends are inside.
+    static std::vector<eng::Vec2> BoundInValidRange(eng::Vec2 pos1, eng::Vec2 pos2, eng::Vec2 point1, eng::Vec2 point2);
+    // Runs `onComplete` after `delay` seconds (real time when asked), bound to the behaviour's life.
+    static std::shared_ptr<ZRTimer> AttachDelayTimer(HotBehaviour* behaviour, float delay,
+                                                     std::function<void()> onComplete, bool useRealTime);
+};
+
+}  // namespace BattleLogic

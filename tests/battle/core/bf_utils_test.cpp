@@ -1,0 +1,111 @@
+// Battle arithmetic: the tolerance, field bounds, the chance test on the seeded
+// source, position cells and the camera's segment clipping.
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "battle/core/BFUtils.h"
+#include "engine/random.h"
+#include "tests/support/battle_clock_fixture.h"
+
+namespace {
+
+using namespace BattleLogic;
+using eng::Vec2;
+using eng::Vec3;
+
+class BFUtilsTest : public testing_support::BattleClockFixture {};
+
+TEST_F(BFUtilsTest, ComparisonsUseOneOpenTolerance) {
+    EXPECT_FALSE(BFUtils::IsZero(0.0001f));
+    EXPECT_TRUE(BFUtils::NonZero(0.0001f));
+    EXPECT_TRUE(BFUtils::IsZero(-0.00009f));
+    EXPECT_TRUE(BFUtils::FEqual(1, 1.00005f));
+    EXPECT_FALSE(BFUtils::FEqual(1, 1.0002f));
+    EXPECT_FALSE(BFUtils::CheckDistanceCond({0, 0, 0}, {3, 0, 4}, 5)) << "strictly farther";
+    EXPECT_TRUE(BFUtils::CheckDistanceCond({0, 0, 0}, {3, 0, 4.01f}, 5));
+    EXPECT_EQ(BFUtils::DistanceSq(1, 2, 3, 4, 6, 3), 25);
+    EXPECT_EQ(BFUtils::Distance({1, 2, 3}, {4, 6, 3}), 5);
+}
+
+TEST_F(BFUtilsTest, ValidPositionsLieInsideOpenBounds) {
+    struct Row {
+        Vec3 p;
+        bool valid;
+    };
+    for (const Row& r : std::vector<Row>{{{101.9f, 50, 197.9f}, true},
+                                         {{102, 0, 0}, false},
+                                         {{-102, 0, 0}, false},
+                                         {{0, 0, -198}, false},
+                                         {{0, 0, 198}, false},
+                                         {{-101.9f, 0, -197.9f}, true}}) {
+        EXPECT_EQ(BFUtils::IsValidPosition(r.p), r.valid) << r.p.x << "," << r.p.z;
+    }
+}
+
+TEST_F(BFUtilsTest, TheChanceTestComparesADrawFrom0To99) {
+    std::vector<int> draws;
+    for (int i = 0; i < 200; ++i) draws.push_back(eng::Random::range_int(0, 100));
+    for (float rate : {0.0f, 50.5f, 100.0f}) {
+        eng::Random::set_seed(clock().seed);
+        for (size_t i = 0; i < draws.size(); ++i) {
+            bool hit = BFUtils::CheckRndRate(rate);
+            // 50.5 passes exactly the draws 0 to 50.
+            bool expected = rate == 0 ? false : rate == 100 ? true : draws[i] <= 50;
+            EXPECT_EQ(hit, expected) << "rate " << rate << " draw " << draws[i];
+        }
+    }
+}
+
+TEST_F(BFUtilsTest, NearestAnchorPrefersTheEarlierOnATie) {
+    auto target = eng::SceneObject::create("target");
+    auto a = eng::SceneObject::create("a"), b = eng::SceneObject::create("b"), c = eng::SceneObject::create("c");
+    a->transform().set_position({3, 0, 0});
+    b->transform().set_position({-3, 0, 0});
+    c->transform().set_position({0, 0, 5});
+    EXPECT_EQ(BFUtils::MinDistanceAnchor({}, target->transform()), nullptr);
+    EXPECT_EQ(BFUtils::MinDistanceAnchor({&c->transform(), &a->transform(), &b->transform()}, target->transform()),
+              &a->transform());
+    EXPECT_EQ(BFUtils::MinDistanceAnchor({&b->transform(), &a->transform()}, target->transform()), &b->transform());
+}
+
+TEST_F(BFUtilsTest, PositionCellsRoundHalfToEvenAndMirrorForArmy2) {
+    EXPECT_EQ(BFUtils::NormalizePosition({12, 0, -20}, CardFaction::Army1), (Vec3{2, 0, -2}));
+    EXPECT_EQ(BFUtils::NormalizePosition({12, 0, -20}, CardFaction::Army2), (Vec3{-2, 0, 2}));
+    EXPECT_EQ(BFUtils::NormalizePosition({20, 4, 28}, CardFaction::Count), (Vec3{2, 0, 4}));
+    // The same cell counts as reached at any speed; otherwise one frame's travel decides.
+    EXPECT_TRUE(BFUtils::CheckReachedPosition({1, 0, 1}, {2, 0, 2}, 0));
+    EXPECT_FALSE(BFUtils::CheckReachedPosition({0, 0, 0}, {10, 0, 0}, 0));
+    Frames(1);  // the frame time is 1/45 s
+    EXPECT_TRUE(BFUtils::CheckReachedPosition({0, 0, 0}, {10, 0, 0}, 460));
+    EXPECT_FALSE(BFUtils::CheckReachedPosition({0, 0, 0}, {10, 0, 0}, 440));
+}
+
+TEST_F(BFUtilsTest, SegmentClippingGivesAtMostOneEdgePoint) {
+    const Vec2 lo{0, 0}, hi{10, 10};
+    struct Row {
+        const char* name;
+        Vec2 p1, p2;
+        std::vector<Vec2> out;
+    };
+    const std::vector<Row> rows = {
+        {"both ends inside, bounds included", {0, 0}, {10, 5}, {}},
+        {"leaves through the right edge", {5, 5}, {15, 8}, {{10, 6.5f}}},
+        {"leaves through the left edge", {5, 5}, {-5, 2}, {{0, 3.5f}}},
+        {"leaves through the bottom edge", {4, 2}, {6, -2}, {{5, 0}}},
+        {"leaves through the top edge", {4, 8}, {6, 12}, {{5, 10}}},
+        {"misses the rectangle", {20, 20}, {30, 25}, {}},
+        {"vertical: the infinite slope is defined and fails every edge test", {5, 5}, {5, 15}, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto got = BFUtils::BoundInValidRange(lo, hi, r.p1, r.p2);
+        ASSERT_EQ(got.size(), r.out.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_FLOAT_EQ(got[i].x, r.out[i].x);
+            EXPECT_FLOAT_EQ(got[i].y, r.out[i].y);
+        }
+    }
+}
+
+}  // namespace
