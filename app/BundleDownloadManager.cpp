@@ -7,6 +7,7 @@
 #include "app/ZRClient.h"
 #include "data/ZRLanguageBuiltin.h"
 #include "engine/app_control.h"
+#include "engine/assets/store.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/json.h"
@@ -45,6 +46,23 @@ BundleDataMap StreamBundles(std::shared_ptr<BundleDataConfig>& stream) {
 
 bool IsFullType(ZRBundleType t) { return t == ZRBundleType::AssetDatabase || t == ZRBundleType::Full; }
 
+// The folder's own record files (and their temporary copies while written)
+// must not be overwritten by a pack of the same name; a device's folder may
+// ignore case.
+bool IsRecordFileName(const std::string& name) {
+    auto lower = [](std::string t) {
+        for (char& c : t)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return t;
+    };
+    const std::string n = lower(name);
+    for (const char* record : {ZRUtilPath::FILENAME_BUNDLE_CONFIG, ZRUtilPath::FILENAME_BUNDLE_VER}) {
+        const std::string r = record;
+        if (n == r || n.starts_with(r + ".")) return true;
+    }
+    return false;
+}
+
 int64_t FileSize(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return -1;
@@ -81,6 +99,7 @@ void BundleDataConfig::LoadFromJson(const std::string& json) {
         for (const auto& [name, value] : root["bundles"].items()) {
             // A pack name becomes a file name in the download folder.
             if (!ZRUtilPath::IsPlainFileName(name)) throw eng::FormatError("pack name is not a plain file name: " + name);
+            if (IsRecordFileName(name)) throw eng::FormatError("pack name is a record file of the folder: " + name);
             if (!value.is_array() || value.size() < 2 || !value[0].is_string())
                 throw eng::FormatError("malformed pack: " + name);
             BundleData data;
@@ -194,6 +213,7 @@ void BundleDownloadManager::Reset() {
     _lastPackProgress = 0;
     _downloadList.clear();
     _allDownloadSize = 0;
+    _unloadable.clear();
     ++_checkId;
 }
 
@@ -241,7 +261,8 @@ void BundleDownloadManager::CheckDownload(int32_t bundleVersion, ZRBundleType bu
             ResetDownloadDir();
             localVer = -1;
         }
-        if (localVer != bundleVersion) {
+        // A recorded pack that does not open was dropped from the record: fetch it again.
+        if (localVer != bundleVersion || !_unloadable.empty()) {
             PrintLog("download目录的版本不等于stream目录的版本，直接开始下载");
             FetchServerManifest();
         } else {
@@ -278,7 +299,31 @@ bool BundleDownloadManager::CheckLocalIntegrity() {
             return false;
         }
     }
+    // The right size is not enough: a pack damaged in place never loads.
+    for (const auto& [name, size] : diff)
+        if (!PackOpens(ZRUtilPath::BundleDownloadDir() + "/" + name)) _unloadable.insert(name);
+    if (!_unloadable.empty()) ClearRecords(local);
     return true;
+}
+
+bool BundleDownloadManager::PackOpens(const std::string& path) {
+    std::string why;
+    if (eng::assets::AssetPack::check(path, &why)) return true;
+    eng::log::error("分包无法加载，删除后重新下载：" + why);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return false;
+}
+
+void BundleDownloadManager::ClearRecords(const std::string& localManifest) {
+    auto config = BundleDataConfig::FromJson(localManifest);
+    if (config)
+        for (const std::string& name : _unloadable) config->BundleDatas.Remove(name);
+    // Without the version file the folder no longer claims to be complete, so
+    // a check that does not finish starts from an empty folder next time.
+    std::error_code ec;
+    std::filesystem::remove(_localBundleVersionPath, ec);
+    if (config) ZRUtilFile::IOWriteUTF8(_localConfigPath, config->ToJson());
 }
 
 void BundleDownloadManager::FetchServerManifest() {
@@ -403,6 +448,7 @@ void BundleDownloadManager::DownloadNext() {
             std::error_code ec;
             std::filesystem::remove(target, ec);
             std::filesystem::copy_file(source, target);
+            if (!AcceptPack(pack, target)) return;
         } catch (const std::exception& e) {
             const std::string message = eng::exception_text(e);
             eng::log::error("下载单个文件出错：" + pack.bundleName + "，" + message);
@@ -431,9 +477,21 @@ void BundleDownloadManager::OnPackDownloaded(const BundleData& pack, const std::
         RaiseError(kPackDownload, "WriteFile failed: " + target);
         return;
     }
+    if (!AcceptPack(pack, target)) return;
     PrintLog("下载单个文件成功：" + std::to_string(_curDownloadIndex) + ":" + pack.bundleName);
     ++_curDownloadIndex;
     DownloadNext();
+}
+
+bool BundleDownloadManager::AcceptPack(const BundleData& pack, const std::string& target) {
+    if (PackOpens(target)) return true;
+    // Once more on this check; a pack that arrives broken twice is a failed download.
+    if (_unloadable.insert(pack.bundleName).second) {
+        DownloadNext();
+        return false;
+    }
+    RaiseError(kPackDownload, "not an asset pack: " + pack.bundleName);
+    return false;
 }
 
 float BundleDownloadManager::UpdateSpeed(int64_t packSize, float progress) {

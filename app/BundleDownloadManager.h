@@ -8,12 +8,15 @@
 // The rule that matters: the local manifest and version file are written only
 // after every changed pack has arrived, so an interrupted check compares
 // against the same local manifest next time and fetches again what is not yet
-// recorded. Packs are checked by size only; their hashes are compared between
-// manifests, never against the files.
+// recorded. Packs are checked by size and by opening as packs; their hashes are
+// compared between manifests, never against the files. A pack that does not
+// open is removed and fetched again once in the same check; a second broken
+// arrival is the pack-download error (2001).
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,6 +111,12 @@ private:
     void Reset();
     void ResetDownloadDir();
     bool CheckLocalIntegrity();
+    // Whether the file opens as a pack; one that does not is removed.
+    bool PackOpens(const std::string& path);
+    // Drops the unloadable packs from the local record.
+    void ClearRecords(const std::string& localManifest);
+    // After a pack arrived: true to go on; else it is fetched again or the error is up.
+    bool AcceptPack(const BundleData& pack, const std::string& target);
     void FetchServerManifest();
     void OnServerManifest(const std::string& text);
     void StartDownloads();
@@ -136,6 +145,8 @@ private:
     float _curTotalSize = 0;
     // The current pack's progress at its previous report.
     float _lastPackProgress = 0;
+    // Packs of this check that did not open as packs.
+    std::set<std::string> _unloadable;
     // Bumped by every check, so callbacks of an earlier check do nothing.
     int _checkId = 0;
 };

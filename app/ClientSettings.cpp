@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -27,8 +29,16 @@ public:
     }
     void Int(const char* key, int& out) const {
         if (const eng::Json* v = Find(key)) {
-            if (!v->is_number_integer()) Fail(key, "an integer");
-            out = v->get<int>();
+            // Read whole first: a cast would wrap 4294967297 to 1, past every range check.
+            const char* what = "an integer from -2147483648 to 2147483647";
+            if (!v->is_number_integer()) Fail(key, what);
+            if (v->is_number_unsigned()) {
+                if (v->get<uint64_t>() > static_cast<uint64_t>(INT_MAX)) Fail(key, what);
+            } else {
+                const int64_t i = v->get<int64_t>();
+                if (i < INT_MIN || i > INT_MAX) Fail(key, what);
+            }
+            out = static_cast<int>(v->get<int64_t>());
         }
     }
     template <size_t N>

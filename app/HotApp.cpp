@@ -338,9 +338,12 @@ void HotApp::ReEnterGame() {
     const std::string box = AlertManager::ShowWaitBox(LANG(13));
     eng::log::warning("ReconectedLogon");
     std::weak_ptr<HotApp> weak = Self();
+    // The session stays on the area the player confirmed; the login answer
+    // only proposes one.
+    const std::string confirmedArea = platform->succussData.areaId;
     platform->Logon(
         false,
-        [weak, box](const LoginSuccussData& data) {
+        [weak, box, confirmedArea](const LoginSuccussData& data) {
             auto self = weak.lock();
             if (!self) return;
             if (!data.maintainTips.empty()) {
@@ -352,7 +355,9 @@ void HotApp::ReEnterGame() {
             }
             AlertManager::HideWaitBox(box);
             auto platform = LogonBase::inst();
-            const LoginSuccussData stored = platform ? platform->succussData : data;
+            if (platform && !confirmedArea.empty()) platform->succussData.areaId = confirmedArea;
+            LoginSuccussData stored = platform ? platform->succussData : data;
+            if (!confirmedArea.empty()) stored.areaId = confirmedArea;
             RpcClient& rpc = *RpcClient::inst();
             rpc.SetupUid(stored.uid, stored.token, stored.checkInterval, stored.checkTimeout, stored.timeZoneOffset);
             UtilResManager::InitResManager();

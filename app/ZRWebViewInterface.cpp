@@ -9,6 +9,7 @@
 #include "engine/text.h"
 #include "engine/ui/canvas.h"
 #include "framework/ZRUtils.h"
+#include "net/NetLog.h"
 
 namespace {
 struct WebViewStatics {
@@ -159,7 +160,8 @@ bool ZRWebViewInterface::OpenApplicationUrl(const std::string& appUrl, bool /*us
 }
 
 void ZRWebViewInterface::OnPageStarted(const std::string& url) {
-    eng::log::info("ZRWebViewInterface: 跳转到页面：" + url + "\n解码后：" + eng::text::percent_decode(url));
+    // Account pages carry tokens in their queries: the line goes through the network log's redaction.
+    NetLog::Info("ZRWebViewInterface: 跳转到页面：" + url + "\n解码后：" + eng::text::percent_decode(url));
     if (_onZRWebViewPageStarted) _onZRWebViewPageStarted(url);
 }
 

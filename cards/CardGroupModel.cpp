@@ -74,18 +74,38 @@ void CardGroupModel::RefreshByNetData(const eng::Json& netCardGroup, const eng::
     if (IsCurrent) RedDotManager::cardGroupEmpty().OnSaveCurrentGroup();
 }
 
-std::shared_ptr<CardGroupModel> CardGroupModel::CreateCardGroup(const eng::Json& netCardsAndGroups) {
-    ZRUtils::Assert(!OrNull(netCardsAndGroups, "cardGroup").is_null(), "创建卡组失败：数据为空！");
-    CardPool pool;
-    const eng::Json& cards = Required(netCardsAndGroups, "cards");
+namespace {
+// The answer's own cards by pcid; a later card of a pcid replaces the earlier.
+CardGroupModel::CardPool PoolOf(const eng::Json& answer) {
+    CardGroupModel::CardPool pool;
+    const eng::Json& cards = Required(answer, "cards");
     if (!cards.is_array()) throw eng::InvalidCastError("Specified cast is not valid.");
     for (const auto& record : cards) {
         auto card = std::make_shared<CardHeroModel>(std::make_shared<const eng::Json>(record), std::nullopt);
         const std::string pcid = card->pcid;
         pool.Set(pcid, std::move(card));
     }
+    return pool;
+}
+}  // namespace
+
+std::shared_ptr<CardGroupModel> CardGroupModel::CreateCardGroup(const eng::Json& netCardsAndGroups) {
+    ZRUtils::Assert(!OrNull(netCardsAndGroups, "cardGroup").is_null(), "创建卡组失败：数据为空！");
+    const CardPool pool = PoolOf(netCardsAndGroups);
     auto group = std::make_shared<CardGroupModel>();
     group->RefreshByNetData(netCardsAndGroups["cardGroup"], OrNull(netCardsAndGroups, "corpList"), pool);
+    return group;
+}
+
+std::shared_ptr<CardGroupModel> CardGroupModel::CreateExpeditionCardgroup(
+    const eng::Json& dicResp, const std::vector<std::shared_ptr<CardHeroModel>>& lstMercenaryCards) {
+    ZRUtils::Assert(!OrNull(dicResp, "cardgroup").is_null(), "创建卡组失败：数据为空！");
+    CardPool pool = PoolOf(dicResp);
+    // Hired mercenaries join the pool; one replaces a card of the same pcid.
+    for (const auto& mercenary : lstMercenaryCards)
+        if (mercenary) pool.Set(mercenary->pcid, mercenary);
+    auto group = std::make_shared<CardGroupModel>();
+    group->RefreshByNetData(dicResp["cardgroup"], OrNull(dicResp, "corpList"), pool);
     return group;
 }
 

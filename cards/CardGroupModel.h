@@ -32,6 +32,10 @@ public:
     void RefreshByNetData(const eng::Json& netCardGroup, const eng::Json& netCorp, const CardPool& dicCardsPool);
     // A deck with its own cards: "cards", "cardGroup" and "corpList".
     static std::shared_ptr<CardGroupModel> CreateCardGroup(const eng::Json& netCardsAndGroups);
+    // The expedition deck: "cards", "cardgroup" and "corpList", with the hired
+    // mercenaries put into the pool over the cards of the same pcid.
+    static std::shared_ptr<CardGroupModel> CreateExpeditionCardgroup(
+        const eng::Json& dicResp, const std::vector<std::shared_ptr<CardHeroModel>>& lstMercenaryCards);
 
     // The deck edit scene's hero list: formation slots follow the index,
     // positions are 1, 2, 3 ..., AI schemes stay (new heroes get 1).

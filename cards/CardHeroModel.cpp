@@ -246,7 +246,8 @@ void CardHeroModel::UpdateSkillValue() {
     for (const auto& entry : *HeroPassiveSkills) skills.push_back(entry.second);
     if (cardPawn && !IsOwnedWhileHeroPawnLocked())
         for (const auto& entry : *cardPawn->CorpsSkills) skills.push_back(entry.second);
-    skillAddonValDic = CardPawnModel::CalcPassiveSkillValues(baseValDic, skills);
+    skillAddonValDic =
+        CardPawnModel::CalcPassiveSkillValues(baseValDic, skills, CardPawnModel::AffectOrder::SkipUnmappedFirst);
 }
 
 void CardHeroModel::UpdateAttributes() {

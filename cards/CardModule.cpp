@@ -120,8 +120,10 @@ std::vector<ResRecord> CardModule::GetUpGradeCardLevelCost(int card_level, int t
     std::vector<ResRecord> records;
     for (const auto& row : rows) {
         const std::string& cost = (*row)["cost"];
+        // A malformed cost is logged by the reader and counts as no cost, as
+        // in the other upgrade checks.
         auto parsed = ResRecord::GetRecordsByStr(cost);
-        if (!parsed) throw eng::ArgumentNullError("Value cannot be null. (Parameter 'collection')");
+        if (!parsed) continue;
         records.insert(records.end(), parsed->begin(), parsed->end());
     }
     return records;

@@ -317,15 +317,18 @@ CardBaseModel::AttributeMap CardPawnModel::GetCardBaseValueFromSkillAffectCardAt
 }
 
 CardBaseModel::AttributeMap CardPawnModel::CalcPassiveSkillValues(
-    const AttributeMap& baseValDic, const std::vector<std::shared_ptr<SkillInfo>>& skillLst) {
+    const AttributeMap& baseValDic, const std::vector<std::shared_ptr<SkillInfo>>& skillLst, AffectOrder order) {
     AttributeMap values;
     for (int a = 1; a < Id(CardAttribute::Max); ++a) values.Add(a, 0);
     const auto& skillMap = CardArmyAttribute::CardAttributeSkillMap();
     for (const auto& skill : skillLst) {
         if (skill->skBase->SkillTrigger != BattleLogic::SkillTrigger::OnCardAttributeSelf) continue;
         for (const auto& affect : *skill->allSkAffects) {
-            float v = parse_float(affect->affectParam);
             auto target = skillMap.find(affect->AttriType);
+            // The troop reads the parameter first, so an unmapped affect with a
+            // parameter that is no number still fails there; the hero skips it.
+            if (order == AffectOrder::SkipUnmappedFirst && target == skillMap.end()) continue;
+            float v = parse_float(affect->affectParam);
             if (target == skillMap.end()) continue;
             const int card = Id(target->second);
             if (affect->AttriChangeDependType != AttributeChangeDependType::None)

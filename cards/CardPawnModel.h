@@ -64,8 +64,12 @@ public:
     // The troop's attributes from base values, equipment, skills and stars.
     void UpdateAttributes();
     AttributeMap GetCardBaseValueFromSkillAffectCardAttribute(int pawnLevel) const;
+    // Whether an affect whose attribute maps to no card attribute is skipped
+    // before its parameter is read (the hero) or after (the troop).
+    enum class AffectOrder { ParamFirst, SkipUnmappedFirst };
     static AttributeMap CalcPassiveSkillValues(const AttributeMap& baseValDic,
-                                               const std::vector<std::shared_ptr<SkillInfo>>& skillLst);
+                                               const std::vector<std::shared_ptr<SkillInfo>>& skillLst,
+                                               AffectOrder order = AffectOrder::ParamFirst);
     void CalcPawnStarAddtionValues();
 
     std::string ppid;

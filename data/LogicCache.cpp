@@ -143,17 +143,32 @@ void FinishHeroGrow(const std::shared_ptr<Flight>& flight, const eng::Json* repl
 void LogicCache::SetRequester(Requester requester) { S().requester = std::move(requester); }
 void LogicCache::SetQueryTrace(std::function<void(const std::string&)> trace) { S().trace = std::move(trace); }
 
+namespace {
+constexpr const char* kPreCached[] = {"t_language_common",     "t_card_hero_mem_map",    "t_card_pawn_mem_map",
+                                      "t_card_equip_mem_map",  "t_model_soldier_mem_map", "t_model_armor_mem_map",
+                                      "t_model_mount_mem_map", "t_model_weapon_mem_map", "t_skill_mem_map",
+                                      "t_skill_attack_mem_map", "t_skill_corps_mem_map", "t_skill_passive_mem_map",
+                                      "t_adv_battle_info",     "t_adv_res_info",         "t_adv_battle_monster"};
+}  // namespace
+
+const std::vector<std::string>& LogicCache::LookupTables() {
+    static const std::vector<std::string> tables = [] {
+        std::vector<std::string> t(std::begin(kPreCached), std::end(kPreCached));
+        // Read by the dictionaries Init builds.
+        for (const char* more : {"t_map_item_info", "t_resourece_info", "t_skill_camp_mem_map", "t_skill_affect_mem_map"})
+            t.push_back(more);
+        return t;
+    }();
+    return tables;
+}
+
 void LogicCache::Init() {
     eng::log::info("初始化");
     Clear();
     LogicCacheNoHot::Clear();
     Trace("LoadData");
     ZRClientLanguage::LoadData();
-    for (const char* table : {"t_language_common", "t_card_hero_mem_map", "t_card_pawn_mem_map",
-                              "t_card_equip_mem_map", "t_model_soldier_mem_map", "t_model_armor_mem_map",
-                              "t_model_mount_mem_map", "t_model_weapon_mem_map", "t_skill_mem_map",
-                              "t_skill_attack_mem_map", "t_skill_corps_mem_map", "t_skill_passive_mem_map",
-                              "t_adv_battle_info", "t_adv_res_info", "t_adv_battle_monster"}) {
+    for (const char* table : kPreCached) {
         Trace(std::string("PreCacheTable ") + table);
         ZRSqlite::inst().PreCacheTable(table);
     }

@@ -45,6 +45,8 @@ public:
     static constexpr const char* kHeroGrowCmd = "main.logic_config_res_manager.on_getHeroGrowConfig";
 
     static void Init();
+    // The tables Init reads: a database without one of them cannot serve.
+    static const std::vector<std::string>& LookupTables();
     static void Clear();
 
     static std::shared_ptr<const RowMap> GetSkillAffectConfig();

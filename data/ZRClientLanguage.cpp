@@ -65,10 +65,11 @@ void ZRClientLanguage::Initialize() {
 
 Language ZRClientLanguage::CurrentLanguage() { return L().current; }
 
-void ZRClientLanguage::ChangeLanguage(Language lang, const std::string& sqlitePath) {
+void ZRClientLanguage::ChangeLanguage(Language lang, const std::string& sqlitePath,
+                                      const std::vector<std::string>& requiredTables) {
     if (lang != Language::cn && lang != Language::tw)
         throw eng::ArgumentOutOfRangeError("lang: not a language: " + Code(lang));
-    ZRSqlite::inst().Init(sqlitePath);
+    ZRSqlite::inst().Init(sqlitePath, requiredTables);
     L().current = lang;
     eng::Prefs::set_text(kPrefKey, StoredText(lang));
 }

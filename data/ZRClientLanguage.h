@@ -31,10 +31,12 @@ public:
     // installs the script model's LANG lookup. Start-up calls it first.
     static void Initialize();
     static Language CurrentLanguage();
-    // Opens the database of the new language first; only when that succeeds
-    // are the language set and the choice stored. A value other than cn or tw
-    // is refused with ArgumentOutOfRangeException.
-    static void ChangeLanguage(Language lang, const std::string& sqlitePath);
+    // Opens the database of the new language first (a file that is no
+    // database or lacks one of `requiredTables` keeps the current one); only
+    // when that succeeds are the language set and the choice stored. A value
+    // other than cn or tw is refused with ArgumentOutOfRangeException.
+    static void ChangeLanguage(Language lang, const std::string& sqlitePath,
+                               const std::vector<std::string>& requiredTables = {});
 
     // The text of a `t_language_common` key with each "\n" pair made a line
     // break, or the key itself.

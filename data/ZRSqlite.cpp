@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -81,9 +82,6 @@ const std::string& ZRSqliteRow::operator[](const std::string& column) const {
 ZRSqliteBase::~ZRSqliteBase() { sqlite3_close_v2(_connection); }
 
 void ZRSqliteBase::Init(const ZRSqliteConnection& connection) {
-    _tableCache.clear();
-    sqlite3_close_v2(_connection);  // never two connections at once
-    _connection = nullptr;
     // A path that happens to look like a URI stays a path.
     std::string path = connection.dataSource;
     if (path.rfind("file:", 0) == 0) path = "./" + path;
@@ -93,11 +91,29 @@ void ZRSqliteBase::Init(const ZRSqliteConnection& connection) {
         sqlite3_close_v2(db);
         throw SqliteException(message);
     }
+    // The new file is set up and checked while the current one stays open: a
+    // file that is no database, or lacks a table its readers need, changes
+    // nothing.
+    sqlite3* previous = _connection;
     _connection = db;
-    QueryWithoutResult("PRAGMA SYNCHRONOUS = OFF");
-    QueryWithoutResult("PRAGMA JOURNAL_MODE = OFF");
-    QueryWithoutResult("PRAGMA TEMP_STORE = MEMORY");
-    QueryWithoutResult("PRAGMA LOCKING_MODE = EXCLUSIVE");
+    try {
+        QueryWithoutResult("PRAGMA SYNCHRONOUS = OFF");
+        QueryWithoutResult("PRAGMA JOURNAL_MODE = OFF");
+        QueryWithoutResult("PRAGMA TEMP_STORE = MEMORY");
+        QueryWithoutResult("PRAGMA LOCKING_MODE = EXCLUSIVE");
+        std::set<std::string> tables;
+        for (const auto& row : Query("select name from sqlite_master where type = 'table'", nullptr))
+            tables.insert((*row)["name"]);
+        for (const std::string& t : connection.requiredTables)
+            if (!tables.count(t)) throw SqliteException("no such table: " + t);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        _connection = previous;
+        throw;
+    }
+    _tableCache.clear();
+    sqlite3_close_v2(previous);  // never two connections at once past this point
+    _path = connection.dataSource;
 }
 
 void ZRSqliteBase::QueryWithoutResult(const std::string& sql) { Query(sql, nullptr); }
@@ -259,14 +275,18 @@ ZRSqlite& ZRSqlite::inst() {
     return *instance;
 }
 
-std::string ZRSqlite::Init(const std::string& sqliteLocalPath) {
+std::string ZRSqlite::Init(const std::string& sqliteLocalPath, const std::vector<std::string>& requiredTables) {
     eng::log::info("开始加载sqlite：" + sqliteLocalPath);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(sqliteLocalPath, ec))
         throw eng::Exception("Exception", "NO_SQLITE_PATH：" + sqliteLocalPath);
-    if (IsOpen()) Destroy();
     ZRSqliteAutoDestroy::CheckAppQuit();
-    ZRSqliteBase::Init(ZRSqliteConnection{sqliteLocalPath});
+    const bool replacing = IsOpen();
+    ZRSqliteBase::Init(ZRSqliteConnection{sqliteLocalPath, requiredTables});
+    if (replacing) {
+        SlowRecords.clear();
+        eng::log::info("释放Sqlite完成！");
+    }
     eng::log::info("sqlite加载完毕");
     return sqliteLocalPath;
 }

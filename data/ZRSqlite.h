@@ -77,9 +77,11 @@ private:
     Value value_;
 };
 
-// The connection settings of an open: a data source path and nothing else.
+// The connection settings of an open: a data source path and the tables the
+// readers of the database need.
 struct ZRSqliteConnection {
     std::string dataSource;
+    std::vector<std::string> requiredTables = {};
 };
 
 class ZRSqliteBase {
@@ -89,9 +91,11 @@ public:
     ZRSqliteBase(const ZRSqliteBase&) = delete;
     ZRSqliteBase& operator=(const ZRSqliteBase&) = delete;
 
-    // Drops the table cache, opens the connection read-only and applies the
-    // settings, in order: synchronous off, journal off, temporary storage in
-    // memory, exclusive locking.
+    // Opens the connection read-only and applies the settings, in order:
+    // synchronous off, journal off, temporary storage in memory, exclusive
+    // locking; then checks that it is a database holding the required tables.
+    // Only then are the previous connection closed and the table cache dropped:
+    // a failure raises SqliteException and leaves both as they were.
     void Init(const ZRSqliteConnection& connection);
     // A statement without rows; a rejection is logged and raised.
     void QueryWithoutResult(const std::string& sql);
@@ -141,6 +145,8 @@ public:
     void Destroy();
 
     bool IsOpen() const { return _connection != nullptr; }
+    // The data source of the last successful open.
+    const std::string& Path() const { return _path; }
 
     // "select * from " + the table name, after checking that the name is a plain
     // identifier; ArgumentError otherwise.
@@ -158,6 +164,7 @@ private:
     ZRSqliteRows Filter(const std::string& tableName, Keep&& keep);
 
     sqlite3* _connection = nullptr;
+    std::string _path;
     std::unordered_map<std::string, ZRSqliteTable> _tableCache;
 };
 
@@ -168,8 +175,9 @@ public:
 
     using ZRSqliteBase::Init;
     // Opens the file at the path, closing the previous one; a missing file
-    // raises "NO_SQLITE_PATH：" + path and changes nothing. Gives the path.
-    std::string Init(const std::string& sqliteLocalPath);
+    // raises "NO_SQLITE_PATH：" + path and changes nothing, as does a file that
+    // is no database or lacks one of `requiredTables`. Gives the path.
+    std::string Init(const std::string& sqliteLocalPath, const std::vector<std::string>& requiredTables = {});
 };
 
 // Closes the database when the engine destroys it at application quit. Lives

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <variant>
@@ -10,6 +11,7 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/platform.h"
 #include "engine/runtime.h"
 
 namespace eng {
@@ -81,13 +83,35 @@ bool load_values(Store& s) {
     return rc == SQLITE_DONE;
 }
 
-// Opens (creating when needed) and reads the whole file into memory.
-bool open(Store& s) {
-    s.tried = true;
-    s.values.clear();
-    const std::string file = file_path();
+// Whether the file itself is not a database we can read (garbage, truncated),
+// as opposed to storage that refuses us for now (locked, full, read-only).
+bool not_a_database(sqlite3* db) {
+    if (!db) return false;
+    const int code = sqlite3_errcode(db) & 0xff;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+// Moves the broken file (and its journal files) aside under a dated name so
+// it can be looked at later; answers the new name, empty when it could not.
+std::string move_aside(const std::string& file) {
+    namespace fs = std::filesystem;
+    time_t t = static_cast<time_t>(wall_clock::utc_now_ms() / 1000);
+    struct tm utc{};
+    gmtime_r(&t, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    std::string aside = file + ".broken-" + stamp;
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = file + ".broken-" + stamp + "-" + std::to_string(n);
+    fs::rename(file, aside, ec);
+    if (ec) return {};
+    for (const char* side : {"-wal", "-shm"}) {
+        if (fs::exists(file + side, ec)) fs::rename(file + side, aside + side, ec);
+    }
+    return aside;
+}
+
+bool try_open(Store& s, const std::string& file) {
     int rc = sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // WAL with full sync: each write is one durable commit.
     if (rc == SQLITE_OK) sqlite3_busy_timeout(s.db, 2000);
@@ -99,6 +123,30 @@ bool open(Store& s) {
     if (rc == SQLITE_OK && load_values(s)) return true;
     s.failure = "The preferences file " + file + " is not usable: " +
                 (s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc));
+    return false;
+}
+
+// Opens (creating when needed) and reads the whole file into memory. A file
+// that is not a database is kept aside and replaced by a new one: the player
+// loses the stored values (signs in again) but the client starts.
+bool open(Store& s) {
+    s.tried = true;
+    s.values.clear();
+    const std::string file = file_path();
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+    if (try_open(s, file)) return true;
+    if (not_a_database(s.db)) {
+        const std::string why = sqlite3_errmsg(s.db);
+        s.close();
+        s.values.clear();
+        const std::string aside = move_aside(file);
+        if (!aside.empty()) {
+            log::error("The preferences file " + file + " was not a usable database (" + why + "); it is kept as " +
+                       aside + " and a new one was made");
+            if (try_open(s, file)) return true;
+        }
+    }
     s.close();
     s.values.clear();
     return false;

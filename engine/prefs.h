@@ -10,7 +10,9 @@
 //
 // A key holds one kind of value; setting another kind replaces it, and a get of
 // the wrong kind gives the default. A write the storage refuses throws IOError
-// and leaves the value in memory as it was.
+// and leaves the value in memory as it was. A file that is not a database
+// (garbage, truncated) is kept aside under a dated name and replaced by an
+// empty one, with one error line: the client starts, the player signs in again.
 #include <cstdint>
 #include <string>
 #include <string_view>

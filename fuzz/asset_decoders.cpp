@@ -65,6 +65,12 @@ void zr_fuzz::seeds(Seeds& out) {
          R"("padding":[0,0,2,2],"spacing":3},{"type":"HorizontalLayoutGroup"}]}]}]}})");
     // A template whose text names the template itself as its font: must fail as
     // a format error, never recurse.
+    // Modifiers that hand a triangle list to a Circle layout (found by this target).
+    for (const char* modifier : {"MagicText_WordSpace", "MagicText_Outline", "Shadow"})
+        seed(std::string("magic_circle_after_") + modifier, 0,
+             std::string(R"({"format":"zr.template/1","root":{"name":"M","components":[{"type":"LayoutRect"},)") +
+                 R"({"type":"Text","text":"a"},{"type":")" + modifier +
+                 R"("},{"type":"MagicText","layout":"Circle"}]}})");
     seed("self_reference", 0,
          R"({"format":"zr.template/1","root":{"name":"Loop","components":[{"type":"Text","text":"x",)"
          R"("font":{"asset":"Assets/ResourcesHot/BuildOut/Fuzz/Entry.prefab"}}]}})");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -25,8 +26,9 @@ bool IsSecretKey(std::string_view key) {
     for (auto p : kParts)
         if (k.find(p) != std::string::npos) return true;
     // The device's identity, and the account ids a guest sign-in makes of it.
+    // The third-party account id a guest binding sends is a credential once bound.
     return k == "sign" || k == "signature" || k == "authorization" || k == "device_unique_id" || k == "accountid" ||
-           k == "accountname";
+           k == "accountname" || k == "logonoversea_uid3rd";
 }
 
 bool IsKeyChar(char c) {
@@ -106,6 +108,51 @@ bool MatchFormSecret(std::string_view s, size_t eq, size_t& vb, size_t& ve) {
     return ve > vb;
 }
 
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+bool EqualsIgnoringCase(std::string_view s, size_t at, std::string_view what) {
+    if (at + what.size() > s.size()) return false;
+    for (size_t i = 0; i < what.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[at + i])) != what[i]) return false;
+    return true;
+}
+
+// key%3Dvalue pairs of a URL carried percent-encoded inside another URL (once
+// or twice: "%3D", "%253D"), at s[pc] == '%'. The value ends at the '&' of the
+// same encoding, or where a plain value would.
+bool MatchEncodedFormSecret(std::string_view s, size_t pc, size_t& vb, size_t& ve) {
+    std::string_view amp;
+    size_t sep = 0;
+    if (EqualsIgnoringCase(s, pc, "%3d")) {
+        sep = 3;
+        amp = "%26";
+    } else if (EqualsIgnoringCase(s, pc, "%253d")) {
+        sep = 5;
+        amp = "%2526";
+    } else {
+        return false;
+    }
+    size_t b = pc;
+    while (b > 0 && IsKeyChar(s[b - 1])) --b;
+    // The key follows an encoded delimiter ("%3F", "%26", "%253F"): its hex digits are no part of it.
+    if (b > 0 && s[b - 1] == '%' && pc - b >= 2 && IsHex(s[b]) && IsHex(s[b + 1])) {
+        bool percent = s[b] == '2' && s[b + 1] == '5';
+        b += 2;
+        while (percent && pc - b >= 2 && IsHex(s[b]) && IsHex(s[b + 1])) {
+            percent = s[b] == '2' && s[b + 1] == '5';
+            b += 2;
+        }
+    }
+    if (b == pc || !IsSecretKey(s.substr(b, pc - b))) return false;
+    vb = pc + sep;
+    size_t j = vb;
+    while (j < s.size() && s[j] != '&' && s[j] != ' ' && s[j] != '\n' && s[j] != '"' && s[j] != ',' &&
+           !EqualsIgnoringCase(s, j, amp))
+        ++j;
+    ve = j;
+    return ve > vb;
+}
+
 struct Queue {
     std::mutex m;
     std::vector<std::pair<eng::LogLevel, std::string>> lines;
@@ -133,6 +180,7 @@ std::string Redact(std::string_view text) {
         bool hit = false;
         if (text[i] == '"') hit = MatchJsonSecret(text, i, vb, ve);
         else if (text[i] == '=') hit = MatchFormSecret(text, i, vb, ve);
+        else if (text[i] == '%') hit = MatchEncodedFormSecret(text, i, vb, ve);
         if (!hit) continue;
         if (out.empty()) out.reserve(text.size());
         out.append(text.substr(copied, vb - copied));

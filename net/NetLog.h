@@ -13,7 +13,8 @@
 namespace NetLog {
 
 // The text with the values of secret keys replaced by "***": JSON members
-// ("token":"x", also inside escaped JSON texts) and key=value pairs.
+// ("token":"x", also inside escaped JSON texts) and key=value pairs, also
+// where a URL carries another URL percent-encoded (key%3Dvalue, key%253Dvalue).
 std::string Redact(std::string_view text);
 
 // Whether a line of the level would be written anywhere; a line that carries a

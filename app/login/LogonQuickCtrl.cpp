@@ -10,6 +10,7 @@
 #include "data/Cookie.h"
 #include "data/LogicCache.h"
 #include "data/ZRClientLanguage.h"
+#include "data/ZRSqlite.h"
 #include "engine/anim_events.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -268,16 +269,27 @@ void LogonQuickCtrl::OnSelectLanguage(int index) {
     const std::string path = LoadingStaticLib::CacheDir() + "/" +
                              std::to_string(Startup::versionConfig().staticLibVersion) + "-" +
                              ZRClientLanguage::Code(lang) + ".sqlite";
+    const std::string previousPath = ZRSqlite::inst().Path();
     try {
-        ZRClientLanguage::ChangeLanguage(lang, path);
-    } catch (const eng::Exception& e) {
+        // The new database is checked before the current one closes.
+        ZRClientLanguage::ChangeLanguage(lang, path, LogicCache::LookupTables());
+        try {
+            LogicCache::Init();
+        } catch (...) {
+            // Back to the language that worked, its database and caches.
+            ZRClientLanguage::ChangeLanguage(current, previousPath);
+            LogicCache::Init();
+            throw;
+        }
+    } catch (const std::exception& e) {
         // The pack lacks that language: the current one stays, the selector with it.
-        eng::log::error("ChangeLanguage: " + e.message());
+        const auto* known = dynamic_cast<const eng::Exception*>(&e);
+        const std::string message = known ? known->message() : eng::exception_text(e);
+        eng::log::error("ChangeLanguage: " + message);
         if (SelectLanguage) SelectLanguage->set_value_without_notify(static_cast<int>(current));
-        AlertManager::Show(e.message());
+        AlertManager::Show(message);
         return;
     }
-    LogicCache::Init();
     Modules::UpdateConfig();
     if (std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst()) panel->UpdateEnterGame();
     if (auto screen = manager()) screen->UpdateLanguageImage();

@@ -495,7 +495,7 @@ struct AssetPack::Cache {
 
 AssetPack::~AssetPack() = default;
 
-std::shared_ptr<AssetPack> AssetPack::open(const std::string& file, std::string* error) {
+std::shared_ptr<AssetPack> AssetPack::read(const std::string& file, std::string* error) {
     auto fail = [&](std::string why) -> std::shared_ptr<AssetPack> {
         if (error) *error = std::move(why);
         return nullptr;
@@ -536,6 +536,14 @@ std::shared_ptr<AssetPack> AssetPack::open(const std::string& file, std::string*
         pack->entries_.push_back({*path, static_cast<size_t>(off), static_cast<size_t>(size)});
     }
     pack->data_ = std::move(*r.bytes);
+    return pack;
+}
+
+bool AssetPack::check(const std::string& file, std::string* error) { return read(file, error) != nullptr; }
+
+std::shared_ptr<AssetPack> AssetPack::open(const std::string& file, std::string* error) {
+    auto pack = read(file, error);
+    if (!pack) return nullptr;
     pack->open_ = true;
     pack->cache_ = std::make_unique<Cache>();
     store().packs.push_back(pack);

@@ -135,6 +135,8 @@ public:
     // file is missing, unreadable or malformed. The pack's scenes become
     // loadable by name (eng::Scenes::load) while it is open.
     static std::shared_ptr<AssetPack> open(const std::string& file, std::string* error = nullptr);
+    // Whether `open` would accept the file, without opening it.
+    static bool check(const std::string& file, std::string* error = nullptr);
     ~AssetPack();
     AssetPack(const AssetPack&) = delete;
     AssetPack& operator=(const AssetPack&) = delete;
@@ -159,6 +161,8 @@ public:
 
 private:
     AssetPack() = default;
+    // The checked file with its entries, not yet open.
+    static std::shared_ptr<AssetPack> read(const std::string& file, std::string* error);
     struct Entry {
         std::string path;
         size_t offset;

@@ -4,6 +4,7 @@
 // the mobile-data confirmation, and the retryable and fatal errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,7 @@
 #include "app/ZRClient.h"
 #include "data/ZRResources.h"
 #include "engine/app_control.h"
+#include "engine/assets/store.h"
 #include "engine/http.h"
 #include "engine/ui_events.h"
 #include "framework/HotBehaviourUpdater.h"
@@ -48,6 +50,16 @@ std::string Manifest(const std::vector<Pack>& packs, const std::string& platform
         bundles[p.name] = entry;
     }
     return eng::Json{{"platform", platform}, {"bundles", bundles}}.dump();
+}
+
+// A pack file without entries, filled up to `size` bytes (at least 26).
+std::string PackBytes(size_t size, char fill) {
+    const std::string header = R"({"entries":[]})";
+    std::string bytes = eng::assets::kPackMagic;
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((header.size() >> (8 * i)) & 0xff));
+    bytes += header;
+    bytes.resize(std::max(size, bytes.size()), fill);
+    return bytes;
 }
 
 void Write(const fs::path& file, const std::string& bytes) {
@@ -103,7 +115,7 @@ protected:
 
     // A pack file on the server with its manifest entry.
     Pack Serve(const std::string& name, size_t size, char fill = 'x') {
-        const std::string bytes(size, fill);
+        const std::string bytes = PackBytes(size, fill);
         Write(world() / "bundles" / name, bytes);
         return {name, svc::md5_hex(bytes), static_cast<int64_t>(size)};
     }
@@ -279,8 +291,64 @@ TEST_F(AssetPackTest, ACurrentFolderMakesNoRequestAndAShortenedPackIsFetchedAgai
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "完整性校验失败，重新下载资源！"));
     EXPECT_TRUE(log->has(eng::LogLevel::Info, "本地无配置，需要更新的数量：2"));
     EXPECT_EQ(Gets(), (std::vector<std::string>{"/bundles/bundle_config.json", "/bundles/a.ab", "/bundles/b.ab"}));
-    EXPECT_EQ(Downloaded("b.ab"), std::string(60, 'b'));
+    EXPECT_EQ(Downloaded("b.ab"), PackBytes(60, 'b'));
     EXPECT_EQ(svc::read_file(DownloadDir() / "bundle_version_v2.txt"), "7");
+}
+
+TEST_F(AssetPackTest, ARecordedPackThatDoesNotOpenIsFetchedAgainOnTheSameCheck) {
+    const Pack a = Serve("a.ab", 40, 'a'), b = Serve("b.ab", 60, 'b');
+    Ship({});
+    ServeManifest({a, b});
+    Recorded({a, b}, 7);
+    // Damaged in place, its size unchanged: the size check alone passes it.
+    Write(DownloadDir() / "b.ab", std::string(60, '?'));
+
+    Manager()->CheckDownload(7, ZRBundleType::Split, ServerUrl());
+    ASSERT_TRUE(pump_http_until([&] { return Finished(); }));
+    EXPECT_EQ(finishes, (std::vector<std::string>{""}));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "分包无法加载，删除后重新下载：not an asset pack: " +
+                                                   (DownloadDir() / "b.ab").string()));
+    EXPECT_EQ(Gets(), (std::vector<std::string>{"/bundles/bundle_config.json", "/bundles/b.ab"}));
+    EXPECT_EQ(Downloaded("b.ab"), PackBytes(60, 'b'));
+    EXPECT_TRUE(eng::assets::AssetPack::check((DownloadDir() / "b.ab").string()));
+    EXPECT_EQ(svc::read_file(DownloadDir() / "bundle_version_v2.txt"), "7");
+    EXPECT_EQ(svc::read_file(DownloadDir() / "bundle_config.json"), svc::read_file(world() / "bundles" / "bundle_config.json"));
+    EXPECT_TRUE(ZRResources::IsUpdated("b.ab"));
+    EXPECT_FALSE(AlertUp());
+}
+
+TEST_F(AssetPackTest, APackThatArrivesBrokenTwiceIs2001AndIsNotRecorded) {
+    const Pack a = Serve("a.ab", 40, 'a'), b = Serve("b.ab", 60, 'b');
+    Ship({});
+    ServeManifest({a, b});
+    Write(world() / "bundles" / "b.ab", std::string(60, '?'));
+    Manager()->CheckDownload(5, ZRBundleType::Split, ServerUrl());
+    ASSERT_TRUE(pump_http_until([&] { return AlertUp(); }));
+    EXPECT_EQ(AlertText(), std::string(kNetShut) + "\ncode:2001");
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "严重错误提示：not an asset pack: b.ab"));
+    EXPECT_EQ(Gets(), (std::vector<std::string>{"/bundles/bundle_config.json", "/bundles/a.ab", "/bundles/b.ab",
+                                                "/bundles/b.ab"}));
+    EXPECT_TRUE(finishes.empty());
+    EXPECT_FALSE(fs::exists(DownloadDir() / "b.ab"));
+    EXPECT_FALSE(fs::exists(DownloadDir() / "bundle_version_v2.txt"));
+
+    // Mended on the server, OK fetches what is not recorded.
+    Write(world() / "bundles" / "b.ab", PackBytes(60, 'b'));
+    ClickOk();
+    ASSERT_TRUE(pump_http_until([&] { return Finished(); }));
+    EXPECT_EQ(finishes, (std::vector<std::string>{""}));
+    EXPECT_EQ(Downloaded("b.ab"), PackBytes(60, 'b'));
+    EXPECT_EQ(svc::read_file(DownloadDir() / "bundle_version_v2.txt"), "5");
+
+    // A recorded pack found broken whose new copy is broken too: no silent loop.
+    finishes.clear();
+    Write(DownloadDir() / "a.ab", std::string(40, '?'));
+    Write(world() / "bundles" / "a.ab", std::string(40, '?'));
+    Manager()->CheckDownload(5, ZRBundleType::Split, ServerUrl());
+    ASSERT_TRUE(pump_http_until([&] { return AlertUp(); }));
+    EXPECT_EQ(AlertText(), std::string(kNetShut) + "\ncode:2001");
+    EXPECT_TRUE(finishes.empty());
+    EXPECT_FALSE(fs::exists(DownloadDir() / "bundle_version_v2.txt"));
 }
 
 // ---------------------------------------------------------------- the server manifest
@@ -296,6 +364,11 @@ TEST_F(AssetPackTest, AManifestForAnotherPlatformOrWithAHostileNameIsFatal) {
         {Manifest({{"a.ab", "1", 1}}, "ios"), "ERROR_AB_PLATFORM:ios", 3001},
         {Manifest({{"../evil", "1", 1}}), "ERROR_AB_CONFIG", 3002},
         {Manifest({{"a/b", "1", 1}}), "ERROR_AB_CONFIG", 3002},
+        // The folder's own record files.
+        {Manifest({{"a.ab", "1", 1}, {"bundle_config.json", "1", 1}}), "ERROR_AB_CONFIG", 3002},
+        {Manifest({{"bundle_version_v2.txt", "1", 1}}), "ERROR_AB_CONFIG", 3002},
+        {Manifest({{"Bundle_Version_V2.TXT", "1", 1}}), "ERROR_AB_CONFIG", 3002},
+        {Manifest({{"bundle_config.json.tmp-1-0", "1", 1}}), "ERROR_AB_CONFIG", 3002},
         {"not json", "ERROR_AB_CONFIG", 3002},
     };
     for (const auto& c : cases) {
@@ -395,8 +468,8 @@ TEST_F(AssetPackTest, OnMobileDataMoreThanOneMegabyteAsksFirst) {
     for (int64_t extra : {0, 1}) {
         SCOPED_TRACE(extra);
         finishes.clear();
-        Pack a = Serve("a.ab", 10);
-        Pack b = Serve("b.ab", 10);
+        Pack a = Serve("a.ab", 30);
+        Pack b = Serve("b.ab", 30);
         // Sizes are only summed here; the confirmation counts the manifest's.
         a.size = 1048576 - 1000;
         b.size = 1000 + extra;
@@ -423,7 +496,7 @@ TEST_F(AssetPackTest, OnMobileDataMoreThanOneMegabyteAsksFirst) {
 // ---------------------------------------------------------------- errors
 
 TEST_F(AssetPackTest, AFailedPackIsRetryableAndTheRetryFetchesEveryUnrecordedPack) {
-    const Pack a = Serve("a.ab", 10, 'a'), b = Serve("b.ab", 20, 'b');
+    const Pack a = Serve("a.ab", 30, 'a'), b = Serve("b.ab", 40, 'b');
     Ship({});
     ServeManifest({a, b});
     download->fault("/bundles/b.ab", DownloadService::Fault::answer_status(500));
@@ -432,7 +505,7 @@ TEST_F(AssetPackTest, AFailedPackIsRetryableAndTheRetryFetchesEveryUnrecordedPac
     EXPECT_EQ(AlertText(), std::string(kNetShut) + "\ncode:2001");
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "严重错误提示：500"));
     EXPECT_TRUE(finishes.empty());
-    EXPECT_EQ(Downloaded("a.ab"), std::string(10, 'a'));
+    EXPECT_EQ(Downloaded("a.ab"), PackBytes(30, 'a'));
     EXPECT_FALSE(fs::exists(DownloadDir() / "bundle_config.json"));
     EXPECT_FALSE(fs::exists(DownloadDir() / "bundle_version_v2.txt"));
 
@@ -441,7 +514,7 @@ TEST_F(AssetPackTest, AFailedPackIsRetryableAndTheRetryFetchesEveryUnrecordedPac
     EXPECT_EQ(finishes, (std::vector<std::string>{""}));
     EXPECT_EQ(Gets(), (std::vector<std::string>{"/bundles/bundle_config.json", "/bundles/a.ab", "/bundles/b.ab",
                                                 "/bundles/bundle_config.json", "/bundles/a.ab", "/bundles/b.ab"}));
-    EXPECT_EQ(Downloaded("b.ab"), std::string(20, 'b'));
+    EXPECT_EQ(Downloaded("b.ab"), PackBytes(40, 'b'));
     EXPECT_EQ(svc::read_file(DownloadDir() / "bundle_version_v2.txt"), "6");
     EXPECT_TRUE(ZRResources::IsUpdated("a.ab"));
     EXPECT_TRUE(ZRResources::IsUpdated("b.ab"));
@@ -463,21 +536,21 @@ TEST_F(AssetPackTest, ManifestFailuresAreRetryableAndAMissingLocalPackIsFatal) {
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "严重错误提示：6" + folder.string() + "/bundle_config.json"));
 
     // The manifest names a pack the folder lacks; the first pack is copied.
-    Write(folder / "a.ab", "local a");
-    Write(folder / "bundle_config.json", Manifest({{"a.ab", "1", 7}, {"b.ab", "2", 8}}));
+    Write(folder / "a.ab", PackBytes(30, 'a'));
+    Write(folder / "bundle_config.json", Manifest({{"a.ab", "1", 30}, {"b.ab", "2", 31}}));
     ClickOk();
     EXPECT_EQ(AlertText(), std::string("code:2002 ") + kNetShutFatal);
-    EXPECT_EQ(Downloaded("a.ab"), "local a");
+    EXPECT_EQ(Downloaded("a.ab"), PackBytes(30, 'a'));
     ClickOk();
     EXPECT_EQ(finishes, (std::vector<std::string>{"error code:2002"}));
     EXPECT_FALSE(fs::exists(DownloadDir()));
 
     // With every pack there the copy succeeds and is recorded.
     finishes.clear();
-    Write(folder / "b.ab", "local b!");
+    Write(folder / "b.ab", PackBytes(31, 'b'));
     Manager()->CheckDownload(2, ZRBundleType::Split, folder.string());
     EXPECT_EQ(finishes, (std::vector<std::string>{""}));
-    EXPECT_EQ(Downloaded("b.ab"), "local b!");
+    EXPECT_EQ(Downloaded("b.ab"), PackBytes(31, 'b'));
     EXPECT_EQ(svc::read_file(DownloadDir() / "bundle_version_v2.txt"), "2");
 }
 

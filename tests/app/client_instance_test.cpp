@@ -94,6 +94,13 @@ TEST_F(ClientInstanceTest, SettingErrorsNameTheKeyButNeverTheValue) {
         {"a section that is no object", R"({"sdk":")" + secret + R"("})", "\"sdk\" must be an object"},
         {"unpacked cap", R"({"config_pack":{"max_unpacked_mb":0}})",
          "\"config_pack.max_unpacked_mb\" must be a positive integer"},
+        // Integers outside 32 bits stop the client instead of wrapping past the range checks.
+        {"wraps to 1", R"({"config_pack":{"max_unpacked_mb":4294967297}})",
+         "\"config_pack.max_unpacked_mb\" must be an integer from -2147483648 to 2147483647"},
+        {"largest unsigned", R"({"download":{"stall_seconds":18446744073709551615}})",
+         "\"download.stall_seconds\" must be an integer from -2147483648 to 2147483647"},
+        {"below 32 bits", R"({"device":{"android_api_level":-2147483649}})",
+         "\"device.android_api_level\" must be an integer from -2147483648 to 2147483647"},
         {"broken JSON after a key", R"({"crypto":{"des_key":")" + secret + R"(" )", "not valid JSON"},
     };
     for (const auto& c : cases) {

@@ -89,6 +89,18 @@ void ClickOk() {
     eng::ui::execute(box->BtnOk->owner(), eng::EventTriggerType::PointerClick, click);
 }
 
+// A login answer as the platform stores it, proposing `area`.
+LoginSuccussData LoginAnswer(const std::string& area) {
+    LoginSuccussData data;
+    data.uid = "u-9";
+    data.token = "tk-9";
+    data.areaId = area;
+    data.checkInterval = 5;
+    data.checkTimeout = 20;
+    data.timeZoneOffset = 8;
+    return data;
+}
+
 class HotAppTest : public testing_support::DialogTest {
 protected:
     void SetUp() override {
@@ -318,13 +330,7 @@ TEST_F(HotAppTest, ASessionExpiredTwiceStartsOneReloginAndItsEnterRequestRaisesT
     EXPECT_TRUE(app->isEntering);
     EXPECT_TRUE(log->has(eng::LogLevel::Warning, "ReconectedLogon"));
 
-    LoginSuccussData data;
-    data.uid = "u-9";
-    data.token = "tk-9";
-    data.areaId = "7";
-    data.checkInterval = 5;
-    data.checkTimeout = 20;
-    data.timeZoneOffset = 8;
+    const LoginSuccussData data = LoginAnswer("7");
     platform->succussData = data;
     platform->success(data);
     ASSERT_TRUE(pump([&] { return peer.requests_for(HotApp::kEnterCmd).size() == 1; }));
@@ -338,6 +344,27 @@ TEST_F(HotAppTest, ASessionExpiredTwiceStartsOneReloginAndItsEnterRequestRaisesT
     EXPECT_TRUE(rpc->IsVerified());
     ASSERT_TRUE(pump([&] { return relogons == 1; }));
     EXPECT_FALSE(app->isEntering);
+}
+
+// The login answer proposes an area; the session stays on the one confirmed at
+// the area panel, however many silent re-logins follow.
+TEST_F(HotAppTest, ASilentReloginKeepsTheConfirmedArea) {
+    auto app = InGame();
+    platform->succussData.uid = "u-9";
+    platform->succussData.areaId = "3";  // as the area panel bound it
+    for (size_t round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        app->ReEnterGame();
+        ASSERT_EQ(platform->logons, static_cast<int>(round));
+        const LoginSuccussData proposal = LoginAnswer("7");
+        // What the platform does with a login answer: it replaces the stored one.
+        platform->succussData = proposal;
+        platform->success(proposal);
+        ASSERT_TRUE(pump([&] { return peer.requests_for(HotApp::kEnterCmd).size() == round; }));
+        EXPECT_EQ(peer.requests_for(HotApp::kEnterCmd)[round - 1]["data"]["areaId"], "3");
+        EXPECT_EQ(platform->succussData.areaId, "3");
+        ASSERT_TRUE(pump([&] { return !app->isEntering; }));
+    }
 }
 
 TEST_F(HotAppTest, AMaintenanceFailedOrCancelledReloginEndsTheAttemptWithItsMessage) {

@@ -7,7 +7,10 @@
 // no role yet, and the main city still locked.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "app/HotApp.h"
@@ -17,8 +20,10 @@
 #include "app/login/LoginView.h"
 #include "app/login/LogonManagerCtrl.h"
 #include "app/login/LogonQuickCtrl.h"
+#include "data/LogicCache.h"
 #include "data/ZRClientLanguage.h"
 #include "data/ZRSqlite.h"
+#include "engine/assets/store.h"
 #include "engine/http.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
@@ -336,6 +341,131 @@ TEST_F(StartupAcceptanceTest, TheLanguageSwitchReopensTheDatabaseAndAMissingOneK
     EXPECT_EQ(DatabaseLanguage(), "tw");
     EXPECT_NE(UIDriver::AlertText().find("NO_SQLITE_PATH"), std::string::npos) << UIDriver::AlertText();
     EXPECT_EQ(UIDriver::CurrentView(), LoginView::Command);
+}
+
+// A language whose database cannot serve (not a database, or without the
+// lookup tables) keeps the current language, its database, its caches and the
+// stored choice.
+TEST_F(StartupAcceptanceTest, AFailedLanguageSwitchKeepsTheDatabaseTheCachesAndTheChoice) {
+    StartClient();
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    std::shared_ptr<LogonQuickCtrl> quick = LogonManagerCtrl::inst()->logonQuickCtrl();
+    ASSERT_TRUE(quick && quick->SelectLanguage);
+    const std::string stored = eng::Prefs::get_text(ZRClientLanguage::kPrefKey, "(none)");
+    const auto twFile = persistent() / "StaticLibDownload" / "57-tw.sqlite";
+    const std::string twBytes = testing_support::svc::read_file(twFile);
+    ASSERT_FALSE(twBytes.empty());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string error;
+    };
+    // An SQLite file with the configuration table only.
+    std::string configOnly;
+    {
+        const auto path = device_root / "config-only.sqlite";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.string().c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "create table t_config(key text, value text); insert into t_config values('language','tw');",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        configOnly = testing_support::svc::read_file(path);
+    }
+    const Case cases[] = {
+        {"not a database", std::string(4096, 'z'), "file is not a database"},
+        {"no lookup tables", configOnly, "no such table: t_language_common"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(twFile, std::ios::binary | std::ios::trunc) << c.bytes;
+        const size_t cnRows = ZRSqlite::inst().CacheQuery("t_language_common")->size();
+        quick->SelectLanguage->set_value(static_cast<int>(Language::tw));
+        EXPECT_NE(UIDriver::AlertText().find(c.error), std::string::npos) << UIDriver::AlertText();
+        EXPECT_EQ(ZRClientLanguage::CurrentLanguage(), Language::cn);
+        EXPECT_EQ(quick->SelectLanguage->value(), static_cast<int>(Language::cn));
+        EXPECT_EQ(eng::Prefs::get_text(ZRClientLanguage::kPrefKey, "(none)"), stored);
+        // The open database and the caches still answer.
+        EXPECT_EQ(DatabaseLanguage(), "cn");
+        EXPECT_EQ(ZRSqlite::inst().SqlQuery("select * from t_language_common").size(), cnRows);
+        EXPECT_NE(LogicCache::GetSkillAffectConfig(), nullptr);
+    }
+    // Mended, the switch goes through.
+    std::ofstream(twFile, std::ios::binary | std::ios::trunc) << twBytes;
+    quick->SelectLanguage->set_value(static_cast<int>(Language::tw));
+    EXPECT_EQ(ZRClientLanguage::CurrentLanguage(), Language::tw);
+    EXPECT_EQ(DatabaseLanguage(), "tw");
+    EXPECT_EQ(eng::Prefs::get_text(ZRClientLanguage::kPrefKey), "1");
+}
+
+// A preferences file that is no database (garbage on the device) is kept
+// aside and replaced: the client starts, says so once, and the player signs in
+// again to reach the main city.
+TEST_F(StartupAcceptanceTest, ACorruptPreferencesFileIsReplacedAndThePlayerSignsInAgain) {
+    StartClient();
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    ASSERT_TRUE(ClickWhenReady(kGuest));
+    ClickEnter();
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+
+    client.reset();  // the client stops; the device keeps its files
+    const auto prefs = persistent() / eng::Prefs::kFileName;
+    ASSERT_TRUE(std::filesystem::exists(prefs));
+    std::ofstream(prefs, std::ios::binary | std::ios::trunc) << std::string(8192, '\x5a');
+    log->clear();
+    const size_t logonsBefore = services->login.records_for(kLogon).size();
+
+    StartClient();
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "The preferences file"), 1);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "was not a usable database"));
+    bool kept = false;
+    for (const auto& e : std::filesystem::directory_iterator(persistent()))
+        kept = kept || e.path().filename().string().starts_with("prefs.sqlite.broken-");
+    EXPECT_TRUE(kept);
+    // Nothing remembered: the sign-in waits for the player, as on a new device.
+    Pump([] { return false; }, 0.3);
+    EXPECT_EQ(services->login.records_for(kLogon).size(), logonsBefore);
+    ASSERT_TRUE(ClickWhenReady(kGuest));
+    ClickEnter();
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    EXPECT_FALSE(MaskOpen());
+    // The new file holds what this start stored.
+    EXPECT_FALSE(eng::Prefs::get_text("STATIC_LIB_VERSION_cn").empty());
+    ExpectNoSecretLogged();
+}
+
+// A downloaded pack damaged in place with its size unchanged passes the size
+// check; it is found not to open, fetched again on the same start, and the
+// login view loads.
+TEST_F(StartupAcceptanceTest, ASameSizeCorruptPackIsFetchedAgainOnTheSameStart) {
+    StartClient();
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    client.reset();
+
+    const std::string name = "hot_sceneprefabs_logon.ab";
+    const auto pack = persistent() / "ZRAssetBundles" / name;
+    ASSERT_TRUE(std::filesystem::exists(pack));
+    const auto size = std::filesystem::file_size(pack);
+    std::ofstream(pack, std::ios::binary | std::ios::trunc) << std::string(size, '\0');
+    log->clear();
+    const size_t getsBefore = services->download.gets().size();
+
+    StartClient();
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    const auto gets = services->download.gets();
+    std::vector<std::string> again(gets.begin() + static_cast<std::ptrdiff_t>(getsBefore), gets.end());
+    EXPECT_EQ(again, (std::vector<std::string>{"/bundles/bundle_config.json", "/bundles/" + name}));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "分包无法加载，删除后重新下载："));
+    EXPECT_FALSE(log->has(eng::LogLevel::Error, "界面加载失败"));
+    EXPECT_TRUE(eng::assets::AssetPack::check(pack.string()));
+    EXPECT_FALSE(UIDriver::AlertOpen());
+
+    // Mended for good: the next start fetches nothing.
+    const size_t getsMended = services->download.gets().size();
+    StartClient();
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    for (size_t i = getsMended; i < services->download.gets().size(); ++i)
+        EXPECT_FALSE(services->download.gets()[i].ends_with(".ab")) << services->download.gets()[i];
 }
 
 }  // namespace

@@ -148,6 +148,43 @@ TEST_F(WebViewTest, APageAddressReachesTheCallerAsReported) {
     }
 }
 
+// Account pages carry tokens in their queries, also inside an encoded return
+// address: the caller gets the address whole, the log never the secrets.
+TEST_F(WebViewTest, APageAddressIsLoggedWithItsSecretsMasked) {
+    struct Case {
+        std::string url, logged, decoded;
+    };
+    const Case cases[] = {
+        {"https://sdk.example/cb?access_token=AT-1&state=s", "https://sdk.example/cb?access_token=***&state=s",
+         "https://sdk.example/cb?access_token=***&state=s"},
+        {"https://sdk.example/cb#token=TK-2&expires=60", "https://sdk.example/cb#token=***&expires=60",
+         "https://sdk.example/cb#token=***&expires=60"},
+        {"https://sdk.example/go?next=https%3A%2F%2Fgame%2Fcb%3Ftoken%3DTK-3%26n%3D1",
+         "https://sdk.example/go?next=https%3A%2F%2Fgame%2Fcb%3Ftoken%3D***%26n%3D1",
+         "https://sdk.example/go?next=https://game/cb?token=***&n=1"},
+        {"https://sdk.example/go?r=a%253Faccess_token%253DAT-4%2526x%253D2",
+         "https://sdk.example/go?r=a%253Faccess_token%253D***%2526x%253D2", "https://sdk.example/go?r=a%3Faccess_token%3D***%26x%3D2"},
+    };
+    UseApiLevel(21);
+    ZRWebViewInterface* v = ZRWebViewInterface::inst();
+    std::vector<std::string> pages;
+    v->OnZRWebViewPageStarted([&](const std::string& u) { pages.push_back(u); });
+    v->Open("https://sdk.example/login");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        log->clear();
+        pages.clear();
+        ASSERT_TRUE(v->embeddedView()->StartPage(c.url));
+        EXPECT_EQ(pages, std::vector<std::string>{c.url});
+        EXPECT_TRUE(log->has(eng::LogLevel::Info, "ZRWebViewInterface: 跳转到页面：" + c.logged + "\n解码后：" + c.decoded))
+            << (log->entries().empty() ? "" : log->entries().back().text);
+        for (const auto& e : log->entries())
+            for (const char* secret : {"AT-1", "TK-2", "TK-3", "AT-4"}) EXPECT_EQ(e.text.find(secret), std::string::npos) << e.text;
+    }
+    ZRWebViewInterface::Close();
+    step();
+}
+
 TEST_F(WebViewTest, CloseWithNothingOpenDoesNothing) {
     log->clear();
     ZRWebViewInterface::Close();

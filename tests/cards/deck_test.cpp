@@ -123,6 +123,38 @@ TEST_F(DeckTest, BadRecordsStopTheReading) {
     EXPECT_FALSE(cards->dicAllCards().ContainsKey("E"));
 }
 
+TEST_F(DeckTest, TheExpeditionDeckTakesItsCardsAndTheHiredMercenaries) {
+    Open();
+    auto hired = [](const std::string& pcid, int level) {
+        return std::make_shared<CardHeroModel>(std::make_shared<const eng::Json>(Record(pcid, level)), std::nullopt);
+    };
+    // The mercenary of pcid "E" replaces the answer's card "E"; "M" joins the pool.
+    const auto mercenaryE = hired("E", 9), mercenaryM = hired("M", 4);
+    const eng::Json answer{{"cards", {Record("E", 1), Record("F", 2)}},
+                           {"cardgroup", Deck(6, "0", 5)},
+                           {"corpList", {Corp("F", 1, 2), Corp("E", 2, 3), Corp("M", 3, 4)}}};
+    auto deck = CardGroupModel::CreateExpeditionCardgroup(answer, {mercenaryE, mercenaryM});
+    ASSERT_TRUE(deck);
+    EXPECT_EQ(deck->Num, 6);
+    EXPECT_EQ(deck->Type, CardGroupType::Expedition);
+    EXPECT_EQ(deck->Pcids, (std::vector<std::string>{"F", "E", "M"}));
+    ASSERT_EQ(deck->Heros.size(), 3u);
+    EXPECT_EQ(deck->Heros[0]->card_level, 2);
+    EXPECT_EQ(deck->Heros[1], mercenaryE);
+    EXPECT_EQ(deck->Heros[2], mercenaryM);
+    EXPECT_EQ(deck->DicFormation.Get("M"), 4);
+    EXPECT_FALSE(cards->dicAllCards().ContainsKey("M"));
+
+    // Without mercenaries a deck naming one cannot be read; the key is lower-case.
+    EXPECT_EQ(AssertText([&] { CardGroupModel::CreateExpeditionCardgroup(answer, {}); }),
+              "ASSERT ERROR: no pcid:M, pcids count:2");
+    eng::Json upper = answer;
+    upper["cardGroup"] = upper["cardgroup"];
+    upper.erase("cardgroup");
+    EXPECT_EQ(AssertText([&] { CardGroupModel::CreateExpeditionCardgroup(upper, {mercenaryM}); }),
+              "ASSERT ERROR: 创建卡组失败：数据为空！");
+}
+
 TEST_F(DeckTest, LocalEdits) {
     Open();
     Own();

@@ -80,7 +80,9 @@ struct Config {
     // Effects 602 (Strength Sub on the origin) and 605 (ImmuneRatioForAny Add)
     // are for camp skills.
     std::vector<Cells> passives{Passive("201", "503"), Passive("202", "601"), Passive("203", "603", "5"),
-                                Passive("204", "604"), Passive("205", "503", "10", "0"), Passive("206", "606", "20")};
+                                Passive("204", "604"), Passive("205", "503", "10", "0"), Passive("206", "606", "20"),
+                                // An unmapped affect (Weight) whose parameter is no number.
+                                Passive("207", "503,604", "10,10|20")};
     std::vector<Cells> corps{WithCells(Passive("62", "503"), {{"fightAddRatio", "0.1"}})};
     std::vector<Cells> camps;
     std::vector<Cells> equips;

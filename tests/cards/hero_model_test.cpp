@@ -184,7 +184,9 @@ TEST_F(HeroTest, SelfAttributeSkills) {
         C attribute;
         float change;
     } cases[] = {{"201", C::Strength, -10}, {"202", C::Strength, 14.1f}, {"203", C::CritRatio, 0.05f},
-                 {"204", C::Weight, 0},     {"205", C::Strength, 0}};
+                 {"204", C::Weight, 0},     {"205", C::Strength, 0},
+                 // The unmapped affect is skipped before its parameter "10|20" is read.
+                 {"207", C::Strength, -10}, {"207", C::Weight, 0}};
     config.pawns = {card_rows::Pawn("1")};  // its corps skill stays locked by star
     Open();
     CardHeroModel plain(Shared(Record("")), std::nullopt);

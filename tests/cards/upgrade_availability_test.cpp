@@ -2,8 +2,11 @@
 // upgrade now, and what a card is worth in debris.
 #include <gtest/gtest.h>
 
+#include "app/Modules.h"
 #include "cards/CardModelTool.h"
+#include "cards/CardModule.h"
 #include "engine/log.h"
+#include "player/ResRecord.h"
 #include "services/FunctionUnlockManager.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/support/engine_fixture.h"
@@ -36,7 +39,7 @@ protected:
             if (t.name == "t_card_debris")
                 t.rows = {{"1001", "i", "n", "d", "", "", "30", "2", "1", "1", "0"}};
         }
-        tables.push_back(ConfigTable{"t_hero_grow", {"hero_level", "cost"}, {{"3", "5,2,30"}, {"9", "5,2,500"}}});
+        tables.push_back(ConfigTable{"t_hero_grow", {"hero_level", "cost"}, {{"3", "5,2,30"}, {"9", "5,2,500"}, {"4", "5,2"}}});
         tables.push_back(ConfigTable{"t_card_equip_update_rarity", {"rarity", "costResource"},
                                      {{"4", "5,2,40"}, {"5", "5,2,1"}}});
         testing_support::OpenConfigDb(persistent_root() / "config.sqlite", tables);
@@ -89,6 +92,19 @@ TEST_F(AvailabilityTest, LevelNeedsRoomBelowTheStarLimitAndTheCost) {
     EXPECT_FALSE(CardModelTool::CheckCardUpgradeEnable(*Card(9, 0, 0))) << "costs 500";
     Own({{5, 2, 1000000}});
     EXPECT_FALSE(CardModelTool::CheckCardUpgradeEnable(*Card(10, 0, 0))) << "at the star's level limit";
+}
+
+// A malformed cost is logged and counts as no cost, as in the other checks;
+// it never stops the checks of the cards of its level.
+TEST_F(AvailabilityTest, AMalformedLevelCostCountsAsNoCost) {
+    Open();
+    Own({{5, 2, 0}});
+    EXPECT_TRUE(Modules::CardModule()->GetUpGradeCardLevelCost(4, 5).empty());
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "奖励数据格式不对！配置项：5,2"));
+    EXPECT_EQ(Modules::CardModule()->GetUpGradeCardLevelCost(3, 5), (std::vector<ResRecord>{{5, 2, 30}}));
+    EXPECT_TRUE(CardModelTool::CheckCardUpgradeEnable(*Card(4, 0, 0)));
+    EXPECT_TRUE(CardModelTool::CheckCardNeedShowGreenArrow(*Card(4, 0, 0, 30, 1)));
+    EXPECT_FALSE(CardModelTool::CheckCardUpgradeEnable(*Card(3, 0, 0))) << "the well-formed cost still counts";
 }
 
 TEST_F(AvailabilityTest, EquipmentGradeStopsBeforeTheTopGrade) {

@@ -232,6 +232,38 @@ TEST_F(ConfigDataTest, NotADatabaseFailsTheOpen) {
     EXPECT_TRUE(log->has(LogLevel::Error, "执行失败：file is not a database"));
 }
 
+// A file that cannot replace the open database leaves it, its path and its
+// cache as they were.
+TEST_F(ConfigDataTest, AFailedReopenKeepsTheOpenDatabase) {
+    open_db(kLookupDb);
+    const std::string good = db().Path();
+    db().PreCacheTable("t_y");
+    const std::string broken = (persistent_root() / "broken.sqlite").string();
+    std::ofstream(broken) << "this is not a database file, only some text that is long enough";
+    const std::string other = make_db("create table t_y(id text, v text);", "other.sqlite");
+    struct Case {
+        std::string path;
+        std::vector<std::string> required;
+        std::string error;
+    };
+    const Case cases[] = {
+        {broken, {}, "file is not a database"},
+        {other, {"t_y", "t_x"}, "no such table: t_x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(error_of([&] { db().Init(c.path, c.required); }), c.error);
+        EXPECT_TRUE(db().IsOpen());
+        EXPECT_EQ(db().Path(), good);
+        EXPECT_EQ(db().SqlQuery("select * from t_x").size(), 5u);
+        EXPECT_EQ(db().CacheQuery("t_y")->size(), 1u);
+    }
+    // With what it needs, the other file replaces it.
+    db().Init(other, {"t_y"});
+    EXPECT_EQ(db().Path(), other);
+    EXPECT_TRUE(db().CacheQuery("t_y")->empty());
+}
+
 TEST_F(ConfigDataTest, TheQuitGuardClosesTheDatabase) {
     open_db(kLookupDb);
     open_db(kLookupDb, "again.sqlite");

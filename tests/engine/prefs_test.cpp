@@ -1,10 +1,12 @@
 // Device preferences: kinds, defaults, durability across restarts and killed
-// processes, and storage that refuses writes.
+// processes, storage that refuses writes, and a file that is not a database.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/error.h"
 #include "engine/prefs.h"
@@ -109,6 +111,56 @@ TEST_F(PrefsTest, UnusableStorageFailsWritesAndRecovers) {
     Prefs::set_text("k", "v");
     restart();
     EXPECT_EQ(Prefs::get_text("k"), "v");
+}
+
+// A preferences file that is not a database (garbage, or cut short by a full
+// disk) is kept aside and replaced: the client starts, with one error line.
+TEST_F(PrefsTest, ABrokenFileIsKeptAsideAndReplaced) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::filesystem::path&);
+    };
+    const Case cases[] = {
+        {"garbage", [](const std::filesystem::path& f) {
+             std::ofstream(f, std::ios::binary | std::ios::trunc) << std::string(5000, 'x');
+         }},
+        {"cut to half", [](const std::filesystem::path& f) {
+             std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+         }},
+        {"cut inside the header", [](const std::filesystem::path& f) { std::filesystem::resize_file(f, 50); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        std::filesystem::remove_all(persistent_root());
+        for (int i = 0; i < 20; ++i) Prefs::set_text("key " + std::to_string(i), std::string(1000, 'v'));
+        restart();
+        const auto file = persistent_root() / Prefs::kFileName;
+        c.spoil(file);
+        std::ifstream in(file, std::ios::binary);
+        const std::string spoiled((std::istreambuf_iterator<char>(in)), {});
+        log->clear();
+
+        EXPECT_EQ(Prefs::get_text("key 1", "d"), "d");
+        ASSERT_EQ(log->count(eng::LogLevel::Error), 1);
+        EXPECT_TRUE(log->has(eng::LogLevel::Error, "was not a usable database"));
+        Prefs::set_text("k", "v");
+
+        std::vector<std::filesystem::path> kept;
+        for (const auto& e : std::filesystem::directory_iterator(persistent_root()))
+            if (const auto n = e.path().filename().string();
+                n.starts_with("prefs.sqlite.broken-") && !n.ends_with("-wal") && !n.ends_with("-shm"))
+                kept.push_back(e.path());
+        ASSERT_EQ(kept.size(), 1u);
+        std::ifstream aside(kept[0], std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(aside)), {}), spoiled);
+        EXPECT_TRUE(log->has(eng::LogLevel::Error, kept[0].filename().string()));
+
+        restart();
+        EXPECT_EQ(Prefs::get_text("k"), "v");
+        EXPECT_FALSE(Prefs::has_key("key 1"));
+        EXPECT_EQ(log->count(eng::LogLevel::Error), 1);
+    }
 }
 
 }  // namespace

@@ -122,6 +122,14 @@ TEST(Redaction, MasksSecretValues) {
         {R"({"device_unique_id":"d-1","accountId":"d-1","accountName":"d-1","device_model":"m"})",
          R"({"device_unique_id":"***","accountId":"***","accountName":"***","device_model":"m"})"},
         {"no secrets here: 数据内容：{\"a\":\"b\"}", "no secrets here: 数据内容：{\"a\":\"b\"}"},
+        // The guest binding's third-party account id.
+        {R"({"LogonOversea_uid3rd":"g-123","LogonOversea_logonType":"OVERSEA_GOOGLE"})",
+         R"({"LogonOversea_uid3rd":"***","LogonOversea_logonType":"OVERSEA_GOOGLE"})"},
+        // Addresses carried percent-encoded inside an address, once or twice.
+        {"u?next=cb%3Ftoken%3Dxyz%26n%3D1 tail", "u?next=cb%3Ftoken%3D***%26n%3D1 tail"},
+        {"u?next=cb%3fAccountId%3dd-1%26n%3d1", "u?next=cb%3fAccountId%3d***%26n%3d1"},
+        {"u?r=cb%253Fsign%253Dabc%2526n%253D1", "u?r=cb%253Fsign%253D***%2526n%253D1"},
+        {"u?next=cb%3Fdesign%3Dok%26abc%3D1", "u?next=cb%3Fdesign%3Dok%26abc%3D1"},
     };
     for (const auto& c : cases) EXPECT_EQ(NetLog::Redact(c.in), c.out) << c.in;
 }

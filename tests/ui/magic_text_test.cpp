@@ -43,7 +43,9 @@ protected:
     // A 20-unit text in a 400 x 48 rectangle from (0, 0) (narrow glyphs 10
     // wide), with an animated text beside it set up by `configure` before the
     // object becomes active.
-    MagicText& make(const std::string& s, const std::function<void(MagicText&)>& configure = {}) {
+    // `before` adds the components that come before it on the object.
+    MagicText& make(const std::string& s, const std::function<void(MagicText&)>& configure = {},
+                    const std::function<void(eng::SceneObject&)>& before = {}) {
         go = eng::SceneObject::create("Label", &screen->transform());
         go->set_active(false);
         auto& r = go->add<eng::LayoutRect>();
@@ -52,6 +54,7 @@ protected:
         text = &go->add<eng::Text>();
         text->font_size = 20;
         text->text = s;
+        if (before) before(*go);
         MagicText& mt = go->add<MagicText>();
         if (configure) configure(mt);
         go->set_active(true);
@@ -165,6 +168,68 @@ TEST_F(MagicTextTest, CircleLayoutTurnsCharactersAboutTheMiddle) {
             eng::Vec3 centre = (v[4 * ch].position + v[4 * ch + 2].position) * 0.5f;
             EXPECT_NEAR(centre.x, mean.x - 200 * std::sin(th), 1e-3) << c.text << " " << ch;
             EXPECT_NEAR(centre.y, mean.y - 200 + 200 * std::cos(th), 1e-3) << c.text << " " << ch;
+        }
+    }
+}
+
+// Modifiers before the animated text hand on a triangle list (six vertices a
+// character) and copies of it: every layout groups the vertices by the
+// character they came from, whatever the order of the components.
+TEST_F(MagicTextTest, LayoutsGroupVerticesByCharacterWhateverTheMeshShape) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::function<void(eng::SceneObject&)> before;
+        size_t copies;
+        std::vector<float> degrees;
+    };
+    auto wordSpace = [](eng::SceneObject& o) { o.add<MagicText_WordSpace>().set_offset(10); };
+    auto outline = [](eng::SceneObject& o) { o.add<MagicText_Outline>().effect_distance = {1, 1}; };
+    auto shadow = [](eng::SceneObject& o) { o.add<eng::Shadow>(); };
+    const Case cases[] = {
+        {"word space, one character", "a", wordSpace, 1, {0}},
+        {"word space, three", "abc", wordSpace, 1, {10, 0, -10}},
+        {"outline, one", "a", outline, 9, {0}},
+        {"outline, three", "abc", outline, 9, {10, 0, -10}},
+        {"shadow, four", "abcd", shadow, 2, {15, 5, -5, -15}},
+        {"word space then outline", "abc",
+         [&](eng::SceneObject& o) {
+             wordSpace(o);
+             outline(o);
+         },
+         9, {10, 0, -10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(c.text, [](MagicText& m) { m.layout = MagicText::Layout::Circle; }, c.before);
+        frames(1);
+        const auto& v = drawn().vertices;
+        const size_t n = c.degrees.size();
+        ASSERT_EQ(v.size(), 6 * n * c.copies);
+        for (size_t copy = 0; copy < c.copies; ++copy)
+            for (size_t ch = 0; ch < n; ++ch) {
+                const size_t at = 6 * (copy * n + ch);
+                eng::Vec3 d = v[at + 1].position - v[at].position;
+                EXPECT_NEAR(std::atan2(d.y, d.x) * 180 / std::numbers::pi_v<float>, c.degrees[ch], 1e-3)
+                    << "copy " << copy << " character " << ch;
+                // The two triangles still share their corners.
+                EXPECT_EQ(v[at + 2].position, v[at + 3].position);
+                EXPECT_EQ(v[at].position, v[at + 5].position);
+            }
+    }
+    // The other layouts move the corners of the same groups.
+    for (auto layout : {MagicText::Layout::Italic, MagicText::Layout::Perspective}) {
+        make("abc", [layout](MagicText& m) {
+            m.layout = layout;
+            m.italicFactor = 3;
+            m.perspectiveFactor = {1, 2};
+        }, outline);
+        frames(1);
+        const auto& v = drawn().vertices;
+        ASSERT_EQ(v.size(), 162u);  // three characters, nine copies
+        for (size_t at = 0; at < v.size(); at += 6) {
+            EXPECT_EQ(v[at + 2].position, v[at + 3].position) << at;
+            EXPECT_EQ(v[at].position, v[at + 5].position) << at;
         }
     }
 }

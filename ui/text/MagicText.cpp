@@ -325,13 +325,63 @@ void MagicText::ProcessRichTags() {
     }
 }
 
+void MagicText::GroupVertices(const eng::UiMesh& mesh) {
+    const size_t n = mesh.vertices.size();
+    // The text makes four vertices per character; a modifier before this one
+    // may have made it a triangle list (six per character), and shadows and
+    // outlines append copies of the whole text to it.
+    bool stream = !mesh.indices.empty() && mesh.indices.size() == n;
+    for (size_t k = 0; stream && k < n; ++k) stream = mesh.indices[k] == static_cast<int>(k);
+    const size_t unit = stream ? 6 : 4;
+    const size_t groups = n / unit;
+    size_t perCopy = groups;
+    if (stream && groups > 0)
+        if (eng::Text* t = text()) {
+            const size_t chars = eng::text::to_u16(t->text).size();
+            if (chars > 0 && groups % chars == 0) perCopy = chars;
+        }
+    static constexpr int kStreamCorner[6] = {0, 1, 2, 2, 3, 0};
+    _vertexChar.assign(n, -1);
+    _vertexCorner.assign(n, 0);
+    _vertexGroup.assign(n, 0);
+    for (size_t i = 0; i < groups * unit; ++i) {
+        const size_t g = i / unit;
+        _vertexChar[i] = static_cast<int>(g % perCopy);
+        _vertexCorner[i] = stream ? kStreamCorner[i % 6] : static_cast<int>(i % 4);
+        _vertexGroup[i] = g * unit;
+    }
+    _charCount = static_cast<int>(perCopy);
+    _groupUnit = unit;
+}
+
+int MagicText::CornerVertex(size_t i, int corner) const {
+    if (i >= _vertexChar.size() || _vertexChar[i] < 0) return -1;
+    static constexpr int kQuad[4] = {0, 1, 2, 3};
+    static constexpr int kStream[4] = {0, 1, 2, 4};
+    const size_t at = _vertexGroup[i] + static_cast<size_t>(_groupUnit == 6 ? kStream[corner] : kQuad[corner]);
+    return at < _vertexChar.size() ? static_cast<int>(at) : -1;
+}
+
 void MagicText::RecordVerticesInfo(const eng::UiMesh& mesh) {
     const auto& v = mesh.vertices;
     if (_verticesOriPos.empty())
         for (const eng::UiVertex& x : v) _verticesOriPos.push_back(x.position);
-    if (_centerPos.empty())
-        for (size_t k = 0; k + 2 < v.size(); k += 4)
-            _centerPos.push_back((v[k].position + v[k + 2].position) * 0.5f);
+    if (_centerPos.empty()) {
+        GroupVertices(mesh);
+        // A character's centre: the middle of its diagonal, over all its copies.
+        _centerPos.assign(static_cast<size_t>(_charCount), Vec3{});
+        std::vector<int> copies(static_cast<size_t>(_charCount), 0);
+        for (size_t i = 0; i < v.size(); i += _groupUnit) {
+            const int ch = _vertexChar[i];
+            const int a = CornerVertex(i, 0), c = CornerVertex(i, 2);
+            if (ch < 0 || a < 0 || c < 0) continue;
+            _centerPos[static_cast<size_t>(ch)] =
+                _centerPos[static_cast<size_t>(ch)] + (v[static_cast<size_t>(a)].position + v[static_cast<size_t>(c)].position) * 0.5f;
+            ++copies[static_cast<size_t>(ch)];
+        }
+        for (size_t ch = 0; ch < _centerPos.size(); ++ch)
+            if (copies[ch] > 0) _centerPos[ch] = _centerPos[ch] * (1.f / static_cast<float>(copies[ch]));
+    }
     if (_orderType == OrderType::Random && _randomOrderList.empty())
         _randomOrderList = GetRandomOrder(_verticesCountWithTag, _verticesCount);
 }
@@ -355,18 +405,33 @@ std::vector<int> MagicText::GetRandomOrder(int len, int validLen) const {
     return list;
 }
 
+int MagicText::CharOf(size_t i) const {
+    if (i < _vertexChar.size()) return _vertexChar[i];
+    return -1;
+}
+
 bool MagicText::IsValidVertice(size_t i) const {
+    const int ch = CharOf(i);
+    if (ch < 0) return false;  // a vertex of no whole character
     eng::Text* t = text();
     if (!t || !t->rich_text) return true;
-    size_t ch = i / 4;
-    return ch >= _textIsTag.size() || !_textIsTag[ch];
+    return static_cast<size_t>(ch) >= _textIsTag.size() || !_textIsTag[static_cast<size_t>(ch)];
 }
 
 int MagicText::VisiblePosition(size_t i) const {
     eng::Text* t = text();
-    size_t ch = i / 4;
-    if (t && t->rich_text && ch < _tagOffset.size()) return (static_cast<int>(i) - 4 * _tagOffset[ch]) / 4;
-    return static_cast<int>(ch);
+    const int ch = std::max(CharOf(i), 0);
+    if (t && t->rich_text && static_cast<size_t>(ch) < _tagOffset.size()) return ch - _tagOffset[static_cast<size_t>(ch)];
+    return ch;
+}
+
+int MagicText::VisibleCharCount() const {
+    eng::Text* t = text();
+    const bool rich = t && t->rich_text;
+    int count = 0;
+    for (int ch = 0; ch < _charCount; ++ch)
+        if (!rich || static_cast<size_t>(ch) >= _textIsTag.size() || !_textIsTag[static_cast<size_t>(ch)]) ++count;
+    return count;
 }
 
 // ---------------------------------------------------------------- layout
@@ -376,7 +441,7 @@ void MagicText::RefreshLayout(eng::UiMesh& mesh) {
     ClearPosRecord();
     RecordVerticesInfo(mesh);
     auto& verts = mesh.vertices;
-    const float V = static_cast<float>(_verticesCount / 4);
+    const float V = static_cast<float>(VisibleCharCount());
     if (layout == Layout::Circle) {
         Vec3 sum{};
         for (const Vec3& c : _centerPos) sum = sum + c;
@@ -388,7 +453,8 @@ void MagicText::RefreshLayout(eng::UiMesh& mesh) {
         if (!IsValidVertice(i)) continue;
         const Vec3 rec = _verticesOriPos[i];
         const float m = (V - 1) / 2 - static_cast<float>(VisiblePosition(i));
-        const size_t corner = i % 4;
+        const size_t ch = static_cast<size_t>(CharOf(i));
+        const int corner = _vertexCorner[i];
         Vec3& p = verts[i].position;
         switch (layout) {
             case Layout::Circle: {
@@ -396,7 +462,7 @@ void MagicText::RefreshLayout(eng::UiMesh& mesh) {
                 Vec3 d = _textCenter - _circleCenter;
                 Vec2 r = rotate({d.x, d.y}, theta);
                 Vec3 P{_circleCenter.x + r.x, _circleCenter.y + r.y, _circleCenter.z + d.z};
-                Vec3 g = _centerPos[i / 4];
+                const Vec3 g = ch < _centerPos.size() ? _centerPos[ch] : rec;
                 Vec2 q = rotate({rec.x - g.x, rec.y - g.y}, theta);
                 p = {q.x + P.x, q.y + P.y, p.z + P.z};
                 break;
@@ -428,17 +494,13 @@ void MagicText::RecordAfterLayout(const eng::UiMesh& mesh) {
     _centerPos.clear();
     RecordVerticesInfo(mesh);
     _verticleYDir.assign(v.size(), Vec3{});
+    // Up runs from a bottom corner (3, 2) to the top corner above it (0, 1).
     for (size_t i = 0; i < v.size(); ++i) {
-        size_t base = i - i % 4;
-        if (base + 3 >= v.size()) break;
-        Vec3 up;
-        switch (i % 4) {
-            case 0: up = v[i].position - v[i + 3].position; break;
-            case 1: up = v[i].position - v[i + 1].position; break;
-            case 2: up = v[i - 1].position - v[i].position; break;
-            default: up = v[i - 3].position - v[i].position; break;
-        }
-        _verticleYDir[i] = normalized(up);
+        const int corner = i < _vertexCorner.size() ? _vertexCorner[i] : 0;
+        const int top = CornerVertex(i, corner == 1 || corner == 2 ? 1 : 0);
+        const int bottom = CornerVertex(i, corner == 1 || corner == 2 ? 2 : 3);
+        if (top < 0 || bottom < 0) continue;
+        _verticleYDir[i] = normalized(v[static_cast<size_t>(top)].position - v[static_cast<size_t>(bottom)].position);
     }
 }
 
@@ -525,7 +587,8 @@ void MagicText::ProcessAnim(eng::UiMesh& mesh) {
         eng::UiVertex v = verts[i];
         ApplyAlpha(v, i);
         const Vec3 rec = _verticesOriPos[i];
-        const Vec3 centre = i / 4 < _centerPos.size() ? _centerPos[i / 4] : rec;
+        const size_t ch = static_cast<size_t>(CharOf(i));
+        const Vec3 centre = ch < _centerPos.size() ? _centerPos[ch] : rec;
         const Vec3 layoutUp = i < _verticleYDir.size() ? _verticleYDir[i] : _defaultYDir;
         switch (_curType) {
             case Type::Normal: {
@@ -575,7 +638,7 @@ void MagicText::ProcessAnim(eng::UiMesh& mesh) {
                 float s = SampleFromAnimCurve(i);
                 if (s == INVALID) break;
                 // The bottom corners keep the positions the text generated.
-                if (i % 4 < 2) {
+                if (_vertexCorner[i] < 2) {
                     Vec3 up = layout == Layout::Normal ? _defaultYDir : layoutUp;
                     v.position = rec + up * (s * _animFactor);
                 }

@@ -128,6 +128,10 @@ private:
     void RecordAfterLayout(const eng::UiMesh& mesh);
     bool IsValidVertice(size_t i) const;
     int VisiblePosition(size_t i) const;
+    // The character a vertex came from (-1 for a vertex of no whole
+    // character), whatever the mesh's shape: quads, a triangle list, copies.
+    int CharOf(size_t i) const;
+    int VisibleCharCount() const;
     float CalcCurveX(size_t i, int& jPrime) const;
     float SampleFromAnimCurve(size_t i);
     float SampleAlpha(size_t i) const;
@@ -182,6 +186,16 @@ private:
     std::vector<eng::Vec3> _verticesOriPos;
     std::vector<eng::Vec3> _centerPos;
     std::vector<eng::Vec3> _verticleYDir;
+    // Per vertex: its character, its corner (0 and 1 on top, then 2 and 3)
+    // and the first vertex of its group (4 vertices of a quad, 6 of a stream).
+    std::vector<int> _vertexChar;
+    std::vector<int> _vertexCorner;
+    std::vector<size_t> _vertexGroup;
+    int _charCount = 0;
+    size_t _groupUnit = 4;
+    void GroupVertices(const eng::UiMesh& mesh);
+    // The vertex of a corner of i's group; -1 when there is none.
+    int CornerVertex(size_t i, int corner) const;
     std::vector<int> _randomOrderList;
     int _verticesCountWithTag = 0;
     int _verticesCount = 0;
