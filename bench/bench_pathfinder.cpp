@@ -254,8 +254,9 @@ void BM_FindPath(benchmark::State& state) {
     std::vector<double> times, shortTimes;
     double ours = 0;
     long long reached = 0, expanded = 0, sortUps = 0, allocations = 0, searches = 0;
-    std::vector<float> costs(kPairs, -1);
-    std::vector<size_t> lengths(kPairs, 0);
+    std::vector<float> costs(kPairs, -1), refCosts(kPairs, -1);
+    FlatSearch flat(static_cast<size_t>(size * size));
+    double reference = 0, floor = 0;
     for (auto _ : state) {
         for (int i = 0; i < kPairs; ++i) {
             auto [s, g] = world.pairs[static_cast<size_t>(i)];
@@ -276,26 +277,24 @@ void BM_FindPath(benchmark::State& state) {
                 for (size_t k = 1; k < path->size(); ++k)
                     cost += finder.DefaultCalculateEdgeCost(*(*path)[k - 1], *(*path)[k], *path->back());
                 costs[static_cast<size_t>(i)] = cost;
-                lengths[static_cast<size_t>(i)] = path->size();
                 if (path->size() <= 30) shortTimes.push_back(sec);
             }
             benchmark::DoNotOptimize(path);
+            // The two flat searches right after, so a busy machine slows all three alike.
+            const auto t2 = std::chrono::steady_clock::now();
+            refCosts[static_cast<size_t>(i)] = flat.Run(world.flat, s, g, true);
+            const auto t3 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(flat.Run(world.flat, s, g, false));
+            const auto t4 = std::chrono::steady_clock::now();
+            reference += Seconds(t2, t3);
+            floor += Seconds(t3, t4);
         }
     }
-    const double passes = static_cast<double>(state.iterations());
 
-    FlatSearch flat(static_cast<size_t>(size * size));
-    double reference = 0, floor = 0;
     int costMismatches = 0, scanMismatches = 0;
     for (int i = 0; i < kPairs; ++i) {
         auto [s, g] = world.pairs[static_cast<size_t>(i)];
-        auto t0 = std::chrono::steady_clock::now();
-        const float refCost = flat.Run(world.flat, s, g, true);
-        auto t1 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(flat.Run(world.flat, s, g, false));
-        auto t2 = std::chrono::steady_clock::now();
-        reference += Seconds(t0, t1);
-        floor += Seconds(t1, t2);
+        const float refCost = refCosts[static_cast<size_t>(i)];
         const float ourCost = costs[static_cast<size_t>(i)];
         if ((refCost < 0) != (ourCost < 0) || (refCost > 0 && std::abs(ourCost - refCost) > refCost * 1e-3f)) ++costMismatches;
         if (i % 4 == 0) {  // the scan is quadratic: every fourth pair
@@ -312,8 +311,8 @@ void BM_FindPath(benchmark::State& state) {
     state.counters["expanded"] = static_cast<double>(expanded) / perSearch;
     state.counters["sortUps"] = static_cast<double>(sortUps) / perSearch;
     state.counters["allocs"] = static_cast<double>(allocations) / perSearch;
-    state.counters["x_reference"] = ours / passes / reference;
-    state.counters["x_floor"] = ours / passes / floor;
+    state.counters["x_reference"] = ours / reference;
+    state.counters["x_floor"] = ours / floor;
     state.counters["cost_mismatch"] = costMismatches;
     state.counters["scan_mismatch"] = scanMismatches;
     state.SetItemsProcessed(static_cast<int64_t>(searches));

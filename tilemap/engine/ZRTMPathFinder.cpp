@@ -31,9 +31,7 @@ void ZRTMPathFinder::awake() {
     tiles.clear();
     if (&ZRTileMapEngine::pathFinder() != this) return;
     onCheckWalkable = &ZRTMPathFinder::DefaultCheckWalkable;
-    onCalculateEdgeCost = [this](ZRTMTile& from, ZRTMTile& to, ZRTMTile& target) {
-        return DefaultCalculateEdgeCost(from, to, target);
-    };
+    onCalculateEdgeCost = DefaultEdgeCost{this};
 }
 
 bool ZRTMPathFinder::DefaultCheckWalkable(ZRTMTile& tile) { return !IsBlockedLand(tile); }
@@ -117,6 +115,8 @@ std::optional<std::vector<ZRTMTile*>> ZRTMPathFinder::FindPath(ZRTMTile& start, 
     }
 
     scope.clear = [this] { ClearContext(); };
+    const DefaultEdgeCost* installed = onCalculateEdgeCost.target<DefaultEdgeCost>();
+    _defaultCost = installed && installed->finder == this;
     _start = &start;
     _goal = target;
     _goalPosition = target->mapPosition();
@@ -142,10 +142,10 @@ std::optional<std::vector<ZRTMTile*>> ZRTMPathFinder::FindPath(ZRTMTile& start, 
 void ZRTMPathFinder::ExpandNeighbors(NodeEntry& entry, std::span<ZRTMTile* const> neighbors) {
     for (ZRTMTile* to : neighbors) {
         if (!to || to == entry.prevTile) continue;
-        const int32_t id = to->id();
-        if (id < 0) continue;
         CalculateEdgeCost(entry, *to);
         if (_sumEdgeCost < 0) continue;
+        const int32_t id = to->id();
+        if (id < 0) continue;
         if (NodeEntry* known = Reached(id)) {
             if (_sumEdgeCost < known->accumulateCost) {
                 known->accumulateCost = _sumEdgeCost;
@@ -170,9 +170,9 @@ void ZRTMPathFinder::ExpandNeighbors(NodeEntry& entry, std::span<ZRTMTile* const
 
 void ZRTMPathFinder::CalculateEdgeCost(const NodeEntry& entry, ZRTMTile& to) {
     float step = 0;
-    if (onCalculateEdgeCost) {
+    if (_defaultCost || onCalculateEdgeCost) {
         try {
-            step = onCalculateEdgeCost(*entry.tile, to, *_goal);
+            step = _defaultCost ? DefaultCalculateEdgeCost(*entry.tile, to, *_goal) : onCalculateEdgeCost(*entry.tile, to, *_goal);
         } catch (const std::exception& e) {
             eng::log::error(eng::exception_text(e));
             step = -1;

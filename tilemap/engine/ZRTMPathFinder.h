@@ -96,6 +96,14 @@ private:
         static int position(NodeEntry* const& e) { return e->heapIndex; }
     };
     static constexpr int kChunkBits = 10;
+    // The default step cost as a callable of its own type, so a search can see
+    // that it is installed and call it directly.
+    struct DefaultEdgeCost {
+        ZRTMPathFinder* finder;
+        float operator()(ZRTMTile& from, ZRTMTile& to, ZRTMTile& target) const {
+            return finder->DefaultCalculateEdgeCost(from, to, target);
+        }
+    };
 
     NodeEntry* Reached(int32_t id) const;
     NodeEntry& Reach(int32_t id);
@@ -117,6 +125,9 @@ private:
     float _sumEdgeCost = 0;
     float _sumHeuristicCost = 0;
     bool _searching = false;
+    // Whether this search's step cost is the default one (a replacement made
+    // meanwhile counts from the next search).
+    bool _defaultCost = false;
     SearchStats _stats;
     // The nearest-tile search's queue and seen marks, reused.
     std::vector<ZRTMTile*> _bfsQueue;
