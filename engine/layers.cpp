@@ -15,6 +15,8 @@ Names defaults() {
     n[2] = "Ignore Raycast";
     n[4] = "Water";
     n[5] = "UI";
+    // Every object of a tile map; only the map's camera draws it.
+    n[8] = "ZRTileMap";
     // Models drawn into UI pictures by their own camera.
     n[20] = "UIAnim2D";
     return n;

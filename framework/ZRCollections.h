@@ -330,6 +330,15 @@ namespace ZRCollections {
 
 using ::DoubleMap;
 
+// Traits that also keep each item's slot in the heap (set_position(item, i),
+// -1 once it left; position(item)), so SortUp finds it without a scan. The
+// heap's order is the same either way.
+template <class Traits, class T>
+concept tracks_positions = requires(const T& item, int i) {
+    Traits::set_position(item, i);
+    { Traits::position(item) } -> std::convertible_to<int>;
+};
+
 // ---------------------------------------------------------------------------
 // ZRPriorityQueue: binary min-heap, root at 0, children of i at 2i+1 and 2i+2.
 // Slots from count() on hold the absent value so that handles are released.
@@ -351,6 +360,7 @@ public:
         }
         _queue[static_cast<size_t>(_count)] = std::move(item);
         ++_count;
+        Placed(_count - 1);
         SiftUp(_count - 1);
     }
 
@@ -358,6 +368,7 @@ public:
     T Dequeue() {
         if (_count == 0) return T{};
         T top = std::move(at(0));
+        if constexpr (kTracks) Traits::set_position(top, -1);
         if (_count == 1) {
             at(0) = T{};
             _count = 0;
@@ -366,6 +377,7 @@ public:
         at(0) = std::move(at(_count - 1));
         at(_count - 1) = T{};
         --_count;
+        Placed(0);
         SiftDown(0);
         return top;
     }
@@ -383,13 +395,22 @@ public:
         if (i >= 0) SiftDown(i);
     }
 
+    // Slots from count() on are already empty.
     void Clear() {
-        std::fill(_queue.begin(), _queue.end(), T{});
+        for (int i = 0; i < _count; ++i) {
+            if constexpr (kTracks) Traits::set_position(at(i), -1);
+            at(i) = T{};
+        }
         _count = 0;
     }
 
 private:
     static constexpr int kMinCapacity = 4;
+    static constexpr bool kTracks = tracks_positions<Traits, T>;
+
+    void Placed(int i) {
+        if constexpr (kTracks) Traits::set_position(at(i), i);
+    }
 
     T& at(int i) { return _queue[static_cast<size_t>(i)]; }
     bool Below(int a, int b) const {
@@ -398,9 +419,15 @@ private:
     void Swap(int a, int b) {
         using std::swap;
         swap(at(a), at(b));
+        Placed(a);
+        Placed(b);
     }
 
     int IndexOf(const T& item) const {
+        if constexpr (kTracks) {
+            const int i = Traits::position(item);
+            return i >= 0 && i < _count && Traits::same(_queue[static_cast<size_t>(i)], item) ? i : -1;
+        }
         for (int i = 0; i < _count; ++i)
             if (Traits::same(_queue[static_cast<size_t>(i)], item)) return i;
         return -1;

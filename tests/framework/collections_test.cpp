@@ -335,6 +335,69 @@ TEST_F(CollectionsPriorityQueue, TiesFavourTheParentAndTheLeftChild) {
     EXPECT_EQ(heap.Peek(), b);
 }
 
+// Items that remember their heap slot: the same heap, found without a scan.
+struct SlotNode {
+    int cost;
+    int id;
+    int slot = -1;
+    int CompareTo(const SlotNode& other) const { return cost < other.cost ? -1 : (cost > other.cost ? 1 : 0); }
+};
+struct SlotTraits {
+    static int compare(SlotNode* const& a, SlotNode* const& b) { return a->CompareTo(*b); }
+    static bool same(SlotNode* const& a, SlotNode* const& b) { return a == b; }
+    static void set_position(SlotNode* const& n, int i) { n->slot = i; }
+    static int position(SlotNode* const& n) { return n->slot; }
+};
+
+TEST_F(CollectionsPriorityQueue, KeptSlotsGiveTheSameOrderAsTheScan) {
+    // Seeded runs of pushes, pops and lowered costs with many equal costs: both
+    // heaps must hand out the same items in the same order.
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        std::vector<std::unique_ptr<SlotNode>> slotted;
+        std::vector<NodePtr> scanned;
+        ZRPriorityQueue<SlotNode*, SlotTraits> a;
+        ZRPriorityQueue<NodePtr> b;
+        std::vector<int> queued;  // ids in both queues
+        for (int op = 0; op < 400; ++op) {
+            const unsigned roll = rng() % 10;
+            if (roll < 5 || queued.empty()) {
+                const int cost = static_cast<int>(rng() % 20);
+                const int id = static_cast<int>(slotted.size());
+                slotted.push_back(std::make_unique<SlotNode>(SlotNode{cost, id}));
+                scanned.push_back(node(cost, id));
+                a.Enqueue(slotted.back().get());
+                b.Enqueue(scanned.back());
+                queued.push_back(id);
+            } else if (roll < 8) {
+                const int id = queued[rng() % queued.size()];
+                const int lower = std::max(0, slotted[static_cast<size_t>(id)]->cost - static_cast<int>(rng() % 6));
+                slotted[static_cast<size_t>(id)]->cost = lower;
+                scanned[static_cast<size_t>(id)]->cost = lower;
+                a.SortUp(slotted[static_cast<size_t>(id)].get());
+                b.SortUp(scanned[static_cast<size_t>(id)]);
+            } else {
+                SlotNode* x = a.Dequeue();
+                NodePtr y = b.Dequeue();
+                ASSERT_EQ(x->id, y->id);
+                EXPECT_EQ(x->slot, -1) << "a taken item has no slot";
+                queued.erase(std::find(queued.begin(), queued.end(), x->id));
+            }
+            ASSERT_EQ(a.count(), b.count());
+        }
+        // An item no longer queued is not moved, even if its old slot is in use.
+        if (!a.isEmpty()) {
+            SlotNode* top = a.Peek();
+            SlotNode outsider{-5, -1, top->slot};
+            a.SortUp(&outsider);
+            EXPECT_EQ(a.Peek(), top);
+        }
+        while (!a.isEmpty()) ASSERT_EQ(a.Dequeue()->id, b.Dequeue()->id);
+        EXPECT_TRUE(b.isEmpty());
+    }
+}
+
 TEST_F(CollectionsPriorityQueue, ClearKeepsCapacityAndReleasesItems) {
     ZRPriorityQueue<NodePtr> queue;
     std::vector<std::weak_ptr<Node>> watched;

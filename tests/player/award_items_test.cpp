@@ -7,7 +7,7 @@
 #include "engine/particle_system.h"
 #include "framework/LogicUtils.h"
 #include "tests/player/resource_fixture.h"
-#include "tilemap/ZRTileMapEngine.h"
+#include "tests/support/tilemap_grid.h"
 #include "ui/anim/UIUtilities.h"
 #include "ui/core/UIUtils.h"
 #include "engine/ui/layout_group.h"
@@ -152,9 +152,8 @@ TEST_F(AwardItemsTest, ClicksOpenThePopupOrTheCallersHandler) {
 TEST_F(AwardItemsTest, TheTileMapItemPlacesItsPopupAboveIt) {
     auto mapCam = eng::SceneObject::create("MapCamera");
     mapCam->transform().set_position({0, 0, -10});
-    auto cam = std::make_shared<ZRTileMapCamera>();
-    cam->tmCamera = eng::Ref<eng::Camera>(mapCam->add<eng::Camera>());
-    ZRTileMapEngine::SetMap(std::make_shared<ZRTileMap>(), cam);
+    testing_support::BuildTestTileMap(1, 1);
+    testing_support::AddMapCamera(*mapCam);
     auto item = AwardResItemCtrl::ShowFromTmCamera(&panel->transform(), Award(ResourceType::COMMON, 2, 5), true, {},
                                                    false, true, true);
     item->OnClickItemFromTmCamera();

@@ -25,7 +25,7 @@
 #include "player/AwardResItemCtrl.h"
 #include "player/ResourceItem.h"
 #include "services/TeamInvitationsCtrl.h"
-#include "tilemap/ZRTileMapEngine.h"
+#include "tests/support/tilemap_grid.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertBox.h"
 #include "ui/effects/CurveItems.h"
@@ -771,9 +771,8 @@ protected:
         HeadBannerFlyTest::SetUp();
         mapCam = eng::SceneObject::create("MapCamera");
         mapCam->transform().set_position({0, 0, -10});
-        auto cam = std::make_shared<ZRTileMapCamera>();
-        cam->tmCamera = eng::Ref<eng::Camera>(mapCam->add<eng::Camera>());
-        ZRTileMapEngine::SetMap(std::make_shared<ZRTileMap>(), cam);
+        testing_support::BuildTestTileMap(1, 1);
+        testing_support::AddMapCamera(*mapCam);
         map = eng::SceneObject::create("Map");
         unit = eng::SceneObject::create("Unit", &map->transform());
         unit->transform().set_local_position({3, 4, 0});

@@ -13,7 +13,7 @@
 #include "tests/support/award_templates.h"
 #include "tests/support/config_db.h"
 #include "tests/ui/dialog_fixture.h"
-#include "tilemap/ZRTileMapEngine.h"
+#include "tests/support/tilemap_grid.h"
 #include "ui/core/UIUtils.h"
 
 namespace {
@@ -148,11 +148,9 @@ protected:
         UIUtilsTest::SetUp();
         auto camGo = eng::SceneObject::create("MapCamera");
         camGo->transform().set_position({100, 50, -10});
-        mapCamera = &camGo->add<eng::Camera>();
+        testing_support::BuildTestTileMap(1, 1);
+        mapCamera = &testing_support::AddMapCamera(*camGo);
         mapCamera->orthographic_size = 5.4f;  // 1080 pixels span 10.8 world units
-        auto cam = std::make_shared<ZRTileMapCamera>();
-        cam->tmCamera = eng::Ref<eng::Camera>(*mapCamera);
-        ZRTileMapEngine::SetMap(std::make_shared<ZRTileMap>(), cam);
         camera->orthographic_size = 540;  // the UI camera: one unit per pixel
         // The submitted icons are real resource items over an empty catalogue.
         testing_support::WriteAwardTemplates(device_root / "Resources");

@@ -9,7 +9,8 @@
 #include "battle/core/BattleEvent.h"
 #include "engine/scene.h"
 #include "services/JumpToFunctionConfig.h"
-#include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/TileUnitItem.h"
+#include "tilemap/engine/ZRTMTile.h"
 
 struct UI_EVENT_DEF {
     struct TILEMAP_ON_UNIT_CLICK : BattleLogic::Event<TileUnitItem*> {};

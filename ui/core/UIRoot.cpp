@@ -13,6 +13,7 @@
 #include "modes/AdventureJumps.h"
 #include "services/JumpToFunctionConfig.h"
 #include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMCamera.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/anim/ZRUIAnimation.h"
 #include "ui/core/HotBaseDialog.h"
@@ -390,9 +391,9 @@ void UIRoot::OnUpdate(float deltaTime) {
         eng::Vec2 pointer = eng::input::mouse_position();
         if (auto* r = s.popup->rectTransform()) {
             if (eng::ui::rectangle_contains_screen_point(*r, pointer, ui_camera())) return;
-            auto cam = ZRTileMapEngine::camera();
-            if (ZRTileMapEngine::map() && cam && cam->tmCamera &&
-                eng::ui::rectangle_contains_screen_point(*r, pointer, cam->tmCamera.get()))
+            ZRTMCamera* cam = ZRTileMapEngine::camera();
+            if (ZRTileMapEngine::map() && cam && cam->tmCamera() &&
+                eng::ui::rectangle_contains_screen_point(*r, pointer, cam->tmCamera()))
                 return;
         }
         s.popup->Dispose();

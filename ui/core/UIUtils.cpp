@@ -8,6 +8,7 @@
 #include "player/ResRecord.h"
 #include "player/ResourceItem.h"
 #include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMCamera.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/RenderWidgets.h"
 #include "ui/core/UIDialog.h"
@@ -32,8 +33,8 @@ eng::Ref<eng::SceneObject> instantiate_named(const eng::Ref<eng::SceneObject>& p
 }
 
 eng::Camera* map_camera() {
-    auto cam = ZRTileMapEngine::camera();
-    return cam && cam->tmCamera ? cam->tmCamera.get() : nullptr;
+    ZRTMCamera* cam = ZRTileMapEngine::camera();
+    return cam ? cam->tmCamera() : nullptr;
 }
 
 const eng::Camera* ui_camera() {

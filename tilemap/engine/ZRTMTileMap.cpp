@@ -1,0 +1,156 @@
+#include "tilemap/engine/ZRTMTileMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/error.h"
+#include "framework/GameObjectHelper.h"
+#include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMSprite.h"
+
+void ZRTMTileMapImpl::awake() {
+    ZRTileMapEngineInternal::InternalSetMapObject(&owner());
+    ZRTileMapEngineInternal::InternalSetMap(this);
+    if (_tileSize != 0) {
+        _oneByTileSize = 1.0f / static_cast<float>(_tileSize);
+        _halfTileSize = static_cast<float>(_tileSize) * 0.5f;
+    }
+    if (!_tiles.empty()) _tileCount = static_cast<int>(_tiles.size());
+}
+
+void ZRTMTileMapImpl::Initialize(int tileSize, int verticalCount, int horizonCount) {
+    _tileSize = tileSize;
+    _oneByTileSize = 1.0f / static_cast<float>(tileSize);
+    _halfTileSize = static_cast<float>(tileSize) * 0.5f;
+    _verticalCount = verticalCount;
+    _horizonCount = horizonCount;
+    _mapSize = {static_cast<float>(tileSize * horizonCount), static_cast<float>(tileSize * verticalCount)};
+    _tileCount = verticalCount * horizonCount;
+    _tiles.assign(static_cast<size_t>(std::max(0, _tileCount)), nullptr);
+}
+
+void ZRTMTileMapImpl::SetTiles(std::span<ZRTMTile* const> tiles) {
+    if (tiles.size() != _tiles.size()) throw eng::Exception("Exception", "tile count not equals");
+    std::copy(tiles.begin(), tiles.end(), _tiles.begin());
+}
+
+ZRTMTile* ZRTMTileMapImpl::GetTile(eng::Vec3 mapPosition) const {
+    if (!IsInsideMap(mapPosition.x, mapPosition.y)) return nullptr;
+    return GetTile(MapPositionToTileID(mapPosition.x, mapPosition.y));
+}
+
+ZRTMTile* ZRTMTileMapImpl::GetTile(int row, int column) const {
+    const int id = RowColumnToTileID(row, column);
+    return id < 0 ? nullptr : _tiles[static_cast<size_t>(id)];
+}
+
+int ZRTMTileMapImpl::MapPositionToTileID(float x, float y) const {
+    const float kx = _oneByTileSize * x;
+    const float ky = _oneByTileSize * y;
+    const float columns = static_cast<float>(_horizonCount);
+    const float rows = static_cast<float>(_verticalCount);
+    // Left of or below the map would otherwise wrap into the row below.
+    if (kx < 0 || ky < 0) return -1;
+    if (kx > columns || ky > rows) return -1;
+    const int column = kx == columns ? _horizonCount - 1 : static_cast<int>(std::floor(kx));
+    const int row = ky == rows ? _verticalCount - 1 : static_cast<int>(std::floor(ky));
+    return column + row * _horizonCount;
+}
+
+bool ZRTMTileMapImpl::IntersectRect(const eng::Rect& rect, int& startCol, int& endCol, int& startRow, int& endRow) const {
+    startCol = endCol = startRow = endRow = -1;
+    const eng::Vec2 lo = rect.min();
+    const eng::Vec2 hi = rect.max();
+    if (lo.x > _mapSize.x || lo.y > _mapSize.y) return false;
+    if (hi.x < 0 || hi.y < 0) return false;
+    const eng::Vec2 high{std::min(hi.x, _mapSize.x), std::min(hi.y, _mapSize.y)};
+    const eng::Vec2 low{std::max(lo.x, 0.0f), std::max(lo.y, 0.0f)};
+    if (high == low) return false;
+    const ZRTMTile* start = GetTile(MapPositionToTileID(low.x, low.y));
+    const ZRTMTile* end = GetTile(MapPositionToTileID(high.x, high.y));
+    if (!start || !end) return false;
+    startCol = start->column();
+    startRow = start->row();
+    endCol = end->column();
+    endRow = end->row();
+    return true;
+}
+
+bool ZRTMTileMapImpl::CircleIntersect(float x, float y, float radiusSq, const ZRTMTile& tile) const {
+    const eng::Vec3 c = tile.mapPosition();
+    const float h = _halfTileSize;
+    const float dx = x - std::clamp(x, c.x - h, c.x + h);
+    const float dy = y - std::clamp(y, c.y - h, c.y + h);
+    return dx * dx + dy * dy < radiusSq;
+}
+
+std::vector<ZRTMTile*> ZRTMTileMapImpl::GetTilesInRange(const eng::Rect& rect) const {
+    int startCol, endCol, startRow, endRow;
+    std::vector<ZRTMTile*> out;
+    if (!IntersectRect(rect, startCol, endCol, startRow, endRow)) return out;
+    out.reserve(static_cast<size_t>((endCol - startCol + 1) * (endRow - startRow + 1)));
+    for (int c = startCol; c <= endCol; ++c)
+        for (int r = startRow; r <= endRow; ++r) out.push_back(_tiles[static_cast<size_t>(RowColumnToTileID(r, c))]);
+    return out;
+}
+
+std::vector<ZRTMTile*> ZRTMTileMapImpl::GetTilesInRange(eng::Vec2 center, float radius) const {
+    int startCol, endCol, startRow, endRow;
+    std::vector<ZRTMTile*> out;
+    const eng::Rect square{center.x - radius, center.y - radius, 2 * radius, 2 * radius};
+    if (!IntersectRect(square, startCol, endCol, startRow, endRow)) return out;
+    const float radiusSq = radius * radius;
+    for (int c = startCol; c <= endCol; ++c)
+        for (int r = startRow; r <= endRow; ++r) {
+            ZRTMTile* t = _tiles[static_cast<size_t>(RowColumnToTileID(r, c))];
+            if (t && CircleIntersect(center.x, center.y, radiusSq, *t)) out.push_back(t);
+        }
+    return out;
+}
+
+std::vector<ZRTMTile*> ZRTMTileMapImpl::GetTilesWithTag(std::string_view tag) const {
+    std::vector<ZRTMTile*> out;
+    for (eng::SceneObject* o : eng::Scenes::find_all_with_tag(tag))
+        if (ZRTMTile* t = o->get<ZRTMTile>()) out.push_back(t);
+    return out;
+}
+
+ZRTMTile* ZRTMTileMapImpl::GetTileWithTag(std::string_view tag) const {
+    auto all = GetTilesWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<ZRTMTile*> ZRTMTileMapImpl::GetTilesWithAttribute(const ZRTMAttributeType& type) const {
+    std::vector<ZRTMTile*> out;
+    for (ZRTMTile* t : _tiles)
+        if (t && t->HasAttribute(type)) out.push_back(t);
+    return out;
+}
+
+eng::Vec3 ZRTMTileMapImpl::TransformToMapPosition(eng::Vec3 worldPosition) const {
+    return _canvas->transform().inverse_transform_point(worldPosition);
+}
+
+eng::Vec3 ZRTMTileMapImpl::TransformToWorldPosition(eng::Vec3 mapPosition) const {
+    return _canvas->transform().transform_point(mapPosition);
+}
+
+void ZRTMTileMapImpl::UpdateOccupyTiles(const ZRTMSprite& sprite, int originTile, bool increase) {
+    const std::span<const eng::Vec2> footprint = sprite.occupiedTiles();
+    if (footprint.empty()) return;
+    ZRTMTile* origin = GetTile(originTile);
+    if (!origin) throw eng::NullReferenceError("Object reference not set to an instance of an object");
+    for (const eng::Vec2& offset : footprint) {
+        const int id = RowColumnToTileID(origin->row() + static_cast<int>(offset.y), origin->column() + static_cast<int>(offset.x));
+        if (id == -1) continue;
+        ZRTMTile* t = _tiles[static_cast<size_t>(id)];
+        if (!t) continue;
+        auto& occupy = GameObjectHelper::AcquireComponent<ZRTMOccupyAttribute>(*t);
+        if (increase) {
+            occupy.belonged = originTile;
+            occupy.IncreaseCount();
+        } else {
+            occupy.DecreaseCount();
+        }
+    }
+}
