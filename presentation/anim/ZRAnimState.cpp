@@ -5,6 +5,7 @@
 
 #include "engine/error.h"
 #include "engine/log.h"
+#include "presentation/anim/ZRAnimUtils.h"
 #include "presentation/anim/ZRAnimator.h"
 
 namespace ZRAnimation {
@@ -107,7 +108,165 @@ float ZRAnimStateImpl::ClampTime(float t) const {
     return t;
 }
 
-void ZRAnimStateImpl::Sample(float t) { time = ClampTime(t); }
+void ZRAnimStateImpl::Sample(float t) {
+    time = ClampTime(t);
+    UpdateSample();
+}
+
+// ---------------------------------------------------------------- sampling
+
+namespace {
+eng::Vec3 Lerp(eng::Vec3 a, eng::Vec3 b, float f) { return a * (1 - f) + b * f; }
+
+// Normalised interpolation along the shorter arc, as the engine's quaternion lerp.
+eng::Quat Nlerp(eng::Quat a, eng::Quat b, float f) {
+    const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    const float s = dot < 0 ? -f : f;
+    eng::Quat r{a.x * (1 - f) + b.x * s, a.y * (1 - f) + b.y * s, a.z * (1 - f) + b.z * s, a.w * (1 - f) + b.w * s};
+    const float m = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+    if (m > 0) r = {r.x / m, r.y / m, r.z / m, r.w / m};
+    return r;
+}
+}  // namespace
+
+int ZRAnimStateImpl::VertexCount(int mesh, int level) const {
+    const auto& counts = animation->meshVertexCount();
+    if (!counts || mesh < 0 || static_cast<size_t>(mesh) >= counts->size()) return 0;
+    const auto& lods = (*counts)[static_cast<size_t>(mesh)].lodVertexCount;
+    return level >= 0 && static_cast<size_t>(level) < lods.size() ? lods[static_cast<size_t>(level)] : 0;
+}
+
+int ZRAnimStateImpl::HookCount(int mesh) const {
+    const auto& hooks = animation->hookCount();
+    return hooks && mesh >= 0 && static_cast<size_t>(mesh) < hooks->size() ? (*hooks)[static_cast<size_t>(mesh)] : 0;
+}
+
+float ZRAnimStateImpl::NormalizedT(float u) const {
+    const float c = static_cast<float>(animation->frameRate());
+    const ZRAnimator* owner = animator.get();
+    const float a = static_cast<float>(owner ? owner->animateFrameRate() : 30);
+    if (c >= a) return u < 0.5f ? 0.f : 1.f;
+    const float step = c / a;
+    return step * std::trunc(u / step);
+}
+
+void ZRAnimStateImpl::SampleNearest(int frame) {
+    const auto& frames = *animation->frames();
+    // A stored frame is only read, never written; indexes stay inside the frames.
+    frame = std::clamp(frame, 0, static_cast<int>(frames.size()) - 1);
+    frameIndex = frame;
+    const auto& meshes = frames[static_cast<size_t>(frame)].meshes;
+    for (int i = 0; i < _meshCount; ++i)
+        samples[static_cast<size_t>(i)] = static_cast<size_t>(i) < meshes.size() ? meshes[static_cast<size_t>(i)] : nullptr;
+    containsVertexSamples = animation->containsVertices();
+    containsNormalSamples = animation->containsNormals();
+    containsBoundsSamples = animation->containsBounds();
+    containsHookSamples = animation->containsHooks();
+}
+
+void ZRAnimStateImpl::RequireSampleCache(int level) {
+    const ZRAnimLOD* lod = _lod;
+    const int levels = std::max({lod ? lod->lodCount : 1, level + 1, 1});
+    if (_samplesCache.empty()) _samplesCache = ZRAnimUtils::AllocMeshFrame(_meshCount, levels, true);
+    for (int i = 0; i < _meshCount; ++i) {
+        if (_requiredCache[static_cast<size_t>(i)]) continue;
+        _requiredCache[static_cast<size_t>(i)] = true;
+        MeshFrame& f = *_samplesCache[static_cast<size_t>(i)];
+        if (f.lodVertices.size() <= static_cast<size_t>(level)) f.lodVertices.resize(static_cast<size_t>(level) + 1);
+        LODVertices& l = f.lodVertices[static_cast<size_t>(level)];
+        const int n = VertexCount(i, level);
+        if (animation->containsVertices()) l.vertices = ZRAnimVarCache::RequireVector3Array(n);
+        if (animation->containsNormals()) l.normals = ZRAnimVarCache::RequireVector3Array(n);
+        if (animation->containsHooks()) f.hooks = ZRAnimVarCache::RequireHookArray(HookCount(i));
+    }
+}
+
+void ZRAnimStateImpl::SampleInterpolated(int level) {
+    const int last = animation->frameCount() - 1;
+    const float x = time * static_cast<float>(animation->frameRate());
+    int next = static_cast<int>(std::ceil(x));
+    int prev = next - 1;
+    const float f = NormalizedT(x - static_cast<float>(prev));
+    if (f == 0) return SampleNearest(prev);
+    if (f == 1) return SampleNearest(next);
+    // At time 0 with a clip rate that does not divide the update rate the
+    // factor stays below 1: never read before frame 0.
+    prev = std::clamp(prev, 0, last);
+    next = std::clamp(next, 0, last);
+    frameIndex = prev;
+    RequireSampleCache(level);
+    const ZRAnimator* owner = animator.get();
+    containsVertexSamples = animation->containsVertices();
+    containsNormalSamples = animation->containsNormals() && owner && owner->updateNormal;
+    containsBoundsSamples = animation->containsBounds() && owner && owner->updateBounds;
+    containsHookSamples = animation->containsHooks();
+    const auto& frames = *animation->frames();
+    const size_t l = static_cast<size_t>(level);
+    for (int i = 0; i < _meshCount; ++i) {
+        const MeshFrame& A = *frames[static_cast<size_t>(prev)].meshes[static_cast<size_t>(i)];
+        const MeshFrame& B = *frames[static_cast<size_t>(next)].meshes[static_cast<size_t>(i)];
+        MeshFrame& out = *_samplesCache[static_cast<size_t>(i)];
+        samples[static_cast<size_t>(i)] = _samplesCache[static_cast<size_t>(i)];
+        const size_t n = static_cast<size_t>(VertexCount(i, level));
+        if (n > 0 && l < A.lodVertices.size() && l < B.lodVertices.size()) {
+            if (containsVertexSamples)
+                for (size_t k = 0; k < n; ++k)
+                    (*out.lodVertices[l].vertices)[k] =
+                        Lerp((*A.lodVertices[l].vertices)[k], (*B.lodVertices[l].vertices)[k], f);
+            if (containsNormalSamples)
+                for (size_t k = 0; k < n; ++k)
+                    (*out.lodVertices[l].normals)[k] =
+                        Lerp((*A.lodVertices[l].normals)[k], (*B.lodVertices[l].normals)[k], f);
+        }
+        if (containsBoundsSamples)
+            out.bounds = {Lerp(A.bounds.center, B.bounds.center, f), Lerp(A.bounds.extents, B.bounds.extents, f)};
+        if (containsHookSamples)
+            for (size_t h = 0; h < static_cast<size_t>(HookCount(i)); ++h) {
+                const HookPoint &a = (*A.hooks)[h], &b = (*B.hooks)[h];
+                (*out.hooks)[h] = {Lerp(a.position, b.position, f), Nlerp(a.rotation, b.rotation, f)};
+            }
+    }
+}
+
+void ZRAnimStateImpl::SampleAdditive(int level) {
+    RequireSampleCache(level);
+    const auto& first = (*animation->frames())[0].meshes;
+    const size_t l = static_cast<size_t>(level);
+    for (int i = 0; i < _meshCount; ++i) {
+        const MeshFrame& S = *samples[static_cast<size_t>(i)];
+        const MeshFrame& R = *first[static_cast<size_t>(i)];
+        MeshFrame& out = *_samplesCache[static_cast<size_t>(i)];
+        const size_t n = static_cast<size_t>(VertexCount(i, level));
+        // Each entry is read before it is written, so `samples` may be the buffer itself.
+        if (n > 0 && l < S.lodVertices.size() && l < R.lodVertices.size()) {
+            if (animation->containsVertices())
+                for (size_t k = 0; k < n; ++k)
+                    (*out.lodVertices[l].vertices)[k] = (*S.lodVertices[l].vertices)[k] - (*R.lodVertices[l].vertices)[k];
+            if (animation->containsNormals() && S.lodVertices[l].normals)
+                for (size_t k = 0; k < n; ++k)
+                    (*out.lodVertices[l].normals)[k] = (*S.lodVertices[l].normals)[k] - (*R.lodVertices[l].normals)[k];
+        }
+        if (animation->containsBounds())
+            out.bounds = {S.bounds.center - R.bounds.center, S.bounds.extents - R.bounds.extents};
+        if (animation->containsHooks())
+            for (size_t h = 0; h < static_cast<size_t>(HookCount(i)); ++h) {
+                const HookPoint &s = (*S.hooks)[h], &r = (*R.hooks)[h];
+                (*out.hooks)[h] = {s.position - r.position, s.rotation * r.rotation.inverse()};
+            }
+        samples[static_cast<size_t>(i)] = _samplesCache[static_cast<size_t>(i)];
+    }
+}
+
+void ZRAnimStateImpl::UpdateSample() {
+    if (animation->frameCount() == 0) return;
+    const int level = _lod ? _lod->lodLevel : 0;
+    const ZRAnimator* owner = animator.get();
+    if ((owner && owner->useMeshCache) || interpMethod == InterpMethod::None)
+        SampleNearest(static_cast<int>(time * static_cast<float>(animation->frameRate())));
+    else
+        SampleInterpolated(level);
+    if (blendMode == BlendMode::Additive) SampleAdditive(level);
+}
 
 void ZRAnimStateImpl::ReleaseSampleCache() {
     for (int m = 0; m < _meshCount; ++m) ReleaseSampleCache(m);

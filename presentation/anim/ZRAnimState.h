@@ -91,8 +91,12 @@ public:
     void Exit();
     void UpdateTime(float deltaTime);
     float ClampTime(float time) const;
-    // Seeks and samples at once; the sampling of the frame is the sampler's.
+    // Seeks to the clamped time and samples at once.
     void Sample(float time);
+    // The pose at the current time into `samples`: a stored frame (nearest, or
+    // always when the animator uses the mesh cache), an interpolation in the
+    // state's buffers, and for additive states the difference to frame 0.
+    void UpdateSample();
     void ReleaseSampleCache();
     void ReleaseSampleCache(int meshIndex);
     // The handle as shared by queued records.
@@ -135,6 +139,13 @@ private:
     void FirstFrame();
     void LastFrame();
     void CheckTriggerEvent(float start, float end, bool backward);
+    void SampleNearest(int frame);
+    void SampleInterpolated(int level);
+    void SampleAdditive(int level);
+    void RequireSampleCache(int level);
+    float NormalizedT(float u) const;
+    int VertexCount(int mesh, int level) const;
+    int HookCount(int mesh) const;
     // From t by d, clamped at the clip's end; the end sets `reachedEnd`.
     float ForwardToEnd(float t, float d, bool& reachedEnd);
 };

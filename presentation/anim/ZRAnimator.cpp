@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/error.h"
 #include "engine/log.h"
 #include "presentation/anim/ZRAnimUtils.h"
 
@@ -43,14 +44,32 @@ ZRAnimator::ZRAnimator(const ZRAnimator& other)
       useMeshCache(other.useMeshCache),
       frameRateLODEnabled(other.frameRateLODEnabled),
       _serializedAnim(other._serializedAnim),
+      _speed(other._speed),
+      _animationTick(other._animationTick),
+      _eventTick(other._eventTick),
+      _frameRateLODTick(other._frameRateLODTick),
       _stateMachine(std::make_unique<ZRAnimStateMachine>(*this)),
       _lod(std::make_unique<ZRAnimLOD>(*this)),
       _blender(std::make_unique<ZRAnimBlender>(*this)) {}
 
 ZRAnimator::~ZRAnimator() = default;
 
+void ZRAnimator::set_speed(float value) {
+    if (value < 0) throw eng::ArgumentOutOfRangeError("speed can not less than zero");
+    _speed = value;
+}
+
+void ZRAnimator::set_animateFrameRate(int value) { _animationTick.set_frameRate(static_cast<float>(value)); }
+
+void ZRAnimator::set_eventFrameRate(int value) {
+    if (value <= 0) throw eng::ArgumentOutOfRangeError("eventFrameRate can not equal or less than zero");
+    _eventTick.set_frameRate(static_cast<float>(value));
+}
+
 void ZRAnimator::Initialize() {
     InitRuntimeClips();
+    _frameRateLODTick.set_frameRate(_animationTick.frameRate());
+    _frameRateLODTick.set_epsilon(_animationTick.epsilon());
     if (animTargets && !animTargets->empty()) meshCount = static_cast<int>(animTargets->size());
     _lod->Initialize();
     _blender->Initialize(*_stateMachine, *_lod);

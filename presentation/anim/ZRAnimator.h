@@ -15,6 +15,7 @@
 #include "engine/mesh.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
+#include "framework/ZRTick.h"
 #include "presentation/anim/ZRAnimClip.h"
 #include "presentation/anim/ZRAnimState.h"
 
@@ -85,6 +86,17 @@ public:
     // Clips assigned in the editor, copied in on first use.
     std::vector<std::shared_ptr<ZRAnimClipAsset>> _serializedAnim;
 
+    float speed() const { return _speed; }
+    // Negative: ArgumentOutOfRangeError "speed can not less than zero", unchanged.
+    void set_speed(float value);
+    // The mesh update rate (updates per second).
+    int animateFrameRate() const { return static_cast<int>(_animationTick.frameRate()); }
+    void set_animateFrameRate(int value);
+    // The rate of state time and callbacks; 0 or less is refused like a negative speed.
+    int eventFrameRate() const { return static_cast<int>(_eventTick.frameRate()); }
+    void set_eventFrameRate(int value);
+    int lodLevel() const { return _lodLevel; }
+
     // The animator's own initialisation (also run when the component wakes);
     // each part runs once only.
     void Initialize();
@@ -119,6 +131,11 @@ private:
     bool CheckName(const std::string& name) const;
     void InitRuntimeClips();
 
+    float _speed = 1;
+    ZRTick _animationTick{30, 0.001f};
+    ZRTick _eventTick{30, 0.001f};
+    ZRTick _frameRateLODTick{30, 0.001f};
+    int _lodLevel = 0;
     std::vector<std::pair<std::string, std::shared_ptr<ZRAnimClipRuntime>>> _runtimeClipDic;
     bool _clipDicInitialized = false;
     std::unique_ptr<ZRAnimStateMachine> _stateMachine;
