@@ -33,7 +33,18 @@ public:
     // vertex count follows the positions.
     void set_vertices(const std::vector<Vec3>& v);
     void set_normals(const std::vector<Vec3>& n);
+    // Three vertex indexes per triangle.
+    const std::vector<int>& triangles() const noexcept { return triangles_; }
+    void set_triangles(const std::vector<int>& t);
     Bounds bounds;
+
+    // Normals from the triangles, area-weighted (the rule of vertex_normals).
+    void recalculate_normals();
+    // The box around the vertices (empty at the origin without any).
+    void recalculate_bounds();
+    // Marks the mesh as rewritten often (a hint for the device copy).
+    void mark_dynamic() noexcept { dynamic_ = true; }
+    bool dynamic() const noexcept { return dynamic_; }
 
     // Sends the data to the device; with `make_no_longer_readable` the copy
     // in main memory is released.
@@ -42,10 +53,16 @@ public:
 
 private:
     std::vector<Vec3> vertices_, normals_;
+    std::vector<int> triangles_;
+    bool dynamic_ = false;
     int vertex_count_ = 0;
     int uploads_ = 0;
     bool readable_ = true;
 };
+
+// Per vertex: the normalised sum of the normals (cross(b - a, c - a), so
+// weighted by area) of the triangles that use it; `out` gets one per vertex.
+void vertex_normals(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, std::vector<Vec3>& out);
 
 // The mesh a renderer on the same object draws.
 class MeshFilter : public Component {

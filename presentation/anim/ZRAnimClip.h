@@ -5,6 +5,7 @@
 // through to its asset but owns its event list. The rule that matters: the
 // asset's arrays are shared by every copy and never changed after loading,
 // while an event added to (or retimed on) one runtime copy stays in that copy.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,17 @@ namespace ZRAnimation {
 // Arrays are shared by reference, as the design's are; none where a flag says
 // the clip carries no such data.
 using Vec3Array = std::shared_ptr<std::vector<eng::Vec3>>;
+
+// Normalised interpolation along the shorter arc (the engine's quaternion
+// lerp), for hook rotations.
+inline eng::Quat Nlerp(eng::Quat a, eng::Quat b, float f) {
+    const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    const float s = dot < 0 ? -f : f;
+    eng::Quat r{a.x * (1 - f) + b.x * s, a.y * (1 - f) + b.y * s, a.z * (1 - f) + b.z * s, a.w * (1 - f) + b.w * s};
+    const float m = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+    if (m > 0) r = {r.x / m, r.y / m, r.z / m, r.w / m};
+    return r;
+}
 
 struct HookPoint {
     eng::Vec3 position;

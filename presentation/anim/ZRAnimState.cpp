@@ -118,15 +118,6 @@ void ZRAnimStateImpl::Sample(float t) {
 namespace {
 eng::Vec3 Lerp(eng::Vec3 a, eng::Vec3 b, float f) { return a * (1 - f) + b * f; }
 
-// Normalised interpolation along the shorter arc, as the engine's quaternion lerp.
-eng::Quat Nlerp(eng::Quat a, eng::Quat b, float f) {
-    const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    const float s = dot < 0 ? -f : f;
-    eng::Quat r{a.x * (1 - f) + b.x * s, a.y * (1 - f) + b.y * s, a.z * (1 - f) + b.z * s, a.w * (1 - f) + b.w * s};
-    const float m = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
-    if (m > 0) r = {r.x / m, r.y / m, r.z / m, r.w / m};
-    return r;
-}
 }  // namespace
 
 int ZRAnimStateImpl::VertexCount(int mesh, int level) const {

@@ -1,6 +1,7 @@
 #include "presentation/anim/ZRAnimator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/error.h"
 #include "engine/log.h"
@@ -17,19 +18,11 @@ void ZRAnimLOD::Initialize() {
     lodCount = targets && !targets->empty() ? static_cast<int>(targets->front().lods.size()) : 0;
 }
 
-void ZRAnimBlender::Initialize(ZRAnimStateMachine& stateMachine, ZRAnimLOD& lod) {
-    if (_initialized) return;
-    _initialized = true;
-    _lod = &lod;
-    _stateStack = &stateMachine.stateStack();
-}
-
-void ZRAnimBlender::BeginSmooth(float) {}
-
 // ---------------------------------------------------------------- animator
 
 ZRAnimator::ZRAnimator()
-    : _stateMachine(std::make_unique<ZRAnimStateMachine>(*this)),
+    : eng::Behaviour(kLateUpdate),
+      _stateMachine(std::make_unique<ZRAnimStateMachine>(*this)),
       _lod(std::make_unique<ZRAnimLOD>(*this)),
       _blender(std::make_unique<ZRAnimBlender>(*this)) {}
 
@@ -48,6 +41,10 @@ ZRAnimator::ZRAnimator(const ZRAnimator& other)
       _animationTick(other._animationTick),
       _eventTick(other._eventTick),
       _frameRateLODTick(other._frameRateLODTick),
+      _LODCameraTransform(other._LODCameraTransform),
+      _frameRateLODMinDistance(other._frameRateLODMinDistance),
+      _frameRateLODMaxDistance(other._frameRateLODMaxDistance),
+      _frameRateLODFrameRange(other._frameRateLODFrameRange),
       _stateMachine(std::make_unique<ZRAnimStateMachine>(*this)),
       _lod(std::make_unique<ZRAnimLOD>(*this)),
       _blender(std::make_unique<ZRAnimBlender>(*this)) {}
@@ -59,7 +56,69 @@ void ZRAnimator::set_speed(float value) {
     _speed = value;
 }
 
-void ZRAnimator::set_animateFrameRate(int value) { _animationTick.set_frameRate(static_cast<float>(value)); }
+void ZRAnimator::set_animateFrameRate(int value) {
+    _animationTick.set_frameRate(static_cast<float>(value));
+    UpdateLODFrameRate();
+}
+
+void ZRAnimator::set_LODCameraTransform(eng::Ref<eng::Transform> t) {
+    _LODCameraTransform = t;
+    _gotLODCameraTransform = bool(t);
+}
+
+void ZRAnimator::set_frameRateLODMinDistance(float v) {
+    _frameRateLODMinDistance = std::max(0.f, std::min(v, _frameRateLODMaxDistance));
+}
+
+void ZRAnimator::set_frameRateLODMaxDistance(float v) {
+    _frameRateLODMaxDistance = std::max(0.f, std::max(v, _frameRateLODMinDistance));
+}
+
+bool ZRAnimator::UsesDistanceRate() const {
+    return frameRateLODEnabled && _gotLODCameraTransform && _LODCameraTransform;
+}
+
+void ZRAnimator::UpdateLODFrameRate() {
+    if (!UsesDistanceRate() || !attached()) return;
+    const eng::Vec3 d = transform().position() - _LODCameraTransform->position();
+    const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+    const float rate = _animationTick.frameRate();
+    if (d2 <= _frameRateLODMinDistance * _frameRateLODMinDistance) {
+        _frameRateLODTick.set_frameRate(rate);
+        return;
+    }
+    int reduction = _frameRateLODFrameRange;
+    if (_frameRateLODMaxDistance != _frameRateLODMinDistance) {
+        const float dist = std::sqrt(d2);
+        reduction = static_cast<int>((std::min(dist, _frameRateLODMaxDistance) - _frameRateLODMinDistance) /
+                                     (_frameRateLODMaxDistance - _frameRateLODMinDistance) *
+                                     static_cast<float>(_frameRateLODFrameRange));
+    }
+    _frameRateLODTick.set_frameRate(std::max(rate - static_cast<float>(reduction), 1.f));
+}
+
+void ZRAnimator::FrameStep(float frameTime) {
+    const float dt = isPaused ? 0 : frameTime * _speed;
+    const int previous = _lodLevel;
+    _lod->Update();
+    _lodLevel = _lod->lodLevel;
+    bool eventsDue = false;
+    if (_eventTick.TickCustom(dt)) {
+        _stateMachine->Update(_eventTick.PopDelta());
+        eventsDue = true;
+    }
+    const bool distance = UsesDistanceRate();
+    ZRTick& tick = distance ? _frameRateLODTick : _animationTick;
+    // A level change writes the meshes now, whatever the throttle says.
+    if (_lodLevel != previous || tick.TickCustom(dt)) {
+        _blender->Update(tick.PopDelta());
+        if (distance) UpdateLODFrameRate();
+    }
+    if (eventsDue) {
+        _stateMachine->ClearExitedStates();
+        _stateMachine->TriggerEvents();
+    }
+}
 
 void ZRAnimator::set_eventFrameRate(int value) {
     if (value <= 0) throw eng::ArgumentOutOfRangeError("eventFrameRate can not equal or less than zero");

@@ -14,6 +14,7 @@
 
 #include "engine/mesh.h"
 #include "engine/renderer.h"
+#include "engine/runtime.h"
 #include "engine/scene.h"
 #include "framework/ZRTick.h"
 #include "presentation/anim/ZRAnimClip.h"
@@ -41,6 +42,8 @@ public:
     explicit ZRAnimLOD(ZRAnimator& owner) : _owner(owner) {}
     // Once: the level count is the first target's number of levels (0 without targets).
     void Initialize();
+    // Reads back the level shown (fewer than two levels: level 0).
+    void Update() {}
 
     int lodCount = 1;
     int lodLevel = 0;
@@ -51,21 +54,78 @@ private:
     bool _initialized = false;
 };
 
-// Writes the animation into the model's meshes; state changes ask it for a
-// cross-fade.
+// The cross-fade of one mesh: each write mixes the new pose into the last
+// output with the elapsed share of the fade's duration.
+class ZRAnimSmoother {
+public:
+    void BeginSmooth(const std::vector<eng::Vec3>* vertices, const std::vector<eng::Vec3>* normals, eng::Bounds bounds,
+                     int lodLevel, const std::optional<std::vector<eng::Ref<eng::Transform>>>& hooks,
+                     bool smoothNormal, bool smoothBounds, float duration);
+    void Update(float deltaTime);
+    void SmoothFrame(MeshFrame& frame, int lodLevel, bool smoothNormal, bool smoothBounds);
+    // The snapshot goes back to the pools and the fade ends.
+    void ReleaseCache();
+
+    bool isProcessing = false;
+
+private:
+    int _lodLevel = 0;
+    float _duration = 0, _time = 0, _t = 0, _oneMinusT = 1;
+    MeshFramePtr _smoothCache;
+};
+
+// Writes the animation into the model's meshes on each mesh update: the main
+// state's pose, average and additive sub-states mixed in, the cross-fade, and
+// the shared mesh cache where one state plays alone. Pooled frames and arrays
+// are borrowed and returned within the update.
 class ZRAnimBlender {
 public:
     explicit ZRAnimBlender(ZRAnimator& owner) : _owner(owner) {}
-    virtual ~ZRAnimBlender() = default;
+    virtual ~ZRAnimBlender();
     void Initialize(ZRAnimStateMachine& stateMachine, ZRAnimLOD& lod);
+    void Update(float deltaTime);
     // Begins (or restarts) a cross-fade of `duration` seconds on every mesh.
     virtual void BeginSmooth(float duration);
+    void GetSamples(ZRAnimStateImpl& state, int meshIndex, int lodLevel, MeshFrame& buffer, bool copyData);
+    void Destroy();
+
+    struct LODTarget {
+        int vertexCount = 0;
+        std::shared_ptr<eng::Mesh> mesh;  // the animator's own writable copy
+        eng::Ref<eng::SceneObject> gameObject;
+        eng::Ref<eng::MeshFilter> meshFilter;
+    };
+    struct MeshTarget {
+        std::vector<LODTarget> lods;
+        std::optional<std::vector<eng::Ref<eng::Transform>>> hooks;
+        ZRAnimSmoother smoother;
+    };
+    const std::vector<MeshTarget>& meshTargets() const { return _meshTargets; }
+    bool isUsingCachedMesh() const { return _isUsingCachedMesh; }
 
 protected:
     ZRAnimator& _owner;
     bool _initialized = false;
     ZRAnimLOD* _lod = nullptr;
+    int _lodCount = 0;
+    int _lodLevel = 0;
     const std::vector<ZRAnimStateImpl*>* _stateStack = nullptr;
+
+private:
+    void InitMeshTargets();
+    void UpdateOneMesh(int meshIndex);
+    void BlendSamples(MeshFrame& a, const MeshFrame& b, float weight, float srcWeight, bool additive);
+    void DoUpdateMesh(int meshIndex, const eng::Ref<eng::Mesh>& cached);
+
+    MeshFramePtr _sampleCache;
+    bool _sampleCacheAllocated = false;
+    std::vector<MeshTarget> _meshTargets;
+    std::vector<ZRAnimStateImpl*> _additiveBlendStates;
+    std::vector<ZRAnimStateImpl*> _averageBlendStates;
+    bool _precomputeNormals = false;
+    bool _precomputeBounds = false;
+    bool _isUsingCachedMesh = false;
+    ZRAnimStateImpl* _lastMainState = nullptr;
 };
 
 class ZRAnimator : public eng::Behaviour {
@@ -96,6 +156,16 @@ public:
     int eventFrameRate() const { return static_cast<int>(_eventTick.frameRate()); }
     void set_eventFrameRate(int value);
     int lodLevel() const { return _lodLevel; }
+    int LODFrameRate() const { return static_cast<int>(_frameRateLODTick.frameRate()); }
+    // A camera (or any transform) whose distance lowers the mesh update rate.
+    eng::Ref<eng::Transform> LODCameraTransform() const { return _LODCameraTransform; }
+    void set_LODCameraTransform(eng::Ref<eng::Transform> t);
+    float frameRateLODMinDistance() const { return _frameRateLODMinDistance; }
+    void set_frameRateLODMinDistance(float v);
+    float frameRateLODMaxDistance() const { return _frameRateLODMaxDistance; }
+    void set_frameRateLODMaxDistance(float v);
+    int frameRateLODFrameRange() const { return _frameRateLODFrameRange; }
+    void set_frameRateLODFrameRange(int v) { _frameRateLODFrameRange = v < 0 ? 0 : v; }
 
     // The animator's own initialisation (also run when the component wakes);
     // each part runs once only.
@@ -124,11 +194,20 @@ public:
     ZRAnimLOD& lod() { return *_lod; }
     ZRAnimBlender& blender() { return *_blender; }
 
+    // The once-per-frame step: LOD read-back, state time and callbacks on the
+    // event throttle, meshes on the animation (or distance) throttle, and the
+    // queued callbacks after the meshes were written.
+    void FrameStep(float frameTime);
+
 protected:
     void awake() override { Initialize(); }
+    void late_update() override { FrameStep(eng::Time::delta_time()); }
+    void on_destroy() override { _blender->Destroy(); }
 
 private:
     bool CheckName(const std::string& name) const;
+    bool UsesDistanceRate() const;
+    void UpdateLODFrameRate();
     void InitRuntimeClips();
 
     float _speed = 1;
@@ -136,6 +215,11 @@ private:
     ZRTick _eventTick{30, 0.001f};
     ZRTick _frameRateLODTick{30, 0.001f};
     int _lodLevel = 0;
+    eng::Ref<eng::Transform> _LODCameraTransform;
+    bool _gotLODCameraTransform = false;
+    float _frameRateLODMinDistance = 30;
+    float _frameRateLODMaxDistance = 100;
+    int _frameRateLODFrameRange = 10;
     std::vector<std::pair<std::string, std::shared_ptr<ZRAnimClipRuntime>>> _runtimeClipDic;
     bool _clipDicInitialized = false;
     std::unique_ptr<ZRAnimStateMachine> _stateMachine;
