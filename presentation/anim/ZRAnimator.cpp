@@ -16,6 +16,129 @@ void ZRAnimLOD::Initialize() {
     _initialized = true;
     const auto& targets = _owner.animTargets;
     lodCount = targets && !targets->empty() ? static_cast<int>(targets->front().lods.size()) : 0;
+    if (lodCount > 1) InitLODGroup();
+}
+
+float ZRAnimLOD::CalcLODHeight(int level, int count) const {
+    if (level == 0) return _lodHeightStart;
+    return _lodHeightStart - (_lodHeightStart - _lodHeightCull) / static_cast<float>(count - 1) * static_cast<float>(level);
+}
+
+void ZRAnimLOD::InitLODGroup() {
+    if (!_owner.attached()) return;
+    _lodGroup = eng::Ref<eng::LODGroup>(_owner.owner().require<eng::LODGroup>());
+    _lods.emplace();
+    const auto& targets = *_owner.animTargets;
+    for (int l = 0; l < lodCount; ++l) {
+        eng::LODGroup::LOD level;
+        level.screen_relative_height = CalcLODHeight(l, lodCount);
+        for (int i = 0; i < _owner.meshCount && static_cast<size_t>(i) < targets.size(); ++i) {
+            const auto& lods = targets[static_cast<size_t>(i)].lods;
+            if (static_cast<size_t>(l) < lods.size()) level.renderers.push_back(lods[static_cast<size_t>(l)].renderer);
+        }
+        _lods->push_back(std::move(level));
+    }
+    _lodGroup->set_lods(*_lods);
+}
+
+void ZRAnimLOD::Update() {
+    if (_enabled) UpdateLODLevel();
+}
+
+void ZRAnimLOD::UpdateLODLevel() {
+    if (lodCount < 2 || !_lods) return;
+    isCulled = true;
+    eng::LODGroup* group = _lodGroup.get();
+    for (int i = static_cast<int>(_lods->size()) - 1; i >= 0; --i)
+        for (const auto& r : (*_lods)[static_cast<size_t>(i)].renderers) {
+            const eng::Renderer* renderer = r.get();
+            const bool seen = renderer && (group ? group->is_visible(*renderer) : eng::lod::camera_sees(*renderer));
+            if (seen) {
+                lodLevel = i;
+                isCulled = false;
+                return;
+            }
+        }
+}
+
+void ZRAnimLOD::ForceLOD(int level) {
+    if (eng::LODGroup* g = _lodGroup.get()) g->force_lod(level);
+    lodLevel = level;
+}
+
+void ZRAnimLOD::RestoreLOD() {
+    if (eng::LODGroup* g = _lodGroup.get()) g->force_lod(-1);
+}
+
+void ZRAnimLOD::SetLODVisible(int level, bool visible) {
+    if (!_lods || level < 0 || static_cast<size_t>(level) >= _lods->size()) return;
+    for (const auto& r : (*_lods)[static_cast<size_t>(level)].renderers)
+        if (eng::Renderer* renderer = r.get()) renderer->enabled = visible;
+}
+
+void ZRAnimLOD::set_enabled(bool value) {
+    if (eng::LODGroup* g = _lodGroup.get()) g->enabled = value;
+    _enabled = value;
+}
+
+void ZRAnimLOD::AddRenderer(const std::vector<eng::Ref<eng::Renderer>>& renderers, int level) {
+    if (!_lods) {
+        eng::log::warning("no LOD group on " + (_owner.attached() ? _owner.owner().name() : std::string()) +
+                          ", LOD renderers not added");
+        return;
+    }
+    if (level >= 0 && static_cast<size_t>(level) < _lods->size()) {
+        auto& list = (*_lods)[static_cast<size_t>(level)].renderers;
+        list.insert(list.end(), renderers.begin(), renderers.end());
+    } else {
+        _lods->push_back({CalcLODHeight(level, lodCount), renderers});
+    }
+    if (eng::LODGroup* g = _lodGroup.get()) g->set_lods(*_lods);
+}
+
+void ZRAnimLOD::RemoveRenderer(const std::vector<eng::Ref<eng::Renderer>>& renderers, int level) {
+    if (!_lods || level < 0 || static_cast<size_t>(level) >= _lods->size()) return;
+    auto& list = (*_lods)[static_cast<size_t>(level)].renderers;
+    for (const auto& r : renderers) {
+        auto it = std::find(list.begin(), list.end(), r);
+        if (it != list.end()) list.erase(it);
+    }
+    if (eng::LODGroup* g = _lodGroup.get()) g->set_lods(*_lods);
+}
+
+std::optional<std::vector<std::pair<int, std::vector<eng::Ref<eng::Renderer>>>>> ZRAnimLOD::FindHookPointsLOD() const {
+    if (!_owner.animTargets) return std::nullopt;
+    std::vector<std::pair<int, std::vector<eng::Ref<eng::Renderer>>>> map;
+    for (const AnimateTarget& t : *_owner.animTargets) {
+        if (!t.hooks) continue;
+        for (const auto& hook : *t.hooks) {
+            eng::Transform* h = hook.get();
+            if (!h) continue;
+            for (auto& child : h->owner().children()) {
+                int level = 0;
+                if (!ZRAnimUtils::FindLOD(child->name(), level)) continue;
+                // The renderers of the child and its active descendants; none: no list.
+                std::vector<eng::Ref<eng::Renderer>> found;
+                for (eng::Renderer* r : child->get_all<eng::Renderer>()) found.emplace_back(r);
+                for (eng::Renderer* r : child->get_all_in_children<eng::Renderer>())
+                    if (r->attached() && &r->owner() != child.get()) found.emplace_back(r);
+                if (found.empty()) continue;
+                auto it = std::find_if(map.begin(), map.end(), [&](auto& e) { return e.first == level; });
+                if (it == map.end()) {
+                    map.emplace_back(level, std::vector<eng::Ref<eng::Renderer>>{});
+                    it = map.end() - 1;
+                }
+                it->second.insert(it->second.end(), found.begin(), found.end());
+            }
+        }
+    }
+    return map;
+}
+
+void ZRAnimLOD::AddHookPointsLOD() {
+    auto map = FindHookPointsLOD();
+    if (!map) return;
+    for (auto& [level, renderers] : *map) AddRenderer(renderers, level);
 }
 
 // ---------------------------------------------------------------- animator

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/lod_group.h"
 #include "engine/mesh.h"
 #include "engine/renderer.h"
 #include "engine/runtime.h"
@@ -36,22 +37,52 @@ struct AnimateTarget {
     std::optional<std::vector<eng::Ref<eng::Transform>>> hooks;
 };
 
-// The animator's level-of-detail part: the model's level count and the level shown.
+// The animator's level-of-detail part: builds the engine's LOD group for the
+// model (two or more levels, heights evenly from 0.06 down to 0.002) and reads
+// back each frame which level is shown, the coarsest visible one winning.
+// Without a group (fewer than two levels) adding renderers does nothing but
+// warn.
 class ZRAnimLOD {
 public:
     explicit ZRAnimLOD(ZRAnimator& owner) : _owner(owner) {}
     // Once: the level count is the first target's number of levels (0 without targets).
     void Initialize();
-    // Reads back the level shown (fewer than two levels: level 0).
-    void Update() {}
+    void Update();
+    void UpdateLODLevel();
+    float CalcLODHeight(int lodLevel, int lodCount) const;
+    void ForceLOD(int lodLevel);
+    void RestoreLOD();
+    void SetLODVisible(int level, bool visible);
+    bool enabled() const { return _enabled; }
+    void set_enabled(bool value);
+    void AddRenderer(const std::vector<eng::Ref<eng::Renderer>>& renderers, int lodLevel);
+    void RemoveRenderer(const std::vector<eng::Ref<eng::Renderer>>& renderers, int lodLevel);
+    void AddHookPointsLOD();
+    // Level -> renderers of hook attachments named with a level; none without targets.
+    std::optional<std::vector<std::pair<int, std::vector<eng::Ref<eng::Renderer>>>>> FindHookPointsLOD() const;
+    eng::LODGroup* lodGroup() const { return _lodGroup.get(); }
 
     int lodCount = 1;
     int lodLevel = 0;
     bool isCulled = false;
 
 private:
+    void InitLODGroup();
     ZRAnimator& _owner;
     bool _initialized = false;
+    bool _enabled = true;
+    eng::Ref<eng::LODGroup> _lodGroup;
+    std::optional<std::vector<eng::LODGroup::LOD>> _lods;
+    const float _lodHeightStart = 0.06f;
+    const float _lodHeightCull = 0.002f;
+};
+
+// A marker component with nothing of its own.
+class ZRAnimCulling : public eng::Behaviour {
+public:
+    ZRAnimCulling() = default;
+    ZRAnimCulling(const ZRAnimCulling&) = default;
+    ENG_CLONEABLE(ZRAnimCulling)
 };
 
 // The cross-fade of one mesh: each write mixes the new pose into the last
@@ -193,6 +224,18 @@ public:
     ZRAnimStateMachine& stateMachine() { return *_stateMachine; }
     ZRAnimLOD& lod() { return *_lod; }
     ZRAnimBlender& blender() { return *_blender; }
+
+    void AddLODRenderer(const std::vector<eng::Ref<eng::Renderer>>& renderers, int lodLevel) {
+        _lod->AddRenderer(renderers, lodLevel);
+    }
+    void RemoveLODRenderer(const std::vector<eng::Ref<eng::Renderer>>& renderers, int lodLevel) {
+        _lod->RemoveRenderer(renderers, lodLevel);
+    }
+    void AddHookPointsLODRenderers() { _lod->AddHookPointsLOD(); }
+    void ForceLOD(int level) { _lod->ForceLOD(level); }
+    void RestoreLOD() { _lod->RestoreLOD(); }
+    void SetLODEnabled(bool enabled) { _lod->set_enabled(enabled); }
+    void SetLODVisible(int level, bool visible) { _lod->SetLODVisible(level, visible); }
 
     // The once-per-frame step: LOD read-back, state time and callbacks on the
     // event throttle, meshes on the animation (or distance) throttle, and the
