@@ -367,4 +367,124 @@ bool ZRAnimator::IsPlaying(const std::string& name) {
     return s->isPlaying();
 }
 
+// ---------------------------------------------------------------- preview sampler
+
+ZRAnimator::EditorAnimator& ZRAnimator::MakeEditorAnimator() {
+    if (!_editorAnimator) _editorAnimator = std::make_unique<EditorAnimator>(*this);
+    return *_editorAnimator;
+}
+
+void ZRAnimator::EditorAnimator::StartSampling() {
+    isSampling = true;
+    _originMesh.clear();
+    _originHooks.clear();
+    if (_animator.animTargets)
+        for (const AnimateTarget& t : *_animator.animTargets) {
+            for (size_t l = 1; l < t.lods.size(); ++l)
+                if (eng::SceneObject* o = t.lods[l].gameObject.get()) o->set_active(false);
+            eng::MeshFilter* f = t.lods.empty() ? nullptr : t.lods[0].meshFilter.get();
+            _originMesh.push_back(f ? f->shared_mesh : eng::Ref<eng::Mesh>());
+            std::vector<HookPose> hooks;
+            if (t.hooks)
+                for (const auto& h : *t.hooks) hooks.push_back(h ? HookPose{h->position(), h->rotation()} : HookPose{});
+            _originHooks.push_back(std::move(hooks));
+        }
+    _animator.Initialize();
+}
+
+bool ZRAnimator::EditorAnimator::Sample(const std::string& name, float time, InterpMethod interpMethod) {
+    ZRAnimStateImpl* s = _animator._stateMachine->GetState(name);
+    if (!s) return false;
+    s->interpMethod = interpMethod;
+    s->blendMode = BlendMode::Average;
+    s->Enter();
+    s->Sample(time);
+    if (_animator.animTargets)
+        for (size_t i = 0; i < _animator.animTargets->size() && i < s->samples.size(); ++i) {
+            const AnimateTarget& t = (*_animator.animTargets)[i];
+            const MeshFramePtr& p = s->samples[i];
+            eng::MeshFilter* f = t.lods.empty() ? nullptr : t.lods[0].meshFilter.get();
+            eng::Mesh* mesh = f ? f->shared_mesh.get() : nullptr;
+            if (!p || !mesh || p->lodVertices.empty()) continue;
+            const LODVertices& lv = p->lodVertices[0];
+            if (s->containsVertexSamples && lv.vertices) mesh->set_vertices(*lv.vertices);
+            if (_animator.updateNormal) {
+                if (s->containsNormalSamples && lv.normals)
+                    mesh->set_normals(*lv.normals);
+                else
+                    mesh->recalculate_normals();
+            }
+            if (_animator.updateBounds) {
+                if (s->containsBoundsSamples)
+                    mesh->bounds = p->bounds;
+                else
+                    mesh->recalculate_bounds();
+            }
+            if (s->containsHookSamples && p->hooks && t.hooks)
+                for (size_t h = 0; h < t.hooks->size() && h < p->hooks->size(); ++h)
+                    if (eng::Transform* tr = (*t.hooks)[h].get()) {
+                        tr->set_local_position((*p->hooks)[h].position);
+                        tr->set_local_rotation((*p->hooks)[h].rotation);
+                    }
+        }
+    s->ReleaseSampleCache();
+    s->Exit();
+    return true;
+}
+
+void ZRAnimator::EditorAnimator::Update(float deltaTime) {
+    if (!isSampling) StartSampling();
+    _animator._lodLevel = 0;
+    _animator._lod->lodLevel = 0;
+    const float dt = deltaTime * _animator._speed;
+    _animator._stateMachine->Update(dt);
+    const bool cache = _animator.useMeshCache;
+    _animator.useMeshCache = false;
+    _animator._blender->Update(dt);
+    _animator.useMeshCache = cache;
+    _animator._stateMachine->ClearExitedStates();
+}
+
+void ZRAnimator::EditorAnimator::StopSampling() {
+    if (_animator.animTargets)
+        for (size_t i = 0; i < _animator.animTargets->size(); ++i) {
+            const AnimateTarget& t = (*_animator.animTargets)[i];
+            for (size_t l = 1; l < t.lods.size(); ++l)
+                if (eng::SceneObject* o = t.lods[l].gameObject.get()) o->set_active(true);
+            if (eng::MeshFilter* f = t.lods.empty() ? nullptr : t.lods[0].meshFilter.get())
+                if (i < _originMesh.size()) f->shared_mesh = _originMesh[i];
+            if (t.hooks && i < _originHooks.size())
+                for (size_t h = 0; h < t.hooks->size() && h < _originHooks[i].size(); ++h)
+                    if (eng::Transform* tr = (*t.hooks)[h].get()) {
+                        tr->set_position(_originHooks[i][h].position);
+                        tr->set_rotation(_originHooks[i][h].rotation);
+                    }
+        }
+    _animator._blender->Destroy();
+    isSampling = false;
+}
+
+void ZRAnimator::EditorAnimator::RemoveInvalidAnimations() {
+    std::erase(_animator._serializedAnim, nullptr);
+}
+
+// ---------------------------------------------------------------- usage sample
+
+void ZRAnimationExample::update() {
+    ZRAnimator* a = animator.get();
+    if (!dead && a && !a->GetMainState()) Idle();
+}
+
+void ZRAnimationExample::Play(const std::shared_ptr<ZRAnimClipAsset>& clip, bool loop, bool dies) {
+    ZRAnimator* a = animator.get();
+    if (!a || !clip) return;
+    ZRAnimState* s = a->GetState(clip->name());
+    if (!s) return;
+    s->set_loopMode(loop ? LoopMode::Loop : LoopMode::None);
+    s->set_smoothIn(true);
+    s->set_smoothOut(true);
+    a->ChangeMainState(clip->name(), false);
+    dead = dies;
+}
+
 }  // namespace ZRAnimation

@@ -161,6 +161,29 @@ private:
 
 class ZRAnimator : public eng::Behaviour {
 public:
+    // The preview sampler of editing tools: scrubs clips outside play on the
+    // finest level, and puts the model back as it was when it stops.
+    class EditorAnimator {
+    public:
+        explicit EditorAnimator(ZRAnimator& animator) : _animator(animator) {}
+        void Initialize() { _animator.Initialize(); }
+        void StartSampling();
+        bool Sample(const std::string& name, float time, InterpMethod interpMethod);
+        void Update(float deltaTime);
+        void StopSampling();
+        void RemoveInvalidAnimations();
+        bool isSampling = false;
+
+    private:
+        struct HookPose {
+            eng::Vec3 position;
+            eng::Quat rotation;
+        };
+        ZRAnimator& _animator;
+        std::vector<eng::Ref<eng::Mesh>> _originMesh;
+        std::vector<std::vector<HookPose>> _originHooks;
+    };
+
     ZRAnimator();
     ~ZRAnimator() override;
     ZRAnimator(const ZRAnimator& other);
@@ -221,6 +244,10 @@ public:
     std::vector<std::string> GetStack() const;
     bool IsPlaying(const std::string& name);
 
+    // None in the shipped configuration; tools make one with `MakeEditorAnimator`.
+    EditorAnimator* editorAnimator() const { return _editorAnimator.get(); }
+    EditorAnimator& MakeEditorAnimator();
+
     ZRAnimStateMachine& stateMachine() { return *_stateMachine; }
     ZRAnimLOD& lod() { return *_lod; }
     ZRAnimBlender& blender() { return *_blender; }
@@ -268,6 +295,33 @@ private:
     std::unique_ptr<ZRAnimStateMachine> _stateMachine;
     std::unique_ptr<ZRAnimLOD> _lod;
     std::unique_ptr<ZRAnimBlender> _blender;
+    std::unique_ptr<EditorAnimator> _editorAnimator;
+};
+
+// The usage sample: buttons play its clips, with cross-fades; it idles when
+// nothing plays, unless it died.
+class ZRAnimationExample : public eng::Behaviour {
+public:
+    ZRAnimationExample() : eng::Behaviour(kUpdate) {}
+    ZRAnimationExample(const ZRAnimationExample&) = default;
+    ENG_CLONEABLE(ZRAnimationExample)
+
+    bool dead = false;
+    eng::Ref<ZRAnimator> animator;
+    std::shared_ptr<ZRAnimClipAsset> idle, run, runWithShield, leftChop, rightChop, die;
+
+    void Idle() { Play(idle, true, false); }
+    void Run() { Play(run, true, false); }
+    void RunWithShield() { Play(runWithShield, true, false); }
+    void LeftChop() { Play(leftChop, false, false); }
+    void RightChop() { Play(rightChop, false, false); }
+    void Die() { Play(die, false, true); }
+
+protected:
+    void update() override;
+
+private:
+    void Play(const std::shared_ptr<ZRAnimClipAsset>& clip, bool loop, bool dies);
 };
 
 }  // namespace ZRAnimation

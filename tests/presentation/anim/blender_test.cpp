@@ -260,3 +260,54 @@ TEST_F(AnimatorStepTest, ClipTableErrors) {
 
 }  // namespace
 }  // namespace anim_test
+
+namespace anim_test {
+namespace {
+
+TEST_F(BlenderTest, ThePreviewSamplerScrubsTheFinestLevelAndPutsTheModelBack) {
+    auto& editor = animator->MakeEditorAnimator();
+    eng::Mesh* original = &Shown(0);
+    eng::Transform& hook = *(*animator->animTargets)[0].hooks->front();
+    hook.set_position({5, 6, 7});
+    editor.StartSampling();
+    EXPECT_TRUE(editor.isSampling);
+    EXPECT_FALSE((*animator->animTargets)[0].lods[1].gameObject->active_self());
+    EXPECT_TRUE(editor.Sample("a", 12 / 30.f, InterpMethod::None));
+    EXPECT_FALSE(editor.Sample("missing", 0, InterpMethod::None));
+    EXPECT_NEAR(Shown(0).vertices()[0].x, 12, 1e-4f);  // written straight into the level-0 mesh
+    EXPECT_NEAR(hook.local_position().x, 12, 1e-4f);
+    EXPECT_TRUE(S("a").isDone);
+
+    Main("b", 0);
+    editor.Update(3 / 30.f);
+    EXPECT_NEAR(S("b").time, 3 / 30.f, 1e-5f);
+    EXPECT_FALSE(S("b").meshCache->GetMesh(3, 0, 0));  // no mesh cache while previewing
+    editor.StopSampling();
+    EXPECT_FALSE(editor.isSampling);
+    EXPECT_TRUE((*animator->animTargets)[0].lods[1].gameObject->active_self());
+    EXPECT_EQ(&Shown(0), original);
+    EXPECT_NEAR(hook.position().x, 5, 1e-4f);
+
+    animator->_serializedAnim = {nullptr, Clip(B().mesh({4, 2}, 1).mesh({3, 1}).hooks(true), "s"), nullptr};
+    editor.RemoveInvalidAnimations();
+    EXPECT_EQ(animator->GetSerializedAnimations().size(), 1u);
+    EXPECT_TRUE(animator->ContainsAnimation("s"));  // copied in on first use
+}
+
+TEST_F(BlenderTest, TheUsageSampleIdlesUnlessDead) {
+    auto& example = animator->owner().add<ZRAnimationExample>();
+    example.animator = *animator;
+    example.idle = std::dynamic_pointer_cast<ZRAnimClipRuntime>(S("a").animation)->meta();
+    example.die = std::dynamic_pointer_cast<ZRAnimClipRuntime>(S("b").animation)->meta();
+    step(1, 1.f / 30);
+    EXPECT_EQ(animator->GetStack(), std::vector<std::string>{"a"});
+    EXPECT_EQ(S("a").loopMode, LoopMode::Loop);
+    example.Die();
+    EXPECT_TRUE(example.dead);
+    EXPECT_EQ(S("b").loopMode, LoopMode::None);
+    step(40, 1.f / 30);  // the death plays once and leaves the stack
+    EXPECT_TRUE(animator->GetStack().empty());
+}
+
+}  // namespace
+}  // namespace anim_test
