@@ -120,6 +120,8 @@ eng::Vec3 Lerp(eng::Vec3 a, eng::Vec3 b, float f) { return a * (1 - f) + b * f; 
 
 }  // namespace
 
+const ZRAnimLOD* ZRAnimStateImpl::Lod() const { return animator.get() ? _lod : nullptr; }
+
 int ZRAnimStateImpl::VertexCount(int mesh, int level) const {
     const auto& counts = animation->meshVertexCount();
     if (!counts || mesh < 0 || static_cast<size_t>(mesh) >= counts->size()) return 0;
@@ -156,7 +158,7 @@ void ZRAnimStateImpl::SampleNearest(int frame) {
 }
 
 void ZRAnimStateImpl::RequireSampleCache(int level) {
-    const ZRAnimLOD* lod = _lod;
+    const ZRAnimLOD* lod = Lod();
     const int levels = std::max({lod ? lod->lodCount : 1, level + 1, 1});
     if (_samplesCache.empty()) _samplesCache = ZRAnimUtils::AllocMeshFrame(_meshCount, levels, true);
     for (int i = 0; i < _meshCount; ++i) {
@@ -250,7 +252,8 @@ void ZRAnimStateImpl::SampleAdditive(int level) {
 
 void ZRAnimStateImpl::UpdateSample() {
     if (animation->frameCount() == 0) return;
-    const int level = _lod ? _lod->lodLevel : 0;
+    const ZRAnimLOD* lod = Lod();
+    const int level = lod ? lod->lodLevel : 0;
     const ZRAnimator* owner = animator.get();
     if ((owner && owner->useMeshCache) || interpMethod == InterpMethod::None)
         SampleNearest(static_cast<int>(time * static_cast<float>(animation->frameRate())));

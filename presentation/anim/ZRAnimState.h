@@ -139,6 +139,9 @@ private:
     void FirstFrame();
     void LastFrame();
     void CheckTriggerEvent(float start, float end, bool backward);
+    // The animator's LOD part while the animator lives (a queued callback may
+    // sample a state whose animator is gone).
+    const ZRAnimLOD* Lod() const;
     void SampleNearest(int frame);
     void SampleInterpolated(int level);
     void SampleAdditive(int level);

@@ -175,5 +175,21 @@ TEST_F(EventBusTest, ABuildSceneUnloadDropsQueuedRecordsUnrun) {
     EXPECT_EQ(ran, (std::vector<std::string>{"attack:first"}));
 }
 
+TEST_F(EventBusTest, ARecordOutlivingItsAnimatorStillRunsSafely) {
+    bool ran_ = false;
+    attack->set_interpMethod(InterpMethod::Linear);
+    attack->onFirstFrame() = [&](ZRAnimState& s) {
+        ran_ = true;
+        EXPECT_EQ(s.animator(), nullptr);
+        s.Sample(0.05f);  // no animator, no LOD part: level 0
+        EXPECT_EQ(s.name(), "attack");
+    };
+    animator->ChangeMainState("attack", false);
+    machine().Update(0.1f);
+    eng::destroy_now(animator->owner());
+    ZRAnimEventBus::InvokeAndPopEvents();
+    EXPECT_TRUE(ran_);
+}
+
 }  // namespace
 }  // namespace anim_test
