@@ -1,26 +1,11 @@
 #include "engine/debugdraw.h"
 
+#include "engine/mesh.h"
 #include "engine/runtime.h"
 
 namespace eng {
 
-void DebugMesh::recalculate_normals() {
-    normals.assign(vertices.size(), Vec3{});
-    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        int ia = triangles[t], ib = triangles[t + 1], ic = triangles[t + 2];
-        int n = static_cast<int>(vertices.size());
-        if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) continue;
-        Vec3 a = vertices[static_cast<size_t>(ia)], b = vertices[static_cast<size_t>(ib)],
-             c = vertices[static_cast<size_t>(ic)];
-        Vec3 u = b - a, v = c - a;
-        Vec3 face{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-        for (int i : {ia, ib, ic}) normals[static_cast<size_t>(i)] = normals[static_cast<size_t>(i)] + face;
-    }
-    for (Vec3& nrm : normals) {
-        float m = nrm.magnitude();
-        if (m > 0) nrm = nrm * (1.0f / m);
-    }
-}
+void DebugMesh::recalculate_normals() { vertex_normals(vertices, triangles, normals); }
 
 namespace debug_draw {
 namespace {

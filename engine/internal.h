@@ -36,7 +36,12 @@ struct EngineState {
     std::vector<std::shared_ptr<Scene>> scenes;  // load order
     Scene* active = nullptr;
     std::shared_ptr<Scene> persistent;
-    std::vector<std::pair<std::string, SceneBuilder>> builders;
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+        bool in_build_list = true;  // false: a scene of an asset pack (build index -1)
+    };
+    std::vector<SceneEntry> builders;
     std::vector<std::function<void(Scene&, LoadMode)>> loaded_listeners;
     std::vector<std::function<void(const std::string&, int)>> unloaded_listeners;
 
@@ -79,6 +84,9 @@ struct EngineState {
 EngineState& state();
 
 struct SceneInternals {
+    // A scene of an open asset pack: loadable by name, outside the build list
+    // (build index -1).
+    static void register_pack_scene(std::string name, SceneBuilder builder);
     static void awaken_behaviour(Behaviour& b);
     static void deliver_activation(const std::vector<Ref<SceneObject>>& objects);
     static void deliver_deactivation(const std::vector<Ref<SceneObject>>& objects);

@@ -14,10 +14,13 @@ class Renderer : public Component {
 public:
     Renderer() = default;
     // A copy shares the original's materials and owns no copies yet.
-    Renderer(const Renderer& other) : Component(other), shared_materials(other.shared_materials) {}
+    Renderer(const Renderer& other)
+        : Component(other), shared_materials(other.shared_materials), enabled(other.enabled) {}
     ENG_CLONEABLE(Renderer)
 
     std::vector<Ref<Material>> shared_materials;
+    // A disabled renderer draws nothing.
+    bool enabled = true;
 
     Material* material() {
         auto& all = materials();

@@ -580,14 +580,25 @@ std::vector<Ref<SceneObject>> Scene::roots() const {
     return out;
 }
 
-void Scenes::register_scene(std::string name, SceneBuilder builder) {
+namespace {
+void register_builder(std::string name, SceneBuilder builder, bool in_build_list) {
     auto& b = state().builders;
-    for (auto& [n, f] : b)
-        if (n == name) {
-            f = std::move(builder);
+    for (auto& e : b)
+        if (e.name == name) {
+            e.builder = std::move(builder);
+            e.in_build_list = in_build_list;
             return;
         }
-    b.emplace_back(std::move(name), std::move(builder));
+    b.push_back({std::move(name), std::move(builder), in_build_list});
+}
+}  // namespace
+
+void Scenes::register_scene(std::string name, SceneBuilder builder) {
+    register_builder(std::move(name), std::move(builder), true);
+}
+
+void SceneInternals::register_pack_scene(std::string name, SceneBuilder builder) {
+    register_builder(std::move(name), std::move(builder), false);
 }
 
 namespace {
@@ -599,14 +610,19 @@ void destroy_scene_contents(Scene& scene) {
 
 Scene* Scenes::load(std::string_view name, LoadMode mode) {
     auto& s = state();
-    int index = -1;
+    // Build indexes count the application's own scenes only; a pack's scenes have none.
+    int index = -1, built_in = 0;
+    bool found = false;
     SceneBuilder builder;
-    for (size_t i = 0; i < s.builders.size(); ++i)
-        if (s.builders[i].first == name) {
-            index = static_cast<int>(i);
-            builder = s.builders[i].second;
+    for (auto& e : s.builders) {
+        if (e.name == name) {
+            found = true;
+            index = e.in_build_list ? built_in : -1;
+            builder = e.builder;
         }
-    if (index < 0) {
+        if (e.in_build_list) ++built_in;
+    }
+    if (!found) {
         log::error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
         return nullptr;
     }

@@ -4,10 +4,12 @@
 #include "presentation/GrabBlurTexture.h"
 #include "presentation/SkinnedMeshCombiner.h"
 #include "presentation/ZRAudio.h"
+#include "presentation/anim/ZRAnimClip.h"
 
 void RegisterPresentationClasses() {
     eng::rt::register_class<GrabBlurTexture>();
     eng::rt::register_class<ZRAudio>();
+    ZRAnimation::ZRAnimClipAsset::RegisterAssetKind();
     // Character model templates carry it; it has no values of its own yet.
     eng::assets::register_component<SkinnedMeshCombiner>("SkinnedMeshCombiner", {});
 }

@@ -553,7 +553,7 @@ std::shared_ptr<AssetPack> AssetPack::open(const std::string& file, std::string*
     for (const Entry& e : pack->entries_) {
         if (lower(extension_of(e.path)) != ".unity") continue;
         std::string path = e.path;
-        Scenes::register_scene(stem_of(path), [weak, path](Scene& scene) {
+        SceneInternals::register_pack_scene(stem_of(path), [weak, path](Scene& scene) {
             auto p = weak.lock();
             Ref<Object> asset = p && p->is_open() ? p->load(path) : Ref<Object>();
             auto* t = dynamic_cast<TemplateAsset*>(asset.get());

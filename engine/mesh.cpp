@@ -1,0 +1,79 @@
+#include "engine/mesh.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace eng {
+
+void Mesh::set_vertices(const std::vector<Vec3>& v) {
+    if (!readable_) {
+        log::error("Not allowed to access vertices on mesh '" + name() + "' (it is no longer readable)");
+        return;
+    }
+    vertices_.assign(v.begin(), v.end());
+    vertex_count_ = static_cast<int>(vertices_.size());
+}
+
+void Mesh::set_normals(const std::vector<Vec3>& n) {
+    if (!readable_) {
+        log::error("Not allowed to access normals on mesh '" + name() + "' (it is no longer readable)");
+        return;
+    }
+    normals_.assign(n.begin(), n.end());
+}
+
+void Mesh::set_triangles(const std::vector<int>& t) {
+    if (!readable_) {
+        log::error("Not allowed to access triangles on mesh '" + name() + "' (it is no longer readable)");
+        return;
+    }
+    triangles_.assign(t.begin(), t.end());
+}
+
+void Mesh::recalculate_normals() {
+    if (readable_) vertex_normals(vertices_, triangles_, normals_);
+}
+
+void Mesh::recalculate_bounds() {
+    if (!readable_) return;
+    if (vertices_.empty()) {
+        bounds = {};
+        return;
+    }
+    Vec3 lo = vertices_.front(), hi = lo;
+    for (const Vec3& v : vertices_) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    bounds = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+void vertex_normals(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, std::vector<Vec3>& out) {
+    out.assign(vertices.size(), Vec3{});
+    const int n = static_cast<int>(vertices.size());
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        int ia = triangles[t], ib = triangles[t + 1], ic = triangles[t + 2];
+        if (ia < 0 || ib < 0 || ic < 0 || ia >= n || ib >= n || ic >= n) continue;
+        Vec3 a = vertices[static_cast<size_t>(ia)], b = vertices[static_cast<size_t>(ib)],
+             c = vertices[static_cast<size_t>(ic)];
+        Vec3 u = b - a, v = c - a;
+        Vec3 face{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+        for (int i : {ia, ib, ic}) out[static_cast<size_t>(i)] = out[static_cast<size_t>(i)] + face;
+    }
+    for (Vec3& nrm : out) {
+        float m = nrm.magnitude();
+        if (m > 0) nrm = nrm * (1.0f / m);
+    }
+}
+
+void Mesh::upload(bool make_no_longer_readable) {
+    ++uploads_;
+    if (!make_no_longer_readable) return;
+    readable_ = false;
+    std::vector<Vec3>().swap(vertices_);
+    std::vector<Vec3>().swap(normals_);
+    std::vector<int>().swap(triangles_);
+}
+
+}  // namespace eng
