@@ -150,6 +150,11 @@ protected:
             EXPECT_EQ(e.text.find(kKeyHex), std::string::npos) << e.text;
         }
     }
+    // A clean run logs no error: the world ships everything the run reaches.
+    void ExpectNoErrorLogged() {
+        NetLog::Flush();
+        for (const auto& text : log->texts(eng::LogLevel::Error)) ADD_FAILURE() << text;
+    }
     std::filesystem::path persistent() const { return client_root / "PersistentData"; }
 
     std::unique_ptr<LocalServices> services;
@@ -199,6 +204,7 @@ TEST_F(StartupAcceptanceTest, ANewGuestReachesTheMainCityAndARestartSignsInByIts
     Pump([] { return eng::Scenes::find("MapPlayer") == nullptr; }, 2);
     EXPECT_EQ(eng::Scenes::find("MapPlayer"), nullptr);
     ExpectNoSecretLogged();
+    ExpectNoErrorLogged();
 
     // A restart on the same folders: no pack again, the sign-in remembered.
     const size_t getsBefore = services->download.gets().size();
@@ -218,6 +224,7 @@ TEST_F(StartupAcceptanceTest, ANewGuestReachesTheMainCityAndARestartSignsInByIts
     EXPECT_EQ(again, (std::vector<std::string>{kVersionInfo, kLogon, kAreas}));
     EXPECT_FALSE(MaskOpen());
     ExpectNoSecretLogged();
+    ExpectNoErrorLogged();
 }
 
 TEST_F(StartupAcceptanceTest, WithTheMainCityLockedTheLastAdventureMapOpensTwoSecondsLater) {

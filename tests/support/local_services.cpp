@@ -15,6 +15,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/award_templates.h"
+#include "tests/support/head_templates.h"
+#include "tests/support/hud_templates.h"
+
 namespace testing_support {
 
 namespace svc {
@@ -106,6 +110,28 @@ std::string pack_of(const std::string& asset) {
     }
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name + ".ab";
+}
+
+// The click effect: its normal and its unreachable look, each a short effect
+// that plays again whenever its object is shown. Nothing in it takes a click.
+eng::Json screen_effect_template() {
+    using namespace award_templates;
+    const auto look = [](const char* name, bool active) {
+        return Node(name, {Rect(), {{"type", "ParticleSystem"}, {"duration", 0.5}, {"play_on_awake", true}}}, {},
+                    nullptr, active);
+    };
+    return Node("UIScreenEffect", {Rect()}, {look("GO_enable", true), look("GO_disable", false)});
+}
+
+// The top HUD bar with the click sounds of its return and rule buttons.
+eng::Json head_banner_template() {
+    eng::Json bar = hud_templates::HeadBanner();
+    for (auto& part : bar["children"])
+        if (part["name"] == "Common")
+            for (auto& button : part["children"])
+                if (button["name"] == "BtnReturn" || button["name"] == "BtnRule")
+                    button["components"].push_back(award_templates::Script("ZRAudio"));
+    return bar;
 }
 
 void put_u32_field(std::string& out, uint32_t v) {
@@ -363,6 +389,10 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     for (const auto& f : std::filesystem::recursive_directory_iterator(shipped))
         if (f.is_regular_file())
             add("BuildOut/" + std::filesystem::relative(f.path(), shipped).generic_string(), read_file(f.path()));
+    // The UI root's click effect and the top HUD bar the login adds.
+    const std::string common = "BuildOut/ScenePrefabs/Common/";
+    add(common + "UIScreenEffect.prefab", award_templates::TemplateText(screen_effect_template()));
+    add(common + "HeadBanner.prefab", award_templates::TemplateText(head_banner_template()));
     eng::Json bundles = eng::Json::object();
     for (const auto& [name, entries] : packs) {
         const std::string bytes = asset_pack(name, entries);
