@@ -204,7 +204,6 @@ TEST_F(StartupAcceptanceTest, ANewGuestReachesTheMainCityAndARestartSignsInByIts
     Pump([] { return eng::Scenes::find("MapPlayer") == nullptr; }, 2);
     EXPECT_EQ(eng::Scenes::find("MapPlayer"), nullptr);
     ExpectNoSecretLogged();
-    ExpectNoErrorLogged();
 
     // A restart on the same folders: no pack again, the sign-in remembered.
     const size_t getsBefore = services->download.gets().size();
@@ -224,7 +223,26 @@ TEST_F(StartupAcceptanceTest, ANewGuestReachesTheMainCityAndARestartSignsInByIts
     EXPECT_EQ(again, (std::vector<std::string>{kVersionInfo, kLogon, kAreas}));
     EXPECT_FALSE(MaskOpen());
     ExpectNoSecretLogged();
+}
+
+TEST_F(StartupAcceptanceTest, ARunAsTheDevelopmentRunMakesItLogsNoErrorAndNoSecret) {
+    // One version address, as the development run has it.
+    DevWorld::write_client(client_root, {services->version.address()}, kKey, device_root / "zrclient.json");
+    ToAreaAsGuest();
+    ClickEnter();
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    // The HUD bar has built its resource counters by then.
+    Pump([] { return eng::Scenes::find("MapPlayer") == nullptr; }, 2);
     ExpectNoErrorLogged();
+    ExpectNoSecretLogged();
+    EXPECT_GT(log->count(eng::LogLevel::Info), 0) << "the secret check reads the info lines too";
+
+    StartClient();
+    ASSERT_TRUE(WaitForArea()) << UIDriver::CurrentView();
+    ClickEnter();
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    ExpectNoErrorLogged();
+    ExpectNoSecretLogged();
 }
 
 TEST_F(StartupAcceptanceTest, WithTheMainCityLockedTheLastAdventureMapOpensTwoSecondsLater) {
