@@ -20,7 +20,7 @@ struct Sinks {
     std::atomic<size_t> takers[3] = {0, 0, 0};
     std::atomic<bool> default_on{true};
 
-    void count() {
+    void recount() {
         for (int l = 0; l < 3; ++l) {
             size_t n = 0;
             for (const auto& s : list) n += static_cast<int>(s.lowest) <= l;
@@ -64,18 +64,18 @@ void error(std::string_view text, const Object* context) { write(LogLevel::Error
 SinkId add_sink(std::function<void(const LogEntry&)> sink, LogLevel lowest) {
     auto& s = sinks();
     s.list.push_back({s.next, lowest, std::move(sink)});
-    s.count();
+    s.recount();
     return s.next++;
 }
 void remove_sink(SinkId id) {
     auto& s = sinks();
     std::erase_if(s.list, [id](const Sink& k) { return k.id == id; });
-    s.count();
+    s.recount();
 }
 void set_default_sink(bool on) { sinks().default_on = on; }
 void reset() {
     sinks().list.clear();
-    sinks().count();
+    sinks().recount();
     sinks().default_on = true;
 }
 }  // namespace log
