@@ -1,5 +1,7 @@
 #include "app/UIDriver.h"
 
+#include <algorithm>
+
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/ui/event_system.h"
@@ -78,15 +80,66 @@ std::string UIDriver::CurrentView() {
     return model ? model->cmd : std::string();
 }
 
-std::string UIDriver::Script::Step() {
+bool UIDriver::InViewStack(std::string_view cmd) {
+    if (CurrentView() == cmd) return true;
+    for (const auto& m : UIRoot::stack())
+        if (m && m->cmd == cmd) return true;
+    return false;
+}
+
+std::string UIDriver::Script::ViewOf(std::string_view path) {
+    static constexpr std::string_view kPrefix = "View-";
+    size_t at = 0;
+    while (at <= path.size()) {
+        const size_t end = std::min(path.find('/', at), path.size());
+        const std::string_view name = path.substr(at, end - at);
+        if (name.starts_with(kPrefix) && name.size() > kPrefix.size()) return std::string(name.substr(kPrefix.size()));
+        at = end + 1;
+    }
+    return "";
+}
+
+void UIDriver::Script::Add(std::string path) {
+    std::string view = ViewOf(path);
+    pending_.push_back({std::move(path), std::move(view)});
+}
+
+bool UIDriver::Script::Left(Pending& c) {
+    if (c.view.empty()) return false;
+    // The stack is only read between view changes.
+    if (UIRoot::loading()) return false;
+    const bool in = InViewStack(c.view);
+    if (in) c.seen = true;
+    return c.seen && !in;
+}
+
+UIDriver::Script::Progress UIDriver::Script::Step() {
+    Progress p;
     // The injected press and release need two frames before the next click.
     if (cooldown_ > 0) {
         --cooldown_;
-        return "";
+        return p;
     }
-    if (pending_.empty() || !Click(pending_.front())) return "";
-    std::string done = pending_.front();
-    pending_.pop_front();
-    cooldown_ = 2;
-    return done;
+    while (!pending_.empty()) {
+        Pending& front = pending_.front();
+        if (Click(front.path)) {
+            p.clicked = front.path;
+            pending_.pop_front();
+            cooldown_ = 2;
+            return p;
+        }
+        if (Left(front)) {
+            p.skipped.push_back(front.path);
+            pending_.pop_front();
+            continue;
+        }
+        auto later = pending_.end();
+        if (!front.view.empty())
+            later = std::find_if(pending_.begin() + 1, pending_.end(),
+                                 [&](const Pending& c) { return c.view == front.view && CanClick(c.path); });
+        if (later == pending_.end()) break;
+        for (auto it = pending_.begin(); it != later; ++it) p.skipped.push_back(it->path);
+        pending_.erase(pending_.begin(), later);
+    }
+    return p;
 }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class UIDriver {
 public:
@@ -29,16 +30,38 @@ public:
     // The command of the view now shown; "" before the first.
     static std::string CurrentView();
 
-    // Clicks in order, each once it can be clicked (the host's --click).
+    // The view now shown or stacked under it.
+    static bool InViewStack(std::string_view cmd);
+
+    // Clicks in order, each once it can be clicked (the host's --click). A
+    // click the screen has moved past is skipped, so the script goes on: the
+    // view its path names ("…/View-Login/…") was in the view stack and is no
+    // longer, or a later click of the same view can be clicked while it
+    // cannot (a remembered sign-in never shows the sign-in buttons).
     class Script {
     public:
-        void Add(std::string path) { pending_.push_back(std::move(path)); }
-        // Tries the next click; the path it clicked, or "".
-        std::string Step();
+        struct Progress {
+            std::vector<std::string> skipped;  // in script order
+            std::string clicked;               // "" for none
+        };
+        void Add(std::string path);
+        // Tries the next click.
+        Progress Step();
         bool Done() const { return pending_.empty(); }
 
+        // The view command a path names ("" for none): the name after "View-"
+        // of its first such object.
+        static std::string ViewOf(std::string_view path);
+
     private:
-        std::deque<std::string> pending_;
+        struct Pending {
+            std::string path;
+            std::string view;
+            bool seen = false;  // its view was in the stack since it came first in line
+        };
+        static bool Left(Pending& c);
+
+        std::deque<Pending> pending_;
         int cooldown_ = 0;
     };
 };

@@ -32,17 +32,27 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-// Prints every error of the log as one line while it lives, in place of the
-// default sink (which would print it a second time).
-class ErrorLines {
+const char* LevelName(eng::LogLevel level) {
+    switch (level) {
+        case eng::LogLevel::Info: return "info";
+        case eng::LogLevel::Warning: return "warning";
+        case eng::LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+// Prints each line of the log at `lowest` and above as one line while it
+// lives, in place of the default sink (which would print it a second time).
+// Network lines arrive redacted at every level.
+class LogLines {
 public:
-    explicit ErrorLines(std::ostream& out)
-        : id_(eng::log::add_sink([&out](const eng::LogEntry& e) {
-              if (e.level == eng::LogLevel::Error) out << "error: " << OneLine(e.text) << std::endl;
-          })) {
+    LogLines(std::ostream& out, eng::LogLevel lowest)
+        : id_(eng::log::add_sink(
+              [&out](const eng::LogEntry& e) { out << LevelName(e.level) << ": " << OneLine(e.text) << std::endl; },
+              lowest)) {
         eng::log::set_default_sink(false);
     }
-    ~ErrorLines() {
+    ~LogLines() {
         eng::log::remove_sink(id_);
         eng::log::set_default_sink(true);
     }
@@ -61,7 +71,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a != "--settings" && a != "--data" && a != "--until" && a != "--timeout" && a != "--click")
+        if (a != "--settings" && a != "--data" && a != "--until" && a != "--timeout" && a != "--click" &&
+            a != "--log-level")
             return fail("unknown option " + a);
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];
@@ -69,7 +80,12 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         else if (a == "--data") o.data = v;
         else if (a == "--until") o.until = v;
         else if (a == "--click") o.clicks.push_back(v);
-        else {
+        else if (a == "--log-level") {
+            if (v == "error") o.logLevel = eng::LogLevel::Error;
+            else if (v == "warning") o.logLevel = eng::LogLevel::Warning;
+            else if (v == "info") o.logLevel = eng::LogLevel::Info;
+            else return fail("--log-level takes error, warning or info");
+        } else {
             char* end = nullptr;
             o.timeout = std::strtod(v.c_str(), &end);
             if (v.empty() || *end != '\0' || !(o.timeout > 0)) return fail("--timeout takes seconds above 0");
@@ -79,7 +95,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
 }
 
 int RunHost(const HostOptions& options, std::ostream& out) {
-    ErrorLines errors(out);
+    LogLines log(out, options.logLevel);
     std::unique_ptr<ZRClient> client;
     try {
         ClientSettings settings = options.settings.empty() ? ClientSettings{} : ClientSettings::Load(options.settings);
@@ -92,8 +108,14 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     }
 
     ZRClient::Observer observer;
-    observer.onProgress = [&out](float p, const std::string& line) {
-        out << "progress: " << Percent(p) << (line.empty() ? "" : " " + line) << std::endl;
+    // The start screen reports every frame of a step; a line is printed only
+    // when what it shows changed.
+    std::string lastProgress;
+    observer.onProgress = [&out, &lastProgress](float p, const std::string& line) {
+        std::string text = "progress: " + Percent(p) + (line.empty() ? "" : " " + OneLine(line));
+        if (text == lastProgress) return;
+        out << text << std::endl;
+        lastProgress = std::move(text);
     };
     observer.onViewStack = [&out](const std::vector<std::string>& commands) {
         out << "views: " << StackText(commands) << std::endl;
@@ -123,8 +145,9 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     eng::Engine::instance().run([&] {
         // The social SDK's set-up, which a device finishes by itself.
         outside::Outside().facebook.FinishInit();
-        const std::string clicked = script.Step();
-        if (!clicked.empty()) out << "clicked: " << clicked << std::endl;
+        const UIDriver::Script::Progress step = script.Step();
+        for (const auto& path : step.skipped) out << "skipped: " << path << " (view left)" << std::endl;
+        if (!step.clicked.empty()) out << "clicked: " << step.clicked << std::endl;
         if (current_is_until()) reached = true;
         else if (options.timeout > 0 && clock::now() - started >= std::chrono::duration<double>(options.timeout))
             timed_out = true;

@@ -4,12 +4,14 @@
 // start scene and runs frames in real time until the game quits, or, for
 // scripted runs, until a view is current (--until) or time runs out
 // (--timeout), clicking the objects given with --click in order as each
-// becomes clickable. It prints start-up progress, the view stack as it changes and
-// every error, one line each.
+// becomes clickable. It prints start-up progress and the view stack as they
+// change and the log's lines of --log-level and above, one line each.
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "engine/log.h"
 
 struct HostOptions {
     std::string settings;  // --settings FILE; none: the defaults
@@ -17,6 +19,7 @@ struct HostOptions {
     std::string until;       // --until VIEW
     double timeout = 0;      // --timeout S; 0: none
     std::vector<std::string> clicks;  // --click PATH, repeatable: clicked in order
+    eng::LogLevel logLevel = eng::LogLevel::Warning;  // --log-level error|warning|info
 };
 
 // Exit codes of RunHost.

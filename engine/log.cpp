@@ -7,12 +7,26 @@
 
 namespace eng {
 namespace {
+struct Sink {
+    log::SinkId id;
+    LogLevel lowest;
+    std::function<void(const LogEntry&)> take;
+};
 struct Sinks {
-    std::vector<std::pair<log::SinkId, std::function<void(const LogEntry&)>>> list;
+    std::vector<Sink> list;
     log::SinkId next = 1;
-    // Readable from any thread (wanted); written by the main thread.
-    std::atomic<size_t> count{0};
+    // Readable from any thread (wanted); written by the main thread: the
+    // number of sinks that take each level.
+    std::atomic<size_t> takers[3] = {0, 0, 0};
     std::atomic<bool> default_on{true};
+
+    void recount() {
+        for (int l = 0; l < 3; ++l) {
+            size_t n = 0;
+            for (const auto& s : list) n += static_cast<int>(s.lowest) <= l;
+            takers[l] = n;
+        }
+    }
 };
 Sinks& sinks() {
     static Sinks s;
@@ -36,31 +50,32 @@ void write(LogLevel level, std::string_view text, const Object* context) {
         std::fprintf(stderr, "[%s] %s\n", level_name(level), entry.text.c_str());
     // A sink may remove itself while we walk, so walk a copy.
     auto list = s.list;
-    for (auto& [id, sink] : list) sink(entry);
+    for (auto& sink : list)
+        if (level >= sink.lowest) sink.take(entry);
 }
 bool wanted(LogLevel level) {
     const auto& s = sinks();
-    return s.count.load() > 0 || (s.default_on.load() && level != LogLevel::Info);
+    return s.takers[static_cast<int>(level)].load() > 0 || (s.default_on.load() && level != LogLevel::Info);
 }
 void info(std::string_view text, const Object* context) { write(LogLevel::Info, text, context); }
 void warning(std::string_view text, const Object* context) { write(LogLevel::Warning, text, context); }
 void error(std::string_view text, const Object* context) { write(LogLevel::Error, text, context); }
 
-SinkId add_sink(std::function<void(const LogEntry&)> sink) {
+SinkId add_sink(std::function<void(const LogEntry&)> sink, LogLevel lowest) {
     auto& s = sinks();
-    s.list.emplace_back(s.next, std::move(sink));
-    s.count = s.list.size();
+    s.list.push_back({s.next, lowest, std::move(sink)});
+    s.recount();
     return s.next++;
 }
 void remove_sink(SinkId id) {
-    auto& l = sinks().list;
-    std::erase_if(l, [id](auto& p) { return p.first == id; });
-    sinks().count = l.size();
+    auto& s = sinks();
+    std::erase_if(s.list, [id](const Sink& k) { return k.id == id; });
+    s.recount();
 }
 void set_default_sink(bool on) { sinks().default_on = on; }
 void reset() {
     sinks().list.clear();
-    sinks().count = 0;
+    sinks().recount();
     sinks().default_on = true;
 }
 }  // namespace log

@@ -29,7 +29,8 @@ void write(LogLevel level, std::string_view text, const Object* context = nullpt
 bool wanted(LogLevel level);
 
 using SinkId = int;
-SinkId add_sink(std::function<void(const LogEntry&)> sink);
+// The sink gets the lines of `lowest` and above.
+SinkId add_sink(std::function<void(const LogEntry&)> sink, LogLevel lowest = LogLevel::Info);
 void remove_sink(SinkId id);
 // Whether the default stderr sink is on (it is, until a test turns it off).
 void set_default_sink(bool on);

@@ -155,6 +155,11 @@ protected:
             EXPECT_EQ(e.text.find(kKeyHex), std::string::npos) << e.text;
         }
     }
+    // A clean run logs no error: the world ships everything the run reaches.
+    void ExpectNoErrorLogged() {
+        NetLog::Flush();
+        for (const auto& text : log->texts(eng::LogLevel::Error)) ADD_FAILURE() << text;
+    }
     std::filesystem::path persistent() const { return client_root / "PersistentData"; }
 
     std::unique_ptr<LocalServices> services;
@@ -222,6 +227,26 @@ TEST_F(StartupAcceptanceTest, ANewGuestReachesTheMainCityAndARestartSignsInByIts
     for (size_t i = loginBefore; i < records.size(); ++i) again.push_back(records[i].value("rpcCmd", ""));
     EXPECT_EQ(again, (std::vector<std::string>{kVersionInfo, kLogon, kAreas}));
     EXPECT_FALSE(MaskOpen());
+    ExpectNoSecretLogged();
+}
+
+TEST_F(StartupAcceptanceTest, ARunAsTheDevelopmentRunMakesItLogsNoErrorAndNoSecret) {
+    // One version address, as the development run has it.
+    DevWorld::write_client(client_root, {services->version.address()}, kKey, device_root / "zrclient.json");
+    ToAreaAsGuest();
+    ClickEnter();
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    // The HUD bar has built its resource counters by then.
+    Pump([] { return eng::Scenes::find("MapPlayer") == nullptr; }, 2);
+    ExpectNoErrorLogged();
+    ExpectNoSecretLogged();
+    EXPECT_GT(log->count(eng::LogLevel::Info), 0) << "the secret check reads the info lines too";
+
+    StartClient();
+    ASSERT_TRUE(WaitForArea()) << UIDriver::CurrentView();
+    ClickEnter();
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    ExpectNoErrorLogged();
     ExpectNoSecretLogged();
 }
 

@@ -5,10 +5,14 @@
 #include <sstream>
 
 #include "app/ZRClient.h"
+#include "app/login/AreaCtrl.h"
+#include "app/login/LogonManagerCtrl.h"
 #include "client/ClientHost.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "tests/support/client_factory.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/local_services.h"
 
 namespace {
 
@@ -49,6 +53,9 @@ TEST(HostOptionsTest, CommandLine) {
         {{"--until"}, false, "--until needs a value"},
         {{"--verbose"}, false, "unknown option --verbose"},
         {{"--click"}, false, "--click needs a value"},
+        {{"--log-level", "info"}, true, ""},
+        {{"--log-level", "debug"}, false, "--log-level takes error, warning or info"},
+        {{"--log-level"}, false, "--log-level needs a value"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -65,6 +72,10 @@ TEST(HostOptionsTest, CommandLine) {
     auto clicks = ParseHostOptions({"--click", "UIRoot/A", "--until", "Login", "--click", "UIRoot/B"}, nullptr);
     ASSERT_TRUE(clicks);
     EXPECT_EQ(clicks->clicks, (std::vector<std::string>{"UIRoot/A", "UIRoot/B"}));
+    EXPECT_EQ(ParseHostOptions({}, nullptr)->logLevel, eng::LogLevel::Warning);
+    for (const auto& [text, level] : {std::pair{"error", eng::LogLevel::Error}, std::pair{"warning", eng::LogLevel::Warning},
+                                      std::pair{"info", eng::LogLevel::Info}})
+        EXPECT_EQ(ParseHostOptions({"--log-level", text}, nullptr)->logLevel, level) << text;
 }
 
 TEST_F(HostTest, PrintsProgressViewsAndErrorsAndEndsAtTheView) {
@@ -83,6 +94,52 @@ TEST_F(HostTest, PrintsProgressViewsAndErrorsAndEndsAtTheView) {
         at = found;
     }
     EXPECT_EQ(ZRClient::current(), nullptr);
+}
+
+TEST_F(HostTest, AProgressLineIsPrintedOnlyWhenWhatItShowsChanges) {
+    AtFrame(2, [] { ZRClient::ReportProgress(0.58f, "资源更新中(1/7个文件,00.0%)..."); });
+    AtFrame(3, [] { ZRClient::ReportProgress(0.58f, "资源更新中(1/7个文件,00.0%)..."); });
+    AtFrame(4, [] { ZRClient::ReportProgress(0.58f, "资源更新中(2/7个文件,00.0%)..."); });
+    AtFrame(5, [] { ZRClient::ReportProgress(0.62f, "资源更新中(2/7个文件,00.0%)..."); });
+    // Shown the same at two decimals.
+    AtFrame(6, [] { ZRClient::ReportProgress(0.62001f, "资源更新中(2/7个文件,00.0%)..."); });
+    AtFrame(7, [] { ZRClient::ReportViewStack({"Login"}); });
+    std::ostringstream out;
+    EXPECT_EQ(RunHost(Options("Login", 20), out), kHostOk);
+    std::vector<std::string> progress;
+    std::istringstream lines(out.str());
+    for (std::string l; std::getline(lines, l);)
+        if (l.starts_with("progress: ")) progress.push_back(l);
+    EXPECT_EQ(progress, (std::vector<std::string>{"progress: 58.00% 资源更新中(1/7个文件,00.0%)...",
+                                                  "progress: 58.00% 资源更新中(2/7个文件,00.0%)...",
+                                                  "progress: 62.00% 资源更新中(2/7个文件,00.0%)..."}))
+        << out.str();
+}
+
+TEST_F(HostTest, TheLogLevelChoosesTheLinesPrinted) {
+    struct Case {
+        eng::LogLevel level;
+        bool error, warning, info;
+    };
+    for (const Case c : {Case{eng::LogLevel::Error, true, false, false}, Case{eng::LogLevel::Warning, true, true, false},
+                         Case{eng::LogLevel::Info, true, true, true}}) {
+        AtFrame(2, [] {
+            eng::log::error("E1");
+            eng::log::warning("W1\nsecond line");
+            eng::log::info("I1");
+        });
+        AtFrame(3, [] { ZRClient::ReportViewStack({"Login"}); });
+        HostOptions o = Options("Login", 20);
+        o.logLevel = c.level;
+        std::ostringstream out;
+        EXPECT_EQ(RunHost(o, out), kHostOk);
+        const std::string text = out.str();
+        EXPECT_EQ(text.find("error: E1\n") != std::string::npos, c.error) << text;
+        EXPECT_EQ(text.find("warning: W1 second line\n") != std::string::npos, c.warning) << text;
+        EXPECT_EQ(text.find("info: I1\n") != std::string::npos, c.info) << text;
+        for (int id : hooks) eng::Engine::instance().remove_frame_hook(id);
+        hooks.clear();
+    }
 }
 
 TEST_F(HostTest, TimeOutEndsNonZeroWithTheLastViewStack) {
@@ -106,6 +163,99 @@ TEST_F(HostTest, AQuitEndsTheRunAndABadSettingsFileStopsIt) {
     std::ostringstream failed;
     EXPECT_EQ(RunHost(bad, failed), kHostFailed);
     EXPECT_NE(failed.str().find("error: IOException: cannot read the settings file"), std::string::npos) << failed.str();
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::DevWorld;
+using testing_support::LocalServices;
+
+constexpr std::array<uint8_t, 8> kKey{0x5a, 0x13, 0xc4, 0x77, 0x02, 0xe9, 0x31, 0xbd};
+constexpr const char* kKeyHex = "5a13c47702e931bd";
+constexpr const char* kDeviceId = "dev-device-0001";
+constexpr const char* kLogin = "UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick";
+const std::string kGuest = std::string(kLogin) + "/" + LogonManagerCtrl::kGuestButton;
+const std::string kEnter = std::string(kLogin) + "/Panels/AreaAnchor/AreaCtrl/" + AreaCtrl::kConfirmButton;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// The development world's run as `scripts/run` makes it, twice on the same
+// folders: the same clicks, until the main city.
+class ScriptedRunTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        testing_support::FillFactoryWithClientClasses();
+        services = std::make_unique<LocalServices>(device_root / "world");
+        DevWorld::write_client(device_root / "client", {services->version.address()}, kKey,
+                               device_root / "zrclient.json");
+    }
+    void TearDown() override {
+        services.reset();
+        EngineTest::TearDown();
+    }
+    std::string Run(int expected) {
+        HostOptions o;
+        o.settings = (device_root / "zrclient.json").string();
+        o.data = (device_root / "client").string();
+        o.until = "MainCity";
+        o.timeout = 60;
+        o.clicks = {kGuest, kEnter};
+        o.logLevel = eng::LogLevel::Info;
+        std::ostringstream out;
+        EXPECT_EQ(RunHost(o, out), expected) << out.str();
+        return out.str();
+    }
+    // A clean run: no error line, no progress line twice in a row, and not
+    // one secret at the info level.
+    static void ExpectClean(const std::string& text) {
+        std::string lastProgress;
+        int infos = 0;
+        for (const auto& l : Lines(text)) {
+            EXPECT_FALSE(l.starts_with("error: ")) << l;
+            infos += l.starts_with("info: ");
+            if (l.starts_with("progress: ")) {
+                EXPECT_NE(l, lastProgress);
+                lastProgress = l;
+            }
+            EXPECT_EQ(l.find(LocalServices::kToken), std::string::npos) << l;
+            EXPECT_EQ(l.find(kDeviceId), std::string::npos) << l;
+            EXPECT_EQ(l.find(kKeyHex), std::string::npos) << l;
+        }
+        EXPECT_GT(infos, 0) << "the info level shows the client's own log";
+    }
+    std::unique_ptr<LocalServices> services;
+};
+
+TEST_F(ScriptedRunTest, ASecondRunSkipsTheSignInItNoLongerNeedsAndReachesTheMainCity) {
+    const std::string first = Run(kHostOk);
+    ExpectClean(first);
+    EXPECT_NE(first.find("clicked: " + kGuest + "\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("clicked: " + kEnter + "\n"), std::string::npos) << first;
+    EXPECT_EQ(first.find("skipped: "), std::string::npos) << first;
+    EXPECT_NE(first.find("reached MainCity\n"), std::string::npos) << first;
+    // The request log of the session shows at info.
+    EXPECT_NE(first.find(LocalServices::kEnterCmd), std::string::npos) << first;
+
+    // The remembered sign-in never shows the guest button: the area panel's
+    // button comes instead.
+    const std::string second = Run(kHostOk);
+    ExpectClean(second);
+    const size_t skipped = second.find("skipped: " + kGuest + " (view left)\n");
+    const size_t entered = second.find("clicked: " + kEnter + "\n");
+    ASSERT_NE(skipped, std::string::npos) << second;
+    ASSERT_NE(entered, std::string::npos) << second;
+    EXPECT_LT(skipped, entered);
+    EXPECT_EQ(second.find("clicked: " + kGuest), std::string::npos) << second;
+    EXPECT_NE(second.find("reached MainCity\n"), std::string::npos) << second;
+    EXPECT_EQ(services->login.records_for("logon.logic_logon.on_logon").size(), 2u);
 }
 
 }  // namespace

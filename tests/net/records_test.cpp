@@ -149,6 +149,18 @@ TEST(NetLogSinks, LinesNobodyTakesAreNotWritten) {
         EXPECT_EQ(capture.texts(eng::LogLevel::Info), std::vector<std::string>{R"({"token":"***"})"});
     }
     EXPECT_FALSE(NetLog::Enabled(eng::LogLevel::Info));
+    // A sink of warnings and above (the host's default) asks for no info line.
+    eng::log::set_default_sink(false);
+    std::vector<std::string> taken;
+    const auto id = eng::log::add_sink([&](const eng::LogEntry& e) { taken.push_back(e.text); }, eng::LogLevel::Warning);
+    EXPECT_FALSE(NetLog::Enabled(eng::LogLevel::Info));
+    EXPECT_TRUE(NetLog::Enabled(eng::LogLevel::Warning));
+    NetLog::Info("i");
+    NetLog::Warning(R"({"token":"abc"})");
+    EXPECT_EQ(taken, std::vector<std::string>{R"({"token":"***"})"});
+    eng::log::remove_sink(id);
+    EXPECT_FALSE(NetLog::Enabled(eng::LogLevel::Warning));
+    eng::log::set_default_sink(true);
 }
 
 }  // namespace

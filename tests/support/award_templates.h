@@ -160,8 +160,12 @@ inline void WriteFile(const std::filesystem::path& file, const std::string& text
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
 }
+// A template file's text; asset packs carry the same text.
+inline std::string TemplateText(const Json& root) {
+    return eng::json::dump(Json{{"format", "zr.template/1"}, {"root", root}});
+}
 inline void WriteTemplate(const std::filesystem::path& store, const std::string& path, const Json& root) {
-    WriteFile(store / path, eng::json::dump(Json{{"format", "zr.template/1"}, {"root", root}}));
+    WriteFile(store / path, TemplateText(root));
 }
 
 }  // namespace award_templates

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/award_templates.h"
+#include "tests/support/hud_templates.h"
 #include "tests/support/scratch_db.h"
 
 namespace testing_support {
@@ -108,6 +110,28 @@ std::string pack_of(const std::string& asset) {
     }
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name + ".ab";
+}
+
+// The click effect: its normal and its unreachable look, each a short effect
+// that plays again whenever its object is shown. Nothing in it takes a click.
+eng::Json screen_effect_template() {
+    using namespace award_templates;
+    const auto look = [](const char* name, bool active) {
+        return Node(name, {Rect(), {{"type", "ParticleSystem"}, {"duration", 0.5}, {"play_on_awake", true}}}, {},
+                    nullptr, active);
+    };
+    return Node("UIScreenEffect", {Rect()}, {look("GO_enable", true), look("GO_disable", false)});
+}
+
+// The top HUD bar with the click sounds of its return and rule buttons.
+eng::Json head_banner_template() {
+    eng::Json bar = hud_templates::HeadBanner();
+    for (auto& part : bar["children"])
+        if (part["name"] == "Common")
+            for (auto& button : part["children"])
+                if (button["name"] == "BtnReturn" || button["name"] == "BtnRule")
+                    button["components"].push_back(award_templates::Script("ZRAudio"));
+    return bar;
 }
 
 void put_u32_field(std::string& out, uint32_t v) {
@@ -278,7 +302,15 @@ std::string DevWorld::config_database(const std::string& language) {
         "CREATE TABLE t_skill_corps_mem_map (id_mem_map TEXT, v TEXT);"
         "CREATE TABLE t_skill_affect_mem_map (id_mem_map TEXT, v TEXT);"
         "CREATE TABLE t_map_item_info (id TEXT, sortId TEXT, mapId TEXT);"
-        "CREATE TABLE t_resourece_info (r_type TEXT, r_id TEXT, name TEXT);"
+        "CREATE TABLE t_resourece_info (r_type TEXT, r_id TEXT, name TEXT, rarity TEXT, desc TEXT, img TEXT, "
+        "forward TEXT);"
+        // the counters of the HUD bar's resource panel
+        "INSERT INTO t_resourece_info VALUES ('5', '1', '元宝', '1', '', 'res_5_1;res_5_1', '');"
+        "INSERT INTO t_resourece_info VALUES ('5', '2', '金币', '1', '', 'res_5_2;res_5_2', '');"
+        "INSERT INTO t_resourece_info VALUES ('5', '3', '粮草', '1', '', 'res_5_3;res_5_3', '');"
+        "INSERT INTO t_resourece_info VALUES ('5', '9', '行动力', '1', '', 'res_5_9;res_5_9', '');"
+        "INSERT INTO t_resourece_info VALUES ('5', '109', '功勋', '1', '', 'res_5_109;res_5_109', '');"
+        "INSERT INTO t_resourece_info VALUES ('9', '201', '招募令', '1', '', 'res_9_201;res_9_201', '');"
         "CREATE TABLE t_skill_camp_mem_map (id TEXT, name TEXT, img TEXT, triggerType TEXT, triggerParams TEXT, "
         "triggerCount TEXT, passive_skill_mem_map TEXT, campaffectRange TEXT, fightAddRatio TEXT, triggerDesc TEXT, "
         "affectDesc TEXT);"
@@ -365,6 +397,12 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     for (const auto& f : std::filesystem::recursive_directory_iterator(shipped))
         if (f.is_regular_file())
             add("BuildOut/" + std::filesystem::relative(f.path(), shipped).generic_string(), read_file(f.path()));
+    // The UI root's click effect, the top HUD bar the login adds and the
+    // counters of its resource panel.
+    const std::string common = "BuildOut/ScenePrefabs/Common/";
+    add(common + "UIScreenEffect.prefab", award_templates::TemplateText(screen_effect_template()));
+    add(common + "HeadBanner.prefab", award_templates::TemplateText(head_banner_template()));
+    add(common + "ResMiniItem.prefab", award_templates::TemplateText(hud_templates::ResMiniItem()));
     eng::Json bundles = eng::Json::object();
     for (const auto& [name, entries] : packs) {
         const std::string bytes = asset_pack(name, entries);

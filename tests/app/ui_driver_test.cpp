@@ -1,0 +1,64 @@
+// The scripted clicks of the UI driver: which view a path names, and a click
+// whose view has left the view stack is skipped so the script goes on.
+#include <gtest/gtest.h>
+
+#include "app/UIDriver.h"
+#include "modes/ModeViews.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/ui_root.h"
+#include "ui/core/UIRoot.h"
+
+namespace {
+
+TEST(UIDriverScriptTest, TheViewAPathNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick/Panels/LogonOversea/BtnLoginGuest", "Login"},
+        {"View-MainCity", "MainCity"},
+        {"UIRoot/View-A/View-B/x", "A"},
+        {"UIRoot/ScreenSpace/UIPanel/Dialog/Ok", ""},
+        {"UIRoot/View-/x", ""},
+        {"UIRoot/MyView-A/x", ""},
+        {"", ""},
+    };
+    for (const auto& [path, view] : cases) EXPECT_EQ(UIDriver::Script::ViewOf(path), view) << path;
+}
+
+class UIDriverViewsTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = testing_support::StartUiRoot(device_root / "Resources");
+    }
+    void Show(void (*change)()) {
+        change();
+        step(5);
+        ASSERT_FALSE(UIRoot::loading());
+    }
+    testing_support::UiRootScene scene;
+};
+
+TEST_F(UIDriverViewsTest, AClickWhoseViewLeftTheStackIsSkippedAndTheNextWaitsForItsOwn) {
+    const std::string inAdventure = "UIRoot/ScreenSpace/UIPanel/View-Adventure/Missing";
+    const std::string inCity = "UIRoot/ScreenSpace/UIPanel/View-MainCity/Missing";
+    UIDriver::Script script;
+    script.Add(inAdventure);
+    script.Add(inCity);
+
+    Show([] { UIRoot::Forward(MainCityView::Command); });
+    // Its view has not been shown yet: the click waits for it.
+    EXPECT_TRUE(script.Step().skipped.empty());
+    Show([] { UIRoot::Forward(AdventureView::Command); });
+    EXPECT_TRUE(script.Step().skipped.empty());
+    ASSERT_EQ(UIDriver::CurrentView(), AdventureView::Command);
+
+    Show([] { UIRoot::Return(); });
+    ASSERT_EQ(UIDriver::CurrentView(), MainCityView::Command);
+    const UIDriver::Script::Progress left = script.Step();
+    EXPECT_EQ(left.skipped, std::vector<std::string>{inAdventure});
+    EXPECT_EQ(left.clicked, "");
+    // The main city is current: its click still waits for its object.
+    EXPECT_TRUE(script.Step().skipped.empty());
+    EXPECT_FALSE(script.Done());
+}
+
+}  // namespace
