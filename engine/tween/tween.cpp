@@ -117,6 +117,7 @@ bool Tween::seek(float t) {
     while (cycle_ < cycle) {
         bool back = loop_type_ == LoopType::Yoyo && cycle_ % 2 == 1;
         render(back ? 0 : duration_, !back);
+        if (killed_) return false;  // a callback of this pass killed it: the pass is over
         loop_ended();
         ++cycle_;
     }
@@ -135,6 +136,8 @@ void Tween::kill(bool complete) {
     if (killed_) return;
     if (complete && !completed_) {
         seek(full_duration() - delay_);
+        // A callback of that pass may have killed it already.
+        if (killed_) return;
         finish();
     }
     killed_ = true;
@@ -208,6 +211,8 @@ void Sequence::render(float position, bool forward) {
                 // Copy: the callback may add to this sequence.
                 Callback fn = e.callback;
                 guarded("sequence callback: ", fn);
+                // Killed from its own callback: that kill ended the pass.
+                if (killed_) return;
             }
             continue;
         }
@@ -221,6 +226,7 @@ void Sequence::render(float position, bool forward) {
         if (after_delay > span) after_delay = span;
         bool done = t.seek(after_delay);
         if (done && forward) t.finish();
+        if (killed_) return;  // a child's callback killed the sequence
     }
 }
 
@@ -268,7 +274,7 @@ void update_all() {
             t->render(at, true);  // inside the first loop: no loop arithmetic
             continue;
         }
-        if (t->seek(at)) {
+        if (t->seek(at) && !t->killed_) {
             t->finish();
             t->kill(false);
         }
