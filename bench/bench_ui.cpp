@@ -2,6 +2,7 @@
 // next to a plain loop computing the same eased values over an array (the floor).
 // A pointer press and release dispatched over 2,000 overlapping graphics in
 // nested canvases, next to a plain linear hit test over the same rectangles.
+// A layout rectangle's rect() 8 levels deep, next to reading a stored rectangle.
 // A recycling list of 1,000 and of 100,000 entries scrolled one line per frame
 // through its whole length, next to a plain loop doing the same window
 // arithmetic; the cost per frame does not depend on the entry count.
@@ -131,6 +132,46 @@ void BM_LinearHitTestFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCanvases * kPerCanvas);
 }
 BENCHMARK(BM_LinearHitTestFloor);
+
+constexpr int kRectDepth = 8;
+
+// A layout rectangle's rect() at the bottom of a UI tree 8 levels deep under a
+// root canvas, asked again and again with nothing changing (as every frame's
+// readers ask it), next to reading a stored rectangle (the floor).
+void BM_LayoutRectRect(benchmark::State& state) {
+    eng::Engine::instance().reset();
+    auto root = eng::SceneObject::create("Root");
+    root->add<eng::LayoutRect>();
+    root->add<eng::Canvas>();
+    eng::Transform* parent = &root->transform();
+    eng::LayoutRect* leaf = nullptr;
+    for (int i = 0; i < kRectDepth; ++i) {
+        auto o = eng::SceneObject::create("Level", parent);
+        o->add<eng::Image>();  // the kit's usual neighbours of a rectangle
+        leaf = &o->add<eng::LayoutRect>();
+        leaf->init({0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10});
+        parent = &o->transform();
+    }
+    for (auto _ : state) {
+        eng::Rect r = leaf->rect();
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(state.iterations());
+    eng::Engine::instance().reset();
+}
+BENCHMARK(BM_LayoutRectRect);
+
+void BM_StoredRectFloor(benchmark::State& state) {
+    eng::Rect stored{-5, -5, 10, 10};
+    eng::Rect* p = &stored;
+    benchmark::DoNotOptimize(p);
+    for (auto _ : state) {
+        eng::Rect r = *p;
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StoredRectFloor);
 
 constexpr int kViewLines = 5;
 constexpr float kLine = 100;

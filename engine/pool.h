@@ -57,11 +57,12 @@ struct PoolAllocator {
     PoolAllocator(const PoolAllocator<U>&) noexcept {}
 
     T* allocate(size_t n) {
-        if (n != 1 || alignof(T) > alignof(std::max_align_t)) return static_cast<T*>(::operator new(n * sizeof(T)));
+        // Slabs are cache-line aligned, so up to a line's alignment pools too.
+        if (n != 1 || alignof(T) > 64) return static_cast<T*>(::operator new(n * sizeof(T)));
         return static_cast<T*>(pool_detail::pool_for<T>().allocate());
     }
     void deallocate(T* p, size_t n) noexcept {
-        if (n != 1 || alignof(T) > alignof(std::max_align_t)) return ::operator delete(p);
+        if (n != 1 || alignof(T) > 64) return ::operator delete(p);
         pool_detail::pool_for<T>().deallocate(p);
     }
     // Classes with private constructors befriend PoolAllocator.

@@ -41,6 +41,7 @@ void SceneInternals::call_start(Behaviour& b) {
 void SceneInternals::enable_behaviour(Behaviour& b) {
     if (b.enabled_state_ || b.destroyed()) return;
     b.enabled_state_ = true;
+    SceneEpochs::touch_structure();
     auto& s = state();
     static constexpr uint32_t flags[3] = {Behaviour::kUpdate, Behaviour::kLateUpdate, Behaviour::kFixedUpdate};
     if (b.hooks_ && !b.list_slot_) {
@@ -70,6 +71,7 @@ void SceneInternals::disable_behaviour(Behaviour& b, bool stop_routines) {
     if (stop_routines) routines_internal::stop_owner(b);
     if (!b.enabled_state_) return;
     b.enabled_state_ = false;
+    SceneEpochs::touch_structure();
     leave_lists(b);
     guarded_hook(b, "on_disable", &Behaviour::on_disable);
 }
@@ -131,6 +133,7 @@ void SceneInternals::collect_flips(SceneObject& o, bool parent_active, std::vect
     bool now = o.active_self_ && parent_active;
     if (now == o.active_in_hierarchy_) return;
     o.active_in_hierarchy_ = now;
+    SceneEpochs::touch_structure();
     out.emplace_back(&o);
     auto kids = o.children_;
     for (auto& k : kids) collect_flips(*k, now, out);
@@ -159,6 +162,7 @@ std::vector<std::shared_ptr<SceneObject>>& SceneInternals::container_of(SceneObj
 }
 
 std::shared_ptr<SceneObject> SceneInternals::detach(SceneObject& o) {
+    SceneEpochs::touch_structure();
     auto& list = container_of(o);
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &o; });
     std::shared_ptr<SceneObject> owner;
@@ -172,6 +176,7 @@ std::shared_ptr<SceneObject> SceneInternals::detach(SceneObject& o) {
 }
 
 void SceneInternals::add_root(Scene& scene, std::shared_ptr<SceneObject> o) {
+    SceneEpochs::touch_structure();
     o->parent_ = nullptr;
     o->scene_ = &scene;
     scene.roots_.push_back(std::move(o));
@@ -229,6 +234,7 @@ void SceneInternals::kill_quietly(Component& c) {
         b->enabled_state_ = false;
         leave_lists(*b);
     }
+    SceneEpochs::touch_structure();
     kill_object(c);
 }
 
@@ -250,7 +256,9 @@ void SceneInternals::kill_component(Component& c) {
             o->components_.erase(it);
         }
     }
+    SceneEpochs::touch_structure();
     kill_object(c);
+    if (SceneObject* o = c.owner_) o->refresh_kit_slot(c);
 }
 
 // ---------------------------------------------------------------- Behaviour
@@ -258,6 +266,7 @@ void SceneInternals::kill_component(Component& c) {
 void Behaviour::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    SceneEpochs::touch_structure();
     if (destroyed() || !attached()) return;
     if (on) {
         if (owner().active_in_hierarchy()) SceneInternals::awaken_behaviour(*this);
@@ -274,6 +283,7 @@ void Behaviour::stop_all_routines() { routines::stop_all(*this); }
 
 void Transform::mark_changed() {
     has_changed = true;
+    ++SceneEpochs::placement;
     for (auto& k : owner().children()) k->transform().mark_changed();
 }
 void Transform::set_local_position(Vec3 v) { local_position_ = v; mark_changed(); }
@@ -382,6 +392,7 @@ void Transform::set_sibling_index(int index) {
     int cur = sibling_index();
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (cur == index) return;
+    SceneEpochs::touch_structure();
     auto p = list[cur];
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, std::move(p));
@@ -432,6 +443,7 @@ Ref<SceneObject> SceneObject::create(std::string name, Transform* parent) {
     obj->transform_ = t.get();
     obj->components_.push_back(std::move(t));
     SceneObject* raw = obj.get();
+    SceneEpochs::touch_structure();
     if (parent) {
         SceneObject& p = parent->owner();
         obj->parent_ = &p;
@@ -441,6 +453,19 @@ Ref<SceneObject> SceneObject::create(std::string name, Transform* parent) {
         SceneInternals::add_root(Scenes::active(), std::move(obj));
     }
     return Ref<SceneObject>(raw);
+}
+
+Component* SceneObject::first_of_kind(KitSlot kind) const {
+    for (auto& c : components_)
+        if (c->kit_slot_ == kind && !c->destroyed()) return c.get();
+    return nullptr;
+}
+
+void SceneObject::refresh_kit_slot(const Component& c) {
+    if (c.kit_slot_ == KitSlot::None) return;
+    Component*& slot = kit_slots_[static_cast<int>(c.kit_slot_) - 1];
+    // Coming: it takes an empty slot. Going: the next of its kind takes it.
+    if (!slot || slot == &c || slot->destroyed()) slot = first_of_kind(c.kit_slot_);
 }
 
 Scene& SceneObject::scene() const {
@@ -468,6 +493,8 @@ Component& SceneObject::attach(std::shared_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    SceneEpochs::touch_structure();
+    refresh_kit_slot(ref);
     if (active_in_hierarchy_)
         if (auto* b = dynamic_cast<Behaviour*>(&ref)) SceneInternals::awaken_behaviour(*b);
     return ref;
@@ -491,7 +518,9 @@ std::shared_ptr<SceneObject> SceneInternals::clone_tree(const SceneObject& src, 
             t->has_changed = false;
         }
         map.pairs.emplace_back(c.get(), cc.get());
+        Component& added = *cc;
         o->components_.push_back(std::move(cc));
+        o->refresh_kit_slot(added);
     }
     for (auto& k : src.children_) {
         if (k->destroyed()) continue;
@@ -528,6 +557,7 @@ Ref<SceneObject> SceneInternals::instantiate(const SceneObject& original, Transf
     for (auto& [from, to] : map.pairs)
         if (auto* c = dynamic_cast<Component*>(to)) c->remap(map);
     SceneObject* raw = root.get();
+    SceneEpochs::touch_structure();
     Vec3 wp = original.transform().position();
     if (parent) {
         SceneObject& p = parent->owner();

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math.h"
@@ -31,6 +32,28 @@ class Transform;
 class Scene;
 class Routine;
 struct RoutineHandle;
+
+// Change counters for caches of what a tree makes of its objects (layout
+// rectangles, the pointer's hit-test lists). `structure` moves with parents,
+// sibling order, objects and components coming and going, activity, enabling
+// and layout edits; `placement` with every transform change. Compare them,
+// never reset them.
+struct SceneEpochs {
+    static inline uint64_t structure = 1;
+    static inline uint64_t placement = 1;
+    static void touch_structure() noexcept { ++structure; }
+};
+
+// The kinds of component the UI kit asks for on every frame. The first live
+// one of each kind on an object sits in a slot of the object, set when it is
+// added and cleared when it goes, so finding it is no search.
+enum class KitSlot : uint8_t { None, Rect, Canvas, Graphic };
+inline constexpr int kKitSlots = 3;
+
+// A class whose kind has a slot names itself `KitSlotClass` (its subclasses
+// inherit the name, so only the class itself uses the slot).
+template <class C>
+concept KitSlotted = requires { typename C::KitSlotClass; } && std::is_same_v<C, typename C::KitSlotClass>;
 
 class Component : public Object {
 public:
@@ -52,15 +75,18 @@ public:
         }
     };
     virtual void remap(const CloneMap&) {}
+    KitSlot kit_slot() const noexcept { return kit_slot_; }
 
 protected:
     Component() = default;
-    Component(const Component& other) : Object(other) {}
+    explicit Component(KitSlot kind) : kit_slot_(kind) {}
+    Component(const Component& other) : Object(other), kit_slot_(other.kit_slot_) {}
 
 private:
     friend class SceneObject;
     friend struct SceneInternals;
     SceneObject* owner_ = nullptr;
+    KitSlot kit_slot_ = KitSlot::None;
 };
 
 #define ENG_CLONEABLE(T) \
@@ -86,6 +112,7 @@ public:
 
 protected:
     explicit Behaviour(uint32_t hooks = 0) : hooks_(hooks) {}
+    explicit Behaviour(KitSlot kind, uint32_t hooks = 0) : Component(kind), hooks_(hooks) {}
     Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_), hooks_(other.hooks_) {}
 
     virtual void awake() {}
@@ -198,6 +225,7 @@ public:
 
     template <class C>
     C* get() const {
+        if constexpr (KitSlotted<C>) return static_cast<C*>(in_kit_slot(C::kKitSlot));
         for (auto& c : components_)
             if (!c->destroyed())
                 if (auto* p = dynamic_cast<C*>(c.get())) return p;
@@ -259,7 +287,19 @@ public:
     const std::vector<std::shared_ptr<SceneObject>>& children() const { return children_; }
     bool persistent() const;
 
+    // The first live component of the kind (get<T>() for the kit's kinds).
+    Component* in_kit_slot(KitSlot kind) const {
+        Component* c = kit_slots_[static_cast<int>(kind) - 1];
+        if (c && c->destroyed()) [[unlikely]]
+            return first_of_kind(kind);
+        return c;
+    }
+
 private:
+    Component* first_of_kind(KitSlot kind) const;
+    // After `c` came or went.
+    void refresh_kit_slot(const Component& c);
+
     friend class Transform;
     friend class Scene;
     friend struct SceneInternals;
@@ -273,6 +313,7 @@ private:
     Scene* scene_ = nullptr;  // roots only; children ask their root
     std::vector<std::shared_ptr<Component>> components_;
     std::vector<std::shared_ptr<SceneObject>> children_;
+    Component* kit_slots_[kKitSlots] = {};
     bool active_self_ = true;
     bool active_in_hierarchy_ = true;
     bool destroy_queued_ = false;

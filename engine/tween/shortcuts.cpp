@@ -14,7 +14,7 @@ namespace {
 template <class V, class C, class Get, class Set>
 std::shared_ptr<ValueTween<V>> on(C& c, V to, float duration, Get get, Set set) {
     Ref<C> ref(&c);
-    auto t = std::make_shared<ValueTween<V>>(
+    auto t = make_pooled<ValueTween<V>>(
         [ref, get]() -> V {
             if (C* p = ref.get()) return get(*p);
             return V{};
@@ -160,11 +160,11 @@ private:
 }  // namespace
 
 TweenPtr jump_local(Transform& t, Vec3 to, float power, int jumps, float duration) {
-    return play(std::make_shared<JumpTween>(t, to, power, jumps, duration));
+    return play(make_pooled<JumpTween>(t, to, power, jumps, duration));
 }
 
 TweenPtr shake_rotation(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fade_out) {
-    return play(std::make_shared<ShakeRotationTween>(t, duration, strength, vibrato, randomness, fade_out));
+    return play(make_pooled<ShakeRotationTween>(t, duration, strength, vibrato, randomness, fade_out));
 }
 
 std::shared_ptr<ValueTween<Vec2>> anchored(LayoutRect& r, Vec2 to, float duration) {

@@ -36,7 +36,7 @@ bool IsTag(const std::string& unit) { return unit.size() > 1 && unit.front() == 
 std::shared_ptr<ValueTween<float>> text(Text& t, std::string to, float duration, bool rich, ScrambleMode mode) {
     Ref<Text> ref(&t);
     auto units = std::make_shared<const std::vector<std::string>>(Units(to, rich));
-    auto tween = std::make_shared<ValueTween<float>>(
+    auto tween = make_pooled<ValueTween<float>>(
         [] { return 0.f; },
         [ref, units, mode](float p) {
             Text* label = ref.get();

@@ -9,7 +9,13 @@ namespace eng::tween {
 
 namespace {
 struct Running {
-    std::vector<TweenPtr> list;
+    // Owns every tween played and not yet swept, in playing order.
+    std::vector<TweenPtr> owned;
+    // What a pass walks: plain pointers into `owned`.
+    std::vector<Tween*> list;
+    // Played and not yet walked, with the frame they were played in: they
+    // join `list` at the first pass of a later frame.
+    std::vector<std::pair<Tween*, int64_t>> pending;
     // Some tween died or was adopted by a sequence since the last sweep.
     bool dirty = false;
 };
@@ -26,7 +32,7 @@ void install_phase() {
 
 // ---------------------------------------------------------------- Tween
 
-Tween::Tween(float duration) : duration_(duration < 0 ? 0 : duration), made_in_frame_(Time::frame_count()) {}
+Tween::Tween(float duration) { set_duration(duration); }
 
 Tween& Tween::set_delay(float s) {
     delay_ = s < 0 ? 0 : s;
@@ -34,33 +40,42 @@ Tween& Tween::set_delay(float s) {
 }
 Tween& Tween::set_ease(Ease e, float overshoot) {
     ease_ = e;
-    overshoot_ = overshoot;
+    if (overshoot != kDefaultOvershoot || extras_) extras().overshoot = overshoot;
+    update_slow_ease();
     return *this;
 }
 Tween& Tween::set_ease(const AnimationCurve& curve) {
     extras().curve = std::make_shared<const AnimationCurve>(curve);
-    curve_ease_ = true;
+    update_slow_ease();
     return *this;
 }
 
-float Tween::eased_by_curve(float progress) const {
+void Tween::update_slow_ease() {
+    set(kSlowEase, duration_ <= 0 || (extras_ && (extras_->curve || extras_->overshoot != kDefaultOvershoot)));
+}
+
+float Tween::eased_slow(float position) const {
+    float progress = duration_ > 0 ? position * inv_duration_ : 1.f;
+    float overshoot = extras_ ? extras_->overshoot : kDefaultOvershoot;
+    if (!extras_ || !extras_->curve) return evaluate(ease_, progress, overshoot);
     const AnimationCurve& c = *extras_->curve;
     float span = c.keys.empty() ? 1.f : c.keys.back().time;
     return c.evaluate(progress * span);
 }
 
 Tween& Tween::set_loops(int loops, LoopType type) {
-    loops_ = loops == 0 ? 1 : (loops < 0 ? -1 : loops);
-    loop_type_ = type;
+    loops = loops == 0 ? 1 : (loops < 0 ? -1 : loops);
+    if (loops != 1 || extras_) extras().loops = loops;
+    if (type != LoopType::Restart || extras_) extras().loop_type = type;
     return *this;
 }
 Tween& Tween::set_unscaled(bool on) {
-    unscaled_ = on;
+    set(kUnscaled, on);
     return *this;
 }
 Tween& Tween::set_target(Object& t) {
     extras().target = Ref<Object>(&t);
-    has_target_ = true;
+    set(kHasTarget, true);
     return *this;
 }
 Tween& Tween::set_id(std::string id) {
@@ -81,7 +96,10 @@ const std::string& Tween::id() const {
     return extras_ ? extras_->id : none;
 }
 
-float Tween::full_duration() const { return delay_ + duration_ * static_cast<float>(loops_ < 0 ? 1 : loops_); }
+float Tween::full_duration() const {
+    int loops = this->loops();
+    return delay_ + duration_ * static_cast<float>(loops < 0 ? 1 : loops);
+}
 
 void Tween::fire(const Callback& fn, const char* what) {
     if (!fn) return;
@@ -89,55 +107,60 @@ void Tween::fire(const Callback& fn, const char* what) {
 }
 
 bool Tween::seek(float t) {
-    if (!captured_) {
-        captured_ = true;
+    if (!has(kCaptured)) {
+        set(kCaptured, true);
         capture();
     }
     if (t < 0) t = 0;
     if (duration_ <= 0) {
         render(0, true);
-        return loops_ >= 0;
+        return loops() >= 0;
     }
-    if (cycle_ == 0 && t < duration_) {
+    if (!has(kLooped) && t < duration_) {
         // Inside the first loop: the common case, without the loop arithmetic.
         render(t, true);
         return false;
     }
-    bool finished = loops_ >= 0 && static_cast<double>(t) >= static_cast<double>(duration_) * loops_;
+    const int loops = this->loops();
+    bool finished = loops >= 0 && static_cast<double>(t) >= static_cast<double>(duration_) * loops;
     int cycle;
     float local;
     if (finished) {
-        cycle = loops_ - 1;
+        cycle = loops - 1;
         local = duration_;
     } else {
         cycle = static_cast<int>(std::floor(t / duration_));
         local = t - static_cast<float>(cycle) * duration_;
     }
     // Close every loop the time passed over, each at its own end.
-    while (cycle_ < cycle) {
-        bool back = loop_type_ == LoopType::Yoyo && cycle_ % 2 == 1;
+    while (this->cycle() < cycle) {
+        const int closing = this->cycle();
+        bool back = loop_type() == LoopType::Yoyo && closing % 2 == 1;
         render(back ? 0 : duration_, !back);
+        if (has(kKilled)) return false;  // a callback of this pass killed it: the pass is over
         loop_ended();
-        ++cycle_;
+        set_cycle(closing + 1);
     }
-    bool back = loop_type_ == LoopType::Yoyo && cycle % 2 == 1;
+    bool back = loop_type() == LoopType::Yoyo && cycle % 2 == 1;
     render(back ? duration_ - local : local, !back);
     return finished;
 }
 
 void Tween::finish() {
-    if (completed_) return;
-    completed_ = true;
+    if (has(kCompleted)) return;
+    set(kCompleted, true);
     if (extras_) fire(extras_->on_complete, "tween completion: ");
 }
 
 void Tween::kill(bool complete) {
-    if (killed_) return;
-    if (complete && !completed_) {
+    if (has(kKilled)) return;
+    if (complete && !has(kCompleted)) {
         seek(full_duration() - delay_);
+        // A callback of that pass may have killed it already.
+        if (has(kKilled)) return;
         finish();
     }
-    killed_ = true;
+    set(kKilled, true);
     running().dirty = true;
     if (extras_) fire(extras_->on_kill, "tween kill: ");
 }
@@ -146,12 +169,12 @@ void Tween::kill(bool complete) {
 
 void Sequence::add(float at, TweenPtr t) {
     if (!t) return;
-    t->in_sequence_ = true;
+    t->set(kInSequence, true);
     running().dirty = true;
-    if (t->loops_ < 0) t->loops_ = 1;
+    if (t->loops() < 0) t->extras_->loops = 1;
     last_start_ = at;
     float end = at + t->full_duration();
-    if (end > duration_) duration_ = end;
+    if (end > duration_) set_duration(end);
     // Keep entries in time order so a pass meets them as the timeline does;
     // equal times keep their adding order.
     Entry e;
@@ -175,14 +198,14 @@ Sequence& Sequence::insert(float at, TweenPtr t) {
     return *this;
 }
 Sequence& Sequence::append_interval(float seconds) {
-    if (seconds > 0) duration_ += seconds;
+    if (seconds > 0) set_duration(duration_ + seconds);
     return *this;
 }
 Sequence& Sequence::insert_callback(float at, Callback fn) {
     Entry e;
     e.at = at < 0 ? 0 : at;
     e.callback = std::move(fn);
-    if (e.at > duration_) duration_ = e.at;
+    if (e.at > duration_) set_duration(e.at);
     auto it = entries_.end();
     while (it != entries_.begin() && (it - 1)->at > e.at) --it;
     entries_.insert(it, std::move(e));
@@ -191,7 +214,7 @@ Sequence& Sequence::insert_callback(float at, Callback fn) {
 Sequence& Sequence::append_callback(Callback fn) { return insert_callback(duration_, std::move(fn)); }
 
 void Sequence::render(float position, bool forward) {
-    auto live = [](const Entry& e) { return e.tween && !e.tween->killed_ && !e.tween->target_dead(); };
+    auto live = [](const Entry& e) { return e.tween && !e.tween->has(kKilled) && !e.tween->target_dead(); };
     // Children the timeline is now before go back to their start first, the
     // latest first, so the earlier children they overlap show over them.
     for (size_t i = entries_.size(); i-- > 0;) {
@@ -208,6 +231,8 @@ void Sequence::render(float position, bool forward) {
                 // Copy: the callback may add to this sequence.
                 Callback fn = e.callback;
                 guarded("sequence callback: ", fn);
+                // Killed from its own callback: that kill ended the pass.
+                if (has(kKilled)) return;
             }
             continue;
         }
@@ -221,6 +246,7 @@ void Sequence::render(float position, bool forward) {
         if (after_delay > span) after_delay = span;
         bool done = t.seek(after_delay);
         if (done && forward) t.finish();
+        if (has(kKilled)) return;  // a child's callback killed the sequence
     }
 }
 
@@ -230,61 +256,95 @@ void Sequence::loop_ended() {
         // Every child was just shown at its end.
         e.begun = e.tween != nullptr;
         if (e.tween) {
-            e.tween->completed_ = false;
-            e.tween->cycle_ = 0;
+            e.tween->set(kCompleted, false);
+            e.tween->set_cycle(0);
         }
     }
 }
 
-SequencePtr sequence() { return play(std::make_shared<Sequence>()); }
+SequencePtr sequence() { return play(make_pooled<Sequence>()); }
 
 // ---------------------------------------------------------------- the running list
 
 void add_running(TweenPtr t) {
     if (!t) return;
     install_phase();
-    running().list.push_back(std::move(t));
+    auto& r = running();
+    r.pending.emplace_back(t.get(), Time::frame_count());
+    r.owned.push_back(std::move(t));
 }
 
 void update_all() {
-    auto& list = running().list;
+    auto& r = running();
     int64_t frame = Time::frame_count();
+    // Tweens played before this frame join; those played in it (also by this
+    // pass's callbacks) wait for the next one.
+    if (!r.pending.empty()) {
+        size_t keep = 0;
+        for (auto& p : r.pending) {
+            if (p.second < frame) {
+                if (!p.first->has(Tween::kKilled) && !p.first->has(Tween::kInSequence)) r.list.push_back(p.first);
+            } else {
+                r.pending[keep++] = p;
+            }
+        }
+        r.pending.resize(keep);
+    }
     float scaled = Time::delta_time(), unscaled = Time::unscaled_delta_time();
-    // Tweens added meanwhile wait for the next frame; index loop, as the list may grow.
-    size_t count = list.size();
+    // Tweens played meanwhile go to the pending list, so this one stays put.
+    Tween* const* items = r.list.data();
+    size_t count = r.list.size();
+    constexpr uint8_t kPlain = Tween::kKilled | Tween::kInSequence | Tween::kHasTarget | Tween::kCaptured | Tween::kLooped;
     for (size_t i = 0; i < count; ++i) {
-        Tween* t = list[i].get();
-        if (t->killed_ || t->in_sequence_) continue;
-        if (t->target_dead()) {
+        Tween* t = items[i];
+        uint8_t s = t->state_;
+        if ((s & kPlain) == Tween::kCaptured) [[likely]] {
+            // Started, in its first loop, no target: one check for the common case.
+            t->elapsed_ += (s & Tween::kUnscaled) ? unscaled : scaled;
+            double after_delay = t->elapsed_ - t->delay_;
+            float at = static_cast<float>(after_delay);
+            if (after_delay >= 0 && at < t->duration_) [[likely]] {
+                t->render(at, true);
+                continue;
+            }
+            if (after_delay < 0) continue;
+            if (t->seek(at) && !t->has(Tween::kKilled)) {
+                t->finish();
+                t->kill(false);
+            }
+            continue;
+        }
+        if (s & (Tween::kKilled | Tween::kInSequence)) continue;
+        if ((s & Tween::kHasTarget) && !t->extras_->target) {
             t->kill(false);
             continue;
         }
-        if (t->made_in_frame_ >= frame) continue;
-        t->elapsed_ += t->unscaled_ ? unscaled : scaled;
+        t->elapsed_ += (s & Tween::kUnscaled) ? unscaled : scaled;
         double after_delay = t->elapsed_ - t->delay_;
         if (after_delay < 0) continue;
         float at = static_cast<float>(after_delay);
-        if (t->captured_ && t->cycle_ == 0 && at < t->duration_) {
+        if ((s & (Tween::kCaptured | Tween::kLooped)) == Tween::kCaptured && at < t->duration_) {
             t->render(at, true);  // inside the first loop: no loop arithmetic
             continue;
         }
-        if (t->seek(at)) {
+        if (t->seek(at) && !t->has(Tween::kKilled)) {
             t->finish();
             t->kill(false);
         }
     }
-    if (!running().dirty) return;
-    running().dirty = false;
-    // Drop the dead and the adopted, keeping order.
-    size_t w = 0;
-    for (size_t r = 0; r < list.size(); ++r)
-        if (!list[r]->killed_ && !list[r]->in_sequence_) list[w++] = std::move(list[r]);
-    list.resize(w);
+    if (!r.dirty) return;
+    r.dirty = false;
+    // Drop the dead and the adopted, keeping order; the owned last, as the
+    // pointers in the other lists point into it.
+    auto gone = [](const Tween* t) { return t->has(Tween::kKilled) || t->has(Tween::kInSequence); };
+    std::erase_if(r.list, gone);
+    std::erase_if(r.pending, [&](const std::pair<Tween*, int64_t>& p) { return gone(p.first); });
+    std::erase_if(r.owned, [&](const TweenPtr& t) { return gone(t.get()); });
 }
 
 size_t running_count() {
     size_t n = 0;
-    for (auto& t : running().list)
+    for (auto& t : running().owned)
         if (t->active() && !t->in_sequence()) ++n;
     return n;
 }
@@ -293,7 +353,7 @@ namespace {
 template <class P>
 int kill_where(P&& pred, bool complete) {
     // Snapshot: completion callbacks may start or kill tweens.
-    auto snapshot = running().list;
+    auto snapshot = running().owned;
     int n = 0;
     for (auto& t : snapshot)
         if (t->active() && !t->in_sequence() && pred(*t)) {

@@ -20,6 +20,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/pool.h"
 #include "engine/tween/curve.h"
 #include "engine/tween/ease.h"
 
@@ -42,7 +43,9 @@ inline Color lerp(Color a, Color b, float t) {
     return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
 }
 
-class Tween {
+// Aligned so the state a step reads (this base and a value tween's ends and
+// setter) is one cache line; the rest lives in `Extras`, made when set.
+class alignas(64) Tween {
 public:
     virtual ~Tween() = default;
     Tween(const Tween&) = delete;
@@ -65,8 +68,8 @@ public:
     // and runs its completion. A dead tween ignores it.
     void kill(bool complete = false);
 
-    bool active() const { return !killed_; }
-    bool is_complete() const { return completed_; }
+    bool active() const { return !(state_ & kKilled); }
+    bool is_complete() const { return state_ & kCompleted; }
     float duration() const { return duration_; }
     float delay() const { return delay_; }
     // Delay plus every loop; an endless tween counts one loop.
@@ -75,9 +78,9 @@ public:
     double elapsed() const { return elapsed_; }
     const std::string& id() const;
     Object* target() const { return extras_ ? extras_->target.get() : nullptr; }
-    bool has_target() const { return has_target_; }
+    bool has_target() const { return state_ & kHasTarget; }
     // Owned by a sequence, which advances it.
-    bool in_sequence() const { return in_sequence_; }
+    bool in_sequence() const { return state_ & kInSequence; }
 
 protected:
     explicit Tween(float duration);
@@ -88,12 +91,15 @@ protected:
     // A loop ended (the tween was shown at its end).
     virtual void loop_ended() {}
     float eased(float position) const {
-        float progress = duration_ > 0 ? position / duration_ : 1.f;
-        if (curve_ease_) return eased_by_curve(progress);
-        return evaluate(ease_, progress, overshoot_);
+        if (state_ & kSlowEase) [[unlikely]]
+            return eased_slow(position);
+        return evaluate(ease_, position * inv_duration_);
     }
-
-    float duration_;
+    void set_duration(float d) {
+        duration_ = d < 0 ? 0 : d;
+        inv_duration_ = duration_ > 0 ? 1 / duration_ : 0;
+        update_slow_ease();
+    }
 
 private:
     friend class Sequence;
@@ -102,37 +108,67 @@ private:
     bool seek(float t);
     void finish();
     void fire(const Callback& fn, const char* what);
-    float eased_by_curve(float progress) const;
 
-    // What every step reads first, together.
+    // The state byte: what a step checks, in one load.
+    enum State : uint8_t {
+        kKilled = 1,
+        kInSequence = 2,
+        kHasTarget = 4,
+        kCaptured = 8,
+        kCompleted = 16,
+        kUnscaled = 32,
+        kLooped = 64,      // past its first loop (extras_->cycle > 0)
+        kSlowEase = 128,   // no duration, or eased by extras_->curve or with extras_->overshoot
+    };
+    bool has(State f) const { return state_ & f; }
+    void set(State f, bool on) { state_ = on ? (state_ | f) : (state_ & ~f); }
+
+    // What every step reads, together after the vtable pointer (a value
+    // tween's ends and setter follow in the same line).
     double elapsed_ = 0;
-    float delay_ = 0;
-    int cycle_ = 0;
-    int loops_ = 1;
-    Ease ease_ = kDefaultEase;
-    float overshoot_ = kDefaultOvershoot;
-    LoopType loop_type_ = LoopType::Restart;
-    bool unscaled_ = false;
-    bool has_target_ = false;
-    bool captured_ = false;
-    bool completed_ = false;
-    bool killed_ = false;
-    bool in_sequence_ = false;
-    bool curve_ease_ = false;
-    int64_t made_in_frame_ = 0;
     // Set-up that steps seldom read, kept apart so running tweens stay small.
     struct Extras {
         Ref<Object> target;
         std::string id;
         Callback on_complete, on_kill;
         std::shared_ptr<const AnimationCurve> curve;
+        float overshoot = kDefaultOvershoot;
+        LoopType loop_type = LoopType::Restart;
+        int loops = 1;
+        int cycle = 0;  // loops closed so far
     };
+    std::unique_ptr<Extras> extras_;
+    float delay_ = 0;
+
+protected:
+    float duration_ = 0;
+    float inv_duration_ = 0;
+
+private:
+    Ease ease_ = kDefaultEase;
+    uint8_t state_ = 0;
+
+protected:
+    // A value tween's start was given (kept here, where a byte is free).
+    bool fixed_start_ = false;
+
+private:
+    float eased_slow(float position) const;
+    void update_slow_ease();
+    int loops() const { return extras_ ? extras_->loops : 1; }
+    int cycle() const { return extras_ ? extras_->cycle : 0; }
+    void set_cycle(int n) {
+        if (n == 0 && !extras_) return;
+        extras().cycle = n;
+        set(kLooped, n > 0);
+    }
+
     Extras& extras() {
         if (!extras_) extras_ = std::make_unique<Extras>();
         return *extras_;
     }
-    bool target_dead() const { return has_target_ && !extras_->target; }
-    std::unique_ptr<Extras> extras_;
+    LoopType loop_type() const { return extras_ ? extras_->loop_type : LoopType::Restart; }
+    bool target_dead() const { return (state_ & kHasTarget) && !extras_->target; }
 };
 
 using TweenPtr = std::shared_ptr<Tween>;
@@ -160,9 +196,9 @@ protected:
     void render(float position, bool) override { set_(lerp(start_, end_, eased(position))); }
 
 private:
+    // In the step's cache line, right after the base.
     T start_{};
     T end_;
-    bool fixed_start_ = false;
     Set set_;
     Get get_;
 };
@@ -212,7 +248,7 @@ std::shared_ptr<T> play(std::shared_ptr<T> t) {
 // A float, 2D, 3D or colour tween on a getter and setter.
 template <class T, class Get, class Set>
 std::shared_ptr<ValueTween<T, Get, Set>> to(Get get, Set set, T end, float duration) {
-    return play(std::make_shared<ValueTween<T, Get, Set>>(std::move(get), std::move(set), end, duration));
+    return play(make_pooled<ValueTween<T, Get, Set>>(std::move(get), std::move(set), end, duration));
 }
 SequencePtr sequence();
 

@@ -41,16 +41,27 @@ void Screen::set_size(float width, float height) {
     relayout_roots([&] {
         screen().width = width;
         screen().height = height;
+        SceneEpochs::touch_structure();
     });
 }
 
 // ---------------------------------------------------------------- Canvas
 
+namespace {
+// The first enabled canvas on `o`, or null.
+Canvas* enabled_canvas_on(const SceneObject& o) {
+    Canvas* first = o.get<Canvas>();
+    if (!first || first->enabled()) return first;
+    for (Canvas* c : o.get_all<Canvas>())
+        if (c->enabled()) return c;
+    return nullptr;
+}
+}  // namespace
+
 bool Canvas::is_root() const {
     if (!attached()) return true;
     for (SceneObject* o = owner().parent(); o; o = o->parent())
-        for (Canvas* c : o->get_all<Canvas>())
-            if (c->enabled()) return false;
+        if (enabled_canvas_on(*o)) return false;
     return true;
 }
 
@@ -58,16 +69,14 @@ Canvas* Canvas::root_canvas() {
     Canvas* found = this;
     if (!attached()) return found;
     for (SceneObject* o = owner().parent(); o; o = o->parent())
-        for (Canvas* c : o->get_all<Canvas>())
-            if (c->enabled()) found = c;
+        if (Canvas* c = enabled_canvas_on(*o)) found = c;
     return found;
 }
 
 int Canvas::effective_sorting_order() const {
     if (override_sorting || is_root() || !attached()) return sorting_order;
     for (SceneObject* o = owner().parent(); o; o = o->parent())
-        for (Canvas* c : o->get_all<Canvas>())
-            if (c->enabled()) return c->effective_sorting_order();
+        if (Canvas* c = enabled_canvas_on(*o)) return c->effective_sorting_order();
     return sorting_order;
 }
 
@@ -103,6 +112,7 @@ void CanvasScaler::configure(Mode m, Vec2 reference, float match, float constant
     reference_resolution = reference;
     match_width_or_height = match;
     constant_factor = constant;
+    SceneEpochs::touch_structure();
     if (r) r->layout_changed_externally(before);
 }
 

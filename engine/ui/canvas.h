@@ -22,8 +22,10 @@ struct Screen {
 class Canvas : public Behaviour {
 public:
     enum class RenderMode { Overlay, Camera, World };
+    using KitSlotClass = Canvas;
+    static constexpr KitSlot kKitSlot = KitSlot::Canvas;
 
-    Canvas() = default;
+    Canvas() : Behaviour(KitSlot::Canvas) {}
     Canvas(const Canvas&) = default;
     ENG_CLONEABLE(Canvas)
 

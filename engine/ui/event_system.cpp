@@ -27,10 +27,18 @@ enum Role : uint8_t { kGraphic = 1, kCanvas = 2, kGroup = 4, kFilter = 8, kRayca
 using RoleCache = std::vector<std::pair<const std::type_info*, uint8_t>>;
 
 uint8_t roles_of(const Component& c) {
-    RoleCache& cache = reset_static<RoleCache>();
+    // Neighbouring components are mostly of one type: the last answer first.
+    static const std::type_info* last_type = nullptr;
+    static uint8_t last_roles = 0;
     const std::type_info* t = &typeid(c);
+    if (t == last_type) return last_roles;
+    RoleCache& cache = reset_static<RoleCache>();
     for (auto& [k, v] : cache)
-        if (k == t) return v;
+        if (k == t) {
+            last_type = t;
+            last_roles = v;
+            return v;
+        }
     uint8_t r = 0;
     if (dynamic_cast<const Graphic*>(&c)) r |= kGraphic;
     if (dynamic_cast<const Canvas*>(&c)) r |= kCanvas;
@@ -39,24 +47,9 @@ uint8_t roles_of(const Component& c) {
     if (dynamic_cast<const GraphicRaycaster*>(&c)) r |= kRaycaster;
     if (dynamic_cast<const LayoutRect*>(&c)) r |= kRect;
     cache.emplace_back(t, r);
+    last_type = t;
+    last_roles = r;
     return r;
-}
-
-bool filter_active(const Component& c) {
-    if (auto* b = dynamic_cast<const Behaviour*>(&c)) return b->is_active_and_enabled();
-    return true;
-}
-
-bool filter_rejects(const Component& c, Vec2 point, const Camera* camera) {
-    auto* f = dynamic_cast<const RaycastFilter*>(&c);
-    return f && filter_active(c) && !f->is_raycast_location_valid(point, camera);
-}
-
-// Whether every active raycast filter on `obj` lets the point through.
-bool filters_pass(const SceneObject& obj, Vec2 point, const Camera* camera) {
-    for (auto& c : obj.components())
-        if (!c->destroyed() && (roles_of(*c) & kFilter) && filter_rejects(*c, point, camera)) return false;
-    return true;
 }
 
 bool has_enabled_raycaster(const SceneObject& obj) {
@@ -71,12 +64,12 @@ Canvas* enabled_canvas(const SceneObject& obj) {
     return nullptr;
 }
 
-// Where the ray's world point lies in one object's space, kept down the walk
-// so each object costs one step instead of a walk up its chain: `q` is the
-// world point (x, y, 0) and `dz` the world direction (0, 0, 1) in the object's
-// coordinates; `zr`, `zt` give a local point's world z (zr . p + zt).
+// Where a world point (x, y, 0) lies in one object's space, kept down the walk
+// as an affine map of x and y: `q0 + qx * x + qy * y`; `dz` is the world
+// direction (0, 0, 1) in the object's coordinates; `zr`, `zt` give a local
+// point's world z (zr . p + zt).
 struct Frame {
-    Vec3 q, dz, zr;
+    Vec3 q0, qx, qy, dz, zr;
     float zt = 0;
 
     static float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -89,27 +82,41 @@ struct Frame {
         Vec3 lp = t.local_position(), sc = t.local_scale();
         Quat r = t.local_rotation();
         bool turned = r.x != 0 || r.y != 0 || r.z != 0 || r.w != 1;
-        Quat inv = r.inverse();
         Frame f;
-        Vec3 rel = q - lp;
-        f.q = divided(turned ? inv.rotate(rel) : rel, sc);
-        f.dz = divided(turned ? inv.rotate(dz) : dz, sc);
-        f.zr = (turned ? inv.rotate(zr) : zr).scaled(sc);
         f.zt = dot(zr, lp) + zt;
+        if (!turned && sc == Vec3::one()) {
+            // Most UI objects: a shift alone.
+            f.q0 = q0 - lp;
+            f.qx = qx;
+            f.qy = qy;
+            f.dz = dz;
+            f.zr = zr;
+            return f;
+        }
+        Quat inv = r.inverse();
+        auto local = [&](Vec3 v) { return divided(turned ? inv.rotate(v) : v, sc); };
+        f.q0 = local(q0 - lp);
+        f.qx = local(qx);
+        f.qy = local(qy);
+        f.dz = local(dz);
+        f.zr = (turned ? inv.rotate(zr) : zr).scaled(sc);
         return f;
     }
     // The frame of an object's parent, from the transforms themselves.
-    static Frame of_parent(const SceneObject& obj, Vec2 world_xy) {
+    static Frame of_parent(const SceneObject& obj) {
         Frame f;
         Transform* p = obj.transform().parent();
         if (!p) {
-            f.q = {world_xy.x, world_xy.y, 0};
+            f.qx = {1, 0, 0};
+            f.qy = {0, 1, 0};
             f.dz = {0, 0, 1};
             f.zr = {0, 0, 1};
             return f;
         }
-        f.q = p->inverse_transform_point({world_xy.x, world_xy.y, 0});
-        f.dz = p->inverse_transform_point({world_xy.x, world_xy.y, 1}) - f.q;
+        f.q0 = p->inverse_transform_point({0, 0, 0});
+        f.qx = p->inverse_transform_point({1, 0, 0}) - f.q0;
+        f.qy = p->inverse_transform_point({0, 1, 0}) - f.q0;
+        f.dz = p->inverse_transform_point({0, 0, 1}) - f.q0;
         f.zt = p->transform_point({}).z;
         f.zr = {p->transform_point({1, 0, 0}).z - f.zt, p->transform_point({0, 1, 0}).z - f.zt,
                 p->transform_point({0, 0, 1}).z - f.zt};
@@ -133,25 +140,111 @@ bool drawn_above(const SortKey& x, const SortKey& y) {
     return x.distance < y.distance;
 }
 
-// One pass over a root canvas's tree for one point. Collects every hit with
-// its key, or keeps only the topmost one.
-struct RaycastWalk {
-    Vec2 point;
-    Vec2 world_xy;  // the point in the world, on every plane of constant z
+// ---- the flat hit-test lists
+//
+// What a raycast needs of a root canvas's tree, found by one walk and kept
+// while nothing changes: per candidate graphic its rectangle, the map from the
+// world point to its local point, its sort key and what its ancestors decided
+// (active, canvas-group blocking, raycaster, sorting). Kept while the scene's
+// epochs stand and the canvases' and groups' fields read in the walk are as
+// they were; a raycast then tests the entries, top first, and asks each hit's
+// `raycast_target` and filters itself.
+
+// A raycast filter on an object, and the node of the nearest one above.
+struct FilterNode {
+    const RaycastFilter* filter;
+    const Behaviour* behaviour;  // counts only while active and enabled; null: always
+    int up;
+};
+
+struct HitEntry {
+    // The local point: (ax * x + bx * y + cx, ay * x + by * y + cy) of the world point.
+    float ax, bx, cx, ay, by, cy;
+    Rect own;
+    float zt;  // the rectangle's plane: its world z
+    SortKey key;
+    Graphic* graphic;
+    SceneObject* obj;
+    SceneObject* module;
+    int filters;  // innermost filter node, -1: none
+};
+
+struct RootList {
     Camera* camera = nullptr;
+    std::vector<HitEntry> entries;  // top first
+};
+
+// The fields of canvases and groups the walk read; a change of any of them
+// makes the lists stale.
+struct WatchedCanvas {
+    const Canvas* canvas;
+    bool override_sorting;
+    int sorting_order;
+    Canvas::RenderMode render_mode;
+    const SceneObject* world_camera;
+    bool operator==(const WatchedCanvas&) const = default;
+    static WatchedCanvas of(const Canvas& c) {
+        return {&c, c.override_sorting, c.sorting_order, c.render_mode, c.world_camera.get()};
+    }
+};
+struct WatchedGroup {
+    const CanvasGroup* group;
+    bool blocks_raycasts;
+    bool ignore_parent_groups;
+    bool operator==(const WatchedGroup&) const = default;
+    static WatchedGroup of(const CanvasGroup& g) { return {&g, g.blocks_raycasts, g.ignore_parent_groups}; }
+};
+
+struct HitLists {
+    uint64_t structure = 0, placement = 0;
+    std::vector<RootList> roots;
+    std::vector<FilterNode> filters;
+    std::vector<WatchedCanvas> canvases;
+    std::vector<WatchedGroup> groups;
+
+    bool current() const {
+        if (structure != SceneEpochs::structure || placement != SceneEpochs::placement) return false;
+        for (const WatchedCanvas& w : canvases)
+            if (!(WatchedCanvas::of(*w.canvas) == w)) return false;
+        for (const WatchedGroup& w : groups)
+            if (!(WatchedGroup::of(*w.group) == w)) return false;
+        return true;
+    }
+
+    int add_filter(const Component& c, int up) {
+        auto* f = dynamic_cast<const RaycastFilter*>(&c);
+        if (!f) return up;
+        filters.push_back({f, dynamic_cast<const Behaviour*>(&c), up});
+        return static_cast<int>(filters.size()) - 1;
+    }
+
+    // Whether every active filter of the chain lets the point through.
+    bool pass(int node, Vec2 point, const Camera* camera) const {
+        for (; node >= 0; node = filters[node].up) {
+            const FilterNode& n = filters[node];
+            if ((!n.behaviour || n.behaviour->is_active_and_enabled()) &&
+                !n.filter->is_raycast_location_valid(point, camera))
+                return false;
+        }
+        return true;
+    }
+};
+
+HitLists& hit_lists() { return reset_static<HitLists>(); }
+
+// One walk over a root canvas's tree, filling its list in walk order.
+struct ListBuilder {
+    HitLists& lists;
+    RootList& list;
     bool overlay = true;
     Vec3 camera_position;
     std::deque<int> counters;  // draw depth per sorting canvas
-    std::vector<RaycastResult>* out = nullptr;
-    std::vector<SortKey>* keys = nullptr;
-    RaycastResult* top = nullptr;
-    SortKey* top_key = nullptr;
 
     struct Ctx {
         SceneObject* canvas_obj = nullptr;
         bool raycaster = false;
         bool blocks = true;
-        bool filters = true;
+        int filters = -1;
         int sorting = 0;
         int* depth = nullptr;
         Rect parent_rect;  // the parent's rectangle, zero when it has none
@@ -164,26 +257,29 @@ struct RaycastWalk {
         Canvas* canvas = nullptr;
         bool raycaster = false;
         bool own_blocks = true, ignores_parents = false;
-        bool filters = ctx.filters;
+        bool graphics = false;
         for (auto& comp : obj.components()) {
             Component* c = comp.get();
             if (c->destroyed()) continue;
             uint8_t r = roles_of(*c);
             if (r & kRect) rect = static_cast<LayoutRect*>(c);
+            if (r & kGraphic) graphics = true;
             if (is_root) continue;
             if ((r & kCanvas) && !canvas && static_cast<Canvas*>(c)->enabled()) canvas = static_cast<Canvas*>(c);
             if ((r & kRaycaster) && static_cast<GraphicRaycaster*>(c)->enabled()) raycaster = true;
             if (r & kGroup) {
                 auto* g = static_cast<CanvasGroup*>(c);
                 if (g->enabled()) {
+                    lists.groups.push_back(WatchedGroup::of(*g));
                     own_blocks = own_blocks && g->blocks_raycasts;
                     ignores_parents = ignores_parents || g->ignore_parent_groups;
                 }
             }
-            if ((r & kFilter) && filters && filter_rejects(*c, point, camera)) filters = false;
+            if (r & kFilter) ctx.filters = lists.add_filter(*c, ctx.filters);
         }
         if (!is_root) {
             if (canvas) {
+                lists.canvases.push_back(WatchedCanvas::of(*canvas));
                 ctx.canvas_obj = &obj;
                 ctx.raycaster = raycaster;
                 if (canvas->override_sorting) {
@@ -193,40 +289,33 @@ struct RaycastWalk {
             }
             // A group that ignores its parents decides with its object's groups alone.
             ctx.blocks = ignores_parents ? own_blocks : (ctx.blocks && own_blocks);
-            ctx.filters = filters;
         }
         Rect own = rect ? (is_root ? rect->rect() : rect->rect_in(ctx.parent_rect)) : Rect{};
         Frame frame = ctx.frame.child(obj.transform());
-        for (auto& comp : obj.components()) {
-            Component* c = comp.get();
-            if (c->destroyed() || !(roles_of(*c) & kGraphic)) continue;
-            auto* g = static_cast<Graphic*>(c);
-            if (!g->is_active_and_enabled()) continue;
-            int depth = (*ctx.depth)++;
-            if (!ctx.raycaster || !g->raycast_target || !ctx.blocks || !ctx.filters || !rect) continue;
-            // The ray meets the rectangle's plane at the object's own world z.
-            Vec3 world{world_xy.x, world_xy.y, frame.zt};
-            Vec3 local = frame.q + frame.dz * frame.zt;
-            if (local.x < own.x || local.x > own.x + own.width || local.y < own.y || local.y > own.y + own.height)
-                continue;
-            SortKey key{overlay, ctx.sorting, depth, camera ? camera_position.z - world.z : 0};
-            RaycastResult* hit = nullptr;
-            if (out) {
-                hit = &out->emplace_back();
-                keys->push_back(key);
-            } else if (!top->is_valid() || drawn_above(key, *top_key)) {
-                hit = top;
-                *top_key = key;
+        if (graphics) {
+            for (auto& comp : obj.components()) {
+                Component* c = comp.get();
+                if (c->destroyed() || !(roles_of(*c) & kGraphic)) continue;
+                auto* g = static_cast<Graphic*>(c);
+                if (!g->is_active_and_enabled()) continue;
+                int depth = (*ctx.depth)++;
+                if (!ctx.raycaster || !ctx.blocks || !rect) continue;
+                HitEntry e;
+                e.ax = frame.qx.x;
+                e.bx = frame.qy.x;
+                e.cx = frame.q0.x + frame.dz.x * frame.zt;
+                e.ay = frame.qx.y;
+                e.by = frame.qy.y;
+                e.cy = frame.q0.y + frame.dz.y * frame.zt;
+                e.own = own;
+                e.zt = frame.zt;
+                e.key = {overlay, ctx.sorting, depth, overlay ? 0 : camera_position.z - frame.zt};
+                e.graphic = g;
+                e.obj = &obj;
+                e.module = ctx.canvas_obj;
+                e.filters = ctx.filters;
+                list.entries.push_back(e);
             }
-            if (!hit) continue;
-            hit->object = &obj;
-            hit->module = ctx.canvas_obj;
-            hit->event_camera = camera;
-            hit->sorting_order = ctx.sorting;
-            hit->depth = depth;
-            hit->screen_position = point;
-            hit->world_position = world;
-            hit->distance = key.distance;
         }
         ctx.parent_rect = own;
         ctx.frame = frame;
@@ -235,6 +324,50 @@ struct RaycastWalk {
             if (!kids[i]->destroyed()) visit(*kids[i], ctx, false);
     }
 };
+
+void rebuild(HitLists& lists) {
+    lists.roots.clear();
+    lists.filters.clear();
+    lists.canvases.clear();
+    lists.groups.clear();
+    std::vector<Canvas*> roots;
+    for (Component* r : ui::enabled_raycasters()) {
+        Canvas* c = enabled_canvas(r->owner());
+        if (!c) continue;
+        Canvas* root = c->root_canvas();
+        if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
+    }
+    for (Canvas* root : roots) {
+        SceneObject& obj = root->owner();
+        lists.canvases.push_back(WatchedCanvas::of(*root));
+        RootList& list = lists.roots.emplace_back();
+        ListBuilder b{lists, list, true, {}, {}};
+        list.camera = ui::event_camera_of(obj);
+        b.overlay = list.camera == nullptr;
+        if (list.camera) b.camera_position = list.camera->owner().transform().position();
+        ListBuilder::Ctx ctx;
+        ctx.canvas_obj = &obj;
+        ctx.raycaster = has_enabled_raycaster(obj);
+        ctx.sorting = root->sorting_order;
+        ctx.depth = &b.counters.emplace_back(0);
+        ctx.blocks = ui::group_blocks_raycasts(obj);
+        for (const SceneObject* o = &obj; o; o = o->parent())
+            for (auto& c : o->components()) {
+                if (c->destroyed()) continue;
+                uint8_t r = roles_of(*c);
+                if (r & kFilter) ctx.filters = lists.add_filter(*c, ctx.filters);
+                if ((r & kGroup) && static_cast<CanvasGroup*>(c.get())->enabled())
+                    lists.groups.push_back(WatchedGroup::of(*static_cast<CanvasGroup*>(c.get())));
+            }
+        ctx.frame = Frame::of_parent(obj);
+        b.visit(obj, ctx, true);
+        // Top first; equal keys keep walk order.
+        std::stable_sort(list.entries.begin(), list.entries.end(),
+                         [](const HitEntry& a, const HitEntry& b) { return drawn_above(a.key, b.key); });
+    }
+    lists.structure = SceneEpochs::structure;
+    lists.placement = SceneEpochs::placement;
+}
 
 }  // namespace
 
@@ -295,43 +428,45 @@ EventSystem& EventSystem::current() {
 namespace {
 
 void raycast(Vec2 screen_point, std::vector<RaycastResult>* out, RaycastResult* top) {
-    std::vector<Canvas*> roots;
-    for (Component* r : ui::enabled_raycasters()) {
-        Canvas* c = enabled_canvas(r->owner());
-        if (!c) continue;
-        Canvas* root = c->root_canvas();
-        if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
-    }
+    HitLists& lists = hit_lists();
+    if (!lists.current()) rebuild(lists);
     std::vector<SortKey> keys;
     SortKey top_key{};
-    for (Canvas* root : roots) {
-        RaycastWalk w;
-        w.point = screen_point;
-        w.out = out;
-        w.keys = &keys;
-        w.top = top;
-        w.top_key = &top_key;
-        SceneObject& obj = root->owner();
-        w.camera = ui::event_camera_of(obj);
-        w.overlay = w.camera == nullptr;
-        if (w.camera) {
+    for (const RootList& list : lists.roots) {
+        Camera* camera = list.camera;
+        Vec2 w;  // the point in the world, on every plane of constant z
+        if (camera) {
             if (Screen::height() <= 0) continue;  // the camera shows nothing
-            w.camera_position = w.camera->owner().transform().position();
-            Vec3 p = w.camera->screen_to_world_point(screen_point);
-            w.world_xy = {p.x, p.y};
+            Vec3 p = camera->screen_to_world_point(screen_point);
+            w = {p.x, p.y};
         } else {
-            w.world_xy = {screen_point.x - Screen::width() / 2, screen_point.y - Screen::height() / 2};
+            w = {screen_point.x - Screen::width() / 2, screen_point.y - Screen::height() / 2};
         }
-        RaycastWalk::Ctx ctx;
-        ctx.canvas_obj = &obj;
-        ctx.raycaster = has_enabled_raycaster(obj);
-        ctx.sorting = root->sorting_order;
-        ctx.depth = &w.counters.emplace_back(0);
-        ctx.blocks = ui::group_blocks_raycasts(obj);
-        for (const SceneObject* o = &obj; o && ctx.filters; o = o->parent())
-            ctx.filters = filters_pass(*o, screen_point, w.camera);
-        ctx.frame = Frame::of_parent(obj, w.world_xy);
-        w.visit(obj, ctx, true);
+        for (const HitEntry& e : list.entries) {
+            float x = e.ax * w.x + e.bx * w.y + e.cx;
+            float y = e.ay * w.x + e.by * w.y + e.cy;
+            if (x < e.own.x || x > e.own.x + e.own.width || y < e.own.y || y > e.own.y + e.own.height) continue;
+            if (!e.graphic->raycast_target || !lists.pass(e.filters, screen_point, camera)) continue;
+            RaycastResult* hit = nullptr;
+            if (out) {
+                hit = &out->emplace_back();
+                keys.push_back(e.key);
+            } else if (!top->is_valid() || drawn_above(e.key, top_key)) {
+                hit = top;
+                top_key = e.key;
+            }
+            if (hit) {
+                hit->object = e.obj;
+                hit->module = e.module;
+                hit->event_camera = camera;
+                hit->sorting_order = e.key.sorting;
+                hit->depth = e.key.depth;
+                hit->screen_position = screen_point;
+                hit->world_position = {w.x, w.y, e.zt};
+                hit->distance = e.key.distance;
+            }
+            if (!out) break;  // the list is top first: nothing later in it is above
+        }
     }
     if (!out) return;
     std::vector<size_t> order(out->size());

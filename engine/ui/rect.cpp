@@ -24,11 +24,14 @@ Rect LayoutRect::parent_rect() const {
     return {};
 }
 
-Rect LayoutRect::rect() const {
-    if (attached()) {
-        if (auto* canvas = owner().get<Canvas>(); canvas && canvas->is_root()) return own_rect(canvas->area(), pivot_);
-    }
-    return rect_against(parent_rect());
+Rect LayoutRect::compute_rect() const {
+    Rect r;
+    auto* canvas = attached() ? owner().get<Canvas>() : nullptr;
+    if (canvas && canvas->is_root()) r = own_rect(canvas->area(), pivot_);
+    else r = rect_against(parent_rect());
+    memo_.rect = r;
+    memo_.epoch = SceneEpochs::structure;
+    return r;
 }
 
 Rect LayoutRect::rect_against(const Rect& p) const {
@@ -65,11 +68,13 @@ void LayoutRect::edit(F&& change) {
     if (!attached()) {
         Vec2 unused{};
         change(unused);
+        SceneEpochs::touch_structure();
         return;
     }
     Vec2 anchored = anchored_position();
     Rect before = rect();
     change(anchored);
+    SceneEpochs::touch_structure();
     place(anchored, parent_rect());
     layout_changed_externally(before);
 }

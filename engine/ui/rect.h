@@ -27,7 +27,9 @@ struct Rect {
 
 class LayoutRect : public Component {
 public:
-    LayoutRect() = default;
+    using KitSlotClass = LayoutRect;
+    static constexpr KitSlot kKitSlot = KitSlot::Rect;
+    LayoutRect() : Component(KitSlot::Rect) {}
     LayoutRect(const LayoutRect&) = default;
     ENG_CLONEABLE(LayoutRect)
 
@@ -52,6 +54,7 @@ public:
     void set_offset_max(Vec2 v);
     // Stores the values as they are, moving nothing (template reading).
     void init(Vec2 anchor_min, Vec2 anchor_max, Vec2 pivot, Vec2 size_delta) {
+        SceneEpochs::touch_structure();
         anchor_min_ = anchor_min;
         anchor_max_ = anchor_max;
         pivot_ = pivot;
@@ -64,8 +67,13 @@ public:
     // Anchors 0..1 and offsets 0: the rectangle covers its parent.
     void stretch_over_parent();
 
-    // In local space: (-pivot * size, size).
-    Rect rect() const;
+    // In local space: (-pivot * size, size). Kept until the scene's structure
+    // or any layout changes (SceneEpochs::structure), as every frame asks.
+    Rect rect() const {
+        if (memo_.epoch == SceneEpochs::structure) [[likely]]
+            return memo_.rect;
+        return compute_rect();
+    }
     // The same against a known parent rectangle (walks that go down a tree
     // keep the parent's instead of recomputing it up the chain). Not for a
     // root canvas, whose rectangle is its area.
@@ -83,6 +91,7 @@ public:
     void layout_changed_externally(Rect old_rect);
 
 private:
+    Rect compute_rect() const;
     Rect rect_against(const Rect& parent) const;
     Vec2 reference_point(const Rect& parent) const;
     void place(Vec2 anchored, const Rect& parent);
@@ -93,6 +102,18 @@ private:
     Vec2 anchor_max_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 size_delta_{100, 100};
+    // The last rect() and the structure epoch it was made in; a copy starts without.
+    struct Memo {
+        Rect rect;
+        uint64_t epoch = 0;
+        Memo() = default;
+        Memo(const Memo&) {}
+        Memo& operator=(const Memo&) {
+            epoch = 0;
+            return *this;
+        }
+    };
+    mutable Memo memo_;
 };
 
 // An axis-aligned box.

@@ -211,6 +211,7 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
             c.constant_factor = read_number(s, "scale_factor", 1, r);
             c.reference_resolution = read_vec2(s, "reference_resolution", c.reference_resolution, r);
             c.match_width_or_height = read_number(s, "match", 0, r);
+            SceneEpochs::touch_structure();  // the kept rectangles read the factor
         }));
     add("Slider", reader<Slider>([](Slider& c, const Json& s, TemplateReader& r) {
             c.set_range(read_number(s, "min_value", 0, r), read_number(s, "max_value", 1, r));

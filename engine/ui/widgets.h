@@ -65,6 +65,8 @@ public:
 
 class Graphic : public Behaviour {
 public:
+    using KitSlotClass = Graphic;
+    static constexpr KitSlot kKitSlot = KitSlot::Graphic;
     Ref<Material> material;
     Color color{1, 1, 1, 1};
     bool raycast_target = true;
@@ -88,7 +90,7 @@ public:
     static void rebuild_dirty();
 
 protected:
-    Graphic() = default;
+    Graphic() : Behaviour(KitSlot::Graphic) {}
     Graphic(const Graphic&) = default;
     void on_enable() override { set_vertices_dirty(); }
     // Fills the mesh as the widget draws itself: by default one quad over the

@@ -150,6 +150,64 @@ TEST_F(RaycastOrderTest, DisabledRaycasterAndCanvasHitNothing) {
     EXPECT_TRUE(hit_names(at()).empty());
 }
 
+TEST_F(RaycastOrderTest, HitsFollowEveryChangeBetweenRaycasts) {
+    // Each change lands between two raycasts of the same screen, so an answer
+    // kept from before it would show.
+    struct Case {
+        const char* what;
+        std::function<void(UiEventsTest&)> change;
+        std::vector<std::string> want;
+    };
+    auto find = [](const char* path) { return eng::Scenes::find(path); };
+    std::vector<Case> cases = {
+        {"nothing changed", [](UiEventsTest&) {}, {"b", "a"}},
+        {"a graphic moved off the point", [&](UiEventsTest&) { find("R/b")->transform().set_local_position({400, 0, 0}); },
+         {"a"}},
+        {"a graphic shrunk off the point",
+         [&](UiEventsTest&) {
+             auto* r = eng::LayoutRect::of(*find("R/b"));
+             r->set_anchored_position({40, 0});
+             r->set_size_delta({10, 10});
+         },
+         {"a"}},
+        {"no longer a ray target", [&](UiEventsTest&) { find("R/b")->get<eng::Image>()->raycast_target = false; },
+         {"a"}},
+        {"a group stops blocking rays",
+         [&](UiEventsTest&) { find("R/N")->get<eng::CanvasGroup>()->blocks_raycasts = false; }, {"b"}},
+        {"a nested canvas overrides sorting",
+         [&](UiEventsTest&) {
+             auto* c = find("R/N")->get<eng::Canvas>();
+             c->override_sorting = true;
+             c->sorting_order = 1;
+         },
+         {"a", "b"}},
+        {"the graphic's component went", [&](UiEventsTest&) { eng::destroy_now(*find("R/b")->get<eng::Image>()); },
+         {"a"}},
+        {"a new graphic on top",
+         [](UiEventsTest& t) { t.image("c", *eng::Scenes::find("R")); }, {"c", "b", "a"}},
+        {"a filter came", [&](UiEventsTest&) { find("R/N")->add<TestFilter>(); }, {"b"}},
+        {"a graphic went under another parent, after the other",
+         [&](UiEventsTest&) { find("R/N/a")->transform().set_parent(&find("R")->transform(), false); },
+         {"a", "b"}},
+        {"an object deactivated", [&](UiEventsTest&) { find("R/b")->set_active(false); }, {"a"}},
+        {"the screen grew", [&](UiEventsTest&) { eng::Screen::set_size(3840, 2160); }, {"b", "a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Engine::instance().reset();
+        auto& root = canvas("R");
+        auto& nested = canvas("N", &root, 0, false, true);
+        nested.add<eng::CanvasGroup>();
+        image("a", nested);
+        image("b", root);
+        EXPECT_EQ(hit_names(at()), (std::vector<std::string>{"b", "a"}));
+        c.change(*this);
+        EXPECT_EQ(hit_names(at()), c.want);
+        eng::SceneObject* top = eng::EventSystem::current().raycast_top(at());
+        EXPECT_EQ(top ? top->name() : "", c.want.empty() ? "" : c.want[0]);
+    }
+}
+
 class PointerProtocolTest : public UiEventsTest {
 protected:
     eng::EventSystem& es() { return eng::EventSystem::current(); }

@@ -166,6 +166,60 @@ TEST_F(TweenTest, SequenceTimelineWithInsertJoinIntervalAndCallbacks) {
     EXPECT_EQ(tw::running_count(), 0u);
 }
 
+TEST_F(TweenTest, AKillFromASequencesOwnCallbackEndsThatPass) {
+    // A callback at the timeline's start, before two children that begin there
+    // too, and a second callback after it: the kill must end the pass.
+    struct Case {
+        bool complete;
+        float want_x, want_y;
+        std::vector<std::string> want_events;
+    };
+    for (const Case& c : {Case{true, 100, 10, {"kill", "later", "done", "killed"}},
+                          Case{false, 0, 0, {"kill", "killed"}}}) {
+        events.clear();
+        float x = 0, y = 0;
+        auto make = [](float& v, float end) {
+            auto t = tw::to<float>([&v] { return v; }, [&v](float n) { v = n; }, end, 1);
+            t->set_ease(tw::Ease::Linear);
+            return t;
+        };
+        auto seq = tw::sequence();
+        tw::Sequence* self = seq.get();
+        bool complete = c.complete;
+        seq->append_callback([this, self, complete] {
+               events.push_back("kill");
+               self->kill(complete);
+           })
+            .append(make(x, 100))
+            .join(make(y, 10))
+            .insert_callback(0, note("later"));
+        seq->on_complete(note("done")).on_kill(note("killed"));
+        step(2, kDt);
+        EXPECT_EQ(x, c.want_x) << c.complete;
+        EXPECT_EQ(y, c.want_y) << c.complete;
+        EXPECT_EQ(events, c.want_events) << c.complete;
+        EXPECT_FALSE(seq->active());
+        step(4, kDt);
+        EXPECT_EQ(x, c.want_x) << c.complete;
+        EXPECT_EQ(events, c.want_events) << c.complete;
+    }
+}
+
+TEST_F(TweenTest, AKillWithoutCompletingFromTheLastCallbackRunsNoCompletion) {
+    // As from outside: stopped where it is, no completion, one kill notice.
+    float x = 0;
+    auto child = tw::to<float>([&x] { return x; }, [&x](float n) { x = n; }, 8.f, 1);
+    child->set_ease(tw::Ease::Linear);
+    auto seq = tw::sequence();
+    tw::Sequence* self = seq.get();
+    seq->append(child).append_callback([self] { self->kill(false); });
+    seq->on_complete(note("done")).on_kill(note("killed"));
+    step(10, kDt);
+    EXPECT_EQ(x, 8);
+    EXPECT_EQ(events, std::vector<std::string>{"killed"});
+    EXPECT_EQ(tw::running_count(), 0u);
+}
+
 TEST_F(TweenTest, CurvesInterpolateByHermiteAndWrap) {
     // Flat tangents between (0, 0) and (1, 1): the smoothstep 3s^2 - 2s^3.
     eng::AnimationCurve smooth({{0, 0, 0, 0}, {1, 1, 0, 0}});
