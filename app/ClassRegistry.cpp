@@ -11,6 +11,7 @@
 #include "cards/CardSmallCardCtrl.h"
 #include "battle/BattleDialogs.h"
 #include "data/DataClasses.h"
+#include "flow/Flow.h"
 #include "flow/FlowBaseItem.h"
 #include "flow/FlowDialogs.h"
 #include "flow/MultiOptionsDialog.h"
@@ -66,6 +67,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<AdventureView>();
     eng::rt::register_class<CreatePlayerView>();
     RegisterPresentationClasses();
+    RegisterFlowClasses();
     // The dialogs and widgets of later subsystems that the UI framework knows by class.
     eng::rt::register_class<BossWarningDialog>();
     eng::rt::register_class<BattleSummonDialog>();
