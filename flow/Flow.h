@@ -44,7 +44,8 @@ public:
     virtual bool enable() const = 0;
     virtual std::string log() const = 0;
     virtual void UpdateGroup(Flow&) {}
-    // 0: the step records no discovery; the kinds that do say which.
+    // The discovery this step gives the map now: 0 none, 1 main mission, 2 other
+    // mission, 3 reward or domain.
     virtual int discovery_type() const { return 0; }
 
     void Start(IStepRunner* item);
