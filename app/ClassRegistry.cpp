@@ -12,6 +12,7 @@
 #include "battle/BattleDialogs.h"
 #include "battle/core/BattleCoreClasses.h"
 #include "data/DataClasses.h"
+#include "flow/Flow.h"
 #include "flow/FlowBaseItem.h"
 #include "flow/FlowDialogs.h"
 #include "flow/MultiOptionsDialog.h"
@@ -68,6 +69,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<CreatePlayerView>();
     RegisterPresentationClasses();
     RegisterBattleCoreClasses();
+    RegisterFlowClasses();
     // The dialogs and widgets of later subsystems that the UI framework knows by class.
     eng::rt::register_class<BossWarningDialog>();
     eng::rt::register_class<BattleSummonDialog>();

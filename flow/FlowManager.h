@@ -1,9 +1,11 @@
 #pragma once
-// The running map flows. So far the client reset's Clear and the enter-game
+// The running map flows. So far the client reset's Clear, the enter-game
 // flow variables, which note the calls until the flow subsystem keeps flows
-// here.
+// here, and the runner of the admitted flow that label markers skip through.
 #include "engine/json.h"
 #include "framework/CallRecord.h"
+
+class IStepRunner;
 
 class FlowManager {
 public:
@@ -11,4 +13,6 @@ public:
     static void Clear() { zr_calls::Note("FlowManager.Clear"); }
     // The flow variables ("index" -> "value") at enter-game.
     void Startup(const eng::Json& fobjs) { zr_calls::Note("FlowManager.Startup", fobjs); }
+    // The runner of the admitted flow; none while no flow runs.
+    IStepRunner* current = nullptr;
 };

@@ -3,6 +3,8 @@
 // adventure subsystem fills in the rest.
 #include <string>
 
+#include "engine/json.h"
+
 struct AdvPlayerData {
     std::string Pid;
     std::string LocationTileId;
@@ -19,6 +21,9 @@ struct AdvPlayerData {
     bool first = false;
     int sexId = 0;
     std::string petId;
+
+    // From a map reply's player map; "RoleId" defaults to "3" and "sex" to 4.
+    void Read(const eng::Json& map);
 
     // The face of the player's role: the "head" of its t_hero_unlock row.
     std::string FaceId() const;
