@@ -39,6 +39,7 @@
 #include "services/TeamInvitationsCtrl.h"
 #include "services/ServiceDialogs.h"
 #include "tilemap/TilemapDialog.h"
+#include "tilemap/engine/ZRTMCameraGestureController.h"
 #include "tilemap/MapControllerHelper.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/bindings/BindingClasses.h"
@@ -82,6 +83,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainDispatchDialog>();
     eng::rt::register_class<DomainPopupDialog>();
     eng::rt::register_class<TilemapDialog>();
+    eng::rt::register_class<ZRTMCameraGestureController>();
     eng::rt::register_class<SubmitResourceDialog>();
     eng::rt::register_class<MultiOptionsDialog>();
     eng::rt::register_class<ChatDialog>();

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/object.h"
+#include "engine/scene.h"
 #include "modes/AdvPlayerData.h"
 #include "ui/core/UIDialog.h"
 
@@ -14,6 +16,8 @@ struct AdvPlayerItem {
     AdvPlayerData data;
     // The name the item shows.
     std::string shownName;
+    // The item's object on the map; the camera follows it.
+    eng::Ref<eng::Transform> transform;
     void RefreshName(const std::string& name) { shownName = name; }
 };
 

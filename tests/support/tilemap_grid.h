@@ -55,7 +55,8 @@ inline TestTileMap BuildTestTileMap(int rows, int columns, std::unordered_set<in
 }
 
 // The map camera on its own object: the engine camera and ZRTMCameraImpl,
-// which registers itself as the facade's camera.
+// which registers itself as the facade's camera. Build the map first; the
+// orthographic size becomes tileSize × 0.5 × cameraDefaultViewHeight.
 inline eng::Camera& AddMapCamera(eng::SceneObject& obj) {
     auto& camera = obj.require<eng::Camera>();
     obj.add<ZRTMCameraImpl>();

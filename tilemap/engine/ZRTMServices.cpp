@@ -79,8 +79,3 @@ int ZRTMResourceLoader::FillTileNeighbors(const ZRTMTile& tile, std::span<ZRTMTi
     }
     return n;
 }
-
-void ZRTMCameraImpl::awake() {
-    _camera = &owner().require<eng::Camera>();
-    ZRTileMapEngine::set_camera(this);
-}
