@@ -21,6 +21,11 @@ struct Vec3 {
     Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     Vec3 scaled(Vec3 o) const { return {x * o.x, y * o.y, z * o.z}; }
     float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+    // The unit vector; zero when the vector is too short to have a direction.
+    Vec3 normalized() const {
+        float m = magnitude();
+        return m > 1e-5f ? Vec3{x / m, y / m, z / m} : Vec3{};
+    }
     static Vec3 one() { return {1, 1, 1}; }
 };
 

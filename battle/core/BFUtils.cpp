@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/units/ArmyServiceLocator.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "framework/ZRTimer.h"
@@ -38,6 +39,20 @@ bool BFUtils::IsValidPosition(eng::Vec3 position) {
 }
 
 bool BFUtils::CheckRndRate(float hitRate) { return static_cast<float>(eng::Random::range_int(0, 100)) < hitRate; }
+
+float BFUtils::DisSqToTargetCollider(const ArmyServiceLocator& origin, const ArmyServiceLocator& target) {
+    const eng::Vec3 from = origin.position(), to = target.position();
+    const eng::Vec3 d = (to - from).normalized();
+    const eng::Vec3 a = from + d * origin.model()->BodyRadius;
+    const eng::Vec3 b = to - d * target.model()->BodyRadius;
+    return DistanceSq(a, b);
+}
+
+float BFUtils::DisSqToTargetCollider(eng::Vec3 origin, const ArmyServiceLocator& target) {
+    const eng::Vec3 to = target.position();
+    const eng::Vec3 rim = to + (origin - to).normalized() * target.model()->BodyRadius;
+    return DistanceSq(rim, origin);
+}
 
 eng::Transform* BFUtils::MinDistanceAnchor(const std::vector<eng::Transform*>& anchors, const eng::Transform& target) {
     eng::Transform* best = nullptr;

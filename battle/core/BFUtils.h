@@ -17,6 +17,8 @@ class ZRTimer;
 
 namespace BattleLogic {
 
+class ArmyServiceLocator;
+
 class BFUtils {
 public:
     BFUtils() = delete;
@@ -33,6 +35,10 @@ public:
     static float DistanceSq(float x1, float y1, float z1, float x2, float y2, float z2);
     static float Distance(eng::Vec3 a, eng::Vec3 b);
     // Strictly farther than `distance`.
+    // The squared gap between the rims of two unit bodies (0 apart when they coincide).
+    static float DisSqToTargetCollider(const ArmyServiceLocator& origin, const ArmyServiceLocator& target);
+    // The squared distance from a point to the rim of a unit's body.
+    static float DisSqToTargetCollider(eng::Vec3 origin, const ArmyServiceLocator& target);
     static bool CheckDistanceCond(eng::Vec3 srcPos, eng::Vec3 desPos, float distance);
     // Inside the open bounds -102 < x < 102 and -198 < z < 198.
     static bool IsValidPosition(eng::Vec3 position);

@@ -1,19 +1,82 @@
 #pragma once
 // The battle's registry of units and corps, one per process, made on first use
-// and dropped by Clear. So far only the skill-pause flag that the battle clock
-// reads; the unit registry fills in the rest.
+// and dropped by Clear. It holds references only: units and corps belong to the
+// battle scene. Bids are unique within a battle and the local side holds one
+// hero per Pcid; a repeated one is refused before anything changes.
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/units/ArmyServiceLocator.h"
+#include "battle/units/CorpsServiceLocator.h"
+#include "engine/math.h"
+#include "framework/ZRCollections.h"
+
+class ZRTimer;
 
 namespace BattleLogic {
 
+using ArmyRef = std::shared_ptr<ArmyServiceLocator>;
+using CorpsRef = std::shared_ptr<CorpsServiceLocator>;
+
 class ArmyManager {
 public:
+    using QueryArmyFunc = std::function<bool(const ArmyRef&)>;
+
     static ArmyManager& Inst();
     // Empties the registry and drops it: the next Inst is a fresh one.
     static void Clear();
 
+    // Throws ArgumentError, and changes nothing, for a bid (or a local hero's
+    // Pcid) already registered.
+    void AddArmy(const ArmyRef& army);
+    void AddCorp(const CorpsRef& corps);
+    // Absent entries are ignored.
+    void RemoveArmy(const ArmyRef& army);
+    void RemoveCorp(const CorpsRef& corps);
+
+    // Every registered unit by bid, the dead included.
+    const ZRCollections::OrderedMap<int, ArmyRef>& AllArmies() const { return _dicArmy; }
+    const ZRCollections::OrderedMap<int, CorpsRef>& AllCorps() const { return _dicCorps; }
+    // A new list of the registered units (the dead included) that pass.
+    std::vector<ArmyRef> QueryArmys(const QueryArmyFunc& predicate) const;
+
+    const std::vector<ArmyRef>& localAliveArmies() const { return _localAliveArmies; }
+    const std::vector<ArmyRef>& opponentAliveArmies() const { return _opponentAliveArmies; }
+    const ZRCollections::OrderedMap<std::string, ArmyRef>& localAliveHeros() const { return _localAliveHeros; }
+    const std::vector<ArmyRef>& opponentAliveHeros() const { return _opponentAliveHeros; }
+    const std::vector<int>& aliveArmyBidLst() const { return _aliveArmyBidLst; }
+
+    // State of the skill pause and the random skill-camera focus.
+    std::shared_ptr<ZRTimer> _pauseTimer;
+    eng::Color grayColor{0.5f, 0.5f, 0.5f, 1};
+    eng::Color normalColor{2, 2, 2, 1};
     // A skill pause is running; the fight clock stands still meanwhile.
     bool pauseTime = false;
+    int bidEnableSkillCamera = -1;
+    std::map<int, bool> dicChecked;
+    std::map<int, bool> dicNotFocused;
+
+private:
+    void ClearCollections();
+
+    ZRCollections::OrderedMap<int, ArmyRef> _dicArmy;
+    ZRCollections::OrderedMap<int, CorpsRef> _dicCorps;
+    std::vector<ArmyRef> _localAliveArmies;
+    std::vector<ArmyRef> _opponentAliveArmies;
+    ZRCollections::OrderedMap<std::string, ArmyRef> _localAliveHeros;
+    std::vector<ArmyRef> _opponentAliveHeros;
+    std::vector<int> _aliveArmyBidLst;
+};
+
+class ArmyQueryer {
+public:
+    ArmyQueryer() = delete;
+    // The candidate whose body rim is nearest the target's; the first of equals.
+    // None for no target (logged) or no candidates.
+    static ArmyRef FindClosestArmy(const ArmyRef& target, const std::vector<ArmyRef>& candidates);
 };
 
 }  // namespace BattleLogic

@@ -163,3 +163,13 @@ TEST_F(MatrixTest, WorldToLocalMapsPointsAndDirectionsLikeTheTransform) {
     ExpectNear(dir, t.inverse_transform_point(world) - t.inverse_transform_point({0, 0, 0}));
     ExpectNear(eng::Mat4::translation({5, 5, 5}).multiply_vector({1, 2, 3}), {1, 2, 3});
 }
+
+TEST(Vec3, NormalizedIsAUnitVectorOrZeroWhenTooShort) {
+    const eng::Vec3 n = eng::Vec3{3, 0, -4}.normalized();
+    EXPECT_FLOAT_EQ(n.x, 0.6f);
+    EXPECT_FLOAT_EQ(n.z, -0.8f);
+    EXPECT_FLOAT_EQ(n.magnitude(), 1);
+    EXPECT_EQ((eng::Vec3{0, 0, 0}.normalized()), (eng::Vec3{}));
+    EXPECT_EQ((eng::Vec3{0, 5e-6f, 0}.normalized()), (eng::Vec3{}));
+    EXPECT_FLOAT_EQ((eng::Vec3{0, 2e-5f, 0}.normalized().y), 1);
+}
