@@ -224,7 +224,9 @@ TEST_F(HotBaseDialogTest, ADialogGoneDuringItsShowReleasesTheMask) {
         else eng::destroy_now(*go);
         EXPECT_FALSE(go) << path;
         EXPECT_EQ(open_loading(), 0u) << path;
-        if (path == "hidden") EXPECT_EQ(trace, std::vector<std::string>{"OnHide alive open=1"}) << "only the hide's own";
+        if (path == "hidden") {
+            EXPECT_EQ(trace, std::vector<std::string>{"OnHide alive open=1"}) << "only the hide's own";
+        }
         step(10, 0.1f);
         EXPECT_EQ(open_loading(), 0u) << path;
     }
