@@ -24,7 +24,6 @@ struct ZRAnimEventBusState {
     // among it) until the pass ends.
     static inline int invoking = 0;
     static inline unsigned clears = 0;
-    static inline std::vector<ZRAnimEventBusState> retired;
 
     static ZRAnimEventBusState& Get() {
         static ZRAnimEventBusState s;
@@ -43,6 +42,11 @@ struct ZRAnimEventBusState {
     }
 };
 
+namespace {
+// The storage a clear during a pass put aside, freed when the pass ends.
+std::vector<ZRAnimEventBusState> retired;
+}  // namespace
+
 void ZRAnimEventBus::Initialize() {
     auto& s = ZRAnimEventBusState::Get();
     if (s._initialized) return;
@@ -60,7 +64,7 @@ void ZRAnimEventBus::Initialize() {
 void ZRAnimEventBus::ClearCache() {
     auto& s = ZRAnimEventBusState::Get();
     ++ZRAnimEventBusState::clears;
-    if (ZRAnimEventBusState::invoking > 0) ZRAnimEventBusState::retired.push_back(std::move(s));
+    if (ZRAnimEventBusState::invoking > 0) retired.push_back(std::move(s));
     s = ZRAnimEventBusState{};
 }
 
@@ -125,7 +129,7 @@ void ZRAnimEventBus::InvokeAndPopEvents() {
         eng::guarded("", [evt] { evt->Invoke(); });
         if (ZRAnimEventBusState::clears != clears) break;  // dropped by a callback: the rest never runs
     }
-    if (--ZRAnimEventBusState::invoking == 0) ZRAnimEventBusState::retired.clear();
+    if (--ZRAnimEventBusState::invoking == 0) retired.clear();
     if (ZRAnimEventBusState::clears != clears) return;
     s._eventCount = 0;
     s._startEndCacheUsedPos = -1;
