@@ -1,8 +1,9 @@
 #pragma once
 // A small built tile map for tests: the map object with its tile map (which
-// registers with the engine facade), a world-space canvas and one tile object
-// per cell made by the loader's CreateTiles, neighbours set. Also the map
-// camera, for tests that look through it.
+// registers with the engine facade), a world-space canvas with a raycaster,
+// one tile object per cell made by the loader's CreateTiles, neighbours set,
+// then the sprite layer and the gesture layer, as the builder makes them.
+// Also the map camera, for tests that look through it.
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -48,9 +49,12 @@ inline TestTileMap BuildTestTileMap(int rows, int columns, std::unordered_set<in
     rect.set_size_delta({out.map->width(), out.map->depth()});
     auto& canvas = canvasObj->add<eng::Canvas>();
     canvas.render_mode = eng::Canvas::RenderMode::World;
+    canvasObj->add<eng::GraphicRaycaster>();
     ZRTMTileMap2DInternal::InternalSetCanvas(*out.map, &canvas);
     out.tiles = ZRTileMapEngine::resourceLoader().CreateTiles(*canvasObj, *out.settings, *out.map);
     ZRTMTileMap2DInternal::InternalSetTiles(*out.map, out.tiles);
+    ZRTMTileMap2DInternal::InternalCreateSpritesLayer(*out.map);
+    ZRTMTileMap2DInternal::InternalCreateGestureLayer(*out.map);
     return out;
 }
 

@@ -13,22 +13,16 @@ namespace {
 
 using testing_support::BuildTestTileMap;
 
-// A sprite standing for the map's sprites: only its footprint matters here.
-class FootprintSprite : public ZRTMSprite {
-public:
-    std::vector<eng::Vec2> footprint;
-    std::span<const eng::Vec2> occupiedTiles() const override { return footprint; }
-};
-
 // An annotation of the game's own, derived from the terrain attribute.
 class MarkedTerrain : public ZRTMTerrainAttribute {};
 
 class TileAttributesTest : public testing_support::EngineTest {
 protected:
-    FootprintSprite& Sprite(std::vector<eng::Vec2> footprint) {
+    // Only its footprint matters here.
+    ZRTMSpriteImpl& Sprite(std::vector<eng::Vec2> footprint) {
         auto obj = eng::SceneObject::create("Sprite");
-        auto& s = obj->add<FootprintSprite>();
-        s.footprint = std::move(footprint);
+        auto& s = obj->add<ZRTMSpriteImpl>();
+        for (eng::Vec2 offset : footprint) ZRTMSprite2DInternal::InternalAddOrRemoveOccupyTile(s, offset);
         return s;
     }
     static int Count(ZRTMTile* t) {

@@ -62,3 +62,15 @@ Orientation ZRTMUtils::MapEightDirectionsToFive(Orientation orientation, bool& f
     flipX = true;
     return static_cast<Orientation>(8 - o);
 }
+
+eng::LayoutRect& ZRTMUtils::PlaceAtOrigin(eng::SceneObject& obj) {
+    auto& rect = obj.require<eng::LayoutRect>();
+    rect.set_pivot({0, 0});
+    rect.set_anchor_min({0, 0});
+    rect.set_anchor_max({0, 0});
+    auto& t = obj.transform();
+    t.set_local_position({});
+    t.set_local_scale(eng::Vec3::one());
+    t.set_local_rotation(eng::Quat::identity());
+    return rect;
+}

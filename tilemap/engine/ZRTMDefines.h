@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/math.h"
+#include "engine/scene.h"
 #include "engine/ui/rect.h"
 
 namespace ZRTM {
@@ -60,4 +61,7 @@ public:
     static int RectIntersect(const eng::Rect& r1, const eng::Rect& r2);
     // SouthEast, East and NorthEast draw as mirrored SouthWest, West and NorthWest.
     static ZRTM::Orientation MapEightDirectionsToFive(ZRTM::Orientation orientation, bool& flipX);
+    // The rectangle (added when missing) with pivot and anchors (0, 0), and the
+    // object at its parent's origin, scale one, no rotation: the engine's layers.
+    static eng::LayoutRect& PlaceAtOrigin(eng::SceneObject& obj);
 };

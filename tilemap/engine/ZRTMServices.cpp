@@ -10,26 +10,13 @@
 #include "tilemap/engine/ZRTMDefines.h"
 #include "tilemap/engine/ZRTMTileMap.h"
 
-namespace {
-eng::LayoutRect& PlaceAtOrigin(eng::SceneObject& obj) {
-    auto& rect = obj.require<eng::LayoutRect>();
-    rect.set_pivot({0, 0});
-    rect.set_anchor_min({0, 0});
-    rect.set_anchor_max({0, 0});
-    auto& t = obj.transform();
-    t.set_local_position({});
-    t.set_local_scale(eng::Vec3::one());
-    t.set_local_rotation(eng::Quat::identity());
-    return rect;
-}
-}  // namespace
 
 std::vector<ZRTMTile*> ZRTMResourceLoader::CreateTiles(eng::SceneObject& canvasObj, const ZRTMSettings& settings,
                                                        ZRTMTileMapImpl& map) {
     const int layer = ZRTMDefines::tileMapLayer();
     auto container = eng::SceneObject::create(std::string(ZRTMDefines::tilesLayerName), &canvasObj.transform());
     container->set_layer(layer);
-    PlaceAtOrigin(*container);
+    ZRTMUtils::PlaceAtOrigin(*container);
 
     const int rows = map.verticalTileCount();
     const int columns = map.horizonTileCount();
@@ -41,7 +28,7 @@ std::vector<ZRTMTile*> ZRTMResourceLoader::CreateTiles(eng::SceneObject& canvasO
             const int id = c + r * columns;
             auto obj = eng::SceneObject::create(std::to_string(r) + "_" + std::to_string(c), &container->transform());
             obj->set_layer(layer);
-            auto& rect = PlaceAtOrigin(*obj);
+            auto& rect = ZRTMUtils::PlaceAtOrigin(*obj);
             auto& tile = obj->add<ZRTMTileImpl>();
             if (settings.terrains && settings.terrains->contains(id))
                 tile.AddAttribute<ZRTMTerrainAttribute>().set_landform(ZRTMTerrainAttribute::Landform::HighMountain);

@@ -4,9 +4,13 @@
 #include <cmath>
 
 #include "engine/error.h"
+#include "engine/runtime.h"
+#include "engine/ui/widgets.h"
 #include "framework/GameObjectHelper.h"
 #include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMGestureTrigger.h"
 #include "tilemap/engine/ZRTMSprite.h"
+#include "tilemap/engine/ZRTMSpriteLayer.h"
 
 void ZRTMTileMapImpl::awake() {
     ZRTileMapEngineInternal::InternalSetMapObject(&owner());
@@ -16,6 +20,8 @@ void ZRTMTileMapImpl::awake() {
         _halfTileSize = static_cast<float>(_tileSize) * 0.5f;
     }
     if (!_tiles.empty()) _tileCount = static_cast<int>(_tiles.size());
+    CreateSpritesLayer();
+    CreateGestureLayer();
 }
 
 void ZRTMTileMapImpl::Initialize(int tileSize, int verticalCount, int horizonCount) {
@@ -153,4 +159,121 @@ void ZRTMTileMapImpl::UpdateOccupyTiles(const ZRTMSprite& sprite, int originTile
             occupy.DecreaseCount();
         }
     }
+}
+
+ZRTMSpriteLayer* ZRTMTileMapImpl::GetSpriteLayer(ZRTM::SpriteLayer layer) const {
+    const auto i = static_cast<size_t>(layer);
+    return i < _spriteLayers.size() ? _spriteLayers[i].get() : nullptr;
+}
+
+ZRTMSpriteImpl* ZRTMTileMapImpl::GetSpriteInTile(int tileID, ZRTM::SpriteLayer layer) const {
+    if (tileID < 0 || tileID >= _tileCount) return nullptr;
+    ZRTMSpriteLayer* l = GetSpriteLayer(layer);
+    return l ? l->GetSprite(tileID) : nullptr;
+}
+
+ZRTMSpriteImpl* ZRTMTileMapImpl::GetSpriteInTile(int tileID) const {
+    for (int i = 0; i < ZRTM::kSpriteLayerCount; ++i)
+        if (ZRTMSpriteImpl* s = GetSpriteInTile(tileID, static_cast<ZRTM::SpriteLayer>(i))) return s;
+    return nullptr;
+}
+
+void ZRTMTileMapImpl::TakeFootprint(ZRTMSpriteImpl& sprite, int tile) {
+    UpdateOccupyTiles(sprite, tile, true);
+    sprite._heldFootprint = tile;
+}
+
+// Only what the sprite holds goes back, so a sprite already released (hidden,
+// between layers) never takes a count below another sprite's.
+void ZRTMTileMapImpl::ReleaseFootprint(ZRTMSpriteImpl& sprite) {
+    const int held = sprite._heldFootprint;
+    if (held == -1) return;
+    sprite._heldFootprint = -1;
+    if (GetTile(held)) UpdateOccupyTiles(sprite, held, false);
+}
+
+void ZRTMTileMapImpl::AddSprite(ZRTMSpriteImpl& sprite, ZRTM::SpriteLayer layer) {
+    if (ZRTMSpriteLayer* l = GetSpriteLayer(layer)) l->AddSprite(sprite);
+}
+
+void ZRTMTileMapImpl::RemoveSprite(ZRTMSpriteImpl& sprite, ZRTM::SpriteLayer layer) {
+    const int tile = sprite.locationTile();
+    if (ZRTMSpriteLayer* l = GetSpriteLayer(layer)) l->RemoveSprite(sprite);
+    if (tile != -1) ReleaseFootprint(sprite);
+}
+
+bool ZRTMTileMapImpl::LocateSprite(ZRTMSpriteImpl& sprite, ZRTM::SpriteLayer layer, int newTile, bool forceLocate) {
+    const int origin = sprite.locationTile();
+    if (newTile == origin && !forceLocate) return true;
+    ZRTMTile* tile = GetTile(newTile);
+    ZRTMSpriteLayer* l = GetSpriteLayer(layer);
+    if (!tile || !l || !l->LocateSprite(sprite, *tile)) return false;
+    if (origin != -1) ReleaseFootprint(sprite);
+    TakeFootprint(sprite, newTile);
+    return true;
+}
+
+int ZRTMTileMapImpl::SetSpritePosition(ZRTMSpriteImpl& sprite, eng::Vec3 position) {
+    const int origin = sprite.locationTile();
+    ZRTMSpriteLayer* l = GetSpriteLayer(sprite.layer());
+    if (!l) return -1;
+    const int id = l->SetSpritePosition(sprite, position);
+    if (id != -1 && id != origin) {
+        if (origin != -1) ReleaseFootprint(sprite);
+        TakeFootprint(sprite, id);
+    }
+    return id;
+}
+
+bool ZRTMTileMapImpl::ChangeSpriteLayer(ZRTMSpriteImpl& sprite, ZRTM::SpriteLayer layer) {
+    const ZRTM::SpriteLayer current = sprite.layer();
+    if (current == layer) return true;
+    RemoveSprite(sprite, current);
+    AddSprite(sprite, layer);
+    if (LocateSprite(sprite, layer, sprite.locationTile(), true)) return true;
+    RemoveSprite(sprite, layer);
+    AddSprite(sprite, current);
+    LocateSprite(sprite, current, sprite.locationTile(), true);
+    return false;
+}
+
+void ZRTMTileMapImpl::CreateSpritesLayer() {
+    if (!_spriteLayers.empty() || !_canvas) return;
+    for (size_t i = 0; i < ZRTMDefines::spriteLayerNames.size(); ++i)
+        CreateSpriteLayer(ZRTMDefines::spriteLayerNames[i], static_cast<ZRTM::SpriteLayer>(i));
+}
+
+void ZRTMTileMapImpl::CreateSpriteLayer(std::string_view name, ZRTM::SpriteLayer layer) {
+    eng::Canvas* canvas = _canvas.get();
+    if (!canvas) return;
+    if (_spriteLayers.empty()) _spriteLayers.resize(ZRTM::kSpriteLayerCount);
+    const auto index = static_cast<size_t>(layer);
+    if (index >= _spriteLayers.size()) return;
+    eng::SceneObject& canvasObj = canvas->owner();
+    for (const auto& child : canvasObj.children()) {
+        if (child->destroyed() || child->name() != name) continue;
+        if (ZRTMSpriteLayer* existing = child->get<ZRTMSpriteLayer>()) {
+            _spriteLayers[index] = existing;
+            existing->Initialize(this);
+            existing->DestroyAllSprites();
+            return;
+        }
+    }
+    auto obj = eng::SceneObject::create(std::string(name), &canvasObj.transform());
+    obj->set_layer(owner().layer());
+    ZRTMUtils::PlaceAtOrigin(*obj).set_size_delta({0, 0});
+    auto& created = obj->add<ZRTMSpriteLayer>();
+    _spriteLayers[index] = &created;
+    created.Initialize(this);
+}
+
+void ZRTMTileMapImpl::CreateGestureLayer() {
+    eng::Canvas* canvas = _canvas.get();
+    if (!eng::App::is_playing() || !canvas) return;
+    auto obj = eng::SceneObject::create(std::string(ZRTMDefines::gestureLayerName), &canvas->owner().transform());
+    obj->set_layer(owner().layer());
+    ZRTMUtils::PlaceAtOrigin(*obj).set_size_delta(_mapSize);
+    // Fully transparent: it only catches the pointer over the whole map.
+    obj->add<eng::RawImage>().color = {0, 0, 0, 0};
+    ZRTileMapEngine::set_gestureTrigger(&obj->add<ZRTMGestureTriggerImpl>());
 }

@@ -15,10 +15,13 @@
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
+#include "tilemap/engine/ZRTMDefines.h"
 #include "tilemap/engine/ZRTMSettings.h"
 #include "tilemap/engine/ZRTMTile.h"
 
 class ZRTMSprite;
+class ZRTMSpriteImpl;
+class ZRTMSpriteLayer;
 
 class ZRTMTileMap : public eng::Behaviour {
 public:
@@ -93,18 +96,45 @@ public:
     // covered tile gets an occupy attribute if it has none.
     void UpdateOccupyTiles(const ZRTMSprite& sprite, int originTile, bool increase);
 
+    // Sprites, placed through the layer their `layer` names. Null off the tiles.
+    ZRTMSpriteImpl* GetSpriteInTile(int tileID, ZRTM::SpriteLayer layer) const;
+    // The first sprite found on the tile, layers in order.
+    ZRTMSpriteImpl* GetSpriteInTile(int tileID) const;
+    ZRTMSpriteLayer* GetSpriteLayer(ZRTM::SpriteLayer layer) const;
+    void AddSprite(ZRTMSpriteImpl& sprite, ZRTM::SpriteLayer layer);
+    // Leaves the layer and gives back the footprint it held.
+    void RemoveSprite(ZRTMSpriteImpl& sprite, ZRTM::SpriteLayer layer);
+    // An unchanged tile succeeds at once unless forced; the tile must exist.
+    // The footprint moves to the new tile (a forced locate of a sprite that
+    // holds none only takes it).
+    bool LocateSprite(ZRTMSpriteImpl& sprite, ZRTM::SpriteLayer layer, int newTile, bool forceLocate);
+    // The tile id under the position, or -1 off the map (nothing changes).
+    int SetSpritePosition(ZRTMSpriteImpl& sprite, eng::Vec3 position);
+    // A change the map cannot place is undone: false, the old layer stays.
+    bool ChangeSpriteLayer(ZRTMSpriteImpl& sprite, ZRTM::SpriteLayer layer);
+
     // Build-time setters (the builder reaches them through ZRTMTileMap2DInternal).
     void Initialize(int tileSize, int verticalCount, int horizonCount);
     void SetMapSetting(std::shared_ptr<ZRTMSettings> setting) { _settings = std::move(setting); }
     void SetCanvas(eng::Canvas* canvas) { _canvas = canvas; }
     // Same length only: otherwise "tile count not equals" and the old tiles stay.
     void SetTiles(std::span<ZRTMTile* const> tiles);
+    // One layer per sprite layer name, once, on the canvas.
+    void CreateSpritesLayer();
+    // An existing child of that name is reused and emptied of its sprites.
+    void CreateSpriteLayer(std::string_view name, ZRTM::SpriteLayer layer);
+    // The transparent "Gesture" child over the whole map, while playing; it
+    // becomes the engine's gesture trigger.
+    void CreateGestureLayer();
 
 protected:
     // Registers the map with the engine facade.
     void awake() override;
 
 private:
+    void TakeFootprint(ZRTMSpriteImpl& sprite, int tile);
+    void ReleaseFootprint(ZRTMSpriteImpl& sprite);
+
     int _tileSize = 0;
     float _oneByTileSize = 0;
     float _halfTileSize = 0;
@@ -115,6 +145,8 @@ private:
     int _tileCount = 0;
     eng::Ref<eng::Canvas> _canvas;
     std::shared_ptr<ZRTMSettings> _settings;
+    // Indexed by SpriteLayer value; empty until the layers are made.
+    std::vector<eng::Ref<ZRTMSpriteLayer>> _spriteLayers;
 };
 
 class ZRTMTileMap2DInternal {
@@ -128,4 +160,6 @@ public:
     }
     static void InternalSetCanvas(ZRTMTileMapImpl& map, eng::Canvas* canvas) { map.SetCanvas(canvas); }
     static void InternalSetTiles(ZRTMTileMapImpl& map, std::span<ZRTMTile* const> tiles) { map.SetTiles(tiles); }
+    static void InternalCreateSpritesLayer(ZRTMTileMapImpl& map) { map.CreateSpritesLayer(); }
+    static void InternalCreateGestureLayer(ZRTMTileMapImpl& map) { map.CreateGestureLayer(); }
 };
