@@ -67,4 +67,12 @@ inline eng::Camera& AddMapCamera(eng::SceneObject& obj) {
     return camera;
 }
 
+// The screen pixel (from the bottom left) that shows the map position
+// through the facade's map camera: where a tap lands on it.
+inline eng::Vec2 MapScreenPoint(eng::Vec3 mapPosition) {
+    ZRTMCamera* camera = ZRTileMapEngine::camera();
+    if (!camera) return {};
+    return camera->TransformToScreenPosition({eng::Screen::width(), eng::Screen::height()}, mapPosition);
+}
+
 }  // namespace testing_support

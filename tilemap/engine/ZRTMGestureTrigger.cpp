@@ -36,13 +36,15 @@ ZRTMTileMap* ZRTMGestureTriggerImpl::map() {
 
 bool ZRTMGestureTriggerImpl::handles(eng::EventTriggerType kind) const {
     using K = eng::EventTriggerType;
-    return kind == K::PointerClick || kind == K::Drag || kind == K::Scroll;
+    // The event system's first drag step comes as BeginDrag, carrying that
+    // step's movement: it is a drag step of the map like every later one.
+    return kind == K::PointerClick || kind == K::BeginDrag || kind == K::Drag || kind == K::Scroll;
 }
 
 void ZRTMGestureTriggerImpl::on_pointer_event(eng::EventTriggerType kind, eng::PointerEventData& data) {
     using K = eng::EventTriggerType;
     if (kind == K::PointerClick) OnPointerClick(data);
-    else if (kind == K::Drag) OnDrag(data);
+    else if (kind == K::BeginDrag || kind == K::Drag) OnDrag(data);
     else if (kind == K::Scroll) OnScroll(data);
 }
 
