@@ -16,6 +16,7 @@
 #include "framework/ZRHotAppDomain.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/tilemap_grid.h"
+#include "tests/support/touch_script.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"
@@ -362,17 +363,15 @@ TEST_F(MapCameraTest, WithoutAMapTheCameraLogsAndStaysInert) {
     EXPECT_EQ(obj->transform().local_position(), (eng::Vec3{}));
 }
 
-class Gestures : public ZRTMGestureTrigger {};
-
-// The controller on its own object, over a 12×8 map (wider than the view).
+// The controller on its own object, over a 12×8 map (wider than the view),
+// listening to the map's own gesture layer.
 class CameraGestureTest : public MapCameraTest {
 protected:
     void SetUp() override {
         MapCameraTest::SetUp();
         Build(8, 12);
-        gestureObj = eng::SceneObject::create("Gesture", &grid.mapObj->transform());
-        trigger = &gestureObj->add<Gestures>();
-        ZRTileMapEngine::set_gestureTrigger(trigger);
+        trigger = ZRTileMapEngine::gestureTrigger();
+        ASSERT_NE(trigger, nullptr);
         cam->MoveTo({400, 300, 0}, false);
         RegisterAllClasses();
         ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
@@ -385,8 +384,8 @@ protected:
         controller->hotRef->set_enabled(false);
         controller->hotRef->set_enabled(true);
     }
-    eng::Ref<eng::SceneObject> gestureObj, hostObj;
-    Gestures* trigger = nullptr;
+    eng::Ref<eng::SceneObject> hostObj;
+    ZRTMGestureTrigger* trigger = nullptr;
     std::shared_ptr<ZRTMCameraGestureController> controller;
 };
 
@@ -463,6 +462,24 @@ TEST_F(CameraGestureTest, APinchZoomsWithTheSpreadAndTwoTouchesAtOnePointChangeN
     trigger->onPinchMap.Invoke(40);
     step(20);
     EXPECT_FLOAT_EQ(cam->currentZoomScale(), 2);
+    EXPECT_TRUE(std::isfinite(cam->mapPosition().x));
+    EXPECT_TRUE(std::isfinite(cam->mapPosition().y));
+    EXPECT_TRUE(std::isfinite(cam->tmCamera()->orthographic_size));
+    EXPECT_EQ(log->count(eng::LogLevel::Error), 0);
+}
+
+TEST_F(CameraGestureTest, TwoFingersPutDownAtOnePointAndSpreadLeaveTheCameraFinite) {
+    int updates = 0;
+    trigger->onPinchMap += [&](float) { ++updates; };
+    testing_support::TwoFingerScript fingers;
+    const eng::Vec2 c{960, 540};
+    fingers.down(c, c);
+    fingers.move(c, c);  // the pinch starts here, at a spread of 0
+    for (float s = 20; s <= 200; s += 20) fingers.spread(c, s);
+    fingers.up();
+    step(20);
+    EXPECT_GT(updates, 0) << "the spread was reported";
+    EXPECT_FLOAT_EQ(cam->currentZoomScale(), 1);
     EXPECT_TRUE(std::isfinite(cam->mapPosition().x));
     EXPECT_TRUE(std::isfinite(cam->mapPosition().y));
     EXPECT_TRUE(std::isfinite(cam->tmCamera()->orthographic_size));
