@@ -13,10 +13,12 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/widgets.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"
 #include "tilemap/engine/ZRTMDefines.h"
 #include "tilemap/engine/ZRTMServices.h"
+#include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/engine/ZRTMTileMap.h"
 
 namespace testing_support {
@@ -65,6 +67,20 @@ inline eng::Camera& AddMapCamera(eng::SceneObject& obj) {
     auto& camera = obj.require<eng::Camera>();
     obj.add<ZRTMCameraImpl>();
     return camera;
+}
+
+// A 64×64 sprite with an image, anchored at (0.5, 0): placed on a tile it
+// stands at the middle of the tile's bottom edge. With a map it joins the
+// map's sprite layer at once.
+inline ZRTMSpriteImpl& MakeTestSprite(const std::string& name) {
+    auto obj = eng::SceneObject::create(name);
+    auto& rect = obj->add<eng::LayoutRect>();
+    rect.set_anchor_min({0.5f, 0});
+    rect.set_anchor_max({0.5f, 0});
+    rect.set_pivot({0.5f, 0});
+    rect.set_size_delta({64, 64});
+    obj->add<eng::Image>();
+    return obj->add<ZRTMSpriteImpl>();
 }
 
 // The screen pixel (from the bottom left) that shows the map position

@@ -47,16 +47,10 @@ protected:
         trigger->onScrollWheel += [this](float d) { events.push_back("wheel:" + std::to_string(int(d))); };
     }
 
-    // A 64×64 sprite on the tile (its rectangle covers the tile), its clicks recorded.
+    // A sprite whose rectangle covers the tile, its clicks recorded.
     ZRTMSpriteImpl& Sprite(const std::string& name, int tile, bool interactable = true) {
-        auto obj = eng::SceneObject::create(name);
-        auto& rect = obj->add<eng::LayoutRect>();
-        rect.set_anchor_min({0.5f, 0});
-        rect.set_anchor_max({0.5f, 0});
-        rect.set_pivot({0.5f, 0});
-        rect.set_size_delta({64, 64});
-        obj->add<eng::Image>();
-        auto& s = obj->add<ZRTMSpriteImpl>();
+        auto& s = testing_support::MakeTestSprite(name);
+        eng::SceneObject* obj = &s.owner();
         s.interactable = interactable;
         s.onClick += [this](ZRTMSprite* clicked) { events.push_back("sprite:" + clicked->owner().name()); };
         // Seen after the sprite's own handler, so it shows how deliveries nest.

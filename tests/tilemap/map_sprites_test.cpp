@@ -32,16 +32,8 @@ protected:
         layer = grid.map->GetSpriteLayer(ZRTM::SpriteLayer::Ground);
     }
 
-    // A 64×64 sprite standing at the middle of its tile's bottom edge.
     ZRTMSpriteImpl& Sprite(const std::string& name, int tile = -1, std::vector<eng::Vec2> footprint = {}) {
-        auto obj = eng::SceneObject::create(name);
-        auto& rect = obj->add<eng::LayoutRect>();
-        rect.set_anchor_min({0.5f, 0});
-        rect.set_anchor_max({0.5f, 0});
-        rect.set_pivot({0.5f, 0});
-        rect.set_size_delta({64, 64});
-        obj->add<eng::Image>();
-        auto& s = obj->add<ZRTMSpriteImpl>();
+        auto& s = testing_support::MakeTestSprite(name);
         for (eng::Vec2 offset : footprint) ZRTMSprite2DInternal::InternalAddOrRemoveOccupyTile(s, offset);
         if (tile >= 0) s.set_locationTile(tile);
         return s;
@@ -182,6 +174,19 @@ TEST_F(MapSpritesTest, FootprintsFollowHideShowMovesAndDestruction) {
     eng::destroy_now(b.owner());
     EXPECT_EQ(Count(5), 0);
     EXPECT_EQ(Order(), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(log->count(eng::LogLevel::Error), 0);
+}
+
+TEST_F(MapSpritesTest, TheMapGoesWithItsSpritesAtOnce) {
+    Sprite("A", 5, {{0, 0}, {1, 0}});
+    Sprite("B", 6, {{0, 0}});
+    auto& hidden = Sprite("C", 7, {{0, 0}});
+    hidden.Hide();
+    step(2);
+    eng::Ref<ZRTMSpriteLayer> layerRef(*layer);
+    ZRTileMapEngine::Destroy();
+    step(2);
+    EXPECT_TRUE(layerRef.is_none());
     EXPECT_EQ(log->count(eng::LogLevel::Error), 0);
 }
 
