@@ -118,6 +118,27 @@ TEST_F(MapRoutingTest, AClickGoesDownTheStackPastSpritesThatAreNotInteractable) 
     EXPECT_EQ(events, (Strings{"onClick", "tile:23"}));
 }
 
+TEST_F(MapRoutingTest, APassForAStrangerIsIgnoredAndALaterClickOfTheSameRecordStartsAfresh) {
+    auto& bottom = Sprite("Bottom", 23);
+    auto& stranger = Sprite("Stranger", 5);
+    step(2);
+    // A pointer's record is reused for its every click.
+    eng::PointerEventData record;
+    record.position = TileOnScreen(23);
+    record.press_position = record.position;
+    record.click_time = 1;
+    ZRTMEventProcessor::PassPointerClick(record, &stranger);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(ZRTMEventProcessor::instance()->routing()) << "left as it was";
+
+    // The next click of that record is a new one: nothing stands under it now.
+    bottom.set_locationTile(60);
+    step(2);
+    record.click_time = 2;
+    ZRTMEventProcessor::PassPointerClick(record, nullptr);
+    EXPECT_TRUE(events.empty()) << "no sprite from the earlier click's stack";
+}
+
 TEST_F(MapRoutingTest, AButtonInsideASpriteTakesTheClickBeforeEverySprite) {
     auto& holder = Sprite("Holder", 23);
     auto button = eng::SceneObject::create("Button", &holder.transform());
