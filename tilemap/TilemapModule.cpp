@@ -249,7 +249,7 @@ void TilemapModule::GetDiscoveryAward(int index, std::function<void(const eng::J
 void TilemapModule::Export() {
     for (const auto& entry : grids_) {
         const std::shared_ptr<TileGrid>& grid = entry.second;
-        eng::guarded("", [&] {
+        eng::guarded("export of map " + grid->id + ": ", [&] {
             grid->UpdateDiscoveryData();
             const std::string text = eng::json::dump(grid->Write());
             const std::string mapPath = TilemapHelper::MapPath(grid->id);

@@ -6,15 +6,13 @@
 
 #include "app/ClassRegistry.h"
 #include "app/Modules.h"
-#include "data/ZRResources.h"
-#include "engine/assets/store.h"
 #include "flow/FlowManager.h"
 #include "framework/HotBehaviourUpdater.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/ZRHotAppDomain.h"
-#include "framework/ZRUtilFile.h"
 #include "tests/support/config_db.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/split_packs.h"
 #include "tests/support/ui_fixture.h"
 #include "tilemap/TilemapModule.h"
 #include "ui/alerts/AlertWidgets.h"
@@ -75,13 +73,7 @@ protected:
     }
     // The variable configuration of the map module, from its file.
     void UseValues(const std::string& values) {
-        const std::string path = std::string("Assets/ResourcesHot/") + TilemapModule::ROOT_PATH + "globalValueConfig.json";
-        const std::string pack = ZRUtilPath::GetBundleNameByAssetPath(path);
-        eng::assets::PackWriter writer(pack);
-        writer.add(path, std::string_view(values));
-        writer.write(ZRUtilPath::BundleStreamDirIO() + "/" + pack);
-        eng::assets::PackWriter("hot_spriteatlas.ab").write(ZRUtilPath::BundleStreamDirIO() + "/hot_spriteatlas.ab");
-        ZRResources::Init(ZRBundleType::Split);
+        testing_support::ShipSplitPacks({{std::string(TilemapModule::ROOT_PATH) + "globalValueConfig.json", values}});
         testing_support::OpenConfigDb(device_root / "config.db",
                                       {testing_support::ConfigTable{"t_adv_map_info", {"id", "GroupId", "mapPath"}, {}},
                                        testing_support::ConfigTable{"t_language_map", {"id", "desc"}, {}}});

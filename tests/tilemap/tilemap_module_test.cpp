@@ -4,15 +4,12 @@
 // state read table, and the discovery reports against the real game server.
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "app/ClassRegistry.h"
 #include "app/Modules.h"
 #include "data/LogicCache.h"
-#include "data/ZRResources.h"
-#include "engine/assets/store.h"
 #include "flow/steps/commands.h"
 #include "framework/ReflectFactory.h"
 #include "framework/ZRHotAppDomain.h"
@@ -21,6 +18,7 @@
 #include "player/Player.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/config_db.h"
+#include "tests/support/split_packs.h"
 #include "tilemap/TilemapHelper.h"
 #include "tilemap/TilemapModule.h"
 
@@ -81,18 +79,10 @@ protected:
         LogicCacheNoHot::Clear();
     }
     // Packs holding `files` (asset path below the map folder -> text).
-    void Ship(const std::vector<std::pair<std::string, std::string>>& files) {
-        const std::string root = std::string("Assets/ResourcesHot/") + TilemapModule::ROOT_PATH;
-        std::map<std::string, std::vector<std::pair<std::string, std::string>>> packs;
-        for (const auto& [name, text] : files)
-            packs[ZRUtilPath::GetBundleNameByAssetPath(root + name)].emplace_back(root + name, text);
-        for (const auto& [pack, entries] : packs) {
-            eng::assets::PackWriter writer(pack);
-            for (const auto& [path, text] : entries) writer.add(path, std::string_view(text));
-            writer.write(ZRUtilPath::BundleStreamDirIO() + "/" + pack);
-        }
-        eng::assets::PackWriter("hot_spriteatlas.ab").write(ZRUtilPath::BundleStreamDirIO() + "/hot_spriteatlas.ab");
-        ZRResources::Init(ZRBundleType::Split);
+    static void Ship(const std::vector<std::pair<std::string, std::string>>& files) {
+        std::vector<std::pair<std::string, std::string>> assets;
+        for (const auto& [name, text] : files) assets.emplace_back(TilemapModule::ROOT_PATH + name, text);
+        testing_support::ShipSplitPacks(assets);
     }
     static std::shared_ptr<TilemapData> State(const std::string& id, const std::string& records = "[]") {
         auto state = std::make_shared<TilemapData>();
