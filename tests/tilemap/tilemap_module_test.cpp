@@ -265,6 +265,24 @@ TEST_F(TilemapModuleTest, EnterLoadsTheConfigurationsAndCountsEveryGroupWithTimi
     EXPECT_NE(module->Load("M1"), grid) << "built anew";
 }
 
+TEST_F(TilemapModuleTest, DiscoveryListsOfMapFiles) {
+    // Numbers as texts read; a map without the key adds nothing.
+    Ship({{"g3/m4.json", MapFile("M4", R"([{"type":"2","uuid":"D","index":"4"}])")}});
+    auto list = TilemapHelper::LoadDecoveryList("M4");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ((*list)[0].type, 2);
+    EXPECT_EQ((*list)[0].index, 4);
+    Ship({{"g2/m3.json", MapFile("M3", "")}});
+    EXPECT_FALSE(TilemapHelper::LoadDecoveryList("M3"));
+    // A malformed entry fails the list, and so the enter-game count.
+    Ship({{"g1/m1.json", MapFile("M1", R"([{"type":"2","uuid":"D"}])")},
+          {"g1b/m2.json", MapFile("M2", R"([{"type":"x","uuid":"D","index":1}])")}});
+    EXPECT_THROW(TilemapHelper::LoadDecoveryList("M1"), eng::KeyNotFoundError);
+    EXPECT_THROW(TilemapHelper::LoadDecoveryList("M2"), eng::FormatError);
+    EXPECT_ANY_THROW(module->OnEnter());
+}
+
 // ---------------------------------------------------------------- export
 
 TEST_F(TilemapModuleTest, ExportWritesEveryCachedGridAndTheConfigurationsAndReportsOnlyWhatWasWritten) {
