@@ -28,6 +28,7 @@ void RegisterFlowClasses() {
     eng::rt::register_class<GroupNode>();
     eng::rt::register_class<CustomNode>();
     eng::rt::register_class<CustomCondition>();
+    eng::rt::register_class<FlowManager>();
 }
 
 // ---------------------------------------------------------------- Node
@@ -192,7 +193,7 @@ Flow& Flow::GroupStart(const std::string& key) {
     AppendCallback([this, key](const Callback& done) {
         // The level building left behind, read when the marker runs.
         if (group != key) {
-            if (IStepRunner* runner = FlowManager::Instance().current) runner->PopToNext(level);
+            if (IStepRunner* runner = FlowManager::StepRunner()) runner->PopToNext(level);
         }
         if (done) done(true);
     });

@@ -5,4 +5,8 @@
 
 class FlowBaseItem : public UIBase {
     ZR_CLASS_NO_MEMBERS(FlowBaseItem, UIBase, "FlowBaseItem")
+
+public:
+    // The flow manager starts the admitted runner; the runner kinds override it.
+    virtual void Begin() {}
 };

@@ -1,8 +1,35 @@
 #pragma once
-// Map-mission progress. A game module; the missions fill it in.
+// Map-mission progress (a game module) and the map missions file. The
+// missions fill in the module.
+#include <string>
+
 #include "app/ModuleBase.h"
-#include "framework/CallRecord.h"
 #include "engine/json.h"
+#include "framework/CallRecord.h"
+
+// The map missions, {"missions": [...]}, as the editor wrote them.
+class MissionConfig {
+public:
+    MissionConfig() = default;
+
+    // Reads the text asset at `path`, reporting a missing one; a missing asset
+    // leaves the missions as they are. A file that is no such object fails.
+    void Load(const std::string& path);
+    // Writes the missions to the project copy of `path`; false (logged) when
+    // the write failed.
+    bool Export(const std::string& path) const;
+
+    const eng::Json& missions() const { return missions_; }
+    eng::Json Write() const;
+
+    // The project copy of asset path `path`: below the application's data
+    // folder, in "ResourcesHot". A headless client has no project of its own,
+    // so its data folder is the persistent data folder.
+    static std::string ProjectPath(const std::string& path);
+
+private:
+    eng::Json missions_ = eng::Json::array();
+};
 
 class MissionModule : public EmptyModule {
     ZR_MODULE(MissionModule)

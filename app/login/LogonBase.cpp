@@ -431,7 +431,7 @@ std::optional<std::string> LogonBase::HandOut(const eng::Json& rst) {
         timer.Record("domains");
         Need(Modules::BattleModule())->Startup(ListOrAbsent(rst, "advPassedRecord"));
         timer.Record("advPassedRecord");
-        FlowManager::Instance().Startup(ListOrAbsent(rst, "flow"));
+        FlowManager::Instance()->Startup(ListOrAbsent(rst, "flow"));
         timer.Record("flow");
         Need(Modules::MissionModule())->Init(ListOrAbsent(rst, "missions"));
         timer.Record("missions");

@@ -5,10 +5,12 @@
 
 #include "cards/CardModule.h"
 #include "data/Cookie.h"
+#include "flow/FlowManager.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
 #include "sdk/OutsideServices.h"
 #include "tests/app/login_fixture.h"
+#include "tests/support/config_db.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ eng::Json FullAnswer() {
             {"domainRewardsInfo", {{"startTime", 1}}},
             {"domains", {{{"id", 2}, {"items", "1;2"}}}},
             {"advPassedRecord", {{{"battleId", "b1"}}}},
-            {"flow", {{{"index", 3}, {"value", 1}}}},
+            {"flow", {{{"index", 0}, {"value", 4}}, {{"index", 3}, {"value", 1}}}},
             {"missions", {{{"key", "m1"}, {"progress", 2}}}},
             {"playerGuidanceRecord", {{"step", 4}}},
             {"teamData", nullptr},
@@ -44,6 +46,9 @@ class EnterGameTest : public LoginTest {
 protected:
     void SetUp() override {
         LoginTest::SetUp();
+        // The map module counts the discoveries of every map group at enter-game: none here.
+        testing_support::OpenConfigDb(device_root / "config.db",
+                                      {testing_support::ConfigTable{"t_adv_map_info", {"id", "GroupId", "mapPath"}, {}}});
         ASSERT_TRUE(LogIn());
         Connect();
     }
@@ -87,7 +92,7 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
     // At every recorded call: the local player is made (P), the private
     // cookies are open (C), the modules entered the session (E), the crash
     // reports carry the player (R), the analytics carry the player (A), the
-    // cookie defaults are written (D).
+    // cookie defaults are written (D), flows may begin (F).
     std::vector<std::string> seen;
     auto flags = [] {
         std::string f;
@@ -97,6 +102,7 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
         f += outside::Outside().crash.lastArgs("SetUserId") == eng::Json{{"userId", kPid}} ? "R" : "-";
         f += outside::Outside().analytics.count("Login") == 1 ? "A" : "-";
         f += Cookie::GetPrivateId() && Cookie::ExistPrivate("UnlockRole") ? "D" : "-";
+        f += FlowManager::canBegin() ? "F" : "-";
         return f;
     };
     zr_calls::Watch([&](const std::string& call) { seen.push_back(call + " " + flags()); });
@@ -106,20 +112,20 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
     EXPECT_EQ(r.success, true);
     EXPECT_FALSE(r.failure) << *r.failure;
     const std::vector<std::string> want = {
-        "FunctionUnlockManager.InitFunctionUnlockConfigData PC----",
-        "MuseumModule.Init PCE---",
-        "MiracleBuildingModule.Init PCE---",
-        "PlayerModule rows PCE---",
-        "DomainModule.Init PCER--",
-        "BattleModule.Startup PCER--",
-        "FlowManager.Startup PCER--",
-        "MissionModule.Init PCER--",
-        "GuidanceSystemManager.InitGuidanceRecord PCER--",
-        "TeamManager.InitTeamData PCER--",
-        "RedDotManager.Startup PCER--",
-        "ChoukaNode.Startup PCER--",
-        "RedDotManager.CheckAll PCER--",
-        "ScriptedLogon.OnEnterGame PCERAD",
+        "FunctionUnlockManager.InitFunctionUnlockConfigData PC-----",
+        "MuseumModule.Init PCE----",
+        "MiracleBuildingModule.Init PCE----",
+        "PlayerModule rows PCE----",
+        "DomainModule.Init PCER---",
+        "BattleModule.Startup PCER---",
+        // the flow variables come between the passed battles and the missions
+        "MissionModule.Init PCER--F",
+        "GuidanceSystemManager.InitGuidanceRecord PCER--F",
+        "TeamManager.InitTeamData PCER--F",
+        "RedDotManager.Startup PCER--F",
+        "ChoukaNode.Startup PCER--F",
+        "RedDotManager.CheckAll PCER--F",
+        "ScriptedLogon.OnEnterGame PCERADF",
     };
     EXPECT_EQ(seen, want);
     EXPECT_TRUE(log->has(eng::LogLevel::Warning, std::string("pid: ") + kPid));
@@ -135,7 +141,11 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
     EXPECT_EQ(zr_calls::LastArgs("DomainModule.Init"),
               (eng::Json{{"reward", answer["domainRewardsInfo"]}, {"domains", answer["domains"]}}));
     EXPECT_EQ(zr_calls::LastArgs("BattleModule.Startup"), answer["advPassedRecord"]);
-    EXPECT_EQ(zr_calls::LastArgs("FlowManager.Startup"), answer["flow"]);
+    // The flow variables took the list's values.
+    EXPECT_EQ(FlowManager::GetValue(0)->value, 4);
+    EXPECT_EQ(FlowManager::GetValue(3)->value, 1);
+    EXPECT_EQ(FlowManager::variables().size(), 2u);
+    EXPECT_TRUE(FlowManager::idle());
     EXPECT_EQ(zr_calls::LastArgs("MissionModule.Init"), answer["missions"]);
     EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.InitGuidanceRecord"), answer["playerGuidanceRecord"]);
     EXPECT_EQ(zr_calls::LastArgs("ChoukaNode.Startup"), answer["chouka"]);
@@ -204,7 +214,8 @@ TEST_F(EnterGameTest, ValuesOfAnotherKindGoAsAbsent) {
     EXPECT_TRUE(zr_calls::LastArgs("FunctionUnlockManager.InitFunctionUnlockConfigData").is_null());
     EXPECT_TRUE(zr_calls::LastArgs("MuseumModule.Init")["data"].is_null());
     EXPECT_EQ(zr_calls::LastArgs("MuseumModule.Init")["animal"], answer["animal"]);
-    EXPECT_TRUE(zr_calls::LastArgs("FlowManager.Startup").is_null());
+    EXPECT_TRUE(FlowManager::variables().empty());
+    EXPECT_TRUE(FlowManager::canBegin());
     EXPECT_TRUE(zr_calls::LastArgs("ChoukaNode.Startup").is_null());
 }
 

@@ -4,6 +4,8 @@
 // guards, the application-wide pushes; and the graphics settings.
 #include <gtest/gtest.h>
 
+#include "flow/FlowManager.h"
+
 #include "app/GameSettingHelper.h"
 #include "app/HotApp.h"
 #include "app/login/LoginView.h"
@@ -15,6 +17,7 @@
 #include "engine/app_control.h"
 #include "engine/input.h"
 #include "engine/runtime.h"
+#include "flow/FlowManager.h"
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"
 #include "net/RpcClient.h"
@@ -439,8 +442,12 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     rpc->SetupUid("u-1", "tk", 5, 20, 0);
     app->StartParloHeart();
     ASSERT_TRUE(app->parloHeatBeat());
+    const auto sessionVariable = FlowManager::GetValue("x");
+    FlowManager::set_idle(false);
 
     app->ClearClient();
+    EXPECT_NE(FlowManager::GetValue("x"), sessionVariable) << "the flow variables of the session are gone";
+    EXPECT_TRUE(FlowManager::idle());
     EXPECT_EQ(Cookie::GetPublic(HotApp::kSelectedBattleMode), std::nullopt);
     EXPECT_EQ(bar->selfCtrl, nullptr);
     EXPECT_EQ(head->transform().child_count(), 0);
@@ -450,7 +457,7 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     EXPECT_FALSE(rpc->isConnected());
     EXPECT_EQ(zr_calls::Noted(),
               (std::vector<std::string>{"GuidanceSystemManager.Clear", "FunctionUnlockManager.Clear", "TeamManager.Clear",
-                                        "RollNoticeCtrl.clear", "FlowManager.Clear", "RedDotManager.Clear",
+                                        "RollNoticeCtrl.clear", "RedDotManager.Clear",
                                         "Dialogs.Clear"}));
     EXPECT_FALSE(app->parloHeatBeat());
     EXPECT_FALSE(app->isEnterGame);
@@ -463,7 +470,7 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     app->ClearClient();
     EXPECT_FALSE(app->isEnterGame);
     EXPECT_EQ(Cookie::GetPublic(HotApp::kSelectedBattleMode), std::optional<std::string>("pvp"));
-    EXPECT_EQ(zr_calls::Noted().size(), 7u);
+    EXPECT_EQ(zr_calls::Noted().size(), 6u);
     EXPECT_EQ(UIRoot::stack().size(), 1u);
 }
 

@@ -6,6 +6,7 @@
 #include "app/ClassRegistry.h"
 #include "flow/Flow.h"
 #include "flow/FlowManager.h"
+#include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "framework/ReflectFactory.h"
 #include "framework/ZRHotAppDomain.h"
@@ -67,32 +68,45 @@ void ProbeCondition::RegisterMembers(eng::rt::ClassBuilder<ProbeCondition>& c) {
     c.static_field("Command", &ProbeCondition::Command);
 }
 
-// Runs a flow step by step the way the flow runner does, one frame per update.
-class TestRunner : public IStepRunner {
+// Runs a flow step by step the way the flow runner does, one frame per update,
+// admitted by the flow manager so that label markers find it.
+class StepDriver : public FlowBaseItem, public IStepRunner {
+    ZR_CLASS_NO_MEMBERS(StepDriver, FlowBaseItem, "Tests.Flow.StepDriver")
+
 public:
-    explicit TestRunner(Flow& f) : f(f) {}
-    Flow* flow() const override { return &f; }
+    Flow* flow() const override { return f; }
     int current() const override { return index; }
     void PopToNext(int level) override {
-        const auto& nodes = f.nodes();
+        const auto& nodes = f->nodes();
         while (index + 1 < static_cast<int>(nodes.size()) && nodes[index + 1]->level > level) ++index;
     }
+    Flow* f = nullptr;
+    int index = 0;
+};
+
+class TestRunner {
+public:
+    explicit TestRunner(Flow& f) : f(f) {}
     // The status each step ended with.
     std::vector<Node::EStatus> Run() {
-        FlowManager::Instance().current = this;
+        auto go = eng::SceneObject::create("runner");
+        auto driver = HotGameObjectExt::AddHotComponent<StepDriver>(*go);
+        driver->f = &f;
+        EXPECT_TRUE(FlowManager::Add(driver.get()));
         std::vector<Node::EStatus> out;
+        int& index = driver->index;
         for (index = 0; index < static_cast<int>(f.nodes().size()); ++index) {
             Node& n = *f.nodes()[index];
-            n.Start(this);
+            n.Start(driver.get());
             for (int frame = 0; frame < 10 && n.status == Node::EStatus::RUNNING; ++frame) n.Update();
             out.push_back(n.status);
             n.End();
         }
-        FlowManager::Instance().current = nullptr;
+        FlowManager::Remove(driver.get());
+        eng::destroy_now(*go);
         return out;
     }
     Flow& f;
-    int index = 0;
 };
 
 std::shared_ptr<ProbeNode> Probe(const std::string& tag, int result = 0) {
@@ -115,6 +129,7 @@ protected:
         RegisterAllClasses();
         eng::rt::register_class<ProbeNode>();
         eng::rt::register_class<ProbeCondition>();
+        eng::rt::register_class<StepDriver>();
         ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
                              std::make_shared<HotInterfaceCLRBinding>(), "");
         ReflectFactory::Clear();

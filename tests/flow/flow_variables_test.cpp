@@ -7,6 +7,7 @@
 #include "flow/FlowVariables.h"
 #include "framework/ZRUtilFile.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/split_packs.h"
 
 namespace {
 
@@ -17,13 +18,9 @@ class FlowVariablesTest : public testing_support::EngineTest {
 protected:
     // Split packs holding `files` (asset path below "BuildOut/Tilemap/Config/" -> text).
     void ShipConfig(const std::vector<std::pair<std::string, std::string>>& files) {
-        const std::string root = "Assets/ResourcesHot/BuildOut/Tilemap/Config/";
-        const std::string pack = ZRUtilPath::GetBundleNameByAssetPath(root + "globalValueConfig.json");
-        eng::assets::PackWriter writer(pack);
-        for (const auto& [name, text] : files) writer.add(root + name, std::string_view(text));
-        writer.write(ZRUtilPath::BundleStreamDirIO() + "/" + pack);
-        eng::assets::PackWriter("hot_spriteatlas.ab").write(ZRUtilPath::BundleStreamDirIO() + "/hot_spriteatlas.ab");
-        ZRResources::Init(ZRBundleType::Split);
+        std::vector<std::pair<std::string, std::string>> assets;
+        for (const auto& [name, text] : files) assets.emplace_back("BuildOut/Tilemap/Config/" + name, text);
+        testing_support::ShipSplitPacks(assets);
     }
 };
 

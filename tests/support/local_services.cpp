@@ -295,7 +295,9 @@ std::string DevWorld::config_database(const std::string& language) {
                           "t_card_debris", "t_basic_power", "t_hero_grow", "t_pawn_advance", "t_pawn_grow",
                           "t_pawn_quality", "t_pawn_break", "t_prop_value_ratio", "t_country", "t_territory_info",
                           "t_expedition_battle_monster", "t_player_prop", "t_condition", "t_hero_unlock",
-                          "t_modelScore", "t_HeadFrame", "t_player_level"})
+                          "t_modelScore", "t_HeadFrame", "t_player_level",
+                          // the map groups the map module counts at enter-game
+                          "t_adv_map_info"})
         sql += std::string("CREATE TABLE ") + t + " (id TEXT);";
     sql +=
         "CREATE TABLE t_language_common (key TEXT, name TEXT);"
@@ -403,6 +405,11 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     add(common + "UIScreenEffect.prefab", award_templates::TemplateText(screen_effect_template()));
     add(common + "HeadBanner.prefab", award_templates::TemplateText(head_banner_template()));
     add(common + "ResMiniItem.prefab", award_templates::TemplateText(hud_templates::ResMiniItem()));
+    // The map missions and the global flow values and toggles, read at enter-game: none yet.
+    const std::string mapConfig = "BuildOut/Tilemap/Config/";
+    add(mapConfig + "mission.json", R"({"missions":[]})");
+    add(mapConfig + "globalValueConfig.json", R"({"values":[]})");
+    add(mapConfig + "globalToggleConfig.json", R"({"toggles":[]})");
     eng::Json bundles = eng::Json::object();
     for (const auto& [name, entries] : packs) {
         const std::string bytes = asset_pack(name, entries);
