@@ -12,7 +12,7 @@
 
 namespace {
 bool IsBlockedLand(const ZRTMTile& tile) {
-    const ZRTMTerrainAttribute* terrain = tile.GetAttribute<ZRTMTerrainAttribute>();
+    const ZRTMTerrainAttribute* terrain = tile.terrianAttribute();
     return terrain && terrain->landform() != ZRTMTerrainAttribute::Landform::Plain;
 }
 
@@ -36,13 +36,18 @@ void ZRTMPathFinder::awake() {
 
 bool ZRTMPathFinder::DefaultCheckWalkable(ZRTMTile& tile) { return !IsBlockedLand(tile); }
 
-float ZRTMPathFinder::DefaultCalculateEdgeCost(ZRTMTile& from, ZRTMTile& to, ZRTMTile& target) {
-    if (IsBlockedLand(to)) return -1;
+bool ZRTMPathFinder::DefaultRefuses(const ZRTMTile& to, const ZRTMTile& target) const {
+    if (IsBlockedLand(to)) return true;
     // Installed on the engine's path finder only, so its table is this one.
     if (!tiles.empty()) {
         auto it = tiles.find(to.id());
-        if (it != tiles.end() && it->second.trigger == FlowTrigger::Obstacle && to.id() != target.id()) return -1;
+        if (it != tiles.end() && it->second.trigger == FlowTrigger::Obstacle && to.id() != target.id()) return true;
     }
+    return false;
+}
+
+float ZRTMPathFinder::DefaultCalculateEdgeCost(ZRTMTile& from, ZRTMTile& to, ZRTMTile& target) {
+    if (DefaultRefuses(to, target)) return -1;
     ZRTMTileMap* map = ZRTileMapEngine::map();
     if (!map) throw eng::NullReferenceError("Object reference not set to an instance of an object");
     const float ts = static_cast<float>(map->tileSize());
@@ -117,6 +122,10 @@ std::optional<std::vector<ZRTMTile*>> ZRTMPathFinder::FindPath(ZRTMTile& start, 
     scope.clear = [this] { ClearContext(); };
     const DefaultEdgeCost* installed = onCalculateEdgeCost.target<DefaultEdgeCost>();
     _defaultCost = installed && installed->finder == this;
+    // No callback runs during the search, so the default step's map stays.
+    ZRTMTileMap* map = _defaultCost ? ZRTileMapEngine::map() : nullptr;
+    _straightCost = map ? static_cast<float>(map->tileSize()) : -1;
+    _diagonalCost = _straightCost * kDiagonalFactor;
     _start = &start;
     _goal = target;
     _goalPosition = target->mapPosition();
@@ -172,7 +181,14 @@ void ZRTMPathFinder::CalculateEdgeCost(const NodeEntry& entry, ZRTMTile& to) {
     float step = 0;
     if (_defaultCost || onCalculateEdgeCost) {
         try {
-            step = _defaultCost ? DefaultCalculateEdgeCost(*entry.tile, to, *_goal) : onCalculateEdgeCost(*entry.tile, to, *_goal);
+            if (_straightCost >= 0) {
+                // The default step on the map found at the start.
+                step = DefaultRefuses(to, *_goal) ? -1
+                       : ZRTMDefines::IsDiagonalOrientation(entry.tile->GetRelativeOrientation(to)) ? _diagonalCost
+                                                                                                  : _straightCost;
+            } else {
+                step = _defaultCost ? DefaultCalculateEdgeCost(*entry.tile, to, *_goal) : onCalculateEdgeCost(*entry.tile, to, *_goal);
+            }
         } catch (const std::exception& e) {
             eng::log::error(eng::exception_text(e));
             step = -1;

@@ -86,30 +86,36 @@ void ZRTMTile::DestroyAllAttributes() {
     }
     _destroyingAll = false;
     _attributes->clear();
+    _terrain = nullptr;
 }
 
 void ZRTMTile::InternalAddAttribute(ZRTMAttribute& attribute) {
     if (!_attributes) _attributes = std::make_unique<std::vector<AttributeEntry>>();
     _attributes->push_back({&attribute, std::type_index(typeid(attribute))});
+    KeepTerrain();
 }
 
 void ZRTMTile::InternalRemoveAttribute(ZRTMAttribute& attribute) {
     if (_destroyingAll || !_attributes) return;
     auto it = std::find_if(_attributes->begin(), _attributes->end(),
                            [&](const AttributeEntry& e) { return e.attribute == &attribute; });
-    if (it != _attributes->end()) _attributes->erase(it);
+    if (it == _attributes->end()) return;
+    _attributes->erase(it);
+    KeepTerrain();
 }
 
 void ZRTMTileInternal::InternalRefreshAttributes(ZRTMTile& tile) {
     auto found = tile.owner().get_all<ZRTMAttribute>();
     if (found.empty()) {
         tile._attributes.reset();
+        tile._terrain = nullptr;
         return;
     }
     auto list = std::make_unique<std::vector<ZRTMTile::AttributeEntry>>();
     list->reserve(found.size());
     for (ZRTMAttribute* a : found) list->push_back({a, std::type_index(typeid(*a))});
     tile._attributes = std::move(list);
+    tile.KeepTerrain();
 }
 
 // ---------------------------------------------------------------- tile implementation

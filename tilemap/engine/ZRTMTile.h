@@ -112,7 +112,9 @@ public:
 
     bool hasAttributes() const { return _attributes && !_attributes->empty(); }
     const std::vector<AttributeEntry>* attributes() const { return _attributes.get(); }
-    ZRTMTerrainAttribute* terrianAttribute() const { return GetAttribute<ZRTMTerrainAttribute>(); }
+    // GetAttribute<ZRTMTerrainAttribute>(), kept as the list changes: every
+    // step of a path search reads it.
+    ZRTMTerrainAttribute* terrianAttribute() const { return _terrain; }
 
     // Exactly that type; derived types do not count.
     bool HasAttribute(const ZRTMAttributeType& type) const;
@@ -157,7 +159,10 @@ protected:
 
 private:
     friend class ZRTMTileInternal;
+    // After any change to the list.
+    void KeepTerrain() { _terrain = GetAttribute<ZRTMTerrainAttribute>(); }
     std::unique_ptr<std::vector<AttributeEntry>> _attributes;
+    ZRTMTerrainAttribute* _terrain = nullptr;
     bool _destroyingAll = false;
 };
 
