@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
 #include "engine/error.h"
 #include "engine/log.h"
@@ -11,9 +12,10 @@
 #include "tilemap/engine/ZRTMTileMap.h"
 
 namespace {
-bool IsBlockedLand(const ZRTMTile& tile) {
-    const ZRTMTerrainAttribute* terrain = tile.terrianAttribute();
-    return terrain && terrain->landform() != ZRTMTerrainAttribute::Landform::Plain;
+
+// The map's own tile class, whose reads are not virtual (it is final).
+const ZRTMTileImpl* AsMapTile(const ZRTMTile* tile) {
+    return typeid(*tile) == typeid(ZRTMTileImpl) ? static_cast<const ZRTMTileImpl*>(tile) : nullptr;
 }
 
 // Clears the search state however the search ends.
@@ -34,10 +36,10 @@ void ZRTMPathFinder::awake() {
     onCalculateEdgeCost = DefaultEdgeCost{this};
 }
 
-bool ZRTMPathFinder::DefaultCheckWalkable(ZRTMTile& tile) { return !IsBlockedLand(tile); }
+bool ZRTMPathFinder::DefaultCheckWalkable(ZRTMTile& tile) { return !tile.isBlockedLand(); }
 
 bool ZRTMPathFinder::DefaultRefuses(const ZRTMTile& to, const ZRTMTile& target) const {
-    if (IsBlockedLand(to)) return true;
+    if (to.isBlockedLand()) return true;
     // Installed on the engine's path finder only, so its table is this one.
     if (!tiles.empty()) {
         auto it = tiles.find(to.id());
@@ -149,16 +151,34 @@ std::optional<std::vector<ZRTMTile*>> ZRTMPathFinder::FindPath(ZRTMTile& start, 
 }
 
 void ZRTMPathFinder::ExpandNeighbors(NodeEntry& entry, std::span<ZRTMTile* const> neighbors) {
+    // The default step between two of the map's own tiles needs no virtual
+    // call: a diagonal neighbour differs in row and in column.
+    const ZRTMTileImpl* from = _straightCost >= 0 ? AsMapTile(entry.tile) : nullptr;
     for (ZRTMTile* to : neighbors) {
         if (!to || to == entry.prevTile) continue;
-        CalculateEdgeCost(entry, *to);
-        if (_sumEdgeCost < 0) continue;
-        const int32_t id = to->id();
-        if (id < 0) continue;
+        float g, h;
+        int32_t id;
+        const ZRTMTileImpl* near = from && to != entry.tile ? AsMapTile(to) : nullptr;
+        if (near) {
+            if (near->isBlockedLand() || (!tiles.empty() && DefaultRefuses(*near, *_goal))) continue;
+            const bool diagonal = near->row() != from->row() && near->column() != from->column();
+            g = (diagonal ? _diagonalCost : _straightCost) + entry.accumulateCost;
+            if (g < 0) continue;
+            id = near->id();
+            if (id < 0) continue;
+            h = g + CalcCartesianCost(near->mapPosition(), _goalPosition);
+        } else {
+            CalculateEdgeCost(entry, *to);
+            if (_sumEdgeCost < 0) continue;
+            id = to->id();
+            if (id < 0) continue;
+            g = _sumEdgeCost;
+            h = _sumHeuristicCost;
+        }
         if (NodeEntry* known = Reached(id)) {
-            if (_sumEdgeCost < known->accumulateCost) {
-                known->accumulateCost = _sumEdgeCost;
-                known->heuristicSumCost = _sumHeuristicCost;
+            if (g < known->accumulateCost) {
+                known->accumulateCost = g;
+                known->heuristicSumCost = h;
                 known->prevTile = entry.tile;
                 if (known->isInFrontier) {
                     _frontiers.SortUp(known);
@@ -170,8 +190,8 @@ void ZRTMPathFinder::ExpandNeighbors(NodeEntry& entry, std::span<ZRTMTile* const
         NodeEntry& next = Reach(id);
         next.tile = to;
         next.prevTile = entry.tile;
-        next.accumulateCost = _sumEdgeCost;
-        next.heuristicSumCost = _sumHeuristicCost;
+        next.accumulateCost = g;
+        next.heuristicSumCost = h;
         next.isInFrontier = true;
         _frontiers.Enqueue(&next);
     }

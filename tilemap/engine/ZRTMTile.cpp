@@ -25,6 +25,11 @@ void ZRTMAttribute::on_destroy() {
     if (ZRTMTile* t = _tile.get()) t->InternalRemoveAttribute(*this);
 }
 
+void ZRTMTerrainAttribute::set_landform(Landform landform) {
+    _landform = landform;
+    if (ZRTMTile* t = owner().get<ZRTMTile>()) t->KeepTerrain();
+}
+
 void ZRTMOccupyAttribute::DecreaseCount() {
     if (_occupyCount <= 0) {
         eng::log::error("occupy count less than zero");
@@ -48,6 +53,11 @@ void ZRTMTile::GetDiagonalSideNeighbors(const ZRTMTile& diagonalNeighbor, ZRTMTi
     if (!map) throw eng::NullReferenceError("Object reference not set to an instance of an object");
     tile1 = map->GetTile(row(), diagonalNeighbor.column());
     tile2 = map->GetTile(diagonalNeighbor.row(), column());
+}
+
+void ZRTMTile::KeepTerrain() {
+    _terrain = GetAttribute<ZRTMTerrainAttribute>();
+    _blockedLand = _terrain && _terrain->landform() != ZRTMTerrainAttribute::Landform::Plain;
 }
 
 bool ZRTMTile::HasAttribute(const ZRTMAttributeType& type) const {
@@ -86,7 +96,7 @@ void ZRTMTile::DestroyAllAttributes() {
     }
     _destroyingAll = false;
     _attributes->clear();
-    _terrain = nullptr;
+    KeepTerrain();
 }
 
 void ZRTMTile::InternalAddAttribute(ZRTMAttribute& attribute) {
@@ -108,7 +118,7 @@ void ZRTMTileInternal::InternalRefreshAttributes(ZRTMTile& tile) {
     auto found = tile.owner().get_all<ZRTMAttribute>();
     if (found.empty()) {
         tile._attributes.reset();
-        tile._terrain = nullptr;
+        tile.KeepTerrain();
         return;
     }
     auto list = std::make_unique<std::vector<ZRTMTile::AttributeEntry>>();
