@@ -27,6 +27,7 @@ void ZRTMAttribute::on_destroy() {
 
 void ZRTMTerrainAttribute::set_landform(Landform landform) {
     _landform = landform;
+    if (!attached()) return;
     if (ZRTMTile* t = owner().get<ZRTMTile>()) t->KeepTerrain();
 }
 
