@@ -16,10 +16,22 @@ struct Running {
     // Played and not yet walked, with the frame they were played in: they
     // join `list` at the first pass of a later frame.
     std::vector<std::pair<Tween*, int64_t>> pending;
+    // `list` as runs of one class's step: each ends at `end` (exclusive).
+    struct Run {
+        size_t end;
+        Tween::RunStep step;
+    };
+    std::vector<Run> runs;
     // Some tween died or was adopted by a sequence since the last sweep.
     bool dirty = false;
 };
 Running& running() { return reset_static<Running>(); }
+
+// The list's entry before `end` was stepped by `step`.
+void add_to_runs(std::vector<Running::Run>& runs, size_t end, Tween::RunStep step) {
+    if (!runs.empty() && runs.back().step == step) runs.back().end = end;
+    else runs.push_back({end, step});
+}
 
 void install_phase() {
     static const bool installed = [] {
@@ -274,6 +286,44 @@ void add_running(TweenPtr t) {
     r.owned.push_back(std::move(t));
 }
 
+void Tween::end_step(float t) {
+    if (seek(t) && !has(kKilled)) {
+        finish();
+        kill(false);
+    }
+}
+
+void Tween::step(Tween& t, float scaled, float unscaled) {
+    const uint8_t s = t.state_;
+    constexpr uint8_t kPlain = kKilled | kInSequence | kHasTarget | kCaptured | kLooped;
+    if ((s & kPlain) == kCaptured) [[likely]] {
+        // Started, in its first loop, no target: one check for the common case.
+        t.elapsed_ += (s & kUnscaled) ? unscaled : scaled;
+        double after_delay = t.elapsed_ - t.delay_;
+        float at = static_cast<float>(after_delay);
+        if (after_delay >= 0 && at < t.duration_) [[likely]] {
+            t.render(at, true);
+            return;
+        }
+        if (after_delay >= 0) t.end_step(at);
+        return;
+    }
+    if (s & (kKilled | kInSequence)) return;
+    if ((s & kHasTarget) && !t.extras_->target) {
+        t.kill(false);
+        return;
+    }
+    t.elapsed_ += (s & kUnscaled) ? unscaled : scaled;
+    double after_delay = t.elapsed_ - t.delay_;
+    if (after_delay < 0) return;
+    float at = static_cast<float>(after_delay);
+    if ((s & (kCaptured | kLooped)) == kCaptured && at < t.duration_) {
+        t.render(at, true);  // inside the first loop: no loop arithmetic
+        return;
+    }
+    t.end_step(at);
+}
+
 void update_all() {
     auto& r = running();
     int64_t frame = Time::frame_count();
@@ -283,7 +333,10 @@ void update_all() {
         size_t keep = 0;
         for (auto& p : r.pending) {
             if (p.second < frame) {
-                if (!p.first->has(Tween::kKilled) && !p.first->has(Tween::kInSequence)) r.list.push_back(p.first);
+                if (!p.first->has(Tween::kKilled) && !p.first->has(Tween::kInSequence)) {
+                    r.list.push_back(p.first);
+                    add_to_runs(r.runs, r.list.size(), p.first->run_step());
+                }
             } else {
                 r.pending[keep++] = p;
             }
@@ -291,46 +344,19 @@ void update_all() {
         r.pending.resize(keep);
     }
     float scaled = Time::delta_time(), unscaled = Time::unscaled_delta_time();
-    // Tweens played meanwhile go to the pending list, so this one stays put.
+    // Tweens played meanwhile go to the pending list, so both lists stay put.
     Tween* const* items = r.list.data();
-    size_t count = r.list.size();
-    constexpr uint8_t kPlain = Tween::kKilled | Tween::kInSequence | Tween::kHasTarget | Tween::kCaptured | Tween::kLooped;
-    for (size_t i = 0; i < count; ++i) {
-        Tween* t = items[i];
-        uint8_t s = t->state_;
-        if ((s & kPlain) == Tween::kCaptured) [[likely]] {
-            // Started, in its first loop, no target: one check for the common case.
-            t->elapsed_ += (s & Tween::kUnscaled) ? unscaled : scaled;
-            double after_delay = t->elapsed_ - t->delay_;
-            float at = static_cast<float>(after_delay);
-            if (after_delay >= 0 && at < t->duration_) [[likely]] {
-                t->render(at, true);
-                continue;
-            }
-            if (after_delay < 0) continue;
-            if (t->seek(at) && !t->has(Tween::kKilled)) {
-                t->finish();
-                t->kill(false);
-            }
-            continue;
+    const Running::Run* runs = r.runs.data();
+    const size_t run_count = r.runs.size();
+    size_t i = 0;
+    for (size_t k = 0; k < run_count; ++k) {
+        const Running::Run& run = runs[k];
+        if (run.step) {
+            run.step(items + i, run.end - i, scaled, unscaled);
+        } else {
+            for (size_t j = i; j < run.end; ++j) Tween::step(*items[j], scaled, unscaled);
         }
-        if (s & (Tween::kKilled | Tween::kInSequence)) continue;
-        if ((s & Tween::kHasTarget) && !t->extras_->target) {
-            t->kill(false);
-            continue;
-        }
-        t->elapsed_ += (s & Tween::kUnscaled) ? unscaled : scaled;
-        double after_delay = t->elapsed_ - t->delay_;
-        if (after_delay < 0) continue;
-        float at = static_cast<float>(after_delay);
-        if ((s & (Tween::kCaptured | Tween::kLooped)) == Tween::kCaptured && at < t->duration_) {
-            t->render(at, true);  // inside the first loop: no loop arithmetic
-            continue;
-        }
-        if (t->seek(at) && !t->has(Tween::kKilled)) {
-            t->finish();
-            t->kill(false);
-        }
+        i = run.end;
     }
     if (!r.dirty) return;
     r.dirty = false;
@@ -338,6 +364,8 @@ void update_all() {
     // pointers in the other lists point into it.
     auto gone = [](const Tween* t) { return t->has(Tween::kKilled) || t->has(Tween::kInSequence); };
     std::erase_if(r.list, gone);
+    r.runs.clear();
+    for (size_t n = 0; n < r.list.size(); ++n) add_to_runs(r.runs, n + 1, r.list[n]->run_step());
     std::erase_if(r.pending, [&](const std::pair<Tween*, int64_t>& p) { return gone(p.first); });
     std::erase_if(r.owned, [&](const TweenPtr& t) { return gone(t.get()); });
 }

@@ -50,6 +50,8 @@ public:
     virtual ~Tween() = default;
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
+    // Steps `count` tweens of one class in a pass, in order.
+    using RunStep = void (*)(Tween* const* items, size_t count, float scaled, float unscaled);
 
     // Set-up; change a tween before it starts (and a sequence's child before adding it).
     Tween& set_delay(float seconds);
@@ -101,11 +103,37 @@ protected:
         update_slow_ease();
     }
 
+    // A class's own run step, so a pass over its tweens calls its rendering
+    // directly; none: each is stepped through `step`.
+    virtual RunStep run_step() const { return nullptr; }
+    // One tween's step in a pass (any class, any state).
+    static void step(Tween& t, float scaled, float unscaled);
+    // The step of a started tween in its first loop with no target and a plain
+    // ease, with `show(eased progress)` for the rendering inside the loop;
+    // false, with nothing done, for any other tween.
+    template <class Show>
+    [[gnu::always_inline]] bool step_plain(float scaled, float unscaled, Show&& show) {
+        constexpr uint8_t kOther = kKilled | kInSequence | kHasTarget | kLooped | kSlowEase;
+        const uint8_t s = state_;
+        if ((s & (kOther | kCaptured)) != kCaptured) return false;
+        elapsed_ += (s & kUnscaled) ? unscaled : scaled;
+        const double after_delay = elapsed_ - delay_;
+        const float at = static_cast<float>(after_delay);
+        if (after_delay >= 0 && at < duration_) [[likely]] {
+            show(evaluate(ease_, at * inv_duration_));
+            return true;
+        }
+        if (after_delay >= 0) end_step(at);
+        return true;
+    }
+
 private:
     friend class Sequence;
     friend void update_all();
     // Shows the tween `t` seconds after its delay; true once every loop ran.
     bool seek(float t);
+    // A step past the first loop's end: the loop arithmetic, and the finish.
+    void end_step(float t);
     void finish();
     void fire(const Callback& fn, const char* what);
 
@@ -193,9 +221,18 @@ protected:
     void capture() override {
         if (!fixed_start_) start_ = get_();
     }
-    void render(float position, bool) override { set_(lerp(start_, end_, eased(position))); }
+    void render(float position, bool) final { set_(lerp(start_, end_, eased(position))); }
+    RunStep run_step() const override { return &step_run; }
 
 private:
+    static void step_run(Tween* const* items, size_t count, float scaled, float unscaled) {
+        for (size_t i = 0; i < count; ++i) {
+            auto& t = static_cast<ValueTween&>(*items[i]);
+            if (!t.step_plain(scaled, unscaled, [&t](float e) { t.set_(lerp(t.start_, t.end_, e)); }))
+                step(t, scaled, unscaled);
+        }
+    }
+
     // In the step's cache line, right after the base.
     T start_{};
     T end_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
 #include "engine/error.h"
 #include "engine/log.h"
@@ -11,9 +12,10 @@
 #include "tilemap/engine/ZRTMTileMap.h"
 
 namespace {
-bool IsBlockedLand(const ZRTMTile& tile) {
-    const ZRTMTerrainAttribute* terrain = tile.GetAttribute<ZRTMTerrainAttribute>();
-    return terrain && terrain->landform() != ZRTMTerrainAttribute::Landform::Plain;
+
+// The map's own tile class, whose reads are not virtual (it is final).
+const ZRTMTileImpl* AsMapTile(const ZRTMTile* tile) {
+    return typeid(*tile) == typeid(ZRTMTileImpl) ? static_cast<const ZRTMTileImpl*>(tile) : nullptr;
 }
 
 // Clears the search state however the search ends.
@@ -34,15 +36,20 @@ void ZRTMPathFinder::awake() {
     onCalculateEdgeCost = DefaultEdgeCost{this};
 }
 
-bool ZRTMPathFinder::DefaultCheckWalkable(ZRTMTile& tile) { return !IsBlockedLand(tile); }
+bool ZRTMPathFinder::DefaultCheckWalkable(ZRTMTile& tile) { return !tile.isBlockedLand(); }
 
-float ZRTMPathFinder::DefaultCalculateEdgeCost(ZRTMTile& from, ZRTMTile& to, ZRTMTile& target) {
-    if (IsBlockedLand(to)) return -1;
+bool ZRTMPathFinder::DefaultRefuses(const ZRTMTile& to, const ZRTMTile& target) const {
+    if (to.isBlockedLand()) return true;
     // Installed on the engine's path finder only, so its table is this one.
     if (!tiles.empty()) {
         auto it = tiles.find(to.id());
-        if (it != tiles.end() && it->second.trigger == FlowTrigger::Obstacle && to.id() != target.id()) return -1;
+        if (it != tiles.end() && it->second.trigger == FlowTrigger::Obstacle && to.id() != target.id()) return true;
     }
+    return false;
+}
+
+float ZRTMPathFinder::DefaultCalculateEdgeCost(ZRTMTile& from, ZRTMTile& to, ZRTMTile& target) {
+    if (DefaultRefuses(to, target)) return -1;
     ZRTMTileMap* map = ZRTileMapEngine::map();
     if (!map) throw eng::NullReferenceError("Object reference not set to an instance of an object");
     const float ts = static_cast<float>(map->tileSize());
@@ -117,6 +124,10 @@ std::optional<std::vector<ZRTMTile*>> ZRTMPathFinder::FindPath(ZRTMTile& start, 
     scope.clear = [this] { ClearContext(); };
     const DefaultEdgeCost* installed = onCalculateEdgeCost.target<DefaultEdgeCost>();
     _defaultCost = installed && installed->finder == this;
+    // No callback runs during the search, so the default step's map stays.
+    ZRTMTileMap* map = _defaultCost ? ZRTileMapEngine::map() : nullptr;
+    _straightCost = map ? static_cast<float>(map->tileSize()) : -1;
+    _diagonalCost = _straightCost * kDiagonalFactor;
     _start = &start;
     _goal = target;
     _goalPosition = target->mapPosition();
@@ -140,16 +151,34 @@ std::optional<std::vector<ZRTMTile*>> ZRTMPathFinder::FindPath(ZRTMTile& start, 
 }
 
 void ZRTMPathFinder::ExpandNeighbors(NodeEntry& entry, std::span<ZRTMTile* const> neighbors) {
+    // The default step between two of the map's own tiles needs no virtual
+    // call: a diagonal neighbour differs in row and in column.
+    const ZRTMTileImpl* from = _straightCost >= 0 ? AsMapTile(entry.tile) : nullptr;
     for (ZRTMTile* to : neighbors) {
         if (!to || to == entry.prevTile) continue;
-        CalculateEdgeCost(entry, *to);
-        if (_sumEdgeCost < 0) continue;
-        const int32_t id = to->id();
-        if (id < 0) continue;
+        float g, h;
+        int32_t id;
+        const ZRTMTileImpl* near = from && to != entry.tile ? AsMapTile(to) : nullptr;
+        if (near) {
+            if (near->isBlockedLand() || (!tiles.empty() && DefaultRefuses(*near, *_goal))) continue;
+            const bool diagonal = near->row() != from->row() && near->column() != from->column();
+            g = (diagonal ? _diagonalCost : _straightCost) + entry.accumulateCost;
+            if (g < 0) continue;
+            id = near->id();
+            if (id < 0) continue;
+            h = g + CalcCartesianCost(near->mapPosition(), _goalPosition);
+        } else {
+            CalculateEdgeCost(entry, *to);
+            if (_sumEdgeCost < 0) continue;
+            id = to->id();
+            if (id < 0) continue;
+            g = _sumEdgeCost;
+            h = _sumHeuristicCost;
+        }
         if (NodeEntry* known = Reached(id)) {
-            if (_sumEdgeCost < known->accumulateCost) {
-                known->accumulateCost = _sumEdgeCost;
-                known->heuristicSumCost = _sumHeuristicCost;
+            if (g < known->accumulateCost) {
+                known->accumulateCost = g;
+                known->heuristicSumCost = h;
                 known->prevTile = entry.tile;
                 if (known->isInFrontier) {
                     _frontiers.SortUp(known);
@@ -161,8 +190,8 @@ void ZRTMPathFinder::ExpandNeighbors(NodeEntry& entry, std::span<ZRTMTile* const
         NodeEntry& next = Reach(id);
         next.tile = to;
         next.prevTile = entry.tile;
-        next.accumulateCost = _sumEdgeCost;
-        next.heuristicSumCost = _sumHeuristicCost;
+        next.accumulateCost = g;
+        next.heuristicSumCost = h;
         next.isInFrontier = true;
         _frontiers.Enqueue(&next);
     }
@@ -172,7 +201,14 @@ void ZRTMPathFinder::CalculateEdgeCost(const NodeEntry& entry, ZRTMTile& to) {
     float step = 0;
     if (_defaultCost || onCalculateEdgeCost) {
         try {
-            step = _defaultCost ? DefaultCalculateEdgeCost(*entry.tile, to, *_goal) : onCalculateEdgeCost(*entry.tile, to, *_goal);
+            if (_straightCost >= 0) {
+                // The default step on the map found at the start.
+                step = DefaultRefuses(to, *_goal) ? -1
+                       : ZRTMDefines::IsDiagonalOrientation(entry.tile->GetRelativeOrientation(to)) ? _diagonalCost
+                                                                                                  : _straightCost;
+            } else {
+                step = _defaultCost ? DefaultCalculateEdgeCost(*entry.tile, to, *_goal) : onCalculateEdgeCost(*entry.tile, to, *_goal);
+            }
         } catch (const std::exception& e) {
             eng::log::error(eng::exception_text(e));
             step = -1;

@@ -109,6 +109,8 @@ private:
     NodeEntry& Reach(int32_t id);
     void ExpandNeighbors(NodeEntry& entry, std::span<ZRTMTile* const> neighbors);
     void CalculateEdgeCost(const NodeEntry& entry, ZRTMTile& to);
+    // The default step's refusals: blocked land, another unit's Obstacle tile.
+    bool DefaultRefuses(const ZRTMTile& to, const ZRTMTile& target) const;
     // Straight-line distance between two tile centres.
     static float CalcCartesianCost(eng::Vec3 from, eng::Vec3 to);
     std::optional<std::vector<ZRTMTile*>> GeneratePath();
@@ -128,6 +130,10 @@ private:
     // Whether this search's step cost is the default one (a replacement made
     // meanwhile counts from the next search).
     bool _defaultCost = false;
+    // With the default step and a loaded map: its tile size, and the diagonal
+    // step; -1 otherwise.
+    float _straightCost = -1;
+    float _diagonalCost = -1;
     SearchStats _stats;
     // The nearest-tile search's queue and seen marks, reused.
     std::vector<ZRTMTile*> _bfsQueue;

@@ -25,6 +25,12 @@ void ZRTMAttribute::on_destroy() {
     if (ZRTMTile* t = _tile.get()) t->InternalRemoveAttribute(*this);
 }
 
+void ZRTMTerrainAttribute::set_landform(Landform landform) {
+    _landform = landform;
+    if (!attached()) return;
+    if (ZRTMTile* t = owner().get<ZRTMTile>()) t->KeepTerrain();
+}
+
 void ZRTMOccupyAttribute::DecreaseCount() {
     if (_occupyCount <= 0) {
         eng::log::error("occupy count less than zero");
@@ -48,6 +54,11 @@ void ZRTMTile::GetDiagonalSideNeighbors(const ZRTMTile& diagonalNeighbor, ZRTMTi
     if (!map) throw eng::NullReferenceError("Object reference not set to an instance of an object");
     tile1 = map->GetTile(row(), diagonalNeighbor.column());
     tile2 = map->GetTile(diagonalNeighbor.row(), column());
+}
+
+void ZRTMTile::KeepTerrain() {
+    _terrain = GetAttribute<ZRTMTerrainAttribute>();
+    _blockedLand = _terrain && _terrain->landform() != ZRTMTerrainAttribute::Landform::Plain;
 }
 
 bool ZRTMTile::HasAttribute(const ZRTMAttributeType& type) const {
@@ -86,30 +97,36 @@ void ZRTMTile::DestroyAllAttributes() {
     }
     _destroyingAll = false;
     _attributes->clear();
+    KeepTerrain();
 }
 
 void ZRTMTile::InternalAddAttribute(ZRTMAttribute& attribute) {
     if (!_attributes) _attributes = std::make_unique<std::vector<AttributeEntry>>();
     _attributes->push_back({&attribute, std::type_index(typeid(attribute))});
+    KeepTerrain();
 }
 
 void ZRTMTile::InternalRemoveAttribute(ZRTMAttribute& attribute) {
     if (_destroyingAll || !_attributes) return;
     auto it = std::find_if(_attributes->begin(), _attributes->end(),
                            [&](const AttributeEntry& e) { return e.attribute == &attribute; });
-    if (it != _attributes->end()) _attributes->erase(it);
+    if (it == _attributes->end()) return;
+    _attributes->erase(it);
+    KeepTerrain();
 }
 
 void ZRTMTileInternal::InternalRefreshAttributes(ZRTMTile& tile) {
     auto found = tile.owner().get_all<ZRTMAttribute>();
     if (found.empty()) {
         tile._attributes.reset();
+        tile.KeepTerrain();
         return;
     }
     auto list = std::make_unique<std::vector<ZRTMTile::AttributeEntry>>();
     list->reserve(found.size());
     for (ZRTMAttribute* a : found) list->push_back({a, std::type_index(typeid(*a))});
     tile._attributes = std::move(list);
+    tile.KeepTerrain();
 }
 
 // ---------------------------------------------------------------- tile implementation

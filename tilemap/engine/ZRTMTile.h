@@ -65,7 +65,8 @@ public:
         Sea = 8,
     };
     Landform landform() const { return _landform; }
-    void set_landform(Landform landform) { _landform = landform; }
+    // Tells the tile on the same object, which keeps whether it is blocked.
+    void set_landform(Landform landform);
 
 private:
     Landform _landform = Landform::Plain;
@@ -112,7 +113,11 @@ public:
 
     bool hasAttributes() const { return _attributes && !_attributes->empty(); }
     const std::vector<AttributeEntry>* attributes() const { return _attributes.get(); }
-    ZRTMTerrainAttribute* terrianAttribute() const { return GetAttribute<ZRTMTerrainAttribute>(); }
+    // GetAttribute<ZRTMTerrainAttribute>(), kept as the list changes: every
+    // step of a path search reads it.
+    ZRTMTerrainAttribute* terrianAttribute() const { return _terrain; }
+    // That attribute is there and its landform is not Plain.
+    bool isBlockedLand() const { return _blockedLand; }
 
     // Exactly that type; derived types do not count.
     bool HasAttribute(const ZRTMAttributeType& type) const;
@@ -157,11 +162,17 @@ protected:
 
 private:
     friend class ZRTMTileInternal;
+    // After any change to the list.
+    friend class ZRTMTerrainAttribute;
+    // After any change to the list or to a terrain's landform.
+    void KeepTerrain();
     std::unique_ptr<std::vector<AttributeEntry>> _attributes;
+    ZRTMTerrainAttribute* _terrain = nullptr;
+    bool _blockedLand = false;
     bool _destroyingAll = false;
 };
 
-class ZRTMTileImpl : public ZRTMTile, public ZRTMIRevealer {
+class ZRTMTileImpl final : public ZRTMTile, public ZRTMIRevealer {
 public:
     static constexpr float kRevealRadius = 192;
 
