@@ -2,6 +2,7 @@
 
 #include "engine/assets/template.h"
 #include "presentation/GrabBlurTexture.h"
+#include "presentation/ScreenEffects.h"
 #include "presentation/SkinnedMeshCombiner.h"
 #include "presentation/ZRAudio.h"
 #include "presentation/anim/ZRAnimClip.h"
@@ -9,6 +10,8 @@
 
 void RegisterPresentationClasses() {
     eng::rt::register_class<GrabBlurTexture>();
+    eng::rt::register_class<BGScale>();
+    eng::rt::register_class<MapPlayerLightmapLoader>();
     eng::rt::register_class<ZRAudio>();
     ZRAnimation::ZRAnimClipAsset::RegisterAssetKind();
     // The image-sequence animator plays them.

@@ -301,7 +301,7 @@ void register_builtin_decoders(StoreState& s) {
         }
         return own(std::make_shared<Texture2D>(name, w, h));
     };
-    for (const char* e : {".png", ".jpg", ".jpeg", ".tga", ".psd", ".tex"}) s.decoders[e] = texture;
+    for (const char* e : {".png", ".jpg", ".jpeg", ".tga", ".psd", ".tex", ".exr"}) s.decoders[e] = texture;
 
     s.decoders[".spriteatlas"] = [](const std::string& name, std::string_view data, const DecodeContext& ctx) {
         Json j = parse_object(data, "a sprite atlas");
