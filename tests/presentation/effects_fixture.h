@@ -8,23 +8,16 @@
 #include <memory>
 #include <string>
 
-#include "app/ClassRegistry.h"
 #include "data/ZRResources.h"
 #include "engine/assets/store.h"
-#include "framework/HotBehaviourUpdater.h"
-#include "framework/ZRHotAppDomain.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/framework/script_domain_fixture.h"
 
 namespace testing_support {
 
-class PresentationEffectsTest : public EngineTest {
+class PresentationEffectsTest : public ScriptDomainTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        RegisterAllClasses();
-        ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
-                             std::make_shared<HotInterfaceCLRBinding>(), "");
-        HotUpdater::Begin();
+        ScriptDomainTest::SetUp();
         eng::assets::BuiltIn::set_root(device_root / "Resources");
         ZRResources::Init(ZRBundleType::Full);
     }

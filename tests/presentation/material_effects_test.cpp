@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ZRResourcesHelper.h"
 #include "engine/renderer.h"
 #include "engine/scene_clock.h"
 #include "engine/sprite_packing.h"
@@ -218,9 +219,11 @@ TEST_F(MaterialEffectsTest, TheDistortionCopiesTheMaterialWithTheSpritesUvBoxAnd
 
 TEST_F(MaterialEffectsTest, TheDistortionRefusesWhatItCannotUseAndTriesAgainAtEachEnable) {
     eng::Material distortion("Distortion");
-    eng::SpriteAtlas atlas("atlas");
-    eng::Sprite& tight = atlas.add_sprite("tight");
-    eng::set_packing_mode(tight, eng::SpritePackingMode::Tight);
+    write_asset("BuildOut/SpriteAtlas/Packed.spriteatlas",
+                R"({"sprites": [{"name": "tight", "packing": "tight"}, {"name": "whole", "packing": "rectangle"}]})");
+    eng::Ref<eng::Sprite> tight = ZRResourcesHelper::LoadSprite("Packed", "tight");
+    ASSERT_TRUE(tight);
+    EXPECT_EQ(eng::packing_mode(*ZRResourcesHelper::LoadSprite("Packed", "whole")), eng::SpritePackingMode::Rectangle);
     struct Case {
         const char* what;
         eng::LogLevel level;
@@ -237,7 +240,7 @@ TEST_F(MaterialEffectsTest, TheDistortionRefusesWhatItCannotUseAndTriesAgainAtEa
         if (what == "no sprite") go->add<eng::Image>().material = eng::Ref<eng::Material>(&distortion);
         if (what == "tight") {
             auto& img = go->add<eng::Image>();
-            img.sprite = eng::Ref<eng::Sprite>(&tight);
+            img.sprite = tight;
             img.material = eng::Ref<eng::Material>(&distortion);
         }
         if (what == "no material") go->add<eng::RawImage>();
