@@ -39,6 +39,10 @@ public:
     static eng::Rect CalcUVAABB(const std::vector<eng::Sprite::Point>& uvs);
 
     eng::Material* copiedMaterial() const { return _copiedMat.get(); }
+    void remap(const CloneMap& m) override {
+        image = m.remap(image);
+        rawImage = m.remap(rawImage);
+    }
 
 protected:
     void on_enable() override { Initialize(); }
@@ -143,6 +147,10 @@ public:
 
     void Frame();
     eng::Routine PlayOnce();
+    void remap(const CloneMap& m) override {
+        image = m.remap(image);
+        render = m.remap(render);
+    }
 
 protected:
     void start() override;
@@ -171,6 +179,7 @@ public:
     const std::vector<eng::Ref<eng::Sprite>>& sprites() const { return _aniSpriteTextures; }
 
     eng::Routine FrameAni(size_t count);
+    void remap(const CloneMap& m) override { AniImg = m.remap(AniImg); }
 
 protected:
     void on_enable() override;

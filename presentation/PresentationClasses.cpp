@@ -16,6 +16,7 @@ void RegisterPresentationClasses() {
     ZRAnimation::ZRAnimClipAsset::RegisterAssetKind();
     // The image-sequence animator plays them.
     ZRTMAnimationClip::RegisterAssetKind();
+    RegisterPresentationTemplateComponents();
     // Character model templates carry it; it has no values of its own yet.
     eng::assets::register_component<SkinnedMeshCombiner>("SkinnedMeshCombiner", {});
 }

@@ -63,6 +63,11 @@ void GrayFadeEffect::Fade(float to, float duration, ZRCallBackVoid fadeFinished)
 
 // ---------------------------------------------------------------- RenderTextureCtrl
 
+void RenderTextureCtrl::remap(const CloneMap& m) {
+    CrystalCamera = m.remap(CrystalCamera);
+    TargetRenderTexture = m.remap(TargetRenderTexture);
+}
+
 void RenderTextureCtrl::start() {
     if (TargetRenderTexture) BeginRender();
 }

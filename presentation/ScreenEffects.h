@@ -65,6 +65,7 @@ public:
 
     void BeginRender();
     eng::RenderTexture* renderTexture() const { return _renderTexture.get(); }
+    void remap(const CloneMap& m) override;
 
 protected:
     void start() override;
