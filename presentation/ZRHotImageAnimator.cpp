@@ -77,8 +77,9 @@ void ZRHotImageAnimator::ShowFrame(float t) {
     int n = static_cast<int>(clip.frames.size());
     // Without frames or length there is no frame to pick.
     if (n == 0 || !(clip.length > 0)) return;
-    int index = static_cast<int>(std::floor(t / clip.length * static_cast<float>(n)));
-    const auto& frame = clip.frames[static_cast<size_t>(index % n)];
+    // In double, and wrapped before the cast, so a very short clip cannot overflow the index.
+    double index = std::floor(static_cast<double>(t) / clip.length * n);
+    const auto& frame = clip.frames[static_cast<size_t>(std::fmod(index, static_cast<double>(n)))];
     if (frame.sprites.empty() || !frame.sprites.front()) return;
     ZRResourcesHelper::LoadSpriteToImage(_hotImage.get(), _atlasName, frame.sprites.front()->name());
 }

@@ -1,5 +1,8 @@
 #include "tilemap/ZRTMAnimationClip.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/assets/data_asset.h"
 #include "engine/reflect.h"
 
@@ -19,6 +22,13 @@ eng::Ref<eng::Sprite> ReadSprite(const eng::Json& ref, const eng::assets::Decode
     return atlas ? atlas->find_sprite(ref["sprite"].get<std::string>()) : eng::Ref<eng::Sprite>{};
 }
 
+// A number that fits a float, or a format error.
+float Seconds(const eng::Json& v, const char* what) {
+    double d = eng::assets::data::number(v, what);
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) throw eng::FormatError(std::string(what) + " is out of range");
+    return static_cast<float>(d);
+}
+
 }  // namespace
 
 void ZRTMAnimationClip::RegisterAssetKind() {
@@ -28,9 +38,12 @@ void ZRTMAnimationClip::RegisterAssetKind() {
                                               const a::DecodeContext& ctx) {
             eng::Json j = eng::json::parse(data);
             auto c = std::make_shared<ZRTMAnimationClip>(name);
-            if (const eng::Json* v = a::data::field(j, "length")) c->length = static_cast<float>(a::data::number(*v, "length"));
-            if (const eng::Json* v = a::data::field(j, "directionCount"))
-                c->directionCount = static_cast<int>(a::data::number(*v, "directionCount"));
+            if (const eng::Json* v = a::data::field(j, "length")) c->length = Seconds(*v, "length");
+            if (const eng::Json* v = a::data::field(j, "directionCount")) {
+                double n = a::data::number(*v, "directionCount");
+                if (!(n >= 0 && n <= 1 << 20)) throw eng::FormatError("directionCount is out of range");
+                c->directionCount = static_cast<int>(n);
+            }
             if (const eng::Json* v = a::data::field(j, "frames"))
                 for (const eng::Json& f : a::data::array(*v, "frames")) {
                     Frame frame;
@@ -46,7 +59,7 @@ void ZRTMAnimationClip::RegisterAssetKind() {
                         if (!n->is_string()) throw eng::FormatError("an event's \"name\" is a text");
                         ev.name = n->get<std::string>();
                     }
-                    if (const eng::Json* t = a::data::field(o, "time")) ev.time = static_cast<float>(a::data::number(*t, "time"));
+                    if (const eng::Json* t = a::data::field(o, "time")) ev.time = Seconds(*t, "time");
                     c->events.push_back(std::move(ev));
                 }
             return a::LoadedAsset{c, eng::Ref<eng::Object>(*c)};

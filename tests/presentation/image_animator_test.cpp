@@ -166,6 +166,15 @@ TEST_F(HotImageAnimatorTest, TheClipAssetReadsItsFramesSpritesAndEvents) {
     ASSERT_EQ(c->events.size(), 1u);
     EXPECT_EQ(c->events[0].name, "step");
     EXPECT_FLOAT_EQ(c->events[0].time, 0.25f);
+
+    // Numbers that fit no float or no direction count fail the file.
+    for (const char* bad : {R"({"type": "ZRTMAnimationClip", "length": 1e300})",
+                            R"({"type": "ZRTMAnimationClip", "directionCount": -1})",
+                            R"({"type": "ZRTMAnimationClip", "events": [{"time": -1e300}]})"}) {
+        write_asset("BuildOut/Anim/bad.asset", bad);
+        EXPECT_FALSE(ZRResources::Load<ZRTMAnimationClip>("BuildOut/Anim/bad.asset")) << bad;
+        eng::assets::BuiltIn::unload_all();
+    }
 }
 
 }  // namespace
