@@ -1,8 +1,10 @@
 #include "engine/graphics.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/runtime.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 
 namespace eng::graphics {
@@ -12,6 +14,14 @@ struct State {
     std::vector<BlitRecord> blits;
     std::set<std::string> unsupported;
     int grabs = 0;
+    struct Effect {
+        int id;
+        Ref<Camera> camera;
+        Ref<Object> owner;
+        ImageEffect fn;
+    };
+    std::vector<Effect> effects;
+    int next_effect = 1;
 };
 State& state() { return reset_static<State>(); }
 }  // namespace
@@ -44,5 +54,41 @@ void set_shader_supported(const std::string& shader_name, bool supported) {
 }
 
 bool shader_supported(const std::string& shader_name) { return !state().unsupported.count(shader_name); }
+
+int add_image_effect(Camera& camera, const Object& owner, ImageEffect effect) {
+    auto& s = state();
+    s.effects.push_back({s.next_effect, Ref<Camera>(&camera), Ref<Object>(const_cast<Object*>(&owner)), std::move(effect)});
+    return s.next_effect++;
+}
+
+void remove_image_effect(int id) {
+    std::erase_if(state().effects, [id](const State::Effect& e) { return e.id == id; });
+}
+
+void render_cameras() {
+    auto& s = state();
+    std::erase_if(s.effects, [](const State::Effect& e) { return !e.camera || !e.owner; });
+    if (s.effects.empty()) return;
+    std::vector<Ref<Camera>> cameras;
+    for (auto& e : s.effects)
+        if (std::find(cameras.begin(), cameras.end(), e.camera) == cameras.end()) cameras.push_back(e.camera);
+    for (auto& ref : cameras) {
+        Camera* cam = ref.get();
+        if (!cam || !cam->is_active_and_enabled()) continue;
+        std::vector<ImageEffect> chain;
+        for (auto& e : s.effects)
+            if (e.camera == ref && e.owner) chain.push_back(e.fn);
+        RenderTexture* target = cam->target_texture.get();
+        int w = target ? target->width() : static_cast<int>(Screen::width());
+        int h = target ? target->height() : static_cast<int>(Screen::height());
+        auto source = RenderTexture::get_temporary(w, h);
+        for (size_t i = 0; i < chain.size(); ++i) {
+            std::shared_ptr<RenderTexture> next = i + 1 < chain.size() ? RenderTexture::get_temporary(w, h) : nullptr;
+            chain[i](source.get(), next ? next.get() : target);
+            RenderTexture::release_temporary(source.get());
+            source = next;
+        }
+    }
+}
 
 }  // namespace eng::graphics

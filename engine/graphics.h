@@ -4,11 +4,16 @@
 // here; each call is recorded, so tests can read which passes ran, into which
 // sizes, in what order. Shaders the device cannot run are a device fact that
 // tests set.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render_texture.h"
+
+namespace eng {
+class Camera;
+}
 
 namespace eng::graphics {
 
@@ -32,5 +37,17 @@ const std::vector<BlitRecord>& blits();
 // Shaders the device cannot run, by shader name (none until a test says so).
 void set_shader_supported(const std::string& shader_name, bool supported);
 bool shader_supported(const std::string& shader_name);
+
+// Image effects of a camera: each render, the camera's picture (a temporary
+// of its target's size, else the screen's) goes through its effects in the
+// order added, each writing into a new temporary and the last into the
+// camera's target (none: the screen); the temporaries are released after.
+// An effect lives while its camera and its owner do.
+using ImageEffect = std::function<void(const Texture* source, RenderTexture* destination)>;
+int add_image_effect(Camera& camera, const Object& owner, ImageEffect effect);
+void remove_image_effect(int id);
+// Renders every active and enabled camera that has effects; the engine does
+// it in the view phase of each frame.
+void render_cameras();
 
 }  // namespace eng::graphics

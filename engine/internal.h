@@ -29,6 +29,7 @@ struct EngineState {
     double time = 0, unscaled_time = 0, realtime = 0, fixed_accumulator = 0;
     int64_t frame = 0;
     bool in_fixed = false;
+    double scene_load_time = 0;  // `time` at the last single scene load
     int target_frame_rate = -1;
     bool playing = true, editor = false, quit = false;
 

@@ -77,3 +77,27 @@ void Mesh::upload(bool make_no_longer_readable) {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+void combine_meshes(Mesh& out, const std::vector<CombineInstance>& instances) {
+    std::vector<Vec3> vertices, normals;
+    std::vector<int> triangles;
+    for (const CombineInstance& in : instances) {
+        const Mesh* m = in.mesh.get();
+        if (!m || !m->readable()) continue;
+        int base = static_cast<int>(vertices.size());
+        for (const Vec3& v : m->vertices()) vertices.push_back(in.transform.multiply_point(v));
+        for (const Vec3& n : m->normals()) normals.push_back(in.transform.multiply_vector(n).normalized());
+        for (int t : m->triangles()) triangles.push_back(base + t);
+    }
+    // Normals only when every merged mesh had them.
+    if (normals.size() != vertices.size()) normals.clear();
+    out.set_triangles({});
+    out.set_vertices(vertices);
+    out.set_normals(normals);
+    out.set_triangles(triangles);
+    out.recalculate_bounds();
+}
+
+}  // namespace eng

@@ -64,6 +64,16 @@ private:
 // weighted by area) of the triangles that use it; `out` gets one per vertex.
 void vertex_normals(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, std::vector<Vec3>& out);
 
+// One mesh placed by a matrix, for merging.
+struct CombineInstance {
+    Ref<Mesh> mesh;
+    Mat4 transform;
+};
+// Replaces `out`'s data with every instance merged into one sub-mesh, each
+// vertex placed by its instance's matrix (normals by its rotation and scale,
+// normalised); instances without a mesh or with an unreadable one add nothing.
+void combine_meshes(Mesh& out, const std::vector<CombineInstance>& instances);
+
 // The mesh a renderer on the same object draws.
 class MeshFilter : public Component {
 public:

@@ -15,12 +15,20 @@ public:
     Renderer() = default;
     // A copy shares the original's materials and owns no copies yet.
     Renderer(const Renderer& other)
-        : Component(other), shared_materials(other.shared_materials), enabled(other.enabled) {}
+        : Component(other),
+          shared_materials(other.shared_materials),
+          enabled(other.enabled),
+          lightmap_index(other.lightmap_index),
+          lightmap_scale_offset(other.lightmap_scale_offset) {}
     ENG_CLONEABLE(Renderer)
 
     std::vector<Ref<Material>> shared_materials;
     // A disabled renderer draws nothing.
     bool enabled = true;
+    // The scene lightmap it reads (-1: none, engine/lightmaps.h) and the part
+    // of it: scale x, scale y, offset x, offset y.
+    int lightmap_index = -1;
+    Vec4 lightmap_scale_offset{1, 1, 0, 0};
 
     Material* material() {
         auto& all = materials();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/graphics.h"
 #include "engine/internal.h"
 
 namespace eng {
@@ -121,6 +122,7 @@ void Engine::run_frame(float real_dt) {
     run_hooks(Phase::AfterLateUpdate);
     // 13, 14
     run_hooks(Phase::Canvas);
+    graphics::render_cameras();
     run_hooks(Phase::View);
     // 15 end of frame
     routines_internal::resume_due(Wait::Kind::EndOfFrame);
@@ -229,6 +231,7 @@ void Engine::reset() {
     s.max_delta = 1.0f / 3;
     s.time = s.unscaled_time = s.realtime = s.fixed_accumulator = 0;
     s.frame = 0;
+    s.scene_load_time = 0;
     s.in_fixed = false;
     s.target_frame_rate = -1;
     s.playing = true;

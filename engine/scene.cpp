@@ -4,6 +4,7 @@
 
 #include "engine/internal.h"
 #include "engine/routine.h"
+#include "engine/scene_clock.h"
 
 namespace eng {
 
@@ -675,6 +676,7 @@ Scene* Scenes::load(std::string_view name, LoadMode mode) {
             for (auto& l : std::vector(s.unloaded_listeners)) l(sc->name(), sc->build_index());
         }
         s.active = scene.get();
+        s.scene_load_time = s.time;
     } else {
         s.scenes.push_back(scene);
         s.active = scene.get();
@@ -896,4 +898,11 @@ void SceneInternals::quiet_teardown() {
     s.graveyard.clear();
 }
 
+}  // namespace eng
+
+namespace eng {
+float time_since_scene_load() {
+    auto& s = state();
+    return static_cast<float>(s.time - s.scene_load_time);
+}
 }  // namespace eng

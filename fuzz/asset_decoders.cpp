@@ -42,6 +42,18 @@ void zr_fuzz::seeds(Seeds& out) {
     seed("clip", 12, R"({"length":1.5})");
     seed("sound", 13, R"({"type":"TAudioClip","clip":"Assets/ResourcesHot/BuildOut/Sounds/click.wav","groupTag":"UI",)"
                       R"("volume":0.5,"priority":300})");
+    seed("packed_atlas", 2, R"({"sprites":[{"name":"a","packing":"tight"},{"name":"b","packing":"rectangle"}]})");
+    seed("frame_clip", 13,
+         R"({"type":"ZRTMAnimationClip","length":0.5,"directionCount":2,"frames":[{"sprites":)"
+         R"([{"asset":"Assets/ResourcesHot/BuildOut/SpriteAtlas/Common.spriteatlas","sprite":"btn_ok"},null]},)"
+         R"({"sprites":["Assets/ResourcesHot/BuildOut/Textures/face.png"]}],"events":[{"name":"hit","time":0.25}]})");
+    seed("effects", 0,
+         R"({"format":"zr.template/1","root":{"id":"r","name":"Fx","components":[{"type":"Image"},{"type":"RawImage"},)"
+         R"({"type":"ZRHotImageAnimator","InitAnim":null},{"type":"WaterEffect","waveWidth":4,"waveHeight":3,"radius":2},)"
+         R"({"type":"ImageDistortion","image":{"ref":"r","component":"Image"}},{"type":"UVAnimation","offset":[1,2]},)"
+         R"({"type":"uvzouge_new","uvAnimationTileX":0,"isOnce":true,"image":{"ref":"r","component":"RawImage"}},)"
+         R"({"type":"TextureFrameAni","AniImg":{"ref":"r","component":"Image"}},{"type":"GrayFadeEffect"},)"
+         R"({"type":"RenderTextureCtrl","TargetRenderTexture":{"ref":"r","component":"RawImage"}}]}})");
     seed("choices", 0,
          R"({"format":"zr.template/1","root":{"id":"r","name":"Form","components":[{"type":"ToggleGroup"},)"
          R"({"type":"Dropdown","options":["a"],"caption_text":{"ref":"t","component":"Text"}},)"

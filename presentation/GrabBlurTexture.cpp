@@ -1,5 +1,7 @@
 #include "presentation/GrabBlurTexture.h"
 
+#include <algorithm>
+
 #include "data/ZRResources.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
@@ -55,11 +57,21 @@ eng::Routine GrabBlurTexture::GrabRoutine(Callback callback) {
 }
 
 std::shared_ptr<eng::RenderTexture> GrabBlurTexture::Blur() {
+    // Later grabs of a frame read no screen: they get a copy of its first
+    // picture (while its owner still holds it).
+    if (_blurredFrame == eng::Time::frame_count())
+        if (eng::RenderTexture* first = _frameResult.get(); first && first->is_created()) {
+            auto copy = eng::RenderTexture::get_temporary(first->width(), first->height(), 0,
+                                                          eng::RenderTextureFormat::ARGB32);
+            eng::graphics::blit(first, copy.get());
+            return copy;
+        }
     _passes.clear();
     std::shared_ptr<eng::RenderTexture> screen = eng::graphics::grab_screen();
     int shift = downsample < 0 ? 0 : (downsample > 30 ? 30 : downsample);
-    int w = screen->width() >> shift;
-    int h = screen->height() >> shift;
+    // A screen smaller than the reduction still gives one texel.
+    int w = std::max(1, screen->width() >> shift);
+    int h = std::max(1, screen->height() >> shift);
     float widthMod = 1.0f / static_cast<float>(1 << shift);
     auto run = [&](const eng::Texture* from, int pass, float spread) {
         auto to = eng::RenderTexture::get_temporary(w, h, 0, eng::RenderTextureFormat::ARGB32);
@@ -77,5 +89,7 @@ std::shared_ptr<eng::RenderTexture> GrabBlurTexture::Blur() {
             rt = next;
         }
     }
+    _frameResult = eng::Ref<eng::RenderTexture>(rt.get());
+    _blurredFrame = eng::Time::frame_count();
     return rt;
 }

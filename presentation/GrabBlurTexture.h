@@ -3,6 +3,7 @@
 // of the frame it is asked in, reads the screen, blurs it into a texture of
 // the reduced size and hands that texture to the caller, who owns it from then
 // on. Where the device cannot run the blur shader it answers at once with none.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,4 +52,7 @@ private:
 
     std::shared_ptr<eng::Material> _blurMaterial;
     std::vector<Pass> _passes;
+    // The first picture of the frame `_blurredFrame`.
+    eng::Ref<eng::RenderTexture> _frameResult;
+    int64_t _blurredFrame = -1;
 };

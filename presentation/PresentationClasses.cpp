@@ -2,14 +2,21 @@
 
 #include "engine/assets/template.h"
 #include "presentation/GrabBlurTexture.h"
+#include "presentation/ScreenEffects.h"
 #include "presentation/SkinnedMeshCombiner.h"
 #include "presentation/ZRAudio.h"
 #include "presentation/anim/ZRAnimClip.h"
+#include "tilemap/ZRTMAnimationClip.h"
 
 void RegisterPresentationClasses() {
     eng::rt::register_class<GrabBlurTexture>();
+    eng::rt::register_class<BGScale>();
+    eng::rt::register_class<MapPlayerLightmapLoader>();
     eng::rt::register_class<ZRAudio>();
     ZRAnimation::ZRAnimClipAsset::RegisterAssetKind();
+    // The image-sequence animator plays them.
+    ZRTMAnimationClip::RegisterAssetKind();
+    RegisterPresentationTemplateComponents();
     // Character model templates carry it; it has no values of its own yet.
     eng::assets::register_component<SkinnedMeshCombiner>("SkinnedMeshCombiner", {});
 }

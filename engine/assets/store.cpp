@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "engine/sprite_packing.h"
 
 namespace eng::assets {
 
@@ -300,7 +301,7 @@ void register_builtin_decoders(StoreState& s) {
         }
         return own(std::make_shared<Texture2D>(name, w, h));
     };
-    for (const char* e : {".png", ".jpg", ".jpeg", ".tga", ".psd", ".tex"}) s.decoders[e] = texture;
+    for (const char* e : {".png", ".jpg", ".jpeg", ".tga", ".psd", ".tex", ".exr"}) s.decoders[e] = texture;
 
     s.decoders[".spriteatlas"] = [](const std::string& name, std::string_view data, const DecodeContext& ctx) {
         Json j = parse_object(data, "a sprite atlas");
@@ -328,6 +329,12 @@ void register_builtin_decoders(StoreState& s) {
             if (s.is_object()) {
                 sprite.width = static_cast<float>(dimension(s, "width"));
                 sprite.height = static_cast<float>(dimension(s, "height"));
+                if (s.contains("packing")) {
+                    const Json& p = s["packing"];
+                    if (!p.is_string() || (p != "tight" && p != "rectangle"))
+                        throw FormatError("\"packing\" is \"tight\" or \"rectangle\"");
+                    if (p == "tight") set_packing_mode(sprite, SpritePackingMode::Tight);
+                }
             }
         }
         return own(atlas);
