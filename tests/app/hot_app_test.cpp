@@ -24,7 +24,9 @@
 #include "sdk/OverseaReport.h"
 #include "services/AnnounceSystem.h"
 #include "tests/support/award_dialog_templates.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/support/config_db.h"
+#include "tests/support/unlock_rows.h"
 #include "tests/support/game_server_peer.h"
 #include "tests/support/real_time.h"
 #include "tests/ui/dialog_fixture.h"
@@ -440,7 +442,16 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     app->StartParloHeart();
     ASSERT_TRUE(app->parloHeatBeat());
 
+    // A pending unlock, forgotten between the tutorial's reset and the team's.
+    testing_support::OpenConfigDb(device_root / "unlocks.sqlite", {unlock_rows::Table({unlock_rows::Row("3")})});
+    FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(unlock_rows::Pending({"3"}));
+    std::vector<std::string> pendingAt;
+    zr_calls::Watch([&](const std::string& call) {
+        if (FunctionUnlockManager::Instance().FunctionUnlockConfigDataDic().Count() != 0) pendingAt.push_back(call);
+    });
+
     app->ClearClient();
+    EXPECT_EQ(pendingAt, std::vector<std::string>{"GuidanceSystemManager.Clear"});
     EXPECT_EQ(Cookie::GetPublic(HotApp::kSelectedBattleMode), std::nullopt);
     EXPECT_EQ(bar->selfCtrl, nullptr);
     EXPECT_EQ(head->transform().child_count(), 0);
@@ -449,8 +460,7 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     EXPECT_FALSE(rpc->IsVerified());
     EXPECT_FALSE(rpc->isConnected());
     EXPECT_EQ(zr_calls::Noted(),
-              (std::vector<std::string>{"GuidanceSystemManager.Clear", "FunctionUnlockManager.Clear", "TeamManager.Clear",
-                                        "RollNoticeCtrl.clear", "FlowManager.Clear", "RedDotManager.Clear",
+              (std::vector<std::string>{"GuidanceSystemManager.Clear", "TeamManager.Clear", "RollNoticeCtrl.clear", "FlowManager.Clear", "RedDotManager.Clear",
                                         "Dialogs.Clear"}));
     EXPECT_FALSE(app->parloHeatBeat());
     EXPECT_FALSE(app->isEnterGame);
@@ -463,7 +473,7 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     app->ClearClient();
     EXPECT_FALSE(app->isEnterGame);
     EXPECT_EQ(Cookie::GetPublic(HotApp::kSelectedBattleMode), std::optional<std::string>("pvp"));
-    EXPECT_EQ(zr_calls::Noted().size(), 7u);
+    EXPECT_EQ(zr_calls::Noted().size(), 6u);
     EXPECT_EQ(UIRoot::stack().size(), 1u);
 }
 
