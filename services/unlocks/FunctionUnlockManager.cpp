@@ -14,6 +14,7 @@
 #include "engine/runtime.h"
 #include "flow/FlowManager.h"
 #include "framework/LogicUtils.h"
+#include "framework/ZRJson.h"
 #include "framework/ZRTimer.h"
 #include "modes/BuildingModule.h"
 #include "modes/MainCityTMSceneCtrl.h"
@@ -317,7 +318,7 @@ void FunctionUnlockManager::RequestBuildings(const char* cmd, const FunctionUnlo
             }
             FunctionUnlockConfigList added;
             for (const auto& sequence : data["addedBuildingTypeSequence"]) {
-                const std::string text = LogicUtils::TryGetString(eng::Json{{"v", sequence}}, "v");
+                const std::string text = ZRJson::ToText(sequence);
                 for (const auto& record : list) {
                     if (record->UnlockContentValue() != text) continue;
                     added.push_back(record);

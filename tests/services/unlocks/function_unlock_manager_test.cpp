@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "battle/BattleModule.h"
+#include "cards/CardGroupManager.h"
+#include "cards/CardGroupModel.h"
 #include "flow/Flow.h"
 #include "flow/FlowManager.h"
 #include "framework/CallRecord.h"
@@ -305,6 +307,28 @@ TEST_F(FunctionUnlockTest, UnlockByIdReportsThenCallsBackThenQueuesThenRaisesThe
     M().UnlockFunctionByTask(std::string("nope"), [&] { called = true; });
     EXPECT_TRUE(called);
     EXPECT_EQ(Sent().size(), 3u + 1u);
+}
+
+TEST_F(FunctionUnlockTest, OpeningTheTroopsRecountsEveryDeck) {
+    Reopen({Row("pawn", "HeroPawn")});
+    cards->AddCard(Card("A"), false);
+    M().InitFunctionUnlockConfigData(Pending({"pawn"}));
+    const eng::Json deck = {{"cardgroup_num", 1}, {"cardgroup_name", "deck1"}, {"is_current", "1"}, {"type", 0},
+                            {"fighting", 1}};
+    const eng::Json corps = eng::Json::array(
+        {{{"pcid", "A"}, {"pos", 1}, {"formation", 3}, {"scheme", 2}, {"pawn_num", 99}}});
+    CardGroupManager::inst().Startup({{"dicCardGroups", {{"k0", deck}}}, {"dicCorpList", {{"k0", corps}}}});
+    auto held = CardGroupManager::inst().GetByNum(1);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->DicPawnNum.Get("A"), 0) << "no troops while locked";
+
+    peer.reply(kShowed, Rule(Rule::Kind::Now, "", eng::Json{{"newData", {{{"static_id", "pawn"}, {"unlocked", true}}}}}));
+    bool called = false;
+    M().UnlockFunctionByTask(std::string("pawn"), [&] { called = true; });
+    ASSERT_TRUE(pump_until([&] { return called; }));
+    CardGroupModel fresh(deck, corps, cards->dicAllCards());
+    EXPECT_GT(fresh.DicPawnNum.Get("A"), 0);
+    EXPECT_EQ(held->DicPawnNum.Get("A"), fresh.DicPawnNum.Get("A")) << "the held deck was recounted";
 }
 
 TEST_F(FunctionUnlockTest, ABuildingReplyWithoutBuildingsEndsTheUnlockThere) {
