@@ -550,7 +550,7 @@ TEST_F(FunctionUnlockTest, TheUpcomingIconIsTheSmallestNonZeroIndex) {
 }
 
 TEST_F(FunctionUnlockTest, UnlockAllSendsItsThreeRequestsAtOnce) {
-    Go(MainCityView::Command);
+    Go(CreatePlayerView::Command);  // the frame shows nothing here: the notice comes from the unlock-all itself
     M().InitFunctionUnlockConfigData(Pending({"5", "49"}));
     peer.reply(FunctionUnlockManager::kGmMiracleCmd, Rule(Rule::Kind::Now, "", eng::Json{{"miracle", {{"g", 1}}}}));
     peer.reply(FunctionUnlockManager::kGmNanManCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
