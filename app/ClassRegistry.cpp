@@ -40,6 +40,7 @@
 #include "services/ServiceDialogs.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/engine/ZRTMCameraGestureController.h"
+#include "services/unlocks/FunctionUnlockNotices.h"
 #include "tilemap/MapControllerHelper.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/bindings/BindingClasses.h"
@@ -108,6 +109,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<PlayerHeadItem>();
     eng::rt::register_class<PlayerAdvHeadCtrl>();
     eng::rt::register_class<HomeActivityBtn>();
+    eng::rt::register_class<FunctionUnlockDialogBaseCtrl>();
     eng::rt::register_class<TeamInvitationsCtrl>();
     eng::rt::register_class<FlowBaseItem>();
     eng::rt::register_class<CardSmallCardCtrl>();

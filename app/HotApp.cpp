@@ -31,7 +31,7 @@
 #include "sdk/OverseaReport.h"
 #include "sdk/TASDK.h"
 #include "services/AnnounceSystem.h"
-#include "services/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "services/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "tools/Options.h"

@@ -23,3 +23,14 @@ std::shared_ptr<const BattleInfo> BattleModule::GetInfo(const std::string& battl
     infos.emplace(battleId, info);
     return info;
 }
+
+std::optional<std::string> BattleModule::GetMapIdByBattleId(const std::string& battleId) const {
+    ZRSqliteRowPtr row = ZRSqlite::inst().CacheQueryOne("t_adv_battle_info", "id", battleId);
+    if (!row) return std::nullopt;
+    const std::string* itemId = row->Find("itemId");
+    if (!itemId || itemId->empty()) return std::nullopt;
+    ZRSqliteRowPtr item = ZRSqlite::inst().CacheQueryOne("t_map_item_info", "id", *itemId);
+    const std::string* mapId = item ? item->Find("mapId") : nullptr;
+    if (!mapId) return std::nullopt;
+    return *mapId;
+}

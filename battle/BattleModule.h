@@ -2,6 +2,7 @@
 // Battle start for every kind of battle, and the battles passed. A game module; the battle set-up fills it in.
 // So far: the configuration of a battle and its monsters.
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -31,6 +32,12 @@ public:
     // monster id without a t_adv_battle_monster row, or fewer slots than
     // monsters, fails the read.
     std::shared_ptr<const BattleInfo> GetInfo(const std::string& battleId);
+
+    // The map that holds the battle: the first t_map_item_info row of the
+    // battle row's itemId gives its mapId. None without a battle row, with an
+    // empty itemId (the mission-table fallback comes with the battle set-up)
+    // or without a map-item row.
+    std::optional<std::string> GetMapIdByBattleId(const std::string& battleId) const;
 
     // The passed battles at enter-game; recorded until the battle set-up reads them.
     void Startup(const eng::Json& data) { zr_calls::Note("BattleModule.Startup", data); }

@@ -9,7 +9,7 @@
 #include "framework/ZRUtils.h"
 #include "net/RpcClient.h"
 #include "player/Player.h"
-#include "services/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "ui/alerts/AlertManager.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "player/BuffModule.h"
 #include "player/ResourceModule.h"
 #include "player/ResourceType.h"
-#include "services/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 
 namespace {
 
@@ -237,7 +237,7 @@ bool CardHeroModel::IsOwnedWhileHeroPawnLocked() const {
     auto cards = Modules::CardModule();
     const bool owned = cards && !pcid.empty() && cards->dicAllCards().ContainsKey(pcid);
     return owned &&
-           FunctionUnlockManager::Instance().CheckFunctionUnlockItemUnlock(UnlockContentType::HeroPawn, "").has_value();
+           FunctionUnlockManager::Instance().CheckFunctionUnlockItemUnlock(UnlockContentType::HeroPawn, "") != nullptr;
 }
 
 void CardHeroModel::UpdateSkillValue() {

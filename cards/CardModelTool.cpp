@@ -21,7 +21,7 @@
 #include "player/ResRecord.h"
 #include "player/ResourceModule.h"
 #include "player/ResourceType.h"
-#include "services/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 
 namespace {
 

@@ -1,12 +1,21 @@
 #pragma once
 // The miracle building's construction on the adventure map. A game module with
 // its own 30 Hz tick; the collection screens fill it in.
+#include <functional>
+
 #include "app/ModuleBase.h"
+#include "framework/CallRecord.h"
 
 class BuildingModule : public EmptyModule {
     ZR_MODULE(BuildingModule)
 
 public:
     void OnUpdate(float deltaTime) override { (void)deltaTime; }
+    // Reloads the construction state, then calls back; noted and called back
+    // at once until the collection screens ask the server.
+    void InitBuildingData(const std::function<void()>& callback) {
+        zr_calls::Note("BuildingModule.InitBuildingData");
+        if (callback) callback();
+    }
 };
 ZR_MODULE_MEMBERS(BuildingModule)

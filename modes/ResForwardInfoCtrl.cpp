@@ -34,5 +34,5 @@ void ResForwardInfoCtrl::OnClickForward() {
     auto keep = config;
     auto callback = onClick;
     if (callback) callback();
-    UIRoot::JumpToFunction(keep->Id());
+    UIRoot::JumpToFunction(std::to_string(keep->ID()));
 }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "services/JumpToFunctionConfig.h"
+#include "services/unlocks/JumpToFunctionConfig.h"
 #include "ui/core/UIBase.h"
 
 class ResForwardInfoCtrl : public UIBase {

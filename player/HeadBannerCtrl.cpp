@@ -29,7 +29,7 @@
 #include "player/PlayerModule.h"
 #include "player/PlayerUi.h"
 #include "player/ResourceModule.h"
-#include "services/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "services/SessionManagers.h"
 #include "services/HomeActivityBtn.h"
 #include "services/TeamInvitationsCtrl.h"

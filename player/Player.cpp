@@ -14,7 +14,7 @@
 #include "player/AwardData.h"
 #include "player/PlayerUi.h"
 #include "player/PlayerUpgradeAwardDialogCtrl.h"
-#include "services/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "services/RedDotManager.h"
 
 namespace {

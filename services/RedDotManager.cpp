@@ -3,6 +3,31 @@
 #include "engine/runtime.h"
 #include "framework/CallRecord.h"
 
+RedDotNode& RedDotManager::bountyList() {
+    struct Tag;
+    return eng::reset_static<RedDotNode, Tag>();
+}
+
+RedDotNode& RedDotManager::nanman() {
+    struct Tag;
+    return eng::reset_static<RedDotNode, Tag>();
+}
+
+RedDotNode& RedDotManager::expedtion() {
+    struct Tag;
+    return eng::reset_static<RedDotNode, Tag>();
+}
+
+RedDotNode& RedDotManager::arena() {
+    struct Tag;
+    return eng::reset_static<RedDotNode, Tag>();
+}
+
+RedDotNode& RedDotManager::worldBoss() {
+    struct Tag;
+    return eng::reset_static<RedDotNode, Tag>();
+}
+
 RedDotNode& RedDotManager::teamedit() {
     struct Tag;
     return eng::reset_static<RedDotNode, Tag>();

@@ -56,6 +56,13 @@ public:
     static RedDotNode& playerRole();
     static RedDotNode& playerPet();
     static RedDotNode& playerFrame();
+    // The badges that function unlocks re-check: the bounty board and the
+    // function buttons NanMan, Expedition, Arena and WorldBoss.
+    static RedDotNode& bountyList();
+    static RedDotNode& nanman();
+    static RedDotNode& expedtion();
+    static RedDotNode& arena();
+    static RedDotNode& worldBoss();
     // playerHead, then changeModel, become the OR of the three leaves.
     static void CheckPlayerHeadNode();
     // Links the tree's nodes and re-evaluates them; recorded until the

@@ -26,6 +26,11 @@ public:
         (void)onFinished;
         zr_calls::Note("GuidanceSystemManager.ShowGuidance", point);
     }
+    // Starts the unlock-triggered module of a function that opened without a
+    // notice; noted until the tutorial runs modules.
+    void FunctionUnlockTriggerGuidanceWithoutDialog(int moduleId) {
+        zr_calls::Note("GuidanceSystemManager.FunctionUnlockTriggerGuidanceWithoutDialog", moduleId);
+    }
 };
 
 // The local player's team on the co-operative maps.

@@ -37,7 +37,7 @@
 #include "sdk/OutsideServices.h"
 #include "sdk/OverseaReport.h"
 #include "sdk/TASDK.h"
-#include "services/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "services/SessionManagers.h"
 #include "services/MissionModule.h"
 #include "services/RedDotManager.h"

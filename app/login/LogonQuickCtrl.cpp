@@ -21,7 +21,7 @@
 #include "player/HeadBannerCtrl.h"
 #include "player/ResourceData.h"
 #include "sdk/OverseaSDK.h"
-#include "services/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 

@@ -9,8 +9,10 @@
 #include "player/Player.h"
 #include "player/PlayerModule.h"
 #include "sdk/OutsideServices.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/app/login_fixture.h"
 #include "tests/support/config_db.h"
+#include "tests/support/unlock_rows.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ eng::Json FullAnswer() {
     return {{"roleData", {{"player_id", kPid}, {"uid", "10001"}, {"role_id", "r3"}, {"sex", 1}, {"frame_id", "2"},
                           {"player_nickname", "阿明"}, {"petId", ""}, {"total_fighting", 10},
                           {"total_fighting_update_time", 0}, {"player_level", 5}, {"isRobot", "false"}}},
-            {"myFunctionUnlockRecord", {{{"id", "ForwardMainCity"}, {"type", 9}}}},
+            {"myFunctionUnlockRecord", unlock_rows::Pending({"3"})},
             {"museum", {{"items", eng::Json::array()}}},
             {"animal", {{"animals", eng::Json::array()}}},
             {"miracle", {{"buildingId", 4}}},
@@ -46,9 +48,11 @@ class EnterGameTest : public LoginTest {
 protected:
     void SetUp() override {
         LoginTest::SetUp();
-        // The map module counts the discoveries of every map group at enter-game: none here.
+        // The unlock of the answer's pending record; the map module counts the
+        // discoveries of every map group at enter-game: none here.
         testing_support::OpenConfigDb(device_root / "config.db",
-                                      {testing_support::ConfigTable{"t_adv_map_info", {"id", "GroupId", "mapPath"}, {}}});
+                                      {unlock_rows::Table({unlock_rows::Row("3")}),
+                                       testing_support::ConfigTable{"t_adv_map_info", {"id", "GroupId", "mapPath"}, {}}});
         ASSERT_TRUE(LogIn());
         Connect();
     }
@@ -106,13 +110,14 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
         return f;
     };
     zr_calls::Watch([&](const std::string& call) { seen.push_back(call + " " + flags()); });
+    FunctionUnlockManager::Instance().AfterInit = [&] { seen.push_back("FunctionUnlockManager loaded " + flags()); };
     Modules::PlayerModule()->onChanged += [&] { seen.push_back("PlayerModule rows " + flags()); };
 
     const Result r = Enter(FullAnswer());
     EXPECT_EQ(r.success, true);
     EXPECT_FALSE(r.failure) << *r.failure;
     const std::vector<std::string> want = {
-        "FunctionUnlockManager.InitFunctionUnlockConfigData PC-----",
+        "FunctionUnlockManager loaded PC-----",
         "MuseumModule.Init PCE----",
         "MiracleBuildingModule.Init PCE----",
         "PlayerModule rows PCE----",
@@ -133,8 +138,7 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
 
     // What each step was handed.
     const eng::Json answer = FullAnswer();
-    EXPECT_EQ(zr_calls::LastArgs("FunctionUnlockManager.InitFunctionUnlockConfigData"),
-              answer["myFunctionUnlockRecord"]);
+    EXPECT_EQ(FunctionUnlockManager::Instance().FunctionUnlockConfigDataDic().Keys(), std::vector<std::string>{"3"});
     EXPECT_EQ(zr_calls::LastArgs("MuseumModule.Init"),
               (eng::Json{{"data", answer["museum"]}, {"animal", answer["animal"]}}));
     EXPECT_EQ(zr_calls::LastArgs("MiracleBuildingModule.Init"), answer["miracle"]);
@@ -211,7 +215,8 @@ TEST_F(EnterGameTest, ValuesOfAnotherKindGoAsAbsent) {
     answer["chouka"] = {{"pack", 1}};
     const Result r = Enter(answer);
     EXPECT_EQ(r.success, true) << r.failure.value_or("");
-    EXPECT_TRUE(zr_calls::LastArgs("FunctionUnlockManager.InitFunctionUnlockConfigData").is_null());
+    EXPECT_TRUE(FunctionUnlockManager::Instance().IsInit());
+    EXPECT_EQ(FunctionUnlockManager::Instance().FunctionUnlockConfigDataDic().Count(), 0);
     EXPECT_TRUE(zr_calls::LastArgs("MuseumModule.Init")["data"].is_null());
     EXPECT_EQ(zr_calls::LastArgs("MuseumModule.Init")["animal"], answer["animal"]);
     EXPECT_TRUE(FlowManager::variables().empty());

@@ -27,7 +27,9 @@
 #include "sdk/OverseaReport.h"
 #include "services/AnnounceSystem.h"
 #include "tests/support/award_dialog_templates.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/support/config_db.h"
+#include "tests/support/unlock_rows.h"
 #include "tests/support/game_server_peer.h"
 #include "tests/support/real_time.h"
 #include "tests/ui/dialog_fixture.h"
@@ -445,9 +447,18 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     const auto sessionVariable = FlowManager::GetValue("x");
     FlowManager::set_idle(false);
 
+    // A pending unlock, forgotten between the tutorial's reset and the team's.
+    testing_support::OpenConfigDb(device_root / "unlocks.sqlite", {unlock_rows::Table({unlock_rows::Row("3")})});
+    FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(unlock_rows::Pending({"3"}));
+    std::vector<std::string> pendingAt;
+    zr_calls::Watch([&](const std::string& call) {
+        if (FunctionUnlockManager::Instance().FunctionUnlockConfigDataDic().Count() != 0) pendingAt.push_back(call);
+    });
+
     app->ClearClient();
     EXPECT_NE(FlowManager::GetValue("x"), sessionVariable) << "the flow variables of the session are gone";
     EXPECT_TRUE(FlowManager::idle());
+    EXPECT_EQ(pendingAt, std::vector<std::string>{"GuidanceSystemManager.Clear"});
     EXPECT_EQ(Cookie::GetPublic(HotApp::kSelectedBattleMode), std::nullopt);
     EXPECT_EQ(bar->selfCtrl, nullptr);
     EXPECT_EQ(head->transform().child_count(), 0);
@@ -456,9 +467,8 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     EXPECT_FALSE(rpc->IsVerified());
     EXPECT_FALSE(rpc->isConnected());
     EXPECT_EQ(zr_calls::Noted(),
-              (std::vector<std::string>{"GuidanceSystemManager.Clear", "FunctionUnlockManager.Clear", "TeamManager.Clear",
-                                        "RollNoticeCtrl.clear", "RedDotManager.Clear",
-                                        "Dialogs.Clear"}));
+              (std::vector<std::string>{"GuidanceSystemManager.Clear", "TeamManager.Clear", "RollNoticeCtrl.clear",
+                                        "RedDotManager.Clear", "Dialogs.Clear"}));
     EXPECT_FALSE(app->parloHeatBeat());
     EXPECT_FALSE(app->isEnterGame);
 

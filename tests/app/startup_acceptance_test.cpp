@@ -33,7 +33,7 @@
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
 #include "sdk/OutsideServices.h"
-#include "services/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_services.h"
@@ -197,6 +197,8 @@ TEST_F(StartupAcceptanceTest, ANewGuestReachesTheMainCityAndARestartSignsInByIts
     EXPECT_EQ(enter[0]["data"].value("uid", ""), DevWorld::kUid);
     EXPECT_EQ(enter[0]["data"].value("areaId", ""), "1");
     EXPECT_TRUE(services->game.requests_for(LocalServices::kLastMapCmd).empty());
+    EXPECT_TRUE(FunctionUnlockManager::Instance().IsInit());
+    EXPECT_TRUE(FunctionUnlockManager::Instance().CheckFunctionIsUnlockById(LocalServices::kMainCityUnlockId));
     EXPECT_FALSE(MaskOpen());
     // The files of the downloads.
     EXPECT_EQ(eng::Prefs::get_text("STATIC_LIB_VERSION_cn"), "57");
@@ -251,9 +253,11 @@ TEST_F(StartupAcceptanceTest, ARunAsTheDevelopmentRunMakesItLogsNoErrorAndNoSecr
 }
 
 TEST_F(StartupAcceptanceTest, WithTheMainCityLockedTheLastAdventureMapOpensTwoSecondsLater) {
+    // The world's variant whose enter-game answer holds the main city's unlock
+    // as pending; one version address, so a clean run logs no error.
+    services->LockMainCity();
+    DevWorld::write_client(client_root, {services->version.address()}, kKey, device_root / "zrclient.json");
     ToAreaAsGuest();
-    FunctionUnlockManager::Instance().SetLockedItems(
-        {{"ForwardMainCity", UnlockContentType::FunctionButton, LogonQuickCtrl::kMainCityButton}});
     ClickEnter();
     ASSERT_TRUE(Pump([&] { return !services->game.requests_for(LocalServices::kLastMapCmd).empty(); }));
     const double asked = eng::Time::time_double();
@@ -265,7 +269,13 @@ TEST_F(StartupAcceptanceTest, WithTheMainCityLockedTheLastAdventureMapOpensTwoSe
     EXPECT_EQ(view->enteredWith.get<eng::Json>(),
               (eng::Json{{"isFromBattle", false}, {"mapId", LocalServices::kLastMapId}, {"enterGame", true}}));
     EXPECT_TRUE(HotApp::inst()->isEnterGame);
+    EXPECT_FALSE(FunctionUnlockManager::Instance().CheckFunctionIsUnlockById(LocalServices::kMainCityUnlockId));
+    EXPECT_TRUE(FunctionUnlockManager::Instance().IsLockFunctionButton(FunctionButtonType::ForwardMainCity));
+    // The main city was never entered on the way.
+    for (const auto& model : UIRoot::stack()) EXPECT_NE(model->cmd, MainCityView::Command);
+    EXPECT_EQ(services->game.requests_for(LocalServices::kLastMapCmd).size(), 1u);
     EXPECT_FALSE(MaskOpen());
+    ExpectNoErrorLogged();
     ExpectNoSecretLogged();
 }
 

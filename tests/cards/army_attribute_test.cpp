@@ -10,7 +10,7 @@
 #include "cards/CardModelHelper.h"
 #include "cards/CardMountModel.h"
 #include "engine/error.h"
-#include "services/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/engine_fixture.h"
@@ -388,13 +388,13 @@ TEST_F(ArmyTest, TroopCounts) {
     auto owned = std::make_shared<CardHeroModel>(Shared(Record("A")), std::nullopt);
     Modules::CardModule()->AddCard(owned);
     CardHeroModel stranger(Shared(Record("Z")), std::nullopt);
-    FunctionUnlockManager::Instance().SetLockedItems({{"f5", UnlockContentType::HeroPawn, ""}});
+    FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(unlock_rows::Pending({"f5"}));
     CardGroupModel deck;
     deck.Heros = {owned};
     EXPECT_EQ(owned->CalculatePawnCount(&deck), 0);
     EXPECT_EQ(owned->CalculatePawnCount(nullptr), 0);
     EXPECT_EQ(stranger.CalculatePawnCount(&deck), 333);
-    FunctionUnlockManager::Instance().SetLockedItems({});
+    FunctionUnlockManager::Instance().Clear();
     EXPECT_EQ(owned->CalculatePawnCount(nullptr), 333);
 
     eng::Json record = Record("Y");

@@ -6,7 +6,7 @@
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "engine/log.h"
-#include "services/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "services/RedDotManager.h"
 #include "tests/cards/card_module_fixture.h"
 
@@ -94,7 +94,7 @@ TEST_F(DeckTest, ReadingADeckRecomputesTroopsAndFighting) {
 
     // Owned cards lead no troops while HeroPawn is locked.
     Own();
-    FunctionUnlockManager::Instance().SetLockedItems({{"f5", UnlockContentType::HeroPawn, ""}});
+    FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(unlock_rows::Pending({"f5"}));
     CardGroupModel owned(Deck(5, "0"), eng::Json::array({Corp("A", 1, 3)}), cards->dicAllCards());
     EXPECT_EQ(owned.DicPawnNum.Get("A"), 0);
 }
@@ -218,9 +218,12 @@ protected:
 };
 
 TEST_F(DeckManagerTest, FullnessCountsUnlockedSlotsAndOwnedCards) {
+    // Three slots open, a fourth still pending.
+    config.unlocks.push_back(unlock_rows::Row("g3", "TeamEditCardGrid", "3"));
+    config.unlocks.push_back(unlock_rows::Row("g4", "TeamEditCardGrid", "4"));
     Open();
+    FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(unlock_rows::Pending({"g4"}));
     EXPECT_TRUE(CardGroupManager::CheckIsAllFull()) << "no decks";
-    FunctionUnlockManager::Instance().SetTeamEditCardGridUnlockNum(3);
     for (int i = 0; i < 10; ++i) cards->AddCard(Card("P" + std::to_string(i)), false);
     auto deckOf = [&](int n) {
         auto deck = std::make_shared<CardGroupModel>();

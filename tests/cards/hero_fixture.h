@@ -14,6 +14,7 @@
 #include "player/ResourceModule.h"
 #include "tests/support/card_rows.h"
 #include "tests/support/config_db.h"
+#include "tests/support/unlock_rows.h"
 #include "tests/support/skill_rows.h"
 
 namespace hero_db {
@@ -95,6 +96,11 @@ struct Config {
                                                      {"equipmentCombatPowerParameters3", "5"}};
     std::vector<std::vector<std::string>> countries{{"1", "flag_feng1"}};
     std::vector<ConfigTable> extra;
+    // t_function_unlock_config: the card pages and the troops, each closed
+    // while its record is pending (f5x holds a content value, so it locks nothing).
+    std::vector<Cells> unlocks{unlock_rows::Row("f5", "HeroPawn"),        unlock_rows::Row("f5x", "HeroPawn", "x"),
+                               unlock_rows::Row("fEquip", "HeroEquipment"), unlock_rows::Row("fBreak", "HeroBreak"),
+                               unlock_rows::Row("fPawnUp", "PawnUpgrade"),  unlock_rows::Row("fPawnBreak", "PawnBreak")};
 
     std::vector<ConfigTable> Tables() const {
         std::vector<ConfigTable> t{
@@ -139,6 +145,7 @@ struct Config {
         for (const char* table : {"t_card_job", "t_card_equip_upstart", "t_up_start_VS_herolevel", "t_pawn_grow",
                                   "t_territory_info", "t_card_rarity"})
             t.push_back(Empty(table, {"id"}));
+        t.push_back(unlock_rows::Table(unlocks));
         t.insert(t.end(), extra.begin(), extra.end());
         return t;
     }

@@ -6,7 +6,7 @@
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
 #include "engine/error.h"
-#include "services/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/support/engine_fixture.h"
 
@@ -200,7 +200,7 @@ TEST_F(HeroTest, SelfAttributeSkills) {
 
 TEST_F(HeroTest, OwnedCardsIgnoreTheirTroopsCorpsSkillsWhileHeroPawnIsLocked) {
     Open();
-    FunctionUnlockManager::Instance().SetLockedItems({{"f5", UnlockContentType::HeroPawn, ""}});
+    FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(unlock_rows::Pending({"f5"}));
     auto module = Modules::CardModule();
     auto owned = std::make_shared<CardHeroModel>(Shared(Record("A")), std::nullopt);
     module->AddCard(owned);
@@ -211,7 +211,8 @@ TEST_F(HeroTest, OwnedCardsIgnoreTheirTroopsCorpsSkillsWhileHeroPawnIsLocked) {
     CardHeroModel stranger(Shared(Record("Z")), std::nullopt);
     EXPECT_EQ(At(stranger, C::Strength), 131.f);
 
-    FunctionUnlockManager::Instance().SetLockedItems({{"f5", UnlockContentType::HeroPawn, "x"}});
+    FunctionUnlockManager::Instance().Clear();
+    FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(unlock_rows::Pending({"f5x"}));
     owned->UpdateCardData();
     EXPECT_EQ(At(*owned, C::Strength), 131.f) << "only the empty content value locks";
 }

@@ -7,7 +7,7 @@
 #include "cards/CardModule.h"
 #include "engine/log.h"
 #include "player/ResRecord.h"
-#include "services/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/support/engine_fixture.h"
 
@@ -72,10 +72,17 @@ protected:
         record["pawnData"]["star_num"] = pawnStar;
         return std::make_shared<CardHeroModel>(hero_db::Shared(record), std::nullopt);
     }
+    // The pages of these types closed, every other page open.
     static void Lock(std::vector<UnlockContentType> types) {
-        std::vector<FunctionUnlockItem> items;
-        for (auto t : types) items.push_back({"f", t, ""});
-        FunctionUnlockManager::Instance().SetLockedItems(items);
+        std::vector<std::string> ids;
+        for (auto t : types) {
+            if (t == UnlockContentType::HeroEquipment) ids.push_back("fEquip");
+            if (t == UnlockContentType::HeroBreak) ids.push_back("fBreak");
+            if (t == UnlockContentType::PawnUpgrade) ids.push_back("fPawnUp");
+            if (t == UnlockContentType::PawnBreak) ids.push_back("fPawnBreak");
+        }
+        FunctionUnlockManager::Instance().Clear();
+        FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(unlock_rows::Pending(ids));
     }
 
     hero_db::Config config;

@@ -485,8 +485,8 @@ TEST_F(AwardItemsTest, ForwardButtonsAreBoundIdsAndCloseThePopup) {
     auto popup = ResourceDetailInfoCtrl::Show(&rect, 5, 2, true, [&] { ++forwarded; });
     auto buttons = HotGameObjectExt::GetHotComponentsInChildren<ResForwardInfoCtrl>(*popup->btnShowDetail);
     ASSERT_EQ(buttons.size(), 3u);
-    EXPECT_EQ(buttons[0]->config->Id(), "101");
-    EXPECT_EQ(buttons[2]->config->Title(), "t3");
+    EXPECT_EQ(buttons[0]->config->ID(), 101);
+    EXPECT_EQ(buttons[2]->config->ForwardTitle(), "t3");
     EXPECT_TRUE(buttons[0]->onShowBtn);
     buttons[1]->OnClickForward();
     EXPECT_EQ(forwarded, 1);
@@ -499,7 +499,7 @@ TEST_F(AwardItemsTest, ForwardButtonsAreBoundIdsAndCloseThePopup) {
     EXPECT_EQ(ListResourceForwardButtons(*parent, "103,101", {}, false), 2);
     auto listed = HotGameObjectExt::GetHotComponentsInChildren<ResForwardInfoCtrl>(*parent);
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed[0]->config->Id(), "101") << "in table order";
+    EXPECT_EQ(listed[0]->config->ID(), 101) << "in table order";
     popup = ResourceDetailInfoCtrl::Show(&rect, 5, 2, false, {});
     popup->OnClickDetail();
     EXPECT_TRUE(log->has(LogLevel::Error, "OnClickDetail"));

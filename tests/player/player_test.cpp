@@ -10,7 +10,8 @@
 #include "player/Player.h"
 #include "player/PlayerModule.h"
 #include "player/PlayerUi.h"
-#include "services/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
+#include "tests/support/unlock_rows.h"
 #include "services/RedDotManager.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/config_db.h"
@@ -37,6 +38,12 @@ ConfigTable PlayerTables(int conditions) {
     return t;
 }
 
+ConfigTable UnlockTable() {
+    std::vector<testing_support::Cells> rows;
+    for (const char* id : {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "other"}) rows.push_back(unlock_rows::Row(id));
+    return unlock_rows::Table(rows);
+}
+
 class PlayerTest : public net_testing::RpcTest {
 protected:
     void SetUp() override {
@@ -48,7 +55,12 @@ protected:
               {{"r2", "1", "n", "0", "", "0", "m", "mr", "head_r2"}}},
              {"t_modelScore", {"id", "name", "score", "addtion", "image"}, {{"1", "low", "0,10", "", "img"}}},
              {"t_HeadFrame", {"id", "name", "describe", "unlockCondition", "image"}, {{"3", "f", "", "0", "frame3"}}},
-             {"t_player_level", {"id", "player_level", "next_exp", "upgrade_award"}, {{"6", "6", "100", ""}}}});
+             {"t_player_level", {"id", "player_level", "next_exp", "upgrade_award"}, {{"6", "6", "100", ""}}},
+             UnlockTable()});
+        // Every level's function is still closed: each unlock is reported.
+        FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(
+            unlock_rows::Pending({"f1", "f2", "f3", "f4", "f5", "f6", "f7", "other"}));
+        peer.reply(FunctionUnlockManager::kShowedCmd, Rule(Rule::Kind::Now, "", eng::Json{{"newData", eng::Json::array()}}));
         condition = std::make_shared<ConditionModule>();
         playerModule = std::make_shared<PlayerModule>();
         Modules::Add(ConditionModule::Command, condition);
@@ -66,6 +78,14 @@ protected:
         player.UpdatePlayerData([this] { trace.push_back("success"), done = true; },
                                 [this](const std::string& e) { trace.push_back("failure:" + e), done = true; });
         pump_until([this] { return done; }, 5.0);
+    }
+    // The functions reported as shown, once `count` reports reached the peer.
+    std::vector<std::string> Reported(size_t count) {
+        pump_until([&] { return peer.requests_for(FunctionUnlockManager::kShowedCmd).size() >= count; }, 5.0);
+        std::vector<std::string> ids;
+        for (const auto& r : peer.requests_for(FunctionUnlockManager::kShowedCmd))
+            ids.push_back(r["data"].value("showFunctionStaticId", ""));
+        return ids;
     }
     void Listen(Player& player) {
         player.OnPlayerLevelUp += eng::Delegate<void(const eng::Json&)>([this](const eng::Json&) { trace.push_back("levelUp"); });
@@ -150,7 +170,7 @@ TEST_F(PlayerTest, ALevelChangeRaisesTheEventAndGrantsTheNewLevelsUnlocks) {
     EXPECT_EQ(peer.requests_for(kUpdate)[0]["data"], (eng::Json{{"curPlayerLv", 4}}));
     EXPECT_EQ(p.Level(), 6);
     EXPECT_EQ(trace, (std::vector<std::string>{"levelUp", "dataUpdate", "success"}));
-    EXPECT_EQ(FunctionUnlockManager::Instance().PendingNotices(), (std::vector<std::string>{"f5", "f6"}));
+    EXPECT_EQ(Reported(2), (std::vector<std::string>{"f5", "f6"}));
     EXPECT_TRUE(RedDotManager::teamedit().QueryPending());
     EXPECT_EQ(OpenBoxes(), 0);
 
@@ -163,16 +183,18 @@ TEST_F(PlayerTest, ALevelChangeRaisesTheEventAndGrantsTheNewLevelsUnlocks) {
     trace.clear();
     Update(p);
     EXPECT_EQ(trace, (std::vector<std::string>{"levelUp", "dataUpdate", "success"}));
-    EXPECT_EQ(FunctionUnlockManager::Instance().PendingNotices(),
-              (std::vector<std::string>{"f5", "f6", "f5", "f6", "f7"}));
+    EXPECT_EQ(Reported(5), (std::vector<std::string>{"f5", "f6", "f5", "f6", "f7"}));
 
     // A level far past the table walks only the conditions that exist.
     eng::Json huge = PlayerMap();
     huge["player_level"] = 2147483647;
     peer.reply(kUpdate, Rule(Rule::Kind::Now, "", eng::Json{{"levelChanged", "True"}, {"playerInfo", huge}}));
     Update(p);
-    EXPECT_EQ(FunctionUnlockManager::Instance().PendingNotices().size(), 5u + 4u);
-    EXPECT_EQ(FunctionUnlockManager::Instance().PendingNotices().back(), "other");
+    const auto all = Reported(5 + 4);
+    EXPECT_EQ(all.size(), 5u + 4u);
+    if (!all.empty()) {
+        EXPECT_EQ(all.back(), "other");
+    }
 }
 
 TEST_F(PlayerTest, AnUpdateWithoutDataOrWithAnErrorChangesNothing) {
@@ -211,7 +233,7 @@ TEST_F(PlayerTest, AReplyAfterThePlayerIsGoneDoesNothing) {
     pump_until([this] { return OpenBoxes() == 0; });
     pump_real(0.2);
     EXPECT_TRUE(trace.empty());
-    EXPECT_TRUE(FunctionUnlockManager::Instance().PendingNotices().empty());
+    EXPECT_TRUE(peer.requests_for(FunctionUnlockManager::kShowedCmd).empty());
 }
 
 TEST_F(PlayerTest, ThePlayerModuleKeepsTheLatestRow) {

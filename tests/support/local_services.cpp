@@ -316,6 +316,14 @@ std::string DevWorld::config_database(const std::string& language) {
         "CREATE TABLE t_skill_camp_mem_map (id TEXT, name TEXT, img TEXT, triggerType TEXT, triggerParams TEXT, "
         "triggerCount TEXT, passive_skill_mem_map TEXT, campaffectRange TEXT, fightAddRatio TEXT, triggerDesc TEXT, "
         "affectDesc TEXT);"
+        // the function unlocks: the main city opens at player level 2
+        "CREATE TABLE t_function_unlock_config (id TEXT, unlock_content_type TEXT, unlock_content_value TEXT, "
+        "unlock_condition_type TEXT, unlock_condition_param TEXT, show_dialog TEXT, can_forward TEXT, "
+        "target_scene_commond TEXT, forward_param TEXT, function_icon TEXT, function_title TEXT, function_des TEXT, "
+        "unlock_tips TEXT, unlock_index TEXT);"
+        "INSERT INTO t_function_unlock_config VALUES ('" + std::string(LocalServices::kMainCityUnlockId) +
+        "', 'FunctionButton', 'ForwardMainCity', 'PlayerLv', '2', '1', '1', 'MainCity', '', 'icon_main_city', "
+        "'主城', '', '2级开启主城', '1');"
         "CREATE TABLE t_config (key TEXT PRIMARY KEY, value TEXT);"
         "CREATE TABLE t_recharge_shop (id TEXT, costMoney TEXT);"
         "INSERT INTO t_config VALUES ('isIOSVerify', '0');"
@@ -452,6 +460,12 @@ eng::Json LocalServices::EnterGameAnswer() {
     eng::Json answer = eng::Json::parse(text, nullptr, false);
     if (!answer.is_object()) throw std::runtime_error("the enter-game fixture is no JSON object");
     return answer;
+}
+
+void LocalServices::LockMainCity() {
+    eng::Json answer = EnterGameAnswer();
+    answer["myFunctionUnlockRecord"] = eng::Json::array({{{"static_id", kMainCityUnlockId}, {"unlocked", false}}});
+    game.reply(kEnterCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", answer));
 }
 
 LocalServices::LocalServices(const std::filesystem::path& world) : download(world) {

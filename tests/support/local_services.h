@@ -175,6 +175,12 @@ public:
     static constexpr int kLastMapId = 101;
     // The enter-game answer of the world's one player (the fixture file).
     static eng::Json EnterGameAnswer();
+    // The world's unlock of the main city (t_function_unlock_config: the
+    // function button "ForwardMainCity"), open unless LockMainCity is called.
+    static constexpr const char* kMainCityUnlockId = "3";
+    // The variant whose player still waits for the main city: enter-game
+    // answers with that unlock pending.
+    void LockMainCity();
 };
 
 }  // namespace testing_support

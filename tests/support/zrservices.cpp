@@ -1,9 +1,11 @@
 // The local game services as one program, serving the development world:
-//   zrservices --world DIR --client DIR [--timeout S]
+//   zrservices --world DIR --client DIR [--timeout S] [--main-city-locked]
 // writes the world's downloads under the world folder, prepares a client data
 // folder for it (build configuration, shipped manifest, "zrclient.json" with a
 // key made for this run), prints one line per service and then "ready", and
-// serves until it is stopped (SIGINT, SIGTERM) or the time-out passes.
+// serves until it is stopped (SIGINT, SIGTERM) or the time-out passes. With
+// --main-city-locked the player's main city is still a pending unlock, so the
+// client opens the last adventure map instead.
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -19,7 +21,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
 
 int usage() {
-    std::cerr << "usage: zrservices --world DIR --client DIR [--timeout SECONDS]\n";
+    std::cerr << "usage: zrservices --world DIR --client DIR [--timeout SECONDS] [--main-city-locked]\n";
     return 2;
 }
 }  // namespace
@@ -27,8 +29,13 @@ int usage() {
 int main(int argc, char** argv) {
     std::filesystem::path world, client;
     double timeout = 0;
+    bool mainCityLocked = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--main-city-locked") {
+            mainCityLocked = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         if (a == "--world") world = argv[++i];
         else if (a == "--client") client = argv[++i];
@@ -41,6 +48,7 @@ int main(int argc, char** argv) {
 
     try {
         testing_support::LocalServices services(world);
+        if (mainCityLocked) services.LockMainCity();
         // A key of this run only: the client's settings name it, the build
         // configuration is protected with it.
         std::array<uint8_t, 8> key{};

@@ -8,7 +8,7 @@
 
 #include "battle/core/BattleEvent.h"
 #include "engine/scene.h"
-#include "services/JumpToFunctionConfig.h"
+#include "services/unlocks/JumpToFunctionConfig.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/engine/ZRTMTile.h"
 

@@ -11,7 +11,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "modes/AdventureJumps.h"
-#include "services/JumpToFunctionConfig.h"
+#include "services/unlocks/JumpToFunctionConfig.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"
 #include "ui/alerts/AlertManager.h"

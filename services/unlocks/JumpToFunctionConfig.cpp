@@ -1,6 +1,9 @@
-#include "services/JumpToFunctionConfig.h"
+#include "services/unlocks/JumpToFunctionConfig.h"
 
 #include <utility>
+
+#include "engine/csnum.h"
+#include "services/unlocks/FunctionUnlockConfigData.h"
 
 namespace {
 std::string cell(const ZRSqliteRow& row, const std::string& column) {
@@ -8,14 +11,12 @@ std::string cell(const ZRSqliteRow& row, const std::string& column) {
     return v ? *v : std::string();
 }
 
-ResourceForwardType parse_type(const std::string& name) {
-    static const std::pair<const char*, ResourceForwardType> names[] = {
+ResourceForwardType parse_type(const std::string& text) {
+    static const std::vector<std::pair<std::string, ResourceForwardType>> names = {
         {"Adventure", ResourceForwardType::Adventure}, {"Shop", ResourceForwardType::Shop},
         {"NanMan", ResourceForwardType::NanMan},       {"FunctionView", ResourceForwardType::FunctionView},
         {"WorldBoss", ResourceForwardType::WorldBoss}};
-    for (auto& [n, t] : names)
-        if (name == n) return t;
-    return ResourceForwardType::None;
+    return unlock_enums::Parse(text, names).value_or(ResourceForwardType::None);
 }
 
 std::vector<std::string> split(const std::string& text) {
@@ -32,13 +33,13 @@ std::vector<std::string> split(const std::string& text) {
 }  // namespace
 
 JumpToFunctionConfig::JumpToFunctionConfig(const ZRSqliteRow& row)
-    : id(cell(row, "id")),
+    : id(eng::cs::parse_int32(cell(row, "id"))),
       forwardType(parse_type(cell(row, "forward_type"))),
       forwardParams(split(cell(row, "params"))),
-      desc(cell(row, "forward_desc")),
-      title(cell(row, "forward_title")) {
+      forwardTitle(cell(row, "forward_title")),
+      forwardDesc(cell(row, "forward_desc")) {
     std::string conditionId = cell(row, "unlock_condition");
     if (conditionId.empty()) return;
     if (auto r = ZRSqlite::inst().CacheQueryOne(config_t_condition::TABLE, "id", conditionId))
-        condition = std::make_shared<const config_t_condition>(*r);
+        conditionConfig = std::make_shared<const config_t_condition>(*r);
 }

@@ -1,0 +1,634 @@
+// Function unlocks against the real game server: the records and their
+// checks over one enter-game list, the deck slots, unlock by id with the order
+// of what follows the confirmation, the order of notices, map battles, the go
+// button, the upcoming-unlock icon and the unlock-all; and the sound forms
+// (a no-dialog queue of two kinds is asked once, a failed report still ends
+// its caller, a reshow without a row is logged, the guidance lookup binds the
+// server's id).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/BattleModule.h"
+#include "cards/CardGroupManager.h"
+#include "cards/CardGroupModel.h"
+#include "flow/Flow.h"
+#include "flow/FlowManager.h"
+#include "framework/CallRecord.h"
+#include "framework/HotGameObjectExt.h"
+#include "framework/ZRUtilPlatform.h"
+#include "modes/BuildingModule.h"
+#include "modes/MiracleBuildingModule.h"
+#include "modes/ModeViews.h"
+#include "services/RedDotManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
+#include "tests/cards/card_module_fixture.h"
+#include "tests/support/ui_root.h"
+#include "tests/support/unlock_rows.h"
+#include "ui/core/UIRoot.h"
+
+namespace {
+
+using card_testing::Rule;
+using testing_support::Cells;
+using testing_support::ConfigTable;
+using unlock_rows::Pending;
+using unlock_rows::Row;
+using Notice = FunctionUnlockDialogBaseCtrl::Shown;
+
+constexpr const char* kShowed = FunctionUnlockManager::kShowedCmd;
+constexpr const char* kGuidance = "GuidanceSystemManager.FunctionUnlockTriggerGuidanceWithoutDialog";
+
+FunctionUnlockManager& M() { return FunctionUnlockManager::Instance(); }
+std::vector<Notice>& Shown() { return FunctionUnlockDialogBaseCtrl::ShownNotices(); }
+
+std::vector<std::string> Ids(const FunctionUnlockConfigList& list) {
+    std::vector<std::string> out;
+    for (const auto& r : list) out.push_back(r->Id());
+    return out;
+}
+
+class FunctionUnlockTest : public card_testing::OwnedCardsTest {
+protected:
+    void SetUp() override {
+        OwnedCardsTest::SetUp();
+        ui = testing_support::StartUiRoot(device_root / "store");
+        FlowManager::set_idle(true);  // as once the player entered the game
+        config.common = hero_db::WithCells(config.common, {{"isIOSVerify", "1"}});
+        config.unlocks = {
+            Row("5", "FunctionButton", "NanMan"),
+            Row("6", "FunctionButton", "Arena", {{"show_dialog", "0"}}),
+            Row("7", "HeroBreak"),
+            Row("8", "HeroEquipment"),
+            Row("17", "MainCityBuilding", "17,1"),
+            Row("49", "FunctionButton", "MirBuilding"),
+            // the notice kinds
+            Row("A", "FunctionButton", "Mail"),
+            Row("B", "FunctionButton", "Friend", {{"unlock_condition_type", "MissionComplete"}}),
+            Row("C", "FunctionButton", "Scheme", {{"unlock_condition_type", "MapMonsterId"}}),
+            Row("D", "FunctionButton", "Retreat", {{"unlock_condition_type", "MapMonsterId"}}),
+            Row("E", "FunctionButton", "Knapsack", {{"unlock_condition_type", "MainCityBuildingLv"}}),
+            Row("G", "FunctionButton", "TeamMsg", {{"unlock_condition_type", "MissionComplete"}}),
+            Row("H", "FunctionButton", "DoubleSpeed", {{"unlock_condition_type", "MapItem"}}),
+            Row("X", "FunctionButton", "AutoFight", {{"show_dialog", "0"}}),
+            Row("Y", "FunctionButton", "Compulsory", {{"unlock_condition_type", "MissionComplete"}, {"show_dialog", "0"}}),
+            // map battles: b7 is on map 101
+            Row("m1", "FunctionButton", "EndlessCave",
+                {{"unlock_condition_type", "MapMonsterId"}, {"unlock_condition_param", "b7-1"}}),
+            Row("m0", "FunctionButton", "WorldBoss",
+                {{"unlock_condition_type", "MapMonsterId"}, {"unlock_condition_param", "b7-0"}}),
+            Row("mb", "MainCityBuilding", "17,1",
+                {{"unlock_condition_type", "MapMonsterId"}, {"unlock_condition_param", "b8-0"}}),
+            // the go button's card pages
+            Row("hb", "HeroBreak", "", {{"forward_param", "1001"}, {"target_scene_commond", "Adventure"}}),
+            Row("hx", "PawnBreak", "", {{"forward_param", "1002"}, {"target_scene_commond", "Adventure"}}),
+            // a server id that would break SQL text
+            Row("x'1", "FunctionButton", "Animals", {{"show_dialog", "0"}}),
+        };
+        config.extra = {
+            ConfigTable{"t_beginner_guidance",
+                        {"moduleId", "triggerByFunctionUnlock", "isDisable"},
+                        {{"11", "1,6", "1"}, {"12", "1,6", "0"}, {"13", "1,X", "0"}, {"14", "1,Y", "0"},
+                         {"15", "1,x'1", "0"}, {"16", "1,m0", "0"}}},
+            ConfigTable{"t_adv_battle_info", {"id", "itemId"}, {{"b7", "i7"}, {"b8", "i8"}}},
+            ConfigTable{"t_map_item_info", {"id", "sortId", "mapId"}, {{"i7", "1", "101"}, {"i8", "1", "102"}}},
+        };
+        Open();
+        testing_support::LoadModule<BattleModule>();
+        Modules::Add(BuildingModule::Command, std::make_shared<BuildingModule>());
+        Modules::Add(MiracleBuildingModule::Command, std::make_shared<MiracleBuildingModule>());
+        peer.reply(kShowed, Rule(Rule::Kind::Now, "", eng::Json{{"newData", eng::Json::array()}}));
+    }
+    // Reopens the configuration with other unlock rows.
+    void Reopen(std::vector<Cells> rows) {
+        config.unlocks = std::move(rows);
+        std::vector<ConfigTable> tables = config.Tables();
+        testing_support::OpenConfigDb(device_root / ("config" + std::to_string(++reopens) + ".sqlite"), tables);
+    }
+    void Go(const std::string& cmd) {
+        UIRoot::Forward(cmd);
+        ASSERT_TRUE(pump_until([&] { return UIRoot::model() && UIRoot::model()->cmd == cmd && !UIRoot::loading(); }));
+    }
+    static FunctionUnlockConfigDataPtr Rec(const std::string& id) {
+        return FunctionUnlockConfigData::Parse(eng::Json{{"static_id", id}, {"unlocked", false}});
+    }
+    // Every report the peer received, once `count` have arrived.
+    std::vector<std::string> Reports(size_t count) {
+        pump_until([&] { return peer.requests_for(kShowed).size() >= count; });
+        std::vector<std::string> out;
+        for (const auto& r : peer.requests_for(kShowed)) out.push_back(r["data"].value("showFunctionStaticId", ""));
+        return out;
+    }
+    std::map<UnlockConditinType, std::vector<std::string>> Queue() const {
+        std::map<UnlockConditinType, std::vector<std::string>> out;
+        for (const auto& [kind, list] : M().NeedShowUnlockListDic()) out[kind] = Ids(list);
+        return out;
+    }
+    // One notice dialog as a scene object under the panel.
+    std::shared_ptr<FunctionUnlockDialogBaseCtrl> Dialog() {
+        auto go = eng::SceneObject::create("FunctionUnlockDialog", &ui.panel->transform());
+        return HotGameObjectExt::AddHotComponent<FunctionUnlockDialogBaseCtrl>(*go);
+    }
+
+    testing_support::UiRootScene ui;
+    int reopens = 0;
+};
+
+TEST_F(FunctionUnlockTest, ChecksAnswerFromTheEnterGameList) {
+    int afterInit = 0;
+    M().AfterInit = [&] { ++afterInit; };
+    M().InitFunctionUnlockConfigData(eng::Json::array({{{"static_id", 5}, {"unlocked", false}},
+                                                       {{"static_id", "7"}, {"unlocked", "TRUE"}},
+                                                       {{"static_id", "999"}, {"unlocked", false}},
+                                                       {{"static_id", "5"}, {"unlocked", false}}}));
+    EXPECT_TRUE(M().IsInit());
+    EXPECT_EQ(afterInit, 1);
+    EXPECT_EQ(M().FunctionUnlockConfigDataDic().Keys(), (std::vector<std::string>{"5", "7"}));
+    EXPECT_TRUE(logged(eng::LogLevel::Error, "没有找到id:999的解锁配置记录"));
+    EXPECT_FALSE(M().CheckFunctionIsUnlockById("5"));
+    EXPECT_FALSE(M().CheckFunctionIsUnlockById("7")) << "the flag means nothing at load";
+    EXPECT_TRUE(M().CheckFunctionIsUnlockById("8"));
+    EXPECT_FALSE(M().CheckFunctionUnlockItemUnlock(std::string("7")));
+    EXPECT_FALSE(M().CheckFunctionIsUnlock(UnlockContentType::HeroBreak, ""));
+    EXPECT_TRUE(M().CheckFunctionIsUnlock(UnlockContentType::HeroEquipment, ""));
+    EXPECT_TRUE(M().IsLockFunctionButton(FunctionButtonType::NanMan));
+    EXPECT_EQ(M().GetUnlockFunctionButtonTips(FunctionButtonType::NanMan), std::optional<std::string>("tips 5"));
+    EXPECT_FALSE(M().IsLockFunctionButton(FunctionButtonType::Arena));
+    EXPECT_EQ(M().GetUnlockFunctionButtonTips(FunctionButtonType::Arena), std::nullopt);
+    auto nanman = M().CheckFunctionUnlockItemUnlock(UnlockContentType::FunctionButton, "NanMan");
+    ASSERT_TRUE(nanman);
+    EXPECT_EQ(nanman->Id(), "5");
+    EXPECT_EQ(nanman->UnlockTips(), "tips 5");
+
+    M().Clear();
+    M().InitFunctionUnlockConfigData(eng::Json::array());
+    EXPECT_TRUE(M().CheckFunctionIsUnlockById("5"));
+    EXPECT_TRUE(M().CheckFunctionIsUnlock(UnlockContentType::HeroBreak, ""));
+    EXPECT_FALSE(M().IsLockFunctionButton(FunctionButtonType::NanMan));
+}
+
+TEST_F(FunctionUnlockTest, RowsParseByTheirColumns) {
+    auto m1 = Rec("m1");
+    ASSERT_TRUE(m1);
+    EXPECT_EQ(m1->UnlockConditionBattleId(), "b7");
+    EXPECT_TRUE(m1->UnlockConditionNeedBattleSuccess());
+    EXPECT_EQ(m1->UnlockConditionMapId(), "101");
+    auto m0 = Rec("m0");
+    ASSERT_TRUE(m0);
+    EXPECT_FALSE(m0->UnlockConditionNeedBattleSuccess());
+    EXPECT_EQ(m0->UnlockConditionMapId(), "101");
+    EXPECT_TRUE(*Rec("5") == *FunctionUnlockConfigData::Parse(eng::Json{{"static_id", 5}, {"unlocked", true}}))
+        << "records are equal by id";
+
+    struct Case {
+        Cells changes;
+        std::function<void(const FunctionUnlockConfigData&)> check;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {{{"unlock_index", ""}}, [](auto& r) { EXPECT_EQ(r.UnlockIndex(), 0); }, "empty index"},
+        {{{"unlock_index", "3"}}, [](auto& r) { EXPECT_EQ(r.UnlockIndex(), 3); }, "index"},
+        {{{"unlock_condition_type", "MapMonsterId"}, {"unlock_condition_param", "b7"}},
+         [](auto& r) {
+             EXPECT_EQ(r.UnlockConditionBattleId(), "b7");
+             EXPECT_FALSE(r.UnlockConditionNeedBattleSuccess());
+         },
+         "battle without a flag"},
+        {{{"unlock_condition_type", "2"}, {"unlock_condition_param", ""}},
+         [](auto& r) {
+             EXPECT_EQ(r.UnlockConditionType(), UnlockConditinType::PlayerLv);
+             EXPECT_EQ(r.UnlockConditionPlayerLv(), 0);
+         },
+         "a condition by number, empty level"},
+        {{{"unlock_condition_type", "MainCityBuildingLv"}, {"unlock_condition_param", "4"}},
+         [](auto& r) { EXPECT_EQ(r.UnlockConditioMainCityBuildingLv(), 4); }, "main-city level"},
+        {{{"unlock_condition_type", "MissionComplete"}, {"unlock_condition_param", "mis1"}},
+         [](auto& r) { EXPECT_EQ(r.UnlockConditionMission(), "mis1"); }, "mission"},
+        {{{"show_dialog", "1"}, {"can_forward", "1"}},
+         [](auto& r) {
+             EXPECT_TRUE(r.NeedShowDialog());
+             EXPECT_TRUE(r.CanForward());
+         },
+         "exact 1"},
+        {{{"show_dialog", " 1"}, {"can_forward", "true"}},
+         [](auto& r) {
+             EXPECT_FALSE(r.NeedShowDialog());
+             EXPECT_FALSE(r.CanForward());
+         },
+         "not exactly 1"},
+        {{{"show_dialog", ""}}, [](auto& r) { EXPECT_FALSE(r.NeedShowDialog()); }, "empty"},
+    };
+    for (const auto& c : cases) {
+        Reopen({Row("r", "FunctionButton", "Mail", c.changes)});
+        auto r = Rec("r");
+        ASSERT_TRUE(r) << c.what;
+        c.check(*r);
+    }
+    for (Cells unknown : {Cells{{"unlock_content_type", "Bogus"}}, Cells{{"unlock_condition_type", "Bogus"}},
+                          Cells{{"unlock_condition_type", "9"}}}) {
+        Reopen({Row("r", "FunctionButton", "Mail", unknown)});
+        EXPECT_EQ(Rec("r"), nullptr) << unknown[0].second;
+    }
+}
+
+TEST_F(FunctionUnlockTest, DeckSlotsAreTheLargestOpenSlotRow) {
+    struct Case {
+        std::vector<Cells> rows;
+        std::vector<std::string> pending;
+        int slots;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}, 1},
+        {{Row("g2", "TeamEditCardGrid", "2"), Row("g4", "TeamEditCardGrid", "4"), Row("g5", "TeamEditCardGrid", "5")},
+         {"g5"},
+         4},
+        {{Row("g0", "TeamEditCardGrid", "0")}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        Reopen(c.rows);
+        M().Clear();
+        M().InitFunctionUnlockConfigData(Pending(c.pending));
+        EXPECT_EQ(M().GetTeamEditCardGridUnlockNum(), c.slots) << c.rows.size();
+    }
+}
+
+TEST_F(FunctionUnlockTest, UnlockByIdReportsThenCallsBackThenQueuesThenRaisesTheEvent) {
+    Go(MainCityView::Command);
+    const size_t boxesBefore = boxes.size();
+    M().InitFunctionUnlockConfigData(Pending({"5", "6", "17"}));
+    peer.reply(kShowed, Rule(Rule::Kind::Now, "", eng::Json{{"newData", {{{"static_id", "5"}, {"unlocked", true}}}}}));
+    std::vector<std::string> trace;
+    M().OnNewFunctionUnlocked.AddListener([&] {
+        trace.push_back("event queue=" + std::to_string(Queue()[UnlockConditinType::PlayerLv].size()) +
+                        " guidance=" + std::to_string(zr_calls::Count(kGuidance)));
+    });
+    M().UnlockFunctionByTask(std::string("5"), [&] {
+        trace.push_back(std::string("callback pending=") + (M().CheckFunctionIsUnlockById("5") ? "0" : "1") +
+                        " queue=" + std::to_string(M().NeedShowUnlockListDic().Count()));
+    });
+    EXPECT_TRUE(RedDotManager::nanman().QueryPending()) << "checked when reported";
+    ASSERT_TRUE(pump_until([&] { return trace.size() == 2; }));
+    EXPECT_EQ(trace, (std::vector<std::string>{"callback pending=0 queue=0", "event queue=1 guidance=0"}));
+    const auto sent = peer.requests_for(kShowed);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["data"], (eng::Json{{"showFunctionStaticId", "5"}}));
+    EXPECT_EQ(sent[0]["needBack"], "1");
+    EXPECT_EQ(boxes.size(), boxesBefore) << "no wait box";
+
+    // Without a dialog: the unlock's own guidance module, before the event.
+    trace.clear();
+    peer.reply(kShowed, Rule(Rule::Kind::Now, "", eng::Json{{"newData", {{{"static_id", "6"}, {"unlocked", true}}}}}));
+    M().UnlockFunctionByTask(std::string("6"), [&] { trace.push_back("callback"); });
+    ASSERT_TRUE(pump_until([&] { return trace.size() == 2; }));
+    EXPECT_EQ(trace, (std::vector<std::string>{"callback", "event queue=0 guidance=1"}));
+    EXPECT_EQ(zr_calls::LastArgs(kGuidance), 12) << "the enabled row of 1,6";
+    EXPECT_TRUE(RedDotManager::arena().QueryPending());
+
+    // A building: then the building request under the wait box, refreshed in the main city.
+    trace.clear();
+    peer.reply(kShowed, Rule(Rule::Kind::Now, "", eng::Json{{"newData", {{{"static_id", "17"}, {"unlocked", true}}}}}));
+    peer.reply(FunctionUnlockManager::kBuildingsCmd,
+               Rule(Rule::Kind::Now, "",
+                    eng::Json{{"buildings", {{"b", 1}}}, {"addedBuildingTypeSequence", eng::Json::array({"17,1"})}}));
+    M().UnlockFunctionByTask(std::string("17"), [&] { trace.push_back("callback"); });
+    // Queued after the building reply, then shown by the next frame in the city.
+    ASSERT_TRUE(pump_until([&] { return !Shown().empty() && Ids(Shown().back().records) == std::vector<std::string>{"17"}; }));
+    EXPECT_EQ(trace, (std::vector<std::string>{"callback", "event queue=0 guidance=1"}));
+    const auto buildings = peer.requests_for(FunctionUnlockManager::kBuildingsCmd);
+    ASSERT_EQ(buildings.size(), 1u);
+    EXPECT_EQ(buildings[0]["data"], (eng::Json{{"unlockConfigId", "17"}}));
+    EXPECT_EQ(boxes.size(), boxesBefore + 1) << "the building request waits";
+    EXPECT_EQ(OpenBoxes(), 0);
+    EXPECT_EQ(zr_calls::LastArgs("MainCityTMSceneCtrl.RefreshBuildingUI"), (eng::Json{{"b", 1}}));
+    EXPECT_TRUE(RedDotManager::bountyList().QueryPending());
+
+    // An id that is not pending: the callback at once, nothing sent.
+    bool called = false;
+    M().UnlockFunctionByTask(std::string("nope"), [&] { called = true; });
+    EXPECT_TRUE(called);
+    EXPECT_EQ(Sent().size(), 3u + 1u);
+}
+
+TEST_F(FunctionUnlockTest, OpeningTheTroopsRecountsEveryDeck) {
+    Reopen({Row("pawn", "HeroPawn")});
+    cards->AddCard(Card("A"), false);
+    M().InitFunctionUnlockConfigData(Pending({"pawn"}));
+    const eng::Json deck = {{"cardgroup_num", 1}, {"cardgroup_name", "deck1"}, {"is_current", "1"}, {"type", 0},
+                            {"fighting", 1}};
+    const eng::Json corps = eng::Json::array(
+        {{{"pcid", "A"}, {"pos", 1}, {"formation", 3}, {"scheme", 2}, {"pawn_num", 99}}});
+    CardGroupManager::inst().Startup({{"dicCardGroups", {{"k0", deck}}}, {"dicCorpList", {{"k0", corps}}}});
+    auto held = CardGroupManager::inst().GetByNum(1);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->DicPawnNum.Get("A"), 0) << "no troops while locked";
+
+    peer.reply(kShowed, Rule(Rule::Kind::Now, "", eng::Json{{"newData", {{{"static_id", "pawn"}, {"unlocked", true}}}}}));
+    bool called = false;
+    M().UnlockFunctionByTask(std::string("pawn"), [&] { called = true; });
+    ASSERT_TRUE(pump_until([&] { return called; }));
+    CardGroupModel fresh(deck, corps, cards->dicAllCards());
+    EXPECT_GT(fresh.DicPawnNum.Get("A"), 0);
+    EXPECT_EQ(held->DicPawnNum.Get("A"), fresh.DicPawnNum.Get("A")) << "the held deck was recounted";
+}
+
+TEST_F(FunctionUnlockTest, ABuildingReplyWithoutBuildingsEndsTheUnlockThere) {
+    Go(AdventureView::Command);
+    M().InitFunctionUnlockConfigData(Pending({"17"}));
+    peer.reply(kShowed, Rule(Rule::Kind::Now, "", eng::Json{{"newData", {{{"static_id", "17"}, {"unlocked", true}}}}}));
+    peer.reply(FunctionUnlockManager::kBuildingsCmd,
+               Rule(Rule::Kind::Now, "", eng::Json{{"addedBuildingTypeSequence", eng::Json::array({"17,1"})}}));
+    M().UnlockFunctionByTask(std::string("17"), {});
+    ASSERT_TRUE(pump_until([&] { return logged(eng::LogLevel::Error, FunctionUnlockManager::kBuildingsCmd); }));
+    EXPECT_EQ(M().NeedShowUnlockListDic().Count(), 0);
+    EXPECT_EQ(zr_calls::Count("MainCityTMSceneCtrl.RefreshBuildingUI"), 0);
+    EXPECT_EQ(OpenBoxes(), 0);
+}
+
+TEST_F(FunctionUnlockTest, SeveralRecordsAreReportedAsOneList) {
+    M().AddDatasToNeedShowList({Rec("5"), Rec("A")}, {});
+    EXPECT_EQ(Reports(1), std::vector<std::string>{"5,A"});
+    EXPECT_EQ(Queue()[UnlockConditinType::PlayerLv], (std::vector<std::string>{"5", "A"}));
+}
+
+TEST_F(FunctionUnlockTest, NoticesShowInTheirFixedOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> queued;
+        std::string view;
+        std::string dialog;  // empty: none
+        std::vector<std::string> shown;
+        bool withOnComplete;
+        std::string error;
+        bool queueEmpty;
+    };
+    const std::vector<Case> cases = {
+        {"two kinds merge", {"A", "B"}, "MainCity", "PlayerLevelUnlockFunctionDialogCtrl", {"A", "B"}, true, "", true},
+        {"a mission alone", {"B"}, "MainCity", "SingleFunctionUnlockDialogCtrl", {"B"}, true, "", true},
+        {"two battles", {"C", "D"}, "MainCity", "SingleFunctionUnlockDialogCtrl", {"C"}, true,
+         "出现了需要同时显示两个关卡解锁内容", true},
+        {"a main-city level on the map", {"E"}, "Adventure", "PlayerLevelUnlockFunctionDialogCtrl", {"E"}, false, "",
+         true},
+        {"a main-city level in the city", {"E"}, "MainCity", "MainCityLvUnlockFunctionDailogCtrl", {"E"}, true, "",
+         true},
+        {"two missions", {"B", "G"}, "MainCity", "PlayerLevelUnlockFunctionDialogCtrl", {"B", "G"}, false,
+         "出现了需要同时显示两个任务解锁内容", true},
+        {"a map item alone waits", {"H"}, "MainCity", "", {}, false, "", false},
+        {"an emptied kind still counts", {"X", "B"}, "MainCity", "PlayerLevelUnlockFunctionDialogCtrl", {"B"}, true,
+         "", true},
+    };
+    for (const auto& c : cases) {
+        M().Clear();
+        Go(c.view);
+        Shown().clear();
+        log->clear();
+        FunctionUnlockConfigList records;
+        for (const auto& id : c.queued) records.push_back(Rec(id));
+        // Queued and shown in one go: no frame runs in between.
+        M().AddDatasToNeedShowList(records, {});
+        bool completed = false;
+        M().ShowAllUnlockContentImmediately([&](bool) { completed = true; });
+        if (c.dialog.empty()) {
+            EXPECT_TRUE(Shown().empty()) << c.what;
+        } else {
+            ASSERT_EQ(Shown().size(), 1u) << c.what;
+            EXPECT_EQ(Shown()[0].dialog, c.dialog) << c.what;
+            EXPECT_EQ(Ids(Shown()[0].records), c.shown) << c.what;
+            EXPECT_EQ(static_cast<bool>(Shown()[0].onComplete), c.withOnComplete) << c.what;
+            if (Shown()[0].onComplete) Shown()[0].onComplete(true);
+            EXPECT_EQ(completed, c.withOnComplete) << c.what;
+            EXPECT_FALSE(Shown()[0].isPreview);
+        }
+        if (!c.error.empty()) {
+            EXPECT_TRUE(logged(eng::LogLevel::Error, c.error)) << c.what;
+        }
+        EXPECT_EQ(M().NeedShowUnlockListDic().Count() == 0, c.queueEmpty) << c.what;
+    }
+    // The map item goes out with the next kind that joins it.
+    M().Clear();
+    Shown().clear();
+    M().AddDatasToNeedShowList({Rec("H")}, {});
+    M().AddDatasToNeedShowList({Rec("A")}, {});
+    M().ShowAllUnlockContentImmediately(nullptr);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Ids(Shown()[0].records), (std::vector<std::string>{"H", "A"}));
+}
+
+TEST_F(FunctionUnlockTest, TheFrameShowsNoticesOnlyWithoutAFlowInTheCityOrOnTheMap) {
+    // Store review: the platform and the configuration say so.
+    ZRUtilPlatform::SetOSPlatform(ZROSPlatform::IOS);
+    Go(MainCityView::Command);
+    M().AddDatasToNeedShowList({Rec("A")}, {});
+    step(3, 0.02f);
+    EXPECT_TRUE(Shown().empty()) << "store review";
+    ZRUtilPlatform::SetOSPlatform(ZROSPlatform::ANDROID);
+
+    Go(CreatePlayerView::Command);
+    step(3, 0.02f);
+    EXPECT_TRUE(Shown().empty()) << "another view";
+
+    FlowManager::set_idle(false);
+    Go(AdventureView::Command);
+    step(3, 0.02f);
+    EXPECT_TRUE(Shown().empty()) << "a flow runs";
+    FlowManager::set_idle(true);
+    step(1, 0.02f);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Ids(Shown()[0].records), std::vector<std::string>{"A"});
+    EXPECT_FALSE(Shown()[0].onComplete) << "the frame passes none";
+    step(3, 0.02f);
+    EXPECT_EQ(Shown().size(), 1u);
+}
+
+TEST_F(FunctionUnlockTest, MapBattlesUnlockByTheirVictoryFlag) {
+    Go(CreatePlayerView::Command);
+    M().InitFunctionUnlockConfigData(Pending({"m1", "m0", "mb"}));
+    int finished = 0;
+    auto fin = [&] { ++finished; };
+
+    // At the battle's start only what needs no victory.
+    M().CheckKillMapMonsterUnlockFunction("101", true, "b7", false, fin);
+    EXPECT_EQ(Queue()[UnlockConditinType::MapMonsterId], std::vector<std::string>{"m0"});
+    EXPECT_EQ(Reports(1), std::vector<std::string>{"m0"});
+    ASSERT_TRUE(pump_until([&] { return finished == 1; }));
+
+    // A lost battle: nothing, not even the callback.
+    M().CheckKillMapMonsterUnlockFunction("101", false, "b7", false, fin);
+    EXPECT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(finished, 1);
+    // A won one: the record that needs the victory.
+    M().CheckKillMapMonsterUnlockFunction("101", false, "b7", true, fin);
+    EXPECT_EQ(Queue()[UnlockConditinType::MapMonsterId], (std::vector<std::string>{"m0", "m1"}));
+    EXPECT_EQ(Reports(2), (std::vector<std::string>{"m0", "m1"}));
+    ASSERT_TRUE(pump_until([&] { return finished == 2; }));
+    // Another map or battle: only the callback.
+    M().CheckKillMapMonsterUnlockFunction("102", true, "b7", false, fin);
+    EXPECT_EQ(finished, 3);
+
+    // A building: queued only when the reply names it among the added buildings.
+    peer.reply(FunctionUnlockManager::kBuildingsCmd,
+               Rule(Rule::Kind::Now, "",
+                    eng::Json{{"buildings", eng::Json::object()}, {"addedBuildingTypeSequence", eng::Json::array({"3,1"})}}));
+    M().CheckKillMapMonsterUnlockFunction("102", true, "b8", false, fin);
+    ASSERT_TRUE(pump_until([&] { return peer.requests_for(FunctionUnlockManager::kBuildingsCmd).size() == 1; }));
+    EXPECT_EQ(Sent().size(), 2u + 1u);
+    EXPECT_EQ(Queue()[UnlockConditinType::MapMonsterId], (std::vector<std::string>{"m0", "m1"}));
+    EXPECT_EQ(finished, 3) << "none added: no queue, no report";
+    peer.reply(FunctionUnlockManager::kBuildingsCmd,
+               Rule(Rule::Kind::Now, "",
+                    eng::Json{{"buildings", eng::Json::object()}, {"addedBuildingTypeSequence", eng::Json::array({"17,1"})}}));
+    M().CheckKillMapMonsterUnlockFunction("102", true, "b8", false, fin);
+    ASSERT_TRUE(pump_until([&] { return finished == 4; }));
+    EXPECT_EQ(Queue()[UnlockConditinType::MapMonsterId], (std::vector<std::string>{"m0", "m1", "mb"}));
+    EXPECT_EQ(Reports(3).back(), "mb");
+}
+
+TEST_F(FunctionUnlockTest, TheGoButtonNavigatesOneFrameLaterOrClosesTheDialog) {
+    Go(MainCityView::Command);
+    cards->AddCard(Card("A"), false);  // card 1001
+
+    // Another view: one frame later, with the record and the card.
+    auto dialog = Dialog();
+    M().ForwardToUnlockContent(Rec("hb"), dialog.get());
+    step(1, 0.02f);
+    EXPECT_EQ(UIRoot::model()->cmd, MainCityView::Command) << "not in the same frame";
+    EXPECT_FALSE(UIRoot::loading());
+    ASSERT_TRUE(pump_until([] { return UIRoot::model()->cmd == AdventureView::Command && !UIRoot::loading(); }));
+    auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
+    ASSERT_TRUE(view);
+    const auto param = eng::rt::detail::from_any<FunctionUnlockForwardParam>(view->enteredWith);
+    EXPECT_EQ(param.unlockConfig->Id(), "hb");
+    ASSERT_TRUE(param.cardSimple);
+    EXPECT_EQ(param.cardSimple->pcid, "A");
+    EXPECT_EQ(param.cardGroupModel, nullptr);
+    EXPECT_EQ(param.lstCardSimple.size(), 1u);
+
+    // No such card: logged, the dialog stays.
+    dialog = Dialog();
+    M().ForwardToUnlockContent(Rec("hx"), dialog.get());
+    step(3, 0.02f);
+    EXPECT_TRUE(logged(eng::LogLevel::Error, "当前玩家没有id为1002的卡牌无法完成跳转！"));
+    EXPECT_FALSE(IsNone(dialog));
+    EXPECT_EQ(UIRoot::model()->cmd, AdventureView::Command);
+
+    // The target is the current view outside the main city: the dialog closes.
+    M().ForwardToUnlockContent(Rec("hb"), dialog.get());
+    ASSERT_TRUE(pump_until([&] { return IsNone(dialog); }));
+    EXPECT_EQ(UIRoot::model()->cmd, AdventureView::Command);
+
+    // In the main city: hidden at once, left for the city to close.
+    Go(MainCityView::Command);
+    dialog = Dialog();
+    M().ForwardToUnlockContent(Rec("A"), dialog.get());
+    EXPECT_FALSE(dialog->gameObject->active_self());
+    EXPECT_FALSE(IsNone(dialog));
+}
+
+TEST_F(FunctionUnlockTest, TheUpcomingIconIsTheSmallestNonZeroIndex) {
+    Reopen({Row("i0", "FunctionButton", "Mail", {{"unlock_index", "0"}}),
+            Row("i4", "FunctionButton", "Friend", {{"unlock_index", "4"}}),
+            Row("i2", "FunctionButton", "Scheme", {{"unlock_index", "2"}}),
+            Row("ie", "FunctionButton", "Retreat", {{"unlock_index", ""}})});
+    auto parent = eng::SceneObject::create("tips", &ui.panel->transform());
+    eng::SceneObject::create("old", &parent->transform());
+    M().InitFunctionUnlockConfigData(Pending({"i0", "i4", "i2", "ie"}));
+    M().ShowFunctionUnlockTipsIcon(&parent->transform());
+    ASSERT_EQ(parent->transform().child_count(), 1);
+    EXPECT_EQ(zr_calls::LastArgs("FunctionUnlockTipsIconCtrl.Show"), "i2");
+
+    M().Clear();
+    M().InitFunctionUnlockConfigData(Pending({"i0", "ie"}));
+    M().ShowFunctionUnlockTipsIcon(&parent->transform());
+    EXPECT_EQ(parent->transform().child_count(), 0);
+    EXPECT_EQ(zr_calls::Count("FunctionUnlockTipsIconCtrl.Show"), 1);
+    M().ShowFunctionUnlockTipsIcon(nullptr);
+    EXPECT_EQ(zr_calls::Count("FunctionUnlockTipsIconCtrl.Show"), 1);
+}
+
+TEST_F(FunctionUnlockTest, UnlockAllSendsItsThreeRequestsAtOnce) {
+    Go(CreatePlayerView::Command);  // the frame shows nothing here: the notice comes from the unlock-all itself
+    M().InitFunctionUnlockConfigData(Pending({"5", "49"}));
+    peer.reply(FunctionUnlockManager::kGmMiracleCmd, Rule(Rule::Kind::Now, "", eng::Json{{"miracle", {{"g", 1}}}}));
+    peer.reply(FunctionUnlockManager::kGmNanManCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    M().TestUnlockAll();
+    const auto sent = Sent();
+    std::vector<std::string> cmds;
+    for (const auto& r : sent) cmds.push_back(r["rpcCmd"].get<std::string>());
+    EXPECT_EQ(cmds, (std::vector<std::string>{kShowed, FunctionUnlockManager::kGmMiracleCmd,
+                                              FunctionUnlockManager::kGmNanManCmd}));
+    EXPECT_EQ(sent[0]["data"], (eng::Json{{"showFunctionStaticId", "5,49"}}));
+    EXPECT_EQ(sent[1]["data"], (eng::Json{{"buildingId", "1"}}));
+    EXPECT_EQ(sent[2]["data"], (eng::Json{{"buildingId", "1"}}));
+    ASSERT_TRUE(pump_until([&] { return M().CheckFunctionIsUnlockById("49") && !Shown().empty(); }));
+    EXPECT_EQ(zr_calls::LastArgs("MiracleBuildingModule.Init"), (eng::Json{{"g", 1}}));
+    EXPECT_EQ(zr_calls::Count("BuildingModule.InitBuildingData"), 1);
+    EXPECT_EQ(Ids(Shown()[0].records), (std::vector<std::string>{"5", "49"}));
+    EXPECT_FALSE(M().CheckFunctionIsUnlockById("5")) << "only a confirmation opens it";
+
+    // With a building pending: the GM building request instead of the report.
+    M().Clear();
+    M().InitFunctionUnlockConfigData(Pending({"17", "5"}));
+    peer.reply(FunctionUnlockManager::kGmBuildingsCmd,
+               Rule(Rule::Kind::Now, "",
+                    eng::Json{{"buildings", eng::Json::object()}, {"addedBuildingTypeSequence", eng::Json::array()}}));
+    M().TestUnlockAll();
+    ASSERT_TRUE(pump_until([&] { return peer.requests_for(FunctionUnlockManager::kGmBuildingsCmd).size() == 1; }));
+    EXPECT_EQ(peer.requests_for(FunctionUnlockManager::kGmBuildingsCmd)[0]["data"],
+              (eng::Json{{"unlockConfigId", "17"}}));
+    EXPECT_EQ(Reports(2).back(), "17,5") << "every record then pending";
+}
+
+// ---- sound forms
+
+TEST_F(FunctionUnlockTest, AQueueOfTwoKindsWithoutDialogsAsksForItsGuidanceOnce) {
+    Go(MainCityView::Command);
+    M().AddDatasToNeedShowList({Rec("X")}, {});
+    M().AddDatasToNeedShowList({Rec("Y")}, {});
+    step(10, 0.02f);
+    EXPECT_EQ(zr_calls::Count(kGuidance), 2) << "X and Y once each, not once a frame";
+    EXPECT_EQ(M().NeedShowUnlockListDic().Count(), 0);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Reports(2).size(), 2u);
+    EXPECT_EQ(Sent().size(), 2u);
+}
+
+TEST_F(FunctionUnlockTest, AFailedReportStillEndsTheCallerAndKeepsTheRecordPending) {
+    Go(MainCityView::Command);
+    M().InitFunctionUnlockConfigData(Pending({"5"}));
+    peer.reply(kShowed, Rule(Rule::Kind::Now, "服务器错误"));
+    int events = 0;
+    M().OnNewFunctionUnlocked.AddListener([&] { ++events; });
+    bool called = false;
+    M().UnlockFunctionByTask(std::string("5"), [&] { called = true; });
+    ASSERT_TRUE(pump_until([&] { return called; }));
+    EXPECT_TRUE(logged(eng::LogLevel::Error, "服务器错误"));
+    EXPECT_FALSE(M().CheckFunctionIsUnlockById("5"));
+    EXPECT_EQ(M().NeedShowUnlockListDic().Count(), 0);
+    EXPECT_EQ(events, 0);
+
+    // A reply without its list counts as a failure too.
+    peer.reply(kShowed, Rule(Rule::Kind::Now, "", eng::Json{{"other", 1}}));
+    called = false;
+    M().UnlockFunctionByTask(std::string("5"), [&] { called = true; });
+    ASSERT_TRUE(pump_until([&] { return called; }));
+    EXPECT_FALSE(M().CheckFunctionIsUnlockById("5"));
+    EXPECT_EQ(events, 0);
+}
+
+TEST_F(FunctionUnlockTest, AReshowOfAnIdWithoutARowIsLoggedAndDropped) {
+    M().ReshowFunctionUnlcok(999);
+    EXPECT_TRUE(logged(eng::LogLevel::Error, "没有找到id:999的解锁配置记录"));
+    EXPECT_EQ(M().NeedShowUnlockListDic().Count(), 0);
+    EXPECT_TRUE(Sent().empty());
+    M().ReshowFunctionUnlcok(5);
+    EXPECT_EQ(Queue()[UnlockConditinType::PlayerLv], std::vector<std::string>{"5"});
+    EXPECT_EQ(Reports(1), std::vector<std::string>{"5"});
+}
+
+TEST_F(FunctionUnlockTest, TheGuidanceLookupBindsTheServersId) {
+    M().CheckFunctionUnlockWithoutDialog({Rec("x'1"), Rec("5")});
+    EXPECT_EQ(zr_calls::Count(kGuidance), 1) << "5 has a dialog";
+    EXPECT_EQ(zr_calls::LastArgs(kGuidance), 15);
+}
+
+}  // namespace
