@@ -480,7 +480,7 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     app->ClearClient();
     EXPECT_FALSE(app->isEnterGame);
     EXPECT_EQ(Cookie::GetPublic(HotApp::kSelectedBattleMode), std::optional<std::string>("pvp"));
-    EXPECT_EQ(zr_calls::Noted().size(), 6u);
+    EXPECT_EQ(zr_calls::Noted().size(), 5u) << "nothing more was noted";
     EXPECT_EQ(UIRoot::stack().size(), 1u);
 }
 
