@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "tilemap/engine/ZRTMFogOfWar.h"
 #include "tilemap/engine/ZRTMSettings.h"
 #include "tilemap/engine/ZRTMTile.h"
 
@@ -24,12 +25,6 @@ public:
     // the neighbours inside the map; returns how many.
     static int FillTileNeighbors(const ZRTMTile& tile, std::span<ZRTMTile*> buffer, std::span<ZRTMTile* const> allTiles,
                                  const ZRTMTileMapImpl& map);
-};
-
-class ZRTMFogOfWar : public eng::Behaviour {
-public:
-    // Ends the fog's work; the facade calls it when the map goes.
-    virtual void Stop() {}
 };
 
 class ZRTMGarbageCollector : public eng::Behaviour {
