@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "engine/error.h"
+#include "engine/ui/widgets.h"
 #include "framework/GameObjectHelper.h"
 #include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMDefines.h"
+#include "tilemap/engine/ZRTMFOWRender.h"
 #include "tilemap/engine/ZRTMSprite.h"
 
 void ZRTMTileMapImpl::awake() {
@@ -32,6 +35,51 @@ void ZRTMTileMapImpl::Initialize(int tileSize, int verticalCount, int horizonCou
 void ZRTMTileMapImpl::SetTiles(std::span<ZRTMTile* const> tiles) {
     if (tiles.size() != _tiles.size()) throw eng::Exception("Exception", "tile count not equals");
     std::copy(tiles.begin(), tiles.end(), _tiles.begin());
+}
+
+eng::SceneObject* ZRTMTileMapImpl::CreateOverlayLayer(std::string_view name) {
+    eng::Canvas* canvas = _canvas.get();
+    if (!canvas) return nullptr;
+    auto obj = eng::SceneObject::create(std::string(name), &canvas->owner().transform());
+    obj->set_layer(owner().layer());
+    auto& rect = obj->require<eng::LayoutRect>();
+    rect.set_pivot({0, 0});
+    rect.set_anchor_min({0, 0});
+    rect.set_anchor_max({0, 0});
+    rect.set_size_delta(_mapSize);
+    auto& t = obj->transform();
+    t.set_local_position({});
+    t.set_local_scale(eng::Vec3::one());
+    t.set_local_rotation(eng::Quat::identity());
+    obj->add<eng::RawImage>();
+    return obj.get();
+}
+
+// Least form until the sprite layers are built: the named layer objects.
+void ZRTMTileMapImpl::CreateSpritesLayer() {
+    eng::Canvas* canvas = _canvas.get();
+    if (!canvas) return;
+    for (const auto& child : canvas->owner().children())
+        if (child->name() == ZRTMDefines::spriteLayerNames[0]) return;
+    for (std::string_view name : ZRTMDefines::spriteLayerNames) {
+        auto obj = eng::SceneObject::create(std::string(name), &canvas->owner().transform());
+        obj->set_layer(owner().layer());
+        obj->require<eng::LayoutRect>();
+    }
+}
+
+void ZRTMTileMapImpl::CreateCreateFOWRender() {
+    if (eng::SceneObject* obj = CreateOverlayLayer("FOW")) obj->add<ZRTMFOWRender>();
+}
+
+void ZRTMTileMapImpl::CreateCandelaRender() {
+    if (eng::SceneObject* obj = CreateOverlayLayer("Candela")) obj->add<ZRTMCandelaRender>();
+}
+
+// Least form until the gesture trigger is built: the transparent surface.
+void ZRTMTileMapImpl::CreateGestureLayer() {
+    if (eng::SceneObject* obj = CreateOverlayLayer(ZRTMDefines::gestureLayerName))
+        obj->get<eng::RawImage>()->color = {0, 0, 0, 0};
 }
 
 ZRTMTile* ZRTMTileMapImpl::GetTile(eng::Vec3 mapPosition) const {

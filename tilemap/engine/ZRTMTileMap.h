@@ -99,12 +99,21 @@ public:
     void SetCanvas(eng::Canvas* canvas) { _canvas = canvas; }
     // Same length only: otherwise "tile count not equals" and the old tiles stay.
     void SetTiles(std::span<ZRTMTile* const> tiles);
+    // The layers over the tiles, children of the canvas in this order (each
+    // only with a canvas). The overlays cover the whole map on the map's layer.
+    void CreateSpritesLayer();
+    void CreateCreateFOWRender();
+    void CreateCandelaRender();
+    void CreateGestureLayer();
 
 protected:
     // Registers the map with the engine facade.
     void awake() override;
 
 private:
+    // A child of the canvas covering the map with a raw image; null without a canvas.
+    eng::SceneObject* CreateOverlayLayer(std::string_view name);
+
     int _tileSize = 0;
     float _oneByTileSize = 0;
     float _halfTileSize = 0;
@@ -128,4 +137,8 @@ public:
     }
     static void InternalSetCanvas(ZRTMTileMapImpl& map, eng::Canvas* canvas) { map.SetCanvas(canvas); }
     static void InternalSetTiles(ZRTMTileMapImpl& map, std::span<ZRTMTile* const> tiles) { map.SetTiles(tiles); }
+    static void InternalCreateSpritesLayer(ZRTMTileMapImpl& map) { map.CreateSpritesLayer(); }
+    static void InternalCreateFOWRender(ZRTMTileMapImpl& map) { map.CreateCreateFOWRender(); }
+    static void InternalCreateCandelaRender(ZRTMTileMapImpl& map) { map.CreateCandelaRender(); }
+    static void InternalCreateGestureLayer(ZRTMTileMapImpl& map) { map.CreateGestureLayer(); }
 };
