@@ -85,7 +85,9 @@ void ZRTMFogOfWar::Startup(std::span<ZRTMIRevealer* const> revealers) {
     mBuffer0.assign(count, eng::Color32{});
     mBuffer1.assign(count, eng::Color32{});
     mBuffer2.assign(count, eng::Color32{});
-    mQuery.assign(count, QueryBytes{});
+    mVisibility.assign(count, 0);
+    mRowSums.assign(count, 0);
+    mTexturePixels.assign(count, eng::Color32{});
     // Removals queued while no fog ran name revealers that are neither active nor
     // pending, typically parts of the last map; a new revealer at a reused address
     // must not match them.
@@ -147,7 +149,8 @@ void ZRTMFogOfWar::Stop() {
     mBuffer0 = {};
     mBuffer1 = {};
     mBuffer2 = {};
-    mQuery = {};
+    mVisibility = {};
+    mRowSums = {};
     mSnapshot = {};
     mState.store(State::Blending, std::memory_order_release);
     if (mTexture) {
@@ -229,20 +232,17 @@ void ZRTMFogOfWar::UpdateBuffer() {
     const float f = textureBlendTime > 0 ? std::clamp(blend + elapsed / textureBlendTime, 0.f, 1.f) : 1.f;
     const size_t n = mBuffer0.size();
     eng::Color32* b0 = mBuffer0.data();
-    eng::Color32* b1 = mBuffer1.data();
-    auto lerp = [f](uint8_t a, uint8_t b) {
-        return static_cast<uint8_t>(static_cast<float>(a) + static_cast<float>(b - a) * f);
-    };
+    const eng::Color32* b1 = mBuffer1.data();
+    // Only r and g need the blend: b and a are the merge's at the end of the pass.
     for (size_t i = 0; i < n; ++i) {
-        const eng::Color32 a = b0[i];
-        const eng::Color32 b = b1[i];
-        b0[i] = {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
-        b1[i].r = 0;
+        b0[i].r = static_cast<uint8_t>(static_cast<float>(b0[i].r) + static_cast<float>(b1[i].r - b0[i].r) * f);
+        b0[i].g = static_cast<uint8_t>(static_cast<float>(b0[i].g) + static_cast<float>(b1[i].g - b0[i].g) * f);
     }
+    // mBuffer1's r starts at 0 for this pass: the plane is its r bytes from here on.
+    std::fill(mVisibility.begin(), mVisibility.end(), uint8_t{0});
     for (const RevealerSnapshot& r : mSnapshot) RevealUsingRadius(r);
     for (int i = 0; i < blurIterations; ++i) BlurVisibility();
-    RevealMap();
-    MergeBuffer();
+    RevealMapAndMerge();
 }
 
 void ZRTMFogOfWar::RevealUsingRadius(const RevealerSnapshot& revealer) {
@@ -259,40 +259,52 @@ void ZRTMFogOfWar::RevealUsingRadius(const RevealerSnapshot& revealer) {
     const int x0 = std::max(xMin, 0), x1 = std::min(xMax, mWidth);
     for (int y = y0; y < y1; ++y) {
         const int dy = (y - cy) * (y - cy);
-        eng::Color32* row = mBuffer1.data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth);
+        uint8_t* row = mVisibility.data() + static_cast<size_t>(y) * static_cast<size_t>(mWidth);
         for (int x = x0; x < x1; ++x)
-            if ((x - cx) * (x - cx) + dy < rSq) row[x].r = 255;
+            if ((x - cx) * (x - cx) + dy < rSq) row[x] = 255;
     }
 }
 
 void ZRTMFogOfWar::BlurVisibility() {
     const int w = mWidth, h = mHeight;
-    const eng::Color32* src = mBuffer1.data();
-    eng::Color32* dst = mBuffer2.data();
+    const size_t stride = static_cast<size_t>(w);
+    uint8_t* v = mVisibility.data();
+    uint16_t* sums = mRowSums.data();
+    // Rows: x - 1, x, x + 1, the edge pixel standing in beyond either end.
     for (int y = 0; y < h; ++y) {
-        const eng::Color32* rows[3] = {src + static_cast<size_t>(std::max(y - 1, 0)) * w, src + static_cast<size_t>(y) * w,
-                                       src + static_cast<size_t>(std::min(y + 1, h - 1)) * w};
-        eng::Color32* out = dst + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-            const int xl = std::max(x - 1, 0), xr = std::min(x + 1, w - 1);
-            int sum = 0;
-            for (const eng::Color32* row : rows) sum += row[xl].r + row[x].r + row[xr].r;
-            out[x].r = static_cast<uint8_t>(sum / 9);
+        const uint8_t* in = v + static_cast<size_t>(y) * stride;
+        uint16_t* out = sums + static_cast<size_t>(y) * stride;
+        if (w == 1) {
+            out[0] = static_cast<uint16_t>(3 * in[0]);
+            continue;
         }
+        out[0] = static_cast<uint16_t>(2 * in[0] + in[1]);
+        for (int x = 1; x < w - 1; ++x) out[x] = static_cast<uint16_t>(in[x - 1] + in[x] + in[x + 1]);
+        out[w - 1] = static_cast<uint16_t>(in[w - 2] + 2 * in[w - 1]);
+    }
+    // Columns over the row sums: rows y - 1, y, y + 1, clamped likewise.
+    for (int y = 0; y < h; ++y) {
+        const uint16_t* up = sums + static_cast<size_t>(std::max(y - 1, 0)) * stride;
+        const uint16_t* mid = sums + static_cast<size_t>(y) * stride;
+        const uint16_t* down = sums + static_cast<size_t>(std::min(y + 1, h - 1)) * stride;
+        uint8_t* out = v + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < w; ++x) out[x] = static_cast<uint8_t>((up[x] + mid[x] + down[x]) / 9);
     }
     mBuffer1.swap(mBuffer2);
 }
 
-void ZRTMFogOfWar::RevealMap() {
-    for (eng::Color32& p : mBuffer1)
-        if (p.g < p.r) p.g = p.r;
-}
-
-void ZRTMFogOfWar::MergeBuffer() {
+void ZRTMFogOfWar::RevealMapAndMerge() {
     const size_t n = mBuffer0.size();
+    const uint8_t* v = mVisibility.data();
+    eng::Color32* b0 = mBuffer0.data();
+    eng::Color32* b1 = mBuffer1.data();
     for (size_t i = 0; i < n; ++i) {
-        mBuffer0[i].b = mBuffer1[i].r;
-        mBuffer0[i].a = mBuffer1[i].g;
+        const uint8_t r = v[i];
+        const uint8_t g = std::max(b1[i].g, r);
+        b1[i].r = r;
+        b1[i].g = g;
+        b0[i].b = r;
+        b0[i].a = g;
     }
 }
 
@@ -308,23 +320,23 @@ void ZRTMFogOfWar::UpdateTexture() {
     // The buffers are the main thread's here: no pass is asked for.
     mTexturePixels = mBuffer0;
     ++mTextureUploads;
-    for (size_t i = 0; i < mQuery.size(); ++i) mQuery[i] = {mBuffer0[i].r, mBuffer0[i].g, mBuffer1[i].r, mBuffer1[i].g};
     mState.store(State::Blending, std::memory_order_release);
 }
 
-const ZRTMFogOfWar::QueryBytes* ZRTMFogOfWar::QueryAt(eng::Vec3 p) const {
-    if (mQuery.empty()) return nullptr;
+const eng::Color32* ZRTMFogOfWar::QueryAt(eng::Vec3 p) const {
+    if (mTexturePixels.empty()) return nullptr;
     const int x = std::clamp(R(p.x * scale), 0, mWidth - 1);
     const int y = std::clamp(R(p.y * scale), 0, mHeight - 1);
-    return &mQuery[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(mWidth)];
+    return &mTexturePixels[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(mWidth)];
 }
 
+// mBuffer0's r (g) at least 65, or mBuffer1's r (g), kept as b (a), not 0.
 bool ZRTMFogOfWar::IsVisible(eng::Vec3 mapPosition) const {
-    const QueryBytes* q = QueryAt(mapPosition);
-    return !q || q->r0 >= 65 || q->r1 != 0;
+    const eng::Color32* q = QueryAt(mapPosition);
+    return !q || q->r >= 65 || q->b != 0;
 }
 
 bool ZRTMFogOfWar::IsExplored(eng::Vec3 mapPosition) const {
-    const QueryBytes* q = QueryAt(mapPosition);
-    return !q || q->g0 >= 65 || q->g1 != 0;
+    const eng::Color32* q = QueryAt(mapPosition);
+    return !q || q->g >= 65 || q->a != 0;
 }

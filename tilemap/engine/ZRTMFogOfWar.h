@@ -10,8 +10,9 @@
 // snapshots every active revealer's (position, radius, valid); the pass reads
 // only that snapshot. The buffers belong to whoever `mState` says (NeedUpdate:
 // the worker; otherwise the main thread), handed over with release stores and
-// acquire loads. Queries read a main-thread copy of the bytes they need, taken
-// when a finished pass is uploaded.
+// acquire loads. Queries read the main thread's copy of mBuffer0 taken when a
+// finished pass is uploaded (the texture's pixels): its b and a bytes are the
+// pass's visibility and exploration (mBuffer1's r and g) at that moment.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -97,28 +98,31 @@ private:
         float radius = 0;
         bool valid = false;
     };
-    // What the queries read: r and g of mBuffer0, r and g of mBuffer1.
-    struct QueryBytes {
-        uint8_t r0 = 0, g0 = 0, r1 = 0, g1 = 0;
-    };
 
     void StopWorker();
     void ThreadUpdate();
     // Main thread: queued changes applied, the active revealers read.
     void TakeSnapshot();
+    // One pass. Visibility is lit and blurred on a plane of its own (the r bytes
+    // of mBuffer1, contiguous), then written back with the exploration and the
+    // merge in one sweep; the result is byte for byte the per-pixel steps'.
     void UpdateBuffer();
     void RevealUsingRadius(const RevealerSnapshot& revealer);
+    // A 3 × 3 box blur with edge replication as two running sums (rows, then
+    // columns); mBuffer1 and mBuffer2 are exchanged once per blur, as the
+    // per-pixel form does, so an odd count keeps the same arrays.
     void BlurVisibility();
-    void RevealMap();
-    void MergeBuffer();
+    // Exploration grows to the visibility; mBuffer0's b and a take both.
+    void RevealMapAndMerge();
     void UpdateTexture();
-    const QueryBytes* QueryAt(eng::Vec3 mapPosition) const;
+    const eng::Color32* QueryAt(eng::Vec3 mapPosition) const;
 
     std::vector<eng::Color32> mBuffer0;
     std::vector<eng::Color32> mBuffer1;
     std::vector<eng::Color32> mBuffer2;
+    std::vector<uint8_t> mVisibility;  // w × h
+    std::vector<uint16_t> mRowSums;    // w × h
     std::vector<RevealerSnapshot> mSnapshot;
-    std::vector<QueryBytes> mQuery;
     std::shared_ptr<eng::Texture2D> mTexture;
     std::vector<eng::Color32> mTexturePixels;
     int mTextureUploads = 0;
