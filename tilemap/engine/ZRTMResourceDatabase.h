@@ -47,7 +47,9 @@ public:
     // The entry's folder + "/<row>_<col>"; none for a path the database lacks.
     std::optional<std::string> GetSplitImageGridPath(const std::string& rawImagePath, int row, int col) const;
 
-private:
+    // The asset's JSON text; FormatError when it is malformed.
     static std::shared_ptr<ZRTMResourceDatabase> Decode(const std::string& name, std::string_view data);
+
+private:
     std::vector<BackgroundResource> _backgrounds;
 };
