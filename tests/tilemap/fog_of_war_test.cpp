@@ -346,8 +346,10 @@ TEST_F(FogOfWarTest, HandOverOnVirtualTime) {
     fog.textureBlendTime = 0;
     step(1, dt);
     EXPECT_EQ(fog.blendFactor(), 1.f);
+    eng::Ref<eng::Texture2D> shown(fog.texture());
     fog.Stop();
     EXPECT_EQ(fog.texture(), nullptr);
+    EXPECT_TRUE(shown.is_none());  // destroyed, not only forgotten
     EXPECT_FALSE(fog.doing());
     EXPECT_TRUE(ZRTMFogOfWar::ActiveRevealers().empty());
     EXPECT_TRUE(fog.IsVisible({600, 500, 0}));
