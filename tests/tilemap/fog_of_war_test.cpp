@@ -441,13 +441,19 @@ TEST_F(FogOfWarTest, NarrowMapStillHasOnePixel) {
     EXPECT_TRUE(fog.IsVisible({-500, 900, 0}));
 }
 
-TEST_F(FogOfWarTest, RenderWithALiveWorkerStopsItFirst) {
+TEST_F(FogOfWarTest, RenderOrStartupWithALiveWorkerStopsItFirst) {
     ZRTMFogOfWar& fog = MakeFog(false);
     fog.Startup();
     fog.Render();
     EXPECT_TRUE(fog.workerRunning());
     fog.Render();
-    EXPECT_TRUE(log->has(eng::LogLevel::Error, "worker is still running"));
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "worker is still running"), 1);
+    EXPECT_TRUE(fog.workerRunning());
+    // New buffers never go in under a running pass either.
+    fog.Startup();
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "Startup: the worker is still running"), 1);
+    EXPECT_FALSE(fog.workerRunning());
+    fog.Render();
     EXPECT_TRUE(fog.workerRunning());
     ZRTileMapEngine::Destroy();  // joins
 }

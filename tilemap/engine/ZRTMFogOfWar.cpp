@@ -75,6 +75,11 @@ void ZRTMFogOfWar::RemoveRevealer(ZRTMIRevealer* revealer) {
 std::vector<ZRTMIRevealer*> ZRTMFogOfWar::ActiveRevealers() { return Lists().revealers; }
 
 void ZRTMFogOfWar::Startup(std::span<ZRTMIRevealer* const> revealers) {
+    // New buffers under a running pass would pull them from under the worker.
+    if (mThread.joinable()) {
+        eng::log::error("ZRTMFogOfWar.Startup: the worker is still running; stopping it first", this);
+        StopWorker();
+    }
     const ZRTMTileMap* map = ZRTileMapEngine::map();
     const float width = map ? map->width() : 0.f;
     const float depth = map ? map->depth() : 0.f;
@@ -217,6 +222,7 @@ void ZRTMFogOfWar::TakeSnapshot() {
         }
         lists.removed.clear();
     }
+    mPass = {scale, textureBlendTime, blurIterations};
     mSnapshot.resize(lists.revealers.size());
     for (size_t i = 0; i < lists.revealers.size(); ++i) {
         RevealerSnapshot& s = mSnapshot[i];
@@ -229,7 +235,8 @@ void ZRTMFogOfWar::TakeSnapshot() {
 void ZRTMFogOfWar::UpdateBuffer() {
     const float elapsed = mElapsed.load(std::memory_order_acquire);
     const float blend = mBlendFactor.load(std::memory_order_acquire);
-    const float f = textureBlendTime > 0 ? std::clamp(blend + elapsed / textureBlendTime, 0.f, 1.f) : 1.f;
+    const float blendTime = mPass.textureBlendTime;
+    const float f = blendTime > 0 ? std::clamp(blend + elapsed / blendTime, 0.f, 1.f) : 1.f;
     const size_t n = mBuffer0.size();
     eng::Color32* b0 = mBuffer0.data();
     const eng::Color32* b1 = mBuffer1.data();
@@ -241,15 +248,15 @@ void ZRTMFogOfWar::UpdateBuffer() {
     // mBuffer1's r starts at 0 for this pass: the plane is its r bytes from here on.
     std::fill(mVisibility.begin(), mVisibility.end(), uint8_t{0});
     for (const RevealerSnapshot& r : mSnapshot) RevealUsingRadius(r);
-    for (int i = 0; i < blurIterations; ++i) BlurVisibility();
+    for (int i = 0; i < mPass.blurIterations; ++i) BlurVisibility();
     RevealMapAndMerge();
 }
 
 void ZRTMFogOfWar::RevealUsingRadius(const RevealerSnapshot& revealer) {
     if (!revealer.valid) return;
-    const float px = revealer.position.x * scale;
-    const float py = revealer.position.y * scale;
-    const float r = revealer.radius * scale;
+    const float px = revealer.position.x * mPass.scale;
+    const float py = revealer.position.y * mPass.scale;
+    const float r = revealer.radius * mPass.scale;
     const int xMin = R(px - r), yMin = R(py - r);
     const int xMax = R(px + r), yMax = R(py + r);
     const int cx = std::clamp(R(px), 0, mWidth - 1);

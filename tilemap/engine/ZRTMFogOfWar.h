@@ -43,7 +43,7 @@ public:
     int32_t blurIterations = 2;
 
     // Sizes the grid from the loaded map (at least 1 × 1), zeroes the buffers
-    // and queues the revealers given.
+    // and queues the revealers given. A worker still running is stopped first.
     void Startup(std::span<ZRTMIRevealer* const> revealers = {});
     // One pass now, the texture made, then the worker started.
     void Render();
@@ -123,6 +123,13 @@ private:
     std::vector<uint8_t> mVisibility;  // w × h
     std::vector<uint16_t> mRowSums;    // w × h
     std::vector<RevealerSnapshot> mSnapshot;
+    // The settings a pass runs with, taken with the snapshot: the public fields
+    // stay the main thread's.
+    struct PassSettings {
+        float scale = 0.05f;
+        float textureBlendTime = 0.5f;
+        int32_t blurIterations = 2;
+    } mPass;
     std::shared_ptr<eng::Texture2D> mTexture;
     std::vector<eng::Color32> mTexturePixels;
     int mTextureUploads = 0;
