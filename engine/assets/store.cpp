@@ -9,6 +9,7 @@
 #include "engine/anim_events.h"
 #include "engine/audio.h"
 #include "engine/assets/template.h"
+#include "engine/assets/unload.h"
 #include "engine/internal.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -107,6 +108,8 @@ struct StoreState {
     std::vector<std::weak_ptr<AssetPack>> packs;
     std::vector<std::shared_ptr<AssetLoadOperation>> pending;
     int unload_unused = 0;
+    std::map<InstanceId, int> unloads;  // by asset
+    int unload_total = 0;
     // The files being decoded, outermost first: a file's references load while
     // it decodes, so a file met again here refers to itself.
     std::vector<std::pair<const FileAssets*, std::string>> decoding;
@@ -138,6 +141,8 @@ StoreState& store() {
             st->packs.clear();
             st->pending.clear();
             st->unload_unused = 0;
+            st->unloads.clear();
+            st->unload_total = 0;
         });
         return st;
     }();
@@ -435,6 +440,28 @@ struct PendingLoads {
 
 void unload_unused_assets() { ++store().unload_unused; }
 int unload_unused_requests() { return store().unload_unused; }
+
+}  // namespace eng::assets
+
+namespace eng {
+
+void unload_asset(Asset& asset) {
+    auto& s = assets::store();
+    ++s.unloads[asset.instance_id()];
+    ++s.unload_total;
+}
+
+int unload_count(const Asset& asset) {
+    auto& u = assets::store().unloads;
+    auto it = u.find(asset.instance_id());
+    return it == u.end() ? 0 : it->second;
+}
+
+int unload_asset_requests() { return assets::store().unload_total; }
+
+}  // namespace eng
+
+namespace eng::assets {
 
 // ---------------------------------------------------------------- built-in store
 

@@ -8,6 +8,8 @@
 #include "engine/ui/widgets.h"
 #include "framework/GameObjectHelper.h"
 #include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMDefines.h"
+#include "tilemap/engine/ZRTMFOWRender.h"
 #include "tilemap/engine/ZRTMGestureTrigger.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/engine/ZRTMSpriteLayer.h"
@@ -38,6 +40,24 @@ void ZRTMTileMapImpl::Initialize(int tileSize, int verticalCount, int horizonCou
 void ZRTMTileMapImpl::SetTiles(std::span<ZRTMTile* const> tiles) {
     if (tiles.size() != _tiles.size()) throw eng::Exception("Exception", "tile count not equals");
     std::copy(tiles.begin(), tiles.end(), _tiles.begin());
+}
+
+eng::SceneObject* ZRTMTileMapImpl::CreateOverlayLayer(std::string_view name) {
+    eng::Canvas* canvas = _canvas.get();
+    if (!canvas) return nullptr;
+    auto obj = eng::SceneObject::create(std::string(name), &canvas->owner().transform());
+    obj->set_layer(owner().layer());
+    ZRTMUtils::PlaceAtOrigin(*obj).set_size_delta(_mapSize);
+    obj->add<eng::RawImage>();
+    return obj.get();
+}
+
+void ZRTMTileMapImpl::CreateCreateFOWRender() {
+    if (eng::SceneObject* obj = CreateOverlayLayer("FOW")) obj->add<ZRTMFOWRender>();
+}
+
+void ZRTMTileMapImpl::CreateCandelaRender() {
+    if (eng::SceneObject* obj = CreateOverlayLayer("Candela")) obj->add<ZRTMCandelaRender>();
 }
 
 ZRTMTile* ZRTMTileMapImpl::GetTile(eng::Vec3 mapPosition) const {
@@ -268,12 +288,10 @@ void ZRTMTileMapImpl::CreateSpriteLayer(std::string_view name, ZRTM::SpriteLayer
 }
 
 void ZRTMTileMapImpl::CreateGestureLayer() {
-    eng::Canvas* canvas = _canvas.get();
-    if (!eng::App::is_playing() || !canvas) return;
-    auto obj = eng::SceneObject::create(std::string(ZRTMDefines::gestureLayerName), &canvas->owner().transform());
-    obj->set_layer(owner().layer());
-    ZRTMUtils::PlaceAtOrigin(*obj).set_size_delta(_mapSize);
+    if (!eng::App::is_playing()) return;
+    eng::SceneObject* obj = CreateOverlayLayer(ZRTMDefines::gestureLayerName);
+    if (!obj) return;
     // Fully transparent: it only catches the pointer over the whole map.
-    obj->add<eng::RawImage>().color = {0, 0, 0, 0};
+    obj->get<eng::RawImage>()->color = {0, 0, 0, 0};
     ZRTileMapEngine::set_gestureTrigger(&obj->add<ZRTMGestureTriggerImpl>());
 }

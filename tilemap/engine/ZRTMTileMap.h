@@ -119,12 +119,16 @@ public:
     void SetCanvas(eng::Canvas* canvas) { _canvas = canvas; }
     // Same length only: otherwise "tile count not equals" and the old tiles stay.
     void SetTiles(std::span<ZRTMTile* const> tiles);
-    // One layer per sprite layer name, once, on the canvas.
+    // The layers over the tiles, children of the canvas in this order (each
+    // only with a canvas): one layer per sprite layer name, once; the fog and
+    // candela overlays; the transparent "Gesture" child, while playing, which
+    // becomes the engine's gesture trigger. The overlays cover the whole map
+    // on the map's layer.
     void CreateSpritesLayer();
     // An existing child of that name is reused and emptied of its sprites.
     void CreateSpriteLayer(std::string_view name, ZRTM::SpriteLayer layer);
-    // The transparent "Gesture" child over the whole map, while playing; it
-    // becomes the engine's gesture trigger.
+    void CreateCreateFOWRender();
+    void CreateCandelaRender();
     void CreateGestureLayer();
 
 protected:
@@ -134,6 +138,8 @@ protected:
 private:
     void TakeFootprint(ZRTMSpriteImpl& sprite, int tile);
     void ReleaseFootprint(ZRTMSpriteImpl& sprite);
+    // A child of the canvas covering the map with a raw image; null without a canvas.
+    eng::SceneObject* CreateOverlayLayer(std::string_view name);
 
     int _tileSize = 0;
     float _oneByTileSize = 0;
@@ -161,5 +167,7 @@ public:
     static void InternalSetCanvas(ZRTMTileMapImpl& map, eng::Canvas* canvas) { map.SetCanvas(canvas); }
     static void InternalSetTiles(ZRTMTileMapImpl& map, std::span<ZRTMTile* const> tiles) { map.SetTiles(tiles); }
     static void InternalCreateSpritesLayer(ZRTMTileMapImpl& map) { map.CreateSpritesLayer(); }
+    static void InternalCreateFOWRender(ZRTMTileMapImpl& map) { map.CreateCreateFOWRender(); }
+    static void InternalCreateCandelaRender(ZRTMTileMapImpl& map) { map.CreateCandelaRender(); }
     static void InternalCreateGestureLayer(ZRTMTileMapImpl& map) { map.CreateGestureLayer(); }
 };
