@@ -4,18 +4,17 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/core/BPlayerManager.h"
+#include "battle/core/BattleCardManager.h"
+#include "battle/units/ArmyManager.h"
 #include "battle/units/ArmyServiceLocator.h"
+#include "data/ZRResources.h"
+#include "engine/csnum.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "framework/ZRTimer.h"
 
 namespace BattleLogic {
-
-namespace {
-// Halves to the even neighbour, as the design's rounding does: the default
-// floating-point rounding mode, which the client never changes.
-float RoundHalfEven(float v) { return std::nearbyint(v); }
-}  // namespace
 
 bool BFUtils::IsZero(float f) { return std::fabs(f) < MATH_EPSILON; }
 bool BFUtils::NonZero(float f) { return std::fabs(f) >= MATH_EPSILON; }
@@ -43,14 +42,14 @@ bool BFUtils::CheckRndRate(float hitRate) { return static_cast<float>(eng::Rando
 float BFUtils::DisSqToTargetCollider(const ArmyServiceLocator& origin, const ArmyServiceLocator& target) {
     const eng::Vec3 from = origin.position(), to = target.position();
     const eng::Vec3 d = (to - from).normalized();
-    const eng::Vec3 a = from + d * origin.model()->BodyRadius;
-    const eng::Vec3 b = to - d * target.model()->BodyRadius;
+    const eng::Vec3 a = from + d * origin.model()->BodyRadius();
+    const eng::Vec3 b = to - d * target.model()->BodyRadius();
     return DistanceSq(a, b);
 }
 
 float BFUtils::DisSqToTargetCollider(eng::Vec3 origin, const ArmyServiceLocator& target) {
     const eng::Vec3 to = target.position();
-    const eng::Vec3 rim = to + (origin - to).normalized() * target.model()->BodyRadius;
+    const eng::Vec3 rim = to + (origin - to).normalized() * target.model()->BodyRadius();
     return DistanceSq(rim, origin);
 }
 
@@ -70,7 +69,7 @@ eng::Transform* BFUtils::MinDistanceAnchor(const std::vector<eng::Transform*>& a
 }
 
 eng::Vec3 BFUtils::NormalizePosition(eng::Vec3 position, CardFaction faction) {
-    eng::Vec3 cell{RoundHalfEven(position.x / 8), RoundHalfEven(position.y / 8), RoundHalfEven(position.z / 8)};
+    eng::Vec3 cell{eng::cs::round_even(position.x / 8), eng::cs::round_even(position.y / 8), eng::cs::round_even(position.z / 8)};
     if (faction == CardFaction::Army2) {
         cell.x = -cell.x;
         cell.z = -cell.z;
@@ -110,6 +109,19 @@ std::vector<eng::Vec2> BFUtils::BoundInValidRange(eng::Vec2 pos1, eng::Vec2 pos2
         if (inSegX(x) && x >= minX && x <= maxX) return {{x, maxY}};
     }
     return {};
+}
+
+std::function<void()>& BFUtils::ClearAudioCacheHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void BFUtils::ClearBattleResourceAndPrefab() {
+    ArmyManager::Clear();
+    BPlayerManager::Inst()->Clear();
+    BattleCardManager::Clear();
+    if (const auto& clearAudio = ClearAudioCacheHook()) clearAudio();
+    ZRResources::ClearCache(true);
 }
 
 std::shared_ptr<ZRTimer> BFUtils::AttachDelayTimer(HotBehaviour* behaviour, float delay,

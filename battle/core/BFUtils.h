@@ -53,6 +53,11 @@ public:
     // Where the segment point1-point2 crosses the edge of the rectangle with
     // the corners pos1 and pos2: at most one point, none when both ends are inside.
     static std::vector<eng::Vec2> BoundInValidRange(eng::Vec2 pos1, eng::Vec2 pos2, eng::Vec2 point1, eng::Vec2 point2);
+    // Empties the battle's managers and caches: the unit registry, the
+    // players, the roster, the audio library's cache and the resource cache.
+    static void ClearBattleResourceAndPrefab();
+    // The audio library's cache clearing, installed by the audio layer; none: skipped.
+    static std::function<void()>& ClearAudioCacheHook();
     // Runs `onComplete` after `delay` seconds (real time when asked), bound to the behaviour's life.
     static std::shared_ptr<ZRTimer> AttachDelayTimer(HotBehaviour* behaviour, float delay,
                                                      std::function<void()> onComplete, bool useRealTime);
