@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/core/BEventID.h"
+#include "battle/core/BFUtils.h"
 #include "battle/core/BGame.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleCardManager.h"
@@ -15,6 +16,7 @@
 #include "cards/CardArmyAttribute.h"
 #include "cards/CardGroupModel.h"
 #include "engine/error.h"
+#include "engine/layers.h"
 #include "player/Player.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/support/battle_clock_fixture.h"
@@ -233,6 +235,75 @@ TEST_F(CardRosterTest, ACorpsFormationChangeOnTheFieldIsWrittenIntoTheLocalDeck)
     corps->model->FormIndex = 3;
     bus.DispatchEvent(BEventID::ChangeCorpFormation, std::make_shared<IntParam>(10000200));
     EXPECT_EQ(deck->DicFormation.Get("B"), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A corps' ids are its bid + 1 (the hero) and bid + n + 1 (pawn n): a corps
+// whose ids would leave its block of 100, or that has no bid, is refused.
+TEST_F(CardRosterTest, ACorpsIsRefusedWhenItsIdsWouldLeaveItsBlock) {
+    Players("p2");
+    auto deck = Deck(1, {"A"});
+    struct Case {
+        std::string pid;
+        int pawns;
+        bool ok;
+    } cases[] = {{"p1", 98, true}, {"p1", 99, false}, {"nobody", 4, false}, {"p1", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pid + " " + std::to_string(c.pawns));
+        BattleCorpsData data(c.pid, CardFaction::Army1, deck, deck->Heros[0]);
+        data.set_PawnCount(c.pawns);
+        CorpsModel corps;
+        corps.Bid = 77;
+        const int errors = log->count(eng::LogLevel::Error, "corps refused");
+        EXPECT_EQ(corps.Initialize(data), c.ok);
+        EXPECT_EQ(log->count(eng::LogLevel::Error, "corps refused"), errors + (c.ok ? 0 : 1));
+        if (c.ok) {
+            EXPECT_EQ(corps.Bid, 10000100);
+            EXPECT_EQ(corps.GroupPos, 1);
+            EXPECT_EQ(corps.FormIndex, 1);
+            EXPECT_EQ(corps.GenArmyBID(0), 10000101);
+            EXPECT_LT(corps.GenArmyBID(c.pawns), 10000200);
+        } else {
+            EXPECT_EQ(corps.Bid, 77) << "nothing changes";
+        }
+    }
+}
+
+class BattleLayerNamesTest : public testing_support::BattleClockFixture {};
+
+TEST_F(BattleLayerNamesTest, TheBattleLayersAreNamed) {
+    for (const char* name : {"BattleCardCollider", "3DUI", "ZRTileMap", "UI"}) {
+        SCOPED_TRACE(name);
+        const int layer = eng::layers::name_to_layer(name);
+        EXPECT_GE(layer, 0);
+        EXPECT_EQ(eng::layers::layer_to_name(layer), name);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CardRosterTest, TheBattleCleanUpEmptiesTheManagersAndCallsTheAudioHook) {
+    Players("p2");
+    BattleCardManager::Groups groups;
+    groups.Add("p1", Deck(1, {"A"}));
+    R().Startup(BattleMode::Test, groups, eng::Json::object());
+    ArmyManager::Inst().AddCorp(std::make_shared<CorpsServiceLocator>());
+    int audioCleared = 0;
+    BFUtils::ClearAudioCacheHook() = [&] { ++audioCleared; };
+    BFUtils::ClearBattleResourceAndPrefab();
+    BFUtils::ClearAudioCacheHook() = nullptr;
+    EXPECT_EQ(audioCleared, 1);
+    EXPECT_EQ(R().QueryOneCardHero("A"), nullptr);
+    EXPECT_TRUE(R().BattleCorpsDatas().empty());
+    EXPECT_EQ(ArmyManager::Inst().AllCorps().Count(), 0);
+    EXPECT_EQ(BPlayerManager::Inst()->GetBattlePlayerByPid("p1"), nullptr);
+    // Without a hook the clean-up still runs.
+    EXPECT_NO_THROW(BFUtils::ClearBattleResourceAndPrefab());
 }
 
 }  // namespace
