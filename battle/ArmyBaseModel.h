@@ -6,6 +6,7 @@
 // code read and write it. Card displays also build one by hand.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "battle/BattleTypes.h"

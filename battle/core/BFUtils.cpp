@@ -69,7 +69,8 @@ eng::Transform* BFUtils::MinDistanceAnchor(const std::vector<eng::Transform*>& a
 }
 
 eng::Vec3 BFUtils::NormalizePosition(eng::Vec3 position, CardFaction faction) {
-    eng::Vec3 cell{eng::cs::round_even(position.x / 8), eng::cs::round_even(position.y / 8), eng::cs::round_even(position.z / 8)};
+    using eng::cs::round_even;
+    eng::Vec3 cell{round_even(position.x / 8), round_even(position.y / 8), round_even(position.z / 8)};
     if (faction == CardFaction::Army2) {
         cell.x = -cell.x;
         cell.z = -cell.z;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "battle/BattleTypes.h"
 #include "framework/ZRTimer.h"
@@ -46,6 +47,15 @@ public:
     // A value never set logs "Convert data failed, index:<id> target type:<type>" and reads 0.
     float GetDynamic(AttributeType id) const { return Read(_dynamic, id, "Single"); }
     float GetOrigin(AttributeType id) const { return Read(_origin, id, "Single"); }
+    // The value as T (an int truncates toward zero).
+    template <class T>
+    T GetDynamic(AttributeType id) const {
+        return static_cast<T>(Read(_dynamic, id, TypeName<T>()));
+    }
+    template <class T>
+    T GetOrigin(AttributeType id) const {
+        return static_cast<T>(Read(_origin, id, TypeName<T>()));
+    }
 
     void InitStatusManager(StatusModelType type, const std::string& id);
     const std::shared_ptr<ArmyStatusManager>& StatusManager() const { return _statusManager; }
@@ -57,6 +67,12 @@ public:
     bool enabled = true;
 
 private:
+    template <class T>
+    static constexpr const char* TypeName() {
+        if constexpr (std::is_same_v<T, int>) return "Int32";
+        else if constexpr (std::is_same_v<T, bool>) return "Boolean";
+        else return "Single";
+    }
     static float Read(const std::map<int, float>& map, AttributeType id, const char* type);
 
     std::map<int, float> _origin;

@@ -128,6 +128,9 @@ TEST_F(UnitModelTest, EveryAttributeStartsAtItsCardValueOrZero) {
         EXPECT_TRUE(log->has(LogLevel::Error, "Convert data failed, index:" + std::to_string(static_cast<int>(id)) +
                                                   " target type:Single"));
     }
+    EXPECT_EQ(m->GetDynamic<int>(A::Hp), static_cast<int>(attri.Hp));
+    EXPECT_EQ(m->GetOrigin<int>(A::Morale), 0);
+    EXPECT_TRUE(log->has(LogLevel::Error, "Convert data failed, index:50 target type:Int32"));
     // Properties read under their own names.
     EXPECT_EQ(m->VampireRatio.get(), attri.AtkVampireRatio);
     EXPECT_EQ(m->RatioIgnoreDamage.get(), attri.RatioIgnoreDamage);
@@ -142,7 +145,8 @@ TEST_F(UnitModelTest, IntegerPropertiesTruncateAndFlagsNeedAWholeOne) {
         float value;
         int hp;
         bool flag;
-    } cases[] = {{0.9f, 0, false}, {-0.5f, 0, false}, {0.5f, 0, false}, {1, 1, true}, {2.7f, 2, true}, {-1.5f, -1, false}};
+    } cases[] = {{0.9f, 0, false}, {-0.5f, 0, false}, {0.5f, 0, false},
+                 {1, 1, true},     {2.7f, 2, true},   {-1.5f, -1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         m->SetDynamic(A::Hp, c.value);
