@@ -120,7 +120,7 @@ namespace BattleLogic {
 enum class SkillTrigger : int { None = 0, OnCardAttributeSelf = 1000 };
 enum class AttackAnimIndex : int { None = 0, Crit = 1 };
 enum class SkillTargets : int {};
-enum class AttackBallistic : int {};
+enum class AttackBallistic : int { Melee = 0 };
 enum class AttackMode : int {};
 
 }  // namespace BattleLogic

@@ -8,6 +8,8 @@
 #include "battle/core/BattleCardManager.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/units/ArmyServiceLocator.h"
+#include "cards/SkillBase.h"
+#include "cards/SkillInfo.h"
 #include "data/ZRResources.h"
 #include "engine/csnum.h"
 #include "engine/random.h"
@@ -31,6 +33,64 @@ float BFUtils::Distance(eng::Vec3 a, eng::Vec3 b) { return std::sqrt(DistanceSq(
 
 bool BFUtils::CheckDistanceCond(eng::Vec3 srcPos, eng::Vec3 desPos, float distance) {
     return DistanceSq(srcPos, desPos) > distance * distance;
+}
+
+bool BFUtils::CheckMeleeAtkType(const SkillInfo& atkSkill) {
+    return atkSkill.skBase && !atkSkill.skBase->Ballistic.empty() &&
+           atkSkill.skBase->Ballistic[0] == AttackBallistic::Melee;
+}
+
+namespace {
+// The first ring of a skill; a definition without one reaches nowhere past the body.
+void FirstRange(const SkillInfo& skill, float& minRange, float& maxRange) {
+    const SkillBase& base = *skill.skBase;
+    minRange = base.MinRange.empty() ? 0 : base.MinRange[0];
+    maxRange = base.MaxRange.empty() ? 0 : base.MaxRange[0];
+}
+
+bool InRing(float groundSq, float minRange, float maxRange, float radii) {
+    const float lo = minRange != 0 ? minRange + radii : 0;
+    const float hi = maxRange + radii;
+    return lo * lo < groundSq && groundSq <= hi * hi;
+}
+
+float GroundSq(eng::Vec3 a, eng::Vec3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+}  // namespace
+
+bool BFUtils::CheckSkillRangeLimit(const SkillInfo* skillInfo, const ArmyServiceLocator* self,
+                                   eng::Vec3 targetCoord) {
+    if (!skillInfo || !skillInfo->skBase || !self || !self->model()) return false;
+    float minRange, maxRange;
+    FirstRange(*skillInfo, minRange, maxRange);
+    return InRing(GroundSq(targetCoord, self->position()), minRange, maxRange, self->model()->BodyRadius());
+}
+
+bool BFUtils::CheckSkillRangeLimit(const SkillInfo* skillInfo, const ArmyServiceLocator* self,
+                                   const ArmyServiceLocator* target) {
+    if (!skillInfo || !skillInfo->skBase || !self || !target || !self->model() || !target->model()) return false;
+    float minRange, maxRange;
+    FirstRange(*skillInfo, minRange, maxRange);
+    const float radii = self->model()->BodyRadius() + target->model()->BodyRadius();
+    return InRing(GroundSq(target->position(), self->position()), minRange, maxRange, radii);
+}
+
+eng::Vec3 BFUtils::CalcHeroToPhalanxCenterVec(const CorpsServiceLocator& corps) {
+    const auto& hero = corps.model->hero;
+    if (!hero) return {};
+    const eng::Vec3 at = hero->position();
+    float minX = at.x, maxX = at.x, minZ = at.z, maxZ = at.z;
+    for (const auto& pawn : corps.model->pawns) {
+        if (!pawn) continue;
+        const eng::Vec3 p = pawn->position();
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z);
+        maxZ = std::max(maxZ, p.z);
+    }
+    return at - eng::Vec3{(minX + maxX) / 2, 0, (minZ + maxZ) / 2};
 }
 
 bool BFUtils::IsValidPosition(eng::Vec3 position) {
