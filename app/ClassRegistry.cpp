@@ -11,6 +11,7 @@
 #include "cards/CardSmallCardCtrl.h"
 #include "battle/BattleDialogs.h"
 #include "battle/core/BattleCoreClasses.h"
+#include "battle/units/BattleUnitClasses.h"
 #include "data/DataClasses.h"
 #include "flow/Flow.h"
 #include "flow/FlowBaseItem.h"
@@ -71,6 +72,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<CreatePlayerView>();
     RegisterPresentationClasses();
     RegisterBattleCoreClasses();
+    RegisterBattleUnitClasses();
     RegisterFlowClasses();
     // The dialogs and widgets of later subsystems that the UI framework knows by class.
     eng::rt::register_class<BossWarningDialog>();

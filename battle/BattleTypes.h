@@ -3,8 +3,18 @@
 // store. Values are the configuration's integers; the skill codes in
 // BattleLogic are kept as given, unchecked.
 
+// Attribute ids of units (100 and up) and corps (50 to 58).
 enum class AttributeType : int {
     None = 0,
+    Morale = 50,
+    MoveAreaRadius = 51,
+    CorpsAttackAreaRadius = 52,
+    IsPhalanxValid = 53,
+    PawnCount = 54,
+    HeroAttackAreaRadius = 55,
+    PawnAttackAreaRadius = 56,
+    CorpsMoveSpeedType = 57,
+    HeroIsDead = 58,
     Hp = 100,
     Strength = 101,
     Intell = 102,
@@ -18,22 +28,64 @@ enum class AttributeType : int {
     Agile = 110,
     MoveSpeed = 111,
     AttackRange = 112,
+    SightRange = 113,
+    IsKill = 114,
+    IsCriti = 115,
     CritRatio = 116,
     CriticalIncDamageRatio = 118,
     DefenseCrit = 120,
     BlockValue = 121,
     MaxBlockValue = 122,
+    ImmuneCrit = 123,
+    DodgeAtkRatio = 124,
+    DodgeMeleeAtkRatio = 125,
+    DodgeRemoteAtkRatio = 126,
+    SufferMeleeAtkDmgRatio = 127,
+    SufferRemoteAtkDmgRatio = 128,
+    ReboundMeleeAtkDmgRatio = 129,
+    DecReboundMeleeDmgRatio = 130,
+    ShieldValue = 131,
+    IsMute = 201,
+    IsDisarm = 202,
+    IsCannotRecover = 203,
     AtkVampireRatio = 204,
     AppendDamageHpRatio = 205,
+    MaxDamageSuffered = 206,
+    IsIgnoreDamage = 207,
     ImmuneRatioForAny = 208,
+    ImmuneRatioForAttack = 209,
+    ImmuneRatioForSkill = 210,
+    ImmuneValueForAny = 211,
     IncHealedRatio = 212,
+    ReduceHealedRatio = 213,
     ReboundAtkDamageRatio = 214,
+    ImmuneRatioForBeatBack = 215,
     ReduceHpToIncRecoverRatio = 216,
+    AttackExtraDamage = 217,
     ReboundSkillDamageRatio = 218,
     SkillVampireRatio = 219,
+    InjuriesRatio = 220,
+    IsDizziness = 221,
     IgnoreDamageRatio = 222,
     RecoverByAtkDamageRatio = 223,
+    AttackPlusFixed = 224,
+    AttackPlusRatio = 225,
+    AttackAppendRealDmgRatio = 226,
+    ReboundAtkDamage = 227,
+    AtkVampire = 228,
+    IsImmuneForDeath = 229,
+    BearDamageRatioByOther = 300,
+    IsInTangle = 301,
     ActSkillExtraCD = 302,
+    ActSkillCurrentCD = 303,
+    SneakAttack = 304,
+    DeathHarvest = 305,
+    HeavyCavalryDefense = 306,
+    HeavyCavalryAttack = 307,
+    CritRatioIncToCavalry = 308,
+    DecDmgRatioFromCavalry = 309,
+    DmgRatioIncToCavalry = 310,
+    TinyDmgReduce = 401,
 };
 
 enum class AttributeChangeType : int { None = 0, Add = 1, Sub = 2, Set = 3, Ratio = 4 };
@@ -68,7 +120,7 @@ namespace BattleLogic {
 enum class SkillTrigger : int { None = 0, OnCardAttributeSelf = 1000 };
 enum class AttackAnimIndex : int { None = 0, Crit = 1 };
 enum class SkillTargets : int {};
-enum class AttackBallistic : int {};
+enum class AttackBallistic : int { Melee = 0 };
 enum class AttackMode : int {};
 
 }  // namespace BattleLogic

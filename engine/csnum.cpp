@@ -203,4 +203,10 @@ bool parse_bool(std::string_view text) {
     throw FormatError("String was not recognized as a valid Boolean.");
 }
 
+float round_even(float value) {
+    const float away = std::round(value);
+    if (std::fabs(away - value) != 0.5f) return away;
+    return 2.0f * std::round(value / 2.0f);
+}
+
 }  // namespace eng::cs

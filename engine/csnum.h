@@ -23,4 +23,8 @@ float parse_float(std::string_view text);
 double parse_double(std::string_view text);
 bool parse_bool(std::string_view text);
 
+// To the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4,
+// -2.5 -> -2), whatever the floating-point rounding mode.
+float round_even(float value);
+
 }  // namespace eng::cs

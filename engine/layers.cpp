@@ -17,6 +17,10 @@ Names defaults() {
     n[5] = "UI";
     // Every object of a tile map; only the map's camera draws it.
     n[8] = "ZRTileMap";
+    // Battle unit bodies, picked by the pointer.
+    n[9] = "BattleCardCollider";
+    // World-space pieces of the battle HUD (the formation grid).
+    n[10] = "3DUI";
     // Models drawn into UI pictures by their own camera.
     n[20] = "UIAnim2D";
     return n;

@@ -4,18 +4,19 @@
 #include <cmath>
 #include <limits>
 
+#include "battle/core/BPlayerManager.h"
+#include "battle/core/BattleCardManager.h"
+#include "battle/units/ArmyManager.h"
 #include "battle/units/ArmyServiceLocator.h"
+#include "cards/SkillBase.h"
+#include "cards/SkillInfo.h"
+#include "data/ZRResources.h"
+#include "engine/csnum.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "framework/ZRTimer.h"
 
 namespace BattleLogic {
-
-namespace {
-// Halves to the even neighbour, as the design's rounding does: the default
-// floating-point rounding mode, which the client never changes.
-float RoundHalfEven(float v) { return std::nearbyint(v); }
-}  // namespace
 
 bool BFUtils::IsZero(float f) { return std::fabs(f) < MATH_EPSILON; }
 bool BFUtils::NonZero(float f) { return std::fabs(f) >= MATH_EPSILON; }
@@ -34,6 +35,64 @@ bool BFUtils::CheckDistanceCond(eng::Vec3 srcPos, eng::Vec3 desPos, float distan
     return DistanceSq(srcPos, desPos) > distance * distance;
 }
 
+bool BFUtils::CheckMeleeAtkType(const SkillInfo& atkSkill) {
+    return atkSkill.skBase && !atkSkill.skBase->Ballistic.empty() &&
+           atkSkill.skBase->Ballistic[0] == AttackBallistic::Melee;
+}
+
+namespace {
+// The first ring of a skill; a definition without one reaches nowhere past the body.
+void FirstRange(const SkillInfo& skill, float& minRange, float& maxRange) {
+    const SkillBase& base = *skill.skBase;
+    minRange = base.MinRange.empty() ? 0 : base.MinRange[0];
+    maxRange = base.MaxRange.empty() ? 0 : base.MaxRange[0];
+}
+
+bool InRing(float groundSq, float minRange, float maxRange, float radii) {
+    const float lo = minRange != 0 ? minRange + radii : 0;
+    const float hi = maxRange + radii;
+    return lo * lo < groundSq && groundSq <= hi * hi;
+}
+
+float GroundSq(eng::Vec3 a, eng::Vec3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+}  // namespace
+
+bool BFUtils::CheckSkillRangeLimit(const SkillInfo* skillInfo, const ArmyServiceLocator* self,
+                                   eng::Vec3 targetCoord) {
+    if (!skillInfo || !skillInfo->skBase || !self || !self->model()) return false;
+    float minRange, maxRange;
+    FirstRange(*skillInfo, minRange, maxRange);
+    return InRing(GroundSq(targetCoord, self->position()), minRange, maxRange, self->model()->BodyRadius());
+}
+
+bool BFUtils::CheckSkillRangeLimit(const SkillInfo* skillInfo, const ArmyServiceLocator* self,
+                                   const ArmyServiceLocator* target) {
+    if (!skillInfo || !skillInfo->skBase || !self || !target || !self->model() || !target->model()) return false;
+    float minRange, maxRange;
+    FirstRange(*skillInfo, minRange, maxRange);
+    const float radii = self->model()->BodyRadius() + target->model()->BodyRadius();
+    return InRing(GroundSq(target->position(), self->position()), minRange, maxRange, radii);
+}
+
+eng::Vec3 BFUtils::CalcHeroToPhalanxCenterVec(const CorpsServiceLocator& corps) {
+    const auto& hero = corps.model->hero;
+    if (!hero) return {};
+    const eng::Vec3 at = hero->position();
+    float minX = at.x, maxX = at.x, minZ = at.z, maxZ = at.z;
+    for (const auto& pawn : corps.model->pawns) {
+        if (!pawn) continue;
+        const eng::Vec3 p = pawn->position();
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z);
+        maxZ = std::max(maxZ, p.z);
+    }
+    return at - eng::Vec3{(minX + maxX) / 2, 0, (minZ + maxZ) / 2};
+}
+
 bool BFUtils::IsValidPosition(eng::Vec3 position) {
     return position.x > -102 && position.x < 102 && position.z > -198 && position.z < 198;
 }
@@ -43,14 +102,14 @@ bool BFUtils::CheckRndRate(float hitRate) { return static_cast<float>(eng::Rando
 float BFUtils::DisSqToTargetCollider(const ArmyServiceLocator& origin, const ArmyServiceLocator& target) {
     const eng::Vec3 from = origin.position(), to = target.position();
     const eng::Vec3 d = (to - from).normalized();
-    const eng::Vec3 a = from + d * origin.model()->BodyRadius;
-    const eng::Vec3 b = to - d * target.model()->BodyRadius;
+    const eng::Vec3 a = from + d * origin.model()->BodyRadius();
+    const eng::Vec3 b = to - d * target.model()->BodyRadius();
     return DistanceSq(a, b);
 }
 
 float BFUtils::DisSqToTargetCollider(eng::Vec3 origin, const ArmyServiceLocator& target) {
     const eng::Vec3 to = target.position();
-    const eng::Vec3 rim = to + (origin - to).normalized() * target.model()->BodyRadius;
+    const eng::Vec3 rim = to + (origin - to).normalized() * target.model()->BodyRadius();
     return DistanceSq(rim, origin);
 }
 
@@ -70,7 +129,8 @@ eng::Transform* BFUtils::MinDistanceAnchor(const std::vector<eng::Transform*>& a
 }
 
 eng::Vec3 BFUtils::NormalizePosition(eng::Vec3 position, CardFaction faction) {
-    eng::Vec3 cell{RoundHalfEven(position.x / 8), RoundHalfEven(position.y / 8), RoundHalfEven(position.z / 8)};
+    using eng::cs::round_even;
+    eng::Vec3 cell{round_even(position.x / 8), round_even(position.y / 8), round_even(position.z / 8)};
     if (faction == CardFaction::Army2) {
         cell.x = -cell.x;
         cell.z = -cell.z;
@@ -110,6 +170,19 @@ std::vector<eng::Vec2> BFUtils::BoundInValidRange(eng::Vec2 pos1, eng::Vec2 pos2
         if (inSegX(x) && x >= minX && x <= maxX) return {{x, maxY}};
     }
     return {};
+}
+
+std::function<void()>& BFUtils::ClearAudioCacheHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void BFUtils::ClearBattleResourceAndPrefab() {
+    ArmyManager::Clear();
+    BPlayerManager::Inst()->Clear();
+    BattleCardManager::Clear();
+    if (const auto& clearAudio = ClearAudioCacheHook()) clearAudio();
+    ZRResources::ClearCache(true);
 }
 
 std::shared_ptr<ZRTimer> BFUtils::AttachDelayTimer(HotBehaviour* behaviour, float delay,

@@ -13,11 +13,13 @@
 #include "engine/scene.h"
 
 class HotBehaviour;
+class SkillInfo;
 class ZRTimer;
 
 namespace BattleLogic {
 
 class ArmyServiceLocator;
+class CorpsServiceLocator;
 
 class BFUtils {
 public:
@@ -39,6 +41,18 @@ public:
     static float DisSqToTargetCollider(const ArmyServiceLocator& origin, const ArmyServiceLocator& target);
     // The squared distance from a point to the rim of a unit's body.
     static float DisSqToTargetCollider(eng::Vec3 origin, const ArmyServiceLocator& target);
+    // The first ballistic of the skill's definition is Melee.
+    static bool CheckMeleeAtkType(const SkillInfo& atkSkill);
+    // The target point lies in the skill's first range ring around the caster,
+    // on the ground (x, z): above MinRange + radius (when MinRange is not 0),
+    // up to MaxRange + radius.
+    static bool CheckSkillRangeLimit(const SkillInfo* skillInfo, const ArmyServiceLocator* self, eng::Vec3 targetCoord);
+    // The same between two units, both radii added; false when any is missing.
+    static bool CheckSkillRangeLimit(const SkillInfo* skillInfo, const ArmyServiceLocator* self,
+                                     const ArmyServiceLocator* target);
+    // The hero's position minus the centre (y 0) of the ground box around
+    // the hero and every pawn of its corps.
+    static eng::Vec3 CalcHeroToPhalanxCenterVec(const CorpsServiceLocator& corps);
     static bool CheckDistanceCond(eng::Vec3 srcPos, eng::Vec3 desPos, float distance);
     // Inside the open bounds -102 < x < 102 and -198 < z < 198.
     static bool IsValidPosition(eng::Vec3 position);
@@ -53,6 +67,11 @@ public:
     // Where the segment point1-point2 crosses the edge of the rectangle with
     // the corners pos1 and pos2: at most one point, none when both ends are inside.
     static std::vector<eng::Vec2> BoundInValidRange(eng::Vec2 pos1, eng::Vec2 pos2, eng::Vec2 point1, eng::Vec2 point2);
+    // Empties the battle's managers and caches: the unit registry, the
+    // players, the roster, the audio library's cache and the resource cache.
+    static void ClearBattleResourceAndPrefab();
+    // The audio library's cache clearing, installed by the audio layer; none: skipped.
+    static std::function<void()>& ClearAudioCacheHook();
     // Runs `onComplete` after `delay` seconds (real time when asked), bound to the behaviour's life.
     static std::shared_ptr<ZRTimer> AttachDelayTimer(HotBehaviour* behaviour, float delay,
                                                      std::function<void()> onComplete, bool useRealTime);

@@ -83,6 +83,11 @@ void ArmyManager::RemoveArmy(const ArmyRef& army) {
     Erase(_aliveArmyBidLst, model.Bid);
 }
 
+CorpsRef ArmyManager::GetCorp(int bid) const {
+    const CorpsRef* corps = _dicCorps.Find(bid);
+    return corps ? *corps : nullptr;
+}
+
 void ArmyManager::RemoveCorp(const CorpsRef& corps) { _dicCorps.Remove(corps->model->Bid); }
 
 std::vector<ArmyRef> ArmyManager::QueryArmys(const QueryArmyFunc& predicate) const {

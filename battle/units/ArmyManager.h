@@ -40,6 +40,8 @@ public:
     // Every registered unit by bid, the dead included.
     const ZRCollections::OrderedMap<int, ArmyRef>& AllArmies() const { return _dicArmy; }
     const ZRCollections::OrderedMap<int, CorpsRef>& AllCorps() const { return _dicCorps; }
+    // The corps of a corps bid, or none.
+    CorpsRef GetCorp(int bid) const;
     // A new list of the registered units (the dead included) that pass.
     std::vector<ArmyRef> QueryArmys(const QueryArmyFunc& predicate) const;
 

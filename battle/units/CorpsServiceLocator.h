@@ -1,22 +1,49 @@
 #pragma once
-// A corps (a hero and its pawns) as the battle reaches it. Stand-in: only the
-// corps bid and side the army registry reads; the corps issue fills in the
-// model, controller and view.
+// A corps (a hero and its pawns) as the battle reaches it. Stand-in: the
+// corps' identity, members and place, until the corps issue builds its model,
+// controller, view and drive.
 #include <memory>
+#include <vector>
 
 #include "cards/CardFaction.h"
+#include "engine/math.h"
 
 namespace BattleLogic {
 
+class BattleCorpsData;
+class HeroServiceLocator;
+class PawnServiceLocator;
+
 class CorpsModel {
 public:
-    int Bid = 0;
+    // The largest number of pawns whose ids stay inside the corps' block of 100.
+    static constexpr int kMaxPawnCount = 98;
+
+    // The corps bid from its owner and roster position. A corps that cannot
+    // have ids of its own (no bid, or more pawns than its block holds) is
+    // refused with an error and changes nothing.
+    bool Initialize(const BattleCorpsData& data);
+    // Index 0 the hero, 1 to n the pawns.
+    int GenArmyBID(int index) const { return Bid + index + 1; }
+    void SetHero(std::shared_ptr<HeroServiceLocator> h) { hero = std::move(h); }
+    void SetPawns(std::vector<std::shared_ptr<PawnServiceLocator>> list);
+
+    std::shared_ptr<HeroServiceLocator> hero;
+    std::vector<std::shared_ptr<PawnServiceLocator>> pawns;
+    int alivePawnCount = 0, totalPawnCount = 0;
     CardFaction Faction = CardFaction::Army1;
+    int GroupPos = 0;
+    int FormIndex = 0;
+    eng::Vec3 CorpsCenter;
+    int Bid = 0;
+    bool IsMoveByHero = false;
 };
 
 class CorpsServiceLocator {
 public:
     std::shared_ptr<CorpsModel> model = std::make_shared<CorpsModel>();
+    void LoadArmyFinish() { updateStart = true; }
+    bool updateStart = false;
 };
 
 }  // namespace BattleLogic

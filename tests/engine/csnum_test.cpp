@@ -214,4 +214,12 @@ TEST_F(CsNumTest, Bool) {
     }
 }
 
+TEST(RoundEven, HalvesGoToTheEvenNeighbour) {
+    const std::pair<float, float> table[] = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2},   {3.5f, 4},   {-0.5f, 0},
+                                             {-1.5f, -2}, {-2.5f, -2}, {2.4f, 2},   {2.6f, 3},   {-2.6f, -3},
+                                             {7, 7},      {0, 0},      {1e9f, 1e9f}, {8388609.0f, 8388609.0f}};
+    for (const auto& [in, out] : table) EXPECT_EQ(eng::cs::round_even(in), out) << in;
+    EXPECT_TRUE(std::signbit(eng::cs::round_even(-0.5f))) << "the sign of a zero stays";
+}
+
 }  // namespace

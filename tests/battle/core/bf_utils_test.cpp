@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "battle/core/BFUtils.h"
+#include "battle/units/ArmyServiceLocator.h"
+#include "cards/SkillBase.h"
+#include "cards/SkillInfo.h"
+#include "tests/cards/hero_fixture.h"
+#include "tests/support/skill_rows.h"
 #include "engine/random.h"
 #include "tests/support/battle_clock_fixture.h"
 
@@ -106,6 +111,84 @@ TEST_F(BFUtilsTest, SegmentClippingGivesAtMostOneEdgePoint) {
             EXPECT_FLOAT_EQ(got[i].y, r.out[i].y);
         }
     }
+}
+
+std::shared_ptr<SkillInfo> Skill(const std::string& minRange, const std::string& maxRange,
+                                 const std::string& ballistic = "1") {
+    auto skill = std::make_shared<SkillInfo>();
+    skill->skBase = std::make_shared<const SkillBase>(
+        testing_support::MakeRow(hero_db::WithCells(
+            skill_rows::Passive(), {{"min_range", minRange}, {"max_range", maxRange}, {"ballistic", ballistic}})),
+        SkType::Attack);
+    return skill;
+}
+
+// A unit at a point with an upright body of the radius.
+std::shared_ptr<ArmyServiceLocator> Body(Vec3 at, float radius) {
+    auto unit = std::make_shared<ArmyServiceLocator>();
+    auto model = std::make_shared<ArmyBaseModel>();
+    unit->SetModel(model);
+    auto movement = std::make_shared<ZRPathFindMoveCtrl>();
+    movement->position = at;
+    unit->SetMovement(movement);
+    auto& capsule = eng::SceneObject::create("body")->add<eng::CapsuleCollider>();
+    capsule.radius = radius;
+    unit->set_collider(&capsule);
+    model->OnArmyLoadFinish(unit);
+    return unit;
+}
+
+TEST_F(BFUtilsTest, SkillRangeIsARingOnTheGroundWidenedByTheBodies) {
+    auto ring = Skill("5", "10"), open = Skill("0", "10");
+    auto caster = Body({1, 0, 1}, 1);
+    struct Case {
+        const SkillInfo* skill;
+        Vec3 point;
+        bool in;
+    } cases[] = {
+        {ring.get(), {7, 0, 1}, false},      // exactly MinRange + radius
+        {ring.get(), {7.01f, 0, 1}, true},   // just past it
+        {ring.get(), {1, 50, 12}, true},     // exactly MaxRange + radius, height ignored
+        {ring.get(), {1, 0, 12.01f}, false},
+        {open.get(), {1, 0, 1}, false},      // MinRange 0: the caster's own spot is out
+        {open.get(), {1, 0, 1.01f}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BFUtils::CheckSkillRangeLimit(c.skill, caster.get(), c.point), c.in)
+            << c.point.x << "," << c.point.z;
+
+    // Between units both radii count: 5 + 1 + 2 = 8 to 10 + 1 + 2 = 13.
+    EXPECT_FALSE(BFUtils::CheckSkillRangeLimit(ring.get(), caster.get(), Body({9, 0, 1}, 2).get()));
+    EXPECT_TRUE(BFUtils::CheckSkillRangeLimit(ring.get(), caster.get(), Body({9.01f, 0, 1}, 2).get()));
+    EXPECT_TRUE(BFUtils::CheckSkillRangeLimit(ring.get(), caster.get(), Body({14, 0, 1}, 2).get()));
+    EXPECT_FALSE(BFUtils::CheckSkillRangeLimit(ring.get(), caster.get(), Body({14.01f, 0, 1}, 2).get()));
+    const ArmyServiceLocator* none = nullptr;
+    EXPECT_FALSE(BFUtils::CheckSkillRangeLimit(ring.get(), caster.get(), none));
+    EXPECT_FALSE(BFUtils::CheckSkillRangeLimit(nullptr, caster.get(), caster.get()));
+
+    EXPECT_TRUE(BFUtils::CheckMeleeAtkType(*Skill("0", "1", "0")));
+    EXPECT_FALSE(BFUtils::CheckMeleeAtkType(*Skill("0", "1", "1")));
+}
+
+TEST_F(BFUtilsTest, HeroOffsetFromTheCentreOfItsCorpsGroundBox) {
+    CorpsServiceLocator corps;
+    auto hero = std::make_shared<HeroServiceLocator>();
+    auto move = std::make_shared<ZRPathFindMoveCtrl>();
+    move->position = {2, 3, 0};
+    hero->SetMovement(move);
+    corps.model->SetHero(hero);
+    EXPECT_EQ(BFUtils::CalcHeroToPhalanxCenterVec(corps), (Vec3{0, 3, 0}));
+    std::vector<std::shared_ptr<PawnServiceLocator>> pawns;
+    for (Vec3 at : {Vec3{-4, 9, 6}, Vec3{0, 0, -2}}) {
+        auto pawn = std::make_shared<PawnServiceLocator>();
+        auto m = std::make_shared<ZRPathFindMoveCtrl>();
+        m->position = at;
+        pawn->SetMovement(m);
+        pawns.push_back(pawn);
+    }
+    corps.model->SetPawns(pawns);
+    // Box x -4..2, z -2..6: centre (-1, 0, 2).
+    EXPECT_EQ(BFUtils::CalcHeroToPhalanxCenterVec(corps), (Vec3{3, 3, -2}));
 }
 
 }  // namespace

@@ -21,12 +21,16 @@ ArmyRef Unit(int bid, CardFaction faction, CardType type, const std::string& pci
     model->Faction = faction;
     model->CardType = type;
     model->Pcid = pcid;
-    model->BodyRadius = radius;
     auto movement = std::make_shared<ZRPathFindMoveCtrl>();
     movement->position = pos;
     auto unit = std::make_shared<ArmyServiceLocator>();
     unit->SetModel(model);
     unit->SetMovement(movement);
+    // An upright body: its radius is the capsule's.
+    auto& body = eng::SceneObject::create("unit " + std::to_string(bid))->add<eng::CapsuleCollider>();
+    body.radius = radius;
+    unit->set_collider(&body);
+    model->OnArmyLoadFinish(unit);
     return unit;
 }
 

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the battle units' script classes with the class registry.
+void RegisterBattleUnitClasses();
