@@ -88,6 +88,22 @@ TEST_F(AudioManagerTest, PathsThatNameNoSoundAndFailedLoads) {
         EXPECT_FALSE(AudioManager::IsLoadingClip()) << "a failure ends its load too";
     }
     EXPECT_TRUE(eng::audio::played().empty());
+
+    const struct {
+        const char* path;
+        const char* asset;  // none: no sound
+    } named[] = {{"BuildOut/Sounds/BGM/logon_bg", "BuildOut/Sounds/BGM/logon_bg.asset"},
+                 {"0", "0.asset"},
+                 {"BuildOut/Sounds/UI/ok.asset", "BuildOut/Sounds/UI/ok.asset"},
+                 {"BuildOut/Sounds/UI/.asset", nullptr},
+                 {"", nullptr}};
+    for (const auto& n : named) {
+        std::optional<std::string> got = AudioManager::ClipAssetPath(n.path);
+        EXPECT_EQ(got.has_value(), n.asset != nullptr) << n.path;
+        if (got && n.asset) {
+            EXPECT_EQ(*got, n.asset);
+        }
+    }
 }
 
 TEST_F(AudioManagerTest, EveryLoadInFlightCountsUntilItEnds) {

@@ -185,10 +185,11 @@ TEST_F(TambloTest, ThePoolIsLastInFirstOutAndClearCacheDestroysOnlyIdleVoices) {
 
     a.Play(*hit);
     pool.Put(b);
+    const eng::Ref<TAudioSource> idle(b), playing(a);
     Bar::ClearCache();
     step();
-    EXPECT_TRUE(b.destroyed());
-    EXPECT_FALSE(a.destroyed());
+    EXPECT_FALSE(idle) << "destroyed";
+    ASSERT_TRUE(playing);
     EXPECT_TRUE(a.isPlaying());
     EXPECT_EQ(pool.size(), 0u);
 }

@@ -83,7 +83,10 @@ TEST_F(TambloSpaceTest, TheFirstEnabledZoneThatContainsThePointWins) {
     TAudioSource* in = Bar::PlayEffect(click, {Bar::Effect3D(eng::Vec3{1, 0, 0})});
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(engine(*in).rolloff_mode, eng::AudioRolloffMode::Custom);
-    EXPECT_EQ(engine(*in).custom_rolloff.keys.size(), small.rolloffCurve()->keys.size());
+    ASSERT_EQ(engine(*in).custom_rolloff.keys.size(), 2u);
+    EXPECT_FLOAT_EQ(engine(*in).custom_rolloff.keys[1].time, small.rolloffCurve()->keys[1].time);
+    EXPECT_FLOAT_EQ(engine(*in).max_distance, small.rolloffCurve()->keys[1].time);
+    EXPECT_NE(small.rolloffCurve()->keys[1].time, big.rolloffCurve()->keys[1].time);
     TAudioSource* out = Bar::PlayEffect(click, {Bar::Effect3D(eng::Vec3{50, 0, 0})});
     EXPECT_EQ(engine(*out).rolloff_mode, eng::AudioRolloffMode::Logarithmic);
 
@@ -125,11 +128,12 @@ TEST_F(TambloSpaceTest, LinearZoneCurves) {
 TEST_F(TambloSpaceTest, DegenerateLinearZonesAreFlatNeverNaN) {
     const struct {
         eng::Vec3 size;
-        float minRolloff;
-    } cases[] = {{{6, 8, 0}, 1}, {{2, 0, 0}, 0.2f}, {{1, 0, 0}, 0.2f}};
+        float minRolloff, factor;
+    } cases[] = {{{6, 8, 0}, 1, 1}, {{2, 0, 0}, 0.2f, 1}, {{1, 0, 0}, 0.2f, 1}, {{6, 8, 0}, 0.2f, 0}};
     for (const auto& c : cases) {
         TRolloffZone& z = Zone({}, c.size);
         z.set_minRolloff(c.minRolloff);
+        z.set_rolloffFactor(c.factor);
         for (const auto& k : z.rolloffCurve()->keys) {
             EXPECT_FALSE(std::isnan(k.time) || std::isinf(k.time));
             EXPECT_FLOAT_EQ(k.value, 1);
@@ -140,7 +144,7 @@ TEST_F(TambloSpaceTest, DegenerateLinearZonesAreFlatNeverNaN) {
 
 TEST_F(TambloSpaceTest, LogarithmicZoneCurves) {
     TRolloffZone& z = Zone({}, {6, 8, 0}, RolloffStyle::Logarithmic);
-    const auto& keys = z.rolloffCurve()->keys;
+    const std::vector<eng::Keyframe> keys = z.rolloffCurve()->keys;
     ASSERT_FALSE(keys.empty());
     EXPECT_FLOAT_EQ(keys[0].time, 0);
     EXPECT_FLOAT_EQ(keys[0].value, 1);

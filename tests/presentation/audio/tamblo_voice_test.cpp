@@ -257,6 +257,18 @@ TEST_F(TambloMusicTest, AMusicManagerStartWithoutMusicFadesInOverHalfASecond) {
     EXPECT_FALSE(v->isPlaying());
 }
 
+TEST_F(TambloMusicTest, AMusicClipWithoutEngineClipLeavesNoCurrentVoice) {
+    Bar::PlayBGM(normal, false, {}, {});
+    TAudioClip silent("silent");
+    silent.set_groupTag(AudioGroupTag::BGM);
+    Bar::PlayBGM(&silent, false, {}, {0, 0.5f});
+    EXPECT_EQ(music().playingSource(), nullptr);
+    EXPECT_EQ(music().cache()->size(), 1u) << "the refused voice went back";
+    EXPECT_EQ(errors(), std::vector<std::string>{"音效加载失败，没有找到clip引用， TAudioClip:silent"});
+    seconds(1);
+    EXPECT_EQ(music().cache()->size(), 2u) << "the old track faded out";
+}
+
 TEST_F(TambloMusicTest, StopAfterANaturalEndRecordsNothing) {
     sound("BGM/short", "BGM", 1);
     TAudioClip* shortClip = clip("BGM/short");
