@@ -15,6 +15,7 @@
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "framework/ZRTimer.h"
+#include "presentation/audio/Tamblo.h"
 
 namespace BattleLogic {
 
@@ -172,16 +173,11 @@ std::vector<eng::Vec2> BFUtils::BoundInValidRange(eng::Vec2 pos1, eng::Vec2 pos2
     return {};
 }
 
-std::function<void()>& BFUtils::ClearAudioCacheHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
 void BFUtils::ClearBattleResourceAndPrefab() {
     ArmyManager::Clear();
     BPlayerManager::Inst()->Clear();
     BattleCardManager::Clear();
-    if (const auto& clearAudio = ClearAudioCacheHook()) clearAudio();
+    Bar::ClearCache();
     ZRResources::ClearCache(true);
 }
 

@@ -70,8 +70,6 @@ public:
     // Empties the battle's managers and caches: the unit registry, the
     // players, the roster, the audio library's cache and the resource cache.
     static void ClearBattleResourceAndPrefab();
-    // The audio library's cache clearing, installed by the audio layer; none: skipped.
-    static std::function<void()>& ClearAudioCacheHook();
     // Runs `onComplete` after `delay` seconds (real time when asked), bound to the behaviour's life.
     static std::shared_ptr<ZRTimer> AttachDelayTimer(HotBehaviour* behaviour, float delay,
                                                      std::function<void()> onComplete, bool useRealTime);

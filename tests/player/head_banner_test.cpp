@@ -19,6 +19,7 @@
 #include "player/ResSimpleItem.h"
 #include "tests/player/resource_fixture.h"
 #include "presentation/BGMManager.h"
+#include "presentation/audio/Tamblo.h"
 #include "services/SessionManagers.h"
 #include "services/HomeActivityBtn.h"
 #include "modes/ModeDialogs.h"
@@ -69,9 +70,24 @@ protected:
     // The bar as the login makes it.
     std::shared_ptr<HeadBannerCtrl> Start() {
         testing_support::WriteHudTemplates(device_root / "Resources");
+        WriteMusic();
         HeadBannerHelper::Startup();
         return HeadBannerCtrl::inst();
     }
+    // The tracks of the music manager's sets, under "BuildOut/Sounds/BGM/".
+    void WriteMusic() {
+        const auto store = device_root / "Resources";
+        for (const auto& set : {BGMManager::Instance()->LoginViewBGMs, BGMManager::Instance()->OtherViewBGMs,
+                                BGMManager::Instance()->BattleViewBGMs})
+            for (const std::string& track : set) {
+                const std::string wav = "BuildOut/Sounds/Music/" + track + ".wav";
+                testing_support::award_templates::WriteFile(store / wav, R"({"length": 60})");
+                testing_support::award_templates::WriteFile(
+                    store / BGMManager::TrackPath(track),
+                    R"({"type":"TAudioClip","clip":")" + wav + R"(","groupTag":"BGM"})");
+            }
+    }
+    static std::string View() { return BGMManager::Instance()->currentView(); }
     static std::shared_ptr<HeadManager> Manager() { return HeadManager::Instance(); }
     static void ViewChange(const std::string& cmd) {
         auto view = std::make_shared<UIView>();
@@ -113,12 +129,12 @@ protected:
 TEST_F(HeadBannerTest, EveryViewChangeHidesTheBarAndPicksTheMusic) {
     auto bar = Start();
     ASSERT_TRUE(bar);
-    EXPECT_EQ(BGMManager::Current(), "Login");
+    EXPECT_EQ(View(), "LoginView");
     EXPECT_FALSE(bar->gameObject->active_self()) << "the login leaves the bar hidden";
     const struct {
         const char* cmd;
         const char* music;
-    } cases[] = {{"MainCity", "Normal"}, {"Battle", "Battle"}, {"Login", "Login"}, {"Unknown", "Normal"}};
+    } cases[] = {{"MainCity", "NormalView"}, {"Battle", "BattleView"}, {"Login", "LoginView"}, {"Unknown", "NormalView"}};
     for (const auto& c : cases) {
         Manager()->ShowHeadFrameCommon({});
         ASSERT_TRUE(bar->gameObject->active_self());
@@ -128,12 +144,17 @@ TEST_F(HeadBannerTest, EveryViewChangeHidesTheBarAndPicksTheMusic) {
         EXPECT_EQ(bar->transform->sibling_index(), static_cast<int>(panel->transform().child_count()) - 1) << c.cmd;
         EXPECT_FALSE(bar->PlayerHeadGo->active_self()) << c.cmd;
         EXPECT_EQ(zr_calls::LastArgs("RollNoticeCtrl.JudgeShow"), c.cmd);
-        EXPECT_EQ(BGMManager::Current(), c.music) << c.cmd;
+        EXPECT_EQ(View(), c.music) << c.cmd;
     }
-    const int starts = BGMManager::Starts();
+    step(2);
+    TAudioSource* music = TBGMGroup::instance()->playingSource();
+    ASSERT_NE(music, nullptr);
+    const size_t plays = eng::audio::played().size();
     ViewChange("Shop");
     ViewChange("Knapsack");
-    EXPECT_EQ(BGMManager::Starts(), starts) << "the normal set does not restart while it plays";
+    step(2);
+    EXPECT_EQ(TBGMGroup::instance()->playingSource(), music) << "the normal set does not restart while it plays";
+    EXPECT_EQ(eng::audio::played().size(), plays);
     EXPECT_FALSE(bar->gameObject->active_self()) << "two changes without a mode call leave it hidden";
 }
 

@@ -418,6 +418,20 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     add(mapConfig + "mission.json", R"({"missions":[]})");
     add(mapConfig + "globalValueConfig.json", R"({"values":[]})");
     add(mapConfig + "globalToggleConfig.json", R"({"toggles":[]})");
+    // The sounds the client asks for: the music of the login, normal and
+    // battle screens and the UI clicks, each a clip asset over its own clip
+    // data in the same pack (referenced by its pack path).
+    const auto sound = [&add](const std::string& asset, const char* group, double length) {
+        const std::string clip = asset + ".wav";
+        add(clip, eng::Json{{"length", length}}.dump());
+        add(asset + ".asset",
+            eng::Json{{"type", "TAudioClip"}, {"clip", "Assets/ResourcesHot/" + clip}, {"groupTag", group}}.dump());
+    };
+    sound("BuildOut/Sounds/BGM/logon_bg", "BGM", 120);
+    for (int i = 1; i <= 9; ++i) sound("BuildOut/Sounds/BGM/normal_bg0" + std::to_string(i), "BGM", 150);
+    for (int i = 1; i <= 4; ++i) sound("BuildOut/Sounds/BGM/battle_bg0" + std::to_string(i), "BGM", 90);
+    for (const char* click : {"ui_button_comclick", "ui_click"})
+        sound(std::string("BuildOut/Sounds/UI/") + click, "UI", 0.3);
     eng::Json bundles = eng::Json::object();
     for (const auto& [name, entries] : packs) {
         const std::string bytes = asset_pack(name, entries);

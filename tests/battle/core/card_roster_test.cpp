@@ -18,6 +18,7 @@
 #include "engine/error.h"
 #include "engine/layers.h"
 #include "player/Player.h"
+#include "presentation/audio/Tamblo.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/support/battle_clock_fixture.h"
 
@@ -287,22 +288,23 @@ TEST_F(BattleLayerNamesTest, TheBattleLayersAreNamed) {
 
 namespace {
 
-TEST_F(CardRosterTest, TheBattleCleanUpEmptiesTheManagersAndCallsTheAudioHook) {
+TEST_F(CardRosterTest, TheBattleCleanUpEmptiesTheManagersAndTheAudioPools) {
     Players("p2");
     BattleCardManager::Groups groups;
     groups.Add("p1", Deck(1, {"A"}));
     R().Startup(BattleMode::Test, groups, eng::Json::object());
     ArmyManager::Inst().AddCorp(std::make_shared<CorpsServiceLocator>());
-    int audioCleared = 0;
-    BFUtils::ClearAudioCacheHook() = [&] { ++audioCleared; };
+    // An idle voice waiting in a group's pool.
+    TAudioSourceCache& pool = *Bar::GetGroup(AudioGroupTag::UI)->cache();
+    pool.Put(pool.Take());
+    ASSERT_EQ(pool.size(), 1u);
     BFUtils::ClearBattleResourceAndPrefab();
-    BFUtils::ClearAudioCacheHook() = nullptr;
-    EXPECT_EQ(audioCleared, 1);
+    EXPECT_EQ(pool.size(), 0u) << "the audio library's idle voices went";
     EXPECT_EQ(R().QueryOneCardHero("A"), nullptr);
     EXPECT_TRUE(R().BattleCorpsDatas().empty());
     EXPECT_EQ(ArmyManager::Inst().AllCorps().Count(), 0);
     EXPECT_EQ(BPlayerManager::Inst()->GetBattlePlayerByPid("p1"), nullptr);
-    // Without a hook the clean-up still runs.
+    // A second clean-up finds nothing to clear.
     EXPECT_NO_THROW(BFUtils::ClearBattleResourceAndPrefab());
 }
 
