@@ -8,15 +8,11 @@
 #include <vector>
 
 #include "engine/asset.h"
+#include "engine/bounds.h"
 #include "engine/scene.h"
 
 namespace eng {
 
-// Axis-aligned box: centre and half sizes.
-struct Bounds {
-    Vec3 center, extents;
-    friend bool operator==(const Bounds&, const Bounds&) = default;
-};
 
 class Mesh : public Asset {
 public:

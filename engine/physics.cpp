@@ -5,7 +5,7 @@
 
 namespace eng {
 
-CapsuleCollider::WorldBox CapsuleCollider::bounds() const {
+Bounds CapsuleCollider::bounds() const {
     const int axis = std::clamp(direction, 0, 2);
     Vec3 scale = Vec3::one();
     Quat rotation{};
@@ -29,6 +29,19 @@ CapsuleCollider::WorldBox CapsuleCollider::bounds() const {
         extents.z += std::fabs(axes[j].z) * half[j];
     }
     return {world_center, extents};
+}
+
+Bounds BoxCollider::bounds() const {
+    Vec3 lo{}, hi{};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner{center.x + size.x * ((i & 1) ? 0.5f : -0.5f), center.y + size.y * ((i & 2) ? 0.5f : -0.5f),
+                          center.z + size.z * ((i & 4) ? 0.5f : -0.5f)};
+        const Vec3 w = attached() ? transform().transform_point(corner) : corner;
+        if (i == 0) lo = hi = w;
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+    }
+    return Bounds::from_min_max(lo, hi);
 }
 
 }  // namespace eng

@@ -9,8 +9,7 @@
 #include "framework/HotBehaviour.h"
 #include "framework/ZRCallBack.h"
 
-// Declared only: the UI kit's headers and the mesh header each define a
-// `Bounds` of their own, and the class registry includes this beside the latter.
+// Declared only: the UI kit's headers are heavy and only pointers are kept.
 namespace eng {
 class Camera;
 class RawImage;

@@ -191,7 +191,7 @@ Bounds relative_bounds(const Transform& space, const LayoutRect& rect) {
     Vec3 lo, hi;
     bool any = false;
     grow_corners(space, rect, lo, hi, any);
-    return {(lo + hi) * 0.5f, hi - lo};
+    return Bounds::from_min_max(lo, hi);
 }
 
 Bounds relative_bounds(const Transform& root) {
@@ -199,7 +199,7 @@ Bounds relative_bounds(const Transform& root) {
     bool any = false;
     grow_bounds(root, root, true, lo, hi, any);
     if (!any) return {};
-    return {(lo + hi) * 0.5f, hi - lo};
+    return Bounds::from_min_max(lo, hi);
 }
 
 }  // namespace eng

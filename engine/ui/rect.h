@@ -11,6 +11,7 @@
 // rectangle changes, the children keep their anchored positions and follow it.
 #include <array>
 
+#include "engine/bounds.h"
 #include "engine/math.h"
 #include "engine/scene.h"
 
@@ -116,13 +117,6 @@ private:
     mutable Memo memo_;
 };
 
-// An axis-aligned box.
-struct Bounds {
-    Vec3 center;
-    Vec3 size;
-    Vec3 min() const { return center - size * 0.5f; }
-    Vec3 max() const { return center + size * 0.5f; }
-};
 
 // The box around the rectangles of `root` and of the active objects below it,
 // measured in root's own space; empty (zero size at the origin) without any.

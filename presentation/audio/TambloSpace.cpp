@@ -124,12 +124,12 @@ void TRolloffZone::set_rolloffFactor(float v) {
 
 bool TRolloffZone::ContainsPoint(eng::Vec3 p) const {
     eng::BoxCollider* z = _zone.get();
-    return z && z->world_bounds().contains(p);
+    return z && z->bounds().contains(p);
 }
 
 float TRolloffZone::HalfDiagonal() const {
     eng::BoxCollider* z = _zone.get();
-    return z ? z->world_bounds().extents.magnitude() : 0;
+    return z ? z->bounds().extents.magnitude() : 0;
 }
 
 void TRolloffZone::UpdateRolloffCurve() {

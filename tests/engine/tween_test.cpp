@@ -384,10 +384,10 @@ TEST_F(TweenTest, RelativeBoundsCoverTheActiveSubtreeInTheRootsSpace) {
     eng::Bounds b = eng::relative_bounds(root->transform());
     EXPECT_NEAR(b.min().x, -50, 1e-3);
     EXPECT_NEAR(b.max().x, 90, 1e-3);
-    EXPECT_NEAR(b.size.y, 50, 1e-3);
+    EXPECT_NEAR(b.size().y, 50, 1e-3);
     EXPECT_NEAR(b.center.x, 20, 1e-3);
     auto bare = eng::SceneObject::create("bare");
-    EXPECT_EQ(eng::relative_bounds(bare->transform()).size, (eng::Vec3{}));
+    EXPECT_EQ(eng::relative_bounds(bare->transform()).size(), (eng::Vec3{}));
 }
 
 }  // namespace

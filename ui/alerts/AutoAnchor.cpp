@@ -62,7 +62,7 @@ eng::Vec2 AutoAnchor::FitShift(const eng::Bounds& box) {
     eng::Vec4 s = ScreenRect();
     eng::Vec2 shift;
     const eng::Vec3& c = box.center;
-    eng::Vec3 e = box.size * 0.5f;
+    eng::Vec3 e = box.extents;
     if (c.x - e.x < s.x) shift.x = s.x - (c.x - e.x);
     else if (c.x + e.x > s.z) shift.x = s.z - (c.x + e.x);
     if (c.y - e.y < s.y) shift.y = s.y - (c.y - e.y);
@@ -71,8 +71,8 @@ eng::Vec2 AutoAnchor::FitShift(const eng::Bounds& box) {
 }
 
 eng::Vec2 AutoAnchor::GetBoundsOffset(const eng::Bounds& parentBounds, const eng::Bounds& childBounds, UGUISide side) {
-    eng::Vec3 p = parentBounds.size * 0.5f;
-    eng::Vec3 c = childBounds.size * 0.5f;
+    eng::Vec3 p = parentBounds.extents;
+    eng::Vec3 c = childBounds.extents;
     float x = c.x + p.x;
     float y = c.y + p.y + spaceY;
     switch (side) {
@@ -119,7 +119,7 @@ eng::Vec3 AutoAnchor::GetAutoAnchoredPos(eng::LayoutRect* anchorParent, eng::Lay
     eng::Bounds t = bounds_in(space, *anchorChildren);
     eng::Vec2 offset = GetBoundsOffset(a, t, relativeLocation);
     eng::Bounds inPanel = bounds_in(panel_space(), *anchorChildren);
-    eng::Bounds placed{{a.center.x + offset.x, a.center.y + offset.y, a.center.z}, inPanel.size};
+    eng::Bounds placed{{a.center.x + offset.x, a.center.y + offset.y, a.center.z}, inPanel.extents};
     eng::Vec2 shift = FitShift(placed);
     return {a.center.x + offset.x + shift.x, a.center.y + offset.y + shift.y, a.center.z};
 }

@@ -118,7 +118,7 @@ Vec3 ZRUIAnimation::WorldVector(Vec3 local) const {
     return t.transform_point(local) - t.transform_point({});
 }
 
-Vec3 ZRUIAnimation::BoundsSize() const { return eng::relative_bounds(transform()).size; }
+Vec3 ZRUIAnimation::BoundsSize() const { return eng::relative_bounds(transform()).size(); }
 
 float ZRUIAnimation::EdgeDistance(Side side, Vec3 size) const {
     if (!IsOutOfScreen) return 0;

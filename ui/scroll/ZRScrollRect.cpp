@@ -9,7 +9,7 @@
 #include "engine/ui/scroll_math.h"
 
 namespace {
-bool SameBounds(const eng::Bounds& a, const eng::Bounds& b) { return a.center == b.center && a.size == b.size; }
+bool SameBounds(const eng::Bounds& a, const eng::Bounds& b) { return a.center == b.center && a.extents == b.extents; }
 float& At(eng::Vec2& v, int axis) { return axis ? v.y : v.x; }
 float At(const eng::Vec3& v, int axis) { return axis ? v.y : v.x; }
 eng::Vec2 Xy(const eng::Vec3& v) { return {v.x, v.y}; }
@@ -66,8 +66,8 @@ void ZRScrollRect::UpdateScrollbars(eng::Vec2 offset) {
     for (int axis = 0; axis < 2; ++axis) {
         eng::Scrollbar* bar = bars[axis];
         if (!bar) continue;
-        float contentSize = At(m_ContentBounds.size, axis);
-        float viewSize = At(m_ViewBounds.size, axis);
+        float contentSize = At(m_ContentBounds.size(), axis);
+        float viewSize = At(m_ViewBounds.size(), axis);
         bar->set_size(contentSize > 0 ? std::clamp((viewSize - std::fabs(At(offset, axis))) / contentSize, 0.0f, 1.0f)
                                       : 1.0f);
         bar->set_value(NormalizedOn(axis));
@@ -120,17 +120,17 @@ eng::Vec2 ZRScrollRect::ContentPosition() const {
 void ZRScrollRect::UpdateBounds() {
     eng::LayoutRect* view = viewRect();
     eng::Rect r = view ? view->rect() : eng::Rect{};
-    m_ViewBounds = {{r.center().x, r.center().y, 0}, {r.width, r.height, 0}};
+    m_ViewBounds = eng::Bounds::from_size({r.center().x, r.center().y, 0}, {r.width, r.height, 0});
     m_ContentBounds = GetBounds();
     eng::LayoutRect* c = content.get();
     if (!c) return;
     // A content smaller than the view counts as view-sized, grown away from its pivot.
     eng::Vec2 pivot = c->pivot();
     for (int axis = 0; axis < 2; ++axis) {
-        float excess = At(m_ViewBounds.size, axis) - At(m_ContentBounds.size, axis);
+        float excess = At(m_ViewBounds.size(), axis) - At(m_ContentBounds.size(), axis);
         if (excess <= 0) continue;
         (axis ? m_ContentBounds.center.y : m_ContentBounds.center.x) -= excess * (At(pivot, axis) - 0.5f);
-        (axis ? m_ContentBounds.size.y : m_ContentBounds.size.x) = At(m_ViewBounds.size, axis);
+        (axis ? m_ContentBounds.extents.y : m_ContentBounds.extents.x) = At(m_ViewBounds.extents, axis);
     }
 }
 
@@ -146,7 +146,7 @@ eng::Bounds ZRScrollRect::GetBounds() {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
-    return {(lo + hi) * 0.5f, hi - lo};
+    return eng::Bounds::from_min_max(lo, hi);
 }
 
 eng::Vec2 ZRScrollRect::CalculateOffset(eng::Vec2 delta) const {
@@ -174,7 +174,7 @@ float ZRScrollRect::RubberDelta(float overStretching, float viewSize) { return e
 // ---------------------------------------------------------------- positions
 
 float ZRScrollRect::NormalizedOn(int axis) {
-    float contentSize = At(m_ContentBounds.size, axis), viewSize = At(m_ViewBounds.size, axis);
+    float contentSize = At(m_ContentBounds.size(), axis), viewSize = At(m_ViewBounds.size(), axis);
     float contentMin = At(m_ContentBounds.min(), axis), viewMin = At(m_ViewBounds.min(), axis);
     if (contentSize <= viewSize) return viewMin > contentMin ? 1.0f : 0.0f;
     return (viewMin - contentMin) / (contentSize - viewSize);
@@ -205,7 +205,7 @@ void ZRScrollRect::SetNormalizedPosition(float value, int axis) {
     UpdateBounds();
     eng::LayoutRect* c = content.get();
     if (!c) return;
-    float hidden = At(m_ContentBounds.size, axis) - At(m_ViewBounds.size, axis);
+    float hidden = At(m_ContentBounds.size(), axis) - At(m_ViewBounds.size(), axis);
     float targetMin = At(m_ViewBounds.min(), axis) - value * hidden;
     eng::Transform& t = c->owner().transform();
     eng::Vec3 local = t.local_position();
@@ -281,8 +281,8 @@ void ZRScrollRect::OnDrag(eng::PointerEventData& data) {
     eng::Vec2 offset = CalculateOffset(position - ContentPosition());
     position = position + offset;
     if (movementType == MovementType::Elastic) {
-        if (offset.x != 0) position.x -= RubberDelta(offset.x, m_ViewBounds.size.x);
-        if (offset.y != 0) position.y -= RubberDelta(offset.y, m_ViewBounds.size.y);
+        if (offset.x != 0) position.x -= RubberDelta(offset.x, m_ViewBounds.size().x);
+        if (offset.y != 0) position.y -= RubberDelta(offset.y, m_ViewBounds.size().y);
     }
     SetContentAnchoredPosition(position);
 }
