@@ -30,6 +30,7 @@ void TileUnitItem::BindTileUnit(std::shared_ptr<TileUnit> unit) {
 
 void TileUnitItem::OnSpriteClick(ZRTMSprite*) { DoClick(); }
 
+// The report names the unit by its item id and gives its uid as the item.
 void TileUnitItem::DoClick() {
-    TASDK::Event("click_NPC_or_building", {{"name", uid()}, {"itemID", ItemId()}});
+    TASDK::Event("click_NPC_or_building", {{"name", ItemId()}, {"itemID", uid()}});
 }

@@ -33,6 +33,8 @@ public:
     // Draw order = the unit's layer, then the sprite stands on the unit's tile.
     void BindTileUnit(std::shared_ptr<TileUnit> unit);
     // Reports the click to the analytics service ("click_NPC_or_building").
+    // Starting a Click runner's flow, or walking the local player to the unit,
+    // comes with the runners and the avatar.
     void DoClick();
 
 protected:

@@ -179,13 +179,14 @@ TEST_F(PathDrawersTest, PassedMarkersHideAndClearingDestroysThem) {
     // An empty route keeps the drawing.
     drawer.RenderPath({});
     EXPECT_TRUE(log->has(eng::LogLevel::Info, "null path"));
-    const auto markers = drawer.renderingSprites();
+    std::vector<eng::Ref<ZRTMSprite>> markers;
+    for (ZRTMSprite* m : drawer.renderingSprites()) markers.emplace_back(m);
     EXPECT_EQ(markers.size(), 4u);
     drawer.ClearPath();
     EXPECT_TRUE(drawer.currentPath().empty());
     EXPECT_TRUE(drawer.renderingSprites().empty());
     step();
-    for (ZRTMSprite* m : markers) EXPECT_TRUE(eng::is_none(eng::Ref<ZRTMSprite>(m)));
+    for (const auto& m : markers) EXPECT_TRUE(eng::is_none(m));
 }
 
 class PathRendererTest : public PathDrawersTest {

@@ -170,8 +170,8 @@ TEST_F(TileElementTest, AClickBouncesSoundsAndReachesTheUnitBeneath) {
     const auto tracked = outside::Outside().analytics.callsOf("Track");
     ASSERT_EQ(tracked.size(), 1u) << "the unit's DoClick ran";
     EXPECT_EQ(tracked[0].args["event"], "click_NPC_or_building");
-    EXPECT_EQ(tracked[0].args["properties"]["itemID"], "") << "a unit without a tag";
-    EXPECT_EQ(tracked[0].args["properties"]["name"], unit->uid());
+    EXPECT_EQ(tracked[0].args["properties"]["name"], "") << "a unit without a tag";
+    EXPECT_EQ(tracked[0].args["properties"]["itemID"], unit->uid());
 
     // Down to 0.95 of the creation scale and back within 0.2 s.
     EXPECT_NEAR(MinScaleOver(*element, 0.3f), 1.9f, 1e-3);
