@@ -39,6 +39,9 @@
 #include "services/HomeActivityBtn.h"
 #include "services/TeamInvitationsCtrl.h"
 #include "services/ServiceDialogs.h"
+#include "tilemap/TileAnimator.h"
+#include "tilemap/TileElement.h"
+#include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/engine/ZRTMCameraGestureController.h"
 #include "services/unlocks/FunctionUnlockNotices.h"
@@ -86,6 +89,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainDispatchDialog>();
     eng::rt::register_class<DomainPopupDialog>();
     eng::rt::register_class<TilemapDialog>();
+    eng::rt::register_class<TileUnitItem>();
+    eng::rt::register_class<TileElement>();
+    eng::rt::register_class<TileAnimator>();
     eng::rt::register_class<ZRTMCameraGestureController>();
     eng::rt::register_class<SubmitResourceDialog>();
     eng::rt::register_class<MultiOptionsDialog>();

@@ -85,6 +85,21 @@ const std::string& Animator::state() const {
     return states_.empty() ? none : states_.back();
 }
 
+void Animator::set_float(const std::string& name, float value) {
+    for (auto& [n, v] : floats_)
+        if (n == name) {
+            v = value;
+            return;
+        }
+    floats_.emplace_back(name, value);
+}
+
+float Animator::get_float(const std::string& name) const {
+    for (const auto& [n, v] : floats_)
+        if (n == name) return v;
+    return 0;
+}
+
 void Animator::fire(const AnimationClip& clip, float from, float to, bool from_inclusive) {
     // A copy: a receiver may add events to the clip it is told about.
     auto events = clip.events();

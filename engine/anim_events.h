@@ -3,6 +3,7 @@
 // names an operation; when playback crosses its time, every receiver component
 // on the animator's scene object gets it by that name.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/asset.h"
@@ -70,6 +71,9 @@ public:
     // The states entered, oldest first, and the latest ("" before any).
     const std::vector<std::string>& played_states() const { return states_; }
     const std::string& state() const;
+    // The controller's float parameters by name; one never set reads 0.
+    void set_float(const std::string& name, float value);
+    float get_float(const std::string& name) const;
     void stop() { playing_ = false; }
     bool is_playing() const { return playing_ && !clip_.is_none(); }
     AnimationClip* clip() const { return clip_.get(); }
@@ -90,6 +94,7 @@ private:
 
     Ref<AnimationClip> clip_;
     std::vector<std::string> states_;
+    std::vector<std::pair<std::string, float>> floats_;
     float time_ = 0;
     bool playing_ = false;
     bool fresh_ = false;  // the next pass includes its start time

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/object.h"
 #include "engine/scene.h"
@@ -21,6 +22,8 @@ struct AdvPlayerItem {
     void RefreshName(const std::string& name) { shownName = name; }
 };
 
+class TileUnitItem;
+
 class TilemapDialog : public UIDialog {
     ZR_CLASS_NO_MEMBERS(TilemapDialog, UIDialog, "TilemapDialog")
 
@@ -29,4 +32,9 @@ public:
     std::optional<std::string> Current_Map_ID;
     // None before a map is loaded.
     std::shared_ptr<AdvPlayerItem> LocalPlayerCtrl;
+    // The unit views of the loaded map, in the map's unit order.
+    std::vector<Hot<TileUnitItem>> units;
+
+    // The first unit view whose location is that tile, or null.
+    std::shared_ptr<TileUnitItem> GetMapItemByTileId(int tileId) const;
 };

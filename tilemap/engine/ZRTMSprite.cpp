@@ -11,6 +11,17 @@
 #include "tilemap/engine/ZRTMTile.h"
 #include "tilemap/engine/ZRTMTileMap.h"
 
+ZRTMSpriteImpl::ZRTMSpriteImpl(const ZRTMSpriteImpl& other)
+    : ZRTMSprite(other),
+      eng::PointerEventHandler(other),
+      ZRTMIRevealer(other),
+      _drawOrder(other._drawOrder),
+      interactableRect(other.interactableRect),
+      TempTileSize(other.TempTileSize),
+      _layer(other._layer),
+      _orientation(other._orientation),
+      _occupiedTiles(other._occupiedTiles) {}
+
 void ZRTMSpriteImpl::awake() {
     _created = true;
     _rectTrans = owner().get<eng::LayoutRect>();

@@ -56,10 +56,18 @@ public:
 
 protected:
     ZRTMSprite() = default;
+    // A copy starts without subscribers.
+    ZRTMSprite(const ZRTMSprite& other) : eng::Behaviour(other), interactable(other.interactable) {}
 };
 
 class ZRTMSpriteImpl : public ZRTMSprite, public eng::PointerEventHandler, public ZRTMIRevealer {
 public:
+    ZRTMSpriteImpl() = default;
+    // A clone (markers made from a template) keeps the settings and footprint;
+    // it stands nowhere and holds nothing until it is placed.
+    ZRTMSpriteImpl(const ZRTMSpriteImpl& other);
+    ENG_CLONEABLE(ZRTMSpriteImpl)
+
     // Depth class: a higher draw order is always drawn over a lower one.
     int32_t _drawOrder = 0;
     // Called after every horizontal flip request, changed or not.

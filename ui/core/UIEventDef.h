@@ -9,8 +9,9 @@
 #include "battle/core/BattleEvent.h"
 #include "engine/scene.h"
 #include "services/unlocks/JumpToFunctionConfig.h"
-#include "tilemap/TileUnitItem.h"
 #include "tilemap/engine/ZRTMTile.h"
+
+class TileUnitItem;
 
 struct UI_EVENT_DEF {
     struct TILEMAP_ON_UNIT_CLICK : BattleLogic::Event<TileUnitItem*> {};

@@ -1,0 +1,6 @@
+#include "tilemap/TileAnnotations.h"
+
+void MapItemAttribute::awake() {
+    SpriteTypeAttribute::awake();
+    spriteType = SpriteType::Item;
+}
