@@ -14,6 +14,7 @@
 #include "data/DataClasses.h"
 #include "flow/Flow.h"
 #include "flow/FlowBaseItem.h"
+#include "flow/FlowItem.h"
 #include "flow/FlowDialogs.h"
 #include "flow/MultiOptionsDialog.h"
 #include "framework/FrameworkClasses.h"
@@ -39,6 +40,7 @@
 #include "services/TeamInvitationsCtrl.h"
 #include "services/ServiceDialogs.h"
 #include "tilemap/TilemapDialog.h"
+#include "tilemap/TileUnitItem.h"
 #include "tilemap/engine/ZRTMCameraGestureController.h"
 #include "tilemap/MapControllerHelper.h"
 #include "ui/alerts/AlertManager.h"
@@ -110,6 +112,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<HomeActivityBtn>();
     eng::rt::register_class<TeamInvitationsCtrl>();
     eng::rt::register_class<FlowBaseItem>();
+    eng::rt::register_class<FlowItem>();
+    eng::rt::register_class<TileUnitItem>();
     eng::rt::register_class<CardSmallCardCtrl>();
     eng::rt::register_class<AwardReceiveDialog>();
     eng::rt::register_class<AwardModalCtrl>();

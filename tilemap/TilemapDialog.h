@@ -2,6 +2,7 @@
 // The one long-lived dialog that hosts any tile map, as the player code reads
 // it: the id of the map the tile-map module holds, and the local player's item
 // on that map. The map layer fills in the rest.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,4 +30,6 @@ public:
     std::optional<std::string> Current_Map_ID;
     // None before a map is loaded.
     std::shared_ptr<AdvPlayerItem> LocalPlayerCtrl;
+    // A unit's content was built again.
+    std::function<void()> onItemChanged;
 };
