@@ -6,6 +6,7 @@
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/tween/shortcuts.h"
 #include "engine/ui/rect.h"
 #include "flow/FlowManager.h"
 #include "flow/steps/TeleportNode.h"
@@ -149,7 +150,15 @@ void FlowItem::ShowUI() {
     if (ui & 1) titled(kNameUI, {0, top + 20});
     if (ui & 2) titled(kNameUI, {0, bottom - 20});
     if (ui & 1024) titled(kBattleBossUI, {0, top + 20});
-    if (ui & 4) place(kMissionUI, {0, top + 80});
+    if (ui & 4)
+        if (auto mission = place(kMissionUI, {0, top + 80}))
+            if (eng::Transform* icon = mission->transform->find("icon")) {
+                // Bobs for as long as it lives; the step back runs only if the loop is ever completed.
+                eng::Ref<eng::Transform> bobbing(icon);
+                eng::tween::move_local_y(*icon, 20, 1)->set_loops(-1).on_complete([bobbing] {
+                    if (bobbing) eng::tween::move_local_y(*bobbing.get(), 0, 1);
+                });
+            }
     const float flagX = _flow->image.find("fengwu22") != std::string::npos ? -17.0f : 0.0f;
     const std::pair<int, const char*> flags[] = {{8, "map_quest_ing"}, {16, "map_quest_done"}, {32, "map_quest_doing"}};
     for (const auto& [bit, sprite] : flags)

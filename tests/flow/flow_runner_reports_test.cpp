@@ -267,6 +267,27 @@ TEST_F(FlowReportsTest, ContentAndOverlaysFollowTheFlowsImageAndUiBits) {
     }
 }
 
+TEST_F(FlowReportsTest, TheMissionOverlayStandsAboveTheContentAndItsIconBobs) {
+    auto flow = MakeFlow({Probe("a")});
+    flow->ui = 4 | 2;
+    auto view = View({flow});
+    eng::Transform& t = *RunnerOf(*view)->transform;
+    ASSERT_EQ(t.child_count(), 3);
+    EXPECT_EQ(t.child(1).owner().get<eng::LayoutRect>()->anchored_position(), (eng::Vec2{0, -20})) << "name below";
+    EXPECT_EQ(t.child(2).owner().get<eng::LayoutRect>()->anchored_position(), (eng::Vec2{0, 176}));
+    eng::Transform& icon = *t.child(2).find("icon");
+    float highest = 0;
+    bool fell = false;
+    for (int i = 0; i < 90; ++i) {
+        step();
+        const float y = icon.local_position().y;
+        fell = fell || y < highest;
+        highest = std::max(highest, y);
+    }
+    EXPECT_NEAR(highest, 20.0f, 1.0f);
+    EXPECT_TRUE(fell) << "starts again from 0 after each second";
+}
+
 TEST_F(FlowReportsTest, EveryEnabledConditionIsAskedAndTheFirstFlowThatHoldsIsShown) {
     int asked = 0;
     auto first = MakeFlow({Probe("a")});
