@@ -6,6 +6,7 @@
 #include "framework/CallRecord.h"
 #include "services/SessionManagers.h"
 #include "tests/flow/flow_runner_fixture.h"
+#include "ui/core/UIRoot.h"
 #include "ui/widgets/UIImage.h"
 
 namespace flow_testing {
@@ -189,6 +190,16 @@ TEST_F(FlowReportsTest, NavigationFlowsRunNoStepAndNavigateAtTheCloseDown) {
     step(3);
     EXPECT_EQ(calls, std::vector<bool>{false});
     EXPECT_EQ(FlowManager::current(), nullptr);
+    eng::destroy_now(*second->gameObject);
+
+    // A first step whose text says "返回主城": the main city at the close-down.
+    auto third = View({MakeFlow({Probe("返回主城")})});
+    third->DoHandler();
+    step(3);
+    EXPECT_EQ(FlowManager::current(), nullptr);
+    ASSERT_FALSE(UIRoot::stack().empty());
+    EXPECT_EQ(UIRoot::stack().back()->cmd, "MainCity");
+    EXPECT_TRUE(Trace().empty());
     EXPECT_EQ(Commands(), std::vector<std::string>{}) << "navigation sends nothing";
 }
 

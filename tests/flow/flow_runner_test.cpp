@@ -116,6 +116,21 @@ TEST_F(FlowRunnerTest, StepsRunOnePerFrameAndARunningStepIsUpdatedInItsStartFram
                                                  "start b" + at(3), "end b" + at(3)}));
 }
 
+TEST_F(FlowRunnerTest, AStatusSetBetweenFramesIsActedOnBeforeTheStepIsUpdatedAgain) {
+    auto waiting = Probe("waiting");
+    waiting->updates = 1000;
+    auto view = View({MakeFlow({waiting, Probe("next")})});
+    StartWith(*view);
+    step(2);
+    Trace().clear();
+    // A dialog closing between frames, say.
+    waiting->status = Node::EStatus::SUCCESS;
+    step();
+    const std::string now = " @" + std::to_string(Frame());
+    EXPECT_EQ(Trace(), std::vector<std::string>{"end waiting" + now});
+    EXPECT_EQ(RunnerOf(*view)->current(), 1);
+}
+
 TEST_F(FlowRunnerTest, ABranchSkippedByPopToNextResumesAfterItsDeeperSteps) {
     // Levels [0, 0, 0, 1, 2, 0]: at step 2, PopToNext(0) skips 3 and 4.
     std::vector<std::shared_ptr<Node>> steps;
