@@ -6,7 +6,9 @@
 #include "framework/CallRecord.h"
 #include "services/SessionManagers.h"
 #include "tests/flow/flow_runner_fixture.h"
+#include "flow/steps/keys.h"
 #include "ui/core/UIRoot.h"
+#include "ui/core/UIUtils.h"
 #include "ui/widgets/UIImage.h"
 
 namespace flow_testing {
@@ -297,6 +299,25 @@ TEST_F(FlowReportsTest, TheMissionOverlayStandsAboveTheContentAndItsIconBobs) {
     }
     EXPECT_NEAR(highest, 20.0f, 1.0f);
     EXPECT_TRUE(fell) << "starts again from 0 after each second";
+}
+
+TEST_F(FlowReportsTest, ARunnerMadeWithParametersTakesItsUnitFlowAndIndex) {
+    auto view = View({});
+    auto flow = MakeFlow({Probe("a")});
+    const eng::rt::Any boxed = eng::rt::Any::boxed(flow, eng::rt::type_of<Flow>());
+    struct Case {
+        eng::rt::Args args;
+        int index;
+    };
+    const Case cases[] = {{{eng::rt::Any(view), boxed, eng::rt::Any(int32_t{2})}, 2}, {{eng::rt::Any(view), boxed}, 0}};
+    for (const Case& c : cases) {
+        auto runner =
+            UIUtils::CreateUIElementWithParams<FlowItem>(view->transform.get(), flow_keys::kDefaultFlowPath, c.args);
+        EXPECT_EQ(runner->unit(), view.get());
+        EXPECT_EQ(runner->flow(), flow.get());
+        EXPECT_EQ(runner->index(), c.index);
+        EXPECT_EQ(runner->map, "1001") << "the map current at its creation";
+    }
 }
 
 TEST_F(FlowReportsTest, EveryEnabledConditionIsAskedAndTheFirstFlowThatHoldsIsShown) {
