@@ -461,6 +461,7 @@ void FlowItem::SendRetry(const std::shared_ptr<Snapshot>& batch, const std::stri
                     runner->flagDic[flag] = true;
                     return;
                 }
+                eng::log::error(ErrText(answer));
                 runner->StartRetry(batch, part, flag);
                 return;
             }

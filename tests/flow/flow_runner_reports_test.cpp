@@ -130,17 +130,26 @@ TEST_F(FlowReportsTest, AFailedRewardIsRetriedEveryTwoSecondsWithTheSentBatchUnt
     EXPECT_TRUE(runner->reqDic.empty());
     const eng::Json sentBatch = peer.requests_for(cmd::adv_flow_completed::kCommand).back()["data"];
 
+    // Virtual time runs only until a request is out; its answer is taken
+    // with the clock standing still, so each retry's 2 s count from a known time.
     auto seconds = [this](double s) { step(static_cast<int>(s * 45 + 0.5)); };
+    auto untilSent = [this] {
+        for (int i = 0; i < 200 && rpc->PendingCount() == 0; ++i) step();
+    };
     seconds(1.9);
     Sent();
     EXPECT_EQ(Count(cmd::get_flow_award::kCommand), 0u);
-    seconds(0.2);
+    untilSent();
     ASSERT_TRUE(pump_until_frozen([&] { return Count(cmd::get_flow_award::kCommand) == 1; }));
     EXPECT_EQ(peer.requests_for(cmd::get_flow_award::kCommand)[0]["data"], sentBatch)
         << "the batch as sent, though the runner emptied its own";
-    // Another "err": again after 2 s; "Receive_Repeat" ends it.
+    // Another "err": again 2 s after that answer; "Receive_Repeat" ends it.
+    ASSERT_TRUE(pump_until_frozen([&] { return log->count(eng::LogLevel::Error, "busy") == 2; }));
     peer.reply(cmd::get_flow_award::kCommand, Rule(Rule::Kind::Now, "", eng::Json{{"err", "Receive_Repeat"}}));
-    seconds(2.1);
+    seconds(1.9);
+    Sent();
+    EXPECT_EQ(Count(cmd::get_flow_award::kCommand), 1u);
+    untilSent();
     ASSERT_TRUE(pump_until_frozen([&] { return log->has(eng::LogLevel::Error, "重复领取"); }));
     EXPECT_EQ(Count(cmd::get_flow_award::kCommand), 2u);
     seconds(4.5);

@@ -55,7 +55,14 @@ TEST_F(FlowRunnerTest, ARunGoesFromStartThroughItsStepsToTheCompletionAndTheClos
     StartWith(*view);
     const int first = Frame() + 1;
     step(4);
-    EXPECT_EQ(Trace(), (std::vector<std::string>{
+    // The completion's answer may already be in: its lines come after.
+    auto lines = [](bool applied) {
+        std::vector<std::string> out;
+        for (const auto& line : Trace())
+            if ((line.rfind("apply ", 0) == 0) == applied) out.push_back(line);
+        return out;
+    };
+    EXPECT_EQ(lines(false), (std::vector<std::string>{
                            "start change @" + std::to_string(first), "end change @" + std::to_string(first),
                            "start reward @" + std::to_string(first + 1), "end reward @" + std::to_string(first + 1),
                            "start switch @" + std::to_string(first + 2), "end switch @" + std::to_string(first + 2),
@@ -78,8 +85,7 @@ TEST_F(FlowRunnerTest, ARunGoesFromStartThroughItsStepsToTheCompletionAndTheClos
     ExpectNoCallbackKeys();
 
     // Applied in order: reward, variable changes, switch, then the completion.
-    const std::vector<std::string> applied(Trace().begin() + 8, Trace().end());
-    EXPECT_EQ(applied, (std::vector<std::string>{"apply reward reward {\"gainRes\":{}}",
+    EXPECT_EQ(lines(true), (std::vector<std::string>{"apply reward reward {\"gainRes\":{}}",
                                                  "apply changeValue0 {\"value\":3}", "apply Switch {\"value\":1}"}));
     EXPECT_EQ(prestige, std::vector<std::string>{"1001/12"});
     EXPECT_EQ(module->data()->records.Find("u-0002")->size(), 1u) << "the flow counts as discovered";
