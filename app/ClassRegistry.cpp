@@ -15,6 +15,7 @@
 #include "data/DataClasses.h"
 #include "flow/Flow.h"
 #include "flow/FlowBaseItem.h"
+#include "flow/FlowItem.h"
 #include "flow/FlowDialogs.h"
 #include "flow/MultiOptionsDialog.h"
 #include "framework/FrameworkClasses.h"
@@ -43,6 +44,7 @@
 #include "tilemap/TileElement.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
+#include "tilemap/TileUnitItem.h"
 #include "tilemap/engine/ZRTMCameraGestureController.h"
 #include "services/unlocks/FunctionUnlockNotices.h"
 #include "tilemap/MapControllerHelper.h"
@@ -120,6 +122,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<FunctionUnlockDialogBaseCtrl>();
     eng::rt::register_class<TeamInvitationsCtrl>();
     eng::rt::register_class<FlowBaseItem>();
+    eng::rt::register_class<FlowItem>();
+    eng::rt::register_class<TileUnitItem>();
     eng::rt::register_class<CardSmallCardCtrl>();
     eng::rt::register_class<AwardReceiveDialog>();
     eng::rt::register_class<AwardModalCtrl>();

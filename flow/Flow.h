@@ -46,6 +46,10 @@ public:
     // mission, 3 reward or domain.
     virtual int discovery_type() const { return 0; }
 
+    // The runner became its unit's active flow, or stopped being it.
+    virtual void Show(IStepRunner* item) { (void)item; }
+    virtual void Hide(IStepRunner* item) { (void)item; }
+
     void Start(IStepRunner* item);
     void Update() { status = OnUpdate(); }
     void End();
@@ -180,3 +184,9 @@ public:
 };
 
 void RegisterFlowClasses();
+
+// A flow crosses argument lists (a runner's creation parameters) boxed.
+template <>
+struct eng::rt::BoxedName<Flow> {
+    static std::string full_name() { return "Flow"; }
+};

@@ -6,6 +6,7 @@
 // the heads read of it, and the activities their count-down tip panel.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,26 @@
 #include "framework/CallRecord.h"
 #include "modes/AdvPlayerData.h"
 
+// One pending tutorial step.
+struct GuidanceConfigData {
+    int Id = 0;
+};
+
 class GuidanceSystemManager {
 public:
+    // The pending tutorial steps; the top is the back.
+    std::vector<std::shared_ptr<GuidanceConfigData>> GuidanceStepStack;
+    // The top step's id; none when the stack is empty.
+    std::optional<int> TopStepId() const {
+        if (GuidanceStepStack.empty() || !GuidanceStepStack.back()) return std::nullopt;
+        return GuidanceStepStack.back()->Id;
+    }
+    // Closes the step `id`; the top one is popped.
+    void GuidanceFinished(int id) {
+        zr_calls::Note("GuidanceSystemManager.GuidanceFinished", id);
+        if (TopStepId() == id) GuidanceStepStack.pop_back();
+    }
+
     static GuidanceSystemManager& Instance() { return eng::reset_static<GuidanceSystemManager>(); }
     static void Clear() { zr_calls::Note("GuidanceSystemManager.Clear"); }
     // The player's tutorial record at enter-game.

@@ -1,31 +1,112 @@
 #include "tilemap/TileUnitItem.h"
 
+#include "engine/log.h"
+#include "flow/Flow.h"
+#include "flow/FlowManager.h"
+#include "framework/HotBehaviourRef.h"
+#include "framework/HotGameObjectExt.h"
 #include "sdk/TASDK.h"
 #include "tilemap/TileGrid.h"
 #include "tilemap/engine/ZRTMSprite.h"
+#include "ui/core/UIUtils.h"
 
 void TileUnitItem::RegisterMembers(eng::rt::ClassBuilder<TileUnitItem>& c) {
     c.method("DoClick", &TileUnitItem::DoClick);
-}
-
-void TileUnitItem::OnCreate() {
-    ZRTMSpriteImpl* sprite = gameObject->get<ZRTMSpriteImpl>();
-    if (!sprite) sprite = &gameObject->add<ZRTMSpriteImpl>();
-    tmSprite = sprite;
-    sprite->onClick += ENG_METHOD(this, TileUnitItem::OnSpriteClick);
 }
 
 std::string TileUnitItem::uid() const { return _data ? _data->uid : std::string(); }
 std::string TileUnitItem::ItemId() const { return _data ? _data->tag() : std::string(); }
 int TileUnitItem::location() const { return _data ? _data->location : -1; }
 
+ZRTMSpriteImpl* TileUnitItem::tmSprite() const { return gameObject ? gameObject->get<ZRTMSpriteImpl>() : nullptr; }
+
+FlowBaseItem* TileUnitItem::current() const {
+    std::shared_ptr<FlowBaseItem> runner = current_.lock();
+    return IsNone(runner) ? nullptr : runner.get();
+}
+
+eng::SceneObject* TileUnitItem::content() const {
+    FlowBaseItem* runner = current();
+    UIBase* view = runner ? runner->content() : nullptr;
+    return view ? view->gameObject.get() : nullptr;
+}
+
+FlowTrigger TileUnitItem::trigger() const {
+    FlowBaseItem* runner = current();
+    return runner ? runner->trigger() : FlowTrigger::None;
+}
+
+void TileUnitItem::OnCreate() {
+    // Held weakly: a view freed while a completion is being raised is skipped.
+    std::weak_ptr<TileUnitItem> self = std::static_pointer_cast<TileUnitItem>(shared_from_this());
+    onCompleted_ = eng::Delegate<void()>([self] {
+        if (auto view = self.lock()) view->Refresh();
+    });
+    FlowManager::onCompleted().AddListener(onCompleted_);
+    if (!gameObject) return;
+    ZRTMSpriteImpl* sprite = gameObject->get<ZRTMSpriteImpl>();
+    if (!sprite) sprite = &gameObject->add<ZRTMSpriteImpl>();
+    sprite->onClick += ENG_METHOD(this, TileUnitItem::OnSpriteClick);
+}
+
 void TileUnitItem::BindTileUnit(std::shared_ptr<TileUnit> unit) {
     _data = std::move(unit);
     if (!_data) return;
-    if (ZRTMSpriteImpl* sprite = tmSprite.get()) {
+    if (ZRTMSpriteImpl* sprite = tmSprite()) {
         sprite->_drawOrder = _data->layer;
         sprite->set_locationTile(_data->location);
     }
+    for (size_t i = 0; i < _data->flows.size(); ++i) {
+        const std::shared_ptr<Flow>& flow = _data->flows[i];
+        if (!flow) continue;
+        eng::Ref<eng::SceneObject> go = UIUtils::CreateGameObject(transform.get(), flow->path);
+        std::shared_ptr<FlowBaseItem> runner = go ? HotGameObjectExt::GetHotComponent<FlowBaseItem>(*go) : nullptr;
+        if (!runner) {
+            eng::log::error("no flow runner in " + flow->path);
+            continue;
+        }
+        runner->SetParams(this, flow, static_cast<int>(i));
+        // Created runners stay hidden until one becomes current.
+        runner->gameObject->set_active(false);
+        items_.push_back(std::move(runner));
+    }
+    Refresh();
+}
+
+bool TileUnitItem::Disposing() const {
+    if (disposing_ || !gameObject || !hotRef) return true;
+    // A teardown disables every script of the dying tree before it destroys
+    // any, while the objects stay active: a disabled script on an active
+    // object is going. (A hidden map's views are inactive and still refresh.)
+    return !hotRef->is_active_and_enabled() && gameObject->active_in_hierarchy();
+}
+
+void TileUnitItem::Refresh() {
+    // During the map's teardown a runner leaving the manager raises the
+    // completion into views that are already going.
+    if (Disposing()) return;
+    FlowBaseItem* old = current();
+    // A copy: a runner's show may add runners.
+    const std::vector<std::shared_ptr<FlowBaseItem>> runners = items_;
+    for (const auto& runner : runners) {
+        if (IsNone(runner) || !runner->CheckCondition()) continue;
+        if (runner.get() != old) {
+            if (old) old->Hide();
+            current_ = runner;
+            runner->Show();
+        }
+        if (runner->trigger() == FlowTrigger::AutoOnce) DoHandler();
+        if (runner->trigger() == FlowTrigger::Auto) DoHandler();
+        if (gameObject) gameObject->set_name(std::to_string(location()) + "-" + runner->name());
+        return;
+    }
+    if (gameObject) gameObject->set_name(std::to_string(location()) + "-Empty");
+    if (old) old->Hide();
+    current_.reset();
+}
+
+void TileUnitItem::DoHandler() {
+    if (FlowBaseItem* runner = current()) runner->DoFlow();
 }
 
 void TileUnitItem::OnSpriteClick(ZRTMSprite*) { DoClick(); }
@@ -33,4 +114,14 @@ void TileUnitItem::OnSpriteClick(ZRTMSprite*) { DoClick(); }
 // The report names the unit by its item id and gives its uid as the item.
 void TileUnitItem::DoClick() {
     TASDK::Event("click_NPC_or_building", {{"name", ItemId()}, {"itemID", uid()}});
+}
+
+void TileUnitItem::OnUpdate(float deltaTime) {
+    if (FlowBaseItem* runner = current()) runner->UpdateFlow(deltaTime);
+}
+
+void TileUnitItem::OnDispose() {
+    disposing_ = true;
+    FlowManager::onCompleted().RemoveListener(onCompleted_);
+    if (FlowBaseItem* runner = current()) runner->Hide();
 }

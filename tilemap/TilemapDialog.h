@@ -2,6 +2,7 @@
 // The one long-lived dialog that hosts any tile map, as the player code reads
 // it: the id of the map the tile-map module holds, and the local player's item
 // on that map. The map layer fills in the rest.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,4 +38,6 @@ public:
 
     // The first unit view whose location is that tile, or null.
     std::shared_ptr<TileUnitItem> GetMapItemByTileId(int tileId) const;
+    // A unit's content was built again.
+    std::function<void()> onItemChanged;
 };

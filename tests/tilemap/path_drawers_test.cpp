@@ -12,6 +12,8 @@
 #include "data/ZRResources.h"
 #include "engine/assets/store.h"
 #include "framework/HotGameObjectExt.h"
+#include "flow/Flow.h"
+#include "flow/FlowBaseItem.h"
 #include "tests/framework/script_domain_fixture.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/tilemap_grid.h"
@@ -24,6 +26,23 @@
 #include "ui/Dialogs.h"
 
 namespace {
+
+// A runner whose content is one picture of the width the test asks for.
+class PicturedRunner : public FlowBaseItem {
+    ZR_CLASS_NO_MEMBERS(PicturedRunner, FlowBaseItem, "Tests.Tilemap.PicturedRunner")
+
+public:
+    static constexpr const char* kTemplate = "BuildOut/Tilemap/Prefabs/Flow/PicturedRunner";
+    static inline float width = 0;
+    bool CheckCondition() override { return true; }
+
+protected:
+    void OnInit() override {
+        auto picture = eng::SceneObject::create("Content", &gameObject->transform());
+        picture->add<eng::LayoutRect>().set_size_delta({width, 80});
+        set_content(HotGameObjectExt::AddHotComponent<UIBase>(*picture));
+    }
+};
 
 using testing_support::BuildTestTileMap;
 using Style = ZRTMPathRenderer::PathSpriteStyle;
@@ -39,6 +58,9 @@ protected:
             branches.push_back(t::Plain(name, nullptr, false));
         t::WriteTemplate(store, TilePathRemderer::kPointTemplate, t::Node("PathPoint", {t::Rect(64, 64)}, branches));
         t::WriteTemplate(store, TilePathRemderer::kGoalTemplate, t::Node("PathGoal", {t::Rect(GoalWidth(), 40)}));
+        t::WriteTemplate(store, std::string(PicturedRunner::kTemplate) + ".prefab",
+                         t::Node("PicturedRunner", {t::Rect(0, 0), t::Script("Tests.Tilemap.PicturedRunner")}));
+        eng::rt::register_class<PicturedRunner>();
         eng::assets::BuiltIn::set_root(store);
         ZRResources::Init(ZRBundleType::Full);
         grid = BuildTestTileMap(5, 5);
@@ -75,10 +97,13 @@ protected:
         auto unitObject = eng::SceneObject::create("Unit");
         unitObject->add<eng::LayoutRect>().set_size_delta({64, 64});
         auto unit = HotGameObjectExt::AddHotComponent<TileUnitItem>(*unitObject);
-        unit->BindTileUnit(TileUnit::Create(tile));
-        auto content = eng::SceneObject::create("Content", &unitObject->transform());
-        content->add<eng::LayoutRect>().set_size_delta({contentWidth, 80});
-        unit->contentView = content;
+        auto tileUnit = TileUnit::Create(tile);
+        auto flow = std::make_shared<Flow>();
+        flow->path = PicturedRunner::kTemplate;
+        tileUnit->flows.push_back(flow);
+        PicturedRunner::width = contentWidth;
+        unit->BindTileUnit(tileUnit);
+        ASSERT_NE(unit->content(), nullptr) << "the runner shows its picture";
         dialog->units.push_back(unit);
     }
 

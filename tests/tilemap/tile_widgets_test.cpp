@@ -161,7 +161,7 @@ protected:
 };
 
 TEST_F(TileElementTest, AClickBouncesSoundsAndReachesTheUnitBeneath) {
-    EXPECT_EQ(unit->tmSprite->locationTile(), 12);
+    EXPECT_EQ(unit->tmSprite()->locationTile(), 12);
     auto element = Element(*unitObject, true, true);
     EXPECT_EQ(element->orignal, (eng::Vec3{2, 2, 2}));
     Click(*element);

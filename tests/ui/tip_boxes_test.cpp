@@ -34,8 +34,8 @@ protected:
 };
 
 TEST_F(AutoAnchorTest, SideOffsetsPutTheTipOutsideTheAnchor) {
-    eng::Bounds parent{{}, {100, 40, 0}};  // extents 50 x 20
-    eng::Bounds child{{}, {60, 20, 0}};    // extents 30 x 10
+    const eng::Bounds parent = eng::Bounds::from_size({}, {100, 40, 0});  // extents 50 x 20
+    const eng::Bounds child = eng::Bounds::from_size({}, {60, 20, 0});    // extents 30 x 10
     const std::vector<std::pair<int, eng::Vec2>> table = {
         {0, {0, -30}}, {1, {-80, -30}}, {2, {80, -30}}, {3, {-80, 0}}, {4, {80, 0}},
         {5, {0, 30}},  {6, {-80, 30}},  {7, {80, 30}},  {8, {0, 0}},   // a value outside the sides

@@ -8,6 +8,7 @@
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"
 #include "tilemap/engine/ZRTMEventProcessor.h"
+#include "tilemap/engine/ZRTMFogOfWar.h"
 #include "tilemap/engine/ZRTMTile.h"
 #include "tilemap/engine/ZRTMTileMap.h"
 
@@ -35,6 +36,8 @@ void ZRTMSpriteImpl::on_destroy() {
     if (_isShow)
         if (ZRTMTileMapImpl* map = ZRTileMapEngine::mapImpl()) map->RemoveSprite(*this, _layer);
     _locationTile = -1;
+    // A lit sprite must not outlive its place in the fog's revealer list.
+    ZRTMFogOfWar::RemoveRevealer(this);
 }
 
 void ZRTMSpriteImpl::set_layer(ZRTM::SpriteLayer value) {

@@ -1,0 +1,37 @@
+#pragma once
+// Stub templates of the flow runner and its overlays, written into a built-in
+// store folder: the runner ("Flow/FlowItem"), the name, boss, mission, flag
+// and tip overlays with the children the runner fills, the empty map content
+// and one content picture with a 64 x 96 rectangle; and the atlases the
+// overlays load from, answering any sprite name.
+#include <filesystem>
+#include <string>
+
+#include "tests/support/award_templates.h"
+
+namespace testing_support {
+
+inline void WriteFlowTemplates(const std::filesystem::path& store) {
+    using namespace award_templates;
+    const std::string prefabs = "BuildOut/Tilemap/Prefabs/";
+    WriteTemplate(store, prefabs + "Flow/FlowItem.prefab", Node("FlowItem", {Rect(0, 0), Script("FlowItem")}));
+    WriteTemplate(store, prefabs + "NameUI.prefab", Node("NameUI", {Rect(120, 30)}, {Label("title")}));
+    WriteTemplate(store, prefabs + "BattleBossUI.prefab", Node("BattleBossUI", {Rect(120, 30)}, {Label("title")}));
+    WriteTemplate(store, prefabs + "MissionUI.prefab", Node("MissionUI", {Rect(40, 40)}, {ScriptImage("icon")}));
+    WriteTemplate(store, prefabs + "FlagUI.prefab", Node("FlagUI", {Rect(40, 40)}, {ScriptImage("icon")}));
+    WriteTemplate(store, prefabs + "CommonUI.prefab", Node("CommonUI", {Rect(40, 40)}, {ScriptImage("Image_tips")}));
+    WriteTemplate(store, "BuildOut/Maps/Sprites/Misc/Map_Empty.prefab", Node("Map_Empty", {Rect(0, 0)}));
+    // Anchored at the bottom middle, as map pictures stand on their tile.
+    Json picture = Node("oldman", {{{"type", "LayoutRect"},
+                                    {"anchor_min", {0.5, 0}},
+                                    {"anchor_max", {0.5, 0}},
+                                    {"pivot", {0.5, 0}},
+                                    {"size_delta", {64, 96}}},
+                                   Type("RawImage")});
+    WriteTemplate(store, "BuildOut/Maps/Sprites/npc/oldman.prefab", picture);
+    WriteTemplate(store, "BuildOut/Maps/Sprites/npc/fengwu22.prefab", picture);
+    for (const char* atlas : {"UIBattleAtlas", "Hook"})
+        WriteFile(store / ("BuildOut/SpriteAtlas/" + std::string(atlas) + ".spriteatlas"), R"({"any_name": true})");
+}
+
+}  // namespace testing_support
