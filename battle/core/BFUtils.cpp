@@ -7,13 +7,17 @@
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleCardManager.h"
 #include "battle/units/ArmyManager.h"
+#include "battle/skills/ArmyStatus.h"
 #include "battle/units/ArmyServiceLocator.h"
+#include "battle/view/KillSceneEffectManager.h"
 #include "cards/SkillBase.h"
 #include "cards/SkillInfo.h"
 #include "data/ZRResources.h"
 #include "engine/csnum.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "framework/ObjectPoolManager.h"
 #include "framework/ZRTimer.h"
 #include "presentation/audio/Tamblo.h"
 
@@ -179,11 +183,58 @@ void BFUtils::ClearBattleResourceAndPrefab() {
     BattleCardManager::Clear();
     Bar::ClearCache();
     ZRResources::ClearCache(true);
+    KillSceneEffectManager::Inst().Clear();
 }
 
 std::shared_ptr<ZRTimer> BFUtils::AttachDelayTimer(HotBehaviour* behaviour, float delay,
                                                    std::function<void()> onComplete, bool useRealTime) {
     return ZRTimer::Delay(delay, std::move(onComplete), useRealTime, behaviour);
+}
+
+eng::Ref<eng::SceneObject> BFUtils::LoadAndInstantiate(const std::string& path, bool /*logFail*/) {
+    eng::Ref<eng::SceneObject> prefab = ZRResources::Load<eng::SceneObject>(path);
+    return prefab ? eng::instantiate(*prefab) : eng::Ref<eng::SceneObject>();
+}
+
+namespace {
+constexpr const char* kNullEffectPath = "BuildOut/Art/Effect_q41/NullEffect";
+}  // namespace
+
+eng::Ref<eng::SceneObject> BFUtils::FetchFXPrefab(const std::string& fxPath) {
+    eng::Ref<eng::SceneObject> prefab = ZRResources::Load<eng::SceneObject>(fxPath);
+    if (!prefab) prefab = ZRResources::Load<eng::SceneObject>(kNullEffectPath);
+    eng::Ref<eng::SceneObject> go = ObjectPoolManager::CreatePooled(prefab);
+    KillSceneEffectManager& killScene = KillSceneEffectManager::Inst();
+    if (go && killScene.isOpenKillSceneEffect()) killScene.AddRecord(go);
+    return go;
+}
+
+bool BFUtils::StatusConfigVerify(const ArmyStatus& status) {
+    auto fail = [&](const std::string& text) {
+        eng::log::error(text + status.GenDebugMsg());
+        return false;
+    };
+    const int kinds = (status.attriType != AttributeType::None) + (status.moveType != AffectMoveType::None) +
+                      (status.buffType != AffectBuffType::None) + (status.eventType != AffectEventType::None) +
+                      (status.behaviourType != AffectBehaviourType::None);
+    if (kinds == 0) return fail("配置错误：此状态没有任何影响，请检查配置！，效果详情：");
+    if (kinds > 1) return fail("配置错误：此状态配置的影响类型大于了1种，请检查配置！，效果详情：");
+    const SkDurationType duration = status.durationType();
+    if (status.damageSrcType != DamageSrcType::None) {
+        const AttributeType attri = status.attriType;
+        if (attri != AttributeType::Hp && attri != AttributeType::BlockValue && attri != AttributeType::ShieldValue)
+            return fail("配置错误：只有影响了血量的效果才能配置伤害类型，当前效果影响属性：" +
+                        std::to_string(static_cast<int>(attri)) + "，效果详情：");
+        const DamageSrcType src = status.damageSrcType;
+        const bool direct =
+            src == DamageSrcType::AttackDamage || src == DamageSrcType::SkillDamage || src == DamageSrcType::Recover;
+        if (direct && duration != SkDurationType::Permanent && status.isEverySecond != AffectDurationType::EverySecond)
+            return fail("配置错误：只有永久性技能才能配置这些伤害类型：普攻伤害、法伤、恢复，当前效果持续类型：" +
+                        std::to_string(static_cast<int>(duration)) + "，效果详情：");
+    }
+    if (duration == SkDurationType::Permanent && status.conflictResolution != AttributeConflictResolution::Coexist)
+        return fail("配置错误：一次性技能的冲突解决方式只能设置为默认值（共存Coexist），效果详情：");
+    return true;
 }
 
 }  // namespace BattleLogic

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cards/CardFaction.h"
@@ -19,6 +20,7 @@ class ZRTimer;
 namespace BattleLogic {
 
 class ArmyServiceLocator;
+class ArmyStatus;
 class CorpsServiceLocator;
 
 class BFUtils {
@@ -73,6 +75,17 @@ public:
     // Runs `onComplete` after `delay` seconds (real time when asked), bound to the behaviour's life.
     static std::shared_ptr<ZRTimer> AttachDelayTimer(HotBehaviour* behaviour, float delay,
                                                      std::function<void()> onComplete, bool useRealTime);
+    // A new instance of the template at `path`, or none when it is missing. The
+    // resource layer reports a missing asset whatever `logFail` says.
+    static eng::Ref<eng::SceneObject> LoadAndInstantiate(const std::string& path, bool logFail);
+    // A pooled instance of the effect template, or of the null effect when that
+    // one is missing; recorded for the kill-scene look while the look is on.
+    static eng::Ref<eng::SceneObject> FetchFXPrefab(const std::string& fxPath);
+    // False, with an error of the first configuration fault and the status'
+    // debug text, unless the status affects exactly one kind of thing, carries a
+    // damage source only on Hp, block or shield (the direct kinds only when
+    // permanent or every second) and, when permanent, coexists.
+    static bool StatusConfigVerify(const ArmyStatus& status);
 };
 
 }  // namespace BattleLogic
