@@ -173,6 +173,19 @@ std::vector<eng::Vec2> BFUtils::BoundInValidRange(eng::Vec2 pos1, eng::Vec2 pos2
     return {};
 }
 
+std::shared_ptr<ArmyStatusManager> BFUtils::GetUnitStatusMgr(StatusModelType type, const std::string& bidStr) {
+    const int bid = eng::cs::parse_int32(bidStr);
+    if (type == StatusModelType::Corps) {
+        const CorpsRef corps = ArmyManager::Inst().GetCorp(bid);
+        return corps ? corps->model->StatusManager() : nullptr;
+    }
+    if (type == StatusModelType::Army) {
+        const ArmyRef army = ArmyManager::Inst().GetAliveArmy(bid);
+        return army && army->model() ? army->model()->StatusManager() : nullptr;
+    }
+    return nullptr;
+}
+
 void BFUtils::ClearBattleResourceAndPrefab() {
     ArmyManager::Clear();
     BPlayerManager::Inst()->Clear();

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cards/CardFaction.h"
@@ -20,6 +21,8 @@ namespace BattleLogic {
 
 class ArmyServiceLocator;
 class CorpsServiceLocator;
+class ArmyStatusManager;
+enum class StatusModelType : int;
 
 class BFUtils {
 public:
@@ -67,6 +70,9 @@ public:
     // Where the segment point1-point2 crosses the edge of the rectangle with
     // the corners pos1 and pos2: at most one point, none when both ends are inside.
     static std::vector<eng::Vec2> BoundInValidRange(eng::Vec2 pos1, eng::Vec2 pos2, eng::Vec2 point1, eng::Vec2 point2);
+    // The status manager of the corps (Corps) or living unit (Army) whose bid
+    // is the text; none when there is none or for another kind.
+    static std::shared_ptr<ArmyStatusManager> GetUnitStatusMgr(StatusModelType type, const std::string& bidStr);
     // Empties the battle's managers and caches: the unit registry, the
     // players, the roster, the audio library's cache and the resource cache.
     static void ClearBattleResourceAndPrefab();
