@@ -1,6 +1,7 @@
 #include "battle/core/BFUtils.h"
 
 #include <algorithm>
+#include <exception>
 #include <cmath>
 #include <limits>
 
@@ -14,7 +15,11 @@
 #include "engine/csnum.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "framework/ZRHotAppDomain.h"
 #include "framework/ZRTimer.h"
+#include "framework/ZRUtils.h"
+#include "ui/alerts/AlertManager.h"
+#include "ui/core/UIRoot.h"
 #include "presentation/audio/Tamblo.h"
 
 namespace BattleLogic {
@@ -184,6 +189,17 @@ std::shared_ptr<ArmyStatusManager> BFUtils::GetUnitStatusMgr(StatusModelType typ
         return army && army->model() ? army->model()->StatusManager() : nullptr;
     }
     return nullptr;
+}
+
+void BFUtils::TryProcess(const std::function<void()>& method, int errCode) {
+    try {
+        method();
+    } catch (const std::exception& e) {
+        eng::log::error(std::string(e.what()) + "\n" + ZRUtils::GetStackTrace());
+        AlertManager::ShowMini("Error Code：" + std::to_string(errCode) + ":Message:" + e.what(), 1.7f);
+        ClearBattleResourceAndPrefab();
+        UIRoot::Forward(HotInterfaceCommand::MainCity);
+    }
 }
 
 void BFUtils::ClearBattleResourceAndPrefab() {

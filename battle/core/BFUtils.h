@@ -76,6 +76,10 @@ public:
     // Empties the battle's managers and caches: the unit registry, the
     // players, the roster, the audio library's cache and the resource cache.
     static void ClearBattleResourceAndPrefab();
+    // Runs a step of the battle's phases. A throw is logged with its stack,
+    // toasted as "Error Code：<code>:Message:<message>", and the battle is
+    // left: its managers and caches cleaned up, back to the main city.
+    static void TryProcess(const std::function<void()>& method, int errCode);
     // Runs `onComplete` after `delay` seconds (real time when asked), bound to the behaviour's life.
     static std::shared_ptr<ZRTimer> AttachDelayTimer(HotBehaviour* behaviour, float delay,
                                                      std::function<void()> onComplete, bool useRealTime);
