@@ -1,6 +1,7 @@
 #include "battle/core/BFUtils.h"
 
 #include <algorithm>
+#include <exception>
 #include <cmath>
 #include <limits>
 
@@ -18,7 +19,11 @@
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "framework/ObjectPoolManager.h"
+#include "framework/ZRHotAppDomain.h"
 #include "framework/ZRTimer.h"
+#include "framework/ZRUtils.h"
+#include "ui/alerts/AlertManager.h"
+#include "ui/core/UIRoot.h"
 #include "presentation/audio/Tamblo.h"
 
 namespace BattleLogic {
@@ -175,6 +180,30 @@ std::vector<eng::Vec2> BFUtils::BoundInValidRange(eng::Vec2 pos1, eng::Vec2 pos2
         if (inSegX(x) && x >= minX && x <= maxX) return {{x, maxY}};
     }
     return {};
+}
+
+std::shared_ptr<ArmyStatusManager> BFUtils::GetUnitStatusMgr(StatusModelType type, const std::string& bidStr) {
+    const int bid = eng::cs::parse_int32(bidStr);
+    if (type == StatusModelType::Corps) {
+        const CorpsRef corps = ArmyManager::Inst().GetCorp(bid);
+        return corps ? corps->model->StatusManager() : nullptr;
+    }
+    if (type == StatusModelType::Army) {
+        const ArmyRef army = ArmyManager::Inst().GetAliveArmy(bid);
+        return army && army->model() ? army->model()->StatusManager() : nullptr;
+    }
+    return nullptr;
+}
+
+void BFUtils::TryProcess(const std::function<void()>& method, int errCode) {
+    try {
+        method();
+    } catch (const std::exception& e) {
+        eng::log::error(std::string(e.what()) + "\n" + ZRUtils::GetStackTrace());
+        AlertManager::ShowMini("Error Code：" + std::to_string(errCode) + ":Message:" + e.what(), 1.7f);
+        ClearBattleResourceAndPrefab();
+        UIRoot::Forward(HotInterfaceCommand::MainCity);
+    }
 }
 
 void BFUtils::ClearBattleResourceAndPrefab() {

@@ -22,6 +22,8 @@ namespace BattleLogic {
 class ArmyServiceLocator;
 class ArmyStatus;
 class CorpsServiceLocator;
+class ArmyStatusManager;
+enum class StatusModelType : int;
 
 class BFUtils {
 public:
@@ -69,9 +71,16 @@ public:
     // Where the segment point1-point2 crosses the edge of the rectangle with
     // the corners pos1 and pos2: at most one point, none when both ends are inside.
     static std::vector<eng::Vec2> BoundInValidRange(eng::Vec2 pos1, eng::Vec2 pos2, eng::Vec2 point1, eng::Vec2 point2);
+    // The status manager of the corps (Corps) or living unit (Army) whose bid
+    // is the text; none when there is none or for another kind.
+    static std::shared_ptr<ArmyStatusManager> GetUnitStatusMgr(StatusModelType type, const std::string& bidStr);
     // Empties the battle's managers and caches: the unit registry, the
     // players, the roster, the audio library's cache and the resource cache.
     static void ClearBattleResourceAndPrefab();
+    // Runs a step of the battle's phases. A throw is logged with its stack,
+    // toasted as "Error Code：<code>:Message:<message>", and the battle is
+    // left: its managers and caches cleaned up, back to the main city.
+    static void TryProcess(const std::function<void()>& method, int errCode);
     // Runs `onComplete` after `delay` seconds (real time when asked), bound to the behaviour's life.
     static std::shared_ptr<ZRTimer> AttachDelayTimer(HotBehaviour* behaviour, float delay,
                                                      std::function<void()> onComplete, bool useRealTime);

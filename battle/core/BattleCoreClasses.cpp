@@ -1,6 +1,12 @@
 #include "battle/core/BattleCoreClasses.h"
 
 #include "battle/core/BGame.h"
+#include "battle/core/BattleFieldController.h"
+#include "battle/core/BattleNet.h"
 #include "engine/reflect.h"
 
-void RegisterBattleCoreClasses() { eng::rt::register_class<BattleLogic::BGame>(); }
+void RegisterBattleCoreClasses() {
+    eng::rt::register_class<BattleLogic::BGame>();
+    eng::rt::register_class<BattleLogic::BattleFieldController>();
+    eng::rt::register_class<BattleLogic::BattleNet>();
+}

@@ -7,18 +7,34 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "battle/BattleTypes.h"
+#include "battle/skills/ArmyStatus.h"
 #include "framework/ZRTimer.h"
 
 namespace BattleLogic {
 
 enum class StatusModelType : int { Army = 1, Corps = 2 };
 
-// Stand-in of the status manager: no statuses, so no forced move is active.
+// Stand-in of the status manager: no statuses, so no forced move is active;
+// the synced changes it receives are recorded as they came.
 class ArmyStatusManager {
 public:
     ArmyStatusManager(StatusModelType type, std::string id) : type(type), id(std::move(id)) {}
+
+    void OnSyncAddStatus(const std::shared_ptr<ArmyStatus>& status) { addedStatuses.push_back(status); }
+    void OnSyncRemoveStatus(const std::string& request) { removeRequests.push_back(request); }
+    void OnSyncChangeAttributeById(int globalId, const std::string& newDynamicParam) {
+        attributeChanges.emplace_back(globalId, newDynamicParam);
+    }
+    void addLogStateChange(const std::string& line) { stateLog.push_back(line); }
+
+    std::vector<std::shared_ptr<ArmyStatus>> addedStatuses;
+    std::vector<std::string> removeRequests;
+    std::vector<std::pair<int, std::string>> attributeChanges;
+    std::vector<std::string> stateLog;
 
     // Kind Any (1) matches every kind; with no statuses nothing matches.
     bool IsInAffectMove(int) const { return false; }

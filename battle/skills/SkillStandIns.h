@@ -2,6 +2,10 @@
 // Stand-ins of a unit's skill handler, skill controller and AI: they do
 // nothing but count the calls the unit's drive and clean-up make, until the
 // skills and AI issues build them.
+#include <memory>
+#include <vector>
+
+#include "cards/SkillInfo.h"
 #include "framework/ZRTimer.h"
 
 namespace BattleLogic {
@@ -18,6 +22,14 @@ public:
     void OnDestroy() override { ++destroyCount; }
     void OnBattleStart() { ++battleStartCount; }
     void InitSummonUnit() { ++summonCount; }
+    // The unit's skill of that kind and id, or none.
+    std::shared_ptr<SkillInfo> QuerySkill(int skType, int skID) const {
+        for (const auto& skill : skills)
+            if (static_cast<int>(skill->skType) == skType && skill->ID == skID) return skill;
+        return nullptr;
+    }
+
+    std::vector<std::shared_ptr<SkillInfo>> skills;
 
     int updateCount = 0;
     float lastDt = 0;

@@ -2,9 +2,19 @@
 // A unit's controller and view as the unit's drive reaches them. Stand-ins:
 // they count the drive's calls, until the unit controller and unit view issues
 // build them.
+#include <memory>
+#include <vector>
+
+#include "engine/math.h"
 #include "framework/ZRTimer.h"
 
+class SkillInfo;
+
 namespace BattleLogic {
+
+class ArmyServiceLocator;
+// The targets of a skill issue: one list of units per target group.
+using TargetLists = std::vector<std::vector<std::shared_ptr<ArmyServiceLocator>>>;
 
 class ArmyBaseController : public ZRUnitComponent {
 public:
@@ -18,9 +28,20 @@ public:
         lastDt = dt;
     }
     void OnDestroy() override { ++destroyCount; }
+    // A synced skill issue (spelled so by its callers); recorded as it came.
+    void ExcuteSyncIssue(const std::shared_ptr<SkillInfo>& info, const std::shared_ptr<TargetLists>& targets,
+                         eng::Vec3 casterPos, eng::Vec3 summonPos) {
+        syncIssues.push_back({info, targets, casterPos, summonPos});
+    }
 
+    struct SyncIssue {
+        std::shared_ptr<SkillInfo> skill;
+        std::shared_ptr<TargetLists> targets;
+        eng::Vec3 casterPos, summonPos;
+    };
     int affectMoveCount = 0, updateCount = 0, destroyCount = 0;
     float lastDt = 0;
+    std::vector<SyncIssue> syncIssues;
 };
 class HeroController : public ArmyBaseController {};
 class PawnController : public ArmyBaseController {};

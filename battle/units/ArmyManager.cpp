@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "battle/core/BFConst.h"
 #include "battle/core/BFUtils.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -86,6 +87,20 @@ void ArmyManager::RemoveArmy(const ArmyRef& army) {
 CorpsRef ArmyManager::GetCorp(int bid) const {
     const CorpsRef* corps = _dicCorps.Find(bid);
     return corps ? *corps : nullptr;
+}
+
+ArmyRef ArmyManager::GetArmy(int bid) const {
+    if (bid == BFConst::BattleFieldSkillCasterBid) return nullptr;
+    const ArmyRef* army = _dicArmy.Find(bid);
+    if (army) return *army;
+    if (bid != -1) eng::log::error("error, cannot find army by bid : " + std::to_string(bid));
+    return nullptr;
+}
+
+ArmyRef ArmyManager::GetAliveArmy(int bid) const {
+    if (std::find(_aliveArmyBidLst.begin(), _aliveArmyBidLst.end(), bid) == _aliveArmyBidLst.end()) return nullptr;
+    const ArmyRef* army = _dicArmy.Find(bid);
+    return army ? *army : nullptr;
 }
 
 void ArmyManager::RemoveCorp(const CorpsRef& corps) { _dicCorps.Remove(corps->model->Bid); }

@@ -42,6 +42,11 @@ public:
     const ZRCollections::OrderedMap<int, CorpsRef>& AllCorps() const { return _dicCorps; }
     // The corps of a corps bid, or none.
     CorpsRef GetCorp(int bid) const;
+    // The unit of a bid, the dead included; none for the battle-field caster
+    // (silently) and for an unknown bid (logged unless it is -1).
+    ArmyRef GetArmy(int bid) const;
+    // The unit of a bid while it is alive, else none.
+    ArmyRef GetAliveArmy(int bid) const;
     // A new list of the registered units (the dead included) that pass.
     std::vector<ArmyRef> QueryArmys(const QueryArmyFunc& predicate) const;
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "battle/skills/ArmyStatusBaseModel.h"
 #include "cards/CardFaction.h"
 #include "engine/math.h"
 
@@ -14,7 +15,8 @@ class BattleCorpsData;
 class HeroServiceLocator;
 class PawnServiceLocator;
 
-class CorpsModel {
+// Its attribute store holds the corps' status manager.
+class CorpsModel : public ArmyStatusBaseModel {
 public:
     // The largest number of pawns whose ids stay inside the corps' block of 100.
     static constexpr int kMaxPawnCount = 98;

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "battle/core/BFUtils.h"
+#include "battle/units/ArmyManager.h"
+#include "engine/error.h"
+#include "ui/core/UIRoot.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "cards/SkillBase.h"
 #include "cards/SkillInfo.h"
@@ -189,6 +192,32 @@ TEST_F(BFUtilsTest, HeroOffsetFromTheCentreOfItsCorpsGroundBox) {
     corps.model->SetPawns(pawns);
     // Box x -4..2, z -2..6: centre (-1, 0, 2).
     EXPECT_EQ(BFUtils::CalcHeroToPhalanxCenterVec(corps), (Vec3{3, 3, -2}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BFUtilsTest, AGuardedStepThatThrowsLeavesTheBattleForTheMainCity) {
+    using namespace BattleLogic;
+    auto unit = std::make_shared<ArmyServiceLocator>();
+    auto model = std::make_shared<ArmyBaseModel>();
+    model->Bid = 101;
+    unit->SetModel(model);
+    ArmyManager::Inst().AddArmy(unit);
+
+    bool ran = false;
+    BFUtils::TryProcess([&] { ran = true; }, 1003);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(UIRoot::stack().empty()) << "a step that returns changes nothing";
+    EXPECT_EQ(ArmyManager::Inst().GetArmy(101), unit);
+
+    BFUtils::TryProcess([] { throw eng::InvalidOperationError("no row"); }, 1003);
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "no row\nstackTrace:"), 1);
+    EXPECT_EQ(log->count(eng::LogLevel::Info, "Error Code：1003:Message:no row"), 1);
+    EXPECT_EQ(ArmyManager::Inst().AllArmies().Count(), 0) << "the battle's managers are cleaned up";
+    ASSERT_FALSE(UIRoot::stack().empty());
+    EXPECT_EQ(UIRoot::stack().back()->cmd, "MainCity");
 }
 
 }  // namespace

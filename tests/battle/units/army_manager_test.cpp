@@ -212,3 +212,19 @@ TEST_F(FindClosestArmyTest, EmptyNoTargetAndTheTargetItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArmyManagerTest, LookupsByBid) {
+    EXPECT_EQ(M().GetArmy(101), h101);
+    EXPECT_EQ(M().GetAliveArmy(201), h201);
+    EXPECT_EQ(M().GetArmy(-1000), nullptr);
+    EXPECT_EQ(M().GetArmy(-1), nullptr);
+    EXPECT_EQ(log->count(eng::LogLevel::Error), 0) << "the battle-field caster and -1 are silent";
+    EXPECT_EQ(M().GetArmy(555), nullptr);
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "error, cannot find army by bid : 555"), 1);
+    EXPECT_EQ(M().GetAliveArmy(555), nullptr);
+    EXPECT_EQ(log->count(eng::LogLevel::Error), 1) << "the living lookup logs nothing";
+}
+
+}  // namespace
