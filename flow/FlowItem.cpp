@@ -44,7 +44,7 @@ std::string Indexed(const char* pattern, int i) {
 }
 
 // A lit unit's sprite lights the fog around it while the content is shown.
-// Shown again and again, it is listed once.
+// Shown again and again, it is listed once; hidden, it leaves.
 void FogSetRevealer(ZRTMIRevealer& revealer, bool lit) {
     ZRTMFogOfWar::RemoveRevealer(&revealer);
     if (lit) ZRTMFogOfWar::AddRevealer(&revealer);
@@ -178,6 +178,10 @@ void FlowItem::OnHide() {
     show = false;
     if (_flow)
         for (const auto& node : _flow->nodes()) node->Hide(this);
+    // The content goes, and with it the light: a unit left with no shown flow stops lighting.
+    if (_flow && _flow->light)
+        if (TileUnitItem* u = unit())
+            if (ZRTMSpriteImpl* sprite = u->tmSprite()) FogSetRevealer(*sprite, false);
     if (!transform) return;
     // Content and overlays go at the end of the frame; the next show builds them again.
     for (int i = 0; i < transform->child_count(); ++i) eng::destroy(transform->child(i).owner());
