@@ -42,6 +42,7 @@
 #include "services/ServiceDialogs.h"
 #include "tilemap/TileAnimator.h"
 #include "tilemap/TileElement.h"
+#include "tilemap/MapItemUICtrl.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/TileUnitItem.h"
@@ -92,6 +93,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainPopupDialog>();
     eng::rt::register_class<TilemapDialog>();
     eng::rt::register_class<TileUnitItem>();
+    eng::rt::register_class<MapItemUICtrl>();
     eng::rt::register_class<TileElement>();
     eng::rt::register_class<TileAnimator>();
     eng::rt::register_class<ZRTMCameraGestureController>();

@@ -11,6 +11,7 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "modes/AdvPlayerData.h"
+#include "tilemap/engine/ZRTMTile.h"
 #include "ui/core/UIDialog.h"
 
 // The local player's item on the shown map.
@@ -21,6 +22,14 @@ struct AdvPlayerItem {
     // The item's object on the map; the camera follows it.
     eng::Ref<eng::Transform> transform;
     void RefreshName(const std::string& name) { shownName = name; }
+    // The goal of the last walk asked for (-1: none). The walk itself, its
+    // stops at units and its end-of-walk reports come with the avatar.
+    int walkGoal = -1;
+    std::function<void()> onWalkArrived;
+    void OnClickToMove(ZRTMTile* tile, std::function<void()> onArrived) {
+        walkGoal = tile ? tile->id() : -1;
+        onWalkArrived = std::move(onArrived);
+    }
 };
 
 class TileUnitItem;
