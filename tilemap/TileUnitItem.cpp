@@ -14,11 +14,17 @@
 #include "tilemap/engine/ZRTMPathFinder.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/engine/ZRTMTileMap.h"
+#include "engine/tween/shortcuts.h"
 #include "ui/Dialogs.h"
+#include "ui/bindings/generated/Tilemap.h"
+#include "ui/core/UIEventDef.h"
+#include "ui/core/UIRoot.h"
+#include "ui/widgets/UIImage.h"
 #include "ui/core/UIUtils.h"
 
 namespace {
 constexpr const char* kFlowItemPath = "BuildOut/Tilemap/Prefabs/Flow/FlowItem.prefab";
+constexpr float kToggleSeconds = 10;
 }
 
 void TileUnitItem::RegisterMembers(eng::rt::ClassBuilder<TileUnitItem>& c) {
@@ -172,6 +178,48 @@ void TileUnitItem::DoClick() {
         if (player && tile) player->OnClickToMove(tile, nullptr);
     }
     TASDK::Event("click_NPC_or_building", {{"name", ItemId()}, {"itemID", uid()}});
+}
+
+UIBase* TileUnitItem::check() const {
+    std::shared_ptr<UIBase> marker = check_.lock();
+    return IsNone(marker) ? nullptr : marker.get();
+}
+
+void TileUnitItem::OnEnable() {
+    UIRoot::events().GetEvent<UI_EVENT_DEF::TILEMAP_ON_UNIT_SELECTED>().AddListener(
+        ENG_METHOD(this, TileUnitItem::Toggle));
+}
+
+void TileUnitItem::OnDisable() {
+    UIRoot::events().GetEvent<UI_EVENT_DEF::TILEMAP_ON_UNIT_SELECTED>().RemoveListener(
+        ENG_METHOD(this, TileUnitItem::Toggle));
+}
+
+void TileUnitItem::MakeMarker() {
+    using Marker = UIWrapper::UIWrapper_MissionTrackUI;
+    eng::Ref<eng::SceneObject> go = UIUtils::CreateGameObject(transform.get(), Marker::PATH);
+    if (!go) return;
+    check_ = HotGameObjectExt::RequireHotComponent<UIBase>(*go);
+    if (auto* rect = go->get<eng::LayoutRect>()) rect->set_anchored_position({0, 200});
+    const Marker marker = *Marker::BindValue(*go);
+    if (!(marker.icon == nullptr) && marker.icon->transform)
+        eng::tween::move_local_y(*marker.icon->transform, 20, 1)->set_loops(-1, eng::tween::LoopType::Restart);
+}
+
+void TileUnitItem::Toggle(const std::string* id) {
+    if (!id || !_data || *id != _data->uid) return;
+    if (UIBase* old = check()) eng::destroy(*old->gameObject);
+    MakeMarker();
+    if (UIBase* marker = check()) eng::destroy(*marker->gameObject, kToggleSeconds);
+}
+
+void TileUnitItem::Select() {
+    if (!check()) MakeMarker();
+    if (UIBase* marker = check()) marker->gameObject->set_active(true);
+}
+
+void TileUnitItem::Deselect() {
+    if (UIBase* marker = check()) marker->gameObject->set_active(false);
 }
 
 std::shared_ptr<MapItemUICtrl> TileUnitItem::FindUI(const eng::rt::TypeInfo& kind) const {

@@ -7,6 +7,7 @@
 // Its sprite's clicks reach DoClick. The path finder's entry of the unit's tile
 // follows the current runner's trigger. Overlays (MapItemUICtrl kinds) are
 // created under the current runner's object and found again while active.
+// A mission-tracking marker bobs over the unit when the mission footer names it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,16 @@ public:
     // gives no runner (logged).
     std::shared_ptr<FlowBaseItem> AddFlow(std::shared_ptr<Flow> flow);
 
+    // With this unit's uid: a new tracking marker, gone after 10 s; another
+    // uid leaves the marker alone. Listens to TILEMAP_ON_UNIT_SELECTED while
+    // the view's object is enabled.
+    void Toggle(const std::string* uid);
+    // Shows the tracking marker, made once and kept.
+    void Select();
+    void Deselect();
+    // The tracking marker; none before one was made, or after it went.
+    UIBase* check() const;
+
     // The first active overlay of kind T on the view or below it, or null.
     template <class T>
     std::shared_ptr<T> GetUI() const {
@@ -94,7 +105,10 @@ protected:
 private:
     bool Disposing() const;
     void OnSpriteClick(ZRTMSprite* sprite);
+    void OnEnable();
+    void OnDisable();
     void BuildRunners();
+    void MakeMarker();
     void SetPathFinderTrigger(FlowTrigger trigger) const;
     std::shared_ptr<MapItemUICtrl> FindUI(const eng::rt::TypeInfo& kind) const;
     std::shared_ptr<MapItemUICtrl> PlaceUI(const eng::rt::TypeInfo& kind, const std::string& path, eng::rt::Args data,
@@ -105,5 +119,6 @@ private:
     std::vector<std::shared_ptr<FlowBaseItem>> items_;
     std::weak_ptr<FlowBaseItem> current_;
     eng::Delegate<void()> onCompleted_;
+    std::weak_ptr<UIBase> check_;
     bool disposing_ = false;
 };

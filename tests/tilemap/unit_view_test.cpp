@@ -12,6 +12,8 @@
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/engine/ZRTMPathFinder.h"
 #include "ui/Dialogs.h"
+#include "ui/core/UIEventDef.h"
+#include "ui/core/UIRoot.h"
 
 namespace flow_testing {
 namespace {
@@ -37,6 +39,8 @@ protected:
         namespace tpl = testing_support::award_templates;
         tpl::WriteTemplate(device_root / "Resources", std::string(kOverlayPath) + ".prefab",
                            tpl::Node("CountingOverlay", {tpl::Rect(10, 10)}));
+        tpl::WriteTemplate(device_root / "Resources", "BuildOut/Tilemap/Prefabs/MissionTrackUI.prefab",
+                           tpl::Node("MissionTrackUI", {tpl::Rect(40, 40)}, {tpl::ScriptImage("icon")}));
         ZRTileMapEngine::pathFinder().tiles.clear();
         ZRTileMapEngine::pathFinder().tiles.emplace(45, ZRTMPathFinder::TileItem(45, FlowTrigger::None));
     }
@@ -216,6 +220,61 @@ TEST_F(UnitViewTest, OverlaysAreMadeOnceShownInFrontOrBehindAndMadeAgainAfterAHi
     EXPECT_EQ(view->ShowUI<CountingOverlay>("BuildOut/Tests/Missing", {}), fresh) << "an active one is reused";
     view->HideUI<CountingOverlay>();
     EXPECT_EQ(view->ShowUI<CountingOverlay>("BuildOut/Tests/Missing", {}), nullptr) << "no template";
+}
+
+TEST_F(UnitViewTest, TheTrackingMarkerBobsOverTheSelectedUnitForTenSeconds) {
+    auto view = View({Named("npc", FlowTrigger::Click)}, 45, "u-7");
+    auto other = View({Named("npc", FlowTrigger::Click)}, 46, "u-8");
+    auto& selected = UIRoot::events().GetEvent<UI_EVENT_DEF::TILEMAP_ON_UNIT_SELECTED>();
+    const std::string mine = "u-7", theirs = "u-8";
+    selected.Call(&mine);
+    UIBase* marker = view->check();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(other->check(), nullptr);
+    EXPECT_EQ(marker->gameObject->parent(), view->gameObject.get());
+    EXPECT_EQ(marker->rectTransform()->anchored_position(), (eng::Vec2{0, 200}));
+    eng::Transform* icon = marker->gameObject->transform().find("icon");
+    ASSERT_NE(icon, nullptr);
+
+    // Up to 20 over 1 s, then again from the start.
+    float highest = 0;
+    bool restarted = false;
+    for (int frame = 0; frame < 90; ++frame) {
+        const float before = icon->local_position().y;
+        step();
+        const float now = icon->local_position().y;
+        highest = std::max(highest, now);
+        restarted = restarted || now < before;
+    }
+    EXPECT_GT(highest, 19.f);
+    EXPECT_LE(highest, 20.f);
+    EXPECT_TRUE(restarted);
+
+    // Another unit's uid, or none, leaves this marker alone.
+    selected.Call(&theirs);
+    selected.Call(nullptr);
+    EXPECT_EQ(view->check(), marker);
+    ASSERT_NE(other->check(), nullptr);
+    step(45 * 8 + 2);
+    EXPECT_EQ(view->check(), nullptr) << "gone 10 s after the toggle";
+    EXPECT_NE(other->check(), nullptr);
+
+    // A selection's marker stays; deselecting only hides it.
+    view->Select();
+    UIBase* kept = view->check();
+    ASSERT_NE(kept, nullptr);
+    step(45 * 11);
+    ASSERT_EQ(view->check(), kept);
+    view->Deselect();
+    EXPECT_FALSE(kept->gameObject->active_self());
+    view->Select();
+    EXPECT_EQ(view->check(), kept);
+    EXPECT_TRUE(kept->gameObject->active_self());
+
+    // A disabled view does not listen.
+    view->gameObject->set_active(false);
+    selected.Call(&mine);
+    EXPECT_EQ(view->check(), kept);
 }
 
 }  // namespace
