@@ -42,9 +42,9 @@
 #include "services/ServiceDialogs.h"
 #include "tilemap/TileAnimator.h"
 #include "tilemap/TileElement.h"
+#include "tilemap/MapItemUICtrl.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
-#include "tilemap/TileUnitItem.h"
 #include "tilemap/engine/ZRTMCameraGestureController.h"
 #include "services/unlocks/FunctionUnlockNotices.h"
 #include "tilemap/MapControllerHelper.h"
@@ -92,6 +92,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainPopupDialog>();
     eng::rt::register_class<TilemapDialog>();
     eng::rt::register_class<TileUnitItem>();
+    eng::rt::register_class<MapItemUICtrl>();
     eng::rt::register_class<TileElement>();
     eng::rt::register_class<TileAnimator>();
     eng::rt::register_class<ZRTMCameraGestureController>();
@@ -123,7 +124,6 @@ void RegisterAllClasses() {
     eng::rt::register_class<TeamInvitationsCtrl>();
     eng::rt::register_class<FlowBaseItem>();
     eng::rt::register_class<FlowItem>();
-    eng::rt::register_class<TileUnitItem>();
     eng::rt::register_class<CardSmallCardCtrl>();
     eng::rt::register_class<AwardReceiveDialog>();
     eng::rt::register_class<AwardModalCtrl>();
