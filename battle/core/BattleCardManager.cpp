@@ -53,7 +53,9 @@ void BattleCardManager::Startup(BattleMode battleMode, const Groups& dicCardgrou
     if (battleMode != BattleMode::Expedition || !dicBattleParams.is_object()) return;
     auto hp = dicBattleParams.find("cardHpDic");
     if (hp == dicBattleParams.end() || !hp->is_object()) return;
-    for (const auto& [pcid, ratio] : hp->items()) {
+    for (const auto& entry : hp->items()) {
+        const std::string& pcid = entry.key();
+        const auto& ratio = entry.value();
         if (!ratio.is_number() || !BFUtils::IsZero(ratio.get<float>())) continue;
         for (const auto& [pid, group] : _dicGroups)
             if (group->IsContainsHero(pcid)) group->FormRemoveHero(pcid);
