@@ -20,7 +20,7 @@
 #include "tilemap/MapItemUICtrl.h"
 #include "ui/core/UIBase.h"
 
-struct Flow;
+class Flow;
 struct TileUnit;
 class ZRTMSprite;
 class ZRTMSpriteImpl;

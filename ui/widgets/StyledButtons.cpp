@@ -65,8 +65,11 @@ namespace {
 template <class T>
 std::vector<T*> EffectsOf(eng::Text& label) {
     std::vector<T*> out;
-    for (const auto& c : label.owner().components())
-        if (c && typeid(*c) == typeid(T)) out.push_back(static_cast<T*>(c.get()));
+    for (const auto& c : label.owner().components()) {
+        if (!c) continue;
+        const auto& component = *c;
+        if (typeid(component) == typeid(T)) out.push_back(static_cast<T*>(c.get()));
+    }
     return out;
 }
 }  // namespace
