@@ -9,7 +9,8 @@
 // the collector unloads pictures left out of view for a while.
 //
 // Rule: a picture once assigned stays on its piece; the collector's count, not
-// the image, says whether it is in use.
+// the image, says whether it is in use. Add the renderer before its pieces:
+// its start-up check must run before theirs for the first pictures to load at once.
 #include <cstdint>
 #include <string>
 #include <vector>
