@@ -4,6 +4,7 @@
 // editor's gizmos recorded through the debug-draw sink.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,12 +227,16 @@ TEST_F(AssetCollectorTest, PathsNeverRegisteredWarnAndChangeNothing) {
     gc->ManageAsset(&t, "p");
     gc->ManageAsset(&t, "gone");
     gc->DisposeAsset(&t, "gone");
-    using Call = void (ZRTMGarbageCollector::*)(eng::Object*, const std::string&);
-    for (Call call : {&ZRTMGarbageCollector::MarkAsset, &ZRTMGarbageCollector::UnmarkAsset,
-                      &ZRTMGarbageCollector::DisposeAsset}) {
+    using Call = std::function<void(eng::Object*, const std::string&)>;
+    const std::vector<Call> calls = {
+        [this](eng::Object* a, const std::string& p) { gc->MarkAsset(a, p); },
+        [this](eng::Object* a, const std::string& p) { gc->UnmarkAsset(a, p); },
+        [this](eng::Object* a, const std::string& p) { gc->DisposeAsset(a, p); }};
+    for (const Call& call : calls) {
         log->clear();
-        for (const char* path : {"other", "gone"}) (gc->*call)(&t, path);
-        (gc->*call)(nullptr, "none");
+        call(&t, "other");
+        call(&t, "gone");
+        call(nullptr, "none");
         EXPECT_EQ(log->texts(eng::LogLevel::Warning),
                   (std::vector<std::string>{"asset is not managed, asset:tex path:other",
                                             "asset is not managed, asset:tex path:gone",
