@@ -203,6 +203,19 @@ TEST_F(BgStreamingTest, APieceThatLeftBeforeItsPictureCameStillGetsItWithItsImag
     EXPECT_EQ(References(0, 4), 2);
 }
 
+TEST_F(BgStreamingTest, APieceDestroyedBeforeItsPictureCameGetsNothing) {
+    Build();
+    step();
+    LookAt(300);
+    step();
+    ASSERT_TRUE(Piece(0, 4).isVisible());
+    eng::destroy_now(Piece(0, 4).owner());
+    step(4);
+    EXPECT_EQ(References(0, 4), -1) << "nothing registered for a piece that is gone";
+    EXPECT_EQ(References(0, 5), -1) << "out of view";
+    EXPECT_EQ(References(0, 3), 1);
+}
+
 TEST_F(BgStreamingTest, EveryUpdateOfAVisibleTexturedPieceTakesAReference) {
     Build();
     step();
