@@ -136,7 +136,9 @@ void ArmyBaseController::CreateBallisticGO(const eng::Ref<eng::SceneObject>& tar
         go->transform().set_position(start);
     }
     effect->Init(_model->Bid, transform.get(), target, start, skill, animationParam, 0);
-    if (base && skill->ActionIndex >= 0 && skill->ActionIndex < static_cast<int>(base->sRailSound.size()) && transform)
+    // A "0" entry of the configuration names no sound and is left empty.
+    if (base && skill->ActionIndex >= 0 && skill->ActionIndex < static_cast<int>(base->sRailSound.size()) &&
+        !base->sRailSound[skill->ActionIndex].empty() && transform)
         AudioManager::PlaySfxLimited(base->sRailSound[skill->ActionIndex], *transform, 1, {},
                                      {Bar::EffectRandomPitch(-0.1f, 0.1f)});
 }
