@@ -80,7 +80,9 @@ void ArmyBaseController::Initialize() { OnEnable(); }
 
 void ArmyBaseController::OnEnable() {
     BEventSystem& bus = BGame::EventSystem();
-    auto self = shared_from_this();
+    // Listeners need a shared owner; a controller nobody shares cannot listen.
+    auto self = weak_from_this().lock();
+    if (!self) return;
     bus.AddEventListener(BEventID::EnterBattle, ENG_METHOD(this, ArmyBaseController::OnEnterBattle), self);
     bus.AddEventListener(BEventID::StartBattle, ENG_METHOD(this, ArmyBaseController::OnStartBattle), self);
     bus.AddEventListener(BEventID::TimeOut, ENG_METHOD(this, ArmyBaseController::OnTimeOut), self);
@@ -88,7 +90,8 @@ void ArmyBaseController::OnEnable() {
 
 void ArmyBaseController::OnDisable() {
     BEventSystem& bus = BGame::EventSystem();
-    auto self = shared_from_this();
+    auto self = weak_from_this().lock();
+    if (!self) return;
     bus.RemoveEventListener(BEventID::EnterBattle, ENG_METHOD(this, ArmyBaseController::OnEnterBattle), self);
     bus.RemoveEventListener(BEventID::StartBattle, ENG_METHOD(this, ArmyBaseController::OnStartBattle), self);
     bus.RemoveEventListener(BEventID::TimeOut, ENG_METHOD(this, ArmyBaseController::OnTimeOut), self);

@@ -13,6 +13,7 @@
 #include "battle/BattleTypes.h"
 #include "battle/skills/ArmyStatus.h"
 #include "battle/view/ArmyAnimator.h"
+#include "battle/view/TipsQueue.h"
 #include "engine/math.h"
 #include "framework/EventDispatcher.h"
 #include "framework/ZRTimer.h"
@@ -90,7 +91,8 @@ public:
     void HealFullHealth();
     void CreateAttriTip(const std::shared_ptr<ArmyServiceLocator>& caster, AttributeType changedAttri,
                         DamageSrcType dmgSrcType, int changeValue, int skId);
-    void CreateAttriTip(int tipType);
+    // The tip with value 0 and skill id -1, without any condition.
+    void CreateAttriTip(BFValueType tipType);
     void CheckDeathCond(const NetCasterData& casterData);
     void DoDeathAct(const NetCasterData& casterData);
     void DoSuicideAct();

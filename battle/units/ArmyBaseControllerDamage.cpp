@@ -338,10 +338,9 @@ void ArmyBaseController::CreateAttriTip(const std::shared_ptr<ArmyServiceLocator
     TipsQueue::Instance().Enqueue(type, gameObject, v, _model->Faction, self, skId);
 }
 
-void ArmyBaseController::CreateAttriTip(int tipType) {
+void ArmyBaseController::CreateAttriTip(BFValueType tipType) {
     if (!_model) return;
-    TipsQueue::Instance().Enqueue(static_cast<BFValueType>(tipType), gameObject, 0, _model->Faction, _model->CardType,
-                                  -1);
+    TipsQueue::Instance().Enqueue(tipType, gameObject, 0, _model->Faction, _model->CardType, -1);
 }
 
 // ------------------------------------------------------------ deaths

@@ -172,6 +172,17 @@ TEST_F(UnitAttackTest, ACriticalHitAlwaysPlaysClipOne) {
     }
 }
 
+TEST_F(UnitAttackTest, ASkillWithoutClipsPlaysThePlainAttack) {
+    Fighting();
+    auto skill = Skill(8);
+    auto bare = std::make_shared<SkillBase>(*skill->skBase);
+    bare->AtkActionLst.clear();
+    skill->skBase = bare;
+    Duel duel = Pair(5, {skill});
+    duel.a.ctrl->IssueAttack();
+    EXPECT_EQ(duel.a.animator->plays.back(), (std::pair{AA::Attack, 2}));
+}
+
 TEST_F(UnitAttackTest, ComboHitsPushTheTimerBackAndAGoneTargetEndsTheAttack) {
     Fighting();
     auto skill = Skill(8, 0, "5");

@@ -311,6 +311,23 @@ TEST_F(UnitControllerTest, PhaseHooks) {
     EXPECT_EQ(pawn.skills->battleStartCount, 2);
 }
 
+TEST_F(UnitControllerTest, SummonedAndFormationUnitsEnterTheField) {
+    Fighting();
+    field->PawnsAnchor = &eng::SceneObject::create("PawnsContainer")->transform();
+    Unit hero = Make(10000101, CardFaction::Army1);
+    Unit pawn = Make(10000102, CardFaction::Army1, CardType::Pawn, {3, 0, 4});
+    pawn.go->transform().set_position({3, 0, 4});
+    hero.ctrl->InitSummonUnit();
+    EXPECT_FLOAT_EQ(hero.movement->maxSpeedReachingDuration, 0.1f);
+    EXPECT_EQ(hero.view->indicatorCount, 1);
+    EXPECT_EQ(hero.skills->summonCount, 1);
+    EXPECT_EQ(hero.ai->startCount, 1);
+    pawn.ctrl->InitFormUnit();
+    EXPECT_EQ(pawn.go->transform().parent(), field->PawnsAnchor.get());
+    EXPECT_EQ(pawn.go->transform().position(), (eng::Vec3{3, 0, 4})) << "keeping its world position";
+    EXPECT_EQ(pawn.ai->startCount, 0);
+}
+
 TEST_F(UnitControllerTest, ADeathDuringAForcedMoveWaitsAndCreditsTheLastCaster) {
     Fighting();
     Unit victim = Make(30000101, CardFaction::Army2);
@@ -425,6 +442,14 @@ TEST_F(UnitControllerTest, SuicideLightningReturnsAfterTwoSeconds) {
     EXPECT_FALSE(fx.active_self()) << "back in its pool";
     u.ctrl->DoSuicideAct();
     EXPECT_EQ(suicides->size(), 1u) << "a dead unit does not die again";
+
+    other.ctrl->DoSuicideWithoutEffectAndEventAct();
+    EXPECT_TRUE(other.model->IsDead);
+    EXPECT_EQ(other.view->immediateDeathViewCount, 1);
+    EXPECT_EQ(other.view->deathViewCount, 0);
+    EXPECT_EQ(suicides->size(), 1u) << "no event";
+    EXPECT_EQ(other.model->BuffFootAnchor()->child_count(), 0) << "no effect";
+    EXPECT_EQ(ArmyManager::Inst().GetAliveArmy(other.bid()), nullptr);
 }
 
 TEST_F(UnitControllerTest, TimeOutKillsEveryUnitExceptInAWorldBossBattle) {

@@ -388,7 +388,7 @@ TEST_F(UnitDamageTest, ValueTipsByAttributeSourceAndKinds) {
     hero.ctrl->CreateAttriTip(nullptr, A::Hp, S::AttackDamage, -1, -1);
     BattleTestDialog::EnableBloodBarAndTips = old;
     EXPECT_TRUE(TipsQueue::Instance().tips.empty()) << "tips off";
-    hero.ctrl->CreateAttriTip(static_cast<int>(T::Dizziness));
+    hero.ctrl->CreateAttriTip(T::Dizziness);
     ASSERT_EQ(TipsQueue::Instance().tips.size(), 1u);
     EXPECT_EQ(TipsQueue::Instance().tips[0].type, T::Dizziness);
     EXPECT_EQ(TipsQueue::Instance().tips[0].value, 0);
