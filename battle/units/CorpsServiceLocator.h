@@ -41,9 +41,22 @@ public:
     bool IsMoveByHero = false;
 };
 
+// What a unit's death and charge tell its corps. Stand-in (marked): it counts,
+// until the corps issue builds it.
+class CorpsController {
+public:
+    void ResetPhalanx() { ++resetPhalanxCount; }
+    void ProcessHeroDead(int bid) { deadHeroes.push_back(bid); }
+    void ProcessPawnDead(int bid) { deadPawns.push_back(bid); }
+
+    int resetPhalanxCount = 0;
+    std::vector<int> deadHeroes, deadPawns;
+};
+
 class CorpsServiceLocator {
 public:
     std::shared_ptr<CorpsModel> model = std::make_shared<CorpsModel>();
+    std::shared_ptr<CorpsController> controller = std::make_shared<CorpsController>();
     void LoadArmyFinish() { updateStart = true; }
     bool updateStart = false;
 };
