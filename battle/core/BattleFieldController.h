@@ -37,6 +37,8 @@ public:
 
     // Set when the battle completes; written directly until completion is built.
     bool IsBattleCompleted = false;
+    // The battle's mode; written directly until DoStart is built.
+    BattleLogic::BattleMode BattleMode = BattleLogic::BattleMode::None;
 
 private:
     std::shared_ptr<BaseBattleFieldCtrl> _baseBattleFieldCtrl;
