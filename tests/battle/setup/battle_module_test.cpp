@@ -174,8 +174,11 @@ TEST_F(BattleModuleTest, ExitWithoutACurrentBattleStillCallsTheSubscribers) {
 }
 
 TEST_F(BattleModuleTest, DuelStatisticsCountTheNamedArmiesOfTheTwoSides) {
-    auto field = Field(BattleMode::PK);
     module->OnEnter();
+    // Outside a battle there is no mode to go by: nothing is added.
+    module->InitBattleData("guan_1", CardFaction::Army1);
+    EXPECT_EQ(module->ownBattleData.Count(), 0);
+    auto field = Field(BattleMode::PK);
     module->InitBattleData("guan_1", CardFaction::Army1);
     module->InitBattleData("lu_1", CardFaction::Army2);
     module->InitBattleData("mate_2", CardFaction::Teammate);
