@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ClassRegistry.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BattleFieldController.h"
-#include "framework/HotBehaviourUpdater.h"
 #include "framework/HotGameObjectExt.h"
-#include "framework/ZRHotAppDomain.h"
 #include "player/Player.h"
+#include "tests/framework/script_domain_fixture.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/config_db.h"
 
@@ -24,10 +22,7 @@ class BattleModuleRig : public net_testing::RpcTest {
 protected:
     void SetUp() override {
         RpcTest::SetUp();
-        RegisterAllClasses();
-        ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
-                             std::make_shared<HotInterfaceCLRBinding>(), "");
-        HotUpdater::Begin();
+        StartScriptDomain();
         PlayerModel me;
         me.PlayerID = "p1";
         Player::InitLocalPlayer(me);
