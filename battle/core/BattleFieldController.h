@@ -40,8 +40,8 @@ public:
     // The fight has begun; written directly until the fight's start is built.
     bool IsBattleStarted = false;
     bool IsFighting() const { return IsBattleStarted && !IsBattleCompleted; }
-    // The battle's mode; written directly until the start-up is built.
-    BattleLogic::BattleMode battleMode = BattleLogic::BattleMode::None;
+    // The battle's mode; written directly until DoStart is built.
+    BattleLogic::BattleMode BattleMode = BattleLogic::BattleMode::None;
     // Where pawns placed in the formation go.
     eng::Ref<eng::Transform> PawnsAnchor;
 

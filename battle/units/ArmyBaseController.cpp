@@ -119,7 +119,7 @@ void ArmyBaseController::OnStartBattle(IParam*) {
 
 void ArmyBaseController::OnTimeOut(IParam*) {
     auto field = BattleFieldController::inst();
-    if (field && field->battleMode == BattleMode::WorldBoss) return;
+    if (field && field->BattleMode == BattleMode::WorldBoss) return;
     DoSuicideAct();
 }
 

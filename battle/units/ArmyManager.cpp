@@ -125,7 +125,7 @@ void ArmyManager::ProcessArmySuicide(const ArmyRef& army) {
 void ArmyManager::CheckBattleVctoryCondition(const ArmyRef&) {
     auto field = BattleFieldController::inst();
     if (!field) return;
-    if (field->battleMode == BattleMode::PK || field->battleMode == BattleMode::BO5) return;
+    if (field->BattleMode == BattleMode::PK || field->BattleMode == BattleMode::BO5) return;
     if (LocalSurviveHeroCount() == 0) field->ExcuteLose();
     else if (OpponentSurviveHeroCount() == 0) field->ExcuteVictory();
 }

@@ -3,6 +3,7 @@
 // corps' identity, members and place, until the corps issue builds its model,
 // controller, view and drive.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/skills/ArmyStatusBaseModel.h"
@@ -12,6 +13,7 @@
 namespace BattleLogic {
 
 class BattleCorpsData;
+class BFCorpRecordData;
 class HeroServiceLocator;
 class PawnServiceLocator;
 
@@ -39,6 +41,10 @@ public:
     eng::Vec3 CorpsCenter;
     int Bid = 0;
     bool IsMoveByHero = false;
+    // The owning player's id.
+    std::string Pid;
+    // The corps' statistics of this battle, shared with BFRecordMgr.
+    std::shared_ptr<BFCorpRecordData> BattleCorpsInfoRecord;
 };
 
 // What a unit's death and charge tell its corps. Stand-in (marked): it counts,

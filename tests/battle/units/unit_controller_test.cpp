@@ -408,7 +408,7 @@ TEST_F(UnitControllerTest, TheHeroDeathCheckLeavesTheDuelModesAlone) {
         Frames(1);
         host = eng::SceneObject::create("BattleField");
         field = HotGameObjectExt::AddHotComponent<BattleFieldController>(*host);
-        field->battleMode = row.mode;
+        field->BattleMode = row.mode;
         Fighting();
         Unit local = Make(10000101, CardFaction::Army1);
         Unit other = Make(30000101, CardFaction::Army2);
@@ -456,7 +456,7 @@ TEST_F(UnitControllerTest, TimeOutKillsEveryUnitExceptInAWorldBossBattle) {
     for (BattleMode mode : {BattleMode::WorldBoss, BattleMode::Adventure}) {
         SCOPED_TRACE(static_cast<int>(mode));
         ArmyManager::Clear();
-        field->battleMode = mode;
+        field->BattleMode = mode;
         Fighting();
         Unit a = Make(10000101, CardFaction::Army1);
         Unit b = Make(30000101, CardFaction::Army2);
