@@ -62,7 +62,7 @@ protected:
         ArmyManager::Clear();
         host = eng::SceneObject::create("BattleField");
         field = HotGameObjectExt::AddHotComponent<BattleFieldController>(*host);
-        field->battleMode = BattleMode::Adventure;
+        field->BattleMode = BattleMode::Adventure;
     }
     void TearDown() override {
         ArmyManager::Clear();
