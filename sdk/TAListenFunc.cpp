@@ -1,0 +1,12 @@
+#include "sdk/TAListenFunc.h"
+
+#include "engine/log.h"
+#include "sdk/TASDK.h"
+
+void TAListenFunc::UploadNPCorBuilding(const std::optional<std::string>& name, const std::optional<std::string>& itemId) {
+    if (!name || !itemId) {
+        eng::log::error("人物or建筑埋点错误");
+        return;
+    }
+    TASDK::Event("click_NPC_or_building", {{"name", *name}, {"itemID", *itemId}});
+}
