@@ -9,7 +9,9 @@
 
 #include "data/Cookie.h"
 #include "engine/graphics.h"
+#include "engine/ui/pointer_driver.h"
 #include "framework/CallRecord.h"
+#include "framework/EventDispatcher.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "tests/flow/flow_runner_fixture.h"
 #include "tilemap/TilemapDialog.h"
@@ -46,6 +48,33 @@ std::string MapJson(const char* id, bool fow, bool spawner = true) {
            R"(,"candela":false},"terrains":"23;24;25","units":[)" + units + "]}";
 }
 
+// A test-only switch step: adds the "Switch" part, whose answer turns the
+// unit's toggle to B as the switch step's handler does.
+class ToggleProbeStep : public Node {
+    ZR_CLASS_NO_MEMBERS(ToggleProbeStep, Node, "Tests.Tilemap.ToggleProbeStep")
+
+public:
+    std::string key() const override { return "toggle probe"; }
+    bool enable() const override { return true; }
+    std::string log() const override { return "toggle probe"; }
+    void Read(const eng::Json& reader) override { ReadBase(reader); }
+    eng::Json Write() const override { return WriteBase(); }
+
+protected:
+    void OnStart(IStepRunner* item) override {
+        Trace().push_back("start switch @" + std::to_string(Frame()));
+        if (auto* runner = dynamic_cast<FlowBaseItem*>(item))
+            runner->SetPart("Switch", {{"mapId", "1001"}, {"id", kOldMan}, {"value", 1}},
+                            [](const eng::Json& answer, std::function<void()> done) {
+                                Trace().push_back("apply Switch " + answer.dump());
+                                Modules::TilemapModule()->SetToggle(kOldMan, ToggleValue::B);
+                                done();
+                            });
+        status = EStatus::SUCCESS;
+    }
+    EStatus OnUpdate() override { return EStatus::SUCCESS; }
+};
+
 class MapDialogShowTest : public net_testing::RpcTest {
 protected:
     void SetUp() override {
@@ -65,6 +94,7 @@ protected:
         tpl::WriteFile(store / (config + "test/m4.json"), MapJson("m4", false));
         ui = testing_support::StartUiRoot(store);
         eng::rt::register_class<ProbeStep>();
+        eng::rt::register_class<ToggleProbeStep>();
         auto alerts = eng::SceneObject::create("AlertCanvas");
         alerts->add<eng::LayoutRect>();
         AlertManager::set_DefaultCanvas(&alerts->add<eng::Canvas>());
@@ -275,6 +305,30 @@ TEST_F(MapDialogShowTest, TheFogStartsWithTheFoundTilesAndStopsOnAnExploredFogMa
     }
 }
 
+TEST_F(MapDialogShowTest, TheCameraTakesTheMapsZoomLimitsAndTheStoredZoom) {
+    Show(State("1001", ""));
+    auto* camera = dynamic_cast<ZRTMCameraImpl*>(ZRTileMapEngine::camera());
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->currentZoomScale(), 1.0f);
+    EXPECT_EQ(camera->mapPosition(), camera->BoundCameraPos({0, 0, 0})) << "jumped to the origin, bounded";
+    // Any stored value: the camera starts zoomed out as far as the map allows.
+    Cookie::SetPublic("AdvMapCameraZoomScale", std::string("x"));
+    dialog->Unload();
+    Show(State("1001", ""));
+    camera = dynamic_cast<ZRTMCameraImpl*>(ZRTileMapEngine::camera());
+    ASSERT_NE(camera, nullptr);
+    EXPECT_GT(camera->currentZoomScale(), 1.0f) << "this map's view allows no less";
+    EXPECT_FLOAT_EQ(camera->currentZoomScale(), camera->BoundZoomScale(0.5f));
+
+    // Without its row the limits stay as they are.
+    module->Unload();
+    camera->set_minZoomScale(0.6f);
+    dialog->SetCameraZoom();
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "数据错误!!!"), 1);
+    EXPECT_FLOAT_EQ(camera->minZoomScale(), 0.6f);
+    EXPECT_FLOAT_EQ(camera->maxZoomScale(), 1.5f);
+}
+
 TEST_F(MapDialogShowTest, CanvasPositionsOfUnitsAndThePlayer) {
     Show(State("1001", "45"));
     ZRTMCamera* camera = ZRTileMapEngine::camera();
@@ -288,6 +342,127 @@ TEST_F(MapDialogShowTest, CanvasPositionsOfUnitsAndThePlayer) {
     EXPECT_EQ(dic.size(), 2u) << "no unit, and a unit with no runner, are left out";
     EXPECT_EQ(dic.at("npc_oldman"), camera->TransformToScreenPosition(root->canvasSize, manAt));
     EXPECT_EQ(dic.at("#self"), camera->TransformToScreenPosition(root->canvasSize, selfAt));
+}
+
+// Map 1001 shown from its file, the old man tapped through the map camera,
+// his flow run one step per frame against the game server, the answer
+// applied, the close-down, the fog report and a resumed run.
+TEST_F(MapDialogShowTest, AcceptanceATapOnTheOldManRunsHisFlowThroughToTheCloseDown) {
+    // The old man's talk, with test-only step kinds that add the same batch
+    // parts as the variable, reward and switch steps; then a judge, its "yes"
+    // branch with a toast, and its "no" marker skipping the other toast.
+    std::shared_ptr<Flow> talk = module->Load("1001")->Get(kOldMan)->flows[0];
+    auto change = Probe("change");
+    change->part = ProbeStep::Part::ChangeValue;
+    auto reward = Probe("reward");
+    reward->part = ProbeStep::Part::Reward;
+    auto no = Probe("no");
+    no->popTo = 0;
+    for (const std::shared_ptr<Node>& step :
+         std::vector<std::shared_ptr<Node>>{change, reward, std::make_shared<ToggleProbeStep>(), Probe("judge"),
+                                            Probe("yes"), Probe("toast", 1), no, Probe("other toast", 1)}) {
+        const int level = step->level;
+        talk->Append(step);
+        step->level = level;
+    }
+    std::vector<std::string> prestige;
+    EventDispatcher::Inst()->AddEventListener(
+        EventID::Prestige_Update_Evt,
+        EventDispatcher::Callback([&](IParam* p) {
+            auto* e = static_cast<EventParam::PrestigeUpdateEvtParam*>(p);
+            prestige.push_back(std::to_string(e->currentMapID) + "/" + std::to_string(e->currentPrestige));
+        }),
+        this);
+
+    // 1. The map, shown from its file.
+    Show(State("1001", "45,44"));
+    EXPECT_EQ(UnitNames(), (std::vector<std::string>{"11-Empty", "45-老人"}));
+    EXPECT_EQ(dialog->LocalPlayerCtrl->tileId(), 11);
+    EXPECT_EQ(SentOf(MultiPlayerSyncManager::kEnterMapCommand).size(), 1u);
+    EXPECT_EQ(events, (std::vector<std::string>{"changed", "shown, guidance 0", "callback, guidance \"DiscoveryDtn\""}));
+    auto oldman = dialog->Find(kOldMan);
+    FlowBaseItem* runner = oldman->current();
+    ASSERT_NE(runner, nullptr);
+
+    // 2. A tap on his picture: the map camera routes it to his sprite and the
+    // manager begins the flow in the next frame with the start request.
+    peer.reply(cmd::flow_start::kCommand, Rule(Rule::Kind::Now, "", eng::Json{{"records", eng::Json::array()}}));
+    peer.reply(cmd::adv_flow_completed::kCommand,
+               Rule(Rule::Kind::Now, "",
+                    eng::Json{{"changeValue0", {{"value", 3}}},
+                              {"reward", {{"gainRes", eng::Json::object()}}},
+                              {"Switch", {{"id", kOldMan}, {"value", 1}}},
+                              {"complete", {{"prestige", 12}}},
+                              {"map", {{"id", "1001"}, {"toggles", {{{"id", kOldMan}, {"value", 1}}}}, {"tiles", "45,44,46"},
+                                       {"records", {{{"uid", kOldMan}, {"index", 0}}}}, {"player", eng::Json::object()},
+                                       {"awardRecords", "0"}, {"findCatNum", 1}, {"findMuseumNum", 0}}}}));
+    eng::ui::PointerDriver driver;
+    const eng::Vec3 feet = ZRTileMapEngine::map()->GetTile(45)->mapPosition();
+    driver.click(testing_support::MapScreenPoint(feet + eng::Vec3{0, 20, 0}));
+    EXPECT_EQ(FlowManager::current(), runner) << "admitted by the tap";
+    const int tapped = Frame();
+    ASSERT_TRUE(pump_until_frozen([&] { return static_cast<FlowItem*>(runner)->doing; }));
+    const auto started = SentOf(cmd::flow_start::kCommand);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0]["data"], (eng::Json{{"uid", kOldMan}, {"flow", 0}}));
+
+    // 3. One step per frame from the frame after the answer; the "no" marker
+    // skips the other toast, and the batch goes with exactly its parts.
+    step(7);
+    std::vector<std::string> ran;
+    std::vector<int> frames;
+    for (const auto& line : Trace()) {
+        if (line.rfind("start ", 0) != 0) continue;
+        const size_t cut = line.find(" @");
+        ran.push_back(line.substr(0, cut));
+        frames.push_back(std::stoi(line.substr(cut + 2)));
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"start change", "start reward", "start switch", "start judge", "start yes",
+                                             "start toast", "start no"}));
+    ASSERT_EQ(frames.size(), 7u);
+    EXPECT_GT(frames[0], tapped) << "after the start answer";
+    for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i], frames[0] + static_cast<int>(i)) << "one per frame";
+    ASSERT_TRUE(pump_until_frozen([&] { return !SentOf(cmd::adv_flow_completed::kCommand).empty(); }));
+    const eng::Json batch = SentOf(cmd::adv_flow_completed::kCommand).at(0)["data"];
+    EXPECT_EQ(Keys(batch), (std::vector<std::string>{"changeValue0", "reward", "Switch", "complete"}));
+    EXPECT_EQ(batch["changeValue0"], (eng::Json{{"index", 0}, {"value", 3}}));
+    EXPECT_EQ(batch["Switch"], (eng::Json{{"mapId", "1001"}, {"id", kOldMan}, {"value", 1}}));
+    EXPECT_EQ(batch["complete"], (eng::Json{{"uid", kOldMan}, {"flow", 0}, {"id", "npc_oldman"}, {"map", "1001"}}));
+    for (const char* key : {"callBack", "callback"}) EXPECT_FALSE(HoldsKey(batch, key)) << key;
+
+    // 4. The answer applied, then the close-down in a later frame: the old man
+    // is done.
+    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
+    EXPECT_EQ(prestige, std::vector<std::string>{"1001/12"});
+    EXPECT_EQ(module->GetToggle(kOldMan)->value, ToggleValue::B);
+    EXPECT_EQ(oldman->gameObject->name(), "45-done");
+    EXPECT_TRUE(FlowManager::canBegin());
+    EXPECT_TRUE(FlowManager::idle());
+
+    // 5. The fog report carries every revealed tile.
+    dialog->UpdateFOW({ZRTileMapEngine::map()->GetTile(46)});
+    const auto fog = SentOf(cmd::update_fow_info::kCommand);
+    ASSERT_EQ(fog.size(), 1u);
+    EXPECT_EQ(fog[0]["data"], (eng::Json{{"mapId", "1001"}, {"tiles", "45,44,46"}}));
+
+    // 6. Resumption: the server recorded the steps up to the judge, so the run
+    // starts at the "yes" marker and the batch holds only the completion.
+    module->SetToggle(kOldMan, ToggleValue::A);
+    dialog->CheckAllUnits();
+    ASSERT_EQ(oldman->gameObject->name(), "45-老人");
+    Trace().clear();
+    peer.reply(cmd::flow_start::kCommand,
+               Rule(Rule::Kind::Now, "",
+                    eng::Json{{"records", {{{"playerId", "p1"}, {"uid", kOldMan}, {"flow", 0}, {"index", 3}, {"code", 1}}}}}));
+    driver.click(testing_support::MapScreenPoint(feet + eng::Vec3{0, 20, 0}));
+    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr && !Trace().empty(); }));
+    ran.clear();
+    for (const auto& line : Trace())
+        if (line.rfind("start ", 0) == 0) ran.push_back(line.substr(0, line.find(" @")));
+    EXPECT_EQ(ran, (std::vector<std::string>{"start yes", "start toast", "start no"}));
+    const auto completions = SentOf(cmd::adv_flow_completed::kCommand);
+    ASSERT_EQ(completions.size(), 2u);
+    EXPECT_EQ(Keys(completions[1]["data"]), std::vector<std::string>{"complete"});
 }
 
 }  // namespace
