@@ -283,6 +283,17 @@ TEST_F(MapDialogShowTest, ThePlayerStandsOnTheTargetTheRecordOrTheSpawner) {
     EXPECT_EQ(log->count(eng::LogLevel::Error, "enter-map sync is skipped"), 1);
 }
 
+TEST_F(MapDialogShowTest, AUnitOnAnotherUnitsTileLeavesThePathFinderEntryToTheFirst) {
+    std::shared_ptr<TileGrid> map = module->Load("192");
+    map->AddUnit(TileUnit::Create(45));
+    Show(State("192", ""));
+    EXPECT_EQ(dialog->units.size(), 3u) << "every unit still has its view";
+    const auto& table = ZRTileMapEngine::pathFinder().tiles;
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.at(45).trigger, FlowTrigger::Click);
+    EXPECT_EQ(log->count(eng::LogLevel::Warning, "units share tile 45"), 1);
+}
+
 TEST_F(MapDialogShowTest, TheFogStartsWithTheFoundTilesAndStopsOnAnExploredFogMap) {
     struct Case {
         const char* map;
