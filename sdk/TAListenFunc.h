@@ -1,6 +1,7 @@
 #pragma once
 // The game's analytics events, each one named event with its properties,
 // sent through the analytics wrapper.
+#include <optional>
 #include <string>
 
 class TAListenFunc {
@@ -8,4 +9,7 @@ public:
     TAListenFunc() = delete;
     // "battle" {"battle_id": id}: the player has left a fought battle.
     static void UploadPassFighting(const std::string& id);
+    // "click_NPC_or_building" with "name" and "itemID"; a missing one logs
+    // "人物or建筑埋点错误" and sends nothing.
+    static void UploadNPCorBuilding(const std::optional<std::string>& name, const std::optional<std::string>& itemId);
 };
