@@ -1,6 +1,7 @@
 #pragma once
 // Battle start for every kind of battle, and the battles passed. A game module; the battle set-up fills it in.
 // So far: the configuration of a battle and its monsters.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,7 +43,24 @@ public:
     // The passed battles at enter-game; recorded until the battle set-up reads them.
     void Startup(const eng::Json& data) { zr_calls::Note("BattleModule.Startup", data); }
 
+    // One-shot callbacks of the battle's starter: each is called once at its
+    // milestone (the first two with `current`) and then dropped.
+    std::function<void(const std::string&)> onBattleEnter;
+    std::function<void(const std::string&)> onBattleStart;
+    std::function<void(bool)> onBattleEnd;
+    std::string current;
+    void OnBattleEnter() { CallOnce(onBattleEnter, current); }
+    void OnBattleStart() { CallOnce(onBattleStart, current); }
+    void OnBattleEnd(bool isVictory) { CallOnce(onBattleEnd, isVictory); }
+
 private:
+    template <class F, class A>
+    static void CallOnce(F& callback, const A& arg) {
+        auto fn = std::move(callback);
+        callback = nullptr;
+        if (fn) fn(arg);
+    }
+
     std::unordered_map<std::string, std::shared_ptr<const BattleInfo>> infos;
 };
 ZR_MODULE_MEMBERS(BattleModule)

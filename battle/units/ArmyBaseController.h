@@ -39,6 +39,12 @@ public:
         std::shared_ptr<TargetLists> targets;
         eng::Vec3 casterPos, summonPos;
     };
+    // The last acts of a completed battle; recorded.
+    void DoWinAct() { lastActs.push_back("Win"); }
+    void DoRetreatAct() { lastActs.push_back("Retreat"); }
+    void DoEscapeAct() { lastActs.push_back("Escape"); }
+    std::vector<const char*> lastActs;
+
     int affectMoveCount = 0, updateCount = 0, destroyCount = 0;
     float lastDt = 0;
     std::vector<SyncIssue> syncIssues;

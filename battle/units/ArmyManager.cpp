@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "battle/ArmyBaseModel.h"
 #include "battle/core/BFConst.h"
 #include "battle/core/BFUtils.h"
+#include "battle/skills/SkillStandIns.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -127,6 +129,21 @@ ArmyRef ArmyQueryer::FindClosestArmy(const ArmyRef& target, const std::vector<Ar
         }
     }
     return result;
+}
+
+void ArmyManager::ProcessBattleInit() {
+    for (int bid : std::vector<int>(_aliveArmyBidLst))
+        if (ArmyRef army = GetAliveArmy(bid); army && army->model()) army->model()->SetMaxSpeedReachingDuration();
+}
+
+void ArmyManager::StartAllAI() {
+    for (int bid : std::vector<int>(_aliveArmyBidLst))
+        if (ArmyRef army = GetAliveArmy(bid); army && army->AI()) army->AI()->StartAI();
+}
+
+void ArmyManager::StopAllAI() {
+    for (const auto& [bid, army] : _dicArmy)
+        if (army && army->AI()) army->AI()->Stop();
 }
 
 }  // namespace BattleLogic
