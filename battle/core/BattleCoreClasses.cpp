@@ -3,7 +3,6 @@
 #include "battle/core/BGame.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/core/BattleNet.h"
-#include "battle/setup/BattleView.h"
 #include "battle/view/TipsQueue.h"
 #include "engine/reflect.h"
 
@@ -12,5 +11,4 @@ void RegisterBattleCoreClasses() {
     eng::rt::register_class<BattleLogic::BattleFieldController>();
     eng::rt::register_class<BattleLogic::BattleNet>();
     eng::rt::register_class<BattleLogic::TipsQueue>();
-    eng::rt::register_class<BattleView>();
 }
