@@ -18,6 +18,7 @@
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/alerts/AlertBox.h"
+#include "ui/core/UIRoot.h"
 
 namespace {
 
@@ -109,6 +110,17 @@ TEST_F(BattleFieldPushesTest, TheMainPlayerMovesAndThePushesGoWithTheField) {
     EXPECT_TRUE(BPlayerManager::Inst()->IsMainPlayer()) << "nobody listens any more";
     EXPECT_EQ(bridges, 0) << "the bridge push is removed too";
     EXPECT_EQ(AlertText(), "");
+}
+
+TEST_F(BattleFieldPushesTest, ABattleThatCannotGoOnReturnsToTheMainCity) {
+    field->ReturnWithError("场景缺失", "无法继续");
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "场景缺失"), 1);
+    ASSERT_FALSE(UIRoot::stack().empty());
+    EXPECT_EQ(UIRoot::stack().back()->cmd, HotInterfaceCommand::MainCity);
+    EXPECT_EQ(AlertText(), "无法继续");
+    EXPECT_EQ(BPlayerManager::Inst()->LocalPlayerID(), "") << "the battle's singletons are cleared";
+    Push("BROADCAST_CHANGE_MAIN_PLAYER", {{"newMainPid", "p2"}});
+    EXPECT_EQ(BPlayerManager::Inst()->mainPid(), "") << "no push is heard any more";
 }
 
 }  // namespace
