@@ -89,6 +89,8 @@ public:
     BattleLogic::BattleMode BattleMode() const { return _battleMode; }
     eng::Camera* BattleCamera() const { return _battleCamera; }
     const std::shared_ptr<BSoundComp>& SoundComp() const { return _soundComp; }
+    // Where unit objects are placed.
+    eng::Transform* PawnsAnchor() const { return PawnsContainer ? &PawnsContainer->transform() : nullptr; }
     bool haveAllEnterBattle() const { return _haveAllEnterBattle; }
     bool haveAllBeginFight() const { return _haveAllBeginFight; }
 

@@ -8,6 +8,8 @@
 #include "battle/core/BEventComp.h"
 #include "battle/core/EventDef.h"
 #include "battle/skills/SkillManager.h"
+#include "engine/layers.h"
+#include "engine/render_settings.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "tests/battle/core/battle_fixture.h"
@@ -59,6 +61,20 @@ TEST_F(BattlePhaseTest, LoadRunsOneSubStepPerTickAfterTheOpeningWaitAndTheTeardo
     EXPECT_EQ(field->SceneID(), "0");
     ASSERT_NE(field->baseBattleFieldCtrl(), nullptr);
     EXPECT_EQ(field->baseBattleFieldCtrl()->createInitialArmyCount, 1);
+    // The scene's furniture: the HUD's panels, the damage tips and the unit container.
+    ASSERT_NE(field->BattleHUD, nullptr);
+    EXPECT_NE(field->HeroHPBarPanel, nullptr);
+    EXPECT_NE(field->PawnHPBarPanel, nullptr);
+    EXPECT_NE(field->SkillTipPanel, nullptr);
+    EXPECT_NE(field->DamageTipPanel, nullptr);
+    ASSERT_NE(field->PawnsAnchor(), nullptr);
+    EXPECT_EQ(field->PawnsAnchor()->owner().name(), "PawnsContainer");
+    ASSERT_NE(field->BattleCamera(), nullptr);
+    const uint32_t mask = eng::render::culling_mask(*field->BattleCamera());
+    EXPECT_EQ(mask & (1u << eng::layers::name_to_layer("UI")), 0u);
+    EXPECT_EQ(mask & (1u << eng::layers::name_to_layer("ZRTileMap")), 0u);
+    EXPECT_NE(mask & 1u, 0u) << "the other layers stay";
+    EXPECT_EQ(eng::render::ambient_intensity(), 1);
 
     Frames(20);
     EXPECT_EQ(loaded, 1) << "raised once";
