@@ -167,12 +167,19 @@ TEST_F(BattlePhaseTest, AFailedLoadStepGoesBackToTheMainCityWithItsCode) {
     struct Case {
         const char* battleId;
         const char* sceneId;
+        bool armyFails;  // the field's start throws
         const char* toast;
     } cases[] = {
-        {"9001", "no-such-scene", "Error Code：1004:Message:t_battle_map_config has no row no-such-scene"},
-        {"9004", "0", "Error Code：1003:Message:t_battle_event_map has no row 501"},
+        {"9001", "no-such-scene", false, "Error Code：1004:Message:t_battle_map_config has no row no-such-scene"},
+        {"9004", "0", false, "Error Code：1003:Message:t_battle_event_map has no row 501"},
+        {"9001", "0", true, "Error Code：1004:Message:no army"},
     };
     for (const Case& c : cases) {
+        BaseBattleFieldCtrl::CreateInitialArmyHook() = nullptr;
+        if (c.armyFails)
+            BaseBattleFieldCtrl::CreateInitialArmyHook() = [](BattleMode, const eng::Json&) {
+                throw eng::InvalidOperationError("no army");
+            };
         auto battle = Battle::CreateBattle<AdventureBattle>(Match(BattleMode::Adventure, c.battleId, c.sceneId));
         ArmyManager::Inst();
         Unit(10000101, CardFaction::Army1);
