@@ -75,7 +75,7 @@ std::vector<std::shared_ptr<const BattleInfo>> BattleModule::GetAllInfos(const s
 
 BattleMode BattleModule::GetBattleMode() {
     if (current.empty()) return BattleMode::Test;
-    if (auto field = BattleLogic::BattleFieldController::inst()) return field->BattleMode;
+    if (auto field = BattleLogic::BattleFieldController::inst()) return field->BattleMode();
     auto info = GetInfo(current);
     std::optional<int> mode;
     if (info) {
@@ -124,7 +124,7 @@ void BattleModule::OnBattleExit(bool isVictory) {
 void BattleModule::InitBattleData(const std::string& name, CardFaction faction) {
     auto field = BattleLogic::BattleFieldController::inst();
     if (!field) return;
-    if (field->BattleMode == BattleMode::PK) {
+    if (field->BattleMode() == BattleMode::PK) {
         if (faction != CardFaction::Army1 && faction != CardFaction::Army2) return;
         StatisticsTable& table = faction == CardFaction::Army2 ? enemyBattleData : ownBattleData;
         table.TryAdd(name, NewStatistics());

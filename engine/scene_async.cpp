@@ -55,4 +55,35 @@ std::shared_ptr<SceneUnloadOperation> unload_scene_async(Scene& scene) {
     return PendingSceneUnloads::start(scene);
 }
 
+struct PendingSceneLoads {
+    std::vector<std::shared_ptr<SceneLoadOperation>> queue;
+
+    static PendingSceneLoads& get() {
+        static PendingSceneLoads* p = [] {
+            auto* q = new PendingSceneLoads();
+            Engine::instance().add_frame_hook(Phase::AsyncCompletions, [q] { q->run(); });
+            Engine::instance().on_reset([q] { q->queue.clear(); });
+            return q;
+        }();
+        return *p;
+    }
+
+    void run() {
+        auto due = std::move(queue);
+        queue.clear();
+        for (auto& op : due) {
+            guarded("scene load: ", [&] { op->scene_ = Scenes::load(op->name_, op->mode_); });
+            op->done_ = true;
+        }
+    }
+};
+
+std::shared_ptr<SceneLoadOperation> load_scene_async(std::string name, LoadMode mode) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->name_ = std::move(name);
+    op->mode_ = mode;
+    PendingSceneLoads::get().queue.push_back(op);
+    return op;
+}
+
 }  // namespace eng

@@ -31,4 +31,22 @@ private:
 // Null when the scene is not loaded (or is the persistent scene).
 std::shared_ptr<SceneUnloadOperation> unload_scene_async(Scene& scene);
 
+// A scene load by name that happens in the async-completion phase of the
+// next frame; done then, with the scene or none when no scene has the name.
+class SceneLoadOperation : public assets::AsyncOperation {
+public:
+    std::string kind() const override { return "scene load"; }
+    const std::string& scene_name() const { return name_; }
+    Scene* scene() const { return scene_; }
+
+private:
+    friend struct PendingSceneLoads;
+    friend std::shared_ptr<SceneLoadOperation> load_scene_async(std::string name, LoadMode mode);
+    std::string name_;
+    LoadMode mode_ = LoadMode::Single;
+    Scene* scene_ = nullptr;
+};
+
+std::shared_ptr<SceneLoadOperation> load_scene_async(std::string name, LoadMode mode = LoadMode::Single);
+
 }  // namespace eng

@@ -2,7 +2,7 @@
 // The developer options. So far the switches the application controller reads
 // each frame (each reset after use), the network test delay, the tutorial
 // skips, the login screen's one-key register switch and the configuration
-// database's slow-query record. Back to their defaults at every engine reset.
+// database's slow-query record, the battle's forced win. Back to their defaults at every engine reset.
 #include <string>
 #include <vector>
 
@@ -16,6 +16,8 @@ struct Options {
     // Allows the login screen's one-key register entry.
     bool openOriginOneKeyRegister = false;
     std::vector<std::string> SqliteSlowRecordsDisk;
+    // A battle is won 1 s after its fight begins.
+    bool forceWin = false;
 
     static Options& inst();
 };

@@ -119,7 +119,7 @@ void ArmyBaseController::OnStartBattle(IParam*) {
 
 void ArmyBaseController::OnTimeOut(IParam*) {
     auto field = BattleFieldController::inst();
-    if (field && field->BattleMode == BattleMode::WorldBoss) return;
+    if (field && field->BattleMode() == BattleMode::WorldBoss) return;
     DoSuicideAct();
 }
 
@@ -132,7 +132,7 @@ void ArmyBaseController::InitFormUnit() {
         if (_view) _view->CreateIndicator();
     } else if (_model->CardType == ::CardType::Pawn) {
         auto field = BattleFieldController::inst();
-        if (field && field->PawnsAnchor && transform) transform->set_parent(field->PawnsAnchor.get(), true);
+        if (field && field->PawnsAnchor() && transform) transform->set_parent(field->PawnsAnchor(), true);
     }
 }
 

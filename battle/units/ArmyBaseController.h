@@ -118,6 +118,11 @@ public:
     virtual void ExcuteSyncIssue(const std::shared_ptr<SkillInfo>& info, const std::shared_ptr<TargetLists>& targets,
                                  eng::Vec3 casterPos, eng::Vec3 summonPos);
     void PlayPersonalitySfx();
+    // The last acts of a completed battle; recorded until the acts are built.
+    void DoWinAct() { lastActs.push_back("Win"); }
+    void DoRetreatAct() { lastActs.push_back("Retreat"); }
+    void DoEscapeAct() { lastActs.push_back("Escape"); }
+    std::vector<const char*> lastActs;
 
     const std::vector<std::string>& personalitySfxs() const { return _personalitySfxs; }
 

@@ -335,12 +335,12 @@ void ArmyBaseController::CreateAttriTip(const std::shared_ptr<ArmyServiceLocator
         if (casterHero && self == ::CardType::Pawn && (type == T::SkillDmg || type == T::Recover)) return;
     }
     if (type == T::Undefined) return;
-    TipsQueue::Instance().Enqueue(type, gameObject, v, _model->Faction, self, skId);
+    if (auto queue = TipsQueue::Instance()) queue->Enqueue(type, gameObject, v, _model->Faction, self, skId);
 }
 
 void ArmyBaseController::CreateAttriTip(BFValueType tipType) {
     if (!_model) return;
-    TipsQueue::Instance().Enqueue(tipType, gameObject, 0, _model->Faction, _model->CardType, -1);
+    if (auto queue = TipsQueue::Instance()) queue->Enqueue(tipType, gameObject, 0, _model->Faction, _model->CardType, -1);
 }
 
 // ------------------------------------------------------------ deaths

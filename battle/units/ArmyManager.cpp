@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "battle/ArmyBaseModel.h"
 #include "battle/core/BFConst.h"
 #include "battle/core/BFUtils.h"
 #include "battle/core/BattleFieldController.h"
+#include "battle/skills/SkillStandIns.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -125,7 +127,7 @@ void ArmyManager::ProcessArmySuicide(const ArmyRef& army) {
 void ArmyManager::CheckBattleVctoryCondition(const ArmyRef&) {
     auto field = BattleFieldController::inst();
     if (!field) return;
-    if (field->BattleMode == BattleMode::PK || field->BattleMode == BattleMode::BO5) return;
+    if (field->BattleMode() == BattleMode::PK || field->BattleMode() == BattleMode::BO5) return;
     if (LocalSurviveHeroCount() == 0) field->ExcuteLose();
     else if (OpponentSurviveHeroCount() == 0) field->ExcuteVictory();
 }
@@ -173,6 +175,21 @@ ArmyRef ArmyQueryer::FindClosestArmy(const ArmyRef& target, const std::vector<Ar
         }
     }
     return result;
+}
+
+void ArmyManager::ProcessBattleInit() {
+    for (int bid : std::vector<int>(_aliveArmyBidLst))
+        if (ArmyRef army = GetAliveArmy(bid); army && army->model()) army->model()->SetMaxSpeedReachingDuration();
+}
+
+void ArmyManager::StartAllAI() {
+    for (int bid : std::vector<int>(_aliveArmyBidLst))
+        if (ArmyRef army = GetAliveArmy(bid); army && army->AI()) army->AI()->StartAI();
+}
+
+void ArmyManager::StopAllAI() {
+    for (const auto& [bid, army] : _dicArmy)
+        if (army && army->AI()) army->AI()->Stop();
 }
 
 }  // namespace BattleLogic

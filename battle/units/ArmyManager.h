@@ -69,6 +69,14 @@ public:
     const std::vector<ArmyRef>& opponentAliveHeros() const { return _opponentAliveHeros; }
     const std::vector<int>& aliveArmyBidLst() const { return _aliveArmyBidLst; }
 
+    // The battle's milestones for every unit: the speed ramp at the fight's
+    // start, and the AI started (made stopped) and stopped at completion.
+    void ProcessBattleInit();
+    void StartAllAI();
+    void StopAllAI();
+    // The ids of the units alive now.
+    const std::vector<int>& GetAliveArmies() const { return _aliveArmyBidLst; }
+
     // State of the skill pause and the random skill-camera focus.
     std::shared_ptr<ZRTimer> _pauseTimer;
     eng::Color grayColor{0.5f, 0.5f, 0.5f, 1};

@@ -1,11 +1,14 @@
 #pragma once
-// The floating value tips over units. Stand-in (marked): it records the tips
-// it is asked to queue, until the battle presentation issue builds the queue.
+// The floating-tip queue, a script on the battle field object. Stand-in
+// (marked): it records the tips queued, until the battle presentation issue
+// builds the queue.
+#include <memory>
 #include <vector>
 
 #include "cards/CardFaction.h"
 #include "cards/CardTypes.h"
 #include "engine/scene.h"
+#include "framework/HotBehaviour.h"
 
 namespace BattleLogic {
 
@@ -30,9 +33,15 @@ enum class BFValueType : int {
     ReduceDefeatCrit = 16,
 };
 
-class TipsQueue {
+class TipsQueue : public HotBehaviour {
+    ZR_CLASS_NO_MEMBERS(TipsQueue, HotBehaviour, "BattleLogic.TipsQueue")
+
 public:
-    static TipsQueue& Instance();
+    // The live queue, or none (no battle field).
+    static std::shared_ptr<TipsQueue> Instance();
+
+    void Awake();
+    void OnDestroy();
 
     struct Tip {
         BFValueType type;
@@ -46,7 +55,6 @@ public:
                  CardType kind, int skillId) {
         tips.push_back({type, target, value, faction, kind, skillId});
     }
-
     std::vector<Tip> tips;
 };
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Modules.h"
+#include "battle/BattleModule.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/core/BattleNet.h"
@@ -45,9 +47,11 @@ protected:
         me.PlayerID = "p1";
         Player::InitLocalPlayer(me);
         ArmyManager::Clear();
+        Modules::Add(BattleModule::Command, std::make_shared<BattleModule>());
         auto host = eng::SceneObject::create("BattleField");
         field = HotGameObjectExt::AddHotComponent<BattleFieldController>(*host);
-        net = HotGameObjectExt::AddHotComponent<BattleNet>(*host);
+        field->DoStart("B1", BattleMode::Adventure, "0", eng::Json::object(), "", false);
+        net = BattleNet::Inst();
         hero = Unit(10000101, CardFaction::Army1);
         enemy = Unit(30000101, CardFaction::Army2);
         enemy2 = Unit(30000201, CardFaction::Army2);
@@ -245,12 +249,14 @@ TEST_F(BattleNetSyncTest, StatusCommandsReachTheManagerOfTheUnitOrCorps) {
 
 TEST_F(BattleNetSyncTest, AnUndefinedCodeAndAFailingHandlerAreLogged) {
     Players("p1");
+    // The scene's missing furniture was reported while the field was made.
+    const int before = log->count(eng::LogLevel::Error);
     net->SendToOtherAndRunLocal(static_cast<SyncCommand>(99), {});
     EXPECT_EQ(log->count(eng::LogLevel::Error, "没有定义此战斗命令同步码：99"), 1);
     // A malformed parameter throws inside the handler; the requester never sees it.
     net->SendToOtherAndRunLocal(SyncCommand::ChangeBattleSpeed, {std::string("fast")});
     EXPECT_TRUE(field->BUIController()->battleSpeeds.empty());
-    EXPECT_EQ(log->count(eng::LogLevel::Error), 2);
+    EXPECT_EQ(log->count(eng::LogLevel::Error), before + 2);
 }
 
 TEST_F(BattleNetSyncTest, ServerTimeIsTheLocalCounterOnceInitialised) {

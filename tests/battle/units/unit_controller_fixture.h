@@ -62,7 +62,7 @@ protected:
         ArmyManager::Clear();
         host = eng::SceneObject::create("BattleField");
         field = HotGameObjectExt::AddHotComponent<BattleFieldController>(*host);
-        field->BattleMode = BattleMode::Adventure;
+        field->SetBattleMode(BattleMode::Adventure);
     }
     void TearDown() override {
         ArmyManager::Clear();

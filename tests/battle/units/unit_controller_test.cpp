@@ -313,7 +313,7 @@ TEST_F(UnitControllerTest, PhaseHooks) {
 
 TEST_F(UnitControllerTest, SummonedAndFormationUnitsEnterTheField) {
     Fighting();
-    field->PawnsAnchor = &eng::SceneObject::create("PawnsContainer")->transform();
+    field->PawnsContainer = eng::SceneObject::create("PawnsContainer");
     Unit hero = Make(10000101, CardFaction::Army1);
     Unit pawn = Make(10000102, CardFaction::Army1, CardType::Pawn, {3, 0, 4});
     pawn.go->transform().set_position({3, 0, 4});
@@ -323,7 +323,7 @@ TEST_F(UnitControllerTest, SummonedAndFormationUnitsEnterTheField) {
     EXPECT_EQ(hero.skills->summonCount, 1);
     EXPECT_EQ(hero.ai->startCount, 1);
     pawn.ctrl->InitFormUnit();
-    EXPECT_EQ(pawn.go->transform().parent(), field->PawnsAnchor.get());
+    EXPECT_EQ(pawn.go->transform().parent(), field->PawnsAnchor());
     EXPECT_EQ(pawn.go->transform().position(), (eng::Vec3{3, 0, 4})) << "keeping its world position";
     EXPECT_EQ(pawn.ai->startCount, 0);
 }
@@ -408,7 +408,7 @@ TEST_F(UnitControllerTest, TheHeroDeathCheckLeavesTheDuelModesAlone) {
         Frames(1);
         host = eng::SceneObject::create("BattleField");
         field = HotGameObjectExt::AddHotComponent<BattleFieldController>(*host);
-        field->BattleMode = row.mode;
+        field->SetBattleMode(row.mode);
         Fighting();
         Unit local = Make(10000101, CardFaction::Army1);
         Unit other = Make(30000101, CardFaction::Army2);
@@ -456,7 +456,7 @@ TEST_F(UnitControllerTest, TimeOutKillsEveryUnitExceptInAWorldBossBattle) {
     for (BattleMode mode : {BattleMode::WorldBoss, BattleMode::Adventure}) {
         SCOPED_TRACE(static_cast<int>(mode));
         ArmyManager::Clear();
-        field->BattleMode = mode;
+        field->SetBattleMode(mode);
         Fighting();
         Unit a = Make(10000101, CardFaction::Army1);
         Unit b = Make(30000101, CardFaction::Army2);

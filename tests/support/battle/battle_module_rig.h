@@ -39,7 +39,7 @@ protected:
     std::shared_ptr<BattleLogic::BattleFieldController> Field(BattleLogic::BattleMode mode) {
         auto host = eng::SceneObject::create("BattleField");
         auto field = HotGameObjectExt::AddHotComponent<BattleLogic::BattleFieldController>(*host);
-        field->BattleMode = mode;
+        field->SetBattleMode(mode);
         return field;
     }
 

@@ -1,0 +1,33 @@
+#pragma once
+// The battle camera as the battle engine reaches it. Stand-in (marked): it
+// keeps the lock, the view asked for and the last-kill animation (the battle
+// slowed to 0.5, back to 1 after `kLastKillSeconds` of real time), until the
+// battle presentation issue builds the camera.
+#include <memory>
+#include <string>
+
+namespace BattleLogic {
+
+class ArmyServiceLocator;
+
+class BCameraComp {
+public:
+    static constexpr float kLastKillSeconds = 1.0f;
+
+    static BCameraComp& Inst();
+
+    void SetLockCamera(bool isLock) { lockCamera = isLock; }
+    void SetNormalCameraPos() { view = "Normal"; }
+    void SetPKCameraPos() { view = "PK"; }
+    bool IsCameraPlayingLastKill() const { return _playingLastKill; }
+    void DoLastKillAnim(const std::shared_ptr<ArmyServiceLocator>& deadArmy);
+
+    bool lockCamera = false;
+    // "Normal", "PK", or empty while the view was never set.
+    std::string view;
+
+private:
+    bool _playingLastKill = false;
+};
+
+}  // namespace BattleLogic

@@ -1,0 +1,49 @@
+#pragma once
+// The battle scene as a test ships it: a scene file in the split packs under
+// "BuildOut/Scenes/<name>.unity" (loaded by name, single, after LoadSceneAB)
+// whose roots are "WorldSpace" with "DamageTipPanel", and the battle field's
+// root carrying the field controller, with "Camera3D" (a camera) and
+// "LogicComponentGO"; beside it the HUD template with its three panels.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/json.h"
+#include "tests/support/split_packs.h"
+
+namespace testing_support {
+
+inline eng::Json BattleSceneFile() {
+    return {{"format", "zr.scene/1"},
+            {"roots",
+             {{{"name", "WorldSpace"}, {"children", {{{"name", "DamageTipPanel"}}}}},
+              {{"name", "BattleField"},
+               {"components", {{{"type", "HotBehaviourRef"}, {"hotBehaviourName", "BattleLogic.BattleFieldController"}}}},
+               {"children",
+                {{{"name", "Camera3D"}, {"components", {{{"type", "Camera"}}}}}, {{"name", "LogicComponentGO"}}}}}}}};
+}
+
+inline eng::Json BattleHudTemplate() {
+    return {{"format", "zr.template/1"},
+            {"root",
+             {{"name", "BattleHUD"},
+              {"children", {{{"name", "GO_HeroHP"}}, {{"name", "GO_PawnHP"}}, {{"name", "GO_SkillTip"}}}}}}};
+}
+
+// The assets of the battle scenes named, for ShipSplitPacks.
+inline std::vector<std::pair<std::string, std::string>> BattleSceneAssets(const std::vector<std::string>& scenes) {
+    std::vector<std::pair<std::string, std::string>> assets;
+    for (const auto& name : scenes) assets.emplace_back("BuildOut/Scenes/" + name + ".unity", BattleSceneFile().dump());
+    assets.emplace_back("BuildOut/BattlePrefabs/BattleHUD.prefab", BattleHudTemplate().dump());
+    return assets;
+}
+
+// Writes the packs and opens the split resources over them.
+inline void ShipBattleScenes(const std::vector<std::string>& scenes,
+                             std::vector<std::pair<std::string, std::string>> extra = {}) {
+    auto assets = BattleSceneAssets(scenes);
+    assets.insert(assets.end(), extra.begin(), extra.end());
+    ShipSplitPacks(assets);
+}
+
+}  // namespace testing_support
