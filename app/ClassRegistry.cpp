@@ -43,6 +43,7 @@
 #include "tilemap/TileAnimator.h"
 #include "tilemap/TileElement.h"
 #include "tilemap/MapItemUICtrl.h"
+#include "tilemap/overlays/MapItemUIs.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/engine/ZRTMCameraGestureController.h"
@@ -93,6 +94,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<TilemapDialog>();
     eng::rt::register_class<TileUnitItem>();
     eng::rt::register_class<MapItemUICtrl>();
+    RegisterMapOverlayClasses();
     eng::rt::register_class<TileElement>();
     eng::rt::register_class<TileAnimator>();
     eng::rt::register_class<ZRTMCameraGestureController>();
