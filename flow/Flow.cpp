@@ -5,6 +5,7 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "flow/FlowManager.h"
+#include "flow/steps/StorySteps.h"
 #include "flow/steps/keys.h"
 #include "framework/LogicUtils.h"
 #include "framework/ZRUtils.h"
@@ -28,6 +29,7 @@ void RegisterFlowClasses() {
     eng::rt::register_class<GroupNode>();
     eng::rt::register_class<CustomNode>();
     eng::rt::register_class<CustomCondition>();
+    RegisterStoryStepClasses();
     eng::rt::register_class<FlowManager>();
 }
 
