@@ -21,6 +21,7 @@
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
 #include "modes/DivinationInfoAlertCtrl.h"
+#include "modes/DomainViews.h"
 #include "modes/ModeDialogs.h"
 #include "modes/ModeViews.h"
 #include "modes/ResForwardInfoCtrl.h"
@@ -97,6 +98,7 @@ void RegisterAllClasses() {
     RegisterMapOverlayClasses();
     eng::rt::register_class<TileElement>();
     eng::rt::register_class<TileAnimator>();
+    RegisterDomainViewClasses();
     eng::rt::register_class<ZRTMCameraGestureController>();
     eng::rt::register_class<SubmitResourceDialog>();
     eng::rt::register_class<MultiOptionsDialog>();
