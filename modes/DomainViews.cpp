@@ -1,6 +1,7 @@
 #include "modes/DomainViews.h"
 
 #include "framework/CallRecord.h"
+#include "modes/ModeDialogs.h"
 #include "ui/alerts/AlertManager.h"
 
 void Domain::RegisterMembers(eng::rt::ClassBuilder<Domain>&) {
@@ -21,6 +22,16 @@ void DomainPopupUI::RegisterMembers(eng::rt::ClassBuilder<DomainPopupUI>&) {
 
 void DomainProgressUI::RegisterMembers(eng::rt::ClassBuilder<DomainProgressUI>&) {
     UIParamAttribute::Mark(0, &DomainProgressUI::type, "type");
+}
+
+void AdventureResBuildingDialog::RegisterMembers(eng::rt::ClassBuilder<AdventureResBuildingDialog>&) {
+    UIParamAttribute::Mark(0, &AdventureResBuildingDialog::type, "type");
+}
+
+void DomainUpstarDialog::RegisterMembers(eng::rt::ClassBuilder<DomainUpstarDialog>&) {
+    UIParamAttribute::Mark(0, &DomainUpstarDialog::type, "type");
+    UIParamAttribute::Mark(1, &DomainUpstarDialog::imagePath, "imagePath");
+    UIParamAttribute::Mark(2, &DomainUpstarDialog::starAddition, "starAddition");
 }
 
 void RegisterDomainViewClasses() {

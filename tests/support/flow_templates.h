@@ -34,4 +34,14 @@ inline void WriteFlowTemplates(const std::filesystem::path& store) {
         WriteFile(store / ("BuildOut/SpriteAtlas/" + std::string(atlas) + ".spriteatlas"), R"({"any_name": true})");
 }
 
+// The dialogs' mask (a full-screen image), for modal and blurred shows.
+inline void WriteMaskTemplate(const std::filesystem::path& store) {
+    using namespace award_templates;
+    Json root = Node("UIMask",
+                     {{{"type", "LayoutRect"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}},
+                      Type("Image"), Script("UIMask", {{"blur_background", Ref("bg")}})},
+                     Json::array({Node("blur_background", {Rect(), Type("RawImage")}, {}, "bg")}));
+    WriteTemplate(store, "BuildOut/ScenePrefabs/Common/UIMask.prefab", root);
+}
+
 }  // namespace testing_support
