@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/input.h"
+#include "flow/DialogNode.h"
 #include "flow/steps/DomainSteps.h"
+#include "flow/steps/StorySteps.h"
+#include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/DomainModule.h"
 #include "modes/DomainViews.h"
 #include "modes/ModeDialogs.h"
@@ -36,6 +40,7 @@ protected:
         FlowRunnerTest::SetUp();
         const auto store = device_root / "Resources";
         testing_support::WriteMaskTemplate(store);
+        testing_support::WriteStoryTemplates(store);
         const std::string prefabs = "BuildOut/Tilemap/Prefabs/";
         tpl::WriteTemplate(store, prefabs + "DomainProgressUI.prefab",
                            tpl::Node("DomainProgressUI", {tpl::Rect(128, 64), tpl::Script("DomainProgressUI")}));
@@ -297,6 +302,46 @@ TEST_F(DomainStepsTest, TheMapOccupationEndsInItsFirstFrameAndTheKindsAreStoredU
     EXPECT_EQ(fresh.discovery_type(), 3);
     EXPECT_EQ(fresh.log(), "占领建筑:5");
     EXPECT_EQ(MapOccupyNode().discovery_type(), 0);
+}
+
+TEST_F(DomainStepsTest, AFlowPlaysADialogueAStoryAndAnOccupationAndEndsWithNoMaskOpen) {
+    auto dialogue = std::make_shared<DialogNode>();
+    dialogue->Read({{"id", ""}, {"dialogs", {{{"talker_name", "老人"}, {"talk_content", "这块地归你了"}}}}});
+    auto story = std::make_shared<PlotTextNode>();
+    story->title = "农田";
+    story->desc = "ab";
+    auto occupy = Occupy();
+    auto view = View({DomainFlow({dialogue, story, occupy})});
+    FlowItem* runner = RunnerOf(*view);
+    AnswerAdvance("");
+    peer.reply(cmd::adv_flow_completed::kCommand,
+               Rule(Rule::Kind::Now, "",
+                    eng::Json{{"complete", {{"prestige", 3}}},
+                              {"map", {{"id", "1001"}, {"toggles", eng::Json::array()}, {"tiles", "45"},
+                                       {"records", eng::Json::array()}, {"player", eng::Json::object()},
+                                       {"awardRecords", ""}, {"findCatNum", 0}, {"findMuseumNum", 0}}}}));
+    StartWith(*view);
+    step(3, kDt);
+    ASSERT_TRUE(AdvInteractionDialogCtrl::Instance().showing);
+    AdvInteractionDialogCtrl::Instance().Finish();
+    Run(0.5);
+    ASSERT_EQ(story->status, Node::EStatus::RUNNING);
+    eng::input::mouse_press(0);
+    step(1, kDt);
+    eng::input::mouse_release(0);
+    Run(2.2);
+    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
+    EXPECT_EQ(occupy->status, Node::EStatus::IDLE);
+    EXPECT_TRUE(domains->Contains("u-0002"));
+    const auto commands = Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), cmd::adv_flow_completed::kCommand), commands.end());
+    Run(3.5);
+    auto building = Dialogs::AdventureResBuildingDialog();
+    EXPECT_TRUE(building->shown());
+    building->Hide();
+    Run(0.5);
+    EXPECT_EQ(OpenMasks(), 0u);
+    (void)runner;
 }
 
 }  // namespace

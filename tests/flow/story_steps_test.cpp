@@ -15,6 +15,9 @@
 #include "framework/CallRecord.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "player/PlayerUpgradeAwardDialogCtrl.h"
+#include "services/SessionManagers.h"
+#include "ui/alerts/RenderWidgets.h"
+#include "ui/widgets/UIButton.h"
 #include "tests/flow/flow_runner_fixture.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
@@ -38,11 +41,17 @@ protected:
         FlowRunnerTest::SetUp();
         const auto store = device_root / "Resources";
         testing_support::WriteMaskTemplate(store);
-        tpl::WriteTemplate(
-            store, "BuildOut/ScenePrefabs/Adventure/OpeningAnimDialog.prefab",
-            tpl::Node("OpeningAnimDialog", {tpl::Rect(800, 600)},
-                      {tpl::Node("CG_content", {tpl::Rect(800, 600), tpl::Type("CanvasGroup")},
-                                 {tpl::Image("Image_mask"), tpl::Label("Text_maptitle"), tpl::Label("Text_mapdesp")})}));
+        testing_support::WriteStoryTemplates(store);
+        tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Common/PlotAnimDialog.prefab",
+                           tpl::Node("PlotAnimDialog", {tpl::Rect(800, 600)},
+                                     {tpl::Node("render", {tpl::Rect(400, 300), tpl::Type("RawImage"),
+                                                           tpl::Script("UIRenderImage")}),
+                                      tpl::Node("Button", {tpl::Rect(80, 40), tpl::Type("Image"), tpl::Type("Button"),
+                                                           tpl::Script("UIButton")})}));
+        tpl::WriteTemplate(store, "Plots/ef_ui_story.prefab",
+                           tpl::Node("ef_ui_story", {{{"type", "TimelinePlayer"}, {"duration", 1.0}}}));
+        tpl::WriteTemplate(store, "Plots/other.prefab",
+                           tpl::Node("other", {{{"type", "TimelinePlayer"}, {"duration", 0.2}}}));
         tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/AdvMapItemUIEmotion.prefab",
                            tpl::Node("Emotion", {tpl::Rect(10, 10)}));
         for (const char* effect : {"ef_ui_gwzs", "ef_ui_lingshou_chuansong", "ef_ui_lingshou_zhiliao", "ef_ui_bianhuan",
@@ -210,6 +219,37 @@ TEST_F(StoryStepsTest, TheStoryTextTypesWaitsForAPressShowsTheTitleAndFadesWithI
                            [](const std::string& l) { return l.rfind("start after", 0) == 0; }),
               Trace().end());
     EXPECT_EQ(OpenMasks(), 0u);
+}
+
+TEST_F(StoryStepsTest, TheStoryAnimationAlwaysPlaysTheBuiltInStoryAndEndsWhenItsTimelineStops) {
+    auto anim = std::make_shared<PlotAnimNode>();
+    anim->path = "Plots/other";
+    auto view = View({MakeFlow({anim, Probe("after")})});
+    auto dialog = Dialogs::PlotAnimDialog();
+    ASSERT_TRUE(dialog);
+    auto& guidance = GuidanceSystemManager::Instance();
+    guidance.GuidanceStepStack = {std::make_shared<GuidanceConfigData>(GuidanceConfigData{56})};
+    Trace().clear();
+    StartWith(*view);
+    step(2, kDt);
+    EXPECT_EQ(dialog->path, "Plots/ef_ui_story");
+    ASSERT_TRUE(dialog->wrapper);
+    ASSERT_TRUE(dialog->wrapper->render.get());
+    ASSERT_NE(dialog->wrapper->render->Model(), nullptr);
+    EXPECT_EQ(dialog->wrapper->render->Model()->name(), "ef_ui_story(Clone)");
+    EXPECT_FALSE(dialog->wrapper->Button->gameObject->active_self()) << "skipping is for Debug builds";
+    EXPECT_EQ(zr_calls::Count("RollNoticeCtrl.CloseByCode"), 1);
+    step(50, kDt);
+    EXPECT_EQ(anim->status, Node::EStatus::RUNNING) << "the timeline plays 1 s";
+    EXPECT_FALSE(guidance.GuidanceStepStack.empty());
+    step(55, kDt);
+    EXPECT_EQ(zr_calls::Count("RollNoticeCtrl.OpenByCode"), 1);
+    EXPECT_EQ(dialog->wrapper->render->Model(), nullptr) << "unloaded at the hide";
+    EXPECT_TRUE(guidance.GuidanceStepStack.empty()) << "tutorial step 56 finished";
+    step(3, kDt);
+    EXPECT_NE(std::find_if(Trace().begin(), Trace().end(),
+                           [](const std::string& l) { return l.rfind("start after", 0) == 0; }),
+              Trace().end());
 }
 
 TEST_F(StoryStepsTest, TheEmotionBubbleFindsItsTargetSucceedsAtOnceAndGoesAfterItsDuration) {

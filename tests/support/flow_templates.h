@@ -44,4 +44,13 @@ inline void WriteMaskTemplate(const std::filesystem::path& store) {
     WriteTemplate(store, "BuildOut/ScenePrefabs/Common/UIMask.prefab", root);
 }
 
+// The story text dialog: its content group with the mask image, the title and the description.
+inline void WriteStoryTemplates(const std::filesystem::path& store) {
+    using namespace award_templates;
+    WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/OpeningAnimDialog.prefab",
+                  Node("OpeningAnimDialog", {Rect(800, 600)},
+                       {Node("CG_content", {Rect(800, 600), Type("CanvasGroup")},
+                             {Image("Image_mask"), Label("Text_maptitle"), Label("Text_mapdesp")})}));
+}
+
 }  // namespace testing_support
