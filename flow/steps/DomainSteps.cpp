@@ -182,8 +182,11 @@ void OccupyDomainNode::OnStart(IStepRunner* runner) {
             rect->set_size_delta({width, size.y * (width / size.x)});
         }
         std::weak_ptr<int> alive = life_;
-        progress->onDispose.AddListener(UIBase::VoidEvent::Handler([this, alive] {
-            if (alive.lock()) OnProgressClosed();
+        std::weak_ptr<DomainProgressUI> weakView = progress;
+        progress->onDispose.AddListener(UIBase::VoidEvent::Handler([this, alive, weakView] {
+            // Only a view that closed itself leads on; one torn down with the map does not.
+            auto view = weakView.lock();
+            if (alive.lock() && view && view->finished && view->animationOver) OnProgressClosed();
         }));
     }
 
