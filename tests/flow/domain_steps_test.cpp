@@ -29,11 +29,6 @@ namespace advance = domain_commands::domain_advance;
 constexpr float kDt = 1.0f / 64;
 constexpr int kType = 5;
 
-size_t OpenMasks() {
-    AlertLoading* mask = AlertLoading::Instance();
-    return mask ? mask->OpenIds().size() : 0;
-}
-
 class DomainStepsTest : public FlowRunnerTest {
 protected:
     void SetUp() override {
@@ -140,7 +135,7 @@ TEST_F(DomainStepsTest, AnUntakenDomainShowsItsHintAndASuccessfulOccupationBinds
         if (hint) {
             EXPECT_FALSE(hint->active_self()) << "gone once owned";
         }
-        EXPECT_GT(OpenMasks(), 0u) << "the progress view plays on";
+        EXPECT_GT(OpenLoadingMasks(), 0u) << "the progress view plays on";
         auto building = Dialogs::AdventureResBuildingDialog();
         EXPECT_FALSE(building->shown());
         Run(4.2);
@@ -148,7 +143,7 @@ TEST_F(DomainStepsTest, AnUntakenDomainShowsItsHintAndASuccessfulOccupationBinds
         EXPECT_EQ(building->type, kType);
         building->Hide();
         Run(0.5);
-        EXPECT_EQ(OpenMasks(), 0u);
+        EXPECT_EQ(OpenLoadingMasks(), 0u);
         FlowManager::Remove(runner);
         FlowManager::set_canBegin(true);
         eng::destroy_now(*view->gameObject);
@@ -208,7 +203,7 @@ TEST_F(DomainStepsTest, ExistedCountsAsSuccessAndOtherFailuresFailWithTheMaskRel
         EXPECT_FALSE(Dialogs::DomainUpstarDialog()->shown()) << "the record was dropped or the step failed";
         Dialogs::AdventureResBuildingDialog()->Hide();
         Run(0.5);
-        EXPECT_EQ(OpenMasks(), 0u);
+        EXPECT_EQ(OpenLoadingMasks(), 0u);
         FlowManager::Remove(runner);
         FlowManager::set_canBegin(true);
         eng::destroy_now(*view->gameObject);
@@ -340,7 +335,7 @@ TEST_F(DomainStepsTest, AFlowPlaysADialogueAStoryAndAnOccupationAndEndsWithNoMas
     EXPECT_TRUE(building->shown());
     building->Hide();
     Run(0.5);
-    EXPECT_EQ(OpenMasks(), 0u);
+    EXPECT_EQ(OpenLoadingMasks(), 0u);
     (void)runner;
 }
 

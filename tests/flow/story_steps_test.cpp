@@ -30,11 +30,6 @@ namespace {
 namespace tpl = testing_support::award_templates;
 constexpr float kDt = 1.0f / 100;
 
-size_t OpenMasks() {
-    AlertLoading* mask = AlertLoading::Instance();
-    return mask ? mask->OpenIds().size() : 0;
-}
-
 class StoryStepsTest : public FlowRunnerTest {
 protected:
     void SetUp() override {
@@ -218,7 +213,7 @@ TEST_F(StoryStepsTest, TheStoryTextTypesWaitsForAPressShowsTheTitleAndFadesWithI
     EXPECT_NE(std::find_if(Trace().begin(), Trace().end(),
                            [](const std::string& l) { return l.rfind("start after", 0) == 0; }),
               Trace().end());
-    EXPECT_EQ(OpenMasks(), 0u);
+    EXPECT_EQ(OpenLoadingMasks(), 0u);
 }
 
 TEST_F(StoryStepsTest, TheStoryAnimationAlwaysPlaysTheBuiltInStoryAndEndsWhenItsTimelineStops) {
@@ -348,17 +343,17 @@ TEST_F(StoryStepsTest, EachMapEffectPlaysItsTemplateBehindAMaskUntilItEnds) {
         step(1, kDt);
         if (c.effect.empty()) {
             EXPECT_EQ(eff->status, Node::EStatus::IDLE) << "succeeded at once";
-            EXPECT_EQ(OpenMasks(), 0u);
+            EXPECT_EQ(OpenLoadingMasks(), 0u);
         } else {
             EXPECT_EQ(eff->status, Node::EStatus::RUNNING);
-            EXPECT_EQ(OpenMasks(), 1u);
+            EXPECT_EQ(OpenLoadingMasks(), 1u);
             auto* player = runner->gameObject->get<ParticleEffectPlayCtrl>();
             ASSERT_NE(player, nullptr);
             ASSERT_TRUE(player->EffectGO());
             EXPECT_EQ(player->EffectGO()->name(), c.effect);
             step(60, kDt);
             EXPECT_EQ(eff->status, Node::EStatus::IDLE);
-            EXPECT_EQ(OpenMasks(), 0u);
+            EXPECT_EQ(OpenLoadingMasks(), 0u);
         }
         FlowManager::Remove(runner);
         FlowManager::set_canBegin(true);
@@ -393,7 +388,7 @@ TEST_F(StoryStepsTest, AnEffectOnAnInactiveRunnerSucceedsWithItsMaskClosed) {
     RunnerOf(*view)->gameObject->set_active(false);
     step(1, kDt);
     EXPECT_EQ(eff->status, Node::EStatus::IDLE);
-    EXPECT_EQ(OpenMasks(), 0u);
+    EXPECT_EQ(OpenLoadingMasks(), 0u);
 }
 
 TEST_F(StoryStepsTest, TheSixKindsAreStoredUnderTheirKeysAndReadBack) {

@@ -11,7 +11,11 @@
 #include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/overlays/MapItemUIs.h"
 #include "ui/alerts/AlertWidgets.h"
+#include "ui/Dialogs.h"
+#include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
+#include "ui/effects/FlyEffectController.h"
+#include "ui/effects/ParticleEffectPlayCtrl.h"
 #include "ui/widgets/UIImage.h"
 
 namespace flow_testing {
@@ -19,11 +23,6 @@ namespace {
 
 namespace tpl = testing_support::award_templates;
 constexpr float kDt = 1.0f / 64;
-
-size_t OpenMasks() {
-    AlertLoading* mask = AlertLoading::Instance();
-    return mask ? mask->OpenIds().size() : 0;
-}
 
 bool Near(eng::Vec3 a, eng::Vec3 b) {
     return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f && std::abs(a.z - b.z) < 1e-3f;
@@ -82,7 +81,7 @@ TEST_F(MapOverlaysTest, TheRingFillsOverItsDurationBehindAMaskThatAHideClosesOnc
     const Case cases[] = {{"completes", -1}, {"hidden at 1 s", 1.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const size_t before = OpenMasks();
+        const size_t before = OpenLoadingMasks();
         view->ShowBG<MapItemUI_CircleProgress>(MapItemUI_CircleProgress::kPath, {2.0f, Sprite()});
         auto ring = view->GetUI<MapItemUI_CircleProgress>();
         ASSERT_NE(ring, nullptr);
@@ -94,26 +93,26 @@ TEST_F(MapOverlaysTest, TheRingFillsOverItsDurationBehindAMaskThatAHideClosesOnc
         eng::Vec3 expected = sprite->transform().parent()->transform_point({center.x - 2, center.y - 10, center.z});
         EXPECT_TRUE(Near(ring->gameObject->transform().position(), expected));
         EXPECT_EQ(ring->imgCircle->fill_amount(), 0.0f);
-        EXPECT_EQ(OpenMasks(), before + 1);
+        EXPECT_EQ(OpenLoadingMasks(), before + 1);
         if (c.hideAt < 0) {
             Run(1.0);
             EXPECT_GT(ring->imgCircle->fill_amount(), 0.0f);
             EXPECT_LT(ring->imgCircle->fill_amount(), 1.0f);
-            EXPECT_EQ(OpenMasks(), before + 1);
+            EXPECT_EQ(OpenLoadingMasks(), before + 1);
             Run(1.05);
             EXPECT_EQ(ring->imgCircle->fill_amount(), 1.0f);
-            EXPECT_EQ(OpenMasks(), before) << "closed at completion";
+            EXPECT_EQ(OpenLoadingMasks(), before) << "closed at completion";
             view->HideUI<MapItemUI_CircleProgress>();
-            EXPECT_EQ(OpenMasks(), before) << "a second close changes nothing";
+            EXPECT_EQ(OpenLoadingMasks(), before) << "a second close changes nothing";
         } else {
             Run(c.hideAt);
             const float at = ring->imgCircle->fill_amount();
             EXPECT_GT(at, 0.0f);
             view->HideUI<MapItemUI_CircleProgress>();
-            EXPECT_EQ(OpenMasks(), before);
+            EXPECT_EQ(OpenLoadingMasks(), before);
             Run(1.5);
             EXPECT_EQ(ring->imgCircle->fill_amount(), at) << "the fill stopped where it was";
-            EXPECT_EQ(OpenMasks(), before);
+            EXPECT_EQ(OpenLoadingMasks(), before);
         }
     }
 }
@@ -238,6 +237,59 @@ TEST_F(MapOverlaysTest, TheFlagAppearsAfterItsEffectOrAtOnce) {
         EXPECT_FALSE(flag->flagGO->active_self());
         step();
     }
+}
+
+TEST_F(MapOverlaysTest, TheBurstFliesItsStarsUnlessTheFlyFlagIsFalse) {
+    const auto store = device_root / "Resources";
+    tpl::WriteTemplate(store, std::string("BuildOut/ScenePrefabs/Adventure/") + "AdvMapItemUIOccupyPoint.prefab",
+                       tpl::Node("Point", {tpl::Rect(10, 10)}));
+    tpl::WriteTemplate(store, "BuildOut/Art/EffectUI_q41/ef_ui_guajzl.prefab",
+                       tpl::Node("burst", {{{"type", "ParticleSystem"}, {"duration", 0.5}}}));
+    tpl::WriteTemplate(store, std::string(MapItemUI_OccupyPoint::kStar) + ".prefab",
+                       tpl::Node("OccupyPointStar", {tpl::Rect(20, 20)}));
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Common/FlyEffectDialog.prefab",
+                       tpl::Node("FlyEffectDialog", {tpl::Rect(800, 600)}, {tpl::Plain("OccupyPoint_TF")}));
+    auto camera = eng::SceneObject::create("MapCamera");
+    testing_support::AddMapCamera(*camera);
+    auto uiCamera = eng::SceneObject::create("UICamera");
+    UIRootCtrl::inst()->defaultCamera = eng::Ref<eng::Camera>(uiCamera->require<eng::Camera>());
+    Dialogs::Init();
+    struct Case {
+        const char* name;
+        eng::rt::Args data;
+        bool flies;
+    };
+    const Case cases[] = {
+        {"fly flag false", {sprite->mapPosition(), false}, false},
+        {"one value", {sprite->mapPosition()}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fly = Dialogs::FlyEffectController();
+        ASSERT_TRUE(fly);
+        fly->Hide();
+        step();
+        auto point = view->ShowUI<MapItemUI_OccupyPoint>(MapItemUI_OccupyPoint::kPath, c.data);
+        ASSERT_NE(point, nullptr);
+        ASSERT_TRUE(point->occupyFXCtrl);
+        ASSERT_TRUE(point->occupyFXCtrl->EffectGO());
+        EXPECT_EQ(point->occupyFXCtrl->EffectGO()->name(), "burst");
+        EXPECT_FALSE(fly->shown());
+        Run(0.6);
+        EXPECT_EQ(fly->shown(), c.flies);
+        view->HideUI<MapItemUI_OccupyPoint>();
+        step();
+    }
+    Dialogs::Clear();
+}
+
+TEST_F(MapOverlaysTest, TheUnlockTipShowsTheFunctionsTitle) {
+    tpl::WriteTemplate(device_root / "Resources", MapItemUI_UnlockTips::kPath,
+                       tpl::Node("UnlockTips", {tpl::Rect(10, 10)}, {tpl::Label("UnlockTipsText")}));
+    auto tip = view->ShowUI<MapItemUI_UnlockTips>(MapItemUI_UnlockTips::kPath, {std::string("竞技场")});
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->UnlockTipsText);
+    EXPECT_EQ(tip->UnlockTipsText->text, "竞技场");
 }
 
 TEST_F(MapOverlaysTest, TheEmotionBubbleTakesItsEmotionFromItsCreationArgument) {

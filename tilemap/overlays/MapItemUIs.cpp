@@ -285,6 +285,8 @@ void MapItemUI_OccupyPoint::FlyStars() {
     const eng::Vec3 screen = from->world_to_screen_point(transform->position());
     eng::Vec3 world = to->screen_to_world_point({screen.x, screen.y});
     if (eng::Transform* panel = UIRootCtrl::DefaultPanel()) world.z = panel->position().z;
+    // The target is bound when the dialog is first shown: before the first flight, show it.
+    if (!fly->OccupyPoint_TF) fly->Show();
     fly->Fly(world, kStar, 3, fly->OccupyPoint_TF.get());
 }
 
