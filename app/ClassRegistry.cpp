@@ -21,6 +21,7 @@
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
 #include "modes/DivinationInfoAlertCtrl.h"
+#include "modes/DomainViews.h"
 #include "modes/ModeDialogs.h"
 #include "modes/ModeViews.h"
 #include "modes/ResForwardInfoCtrl.h"
@@ -43,6 +44,7 @@
 #include "tilemap/TileAnimator.h"
 #include "tilemap/TileElement.h"
 #include "tilemap/MapItemUICtrl.h"
+#include "tilemap/overlays/MapItemUIs.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/engine/ZRTMCameraGestureController.h"
@@ -94,8 +96,10 @@ void RegisterAllClasses() {
     eng::rt::register_class<AdvPlayerItem>();
     eng::rt::register_class<TileUnitItem>();
     eng::rt::register_class<MapItemUICtrl>();
+    RegisterMapOverlayClasses();
     eng::rt::register_class<TileElement>();
     eng::rt::register_class<TileAnimator>();
+    RegisterDomainViewClasses();
     eng::rt::register_class<ZRTMCameraGestureController>();
     eng::rt::register_class<SubmitResourceDialog>();
     eng::rt::register_class<MultiOptionsDialog>();

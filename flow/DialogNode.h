@@ -1,13 +1,50 @@
 #pragma once
-// The dialogue step of the map flows. So far its class-wide wait flag: while
-// it is true, dialogue that would run waits (a dialog in front, such as the
-// level-up award dialog, holds it). The flow subsystem runs the step itself.
-#include "engine/runtime.h"
+// The dialogue step: plays a list of NPC lines in the NPC dialogue box and
+// waits until they are read to the end. The lines of `t_dialogue_pool` for
+// `id` are read when the step runs, so changed rows play; an id without rows
+// plays the lines stored with the step. The class-wide wait flag holds a
+// started dialogue back while a dialog in front (the level-up award dialog)
+// sets it.
+#include <memory>
+#include <string>
+#include <vector>
 
-class DialogNode {
+#include "engine/runtime.h"
+#include "flow/Flow.h"
+#include "modes/AdvRecords.h"
+
+class DialogNode : public Node {
+    ZR_CLASS(DialogNode, Node, "DialogNode")
+
 public:
+    static std::string Command;
+    static constexpr const char* kDialog = "DialogNodeDialog";
+
     static bool& wait() {
         struct Tag;
         return eng::reset_static<bool, Tag>();
     }
+
+    std::string id;
+    std::vector<AdvDialogData> dialogs;
+    // The dialogue has been opened in this run.
+    bool shown = false;
+
+    std::string key() const override { return Command; }
+    bool enable() const override { return true; }
+    std::string log() const override;
+    // "dialogs" is required: a map without it fails the read.
+    void Read(const eng::Json& reader) override;
+    eng::Json Write() const override;
+
+    void ShowDialog();
+
+protected:
+    void OnStart(IStepRunner* item) override;
+    EStatus OnUpdate() override;
+    void OnEnd() override {}
+
+private:
+    // Handlers given away check it, so none reaches a step that is gone.
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

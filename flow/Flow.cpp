@@ -5,6 +5,8 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "flow/FlowManager.h"
+#include "flow/steps/DomainSteps.h"
+#include "flow/steps/StorySteps.h"
 #include "flow/steps/keys.h"
 #include "framework/LogicUtils.h"
 #include "framework/ZRUtils.h"
@@ -28,6 +30,8 @@ void RegisterFlowClasses() {
     eng::rt::register_class<GroupNode>();
     eng::rt::register_class<CustomNode>();
     eng::rt::register_class<CustomCondition>();
+    RegisterStoryStepClasses();
+    RegisterDomainStepClasses();
     eng::rt::register_class<FlowManager>();
 }
 

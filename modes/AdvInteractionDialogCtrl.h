@@ -1,14 +1,44 @@
 #pragma once
-// The adventure interaction dialog as the battle reaches it. Stand-in (marked):
-// only whether it is showing content, until the adventure dialogue issue
-// builds the dialog.
+// The NPC dialogue box as the flow steps use it: shown with the lines of one
+// dialogue and a finish handler, which runs once when the player has read the
+// last line. The box itself (layout, heads, typing) comes with the adventure
+// screens; this form keeps the dialogue it was given until then.
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/runtime.h"
+#include "framework/CallRecord.h"
+#include "modes/AdvRecords.h"
 
 class AdvInteractionDialogCtrl {
 public:
-    struct State {
-        bool showContent = false;
-    };
-    static bool IsShowContent() { return eng::reset_static<State>().showContent; }
-    static void SetShowContent(bool value) { eng::reset_static<State>().showContent = value; }
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/Dialog/AdvInteractionDialog";
+
+    // The dialogue on show: its lines, in order, and its finish handler.
+    std::vector<AdvDialogData> lines;
+    std::function<void()> finishBack;
+    bool showing = false;
+
+    static AdvInteractionDialogCtrl& Instance() { return eng::reset_static<AdvInteractionDialogCtrl>(); }
+
+    // A new dialogue replaces the one on show (whose handler never runs).
+    static AdvInteractionDialogCtrl& Show(std::function<void()> finish, std::vector<AdvDialogData> dialogLines) {
+        auto& box = Instance();
+        box.lines = std::move(dialogLines);
+        box.finishBack = std::move(finish);
+        box.showing = true;
+        zr_calls::Note("AdvInteractionDialogCtrl.Show", static_cast<int>(box.lines.size()));
+        return box;
+    }
+    // Whether a dialogue is on show (the battle waits for it before its settlement).
+    static bool IsShowContent() { return Instance().showing; }
+    // The player read the last line: the box closes and its handler runs once.
+    void Finish() {
+        if (!showing) return;
+        showing = false;
+        auto handler = std::move(finishBack);
+        finishBack = nullptr;
+        if (handler) handler();
+    }
 };

@@ -4,6 +4,9 @@
 // an entry without the step it came from fails the read.
 #include <string>
 
+#include <vector>
+
+#include "data/ZRSqlite.h"
 #include "engine/json.h"
 #include "framework/ZRJsonUtils.h"
 
@@ -41,4 +44,10 @@ struct AdvDialogData : IZRJsonReader {
     std::string audio_path;
 
     void Read(const eng::Json& reader) override;
+    // The keys in the order Read lists them.
+    eng::Json Write() const;
+    // One line per `t_dialogue_pool` row, in order: "#self#" in the content
+    // becomes the player's nickname, a "#self" item talks with the "#self"
+    // head, and a sound path is taken below "BuildOut/Sounds/UI/NPC/".
+    static std::vector<AdvDialogData> ParseDialogLst(const ZRSqliteRows& rows);
 };

@@ -1,17 +1,76 @@
 #pragma once
-// Domains and the messenger data. A game module; the territory screens fill it in.
+// Domains: the resource buildings the player takes on adventure maps, one per
+// type, each owning map items by uid. What the map flows need of them: the
+// player's records from enter-game and from occupations, their state, the
+// star bonus, the occupation request and the change event. The territory
+// screens fill in the rest (levels, production, rewards).
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/ModuleBase.h"
-#include "framework/CallRecord.h"
+#include "battle/core/BattleEvent.h"
 #include "engine/json.h"
+#include "framework/CallRecord.h"
+#include "framework/ZRCallBack.h"
+
+namespace domain_commands {
+namespace domain_advance {
+inline constexpr const char* kCommand = "main.logic_domain.on_domainAdvance";
+inline constexpr const char* kType = "type";
+inline constexpr const char* kUid = "uid";
+inline constexpr const char* kDomain = "domain";  // answer: the domain's record
+inline constexpr const char* kExisted = "existed";  // error: the domain is taken already
+}  // namespace domain_advance
+}  // namespace domain_commands
+
+enum class DomainState : int32_t { Ruins = 0, Idle = 1, Work = 2 };
+
+// One domain of the player as the server sends it.
+struct DomainData {
+    int type = 0;
+    int level = 0;
+    int star = 0;
+    // The dispatched heroes' pcids joined by ";" (a slot may be empty).
+    std::string heroes;
+    // The uids of the map items of this domain joined by ";".
+    std::string items;
+    int interval = 0;
+
+    void Read(const eng::Json& map);
+};
 
 class DomainModule : public EmptyModule {
     ZR_MODULE(DomainModule)
 
 public:
-    // The reward data and the domain list at enter-game; recorded until the
-    // territory screens read them.
-    void Init(const eng::Json& rewardObj, const eng::Json& domainObj) {
-        zr_calls::Note("DomainModule.Init", {{"reward", rewardObj}, {"domains", domainObj}});
-    }
+    // The player's domains, in the order received or added.
+    std::vector<std::shared_ptr<DomainData>> domains;
+    // Map item uid -> the domain that owns it.
+    std::map<std::string, std::shared_ptr<DomainData>> items;
+    // Raised with the type after a domain's data changed.
+    BattleLogic::Event<int> onDomainDataChanged;
+
+    // The reward data and the domain list at enter-game; the domains are kept.
+    void Init(const eng::Json& rewardObj, const eng::Json& domainObj);
+    void OnExit() override;
+
+    // The first owned domain of that type, or null.
+    std::shared_ptr<DomainData> FindData(int type) const;
+    // Whether the unit is one of the player's domains, and which.
+    bool Contains(const std::string& uid, std::shared_ptr<DomainData>* domain = nullptr) const;
+    // Ruins without a record, Work while a hero is dispatched, else Idle.
+    DomainState CheckDomain(int type) const;
+    // The bonus of a domain star (t_domain_star); 0 for a star without a row.
+    float GetDomainStarAddition(int star) const;
+    // Occupies or advances the domain of `type` at the unit `uid`. On success the
+    // answer's "domain" becomes the record of that type, stored under the uid,
+    // the change is raised, then `success`; an error is logged and handed to
+    // `fail` ("existed" when the domain is already taken).
+    void AdvanceDomain(int type, const std::string& uid, ZRCallBackobject success, ZRCallBackString fail);
+
+private:
+    void OnDomainChange(int type) { onDomainDataChanged.Call(type); }
 };
 ZR_MODULE_MEMBERS(DomainModule)

@@ -2,10 +2,16 @@
 // The long-lived dialogs of the adventure, the main city and the domains:
 // resource points and idle rewards, the HUD footer, and the five domain
 // windows. Their screens fill them in.
+#include <string>
+
 #include "ui/core/UIDialog.h"
 
 class AdventureResBuildingDialog : public UIDialog {
-    ZR_CLASS_NO_MEMBERS(AdventureResBuildingDialog, UIDialog, "AdventureResBuildingDialog")
+    ZR_CLASS(AdventureResBuildingDialog, UIDialog, "AdventureResBuildingDialog")
+
+public:
+    // Shown with (domain type).
+    int type = 0;
 };
 
 class MainCityFooterDialog : public UIDialog {
@@ -25,7 +31,13 @@ class DomainPopupDialog : public UIDialog {
 };
 
 class DomainUpstarDialog : public UIDialog {
-    ZR_CLASS_NO_MEMBERS(DomainUpstarDialog, UIDialog, "DomainUpstarDialog")
+    ZR_CLASS(DomainUpstarDialog, UIDialog, "DomainUpstarDialog")
+
+public:
+    // Shown with (domain type, image path, star addition before the advance).
+    int type = 0;
+    std::string imagePath;
+    float starAddition = 0;
 };
 
 class DomainResourceDialog : public UIDialog {

@@ -2,6 +2,7 @@
 
 #include "engine/anim_events.h"
 #include "engine/particle_system.h"
+#include "engine/timeline_player.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
@@ -226,6 +227,13 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
             c.duration = read_number(s, "duration", 5, r);
             c.loop = TemplateReader::flag(s, "loop", false);
             c.play_on_awake = TemplateReader::flag(s, "play_on_awake", false);
+        }));
+    add("TimelinePlayer", reader<TimelinePlayer>([](TimelinePlayer& c, const Json& s, TemplateReader& r) {
+            c.duration = read_number(s, "duration", 0, r);
+            c.play_on_awake = TemplateReader::flag(s, "play_on_awake", true);
+            const std::string wrap = s.contains("wrap") && s["wrap"].is_string() ? s["wrap"].get<std::string>() : "";
+            c.wrap = wrap == "hold" ? TimelinePlayer::Wrap::Hold
+                                    : (wrap == "loop" ? TimelinePlayer::Wrap::Loop : TimelinePlayer::Wrap::None);
         }));
     add("Animator", reader<Animator>([](Animator& c, const Json& s, TemplateReader& r) {
             c.speed = read_number(s, "speed", 1, r);

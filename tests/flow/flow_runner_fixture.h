@@ -28,6 +28,7 @@
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapModule.h"
 #include "ui/alerts/AlertManager.h"
+#include "ui/alerts/AlertWidgets.h"
 
 namespace flow_testing {
 
@@ -39,6 +40,11 @@ inline std::vector<std::string>& Trace() {
     return t;
 }
 inline int Frame() { return static_cast<int>(HotBehaviour::frameCount); }
+// Loading-mask requests still open.
+inline size_t OpenLoadingMasks() {
+    AlertLoading* mask = AlertLoading::Instance();
+    return mask ? mask->OpenIds().size() : 0;
+}
 
 // A step that notes its start, updates and end with the frame. It succeeds
 // at once, after `updates` updates, or fails; it may add a batch part whose

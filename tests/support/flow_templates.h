@@ -34,4 +34,23 @@ inline void WriteFlowTemplates(const std::filesystem::path& store) {
         WriteFile(store / ("BuildOut/SpriteAtlas/" + std::string(atlas) + ".spriteatlas"), R"({"any_name": true})");
 }
 
+// The dialogs' mask (a full-screen image), for modal and blurred shows.
+inline void WriteMaskTemplate(const std::filesystem::path& store) {
+    using namespace award_templates;
+    Json root = Node("UIMask",
+                     {{{"type", "LayoutRect"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}},
+                      Type("Image"), Script("UIMask", {{"blur_background", Ref("bg")}})},
+                     Json::array({Node("blur_background", {Rect(), Type("RawImage")}, {}, "bg")}));
+    WriteTemplate(store, "BuildOut/ScenePrefabs/Common/UIMask.prefab", root);
+}
+
+// The story text dialog: its content group with the mask image, the title and the description.
+inline void WriteStoryTemplates(const std::filesystem::path& store) {
+    using namespace award_templates;
+    WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/OpeningAnimDialog.prefab",
+                  Node("OpeningAnimDialog", {Rect(800, 600)},
+                       {Node("CG_content", {Rect(800, 600), Type("CanvasGroup")},
+                             {Image("Image_mask"), Label("Text_maptitle"), Label("Text_mapdesp")})}));
+}
+
 }  // namespace testing_support

@@ -166,7 +166,7 @@ TEST_F(BattleCompletionTest, TheCompletionShowWaitsForTheLastKillAndTheDialogue)
     battle->GetEvent<EVENT_DEF::COMMAND_SET_TIME_SCALE>().AddListener([&](float s) { scales.push_back(s); });
     EXPECT_TRUE(MainSceneMiniChatDialog::Instance().isOpen);
     BCameraComp::Inst().DoLastKillAnim(enemy);
-    AdvInteractionDialogCtrl::SetShowContent(true);
+    AdvInteractionDialogCtrl::Show(nullptr, {});
     field->ExcuteVictory();
     for (int i = 0; i < 20 && !field->IsBattleCompleted; ++i) Frames(1);
     EXPECT_TRUE(field->IsBattleCompleted);
@@ -179,7 +179,7 @@ TEST_F(BattleCompletionTest, TheCompletionShowWaitsForTheLastKillAndTheDialogue)
     auto view = std::dynamic_pointer_cast<BattleView>(UIRoot::current());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->settlement, nullptr);
-    AdvInteractionDialogCtrl::SetShowContent(false);
+    AdvInteractionDialogCtrl::Instance().Finish();
     auto settlement = Settle();
     ASSERT_NE(settlement, nullptr);
     EXPECT_TRUE(field->BUIController()->destroyed);

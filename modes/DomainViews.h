@@ -1,0 +1,76 @@
+#pragma once
+// The domain views the map flows put over a unit: the content view of domain
+// flows, the badge, the popup and the occupation progress. The territory
+// screens give them their look; these forms keep what they are given and the
+// progress view's timing, which the occupation step relies on.
+#include <string>
+
+#include "engine/tween/tween.h"
+#include "tilemap/TileElement.h"
+#include "ui/core/UIBase.h"
+
+// The unit's look in a domain flow: bound with (working, owned).
+class Domain : public TileElement {
+    ZR_CLASS(Domain, TileElement, "Domain")
+
+public:
+    bool working = false;
+    bool owned = false;
+    int binds = 0;
+
+protected:
+    void OnBind() override { ++binds; }
+};
+
+// The domain badge over a unit: (type, the rectangle it stands over, show progress, play fly).
+class DomainUI : public UIBase {
+    ZR_CLASS(DomainUI, UIBase, "DomainUI")
+
+public:
+    static constexpr const char* kPath = "BuildOut/Tilemap/Prefabs/DomainUI.prefab";
+    int type = 0;
+    std::shared_ptr<UIBase> contentRT;
+    bool showPrgress = false;
+    bool playFly = false;
+};
+
+// The domain's popup with its dispatch and upgrade buttons: (type). Disposed when closed.
+class DomainPopupUI : public UIBase {
+    ZR_CLASS(DomainPopupUI, UIBase, "DomainPopupUI")
+
+public:
+    static constexpr const char* kPath = "BuildOut/Tilemap/Prefabs/DomainPopupUI.prefab";
+    int type = 0;
+    void Close() { Dispose(); }
+};
+
+// The occupation progress: (type). It holds a loading mask, fills for 2 s,
+// plays the burst and the star fly, waits 1 s more, and closes itself (and
+// its mask) once that is over and it has been told Finished. A view destroyed
+// before then closes its mask too.
+class DomainProgressUI : public UIBase {
+    ZR_CLASS(DomainProgressUI, UIBase, "DomainProgressUI")
+
+public:
+    static constexpr const char* kPath = "BuildOut/Tilemap/Prefabs/DomainProgressUI.prefab";
+    static constexpr const char* kBurst = "BuildOut/Art/EffectUI_q41/ef_ui_guajzl.prefab";
+    static constexpr float kFillSeconds = 2.0f;
+    static constexpr float kAfterSeconds = 1.0f;
+    int type = 0;
+    std::string uuid;
+    bool finished = false;
+    bool animationOver = false;
+
+    void Finished();
+
+protected:
+    void OnBind() override;
+    void OnDispose() override;
+
+private:
+    void TryClose();
+    eng::tween::SequencePtr sequence_;
+    bool closing_ = false;
+};
+
+void RegisterDomainViewClasses();
