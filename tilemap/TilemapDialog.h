@@ -11,7 +11,7 @@
 
 #include "engine/object.h"
 #include "engine/scene.h"
-#include "modes/AdvPlayerData.h"
+#include "modes/adventure/AdvPlayerData.h"
 #include "tilemap/engine/ZRTMTile.h"
 #include "ui/core/UIDialog.h"
 
