@@ -5,6 +5,7 @@
 #include "cards/CardConfigText.h"
 #include "data/ZRSqlite.h"
 #include "framework/ZRUtils.h"
+#include "net/RpcClient.h"
 
 std::shared_ptr<const BattleInfo> BattleModule::GetInfo(const std::string& battleId) {
     if (auto it = infos.find(battleId); it != infos.end()) return it->second;
@@ -33,4 +34,15 @@ std::optional<std::string> BattleModule::GetMapIdByBattleId(const std::string& b
     const std::string* mapId = item ? item->Find("mapId") : nullptr;
     if (!mapId) return std::nullopt;
     return *mapId;
+}
+
+bool BattleModule::CheckAdvBattlePassed(const std::optional<std::string>& battleId) const {
+    zr_calls::Note("BattleModule.CheckAdvBattlePassed", battleId ? eng::Json(*battleId) : eng::Json(nullptr));
+    return false;
+}
+
+void BattleModule::OnBattleExit(bool isVictory) {
+    zr_calls::Note("BattleModule.OnBattleExit", eng::Json::array({current ? eng::Json(*current) : eng::Json(nullptr), isVictory}));
+    current.reset();
+    RpcClient::inst()->RpcWithoutBack("main.logic_multiplayerSync.on_UpdatePlayerExitBattle", nullptr);
 }

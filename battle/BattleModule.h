@@ -39,6 +39,15 @@ public:
     // or without a map-item row.
     std::optional<std::string> GetMapIdByBattleId(const std::string& battleId) const;
 
+    // The battle last started; none when no battle is pending.
+    std::optional<std::string> current;
+    // Whether the adventure battle is passed; false until the battle set-up
+    // keeps the passed set.
+    bool CheckAdvBattlePassed(const std::optional<std::string>& battleId) const;
+    // The end of the pending battle: forgets `current` and tells the server,
+    // without an answer.
+    void OnBattleExit(bool isVictory);
+
     // The passed battles at enter-game; recorded until the battle set-up reads them.
     void Startup(const eng::Json& data) { zr_calls::Note("BattleModule.Startup", data); }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/reflect.h"
 #include "flow/FlowVariables.h"
 #include "framework/ZRCollections.h"
 #include "modes/adventure/AdvPlayerData.h"
@@ -32,4 +33,10 @@ public:
     // Adds `index` to the records of `uid`; nothing when it is there already.
     void UpdateDiscoveryData(const std::string& uid, int index);
     bool HasRecord(const std::string& uid, int index) const;
+};
+
+// The map state crosses a dialog's show arguments boxed.
+template <>
+struct eng::rt::BoxedName<TilemapData> {
+    static std::string full_name() { return "TilemapData"; }
 };

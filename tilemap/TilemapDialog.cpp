@@ -172,3 +172,17 @@ void TilemapDialog::OnDisable() {
         ENG_METHOD(this, TilemapDialog::OnCameraMoveToUnit));
     CloseMoveMask();
 }
+
+void TilemapDialog::RegisterMembers(eng::rt::ClassBuilder<TilemapDialog>&) {
+    UIParamAttribute::Mark(0, &TilemapDialog::data, "data");
+    UIParamAttribute::Mark(2, &TilemapDialog::callBackList, "callBackList");
+    UIParamAttribute::Mark(3, &TilemapDialog::teleporterTargetTileId, "teleporterTargetTileId");
+}
+
+void TilemapDialog::OnShown() {
+    if (data && Current_Map_ID != data->id) Current_Map_ID = data->id;
+    teleporterTargetTileId.clear();
+    const auto actions = callBackList;
+    for (const auto& action : actions)
+        if (action) action();
+}

@@ -11,7 +11,9 @@
 
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "framework/ZRCallBack.h"
 #include "modes/adventure/AdvPlayerData.h"
+#include "tilemap/TilemapData.h"
 #include "tilemap/engine/ZRTMTile.h"
 #include "ui/core/UIDialog.h"
 
@@ -36,7 +38,7 @@ struct AdvPlayerItem {
 class TileUnitItem;
 
 class TilemapDialog : public UIDialog {
-    ZR_CLASS_NO_MEMBERS(TilemapDialog, UIDialog, "TilemapDialog")
+    ZR_CLASS(TilemapDialog, UIDialog, "TilemapDialog")
 
 public:
     // None while no map is loaded.
@@ -82,6 +84,15 @@ public:
     std::function<void()> onItemChanged;
 
 protected:
+    // The show arguments, bound by index: 0 the map state, 2 the actions run
+    // at the end of every show, 3 the arrival target (cleared once used).
+    std::shared_ptr<TilemapData> data;
+    std::vector<ZRCallBackVoid> callBackList;
+    std::string teleporterTargetTileId;
+    // So far: takes the state's map id as the loaded one (the map build comes
+    // with the show protocol), then runs the actions in order.
+    void OnShown() override;
+
     void OnEnable();
     void OnDisable();
 

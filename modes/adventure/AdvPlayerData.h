@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/json.h"
+#include "player/Player.h"
 
-class Player;
 
 struct AdvPlayerData {
     // A text field that can also be absent: a record made empty writes its
