@@ -12,6 +12,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "modes/adventure/AdventureView.h"
 #include "tests/net/rpc_fixture.h"
+#include "tests/support/adventure_templates.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/config_db.h"
 #include "tests/support/hud_templates.h"
@@ -28,29 +29,8 @@ namespace adventure_testing {
 
 using Rule = testing_support::GameServerPeer::Rule;
 namespace tpl = testing_support::award_templates;
-
-inline eng::Json AdventureScene() {
-    using tpl::Node;
-    using tpl::Plain;
-    using tpl::Rect;
-    using tpl::Script;
-    using tpl::Type;
-    eng::Json text = Node("Text_effect", {Rect(600, 80), {{"type", "Text"}, {"font_size", 40}, {"text", ""}}}, {}, nullptr,
-                          false);
-    return Node("AdventureScene", {Rect(1920, 1080)},
-                {Plain("GO_miniChatAnchor"),
-                 Node("Content", {Rect(1920, 1080)},
-                      {Node("TileEffect", {Rect()}, {text}),
-                       Node("TopContainer", {Rect()}, {Node("discoveryBtn", {Rect(), Type("Image"), Script("DiscoveryButton")})}),
-                       Node("TopContainerWithOutProgress", {Rect(), Script("UIBase")}, {}, nullptr, false)}),
-                 Plain("GO_FootBtnAnchor")});
-}
-
-inline eng::Json CloudAnimDialogTemplate() {
-    using tpl::Node;
-    using tpl::Rect;
-    return Node("CloudAnimDialog", {Rect()}, {Node("Clouds", {Rect(), tpl::Type("Animator")})});
-}
+using testing_support::adventure_templates::AdventureScene;
+using testing_support::adventure_templates::CloudAnimDialogTemplate;
 
 class AdventureViewTest : public net_testing::RpcTest {
 protected:
@@ -87,16 +67,7 @@ protected:
         log->clear();
     }
 
-    // A map-data answer: the player was on `playerMap`, the map record is `mapId`'s.
-    static eng::Json MapData(int mapId, int playerMap, const std::string& showProgress = "0") {
-        return {{"mapData", {{"mapName", "map-" + std::to_string(mapId)}, {"show_progress", showProgress}}},
-                {"player",
-                 {{"playerId", "p1"}, {"mapId", playerMap}, {"isTeamLeader", false}, {"isInTeam", false},
-                  {"isInBattle", false}}},
-                {"map",
-                 {{"id", std::to_string(mapId)}, {"toggles", eng::Json::array()}, {"tiles", ""}, {"records", eng::Json::array()},
-                  {"player", eng::Json::object()}, {"awardRecords", ""}, {"findCatNum", 0}, {"findMuseumNum", 0}}}};
-    }
+    static eng::Json MapData(int mapId, int playerMap) { return testing_support::adventure_templates::MapData(mapId, playerMap); }
     void AnswerMap(int mapId, int playerMap = 101) {
         peer.reply(AdventureView::kMapDataCmd, Rule(Rule::Kind::Now, "", MapData(mapId, playerMap)));
     }
