@@ -203,6 +203,14 @@ TEST_F(AdventureJumpTest, AClosedMapToastsWhyByItsState) {
     EXPECT_TRUE(log->has(eng::LogLevel::Warning, "未在t_territory_info表中找到advMapId：302的地图配置"));
 }
 
+TEST_F(AdventureJumpTest, TheUiRootsFunctionJumpAsksForTheRowsMapAndTile) {
+    peer.reply(AdventureView::kOpenStateCmd, Rule(Rule::Kind::Now, "", eng::Json{{"state", "3"}}));
+    UIRoot::JumpToFunction("7");
+    ASSERT_TRUE(pump_until_frozen([&] { return log->has(eng::LogLevel::Info, "L181500"); }));
+    ASSERT_EQ(peer.requests_for(AdventureView::kOpenStateCmd).size(), 1u);
+    EXPECT_EQ(peer.requests_for(AdventureView::kOpenStateCmd)[0]["data"], (eng::Json{{"advMapId", "301"}}));
+}
+
 TEST_F(AdventureJumpTest, TheConditionTextsFillInTheRowsValues) {
     HotBehaviour::SetLanguageLookup([](const std::string& key) {
         if (key == "180") return std::string("需要等级{0}");
