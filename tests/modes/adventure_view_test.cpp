@@ -8,6 +8,7 @@
 #include "modes/ModeViews.h"
 #include "services/SessionManagers.h"
 #include "tests/modes/adventure_fixture.h"
+#include "tests/support/tilemap_grid.h"
 #include "ui/effects/CloudAnimDialog.h"
 
 namespace adventure_testing {
@@ -141,6 +142,22 @@ TEST_F(AdventureViewTest, TheTutorialHooksShowTheirPointsByTheTopStep) {
         UIRoot::Forward(MainCityView::Command);
         ASSERT_TRUE(pump_until_frozen([&] { return UIRoot::model()->cmd == MainCityView::Command && !UIRoot::loading(); }));
     }
+}
+
+TEST_F(AdventureViewTest, StepFortyThreeMovesTheCameraBehindASecondMaskBeforeItsPoint) {
+    const testing_support::TestTileMap map = testing_support::BuildTestTileMap(40, 40);
+    auto cameraObject = eng::SceneObject::create("MapCamera");
+    testing_support::AddMapCamera(*cameraObject);
+    GuidanceSystemManager::Instance().GuidanceStepStack.push_back(std::make_shared<GuidanceConfigData>(GuidanceConfigData{43}));
+    AnswerMap(195);
+    UIRoot::Forward(AdventureView::Command, eng::Json{{"mapId", 195}});
+    ASSERT_TRUE(pump_until_frozen([&] { return zr_calls::Count("MainCityFooterDialog.Show") > 0 && !UIRoot::loading(); }));
+    // The default branch ran at once; the move holds its own mask.
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"AdventureScene", "JumpMapDialog"}));
+    EXPECT_EQ(Open().size(), 1u);
+    advance(5, 0.05f);
+    EXPECT_TRUE(Open().empty());
+    EXPECT_EQ(Shown().back(), "MapItemIsVisible");
 }
 
 TEST_F(AdventureViewTest, ShowingAnotherMapRewritesTheRecordAndFinishesBeforeTheReply) {
