@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/reflect.h"
 #include "flow/FlowVariables.h"
 #include "framework/ZRCollections.h"
-#include "modes/AdvPlayerData.h"
+#include "modes/adventure/AdvPlayerData.h"
 
 class TilemapData {
 public:
@@ -33,3 +34,4 @@ public:
     void UpdateDiscoveryData(const std::string& uid, int index);
     bool HasRecord(const std::string& uid, int index) const;
 };
+

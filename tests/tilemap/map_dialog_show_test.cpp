@@ -203,11 +203,11 @@ TEST_F(MapDialogShowTest, AShownMapIsBuiltFromItsFileWithThePlayerOnTheSpawner) 
 
     ASSERT_NE(dialog->LocalPlayerCtrl, nullptr);
     EXPECT_EQ(dialog->LocalPlayerCtrl->tileId(), 11);
-    EXPECT_EQ(dialog->localPlayerData->LocationTileId, "11") << "the record itself takes the tile";
+    EXPECT_EQ(dialog->localPlayerData->LocationTileId, 11) << "the record itself takes the tile";
     const auto entered = SentOf(MultiPlayerSyncManager::kEnterMapCommand);
     ASSERT_EQ(entered.size(), 1u);
     EXPECT_EQ(entered[0]["data"]["mapId"], 1001);
-    EXPECT_EQ(entered[0]["data"]["locationTileId"], "11");
+    EXPECT_EQ(entered[0]["data"]["locationTileId"], 11);
     EXPECT_EQ(events, (std::vector<std::string>{"changed", "shown, guidance 0", "callback, guidance \"DiscoveryDtn\""}));
 
     // The same map again: nothing rebuilt, the hidden map shown again, the
