@@ -21,6 +21,8 @@ void BattleFieldController::Awake() {
 }
 
 void BattleFieldController::OnDestroy() {
+    PathFindManager->OnBattleEndClear();
+    HeroPathFindManager->OnBattleEndClear();
     auto& slot = eng::reset_static<InstSlot>();
     if (slot.inst.lock().get() == this) slot.inst.reset();
 }

@@ -6,6 +6,7 @@
 // controller's issue builds the rest in place.
 #include <memory>
 
+#include "battle/ai/ZRBattlePathFind.h"
 #include "battle/core/BaseBattleFieldCtrl.h"
 #include "battle/core/BattleMode.h"
 #include "framework/HotBehaviour.h"
@@ -37,6 +38,14 @@ public:
 
     // Set when the battle completes; written directly until completion is built.
     bool IsBattleCompleted = false;
+    // Set when the fight begins, and from then until the battle completes;
+    // written directly until the phases are built.
+    bool IsBattleStarted = false;
+    bool IsFighting = false;
+
+    // The path grids of this battle: soldiers', then heroes'.
+    const std::unique_ptr<ZRBattlePathFind> PathFindManager = std::make_unique<ZRBattlePathFind>(false);
+    const std::unique_ptr<ZRBattlePathFind> HeroPathFindManager = std::make_unique<ZRBattlePathFind>(true);
 
 private:
     std::shared_ptr<BaseBattleFieldCtrl> _baseBattleFieldCtrl;

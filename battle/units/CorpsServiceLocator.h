@@ -12,6 +12,7 @@
 namespace BattleLogic {
 
 class BattleCorpsData;
+class CorpBaseAI;
 class HeroServiceLocator;
 class PawnServiceLocator;
 
@@ -46,6 +47,7 @@ public:
     std::shared_ptr<CorpsModel> model = std::make_shared<CorpsModel>();
     void LoadArmyFinish() { updateStart = true; }
     bool updateStart = false;
+    std::shared_ptr<CorpBaseAI> AI;
 };
 
 }  // namespace BattleLogic
