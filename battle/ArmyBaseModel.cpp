@@ -1,7 +1,7 @@
 #include "battle/ArmyBaseModel.h"
 
+#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/core/BFConst.h"
-#include "battle/skills/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "cards/CardArmyAttribute.h"
 #include "cards/CardBaseModel.h"

@@ -317,6 +317,8 @@ void BattleFieldController::OnDestroy() {
         if (auto* hud = BUIController(); hud && !hud->destroyed) hud->DestorySelf();
     }
     StopListen();
+    PathFindManager->OnBattleEndClear();
+    HeroPathFindManager->OnBattleEndClear();
     auto& slot = eng::reset_static<InstSlot>();
     if (slot.inst.lock().get() == this) slot.inst.reset();
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/ai/ZRBattlePathFind.h"
 #include "battle/core/BaseBattleFieldCtrl.h"
 #include "battle/core/BattleMode.h"
 #include "engine/json.h"
@@ -99,6 +100,10 @@ public:
     // Plain state, read by the battle's parts (the command layer reads the completion).
     bool IsBattleStarted = false;
     bool IsBattleCompleted = false;
+
+    // The path grids of this battle: soldiers', then heroes'.
+    const std::unique_ptr<ZRBattlePathFind> PathFindManager = std::make_unique<ZRBattlePathFind>(false);
+    const std::unique_ptr<ZRBattlePathFind> HeroPathFindManager = std::make_unique<ZRBattlePathFind>(true);
 
     eng::Ref<eng::SceneObject> WorldSpace;
     eng::Ref<eng::SceneObject> BattleHUD;

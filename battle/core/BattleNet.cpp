@@ -4,11 +4,11 @@
 
 #include "app/HotApp.h"
 #include "battle/ArmyBaseModel.h"
+#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/core/BFUtils.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/skills/ArmyStatusBaseModel.h"
-#include "battle/skills/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyManager.h"
 #include "cards/SkillInfo.h"
 #include "engine/csnum.h"

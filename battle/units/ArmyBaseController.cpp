@@ -9,7 +9,7 @@
 #include "battle/core/BGame.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/skills/SkillStandIns.h"
-#include "battle/skills/ZRPathFindMoveCtrl.h"
+#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/CorpsServiceLocator.h"
 #include "battle/units/MountCtrl.h"

@@ -3,7 +3,7 @@
 #include "battle/ArmyBaseModel.h"
 #include "battle/core/BFUtils.h"
 #include "battle/skills/SkillStandIns.h"
-#include "battle/skills/ZRPathFindMoveCtrl.h"
+#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyBaseController.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/CorpsServiceLocator.h"

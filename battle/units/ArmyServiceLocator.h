@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "battle/ArmyBaseModel.h"
+#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/skills/SkillStandIns.h"
-#include "battle/skills/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyBaseController.h"
 #include "battle/units/CorpsServiceLocator.h"
 #include "battle/view/ArmyAnimator.h"

@@ -14,6 +14,7 @@ namespace BattleLogic {
 
 class BattleCorpsData;
 class BFCorpRecordData;
+class CorpBaseAI;
 class HeroServiceLocator;
 class PawnServiceLocator;
 
@@ -65,6 +66,7 @@ public:
     std::shared_ptr<CorpsController> controller = std::make_shared<CorpsController>();
     void LoadArmyFinish() { updateStart = true; }
     bool updateStart = false;
+    std::shared_ptr<CorpBaseAI> AI;
 };
 
 }  // namespace BattleLogic

@@ -14,7 +14,7 @@
 #include "battle/setup/BattleView.h"
 #include "battle/skills/ArmyStatusBaseModel.h"
 #include "battle/skills/SkillStandIns.h"
-#include "battle/skills/ZRPathFindMoveCtrl.h"
+#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyManager.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"

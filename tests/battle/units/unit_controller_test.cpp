@@ -166,7 +166,7 @@ TEST_F(UnitControllerTest, MoveClipsBySmoothedSpeed) {
         Unit u = Make(10000101, CardFaction::Army1);
         std::shared_ptr<MountCtrl> mount;
         if (row.mounted) mount = Mount(u);
-        u.movement->smoothSpeed = row.speed;
+        u.movement->speed = row.speed;
         u.ctrl->UpdateMoveAnimBySpeed();
         EXPECT_EQ(Last(*u.animator), row.rider);
         if (row.mounted) {
@@ -178,7 +178,7 @@ TEST_F(UnitControllerTest, MoveClipsBySmoothedSpeed) {
     }
     Unit stunned = Make(10000201, CardFaction::Army1);
     stunned.model->InitAttribute(A::IsDizziness, 1);
-    stunned.movement->smoothSpeed = 20;
+    stunned.movement->speed = 20;
     stunned.ctrl->UpdateMoveAnimBySpeed();
     EXPECT_EQ(Last(*stunned.animator), (std::pair{AA::Idle, 3}));
 }
@@ -294,7 +294,7 @@ TEST_F(UnitControllerTest, PhaseHooks) {
     Unit pawn = Make(10000102, CardFaction::Army1, CardType::Pawn);
     auto fx = eng::SceneObject::create("ef_atk_jians_LOD0", &pawn.go->transform());
     fx->set_active(false);
-    hero.movement->direction = {1, 0, 0};
+    hero.movement->heading = {1, 0, 0};
     BGame::EventSystem().DispatchEvent(BEventID::EnterBattle, BEventParam::EnterBattleParam());
     // Turned at once toward the opponent gate straight ahead (x kept, z 250).
     EXPECT_NEAR(hero.movement->direction.x, 0, 1e-4);
