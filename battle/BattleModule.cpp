@@ -4,6 +4,7 @@
 
 #include "cards/CardConfigText.h"
 #include "data/ZRSqlite.h"
+#include "framework/LogicUtils.h"
 #include "framework/ZRUtils.h"
 
 std::shared_ptr<const BattleInfo> BattleModule::GetInfo(const std::string& battleId) {
@@ -12,6 +13,13 @@ std::shared_ptr<const BattleInfo> BattleModule::GetInfo(const std::string& battl
     if (!row) return nullptr;
     auto info = std::make_shared<BattleInfo>();
     info->id = battleId;
+    auto text = [&](const char* column) {
+        const std::string* cell = row->Find(column);
+        return cell ? *cell : std::string();
+    };
+    info->name = text("name");
+    info->battleMode = text("battleMode");
+    info->battleTalkHead = text("battleTalkHead");
     const auto ids = cardcfg::Split((*row)["monster_ids"], ';');
     const auto slots = cardcfg::Split((*row)["formation"], ';');
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -22,6 +30,14 @@ std::shared_ptr<const BattleInfo> BattleModule::GetInfo(const std::string& battl
     }
     infos.emplace(battleId, info);
     return info;
+}
+
+void BattleModule::Startup(const eng::Json& data) {
+    zr_calls::Note("BattleModule.Startup", data);
+    passedBattles.clear();
+    if (!data.is_array()) return;
+    for (const eng::Json& record : data)
+        if (record.is_object()) passedBattles.insert(LogicUtils::TryGetString(record, "battleId", ""));
 }
 
 std::optional<std::string> BattleModule::GetMapIdByBattleId(const std::string& battleId) const {

@@ -3,10 +3,12 @@
 // So far: the configuration of a battle and its monsters.
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
 #include "app/ModuleBase.h"
+#include "battle/core/BattleEvent.h"
 #include "framework/CallRecord.h"
 #include "cards/MonsterInfo.h"
 #include "framework/ZRCollections.h"
@@ -14,6 +16,10 @@
 // A battle's configuration row (t_adv_battle_info).
 struct BattleInfo {
     std::string id;
+    std::string name;
+    // One mode number, or several joined by ";" when the player chooses.
+    std::string battleMode;
+    std::string battleTalkHead;
     // Formation slot to monster row, in the row's order of monster_ids and
     // formation (monster i goes to slot i).
     ZRCollections::OrderedMap<int, std::shared_ptr<const MonsterInfo>> monsters;
@@ -39,10 +45,19 @@ public:
     // or without a map-item row.
     std::optional<std::string> GetMapIdByBattleId(const std::string& battleId) const;
 
-    // The passed battles at enter-game; recorded until the battle set-up reads them.
-    void Startup(const eng::Json& data) { zr_calls::Note("BattleModule.Startup", data); }
+    // The passed battles at enter-game ("battleId" of each element); also
+    // recorded for the battle set-up.
+    void Startup(const eng::Json& data);
+
+    // The battle exit: (battle id, won). Raised once when the battle view
+    // exits; its handlers are dropped right after.
+    using BattleExitEvent = BattleLogic::Event<std::string, bool>;
+    BattleExitEvent onBattleExit;
+    // Whether the player has passed that adventure battle.
+    bool CheckAdvBattlePassed(const std::string& battleId) const { return passedBattles.count(battleId) > 0; }
 
 private:
+    std::set<std::string> passedBattles;
     std::unordered_map<std::string, std::shared_ptr<const BattleInfo>> infos;
 };
 ZR_MODULE_MEMBERS(BattleModule)

@@ -4,7 +4,9 @@
 
 #include "engine/error.h"
 #include "engine/log.h"
+#include "flow/FlowConditions.h"
 #include "flow/FlowManager.h"
+#include "flow/steps/ChoiceNodes.h"
 #include "flow/steps/keys.h"
 #include "framework/LogicUtils.h"
 #include "framework/ZRUtils.h"
@@ -25,8 +27,10 @@ void CustomCondition::RegisterMembers(eng::rt::ClassBuilder<CustomCondition>& c)
 }
 
 void RegisterFlowClasses() {
+    RegisterDecidingStepClasses();
     eng::rt::register_class<GroupNode>();
     eng::rt::register_class<CustomNode>();
+    RegisterFlowConditionClasses();
     eng::rt::register_class<CustomCondition>();
     eng::rt::register_class<FlowManager>();
 }
