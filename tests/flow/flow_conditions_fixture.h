@@ -50,8 +50,9 @@ protected:
                                           {{"7", "1,2,100", "a1", ""}, {"8", "1,2,100", "a1", ""}}},
              testing_support::ConfigTable{"t_adv_battle_info",
                                           {"id", "name", "battleMode", "battleTalkHead", "monster_ids", "formation", "itemId"},
-                                          {{"10098", "山贼", "2;8", "head_bandit", "", "", ""},
-                                           {"10099", "守卫", "2", "head_guard", "", "", ""}}}});
+                                          {{"10098", "山贼", "2;8", "head_bandit", "m1", "1", ""},
+                                           {"10099", "守卫", "2", "head_guard", "m1", "1", ""}}},
+             testing_support::ConfigTable::FromCells("t_adv_battle_monster", {Monster()})});
         module = testing_support::LoadModule<TilemapModule>();
         // Only the player's data and stores: their configuration tables play no part here.
         player = Unloaded<PlayerModule>();
@@ -65,6 +66,14 @@ protected:
         SetLevel(12);
         conditions->OnEnter();
         log->clear();
+    }
+    static testing_support::Cells Monster() {
+        return {{"id", "m1"},        {"card_id", "1001"},  {"name_remark", ""},        {"card_level", "3"},
+                {"card_star", "1"},  {"breakNum", "0"},    {"skill_id", "51"},         {"skill_level", "1"},
+                {"equipment_rarity", "1"}, {"equipment_star", "1"}, {"pawn_record", ""}, {"pawn_level", "1"},
+                {"pawn_star", "0"},  {"pawn_class", "0"},  {"fighting", "100"},        {"passiveskill_record", ""},
+                {"boss", "0"},       {"skill_name", ""},   {"skill_desc", ""},         {"boss_icon", ""},
+                {"boss_icon_pos", ""}, {"boss_icon_scale", "1"}};
     }
     template <class T>
     static std::shared_ptr<T> Unloaded() {
