@@ -356,6 +356,15 @@ TEST_F(FlowChoiceTest, ASwitchGoesWithTheCompletionAndChangesTheToggleOnTheAnswe
     EXPECT_EQ(sent.back()["data"]["Switch"], (eng::Json{{"mapId", "1001"}, {"id", "u-0002"}, {"value", 3}}));
     ExpectNoCallbackKeys();
     ASSERT_TRUE(pump_until_frozen([&] { return module->GetToggle("u-0002")->value == ToggleValue::C; }));
+
+    // A malformed answer part is logged and still completes, so the runner's flag is released.
+    int done = 0;
+    SwitchNode::Callback({{"id", "u-0002"}, {"value", "x"}}, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(log->has(LogLevel::Error, "修改独立开关"));
+    EXPECT_EQ(module->GetToggle("u-0002")->value, ToggleValue::C);
+    SwitchNode::Callback({{"id", "u-0003"}, {"value", 1}}, {});
+    EXPECT_EQ(module->GetToggle("u-0003")->value, ToggleValue::B);
 }
 
 // ---------------------------------------------------------------- markers
@@ -375,6 +384,9 @@ TEST_F(FlowChoiceTest, DecidingStepsKeepTheirMarkersInTheFlow) {
     random->count = 3;
     random->UpdateGroup(flow);
     EXPECT_EQ(Groups(flow), (std::vector<std::string>{"随机@0", "case 0/0", "case 1/1", "case 2/2", "probe@0"}));
+    flow.RemoveGroup(random);  // the step leaves its flow: its markers go with it
+    random->UpdateGroup(flow);
+    EXPECT_EQ(Groups(flow), (std::vector<std::string>{"probe@0"}));
 
     // A choice keeps the markers already after it and relabels them.
     Flow chosen;

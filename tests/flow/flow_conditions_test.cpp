@@ -115,6 +115,30 @@ TEST_F(FlowConditionsTest, ToggleDomainRuleAndCodeConditions) {
     EXPECT_FALSE(custom->Check(nullptr)) << "no predicate from a file";
 }
 
+TEST_F(FlowConditionsTest, TheUnitViewShowsTheFirstFlowWhoseConditionsHold) {
+    auto onB = MakeFlow({Probe("b")});
+    auto b = std::make_shared<ToggleCondition>();
+    b->toggle = ToggleValue::B;
+    onB->AddCondition(b);
+    auto levelled = std::make_shared<LevelCondition>();
+    levelled->value = 13;
+    onB->AddCondition(levelled);
+    auto onA = MakeFlow({Probe("a")});
+    onA->AddCondition(std::make_shared<ToggleCondition>());
+    auto view = View({onB, onA});
+    EXPECT_EQ(view->current(), RunnerOf(*view, 1));
+    module->SetToggle("u-0002", ToggleValue::B);
+    view->Refresh();
+    EXPECT_EQ(view->current(), nullptr) << "B holds, the level does not";
+    SetLevel(13);
+    view->Refresh();
+    EXPECT_EQ(view->current(), RunnerOf(*view, 0));
+    levelled->enable = false;
+    SetLevel(1);
+    view->Refresh();
+    EXPECT_EQ(view->current(), RunnerOf(*view, 0)) << "a condition not enabled is not asked";
+}
+
 TEST_F(FlowConditionsTest, WrittenConditionsReadBackWithTheirFields) {
     const eng::Json maps[] = {
         eng::json::parse(R"({"key":"全局变量","enable":true,"index":4,"name":"钥匙","value":-2,"operation":1})"),
