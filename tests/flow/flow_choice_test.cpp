@@ -269,8 +269,8 @@ TEST_F(FlowChoiceTest, AFlowOffersAChoiceTakesTheBranchAndFightsToTheWonBranch) 
     step(6);
     EXPECT_EQ(Started(), (std::vector<std::string>{"west", "won", "last"}));
     EXPECT_EQ(battles->onBattleExit.Count(), 0) << "the ended step left the event";
-    ASSERT_TRUE(pump_until_frozen([&] { return !RunnerOf(*view)->doing; }));
-    EXPECT_EQ(Commands().back(), cmd::adv_flow_completed::kCommand);
+    EXPECT_TRUE(pump_until_frozen([&] { return peer.requests_for(cmd::adv_flow_completed::kCommand).size() == 1; }))
+        << "the flow completes";
 }
 
 TEST_F(FlowChoiceTest, ALostBattleTakesTheLostBranchAndDecliningFailsTheFlow) {
@@ -326,9 +326,10 @@ TEST_F(FlowChoiceTest, ALostBattleTakesTheLostBranchAndDecliningFailsTheFlow) {
     StartWith(*view);
     step();
     BaseBattleDialog::Shown()->behaviour("Close");
-    ASSERT_TRUE(pump_until_frozen([&] { return !RunnerOf(*view)->doing; }));
+    EXPECT_TRUE(pump_until_frozen([&] { return peer.requests_for(cmd::flow_fail::kCommand).size() == 1; }))
+        << "the flow fails";
     EXPECT_TRUE(Started().empty());
-    EXPECT_EQ(Commands().back(), cmd::flow_fail::kCommand);
+    EXPECT_TRUE(peer.requests_for(cmd::adv_flow_completed::kCommand).empty());
 }
 
 TEST_F(FlowChoiceTest, ASwitchGoesWithTheCompletionAndChangesTheToggleOnTheAnswer) {
@@ -351,9 +352,9 @@ TEST_F(FlowChoiceTest, ASwitchGoesWithTheCompletionAndChangesTheToggleOnTheAnswe
     EXPECT_EQ(module->GetToggle("u-0002")->value, ToggleValue::A) << "not before the answer";
     step(2);
     EXPECT_TRUE(log->has(LogLevel::Warning, "replaces the first")) << "the second switch of the run";
-    const auto sent = Sent();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back()["data"]["Switch"], (eng::Json{{"mapId", "1001"}, {"id", "u-0002"}, {"value", 3}}));
+    ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(cmd::adv_flow_completed::kCommand).size() == 1; }));
+    const eng::Json batch = peer.requests_for(cmd::adv_flow_completed::kCommand).front()["data"];
+    EXPECT_EQ(batch.value("Switch", eng::Json()), (eng::Json{{"mapId", "1001"}, {"id", "u-0002"}, {"value", 3}}));
     ExpectNoCallbackKeys();
     ASSERT_TRUE(pump_until_frozen([&] { return module->GetToggle("u-0002")->value == ToggleValue::C; }));
 
