@@ -273,6 +273,38 @@ TEST_F(FlowChoiceTest, AFlowOffersAChoiceTakesTheBranchAndFightsToTheWonBranch) 
         << "the flow completes";
 }
 
+TEST_F(FlowChoiceTest, AJudgementRunsItsYesOrNoBranch) {
+    peer.reply(cmd::adv_flow_completed::kCommand,
+               Rule(Rule::Kind::Now, "",
+                    eng::Json{{"complete", {{"prestige", 0}}},
+                              {"map", {{"id", "1001"}, {"toggles", eng::Json::array()}, {"tiles", "45"},
+                                       {"records", eng::Json::array()}, {"player", eng::Json::object()},
+                                       {"awardRecords", ""}, {"findCatNum", 0}, {"findMuseumNum", 0}}}}));
+    struct Case {
+        int level;
+        std::vector<std::string> ran;
+    };
+    int n = 0;
+    for (const Case& c : {Case{12, {"yes", "end"}}, Case{11, {"no", "end"}}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        SetLevel(c.level);
+        Trace().clear();
+        auto judge = std::make_shared<JudgeNode>();
+        judge->id = "c_level12";
+        auto flow = MakeFlow({judge, Probe("end")});
+        judge->UpdateGroup(*flow);
+        flow->Insert(2, Probe("yes", 1));
+        flow->Insert(4, Probe("no", 1));
+        ASSERT_EQ(Groups(*flow), (std::vector<std::string>{"逻辑判断@0", "是/0", "probe@1", "否/1", "probe@1", "probe@0"}));
+        auto view = View({flow}, 45 + n, "u-judge" + std::to_string(n));
+        StartWith(*view);
+        step(7);
+        EXPECT_EQ(Started(), c.ran);
+        ASSERT_TRUE(pump_until_frozen([] { return FlowManager::current() == nullptr; })) << "released";
+        ++n;
+    }
+}
+
 TEST_F(FlowChoiceTest, ALostBattleTakesTheLostBranchAndDecliningFailsTheFlow) {
     struct Case {
         std::string battleId;
