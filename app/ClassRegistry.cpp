@@ -91,6 +91,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainDispatchDialog>();
     eng::rt::register_class<DomainPopupDialog>();
     eng::rt::register_class<TilemapDialog>();
+    eng::rt::register_class<AdvPlayerItem>();
     eng::rt::register_class<TileUnitItem>();
     eng::rt::register_class<MapItemUICtrl>();
     eng::rt::register_class<TileElement>();

@@ -142,7 +142,8 @@ std::string ArmyBaseModel::ObjectName() const { return gameObject ? gameObject->
 float ArmyBaseModel::AttackCooldown() const {
     const float agile = Agile;
     if (agile <= 0) {
-        eng::log::error("Error , agile <= 0, agile: " + zr_numtext::Float(agile) + ", " + ObjectName());
+        if (!_agileLogged) eng::log::error("Error , agile <= 0, agile: " + zr_numtext::Float(agile) + ", " + ObjectName());
+        _agileLogged = true;
         return -1;
     }
     return 1 / agile;

@@ -4,6 +4,7 @@
 // values), its combat state and cached links into its scene object. It
 // computes nothing per frame; the controller, the AI and the skill and status
 // code read and write it. Card displays also build one by hand.
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -39,6 +40,13 @@ class ZRPathFindMoveCtrl;
 struct NetCasterData {
     explicit NetCasterData(int bid) : bid(bid) {}
     int bid;
+    // Texts the caster's skill code stores by key (0: an attack's animation parameter).
+    std::map<int, std::string> customData;
+    // The text under key, or none.
+    const std::string* GetCustomData(int key) const {
+        auto it = customData.find(key);
+        return it == customData.end() ? nullptr : &it->second;
+    }
 };
 
 // One attribute of the store read as a property: int truncates toward zero, a
@@ -211,7 +219,8 @@ public:
     bool HasMount() const { return hasInitMount && !isMountDead; }
     bool HasDun() const { return BlockValue > 0; }
     float HpRatio() const { return static_cast<float>(Hp.get()) / static_cast<float>(MaxHp.get()); }
-    // 1 / Agile seconds; -1 (logged) for an Agile of 0 or less.
+    // 1 / Agile seconds; -1 for an Agile of 0 or less, logged once per unit
+    // (the cooldown timer reads it every other frame).
     float AttackCooldown() const;
     // The depth of the body (the collider's z size) and half of it.
     float BodyRange() const;
@@ -246,6 +255,7 @@ private:
     std::shared_ptr<ArmyBaseModel*> _self = std::make_shared<ArmyBaseModel*>(this);
     std::vector<eng::Ref<eng::Transform>> _hitAnchors;
     bool _hitAnchorsBuilt = false;
+    mutable bool _agileLogged = false;
     eng::Ref<eng::Transform> _attackAnchor, _buffHeadAnchor, _buffFootAnchor, _buffBodyAnchor;
 };
 

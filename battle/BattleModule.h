@@ -1,63 +1,100 @@
 #pragma once
-// Battle start for every kind of battle, and the battles passed. A game module; the battle set-up fills it in.
-// So far: the configuration of a battle and its monsters.
+// The game module through which battles are started and left: the battle
+// being fought (`current`), the battles passed and entered since login, the
+// parsed battle definitions, the heroes' statistics tables, the one-shot
+// hooks of the battle engine's moments and the exit event.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "app/ModuleBase.h"
-#include "battle/core/BattleEvent.h"
-#include "framework/CallRecord.h"
-#include "cards/MonsterInfo.h"
+#include "battle/core/BattleMode.h"
+#include "battle/core/BattlePlayer.h"
+#include "battle/setup/BattleInfo.h"
+#include "cards/CardFaction.h"
+#include "engine/json.h"
 #include "framework/ZRCollections.h"
-
-// A battle's configuration row (t_adv_battle_info).
-struct BattleInfo {
-    std::string id;
-    std::string name;
-    // One mode number, or several joined by ";" when the player chooses.
-    std::string battleMode;
-    std::string battleTalkHead;
-    // Formation slot to monster row, in the row's order of monster_ids and
-    // formation (monster i goes to slot i).
-    ZRCollections::OrderedMap<int, std::shared_ptr<const MonsterInfo>> monsters;
-};
+#include "net/NetEvent.h"
 
 class BattleModule : public ModuleBase {
     ZR_MODULE(BattleModule)
 
 public:
-    // Forgets the battles read under the previous configuration.
-    void OnLoad() override { infos.clear(); }
-    void OnEnter() override {}
+    // Subscribers get the battle id and whether it was won.
+    using BattleExitEvent = NetEvent<const std::string&, bool>;
+    using CallBackBattlePlayerModel = std::function<void(std::vector<std::shared_ptr<BattleLogic::BattlePlayer>>)>;
+    // Army name + "_" + form index to "AddHp", "ReduceHp", "Damage", "KillCount".
+    using StatisticsTable = ZRCollections::OrderedMap<std::string, ZRCollections::OrderedMap<std::string, float>>;
+
+    // One-shot: each is called once at its moment, then cleared.
+    std::function<void(const std::string&)> onBattleEnter;
+    std::function<void(const std::string&)> onBattleStart;
+    std::function<void(bool)> onBattleEnd;
+    // Dropped whole at each exit.
+    BattleExitEvent onBattleExit;
+    // The battle being entered or fought; empty between battles.
+    std::string current;
+    std::set<std::string> passedBattles;
+    std::set<std::string> enterBattles;
+    ZRCollections::OrderedMap<std::string, std::shared_ptr<const BattleInfo>> cache;
+    StatisticsTable ownBattleData;
+    StatisticsTable enemyBattleData;
+    // A loading mask shared by the in-battle deck dialogs and the HUD; the
+    // module itself never reads it.
+    std::string maskId;
+
+    // A new configuration: the definitions read before are forgotten.
+    void OnLoad() override { cache.Clear(); }
+    void OnEnter() override;
     void OnExit() override {}
 
-    // The battle of that id, read once and kept; none without a row. A
-    // monster id without a t_adv_battle_monster row, or fewer slots than
-    // monsters, fails the read.
-    std::shared_ptr<const BattleInfo> GetInfo(const std::string& battleId);
+    // The passed battles of the enter-game reply ("advPassedRecord", maps with
+    // "battleId"); both sets start anew, empty without a list.
+    void Startup(const eng::Json& data);
+    void AddPassedBattle(const std::string& battleId) { passedBattles.insert(battleId); }
+    void AddEnterBattle(const std::string& battleId) { enterBattles.insert(battleId); }
+    bool CheckAdvBattlePassed(const std::string& battleId) const { return passedBattles.count(battleId) > 0; }
+    bool CheckAdvBattleEnter(const std::string& battleId) const { return enterBattles.count(battleId) > 0; }
 
-    // The map that holds the battle: the first t_map_item_info row of the
-    // battle row's itemId gives its mapId. None without a battle row, with an
-    // empty itemId (the mission-table fallback comes with the battle set-up)
-    // or without a map-item row.
+    // The definition of that id, read once and kept; none without a row or
+    // when the row cannot be read (logged). A miss is not kept.
+    std::shared_ptr<const BattleInfo> GetInfo(const std::string& battleId);
+    std::shared_ptr<const BattleInfo> AddInfo(const std::string& battleId);
+    // GetInfo of each id in order, none for the missing ones.
+    std::vector<std::shared_ptr<const BattleInfo>> GetAllInfos(const std::vector<std::string>& battleIds);
+
+    // Test without a current battle; the running field's mode while one
+    // exists; otherwise the first mode of the current battle's row, None
+    // without a row (a friend battle's current is a player id).
+    BattleLogic::BattleMode GetBattleMode();
+
+    // The battle engine's moments.
+    void OnBattleEnter();
+    void OnBattleStart();
+    void OnBattleEnd(bool isVictory);
+    // The player is back on the map: the subscribers are told and dropped,
+    // the fought battle goes to analytics, `current` is cleared and the
+    // server is told, every time, with or without a battle.
+    void OnBattleExit(bool isVictory);
+
+    // Makes sure the statistics tables hold the armies involved. Duels count
+    // the named army of Army1 or Army2 only; other modes take every hero of
+    // the battle at once (own side Army1, every other side the enemy).
+    void InitBattleData(const std::string& name = {}, CardFaction faction = CardFaction::Army1);
+
+    // The map that holds the battle: the first map-item row of its itemId,
+    // else through the missions that name the battle. None without a row.
     std::optional<std::string> GetMapIdByBattleId(const std::string& battleId) const;
 
-    // The passed battles at enter-game ("battleId" of each element); also
-    // recorded for the battle set-up.
-    void Startup(const eng::Json& data);
-
-    // The battle exit: (battle id, won). Raised once when the battle view
-    // exits; its handlers are dropped right after.
-    using BattleExitEvent = BattleLogic::Event<std::string, bool>;
-    BattleExitEvent onBattleExit;
-    // Whether the player has passed that adventure battle.
-    bool CheckAdvBattlePassed(const std::string& battleId) const { return passedBattles.count(battleId) > 0; }
+    // The battle profiles of comma-separated player ids, in reply order; a
+    // failed request (or a reply that cannot be read) is logged and never
+    // calls back.
+    static void GetBattlePlayers(const std::string& playerIds, CallBackBattlePlayerModel cbSuccess);
 
 private:
-    std::set<std::string> passedBattles;
-    std::unordered_map<std::string, std::shared_ptr<const BattleInfo>> infos;
+    std::set<std::string> _modeLogged;
 };
 ZR_MODULE_MEMBERS(BattleModule)

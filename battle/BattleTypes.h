@@ -118,9 +118,23 @@ namespace BattleLogic {
 // A passive skill whose trigger is OnCardAttributeSelf changes its own card's
 // attributes outside battle; every other trigger belongs to the battle.
 enum class SkillTrigger : int { None = 0, OnCardAttributeSelf = 1000 };
-enum class AttackAnimIndex : int { None = 0, Crit = 1 };
+enum class AttackAnimIndex : int {
+    None = 0,
+    Crit = 1,
+    ATK_ONE = 2,
+    ATK_TWO = 3,
+    ATK_THREE = 4,
+    ATK_COMBO = 5,
+    Atk_Shield = 6,
+    Crit_UP = 7,
+    ATK_ONE_UP = 8,
+    ATK_TWO_UP = 9,
+    ATK_THREE_UP = 10,
+    ATK_COMBO_UP = 11,
+    Atk_Shield_UP = 12,
+};
 enum class SkillTargets : int {};
-enum class AttackBallistic : int { Melee = 0 };
+enum class AttackBallistic : int { Melee = 0, StraightLine = 1, Parabola = 2, Launch = 3, AttachOnCaster = 12 };
 enum class AttackMode : int {};
 
 }  // namespace BattleLogic

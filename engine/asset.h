@@ -193,6 +193,14 @@ public:
     void disable_keyword(const std::string& k) { keywords_.erase(k); }
     bool is_keyword_enabled(const std::string& k) const { return keywords_.count(k) != 0; }
 
+    // The draw order bucket; -1 leaves it to the shader.
+    int render_queue = -1;
+    // Shader passes are on unless turned off by name ("Always", "ADD", ...).
+    void set_shader_pass_enabled(const std::string& pass, bool on) {
+        if (on) disabled_passes_.erase(pass); else disabled_passes_.insert(pass);
+    }
+    bool get_shader_pass_enabled(const std::string& pass) const { return disabled_passes_.count(pass) == 0; }
+
 private:
     template <class M, class V>
     static V find_or(const M& m, int id, V fallback) {
@@ -204,6 +212,7 @@ private:
     std::map<int, Vec4> vectors_;
     std::map<int, Ref<Texture>> textures_;
     std::set<std::string> keywords_;
+    std::set<std::string> disabled_passes_;
 };
 
 }  // namespace eng

@@ -12,6 +12,7 @@ namespace eng::graphics {
 namespace {
 struct State {
     std::vector<BlitRecord> blits;
+    std::vector<ClearRecord> clears;
     std::set<std::string> unsupported;
     int grabs = 0;
     struct Effect {
@@ -47,6 +48,9 @@ void blit(const Texture* source, RenderTexture* destination, const Material* mat
 }
 
 const std::vector<BlitRecord>& blits() { return state().blits; }
+
+void clear_frame(Color color, bool clear_depth) { state().clears.push_back({color, clear_depth}); }
+const std::vector<ClearRecord>& clears() { return state().clears; }
 
 void set_shader_supported(const std::string& shader_name, bool supported) {
     if (supported) state().unsupported.erase(shader_name);

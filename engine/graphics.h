@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/render_texture.h"
 
 namespace eng {
@@ -33,6 +34,15 @@ int grab_count();
 // Copies `source` into `destination` through `material`'s pass (-1: all).
 void blit(const Texture* source, RenderTexture* destination, const Material* material = nullptr, int pass = -1);
 const std::vector<BlitRecord>& blits();
+
+// Clears the screen's colour buffer to `color`, and its depth buffer too when
+// asked; recorded in call order.
+struct ClearRecord {
+    Color color;
+    bool clear_depth = false;
+};
+void clear_frame(Color color, bool clear_depth);
+const std::vector<ClearRecord>& clears();
 
 // Shaders the device cannot run, by shader name (none until a test says so).
 void set_shader_supported(const std::string& shader_name, bool supported);

@@ -108,8 +108,9 @@ bool BuffModule::CheckAreaBuff() const {
 float BuffModule::GetAreaBuffValue(int type, CardFaction faction) const {
     if (faction != CardFaction::Army1) return 0;
     auto dialog = Dialogs::TilemapDialog();
-    if (!dialog || !dialog->Current_Map_ID || dialog->Current_Map_ID->empty()) return 0;
-    ZRSqliteRowPtr row = ZRSqlite::inst().CacheQueryOne("t_adv_map_info", "GroupId", *dialog->Current_Map_ID);
+    const std::optional<std::string> mapId = dialog ? dialog->Current_Map_ID() : std::nullopt;
+    if (!mapId || mapId->empty()) return 0;
+    ZRSqliteRowPtr row = ZRSqlite::inst().CacheQueryOne("t_adv_map_info", "GroupId", *mapId);
     if (!row) return 0;
     auto it = attributes.card_dynasty_attribute_values.find((*row)["dynasty"]);
     if (it == attributes.card_dynasty_attribute_values.end()) return 0;

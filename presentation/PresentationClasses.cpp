@@ -6,6 +6,8 @@
 #include "presentation/ScreenEffects.h"
 #include "presentation/SkinnedMeshCombiner.h"
 #include "presentation/ZRAudio.h"
+#include "presentation/render/MaterialBatchSplitter.h"
+#include "presentation/render/ModelEffects.h"
 #include "presentation/anim/ZRAnimClip.h"
 #include "tilemap/ZRTMAnimationClip.h"
 #include "presentation/audio/Tamblo.h"
@@ -16,6 +18,13 @@ void RegisterPresentationClasses() {
     eng::rt::register_class<MapPlayerLightmapLoader>();
     eng::rt::register_class<ZRAudio>();
     eng::rt::register_class<BGMManager>();
+    eng::rt::register_class<MaterialBatchSplitter>();
+    eng::rt::register_class<ModelEffectBase>();
+    eng::rt::register_class<ModelRenderCtrl>();
+    eng::rt::register_class<ModelGlitter>();
+    eng::rt::register_class<ModelMeltCtrl>();
+    eng::rt::register_class<StatueRenderer>();
+    eng::rt::register_class<ShadowCtrl>();
     TAudioClip::RegisterAssetKind();
     ZRAnimation::ZRAnimClipAsset::RegisterAssetKind();
     // The image-sequence animator plays them.

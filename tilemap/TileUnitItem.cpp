@@ -5,7 +5,7 @@
 #include "flow/FlowManager.h"
 #include "framework/HotBehaviourRef.h"
 #include "framework/HotGameObjectExt.h"
-#include "sdk/TASDK.h"
+#include "sdk/TAListenFunc.h"
 #include "data/ZRResources.h"
 #include "engine/assets/store.h"
 #include "tilemap/TileGrid.h"
@@ -177,7 +177,7 @@ void TileUnitItem::DoClick() {
         ZRTMTile* tile = map ? map->GetTile(location()) : nullptr;
         if (player && tile) player->OnClickToMove(tile, nullptr);
     }
-    TASDK::Event("click_NPC_or_building", {{"name", ItemId()}, {"itemID", uid()}});
+    TAListenFunc::UploadNPCorBuilding(ItemId(), uid());
 }
 
 UIBase* TileUnitItem::check() const {

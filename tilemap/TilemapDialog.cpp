@@ -3,16 +3,30 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/Modules.h"
+#include "data/Cookie.h"
+#include "data/ZRSqlite.h"
+#include "engine/graphics.h"
 #include "engine/log.h"
 #include "flow/steps/commands.h"
+#include "framework/HotBehaviourRef.h"
+#include "framework/HotGameObjectExt.h"
+#include "modes/MultiPlayerSyncManager.h"
 #include "net/RpcClient.h"
 #include "services/SessionManagers.h"
+#include "tilemap/TileGrid.h"
 #include "tilemap/TileUnitItem.h"
+#include "tilemap/TilemapModule.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"
+#include "tilemap/engine/ZRTMCameraGestureController.h"
 #include "tilemap/engine/ZRTMFogOfWar.h"
+#include "tilemap/engine/ZRTMPathFinder.h"
+#include "tilemap/engine/ZRTMResourceLoader.h"
+#include "tilemap/engine/ZRTMSettings.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/engine/ZRTMTileMap.h"
+#include "ui/core/UIUtils.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIEventDef.h"
 #include "ui/core/UIRoot.h"
@@ -26,7 +40,55 @@ std::optional<int> Decimal(std::string_view text) {
     if (error != std::errc() || at != end || text.empty()) return std::nullopt;
     return value;
 }
+
+// The record keeps its tile as the server's text; -1 when it names none.
+int RecordTile(const AdvPlayerData& record) { return Decimal(record.LocationTileId).value_or(-1); }
+void SetRecordTile(AdvPlayerData& record, int tile) { record.LocationTileId = std::to_string(tile); }
 }  // namespace
+
+void AdvPlayerItem::OnCreate() {
+    if (gameObject && !gameObject->get<ZRTMSpriteImpl>()) gameObject->add<ZRTMSpriteImpl>();
+}
+
+void AdvPlayerItem::Setup(const AdvPlayerData& record, std::function<void(int)> walkEnd) {
+    data = record;
+    onWalkEnd = std::move(walkEnd);
+    BlinkToTile(RecordTile(record));
+}
+
+void AdvPlayerItem::BlinkToTile(int tile) {
+    tileId_ = tile;
+    walkGoal = -1;
+    onWalkArrived = nullptr;
+    if (!gameObject) return;
+    if (auto* sprite = gameObject->get<ZRTMSpriteImpl>()) sprite->set_locationTile(tile);
+}
+
+void TilemapDialog::RegisterMembers(eng::rt::ClassBuilder<TilemapDialog>&) {
+    UIParamAttribute::Mark(0, &TilemapDialog::data, "data");
+    UIParamAttribute::Mark(1, &TilemapDialog::onPostProcess, "onPostProcess");
+    UIParamAttribute::Mark(2, &TilemapDialog::callBackList, "callBackList");
+    UIParamAttribute::Mark(3, &TilemapDialog::teleporterTargetTileId, "teleporterTargetTileId");
+}
+
+TilemapDialog::TilemapDialog() = default;
+
+namespace {
+// None before the modules are made (start-up, logout).
+std::shared_ptr<TilemapModule> MapModule() {
+    try {
+        return Modules::TilemapModule();
+    } catch (const eng::KeyNotFoundError&) {
+        return nullptr;
+    }
+}
+}  // namespace
+
+std::optional<std::string> TilemapDialog::Current_Map_ID() {
+    std::shared_ptr<TilemapModule> module = MapModule();
+    if (!module || !module->current()) return std::nullopt;
+    return module->current()->id;
+}
 
 std::vector<std::shared_ptr<TileUnitItem>> TilemapDialog::FindAll(const std::function<bool(TileUnitItem&)>& match) const {
     std::vector<std::shared_ptr<TileUnitItem>> out;
@@ -115,7 +177,7 @@ void TilemapDialog::UpdateFOW(const std::vector<ZRTMTile*>& tiles) {
     }
     namespace fowInfo = flow_commands::update_fow_info;
     eng::Json request = eng::Json::object();
-    request[fowInfo::kMapId] = Current_Map_ID.value_or("");
+    request[fowInfo::kMapId] = Current_Map_ID().value_or("");
     request[fowInfo::kTiles] = joined;
     if (auto rpc = RpcClient::inst()) rpc->RpcWithoutBack(fowInfo::kCommand, request);
 }
@@ -171,4 +233,163 @@ void TilemapDialog::OnDisable() {
     UIRoot::events().GetEvent<UI_EVENT_DEF::TILEMAP_ON_CAMERA_MOVE_TO_UNIT>().RemoveListener(
         ENG_METHOD(this, TilemapDialog::OnCameraMoveToUnit));
     CloseMoveMask();
+}
+
+// ---------------------------------------------------------------- show protocol
+
+void TilemapDialog::OnInit() { wrapper_ = UIUtils::CreateGameObject(transform.get(), kTemplate); }
+
+void TilemapDialog::OnShown() {
+    if (!data) {
+        eng::log::error("TilemapDialog shown without a map state");
+        return;
+    }
+    if (Current_Map_ID() != data->id) {
+        Unload();
+        Modules::TilemapModule()->LoadMap(data);
+        LoadMap(onPostProcess);
+        LoadPlayer(std::shared_ptr<AdvPlayerData>(data, &data->player), teleporterTargetTileId);
+        teleporterTargetTileId.clear();
+        LoadFow(data->explored, data->founds);
+    } else {
+        if (eng::SceneObject* map = ZRTileMapEngine::mapObject()) map->set_active(true);
+        if (!teleporterTargetTileId.empty()) {
+            if (std::optional<int> tile = ResolveTeleportTarget(teleporterTargetTileId)) {
+                if (LocalPlayerCtrl) LocalPlayerCtrl->BlinkToTile(*tile);
+                teleporterTargetTileId.clear();
+            }
+        }
+    }
+    onTilemapShown.Call();
+    GuidanceSystemManager::Instance().ShowGuidance("DiscoveryDtn");
+    // A copy: a callback may show the dialog again.
+    const std::vector<std::shared_ptr<ZRCallBackVoid>> callbacks = callBackList;
+    for (const auto& callback : callbacks)
+        if (callback && *callback) (*callback)();
+}
+
+void TilemapDialog::OnHide() {
+    CloseMoveMask();
+    if (eng::SceneObject* map = ZRTileMapEngine::mapObject()) map->set_active(false);
+}
+
+void TilemapDialog::OnDispose() {
+    Unload();
+}
+
+void TilemapDialog::LoadMap(const std::shared_ptr<TileUnitPostProcess>& postProcess) {
+    std::shared_ptr<TilemapModule> module = MapModule();
+    std::shared_ptr<TileGrid> grid = module ? module->current() : nullptr;
+    if (!grid) {
+        eng::log::error("LoadMap without a current map grid");
+        return;
+    }
+    ZRTMSettings settings;
+    settings.bgRawPath = grid->path;
+    settings.verticalTileCount = grid->row;
+    settings.horizonTileCount = grid->col;
+    settings.mapName = grid->mapName;
+    settings.mapFolder = grid->mapFolder;
+    settings.cameraDefaultViewHeight = grid->cameraDefaultViewHeight;
+    settings.fow = grid->fow;
+    settings.candela = grid->candela;
+    settings.tileSize = 64;
+    // The engine keeps its own copy: the grid's set is not shared.
+    settings.terrains = std::unordered_set<int32_t>(grid->terrains.begin(), grid->terrains.end());
+    ZRTMResourceLoader& loader = ZRTileMapEngine::resourceLoader();
+    if (!loader.LoadMap(settings)) {
+        eng::log::error("map " + grid->id + " could not be built");
+        return;
+    }
+    loader.set_commonResourcePath("BuildOut/Maps");
+    SetCameraZoom();
+    if (gameObject) {
+        if (auto controller = HotGameObjectExt::GetHotComponent<ZRTMCameraGestureController>(*gameObject)) {
+            // Starts afresh on the new map.
+            controller->hotRef->set_enabled(false);
+            controller->hotRef->set_enabled(true);
+        } else {
+            HotGameObjectExt::AddHotComponent<ZRTMCameraGestureController>(*gameObject);
+        }
+    }
+    if (eng::SceneObject* mapObject = ZRTileMapEngine::mapObject()) eng::keep_across_loads(*mapObject);
+    for (const std::shared_ptr<TileUnit>& unit : grid->units) {
+        eng::Ref<eng::SceneObject> go = UIUtils::CreateGameObject(transform.get(), kUnitTemplate);
+        if (!go) continue;
+        auto view = HotGameObjectExt::RequireHotComponent<TileUnitItem>(*go);
+        view->BindTileUnit(unit);
+        go->transform().set_local_scale(eng::Vec3::one());
+        units.push_back(Hot<TileUnitItem>(view));
+        if (postProcess && *postProcess) (*postProcess)(view);
+    }
+    auto& table = ZRTileMapEngine::pathFinder().tiles;
+    for (const auto& view : FindAll([](TileUnitItem&) { return true; })) {
+        const int tile = view->location();
+        if (!table.emplace(tile, ZRTMPathFinder::TileItem(tile, view->trigger())).second)
+            eng::log::warning("units share tile " + std::to_string(tile) + ": the first keeps it");
+    }
+}
+
+void TilemapDialog::SetCameraZoom() {
+    ZRTMCamera* camera = ZRTileMapEngine::camera();
+    if (!camera) return;
+    camera->MoveTo({0, 0, 0}, false);
+    const std::optional<std::string> mapId = Current_Map_ID();
+    ZRSqliteRowPtr row = mapId ? ZRSqlite::inst().CacheQueryOne("t_adv_map_info", "id", *mapId) : nullptr;
+    if (!row) {
+        eng::log::error("数据错误!!!");
+        return;
+    }
+    auto scale = [&](const char* column) -> std::optional<float> {
+        const std::string* cell = row->Find(column);
+        if (!cell || cell->empty()) return std::nullopt;
+        try {
+            return std::stof(*cell);
+        } catch (const std::exception&) {
+            eng::log::error(std::string(column) + " of map " + *mapId + " is no number: " + *cell);
+            return std::nullopt;
+        }
+    };
+    if (std::optional<float> min = scale("cameraMinScale")) camera->set_minZoomScale(*min);
+    if (std::optional<float> max = scale("cameraMaxScale")) camera->set_maxZoomScale(*max);
+    if (Cookie::ExistPublic("AdvMapCameraZoomScale")) camera->ZoomTo(0.5f, false);
+}
+
+void TilemapDialog::LoadPlayer(std::shared_ptr<AdvPlayerData> player, const std::string& target) {
+    if (!player) return;
+    localPlayerData = player;
+    if (std::optional<int> tile = ResolveTeleportTarget(target)) SetRecordTile(*player, *tile);
+    int spawner = 0;
+    if (auto view = GetMapItemByItemId("spawner")) spawner = view->location();
+    else eng::log::error("map " + Current_Map_ID().value_or("") + " has no spawner unit: the player starts on tile 0");
+    if (RecordTile(*player) == -1) SetRecordTile(*player, spawner);
+    const std::string mapId = data ? data->id : std::string();
+    if (Current_Map_ID() == "192" && lastMapId == mapId && LocationTileId != -1) SetRecordTile(*player, LocationTileId);
+    lastMapId = mapId;
+    eng::Ref<eng::SceneObject> go = UIUtils::CreateGameObject(transform.get(), kPlayerTemplate);
+    if (!go) return;
+    LocalPlayerCtrl = HotGameObjectExt::RequireHotComponent<AdvPlayerItem>(*go);
+    std::weak_ptr<TilemapDialog> self = std::static_pointer_cast<TilemapDialog>(shared_from_this());
+    LocalPlayerCtrl->Setup(*player, [self](int tile) {
+        if (auto dialog = self.lock()) dialog->LocationTileId = tile;
+    });
+    go->transform().set_local_scale(eng::Vec3::one());
+    const std::optional<int> mapNumber = Decimal(Current_Map_ID().value_or(""));
+    if (!mapNumber) {
+        eng::log::error("map id is no number, the enter-map sync is skipped: " + Current_Map_ID().value_or(""));
+        return;
+    }
+    MultiPlayerSyncManager::ReqSyncEnterMap(*mapNumber, *player);
+}
+
+void TilemapDialog::Unload() {
+    CloseMoveMask();
+    units.clear();
+    ZRTileMapEngine::pathFinder().tiles.clear();
+    fowMap.clear();
+    if (std::shared_ptr<TilemapModule> module = MapModule()) module->Unload();
+    ZRTileMapEngine::Destroy();
+    eng::graphics::clear_frame({0, 0, 0, 1}, false);
+    MultiPlayerSyncManager::ExitMap();
+    onChanged.Call();
 }

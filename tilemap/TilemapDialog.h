@@ -1,7 +1,9 @@
 #pragma once
-// The one long-lived dialog that hosts any tile map, as the player code reads
-// it: the id of the map the tile-map module holds, and the local player's item
-// on that map. The map layer fills in the rest.
+// The one long-lived dialog that hosts any tile map. Each show either builds
+// the map it is given (engine map, one unit view per map unit, the local
+// player's avatar, the fog) or, for the map already loaded, only activates it
+// again and moves the player to a teleport target. It is also the directory
+// of the shown map's unit views, and reports revealed tiles to the server.
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,38 +13,97 @@
 
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "framework/ZRCallBack.h"
 #include "modes/AdvPlayerData.h"
 #include "tilemap/engine/ZRTMTile.h"
+#include "tilemap/TilemapData.h"
 #include "ui/core/UIDialog.h"
 
-// The local player's item on the shown map.
-struct AdvPlayerItem {
+// The local player's avatar on the shown map. Least form: it keeps its record,
+// stands on its tile (its engine sprite, when the template has one) and keeps
+// the goal of the walk asked for; the walk, its stops at units and its
+// end-of-walk reports come with the adventure avatar.
+class AdvPlayerItem : public UIBase {
+    ZR_CLASS_NO_MEMBERS(AdvPlayerItem, UIBase, "AdvPlayerItem")
+
+public:
     AdvPlayerData data;
     // The name the item shows.
     std::string shownName;
-    // The item's object on the map; the camera follows it.
-    eng::Ref<eng::Transform> transform;
     void RefreshName(const std::string& name) { shownName = name; }
-    // The goal of the last walk asked for (-1: none). The walk itself, its
-    // stops at units and its end-of-walk reports come with the avatar.
+    // The goal of the last walk asked for (-1: none).
     int walkGoal = -1;
     std::function<void()> onWalkArrived;
     void OnClickToMove(ZRTMTile* tile, std::function<void()> onArrived) {
         walkGoal = tile ? tile->id() : -1;
         onWalkArrived = std::move(onArrived);
     }
+    // The record and the action the avatar hands its tile to at the end of
+    // every walk; the avatar stands on the record's tile.
+    void Setup(const AdvPlayerData& record, std::function<void(int)> onWalkEnd);
+    std::function<void(int)> onWalkEnd;
+    // Stands on `tileId` at once and ends any walk.
+    void BlinkToTile(int tileId);
+    // The tile the avatar stands on; -1 before it was placed.
+    int tileId() const { return tileId_; }
+
+protected:
+    // The avatar stands on the map through its own engine sprite.
+    void OnCreate() override;
+
+private:
+    int tileId_ = -1;
 };
 
 class TileUnitItem;
 
+// Called with every unit view right after it was made.
+using TileUnitPostProcess = std::function<void(const std::shared_ptr<TileUnitItem>&)>;
+template <>
+struct eng::rt::BoxedName<TilemapData> {
+    static std::string full_name() { return "TilemapData"; }
+};
+template <>
+struct eng::rt::BoxedName<TileUnitPostProcess> {
+    static std::string full_name() { return "TileUnitPostProcess"; }
+};
+
 class TilemapDialog : public UIDialog {
-    ZR_CLASS_NO_MEMBERS(TilemapDialog, UIDialog, "TilemapDialog")
+    ZR_CLASS(TilemapDialog, UIDialog, "TilemapDialog")
 
 public:
-    // None while no map is loaded.
-    std::optional<std::string> Current_Map_ID;
-    // None before a map is loaded.
+    static constexpr const char* kTemplate = "BuildOut/ScenePrefabs/Common/TilemapDialog.prefab";
+    static constexpr const char* kUnitTemplate = "BuildOut/Tilemap/Prefabs/TileUnitItem.prefab";
+    static constexpr const char* kPlayerTemplate = "BuildOut/ScenePrefabs/Adventure/AdvPlayerItem.prefab";
+
+    TilemapDialog();
+
+    // Show arguments 0 to 3; one not passed keeps its field as it was.
+    std::shared_ptr<TilemapData> data;
+    std::shared_ptr<TileUnitPostProcess> onPostProcess;
+    // Null entries are skipped.
+    std::vector<std::shared_ptr<ZRCallBackVoid>> callBackList;
+    // Cleared once used.
+    std::string teleporterTargetTileId;
+
+    // The id of the grid the map module holds as current; none when no map
+    // is loaded.
+    static std::optional<std::string> Current_Map_ID();
+    // None before the first LoadPlayer.
     std::shared_ptr<AdvPlayerItem> LocalPlayerCtrl;
+    // The record last given to LoadPlayer (the shown state's own player).
+    std::shared_ptr<AdvPlayerData> localPlayerData;
+    // The map id of the previous LoadPlayer.
+    std::string lastMapId;
+    // The tile the avatar last reported at the end of a walk; only map "192"
+    // uses it, to keep the player there across reloads.
+    int32_t LocationTileId = -1;
+
+    // Raised at the end of every Unload.
+    VoidEvent onChanged;
+    // Raised at the end of every show, before the callbacks.
+    VoidEvent onTilemapShown;
+
     // The unit views of the loaded map, in the map's unit order.
     std::vector<Hot<TileUnitItem>> units;
 
@@ -81,7 +142,30 @@ public:
     // A unit's content was built again.
     std::function<void()> onItemChanged;
 
+    // Builds the engine map of the module's current grid and one unit view
+    // per unit (each handed to `postProcess`), and fills the path finder's
+    // table: one entry per tile, the first unit on a tile keeps it (warned).
+    void LoadMap(const std::shared_ptr<TileUnitPostProcess>& postProcess);
+    // The camera at the map's origin (bounded), the map's zoom limits, and
+    // the stored zoom; a map without its row logs "数据错误!!!".
+    void SetCameraZoom();
+    // Places the local player's avatar: the teleport target, else the record's
+    // tile, else the "spawner" unit's tile (tile 0 when the map has none,
+    // logged); on map "192" the tile last walked to wins on a reload. Nothing
+    // for a null record.
+    void LoadPlayer(std::shared_ptr<AdvPlayerData> player, const std::string& target);
+    // Tears the loaded map down: views, path finder table, revealed tiles,
+    // the module's map, the engine, the screen cleared to black; then the
+    // sync is told and onChanged is raised.
+    void Unload();
+    // Does nothing: the dialog keeps no static state.
+    static void Clear() {}
+
 protected:
+    void OnInit() override;
+    void OnShown() override;
+    void OnHide() override;
+    void OnDispose() override;
     void OnEnable();
     void OnDisable();
 
@@ -89,4 +173,5 @@ private:
     void OnCameraMoveToUnit(const std::string& uid) { CameraMoveToUnit(uid); }
     void CloseMoveMask();
     std::string moveMask_;
+    eng::Ref<eng::SceneObject> wrapper_;
 };

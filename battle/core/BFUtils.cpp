@@ -7,6 +7,7 @@
 
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleCardManager.h"
+#include "battle/setup/BFRecordMgr.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/skills/ArmyStatus.h"
 #include "battle/units/ArmyServiceLocator.h"
@@ -210,6 +211,7 @@ void BFUtils::ClearBattleResourceAndPrefab() {
     ArmyManager::Clear();
     BPlayerManager::Inst()->Clear();
     BattleCardManager::Clear();
+    BFRecordMgr::Clear();
     Bar::ClearCache();
     ZRResources::ClearCache(true);
     KillSceneEffectManager::Inst().Clear();

@@ -37,6 +37,13 @@ public:
 
     // Set when the battle completes; written directly until completion is built.
     bool IsBattleCompleted = false;
+    // The fight has begun; written directly until the fight's start is built.
+    bool IsBattleStarted = false;
+    bool IsFighting() const { return IsBattleStarted && !IsBattleCompleted; }
+    // The battle's mode; written directly until DoStart is built.
+    BattleLogic::BattleMode BattleMode = BattleLogic::BattleMode::None;
+    // Where pawns placed in the formation go.
+    eng::Ref<eng::Transform> PawnsAnchor;
 
 private:
     std::shared_ptr<BaseBattleFieldCtrl> _baseBattleFieldCtrl;

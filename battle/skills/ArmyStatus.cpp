@@ -10,6 +10,48 @@ SkDurationType ArmyStatus::durationType() const {
     return static_cast<SkDurationType>(static_cast<int>(duration));
 }
 
+namespace {
+std::shared_ptr<ArmyStatus> Change(const NetCasterData& caster, AttributeType attri, DamageSrcType src,
+                                   AttributeChangeType change, float value) {
+    auto s = std::make_shared<ArmyStatus>();
+    s->casterData = std::make_shared<NetCasterData>(caster);
+    s->attriType = attri;
+    s->damageSrcType = src;
+    s->changeType = change;
+    s->value = value;
+    return s;
+}
+}  // namespace
+
+std::shared_ptr<ArmyStatus> ArmyStatus::CreateDmgAttriStatus(const NetCasterData& caster, DamageSrcType src,
+                                                             DamageType type, AttributeChangeType change, float value) {
+    auto s = Change(caster, AttributeType::Hp, src, change, value);
+    s->damageType = type;
+    return s;
+}
+
+std::shared_ptr<ArmyStatus> ArmyStatus::CreateModifyShieldStatus(const NetCasterData& caster, DamageSrcType src,
+                                                                 AttributeChangeType change, float value) {
+    return Change(caster, AttributeType::ShieldValue, src, change, value);
+}
+
+std::shared_ptr<ArmyStatus> ArmyStatus::CreateReboundDmgStatus(const NetCasterData& caster, DamageType type,
+                                                               float value, bool isMelee) {
+    auto s = Change(caster, AttributeType::Hp, DamageSrcType::BeatBack, AttributeChangeType::Sub, value);
+    s->damageType = type;
+    s->IsMeleeAtk = isMelee;
+    return s;
+}
+
+std::shared_ptr<ArmyStatus> ArmyStatus::CreateRecoverStatus(const NetCasterData& caster, float amount) {
+    return Change(caster, AttributeType::Hp, DamageSrcType::Recover, AttributeChangeType::Add, amount);
+}
+
+std::shared_ptr<ArmyStatus> ArmyStatus::CreateSetAttriStatus(const NetCasterData& caster, AttributeType attri,
+                                                             float value) {
+    return Change(caster, attri, DamageSrcType::None, AttributeChangeType::Set, value);
+}
+
 std::string ArmyStatus::GenDebugMsg() const {
     auto app = HotApp::inst();
     if (!app || !app->EnableBattleZRLog()) return "DEBUG_MSG_NOT_OPEN";

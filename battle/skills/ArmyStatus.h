@@ -76,6 +76,20 @@ enum class AffectEventType : int {
 
 class ArmyStatus {
 public:
+    // Immediate attribute changes the damage pipeline requests; each carries a
+    // copy of the caster record.
+    static std::shared_ptr<ArmyStatus> CreateDmgAttriStatus(const NetCasterData& caster, DamageSrcType src,
+                                                            DamageType type, AttributeChangeType change, float value);
+    static std::shared_ptr<ArmyStatus> CreateModifyShieldStatus(const NetCasterData& caster, DamageSrcType src,
+                                                                AttributeChangeType change, float value);
+    // An Hp Sub of source BeatBack.
+    static std::shared_ptr<ArmyStatus> CreateReboundDmgStatus(const NetCasterData& caster, DamageType type, float value,
+                                                              bool isMelee);
+    // An Hp Add of source Recover.
+    static std::shared_ptr<ArmyStatus> CreateRecoverStatus(const NetCasterData& caster, float amount);
+    static std::shared_ptr<ArmyStatus> CreateSetAttriStatus(const NetCasterData& caster, AttributeType attri,
+                                                            float value);
+
     // Normal while `duration` is positive, otherwise `duration` truncated.
     SkDurationType durationType() const;
     // A field dump while the battle log switch is on, else "DEBUG_MSG_NOT_OPEN".
@@ -94,6 +108,9 @@ public:
     AttributeConflictResolution conflictResolution = AttributeConflictResolution::Coexist;
     AffectDurationType isEverySecond = AffectDurationType::Immediately;
     float duration = 0;
+    // The attribute change: how and by how much.
+    AttributeChangeType changeType = AttributeChangeType::None;
+    float value = 0;
 };
 
 }  // namespace BattleLogic

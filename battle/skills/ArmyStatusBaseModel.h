@@ -18,11 +18,24 @@ namespace BattleLogic {
 
 enum class StatusModelType : int { Army = 1, Corps = 2 };
 
-// Stand-in of the status manager: no statuses, so no forced move is active;
-// the synced changes it receives are recorded as they came.
+// Stand-in of the status manager (marked; the status issue replaces it): it
+// holds no statuses, so no forced move is active, and the synced changes it
+// receives are recorded as they came. A unit's requested status is applied at
+// once on the main player's client by the status handler's rules for health:
+// damage and heals pass the unit's pipeline, the changes it adds are applied
+// with it, AfterArmyDmg (203) and ArmyRecovered (204) are raised and a non-boss
+// unit brought to 0 gets the death check. Other attributes are set, added to or
+// taken from as the status says.
 class ArmyStatusManager {
 public:
     ArmyStatusManager(StatusModelType type, std::string id) : type(type), id(std::move(id)) {}
+
+    // Main player only: a global id, recorded, then applied.
+    void RequestAddStatus(const std::shared_ptr<ArmyStatus>& status);
+    void OnSyncForceRemoveAllStatus() { ++forceRemoveAllCount; }
+
+    std::vector<std::shared_ptr<ArmyStatus>> requestedStatuses;
+    int forceRemoveAllCount = 0;
 
     void OnSyncAddStatus(const std::shared_ptr<ArmyStatus>& status) { addedStatuses.push_back(status); }
     void OnSyncRemoveStatus(const std::string& request) { removeRequests.push_back(request); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cards/SkillInfo.h"
+#include "engine/reflect.h"
 #include "framework/ZRTimer.h"
 
 namespace BattleLogic {
@@ -22,6 +23,7 @@ public:
     void OnDestroy() override { ++destroyCount; }
     void OnBattleStart() { ++battleStartCount; }
     void InitSummonUnit() { ++summonCount; }
+    void OnAttackCrit() { ++critCount; }
     // The unit's skill of that kind and id, or none.
     std::shared_ptr<SkillInfo> QuerySkill(int skType, int skID) const {
         for (const auto& skill : skills)
@@ -36,18 +38,34 @@ public:
     int destroyCount = 0;
     int battleStartCount = 0;
     int summonCount = 0;
+    int critCount = 0;
 };
 
 class SkillController : public ZRUnitComponent {
 public:
     void OnDestroy() override { ++destroyCount; }
+    void OnNetIssueSkill(const std::shared_ptr<SkillInfo>& skill,
+                         const std::shared_ptr<std::vector<std::vector<std::shared_ptr<ArmyServiceLocator>>>>& targets) {
+        netIssues.emplace_back(skill, targets);
+    }
 
     int destroyCount = 0;
+    std::vector<std::pair<std::shared_ptr<SkillInfo>,
+                          std::shared_ptr<std::vector<std::vector<std::shared_ptr<ArmyServiceLocator>>>>>>
+        netIssues;
 };
 
-class ArmyBaseAI : public ZRUnitComponent {
+// Made by class name ("BattleLogic.HeroAI_" or "BattleLogic.PawnAI_" and the
+// AI type's name), so reflected.
+class ArmyBaseAI : public ZRUnitComponent, public eng::rt::Reflected {
+    ZR_CLASS_NO_MEMBERS(ArmyBaseAI, eng::rt::Reflected, "BattleLogic.ArmyBaseAI")
+
 public:
-    virtual void InitComponent(ArmyServiceLocator*, CorpsServiceLocator*) { ++initCount; }
+    virtual void InitComponent(ArmyServiceLocator* a, CorpsServiceLocator* c) {
+        ++initCount;
+        army = a;
+        corps = c;
+    }
     virtual void StartAI() { ++startCount; }
     virtual void Stop() { ++stopCount; }
     virtual void Suspend() { ++suspendCount; }
@@ -60,6 +78,25 @@ public:
     int initCount = 0, startCount = 0, stopCount = 0, suspendCount = 0, resumeCount = 0;
     int updateCount = 0;
     float lastDt = 0;
+    ArmyServiceLocator* army = nullptr;
+    CorpsServiceLocator* corps = nullptr;
+};
+
+// The AI kinds that exist, each the base's counting stand-in for now.
+class HeroAI_Archer : public ArmyBaseAI {
+    ZR_CLASS_NO_MEMBERS(HeroAI_Archer, ArmyBaseAI, "BattleLogic.HeroAI_Archer")
+};
+class HeroAI_Infantry : public ArmyBaseAI {
+    ZR_CLASS_NO_MEMBERS(HeroAI_Infantry, ArmyBaseAI, "BattleLogic.HeroAI_Infantry")
+};
+class PawnAI_Archer : public ArmyBaseAI {
+    ZR_CLASS_NO_MEMBERS(PawnAI_Archer, ArmyBaseAI, "BattleLogic.PawnAI_Archer")
+};
+class PawnAI_Infantry : public ArmyBaseAI {
+    ZR_CLASS_NO_MEMBERS(PawnAI_Infantry, ArmyBaseAI, "BattleLogic.PawnAI_Infantry")
+};
+class PawnAI_Irregularly : public ArmyBaseAI {
+    ZR_CLASS_NO_MEMBERS(PawnAI_Irregularly, ArmyBaseAI, "BattleLogic.PawnAI_Irregularly")
 };
 
 }  // namespace BattleLogic

@@ -5,6 +5,7 @@
 
 #include "battle/core/BFConst.h"
 #include "battle/core/BFUtils.h"
+#include "battle/core/BattleFieldController.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -82,6 +83,51 @@ void ArmyManager::RemoveArmy(const ArmyRef& army) {
         Erase(_opponentAliveHeros, army);
     }
     Erase(_aliveArmyBidLst, model.Bid);
+}
+
+void ArmyManager::TakeOffTheField(const ArmyRef& army) {
+    ArmyBaseModel& model = *army->model();
+    Erase(_aliveArmyBidLst, model.Bid);
+    Erase(_localAliveArmies, army);
+    Erase(_opponentAliveArmies, army);
+    if (model.CardType == ::CardType::Hero) {
+        if (const ArmyRef* local = _localAliveHeros.Find(model.Pcid); local && *local == army)
+            _localAliveHeros.Remove(model.Pcid);
+        Erase(_opponentAliveHeros, army);
+    }
+    // The engine's colliders have no trigger flag; off is what the headless field reads.
+    if (eng::CapsuleCollider* c = army->collider()) c->enabled = false;
+    if (army->AI()) army->AI()->Stop();
+    if (army->movement()) army->movement()->OnDead();
+    model.IsDead = true;
+    if (const auto& manager = model.StatusManager()) manager->OnSyncForceRemoveAllStatus();
+}
+
+void ArmyManager::ProcessArmyDead(const ArmyRef& army) {
+    if (!army || !army->model()) return;
+    ArmyBaseModel& model = *army->model();
+    if (const auto& corps = model.corps ? model.corps : army->corps) {
+        if (corps->controller) {
+            if (model.CardType == ::CardType::Hero) corps->controller->ProcessHeroDead(model.Bid);
+            else corps->controller->ProcessPawnDead(model.Bid);
+        }
+    }
+    if (model.Killer && model.Killer->model() && model.CardType == ::CardType::Hero)
+        ++model.Killer->model()->killHeroCount;
+    TakeOffTheField(army);
+    CheckBattleVctoryCondition(army);
+}
+
+void ArmyManager::ProcessArmySuicide(const ArmyRef& army) {
+    if (army && army->model()) TakeOffTheField(army);
+}
+
+void ArmyManager::CheckBattleVctoryCondition(const ArmyRef&) {
+    auto field = BattleFieldController::inst();
+    if (!field) return;
+    if (field->BattleMode == BattleMode::PK || field->BattleMode == BattleMode::BO5) return;
+    if (LocalSurviveHeroCount() == 0) field->ExcuteLose();
+    else if (OpponentSurviveHeroCount() == 0) field->ExcuteVictory();
 }
 
 CorpsRef ArmyManager::GetCorp(int bid) const {

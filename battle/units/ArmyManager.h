@@ -50,6 +50,19 @@ public:
     // A new list of the registered units (the dead included) that pass.
     std::vector<ArmyRef> QueryArmys(const QueryArmyFunc& predicate) const;
 
+    // A unit died: its corps is told, the killer credited, the unit leaves
+    // the living (the all-units map keeps it), its collider turns off, its AI
+    // stops, its movement hears of it, it is marked dead and loses its
+    // statuses; then the hero-death check.
+    void ProcessArmyDead(const ArmyRef& army);
+    // The same without corps, records and check.
+    void ProcessArmySuicide(const ArmyRef& army);
+    // Outside the duel modes: no living local hero loses the battle, else no
+    // living opponent hero wins it.
+    void CheckBattleVctoryCondition(const ArmyRef& deadArmy);
+    int LocalSurviveHeroCount() const { return static_cast<int>(_localAliveHeros.Count()); }
+    int OpponentSurviveHeroCount() const { return static_cast<int>(_opponentAliveHeros.size()); }
+
     const std::vector<ArmyRef>& localAliveArmies() const { return _localAliveArmies; }
     const std::vector<ArmyRef>& opponentAliveArmies() const { return _opponentAliveArmies; }
     const ZRCollections::OrderedMap<std::string, ArmyRef>& localAliveHeros() const { return _localAliveHeros; }
@@ -68,6 +81,8 @@ public:
 
 private:
     void ClearCollections();
+    // Leaves the living; collider, AI, movement, mark and statuses.
+    void TakeOffTheField(const ArmyRef& army);
 
     ZRCollections::OrderedMap<int, ArmyRef> _dicArmy;
     ZRCollections::OrderedMap<int, CorpsRef> _dicCorps;

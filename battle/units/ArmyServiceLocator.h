@@ -26,6 +26,7 @@ public:
     const std::shared_ptr<ArmyBaseModel>& modelRef() const { return _model; }
     void SetModel(std::shared_ptr<ArmyBaseModel> model) { _model = std::move(model); }
     ArmyBaseView* view() const { return _view.get(); }
+    const std::shared_ptr<ArmyBaseView>& viewRef() const { return _view; }
     void set_view(std::shared_ptr<ArmyBaseView> view) { _view = std::move(view); }
     ArmyBaseController* controller() const { return _controller.get(); }
     void set_controller(std::shared_ptr<ArmyBaseController> controller) { _controller = std::move(controller); }
@@ -33,8 +34,10 @@ public:
     const std::shared_ptr<ZRPathFindMoveCtrl>& movementRef() const { return _movement; }
     void SetMovement(std::shared_ptr<ZRPathFindMoveCtrl> movement) { _movement = std::move(movement); }
     ArmyAnimator* animator() const { return _animator.get(); }
+    const std::shared_ptr<ArmyAnimator>& animatorRef() const { return _animator; }
     void set_animator(std::shared_ptr<ArmyAnimator> animator) { _animator = std::move(animator); }
     ArmyBaseAI* AI() const { return _ai.get(); }
+    const std::shared_ptr<ArmyBaseAI>& AIRef() const { return _ai; }
     void set_AI(std::shared_ptr<ArmyBaseAI> ai) { _ai = std::move(ai); }
     SkillHandler* skillHandler() const { return _skillHandler.get(); }
     void set_skillHandler(std::shared_ptr<SkillHandler> handler) { _skillHandler = std::move(handler); }

@@ -7,4 +7,10 @@ void RegisterBattleUnitClasses() {
     eng::rt::register_class<BattleLogic::ArmyServiceLocator>();
     eng::rt::register_class<BattleLogic::HeroServiceLocator>();
     eng::rt::register_class<BattleLogic::PawnServiceLocator>();
+    // The unit AI kinds the controller makes by name.
+    eng::rt::register_class<BattleLogic::HeroAI_Archer>();
+    eng::rt::register_class<BattleLogic::HeroAI_Infantry>();
+    eng::rt::register_class<BattleLogic::PawnAI_Archer>();
+    eng::rt::register_class<BattleLogic::PawnAI_Infantry>();
+    eng::rt::register_class<BattleLogic::PawnAI_Irregularly>();
 }

@@ -23,6 +23,7 @@ bool CorpsModel::Initialize(const BattleCorpsData& data) {
         return false;
     }
     Bid = bid;
+    Pid = data.PlayerId;
     Faction = data.Faction;
     GroupPos = data.PosIndex();
     FormIndex = data.FormIndex();

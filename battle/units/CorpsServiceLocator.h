@@ -3,6 +3,7 @@
 // corps' identity, members and place, until the corps issue builds its model,
 // controller, view and drive.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/skills/ArmyStatusBaseModel.h"
@@ -12,6 +13,7 @@
 namespace BattleLogic {
 
 class BattleCorpsData;
+class BFCorpRecordData;
 class HeroServiceLocator;
 class PawnServiceLocator;
 
@@ -39,11 +41,28 @@ public:
     eng::Vec3 CorpsCenter;
     int Bid = 0;
     bool IsMoveByHero = false;
+    // The owning player's id.
+    std::string Pid;
+    // The corps' statistics of this battle, shared with BFRecordMgr.
+    std::shared_ptr<BFCorpRecordData> BattleCorpsInfoRecord;
+};
+
+// What a unit's death and charge tell its corps. Stand-in (marked): it counts,
+// until the corps issue builds it.
+class CorpsController {
+public:
+    void ResetPhalanx() { ++resetPhalanxCount; }
+    void ProcessHeroDead(int bid) { deadHeroes.push_back(bid); }
+    void ProcessPawnDead(int bid) { deadPawns.push_back(bid); }
+
+    int resetPhalanxCount = 0;
+    std::vector<int> deadHeroes, deadPawns;
 };
 
 class CorpsServiceLocator {
 public:
     std::shared_ptr<CorpsModel> model = std::make_shared<CorpsModel>();
+    std::shared_ptr<CorpsController> controller = std::make_shared<CorpsController>();
     void LoadArmyFinish() { updateStart = true; }
     bool updateStart = false;
 };

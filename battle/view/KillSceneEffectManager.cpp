@@ -15,6 +15,7 @@ void KillSceneEffectManager::AddRecord(const eng::Ref<eng::SceneObject>& go) {
 void KillSceneEffectManager::Clear() {
     _isOpenKillSceneEffect = false;
     _records.clear();
+    _attackEffects.clear();
 }
 
 }  // namespace BattleLogic

@@ -17,14 +17,18 @@ public:
     void Open() { _isOpenKillSceneEffect = true; }
     // Records a newly fetched effect.
     void AddRecord(const eng::Ref<eng::SceneObject>& go);
+    // Remembers an attack effect for the look.
+    void RecordAttackEffect(const eng::Ref<eng::SceneObject>& go) { _attackEffects.push_back(go); }
     // The look off and every record forgotten, nothing restored.
     void Clear();
 
     const std::vector<eng::Ref<eng::SceneObject>>& records() const { return _records; }
+    const std::vector<eng::Ref<eng::SceneObject>>& attackEffects() const { return _attackEffects; }
 
 private:
     bool _isOpenKillSceneEffect = false;
     std::vector<eng::Ref<eng::SceneObject>> _records;
+    std::vector<eng::Ref<eng::SceneObject>> _attackEffects;
 };
 
 }  // namespace BattleLogic

@@ -64,7 +64,7 @@ void BattleNode::OnStart(IStepRunner* runner) {
     run_.Renew();
     auto module = Modules::BattleModule();
     Unsubscribe();
-    module->onBattleExit.AddListener(Handler());
+    module->onBattleExit += Handler();
     subscribed_ = module;
 
     auto info = module->GetInfo(battleId);
@@ -112,6 +112,6 @@ void BattleNode::OnEnd() {
 }
 
 void BattleNode::Unsubscribe() {
-    if (auto module = subscribed_.lock()) module->onBattleExit.RemoveListener(Handler());
+    if (auto module = subscribed_.lock()) module->onBattleExit -= Handler();
     subscribed_.reset();
 }

@@ -18,7 +18,6 @@
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/TilemapModule.h"
-#include "ui/Dialogs.h"
 
 std::string SelectNode::Command = flow_keys::kSelect;
 std::string RandomNode::Command = flow_keys::kRandom;
@@ -192,11 +191,11 @@ void SwitchNode::OnStart(IStepRunner* item) {
     if (!runner) return;
     const char* part = flow_commands::adv_flow_completed::kSwitch;
     if (runner->reqDic.contains(part)) eng::log::warning("修改独立开关: a second switch in this run replaces the first");
-    auto dialog = Dialogs::TilemapDialog();
+    const std::optional<std::string> mapId = TilemapDialog::Current_Map_ID();
     FlowBaseItem* current = FlowManager::current();
     TileUnitItem* unit = current ? current->unit() : nullptr;
     eng::Json entry = eng::Json::object();
-    entry["mapId"] = dialog && dialog->Current_Map_ID ? eng::Json(*dialog->Current_Map_ID) : eng::Json();
+    entry["mapId"] = mapId ? eng::Json(*mapId) : eng::Json();
     entry["id"] = unit ? unit->uid() : std::string();
     entry["value"] = static_cast<int32_t>(toggle);
     runner->SetPart(part, std::move(entry), [](const eng::Json& obj, std::function<void()> done) { Callback(obj, done); });

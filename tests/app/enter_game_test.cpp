@@ -3,6 +3,7 @@
 // push and the logout.
 #include <gtest/gtest.h>
 
+#include "battle/BattleModule.h"
 #include "cards/CardModule.h"
 #include "data/Cookie.h"
 #include "flow/FlowManager.h"
@@ -109,7 +110,13 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
         f += FlowManager::canBegin() ? "F" : "-";
         return f;
     };
-    zr_calls::Watch([&](const std::string& call) { seen.push_back(call + " " + flags()); });
+    // The passed battles are read between the domains and the missions.
+    std::vector<std::string> passedAt;
+    zr_calls::Watch([&](const std::string& call) {
+        seen.push_back(call + " " + flags());
+        if (call == "DomainModule.Init" || call == "MissionModule.Init")
+            passedAt.push_back(call + (Modules::BattleModule()->CheckAdvBattlePassed("b1") ? " b1" : " -"));
+    });
     FunctionUnlockManager::Instance().AfterInit = [&] { seen.push_back("FunctionUnlockManager loaded " + flags()); };
     Modules::PlayerModule()->onChanged += [&] { seen.push_back("PlayerModule rows " + flags()); };
 
@@ -122,7 +129,6 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
         "MiracleBuildingModule.Init PCE----",
         "PlayerModule rows PCE----",
         "DomainModule.Init PCER---",
-        "BattleModule.Startup PCER---",
         // the flow variables come between the passed battles and the missions
         "MissionModule.Init PCER--F",
         "GuidanceSystemManager.InitGuidanceRecord PCER--F",
@@ -144,7 +150,8 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
     EXPECT_EQ(zr_calls::LastArgs("MiracleBuildingModule.Init"), answer["miracle"]);
     EXPECT_EQ(zr_calls::LastArgs("DomainModule.Init"),
               (eng::Json{{"reward", answer["domainRewardsInfo"]}, {"domains", answer["domains"]}}));
-    EXPECT_EQ(zr_calls::LastArgs("BattleModule.Startup"), answer["advPassedRecord"]);
+    EXPECT_EQ(passedAt, (std::vector<std::string>{"DomainModule.Init -", "MissionModule.Init b1"}));
+    EXPECT_EQ(Modules::BattleModule()->passedBattles, std::set<std::string>{"b1"});
     // The flow variables took the list's values.
     EXPECT_EQ(FlowManager::GetValue(0)->value, 4);
     EXPECT_EQ(FlowManager::GetValue(3)->value, 1);

@@ -13,6 +13,7 @@
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/net/rpc_fixture.h"
+#include "tests/support/current_map.h"
 #include "tests/support/engine_fixture.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
@@ -330,13 +331,13 @@ TEST_F(ArmyTest, HeroConverter) {
 }
 
 TEST_F(ArmyTest, AreaBonusesReachTheLocalSideOnly) {
-    config.extra = {{"t_adv_map_info", {"GroupId", "dynasty"}, {{"m1", "2"}}}};
+    config.extra = {{"t_adv_map_info", {"id", "GroupId", "mapPath", "dynasty"}, {{"m1", "m1", "m1", "2"}}},
+                    {"t_language_map", {"id", "desc"}, {}}};
     Open();
     auto buffs = Modules::BuffModule();
     buffs->attributes.card_dynasty_attribute_values["2"] = {{20, 30.f}, {26, 0.05f}};
-    auto dialog = std::make_shared<TilemapDialog>();
-    dialog->Current_Map_ID = "m1";
-    Dialogs::SetTilemapDialog(dialog);
+    testing_support::HoldCurrentMap(device_root / "Resources", "m1");
+    Dialogs::SetTilemapDialog(std::make_shared<TilemapDialog>());
     CardHeroModel hero(Shared(Record("A")), std::nullopt);
     const float phy = hero.GetAttributeValue(static_cast<int>(C::PhyDFS));
     auto local = CardArmyAttribute::CreateByCard(hero, nullptr, CardFaction::Army1);

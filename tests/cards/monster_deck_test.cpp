@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "services/RedDotManager.h"
 #include "tests/cards/card_module_fixture.h"
+#include "tests/support/battle/battle_rows.h"
 #include "tests/support/guid_form.h"
 
 namespace {
@@ -77,7 +78,9 @@ protected:
     void OpenWith(std::vector<Cells> monsters, std::vector<std::vector<std::string>> battles,
                   std::vector<std::vector<std::string>> mercenaries = {}) {
         config.extra.push_back(ConfigTable::FromCells("t_adv_battle_monster", monsters));
-        config.extra.push_back(ConfigTable{"t_adv_battle_info", {"id", "monster_ids", "formation"}, std::move(battles)});
+        std::vector<Cells> battleRows;
+        for (const auto& b : battles) battleRows.push_back(testing_support::BattleInfoRow(b[0], b[1], b[2]));
+        config.extra.push_back(ConfigTable::FromCells("t_adv_battle_info", battleRows));
         config.extra.push_back(ConfigTable{"t_expedition_battle_monster",
                                            {"id", "levelRangeMin", "levelRangeMax", "card_star", "breakNum",
                                             "passiveskill_record", "equipStar", "equipRarity", "pawn_level",

@@ -1,7 +1,7 @@
 #pragma once
 // The conditions' modules (flow_conditions_fixture.h) with the long-lived
-// dialogs made, the choice dialog's templates in the store (rows that are
-// buttons, so the grid reports their clicks) and the map dialog on map "1001".
+// dialogs made and the choice dialog's templates in the store (rows that are
+// buttons, so the grid reports their clicks).
 #include <string>
 #include <vector>
 
@@ -38,7 +38,6 @@ protected:
         FlowConditionsTest::SetUp();
         WriteChoiceTemplates(device_root / "Resources");
         Dialogs::Init();
-        Dialogs::TilemapDialog()->Current_Map_ID = "1001";
         step();
         log->clear();
     }

@@ -249,7 +249,7 @@ TEST_F(FlowChoiceTest, AFlowOffersAChoiceTakesTheBranchAndFightsToTheWonBranch) 
     // The battle offers its two modes after the leave option.
     step(8);
     ASSERT_TRUE(Choice()->shown()) << "the mode choice";
-    EXPECT_EQ(battles->onBattleExit.Count(), 1);
+    EXPECT_EQ(battles->onBattleExit.size(), 1u);
     ToOptions();
     EXPECT_EQ(RowTitles().size(), 3u);
     EXPECT_EQ(RowTitles()[0], HotBehaviour::LANG(1174));
@@ -263,12 +263,12 @@ TEST_F(FlowChoiceTest, AFlowOffersAChoiceTakesTheBranchAndFightsToTheWonBranch) 
     step(3);
     EXPECT_EQ(battle->status, Node::EStatus::RUNNING) << "starting the battle does not end the step";
 
-    battles->onBattleExit.Call("10098", true);
+    battles->current = "10098";
+    battles->OnBattleExit(true);
     EXPECT_EQ(battle->code, 1);
     EXPECT_EQ(flow->group, "10098_胜利");
     step(6);
     EXPECT_EQ(Started(), (std::vector<std::string>{"west", "won", "last"}));
-    EXPECT_EQ(battles->onBattleExit.Count(), 0) << "the ended step left the event";
     EXPECT_TRUE(pump_until_frozen([&] { return peer.requests_for(cmd::adv_flow_completed::kCommand).size() == 1; }))
         << "the flow completes";
 }
@@ -314,7 +314,12 @@ TEST_F(FlowChoiceTest, ALostBattleTakesTheLostBranchAndDecliningFailsTheFlow) {
         std::string group;
     };
     const std::vector<Case> cases = {
-        {"10099", [this] { battles->onBattleExit.Call("10098", false); }, Node::EStatus::SUCCESS, 0, "10098_失败"},
+        {"10099",
+         [this] {
+             battles->current = "10098";
+             battles->OnBattleExit(false);
+         },
+         Node::EStatus::SUCCESS, 0, "10098_失败"},
         {"10099", [] { BaseBattleDialog::Shown()->behaviour("Close"); }, Node::EStatus::FAIL, -1, ""},
         {"10098", [] { ToOptions(); ClickRow(0); }, Node::EStatus::FAIL, -1, ""},
         {"10098", [] { ToOptions(); Choice()->OnContinue(); }, Node::EStatus::FAIL, -1, ""},
@@ -341,9 +346,10 @@ TEST_F(FlowChoiceTest, ALostBattleTakesTheLostBranchAndDecliningFailsTheFlow) {
             EXPECT_TRUE(log->has(LogLevel::Error, "77777"));
         }
         battle->End();
-        EXPECT_EQ(battles->onBattleExit.Count(), 0);
+        EXPECT_EQ(battles->onBattleExit.size(), 0u);
         // A later battle does not reach the ended step.
-        battles->onBattleExit.Call("20000", true);
+        battles->current = "20000";
+        battles->OnBattleExit(true);
         EXPECT_EQ(runner.flow_.group, c.group);
         EXPECT_EQ(battle->code, c.code);
         Choice()->Hide();

@@ -13,6 +13,7 @@
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"
 #include "tests/flow/flow_runner_fixture.h"
+#include "tests/support/battle/battle_rows.h"
 
 namespace flow_testing {
 
@@ -48,11 +49,12 @@ protected:
              testing_support::ConfigTable{"t_museum_item_info",
                                           {"id", "activation_cost", "area_id", "dialogue"},
                                           {{"7", "1,2,100", "a1", ""}, {"8", "1,2,100", "a1", ""}}},
-             testing_support::ConfigTable{"t_adv_battle_info",
-                                          {"id", "name", "battleMode", "battleTalkHead", "monster_ids", "formation", "itemId"},
-                                          {{"10098", "山贼", "2;8", "head_bandit", "m1", "1", ""},
-                                           {"10099", "守卫", "2", "head_guard", "m1", "1", ""}}},
-             testing_support::ConfigTable::FromCells("t_adv_battle_monster", {Monster()})});
+             testing_support::ConfigTable::FromCells(
+                 "t_adv_battle_info",
+                 {testing_support::BattleInfoRow("10098", "m1", "1",
+                                                 {{"name", "山贼"}, {"battleMode", "2;8"}, {"battleTalkHead", "head_bandit"}}),
+                  testing_support::BattleInfoRow("10099", "m1", "1", {{"name", "守卫"}, {"battleMode", "2"}})}),
+             testing_support::ConfigTable::FromCells("t_adv_battle_monster", {testing_support::BattleMonsterRow("m1")})});
         module = testing_support::LoadModule<TilemapModule>();
         // Only the player's data and stores: their configuration tables play no part here.
         player = Unloaded<PlayerModule>();
@@ -66,14 +68,6 @@ protected:
         SetLevel(12);
         conditions->OnEnter();
         log->clear();
-    }
-    static testing_support::Cells Monster() {
-        return {{"id", "m1"},        {"card_id", "1001"},  {"name_remark", ""},        {"card_level", "3"},
-                {"card_star", "1"},  {"breakNum", "0"},    {"skill_id", "51"},         {"skill_level", "1"},
-                {"equipment_rarity", "1"}, {"equipment_star", "1"}, {"pawn_record", ""}, {"pawn_level", "1"},
-                {"pawn_star", "0"},  {"pawn_class", "0"},  {"fighting", "100"},        {"passiveskill_record", ""},
-                {"boss", "0"},       {"skill_name", ""},   {"skill_desc", ""},         {"boss_icon", ""},
-                {"boss_icon_pos", ""}, {"boss_icon_scale", "1"}};
     }
     template <class T>
     static std::shared_ptr<T> Unloaded() {

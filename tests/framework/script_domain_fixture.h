@@ -10,14 +10,20 @@
 
 namespace testing_support {
 
+// Every class registered, the compiled-in domain chosen, the pump started:
+// for fixtures that derive from another base.
+inline void StartScriptDomain() {
+    RegisterAllClasses();
+    ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
+                         std::make_shared<HotInterfaceCLRBinding>(), "");
+    HotUpdater::Begin();
+}
+
 class ScriptDomainTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        RegisterAllClasses();
-        ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
-                             std::make_shared<HotInterfaceCLRBinding>(), "");
-        HotUpdater::Begin();
+        StartScriptDomain();
     }
 };
 

@@ -16,6 +16,8 @@
 #include "framework/ZRUtilEncrypt.h"
 #include "framework/ZRUtilFile.h"
 #include "tilemap/MapControllerHelper.h"
+#include "tests/support/config_db.h"
+#include "tests/support/current_map.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -744,7 +746,10 @@ TEST_F(HotCodeStepTest, MissingFileRaisesAndALaterInitTriesAgain) {
 TEST_F(HotCodeStepTest, InterfaceLogicCallsScriptsByName) {
     ZRHotAppDomain::Init(nullptr, nullptr, nullptr, "");
     EXPECT_EQ(HotInterfaceLogic::Current_Map_ID(), std::nullopt);
-    MapControllerHelper::SetCurrentMapId("1001");
+    testing_support::OpenConfigDb(device_root / "maps.sqlite",
+                                  {{"t_adv_map_info", {"id", "GroupId", "mapPath"}, {{"1001", "g1", "1001"}}},
+                                   {"t_language_map", {"id", "desc"}, {}}});
+    testing_support::HoldCurrentMap(device_root / "Resources", "1001");
     EXPECT_EQ(HotInterfaceLogic::Current_Map_ID(), "1001");
     auto go = eng::SceneObject::create("Start");
     auto& startup = go->add<Startup>();

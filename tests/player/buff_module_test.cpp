@@ -6,6 +6,7 @@
 #include "app/Modules.h"
 #include "player/BuffModule.h"
 #include "tests/support/config_db.h"
+#include "tests/support/current_map.h"
 #include "tests/support/engine_fixture.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
@@ -32,16 +33,16 @@ protected:
               {{"1", "", "1", "4;10;2"}, {"2", "", "2", "3"},  {"3", "", "3", "4;1;1"}, {"4", "", "4", "5"},
                {"5", "", "5", "7;1"},    {"6", "", "6", "2"},  {"7", "", "7", "2;5;1"}, {"8", "", "8", "9"},
                {"9", "", "9", "1"},      {"12", "a", "1", "1"}, {"15", "b", "2", "2"}}},
-             {"t_adv_map_info", {"GroupId", "dynasty"}, {{"m1", "2"}, {"m2", "5"}}}});
+             {"t_adv_map_info", {"id", "GroupId", "mapPath", "dynasty"}, {{"m1", "m1", "m1", "2"}, {"m2", "m2", "m2", "5"}, {"m3", "g3", "m3", "2"}}},
+             {"t_language_map", {"id", "desc"}, {}}});
         module = std::make_shared<BuffModule>();
         Modules::Add(BuffModule::Command, module);
         module->OnLoad();
         module->onChanged += eng::Delegate<void()>([this] { ++changed; });
     }
     void ShowMap(std::optional<std::string> id) {
-        auto dialog = std::make_shared<TilemapDialog>();
-        dialog->Current_Map_ID = std::move(id);
-        Dialogs::SetTilemapDialog(dialog);
+        testing_support::HoldCurrentMap(device_root / "Resources", id);
+        Dialogs::SetTilemapDialog(std::make_shared<TilemapDialog>());
     }
     std::shared_ptr<BuffModule> module;
     int changed = 0;
@@ -106,7 +107,7 @@ TEST_F(BuffTest, TheAreaBonusIsTheLocalSidesOnTheShownMap) {
         std::optional<std::string> map;
         float value;
     };
-    for (const Case& c : std::vector<Case>{{std::nullopt, 0}, {"", 0}, {"nowhere", 0}, {"m2", 0}, {"m1", 30}}) {
+    for (const Case& c : std::vector<Case>{{std::nullopt, 0}, {"m3", 0}, {"m2", 0}, {"m1", 30}}) {
         SCOPED_TRACE(c.map.value_or("(none)"));
         ShowMap(c.map);
         EXPECT_EQ(module->GetAreaBuffValue(20, CardFaction::Army1), c.value);

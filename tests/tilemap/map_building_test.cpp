@@ -18,6 +18,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/ZRHotAppDomain.h"
 #include "tests/support/config_db.h"
+#include "tests/support/current_map.h"
 #include "tests/support/engine_fixture.h"
 #include "tilemap/MapControllerHelper.h"
 #include "tilemap/ZRTileMapEngine.h"
@@ -171,15 +172,19 @@ TEST_F(MapBuildingTest, LoadMapGivesACameraAndFollowsItsView) {
         std::vector<testing_support::ConfigTable> tables;
         bool unlockView;
     };
-    const testing_support::ConfigTable withColumn{"t_adv_map_info", {"id", "unlockView"}, {{"101", "1"}, {"102", "0"}}};
-    const testing_support::ConfigTable noColumn{"t_adv_map_info", {"id"}, {{"101"}}};
-    for (const Case& c : {Case{"unlockView 1", "101", {withColumn}, true}, Case{"unlockView 0", "102", {withColumn}, false},
-                          Case{"no row", "103", {withColumn}, false}, Case{"no column", "101", {noColumn}, false},
-                          Case{"no map", std::nullopt, {withColumn}, false}}) {
+    // The map module holds only maps with a row, so a map without one is not a case.
+    const testing_support::ConfigTable language{"t_language_map", {"id", "desc"}, {}};
+    const testing_support::ConfigTable withColumn{
+        "t_adv_map_info", {"id", "GroupId", "mapPath", "unlockView"}, {{"101", "g", "101", "1"}, {"102", "g2", "102", "0"}}};
+    const testing_support::ConfigTable noColumn{"t_adv_map_info", {"id", "GroupId", "mapPath"}, {{"101", "g", "101"}}};
+    for (const Case& c : {Case{"unlockView 1", "101", {withColumn, language}, true},
+                          Case{"unlockView 0", "102", {withColumn, language}, false},
+                          Case{"no column", "101", {noColumn, language}, false},
+                          Case{"no map", std::nullopt, {withColumn, language}, false}}) {
         SCOPED_TRACE(c.name);
         ZRTileMapEngine::Destroy();
         testing_support::OpenConfigDb(device_root / (std::string(c.name) + ".db"), c.tables);
-        MapControllerHelper::SetCurrentMapId(c.mapId);
+        testing_support::HoldCurrentMap(Resources(), c.mapId);
         ASSERT_TRUE(loader().LoadMap(Settings(8, 10)));
         eng::SceneObject* mapObj = ZRTileMapEngine::mapObject();
         EXPECT_EQ(mapObj->transform().position(), (eng::Vec3{0, 0, 0}));

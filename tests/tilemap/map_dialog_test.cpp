@@ -30,7 +30,6 @@ protected:
         auto go = eng::SceneObject::create("TilemapDialog");
         go->add<eng::LayoutRect>();
         dialog = HotGameObjectExt::AddHotComponent<TilemapDialog>(*go);
-        dialog->Current_Map_ID = "1001";
     }
     // A unit with item id `tag` on `tile`, its one Click flow holding while `holds`.
     std::shared_ptr<TileUnitItem> Add(int tile, const std::string& uid, const std::string& tag, const bool* holds) {

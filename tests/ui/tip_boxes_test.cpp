@@ -11,6 +11,7 @@
 #include "engine/ui/text_metric.h"
 #include "player/BuffModule.h"
 #include "tests/support/config_db.h"
+#include "tests/support/current_map.h"
 #include "tests/ui/dialog_fixture.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
@@ -280,16 +281,16 @@ protected:
               {{"1", "攻击", "icon_atk", "", ""}, {"5", "攻速", "icon_speed", "", ""}, {"10", "防御", "icon_def", "", ""},
                {"11", "暴击", "icon_def", "", ""}}},
              {"t_player_prop", {"id", "desc", "type", "params"}, {}},
-             {"t_adv_map_info", {"GroupId", "dynasty"}, {{"m1", "2"}}}});
+             {"t_adv_map_info", {"id", "GroupId", "mapPath", "dynasty"}, {{"m1", "m1", "m1", "2"}}},
+             {"t_language_map", {"id", "desc"}, {}}});
         cards = std::make_shared<CardModule>();
         Modules::Add(CardModule::Command, cards);
         cards->OnLoad();
         buffs = std::make_shared<BuffModule>();
         Modules::Add(BuffModule::Command, buffs);
         buffs->OnLoad();
-        auto dialog = std::make_shared<TilemapDialog>();
-        dialog->Current_Map_ID = "m1";
-        Dialogs::SetTilemapDialog(dialog);
+        testing_support::HoldCurrentMap(device_root / "Resources", "m1");
+        Dialogs::SetTilemapDialog(std::make_shared<TilemapDialog>());
     }
     void grant(eng::Json perAttribute) {
         buffs->ProcessDefaultRespond({{"attributes",

@@ -4,10 +4,5 @@
 // collector. Each is one component made on first use through ZRTileMapEngine.
 #include "engine/scene.h"
 #include "tilemap/engine/ZRTMFogOfWar.h"
+#include "tilemap/engine/ZRTMGarbageCollector.h"
 #include "tilemap/engine/ZRTMResourceLoader.h"
-
-class ZRTMGarbageCollector : public eng::Behaviour {
-public:
-    // Releases every asset the map took, through the loader.
-    virtual void UnloadAll() {}
-};

@@ -5,10 +5,12 @@
 
 #include "engine/runtime.h"
 #include "engine/ui/camera.h"
+#include "framework/GameObjectHelper.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"
 #include "tilemap/engine/ZRTMEventProcessor.h"
 #include "tilemap/engine/ZRTMFogOfWar.h"
+#include "tilemap/engine/ZRTMSpriteAnimator.h"
 #include "tilemap/engine/ZRTMTile.h"
 #include "tilemap/engine/ZRTMTileMap.h"
 
@@ -66,6 +68,13 @@ void ZRTMSpriteImpl::set_locationTile(int value) {
     if (!map || !map->LocateSprite(*this, _layer, value, false)) return;
     _locationTile = value;
     m_position = transform().local_position();
+}
+
+ZRTMSpriteAnimator& ZRTMSpriteImpl::animator() {
+    if (ZRTMSpriteAnimatorImpl* a = _animator.get()) return *a;
+    ZRTMSpriteAnimatorImpl& made = GameObjectHelper::AcquireComponent<ZRTMSpriteAnimatorImpl>(owner());
+    _animator = &made;
+    return made;
 }
 
 bool ZRTMSpriteImpl::isShow() const { return !eng::App::is_playing() || _isShow; }

@@ -24,6 +24,8 @@
 #include "tilemap/engine/ZRTMIRevealer.h"
 
 class ZRTMTile;
+class ZRTMSpriteAnimator;
+class ZRTMSpriteAnimatorImpl;
 
 class ZRTMSprite : public eng::Behaviour {
 public:
@@ -46,6 +48,8 @@ public:
     virtual void set_locationTile(int value) = 0;
     virtual std::span<const eng::Vec2> occupiedTiles() const = 0;
     virtual bool isShow() const = 0;
+    // The frame animator on the same object, added on first request.
+    virtual ZRTMSpriteAnimator& animator() = 0;
     // The rectangle's size as (width, height, 0).
     virtual eng::Vec3 size() const = 0;
     virtual void Show() = 0;
@@ -90,6 +94,7 @@ public:
     std::span<const eng::Vec2> occupiedTiles() const override { return _occupiedTiles; }
     // Always true outside play.
     bool isShow() const override;
+    ZRTMSpriteAnimator& animator() override;
     eng::Vec3 size() const override;
     void Show() override;
     void Hide() override;
@@ -139,6 +144,7 @@ private:
     ZRTM::SpriteLayer _layer = ZRTM::SpriteLayer::Ground;
     eng::Ref<eng::LayoutRect> _rectTrans;
     eng::Ref<eng::Image> _image;
+    eng::Ref<ZRTMSpriteAnimatorImpl> _animator;
     int32_t _locationTile = -1;
     float _lastMapY = -1;
     Orientation _orientation = Orientation::North;

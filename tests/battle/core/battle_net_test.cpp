@@ -20,6 +20,23 @@ namespace {
 
 using namespace BattleLogic;
 
+// Records the synced skill issues as the command layer hands them over.
+struct SyncRecordingController : ArmyBaseController {
+    struct SyncIssue {
+        std::shared_ptr<SkillInfo> skill;
+        std::shared_ptr<TargetLists> targets;
+        eng::Vec3 casterPos, summonPos;
+    };
+    void ExcuteSyncIssue(const std::shared_ptr<SkillInfo>& info, const std::shared_ptr<TargetLists>& targets,
+                         eng::Vec3 casterPos, eng::Vec3 summonPos) override {
+        syncIssues.push_back({info, targets, casterPos, summonPos});
+    }
+    std::vector<SyncIssue> syncIssues;
+};
+std::vector<SyncRecordingController::SyncIssue>& Synced(const ArmyRef& unit) {
+    return static_cast<SyncRecordingController*>(unit->controller())->syncIssues;
+}
+
 class BattleNetSyncTest : public testing_support::BattleClockFixture {
 protected:
     void SetUp() override {
@@ -63,7 +80,7 @@ protected:
         auto movement = std::make_shared<ZRPathFindMoveCtrl>();
         movement->position = {1, 2, 3};
         unit->SetMovement(movement);
-        unit->set_controller(std::make_shared<ArmyBaseController>());
+        unit->set_controller(std::make_shared<SyncRecordingController>());
         unit->set_skillHandler(std::make_shared<SkillHandler>());
         model->OnArmyLoadFinish(unit);
         if (registered) ArmyManager::Inst().AddArmy(unit);
@@ -106,8 +123,8 @@ TEST_F(BattleNetSyncTest, TheMainPlayersRequestsAllRunAtOnce) {
     EXPECT_EQ(field->BUIController()->battleSpeeds, std::vector<int>{2});
     EXPECT_EQ(field->FormationComp()->swaps, (std::vector<std::pair<int, int>>{{3, 1}}));
     EXPECT_EQ(hero->model()->AttackTarget, enemy);
-    ASSERT_EQ(hero->controller()->syncIssues.size(), 1u);
-    const auto& issue = hero->controller()->syncIssues[0];
+    ASSERT_EQ(Synced(hero).size(), 1u);
+    const auto& issue = Synced(hero)[0];
     EXPECT_EQ(issue.skill, skill);
     ASSERT_NE(issue.targets, nullptr);
     EXPECT_EQ((*issue.targets)[0], (std::vector<ArmyRef>{enemy, enemy2}));
@@ -127,7 +144,7 @@ TEST_F(BattleNetSyncTest, ANonMainPlayerOnlyIssuesSkillsAndStatuses) {
     EXPECT_TRUE(field->FormationComp()->swaps.empty());
     EXPECT_EQ(hero->model()->AttackTarget, nullptr);
     EXPECT_EQ(field->BResult(), BattleResult::NONE);
-    EXPECT_EQ(hero->controller()->syncIssues.size(), 1u);
+    EXPECT_EQ(Synced(hero).size(), 1u);
     EXPECT_EQ(Status(hero).addedStatuses.size(), 1u);
 }
 
@@ -176,7 +193,7 @@ TEST_F(BattleNetSyncTest, SkillIssuesThatAreDropped) {
               1);
     issue(hero->model()->Bid, 7002);
     EXPECT_EQ(log->count(eng::LogLevel::Error, "同步施法错误！未在单位身上找到目标技能！单位ID:10000101:技能ID:7002"), 1);
-    EXPECT_TRUE(hero->controller()->syncIssues.empty());
+    EXPECT_TRUE(Synced(hero).empty());
 }
 
 TEST_F(BattleNetSyncTest, TheOtherSidesPositionsAreMirrored) {
@@ -185,8 +202,8 @@ TEST_F(BattleNetSyncTest, TheOtherSidesPositionsAreMirrored) {
                    {hero->model()->Bid, static_cast<int>(SkType::Active), 7001, 2, std::any(std::string("x")),
                     std::string("10;2;-30"), std::string("-4;1;5")},
                    false);
-    ASSERT_EQ(hero->controller()->syncIssues.size(), 1u);
-    const auto& issue = hero->controller()->syncIssues[0];
+    ASSERT_EQ(Synced(hero).size(), 1u);
+    const auto& issue = Synced(hero)[0];
     EXPECT_EQ(issue.casterPos, (eng::Vec3{-10, 2, 30}));
     EXPECT_EQ(issue.summonPos, (eng::Vec3{4, 1, -5}));
     EXPECT_EQ(issue.targets, nullptr) << "a parameter that is not a target list gives none";
@@ -200,7 +217,7 @@ TEST_F(BattleNetSyncTest, NothingRunsOnceTheBattleIsCompleted) {
     EXPECT_EQ(log->count(eng::LogLevel::Info, "提示：战斗结束后还在发送战斗请求，忽略！cmd:IssueSkill"), 1);
     net->OnReceive("p2", BattleTeam::Two, SyncCommand::Retreat, SyncType::SendToOtherAndRunLocal, {}, false);
     EXPECT_EQ(log->count(eng::LogLevel::Warning, "提示：战斗结束后还收到战斗请求，忽略！cmd:Retreat"), 1);
-    EXPECT_TRUE(hero->controller()->syncIssues.empty());
+    EXPECT_TRUE(Synced(hero).empty());
     EXPECT_EQ(field->BResult(), BattleResult::NONE);
 }
 

@@ -263,6 +263,7 @@ TEST_F(CardRosterTest, ACorpsIsRefusedWhenItsIdsWouldLeaveItsBlock) {
         EXPECT_EQ(log->count(eng::LogLevel::Error, "corps refused"), errors + (c.ok ? 0 : 1));
         if (c.ok) {
             EXPECT_EQ(corps.Bid, 10000100);
+            EXPECT_EQ(corps.Pid, "p1");
             EXPECT_EQ(corps.GroupPos, 1);
             EXPECT_EQ(corps.FormIndex, 1);
             EXPECT_EQ(corps.GenArmyBID(0), 10000101);

@@ -33,6 +33,20 @@ std::shared_ptr<Told<Base>> MakeTold(const Heard& heard, std::string name) {
     return p;
 }
 
+// A controller that counts what the drive calls.
+struct CountingController : ArmyBaseController {
+    void UpdateAffectMove(float dt) override {
+        ++affectMoveCount;
+        lastDt = dt;
+    }
+    void OnUpdate(float dt) override {
+        ++updateCount;
+        lastDt = dt;
+    }
+    int affectMoveCount = 0, updateCount = 0;
+    float lastDt = 0;
+};
+
 // Sets a switch for one test and puts it back.
 class Switch {
 public:
@@ -49,7 +63,7 @@ protected:
     struct Parts {
         std::shared_ptr<ArmyServiceLocator> unit;
         std::shared_ptr<ArmyBaseModel> model;
-        std::shared_ptr<ArmyBaseController> controller;
+        std::shared_ptr<CountingController> controller;
         std::shared_ptr<ArmyBaseView> view;
         std::shared_ptr<ZRPathFindMoveCtrl> movement;
         std::shared_ptr<ArmyBaseAI> ai;
@@ -65,7 +79,7 @@ protected:
                      : HotGameObjectExt::AddHotComponent<HeroServiceLocator>(*p.go);
         p.model = type == CardType::Pawn ? std::make_shared<BattlePawnModel>() : std::make_shared<ArmyBaseModel>();
         p.model->CardType = type;
-        p.controller = std::make_shared<ArmyBaseController>();
+        p.controller = std::make_shared<CountingController>();
         p.view = std::make_shared<ArmyBaseView>();
         p.unit->SetModel(p.model);
         p.unit->set_controller(p.controller);

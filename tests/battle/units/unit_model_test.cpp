@@ -200,7 +200,8 @@ TEST_F(UnitModelTest, AttackCooldownIsOneOverAgileAndMinusOneWithALogBelow) {
     m->SetDynamic(A::Agile, 0);
     EXPECT_EQ(m->AttackCooldown(), -1);
     EXPECT_EQ(m->AttackCooldown(), -1);
-    EXPECT_EQ(log->count(LogLevel::Error, "Error , agile <= 0, agile: 0, archer"), 2) << "one per read";
+    EXPECT_EQ(log->count(LogLevel::Error, "Error , agile <= 0, agile: 0, archer"), 1)
+        << "once per unit: the cooldown timer reads it every other frame";
 }
 
 TEST_F(UnitModelTest, TheBodyIsTheCollidersDepthAndWithoutOneTheZScale) {
