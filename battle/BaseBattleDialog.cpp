@@ -3,12 +3,20 @@
 #include "engine/runtime.h"
 
 namespace {
-struct Shown {
-    std::optional<BaseBattleDialog::Request> last;
+struct LastDialog {
+    std::shared_ptr<BaseBattleDialog> last;
 };
 }  // namespace
 
-void BaseBattleDialog::Show(const std::string& battleId, const std::string& tileId, const std::string& battleModeStr) {
-    eng::reset_static<Shown>().last = Request{battleId, tileId, battleModeStr};
+std::shared_ptr<BaseBattleDialog> BaseBattleDialog::Show(const std::string& battleId, const std::string& tileId,
+                                                         const std::string& battleModeStr) {
+    auto dialog = std::make_shared<BaseBattleDialog>();
+    dialog->request = Request{battleId, tileId, battleModeStr};
+    eng::reset_static<LastDialog>().last = dialog;
+    return dialog;
 }
-std::optional<BaseBattleDialog::Request> BaseBattleDialog::LastShown() { return eng::reset_static<Shown>().last; }
+std::optional<BaseBattleDialog::Request> BaseBattleDialog::LastShown() {
+    const auto& last = eng::reset_static<LastDialog>().last;
+    return last ? std::optional<Request>(last->request) : std::nullopt;
+}
+std::shared_ptr<BaseBattleDialog> BaseBattleDialog::Shown() { return eng::reset_static<LastDialog>().last; }

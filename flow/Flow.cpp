@@ -4,7 +4,9 @@
 
 #include "engine/error.h"
 #include "engine/log.h"
+#include "flow/FlowConditions.h"
 #include "flow/FlowManager.h"
+#include "flow/steps/ChoiceNodes.h"
 #include "flow/steps/DomainSteps.h"
 #include "flow/steps/StorySteps.h"
 #include "flow/steps/keys.h"
@@ -27,8 +29,10 @@ void CustomCondition::RegisterMembers(eng::rt::ClassBuilder<CustomCondition>& c)
 }
 
 void RegisterFlowClasses() {
+    RegisterDecidingStepClasses();
     eng::rt::register_class<GroupNode>();
     eng::rt::register_class<CustomNode>();
+    RegisterFlowConditionClasses();
     eng::rt::register_class<CustomCondition>();
     RegisterStoryStepClasses();
     RegisterDomainStepClasses();

@@ -1,6 +1,7 @@
 #pragma once
 // The miracle building's construction on the adventure map. A game module with
-// its own 30 Hz tick; the collection screens fill it in.
+// its own 30 Hz tick; the collection screens fill it in. So far: the
+// construction reload and the server's finished check.
 #include <functional>
 
 #include "app/ModuleBase.h"
@@ -17,5 +18,8 @@ public:
         zr_calls::Note("BuildingModule.InitBuildingData");
         if (callback) callback();
     }
+    // Asks the server whether the building is finished and calls back with its
+    // "isFinished"; an error answer is logged and calls back false.
+    void CheckMiracleBuildingFinished(const std::function<void(bool)>& checkFinished);
 };
 ZR_MODULE_MEMBERS(BuildingModule)

@@ -12,3 +12,12 @@ void TAListenFunc::UploadNPCorBuilding(const std::optional<std::string>& name, c
     }
     TASDK::Event("click_NPC_or_building", {{"name", *name}, {"itemID", *itemId}});
 }
+
+void TAListenFunc::UploadNPCChoose(const std::optional<std::string>& name, const std::optional<std::string>& title,
+                                   int choose) {
+    if (!name || !title) {
+        eng::log::error("NPC对话选项埋点出错");
+        return;
+    }
+    TASDK::Event("NPC_choose", {{"name", *name}, {"title", *title}, {"choose", choose}});
+}

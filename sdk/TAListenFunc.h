@@ -12,4 +12,8 @@ public:
     // "click_NPC_or_building" with "name" and "itemID"; a missing one logs
     // "人物or建筑埋点错误" and sends nothing.
     static void UploadNPCorBuilding(const std::optional<std::string>& name, const std::optional<std::string>& itemId);
+    // "NPC_choose" with "name", "title" and "choose"; a missing name or title
+    // logs "NPC对话选项埋点出错" and sends nothing.
+    static void UploadNPCChoose(const std::optional<std::string>& name, const std::optional<std::string>& title,
+                                int choose);
 };

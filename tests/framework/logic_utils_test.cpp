@@ -303,7 +303,7 @@ TEST_F(LogicUtilsTest, BattleModeChoice) {
     EXPECT_THROW(LogicUtils::ShowSelectBattleMode({"x"}, "", "", {}), eng::FormatError);
     EXPECT_FALSE(shown);
     MultiOptionsDialog::SetDisplay({});
-    EXPECT_THROW(LogicUtils::ShowSelectBattleMode({}, "", "", {}), eng::NotImplementedError);
+    EXPECT_THROW(LogicUtils::ShowSelectBattleMode({}, "", "", {}), eng::NullReferenceError);
 }
 
 TEST_F(LogicUtilsTest, LocalPlayerIsMadeOnceAndForgottenAtReset) {

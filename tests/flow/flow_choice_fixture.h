@@ -1,0 +1,75 @@
+#pragma once
+// The conditions' modules (flow_conditions_fixture.h) with the long-lived
+// dialogs made and the choice dialog's templates in the store (rows that are
+// buttons, so the grid reports their clicks).
+#include <string>
+#include <vector>
+
+#include "flow/MultiOptionsDialog.h"
+#include "tests/flow/flow_conditions_fixture.h"
+#include "tilemap/TilemapDialog.h"
+#include "ui/Dialogs.h"
+#include "ui/bindings/generated/AllBindings.h"
+#include "ui/lists/UIGrid.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIImage.h"
+#include "ui/widgets/UILabel.h"
+
+namespace flow_testing {
+
+inline void WriteChoiceTemplates(const std::filesystem::path& store) {
+    namespace t = testing_support::award_templates;
+    using t::Label, t::Plain, t::Rect, t::Type, t::Script, t::ScriptImage, t::ScriptLabel, t::Raw, t::WriteTemplate;
+    WriteTemplate(store, "BuildOut/ScenePrefabs/Common/MultiOptionsDialog.prefab",
+                  t::Node("MultiOptionsDialog", {Rect(600, 400)},
+                       {Label("Text_desc"), Plain("GO_Head"), t::Node("Btn_mask", {Rect(), Type("Image"), Type("Button")}),
+                        ScriptImage("mask"), t::Node("options", {Rect(), Script("UIGrid")})}));
+    WriteTemplate(store, MultiOptionsDialog::kOptionItem,
+                  t::Node("OptionItem", {Rect(200, 40), Type("Image"), Script("UIButton")},
+                       {Plain("GO_selected"), ScriptImage("bg"), ScriptImage("icon"), ScriptLabel("title")}));
+    WriteTemplate(store, MultiOptionsDialog::kHeadItem,
+                  t::Node("NPCDialogHeadItem", {Rect(100, 100), Script("UIWrapper.UIWrapper_NPCDialogHeadItem")},
+                       {Label("Text_name"), Raw("RawImage_icon")}));
+}
+
+class FlowChoiceTest : public FlowConditionsTest {
+protected:
+    void SetUp() override {
+        FlowConditionsTest::SetUp();
+        WriteChoiceTemplates(device_root / "Resources");
+        Dialogs::Init();
+        step();
+        log->clear();
+    }
+    void TearDown() override {
+        Dialogs::Clear();
+        FlowConditionsTest::TearDown();
+    }
+    static std::shared_ptr<MultiOptionsDialog> Choice() { return Dialogs::MultiOptionsDialog(); }
+    static std::string Shown() {
+        auto d = Choice();
+        return d && d->wrapper && d->wrapper->Text_desc ? d->wrapper->Text_desc->text : std::string("<none>");
+    }
+    static UIGrid* Rows() { return Choice()->wrapper->options.get(); }
+    // Clicks row i of the shown options.
+    static void ClickRow(int i) {
+        auto button = std::dynamic_pointer_cast<UIButton>(Rows()->GetItem(i));
+        ASSERT_TRUE(button) << "row " << i;
+        button->onClick().invoke();
+    }
+    static std::vector<std::string> RowTitles() {
+        std::vector<std::string> out;
+        for (int i = 0; i < Rows()->Count(); ++i) {
+            auto row = UIWrapper::UIWrapper_OptionItem::BindValue(*Rows()->GetItem(i)->gameObject);
+            out.push_back(row->title->content());
+        }
+        return out;
+    }
+    // Through the text and on to the options.
+    static void ToOptions() {
+        Choice()->OnContinue();
+        Choice()->OnContinue();
+    }
+};
+
+}  // namespace flow_testing
