@@ -4,9 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "battle/core/BattleCardManager.h"
+#include "battle/core/BattleCorpsData.h"
 #include "battle/units/Phalanx.h"
+#include "cards/CardHeroModel.h"
+#include "cards/CardPawnModel.h"
 #include "framework/HotGameObjectExt.h"
 #include "tests/battle/units/unit_controller_fixture.h"
+#include "tests/cards/hero_fixture.h"
 
 namespace {
 
@@ -118,6 +123,53 @@ TEST_F(PhalanxShapeTest, TheShapeByArmyType) {
     EXPECT_EQ(Phalanx::TypeOf(::ArmyType::Bow), PhalanxType::Surround);
     EXPECT_EQ(Phalanx::TypeOf(::ArmyType::None), PhalanxType::Rear);
     EXPECT_EQ(Phalanx::TypeOf(static_cast<::ArmyType>(9)), PhalanxType::Rear);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace unit_testing;
+
+// A corps record from a configured hero card leading troop 1.
+class PhalanxCreateTest : public UnitControllerFixture {
+protected:
+    void SetUp() override {
+        UnitControllerFixture::SetUp();
+        hero_db::Config().Open(device_root / "config.sqlite");
+        BattleCardManager::Clear();
+    }
+    void TearDown() override {
+        BattleCardManager::Clear();
+        UnitControllerFixture::TearDown();
+    }
+};
+
+TEST_F(PhalanxCreateTest, CreateHangsANamedShapeUnderTheCorpsByItsArmyType) {
+    Prefab("BuildOut/BattlePrefabs/Phalanx", "PhalanxTemplate");
+    auto hero = std::make_shared<CardHeroModel>(hero_db::Shared(hero_db::Record("1001")), std::nullopt);
+    ASSERT_TRUE(hero->cardPawn);
+    auto corpsObject = eng::SceneObject::create("corps");
+    struct Row {
+        ::ArmyType type;
+        PhalanxType shape;
+    };
+    for (const Row& row : std::vector<Row>{{::ArmyType::None, PhalanxType::Rear}, {::ArmyType::Bow, PhalanxType::Surround}}) {
+        SCOPED_TRACE(static_cast<int>(row.type));
+        BattleCorpsData data(CardFaction::Army2, "p2", hero);
+        data.pawnModel->pawn_name = "qiang";
+        data.pawnModel->army_type = row.type;
+        data.set_PawnCount(6);
+        auto made = Phalanx::Create(corpsObject->transform(), data);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->gameObject->name(), "Phalanx_qiang");
+        EXPECT_EQ(made->transform->parent(), &corpsObject->transform());
+        auto go = eng::SceneObject::create("expected");
+        auto expected = HotGameObjectExt::AddHotComponent<Phalanx>(*go);
+        expected->CreatePhalanx(6, row.shape, CardFaction::Army2);
+        ASSERT_EQ(made->Count(), 6);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(made->GetPhalanxPoint(i)->Position, expected->GetPhalanxPoint(i)->Position);
+    }
 }
 
 }  // namespace
