@@ -42,6 +42,7 @@ ArmyBaseController::ArmyBaseController() = default;
 ArmyBaseController::~ArmyBaseController() {
     ZRTimer::Cancel(_lockTimer);
     ZRTimer::Cancel(_deadPauseTimer);
+    ZRTimer::Cancel(_flashBackTimer);
 }
 
 // ------------------------------------------------------------ hooks

@@ -45,17 +45,21 @@ void ArmyBaseController::OnSyncEffectMove(const std::shared_ptr<ArmyStatus>& sta
     if (BattleLogOn()) Log("收到效果位移同步：" + DebugText(status));
     auto army = Army();
     if (!army) return;
+    // A kind without a class starts nothing: a move that can never end would
+    // freeze the unit and hold back its death for good.
+    std::shared_ptr<AffectMove> move = AffectMoveHelper::CreateMove(status->moveType);
+    if (!move) return;
     _isAmendReached = true;
     if (_movement) _movement->isFreeze = true;
     _isEffectMoveReached = false;
     _isLocalFinishEffectMove = false;
     _affectMoveStatus = status;
-    _effectMoveBase = AffectMoveHelper::CreateMove(status->moveType);
-    if (!_effectMoveBase) return;
+    _effectMoveBase = std::move(move);
     std::weak_ptr<ArmyBaseController> weak = weak_from_this();
-    const AffectMove* move = _effectMoveBase.get();
-    _effectMoveBase->OnSyncBegin(*army, status, [weak, move](const std::string& param) {
-        if (auto self = weak.lock()) self->OnLocalFinishEffectMove(move, param);
+    const AffectMove* running = _effectMoveBase.get();
+    std::shared_ptr<AffectMove> hold = _effectMoveBase;
+    hold->OnSyncBegin(*army, status, [weak, running](const std::string& param) {
+        if (auto self = weak.lock()) self->OnLocalFinishEffectMove(running, param);
     });
 }
 

@@ -71,6 +71,10 @@ TEST_F(UnitAffectTest, AForcedMoveStartFreezesAndItsLocalEndRunsInOrder) {
     EXPECT_FALSE(u.ctrl->IsInEffectMove()) << "no move for kind None";
     EXPECT_EQ(u.ai->suspendCount, 0);
     EXPECT_FALSE(u.movement->isFreeze);
+    u.ctrl->OnSyncEffectMove(Move(AffectMoveType::Pull));
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "no affect class \"BattleLogic.AM_Pull\""), 1);
+    EXPECT_FALSE(u.ctrl->IsInEffectMove()) << "a kind without a class starts nothing";
+    EXPECT_FALSE(u.movement->isFreeze);
 
     auto knock = Move();
     u.status().RequestAddStatus(knock);

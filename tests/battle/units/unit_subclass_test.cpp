@@ -11,8 +11,10 @@
 #include "battle/units/MountController.h"
 #include "battle/units/PawnController.h"
 #include "battle/units/Phalanx.h"
+#include "cards/CardMountModel.h"
 #include "framework/HotGameObjectExt.h"
 #include "tests/battle/units/unit_controller_fixture.h"
+#include "tests/cards/hero_fixture.h"
 
 namespace {
 
@@ -179,6 +181,10 @@ TEST_F(UnitSubclassTest, OnMountDeadPutsTheRiderOnFootAndTheHorseDown) {
     auto corps = std::make_shared<CorpsServiceLocator>();
     rider.ctrl->OnCorpsLoadFinish(corps);
     rider.model->IsCharge = true;
+    hero_db::Config config;
+    config.mounts = {card_rows::Mount("3", "4", "", "201")};
+    config.Open(device_root / "config.sqlite");
+    rider.model->Mount = {std::make_shared<CardMountModel>(3)};
     rider.ctrl->OnMountDead();
     EXPECT_TRUE(rider.model->isMountDead);
     EXPECT_FALSE(rider.model->HasMount());
@@ -193,6 +199,7 @@ TEST_F(UnitSubclassTest, OnMountDeadPutsTheRiderOnFootAndTheHorseDown) {
     EXPECT_FALSE(rider.model->IsCharge);
     EXPECT_EQ(corps->controller->resetPhalanxCount, 1);
     EXPECT_FLOAT_EQ(rider.movement->maxSpeedReachingDuration, 0.1f);
+    EXPECT_EQ(rider.skills->removedSkills, std::vector<std::string>{"201"}) << "the mount's passive skill goes";
     rider.ctrl->SetAction(AA::Move, 1);
     EXPECT_EQ(Last(*rider.animator), (std::pair{AA::Move, 1}));
     EXPECT_EQ(Last(*horse->animator), (std::pair{AA::Dead, 1})) << "the rider no longer drives it";
