@@ -3,6 +3,7 @@
 #include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/core/BFConst.h"
 #include "battle/units/ArmyServiceLocator.h"
+#include "battle/units/MountCtrl.h"
 #include "cards/CardArmyAttribute.h"
 #include "cards/CardBaseModel.h"
 #include "cards/SkillInfo.h"
@@ -126,7 +127,10 @@ void ArmyBaseModel::OnArmyLoadFinish(const ArmyRef& army) {
     collider = army->collider();
     movement = army->movementRef();
     if (movement) movement->maxSpeedReachingDuration = 0;
-    // The mount's attack speed and master movement follow once mounts are built.
+    if (HasMount() && mountLocater) {
+        if (mountLocater->animator) mountLocater->animator->SyncAttackAnimSpeed(Agile);
+        mountLocater->MasterMovement = movement;
+    }
     InitStatusManager(StatusModelType::Army, std::to_string(Bid));
 }
 

@@ -18,23 +18,37 @@ namespace BattleLogic {
 
 enum class StatusModelType : int { Army = 1, Corps = 2 };
 
+// One entry of a removal request: the status' global id and the parameter
+// its end is told.
+struct ArmyStatusItemForRemove {
+    ArmyStatusItemForRemove(int globalId, std::string removeParams)
+        : globalId(globalId), removeParams(std::move(removeParams)) {}
+    int globalId;
+    std::string removeParams;
+};
+
 // Stand-in of the status manager (marked; the status issue replaces it): it
-// holds no statuses, so no forced move is active, and the synced changes it
-// receives are recorded as they came. A unit's requested status is applied at
-// once on the main player's client by the status handler's rules for health:
-// damage and heals pass the unit's pipeline, the changes it adds are applied
-// with it, AfterArmyDmg (203) and ArmyRecovered (204) are raised and a non-boss
-// unit brought to 0 gets the death check. Other attributes are set, added to or
-// taken from as the status says.
+// keeps only the statuses of a forced move, behaviour or buff, and the synced
+// changes it receives are recorded as they came. A unit's requested status is
+// applied at once on the main player's client: a forced move, behaviour or
+// buff is kept and handed to the unit's controller (its removal hands the
+// end); any other status by the status handler's rules for health: damage and
+// heals pass the unit's pipeline, the changes it adds are applied with it,
+// AfterArmyDmg (203) and ArmyRecovered (204) are raised and a non-boss unit
+// brought to 0 gets the death check. Other attributes are set, added to or
+// taken from as the status says; MoveSpeed also sets the movement's top speed.
 class ArmyStatusManager {
 public:
     ArmyStatusManager(StatusModelType type, std::string id) : type(type), id(std::move(id)) {}
 
     // Main player only: a global id, recorded, then applied.
     void RequestAddStatus(const std::shared_ptr<ArmyStatus>& status);
+    // Main player only: recorded, and each kept status named leaves and its end is handed over.
+    void RequestRemoveStatus(const std::vector<ArmyStatusItemForRemove>& items);
     void OnSyncForceRemoveAllStatus() { ++forceRemoveAllCount; }
 
     std::vector<std::shared_ptr<ArmyStatus>> requestedStatuses;
+    std::vector<ArmyStatusItemForRemove> removeRequestItems;
     int forceRemoveAllCount = 0;
 
     void OnSyncAddStatus(const std::shared_ptr<ArmyStatus>& status) { addedStatuses.push_back(status); }
@@ -49,8 +63,10 @@ public:
     std::vector<std::pair<int, std::string>> attributeChanges;
     std::vector<std::string> stateLog;
 
-    // Kind Any (1) matches every kind; with no statuses nothing matches.
-    bool IsInAffectMove(int) const { return false; }
+    // A kept status of that forced-move kind; kind Any (1) matches every kind.
+    bool IsInAffectMove(int type) const;
+    // The kept statuses of forced moves, behaviours and buffs.
+    const std::vector<std::shared_ptr<ArmyStatus>>& affectStatuses() const { return _affectStatuses; }
     void OnUpdate(float dt) {
         ++updateCount;
         lastDt = dt;
@@ -62,6 +78,9 @@ public:
     int updateCount = 0;
     float lastDt = 0;
     bool destroyed = false;
+
+private:
+    std::vector<std::shared_ptr<ArmyStatus>> _affectStatuses;
 };
 
 class ArmyStatusBaseModel : public ZRUnitComponent {

@@ -1,4 +1,5 @@
 // The stand-in status manager's local application of requested statuses.
+#include <algorithm>
 #include <vector>
 
 #include "battle/ArmyBaseModel.h"
@@ -8,6 +9,7 @@
 #include "battle/core/BGame.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/skills/ArmyStatusBaseModel.h"
+#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyManager.h"
 #include "engine/csnum.h"
 #include "engine/runtime.h"
@@ -50,6 +52,10 @@ void Apply(ArmyServiceLocator& army, const ArmyStatus& status) {
         default: break;
     }
     model->SetDynamic(attri, after);
+    if (attri == AttributeType::MoveSpeed) {
+        if (ZRPathFindMoveCtrl* movement = army.movement()) movement->maxSpeed = after;
+        ctrl->SyncMoveAnimSpeed();
+    }
     for (const auto& more : extra) Apply(army, *more);
 
     const float change = after - before;
@@ -77,6 +83,11 @@ void Apply(ArmyServiceLocator& army, const ArmyStatus& status) {
     }
     if (change < 0 && !model->IsBoss && before > 0 && after <= 0) ctrl->CheckDeathCond(caster);
 }
+
+bool IsAffect(const ArmyStatus& s) {
+    return s.moveType != AffectMoveType::None || s.behaviourType != AffectBehaviourType::None ||
+           s.buffType != AffectBuffType::None;
+}
 }  // namespace
 
 void ArmyStatusManager::RequestAddStatus(const std::shared_ptr<ArmyStatus>& status) {
@@ -86,7 +97,45 @@ void ArmyStatusManager::RequestAddStatus(const std::shared_ptr<ArmyStatus>& stat
     requestedStatuses.push_back(status);
     if (type != StatusModelType::Army) return;
     // The unit may have died meanwhile; its statuses still apply to its record.
-    if (ArmyRef army = ArmyManager::Inst().GetArmy(eng::cs::parse_int32(id))) Apply(*army, *status);
+    ArmyRef army = ArmyManager::Inst().GetArmy(eng::cs::parse_int32(id));
+    if (!army) return;
+    if (!IsAffect(*status)) {
+        Apply(*army, *status);
+        return;
+    }
+    _affectStatuses.push_back(status);
+    ArmyBaseController* ctrl = army->controller();
+    if (!ctrl) return;
+    if (status->moveType != AffectMoveType::None) ctrl->OnSyncEffectMove(status);
+    else if (status->behaviourType != AffectBehaviourType::None) ctrl->OnSyncStartAffectBehaviour(status);
+    else ctrl->OnSyncStartAffectBuff(status);
+}
+
+void ArmyStatusManager::RequestRemoveStatus(const std::vector<ArmyStatusItemForRemove>& items) {
+    auto players = BPlayerManager::Inst();
+    if (!players || !players->IsMainPlayer()) return;
+    for (const ArmyStatusItemForRemove& item : items) {
+        removeRequestItems.push_back(item);
+        auto it = std::find_if(_affectStatuses.begin(), _affectStatuses.end(),
+                               [&](const auto& s) { return s->globalId == item.globalId; });
+        if (it == _affectStatuses.end()) continue;
+        std::shared_ptr<ArmyStatus> status = *it;
+        _affectStatuses.erase(it);
+        ArmyRef army = type == StatusModelType::Army ? ArmyManager::Inst().GetArmy(eng::cs::parse_int32(id)) : nullptr;
+        ArmyBaseController* ctrl = army ? army->controller() : nullptr;
+        if (!ctrl) continue;
+        if (status->moveType != AffectMoveType::None) ctrl->OnSyncFinishEffectMove(status, item.removeParams);
+        else if (status->behaviourType != AffectBehaviourType::None) ctrl->OnSyncEndAffectBehaviour(status);
+        else ctrl->OnSyncEndAffectBuff(status);
+    }
+}
+
+bool ArmyStatusManager::IsInAffectMove(int kind) const {
+    for (const auto& s : _affectStatuses) {
+        if (s->moveType == AffectMoveType::None) continue;
+        if (kind == static_cast<int>(AffectMoveType::Any) || static_cast<int>(s->moveType) == kind) return true;
+    }
+    return false;
 }
 
 }  // namespace BattleLogic

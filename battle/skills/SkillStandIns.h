@@ -3,6 +3,7 @@
 // nothing but count the calls the unit's drive and clean-up make, until the
 // skills and AI issues build them.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cards/SkillInfo.h"
@@ -24,6 +25,9 @@ public:
     void OnBattleStart() { ++battleStartCount; }
     void InitSummonUnit() { ++summonCount; }
     void OnAttackCrit() { ++critCount; }
+    void OnAffectMoveEnd(int type) { affectMoveEnds.push_back(type); }
+    void OnMountDeadTrigger() { ++mountDeadCount; }
+    void RemoveSkill(const std::string& skillIds) { removedSkills.push_back(skillIds); }
     // The unit's skill of that kind and id, or none.
     std::shared_ptr<SkillInfo> QuerySkill(int skType, int skID) const {
         for (const auto& skill : skills)
@@ -39,6 +43,9 @@ public:
     int battleStartCount = 0;
     int summonCount = 0;
     int critCount = 0;
+    std::vector<int> affectMoveEnds;
+    int mountDeadCount = 0;
+    std::vector<std::string> removedSkills;
 };
 
 class SkillController : public ZRUnitComponent {

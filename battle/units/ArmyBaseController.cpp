@@ -42,6 +42,7 @@ ArmyBaseController::ArmyBaseController() = default;
 ArmyBaseController::~ArmyBaseController() {
     ZRTimer::Cancel(_lockTimer);
     ZRTimer::Cancel(_deadPauseTimer);
+    ZRTimer::Cancel(_flashBackTimer);
 }
 
 // ------------------------------------------------------------ hooks
@@ -54,6 +55,7 @@ void ArmyBaseController::OnArmyLoadFinish(const std::shared_ptr<ArmyServiceLocat
     _view = army->viewRef();
     _movement = army->movementRef();
     _animator = army->animatorRef();
+    if (_mount) _mount->SetTimerOwner(army);
     _personalitySfxs.clear();
     if (_model) {
         const std::string& all = _model->PersonalitySfx;
@@ -74,6 +76,11 @@ void ArmyBaseController::OnArmyLoadFinish(const std::shared_ptr<ArmyServiceLocat
         _repelActionTimeWhitMount = _animator->GetNormalizedLength(AnimAction::Repel, SingleAnimIndex::Up);
         if (hero) _issueActionTimeWhitMount = _animator->GetNormalizedLength(AnimAction::Issue, SingleAnimIndex::Up);
     }
+}
+
+void ArmyBaseController::OnMountLoadFinish(const std::shared_ptr<MountCtrl>& mount) {
+    _mount = mount;
+    if (auto army = Army(); army && _mount) _mount->SetTimerOwner(army);
 }
 
 void ArmyBaseController::Initialize() { OnEnable(); }
@@ -163,9 +170,6 @@ bool ArmyBaseController::IsFighting() const {
     return field && field->IsFighting();
 }
 
-ArmyBaseController* ArmyBaseController::MountController() const {
-    return _mount ? _mount->controller.get() : nullptr;
-}
 
 ArmyAnimator* ArmyBaseController::MountAnimator() const { return _mount ? _mount->animator.get() : nullptr; }
 
@@ -193,10 +197,8 @@ void ArmyBaseController::SetAction(AnimAction action, int index, bool ignoreLock
     if (_hasLockAction && !ignoreLockAction) return;
 
     if (mounted) {
-        if (ArmyBaseController* mount = MountController()) {
-            mount->SetActionLockState(true);
-            mount->SetAction(action, index, true);
-        }
+        _mount->SetActionLockState(true);
+        _mount->SetAction(action, index, true);
         index += AnimActionHelper::GetActionClipCount(action) / 2;
     }
     _action = action;
@@ -208,10 +210,8 @@ void ArmyBaseController::SetAction(AnimAction action, int index, bool ignoreLock
 
 void ArmyBaseController::ForceSetAction(AnimAction action, int index) {
     if (RidesMount()) {
-        if (ArmyBaseController* mount = MountController()) {
-            mount->SetActionLockState(true);
-            mount->SetAction(action, index, true);
-        }
+        _mount->SetActionLockState(true);
+        _mount->SetAction(action, index, true);
         index += AnimActionHelper::GetActionClipCount(action) / 2;
     }
     _animIndex = index;
@@ -324,8 +324,7 @@ void ArmyBaseController::SetAIState(bool enable) {
     if (_movement) _movement->isFreeze = false;
     if (ai) ai->Resume();
     SetActionLockState(false);
-    if (RidesMount())
-        if (ArmyBaseController* mount = MountController()) mount->SetActionLockState(false);
+    if (RidesMount()) _mount->SetActionLockState(false);
     if (BattleLogOn()) Log("setAI true");
 }
 
@@ -379,14 +378,23 @@ void ArmyBaseController::ProcessUpdate(float dt) {
         return;
     }
     MoveSpeedListener();
-    // Position correction, forced moves, behaviours and buffs are the
-    // status-driven acts' and run here once they are built.
-    if (RidesMount()) _mount->OnUpdate(dt);
+    UpdateAffectMove(dt);
+    UpdateAffectBehaviour(dt);
+    UpdateAffectBuff(dt);
+    if (RidesMount()) _mount->ProcessUpdate();
 }
 
 void ArmyBaseController::ProcessActionBeforBattleStart(float) {
     if (_movement && _movement->isReachTarget && _action != AnimAction::Idle)
         SetAction(AnimAction::Idle, IdleAnimIndex::BattleIdle);
+}
+
+void ArmyBaseController::EndCharge() {
+    if (!_model) return;
+    _model->IsCharge = false;
+    if (_view) _view->HideChongfengFX();
+    if (auto corps = _corps.lock())
+        if (corps->controller) corps->controller->ResetPhalanx();
 }
 
 void ArmyBaseController::MoveSpeedListener() {
@@ -397,10 +405,7 @@ void ArmyBaseController::MoveSpeedListener() {
         if (!_isOverSpeedCheck) {
             if (v > 0.59999996f * base) _isOverSpeedCheck = true;
         } else if (_model->IsCharge && v < 0.5f * base) {
-            _model->IsCharge = false;
-            if (_view) _view->HideChongfengFX();
-            if (auto corps = _corps.lock())
-                if (corps->controller) corps->controller->ResetPhalanx();
+            EndCharge();
         }
     }
     if (_model->IsCharge && v > 0.5f * _movement->maxSpeed && _view) _view->PlayChongfengFx();

@@ -6,6 +6,7 @@
 // deaths, and its normal attacks. Health changes only through statuses: the
 // pipeline computes amounts and requests statuses, never writes health.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,11 @@ enum class ArmyAIType : int;
 
 namespace BattleLogic {
 
+class AffectBehaviour;
+class AffectBuff;
+class AffectMove;
 class ArmyBaseAI;
+class ArmyStatusManager;
 class ArmyBaseModel;
 class ArmyBaseView;
 class ArmyServiceLocator;
@@ -47,7 +52,7 @@ public:
     // Load and phase hooks.
     virtual void OnArmyLoadFinish(const std::shared_ptr<ArmyServiceLocator>& army);
     virtual void OnCorpsLoadFinish(const std::shared_ptr<CorpsServiceLocator>& corps) { _corps = corps; }
-    virtual void OnMountLoadFinish(const std::shared_ptr<MountCtrl>& mount) { _mount = mount; }
+    virtual void OnMountLoadFinish(const std::shared_ptr<MountCtrl>& mount);
     // Listens to EnterBattle, StartBattle and TimeOut on the battle bus.
     virtual void Initialize();
     virtual void ProcessUpdate(float dt);
@@ -57,7 +62,34 @@ public:
     void OnUpdate(float dt) override;
     void OnDestroy() override;
     // The status-driven forced move, which keeps going while the unit is paused.
-    virtual void UpdateAffectMove(float) {}
+    virtual void UpdateAffectMove(float dt);
+    void UpdateAffectBehaviour(float dt);
+    void UpdateAffectBuff(float dt);
+
+    // Status-driven tracks, told by the status handler: one forced move and
+    // one behaviour at a time (a new one replaces the running one without
+    // ending it), one buff per status.
+    void OnSyncEffectMove(const std::shared_ptr<ArmyStatus>& status);
+    void OnSyncFinishEffectMove(const std::shared_ptr<ArmyStatus>& status, const std::string& removeParams);
+    void OnSyncStartAffectBehaviour(const std::shared_ptr<ArmyStatus>& status);
+    void OnSyncEndAffectBehaviour(const std::shared_ptr<ArmyStatus>& status);
+    void OnSyncStartAffectBuff(const std::shared_ptr<ArmyStatus>& status);
+    void OnSyncEndAffectBuff(const std::shared_ptr<ArmyStatus>& status);
+    // A forced move has not arrived at its end.
+    bool IsInEffectMove() const { return !_isEffectMoveReached; }
+
+    // Scripted acts of the field, the corps, the statuses and the skills.
+    void DoFlashAct(eng::Vec3 destPos);
+    void DoFlashBackAct(float delayTime);
+    void DoKnockedAct();
+    void DoEscapeAct();
+    void DoWinAct();
+    void DoRetreatAct();
+    void DoDizzinessAct();
+    void DoStealthAct();
+    void EndStealthAct();
+    void DoCancelBlockAct();
+    void MoveToPosition(eng::Vec3 destPos);
 
     void InitFormUnit();
     void InitSummonUnit();
@@ -88,6 +120,9 @@ public:
     float PreProcessDamage(const ArmyStatus& status, float damage, std::vector<std::shared_ptr<ArmyStatus>>& extraStatus);
     float PreProcessRecover(const NetCasterData& casterData, float recover);
     void ProcessMountState(float, const NetCasterData&) {}
+    // The rider loses its horse: the horse dies where it stands, the rider
+    // goes on foot and drops its mounts' passive skills.
+    void OnMountDead();
     void HealFullHealth();
     void CreateAttriTip(const std::shared_ptr<ArmyServiceLocator>& caster, AttributeType changedAttri,
                         DamageSrcType dmgSrcType, int changeValue, int skId);
@@ -97,10 +132,6 @@ public:
     void DoDeathAct(const NetCasterData& casterData);
     void DoSuicideAct();
     void DoSuicideWithoutEffectAndEventAct();
-    // The forced move of the status-driven acts; its end runs a death held back meanwhile.
-    bool IsInAffectMove() const { return !_isLocalFinishEffectMove; }
-    void BeginAffectMove() { _isLocalFinishEffectMove = false; }
-    void FinishAffectMove();
 
     // Attacks.
     bool IsArmyCanAttack() const;
@@ -118,11 +149,6 @@ public:
     virtual void ExcuteSyncIssue(const std::shared_ptr<SkillInfo>& info, const std::shared_ptr<TargetLists>& targets,
                                  eng::Vec3 casterPos, eng::Vec3 summonPos);
     void PlayPersonalitySfx();
-    // The last acts of a completed battle; recorded until the acts are built.
-    void DoWinAct() { lastActs.push_back("Win"); }
-    void DoRetreatAct() { lastActs.push_back("Retreat"); }
-    void DoEscapeAct() { lastActs.push_back("Escape"); }
-    std::vector<const char*> lastActs;
 
     const std::vector<std::string>& personalitySfxs() const { return _personalitySfxs; }
 
@@ -133,12 +159,17 @@ protected:
     bool IsFighting() const;
     void UpdateCDTimer(float t);
     void MoveSpeedListener();
-    ArmyBaseController* MountController() const;
+    void EndCharge();
     ArmyAnimator* MountAnimator() const;
     void Log(const std::string& text) const;
 
     std::shared_ptr<ArmyServiceLocator> Army() const { return _army.lock(); }
     void PauseAnimatorAfterDead();
+    // A death held back during a forced move runs once, at its end.
+    void RunDeferredDeath();
+    void OnLocalFinishEffectMove(const AffectMove* move, const std::string& finishParam);
+    void OnLocalEndAffectBehaviour();
+    ArmyStatusManager* StatusManager() const;
     void RequestOn(ArmyServiceLocator& unit, const std::shared_ptr<ArmyStatus>& status) const;
     void OnEnterBattle(IParam*);
     void OnStartBattle(IParam*);
@@ -179,10 +210,14 @@ protected:
     bool _isLocalFinishEffectMove = true;
     std::shared_ptr<ZRTimer> _lockTimer;
     std::shared_ptr<ZRTimer> _deadPauseTimer;
+    std::shared_ptr<ZRTimer> _flashBackTimer;
+    std::shared_ptr<AffectBehaviour> _currentBehaviour;
+    // The running behaviour's own status: its local end removes and reports it.
+    std::shared_ptr<ArmyStatus> _behaviourStatus;
+    std::shared_ptr<AffectMove> _effectMoveBase;
+    std::shared_ptr<ArmyStatus> _affectMoveStatus;
+    std::map<int, std::shared_ptr<AffectBuff>> _dicAffectBuff;
 };
-
-class HeroController : public ArmyBaseController {};
-class PawnController : public ArmyBaseController {};
 
 // A unit's look as its controller drives it. Stand-in (marked): it records the
 // looks it is asked for, until the unit view issue builds it.
@@ -193,6 +228,9 @@ public:
         lastDt = dt;
     }
     void HideShield() { ++hideShieldCount; }
+    void HideWeapon() { ++hideWeaponCount; }
+    void CreateFlashFX(eng::Vec3 start, eng::Vec3 end) { flashLine = {start, end}, flashShown = true; }
+    void RecycleFlashFX() { flashShown = false; }
     void PlayShieldBreakFX() { ++shieldBreakCount; }
     void PlayGlitterFx() { ++glitterCount; }
     void PlayChongfengFx() { chongfengShown = true; }
@@ -203,6 +241,9 @@ public:
 
     int updateCount = 0;
     float lastDt = 0;
+    int hideWeaponCount = 0;
+    std::pair<eng::Vec3, eng::Vec3> flashLine;
+    bool flashShown = false;
     int hideShieldCount = 0, shieldBreakCount = 0, glitterCount = 0, chongfengHideCount = 0, indicatorCount = 0;
     int deathViewCount = 0, immediateDeathViewCount = 0;
     bool chongfengShown = false;

@@ -346,7 +346,7 @@ void ArmyBaseController::CreateAttriTip(BFValueType tipType) {
 // ------------------------------------------------------------ deaths
 
 void ArmyBaseController::CheckDeathCond(const NetCasterData& casterData) {
-    if (!IsInAffectMove()) {
+    if (!IsInEffectMove()) {
         DoDeathAct(casterData);
         return;
     }
@@ -355,8 +355,7 @@ void ArmyBaseController::CheckDeathCond(const NetCasterData& casterData) {
     _delayForDeath = [this, kept] { DoDeathAct(kept); };
 }
 
-void ArmyBaseController::FinishAffectMove() {
-    _isLocalFinishEffectMove = true;
+void ArmyBaseController::RunDeferredDeath() {
     if (!_delayForDeath) return;
     auto run = std::move(_delayForDeath);
     _delayForDeath = nullptr;

@@ -12,6 +12,8 @@
 #include "battle/skills/SkillStandIns.h"
 #include "battle/units/ArmyBaseController.h"
 #include "battle/units/CorpsServiceLocator.h"
+#include "battle/units/HeroController.h"
+#include "battle/units/PawnController.h"
 #include "battle/view/ArmyAnimator.h"
 #include "engine/physics.h"
 #include "framework/HotBehaviour.h"

@@ -1,12 +1,14 @@
 #include "battle/units/BattleUnitClasses.h"
 
 #include "battle/units/ArmyServiceLocator.h"
+#include "battle/units/Phalanx.h"
 #include "engine/reflect.h"
 
 void RegisterBattleUnitClasses() {
     eng::rt::register_class<BattleLogic::ArmyServiceLocator>();
     eng::rt::register_class<BattleLogic::HeroServiceLocator>();
     eng::rt::register_class<BattleLogic::PawnServiceLocator>();
+    eng::rt::register_class<BattleLogic::Phalanx>();
     // The unit AI kinds the controller makes by name.
     eng::rt::register_class<BattleLogic::HeroAI_Archer>();
     eng::rt::register_class<BattleLogic::HeroAI_Infantry>();

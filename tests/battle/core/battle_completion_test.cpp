@@ -139,12 +139,14 @@ TEST_F(BattleCompletionTest, TheLastActsFollowTheResult) {
         EXPECT_EQ(settlement->result, c.settled) << c.name;
         EXPECT_EQ(ended, std::vector<BattleResult>{c.settled}) << c.name;
         if (c.hudRetreat) {
-            EXPECT_EQ(field->BResult(), BattleResult::NONE) << "the field never heard of it";
+            // The field hears only of the escaping hero leaving the living units.
+            EXPECT_EQ(field->BResult(), BattleResult::LOSE) << "the settlement keeps the retreat";
         }
         EXPECT_EQ(trace, std::vector<std::string>{std::string("FinishBattle:") + (c.victory ? "true" : "false") +
                                                   ":ai stopped 0:mode finished 0"})
             << c.name;
-        EXPECT_EQ(hero->AI()->stopCount, 1) << c.name;
+        // All stopped, then again when escaping takes it off the living units.
+        EXPECT_EQ(hero->AI()->stopCount, c.local == ActList{"Escape"} ? 2 : 1) << c.name;
         EXPECT_EQ(field->baseBattleFieldCtrl()->finishCount, 1) << c.name;
         EXPECT_TRUE(WinLoopPlayed()) << c.name;
         EXPECT_EQ(Acts(hero), c.local) << c.name;

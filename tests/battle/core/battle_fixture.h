@@ -120,14 +120,19 @@ protected:
         unit->set_controller(std::make_shared<ArmyBaseController>());
         unit->set_AI(std::make_shared<ArmyBaseAI>());
         model->OnArmyLoadFinish(unit);
+        unit->controller()->OnArmyLoadFinish(unit);
         ArmyManager::Inst().AddArmy(unit);
         return unit;
     }
 
-    std::vector<std::string> Acts(const ArmyRef& unit) const {
-        std::vector<std::string> acts;
-        for (const char* a : unit->controller()->lastActs) acts.emplace_back(a);
-        return acts;
+    // The last act a unit was given, told by what it left: escaping marks the
+    // model as running away, winning plays the Win action, retreating runs off.
+    static std::vector<std::string> Acts(const ArmyRef& unit) {
+        if (unit->model()->IsRunAway) return {"Escape"};
+        const AnimAction action = unit->controller()->GetAction();
+        if (action == AnimAction::Win) return {"Win"};
+        if (action == AnimAction::Move) return {"Retreat"};
+        return {};
     }
 
 private:

@@ -5,6 +5,7 @@
 // with the local player leading; asset files on the built-in store.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -71,6 +72,8 @@ protected:
     }
 
     void Fighting(bool on = true) { field->IsBattleStarted = on; }
+    // Frames covering at least `seconds` of game time.
+    void FramesFor(float seconds) { Frames(static_cast<int>(std::ceil(seconds / dt()))); }
 
     // Every attribute the controller reads, 0 unless given; Hp and MaxHp 1000, Agile 1.
     static void Attributes(ArmyBaseModel& m) {
@@ -81,7 +84,8 @@ protected:
         m.InitAttribute(AttributeType::MoveSpeed, 100);
     }
 
-    Unit Make(int bid, CardFaction faction, CardType type = CardType::Hero, eng::Vec3 at = {}) {
+    Unit Make(int bid, CardFaction faction, CardType type = CardType::Hero, eng::Vec3 at = {},
+              std::shared_ptr<ArmyBaseController> ctrl = nullptr) {
         Unit u;
         u.go = eng::SceneObject::create("unit" + std::to_string(bid));
         u.army = type == CardType::Pawn
@@ -94,7 +98,7 @@ protected:
         u.model->Pcid = "c" + std::to_string(bid);
         u.model->ArmyType = ::ArmyType::Infantry;
         Attributes(*u.model);
-        u.ctrl = std::make_shared<ArmyBaseController>();
+        u.ctrl = ctrl ? std::move(ctrl) : std::make_shared<ArmyBaseController>();
         u.view = std::make_shared<ArmyBaseView>();
         u.movement = std::make_shared<ZRPathFindMoveCtrl>();
         u.movement->position = at;
@@ -112,17 +116,24 @@ protected:
         u.army->set_skillController(u.skillCtrl);
         u.army->set_collider(&u.go->add<eng::CapsuleCollider>());
         u.model->OnArmyLoadFinish(u.army);
+        u.movement->OnArmyLoadFinish(u.army);
+        u.movement->position = at;
         u.ctrl->Initialize();
         u.ctrl->OnArmyLoadFinish(u.army);
         ArmyManager::Inst().AddArmy(u.army);
         return u;
     }
 
-    // A mount under the rider, its model told as the factory does.
+    // A horse under the rider, told as the factory does: the mount before
+    // the unit's load.
     std::shared_ptr<MountCtrl> Mount(Unit& u) {
         auto mount = std::make_shared<MountCtrl>();
+        horses.push_back(eng::SceneObject::create("horse" + std::to_string(u.bid()), &u.go->transform()));
+        mount->Init(*horses.back());
         u.model->OnMountLoadFinish(mount);
         u.ctrl->OnMountLoadFinish(mount);
+        u.model->OnArmyLoadFinish(u.army);
+        u.ctrl->OnArmyLoadFinish(u.army);
         return mount;
     }
 
@@ -144,6 +155,7 @@ protected:
 
     eng::Ref<eng::SceneObject> host;
     std::shared_ptr<BattleFieldController> field;
+    std::vector<eng::Ref<eng::SceneObject>> horses;
 };
 
 }  // namespace unit_testing

@@ -112,7 +112,7 @@ TEST_F(UnitControllerTest, AMountedRiderPlaysTheUpClipsAndItsMountTheOnFootOnes)
         u.ctrl->SetAction(row.action, row.index);
         EXPECT_EQ(Last(*u.animator), (std::pair{row.action, row.rider}));
         EXPECT_EQ(Last(*mount->animator), (std::pair{row.action, row.index}));
-        EXPECT_TRUE(mount->controller->hasLockAction()) << "the rider drives its mount";
+        EXPECT_TRUE(mount->hasLockAction()) << "the rider drives its mount";
     }
 }
 
@@ -326,25 +326,6 @@ TEST_F(UnitControllerTest, SummonedAndFormationUnitsEnterTheField) {
     EXPECT_EQ(pawn.go->transform().parent(), field->PawnsAnchor());
     EXPECT_EQ(pawn.go->transform().position(), (eng::Vec3{3, 0, 4})) << "keeping its world position";
     EXPECT_EQ(pawn.ai->startCount, 0);
-}
-
-TEST_F(UnitControllerTest, ADeathDuringAForcedMoveWaitsAndCreditsTheLastCaster) {
-    Fighting();
-    Unit victim = Make(30000101, CardFaction::Army2);
-    Unit first = Make(10000101, CardFaction::Army1);
-    Unit second = Make(10000201, CardFaction::Army1);
-    auto deaths = Deaths(BEventID::ArmyDead);
-    victim.ctrl->BeginAffectMove();
-    victim.ctrl->CheckDeathCond(NetCasterData(first.bid()));
-    victim.ctrl->CheckDeathCond(NetCasterData(second.bid()));
-    EXPECT_FALSE(victim.model->IsDead);
-    EXPECT_TRUE(deaths->empty());
-    victim.ctrl->FinishAffectMove();
-    EXPECT_TRUE(victim.model->IsDead);
-    EXPECT_EQ(victim.model->Killer, second.army);
-    EXPECT_EQ(*deaths, (std::vector<std::pair<int, int>>{{30000101, 10000201}}));
-    victim.ctrl->FinishAffectMove();
-    EXPECT_EQ(deaths->size(), 1u) << "run once";
 }
 
 TEST_F(UnitControllerTest, DoDeathActInOrder) {

@@ -1,0 +1,412 @@
+// Status-driven tracks and acts: forced moves (start, local end, the status
+// manager's end, a death held back), behaviours (the local end removes the
+// behaviour's own status), buffs by global id, and the scripted acts.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/core/BEventID.h"
+#include "battle/core/BEventParam.h"
+#include "engine/audio.h"
+#include "tests/battle/units/affect_test_kinds.h"
+#include "tests/battle/units/unit_controller_fixture.h"
+
+namespace {
+
+using namespace unit_testing;
+using AA = AnimAction;
+
+class UnitAffectTest : public UnitControllerFixture {
+protected:
+    void SetUp() override {
+        UnitControllerFixture::SetUp();
+        TestAffectKinds::Register();
+        TestAffectKinds::Reset();
+    }
+    void TearDown() override {
+        TestAffectKinds::Reset();
+        UnitControllerFixture::TearDown();
+    }
+    static std::shared_ptr<ArmyStatus> Move(AffectMoveType t = AffectMoveType::Knocked) {
+        auto s = std::make_shared<ArmyStatus>();
+        s->moveType = t;
+        return s;
+    }
+    static std::shared_ptr<ArmyStatus> Behaviour() {
+        auto s = std::make_shared<ArmyStatus>();
+        s->behaviourType = AffectBehaviourType::Ridiculed;
+        return s;
+    }
+    static std::shared_ptr<ArmyStatus> Buff() {
+        auto s = std::make_shared<ArmyStatus>();
+        s->buffType = AffectBuffType::DeathBattle;
+        return s;
+    }
+    static TestAffectKinds& Kinds() { return TestAffectKinds::Get(); }
+    static bool Kept(const Unit& u, const std::shared_ptr<ArmyStatus>& s) {
+        for (const auto& k : u.status().affectStatuses())
+            if (k == s) return true;
+        return false;
+    }
+    static std::vector<std::pair<int, std::string>> Removals(const Unit& u) {
+        std::vector<std::pair<int, std::string>> out;
+        for (const auto& item : u.status().removeRequestItems) out.emplace_back(item.globalId, item.removeParams);
+        return out;
+    }
+    static std::pair<AA, int> Last(const ArmyAnimator& a) {
+        return a.plays.empty() ? std::pair{AA::None, 0} : a.plays.back();
+    }
+    Unit Fighter(int bid = 10000101, CardFaction faction = CardFaction::Army1) {
+        Unit u = Make(bid, faction);
+        u.army->LoadArmyFinish();
+        u.ctrl->InitFormUnit();  // on the field: its per-frame update runs
+        return u;
+    }
+};
+
+TEST_F(UnitAffectTest, AForcedMoveStartFreezesAndItsLocalEndRunsInOrder) {
+    Fighting();
+    Unit u = Fighter();
+    u.ctrl->OnSyncEffectMove(Move(AffectMoveType::None));
+    EXPECT_FALSE(u.ctrl->IsInEffectMove()) << "no move for kind None";
+    EXPECT_EQ(u.ai->suspendCount, 0);
+    EXPECT_FALSE(u.movement->isFreeze);
+    u.ctrl->OnSyncEffectMove(Move(AffectMoveType::Pull));
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "no affect class \"BattleLogic.AM_Pull\""), 1);
+    EXPECT_FALSE(u.ctrl->IsInEffectMove()) << "a kind without a class starts nothing";
+    EXPECT_FALSE(u.movement->isFreeze);
+
+    auto knock = Move();
+    u.status().RequestAddStatus(knock);
+    ASSERT_EQ(Kinds().moves.size(), 1u);
+    EXPECT_TRUE(u.ctrl->IsInEffectMove());
+    EXPECT_TRUE(u.movement->isFreeze);
+    Frames(3);
+    TestKnockedMove& move = *Kinds().moves[0];
+    EXPECT_GT(move.updates, 0) << "updated each frame";
+    const int resumes = u.ai->resumeCount;
+    move.LandAtNextUpdate("landed");
+    Frames(2);
+    EXPECT_FALSE(u.ctrl->IsInEffectMove());
+    EXPECT_EQ(u.ai->resumeCount, resumes + 2) << "the AI on, and again on the main player";
+    EXPECT_FALSE(u.movement->isFreeze);
+    EXPECT_EQ(Removals(u), (std::vector<std::pair<int, std::string>>{{knock->globalId, "landed"}}));
+    EXPECT_FALSE(Kept(u, knock));
+    EXPECT_TRUE(move.syncFinishes.empty()) << "the manager's end after the local end does nothing";
+    EXPECT_EQ(u.skills->affectMoveEnds, std::vector<int>{301});
+    const int updates = move.updates;
+    Frames(2);
+    EXPECT_EQ(move.updates, updates) << "an ended move is not updated";
+    move.finish("again");
+    EXPECT_EQ(u.skills->affectMoveEnds.size(), 1u) << "a second end of the same move does nothing";
+}
+
+TEST_F(UnitAffectTest, TheSecondAIResumeWaitsForIssueOrRepelAndOtherClientsReportNoRemoval) {
+    Fighting();
+    {
+        SCOPED_TRACE("repel");
+        Unit u = Fighter();
+        u.status().RequestAddStatus(Move());
+        u.ctrl->ForceSetAction(AA::Repel, 1);
+        const int resumes = u.ai->resumeCount;
+        Kinds().moves.back()->finish("");
+        EXPECT_EQ(u.ai->resumeCount, resumes + 1);
+        EXPECT_EQ(u.status().removeRequestItems.size(), 1u);
+    }
+    {
+        SCOPED_TRACE("not the main player");
+        BPlayerManager::Inst()->Startup(
+            "p2", {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
+                   std::make_shared<BattlePlayer>("p2", "b", 1, "f", BattleTeam::Two, false)});
+        Unit u = Fighter(10000201);
+        auto knock = Move();
+        knock->globalId = 77;
+        u.ctrl->OnSyncEffectMove(knock);
+        const int resumes = u.ai->resumeCount;
+        Kinds().moves.back()->finish("x");
+        EXPECT_TRUE(u.status().removeRequestItems.empty());
+        EXPECT_EQ(u.ai->resumeCount, resumes + 1);
+        EXPECT_EQ(u.skills->affectMoveEnds, std::vector<int>{301});
+        u.ctrl->OnSyncFinishEffectMove(knock, "removed");
+        EXPECT_TRUE(Kinds().moves.back()->syncFinishes.empty());
+    }
+}
+
+TEST_F(UnitAffectTest, TheStatusManagersEndFinishesAMoveStillRunning) {
+    Fighting();
+    Unit u = Fighter();
+    auto knock = Move();
+    u.status().RequestAddStatus(knock);
+    TestKnockedMove& move = *Kinds().moves.back();
+    const int resumes = u.ai->resumeCount;
+    u.status().RequestRemoveStatus({ArmyStatusItemForRemove(knock->globalId, "purged")});
+    EXPECT_FALSE(u.ctrl->IsInEffectMove());
+    EXPECT_EQ(move.syncFinishes, std::vector<std::string>{"purged"});
+    EXPECT_EQ(u.ai->resumeCount, resumes + 1);
+    move.finish("late");
+    EXPECT_TRUE(u.skills->affectMoveEnds.empty()) << "a dropped move's end is ignored";
+    EXPECT_EQ(u.status().removeRequestItems.size(), 1u);
+}
+
+TEST_F(UnitAffectTest, KilledMidKnockBackItLandsThenDiesOnce) {
+    Fighting();
+    Unit victim = Fighter(30000101, CardFaction::Army2);
+    Unit other = Make(30000201, CardFaction::Army2);  // keeps the battle undecided
+    Unit first = Make(10000101, CardFaction::Army1);
+    Unit second = Make(10000201, CardFaction::Army1);
+    auto deaths = std::make_shared<std::vector<std::pair<int, int>>>();
+    BGame::EventSystem().AddEventListener(BEventID::ArmyDead, eng::Delegate<void(IParam*)>([deaths](IParam* p) {
+                                              auto* r = static_cast<ArmyDeadEvtParam*>(p);
+                                              deaths->push_back({r->victimBID, r->casterBID});
+                                          }),
+                                          deaths);
+    victim.status().RequestAddStatus(Move());
+    victim.ctrl->CheckDeathCond(NetCasterData(first.bid()));
+    victim.ctrl->CheckDeathCond(NetCasterData(second.bid()));
+    EXPECT_FALSE(victim.model->IsDead);
+    EXPECT_TRUE(deaths->empty());
+    EXPECT_NE(Last(*victim.animator).first, AA::Dead);
+    Kinds().moves.back()->LandAtNextUpdate("");
+    Frames(2);
+    EXPECT_TRUE(victim.model->IsDead);
+    EXPECT_EQ(Last(*victim.animator), (std::pair{AA::Dead, 1}));
+    EXPECT_EQ(victim.model->Killer, second.army) << "the last deadly hit counts";
+    Frames(4);
+    EXPECT_EQ(*deaths, (std::vector<std::pair<int, int>>{{30000101, 10000201}}));
+}
+
+TEST_F(UnitAffectTest, BehavioursSuspendTheAIAndReplaceWithoutEnding) {
+    Fighting();
+    Unit u = Fighter();
+    auto taunt = Behaviour();
+    u.status().RequestAddStatus(taunt);
+    ASSERT_EQ(Kinds().behaviours.size(), 1u);
+    EXPECT_EQ(u.ai->suspendCount, 1);
+    EXPECT_TRUE(u.movement->isFreeze);
+    EXPECT_EQ(Kinds().behaviours[0]->begins, 1);
+    Frames(2);
+    EXPECT_GT(Kinds().behaviours[0]->updates, 0);
+    auto second = Behaviour();
+    u.status().RequestAddStatus(second);
+    ASSERT_EQ(Kinds().behaviours.size(), 2u);
+    EXPECT_EQ(Kinds().behaviours[0]->ends, 0) << "replaced without being ended";
+    const int oldUpdates = Kinds().behaviours[0]->updates;
+    Frames(2);
+    EXPECT_EQ(Kinds().behaviours[0]->updates, oldUpdates);
+    EXPECT_GT(Kinds().behaviours[1]->updates, 0);
+
+    struct Row {
+        AA action;
+        int resumes;
+    };
+    for (const Row& row : std::vector<Row>{{AA::Issue, 0}, {AA::Idle, 1}}) {
+        SCOPED_TRACE(static_cast<int>(row.action));
+        auto status = Behaviour();
+        u.status().RequestAddStatus(status);
+        u.ctrl->ForceSetAction(row.action, 1);
+        const int resumes = u.ai->resumeCount;
+        u.status().RequestRemoveStatus({ArmyStatusItemForRemove(status->globalId, "")});
+        EXPECT_EQ(u.ai->resumeCount, resumes + row.resumes);
+        EXPECT_EQ(Kinds().behaviours.back()->ends, 1);
+    }
+}
+
+TEST_F(UnitAffectTest, AFinishedTauntRemovesItsOwnStatusNotTheKnock) {
+    Fighting();
+    Unit u = Fighter();
+    auto knock = Move();
+    u.status().RequestAddStatus(knock);
+    auto taunt = Behaviour();
+    u.status().RequestAddStatus(taunt);
+    Frames(2);
+    // The taunt's source died: the behaviour reports itself finished.
+    Kinds().behaviours.back()->IsFinished = true;
+    Frames(2);
+    EXPECT_EQ(Removals(u), (std::vector<std::pair<int, std::string>>{{taunt->globalId, ""}}));
+    EXPECT_FALSE(Kept(u, taunt));
+    EXPECT_TRUE(Kept(u, knock)) << "the knock's status is untouched";
+    EXPECT_TRUE(u.ctrl->IsInEffectMove());
+    EXPECT_EQ(u.skills->affectMoveEnds, std::vector<int>{static_cast<int>(AffectBehaviourType::Ridiculed)});
+    EXPECT_EQ(Kinds().behaviours.back()->ends, 1);
+    Frames(2);
+    EXPECT_EQ(u.status().removeRequestItems.size(), 1u) << "handled once";
+}
+
+TEST_F(UnitAffectTest, OneBuffPerGlobalId) {
+    Fighting();
+    Unit u = Fighter();
+    auto a = Buff();
+    u.status().RequestAddStatus(a);
+    u.ctrl->OnSyncStartAffectBuff(a);
+    auto b = Buff();
+    u.status().RequestAddStatus(b);
+    ASSERT_EQ(Kinds().buffs.size(), 2u) << "a second start of the same status keeps the first buff";
+    Frames(3);
+    const int updatesA = Kinds().buffs[0]->updates;
+    EXPECT_GT(updatesA, 0);
+    EXPECT_EQ(Kinds().buffs[1]->updates, updatesA);
+    auto never = Buff();
+    never->globalId = 999;
+    u.ctrl->OnSyncEndAffectBuff(never);
+    EXPECT_EQ(Kinds().buffs[0]->ends + Kinds().buffs[1]->ends, 0) << "ending an unknown buff does nothing";
+    u.status().RequestRemoveStatus({ArmyStatusItemForRemove(a->globalId, "")});
+    EXPECT_EQ(Kinds().buffs[0]->ends, 1);
+    Frames(2);
+    EXPECT_EQ(Kinds().buffs[0]->updates, updatesA + 0) << "an ended buff is not updated";
+    EXPECT_GT(Kinds().buffs[1]->updates, updatesA);
+}
+
+TEST_F(UnitAffectTest, EscapeLeavesTheLivingAtOnceAndRunsForTheGate) {
+    Sound("BuildOut/Sounds/SFX_Battle/RunAway1.asset", "RunAway1");
+    Fighting();
+    struct Row {
+        CardFaction faction;
+        int bid;
+        float targetZ;
+    };
+    for (const Row& row : std::vector<Row>{{CardFaction::Army1, 10000102, -500}, {CardFaction::Army2, 30000102, 500}}) {
+        SCOPED_TRACE(row.bid);
+        Unit hero = Make(row.bid - 1, row.faction);  // keeps the battle undecided
+        Unit u = Make(row.bid, row.faction, CardType::Pawn, {10, 0, 0});
+        u.army->LoadArmyFinish();
+        u.movement->OnBattleStart();
+        u.movement->maxSpeed = 100;
+        auto corps = std::make_shared<CorpsServiceLocator>();
+        u.army->corps = corps;
+        u.ctrl->OnCorpsLoadFinish(corps);
+        const size_t played = eng::audio::played().size();
+        u.ctrl->DoEscapeAct();
+        EXPECT_TRUE(u.model->IsRunAway);
+        EXPECT_FLOAT_EQ(u.movement->maxSpeedReachingDuration, 0.1f);
+        EXPECT_EQ(u.view->hideShieldCount, 1);
+        EXPECT_EQ(u.view->hideWeaponCount, 1);
+        EXPECT_EQ(Last(*u.animator), (std::pair{AA::Move, 4}));
+        EXPECT_EQ(ArmyManager::Inst().GetAliveArmy(row.bid), nullptr) << "gone from the living at once";
+        EXPECT_EQ(corps->controller->deadPawns, std::vector<int>{row.bid});
+        Frames(2);
+        int sounds = 0;
+        for (size_t i = played; i < eng::audio::played().size(); ++i) sounds += eng::audio::played()[i].clip == "RunAway1";
+        EXPECT_EQ(sounds, 1);
+        EXPECT_FALSE(u.movement->isReachTarget) << "still running";
+        EXPECT_LT(std::fabs(u.movement->direction.x), 0.1f);
+        FramesFor(6);
+        // Arrived: within the last step of the target, on the straight line to it.
+        EXPECT_NEAR(u.movement->position.z, row.targetZ, 3);
+        EXPECT_NEAR(u.movement->position.x, 0, 0.1);
+        EXPECT_TRUE(u.movement->isReachTarget);
+    }
+}
+
+TEST_F(UnitAffectTest, WinRetreatStunKnockStealthAndBlockEnd) {
+    Fighting();
+    {
+        SCOPED_TRACE("win");
+        Unit u = Fighter(10000101);
+        u.ctrl->DoWinAct();
+        EXPECT_EQ(Last(*u.animator), (std::pair{AA::Win, 1}));
+        EXPECT_EQ(u.ai->suspendCount, 1);
+        EXPECT_TRUE(u.movement->isFreeze);
+        EXPECT_GT(u.movement->direction.z, 0.99f) << "facing the opponent gate";
+    }
+    {
+        SCOPED_TRACE("retreat");
+        Unit u = Fighter(10000201);
+        u.movement->OnBattleStart();
+        u.movement->maxSpeed = 100;
+        u.ctrl->DoRetreatAct();
+        EXPECT_EQ(Last(*u.animator), (std::pair{AA::Move, 1}));
+        ASSERT_FALSE(u.status().requestedStatuses.empty());
+        const auto& s = *u.status().requestedStatuses.back();
+        EXPECT_EQ(s.attriType, AttributeType::MoveSpeed);
+        EXPECT_FLOAT_EQ(s.value, 40);
+        EXPECT_FLOAT_EQ(u.model->MoveSpeed, 40);
+        EXPECT_FLOAT_EQ(u.movement->maxSpeed, 40);
+        FramesFor(14);
+        EXPECT_NEAR(u.movement->position.z, -500, 3) << "within the last step";
+        EXPECT_FALSE(u.model->IsDead) << "a retreat is no death";
+        EXPECT_NE(ArmyManager::Inst().GetAliveArmy(10000201), nullptr);
+    }
+    {
+        SCOPED_TRACE("stun");
+        Unit u = Fighter(10000301);
+        u.ctrl->SetActionLockState(true);
+        u.ctrl->DoDizzinessAct();
+        EXPECT_EQ(Last(*u.animator), (std::pair{AA::Idle, 3})) << "the lock ignored";
+        EXPECT_GE(u.ai->suspendCount, 1);
+    }
+    {
+        SCOPED_TRACE("knock");
+        Unit u = Fighter(10000401);
+        auto horse = Mount(u);
+        u.ctrl->DoKnockedAct();
+        EXPECT_EQ(u.ctrl->GetAction(), AA::Repel);
+        EXPECT_TRUE(u.ctrl->hasLockAction());
+        EXPECT_TRUE(horse->hasLockAction());
+        EXPECT_EQ(Last(*horse->animator), (std::pair{AA::Repel, 1}));
+    }
+    {
+        SCOPED_TRACE("stealth");
+        Unit u = Fighter(10000501);
+        u.ctrl->DoStealthAct();
+        EXPECT_TRUE(u.model->IsStealth);
+        u.ctrl->EndStealthAct();
+        EXPECT_FALSE(u.model->IsStealth);
+    }
+    {
+        SCOPED_TRACE("block end");
+        Unit u = Fighter(10000601);
+        u.ctrl->DoCancelBlockAct();
+        EXPECT_EQ(u.ai->resumeCount, 0) << "not blocking: nothing";
+        EXPECT_TRUE(u.animator->plays.empty());
+        u.model->IsBlock = true;
+        u.ctrl->DoCancelBlockAct();
+        EXPECT_FALSE(u.model->IsBlock);
+        EXPECT_EQ(u.ai->resumeCount, 1);
+        EXPECT_EQ(Last(*u.animator), (std::pair{AA::Idle, 3}));
+    }
+}
+
+TEST_F(UnitAffectTest, FlashAndTheFlashBackOnATimerTheUnitOwns) {
+    Fighting();
+    Unit u = Fighter(10000101);
+    u.movement->position = {1, 0, 2};
+    auto corps = std::make_shared<CorpsServiceLocator>();
+    corps->model->IsMoveByHero = true;
+    u.ctrl->OnCorpsLoadFinish(corps);
+    u.ctrl->DoFlashAct({30, 0, 40});
+    EXPECT_EQ(u.movement->position, (eng::Vec3{30, 0, 40}));
+    EXPECT_TRUE(u.view->flashShown);
+    EXPECT_EQ(u.view->flashLine, (std::pair{eng::Vec3{1, 0, 2}, eng::Vec3{30, 0, 40}}));
+    u.ctrl->DoFlashBackAct(0.5f);
+    EXPECT_FALSE(corps->model->IsMoveByHero);
+    FramesFor(0.3f);
+    EXPECT_EQ(u.movement->position, (eng::Vec3{30, 0, 40}));
+    FramesFor(0.4f);
+    EXPECT_EQ(u.movement->position, (eng::Vec3{1, 0, 2}));
+    EXPECT_FALSE(u.view->flashShown);
+    EXPECT_EQ(Last(*u.animator), (std::pair{AA::Idle, 3}));
+
+    Unit gone = Fighter(10000201);
+    gone.movement->position = {5, 0, 5};
+    gone.ctrl->DoFlashAct({9, 0, 9});
+    gone.ctrl->DoFlashBackAct(0.5f);
+    eng::destroy(*gone.go);
+    FramesFor(1);
+    EXPECT_EQ(gone.movement->position, (eng::Vec3{9, 0, 9})) << "the unit's timer ended with it";
+}
+
+TEST_F(UnitAffectTest, MoveToPositionWalksThenFacesTheOpponentGate) {
+    Fighting();
+    Unit u = Fighter(10000101);
+    u.movement->speed = 50;
+    u.ctrl->MoveToPosition({20, 0, 0});
+    EXPECT_EQ(Last(*u.animator), (std::pair{AA::Move, 1}));
+    FramesFor(1);
+    // Walked over the battle grid: arrived within a step of the point.
+    EXPECT_TRUE(u.movement->isReachTarget);
+    EXPECT_NEAR(u.movement->position.x, 20, 1);
+    EXPECT_NEAR(u.movement->position.z, 0, 1);
+    EXPECT_NEAR(u.movement->direction.z, 1, 1e-4) << "turned toward the opponent gate on arrival";
+}
+
+}  // namespace
