@@ -182,7 +182,13 @@ protected:
 };
 
 class HeroController : public ArmyBaseController {};
-class PawnController : public ArmyBaseController {};
+// Stand-in (marked) of the pawn's teleport: it counts, until the pawn
+// controller issue builds the phalanx points.
+class PawnController : public ArmyBaseController {
+public:
+    void TeleportToPhalanxPoint() { ++teleportCount; }
+    int teleportCount = 0;
+};
 
 // A unit's look as its controller drives it. Stand-in (marked): it records the
 // looks it is asked for, until the unit view issue builds it.
