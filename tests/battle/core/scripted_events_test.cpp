@@ -11,6 +11,9 @@
 #include "battle/core/BEventComp.h"
 #include "battle/core/BEventKinds.h"
 #include "battle/core/BTriggers.h"
+#include "battle/core/BEventID.h"
+#include "battle/core/BEventParam.h"
+#include "battle/core/BGame.h"
 #include "battle/core/EventDef.h"
 #include "battle/core/BFConst.h"
 #include "framework/CallRecord.h"
@@ -58,7 +61,7 @@ protected:
             if (t.name == "t_adv_battle_info")
                 for (const auto& [id, events] : std::vector<std::pair<std::string, std::string>>{
                          {"E_ORDER", "3;1;1"}, {"E_MISSING", "3;1;99;1"}, {"E_DONE", "501;502"}, {"E_BAD", "1;7;3"}, {"E_END", "40"},
-                         {"E_KINDS", "21;22;23;24;25;27;28"}, {"E_DIALOG", "30;31;32"}, {"E_FAIL", "33"}}) {
+                         {"E_KINDS", "21;22;23;24;25;27;28"}, {"E_DIALOG", "30;31;32"}, {"E_FAIL", "33"}, {"E_TIMERS", "50;51"}}) {
                     auto row = ConfigTable::FromCells("x", {Info(id, "M1", events)});
                     t.rows.push_back(row.rows[0]);
                 }
@@ -79,7 +82,7 @@ protected:
              Row("23", "3", "", "10", "n;2;100;50"), Row("24", "3", "", "14", "0;3;s;k"), Row("25", "3", "", "11", ""),
              Row("27", "3", "", "9", "cg1"), Row("28", "3", "", "3", "1"), Row("30", "3", "", "1", "d1;1"),
              Row("31", "3", "", "1", "d1;0"), Row("32", "3", "", "1", "d1;2"), Row("33", "3", "", "1", "d1"),
-             Row("40", "4", "", "2", "never"), Row("501", "3", "", "2", "开战"),
+             Row("40", "4", "", "2", "never"), Row("50", "1", "0", "2", "t0"), Row("51", "1", "10", "2", "t10"), Row("501", "3", "", "2", "开战"),
              Row("502", "1", "5", "10", "p1;2;100;50")}});
         for (auto& t : tables)
             if (t.name == "t_adv_battle_monster") {
@@ -340,6 +343,7 @@ TEST_F(ScriptedEventsTest, UnitNoticeTriggersTestTheirVictims) {
     auto pawn = Unit(30000102, CardFaction::Army2, CardType::Pawn);
     auto enemy = Unit(30000101, CardFaction::Army2);
     enemy->model()->CardId = 42;
+    local->model()->CardId = 41;
     // Kill count: Army2 deaths only, heroes and pawns alike.
     struct KillCase {
         std::string cell;
@@ -377,7 +381,8 @@ TEST_F(ScriptedEventsTest, UnitNoticeTriggersTestTheirVictims) {
                {std::make_shared<EnemyHeroHpBTrigger>(), "50", pawn, 0.1f, 0},
                {std::make_shared<LocalHeroHpBTrigger>(), "30", local, 0.25f, 1},
                {std::make_shared<SpecificHeroHpBTrigger>(), "50;42", enemy, 0.2f, 1},
-               {std::make_shared<SpecificHeroHpBTrigger>(), "50;43", enemy, 0.2f, 0}};
+               {std::make_shared<SpecificHeroHpBTrigger>(), "50;43", enemy, 0.2f, 0},
+               {std::make_shared<SpecificHeroHpBTrigger>(), "50;41", local, 0.2f, 1}};
     for (auto& h : hps) {
         Actor holder;
         int fired = 0;
@@ -397,6 +402,57 @@ TEST_F(ScriptedEventsTest, UnitNoticeTriggersTestTheirVictims) {
     EXPECT_FLOAT_EQ(specific->emitHpRatio, 0.25f);
     EXPECT_EQ(specific->heroBID, 7);
     EXPECT_THROW(specific->Bind({"25"}), eng::FormatError);
+}
+
+TEST_F(ScriptedEventsTest, TimersCountWholeSecondsOfFightTimeOutsideSkillPauses) {
+    auto battle = Load("E_TIMERS");
+    Frames(2);
+    EXPECT_EQ(log->count(LogLevel::Info, "t0"), 1) << "0 s fires before the fight";
+    Unit(10000101, CardFaction::Army1);
+    Unit(30000101, CardFaction::Army2);
+    bool started = false;
+    battle->GetEvent<EVENT_DEF::ON_BATTLE_START>().AddListener([&] { started = true; });
+    battle->StartBattle();
+    for (int i = 0; i < 600 && !started; ++i) Frames(1);
+    ASSERT_TRUE(started);
+    Frames(45 * 5);
+    ArmyManager::Inst().pauseTime = true;
+    Frames(45 * 3);
+    ArmyManager::Inst().pauseTime = false;
+    Frames(45 * 4 + 30);
+    EXPECT_EQ(log->count(LogLevel::Info, "t10"), 0) << "9.67 s of fight time";
+    Frames(20);
+    EXPECT_EQ(log->count(LogLevel::Info, "t10"), 1);
+    Frames(90);
+    EXPECT_EQ(log->count(LogLevel::Info, "t10"), 1) << "once";
+    EXPECT_EQ(log->count(LogLevel::Info, "t0"), 1);
+}
+
+// The notices raised for one bus death and one bus damage.
+class ScriptedEventsSwitchTest : public ScriptedEventsTest {
+protected:
+    std::vector<int> Raised(bool on) {
+        BEventComp::raiseArmyNotices = on;
+        auto battle = Load("E_ORDER");
+        BEventComp::raiseArmyNotices = false;
+        std::vector<int> raised;
+        battle->GetEvent<EVENT_DEF::ON_ARMY_DEAD>().AddListener([&](int v, int) { raised.push_back(v); });
+        battle->GetEvent<EVENT_DEF::ON_POST_ARMY_DAMAGED>().AddListener(
+            [&](int v, int, float, DamageSrcType) { raised.push_back(v); });
+        auto death = std::make_shared<ArmyDeadEvtParam>();
+        death->victimBID = 30000101;
+        BGame::EventSystem().DispatchEvent(BEventID::ArmyDead, death);
+        auto hit = std::make_shared<AfterArmyDmgEvtParam>();
+        hit->victimBID = 30000102;
+        BGame::EventSystem().DispatchEvent(BEventID::AfterArmyDmg, hit);
+        return raised;
+    }
+};
+
+TEST_F(ScriptedEventsSwitchTest, UnitNoticesAreNotRaisedByDefault) { EXPECT_TRUE(Raised(false).empty()); }
+
+TEST_F(ScriptedEventsSwitchTest, TheSwitchRaisesThemFromTheBus) {
+    EXPECT_EQ(Raised(true), (std::vector<int>{30000101, 30000102}));
 }
 
 TEST_F(ScriptedEventsTest, TheSummonedCardRecordComesFromTheMonsterRow) {
