@@ -71,6 +71,7 @@ void BEventComp::Init(const std::string& id) {
             event->Instantiate();
             events.push_back(std::move(event));
         } catch (const std::exception& error) {
+            EndAll();  // the battle cannot be built: no half set of events lives on
             throw eng::InvalidOperationError("configuration error in t_battle_event_map row id:" + *rowId + ": " + error.what());
         }
     }

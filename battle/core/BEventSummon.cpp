@@ -50,6 +50,7 @@ eng::Json SummonBEvent::CardRecord(const ZRSqliteRow& monster) {
 }
 
 std::shared_ptr<CorpsServiceLocator> SummonBEvent::Summon() {
+    if (!createCorpEntity) throw eng::InvalidOperationError("no army factory to summon " + monsterID);
     auto row = ZRSqlite::inst().CacheQueryOne("t_adv_battle_monster", "id", monsterID);
     if (!row) throw eng::KeyNotFoundError("t_adv_battle_monster has no row id:" + monsterID);
     auto record = std::make_shared<const eng::Json>(CardRecord(*row));
@@ -59,7 +60,6 @@ std::shared_ptr<CorpsServiceLocator> SummonBEvent::Summon() {
     if (!owner) throw eng::NullReferenceError("no battle player for the summon of " + monsterID);
     auto corpsData = std::make_shared<BattleCorpsData>(faction, owner->PID(), hero);
     BattleCardManager::Inst().FormAddCard(corpsData);
-    if (!createCorpEntity) throw eng::InvalidOperationError("no army factory to summon " + monsterID);
     auto corps = createCorpEntity(corpsData, false, true);
     if (!corps || !corps->model->hero) throw eng::NullReferenceError("the army factory made no corps for " + monsterID);
     auto battle = Battle::current();

@@ -282,8 +282,6 @@ TEST_F(ScriptedEventsTest, BattleEndFlagsAndSites) {
     } cases[] = {{"1", {BattleResult::VICTORY}}, {"0", {BattleResult::LOSE}}, {"2", {}}};
     auto battle = Load("E_ORDER");
     for (const auto& c : cases) {
-        BattleEndBEvent event;
-        event.data.EventParams = c.cell;
         std::vector<BattleResult> ends;
         auto handler = battle->GetEvent<EVENT_DEF::ON_BATTLE_END>().AddListener(
             [&ends](BattleResult r) { ends.push_back(r); });
