@@ -4,9 +4,11 @@
 // last line. The box itself (layout, heads, typing) comes with the adventure
 // screens; this form keeps the dialogue it was given until then.
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "data/ZRSqlite.h"
 #include "engine/runtime.h"
 #include "framework/CallRecord.h"
 #include "modes/AdvRecords.h"
@@ -30,6 +32,15 @@ public:
         box.showing = true;
         zr_calls::Note("AdvInteractionDialogCtrl.Show", static_cast<int>(box.lines.size()));
         return box;
+    }
+    // The lines of `dialogueId` from t_dialogue_pool, in their sort order.
+    // Wild contents are not filled in yet (the battle passes none).
+    static AdvInteractionDialogCtrl& Show(const std::string& dialogueId, std::function<void()> finish,
+                                          const std::vector<std::string>& /*wildContents*/) {
+        // The id is bound as a value, never spliced into the query text.
+        ZRSqliteRows rows =
+            ZRSqlite::inst().SqlQuery("select * from t_dialogue_pool where id = ? order by sort_id", {dialogueId});
+        return Show(std::move(finish), AdvDialogData::ParseDialogLst(rows));
     }
     // Whether a dialogue is on show (the battle waits for it before its settlement).
     static bool IsShowContent() { return Instance().showing; }

@@ -1,5 +1,6 @@
 #include "battle/core/BattleCoreClasses.h"
 
+#include "battle/core/BEventKinds.h"
 #include "battle/core/BGame.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/core/BattleNet.h"
@@ -11,4 +12,5 @@ void RegisterBattleCoreClasses() {
     eng::rt::register_class<BattleLogic::BattleFieldController>();
     eng::rt::register_class<BattleLogic::BattleNet>();
     eng::rt::register_class<BattleLogic::TipsQueue>();
+    BattleLogic::RegisterBEventClasses();
 }

@@ -40,6 +40,20 @@ public:
     // Every registered unit by bid, the dead included.
     const ZRCollections::OrderedMap<int, ArmyRef>& AllArmies() const { return _dicArmy; }
     const ZRCollections::OrderedMap<int, CorpsRef>& AllCorps() const { return _dicCorps; }
+    using QueryCorpFunc = std::function<bool(const CorpsRef&)>;
+    // The first registered corps that passes, or none.
+    CorpsRef QueryOneCorp(const QueryCorpFunc& func) const {
+        for (const auto& entry : _dicCorps)
+            if (entry.second && func(entry.second)) return entry.second;
+        return nullptr;
+    }
+    // Every registered corps that passes, in registry order.
+    std::vector<CorpsRef> QueryCorps(const QueryCorpFunc& func) const {
+        std::vector<CorpsRef> found;
+        for (const auto& entry : _dicCorps)
+            if (entry.second && func(entry.second)) found.push_back(entry.second);
+        return found;
+    }
     // The corps of a corps bid, or none.
     CorpsRef GetCorp(int bid) const;
     // The unit of a bid, the dead included; none for the battle-field caster

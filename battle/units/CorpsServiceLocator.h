@@ -55,8 +55,10 @@ public:
     void ResetPhalanx() { ++resetPhalanxCount; }
     void ProcessHeroDead(int bid) { deadHeroes.push_back(bid); }
     void ProcessPawnDead(int bid) { deadPawns.push_back(bid); }
+    void InitSummonUnit() { ++initSummonCount; }
 
     int resetPhalanxCount = 0;
+    int initSummonCount = 0;
     std::vector<int> deadHeroes, deadPawns;
 };
 

@@ -21,10 +21,14 @@ public:
     void SetPKCameraPos() { view = "PK"; }
     bool IsCameraPlayingLastKill() const { return _playingLastKill; }
     void DoLastKillAnim(const std::shared_ptr<ArmyServiceLocator>& deadArmy);
+    // Shakes the camera for `duration` seconds.
+    void ShakeCamera(float duration) { shakeDuration = duration; }
 
     bool lockCamera = false;
     // "Normal", "PK", or empty while the view was never set.
     std::string view;
+    // The last shake asked for; 0 while none.
+    float shakeDuration = 0;
 
 private:
     bool _playingLastKill = false;
