@@ -22,6 +22,9 @@
 #include "modes/CollectionDialogs.h"
 #include "modes/DivinationInfoAlertCtrl.h"
 #include "modes/ModeDialogs.h"
+#include "modes/adventure/AdvPlayerExtraUICtrl.h"
+#include "modes/adventure/AdventureView.h"
+#include "modes/adventure/DiscoveryDialogs.h"
 #include "modes/ModeViews.h"
 #include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardReceiveDialog.h"
@@ -75,6 +78,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<MainCityView>();
     eng::rt::register_class<AdventureView>();
     eng::rt::register_class<CreatePlayerView>();
+    eng::rt::register_class<DiscoveryButton>();
+    eng::rt::register_class<DiscoveryDialog>();
+    eng::rt::register_class<AdvPlayerExtraUICtrl>();
     RegisterPresentationClasses();
     RegisterBattleCoreClasses();
     RegisterBattleUnitClasses();

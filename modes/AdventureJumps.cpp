@@ -3,17 +3,11 @@
 #include "engine/runtime.h"
 
 namespace {
-struct Requests {
-    std::optional<AdventureView::TileRequest> jump;
-    std::optional<std::string> trainPoint;
-};
-Requests& requests() { return eng::reset_static<Requests>(); }
+std::optional<std::string>& Shown() {
+    struct Tag;
+    return eng::reset_static<std::optional<std::string>, Tag>();
+}
 }  // namespace
 
-void AdventureView::JumpToAdvMapTile(const std::string& mapId, const std::string& tileId) {
-    requests().jump = TileRequest{mapId, tileId};
-}
-std::optional<AdventureView::TileRequest> AdventureView::LastJump() { return requests().jump; }
-
-void AdvTrainPointLevelSelectDialogCtrl::Show(const std::string& trainPointId) { requests().trainPoint = trainPointId; }
-std::optional<std::string> AdvTrainPointLevelSelectDialogCtrl::LastShown() { return requests().trainPoint; }
+void AdvTrainPointLevelSelectDialogCtrl::Show(const std::string& trainPointId) { Shown() = trainPointId; }
+std::optional<std::string> AdvTrainPointLevelSelectDialogCtrl::LastShown() { return Shown(); }

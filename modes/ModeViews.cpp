@@ -8,9 +8,6 @@ void ModeViewBase::OnEnter(Done callback) {
 void MainCityView::RegisterMembers(eng::rt::ClassBuilder<MainCityView>& c) {
     c.static_field("Command", &MainCityView::Command);
 }
-void AdventureView::RegisterMembers(eng::rt::ClassBuilder<AdventureView>& c) {
-    c.static_field("Command", &AdventureView::Command);
-}
 void CreatePlayerView::RegisterMembers(eng::rt::ClassBuilder<CreatePlayerView>& c) {
     c.static_field("Command", &CreatePlayerView::Command);
 }

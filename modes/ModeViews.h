@@ -1,10 +1,10 @@
 #pragma once
 // The views the login screen moves on to, as least forms until their
-// subsystems build them: the main city ("MainCity"), the adventure map
-// ("Adventure", entered with the map "isFromBattle", "mapId", "enterGame")
-// and role creation ("CreatePlayer"). Each keeps the parameter it was
-// entered with.
+// subsystems build them: the main city ("MainCity") and role creation
+// ("CreatePlayer"). Each keeps the parameter it was entered with. The
+// adventure map is modes/adventure/AdventureView.h.
 #include "engine/reflect.h"
+#include "modes/adventure/AdventureView.h"
 #include "ui/core/UIView.h"
 
 class ModeViewBase : public UIView {
@@ -27,15 +27,6 @@ protected:
 
 public:
     static constexpr const char* Command = "MainCity";
-};
-
-class AdventureView : public ModeViewBase {
-    ZR_CLASS(AdventureView, ModeViewBase, "AdventureView")
-protected:
-    const char* command() const override { return Command; }
-
-public:
-    static constexpr const char* Command = "Adventure";
 };
 
 class CreatePlayerView : public ModeViewBase {

@@ -4,7 +4,7 @@
 // map host's enter and exit reports. Least form: fetching and showing the
 // other players belongs to the adventure subsystem.
 #include "engine/runtime.h"
-#include "modes/AdvPlayerData.h"
+#include "modes/adventure/AdvPlayerData.h"
 
 class MultiPlayerSyncManager {
 public:

@@ -9,7 +9,7 @@
 #include "engine/runtime.h"
 #include "flow/ConditionModule.h"
 #include "framework/ZRJson.h"
-#include "modes/AdvPlayerData.h"
+#include "modes/adventure/AdvPlayerData.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/PlayerUi.h"

@@ -1,7 +1,7 @@
 #include "player/PlayerModule.h"
 
 #include "engine/error.h"
-#include "modes/AdvPlayerData.h"
+#include "modes/adventure/AdvPlayerData.h"
 #include "net/RpcClient.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"

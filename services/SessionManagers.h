@@ -14,7 +14,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "framework/CallRecord.h"
-#include "modes/AdvPlayerData.h"
+#include "modes/adventure/AdvPlayerData.h"
 
 // One pending tutorial step.
 struct GuidanceConfigData {

@@ -8,7 +8,7 @@
 #include "engine/json.h"
 #include "flow/FlowVariables.h"
 #include "framework/ZRCollections.h"
-#include "modes/AdvPlayerData.h"
+#include "modes/adventure/AdvPlayerData.h"
 
 class TilemapData {
 public:
@@ -33,3 +33,4 @@ public:
     void UpdateDiscoveryData(const std::string& uid, int index);
     bool HasRecord(const std::string& uid, int index) const;
 };
+

@@ -41,9 +41,9 @@ std::optional<int> Decimal(std::string_view text) {
     return value;
 }
 
-// The record keeps its tile as the server's text; -1 when it names none.
-int RecordTile(const AdvPlayerData& record) { return Decimal(record.LocationTileId).value_or(-1); }
-void SetRecordTile(AdvPlayerData& record, int tile) { record.LocationTileId = std::to_string(tile); }
+// The record's tile; -1 when it names none.
+int RecordTile(const AdvPlayerData& record) { return record.LocationTileId; }
+void SetRecordTile(AdvPlayerData& record, int tile) { record.LocationTileId = tile; }
 }  // namespace
 
 void AdvPlayerItem::OnCreate() {

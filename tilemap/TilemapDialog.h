@@ -14,7 +14,7 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "framework/ZRCallBack.h"
-#include "modes/AdvPlayerData.h"
+#include "modes/adventure/AdvPlayerData.h"
 #include "tilemap/engine/ZRTMTile.h"
 #include "tilemap/TilemapData.h"
 #include "ui/core/UIDialog.h"

@@ -30,6 +30,8 @@
 #include "engine/scene.h"
 #include "framework/CallRecord.h"
 #include "modes/ModeViews.h"
+#include "tilemap/TilemapDialog.h"
+#include "ui/Dialogs.h"
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
 #include "sdk/OutsideServices.h"
@@ -265,9 +267,18 @@ TEST_F(StartupAcceptanceTest, WithTheMainCityLockedTheLastAdventureMapOpensTwoSe
     EXPECT_GE(eng::Time::time_double() - asked, LogonQuickCtrl::kAdventureDelay);
     auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
     ASSERT_TRUE(view);
-    ASSERT_TRUE(view->enteredWith.holds<eng::Json>());
-    EXPECT_EQ(view->enteredWith.get<eng::Json>(),
-              (eng::Json{{"isFromBattle", false}, {"mapId", LocalServices::kLastMapId}, {"enterGame", true}}));
+    // The view took the entry's flag and left the rest of the parameter.
+    ASSERT_TRUE(view->model && view->model->objParam.holds<eng::Json>());
+    EXPECT_EQ(view->model->objParam.get<eng::Json>(),
+              (eng::Json{{"isFromBattle", false}, {"mapId", LocalServices::kLastMapId}}));
+    // The world answers the map's data; the map dialog shows it and the view releases its mask.
+    ASSERT_TRUE(Pump([&] {
+        return !MaskOpen() && Dialogs::TilemapDialog()->Current_Map_ID == std::to_string(LocalServices::kLastMapId);
+    }));
+    ASSERT_EQ(services->game.requests_for(LocalServices::kMapDataCmd).size(), 1u);
+    EXPECT_EQ(services->game.requests_for(LocalServices::kMapDataCmd)[0]["data"],
+              (eng::Json{{"mapId", std::to_string(LocalServices::kLastMapId)}}));
+    EXPECT_FALSE(view->enterGame);
     EXPECT_TRUE(HotApp::inst()->isEnterGame);
     EXPECT_FALSE(FunctionUnlockManager::Instance().CheckFunctionIsUnlockById(LocalServices::kMainCityUnlockId));
     EXPECT_TRUE(FunctionUnlockManager::Instance().IsLockFunctionButton(FunctionButtonType::ForwardMainCity));

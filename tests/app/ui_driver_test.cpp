@@ -38,23 +38,23 @@ protected:
 };
 
 TEST_F(UIDriverViewsTest, AClickWhoseViewLeftTheStackIsSkippedAndTheNextWaitsForItsOwn) {
-    const std::string inAdventure = "UIRoot/ScreenSpace/UIPanel/View-Adventure/Missing";
+    const std::string inCreation = "UIRoot/ScreenSpace/UIPanel/View-CreatePlayer/Missing";
     const std::string inCity = "UIRoot/ScreenSpace/UIPanel/View-MainCity/Missing";
     UIDriver::Script script;
-    script.Add(inAdventure);
+    script.Add(inCreation);
     script.Add(inCity);
 
     Show([] { UIRoot::Forward(MainCityView::Command); });
     // Its view has not been shown yet: the click waits for it.
     EXPECT_TRUE(script.Step().skipped.empty());
-    Show([] { UIRoot::Forward(AdventureView::Command); });
+    Show([] { UIRoot::Forward(CreatePlayerView::Command); });
     EXPECT_TRUE(script.Step().skipped.empty());
-    ASSERT_EQ(UIDriver::CurrentView(), AdventureView::Command);
+    ASSERT_EQ(UIDriver::CurrentView(), CreatePlayerView::Command);
 
     Show([] { UIRoot::Return(); });
     ASSERT_EQ(UIDriver::CurrentView(), MainCityView::Command);
     const UIDriver::Script::Progress left = script.Step();
-    EXPECT_EQ(left.skipped, std::vector<std::string>{inAdventure});
+    EXPECT_EQ(left.skipped, std::vector<std::string>{inCreation});
     EXPECT_EQ(left.clicked, "");
     // The main city is current: its click still waits for its object.
     EXPECT_TRUE(script.Step().skipped.empty());

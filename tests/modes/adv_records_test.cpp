@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/error.h"
-#include "modes/AdvPlayerData.h"
+#include "modes/adventure/AdvPlayerData.h"
 #include "modes/AdvRecords.h"
 
 namespace {
@@ -13,16 +13,16 @@ using eng::json::parse;
 TEST(AdvRecordsTest, PlayerRecordReadsItsKeysWithTheirDefaults) {
     AdvPlayerData full;
     full.Read(parse(R"({"playerId":"p1","locationTileId":"17","nickname":"阿明","RoleId":"5","frameId":"2",)"
-                    R"("playerExp":30,"uid":"u","level":7,"mapId":"m3","isTeamLeader":"true","first":true,"sex":1,)"
+                    R"("playerExp":30,"uid":"u","level":7,"mapId":"3","isTeamLeader":"true","first":true,"sex":1,)"
                     R"("petId":"pet"})"));
     EXPECT_EQ(full.Pid, "p1");
-    EXPECT_EQ(full.LocationTileId, "17");
+    EXPECT_EQ(full.LocationTileId, 17);
     EXPECT_EQ(full.Nickname, "阿明");
     EXPECT_EQ(full.RoleId, "5");
     EXPECT_EQ(full.FrameId, 2);
     EXPECT_EQ(full.PlayerExp, 30);
     EXPECT_EQ(full.Level, 7);
-    EXPECT_EQ(full.CurMapId, "m3");
+    EXPECT_EQ(full.CurMapId, 3);
     EXPECT_TRUE(full.IsTeamLeader);
     EXPECT_TRUE(full.first);
     EXPECT_EQ(full.sexId, 1);

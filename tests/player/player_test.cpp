@@ -5,7 +5,7 @@
 
 #include "app/Modules.h"
 #include "flow/ConditionModule.h"
-#include "modes/AdvPlayerData.h"
+#include "modes/adventure/AdvPlayerData.h"
 #include "player/AwardData.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
@@ -264,13 +264,13 @@ TEST_F(PlayerTest, ThePlayerModuleKeepsTheLatestRow) {
     auto dialog = std::make_shared<TilemapDialog>();
     dialog->LocalPlayerCtrl = std::make_shared<AdvPlayerItem>();
     dialog->LocalPlayerCtrl->data.PlayerExp = 42;
-    dialog->LocalPlayerCtrl->data.CurMapId = "m1";
+    dialog->LocalPlayerCtrl->data.CurMapId = 31;
     Dialogs::SetTilemapDialog(dialog);
     const AdvPlayerData adv = playerModule->GetAdvPlayerData();
     EXPECT_EQ(adv.Pid, "p-1");
     EXPECT_EQ(adv.sexId, 2);
     EXPECT_EQ(adv.PlayerExp, 42);
-    EXPECT_EQ(adv.CurMapId, "m1");
+    EXPECT_EQ(adv.CurMapId, 31);
 
     // A row without "today_online_time" overwrites what comes before it and tells nobody.
     eng::Json broken = row;

@@ -15,7 +15,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/adventure_templates.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/head_templates.h"
 #include "tests/support/hud_templates.h"
 #include "tests/support/scratch_db.h"
 
@@ -294,12 +296,23 @@ std::string DevWorld::config_database(const std::string& language) {
                           "t_card_equip_upstart", "t_up_start_VS_herolevel", "t_card_equip_update_rarity",
                           "t_card_debris", "t_basic_power", "t_hero_grow", "t_pawn_advance", "t_pawn_grow",
                           "t_pawn_quality", "t_pawn_break", "t_prop_value_ratio", "t_country", "t_territory_info",
-                          "t_expedition_battle_monster", "t_player_prop", "t_condition", "t_hero_unlock",
-                          "t_modelScore", "t_HeadFrame", "t_player_level",
-                          // the map groups the map module counts at enter-game
-                          "t_adv_map_info"})
+                          "t_expedition_battle_monster", "t_player_prop", "t_condition",
+                          "t_modelScore"})
         sql += std::string("CREATE TABLE ") + t + " (id TEXT);";
     sql +=
+        // the player's role, head frame and levels, which the adventure's head banner shows
+        "CREATE TABLE t_hero_unlock (id TEXT, sort_id TEXT, name TEXT, score TEXT, describe TEXT, unlockCondition TEXT, "
+        "model TEXT, model_role TEXT, head TEXT);"
+        "INSERT INTO t_hero_unlock VALUES ('r1', '1', '主公', '0', '', '0', 'm1', 'm1', 'h1001');"
+        "CREATE TABLE t_HeadFrame (id TEXT, name TEXT, describe TEXT, unlockCondition TEXT, image TEXT);"
+        "INSERT INTO t_HeadFrame VALUES ('0', '默认', '', '0', 'frame_0');"
+        "CREATE TABLE t_player_level (id TEXT, player_level TEXT, next_exp TEXT, upgrade_award TEXT);"
+        "INSERT INTO t_player_level VALUES ('1', '1', '100', '');"
+        "INSERT INTO t_player_level VALUES ('2', '2', '200', '');"
+        // the last adventure map, the beginners' road
+        "CREATE TABLE t_adv_map_info (id TEXT, GroupId TEXT, mapPath TEXT, catNum TEXT, museumNum TEXT, mapName TEXT);"
+        "INSERT INTO t_adv_map_info VALUES ('" + std::to_string(LocalServices::kLastMapId) +
+        "', 'road', 'road/map" + std::to_string(LocalServices::kLastMapId) + "', '', '', '新手之路');"
         "CREATE TABLE t_language_common (key TEXT, name TEXT);"
         "CREATE TABLE t_skill_corps_mem_map (id_mem_map TEXT, v TEXT);"
         "CREATE TABLE t_skill_affect_mem_map (id_mem_map TEXT, v TEXT);"
@@ -402,6 +415,7 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     for (const char* atlas : {"CommonAtlas", "EquipMaterial", "CardAtlas", "AreaServer"})
         add(std::string("BuildOut/SpriteAtlas/") + atlas + ".spriteatlas", R"({"any_name":true})");
     add("BuildOut/Textures/Logo/game_logo8.png", R"({"width":480,"height":180})");
+    add("BuildOut/Textures/CardHead/cs1001.png", R"({"width":128,"height":128})");
     // The login screen's and the area choice's templates, as the client ships them.
     const std::filesystem::path shipped = std::filesystem::path(ZR_BUILTIN_RESOURCES) / "BuildOut";
     for (const auto& f : std::filesystem::recursive_directory_iterator(shipped))
@@ -413,11 +427,20 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     add(common + "UIScreenEffect.prefab", award_templates::TemplateText(screen_effect_template()));
     add(common + "HeadBanner.prefab", award_templates::TemplateText(head_banner_template()));
     add(common + "ResMiniItem.prefab", award_templates::TemplateText(hud_templates::ResMiniItem()));
+    // The player head the adventure's banner shows, and its frame atlases.
+    add(common + "PlayerHead.prefab", award_templates::TemplateText(head_templates::PlayerHead()));
+    for (const char* atlas : {"SettingRole", "MainSceneAtlas"})
+        add(std::string("BuildOut/SpriteAtlas/") + atlas + ".spriteatlas", R"({"any_name":true})");
     // The map missions and the global flow values and toggles, read at enter-game: none yet.
     const std::string mapConfig = "BuildOut/Tilemap/Config/";
     add(mapConfig + "mission.json", R"({"missions":[]})");
     add(mapConfig + "globalValueConfig.json", R"({"values":[]})");
     add(mapConfig + "globalToggleConfig.json", R"({"toggles":[]})");
+    // The last adventure map's file and the adventure scene.
+    const std::string lastMap = std::to_string(LocalServices::kLastMapId);
+    add(mapConfig + "road/map" + lastMap + ".json",
+        R"({"map":{"id":")" + lastMap + R"(","row":8,"col":10},"terrains":"","units":[]})");
+    add("BuildOut/ScenePrefabs/Adventure/AdventureScene.prefab", award_templates::TemplateText(adventure_templates::AdventureScene()));
     // The sounds the client asks for: the music of the login, normal and
     // battle screens and the UI clicks, each a clip asset over its own clip
     // data in the same pack (referenced by its pack path).
@@ -518,6 +541,8 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                                 {"idHide", false}}}));
     game.reply(kEnterCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", EnterGameAnswer()));
     game.reply(kLastMapCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"mapId", kLastMapId}}));
+    game.reply(kMapDataCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
+                                                 adventure_templates::MapData(kLastMapId, kLastMapId)));
     game.reply("main.logic_player.on_recvPlayerHeart",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                     eng::Json{{"RollDataBugVersion", 0}, {"StaticRollDataVersion", 0}}));

@@ -172,7 +172,9 @@ public:
     static constexpr const char* kToken = "tk-dev";
     static constexpr const char* kEnterCmd = "main.logic_player.on_enter";
     static constexpr const char* kLastMapCmd = "main.logic_tilemap.on_getLastMapId";
-    static constexpr int kLastMapId = 101;
+    static constexpr int kLastMapId = 195;
+    // The last map's data (its row, its file and the answer below exist).
+    static constexpr const char* kMapDataCmd = "main.logic_adventure.on_getAdvMapData";
     // The enter-game answer of the world's one player (the fixture file).
     static eng::Json EnterGameAnswer();
     // The world's unlock of the main city (t_function_unlock_config: the

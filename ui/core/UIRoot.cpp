@@ -11,6 +11,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "modes/AdventureJumps.h"
+#include "modes/adventure/AdventureView.h"
 #include "services/unlocks/JumpToFunctionConfig.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"

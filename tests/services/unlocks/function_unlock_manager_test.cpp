@@ -496,7 +496,7 @@ TEST_F(FunctionUnlockTest, TheGoButtonNavigatesOneFrameLaterOrClosesTheDialog) {
     ASSERT_TRUE(pump_until([] { return UIRoot::model()->cmd == AdventureView::Command && !UIRoot::loading(); }));
     auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
     ASSERT_TRUE(view);
-    const auto param = eng::rt::detail::from_any<FunctionUnlockForwardParam>(view->enteredWith);
+    const auto param = eng::rt::detail::from_any<FunctionUnlockForwardParam>(view->model->objParam);
     EXPECT_EQ(param.unlockConfig->Id(), "hb");
     ASSERT_TRUE(param.cardSimple);
     EXPECT_EQ(param.cardSimple->pcid, "A");

@@ -1,0 +1,107 @@
+#pragma once
+// The adventure view against the real game server: the UI root, the
+// long-lived dialogs, the scene and cloud templates, the map, territory and
+// building rows, the battle module, and the language texts "L<id>".
+#include <string>
+
+#include "app/Modules.h"
+#include "battle/BattleModule.h"
+#include "engine/ui/canvas.h"
+#include "framework/CallRecord.h"
+#include "framework/HotBehaviour.h"
+#include "framework/HotGameObjectExt.h"
+#include "modes/adventure/AdventureView.h"
+#include "tests/net/rpc_fixture.h"
+#include "tests/support/adventure_templates.h"
+#include "tests/support/award_templates.h"
+#include "tests/support/config_db.h"
+#include "tests/support/hud_templates.h"
+#include "player/HeadManager.h"
+#include "player/PlayerModule.h"
+#include "player/ResourceModule.h"
+#include "tests/support/ui_root.h"
+#include "tilemap/TilemapDialog.h"
+#include "ui/Dialogs.h"
+#include "ui/alerts/AlertManager.h"
+#include "ui/alerts/AlertWidgets.h"
+
+namespace adventure_testing {
+
+using Rule = testing_support::GameServerPeer::Rule;
+namespace tpl = testing_support::award_templates;
+using testing_support::adventure_templates::AdventureScene;
+using testing_support::adventure_templates::CloudAnimDialogTemplate;
+
+class AdventureViewTest : public net_testing::RpcTest {
+protected:
+    void SetUp() override {
+        RpcTest::SetUp();
+        const auto store = device_root / "Resources";
+        ui = testing_support::StartUiRoot(store);
+        tpl::WriteFile(store / (std::string(UIWrapper::UIWrapper_AdventureScene::PATH)),
+                       tpl::TemplateText(AdventureScene()));
+        tpl::WriteFile(store / "BuildOut/ScenePrefabs/Common/CloudAnimDialog.prefab",
+                       tpl::TemplateText(CloudAnimDialogTemplate()));
+        auto alerts = eng::SceneObject::create("AlertCanvas");
+        alerts->add<eng::LayoutRect>();
+        AlertManager::set_DefaultCanvas(&alerts->add<eng::Canvas>());
+        testing_support::OpenConfigDb(
+            device_root / "config.db",
+            {{"t_adv_map_info", {"id", "mapName"}, {{"101", "旧地图"}, {"195", "新手村"}, {"187", "洞"}}},
+             {"t_territory_info",
+              {"id", "name", "ownerForce", "advMapId", "openLevel", "borderOnTerriotry", "openPrestige", "openBuilding"},
+              {{"11", "北原", "", "301", "12", "11,12", "500", "3,2;9,1;3,5"}}},
+             {"t_force_info", {"id", "color"}, {}},
+             {"t_main_city_building", {"type", "level", "name"}, {{"3", "1", "金矿"}, {"9", "1", "占卜"}, {"9", "2", "占卜"}}}});
+        HotBehaviour::SetLanguageLookup([](const std::string& key) { return "L" + key; });
+        battles = testing_support::LoadModule<BattleModule>();
+        // The bar's counters read the resource module; no rows are needed.
+        Modules::Add(ResourceModule::Command, std::make_shared<ResourceModule>());
+        Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
+        // The HUD bar the banner routine sets up, as the login makes it.
+        testing_support::WriteHudTemplates(store);
+        HeadBannerHelper::Startup();
+        Dialogs::Init();
+        step();
+        Connect();
+        log->clear();
+    }
+
+    static eng::Json MapData(int mapId, int playerMap) { return testing_support::adventure_templates::MapData(mapId, playerMap); }
+    void AnswerMap(int mapId, int playerMap = 101) {
+        peer.reply(AdventureView::kMapDataCmd, Rule(Rule::Kind::Now, "", MapData(mapId, playerMap)));
+    }
+
+    bool Pump(const std::function<bool()>& until, double seconds = 5) { return pump_until(until, seconds); }
+    std::shared_ptr<AdventureView> View() { return std::dynamic_pointer_cast<AdventureView>(UIRoot::current()); }
+    // The view being entered, before the change completes.
+    static std::shared_ptr<AdventureView> Entering() {
+        eng::SceneObject* go = eng::Scenes::find("UIRoot/ScreenSpace/UIPanel/View-Adventure");
+        return go ? HotGameObjectExt::GetHotComponent<AdventureView>(*go) : nullptr;
+    }
+    // Forward and wait until the view is current and the change is over.
+    std::shared_ptr<AdventureView> Enter(const eng::Json& param) {
+        UIRoot::Forward(AdventureView::Command, param);
+        EXPECT_TRUE(Pump([&] { return View() && !UIRoot::loading(); }));
+        return View();
+    }
+    static std::vector<std::string> Open() { return AlertLoading::Instance() ? AlertLoading::Instance()->OpenIds() : std::vector<std::string>{}; }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> points;
+        const auto& r = zr_calls::record();
+        for (size_t i = 0; i < r.calls.size(); ++i)
+            if (r.calls[i] == "GuidanceSystemManager.ShowGuidance") points.push_back(r.args[i].get<std::string>());
+        return points;
+    }
+
+    void TearDown() override {
+        if (HasFailure())
+            for (const auto& e : log->entries())
+                if (e.level >= eng::LogLevel::Warning) std::fprintf(stderr, "LOG %s\n", e.text.c_str());
+        RpcTest::TearDown();
+    }
+    testing_support::UiRootScene ui;
+    std::shared_ptr<BattleModule> battles;
+};
+
+}  // namespace adventure_testing
