@@ -129,10 +129,11 @@ void MainCityTMSceneCtrl::OnDispose() {
 }
 
 void MainCityTMSceneCtrl::OnSceneForwarded(ZRTimeStatistic& timeObj) {
-    auto heads = HeadManager::Instance();
-    heads->ShowHeadWithPlayerInfo();
+    // The banner is made at login; a city shown without it skips the head steps.
+    auto heads = HeadBannerCtrl::inst() ? HeadManager::Instance() : nullptr;
+    if (heads) heads->ShowHeadWithPlayerInfo();
     timeObj.Record("ShowHeadWithPlayerInfo");
-    heads->ShowTeamInfo(std::string("MainCity"));
+    if (heads) heads->ShowTeamInfo(std::string("MainCity"));
     timeObj.Record("ShowTeamInfo");
     ActivityManager::ShowActivityInfo();
     timeObj.Record("ShowActivityInfo");

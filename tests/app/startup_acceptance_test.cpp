@@ -273,7 +273,7 @@ TEST_F(StartupAcceptanceTest, WithTheMainCityLockedTheLastAdventureMapOpensTwoSe
               (eng::Json{{"isFromBattle", false}, {"mapId", LocalServices::kLastMapId}}));
     // The world answers the map's data; the map dialog shows it and the view releases its mask.
     ASSERT_TRUE(Pump([&] {
-        return !MaskOpen() && Dialogs::TilemapDialog()->Current_Map_ID == std::to_string(LocalServices::kLastMapId);
+        return !MaskOpen() && Dialogs::TilemapDialog()->Current_Map_ID() == std::to_string(LocalServices::kLastMapId);
     }));
     ASSERT_EQ(services->game.requests_for(LocalServices::kMapDataCmd).size(), 1u);
     EXPECT_EQ(services->game.requests_for(LocalServices::kMapDataCmd)[0]["data"],

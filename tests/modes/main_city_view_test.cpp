@@ -61,6 +61,7 @@ protected:
         Dialogs::Init();
         step();
         Connect();
+        peer.reply("main.logic_lobby.on_getActInHome", Rule(Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
         peer.reply(HuangLingNode::kCmd, Rule(Rule::Kind::Now, "", eng::Json{{"reddot", true}}));
         peer.reply(MainCityTMSceneCtrl::kSceneCmd, Rule(Rule::Kind::Now, "", city::CityScene()));
         log->clear();

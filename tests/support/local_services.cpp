@@ -578,6 +578,8 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                                                  adventure_templates::MapData(kLastMapId, kLastMapId)));
     game.reply("main.logic_main_city.on_getMainCityScene",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_templates::CityScene()));
+    game.reply("main.logic_lobby.on_getActInHome",
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
     game.reply("main.logic_adv_miracle_building.On_miracle_building_reddot",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"reddot", false}}));
     game.reply("main.logic_player.on_recvPlayerHeart",
