@@ -106,8 +106,8 @@ TEST_F(AdventureViewTest, AFailedMapRequestLiftsTheCoverToastsAndReleasesNavigat
         EXPECT_TRUE(log->has(eng::LogLevel::Info, toast)) << "the toast";
         EXPECT_EQ(zr_calls::Count("MainCityFooterDialog.Show"), 0);
         // The enter went through, so a later forward is honoured.
-        UIRoot::Forward(MainCityView::Command);
-        ASSERT_TRUE(pump_until_frozen([&] { return UIRoot::model()->cmd == MainCityView::Command && !UIRoot::loading(); }));
+        UIRoot::Forward(CreatePlayerView::Command);
+        ASSERT_TRUE(pump_until_frozen([&] { return UIRoot::model()->cmd == CreatePlayerView::Command && !UIRoot::loading(); }));
         log->clear();
     }
 }
