@@ -86,11 +86,12 @@ std::optional<std::string> ClosedMapMessage(int state, const ZRSqliteRow& row) {
             for (const ZRSqliteRowPtr& b : ZRSqlite::inst().CacheQuery("t_main_city_building", "level", "1"))
                 if (b) names.emplace_back((*b)["type"], (*b)["name"]);
             std::string entries;
-            for (const auto& [type, level] : needed) {
-                auto name = std::find_if(names.begin(), names.end(), [&](const auto& n) { return n.first == type; });
+            for (const auto& entry : needed) {
+                const std::string& type = entry.first;
+                auto name = std::find_if(names.begin(), names.end(), [&type](const auto& n) { return n.first == type; });
                 if (name == names.end()) continue;
                 if (!entries.empty()) entries += ",";
-                entries += Format(HotBehaviour::LANG(185), name->second, level);
+                entries += Format(HotBehaviour::LANG(185), name->second, entry.second);
             }
             return HotBehaviour::LANG(186) + entries;
         }

@@ -60,6 +60,9 @@ protected:
               {"id", "name", "ownerForce", "advMapId", "openLevel", "borderOnTerriotry", "openPrestige", "openBuilding"},
               {{"11", "北原", "", "301", "12", "11,12", "500", "3,2;9,1;3,5"}}},
              {"t_force_info", {"id", "color"}, {}},
+             {"t_resourece_forward",
+              {"id", "forward_type", "params", "forward_desc", "forward_title", "unlock_condition"},
+              {{"7", "Adventure", "301,9", "", "", ""}}},
              {"t_main_city_building", {"type", "level", "name"}, {{"3", "1", "金矿"}, {"9", "1", "占卜"}, {"9", "2", "占卜"}}}});
         HotBehaviour::SetLanguageLookup([](const std::string& key) { return "L" + key; });
         battles = testing_support::LoadModule<BattleModule>();

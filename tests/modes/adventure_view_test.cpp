@@ -8,6 +8,7 @@
 #include "modes/ModeViews.h"
 #include "services/SessionManagers.h"
 #include "tests/modes/adventure_fixture.h"
+#include "tests/support/tilemap_grid.h"
 #include "ui/effects/CloudAnimDialog.h"
 
 namespace adventure_testing {
@@ -143,6 +144,22 @@ TEST_F(AdventureViewTest, TheTutorialHooksShowTheirPointsByTheTopStep) {
     }
 }
 
+TEST_F(AdventureViewTest, StepFortyThreeMovesTheCameraBehindASecondMaskBeforeItsPoint) {
+    const testing_support::TestTileMap map = testing_support::BuildTestTileMap(40, 40);
+    auto cameraObject = eng::SceneObject::create("MapCamera");
+    testing_support::AddMapCamera(*cameraObject);
+    GuidanceSystemManager::Instance().GuidanceStepStack.push_back(std::make_shared<GuidanceConfigData>(GuidanceConfigData{43}));
+    AnswerMap(195);
+    UIRoot::Forward(AdventureView::Command, eng::Json{{"mapId", 195}});
+    ASSERT_TRUE(pump_until_frozen([&] { return zr_calls::Count("MainCityFooterDialog.Show") > 0 && !UIRoot::loading(); }));
+    // The default branch ran at once; the move holds its own mask.
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"AdventureScene", "JumpMapDialog"}));
+    EXPECT_EQ(Open().size(), 1u);
+    advance(5, 0.05f);
+    EXPECT_TRUE(Open().empty());
+    EXPECT_EQ(Shown().back(), "MapItemIsVisible");
+}
+
 TEST_F(AdventureViewTest, ShowingAnotherMapRewritesTheRecordAndFinishesBeforeTheReply) {
     AnswerMap(195);
     auto view = Enter(eng::Json{{"mapId", 195}});
@@ -201,6 +218,14 @@ TEST_F(AdventureJumpTest, AClosedMapToastsWhyByItsState) {
     log->clear();
     Jump({{"state", "1"}}, "302");
     EXPECT_TRUE(log->has(eng::LogLevel::Warning, "未在t_territory_info表中找到advMapId：302的地图配置"));
+}
+
+TEST_F(AdventureJumpTest, TheUiRootsFunctionJumpAsksForTheRowsMapAndTile) {
+    peer.reply(AdventureView::kOpenStateCmd, Rule(Rule::Kind::Now, "", eng::Json{{"state", "3"}}));
+    UIRoot::JumpToFunction("7");
+    ASSERT_TRUE(pump_until_frozen([&] { return log->has(eng::LogLevel::Info, "L181500"); }));
+    ASSERT_EQ(peer.requests_for(AdventureView::kOpenStateCmd).size(), 1u);
+    EXPECT_EQ(peer.requests_for(AdventureView::kOpenStateCmd)[0]["data"], (eng::Json{{"advMapId", "301"}}));
 }
 
 TEST_F(AdventureJumpTest, TheConditionTextsFillInTheRowsValues) {
