@@ -84,7 +84,9 @@ void RedDotManager::RefreshMessengerBadge() { zr_calls::Note("RedDotManager.Refr
 HuangLingNode& RedDotManager::huangLing() { return eng::reset_static<HuangLingNode>(); }
 
 void HuangLingNode::UpdateValue(bool, int) {
-    RpcClient::inst()->RpcWait(
+    auto* rpc = RpcClient::inst();
+    if (!rpc) return;
+    rpc->RpcWait(
         kCmd, eng::Json::object(),
         [](const eng::Json& reply) {
             if (!reply.is_object() || !reply.contains("reddot") || !reply["reddot"].is_boolean()) {

@@ -175,9 +175,11 @@ void MainCityTMSceneCtrl::OnSceneWillDestroy() {
 void MainCityTMSceneCtrl::InitBuilding() {
     GuidanceSystemManager& guidance = GuidanceSystemManager::Instance();
     if (guidance.TopStepId() == 38) guidance.ForceFinishCurModuleGuidance();
+    auto* rpc = RpcClient::inst();
+    if (!rpc) return;
     const std::string playerId = Modules::PlayerModule()->data ? Modules::PlayerModule()->data->_id : std::string();
     std::weak_ptr<MainCityTMSceneCtrl> self = Self();
-    RpcClient::inst()->RpcWait(
+    rpc->RpcWait(
         kSceneCmd, {{"playerId", playerId}},
         [self](const eng::Json& reply) {
             if (auto s = self.lock(); s && !IsNone(s)) s->OnSceneReply(reply);
