@@ -27,6 +27,7 @@
 #include "modes/adventure/AdventureView.h"
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "modes/ModeViews.h"
+#include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/AwardResItemCtrl.h"
@@ -78,6 +79,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<MapControllerHelper>();
     RegisterLoginClasses();
     eng::rt::register_class<MainCityView>();
+    eng::rt::register_class<MainCityTMSceneCtrl>();
+    eng::rt::register_class<MainCityTMBuildingCtrl>();
+    eng::rt::register_class<AdvLocalPlayerCtrl>();
     eng::rt::register_class<AdventureView>();
     eng::rt::register_class<CreatePlayerView>();
     eng::rt::register_class<DiscoveryButton>();

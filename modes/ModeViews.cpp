@@ -5,9 +5,6 @@ void ModeViewBase::OnEnter(Done callback) {
     if (callback) callback();
 }
 
-void MainCityView::RegisterMembers(eng::rt::ClassBuilder<MainCityView>& c) {
-    c.static_field("Command", &MainCityView::Command);
-}
 void CreatePlayerView::RegisterMembers(eng::rt::ClassBuilder<CreatePlayerView>& c) {
     c.static_field("Command", &CreatePlayerView::Command);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The views the login screen moves on to, as least forms until their
-// subsystems build them: the main city ("MainCity") and role creation
-// ("CreatePlayer"). Each keeps the parameter it was entered with. The
-// adventure map is modes/adventure/AdventureView.h.
+// subsystems build them: role creation ("CreatePlayer") keeps the parameter
+// it was entered with. The adventure map is modes/adventure/AdventureView.h,
+// the main city modes/maincity/MainCityView.h.
 #include "engine/reflect.h"
 #include "modes/adventure/AdventureView.h"
+#include "modes/maincity/MainCityView.h"
 #include "ui/core/UIView.h"
 
 class ModeViewBase : public UIView {
@@ -18,15 +19,6 @@ protected:
     void OnEnter(Done callback) override;
     // Each view names its own command (the base has none).
     virtual const char* command() const = 0;
-};
-
-class MainCityView : public ModeViewBase {
-    ZR_CLASS(MainCityView, ModeViewBase, "MainCityView")
-protected:
-    const char* command() const override { return Command; }
-
-public:
-    static constexpr const char* Command = "MainCity";
 };
 
 class CreatePlayerView : public ModeViewBase {

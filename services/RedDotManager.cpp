@@ -1,7 +1,9 @@
 #include "services/RedDotManager.h"
 
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "framework/CallRecord.h"
+#include "net/RpcClient.h"
 
 RedDotNode& RedDotManager::bountyList() {
     struct Tag;
@@ -78,3 +80,20 @@ void ChoukaNode::Startup(const eng::Json& netRst) { zr_calls::Note("ChoukaNode.S
 
 void RedDotManager::Clear() { zr_calls::Note("RedDotManager.Clear"); }
 void RedDotManager::RefreshMessengerBadge() { zr_calls::Note("RedDotManager.RefreshMessengerBadge"); }
+
+HuangLingNode& RedDotManager::huangLing() { return eng::reset_static<HuangLingNode>(); }
+
+void HuangLingNode::UpdateValue(bool, int) {
+    auto* rpc = RpcClient::inst();
+    if (!rpc) return;
+    rpc->RpcWait(
+        kCmd, eng::Json::object(),
+        [](const eng::Json& reply) {
+            if (!reply.is_object() || !reply.contains("reddot") || !reply["reddot"].is_boolean()) {
+                eng::log::error(std::string(kCmd) + ": no boolean reddot in the reply");
+                return;
+            }
+            RedDotManager::huangLing().flag(reply["reddot"].get<bool>());
+        },
+        [](const std::string& error) { eng::log::error(error); });
+}

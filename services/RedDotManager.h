@@ -44,6 +44,15 @@ public:
     void Startup(const eng::Json& netRst);
 };
 
+// The miracle-building badge: its value comes from the server.
+class HuangLingNode : public RedDotNode {
+public:
+    static constexpr const char* kCmd = "main.logic_adv_miracle_building.On_miracle_building_reddot";
+    // Ignores `flag`: asks the server (waiting) and takes the reply's "reddot";
+    // an error is logged.
+    void UpdateValue(bool flag, int count);
+};
+
 class RedDotManager {
 public:
     static RedDotNode& teamedit();
@@ -63,6 +72,7 @@ public:
     static RedDotNode& expedtion();
     static RedDotNode& arena();
     static RedDotNode& worldBoss();
+    static HuangLingNode& huangLing();
     // playerHead, then changeModel, become the OR of the three leaves.
     static void CheckPlayerHeadNode();
     // Links the tree's nodes and re-evaluates them; recorded until the

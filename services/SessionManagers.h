@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "framework/CallRecord.h"
 #include "modes/adventure/AdvPlayerData.h"
+#include "net/NetEvent.h"
 
 // One pending tutorial step.
 struct GuidanceConfigData {
@@ -34,6 +36,14 @@ public:
     void GuidanceFinished(int id) {
         zr_calls::Note("GuidanceSystemManager.GuidanceFinished", id);
         if (TopStepId() == id) GuidanceStepStack.pop_back();
+    }
+
+    // Ends the current tutorial module at once (logged as an error); noted
+    // until the tutorial runs modules: the top step is dropped.
+    void ForceFinishCurModuleGuidance() {
+        zr_calls::Note("GuidanceSystemManager.ForceFinishCurModuleGuidance", TopStepId() ? eng::Json(*TopStepId()) : eng::Json(nullptr));
+        eng::log::error("ForceFinishCurModuleGuidance");
+        if (!GuidanceStepStack.empty()) GuidanceStepStack.pop_back();
     }
 
     static GuidanceSystemManager& Instance() { return eng::reset_static<GuidanceSystemManager>(); }
@@ -70,6 +80,11 @@ public:
     // None without a team.
     std::shared_ptr<TeamCtrl> CurrenTeamCtrl;
     bool IsInTeam() const { return CurrenTeamCtrl != nullptr; }
+    // Raised on the main thread by the team pushes.
+    NetEvent<> onNewTeammateJoin;
+    NetEvent<> onTeammateLeaveTeam;
+    NetEvent<> onTeamClose;
+    NetEvent<> onTeamDataChanged;
     bool IsInLocalTeam(const std::string& playerId) const;
     bool CheckIsTeamLeader(const std::string& playerId) const;
 
@@ -106,6 +121,8 @@ public:
 class ActivityManager {
 public:
     static ActivityManager& Instance() { return eng::reset_static<ActivityManager>(); }
+    // Shows or refreshes the activity tip icon; noted until activities are built.
+    static void ShowActivityInfo() { zr_calls::Note("ActivityManager.ShowActivityInfo"); }
     eng::Ref<eng::SceneObject> activityTipsIcon;
     void DestoryActivityTipsIcon() {
         if (activityTipsIcon) eng::destroy(*activityTipsIcon.get());

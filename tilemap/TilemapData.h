@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/json.h"
-#include "engine/reflect.h"
 #include "flow/FlowVariables.h"
 #include "framework/ZRCollections.h"
 #include "modes/adventure/AdvPlayerData.h"

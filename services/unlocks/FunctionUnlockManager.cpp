@@ -17,7 +17,7 @@
 #include "framework/ZRJson.h"
 #include "framework/ZRTimer.h"
 #include "modes/BuildingModule.h"
-#include "modes/MainCityTMSceneCtrl.h"
+#include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/MiracleBuildingModule.h"
 #include "modes/ModeViews.h"
 #include "net/RpcClient.h"
@@ -314,7 +314,7 @@ void FunctionUnlockManager::RequestBuildings(const char* cmd, const FunctionUnlo
                 return;
             }
             if (CurrentCmd() == MainCityView::Command) {
-                if (auto scene = MainCityTMSceneCtrl::inst()) scene->RefreshBuildingUI(data["buildings"]);
+                if (auto* scene = MainCityTMSceneCtrl::inst()) scene->RefreshBuildingUI(data["buildings"]);
             }
             FunctionUnlockConfigList added;
             for (const auto& sequence : data["addedBuildingTypeSequence"]) {

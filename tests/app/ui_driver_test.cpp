@@ -2,8 +2,11 @@
 // whose view has left the view stack is skipped so the script goes on.
 #include <gtest/gtest.h>
 
+#include "app/Modules.h"
 #include "app/UIDriver.h"
 #include "modes/ModeViews.h"
+#include "player/PlayerModule.h"
+#include "tests/support/maincity_templates.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/ui_root.h"
 #include "ui/core/UIRoot.h"
@@ -28,6 +31,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = testing_support::StartUiRoot(device_root / "Resources");
+        namespace tpl = testing_support::award_templates;
+        tpl::WriteFile(device_root / "Resources" / (std::string(MainCityView::kScenePath) + ".prefab"),
+                       tpl::TemplateText(testing_support::maincity_templates::MainCityTMScene()));
+        Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
     }
     void Show(void (*change)()) {
         change();

@@ -16,6 +16,7 @@
 #include "tests/support/award_templates.h"
 #include "tests/support/config_db.h"
 #include "tests/support/hud_templates.h"
+#include "tests/support/maincity_templates.h"
 #include "player/HeadManager.h"
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"
@@ -42,6 +43,13 @@ protected:
                        tpl::TemplateText(AdventureScene()));
         tpl::WriteFile(store / "BuildOut/ScenePrefabs/Common/CloudAnimDialog.prefab",
                        tpl::TemplateText(CloudAnimDialogTemplate()));
+        // The city some cases go back to, with no building.
+        tpl::WriteFile(store / "BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab",
+                       tpl::TemplateText(testing_support::maincity_templates::MainCityTMScene()));
+        peer.reply("main.logic_main_city.on_getMainCityScene",
+                   Rule(Rule::Kind::Now, "", eng::Json{{"playerMainCityData", {{"buildings", eng::Json::object()}}}}));
+        peer.reply("main.logic_adv_miracle_building.On_miracle_building_reddot",
+                   Rule(Rule::Kind::Now, "", eng::Json{{"reddot", false}}));
         auto alerts = eng::SceneObject::create("AlertCanvas");
         alerts->add<eng::LayoutRect>();
         AlertManager::set_DefaultCanvas(&alerts->add<eng::Canvas>());

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "tests/support/adventure_templates.h"
+#include "tests/support/maincity_templates.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/head_templates.h"
 #include "tests/support/hud_templates.h"
@@ -279,6 +280,32 @@ std::vector<std::string> DownloadService::gets() const {
 
 // ---------------------------------------------------------------- the development world
 
+namespace {
+// The small city's two building tables as SQL.
+std::string CitySql() {
+    std::string sql;
+    const auto quote = [](const std::string& v) {
+        std::string out = "'";
+        for (char c : v) out += c == '\'' ? std::string("''") : std::string(1, c);
+        return out + "'";
+    };
+    using maincity_templates::Row;
+    for (const auto& [name, rows] : std::vector<std::pair<std::string, std::vector<Row>>>{
+             {"t_main_city_building", maincity_templates::CityBuildings()},
+             {"t_main_city_building_multi", maincity_templates::CityPlacements()}}) {
+        std::string columns;
+        for (const auto& cell : rows.front()) columns += (columns.empty() ? "" : ", ") + cell.first + " TEXT";
+        sql += "CREATE TABLE " + name + " (" + columns + ");";
+        for (const Row& row : rows) {
+            std::string values;
+            for (const auto& cell : row) values += (values.empty() ? "" : ", ") + quote(cell.second);
+            sql += "INSERT INTO " + name + " VALUES (" + values + ");";
+        }
+    }
+    return sql;
+}
+}  // namespace
+
 std::string DevWorld::config_database(const std::string& language) {
     static std::atomic<int> counter{0};
     const auto file = std::filesystem::temp_directory_path() /
@@ -314,6 +341,7 @@ std::string DevWorld::config_database(const std::string& language) {
         "INSERT INTO t_adv_map_info VALUES ('" + std::to_string(LocalServices::kLastMapId) +
         "', 'road', 'road/map" + std::to_string(LocalServices::kLastMapId) + "', '', '', '新手之路');"
         "CREATE TABLE t_language_common (key TEXT, name TEXT);"
+        + CitySql() +
         "CREATE TABLE t_skill_corps_mem_map (id_mem_map TEXT, v TEXT);"
         "CREATE TABLE t_skill_affect_mem_map (id_mem_map TEXT, v TEXT);"
         "CREATE TABLE t_map_item_info (id TEXT, sortId TEXT, mapId TEXT);"
@@ -441,6 +469,11 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     add(mapConfig + "road/map" + lastMap + ".json",
         R"({"map":{"id":")" + lastMap + R"(","row":8,"col":10},"terrains":"","units":[]})");
     add("BuildOut/ScenePrefabs/Adventure/AdventureScene.prefab", award_templates::TemplateText(adventure_templates::AdventureScene()));
+    // The main city's scene and the overlay of its avatar.
+    add("BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab",
+        award_templates::TemplateText(maincity_templates::MainCityTMScene()));
+    add("BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
+        award_templates::TemplateText(maincity_templates::AdvPlayerExtraUI()));
     // The sounds the client asks for: the music of the login, normal and
     // battle screens and the UI clicks, each a clip asset over its own clip
     // data in the same pack (referenced by its pack path).
@@ -543,6 +576,12 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
     game.reply(kLastMapCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"mapId", kLastMapId}}));
     game.reply(kMapDataCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                                  adventure_templates::MapData(kLastMapId, kLastMapId)));
+    game.reply("main.logic_main_city.on_getMainCityScene",
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_templates::CityScene()));
+    game.reply("main.logic_lobby.on_getActInHome",
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
+    game.reply("main.logic_adv_miracle_building.On_miracle_building_reddot",
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"reddot", false}}));
     game.reply("main.logic_player.on_recvPlayerHeart",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                     eng::Json{{"RollDataBugVersion", 0}, {"StaticRollDataVersion", 0}}));

@@ -21,9 +21,11 @@
 #include "modes/BuildingModule.h"
 #include "modes/MiracleBuildingModule.h"
 #include "modes/ModeViews.h"
+#include "player/PlayerModule.h"
 #include "services/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/card_module_fixture.h"
+#include "tests/support/maincity_templates.h"
 #include "tests/support/ui_root.h"
 #include "tests/support/unlock_rows.h"
 #include "ui/core/UIRoot.h"
@@ -54,6 +56,19 @@ protected:
     void SetUp() override {
         OwnedCardsTest::SetUp();
         ui = testing_support::StartUiRoot(device_root / "store");
+        // The city the unlocks forward to: its scene, with no building.
+        namespace city = testing_support::maincity_templates;
+        namespace tpl = testing_support::award_templates;
+        tpl::WriteFile(device_root / "store" / (std::string(MainCityView::kScenePath) + ".prefab"),
+                       tpl::TemplateText(city::MainCityTMScene()));
+        tpl::WriteFile(device_root / "store" / "BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
+                       tpl::TemplateText(city::AdvPlayerExtraUI()));
+        peer.reply("main.logic_main_city.on_getMainCityScene",
+                   Rule(Rule::Kind::Now, "", eng::Json{{"playerMainCityData", {{"buildings", eng::Json::object()}}}}));
+        peer.reply("main.logic_adv_miracle_building.On_miracle_building_reddot",
+                   Rule(Rule::Kind::Now, "", eng::Json{{"reddot", false}}));
+        peer.reply("main.logic_lobby.on_getActInHome", Rule(Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
+        Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
         FlowManager::set_idle(true);  // as once the player entered the game
         config.common = hero_db::WithCells(config.common, {{"isIOSVerify", "1"}});
         config.unlocks = {
@@ -93,6 +108,8 @@ protected:
                          {"15", "1,x'1", "0"}, {"16", "1,m0", "0"}}},
             ConfigTable{"t_adv_battle_info", {"id", "itemId"}, {{"b7", "i7"}, {"b8", "i8"}}},
             ConfigTable{"t_map_item_info", {"id", "sortId", "mapId"}, {{"i7", "1", "101"}, {"i8", "1", "102"}}},
+            ConfigTable::FromCells("t_main_city_building", testing_support::maincity_templates::CityBuildings()),
+            ConfigTable::FromCells("t_main_city_building_multi", testing_support::maincity_templates::CityPlacements()),
         };
         Open();
         testing_support::LoadModule<BattleModule>();
@@ -300,14 +317,14 @@ TEST_F(FunctionUnlockTest, UnlockByIdReportsThenCallsBackThenQueuesThenRaisesThe
     EXPECT_EQ(buildings[0]["data"], (eng::Json{{"unlockConfigId", "17"}}));
     EXPECT_EQ(boxes.size(), boxesBefore + 1) << "the building request waits";
     EXPECT_EQ(OpenBoxes(), 0);
-    EXPECT_EQ(zr_calls::LastArgs("MainCityTMSceneCtrl.RefreshBuildingUI"), (eng::Json{{"b", 1}}));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "main city buildings: type 'b' skipped")) << "the city's scene read the map";
     EXPECT_TRUE(RedDotManager::bountyList().QueryPending());
 
     // An id that is not pending: the callback at once, nothing sent.
     bool called = false;
     M().UnlockFunctionByTask(std::string("nope"), [&] { called = true; });
     EXPECT_TRUE(called);
-    EXPECT_EQ(Sent().size(), 3u + 1u);
+    EXPECT_EQ(Sent().size(), 3u + 1u + 2u) << "with the city's badge and scene requests";
 }
 
 TEST_F(FunctionUnlockTest, OpeningTheTroopsRecountsEveryDeck) {
@@ -589,7 +606,7 @@ TEST_F(FunctionUnlockTest, AQueueOfTwoKindsWithoutDialogsAsksForItsGuidanceOnce)
     EXPECT_EQ(M().NeedShowUnlockListDic().Count(), 0);
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(Reports(2).size(), 2u);
-    EXPECT_EQ(Sent().size(), 2u);
+    EXPECT_EQ(Sent().size(), 2u + 2u) << "with the city's badge and scene requests";
 }
 
 TEST_F(FunctionUnlockTest, AFailedReportStillEndsTheCallerAndKeepsTheRecordPending) {

@@ -1,0 +1,133 @@
+#pragma once
+// The main-city scene: asks the server for the city's buildings, keeps one
+// building item per building record, routes a press on a building to the
+// feature it opens, pans the map to a building for unlock tips and the
+// tutorial, and sums the city's production per hour for the head banner.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/json.h"
+#include "engine/scene.h"
+#include "engine/ui/rect.h"
+#include "framework/HotBehaviour.h"
+#include "framework/ZRCollections.h"
+#include "modes/adventure/AdvPlayerData.h"
+#include "modes/maincity/MainCityBuildingData.h"
+#include "ui/core/UIBase.h"
+#include "ui/core/UIView.h"
+
+class AdvPlayerExtraUICtrl;
+class ZRTimeStatistic;
+class FunctionUnlockConfigData;
+
+// A building on the city map. Least form: it keeps its record, notes its
+// updates and the upgrade-finished effect; the building-items issue draws it.
+class MainCityTMBuildingCtrl : public UIBase {
+    ZR_CLASS_NO_MEMBERS(MainCityTMBuildingCtrl, UIBase, "MainCityTMBuildingCtrl")
+
+public:
+    std::shared_ptr<MainCityBuildingData> data;
+    void SetData(std::shared_ptr<MainCityBuildingData> value);
+    void UpdateUI();
+    void ShowUpgradeFinishAnim();
+    eng::LayoutRect* rect() const;
+
+protected:
+    void OnCreate() override;
+};
+
+// The player's avatar on the city map, in its main-city subset: it stands
+// under a parent with its overlay; the presence issue makes it walk.
+class AdvLocalPlayerCtrl : public UIBase {
+    ZR_CLASS_NO_MEMBERS(AdvLocalPlayerCtrl, UIBase, "AdvLocalPlayerCtrl")
+
+public:
+    AdvPlayerData data;
+    std::shared_ptr<AdvPlayerExtraUICtrl> ExtraUiCtrl;
+    // The team tags only; none clears them.
+    void RefreshTeamInfo(const AdvPlayerData* teamData);
+    void DestorySelf();
+    // A new avatar under `parent`; no load callback is kept.
+    static std::shared_ptr<AdvLocalPlayerCtrl> Show(eng::Transform& parent, const AdvPlayerData& data);
+
+protected:
+    void OnCreate() override {}
+};
+
+// The older field controller of the city. Least form: the presence issue
+// gives it its map object ("MainCityFieldObj").
+class MainCityFiledController {
+public:
+    static MainCityFiledController* Instance();
+    static void DestroySelf();
+};
+
+class MainCityTMSceneCtrl : public UIBase {
+    ZR_CLASS(MainCityTMSceneCtrl, UIBase, "MainCityTMSceneCtrl")
+
+public:
+    static constexpr const char* kSceneCmd = "main.logic_main_city.on_getMainCityScene";
+    static constexpr const char* kNetTestCmd = "main.logic_test.NetTest";
+    static constexpr const char* kGuidanceKey = "MainCityTMScene";
+
+    // ---- set on the template
+    eng::Ref<eng::SceneObject> BuildingContainer;
+    eng::Ref<eng::SceneObject> MapRawImg;
+    eng::Ref<eng::SceneObject> MapScrollRect;
+    eng::Ref<eng::SceneObject> goFootBtnAnchor;
+    eng::Ref<eng::SceneObject> PlayerContainer;
+
+    SceneData sceneData;
+    std::weak_ptr<UIView> view;
+    // Absent until the first scene reply.
+    std::optional<ZRCollections::OrderedMap<std::string, std::shared_ptr<MainCityTMBuildingCtrl>>> dicBuilding;
+    // The mask of the unlock tip; cleared when it closes.
+    std::string maskId;
+    std::shared_ptr<AdvLocalPlayerCtrl> localPlayerCtrl;
+
+    // The live controller, or null.
+    static MainCityTMSceneCtrl* inst();
+    static std::map<int32_t, int32_t>& lastSpeedCache();
+
+    void OnSceneCreated();
+    void OnSceneForwarded(ZRTimeStatistic& timeObj);
+    void OnSceneWillDestroy();
+    void InitBuilding();
+    std::shared_ptr<MainCityTMBuildingCtrl> GetBuilding(const std::string& buildingId) const;
+    std::shared_ptr<MainCityTMBuildingCtrl> GetBuilding(int32_t type, int32_t sequence) const;
+    void RefreshBuildingUI(const eng::Json& buildingDataDic);
+    void OnClickEnterBuilding(const std::string& buildingId);
+    // The view a press on the building opens and its parameter (null: none);
+    // none for the buildings that open nothing.
+    static std::optional<std::pair<std::string, eng::Json>> EnterTarget(const MainCityBuildingData& building);
+    void FocusOnBuilding(const std::string& buildingId, std::function<void()> moveFinished);
+    // Throws when the unlock value names no building (after closing the mask).
+    void WaitForShowTips(const FunctionUnlockConfigData& configData, std::function<void()> anmiFinished);
+    static std::map<int32_t, int32_t> GetTotalBuildingResSpeedPerHour();
+
+    void OnClickChouKa();
+    void OnClickRank();
+    void OnClickDrillGround();
+    void OnClickHeCheng();
+    void OnBtnClickArmyGroup();
+    void OnClickCardSplit();
+    void OnClickCardHandbook();
+    // A developer tool: 100 waiting test requests; bound in no template.
+    void OnclickNetTest();
+
+protected:
+    void OnCreate() override {}
+    void OnDispose() override;
+
+private:
+    void OnSceneReply(const eng::Json& reply);
+    // Brings the items up to the manager's records; new ones play the effect unless `firstLoad`.
+    void UpdateItems(bool firstLoad);
+    void RefreshTeam();
+    void CloseMask();
+    std::weak_ptr<MainCityTMSceneCtrl> Self();
+    std::vector<std::function<void()>> _teamUnsubscribe;
+};

@@ -1,0 +1,226 @@
+// The main city against a local game server: the scene request and its items,
+// the production totals and their cache, press routing, the unlock tip and
+// the scene's life from enter to hide.
+#include <gtest/gtest.h>
+
+#include "app/Modules.h"
+#include "engine/ui/canvas.h"
+#include "framework/CallRecord.h"
+#include "framework/HotGameObjectExt.h"
+#include "modes/maincity/MainCityTMSceneCtrl.h"
+#include "modes/maincity/MainCityView.h"
+#include "player/HeadManager.h"
+#include "player/PlayerModule.h"
+#include "player/ResourceModule.h"
+#include "services/RedDotManager.h"
+#include "services/SessionManagers.h"
+#include "services/unlocks/FunctionUnlockConfigData.h"
+#include "tests/net/rpc_fixture.h"
+#include "tests/support/award_templates.h"
+#include "tests/support/config_db.h"
+#include "tests/support/hud_templates.h"
+#include "tests/support/maincity_templates.h"
+#include "tests/support/ui_root.h"
+#include "tests/support/unlock_rows.h"
+#include "ui/Dialogs.h"
+#include "ui/alerts/AlertManager.h"
+#include "ui/alerts/AlertWidgets.h"
+#include "ui/core/UIRoot.h"
+
+namespace {
+
+using Rule = testing_support::GameServerPeer::Rule;
+namespace tpl = testing_support::award_templates;
+namespace city = testing_support::maincity_templates;
+
+class MainCitySceneTest : public net_testing::RpcTest {
+protected:
+    void SetUp() override {
+        RpcTest::SetUp();
+        const auto store = device_root / "Resources";
+        ui = testing_support::StartUiRoot(store);
+        tpl::WriteFile(store / (std::string(MainCityView::kScenePath) + ".prefab"), tpl::TemplateText(city::MainCityTMScene()));
+        tpl::WriteFile(store / "BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
+                       tpl::TemplateText(city::AdvPlayerExtraUI()));
+        auto alerts = eng::SceneObject::create("AlertCanvas");
+        alerts->add<eng::LayoutRect>();
+        AlertManager::set_DefaultCanvas(&alerts->add<eng::Canvas>());
+        testing_support::OpenConfigDb(
+            device_root / "config.db",
+            {testing_support::ConfigTable::FromCells("t_main_city_building", city::CityBuildings()),
+             testing_support::ConfigTable::FromCells("t_main_city_building_multi", city::CityPlacements()),
+             unlock_rows::Table({unlock_rows::Row("1", "FunctionButton", "ForwardMainCity"),
+                                 unlock_rows::Row("2", "MainCityBuilding", "ForwardMainCity"),
+                                 unlock_rows::Row("3", "MainCityBuilding", "3,1"),
+                                 unlock_rows::Row("4", "MainCityBuilding", "17,1"),
+                                 unlock_rows::Row("5", "FunctionButton", "Arena")})});
+        Modules::Add(ResourceModule::Command, std::make_shared<ResourceModule>());
+        Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
+        testing_support::WriteHudTemplates(store);
+        HeadBannerHelper::Startup();
+        Dialogs::Init();
+        step();
+        Connect();
+        peer.reply("main.logic_lobby.on_getActInHome", Rule(Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
+        peer.reply(HuangLingNode::kCmd, Rule(Rule::Kind::Now, "", eng::Json{{"reddot", true}}));
+        peer.reply(MainCityTMSceneCtrl::kSceneCmd, Rule(Rule::Kind::Now, "", city::CityScene()));
+        log->clear();
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (const auto& e : log->entries())
+                if (e.level >= eng::LogLevel::Warning) std::fprintf(stderr, "LOG %s\n", e.text.c_str());
+        RpcTest::TearDown();
+    }
+
+    static std::shared_ptr<MainCityView> View() { return std::dynamic_pointer_cast<MainCityView>(UIRoot::current()); }
+    // Forwards to the city and waits for its buildings.
+    MainCityTMSceneCtrl* Enter(const eng::Json& param = nullptr) {
+        if (param.is_null()) UIRoot::Forward(MainCityView::Command);
+        else UIRoot::Forward(MainCityView::Command, param);
+        EXPECT_TRUE(pump_until([&] {
+            return View() && !UIRoot::loading() && MainCityTMSceneCtrl::inst() && MainCityTMSceneCtrl::inst()->dicBuilding;
+        }));
+        return MainCityTMSceneCtrl::inst();
+    }
+    static std::vector<std::string> OpenMasks() {
+        return AlertLoading::Instance() ? AlertLoading::Instance()->OpenIds() : std::vector<std::string>{};
+    }
+    static std::vector<std::string> Noted(const std::string& call) {
+        std::vector<std::string> out;
+        const auto& r = zr_calls::record();
+        for (size_t i = 0; i < r.calls.size(); ++i)
+            if (r.calls[i] == call) out.push_back(r.args[i].is_string() ? r.args[i].get<std::string>() : r.args[i].dump());
+        return out;
+    }
+    static std::shared_ptr<FunctionUnlockConfigData> Unlock(const std::string& id) {
+        return FunctionUnlockConfigData::Parse({{"static_id", id}, {"unlocked", true}});
+    }
+    testing_support::UiRootScene ui;
+};
+
+TEST_F(MainCitySceneTest, ForwardingBuildsTheFourItemsSumsTheProductionAndTheHideLeavesNothingOpen) {
+    TeamManager& teams = TeamManager::Instance();
+    auto* scene = Enter();
+    ASSERT_TRUE(scene);
+    const auto requests = peer.requests_for(MainCityTMSceneCtrl::kSceneCmd);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["data"], (eng::Json{{"playerId", Modules::PlayerModule()->data ? Modules::PlayerModule()->data->_id : ""}}));
+    EXPECT_EQ(peer.requests_for(HuangLingNode::kCmd).size(), 1u);
+    EXPECT_TRUE(pump_until([] { return RedDotManager::huangLing().flag(); }));
+
+    std::vector<std::string> ids;
+    for (const auto& [id, item] : *scene->dicBuilding) {
+        ids.push_back(id);
+        EXPECT_EQ(item->gameObject->transform().parent(), &scene->BuildingContainer->transform());
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"1#1", "3#1", "9#1", "13#1"}));
+    EXPECT_TRUE(Noted("MainCityTMBuildingCtrl.ShowUpgradeFinishAnim").empty()) << "the first load plays no effect";
+    EXPECT_EQ(scene->GetBuilding(9, 1)->rect()->anchored_position(), (eng::Vec2{300, 200}));
+    EXPECT_EQ(scene->GetBuilding("9#2"), nullptr);
+    EXPECT_EQ(MainCityTMSceneCtrl::GetTotalBuildingResSpeedPerHour(), (std::map<int32_t, int32_t>{{2, 600}}));
+    EXPECT_EQ(Noted("MainCityFooterDialog.Show").back(), R"([false,"goFootBtnAnchor",2,true])");
+    ASSERT_TRUE(scene->localPlayerCtrl);
+    EXPECT_EQ(scene->localPlayerCtrl->gameObject->transform().parent(), &scene->PlayerContainer->transform());
+    EXPECT_EQ(teams.onTeamClose.size(), 1u);
+
+    // A later reply updates in place; only the new building plays the effect.
+    eng::Json more = city::CityScene()["playerMainCityData"]["buildings"];
+    more["9"].push_back({{"level", 1}});
+    const auto first = scene->GetBuilding("9#1");
+    scene->RefreshBuildingUI(more);
+    EXPECT_EQ(scene->GetBuilding("9#1"), first);
+    EXPECT_EQ(Noted("MainCityTMBuildingCtrl.ShowUpgradeFinishAnim"), (std::vector<std::string>{"9#2"}));
+
+    // Leaving: the scene is gone, the cache stays, no mask is left open.
+    UIRoot::Forward("CreatePlayer");
+    ASSERT_TRUE(pump_until([] { return !View() && !UIRoot::loading(); }));
+    EXPECT_EQ(MainCityTMSceneCtrl::inst(), nullptr);
+    EXPECT_EQ(MainCityTMSceneCtrl::GetTotalBuildingResSpeedPerHour(), (std::map<int32_t, int32_t>{{2, 600}}));
+    EXPECT_EQ(teams.onTeamClose.size(), 0u);
+    EXPECT_EQ(zr_calls::Count("MainCityFiledController.DestroySelf"), 1);
+    EXPECT_EQ(zr_calls::Count("MainSceneMiniChatDialog.CloseMiniChat"), 1);
+    EXPECT_TRUE(OpenMasks().empty());
+}
+
+TEST_F(MainCitySceneTest, APressOpensTheViewOfItsBuildingType) {
+    struct Case {
+        int type;
+        const char* cmd;  // none: nothing opens
+        eng::Json extra;  // added to {"buildData"}; null: no parameter
+    };
+    const std::vector<Case> cases{
+        {1, "MainCityScale", nullptr},      {2, nullptr, nullptr},
+        {6, nullptr, nullptr},              {7, "DrillGround", eng::Json::object()},
+        {8, "DebrisHeCheng", eng::Json::object()}, {9, "Divination", eng::Json::object()},
+        {10, "CardSplit", eng::Json::object()},    {11, "CardHandbook", eng::Json::object()},
+        {12, "Rank", eng::Json::object()},  {13, "Post", eng::Json::object()},
+        {14, "Expedition", nullptr},        {15, "ArenaMap", {{"isFromMainCity", true}}},
+        {16, "Shop", {{"shopId", "1"}}},    {17, "BountyList", eng::Json::object()},
+        {18, "Adventure", {{"mapId", "189"}}}, {19, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        MainCityBuildingData b;
+        b.buildingId = std::to_string(c.type) + "#2";
+        b.type = static_cast<MainCityBuildingType>(c.type);
+        b.sequence = 2;
+        b.level = 4;
+        const auto target = MainCityTMSceneCtrl::EnterTarget(b);
+        if (!c.cmd) {
+            EXPECT_FALSE(target);
+            continue;
+        }
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->first, c.cmd);
+        if (c.extra.is_null()) {
+            EXPECT_TRUE(target->second.is_null());
+        } else {
+            eng::Json expected{{"buildData", {{"buildingId", b.buildingId}, {"type", c.type}, {"sequence", 2}, {"level", 4}}}};
+            expected.update(c.extra);
+            EXPECT_EQ(target->second, expected);
+        }
+    }
+
+    // A press forwards with the parameter: the card draw's view does not exist here, the record is left out.
+    auto* scene = Enter();
+    ASSERT_TRUE(scene);
+    scene->OnClickEnterBuilding("9#1");
+    EXPECT_TRUE(pump_until([&] { return log->has(eng::LogLevel::Error, "界面加载失败:Divination"); }));
+    scene->OnClickEnterBuilding("3#1");
+    scene->OnClickEnterBuilding("no#1");
+    EXPECT_EQ(View()->wrapper.get(), scene) << "the gold pool opens nothing";
+}
+
+TEST_F(MainCitySceneTest, TheUnlockTipFocusesItsBuildingOrClosesItsMaskWhenThereIsNone) {
+    auto* scene = Enter();
+    ASSERT_TRUE(scene);
+    struct Case {
+        const char* unlock;
+        const char* building;  // none: no item on the map
+    };
+    for (const Case& c : {Case{"1", "9#1"}, Case{"3", "3#1"}, Case{"5", "13#1"}, Case{"4", nullptr}}) {
+        SCOPED_TRACE(c.unlock);
+        zr_calls::record().calls.clear();
+        zr_calls::record().args.clear();
+        int finished = 0;
+        scene->WaitForShowTips(*Unlock(c.unlock), [&] { ++finished; });
+        EXPECT_EQ(OpenMasks().size(), 1u);
+        ASSERT_TRUE(pump_until([&] { return finished > 0; }, 3));
+        EXPECT_EQ(finished, 1);
+        EXPECT_TRUE(OpenMasks().empty());
+        EXPECT_TRUE(scene->maskId.empty()) << "a later tip opens its own mask";
+        EXPECT_EQ(Noted("GuidanceSystemManager.ShowGuidance"), (std::vector<std::string>{"MainCityTMScene"}));
+        if (c.building) {
+            EXPECT_EQ(Noted("MainCityTMBuildingCtrl.ShowUpgradeFinishAnim"), (std::vector<std::string>{c.building}));
+        } else {
+            EXPECT_TRUE(Noted("MainCityTMBuildingCtrl.ShowUpgradeFinishAnim").empty());
+        }
+    }
+    // "ForwardMainCity" outside a function button is no building: the mask closes, the caller hears it.
+    EXPECT_ANY_THROW(scene->WaitForShowTips(*Unlock("2"), nullptr));
+    EXPECT_TRUE(OpenMasks().empty());
+    EXPECT_TRUE(scene->maskId.empty());
+}
+
+}  // namespace
