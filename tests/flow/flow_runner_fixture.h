@@ -22,6 +22,7 @@
 #include "tests/support/award_templates.h"
 #include "tests/support/config_db.h"
 #include "tests/support/flow_templates.h"
+#include "tests/support/maincity_templates.h"
 #include "tests/support/tilemap_grid.h"
 #include "tests/support/ui_root.h"
 #include "tilemap/TileGrid.h"
@@ -143,6 +144,12 @@ protected:
         RpcTest::SetUp();
         const auto store = device_root / "Resources";
         testing_support::WriteFlowTemplates(store);
+        // Flows that end in the main city: its scene, and its two answers.
+        testing_support::maincity_templates::WriteMainCityScene(store);
+        peer.reply("main.logic_main_city.on_getMainCityScene",
+                   Rule(Rule::Kind::Now, "", eng::Json{{"playerMainCityData", {{"buildings", eng::Json::object()}}}}));
+        peer.reply("main.logic_adv_miracle_building.On_miracle_building_reddot",
+                   Rule(Rule::Kind::Now, "", eng::Json{{"reddot", false}}));
         using testing_support::award_templates::WriteFile;
         const std::string config = TilemapModule::ROOT_PATH;
         WriteFile(store / (config + "test/map1001.json"), R"({"map":{"id":"1001","row":8,"col":10},"terrains":"","units":[]})");

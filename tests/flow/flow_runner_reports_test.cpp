@@ -4,6 +4,7 @@
 // flows, admission, content and overlays, teardown and the tutorial hooks.
 #include "flow/steps/TeleportNode.h"
 #include "framework/CallRecord.h"
+#include "player/PlayerModule.h"
 #include "services/SessionManagers.h"
 #include "tests/flow/flow_runner_fixture.h"
 #include "flow/steps/keys.h"
@@ -204,14 +205,21 @@ TEST_F(FlowReportsTest, NavigationFlowsRunNoStepAndNavigateAtTheCloseDown) {
     eng::destroy_now(*second->gameObject);
 
     // A first step whose text says "返回主城": the main city at the close-down.
+    // The city reads the player module when it shows.
+    Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
     auto third = View({MakeFlow({Probe("返回主城")})});
     third->DoHandler();
-    step(3);
-    EXPECT_EQ(FlowManager::current(), nullptr);
+    // The city asks the server for itself before the flow is let go.
+    EXPECT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr && !UIRoot::loading(); }))
+        << (FlowManager::current() ? "a flow is current" : "") << (UIRoot::loading() ? " loading" : "");
     ASSERT_FALSE(UIRoot::stack().empty());
     EXPECT_EQ(UIRoot::stack().back()->cmd, "MainCity");
     EXPECT_TRUE(Trace().empty());
-    EXPECT_EQ(Commands(), std::vector<std::string>{}) << "navigation sends nothing";
+    // The flow sends nothing; the city it opened asks for itself.
+    std::vector<std::string> sent;
+    for (const auto& c : Commands())
+        if (c.rfind("main.logic_main_city.", 0) != 0 && c.rfind("main.logic_adv_miracle_building.", 0) != 0) sent.push_back(c);
+    EXPECT_EQ(sent, std::vector<std::string>{}) << "navigation sends nothing";
 }
 
 TEST_F(FlowReportsTest, AdmissionAutoOnceOnceAndTheSecondBeginAfterACompletionIsAbsorbed) {

@@ -2,6 +2,7 @@
 // Stub templates of the main-city scene (the children its controller binds)
 // and of the avatar overlay, the two building tables of a small city and the
 // scene answer that shows it.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ inline eng::Json MainCityTMScene() {
 }
 
 // The overlay above the avatar, with the "Content/Up" child the city moves.
+// The city's scene template written into a built-in store, for tests whose
+// flows end in the main city.
+inline void WriteMainCityScene(const std::filesystem::path& store) {
+    tpl::WriteFile(store / "BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab", tpl::TemplateText(MainCityTMScene()));
+}
+
 inline eng::Json AdvPlayerExtraUI() {
     using tpl::Label;
     using tpl::Node;
