@@ -3,7 +3,7 @@
 // "BuildOut/Scenes/<name>.unity" (loaded by name, single, after LoadSceneAB)
 // whose roots are "WorldSpace" with "DamageTipPanel", and the battle field's
 // root carrying the field controller, with "Camera3D" (a camera with the
-// battle camera's script) and
+// battle camera's script and its skill effect "ef_camera03") and
 // "LogicComponentGO"; beside it the HUD template with its three panels and
 // the sound component's template.
 #include <string>
@@ -25,7 +25,8 @@ inline eng::Json BattleSceneFile() {
                 {{{"name", "Camera3D"},
                   {"components",
                    {{{"type", "Camera"}},
-                    {{"type", "HotBehaviourRef"}, {"hotBehaviourName", "BattleLogic.BCameraComp"}}}}},
+                    {{"type", "HotBehaviourRef"}, {"hotBehaviourName", "BattleLogic.BCameraComp"}}}},
+                  {"children", {{{"name", "ef_camera03"}}}}},
                  {{"name", "LogicComponentGO"}}}}}}}};
 }
 
