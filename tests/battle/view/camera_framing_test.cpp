@@ -7,7 +7,10 @@
 #include "battle/core/BEventID.h"
 #include "battle/core/BGame.h"
 #include "battle/view/BFGestureListener.h"
+#include "engine/layers.h"
+#include "engine/physics.h"
 #include "engine/runtime.h"
+#include "engine/ui/canvas.h"
 #include "tests/battle/view/camera_rig.h"
 #include "tests/support/battle_clock_fixture.h"
 #include "tools/BattleTestDialog.h"
@@ -168,6 +171,29 @@ TEST_F(BattleCameraLongFrameTest, ALongFrameAtDoubleSpeedLandsOnTheDestinationWi
     EXPECT_NEAR(at.y, dest.y, 1e-3f);
     EXPECT_NEAR(at.z, dest.z, 1e-3f);
     eng::Time::set_time_scale(1);
+}
+
+TEST_F(BattleCameraFramingTest, TheGroundUnderAScreenPointIsFoundOnTheBattleFieldLayerOnly) {
+    eng::Screen::set_size(1920, 1080);
+    auto ground = eng::SceneObject::create("Ground");
+    ground->set_layer(eng::layers::name_to_layer("BattleField"));
+    auto& box = ground->add<eng::BoxCollider>();
+    box.center = {0, -1, 0};
+    box.size = {400, 2, 600};
+    auto roof = eng::SceneObject::create("Roof");  // nearer, on another layer
+    auto& roofBox = roof->add<eng::BoxCollider>();
+    roofBox.center = {10, 50, 48.87f};
+    roofBox.size = {50, 2, 50};
+    r.cameraObj->transform().set_position({10, 100, 20});
+    r.cameraObj->transform().set_rotation(eng::quat_from_euler({60, 0, 0}));  // 60 degrees down, along +z
+    const eng::Vec3 hit = r.camera->RaycastUIPosToGround({960, 540});
+    EXPECT_NEAR(hit.x, 10, 1e-3f);
+    EXPECT_EQ(hit.y, 0);
+    EXPECT_NEAR(hit.z, 20 + 100 / std::tan(60 * 3.14159265f / 180), 1e-2f) << "through the roof to the ground";
+    r.cameraObj->transform().set_rotation(eng::quat_from_euler({-90, 0, 0}));  // looking up
+    EXPECT_EQ(r.camera->RaycastUIPosToGround({960, 540}), (eng::Vec3{0, 0, 0})) << "no ground: the origin";
+    EXPECT_EQ(eng::layers::layer_mask({"BattleField", "UI", "no such layer"}),
+              (1 << eng::layers::name_to_layer("BattleField")) | (1 << eng::layers::name_to_layer("UI")));
 }
 
 }  // namespace
