@@ -150,6 +150,21 @@ TEST_F(BattleCameraFramingTest, TheViewStepsTowardsItsTargetAndStopsShortOfIt) {
     EXPECT_EQ(r.lens().field_of_view, 44.600075f);
 }
 
+TEST_F(BattleCameraFramingTest, HeroFollowingResumesTwoSecondsAfterTheLastCameraInput) {
+    Ready();
+    r.camera->SetLockCamera(false);
+    r.camera->SetNormalCameraPos();
+    Frames(30);
+    ASSERT_TRUE(r.camera->isBattleStart());
+    EXPECT_FALSE(r.camera->isAutoMove());
+    Pinch(50);
+    Frames(19);
+    EXPECT_FALSE(r.camera->isAutoMove()) << "1.9 s after the pinch";
+    Frames(2);
+    EXPECT_TRUE(r.camera->isAutoMove());
+    EXPECT_EQ(r.camera->camMoveSpeed(), 5) << "no living hero: the rate stays";
+}
+
 class BattleCameraLongFrameTest : public BattleCameraFramingTest {
 protected:
     Clock clock() const override { return {3, 1.0f / 3, 20261228}; }

@@ -124,6 +124,18 @@ TEST_F(BattleCameraMovesTest, ASecondSkillWithinTwoSecondsTakesTheCloseUpAndRest
     EXPECT_FALSE(camera->InScroll()) << "switched off: no close-up";
 }
 
+TEST_F(BattleCameraMovesTest, AtDoubleSpeedTheSkillReturnComesAfterOneSecondOfFrames) {
+    Ready();
+    Placed(10000101, CardFaction::Army1, {10, 0, -60});
+    battle->GetEvent<EVENT_DEF::COMMAND_SET_TIME_SCALE>().Call(2);
+    ASSERT_EQ(eng::Time::time_scale(), 2);
+    camera->DoSkillAnim({0, 0, -100}, 25);
+    Frames(44);
+    EXPECT_TRUE(camera->InScroll());
+    Frames(2);
+    EXPECT_FALSE(camera->InScroll()) << "2 s of scaled time";
+}
+
 TEST_F(BattleCameraMovesTest, ThePlayersLastHeroFallingSlowsTheBattleBrieflyWithoutAKillShot) {
     Ready();
     ArmyRef killer = Placed(30000101, CardFaction::Army2, {5, 0, 20});
