@@ -52,7 +52,8 @@ BCameraComp* BCameraComp::Inst() {
     return inst ? static_cast<BCameraComp*>(inst.get()) : nullptr;
 }
 
-std::shared_ptr<const void> BCameraComp::Owner() { return shared_from_this(); }
+// None while the script is being torn down; the bus holds owners weakly anyway.
+std::shared_ptr<const void> BCameraComp::Owner() { return weak_from_this().lock(); }
 
 void BCameraComp::Awake() {
     Slot().inst = weak_from_this();
@@ -71,8 +72,9 @@ void BCameraComp::OnEnable() {
 void BCameraComp::OnDisable() {
     BFGestureListener::OnFingerIScroll().remove(ENG_METHOD(this, BCameraComp::HandleOnFingerIScroll));
     BFGestureListener::OnFingerPinchMove().remove(ENG_METHOD(this, BCameraComp::OnPintchMove));
-    BGame::EventSystem().RemoveEventListener(BEventID::EnterBattle,
-                                             ENG_METHOD(this, BCameraComp::OnEnterBFCameraAnim), Owner());
+    if (auto owner = Owner())
+        BGame::EventSystem().RemoveEventListener(BEventID::EnterBattle,
+                                                 ENG_METHOD(this, BCameraComp::OnEnterBFCameraAnim), owner);
 }
 
 eng::PerspectiveCamera& BCameraComp::Lens() const { return gameObject->require<eng::PerspectiveCamera>(); }
