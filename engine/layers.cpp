@@ -21,6 +21,8 @@ Names defaults() {
     n[9] = "BattleCardCollider";
     // World-space pieces of the battle HUD (the formation grid).
     n[10] = "3DUI";
+    // The battlefield's ground, under the battle camera's screen rays.
+    n[11] = "BattleField";
     // Models drawn into UI pictures by their own camera.
     n[20] = "UIAnim2D";
     return n;
@@ -51,6 +53,15 @@ std::string layer_to_name(int layer) {
 void set_name(int layer, std::string name) {
     if (layer < 0 || layer >= kCount) throw ArgumentOutOfRangeError("layer");
     names()[layer] = std::move(name);
+}
+
+int layer_mask(std::initializer_list<std::string_view> layerNames) {
+    int mask = 0;
+    for (std::string_view name : layerNames) {
+        const int layer = name_to_layer(name);
+        if (layer >= 0) mask |= 1 << layer;
+    }
+    return mask;
 }
 
 }  // namespace eng::layers

@@ -1,6 +1,7 @@
 #pragma once
 // The 32 named layers of scene objects. The first slots carry the platform's
 // usual names; the project names the rest.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,7 @@ int name_to_layer(std::string_view name);
 // The name of a slot, "" when unnamed or out of range.
 std::string layer_to_name(int layer);
 void set_name(int layer, std::string name);
+// The bits of the named layers; an unknown name adds none.
+int layer_mask(std::initializer_list<std::string_view> layerNames);
 
 }  // namespace eng::layers

@@ -44,4 +44,47 @@ Bounds BoxCollider::bounds() const {
     return Bounds::from_min_max(lo, hi);
 }
 
+namespace {
+// The entry distance of the ray into the box, or a negative value for a miss.
+float enter_distance(const Ray& ray, const Bounds& box) {
+    const Vec3 d = ray.direction.normalized();
+    const float o[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const float v[3] = {d.x, d.y, d.z};
+    const Vec3 lo3 = box.min(), hi3 = box.max();
+    const float lo[3] = {lo3.x, lo3.y, lo3.z}, hi[3] = {hi3.x, hi3.y, hi3.z};
+    float t_in = 0, t_out = INFINITY;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(v[i]) < 1e-12f) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return -1;
+            continue;
+        }
+        float a = (lo[i] - o[i]) / v[i], b = (hi[i] - o[i]) / v[i];
+        if (a > b) std::swap(a, b);
+        t_in = std::max(t_in, a);
+        t_out = std::min(t_out, b);
+        if (t_in > t_out) return -1;
+    }
+    return t_in;
+}
+}  // namespace
+
+bool raycast(const Ray& ray, RaycastHit& hit, int layer_mask) {
+    bool found = false;
+    for (Scene* scene : Scenes::loaded()) {
+        for (const Ref<SceneObject>& root : scene->roots()) {
+            if (!root) continue;
+            for (BoxCollider* box : root->get_all_in_children<BoxCollider>()) {
+                if (!box->enabled || !(layer_mask & (1 << box->owner().layer()))) continue;
+                const float t = enter_distance(ray, box->bounds());
+                if (t < 0 || (found && t >= hit.distance)) continue;
+                found = true;
+                hit.collider = box;
+                hit.distance = t;
+                hit.point = ray.origin + ray.direction.normalized() * t;
+            }
+        }
+    }
+    return found;
+}
+
 }  // namespace eng

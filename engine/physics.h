@@ -45,4 +45,20 @@ public:
     Bounds bounds() const;
 };
 
+// A ray from `origin` along `direction` (need not be unit length).
+struct Ray {
+    Vec3 origin{}, direction{0, 0, 1};
+};
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec3 point{};
+    float distance = 0;
+};
+
+// The nearest enabled box collider of an active object in a loaded scene,
+// on a layer of `layer_mask`, that the ray enters at any distance ahead.
+// Boxes are hit by their world bounds.
+bool raycast(const Ray& ray, RaycastHit& hit, int layer_mask);
+
 }  // namespace eng

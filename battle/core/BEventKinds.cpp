@@ -114,7 +114,9 @@ void PlayPlateBEvent::OnInit() {
 }
 void PlayPlateBEvent::OnStart() { Current()->GetEvent<EVENT_DEF::COMMAND_PLAY_PLATE>().Call(resName, pos, duration); }
 
-void CameraShakeBEvent::OnStart() { BCameraComp::Inst().ShakeCamera(kDuration); }
+void CameraShakeBEvent::OnStart() {
+    if (BCameraComp* camera = BCameraComp::Inst()) camera->ShakeCamera(kDuration);
+}
 
 void CameraFlickerBEvent::OnStart() { Current()->GetEvent<EVENT_DEF::COMMAND_PLAY_FLICK_ANIM>().Call(); }
 

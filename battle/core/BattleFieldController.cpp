@@ -92,7 +92,7 @@ void BattleFieldController::Awake() {
 void BattleFieldController::DoStart(const std::string& battleId, BattleLogic::BattleMode battleMode,
                                     const std::string& sceneID, const eng::Json& battleParamDic,
                                     const std::string& PveServerId, bool isVideo) {
-    BCameraComp::Inst().SetLockCamera(true);
+    if (auto* camera = BCameraComp::Inst()) camera->SetLockCamera(true);
     _battleId = battleId;
     SetBattleMode(battleMode);
     _sceneID = sceneID;
@@ -219,7 +219,8 @@ void BattleFieldController::DoBeginFight(int64_t serverTime) {
     IsBattleStarted = true;
     if (auto module = Module()) module->OnBattleStart();
     if (auto net = BattleNet::Inst()) net->InitServerTime(serverTime);
-    if (_battleMode != BattleMode::PK && _battleMode != BattleMode::BO5) BCameraComp::Inst().SetNormalCameraPos();
+    if (_battleMode != BattleMode::PK && _battleMode != BattleMode::BO5)
+        if (auto* camera = BCameraComp::Inst()) camera->SetNormalCameraPos();
     _baseBattleFieldCtrl->OnBattleStart();
     BGame::EventSystem().DispatchEvent(BEventID::StartBattle);
     MainSceneMiniChatDialog::Instance().OpenMiniChat();
@@ -280,7 +281,10 @@ void BattleFieldController::ProcessArmyAction() {
 }
 
 namespace {
-bool PlayingLastKill() { return BCameraComp::Inst().IsCameraPlayingLastKill(); }
+bool PlayingLastKill() {
+    auto* camera = BCameraComp::Inst();
+    return camera && camera->IsCameraPlayingLastKill();
+}
 bool ShowingContent() { return AdvInteractionDialogCtrl::IsShowContent(); }
 }  // namespace
 

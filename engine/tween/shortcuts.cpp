@@ -49,13 +49,18 @@ std::shared_ptr<ValueTween<Vec3>> move_local(Transform& t, Vec3 to, float durati
 }
 
 namespace {
-// One component (0: x, 1: y) of the local position.
+float& axis_of(Vec3& p, int axis) { return axis == 0 ? p.x : (axis == 1 ? p.y : p.z); }
+// One component (0: x, 1: y, 2: z) of the local position.
 std::shared_ptr<ValueTween<float>> move_local_axis(Transform& t, int axis, float to, float duration) {
     return on<float>(
-        t, to, duration, [axis](Transform& x) { return axis ? x.local_position().y : x.local_position().x; },
+        t, to, duration,
+        [axis](Transform& x) {
+            Vec3 p = x.local_position();
+            return axis_of(p, axis);
+        },
         [axis](Transform& x, float v) {
             Vec3 p = x.local_position();
-            (axis ? p.y : p.x) = v;
+            axis_of(p, axis) = v;
             x.set_local_position(p);
         });
 }
@@ -67,6 +72,10 @@ std::shared_ptr<ValueTween<float>> move_local_x(Transform& t, float to, float du
 
 std::shared_ptr<ValueTween<float>> move_local_y(Transform& t, float to, float duration) {
     return move_local_axis(t, 1, to, duration);
+}
+
+std::shared_ptr<ValueTween<float>> move_local_z(Transform& t, float to, float duration) {
+    return move_local_axis(t, 2, to, duration);
 }
 
 std::shared_ptr<ValueTween<Vec3>> move(Transform& t, Vec3 to, float duration) {
@@ -114,13 +123,14 @@ private:
     int jumps_;
 };
 
-// Swings drawn once, at the start, then played as a path of Euler offsets
-// that ends at no offset.
+// Swings drawn once, at the start, then played as a path of offsets (Euler
+// degrees of the local rotation, or of the local position) that ends at none.
 class ShakeRotationTween : public Tween {
 public:
-    ShakeRotationTween(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fade_out)
+    ShakeRotationTween(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fade_out,
+                       bool position = false, bool snap = false)
         : Tween(duration), ref_(&t), strength_(strength), fade_out_(fade_out),
-          randomness_(std::clamp(randomness, 0.f, 180.f)) {
+          randomness_(std::clamp(randomness, 0.f, 180.f)), position_(position), snap_(snap) {
         float swings = static_cast<float>(vibrato) * duration;
         swings_ = std::max(2, static_cast<int>(std::lround(swings)));
         set_target(t);
@@ -128,7 +138,10 @@ public:
 
 protected:
     void capture() override {
-        if (Transform* t = ref_.get()) start_ = t->local_rotation();
+        if (Transform* t = ref_.get()) {
+            start_ = t->local_rotation();
+            start_position_ = t->local_position();
+        }
         points_.assign(1, Vec3{});
         float least = 1 - randomness_ / 180.f;
         for (int i = 1; i < swings_; ++i) {
@@ -145,7 +158,13 @@ protected:
         float e = std::clamp(eased(position), 0.f, 1.f) * static_cast<float>(points_.size() - 1);
         size_t i = std::min(static_cast<size_t>(e), points_.size() - 2);
         Vec3 offset = lerp(points_[i], points_[i + 1], e - static_cast<float>(i));
-        t->set_local_rotation(start_ * quat_from_euler(offset));
+        if (!position_) {
+            t->set_local_rotation(start_ * quat_from_euler(offset));
+            return;
+        }
+        Vec3 p = start_position_ + offset;
+        if (snap_) p = {std::round(p.x), std::round(p.y), std::round(p.z)};
+        t->set_local_position(p);
     }
 
 private:
@@ -154,6 +173,9 @@ private:
     Vec3 strength_;
     bool fade_out_;
     float randomness_;
+    bool position_;
+    bool snap_;
+    Vec3 start_position_;
     int swings_ = 2;
     std::vector<Vec3> points_;
 };
@@ -165,6 +187,11 @@ TweenPtr jump_local(Transform& t, Vec3 to, float power, int jumps, float duratio
 
 TweenPtr shake_rotation(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fade_out) {
     return play(make_pooled<ShakeRotationTween>(t, duration, strength, vibrato, randomness, fade_out));
+}
+
+TweenPtr shake_position(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool snap,
+                        bool fade_out) {
+    return play(make_pooled<ShakeRotationTween>(t, duration, strength, vibrato, randomness, fade_out, true, snap));
 }
 
 std::shared_ptr<ValueTween<Vec2>> anchored(LayoutRect& r, Vec2 to, float duration) {

@@ -15,6 +15,7 @@ std::shared_ptr<ValueTween<Vec3>> move_local(Transform& t, Vec3 to, float durati
 // One axis of the local position; the other axes stay free for other movers.
 std::shared_ptr<ValueTween<float>> move_local_x(Transform& t, float to, float duration);
 std::shared_ptr<ValueTween<float>> move_local_y(Transform& t, float to, float duration);
+std::shared_ptr<ValueTween<float>> move_local_z(Transform& t, float to, float duration);
 // World position.
 std::shared_ptr<ValueTween<Vec3>> move(Transform& t, Vec3 to, float duration);
 // Local rotation to the Euler angles `to` (degrees), the shortest way round.
@@ -27,6 +28,10 @@ TweenPtr jump_local(Transform& t, Vec3 to, float power, int jumps, float duratio
 // at the rotation it started from. With `fade_out` the swings die down.
 TweenPtr shake_rotation(Transform& t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
                         bool fade_out = true);
+// The same swings on the local position, in world units per axis (an axis of
+// strength 0 stays still); `snap` rounds each placement to whole units.
+TweenPtr shake_position(Transform& t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
+                        bool snap = false, bool fade_out = true);
 std::shared_ptr<ValueTween<Vec2>> anchored(LayoutRect& r, Vec2 to, float duration);
 std::shared_ptr<ValueTween<float>> fade(CanvasGroup& g, float to, float duration);
 std::shared_ptr<ValueTween<float>> fade(Graphic& g, float to, float duration);

@@ -2,8 +2,10 @@
 // The battle scene as a test ships it: a scene file in the split packs under
 // "BuildOut/Scenes/<name>.unity" (loaded by name, single, after LoadSceneAB)
 // whose roots are "WorldSpace" with "DamageTipPanel", and the battle field's
-// root carrying the field controller, with "Camera3D" (a camera) and
-// "LogicComponentGO"; beside it the HUD template with its three panels.
+// root carrying the field controller, with "Camera3D" (a camera with the
+// battle camera's script and its skill effect "ef_camera03") and
+// "LogicComponentGO"; beside it the HUD template with its three panels and
+// the sound component's template.
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +22,12 @@ inline eng::Json BattleSceneFile() {
               {{"name", "BattleField"},
                {"components", {{{"type", "HotBehaviourRef"}, {"hotBehaviourName", "BattleLogic.BattleFieldController"}}}},
                {"children",
-                {{{"name", "Camera3D"}, {"components", {{{"type", "Camera"}}}}}, {{"name", "LogicComponentGO"}}}}}}}};
+                {{{"name", "Camera3D"},
+                  {"components",
+                   {{{"type", "Camera"}},
+                    {{"type", "HotBehaviourRef"}, {"hotBehaviourName", "BattleLogic.BCameraComp"}}}},
+                  {"children", {{{"name", "ef_camera03"}}}}},
+                 {{"name", "LogicComponentGO"}}}}}}}};
 }
 
 inline eng::Json BattleHudTemplate() {
@@ -35,6 +42,13 @@ inline std::vector<std::pair<std::string, std::string>> BattleSceneAssets(const 
     std::vector<std::pair<std::string, std::string>> assets;
     for (const auto& name : scenes) assets.emplace_back("BuildOut/Scenes/" + name + ".unity", BattleSceneFile().dump());
     assets.emplace_back("BuildOut/BattlePrefabs/BattleHUD.prefab", BattleHudTemplate().dump());
+    assets.emplace_back("BuildOut/BattlePrefabs/BSoundComp.prefab",
+                        eng::Json{{"format", "zr.template/1"},
+                                  {"root",
+                                   {{"name", "BSoundComp"},
+                                    {"components",
+                                     {{{"type", "HotBehaviourRef"}, {"hotBehaviourName", "BattleLogic.BSoundComp"}}}}}}}
+                            .dump());
     return assets;
 }
 

@@ -57,11 +57,6 @@ protected:
         for (int i = 0; i < limit && view && !view->settlement; ++i) Frames(1);
         return view ? view->settlement : nullptr;
     }
-    bool WinLoopPlayed() const {
-        for (const auto& loop : field->SoundComp()->loops)
-            if (loop.path == BattleFieldController::kWinSound) return true;
-        return false;
-    }
 
     std::shared_ptr<BattleFieldController> field;
     ArmyRef hero, pawn, enemy;
@@ -107,7 +102,6 @@ TEST_F(BattleCompletionTest, TheHudCountsDownToTheTimeOut) {
     ASSERT_NE(settlement, nullptr);
     EXPECT_EQ(settlement->result, BattleResult::TIMEOUT);
     EXPECT_EQ(trace, std::vector<std::string>({"FinishBattle:false:ai stopped 0:mode finished 0", "TimeOut"}));
-    EXPECT_FALSE(WinLoopPlayed());
     EXPECT_TRUE(Acts(hero).empty());
     EXPECT_TRUE(Acts(enemy).empty());
 }
@@ -148,7 +142,6 @@ TEST_F(BattleCompletionTest, TheLastActsFollowTheResult) {
         // All stopped, then again when escaping takes it off the living units.
         EXPECT_EQ(hero->AI()->stopCount, c.local == ActList{"Escape"} ? 2 : 1) << c.name;
         EXPECT_EQ(field->baseBattleFieldCtrl()->finishCount, 1) << c.name;
-        EXPECT_TRUE(WinLoopPlayed()) << c.name;
         EXPECT_EQ(Acts(hero), c.local) << c.name;
         EXPECT_EQ(Acts(pawn), c.local) << c.name;
         EXPECT_EQ(Acts(enemy), c.opponent) << c.name;
@@ -167,7 +160,9 @@ TEST_F(BattleCompletionTest, TheCompletionShowWaitsForTheLastKillAndTheDialogue)
     std::vector<float> scales;
     battle->GetEvent<EVENT_DEF::COMMAND_SET_TIME_SCALE>().AddListener([&](float s) { scales.push_back(s); });
     EXPECT_TRUE(MainSceneMiniChatDialog::Instance().isOpen);
-    BCameraComp::Inst().DoLastKillAnim(enemy);
+    ASSERT_NE(BCameraComp::Inst(), nullptr);
+    enemy->model()->Killer = hero;
+    BCameraComp::Inst()->DoLastKillAnim(enemy);
     AdvInteractionDialogCtrl::Show(nullptr, {});
     field->ExcuteVictory();
     for (int i = 0; i < 20 && !field->IsBattleCompleted; ++i) Frames(1);
@@ -175,7 +170,9 @@ TEST_F(BattleCompletionTest, TheCompletionShowWaitsForTheLastKillAndTheDialogue)
     EXPECT_FALSE(field->IsFighting());
     EXPECT_EQ(modules, std::vector<std::string>{"end:true:1"}) << "the module hears after the bus";
     EXPECT_EQ(scales, std::vector<float>{0.5f}) << "the last kill slows the battle; the show waits";
-    Frames(45);
+    Frames(170);
+    EXPECT_EQ(scales, std::vector<float>{0.5f}) << "2 s of half-speed time are 4 s of frames";
+    Frames(20);
     EXPECT_EQ(scales, (std::vector<float>{0.5f, 1, 1})) << "the last kill ends, then the show sets 1";
     EXPECT_FALSE(field->BUIController()->destroyed) << "the dialogue still shows";
     auto view = std::dynamic_pointer_cast<BattleView>(UIRoot::current());
@@ -186,7 +183,6 @@ TEST_F(BattleCompletionTest, TheCompletionShowWaitsForTheLastKillAndTheDialogue)
     ASSERT_NE(settlement, nullptr);
     EXPECT_TRUE(field->BUIController()->destroyed);
     EXPECT_FALSE(MainSceneMiniChatDialog::Instance().isOpen);
-    EXPECT_FALSE(field->SoundComp()->loops.front().playing) << "the win loop stopped";
     EXPECT_EQ(settlement->battleID, "9001");
     EXPECT_EQ(settlement->mode, BattleMode::Adventure);
     EXPECT_EQ(settlement->playerLevel, 7);

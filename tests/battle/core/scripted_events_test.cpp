@@ -265,12 +265,21 @@ TEST_F(ScriptedEventsTest, TheSimpleKindsActAsTheirCellsSay) {
                          ":" + std::to_string(static_cast<int>(s)));
     });
     battle->GetEvent<EVENT_DEF::COMMAND_PLAY_CG>().AddListener([&](const std::string& n) { cgs.push_back(n); });
-    BCameraComp::Inst().shakeDuration = 0;
+    BCameraComp* camera = BCameraComp::Inst();
+    ASSERT_NE(camera, nullptr);
+    const eng::Vec3 rest = camera->transform->local_position();
     StartAndTick(*battle);
     EXPECT_EQ(plates, (std::vector<std::string>{"n:0,0:2", "n:100,-50:2"}));
     EXPECT_EQ(ends, (std::vector<BattleResult>{BattleResult::VICTORY}));
     EXPECT_TRUE(log->has(LogLevel::Warning, "寻找指定位置军团单位失败!3"));
-    EXPECT_FLOAT_EQ(BCameraComp::Inst().shakeDuration, 1.0f);
+    // The shake moves the camera sideways for its second, then puts it back.
+    bool shook = false;
+    for (int i = 0; i < 20 && !shook; ++i) {
+        Frames(1);
+        const eng::Vec3 p = camera->transform->local_position();
+        shook = p.x != rest.x || p.z != rest.z;
+    }
+    EXPECT_TRUE(shook);
     EXPECT_EQ(cgs, (std::vector<std::string>{"cg1"}));
     EXPECT_TRUE(comp.events.empty()) << "the battle end event, last in the table, ended them all";
 }
