@@ -27,6 +27,7 @@
 #include "tests/support/client_factory.h"
 #include "tests/support/battle/battle_rows.h"
 #include "tests/support/config_db.h"
+#include "tests/support/flow_templates.h"
 #include "ui/core/UIRoot.h"
 
 namespace battle_testing {
@@ -65,7 +66,9 @@ protected:
         Modules::Add(PlayerModule::Command, player);
         testing_support::ShipBattleScenes(
             {"battle_test", Battle::kDuelScene},
-            {{"BuildOut/Scenes/Game.unity", eng::Json{{"format", "zr.scene/1"}, {"roots", eng::Json::array()}}.dump()}});
+            {{"BuildOut/Scenes/Game.unity", eng::Json{{"format", "zr.scene/1"}, {"roots", eng::Json::array()}}.dump()},
+             {testing_support::kMaskTemplatePath,
+              testing_support::award_templates::TemplateText(testing_support::MaskTemplate())}});
         BPlayerManager::Inst()->Startup(
             "p1", {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
                    std::make_shared<BattlePlayer>("MonsterPlayer", "m", 1, "f", BattleTeam::Two, true)});
