@@ -12,6 +12,7 @@
 #include "battle/BattleDialogs.h"
 #include "battle/setup/BMonitorComp.h"
 #include "battle/setup/MatchScene.h"
+#include "battle/view/StoryPanels.h"
 #include "battle/core/BattleCoreClasses.h"
 #include "battle/units/BattleUnitClasses.h"
 #include "data/DataClasses.h"
@@ -89,6 +90,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleSettlementDialog>();
     eng::rt::register_class<BMonitorComp>();
     eng::rt::register_class<MatchScene>();
+    eng::rt::register_class<BattleLogic::PlayCGComp>();
+    eng::rt::register_class<BattleLogic::PlayPlateComp>();
     eng::rt::register_class<MuseumDialog>();
     eng::rt::register_class<CarnetDialog>();
     eng::rt::register_class<OpeningAnimDialog>();

@@ -28,6 +28,8 @@ void BattleView::OnEnter(Done callback) {
     BattleSummonDialog = UIDialog::CreateDialog<::BattleSummonDialog>();
     eng::Transform* own = gameObject ? &gameObject->transform() : nullptr;
     MonitorComp = BMonitorComp::Create(own);
+    PlayCGComp = BattleLogic::PlayCGComp::Create(own);
+    PlayPlateComp = BattleLogic::PlayPlateComp::Create(own);
     if (record) scene = MatchScene::Create(*record, own);
     if (auto battle = Battle::current()) {
         battle->GetEvent<EVENT_DEF::ON_BATTLE_SUMMON>().AddListener(ENG_METHOD(this, BattleView::showSummon));
@@ -37,6 +39,8 @@ void BattleView::OnEnter(Done callback) {
             ENG_METHOD(this, BattleView::OnMonitorNet));
         battle->GetEvent<EVENT_DEF::COMMAND_MONITOR_BATTLE_BATCH_NET>().AddListener(
             ENG_METHOD(this, BattleView::OnMonitorBatchNet));
+        battle->GetEvent<EVENT_DEF::COMMAND_PLAY_CG>().AddListener(ENG_METHOD(this, BattleView::OnPlayCG));
+        battle->GetEvent<EVENT_DEF::COMMAND_PLAY_PLATE>().AddListener(ENG_METHOD(this, BattleView::OnPlayPlate));
         battle->GetEvent<EVENT_DEF::ON_ARMY_LOADED>().AddListener(ENG_METHOD(this, BattleView::OnArmyLoaded));
     }
     if (callback) callback();
@@ -78,6 +82,14 @@ void BattleView::OnMonitorNet(const std::string& info) {
 
 void BattleView::OnMonitorBatchNet(const std::string& info) {
     if (MonitorComp) MonitorComp->MonitorBattleBatchNet(info);
+}
+
+void BattleView::OnPlayCG(const std::string& name) {
+    if (PlayCGComp) PlayCGComp->LoadAndAutoPlay(name);
+}
+
+void BattleView::OnPlayPlate(const std::string& name, eng::Vec3 pos, float duration) {
+    if (PlayPlateComp) PlayPlateComp->LoadAndPlay(name, pos, duration);
 }
 
 // Stand-in (marked): the hero blood bars come with the unit feedback screens.

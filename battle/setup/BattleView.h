@@ -9,6 +9,7 @@
 #include "battle/core/BSettlementData.h"
 #include "battle/setup/BMonitorComp.h"
 #include "battle/setup/MatchScene.h"
+#include "battle/view/StoryPanels.h"
 #include "cards/CardFaction.h"
 #include "ui/core/UIView.h"
 
@@ -27,6 +28,8 @@ public:
     std::shared_ptr<::BattleSummonDialog> BattleSummonDialog;
     std::shared_ptr<::BossWarningDialog> BossWarningDialog;
     std::shared_ptr<BMonitorComp> MonitorComp;
+    std::shared_ptr<BattleLogic::PlayCGComp> PlayCGComp;
+    std::shared_ptr<BattleLogic::PlayPlateComp> PlayPlateComp;
     std::shared_ptr<MatchScene> scene;
 
     // The summon banner, for a boss summoned on the local side only.
@@ -41,5 +44,7 @@ private:
     void OnBossWarning(std::shared_ptr<const MonsterInfo> boss);
     void OnMonitorNet(const std::string& info);
     void OnMonitorBatchNet(const std::string& info);
+    void OnPlayCG(const std::string& name);
+    void OnPlayPlate(const std::string& name, eng::Vec3 pos, float duration);
     void OnArmyLoaded(std::shared_ptr<BattleLogic::ArmyServiceLocator> army, bool isBoss);
 };
