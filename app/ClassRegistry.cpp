@@ -11,6 +11,7 @@
 #include "cards/CardSmallCardCtrl.h"
 #include "battle/BattleDialogs.h"
 #include "battle/setup/BMonitorComp.h"
+#include "battle/setup/InitBattle.h"
 #include "battle/setup/MatchScene.h"
 #include "battle/view/StoryPanels.h"
 #include "battle/core/BattleCoreClasses.h"
@@ -90,6 +91,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleSettlementDialog>();
     eng::rt::register_class<BMonitorComp>();
     eng::rt::register_class<MatchScene>();
+    eng::rt::register_class<InitBattle>();
     eng::rt::register_class<BattleLogic::PlayCGComp>();
     eng::rt::register_class<BattleLogic::PlayPlateComp>();
     eng::rt::register_class<MuseumDialog>();

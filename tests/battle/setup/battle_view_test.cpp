@@ -8,7 +8,9 @@
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleCardManager.h"
 #include "battle/core/EventDef.h"
+#include "battle/setup/InitBattle.h"
 #include "cards/MonsterInfo.h"
+#include "framework/HotGameObjectExt.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tools/Options.h"
 
@@ -139,6 +141,17 @@ TEST_F(BattleViewTest, TheMonitorShowsOnlyWithTheDeveloperOption) {
         EXPECT_EQ(monitor->textAll->text, "网络桥接命令监测：\n\n命令交互个数及批次：\n\n命令交互：\nn")
             << "a hidden monitor still takes its reports";
     }
+}
+
+TEST_F(BattleViewTest, TheTestSceneScriptPutsTheBattleFieldInOneFrameLater) {
+    tpl::WriteTemplate(store(), std::string(InitBattle::kPath) + ".prefab", tpl::Node("Field", {tpl::Rect()}));
+    auto host = eng::SceneObject::create("TestScene");
+    HotGameObjectExt::AddHotComponent<InitBattle>(*host);
+    frame();
+    EXPECT_EQ(eng::Scenes::find("BattleField"), nullptr) << "waits a frame first";
+    frame();
+    frame();
+    EXPECT_NE(eng::Scenes::find("BattleField"), nullptr);
 }
 
 }  // namespace
