@@ -10,6 +10,10 @@
 #include "app/login/LoginClasses.h"
 #include "cards/CardSmallCardCtrl.h"
 #include "battle/BattleDialogs.h"
+#include "battle/setup/BMonitorComp.h"
+#include "battle/setup/InitBattle.h"
+#include "battle/setup/MatchScene.h"
+#include "battle/view/StoryPanels.h"
 #include "battle/core/BattleCoreClasses.h"
 #include "battle/units/BattleUnitClasses.h"
 #include "data/DataClasses.h"
@@ -94,6 +98,12 @@ void RegisterAllClasses() {
     // The dialogs and widgets of later subsystems that the UI framework knows by class.
     eng::rt::register_class<BossWarningDialog>();
     eng::rt::register_class<BattleSummonDialog>();
+    eng::rt::register_class<BattleSettlementDialog>();
+    eng::rt::register_class<BMonitorComp>();
+    eng::rt::register_class<MatchScene>();
+    eng::rt::register_class<InitBattle>();
+    eng::rt::register_class<BattleLogic::PlayCGComp>();
+    eng::rt::register_class<BattleLogic::PlayPlateComp>();
     eng::rt::register_class<MuseumDialog>();
     eng::rt::register_class<CarnetDialog>();
     eng::rt::register_class<OpeningAnimDialog>();

@@ -160,8 +160,9 @@ std::optional<std::string> BattleModule::GetMapIdByBattleId(const std::string& b
     return *mapId;
 }
 
-void BattleModule::GetBattlePlayers(const std::string& playerIds, CallBackBattlePlayerModel cbSuccess) {
-    auto onSuccess = [cbSuccess = std::move(cbSuccess)](const eng::Json& data) {
+void BattleModule::GetBattlePlayers(const std::string& playerIds, CallBackBattlePlayerModel cbSuccess,
+                                    std::function<void()> cbError) {
+    auto onSuccess = [cbSuccess = std::move(cbSuccess), cbError](const eng::Json& data) {
         std::vector<std::shared_ptr<BattleLogic::BattlePlayer>> players;
         try {
             const eng::Json& list = data.at("dataList");
@@ -169,10 +170,14 @@ void BattleModule::GetBattlePlayers(const std::string& playerIds, CallBackBattle
             for (const auto& item : list) players.push_back(BattleLogic::BattlePlayer::ParseDic(item));
         } catch (const std::exception& e) {
             eng::log::error(std::string(kBattlePlayers) + " reply cannot be read: " + eng::exception_text(e));
+            if (cbError) cbError();
             return;
         }
         if (cbSuccess) cbSuccess(std::move(players));
     };
     RpcClient::inst()->RpcWait(kBattlePlayers, {{"player_ids", playerIds}}, std::move(onSuccess),
-                               [](const std::string& error) { eng::log::error(error); });
+                               [cbError = std::move(cbError)](const std::string& error) {
+                                   eng::log::error(error);
+                                   if (cbError) cbError();
+                               });
 }

@@ -90,9 +90,30 @@ public:
     std::optional<std::string> GetMapIdByBattleId(const std::string& battleId) const;
 
     // The battle profiles of comma-separated player ids, in reply order; a
-    // failed request (or a reply that cannot be read) is logged and never
-    // calls back.
-    static void GetBattlePlayers(const std::string& playerIds, CallBackBattlePlayerModel cbSuccess);
+    // failed request (or a reply that cannot be read) is logged and only
+    // `cbError` hears of it.
+    static void GetBattlePlayers(const std::string& playerIds, CallBackBattlePlayerModel cbSuccess,
+                                 std::function<void()> cbError = {});
+
+    // The battle entries: each gathers both sides, their decks and the mode's
+    // parameters into a request record and creates the battle of its mode.
+    // Failures are only toasted and logged; no request is repeated.
+    void EnterAdvBattle(const std::string& battleId, const std::string& tileId, const std::string& isTest = "0",
+                        const std::optional<eng::Json>& endlessCaveAddition = std::nullopt);
+    void EnterPKBattle(const std::string& battleId, const std::string& mapID, const std::string& tileId,
+                       const std::string& isTest = "0",
+                       const std::optional<eng::Json>& endlessCaveAddition = std::nullopt);
+    void EnterBO5Battle(const std::string& battleId, const std::string& mapID, const std::string& tileId,
+                        const std::string& isTest = "0",
+                        const std::optional<eng::Json>& endlessCaveAddition = std::nullopt);
+    void EnterWorldBossBattle(const std::string& battleId, const std::string& mapID, const std::string& tileId,
+                              const std::string& isTest = "0");
+    void EnterCooperateBattle(const std::string& battleId,
+                              const std::optional<eng::Json>& endlessCaveAddition = std::nullopt);
+    void EnterFriendBattle(const std::string& friendID);
+    void EnterArenaBattle(const std::string& enemyPID, int enemyDefenseGroupNum, int myAttackGroupNum);
+    void EnterJingjiBattle(const std::string& enemyPid);
+    void EnterTestBattle();
 
 private:
     std::set<std::string> _modeLogged;

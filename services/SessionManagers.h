@@ -5,6 +5,7 @@
 // in; until then each call only notes itself. The team keeps what the HUD and
 // the heads read of it, and the activities their count-down tip panel.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@
 #include "framework/CallRecord.h"
 #include "modes/adventure/AdvPlayerData.h"
 #include "net/NetEvent.h"
+
+class CardGroupModel;
 
 // One pending tutorial step.
 struct GuidanceConfigData {
@@ -66,6 +69,8 @@ public:
 class TeamCtrl {
 public:
     std::vector<std::shared_ptr<AdvPlayerData>> members;
+    // Each teammate's deck by player id, for the co-operative battles.
+    std::map<std::string, std::shared_ptr<CardGroupModel>> TeammateCardGroupDic;
     // The member who is not the local player; none when alone.
     std::shared_ptr<AdvPlayerData> GetOtherOnePlayerInTeam() const;
 };

@@ -18,6 +18,8 @@ struct Options {
     std::vector<std::string> SqliteSlowRecordsDisk;
     // A battle is won 1 s after its fight begins.
     bool forceWin = false;
+    // Shows the battle command monitor over the battle screen.
+    bool showBattleMonitor = false;
 
     static Options& inst();
 };

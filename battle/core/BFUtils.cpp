@@ -8,6 +8,7 @@
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleCardManager.h"
 #include "battle/setup/BFRecordMgr.h"
+#include "battle/setup/MatchScene.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/skills/ArmyStatus.h"
 #include "battle/units/ArmyServiceLocator.h"
@@ -215,6 +216,7 @@ void BFUtils::ClearBattleResourceAndPrefab() {
     Bar::ClearCache();
     ZRResources::ClearCache(true);
     KillSceneEffectManager::Inst().Clear();
+    if (auto scene = MatchScene::Inst()) scene->Close();
 }
 
 std::shared_ptr<ZRTimer> BFUtils::AttachDelayTimer(HotBehaviour* behaviour, float delay,

@@ -208,7 +208,7 @@ void BattleFieldController::DoEnterBattle() {
     auto param = BEventParam::EnterBattleParam();
     param->battleMode = _battleMode;
     BGame::EventSystem().DispatchEvent(BEventID::EnterBattle, param);
-    MatchScene::Close();
+    if (auto scene = MatchScene::Inst()) scene->Close();
     HeadBannerHelper::SetShow(false);
     if (auto module = Module()) module->OnBattleEnter();
 }

@@ -1,13 +1,49 @@
 #pragma once
-// The match screen as the battle reaches it. Stand-in (marked): it keeps
-// whether it was closed, until the battle set-up issue builds the screen.
-#include "engine/runtime.h"
+// The match (versus) screen over the battle view while a battle loads: it
+// tells the server the player entered a battle, starts the battle's players
+// and roster as guarded steps, and shows both sides. The battle field closes
+// it when the battle is entered; clearing the battle closes it too.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
-class MatchScene {
+#include "battle/core/BattleMode.h"
+#include "battle/setup/FinishMatchData.h"
+#include "engine/ui/widgets.h"
+#include "framework/HotBehaviour.h"
+
+class MatchScene : public HotBehaviour {
+    ZR_CLASS(MatchScene, HotBehaviour, "MatchScene")
+
 public:
-    struct State {
-        int closeCount = 0;
-    };
-    static void Close() { ++eng::reset_static<State>().closeCount; }
-    static int closeCount() { return eng::reset_static<State>().closeCount; }
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/Match/matchingUI";
+    static constexpr const char* kEnterBattle = "main.logic_multiplayerSync.on_UpdatePlayerEnterBattle";
+    static constexpr int kPlayersStep = 1001;
+    static constexpr int kRosterStep = 1002;
+
+    // The open screen; none when closed.
+    static std::shared_ptr<MatchScene>& Inst();
+
+    // None when the template is missing (warned): nothing is started then.
+    static std::shared_ptr<MatchScene> Create(const BattleLogic::FinishMatchData& matchData, eng::Transform* parent);
+
+    // Stops at the first failed step: the failure has cleared the battle and closed the screen.
+    void HandlerOnMatchSuccuss(const BattleLogic::FinishMatchData& matchData);
+    // Runs one guarded step; false when it raised (logged, toasted, battle cleared, main city).
+    static bool TryProcess(const std::function<void()>& method, int errCode);
+    void ShowVsUI(std::function<void()> onComplete = {});
+    void Close();
+
+    eng::Ref<eng::Text> BlueTeamName;
+    eng::Ref<eng::Text> RedTeamName;
+
+private:
+    void OnEnable();
+    void OnDisable();
+
+    std::string _battleID;
+    std::optional<std::string> _PVEServiceId;
+    BattleLogic::BattleMode _battleMode = BattleLogic::BattleMode::None;
+    std::shared_ptr<BattleLogic::FinishMatchData> _finishMatchData;
 };

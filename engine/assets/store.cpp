@@ -8,6 +8,7 @@
 
 #include "engine/anim_events.h"
 #include "engine/audio.h"
+#include "engine/video.h"
 #include "engine/assets/template.h"
 #include "engine/assets/unload.h"
 #include "engine/internal.h"
@@ -368,6 +369,19 @@ void register_builtin_decoders(StoreState& s) {
         return own(std::make_shared<AudioClip>(name, length));
     };
     for (const char* e : {".wav", ".ogg", ".mp3"}) s.decoders[e] = clip;
+
+    // A video's own bytes are not read; a JSON object may give its length and frame size.
+    Decoder video = [](const std::string& name, std::string_view data, const DecodeContext&) {
+        auto v = std::make_shared<VideoClip>(name);
+        if (!data.empty() && data.front() == '{') {
+            Json j = parse_object(data, "a video description");
+            if (j.contains("length") && j["length"].is_number()) v->length = j["length"].get<float>();
+            if (j.contains("width") && j["width"].is_number_integer()) v->width = j["width"].get<int>();
+            if (j.contains("height") && j["height"].is_number_integer()) v->height = j["height"].get<int>();
+        }
+        return own(v);
+    };
+    for (const char* e : {".mp4", ".webm", ".mov"}) s.decoders[e] = video;
 
     s.decoders[".shader"] = [](const std::string& name, std::string_view data, const DecodeContext&) {
         std::string shader_name = name;

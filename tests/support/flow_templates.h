@@ -35,13 +35,16 @@ inline void WriteFlowTemplates(const std::filesystem::path& store) {
 }
 
 // The dialogs' mask (a full-screen image), for modal and blurred shows.
-inline void WriteMaskTemplate(const std::filesystem::path& store) {
+inline constexpr const char* kMaskTemplatePath = "BuildOut/ScenePrefabs/Common/UIMask.prefab";
+inline award_templates::Json MaskTemplate() {
     using namespace award_templates;
-    Json root = Node("UIMask",
-                     {{{"type", "LayoutRect"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}},
-                      Type("Image"), Script("UIMask", {{"blur_background", Ref("bg")}})},
-                     Json::array({Node("blur_background", {Rect(), Type("RawImage")}, {}, "bg")}));
-    WriteTemplate(store, "BuildOut/ScenePrefabs/Common/UIMask.prefab", root);
+    return Node("UIMask",
+                {{{"type", "LayoutRect"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}},
+                 Type("Image"), Script("UIMask", {{"blur_background", Ref("bg")}})},
+                Json::array({Node("blur_background", {Rect(), Type("RawImage")}, {}, "bg")}));
+}
+inline void WriteMaskTemplate(const std::filesystem::path& store) {
+    award_templates::WriteTemplate(store, kMaskTemplatePath, MaskTemplate());
 }
 
 // The story text dialog: its content group with the mask image, the title and the description.

@@ -27,6 +27,7 @@
 #include "tests/support/client_factory.h"
 #include "tests/support/battle/battle_rows.h"
 #include "tests/support/config_db.h"
+#include "tests/support/flow_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "ui/core/UIRoot.h"
 
@@ -67,6 +68,8 @@ protected:
         testing_support::ShipBattleScenes(
             {"battle_test", Battle::kDuelScene},
             {{"BuildOut/Scenes/Game.unity", eng::Json{{"format", "zr.scene/1"}, {"roots", eng::Json::array()}}.dump()},
+             {testing_support::kMaskTemplatePath,
+              testing_support::award_templates::TemplateText(testing_support::MaskTemplate())},
              // A failed load goes back to the main city.
              {"BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab",
               testing_support::award_templates::TemplateText(testing_support::maincity_templates::MainCityTMScene())}});

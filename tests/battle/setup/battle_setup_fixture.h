@@ -1,0 +1,163 @@
+#pragma once
+// The battle set-up against the real game server: the card configuration,
+// one battle with a boss monster, two maps, the local player "p1" with decks 1
+// (current preset) and 2, the UI root with the battle view and two plain
+// views, and the dialogs' mask. Battles are created by the entries.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/BattleModule.h"
+#include "battle/core/Battle.h"
+#include "battle/setup/BattleView.h"
+#include "cards/CardGroupManager.h"
+#include "engine/log.h"
+#include "player/PlayerModule.h"
+#include "services/SessionManagers.h"
+#include "tests/cards/card_module_fixture.h"
+#include "tests/support/battle/battle_rows.h"
+#include "tests/support/current_map.h"
+#include "tests/support/flow_templates.h"
+#include "tests/support/ui_root.h"
+#include "ui/alerts/AlertWidgets.h"
+#include "ui/core/UIRoot.h"
+
+namespace battle_setup_testing {
+
+using namespace BattleLogic;
+using card_testing::Rule;
+using eng::LogLevel;
+using testing_support::BattleInfoRow;
+using testing_support::BattleMonsterRow;
+using testing_support::ConfigTable;
+
+inline constexpr const char* kPlayers = "main.logic_player.on_getBattlePlayer";
+inline constexpr const char* kByType = "main.logic_card_and_group.on_getPlayerCardgroupByType";
+inline constexpr const char* kByNum = "main.logic_card_and_group.on_getCardGroupByNum";
+
+inline eng::Json Profile(const std::string& pid, int level = 4) {
+    return {{"_id", pid}, {"player_nickname", "n-" + pid}, {"player_level", level}, {"role_id", "1"}};
+}
+
+// A deck reply of one card in slot 2.
+inline eng::Json DeckReply(int num) {
+    return {{"cards", {hero_db::Record("X" + std::to_string(num), 2)}},
+            {"cardGroup", {{"cardgroup_num", num}, {"cardgroup_name", "d"}, {"is_current", "0"}, {"type", 0},
+                           {"fighting", 1}}},
+            {"corpList", {{{"pcid", "X" + std::to_string(num)}, {"pos", 1}, {"formation", 2}, {"scheme", 1},
+                           {"pawn_num", 0}}}}};
+}
+
+// The endless cave, and a map view the battle view is left for.
+class CaveView : public UIView {
+    ZR_CLASS(CaveView, UIView, "EntriesTest.CaveView")
+
+public:
+    static constexpr const char* Command = "EndlessCave";
+};
+class HomeView : public UIView {
+    ZR_CLASS(HomeView, UIView, "EntriesTest.HomeView")
+
+public:
+    static constexpr const char* Command = "EntriesHome";
+};
+
+inline void CaveView::RegisterMembers(eng::rt::ClassBuilder<CaveView>& c) { c.static_field("Command", &CaveView::Command); }
+inline void HomeView::RegisterMembers(eng::rt::ClassBuilder<HomeView>& c) { c.static_field("Command", &HomeView::Command); }
+
+class BattleSetupTest : public card_testing::OwnedCardsTest {
+protected:
+    void SetUp() override {
+        OwnedCardsTest::SetUp();
+        config.extra = {
+            ConfigTable::FromCells("t_adv_battle_info", {BattleInfoRow("B1", "m1;m2", "1;2", {{"event_id", ""}})}),
+            ConfigTable::FromCells("t_adv_battle_monster",
+                                   {BattleMonsterRow("m1"), BattleMonsterRow("m2", {{"boss", "1"}})}),
+            ConfigTable{"t_adv_map_info",
+                        {"id", "GroupId", "mapPath", "battleFieldMap", "pkFieldMap"},
+                        {{"m1", "m1", "m1", "11", "12"}, {"m2", "m2", "m2", "21", "22"}}},
+            ConfigTable{"t_language_map", {"id", "desc"}, {}},
+            ConfigTable{"t_battle_event_map", {"id", "event_type", "event_params"}, {}}};
+        Open();
+        module = testing_support::LoadModule<BattleModule>();
+        auto player = std::make_shared<PlayerModule>();
+        player->data = std::make_shared<PlayerData>();
+        Modules::Add(PlayerModule::Command, player);
+        PlayerModel me;
+        me.PlayerID = "p1";
+        me.Level = 9;
+        Player::InitLocalPlayer(me);
+        eng::rt::register_class<BattleView>();
+        eng::rt::register_class<CaveView>();
+        eng::rt::register_class<HomeView>();
+        ui = testing_support::StartUiRoot(store());
+        testing_support::WriteMaskTemplate(store());
+        testing_support::HoldCurrentMap(store(), "m1");
+        AddDeck(2, {"c3"});
+        AddDeck(1, {"c1", "c2"})->IsCurrent = true;
+    }
+    void TearDown() override {
+        if (auto battle = Battle::current()) battle->Dispose();
+        TeamManager::Instance().CurrenTeamCtrl = nullptr;
+        OwnedCardsTest::TearDown();
+    }
+    std::filesystem::path store() const { return device_root / "Resources"; }
+    // Leaves the battle view, which disposes the battle.
+    void Leave() {
+        UIRoot::Forward(HomeView::Command);
+        ASSERT_TRUE(pump_until([] { return Battle::current() == nullptr; }));
+    }
+    std::shared_ptr<CardGroupModel> AddDeck(int num, std::vector<std::string> pcids) {
+        auto deck = std::make_shared<CardGroupModel>();
+        deck->Num = num;
+        deck->Pcids = std::move(pcids);
+        CardGroupManager::inst().AddCardGroup(deck, CardGroupType::Preset);
+        return deck;
+    }
+    void JoinTeam(const std::string& mate) {
+        auto team = std::make_shared<TeamCtrl>();
+        for (const std::string& pid : {std::string("p1"), mate}) {
+            auto member = std::make_shared<AdvPlayerData>();
+            member->Pid = pid;
+            team->members.push_back(member);
+        }
+        team->TeammateCardGroupDic[mate] = mateDeck;
+        TeamManager::Instance().CurrenTeamCtrl = team;
+    }
+    static std::vector<std::string> DeckOwners(const FinishMatchData& data) { return data.dicBattleCards.Keys(); }
+    static std::vector<std::string> PlayerIds(const FinishMatchData& data) {
+        std::vector<std::string> ids;
+        for (const auto& p : data.lstPlayerDatas) ids.push_back(p->PID() + ":" + std::to_string(int(p->Team())) +
+                                                                (p->IsRobot() ? "r" : ""));
+        return ids;
+    }
+    // The player ids of the profile requests sent since the last call.
+    std::vector<std::string> PlayerRequests() {
+        std::vector<std::string> ids;
+        for (const auto& r : Sent())
+            if (r["rpcCmd"] == kPlayers) ids.push_back(r["data"]["player_ids"].get<std::string>());
+        std::vector<std::string> fresh(ids.begin() + static_cast<long>(std::min(_seen, ids.size())), ids.end());
+        _seen = ids.size();
+        return fresh;
+    }
+    // A toast logs its text as a line of its own.
+    int Toasts(const std::string& text) const {
+        int n = 0;
+        for (const auto& e : log->entries()) n += e.level == LogLevel::Info && e.text == text;
+        return n;
+    }
+    static size_t OpenMasks() {
+        AlertLoading* mask = AlertLoading::Instance();
+        return mask ? mask->OpenIds().size() : 0;
+    }
+
+    std::shared_ptr<BattleModule> module;
+    testing_support::UiRootScene ui;
+    std::shared_ptr<CardGroupModel> mateDeck = std::make_shared<CardGroupModel>();
+
+private:
+    size_t _seen = 0;
+};
+
+}  // namespace battle_setup_testing
