@@ -24,6 +24,7 @@
 #include "services/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/card_module_fixture.h"
+#include "tests/support/adventure_templates.h"
 #include "tests/support/ui_root.h"
 #include "tests/support/unlock_rows.h"
 #include "ui/core/UIRoot.h"
@@ -54,6 +55,11 @@ protected:
     void SetUp() override {
         OwnedCardsTest::SetUp();
         ui = testing_support::StartUiRoot(device_root / "store");
+        // "On the map" is the adventure view: its scene, and its map request
+        // refused, so it enters without showing a map.
+        testing_support::award_templates::WriteTemplate(device_root / "store", UIWrapper::UIWrapper_AdventureScene::PATH,
+                                                        testing_support::adventure_templates::AdventureScene());
+        peer.reply(AdventureView::kMapDataCmd, Rule(Rule::Kind::Now, "no map in these tests"));
         FlowManager::set_idle(true);  // as once the player entered the game
         config.common = hero_db::WithCells(config.common, {{"isIOSVerify", "1"}});
         config.unlocks = {
