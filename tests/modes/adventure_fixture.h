@@ -1,7 +1,8 @@
 #pragma once
 // The adventure view against the real game server: the UI root, the
-// long-lived dialogs, the scene and cloud templates, the map, territory and
-// building rows, the battle module, and the language texts "L<id>".
+// long-lived dialogs, the scene, cloud and map host templates, the map files
+// and rows (each map its own group), the territory and building rows, the
+// battle and map modules, and the language texts "L<id>".
 #include <string>
 
 #include "app/Modules.h"
@@ -17,11 +18,13 @@
 #include "tests/support/config_db.h"
 #include "tests/support/hud_templates.h"
 #include "tests/support/maincity_templates.h"
+#include "tests/support/map_host_templates.h"
 #include "player/HeadManager.h"
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"
 #include "tests/support/ui_root.h"
 #include "tilemap/TilemapDialog.h"
+#include "tilemap/TilemapModule.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/AlertWidgets.h"
@@ -50,12 +53,26 @@ protected:
                    Rule(Rule::Kind::Now, "", eng::Json{{"playerMainCityData", {{"buildings", eng::Json::object()}}}}));
         peer.reply("main.logic_adv_miracle_building.On_miracle_building_reddot",
                    Rule(Rule::Kind::Now, "", eng::Json{{"reddot", false}}));
+        // The map dialog builds every map it is handed from its file.
+        testing_support::map_host_templates::WriteTemplates(store);
+        std::vector<std::vector<std::string>> maps;
+        for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{
+                 {"101", "旧地图"}, {"195", "新手村"}, {"187", "洞"}, {"188", "洞"}, {"189", "洞"}}) {
+            const std::string path = "adventure/map" + id;
+            // 195 is big enough for the tutorial's camera move to stay on the map.
+            const int size = id == "195" ? 40 : 8;
+            tpl::WriteFile(store / (std::string(TilemapModule::ROOT_PATH) + path + ".json"),
+                           testing_support::map_host_templates::MapFile(id, size, size, 11));
+            maps.push_back({id, id, path, name});
+        }
         auto alerts = eng::SceneObject::create("AlertCanvas");
         alerts->add<eng::LayoutRect>();
         AlertManager::set_DefaultCanvas(&alerts->add<eng::Canvas>());
         testing_support::OpenConfigDb(
             device_root / "config.db",
-            {{"t_adv_map_info", {"id", "mapName"}, {{"101", "旧地图"}, {"195", "新手村"}, {"187", "洞"}}},
+            {{"t_adv_map_info", {"id", "GroupId", "mapPath", "mapName"}, maps},
+             {"t_language_map", {"id", "desc"}, {}},
+             {"t_map_item_info", {"id", "sortId", "mapId"}, {}},
              {"t_territory_info",
               {"id", "name", "ownerForce", "advMapId", "openLevel", "borderOnTerriotry", "openPrestige", "openBuilding"},
               {{"11", "北原", "", "301", "12", "11,12", "500", "3,2;9,1;3,5"}}},
@@ -66,6 +83,7 @@ protected:
              {"t_main_city_building", {"type", "level", "name"}, {{"3", "1", "金矿"}, {"9", "1", "占卜"}, {"9", "2", "占卜"}}}});
         HotBehaviour::SetLanguageLookup([](const std::string& key) { return "L" + key; });
         battles = testing_support::LoadModule<BattleModule>();
+        testing_support::LoadModule<TilemapModule>();
         // The bar's counters read the resource module; no rows are needed.
         Modules::Add(ResourceModule::Command, std::make_shared<ResourceModule>());
         Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());

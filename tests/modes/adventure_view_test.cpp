@@ -8,7 +8,6 @@
 #include "modes/ModeViews.h"
 #include "services/SessionManagers.h"
 #include "tests/modes/adventure_fixture.h"
-#include "tests/support/tilemap_grid.h"
 #include "ui/effects/CloudAnimDialog.h"
 
 namespace adventure_testing {
@@ -16,6 +15,8 @@ namespace {
 
 TEST_F(AdventureViewTest, EnteringCoversTheSceneAsksForTheMapAndHandsItToTheMapDialog) {
     peer.reply(AdventureView::kMapDataCmd, Rule(Rule::Kind::Later, "", MapData(195, 101)));
+    std::vector<std::string> exits;
+    battles->onBattleExit += [&](const std::string& id, bool won) { exits.push_back("[" + id + "]" + (won ? "won" : "lost")); };
     UIRoot::Forward(AdventureView::Command,
                     eng::Json{{"isFromBattle", false}, {"mapId", 195}, {"teleporterTargetTileId", "3_5"}, {"enterGame", true}});
     ASSERT_TRUE(pump_until_frozen([&] { return Entering() && Entering()->wrapper; }));
@@ -45,8 +46,9 @@ TEST_F(AdventureViewTest, EnteringCoversTheSceneAsksForTheMapAndHandsItToTheMapD
     EXPECT_EQ(view->curMapData->id, "195");
     EXPECT_EQ(TilemapDialog::Current_Map_ID(), "195");
     EXPECT_EQ(zr_calls::LastArgs("MainCityFooterDialog.Show"), eng::Json::parse(R"([false,"GO_FootBtnAnchor",1,true])"));
-    EXPECT_EQ(zr_calls::LastArgs("BattleModule.OnBattleExit"), eng::Json::parse("[null,false]"));
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"AdventureScene", "JumpMapDialog"}));
+    EXPECT_EQ(exits, std::vector<std::string>{"[]lost"}) << "no battle was current";
+    // The map dialog's own point, then the view's.
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"DiscoveryDtn", "AdventureScene", "JumpMapDialog"}));
     EXPECT_FALSE(view->enterGame);
     EXPECT_TRUE(Open().empty());
     EXPECT_EQ(OpenBoxes(), 0);
@@ -121,11 +123,11 @@ TEST_F(AdventureViewTest, TheTutorialHooksShowTheirPointsByTheTopStep) {
         bool finished57;
     };
     const Case cases[] = {
-        {std::nullopt, false, {"AdventureScene", "JumpMapDialog"}, false},
-        {46, false, {"ArriveMapItem", "AdventureScene", "JumpMapDialog"}, false},
-        {57, false, {"JumpMapDialog"}, true},
-        {29, true, {"BattleFlowEnd", "AdventureScene", "JumpMapDialog"}, false},
-        {29, false, {"AdventureScene", "JumpMapDialog"}, false},
+        {std::nullopt, false, {"DiscoveryDtn", "AdventureScene", "JumpMapDialog"}, false},
+        {46, false, {"DiscoveryDtn", "ArriveMapItem", "AdventureScene", "JumpMapDialog"}, false},
+        {57, false, {"DiscoveryDtn", "JumpMapDialog"}, true},
+        {29, true, {"DiscoveryDtn", "BattleFlowEnd", "AdventureScene", "JumpMapDialog"}, false},
+        {29, false, {"DiscoveryDtn", "AdventureScene", "JumpMapDialog"}, false},
     };
     for (const Case& c : cases) {
         auto& stack = GuidanceSystemManager::Instance().GuidanceStepStack;
@@ -145,15 +147,12 @@ TEST_F(AdventureViewTest, TheTutorialHooksShowTheirPointsByTheTopStep) {
 }
 
 TEST_F(AdventureViewTest, StepFortyThreeMovesTheCameraBehindASecondMaskBeforeItsPoint) {
-    const testing_support::TestTileMap map = testing_support::BuildTestTileMap(40, 40);
-    auto cameraObject = eng::SceneObject::create("MapCamera");
-    testing_support::AddMapCamera(*cameraObject);
     GuidanceSystemManager::Instance().GuidanceStepStack.push_back(std::make_shared<GuidanceConfigData>(GuidanceConfigData{43}));
     AnswerMap(195);
     UIRoot::Forward(AdventureView::Command, eng::Json{{"mapId", 195}});
     ASSERT_TRUE(pump_until_frozen([&] { return zr_calls::Count("MainCityFooterDialog.Show") > 0 && !UIRoot::loading(); }));
-    // The default branch ran at once; the move holds its own mask.
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"AdventureScene", "JumpMapDialog"}));
+    // The default branch ran at once; the move of the map's camera holds its own mask.
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"DiscoveryDtn", "AdventureScene", "JumpMapDialog"}));
     EXPECT_EQ(Open().size(), 1u);
     advance(5, 0.05f);
     EXPECT_TRUE(Open().empty());
@@ -250,12 +249,13 @@ TEST_F(AdventureJumpTest, AnOpenMapForwardsWalksOrChangesTheMapUnderClouds) {
     EXPECT_EQ(View()->teleporterTileId, "12");
     EXPECT_EQ(View()->currentMapId, 195);
 
-    // The map shown: the army walks (the map is the test's stand-in, so no tile).
+    // The map shown: the avatar walks to the tile.
     ASSERT_TRUE(pump_until_frozen([&] { return TilemapDialog::Current_Map_ID() == "195" && !UIRoot::loading(); }));
-    Dialogs::TilemapDialog()->LocalPlayerCtrl = std::make_shared<AdvPlayerItem>();
-    Dialogs::TilemapDialog()->LocalPlayerCtrl->walkGoal = 5;
+    const std::shared_ptr<AdvPlayerItem> avatar = Dialogs::TilemapDialog()->LocalPlayerCtrl;
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->walkGoal, -1);
     Jump({{"state", "0"}}, "195", "12");
-    EXPECT_EQ(Dialogs::TilemapDialog()->LocalPlayerCtrl->walkGoal, -1);
+    EXPECT_EQ(avatar->walkGoal, 12);
     EXPECT_EQ(peer.requests_for(AdventureView::kMapDataCmd).size(), 1u);
 
     // Another map: the clouds close, and after 1 s the map dialog hides and the view asks for the map.

@@ -20,6 +20,7 @@
 #include "tests/support/award_templates.h"
 #include "tests/support/head_templates.h"
 #include "tests/support/hud_templates.h"
+#include "tests/support/map_host_templates.h"
 #include "tests/support/scratch_db.h"
 
 namespace testing_support {
@@ -464,10 +465,11 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     add(mapConfig + "mission.json", R"({"missions":[]})");
     add(mapConfig + "globalValueConfig.json", R"({"values":[]})");
     add(mapConfig + "globalToggleConfig.json", R"({"toggles":[]})");
-    // The last adventure map's file and the adventure scene.
+    // The last adventure map's file (the avatar starts on its spawner), the
+    // templates the map dialog shows it with, and the adventure scene.
     const std::string lastMap = std::to_string(LocalServices::kLastMapId);
-    add(mapConfig + "road/map" + lastMap + ".json",
-        R"({"map":{"id":")" + lastMap + R"(","row":8,"col":10},"terrains":"","units":[]})");
+    add(mapConfig + "road/map" + lastMap + ".json", map_host_templates::MapFile(lastMap, 8, 10, 11));
+    for (const auto& [path, text] : map_host_templates::Templates()) add(path, text);
     add("BuildOut/ScenePrefabs/Adventure/AdventureScene.prefab", award_templates::TemplateText(adventure_templates::AdventureScene()));
     // The main city's scene and the overlay of its avatar.
     add("BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab",

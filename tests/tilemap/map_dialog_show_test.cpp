@@ -14,6 +14,7 @@
 #include "framework/EventDispatcher.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "tests/flow/flow_runner_fixture.h"
+#include "tests/support/map_host_templates.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"
@@ -40,7 +41,7 @@ std::string FlowJson(const char* name, int trigger) {
 std::string MapJson(const char* id, bool fow, bool spawner = true) {
     std::string units;
     if (spawner)
-        units = std::string(R"({"uid":")") + kSpawner + R"(","pivot":11,"type":"None","layer":0,"tag":"spawner","flows":[]},)";
+        units = testing_support::map_host_templates::SpawnerUnit(11, kSpawner) + ",";
     units += std::string(R"({"uid":")") + kOldMan + R"(","pivot":45,"type":"Npc","layer":1,"tag":"npc_oldman","flows":[)" +
              FlowJson("7", 1) + "," + FlowJson("done", 0) + "]}";
     return std::string(R"({"map":{"path":"","id":")") + id + R"(","row":8,"col":10,"mapName":"map)" + id +
@@ -82,10 +83,7 @@ protected:
         const auto store = device_root / "Resources";
         testing_support::WriteFlowTemplates(store);
         namespace tpl = testing_support::award_templates;
-        tpl::WriteTemplate(store, TilemapDialog::kTemplate, tpl::Node("TilemapDialog", {tpl::Rect(0, 0)}));
-        tpl::WriteTemplate(store, TilemapDialog::kUnitTemplate, tpl::Node("TileUnitItem", {BottomRect()}));
-        tpl::WriteTemplate(store, TilemapDialog::kPlayerTemplate,
-                           tpl::Node("AdvPlayerItem", {BottomRect(), tpl::Script("AdvPlayerItem")}));
+        testing_support::map_host_templates::WriteTemplates(store);
         tpl::WriteFile(store / "BuildOut/Materials/FOWMat.mat", R"({"shader": "ZR/FOW"})");
         const std::string config = TilemapModule::ROOT_PATH;
         tpl::WriteFile(store / (config + "test/map1001.json"), MapJson("1001", true));
@@ -132,10 +130,6 @@ protected:
     void TearDown() override {
         Dialogs::SetTilemapDialog(nullptr);
         RpcTest::TearDown();
-    }
-    static eng::Json BottomRect() {
-        return {{"type", "LayoutRect"}, {"anchor_min", {0.5, 0}}, {"anchor_max", {0.5, 0}}, {"pivot", {0.5, 0}},
-                {"size_delta", {64, 64}}};
     }
     static std::shared_ptr<TilemapData> State(const std::string& id, const std::string& tiles, bool explored = false,
                                               const std::string& location = "-1") {

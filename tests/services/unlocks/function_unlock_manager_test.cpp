@@ -26,6 +26,7 @@
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/card_module_fixture.h"
 #include "tests/support/maincity_templates.h"
+#include "tests/support/adventure_templates.h"
 #include "tests/support/ui_root.h"
 #include "tests/support/unlock_rows.h"
 #include "ui/core/UIRoot.h"
@@ -69,6 +70,11 @@ protected:
                    Rule(Rule::Kind::Now, "", eng::Json{{"reddot", false}}));
         peer.reply("main.logic_lobby.on_getActInHome", Rule(Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
         Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
+        // "On the map" is the adventure view: its scene, and its map request
+        // refused, so it enters without showing a map.
+        testing_support::award_templates::WriteTemplate(device_root / "store", UIWrapper::UIWrapper_AdventureScene::PATH,
+                                                        testing_support::adventure_templates::AdventureScene());
+        peer.reply(AdventureView::kMapDataCmd, Rule(Rule::Kind::Now, "no map in these tests"));
         FlowManager::set_idle(true);  // as once the player entered the game
         config.common = hero_db::WithCells(config.common, {{"isIOSVerify", "1"}});
         config.unlocks = {
