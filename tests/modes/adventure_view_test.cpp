@@ -79,8 +79,11 @@ TEST_F(AdventureViewTest, WithoutAParameterTheLoadedMapIsAskedForAgainWithoutACo
     UIRoot::Forward(MainCityView::Command);
     ASSERT_TRUE(pump_until_frozen([&] { return UIRoot::model()->cmd == MainCityView::Command && !UIRoot::loading(); }));
 
+    const int shown = zr_calls::Count("MainCityFooterDialog.Show");  // the city shows it too
     UIRoot::Show(AdventureView::Command, eng::Json::object());
-    ASSERT_TRUE(pump_until_frozen([&] { return View() && !UIRoot::loading() && zr_calls::Count("MainCityFooterDialog.Show") == 2; }));
+    ASSERT_TRUE(pump_until_frozen([&] {
+        return View() && !UIRoot::loading() && zr_calls::Count("MainCityFooterDialog.Show") == shown + 1;
+    }));
     EXPECT_FALSE(View()->goBlackMask);
     EXPECT_EQ(peer.requests_for(AdventureView::kMapDataCmd).back()["data"], (eng::Json{{"mapId", "195"}}));
     EXPECT_EQ(UIRoot::model()->objParam.get<eng::Json>(), (eng::Json{{"mapId", "195"}}));
@@ -108,9 +111,9 @@ TEST_F(AdventureViewTest, AFailedMapRequestLiftsTheCoverToastsAndReleasesNavigat
         EXPECT_TRUE(log->has(eng::LogLevel::Error, AdventureView::kMapDataCmd)) << toast;
         EXPECT_TRUE(log->has(eng::LogLevel::Info, toast)) << "the toast";
         EXPECT_EQ(zr_calls::Count("MainCityFooterDialog.Show"), 0);
-        // The enter went through, so a later forward is honoured.
-        UIRoot::Forward(MainCityView::Command);
-        ASSERT_TRUE(pump_until_frozen([&] { return UIRoot::model()->cmd == MainCityView::Command && !UIRoot::loading(); }));
+        // The enter went through, so a later forward is honoured (to a view that shows no footer).
+        UIRoot::Forward(CreatePlayerView::Command);
+        ASSERT_TRUE(pump_until_frozen([&] { return UIRoot::model()->cmd == CreatePlayerView::Command && !UIRoot::loading(); }));
         log->clear();
     }
 }

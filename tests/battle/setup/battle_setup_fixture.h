@@ -19,6 +19,7 @@
 #include "tests/support/battle/battle_rows.h"
 #include "tests/support/current_map.h"
 #include "tests/support/flow_templates.h"
+#include "tests/support/maincity_templates.h"
 #include "tests/support/ui_root.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIRoot.h"
@@ -93,6 +94,8 @@ protected:
         eng::rt::register_class<HomeView>();
         ui = testing_support::StartUiRoot(store());
         testing_support::WriteMaskTemplate(store());
+        // Failed battles go back to the main city.
+        testing_support::maincity_templates::WriteMainCityScene(store());
         testing_support::HoldCurrentMap(store(), "m1");
         AddDeck(2, {"c3"});
         AddDeck(1, {"c1", "c2"})->IsCurrent = true;
