@@ -11,6 +11,7 @@
 #include "services/SessionManagers.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/maincity_templates.h"
 #include "tests/support/ui_root.h"
 #include "ui/anim/UIUtilities.h"
 
@@ -18,31 +19,13 @@ namespace {
 
 namespace tpl = testing_support::award_templates;
 
-eng::Json ExtraUi() {
-    using tpl::Image;
-    using tpl::Label;
-    using tpl::Node;
-    using tpl::Plain;
-    using tpl::Rect;
-    using tpl::Ref;
-    return Node("AdvPlayerExtraUI",
-                {Rect(50, 50), tpl::Script("AdvPlayerExtraUICtrl", {{"NameLabel", Ref("name")},
-                                                                    {"advHead", Ref("head")},
-                                                                    {"TeamLeaderTag", Ref("leader")},
-                                                                    {"TeammateTag", Ref("mate")},
-                                                                    {"RankImg", Ref("rank")},
-                                                                    {"RankNumText", Ref("num")}})},
-                {Label("NameLabel", "name"), Plain("advHead", "head"), Plain("TeamLeaderTag", "leader"),
-                 Plain("TeammateTag", "mate"), Node("RankImg", {Rect(), tpl::Type("Image")}, {Label("RankNumText", "num")}, "rank", false)});
-}
-
 class AdvPlayerExtraUiTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         const auto store = device_root / "Resources";
         ui = testing_support::StartUiRoot(store);
-        tpl::WriteFile(store / (std::string(AdvPlayerExtraUICtrl::kPath) + ".prefab"), tpl::TemplateText(ExtraUi()));
+        tpl::WriteFile(store / (std::string(AdvPlayerExtraUICtrl::kPath) + ".prefab"), tpl::TemplateText(testing_support::maincity_templates::AdvPlayerExtraUI()));
         tpl::WriteFile(store / "BuildOut/SpriteAtlas/Arena.spriteatlas", R"({"any_name": true})");
         PlayerModel me;
         me.PlayerID = "p1";

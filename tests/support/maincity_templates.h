@@ -31,13 +31,13 @@ inline eng::Json MainCityTMScene() {
                  Plain("goFootBtnAnchor", "foot")});
 }
 
-// The overlay above the avatar, with the "Content/Up" child the city moves.
 // The city's scene template written into a built-in store, for tests whose
 // flows end in the main city.
 inline void WriteMainCityScene(const std::filesystem::path& store) {
     tpl::WriteFile(store / "BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab", tpl::TemplateText(MainCityTMScene()));
 }
 
+// The overlay above the avatar, with the "Content/Up" child the city moves.
 inline eng::Json AdvPlayerExtraUI() {
     using tpl::Label;
     using tpl::Node;
