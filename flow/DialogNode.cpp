@@ -51,10 +51,10 @@ void DialogNode::ShowDialog() {
         if (!rows.empty()) dialogs = AdvDialogData::ParseDialogLst(rows);
     }
     shown = true;
-    std::weak_ptr<int> alive = life_;
+    const auto alive = life_.Token();
     AdvInteractionDialogCtrl::Show(
         [this, alive] {
-            if (alive.lock()) status = EStatus::SUCCESS;
+            if (StepRun::Current(alive)) status = EStatus::SUCCESS;
         },
         dialogs);
 }

@@ -11,6 +11,7 @@
 
 #include "engine/runtime.h"
 #include "flow/Flow.h"
+#include "flow/steps/StepRun.h"
 #include "modes/AdvRecords.h"
 
 class DialogNode : public Node {
@@ -46,5 +47,5 @@ protected:
 
 private:
     // Handlers given away check it, so none reaches a step that is gone.
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    StepRun life_;
 };

@@ -14,18 +14,7 @@
 #include "flow/Flow.h"
 #include "flow/FlowVariables.h"
 #include "flow/OptionData.h"
-
-// The guard of late answers: a new run drops the answers meant for the last one.
-class StepRun {
-public:
-    // A new run; answers of earlier runs are dropped from now on.
-    void Renew() { run_ = std::make_shared<char>(); }
-    std::weak_ptr<char> Token() const { return run_; }
-    static bool Current(const std::weak_ptr<char>& token) { return !token.expired(); }
-
-private:
-    std::shared_ptr<char> run_ = std::make_shared<char>();
-};
+#include "flow/steps/StepRun.h"
 
 class SelectNode : public Node {
     ZR_CLASS(SelectNode, Node, "SelectNode")

@@ -65,9 +65,9 @@ std::weak_ptr<FlowBaseItem> WeakRunner(FlowBaseItem* runner) {
 // ---------------------------------------------------------------- both kinds
 
 DomainStepBase::DomainStepBase() {
-    std::weak_ptr<int> alive = life_;
+    const auto alive = life_.Token();
     handler_ = BattleLogic::Event<int>::Handler([this, alive](int changed) {
-        if (alive.lock()) OnDomainDataChanged(changed);
+        if (StepRun::Current(alive)) OnDomainDataChanged(changed);
     });
 }
 
@@ -181,31 +181,31 @@ void OccupyDomainNode::OnStart(IStepRunner* runner) {
             const eng::Vec2 size = rect->size_delta();
             rect->set_size_delta({width, size.y * (width / size.x)});
         }
-        std::weak_ptr<int> alive = life_;
+        const auto alive = life_.Token();
         std::weak_ptr<DomainProgressUI> weakView = progress;
         progress->onDispose.AddListener(UIBase::VoidEvent::Handler([this, alive, weakView] {
             // Only a view that closed itself leads on; one torn down with the map does not.
             auto view = weakView.lock();
-            if (alive.lock() && view && view->finished && view->animationOver) OnProgressClosed();
+            if (StepRun::Current(alive) && view && view->finished && view->animationOver) OnProgressClosed();
         }));
     }
 
     FlowBaseItem* running = FlowManager::current();
     TileUnitItem* unit = running ? running->unit() : nullptr;
     const std::string runningUid = unit ? unit->uid() : uid;
-    std::weak_ptr<int> alive = life_;
+    const auto alive = life_.Token();
     auto finish = [this] {
         if (auto view = progress_.lock(); view && !IsNone(view)) view->Finished();
     };
     module->AdvanceDomain(
         type, runningUid, ZRCallBackobject([this, alive, finish](const eng::Json&) {
-            if (!alive.lock()) return;
+            if (!StepRun::Current(alive)) return;
             status = EStatus::SUCCESS;
             OnDomainDataChanged(type);
             finish();
         }),
         ZRCallBackString([this, alive, finish](const std::string& error) {
-            if (!alive.lock()) return;
+            if (!StepRun::Current(alive)) return;
             if (error == domain_commands::domain_advance::kExisted) {
                 auto& guidance = GuidanceSystemManager::Instance();
                 if (guidance.TopStepId() == kGuidanceStep) guidance.GuidanceStepStack.pop_back();
@@ -302,9 +302,9 @@ void CheckDomainNode::OnStart(IStepRunner*) {
     }
     if (eng::LayoutRect* rect = popup->rectTransform())
         rect->set_anchored_position({0, ContentRect(*running).height / 2 + 130});
-    std::weak_ptr<int> alive = life_;
+    const auto alive = life_.Token();
     popup->onDispose.AddListener(UIBase::VoidEvent::Handler([this, alive] {
-        if (alive.lock()) status = EStatus::SUCCESS;
+        if (StepRun::Current(alive)) status = EStatus::SUCCESS;
     }));
     UIRoot::ShowPopup(popup);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "flow/Flow.h"
+#include "flow/steps/StepRun.h"
 #include "modes/DomainModule.h"
 
 class FlowBaseItem;
@@ -42,7 +43,7 @@ protected:
 
     std::weak_ptr<FlowBaseItem> item_;
     // Handlers given away check it, so none reaches a step that is gone.
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    StepRun life_;
 
 private:
     BattleLogic::Event<int>::Handler handler_;

@@ -51,10 +51,10 @@ void RegisterStoryStepClasses() {
 namespace {
 
 // Runs `fn` once at the dialog's next hide, unless the step is gone by then.
-void OnNextHide(UIDialog& dialog, const std::shared_ptr<int>& life, std::function<void()> fn) {
-    std::weak_ptr<int> alive = life;
+void OnNextHide(UIDialog& dialog, const StepRun& life, std::function<void()> fn) {
+    const auto alive = life.Token();
     dialog.onHide.AddListener(UIBase::VoidEvent::Handler([alive, fn = std::move(fn)] {
-        if (alive.lock()) fn();
+        if (StepRun::Current(alive)) fn();
     }));
 }
 
@@ -256,10 +256,10 @@ void AddEffNode::OnStart(IStepRunner*) {
             eng::tween::color(*g, c, 1);
         }
     }
-    std::weak_ptr<int> alive = life_;
+    const auto alive = life_.Token();
     const std::string mask = mask_;
     player.PlayOnce(effect, ZRCallBackVoid([this, alive, mask] {
                         AlertManager::HideLoading(mask);
-                        if (alive.lock()) status = EStatus::SUCCESS;
+                        if (StepRun::Current(alive)) status = EStatus::SUCCESS;
                     }));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flow/Flow.h"
+#include "flow/steps/StepRun.h"
 #include "tilemap/overlays/MapItemUIs.h"
 
 class PlotTextNode : public Node {
@@ -33,7 +34,7 @@ protected:
 
 private:
     // Handlers given away check it, so none reaches a step that is gone.
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    StepRun life_;
 };
 
 class PlotAnimNode : public Node {
@@ -59,7 +60,7 @@ protected:
 
 private:
     // Handlers given away check it, so none reaches a step that is gone.
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    StepRun life_;
 };
 
 class EmotionNode : public Node {
@@ -133,7 +134,7 @@ protected:
 
 private:
     std::string mask_;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    StepRun life_;
 };
 
 void RegisterStoryStepClasses();

@@ -32,8 +32,7 @@ protected:
         EngineTest::SetUp();
         scene = testing_support::StartUiRoot(device_root / "Resources");
         namespace tpl = testing_support::award_templates;
-        tpl::WriteFile(device_root / "Resources" / (std::string(MainCityView::kScenePath) + ".prefab"),
-                       tpl::TemplateText(testing_support::maincity_templates::MainCityTMScene()));
+        testing_support::maincity_templates::WriteMainCityScene(device_root / "Resources");
         Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
     }
     void Show(void (*change)()) {

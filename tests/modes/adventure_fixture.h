@@ -47,8 +47,7 @@ protected:
         tpl::WriteFile(store / "BuildOut/ScenePrefabs/Common/CloudAnimDialog.prefab",
                        tpl::TemplateText(CloudAnimDialogTemplate()));
         // The city some cases go back to, with no building.
-        tpl::WriteFile(store / "BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab",
-                       tpl::TemplateText(testing_support::maincity_templates::MainCityTMScene()));
+        testing_support::maincity_templates::WriteMainCityScene(store);
         peer.reply("main.logic_main_city.on_getMainCityScene",
                    Rule(Rule::Kind::Now, "", eng::Json{{"playerMainCityData", {{"buildings", eng::Json::object()}}}}));
         peer.reply("main.logic_adv_miracle_building.On_miracle_building_reddot",

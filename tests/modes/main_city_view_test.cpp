@@ -39,7 +39,7 @@ protected:
         RpcTest::SetUp();
         const auto store = device_root / "Resources";
         ui = testing_support::StartUiRoot(store);
-        tpl::WriteFile(store / (std::string(MainCityView::kScenePath) + ".prefab"), tpl::TemplateText(city::MainCityTMScene()));
+        city::WriteMainCityScene(store);
         tpl::WriteFile(store / "BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
                        tpl::TemplateText(city::AdvPlayerExtraUI()));
         auto alerts = eng::SceneObject::create("AlertCanvas");

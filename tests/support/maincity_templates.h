@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/maincity/MainCityView.h"
 #include "tests/support/award_templates.h"
 
 namespace testing_support {
@@ -34,7 +35,7 @@ inline eng::Json MainCityTMScene() {
 // The city's scene template written into a built-in store, for tests whose
 // flows end in the main city.
 inline void WriteMainCityScene(const std::filesystem::path& store) {
-    tpl::WriteFile(store / "BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab", tpl::TemplateText(MainCityTMScene()));
+    tpl::WriteFile(store / (std::string(MainCityView::kScenePath) + ".prefab"), tpl::TemplateText(MainCityTMScene()));
 }
 
 // The overlay above the avatar, with the "Content/Up" child the city moves.

@@ -60,8 +60,7 @@ protected:
         // The city the unlocks forward to: its scene, with no building.
         namespace city = testing_support::maincity_templates;
         namespace tpl = testing_support::award_templates;
-        tpl::WriteFile(device_root / "store" / (std::string(MainCityView::kScenePath) + ".prefab"),
-                       tpl::TemplateText(city::MainCityTMScene()));
+        city::WriteMainCityScene(device_root / "store");
         tpl::WriteFile(device_root / "store" / "BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
                        tpl::TemplateText(city::AdvPlayerExtraUI()));
         peer.reply("main.logic_main_city.on_getMainCityScene",
