@@ -106,6 +106,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleLogic::PlayPlateComp>();
     eng::rt::register_class<MuseumDialog>();
     eng::rt::register_class<CarnetDialog>();
+    eng::rt::register_class<MuseumItemInfoDialog>();
+    eng::rt::register_class<MuseumItemActivationDialog>();
     eng::rt::register_class<OpeningAnimDialog>();
     eng::rt::register_class<AdventureResBuildingDialog>();
     eng::rt::register_class<MissionDialog>();
@@ -122,6 +124,7 @@ void RegisterAllClasses() {
     RegisterDomainViewClasses();
     eng::rt::register_class<ZRTMCameraGestureController>();
     eng::rt::register_class<SubmitResourceDialog>();
+    eng::rt::register_class<SubmitResourceItem>();
     eng::rt::register_class<MultiOptionsDialog>();
     eng::rt::register_class<ChatDialog>();
     eng::rt::register_class<PlotAnimDialog>();

@@ -7,8 +7,11 @@
 #include "flow/FlowConditions.h"
 #include "flow/FlowManager.h"
 #include "flow/steps/ChoiceNodes.h"
+#include "flow/steps/CollectionSteps.h"
 #include "flow/steps/DomainSteps.h"
+#include "flow/steps/RewardSteps.h"
 #include "flow/steps/StorySteps.h"
+#include "flow/steps/ValueSteps.h"
 #include "flow/steps/keys.h"
 #include "framework/LogicUtils.h"
 #include "framework/ZRUtils.h"
@@ -36,6 +39,9 @@ void RegisterFlowClasses() {
     eng::rt::register_class<CustomCondition>();
     RegisterStoryStepClasses();
     RegisterDomainStepClasses();
+    RegisterValueStepClasses();
+    RegisterRewardStepClasses();
+    RegisterCollectionStepClasses();
     eng::rt::register_class<FlowManager>();
 }
 

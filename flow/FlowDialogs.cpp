@@ -6,10 +6,23 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "engine/tween/shortcuts.h"
+#include "app/Modules.h"
+#include "framework/HotBehaviour.h"
+#include "framework/HotGameObjectExt.h"
+#include "framework/LogicUtils.h"
+#include "framework/ZRTimer.h"
+#include "player/ResourceItem.h"
+#include "player/ResourceModule.h"
+#include "presentation/audio/AudioManager.h"
 #include "services/SessionManagers.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/RenderWidgets.h"
+#include "ui/core/UIUtils.h"
+#include "ui/effects/UIEffect.h"
+#include "ui/lists/UIGrid.h"
+#include "ui/widgets/CommonWidgets.h"
 #include "ui/widgets/UIButton.h"
+#include "ui/widgets/UILabel.h"
 
 namespace {
 
@@ -166,4 +179,100 @@ void PlotAnimDialog::OnHide() {
     RollNoticeCtrl::Instance().OpenByCode();
     auto& guidance = GuidanceSystemManager::Instance();
     if (guidance.TopStepId() == kGuidanceStep) guidance.GuidanceFinished(kGuidanceStep);
+}
+
+// ---------------------------------------------------------------- resource submission
+
+void SubmitResourceDialog::RegisterMembers(eng::rt::ClassBuilder<SubmitResourceDialog>&) {
+    UIParamAttribute::Mark(0, &SubmitResourceDialog::records, "records");
+    UIParamAttribute::Mark(1, &SubmitResourceDialog::resources, "resources");
+    UIParamAttribute::Mark(2, &SubmitResourceDialog::callback, "callback");
+}
+
+void SubmitResourceDialog::OnInit() {
+    wrapper = UIWrapper::UIWrapper_SubmitResourceDialog::CreateWrapper(transform.get());
+    set_content(wrapper->gameObject.get());
+    std::weak_ptr<HotBehaviour> weak = weak_from_this();
+    auto self = [weak] { return std::dynamic_pointer_cast<SubmitResourceDialog>(weak.lock()); };
+    if (CommonFrame* frame = wrapper->frame.get()) {
+        // The frame's caption is its child "title".
+        if (eng::Transform* caption = frame->gameObject->transform().find("title"))
+            if (auto* text = caption->owner().get<eng::Text>()) text->set_text(HotBehaviour::LANG(kTitleText));
+        if (UIButton* close = frame->closeBtn())
+            close->onClick().add_listener([self] {
+                if (auto d = self(); d && !IsNone(d)) d->Hide();
+            });
+    }
+    if (CommonButton* submit = wrapper->submitBtn.get())
+        submit->onClick().add_listener([self] {
+            if (auto d = self(); d && !IsNone(d)) d->Submit();
+        });
+    if (UIGrid* grid = wrapper->resources.get()) {
+        if (!grid->resource) {
+            // The row template, kept hidden under the dialog.
+            eng::Ref<eng::SceneObject> row =
+                UIUtils::CreateGameObject(transform.get(), UIWrapper::UIWrapper_SubmitResourceItem::PATH);
+            row->set_active(false);
+            grid->resource = row;
+        }
+        grid->itemRenderer.AddListener([self](int index, UIBase* item) {
+            auto d = self();
+            auto* row = dynamic_cast<SubmitResourceItem*>(item);
+            if (!d || IsNone(d) || !row || index < 0 || index >= static_cast<int>(d->records.size())) return;
+            row->BindValue(d->records[static_cast<size_t>(index)]);
+        });
+    }
+}
+
+void SubmitResourceDialog::OnShown() {
+    if (wrapper && wrapper->gameObject) GuidanceSystemManager::Instance().ShowGuidance(wrapper->gameObject->name());
+    success = false;
+    if (UIGrid* grid = wrapper ? wrapper->resources.get() : nullptr) grid->set_Count(static_cast<int>(records.size()));
+    // The ownership check needs whole triples; an empty list would pass it
+    // though nothing can be handed in.
+    const bool whole = !resources.empty() && ResRecord::GetRecordsByStr(resources).has_value();
+    if (!whole) eng::log::error("SubmitResourceDialog: no resources to hand in: \"" + resources + "\"");
+    auto module = Modules::ResourceModule();
+    enough = whole && module && module->CheckResourceEnough(resources);
+    if (!enough) PlayIconEffect(0);
+}
+
+void SubmitResourceDialog::Submit() {
+    if (!enough) {
+        AlertManager::ShowMini(HotBehaviour::LANG(kNotEnoughText), 1.7f);
+        return;
+    }
+    success = true;
+    Hide();
+}
+
+void SubmitResourceDialog::OnHide() {
+    if (!enough) PlayIconEffect(1);
+    if (callback) callback(success);
+    ZRTimer::Delay(kHideSoundDelay, [] { AudioManager::PlayClip(kHideSound); });
+}
+
+void SubmitResourceDialog::PlayIconEffect(float gray) {
+    eng::Image* icon = wrapper && wrapper->icon ? wrapper->icon.get() : nullptr;
+    auto* effect = icon ? icon->owner().get<UIEffect::PaletteEffect>() : nullptr;
+    if (!effect) return;
+    effect->gray = gray;
+    effect->Play();
+}
+
+void SubmitResourceItem::OnCreate() {
+    UIBase::OnCreate();
+    if (gameObject) wrapper = UIWrapper::UIWrapper_SubmitResourceItem::BindValue(*gameObject);
+}
+
+void SubmitResourceItem::BindValue(const ResRecord& record) {
+    if (!wrapper) return;
+    if (ResourceItem* item = wrapper->item.get()) item->BindValue(record, false, true);
+    auto module = Modules::ResourceModule();
+    std::shared_ptr<ResourceModel> owned =
+        module ? module->Find([&](const ResourceModel& m) { return m.r_type == record.type && m.r_id == record.id; }) : nullptr;
+    const int64_t stock = owned ? owned->r_num : 0;
+    const std::string colour = stock < record.count ? "red" : "green";
+    if (UILabel* title = wrapper->title.get())
+        title->set_content("<color=" + colour + ">" + LogicUtils::ConvertResNumToString(record.count) + "</color>");
 }

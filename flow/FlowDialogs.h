@@ -8,6 +8,8 @@
 
 #include "engine/routine.h"
 #include "engine/timeline_player.h"
+#include "framework/ZRCallBack.h"
+#include "player/ResRecord.h"
 #include "ui/bindings/generated/Adventure.h"
 #include "ui/bindings/generated/Common.h"
 #include "ui/core/UIDialog.h"
@@ -41,8 +43,56 @@ private:
     eng::Routine Play();
 };
 
+// Records cross dialog arguments boxed (a list as a list of boxes).
+template <>
+struct eng::rt::BoxedName<ResRecord> {
+    static std::string full_name() { return "ResRecord"; }
+};
+
+// Shown modally with (records, resources text, callback): lists what is to
+// be handed in, checks that the player owns all of it, and tells the callback
+// at every hide whether the player confirmed. The server takes the
+// resources; the dialog takes nothing.
 class SubmitResourceDialog : public UIDialog {
-    ZR_CLASS_NO_MEMBERS(SubmitResourceDialog, UIDialog, "SubmitResourceDialog")
+    ZR_CLASS(SubmitResourceDialog, UIDialog, "SubmitResourceDialog")
+
+public:
+    static constexpr int kTitleText = 197;
+    static constexpr int kNotEnoughText = 127;
+    static constexpr const char* kHideSound = "BuildOut/Sounds/UI/ui_cardupgrade.asset";
+    static constexpr float kHideSoundDelay = 1.0f;
+
+    std::vector<ResRecord> records;
+    std::string resources;
+    ZRCallBackBool callback;
+    bool success = false;
+    // An empty or broken resources text is never enough.
+    bool enough = false;
+    std::shared_ptr<UIWrapper::UIWrapper_SubmitResourceDialog> wrapper;
+
+    // Not enough: the toast, and the dialog stays. Else confirmed and hidden.
+    void Submit();
+
+protected:
+    void OnInit() override;
+    void OnShown() override;
+    void OnHide() override;
+
+private:
+    void PlayIconEffect(float gray);
+};
+
+// One row of the submission dialog: the resource without count, and its
+// count red when the player owns less, else green.
+class SubmitResourceItem : public UIBase {
+    ZR_CLASS_NO_MEMBERS(SubmitResourceItem, UIBase, "SubmitResourceItem")
+
+public:
+    std::shared_ptr<UIWrapper::UIWrapper_SubmitResourceItem> wrapper;
+    void BindValue(const ResRecord& record);
+
+protected:
+    void OnCreate() override;
 };
 
 // Shown with (template path): plays the template's timeline in its render

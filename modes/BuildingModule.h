@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/ModuleBase.h"
+#include "engine/json.h"
 #include "framework/CallRecord.h"
 
 class BuildingModule : public EmptyModule {
@@ -21,5 +22,19 @@ public:
     // Asks the server whether the building is finished and calls back with its
     // "isFinished"; an error answer is logged and calls back false.
     void CheckMiracleBuildingFinished(const std::function<void(bool)>& checkFinished);
+
+    // The construction state in which the data needs no refresh.
+    static constexpr int kStateNoRefresh = 4;
+    static constexpr const char* kUpdateMiracleData = "main.logic_adv_miracle_building.on_updateMiracleData";
+    enum class RefreshResult { Refreshed, NotNeeded, Error };
+    // The building's construction state and data, as the last refresh read them.
+    int state = 0;
+    eng::Json buildingData = eng::Json::object();
+    eng::Json miracle;
+    // Refreshes the building data, then calls back in every case: Refreshed
+    // after the answer ("data" read, "subrewards" and "miracle" applied when
+    // present), NotNeeded at once in the no-refresh state, Error (logged) on
+    // an error answer, so a caller never waits on a reply that does not come.
+    void UpdateBuildingData(const std::function<void(RefreshResult)>& callback);
 };
 ZR_MODULE_MEMBERS(BuildingModule)

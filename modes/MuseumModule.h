@@ -7,6 +7,7 @@
 
 #include "app/ModuleBase.h"
 #include "engine/json.h"
+#include "engine/reflect.h"
 #include "framework/CallRecord.h"
 #include "framework/ZRCollections.h"
 #include "net/NetEvent.h"
@@ -19,6 +20,10 @@ public:
     int level = 0;
     // "area_id", "id" (texts, default "") and "level" (default 0).
     void Read(const eng::Json& obj);
+};
+template <>
+struct eng::rt::BoxedName<MuseumItemData> {
+    static std::string full_name() { return "MuseumItemData"; }
 };
 
 // One row of t_museum_item_info: the fields read so far.

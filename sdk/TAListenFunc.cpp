@@ -21,3 +21,7 @@ void TAListenFunc::UploadNPCChoose(const std::optional<std::string>& name, const
     }
     TASDK::Event("NPC_choose", {{"name", *name}, {"title", *title}, {"choose", choose}});
 }
+
+void TAListenFunc::UploadPassMission(const std::string& missionName, int progress) {
+    TASDK::Event("mission", {{"mission_progress", progress}, {"mission_name", missionName}});
+}

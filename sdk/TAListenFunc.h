@@ -16,4 +16,6 @@ public:
     // logs "NPC对话选项埋点出错" and sends nothing.
     static void UploadNPCChoose(const std::optional<std::string>& name, const std::optional<std::string>& title,
                                 int choose);
+    // "mission" with "mission_progress" and "mission_name".
+    static void UploadPassMission(const std::string& missionName, int progress);
 };

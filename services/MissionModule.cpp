@@ -3,6 +3,8 @@
 #include "data/ZRResources.h"
 #include "engine/asset.h"
 #include "engine/error.h"
+#include "engine/log.h"
+#include "engine/csnum.h"
 #include "engine/paths.h"
 #include "framework/ZRUtilFile.h"
 
@@ -23,4 +25,27 @@ bool MissionConfig::Export(const std::string& path) const {
 
 std::string MissionConfig::ProjectPath(const std::string& path) {
     return eng::paths::persistent_data() + "/ResourcesHot/" + path;
+}
+
+int MissionModule::GetProgress(const std::string& key) const {
+    const int* found = missions.Find(key);
+    return found ? *found : 0;
+}
+
+void MissionModule::UpdateMission(const eng::Json& reply) {
+    if (!reply.is_object() || !reply.contains("key") || !reply.contains("progress") || !reply["key"].is_string()) {
+        eng::log::error("UpdateMission: the reply needs \"key\" and \"progress\": " + eng::json::dump(reply));
+        return;
+    }
+    const eng::Json& value = reply["progress"];
+    int progress = 0;
+    try {
+        progress = value.is_string() ? eng::cs::parse_int32(value.get<std::string>()) : value.get<int>();
+    } catch (const std::exception& e) {
+        eng::log::error(std::string("UpdateMission: progress is no number: ") + e.what());
+        return;
+    }
+    const std::string key = reply["key"].get<std::string>();
+    if (int* found = missions.Find(key)) *found = progress;
+    else missions.Add(key, progress);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ModuleBase.h"
+#include "framework/ZRCollections.h"
 #include "engine/json.h"
 #include "framework/CallRecord.h"
 
@@ -37,5 +38,15 @@ class MissionModule : public EmptyModule {
 public:
     // The map-mission progress at enter-game; recorded until the missions read it.
     void Init(const eng::Json& objs) { zr_calls::Note("MissionModule.Init", objs); }
+    void OnExit() override { missions.Clear(); }
+
+    // Mission key -> progress.
+    ZRCollections::OrderedMap<std::string, int> missions;
+    // The stored progress of `key`, 0 when none.
+    int GetProgress(const std::string& key) const;
+    // Stores the reply's "progress" (a number or its decimal text) under its
+    // "key"; a reply without both, or with a progress that is no number, is
+    // logged and changes nothing.
+    void UpdateMission(const eng::Json& reply);
 };
 ZR_MODULE_MEMBERS(MissionModule)
