@@ -266,6 +266,8 @@ void SubmitResourceItem::OnCreate() {
 }
 
 void SubmitResourceItem::BindValue(const ResRecord& record) {
+    // A row is bound before it first wakes (the grid copies a hidden template).
+    if (!wrapper && gameObject) wrapper = UIWrapper::UIWrapper_SubmitResourceItem::BindValue(*gameObject);
     if (!wrapper) return;
     if (ResourceItem* item = wrapper->item.get()) item->BindValue(record, false, true);
     auto module = Modules::ResourceModule();
