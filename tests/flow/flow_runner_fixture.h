@@ -152,7 +152,7 @@ protected:
                    Rule(Rule::Kind::Now, "", eng::Json{{"reddot", false}}));
         using testing_support::award_templates::WriteFile;
         const std::string config = TilemapModule::ROOT_PATH;
-        WriteFile(store / (config + "test/map1001.json"), R"({"map":{"id":"1001","row":8,"col":10},"terrains":"","units":[]})");
+        WriteFile(store / (config + "test/map1001.json"), MapFileText());
         ui = testing_support::StartUiRoot(store);
         eng::rt::register_class<ProbeStep>();
         auto alerts = eng::SceneObject::create("AlertCanvas");
@@ -177,6 +177,10 @@ protected:
         Connect();
     }
 
+    // The file of map "1001", read once per process run of the map module.
+    virtual std::string MapFileText() const {
+        return R"({"map":{"id":"1001","row":8,"col":10},"terrains":"","units":[]})";
+    }
     // A unit on `tile` with `flows`, bound to a new view on the map.
     std::shared_ptr<TileUnitItem> View(std::vector<std::shared_ptr<Flow>> flows, int tile = 45,
                                        const std::string& uid = "u-0002") {

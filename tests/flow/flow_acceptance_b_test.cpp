@@ -1,0 +1,245 @@
+// Acceptance test B: the old man's flow of map "1001" with the real step kinds
+// (variable, reward, switch, judgement, branch markers, toast) read from its
+// map-file JSON and run against the real game server: one step per frame,
+// the completion batch and its answer, the discovery report, the close-down,
+// the fog report, resumption from the server's records, and the failure
+// variants of the reward, the completion and the start request.
+#include "flow/steps/ChoiceNodes.h"
+#include "flow/steps/RewardSteps.h"
+#include "flow/steps/ValueSteps.h"
+#include "framework/EventDispatcher.h"
+#include "tests/flow/flow_steps_fixture.h"
+#include "tilemap/TilemapDialog.h"
+
+namespace flow_testing {
+namespace {
+
+constexpr const char* kUid = "u-0002";
+
+// F0 as the map file stores it.
+const char* const kOldManFlow = R"({"path":"BuildOut/Tilemap/Prefabs/Flow/FlowItem.prefab","name":"7","trigger":1,
+  "id":"npc_oldman","image":"npc/oldman","ui":1,"reverse":false,"terrian":false,"light":true,
+  "conditions":[{"key":"独立开关","enable":true,"toggle":0}],"extra":null,"nodes":[
+   {"key":"变量操作","level":0,"index":0,"value":3},
+   {"key":"获得奖励","level":0,"uuid":"r1","type":1,"rewards":"1,2,100"},
+   {"key":"修改独立开关","level":0,"toggle":1},
+   {"key":"逻辑判断","level":0,"id":"c1"},
+   {"key":"逻辑分支","level":0,"group":"是","check":0},
+   {"key":"提示框","level":1,"text":"7"},
+   {"key":"逻辑分支","level":0,"group":"否","check":1},
+   {"key":"提示框","level":1,"text":"no"}]})";
+const char* const kDoneFlow = R"({"path":"BuildOut/Tilemap/Prefabs/Flow/FlowItem.prefab","name":"done","trigger":0,
+  "id":"npc_oldman","image":"npc/oldman","ui":0,"reverse":false,"terrian":false,"light":false,
+  "conditions":[{"key":"独立开关","enable":true,"toggle":1}],"extra":null,"nodes":[]})";
+
+eng::Json MapState(const char* tiles, eng::Json toggles, eng::Json records) {
+    return {{"id", "1001"}, {"toggles", std::move(toggles)}, {"tiles", tiles}, {"explored", false},
+            {"records", std::move(records)}, {"player", {{"playerId", "p1"}, {"locationTileId", "-1"}}},
+            {"awardRecords", "0"}, {"findCatNum", 1}, {"findMuseumNum", 0}};
+}
+
+class FlowAcceptanceBTest : public FlowStepsTest {
+protected:
+    std::string MapFileText() const override {
+        eng::Json discovery = eng::json::parse(kOldManFlow)["nodes"][1];
+        eng::Json file = {{"map", {{"path", ""}, {"id", "1001"}, {"row", 8}, {"col", 10}, {"mapName", "map1001"},
+                                   {"mapFolder", "test"}, {"cameraDefaultViewHeight", 6}, {"fow", false}, {"candela", false}}},
+                          {"terrains", "23;24;25"},
+                          {"units", eng::Json::array()},
+                          {"discoveries", {{{"type", 3}, {"uuid", kUid}, {"index", 0}, {"json", discovery}}}}};
+        return eng::json::dump(file);
+    }
+    void SetUp() override {
+        FlowStepsTest::SetUp();
+        const auto store = device_root / "Resources";
+        const std::string config = TilemapModule::ROOT_PATH;
+        tpl::WriteFile(store / (config + "globalValueConfig.json"), R"({"values":[{"name":"story","value":0}]})");
+        module->OnEnter();
+        state = std::make_shared<TilemapData>();
+        state->Read(MapState("45,44", eng::Json::array(), eng::Json::array()));
+        module->LoadMap(state);
+        FlowManager::Instance()->Startup(eng::Json::array({{{"index", 0}, {"value", 1}}}));
+        SetLevel(5);
+        EventDispatcher::Inst()->AddEventListener(
+            EventID::Prestige_Update_Evt,
+            EventDispatcher::Callback([this](IParam* p) {
+                auto* e = static_cast<EventParam::PrestigeUpdateEvtParam*>(p);
+                prestige.push_back(std::to_string(e->currentMapID) + "/" + std::to_string(e->currentPrestige));
+            }),
+            this);
+        module->progress().OnValueChanged += BindableProperty<float>::ValueChangedHandler(
+            [this](float from, float to) { progressSteps.push_back(std::to_string(from) + "->" + std::to_string(to)); });
+        peer.reply(cmd::get_player_all_map_records::kCommand,
+                   Rule(Rule::Kind::Now, "",
+                        eng::Json{{"allGroupRecord", {{{"group", "g1"}, {"uid", kUid}, {"index", 0}}}}}));
+        peer.reply(cmd::update_player_total_discovery_progress::kCommand,
+                   Rule(Rule::Kind::Now, "", eng::Json{{"newPlayerData", eng::Json::object()}}));
+        old = eng::json::parse(kOldManFlow);
+        view = OldMan();
+        log->clear();
+    }
+    void TearDown() override {
+        EventDispatcher::Inst()->RemoveEventListenerOfObj(this);
+        FlowStepsTest::TearDown();
+    }
+    std::shared_ptr<TileUnitItem> OldMan() {
+        auto f0 = std::make_shared<Flow>();
+        f0->Read(eng::json::parse(kOldManFlow));
+        auto f1 = std::make_shared<Flow>();
+        f1->Read(eng::json::parse(kDoneFlow));
+        return View({f0, f1}, 45, kUid);
+    }
+    eng::Json CompletionAnswer(eng::Json reward) const {
+        return {{"changeValue0", {{"value", 3}}},
+                {"reward", std::move(reward)},
+                {"Switch", {{"id", kUid}, {"value", 1}}},
+                {"complete", {{"prestige", 12}}},
+                {"map", MapState("45,44,46", {{{"id", kUid}, {"value", 1}}}, {{{"uid", kUid}, {"index", 0}}})}};
+    }
+    std::vector<eng::Json> Sent(const std::string& command) { return peer.requests_for(command); }
+    // Whether a toast showed `text`.
+    bool Toasted(const std::string& text) { return log->has(eng::LogLevel::Info, text); }
+
+    std::shared_ptr<TilemapData> state;
+    std::shared_ptr<TileUnitItem> view;
+    eng::Json old;
+    std::vector<std::string> prestige;
+    std::vector<std::string> progressSteps;
+};
+
+TEST_F(FlowAcceptanceBTest, TheOldMansFlowRunsReportsAppliesClosesDownAndResumes) {
+    FlowItem* runner = RunnerOf(*view);
+    ASSERT_EQ(view->current(), runner);
+    EXPECT_EQ(view->gameObject->name(), "45-老人");
+    peer.reply(cmd::adv_flow_completed::kCommand, Rule(Rule::Kind::Later, "", CompletionAnswer({{"gainRes", eng::Json::object()}})));
+
+    // 2. The tap: admitted, then begun, with the start request.
+    StartWith(*view);
+    EXPECT_EQ(Sent(cmd::flow_start::kCommand).at(0)["data"], (eng::Json{{"uid", kUid}, {"flow", 0}}));
+
+    // 3. One step per frame: the batch parts in frames 1-3, the judgement's
+    // code in frame 4, the "是" branch's toast in frame 6, "否" skipped.
+    step();
+    EXPECT_EQ(Keys(runner->reqDic), std::vector<std::string>{"changeValue0"});
+    step();
+    EXPECT_EQ(Keys(runner->reqDic), (std::vector<std::string>{"changeValue0", "reward"}));
+    step();
+    EXPECT_EQ(Keys(runner->reqDic), (std::vector<std::string>{"changeValue0", "reward", "Switch"}));
+    step();
+    EXPECT_EQ(runner->flow()->nodes()[3]->code, 0) << "level 5 holds 等级1";
+    step(2);
+    EXPECT_TRUE(Toasted("老人"));
+    EXPECT_EQ(FlowManager::GetValue(0)->value, 1) << "the variable changes only with the answer";
+    step();
+    EXPECT_FALSE(Toasted("no"));
+    ASSERT_TRUE(pump_until_frozen([&] { return Sent(cmd::adv_flow_completed::kCommand).size() == 1; }));
+    const eng::Json batch = Sent(cmd::adv_flow_completed::kCommand)[0]["data"];
+    EXPECT_EQ(Keys(batch), (std::vector<std::string>{"changeValue0", "reward", "Switch", "complete"}));
+    EXPECT_EQ(batch["changeValue0"], (eng::Json{{"index", 0}, {"value", 3}}));
+    EXPECT_EQ(batch["reward"], (eng::Json{{"0",
+                                           {{"rewards", "1,2,100"}, {"uid", kUid}, {"flow", 0}, {"index", 1},
+                                            {"code", -1}, {"tileUid", kUid}}}}));
+    EXPECT_EQ(batch["Switch"], (eng::Json{{"mapId", "1001"}, {"id", kUid}, {"value", 1}}));
+    EXPECT_EQ(batch["complete"], (eng::Json{{"uid", kUid}, {"flow", 0}, {"id", "npc_oldman"}, {"map", "1001"}}));
+    ExpectNoCallbackKeys();
+
+    // 4. The answer: the variable, the toggle, the prestige, the discovery
+    // progress and its report; the close-down on the next frame.
+    const size_t playedBefore = Played().size();
+    peer.release_later();
+    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::GetValue(0)->value == 3; }));
+    EXPECT_EQ(module->GetToggle(kUid)->value, ToggleValue::B);
+    EXPECT_EQ(prestige, std::vector<std::string>{"1001/12"});
+    EXPECT_EQ(progressSteps, std::vector<std::string>{std::to_string(0.0f) + "->" + std::to_string(1.0f)});
+    EXPECT_EQ(FlowManager::current(), runner) << "the close-down comes with the next frame";
+    step();
+    EXPECT_EQ(FlowManager::current(), nullptr);
+    ASSERT_TRUE(pump_until_frozen([&] { return !Sent(cmd::update_player_total_discovery_progress::kCommand).empty(); }));
+    EXPECT_EQ(Sent(cmd::get_player_all_map_records::kCommand).at(0)["data"], eng::Json::object());
+    EXPECT_EQ(Sent(cmd::update_player_total_discovery_progress::kCommand).at(0)["data"],
+              (eng::Json{{"allGroupTotalDiscoverProgressPercent", 100}}));
+    step(2);
+    ASSERT_EQ(Played().size(), playedBefore + 1) << "the pickup's sound, loaded on the way";
+    EXPECT_EQ(Played().back(), "ui_pickup");
+    EXPECT_TRUE(FlowManager::canBegin());
+    EXPECT_TRUE(FlowManager::idle());
+    EXPECT_EQ(view->gameObject->name(), "45-done") << "toggle B shows the second flow";
+
+    // 5. The fog report names every found tile.
+    auto host = UIDialog::CreateDialog<TilemapDialog>();
+    ASSERT_TRUE(host);
+    host->LoadFow(false, module->data()->founds);
+    host->UpdateFOW({grid.tiles.at(46)});
+    ASSERT_TRUE(pump_until_frozen([&] { return !Sent(cmd::update_fow_info::kCommand).empty(); }));
+    EXPECT_EQ(Sent(cmd::update_fow_info::kCommand)[0]["data"], (eng::Json{{"mapId", "1001"}, {"tiles", "45,44,46"}}));
+
+    // 6. Resumption: with the toggle back to A, the server's record resumes
+    // after the judgement with its code, so "是" skips its branch and "否" runs.
+    module->SetToggle(kUid, ToggleValue::A);
+    view->Refresh();
+    ASSERT_EQ(view->current(), runner);
+    log->clear();
+    peer.reply(cmd::adv_flow_completed::kCommand, Rule(Rule::Kind::Now, "", eng::Json{{"complete", {{"prestige", 12}}},
+                                                                                  {"map", MapState("45,44,46", {}, {})}}));
+    StartWith(*view, {{{"playerId", "p1"}, {"uid", kUid}, {"flow", 0}, {"index", 3}, {"code", 1}}});
+    step(5);
+    EXPECT_TRUE(Toasted("no"));
+    EXPECT_FALSE(Toasted("老人"));
+    ASSERT_TRUE(pump_until_frozen([&] { return Sent(cmd::adv_flow_completed::kCommand).size() == 2; }));
+    EXPECT_EQ(Keys(Sent(cmd::adv_flow_completed::kCommand)[1]["data"]), std::vector<std::string>{"complete"});
+}
+
+TEST_F(FlowAcceptanceBTest, AFailedRewardIsRetriedUntilTakenAlreadyWhileTheFlowClosesDown) {
+    peer.reply(cmd::adv_flow_completed::kCommand, Rule(Rule::Kind::Now, "", CompletionAnswer({{"err", "X"}})));
+    peer.reply(cmd::get_flow_award::kCommand, Rule(Rule::Kind::Now, "", eng::Json{{"err", "Receive_Repeat"}}));
+    FlowItem* runner = RunnerOf(*view);
+    StartWith(*view);
+    step(8);
+    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
+    EXPECT_EQ(FlowManager::GetValue(0)->value, 3) << "the other parts are applied";
+    const eng::Json batch = Sent(cmd::adv_flow_completed::kCommand).at(0)["data"];
+    EXPECT_TRUE(Sent(cmd::get_flow_award::kCommand).empty());
+    step(95);
+    ASSERT_TRUE(pump_until_frozen([&] { return log->has(eng::LogLevel::Error, "重复领取"); }));
+    const auto retries = Sent(cmd::get_flow_award::kCommand);
+    ASSERT_EQ(retries.size(), 1u);
+    EXPECT_EQ(retries[0]["data"], batch) << "the batch as sent";
+    EXPECT_TRUE(Played().empty()) << "nothing was presented";
+    step(200);
+    EXPECT_EQ(Sent(cmd::get_flow_award::kCommand).size(), 1u);
+    (void)runner;
+}
+
+TEST_F(FlowAcceptanceBTest, ADroppedCompletionTimesOutAndReleasesTheFlowWithNothingApplied) {
+    peer.reply(cmd::adv_flow_completed::kCommand, Rule(Rule::Kind::Never));
+    StartWith(*view);
+    step(8);
+    ASSERT_TRUE(pump_until_frozen([&] { return Sent(cmd::adv_flow_completed::kCommand).size() == 1; }));
+    // The client's own time-out, on virtual time.
+    advance(8.0, 1.0f / 45);
+    EXPECT_NE(FlowManager::current(), nullptr);
+    advance(2.0, 1.0f / 45);
+    EXPECT_EQ(FlowManager::current(), nullptr);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "Client Time Out !"));
+    EXPECT_EQ(FlowManager::GetValue(0)->value, 1);
+    EXPECT_EQ(module->GetToggle(kUid)->value, ToggleValue::A);
+    EXPECT_TRUE(FlowManager::canBegin());
+}
+
+TEST_F(FlowAcceptanceBTest, AFailedStartReleasesTheRunnerAndTheNextTapWorks) {
+    peer.reply(cmd::flow_start::kCommand, Rule(Rule::Kind::Now, "busy"));
+    view->DoHandler();
+    ASSERT_TRUE(pump_until_frozen([&] { return Sent(cmd::flow_start::kCommand).size() == 1 && FlowManager::current() == nullptr; }));
+    EXPECT_TRUE(FlowManager::idle());
+    step(3);
+    EXPECT_FALSE(Toasted("老人"));
+    peer.reply(cmd::adv_flow_completed::kCommand, Rule(Rule::Kind::Now, "", CompletionAnswer({{"gainRes", eng::Json::object()}})));
+    StartWith(*view);
+    step(8);
+    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
+    EXPECT_TRUE(Toasted("老人"));
+    EXPECT_EQ(FlowManager::GetValue(0)->value, 3);
+}
+
+}  // namespace
+}  // namespace flow_testing
