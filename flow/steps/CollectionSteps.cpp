@@ -108,7 +108,8 @@ void MuseumNode::OnStart(IStepRunner* item) {
         }
         case 1: ActiveMuseum(dynamic_cast<FlowBaseItem*>(item)); return;
         case 2: {
-            if (auto museum = Dialogs::MuseumDialog(); museum && !IsNone(museum)) UIUtils::ShowBlur(museum, nullptr);
+            const eng::rt::Args none;
+            if (auto museum = Dialogs::MuseumDialog(); museum && !IsNone(museum)) UIUtils::ShowBlur(museum, &none);
             status = EStatus::SUCCESS;
             return;
         }
