@@ -230,6 +230,21 @@ TEST_F(RewardCollectionStepsTest, TheCarnetOpensItsHandInOnItsFirstUpdateChecksT
     EXPECT_EQ(Count(cmd::flow_fail::kCommand), 1u);
     EXPECT_TRUE(log->has(eng::LogLevel::Info, HotBehaviour::LANG(350)));
     EXPECT_EQ(Count(cmd::get_carnet_pass::kCommand), 1u);
+
+    // An error answer fails the step instead of holding the map's flows.
+    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
+    SetLevel(5);
+    peer.reply(cmd::get_carnet_pass::kCommand, Rule(Rule::Kind::Now, "已领取通关文牒"));
+    StartWith(*view);
+    step(3);
+    Submission()->Submit();
+    for (int i = 0; i < 200 && Count(cmd::flow_fail::kCommand) == 1; ++i) {
+        step();
+        pump_until_frozen([] { return false; }, 0.001);
+    }
+    EXPECT_EQ(Count(cmd::flow_fail::kCommand), 2u);
+    EXPECT_EQ(Count(cmd::get_carnet_pass::kCommand), 2u);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "已领取通关文牒"));
 }
 
 }  // namespace
