@@ -6,6 +6,7 @@
 // movement reports' throttle, the teammate and the pet, and teleports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "tilemap/engine/ZRTMSprite.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"
+#include "ui/bindings/generated/Adventure.h"
 #include "ui/core/UIEventDef.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
@@ -196,6 +198,277 @@ TEST_F(AdvArmyTest, DoneWhenATapThreeTilesFromATouchUnitWalksTwoAndRunsItsFlowAf
     EXPECT_EQ(location[0]["needBack"], "0");
     EXPECT_EQ(dialog->localPlayerData->LocationTileId, 11) << "the map state's own record";
     EXPECT_EQ(dialog->LocationTileId, 11) << "kept by the map host";
+}
+
+
+TEST_F(AdvArmyTest, ATapsWalkIsCutInFrontOfTheFirstUnitToHandle) {
+    struct Case {
+        const char* name;
+        int standOn;  // -1: the spawner
+        int target;
+        Ints walk;  // empty: no walk
+        bool exact;  // else only its first and last tiles are known
+        const char* kept;
+        bool walkable;
+        const char* handled;  // the unit whose flow runs, at once or on arrival
+    };
+    const Case cases[] = {
+        {"touch three tiles away", -1, 12, {9, 10, 11}, true, "touch", true, "touch"},
+        {"target as the goal", -1, 41, {9, 17, 25, 33}, true, "target", true, "target"},
+        {"target mid-route is walked over", -1, 49, {9, 17, 25, 33, 41, 49}, true, nullptr, true, nullptr},
+        {"a none unit is walked onto", -1, 30, {9, 30}, false, nullptr, true, nullptr},
+        {"a click unit is walked onto", -1, 35, {9, 35}, false, nullptr, true, nullptr},
+        // The nearest walkable tile: 55, the first neighbour of 63 in the map's order.
+        {"blocked goal", -1, 63, {9, 55}, false, nullptr, false, nullptr},
+        {"own touch tile", 12, 12, {}, true, nullptr, true, "touch"},
+        {"own target tile", 41, 41, {}, true, nullptr, true, "target"},
+        {"own obstacle tile", 44, 44, {}, true, nullptr, true, "obstacle"},
+        // Sound form: standing on a Touch unit, the walk would be empty and
+        // never end; the unit is handled at once instead.
+        {"on a touch unit, tapping away", 12, 14, {}, true, nullptr, true, "touch"},
+    };
+    std::vector<bool> walkable;
+    UIRoot::events().GetEvent<UI_EVENT_DEF::TILEMAP_ON_PATH_WALKABLE>().AddListener([&](bool ok) { walkable.push_back(ok); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog->Unload();
+        FlowManager::Clear();
+        Show();
+        if (c.standOn >= 0) army->BlinkToTile(c.standOn);
+        walkable.clear();
+        army->OnClickToMove(Tile(c.target), nullptr);
+        const Ints walked = Ids(army->_pathList());
+        if (c.exact) {
+            EXPECT_EQ(walked, c.walk);
+        } else {
+            ASSERT_GE(walked.size(), 2u);
+            EXPECT_EQ(walked.front(), c.walk.front());
+            EXPECT_EQ(walked.back(), c.walk.back());
+        }
+        if (c.kept) {
+            EXPECT_EQ(army->unit, Unit(c.kept));
+        } else if (!c.walk.empty()) {
+            EXPECT_EQ(army->unit, nullptr);
+        }
+        if (c.walk.empty()) {
+            EXPECT_TRUE(walkable.empty());
+            EXPECT_EQ(FlowManager::current(), Unit(c.handled)->current()) << "handled at once";
+            EXPECT_FALSE(army->IsMoving);
+            Frames(30);
+            EXPECT_FALSE(army->IsMoving) << "no walk was started";
+            continue;
+        }
+        EXPECT_EQ(walkable, std::vector<bool>{c.walkable});
+        ASSERT_TRUE(Arrive());
+        EXPECT_EQ(At(), c.walk.back());
+        // Checked in the arrival's frame: an empty flow ends when it begins.
+        FlowBaseItem* running = FlowManager::current();
+        if (c.handled) {
+            EXPECT_EQ(running, Unit(c.handled)->current());
+        } else {
+            EXPECT_EQ(running, nullptr);
+        }
+    }
+
+    // An obstacle: the route ends in front of it, and its flow runs on arrival.
+    dialog->Unload();
+    FlowManager::Clear();
+    Show();
+    army->OnClickToMove(Tile(44), nullptr);
+    ASSERT_FALSE(army->_pathList().empty());
+    ZRTMTile* last = army->_pathList().back();
+    EXPECT_NE(last->id(), 44);
+    EXPECT_TRUE(std::find(last->neighbors().begin(), last->neighbors().end(), Tile(44)) != last->neighbors().end());
+    EXPECT_EQ(army->unit, Unit("obstacle"));
+    ASSERT_TRUE(Arrive());
+    EXPECT_EQ(FlowManager::current(), Unit("obstacle")->current());
+}
+
+TEST_F(AdvArmyTest, ABannedOrBusyTapKeepsOnlyItsArrivalAction) {
+    Show();
+    int first = 0, second = 0;
+    army->BanMove = true;
+    army->OnClickToMove(Tile(11), [&] { ++first; });
+    EXPECT_TRUE(army->_pathList().empty());
+    EXPECT_TRUE(army->_pathRenderer->currentPath().empty());
+    Frames(30);
+    EXPECT_EQ(At(), 9);
+    ASSERT_TRUE(army->cbArrived);
+    army->cbArrived();
+    EXPECT_EQ(first, 1) << "kept";
+    EXPECT_TRUE(SentOf(MultiPlayerSyncManager::kMovementCommand).empty());
+
+    // A flow runs (the manager is not idle): the tap is refused, yet it
+    // replaces the arrival action.
+    army->BanMove = false;
+    FlowManager::set_idle(false);
+    army->OnClickToMove(Tile(11), [&] { ++second; });
+    EXPECT_TRUE(army->_pathList().empty());
+    army->cbArrived();
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, 1);
+}
+
+TEST_F(AdvArmyTest, AnArrivalRevealsClearsCallsBackThenHandlesSavesAndReports) {
+    Show();
+    std::vector<std::string> seen;
+    army->OnClickToMove(Tile(12), [&] {
+        seen.push_back("revealed " + std::to_string(dialog->fowMap.size()));
+        seen.push_back(army->_pathRenderer->renderingSprites().empty() ? "cleared" : "drawn");
+        seen.push_back(FlowManager::current() ? "handled" : "not handled");
+        seen.push_back("saved " + std::to_string(dialog->LocationTileId));
+        seen.push_back("state " + army->animator->animator->state());
+    });
+    Frames(12);
+    EXPECT_FALSE(army->_pathRenderer->renderingSprites().empty()) << "drawn while walking";
+    ASSERT_TRUE(Arrive());
+    EXPECT_EQ(seen, (std::vector<std::string>{"revealed 3", "cleared", "not handled", "saved -1", "state MOVE"}));
+    EXPECT_EQ(army->animator->animator->state(), "IDLE");
+    EXPECT_NE(FlowManager::current(), nullptr);
+    EXPECT_EQ(dialog->LocationTileId, 11);
+    EXPECT_EQ(army->data->LocationTileId, 11);
+}
+
+TEST_F(AdvArmyTest, MovementIsThrottledOnServerTimeAndAnAbandonedWalkIsNotReported) {
+    Show();
+    Tap(11);
+    // 6 frames (96 ms of server time) later: dropped; 10 frames after the first: sent.
+    Frames(4);
+    Tap(13);
+    Frames(2);
+    Tap(1);
+    ASSERT_TRUE(Arrive());
+    EXPECT_EQ(At(), 1);
+    const auto moves = SentOf(MultiPlayerSyncManager::kMovementCommand);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0]["data"], (eng::Json{{"pathTiles", "[9,10,11]"}, {"mapId", "195"}}));
+    EXPECT_EQ(moves[1]["data"]["pathTiles"].get<std::string>().back(), ']');
+    EXPECT_NE(moves[1]["data"]["pathTiles"].get<std::string>().find(",1]"), std::string::npos);
+    const auto located = peer.requests_for(AdvPlayerItem::kLocationCommand);
+    ASSERT_EQ(located.size(), 1u) << "the abandoned walks reported nothing";
+    EXPECT_EQ(located[0]["data"]["locationTileId"], 1);
+
+    // An excluded map reports no movement, but still its arrivals.
+    dialog->Unload();
+    Show("192");
+    Tap(11);
+    ASSERT_TRUE(Arrive());
+    EXPECT_EQ(SentOf(MultiPlayerSyncManager::kMovementCommand).size(), 2u);
+    const auto located192 = peer.requests_for(AdvPlayerItem::kLocationCommand);
+    ASSERT_EQ(located192.size(), 2u);
+    EXPECT_EQ(located192[1]["data"], (eng::Json{{"mapId", 192}, {"locationTileId", 11}}));
+}
+
+TEST_F(AdvArmyTest, ATeleportArrivesLikeAWalkAndHandlesTheLastUnitAgain) {
+    Show();
+    int arrived = 0;
+    army->OnClickToMove(Tile(12), [&] { ++arrived; });
+    ASSERT_TRUE(Arrive());
+    FlowBaseItem* touch = Unit("touch")->current();
+    ASSERT_EQ(FlowManager::current(), touch);
+
+    // While the flow runs its handler is refused; the action runs again.
+    army->BlinkToTile(20);
+    EXPECT_EQ(arrived, 2);
+    EXPECT_EQ(At(), 20);
+    EXPECT_EQ(dialog->LocationTileId, 20);
+    EXPECT_EQ(FlowManager::current(), touch);
+    FlowManager::Clear();
+    army->BlinkToTile(21);
+    EXPECT_EQ(arrived, 3);
+    EXPECT_EQ(FlowManager::current(), touch) << "handled again once idle";
+    const auto located = SentOf(AdvPlayerItem::kLocationCommand);
+    ASSERT_EQ(located.size(), 3u);
+    EXPECT_EQ(located[1]["data"]["locationTileId"], 20);
+    EXPECT_EQ(located[2]["data"]["locationTileId"], 21);
+}
+
+TEST_F(AdvArmyTest, TheTeammateAndThePetFollowAndEachRoleOrPetChangeSendsTheState) {
+    auto team = std::make_shared<TeamCtrl>();
+    team->TeamId = "t1";
+    auto self = std::make_shared<AdvPlayerData>();
+    self->Pid = Player::LocalPlayer().PlayerID();
+    self->IsTeamLeader = true;
+    auto mate = std::make_shared<AdvPlayerData>();
+    mate->Pid = "p2";
+    mate->LocationTileId = 50;
+    team->members = {self, mate};
+    TeamManager::Instance().SetTeam(team);
+    Show("195", -1, "pet1");
+
+    // The teammate on the last neighbour not occupied (16 is), before the pet.
+    ASSERT_EQ(army->teammates.count("p2"), 1u);
+    EXPECT_EQ(mate->LocationTileId, 8);
+    ASSERT_EQ(army->followers.size(), 2u);
+    EXPECT_EQ(army->followers[0], army->teammates["p2"]);
+    EXPECT_EQ(army->followers[1], army->advPetItem);
+    EXPECT_EQ(army->teammates["p2"]->sprite()->locationTile(), 8);
+    EXPECT_EQ(army->advPetItem->sprite()->locationTile(), 9);
+    EXPECT_TRUE(army->wrapper->GO_teamTag->active_self()) << "the leader's tag";
+    EXPECT_FALSE(army->wrapper->GO_rank->active_self());
+    EXPECT_EQ(army->animator->gameObject->name(), "Avatar");
+
+    // Role and pet changes from the player model: one state each.
+    eng::Json player = {{"player_id", "p1"}, {"_id", "p1"}, {"uid", "u1"}, {"role_id", "r2"}, {"sex", 1},
+                        {"frame_id", "0"}, {"player_nickname", "甲"}, {"petId", "pet1"}, {"player_level", 3},
+                        {"today_online_time", 0}};
+    const auto animatorBefore = army->animator;
+    players->ProcessDefaultRespond({{"t_player", player}});
+    EXPECT_EQ(army->roleId, "r2");
+    EXPECT_NE(army->animator, animatorBefore) << "reloaded";
+    auto states = SentOf(MultiPlayerSyncManager::kStateCommand);
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_EQ(states[0]["data"]["curMapId"], "195");
+    EXPECT_EQ(states[0]["data"]["teamId"], "t1");
+    const eng::Json record = eng::json::parse(states[0]["data"]["playerAdvData"].get<std::string>());
+    EXPECT_EQ(record["RoleId"], "r2");
+    EXPECT_EQ(record["isTeamLeader"], true);
+
+    struct PetCase {
+        const char* pet;
+        size_t followers;
+    };
+    const auto pet = army->advPetItem;
+    for (const PetCase& c : {PetCase{"pet2", 2}, PetCase{"", 1}, PetCase{"pet3", 2}}) {
+        SCOPED_TRACE(c.pet);
+        player["petId"] = c.pet;
+        players->ProcessDefaultRespond({{"t_player", player}});
+        EXPECT_EQ(army->followers.size(), c.followers);
+        EXPECT_EQ(std::string(army->data->petId), c.pet);
+    }
+    EXPECT_EQ(pet->petId, "pet2") << "the first pet was refreshed, then removed";
+    ASSERT_TRUE(army->advPetItem);
+    EXPECT_NE(army->advPetItem, pet);
+    EXPECT_EQ(army->advPetItem->petId, "pet3");
+    EXPECT_EQ(SentOf(MultiPlayerSyncManager::kStateCommand).size(), 4u);
+
+    // A role without its row: logged, the avatar kept.
+    player["role_id"] = "r9";
+    const auto kept = army->animator;
+    players->ProcessDefaultRespond({{"t_player", player}});
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "error:r9"));
+    EXPECT_EQ(army->animator, kept);
+
+    // Team events: leaving, joining on the army's tile (no walk), closing.
+    TeamManager& teams = TeamManager::Instance();
+    teams.onTeammateLeaveTeam.Invoke(mate);
+    EXPECT_TRUE(army->teammates.empty());
+    EXPECT_EQ(army->followers.size(), 1u);
+    auto newcomer = std::make_shared<AdvPlayerData>();
+    newcomer->Pid = "p3";
+    newcomer->LocationTileId = At();
+    teams.onNewTeammateJoin.Invoke(newcomer);
+    ASSERT_EQ(army->teammates.count("p3"), 1u);
+    EXPECT_TRUE(army->teammates["p3"]->_pathList().empty()) << "already on the army's tile";
+    auto far = std::make_shared<AdvPlayerData>();
+    far->Pid = "p4";
+    far->LocationTileId = 11;
+    teams.onNewTeammateJoin.Invoke(far);
+    EXPECT_EQ(Ids(army->teammates["p4"]->_pathList()), (Ints{11, 10, 9})) << "walks to the army";
+    teams.onTeamClose.Invoke();
+    EXPECT_TRUE(army->teammates.empty());
+    EXPECT_EQ(army->followers.size(), 1u) << "only the pet";
+    TeamManager::Instance().SetTeam(nullptr);
 }
 
 }  // namespace
