@@ -332,6 +332,9 @@ void AdvPlayerItem::OnEnable() { PlayAnimator("IDLE"); }
 void AdvPlayerItem::OnDisable() {
     AdvMovableItem::OnDisable();
     if (_pathRenderer) _pathRenderer->ClearPath();
+    // The stopped walk gets no end: without this the army would read as
+    // moving until some later walk ends.
+    IsMoving = false;
 }
 
 // ---------------------------------------------------------------- team

@@ -471,4 +471,50 @@ TEST_F(AdvArmyTest, TheTeammateAndThePetFollowAndEachRoleOrPetChangeSendsTheStat
     TeamManager::Instance().SetTeam(nullptr);
 }
 
+TEST_F(AdvArmyTest, TheArmyWearsItsHaloNameAndRankAndStandsFacingSouthWest) {
+    Show();
+    ASSERT_TRUE(army->halo);
+    EXPECT_EQ(army->halo->transform().parent(), &army->sprite()->transform());
+    EXPECT_EQ(army->halo->transform().local_position(), (eng::Vec3{0, -35, 0}));
+    EXPECT_EQ(army->halo->transform().local_scale(), (eng::Vec3{2.5f, 2, 0}));
+    EXPECT_EQ(army->sprite()->orientation(), ZRTM::Orientation::SouthWest);
+    EXPECT_EQ(army->curMapId, 195);
+    EXPECT_EQ(army->wrapper->name->content(), "甲");
+    EXPECT_FALSE(army->wrapper->GO_teamTag->active_self()) << "no team";
+    army->RefreshName("乙");
+    EXPECT_EQ(army->wrapper->name->content(), "乙");
+    army->ShowArenaRankNum(17);
+    EXPECT_TRUE(army->wrapper->GO_rank->active_self());
+    EXPECT_EQ(army->wrapper->rank->content(), "17");
+    army->data->sexId = 1;
+    const std::string other = army->SelectAni();
+    army->data->sexId = 4;
+    EXPECT_NE(army->SelectAni(), other);
+
+    // The walking frames tell the listeners where the army is.
+    std::vector<eng::Vec3> moves;
+    army->onMove += [&](eng::Vec3 at) { moves.push_back(at); };
+    army->OnClickToMove(Tile(10), nullptr);
+    ASSERT_TRUE(Arrive());
+    ASSERT_GE(moves.size(), 2u);
+    EXPECT_GT(moves.back().x, moves.front().x) << "eastwards, frame by frame";
+    EXPECT_LT(moves.back().x, army->m_position().x) << "the arrival's frame is no walking frame";
+
+    // Switched off mid-walk: it stops with its drawing gone; back on, it stands idle.
+    army->OnClickToMove(Tile(13), nullptr);
+    Frames(15);
+    ASSERT_TRUE(army->IsMoving);
+    EXPECT_EQ(army->animator->animator->state(), "MOVE");
+    army->gameObject->set_active(false);
+    EXPECT_TRUE(army->_pathRenderer->renderingSprites().empty());
+    // Sound form: a walk stopped this way never ends, so it is no longer moving.
+    EXPECT_FALSE(army->IsMoving);
+    army->gameObject->set_active(true);
+    EXPECT_EQ(army->animator->animator->state(), "IDLE");
+    const int stoppedOn = At();
+    Frames(60);
+    EXPECT_EQ(At(), stoppedOn);
+    EXPECT_EQ(SentOf(AdvPlayerItem::kLocationCommand).size(), 1u) << "no arrival for the stopped walk";
+}
+
 }  // namespace
