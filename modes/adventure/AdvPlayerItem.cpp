@@ -85,16 +85,30 @@ void AdvPlayerItem::OnCreate() {
             eng::log::error(e.full_text());
         }
     }
+    // Held weakly: a manager outlives every map's army.
+    std::weak_ptr<AdvPlayerItem> self = std::static_pointer_cast<AdvPlayerItem>(shared_from_this());
+    auto live = [self]() -> std::shared_ptr<AdvPlayerItem> {
+        auto army = self.lock();
+        return army && !IsNone(army) ? army : nullptr;
+    };
+    using MemberEvent = NetEvent<std::shared_ptr<AdvPlayerData>>;
+    MemberEvent::Handler join([live](std::shared_ptr<AdvPlayerData> m) {
+        if (auto army = live()) army->OnNewTeammateJoin(std::move(m));
+    });
+    MemberEvent::Handler leave([live](std::shared_ptr<AdvPlayerData> m) {
+        if (auto army = live()) army->OnTeammateLeaveTeam(std::move(m));
+    });
+    NetEvent<>::Handler close([live] {
+        if (auto army = live()) army->OnTeamClose();
+    });
+    NetEvent<>::Handler changed([live] {
+        if (auto army = live()) army->OnTeamDataChanged();
+    });
     TeamManager& teams = TeamManager::Instance();
-    auto join = NetEvent<std::shared_ptr<AdvPlayerData>>::Handler::bind(this, &AdvPlayerItem::OnNewTeammateJoin);
-    auto leave = NetEvent<std::shared_ptr<AdvPlayerData>>::Handler::bind(this, &AdvPlayerItem::OnTeammateLeaveTeam);
-    auto close = NetEvent<>::Handler::bind(this, &AdvPlayerItem::OnTeamClose);
-    auto changed = NetEvent<>::Handler::bind(this, &AdvPlayerItem::OnTeamDataChanged);
     teams.onNewTeammateJoin += join;
     teams.onTeammateLeaveTeam += leave;
     teams.onTeamClose += close;
     teams.onTeamDataChanged += changed;
-    // The manager is a reset static: it outlives every map's army.
     unsubscribe_.push_back([join, leave, close, changed] {
         TeamManager& t = TeamManager::Instance();
         t.onNewTeammateJoin -= join;
@@ -103,7 +117,9 @@ void AdvPlayerItem::OnCreate() {
         t.onTeamDataChanged -= changed;
     });
     if (std::shared_ptr<PlayerModule> players = Players()) {
-        auto handler = NetEvent<>::Handler::bind(this, &AdvPlayerItem::RefreshRole);
+        NetEvent<>::Handler handler([live] {
+            if (auto army = live()) army->RefreshRole();
+        });
         players->onChanged += handler;
         std::weak_ptr<PlayerModule> weak = players;
         unsubscribe_.push_back([weak, handler] {
