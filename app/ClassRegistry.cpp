@@ -116,6 +116,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainPopupDialog>();
     eng::rt::register_class<TilemapDialog>();
     eng::rt::register_class<AdvPlayerItem>();
+    eng::rt::register_class<AdvTeammateItem>();
+    eng::rt::register_class<AdvPetItem>();
     eng::rt::register_class<TileUnitItem>();
     eng::rt::register_class<MapItemUICtrl>();
     RegisterMapOverlayClasses();

@@ -58,7 +58,7 @@ AdvPlayerData PlayerModule::GetAdvPlayerData() const {
     if (!data) throw eng::NullReferenceError("Object reference not set to an instance of an object");
     auto dialog = Dialogs::TilemapDialog();
     if (!dialog || !dialog->LocalPlayerCtrl) throw eng::NullReferenceError("Object reference not set to an instance of an object");
-    const AdvPlayerData& onMap = dialog->LocalPlayerCtrl->data;
+    const AdvPlayerData& onMap = *dialog->LocalPlayerCtrl->data;
     AdvPlayerData out;
     out.Pid = data->_id;
     out.Uid = data->uid;

@@ -29,6 +29,8 @@ bool TeamManager::CheckIsTeamLeader(const std::string& playerId) const {
     return false;
 }
 
+bool TeamManager::LocalIsTeamLeader() const { return CheckIsTeamLeader(Player::LocalPlayer().PlayerID()); }
+
 void TeamManager::SetTeam(std::shared_ptr<TeamCtrl> team) {
     CurrenTeamCtrl = std::move(team);
     if (auto bar = HeadBannerCtrl::inst()) bar->RefreshTeamMemberList(std::nullopt);

@@ -69,6 +69,8 @@ public:
 class TeamCtrl {
 public:
     std::vector<std::shared_ptr<AdvPlayerData>> members;
+    // The team record's id.
+    std::string TeamId;
     // Each teammate's deck by player id, for the co-operative battles.
     std::map<std::string, std::shared_ptr<CardGroupModel>> TeammateCardGroupDic;
     // The member who is not the local player; none when alone.
@@ -85,13 +87,16 @@ public:
     // None without a team.
     std::shared_ptr<TeamCtrl> CurrenTeamCtrl;
     bool IsInTeam() const { return CurrenTeamCtrl != nullptr; }
-    // Raised on the main thread by the team pushes.
-    NetEvent<> onNewTeammateJoin;
-    NetEvent<> onTeammateLeaveTeam;
+    // Raised on the main thread by the team pushes; the joining and the
+    // leaving member's record.
+    NetEvent<std::shared_ptr<AdvPlayerData>> onNewTeammateJoin;
+    NetEvent<std::shared_ptr<AdvPlayerData>> onTeammateLeaveTeam;
     NetEvent<> onTeamClose;
     NetEvent<> onTeamDataChanged;
     bool IsInLocalTeam(const std::string& playerId) const;
     bool CheckIsTeamLeader(const std::string& playerId) const;
+    // False without a team; else whether the local player leads it.
+    bool LocalIsTeamLeader() const;
 
     // The player's team changed (`team` none: no team); the HUD shows the
     // heads again and a creation still waiting hears whether there is a team.

@@ -46,24 +46,6 @@ int RecordTile(const AdvPlayerData& record) { return record.LocationTileId; }
 void SetRecordTile(AdvPlayerData& record, int tile) { record.LocationTileId = tile; }
 }  // namespace
 
-void AdvPlayerItem::OnCreate() {
-    if (gameObject && !gameObject->get<ZRTMSpriteImpl>()) gameObject->add<ZRTMSpriteImpl>();
-}
-
-void AdvPlayerItem::Setup(const AdvPlayerData& record, std::function<void(int)> walkEnd) {
-    data = record;
-    onWalkEnd = std::move(walkEnd);
-    BlinkToTile(RecordTile(record));
-}
-
-void AdvPlayerItem::BlinkToTile(int tile) {
-    tileId_ = tile;
-    walkGoal = -1;
-    onWalkArrived = nullptr;
-    if (!gameObject) return;
-    if (auto* sprite = gameObject->get<ZRTMSpriteImpl>()) sprite->set_locationTile(tile);
-}
-
 void TilemapDialog::RegisterMembers(eng::rt::ClassBuilder<TilemapDialog>&) {
     UIParamAttribute::Mark(0, &TilemapDialog::data, "data");
     UIParamAttribute::Mark(1, &TilemapDialog::onPostProcess, "onPostProcess");
@@ -366,14 +348,14 @@ void TilemapDialog::LoadPlayer(std::shared_ptr<AdvPlayerData> player, const std:
     const std::string mapId = data ? data->id : std::string();
     if (Current_Map_ID() == "192" && lastMapId == mapId && LocationTileId != -1) SetRecordTile(*player, LocationTileId);
     lastMapId = mapId;
-    eng::Ref<eng::SceneObject> go = UIUtils::CreateGameObject(transform.get(), kPlayerTemplate);
-    if (!go) return;
-    LocalPlayerCtrl = HotGameObjectExt::RequireHotComponent<AdvPlayerItem>(*go);
     std::weak_ptr<TilemapDialog> self = std::static_pointer_cast<TilemapDialog>(shared_from_this());
-    LocalPlayerCtrl->Setup(*player, [self](int tile) {
+    auto save = std::make_shared<AdvLocationAction>([self](int tile) {
         if (auto dialog = self.lock()) dialog->LocationTileId = tile;
     });
-    go->transform().set_local_scale(eng::Vec3::one());
+    eng::rt::Args args{eng::rt::Any::boxed(player, eng::rt::type_of<AdvPlayerData>()),
+                       eng::rt::Any::boxed(save, eng::rt::type_of<AdvLocationAction>())};
+    LocalPlayerCtrl = UIUtils::CreateUIElementWithParams<AdvPlayerItem>(transform.get(), kPlayerTemplate, args);
+    LocalPlayerCtrl->gameObject->transform().set_local_scale(eng::Vec3::one());
     const std::optional<int> mapNumber = Decimal(Current_Map_ID().value_or(""));
     if (!mapNumber) {
         eng::log::error("map id is no number, the enter-map sync is skipped: " + Current_Map_ID().value_or(""));

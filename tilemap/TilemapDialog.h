@@ -15,45 +15,10 @@
 #include "engine/scene.h"
 #include "framework/ZRCallBack.h"
 #include "modes/adventure/AdvPlayerData.h"
+#include "modes/adventure/AdvPlayerItem.h"
 #include "tilemap/engine/ZRTMTile.h"
 #include "tilemap/TilemapData.h"
 #include "ui/core/UIDialog.h"
-
-// The local player's avatar on the shown map. Least form: it keeps its record,
-// stands on its tile (its engine sprite, when the template has one) and keeps
-// the goal of the walk asked for; the walk, its stops at units and its
-// end-of-walk reports come with the adventure avatar.
-class AdvPlayerItem : public UIBase {
-    ZR_CLASS_NO_MEMBERS(AdvPlayerItem, UIBase, "AdvPlayerItem")
-
-public:
-    AdvPlayerData data;
-    // The name the item shows.
-    std::string shownName;
-    void RefreshName(const std::string& name) { shownName = name; }
-    // The goal of the last walk asked for (-1: none).
-    int walkGoal = -1;
-    std::function<void()> onWalkArrived;
-    void OnClickToMove(ZRTMTile* tile, std::function<void()> onArrived) {
-        walkGoal = tile ? tile->id() : -1;
-        onWalkArrived = std::move(onArrived);
-    }
-    // The record and the action the avatar hands its tile to at the end of
-    // every walk; the avatar stands on the record's tile.
-    void Setup(const AdvPlayerData& record, std::function<void(int)> onWalkEnd);
-    std::function<void(int)> onWalkEnd;
-    // Stands on `tileId` at once and ends any walk.
-    void BlinkToTile(int tileId);
-    // The tile the avatar stands on; -1 before it was placed.
-    int tileId() const { return tileId_; }
-
-protected:
-    // The avatar stands on the map through its own engine sprite.
-    void OnCreate() override;
-
-private:
-    int tileId_ = -1;
-};
 
 class TileUnitItem;
 
@@ -95,8 +60,8 @@ public:
     std::shared_ptr<AdvPlayerData> localPlayerData;
     // The map id of the previous LoadPlayer.
     std::string lastMapId;
-    // The tile the avatar last reported at the end of a walk; only map "192"
-    // uses it, to keep the player there across reloads.
+    // The tile the army last arrived at; only map "192" uses it, to keep the
+    // player there across reloads.
     int32_t LocationTileId = -1;
 
     // Raised at the end of every Unload.

@@ -151,8 +151,13 @@ void MainCityTMSceneCtrl::OnSceneForwarded(ZRTimeStatistic& timeObj) {
     }
     timeObj.Record("AdvLocalPlayerCtrl");
     TeamManager& teams = TeamManager::Instance();
-    for (NetEvent<>* event : {&teams.onNewTeammateJoin, &teams.onTeammateLeaveTeam, &teams.onTeamClose, &teams.onTeamDataChanged}) {
+    for (NetEvent<>* event : {&teams.onTeamClose, &teams.onTeamDataChanged}) {
         auto handler = NetEvent<>::Handler::bind(this, &MainCityTMSceneCtrl::RefreshTeam);
+        *event += handler;
+        _teamUnsubscribe.push_back([event, handler] { *event -= handler; });
+    }
+    for (NetEvent<std::shared_ptr<AdvPlayerData>>* event : {&teams.onNewTeammateJoin, &teams.onTeammateLeaveTeam}) {
+        auto handler = NetEvent<std::shared_ptr<AdvPlayerData>>::Handler::bind(this, &MainCityTMSceneCtrl::OnTeamMember);
         *event += handler;
         _teamUnsubscribe.push_back([event, handler] { *event -= handler; });
     }

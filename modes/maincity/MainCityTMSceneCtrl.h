@@ -127,6 +127,7 @@ private:
     // Brings the items up to the manager's records; new ones play the effect unless `firstLoad`.
     void UpdateItems(bool firstLoad);
     void RefreshTeam();
+    void OnTeamMember(std::shared_ptr<AdvPlayerData>) { RefreshTeam(); }
     void CloseMask();
     std::weak_ptr<MainCityTMSceneCtrl> Self();
     std::vector<std::function<void()>> _teamUnsubscribe;

@@ -7,6 +7,9 @@
 #include "modes/ModeDialogs.h"
 #include "modes/ModeViews.h"
 #include "services/SessionManagers.h"
+#include "flow/FlowManager.h"
+#include "tilemap/engine/ZRTMSprite.h"
+#include "tilemap/engine/ZRTMTile.h"
 #include "tests/modes/adventure_fixture.h"
 #include "ui/effects/CloudAnimDialog.h"
 
@@ -252,13 +255,16 @@ TEST_F(AdventureJumpTest, AnOpenMapForwardsWalksOrChangesTheMapUnderClouds) {
     EXPECT_EQ(View()->teleporterTileId, "12");
     EXPECT_EQ(View()->currentMapId, 195);
 
-    // The map shown: the avatar walks to the tile.
+    // The map shown with the army on the tile; a jump on the same map walks it.
     ASSERT_TRUE(pump_until_frozen([&] { return TilemapDialog::Current_Map_ID() == "195" && !UIRoot::loading(); }));
     const std::shared_ptr<AdvPlayerItem> avatar = Dialogs::TilemapDialog()->LocalPlayerCtrl;
     ASSERT_TRUE(avatar);
-    EXPECT_EQ(avatar->walkGoal, -1);
-    Jump({{"state", "0"}}, "195", "12");
-    EXPECT_EQ(avatar->walkGoal, 12);
+    EXPECT_EQ(avatar->sprite()->locationTile(), 12);
+    EXPECT_TRUE(avatar->_pathList().empty());
+    FlowManager::Instance()->Startup(eng::Json::array());
+    Jump({{"state", "0"}}, "195", "14");
+    ASSERT_EQ(avatar->_pathList().size(), 3u);
+    EXPECT_EQ(avatar->_pathList().back()->id(), 14);
     EXPECT_EQ(peer.requests_for(AdventureView::kMapDataCmd).size(), 1u);
 
     // Another map: the clouds close, and after 1 s the map dialog hides and the view asks for the map.

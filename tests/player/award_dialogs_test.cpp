@@ -25,6 +25,9 @@
 #include "player/PlayerUpgradeAwardDialogCtrl.h"
 #include "player/ResourceDetailInfo.h"
 #include "tests/player/award_items_fixture.h"
+#include "tests/support/map_host_templates.h"
+#include "ui/bindings/generated/Adventure.h"
+#include "ui/widgets/UILabel.h"
 #include "tests/support/award_dialog_templates.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
@@ -435,7 +438,8 @@ TEST_F(NameDialogTest, AnAcceptedNameHidesRefreshesThePlayerAndCompletesOnce) {
     hide->set_active(false);
     MultiPlayerSyncManager::SetNeedSyncOtherPlayer(true);
     auto map = std::make_shared<TilemapDialog>();
-    map->LocalPlayerCtrl = std::make_shared<AdvPlayerItem>();
+    testing_support::map_host_templates::WriteTemplates(store);
+    map->LocalPlayerCtrl = UIUtils::CreateUIElement<AdvPlayerItem>(nullptr, TilemapDialog::kPlayerTemplate);
     Dialogs::SetTilemapDialog(map);
 
     eng::Json renamed = PlayerMap("p-1");
@@ -449,7 +453,8 @@ TEST_F(NameDialogTest, AnAcceptedNameHidesRefreshesThePlayerAndCompletesOnce) {
     EXPECT_EQ(completions, std::vector<bool>{true});
     EXPECT_EQ(namedAtCompletion, "小明") << "after the record refresh";
     EXPECT_TRUE(barButtonAtCompletion) << "the bar redrew its player part first";
-    EXPECT_EQ(map->LocalPlayerCtrl->shownName, "小明");
+    ASSERT_TRUE(map->LocalPlayerCtrl->wrapper);
+    EXPECT_EQ(map->LocalPlayerCtrl->wrapper->name->content(), "小明");
     EXPECT_TRUE(IsNone(dialog)) << "a hidden naming dialog is destroyed";
     EXPECT_EQ(peer.requests_for(kUpdate).size(), 1u);
 }

@@ -263,8 +263,8 @@ TEST_F(PlayerTest, ThePlayerModuleKeepsTheLatestRow) {
     // The map dialog's record gives the map state.
     auto dialog = std::make_shared<TilemapDialog>();
     dialog->LocalPlayerCtrl = std::make_shared<AdvPlayerItem>();
-    dialog->LocalPlayerCtrl->data.PlayerExp = 42;
-    dialog->LocalPlayerCtrl->data.CurMapId = 31;
+    dialog->LocalPlayerCtrl->data->PlayerExp = 42;
+    dialog->LocalPlayerCtrl->data->CurMapId = 31;
     Dialogs::SetTilemapDialog(dialog);
     const AdvPlayerData adv = playerModule->GetAdvPlayerData();
     EXPECT_EQ(adv.Pid, "p-1");

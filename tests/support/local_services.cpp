@@ -470,6 +470,10 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     const std::string lastMap = std::to_string(LocalServices::kLastMapId);
     add(mapConfig + "road/map" + lastMap + ".json", map_host_templates::MapFile(lastMap, 8, 10, 11));
     for (const auto& [path, text] : map_host_templates::Templates()) add(path, text);
+    {
+        const auto [path, text] = map_host_templates::AvatarTemplate("m1");
+        add(path, text);
+    }
     add("BuildOut/ScenePrefabs/Adventure/AdventureScene.prefab", award_templates::TemplateText(adventure_templates::AdventureScene()));
     // The main city's scene and the overlay of its avatar.
     add("BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab",
@@ -576,8 +580,10 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                                 {"idHide", false}}}));
     game.reply(kEnterCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", EnterGameAnswer()));
     game.reply(kLastMapCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"mapId", kLastMapId}}));
-    game.reply(kMapDataCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
-                                                 adventure_templates::MapData(kLastMapId, kLastMapId)));
+    // The army on the map wears the player's role (its avatar ships in the packs).
+    eng::Json mapData = adventure_templates::MapData(kLastMapId, kLastMapId);
+    mapData["map"]["player"]["RoleId"] = "r1";
+    game.reply(kMapDataCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", mapData));
     game.reply("main.logic_main_city.on_getMainCityScene",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_templates::CityScene()));
     game.reply("main.logic_lobby.on_getActInHome",

@@ -1,8 +1,8 @@
 #pragma once
 // What the map host dialog instantiates when it shows a map: its own
-// template, the unit view's and the local avatar's (both standing at the
-// middle of their tile's bottom edge), and a map file's "spawner" unit, where
-// the avatar starts when its record names no tile.
+// template, the unit view's and the local army's (both standing at the
+// middle of their tile's bottom edge) with what the army makes, and a map
+// file's "spawner" unit, where the army starts when its record names no tile.
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -10,6 +10,8 @@
 
 #include "tests/support/award_templates.h"
 #include "tilemap/TilemapDialog.h"
+#include "tilemap/engine/ZRTMSprite.h"
+#include "tilemap/engine/TilePathRemderer.h"
 
 namespace testing_support {
 namespace map_host_templates {
@@ -21,12 +23,34 @@ inline eng::Json BottomRect() {
             {"size_delta", {64, 64}}};
 }
 
-// Asset path and template text of each, for a store or an asset pack.
+// The army's avatar of a role whose t_hero_unlock model is `model`: the
+// animation driver over an animation controller.
+inline std::pair<std::string, std::string> AvatarTemplate(const std::string& model) {
+    return {std::string(AdvPlayerItem::kAvatarFolder) + model + ".prefab",
+            tpl::TemplateText(tpl::Node("Avatar", {tpl::Rect(64, 64), tpl::Type("Animator"), tpl::Script("TileAnimator")}))};
+}
+
+// Asset path and template text of each: the dialog's, the unit view's, the
+// army's (with its overlay's name, team tag and rank), its focus halo, its
+// teammate's and pet's, and the route markers it draws.
 inline std::vector<std::pair<std::string, std::string>> Templates() {
+    eng::Json branches = eng::Json::array();
+    for (const char* name : {"N", "NW", "W", "SW", "S", "SE", "E", "NE", "Centre"})
+        branches.push_back(tpl::Plain(name, nullptr, false));
+    const std::string adventure = "BuildOut/ScenePrefabs/Adventure/";
     return {{TilemapDialog::kTemplate, tpl::TemplateText(tpl::Node("TilemapDialog", {tpl::Rect(0, 0)}))},
             {TilemapDialog::kUnitTemplate, tpl::TemplateText(tpl::Node("TileUnitItem", {BottomRect()}))},
             {TilemapDialog::kPlayerTemplate,
-             tpl::TemplateText(tpl::Node("AdvPlayerItem", {BottomRect(), tpl::Script("AdvPlayerItem")}))}};
+             tpl::TemplateText(tpl::Node("AdvPlayerItem", {BottomRect(), tpl::Script("AdvPlayerItem")},
+                                         {tpl::Plain("GO_teamTag"),
+                                          tpl::Node("GO_rank", {tpl::Rect()}, {tpl::ScriptLabel("rank")}),
+                                          tpl::ScriptLabel("name")}))},
+            {std::string(AdvPlayerItem::kHaloTemplate) + ".prefab", tpl::TemplateText(tpl::Node("ef_ui_jujiao", {tpl::Rect(64, 32)}))},
+            {AdvTeammateItem::kTemplate,
+             tpl::TemplateText(tpl::Node("AdvTeammateItem", {BottomRect(), tpl::Script("AdvTeammateItem")}))},
+            {AdvPetItem::kTemplate, tpl::TemplateText(tpl::Node("AdvPetItem", {BottomRect(), tpl::Script("AdvPetItem")}))},
+            {TilePathRemderer::kPointTemplate, tpl::TemplateText(tpl::Node("PathPoint", {tpl::Rect(64, 64)}, branches))},
+            {TilePathRemderer::kGoalTemplate, tpl::TemplateText(tpl::Node("PathGoal", {tpl::Rect(64, 40)}))}};
 }
 
 inline void WriteTemplates(const std::filesystem::path& store) {

@@ -163,6 +163,11 @@ protected:
         for (const auto& view : dialog->FindAll([](TileUnitItem&) { return true; })) out.push_back(view->gameObject->name());
         return out;
     }
+    // The tile the army's sprite stands on.
+    int ArmyTile() const {
+        ZRTMSpriteImpl* sprite = dialog->LocalPlayerCtrl ? dialog->LocalPlayerCtrl->sprite() : nullptr;
+        return sprite ? sprite->locationTile() : -1;
+    }
     std::vector<eng::Json> SentOf(const std::string& command) {
         const size_t markers = peer.requests_for("test.marker").size();
         rpc->RpcWithoutBack("test.marker", eng::Json::object());
@@ -196,7 +201,7 @@ TEST_F(MapDialogShowTest, AShownMapIsBuiltFromItsFileWithThePlayerOnTheSpawner) 
     EXPECT_TRUE(ZRTileMapEngine::mapObject()->active_self());
 
     ASSERT_NE(dialog->LocalPlayerCtrl, nullptr);
-    EXPECT_EQ(dialog->LocalPlayerCtrl->tileId(), 11);
+    EXPECT_EQ(ArmyTile(), 11);
     EXPECT_EQ(dialog->localPlayerData->LocationTileId, 11) << "the record itself takes the tile";
     const auto entered = SentOf(MultiPlayerSyncManager::kEnterMapCommand);
     ASSERT_EQ(entered.size(), 1u);
@@ -213,7 +218,7 @@ TEST_F(MapDialogShowTest, AShownMapIsBuiltFromItsFileWithThePlayerOnTheSpawner) 
     Show(State("1001", "45,44"), "3_5");
     EXPECT_EQ(dialog->Find(kOldMan), oldman);
     EXPECT_TRUE(ZRTileMapEngine::mapObject()->active_self());
-    EXPECT_EQ(dialog->LocalPlayerCtrl->tileId(), 35);
+    EXPECT_EQ(ArmyTile(), 35);
     EXPECT_TRUE(dialog->teleporterTargetTileId.empty());
     EXPECT_EQ(events, (std::vector<std::string>{"shown, guidance 1", "callback, guidance \"DiscoveryDtn\""}));
     EXPECT_EQ(SentOf(MultiPlayerSyncManager::kEnterMapCommand).size(), 1u);
@@ -250,7 +255,7 @@ TEST_F(MapDialogShowTest, ThePlayerStandsOnTheTargetTheRecordOrTheSpawner) {
         dialog->Unload();
         Show(State(c.map, "", false, c.location), c.target);
         ASSERT_NE(dialog->LocalPlayerCtrl, nullptr);
-        EXPECT_EQ(dialog->LocalPlayerCtrl->tileId(), c.tile);
+        EXPECT_EQ(ArmyTile(), c.tile);
         auto* sprite = dialog->LocalPlayerCtrl->gameObject->get<ZRTMSpriteImpl>();
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->locationTile(), c.tile);
@@ -262,17 +267,17 @@ TEST_F(MapDialogShowTest, ThePlayerStandsOnTheTargetTheRecordOrTheSpawner) {
         SCOPED_TRACE(map);
         dialog->Unload();
         Show(State(map, ""));
-        dialog->LocalPlayerCtrl->onWalkEnd(57);
+        (*dialog->LocalPlayerCtrl->SaveLocationTileId)(57);
         dialog->Unload();
         Show(State(map, ""), "3_5");
-        EXPECT_EQ(dialog->LocalPlayerCtrl->tileId(), std::string(map) == "192" ? 57 : 35);
+        EXPECT_EQ(ArmyTile(), std::string(map) == "192" ? 57 : 35);
     }
 
     // A map id that is no number builds the map but skips the enter-map sync.
     const size_t entered = SentOf(MultiPlayerSyncManager::kEnterMapCommand).size();
     dialog->Unload();
     Show(State("m4", ""));
-    EXPECT_EQ(dialog->LocalPlayerCtrl->tileId(), 11);
+    EXPECT_EQ(ArmyTile(), 11);
     EXPECT_EQ(SentOf(MultiPlayerSyncManager::kEnterMapCommand).size(), entered);
     EXPECT_EQ(log->count(eng::LogLevel::Error, "enter-map sync is skipped"), 1);
 }
@@ -382,7 +387,7 @@ TEST_F(MapDialogShowTest, AcceptanceATapOnTheOldManRunsHisFlowThroughToTheCloseD
     // 1. The map, shown from its file.
     Show(State("1001", "45,44"));
     EXPECT_EQ(UnitNames(), (std::vector<std::string>{"11-Empty", "45-老人"}));
-    EXPECT_EQ(dialog->LocalPlayerCtrl->tileId(), 11);
+    EXPECT_EQ(ArmyTile(), 11);
     EXPECT_EQ(SentOf(MultiPlayerSyncManager::kEnterMapCommand).size(), 1u);
     EXPECT_EQ(events, (std::vector<std::string>{"changed", "shown, guidance 0", "callback, guidance \"DiscoveryDtn\""}));
     auto oldman = dialog->Find(kOldMan);

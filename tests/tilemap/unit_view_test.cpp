@@ -8,12 +8,14 @@
 
 #include "sdk/OutsideServices.h"
 #include "tests/flow/flow_runner_fixture.h"
+#include "tests/support/map_host_templates.h"
 #include "tilemap/MapItemUICtrl.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/engine/ZRTMPathFinder.h"
 #include "ui/Dialogs.h"
 #include "ui/core/UIEventDef.h"
 #include "ui/core/UIRoot.h"
+#include "ui/core/UIUtils.h"
 
 namespace flow_testing {
 namespace {
@@ -53,6 +55,15 @@ protected:
         flow->name = name;
         if (holds) flow->condition([holds] { return *holds; });
         return flow;
+    }
+    // The local army standing on `tile`, made from the map host's template.
+    std::shared_ptr<AdvPlayerItem> Army(int tile) {
+        testing_support::map_host_templates::WriteTemplates(device_root / "Resources");
+        auto army = UIUtils::CreateUIElement<AdvPlayerItem>(nullptr, TilemapDialog::kPlayerTemplate);
+        auto record = std::make_shared<AdvPlayerData>();
+        record->LocationTileId = tile;
+        army->Bind(eng::rt::Args{eng::rt::Any::boxed(record, eng::rt::type_of<AdvPlayerData>())});
+        return army;
     }
     static FlowTrigger Entry45() { return ZRTileMapEngine::pathFinder().tiles.at(45).trigger; }
     static bool Shown(const FlowBaseItem& runner) { return static_cast<const FlowItem&>(runner).show; }
@@ -152,7 +163,7 @@ TEST_F(UnitViewTest, AClickStartsAClickFlowAndOtherwiseWalksTheLocalPlayerThere)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto dialog = std::make_shared<TilemapDialog>();
-        if (c.player) dialog->LocalPlayerCtrl = std::make_shared<AdvPlayerItem>();
+        if (c.player) dialog->LocalPlayerCtrl = Army(43);
         Dialogs::SetTilemapDialog(dialog);
         auto view = View({Named(c.name, c.trigger)}, 45, std::string("u-") + c.name);
         const size_t reports = Clicks().size();
@@ -167,7 +178,8 @@ TEST_F(UnitViewTest, AClickStartsAClickFlowAndOtherwiseWalksTheLocalPlayerThere)
             EXPECT_EQ(peer.requests_for(cmd::flow_start::kCommand).size(), starts);
         }
         if (c.player) {
-            EXPECT_EQ(dialog->LocalPlayerCtrl->walkGoal, c.walkGoal);
+            const auto& walk = dialog->LocalPlayerCtrl->_pathList();
+            EXPECT_EQ(walk.empty() ? -1 : walk.back()->id(), c.walkGoal);
         }
         const auto tracked = Clicks();
         ASSERT_EQ(tracked.size(), reports + 1);
