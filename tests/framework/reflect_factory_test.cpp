@@ -81,7 +81,7 @@ public:
 std::string Step::Command = "Step";
 std::string AlphaStep::Command = "Alpha";
 int AlphaStep::made = 0;
-std::string ChineseStep::Command = "变量操作(扩展)";
+std::string ChineseStep::Command = "测试操作(扩展)";
 std::string PrivateCommand::Command = "Private";
 std::string Unmarked::Command = "Unmarked";
 std::string Other::Command = "Other";
@@ -146,7 +146,7 @@ protected:
 TEST_F(FactoryTest, RegistersMarkedConcreteClassesInRegistrationOrder) {
     ReflectFactory::Init();
     EXPECT_EQ(ReflectFactory::GetSubClassKeys(Step::StaticClass(), all),
-              (std::vector<std::string>{"变量操作(扩展)", "Alpha"}));
+              (std::vector<std::string>{"测试操作(扩展)", "Alpha"}));
     // Other is registered (as OtherChild's base) before it, and is listed with its family.
     EXPECT_EQ(ReflectFactory::GetSubClassKeys(Other::StaticClass(), all),
               (std::vector<std::string>{"Other", "OtherChild"}));
@@ -171,7 +171,7 @@ TEST_F(FactoryTest, RegistersMarkedConcreteClassesInRegistrationOrder) {
 
 TEST_F(FactoryTest, KeysAreExactAndUnknownKeysRaiseATypedError) {
     ReflectFactory::Init();
-    EXPECT_EQ(&ReflectFactory::GetType("变量操作(扩展)"), &ChineseStep::StaticClass());
+    EXPECT_EQ(&ReflectFactory::GetType("测试操作(扩展)"), &ChineseStep::StaticClass());
     for (const char* key : {"alpha", "ALPHA", "Alpha ", "变量操作（扩展）", ""}) {
         SCOPED_TRACE(key);
         try {
@@ -193,9 +193,9 @@ TEST_F(FactoryTest, CreateMakesANewInstanceEachTime) {
     EXPECT_NE(a, b);
     EXPECT_NE(std::dynamic_pointer_cast<AlphaStep>(a)->serial, std::dynamic_pointer_cast<AlphaStep>(b)->serial);
     EXPECT_EQ(a->key(), "Alpha");
-    auto c = ReflectFactory::Create("变量操作(扩展)");
+    auto c = ReflectFactory::Create("测试操作(扩展)");
     ASSERT_NE(std::dynamic_pointer_cast<ChineseStep>(c), nullptr);
-    EXPECT_EQ(std::dynamic_pointer_cast<Step>(c)->Describe(), "step 变量操作(扩展)");
+    EXPECT_EQ(std::dynamic_pointer_cast<Step>(c)->Describe(), "step 测试操作(扩展)");
 }
 
 TEST_F(FactoryTest, KeyFiltersAndListingsAreCopies) {
@@ -205,8 +205,8 @@ TEST_F(FactoryTest, KeyFiltersAndListingsAreCopies) {
         asked.push_back(k);
         return k != "Other";
     });
-    EXPECT_EQ(asked, after(clientKeys, {"变量操作(扩展)", "Alpha", "Other", "OtherChild"}));
-    EXPECT_EQ(kept, after(clientKeys, {"变量操作(扩展)", "Alpha", "OtherChild"}));
+    EXPECT_EQ(asked, after(clientKeys, {"测试操作(扩展)", "Alpha", "Other", "OtherChild"}));
+    EXPECT_EQ(kept, after(clientKeys, {"测试操作(扩展)", "Alpha", "OtherChild"}));
     EXPECT_TRUE(ReflectFactory::GetSubClassKeys(Step::StaticClass(), [](const std::string&) { return false; }).empty());
 
     // The filter is required, but only asked for once a class matches.
@@ -259,7 +259,7 @@ TEST_F(FactoryTest, ARepeatedKeyStopsInitKeepingTheClassesBeforeIt) {
         EXPECT_EQ(e.message(), "An item with the same key has already been added. Key: Alpha");
     }
     auto before = ReflectFactory::GetSubClassKeys(IReflectData::StaticClass(), all);
-    EXPECT_EQ(before, after(clientKeys, {"变量操作(扩展)", "Alpha", "Other", "OtherChild"}));
+    EXPECT_EQ(before, after(clientKeys, {"测试操作(扩展)", "Alpha", "Other", "OtherChild"}));
     EXPECT_THROW(ReflectFactory::GetType("Later"), eng::KeyNotFoundError);
     // An unfinished registration is not left alone: Init runs again, and stops again.
     EXPECT_THROW(ReflectFactory::Init(types), eng::ArgumentError);
