@@ -9,15 +9,18 @@
 #include <utility>
 #include <vector>
 
-#include "modes/createplayer/CreatePlayerSceneCtrl.h"
-#include "modes/createplayer/CreatePlayerView.h"
 #include "tests/support/award_templates.h"
-#include "ui/bindings/generated/CreatePlayerScene.h"
 
 namespace testing_support {
 namespace createplayer_templates {
 
 namespace tpl = award_templates;
+
+// The paths and names the client looks for (the development services build
+// without the client, so they are written here).
+inline constexpr const char* kFolder = "BuildOut/ScenePrefabs/CreatePlayerScene/";
+inline constexpr const char* kDesk = "map_player_book";
+inline constexpr const char* kPaper = "map_player_paper";
 
 inline eng::Json Button(const char* name) { return tpl::Node(name, {tpl::Rect(80, 80), tpl::Type("Image"), tpl::Type("Button")}); }
 
@@ -116,15 +119,15 @@ inline eng::Json MapPlayerRoots() {
     return eng::Json::array(
         {node("MapPlayer", eng::Json::array()), camera,
          node("book_anchor", eng::Json::array(), {node("BookCanvas", {Type("LayoutRect"), Type("Canvas"), Type("GraphicRaycaster")})}),
-         node(CreatePlayerView::kDesk, {Type("Animator")}), node(CreatePlayerView::kPaper, {Type("Animator")})});
+         node(kDesk, {Type("Animator")}), node(kPaper, {Type("Animator")})});
 }
 
 inline std::string MapPlayerScene() { return eng::Json{{"format", "zr.scene/1"}, {"roots", MapPlayerRoots()}}.dump(); }
 
 // The book's two templates, for a store or an asset pack.
 inline std::vector<std::pair<std::string, std::string>> BookTemplates() {
-    return {{UIWrapper::UIWrapper_CreatePlayer3DView::PATH, tpl::TemplateText(Book())},
-            {UIWrapper::UIWrapper_CreatePlayerView::PATH, tpl::TemplateText(Arrows())}};
+    return {{std::string(kFolder) + "CreatePlayer3DView.prefab", tpl::TemplateText(Book())},
+            {std::string(kFolder) + "CreatePlayerView.prefab", tpl::TemplateText(Arrows())}};
 }
 
 inline void WriteBookTemplates(const std::filesystem::path& store) {
@@ -133,8 +136,8 @@ inline void WriteBookTemplates(const std::filesystem::path& store) {
 
 // The hero list's templates, its atlas and the figures of `count` roles.
 inline void WriteHeroPanel(const std::filesystem::path& store, int count) {
-    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/CreatePlayerScene/CreatePlayerScene.prefab", HeroPanel());
-    tpl::WriteTemplate(store, std::string(HeroCardForChoiceCtrl::kTemplate) + ".prefab", HeroItem());
+    tpl::WriteTemplate(store, std::string(kFolder) + "CreatePlayerScene.prefab", HeroPanel());
+    tpl::WriteTemplate(store, std::string(kFolder) + "HeroCardForChoiceItem.prefab", HeroItem());
     tpl::WriteFile(store / "BuildOut/SpriteAtlas/CreatePlayer.spriteatlas", R"({"any_name":true})");
     for (int i = 1; i <= count; ++i)
         tpl::WriteFile(store / ("BuildOut/Textures/CreatePlayer/hero_fg_h" + std::to_string(i) + ".png"),
