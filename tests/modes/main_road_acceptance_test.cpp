@@ -137,9 +137,11 @@ protected:
     void EnterTheBeginnersMap() {
         auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
         ASSERT_TRUE(view);
+        EXPECT_TRUE(view->goBlackMask) << "a new map comes in under the cover";
         ASSERT_TRUE(pump.Pump([&] {
+            const bool reported = Contains(pending, kExitBattle) || Contains(Since(taken), kExitBattle);
             return !UIRoot::loading() && TilemapDialog::Current_Map_ID() == std::optional<std::string>("195") &&
-                   !view->goBlackMask && OpenMasks().empty();
+                   !view->goBlackMask && OpenMasks().empty() && reported;
         })) << OpenMasks().size();
         const auto maps = services->game.requests_for(LocalServices::kMapDataCmd);
         ASSERT_EQ(maps.size(), 1u);
@@ -167,7 +169,8 @@ protected:
         ASSERT_TRUE(pump.Pump([&] {
             auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
             if (view && view->goBlackMask) covered = true;
-            return view && !UIRoot::loading() && OpenMasks().empty();
+            // The map shown again ends with the battle-exit report.
+            return view && !UIRoot::loading() && OpenMasks().empty() && Contains(Since(taken), kExitBattle);
         }));
         EXPECT_FALSE(covered) << "195 was still loaded";
         EXPECT_EQ(TilemapDialog::Current_Map_ID(), std::optional<std::string>("195"));
