@@ -31,6 +31,7 @@
 #include "modes/adventure/AdventureView.h"
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "modes/ModeViews.h"
+#include "modes/createplayer/CreatePlayerSceneCtrl.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardReceiveDialog.h"
@@ -88,6 +89,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<AdvLocalPlayerCtrl>();
     eng::rt::register_class<AdventureView>();
     eng::rt::register_class<CreatePlayerView>();
+    eng::rt::register_class<CreatePlayerSceneCtrl>();
+    eng::rt::register_class<HeroCardForChoiceCtrl>();
     eng::rt::register_class<DiscoveryButton>();
     eng::rt::register_class<DiscoveryDialog>();
     eng::rt::register_class<AdvPlayerExtraUICtrl>();

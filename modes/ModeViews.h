@@ -1,10 +1,12 @@
 #pragma once
-// The views the login screen moves on to, as least forms until their
-// subsystems build them: role creation ("CreatePlayer") keeps the parameter
-// it was entered with. The adventure map is modes/adventure/AdventureView.h,
-// the main city modes/maincity/MainCityView.h.
+// The views the login screen moves on to: role creation
+// (modes/createplayer/CreatePlayerView.h), the adventure map
+// (modes/adventure/AdventureView.h) and the main city
+// (modes/maincity/MainCityView.h). `ModeViewBase` is the least form of a view
+// that only keeps the parameter it was entered with.
 #include "engine/reflect.h"
 #include "modes/adventure/AdventureView.h"
+#include "modes/createplayer/CreatePlayerView.h"
 #include "modes/maincity/MainCityView.h"
 #include "ui/core/UIView.h"
 
@@ -19,13 +21,4 @@ protected:
     void OnEnter(Done callback) override;
     // Each view names its own command (the base has none).
     virtual const char* command() const = 0;
-};
-
-class CreatePlayerView : public ModeViewBase {
-    ZR_CLASS(CreatePlayerView, ModeViewBase, "CreatePlayerView")
-protected:
-    const char* command() const override { return Command; }
-
-public:
-    static constexpr const char* Command = "CreatePlayer";
 };

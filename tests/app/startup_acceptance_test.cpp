@@ -9,9 +9,7 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "app/HotApp.h"
 #include "app/UIDriver.h"
@@ -37,6 +35,7 @@
 #include "sdk/OutsideServices.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/support/client_factory.h"
+#include "tests/support/client_pump.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_services.h"
 #include "ui/alerts/AlertWidgets.h"
@@ -85,40 +84,13 @@ protected:
 
     void StartClient() {
         client.reset();
-        expectSession = false;
+        pump.expectSession = false;
         client = std::make_unique<ZRClient>(ClientSettings::Load(device_root / "zrclient.json"), client_root);
         testing_support::FillFactoryWithClientClasses();
         client->Start();
     }
 
-    // No transfer and no request of the session is out, so the client waits
-    // only on its own timers.
-    bool Idle() const {
-        if (eng::http::in_flight() != 0) return false;
-        RpcClient* rpc = RpcClient::inst();
-        if (rpc && rpc->PendingCount() != 0) return false;
-        return !expectSession || (rpc && rpc->isConnected());
-    }
-    // Frames as long as the real time that passed; while the client is idle,
-    // virtual time may run ahead so its own waits (retries, delays) pass quickly.
-    bool Pump(const std::function<bool()>& pred, double realSeconds = 20) {
-        using clock = std::chrono::steady_clock;
-        const auto end = clock::now() + std::chrono::duration<double>(realSeconds);
-        auto last = clock::now();
-        while (clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const auto now = clock::now();
-            float dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (Idle()) dt = std::max(dt, kIdleStep);
-            // The social SDK's set-up, which a device finishes by itself.
-            outside::Outside().facebook.FinishInit();
-            eng::run_frame(dt);
-            if (pred()) return true;
-        }
-        return pred();
-    }
-    static constexpr float kIdleStep = 0.05f;
+    bool Pump(const std::function<bool()>& pred, double realSeconds = 20) { return pump.Pump(pred, realSeconds); }
 
     bool WaitForView(const std::string& cmd) {
         return Pump([&] { return UIDriver::CurrentView() == cmd && !UIRoot::loading(); });
@@ -136,7 +108,7 @@ protected:
     void ClickEnter() {
         ASSERT_TRUE(WaitForArea());
         ASSERT_TRUE(UIDriver::Click(kEnter));
-        expectSession = true;
+        pump.expectSession = true;
     }
     // From a fresh start to the area panel with a guest login.
     void ToAreaAsGuest() {
@@ -167,7 +139,7 @@ protected:
     std::unique_ptr<LocalServices> services;
     std::filesystem::path client_root;
     std::unique_ptr<ZRClient> client;
-    bool expectSession = false;
+    testing_support::ClientPump pump;
 };
 
 TEST_F(StartupAcceptanceTest, ANewGuestReachesTheMainCityAndARestartSignsInByItself) {

@@ -356,6 +356,7 @@ struct GameServerPeer::Impl {
     std::vector<std::string> faults;
     int accepted = 0;
     std::map<std::string, Rule> rules;
+    std::map<std::string, std::vector<Rule>> queued;
     std::vector<eng::Json> later;
     std::map<std::string, Shards> shards;
     std::vector<Payload> payloads;
@@ -490,6 +491,11 @@ struct GameServerPeer::Impl {
 
     Rule rule_for(const std::string& cmd) {
         std::lock_guard lock(m);
+        if (auto q = queued.find(cmd); q != queued.end() && !q->second.empty()) {
+            Rule first = std::move(q->second.front());
+            q->second.erase(q->second.begin());
+            return first;
+        }
         auto it = rules.find(cmd);
         return it == rules.end() ? Rule{} : it->second;
     }
@@ -603,6 +609,11 @@ GameServerPeer::~GameServerPeer() {
 void GameServerPeer::reply(const std::string& rpcCmd, Rule rule) {
     std::lock_guard lock(impl_->m);
     impl_->rules[rpcCmd] = std::move(rule);
+}
+
+void GameServerPeer::reply_once(const std::string& rpcCmd, Rule rule) {
+    std::lock_guard lock(impl_->m);
+    impl_->queued[rpcCmd].push_back(std::move(rule));
 }
 
 void GameServerPeer::release_later() {

@@ -93,6 +93,9 @@ public:
 
     // How requests of a command are answered (default: Now, data echoed).
     void reply(const std::string& rpcCmd, Rule rule);
+    // Answers the next request of the command by `rule`, once; queued rules go
+    // in order, before the standing one.
+    void reply_once(const std::string& rpcCmd, Rule rule);
     // Answers every request held by a Later rule, in arrival order.
     void release_later();
 

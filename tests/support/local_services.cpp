@@ -18,6 +18,7 @@
 #include "tests/support/adventure_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/createplayer_templates.h"
 #include "tests/support/head_templates.h"
 #include "tests/support/hud_templates.h"
 #include "tests/support/map_host_templates.h"
@@ -282,6 +283,20 @@ std::vector<std::string> DownloadService::gets() const {
 // ---------------------------------------------------------------- the development world
 
 namespace {
+// The roles a new account chooses from, as SQL.
+std::string CreatePlayerSql() {
+    const auto roles = createplayer_templates::Roles(2);
+    std::string columns, sql;
+    for (const auto& cell : roles.front()) columns += (columns.empty() ? "" : ", ") + cell.first + " TEXT";
+    sql += "CREATE TABLE t_create_player (" + columns + ");";
+    for (const auto& row : roles) {
+        std::string values;
+        for (const auto& cell : row) values += (values.empty() ? "'" : ", '") + cell.second + "'";
+        sql += "INSERT INTO t_create_player VALUES (" + values + ");";
+    }
+    return sql;
+}
+
 // The small city's two building tables as SQL.
 std::string CitySql() {
     std::string sql;
@@ -332,6 +347,7 @@ std::string DevWorld::config_database(const std::string& language) {
         "CREATE TABLE t_hero_unlock (id TEXT, sort_id TEXT, name TEXT, score TEXT, describe TEXT, unlockCondition TEXT, "
         "model TEXT, model_role TEXT, head TEXT);"
         "INSERT INTO t_hero_unlock VALUES ('r1', '1', '主公', '0', '', '0', 'm1', 'm1', 'h1001');"
+        "INSERT INTO t_hero_unlock VALUES ('3', '2', '主公', '0', '', '0', 'hero_3', 'hero_3', 'cs3');"
         "CREATE TABLE t_HeadFrame (id TEXT, name TEXT, describe TEXT, unlockCondition TEXT, image TEXT);"
         "INSERT INTO t_HeadFrame VALUES ('0', '默认', '', '0', 'frame_0');"
         "CREATE TABLE t_player_level (id TEXT, player_level TEXT, next_exp TEXT, upgrade_award TEXT);"
@@ -342,7 +358,11 @@ std::string DevWorld::config_database(const std::string& language) {
         "INSERT INTO t_adv_map_info VALUES ('" + std::to_string(LocalServices::kLastMapId) +
         "', 'road', 'road/map" + std::to_string(LocalServices::kLastMapId) + "', '', '', '新手之路');"
         "CREATE TABLE t_language_common (key TEXT, name TEXT);"
-        + CitySql() +
+        // role creation's texts: a name taken, an empty name, a long name
+        "INSERT INTO t_language_common VALUES ('431', '该名字已被使用');"
+        "INSERT INTO t_language_common VALUES ('432', '名字不能为空');"
+        "INSERT INTO t_language_common VALUES ('433', '名字太长');"
+        + CreatePlayerSql() + CitySql() +
         "CREATE TABLE t_skill_corps_mem_map (id_mem_map TEXT, v TEXT);"
         "CREATE TABLE t_skill_affect_mem_map (id_mem_map TEXT, v TEXT);"
         "CREATE TABLE t_map_item_info (id TEXT, sortId TEXT, mapId TEXT);"
@@ -432,10 +452,9 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> packs = {
         {"unity_game.unity.ab", {{"Assets/ResourcesHot/BuildOut/Scenes/Game.unity", scene}}},
         // The map behind the login screen, with the main camera its entry animation plays on.
+        // The book role creation shows on it: its anchor's canvas, the desk and the paper.
         {"unity_map_player.unity.ab",
-         {{"Assets/ResourcesHot/BuildOut/Scenes/Map_Player.unity",
-           R"({"format":"zr.scene/1","roots":[{"name":"MapPlayer"},
-              {"name":"Main Camera","tag":"MainCamera","components":[{"type":"Camera"},{"type":"Animator"}]}]})"}}},
+         {{"Assets/ResourcesHot/BuildOut/Scenes/Map_Player.unity", createplayer_templates::MapPlayerScene()}}},
     };
     auto add = [&packs](const std::string& asset, std::string bytes) {
         packs[pack_of(asset)].emplace_back("Assets/ResourcesHot/" + asset, std::move(bytes));
@@ -475,6 +494,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         add(path, text);
     }
     add("BuildOut/ScenePrefabs/Adventure/AdventureScene.prefab", award_templates::TemplateText(adventure_templates::AdventureScene()));
+    // Role creation's book panel and its arrows.
+    for (const auto& [path, text] : createplayer_templates::BookTemplates()) add(path, text);
     // The main city's scene and the overlay of its avatar.
     add("BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab",
         award_templates::TemplateText(maincity_templates::MainCityTMScene()));
@@ -544,6 +565,11 @@ void LocalServices::LockMainCity() {
     game.reply(kEnterCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", answer));
 }
 
+void LocalServices::NewPlayer() {
+    game.reply_once(kEnterCmd,
+                    GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"state", kNoRoleState}}));
+}
+
 LocalServices::LocalServices(const std::filesystem::path& world) : download(world) {
     DevWorld::write_downloads(world);
     version.set_state({{"state", "USE_INIT_CONFIG"}, {"address", "127.0.0.1:" + std::to_string(login.port())}});
@@ -579,6 +605,7 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                                 {"frame_id", 0},
                                 {"idHide", false}}}));
     game.reply(kEnterCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", EnterGameAnswer()));
+    game.reply(kCreateCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json::object()));
     game.reply(kLastMapCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"mapId", kLastMapId}}));
     // The army on the map wears the player's role (its avatar ships in the packs).
     eng::Json mapData = adventure_templates::MapData(kLastMapId, kLastMapId);

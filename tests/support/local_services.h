@@ -183,6 +183,12 @@ public:
     // The variant whose player still waits for the main city: enter-game
     // answers with that unlock pending.
     void LockMainCity();
+    // The variant of an account with no role yet: the first enter-game answer
+    // says so ("ERROR_NOT_EXISTED"); once a role is created (any name is
+    // taken) the next one enters as the world's player.
+    static constexpr const char* kNoRoleState = "ERROR_NOT_EXISTED";
+    static constexpr const char* kCreateCmd = "main.logic_player.on_create";
+    void NewPlayer();
 };
 
 }  // namespace testing_support

@@ -1,11 +1,13 @@
 // The local game services as one program, serving the development world:
-//   zrservices --world DIR --client DIR [--timeout S] [--main-city-locked]
+//   zrservices --world DIR --client DIR [--timeout S] [--main-city-locked] [--new-player]
 // writes the world's downloads under the world folder, prepares a client data
 // folder for it (build configuration, shipped manifest, "zrclient.json" with a
 // key made for this run), prints one line per service and then "ready", and
 // serves until it is stopped (SIGINT, SIGTERM) or the time-out passes. With
 // --main-city-locked the player's main city is still a pending unlock, so the
-// client opens the last adventure map instead.
+// client opens the last adventure map instead. With --new-player the account
+// has no role yet: the client shows role creation first, and a new role starts
+// on the beginners' map.
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -21,7 +23,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
 
 int usage() {
-    std::cerr << "usage: zrservices --world DIR --client DIR [--timeout SECONDS] [--main-city-locked]\n";
+    std::cerr << "usage: zrservices --world DIR --client DIR [--timeout SECONDS] [--main-city-locked] [--new-player]\n";
     return 2;
 }
 }  // namespace
@@ -29,11 +31,15 @@ int usage() {
 int main(int argc, char** argv) {
     std::filesystem::path world, client;
     double timeout = 0;
-    bool mainCityLocked = false;
+    bool mainCityLocked = false, newPlayer = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--main-city-locked") {
             mainCityLocked = true;
+            continue;
+        }
+        if (a == "--new-player") {
+            newPlayer = true;
             continue;
         }
         if (i + 1 >= argc) return usage();
@@ -49,6 +55,7 @@ int main(int argc, char** argv) {
     try {
         testing_support::LocalServices services(world);
         if (mainCityLocked) services.LockMainCity();
+        if (newPlayer) services.NewPlayer();
         // A key of this run only: the client's settings name it, the build
         // configuration is protected with it.
         std::array<uint8_t, 8> key{};

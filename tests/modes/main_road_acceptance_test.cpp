@@ -1,0 +1,271 @@
+// The main road of a new account against the local services, from empty
+// folders, with the client's own sockets: the login finds no role, the role is
+// created on the book (a taken name first), the game is entered on the
+// beginners' map 195, the main city is visited and left for 195 again, and
+// nothing is left behind. Each step is a member of the fixture and asserts the
+// game server's requests it caused, in order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/HotApp.h"
+#include "app/UIDriver.h"
+#include "app/ZRClient.h"
+#include "app/login/AreaCtrl.h"
+#include "app/login/LoginView.h"
+#include "app/login/LogonManagerCtrl.h"
+#include "engine/scene.h"
+#include "modes/adventure/AdventureView.h"
+#include "modes/createplayer/CreatePlayerView.h"
+#include "modes/createplayer/CreateRoleSteps.h"
+#include "modes/maincity/MainCityTMSceneCtrl.h"
+#include "modes/maincity/MainCityView.h"
+#include "net/NetLog.h"
+#include "net/RpcClient.h"
+#include "tests/support/client_factory.h"
+#include "tests/support/client_pump.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/local_services.h"
+#include "tilemap/TilemapDialog.h"
+#include "ui/alerts/AlertWidgets.h"
+#include "ui/core/UIRoot.h"
+
+namespace {
+
+using testing_support::DevWorld;
+using testing_support::LocalServices;
+using Rule = testing_support::GameServerPeer::Rule;
+using Commands = std::vector<std::string>;
+
+constexpr std::array<uint8_t, 8> kKey{0x52, 0x19, 0xA4, 0x3C, 0x77, 0xE0, 0x0B, 0x96};
+constexpr const char* kLogin = "UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick";
+const std::string kGuest = std::string(kLogin) + "/" + LogonManagerCtrl::kGuestButton;
+const std::string kArea = std::string(kLogin) + "/Panels/AreaAnchor/AreaCtrl/" + AreaCtrl::kConfirmButton;
+constexpr const char* kBook = "book_anchor/BookCanvas/CreatePlayer3DView/Content/GO_SelectPlayer";
+const std::string kBookEnter = std::string(kBook) + "/Btn_enter";
+// The session's own traffic, which runs beside every step.
+constexpr const char* kHeart = "main.logic_player.on_recvPlayerHeart";
+constexpr const char* kEnterMap = "main.logic_multiplayerSync.on_updatePlayerEnterMap";
+constexpr const char* kExitBattle = "main.logic_multiplayerSync.on_UpdatePlayerExitBattle";
+constexpr const char* kCityBadge = "main.logic_adv_miracle_building.On_miracle_building_reddot";
+constexpr const char* kCityScene = MainCityTMSceneCtrl::kSceneCmd;
+
+class MainRoadAcceptanceTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        services = std::make_unique<LocalServices>(device_root / "world");
+        services->NewPlayer();
+        client_root = device_root / "client";
+        DevWorld::write_client(client_root, {services->version.address()}, kKey, device_root / "zrclient.json");
+    }
+    void TearDown() override {
+        if (HasFailure()) {
+            NetLog::Flush();
+            for (const auto& e : log->entries())
+                if (e.level >= eng::LogLevel::Warning) std::fprintf(stderr, "LOG %s\n", e.text.c_str());
+            for (const std::string& cmd : Since(0)) std::fprintf(stderr, "REQ %s\n", cmd.c_str());
+        }
+        client.reset();
+        services.reset();
+        EngineTest::TearDown();
+    }
+
+    // ---- the steps
+
+    // 1. The guest signs in and enters the area; the server knows no role.
+    void LoginToNoRole() {
+        client = std::make_unique<ZRClient>(ClientSettings::Load(device_root / "zrclient.json"), client_root);
+        testing_support::FillFactoryWithClientClasses();
+        client->Start();
+        ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+        ASSERT_TRUE(ClickWhenReady(kGuest));
+        ASSERT_TRUE(pump.Pump([] {
+            std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst();
+            return panel && panel->initOver && UIDriver::CanClick(kArea);
+        }));
+        ASSERT_TRUE(UIDriver::Click(kArea));
+        pump.expectSession = true;
+        ASSERT_TRUE(WaitForView(CreatePlayerView::Command)) << UIDriver::CurrentView();
+        shownAt = eng::Time::time_double();
+        EXPECT_EQ(Take(), Commands{LocalServices::kEnterCmd});
+        EXPECT_FALSE(HotApp::inst()->isEnterGame);
+        // The login left its scene for the book.
+        EXPECT_NE(eng::Scenes::find("MapPlayer"), nullptr);
+        EXPECT_TRUE(OpenMasks().empty());
+    }
+
+    // 2. The book offers its first page after 6.5 s; a taken name is refused,
+    // the second press creates the role and enters the game.
+    void CreateRoleWithRetry() {
+        auto view = std::dynamic_pointer_cast<CreatePlayerView>(UIRoot::current());
+        ASSERT_TRUE(view && view->wrapper);
+        ASSERT_TRUE(pump.Pump([] { return UIDriver::CanClick(kBookEnter); }));
+        EXPECT_GE(eng::Time::time_double() - shownAt, CreatePlayerView::kRevealDelay - 0.05);
+        EXPECT_EQ(view->wrapper->Text_title->text, "title1");
+        EXPECT_EQ(view->camera_animator->state(), CreatePlayerView::kCameraState);
+
+        services->game.reply_once(LocalServices::kCreateCmd, Rule(Rule::Kind::Now, "", eng::Json{{"state", "Used"}}));
+        ASSERT_TRUE(UIDriver::Click(kBookEnter));
+        ASSERT_TRUE(pump.Pump([] { return HasToast("该名字已被使用"); }));
+        EXPECT_EQ(Take(), Commands{LocalServices::kCreateCmd});
+        EXPECT_EQ(UIDriver::CurrentView(), CreatePlayerView::Command);
+        EXPECT_TRUE(OpenMasks().empty());
+
+        ASSERT_TRUE(pump.Pump([] { return UIDriver::CanClick(kBookEnter); }));
+        ASSERT_TRUE(UIDriver::Click(kBookEnter));
+        ASSERT_TRUE(pump.Pump([] { return UIDriver::CurrentView() == AdventureView::Command; }));
+        const auto creates = services->game.requests_for(LocalServices::kCreateCmd);
+        ASSERT_EQ(creates.size(), 2u);
+        for (const auto& create : creates) {
+            EXPECT_EQ(create["data"], (eng::Json{{"id", "11"}})) << "the first page's role";
+            EXPECT_EQ(create["options"], (eng::Json{{"timeoutMS", CreateRoleSteps::kCreateTimeoutMS}}));
+        }
+        const Commands entered = Take();
+        EXPECT_TRUE(InOrder(entered, {LocalServices::kCreateCmd, LocalServices::kEnterCmd})) << Text(entered);
+        EXPECT_EQ(std::count(entered.begin(), entered.end(), LocalServices::kEnterCmd), 1) << Text(entered);
+        EXPECT_TRUE(HotApp::inst()->isEnterGame);
+        ASSERT_TRUE(UIRoot::model()->objParam.holds<eng::Json>());
+        EXPECT_EQ(UIRoot::model()->objParam.get<eng::Json>(), (eng::Json{{"isFromBattle", false}, {"mapId", 195}}));
+        // The book's scene went with the view.
+        ASSERT_TRUE(pump.Pump([] { return eng::Scenes::find("MapPlayer") == nullptr; }, 3));
+        pending = entered;
+    }
+
+    // 3. The beginners' map: asked for under the cover, loaded, the cover
+    // lifted and the view's mask closed.
+    void EnterTheBeginnersMap() {
+        auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(view->goBlackMask) << "a new map comes in under the cover";
+        ASSERT_TRUE(pump.Pump([&] {
+            const bool reported = Contains(pending, kExitBattle) || Contains(Since(taken), kExitBattle);
+            return !UIRoot::loading() && TilemapDialog::Current_Map_ID() == std::optional<std::string>("195") &&
+                   !view->goBlackMask && OpenMasks().empty() && reported;
+        })) << OpenMasks().size();
+        const auto maps = services->game.requests_for(LocalServices::kMapDataCmd);
+        ASSERT_EQ(maps.size(), 1u);
+        EXPECT_EQ(maps[0]["data"], (eng::Json{{"mapId", "195"}}));
+        // From the enter on: the map, the army's entry, the end of any battle.
+        Commands since = pending;
+        for (const std::string& c : Take()) since.push_back(c);
+        pending.clear();
+        EXPECT_TRUE(InOrder(since, {LocalServices::kEnterCmd, LocalServices::kMapDataCmd, kEnterMap, kExitBattle}))
+            << Text(since);
+        EXPECT_EQ(view->currentMapId, 195);
+    }
+
+    // 7. To the main city and back to 195, which is still loaded: no cover.
+    void MainCityAndBack() {
+        UIRoot::Forward(MainCityView::Command);
+        ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+        ASSERT_TRUE(pump.Pump([] { return MainCityTMSceneCtrl::inst() && OpenMasks().empty(); }));
+        const Commands city = Take();
+        EXPECT_TRUE(InOrder(city, {kCityBadge, kCityScene})) << Text(city);
+        EXPECT_FALSE(Contains(city, LocalServices::kMapDataCmd));
+
+        UIRoot::Forward(AdventureView::Command, eng::Json{{"isFromBattle", false}, {"mapId", 195}});
+        bool covered = false;
+        ASSERT_TRUE(pump.Pump([&] {
+            auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
+            if (view && view->goBlackMask) covered = true;
+            // The map shown again ends with the battle-exit report.
+            return view && !UIRoot::loading() && OpenMasks().empty() && Contains(Since(taken), kExitBattle);
+        }));
+        EXPECT_FALSE(covered) << "195 was still loaded";
+        EXPECT_EQ(TilemapDialog::Current_Map_ID(), std::optional<std::string>("195"));
+        const Commands back = Take();
+        EXPECT_EQ(back, (Commands{LocalServices::kMapDataCmd, kExitBattle}));
+    }
+
+    // 8. Nothing of the city stays, no mask is held and every request that
+    // wanted an answer got one.
+    void NothingLeftBehind() {
+        EXPECT_EQ(eng::Scenes::find("MainCityFieldObj"), nullptr);
+        EXPECT_EQ(MainCityTMSceneCtrl::inst(), nullptr);
+        EXPECT_TRUE(OpenMasks().empty());
+        EXPECT_EQ(RpcClient::inst()->PendingCount(), 0);
+        // The whole road, in order.
+        const Commands road = Since(0);
+        EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, LocalServices::kCreateCmd, LocalServices::kCreateCmd,
+                                   LocalServices::kEnterCmd, LocalServices::kMapDataCmd, kEnterMap, kExitBattle,
+                                   kCityBadge, kCityScene, LocalServices::kMapDataCmd, kExitBattle}))
+            << Text(road);
+        EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kEnterCmd), 2);
+        EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kCreateCmd), 2);
+    }
+
+    // ---- helpers
+
+    bool WaitForView(const std::string& cmd) {
+        return pump.Pump([&] { return UIDriver::CurrentView() == cmd && !UIRoot::loading(); });
+    }
+    bool ClickWhenReady(const std::string& path) {
+        if (!pump.Pump([&] { return UIDriver::CanClick(path); })) return false;
+        return UIDriver::Click(path);
+    }
+    static std::vector<std::string> OpenMasks() {
+        AlertLoading* mask = AlertLoading::Instance();
+        return mask ? mask->OpenIds() : std::vector<std::string>{};
+    }
+    static bool HasToast(const std::string& text) {
+        for (AlertBoxMini* t : AlertBoxMini::Instances())
+            if (t->labelText && t->labelText->text == text) return true;
+        return false;
+    }
+    // `expected` appears in `list` in this order (other requests may come between).
+    static bool InOrder(const Commands& list, const Commands& expected) {
+        auto at = list.begin();
+        for (const std::string& cmd : expected) {
+            at = std::find(at, list.end(), cmd);
+            if (at == list.end()) return false;
+            ++at;
+        }
+        return true;
+    }
+    static std::string Text(const Commands& list) {
+        std::string out;
+        for (const std::string& c : list) out += c + "\n";
+        return out;
+    }
+    static bool Contains(const Commands& list, const std::string& cmd) {
+        return std::find(list.begin(), list.end(), cmd) != list.end();
+    }
+    // The game server's requests from `from` on, the heartbeats left out.
+    Commands Since(size_t from) const {
+        Commands out;
+        const auto all = services->game.requests();
+        for (size_t i = from; i < all.size(); ++i)
+            if (all[i].value("rpcCmd", "") != kHeart) out.push_back(all[i].value("rpcCmd", ""));
+        return out;
+    }
+    // The requests since the last call.
+    Commands Take() {
+        const size_t now = services->game.requests().size();
+        Commands out = Since(taken);
+        taken = now;
+        return out;
+    }
+
+    std::unique_ptr<LocalServices> services;
+    std::filesystem::path client_root;
+    std::unique_ptr<ZRClient> client;
+    testing_support::ClientPump pump;
+    double shownAt = 0;
+    size_t taken = 0;
+    Commands pending;
+};
+
+TEST_F(MainRoadAcceptanceTest, ANewAccountCreatesItsRoleAndWalksTheMainRoad) {
+    LoginToNoRole();
+    if (HasFatalFailure()) return;
+    CreateRoleWithRetry();
+    if (HasFatalFailure()) return;
+    EnterTheBeginnersMap();
+    if (HasFatalFailure()) return;
+    MainCityAndBack();
+    if (HasFatalFailure()) return;
+    NothingLeftBehind();
+}
+
+}  // namespace
