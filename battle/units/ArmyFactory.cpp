@@ -113,8 +113,14 @@ bool UsesPlanarShadow() {
     return field && (field->BattleMode() == BattleMode::PK || GameSettingHelper::IsRealtimeShadow());
 }
 
+// None where no battle set-up is registered (card screens' tests).
 BattleMode CurrentBattleMode() {
-    auto module = Modules::BattleModule();
+    std::shared_ptr<BattleModule> module;
+    try {
+        module = Modules::BattleModule();
+    } catch (const eng::KeyNotFoundError&) {
+        return BattleMode::None;
+    }
     return module ? module->GetBattleMode() : BattleMode::None;
 }
 
