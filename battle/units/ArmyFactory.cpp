@@ -94,7 +94,7 @@ struct ShadowAssets {
 };
 ShadowAssets& Shadows() {
     auto& s = eng::reset_static<ShadowAssets>();
-    if (!s.loaded || (!s.blob && !s.planar)) {
+    if (!s.loaded) {
         s.blob = ZRResources::Load<eng::SceneObject>(ArmyFactory::blobShadowPath);
         s.planar = ZRResources::Load<eng::Material>(ArmyFactory::planarShadowMaterialPath);
         s.loaded = true;
@@ -409,6 +409,7 @@ void ArmyFactory::LoadBlobShadow(eng::SceneObject& entity) {
 
 void ArmyFactory::LoadPlanarShadow(eng::SceneObject& entity, ::CardType cardType) {
     const auto& planar = Shadows().planar;
+    if (!planar) return;  // its load reported it
     for (eng::Renderer* r : entity.get_all_in_children<eng::Renderer>(true)) {
         const std::string& n = r->owner().name();
         if (n.starts_with("ef_") || n.ends_with("_outline")) continue;

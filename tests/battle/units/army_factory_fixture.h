@@ -1,7 +1,7 @@
 #pragma once
 // Cards with every part the army factory reads (a hero with an active skill
 // leading a troop with a weapon, a shield and an attack skill; a troop whose
-// model is missing; a mounted troop; a helmeted troop) over the asset
+// model is missing; a mounted troop; a helmeted troop; one with two head parts) over the asset
 // fixtures of UnitFixtureBuilder on the built-in store, two battle players
 // and a battle field whose mode tests set.
 #include <gtest/gtest.h>
@@ -51,6 +51,7 @@ protected:
         assets->Mount("horse", false);
         assets->Head("pawnhead");
         assets->Head("helmet");
+        assets->Head("crest");
         for (const char* part : {"spear_w", "shield"}) assets->Weapon(part);
 
         hero_db::Config config;
@@ -60,7 +61,8 @@ protected:
         config.heroes = {hero_db::Hero("1001"),
                          WithCells(hero_db::Hero("1002"), {{"default_pawn_mem_map", "2"}}),
                          WithCells(hero_db::Hero("1003"), {{"default_pawn_mem_map", "3"}}),
-                         WithCells(hero_db::Hero("1004"), {{"default_pawn_mem_map", "4"}})};
+                         WithCells(hero_db::Hero("1004"), {{"default_pawn_mem_map", "4"}}),
+                         WithCells(hero_db::Hero("1005"), {{"default_pawn_mem_map", "5"}})};
         auto troop = [](const std::string& id, const std::string& soldier, const std::string& ai) {
             return WithCells(card_rows::Pawn(id), {{"corps_skill_unlock_config", "0"},
                                                    {"soldier_id_mem_map", soldier},
@@ -71,9 +73,11 @@ protected:
         };
         config.pawns = {troop("1", "5", "3"), troop("2", "8", "0"),
                         WithCells(troop("3", "5", "1"), {{"mount_id_mem_map", "7"}}),
-                        WithCells(troop("4", "5", "3"), {{"armor_id_mem_map", "3,4"}})};
+                        WithCells(troop("4", "5", "3"), {{"armor_id_mem_map", "3,4"}}),
+                        WithCells(troop("5", "5", "3"), {{"armor_id_mem_map", "4,5"}})};
         config.armors = {WithCells(card_rows::Armor("3"), {{"model_role", "shield"}, {"mat_role", "shield_#"}, {"passive_skill_mem_map", "0"}}),
-                         WithCells(card_rows::Armor("4"), {{"model_role", "helmet"}, {"anchor", " H "}, {"passive_skill_mem_map", "0"}})};
+                         WithCells(card_rows::Armor("4"), {{"model_role", "helmet"}, {"anchor", " H "}, {"passive_skill_mem_map", "0"}}),
+                         WithCells(card_rows::Armor("5"), {{"model_role", "crest"}, {"anchor", "H"}, {"passive_skill_mem_map", "0"}})};
         config.mounts = {WithCells(card_rows::Mount("7", "6", "", "0"), {{"mount_name", "Dappled"}})};
         auto tables = config.Tables();
         for (auto& t : tables) {

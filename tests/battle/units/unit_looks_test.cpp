@@ -71,6 +71,13 @@ TEST_F(UnitLooksTest, PartsHangOnTheirBonesAndAHelmetHidesTheSoldiersOwnHead) {
               (std::vector<std::string>{"pawnhead_LOD0(Clone) off", "pawnhead_LOD1(Clone) off",
                                         "pawnhead_LOD2(Clone) off", "helmet_LOD0(Clone)", "helmet_LOD1(Clone)",
                                         "helmet_LOD2(Clone)"}));
+    // Of two head parts the later one is worn.
+    auto crested = Pawn(5, CardFaction::Army1);
+    ASSERT_TRUE(crested);
+    EXPECT_EQ(heads(*crested),
+              (std::vector<std::string>{"pawnhead_LOD0(Clone) off", "pawnhead_LOD1(Clone) off",
+                                        "pawnhead_LOD2(Clone) off", "crest_LOD0(Clone)", "crest_LOD1(Clone)",
+                                        "crest_LOD2(Clone)"}));
     // The armour's "L" and the weapon's " R " (trimmed).
     EXPECT_TRUE(plain->soldier->transform().find("Bip01/L_Hand/shield(Clone)"));
     EXPECT_TRUE(plain->soldier->transform().find("Bip01/R_Hand/spear_w(Clone)"));
