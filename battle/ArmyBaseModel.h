@@ -12,6 +12,7 @@
 
 #include "battle/BattleTypes.h"
 #include "battle/skills/ArmyStatusBaseModel.h"
+#include "battle/units/IArmyFactoryProduct.h"
 #include "cards/CardFaction.h"
 #include "cards/CardEnums.h"
 #include "cards/CardTypes.h"
@@ -77,7 +78,7 @@ private:
     AttributeType _id;
 };
 
-class ArmyBaseModel : public ArmyStatusBaseModel {
+class ArmyBaseModel : public ArmyStatusBaseModel, public IArmyFactoryProduct {
 public:
     using SkillList = std::vector<std::shared_ptr<SkillInfo>>;
     using ArmyRef = std::shared_ptr<ArmyServiceLocator>;
@@ -90,9 +91,9 @@ public:
 
     void Initialize(const CardBaseModel& cardModel, const CardArmyAttribute& armyAttri, const std::string& playerId,
                     CardFaction faction, int formIndex, int bid);
-    virtual void OnArmyLoadFinish(const ArmyRef& army);
-    virtual void OnCorpsLoadFinish(const std::shared_ptr<CorpsServiceLocator>& corps);
-    virtual void OnMountLoadFinish(const std::shared_ptr<MountCtrl>& mount);
+    void OnArmyLoadFinish(const ArmyRef& army) override;
+    void OnCorpsLoadFinish(const std::shared_ptr<CorpsServiceLocator>& corps) override;
+    void OnMountLoadFinish(const std::shared_ptr<MountCtrl>& mount) override;
 
     // Identity.
     int Bid = 0;

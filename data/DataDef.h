@@ -11,6 +11,9 @@ public:
     static constexpr const char* EffectUIPath = "BuildOut/Art/EffectUI_q41/";
     static constexpr const char* AutoModelPath = "BuildOut/ArmyAnimator/auto/";
     static constexpr const char* MaxModelFlag = "_max";
+    static constexpr const char* PawnModelPath = "BuildOut/ArmyVertAnimator/Pawn_q41/";
+    static constexpr const char* ArmyMaterialPath = "BuildOut/Materials/Army_q41/";
+    static constexpr const char* ModelPrefabPath = "BuildOut/ModelPrefabs";
     static constexpr const char* BGMPath = "BuildOut/Sounds/BGM/";
     static constexpr const char* SfxSkill = "BuildOut/Sounds/Sfx_Skill/";
     static constexpr const char* SfxBattle = "BuildOut/Sounds/SFX_Battle/";

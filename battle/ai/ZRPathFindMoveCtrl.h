@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "battle/ArmyBaseModel.h"
+#include "battle/units/IArmyFactoryProduct.h"
 #include "engine/math.h"
 #include "engine/scene.h"
 #include "framework/ZRTimer.h"
@@ -20,7 +21,7 @@ class ArmyServiceLocator;
 class CorpsServiceLocator;
 class MountCtrl;
 
-class ZRPathFindMoveCtrl : public ZRUnitComponent {
+class ZRPathFindMoveCtrl : public ZRUnitComponent, public IArmyFactoryProduct {
 public:
     static constexpr float kSpeedBeforeBattle = 80;
     // A completed move's target: no ground point equals it, so any next move starts.
@@ -76,9 +77,7 @@ public:
     eng::Ref<eng::Transform> moveTarget;
     int updateCount = 0;
 
-    virtual void OnArmyLoadFinish(const std::shared_ptr<ArmyServiceLocator>& unit);
-    virtual void OnCorpsLoadFinish(const std::shared_ptr<CorpsServiceLocator>&) {}
-    virtual void OnMountLoadFinish(const std::shared_ptr<MountCtrl>&) {}
+    void OnArmyLoadFinish(const std::shared_ptr<ArmyServiceLocator>& unit) override;
 
     // The formation speed before the fight, `speed` from its start on.
     float GetSpeed() const;

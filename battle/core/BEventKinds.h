@@ -65,9 +65,8 @@ class SummonBEvent : public OnceBEvent {
     ZR_CLASS(SummonBEvent, OnceBEvent, "BattleLogic.SummonBEvent")
 
 public:
-    // Seam (marked): the army factory's CreateCorpEntity(corpsData,
-    // useModelMax, isSummonUnit), until the army factory issue lands it. Without
-    // it a summon fails with an error.
+    // The corps maker, (corpsData, useModelMax, isSummonUnit): the army
+    // factory's CreateCorpEntity unless a test puts its own in.
     using CreateCorpEntityFunc =
         std::function<std::shared_ptr<CorpsServiceLocator>(const std::shared_ptr<BattleCorpsData>&, bool, bool)>;
     static CreateCorpEntityFunc createCorpEntity;

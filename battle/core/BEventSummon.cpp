@@ -6,6 +6,7 @@
 #include "battle/core/BattleCorpsData.h"
 #include "battle/core/Battle.h"
 #include "battle/core/EventDef.h"
+#include "battle/units/ArmyFactory.h"
 #include "battle/units/ArmyManager.h"
 #include "cards/CardHeroModel.h"
 #include "cards/MonsterInfo.h"
@@ -16,7 +17,15 @@
 
 namespace BattleLogic {
 
-SummonBEvent::CreateCorpEntityFunc SummonBEvent::createCorpEntity;
+namespace {
+std::shared_ptr<CorpsServiceLocator> FactoryCorps(const std::shared_ptr<BattleCorpsData>& data, bool useModelMax,
+                                                  bool isSummonUnit) {
+    auto result = ArmyFactory::CreateCorpEntity(*data, useModelMax, isSummonUnit);
+    return result ? result->locator : nullptr;
+}
+}  // namespace
+
+SummonBEvent::CreateCorpEntityFunc SummonBEvent::createCorpEntity = FactoryCorps;
 
 eng::Json SummonBEvent::CardRecord(const ZRSqliteRow& monster) {
     auto asInt = [&monster](const char* column) { return eng::cs::parse_int32(monster[column]); };
@@ -50,7 +59,6 @@ eng::Json SummonBEvent::CardRecord(const ZRSqliteRow& monster) {
 }
 
 std::shared_ptr<CorpsServiceLocator> SummonBEvent::Summon() {
-    if (!createCorpEntity) throw eng::InvalidOperationError("no army factory to summon " + monsterID);
     auto row = ZRSqlite::inst().CacheQueryOne("t_adv_battle_monster", "id", monsterID);
     if (!row) throw eng::KeyNotFoundError("t_adv_battle_monster has no row id:" + monsterID);
     auto record = std::make_shared<const eng::Json>(CardRecord(*row));
@@ -60,7 +68,7 @@ std::shared_ptr<CorpsServiceLocator> SummonBEvent::Summon() {
     if (!owner) throw eng::NullReferenceError("no battle player for the summon of " + monsterID);
     auto corpsData = std::make_shared<BattleCorpsData>(faction, owner->PID(), hero);
     BattleCardManager::Inst().FormAddCard(corpsData);
-    auto corps = createCorpEntity(corpsData, false, true);
+    auto corps = createCorpEntity ? createCorpEntity(corpsData, false, true) : FactoryCorps(corpsData, false, true);
     if (!corps || !corps->model->hero) throw eng::NullReferenceError("the army factory made no corps for " + monsterID);
     auto battle = Battle::current();
     if (!battle) throw eng::NullReferenceError("no current battle");

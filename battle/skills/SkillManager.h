@@ -3,6 +3,7 @@
 // (marked): it keeps the battle-field skills registered for the battle, in
 // order, until the skills issue builds the registry and its manager.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "cards/SkillInfo.h"
@@ -10,17 +11,31 @@
 
 namespace BattleLogic {
 
+class ArmyBaseModel;
+
 class SkillManager {
 public:
     static SkillManager& Inst() { return eng::reset_static<SkillManager>(); }
 
     void AddBattleFieldSkill(std::shared_ptr<SkillInfo> skill) { _battleFieldSkills.push_back(std::move(skill)); }
     const std::vector<std::shared_ptr<SkillInfo>>& battleFieldSkills() const { return _battleFieldSkills; }
+    // A hero's skill the battle shows and casts (the army factory registers
+    // each corps hero's first). Stand-in: kept in order.
+    void AddSkill(std::shared_ptr<ArmyBaseModel> model, std::shared_ptr<SkillInfo> skill) {
+        _heroSkills.emplace_back(std::move(model), std::move(skill));
+    }
+    const std::vector<std::pair<std::shared_ptr<ArmyBaseModel>, std::shared_ptr<SkillInfo>>>& heroSkills() const {
+        return _heroSkills;
+    }
     // Forgets the battle's skills.
-    void Clear() { _battleFieldSkills.clear(); }
+    void Clear() {
+        _battleFieldSkills.clear();
+        _heroSkills.clear();
+    }
 
 private:
     std::vector<std::shared_ptr<SkillInfo>> _battleFieldSkills;
+    std::vector<std::pair<std::shared_ptr<ArmyBaseModel>, std::shared_ptr<SkillInfo>>> _heroSkills;
 };
 
 }  // namespace BattleLogic

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/units/IArmyFactoryProduct.h"
 #include "cards/SkillInfo.h"
 #include "engine/reflect.h"
 #include "framework/ZRTimer.h"
@@ -15,7 +16,7 @@ namespace BattleLogic {
 class ArmyServiceLocator;
 class CorpsServiceLocator;
 
-class SkillHandler : public ZRUnitComponent {
+class SkillHandler : public ZRUnitComponent, public IArmyFactoryProduct {
 public:
     void OnUpdate(float dt) override {
         ++updateCount;
@@ -48,7 +49,7 @@ public:
     std::vector<std::string> removedSkills;
 };
 
-class SkillController : public ZRUnitComponent {
+class SkillController : public ZRUnitComponent, public IArmyFactoryProduct {
 public:
     void OnDestroy() override { ++destroyCount; }
     void OnNetIssueSkill(const std::shared_ptr<SkillInfo>& skill,

@@ -13,6 +13,7 @@
 
 #include "battle/BattleTypes.h"
 #include "battle/skills/ArmyStatus.h"
+#include "battle/units/IArmyFactoryProduct.h"
 #include "battle/view/ArmyAnimator.h"
 #include "battle/view/TipsQueue.h"
 #include "engine/math.h"
@@ -42,7 +43,9 @@ struct NetCasterData;
 // The targets of a skill issue: one list of units per target group.
 using TargetLists = std::vector<std::vector<std::shared_ptr<ArmyServiceLocator>>>;
 
-class ArmyBaseController : public ZRUnitComponent, public std::enable_shared_from_this<ArmyBaseController> {
+class ArmyBaseController : public ZRUnitComponent,
+                           public IArmyFactoryProduct,
+                           public std::enable_shared_from_this<ArmyBaseController> {
 public:
     static constexpr float agileThreshold = 1.5f;
 
@@ -50,9 +53,9 @@ public:
     ~ArmyBaseController() override;
 
     // Load and phase hooks.
-    virtual void OnArmyLoadFinish(const std::shared_ptr<ArmyServiceLocator>& army);
-    virtual void OnCorpsLoadFinish(const std::shared_ptr<CorpsServiceLocator>& corps) { _corps = corps; }
-    virtual void OnMountLoadFinish(const std::shared_ptr<MountCtrl>& mount);
+    void OnArmyLoadFinish(const std::shared_ptr<ArmyServiceLocator>& army) override;
+    void OnCorpsLoadFinish(const std::shared_ptr<CorpsServiceLocator>& corps) override { _corps = corps; }
+    void OnMountLoadFinish(const std::shared_ptr<MountCtrl>& mount) override;
     // Listens to EnterBattle, StartBattle and TimeOut on the battle bus.
     virtual void Initialize();
     virtual void ProcessUpdate(float dt);
@@ -221,7 +224,7 @@ protected:
 
 // A unit's look as its controller drives it. Stand-in (marked): it records the
 // looks it is asked for, until the unit view issue builds it.
-class ArmyBaseView : public ZRUnitComponent {
+class ArmyBaseView : public ZRUnitComponent, public IArmyFactoryProduct {
 public:
     void OnUpdate(float dt) override {
         ++updateCount;
@@ -250,5 +253,6 @@ public:
 };
 class HeroView : public ArmyBaseView {};
 class PawnView : public ArmyBaseView {};
+class MountView : public ArmyBaseView {};
 
 }  // namespace BattleLogic

@@ -1,5 +1,6 @@
 #include "battle/units/BattleUnitClasses.h"
 
+#include "battle/ai/CorpBaseAI.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/Phalanx.h"
 #include "engine/reflect.h"
@@ -15,4 +16,11 @@ void RegisterBattleUnitClasses() {
     eng::rt::register_class<BattleLogic::PawnAI_Archer>();
     eng::rt::register_class<BattleLogic::PawnAI_Infantry>();
     eng::rt::register_class<BattleLogic::PawnAI_Irregularly>();
+    // The corps AI kinds the army factory makes by scheme name.
+    eng::rt::register_class<BattleLogic::CorpAI_DeadBattle>();
+    eng::rt::register_class<BattleLogic::CorpAI_HoldFast>();
+    eng::rt::register_class<BattleLogic::CorpAI_Intercept>();
+    eng::rt::register_class<BattleLogic::CorpAI_Entice>();
+    eng::rt::register_class<BattleLogic::CorpAI_Outflank>();
+    eng::rt::register_class<BattleLogic::CorpAI_BrokenSupport>();
 }

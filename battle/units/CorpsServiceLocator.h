@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "battle/skills/ArmyStatusBaseModel.h"
+#include "battle/units/IArmyFactoryProduct.h"
 #include "cards/CardFaction.h"
 #include "engine/math.h"
+#include "engine/scene.h"
 
 namespace BattleLogic {
 
@@ -17,9 +19,12 @@ class BFCorpRecordData;
 class CorpBaseAI;
 class HeroServiceLocator;
 class PawnServiceLocator;
+class Phalanx;
+class SkillController;
+class SkillHandler;
 
 // Its attribute store holds the corps' status manager.
-class CorpsModel : public ArmyStatusBaseModel {
+class CorpsModel : public ArmyStatusBaseModel, public IArmyFactoryProduct {
 public:
     // The largest number of pawns whose ids stay inside the corps' block of 100.
     static constexpr int kMaxPawnCount = 98;
@@ -46,11 +51,21 @@ public:
     std::string Pid;
     // The corps' statistics of this battle, shared with BFRecordMgr.
     std::shared_ptr<BFCorpRecordData> BattleCorpsInfoRecord;
+    // The points its pawns stand on, made by the army factory.
+    std::shared_ptr<BattleLogic::Phalanx> Phalanx;
+};
+
+// The corps' look. Stand-in (marked): it only keeps the corps it was loaded
+// into, until the corps issue builds it.
+class CorpsView : public IArmyFactoryProduct {
+public:
+    void OnCorpsLoadFinish(const std::shared_ptr<CorpsServiceLocator>& c) override { corps = c; }
+    std::weak_ptr<CorpsServiceLocator> corps;
 };
 
 // What a unit's death and charge tell its corps. Stand-in (marked): it counts,
 // until the corps issue builds it.
-class CorpsController {
+class CorpsController : public IArmyFactoryProduct {
 public:
     void ResetPhalanx() { ++resetPhalanxCount; }
     void ProcessHeroDead(int bid) { deadHeroes.push_back(bid); }
@@ -66,6 +81,11 @@ class CorpsServiceLocator {
 public:
     std::shared_ptr<CorpsModel> model = std::make_shared<CorpsModel>();
     std::shared_ptr<CorpsController> controller = std::make_shared<CorpsController>();
+    std::shared_ptr<CorpsView> view;
+    std::shared_ptr<SkillHandler> skillHandler;
+    std::shared_ptr<SkillController> skillController;
+    // The corps' scene object (the army factory's); none for corps built by hand.
+    eng::Ref<eng::SceneObject> gameObject;
     void LoadArmyFinish() { updateStart = true; }
     bool updateStart = false;
     std::shared_ptr<CorpBaseAI> AI;

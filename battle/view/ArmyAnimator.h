@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "battle/units/IArmyFactoryProduct.h"
+
 namespace BattleLogic {
 
 class ArmyServiceLocator;
@@ -48,7 +50,7 @@ public:
     static int GetActionClipCount(AnimAction action);
 };
 
-class ArmyAnimator {
+class ArmyAnimator : public IArmyFactoryProduct {
 public:
     virtual ~ArmyAnimator() = default;
 
@@ -57,7 +59,6 @@ public:
     virtual void AddActionClip(AnimAction action, int index, float length, const std::string& path);
     virtual void AddClipEvent(AnimAction action, int index, const std::string& evtName, float evtTime,
                               const std::string& extraParam);
-    virtual void OnArmyLoadFinish(ArmyServiceLocator*) {}
     virtual void Play(AnimAction action, int index);
     // The last clip played is of that action.
     virtual bool IsStatePlaying(AnimAction state) const { return !plays.empty() && plays.back().first == state; }

@@ -383,6 +383,16 @@ void register_builtin_decoders(StoreState& s) {
     };
     for (const char* e : {".mp4", ".webm", ".mov"}) s.decoders[e] = video;
 
+    // A skeletal animation clip: a JSON object may give its length in seconds.
+    s.decoders[".anim"] = [](const std::string& name, std::string_view data, const DecodeContext&) {
+        float length = 1;
+        if (!data.empty() && data.front() == '{') {
+            Json j = parse_object(data, "an animation clip");
+            if (j.contains("length") && j["length"].is_number()) length = j["length"].get<float>();
+        }
+        return own(std::make_shared<AnimationClip>(name, length));
+    };
+
     s.decoders[".shader"] = [](const std::string& name, std::string_view data, const DecodeContext&) {
         std::string shader_name = name;
         if (!data.empty() && data.front() == '{') {

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/assets/widgets.h"
+#include "engine/renderer.h"
 #include "engine/internal.h"
 #include "engine/log.h"
 #include "engine/ui/template_readers.h"
@@ -133,6 +134,13 @@ std::map<std::string, ComponentReader, std::less<>>& all_readers() {
             },
             [](SpriteRenderer& c, const Json& s, TemplateReader& r) {
                 if (s.contains("sprite")) c.sprite = r.resolve_as<Sprite>(s["sprite"]);
+            });
+        add_reader<Renderer>(
+            "Renderer", [](Renderer& c, const Json& s, TemplateReader&) { c.enabled = TemplateReader::flag(s, "enabled", true); },
+            [](Renderer& c, const Json& s, TemplateReader& r) {
+                if (!s.contains("materials")) return;
+                if (!s["materials"].is_array()) throw FormatError("\"materials\" must be a list of references");
+                for (const Json& m : s["materials"]) c.shared_materials.push_back(r.resolve_as<Material>(m));
             });
         add_reader<UiParticleRenderer>(
             "UIParticles", [](UiParticleRenderer& c, const Json& s, TemplateReader& r) { read_graphic(c, s, r); },
