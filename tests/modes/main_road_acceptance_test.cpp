@@ -1,7 +1,7 @@
 // The main road of a new account against the local services, from empty
 // folders, with the client's own sockets: the login finds no role, the role is
 // created on the book (a taken name first), the game is entered on the
-// beginners' map 195, the main city is visited and left for 195 again, and
+// beginners' map 195, the army walks two tiles, the main city is visited and left for 195 again, and
 // nothing is left behind. Each step is a member of the fixture and asserts the
 // game server's requests it caused, in order.
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 #include "app/login/LoginView.h"
 #include "app/login/LogonManagerCtrl.h"
 #include "engine/scene.h"
+#include "modes/MultiPlayerSyncManager.h"
+#include "modes/adventure/AdvPlayerItem.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/createplayer/CreatePlayerView.h"
 #include "modes/createplayer/CreateRoleSteps.h"
@@ -26,8 +28,11 @@
 #include "tests/support/client_pump.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_services.h"
+#include "tests/support/map_file_builder.h"
+#include "tests/support/server_clock.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/alerts/AlertWidgets.h"
+#include "ui/Dialogs.h"
 #include "ui/core/UIRoot.h"
 
 namespace {
@@ -49,6 +54,9 @@ constexpr const char* kEnterMap = "main.logic_multiplayerSync.on_updatePlayerEnt
 constexpr const char* kExitBattle = "main.logic_multiplayerSync.on_UpdatePlayerExitBattle";
 constexpr const char* kCityBadge = "main.logic_adv_miracle_building.On_miracle_building_reddot";
 constexpr const char* kCityScene = MainCityTMSceneCtrl::kSceneCmd;
+constexpr const char* kMove = MultiPlayerSyncManager::kMovementCommand;
+constexpr const char* kFow = "main.logic_adventure.on_updateFOWInfo";
+constexpr const char* kLocated = AdvPlayerItem::kLocationCommand;
 
 class MainRoadAcceptanceTest : public testing_support::EngineTest {
 protected:
@@ -155,6 +163,34 @@ protected:
         EXPECT_EQ(view->currentMapId, 195);
     }
 
+    // 4. A tap two tiles off walks the army there: the movement is reported
+    // at once, a second tap 100 ms later (server time) is not, and the
+    // arrival reports the revealed tiles, then the army's tile.
+    void WalkTwoTiles() {
+        std::shared_ptr<AdvPlayerItem> army = Dialogs::TilemapDialog()->LocalPlayerCtrl;
+        ASSERT_TRUE(army);
+        ASSERT_EQ(army->sprite()->locationTile(), 9);
+        ASSERT_TRUE(testing_support::set_server_clock(services->game, 1000));
+        testing_support::tap_tile(11);
+        const double tapped = eng::Time::time_double();
+        ASSERT_TRUE(pump.Pump([&] { return eng::Time::time_double() - tapped >= 0.1; }));
+        testing_support::tap_tile(11);
+        ASSERT_TRUE(pump.Pump([&] { return Contains(Since(taken), kLocated); }));
+        EXPECT_EQ(army->sprite()->locationTile(), 11);
+        EXPECT_FALSE(army->IsMoving);
+        const auto moves = services->game.requests_for(kMove);
+        ASSERT_EQ(moves.size(), 1u) << "the second tap came inside the throttle";
+        EXPECT_EQ(moves[0]["data"], (eng::Json{{"pathTiles", "[9,10,11]"}, {"mapId", "195"}}));
+        const auto fow = services->game.requests_for(kFow);
+        ASSERT_FALSE(fow.empty());
+        EXPECT_EQ(fow.back()["data"]["mapId"], "195");
+        const auto located = services->game.requests_for(kLocated);
+        ASSERT_EQ(located.size(), 1u);
+        EXPECT_EQ(located[0]["data"], (eng::Json{{"mapId", 195}, {"locationTileId", 11}}));
+        const Commands walked = Take();
+        EXPECT_TRUE(InOrder(walked, {kMove, kFow, kLocated})) << Text(walked);
+    }
+
     // 7. To the main city and back to 195, which is still loaded: no cover.
     void MainCityAndBack() {
         UIRoot::Forward(MainCityView::Command);
@@ -189,7 +225,7 @@ protected:
         const Commands road = Since(0);
         EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, LocalServices::kCreateCmd, LocalServices::kCreateCmd,
                                    LocalServices::kEnterCmd, LocalServices::kMapDataCmd, kEnterMap, kExitBattle,
-                                   kCityBadge, kCityScene, LocalServices::kMapDataCmd, kExitBattle}))
+                                   kMove, kFow, kLocated, kCityBadge, kCityScene, LocalServices::kMapDataCmd, kExitBattle}))
             << Text(road);
         EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kEnterCmd), 2);
         EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kCreateCmd), 2);
@@ -262,6 +298,8 @@ TEST_F(MainRoadAcceptanceTest, ANewAccountCreatesItsRoleAndWalksTheMainRoad) {
     CreateRoleWithRetry();
     if (HasFatalFailure()) return;
     EnterTheBeginnersMap();
+    if (HasFatalFailure()) return;
+    WalkTwoTiles();
     if (HasFatalFailure()) return;
     MainCityAndBack();
     if (HasFatalFailure()) return;

@@ -484,10 +484,10 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     add(mapConfig + "mission.json", R"({"missions":[]})");
     add(mapConfig + "globalValueConfig.json", R"({"values":[]})");
     add(mapConfig + "globalToggleConfig.json", R"({"toggles":[]})");
-    // The last adventure map's file (the avatar starts on its spawner), the
+    // The last adventure map's file (8 x 8 tiles; the avatar starts on its spawner on 9), the
     // templates the map dialog shows it with, and the adventure scene.
     const std::string lastMap = std::to_string(LocalServices::kLastMapId);
-    add(mapConfig + "road/map" + lastMap + ".json", map_host_templates::MapFile(lastMap, 8, 10, 11));
+    add(mapConfig + "road/map" + lastMap + ".json", map_host_templates::MapFile(lastMap, 8, 8, 9, 6));
     for (const auto& [path, text] : map_host_templates::Templates()) add(path, text);
     {
         const auto [path, text] = map_host_templates::AvatarTemplate("m1");
@@ -607,9 +607,11 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
     game.reply(kEnterCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", EnterGameAnswer()));
     game.reply(kCreateCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json::object()));
     game.reply(kLastMapCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"mapId", kLastMapId}}));
-    // The army on the map wears the player's role (its avatar ships in the packs).
+    // The army on the map wears the player's role (its avatar ships in the packs)
+    // and stands on the map's spawner.
     eng::Json mapData = adventure_templates::MapData(kLastMapId, kLastMapId);
     mapData["map"]["player"]["RoleId"] = "r1";
+    mapData["map"]["player"]["locationTileId"] = 9;
     game.reply(kMapDataCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", mapData));
     game.reply("main.logic_main_city.on_getMainCityScene",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_templates::CityScene()));

@@ -63,9 +63,11 @@ inline std::string SpawnerUnit(int tile, const std::string& uid = "00000000-0000
            R"(,"type":"None","layer":0,"tag":"spawner","flows":[]})";
 }
 
-// A map file of `rows` × `columns` tiles holding only its spawner.
-inline std::string MapFile(const std::string& id, int rows, int columns, int spawnerTile) {
+// A map file of `rows` × `columns` tiles holding only its spawner; with a
+// camera view height (in tiles) the map camera sees it, so taps find tiles.
+inline std::string MapFile(const std::string& id, int rows, int columns, int spawnerTile, int viewHeight = 0) {
     return R"({"map":{"id":")" + id + R"(","row":)" + std::to_string(rows) + R"(,"col":)" + std::to_string(columns) +
+           (viewHeight > 0 ? R"(,"cameraDefaultViewHeight":)" + std::to_string(viewHeight) : std::string()) +
            R"(},"terrains":"","units":[)" + SpawnerUnit(spawnerTile) + "]}";
 }
 
