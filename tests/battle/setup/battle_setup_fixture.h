@@ -79,7 +79,14 @@ protected:
                         {"id", "GroupId", "mapPath", "battleFieldMap", "pkFieldMap"},
                         {{"m1", "m1", "m1", "11", "12"}, {"m2", "m2", "m2", "21", "22"}}},
             ConfigTable{"t_language_map", {"id", "desc"}, {}},
-            ConfigTable{"t_battle_event_map", {"id", "event_type", "event_params"}, {}}};
+            ConfigTable{"t_battle_event_map", {"id", "event_type", "event_params"}, {}},
+            // Defeat advice in table order; the middle row is not shown.
+            ConfigTable{"t_battle_fail_item",
+                        {"id", "isShow", "function_title", "function_icon", "target_scene_commond"},
+                        {{"1", "1", "Train", "icon_train", "CardsInfoScene"},
+                         {"2", "0", "Hidden", "icon_hidden", "Shop"},
+                         {"3", "1", "Draw", "icon_draw", "Divination"}}},
+            ConfigTable{"t_battle_map_config", {"id", "base_scene"}, {{"11", "battle_test"}}}};
         Open();
         module = testing_support::LoadModule<BattleModule>();
         auto player = std::make_shared<PlayerModule>();
