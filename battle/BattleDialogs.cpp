@@ -85,11 +85,16 @@ void BattleBannerDialog::OnHide() {
 }
 
 void BattleBannerDialog::Fill(const MonsterInfo& info, const Widgets& w) {
-    ZRSqliteRowPtr hero = ZRSqlite::inst().CacheQueryOne("t_card_hero_mem_map", "id_mem_map", info.card_id);
+    // A row that cannot be read leaves its pictures and texts empty; the rest still shows.
+    ZRSqliteRowPtr hero, job;
+    eng::guarded("t_card_hero_mem_map", [&] {
+        hero = ZRSqlite::inst().CacheQueryOne("t_card_hero_mem_map", "id_mem_map", info.card_id);
+    });
+    eng::guarded("t_card_job", [&] {
+        if (auto jobs = LogicCache::GetCardJobConfig())
+            if (const ZRSqliteRowPtr* found = jobs->Find(Cell(hero, "job"))) job = *found;
+    });
     ZRResourcesHelper::LoadSpriteToImage(w.rarity, "CardAtlas", "public_card_o_icon" + Cell(hero, "rarity"));
-    ZRSqliteRowPtr job;
-    if (auto jobs = LogicCache::GetCardJobConfig())
-        if (const ZRSqliteRowPtr* found = jobs->Find(Cell(hero, "job"))) job = *found;
     ZRResourcesHelper::LoadSpriteToImage(w.job, "CardDetailSceneAtlas", Cell(job, "img"));
     if (w.job)
         CommonClickTipManager::inst().SetClickTip(w.job, Cell(job, "name") + ":" + Cell(job, "desc"), w.jobTip, 0,
