@@ -11,6 +11,7 @@
 #include "framework/HotBehaviour.h"
 #include "framework/ZRObjectFinder.h"
 #include "net/RpcClient.h"
+#include "player/ResourceData.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tests/support/award_templates.h"
 
@@ -99,6 +100,7 @@ protected:
         HotBehaviour::SetLanguageLookup([](const std::string& id) { return "L" + id; });
         WriteSettlementTemplates(store());
         testing_support::WriteAwardTemplates(store());
+        UtilResManager::InitResManager();
         UIRoot::Forward(HomeView::Command);
         UIRoot::Forward(CaveView::Command);
         pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == CaveView::Command; });
