@@ -87,6 +87,7 @@ protected:
                          {"2", "0", "Hidden", "icon_hidden", "Shop"},
                          {"3", "1", "Draw", "icon_draw", "Divination"}}},
             ConfigTable{"t_battle_map_config", {"id", "base_scene"}, {{"11", "battle_test"}}}};
+        config.common = hero_db::WithCells(config.common, {{"nomal_battle_time", "120"}, {"pvp_battle_time", "90"}});
         Open();
         module = testing_support::LoadModule<BattleModule>();
         auto player = std::make_shared<PlayerModule>();
