@@ -148,6 +148,11 @@ TEST_F(SettlementRequestTest, ModesWithoutARequestSendNothingAndShowAtOnce) {
         auto panel = Panel(record);
         EXPECT_TRUE(Settlements().empty());
         EXPECT_EQ(Shown(*panel), c.shown);
+        // The clips are missing here: a play shows as the failed load of its asset.
+        const bool test = c.toast && std::string(c.toast) == "L491";
+        EXPECT_EQ(log->has(LogLevel::Error, "BuildOut/Sounds/SFX_Battle/"), !test) << "no sound for a test battle";
+        EXPECT_EQ(log->has(LogLevel::Error, c.result == BattleResult::VICTORY ? "BattleVictoryTip" : "BattleDefeatTip"),
+                  !test);
         if (c.toast) {
             EXPECT_EQ(Toasts(c.toast), 1);
         }
