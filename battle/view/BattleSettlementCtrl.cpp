@@ -154,8 +154,7 @@ void BattleSettlementCtrl::Init(std::shared_ptr<BSettlementData> bsData) {
     BSettlementData& data = *_BSData;
     _isVictory = data.result == BattleResult::VICTORY;
     const eng::Json& params = data.dicParams;
-    if (Has(params, "IsTest") && !params["IsTest"].is_null() && LogicUtils::TryGetInt(params, "IsTest", 0) == 1 &&
-        (params["IsTest"].is_number() || params["IsTest"] == "1")) {
+    if (HasValue(params, "IsTest") && ZRJson::ToText(params["IsTest"]) == "1") {
         AlertManager::ShowMini(LANG(491), 1.7f);
         return;
     }

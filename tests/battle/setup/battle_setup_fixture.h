@@ -72,7 +72,9 @@ protected:
     void SetUp() override {
         OwnedCardsTest::SetUp();
         config.extra = {
-            ConfigTable::FromCells("t_adv_battle_info", {BattleInfoRow("B1", "m1;m2", "1;2", {{"event_id", ""}})}),
+            ConfigTable::FromCells("t_adv_battle_info",
+                                   {BattleInfoRow("B1", "m1;m2", "1;2", {{"event_id", ""}}),
+                                    BattleInfoRow("C1", "m1", "1", {{"event_id", ""}, {"battleMode", "9"}})}),
             ConfigTable::FromCells("t_adv_battle_monster",
                                    {BattleMonsterRow("m1"), BattleMonsterRow("m2", {{"boss", "1"}})}),
             ConfigTable{"t_adv_map_info",

@@ -169,9 +169,11 @@ TEST_F(SettlementDataDialogTest, ThePanelsButtonOpensItAndTheMaskGivesThePanelBa
     EXPECT_TRUE(panel->content->active_self());
     EXPECT_TRUE(panel->BattleDataBtn->owner().active_self());
 
+    // The running battle's mode decides, not the record's.
+    module->current = "C1";
+    auto cooperate = Panel(Record(BattleMode::Test, BattleResult::VICTORY));
+    EXPECT_FALSE(cooperate->BattleDataBtn->owner().active_self()) << "hidden in a co-operative battle";
     module->current = "";
-    auto cooperate = Panel(Record(BattleMode::Cooperate, BattleResult::VICTORY));
-    EXPECT_TRUE(cooperate->BattleDataBtn->owner().active_self()) << "shown unless the running mode is Cooperate";
 }
 
 TEST_F(SettlementDataDialogTest, OneExplanationBubbleAtATime) {
