@@ -10,6 +10,11 @@
 #include "app/login/LoginClasses.h"
 #include "cards/CardSmallCardCtrl.h"
 #include "battle/BattleDialogs.h"
+#include "battle/view/BattleSettlementCtrl.h"
+#include "battle/view/BattleSettlementDataDialog.h"
+#include "cards/CardHeroModelForm.h"
+#include "cards/CardStandardCardCtrl.h"
+#include "services/TeamHeadCtrl.h"
 #include "battle/setup/BMonitorComp.h"
 #include "battle/setup/InitBattle.h"
 #include "battle/setup/MatchScene.h"
@@ -102,6 +107,16 @@ void RegisterAllClasses() {
     eng::rt::register_class<BossWarningDialog>();
     eng::rt::register_class<BattleSummonDialog>();
     eng::rt::register_class<BattleSettlementDialog>();
+    eng::rt::register_class<BattleSettlementCtrl>();
+    eng::rt::register_class<BattleFailItemCtrl>();
+    eng::rt::register_class<BattleEndExpeditionCardItem>();
+    eng::rt::register_class<PVEPlayerDamageRecordCtrl>();
+    eng::rt::register_class<BattleSettlementDataDialog>();
+    eng::rt::register_class<BattleHeroDataItem>();
+    eng::rt::register_class<BattleSettlementDataIconCtrl>();
+    eng::rt::register_class<CardStandardCardCtrl>();
+    eng::rt::register_class<TeamHeadCtrl>();
+    RegisterCardJsonForms();
     eng::rt::register_class<BMonitorComp>();
     eng::rt::register_class<MatchScene>();
     eng::rt::register_class<InitBattle>();

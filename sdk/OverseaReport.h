@@ -22,6 +22,10 @@ public:
     static void LogRegistrationEvent(const std::string& accountType) {
         zr_calls::Note("OverseaReport.LogRegistrationEvent", accountType);
     }
+    // A battle level achieved, by its battle id.
+    static void LogAchievedBattleLevelEvent(const std::string& battleLevel) {
+        zr_calls::Note("OverseaReport.LogAchievedBattleLevelEvent", battleLevel);
+    }
 };
 
 class OverseaReportAppsFlyer {

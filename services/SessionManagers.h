@@ -26,8 +26,16 @@ struct GuidanceConfigData {
     int Id = 0;
 };
 
+// The controller of the tutorial step shown now.
+struct GuidanceCtrl {
+    // Presses the step's highlighted click area.
+    std::function<void()> SpotClickArea;
+};
+
 class GuidanceSystemManager {
 public:
+    // None while no step is shown.
+    std::shared_ptr<GuidanceCtrl> CurGuidanceCtrl;
     // The pending tutorial steps; the top is the back.
     std::vector<std::shared_ptr<GuidanceConfigData>> GuidanceStepStack;
     // The top step's id; none when the stack is empty.

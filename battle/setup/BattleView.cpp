@@ -65,7 +65,7 @@ void BattleView::showSummon(std::shared_ptr<const MonsterInfo> info, CardFaction
 
 void BattleView::OnSettle(std::shared_ptr<BSettlementData> data) {
     if (!BattleSettlementDialog) return;
-    BattleSettlementDialog->data = data;
+    BattleSettlementDialog->bsData = data;
     const eng::rt::Args args = Payload(data);
     UIUtils::ShowModal(BattleSettlementDialog, &args);
 }

@@ -54,8 +54,8 @@ protected:
     // Frames until the settlement opens (at most `limit`).
     std::shared_ptr<BSettlementData> Settle(int limit = 200) {
         auto view = std::dynamic_pointer_cast<BattleView>(UIRoot::current());
-        for (int i = 0; i < limit && view && !view->BattleSettlementDialog->data; ++i) Frames(1);
-        return view ? view->BattleSettlementDialog->data : nullptr;
+        for (int i = 0; i < limit && view && !view->BattleSettlementDialog->bsData; ++i) Frames(1);
+        return view ? view->BattleSettlementDialog->bsData : nullptr;
     }
 
     std::shared_ptr<BattleFieldController> field;
@@ -177,7 +177,7 @@ TEST_F(BattleCompletionTest, TheCompletionShowWaitsForTheLastKillAndTheDialogue)
     EXPECT_FALSE(field->BUIController()->destroyed) << "the dialogue still shows";
     auto view = std::dynamic_pointer_cast<BattleView>(UIRoot::current());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->BattleSettlementDialog->data, nullptr);
+    EXPECT_EQ(view->BattleSettlementDialog->bsData, nullptr);
     AdvInteractionDialogCtrl::Instance().Finish();
     auto settlement = Settle();
     ASSERT_NE(settlement, nullptr);

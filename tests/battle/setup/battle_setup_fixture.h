@@ -72,14 +72,24 @@ protected:
     void SetUp() override {
         OwnedCardsTest::SetUp();
         config.extra = {
-            ConfigTable::FromCells("t_adv_battle_info", {BattleInfoRow("B1", "m1;m2", "1;2", {{"event_id", ""}})}),
+            ConfigTable::FromCells("t_adv_battle_info",
+                                   {BattleInfoRow("B1", "m1;m2", "1;2", {{"event_id", ""}}),
+                                    BattleInfoRow("C1", "m1", "1", {{"event_id", ""}, {"battleMode", "9"}})}),
             ConfigTable::FromCells("t_adv_battle_monster",
                                    {BattleMonsterRow("m1"), BattleMonsterRow("m2", {{"boss", "1"}})}),
             ConfigTable{"t_adv_map_info",
                         {"id", "GroupId", "mapPath", "battleFieldMap", "pkFieldMap"},
                         {{"m1", "m1", "m1", "11", "12"}, {"m2", "m2", "m2", "21", "22"}}},
             ConfigTable{"t_language_map", {"id", "desc"}, {}},
-            ConfigTable{"t_battle_event_map", {"id", "event_type", "event_params"}, {}}};
+            ConfigTable{"t_battle_event_map", {"id", "event_type", "event_params"}, {}},
+            // Defeat advice in table order; the middle row is not shown.
+            ConfigTable{"t_battle_fail_item",
+                        {"id", "isShow", "function_title", "function_icon", "target_scene_commond"},
+                        {{"1", "1", "Train", "icon_train", "CardsInfoScene"},
+                         {"2", "0", "Hidden", "icon_hidden", "Shop"},
+                         {"3", "1", "Draw", "icon_draw", "Divination"}}},
+            ConfigTable{"t_battle_map_config", {"id", "base_scene"}, {{"11", "battle_test"}}}};
+        config.common = hero_db::WithCells(config.common, {{"nomal_battle_time", "120"}, {"pvp_battle_time", "90"}});
         Open();
         module = testing_support::LoadModule<BattleModule>();
         auto player = std::make_shared<PlayerModule>();

@@ -119,7 +119,7 @@ TEST_F(BattleViewTest, TheBattlesEventsReachTheirDialogsAndTheMonitor) {
     auto settled = std::make_shared<BSettlementData>();
     battle->GetEvent<EVENT_DEF::ON_OPEN_BATTLE_SETTLE_DIALOG>().Call(settled);
     EXPECT_TRUE(view->BattleSettlementDialog->shown()) << "a modal show is at once";
-    EXPECT_EQ(view->BattleSettlementDialog->data, settled);
+    EXPECT_EQ(view->BattleSettlementDialog->bsData, settled);
 
     battle->GetEvent<EVENT_DEF::COMMAND_MONITOR_BATTLE_BATCH_NET>().Call("3");
     EXPECT_EQ(view->MonitorComp->textAll->text, "网络桥接命令监测：\n\n命令交互个数及批次：\n3\n命令交互：\n");
