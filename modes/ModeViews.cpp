@@ -8,3 +8,9 @@ void ModeViewBase::OnEnter(Done callback) {
 void CreatePlayerView::RegisterMembers(eng::rt::ClassBuilder<CreatePlayerView>& c) {
     c.static_field("Command", &CreatePlayerView::Command);
 }
+
+void DivinationView::RegisterMembers(eng::rt::ClassBuilder<DivinationView>& c) {
+    c.static_field("Command", &DivinationView::Command);
+}
+
+void PostView::RegisterMembers(eng::rt::ClassBuilder<PostView>& c) { c.static_field("Command", &PostView::Command); }

@@ -8,6 +8,7 @@
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
+#include "modes/ModeViews.h"
 #include "modes/maincity/MainCityView.h"
 #include "player/HeadManager.h"
 #include "player/PlayerModule.h"
@@ -93,6 +94,16 @@ protected:
             if (r.calls[i] == call) out.push_back(r.args[i].is_string() ? r.args[i].get<std::string>() : r.args[i].dump());
         return out;
     }
+    // The buildings showing the upgrade-finished effect, once per effect.
+    static std::vector<std::string> Played(const MainCityTMSceneCtrl& scene) {
+        std::vector<std::string> out;
+        for (const auto& [id, item] : *scene.dicBuilding)
+            item->gameObject->walk([&, id = id](const eng::SceneObject& o) {
+                if (!o.destroyed() && o.name().starts_with(MainCityTMBuildingCtrl::kUpgradeEffect)) out.push_back(id);
+                return true;
+            });
+        return out;
+    }
     static std::shared_ptr<FunctionUnlockConfigData> Unlock(const std::string& id) {
         return FunctionUnlockConfigData::Parse({{"static_id", id}, {"unlocked", true}});
     }
@@ -115,7 +126,7 @@ TEST_F(MainCitySceneTest, ForwardingBuildsTheFourItemsSumsTheProductionAndTheHid
         EXPECT_EQ(item->gameObject->transform().parent(), &scene->BuildingContainer->transform());
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"1#1", "3#1", "9#1", "13#1"}));
-    EXPECT_TRUE(Noted("MainCityTMBuildingCtrl.ShowUpgradeFinishAnim").empty()) << "the first load plays no effect";
+    EXPECT_TRUE(Played(*scene).empty()) << "the first load plays no effect";
     EXPECT_EQ(scene->GetBuilding(9, 1)->rect()->anchored_position(), (eng::Vec2{300, 200}));
     EXPECT_EQ(scene->GetBuilding("9#2"), nullptr);
     EXPECT_EQ(MainCityTMSceneCtrl::GetTotalBuildingResSpeedPerHour(), (std::map<int32_t, int32_t>{{2, 600}}));
@@ -130,7 +141,7 @@ TEST_F(MainCitySceneTest, ForwardingBuildsTheFourItemsSumsTheProductionAndTheHid
     const auto first = scene->GetBuilding("9#1");
     scene->RefreshBuildingUI(more);
     EXPECT_EQ(scene->GetBuilding("9#1"), first);
-    EXPECT_EQ(Noted("MainCityTMBuildingCtrl.ShowUpgradeFinishAnim"), (std::vector<std::string>{"9#2"}));
+    EXPECT_EQ(Played(*scene), (std::vector<std::string>{"9#2"}));
 
     // Leaving: the scene is gone, the cache stays, no mask is left open.
     UIRoot::Forward("CreatePlayer");
@@ -182,14 +193,19 @@ TEST_F(MainCitySceneTest, APressOpensTheViewOfItsBuildingType) {
         }
     }
 
-    // A press forwards with the parameter: the card draw's view does not exist here, the record is left out.
+    // A press forwards with the parameter.
     auto* scene = Enter();
     ASSERT_TRUE(scene);
-    scene->OnClickEnterBuilding("9#1");
-    EXPECT_TRUE(pump_until([&] { return log->has(eng::LogLevel::Error, "界面加载失败:Divination"); }));
     scene->OnClickEnterBuilding("3#1");
     scene->OnClickEnterBuilding("no#1");
+    step();
     EXPECT_EQ(View()->wrapper.get(), scene) << "the gold pool opens nothing";
+    scene->OnClickEnterBuilding("9#1");
+    ASSERT_TRUE(pump_until([] { return std::dynamic_pointer_cast<DivinationView>(UIRoot::current()) && !UIRoot::loading(); }));
+    const auto divination = std::dynamic_pointer_cast<DivinationView>(UIRoot::current());
+    ASSERT_TRUE(divination->enteredWith.holds<eng::Json>());
+    EXPECT_EQ(divination->enteredWith.get<eng::Json>(),
+              (eng::Json{{"buildData", {{"buildingId", "9#1"}, {"type", 9}, {"sequence", 1}, {"level", 1}}}}));
 }
 
 TEST_F(MainCitySceneTest, TheUnlockTipFocusesItsBuildingOrClosesItsMaskWhenThereIsNone) {
@@ -212,10 +228,13 @@ TEST_F(MainCitySceneTest, TheUnlockTipFocusesItsBuildingOrClosesItsMaskWhenThere
         EXPECT_TRUE(scene->maskId.empty()) << "a later tip opens its own mask";
         EXPECT_EQ(Noted("GuidanceSystemManager.ShowGuidance"), (std::vector<std::string>{"MainCityTMScene"}));
         if (c.building) {
-            EXPECT_EQ(Noted("MainCityTMBuildingCtrl.ShowUpgradeFinishAnim"), (std::vector<std::string>{c.building}));
+            EXPECT_EQ(Played(*scene), (std::vector<std::string>{c.building}));
         } else {
-            EXPECT_TRUE(Noted("MainCityTMBuildingCtrl.ShowUpgradeFinishAnim").empty());
+            EXPECT_TRUE(Played(*scene).empty());
         }
+        // The effect removes itself 2 s after it began; the next case starts clean.
+        advance(2.1);
+        EXPECT_TRUE(Played(*scene).empty());
     }
     // "ForwardMainCity" outside a function button is no building: the mask closes, the caller hears it.
     EXPECT_ANY_THROW(scene->WaitForShowTips(*Unlock("2"), nullptr));

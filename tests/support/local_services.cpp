@@ -471,9 +471,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     add(mapConfig + "road/map" + lastMap + ".json", map_host_templates::MapFile(lastMap, 8, 10, 11));
     for (const auto& [path, text] : map_host_templates::Templates()) add(path, text);
     add("BuildOut/ScenePrefabs/Adventure/AdventureScene.prefab", award_templates::TemplateText(adventure_templates::AdventureScene()));
-    // The main city's scene and the overlay of its avatar.
-    add("BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab",
-        award_templates::TemplateText(maincity_templates::MainCityTMScene()));
+    // The main city's scene, items and pictures, and the overlay of its avatar.
+    for (const auto& [path, text] : maincity_templates::CityFiles()) add(path, text);
     add("BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
         award_templates::TemplateText(maincity_templates::AdvPlayerExtraUI()));
     // The sounds the client asks for: the music of the login, normal and
