@@ -26,7 +26,14 @@ void MainCityTMBuildingCtrl::RegisterMembers(eng::rt::ClassBuilder<MainCityTMBui
     c.method("OnClickBuilding", &MainCityTMBuildingCtrl::OnClickBuilding);
 }
 
-void MainCityTMBuildingCtrl::OnCreate() {}
+void MainCityTMBuildingCtrl::OnCreate() {
+    // Stored clicks reach engine objects only, so the press is wired here.
+    if (!btnBuilding) return;
+    std::weak_ptr<MainCityTMBuildingCtrl> self = std::static_pointer_cast<MainCityTMBuildingCtrl>(shared_from_this());
+    btnBuilding->on_click.add_listener([self] {
+        if (auto item = self.lock(); item && !IsNone(item)) item->OnClickBuilding();
+    });
+}
 
 eng::LayoutRect* MainCityTMBuildingCtrl::rect() const {
     return gameObject ? gameObject->get<eng::LayoutRect>() : nullptr;

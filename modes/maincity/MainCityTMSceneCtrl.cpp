@@ -12,6 +12,7 @@
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
@@ -507,11 +508,12 @@ void MainCityTMSceneCtrl::OnClickMap(eng::Vec2 cursorPosInScreen) {
     for (const auto& [id, item] : *dicBuilding)
         if (item && !IsNone(item) && item->data) items.push_back(item);
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->data->type > b->data->type; });
-    auto ctrl = UIRootCtrl::inst();
-    const eng::Camera* camera = ctrl && ctrl->defaultCamera ? ctrl->defaultCamera.get() : nullptr;
     for (const auto& item : items) {
         eng::LayoutRect* r = item->rect();
         if (!r) continue;
+        // Seen through the camera the item's canvas is seen (and hit) through:
+        // the UI root's camera in the game, none on an overlay canvas.
+        const eng::Camera* camera = eng::ui::event_camera_of(*item->gameObject);
         eng::Vec2 local;
         if (!eng::ui::screen_point_to_local_point_in_rectangle(*r, cursorPosInScreen, camera, local)) continue;
         const eng::Vec2 size = r->rect().size();

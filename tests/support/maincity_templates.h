@@ -45,15 +45,15 @@ inline eng::Json Stretch() {
     return {{"type", "LayoutRect"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}};
 }
 
-// The building item: a centred rectangle whose button (its picture's press)
-// calls OnClickBuilding; the name plate, the badge dot and the award marker.
+// The building item: a centred rectangle with its button (pressed through its
+// picture), the name plate, the badge dot and the award marker.
 inline eng::Json BuildItem() {
     using tpl::Node;
     using tpl::Plain;
     using tpl::Rect;
     using tpl::Ref;
     eng::Json root = Node("BuildItem",
-                     {Rect(100, 100), tpl::ClickCalls("OnClickBuilding"),
+                     {Rect(100, 100), tpl::Type("Button"),
                       tpl::Script("MainCityTMBuildingCtrl", {{"MainCityScaleAward", tpl::Ref("award")},
                                                              {"imgBg", tpl::Ref("bg")},
                                                              {"BuildAnchor", tpl::Ref("anchor")},
