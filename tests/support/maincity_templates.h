@@ -3,10 +3,12 @@
 // the building item, its effects and the city's pictures, the avatar overlay,
 // the two building tables of a small city and the scene answer that shows it.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/input.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -214,6 +216,17 @@ inline eng::Json CityScene() {
         "3":[{"level":1,"resStatus":{"2":{"curNum":"10","lastAddResTimeS":"0","lastMomentAddResTimeS":"0"}}}],
         "9":[{"level":1}],
         "13":[{"level":1}]}}})");
+}
+
+// A mouse tap at a point of the city map: move, press and release, each
+// followed by one `frame`.
+inline void TapOnMap(const MainCityTMSceneCtrl& scene, eng::Vec2 local, const std::function<void()>& frame) {
+    eng::input::mouse_move(ScreenPointOnMap(scene, local));
+    frame();
+    eng::input::mouse_press(0);
+    frame();
+    eng::input::mouse_release(0);
+    frame();
 }
 
 // The building map of the scene answer with a second card draw (9#2), as a
