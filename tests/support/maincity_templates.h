@@ -112,10 +112,6 @@ inline eng::Json MissionItem() {
                       tpl::Plain("UpgradeAnchor", "up")});
 }
 
-// Fixture pictures: twice as wide as high, and square.
-inline std::string WidePng() { return png_header(240, 120); }
-inline std::string SquarePng() { return png_header(120, 120); }
-
 // Every file the city needs beside its tables, by store path: the scene, the
 // building item and the list items, the effects, and the four pictures.
 inline std::vector<std::pair<std::string, std::string>> CityFiles() {
@@ -131,10 +127,10 @@ inline std::vector<std::pair<std::string, std::string>> CityFiles() {
             {fx + MainCityTMBuildingCtrl::kUpgradeEffect + ".prefab", plain(MainCityTMBuildingCtrl::kUpgradeEffect)},
             {fx + "fx_city.prefab", plain("fx_city")},
             {fx + "sel_city.prefab", plain("sel_city")},
-            {"BuildOut/Textures/MainCity/main.png", WidePng()},
-            {"BuildOut/Textures/MainCity/gold.png", WidePng()},
-            {"BuildOut/Textures/MainCity/chouka.png", SquarePng()},
-            {"BuildOut/Textures/MainCity/post.png", WidePng()}};
+            {"BuildOut/Textures/MainCity/main.png", png_wide()},
+            {"BuildOut/Textures/MainCity/gold.png", png_wide()},
+            {"BuildOut/Textures/MainCity/chouka.png", png_square()},
+            {"BuildOut/Textures/MainCity/post.png", png_wide()}};
 }
 
 // The city's scene, items, effects and pictures written into a built-in
