@@ -37,6 +37,7 @@
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "modes/ModeViews.h"
 #include "modes/createplayer/CreatePlayerSceneCtrl.h"
+#include "modes/maincity/MainCityListItems.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardReceiveDialog.h"
@@ -91,11 +92,19 @@ void RegisterAllClasses() {
     eng::rt::register_class<MainCityView>();
     eng::rt::register_class<MainCityTMSceneCtrl>();
     eng::rt::register_class<MainCityTMBuildingCtrl>();
+    eng::rt::register_class<MainCitySceneSimpleBuidingCtrl>();
+    eng::rt::register_class<MainCityResNumItemCtrl>();
+    eng::rt::register_class<MainCityPawnItemCtrl>();
+    eng::rt::register_class<MainCityItemCtrl>();
+    eng::rt::register_class<MainCityObstacleBuilding>();
+    RegisterMainCityTemplateComponents();
     eng::rt::register_class<AdvLocalPlayerCtrl>();
     eng::rt::register_class<AdventureView>();
     eng::rt::register_class<CreatePlayerView>();
     eng::rt::register_class<CreatePlayerSceneCtrl>();
     eng::rt::register_class<HeroCardForChoiceCtrl>();
+    eng::rt::register_class<DivinationView>();
+    eng::rt::register_class<PostView>();
     eng::rt::register_class<DiscoveryButton>();
     eng::rt::register_class<DiscoveryDialog>();
     eng::rt::register_class<AdvPlayerExtraUICtrl>();

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "engine/error.h"
+#include "engine/runtime.h"
 
 namespace eng {
 
@@ -85,6 +89,111 @@ bool raycast(const Ray& ray, RaycastHit& hit, int layer_mask) {
         }
     }
     return found;
+}
+
+}  // namespace eng
+
+// ---------------------------------------------------------------- 2D triggers
+
+namespace eng {
+namespace {
+
+struct Triggers2D {
+    std::vector<Ref<Collider2D>> colliders;
+    // Overlapping pairs of the last check, by handle (a pair's first collider
+    // was made first).
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> touching;
+};
+
+Triggers2D& triggers() {
+    struct Tag;
+    return reset_static<Triggers2D, Tag>();
+}
+
+void install_check() {
+    static const bool installed = [] {
+        Engine::instance().add_frame_hook(Phase::AfterLateUpdate, [] { physics2d::check_triggers(); });
+        return true;
+    }();
+    (void)installed;
+}
+
+bool live(const Collider2D* c) {
+    return c && c->enabled && c->attached() && !c->owner().destroyed() && c->owner().active_in_hierarchy();
+}
+
+bool overlap(const Collider2D& a, const Collider2D& b) {
+    const Collider2D::Box p = a.world_box(), q = b.world_box();
+    return p.min.x <= q.max.x && q.min.x <= p.max.x && p.min.y <= q.max.y && q.min.y <= p.max.y;
+}
+
+void notify(Collider2D& self, Collider2D& other, bool enter) {
+    if (!live(&self)) return;
+    std::vector<Ref<Component>> listeners;
+    for (auto& comp : self.owner().components())
+        if (!comp->destroyed() && dynamic_cast<TriggerListener2D*>(comp.get())) listeners.emplace_back(comp.get());
+    Ref<Collider2D> keep(&other);
+    for (auto& r : listeners) {
+        Component* comp = r.get();
+        Collider2D* o = keep.get();
+        if (!comp || !o) continue;
+        auto* l = dynamic_cast<TriggerListener2D*>(comp);
+        guarded("", [&] { enter ? l->on_trigger_enter_2d(*o) : l->on_trigger_exit_2d(*o); }, comp);
+    }
+}
+
+// A destroyed side is told nothing, nor is the other side told of it.
+void tell_both(const Ref<Collider2D>& a, const Ref<Collider2D>& b, bool enter) {
+    if (a && b) notify(*a, *b, enter);
+    // The first side's listeners may have destroyed either.
+    if (a && b) notify(*b, *a, enter);
+}
+
+}  // namespace
+
+Collider2D::Collider2D() {
+    install_check();
+    triggers().colliders.emplace_back(this);
+}
+
+Collider2D::Collider2D(const Collider2D& other) : Collider(other), offset(other.offset), is_trigger(other.is_trigger) {
+    install_check();
+    triggers().colliders.emplace_back(this);
+}
+
+Collider2D::Box BoxCollider2D::world_box() const {
+    Vec2 lo{}, hi{};
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 corner{offset.x + size.x * ((i & 1) ? 0.5f : -0.5f), offset.y + size.y * ((i & 2) ? 0.5f : -0.5f), 0};
+        const Vec3 w = attached() ? transform().transform_point(corner) : corner;
+        if (i == 0) lo = hi = {w.x, w.y};
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+    }
+    return {lo, hi};
+}
+
+void physics2d::check_triggers() {
+    Triggers2D& t = triggers();
+    std::erase_if(t.colliders, [](const Ref<Collider2D>& c) { return !c; });
+    std::vector<Ref<Collider2D>> now;
+    for (const auto& c : t.colliders)
+        if (live(c.get())) now.push_back(c);
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> pairs;
+    for (size_t i = 0; i < now.size(); ++i)
+        for (size_t j = i + 1; j < now.size(); ++j) {
+            const Collider2D& a = *now[i];
+            const Collider2D& b = *now[j];
+            if (&a.owner() == &b.owner() || !(a.is_trigger || b.is_trigger)) continue;
+            if (overlap(a, b)) pairs.emplace_back(now[i], now[j]);
+        }
+    const auto before = std::move(t.touching);
+    t.touching = pairs;
+    const auto has = [](const auto& list, const auto& p) { return std::find(list.begin(), list.end(), p) != list.end(); };
+    for (const auto& p : before)
+        if (!has(pairs, p)) tell_both(p.first, p.second, false);
+    for (const auto& p : pairs)
+        if (!has(before, p)) tell_both(p.first, p.second, true);
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
-// Colliders as data: the client only switches them on and off here.
+// Colliders as data: the client only switches them on and off here. The 2D
+// colliders also report trigger overlaps, checked once a frame.
 #include "engine/bounds.h"
 #include "engine/scene.h"
 
@@ -60,5 +61,53 @@ struct RaycastHit {
 // on a layer of `layer_mask`, that the ray enters at any distance ahead.
 // Boxes are hit by their world bounds.
 bool raycast(const Ray& ray, RaycastHit& hit, int layer_mask);
+
+// A 2D collider: a shape in its object's x-y plane. Pairs of enabled 2D
+// colliders on active objects, at least one of them a trigger, are checked
+// once a frame (after the late updates); the components of both objects that
+// take trigger notices hear when such a pair starts and stops overlapping.
+class Collider2D : public Collider {
+public:
+    Vec2 offset{};
+    bool is_trigger = false;
+
+    struct Box {
+        Vec2 min, max;
+    };
+    // The world-axis rectangle around the shape.
+    virtual Box world_box() const = 0;
+
+protected:
+    Collider2D();
+    Collider2D(const Collider2D& other);
+};
+
+// A box of `size`, around `offset`; the size may change at any time.
+class BoxCollider2D : public Collider2D {
+public:
+    BoxCollider2D() = default;
+    BoxCollider2D(const BoxCollider2D&) = default;
+    ENG_CLONEABLE(BoxCollider2D)
+    Vec2 size{1, 1};
+
+    // The world-axis box around its four corners placed in the world.
+    Box world_box() const override;
+};
+
+// A component that takes 2D trigger notices, with the other pair's collider.
+// Disabled components hear them too. A pair that ends because one side was
+// switched off tells the side still on; one that ends because a side was
+// destroyed tells neither.
+class TriggerListener2D {
+public:
+    virtual ~TriggerListener2D() = default;
+    virtual void on_trigger_enter_2d(Collider2D& other) { (void)other; }
+    virtual void on_trigger_exit_2d(Collider2D& other) { (void)other; }
+};
+
+namespace physics2d {
+// The frame's check; the engine runs it, tests may call it in between.
+void check_triggers();
+}  // namespace physics2d
 
 }  // namespace eng

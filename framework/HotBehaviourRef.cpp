@@ -161,3 +161,20 @@ void HotBehaviourRef::on_app_pause(bool paused) {
 }
 
 void HotBehaviourRef::on_app_quit() { InvokeHotMethod("OnApplicationQuit", zeroTypes(), noArgs()); }
+
+namespace {
+const std::vector<const eng::rt::TypeInfo*>& colliderTypes() {
+    static const std::vector<const eng::rt::TypeInfo*> t{&eng::rt::type_of<eng::Collider2D>()};
+    return t;
+}
+}  // namespace
+
+void HotBehaviourRef::on_trigger_enter_2d(eng::Collider2D& other) {
+    eng::rt::Args args{eng::rt::Any(eng::Ref<eng::Collider2D>(&other))};
+    InvokeHotMethod("OnTriggerEnter2D", colliderTypes(), args);
+}
+
+void HotBehaviourRef::on_trigger_exit_2d(eng::Collider2D& other) {
+    eng::rt::Args args{eng::rt::Any(eng::Ref<eng::Collider2D>(&other))};
+    InvokeHotMethod("OnTriggerExit2D", colliderTypes(), args);
+}

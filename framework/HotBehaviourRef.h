@@ -2,12 +2,13 @@
 // The engine component that stands in for one script on a scene object: it
 // names the script's class, carries its serialised references, creates and
 // binds the script through the script domain, and forwards the engine's
-// notifications to it by operation name.
+// notifications (2D trigger notices included) to it by operation name.
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/physics.h"
 #include "engine/reflect.h"
 #include "engine/scene.h"
 #include "framework/ZRCollections.h"
@@ -20,7 +21,7 @@ public:
     using OrderedMap::OrderedMap;
 };
 
-class HotBehaviourRef final : public eng::Behaviour {
+class HotBehaviourRef final : public eng::Behaviour, public eng::TriggerListener2D {
 public:
     HotBehaviourRef() = default;
     // A copy (instantiate) carries the class name and the tables, not the script.
@@ -61,6 +62,9 @@ protected:
     void on_destroy() override;
     void on_app_pause(bool paused) override;
     void on_app_quit() override;
+    // "OnTriggerEnter2D" / "OnTriggerExit2D" with the other collider.
+    void on_trigger_enter_2d(eng::Collider2D& other) override;
+    void on_trigger_exit_2d(eng::Collider2D& other) override;
 
 private:
     void InitHotBehaviour();

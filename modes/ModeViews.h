@@ -22,3 +22,23 @@ protected:
     // Each view names its own command (the base has none).
     virtual const char* command() const = 0;
 };
+
+// The card draw ("Divination") and the post hub ("Post"), least forms that the
+// main city forwards to; their own subsystems build them.
+class DivinationView : public ModeViewBase {
+    ZR_CLASS(DivinationView, ModeViewBase, "DivinationView")
+protected:
+    const char* command() const override { return Command; }
+
+public:
+    static constexpr const char* Command = "Divination";
+};
+
+class PostView : public ModeViewBase {
+    ZR_CLASS(PostView, ModeViewBase, "PostView")
+protected:
+    const char* command() const override { return Command; }
+
+public:
+    static constexpr const char* Command = "Post";
+};

@@ -30,6 +30,26 @@ RedDotNode& RedDotManager::worldBoss() {
     return eng::reset_static<RedDotNode, Tag>();
 }
 
+RedDotNode& RedDotManager::mainCityScale() {
+    struct Tag;
+    return eng::reset_static<RedDotNode, Tag>();
+}
+
+RedDotNode& RedDotManager::handbook() {
+    struct Tag;
+    return eng::reset_static<RedDotNode, Tag>();
+}
+
+RedDotNode& RedDotManager::postView() {
+    struct Tag;
+    return eng::reset_static<RedDotNode, Tag>();
+}
+
+RedDotNode& RedDotManager::museumUpgrade() {
+    struct Tag;
+    return eng::reset_static<RedDotNode, Tag>();
+}
+
 RedDotNode& RedDotManager::teamedit() {
     struct Tag;
     return eng::reset_static<RedDotNode, Tag>();

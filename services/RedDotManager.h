@@ -73,6 +73,13 @@ public:
     static RedDotNode& arena();
     static RedDotNode& worldBoss();
     static HuangLingNode& huangLing();
+    // The badges of the city's buildings besides chouka, expedtion, arena and
+    // bountyList: the city level ("MainCityScale"), the handbook ("HandBook"),
+    // the post house ("PostView") and the museum's upgrade.
+    static RedDotNode& mainCityScale();
+    static RedDotNode& handbook();
+    static RedDotNode& postView();
+    static RedDotNode& museumUpgrade();
     // playerHead, then changeModel, become the OR of the three leaves.
     static void CheckPlayerHeadNode();
     // Links the tree's nodes and re-evaluates them; recorded until the

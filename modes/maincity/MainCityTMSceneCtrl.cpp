@@ -1,5 +1,8 @@
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "app/Modules.h"
@@ -9,6 +12,7 @@
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
@@ -37,28 +41,6 @@ MainCityTMSceneCtrl*& Live() { return eng::reset_static<MainCityTMSceneCtrl*, Li
 
 eng::LayoutRect* RectOf(const eng::Ref<eng::SceneObject>& go) { return go ? go->get<eng::LayoutRect>() : nullptr; }
 }  // namespace
-
-// ---------------------------------------------------------------- building item
-
-void MainCityTMBuildingCtrl::OnCreate() {
-    if (gameObject && !gameObject->get<eng::LayoutRect>()) gameObject->add<eng::LayoutRect>();
-}
-
-void MainCityTMBuildingCtrl::SetData(std::shared_ptr<MainCityBuildingData> value) {
-    data = std::move(value);
-    zr_calls::Note("MainCityTMBuildingCtrl.SetData", data ? data->buildingId : std::string());
-    if (auto* r = rect(); r && data) r->set_anchored_position(data->localPosition);
-}
-
-void MainCityTMBuildingCtrl::UpdateUI() {
-    zr_calls::Note("MainCityTMBuildingCtrl.UpdateUI", data ? data->buildingId : std::string());
-}
-
-void MainCityTMBuildingCtrl::ShowUpgradeFinishAnim() {
-    zr_calls::Note("MainCityTMBuildingCtrl.ShowUpgradeFinishAnim", data ? data->buildingId : std::string());
-}
-
-eng::LayoutRect* MainCityTMBuildingCtrl::rect() const { return RectOf(gameObject); }
 
 // ---------------------------------------------------------------- avatar and field controller
 
@@ -97,6 +79,7 @@ void MainCityTMSceneCtrl::RegisterMembers(eng::rt::ClassBuilder<MainCityTMSceneC
     c.field("MapScrollRect", &MainCityTMSceneCtrl::MapScrollRect);
     c.field("goFootBtnAnchor", &MainCityTMSceneCtrl::goFootBtnAnchor);
     c.field("PlayerContainer", &MainCityTMSceneCtrl::PlayerContainer);
+    c.field("mainCityMapGestureCtrl", &MainCityTMSceneCtrl::mainCityMapGestureCtrl);
     c.method("OnClickChouKa", &MainCityTMSceneCtrl::OnClickChouKa);
     c.method("OnClickRank", &MainCityTMSceneCtrl::OnClickRank);
     c.method("OnClickDrillGround", &MainCityTMSceneCtrl::OnClickDrillGround);
@@ -239,9 +222,10 @@ void MainCityTMSceneCtrl::OnSceneReply(const eng::Json& reply) {
 
 void MainCityTMSceneCtrl::UpdateItems(bool firstLoad) {
     if (!dicBuilding) dicBuilding.emplace();
+    auto self = std::static_pointer_cast<MainCityTMSceneCtrl>(shared_from_this());
     for (const auto& [id, record] : MainCityResManager::inst().dicBuildingDataById()) {
         if (const auto* found = dicBuilding->Find(id)) {
-            (*found)->SetData(record);
+            (*found)->data = record;
             (*found)->UpdateUI();
             continue;
         }
@@ -249,11 +233,8 @@ void MainCityTMSceneCtrl::UpdateItems(bool firstLoad) {
             eng::log::error("MainCityTMScene has no BuildingContainer: building " + id + " is not shown");
             continue;
         }
-        auto go = eng::SceneObject::create(id, &BuildingContainer->transform());
-        go->set_layer(BuildingContainer->layer());
-        auto item = HotGameObjectExt::AddHotComponent<MainCityTMBuildingCtrl>(*go);
-        item->SetData(record);
-        item->UpdateUI();
+        auto item = MainCityTMBuildingCtrl::Show(*BuildingContainer, record, self);
+        if (!item) continue;
         dicBuilding->Set(id, item);
         if (!firstLoad) item->ShowUpgradeFinishAnim();
     }
@@ -275,10 +256,13 @@ std::shared_ptr<MainCityTMBuildingCtrl> MainCityTMSceneCtrl::GetBuilding(int32_t
     return GetBuilding(MainCityResManager::GetBuildingId(type, sequence));
 }
 
+eng::Json MainCityTMSceneCtrl::BuildDataParam(const MainCityBuildingData& b) {
+    return {{"buildData",
+             {{"buildingId", b.buildingId}, {"type", static_cast<int32_t>(b.type)}, {"sequence", b.sequence}, {"level", b.level}}}};
+}
+
 std::optional<std::pair<std::string, eng::Json>> MainCityTMSceneCtrl::EnterTarget(const MainCityBuildingData& b) {
-    // The record travels as its identity; the building views read the rest from the manager.
-    eng::Json param{{"buildData",
-                     {{"buildingId", b.buildingId}, {"type", static_cast<int32_t>(b.type)}, {"sequence", b.sequence}, {"level", b.level}}}};
+    eng::Json param = BuildDataParam(b);
     struct Route {
         const char* cmd;
         bool withParam;
@@ -416,5 +400,131 @@ void MainCityTMSceneCtrl::OnclickNetTest() {
                 kNetTestCmd, eng::Json::object(), [sent](const eng::Json&) { eng::log::warning("end " + sent); },
                 [](const std::string&) {});
         });
+    }
+}
+
+// ---------------------------------------------------------------- pan and zoom
+
+void MainCityTMSceneCtrl::OnEnable() {
+    MainCityMapGestureCtrl* g = mainCityMapGestureCtrl.get();
+    if (!g || _subscribed) return;
+    _subscribed = g;
+    g->OnScrollWhell += NetEvent<float>::Handler::bind(this, &MainCityTMSceneCtrl::OnScroll);
+    g->OnPinchStart += NetEvent<float>::Handler::bind(this, &MainCityTMSceneCtrl::OnPinchStart);
+    g->OnPinching += NetEvent<float>::Handler::bind(this, &MainCityTMSceneCtrl::OnPinching);
+    g->OnClick += NetEvent<eng::Vec2>::Handler::bind(this, &MainCityTMSceneCtrl::OnClickMap);
+    g->OnDragThis += NetEvent<eng::PointerEventData&>::Handler::bind(this, &MainCityTMSceneCtrl::OnBuildingDrag);
+}
+
+void MainCityTMSceneCtrl::OnDisable() {
+    // The recogniser may already be gone with the scene.
+    MainCityMapGestureCtrl* g = mainCityMapGestureCtrl.get();
+    if (g && g == _subscribed) {
+        g->OnScrollWhell -= NetEvent<float>::Handler::bind(this, &MainCityTMSceneCtrl::OnScroll);
+        g->OnPinchStart -= NetEvent<float>::Handler::bind(this, &MainCityTMSceneCtrl::OnPinchStart);
+        g->OnPinching -= NetEvent<float>::Handler::bind(this, &MainCityTMSceneCtrl::OnPinching);
+        g->OnClick -= NetEvent<eng::Vec2>::Handler::bind(this, &MainCityTMSceneCtrl::OnClickMap);
+        g->OnDragThis -= NetEvent<eng::PointerEventData&>::Handler::bind(this, &MainCityTMSceneCtrl::OnBuildingDrag);
+    }
+    _subscribed = nullptr;
+}
+
+float MainCityTMSceneCtrl::MinMapScale() const {
+    eng::LayoutRect* viewport = RectOf(MapScrollRect);
+    eng::LayoutRect* map = RectOf(MapRawImg);
+    if (!viewport || !map || map->rect().width <= 0) return 0;
+    return viewport->rect().width / map->rect().width;
+}
+
+void MainCityTMSceneCtrl::OnScroll(float wheelDelta) {
+    if (!MapRawImg) return;
+    const float s = MapRawImg->transform().local_scale().x + wheelSpeed * wheelDelta;
+    if (s <= MinMapScale() || s >= MaxMapScale) return;
+    ZoomMap(s);
+}
+
+void MainCityTMSceneCtrl::OnPinchStart(float distance) {
+    pinchStartDistance = distance;
+    if (MapRawImg) {
+        const eng::Vec3 scale = MapRawImg->transform().local_scale();
+        pinchStartMapScale = {scale.x, scale.y};
+    }
+}
+
+void MainCityTMSceneCtrl::OnPinching(float distance) {
+    if (pinchStartDistance <= 0) return;
+    const float ratio = distance / pinchStartDistance;
+    const float start = pinchStartMapScale.x;
+    const float s = start * ratio;
+    const float lower = MinMapScale();
+    constexpr float kMargin = 0.1f;
+    if (ratio >= 1 && MaxMapScale - start <= kMargin) return;
+    if (ratio <= 1 && (s <= lower || start - lower <= kMargin)) return;
+    if (ratio > 1 && s <= lower) return;
+    if (s >= MaxMapScale) return;
+    ZoomMap(s);
+}
+
+void MainCityTMSceneCtrl::ZoomMap(float scale) {
+    if (scale <= 0) {
+        eng::log::error("zoom scale must bigger than zero");
+        return;
+    }
+    StartSmoothZoomming(scale);
+}
+
+void MainCityTMSceneCtrl::StartSmoothZoomming(float zoomScale) {
+    isSmoothZoomming = true;
+    smoothTargetZoom = zoomScale;
+}
+
+void MainCityTMSceneCtrl::OnUpdate(float) { UpdateSmoothZoomming(); }
+
+void MainCityTMSceneCtrl::UpdateSmoothZoomming() {
+    if (!isSmoothZoomming || !MapRawImg) return;
+    const float current = MapRawImg->transform().local_scale().x;
+    float z = current + (smoothTargetZoom - current) * _zoomSmoothSpeed;
+    if (std::abs(z - smoothTargetZoom) < 0.005f) {
+        isSmoothZoomming = false;
+        z = smoothTargetZoom;
+    }
+    UpdateZoomScale(z);
+}
+
+void MainCityTMSceneCtrl::UpdateZoomScale(float zoomScale) {
+    if (!MapRawImg) return;
+    eng::Transform& t = MapRawImg->transform();
+    const eng::Vec3 scale = t.local_scale();
+    if (scale.x == zoomScale) return;
+    t.set_local_scale({zoomScale, zoomScale, scale.z});
+}
+
+void MainCityTMSceneCtrl::OnBuildingDrag(eng::PointerEventData& eveneData) {
+    eng::LayoutRect* map = RectOf(MapRawImg);
+    eng::LayoutRect* viewport = RectOf(MapScrollRect);
+    if (!map || !viewport || eng::Screen::width() <= 0) return;
+    const float unitsPerPixel = viewport->rect().width / static_cast<float>(eng::Screen::width());
+    map->set_anchored_position(map->anchored_position() + eveneData.delta * unitsPerPixel);
+}
+
+void MainCityTMSceneCtrl::OnClickMap(eng::Vec2 cursorPosInScreen) {
+    if (!dicBuilding) return;
+    std::vector<std::shared_ptr<MainCityTMBuildingCtrl>> items;
+    for (const auto& [id, item] : *dicBuilding)
+        if (item && !IsNone(item) && item->data) items.push_back(item);
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->data->type > b->data->type; });
+    for (const auto& item : items) {
+        eng::LayoutRect* r = item->rect();
+        if (!r) continue;
+        // Seen through the camera the item's canvas is seen (and hit) through:
+        // the UI root's camera in the game, none on an overlay canvas.
+        const eng::Camera* camera = eng::ui::event_camera_of(*item->gameObject);
+        eng::Vec2 local;
+        if (!eng::ui::screen_point_to_local_point_in_rectangle(*r, cursorPosInScreen, camera, local)) continue;
+        const eng::Vec2 size = r->rect().size();
+        if (std::abs(local.x) <= size.x / 2 && std::abs(local.y) <= size.y / 2) {
+            OnClickEnterBuilding(item->data->buildingId);
+            return;
+        }
     }
 }

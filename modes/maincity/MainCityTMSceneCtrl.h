@@ -2,7 +2,8 @@
 // The main-city scene: asks the server for the city's buildings, keeps one
 // building item per building record, routes a press on a building to the
 // feature it opens, pans the map to a building for unlock tips and the
-// tutorial, and sums the city's production per hour for the head banner.
+// tutorial, sums the city's production per hour for the head banner, and
+// drags, zooms and hit-tests the map for the gestures of its recogniser.
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,28 +17,14 @@
 #include "framework/ZRCollections.h"
 #include "modes/adventure/AdvPlayerData.h"
 #include "modes/maincity/MainCityBuildingData.h"
+#include "modes/maincity/MainCityMapGestureCtrl.h"
+#include "modes/maincity/MainCityTMBuildingCtrl.h"
 #include "ui/core/UIBase.h"
 #include "ui/core/UIView.h"
 
 class AdvPlayerExtraUICtrl;
 class ZRTimeStatistic;
 class FunctionUnlockConfigData;
-
-// A building on the city map. Least form: it keeps its record, notes its
-// updates and the upgrade-finished effect; the building-items issue draws it.
-class MainCityTMBuildingCtrl : public UIBase {
-    ZR_CLASS_NO_MEMBERS(MainCityTMBuildingCtrl, UIBase, "MainCityTMBuildingCtrl")
-
-public:
-    std::shared_ptr<MainCityBuildingData> data;
-    void SetData(std::shared_ptr<MainCityBuildingData> value);
-    void UpdateUI();
-    void ShowUpgradeFinishAnim();
-    eng::LayoutRect* rect() const;
-
-protected:
-    void OnCreate() override;
-};
 
 // The player's avatar on the city map, in its main-city subset: it stands
 // under a parent with its overlay; the presence issue makes it walk.
@@ -79,6 +66,16 @@ public:
     eng::Ref<eng::SceneObject> MapScrollRect;
     eng::Ref<eng::SceneObject> goFootBtnAnchor;
     eng::Ref<eng::SceneObject> PlayerContainer;
+    eng::Ref<MainCityMapGestureCtrl> mainCityMapGestureCtrl;
+
+    // ---- pan and zoom
+    float MaxMapScale = 1.3f;
+    float wheelSpeed = 0.1f;
+    float pinchStartDistance = 0;
+    eng::Vec2 pinchStartMapScale{1, 1};
+    bool isSmoothZoomming = false;
+    float smoothTargetZoom = 1;
+    float _zoomSmoothSpeed = 0.5f;
 
     SceneData sceneData;
     std::weak_ptr<UIView> view;
@@ -103,6 +100,9 @@ public:
     // The view a press on the building opens and its parameter (null: none);
     // none for the buildings that open nothing.
     static std::optional<std::pair<std::string, eng::Json>> EnterTarget(const MainCityBuildingData& building);
+    // {"buildData": the record}: the record travels as its identity (id, type,
+    // sequence, level); the building views read the rest from the manager.
+    static eng::Json BuildDataParam(const MainCityBuildingData& building);
     void FocusOnBuilding(const std::string& buildingId, std::function<void()> moveFinished);
     // Throws when the unlock value names no building (after closing the mask).
     void WaitForShowTips(const FunctionUnlockConfigData& configData, std::function<void()> anmiFinished);
@@ -118,9 +118,27 @@ public:
     // A developer tool: 100 waiting test requests; bound in no template.
     void OnclickNetTest();
 
+    // ---- the gestures (reached through the recogniser's events)
+    void OnScroll(float wheelDelta);
+    void OnPinchStart(float distance);
+    void OnPinching(float distance);
+    // A tap outside every item, or before the first scene reply, opens nothing.
+    void OnClickMap(eng::Vec2 cursorPosInScreen);
+    void OnBuildingDrag(eng::PointerEventData& eveneData);
+    // A scale <= 0 only logs an error.
+    void ZoomMap(float scale);
+    void StartSmoothZoomming(float zoomScale);
+    void UpdateSmoothZoomming();
+    void UpdateZoomScale(float zoomScale);
+    // The scale at which the map is as wide as the viewport.
+    float MinMapScale() const;
+
 protected:
     void OnCreate() override {}
     void OnDispose() override;
+    void OnUpdate(float deltaTime) override;
+    void OnEnable();
+    void OnDisable();
 
 private:
     void OnSceneReply(const eng::Json& reply);
@@ -131,4 +149,5 @@ private:
     void CloseMask();
     std::weak_ptr<MainCityTMSceneCtrl> Self();
     std::vector<std::function<void()>> _teamUnsubscribe;
+    MainCityMapGestureCtrl* _subscribed = nullptr;
 };

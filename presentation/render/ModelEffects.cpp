@@ -400,7 +400,7 @@ void SetForwardAddEnable(eng::SceneObject& go, bool enable) {
             if (auto* mat = r->shared_materials[0].get()) SetForwardAddEnable(*mat, enable);
 }
 
-void SetUIOutlineState(eng::Image& img, bool isShow) {
+void SetUIOutlineState(eng::Graphic& img, bool isShow) {
     auto* mat = img.material.get();
     if (!mat) return;
     if (auto* outline = mat->get_texture("_OutlineTex").get()) outline->wrap_mode = eng::Texture::WrapMode::Repeat;

@@ -14,7 +14,7 @@
 #include "framework/HotBehaviour.h"
 
 namespace eng {
-class Image;
+class Graphic;
 class SceneObject;
 }  // namespace eng
 enum class CardType : int;
@@ -215,5 +215,5 @@ void DisableAmbient(eng::SceneObject& go);
 void ChangeEquipmentShader(eng::SceneObject& go, bool selected, eng::Color outlineColor, eng::Color rimColor);
 void SetForwardAddEnable(eng::Material& mat, bool enable);
 void SetForwardAddEnable(eng::SceneObject& go, bool enable);
-void SetUIOutlineState(eng::Image& img, bool isShow);
+void SetUIOutlineState(eng::Graphic& img, bool isShow);
 }  // namespace Q41ShaderHelper

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/physics.h"
 #include "tests/support/engine_fixture.h"
@@ -52,6 +54,76 @@ TEST_F(CapsuleBoundsTest, TheBoxFollowsAxisScaleRotationAndPlacement) {
     loose.center = {1, 2, 3};
     EXPECT_EQ(loose.bounds().center, (eng::Vec3{1, 2, 3}));
     EXPECT_EQ(loose.bounds().extents, (eng::Vec3{0.5f, 1, 0.5f}));
+}
+
+}  // namespace
+
+namespace {
+
+// Records the trigger notices its object hears.
+class TriggerProbe : public eng::Behaviour, public eng::TriggerListener2D {
+public:
+    std::vector<std::string>* heard = nullptr;
+    void on_trigger_enter_2d(eng::Collider2D& other) override { heard->push_back(owner().name() + "+" + other.owner().name()); }
+    void on_trigger_exit_2d(eng::Collider2D& other) override { heard->push_back(owner().name() + "-" + other.owner().name()); }
+};
+
+class Triggers2DTest : public testing_support::EngineTest {
+protected:
+    eng::BoxCollider2D& Box(const char* name, eng::Vec2 at, eng::Vec2 size, bool trigger) {
+        auto go = eng::SceneObject::create(name);
+        go->transform().set_position({at.x, at.y, 0});
+        auto& box = go->add<eng::BoxCollider2D>();
+        box.size = size;
+        box.is_trigger = trigger;
+        go->add<TriggerProbe>().heard = &heard;
+        return box;
+    }
+    std::vector<std::string> Heard() {
+        auto out = heard;
+        heard.clear();
+        return out;
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(Triggers2DTest, PairsWithATriggerHearTheirOverlapStartAndEndOnceAFrame) {
+    auto& zone = Box("zone", {0, 0}, {20, 10}, true);
+    auto& walker = Box("walker", {30, 0}, {2, 2}, false);
+    auto& wall = Box("wall", {0, 30}, {100, 2}, false);
+    step();
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_EQ(zone.world_box().min, (eng::Vec2{-10, -5}));
+    EXPECT_EQ(zone.world_box().max, (eng::Vec2{10, 5}));
+
+    // Edges touching count; both sides hear it, the first made first; once.
+    walker.transform().set_position({11, 0, 0});
+    step();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"zone+walker", "walker+zone"}));
+    step();
+    EXPECT_TRUE(Heard().empty());
+
+    // The size may change at run time; two plain colliders never trigger.
+    walker.transform().set_position({0, 25, 0});
+    step();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"zone-walker", "walker-zone"}));
+    zone.size = {20, 60};
+    step();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"zone+walker", "walker+zone", "zone+wall", "wall+zone"}));
+
+    // Switched off: only the side still on hears the end. Destroyed: nobody.
+    wall.enabled = false;
+    step();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"zone-wall"}));
+    eng::destroy(walker.owner());
+    step();
+    step();
+    EXPECT_TRUE(Heard().empty());
+    // Scaled and moved with its object; offset in the object's space.
+    zone.owner().transform().set_local_scale({2, 1, 1});
+    zone.offset = {5, 0};
+    EXPECT_EQ(zone.world_box().min, (eng::Vec2{-10, -30}));
+    EXPECT_EQ(zone.world_box().max, (eng::Vec2{30, 30}));
 }
 
 }  // namespace

@@ -4,100 +4,25 @@
 #include <gtest/gtest.h>
 
 #include "app/Modules.h"
-#include "engine/ui/canvas.h"
 #include "framework/CallRecord.h"
-#include "framework/HotGameObjectExt.h"
+#include "modes/ModeViews.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/maincity/MainCityView.h"
 #include "player/HeadManager.h"
 #include "player/PlayerModule.h"
-#include "player/ResourceModule.h"
 #include "services/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "services/unlocks/FunctionUnlockConfigData.h"
-#include "tests/net/rpc_fixture.h"
-#include "tests/support/award_templates.h"
-#include "tests/support/config_db.h"
-#include "tests/support/hud_templates.h"
+#include "tests/modes/main_city_fixture.h"
 #include "tests/support/maincity_templates.h"
-#include "tests/support/ui_root.h"
-#include "tests/support/unlock_rows.h"
-#include "ui/Dialogs.h"
-#include "ui/alerts/AlertManager.h"
-#include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIRoot.h"
 
 namespace {
 
 using Rule = testing_support::GameServerPeer::Rule;
-namespace tpl = testing_support::award_templates;
 namespace city = testing_support::maincity_templates;
 
-class MainCitySceneTest : public net_testing::RpcTest {
-protected:
-    void SetUp() override {
-        RpcTest::SetUp();
-        const auto store = device_root / "Resources";
-        ui = testing_support::StartUiRoot(store);
-        city::WriteMainCityScene(store);
-        tpl::WriteFile(store / "BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
-                       tpl::TemplateText(city::AdvPlayerExtraUI()));
-        auto alerts = eng::SceneObject::create("AlertCanvas");
-        alerts->add<eng::LayoutRect>();
-        AlertManager::set_DefaultCanvas(&alerts->add<eng::Canvas>());
-        testing_support::OpenConfigDb(
-            device_root / "config.db",
-            {testing_support::ConfigTable::FromCells("t_main_city_building", city::CityBuildings()),
-             testing_support::ConfigTable::FromCells("t_main_city_building_multi", city::CityPlacements()),
-             unlock_rows::Table({unlock_rows::Row("1", "FunctionButton", "ForwardMainCity"),
-                                 unlock_rows::Row("2", "MainCityBuilding", "ForwardMainCity"),
-                                 unlock_rows::Row("3", "MainCityBuilding", "3,1"),
-                                 unlock_rows::Row("4", "MainCityBuilding", "17,1"),
-                                 unlock_rows::Row("5", "FunctionButton", "Arena")})});
-        Modules::Add(ResourceModule::Command, std::make_shared<ResourceModule>());
-        Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
-        testing_support::WriteHudTemplates(store);
-        HeadBannerHelper::Startup();
-        Dialogs::Init();
-        step();
-        Connect();
-        peer.reply("main.logic_lobby.on_getActInHome", Rule(Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
-        peer.reply(HuangLingNode::kCmd, Rule(Rule::Kind::Now, "", eng::Json{{"reddot", true}}));
-        peer.reply(MainCityTMSceneCtrl::kSceneCmd, Rule(Rule::Kind::Now, "", city::CityScene()));
-        log->clear();
-    }
-    void TearDown() override {
-        if (HasFailure())
-            for (const auto& e : log->entries())
-                if (e.level >= eng::LogLevel::Warning) std::fprintf(stderr, "LOG %s\n", e.text.c_str());
-        RpcTest::TearDown();
-    }
-
-    static std::shared_ptr<MainCityView> View() { return std::dynamic_pointer_cast<MainCityView>(UIRoot::current()); }
-    // Forwards to the city and waits for its buildings.
-    MainCityTMSceneCtrl* Enter(const eng::Json& param = nullptr) {
-        if (param.is_null()) UIRoot::Forward(MainCityView::Command);
-        else UIRoot::Forward(MainCityView::Command, param);
-        EXPECT_TRUE(pump_until([&] {
-            return View() && !UIRoot::loading() && MainCityTMSceneCtrl::inst() && MainCityTMSceneCtrl::inst()->dicBuilding;
-        }));
-        return MainCityTMSceneCtrl::inst();
-    }
-    static std::vector<std::string> OpenMasks() {
-        return AlertLoading::Instance() ? AlertLoading::Instance()->OpenIds() : std::vector<std::string>{};
-    }
-    static std::vector<std::string> Noted(const std::string& call) {
-        std::vector<std::string> out;
-        const auto& r = zr_calls::record();
-        for (size_t i = 0; i < r.calls.size(); ++i)
-            if (r.calls[i] == call) out.push_back(r.args[i].is_string() ? r.args[i].get<std::string>() : r.args[i].dump());
-        return out;
-    }
-    static std::shared_ptr<FunctionUnlockConfigData> Unlock(const std::string& id) {
-        return FunctionUnlockConfigData::Parse({{"static_id", id}, {"unlocked", true}});
-    }
-    testing_support::UiRootScene ui;
-};
+class MainCitySceneTest : public modes_testing::MainCityFixture {};
 
 TEST_F(MainCitySceneTest, ForwardingBuildsTheFourItemsSumsTheProductionAndTheHideLeavesNothingOpen) {
     TeamManager& teams = TeamManager::Instance();
@@ -115,7 +40,7 @@ TEST_F(MainCitySceneTest, ForwardingBuildsTheFourItemsSumsTheProductionAndTheHid
         EXPECT_EQ(item->gameObject->transform().parent(), &scene->BuildingContainer->transform());
     }
     EXPECT_EQ(ids, (std::vector<std::string>{"1#1", "3#1", "9#1", "13#1"}));
-    EXPECT_TRUE(Noted("MainCityTMBuildingCtrl.ShowUpgradeFinishAnim").empty()) << "the first load plays no effect";
+    EXPECT_TRUE(Played(*scene).empty()) << "the first load plays no effect";
     EXPECT_EQ(scene->GetBuilding(9, 1)->rect()->anchored_position(), (eng::Vec2{300, 200}));
     EXPECT_EQ(scene->GetBuilding("9#2"), nullptr);
     EXPECT_EQ(MainCityTMSceneCtrl::GetTotalBuildingResSpeedPerHour(), (std::map<int32_t, int32_t>{{2, 600}}));
@@ -130,7 +55,7 @@ TEST_F(MainCitySceneTest, ForwardingBuildsTheFourItemsSumsTheProductionAndTheHid
     const auto first = scene->GetBuilding("9#1");
     scene->RefreshBuildingUI(more);
     EXPECT_EQ(scene->GetBuilding("9#1"), first);
-    EXPECT_EQ(Noted("MainCityTMBuildingCtrl.ShowUpgradeFinishAnim"), (std::vector<std::string>{"9#2"}));
+    EXPECT_EQ(Played(*scene), (std::vector<std::string>{"9#2"}));
 
     // Leaving: the scene is gone, the cache stays, no mask is left open.
     UIRoot::Forward("CreatePlayer");
@@ -182,14 +107,19 @@ TEST_F(MainCitySceneTest, APressOpensTheViewOfItsBuildingType) {
         }
     }
 
-    // A press forwards with the parameter: the card draw's view does not exist here, the record is left out.
+    // A press forwards with the parameter.
     auto* scene = Enter();
     ASSERT_TRUE(scene);
-    scene->OnClickEnterBuilding("9#1");
-    EXPECT_TRUE(pump_until([&] { return log->has(eng::LogLevel::Error, "界面加载失败:Divination"); }));
     scene->OnClickEnterBuilding("3#1");
     scene->OnClickEnterBuilding("no#1");
+    step();
     EXPECT_EQ(View()->wrapper.get(), scene) << "the gold pool opens nothing";
+    scene->OnClickEnterBuilding("9#1");
+    ASSERT_TRUE(pump_until([] { return std::dynamic_pointer_cast<DivinationView>(UIRoot::current()) && !UIRoot::loading(); }));
+    const auto divination = std::dynamic_pointer_cast<DivinationView>(UIRoot::current());
+    ASSERT_TRUE(divination->enteredWith.holds<eng::Json>());
+    EXPECT_EQ(divination->enteredWith.get<eng::Json>(),
+              (eng::Json{{"buildData", {{"buildingId", "9#1"}, {"type", 9}, {"sequence", 1}, {"level", 1}}}}));
 }
 
 TEST_F(MainCitySceneTest, TheUnlockTipFocusesItsBuildingOrClosesItsMaskWhenThereIsNone) {
@@ -212,10 +142,13 @@ TEST_F(MainCitySceneTest, TheUnlockTipFocusesItsBuildingOrClosesItsMaskWhenThere
         EXPECT_TRUE(scene->maskId.empty()) << "a later tip opens its own mask";
         EXPECT_EQ(Noted("GuidanceSystemManager.ShowGuidance"), (std::vector<std::string>{"MainCityTMScene"}));
         if (c.building) {
-            EXPECT_EQ(Noted("MainCityTMBuildingCtrl.ShowUpgradeFinishAnim"), (std::vector<std::string>{c.building}));
+            EXPECT_EQ(Played(*scene), (std::vector<std::string>{c.building}));
         } else {
-            EXPECT_TRUE(Noted("MainCityTMBuildingCtrl.ShowUpgradeFinishAnim").empty());
+            EXPECT_TRUE(Played(*scene).empty());
         }
+        // The effect removes itself 2 s after it began; the next case starts clean.
+        advance(2.1);
+        EXPECT_TRUE(Played(*scene).empty());
     }
     // "ForwardMainCity" outside a function button is no building: the mask closes, the caller hears it.
     EXPECT_ANY_THROW(scene->WaitForShowTips(*Unlock("2"), nullptr));

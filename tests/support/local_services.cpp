@@ -496,9 +496,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     add("BuildOut/ScenePrefabs/Adventure/AdventureScene.prefab", award_templates::TemplateText(adventure_templates::AdventureScene()));
     // Role creation's book panel and its arrows.
     for (const auto& [path, text] : createplayer_templates::BookTemplates()) add(path, text);
-    // The main city's scene and the overlay of its avatar.
-    add("BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab",
-        award_templates::TemplateText(maincity_templates::MainCityTMScene()));
+    // The main city's scene, items and pictures, and the overlay of its avatar.
+    for (const auto& [path, text] : maincity_templates::CityFiles()) add(path, text);
     add("BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
         award_templates::TemplateText(maincity_templates::AdvPlayerExtraUI()));
     // The sounds the client asks for: the music of the login, normal and

@@ -12,4 +12,8 @@ inline std::string png_header(int w, int h) {
     return s + std::string(5, '\0');
 }
 
+// Fixture pictures: twice as wide as high, and square.
+inline std::string png_wide() { return png_header(240, 120); }
+inline std::string png_square() { return png_header(120, 120); }
+
 }  // namespace testing_support

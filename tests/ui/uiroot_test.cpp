@@ -118,10 +118,10 @@ protected:
         ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
                              std::make_shared<HotInterfaceCLRBinding>(), "");
         HotUpdater::Begin();
-        // The spy stands in for the client's main city view.
+        // The spies stand in for the client's main city and post hub views.
         std::vector<const eng::rt::TypeInfo*> types;
         for (const eng::rt::TypeInfo* t : eng::rt::Registry::get().types())
-            if (t != &MainCityView::StaticClass()) types.push_back(t);
+            if (t != &MainCityView::StaticClass() && t != &PostView::StaticClass()) types.push_back(t);
         ReflectFactory::Clear();
         ReflectFactory::Init(types);
         panel = eng::SceneObject::create("UIPanel", &canvas_object->transform());

@@ -1,0 +1,117 @@
+#pragma once
+// The main city against a local game server: the UI root, the city's
+// templates, tables and pictures, the footer and head banner, and the peer
+// answering the city's scene request with the small city.
+#include <gtest/gtest.h>
+
+#include "app/Modules.h"
+#include "engine/ui/canvas.h"
+#include "framework/CallRecord.h"
+#include "framework/HotGameObjectExt.h"
+#include "modes/maincity/MainCityTMSceneCtrl.h"
+#include "modes/maincity/MainCityView.h"
+#include "player/HeadManager.h"
+#include "player/PlayerModule.h"
+#include "player/ResourceModule.h"
+#include "services/RedDotManager.h"
+#include "services/SessionManagers.h"
+#include "services/unlocks/FunctionUnlockConfigData.h"
+#include "tests/net/rpc_fixture.h"
+#include "tests/support/award_templates.h"
+#include "tests/support/config_db.h"
+#include "tests/support/hud_templates.h"
+#include "tests/support/maincity_templates.h"
+#include "tests/support/ui_root.h"
+#include "tests/support/unlock_rows.h"
+#include "ui/Dialogs.h"
+#include "ui/alerts/AlertManager.h"
+#include "ui/alerts/AlertWidgets.h"
+#include "ui/core/UIRoot.h"
+
+namespace modes_testing {
+
+namespace tpl = testing_support::award_templates;
+namespace city = testing_support::maincity_templates;
+using Rule = testing_support::GameServerPeer::Rule;
+
+
+class MainCityFixture : public net_testing::RpcTest {
+protected:
+    void SetUp() override {
+        RpcTest::SetUp();
+        store = device_root / "Resources";
+        ui = testing_support::StartUiRoot(store);
+        for (const char* atlas : {"CommonAtlas", "CardAtlas"})
+            tpl::WriteFile(store / ("BuildOut/SpriteAtlas/" + std::string(atlas) + ".spriteatlas"), R"({"any_name": true})");
+        city::WriteMainCityScene(store);
+        tpl::WriteFile(store / "BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
+                       tpl::TemplateText(city::AdvPlayerExtraUI()));
+        auto alerts = eng::SceneObject::create("AlertCanvas");
+        alerts->add<eng::LayoutRect>();
+        AlertManager::set_DefaultCanvas(&alerts->add<eng::Canvas>());
+        testing_support::OpenConfigDb(
+            device_root / "config.db",
+            {testing_support::ConfigTable::FromCells("t_main_city_building", city::CityBuildings()),
+             testing_support::ConfigTable::FromCells("t_main_city_building_multi", city::CityPlacements()),
+             unlock_rows::Table({unlock_rows::Row("1", "FunctionButton", "ForwardMainCity"),
+                                 unlock_rows::Row("2", "MainCityBuilding", "ForwardMainCity"),
+                                 unlock_rows::Row("3", "MainCityBuilding", "3,1"),
+                                 unlock_rows::Row("4", "MainCityBuilding", "17,1"),
+                                 unlock_rows::Row("5", "FunctionButton", "Arena")})});
+        Modules::Add(ResourceModule::Command, std::make_shared<ResourceModule>());
+        Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
+        testing_support::WriteHudTemplates(store);
+        HeadBannerHelper::Startup();
+        Dialogs::Init();
+        step();
+        Connect();
+        peer.reply("main.logic_lobby.on_getActInHome", Rule(Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
+        peer.reply(HuangLingNode::kCmd, Rule(Rule::Kind::Now, "", eng::Json{{"reddot", true}}));
+        peer.reply(MainCityTMSceneCtrl::kSceneCmd, Rule(Rule::Kind::Now, "", city::CityScene()));
+        log->clear();
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (const auto& e : log->entries())
+                if (e.level >= eng::LogLevel::Warning) std::fprintf(stderr, "LOG %s\n", e.text.c_str());
+        RpcTest::TearDown();
+    }
+
+    static std::shared_ptr<MainCityView> View() { return std::dynamic_pointer_cast<MainCityView>(UIRoot::current()); }
+    // Forwards to the city and waits for its buildings.
+    MainCityTMSceneCtrl* Enter(const eng::Json& param = nullptr) {
+        if (param.is_null()) UIRoot::Forward(MainCityView::Command);
+        else UIRoot::Forward(MainCityView::Command, param);
+        EXPECT_TRUE(pump_until([&] {
+            return View() && !UIRoot::loading() && MainCityTMSceneCtrl::inst() && MainCityTMSceneCtrl::inst()->dicBuilding;
+        }));
+        return MainCityTMSceneCtrl::inst();
+    }
+    static std::vector<std::string> OpenMasks() {
+        return AlertLoading::Instance() ? AlertLoading::Instance()->OpenIds() : std::vector<std::string>{};
+    }
+    static std::vector<std::string> Noted(const std::string& call) {
+        std::vector<std::string> out;
+        const auto& r = zr_calls::record();
+        for (size_t i = 0; i < r.calls.size(); ++i)
+            if (r.calls[i] == call) out.push_back(r.args[i].is_string() ? r.args[i].get<std::string>() : r.args[i].dump());
+        return out;
+    }
+    // The buildings showing the upgrade-finished effect, once per effect.
+    static std::vector<std::string> Played(const MainCityTMSceneCtrl& scene) {
+        std::vector<std::string> out;
+        for (const auto& [id, item] : *scene.dicBuilding)
+            item->gameObject->walk([&, id = id](const eng::SceneObject& o) {
+                if (!o.destroyed() && o.name().starts_with(MainCityTMBuildingCtrl::kUpgradeEffect)) out.push_back(id);
+                return true;
+            });
+        return out;
+    }
+    static std::shared_ptr<FunctionUnlockConfigData> Unlock(const std::string& id) {
+        return FunctionUnlockConfigData::Parse({{"static_id", id}, {"unlocked", true}});
+    }
+    testing_support::UiRootScene ui;
+    std::filesystem::path store;
+};
+
+}  // namespace modes_testing
