@@ -116,7 +116,7 @@ void BattleBannerDialog::Fill(const MonsterInfo& info, const Widgets& w) {
     }
 }
 
-void BattleSummonDialog::RegisterMembers(eng::rt::ClassBuilder<BattleSummonDialog>& c) {
+void BattleSummonDialog::RegisterMembers(eng::rt::ClassBuilder<BattleSummonDialog>&) {
     UIParamAttribute::Mark(0, &BattleSummonDialog::_info, "_info");
 }
 
@@ -142,7 +142,7 @@ BattleBannerDialog::Widgets BattleSummonDialog::Bound() const {
     return w;
 }
 
-void BossWarningDialog::RegisterMembers(eng::rt::ClassBuilder<BossWarningDialog>& c) {
+void BossWarningDialog::RegisterMembers(eng::rt::ClassBuilder<BossWarningDialog>&) {
     UIParamAttribute::Mark(0, &BossWarningDialog::info, "info");
 }
 
@@ -168,7 +168,7 @@ BattleBannerDialog::Widgets BossWarningDialog::Bound() const {
 
 // ------------------------------------------------------------------ settlement
 
-void BattleSettlementDialog::RegisterMembers(eng::rt::ClassBuilder<BattleSettlementDialog>& c) {
+void BattleSettlementDialog::RegisterMembers(eng::rt::ClassBuilder<BattleSettlementDialog>&) {
     UIParamAttribute::Mark(0, &BattleSettlementDialog::bsData, "bsData");
 }
 

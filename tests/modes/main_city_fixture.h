@@ -99,13 +99,7 @@ protected:
     }
     // The buildings showing the upgrade-finished effect, once per effect.
     static std::vector<std::string> Played(const MainCityTMSceneCtrl& scene) {
-        std::vector<std::string> out;
-        for (const auto& [id, item] : *scene.dicBuilding)
-            item->gameObject->walk([&, id = id](const eng::SceneObject& o) {
-                if (!o.destroyed() && o.name().starts_with(MainCityTMBuildingCtrl::kUpgradeEffect)) out.push_back(id);
-                return true;
-            });
-        return out;
+        return testing_support::maincity_templates::PlayedUpgradeEffects(scene);
     }
     static std::shared_ptr<FunctionUnlockConfigData> Unlock(const std::string& id) {
         return FunctionUnlockConfigData::Parse({{"static_id", id}, {"unlocked", true}});

@@ -1,7 +1,8 @@
 // The main road of a new account against the local services, from empty
 // folders, with the client's own sockets: the login finds no role, the role is
 // created on the book (a taken name first), the game is entered on the
-// beginners' map 195, the army walks two tiles, the main city is visited and left for 195 again, and
+// beginners' map 195, the army walks two tiles, the main city's buildings are
+// tapped and refreshed, the city is left for 195 again, and
 // nothing is left behind. Each step is a member of the fixture and asserts the
 // game server's requests it caused, in order.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "app/login/LoginView.h"
 #include "app/login/LogonManagerCtrl.h"
 #include "engine/scene.h"
+#include "modes/ModeViews.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/adventure/AdvPlayerItem.h"
 #include "modes/adventure/AdventureView.h"
@@ -28,6 +30,7 @@
 #include "tests/support/client_pump.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_services.h"
+#include "tests/support/maincity_templates.h"
 #include "tests/support/map_file_builder.h"
 #include "tests/support/server_clock.h"
 #include "tilemap/TilemapDialog.h"
@@ -41,6 +44,7 @@ using testing_support::DevWorld;
 using testing_support::LocalServices;
 using Rule = testing_support::GameServerPeer::Rule;
 using Commands = std::vector<std::string>;
+namespace city = testing_support::maincity_templates;
 
 constexpr std::array<uint8_t, 8> kKey{0x52, 0x19, 0xA4, 0x3C, 0x77, 0xE0, 0x0B, 0x96};
 constexpr const char* kLogin = "UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick";
@@ -199,6 +203,9 @@ protected:
         const Commands city = Take();
         EXPECT_TRUE(InOrder(city, {kCityBadge, kCityScene})) << Text(city);
         EXPECT_FALSE(Contains(city, LocalServices::kMapDataCmd));
+        CityTapsAndRefresh();
+        if (HasFatalFailure()) return;
+        Take();
 
         UIRoot::Forward(AdventureView::Command, eng::Json{{"isFromBattle", false}, {"mapId", 195}});
         bool covered = false;
@@ -212,6 +219,51 @@ protected:
         EXPECT_EQ(TilemapDialog::Current_Map_ID(), std::optional<std::string>("195"));
         const Commands back = Take();
         EXPECT_EQ(back, (Commands{LocalServices::kMapDataCmd, kExitBattle}));
+    }
+
+    // 6. The city's four buildings: a tap on the card draw opens it with the
+    // building, a tap where the post house overlaps the gold pool opens the
+    // post, and a refresh with a second card draw plays its effect once.
+    void CityTapsAndRefresh() {
+        MainCityTMSceneCtrl* scene = CityShown();
+        ASSERT_TRUE(scene);
+        ASSERT_EQ(scene->dicBuilding->Count(), 4);
+        EXPECT_TRUE(city::PlayedUpgradeEffects(*scene).empty());
+        EXPECT_EQ(MainCityTMSceneCtrl::GetTotalBuildingResSpeedPerHour(), (std::map<int32_t, int32_t>{{2, 600}}));
+
+        const std::function<void()> frame = [this] { pump.Pump([] { return true; }); };
+        city::TapOnMap(*scene, city::kCardDraw, frame);
+        ASSERT_TRUE(WaitForView(DivinationView::Command)) << UIDriver::CurrentView();
+        auto divination = std::dynamic_pointer_cast<DivinationView>(UIRoot::current());
+        ASSERT_TRUE(divination && divination->enteredWith.holds<eng::Json>());
+        EXPECT_EQ(divination->enteredWith.get<eng::Json>()["buildData"]["buildingId"], "9#1");
+
+        UIRoot::Return();
+        scene = CityShown();
+        ASSERT_TRUE(scene);
+        city::TapOnMap(*scene, city::kOverlap, frame);
+        ASSERT_TRUE(WaitForView(PostView::Command)) << UIDriver::CurrentView();
+        auto post = std::dynamic_pointer_cast<PostView>(UIRoot::current());
+        ASSERT_TRUE(post && post->enteredWith.holds<eng::Json>());
+        EXPECT_EQ(post->enteredWith.get<eng::Json>()["buildData"]["buildingId"], "13#1");
+
+        UIRoot::Return();
+        scene = CityShown();
+        ASSERT_TRUE(scene);
+        scene->RefreshBuildingUI(city::CityWithSecondCardDraw());
+        EXPECT_EQ(city::PlayedUpgradeEffects(*scene), (std::vector<std::string>{"9#2"}));
+        scene->RefreshBuildingUI(city::CityWithSecondCardDraw());
+        EXPECT_EQ(city::PlayedUpgradeEffects(*scene), (std::vector<std::string>{"9#2"})) << "only a new building plays it";
+    }
+    // The city current, its scene answered and its items sized by their pictures.
+    MainCityTMSceneCtrl* CityShown() {
+        if (!pump.Pump([] {
+                return UIDriver::CurrentView() == MainCityView::Command && !UIRoot::loading() &&
+                       MainCityTMSceneCtrl::inst() && MainCityTMSceneCtrl::inst()->dicBuilding && OpenMasks().empty();
+            }))
+            return nullptr;
+        for (int i = 0; i < 2; ++i) pump.Pump([] { return true; });
+        return MainCityTMSceneCtrl::inst();
     }
 
     // 8. Nothing of the city stays, no mask is held and every request that

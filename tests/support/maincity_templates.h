@@ -225,6 +225,18 @@ inline void TapOnMap(const MainCityTMSceneCtrl& scene, eng::Vec2 local, const st
     frame();
 }
 
+// The buildings showing the upgrade-finished effect, once per effect.
+inline std::vector<std::string> PlayedUpgradeEffects(const MainCityTMSceneCtrl& scene) {
+    std::vector<std::string> out;
+    if (!scene.dicBuilding) return out;
+    for (const auto& [id, item] : *scene.dicBuilding)
+        item->gameObject->walk([&, id = id](const eng::SceneObject& o) {
+            if (!o.destroyed() && o.name().starts_with(MainCityTMBuildingCtrl::kUpgradeEffect)) out.push_back(id);
+            return true;
+        });
+    return out;
+}
+
 // The building map of the scene answer with a second card draw (9#2), as a
 // function unlock hands it to RefreshBuildingUI.
 inline eng::Json CityWithSecondCardDraw() {
