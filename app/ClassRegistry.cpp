@@ -88,6 +88,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<AdvLocalPlayerCtrl>();
     eng::rt::register_class<AdventureView>();
     eng::rt::register_class<CreatePlayerView>();
+    eng::rt::register_class<TerritoryView>();
+    eng::rt::register_class<MiracleBuildingGuardView>();
+    eng::rt::register_class<EndlessCaveView>();
     eng::rt::register_class<DiscoveryButton>();
     eng::rt::register_class<DiscoveryDialog>();
     eng::rt::register_class<AdvPlayerExtraUICtrl>();

@@ -4,6 +4,7 @@
 // it was entered with. The adventure map is modes/adventure/AdventureView.h,
 // the main city modes/maincity/MainCityView.h.
 #include "engine/reflect.h"
+#include "modes/EndlessCaveModule.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/maincity/MainCityView.h"
 #include "ui/core/UIView.h"
@@ -28,4 +29,33 @@ protected:
 
 public:
     static constexpr const char* Command = "CreatePlayer";
+};
+
+// The views the flows' steps move on to, as least forms until the territory,
+// collection and endless-cave screens build them.
+class TerritoryView : public ModeViewBase {
+    ZR_CLASS(TerritoryView, ModeViewBase, "TerritoryView")
+protected:
+    const char* command() const override { return Command; }
+
+public:
+    static constexpr const char* Command = "Territory";
+};
+
+class MiracleBuildingGuardView : public ModeViewBase {
+    ZR_CLASS(MiracleBuildingGuardView, ModeViewBase, "MiracleBuildingGuardView")
+protected:
+    const char* command() const override { return Command; }
+
+public:
+    static constexpr const char* Command = "MiracleBuildingGuard";
+};
+
+class EndlessCaveView : public ModeViewBase {
+    ZR_CLASS(EndlessCaveView, ModeViewBase, "EndlessCaveView")
+protected:
+    const char* command() const override { return Command; }
+
+public:
+    static constexpr const char* Command = EndlessCaveSceneCtrl::Command;
 };
