@@ -20,6 +20,7 @@
 #include "framework/HotBehaviour.h"
 #include "modes/DomainModule.h"
 #include "modes/ModeDialogs.h"
+#include "tilemap/TilemapUtils.h"
 #include "tests/flow/flow_choice_fixture.h"
 #include "tests/flow/flow_steps_fixture.h"
 #include "ui/core/UIRoot.h"
@@ -151,21 +152,21 @@ TEST_F(FlowExtensionsTest, TheNextMissionStepSendsTheStoredProgressPlusOne) {
         peer.reply(cmd::adv_flow_completed::kCommand, Rule(Rule::Kind::Now, "", eng::Json::object()));
         peer.reply(cmd::flow_fail::kCommand, Rule(Rule::Kind::Now, "", eng::Json::object()));
         const size_t before = peer.requests_for(cmd::flow_mission_node::kCommand).size();
+        const size_t failed = peer.requests_for(cmd::flow_fail::kCommand).size();
         Flow scratch;
         auto next = FE::MissionNext(scratch, "main");
         auto view = View({MakeFlow({next})});
         StartWith(*view);
-        step();
-        ASSERT_TRUE(pump_until_frozen([&] { return next->status != Node::EStatus::RUNNING; }));
+        step(3);
+        ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
         const auto sent = peer.requests_for(cmd::flow_mission_node::kCommand);
         ASSERT_EQ(sent.size(), before + 1);
         EXPECT_EQ(sent.back()["data"], (eng::Json{{"key", "main"}, {"progress", c.sent}}));
-        EXPECT_EQ(next->status, fails ? Node::EStatus::FAIL : Node::EStatus::SUCCESS);
+        EXPECT_EQ(peer.requests_for(cmd::flow_fail::kCommand).size(), failed + (fails ? 1 : 0)) << "an error fails the flow";
         EXPECT_EQ(missions->GetProgress("main"), fails ? 3 : c.sent);
         if (fails) {
             EXPECT_TRUE(log->has(eng::LogLevel::Info, c.error)) << "the toast";
         }
-        ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
         eng::destroy_now(*view->gameObject);
     }
 }
@@ -223,6 +224,19 @@ TEST_F(FlowExtensionsTest, TheDomainDialogsNeedADomainAndTheForwardNavigates) {
     ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
     eng::destroy_now(*view->gameObject);
     domains->OnExit();
+}
+
+TEST_F(FlowExtensionsTest, SettingAVariableTakesTheServersYesAndIgnoresAnError) {
+    namespace change = cmd::flow_change_variable_node;
+    peer.reply(change::kCommand, Rule(Rule::Kind::Now, "busy"));
+    TilemapUtils::SetVariable("story", 7);
+    ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(change::kCommand).size() == 1; }));
+    step();
+    EXPECT_EQ(FlowManager::GetValue("story")->value, 0) << "an error changes nothing";
+    peer.reply(change::kCommand, Rule(Rule::Kind::Now, "", eng::Json{{"value", 7}}));
+    TilemapUtils::SetVariable("story", 7);
+    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::GetValue("story")->value == 7; }));
+    EXPECT_EQ(peer.requests_for(change::kCommand).back()["data"], (eng::Json{{"key", "story"}, {"value", 7}}));
 }
 
 class FlowWinBattleTest : public FlowChoiceTest {};
