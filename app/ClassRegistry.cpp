@@ -105,6 +105,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<HeroCardForChoiceCtrl>();
     eng::rt::register_class<DivinationView>();
     eng::rt::register_class<PostView>();
+    eng::rt::register_class<TerritoryView>();
+    eng::rt::register_class<MiracleBuildingGuardView>();
+    eng::rt::register_class<EndlessCaveView>();
     eng::rt::register_class<DiscoveryButton>();
     eng::rt::register_class<DiscoveryDialog>();
     eng::rt::register_class<AdvPlayerExtraUICtrl>();

@@ -9,6 +9,7 @@
 #include "flow/steps/ChoiceNodes.h"
 #include "flow/steps/CollectionSteps.h"
 #include "flow/steps/DomainSteps.h"
+#include "flow/steps/OtherNode.h"
 #include "flow/steps/RewardSteps.h"
 #include "flow/steps/StorySteps.h"
 #include "flow/steps/ValueSteps.h"
@@ -42,6 +43,7 @@ void RegisterFlowClasses() {
     RegisterValueStepClasses();
     RegisterRewardStepClasses();
     RegisterCollectionStepClasses();
+    RegisterOtherStepClasses();
     eng::rt::register_class<FlowManager>();
 }
 

@@ -6,3 +6,9 @@ class EndlessCaveModule : public EmptyModule {
     ZR_MODULE(EndlessCaveModule)
 };
 ZR_MODULE_MEMBERS(EndlessCaveModule)
+
+// The endless cave's scene, reached by its command.
+class EndlessCaveSceneCtrl {
+public:
+    static constexpr const char* Command = "EndlessCave";
+};

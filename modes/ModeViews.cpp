@@ -10,3 +10,13 @@ void DivinationView::RegisterMembers(eng::rt::ClassBuilder<DivinationView>& c) {
 }
 
 void PostView::RegisterMembers(eng::rt::ClassBuilder<PostView>& c) { c.static_field("Command", &PostView::Command); }
+
+void TerritoryView::RegisterMembers(eng::rt::ClassBuilder<TerritoryView>& c) {
+    c.static_field("Command", &TerritoryView::Command);
+}
+void MiracleBuildingGuardView::RegisterMembers(eng::rt::ClassBuilder<MiracleBuildingGuardView>& c) {
+    c.static_field("Command", &MiracleBuildingGuardView::Command);
+}
+void EndlessCaveView::RegisterMembers(eng::rt::ClassBuilder<EndlessCaveView>& c) {
+    c.static_field("Command", &EndlessCaveView::Command);
+}

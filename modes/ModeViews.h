@@ -5,6 +5,7 @@
 // (modes/maincity/MainCityView.h). `ModeViewBase` is the least form of a view
 // that only keeps the parameter it was entered with.
 #include "engine/reflect.h"
+#include "modes/EndlessCaveModule.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/createplayer/CreatePlayerView.h"
 #include "modes/maincity/MainCityView.h"
@@ -41,4 +42,33 @@ protected:
 
 public:
     static constexpr const char* Command = "Post";
+};
+
+// The views the flows' steps move on to, as least forms until the territory,
+// collection and endless-cave screens build them.
+class TerritoryView : public ModeViewBase {
+    ZR_CLASS(TerritoryView, ModeViewBase, "TerritoryView")
+protected:
+    const char* command() const override { return Command; }
+
+public:
+    static constexpr const char* Command = "Territory";
+};
+
+class MiracleBuildingGuardView : public ModeViewBase {
+    ZR_CLASS(MiracleBuildingGuardView, ModeViewBase, "MiracleBuildingGuardView")
+protected:
+    const char* command() const override { return Command; }
+
+public:
+    static constexpr const char* Command = "MiracleBuildingGuard";
+};
+
+class EndlessCaveView : public ModeViewBase {
+    ZR_CLASS(EndlessCaveView, ModeViewBase, "EndlessCaveView")
+protected:
+    const char* command() const override { return Command; }
+
+public:
+    static constexpr const char* Command = EndlessCaveSceneCtrl::Command;
 };

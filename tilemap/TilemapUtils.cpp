@@ -6,7 +6,16 @@
 #include "data/LogicCache.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
+#include "data/ZRSqlite.h"
+#include "engine/log.h"
 #include "flow/Flow.h"
+#include "flow/FlowConditions.h"
+#include "flow/FlowExtensions.h"
+#include "flow/FlowManager.h"
+#include "flow/steps/commands.h"
+#include "framework/HotBehaviour.h"
+#include "modes/adventure/AdvPlayerData.h"
+#include "net/RpcClient.h"
 #include "tilemap/TileGrid.h"
 #include "tilemap/terrain_ids.h"
 
@@ -34,12 +43,91 @@ bool TilemapUtils::TryAddFlowsByConfig(TileUnit& unit, const std::string& id) {
     return false;
 }
 
-bool TilemapUtils::TryAddScriptFlow(const std::string&, TileUnit&) { return false; }
-bool TilemapUtils::TryAddPickupFlow(const std::string&, TileUnit&) { return false; }
+bool TilemapUtils::TryAddScriptFlow(const std::string& id, TileUnit& unit) {
+    std::vector<std::shared_ptr<Flow>> flows = FlowManager::CreateFlows(id);
+    if (flows.empty()) return false;
+    unit.flows.clear();
+    for (auto& flow : flows) unit.AddFlow(flow);
+    unit.SetType(UNIT_TYPE_NPC);
+    return true;
+}
+
+bool TilemapUtils::TryAddPickupFlow(const std::string& id, TileUnit& unit) {
+    ZRSqliteRowPtr pickup;
+    try {
+        pickup = ZRSqlite::inst().CacheQueryOne("t_map_pickup_item", "itemId", id);
+    } catch (const std::exception& e) {
+        eng::log::warning(std::string("t_map_pickup_item: ") + e.what());
+    }
+    if (!pickup) return false;
+    LogicCache::RowList rows = LogicCache::GetMapItemListConfig(id);
+    unit.flows.clear();
+    std::shared_ptr<Flow> first = CreatePickupFlow((*pickup)["award"]);
+    if (rows && !rows->empty()) {
+        first->name = (*(*rows)[0])["mark"];
+        first->image = (*(*rows)[0])["path"];
+    }
+    unit.AddFlow(first);
+    if (rows && rows->size() > 1) {
+        auto taken = std::make_shared<Flow>();
+        taken->name = (*(*rows)[1])["mark"];
+        taken->image = (*(*rows)[1])["path"];
+        taken->trigger = FlowTrigger::None;
+        auto toggle = std::make_shared<ToggleCondition>();
+        toggle->toggle = ToggleValue::B;
+        taken->AddCondition(toggle);
+        unit.AddFlow(taken);
+    }
+    unit.SetType(UNIT_TYPE_NPC);
+    return true;
+}
+
+std::shared_ptr<Flow> TilemapUtils::CreatePickupFlow(const std::string& rewards) {
+    auto flow = std::make_shared<Flow>();
+    flow->name = HotBehaviour::LANG(kPickupNameText);
+    flow->image = "";
+    flow->trigger = FlowTrigger::Target;
+    auto toggle = std::make_shared<ToggleCondition>();
+    toggle->toggle = ToggleValue::A;
+    flow->AddCondition(toggle);
+    flow->Append(FlowExtensions::OnPickupItemTrigger(*flow, rewards));
+    flow->Append(FlowExtensions::Switch(*flow, ToggleValue::B));
+    return flow;
+}
+
+std::shared_ptr<Flow> TilemapUtils::CreatePlayerFlow(const AdvPlayerData& data) {
+    auto flow = std::make_shared<Flow>();
+    flow->name = data.Nickname;
+    flow->image = kPlayerImage;
+    flow->trigger = FlowTrigger::None;
+    return flow;
+}
+
+void TilemapUtils::SetVariable(const std::string& key, int value) {
+    namespace cmd = flow_commands::flow_change_variable_node;
+    RpcClient* rpc = RpcClient::inst();
+    if (!rpc) {
+        eng::log::error("SetVariable: no server connection");
+        return;
+    }
+    rpc->RpcWait(
+        cmd::kCommand, eng::Json{{cmd::kKey, key}, {cmd::kValue, value}},
+        ZRCallBackobject([key, value](const eng::Json&) {
+            if (auto variable = FlowManager::GetValue(key)) variable->Set(value);
+        }),
+        ZRCallBackString([key](const std::string& error) { eng::log::error("SetVariable " + key + ": " + error); }));
+}
 
 bool TilemapUtils::TryAddTerrainFlow(const std::string& id, TileUnit& unit) {
     ZRSqliteRowPtr row = LogicCache::GetMapItemOneConfig(id, "1");
-    if (!IsTerrain(eng::cs::parse_int32(id))) return false;
+    int number = 0;
+    try {
+        number = eng::cs::parse_int32(id);
+    } catch (const eng::Exception&) {
+        // Kept failing the map read, but saying which tag.
+        throw eng::FormatError("map item tag \"" + id + "\" is not a number");
+    }
+    if (!IsTerrain(number)) return false;
     if (!row) throw eng::NullReferenceError("terrain " + id + " has no map item of sortId 1");
     auto flow = std::make_shared<Flow>();
     flow->name = (*row)["mark"];

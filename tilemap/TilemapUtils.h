@@ -2,11 +2,14 @@
 // Unit type names and colours of the map layer, and the built-in flows a unit
 // takes from its tag. A tag that brings built-in flows makes the unit custom:
 // those flows are never written to the map file.
+#include <memory>
 #include <string>
 
 #include "engine/math.h"
 
 struct TileUnit;
+class Flow;
+class AdvPlayerData;
 
 class TilemapUtils {
 public:
@@ -28,10 +31,20 @@ public:
     // True when the unit got built-in flows (its `custom`); otherwise the
     // flows stay and a "None" unit becomes "Terrain".
     static bool TryAddFlowsByConfig(TileUnit& unit, const std::string& id);
-    // The scripted and pickup sources answer false until the flow table and
-    // the pickup flows are built.
+    // The flow table's flows of the id, shared by every unit of that tag.
     static bool TryAddScriptFlow(const std::string& id, TileUnit& unit);
+    // A pickup item: its pick-up flow, and, with a second map-item row, the
+    // flow it shows once picked up (toggle B). New flows per unit.
     static bool TryAddPickupFlow(const std::string& id, TileUnit& unit);
     // A terrain id gets one display-only flow from its map-item row of sortId "1".
     static bool TryAddTerrainFlow(const std::string& id, TileUnit& unit);
+
+    // Offered while the unit's toggle is A: the reward (pickup), then toggle B.
+    static std::shared_ptr<Flow> CreatePickupFlow(const std::string& rewards);
+    static std::shared_ptr<Flow> CreatePlayerFlow(const AdvPlayerData& data);
+    // Sets the flow variable `key` on the server, then locally; an error changes nothing.
+    static void SetVariable(const std::string& key, int value);
+
+    static constexpr int kPickupNameText = 952;
+    static constexpr const char* kPlayerImage = "BuildOut/Maps/Sprites/Monster/Map_Laoren.png";
 };

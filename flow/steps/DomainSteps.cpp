@@ -39,15 +39,15 @@ void RegisterDomainStepClasses() {
     eng::rt::register_class<MapOccupyNode>();
 }
 
-namespace {
-
-std::shared_ptr<DomainModule> Domains() {
+std::shared_ptr<DomainModule> LoadedDomains() {
     try {
         return Modules::Get<DomainModule>();
     } catch (const std::exception&) {
         return nullptr;
     }
 }
+
+namespace {
 
 eng::Rect ContentRect(FlowBaseItem& runner) {
     if (UIBase* c = runner.content())
@@ -84,21 +84,21 @@ void DomainStepBase::Bind(IStepRunner* runner) {
 }
 
 void DomainStepBase::Subscribe() {
-    auto module = Domains();
+    auto module = LoadedDomains();
     if (!module || subscribed_) return;
     module->onDomainDataChanged.AddListener(handler_);
     subscribed_ = true;
 }
 
 void DomainStepBase::Unsubscribe() {
-    auto module = Domains();
+    auto module = LoadedDomains();
     if (module && subscribed_) module->onDomainDataChanged.RemoveListener(handler_);
     subscribed_ = false;
 }
 
 void DomainStepBase::OnDomainDataChanged(int changed) {
     if (changed != type) return;
-    auto module = Domains();
+    auto module = LoadedDomains();
     const bool owned = module && module->Contains(uid);
     const bool working = owned && module->CheckDomain(type) == DomainState::Work;
     if (FlowBaseItem* runner = item())
@@ -153,7 +153,7 @@ void OccupyDomainNode::ShowOwned(bool owned) {
 
 void OccupyDomainNode::OnStart(IStepRunner* runner) {
     failed_ = false;
-    auto module = Domains();
+    auto module = LoadedDomains();
     if (!module) {
         eng::log::error("占领建筑: no domain module");
         status = EStatus::FAIL;
@@ -238,7 +238,7 @@ void OccupyDomainNode::OnProgressClosed() {
         if (Flow* flow = runner->flow()) image = flow->image;
     const int domainType = type;
     upstar->onHide.AddListener(UIBase::VoidEvent::Handler([before, domainType] {
-        auto module = Domains();
+        auto module = LoadedDomains();
         if (!module || module->CheckDomain(before->type) != DomainState::Idle) return;
         if (auto dialog = Dialogs::AdventureResBuildingDialog()) {
             eng::rt::Args args{domainType};

@@ -127,4 +127,7 @@ protected:
     EStatus OnUpdate() override { return EStatus::RUNNING; }
 };
 
+// The domain module, or none while it is not loaded.
+std::shared_ptr<DomainModule> LoadedDomains();
+
 void RegisterDomainStepClasses();

@@ -1,24 +1,34 @@
 #pragma once
-// The teleport step as the runner sees it: a flow that starts with it runs no
-// step, and its close-down moves the player. The step itself (targets, the
-// map change) comes with the teleport work; here it only notes the move.
+// The teleport step: it only tells the runner where to go; the runner calls
+// `changeView` once the flow's completion has been answered (a flow that
+// starts with it runs no step, and its close-down moves the player).
+#include <string>
+
 #include "flow/Flow.h"
 #include "flow/steps/keys.h"
-#include "framework/CallRecord.h"
 
 class TeleportNode : public Node {
-    ZR_CLASS_NO_MEMBERS(TeleportNode, Node, "TeleportNode")
+    ZR_CLASS(TeleportNode, Node, "TeleportNode")
 
 public:
-    std::string key() const override { return flow_keys::kTeleport; }
+    static std::string Command;
+    // The map whose id the endless cave has, when it is not a territory map.
+    static constexpr int kEndlessCaveMap = 190;
+
+    std::string mapId;
+    // "row_column" of the target tile.
+    std::string tileId;
+    bool isBackPreView = false;
+
+    std::string key() const override { return Command; }
     bool enable() const override { return true; }
-    std::string log() const override { return flow_keys::kTeleport; }
-    void Read(const eng::Json& reader) override { ReadBase(reader); }
-    eng::Json Write() const override { return WriteBase(); }
+    std::string log() const override;
+    void Read(const eng::Json& reader) override;
+    eng::Json Write() const override;
     // Moves the player to the step's target.
-    virtual void changeView() { zr_calls::Note("TeleportNode.changeView"); }
+    virtual void changeView();
 
 protected:
-    void OnStart(IStepRunner*) override { status = EStatus::SUCCESS; }
-    EStatus OnUpdate() override { return status; }
+    void OnStart(IStepRunner* item) override;
+    EStatus OnUpdate() override { return EStatus::RUNNING; }
 };

@@ -3,8 +3,10 @@
 // map-file JSON and run against the real game server: one step per frame,
 // the completion batch and its answer, the discovery report, the close-down,
 // the fog report, resumption from the server's records, and the failure
-// variants of the reward, the completion and the start request.
+// variants of the reward, the completion and the start request, and a flow
+// that leaves by its "跳出" step.
 #include "flow/steps/ChoiceNodes.h"
+#include "flow/steps/OtherNode.h"
 #include "flow/steps/RewardSteps.h"
 #include "flow/steps/ValueSteps.h"
 #include "framework/EventDispatcher.h"
@@ -239,6 +241,33 @@ TEST_F(FlowAcceptanceBTest, AFailedStartReleasesTheRunnerAndTheNextTapWorks) {
     ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
     EXPECT_TRUE(Toasted("老人"));
     EXPECT_EQ(FlowManager::GetValue(0)->value, 3);
+}
+
+TEST_F(FlowAcceptanceBTest, AFlowThatLeavesByItsBreakStepReportsTheFailureAndReleasesTheRunner) {
+    // The old man's flow with a "跳出" step after the variable step.
+    eng::Json text = old;
+    text["nodes"].insert(text["nodes"].begin() + 1, eng::json::parse(R"({"key":"其他","level":0,"_operator":"跳出"})"));
+    auto flow = std::make_shared<Flow>();
+    flow->Read(text);
+    ASSERT_TRUE(std::dynamic_pointer_cast<OtherNode>(flow->nodes().at(1)));
+    eng::destroy_now(*view->gameObject);
+    view = View({flow}, 45, kUid);
+    peer.reply(cmd::flow_fail::kCommand, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    StartWith(*view);
+    step(3);
+    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
+    const auto fails = Sent(cmd::flow_fail::kCommand);
+    ASSERT_EQ(fails.size(), 1u);
+    EXPECT_EQ(fails[0]["data"], (eng::Json{{"uid", kUid}, {"flow", 0}}));
+    EXPECT_TRUE(Sent(cmd::adv_flow_completed::kCommand).empty()) << "a left flow completes nothing";
+    EXPECT_EQ(FlowManager::GetValue(0)->value, 1);
+    EXPECT_TRUE(FlowManager::canBegin());
+    EXPECT_TRUE(FlowManager::idle());
+    // Released: the next tap runs the flow again from its start.
+    StartWith(*view);
+    step(3);
+    ASSERT_TRUE(pump_until_frozen([&] { return Sent(cmd::flow_fail::kCommand).size() == 2; }));
+    EXPECT_EQ(Sent(cmd::flow_start::kCommand).size(), 2u);
 }
 
 }  // namespace

@@ -181,14 +181,20 @@ TEST_F(FlowReportsTest, AFailedVariablePartReachesItsStepOnlyWithTheRetrysAnswer
 
 TEST_F(FlowReportsTest, NavigationFlowsRunNoStepAndNavigateAtTheCloseDown) {
     // The teleport step first: no request, the move at the next frame.
-    auto view = View({MakeFlow({std::make_shared<TeleportNode>(), Probe("a")})});
+    auto back = std::make_shared<TeleportNode>();
+    back->isBackPreView = true;
+    auto view = View({MakeFlow({back, Probe("a")})});
     view->DoHandler();
     step();
     EXPECT_TRUE(RunnerOf(*view)->flagDic.at("completeFlag"));
     EXPECT_EQ(FlowManager::current(), RunnerOf(*view));
+    EXPECT_TRUE(UIRoot::stack().empty());
+    // Back from the first view is the main city, which reads the player module.
+    Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
     step();
-    EXPECT_EQ(zr_calls::Count("TeleportNode.changeView"), 1);
-    EXPECT_EQ(FlowManager::current(), nullptr);
+    EXPECT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr && !UIRoot::loading(); }));
+    ASSERT_EQ(UIRoot::stack().size(), 1u);
+    EXPECT_EQ(UIRoot::stack().back()->cmd, "MainCity");
     EXPECT_TRUE(Trace().empty());
     eng::destroy_now(*view->gameObject);
 
@@ -205,8 +211,6 @@ TEST_F(FlowReportsTest, NavigationFlowsRunNoStepAndNavigateAtTheCloseDown) {
     eng::destroy_now(*second->gameObject);
 
     // A first step whose text says "返回主城": the main city at the close-down.
-    // The city reads the player module when it shows.
-    Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
     auto third = View({MakeFlow({Probe("返回主城")})});
     third->DoHandler();
     // The city asks the server for itself before the flow is let go.
