@@ -306,7 +306,7 @@ TEST_F(OtherStepsTest, TheTeleportStepTellsTheRunnerAndMovesAfterTheFlow) {
     here->mapId = "1001";
     here->tileId = "3_7";
     here->changeView();
-    EXPECT_EQ(host->LocalPlayerCtrl->tileId(), 37);
+    EXPECT_EQ(host->LocalPlayerCtrl->sprite()->locationTile(), 37);
 
     // Bad targets on the same map: logged, nobody moves.
     for (const char* tile : {"37", "a_7", "3_", "99_99"}) {
@@ -317,7 +317,7 @@ TEST_F(OtherStepsTest, TheTeleportStepTellsTheRunnerAndMovesAfterTheFlow) {
         bad->tileId = tile;
         bad->changeView();
         EXPECT_TRUE(log->has(eng::LogLevel::Error, "传送: no tile"));
-        EXPECT_EQ(host->LocalPlayerCtrl->tileId(), 37);
+        EXPECT_EQ(host->LocalPlayerCtrl->sprite()->locationTile(), 37);
     }
     eng::destroy_now(*army);
 }

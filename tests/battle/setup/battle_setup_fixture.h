@@ -13,6 +13,7 @@
 #include "battle/setup/BattleView.h"
 #include "cards/CardGroupManager.h"
 #include "engine/log.h"
+#include "modes/ModeViews.h"
 #include "player/PlayerModule.h"
 #include "services/SessionManagers.h"
 #include "tests/cards/card_module_fixture.h"
@@ -50,13 +51,7 @@ inline eng::Json DeckReply(int num) {
                            {"pawn_num", 0}}}}};
 }
 
-// The endless cave, and a map view the battle view is left for.
-class CaveView : public UIView {
-    ZR_CLASS(CaveView, UIView, "EntriesTest.CaveView")
-
-public:
-    static constexpr const char* Command = "EndlessCave";
-};
+// A map view the battle view is left for (the endless cave is the client's own view).
 class HomeView : public UIView {
     ZR_CLASS(HomeView, UIView, "EntriesTest.HomeView")
 
@@ -64,7 +59,6 @@ public:
     static constexpr const char* Command = "EntriesHome";
 };
 
-inline void CaveView::RegisterMembers(eng::rt::ClassBuilder<CaveView>& c) { c.static_field("Command", &CaveView::Command); }
 inline void HomeView::RegisterMembers(eng::rt::ClassBuilder<HomeView>& c) { c.static_field("Command", &HomeView::Command); }
 
 class BattleSetupTest : public card_testing::OwnedCardsTest {
@@ -100,7 +94,6 @@ protected:
         me.Level = 9;
         Player::InitLocalPlayer(me);
         eng::rt::register_class<BattleView>();
-        eng::rt::register_class<CaveView>();
         eng::rt::register_class<HomeView>();
         ui = testing_support::StartUiRoot(store());
         testing_support::WriteMaskTemplate(store());

@@ -194,7 +194,7 @@ TEST_F(SettlementContentsTest, TheCardAdviceWithAnEmptyDeckWarnsAndStays) {
     item->OnClickTurnScene();
     frame();
     EXPECT_TRUE(log->has(LogLevel::Warning, "the current deck has no hero"));
-    EXPECT_EQ(UIRoot::model()->cmd, CaveView::Command) << "no view change";
+    EXPECT_EQ(UIRoot::model()->cmd, EndlessCaveView::Command) << "no view change";
 }
 
 }  // namespace

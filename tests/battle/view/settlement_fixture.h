@@ -102,8 +102,8 @@ protected:
         testing_support::WriteAwardTemplates(store());
         UtilResManager::InitResManager();
         UIRoot::Forward(HomeView::Command);
-        UIRoot::Forward(CaveView::Command);
-        pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == CaveView::Command; });
+        UIRoot::Forward(EndlessCaveView::Command);
+        pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == EndlessCaveView::Command; });
     }
     void TearDown() override {
         HotBehaviour::SetLanguageLookup({});
