@@ -8,7 +8,7 @@
 #include "battle/core/BEventSystem.h"
 #include "battle/core/BGame.h"
 #include "battle/core/BPlayerManager.h"
-#include "battle/skills/ArmyStatusBaseModel.h"
+#include "battle/status/ArmyStatusBaseModel.h"
 #include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyManager.h"
 #include "engine/csnum.h"
