@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/skills/ArmyStatusBaseModel.h"
+#include "battle/status/ArmyStatusBaseModel.h"
 #include "battle/units/IArmyFactoryProduct.h"
 #include "cards/CardFaction.h"
 #include "engine/math.h"
@@ -35,6 +35,8 @@ public:
     bool Initialize(const BattleCorpsData& data);
     // Index 0 the hero, 1 to n the pawns.
     int GenArmyBID(int index) const { return Bid + index + 1; }
+    // The corps' marching speed.
+    void ChangeCorpsMoveSpeed(float speed) { SetDynamic(AttributeType::MoveSpeed, speed); }
     void SetHero(std::shared_ptr<HeroServiceLocator> h) { hero = std::move(h); }
     void SetPawns(std::vector<std::shared_ptr<PawnServiceLocator>> list);
 
