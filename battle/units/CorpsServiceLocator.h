@@ -20,6 +20,7 @@ class CorpBaseAI;
 class HeroServiceLocator;
 class PawnServiceLocator;
 class Phalanx;
+struct NetCasterData;
 class SkillController;
 class SkillHandler;
 
@@ -35,8 +36,15 @@ public:
     bool Initialize(const BattleCorpsData& data);
     // Index 0 the hero, 1 to n the pawns.
     int GenArmyBID(int index) const { return Bid + index + 1; }
-    // The corps' marching speed.
-    void ChangeCorpsMoveSpeed(float speed) { SetDynamic(AttributeType::MoveSpeed, speed); }
+    // The caster of every status the corps puts on itself.
+    NetCasterData ToCasterData() const;
+    float CorpsAttackAreaRedius() const { return GetDynamic(AttributeType::CorpsAttackAreaRadius); }
+    bool IsRemoteUnit() const { return CorpsAttackAreaRedius() >= 80; }
+    // Once per corps: a status that sets SightRange to 10000, the whole field.
+    void ExpandSightRange();
+    // A status that sets MoveSpeed: on the corps, then each soldier in order, then the hero.
+    void ChangeCorpsMoveSpeed(float moveSpeed);
+    bool HasExpandSight = false;
     void SetHero(std::shared_ptr<HeroServiceLocator> h) { hero = std::move(h); }
     void SetPawns(std::vector<std::shared_ptr<PawnServiceLocator>> list);
 

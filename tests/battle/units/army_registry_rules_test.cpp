@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "battle/ai/CorpBaseAI.h"
+#include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleFieldController.h"
+#include "battle/core/BattlePlayer.h"
 #include "battle/setup/BFRecordMgr.h"
 #include "battle/skills/SkillStandIns.h"
 #include "battle/units/ArmyBaseController.h"
@@ -16,6 +18,7 @@
 #include "engine/random.h"
 #include "engine/renderer.h"
 #include "framework/HotGameObjectExt.h"
+#include "player/Player.h"
 #include "tests/support/battle_clock_fixture.h"
 
 namespace {
@@ -40,6 +43,13 @@ protected:
 
     void SetUp() override {
         BattleClockFixture::SetUp();
+        // The main player's client: requested statuses apply here.
+        PlayerModel me;
+        me.PlayerID = "p1";
+        Player::InitLocalPlayer(me);
+        BPlayerManager::Inst()->Startup(
+            "p1", {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
+                   std::make_shared<BattlePlayer>("p2", "b", 1, "f", BattleTeam::Two, false)});
         ArmyManager::Clear();
         NewField(BattleMode::Adventure);
     }
@@ -55,6 +65,7 @@ protected:
     }
     void TearDown() override {
         ArmyManager::Clear();
+        BPlayerManager::Inst()->Clear();
         BattleClockFixture::TearDown();
     }
     static ArmyManager& M() { return ArmyManager::Inst(); }
@@ -65,6 +76,7 @@ protected:
         corps->model->Faction = faction;
         corps->model->BattleCorpsInfoRecord = std::make_shared<BFCorpRecordData>(corps->model);
         corps->AI = std::make_shared<StandInCorpAI>();
+        corps->model->InitStatusManager(StatusModelType::Corps, std::to_string(bid));
         M().AddCorp(corps);
         return corps;
     }
@@ -72,7 +84,8 @@ protected:
     Made Unit(const CorpsRef& corps, int index, CardType type, eng::Vec3 pos = {}, float radius = 0) {
         Made u;
         u.go = eng::SceneObject::create("unit " + std::to_string(corps->model->GenArmyBID(index)));
-        u.army = HotGameObjectExt::AddHotComponent<ArmyServiceLocator>(*u.go);
+        if (type == CardType::Hero) u.army = HotGameObjectExt::AddHotComponent<HeroServiceLocator>(*u.go);
+        else u.army = HotGameObjectExt::AddHotComponent<PawnServiceLocator>(*u.go);
         u.model = std::make_shared<ArmyBaseModel>();
         u.model->Bid = corps->model->GenArmyBID(index);
         u.model->Faction = corps->model->Faction;
@@ -376,8 +389,14 @@ TEST_F(ArmyRegistryRulesTest, BattleStartAndEndReachCorpsAndTheLiving) {
     Made alive = Unit(blue, 0, CardType::Hero);
     Made dead = Unit(blue, 1, CardType::Pawn);
     M().ProcessArmySuicide(dead.army);
+    for (const Made* u : {&alive, &dead}) u->model->InitAttribute(AttributeType::MoveSpeed, 1);
+    blue->model->SetHero(std::static_pointer_cast<HeroServiceLocator>(alive.army));
     M().ProcessBattleInit();
     EXPECT_EQ(blue->model->GetDynamic(AttributeType::MoveSpeed), 42);
+    const auto& asked = alive.model->StatusManager()->requestedStatuses;
+    ASSERT_EQ(asked.size(), 1u) << "the hero is asked too";
+    EXPECT_EQ(asked[0]->attriType, AttributeType::MoveSpeed);
+    EXPECT_EQ(asked[0]->value, 42);
     EXPECT_TRUE(blue->model->IsMoveByHero);
     M().StartAllAI();
     EXPECT_EQ(alive.ai->startCount, 1);
@@ -386,6 +405,20 @@ TEST_F(ArmyRegistryRulesTest, BattleStartAndEndReachCorpsAndTheLiving) {
     M().StopAllAI();
     EXPECT_EQ(dead.ai->stopCount, 2) << "the dead are stopped again";
     EXPECT_EQ(blue->AI->stopCount, 1);
+}
+
+TEST_F(ArmyRegistryRulesTest, CorpsSightExpandsOnceAndRemoteStartsAtEighty) {
+    auto blue = Corps(10000100, CardFaction::Army1);
+    blue->model->InitAttribute(AttributeType::SightRange, 60);
+    blue->model->ExpandSightRange();
+    blue->model->ExpandSightRange();
+    EXPECT_EQ(blue->model->StatusManager()->requestedStatuses.size(), 1u);
+    EXPECT_EQ(blue->model->GetDynamic(AttributeType::SightRange), 10000);
+    EXPECT_EQ(blue->model->GetOrigin(AttributeType::SightRange), 60);
+    for (float radius : {79.9f, 80.f}) {
+        blue->model->InitAttribute(AttributeType::CorpsAttackAreaRadius, radius);
+        EXPECT_EQ(blue->model->IsRemoteUnit(), radius >= 80);
+    }
 }
 
 }  // namespace
