@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "battle/BattleTypes.h"
-#include "battle/skills/ArmyStatusBaseModel.h"
+#include "battle/status/ArmyStatusBaseModel.h"
 #include "battle/units/IArmyFactoryProduct.h"
 #include "cards/CardFaction.h"
 #include "cards/CardEnums.h"

@@ -19,10 +19,11 @@ public:
         corps = c;
         ++initCount;
     }
+    virtual void StartAI() { ++startCount; }
     virtual void Stop() { ++stopCount; }
 
     CorpsServiceLocator* corps = nullptr;
-    int initCount = 0, stopCount = 0;
+    int initCount = 0, startCount = 0, stopCount = 0;
 };
 
 // The corps AI kinds that exist, one per scheme. Stand-ins (marked): they

@@ -8,7 +8,7 @@
 #include "battle/core/BFUtils.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleFieldController.h"
-#include "battle/skills/ArmyStatusBaseModel.h"
+#include "battle/status/ArmyStatusBaseModel.h"
 #include "battle/units/ArmyManager.h"
 #include "cards/SkillInfo.h"
 #include "engine/csnum.h"

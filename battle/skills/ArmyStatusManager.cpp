@@ -8,7 +8,7 @@
 #include "battle/core/BEventSystem.h"
 #include "battle/core/BGame.h"
 #include "battle/core/BPlayerManager.h"
-#include "battle/skills/ArmyStatusBaseModel.h"
+#include "battle/status/ArmyStatusBaseModel.h"
 #include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyManager.h"
 #include "engine/csnum.h"
@@ -95,6 +95,9 @@ void ArmyStatusManager::RequestAddStatus(const std::shared_ptr<ArmyStatus>& stat
     if (!status || !players || !players->IsMainPlayer()) return;
     status->globalId = ++eng::reset_static<GlobalIds>().last;
     requestedStatuses.push_back(status);
+    // A corps' own statuses only set its attributes until the corps handler is built.
+    if (type == StatusModelType::Corps && model && status->changeType == AttributeChangeType::Set)
+        model->SetDynamic(status->attriType, status->value);
     if (type != StatusModelType::Army) return;
     // The unit may have died meanwhile; its statuses still apply to its record.
     ArmyRef army = ArmyManager::Inst().GetArmy(eng::cs::parse_int32(id));

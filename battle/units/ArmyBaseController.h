@@ -155,6 +155,9 @@ public:
 
     const std::vector<std::string>& personalitySfxs() const { return _personalitySfxs; }
 
+    // The unit's battle log line; only while battle logging is on.
+    void Log(const std::string& text) const;
+
 protected:
     bool RidesMount() const;
     bool IsMountUnit() const;
@@ -164,7 +167,6 @@ protected:
     void MoveSpeedListener();
     void EndCharge();
     ArmyAnimator* MountAnimator() const;
-    void Log(const std::string& text) const;
 
     std::shared_ptr<ArmyServiceLocator> Army() const { return _army.lock(); }
     void PauseAnimatorAfterDead();
@@ -236,6 +238,7 @@ public:
     void RecycleFlashFX() { flashShown = false; }
     void PlayShieldBreakFX() { ++shieldBreakCount; }
     void PlayGlitterFx() { ++glitterCount; }
+    void SetGrayView(bool gray) { isGray = gray; }
     void PlayChongfengFx() { chongfengShown = true; }
     void HideChongfengFX() { chongfengShown = false; ++chongfengHideCount; }
     void CreateIndicator() { ++indicatorCount; }
@@ -248,6 +251,7 @@ public:
     std::pair<eng::Vec3, eng::Vec3> flashLine;
     bool flashShown = false;
     int hideShieldCount = 0, shieldBreakCount = 0, glitterCount = 0, chongfengHideCount = 0, indicatorCount = 0;
+    bool isGray = false;
     int deathViewCount = 0, immediateDeathViewCount = 0;
     bool chongfengShown = false;
 };

@@ -5,7 +5,7 @@
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/skills/AffectHelpers.h"
-#include "battle/skills/ArmyStatusBaseModel.h"
+#include "battle/status/ArmyStatusBaseModel.h"
 #include "battle/skills/SkillStandIns.h"
 #include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyBaseController.h"

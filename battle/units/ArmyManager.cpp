@@ -7,7 +7,17 @@
 #include "battle/core/BFConst.h"
 #include "battle/core/BFUtils.h"
 #include "battle/core/BattleFieldController.h"
+#include "battle/ai/CorpBaseAI.h"
+#include "battle/setup/BFRecordMgr.h"
 #include "battle/skills/SkillStandIns.h"
+#include "battle/units/ArmyBaseController.h"
+#include "battle/units/ArmyFactory.h"
+#include "battle/view/BCameraComp.h"
+#include "cards/SkillBase.h"
+#include "cards/SkillInfo.h"
+#include "engine/random.h"
+#include "framework/ZRTimer.h"
+#include "app/HotApp.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -20,6 +30,8 @@ struct Slot {
 };
 
 constexpr const char* kDuplicateKey = "An item with the same key has already been added. Key: ";
+
+eng::Color Mul(eng::Color c, eng::Color f) { return {c.r * f.r, c.g * f.g, c.b * f.b, c.a * f.a}; }
 
 template <class T>
 void Erase(std::vector<T>& list, const T& item) {
@@ -35,7 +47,12 @@ ArmyManager& ArmyManager::Inst() {
 
 void ArmyManager::Clear() {
     auto& slot = eng::reset_static<Slot>();
-    if (slot.instance) slot.instance->ClearCollections();
+    // A pending pause restore would reach units no longer registered.
+    if (slot.instance) {
+        ZRTimer::Cancel(slot.instance->_pauseTimer);
+        slot.instance->_pauseTimer.reset();
+        slot.instance->ClearCollections();
+    }
     slot.instance.reset();
 }
 
@@ -87,19 +104,33 @@ void ArmyManager::RemoveArmy(const ArmyRef& army) {
     Erase(_aliveArmyBidLst, model.Bid);
 }
 
-void ArmyManager::TakeOffTheField(const ArmyRef& army) {
-    ArmyBaseModel& model = *army->model();
+void ArmyManager::RemoveArmyWhenDead(const ArmyRef& army) {
+    const ArmyBaseModel& model = *army->model();
     Erase(_aliveArmyBidLst, model.Bid);
-    Erase(_localAliveArmies, army);
-    Erase(_opponentAliveArmies, army);
-    if (model.CardType == ::CardType::Hero) {
-        if (const ArmyRef* local = _localAliveHeros.Find(model.Pcid); local && *local == army)
+    const bool hero = model.CardType == ::CardType::Hero;
+    if (model.Faction == CardFaction::Army1) {
+        Erase(_localAliveArmies, army);
+        if (const ArmyRef* local = hero ? _localAliveHeros.Find(model.Pcid) : nullptr; local && *local == army)
             _localAliveHeros.Remove(model.Pcid);
-        Erase(_opponentAliveHeros, army);
+    } else {
+        Erase(_opponentAliveArmies, army);
+        if (hero) Erase(_opponentAliveHeros, army);
     }
-    // The engine's colliders have no trigger flag; off is what the headless field reads.
-    if (eng::CapsuleCollider* c = army->collider()) c->enabled = false;
+}
+
+void ArmyManager::TakeOffTheField(const ArmyRef& army, bool suicide) {
+    ArmyBaseModel& model = *army->model();
+    // The engine's 3D colliders have no trigger flag; off is what the headless field reads.
+    if (suicide) {
+        if (eng::CapsuleCollider* c = army->collider()) c->enabled = false;
+        RemoveArmyWhenDead(army);
+    } else {
+        RemoveArmyWhenDead(army);
+        if (eng::CapsuleCollider* c = army->collider()) c->enabled = false;
+    }
     if (army->AI()) army->AI()->Stop();
+    if (HotApp::inst() && HotApp::inst()->EnableBattleZRLog() && army->controller())
+        army->controller()->Log(suicide ? "单位自杀StopAI" : "单位死亡StopAI");
     if (army->movement()) army->movement()->OnDead();
     model.IsDead = true;
     if (const auto& manager = model.StatusManager()) manager->OnSyncForceRemoveAllStatus();
@@ -108,28 +139,197 @@ void ArmyManager::TakeOffTheField(const ArmyRef& army) {
 void ArmyManager::ProcessArmyDead(const ArmyRef& army) {
     if (!army || !army->model()) return;
     ArmyBaseModel& model = *army->model();
+    const bool hero = model.CardType == ::CardType::Hero;
     if (const auto& corps = model.corps ? model.corps : army->corps) {
         if (corps->controller) {
-            if (model.CardType == ::CardType::Hero) corps->controller->ProcessHeroDead(model.Bid);
+            if (hero) corps->controller->ProcessHeroDead(model.Bid);
             else corps->controller->ProcessPawnDead(model.Bid);
         }
     }
-    if (model.Killer && model.Killer->model() && model.CardType == ::CardType::Hero)
-        ++model.Killer->model()->killHeroCount;
-    TakeOffTheField(army);
+    // A destroyed killer counts as none.
+    ArmyBaseModel* killer = model.Killer && model.Killer->gameObject ? model.Killer->model() : nullptr;
+    if (killer) {
+        const auto& killerCorps = killer->corps;
+        BFCorpRecordData* record = killerCorps && killerCorps->model ? killerCorps->model->BattleCorpsInfoRecord.get()
+                                                                     : nullptr;
+        if (hero) {
+            if (record) record->RecordWhenKillHero(*killer);
+            ++killer->killHeroCount;
+        } else if (record) {
+            record->RecordWhenKillPawn(*killer);
+        }
+    }
+    TakeOffTheField(army, false);
     CheckBattleVctoryCondition(army);
 }
 
 void ArmyManager::ProcessArmySuicide(const ArmyRef& army) {
-    if (army && army->model()) TakeOffTheField(army);
+    if (army && army->model()) TakeOffTheField(army, true);
 }
 
-void ArmyManager::CheckBattleVctoryCondition(const ArmyRef&) {
+void ArmyManager::CheckBattleVctoryCondition(const ArmyRef& lastKilledHero) {
     auto field = BattleFieldController::inst();
     if (!field) return;
     if (field->BattleMode() == BattleMode::PK || field->BattleMode() == BattleMode::BO5) return;
-    if (LocalSurviveHeroCount() == 0) field->ExcuteLose();
-    else if (OpponentSurviveHeroCount() == 0) field->ExcuteVictory();
+    if (LocalSurviveHeroCount() == 0) {
+        if (BCameraComp* camera = BCameraComp::Inst()) camera->DoLastKillAnim(lastKilledHero);
+        field->ExcuteLose();
+    } else if (OpponentSurviveHeroCount() == 0) {
+        if (BCameraComp* camera = BCameraComp::Inst()) camera->DoLastKillAnim(lastKilledHero);
+        field->ExcuteVictory();
+    }
+}
+
+namespace {
+int CountLiving(const std::optional<std::vector<ArmyRef>>& heroes) {
+    if (!heroes) return 0;
+    return static_cast<int>(std::count_if(heroes->begin(), heroes->end(),
+                                          [](const ArmyRef& h) { return h && h->model() && !h->model()->IsDead; }));
+}
+}  // namespace
+
+int ArmyManager::LocalSurviveHeroCount() const { return CountLiving(GetHerosByFaction(CardFaction::Army1)); }
+int ArmyManager::OpponentSurviveHeroCount() const { return CountLiving(GetHerosByFaction(CardFaction::Army2)); }
+
+std::optional<std::vector<ArmyRef>> ArmyManager::GetHerosByFaction(CardFaction faction) const {
+    if (faction == CardFaction::Army2) return _opponentAliveHeros;
+    if (faction == CardFaction::Army1) {
+        std::vector<ArmyRef> heroes;
+        for (const auto& entry : _localAliveHeros) heroes.push_back(entry.second);
+        return heroes;
+    }
+    eng::log::error("error faction: " + ArmyFactory::FactionName(faction));
+    return std::nullopt;
+}
+
+std::vector<int> ArmyManager::GetAliveHeroBidsByFaction(CardFaction faction, bool includeSummon) const {
+    std::vector<int> bids;
+    for (const auto& entry : _localAliveHeros) {
+        const ArmyBaseModel* m = entry.second ? entry.second->model() : nullptr;
+        if (m && m->Faction == faction && (includeSummon || !m->isSummonUnit)) bids.push_back(m->Bid);
+    }
+    return bids;
+}
+
+namespace {
+template <class Value>
+std::map<std::string, float> HeroRatios(const ArmyManager& manager, Value value) {
+    std::map<std::string, float> ratios;
+    for (CardFaction side : {CardFaction::Army1, CardFaction::Army2}) {
+        for (const ArmyRef& hero : manager.GetHerosByFaction(side).value_or(std::vector<ArmyRef>{})) {
+            const ArmyBaseModel* m = hero ? hero->model() : nullptr;
+            if (m && !ratios.count(m->Pcid)) ratios.emplace(m->Pcid, value(*m));
+        }
+    }
+    return ratios;
+}
+}  // namespace
+
+std::map<std::string, float> ArmyManager::GetAliveHeroHpRatio() const {
+    return HeroRatios(*this, [](const ArmyBaseModel& m) {
+        return m.GetDynamic(AttributeType::Hp) / m.GetDynamic(AttributeType::MaxHp);
+    });
+}
+
+std::map<std::string, float> ArmyManager::GetAliveHeroCdRatio() const {
+    return HeroRatios(*this, [](const ArmyBaseModel& m) {
+        if (m.Skills.empty() || !m.Skills.front()) return 0.f;
+        const SkillInfo& skill = *m.Skills.front();
+        return skill.CooldownTimer / (skill.skBase ? skill.skBase->CD : 0.f);
+    });
+}
+
+std::vector<ArmyRef> ArmyManager::GetTargetInRange(eng::Vec3 center, float radius, const std::string& queryTags,
+                                                   ::CardType cardType, int targetBid) const {
+    std::vector<ArmyRef> found;
+    const bool bothCamps = queryTags == "BlueCamp,RedCamp";
+    const float radiusSq = radius * radius;
+    for (int bid : _aliveArmyBidLst) {
+        const ArmyRef* army = _dicArmy.Find(bid);
+        if (!army || !*army) continue;
+        const ArmyBaseModel* m = (*army)->model();
+        if (!m) continue;
+        if (cardType != ::CardType::All && m->CardType != cardType) continue;
+        if (!bothCamps && m->QueryTag != queryTags) continue;
+        if (targetBid != -1) {
+            const auto& corps = m->corps ? m->corps : (*army)->corps;
+            if (!corps || !corps->model || corps->model->Bid != targetBid) continue;
+        }
+        if (radiusSq >= BFUtils::DisSqToTargetCollider(center, **army)) found.push_back(*army);
+    }
+    return found;
+}
+
+void ArmyManager::PauseArmy(int exceptBid) {
+    if (!pauseTime) {
+        _tinted.clear();
+        if (eng::SceneObject* map = eng::Scenes::find("goMap")) {
+            for (eng::Renderer* r : map->get_all_in_children<eng::Renderer>()) {
+                if (eng::Material* mat = r->material()) mat->set_color("_Color", Mul(mat->get_color("_Color"), grayColor));
+                _tinted.emplace_back(r);
+            }
+        }
+    }
+    for (int bid : _aliveArmyBidLst) {
+        const ArmyRef* army = _dicArmy.Find(bid);
+        if (!army || !*army) continue;
+        auto held = std::find_if(_pausedBids.begin(), _pausedBids.end(), [bid](const auto& p) { return p.first == bid; });
+        (*army)->SetPauseLogic(true);
+        const bool grey = bid != exceptBid;
+        // A unit greyed by an earlier pause stays greyed until the one restore.
+        if (grey && (held == _pausedBids.end() || !held->second)) {
+            if (ArmyBaseView* view = (*army)->view()) view->SetGrayView(true);
+            (*army)->SetPauseAnim(true);
+        }
+        if (held == _pausedBids.end()) _pausedBids.emplace_back(bid, grey);
+        else held->second = held->second || grey;
+    }
+    pauseTime = true;
+    ZRTimer::Cancel(_pauseTimer);
+    _pauseTimer = ZRTimer::Delay(2, [this] { EndPause(); });
+}
+
+void ArmyManager::EndPause() {
+    pauseTime = false;
+    _pauseTimer.reset();
+    for (const auto& renderer : _tinted)
+        if (eng::Renderer* r = renderer.get())
+            if (eng::Material* mat = r->material()) mat->set_color("_Color", Mul(mat->get_color("_Color"), normalColor));
+    _tinted.clear();
+    for (const auto& [bid, greyed] : _pausedBids) {
+        const ArmyRef* army = _dicArmy.Find(bid);
+        if (!army || !*army) continue;
+        (*army)->SetPauseLogic(false);
+        if (greyed && (*army)->gameObject) {
+            if (ArmyBaseView* view = (*army)->view()) view->SetGrayView(false);
+            (*army)->SetPauseAnim(false);
+        }
+    }
+    _pausedBids.clear();
+}
+
+bool ArmyManager::CheckRandomFocus(const ArmyBaseModel& armyModel) {
+    if (armyModel.Faction != CardFaction::Army1) return false;
+    const std::vector<int> heroes = GetAliveHeroBidsByFaction(CardFaction::Army1, false);
+    if (bidEnableSkillCamera != -1) {
+        for (int bid : heroes) {
+            if (dicChecked.count(bid)) continue;
+            dicChecked[armyModel.Bid] = true;
+            return armyModel.Bid == bidEnableSkillCamera;
+        }
+    }
+    const auto listed = [&heroes](int bid) { return std::find(heroes.begin(), heroes.end(), bid) != heroes.end(); };
+    std::erase_if(dicNotFocused, [&](const auto& entry) { return !listed(entry.first); });
+    if (dicNotFocused.empty())
+        for (int bid : heroes) dicNotFocused[bid] = true;
+    if (dicNotFocused.empty()) return false;
+    auto chosen = dicNotFocused.begin();
+    std::advance(chosen, eng::Random::range_int(0, static_cast<int>(dicNotFocused.size())));
+    bidEnableSkillCamera = chosen->first;
+    dicChecked.clear();
+    dicNotFocused.erase(chosen);
+    dicChecked[armyModel.Bid] = true;
+    return armyModel.Bid == bidEnableSkillCamera;
 }
 
 CorpsRef ArmyManager::GetCorp(int bid) const {
@@ -180,16 +380,25 @@ ArmyRef ArmyQueryer::FindClosestArmy(const ArmyRef& target, const std::vector<Ar
 void ArmyManager::ProcessBattleInit() {
     for (int bid : std::vector<int>(_aliveArmyBidLst))
         if (ArmyRef army = GetAliveArmy(bid); army && army->model()) army->model()->SetMaxSpeedReachingDuration();
+    for (const auto& [bid, corps] : _dicCorps) {
+        if (!corps || !corps->model) continue;
+        corps->model->ChangeCorpsMoveSpeed(corps->model->GetOrigin(AttributeType::MoveSpeed));
+        corps->model->IsMoveByHero = true;
+    }
 }
 
 void ArmyManager::StartAllAI() {
     for (int bid : std::vector<int>(_aliveArmyBidLst))
         if (ArmyRef army = GetAliveArmy(bid); army && army->AI()) army->AI()->StartAI();
+    for (const auto& [bid, corps] : _dicCorps)
+        if (corps && corps->AI) corps->AI->StartAI();
 }
 
 void ArmyManager::StopAllAI() {
     for (const auto& [bid, army] : _dicArmy)
         if (army && army->AI()) army->AI()->Stop();
+    for (const auto& [bid, corps] : _dicCorps)
+        if (corps && corps->AI) corps->AI->Stop();
 }
 
 }  // namespace BattleLogic

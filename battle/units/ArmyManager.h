@@ -6,12 +6,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/CorpsServiceLocator.h"
 #include "engine/math.h"
+#include "engine/renderer.h"
 #include "framework/ZRCollections.h"
 
 class ZRTimer;
@@ -63,6 +66,18 @@ public:
     ArmyRef GetAliveArmy(int bid) const;
     // A new list of the registered units (the dead included) that pass.
     std::vector<ArmyRef> QueryArmys(const QueryArmyFunc& predicate) const;
+    // The living units, in living order, of a kind (-1 any), a camp tag
+    // ("BlueCamp,RedCamp" both) and a corps bid (-1 any) whose body rim lies
+    // within `radius` of `center`.
+    std::vector<ArmyRef> GetTargetInRange(eng::Vec3 center, float radius, const std::string& queryTags,
+                                          ::CardType cardType, int targetBid) const;
+    // Army2: the opponent's living heroes; Army1: the local ones in table
+    // order; any other side logs "error faction: " and gives none.
+    std::optional<std::vector<ArmyRef>> GetHerosByFaction(CardFaction faction) const;
+    std::vector<int> GetAliveHeroBidsByFaction(CardFaction faction, bool includeSummon) const;
+    // Hp / MaxHp, and the first skill's cooldown timer / its CD, by Pcid; the local side's first.
+    std::map<std::string, float> GetAliveHeroHpRatio() const;
+    std::map<std::string, float> GetAliveHeroCdRatio() const;
 
     // A unit died: its corps is told, the killer credited, the unit leaves
     // the living (the all-units map keeps it), its collider turns off, its AI
@@ -73,9 +88,9 @@ public:
     void ProcessArmySuicide(const ArmyRef& army);
     // Outside the duel modes: no living local hero loses the battle, else no
     // living opponent hero wins it.
-    void CheckBattleVctoryCondition(const ArmyRef& deadArmy);
-    int LocalSurviveHeroCount() const { return static_cast<int>(_localAliveHeros.Count()); }
-    int OpponentSurviveHeroCount() const { return static_cast<int>(_opponentAliveHeros.size()); }
+    void CheckBattleVctoryCondition(const ArmyRef& lastKilledHero);
+    int LocalSurviveHeroCount() const;
+    int OpponentSurviveHeroCount() const;
 
     const std::vector<ArmyRef>& localAliveArmies() const { return _localAliveArmies; }
     const std::vector<ArmyRef>& opponentAliveArmies() const { return _opponentAliveArmies; }
@@ -91,6 +106,16 @@ public:
     // The ids of the units alive now.
     const std::vector<int>& GetAliveArmies() const { return _aliveArmyBidLst; }
 
+    // A skill of `exceptBid` shows its camera: "goMap" is greyed, every living
+    // unit's logic paused and every one but the caster greyed and its animation
+    // stopped, for 2 s of scaled time. A pause that starts while one runs
+    // keeps the first tint, adds its units and restarts the 2 s, so the scene
+    // and every unit are restored exactly once.
+    void PauseArmy(int exceptBid);
+    // Whether the asking local hero gets the skill close-up: one chosen hero
+    // per pass of the living local heroes, each chosen once per cycle.
+    bool CheckRandomFocus(const ArmyBaseModel& armyModel);
+
     // State of the skill pause and the random skill-camera focus.
     std::shared_ptr<ZRTimer> _pauseTimer;
     eng::Color grayColor{0.5f, 0.5f, 0.5f, 1};
@@ -103,8 +128,10 @@ public:
 
 private:
     void ClearCollections();
+    void RemoveArmyWhenDead(const ArmyRef& army);
+    void EndPause();
     // Leaves the living; collider, AI, movement, mark and statuses.
-    void TakeOffTheField(const ArmyRef& army);
+    void TakeOffTheField(const ArmyRef& army, bool suicide);
 
     ZRCollections::OrderedMap<int, ArmyRef> _dicArmy;
     ZRCollections::OrderedMap<int, CorpsRef> _dicCorps;
@@ -113,6 +140,10 @@ private:
     ZRCollections::OrderedMap<std::string, ArmyRef> _localAliveHeros;
     std::vector<ArmyRef> _opponentAliveHeros;
     std::vector<int> _aliveArmyBidLst;
+    // The running pause: the units it holds (and whether each was greyed) and
+    // the renderers it tinted.
+    std::vector<std::pair<int, bool>> _pausedBids;
+    std::vector<eng::Ref<eng::Renderer>> _tinted;
 };
 
 class ArmyQueryer {

@@ -4,6 +4,8 @@
 
 #include "battle/core/BIdGenerator.h"
 #include "battle/core/BattleCorpsData.h"
+#include "battle/ArmyBaseModel.h"
+#include "battle/skills/ArmyStatus.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "engine/log.h"
 
@@ -28,6 +30,29 @@ bool CorpsModel::Initialize(const BattleCorpsData& data) {
     GroupPos = data.PosIndex();
     FormIndex = data.FormIndex();
     return true;
+}
+
+NetCasterData CorpsModel::ToCasterData() const { return NetCasterData(Bid); }
+
+namespace {
+// The attribute changes when the status applies, not here.
+void RequestSet(const ArmyStatusBaseModel& owner, const NetCasterData& caster, AttributeType attri, float value) {
+    if (const auto& manager = owner.StatusManager())
+        manager->RequestAddStatus(ArmyStatus::CreateSetAttriStatus(caster, attri, value));
+}
+}  // namespace
+
+void CorpsModel::ExpandSightRange() {
+    if (HasExpandSight) return;
+    HasExpandSight = true;
+    RequestSet(*this, ToCasterData(), AttributeType::SightRange, 10000);
+}
+
+void CorpsModel::ChangeCorpsMoveSpeed(float moveSpeed) {
+    RequestSet(*this, ToCasterData(), AttributeType::MoveSpeed, moveSpeed);
+    for (const auto& pawn : pawns)
+        if (pawn && pawn->model()) RequestSet(*pawn->model(), pawn->model()->ToNetCaster(), AttributeType::MoveSpeed, moveSpeed);
+    if (hero && hero->model()) RequestSet(*hero->model(), hero->model()->ToNetCaster(), AttributeType::MoveSpeed, moveSpeed);
 }
 
 void CorpsModel::SetPawns(std::vector<std::shared_ptr<PawnServiceLocator>> list) {

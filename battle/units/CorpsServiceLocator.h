@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/skills/ArmyStatusBaseModel.h"
+#include "battle/status/ArmyStatusBaseModel.h"
 #include "battle/units/IArmyFactoryProduct.h"
 #include "cards/CardFaction.h"
 #include "engine/math.h"
@@ -20,6 +20,7 @@ class CorpBaseAI;
 class HeroServiceLocator;
 class PawnServiceLocator;
 class Phalanx;
+struct NetCasterData;
 class SkillController;
 class SkillHandler;
 
@@ -35,6 +36,15 @@ public:
     bool Initialize(const BattleCorpsData& data);
     // Index 0 the hero, 1 to n the pawns.
     int GenArmyBID(int index) const { return Bid + index + 1; }
+    // The caster of every status the corps puts on itself.
+    NetCasterData ToCasterData() const;
+    float CorpsAttackAreaRedius() const { return GetDynamic(AttributeType::CorpsAttackAreaRadius); }
+    bool IsRemoteUnit() const { return CorpsAttackAreaRedius() >= 80; }
+    // Once per corps: a status that sets SightRange to 10000, the whole field.
+    void ExpandSightRange();
+    // A status that sets MoveSpeed: on the corps, then each soldier in order, then the hero.
+    void ChangeCorpsMoveSpeed(float moveSpeed);
+    bool HasExpandSight = false;
     void SetHero(std::shared_ptr<HeroServiceLocator> h) { hero = std::move(h); }
     void SetPawns(std::vector<std::shared_ptr<PawnServiceLocator>> list);
 

@@ -12,7 +12,7 @@
 #include "battle/core/Battle.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/setup/BattleView.h"
-#include "battle/skills/ArmyStatusBaseModel.h"
+#include "battle/status/ArmyStatusBaseModel.h"
 #include "battle/skills/SkillStandIns.h"
 #include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyManager.h"

@@ -1,22 +1,17 @@
 #pragma once
-// The attribute store under every unit and corps model: an origin and a
-// current value per attribute id, and the status manager that ticks them.
-// Stand-in: the store is whole; the status manager only counts its ticks and
-// holds no statuses until the status issue builds it.
-#include <map>
+// The status manager under every attribute store.
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "battle/BattleTypes.h"
 #include "battle/skills/ArmyStatus.h"
-#include "framework/ZRTimer.h"
+#include "battle/status/ArmyStatusHandler.h"
 
 namespace BattleLogic {
 
-enum class StatusModelType : int { Army = 1, Corps = 2 };
+class ArmyStatusBaseModel;
 
 // One entry of a removal request: the status' global id and the parameter
 // its end is told.
@@ -40,6 +35,9 @@ struct ArmyStatusItemForRemove {
 class ArmyStatusManager {
 public:
     ArmyStatusManager(StatusModelType type, std::string id) : type(type), id(std::move(id)) {}
+    ArmyStatusManager(ArmyStatusBaseModel* model, std::shared_ptr<ArmyStatusHandler> handler, StatusModelType type,
+                      std::string id)
+        : type(type), id(std::move(id)), model(model), handler(std::move(handler)) {}
 
     // Main player only: a global id, recorded, then applied.
     void RequestAddStatus(const std::shared_ptr<ArmyStatus>& status);
@@ -75,57 +73,15 @@ public:
 
     const StatusModelType type;
     const std::string id;
+    // The store it works on and the handler its type picked (none for an unknown type).
+    ArmyStatusBaseModel* const model = nullptr;
+    const std::shared_ptr<ArmyStatusHandler> handler;
     int updateCount = 0;
     float lastDt = 0;
     bool destroyed = false;
 
 private:
     std::vector<std::shared_ptr<ArmyStatus>> _affectStatuses;
-};
-
-class ArmyStatusBaseModel : public ZRUnitComponent {
-public:
-    ArmyStatusBaseModel() = default;
-    ArmyStatusBaseModel(const ArmyStatusBaseModel&) = delete;
-    ArmyStatusBaseModel& operator=(const ArmyStatusBaseModel&) = delete;
-
-    // Writes both the origin and the current value.
-    void InitAttribute(AttributeType id, float value);
-    void SetDynamic(AttributeType id, float value);
-    // A value never set logs "Convert data failed, index:<id> target type:<type>" and reads 0.
-    float GetDynamic(AttributeType id) const { return Read(_dynamic, id, "Single"); }
-    float GetOrigin(AttributeType id) const { return Read(_origin, id, "Single"); }
-    // The value as T (an int truncates toward zero).
-    template <class T>
-    T GetDynamic(AttributeType id) const {
-        return static_cast<T>(Read(_dynamic, id, TypeName<T>()));
-    }
-    template <class T>
-    T GetOrigin(AttributeType id) const {
-        return static_cast<T>(Read(_origin, id, TypeName<T>()));
-    }
-
-    void InitStatusManager(StatusModelType type, const std::string& id);
-    const std::shared_ptr<ArmyStatusManager>& StatusManager() const { return _statusManager; }
-
-    // Ticks the status manager while enabled.
-    void OnUpdate(float dt) override;
-    void OnDestroy() override;
-
-    bool enabled = true;
-
-private:
-    template <class T>
-    static constexpr const char* TypeName() {
-        if constexpr (std::is_same_v<T, int>) return "Int32";
-        else if constexpr (std::is_same_v<T, bool>) return "Boolean";
-        else return "Single";
-    }
-    static float Read(const std::map<int, float>& map, AttributeType id, const char* type);
-
-    std::map<int, float> _origin;
-    std::map<int, float> _dynamic;
-    std::shared_ptr<ArmyStatusManager> _statusManager;
 };
 
 }  // namespace BattleLogic
