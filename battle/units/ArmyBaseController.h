@@ -13,6 +13,7 @@
 
 #include "battle/BattleTypes.h"
 #include "battle/skills/ArmyStatus.h"
+#include "battle/units/ArmyBaseView.h"
 #include "battle/units/IArmyFactoryProduct.h"
 #include "battle/view/ArmyAnimator.h"
 #include "battle/view/TipsQueue.h"
@@ -31,7 +32,6 @@ class AffectMove;
 class ArmyBaseAI;
 class ArmyStatusManager;
 class ArmyBaseModel;
-class ArmyBaseView;
 class ArmyServiceLocator;
 class CorpsServiceLocator;
 class MountCtrl;
@@ -223,40 +223,5 @@ protected:
     std::shared_ptr<ArmyStatus> _affectMoveStatus;
     std::map<int, std::shared_ptr<AffectBuff>> _dicAffectBuff;
 };
-
-// A unit's look as its controller drives it. Stand-in (marked): it records the
-// looks it is asked for, until the unit view issue builds it.
-class ArmyBaseView : public ZRUnitComponent, public IArmyFactoryProduct {
-public:
-    void OnUpdate(float dt) override {
-        ++updateCount;
-        lastDt = dt;
-    }
-    void HideShield() { ++hideShieldCount; }
-    void HideWeapon() { ++hideWeaponCount; }
-    void CreateFlashFX(eng::Vec3 start, eng::Vec3 end) { flashLine = {start, end}, flashShown = true; }
-    void RecycleFlashFX() { flashShown = false; }
-    void PlayShieldBreakFX() { ++shieldBreakCount; }
-    void PlayGlitterFx() { ++glitterCount; }
-    void SetGrayView(bool gray) { isGray = gray; }
-    void PlayChongfengFx() { chongfengShown = true; }
-    void HideChongfengFX() { chongfengShown = false; ++chongfengHideCount; }
-    void CreateIndicator() { ++indicatorCount; }
-    void PlayDeathView() { ++deathViewCount; }
-    void PlayDeathViewImmediately() { ++immediateDeathViewCount; }
-
-    int updateCount = 0;
-    float lastDt = 0;
-    int hideWeaponCount = 0;
-    std::pair<eng::Vec3, eng::Vec3> flashLine;
-    bool flashShown = false;
-    int hideShieldCount = 0, shieldBreakCount = 0, glitterCount = 0, chongfengHideCount = 0, indicatorCount = 0;
-    bool isGray = false;
-    int deathViewCount = 0, immediateDeathViewCount = 0;
-    bool chongfengShown = false;
-};
-class HeroView : public ArmyBaseView {};
-class PawnView : public ArmyBaseView {};
-class MountView : public ArmyBaseView {};
 
 }  // namespace BattleLogic

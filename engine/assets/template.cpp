@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/assets/widgets.h"
+#include "engine/line_renderer.h"
 #include "engine/renderer.h"
 #include "engine/internal.h"
 #include "engine/log.h"
@@ -142,6 +143,9 @@ std::map<std::string, ComponentReader, std::less<>>& all_readers() {
                 if (!s["materials"].is_array()) throw FormatError("\"materials\" must be a list of references");
                 for (const Json& m : s["materials"]) c.shared_materials.push_back(r.resolve_as<Material>(m));
             });
+        add_reader<LineRenderer>(
+            "LineRenderer", [](LineRenderer& c, const Json& s, TemplateReader&) { c.enabled = TemplateReader::flag(s, "enabled", true); },
+            [](LineRenderer&, const Json&, TemplateReader&) {});
         add_reader<UiParticleRenderer>(
             "UIParticles", [](UiParticleRenderer& c, const Json& s, TemplateReader& r) { read_graphic(c, s, r); },
             [](UiParticleRenderer& c, const Json& s, TemplateReader& r) { link_graphic(c, s, r); });

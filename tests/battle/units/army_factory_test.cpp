@@ -130,11 +130,12 @@ TEST_F(ArmyFactoryCorpsTest, PhalanxPointsAreStretchedByThePawnsBodyRange) {
     reference->CreatePhalanx(3, Phalanx::TypeOf(::ArmyType::Infantry), CardFaction::Army1);
     for (int i = 0; i < 3; ++i) {
         auto* pawn = static_cast<PawnServiceLocator*>(a->pawns[i]->locator.get());
-        EXPECT_FLOAT_EQ(pawn->model()->BodyRange(), 2) << "collider radius 1";
+        // Collider radius 1, the unit scaled by its view.
+        EXPECT_FLOAT_EQ(pawn->model()->BodyRange(), 2 * pawn->model()->ScaleFactor);
         ASSERT_TRUE(pawn->controller()->PhalanxPoint);
         EXPECT_EQ(pawn->controller()->PhalanxPoint, a->locator->model->Phalanx->GetPhalanxPoint(i));
         EXPECT_EQ(pawn->controller()->PhalanxTransform->local_position(),
-                  reference->GetPhalanxPoint(i)->Transform->local_position() * 2.0f);
+                  reference->GetPhalanxPoint(i)->Transform->local_position() * pawn->model()->BodyRange());
     }
 }
 
@@ -267,12 +268,13 @@ TEST_F(ArmyFactoryCorpsTest, ThePlanarShadowSkipsEffectsOutlinesAndAPawnsNonBody
                           Case{pawn->soldier.get(), "plume", 1}, Case{pawn->soldier.get(), "arm_body_outline", 1},
                           Case{merged.get(), "ef_merged", 2}})
         EXPECT_EQ(count(*c.root, c.renderer), c.materials) << c.renderer;
-    EXPECT_EQ(MaterialOf(*hero->soldier, "hero_base_body", 1), "PlanarShadow");
+    // The hero's view gives its renderers their own copies (its glitter collects them).
+    EXPECT_EQ(MaterialOf(*hero->soldier, "hero_base_body", 1), "PlanarShadow (Instance)");
     EXPECT_EQ(MaterialOf(*merged, "ef_merged", 1), "PlanarShadow");
     // Again: still the one pair.
     ArmyFactory::LoadPlanarShadow(*hero->entity, CardType::Hero);
     EXPECT_EQ(count(*hero->soldier, "hero_base_body"), 2u);
-    EXPECT_EQ(MaterialOf(*hero->soldier, "hero_base_body", 0), "knight_lan");
+    EXPECT_EQ(MaterialOf(*hero->soldier, "hero_base_body", 0), "knight_lan (Instance)");
     EXPECT_EQ(count(*merged, "ef_merged"), 2u);
     ZRMeshCombineManager::Destroy();
 }

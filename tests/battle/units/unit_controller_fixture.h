@@ -27,6 +27,7 @@
 #include "engine/assets/store.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
+#include "tests/battle/units/recording_view.h"
 #include "tests/support/battle_clock_fixture.h"
 
 namespace unit_testing {
@@ -39,7 +40,7 @@ protected:
         std::shared_ptr<ArmyServiceLocator> army;
         std::shared_ptr<ArmyBaseModel> model;
         std::shared_ptr<ArmyBaseController> ctrl;
-        std::shared_ptr<ArmyBaseView> view;
+        std::shared_ptr<RecordingView> view;
         std::shared_ptr<ZRPathFindMoveCtrl> movement;
         std::shared_ptr<ArmyAnimator> animator;
         std::shared_ptr<ArmyBaseAI> ai;
@@ -99,7 +100,7 @@ protected:
         u.model->ArmyType = ::ArmyType::Infantry;
         Attributes(*u.model);
         u.ctrl = ctrl ? std::move(ctrl) : std::make_shared<ArmyBaseController>();
-        u.view = std::make_shared<ArmyBaseView>();
+        u.view = std::make_shared<RecordingView>();
         u.movement = std::make_shared<ZRPathFindMoveCtrl>();
         u.movement->position = at;
         u.animator = std::make_shared<ArmyAnimator>();

@@ -7,6 +7,7 @@
 
 #include "battle/units/ArmyServiceLocator.h"
 #include "framework/HotGameObjectExt.h"
+#include "tests/battle/units/recording_view.h"
 #include "tests/support/battle_clock_fixture.h"
 #include "tools/BattleTestDialog.h"
 
@@ -64,7 +65,7 @@ protected:
         std::shared_ptr<ArmyServiceLocator> unit;
         std::shared_ptr<ArmyBaseModel> model;
         std::shared_ptr<CountingController> controller;
-        std::shared_ptr<ArmyBaseView> view;
+        std::shared_ptr<unit_testing::RecordingView> view;
         std::shared_ptr<ZRPathFindMoveCtrl> movement;
         std::shared_ptr<ArmyBaseAI> ai;
         std::shared_ptr<SkillHandler> skills;
@@ -80,7 +81,7 @@ protected:
         p.model = type == CardType::Pawn ? std::make_shared<BattlePawnModel>() : std::make_shared<ArmyBaseModel>();
         p.model->CardType = type;
         p.controller = std::make_shared<CountingController>();
-        p.view = std::make_shared<ArmyBaseView>();
+        p.view = std::make_shared<unit_testing::RecordingView>();
         p.unit->SetModel(p.model);
         p.unit->set_controller(p.controller);
         p.unit->set_view(p.view);
