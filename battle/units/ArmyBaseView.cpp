@@ -124,6 +124,7 @@ void ArmyBaseView::HideHelmet() {
 }
 
 void ArmyBaseView::SetGrayView(bool isGray) {
+    grayed = isGray;
     const eng::Color k = isGray ? grayColor : normalColor;
     for (auto& r : _renders) {
         auto* renderer = r.get();

@@ -74,6 +74,8 @@ public:
     virtual void HideWeapon();
     void HideHelmet();
     void SetGrayView(bool isGray);
+    // The look the last `SetGrayView` asked for (the skill pause reads it).
+    bool grayed = false;
     virtual void PlayGlitterFx();
     virtual void PlayChongfengFx();
     virtual void HideChongfengFX();

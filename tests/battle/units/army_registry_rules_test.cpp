@@ -291,7 +291,7 @@ protected:
         EXPECT_EQ(Colors(), before);
         for (const Made* u : {&caster, &other}) {
             EXPECT_FALSE(u->army->isPause());
-            EXPECT_FALSE(u->view->isGray);
+            EXPECT_FALSE(u->view->grayed);
             EXPECT_FALSE(u->animator->isPause);
         }
     }
@@ -307,10 +307,10 @@ TEST_F(SkillPauseTest, GreysAllButTheCasterForTwoScaledSecondsAndRestoresBitIden
     EXPECT_TRUE(M().pauseTime);
     EXPECT_EQ(Colors()[0], (eng::Color{0.3f * 0.5f, 0.7f * 0.5f, 0.9f * 0.5f, 0.8f}));
     EXPECT_TRUE(caster.army->isPause());
-    EXPECT_FALSE(caster.view->isGray);
+    EXPECT_FALSE(caster.view->grayed);
     EXPECT_FALSE(caster.animator->isPause);
     EXPECT_TRUE(other.army->isPause());
-    EXPECT_TRUE(other.view->isGray);
+    EXPECT_TRUE(other.view->grayed);
     EXPECT_TRUE(other.animator->isPause);
     Frames(static_cast<int>(1.9f / dt()));
     EXPECT_TRUE(M().pauseTime);
@@ -334,8 +334,8 @@ TEST_F(SkillPauseTest, OverlappingPausesTintOnceAndRestoreEveryUnitOnce) {
     // The second caster is the soldier: the first caster now greys too.
     M().PauseArmy(other.model->Bid);
     EXPECT_EQ(Colors()[1], (eng::Color{0.5f, 0.1f * 0.5f, 0.55f * 0.5f, 1}));
-    EXPECT_TRUE(caster.view->isGray);
-    EXPECT_TRUE(other.view->isGray) << "greyed by the first pause, it stays so";
+    EXPECT_TRUE(caster.view->grayed);
+    EXPECT_TRUE(other.view->grayed) << "greyed by the first pause, it stays so";
     Frames(static_cast<int>(1.5f / dt()));
     EXPECT_TRUE(M().pauseTime) << "the second pause restarts the 2 s";
     Frames(static_cast<int>(1.0f / dt()));
