@@ -1,6 +1,7 @@
 // The unit controller's core: load and phase hooks, actions and their gate,
 // AI switching and the per-frame update.
 #include "battle/units/ArmyBaseController.h"
+#include "battle/units/ArmyFactory.h"
 
 #include "app/HotApp.h"
 #include "battle/ArmyBaseModel.h"
@@ -25,15 +26,6 @@ namespace {
 bool BattleLogOn() {
     auto app = HotApp::inst();
     return app && app->EnableBattleZRLog();
-}
-
-const char* AITypeName(::ArmyAIType type) {
-    switch (type) {
-        case ::ArmyAIType::Irregularly: return "Irregularly";
-        case ::ArmyAIType::Archer: return "Archer";
-        case ::ArmyAIType::Infantry: return "Infantry";
-    }
-    return "";
 }
 }  // namespace
 
@@ -333,8 +325,8 @@ void ArmyBaseController::ChangeAIType(::ArmyAIType aiType) {
     auto army = Army();
     if (!army) return;
     std::string name;
-    if (_model->CardType == ::CardType::Hero) name = std::string("BattleLogic.HeroAI_") + AITypeName(aiType);
-    else if (_model->CardType == ::CardType::Pawn) name = std::string("BattleLogic.PawnAI_") + AITypeName(aiType);
+    if (_model->CardType == ::CardType::Hero || _model->CardType == ::CardType::Pawn)
+        name = ArmyFactory::AIClassName(_model->CardType == ::CardType::Hero, aiType);
     // Resolved before the running AI stops: a kind without an AI class keeps it.
     const eng::rt::TypeInfo* type = name.empty() ? nullptr : eng::rt::Registry::get().find(name);
     std::shared_ptr<ArmyBaseAI> ai;

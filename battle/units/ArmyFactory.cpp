@@ -46,15 +46,6 @@ void CheckUnitType(::CardType type) {
     if (!IsUnitType(type)) throw eng::NotSupportedError("unhandled card type：" + ArmyFactory::CardTypeName(type));
 }
 
-std::string AITypeName(::ArmyAIType type) {
-    switch (type) {
-        case ::ArmyAIType::Irregularly: return "Irregularly";
-        case ::ArmyAIType::Archer: return "Archer";
-        case ::ArmyAIType::Infantry: return "Infantry";
-    }
-    return std::to_string(static_cast<int>(type));
-}
-
 std::string SchemeName(AISchemeType scheme) {
     switch (scheme) {
         case AISchemeType::DeadBattle: return "DeadBattle";
@@ -185,6 +176,17 @@ std::string ArmyFactory::CardTypeName(::CardType type) {
     return std::to_string(static_cast<int>(type));
 }
 
+std::string ArmyFactory::AIClassName(bool hero, ::ArmyAIType type) {
+    std::string kind;
+    switch (type) {
+        case ::ArmyAIType::Irregularly: kind = "Irregularly"; break;
+        case ::ArmyAIType::Archer: kind = "Archer"; break;
+        case ::ArmyAIType::Infantry: kind = "Infantry"; break;
+        default: kind = std::to_string(static_cast<int>(type));
+    }
+    return std::string(hero ? "BattleLogic.HeroAI_" : "BattleLogic.PawnAI_") + kind;
+}
+
 // ------------------------------------------------------------------ entry points
 
 ArmyFactory::ArmyResult ArmyFactory::CreateArmyEntity(const CardBaseModel& cardModel, const CardGroupModel* group,
@@ -301,8 +303,7 @@ void LoadArmyMVC(ArmyFactory::ArmyLoadResult& result, const CardBaseModel& cardM
 void LoadTempArmyAI(ArmyServiceLocator& locator, const CardArmyAttribute& attri, ::CardType type,
                     const std::shared_ptr<CorpsServiceLocator>& corp) {
     const bool hero = type == ::CardType::Hero;
-    auto ai = CreateByName<ArmyBaseAI>(std::string(hero ? "BattleLogic.HeroAI_" : "BattleLogic.PawnAI_") +
-                                           AITypeName(attri.AI),
+    auto ai = CreateByName<ArmyBaseAI>(ArmyFactory::AIClassName(hero, attri.AI),
                                        hero ? ArmyFactory::kFallbackHeroAI : ArmyFactory::kFallbackPawnAI);
     if (!ai) return;
     ai->InitComponent(&locator, corp.get());

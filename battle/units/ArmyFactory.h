@@ -14,6 +14,7 @@
 #include "battle/units/CharactorLoader.h"
 #include "battle/units/IArmyFactoryProduct.h"
 #include "cards/CardFaction.h"
+#include "cards/CardPawnModel.h"
 #include "engine/scene.h"
 
 class CardArmyAttribute;
@@ -111,6 +112,8 @@ public:
     // Enumeration names as the object names carry them.
     static std::string FactionName(CardFaction faction);
     static std::string CardTypeName(::CardType type);
+    // The AI class a hero's or a soldier's AI type names ("BattleLogic.HeroAI_Archer").
+    static std::string AIClassName(bool hero, ::ArmyAIType type);
 
 private:
     static void LoadMount(ArmyLoadResult& result, const CardMountModel& mountCard, ::CardType cardType,

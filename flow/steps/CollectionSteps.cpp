@@ -5,6 +5,7 @@
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "flow/FlowBaseItem.h"
+#include "flow/steps/StepRunner.h"
 #include "flow/steps/ResourceFlyIn.h"
 #include "flow/steps/RewardSteps.h"
 #include "flow/steps/commands.h"
@@ -35,16 +36,6 @@ void RegisterCollectionStepClasses() {
 }
 
 namespace {
-
-std::weak_ptr<FlowBaseItem> WeakRunner(FlowBaseItem* runner) {
-    if (!runner) return {};
-    return std::static_pointer_cast<FlowBaseItem>(runner->shared_from_this());
-}
-
-FlowBaseItem* Alive(const std::weak_ptr<FlowBaseItem>& weak) {
-    auto runner = weak.lock();
-    return runner && !IsNone(runner) ? runner.get() : nullptr;
-}
 
 std::shared_ptr<MuseumModule> Museum() {
     try {
@@ -156,7 +147,7 @@ void MuseumNode::ActiveMuseum(FlowBaseItem* item) {
                 auto data = std::make_shared<MuseumItemData>();
                 data->Read(answer);
                 if (auto m = Museum()) m->museumDatas.Set(id, data);
-                FlowBaseItem* self = Alive(runner);
+                FlowBaseItem* self = AliveRunner(runner);
                 if (!self) {
                     status = EStatus::FAIL;
                     return;
@@ -197,7 +188,7 @@ void MuseumNode::PlayEffect(FlowBaseItem& unit, const std::vector<ResRecord>& re
 
 // ---------------------------------------------------------------- carnet
 
-FlowBaseItem* CarnetNode::item() const { return Alive(item_); }
+FlowBaseItem* CarnetNode::item() const { return AliveRunner(item_); }
 
 void CarnetNode::Read(const eng::Json& reader) {
     ReadBase(reader);

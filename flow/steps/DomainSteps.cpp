@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "flow/Flow.h"
 #include "flow/FlowBaseItem.h"
+#include "flow/steps/StepRunner.h"
 #include "flow/FlowManager.h"
 #include "flow/steps/keys.h"
 #include "framework/HotGameObjectExt.h"
@@ -55,11 +56,6 @@ eng::Rect ContentRect(FlowBaseItem& runner) {
     return {};
 }
 
-std::weak_ptr<FlowBaseItem> WeakRunner(FlowBaseItem* runner) {
-    if (!runner) return {};
-    return std::static_pointer_cast<FlowBaseItem>(runner->shared_from_this());
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- both kinds
@@ -71,10 +67,7 @@ DomainStepBase::DomainStepBase() {
     });
 }
 
-FlowBaseItem* DomainStepBase::item() const {
-    auto runner = item_.lock();
-    return runner && !IsNone(runner) ? runner.get() : nullptr;
-}
+FlowBaseItem* DomainStepBase::item() const { return AliveRunner(item_); }
 
 void DomainStepBase::Bind(IStepRunner* runner) {
     auto* base = dynamic_cast<FlowBaseItem*>(runner);

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "flow/FlowBaseItem.h"
+#include "flow/steps/StepRunner.h"
 #include "flow/FlowDialogs.h"
 #include "flow/steps/BranchMarkers.h"
 #include "flow/steps/ResourceFlyIn.h"
@@ -33,26 +34,12 @@ void RegisterRewardStepClasses() {
     eng::rt::register_class<SubmitNode>();
 }
 
-namespace {
-
-std::weak_ptr<FlowBaseItem> WeakRunner(FlowBaseItem* runner) {
-    if (!runner) return {};
-    return std::static_pointer_cast<FlowBaseItem>(runner->shared_from_this());
-}
-
-FlowBaseItem* Alive(const std::weak_ptr<FlowBaseItem>& weak) {
-    auto runner = weak.lock();
-    return runner && !IsNone(runner) ? runner.get() : nullptr;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- reward
 
 RewardNode::RewardNode() : uuid(ZRUtils::UUID()) {}
 
 TileUnitItem* RewardNode::unit() const {
-    FlowBaseItem* runner = Alive(item_);
+    FlowBaseItem* runner = AliveRunner(item_);
     return runner ? runner->unit() : nullptr;
 }
 
@@ -177,7 +164,7 @@ void SubmitNode::Confirmed(bool ok, std::weak_ptr<char> token) {
         return;
     }
     code = 1;
-    FlowBaseItem* runner = Alive(item_);
+    FlowBaseItem* runner = AliveRunner(item_);
     RpcClient* rpc = RpcClient::inst();
     if (!runner || !rpc) {
         eng::log::error("提交: no runner or no server connection");
@@ -197,7 +184,7 @@ void SubmitNode::Confirmed(bool ok, std::weak_ptr<char> token) {
             AwardData::Parse(answer.is_object() && answer.contains(submit::kSubrewards) ? answer[submit::kSubrewards] : empty,
                              "subResource");
             if (flow_) flow_->group = title + "_是";
-            FlowBaseItem* self = Alive(item_);
+            FlowBaseItem* self = AliveRunner(item_);
             if (!self) {
                 status = EStatus::FAIL;
                 return;
