@@ -9,7 +9,7 @@
 
 struct TileUnit;
 class Flow;
-class AdvPlayerData;
+struct AdvPlayerData;
 
 class TilemapUtils {
 public:
