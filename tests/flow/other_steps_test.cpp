@@ -208,6 +208,35 @@ TEST_F(OtherStepsTest, TheWaitingOperatorsEndByTheirAnswers) {
     eng::destroy_now(*view->gameObject);
 }
 
+TEST_F(OtherStepsTest, TheKillEffectPlaysOnTheRunningFlowsObjectUnderAMaskAndTheFlowGoesOnWhenItEnds) {
+    namespace tpl = testing_support::award_templates;
+    tpl::WriteTemplate(device_root / "Resources", OtherNode::kBombEffect,
+                       tpl::Node("ef_ui_gwzs", {{{"type", "ParticleSystem"}, {"duration", 0.5}}}));
+    AnswerCompletion();
+    const size_t done = peer.requests_for(cmd::adv_flow_completed::kCommand).size();
+    auto bomb = Other(OtherNode::BOMB);
+    auto view = View({MakeFlow({bomb, Probe("after")})});
+    FlowItem* runner = RunnerOf(*view);
+    StartWith(*view);
+    step(2);
+    EXPECT_EQ(bomb->status, Node::EStatus::RUNNING);
+    EXPECT_EQ(OpenLoadingMasks(), 1u);
+    auto* player = runner->gameObject->get<ParticleEffectPlayCtrl>();
+    ASSERT_NE(player, nullptr) << "played on the running flow's object";
+    ASSERT_TRUE(player->EffectGO());
+    EXPECT_EQ(player->EffectGO()->name(), "ef_ui_gwzs");
+    for (const auto& t : Trace()) EXPECT_NE(t.rfind("start after", 0), 0u) << "the flow waits for the effect";
+
+    // Half a second of effect, then the mask goes and the next step starts.
+    step(45);
+    EXPECT_EQ(OpenLoadingMasks(), 0u);
+    ASSERT_FALSE(Trace().empty());
+    EXPECT_EQ(Trace().front().substr(0, 11), "start after");
+    ASSERT_TRUE(Released());
+    EXPECT_EQ(peer.requests_for(cmd::adv_flow_completed::kCommand).size(), done + 1);
+    eng::destroy_now(*view->gameObject);
+}
+
 TEST_F(OtherStepsTest, TheDomainOperatorOpensTheBuildingDialogAndClearsTheTutorialsOfItsState) {
     struct Case {
         const char* heroes;
