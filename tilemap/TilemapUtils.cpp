@@ -133,15 +133,15 @@ void TilemapUtils::OpenConditionDialog(const std::shared_ptr<Condition>& conditi
         UIUtils::Show(dialog, &args);
     };
     if (!condition) {
-        show(EditTileMapUIView::ConditionSelectDialog, "ConditionSelectDialog", eng::rt::Args{box(std::move(callback))});
+        show(EditTileMapUIView::ConditionSelectDialog(), "ConditionSelectDialog", eng::rt::Args{box(std::move(callback))});
         return;
     }
     const std::string key = condition->key();
     if (key == LevelCondition::Command)
-        show(EditTileMapUIView::LevelConditionDialog, "LevelConditionDialog",
+        show(EditTileMapUIView::LevelConditionDialog(), "LevelConditionDialog",
              eng::rt::Args{eng::rt::Any(condition), box(std::move(callback))});
     else if (key == GlobalVarsCondition::Command)
-        show(EditTileMapUIView::GlobalVarsConditionDialog, "GlobalVarsConditionDialog",
+        show(EditTileMapUIView::GlobalVarsConditionDialog(), "GlobalVarsConditionDialog",
              eng::rt::Args{eng::rt::Any(condition), box(std::move(callback))});
 }
 

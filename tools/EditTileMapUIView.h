@@ -4,6 +4,7 @@
 // editor issue builds the view, which makes them each time it is entered.
 #include <memory>
 
+#include "engine/runtime.h"
 #include "tools/ConditionDialogs.h"
 #include "tools/TilemapSelectDialog.h"
 
@@ -13,8 +14,18 @@ public:
 
     static constexpr const char* Command = "EditTileMap";
 
-    static inline std::shared_ptr<::ConditionSelectDialog> ConditionSelectDialog;
-    static inline std::shared_ptr<::LevelConditionDialog> LevelConditionDialog;
-    static inline std::shared_ptr<::GlobalVarsConditionDialog> GlobalVarsConditionDialog;
-    static inline std::shared_ptr<::TilemapSelectDialog> TilemapSelectDialog;
+    // Editor-wide, none until the view has made them.
+    static std::shared_ptr<::ConditionSelectDialog>& ConditionSelectDialog() { return State().conditionSelect; }
+    static std::shared_ptr<::LevelConditionDialog>& LevelConditionDialog() { return State().level; }
+    static std::shared_ptr<::GlobalVarsConditionDialog>& GlobalVarsConditionDialog() { return State().globalVars; }
+    static std::shared_ptr<::TilemapSelectDialog>& TilemapSelectDialog() { return State().tilemapSelect; }
+
+private:
+    struct Dialogs {
+        std::shared_ptr<::ConditionSelectDialog> conditionSelect;
+        std::shared_ptr<::LevelConditionDialog> level;
+        std::shared_ptr<::GlobalVarsConditionDialog> globalVars;
+        std::shared_ptr<::TilemapSelectDialog> tilemapSelect;
+    };
+    static Dialogs& State() { return eng::reset_static<Dialogs>(); }
 };

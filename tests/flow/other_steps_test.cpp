@@ -157,12 +157,17 @@ TEST_F(OtherStepsTest, TheNavigatingOperatorsOpenTheirViewsAtTheirMoment) {
     // The main city when the flow leaves the manager, also after a failure,
     // once however often the step ran.
     AnswerCompletion();
+    // The failure's answer waits, so the flow cannot leave before it is released.
+    peer.reply(cmd::flow_fail::kCommand, Rule(Rule::Kind::Later, "", eng::Json::object()));
     auto city = Other(OtherNode::MAIN_CITY);
     // (Not first: a first step whose text names the main city makes a navigation flow.)
     auto view = View({MakeFlow({Probe("first"), city, city, Other(OtherNode::BREAK)})});
+    const size_t fails = peer.requests_for(cmd::flow_fail::kCommand).size();
     StartWith(*view);
-    step(4);
+    ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(cmd::flow_fail::kCommand).size() > fails; }));
+    EXPECT_NE(FlowManager::current(), nullptr);
     EXPECT_NE(TopView(), "MainCity") << "not before the flow has left";
+    peer.release_later();
     ASSERT_TRUE(Released());
     EXPECT_EQ(TopView(), "MainCity");
     eng::destroy_now(*view->gameObject);

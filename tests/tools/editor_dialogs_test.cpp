@@ -55,10 +55,6 @@ protected:
         if (HasFailure())
             for (const auto& e : log->entries())
                 if (e.level >= eng::LogLevel::Warning) std::fprintf(stderr, "LOG %s\n", e.text.c_str());
-        EditTileMapUIView::ConditionSelectDialog.reset();
-        EditTileMapUIView::LevelConditionDialog.reset();
-        EditTileMapUIView::GlobalVarsConditionDialog.reset();
-        EditTileMapUIView::TilemapSelectDialog.reset();
         DialogTest::TearDown();
     }
 
@@ -177,9 +173,9 @@ TEST_F(EditorDialogsTest, TheFramesApplyButtonLightsUpOnAChangeAndGoesDarkOnAppl
 }
 
 TEST_F(EditorDialogsTest, TheConditionOpenerShowsThePickerOrTheEditorOfTheKindWithTheConditionAndTheCallback) {
-    EditTileMapUIView::ConditionSelectDialog = UIDialog::CreateDialog<ConditionSelectDialog>();
-    EditTileMapUIView::LevelConditionDialog = UIDialog::CreateDialog<LevelConditionDialog>();
-    EditTileMapUIView::GlobalVarsConditionDialog = UIDialog::CreateDialog<GlobalVarsConditionDialog>();
+    EditTileMapUIView::ConditionSelectDialog() = UIDialog::CreateDialog<ConditionSelectDialog>();
+    EditTileMapUIView::LevelConditionDialog() = UIDialog::CreateDialog<LevelConditionDialog>();
+    EditTileMapUIView::GlobalVarsConditionDialog() = UIDialog::CreateDialog<GlobalVarsConditionDialog>();
     std::vector<std::string> handedBack;
     ConditionCallBack callback([&](std::shared_ptr<Condition> c) { handedBack.push_back(c ? c->key() : "none"); });
 
@@ -189,9 +185,9 @@ TEST_F(EditorDialogsTest, TheConditionOpenerShowsThePickerOrTheEditorOfTheKindWi
         std::shared_ptr<UIDialog> shown;  // none: nothing opens
     };
     const Case cases[] = {
-        {"none", nullptr, EditTileMapUIView::ConditionSelectDialog},
-        {"level", std::make_shared<LevelCondition>(), EditTileMapUIView::LevelConditionDialog},
-        {"variable", std::make_shared<GlobalVarsCondition>(), EditTileMapUIView::GlobalVarsConditionDialog},
+        {"none", nullptr, EditTileMapUIView::ConditionSelectDialog()},
+        {"level", std::make_shared<LevelCondition>(), EditTileMapUIView::LevelConditionDialog()},
+        {"variable", std::make_shared<GlobalVarsCondition>(), EditTileMapUIView::GlobalVarsConditionDialog()},
         {"toggle", std::make_shared<ToggleCondition>(), nullptr},
     };
     for (const Case& c : cases) {
@@ -200,8 +196,8 @@ TEST_F(EditorDialogsTest, TheConditionOpenerShowsThePickerOrTheEditorOfTheKindWi
         TilemapUtils::OpenConditionDialog(c.condition, callback);
         step(2);
         for (const std::shared_ptr<UIDialog>& d :
-             std::vector<std::shared_ptr<UIDialog>>{EditTileMapUIView::ConditionSelectDialog, EditTileMapUIView::LevelConditionDialog,
-                                                    EditTileMapUIView::GlobalVarsConditionDialog})
+             std::vector<std::shared_ptr<UIDialog>>{EditTileMapUIView::ConditionSelectDialog(), EditTileMapUIView::LevelConditionDialog(),
+                                                    EditTileMapUIView::GlobalVarsConditionDialog()})
             EXPECT_EQ(d->shown(), d == c.shown) << d->GetClass().full_name;
         EXPECT_EQ(open_loading(), 0u);
         // The dialog got the condition and a callback that reaches the caller.
@@ -221,7 +217,7 @@ TEST_F(EditorDialogsTest, TheConditionOpenerShowsThePickerOrTheEditorOfTheKindWi
     }
 
     // Outside the editor the dialogs are not made: logged, nothing opens.
-    EditTileMapUIView::LevelConditionDialog.reset();
+    EditTileMapUIView::LevelConditionDialog().reset();
     log->clear();
     TilemapUtils::OpenConditionDialog(std::make_shared<LevelCondition>(), callback);
     EXPECT_TRUE(logged("LevelConditionDialog is not made"));
