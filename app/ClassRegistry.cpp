@@ -38,6 +38,9 @@
 #include "modes/ModeViews.h"
 #include "modes/createplayer/CreatePlayerSceneCtrl.h"
 #include "modes/maincity/MainCityListItems.h"
+#include "tools/ConditionDialogs.h"
+#include "tools/EditMapWidgets.h"
+#include "tools/TilemapSelectDialog.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardReceiveDialog.h"
@@ -156,6 +159,13 @@ void RegisterAllClasses() {
     RegisterDomainViewClasses();
     eng::rt::register_class<ZRTMCameraGestureController>();
     eng::rt::register_class<SubmitResourceDialog>();
+    eng::rt::register_class<EditMap::Button>();
+    eng::rt::register_class<EditMap::Frame>();
+    eng::rt::register_class<TilemapSelectDialog>();
+    eng::rt::register_class<ConditionSelectDialog>();
+    eng::rt::register_class<ConditionEditDialog>();
+    eng::rt::register_class<LevelConditionDialog>();
+    eng::rt::register_class<GlobalVarsConditionDialog>();
     eng::rt::register_class<SubmitResourceItem>();
     eng::rt::register_class<MultiOptionsDialog>();
     eng::rt::register_class<ChatDialog>();

@@ -18,6 +18,8 @@
 #include "net/RpcClient.h"
 #include "tilemap/TileGrid.h"
 #include "tilemap/terrain_ids.h"
+#include "tools/EditTileMapUIView.h"
+#include "ui/core/UIUtils.h"
 
 namespace {
 constexpr eng::Color Rgba(float r, float g, float b, float a) { return {r / 255, g / 255, b / 255, a / 255}; }
@@ -116,6 +118,31 @@ void TilemapUtils::SetVariable(const std::string& key, int value) {
             if (auto variable = FlowManager::GetValue(key)) variable->Set(value);
         }),
         ZRCallBackString([key](const std::string& error) { eng::log::error("SetVariable " + key + ": " + error); }));
+}
+
+void TilemapUtils::OpenConditionDialog(const std::shared_ptr<Condition>& condition, ConditionCallBack callback) {
+    auto box = [](ConditionCallBack cb) {
+        return eng::rt::Any::boxed(std::make_shared<ConditionCallBack>(std::move(cb)), eng::rt::type_of<ConditionCallBack>());
+    };
+    auto show = [](const std::shared_ptr<UIDialog>& dialog, const char* name, const eng::rt::Args& args) {
+        // Only while the editor's view has made its dialogs.
+        if (!dialog || IsNone(dialog)) {
+            eng::log::error(std::string("OpenConditionDialog: the editor's ") + name + " is not made");
+            return;
+        }
+        UIUtils::Show(dialog, &args);
+    };
+    if (!condition) {
+        show(EditTileMapUIView::ConditionSelectDialog(), "ConditionSelectDialog", eng::rt::Args{box(std::move(callback))});
+        return;
+    }
+    const std::string key = condition->key();
+    if (key == LevelCondition::Command)
+        show(EditTileMapUIView::LevelConditionDialog(), "LevelConditionDialog",
+             eng::rt::Args{eng::rt::Any(condition), box(std::move(callback))});
+    else if (key == GlobalVarsCondition::Command)
+        show(EditTileMapUIView::GlobalVarsConditionDialog(), "GlobalVarsConditionDialog",
+             eng::rt::Args{eng::rt::Any(condition), box(std::move(callback))});
 }
 
 bool TilemapUtils::TryAddTerrainFlow(const std::string& id, TileUnit& unit) {

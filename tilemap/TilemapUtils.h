@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/delegate.h"
 #include "engine/math.h"
 
 struct TileUnit;
 class Flow;
+class Condition;
 struct AdvPlayerData;
 
 class TilemapUtils {
@@ -44,6 +46,11 @@ public:
     static std::shared_ptr<Flow> CreatePlayerFlow(const AdvPlayerData& data);
     // Sets the flow variable `key` on the server, then locally; an error changes nothing.
     static void SetVariable(const std::string& key, int value);
+    // The editor's dialog for a condition: the kind picker for none, the level
+    // or variable editor for those kinds (with the condition and the
+    // callback), nothing for the others. Shown without a mask.
+    static void OpenConditionDialog(const std::shared_ptr<Condition>& condition,
+                                    eng::Delegate<void(std::shared_ptr<Condition>)> callback);
 
     static constexpr int kPickupNameText = 952;
     static constexpr const char* kPlayerImage = "BuildOut/Maps/Sprites/Monster/Map_Laoren.png";

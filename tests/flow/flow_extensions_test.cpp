@@ -226,6 +226,27 @@ TEST_F(FlowExtensionsTest, TheDomainDialogsNeedADomainAndTheForwardNavigates) {
     domains->OnExit();
 }
 
+TEST_F(FlowExtensionsTest, AForwardAsTheFirstStepNavigatesAtTheCloseDownAndReportsNothing) {
+    Flow scratch;
+    auto forward = FE::Forward(scratch, "Territory", eng::Json{{"shopId", 3}});
+    auto view = View({MakeFlow({forward, Probe("after")})});
+    const size_t started = peer.requests_for(cmd::flow_start::kCommand).size();
+    const size_t completed = peer.requests_for(cmd::adv_flow_completed::kCommand).size();
+    const size_t failed = peer.requests_for(cmd::flow_fail::kCommand).size();
+    Trace().clear();
+    view->DoHandler();
+    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr && !UIRoot::loading(); }));
+    ASSERT_FALSE(UIRoot::stack().empty());
+    EXPECT_EQ(UIRoot::stack().back()->cmd, "Territory");
+    ASSERT_TRUE(UIRoot::stack().back()->objParam.holds<eng::Json>());
+    EXPECT_EQ(UIRoot::stack().back()->objParam.get<eng::Json>(), (eng::Json{{"shopId", 3}}));
+    EXPECT_FALSE(Started("after")) << "a navigation flow runs no steps";
+    EXPECT_EQ(peer.requests_for(cmd::flow_start::kCommand).size(), started);
+    EXPECT_EQ(peer.requests_for(cmd::adv_flow_completed::kCommand).size(), completed);
+    EXPECT_EQ(peer.requests_for(cmd::flow_fail::kCommand).size(), failed);
+    eng::destroy_now(*view->gameObject);
+}
+
 TEST_F(FlowExtensionsTest, SettingAVariableTakesTheServersYesAndIgnoresAnError) {
     namespace change = cmd::flow_change_variable_node;
     peer.reply(change::kCommand, Rule(Rule::Kind::Now, "busy"));

@@ -157,12 +157,17 @@ TEST_F(OtherStepsTest, TheNavigatingOperatorsOpenTheirViewsAtTheirMoment) {
     // The main city when the flow leaves the manager, also after a failure,
     // once however often the step ran.
     AnswerCompletion();
+    // The failure's answer waits, so the flow cannot leave before it is released.
+    peer.reply(cmd::flow_fail::kCommand, Rule(Rule::Kind::Later, "", eng::Json::object()));
     auto city = Other(OtherNode::MAIN_CITY);
     // (Not first: a first step whose text names the main city makes a navigation flow.)
     auto view = View({MakeFlow({Probe("first"), city, city, Other(OtherNode::BREAK)})});
+    const size_t fails = peer.requests_for(cmd::flow_fail::kCommand).size();
     StartWith(*view);
-    step(4);
+    ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(cmd::flow_fail::kCommand).size() > fails; }));
+    EXPECT_NE(FlowManager::current(), nullptr);
     EXPECT_NE(TopView(), "MainCity") << "not before the flow has left";
+    peer.release_later();
     ASSERT_TRUE(Released());
     EXPECT_EQ(TopView(), "MainCity");
     eng::destroy_now(*view->gameObject);
@@ -205,6 +210,35 @@ TEST_F(OtherStepsTest, TheWaitingOperatorsEndByTheirAnswers) {
     EXPECT_EQ(Trace().empty() ? "" : Trace().front().substr(0, 11), "start after");
     EXPECT_EQ(OpenLoadingMasks(), 0u);
     EXPECT_EQ(RunnerOf(*view)->gameObject->get<ParticleEffectPlayCtrl>(), nullptr) << "no effect played";
+    eng::destroy_now(*view->gameObject);
+}
+
+TEST_F(OtherStepsTest, TheKillEffectPlaysOnTheRunningFlowsObjectUnderAMaskAndTheFlowGoesOnWhenItEnds) {
+    namespace tpl = testing_support::award_templates;
+    tpl::WriteTemplate(device_root / "Resources", OtherNode::kBombEffect,
+                       tpl::Node("ef_ui_gwzs", {{{"type", "ParticleSystem"}, {"duration", 0.5}}}));
+    AnswerCompletion();
+    const size_t done = peer.requests_for(cmd::adv_flow_completed::kCommand).size();
+    auto bomb = Other(OtherNode::BOMB);
+    auto view = View({MakeFlow({bomb, Probe("after")})});
+    FlowItem* runner = RunnerOf(*view);
+    StartWith(*view);
+    step(2);
+    EXPECT_EQ(bomb->status, Node::EStatus::RUNNING);
+    EXPECT_EQ(OpenLoadingMasks(), 1u);
+    auto* player = runner->gameObject->get<ParticleEffectPlayCtrl>();
+    ASSERT_NE(player, nullptr) << "played on the running flow's object";
+    ASSERT_TRUE(player->EffectGO());
+    EXPECT_EQ(player->EffectGO()->name(), "ef_ui_gwzs");
+    for (const auto& t : Trace()) EXPECT_NE(t.rfind("start after", 0), 0u) << "the flow waits for the effect";
+
+    // Half a second of effect, then the mask goes and the next step starts.
+    step(45);
+    EXPECT_EQ(OpenLoadingMasks(), 0u);
+    ASSERT_FALSE(Trace().empty());
+    EXPECT_EQ(Trace().front().substr(0, 11), "start after");
+    ASSERT_TRUE(Released());
+    EXPECT_EQ(peer.requests_for(cmd::adv_flow_completed::kCommand).size(), done + 1);
     eng::destroy_now(*view->gameObject);
 }
 

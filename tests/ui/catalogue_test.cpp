@@ -183,7 +183,7 @@ TEST_F(CatalogueTest, NamesAndPathsKeepTheirSpelling) {
     auto del = std::find_if(fields.begin(), fields.end(), [](const auto& f) { return f.name == "delete"; });
     ASSERT_NE(del, fields.end());
     EXPECT_EQ(del->path, "delete");
-    static_assert(std::is_same_v<decltype(UIWrapper_EditMissionDialog::delete_), Hot<HotBehaviour>>);
+    static_assert(std::is_same_v<decltype(UIWrapper_EditMissionDialog::delete_), Hot<EditMap::Button>>);
 
     EXPECT_STREQ(UIWrapper_ArenaRankNumMapItem::PATH, "BuildOut/Tilemap/Prefabs/Flow/ArenaRankNumMapItem.prefab");
     EXPECT_STREQ(UIWrapper_BattleUI::PATH, "BuildOut/BattlePrefabs/BattleUI.prefab");

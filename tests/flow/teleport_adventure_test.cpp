@@ -1,0 +1,100 @@
+// The teleport step's map changes on the real adventure view and map dialog:
+// another map under the black cover, and a move between two territory maps
+// through the change-map animation, each asking the server for the target.
+#include <string>
+
+#include "flow/steps/TeleportNode.h"
+#include "tests/modes/adventure_fixture.h"
+
+namespace flow_testing {
+namespace {
+
+using adventure_testing::AdventureViewTest;
+
+class TeleportAdventureTest : public AdventureViewTest {
+protected:
+    // The adventure view on map 195, its map loaded by the map dialog.
+    std::shared_ptr<AdventureView> OnMap195() {
+        AnswerMap(195);
+        auto view = Enter(eng::Json{{"mapId", 195}});
+        EXPECT_TRUE(pump_until_frozen([&] { return zr_calls::Count("MainCityFooterDialog.Show") == 1; }));
+        EXPECT_EQ(TilemapDialog::Current_Map_ID(), std::optional<std::string>("195"));
+        // The entry's own cover fades and goes.
+        advance(1.1, 0.05f);
+        EXPECT_TRUE(view && !view->goBlackMask);
+        return view;
+    }
+    static std::shared_ptr<TeleportNode> To(const std::string& map, const std::string& tile) {
+        auto node = std::make_shared<TeleportNode>();
+        node->mapId = map;
+        node->tileId = tile;
+        return node;
+    }
+    // Waits for the map dialog to show `map`.
+    bool Loaded(const std::string& map) {
+        return pump_until_frozen([&] { return TilemapDialog::Current_Map_ID() == std::optional<std::string>(map) && Open().empty(); });
+    }
+};
+
+TEST_F(TeleportAdventureTest, AnotherMapIsAskedForUnderTheBlackCoverWhichGoesOnceItHasLoaded) {
+    auto view = OnMap195();
+    ASSERT_TRUE(view);
+    AnswerMap(101);
+    const size_t asked = peer.requests_for(AdventureView::kMapDataCmd).size();
+
+    To("101", "2_3")->changeView();
+    // At once: the map dialog hidden, the cover up, the record rewritten.
+    EXPECT_FALSE(Dialogs::TilemapDialog()->shown());
+    ASSERT_TRUE(view->goBlackMask);
+    eng::Ref<eng::SceneObject> cover = view->goBlackMask;
+    ASSERT_TRUE(cover->get<eng::Canvas>());
+    EXPECT_EQ(cover->get<eng::Canvas>()->sorting_order, 100);
+    EXPECT_EQ(view->currentMapId, 101);
+    EXPECT_EQ(view->teleporterTileId, "2_3");
+    EXPECT_EQ(UIRoot::model()->objParam.get<eng::Json>(), (eng::Json{{"mapId", 101}, {"teleporterTargetTileId", "2_3"}}));
+
+    ASSERT_TRUE(Loaded("101"));
+    const auto requests = peer.requests_for(AdventureView::kMapDataCmd);
+    ASSERT_EQ(requests.size(), asked + 1);
+    EXPECT_EQ(requests.back()["data"], (eng::Json{{"mapId", "101"}}));
+    EXPECT_EQ(view->curMapData->id, "101");
+    EXPECT_EQ(zr_calls::Count("TerritoryAnimationDialogCtrl.ShowChangeMapAnmi"), 0) << "no territory map";
+    // The cover fades once the new map is there, then goes.
+    advance(1.1, 0.05f);
+    EXPECT_FALSE(cover);
+    EXPECT_TRUE(Open().empty());
+}
+
+TEST_F(TeleportAdventureTest, BetweenTwoTerritoryMapsTheAnimationRunsUnderAMaskAndThenTheTargetIsShown) {
+    // Both maps are territory maps.
+    std::vector<std::vector<std::string>> maps;
+    for (const char* id : {"101", "195"}) maps.push_back({id, id, std::string("adventure/map") + id, id});
+    testing_support::OpenConfigDb(
+        device_root / "config_territory.db",
+        {{"t_adv_map_info", {"id", "GroupId", "mapPath", "mapName"}, maps},
+         {"t_language_map", {"id", "desc"}, {}},
+         {"t_map_item_info", {"id", "sortId", "mapId"}, {}},
+         {"t_territory_info", {"id", "name", "advMapId"}, {{"11", "北原", "101"}, {"12", "南岭", "195"}}},
+         {"t_force_info", {"id", "color"}, {}},
+         {"t_main_city_building", {"type", "level", "name"}, {}}});
+    testing_support::LoadModule<TilemapModule>();
+    auto view = OnMap195();
+    ASSERT_TRUE(view);
+    AnswerMap(101);
+    const size_t asked = peer.requests_for(AdventureView::kMapDataCmd).size();
+
+    // The mask is closed by the animation's end, which asks for the target.
+    To("101", "4_4")->changeView();
+    EXPECT_EQ(zr_calls::LastArgs("TerritoryAnimationDialogCtrl.ShowChangeMapAnmi"), eng::Json::array({195, 101}));
+    EXPECT_FALSE(view->goBlackMask) << "the animation is the cover";
+    EXPECT_EQ(view->currentMapId, 101);
+    EXPECT_EQ(view->teleporterTileId, "4_4");
+    ASSERT_TRUE(Loaded("101"));
+    const auto requests = peer.requests_for(AdventureView::kMapDataCmd);
+    ASSERT_EQ(requests.size(), asked + 1);
+    EXPECT_EQ(requests.back()["data"], (eng::Json{{"mapId", "101"}}));
+    EXPECT_TRUE(Open().empty());
+}
+
+}  // namespace
+}  // namespace flow_testing
