@@ -52,6 +52,8 @@ public:
     // The actor and each of its followers stand on the tile at once; the
     // followers' end hooks run first, then this actor's.
     virtual void BlinkToTile(int tileId);
+    // The avatar template of a role's t_hero_unlock model; none without a row.
+    static std::optional<std::string> RoleAnimatorPath(const std::string& roleId);
     void AddFollower(std::shared_ptr<AdvMovableItem> follower);
     void RemoveFollower(const std::shared_ptr<AdvMovableItem>& follower);
 
@@ -68,8 +70,6 @@ protected:
 
     ZRTMPathCalculator pathCalculator;
 
-    // The avatar template of a role's t_hero_unlock model; none without a row.
-    static std::optional<std::string> RoleAnimatorPath(const std::string& roleId);
     // Disposes the animation and, given a template, makes the new one on the
     // sprite. A template that fails to load leaves the actor without one.
     void LoadAnimatorFrom(const std::optional<std::string>& path);
