@@ -33,6 +33,7 @@
 #include "modes/DomainViews.h"
 #include "modes/ModeDialogs.h"
 #include "modes/MultiPlayerSyncManager.h"
+#include "modes/maincity/MainCityFiledController.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
 #include "modes/adventure/AdvPlayerExtraUICtrl.h"
 #include "modes/adventure/AdventureView.h"
@@ -152,6 +153,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<AdvPetItem>();
     eng::rt::register_class<AdvOtherPlayerItem>();
     eng::rt::register_class<MultiPlayerSyncManager>();
+    eng::rt::register_class<MainCityFiledController>();
     eng::rt::register_class<TileUnitItem>();
     eng::rt::register_class<MapItemUICtrl>();
     RegisterMapOverlayClasses();

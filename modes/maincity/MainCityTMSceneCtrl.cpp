@@ -42,15 +42,6 @@ MainCityTMSceneCtrl*& Live() { return eng::reset_static<MainCityTMSceneCtrl*, Li
 eng::LayoutRect* RectOf(const eng::Ref<eng::SceneObject>& go) { return go ? go->get<eng::LayoutRect>() : nullptr; }
 }  // namespace
 
-// ---------------------------------------------------------------- avatar and field controller
-
-MainCityFiledController* MainCityFiledController::Instance() {
-    zr_calls::Note("MainCityFiledController.Instance");
-    return nullptr;
-}
-
-void MainCityFiledController::DestroySelf() { zr_calls::Note("MainCityFiledController.DestroySelf"); }
-
 // ---------------------------------------------------------------- scene controller
 
 void MainCityTMSceneCtrl::RegisterMembers(eng::rt::ClassBuilder<MainCityTMSceneCtrl>& c) {
@@ -135,7 +126,8 @@ void MainCityTMSceneCtrl::RefreshTeam() {
 }
 
 void MainCityTMSceneCtrl::OnSceneWillDestroy() {
-    MainCityFiledController::DestroySelf();
+    // No older field controller outlives a city visit.
+    MainCityFiledController::Instance()->DestroySelf();
     for (auto& unsubscribe : _teamUnsubscribe) unsubscribe();
     _teamUnsubscribe.clear();
 }

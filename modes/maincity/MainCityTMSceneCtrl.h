@@ -18,6 +18,7 @@
 #include "modes/adventure/AdvLocalPlayerCtrl.h"
 #include "modes/adventure/AdvPlayerData.h"
 #include "modes/maincity/MainCityBuildingData.h"
+#include "modes/maincity/MainCityFiledController.h"
 #include "modes/maincity/MainCityMapGestureCtrl.h"
 #include "modes/maincity/MainCityTMBuildingCtrl.h"
 #include "ui/core/UIBase.h"
@@ -26,14 +27,6 @@
 class AdvPlayerExtraUICtrl;
 class ZRTimeStatistic;
 class FunctionUnlockConfigData;
-
-// The older field controller of the city. Least form: the presence issue
-// gives it its map object ("MainCityFieldObj").
-class MainCityFiledController {
-public:
-    static MainCityFiledController* Instance();
-    static void DestroySelf();
-};
 
 class MainCityTMSceneCtrl : public UIBase {
     ZR_CLASS(MainCityTMSceneCtrl, UIBase, "MainCityTMSceneCtrl")
