@@ -176,6 +176,16 @@ TEST_F(PresenceTest, EnteringAMapAnnouncesThePlayerAndEachQueriedPlayerButTheLoc
     EXPECT_FALSE(Sync::IsNeedSyncOtherPlayer());
 }
 
+TEST_F(PresenceTest, AMapQueryListIsTakenWholeAboveTheEnteringLimitWithAWarning) {
+    eng::Json rows = eng::Json::array();
+    for (int i = 0; i < 17; ++i) rows.push_back({{"advPlayerData", OtherPlayerMap("m" + std::to_string(i), 100 + i)}});
+    AnswerOthers(rows);
+    EnterMap();
+    EXPECT_EQ(Known().size(), 17u);
+    EXPECT_EQ(OtherPlayerItems().size(), 17u);
+    EXPECT_TRUE(Logged("17 players on map 195"));
+}
+
 TEST_F(PresenceTest, PushesWalkChangeAddAndRemoveKnownPlayersAndAMalformedOneIsDroppedAlone) {
     AnswerOthers(eng::Json::array({{{"advPlayerData", OtherPlayerMap("p2", 17)}}}));
     EnterMap();
