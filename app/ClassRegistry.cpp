@@ -32,6 +32,9 @@
 #include "modes/DivinationInfoAlertCtrl.h"
 #include "modes/DomainViews.h"
 #include "modes/ModeDialogs.h"
+#include "modes/MultiPlayerSyncManager.h"
+#include "modes/maincity/MainCityFiledController.h"
+#include "modes/adventure/AdvOtherPlayerItem.h"
 #include "modes/adventure/AdvPlayerExtraUICtrl.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/adventure/DiscoveryDialogs.h"
@@ -151,6 +154,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<AdvPlayerItem>();
     eng::rt::register_class<AdvTeammateItem>();
     eng::rt::register_class<AdvPetItem>();
+    eng::rt::register_class<AdvOtherPlayerItem>();
+    eng::rt::register_class<MultiPlayerSyncManager>();
+    eng::rt::register_class<MainCityFiledController>();
     eng::rt::register_class<TileUnitItem>();
     eng::rt::register_class<MapItemUICtrl>();
     RegisterMapOverlayClasses();

@@ -1,39 +1,76 @@
 #pragma once
-// Other players on the adventure maps. So far what the HUD bar asks: whether
-// the current map shows other players and whether they are hidden, the map
-// host's enter and exit reports, and the local player's movement and state
-// reports. Least form: fetching and showing the other players belongs to the
-// adventure subsystem.
+// The other players who stand on the same adventure map as the local player.
+// It announces the local player's entry, movement and looks to the server,
+// asks who else is on the map, and turns the four player pushes (enter, move,
+// state, exit) into events the other players' actors follow. Everyone outside
+// the local team can be hidden and brought back. Presence applies only in the
+// adventure and endless-cave views, and not on the excluded maps.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
-#include "engine/runtime.h"
+#include "engine/json.h"
+#include "framework/HotMonoSingleton.h"
 #include "modes/adventure/AdvPlayerData.h"
+#include "net/NetEvent.h"
 
 class ZRTMTile;
+struct TeamData;
 
-class MultiPlayerSyncManager {
+class MultiPlayerSyncManager : public HotMonoSingleton<MultiPlayerSyncManager> {
+    ZR_CLASS_NO_MEMBERS(MultiPlayerSyncManager, HotMonoSingleton<MultiPlayerSyncManager>, "MultiPlayerSyncManager")
+
 public:
-    static bool IsNeedSyncOtherPlayer() { return state().needSync; }
-    static bool HideOthers() { return state().hideOthers; }
-    static void HideOthersInMap() { state().hideOthers = true; }
-    static void RecoverOthersInMap() { state().hideOthers = false; }
-    // Set by the map views as they load a map that takes part in the sync.
-    static void SetNeedSyncOtherPlayer(bool need) { state().needSync = need; }
+    using PlayerPtr = std::shared_ptr<AdvPlayerData>;
+    using TeamPtr = std::shared_ptr<TeamData>;
 
     static constexpr const char* kEnterMapCommand = "main.logic_multiplayerSync.on_updatePlayerEnterMap";
-    // Tells the server the local player entered `mapId`, without an answer.
-    static void ReqSyncEnterMap(int mapId, const AdvPlayerData& player);
-    // Forgets the other players of the map (none are kept yet).
-    static void ExitMap() {}
-
+    static constexpr const char* kOthersCommand = "main.logic_multiplayerSync.on_getOthersInSameMap";
     static constexpr const char* kMovementCommand = "main.logic_multiplayerSync.on_syncPlayerMovement";
     static constexpr const char* kStateCommand = "main.logic_multiplayerSync.on_syncPlayerState";
-    // Maps without presence.
-    static const std::set<int32_t>& DoNotSyncMapId();
+    static constexpr const char* kPushEnter = "BROADCAST_PLAYER_ENTER_MAP";
+    static constexpr const char* kPushMove = "BROADCAST_PLAYER_MOVE";
+    static constexpr const char* kPushState = "BROADCAST_PLAYER_STATE";
+    static constexpr const char* kPushExit = "BROADCAST_PLAYER_EXIT_MAP";
+    static constexpr const char* kOtherPlayerTemplate = "BuildOut/ScenePrefabs/Adventure/AdvOtherPlayerItem.prefab";
+
+    // Above this many known players an entering one is ignored; a map query's
+    // list is taken whole, with a warning above it.
+    static constexpr int32_t _maxSyncCount = 15;
     // The least server time between two movement reports.
     static constexpr int64_t _syncIntervalMS = 150;
+    // Views in which presence applies.
+    static const std::vector<std::string>& NeedSyncOtherPlayerView();
+    // Maps without presence.
+    static const std::set<int32_t>& DoNotSyncMapId();
+
+    // A known player's record or team changed.
+    NetEvent<PlayerPtr, TeamPtr> onSyncPlayerDataChanged;
+    // A known player walks a path.
+    NetEvent<PlayerPtr, const std::vector<ZRTMTile*>&> onSyncPlayerLocationChanged;
+    // A known player left the map.
+    NetEvent<PlayerPtr> onSyncPlayerExitMap;
+    // These players were hidden (raised once per hide, also with none).
+    NetEvent<const std::vector<std::string>&> onHideOthers;
+
+    // The current view is one with presence and the map host has a current
+    // map outside the excluded set.
+    static bool IsNeedSyncOtherPlayer();
+    static bool HideOthers();
+    // Forgets everyone outside the local team and raises onHideOthers; every
+    // push is then ignored until RecoverOthersInMap.
+    static void HideOthersInMap();
+    // Shows the others again: the map is asked anew and the pushes heard.
+    static void RecoverOthersInMap();
+
+    // Forgets the known players, announces the local player on `mapId`
+    // without an answer and, unless hidden or excluded, asks for the others.
+    static void ReqSyncEnterMap(int mapId, const AdvPlayerData& player);
+    // Forgets every known player, with no event: their actors go with the map.
+    static void ExitMap();
     // Reports the route's tile ids, without an answer. Nothing on an excluded
     // map; a report sooner than the interval after the last one (server time)
     // is dropped, never sent later.
@@ -42,14 +79,34 @@ public:
     // map id and the team's id, without an answer.
     static void SyncLocalPlayerState();
 
+    // Asks the server for the map's players; each new one gets an actor.
+    void SyncPlayersInMap(int mapId);
+    // The other players known on the current map, by player id.
+    const std::map<std::string, PlayerPtr>& onlinePlayers() const { return _onlinePlayers; }
+
+    void OnSyncPlayerEnterMap(const eng::Json& data);
+    void OnSyncPlayerMovement(const eng::Json& data);
+    void OnSyncPlayerState(const eng::Json& data);
+    void OnSyncPlayerExitMap(const eng::Json& data);
+
+protected:
+    void OnEnable();
+    void OnDisable();
+
 private:
-    struct State {
-        bool needSync = false;
-        bool hideOthers = false;
-        int64_t _lastSendTimeMS = 0;
-    };
-    static State& state() {
-        struct Tag;
-        return eng::reset_static<State, Tag>();
-    }
+    void OnReconnect();
+    void ListenPushes();
+    void RemovePushes();
+    // Pushes are heard only with presence on and the others shown.
+    static bool Hearing();
+    // The local player's own id: never an actor of his own.
+    static bool IsLocal(const std::string& pid);
+    // The actor of a player, under the UI root until its sprite moves it.
+    static void CreateOtherPlayer(const PlayerPtr& record, const TeamPtr& team);
+
+    std::map<std::string, PlayerPtr> _onlinePlayers;
+    bool hideOthers = false;
+    int64_t _lastSendTimeMS = 0;
+    bool reconnectHeard_ = false;
+    NetEvent<>::Handler reconnect_;
 };

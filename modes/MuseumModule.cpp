@@ -42,3 +42,20 @@ std::shared_ptr<const MuseumInfo> MuseumModule::GetMuseum(const std::string& id)
     cache.Set(id, info);
     return info;
 }
+
+std::shared_ptr<const MuseumAnimalInfo> MuseumModule::GetAnimal(const std::string& id) {
+    if (const auto* hit = animalCache.Find(id)) return *hit;
+    ZRSqliteRowPtr row = ZRSqlite::inst().CacheQueryOne("t_museum_animal_info", "id", id);
+    if (!row) return nullptr;
+    auto info = std::make_shared<MuseumAnimalInfo>();
+    info->id = id;
+    auto column = [&](const char* name) {
+        const std::string* cell = row->Find(name);
+        return cell ? *cell : std::string();
+    };
+    info->area_id = column("area_id");
+    info->adult_name = column("adult_name");
+    info->animalFrames = column("Animal_Frames");
+    animalCache.Set(id, info);
+    return info;
+}

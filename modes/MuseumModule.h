@@ -35,6 +35,17 @@ public:
     std::string dialogID;  // column "dialogue"
 };
 
+// One row of t_museum_animal_info: the fields read so far.
+class MuseumAnimalInfo {
+public:
+    std::string id;
+    std::string area_id;
+    std::string adult_name;
+    // The pet's animation template under "BuildOut/ScenePrefabs/SettingNew/Pet/"
+    // (column "Animal_Frames").
+    std::string animalFrames;
+};
+
 class AnimalData;
 class AnimalInfo;
 
@@ -58,9 +69,15 @@ public:
     std::shared_ptr<MuseumItemData> GetData(const std::string& id) const;
     // The item's configuration row, read once per load; none without a row.
     std::shared_ptr<const MuseumInfo> GetMuseum(const std::string& id);
-    void OnLoad() override { cache.Clear(); }
+    // The animal's configuration row, read once per load; none without a row.
+    std::shared_ptr<const MuseumAnimalInfo> GetAnimal(const std::string& id);
+    void OnLoad() override {
+        cache.Clear();
+        animalCache.Clear();
+    }
 
 private:
     ZRCollections::OrderedMap<std::string, std::shared_ptr<const MuseumInfo>> cache;
+    ZRCollections::OrderedMap<std::string, std::shared_ptr<const MuseumAnimalInfo>> animalCache;
 };
 ZR_MODULE_MEMBERS(MuseumModule)

@@ -4,15 +4,41 @@
 #include <utility>
 
 #include "framework/HotBehaviour.h"
+#include "framework/LogicUtils.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/Player.h"
 #include "ui/alerts/AlertManager.h"
+
+std::shared_ptr<TeamData> TeamData::ParseDate(const eng::Json& data) {
+    auto team = std::make_shared<TeamData>();
+    team->TeamId = LogicUtils::TryGetString(data, "_id");
+    team->TeamLeaderPlayerId = LogicUtils::TryGetString(data, "teamLeaderPlayerId");
+    team->teammateLogoutTime = LogicUtils::TryGetInt(data, "teammateLogoutTime");
+    const eng::Json members = LogicUtils::TryGetListObject(data, "teamMemberInfoArr");
+    for (const eng::Json& member : members) team->MemberList.push_back(std::make_shared<AdvPlayerData>(member));
+    return team;
+}
+
+std::shared_ptr<AdvPlayerData> TeamData::GetOtherOnePlayerInTeam(const std::string& expedctedPid) const {
+    std::shared_ptr<AdvPlayerData> other;
+    for (const auto& member : MemberList)
+        if (member && member->Pid != expedctedPid) other = member;
+    return other;
+}
 
 std::shared_ptr<AdvPlayerData> TeamCtrl::GetOtherOnePlayerInTeam() const {
     const std::string& self = Player::LocalPlayer().PlayerID();
     for (const auto& member : members)
         if (member && member->Pid != self) return member;
     return nullptr;
+}
+
+bool TeamCtrl::LocalPlayerIsTeamLeader() const {
+    if (members.size() <= 1) return true;
+    const std::string& self = Player::LocalPlayer().PlayerID();
+    for (const auto& member : members)
+        if (member && member->Pid == self) return member->IsTeamLeader;
+    return false;
 }
 
 bool TeamManager::IsInLocalTeam(const std::string& playerId) const {

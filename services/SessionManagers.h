@@ -4,6 +4,7 @@
 // and the marquee's view checks the screens report. Their subsystems fill them
 // in; until then each call only notes itself. The team keeps what the HUD and
 // the heads read of it, and the activities their count-down tip panel.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/reflect.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "framework/CallRecord.h"
@@ -73,6 +75,27 @@ public:
     }
 };
 
+// A PvE team's record as the presence pushes and replies carry it. Least
+// form: the members, the leader and the id; the team subsystem reads more.
+struct TeamData {
+    static constexpr int MaxNumberOfTeamMember = 2;
+    std::string TeamId;
+    std::string TeamLeaderPlayerId;
+    int64_t teammateLogoutTime = 0;
+    std::vector<std::shared_ptr<AdvPlayerData>> MemberList;
+
+    // "_id", "teamLeaderPlayerId", "teammateLogoutTime" and the member maps of
+    // "teamMemberInfoArr" (each read as a reply record, so a member without
+    // its three flags throws).
+    static std::shared_ptr<TeamData> ParseDate(const eng::Json& data);
+    // The last member whose id is not `expedctedPid`; none.
+    std::shared_ptr<AdvPlayerData> GetOtherOnePlayerInTeam(const std::string& expedctedPid) const;
+};
+template <>
+struct eng::rt::BoxedName<TeamData> {
+    static std::string full_name() { return "TeamData"; }
+};
+
 // The local player's team on the co-operative maps.
 class TeamCtrl {
 public:
@@ -83,6 +106,8 @@ public:
     std::map<std::string, std::shared_ptr<CardGroupModel>> TeammateCardGroupDic;
     // The member who is not the local player; none when alone.
     std::shared_ptr<AdvPlayerData> GetOtherOnePlayerInTeam() const;
+    // A one-member team counts as led by the local player.
+    bool LocalPlayerIsTeamLeader() const;
 };
 
 class TeamManager {

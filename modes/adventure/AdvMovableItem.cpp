@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "app/Modules.h"
+#include "engine/log.h"
+#include "player/PlayerModule.h"
+#include "tilemap/TileAnimator.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/engine/ZRTMTile.h"
 #include "tilemap/engine/ZRTMTileMap.h"
+#include "ui/core/UIUtils.h"
 
 ZRTMSpriteImpl* AdvMovableItem::sprite() const { return sprite_ ? sprite_.get() : nullptr; }
 
@@ -103,4 +108,43 @@ void AdvMovableItem::AddFollower(std::shared_ptr<AdvMovableItem> follower) {
 void AdvMovableItem::RemoveFollower(const std::shared_ptr<AdvMovableItem>& follower) {
     auto it = std::find(followers.begin(), followers.end(), follower);
     if (it != followers.end()) followers.erase(it);
+}
+
+std::optional<std::string> AdvMovableItem::RoleAnimatorPath(const std::string& roleId) {
+    std::shared_ptr<PlayerModule> players;
+    try {
+        players = Modules::PlayerModule();
+    } catch (const eng::KeyNotFoundError&) {
+        return std::nullopt;
+    }
+    auto row = players && players->cache_t_hero_unlock() ? players->cache_t_hero_unlock()->Get(roleId) : nullptr;
+    if (!row) return std::nullopt;
+    return kAvatarFolder + row->model;
+}
+
+void AdvMovableItem::LoadAnimatorFrom(const std::optional<std::string>& path) {
+    if (animator && !IsNone(animator)) animator->Dispose();
+    animator = nullptr;
+    if (!path) return;
+    eng::rt::Args args{eng::rt::Any(sprite() ? eng::Ref<ZRTMSprite>(*sprite()) : eng::Ref<ZRTMSprite>())};
+    try {
+        animator = UIUtils::CreateUIElementWithParams<TileAnimator>(transform.get(), *path, args);
+        if (animator && animator->gameObject) animator->gameObject->transform().set_local_scale(eng::Vec3::one());
+    } catch (const eng::Exception& e) {
+        eng::log::error(e.full_text());
+    }
+}
+
+void AdvMovableItem::PlayAnimator(const char* state) {
+    if (animator && !IsNone(animator)) animator->Play(state);
+}
+
+void AdvMovableItem::PlaceOn(int tileId) {
+    if (ZRTMSpriteImpl* s = sprite()) {
+        s->set_locationTile(tileId);
+        s->set_orientation(ZRTM::Orientation::SouthWest);
+        s->set_layer(ZRTM::SpriteLayer::Ground);
+        position_ = s->mapPosition();
+    }
+    if (gameObject) gameObject->transform().set_local_scale(eng::Vec3::one());
 }

@@ -5,6 +5,8 @@
 // a shortened route to each of its followers in turn. Subclasses hear the
 // three moments of a walk (begin, each frame, end); the base knows no server.
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/math.h"
@@ -12,6 +14,7 @@
 #include "tilemap/engine/ZRTMPathCalculator.h"
 #include "ui/core/UIBase.h"
 
+class TileAnimator;
 class ZRTMSpriteImpl;
 class ZRTMTile;
 
@@ -20,6 +23,8 @@ class AdvMovableItem : public UIBase {
 
 public:
     static constexpr float kMoveSpeed = 300;
+    // Followed by a role's t_hero_unlock model: the avatar template.
+    static constexpr const char* kAvatarFolder = "BuildOut/Maps/Sprites/Player/";
     // Before the first step of a walk.
     static constexpr float kBeginDelay = 0.1f;
     // Before the first follower is given its route, then before each one.
@@ -33,6 +38,8 @@ public:
     // No walk in progress: the per-frame step does nothing.
     bool complete = true;
     std::vector<std::shared_ptr<AdvMovableItem>> followers;
+    // The avatar's animation; none without one.
+    std::shared_ptr<TileAnimator> animator;
 
     const std::vector<ZRTMTile*>& _pathList() const { return pathList_; }
     eng::Vec3 m_position() const { return position_; }
@@ -45,6 +52,8 @@ public:
     // The actor and each of its followers stand on the tile at once; the
     // followers' end hooks run first, then this actor's.
     virtual void BlinkToTile(int tileId);
+    // The avatar template of a role's t_hero_unlock model; none without a row.
+    static std::optional<std::string> RoleAnimatorPath(const std::string& roleId);
     void AddFollower(std::shared_ptr<AdvMovableItem> follower);
     void RemoveFollower(const std::shared_ptr<AdvMovableItem>& follower);
 
@@ -60,6 +69,14 @@ protected:
     virtual void OnMoveEnd() {}
 
     ZRTMPathCalculator pathCalculator;
+
+    // Disposes the animation and, given a template, makes the new one on the
+    // sprite. A template that fails to load leaves the actor without one.
+    void LoadAnimatorFrom(const std::optional<std::string>& path);
+    // Nothing without an animation.
+    void PlayAnimator(const char* state);
+    // On the tile, facing south-west, on the ground layer, at scale 1.
+    void PlaceOn(int tileId);
 
 private:
     eng::Routine BeginMove();

@@ -157,13 +157,13 @@ void AdvPlayerItem::OnBind() {
             if (ZRTMTile* at = sprite() ? TileOf(sprite()->locationTile()) : nullptr)
                 for (ZRTMTile* n : at->neighbors())
                     if (n && !n->GetAttribute<ZRTMOccupyAttribute>()) mate->LocationTileId = n->id();
-            std::shared_ptr<AdvTeammateItem> item = MakeTeammate(mate);
+            std::shared_ptr<AdvTeammateItem> item = AdvTeammateItem::Create(mate);
             teammates[mate->Pid] = item;
             AddFollower(item);
         }
     }
     if (!petId.empty()) {
-        advPetItem = MakePet(data->petId);
+        advPetItem = AdvPetItem::Create(data->petId, data->LocationTileId);
         AddFollower(advPetItem);
     }
 }
@@ -174,24 +174,6 @@ void AdvPlayerItem::OnDispose() {
     unsubscribe_.clear();
 }
 
-std::shared_ptr<AdvTeammateItem> AdvPlayerItem::MakeTeammate(const std::shared_ptr<AdvPlayerData>& record) {
-    auto root = UIRootCtrl::inst();
-    eng::rt::Args args{eng::rt::Any::boxed(record, eng::rt::type_of<AdvPlayerData>())};
-    auto item = UIUtils::CreateUIElementWithParams<AdvTeammateItem>(root ? root->transform.get() : nullptr,
-                                                                     AdvTeammateItem::kTemplate, args);
-    item->gameObject->transform().set_local_scale(eng::Vec3::one());
-    return item;
-}
-
-std::shared_ptr<AdvPetItem> AdvPlayerItem::MakePet(const std::string& pet) {
-    auto root = UIRootCtrl::inst();
-    eng::rt::Args args{eng::rt::Any(pet), eng::rt::Any(data->LocationTileId)};
-    auto item =
-        UIUtils::CreateUIElementWithParams<AdvPetItem>(root ? root->transform.get() : nullptr, AdvPetItem::kTemplate, args);
-    item->gameObject->transform().set_local_scale(eng::Vec3::one());
-    return item;
-}
-
 void AdvPlayerItem::ShowTeamTag() {
     if (wrapper) UIUtils::SetShown(wrapper->GO_teamTag, TeamManager::Instance().LocalIsTeamLeader());
 }
@@ -199,25 +181,13 @@ void AdvPlayerItem::ShowTeamTag() {
 // ---------------------------------------------------------------- looks
 
 void AdvPlayerItem::LoadAnimator() {
-    std::shared_ptr<PlayerModule> players = Players();
-    auto row = players && players->cache_t_hero_unlock() ? players->cache_t_hero_unlock()->Get(roleId) : nullptr;
-    if (!row) {
+    std::optional<std::string> path = RoleAnimatorPath(roleId);
+    if (!path) {
         eng::log::error("error:" + roleId);
         return;
     }
-    if (animator) animator->Dispose();
-    animator = nullptr;
-    eng::rt::Args args{eng::rt::Any(sprite() ? eng::Ref<ZRTMSprite>(*sprite()) : eng::Ref<ZRTMSprite>())};
     // A missing avatar leaves the army without one; the walk goes on.
-    try {
-        animator = UIUtils::CreateUIElementWithParams<TileAnimator>(transform.get(), kAvatarFolder + row->model, args);
-    } catch (const eng::Exception& e) {
-        eng::log::error(e.full_text());
-    }
-}
-
-void AdvPlayerItem::PlayAnimator(const char* state) {
-    if (animator && !IsNone(animator)) animator->Play(state);
+    LoadAnimatorFrom(path);
 }
 
 void AdvPlayerItem::RefreshName(const std::string& name) {
@@ -243,7 +213,7 @@ void AdvPlayerItem::RefreshRole() {
     }
     if (model->petId == data->petId) return;
     if (!advPetItem) {
-        advPetItem = MakePet(model->petId);
+        advPetItem = AdvPetItem::Create(model->petId, data->LocationTileId);
         AddFollower(advPetItem);
     } else if (model->petId.empty()) {
         RemoveFollower(advPetItem);
@@ -357,7 +327,7 @@ void AdvPlayerItem::OnDisable() {
 
 void AdvPlayerItem::OnNewTeammateJoin(std::shared_ptr<AdvPlayerData> newTeammate) {
     if (!newTeammate) return;
-    std::shared_ptr<AdvTeammateItem> item = MakeTeammate(newTeammate);
+    std::shared_ptr<AdvTeammateItem> item = AdvTeammateItem::Create(newTeammate);
     teammates[newTeammate->Pid] = item;
     AddFollower(item);
     ZRTMSpriteImpl* own = sprite();

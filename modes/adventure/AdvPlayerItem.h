@@ -34,7 +34,6 @@ class AdvPlayerItem : public AdvMovableItem {
 
 public:
     static constexpr const char* kHaloTemplate = "BuildOut/Art/EffectUI_q41/ef_ui_jujiao";
-    static constexpr const char* kAvatarFolder = "BuildOut/Maps/Sprites/Player/";
     static constexpr const char* kLocationCommand = "main.logic_adventure.on_updateAdvPlayerArmyLocationTile";
 
     AdvPlayerItem();
@@ -44,7 +43,6 @@ public:
     std::shared_ptr<AdvPlayerData> data = std::make_shared<AdvPlayerData>();
     // Creation argument 1: called with the tile of every arrival.
     std::shared_ptr<AdvLocationAction> SaveLocationTileId;
-    std::shared_ptr<TileAnimator> animator;
     // The unit whose flow runs at the arrival; none.
     std::shared_ptr<TileUnitItem> unit;
     std::unique_ptr<TilePathRemderer> _pathRenderer;
@@ -99,9 +97,6 @@ protected:
 private:
     void OnTileClicked(ZRTMTile* tile);
     void LoadAnimator();
-    void PlayAnimator(const char* state);
-    std::shared_ptr<AdvTeammateItem> MakeTeammate(const std::shared_ptr<AdvPlayerData>& record);
-    std::shared_ptr<AdvPetItem> MakePet(const std::string& pet);
     void ShowTeamTag();
     // Each subscription's undo.
     std::vector<std::function<void()>> unsubscribe_;

@@ -42,35 +42,6 @@ MainCityTMSceneCtrl*& Live() { return eng::reset_static<MainCityTMSceneCtrl*, Li
 eng::LayoutRect* RectOf(const eng::Ref<eng::SceneObject>& go) { return go ? go->get<eng::LayoutRect>() : nullptr; }
 }  // namespace
 
-// ---------------------------------------------------------------- avatar and field controller
-
-std::shared_ptr<AdvLocalPlayerCtrl> AdvLocalPlayerCtrl::Show(eng::Transform& parent, const AdvPlayerData& data) {
-    auto go = eng::SceneObject::create("AdvLocalPlayer", &parent);
-    go->add<eng::LayoutRect>();
-    auto ctrl = HotGameObjectExt::AddHotComponent<AdvLocalPlayerCtrl>(*go);
-    ctrl->data = data;
-    ctrl->ExtraUiCtrl = AdvPlayerExtraUICtrl::Show(*go, data, false);
-    return ctrl;
-}
-
-void AdvLocalPlayerCtrl::RefreshTeamInfo(const AdvPlayerData* teamData) {
-    zr_calls::Note("AdvLocalPlayerCtrl.RefreshTeamInfo", teamData ? eng::Json(std::string(teamData->Pid)) : eng::Json(nullptr));
-    if (ExtraUiCtrl && !IsNone(ExtraUiCtrl)) ExtraUiCtrl->RefreshTeamTag(teamData ? teamData : &data, false);
-}
-
-void AdvLocalPlayerCtrl::DestorySelf() {
-    if (ExtraUiCtrl && !IsNone(ExtraUiCtrl)) ExtraUiCtrl->DestorySelf();
-    ExtraUiCtrl.reset();
-    if (gameObject) eng::destroy(*gameObject);
-}
-
-MainCityFiledController* MainCityFiledController::Instance() {
-    zr_calls::Note("MainCityFiledController.Instance");
-    return nullptr;
-}
-
-void MainCityFiledController::DestroySelf() { zr_calls::Note("MainCityFiledController.DestroySelf"); }
-
 // ---------------------------------------------------------------- scene controller
 
 void MainCityTMSceneCtrl::RegisterMembers(eng::rt::ClassBuilder<MainCityTMSceneCtrl>& c) {
@@ -126,9 +97,10 @@ void MainCityTMSceneCtrl::OnSceneForwarded(ZRTimeStatistic& timeObj) {
     InitBuilding();
     timeObj.Record("ShowMainCityTileMap");
     if (PlayerContainer) {
-        localPlayerCtrl = AdvLocalPlayerCtrl::Show(PlayerContainer->transform(), AdvPlayerData(Player::LocalPlayer()));
-        if (localPlayerCtrl->ExtraUiCtrl && localPlayerCtrl->ExtraUiCtrl->gameObject) {
-            if (auto* up = ZRObjectFinder::FindChild(localPlayerCtrl->ExtraUiCtrl->gameObject.get(), "Content/Up"))
+        localPlayerCtrl = AdvLocalPlayerCtrl::Show(std::make_shared<AdvPlayerData>(Player::LocalPlayer()),
+                                                   PlayerContainer->transform(), true, nullptr);
+        if (auto overlay = localPlayerCtrl->ExtraUiCtrl(); overlay && overlay->gameObject) {
+            if (auto* up = ZRObjectFinder::FindChild(overlay->gameObject.get(), "Content/Up"))
                 if (auto* r = up->get<eng::LayoutRect>()) r->set_anchored_position({0, 40});
         }
     }
@@ -149,13 +121,13 @@ void MainCityTMSceneCtrl::OnSceneForwarded(ZRTimeStatistic& timeObj) {
 
 void MainCityTMSceneCtrl::RefreshTeam() {
     if (!localPlayerCtrl) return;
-    TeamManager& teams = TeamManager::Instance();
-    std::shared_ptr<AdvPlayerData> mate = teams.IsInTeam() ? teams.CurrenTeamCtrl->GetOtherOnePlayerInTeam() : nullptr;
-    localPlayerCtrl->RefreshTeamInfo(teams.IsInTeam() ? (mate ? mate.get() : &localPlayerCtrl->data) : nullptr);
+    // On the city the avatar only redraws its overlay's team tags from the team.
+    localPlayerCtrl->RefreshTeamInfo(nullptr);
 }
 
 void MainCityTMSceneCtrl::OnSceneWillDestroy() {
-    MainCityFiledController::DestroySelf();
+    // No older field controller outlives a city visit.
+    MainCityFiledController::Instance()->DestroySelf();
     for (auto& unsubscribe : _teamUnsubscribe) unsubscribe();
     _teamUnsubscribe.clear();
 }

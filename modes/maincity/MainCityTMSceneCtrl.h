@@ -15,8 +15,10 @@
 #include "engine/ui/rect.h"
 #include "framework/HotBehaviour.h"
 #include "framework/ZRCollections.h"
+#include "modes/adventure/AdvLocalPlayerCtrl.h"
 #include "modes/adventure/AdvPlayerData.h"
 #include "modes/maincity/MainCityBuildingData.h"
+#include "modes/maincity/MainCityFiledController.h"
 #include "modes/maincity/MainCityMapGestureCtrl.h"
 #include "modes/maincity/MainCityTMBuildingCtrl.h"
 #include "ui/core/UIBase.h"
@@ -25,32 +27,6 @@
 class AdvPlayerExtraUICtrl;
 class ZRTimeStatistic;
 class FunctionUnlockConfigData;
-
-// The player's avatar on the city map, in its main-city subset: it stands
-// under a parent with its overlay; the presence issue makes it walk.
-class AdvLocalPlayerCtrl : public UIBase {
-    ZR_CLASS_NO_MEMBERS(AdvLocalPlayerCtrl, UIBase, "AdvLocalPlayerCtrl")
-
-public:
-    AdvPlayerData data;
-    std::shared_ptr<AdvPlayerExtraUICtrl> ExtraUiCtrl;
-    // The team tags only; none clears them.
-    void RefreshTeamInfo(const AdvPlayerData* teamData);
-    void DestorySelf();
-    // A new avatar under `parent`; no load callback is kept.
-    static std::shared_ptr<AdvLocalPlayerCtrl> Show(eng::Transform& parent, const AdvPlayerData& data);
-
-protected:
-    void OnCreate() override {}
-};
-
-// The older field controller of the city. Least form: the presence issue
-// gives it its map object ("MainCityFieldObj").
-class MainCityFiledController {
-public:
-    static MainCityFiledController* Instance();
-    static void DestroySelf();
-};
 
 class MainCityTMSceneCtrl : public UIBase {
     ZR_CLASS(MainCityTMSceneCtrl, UIBase, "MainCityTMSceneCtrl")

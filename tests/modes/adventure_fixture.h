@@ -67,8 +67,7 @@ protected:
         auto alerts = eng::SceneObject::create("AlertCanvas");
         alerts->add<eng::LayoutRect>();
         AlertManager::set_DefaultCanvas(&alerts->add<eng::Canvas>());
-        testing_support::OpenConfigDb(
-            device_root / "config.db",
+        std::vector<testing_support::ConfigTable> tables{
             {{"t_adv_map_info", {"id", "GroupId", "mapPath", "mapName"}, maps},
              {"t_language_map", {"id", "desc"}, {}},
              {"t_map_item_info", {"id", "sortId", "mapId"}, {}},
@@ -79,7 +78,9 @@ protected:
              {"t_resourece_forward",
               {"id", "forward_type", "params", "forward_desc", "forward_title", "unlock_condition"},
               {{"7", "Adventure", "301,9", "", "", ""}}},
-             {"t_main_city_building", {"type", "level", "name"}, {{"3", "1", "金矿"}, {"9", "1", "占卜"}, {"9", "2", "占卜"}}}});
+             {"t_main_city_building", {"type", "level", "name"}, {{"3", "1", "金矿"}, {"9", "1", "占卜"}, {"9", "2", "占卜"}}}}};
+        for (testing_support::ConfigTable& table : ExtraTables()) tables.push_back(std::move(table));
+        testing_support::OpenConfigDb(device_root / "config.db", tables);
         HotBehaviour::SetLanguageLookup([](const std::string& key) { return "L" + key; });
         battles = testing_support::LoadModule<BattleModule>();
         testing_support::LoadModule<TilemapModule>();
@@ -94,6 +95,9 @@ protected:
         Connect();
         log->clear();
     }
+
+    // Rows a case's fixture adds to the configuration.
+    virtual std::vector<testing_support::ConfigTable> ExtraTables() const { return {}; }
 
     static eng::Json MapData(int mapId, int playerMap) { return testing_support::adventure_templates::MapData(mapId, playerMap); }
     void AnswerMap(int mapId, int playerMap = 101) {

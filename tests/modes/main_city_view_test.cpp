@@ -63,7 +63,8 @@ TEST_F(MainCitySceneTest, ForwardingBuildsTheFourItemsSumsTheProductionAndTheHid
     EXPECT_EQ(MainCityTMSceneCtrl::inst(), nullptr);
     EXPECT_EQ(MainCityTMSceneCtrl::GetTotalBuildingResSpeedPerHour(), (std::map<int32_t, int32_t>{{2, 600}}));
     EXPECT_EQ(teams.onTeamClose.size(), 0u);
-    EXPECT_EQ(zr_calls::Count("MainCityFiledController.DestroySelf"), 1);
+    step();
+    EXPECT_EQ(eng::Scenes::find(MainCityFiledController::kObjectName), nullptr) << "made and destroyed at the teardown";
     EXPECT_EQ(zr_calls::Count("MainSceneMiniChatDialog.CloseMiniChat"), 1);
     EXPECT_TRUE(OpenMasks().empty());
 }

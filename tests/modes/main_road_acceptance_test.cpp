@@ -18,6 +18,7 @@
 #include "engine/scene.h"
 #include "modes/ModeViews.h"
 #include "modes/MultiPlayerSyncManager.h"
+#include "modes/adventure/AdvOtherPlayerItem.h"
 #include "modes/adventure/AdvPlayerItem.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/createplayer/CreatePlayerView.h"
@@ -32,6 +33,7 @@
 #include "tests/support/local_services.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/map_file_builder.h"
+#include "tests/support/presence.h"
 #include "tests/support/server_clock.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/alerts/AlertWidgets.h"
@@ -61,6 +63,7 @@ constexpr const char* kCityScene = MainCityTMSceneCtrl::kSceneCmd;
 constexpr const char* kMove = MultiPlayerSyncManager::kMovementCommand;
 constexpr const char* kFow = "main.logic_adventure.on_updateFOWInfo";
 constexpr const char* kLocated = AdvPlayerItem::kLocationCommand;
+constexpr const char* kOthers = MultiPlayerSyncManager::kOthersCommand;
 
 class MainRoadAcceptanceTest : public testing_support::EngineTest {
 protected:
@@ -145,7 +148,7 @@ protected:
     }
 
     // 3. The beginners' map: asked for under the cover, loaded, the cover
-    // lifted and the view's mask closed.
+    // lifted and the view's mask closed; the map's other player stands on it.
     void EnterTheBeginnersMap() {
         auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
         ASSERT_TRUE(view);
@@ -165,11 +168,21 @@ protected:
         EXPECT_TRUE(InOrder(since, {LocalServices::kEnterCmd, LocalServices::kMapDataCmd, kEnterMap, kExitBattle}))
             << Text(since);
         EXPECT_EQ(view->currentMapId, 195);
+        // The map's other player, from the query after the army's entry.
+        ASSERT_TRUE(pump.Pump([] { return testing_support::OtherPlayerItems().size() == 1; }));
+        const auto others = services->game.requests_for(kOthers);
+        ASSERT_EQ(others.size(), 1u);
+        EXPECT_EQ(others[0]["data"], (eng::Json{{"mapId", "195"}}));
+        std::shared_ptr<AdvOtherPlayerItem> p2 = testing_support::OtherPlayerItem(LocalServices::kOtherPlayerId);
+        ASSERT_TRUE(p2);
+        EXPECT_EQ(p2->sprite()->locationTile(), LocalServices::kOtherPlayerTile);
+        EXPECT_TRUE(MultiPlayerSyncManager::IsNeedSyncOtherPlayer());
     }
 
     // 4. A tap two tiles off walks the army there: the movement is reported
     // at once, a second tap 100 ms later (server time) is not, and the
-    // arrival reports the revealed tiles, then the army's tile.
+    // arrival reports the revealed tiles, then the army's tile. The server's
+    // pushes walk the other player, drop a step off the map and take him away.
     void WalkTwoTiles() {
         std::shared_ptr<AdvPlayerItem> army = Dialogs::TilemapDialog()->LocalPlayerCtrl;
         ASSERT_TRUE(army);
@@ -193,6 +206,23 @@ protected:
         EXPECT_EQ(located[0]["data"], (eng::Json{{"mapId", 195}, {"locationTileId", 11}}));
         const Commands walked = Take();
         EXPECT_TRUE(InOrder(walked, {kMove, kFow, kLocated})) << Text(walked);
+
+        // The other player walks a step, a step onto a tile the map lacks is
+        // dropped whole, and he leaves.
+        std::shared_ptr<AdvOtherPlayerItem> p2 = testing_support::OtherPlayerItem(LocalServices::kOtherPlayerId);
+        ASSERT_TRUE(p2);
+        int walks = 0;
+        MultiPlayerSyncManager::Instance()->onSyncPlayerLocationChanged +=
+            [&walks](MultiPlayerSyncManager::PlayerPtr, const std::vector<ZRTMTile*>&) { ++walks; };
+        services->game.send_push(MultiPlayerSyncManager::kPushMove, eng::Json::array({"p2", "[17,18]"}));
+        ASSERT_TRUE(pump.Pump([&] { return walks == 1 && p2->complete && p2->sprite()->locationTile() == 18; }));
+        EXPECT_EQ(p2->data->LocationTileId, 18);
+        services->game.send_push(MultiPlayerSyncManager::kPushMove, eng::Json::array({"p2", "[17,999]"}));
+        services->game.send_push(MultiPlayerSyncManager::kPushExit, eng::Json::array({"p2"}));
+        ASSERT_TRUE(pump.Pump([] { return testing_support::OtherPlayerItems().empty(); }));
+        EXPECT_EQ(walks, 1) << "the step onto tile 999 was dropped";
+        EXPECT_TRUE(IsNone(p2));
+        EXPECT_TRUE(MultiPlayerSyncManager::Instance()->onlinePlayers().empty());
     }
 
     // 7. To the main city and back to 195, which is still loaded: no cover.

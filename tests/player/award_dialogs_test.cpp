@@ -29,6 +29,7 @@
 #include "ui/bindings/generated/Adventure.h"
 #include "ui/widgets/UILabel.h"
 #include "tests/support/award_dialog_templates.h"
+#include "tests/support/presence.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertWidgets.h"
@@ -369,6 +370,12 @@ TEST_F(LevelUpDialogTest, AnEmptyListShowsTitleTipAndPortraitAndTheCloseRunsAfte
 
 class NameDialogTest : public AwardDialogsTest {
 protected:
+    void Catalogue() override {
+        AwardDialogsTest::Catalogue();
+        // The map a case holds as the current one.
+        config.extra.push_back({"t_adv_map_info", {"id", "GroupId", "mapPath"}, {{"195", "g1", "195"}}});
+        config.extra.push_back({"t_language_map", {"id", "desc"}, {}});
+    }
     void SetUp() override {
         AwardDialogsTest::SetUp();
         dialog = UIDialog::CreateDialog<PlayerNameDialog>();
@@ -436,7 +443,8 @@ TEST_F(NameDialogTest, AnAcceptedNameHidesRefreshesThePlayerAndCompletesOnce) {
     hide->add<eng::LayoutRect>();
     bar->HideOthersBtn = &hide->add<eng::Button>();
     hide->set_active(false);
-    MultiPlayerSyncManager::SetNeedSyncOtherPlayer(true);
+    testing_support::ForwardPresenceView(device_root / "Resources", "195");
+    ASSERT_TRUE(pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == EndlessCaveView::Command && !UIRoot::loading(); }));
     auto map = std::make_shared<TilemapDialog>();
     testing_support::map_host_templates::WriteTemplates(store);
     map->LocalPlayerCtrl = UIUtils::CreateUIElement<AdvPlayerItem>(nullptr, TilemapDialog::kPlayerTemplate);

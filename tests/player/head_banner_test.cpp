@@ -35,6 +35,7 @@
 #include "tests/player/award_items_fixture.h"
 #include "tests/support/head_templates.h"
 #include "tests/support/hud_templates.h"
+#include "tests/support/presence.h"
 #include "ui/core/UIView.h"
 
 namespace card_testing {
@@ -60,6 +61,9 @@ protected:
         config.extra.push_back({"t_modelScore", {"id", "name", "score", "addtion", "image"}, {}});
         config.extra.push_back({"t_HeadFrame", {"id", "name", "describe", "unlockCondition", "image"}, {}});
         config.extra.push_back({"t_condition", {"id", "rule", "param", "desc"}, {}});
+        // The map some cases hold as the current one.
+        config.extra.push_back({"t_adv_map_info", {"id", "GroupId", "mapPath"}, {{"195", "g1", "195"}}});
+        config.extra.push_back({"t_language_map", {"id", "desc"}, {}});
     }
     void SetUp() override {
         AwardItemsTest::SetUp();
@@ -177,7 +181,8 @@ TEST_F(HeadBannerTest, ModesReplayTheShowAnimationAndSwitchTheParts) {
     EXPECT_TRUE(bar->PlayerHeadGo->active_self());
     EXPECT_FALSE(bar->HideOthersBtn->owner().active_self()) << "no other players on the map";
 
-    MultiPlayerSyncManager::SetNeedSyncOtherPlayer(true);
+    testing_support::ForwardPresenceView(device_root / "Resources", "195");
+    ASSERT_TRUE(pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == EndlessCaveView::Command && !UIRoot::loading(); }));
     bar->UpdatePlayerInfoUI();
     EXPECT_TRUE(bar->HideOthersBtn->owner().active_self());
     EXPECT_TRUE(Asked("CommonAtlas", "btn_bpb"));
@@ -188,7 +193,7 @@ TEST_F(HeadBannerTest, ModesReplayTheShowAnimationAndSwitchTheParts) {
     EXPECT_TRUE(Asked("CommonAtlas", "btn_pb"));
     bar->HideOthersBtn->on_click.invoke();
     EXPECT_FALSE(MultiPlayerSyncManager::HideOthers());
-    MultiPlayerSyncManager::SetNeedSyncOtherPlayer(false);
+    testing_support::HoldCurrentMap(device_root / "Resources", std::nullopt);
     bar->OnClickHideOthers();
     EXPECT_FALSE(MultiPlayerSyncManager::HideOthers()) << "no other players: only the pointing effect";
 }

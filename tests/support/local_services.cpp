@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "modes/MultiPlayerSyncManager.h"
 #include "tests/support/adventure_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/award_templates.h"
@@ -612,6 +613,16 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
     mapData["map"]["player"]["RoleId"] = "r1";
     mapData["map"]["player"]["locationTileId"] = 9;
     game.reply(kMapDataCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", mapData));
+    game.reply(MultiPlayerSyncManager::kOthersCommand,
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
+                                    eng::Json{{"dataList", eng::Json::array({{{"advPlayerData",
+                                                                                 {{"playerId", kOtherPlayerId},
+                                                                                  {"locationTileId", kOtherPlayerTile},
+                                                                                  {"nickname", "乙"},
+                                                                                  {"RoleId", "r1"},
+                                                                                  {"isTeamLeader", "false"},
+                                                                                  {"isInTeam", "false"},
+                                                                                  {"isInBattle", "false"}}}}})}}));
     game.reply("main.logic_main_city.on_getMainCityScene",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_templates::CityScene()));
     game.reply("main.logic_lobby.on_getActInHome",

@@ -175,6 +175,9 @@ public:
     static constexpr int kLastMapId = 195;
     // The last map's data (its row, its file and the answer below exist).
     static constexpr const char* kMapDataCmd = "main.logic_adventure.on_getAdvMapData";
+    // The one other player on that map, as the map query answers him.
+    static constexpr const char* kOtherPlayerId = "p2";
+    static constexpr int kOtherPlayerTile = 17;
     // The enter-game answer of the world's one player (the fixture file).
     static eng::Json EnterGameAnswer();
     // The world's unlock of the main city (t_function_unlock_config: the

@@ -130,7 +130,8 @@ inline std::vector<std::pair<std::string, std::string>> CityFiles() {
             {"BuildOut/Textures/MainCity/main.png", png_wide()},
             {"BuildOut/Textures/MainCity/gold.png", png_wide()},
             {"BuildOut/Textures/MainCity/chouka.png", png_square()},
-            {"BuildOut/Textures/MainCity/post.png", png_wide()}};
+            {"BuildOut/Textures/MainCity/post.png", png_wide()},
+            {AdvLocalPlayerCtrl::AdvPlayerLoadPath, tpl::TemplateText(tpl::Node("Map_Player", {tpl::Rect(64, 64), tpl::Type("Image")}))}};
 }
 
 // The city's scene, items, effects and pictures written into a built-in

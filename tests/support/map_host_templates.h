@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "modes/MultiPlayerSyncManager.h"
 #include "tests/support/award_templates.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/engine/ZRTMSprite.h"
@@ -32,7 +33,7 @@ inline std::pair<std::string, std::string> AvatarTemplate(const std::string& mod
 
 // Asset path and template text of each: the dialog's, the unit view's, the
 // army's (with its overlay's name, team tag and rank), its focus halo, its
-// teammate's and pet's, and the route markers it draws.
+// teammate's and pet's, another player's, and the route markers it draws.
 inline std::vector<std::pair<std::string, std::string>> Templates() {
     eng::Json branches = eng::Json::array();
     for (const char* name : {"N", "NW", "W", "SW", "S", "SE", "E", "NE", "Centre"})
@@ -47,8 +48,13 @@ inline std::vector<std::pair<std::string, std::string>> Templates() {
                                           tpl::ScriptLabel("name")}))},
             {std::string(AdvPlayerItem::kHaloTemplate) + ".prefab", tpl::TemplateText(tpl::Node("ef_ui_jujiao", {tpl::Rect(64, 32)}))},
             {AdvTeammateItem::kTemplate,
-             tpl::TemplateText(tpl::Node("AdvTeammateItem", {BottomRect(), tpl::Script("AdvTeammateItem")}))},
+             tpl::TemplateText(
+                 tpl::Node("AdvTeammateItem", {BottomRect(), tpl::Script("AdvTeammateItem")}, {tpl::ScriptLabel("name")}))},
             {AdvPetItem::kTemplate, tpl::TemplateText(tpl::Node("AdvPetItem", {BottomRect(), tpl::Script("AdvPetItem")}))},
+            {MultiPlayerSyncManager::kOtherPlayerTemplate,
+             tpl::TemplateText(tpl::Node("AdvOtherPlayerItem", {BottomRect(), tpl::Script("AdvOtherPlayerItem")},
+                                         {tpl::Plain("GO_teamTag"), tpl::Plain("GO_TeammateTag"), tpl::Plain("GO_head"),
+                                          tpl::ScriptLabel("name")}))},
             {TilePathRemderer::kPointTemplate, tpl::TemplateText(tpl::Node("PathPoint", {tpl::Rect(64, 64)}, branches))},
             {TilePathRemderer::kGoalTemplate, tpl::TemplateText(tpl::Node("PathGoal", {tpl::Rect(64, 40)}))}};
 }

@@ -205,7 +205,7 @@ TEST_F(MapDialogShowTest, AShownMapIsBuiltFromItsFileWithThePlayerOnTheSpawner) 
     EXPECT_EQ(dialog->localPlayerData->LocationTileId, 11) << "the record itself takes the tile";
     const auto entered = SentOf(MultiPlayerSyncManager::kEnterMapCommand);
     ASSERT_EQ(entered.size(), 1u);
-    EXPECT_EQ(entered[0]["data"]["mapId"], 1001);
+    EXPECT_EQ(entered[0]["data"]["mapId"], "1001") << "the map id as text";
     EXPECT_EQ(entered[0]["data"]["locationTileId"], 11);
     EXPECT_EQ(events, (std::vector<std::string>{"changed", "shown, guidance 0", "callback, guidance \"DiscoveryDtn\""}));
 
