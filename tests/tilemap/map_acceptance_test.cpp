@@ -12,6 +12,7 @@
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_driver.h"
+#include "framework/CallRecord.h"
 #include "framework/EventDispatcher.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "tests/flow/flow_steps_fixture.h"
@@ -125,6 +126,9 @@ protected:
         module->OnEnter();
         Dialogs::Init();
         dialog = Dialogs::TilemapDialog();
+        dialog->onTilemapShown.AddListener(eng::Delegate<void()>([this] {
+            shown.push_back("shown, guidance " + std::to_string(zr_calls::Count("GuidanceSystemManager.ShowGuidance")));
+        }));
         FlowManager::Instance();
         step();
         FlowManager::Instance()->Startup(eng::Json::array({{{"index", 0}, {"value", 1}}}));
@@ -170,7 +174,9 @@ protected:
     void ShowMap() {
         auto state = std::make_shared<TilemapData>();
         state->Read(MapState("45,44", eng::Json::array(), eng::Json::array()));
-        auto callback = std::make_shared<ZRCallBackVoid>([this] { shown.push_back("callback"); });
+        auto callback = std::make_shared<ZRCallBackVoid>([this] {
+            shown.push_back("callback, guidance " + zr_calls::LastArgs("GuidanceSystemManager.ShowGuidance").dump());
+        });
         const auto& callbackType = eng::rt::type_of<ZRCallBackVoid>();
         eng::rt::Args args{eng::rt::Any::boxed(state, eng::rt::type_of<TilemapData>()), eng::rt::Any(),
                            eng::rt::Any::list(eng::rt::type_of<std::vector<std::shared_ptr<ZRCallBackVoid>>>(),
@@ -283,7 +289,8 @@ TEST_F(MapAcceptanceTest, TheOldMansFlowFromTheTapToTheCloseDownTheFogReportAndA
     const auto entered = SentOf(MultiPlayerSyncManager::kEnterMapCommand);
     ASSERT_EQ(entered.size(), 1u);
     EXPECT_EQ(entered[0]["data"]["mapId"], 1001);
-    EXPECT_EQ(shown, std::vector<std::string>{"callback"});
+    EXPECT_EQ(entered[0]["needBack"], "0") << "sent without an answer";
+    EXPECT_EQ(shown, (std::vector<std::string>{"shown, guidance 0", "callback, guidance \"DiscoveryDtn\""}));
 
     // 2. The tap, routed to his sprite: admitted, begun with the start request.
     peer.reply(cmd::adv_flow_completed::kCommand, Rule(Rule::Kind::Later, "", CompletionAnswer({{"gainRes", eng::Json::object()}})));
