@@ -5,12 +5,14 @@
 // camera's preparation event) to the fight's start.
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "battle/core/BEventID.h"
+#include "battle/core/BEventParam.h"
 #include "battle/core/BGame.h"
 #include "battle/core/BattleCardManager.h"
 #include "battle/core/EventDef.h"
@@ -18,6 +20,7 @@
 #include "battle/units/FormationGrid.h"
 #include "cards/CardGroupModel.h"
 #include "engine/perspective_camera.h"
+#include "engine/random.h"
 #include "framework/EventDispatcher.h"
 #include "framework/HotGameObjectExt.h"
 #include "tests/battle/core/battle_fixture.h"
@@ -94,6 +97,63 @@ protected:
                                std::make_shared<BattlePlayer>("p2", "b", 1, "f", BattleTeam::Two, true)};
         return data;
     }
+
+    // One scripted run as a canonical trace: phase changes and bus dispatches
+    // with their frames (counted from the battle's creation), then each unit's
+    // bid, Hp, death and position (to 1e-3) after 90 frames of the fight. The
+    // run ends by leaving the battle view, which disposes the battle.
+    std::string TraceOfOneRun() {
+        eng::Random::set_seed(4242);
+        const int start = frame();
+        std::ostringstream trace;
+        auto line = [&] { return "f" + std::to_string(frame() - start) + " "; };
+        auto owner = std::make_shared<int>(0);
+        for (int id : {BEventID::EnterBattle, BEventID::StartBattle, BEventID::FinishBattle, BEventID::ArmyDead,
+                       BEventID::BeforeArmyDmg, BEventID::AfterArmyDmg, BEventID::CamPrepareAnimEnd,
+                       BEventID::ChangeCorpFormation})
+            BGame::EventSystem().AddEventListener(id, eng::Delegate<void(IParam*)>([&, id](IParam* p) {
+                                                      trace << line() << "bus " << id;
+                                                      if (auto* i = dynamic_cast<IntParam*>(p)) trace << " " << i->value;
+                                                      if (auto* e = dynamic_cast<EnterBattleEvtParam*>(p))
+                                                          trace << " mode " << static_cast<int>(e->battleMode);
+                                                      trace << "\n";
+                                                  }),
+                                                  owner);
+        auto battle = Battle::CreateBattle<AdventureBattle>(AcceptanceMatch());
+        int phase = -1;
+        auto watch = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                Frames(1);
+                if (battle->machine->index() != phase)
+                    trace << line() << "phase " << (phase = battle->machine->index()) << "\n";
+            }
+        };
+        while (battle->machine->index() != Battle::FORMATE && frame() - start < 200) watch(1);
+        auto field = BattleFieldController::inst();
+        if (!field || !field->FormationComp()) return trace.str() + "no field\n";
+        FormationComp* grid = field->FormationComp();
+        BGame::EventSystem().DispatchEvent(BEventID::CamPrepareAnimEnd);
+        auto* lens = &field->BattleCamera()->owner().require<eng::PerspectiveCamera>();
+        lens->transform().set_position({0, 600, -120});
+        lens->transform().set_rotation(eng::quat_from_euler({90, 0, 0}));
+        auto touch = eng::SceneObject::create("BattleTouch");
+        testing_support::GestureInjector gestures(HotGameObjectExt::AddHotComponent<BFGestureListener>(*touch));
+        gestures.Drag(testing_support::ScreenPointOf(*lens, grid->LeftGrids().at(3)->transform->position()),
+                      testing_support::ScreenPointOf(*lens, grid->LeftGrids().at(8)->transform->position()));
+        watch(10);
+        battle->StartBattle();
+        watch(90);
+        char buffer[160];
+        for (const auto& [bid, unit] : ArmyManager::Inst().AllArmies()) {
+            const eng::Vec3 at = unit->position();
+            std::snprintf(buffer, sizeof buffer, "unit %d hp %d dead %d at %.3f %.3f %.3f", bid,
+                          static_cast<int>(unit->model()->Hp), unit->model()->IsDead ? 1 : 0, at.x, at.y, at.z);
+            trace << buffer << "\n";
+        }
+        UIRoot::Forward(HotInterfaceCommand::MainCity);
+        Frames(2);
+        return trace.str();
+    }
 };
 
 TEST_F(AcceptanceBattleTest, AnAdventureBattleLoadsBuildsItsRosterSwapsOnTheGridAndStartsTheFight) {
@@ -166,6 +226,19 @@ TEST_F(AcceptanceBattleTest, AnAdventureBattleLoadsBuildsItsRosterSwapsOnTheGrid
     EXPECT_TRUE(field->IsBattleStarted);
     EXPECT_TRUE(grid->isClear);
     EXPECT_EQ(field->FormationPanel->transform().child_count(), 0);
+}
+
+// Units are driven frame by frame, so the trace holds for this seed, rate and
+// frame length; two runs of the same script must agree to the byte.
+TEST_F(AcceptanceBattleTest, TwoRunsWithTheSameSeedGiveTheSameTrace) {
+    const std::string first = TraceOfOneRun();
+    EXPECT_EQ(Battle::current(), nullptr) << "the first run's battle is gone";
+    const std::string second = TraceOfOneRun();
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first.find("bus 2 mode 2\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("bus 402 10000100\nf"), std::string::npos) << first;
+    EXPECT_NE(first.find("phase 3\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("unit 30000101 hp"), std::string::npos) << first;
 }
 
 }  // namespace
