@@ -59,7 +59,8 @@ struct RaycastHit {
 
 // The nearest enabled box collider of an active object in a loaded scene,
 // on a layer of `layer_mask`, that the ray enters at any distance ahead.
-// Boxes are hit by their world bounds.
+// Boxes are hit by their world bounds, faces and rims included, so a box of
+// no thickness (a flat marker) is hit too.
 bool raycast(const Ray& ray, RaycastHit& hit, int layer_mask);
 
 // A 2D collider: a shape in its object's x-y plane. Pairs of enabled 2D

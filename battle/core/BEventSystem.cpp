@@ -123,7 +123,10 @@ void BEventSystem::RunDispatch(int id, IParam* param) {
                 keep = list[i].EvtObj.lock();
                 if (!keep) continue;
             }
-            Callback cb = list[i].EvtCallback;  // the entry may be marked while it runs
+            // Entries are only marked while disFlag is set (removals, Dispose,
+            // additions and nested dispatches wait), so the entry outlives the
+            // call; calling it in place keeps a dispatch free of allocations.
+            const Callback& cb = list[i].EvtCallback;
             try {
                 cb(param);
             } catch (...) {

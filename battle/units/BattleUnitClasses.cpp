@@ -2,6 +2,8 @@
 
 #include "battle/ai/CorpBaseAI.h"
 #include "battle/units/ArmyServiceLocator.h"
+#include "battle/units/FormationComp.h"
+#include "battle/units/FormationGrid.h"
 #include "battle/units/Phalanx.h"
 #include "engine/reflect.h"
 
@@ -10,6 +12,8 @@ void RegisterBattleUnitClasses() {
     eng::rt::register_class<BattleLogic::HeroServiceLocator>();
     eng::rt::register_class<BattleLogic::PawnServiceLocator>();
     eng::rt::register_class<BattleLogic::Phalanx>();
+    eng::rt::register_class<BattleLogic::FormationComp>();
+    eng::rt::register_class<BattleLogic::FormationGrid>();
     // The unit AI kinds the controller makes by name.
     eng::rt::register_class<BattleLogic::HeroAI_Archer>();
     eng::rt::register_class<BattleLogic::HeroAI_Infantry>();

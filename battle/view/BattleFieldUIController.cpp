@@ -5,6 +5,8 @@
 #include "battle/core/BChronosComp.h"
 #include "battle/core/EventDef.h"
 #include "battle/units/ArmyManager.h"
+#include "battle/units/FormationComp.h"
+#include "battle/view/BattleHudParts.h"
 #include "app/Modules.h"
 #include "data/CommonModule.h"
 #include "data/DataDef.h"
@@ -21,7 +23,8 @@ std::string BattleFieldUIController::TemplatePath(BattleMode mode) {
 }
 
 std::shared_ptr<BattleFieldUIController> BattleFieldUIController::Create(eng::Transform* parent, BattleMode mode) {
-    auto hud = std::make_shared<BattleFieldUIController>();
+    auto hud = mode == BattleMode::WorldBoss ? std::make_shared<BattleFieldWorldBossUIController>()
+                                             : std::make_shared<BattleFieldUIController>();
     hud->mode = mode;
     const std::string path = TemplatePath(mode);
     hud->gameObject = eng::SceneObject::create(path.substr(path.rfind('/') + 1), parent);
@@ -36,6 +39,8 @@ void BattleFieldUIController::ExecuteSetBattleSpeed(int speed) {
 
 void BattleFieldUIController::OnBattleStart() {
     ++battleStartCount;
+    if (auto field = BattleFieldController::inst())
+        if (auto* grid = field->FormationComp()) grid->Clear();
     ArmyManager::Inst().ProcessBattleInit();
     ArmyManager::Inst().StartAllAI();
 }

@@ -4,6 +4,7 @@
 // named by the mode's template, `OnBattleStart` prepares and starts the units,
 // the count-down calls the time-out at 0 (driven by the field controller's
 // frame), and the battle speeds asked for are recorded and applied.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,12 @@
 
 namespace BattleLogic {
 
+class FormChangeCardDialog;
+class SkillIconCtrl;
+
 class BattleFieldUIController {
 public:
+    virtual ~BattleFieldUIController() = default;
     // The HUD of the mode under `parent`.
     static std::shared_ptr<BattleFieldUIController> Create(eng::Transform* parent, BattleMode mode);
     static std::string TemplatePath(BattleMode mode);
@@ -27,6 +32,10 @@ public:
     void OnUpdate();
     void DestorySelf();
 
+    // The in-battle card dialog while it is open (none otherwise).
+    std::shared_ptr<FormChangeCardDialog> formChangeCard;
+    // The skill-icon area.
+    std::vector<std::shared_ptr<SkillIconCtrl>> skillIcons;
     std::vector<int> battleSpeeds;
     BattleMode mode = BattleMode::None;
     int remaining = 0;

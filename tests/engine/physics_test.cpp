@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/layers.h"
 #include "engine/physics.h"
 #include "tests/support/engine_fixture.h"
 
@@ -124,6 +125,61 @@ TEST_F(Triggers2DTest, PairsWithATriggerHearTheirOverlapStartAndEndOnceAFrame) {
     zone.offset = {5, 0};
     EXPECT_EQ(zone.world_box().min, (eng::Vec2{-10, -30}));
     EXPECT_EQ(zone.world_box().max, (eng::Vec2{30, 30}));
+}
+
+// Rays against boxes: a box squashed to no thickness (a formation cell laid
+// flat) is hit on its face and at its rim, only on the layers of the mask, the
+// nearest first; switched-off boxes and inactive objects are not hit.
+class RaycastTest : public testing_support::EngineTest {
+protected:
+    eng::BoxCollider& FlatCell(const char* name, eng::Vec3 at, const char* layer) {
+        auto panel = eng::SceneObject::create(std::string(name) + "Panel");
+        auto cell = eng::SceneObject::create(name, &panel->transform());
+        cell->set_layer(eng::layers::name_to_layer(layer));
+        cell->transform().set_local_position({at.x, at.z, -at.y});
+        cell->transform().set_local_scale({35, 35, 0});
+        panel->transform().set_local_rotation(eng::quat_from_euler({90, 0, 0}));
+        return cell->add<eng::BoxCollider>();
+    }
+    static eng::Ray Down(float x, float z) { return {{x, 100, z}, {0, -1, 0}}; }
+};
+
+TEST_F(RaycastTest, AZeroThicknessBoxIsHitOnItsFaceAndRimOnTheMasksLayersOnly) {
+    eng::BoxCollider& cell = FlatCell("cell", {0, 0.5f, -120}, "3DUI");
+    const int ui3d = eng::layers::layer_mask({"3DUI"});
+    struct Case {
+        eng::Ray ray;
+        int mask;
+        bool hit;
+    } cases[] = {
+        {Down(0, -120), ui3d, true},
+        {Down(17.5f, -102.5f), ui3d, true},  // the corner, inclusive
+        {Down(17.6f, -120), ui3d, false},
+        {Down(0, -120), eng::layers::layer_mask({"UI"}), false},
+        {{{0, 100, -300}, {0, -100, 180}}, ui3d, true},  // slanting down onto it
+    };
+    for (const Case& c : cases) {
+        eng::RaycastHit hit;
+        EXPECT_EQ(eng::raycast(c.ray, hit, c.mask), c.hit) << c.ray.origin.x << "," << c.ray.origin.z;
+        if (c.hit) {
+            EXPECT_EQ(hit.collider, &cell);
+            EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+        }
+    }
+}
+
+TEST_F(RaycastTest, TheNearestLiveBoxIsTheHit) {
+    eng::BoxCollider& low = FlatCell("low", {0, 0.5f, 0}, "3DUI");
+    eng::BoxCollider& high = FlatCell("high", {0, 20, 0}, "3DUI");
+    eng::RaycastHit hit;
+    ASSERT_TRUE(eng::raycast(Down(0, 0), hit, eng::layers::layer_mask({"3DUI"})));
+    EXPECT_EQ(hit.collider, &high);
+    EXPECT_NEAR(hit.distance, 80, 1e-3f);
+    high.enabled = false;
+    ASSERT_TRUE(eng::raycast(Down(0, 0), hit, eng::layers::layer_mask({"3DUI"})));
+    EXPECT_EQ(hit.collider, &low);
+    low.owner().set_active(false);
+    EXPECT_FALSE(eng::raycast(Down(0, 0), hit, eng::layers::layer_mask({"3DUI"})));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // root carrying the field controller, with "Camera3D" (a camera with the
 // battle camera's script and its skill effect "ef_camera03") and
 // "LogicComponentGO"; beside it the HUD template with its three panels and
-// the sound component's template.
+// the sound component's template, the battle UI anchor and the formation grid's.
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +37,25 @@ inline eng::Json BattleHudTemplate() {
               {"children", {{{"name", "GO_HeroHP"}}, {{"name", "GO_PawnHP"}}, {{"name", "GO_SkillTip"}}}}}}};
 }
 
+// The battle UI anchor, the formation grid's holder and the three cell
+// templates (a flat square with its "Halo" and a child naming the terrain).
+inline std::vector<std::pair<std::string, std::string>> FormationAssets() {
+    auto bare = [](const std::string& name) {
+        return eng::Json{{"format", "zr.template/1"}, {"root", {{"name", name}}}}.dump();
+    };
+    std::vector<std::pair<std::string, std::string>> assets{
+        {"BuildOut/BattlePrefabs/BattleUI.prefab", bare("BattleUI")},
+        {"BuildOut/BattlePrefabs/FormationComp.prefab", bare("FormationComp")}};
+    for (const char* terrain : {"Caodi", "Shamo", "Xuedi"})
+        assets.emplace_back(std::string("BuildOut/BattlePrefabs/FormationGrid_") + terrain + ".prefab",
+                            eng::Json{{"format", "zr.template/1"},
+                                      {"root",
+                                       {{"name", std::string("FormationGrid_") + terrain},
+                                        {"children", {{{"name", "Halo"}}, {{"name", std::string("Ground_") + terrain}}}}}}}
+                                .dump());
+    return assets;
+}
+
 // The assets of the battle scenes named, for ShipSplitPacks.
 inline std::vector<std::pair<std::string, std::string>> BattleSceneAssets(const std::vector<std::string>& scenes) {
     std::vector<std::pair<std::string, std::string>> assets;
@@ -49,6 +68,7 @@ inline std::vector<std::pair<std::string, std::string>> BattleSceneAssets(const 
                                     {"components",
                                      {{{"type", "HotBehaviourRef"}, {"hotBehaviourName", "BattleLogic.BSoundComp"}}}}}}}
                             .dump());
+    for (auto& asset : FormationAssets()) assets.push_back(std::move(asset));
     return assets;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/view/BattleHudParts.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
 #include "battle/core/BGame.h"
@@ -213,7 +214,7 @@ TEST_F(BattleCompletionTest, TheSettlementCarriesTheModesAdditions) {
         BaseBattleFieldCtrl* modeField = field->baseBattleFieldCtrl();
         if (auto* bo5 = dynamic_cast<BO5BattleFieldCtrl*>(modeField)) bo5->WinCount = {{"c1", 3}};
         if (auto* pk = field->PKBattleField()) pk->KillCount = {{"c1", 2}};
-        if (auto* boss = dynamic_cast<WorldBossBattleFieldCtrl*>(modeField)) boss->awardsInfo = {{"boxCount", 4}};
+        if (auto* boss = dynamic_cast<WorldBossBattleFieldCtrl*>(modeField)) boss->worldBossUI()->awards = {{"boxCount", 4}};
         EXPECT_EQ(field->PKBattleField() != nullptr, c.mode == BattleMode::PK || c.mode == BattleMode::BO5);
         if (c.victory) field->ExcuteVictory();
         else field->ExcuteLose();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/units/CorpsServiceLocator.h"
+#include "battle/units/FormationGrid.h"
 #include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BPlayerManager.h"
@@ -95,6 +97,14 @@ protected:
         return std::make_shared<TargetLists>(TargetLists{{enemy, enemy2}});
     }
     ArmyStatusManager& Status(const ArmyRef& unit) const { return *unit->model()->StatusManager(); }
+    // A corps standing on the local side's cell 1, which the swap request moves to cell 3.
+    std::shared_ptr<CorpsServiceLocator> CorpsOnCellOne() const {
+        auto corps = std::make_shared<CorpsServiceLocator>();
+        corps->model->Bid = 10000100;
+        corps->model->SetHero(std::make_shared<HeroServiceLocator>());
+        field->FormationComp()->LeftGrids().at(1)->Corps = corps;
+        return corps;
+    }
     void AllRequests() {
         net->RequestChangeBattleSpeed(2);
         net->RequestSwapCorpsFormation("3", "1");
@@ -123,9 +133,12 @@ TEST_F(BattleNetSyncTest, TheSceneScriptsAreTheInstancesWhileTheyLive) {
 
 TEST_F(BattleNetSyncTest, TheMainPlayersRequestsAllRunAtOnce) {
     Players("p1");
+    auto corps = CorpsOnCellOne();
     AllRequests();
     EXPECT_EQ(field->BUIController()->battleSpeeds, std::vector<int>{2});
-    EXPECT_EQ(field->FormationComp()->swaps, (std::vector<std::pair<int, int>>{{3, 1}}));
+    EXPECT_EQ(field->FormationComp()->LeftGrids().at(3)->Corps, corps);
+    EXPECT_EQ(field->FormationComp()->LeftGrids().at(1)->Corps, nullptr);
+    EXPECT_EQ(corps->model->FormIndex, 3);
     EXPECT_EQ(hero->model()->AttackTarget, enemy);
     ASSERT_EQ(Synced(hero).size(), 1u);
     const auto& issue = Synced(hero)[0];
@@ -143,9 +156,10 @@ TEST_F(BattleNetSyncTest, TheMainPlayersRequestsAllRunAtOnce) {
 TEST_F(BattleNetSyncTest, ANonMainPlayerOnlyIssuesSkillsAndStatuses) {
     Players("p2");
     ASSERT_FALSE(BPlayerManager::Inst()->IsMainPlayer());
+    auto corps = CorpsOnCellOne();
     AllRequests();
     EXPECT_TRUE(field->BUIController()->battleSpeeds.empty());
-    EXPECT_TRUE(field->FormationComp()->swaps.empty());
+    EXPECT_EQ(field->FormationComp()->LeftGrids().at(1)->Corps, corps) << "no swap ran";
     EXPECT_EQ(hero->model()->AttackTarget, nullptr);
     EXPECT_EQ(field->BResult(), BattleResult::NONE);
     EXPECT_EQ(Synced(hero).size(), 1u);

@@ -45,15 +45,45 @@ protected:
         eng::assets::BuiltIn::set_root(device_root / "Resources");
         ZRResources::Init(ZRBundleType::Full);
         assets = std::make_unique<UnitFixtureBuilder>(device_root / "Resources");
-        assets->Shared();
-        assets->Hero("knight");
-        assets->Pawn("spear");
-        assets->Mount("horse", false);
-        assets->Head("pawnhead");
-        assets->Head("helmet");
-        assets->Head("crest");
-        for (const char* part : {"spear_w", "shield"}) assets->Weapon(part);
+        WriteUnitAssets(*assets);
+        auto tables = CardTables();
+        testing_support::OpenConfigDb(device_root / "config.sqlite", tables);
+        testing_support::LoadCommonModule();
+        testing_support::LoadModule<ResourceModule>();
+        testing_support::LoadModule<CardModule>();
+        testing_support::LoadModule<BuffModule>();
+        battles = testing_support::LoadModule<BattleModule>();
 
+        PlayerModel me;
+        me.PlayerID = "p1";
+        Player::InitLocalPlayer(me);
+        BPlayerManager::Inst()->Startup(
+            "p1", {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
+                   std::make_shared<BattlePlayer>("p2", "b", 1, "f", BattleTeam::Two, true)});
+        ArmyManager::Clear();
+        BattleCardManager::Clear();
+        SkillManager::Inst().Clear();
+    }
+    void TearDown() override {
+        ArmyManager::Clear();
+        BattleCardManager::Clear();
+        BPlayerManager::Inst()->Clear();
+        BattleClockFixture::TearDown();
+    }
+
+    // The unit assets the cards below use.
+    static void WriteUnitAssets(UnitFixtureBuilder& assets) {
+        assets.Shared();
+        assets.Hero("knight");
+        assets.Pawn("spear");
+        assets.Mount("horse", false);
+        assets.Head("pawnhead");
+        assets.Head("helmet");
+        assets.Head("crest");
+        for (const char* part : {"spear_w", "shield"}) assets.Weapon(part);
+    }
+    // The card configuration: heroes 1001-1005 leading troops 1-5.
+    static std::vector<testing_support::ConfigTable> CardTables() {
         hero_db::Config config;
         // The deck's fighting capacity reads these.
         config.common = WithCells(config.common, {{"baseFightingCapacity", "10"}, {"ArmsBasicsCombat", "100"},
@@ -94,28 +124,7 @@ protected:
                     t.name, {WithCells(hero_db::Passive("41", "0", "10", "0"),
                                        {{"attack_action", "2,5"}, {"pre_duration", "0.4;0.1,0.3,0.5,0.7,0.9"}})});
         }
-        testing_support::OpenConfigDb(device_root / "config.sqlite", tables);
-        testing_support::LoadCommonModule();
-        testing_support::LoadModule<ResourceModule>();
-        testing_support::LoadModule<CardModule>();
-        testing_support::LoadModule<BuffModule>();
-        battles = testing_support::LoadModule<BattleModule>();
-
-        PlayerModel me;
-        me.PlayerID = "p1";
-        Player::InitLocalPlayer(me);
-        BPlayerManager::Inst()->Startup(
-            "p1", {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
-                   std::make_shared<BattlePlayer>("p2", "b", 1, "f", BattleTeam::Two, true)});
-        ArmyManager::Clear();
-        BattleCardManager::Clear();
-        SkillManager::Inst().Clear();
-    }
-    void TearDown() override {
-        ArmyManager::Clear();
-        BattleCardManager::Clear();
-        BPlayerManager::Inst()->Clear();
-        BattleClockFixture::TearDown();
+        return tables;
     }
 
     // A battle field of that mode (the battle set-up reads its mode from it).
