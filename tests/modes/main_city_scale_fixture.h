@@ -40,9 +40,9 @@ protected:
         testing_support::WriteAwardDialogTemplates(store);
         scale::WriteScaleFiles(store);
         std::vector<testing_support::ConfigTable> tables{
-            testing_support::ConfigTable::FromCells("t_main_city_building", city::CityBuildings()),
+            testing_support::ConfigTable::FromCells("t_main_city_building", buildingRows),
             testing_support::ConfigTable::FromCells("t_main_city_building_multi", city::CityPlacements()),
-            unlock_rows::Table({unlock_rows::Row("1", "FunctionButton", "ForwardMainCity")})};
+            unlock_rows::Table(unlockRows)};
         for (auto& t : scale::ScaleTables()) tables.push_back(std::move(t));
         for (auto& t : extraTables) tables.push_back(std::move(t));
         testing_support::OpenConfigDb(device_root / "scale.db", tables);
@@ -105,7 +105,10 @@ protected:
     }
     size_t Sent(const std::string& cmd) const { return peer.requests_for(cmd).size(); }
 
-    // Tables a derived fixture adds before the database is opened.
+    // What a derived fixture changes before the database is opened: the
+    // building rows, the unlock rows and further tables.
+    std::vector<city::Row> buildingRows = city::CityBuildings();
+    std::vector<testing_support::Cells> unlockRows{unlock_rows::Row("1", "FunctionButton", "ForwardMainCity")};
     std::vector<testing_support::ConfigTable> extraTables;
 };
 
