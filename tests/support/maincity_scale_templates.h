@@ -203,9 +203,9 @@ inline Json BuildingInfoDlg() {
                 "root");
 }
 
-// Every file of the city-level screen and the two dialogs, by store path.
+// Every file of the city-level screen and the two dialogs, by store path
+// (the level-up effect is the building items' one, among the city's files).
 inline std::vector<std::pair<std::string, std::string>> ScaleFiles() {
-    const std::string fx = "BuildOut/Art/EffectUI_q41/ef_ui_jianzsj_01.prefab";
     std::vector<std::pair<std::string, std::string>> files{
         {std::string(MainCityScaleView::kScenePath) + ".prefab", tpl::TemplateText(MainCityScaleScene())},
         {std::string(MainCityMissionCardCtrl::kPath) + ".prefab", tpl::TemplateText(MissionCard())},
@@ -214,7 +214,6 @@ inline std::vector<std::pair<std::string, std::string>> ScaleFiles() {
         {std::string(MainCityScaleAwardItemCtrl::kPath) + ".prefab", tpl::TemplateText(AwardItem())},
         {std::string(MainCityAwardPreviewDialogCtrl::kPath) + ".prefab", tpl::TemplateText(AwardPreviewDialog())},
         {std::string(MainCityBuildingInfoDlgCtrl::kPath) + ".prefab", tpl::TemplateText(BuildingInfoDlg())},
-        {fx, tpl::TemplateText(tpl::Plain("ef_ui_jianzsj_01"))},
         {"BuildOut/SpriteAtlas/MainCityScale.spriteatlas", R"({"any_name": true})"}};
     for (const char* city : {"city1", "city2", "city3"})
         files.emplace_back(std::string("BuildOut/Textures/Main/") + city + ".png", png_wide());
