@@ -1,5 +1,6 @@
 #include "modes/maincity/MainCityBuildingInfoDlg.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 

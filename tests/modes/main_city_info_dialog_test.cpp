@@ -32,6 +32,7 @@ protected:
         };
         unlockRows = {lvRow("11", "17,1", "2"), lvRow("12", "17,2", "2"), lvRow("13", "9,2", "2"),
                       lvRow("14", "18,1", "3"), lvRow("15", "16,1", "1"), lvRow("16", "14,1", "2"),
+                      lvRow("18", "15,1", "2"),
                       unlock_rows::Row("17", "FunctionButton", "Arena",
                                        {{"unlock_condition_type", "MainCityBuildingLv"}, {"unlock_condition_param", "2"}})};
         MainCityScaleFixture::SetUp();
@@ -188,8 +189,9 @@ TEST_F(MainCityInfoDialogTest, TheMainBuildingsPreviewListsTheBuildingsItUnlocks
     FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(eng::json::parse(R"([
         {"static_id":"11","unlocked":false},{"static_id":"13","unlocked":false},{"static_id":"12","unlocked":false},
         {"static_id":"14","unlocked":false},{"static_id":"15","unlocked":false},{"static_id":"16","unlocked":true},
-        {"static_id":"17","unlocked":false}])"));
-    // The records of the types listed: 9#1 stands in the city, 17#1 does not yet.
+        {"static_id":"17","unlocked":false},{"static_id":"18","unlocked":false}])"));
+    // The records of the types listed: 9#1 stands in the city, 17#1 does not
+    // yet; the arena (15) has no record at all and is left out.
     MainCityResManager::ById byId = MainCityResManager::inst().dicBuildingDataById();
     byId.Set("17#1", Record(MainCityBuildingType::BountyList, 0, "bounty", "MainCity/post.png"));
     MainCityResManager::inst().set_dicBuildingDataById(std::move(byId));
@@ -205,6 +207,7 @@ TEST_F(MainCityInfoDialogTest, TheMainBuildingsPreviewListsTheBuildingsItUnlocks
     EXPECT_EQ(tiles[1]->text->text, "b9");
     EXPECT_FALSE(Shown(tiles[1]->goNew));
     EXPECT_EQ(tiles[1]->txtNum->text, "X1");
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, "no building record 15#1"));
 
     // Info mode, and any other type's preview, list none.
     auto info = Dlg::Show(main, false);
