@@ -447,7 +447,9 @@ TEST_F(MainCityScaleTest, ASuccessWithoutMissionDataKeepsTheCardAsItWas) {
 TEST_F(MainCityScaleTest, TheMainBuildingOfTheCityOpensTheCityLevel) {
     auto* city = Enter();
     ASSERT_TRUE(city);
-    city->GetBuilding("1#1")->OnClickBuilding();
+    step(2);  // the pictures size the items
+    // A tap on the main building on the map.
+    testing_support::maincity_templates::TapOnMap(*city, {-600, 300}, [this] { step(); });
     ASSERT_TRUE(pump_until_frozen([&] { return ScaleView() && !UIRoot::loading() && rpc->PendingCount() == 0; }));
     EXPECT_TRUE(ScaleView()->wrapper);
     EXPECT_EQ(MainCityTMSceneCtrl::inst(), nullptr);
