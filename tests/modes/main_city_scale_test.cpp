@@ -4,6 +4,9 @@
 // dialog that completes a mission.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "tests/modes/main_city_scale_fixture.h"
 
@@ -186,13 +189,18 @@ TEST_F(MainCityScaleTest, BrowsingMovesBetweenTheLevelsAndAboveTheCurrentOneLock
     EXPECT_FALSE(Shown(s->TextTips));
     EXPECT_FLOAT_EQ(s->MainCityImgEffects->gray, 1);
     ASSERT_TRUE(s->AwardShake());
-    // Endless: still swinging long after one 0.5 s pass.
+    // Swings of at most 10 degrees an axis; endless: still swinging long after one 0.5 s pass.
     bool turned = false;
-    for (int i = 0; i < 40 && !turned; ++i) {
+    float widest = 0;
+    for (int i = 0; i < 40; ++i) {
         advance(0.05, 0.05f);
-        turned = s->AwardBoxBtn->owner().transform().local_rotation() != eng::Quat::identity();
+        const eng::Vec3 e = eng::euler_of(s->AwardBoxBtn->owner().transform().local_rotation());
+        for (float a : {e.x, e.y, e.z}) widest = std::max(widest, std::abs(a > 180 ? a - 360 : a));
+        turned = turned || s->AwardBoxBtn->owner().transform().local_rotation() != eng::Quat::identity();
     }
     EXPECT_TRUE(turned);
+    EXPECT_GT(widest, 1);
+    EXPECT_LE(widest, 10.01f);
     advance(3, 0.05f);
     EXPECT_TRUE(s->AwardShake() && s->AwardShake()->active());
 }
