@@ -40,10 +40,13 @@
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "modes/ModeViews.h"
 #include "modes/createplayer/CreatePlayerSceneCtrl.h"
+#include "modes/maincity/MainCityBuildingInfoDlg.h"
 #include "modes/maincity/MainCityListItems.h"
 #include "tools/ConditionDialogs.h"
 #include "tools/EditMapWidgets.h"
 #include "tools/TilemapSelectDialog.h"
+#include "modes/maincity/MainCityScaleMission.h"
+#include "modes/maincity/MainCityScaleView.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardReceiveDialog.h"
@@ -103,6 +106,14 @@ void RegisterAllClasses() {
     eng::rt::register_class<MainCityPawnItemCtrl>();
     eng::rt::register_class<MainCityItemCtrl>();
     eng::rt::register_class<MainCityObstacleBuilding>();
+    eng::rt::register_class<MainCityScaleView>();
+    eng::rt::register_class<MainCityScaleSceneCtrl>();
+    eng::rt::register_class<MainCityMissionCardCtrl>();
+    eng::rt::register_class<MainCityMissionBgCtrl>();
+    eng::rt::register_class<MainCityScaleMissionAlartCtrl>();
+    eng::rt::register_class<MainCityScaleAwardItemCtrl>();
+    eng::rt::register_class<MainCityBuildingInfoDlgCtrl>();
+    eng::rt::register_class<MainCityAwardPreviewDialogCtrl>();
     RegisterMainCityTemplateComponents();
     eng::rt::register_class<AdvLocalPlayerCtrl>();
     eng::rt::register_class<AdventureView>();

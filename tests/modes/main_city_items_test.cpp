@@ -247,7 +247,7 @@ TEST_F(MainCityItemsTest, APressOnTheMainBuildingOpensTheCityLevelWithItsRecordA
     ASSERT_TRUE(chouka->btnBuilding);
     chouka->btnBuilding->press();
     ASSERT_TRUE(pump_until([] { return std::dynamic_pointer_cast<DivinationView>(UIRoot::current()) && !UIRoot::loading(); }));
-    // The main building forwards to "MainCityScale" (no view of it here) with its record.
+    // The main building forwards to "MainCityScale" (its scene is not shipped here) with its record.
     UIRoot::Forward(MainCityView::Command);
     ASSERT_TRUE(pump_until([] { return MainCityTMSceneCtrl::inst() && MainCityTMSceneCtrl::inst()->dicBuilding && !UIRoot::loading(); }));
     MainCityTMSceneCtrl::inst()->GetBuilding("1#1")->OnClickBuilding();

@@ -17,6 +17,7 @@
 
 #include "modes/MultiPlayerSyncManager.h"
 #include "tests/support/adventure_templates.h"
+#include "tests/support/maincity_scale_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/createplayer_templates.h"
@@ -298,7 +299,7 @@ std::string CreatePlayerSql() {
     return sql;
 }
 
-// The small city's two building tables as SQL.
+// The small city's building tables and its city-level tables as SQL.
 std::string CitySql() {
     std::string sql;
     const auto quote = [](const std::string& v) {
@@ -309,7 +310,9 @@ std::string CitySql() {
     using maincity_templates::Row;
     for (const auto& [name, rows] : std::vector<std::pair<std::string, std::vector<Row>>>{
              {"t_main_city_building", maincity_templates::CityBuildings()},
-             {"t_main_city_building_multi", maincity_templates::CityPlacements()}}) {
+             {"t_main_city_building_multi", maincity_templates::CityPlacements()},
+             {"main_city_lv_mission_confs", maincity_scale_templates::LevelRows()},
+             {"main_city_mission_conf", maincity_scale_templates::MissionRows()}}) {
         std::string columns;
         for (const auto& cell : rows.front()) columns += (columns.empty() ? "" : ", ") + cell.first + " TEXT";
         sql += "CREATE TABLE " + name + " (" + columns + ");";
@@ -499,6 +502,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     for (const auto& [path, text] : createplayer_templates::BookTemplates()) add(path, text);
     // The main city's scene, items and pictures, and the overlay of its avatar.
     for (const auto& [path, text] : maincity_templates::CityFiles()) add(path, text);
+    // The city level the main building opens.
+    for (const auto& [path, text] : maincity_scale_templates::ScaleFiles()) add(path, text);
     add("BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
         award_templates::TemplateText(maincity_templates::AdvPlayerExtraUI()));
     // The sounds the client asks for: the music of the login, normal and
@@ -625,6 +630,8 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                                                                                   {"isInBattle", "false"}}}}})}}));
     game.reply("main.logic_main_city.on_getMainCityScene",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_templates::CityScene()));
+    game.reply(MainCityScaleSceneCtrl::kInfoCmd,
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_scale_templates::LevelOneScale()));
     game.reply("main.logic_lobby.on_getActInHome",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
     game.reply("main.logic_adv_miracle_building.On_miracle_building_reddot",
