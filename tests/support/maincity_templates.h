@@ -114,6 +114,9 @@ inline eng::Json MissionItem() {
 
 // Every file the city needs beside its tables, by store path: the scene, the
 // building item and the list items, the effects, and the four pictures.
+// The avatar the city stands under its player container.
+inline eng::Json AvatarTemplate() { return tpl::Node("Map_Player", {tpl::Rect(64, 64), tpl::Type("Image")}); }
+
 inline std::vector<std::pair<std::string, std::string>> CityFiles() {
     const std::string scenes = "BuildOut/ScenePrefabs/MainCityScene/";
     const std::string fx = MainCityTMBuildingCtrl::kEffectDir;
@@ -131,7 +134,7 @@ inline std::vector<std::pair<std::string, std::string>> CityFiles() {
             {"BuildOut/Textures/MainCity/gold.png", png_wide()},
             {"BuildOut/Textures/MainCity/chouka.png", png_square()},
             {"BuildOut/Textures/MainCity/post.png", png_wide()},
-            {AdvLocalPlayerCtrl::AdvPlayerLoadPath, tpl::TemplateText(tpl::Node("Map_Player", {tpl::Rect(64, 64), tpl::Type("Image")}))}};
+            {AdvLocalPlayerCtrl::AdvPlayerLoadPath, tpl::TemplateText(AvatarTemplate())}};
 }
 
 // The city's scene, items, effects and pictures written into a built-in

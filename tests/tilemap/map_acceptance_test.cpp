@@ -288,7 +288,7 @@ TEST_F(MapAcceptanceTest, TheOldMansFlowFromTheTapToTheCloseDownTheFogReportAndA
     EXPECT_EQ(dialog->LocalPlayerCtrl->sprite()->locationTile(), 11) << "the spawner's tile";
     const auto entered = SentOf(MultiPlayerSyncManager::kEnterMapCommand);
     ASSERT_EQ(entered.size(), 1u);
-    EXPECT_EQ(entered[0]["data"]["mapId"], 1001);
+    EXPECT_EQ(entered[0]["data"]["mapId"], "1001");
     EXPECT_EQ(entered[0]["needBack"], "0") << "sent without an answer";
     EXPECT_EQ(shown, (std::vector<std::string>{"shown, guidance 0", "callback, guidance \"DiscoveryDtn\""}));
 
@@ -360,7 +360,8 @@ TEST_F(MapAcceptanceTest, TheOldMansFlowFromTheTapToTheCloseDownTheFogReportAndA
     EXPECT_EQ(fogReports[0]["data"], (eng::Json{{"mapId", "1001"}, {"tiles", "45,44,46"}}));
 
     // The requests in order, up to here.
-    EXPECT_EQ(Commands(), (std::vector<std::string>{MultiPlayerSyncManager::kEnterMapCommand, cmd::flow_start::kCommand,
+    EXPECT_EQ(Commands(), (std::vector<std::string>{MultiPlayerSyncManager::kEnterMapCommand,
+                                                    MultiPlayerSyncManager::kOthersCommand, cmd::flow_start::kCommand,
                                                     cmd::adv_flow_completed::kCommand,
                                                     cmd::get_player_all_map_records::kCommand,
                                                     cmd::update_player_total_discovery_progress::kCommand,

@@ -72,7 +72,9 @@ protected:
               testing_support::award_templates::TemplateText(testing_support::MaskTemplate())},
              // A failed load goes back to the main city.
              {"BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab",
-              testing_support::award_templates::TemplateText(testing_support::maincity_templates::MainCityTMScene())}});
+              testing_support::award_templates::TemplateText(testing_support::maincity_templates::MainCityTMScene())},
+             {AdvLocalPlayerCtrl::AdvPlayerLoadPath,
+              testing_support::award_templates::TemplateText(testing_support::maincity_templates::AvatarTemplate())}});
         BPlayerManager::Inst()->Startup(
             "p1", {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
                    std::make_shared<BattlePlayer>("MonsterPlayer", "m", 1, "f", BattleTeam::Two, true)});
