@@ -9,6 +9,7 @@ void RegisterBattleUnitClasses() {
     eng::rt::register_class<BattleLogic::ArmyServiceLocator>();
     eng::rt::register_class<BattleLogic::HeroServiceLocator>();
     eng::rt::register_class<BattleLogic::PawnServiceLocator>();
+    eng::rt::register_class<BattleLogic::CorpsServiceLocator>();
     eng::rt::register_class<BattleLogic::Phalanx>();
     // The unit AI kinds the controller makes by name.
     eng::rt::register_class<BattleLogic::HeroAI_Archer>();

@@ -2,6 +2,7 @@
 // the victory check, the skill pause with its tint, the camera focus cycle,
 // the battle-start steps and the hero ratios.
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +16,15 @@
 #include "battle/units/ArmyBaseController.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/view/ArmyAnimator.h"
+#include "cards/SkillBase.h"
+#include "cards/SkillInfo.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
 #include "tests/support/battle_clock_fixture.h"
+#include "tests/support/config_db.h"
+#include "tests/support/skill_rows.h"
 
 namespace {
 
@@ -260,6 +265,34 @@ TEST_F(ArmyRegistryRulesTest, HeroListsByFactionAndTheirRatios) {
     EXPECT_EQ(hp.at(c.model->Pcid), 1.f);
 }
 
+TEST_F(ArmyRegistryRulesTest, CdRatiosAreTheFirstSkillsTimerOverItsCooldownTheLocalCardFirst) {
+    auto blue = Corps(10000100, CardFaction::Army1);
+    auto red = Corps(30000100, CardFaction::Army2);
+    auto skill = [](float timer, float cd) {
+        auto base = std::make_shared<SkillBase>(testing_support::MakeRow(skill_rows::Passive()), SkType::Active);
+        base->CD = cd;
+        auto info = std::make_shared<SkillInfo>();
+        info->skBase = base;
+        info->CooldownTimer = timer;
+        return info;
+    };
+    Made a = Unit(blue, 0, CardType::Hero);
+    a.model->Skills = {skill(3, 12), skill(9, 10)};  // only the first counts
+    Made b = Unit(red, 0, CardType::Hero);
+    b.model->Pcid = a.model->Pcid;
+    b.model->Skills = {skill(1, 2)};
+    Made noSkill = Unit(Corps(30000200, CardFaction::Army2), 0, CardType::Hero);
+    Made noCooldown = Unit(Corps(30000300, CardFaction::Army2), 0, CardType::Hero);
+    noCooldown.model->Skills = {skill(4, 0)};
+    Made pawn = Unit(blue, 1, CardType::Pawn);
+    pawn.model->Skills = {skill(1, 1)};
+    const auto cd = M().GetAliveHeroCdRatio();
+    EXPECT_EQ(cd, (std::map<std::string, float>{
+                      {a.model->Pcid, 0.25f}, {noSkill.model->Pcid, 0.f}, {noCooldown.model->Pcid, 0.f}}));
+    M().ProcessArmySuicide(a.army);
+    EXPECT_EQ(M().GetAliveHeroCdRatio().at(b.model->Pcid), 0.5f);
+}
+
 class SkillPauseTest : public ArmyRegistryRulesTest {
 protected:
     void SetUp() override {
@@ -316,6 +349,19 @@ TEST_F(SkillPauseTest, GreysAllButTheCasterForTwoScaledSecondsAndRestoresBitIden
     EXPECT_TRUE(M().pauseTime);
     Frames(10);
     EXPECT_FALSE(M().pauseTime);
+    ExpectRestored();
+}
+
+TEST_F(SkillPauseTest, AMaterialWithoutAMainColourIsLeftAlone) {
+    auto child = eng::SceneObject::create("water");
+    child->transform().set_parent(&map->transform());
+    auto& r = child->add<eng::Renderer>();
+    auto plain = std::make_shared<eng::Material>("water");
+    r.shared_materials.push_back(eng::Ref<eng::Material>(plain.get()));
+    M().PauseArmy(caster.model->Bid);
+    EXPECT_FALSE(r.material()->has_color("_Color"));
+    Frames(static_cast<int>(2.2f / dt()));
+    EXPECT_FALSE(r.material()->has_color("_Color"));
     ExpectRestored();
 }
 
