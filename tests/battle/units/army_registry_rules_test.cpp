@@ -428,6 +428,21 @@ TEST_F(ArmyRegistryRulesTest, RandomFocusChoosesOneHeroPerPassAndCyclesThroughAl
     }
 }
 
+TEST_F(ArmyRegistryRulesTest, RandomFocusWithScriptedPicksAmongTheHeroesNotChosenYet) {
+    std::vector<Made> heroes;
+    for (int i = 0; i < 3; ++i) heroes.push_back(Unit(Corps(10000100 + 100 * i, CardFaction::Army1), 0, CardType::Hero));
+    // Each pass draws an index into the heroes not chosen yet, in bid order.
+    eng::Random::script_ints({2, 0, 0, 1});
+    const std::vector<std::vector<bool>> expected{
+        {false, false, true}, {true, false, false}, {false, true, false}, {false, true, false}};
+    for (const auto& pass : expected) {
+        std::vector<bool> got;
+        for (const Made& h : heroes) got.push_back(M().CheckRandomFocus(*h.model));
+        EXPECT_EQ(got, pass);
+    }
+    EXPECT_EQ(eng::Random::scripted_left(), 0);
+}
+
 TEST_F(ArmyRegistryRulesTest, BattleStartAndEndReachCorpsAndTheLiving) {
     auto blue = Corps(10000100, CardFaction::Army1);
     blue->model->InitAttribute(AttributeType::MoveSpeed, 42);
