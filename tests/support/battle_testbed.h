@@ -35,6 +35,7 @@
 #include "player/Player.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/support/battle_clock_fixture.h"
+#include "tests/support/battle_players.h"
 
 namespace testing_support {
 
@@ -72,9 +73,6 @@ protected:
         LoadModule<CardModule>();
         LoadModule<BuffModule>();
         battles = LoadModule<BattleModule>();
-        PlayerModel me;
-        me.PlayerID = "p1";
-        Player::InitLocalPlayer(me);
         MainPlayer(true);
         BattleLogic::ArmyManager::Clear();
         BattleLogic::BattleCardManager::Clear();
@@ -106,12 +104,7 @@ protected:
     static BattleLogic::ArmyManager& Registry() { return BattleLogic::ArmyManager::Inst(); }
 
     // Whose client leads: the local player's (true) or the opponent's.
-    static void MainPlayer(bool local) {
-        using BattleLogic::BattlePlayer;
-        BattleLogic::BPlayerManager::Inst()->Startup(
-            local ? "p1" : "p2", {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleLogic::BattleTeam::One, false),
-                                  std::make_shared<BattlePlayer>("p2", "b", 1, "f", BattleLogic::BattleTeam::Two, true)});
-    }
+    static void MainPlayer(bool local) { StartBattlePlayers(local ? "p1" : "p2", true); }
     void Fighting(bool on = true) { field->IsBattleStarted = on; }
     // Frames covering at least `seconds` of game time.
     void FramesFor(float seconds) { Frames(static_cast<int>(std::ceil(seconds / dt()))); }

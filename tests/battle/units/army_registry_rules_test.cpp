@@ -23,6 +23,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
 #include "tests/support/battle_clock_fixture.h"
+#include "tests/support/battle_players.h"
 #include "tests/support/config_db.h"
 #include "tests/support/skill_rows.h"
 
@@ -49,12 +50,7 @@ protected:
     void SetUp() override {
         BattleClockFixture::SetUp();
         // The main player's client: requested statuses apply here.
-        PlayerModel me;
-        me.PlayerID = "p1";
-        Player::InitLocalPlayer(me);
-        BPlayerManager::Inst()->Startup(
-            "p1", {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
-                   std::make_shared<BattlePlayer>("p2", "b", 1, "f", BattleTeam::Two, false)});
+        testing_support::StartBattlePlayers();
         ArmyManager::Clear();
         NewField(BattleMode::Adventure);
     }

@@ -237,6 +237,21 @@ TEST_F(CorpsTest, SightExpandsOnceThroughOneStatusAndSummonsExpandAtOnce) {
     EXPECT_EQ(summoned.model().SightRange(), 10000);
 }
 
+TEST_F(CorpsTest, OnAClientThatDoesNotLeadTheSetAttributeRoadRequestsNothing) {
+    auto c = Corps(CardFaction::Army1, 1);
+    MainPlayer(false);
+    c.model().ExpandSightRange();
+    c.model().ChangeCorpsMoveSpeed(55);
+    EXPECT_TRUE(c.model().StatusManager()->requestedStatuses.empty());
+    EXPECT_TRUE(c.hero->model()->StatusManager()->requestedStatuses.empty());
+    EXPECT_EQ(c.model().SightRange(), c.model().GetOrigin(A::SightRange));
+    MainPlayer(true);
+    c.model().ChangeCorpsMoveSpeed(55);
+    EXPECT_EQ(c.model().GetDynamic(A::MoveSpeed), 55);
+    EXPECT_EQ(c.pawns[0]->model()->StatusManager()->requestedStatuses.size(), 1u);
+    EXPECT_EQ(c.hero->model()->StatusManager()->requestedStatuses.size(), 1u);
+}
+
 // A corps AI that notes the frame and the time of each drive.
 class RecordingCorpAI : public CorpBaseAI {
 public:
@@ -331,8 +346,12 @@ TEST_F(CorpsViewTest, ThePushMarkerHangsUnderTheCorpsByItsName) {
     EXPECT_EQ(view.pushFX->name(), "ef_forward:" + c.corps->gameObject->name());
     EXPECT_EQ(view.pushFX->transform().parent(), &c.corps->gameObject->transform());
     EXPECT_EQ(view.pushFX->transform().local_position(), (eng::Vec3{}));
+    // A second marker replaces the first: one hangs under the corps.
+    view.CreatePushFX();
+    EXPECT_EQ(Children(c.corps->gameObject->transform()).size(), 1u);
     view.RecyclePushFX();
     EXPECT_FALSE(view.pushFX);
+    EXPECT_TRUE(Children(c.corps->gameObject->transform()).empty());
 }
 
 TEST_F(CorpsViewTest, MoraleTipsOverTheCorpsAndAtTheFeetForTwoSecondsTheDropOnlyOnce) {
