@@ -12,6 +12,7 @@
 
 #include "battle/BattleTypes.h"
 #include "battle/status/ArmyStatusBaseModel.h"
+#include "battle/status/NetCasterData.h"
 #include "battle/units/IArmyFactoryProduct.h"
 #include "cards/CardFaction.h"
 #include "cards/CardEnums.h"
@@ -36,19 +37,6 @@ class ArmyServiceLocator;
 class CorpsServiceLocator;
 class MountCtrl;
 class ZRPathFindMoveCtrl;
-
-// The caster record of statuses and damage a unit causes.
-struct NetCasterData {
-    explicit NetCasterData(int bid) : bid(bid) {}
-    int bid;
-    // Texts the caster's skill code stores by key (0: an attack's animation parameter).
-    std::map<int, std::string> customData;
-    // The text under key, or none.
-    const std::string* GetCustomData(int key) const {
-        auto it = customData.find(key);
-        return it == customData.end() ? nullptr : &it->second;
-    }
-};
 
 // One attribute of the store read as a property: int truncates toward zero, a
 // flag is true above 0 once truncated. A write sets origin and current (card

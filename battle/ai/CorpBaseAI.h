@@ -21,9 +21,15 @@ public:
     }
     virtual void StartAI() { ++startCount; }
     virtual void Stop() { ++stopCount; }
+    // The corps' drive, with the time summed since the last call.
+    virtual void OnUpdate(float dt) {
+        ++updateCount;
+        lastDt = dt;
+    }
 
     CorpsServiceLocator* corps = nullptr;
-    int initCount = 0, startCount = 0, stopCount = 0;
+    int initCount = 0, startCount = 0, stopCount = 0, updateCount = 0;
+    float lastDt = 0;
 };
 
 // The corps AI kinds that exist, one per scheme. Stand-ins (marked): they

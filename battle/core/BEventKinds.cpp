@@ -164,7 +164,7 @@ void AmbushAroundHeroBEvent::OnStart() {
     if (!reference) eng::log::warning("在指定军团单位身旁召唤伏兵失败!" + std::to_string(groupPos));
     // Read before the summon: the new corps may take the same group position.
     const eng::Vec3 point =
-        reference ? reference->model->CorpsCenter + BFUtils::EightDirections[static_cast<size_t>(dirKey)] *
+        reference ? reference->model->CorpsCenter() + BFUtils::EightDirections[static_cast<size_t>(dirKey)] *
                                                         static_cast<float>(dist)
                   : BFConst::BF_CENTER_RESPAWN_PNT;
     Place(*Summon(), point);

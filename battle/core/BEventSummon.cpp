@@ -86,7 +86,7 @@ void SummonBEvent::Place(const CorpsServiceLocator& corps, eng::Vec3 point) {
     auto& hero = *corps.model->hero;
     if (auto* movement = hero.movement()) movement->position = point;
     // The corps object follows the hero; its soldiers stand on its phalanx points.
-    corps.model->CorpsCenter = hero.position();
+    corps.model->SetCorpsCenter(hero.position());
     for (const auto& pawn : corps.model->pawns)
         if (pawn && pawn->controller()) pawn->controller()->TeleportToPhalanxPoint();
 }

@@ -75,7 +75,7 @@ CardFaction BFCorpRecordData::Faction() const {
 }
 
 float BFCorpRecordData::LostPawnPercent() {
-    if (auto corps = _corpsModel.lock()) remainCount = corps->alivePawnCount;
+    if (auto corps = _corpsModel.lock()) remainCount = corps->AlivePawnCount;
     if (PawnTotalCount == 0) return 0;
     const float lost = static_cast<float>(PawnTotalCount - remainCount) / static_cast<float>(PawnTotalCount);
     return lost * 100.0f;

@@ -24,7 +24,7 @@ void AttackEffectBase::Init(int attackerBid, eng::Transform*, const eng::Ref<eng
     for (const auto& [bid, unit] : registry.AllArmies()) {
         if (unit->gameObject != targetObject || !unit->model() || unit->model()->IsDead) continue;
         NetCasterData caster = attacker->model()->ToNetCaster();
-        caster.customData[0] = param;
+        caster.SetCustomData(0, param);
         auto status = ArmyStatus::CreateDmgAttriStatus(
             caster, skillInfo->IsCrit ? DamageSrcType::CritDamage : DamageSrcType::AttackDamage, DamageType::Physical,
             AttributeChangeType::Sub, attacker->model()->Strength);

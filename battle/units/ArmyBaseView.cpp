@@ -2,6 +2,7 @@
 
 #include "battle/ArmyBaseModel.h"
 #include "battle/units/ArmyServiceLocator.h"
+#include "battle/units/PooledFx.h"
 #include "data/ZRResources.h"
 #include "engine/line_renderer.h"
 #include "framework/HotGameObjectExt.h"
@@ -16,17 +17,6 @@ namespace {
 bool Has(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
 
 eng::Color Times(eng::Color c, eng::Color k) { return {c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a}; }
-
-eng::Ref<eng::SceneObject> Pooled(const char* path) {
-    return ObjectPoolManager::CreatePooled(ZRResources::Load<eng::SceneObject>(path));
-}
-
-void PlaceUnder(eng::SceneObject& fx, eng::Transform* parent, eng::Vec3 localPosition, eng::Vec3 localScale) {
-    fx.transform().set_parent(parent, false);
-    fx.transform().set_local_position(localPosition);
-    fx.transform().set_local_rotation(eng::Quat{});
-    fx.transform().set_local_scale(localScale);
-}
 
 }  // namespace
 
@@ -149,8 +139,8 @@ void ArmyBaseView::PlayChongfengFx() {
         fx->transform().set_local_rotation(eng::Quat{});
         return;
     }
-    _chongfengFX = Pooled(kChongfengFx);
-    if (auto* fx = _chongfengFX.get()) PlaceUnder(*fx, FootAnchor(), {0, 1, 0.6f}, {1, 1, 1});
+    _chongfengFX = PooledFx(kChongfengFx);
+    if (auto* fx = _chongfengFX.get()) PlaceFxUnder(*fx, FootAnchor(), {0, 1, 0.6f}, {1, 1, 1});
 }
 
 void ArmyBaseView::HideChongfengFX() {
@@ -159,7 +149,7 @@ void ArmyBaseView::HideChongfengFX() {
 }
 
 void ArmyBaseView::CreateFlashFX(eng::Vec3 start, eng::Vec3 end) {
-    _flashFX = Pooled(kFlashFx);
+    _flashFX = PooledFx(kFlashFx);
     auto* fx = _flashFX.get();
     if (!fx) return;
     fx->transform().set_parent(transform.get());
@@ -172,7 +162,7 @@ void ArmyBaseView::RecycleFlashFX() {
 }
 
 void ArmyBaseView::PlayShieldBreakFX() {
-    auto fx = Pooled(kShieldBreakFx);
+    auto fx = PooledFx(kShieldBreakFx);
     if (!fx) return;
     fx->transform().set_parent(_leftHandAnchor.get());
     fx->transform().set_local_position({0, 0, 0});
@@ -257,9 +247,9 @@ void ArmyBaseView::SetStealthView(bool isStealth) {
 
 void HeroView::PlayDeathView() {
     ArmyBaseView::PlayDeathView();
-    auto fx = Pooled(kDeathFx);
+    auto fx = PooledFx(kDeathFx);
     if (!fx) return;
-    PlaceUnder(*fx, FootAnchor(), {0, 4, 0}, {2, 2, 2});
+    PlaceFxUnder(*fx, FootAnchor(), {0, 4, 0}, {2, 2, 2});
     ObjectPoolManager::DestroyPooled(fx, kDeathFxLife);
 }
 

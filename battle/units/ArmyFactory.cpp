@@ -428,8 +428,7 @@ ArmyFactory::CorpsResult ArmyFactory::AssemblyCorpComps(const BattleCorpsData& c
     const std::string heroName = corpsData.heroModel ? corpsData.heroModel->name() : std::string();
     result->corpEntity = eng::SceneObject::create(FactionName(corpsData.Faction) + "-Corp-" + heroName);
     result->corpEntity->set_tag(corpsData.Tag());
-    auto locator = std::make_shared<CorpsServiceLocator>();
-    locator->gameObject = result->corpEntity;
+    auto locator = HotGameObjectExt::AddHotComponent<CorpsServiceLocator>(*result->corpEntity);
     result->locator = locator;
     locator->model = std::make_shared<CorpsModel>();
     locator->view = std::make_shared<CorpsView>();
@@ -464,6 +463,16 @@ ArmyFactory::CorpsResult ArmyFactory::CreateCorpEntity(const BattleCorpsData& co
     if (!result) return nullptr;
     const auto& corps = result->locator;
     CorpsModel& corpsModel = *corps->model;
+    // The registry refuses a repeated corps or local hero: such a corps is not built at all.
+    ArmyManager& registry = ArmyManager::Inst();
+    const bool heroTaken = corpsData.Faction == CardFaction::Army1 && corpsData.heroAttri &&
+                           registry.localAliveHeros().ContainsKey(corpsData.heroAttri->PrId);
+    if (registry.GetCorp(corpsModel.Bid) || heroTaken) {
+        eng::log::error("corps not built, already registered: " + result->corpEntity->name() + " bid " +
+                        std::to_string(corpsModel.Bid));
+        eng::destroy_now(*result->corpEntity);
+        return nullptr;
+    }
     const std::string faction = FactionName(corpsData.Faction);
 
     try {
@@ -493,10 +502,18 @@ ArmyFactory::CorpsResult ArmyFactory::CreateCorpEntity(const BattleCorpsData& co
         }
     }
 
+    FinishCorps(corpsData, *result);
+    return result;
+}
+
+void ArmyFactory::FinishCorps(const BattleCorpsData& corpsData, CorpsLoadResult& result) {
+    const auto& corps = result.locator;
+    CorpsModel& corpsModel = *corps->model;
+    auto hero = std::static_pointer_cast<HeroServiceLocator>(result.hero->locator);
     corpsModel.SetHero(hero);
     hero->corps = corps;
     std::vector<std::shared_ptr<PawnServiceLocator>> pawns;
-    for (const auto& pawn : result->pawns) {
+    for (const auto& pawn : result.pawns) {
         auto locator = std::static_pointer_cast<PawnServiceLocator>(pawn->locator);
         locator->corps = corps;
         pawns.push_back(std::move(locator));
@@ -504,7 +521,7 @@ ArmyFactory::CorpsResult ArmyFactory::CreateCorpEntity(const BattleCorpsData& co
     corpsModel.SetPawns(pawns);
     if (!pawns.empty()) hero->model()->AIType = pawns.front()->model()->AIType;
 
-    corpsModel.Phalanx = Phalanx::Create(result->corpEntity->transform(), corpsData);
+    corpsModel.Phalanx = Phalanx::Create(result.corpEntity->transform(), corpsData);
     for (size_t i = 0; i < pawns.size(); ++i) {
         PhalanxPoint* point = corpsModel.Phalanx ? corpsModel.Phalanx->GetPhalanxPoint(static_cast<int>(i)) : nullptr;
         if (!point) continue;
@@ -513,7 +530,7 @@ ArmyFactory::CorpsResult ArmyFactory::CreateCorpEntity(const BattleCorpsData& co
         if (auto* controller = pawns[i]->controller()) controller->SetPhalanx(corpsModel.Phalanx, point);
     }
 
-    result->NotifyCorpsLoadFinish();
+    result.NotifyCorpsLoadFinish();
 
     ArmyManager& registry = ArmyManager::Inst();
     registry.AddCorp(corps);
@@ -521,7 +538,6 @@ ArmyFactory::CorpsResult ArmyFactory::CreateCorpEntity(const BattleCorpsData& co
     for (const auto& pawn : pawns) registry.AddArmy(pawn);
     if (const auto& skills = hero->model()->Skills; !skills.empty())
         SkillManager::Inst().AddSkill(hero->modelRef(), skills.front());
-    return result;
 }
 
 }  // namespace BattleLogic

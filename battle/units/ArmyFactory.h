@@ -104,6 +104,9 @@ public:
     // The corps object and its own parts, without units; none when the corps
     // model refuses the record.
     static CorpsResult AssemblyCorpComps(const BattleCorpsData& corpsData);
+    // An assembled corps with its hero (and pawns) built: links them, lays out
+    // the phalanx, tells the load notices in order and registers the corps.
+    static void FinishCorps(const BattleCorpsData& corpsData, CorpsLoadResult& result);
 
     // Shadows under a unit's root.
     static void LoadBlobShadow(eng::SceneObject& entity);

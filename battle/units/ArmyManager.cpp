@@ -29,7 +29,7 @@ struct Slot {
     std::shared_ptr<ArmyManager> instance;
 };
 
-constexpr const char* kDuplicateKey = "An item with the same key has already been added. Key: ";
+constexpr const char* kDuplicateKey = "unit refused, already registered: ";
 
 eng::Color Mul(eng::Color c, eng::Color f) { return {c.r * f.r, c.g * f.g, c.b * f.b, c.a * f.a}; }
 
@@ -66,14 +66,23 @@ void ArmyManager::ClearCollections() {
     _opponentAliveHeros.clear();
 }
 
-void ArmyManager::AddArmy(const ArmyRef& army) {
+bool ArmyManager::AddArmy(const ArmyRef& army) {
+    if (!army || !army->model()) {
+        eng::log::error("unit refused, no model");
+        return false;
+    }
     const ArmyBaseModel& model = *army->model();
     const bool local = model.Faction == CardFaction::Army1;
     const bool hero = model.CardType == ::CardType::Hero;
     // Checked before any list is touched, so a refused unit leaves no trace.
-    if (_dicArmy.ContainsKey(model.Bid)) throw eng::ArgumentError(kDuplicateKey + std::to_string(model.Bid));
-    if (local && hero && _localAliveHeros.ContainsKey(model.Pcid))
-        throw eng::ArgumentError(kDuplicateKey + model.Pcid);
+    if (_dicArmy.ContainsKey(model.Bid)) {
+        eng::log::error(kDuplicateKey + std::string("bid ") + std::to_string(model.Bid));
+        return false;
+    }
+    if (local && hero && _localAliveHeros.ContainsKey(model.Pcid)) {
+        eng::log::error(kDuplicateKey + std::string("local hero pcid ") + model.Pcid);
+        return false;
+    }
 
     if (local) {
         _localAliveArmies.push_back(army);
@@ -84,12 +93,21 @@ void ArmyManager::AddArmy(const ArmyRef& army) {
     }
     _dicArmy.Add(model.Bid, army);
     _aliveArmyBidLst.push_back(model.Bid);
+    return true;
 }
 
-void ArmyManager::AddCorp(const CorpsRef& corps) {
+bool ArmyManager::AddCorp(const CorpsRef& corps) {
+    if (!corps || !corps->model) {
+        eng::log::error("corps refused, no model");
+        return false;
+    }
     const int bid = corps->model->Bid;
-    if (_dicCorps.ContainsKey(bid)) throw eng::ArgumentError(kDuplicateKey + std::to_string(bid));
+    if (_dicCorps.ContainsKey(bid)) {
+        eng::log::error(std::string("corps refused, already registered: bid ") + std::to_string(bid));
+        return false;
+    }
     _dicCorps.Add(bid, corps);
+    return true;
 }
 
 void ArmyManager::RemoveArmy(const ArmyRef& army) {
@@ -235,7 +253,9 @@ std::map<std::string, float> ArmyManager::GetAliveHeroCdRatio() const {
     return HeroRatios(*this, [](const ArmyBaseModel& m) {
         if (m.Skills.empty() || !m.Skills.front()) return 0.f;
         const SkillInfo& skill = *m.Skills.front();
-        return skill.CooldownTimer / (skill.skBase ? skill.skBase->CD : 0.f);
+        // A skill without a cooldown is ready: no division by 0 into the settlement.
+        const float cd = skill.skBase ? skill.skBase->CD : 0.f;
+        return cd > 0 ? skill.CooldownTimer / cd : 0.f;
     });
 }
 
@@ -265,7 +285,10 @@ void ArmyManager::PauseArmy(int exceptBid) {
         _tinted.clear();
         if (eng::SceneObject* map = eng::Scenes::find("goMap")) {
             for (eng::Renderer* r : map->get_all_in_children<eng::Renderer>()) {
-                if (eng::Material* mat = r->material()) mat->set_color("_Color", Mul(mat->get_color("_Color"), grayColor));
+                // A material without a main colour is left alone: writing one would blacken it.
+                eng::Material* mat = r->material();
+                if (!mat || !mat->has_color("_Color")) continue;
+                mat->set_color("_Color", Mul(mat->get_color("_Color"), grayColor));
                 _tinted.emplace_back(r);
             }
         }
@@ -294,7 +317,8 @@ void ArmyManager::EndPause() {
     _pauseTimer.reset();
     for (const auto& renderer : _tinted)
         if (eng::Renderer* r = renderer.get())
-            if (eng::Material* mat = r->material()) mat->set_color("_Color", Mul(mat->get_color("_Color"), normalColor));
+            if (eng::Material* mat = r->material(); mat && mat->has_color("_Color"))
+                mat->set_color("_Color", Mul(mat->get_color("_Color"), normalColor));
     _tinted.clear();
     for (const auto& [bid, greyed] : _pausedBids) {
         const ArmyRef* army = _dicArmy.Find(bid);

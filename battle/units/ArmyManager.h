@@ -32,10 +32,10 @@ public:
     // Empties the registry and drops it: the next Inst is a fresh one.
     static void Clear();
 
-    // Throws ArgumentError, and changes nothing, for a bid (or a local hero's
-    // Pcid) already registered.
-    void AddArmy(const ArmyRef& army);
-    void AddCorp(const CorpsRef& corps);
+    // False, with an error log and nothing changed, for a bid (or a local
+    // hero's Pcid) already registered, or a unit without its model.
+    bool AddArmy(const ArmyRef& army);
+    bool AddCorp(const CorpsRef& corps);
     // Absent entries are ignored.
     void RemoveArmy(const ArmyRef& army);
     void RemoveCorp(const CorpsRef& corps);

@@ -11,6 +11,7 @@ void RegisterBattleUnitClasses() {
     eng::rt::register_class<BattleLogic::ArmyServiceLocator>();
     eng::rt::register_class<BattleLogic::HeroServiceLocator>();
     eng::rt::register_class<BattleLogic::PawnServiceLocator>();
+    eng::rt::register_class<BattleLogic::CorpsServiceLocator>();
     eng::rt::register_class<BattleLogic::Phalanx>();
     eng::rt::register_class<BattleLogic::FormationComp>();
     eng::rt::register_class<BattleLogic::FormationGrid>();

@@ -1,63 +1,28 @@
 #include "battle/units/CorpsServiceLocator.h"
 
-#include <string>
-
-#include "battle/core/BIdGenerator.h"
-#include "battle/core/BattleCorpsData.h"
-#include "battle/ArmyBaseModel.h"
-#include "battle/skills/ArmyStatus.h"
-#include "battle/units/ArmyServiceLocator.h"
-#include "engine/log.h"
+#include "battle/ai/CorpBaseAI.h"
+#include "battle/skills/SkillStandIns.h"
 
 namespace BattleLogic {
 
-bool CorpsModel::Initialize(const BattleCorpsData& data) {
-    // Pawn n has the id bid + n + 1: past 98 pawns they reach the next corps' ids.
-    if (data.PawnCount() > kMaxPawnCount) {
-        eng::log::error("corps refused, too many pawns: " + std::to_string(data.PawnCount()) + ", pid: " +
-                        data.PlayerId + ", pos: " + std::to_string(data.PosIndex()));
-        return false;
-    }
-    const int bid = BIdGenerator::Instance().GenCorpBID(data.PlayerId, data.PosIndex());
-    if (bid == -1) {
-        eng::log::error("corps refused, no corps id for pid: " + data.PlayerId + ", pos: " +
-                        std::to_string(data.PosIndex()));
-        return false;
-    }
-    Bid = bid;
-    Pid = data.PlayerId;
-    Faction = data.Faction;
-    GroupPos = data.PosIndex();
-    FormIndex = data.FormIndex();
-    return true;
+void CorpsServiceLocator::Update() {
+    if (!updateStart) return;
+    const bool first = dtFirst;
+    dtFirst = false;
+    const float frame = HotBehaviour::deltaTime;
+    if (model) model->OnUpdate(frame);
+    dt2 += frame;
+    if (!first && HotBehaviour::frameCount % 5 != 0) return;
+    if (AI) AI->OnUpdate(dt2);
+    if (skillHandler) skillHandler->OnUpdate(dt2);
+    if (controller) controller->OnUpdate();
+    dt2 = 0;
 }
 
-NetCasterData CorpsModel::ToCasterData() const { return NetCasterData(Bid); }
-
-namespace {
-// The attribute changes when the status applies, not here.
-void RequestSet(const ArmyStatusBaseModel& owner, const NetCasterData& caster, AttributeType attri, float value) {
-    if (const auto& manager = owner.StatusManager())
-        manager->RequestAddStatus(ArmyStatus::CreateSetAttriStatus(caster, attri, value));
-}
-}  // namespace
-
-void CorpsModel::ExpandSightRange() {
-    if (HasExpandSight) return;
-    HasExpandSight = true;
-    RequestSet(*this, ToCasterData(), AttributeType::SightRange, 10000);
-}
-
-void CorpsModel::ChangeCorpsMoveSpeed(float moveSpeed) {
-    RequestSet(*this, ToCasterData(), AttributeType::MoveSpeed, moveSpeed);
-    for (const auto& pawn : pawns)
-        if (pawn && pawn->model()) RequestSet(*pawn->model(), pawn->model()->ToNetCaster(), AttributeType::MoveSpeed, moveSpeed);
-    if (hero && hero->model()) RequestSet(*hero->model(), hero->model()->ToNetCaster(), AttributeType::MoveSpeed, moveSpeed);
-}
-
-void CorpsModel::SetPawns(std::vector<std::shared_ptr<PawnServiceLocator>> list) {
-    pawns = std::move(list);
-    alivePawnCount = totalPawnCount = static_cast<int>(pawns.size());
+void CorpsServiceLocator::OnDestroy() {
+    if (model) model->OnDestroy();
+    if (skillHandler) skillHandler->OnDestroy();
+    if (skillController) skillController->OnDestroy();
 }
 
 }  // namespace BattleLogic

@@ -310,4 +310,30 @@ TEST_F(TextMeshTest, RandomIsSeededAndResets) {
     EXPECT_EQ(eng::Random::range_int(3, 3), 3);
 }
 
+TEST_F(TextMeshTest, ScriptedDrawsComeFirstThenTheSeededStreamAsIfUntouched) {
+    std::vector<int> plain;
+    for (int i = 0; i < 4; ++i) plain.push_back(eng::Random::range_int(0, 100));
+    const float plainFloat = eng::Random::value();
+    eng::Engine::instance().reset();
+
+    eng::Random::script_ints({42, 7, 500, -3});
+    eng::Random::script_floats({0.25f, 9.f});
+    EXPECT_EQ(eng::Random::scripted_left(), 6);
+    EXPECT_EQ(eng::Random::range_int(0, 100), 42);
+    EXPECT_EQ(eng::Random::range_int(0, 100), 7);
+    EXPECT_EQ(eng::Random::range_int(0, 100), 99);  // clamped into the asked range
+    EXPECT_EQ(eng::Random::range_int(0, 100), 0);
+    EXPECT_EQ(eng::Random::range(-2, 2), 0.25f);
+    EXPECT_EQ(eng::Random::value(), 1.f);
+    EXPECT_EQ(eng::Random::scripted_left(), 0);
+    // The script used none of the stream: the seeded draws follow unchanged.
+    for (int v : plain) EXPECT_EQ(eng::Random::range_int(0, 100), v);
+    EXPECT_EQ(eng::Random::value(), plainFloat);
+
+    eng::Random::script_ints({1, 2});
+    eng::Engine::instance().reset();
+    EXPECT_EQ(eng::Random::scripted_left(), 0);
+    EXPECT_EQ(eng::Random::range_int(0, 100), plain[0]);
+}
+
 }  // namespace

@@ -99,7 +99,7 @@ protected:
         reference->model->Faction = CardFaction::Army1;
         reference->model->GroupPos = 2;
         reference->model->Bid = 10000200;
-        reference->model->CorpsCenter = {5, 0, -40};
+        reference->model->SetCorpsCenter({5, 0, -40});
         ArmyManager::Inst().AddCorp(reference);
         SummonBEvent::createCorpEntity = [this](const std::shared_ptr<BattleCorpsData>& data, bool useModelMax,
                                                 bool isSummonUnit) {
@@ -162,14 +162,14 @@ TEST_F(ScriptedSummonTest, EachAmbushSummonsItsOwnCorpsInOrderAndPlacesIt) {
     // Placement: +x of the reference centre, the diagonal √2 as far, the sites.
     auto at = [&](size_t i) { return corpsMade[i]->model->hero->position(); };
     EXPECT_EQ(at(0), (eng::Vec3{25, 0, -40}));
-    const eng::Vec3 diagonal = at(1) - reference->model->CorpsCenter;
+    const eng::Vec3 diagonal = at(1) - reference->model->CorpsCenter();
     EXPECT_NEAR(std::sqrt(diagonal.x * diagonal.x + diagonal.z * diagonal.z), 28.28f, 0.01f);
     EXPECT_TRUE(log->has(eng::LogLevel::Warning, "在指定军团单位身旁召唤伏兵失败!9"));
     EXPECT_EQ(at(2), BFConst::BF_CENTER_RESPAWN_PNT) << "no reference corps: the centre";
     EXPECT_EQ(at(3), BFConst::TOP_CENTER_RESPAWN_PNT);
     EXPECT_EQ(at(4), BFConst::RED_GATE_RESPAWN_PNT);
     for (const auto& corps : corpsMade) {
-        EXPECT_EQ(corps->model->CorpsCenter, corps->model->hero->position());
+        EXPECT_EQ(corps->model->CorpsCenter(), corps->model->hero->position());
     }
 }
 

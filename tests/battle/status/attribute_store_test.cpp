@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/status/ArmyStatusBaseModel.h"
+#include "battle/status/NetCasterData.h"
 #include "engine/log.h"
 
 namespace {
@@ -84,6 +85,25 @@ TEST(AttributeStoreTest, DisabledStoreHoldsTicksUntilEnabledAndDestroyTearsDown)
     EXPECT_EQ(store.StatusManager()->updateCount, 1);
     store.OnDestroy();
     EXPECT_TRUE(store.StatusManager()->destroyed);
+}
+
+TEST(NetCasterDataTest, CustomTextsByKeyAndACopyWithoutThem) {
+    NetCasterData none;
+    EXPECT_EQ(none.bid, 0);
+    NetCasterData caster(10000101);
+    EXPECT_EQ(caster.GetCustomData(0), nullptr);
+    caster.SetCustomData(0, "hit;0;3");
+    caster.SetCustomData(0, "hit;1;3");
+    ASSERT_NE(caster.GetCustomData(0), nullptr);
+    EXPECT_EQ(*caster.GetCustomData(0), "hit;1;3");
+    EXPECT_EQ(caster.GetCustomData(1), nullptr);
+    const NetCasterData copy = caster.Copy();
+    EXPECT_EQ(copy.bid, 10000101);
+    EXPECT_EQ(copy.GetCustomData(0), nullptr);
+    // A record passed on by value keeps its own texts.
+    NetCasterData passed = caster;
+    passed.SetCustomData(0, "other");
+    EXPECT_EQ(*caster.GetCustomData(0), "hit;1;3");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "player/Player.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/support/battle_clock_fixture.h"
+#include "tests/support/battle_players.h"
 #include "tests/support/unit_fixture_builder.h"
 
 namespace army_factory_testing {
@@ -54,12 +55,7 @@ protected:
         testing_support::LoadModule<BuffModule>();
         battles = testing_support::LoadModule<BattleModule>();
 
-        PlayerModel me;
-        me.PlayerID = "p1";
-        Player::InitLocalPlayer(me);
-        BPlayerManager::Inst()->Startup(
-            "p1", {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
-                   std::make_shared<BattlePlayer>("p2", "b", 1, "f", BattleTeam::Two, true)});
+        testing_support::StartBattlePlayers("p1", true);
         ArmyManager::Clear();
         BattleCardManager::Clear();
         SkillManager::Inst().Clear();

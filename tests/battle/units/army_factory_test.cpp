@@ -10,6 +10,8 @@
 #include "battle/units/Phalanx.h"
 #include "app/GameSettingHelper.h"
 #include "engine/error.h"
+#include "engine/log.h"
+#include "engine/scene.h"
 #include "presentation/ZRMeshCombine.h"
 #include "tests/battle/units/army_factory_fixture.h"
 
@@ -117,6 +119,30 @@ TEST_F(ArmyFactoryCorpsTest, TwoCorpsFromTheFixturesReachTheRegistryOneWithoutIt
     // The corps' notice reached every unit's parts.
     EXPECT_EQ(a->pawns[2]->locator->model()->corps, a->locator);
     EXPECT_EQ(a->hero->locator->model()->corps, a->locator);
+}
+
+TEST_F(ArmyFactoryCorpsTest, ACorpsWhoseIdOrLocalHeroIsTakenIsNotBuiltAndTheRegistryStaysAsItWas) {
+    Field(BattleMode::Adventure);
+    auto a = ArmyFactory::CreateCorpEntity(*Corps("p1", CardFaction::Army1, HeroCard("A"), 2), false, false);
+    ASSERT_TRUE(a);
+    const int units = ArmyManager::Inst().AllArmies().Count();
+    struct Case {
+        const char* what;
+        std::shared_ptr<BattleCorpsData> data;
+    } cases[] = {
+        {"the same cell again", Corps("p1", CardFaction::Army1, HeroCard("B"), 1)},
+        {"the same local hero at another cell", Corps("p1", CardFaction::Army1, HeroCard("A"), 1, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::LogCapture log;
+        const size_t objects = eng::Scenes::find_all_with_tag("BlueCamp").size();
+        EXPECT_FALSE(ArmyFactory::CreateCorpEntity(*c.data, false, false));
+        EXPECT_TRUE(log.has(eng::LogLevel::Error, "corps not built, already registered: "));
+        EXPECT_EQ(ArmyManager::Inst().AllCorps().Count(), 1);
+        EXPECT_EQ(ArmyManager::Inst().AllArmies().Count(), units);
+        EXPECT_EQ(eng::Scenes::find_all_with_tag("BlueCamp").size(), objects);
+    }
 }
 
 TEST_F(ArmyFactoryCorpsTest, PhalanxPointsAreStretchedByThePawnsBodyRange) {

@@ -8,6 +8,7 @@
 #include "battle/core/BFUtils.h"
 #include "battle/units/ArmyManager.h"
 #include "engine/error.h"
+#include "engine/log.h"
 #include "tests/support/battle_clock_fixture.h"
 
 namespace {
@@ -105,8 +106,8 @@ TEST_F(ArmyManagerTest, EveryOtherFactionIsTheOpponentSide) {
     EXPECT_EQ(s[3], (std::vector<int>{201, 301}));
 }
 
-TEST_F(ArmyManagerTest, ARepeatedBidOrLocalHeroPcidIsRefusedAndChangesNothing) {
-    M().AddCorp(Corps(100));
+TEST_F(ArmyManagerTest, ARepeatedBidOrLocalHeroPcidIsRefusedWithAnErrorAndChangesNothing) {
+    EXPECT_TRUE(M().AddCorp(Corps(100)));
     const auto before = State();
     struct Case {
         const char* what;
@@ -120,13 +121,18 @@ TEST_F(ArmyManagerTest, ARepeatedBidOrLocalHeroPcidIsRefusedAndChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_THROW(M().AddArmy(c.unit), eng::ArgumentError);
+        eng::LogCapture log;
+        EXPECT_FALSE(M().AddArmy(c.unit));
+        EXPECT_TRUE(log.has(eng::LogLevel::Error, "unit refused, already registered: "));
         EXPECT_EQ(State(), before);
     }
-    EXPECT_THROW(M().AddCorp(Corps(100)), eng::ArgumentError);
+    eng::LogCapture log;
+    EXPECT_FALSE(M().AddCorp(Corps(100)));
+    EXPECT_TRUE(log.has(eng::LogLevel::Error, "corps refused, already registered: bid 100"));
+    EXPECT_EQ(M().AllCorps().Count(), 1);
     EXPECT_EQ(State(), before);
     // An opponent hero may share a pcid; only the local side is keyed by it.
-    M().AddArmy(Unit(202, CardFaction::Army2, CardType::Hero, "h1+"));
+    EXPECT_TRUE(M().AddArmy(Unit(202, CardFaction::Army2, CardType::Hero, "h1+")));
     EXPECT_EQ(Bids(M().opponentAliveHeros()), (std::vector<int>{201, 202}));
 }
 

@@ -2,6 +2,7 @@
 // the victory check, the skill pause with its tint, the camera focus cycle,
 // the battle-start steps and the hero ratios.
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +16,16 @@
 #include "battle/units/ArmyBaseController.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/view/ArmyAnimator.h"
+#include "cards/SkillBase.h"
+#include "cards/SkillInfo.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
 #include "tests/support/battle_clock_fixture.h"
+#include "tests/support/battle_players.h"
+#include "tests/support/config_db.h"
+#include "tests/support/skill_rows.h"
 
 namespace {
 
@@ -44,12 +50,7 @@ protected:
     void SetUp() override {
         BattleClockFixture::SetUp();
         // The main player's client: requested statuses apply here.
-        PlayerModel me;
-        me.PlayerID = "p1";
-        Player::InitLocalPlayer(me);
-        BPlayerManager::Inst()->Startup(
-            "p1", {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
-                   std::make_shared<BattlePlayer>("p2", "b", 1, "f", BattleTeam::Two, false)});
+        testing_support::StartBattlePlayers();
         ArmyManager::Clear();
         NewField(BattleMode::Adventure);
     }
@@ -260,6 +261,34 @@ TEST_F(ArmyRegistryRulesTest, HeroListsByFactionAndTheirRatios) {
     EXPECT_EQ(hp.at(c.model->Pcid), 1.f);
 }
 
+TEST_F(ArmyRegistryRulesTest, CdRatiosAreTheFirstSkillsTimerOverItsCooldownTheLocalCardFirst) {
+    auto blue = Corps(10000100, CardFaction::Army1);
+    auto red = Corps(30000100, CardFaction::Army2);
+    auto skill = [](float timer, float cd) {
+        auto base = std::make_shared<SkillBase>(testing_support::MakeRow(skill_rows::Passive()), SkType::Active);
+        base->CD = cd;
+        auto info = std::make_shared<SkillInfo>();
+        info->skBase = base;
+        info->CooldownTimer = timer;
+        return info;
+    };
+    Made a = Unit(blue, 0, CardType::Hero);
+    a.model->Skills = {skill(3, 12), skill(9, 10)};  // only the first counts
+    Made b = Unit(red, 0, CardType::Hero);
+    b.model->Pcid = a.model->Pcid;
+    b.model->Skills = {skill(1, 2)};
+    Made noSkill = Unit(Corps(30000200, CardFaction::Army2), 0, CardType::Hero);
+    Made noCooldown = Unit(Corps(30000300, CardFaction::Army2), 0, CardType::Hero);
+    noCooldown.model->Skills = {skill(4, 0)};
+    Made pawn = Unit(blue, 1, CardType::Pawn);
+    pawn.model->Skills = {skill(1, 1)};
+    const auto cd = M().GetAliveHeroCdRatio();
+    EXPECT_EQ(cd, (std::map<std::string, float>{
+                      {a.model->Pcid, 0.25f}, {noSkill.model->Pcid, 0.f}, {noCooldown.model->Pcid, 0.f}}));
+    M().ProcessArmySuicide(a.army);
+    EXPECT_EQ(M().GetAliveHeroCdRatio().at(b.model->Pcid), 0.5f);
+}
+
 class SkillPauseTest : public ArmyRegistryRulesTest {
 protected:
     void SetUp() override {
@@ -316,6 +345,19 @@ TEST_F(SkillPauseTest, GreysAllButTheCasterForTwoScaledSecondsAndRestoresBitIden
     EXPECT_TRUE(M().pauseTime);
     Frames(10);
     EXPECT_FALSE(M().pauseTime);
+    ExpectRestored();
+}
+
+TEST_F(SkillPauseTest, AMaterialWithoutAMainColourIsLeftAlone) {
+    auto child = eng::SceneObject::create("water");
+    child->transform().set_parent(&map->transform());
+    auto& r = child->add<eng::Renderer>();
+    auto plain = std::make_shared<eng::Material>("water");
+    r.shared_materials.push_back(eng::Ref<eng::Material>(plain.get()));
+    M().PauseArmy(caster.model->Bid);
+    EXPECT_FALSE(r.material()->has_color("_Color"));
+    Frames(static_cast<int>(2.2f / dt()));
+    EXPECT_FALSE(r.material()->has_color("_Color"));
     ExpectRestored();
 }
 
@@ -380,6 +422,21 @@ TEST_F(ArmyRegistryRulesTest, RandomFocusChoosesOneHeroPerPassAndCyclesThroughAl
         EXPECT_EQ(trues, 1);
         EXPECT_EQ(M().dicNotFocused.count(heroes[0].model->Bid), 0u);
     }
+}
+
+TEST_F(ArmyRegistryRulesTest, RandomFocusWithScriptedPicksAmongTheHeroesNotChosenYet) {
+    std::vector<Made> heroes;
+    for (int i = 0; i < 3; ++i) heroes.push_back(Unit(Corps(10000100 + 100 * i, CardFaction::Army1), 0, CardType::Hero));
+    // Each pass draws an index into the heroes not chosen yet, in bid order.
+    eng::Random::script_ints({2, 0, 0, 1});
+    const std::vector<std::vector<bool>> expected{
+        {false, false, true}, {true, false, false}, {false, true, false}, {false, true, false}};
+    for (const auto& pass : expected) {
+        std::vector<bool> got;
+        for (const Made& h : heroes) got.push_back(M().CheckRandomFocus(*h.model));
+        EXPECT_EQ(got, pass);
+    }
+    EXPECT_EQ(eng::Random::scripted_left(), 0);
 }
 
 TEST_F(ArmyRegistryRulesTest, BattleStartAndEndReachCorpsAndTheLiving) {

@@ -29,6 +29,7 @@
 #include "player/Player.h"
 #include "tests/battle/units/recording_view.h"
 #include "tests/support/battle_clock_fixture.h"
+#include "tests/support/battle_players.h"
 
 namespace unit_testing {
 
@@ -55,12 +56,7 @@ protected:
         BattleClockFixture::SetUp();
         eng::assets::BuiltIn::set_root(device_root / "Resources");
         ZRResources::Init(ZRBundleType::Full);
-        PlayerModel me;
-        me.PlayerID = "p1";
-        Player::InitLocalPlayer(me);
-        BPlayerManager::Inst()->Startup(
-            "p1", {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
-                   std::make_shared<BattlePlayer>("p2", "b", 1, "f", BattleTeam::Two, false)});
+        testing_support::StartBattlePlayers();
         ArmyManager::Clear();
         host = eng::SceneObject::create("BattleField");
         field = HotGameObjectExt::AddHotComponent<BattleFieldController>(*host);

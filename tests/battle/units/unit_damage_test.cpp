@@ -193,7 +193,7 @@ TEST_F(UnitDamageTest, PreProcessDamageStepByStep) {
             }),
             counter);
         NetCasterData caster(10000101);
-        if (row.param) caster.customData[0] = *row.param;
+        if (row.param) caster.SetCustomData(0, *row.param);
         auto status = ArmyStatus::CreateDmgAttriStatus(caster, row.src, row.type, AttributeChangeType::Sub, row.damage);
         status->IsMeleeAtk = true;
         const size_t playedBefore = eng::audio::played().size();

@@ -65,7 +65,7 @@ public:
         }
         model.SetHero(std::static_pointer_cast<BattleLogic::HeroServiceLocator>(c.hero));
         model.SetPawns(std::move(list));
-        model.alivePawnCount = pawns;
+        model.AlivePawnCount = pawns;
         BattleLogic::ArmyManager::Inst().AddCorp(c.corps);
         _corps.push_back(c.corps);
         if (loaded) BattleLogic::BFRecordMgr::RecordCorpsLoaded(c.corps->model);
@@ -94,7 +94,7 @@ public:
         auto& model = *victim->model();
         model.IsDead = true;
         model.Killer = killer;
-        if (model.CardType != CardType::Hero && model.corps) --model.corps->model->alivePawnCount;
+        if (model.CardType != CardType::Hero && model.corps) --model.corps->model->AlivePawnCount;
         BattleLogic::BFRecordMgr::RecordArmyDead(model);
     }
 
