@@ -317,7 +317,7 @@ void FormationComp::ExecuteSwapCorpsFormation(int targetFormIndex, int currentFo
 void FormationComp::MoveCorpsToForm(CorpsServiceLocator& corps, eng::Vec3 localPos, int formIndex) const {
     corps.model->FormIndex = formIndex;
     const eng::Vec3 pos = eng::Vec3{localPos.x, 0, localPos.y} + BFUtils::CalcHeroToPhalanxCenterVec(corps);
-    corps.model->CorpsCenter = pos;
+    corps.model->SetCorpsCenter(pos);
     if (corps.model->hero && corps.model->hero->controller()) corps.model->hero->controller()->MoveToPosition(pos);
     BGame::EventSystem().DispatchEvent(BEventID::ChangeCorpFormation, std::make_shared<IntParam>(corps.model->Bid));
 }

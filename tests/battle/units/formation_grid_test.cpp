@@ -247,8 +247,8 @@ TEST_F(FormationGridTest, AMovedCorpsHasItsFootprintCentredOnTheCell) {
     auto corps = Placed(10000100, 3, {10, 0, 10}, {{10, 0, 0}, {-6, 0, 10}, {2, 0, -4}});
     const eng::Vec3 heroFromCentre{10 - 2, 0, 10 - 3};
     gestures->Drag(Over(3), Over(8));
-    EXPECT_EQ(Rounded(corps->model->CorpsCenter - heroFromCentre), (eng::Vec3{0, 0, -120}));
-    EXPECT_EQ(Rounded(corps->model->hero->movement()->moveTargetPos), Rounded(corps->model->CorpsCenter));
+    EXPECT_EQ(Rounded(corps->model->CorpsCenter() - heroFromCentre), (eng::Vec3{0, 0, -120}));
+    EXPECT_EQ(Rounded(corps->model->hero->movement()->moveTargetPos), Rounded(corps->model->CorpsCenter()));
 }
 
 TEST_F(FormationGridTest, TheTutorialTapSelectsThenSwaps) {
