@@ -5,6 +5,7 @@
 // the fog report, resumption from the server's records, and the failure
 // variants of the reward, the completion and the start request, and a flow
 // that leaves by its "跳出" step.
+#include "tests/support/oldman_flows.h"
 #include "flow/steps/ChoiceNodes.h"
 #include "flow/steps/OtherNode.h"
 #include "flow/steps/RewardSteps.h"
@@ -18,21 +19,8 @@ namespace {
 
 constexpr const char* kUid = "u-0002";
 
-// F0 as the map file stores it.
-const char* const kOldManFlow = R"({"path":"BuildOut/Tilemap/Prefabs/Flow/FlowItem.prefab","name":"7","trigger":1,
-  "id":"npc_oldman","image":"npc/oldman","ui":1,"reverse":false,"terrian":false,"light":true,
-  "conditions":[{"key":"独立开关","enable":true,"toggle":0}],"extra":null,"nodes":[
-   {"key":"变量操作","level":0,"index":0,"value":3},
-   {"key":"获得奖励","level":0,"uuid":"r1","type":1,"rewards":"1,2,100"},
-   {"key":"修改独立开关","level":0,"toggle":1},
-   {"key":"逻辑判断","level":0,"id":"c1"},
-   {"key":"逻辑分支","level":0,"group":"是","check":0},
-   {"key":"提示框","level":1,"text":"7"},
-   {"key":"逻辑分支","level":0,"group":"否","check":1},
-   {"key":"提示框","level":1,"text":"no"}]})";
-const char* const kDoneFlow = R"({"path":"BuildOut/Tilemap/Prefabs/Flow/FlowItem.prefab","name":"done","trigger":0,
-  "id":"npc_oldman","image":"npc/oldman","ui":0,"reverse":false,"terrian":false,"light":false,
-  "conditions":[{"key":"独立开关","enable":true,"toggle":1}],"extra":null,"nodes":[]})";
+constexpr const char* kOldManFlow = testing_support::oldman_flows::kTalk;
+constexpr const char* kDoneFlow = testing_support::oldman_flows::kDone;
 
 eng::Json MapState(const char* tiles, eng::Json toggles, eng::Json records) {
     return {{"id", "1001"}, {"toggles", std::move(toggles)}, {"tiles", tiles}, {"explored", false},

@@ -222,21 +222,6 @@ protected:
         view.DoHandler();
         ASSERT_TRUE(pump_until_frozen([&] { return RunnerOf(view)->doing; }));
     }
-    // Every request the client sent before this call, as the peer got them.
-    std::vector<eng::Json> Sent() {
-        const size_t markers = peer.requests_for("test.marker").size();
-        rpc->RpcWithoutBack("test.marker", eng::Json::object());
-        EXPECT_TRUE(pump_until_frozen([&] { return peer.requests_for("test.marker").size() > markers; }));
-        std::vector<eng::Json> sent;
-        for (auto& r : peer.requests())
-            if (r["rpcCmd"] != "test.marker") sent.push_back(std::move(r));
-        return sent;
-    }
-    std::vector<std::string> Commands() {
-        std::vector<std::string> out;
-        for (const auto& r : Sent()) out.push_back(r["rpcCmd"].get<std::string>());
-        return out;
-    }
     // No request carried a handler key, at any depth.
     void ExpectNoCallbackKeys() {
         for (const auto& r : Sent()) {

@@ -53,6 +53,27 @@ protected:
         };
     }
 
+    // Every request the client sent before this call, as the peer got them: a
+    // marker goes last and is waited for with the frames standing still.
+    std::vector<eng::Json> Sent() {
+        const size_t markers = peer.requests_for("test.marker").size();
+        rpc->RpcWithoutBack("test.marker", eng::Json::object());
+        EXPECT_TRUE(pump_until_frozen([&] { return peer.requests_for("test.marker").size() > markers; }));
+        std::vector<eng::Json> sent;
+        for (auto& r : peer.requests())
+            if (r["rpcCmd"] != "test.marker") sent.push_back(std::move(r));
+        return sent;
+    }
+    std::vector<eng::Json> SentOf(const std::string& command) {
+        Sent();
+        return peer.requests_for(command);
+    }
+    std::vector<std::string> Commands() {
+        std::vector<std::string> out;
+        for (const auto& r : Sent()) out.push_back(r["rpcCmd"].get<std::string>());
+        return out;
+    }
+
     // Boxes still open, and boxes hidden other than exactly once.
     int OpenBoxes() const {
         int open = 0;

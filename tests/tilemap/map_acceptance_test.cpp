@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/oldman_flows.h"
 #include "data/Cookie.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
@@ -33,21 +34,8 @@ namespace {
 constexpr const char* kSpawner = "00000000-0000-0000-0000-000000000001";
 constexpr const char* kOldMan = "00000000-0000-0000-0000-000000000002";
 
-// F0 and F1 as the map file stores them.
-const char* const kTalk = R"({"path":"BuildOut/Tilemap/Prefabs/Flow/FlowItem.prefab","name":"7","trigger":1,
-  "id":"npc_oldman","image":"npc/oldman","ui":1,"reverse":false,"terrian":false,"light":true,
-  "conditions":[{"key":"独立开关","enable":true,"toggle":0}],"extra":null,"nodes":[
-   {"key":"变量操作","level":0,"index":0,"value":3},
-   {"key":"获得奖励","level":0,"uuid":"r1","type":1,"rewards":"1,2,100"},
-   {"key":"修改独立开关","level":0,"toggle":1},
-   {"key":"逻辑判断","level":0,"id":"c1"},
-   {"key":"逻辑分支","level":0,"group":"是","check":0},
-   {"key":"提示框","level":1,"text":"7"},
-   {"key":"逻辑分支","level":0,"group":"否","check":1},
-   {"key":"提示框","level":1,"text":"no"}]})";
-const char* const kDone = R"({"path":"BuildOut/Tilemap/Prefabs/Flow/FlowItem.prefab","name":"done","trigger":0,
-  "id":"npc_oldman","image":"npc/oldman","ui":0,"reverse":false,"terrian":false,"light":false,
-  "conditions":[{"key":"独立开关","enable":true,"toggle":1}],"extra":null,"nodes":[]})";
+constexpr const char* kTalk = testing_support::oldman_flows::kTalk;
+constexpr const char* kDone = testing_support::oldman_flows::kDone;
 
 std::string MapFile() {
     const eng::Json talk = eng::json::parse(kTalk);
@@ -203,25 +191,6 @@ protected:
                 {"Switch", {{"id", kOldMan}, {"value", 1}}},
                 {"complete", {{"prestige", 12}}},
                 {"map", MapState("45,44,46", {{{"id", kOldMan}, {"value", 1}}}, {{{"uid", kOldMan}, {"index", 0}}})}};
-    }
-    // Every request the client sent before this call, as the peer got them.
-    std::vector<eng::Json> Sent() {
-        const size_t markers = peer.requests_for("test.marker").size();
-        rpc->RpcWithoutBack("test.marker", eng::Json::object());
-        EXPECT_TRUE(pump_until_frozen([&] { return peer.requests_for("test.marker").size() > markers; }));
-        std::vector<eng::Json> sent;
-        for (auto& r : peer.requests())
-            if (r["rpcCmd"] != "test.marker") sent.push_back(std::move(r));
-        return sent;
-    }
-    std::vector<eng::Json> SentOf(const std::string& command) {
-        Sent();
-        return peer.requests_for(command);
-    }
-    std::vector<std::string> Commands() {
-        std::vector<std::string> out;
-        for (const auto& r : Sent()) out.push_back(r["rpcCmd"].get<std::string>());
-        return out;
     }
     bool Toasted(const std::string& text) { return log->has(eng::LogLevel::Info, text); }
     // The loading masks still open; -1 before the first mask was ever made.

@@ -168,12 +168,6 @@ protected:
         ZRTMSpriteImpl* sprite = dialog->LocalPlayerCtrl ? dialog->LocalPlayerCtrl->sprite() : nullptr;
         return sprite ? sprite->locationTile() : -1;
     }
-    std::vector<eng::Json> SentOf(const std::string& command) {
-        const size_t markers = peer.requests_for("test.marker").size();
-        rpc->RpcWithoutBack("test.marker", eng::Json::object());
-        EXPECT_TRUE(pump_until_frozen([&] { return peer.requests_for("test.marker").size() > markers; }));
-        return peer.requests_for(command);
-    }
 
     testing_support::UiRootScene ui;
     std::shared_ptr<TilemapModule> module;

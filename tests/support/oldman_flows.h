@@ -1,0 +1,22 @@
+#pragma once
+// The old man of map 1001 as the map file stores him: his talk (variable,
+// reward, toggle, a judgement with its two branches) under toggle A, and the
+// empty flow he shows once done, under toggle B.
+namespace testing_support::oldman_flows {
+
+inline constexpr const char* kTalk = R"({"path":"BuildOut/Tilemap/Prefabs/Flow/FlowItem.prefab","name":"7","trigger":1,
+  "id":"npc_oldman","image":"npc/oldman","ui":1,"reverse":false,"terrian":false,"light":true,
+  "conditions":[{"key":"独立开关","enable":true,"toggle":0}],"extra":null,"nodes":[
+   {"key":"变量操作","level":0,"index":0,"value":3},
+   {"key":"获得奖励","level":0,"uuid":"r1","type":1,"rewards":"1,2,100"},
+   {"key":"修改独立开关","level":0,"toggle":1},
+   {"key":"逻辑判断","level":0,"id":"c1"},
+   {"key":"逻辑分支","level":0,"group":"是","check":0},
+   {"key":"提示框","level":1,"text":"7"},
+   {"key":"逻辑分支","level":0,"group":"否","check":1},
+   {"key":"提示框","level":1,"text":"no"}]})";
+inline constexpr const char* kDone = R"({"path":"BuildOut/Tilemap/Prefabs/Flow/FlowItem.prefab","name":"done","trigger":0,
+  "id":"npc_oldman","image":"npc/oldman","ui":0,"reverse":false,"terrian":false,"light":false,
+  "conditions":[{"key":"独立开关","enable":true,"toggle":1}],"extra":null,"nodes":[]})";
+
+}  // namespace testing_support::oldman_flows
