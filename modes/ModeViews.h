@@ -55,6 +55,15 @@ public:
     static constexpr const char* Command = "Territory";
 };
 
+class DomainView : public ModeViewBase {
+    ZR_CLASS(DomainView, ModeViewBase, "DomainView")
+protected:
+    const char* command() const override { return Command; }
+
+public:
+    static constexpr const char* Command = "Domain";
+};
+
 class MiracleBuildingGuardView : public ModeViewBase {
     ZR_CLASS(MiracleBuildingGuardView, ModeViewBase, "MiracleBuildingGuardView")
 protected:

@@ -61,6 +61,9 @@ constexpr const char* kCityScene = MainCityTMSceneCtrl::kSceneCmd;
 constexpr const char* kMove = MultiPlayerSyncManager::kMovementCommand;
 constexpr const char* kFow = "main.logic_adventure.on_updateFOWInfo";
 constexpr const char* kLocated = AdvPlayerItem::kLocationCommand;
+// The footer's switch buttons: to the city on a map, to the campaign in the city.
+constexpr const char* kFooterMainCity = "Btn_MainCity";
+constexpr const char* kFooterAdventure = "Btn_Adventure";
 
 class MainRoadAcceptanceTest : public testing_support::EngineTest {
 protected:
@@ -196,8 +199,9 @@ protected:
     }
 
     // 7. To the main city and back to 195, which is still loaded: no cover.
+    // Both ways go through the footer's switch button.
     void MainCityAndBack() {
-        UIRoot::Forward(MainCityView::Command);
+        ASSERT_TRUE(ClickWhenReady(kFooterMainCity));
         ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
         ASSERT_TRUE(pump.Pump([] { return MainCityTMSceneCtrl::inst() && OpenMasks().empty(); }));
         const Commands city = Take();
@@ -207,7 +211,7 @@ protected:
         if (HasFatalFailure()) return;
         Take();
 
-        UIRoot::Forward(AdventureView::Command, eng::Json{{"isFromBattle", false}, {"mapId", 195}});
+        ASSERT_TRUE(ClickWhenReady(kFooterAdventure));
         bool covered = false;
         ASSERT_TRUE(pump.Pump([&] {
             auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
@@ -217,8 +221,13 @@ protected:
         }));
         EXPECT_FALSE(covered) << "195 was still loaded";
         EXPECT_EQ(TilemapDialog::Current_Map_ID(), std::optional<std::string>("195"));
+        const auto lastMap = services->game.requests_for(LocalServices::kLastMapCmd);
+        ASSERT_EQ(lastMap.size(), 1u);
+        EXPECT_EQ(lastMap[0]["data"], eng::Json::object());
+        ASSERT_TRUE(UIRoot::model()->objParam.holds<eng::Json>());
+        EXPECT_EQ(UIRoot::model()->objParam.get<eng::Json>(), (eng::Json{{"isFromBattle", false}, {"mapId", 195}}));
         const Commands back = Take();
-        EXPECT_EQ(back, (Commands{LocalServices::kMapDataCmd, kExitBattle}));
+        EXPECT_EQ(back, (Commands{LocalServices::kLastMapCmd, LocalServices::kMapDataCmd, kExitBattle}));
     }
 
     // 6. The city's four buildings: a tap on the card draw opens it with the
@@ -277,7 +286,8 @@ protected:
         const Commands road = Since(0);
         EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, LocalServices::kCreateCmd, LocalServices::kCreateCmd,
                                    LocalServices::kEnterCmd, LocalServices::kMapDataCmd, kEnterMap, kExitBattle,
-                                   kMove, kFow, kLocated, kCityBadge, kCityScene, LocalServices::kMapDataCmd, kExitBattle}))
+                                   kMove, kFow, kLocated, kCityBadge, kCityScene, LocalServices::kLastMapCmd,
+                                   LocalServices::kMapDataCmd, kExitBattle}))
             << Text(road);
         EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kEnterCmd), 2);
         EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kCreateCmd), 2);
