@@ -2,8 +2,10 @@
 // A stub template of the HUD footer: the children its binding takes, each
 // button 80 x 80 with a picture at its own place along the bottom so a click
 // at its centre reaches it, the function panel with its fade group, and the
-// mission list whose item template is a mission item with its sweep effect.
+// mission list whose item template is a mission item with its sweep effect;
+// and one of the post hub the city's post house opens.
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -74,9 +76,34 @@ inline Json MainCityFooter() {
                  Node("DomainGhrryUI", {tpl::Rect(), tpl::Script("DomainGhrryCtrl")})});
 }
 
-// The footer's template files, as a pack or a built-in store carries them.
+// The post hub: six entries in a row, each with its name, its lock over it
+// and (but the endless cave) its badge.
+inline Json PostView() {
+    using tpl::Node;
+    Json entries = Json::array();
+    float x = -750;
+    for (const auto& [button, name, lock, dot] :
+         std::vector<std::tuple<const char*, const char*, const char*, const char*>>{
+             {"Btn_WorldBoss", "Text_WorldBossName", "Btn_WorldBossLock", "Image_WorldBossRedPoint"},
+             {"Btn_EndlessCave", "Text_EndlessCaveName", "Btn_EndlessCaveLock", nullptr},
+             {"Btn_MiracleBuilding", "Text_MiracleBuildingName", "Btn_MiracleBuildingLock", "Image_MiracleBuildingRedPoint"},
+             {"Btn_NanMan", "Text_NanManName", "Btn_NanManLock", "Image_NanManRedPoint"},
+             {"Btn_Expendition", "Text_ExpenditionName", "Btn_ExpeditionLock", "Image_ExpeditionRedPoint"},
+             {"Btn_Arena", "Text_ArenaditionName", "Btn_ArenaLock", "Image_ArenaRedPoint"}}) {
+        Json children = {Node("NameBg", {tpl::Rect(200, 40)}, {tpl::Label(name)}),
+                         Node(lock, {tpl::Rect(200, 200), tpl::Type("Image"), tpl::Type("Button")})};
+        if (dot) children.push_back(tpl::Image(dot));
+        entries.push_back(Node(button, {At(x, 0, 200, 200), tpl::Type("Image"), tpl::Type("Button")}, children));
+        x += 300;
+    }
+    Json stretch = {{"type", "LayoutRect"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}};
+    return Node("PostView", {stretch}, {Node("MapBgRawImage", {tpl::Rect(1920, 1080), tpl::Type("RawImage")}, entries)});
+}
+
+// The footer's and the post's template files, as a pack or a built-in store carries them.
 inline std::vector<std::pair<std::string, std::string>> FooterFiles() {
-    return {{"BuildOut/ScenePrefabs/MainCityScene/MainCityFooter.prefab", tpl::TemplateText(MainCityFooter())}};
+    return {{"BuildOut/ScenePrefabs/MainCityScene/MainCityFooter.prefab", tpl::TemplateText(MainCityFooter())},
+            {"BuildOut/ScenePrefabs/Post/PostView.prefab", tpl::TemplateText(PostView())}};
 }
 
 }  // namespace footer_templates

@@ -623,6 +623,9 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_templates::CityScene()));
     game.reply("main.logic_lobby.on_getActInHome",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
+    // The post's miracle-building entry asks whether its construction is finished: not yet.
+    game.reply("main.logic_adv_miracle_building.on_checkMiracleBuildingBuildFinished",
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"isFinished", false}}));
     game.reply("main.logic_adv_miracle_building.On_miracle_building_reddot",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"reddot", false}}));
     game.reply("main.logic_player.on_recvPlayerHeart",
