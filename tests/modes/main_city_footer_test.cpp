@@ -46,6 +46,8 @@ protected:
                  "t_adv_map_info", {{{"id", "195"}, {"GroupId", "195"}, {"mapPath", "195"}, {"mapName", "新手村"}}}),
              testing_support::ConfigTable{"t_language_map", {"key", "name"}, {}}});
         Modules::Add(DomainModule::Command, std::make_shared<DomainModule>());
+        // Texts by their ids, whatever an earlier test installed.
+        HotBehaviour::SetLanguageLookup(nullptr);
         footer = Dialogs::MainCityFooterDialog();
         ASSERT_TRUE(footer);
         FlowManager::set_idle(true);

@@ -24,6 +24,8 @@ protected:
             {unlock_rows::Table({unlock_rows::Row("5", "FunctionButton", "Arena"),
                                  unlock_rows::Row("6", "FunctionButton", "EndlessCave")}),
              testing_support::ConfigTable{"t_resourece_forward", {"id"}, {}}});
+        // Texts by their ids, whatever an earlier test installed.
+        HotBehaviour::SetLanguageLookup(nullptr);
         Modules::Add(BuildingModule::Command, std::make_shared<BuildingModule>());
     }
     std::shared_ptr<PostView> Enter() {
