@@ -41,6 +41,8 @@ public:
     static constexpr const char* Command = "Divination";
 };
 
+class RedDotNode;
+
 // The post hub ("Post", modes/maincity/PostView.cpp): six feature entries
 // with their names, badges and locks, each leading through the go-to-feature
 // jump. It keeps the parameter it was entered with.
@@ -72,7 +74,8 @@ public:
 private:
     void Lock(const Entry& entry, bool locked);
     std::shared_ptr<eng::Material> grayMaterial;
-    std::vector<std::pair<class RedDotNode*, eng::Delegate<void(bool)>>> dots;
+    // Each node is asked for again when leaving.
+    std::vector<std::pair<RedDotNode& (*)(), eng::Delegate<void(bool)>>> dots;
 };
 
 // The views the flows' steps move on to, as least forms until the territory,

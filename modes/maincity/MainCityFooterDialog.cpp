@@ -187,21 +187,21 @@ void MainCityFooterDialog::OnInit() {
     });
 
     // The badges.
-    const auto follow = [this, weak](RedDotNode& node, std::function<void(MainCityFooterDialog&, bool)> set) {
-        set(*this, node.flag());
+    const auto follow = [this, weak](RedDotNode& (*node)(), std::function<void(MainCityFooterDialog&, bool)> set) {
+        set(*this, node().flag());
         eng::Delegate<void(bool)> handler([weak, set](bool flag) {
             if (auto self = weak.lock()) set(*self, flag);
         });
-        node.onChanged += handler;
-        dots.push_back({&node, handler});
+        node().onChanged += handler;
+        dots.push_back({node, handler});
     };
-    follow(RedDotManager::expandFunction(), [](MainCityFooterDialog& f, bool v) { SetActive(f.wrapper->GO_ExpandFunctionRedPoint, v); });
-    follow(RedDotManager::mailBox(), [](MainCityFooterDialog& f, bool v) { SetActive(f.wrapper->GO_MailboxRedPoint, v); });
-    follow(RedDotManager::friend_(), [](MainCityFooterDialog& f, bool v) { SetActive(f.wrapper->GO_FrientRedPoint, v); });
-    follow(RedDotManager::domain(), [](MainCityFooterDialog& f, bool v) { SetActive(f.wrapper->GO_domainsPoint, v); });
-    follow(RedDotManager::teamedit(), [](MainCityFooterDialog& f, bool v) { SetActive(f.wrapper->GO_TeamEditRedPoint, v); });
-    follow(RedDotManager::fold(), [](MainCityFooterDialog& f, bool v) { SetActive(f.wrapper->GO_FoldRedPoint, v && f.curIsFold); });
-    follow(RedDotManager::maincity(), [](MainCityFooterDialog& f, bool) { f.SetMainCityDot(); });
+    follow(&RedDotManager::expandFunction, [](MainCityFooterDialog& f, bool v) { SetActive(f.wrapper->GO_ExpandFunctionRedPoint, v); });
+    follow(&RedDotManager::mailBox, [](MainCityFooterDialog& f, bool v) { SetActive(f.wrapper->GO_MailboxRedPoint, v); });
+    follow(&RedDotManager::friend_, [](MainCityFooterDialog& f, bool v) { SetActive(f.wrapper->GO_FrientRedPoint, v); });
+    follow(&RedDotManager::domain, [](MainCityFooterDialog& f, bool v) { SetActive(f.wrapper->GO_domainsPoint, v); });
+    follow(&RedDotManager::teamedit, [](MainCityFooterDialog& f, bool v) { SetActive(f.wrapper->GO_TeamEditRedPoint, v); });
+    follow(&RedDotManager::fold, [](MainCityFooterDialog& f, bool v) { SetActive(f.wrapper->GO_FoldRedPoint, v && f.curIsFold); });
+    follow(&RedDotManager::maincity, [](MainCityFooterDialog& f, bool) { f.SetMainCityDot(); });
     SetActive(wrapper->GO_TeamNewsRedPoint, RedDotManager::teamNotice().flag());
     {
         // A later change hides the point; the next non-zero count shows it again.
@@ -209,9 +209,9 @@ void MainCityFooterDialog::OnInit() {
             if (auto self = weak.lock()) SetActive(self->wrapper->GO_TeamNewsRedPoint, false);
         });
         RedDotManager::teamNotice().onChanged += handler;
-        dots.push_back({&RedDotManager::teamNotice(), handler});
+        dots.push_back({&RedDotManager::teamNotice, handler});
     }
-    follow(RedDotManager::missionNode(), [](MainCityFooterDialog& f, bool) { f.SetMissionDot(); });
+    follow(&RedDotManager::missionNode, [](MainCityFooterDialog& f, bool) { f.SetMissionDot(); });
     SetActive(wrapper->Image_KnapsackRedPoint, false);
 
     if (auto app = HotApp::inst()) app->StartParloHeart();
@@ -512,6 +512,6 @@ void MainCityFooterDialog::OnUpdate(float deltaTime) {
 void MainCityFooterDialog::OnDispose() {
     FunctionUnlockManager::Instance().OnNewFunctionUnlocked.RemoveListener(onUnlocked);
     FlowManager::onCompleted().RemoveListener(onFlowCompleted);
-    for (DotLink& link : dots) link.node->onChanged -= link.handler;
+    for (DotLink& link : dots) link.node().onChanged -= link.handler;
     dots.clear();
 }

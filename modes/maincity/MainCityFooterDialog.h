@@ -81,8 +81,9 @@ protected:
     void OnDispose() override;
 
 private:
+    // The node is asked for again when leaving, so a node made anew meanwhile is never touched.
     struct DotLink {
-        RedDotNode* node;
+        RedDotNode& (*node)();
         eng::Delegate<void(bool)> handler;
     };
     std::weak_ptr<MainCityFooterDialog> Weak();

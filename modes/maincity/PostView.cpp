@@ -52,18 +52,19 @@ void PostView::OnEnter(Done callback) {
 
     // The four badges the view follows; the miracle building's is read once,
     // after asking the server, before its answer.
-    const std::pair<RedDotNode*, eng::Ref<eng::Image>> followed[] = {{&RedDotManager::arena(), wrapper->Image_ArenaRedPoint},
-                                                                     {&RedDotManager::expedtion(), wrapper->Image_ExpeditionRedPoint},
-                                                                     {&RedDotManager::nanman(), wrapper->Image_NanManRedPoint},
-                                                                     {&RedDotManager::worldBoss(), wrapper->Image_WorldBossRedPoint}};
-    for (const auto& [node, point] : followed) SetActive(point, node->flag());
+    const std::pair<RedDotNode& (*)(), eng::Ref<eng::Image>> followed[] = {
+        {&RedDotManager::arena, wrapper->Image_ArenaRedPoint},
+        {&RedDotManager::expedtion, wrapper->Image_ExpeditionRedPoint},
+        {&RedDotManager::nanman, wrapper->Image_NanManRedPoint},
+        {&RedDotManager::worldBoss, wrapper->Image_WorldBossRedPoint}};
+    for (const auto& [node, point] : followed) SetActive(point, node().flag());
     RedDotManager::huangLing().UpdateValue(false, 0);
     SetActive(wrapper->Image_MiracleBuildingRedPoint, RedDotManager::huangLing().flag());
     for (const auto& [node, point] : followed) {
-        RedDotNode* n = node;
+        RedDotNode& (*n)() = node;
         eng::Ref<eng::Image> p = point;
-        eng::Delegate<void(bool)> handler([n, p](bool) { SetActive(p, n->flag()); });
-        node->onChanged += handler;
+        eng::Delegate<void(bool)> handler([n, p](bool) { SetActive(p, n().flag()); });
+        node().onChanged += handler;
         dots.emplace_back(node, handler);
     }
 
@@ -122,6 +123,6 @@ void PostView::OnShown() {
 }
 
 void PostView::OnDispose() {
-    for (auto& [node, handler] : dots) node->onChanged -= handler;
+    for (auto& [node, handler] : dots) node().onChanged -= handler;
     dots.clear();
 }
