@@ -305,6 +305,13 @@ TEST_F(MainCityFooterTest, BadgesFollowTheirNodesUntilDisposed) {
     news.RefreshBadges();
     EXPECT_TRUE(On(w->GO_TeamNewsRedPoint));
     EXPECT_EQ(w->Text_TeamNewsLable->text, "3");
+    news.invitationCount = 0;
+    news.newNewsCount = 0;
+    news.RefreshBadges();
+    EXPECT_FALSE(On(w->GO_TeamNewsRedPoint)) << "a count of 0 hides it though the node is set";
+    news.invitationCount = 1;
+    news.RefreshBadges();
+    EXPECT_TRUE(On(w->GO_TeamNewsRedPoint));
     RedDotManager::teamNotice().flag(false);
     EXPECT_FALSE(On(w->GO_TeamNewsRedPoint));
 
