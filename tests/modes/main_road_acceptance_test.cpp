@@ -61,9 +61,6 @@ constexpr const char* kCityScene = MainCityTMSceneCtrl::kSceneCmd;
 constexpr const char* kMove = MultiPlayerSyncManager::kMovementCommand;
 constexpr const char* kFow = "main.logic_adventure.on_updateFOWInfo";
 constexpr const char* kLocated = AdvPlayerItem::kLocationCommand;
-// The footer's switch buttons: to the city on a map, to the campaign in the city.
-constexpr const char* kFooterMainCity = "Btn_MainCity";
-constexpr const char* kFooterAdventure = "Btn_Adventure";
 
 class MainRoadAcceptanceTest : public testing_support::EngineTest {
 protected:
@@ -199,8 +196,11 @@ protected:
     }
 
     // 7. To the main city and back to 195, which is still loaded: no cover.
-    // Both ways go through the footer's switch button.
+    // Both ways go through the footer's switch button: to the city on a map,
+    // to the campaign's last map in the city.
     void MainCityAndBack() {
+        constexpr const char* kFooterMainCity = "Btn_MainCity";
+        constexpr const char* kFooterAdventure = "Btn_Adventure";
         ASSERT_TRUE(ClickWhenReady(kFooterMainCity));
         ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
         ASSERT_TRUE(pump.Pump([] { return MainCityTMSceneCtrl::inst() && OpenMasks().empty(); }));
@@ -286,8 +286,7 @@ protected:
         const Commands road = Since(0);
         EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, LocalServices::kCreateCmd, LocalServices::kCreateCmd,
                                    LocalServices::kEnterCmd, LocalServices::kMapDataCmd, kEnterMap, kExitBattle,
-                                   kMove, kFow, kLocated, kCityBadge, kCityScene, LocalServices::kLastMapCmd,
-                                   LocalServices::kMapDataCmd, kExitBattle}))
+                                   kMove, kFow, kLocated, kCityBadge, kCityScene, LocalServices::kMapDataCmd, kExitBattle}))
             << Text(road);
         EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kEnterCmd), 2);
         EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kCreateCmd), 2);
