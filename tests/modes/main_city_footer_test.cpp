@@ -19,6 +19,7 @@
 #include "tests/support/current_map.h"
 #include "tests/support/unlock_rows.h"
 #include "ui/alerts/AlertWidgets.h"
+#include "ui/anim/ZRUIAnimation.h"
 #include "ui/core/UIEventDef.h"
 #include "ui/lists/UIGrid.h"
 
@@ -89,6 +90,11 @@ TEST_F(MainCityFooterTest, ShowBindsOnceAndPicksTheSwitchButtonByType) {
     ASSERT_TRUE(footer->bag_TF);
     EXPECT_EQ(footer->bag_TF->owner().name(), "Btn_Knapsack");
     EXPECT_EQ(footer->state, 1);
+    eng::Transform* anchor = footer->content().transform().find("Anchor");
+    ASSERT_TRUE(anchor);
+    ZRUIAnimation* anim = anchor->owner().get<ZRUIAnimation>();
+    ASSERT_TRUE(anim);
+    EXPECT_FALSE(anim->enabled()) << "off while the tutorial runs";
     EXPECT_FALSE(On(footer->wrapper->GO_taskMini));
     EXPECT_EQ(zr_calls::Count("DomainGhrryCtrl.Bind"), 1);
     const auto wrapper = footer->wrapper;
@@ -113,9 +119,11 @@ TEST_F(MainCityFooterTest, ShowBindsOnceAndPicksTheSwitchButtonByType) {
     Player::LocalPlayer().model().IsFinishBeginerGuidance = 2;
     ShowFooter();
     EXPECT_EQ(footer->state, 2);
+    EXPECT_TRUE(anim->enabled());
     Player::LocalPlayer().model().IsFinishBeginerGuidance = 0;
     ShowFooter();
     EXPECT_EQ(footer->state, 2);
+    EXPECT_TRUE(anim->enabled());
 }
 
 TEST_F(MainCityFooterTest, TheMainCityDotNeverShowsOnTheCityItself) {

@@ -72,7 +72,10 @@ inline Json MainCityFooter() {
          Node("reddot", {tpl::Rect(20, 20), tpl::Script("UIBase")})});
     Json stretch = {{"type", "LayoutRect"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}};
     return Node("MainCityFooter", {stretch},
-                {Node("Anchor", {tpl::Rect(1920, 1080)}, {content}), Button("Btn_Map", 700, -480), taskMini,
+                {Node("Anchor",
+                      {tpl::Rect(1920, 1080),
+                       {{"type", "ZRUIAnimation"}, {"ChoseAnimationType", "BreathScale"}, {"PlayType", "Custom"}}},
+                      {content}), Button("Btn_Map", 700, -480), taskMini,
                  Node("DomainGhrryUI", {tpl::Rect(), tpl::Script("DomainGhrryCtrl")})});
 }
 
