@@ -39,6 +39,10 @@
 #include "modes/adventure/AdventureView.h"
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "modes/ModeViews.h"
+#include "cards/CardGroupEditView.h"
+#include "player/KnapsackView.h"
+#include "services/SocialViews.h"
+#include "services/TaskMiniItem.h"
 #include "modes/createplayer/CreatePlayerSceneCtrl.h"
 #include "modes/maincity/MainCityBuildingInfoDlg.h"
 #include "modes/maincity/MainCityListItems.h"
@@ -123,6 +127,13 @@ void RegisterAllClasses() {
     eng::rt::register_class<DivinationView>();
     eng::rt::register_class<PostView>();
     eng::rt::register_class<TerritoryView>();
+    eng::rt::register_class<DomainView>();
+    eng::rt::register_class<CardGroupEditView>();
+    eng::rt::register_class<KnapsackView>();
+    eng::rt::register_class<FriendView>();
+    eng::rt::register_class<MailBoxView>();
+    eng::rt::register_class<DomainGhrryCtrl>();
+    eng::rt::register_class<TaskMiniItem>();
     eng::rt::register_class<MiracleBuildingGuardView>();
     eng::rt::register_class<EndlessCaveView>();
     eng::rt::register_class<DiscoveryButton>();

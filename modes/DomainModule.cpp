@@ -48,6 +48,7 @@ void DomainModule::Init(const eng::Json& rewardObj, const eng::Json& domainObj) 
 }
 
 void DomainModule::OnExit() {
+    data.reset();
     domains.clear();
     items.clear();
 }

@@ -6,6 +6,7 @@
 // screens fill in the rest (levels, production, rewards).
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,15 @@ struct DomainData {
     void Read(const eng::Json& map);
 };
 
+// The domains' idle-reward data as the server sends it.
+struct DomainRewardData {
+    // Start of the running idle-reward period in server seconds; 0 when none runs.
+    int64_t start_time = 0;
+    int64_t max_time = 0;
+    int forceCount = 0;
+    int64_t force_refresh_time = 0;
+};
+
 class DomainModule : public EmptyModule {
     ZR_MODULE(DomainModule)
 
@@ -49,6 +59,9 @@ public:
     std::vector<std::shared_ptr<DomainData>> domains;
     // Map item uid -> the domain that owns it.
     std::map<std::string, std::shared_ptr<DomainData>> items;
+    // The idle-reward data, absent before the first answer (the territory
+    // screens ask for it).
+    std::optional<DomainRewardData> data;
     // Raised with the type after a domain's data changed.
     BattleLogic::Event<int> onDomainDataChanged;
 

@@ -6,8 +6,18 @@
 #include <string>
 
 #include "engine/tween/tween.h"
+#include "framework/CallRecord.h"
 #include "tilemap/TileElement.h"
 #include "ui/core/UIBase.h"
+
+// The HUD footer's domain idle-reward widget. Least form until the territory
+// screens build it: a bind (with no arguments) is noted.
+class DomainGhrryCtrl : public UIBase {
+    ZR_CLASS_NO_MEMBERS(DomainGhrryCtrl, UIBase, "DomainGhrryCtrl")
+
+protected:
+    void OnBind() override { zr_calls::Note("DomainGhrryCtrl.Bind"); }
+};
 
 // The unit's look in a domain flow: bound with (working, owned).
 class Domain : public TileElement {

@@ -1,9 +1,15 @@
 #pragma once
 // The endless cave. A game module; the expedition and cave screens fill it in.
+#include <string>
+
 #include "app/ModuleBase.h"
 
 class EndlessCaveModule : public EmptyModule {
     ZR_MODULE(EndlessCaveModule)
+
+public:
+    // A floor map of the cave: a row of t_endless_cave_floor_config has it.
+    static bool CheckIsInEndless(const std::string& mapId);
 };
 ZR_MODULE_MEMBERS(EndlessCaveModule)
 

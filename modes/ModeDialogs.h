@@ -1,14 +1,13 @@
 #pragma once
 // The long-lived dialogs of the adventure, the main city and the domains:
-// resource points and idle rewards, the HUD footer, and the five domain
-// windows. Their screens fill them in.
+// resource points and idle rewards, the HUD footer
+// (modes/maincity/MainCityFooterDialog.h), and the five domain windows.
+// Their screens fill them in.
 #include <string>
 
 #include "engine/scene.h"
+#include "modes/maincity/MainCityFooterDialog.h"
 #include "ui/core/UIDialog.h"
-
-// The footer's look per scene.
-enum class FooterToolType { Hook = 0, MAIN_CITY = 1, ADVENTURE_MAP = 2, ENDLESS_CAVE = 3, MIRACLEBUILDING = 4 };
 
 class AdventureResBuildingDialog : public UIDialog {
     ZR_CLASS(AdventureResBuildingDialog, UIDialog, "AdventureResBuildingDialog")
@@ -16,20 +15,6 @@ class AdventureResBuildingDialog : public UIDialog {
 public:
     // Shown with (domain type).
     int type = 0;
-};
-
-class MainCityFooterDialog : public UIDialog {
-    ZR_CLASS_NO_MEMBERS(MainCityFooterDialog, UIDialog, "MainCityFooterDialog")
-
-public:
-    // The bag button, where awards without a HUD counter fly.
-    eng::Ref<eng::Transform> bag_TF;
-
-    // Shows the footer under `parent` for a scene; noted (folded, the parent's
-    // name, the type, the mini mission panel) until the footer is built.
-    using UIDialog::Show;
-    void Show(bool isFold, const eng::Ref<eng::SceneObject>& parent, FooterToolType type, bool showTaskMini);
-    using UIDialog::Hide;
 };
 
 class DomainDispatchDialog : public UIDialog {

@@ -14,6 +14,9 @@ void PostView::RegisterMembers(eng::rt::ClassBuilder<PostView>& c) { c.static_fi
 void TerritoryView::RegisterMembers(eng::rt::ClassBuilder<TerritoryView>& c) {
     c.static_field("Command", &TerritoryView::Command);
 }
+void DomainView::RegisterMembers(eng::rt::ClassBuilder<DomainView>& c) {
+    c.static_field("Command", &DomainView::Command);
+}
 void MiracleBuildingGuardView::RegisterMembers(eng::rt::ClassBuilder<MiracleBuildingGuardView>& c) {
     c.static_field("Command", &MiracleBuildingGuardView::Command);
 }

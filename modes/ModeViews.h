@@ -4,11 +4,17 @@
 // (modes/adventure/AdventureView.h) and the main city
 // (modes/maincity/MainCityView.h). `ModeViewBase` is the least form of a view
 // that only keeps the parameter it was entered with.
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "engine/reflect.h"
+#include "engine/ui/widgets.h"
 #include "modes/EndlessCaveModule.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/createplayer/CreatePlayerView.h"
 #include "modes/maincity/MainCityView.h"
+#include "ui/bindings/generated/Post.h"
 #include "ui/core/UIView.h"
 
 class ModeViewBase : public UIView {
@@ -24,8 +30,8 @@ protected:
     virtual const char* command() const = 0;
 };
 
-// The card draw ("Divination") and the post hub ("Post"), least forms that the
-// main city forwards to; their own subsystems build them.
+// The card draw ("Divination"), a least form that the main city forwards to;
+// its own subsystem builds it.
 class DivinationView : public ModeViewBase {
     ZR_CLASS(DivinationView, ModeViewBase, "DivinationView")
 protected:
@@ -35,13 +41,41 @@ public:
     static constexpr const char* Command = "Divination";
 };
 
+class RedDotNode;
+
+// The post hub ("Post", modes/maincity/PostView.cpp): six feature entries
+// with their names, badges and locks, each leading through the go-to-feature
+// jump. It keeps the parameter it was entered with.
 class PostView : public ModeViewBase {
     ZR_CLASS(PostView, ModeViewBase, "PostView")
 protected:
     const char* command() const override { return Command; }
+    void OnEnter(Done callback) override;
+    void OnShown() override;
+    void OnDispose() override;
 
 public:
     static constexpr const char* Command = "Post";
+    // One entry: its widgets and what drives them.
+    struct Entry {
+        eng::Ref<eng::Button> button;
+        eng::Ref<eng::Text> name;
+        eng::Ref<eng::Button> lock;
+        eng::Ref<eng::Image> redPoint;  // none for the endless cave
+        int nameText;
+        const char* unlockValue;  // none: the miracle building's construction decides
+        const char* jumpId;
+    };
+    std::shared_ptr<UIWrapper::UIWrapper_PostView> wrapper;
+    // arena, expedition, endless cave, miracle building, NanMan, world boss
+    std::vector<Entry> Entries() const;
+    void OnClickArena() {}
+
+private:
+    void Lock(const Entry& entry, bool locked);
+    std::shared_ptr<eng::Material> grayMaterial;
+    // Each node is asked for again when leaving.
+    std::vector<std::pair<RedDotNode& (*)(), eng::Delegate<void(bool)>>> dots;
 };
 
 // The views the flows' steps move on to, as least forms until the territory,
@@ -53,6 +87,15 @@ protected:
 
 public:
     static constexpr const char* Command = "Territory";
+};
+
+class DomainView : public ModeViewBase {
+    ZR_CLASS(DomainView, ModeViewBase, "DomainView")
+protected:
+    const char* command() const override { return Command; }
+
+public:
+    static constexpr const char* Command = "Domain";
 };
 
 class MiracleBuildingGuardView : public ModeViewBase {

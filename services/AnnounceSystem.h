@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/runtime.h"
+#include "framework/CallRecord.h"
 
 class AnnounceSystem {
 public:
@@ -18,6 +19,8 @@ public:
     }
     void getData() { ++fetches; }
     int Fetches() const { return fetches; }
+    // Re-reads the roll speed; noted until the notices are built.
+    void getNoticeRollStaticMsg() { zr_calls::Note("AnnounceSystem.getNoticeRollStaticMsg"); }
 
 private:
     int fetches = 0;

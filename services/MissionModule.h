@@ -2,6 +2,7 @@
 // Map-mission progress (a game module) and the map missions file. The
 // missions fill in the module.
 #include <string>
+#include <vector>
 
 #include "app/ModuleBase.h"
 #include "framework/ZRCollections.h"
@@ -32,14 +33,35 @@ private:
     eng::Json missions_ = eng::Json::array();
 };
 
+// One current map mission, all texts; `npc` is the uid of its map unit or empty.
+struct Mission {
+    std::string id;
+    std::string title;
+    std::string desc;
+    std::string target;
+    std::string npc;
+    std::string map;
+};
+template <>
+struct eng::rt::BoxedName<Mission> {
+    static std::string full_name() { return "Mission"; }
+};
+
 class MissionModule : public EmptyModule {
     ZR_MODULE(MissionModule)
 
 public:
     // The map-mission progress at enter-game; recorded until the missions read it.
     void Init(const eng::Json& objs) { zr_calls::Note("MissionModule.Init", objs); }
-    void OnExit() override { missions.Clear(); }
+    void OnExit() override {
+        missions.Clear();
+        currentMissions.clear();
+    }
 
+    // The current map missions. Least form until the missions are built:
+    // the mission screens fill `currentMissions` from the mission file.
+    std::vector<Mission> currentMissions;
+    std::vector<Mission> GetAllMissions() const { return currentMissions; }
     // Mission key -> progress.
     ZRCollections::OrderedMap<std::string, int> missions;
     // The stored progress of `key`, 0 when none.

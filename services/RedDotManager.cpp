@@ -50,6 +50,21 @@ RedDotNode& RedDotManager::museumUpgrade() {
     return eng::reset_static<RedDotNode, Tag>();
 }
 
+#define ZR_FOOTER_NODE(name)          \
+    RedDotNode& RedDotManager::name() { \
+        struct Tag;                     \
+        return eng::reset_static<RedDotNode, Tag>(); \
+    }
+ZR_FOOTER_NODE(expandFunction)
+ZR_FOOTER_NODE(mailBox)
+ZR_FOOTER_NODE(friend_)
+ZR_FOOTER_NODE(domain)
+ZR_FOOTER_NODE(fold)
+ZR_FOOTER_NODE(maincity)
+ZR_FOOTER_NODE(teamNotice)
+ZR_FOOTER_NODE(missionNode)
+#undef ZR_FOOTER_NODE
+
 RedDotNode& RedDotManager::teamedit() {
     struct Tag;
     return eng::reset_static<RedDotNode, Tag>();

@@ -80,6 +80,18 @@ public:
     static RedDotNode& handbook();
     static RedDotNode& postView();
     static RedDotNode& museumUpgrade();
+    // The HUD footer's badges: the function panel ("ExpandFunction"), mail
+    // ("MailBox"), friends ("Friend"), domains ("Domain"), the folded list
+    // ("Fold"), the main-city switch ("MainCity"), team news ("TeamNotice")
+    // and the map missions ("Mission").
+    static RedDotNode& expandFunction();
+    static RedDotNode& mailBox();
+    static RedDotNode& friend_();
+    static RedDotNode& domain();
+    static RedDotNode& fold();
+    static RedDotNode& maincity();
+    static RedDotNode& teamNotice();
+    static RedDotNode& missionNode();
     // playerHead, then changeModel, become the OR of the three leaves.
     static void CheckPlayerHeadNode();
     // Links the tree's nodes and re-evaluates them; recorded until the

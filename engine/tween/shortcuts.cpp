@@ -33,6 +33,15 @@ std::shared_ptr<ValueTween<Vec3>> scale(Transform& t, Vec3 to, float duration) {
         t, to, duration, [](Transform& x) { return x.local_scale(); }, [](Transform& x, Vec3 v) { x.set_local_scale(v); });
 }
 
+std::shared_ptr<ValueTween<float>> scale_x(Transform& t, float to, float duration) {
+    return on<float>(
+        t, to, duration, [](Transform& x) { return x.local_scale().x; },
+        [](Transform& x, float v) {
+            Vec3 s = x.local_scale();
+            x.set_local_scale({v, s.y, s.z});
+        });
+}
+
 std::shared_ptr<ValueTween<float>> scale_y(Transform& t, float to, float duration) {
     return on<float>(
         t, to, duration, [](Transform& x) { return x.local_scale().y; },
@@ -198,6 +207,12 @@ std::shared_ptr<ValueTween<Vec2>> anchored(LayoutRect& r, Vec2 to, float duratio
     return on<Vec2>(
         r, to, duration, [](LayoutRect& x) { return x.anchored_position(); },
         [](LayoutRect& x, Vec2 v) { x.set_anchored_position(v); });
+}
+
+std::shared_ptr<ValueTween<float>> pivot_x(LayoutRect& r, float to, float duration) {
+    return on<float>(
+        r, to, duration, [](LayoutRect& x) { return x.pivot().x; },
+        [](LayoutRect& x, float v) { x.set_pivot({v, x.pivot().y}); });
 }
 
 std::shared_ptr<ValueTween<float>> fade(CanvasGroup& g, float to, float duration) {

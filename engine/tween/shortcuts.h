@@ -10,6 +10,7 @@
 namespace eng::tween {
 
 std::shared_ptr<ValueTween<Vec3>> scale(Transform& t, Vec3 to, float duration);
+std::shared_ptr<ValueTween<float>> scale_x(Transform& t, float to, float duration);
 std::shared_ptr<ValueTween<float>> scale_y(Transform& t, float to, float duration);
 std::shared_ptr<ValueTween<Vec3>> move_local(Transform& t, Vec3 to, float duration);
 // One axis of the local position; the other axes stay free for other movers.
@@ -33,6 +34,8 @@ TweenPtr shake_rotation(Transform& t, float duration, Vec3 strength, int vibrato
 TweenPtr shake_position(Transform& t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
                         bool snap = false, bool fade_out = true);
 std::shared_ptr<ValueTween<Vec2>> anchored(LayoutRect& r, Vec2 to, float duration);
+// The pivot's x; its y stays free.
+std::shared_ptr<ValueTween<float>> pivot_x(LayoutRect& r, float to, float duration);
 std::shared_ptr<ValueTween<float>> fade(CanvasGroup& g, float to, float duration);
 std::shared_ptr<ValueTween<float>> fade(Graphic& g, float to, float duration);
 std::shared_ptr<ValueTween<Color>> color(Graphic& g, Color to, float duration);

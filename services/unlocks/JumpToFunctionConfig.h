@@ -40,4 +40,4 @@ private:
     std::shared_ptr<const config_t_condition> conditionConfig;
 };
 
-class Mission {};
+struct Mission;  // services/MissionModule.h

@@ -300,6 +300,27 @@ TEST_F(TweenTest, WorldMoveAndShortestRotation) {
     EXPECT_NEAR(eng::euler_of(child->transform().local_rotation()).z, 10, 1e-2);
 }
 
+TEST_F(TweenTest, OneAxisScaleAndPivotLeaveTheOtherAxesFree) {
+    auto go = eng::SceneObject::create("go");
+    go->transform().set_local_scale({2, 3, 4});
+    auto& rect = go->add<eng::LayoutRect>();
+    rect.set_pivot({0.25f, 0.75f});
+    auto sx = tw::scale_x(go->transform(), -1, 1);
+    sx->set_ease(tw::Ease::Linear);
+    auto px = tw::pivot_x(rect, 1, 1);
+    px->set_ease(tw::Ease::Linear);
+    step(4, kDt);  // halfway
+    EXPECT_NEAR(go->transform().local_scale().x, 0.5f, 1e-4);
+    EXPECT_NEAR(rect.pivot().x, 0.625f, 1e-4);
+    // Another mover of y meanwhile keeps its value.
+    go->transform().set_local_scale({go->transform().local_scale().x, 5, 4});
+    rect.set_pivot({rect.pivot().x, 0.1f});
+    step(4, kDt);
+    EXPECT_EQ(go->transform().local_scale(), (eng::Vec3{-1, 5, 4}));
+    EXPECT_NEAR(rect.pivot().x, 1, 1e-4);
+    EXPECT_NEAR(rect.pivot().y, 0.1f, 1e-6);
+}
+
 TEST_F(TweenTest, LocalJumpHopsOverTheStraightPath) {
     auto go = eng::SceneObject::create("jumper");
     go->transform().set_local_position({0, 5, 0});

@@ -3,6 +3,7 @@
 // long-lived dialogs, the scene, cloud and map host templates, the map files
 // and rows (each map its own group), the territory and building rows, the
 // battle and map modules, and the language texts "L<id>".
+#include <set>
 #include <string>
 
 #include "app/Modules.h"
@@ -17,6 +18,7 @@
 #include "tests/support/award_templates.h"
 #include "tests/support/config_db.h"
 #include "tests/support/hud_templates.h"
+#include "tests/support/footer_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/map_host_templates.h"
 #include "player/HeadManager.h"
@@ -48,6 +50,7 @@ protected:
                        tpl::TemplateText(CloudAnimDialogTemplate()));
         // The city some cases go back to, with no building.
         testing_support::maincity_templates::WriteMainCityScene(store);
+        for (const auto& [path, text] : testing_support::footer_templates::FooterFiles()) tpl::WriteFile(store / path, text);
         peer.reply("main.logic_main_city.on_getMainCityScene",
                    Rule(Rule::Kind::Now, "", eng::Json{{"playerMainCityData", {{"buildings", eng::Json::object()}}}}));
         peer.reply("main.logic_adv_miracle_building.On_miracle_building_reddot",
@@ -118,11 +121,14 @@ protected:
         return View();
     }
     static std::vector<std::string> Open() { return AlertLoading::Instance() ? AlertLoading::Instance()->OpenIds() : std::vector<std::string>{}; }
+    // The view's own tutorial points (the footer's are its own tests').
     std::vector<std::string> Shown() const {
+        static const std::set<std::string> footer{"TaskMiniItem", "MainCityFooter", "DomainGhrryUI", "FinishAni"};
         std::vector<std::string> points;
         const auto& r = zr_calls::record();
         for (size_t i = 0; i < r.calls.size(); ++i)
-            if (r.calls[i] == "GuidanceSystemManager.ShowGuidance") points.push_back(r.args[i].get<std::string>());
+            if (r.calls[i] == "GuidanceSystemManager.ShowGuidance" && !footer.count(r.args[i].get<std::string>()))
+                points.push_back(r.args[i].get<std::string>());
         return points;
     }
 

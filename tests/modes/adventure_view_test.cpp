@@ -10,11 +10,14 @@
 #include "flow/FlowManager.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/engine/ZRTMTile.h"
+#include "tests/support/footer_state.h"
 #include "tests/modes/adventure_fixture.h"
 #include "ui/effects/CloudAnimDialog.h"
 
 namespace adventure_testing {
 namespace {
+
+namespace footer_templates = testing_support::footer_templates;
 
 TEST_F(AdventureViewTest, EnteringCoversTheSceneAsksForTheMapAndHandsItToTheMapDialog) {
     peer.reply(AdventureView::kMapDataCmd, Rule(Rule::Kind::Later, "", MapData(195, 101)));
@@ -40,7 +43,7 @@ TEST_F(AdventureViewTest, EnteringCoversTheSceneAsksForTheMapAndHandsItToTheMapD
     EXPECT_TRUE(UIRoot::loading()) << "the enter waits for the map";
     peer.release_later();
 
-    ASSERT_TRUE(pump_until_frozen([&] { return !UIRoot::loading() && zr_calls::Count("MainCityFooterDialog.Show") > 0; }));
+    ASSERT_TRUE(pump_until_frozen([&] { return !UIRoot::loading() && footer_templates::FooterShows() > 0; }));
     ASSERT_EQ(peer.requests_for(AdventureView::kMapDataCmd).size(), 1u);
     EXPECT_EQ(peer.requests_for(AdventureView::kMapDataCmd)[0]["data"], (eng::Json{{"mapId", "195"}}));
     // The banner names the map the reply's player was on; the record now names this one.
@@ -48,7 +51,7 @@ TEST_F(AdventureViewTest, EnteringCoversTheSceneAsksForTheMapAndHandsItToTheMapD
     EXPECT_EQ(view->localPlayerData.CurMapId, 195);
     EXPECT_EQ(view->curMapData->id, "195");
     EXPECT_EQ(TilemapDialog::Current_Map_ID(), "195");
-    EXPECT_EQ(zr_calls::LastArgs("MainCityFooterDialog.Show"), eng::Json::parse(R"([false,"GO_FootBtnAnchor",1,true])"));
+    EXPECT_EQ(footer_templates::FooterState(), eng::Json::parse(R"([false,1,true])"));
     EXPECT_EQ(exits, std::vector<std::string>{"[]lost"}) << "no battle was current";
     // The map dialog's own point, then the view's.
     EXPECT_EQ(Shown(), (std::vector<std::string>{"DiscoveryDtn", "AdventureScene", "JumpMapDialog"}));
@@ -78,14 +81,14 @@ TEST_F(AdventureViewTest, EnteringCoversTheSceneAsksForTheMapAndHandsItToTheMapD
 TEST_F(AdventureViewTest, WithoutAParameterTheLoadedMapIsAskedForAgainWithoutACover) {
     AnswerMap(195);
     Enter(eng::Json{{"mapId", 195}});
-    ASSERT_TRUE(pump_until_frozen([&] { return zr_calls::Count("MainCityFooterDialog.Show") == 1; }));
+    ASSERT_TRUE(pump_until_frozen([&] { return footer_templates::FooterShows() == 1; }));
     UIRoot::Forward(MainCityView::Command);
     ASSERT_TRUE(pump_until_frozen([&] { return UIRoot::model()->cmd == MainCityView::Command && !UIRoot::loading(); }));
 
-    const int shown = zr_calls::Count("MainCityFooterDialog.Show");  // the city shows it too
+    const int shown = footer_templates::FooterShows();  // the city shows it too
     UIRoot::Show(AdventureView::Command, eng::Json::object());
     ASSERT_TRUE(pump_until_frozen([&] {
-        return View() && !UIRoot::loading() && zr_calls::Count("MainCityFooterDialog.Show") == shown + 1;
+        return View() && !UIRoot::loading() && footer_templates::FooterShows() == shown + 1;
     }));
     EXPECT_FALSE(View()->goBlackMask);
     EXPECT_EQ(peer.requests_for(AdventureView::kMapDataCmd).back()["data"], (eng::Json{{"mapId", "195"}}));
@@ -96,10 +99,10 @@ TEST_F(AdventureViewTest, WithoutAParameterTheLoadedMapIsAskedForAgainWithoutACo
 TEST_F(AdventureViewTest, TheFootersMiniMissionPanelHidesOnlyOnTheThreeCaveMaps) {
     for (const auto& [map, shown] : std::vector<std::pair<int, bool>>{{187, false}, {188, false}, {189, false}, {195, true}}) {
         AnswerMap(map);
-        const int before = zr_calls::Count("MainCityFooterDialog.Show");
+        const int before = footer_templates::FooterShows();
         UIRoot::Forward(AdventureView::Command, eng::Json{{"mapId", map}});
-        ASSERT_TRUE(pump_until_frozen([&] { return zr_calls::Count("MainCityFooterDialog.Show") > before; })) << map;
-        EXPECT_EQ(zr_calls::LastArgs("MainCityFooterDialog.Show")[3], shown) << map;
+        ASSERT_TRUE(pump_until_frozen([&] { return footer_templates::FooterShows() > before; })) << map;
+        EXPECT_EQ(footer_templates::FooterState()[2], shown) << map;
     }
 }
 
@@ -113,7 +116,7 @@ TEST_F(AdventureViewTest, AFailedMapRequestLiftsTheCoverToastsAndReleasesNavigat
         EXPECT_FALSE(View()->goBlackMask) << toast;
         EXPECT_TRUE(log->has(eng::LogLevel::Error, AdventureView::kMapDataCmd)) << toast;
         EXPECT_TRUE(log->has(eng::LogLevel::Info, toast)) << "the toast";
-        EXPECT_EQ(zr_calls::Count("MainCityFooterDialog.Show"), 0);
+        EXPECT_EQ(footer_templates::FooterShows(), 0);
         // The enter went through, so a later forward is honoured (to a view that shows no footer).
         UIRoot::Forward(CreatePlayerView::Command);
         ASSERT_TRUE(pump_until_frozen([&] { return UIRoot::model()->cmd == CreatePlayerView::Command && !UIRoot::loading(); }));
@@ -143,7 +146,7 @@ TEST_F(AdventureViewTest, TheTutorialHooksShowTheirPointsByTheTopStep) {
         zr_calls::record().args.clear();
         AnswerMap(195);
         UIRoot::Forward(AdventureView::Command, eng::Json{{"mapId", 195}, {"enterGame", c.enterGame}});
-        ASSERT_TRUE(pump_until_frozen([&] { return zr_calls::Count("MainCityFooterDialog.Show") > 0 && !UIRoot::loading(); }));
+        ASSERT_TRUE(pump_until_frozen([&] { return footer_templates::FooterShows() > 0 && !UIRoot::loading(); }));
         EXPECT_EQ(Shown(), c.points) << (c.top ? *c.top : 0);
         EXPECT_EQ(zr_calls::Count("GuidanceSystemManager.GuidanceFinished"), c.finished57 ? 1 : 0);
         EXPECT_TRUE(Open().empty()) << (c.top ? *c.top : 0);
@@ -156,7 +159,7 @@ TEST_F(AdventureViewTest, StepFortyThreeMovesTheCameraBehindASecondMaskBeforeIts
     GuidanceSystemManager::Instance().GuidanceStepStack.push_back(std::make_shared<GuidanceConfigData>(GuidanceConfigData{43}));
     AnswerMap(195);
     UIRoot::Forward(AdventureView::Command, eng::Json{{"mapId", 195}});
-    ASSERT_TRUE(pump_until_frozen([&] { return zr_calls::Count("MainCityFooterDialog.Show") > 0 && !UIRoot::loading(); }));
+    ASSERT_TRUE(pump_until_frozen([&] { return footer_templates::FooterShows() > 0 && !UIRoot::loading(); }));
     // The default branch ran at once; the move of the map's camera holds its own mask.
     EXPECT_EQ(Shown(), (std::vector<std::string>{"DiscoveryDtn", "AdventureScene", "JumpMapDialog"}));
     EXPECT_EQ(Open().size(), 1u);
@@ -168,7 +171,7 @@ TEST_F(AdventureViewTest, StepFortyThreeMovesTheCameraBehindASecondMaskBeforeIts
 TEST_F(AdventureViewTest, ShowingAnotherMapRewritesTheRecordAndFinishesBeforeTheReply) {
     AnswerMap(195);
     auto view = Enter(eng::Json{{"mapId", 195}});
-    ASSERT_TRUE(pump_until_frozen([&] { return zr_calls::Count("MainCityFooterDialog.Show") == 1; }));
+    ASSERT_TRUE(pump_until_frozen([&] { return footer_templates::FooterShows() == 1; }));
     peer.reply(AdventureView::kMapDataCmd, Rule(Rule::Kind::Never));
     bool finished = false;
     view->ShowAdventureMap(101, "", [&] { finished = true; });

@@ -20,6 +20,7 @@
 #include "tests/support/award_templates.h"
 #include "tests/support/config_db.h"
 #include "tests/support/hud_templates.h"
+#include "tests/support/footer_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/ui_root.h"
 #include "tests/support/unlock_rows.h"
@@ -44,6 +45,7 @@ protected:
         for (const char* atlas : {"CommonAtlas", "CardAtlas"})
             tpl::WriteFile(store / ("BuildOut/SpriteAtlas/" + std::string(atlas) + ".spriteatlas"), R"({"any_name": true})");
         city::WriteMainCityScene(store);
+        for (const auto& [path, text] : testing_support::footer_templates::FooterFiles()) tpl::WriteFile(store / path, text);
         tpl::WriteFile(store / "BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
                        tpl::TemplateText(city::AdvPlayerExtraUI()));
         auto alerts = eng::SceneObject::create("AlertCanvas");

@@ -13,6 +13,7 @@
 #include "services/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "services/unlocks/FunctionUnlockConfigData.h"
+#include "tests/support/footer_state.h"
 #include "tests/modes/main_city_fixture.h"
 #include "tests/support/maincity_templates.h"
 #include "ui/core/UIRoot.h"
@@ -44,7 +45,7 @@ TEST_F(MainCitySceneTest, ForwardingBuildsTheFourItemsSumsTheProductionAndTheHid
     EXPECT_EQ(scene->GetBuilding(9, 1)->rect()->anchored_position(), (eng::Vec2{300, 200}));
     EXPECT_EQ(scene->GetBuilding("9#2"), nullptr);
     EXPECT_EQ(MainCityTMSceneCtrl::GetTotalBuildingResSpeedPerHour(), (std::map<int32_t, int32_t>{{2, 600}}));
-    EXPECT_EQ(Noted("MainCityFooterDialog.Show").back(), R"([false,"goFootBtnAnchor",2,true])");
+    EXPECT_EQ(testing_support::footer_templates::FooterState(), eng::Json::parse(R"([false,2,true])"));
     ASSERT_TRUE(scene->localPlayerCtrl);
     EXPECT_EQ(scene->localPlayerCtrl->gameObject->transform().parent(), &scene->PlayerContainer->transform());
     EXPECT_EQ(teams.onTeamClose.size(), 1u);

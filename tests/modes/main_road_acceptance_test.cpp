@@ -226,8 +226,12 @@ protected:
     }
 
     // 7. To the main city and back to 195, which is still loaded: no cover.
+    // Both ways go through the footer's switch button: to the city on a map,
+    // to the campaign's last map in the city.
     void MainCityAndBack() {
-        UIRoot::Forward(MainCityView::Command);
+        constexpr const char* kFooterMainCity = "Btn_MainCity";
+        constexpr const char* kFooterAdventure = "Btn_Adventure";
+        ASSERT_TRUE(ClickWhenReady(kFooterMainCity));
         ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
         ASSERT_TRUE(pump.Pump([] { return MainCityTMSceneCtrl::inst() && OpenMasks().empty(); }));
         const Commands city = Take();
@@ -237,7 +241,7 @@ protected:
         if (HasFatalFailure()) return;
         Take();
 
-        UIRoot::Forward(AdventureView::Command, eng::Json{{"isFromBattle", false}, {"mapId", 195}});
+        ASSERT_TRUE(ClickWhenReady(kFooterAdventure));
         bool covered = false;
         ASSERT_TRUE(pump.Pump([&] {
             auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
@@ -247,8 +251,13 @@ protected:
         }));
         EXPECT_FALSE(covered) << "195 was still loaded";
         EXPECT_EQ(TilemapDialog::Current_Map_ID(), std::optional<std::string>("195"));
+        const auto lastMap = services->game.requests_for(LocalServices::kLastMapCmd);
+        ASSERT_EQ(lastMap.size(), 1u);
+        EXPECT_EQ(lastMap[0]["data"], eng::Json::object());
+        ASSERT_TRUE(UIRoot::model()->objParam.holds<eng::Json>());
+        EXPECT_EQ(UIRoot::model()->objParam.get<eng::Json>(), (eng::Json{{"isFromBattle", false}, {"mapId", 195}}));
         const Commands back = Take();
-        EXPECT_EQ(back, (Commands{LocalServices::kMapDataCmd, kExitBattle}));
+        EXPECT_EQ(back, (Commands{LocalServices::kLastMapCmd, LocalServices::kMapDataCmd, kExitBattle}));
     }
 
     // 6. The city's four buildings: a tap on the card draw opens it with the

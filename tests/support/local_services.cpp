@@ -18,6 +18,7 @@
 #include "modes/MultiPlayerSyncManager.h"
 #include "tests/support/adventure_templates.h"
 #include "tests/support/maincity_scale_templates.h"
+#include "tests/support/footer_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/createplayer_templates.h"
@@ -367,6 +368,8 @@ std::string DevWorld::config_database(const std::string& language) {
         "INSERT INTO t_language_common VALUES ('432', '名字不能为空');"
         "INSERT INTO t_language_common VALUES ('433', '名字太长');"
         + CreatePlayerSql() + CitySql() +
+        // the endless cave's floors, which the footer's campaign button asks about: none
+        "CREATE TABLE t_endless_cave_floor_config (id TEXT, minFloor TEXT, maxFloor TEXT, mapId TEXT);"
         "CREATE TABLE t_skill_corps_mem_map (id_mem_map TEXT, v TEXT);"
         "CREATE TABLE t_skill_affect_mem_map (id_mem_map TEXT, v TEXT);"
         "CREATE TABLE t_map_item_info (id TEXT, sortId TEXT, mapId TEXT);"
@@ -504,6 +507,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     for (const auto& [path, text] : maincity_templates::CityFiles()) add(path, text);
     // The city level the main building opens.
     for (const auto& [path, text] : maincity_scale_templates::ScaleFiles()) add(path, text);
+    // The HUD footer the city and the map scenes show.
+    for (const auto& [path, text] : footer_templates::FooterFiles()) add(path, text);
     add("BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
         award_templates::TemplateText(maincity_templates::AdvPlayerExtraUI()));
     // The sounds the client asks for: the music of the login, normal and
@@ -611,7 +616,9 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                                 {"idHide", false}}}));
     game.reply(kEnterCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", EnterGameAnswer()));
     game.reply(kCreateCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json::object()));
-    game.reply(kLastMapCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"mapId", kLastMapId}}));
+    // The server sends the last map's id as text.
+    game.reply(kLastMapCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
+                                                 eng::Json{{"mapId", std::to_string(kLastMapId)}}));
     // The army on the map wears the player's role (its avatar ships in the packs)
     // and stands on the map's spawner.
     eng::Json mapData = adventure_templates::MapData(kLastMapId, kLastMapId);
@@ -634,6 +641,9 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_scale_templates::LevelOneScale()));
     game.reply("main.logic_lobby.on_getActInHome",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
+    // The post's miracle-building entry asks whether its construction is finished: not yet.
+    game.reply("main.logic_adv_miracle_building.on_checkMiracleBuildingBuildFinished",
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"isFinished", false}}));
     game.reply("main.logic_adv_miracle_building.On_miracle_building_reddot",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"reddot", false}}));
     game.reply("main.logic_player.on_recvPlayerHeart",

@@ -1,0 +1,5 @@
+#include "cards/CardGroupEditView.h"
+
+void CardGroupEditView::RegisterMembers(eng::rt::ClassBuilder<CardGroupEditView>& c) {
+    c.static_field("Command", &CardGroupEditView::Command);
+}
