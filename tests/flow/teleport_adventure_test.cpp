@@ -5,6 +5,7 @@
 
 #include "flow/steps/TeleportNode.h"
 #include "tests/modes/adventure_fixture.h"
+#include "tests/support/footer_state.h"
 
 namespace flow_testing {
 namespace {
@@ -17,7 +18,7 @@ protected:
     std::shared_ptr<AdventureView> OnMap195() {
         AnswerMap(195);
         auto view = Enter(eng::Json{{"mapId", 195}});
-        EXPECT_TRUE(pump_until_frozen([&] { return zr_calls::Count("MainCityFooterDialog.Show") == 1; }));
+        EXPECT_TRUE(pump_until_frozen([&] { return testing_support::footer_templates::FooterShows() == 1; }));
         EXPECT_EQ(TilemapDialog::Current_Map_ID(), std::optional<std::string>("195"));
         // The entry's own cover fades and goes.
         advance(1.1, 0.05f);
