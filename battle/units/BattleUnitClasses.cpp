@@ -3,6 +3,8 @@
 #include "battle/ai/CorpBaseAI.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/Phalanx.h"
+#include "battle/view/BattleEffectWithCtrlPool.h"
+#include "battle/view/UnitAnimators.h"
 #include "engine/reflect.h"
 
 void RegisterBattleUnitClasses() {
@@ -10,6 +12,13 @@ void RegisterBattleUnitClasses() {
     eng::rt::register_class<BattleLogic::HeroServiceLocator>();
     eng::rt::register_class<BattleLogic::PawnServiceLocator>();
     eng::rt::register_class<BattleLogic::Phalanx>();
+    // The unit animators and the hero model's clip-event receiver.
+    eng::rt::register_class<BattleLogic::ArmyAnimator>();
+    eng::rt::register_class<BattleLogic::SkelAnimator>();
+    eng::rt::register_class<BattleLogic::VertAnimator>();
+    eng::rt::register_class<BattleLogic::SkelAnimEventReceiver>();
+    eng::rt::register_class<BattleLogic::BFxPoolComp>();
+    eng::rt::register_class<BattleLogic::FxProxy>();
     // The unit AI kinds the controller makes by name.
     eng::rt::register_class<BattleLogic::HeroAI_Archer>();
     eng::rt::register_class<BattleLogic::HeroAI_Infantry>();
