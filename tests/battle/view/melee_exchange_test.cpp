@@ -4,6 +4,7 @@
 // go through the effect pool, which the battle's teardown leaves empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "battle/units/ArmyBaseController.h"
 #include "battle/view/BattleEffectWithCtrlPool.h"
 #include "engine/anim_events.h"
+#include "presentation/anim/ZRAnimClip.h"
 #include "tests/battle/units/army_factory_fixture.h"
 
 namespace {
@@ -84,6 +86,97 @@ TEST_F(MeleeExchangeTest, TwoHeroesOnSharedClipsTradeBlowsByTheirOwnClipEventsAn
     Frames(1);
     EXPECT_FALSE(eng::Scenes::find("AttackEffect_" + a.gameObject->name())) << "idle effects destroyed";
     EXPECT_TRUE(effect) << "an effect in flight outlives the teardown";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace army_factory_testing;
+
+class PawnMeleeTest : public ArmyFactoryFixture {};
+
+// Every event of a baked attack clip starts an attack: the combo step's empty
+// parameter too, which the unit's attack takes as any other.
+TEST_F(PawnMeleeTest, EveryEventOfABakedComboStartsAnAttackTheEmptyParameterToo) {
+    Field(BattleMode::Adventure);
+    field->IsBattleStarted = true;
+    auto blue = ArmyFactory::CreateCorpEntity(*Corps("p1", CardFaction::Army1, HeroCard("A"), 1), false, false);
+    auto red = ArmyFactory::CreateCorpEntity(*Corps("p2", CardFaction::Army2, HeroCard("B"), 0, 2), false, false);
+    ASSERT_TRUE(blue && red);
+    ASSERT_EQ(blue->pawns.size(), 1u);
+    ArmyServiceLocator& pawn = *blue->pawns[0]->locator;
+    ArmyServiceLocator& hero = *red->hero->locator;
+    ASSERT_TRUE(dynamic_cast<VertAnimator*>(pawn.animator()));
+    pawn.model()->Strength = 10;
+    hero.model()->InitAttribute(AttributeType::Hp, 100000);
+    hero.model()->InitAttribute(AttributeType::MaxHp, 100000);
+    pawn.movement()->position = {0, 0, 0};
+    hero.movement()->position = {0, 0, 1};
+    Frames(2);
+    pawn.model()->AttackTarget = std::static_pointer_cast<ArmyServiceLocator>(hero.shared_from_this());
+    // Attack until the draw gives the combo clip.
+    for (int tries = 0; tries < 20 && pawn.animator()->actionIndex() != 5; ++tries) {
+        pawn.model()->IsAttackReady = true;
+        pawn.controller()->IssueAttack();
+    }
+    ASSERT_EQ(pawn.animator()->actionIndex(), 5);
+    const auto* combo = pawn.animator()->clipCollection().GetClip(AnimAction::Attack, 5);
+    ASSERT_TRUE(combo && combo->runtime && combo->runtime->events());
+    ASSERT_EQ(combo->runtime->events()->size(), 2u) << "one trigger and one combo step";
+
+    std::vector<std::string> params;
+    float hp = hero.model()->Hp;
+    for (int frame = 0; frame < 90 && params.size() < 2; ++frame) {
+        Frames(1);
+        if (hero.model()->Hp < hp) {
+            hp = hero.model()->Hp;
+            const auto* idle =
+                BattleEffectWithCtrlPool::GetInstance().IdleEffects(BattleEffectWithCtrlPool::kNullEffect);
+            ASSERT_TRUE(idle && !idle->empty());
+            params.push_back(idle->back()->animationParam);
+        }
+    }
+    std::sort(params.begin(), params.end());
+    EXPECT_EQ(params, (std::vector<std::string>{"", "0;3"})) << "both events of one pass hit";
+    BFUtils::ClearBattleResourceAndPrefab();
+    EXPECT_FALSE(BattleEffectWithCtrlPool::HasInstance());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace army_factory_testing;
+
+class HeroCastTest : public ArmyFactoryFixture {};
+
+// A shared cast clip: the start and end act only for the caster's own copy;
+// every copy of the trigger reaches the caster's skill controller, flagged
+// when it is another unit's.
+TEST_F(HeroCastTest, CastEventsOfASharedClipActOnTheCastersOwnCopyAndFlagTheOthers) {
+    Field(BattleMode::Adventure);
+    field->IsBattleStarted = true;
+    auto blue = ArmyFactory::CreateCorpEntity(*Corps("p1", CardFaction::Army1, HeroCard("A"), 0), false, false);
+    auto red = ArmyFactory::CreateCorpEntity(*Corps("p2", CardFaction::Army2, HeroCard("B"), 0, 2), false, false);
+    ASSERT_TRUE(blue && red);
+    ArmyServiceLocator& a = *blue->hero->locator;
+    ArmyServiceLocator& b = *red->hero->locator;
+    Frames(2);
+    const auto* issue = a.animator()->clipCollection().GetClip(AnimAction::Issue, 1);
+    ASSERT_TRUE(issue && issue->clip);
+    int triggers = 0;
+    for (const auto& ev : issue->clip->events()) triggers += ev.string_parameter.starts_with("OnCastTrigger#") ? 1 : 0;
+    ASSERT_EQ(triggers, 2) << "one copy per hero";
+
+    a.controller()->SetAction(AnimAction::Issue, 1, true);
+    Frames(120);
+    EXPECT_EQ(a.skillController()->issueStartEffects, 1);
+    std::vector<bool> flags = a.skillController()->issueMissileFlags;
+    std::sort(flags.begin(), flags.end());
+    EXPECT_EQ(flags, (std::vector<bool>{false, true}));
+    EXPECT_EQ(b.skillController()->issueStartEffects, 0) << "the other hero played nothing";
+    EXPECT_TRUE(b.skillController()->issueMissileFlags.empty());
 }
 
 }  // namespace
