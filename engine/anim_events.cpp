@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/error.h"
+#include "engine/json.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 
@@ -13,6 +15,59 @@ void AnimationClip::add_event(AnimationEvent ev) {
     auto at = std::upper_bound(events_.begin(), events_.end(), ev.time,
                                [](float t, const AnimationEvent& e) { return t < e.time; });
     events_.insert(at, std::move(ev));
+}
+
+size_t AnimationClip::remove_events_if(const std::function<bool(const AnimationEvent&)>& pred) {
+    return std::erase_if(events_, pred);
+}
+
+std::shared_ptr<AnimGraphOverride> AnimGraphOverride::decode(const std::string& name, std::string_view json) {
+    Json j = json::parse(json);
+    if (!j.is_object()) throw FormatError("a controller graph must be a JSON object");
+    auto graph = std::make_shared<AnimGraphOverride>(name);
+    if (!j.contains("states")) return graph;
+    if (!j["states"].is_array()) throw FormatError("a controller graph's \"states\" is a list");
+    for (const Json& s : j["states"]) {
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
+            throw FormatError("a controller graph's state needs a \"name\" text");
+        State st;
+        st.name = s["name"].get<std::string>();
+        auto text = [&](const char* key) {
+            if (!s.contains(key)) return std::string();
+            if (!s[key].is_string()) throw FormatError(std::string("a controller graph's \"") + key + "\" is a text");
+            return s[key].get<std::string>();
+        };
+        st.slot = text("slot");
+        st.speed_param = text("speed");
+        st.loop = s.contains("loop") && s["loop"].is_boolean() && s["loop"].get<bool>();
+        graph->add_state(std::move(st));
+    }
+    return graph;
+}
+
+const AnimGraphOverride::State* AnimGraphOverride::find_state(const std::string& name) const {
+    for (const auto& s : states_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+AnimationClip* AnimGraphOverride::slot(const std::string& name) const {
+    for (const auto& [n, clip] : slots_)
+        if (n == name) return clip.get();
+    return nullptr;
+}
+
+bool AnimGraphOverride::set_slot(const std::string& name, AnimationClip* clip) {
+    bool known = false;
+    for (const auto& s : states_) known = known || s.slot == name;
+    if (!known || name.empty()) return false;
+    for (auto& [n, c] : slots_)
+        if (n == name) {
+            c = clip ? Ref<AnimationClip>(clip) : Ref<AnimationClip>();
+            return true;
+        }
+    slots_.emplace_back(name, clip ? Ref<AnimationClip>(clip) : Ref<AnimationClip>());
+    return true;
 }
 
 namespace anim {
@@ -46,7 +101,7 @@ std::vector<Ref<Animator>>& playing_list() {
             auto snapshot = *l;
             for (auto& r : snapshot)
                 if (Animator* a = r.get())
-                    if (a->is_active_and_enabled()) a->advance(Time::delta_time() * a->speed);
+                    if (a->is_active_and_enabled()) a->advance(Time::delta_time() * a->speed * a->state_speed());
             std::erase_if(*l, [](const Ref<Animator>& r) { return r.is_none(); });
         });
         Engine::instance().on_reset([l] { l->clear(); });
@@ -63,7 +118,8 @@ void Animator::on_enable() {
         return;
     }
     ++restarts_;
-    if (AnimationClip* clip = clip_.get()) play(*clip);
+    if (!current_.empty() && controller_) enter(current_, 0);
+    else if (AnimationClip* clip = clip_.get()) play(*clip);
 }
 
 void Animator::on_disable() {
@@ -76,13 +132,51 @@ void Animator::play(AnimationClip& clip, float time) {
     time_ = std::clamp(time, 0.f, std::max(clip.length, 0.f));
     playing_ = true;
     fresh_ = true;
+    loop_ = clip.loop;
+    speed_param_.clear();
 }
 
-void Animator::play(const std::string& state) { states_.push_back(state); }
+void Animator::play(const std::string& state, float normalized_time) {
+    states_.push_back(state);
+    enter(state, normalized_time);
+}
 
-const std::string& Animator::state() const {
-    static const std::string none;
-    return states_.empty() ? none : states_.back();
+void Animator::cross_fade(const std::string& state, float normalized_duration) {
+    fades_.emplace_back(state, normalized_duration);
+    enter(state, 0);
+}
+
+void Animator::enter(const std::string& state, float normalized_time) {
+    current_ = state;
+    const AnimGraphOverride::State* s = controller_ ? controller_->find_state(state) : nullptr;
+    AnimationClip* clip = s ? controller_->slot(s->slot) : nullptr;
+    if (!clip) {
+        playing_ = false;
+        return;
+    }
+    play(*clip, normalized_time * std::max(clip->length, 0.f));
+    loop_ = s->loop;
+    speed_param_ = s->speed_param;
+}
+
+const std::string& Animator::state() const { return current_; }
+
+int Animator::string_to_hash(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    return static_cast<int>(h);
+}
+
+float Animator::normalized_time() const {
+    const AnimationClip* clip = clip_.get();
+    return clip && clip->length > 0 ? time_ / clip->length : 0;
+}
+
+float Animator::state_speed() const {
+    if (speed_param_.empty()) return 1;
+    for (const auto& [n, v] : floats_)
+        if (n == speed_param_) return v;
+    return 1;
 }
 
 void Animator::set_float(const std::string& name, float value) {
@@ -121,12 +215,12 @@ void Animator::advance(float seconds) {
     fresh_ = false;
     if (length <= 0) {
         fire(*clip, 0, 0, inclusive);
-        if (!clip->loop) playing_ = false;
+        if (!loop_) playing_ = false;
         return;
     }
     // Each wrap fires the events of one whole pass; past a bound (a huge step)
     // the rest of the step only moves the position.
-    for (int wraps = 0; clip->loop && to > length; ++wraps) {
+    for (int wraps = 0; loop_ && to > length; ++wraps) {
         if (wraps == kMaxWraps) {
             to = std::fmod(to, length);
             break;
@@ -137,7 +231,7 @@ void Animator::advance(float seconds) {
         to -= length;
         inclusive = true;
     }
-    if (to >= length && !clip->loop) {
+    if (to >= length && !loop_) {
         to = length;
         playing_ = false;
     }

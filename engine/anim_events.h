@@ -2,6 +2,8 @@
 // Animation clips with events, and the animator that plays them. An event
 // names an operation; when playback crosses its time, every receiver component
 // on the animator's scene object gets it by that name.
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,9 +33,44 @@ public:
     const std::vector<AnimationEvent>& events() const { return events_; }
     void add_event(AnimationEvent ev);
     void clear_events() { events_.clear(); }
+    // Drops the events `pred` holds true for; the number dropped.
+    size_t remove_events_if(const std::function<bool(const AnimationEvent&)>& pred);
 
 private:
     std::vector<AnimationEvent> events_;
+};
+
+// A controller graph with its clip slots (".overrideController" files): named
+// states on layer 0, each playing the clip in its slot, looping or not, its
+// speed scaled by a float parameter when it names one. The loaded asset is
+// shared; an animator works on its own copy, so its slot changes stay its own.
+class AnimGraphOverride final : public Asset {
+public:
+    struct State {
+        std::string name;
+        std::string slot;
+        bool loop = false;
+        std::string speed_param;
+    };
+
+    explicit AnimGraphOverride(std::string name = {}) : Asset(std::move(name)) {}
+    AnimGraphOverride(const AnimGraphOverride& other) = default;
+
+    // From {"states": [{"name", "slot", "loop", "speed"}...]}; FormatError when malformed.
+    static std::shared_ptr<AnimGraphOverride> decode(const std::string& name, std::string_view json);
+
+    const std::vector<State>& states() const { return states_; }
+    void add_state(State s) { states_.push_back(std::move(s)); }
+    const State* find_state(const std::string& name) const;
+    using Object::slot;  // the object-table slot
+    // The clip in the slot `name`, none when empty or unknown.
+    AnimationClip* slot(const std::string& name) const;
+    // False (nothing changed) for a slot no state names.
+    bool set_slot(const std::string& name, AnimationClip* clip);
+
+private:
+    std::vector<State> states_;
+    std::vector<std::pair<std::string, Ref<AnimationClip>>> slots_;
 };
 
 // A component that takes animation events by operation name.
@@ -59,18 +96,36 @@ void send_event(SceneObject& target, const AnimationEvent& ev, const std::string
 class Animator : public Behaviour {
 public:
     Animator() = default;
-    Animator(const Animator& other) : Behaviour(other), speed(other.speed) {}
+    Animator(const Animator& other)
+        : Behaviour(other), speed(other.speed), always_animate(other.always_animate), controller_(other.controller_) {}
     ENG_CLONEABLE(Animator)
 
     float speed = 1;
 
+    // The hash a state name is addressed by (32-bit FNV-1a of its text).
+    static int string_to_hash(const std::string& name);
+
     void play(AnimationClip& clip, float time = 0);
-    // Enters the controller state `state`. States carry no clips here: the
-    // request is recorded, so callers can be checked by what they asked for.
-    void play(const std::string& state);
-    // The states entered, oldest first, and the latest ("" before any).
+    // Enters the controller state `state` at once, from `normalized_time`
+    // (1 = one pass of its clip). Every request is recorded; with a
+    // controller that has the state and a clip in its slot, that clip plays
+    // (the state's loop setting, its speed parameter), else nothing plays.
+    void play(const std::string& state, float normalized_time = 0);
+    // The same after a transition of `normalized_duration`: headless, the
+    // state is entered at once; the request is recorded apart from plays.
+    void cross_fade(const std::string& state, float normalized_duration);
+    // The states entered by play, oldest first, and the latest entered by
+    // either ("" before any).
     const std::vector<std::string>& played_states() const { return states_; }
+    const std::vector<std::pair<std::string, float>>& cross_fades() const { return fades_; }
     const std::string& state() const;
+    // The controller copy this animator plays (none until set).
+    void set_controller(std::shared_ptr<AnimGraphOverride> controller) { controller_ = std::move(controller); }
+    AnimGraphOverride* controller() const { return controller_.get(); }
+    // Playback position in passes of the clip (0 without a clip of positive length).
+    float normalized_time() const;
+    // Playing even when off screen (headless, only kept).
+    bool always_animate = false;
     // The controller's float parameters by name; one never set reads 0.
     void set_float(const std::string& name, float value);
     float get_float(const std::string& name) const;
@@ -82,6 +137,8 @@ public:
     // goes back to its default state: the clip it played, from the start.
     int restart_count() const { return restarts_; }
 
+    // The playing state's speed parameter (1 when it names none or it was never set).
+    float state_speed() const;
     // Moves playback on by `seconds` of clip time and fires the events crossed.
     void advance(float seconds);
 
@@ -91,9 +148,15 @@ protected:
 
 private:
     void fire(const AnimationClip& clip, float from, float to, bool from_inclusive);
+    void enter(const std::string& state, float normalized_time);
 
     Ref<AnimationClip> clip_;
+    std::shared_ptr<AnimGraphOverride> controller_;
     std::vector<std::string> states_;
+    std::vector<std::pair<std::string, float>> fades_;
+    std::string current_;
+    std::string speed_param_;
+    bool loop_ = false;
     std::vector<std::pair<std::string, float>> floats_;
     float time_ = 0;
     bool playing_ = false;

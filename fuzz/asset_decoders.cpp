@@ -10,7 +10,8 @@
 
 namespace {
 const char* const kExtensions[] = {".prefab", ".unity", ".spriteatlas", ".mat", ".png", ".jpg", ".ttf",
-                                   ".fontsettings", ".shader", ".txt", ".json", ".tex", ".wav", ".asset"};
+                                   ".fontsettings", ".shader", ".txt", ".json", ".tex", ".wav", ".asset",
+                                   ".overrideController"};
 const std::string kRoot = "Assets/ResourcesHot/BuildOut/";
 
 eng::Bytes pack_with(const std::string& extension, std::string_view content) {
@@ -40,6 +41,8 @@ void zr_fuzz::seeds(Seeds& out) {
     seed("sized", 5, R"({"width":4,"height":2})");
     seed("font", 6, R"({"name":"Main","size":20})");
     seed("clip", 12, R"({"length":1.5})");
+    seed("controller_graph", 14,
+         R"({"states":[{"name":"Idle","slot":"idle","loop":true},{"name":"Move","slot":"move","speed":"SpeedRun"}]})");
     seed("sound", 13, R"({"type":"TAudioClip","clip":"Assets/ResourcesHot/BuildOut/Sounds/click.wav","groupTag":"UI",)"
                       R"("volume":0.5,"priority":300})");
     seed("packed_atlas", 2, R"({"sprites":[{"name":"a","packing":"tight"},{"name":"b","packing":"rectangle"}]})");

@@ -7,6 +7,7 @@
 #include "presentation/ScreenEffects.h"
 #include "presentation/WaterEffect.h"
 #include "presentation/ZRHotImageAnimator.h"
+#include "presentation/anim/ZRAnimator.h"
 
 namespace {
 
@@ -33,6 +34,14 @@ void read_sheet(UVSheetAnimator& c, const Json& s, TemplateReader& r) {
 
 void RegisterPresentationTemplateComponents() {
     static const bool done = [] {
+        // Its targets are bound in the editor; a template binds none (clips
+        // without vertices only), so the animator plays states and callbacks.
+        a::register_component<ZRAnimation::ZRAnimator>(
+            "ZRAnimator", [](ZRAnimation::ZRAnimator& c, const Json& s, TemplateReader& r) {
+                enabled(c, s);
+                c.set_speed(ui::read_number(s, "speed", 1, r));
+                if (!c.animTargets) c.animTargets.emplace();
+            });
         a::register_component<ZRHotImageAnimator>(
             "ZRHotImageAnimator", [](ZRHotImageAnimator& c, const Json& s, TemplateReader&) { enabled(c, s); },
             [](ZRHotImageAnimator& c, const Json& s, TemplateReader& r) { link(s, "InitAnim", c.InitAnim, r); });

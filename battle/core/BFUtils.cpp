@@ -12,6 +12,7 @@
 #include "battle/units/ArmyManager.h"
 #include "battle/skills/ArmyStatus.h"
 #include "battle/units/ArmyServiceLocator.h"
+#include "battle/view/BattleEffectWithCtrlPool.h"
 #include "battle/view/KillSceneEffectManager.h"
 #include "cards/SkillBase.h"
 #include "cards/SkillInfo.h"
@@ -216,6 +217,7 @@ void BFUtils::ClearBattleResourceAndPrefab() {
     Bar::ClearCache();
     ZRResources::ClearCache(true);
     KillSceneEffectManager::Inst().Clear();
+    BattleEffectWithCtrlPool::Clear();
     if (auto scene = MatchScene::Inst()) scene->Close();
 }
 

@@ -4,6 +4,7 @@
 #include "battle/core/BFUtils.h"
 #include "battle/skills/ArmyStatus.h"
 #include "battle/units/ArmyManager.h"
+#include "battle/view/BattleEffectWithCtrlPool.h"
 #include "cards/SkillInfo.h"
 
 namespace BattleLogic {
@@ -17,7 +18,14 @@ void AttackEffectBase::Init(int attackerBid, eng::Transform*, const eng::Ref<eng
     skill = skillInfo;
     animationParam = param;
     index = effectIndex;
-    recycled = true;  // arrived at once
+    // Arrived at once: back to the pool when the damage is requested.
+    struct BackToPool {
+        AttackEffectBase& eff;
+        ~BackToPool() {
+            if (auto self = eff.weak_from_this().lock()) BattleEffectWithCtrlPool::Hide(self);
+            else eff.recycled = true;
+        }
+    } back{*this};
     ArmyManager& registry = ArmyManager::Inst();
     ArmyRef attacker = registry.GetAliveArmy(attackerBid);
     if (!attacker || !attacker->model() || !skillInfo || !targetObject) return;

@@ -3,8 +3,8 @@
 // Init requests on the target unit the attack's damage status (the attacker's
 // Strength as an AttackDamage, or a CritDamage for a critical hit; physical,
 // melee for a melee ballistic) with the animation parameter as the caster's
-// custom text 0, until the skills issue builds the flights and the skill's
-// own statuses.
+// custom text 0, and goes back to the effect pool, until the skills issue
+// builds the flights and the skill's own statuses.
 #include <memory>
 #include <string>
 
@@ -15,7 +15,7 @@ class SkillInfo;
 
 namespace BattleLogic {
 
-class AttackEffectBase {
+class AttackEffectBase : public std::enable_shared_from_this<AttackEffectBase> {
 public:
     void Init(int attackerBid, eng::Transform* attacker, const eng::Ref<eng::SceneObject>& target, eng::Vec3 origin,
               const std::shared_ptr<SkillInfo>& skill, const std::string& animationParam, int index);

@@ -57,10 +57,21 @@ public:
         netIssues.emplace_back(skill, targets);
     }
 
+    // The cast's start effect and missiles (none: the pending skill and
+    // targets), counted until the skills issue builds them.
+    void CreateIssueStartEffect(const std::shared_ptr<SkillInfo>& /*skill*/) { ++issueStartEffects; }
+    void CreateIssueMissileFX(const std::shared_ptr<SkillInfo>& /*skill*/,
+                              const std::shared_ptr<std::vector<std::vector<std::shared_ptr<ArmyServiceLocator>>>>&,
+                              bool flag) {
+        issueMissileFlags.push_back(flag);
+    }
+
     int destroyCount = 0;
     std::vector<std::pair<std::shared_ptr<SkillInfo>,
                           std::shared_ptr<std::vector<std::vector<std::shared_ptr<ArmyServiceLocator>>>>>>
         netIssues;
+    int issueStartEffects = 0;
+    std::vector<bool> issueMissileFlags;
 };
 
 // Made by class name ("BattleLogic.HeroAI_" or "BattleLogic.PawnAI_" and the

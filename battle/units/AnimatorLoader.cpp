@@ -12,6 +12,7 @@
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
+#include "framework/HotGameObjectExt.h"
 #include "presentation/anim/ZRAnimClip.h"
 
 namespace BattleLogic {
@@ -24,9 +25,10 @@ const char* RootOf(Type type) {
     return type == Type::SkeletonAnimator ? CharactorLoader::heroModelRootPath : CharactorLoader::pawnModelRootPath;
 }
 
-std::shared_ptr<UnitClipAnimator> MakeAnimator(Type type) {
-    if (type == Type::SkeletonAnimator) return std::make_shared<SkelAnimator>();
-    return std::make_shared<VertAnimator>();
+// The animator script on the unit's (or horse's) object, above its model.
+std::shared_ptr<ArmyAnimator> MakeAnimator(Type type, eng::SceneObject& owner) {
+    if (type == Type::SkeletonAnimator) return HotGameObjectExt::AddHotComponent<SkelAnimator>(owner);
+    return HotGameObjectExt::AddHotComponent<VertAnimator>(owner);
 }
 
 std::vector<std::string> SplitCommas(const std::string& text) {
@@ -53,7 +55,7 @@ std::optional<T> ParseCell(const std::string& text, Parse parse, const std::stri
 
 }  // namespace
 
-std::optional<float> AnimatorLoader::LoadActionClip(UnitClipAnimator& animator, AnimatorType type, AnimAction action,
+std::optional<float> AnimatorLoader::LoadActionClip(ArmyAnimator& animator, AnimatorType type, AnimAction action,
                                                     int index, const std::string& path) {
     if (path.ends_with("/0") || path.ends_with("/")) return std::nullopt;
     std::string p = path;
@@ -77,14 +79,14 @@ std::optional<float> AnimatorLoader::LoadActionClip(UnitClipAnimator& animator, 
     return clip->length;
 }
 
-void AnimatorLoader::LoadSingleAttack(UnitClipAnimator& animator, AnimatorType type, const std::string& path,
+void AnimatorLoader::LoadSingleAttack(ArmyAnimator& animator, AnimatorType type, const std::string& path,
                                       float time, int index) {
     const auto length = LoadActionClip(animator, type, AnimAction::Attack, index, path);
     animator.AddClipEvent(AnimAction::Attack, index, "OnAttackTrigger", time, "0;1");
     if (type == Type::SkeletonAnimator) animator.AddClipEvent(AnimAction::Attack, index, "OnAttackEnd", length.value_or(0), "");
 }
 
-void AnimatorLoader::LoadComboAttack(UnitClipAnimator& animator, AnimatorType type, const std::string& path,
+void AnimatorLoader::LoadComboAttack(ArmyAnimator& animator, AnimatorType type, const std::string& path,
                                      const std::string& times, int index, const std::string& objectName) {
     const auto length = LoadActionClip(animator, type, AnimAction::Attack, index, path);
     const std::vector<std::string> entries = SplitCommas(times);
@@ -100,13 +102,13 @@ void AnimatorLoader::LoadComboAttack(UnitClipAnimator& animator, AnimatorType ty
     if (type == Type::SkeletonAnimator) animator.AddClipEvent(AnimAction::Attack, index, "OnAttackEnd", length.value_or(0), "");
 }
 
-std::shared_ptr<UnitClipAnimator> AnimatorLoader::LoadAnimator(eng::SceneObject& entity, const CardBaseModel& cardModel,
+std::shared_ptr<ArmyAnimator> AnimatorLoader::LoadAnimator(eng::SceneObject& entity, const CardBaseModel& cardModel,
                                                                bool usedInExhibition, int bid, bool forceLoadAllAnim,
                                                                bool loadFailAnim) {
     const std::string bidText = std::to_string(bid);
     if (bid == 0) eng::log::error("no Bid:" + entity.name());
     const Type type = cardModel.CardType == ::CardType::Hero ? Type::SkeletonAnimator : Type::VertexAnimator;
-    auto animator = MakeAnimator(type);
+    auto animator = MakeAnimator(type, entity);
     animator->Initialize(bidText);
     if (!cardModel.Soldier) return animator;
     const SoldierBaseModel& s = *cardModel.Soldier;
@@ -191,11 +193,11 @@ std::shared_ptr<UnitClipAnimator> AnimatorLoader::LoadAnimator(eng::SceneObject&
     return animator;
 }
 
-std::shared_ptr<UnitClipAnimator> AnimatorLoader::LoadMountAnimator(::CardType riderCardType,
-                                                                    const SoldierBaseModel& s, eng::SceneObject&,
+std::shared_ptr<ArmyAnimator> AnimatorLoader::LoadMountAnimator(::CardType riderCardType,
+                                                                    const SoldierBaseModel& s, eng::SceneObject& mount,
                                                                     MountCtrl& mountCtrl, bool usedInExhibition) {
     const Type type = riderCardType == ::CardType::Hero ? Type::SkeletonAnimator : Type::VertexAnimator;
-    auto animator = MakeAnimator(type);
+    auto animator = MakeAnimator(type, mount);
     mountCtrl.animator = animator;
     animator->Initialize("");
     const std::string root = RootOf(type);

@@ -17,7 +17,6 @@ class SoldierBaseModel;
 namespace BattleLogic {
 
 class MountCtrl;
-class UnitClipAnimator;
 
 class AnimatorLoader {
 public:
@@ -30,22 +29,22 @@ public:
     static constexpr float kCavalryAttackEventTime = 0.333f;
 
     // Skeletal for a hero card, vertex clips for every other one.
-    static std::shared_ptr<UnitClipAnimator> LoadAnimator(eng::SceneObject& entity, const CardBaseModel& cardModel,
+    static std::shared_ptr<ArmyAnimator> LoadAnimator(eng::SceneObject& entity, const CardBaseModel& cardModel,
                                                           bool usedInExhibition, int bid, bool forceLoadAllAnim,
                                                           bool loadFailAnim);
     // The horse's clips, of its rider's kind, stored in the mount; no events.
-    static std::shared_ptr<UnitClipAnimator> LoadMountAnimator(::CardType riderCardType,
+    static std::shared_ptr<ArmyAnimator> LoadMountAnimator(::CardType riderCardType,
                                                                const SoldierBaseModel& mountSoldier,
                                                                eng::SceneObject& mount, MountCtrl& mountCtrl,
                                                                bool usedInExhibition);
     // One clip; its length, or none when the path names no clip or the clip is missing (logged).
-    static std::optional<float> LoadActionClip(UnitClipAnimator& animator, AnimatorType type, AnimAction action,
+    static std::optional<float> LoadActionClip(ArmyAnimator& animator, AnimatorType type, AnimAction action,
                                                int index, const std::string& path);
 
 private:
-    static void LoadSingleAttack(UnitClipAnimator& animator, AnimatorType type, const std::string& path, float time,
+    static void LoadSingleAttack(ArmyAnimator& animator, AnimatorType type, const std::string& path, float time,
                                  int index);
-    static void LoadComboAttack(UnitClipAnimator& animator, AnimatorType type, const std::string& path,
+    static void LoadComboAttack(ArmyAnimator& animator, AnimatorType type, const std::string& path,
                                 const std::string& times, int index, const std::string& objectName);
 };
 

@@ -372,7 +372,7 @@ void ArmyBaseController::PauseAnimatorAfterDead() {
         length,
         [weak] {
             if (auto self = weak.lock())
-                if (self->_animator) self->_animator->isPause = true;
+                if (self->_animator) self->_animator->set_isPause(true);
         },
         false, army.get());
 }
@@ -382,7 +382,7 @@ void ArmyBaseController::DoDeathAct(const NetCasterData& casterData) {
     if (!army || !_model) return;
     _model->Killer = ArmyManager::Inst().GetArmy(casterData.bid);
     ForceSetAction(AnimAction::Dead, SingleAnimIndex::OnFoot);
-    if (_animator) _animator->isPause = false;
+    if (_animator) _animator->set_isPause(false);
     if (_model->CardType == ::CardType::Hero) PauseAnimatorAfterDead();
     if (!_model->DeathSfx.empty() && transform)
         AudioManager::PlaySfxLimited("BuildOut/Sounds/SFX_Battle/" + _model->DeathSfx + ".asset", *transform, 0.5f);

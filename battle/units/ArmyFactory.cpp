@@ -390,7 +390,7 @@ void ArmyFactory::LoadMount(ArmyLoadResult& result, const CardMountModel& mountC
     auto mountCtrl = std::make_shared<MountCtrl>();
     if (mountCard.Soldier)
         AnimatorLoader::LoadMountAnimator(cardType, *mountCard.Soldier, *mount, *mountCtrl, usedInExhibition);
-    if (!isDuelDisplay) mountCtrl->animator->OnArmyLoadFinish(result.locator);
+    if (!isDuelDisplay && mountCtrl->animator) mountCtrl->animator->OnArmyLoadFinish(result.locator);
     mountCtrl->Init(*mount);
     mount->transform().set_local_scale({1, 1, 1});
     result.mount = mountCtrl;

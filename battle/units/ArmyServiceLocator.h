@@ -60,7 +60,7 @@ public:
     void SetPauseLogic(bool isPause) { _isPause = isPause; }
     bool isPause() const { return _isPause; }
     void SetPauseAnim(bool isPause) {
-        if (_animator) _animator->isPause = isPause;
+        if (_animator) _animator->set_isPause(isPause);
     }
 
     void Update() override;

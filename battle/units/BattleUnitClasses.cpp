@@ -5,6 +5,8 @@
 #include "battle/units/FormationComp.h"
 #include "battle/units/FormationGrid.h"
 #include "battle/units/Phalanx.h"
+#include "battle/view/BattleEffectWithCtrlPool.h"
+#include "battle/view/UnitAnimators.h"
 #include "engine/reflect.h"
 
 void RegisterBattleUnitClasses() {
@@ -15,6 +17,13 @@ void RegisterBattleUnitClasses() {
     eng::rt::register_class<BattleLogic::Phalanx>();
     eng::rt::register_class<BattleLogic::FormationComp>();
     eng::rt::register_class<BattleLogic::FormationGrid>();
+    // The unit animators and the hero model's clip-event receiver.
+    eng::rt::register_class<BattleLogic::ArmyAnimator>();
+    eng::rt::register_class<BattleLogic::SkelAnimator>();
+    eng::rt::register_class<BattleLogic::VertAnimator>();
+    eng::rt::register_class<BattleLogic::SkelAnimEventReceiver>();
+    eng::rt::register_class<BattleLogic::BFxPoolComp>();
+    eng::rt::register_class<BattleLogic::FxProxy>();
     // The unit AI kinds the controller makes by name.
     eng::rt::register_class<BattleLogic::HeroAI_Archer>();
     eng::rt::register_class<BattleLogic::HeroAI_Infantry>();

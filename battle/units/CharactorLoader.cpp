@@ -10,6 +10,7 @@
 #include "engine/anim_events.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "framework/HotGameObjectExt.h"
 #include "framework/TransformHelper.h"
 #include "presentation/anim/ZRAnimClip.h"
 
@@ -141,7 +142,7 @@ eng::Ref<eng::SceneObject> CharactorLoader::CreateCharacter(eng::Transform& pare
                 SetSharedMaterial(*renderer, knife);
         trail->owner().set_active(false);
     }
-    if (hero) model->add<SkelAnimEventReceiver>();
+    if (hero) HotGameObjectExt::AddHotComponent<SkelAnimEventReceiver>(*model);
     return model;
 }
 

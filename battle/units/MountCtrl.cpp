@@ -68,7 +68,7 @@ void MountCtrl::SetActionLockState(bool isLock) { _hasLockAction = isLock || _ac
 void MountCtrl::PauseAnimatorAfter(float delay) {
     ZRTimer::Cancel(_pauseTimer);
     _pauseTimer = Delay(delay, [](MountCtrl& self) {
-        if (self.animator) self.animator->isPause = true;
+        if (self.animator) self.animator->set_isPause(true);
     });
 }
 

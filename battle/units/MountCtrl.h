@@ -49,7 +49,7 @@ public:
     int GetAnimIndex() const { return _animIndex; }
     bool hasLockAction() const { return _hasLockAction; }
 
-    std::shared_ptr<ArmyAnimator> animator = std::make_shared<ArmyAnimator>();
+    std::shared_ptr<ArmyAnimator> animator;  // its rider's kind, from the army factory
     eng::Ref<eng::SceneObject> gameObject;
     std::shared_ptr<ZRPathFindMoveCtrl> MasterMovement;
 

@@ -1,26 +1,181 @@
 #include "battle/view/BattleEffectWithCtrlPool.h"
 
+#include "data/ZRResources.h"
+#include "engine/log.h"
 #include "engine/runtime.h"
+#include "framework/HotGameObjectExt.h"
+#include "framework/LogicUtils.h"
 
 namespace BattleLogic {
 
+namespace {
+
+struct PoolSlot {
+    std::unique_ptr<BattleEffectWithCtrlPool> inst;
+};
+PoolSlot& Slot() { return eng::reset_static<PoolSlot>(); }
+
+void RealDestroy(AttackEffectBase& eff) {
+    if (eng::SceneObject* go = eff.gameObject.get()) eng::destroy(*go);
+    eff.gameObject = nullptr;
+}
+
+}  // namespace
+
 BattleEffectWithCtrlPool& BattleEffectWithCtrlPool::GetInstance() {
-    return eng::reset_static<BattleEffectWithCtrlPool>();
+    auto& slot = Slot();
+    if (!slot.inst) slot.inst = std::make_unique<BattleEffectWithCtrlPool>();
+    return *slot.inst;
+}
+
+bool BattleEffectWithCtrlPool::HasInstance() { return Slot().inst != nullptr; }
+
+void BattleEffectWithCtrlPool::Load(const std::string& path) {
+    std::string used = path;
+    eng::Ref<eng::SceneObject> prefab;
+    if (!path.empty()) prefab = ZRResources::Load<eng::SceneObject>(path, false);
+    if (!prefab) {
+        used = kNullEffect;
+        prefab = ZRResources::Load<eng::SceneObject>(used, false);
+    }
+    auto eff = std::make_shared<AttackEffectBase>();
+    if (prefab) eff->gameObject = eng::instantiate(*prefab);
+    else eff->gameObject = eng::SceneObject::create("NullEffect");  // not even the null effect: a bare object
+    eff->path = used;
+    _queueDic[used].push_back(std::move(eff));
 }
 
 std::shared_ptr<AttackEffectBase> BattleEffectWithCtrlPool::GetEffect(const std::string& path) {
-    if (!_root) _root = eng::SceneObject::create("BattleEffectWithCtrlPool");
-    auto effect = std::make_shared<AttackEffectBase>();
-    effect->path = path;
-    effect->gameObject = eng::SceneObject::create(path, &_root->transform());
-    _effects.push_back(effect);
-    return effect;
+    auto take = [this](const std::string& key) -> std::shared_ptr<AttackEffectBase> {
+        auto it = _queueDic.find(key);
+        if (it == _queueDic.end() || it->second.empty()) return nullptr;
+        auto eff = std::move(it->second.front());
+        it->second.pop_front();
+        return eff;
+    };
+    // A destroyed idle effect (its object gone with a scene) is dropped, not handed out.
+    for (auto eff = take(path); eff; eff = take(path))
+        if (eff->gameObject) return eff;
+    Load(path);
+    const std::string used = _queueDic.count(path) && !_queueDic[path].empty() ? path : std::string(kNullEffect);
+    // Load filed it last in its queue; the first idle one of that queue goes out.
+    for (auto eff = take(used); eff; eff = take(used))
+        if (eff->gameObject) return eff;
+    return nullptr;
+}
+
+void BattleEffectWithCtrlPool::Hide(const std::shared_ptr<AttackEffectBase>& eff) {
+    if (!eff) return;
+    auto& slot = Slot();
+    if (!slot.inst) {
+        RealDestroy(*eff);
+        return;
+    }
+    eng::SceneObject* go = eff->gameObject.get();
+    if (!go) return;  // nothing left to reuse
+    go->transform().set_position(_hidePos);
+    eff->recycled = true;
+    slot.inst->_queueDic[eff->path].push_back(eff);
 }
 
 void BattleEffectWithCtrlPool::Clear() {
-    for (const auto& effect : _effects)
-        if (eng::SceneObject* go = effect->gameObject.get()) eng::destroy(*go);
-    _effects.clear();
+    auto& slot = Slot();
+    if (!slot.inst) return;
+    auto pool = std::move(slot.inst);
+    for (auto& [path, queue] : pool->_queueDic)
+        for (auto& eff : queue) RealDestroy(*eff);
+}
+
+const std::deque<std::shared_ptr<AttackEffectBase>>* BattleEffectWithCtrlPool::IdleEffects(
+    const std::string& path) const {
+    auto it = _queueDic.find(path);
+    return it == _queueDic.end() ? nullptr : &it->second;
+}
+
+size_t BattleEffectWithCtrlPool::IdleCount() const {
+    size_t n = 0;
+    for (const auto& [path, queue] : _queueDic) n += queue.size();
+    return n;
+}
+
+// ------------------------------------------------------------------ deferred effects
+
+std::shared_ptr<BFxPoolComp> BFxPoolComp::Create(eng::Transform* parent) {
+    eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(parent, kPrefab);
+    if (!go) {
+        go = eng::SceneObject::create("BFxPoolComp", parent);
+    }
+    return HotGameObjectExt::RequireHotComponent<BFxPoolComp>(*go);
+}
+
+eng::Ref<eng::SceneObject> BFxPoolComp::Fetch(const std::string& path) {
+    auto cached = _proxyCache.find(path);
+    while (cached != _proxyCache.end() && !cached->second.empty()) {
+        auto proxy = std::move(cached->second.front());
+        cached->second.pop_front();
+        eng::SceneObject* go = proxy ? proxy->gameObject.get() : nullptr;
+        if (!go) continue;  // destroyed while idle
+        proxy->Init(path);
+        go->set_active(true);
+        return proxy->gameObject;
+    }
+    eng::Ref<eng::SceneObject> go;
+    if (eng::Ref<eng::SceneObject> prefab = ZRResources::Load<eng::SceneObject>(kProxyPrefab)) go = eng::instantiate(*prefab);
+    if (!go) go = eng::SceneObject::create("fxProxy");
+    auto proxy = HotGameObjectExt::RequireHotComponent<FxProxy>(*go);
+    proxy->Init(path);
+    auto req = _reqCache.Take();
+    if (!req) req = std::make_shared<FxRequest>();
+    req->path = path;
+    req->fxContainer = go;
+    _reqQueue.push_back(std::move(req));
+    return go;
+}
+
+void BFxPoolComp::Update() {
+    if (!_updateTick.TickUnscaled()) return;
+    _updateTick.PopDelta();
+    for (int n = 0; n < MAX_INSTANTIATE_COUNT_PER_FRAME && !_reqQueue.empty(); ++n) {
+        auto req = std::move(_reqQueue.front());
+        _reqQueue.pop_front();
+        // A placeholder destroyed meanwhile takes nothing.
+        if (eng::SceneObject* container = req->fxContainer.get()) {
+            if (eng::Ref<eng::SceneObject> prefab = ZRResources::Load<eng::SceneObject>(req->path)) {
+                eng::Ref<eng::SceneObject> fx = eng::instantiate(*prefab);
+                eng::Transform& t = fx->transform();
+                t.set_parent(&container->transform(), false);
+                t.set_local_position({0, 0, 0});
+                t.set_local_scale({1, 1, 1});
+                t.set_rotation(eng::Quat::identity());
+            }
+        }
+        req->path.clear();
+        req->fxContainer = nullptr;
+        _reqCache.Put(std::move(req));
+    }
+}
+
+void BFxPoolComp::Recycle(const eng::Ref<eng::SceneObject>& proxyGO) {
+    eng::SceneObject* go = proxyGO.get();
+    std::shared_ptr<FxProxy> proxy = go ? HotGameObjectExt::GetHotComponent<FxProxy>(*go) : nullptr;
+    if (!proxy) {
+        eng::log::warning("对象不存在FxProxy脚本，无法被回收缓存！");
+        return;
+    }
+    go->set_active(false);
+    _proxyCache[proxy->key].push_back(std::move(proxy));
+}
+
+void BFxPoolComp::Clear() {
+    _reqQueue.clear();
+    _reqCache.Clear();
+    _proxyCache.clear();
+}
+
+size_t BFxPoolComp::idleCount() const {
+    size_t n = 0;
+    for (const auto& [path, queue] : _proxyCache) n += queue.size();
+    return n;
 }
 
 }  // namespace BattleLogic

@@ -1,88 +1,136 @@
 #pragma once
-// The two animators the army factory gives units: skeletal clips for heroes
-// and their horses, baked vertex clips for pawns and theirs, each filed under
-// an action and a clip index with the events the unit's controller listens
-// to. Stand-ins (marked): they keep what they were given and play nothing,
-// until the battle presentation issues build them on the engine's animator
-// and on ZRAnimator. A second clip under an action and index replaces the
-// first (several attack skills share indexes).
-#include <map>
+// The two animators the army factory gives units. `SkelAnimator` (heroes and
+// their horses) drives the engine animator of the model through its own copy
+// of the shared controller graph, one slot per action; its clip events are
+// written into the shared clips, tagged with the unit's id, and the model's
+// `SkelAnimEventReceiver` acts on the unit's own. `VertAnimator` (pawns and
+// their horses) plays baked clips on the model's `ZRAnimator`, whose runtime
+// copies own their events, and binds the attack and cast reactions to the
+// clip states' callbacks.
+#include <array>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "battle/view/ArmyAnimator.h"
 #include "engine/object.h"
-#include "engine/scene.h"
 
 namespace eng {
-class AnimationClip;
+class Animator;
 }
 namespace ZRAnimation {
+class ZRAnimator;
+class ZRAnimState;
 class ZRAnimClipAsset;
-}
+}  // namespace ZRAnimation
+class ZRTimer;
 
 namespace BattleLogic {
 
-class UnitClipAnimator : public ArmyAnimator {
+class SkelAnimEventReceiver;
+
+class SkelAnimator : public ArmyAnimator {
+    ZR_CLASS_NO_MEMBERS(SkelAnimator, ArmyAnimator, "BattleLogic.SkelAnimator")
+
 public:
-    struct Clip {
-        std::string path;
-        float length = 0;
-        std::vector<ClipEvent> events;
-    };
+    static constexpr float kCrossFade = 0.2f;
 
-    // On the clip filed there; an error beginning "clip not loaded, state:"
-    // and nothing kept when none is.
-    void AddClipEvent(AnimAction action, int index, const std::string& evtName, float evtTime,
-                      const std::string& extraParam) override;
-    void OnArmyLoadFinish(const std::shared_ptr<ArmyServiceLocator>& army) override {
-        ++armyLoadFinishCount;
-        loadedArmy = army;
-    }
-
-    // The clip under the action and index, or null.
-    const Clip* FindClip(AnimAction action, int index) const;
-    const std::map<std::pair<AnimAction, int>, Clip>& clips() const { return _clips; }
-
-    int armyLoadFinishCount = 0;
-    std::weak_ptr<ArmyServiceLocator> loadedArmy;
-
-protected:
-    void File(AnimAction action, int index, float length, const std::string& path);
-    // The vertex clips keep one event per name: a second one moves the first.
-    virtual bool OneEventPerName() const { return false; }
-
-private:
-    std::map<std::pair<AnimAction, int>, Clip> _clips;
-};
-
-class SkelAnimator : public UnitClipAnimator {
-public:
+    void Initialize(const std::string& eventId) override;
+    bool isPause() const override;
+    void set_isPause(bool value) override;
+    void SyncMoveAnimSpeed(int index) override;
+    void SyncAttackAnimSpeed(float attackSpeed) override;
     void AddActionClip(AnimAction action, int index, const eng::Ref<eng::AnimationClip>& clip,
                        const std::string& clipPath);
-    using ArmyAnimator::AddActionClip;
+    // Without a receiver the event is not written (nobody could take it).
+    void AddClipEvent(AnimAction action, int index, const std::string& evtName, float evtTime,
+                      const std::string& extraParam) override;
+    // This unit's events leave the shared clips; other units' stay.
+    void ClearClipEvents() override;
+    void Play(AnimAction action, int index) override;
+    bool IsStatePlaying(AnimAction action) const override { return action == _animAction; }
+    // In passes of the playing clip.
+    float GetCurrentStatePlayingTime() const override;
+    float GetNormalizedLength(AnimAction state, int index) const override;
+    // Plays the clip in the action's slot once, then Idle 1.
+    void PlayOne(AnimAction action, int index);
+
+    eng::Animator* animator() const;
+    eng::AnimGraphOverride* controller() const { return _controller.get(); }
+
+private:
+    static bool IsLoop(AnimAction state);
+    std::string ModelName() const;
+
+    eng::Ref<eng::Animator> _animator;
+    std::shared_ptr<eng::AnimGraphOverride> _controller;
+    std::weak_ptr<SkelAnimEventReceiver> _eventReceiver;
+    AnimAction _animAction = AnimAction::None;
+    std::array<int, kAnimActionCount> _clipOverrides{};
+    std::shared_ptr<ZRTimer> _playOneTimer;
 };
 
-class VertAnimator : public UnitClipAnimator {
+// Takes a hero model's clip events by name (through `HotBehaviourAnimEvent`)
+// and acts on those of its own unit at its current clip index.
+class SkelAnimEventReceiver : public HotBehaviour {
+    ZR_CLASS(SkelAnimEventReceiver, HotBehaviour, "BattleLogic.SkelAnimEventReceiver")
+
 public:
+    void Init(const std::string& eventId) { _eventId = eventId; }
+    void Start();
+
+    void OnAttackTrigger(const std::string& eventId, const std::string& eventParam, const std::string& extraParam);
+    void OnAttackEndOfOne(const std::string& eventId, const std::string& eventParam, const std::string& extraParam);
+    void OnAttackEnd(const std::string& eventId, const std::string& eventParam, const std::string& extraParam);
+    void OnCastStart(const std::string& eventId, const std::string& eventParam, const std::string& extraParam);
+    void OnCastTrigger(const std::string& eventId, const std::string& eventParam, const std::string& extraParam);
+    void OnCastEnd(const std::string& eventId, const std::string& eventParam, const std::string& extraParam);
+
+    const std::string& eventId() const { return _eventId; }
+
+private:
+    std::shared_ptr<ArmyServiceLocator> Army();
+    bool IsOwn(const ArmyServiceLocator& army, const std::string& eventId, const std::string& eventParam) const;
+
+    std::weak_ptr<ArmyServiceLocator> _army;
+    std::string _eventId;
+};
+
+class VertAnimator : public ArmyAnimator {
+    ZR_CLASS_NO_MEMBERS(VertAnimator, ArmyAnimator, "BattleLogic.VertAnimator")
+
+public:
+    void Initialize(const std::string& eventId) override;
+    void OnArmyLoadFinish(const std::shared_ptr<ArmyServiceLocator>& army) override;
+    bool isPause() const override;
+    void set_isPause(bool value) override;
+    void SyncMoveAnimSpeed(int index) override;
+    void SyncAttackAnimSpeed(float attackSpeed) override;
     // The asset takes the file name of the path (without extension) as its name.
     void AddActionClip(AnimAction action, int index, const eng::Ref<ZRAnimation::ZRAnimClipAsset>& clip,
                        const std::string& clipPath);
-    using ArmyAnimator::AddActionClip;
+    // One event per name: a later one moves the first.
+    void AddClipEvent(AnimAction action, int index, const std::string& evtName, float evtTime,
+                      const std::string& extraParam) override;
+    void Play(AnimAction action, int index) override;
+    bool IsStatePlaying(AnimAction action) const override;
+    // Seconds into the main state; -1 without one.
+    float GetCurrentStatePlayingTime() const override;
+    float GetNormalizedLength(AnimAction state, int index) const override;
 
-protected:
-    bool OneEventPerName() const override { return true; }
-};
+    ZRAnimation::ZRAnimator* animator() const;
 
-// The receiver of a hero model's skeletal clip events. Stand-in (marked): it
-// only marks the model, until the battle presentation issue builds it.
-class SkelAnimEventReceiver : public eng::Behaviour {
-public:
-    SkelAnimEventReceiver() = default;
-    SkelAnimEventReceiver(const SkelAnimEventReceiver&) = default;
-    ENG_CLONEABLE(SkelAnimEventReceiver)
+private:
+    void SetupEvents();
+    void ArmHandOver(ZRAnimation::ZRAnimState& state);
+    ZRAnimation::ZRAnimState* StateOf(const AnimClipCollection::AnimClipData& clip) const;
+    void OnAttackEvent(const std::string& param);
+    void OnAttackEnd();
+    void OnCastStart();
+    void OnCastEvent(const std::string& evt);
+    void OnCastEnd();
+
+    eng::Ref<ZRAnimation::ZRAnimator> _animator;
+    std::shared_ptr<ZRTimer> _handOver;
 };
 
 }  // namespace BattleLogic

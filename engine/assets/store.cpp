@@ -393,6 +393,11 @@ void register_builtin_decoders(StoreState& s) {
         return own(std::make_shared<AnimationClip>(name, length));
     };
 
+    // A controller graph with its clip slots (a JSON object, see AnimGraphOverride).
+    s.decoders[".overridecontroller"] = [](const std::string& name, std::string_view data, const DecodeContext&) {
+        return own(AnimGraphOverride::decode(name, data));
+    };
+
     s.decoders[".shader"] = [](const std::string& name, std::string_view data, const DecodeContext&) {
         std::string shader_name = name;
         if (!data.empty() && data.front() == '{') {

@@ -4,6 +4,7 @@
 // coloured materials ("#" in the soldier's material key), head and weapon
 // parts, skeletal ".anim" clips with lengths and baked ".asset" clips, and
 // the shadow and phalanx templates; with the soldier rows that name them.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,21 +51,23 @@ public:
     void Hero(const std::string& model) {
         for (const std::string& name : {model, model + "_max"})
             Template(std::string(kHeroRoot) + name,
-                     UnitRoot(name, {"hero_base_body", "hero_base_outline", "ef_glow"}, "ef_atk_jians"));
+                     UnitRoot(name, {"hero_base_body", "hero_base_outline", "ef_glow"}, "ef_atk_jians", "Animator"));
         Clips(kHeroRoot, model, true);
         Materials(model);
     }
     // A pawn model (level suffixed trail) with baked clips and both side materials.
     void Pawn(const std::string& model) {
         Template(std::string(kPawnRoot) + model,
-                 UnitRoot(model, {"arm_body", "arm_body_outline", "plume", "ef_glow"}, "ef_atk_jians_LOD0"));
+                 UnitRoot(model, {"arm_body", "arm_body_outline", "plume", "ef_glow"}, "ef_atk_jians_LOD0",
+                          "ZRAnimator"));
         Clips(kPawnRoot, model, false);
         Materials(model);
     }
     // A horse under the rider's root (heroes' or pawns'), its clips and materials.
     void Mount(const std::string& model, bool heroRider) {
         const char* root = heroRider ? kHeroRoot : kPawnRoot;
-        Template(std::string(root) + model, Node(model, {Renderer("horse_body")}));
+        Template(std::string(root) + model,
+                 Node(model, {Renderer("horse_body")}, {eng::Json{{"type", heroRider ? "Animator" : "ZRAnimator"}}}));
         Clips(root, model, heroRider);
         Materials(model);
     }
@@ -87,6 +90,24 @@ public:
         Material("BuildOut/Materials/PlanarShadow.mat");
         Material("BuildOut/Materials/mat_knife_hero.mat");
         Material("BuildOut/Materials/mat_knife_pawn.mat");
+        File("BuildOut/ArmyAnimator/AnimCtrlOfBattleUnit_Override.overrideController", ControllerGraph());
+    }
+    // The units' controller graph: a state per action with its lower-case
+    // slot; Idle, Move and Win loop; Move follows "SpeedRun", Attack "SpeedAtk".
+    static std::string ControllerGraph() {
+        eng::Json states = eng::Json::array();
+        for (const char* name : {"None", "Birth", "Attack", "Idle", "Issue", "Repel", "Move", "Dead", "Win", "Special",
+                                 "Fail"}) {
+            std::string slot = name;
+            for (char& c : slot) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            eng::Json st{{"name", name}, {"slot", slot}};
+            const std::string n = name;
+            st["loop"] = n == "Idle" || n == "Move" || n == "Win";
+            if (n == "Move") st["speed"] = "SpeedRun";
+            if (n == "Attack") st["speed"] = "SpeedAtk";
+            states.push_back(st);
+        }
+        return eng::json::dump(eng::Json{{"states", states}});
     }
 
     void Remove(const std::string& assetPath) { std::filesystem::remove(_root / assetPath); }
@@ -110,8 +131,9 @@ private:
                 {"children", children}};
     }
     // Body renderers, bones, anchors and the weapon trail.
+    // `animator`: the model's animation component ("Animator" skeletal, "ZRAnimator" baked).
     static eng::Json UnitRoot(const std::string& model, const std::vector<std::string>& renderers,
-                              const std::string& trail) {
+                              const std::string& trail, const std::string& animator) {
         std::vector<eng::Json> children;
         for (const auto& r : renderers) children.push_back(Renderer(r, "BuildOut/Materials/own.mat"));
         children.push_back(Renderer(trail));
@@ -120,7 +142,7 @@ private:
         for (const char* anchor : {"buff_foot", "hit_anchor1", "attak_anchor"}) children.push_back(Node(anchor, {}));
         // Which template was instantiated, once the root is renamed.
         children.push_back(Node("model:" + model, {}));
-        return Node(model, children);
+        return Node(model, children, {eng::Json{{"type", animator}}});
     }
     void Template(const std::string& path, const eng::Json& root) {
         File(path + ".prefab", eng::json::dump(eng::Json{{"format", "zr.template/1"}, {"root", root}}));
@@ -135,7 +157,8 @@ private:
             const std::string path = root + model + "/" + clip.column;
             const float length = ClipLength(clip.column);
             if (skeletal) File(path + ".anim", eng::json::dump(eng::Json{{"length", length}}));
-            else File(path + ".asset", ClipAssetBuilder().length(length).mesh({4}).text());
+            // No vertices: a template's ZRAnimator binds no meshes.
+            else File(path + ".asset", ClipAssetBuilder().length(length).mesh({4}).vertices(false).text());
         }
     }
 

@@ -147,9 +147,7 @@ protected:
         return std::make_shared<BattleCorpsData>(pid, faction, deck, std::move(hero));
     }
 
-    static UnitClipAnimator& Animator(const ArmyFactory::ArmyLoadResult& unit) {
-        return dynamic_cast<UnitClipAnimator&>(*unit.locator->animatorRef());
-    }
+    static ArmyAnimator& Animator(const ArmyFactory::ArmyLoadResult& unit) { return *unit.locator->animatorRef(); }
     // The names of the renderers under an object.
     static std::vector<std::string> Renderers(const eng::SceneObject& root) {
         std::vector<std::string> names;

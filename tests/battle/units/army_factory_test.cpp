@@ -195,11 +195,10 @@ TEST_F(ArmyFactoryCorpsTest, AMountIsAnnouncedBeforeTheUnitsLoad) {
     ASSERT_EQ(corps->pawns.size(), 1u);
     const auto& pawn = *corps->pawns[0];
     ASSERT_TRUE(pawn.mount);
-    // The model saw the horse when it loaded: it synced the horse's attack speed then.
+    // The model saw the horse when it loaded; the horse's animator follows its rider.
     EXPECT_TRUE(pawn.locator->model()->HasMount());
-    EXPECT_EQ(pawn.mount->animator->attackSpeedSyncs.size(), 1u);
-    auto& horse = dynamic_cast<UnitClipAnimator&>(*pawn.mount->animator);
-    EXPECT_EQ(horse.armyLoadFinishCount, 1);
+    ArmyAnimator& horse = *pawn.mount->animator;
+    EXPECT_EQ(horse.army(), pawn.locator);
     EXPECT_TRUE(dynamic_cast<VertAnimator*>(&horse)) << "a pawn's horse plays baked clips";
     // The horse hangs under the rider's foot anchor.
     EXPECT_EQ(pawn.mount->gameObject->transform().parent()->owner().name(), "buff_foot");
@@ -217,20 +216,20 @@ TEST_F(ArmyFactoryCorpsTest, CardDisplaysHaveNoBattlePartsAndDuelDisplaysNeverLo
     EXPECT_FALSE(display->locator->skillHandler());
     EXPECT_FALSE(display->locator->skillController());
     EXPECT_TRUE(display->locator->updateStart());
-    EXPECT_EQ(Animator(*display).armyLoadFinishCount, 1);
+    EXPECT_EQ(Animator(*display).army(), display->locator);
     EXPECT_TRUE(display->entity->transform().find("hero_model")) << "the large model under its own name";
     EXPECT_TRUE(display->soldier->transform().find("model:knight_max"));
 
     auto corps = Corps("p1", CardFaction::Army1, hero, 0);
     auto duel = ArmyFactory::CreateArmyEntityForShow(*hero, *corps, corps->heroAttri, hero->name() + "_PK", -1);
     ASSERT_TRUE(duel);
-    EXPECT_EQ(Animator(*duel).armyLoadFinishCount, 0);
+    EXPECT_FALSE(Animator(*duel).army()) << "never told of a load";
     EXPECT_FALSE(duel->locator->updateStart());
     EXPECT_FALSE(duel->locator->model());
     EXPECT_EQ(duel->entity->name(), "hero1001_PK");
     EXPECT_EQ(Kinds(duel->_products), (std::vector<std::string>{"animator"}));
-    EXPECT_TRUE(Animator(*duel).FindClip(AnimAction::Fail, 1)) << "the duel also loads its Fail clip";
-    EXPECT_FALSE(Animator(*display).FindClip(AnimAction::Fail, 1));
+    EXPECT_TRUE(Animator(*duel).clipCollection().ContainsClip(AnimAction::Fail, 1)) << "the duel also loads its Fail clip";
+    EXPECT_FALSE(Animator(*display).clipCollection().ContainsClip(AnimAction::Fail, 1));
     Frames(3);
     EXPECT_EQ(duel->locator->movement(), nullptr);
 }

@@ -18,6 +18,7 @@
 #include "battle/view/ArmyAnimator.h"
 #include "cards/SkillBase.h"
 #include "cards/SkillInfo.h"
+#include "tests/battle/units/recording_animator.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
 #include "framework/HotGameObjectExt.h"
@@ -43,7 +44,7 @@ protected:
         std::shared_ptr<ArmyBaseModel> model;
         std::shared_ptr<ArmyBaseAI> ai;
         std::shared_ptr<ArmyBaseView> view;
-        std::shared_ptr<ArmyAnimator> animator;
+        std::shared_ptr<testing_support::RecordingAnimator> animator;
         eng::Ref<eng::SceneObject> go;
     };
 
@@ -103,7 +104,7 @@ protected:
         u.army->set_AI(u.ai);
         u.view = std::make_shared<ArmyBaseView>();
         u.army->set_view(u.view);
-        u.animator = std::make_shared<ArmyAnimator>();
+        u.animator = std::make_shared<testing_support::RecordingAnimator>();
         u.army->set_animator(u.animator);
         auto& body = u.go->add<eng::CapsuleCollider>();
         body.radius = radius;
@@ -321,7 +322,7 @@ protected:
         for (const Made* u : {&caster, &other}) {
             EXPECT_FALSE(u->army->isPause());
             EXPECT_FALSE(u->view->grayed);
-            EXPECT_FALSE(u->animator->isPause);
+            EXPECT_FALSE(u->animator->isPause());
         }
     }
     eng::Ref<eng::SceneObject> map;
@@ -337,10 +338,10 @@ TEST_F(SkillPauseTest, GreysAllButTheCasterForTwoScaledSecondsAndRestoresBitIden
     EXPECT_EQ(Colors()[0], (eng::Color{0.3f * 0.5f, 0.7f * 0.5f, 0.9f * 0.5f, 0.8f}));
     EXPECT_TRUE(caster.army->isPause());
     EXPECT_FALSE(caster.view->grayed);
-    EXPECT_FALSE(caster.animator->isPause);
+    EXPECT_FALSE(caster.animator->isPause());
     EXPECT_TRUE(other.army->isPause());
     EXPECT_TRUE(other.view->grayed);
-    EXPECT_TRUE(other.animator->isPause);
+    EXPECT_TRUE(other.animator->isPause());
     Frames(static_cast<int>(1.9f / dt()));
     EXPECT_TRUE(M().pauseTime);
     Frames(10);

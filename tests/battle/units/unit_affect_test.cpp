@@ -54,7 +54,8 @@ protected:
         return out;
     }
     static std::pair<AA, int> Last(const ArmyAnimator& a) {
-        return a.plays.empty() ? std::pair{AA::None, 0} : a.plays.back();
+        const auto& plays = testing_support::Rec(a).plays;
+        return plays.empty() ? std::pair{AA::None, 0} : plays.back();
     }
     Unit Fighter(int bid = 10000101, CardFaction faction = CardFaction::Army1) {
         Unit u = Make(bid, faction);

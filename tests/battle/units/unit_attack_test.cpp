@@ -202,6 +202,7 @@ TEST_F(UnitAttackTest, ComboHitsPushTheTimerBackAndAGoneTargetEndsTheAttack) {
 }
 
 TEST_F(UnitAttackTest, TheBallisticStartsAtTheAttackAnchorAndCarriesTheParameter) {
+    Prefab("BuildOut/Art/Effect_q41/arrow", "arrow");
     Fighting();
     auto skill = Skill(8, 1, "1,2", "s1;s2");
     Duel duel = Pair(5, {skill});
@@ -214,17 +215,18 @@ TEST_F(UnitAttackTest, TheBallisticStartsAtTheAttackAnchorAndCarriesTheParameter
         duel.a.ctrl->ProcessAttackStart(duel.d.army, "0;1");
         if (hit < 2) duel.a.ctrl->ProcessComboEndOne();
     }
-    const auto& effects = BattleEffectWithCtrlPool::GetInstance().effects();
-    ASSERT_EQ(effects.size(), 3u);
-    const AttackEffectBase& first = *effects[0];
-    EXPECT_EQ(first.path, "BuildOut/Art/Effect_q41/arrow.prefab");
+    // Each effect arrives at once and goes back to the pool, so one object serves the three hits.
+    const auto* effects = BattleEffectWithCtrlPool::GetInstance().IdleEffects("BuildOut/Art/Effect_q41/arrow.prefab");
+    ASSERT_TRUE(effects);
+    ASSERT_EQ(effects->size(), 1u);
+    const AttackEffectBase& first = *effects->front();
     EXPECT_EQ(first.gameObject->name(), "AttackEffect_unit10000101");
     EXPECT_EQ(first.target, duel.d.go);
     EXPECT_EQ(first.attackerBid, 10000101);
     EXPECT_EQ(first.animationParam, "0;1");
     EXPECT_EQ(first.skill, skill);
-    EXPECT_EQ(first.origin, (eng::Vec3{0, 12, 0}));
-    EXPECT_EQ(first.gameObject->transform().position(), (eng::Vec3{0, 12, 0}));
+    EXPECT_EQ(first.origin, (eng::Vec3{0, 12, 0})) << "launched at the anchor";
+    EXPECT_EQ(first.gameObject->transform().position(), (eng::Vec3{-10000, -15000, 0})) << "parked once back";
     EXPECT_EQ(KillSceneEffectManager::Inst().attackEffects().size(), 3u);
     const auto& plays = AudioManager::LimitedPlays();
     ASSERT_EQ(plays.size(), 2u);
@@ -252,18 +254,23 @@ TEST_F(UnitAttackTest, PawnArchersShootAtTheGroundPointWhileTheirHeroLives) {
     archer.model->TargetCoordinate = {7, 4, 9};
     archer.ctrl->IssueAttack();
     archer.ctrl->ProcessAttackStart(target.army, "0;1");
-    const auto& effects = BattleEffectWithCtrlPool::GetInstance().effects();
-    ASSERT_EQ(effects.size(), 1u);
-    ASSERT_TRUE(effects[0]->target);
-    EXPECT_EQ(effects[0]->target->name().rfind("NullEffect", 0), 0u);
-    EXPECT_FALSE(effects[0]->target->active_self()) << "the marker went back at once";
-    EXPECT_EQ(effects[0]->target->transform().position(), (eng::Vec3{7, 0, 9}));
+    // The arrow template is missing here: the pool's null effect carries the shot.
+    const auto* effects = BattleEffectWithCtrlPool::GetInstance().IdleEffects(BattleEffectWithCtrlPool::kNullEffect);
+    ASSERT_TRUE(effects);
+    ASSERT_EQ(effects->size(), 1u);
+    const auto shot = effects->front();
+    ASSERT_TRUE(shot->target);
+    EXPECT_EQ(shot->target->name().rfind("NullEffect", 0), 0u);
+    EXPECT_FALSE(shot->target->active_self()) << "the marker went back at once";
+    EXPECT_EQ(shot->target->transform().position(), (eng::Vec3{7, 0, 9}));
     EXPECT_EQ(target.model->Hp.get(), 1000) << "the ground point is hit, not the unit";
 
     hero.model->IsDead = true;
     archer.ctrl->ProcessAttackStart(target.army, "0;1");
-    ASSERT_EQ(effects.size(), 2u);
-    EXPECT_EQ(effects[1]->target, target.go) << "a hero gone: the archer aims at its target again";
+    // A missing template adds a null effect per request (the waiting one went out).
+    ASSERT_EQ(effects->size(), 2u);
+    EXPECT_EQ(effects->back(), shot);
+    EXPECT_EQ(shot->target, target.go) << "a hero gone: the archer aims at its target again";
 }
 
 TEST_F(UnitAttackTest, PersonalitySoundsAndSyncedIssues) {

@@ -27,6 +27,7 @@
 #include "engine/assets/store.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
+#include "tests/battle/units/recording_animator.h"
 #include "tests/battle/units/recording_view.h"
 #include "tests/support/battle_clock_fixture.h"
 #include "tests/support/battle_players.h"
@@ -43,7 +44,7 @@ protected:
         std::shared_ptr<ArmyBaseController> ctrl;
         std::shared_ptr<RecordingView> view;
         std::shared_ptr<ZRPathFindMoveCtrl> movement;
-        std::shared_ptr<ArmyAnimator> animator;
+        std::shared_ptr<testing_support::RecordingAnimator> animator;
         std::shared_ptr<ArmyBaseAI> ai;
         std::shared_ptr<SkillHandler> skills;
         std::shared_ptr<SkillController> skillCtrl;
@@ -99,7 +100,7 @@ protected:
         u.view = std::make_shared<RecordingView>();
         u.movement = std::make_shared<ZRPathFindMoveCtrl>();
         u.movement->position = at;
-        u.animator = std::make_shared<ArmyAnimator>();
+        u.animator = std::make_shared<testing_support::RecordingAnimator>();
         u.ai = std::make_shared<ArmyBaseAI>();
         u.skills = std::make_shared<SkillHandler>();
         u.skillCtrl = std::make_shared<SkillController>();
@@ -125,6 +126,7 @@ protected:
     // the unit's load.
     std::shared_ptr<MountCtrl> Mount(Unit& u) {
         auto mount = std::make_shared<MountCtrl>();
+        mount->animator = std::make_shared<testing_support::RecordingAnimator>();
         horses.push_back(eng::SceneObject::create("horse" + std::to_string(u.bid()), &u.go->transform()));
         mount->Init(*horses.back());
         u.model->OnMountLoadFinish(mount);

@@ -20,7 +20,8 @@ using A = AttributeType;
 class UnitControllerTest : public UnitControllerFixture {
 protected:
     static std::pair<AA, int> Last(const ArmyAnimator& a) {
-        return a.plays.empty() ? std::pair{AA::None, 0} : a.plays.back();
+        const auto& plays = testing_support::Rec(a).plays;
+        return plays.empty() ? std::pair{AA::None, 0} : plays.back();
     }
     // Bus events of an id as (victim, caster).
     std::shared_ptr<std::vector<std::pair<int, int>>> Deaths(int id) {
@@ -94,7 +95,7 @@ TEST_F(UnitControllerTest, ARefusedIssueStillRearmsItsLock) {
 TEST_F(UnitControllerTest, AnUnloadedIssueClipLocksForNoTime) {
     Fighting();
     Unit u = Make(10000101, CardFaction::Army1);
-    EXPECT_GE(log->count(eng::LogLevel::Error, "clip not loaded, state:4 index:1"), 1);
+    EXPECT_GE(log->count(eng::LogLevel::Error, "clip not loaded, state:Issue, index:1"), 1);
     u.ctrl->SetAction(AA::Issue, 1, true);
     Frames(2);
     EXPECT_EQ(u.ctrl->GetAction(), AA::Idle);
@@ -356,10 +357,10 @@ TEST_F(UnitControllerTest, DoDeathActInOrder) {
             checked = true;
         }),
         owner);
-    hero.animator->isPause = true;
+    hero.animator->set_isPause(true);
     hero.ctrl->DoDeathAct(NetCasterData(10000101));
     EXPECT_TRUE(checked);
-    EXPECT_FALSE(hero.animator->isPause) << "resumed to play the death";
+    EXPECT_FALSE(hero.animator->isPause()) << "resumed to play the death";
     EXPECT_EQ(corps->controller->deadHeroes, std::vector<int>{30000101});
     EXPECT_EQ(killer.model->killHeroCount, 1);
     EXPECT_EQ(ArmyManager::Inst().GetAliveArmy(30000101), nullptr);
@@ -368,9 +369,9 @@ TEST_F(UnitControllerTest, DoDeathActInOrder) {
     EXPECT_EQ(hero.ai->stopCount, 1);
     EXPECT_EQ(hero.status().forceRemoveAllCount, 1);
     Frames(44);
-    EXPECT_FALSE(hero.animator->isPause);
+    EXPECT_FALSE(hero.animator->isPause());
     Frames(2);
-    EXPECT_TRUE(hero.animator->isPause) << "the body stays in its last pose";
+    EXPECT_TRUE(hero.animator->isPause()) << "the body stays in its last pose";
 }
 
 TEST_F(UnitControllerTest, TheHeroDeathCheckLeavesTheDuelModesAlone) {

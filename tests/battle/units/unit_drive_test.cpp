@@ -7,6 +7,7 @@
 
 #include "battle/units/ArmyServiceLocator.h"
 #include "framework/HotGameObjectExt.h"
+#include "tests/battle/units/recording_animator.h"
 #include "tests/battle/units/recording_view.h"
 #include "tests/support/battle_clock_fixture.h"
 #include "tools/BattleTestDialog.h"
@@ -210,7 +211,7 @@ TEST_F(UnitDriveTest, APausedUnitOnlyAdvancesItsForcedMove) {
     auto hero = Make(CardType::Hero, true, false);
     AlignNextTo(1);
     hero.unit->LoadArmyFinish();
-    auto animator = std::make_shared<ArmyAnimator>();
+    auto animator = std::make_shared<testing_support::RecordingAnimator>();
     hero.unit->set_animator(animator);
     Frames(2);  // one frame short of the fifth, with 2 frames of skill time summed
     hero.unit->SetPauseLogic(true);
@@ -222,9 +223,9 @@ TEST_F(UnitDriveTest, APausedUnitOnlyAdvancesItsForcedMove) {
     EXPECT_EQ(hero.view->updateCount, 2);
     EXPECT_EQ(hero.skills->updateCount, 0);
     EXPECT_EQ(hero.statusTicks(), 0);
-    EXPECT_FALSE(animator->isPause) << "the animator is paused on its own";
+    EXPECT_FALSE(animator->isPause()) << "the animator is paused on its own";
     hero.unit->SetPauseAnim(true);
-    EXPECT_TRUE(animator->isPause);
+    EXPECT_TRUE(animator->isPause());
 
     hero.unit->SetPauseLogic(false);
     AlignNextTo(0);

@@ -10,7 +10,12 @@
 #include "battle/units/CharactorLoader.h"
 #include "cards/CardMountModel.h"
 #include "cards/SkillBase.h"
+#include "engine/anim_events.h"
+#include "framework/HotGameObjectExt.h"
+#include "framework/HotHelper.h"
 #include "framework/ZRUtils.h"
+#include "presentation/anim/ZRAnimClip.h"
+#include "presentation/anim/ZRAnimator.h"
 #include "tests/battle/units/army_factory_fixture.h"
 
 namespace army_factory_testing {
@@ -97,8 +102,8 @@ TEST_F(UnitLooksTest, TheWeaponTrailGetsItsMaterialAndStartsHiddenAndAHeroReceiv
     EXPECT_FALSE(heroTrail->owner().active_self());
     EXPECT_EQ(MaterialOf(*pawn->soldier, "ef_atk_jians_LOD0"), "mat_knife_pawn");
     EXPECT_EQ(MaterialOf(*hero->soldier, "ef_atk_jians"), "mat_knife_hero");
-    EXPECT_TRUE(hero->soldier->get<SkelAnimEventReceiver>());
-    EXPECT_FALSE(pawn->soldier->get<SkelAnimEventReceiver>());
+    EXPECT_TRUE(HotGameObjectExt::GetHotComponent<SkelAnimEventReceiver>(*hero->soldier));
+    EXPECT_FALSE(HotGameObjectExt::GetHotComponent<SkelAnimEventReceiver>(*pawn->soldier));
 }
 
 TEST_F(UnitLooksTest, AMissingModelIsLoggedAndTheUnitNotBuilt) {
@@ -135,20 +140,49 @@ protected:
         if (mounted) card->Mount = std::make_shared<CardMountModel>(7);
         return card;
     }
-    std::shared_ptr<UnitClipAnimator> Load(const CardBaseModel& card, bool exhibition = false, bool all = false,
-                                           bool fail = false) {
+    // The unit object over a model that carries the animation component of
+    // its kind (and, for a hero, the event receiver), as the factory leaves it.
+    std::shared_ptr<ArmyAnimator> Load(const CardBaseModel& card, bool exhibition = false, bool all = false,
+                                       bool fail = false) {
         entity = eng::SceneObject::create("k");
+        Model(*entity, card.CardType == CardType::Hero);
         return AnimatorLoader::LoadAnimator(*entity, card, exhibition, 7, all, fail);
     }
-    static std::vector<std::pair<AnimAction, int>> Set(const UnitClipAnimator& a) {
+    static void Model(eng::SceneObject& parent, bool skeletal) {
+        eng::Ref<eng::SceneObject> model = eng::SceneObject::create("model", &parent.transform());
+        if (skeletal) {
+            model->add<eng::Animator>();
+            HotGameObjectExt::AddHotComponent<SkelAnimEventReceiver>(*model);
+            return;
+        }
+        model->set_active(false);
+        model->add<ZRAnimation::ZRAnimator>().animTargets.emplace();
+        model->set_active(true);
+    }
+    static std::vector<std::pair<AnimAction, int>> Set(const ArmyAnimator& a) {
         std::vector<std::pair<AnimAction, int>> out;
-        for (const auto& [key, clip] : a.clips()) out.push_back(key);
+        const auto& all = a.clipCollection().allActionClips();
+        for (size_t action = 0; action < all.size(); ++action)
+            for (size_t index = 0; index < all[action].size(); ++index)
+                if (all[action][index]) out.emplace_back(static_cast<AnimAction>(action), static_cast<int>(index));
         return out;
     }
-    static std::vector<std::string> Events(const UnitClipAnimator& a, AnimAction action, int index) {
+    // "name@time:param" of the clip's events; on a shared skeletal clip, the
+    // copies of this animator at this index (in time order).
+    static std::vector<std::string> Events(const ArmyAnimator& a, AnimAction action, int index) {
         std::vector<std::string> out;
-        if (const auto* clip = a.FindClip(action, index))
-            for (const auto& e : clip->events) out.push_back(e.name + "@" + zr_numtext::Float(e.time) + ":" + e.param);
+        const auto* data = a.clipCollection().GetClip(action, index);
+        if (!data) return out;
+        if (const eng::AnimationClip* clip = data->clip.get()) {
+            for (const auto& e : clip->events()) {
+                const auto parts = HotHelper::Split(e.string_parameter, '#');
+                if (parts.size() == 4 && parts[1] == a.eventId() && parts[2] == std::to_string(index))
+                    out.push_back(parts[0] + "@" + zr_numtext::Float(e.time) + ":" + parts[3]);
+            }
+        } else if (data->runtime && data->runtime->events()) {
+            for (const auto& e : *data->runtime->events())
+                out.push_back(e.name + "@" + zr_numtext::Float(e.time) + ":" + e.param);
+        }
         return out;
     }
     static std::string Len(const std::string& column) { return zr_numtext::Float(UnitFixtureBuilder::ClipLength(column)); }
@@ -167,15 +201,15 @@ TEST_F(UnitClipTablesTest, BattleUnitsGetTheFullSetDisplaysBirthAndIdleAndDuelsT
                                         {A::Special, 0}, {A::Repel, 1}};
     std::sort(full.begin(), full.end());
     EXPECT_EQ(Set(*battle), full);
-    EXPECT_EQ(battle->bid, "7");
-    EXPECT_EQ(battle->FindClip(A::Dead, 1)->path, "BuildOut/ArmyVertAnimator/Pawn_q41/spear/anim_dead.asset");
+    EXPECT_EQ(battle->eventId(), "7");
+    EXPECT_EQ(battle->clipCollection().GetClip(A::Dead, 1)->clipPath, "anim_dead") << "a baked clip by its name";
 
     auto mountedCard = Card(CardType::Hero, "2", "0.4", true);
     EXPECT_EQ(Set(*Load(*mountedCard, true)), (std::vector<std::pair<A, int>>{{A::Birth, 0}, {A::Idle, 1}, {A::Idle, 4}}));
     EXPECT_EQ(Set(*Load(*mountedCard, true, true)).size(), 17u + 3 + 3 + 7 + 1 + 5) << "forced: the mounted full set";
 
     auto duel = Load(*card, false, false, true);
-    EXPECT_TRUE(duel->FindClip(A::Fail, 1));
+    EXPECT_TRUE(duel->clipCollection().ContainsClip(A::Fail, 1));
     EXPECT_EQ(Set(*duel).size(), full.size() + 1);
 }
 
@@ -183,18 +217,19 @@ TEST_F(UnitClipTablesTest, AttackEventsSinglesCombosShieldAndMountedIndexes) {
     auto hero = Load(*Card(CardType::Hero, "2,5", "0.4;0.1,0.3,0.5,0.7,0.9", true));
     EXPECT_EQ(Events(*hero, A::Attack, 2),
               (std::vector<std::string>{"OnAttackTrigger@0.4:0;1", "OnAttackEnd@" + Len("anim_attack_one") + ":"}));
+    // The combo steps' texts are alike on a shared clip: only the first is written.
     EXPECT_EQ(Events(*hero, A::Attack, 5),
               (std::vector<std::string>{"OnAttackTrigger@0.1:0;3", "OnAttackEndOfOne@0.3:", "OnAttackTrigger@0.5:2;3",
-                                        "OnAttackEndOfOne@0.7:", "OnAttackTrigger@0.9:4;3",
-                                        "OnAttackEnd@" + Len("anim_attack_combo") + ":"}));
+                                        "OnAttackTrigger@0.9:4;3", "OnAttackEnd@" + Len("anim_attack_combo") + ":"}));
     EXPECT_EQ(Events(*hero, A::Attack, 6)[0], "OnAttackTrigger@0.492:0;1");
     EXPECT_EQ(Events(*hero, A::Attack, 7)[0], "OnAttackTrigger@0.924:0;1");
     for (int index : {8, 9}) {
         EXPECT_EQ(Events(*hero, A::Attack, index)[0], "OnAttackTrigger@0.333:0;1");
-        EXPECT_EQ(hero->FindClip(A::Attack, index)->path, "BuildOut/ArmyAnimator/auto/knight/anim_cavalry_attack_one.anim");
+        EXPECT_EQ(hero->clipCollection().GetClip(A::Attack, index)->clipPath,
+                  "BuildOut/ArmyAnimator/auto/knight/anim_cavalry_attack_one.anim");
     }
     for (int index : {10, 11}) EXPECT_EQ(Events(*hero, A::Attack, index)[0], "OnAttackTrigger@0.333:0;1");
-    EXPECT_FALSE(hero->FindClip(A::Attack, 3)) << "actions 2 and 5 only";
+    EXPECT_FALSE(hero->clipCollection().ContainsClip(A::Attack, 3)) << "actions 2 and 5 only";
 
     // Baked clips take no end event and keep one event per name.
     auto pawn = Load(*Card(CardType::Pawn, "2,5", "0.4;0.1,0.3,0.5,0.7,0.9", false));
@@ -208,15 +243,16 @@ TEST_F(UnitClipTablesTest, AnEvenComboListIsAConfigurationErrorThatStillAddsItsE
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "连招动作配置错误，连招的event时间必须是奇数个;预制名字:k"));
     EXPECT_EQ(Events(*hero, A::Attack, 5),
               (std::vector<std::string>{"OnAttackTrigger@0.1:0;3", "OnAttackEndOfOne@0.3:", "OnAttackTrigger@0.5:2;3",
-                                        "OnAttackEndOfOne@0.7:", "OnAttackEnd@" + Len("anim_attack_combo") + ":"}));
+                                        "OnAttackEnd@" + Len("anim_attack_combo") + ":"}));
 }
 
 TEST_F(UnitClipTablesTest, CastEventsFromTheSkillsPreDurationOnBothIssueClips) {
     auto hero = Load(*Card(CardType::Hero, "2", "0.4", true));
     for (int index : {1, 2})
         EXPECT_EQ(Events(*hero, A::Issue, index),
-                  (std::vector<std::string>{"OnCastTrigger@1:", "OnCastStart@0:",
-                                            "OnCastEnd@" + Len(index == 1 ? "anim_issue_down" : "anim_issue_up") + ":"}));
+                  (std::vector<std::string>{"OnCastStart@0:", "OnCastTrigger@1:",
+                                            "OnCastEnd@" + Len(index == 1 ? "anim_issue_down" : "anim_issue_up") + ":"}))
+            << "a skeletal clip keeps its events in time order";
     auto pawn = Load(*Card(CardType::Pawn, "2", "0.4", false));
     EXPECT_EQ(Events(*pawn, A::Issue, 1), (std::vector<std::string>{"OnCastTrigger@1:"}));
 }
@@ -224,9 +260,9 @@ TEST_F(UnitClipTablesTest, CastEventsFromTheSkillsPreDurationOnBothIssueClips) {
 TEST_F(UnitClipTablesTest, ClipKeysOfZeroOrEmptyNameNoClipAndAMissingClipIsLogged) {
     assets->Remove("BuildOut/ArmyVertAnimator/Pawn_q41/spear/anim_win_down.asset");
     auto pawn = Load(*Card(CardType::Pawn, "2", "0.4", false, {{"anim_dead", "0"}, {"anim_repel", ""}}));
-    EXPECT_FALSE(pawn->FindClip(A::Dead, 1));
-    EXPECT_FALSE(pawn->FindClip(A::Repel, 1));
-    EXPECT_FALSE(pawn->FindClip(A::Win, 1));
+    EXPECT_FALSE(pawn->clipCollection().ContainsClip(A::Dead, 1));
+    EXPECT_FALSE(pawn->clipCollection().ContainsClip(A::Repel, 1));
+    EXPECT_FALSE(pawn->clipCollection().ContainsClip(A::Win, 1));
     EXPECT_FALSE(log->has(eng::LogLevel::Error, "Pawn_q41/0"));
     EXPECT_EQ(log->count(eng::LogLevel::Error, "failed loading vertex clip at path:"), 1);
     EXPECT_TRUE(log->has(eng::LogLevel::Error,
@@ -236,6 +272,7 @@ TEST_F(UnitClipTablesTest, ClipKeysOfZeroOrEmptyNameNoClipAndAMissingClipIsLogge
 TEST_F(UnitClipTablesTest, TheHorseGetsItsOwnTableWithoutEvents) {
     SoldierBaseModel horse(testing_support::MakeRow(UnitFixtureBuilder::SoldierRow("6", "horse")));
     auto object = eng::SceneObject::create("horse");
+    Model(*object, false);
     MountCtrl mount;
     auto animator = AnimatorLoader::LoadMountAnimator(CardType::Pawn, horse, *object, mount, false);
     EXPECT_EQ(mount.animator, animator);
@@ -244,7 +281,7 @@ TEST_F(UnitClipTablesTest, TheHorseGetsItsOwnTableWithoutEvents) {
                                          {A::Move, 6},   {A::Move, 7},   {A::Dead, 1},   {A::Win, 1},    {A::Repel, 1}};
     std::sort(table.begin(), table.end());
     EXPECT_EQ(Set(*animator), table);
-    for (const auto& [key, clip] : animator->clips()) EXPECT_TRUE(clip.events.empty());
+    for (const auto& [action, index] : table) EXPECT_TRUE(Events(*animator, action, index).empty());
 }
 
 TEST_F(UnitClipTablesTest, PreloadingKeepsACardsBattleClipsInTheCache) {
@@ -256,8 +293,8 @@ TEST_F(UnitClipTablesTest, PreloadingKeepsACardsBattleClipsInTheCache) {
     for (const char* clip : {"anim_dead", "anim_repel"})
         assets->Remove(std::string("BuildOut/ArmyVertAnimator/Pawn_q41/spear/") + clip + ".asset");
     auto pawn = Load(*Card(CardType::Pawn, "2", "0.4", false));
-    EXPECT_TRUE(pawn->FindClip(A::Dead, 1));
-    EXPECT_FALSE(pawn->FindClip(A::Repel, 1));
+    EXPECT_TRUE(pawn->clipCollection().ContainsClip(A::Dead, 1));
+    EXPECT_FALSE(pawn->clipCollection().ContainsClip(A::Repel, 1));
     EXPECT_EQ(log->count(eng::LogLevel::Error, "failed loading vertex clip at path:"), 1);
 }
 

@@ -24,7 +24,8 @@ using AA = AnimAction;
 class UnitSubclassTest : public UnitControllerFixture {
 protected:
     static std::pair<AA, int> Last(const ArmyAnimator& a) {
-        return a.plays.empty() ? std::pair{AA::None, 0} : a.plays.back();
+        const auto& plays = testing_support::Rec(a).plays;
+        return plays.empty() ? std::pair{AA::None, 0} : plays.back();
     }
     std::shared_ptr<Phalanx> Shape(int n, eng::Vec3 at) {
         auto go = eng::SceneObject::create("Phalanx");
@@ -160,7 +161,7 @@ TEST_F(UnitSubclassTest, AHorseOnIssueRefusesMovesUntilItsZeroLockFires) {
     EXPECT_EQ(Last(*horse->animator), (std::pair{AA::Issue, 1}));
     horse->SetAction(AA::Move, 5);
     EXPECT_EQ(horse->GetAction(), AA::Issue);
-    EXPECT_EQ(horse->animator->plays.size(), 1u);
+    EXPECT_EQ(testing_support::Rec(*horse->animator).plays.size(), 1u);
     Frames(2);  // the timer manager joins the frame's scripts one pass after it is made
     EXPECT_EQ(horse->GetAction(), AA::Idle) << "the lock of zero seconds fired";
     horse->SetAction(AA::Move, 5);
@@ -177,7 +178,7 @@ TEST_F(UnitSubclassTest, OnMountDeadPutsTheRiderOnFootAndTheHorseDown) {
     Unit rider = Make(10000101, CardFaction::Army1, CardType::Hero, {}, std::make_shared<HeroController>());
     rider.go->transform().set_position({4, 0, 6});
     auto horse = Mount(rider);
-    horse->animator->AddActionClip(AA::Dead, 1, 0.5f, "dead");
+    testing_support::Rec(*horse->animator).AddActionClip(AA::Dead, 1, 0.5f, "dead");
     auto corps = std::make_shared<CorpsServiceLocator>();
     rider.ctrl->OnCorpsLoadFinish(corps);
     rider.model->IsCharge = true;
@@ -208,7 +209,7 @@ TEST_F(UnitSubclassTest, OnMountDeadPutsTheRiderOnFootAndTheHorseDown) {
     eng::Transform& t = horse->gameObject->transform();
     const float y0 = t.local_position().y;
     FramesFor(0.6f);
-    EXPECT_TRUE(horse->animator->isPause);
+    EXPECT_TRUE(horse->animator->isPause());
     FramesFor(1.3f);
     EXPECT_FLOAT_EQ(t.local_position().y, y0);
     FramesFor(0.6f);
