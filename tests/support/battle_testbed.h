@@ -34,6 +34,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
 #include "tests/cards/hero_fixture.h"
+#include "tests/support/recording_animator.h"
 #include "tests/support/battle_clock_fixture.h"
 #include "tests/support/battle_players.h"
 
@@ -194,7 +195,7 @@ private:
         result->AddProduct(controller);
         model->Initialize(card, *attri, data.PlayerId, data.Faction, data.FormIndex(), bid);
         controller->Initialize();
-        auto animator = std::make_shared<ArmyAnimator>();
+        auto animator = std::make_shared<testing_support::RecordingAnimator>();
         locator.set_animator(animator);
         result->AddProduct(animator);
         auto ai = std::make_shared<ArmyBaseAI>();

@@ -18,7 +18,7 @@
 #include "battle/view/ArmyAnimator.h"
 #include "cards/SkillBase.h"
 #include "cards/SkillInfo.h"
-#include "tests/battle/units/recording_animator.h"
+#include "tests/support/recording_animator.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
 #include "framework/HotGameObjectExt.h"

@@ -27,7 +27,7 @@
 #include "engine/assets/store.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
-#include "tests/battle/units/recording_animator.h"
+#include "tests/support/recording_animator.h"
 #include "tests/battle/units/recording_view.h"
 #include "tests/support/battle_clock_fixture.h"
 #include "tests/support/battle_players.h"

@@ -7,7 +7,7 @@
 
 #include "battle/units/ArmyServiceLocator.h"
 #include "framework/HotGameObjectExt.h"
-#include "tests/battle/units/recording_animator.h"
+#include "tests/support/recording_animator.h"
 #include "tests/battle/units/recording_view.h"
 #include "tests/support/battle_clock_fixture.h"
 #include "tools/BattleTestDialog.h"
