@@ -108,8 +108,9 @@ void MultiPlayerSyncManager::ListenPushes() {
                                                       {kPushMove, &MultiPlayerSyncManager::OnSyncPlayerMovement},
                                                       {kPushState, &MultiPlayerSyncManager::OnSyncPlayerState},
                                                       {kPushExit, &MultiPlayerSyncManager::OnSyncPlayerExitMap}};
-    for (const auto& [name, handler] : pushes) {
-        const std::string push = name;
+    for (const auto& entry : pushes) {
+        const std::string push = entry.first;
+        const Handler handler = entry.second;
         rpc->On(push, [weak, handler, push](const eng::Json& data) {
             auto self = weak.lock();
             if (!self || IsNone(self)) return;
