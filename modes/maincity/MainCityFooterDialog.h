@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/login/LogonQuickCtrl.h"
 #include "engine/scene.h"
 #include "services/MissionModule.h"
 #include "ui/bindings/generated/MainCityScene.h"
@@ -23,7 +24,8 @@ class MainCityFooterDialog : public UIDialog {
     ZR_CLASS_NO_MEMBERS(MainCityFooterDialog, UIDialog, "MainCityFooterDialog")
 
 public:
-    static constexpr const char* kLastMapCmd = "main.logic_tilemap.on_getLastMapId";
+    // The login asks the same question after entering the game.
+    static constexpr const char* kLastMapCmd = LogonQuickCtrl::kLastMapCmd;
     static constexpr const char* kNotIdle = "!FlowManager.idle";
     static constexpr int kNoDomainRewards = 875;
     static constexpr int kOnBeginnersMap = 876;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/login/LogonQuickCtrl.h"
 #include "engine/json.h"
 #include "tests/support/game_server_peer.h"
 #include "tests/support/http_peer.h"
@@ -171,7 +172,7 @@ public:
     // The login answer's token of the development world.
     static constexpr const char* kToken = "tk-dev";
     static constexpr const char* kEnterCmd = "main.logic_player.on_enter";
-    static constexpr const char* kLastMapCmd = "main.logic_tilemap.on_getLastMapId";
+    static constexpr const char* kLastMapCmd = LogonQuickCtrl::kLastMapCmd;
     static constexpr int kLastMapId = 195;
     // The last map's data (its row, its file and the answer below exist).
     static constexpr const char* kMapDataCmd = "main.logic_adventure.on_getAdvMapData";
