@@ -5,28 +5,14 @@
 // allocations per dispatch in the measured loop.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "tests/support/alloc_counter.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
 #include "battle/core/BGame.h"
 #include "framework/EventDispatcher.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -73,11 +59,11 @@ void BM_BusDispatch(benchmark::State& state) {
     bus.DispatchEvent(kIds[0], dead);
     long long allocations = 0, dispatches = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const testing_support::AllocationCounter counter;
         bus.DispatchEvent(BEventID::ArmyDead, dead);
         bus.DispatchEvent(BEventID::AfterArmyDmg, damage);
         bus.DispatchEvent(BEventID::StartBattle);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += static_cast<long long>(counter.count());
         dispatches += 3;
     }
     const double calls = static_cast<double>(state.iterations()) * 3 * kListeners;

@@ -14,32 +14,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <new>
 #include <random>
 #include <unordered_map>
 #include <vector>
 
+#include "tests/support/alloc_counter.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "tests/support/tilemap_grid.h"
 #include "tilemap/engine/ZRTMPathFinder.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -260,11 +246,11 @@ void BM_FindPath(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kPairs; ++i) {
             auto [s, g] = world.pairs[static_cast<size_t>(i)];
-            const long long before = g_allocations.load(std::memory_order_relaxed);
+            const testing_support::AllocationCounter counter;
             const auto t0 = std::chrono::steady_clock::now();
             auto path = finder.FindPath(*tiles[static_cast<size_t>(s)], *tiles[static_cast<size_t>(g)]);
             const auto t1 = std::chrono::steady_clock::now();
-            allocations += g_allocations.load(std::memory_order_relaxed) - before;
+            allocations += static_cast<long long>(counter.count());
             const double sec = Seconds(t0, t1);
             ours += sec;
             times.push_back(sec);
