@@ -120,15 +120,7 @@ protected:
         FlowManager::Instance();
         step();
         FlowManager::Instance()->Startup(eng::Json::array({{{"index", 0}, {"value", 1}}}));
-        EventDispatcher::Inst()->AddEventListener(
-            EventID::Prestige_Update_Evt,
-            EventDispatcher::Callback([this](IParam* p) {
-                auto* e = static_cast<EventParam::PrestigeUpdateEvtParam*>(p);
-                prestige.push_back(std::to_string(e->currentMapID) + "/" + std::to_string(e->currentPrestige));
-            }),
-            this);
-        module->progress().OnValueChanged += BindableProperty<float>::ValueChangedHandler(
-            [this](float from, float to) { progressSteps.push_back(std::to_string(from) + "->" + std::to_string(to)); });
+        testing_support::oldman_flows::RecordPrestigeAndProgress(this, *module, prestige, progressSteps);
         peer.reply(cmd::get_player_all_map_records::kCommand,
                    Rule(Rule::Kind::Now, "",
                         eng::Json{{"allGroupRecord", {{{"group", "g1"}, {"uid", kOldMan}, {"index", 0}}}}}));
