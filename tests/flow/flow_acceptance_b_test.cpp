@@ -116,13 +116,7 @@ TEST_F(FlowAcceptanceBTest, TheOldMansFlowRunsReportsAppliesClosesDownAndResumes
     EXPECT_FALSE(Toasted("no"));
     ASSERT_TRUE(pump_until_frozen([&] { return Sent(cmd::adv_flow_completed::kCommand).size() == 1; }));
     const eng::Json batch = Sent(cmd::adv_flow_completed::kCommand)[0]["data"];
-    EXPECT_EQ(Keys(batch), (std::vector<std::string>{"changeValue0", "reward", "Switch", "complete"}));
-    EXPECT_EQ(batch["changeValue0"], (eng::Json{{"index", 0}, {"value", 3}}));
-    EXPECT_EQ(batch["reward"], (eng::Json{{"0",
-                                           {{"rewards", "1,2,100"}, {"uid", kUid}, {"flow", 0}, {"index", 1},
-                                            {"code", -1}, {"tileUid", kUid}}}}));
-    EXPECT_EQ(batch["Switch"], (eng::Json{{"mapId", "1001"}, {"id", kUid}, {"value", 1}}));
-    EXPECT_EQ(batch["complete"], (eng::Json{{"uid", kUid}, {"flow", 0}, {"id", "npc_oldman"}, {"map", "1001"}}));
+    ExpectOldManCompletionBatch(batch, kUid);
     ExpectNoCallbackKeys();
 
     // 4. The answer: the variable, the toggle, the prestige, the discovery

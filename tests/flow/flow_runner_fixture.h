@@ -138,6 +138,18 @@ inline std::vector<std::string> Keys(const eng::Json& j) {
     return out;
 }
 
+// The completion batch of the old man's talk (map 1001) run from its start
+// by the unit `uid`: its four parts, in order, with their fields.
+inline void ExpectOldManCompletionBatch(const eng::Json& batch, const std::string& uid) {
+    EXPECT_EQ(Keys(batch), (std::vector<std::string>{"changeValue0", "reward", "Switch", "complete"}));
+    EXPECT_EQ(batch["changeValue0"], (eng::Json{{"index", 0}, {"value", 3}}));
+    EXPECT_EQ(batch["reward"], (eng::Json{{"0",
+                                           {{"rewards", "1,2,100"}, {"uid", uid}, {"flow", 0}, {"index", 1},
+                                            {"code", -1}, {"tileUid", uid}}}}));
+    EXPECT_EQ(batch["Switch"], (eng::Json{{"mapId", "1001"}, {"id", uid}, {"value", 1}}));
+    EXPECT_EQ(batch["complete"], (eng::Json{{"uid", uid}, {"flow", 0}, {"id", "npc_oldman"}, {"map", "1001"}}));
+}
+
 class FlowRunnerTest : public net_testing::RpcTest {
 protected:
     void SetUp() override {

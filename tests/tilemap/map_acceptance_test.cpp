@@ -286,13 +286,7 @@ TEST_F(MapAcceptanceTest, TheOldMansFlowFromTheTapToTheCloseDownTheFogReportAndA
     EXPECT_FALSE(Toasted("no"));
     ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(cmd::adv_flow_completed::kCommand).size() == 1; }));
     const eng::Json batch = SentOf(cmd::adv_flow_completed::kCommand)[0]["data"];
-    EXPECT_EQ(Keys(batch), (std::vector<std::string>{"changeValue0", "reward", "Switch", "complete"}));
-    EXPECT_EQ(batch["changeValue0"], (eng::Json{{"index", 0}, {"value", 3}}));
-    EXPECT_EQ(batch["reward"], (eng::Json{{"0",
-                                           {{"rewards", "1,2,100"}, {"uid", kOldMan}, {"flow", 0}, {"index", 1},
-                                            {"code", -1}, {"tileUid", kOldMan}}}}));
-    EXPECT_EQ(batch["Switch"], (eng::Json{{"mapId", "1001"}, {"id", kOldMan}, {"value", 1}}));
-    EXPECT_EQ(batch["complete"], (eng::Json{{"uid", kOldMan}, {"flow", 0}, {"id", "npc_oldman"}, {"map", "1001"}}));
+    ExpectOldManCompletionBatch(batch, kOldMan);
     for (const auto& r : Sent())
         for (const char* key : {"callBack", "callback"}) EXPECT_FALSE(HoldsKey(r, key)) << r.dump();
 
