@@ -81,6 +81,11 @@ std::shared_ptr<HotApp> HotApp::inst() {
     return app;
 }
 
+bool HotApp::BattleLogOn() {
+    auto app = inst();
+    return app && app->EnableBattleZRLog();
+}
+
 std::shared_ptr<HotApp> HotApp::Self() { return std::static_pointer_cast<HotApp>(shared_from_this()); }
 
 void HotApp::Init() {

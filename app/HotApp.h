@@ -59,6 +59,8 @@ public:
 
     bool IsEditor() const { return _IsEditor; }
     bool EnableBattleZRLog() const { return false; }
+    // True when an app exists and has the battle log on.
+    static bool BattleLogOn();
     static bool IsIOSVerify();
     // The current navigation record is not the login view's.
     bool IsInGame() const;

@@ -1,5 +1,6 @@
 #include "cards/CardSmallCardCtrl.h"
 
+#include "engine/layers.h"
 #include "engine/ui/rect.h"
 #include "framework/HotGameObjectExt.h"
 
@@ -8,7 +9,7 @@ std::shared_ptr<CardSmallCardCtrl> CardSmallCardCtrl::Show(eng::Transform* paren
                                                            bool showCountry) {
     eng::Ref<eng::SceneObject> go = eng::SceneObject::create("CardSmallCard", parent);
     go->add<eng::LayoutRect>();
-    go->set_layer(5);
+    go->set_layer(eng::layers::kUI);
     auto face = HotGameObjectExt::AddHotComponent<CardSmallCardCtrl>(*go);
     face->card = std::move(card);
     face->showLevel = showLevel;

@@ -23,7 +23,7 @@ struct Flight {
     int generation = 0;
 };
 
-struct State {
+struct CacheState {
     std::shared_ptr<const LogicCache::RowMap> skillAffect, skillCorps, country, job, res, territory, pawnQuality;
     std::shared_ptr<LogicCache::CampMap> camp;
     std::shared_ptr<const LogicCache::GroupMap> propValueRatio, mapItem;
@@ -37,7 +37,7 @@ struct State {
     std::function<void(const std::string&)> trace;
 };
 struct LogicCacheStateTag;
-State& S() { return zr_detail::ResettingStatic<State, LogicCacheStateTag>(); }
+CacheState& S() { return zr_detail::ResettingStatic<CacheState, LogicCacheStateTag>(); }
 
 struct NoHotState {
     std::shared_ptr<const LogicCache::RowMap> byId;

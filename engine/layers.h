@@ -8,6 +8,8 @@
 namespace eng::layers {
 
 constexpr int kCount = 32;
+// The slot named "UI" from the start.
+constexpr int kUI = 5;
 // The slot of a name, or -1.
 int name_to_layer(std::string_view name);
 // The name of a slot, "" when unnamed or out of range.

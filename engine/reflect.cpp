@@ -248,10 +248,25 @@ const TypeInfo* Registry::find(std::string_view full_name) const {
     return it == by_name_.end() ? nullptr : it->second;
 }
 
+bool Registry::contains(const TypeInfo& t) const {
+    auto it = by_name_.find(t.full_name);
+    if (it != by_name_.end() && it->second == &t) return true;
+    return std::find(order_.begin(), order_.end(), &t) != order_.end();
+}
+
 void Registry::add(TypeInfo& t) {
-    if (std::find(order_.begin(), order_.end(), &t) != order_.end()) return;
+    if (contains(t)) return;
     order_.push_back(&t);
     by_name_.emplace(t.full_name, &t);  // the first class of a name keeps it
+}
+
+void Registry::truncate(size_t count) {
+    while (order_.size() > count) {
+        const TypeInfo* t = order_.back();
+        order_.pop_back();
+        auto it = by_name_.find(t->full_name);
+        if (it != by_name_.end() && it->second == t) by_name_.erase(it);
+    }
 }
 
 const MethodInfo* own_method(const TypeInfo& type, std::string_view name) {

@@ -482,7 +482,11 @@ public:
     // Every registered class, in registration order.
     const std::vector<const TypeInfo*>& types() const { return order_; }
     const TypeInfo* find(std::string_view full_name) const;
+    bool contains(const TypeInfo& t) const;
     void add(TypeInfo& t);
+    // Takes out every class registered after the first `count`; registering
+    // one again puts it back as it was (a test leaves the registry as it found it).
+    void truncate(size_t count);
 
 private:
     std::vector<const TypeInfo*> order_;
@@ -626,9 +630,14 @@ void register_class() {
         return;
     }
     TypeInfo& t = const_cast<TypeInfo&>(T::StaticClass());
-    if (t.registered) return;
+    if (Registry::get().contains(t)) return;
     using Base = typename T::ZrBase;
     if constexpr (!std::is_same_v<Base, Reflected>) register_class<Base>();
+    if (t.registered) {
+        // Taken out by a truncation: its description is still complete.
+        Registry::get().add(t);
+        return;
+    }
     t.registered = true;
     t.is_abstract = std::is_abstract_v<T>;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)

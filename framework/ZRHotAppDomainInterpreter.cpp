@@ -4,9 +4,9 @@
 #include "engine/runtime.h"
 
 namespace {
-[[noreturn]] void raise(const std::string& text) { throw eng::Exception("Exception", text); }
+[[noreturn]] void fail(const std::string& text) { throw eng::Exception("Exception", text); }
 
-std::string class_name(const eng::rt::Reflected& obj) { return obj.GetClass().full_name; }
+std::string class_of(const eng::rt::Reflected& obj) { return obj.GetClass().full_name; }
 
 HotInterpreterFactory& Factory() {
     struct Tag;
@@ -93,7 +93,7 @@ void ZRHotAppDomainInterpreter::CheckMethodParams(const eng::rt::MethodInfo& m, 
     for (size_t i = 0; i < m.params.size() && i < paramTypes.size(); ++i) {
         const eng::rt::TypeInfo* given = paramTypes[i];
         if (given && m.params[i]->is_assignable_from(*given)) continue;
-        raise("参数类型不正确，方法名：" + m.name + "，第" + std::to_string(i) + "个(从0开始)的参数类型：" +
+        fail("参数类型不正确，方法名：" + m.name + "，第" + std::to_string(i) + "个(从0开始)的参数类型：" +
               m.params[i]->full_name + "，传入类型：" + (given ? given->full_name : std::string()));
     }
 }
@@ -115,12 +115,12 @@ ZRMethodHandle ZRHotAppDomainInterpreter::GetMethod(const eng::rt::Reflected& ob
 ZRMethodHandle ZRHotAppDomainInterpreter::FindStatic(const std::string& scriptName, const std::string& funcName,
                                                      int count, const ZRParamTypes* paramTypes) {
     const eng::rt::TypeInfo* type = Interpreter().FindType(scriptName);
-    if (!type) raise("没有找到此脚本：" + scriptName);
+    if (!type) fail("没有找到此脚本：" + scriptName);
     ZRMethodHandle m = Interpreter().FindMethod(*type, funcName, count);
     if (!m)
-        raise("没有找到此方法：" + funcName + "，目标脚本：" + scriptName + "，期望参数个数：" + std::to_string(count));
+        fail("没有找到此方法：" + funcName + "，目标脚本：" + scriptName + "，期望参数个数：" + std::to_string(count));
     if (paramTypes) CheckMethodParams(*m, *paramTypes);
-    if (!m->is_static) raise("ERROR：这不是一个静态方法：" + scriptName + "::" + funcName);
+    if (!m->is_static) fail("ERROR：这不是一个静态方法：" + scriptName + "::" + funcName);
     return m;
 }
 
@@ -139,21 +139,21 @@ ZRMethodHandle ZRHotAppDomainInterpreter::GetStaticMethod(const std::string& scr
 eng::rt::Any ZRHotAppDomainInterpreter::CallMethod(eng::rt::Reflected& objInstance, const std::string& funcName,
                                                    const ZRParamTypes* paramTypes, const eng::rt::Args* inParams) {
     if (!_appDomain) {
-        eng::log::error("hot app 未初始化！当前调用：" + class_name(objInstance) + "::" + funcName);
+        eng::log::error("hot app 未初始化！当前调用：" + class_of(objInstance) + "::" + funcName);
         return {};
     }
-    if (!inParams) raise("不能只传一个null参数");
+    if (!inParams) fail("不能只传一个null参数");
     return CallMethod(objInstance, FindMemberForCall(objInstance, funcName, paramTypes, *inParams), inParams);
 }
 
 eng::rt::Any ZRHotAppDomainInterpreter::CallMethod(eng::rt::Reflected& objInstance, ZRMethodHandle iMethod,
                                                    const eng::rt::Args* inParams) {
-    if (!iMethod) raise("传入方法不能为null！脚本名称：" + class_name(objInstance));
+    if (!iMethod) fail("传入方法不能为null！脚本名称：" + class_of(objInstance));
     if (!_appDomain) {
-        eng::log::error("hot app 未初始化！当前调用：" + class_name(objInstance) + "::" + iMethod->name);
+        eng::log::error("hot app 未初始化！当前调用：" + class_of(objInstance) + "::" + iMethod->name);
         return {};
     }
-    if (!inParams) raise("不能只传一个null参数");
+    if (!inParams) fail("不能只传一个null参数");
     const eng::rt::MethodInfo& m = AsOwnMethod(iMethod);
     ZRHotAppDomainLegacy::CheckParamTypes(m, *inParams);
     return _appDomain->Invoke(m, &objInstance, *inParams);
@@ -166,7 +166,7 @@ eng::rt::Any ZRHotAppDomainInterpreter::CallStaticMethod(const std::string& scri
         eng::log::error("hot dll 未初始化！当前调用：" + scriptName + "." + funcName);
         return {};
     }
-    if (!inParams) raise("不能只传一个null参数");
+    if (!inParams) fail("不能只传一个null参数");
     // Both look-ups raise when nothing is found.
     ZRMethodHandle m = paramTypes ? GetStaticMethod(scriptName, funcName, *paramTypes)
                                   : GetStaticMethod(scriptName, funcName, static_cast<int>(inParams->size()));
@@ -174,15 +174,15 @@ eng::rt::Any ZRHotAppDomainInterpreter::CallStaticMethod(const std::string& scri
 }
 
 eng::rt::Any ZRHotAppDomainInterpreter::CallStaticMethod(ZRMethodHandle iMethod, const eng::rt::Args* inParams) {
-    if (!iMethod) raise("传入方法不能为null！");
+    if (!iMethod) fail("传入方法不能为null！");
     if (!_appDomain) {
         eng::log::error("hot dll 未初始化！当前调用：" + iMethod->name);
         return {};
     }
-    if (!inParams) raise("不能只传一个null参数");
+    if (!inParams) fail("不能只传一个null参数");
     const eng::rt::MethodInfo& m = AsOwnMethod(iMethod);
     // An instance operation has nothing to run on here.
-    if (!m.is_static) raise("ERROR：这不是一个静态方法：" + (m.declaring ? m.declaring->full_name : std::string()) + "::" + m.name);
+    if (!m.is_static) fail("ERROR：这不是一个静态方法：" + (m.declaring ? m.declaring->full_name : std::string()) + "::" + m.name);
     ZRHotAppDomainLegacy::CheckParamTypes(m, *inParams);
     return _appDomain->Invoke(m, nullptr, *inParams);
 }

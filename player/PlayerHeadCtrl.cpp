@@ -23,11 +23,11 @@
 
 namespace {
 
-void SetShown(const eng::Ref<eng::SceneObject>& go, bool shown) {
+void ShowIf(const eng::Ref<eng::SceneObject>& go, bool shown) {
     if (go) go->set_active(shown);
 }
 template <class C>
-void SetShown(const eng::Ref<C>& c, bool shown) {
+void ShowIf(const eng::Ref<C>& c, bool shown) {
     if (c) c->owner().set_active(shown);
 }
 void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
@@ -154,10 +154,10 @@ void PlayerHeadCtrl::Init(const std::string& id, const std::string& faceId, int 
     RefreshFrameIcon(frameId);
     const bool self = playerId == local.PlayerID();
     if (self && local.model().TotalFighting == 0) Modules::Get<CardModule>()->Request_UpdateAllCardTotalFighting();
-    SetShown(PlayerExpGo, showExp);
-    SetShown(selfNameGo, showName);
-    SetShown(playerNameGo, showName);
-    SetShown(FightingGo, self);
+    ShowIf(PlayerExpGo, showExp);
+    ShowIf(selfNameGo, showName);
+    ShowIf(playerNameGo, showName);
+    ShowIf(FightingGo, self);
     SetText(PlayerTotalFightingText, std::to_string(local.model().TotalFighting));
     if (FightingIcon)
         if (auto* button = FightingIcon->owner().get<eng::Button>()) {
@@ -173,12 +173,12 @@ void PlayerHeadCtrl::Init(const std::string& id, const std::string& faceId, int 
 
 void PlayerHeadCtrl::RefreshTeamInfo() {
     TeamManager& team = TeamManager::Instance();
-    SetShown(FightingGo, !team.IsInTeam());
+    ShowIf(FightingGo, !team.IsInTeam());
     const bool inTeam = team.IsInLocalTeam(playerId);
-    SetShown(LeaveTeamButton, inTeam && playerId == Player::LocalPlayer().PlayerID());
+    ShowIf(LeaveTeamButton, inTeam && playerId == Player::LocalPlayer().PlayerID());
     const bool leader = inTeam && team.CheckIsTeamLeader(playerId);
-    SetShown(teamLeaderTag, leader);
-    SetShown(TeammateImg, inTeam && !leader);
+    ShowIf(teamLeaderTag, leader);
+    ShowIf(TeammateImg, inTeam && !leader);
 }
 
 void PlayerHeadCtrl::RefreshTotalFighting() {
@@ -202,13 +202,13 @@ void PlayerHeadCtrl::RefreshPlayerFaceIcon(const std::string& FaceIconStr) { Loa
 void PlayerHeadCtrl::RefreshPlayerName(const std::string& playerNickName) {
     if (!showName) return;
     const bool self = playerNickName == Player::LocalPlayer().PlayerNickname();
-    SetShown(selfNameGo, self);
-    SetShown(playerNameGo, !self);
+    ShowIf(selfNameGo, self);
+    ShowIf(playerNameGo, !self);
     SetText(self ? selfName : playerName, playerNickName);
 }
 
 void PlayerHeadCtrl::RefreshPlayerLvExp(int lv, float fillAmout) {
-    SetShown(PlayerExpGo, showExp);
+    ShowIf(PlayerExpGo, showExp);
     SetText(playerLevel, std::to_string(lv));
     if (PlayerExpFill) PlayerExpFill->set_fill_amount(fillAmout);
     CheckPlayerFrameRedNode();
@@ -298,7 +298,7 @@ void PlayerHeadCtrl::RrefreshMainHead() {
     RefreshFrameIcon(local.FrameID());
 }
 
-void PlayerHeadCtrl::OnPlayerHeadNodeChanged(bool flag) { SetShown(GO_Red_Anchor, flag); }
+void PlayerHeadCtrl::OnPlayerHeadNodeChanged(bool flag) { ShowIf(GO_Red_Anchor, flag); }
 
 // ---------------------------------------------------------------- PlayerHeadItem
 
@@ -319,7 +319,7 @@ void PlayerHeadItem::OnBind() {
         }
     }
     if (auto title = _wrapper->title.lock()) title->set_content(data.level != 0 ? std::to_string(data.level) : "");
-    SetShown(_wrapper->GO_level, data.level != 0);
+    ShowIf(_wrapper->GO_level, data.level != 0);
 }
 
 // ---------------------------------------------------------------- PlayerAdvHeadCtrl

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr float kToastSeconds = 1.7f;
-
 Hot<AreaCtrl>& live() {
     struct Tag;
     return eng::reset_static<Hot<AreaCtrl>, Tag>();
@@ -174,7 +172,7 @@ void AreaCtrl::ChooseDefault(const eng::Json& list) {
             const AreaItemInfoData d = AreaItemInfoData::Read(map);
             if (d.areaId != *wanted) continue;
             if (d.state == static_cast<int>(AreaSerState::maintenance)) {
-                AlertManager::ShowMini(LANG(830), kToastSeconds);
+                AlertManager::ShowMini(LANG(830));
                 return;
             }
             initOver = true;
@@ -351,7 +349,7 @@ void AreaAlertCtrl::AddItem(const AreaItemInfoData& data, const eng::Ref<eng::Sc
 
 void AreaAlertCtrl::ChooseArea(const AreaItemInfoData& data) {
     if (data.state == static_cast<int>(AreaSerState::maintenance)) {
-        AlertManager::ShowMini(LANG(830), kToastSeconds);
+        AlertManager::ShowMini(LANG(830));
         return;
     }
     if (callBackIntRrefreshArea) callBackIntRrefreshArea(data);

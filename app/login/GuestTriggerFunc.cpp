@@ -11,7 +11,6 @@
 #include "ui/alerts/AlertManager.h"
 
 namespace {
-constexpr float kToastSeconds = 1.7f;
 
 // "rst" as the server writes it, a number or its text; none when it is neither.
 std::optional<int64_t> ReadRst(const eng::Json& data) {
@@ -59,7 +58,7 @@ void GuestTriggerFunc::SetCallBack(ZRCallBackVoid cb1, ZRCallBackVoid cb2) {
 }
 
 void GuestTriggerFunc::SignInFailed(const std::string& loading, const std::string& err) {
-    AlertManager::ShowMini(LANG(1218) + ":" + err, kToastSeconds);
+    AlertManager::ShowMini(LANG(1218) + ":" + err);
     eng::log::error(err);
     AlertManager::HideLoading(loading);
 }
@@ -92,7 +91,7 @@ void GuestTriggerFunc::IOSBtn() {
     std::weak_ptr<GuestTriggerFunc> weak = WeakSelf();
     ZRSDK_Apple::DoLogin([weak, loading](const std::string& err, const std::string& uid3rd) {
         if (!err.empty()) {
-            AlertManager::ShowMini(LANG(1218), kToastSeconds);
+            AlertManager::ShowMini(LANG(1218));
             AlertManager::HideLoading(loading);
             return;
         }
@@ -112,7 +111,7 @@ void GuestTriggerFunc::RequestBind(const std::string& loading, const std::string
             AlertManager::HideLoading(loading);
         },
         [loading](const std::string& err) {
-            AlertManager::ShowMini(LANG(1217) + ":" + err, kToastSeconds);
+            AlertManager::ShowMini(LANG(1217) + ":" + err);
             eng::log::error(err);
             AlertManager::HideLoading(loading);
         });
@@ -123,10 +122,10 @@ void GuestTriggerFunc::OnBindAnswer(const eng::Json& data, const std::string& ui
     if (!rst) return;
     switch (*rst) {
         case 0: DoBind(uid3rd, logonType); break;
-        case 1: AlertManager::ShowMini(LANG(1217), kToastSeconds); break;
-        case 2: AlertManager::ShowMini(LANG(1230), kToastSeconds); break;
-        case 3: AlertManager::ShowMini(LANG(1231), kToastSeconds); break;
-        case 4: AlertManager::ShowMini(LANG(1232), kToastSeconds); break;
+        case 1: AlertManager::ShowMini(LANG(1217)); break;
+        case 2: AlertManager::ShowMini(LANG(1230)); break;
+        case 3: AlertManager::ShowMini(LANG(1231)); break;
+        case 4: AlertManager::ShowMini(LANG(1232)); break;
         default: break;
     }
 }
@@ -134,7 +133,7 @@ void GuestTriggerFunc::OnBindAnswer(const eng::Json& data, const std::string& ui
 void GuestTriggerFunc::DoBind(const std::string& uid3rd, const std::string& logonType) {
     Cookie::SetPublic(LogonOversea::kCookieUid3rd, uid3rd);
     Cookie::SetPublic(LogonOversea::kCookieLogonType, logonType);
-    AlertManager::ShowMini(LANG(1216), kToastSeconds);
+    AlertManager::ShowMini(LANG(1216));
     LogonOversea::isBind() = true;
     // Copies: either callback may hide the dialog and with it this component.
     ZRCallBackVoid first = callBack1, second = callBack2;

@@ -46,8 +46,6 @@
 
 namespace {
 
-constexpr float kToastSeconds = 1.7f;
-
 // The value of a key the answer must carry; a missing one fails the read.
 const eng::Json& Required(const eng::Json& map, const std::string& key) {
     if (!map.is_object() || !map.contains(key))
@@ -130,13 +128,11 @@ void LogonBase::InitSDK(CallBackCommon callback) {
 }
 
 void LogonBase::Logon3rd(bool, OnLogon3rdSuccess, ZRCallBackString, ZRCallBackVoid) {
-    AlertManager::ShowMini(ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::notInheritInterfaceTip),
-                           kToastSeconds);
+    AlertManager::ShowMini(ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::notInheritInterfaceTip));
 }
 
 void LogonBase::Register3rd(const std::string&, const std::string&, ZRCallBackVoid, ZRCallBackString) {
-    AlertManager::ShowMini(ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::notInheritThirdInterfaceTip),
-                           kToastSeconds);
+    AlertManager::ShowMini(ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::notInheritThirdInterfaceTip));
 }
 
 void LogonBase::ChangeUser(OnLogon3rdSuccess, ZRCallBackString fFailed) {
@@ -146,14 +142,14 @@ void LogonBase::ChangeUser(OnLogon3rdSuccess, ZRCallBackString fFailed) {
         eng::log::error("err! LogonManagerCtrl.inst == null");
         return;
     }
-    if (_use3rdUI) AlertManager::ShowMini(LANG(815), kToastSeconds);
+    if (_use3rdUI) AlertManager::ShowMini(LANG(815));
     else screen->HideAll();
 }
 
 void LogonBase::CreatRole(const std::string&, const std::string&, const std::string&, const std::string&,
                           const std::string&, const std::string&) {}
 
-void LogonBase::OrderGoods(const OrderInfo&) { AlertManager::ShowMini("Not Implemented", kToastSeconds); }
+void LogonBase::OrderGoods(const OrderInfo&) { AlertManager::ShowMini("Not Implemented"); }
 
 void LogonBase::Exit(ZRCallBackVoid onProcessFinished) {
     if (ZRUtilPlatform::IsWeb) return;

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr float kToastSeconds = 1.7f;
 constexpr float kSecondAnswerWait = 2;
 constexpr const char* kTypeAccount = "account";
 constexpr const char* kTypeGuest = "guest";
@@ -311,7 +310,7 @@ void LogonTarnik::OnSDKLogoutCompleted(bool success) {
     }
     AlertManager::HideLoading(_logoutUUID);
     if (success) LogonBase::LogOut3rd();
-    else AlertManager::ShowMini("ERR_LOGOUT", kToastSeconds);
+    else AlertManager::ShowMini("ERR_LOGOUT");
 }
 
 // ---------------------------------------------------------------- play time

@@ -15,14 +15,14 @@
 namespace BattleLogic {
 
 namespace {
-struct Slot {
+struct CardManagerSlot {
     std::shared_ptr<BattleCardManager> instance;
 };
 constexpr const char* kDuplicateKey = "An item with the same key has already been added. Key: ";
 }  // namespace
 
 BattleCardManager& BattleCardManager::Inst() {
-    auto& slot = eng::reset_static<Slot>();
+    auto& slot = eng::reset_static<CardManagerSlot>();
     if (!slot.instance) slot.instance = std::make_shared<BattleCardManager>();
     return *slot.instance;
 }
@@ -65,7 +65,7 @@ void BattleCardManager::Startup(BattleMode battleMode, const Groups& dicCardgrou
 }
 
 void BattleCardManager::Clear() {
-    auto& slot = eng::reset_static<Slot>();
+    auto& slot = eng::reset_static<CardManagerSlot>();
     if (slot.instance) slot.instance->ClearAll();
     slot.instance.reset();
 }

@@ -21,7 +21,7 @@
 namespace BattleLogic {
 
 namespace {
-struct InstSlot {
+struct NetSlot {
     std::weak_ptr<BattleNet> inst;
 };
 
@@ -54,14 +54,14 @@ std::string SyncCommandName(SyncCommand cmd) {
     return std::to_string(static_cast<int>(cmd));
 }
 
-std::shared_ptr<BattleNet> BattleNet::Inst() { return eng::reset_static<InstSlot>().inst.lock(); }
+std::shared_ptr<BattleNet> BattleNet::Inst() { return eng::reset_static<NetSlot>().inst.lock(); }
 
 void BattleNet::Awake() {
-    eng::reset_static<InstSlot>().inst = std::static_pointer_cast<BattleNet>(shared_from_this());
+    eng::reset_static<NetSlot>().inst = std::static_pointer_cast<BattleNet>(shared_from_this());
 }
 
 void BattleNet::OnDestroy() {
-    auto& slot = eng::reset_static<InstSlot>();
+    auto& slot = eng::reset_static<NetSlot>();
     if (slot.inst.lock().get() == this) slot.inst.reset();
 }
 

@@ -22,13 +22,6 @@
 
 namespace BattleLogic {
 
-namespace {
-bool BattleLogOn() {
-    auto app = HotApp::inst();
-    return app && app->EnableBattleZRLog();
-}
-}  // namespace
-
 ArmyBaseController::ArmyBaseController() = default;
 
 ArmyBaseController::~ArmyBaseController() {
@@ -166,7 +159,7 @@ bool ArmyBaseController::IsFighting() const {
 ArmyAnimator* ArmyBaseController::MountAnimator() const { return _mount ? _mount->animator.get() : nullptr; }
 
 void ArmyBaseController::Log(const std::string& text) const {
-    if (!BattleLogOn()) {
+    if (!HotApp::BattleLogOn()) {
         eng::log::error(
             "为了性能考虑，在EDITOR下才能调用！为了避免产生GC，请加上判断条件：if(HotApp.inst.EnableBattleZRLog){...}");
         return;
@@ -195,7 +188,7 @@ void ArmyBaseController::SetAction(AnimAction action, int index, bool ignoreLock
     }
     _action = action;
     _animIndex = ProcessAnimIndex(action, index);
-    if (BattleLogOn())
+    if (HotApp::BattleLogOn())
         Log("setAction action:" + std::to_string(static_cast<int>(action)) + " index:" + std::to_string(index));
     if (_animator) _animator->Play(_action, _animIndex);
 }
@@ -208,7 +201,7 @@ void ArmyBaseController::ForceSetAction(AnimAction action, int index) {
     }
     _animIndex = index;
     _action = action;
-    if (BattleLogOn())
+    if (HotApp::BattleLogOn())
         Log("Force Set Action -- action:" + std::to_string(static_cast<int>(action)) + " index:" +
             std::to_string(index));
     if (_animator) _animator->Play(_action, _animIndex);
@@ -301,7 +294,7 @@ void ArmyBaseController::SetAIState(bool enable) {
     ArmyBaseAI* ai = army ? army->AI() : nullptr;
     if (_model && _model->IsDead) {
         if (ai) ai->Stop();
-        if (BattleLogOn()) Log("单位死亡：Stop AI");
+        if (HotApp::BattleLogOn()) Log("单位死亡：Stop AI");
         return;
     }
     auto field = BattleFieldController::inst();
@@ -310,14 +303,14 @@ void ArmyBaseController::SetAIState(bool enable) {
         if (_movement) _movement->isFreeze = true;
         if (ai) ai->Suspend();
         SetActionLockState(true);
-        if (BattleLogOn()) Log("setAI false");
+        if (HotApp::BattleLogOn()) Log("setAI false");
         return;
     }
     if (_movement) _movement->isFreeze = false;
     if (ai) ai->Resume();
     SetActionLockState(false);
     if (RidesMount()) _mount->SetActionLockState(false);
-    if (BattleLogOn()) Log("setAI true");
+    if (HotApp::BattleLogOn()) Log("setAI true");
 }
 
 void ArmyBaseController::ChangeAIType(::ArmyAIType aiType) {

@@ -23,10 +23,6 @@ constexpr const char* kRunAwaySound = "BuildOut/Sounds/SFX_Battle/RunAway1.asset
 constexpr float kFleeSpeedUp = 0.1f;
 constexpr float kRetreatMoveSpeed = 40;
 
-bool BattleLogOn() {
-    auto app = HotApp::inst();
-    return app && app->EnableBattleZRLog();
-}
 bool IsMainPlayer() {
     auto players = BPlayerManager::Inst();
     return players && players->IsMainPlayer();
@@ -42,7 +38,7 @@ ArmyStatusManager* ArmyBaseController::StatusManager() const {
 
 void ArmyBaseController::OnSyncEffectMove(const std::shared_ptr<ArmyStatus>& status) {
     if (!status || status->moveType == AffectMoveType::None) return;
-    if (BattleLogOn()) Log("收到效果位移同步：" + DebugText(status));
+    if (HotApp::BattleLogOn()) Log("收到效果位移同步：" + DebugText(status));
     auto army = Army();
     if (!army) return;
     // A kind without a class starts nothing: a move that can never end would
@@ -96,7 +92,7 @@ void ArmyBaseController::OnLocalFinishEffectMove(const AffectMove* move, const s
 
 void ArmyBaseController::OnSyncFinishEffectMove(const std::shared_ptr<ArmyStatus>& status,
                                                 const std::string& removeParams) {
-    if (BattleLogOn()) Log("状态管理器已经移除，结束效果移动：" + DebugText(status));
+    if (HotApp::BattleLogOn()) Log("状态管理器已经移除，结束效果移动：" + DebugText(status));
     if (_isEffectMoveReached) return;
     _isEffectMoveReached = true;
     _isLocalFinishEffectMove = true;
@@ -112,7 +108,7 @@ void ArmyBaseController::OnSyncFinishEffectMove(const std::shared_ptr<ArmyStatus
 
 void ArmyBaseController::OnSyncStartAffectBehaviour(const std::shared_ptr<ArmyStatus>& status) {
     if (!status) return;
-    if (BattleLogOn()) Log("收到效果行为同步：" + DebugText(status));
+    if (HotApp::BattleLogOn()) Log("收到效果行为同步：" + DebugText(status));
     auto army = Army();
     if (!army) return;
     SetAIState(false);
@@ -143,7 +139,7 @@ void ArmyBaseController::OnLocalEndAffectBehaviour() {
 }
 
 void ArmyBaseController::OnSyncEndAffectBehaviour(const std::shared_ptr<ArmyStatus>& status) {
-    if (BattleLogOn()) Log("结束效果行为：" + DebugText(status));
+    if (HotApp::BattleLogOn()) Log("结束效果行为：" + DebugText(status));
     if (_action != AnimAction::Issue && _action != AnimAction::Repel) SetAIState(true);
     _isBehaviourFinished = true;
     std::shared_ptr<AffectBehaviour> behaviour = std::move(_currentBehaviour);

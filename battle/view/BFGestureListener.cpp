@@ -13,16 +13,16 @@ struct GestureEvents {
     BFGestureListener::PointerEvent up, down, dragBegin, drag, dragEnd, scroll;
     BFGestureListener::PinchEvent pinch;
 };
-GestureEvents& Events() { return eng::reset_static<GestureEvents>(); }
+GestureEvents& Gestures() { return eng::reset_static<GestureEvents>(); }
 }  // namespace
 
-BFGestureListener::PointerEvent& BFGestureListener::OnFingerUp() { return Events().up; }
-BFGestureListener::PointerEvent& BFGestureListener::OnFingerDown() { return Events().down; }
-BFGestureListener::PointerEvent& BFGestureListener::OnFingerDragBegin() { return Events().dragBegin; }
-BFGestureListener::PointerEvent& BFGestureListener::OnFingerDrag() { return Events().drag; }
-BFGestureListener::PointerEvent& BFGestureListener::OnFingerDragEnd() { return Events().dragEnd; }
-BFGestureListener::PointerEvent& BFGestureListener::OnFingerIScroll() { return Events().scroll; }
-BFGestureListener::PinchEvent& BFGestureListener::OnFingerPinchMove() { return Events().pinch; }
+BFGestureListener::PointerEvent& BFGestureListener::OnFingerUp() { return Gestures().up; }
+BFGestureListener::PointerEvent& BFGestureListener::OnFingerDown() { return Gestures().down; }
+BFGestureListener::PointerEvent& BFGestureListener::OnFingerDragBegin() { return Gestures().dragBegin; }
+BFGestureListener::PointerEvent& BFGestureListener::OnFingerDrag() { return Gestures().drag; }
+BFGestureListener::PointerEvent& BFGestureListener::OnFingerDragEnd() { return Gestures().dragEnd; }
+BFGestureListener::PointerEvent& BFGestureListener::OnFingerIScroll() { return Gestures().scroll; }
+BFGestureListener::PinchEvent& BFGestureListener::OnFingerPinchMove() { return Gestures().pinch; }
 
 void BFGestureListener::Awake() {
     using T = eng::EventTriggerType;

@@ -13,7 +13,7 @@ namespace {
 struct PoolSlot {
     std::unique_ptr<BattleEffectWithCtrlPool> inst;
 };
-PoolSlot& Slot() { return eng::reset_static<PoolSlot>(); }
+PoolSlot& Pool() { return eng::reset_static<PoolSlot>(); }
 
 void RealDestroy(AttackEffectBase& eff) {
     if (eng::SceneObject* go = eff.gameObject.get()) eng::destroy(*go);
@@ -23,12 +23,12 @@ void RealDestroy(AttackEffectBase& eff) {
 }  // namespace
 
 BattleEffectWithCtrlPool& BattleEffectWithCtrlPool::GetInstance() {
-    auto& slot = Slot();
+    auto& slot = Pool();
     if (!slot.inst) slot.inst = std::make_unique<BattleEffectWithCtrlPool>();
     return *slot.inst;
 }
 
-bool BattleEffectWithCtrlPool::HasInstance() { return Slot().inst != nullptr; }
+bool BattleEffectWithCtrlPool::HasInstance() { return Pool().inst != nullptr; }
 
 void BattleEffectWithCtrlPool::Load(const std::string& path) {
     std::string used = path;
@@ -66,7 +66,7 @@ std::shared_ptr<AttackEffectBase> BattleEffectWithCtrlPool::GetEffect(const std:
 
 void BattleEffectWithCtrlPool::Hide(const std::shared_ptr<AttackEffectBase>& eff) {
     if (!eff) return;
-    auto& slot = Slot();
+    auto& slot = Pool();
     if (!slot.inst) {
         RealDestroy(*eff);
         return;
@@ -79,7 +79,7 @@ void BattleEffectWithCtrlPool::Hide(const std::shared_ptr<AttackEffectBase>& eff
 }
 
 void BattleEffectWithCtrlPool::Clear() {
-    auto& slot = Slot();
+    auto& slot = Pool();
     if (!slot.inst) return;
     auto pool = std::move(slot.inst);
     for (auto& [path, queue] : pool->_queueDic)

@@ -13,7 +13,7 @@
 
 namespace {
 constexpr const char* kMainBuilding = "1#1";
-constexpr int kCommon = 5;
+constexpr int kCommonResId = 5;
 
 std::shared_ptr<MainCityBuildingData> MainBuilding() {
     const auto* found = MainCityResManager::inst().dicBuildingDataById().Find(kMainBuilding);
@@ -50,7 +50,7 @@ void MainCityHelper::ShowResInfo(eng::SceneObject& ResItemContainerGo) {
         return;
     }
     std::vector<std::vector<int>> records;
-    for (const auto& [resId, pool] : main->dicRes) records.push_back({kCommon, resId, 0});
+    for (const auto& [resId, pool] : main->dicRes) records.push_back({kCommonResId, resId, 0});
     eng::Ref<eng::SceneObject> container(&ResItemContainerGo);
     UtilResManager::GetMyRes(
         records,
@@ -70,7 +70,7 @@ void MainCityHelper::ShowResInfo(eng::SceneObject& ResItemContainerGo) {
                              HotBehaviour::LANG(868));
                     line(HotBehaviour::LANG(870) + std::to_string(pool->maxNum));
                 }
-                if (resId != kCommon && pool->growPlayerNum >= 1)
+                if (resId != kCommonResId && pool->growPlayerNum >= 1)
                     line(HotBehaviour::LANG(871) + std::to_string(pool->growPlayerNum));
             }
         },

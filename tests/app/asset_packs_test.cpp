@@ -22,11 +22,16 @@
 #include "framework/ZRHotAppDomain.h"
 #include "framework/ZRUtils.h"
 #include "tests/net/net_fixture.h"
+#include "tests/support/alert_box.h"
 #include "tests/support/local_services.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/alerts/AlertBox.h"
 
 namespace {
+
+using alert_testing::ShownAlert;
+using alert_testing::AlertText;
+using alert_testing::ClickOk;
 
 namespace fs = std::filesystem;
 using testing_support::DownloadService;
@@ -62,30 +67,6 @@ std::string PackBytes(size_t size, char fill) {
     return bytes;
 }
 
-void Write(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-AlertBox* ShownAlert() {
-    eng::Canvas* canvas = AlertManager::DefaultCanvas();
-    AlertBox* box = canvas ? canvas->owner().get_in_children<AlertBox>(true) : nullptr;
-    return box && box->owner().active_self() ? box : nullptr;
-}
-
-std::string AlertText() {
-    AlertBox* box = ShownAlert();
-    return box && box->labelContent ? box->labelContent->text : "";
-}
-
-void ClickOk() {
-    AlertBox* box = ShownAlert();
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(box->BtnOk);
-    eng::PointerEventData click;
-    eng::ui::execute(box->BtnOk->owner(), eng::EventTriggerType::PointerClick, click);
-}
-
 class AssetPackTest : public net_testing::NetTest {
 protected:
     void SetUp() override {
@@ -116,21 +97,21 @@ protected:
     // A pack file on the server with its manifest entry.
     Pack Serve(const std::string& name, size_t size, char fill = 'x') {
         const std::string bytes = PackBytes(size, fill);
-        Write(world() / "bundles" / name, bytes);
+        svc::write_file(world() / "bundles" / name, bytes);
         return {name, svc::md5_hex(bytes), static_cast<int64_t>(size)};
     }
     void ServeManifest(const std::vector<Pack>& packs, const std::string& platform = "android") {
-        Write(world() / "bundles" / "bundle_config.json", Manifest(packs, platform));
+        svc::write_file(world() / "bundles" / "bundle_config.json", Manifest(packs, platform));
     }
     void Ship(const std::vector<Pack>& packs, std::optional<int> version = 1) {
-        Write(OwnDir() / "bundle_config.json", Manifest(packs));
-        if (version) Write(OwnDir() / "bundle_version_v2.txt", std::to_string(*version));
+        svc::write_file(OwnDir() / "bundle_config.json", Manifest(packs));
+        if (version) svc::write_file(OwnDir() / "bundle_version_v2.txt", std::to_string(*version));
     }
     // A download folder as an earlier check left it.
     void Recorded(const std::vector<Pack>& packs, int version) {
-        Write(DownloadDir() / "bundle_config.json", Manifest(packs));
-        Write(DownloadDir() / "bundle_version_v2.txt", std::to_string(version));
-        for (const auto& p : packs) Write(DownloadDir() / p.name, svc::read_file(world() / "bundles" / p.name));
+        svc::write_file(DownloadDir() / "bundle_config.json", Manifest(packs));
+        svc::write_file(DownloadDir() / "bundle_version_v2.txt", std::to_string(version));
+        for (const auto& p : packs) svc::write_file(DownloadDir() / p.name, svc::read_file(world() / "bundles" / p.name));
     }
 
     std::shared_ptr<BundleDownloadManager> Manager() {
@@ -235,7 +216,7 @@ TEST_F(AssetPackTest, FullBuildsAndAMissingServerVersionNeedNoDownload) {
     for (ZRBundleType type : {ZRBundleType::Full, ZRBundleType::AssetDatabase}) {
         SCOPED_TRACE(ZRBundleTypeName(type));
         finishes.clear();
-        Write(DownloadDir() / "kept.ab", "kept");
+        svc::write_file(DownloadDir() / "kept.ab", "kept");
         Manager()->CheckDownload(5, type, ServerUrl());
         EXPECT_EQ(finishes, (std::vector<std::string>{""}));
         EXPECT_TRUE(log->has(eng::LogLevel::Info, "AB下载管理日志：完整包，不下载分包资源"));
@@ -283,7 +264,7 @@ TEST_F(AssetPackTest, ACurrentFolderMakesNoRequestAndAShortenedPackIsFetchedAgai
 
     // One byte short: the folder is emptied and every changed pack comes again.
     finishes.clear();
-    Write(DownloadDir() / "b.ab", std::string(59, 'b'));
+    svc::write_file(DownloadDir() / "b.ab", std::string(59, 'b'));
     Manager()->CheckDownload(7, ZRBundleType::Split, ServerUrl());
     ASSERT_TRUE(pump_http_until([&] { return Finished(); }));
     EXPECT_EQ(finishes, (std::vector<std::string>{""}));
@@ -301,7 +282,7 @@ TEST_F(AssetPackTest, ARecordedPackThatDoesNotOpenIsFetchedAgainOnTheSameCheck) 
     ServeManifest({a, b});
     Recorded({a, b}, 7);
     // Damaged in place, its size unchanged: the size check alone passes it.
-    Write(DownloadDir() / "b.ab", std::string(60, '?'));
+    svc::write_file(DownloadDir() / "b.ab", std::string(60, '?'));
 
     Manager()->CheckDownload(7, ZRBundleType::Split, ServerUrl());
     ASSERT_TRUE(pump_http_until([&] { return Finished(); }));
@@ -321,7 +302,7 @@ TEST_F(AssetPackTest, APackThatArrivesBrokenTwiceIs2001AndIsNotRecorded) {
     const Pack a = Serve("a.ab", 40, 'a'), b = Serve("b.ab", 60, 'b');
     Ship({});
     ServeManifest({a, b});
-    Write(world() / "bundles" / "b.ab", std::string(60, '?'));
+    svc::write_file(world() / "bundles" / "b.ab", std::string(60, '?'));
     Manager()->CheckDownload(5, ZRBundleType::Split, ServerUrl());
     ASSERT_TRUE(pump_http_until([&] { return AlertUp(); }));
     EXPECT_EQ(AlertText(), std::string(kNetShut) + "\ncode:2001");
@@ -333,7 +314,7 @@ TEST_F(AssetPackTest, APackThatArrivesBrokenTwiceIs2001AndIsNotRecorded) {
     EXPECT_FALSE(fs::exists(DownloadDir() / "bundle_version_v2.txt"));
 
     // Mended on the server, OK fetches what is not recorded.
-    Write(world() / "bundles" / "b.ab", PackBytes(60, 'b'));
+    svc::write_file(world() / "bundles" / "b.ab", PackBytes(60, 'b'));
     ClickOk();
     ASSERT_TRUE(pump_http_until([&] { return Finished(); }));
     EXPECT_EQ(finishes, (std::vector<std::string>{""}));
@@ -342,8 +323,8 @@ TEST_F(AssetPackTest, APackThatArrivesBrokenTwiceIs2001AndIsNotRecorded) {
 
     // A recorded pack found broken whose new copy is broken too: no silent loop.
     finishes.clear();
-    Write(DownloadDir() / "a.ab", std::string(40, '?'));
-    Write(world() / "bundles" / "a.ab", std::string(40, '?'));
+    svc::write_file(DownloadDir() / "a.ab", std::string(40, '?'));
+    svc::write_file(world() / "bundles" / "a.ab", std::string(40, '?'));
     Manager()->CheckDownload(5, ZRBundleType::Split, ServerUrl());
     ASSERT_TRUE(pump_http_until([&] { return AlertUp(); }));
     EXPECT_EQ(AlertText(), std::string(kNetShut) + "\ncode:2001");
@@ -374,7 +355,7 @@ TEST_F(AssetPackTest, AManifestForAnotherPlatformOrWithAHostileNameIsFatal) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.manifest);
         finishes.clear();
-        Write(world() / "bundles" / "bundle_config.json", c.manifest);
+        svc::write_file(world() / "bundles" / "bundle_config.json", c.manifest);
         Manager()->CheckDownload(4, ZRBundleType::Split, ServerUrl());
         ASSERT_TRUE(pump_http_until([&] { return AlertUp(); }));
         EXPECT_EQ(AlertText(), "code:" + std::to_string(c.code) + " " + kNetShutFatal);
@@ -536,8 +517,8 @@ TEST_F(AssetPackTest, ManifestFailuresAreRetryableAndAMissingLocalPackIsFatal) {
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "严重错误提示：6" + folder.string() + "/bundle_config.json"));
 
     // The manifest names a pack the folder lacks; the first pack is copied.
-    Write(folder / "a.ab", PackBytes(30, 'a'));
-    Write(folder / "bundle_config.json", Manifest({{"a.ab", "1", 30}, {"b.ab", "2", 31}}));
+    svc::write_file(folder / "a.ab", PackBytes(30, 'a'));
+    svc::write_file(folder / "bundle_config.json", Manifest({{"a.ab", "1", 30}, {"b.ab", "2", 31}}));
     ClickOk();
     EXPECT_EQ(AlertText(), std::string("code:2002 ") + kNetShutFatal);
     EXPECT_EQ(Downloaded("a.ab"), PackBytes(30, 'a'));
@@ -547,7 +528,7 @@ TEST_F(AssetPackTest, ManifestFailuresAreRetryableAndAMissingLocalPackIsFatal) {
 
     // With every pack there the copy succeeds and is recorded.
     finishes.clear();
-    Write(folder / "b.ab", PackBytes(31, 'b'));
+    svc::write_file(folder / "b.ab", PackBytes(31, 'b'));
     Manager()->CheckDownload(2, ZRBundleType::Split, folder.string());
     EXPECT_EQ(finishes, (std::vector<std::string>{""}));
     EXPECT_EQ(Downloaded("b.ab"), PackBytes(31, 'b'));

@@ -22,24 +22,24 @@ namespace {
 using testing_support::DevWorld;
 
 // This test's own key and device id, never the build's.
-constexpr std::array<uint8_t, 8> kTestKey{0x13, 0x57, 0x9B, 0xDF, 0x24, 0x68, 0xAC, 0xE0};
-constexpr const char* kTestKeyHex = "13579bdf2468ace0";
-constexpr const char* kDeviceId = "dev-device-0001";
+constexpr std::array<uint8_t, 8> kInstanceKey{0x13, 0x57, 0x9B, 0xDF, 0x24, 0x68, 0xAC, 0xE0};
+constexpr const char* kInstanceKeyHex = "13579bdf2468ace0";
+constexpr const char* kInstanceDeviceId = "dev-device-0001";
 
 class ClientInstanceTest : public testing_support::EngineTest {
 protected:
     std::filesystem::path settings_file() const { return device_root / "zrclient.json"; }
 
     ClientSettings WriteClientFiles() {
-        DevWorld::write_client(device_root, {"127.0.0.1:1"}, kTestKey, settings_file());
+        DevWorld::write_client(device_root, {"127.0.0.1:1"}, kInstanceKey, settings_file());
         return ClientSettings::Load(settings_file());
     }
 
     // Every line the log received, and every one a failing load would give.
     void ExpectNoSecretLogged() {
         for (const auto& e : log->entries()) {
-            EXPECT_EQ(e.text.find(kTestKeyHex), std::string::npos) << e.text;
-            EXPECT_EQ(e.text.find(kDeviceId), std::string::npos) << e.text;
+            EXPECT_EQ(e.text.find(kInstanceKeyHex), std::string::npos) << e.text;
+            EXPECT_EQ(e.text.find(kInstanceDeviceId), std::string::npos) << e.text;
         }
     }
 };
@@ -55,7 +55,7 @@ TEST_F(ClientInstanceTest, SettingsSupplyTheKeyOfTheBuildConfigurationAndTheDevi
     EXPECT_EQ(build["productId"], DevWorld::kProductId);
     EXPECT_EQ(build["logonScript"], "LogonOversea");
 
-    EXPECT_EQ(eng::device::facts().unique_id, kDeviceId);
+    EXPECT_EQ(eng::device::facts().unique_id, kInstanceDeviceId);
     EXPECT_EQ(eng::device::facts().model, "zrclient-dev");
     EXPECT_EQ(eng::device::facts().android_api_level, 30);
     EXPECT_EQ(eng::network::reachability(), eng::Reachability::Other);

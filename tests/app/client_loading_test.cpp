@@ -20,6 +20,7 @@
 #include "framework/HotBehaviourUpdater.h"
 #include "framework/ZRHotAppDomain.h"
 #include "tests/net/net_fixture.h"
+#include "tests/support/alert_box.h"
 #include "tests/support/local_services.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/alerts/AlertBox.h"
@@ -27,28 +28,13 @@
 
 namespace {
 
+using alert_testing::ShownAlert;
+using alert_testing::ClickOk;
+
 namespace fs = std::filesystem;
 using testing_support::DevWorld;
 using testing_support::DownloadService;
 namespace svc = testing_support::svc;
-
-AlertBox* ShownAlert() {
-    eng::Canvas* canvas = AlertManager::DefaultCanvas();
-    AlertBox* box = canvas ? canvas->owner().get_in_children<AlertBox>(true) : nullptr;
-    return box && box->owner().active_self() ? box : nullptr;
-}
-
-void ClickOk() {
-    AlertBox* box = ShownAlert();
-    ASSERT_NE(box, nullptr);
-    eng::PointerEventData click;
-    eng::ui::execute(box->BtnOk->owner(), eng::EventTriggerType::PointerClick, click);
-}
-
-void Write(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 class ClientLoadingTest : public net_testing::NetTest {
 protected:
@@ -67,8 +53,8 @@ protected:
         DevWorld::write_downloads(world());
         download = std::make_unique<DownloadService>(world());
         // The application ships no packs of its own.
-        Write(streaming_root() / "ZRAssetBundles" / "bundle_config.json", R"({"platform":"android","bundles":{}})");
-        Write(streaming_root() / "ZRAssetBundles" / "bundle_version_v2.txt", "1");
+        svc::write_file(streaming_root() / "ZRAssetBundles" / "bundle_config.json", R"({"platform":"android","bundles":{}})");
+        svc::write_file(streaming_root() / "ZRAssetBundles" / "bundle_version_v2.txt", "1");
         ZRVersionConfig& config = Startup::versionConfig();
         config.staticLibVersion = DevWorld::kStaticLibVersion;
         config.staticDownloadUrls = {download->url() + "/static/57.zrbundle"};
@@ -191,13 +177,13 @@ TEST_F(ClientLoadingTest, ANormalRunShowsEachStageAndHandsOverHalfASecondAfterTh
 
 TEST_F(ClientLoadingTest, AnAssetFailureIsRetriedAfterTwoSecondsWithoutMakingTheModulesAgain) {
     const std::string manifest = svc::read_file(world() / "bundles" / "bundle_config.json");
-    Write(world() / "bundles" / "bundle_config.json", R"({"platform":"ios","bundles":{}})");
+    svc::write_file(world() / "bundles" / "bundle_config.json", R"({"platform":"ios","bundles":{}})");
     LoadingClient::Init(startup);
     ASSERT_TRUE(Run([&] { return ShownAlert() != nullptr; }));
     const auto common = Modules::CommonModule();
     ASSERT_TRUE(common);
     EXPECT_EQ(shown.back().text, "50.00%");
-    Write(world() / "bundles" / "bundle_config.json", manifest);
+    svc::write_file(world() / "bundles" / "bundle_config.json", manifest);
     const size_t gets = download->gets().size();
     ClickOk();
     const float failedAt = eng::Time::time();

@@ -81,12 +81,12 @@ public:
     ZRCallBackVoid cancel, exitDone;
 };
 
-std::string AlertText() {
+std::string BoxText() {
     AlertBox* box = AlertBox::GetInstance();
     return box && box->owner().active_in_hierarchy() && box->labelContent ? box->labelContent->text : std::string();
 }
 
-void ClickOk() {
+void ClickBoxOk() {
     AlertBox* box = AlertBox::GetInstance();
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->BtnOk);
@@ -315,7 +315,7 @@ TEST_F(HotAppTest, AFailedClockCheckReturnsToTheLoginViewWithAMessageBox) {
     EXPECT_FALSE(app->isEnterGame);
     ASSERT_TRUE(UIRoot::model());
     EXPECT_EQ(UIRoot::model()->cmd, "Login");
-    EXPECT_EQ(AlertText(), "时间异常");
+    EXPECT_EQ(BoxText(), "时间异常");
     // Nothing after the verdict is read.
     EXPECT_EQ(AnnounceSystem::inst().Fetches(), 0);
 }
@@ -400,12 +400,12 @@ TEST_F(HotAppTest, AMaintenanceFailedOrCancelledReloginEndsTheAttemptWithItsMess
         step(1, 0.02f);
         EXPECT_FALSE(app->isEntering);
         if (!c.alert.empty()) {
-            EXPECT_EQ(AlertText(), c.alert);
+            EXPECT_EQ(BoxText(), c.alert);
         }
         if (!c.toast.empty()) {
             EXPECT_TRUE(log->has(eng::LogLevel::Info, c.toast));
         }
-        if (AlertBox* box = AlertBox::GetInstance(); box && box->owner().active_self()) ClickOk();
+        if (AlertBox* box = AlertBox::GetInstance(); box && box->owner().active_self()) ClickBoxOk();
     }
     EXPECT_TRUE(Sent(HotApp::kEnterCmd).empty());
 }
@@ -501,7 +501,7 @@ TEST_F(HotAppTest, TheLoginViewIsEnteredOnceAndTheStartSceneRefusesNavigation) {
     app->GotoStartup();
     app->GotoStartupWithAlert("y");
     EXPECT_EQ(log->count(eng::LogLevel::Error, "启动场景不能跳转到启动场景！"), 2);
-    EXPECT_EQ(AlertText(), "");
+    EXPECT_EQ(BoxText(), "");
 }
 
 TEST_F(HotAppTest, TheBackKeyOpensOneQuitQuestionAndTheDeveloperSwitchesResetAfterUse) {
@@ -518,15 +518,15 @@ TEST_F(HotAppTest, TheBackKeyOpensOneQuitQuestionAndTheDeveloperSwitchesResetAft
     Options::inst().testGotoLogin = true;
     step(1, 0.02f);
     EXPECT_FALSE(Options::inst().testGotoLogin);
-    EXPECT_EQ(AlertText(), "L12");
-    ClickOk();
+    EXPECT_EQ(BoxText(), "L12");
+    ClickBoxOk();
     step(2, 0.02f);
     EXPECT_EQ(UIRoot::model()->cmd, "Login");
 
     Options::inst().testGotoStartup = true;
     step(1, 0.02f);
     EXPECT_FALSE(Options::inst().testGotoStartup);
-    EXPECT_EQ(AlertText(), "L11");
+    EXPECT_EQ(BoxText(), "L11");
 }
 
 TEST_F(HotAppTest, TheMessengerLoopRefreshesTheBadgeEveryFiveSecondsUntilStopped) {
@@ -578,9 +578,9 @@ TEST_F(HotAppTest, TheThreePushesShowTheBannerTheQuitAlertAndTheAwardDialog) {
     EXPECT_EQ(open_loading(), 0u);
 
     peer.send_push(HotApp::kPushResourceVersion, eng::Json::object());
-    ASSERT_TRUE(pump([&] { return AlertText() == "L9"; }));
+    ASSERT_TRUE(pump([&] { return BoxText() == "L9"; }));
     EXPECT_FALSE(eng::App::quit_requested());
-    ClickOk();
+    ClickBoxOk();
     EXPECT_TRUE(eng::App::quit_requested());
 }
 

@@ -13,7 +13,7 @@ namespace {
 using login_testing::LoginTest;
 using Reply = testing_support::LoginService::Reply;
 
-struct SignIn {
+struct TarnikSignIn {
     int successes = 0;
     std::vector<std::string> success;  // type, id, name, ext of the last success
     std::vector<std::string> failures;
@@ -88,7 +88,7 @@ protected:
     std::shared_ptr<LogonTarnik> tarnik;
     int inits = 0;
     std::optional<std::string> initError;
-    SignIn in;
+    TarnikSignIn in;
 };
 
 TEST_F(TarnikTest, InitCallsTheSdkWithItsJsonAndTheInitMessageAnswers) {

@@ -49,7 +49,7 @@ using Rule = testing_support::GameServerPeer::Rule;
 
 constexpr std::array<uint8_t, 8> kKey{0x31, 0x75, 0xB9, 0xFD, 0x42, 0x86, 0xCA, 0x0E};
 constexpr const char* kKeyHex = "3175b9fd4286ca0e";
-constexpr const char* kDeviceId = "dev-device-0001";
+constexpr const char* kAcceptanceDeviceId = "dev-device-0001";
 // Nothing listens there: the version check must move on to the next address.
 constexpr const char* kUnreachable = "127.0.0.1:1";
 
@@ -125,7 +125,7 @@ protected:
         NetLog::Flush();
         for (const auto& e : log->entries()) {
             EXPECT_EQ(e.text.find(LocalServices::kToken), std::string::npos) << e.text;
-            EXPECT_EQ(e.text.find(kDeviceId), std::string::npos) << e.text;
+            EXPECT_EQ(e.text.find(kAcceptanceDeviceId), std::string::npos) << e.text;
             EXPECT_EQ(e.text.find(kKeyHex), std::string::npos) << e.text;
         }
     }

@@ -33,20 +33,20 @@ using testing_support::DevWorld;
 namespace svc = testing_support::svc;
 
 // This test's own key, never the build's.
-constexpr std::array<uint8_t, 8> kTestKey{0x31, 0x75, 0xB9, 0xFD, 0x42, 0x86, 0xCA, 0x0E};
+constexpr std::array<uint8_t, 8> kStartupKey{0x31, 0x75, 0xB9, 0xFD, 0x42, 0x86, 0xCA, 0x0E};
 
 class BuildConfigTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         ZREncryptSettings keys;
-        keys.desKey = kTestKey;
+        keys.desKey = kStartupKey;
         ZRUtilEncrypt::Configure(keys);
     }
     std::filesystem::path file() const { return streaming_root() / "config_build_public.ini"; }
     void write(const std::string& plain) {
         std::filesystem::create_directories(streaming_root());
-        std::ofstream(file(), std::ios::binary | std::ios::trunc) << svc::des_encrypt(plain, kTestKey);
+        std::ofstream(file(), std::ios::binary | std::ios::trunc) << svc::des_encrypt(plain, kStartupKey);
     }
 };
 
@@ -181,7 +181,7 @@ class StartSceneTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        DevWorld::write_client(device_root, {"127.0.0.1:1"}, kTestKey, device_root / "zrclient.json");
+        DevWorld::write_client(device_root, {"127.0.0.1:1"}, kStartupKey, device_root / "zrclient.json");
         client = std::make_unique<ZRClient>(ClientSettings::Load(device_root / "zrclient.json"), device_root);
     }
     void TearDown() override {

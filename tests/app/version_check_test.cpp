@@ -14,6 +14,7 @@
 #include "engine/ui_events.h"
 #include "net/RpcHttpClient.h"
 #include "tests/net/net_fixture.h"
+#include "tests/support/alert_box.h"
 #include "tests/support/local_services.h"
 #include "ui/alerts/AlertBox.h"
 #include "ui/alerts/AlertManager.h"
@@ -21,12 +22,14 @@
 
 namespace {
 
+using alert_testing::ShownAlert;
+
 using testing_support::DevWorld;
 using testing_support::HttpPeer;
 using testing_support::LoginService;
 using testing_support::VersionService;
 
-constexpr std::array<uint8_t, 8> kTestKey{0x52, 0x19, 0xA4, 0x3C, 0x77, 0xE1, 0x08, 0xBD};
+constexpr std::array<uint8_t, 8> kVersionKey{0x52, 0x19, 0xA4, 0x3C, 0x77, 0xE1, 0x08, 0xBD};
 constexpr const char* kFailed = "请求版本信息失败，2秒后重试获取，此次错误信息：";
 constexpr const char* kAnswerError = "请求版本信息返回错误，2秒后重试获取，此次错误信息：";
 constexpr const char* kAccepted = "版本检测返回：";
@@ -40,13 +43,6 @@ eng::Json UseLogin(const LoginService& login) {
 void Click(eng::Button& button) {
     eng::PointerEventData click;
     eng::ui::execute(button.owner(), eng::EventTriggerType::PointerClick, click);
-}
-
-// The alert box while it shows, or null (none is made by asking).
-AlertBox* ShownAlert() {
-    eng::Canvas* canvas = AlertManager::DefaultCanvas();
-    AlertBox* box = canvas ? canvas->owner().get_in_children<AlertBox>(true) : nullptr;
-    return box && box->owner().active_self() ? box : nullptr;
 }
 
 class VersionCheckTest : public net_testing::NetTest {
@@ -71,7 +67,7 @@ protected:
     void Launch(const std::vector<std::string>& addresses) {
         client.reset();
         eng::wall_clock::set_manual(1'700'000'000'000);
-        DevWorld::write_client(device_root, addresses, kTestKey, device_root / "zrclient.json");
+        DevWorld::write_client(device_root, addresses, kVersionKey, device_root / "zrclient.json");
         client = std::make_unique<ZRClient>(ClientSettings::Load(device_root / "zrclient.json"), device_root);
         log->clear();
         client->Start();

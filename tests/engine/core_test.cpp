@@ -104,7 +104,7 @@ TEST(Delegate, SameMethodOnSameTargetIsEqual) {
 
 class HandleTest : public testing_support::EngineTest {};
 
-struct Counter : eng::Behaviour {
+struct CoreCounter : eng::Behaviour {
     int hits = 0;
     void Hit(float) { ++hits; }
 };
@@ -123,9 +123,9 @@ TEST_F(HandleTest, HandleToDestroyedObjectIsNoneEvenWhenTheSlotIsReused) {
 
 TEST_F(HandleTest, DelegateBoundThroughAHandleDoesNothingOnceTheTargetDied) {
     auto go = eng::SceneObject::create("a");
-    auto& c = go->add<Counter>();
-    auto d = eng::bind_ref(&c, &Counter::Hit);
-    EXPECT_TRUE(d == eng::bind_ref(&c, &Counter::Hit));
+    auto& c = go->add<CoreCounter>();
+    auto d = eng::bind_ref(&c, &CoreCounter::Hit);
+    EXPECT_TRUE(d == eng::bind_ref(&c, &CoreCounter::Hit));
     d(0.f);
     EXPECT_EQ(c.hits, 1);
     eng::destroy_now(*go);

@@ -42,7 +42,7 @@ namespace {
 
 using Rule = testing_support::GameServerPeer::Rule;
 using Ints = std::vector<int>;
-constexpr float kDt = 1.0f / 60;
+constexpr float kArmyDt = 1.0f / 60;
 constexpr const char* kFow = "main.logic_adventure.on_updateFOWInfo";
 
 class AdvArmyTest : public net_testing::RpcTest {
@@ -119,14 +119,14 @@ protected:
         ASSERT_TRUE(army);
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) frame(kDt);
+        for (int i = 0; i < n; ++i) frame(kArmyDt);
     }
     void Tap(int tile) { testing_support::tap_tile(tile, driver); }
     // Frames until the walk began and ended (at most 5 s).
     bool Arrive() {
         bool began = false;
         for (int i = 0; i < 300; ++i) {
-            frame(kDt);
+            frame(kArmyDt);
             began = began || army->IsMoving;
             if (began && !army->IsMoving) return true;
         }
@@ -157,7 +157,7 @@ protected:
     std::shared_ptr<PlayerModule> players;
     std::shared_ptr<TilemapDialog> dialog;
     std::shared_ptr<AdvPlayerItem> army;
-    eng::ui::PointerDriver driver{[this] { frame(kDt); }};
+    eng::ui::PointerDriver driver{[this] { frame(kArmyDt); }};
 };
 
 TEST_F(AdvArmyTest, DoneWhenATapThreeTilesFromATouchUnitWalksTwoAndRunsItsFlowAfterTheFowReport) {

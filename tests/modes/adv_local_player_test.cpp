@@ -39,7 +39,7 @@ public:
 namespace adventure_testing {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kLocalDt = 1.0f / 60;
 constexpr const char* kLocated = "main.logic_adventure.on_updateAdvPlayerArmyLocationTile";
 constexpr const char* kWidget = "BuildOut/Tests/CountingWidget.prefab";
 
@@ -94,13 +94,13 @@ protected:
     double WalkSeconds(AdvLocalPlayerCtrl& avatar) {
         double t = 0;
         while (avatar.IsMoving && t < 5) {
-            frame(kDt);
-            t += kDt;
+            frame(kLocalDt);
+            t += kLocalDt;
         }
         return t;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) frame(kDt);
+        for (int i = 0; i < n; ++i) frame(kLocalDt);
     }
     std::vector<eng::Json> SentOf(const std::string& command) {
         bool answered = false;
@@ -119,7 +119,7 @@ TEST_F(AdvLocalPlayerTest, AStepTakesItsLengthOver384AndTheArrivalReportsOnlyANe
     ASSERT_TRUE(testing_support::set_server_clock(peer, 5000));
     avatar->OnClickToMove(Tile(12));
     EXPECT_TRUE(avatar->IsMoving);
-    EXPECT_NEAR(WalkSeconds(*avatar), 64.0 / 384, 1.5 * kDt);
+    EXPECT_NEAR(WalkSeconds(*avatar), 64.0 / 384, 1.5 * kLocalDt);
     EXPECT_EQ(avatar->LocationTileId(), 12);
     EXPECT_EQ(avatar->CurPlayerData()->LocationTileId, 12);
     const auto moves = SentOf(MultiPlayerSyncManager::kMovementCommand);
@@ -149,7 +149,7 @@ TEST_F(AdvLocalPlayerTest, TheAnimatorTakesTheDirectionOfEachOfTheEightOrientati
     for (ZRTMTile* n : Tile(centre)->neighbors()) {
         if (!n) continue;
         avatar->OnClickToMove(n);
-        frame(kDt);
+        frame(kLocalDt);
         const int o = static_cast<int>(avatar->PlayerSprite()->orientation());
         SCOPED_TRACE(o);
         ASSERT_GE(o, 0);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kMoveDt = 1.0f / 60;
 
 // An actor that notes its hooks with the frame they came in.
 class NotingActor : public AdvMovableItem {
@@ -69,7 +69,7 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             ++NotingActor::frame;
-            step(1, kDt);
+            step(1, kMoveDt);
         }
     }
     std::vector<ZRTMTile*> Route(std::initializer_list<int> ids) const {

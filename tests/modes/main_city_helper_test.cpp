@@ -12,7 +12,7 @@ namespace {
 using modes_testing::MainCityFixture;
 using modes_testing::Rule;
 
-constexpr const char* kGetRes = "main.logic_res.on_getPlayerRes";
+constexpr const char* kHelperGetRes = "main.logic_res.on_getPlayerRes";
 
 class MainCityHelperTest : public MainCityFixture {
 protected:
@@ -57,15 +57,15 @@ protected:
 
 TEST_F(MainCityHelperTest, TheProductionLinesComeInPoolOrderWithTheIconsOfTheAnswer) {
     MainBuilding(3, {{2, Pool(10, 60, 500, 3)}, {3, Pool(0, 0, 0, 7)}, {4, Pool(0, 0, 0, 0)}, {5, Pool(1, 0, 20, 4)}});
-    peer.reply(kGetRes, Rule(Rule::Kind::Now, "",
+    peer.reply(kHelperGetRes, Rule(Rule::Kind::Now, "",
                              eng::Json{{"dynamic_data", {{"5", {{"2", {{"r_num", 1}}}, {"3", {{"r_num", 1}}}, {"4", {{"r_num", 1}}}, {"5", {{"r_num", 1}}}}}}},
                                        {"static_data", {{"5", {{"2", Static(2, "gold_big;gold_small")}, {"3", Static(3, "wood")},
                                                                {"4", Static(4, "exp")}, {"5", Static(5, "ap")}}}}}}));
     EXPECT_EQ(MainCityHelper::GetMainCityLevel(), 3);
     MainCityHelper::ShowResInfo(*container);
     ASSERT_TRUE(pump_until([&] { return !Lines().empty(); }));
-    ASSERT_EQ(peer.requests_for(kGetRes).size(), 1u);
-    EXPECT_EQ(peer.requests_for(kGetRes)[0]["data"], (eng::Json{{"res_type_id", {{5, 2}, {5, 3}, {5, 4}, {5, 5}}}}));
+    ASSERT_EQ(peer.requests_for(kHelperGetRes).size(), 1u);
+    EXPECT_EQ(peer.requests_for(kHelperGetRes)[0]["data"], (eng::Json{{"res_type_id", {{5, 2}, {5, 3}, {5, 4}, {5, 5}}}}));
     // Gold: per hour, capacity, growth. Wood: growth only (nothing made).
     // Action points (id 5) fill at moments: capacity only, never growth.
     using L = std::pair<std::string, std::string>;
@@ -80,10 +80,10 @@ TEST_F(MainCityHelperTest, BeforeAnyRecordOrWithAFailingStoreThereAreNoLines) {
     MainCityHelper::ShowResInfo(*container);
     step(3);
     EXPECT_TRUE(Lines().empty());
-    EXPECT_TRUE(peer.requests_for(kGetRes).empty());
+    EXPECT_TRUE(peer.requests_for(kHelperGetRes).empty());
 
     MainBuilding(1, {{2, Pool(10, 60, 500, 3)}});
-    peer.reply(kGetRes, Rule(Rule::Kind::Now, "store down"));
+    peer.reply(kHelperGetRes, Rule(Rule::Kind::Now, "store down"));
     MainCityHelper::ShowResInfo(*container);
     ASSERT_TRUE(pump_until([&] { return log->has(eng::LogLevel::Error, "store down"); }));
     EXPECT_TRUE(Lines().empty());

@@ -18,7 +18,7 @@ namespace city = testing_support::maincity_templates;
 namespace tpl = testing_support::award_templates;
 using Dlg = MainCityBuildingInfoDlgCtrl;
 
-constexpr const char* kGetRes = "main.logic_res.on_getPlayerRes";
+constexpr const char* kInfoGetRes = "main.logic_res.on_getPlayerRes";
 
 class MainCityInfoDialogTest : public MainCityScaleFixture {
 protected:
@@ -45,7 +45,7 @@ protected:
                           {"params", ""},  {"forward", ""}, {"rarity", 1}};
             dynamics[n] = {{"r_num", 1}};
         }
-        peer.reply(kGetRes, Rule(Rule::Kind::Now, "", eng::Json{{"dynamic_data", {{"5", dynamics}}}, {"static_data", {{"5", statics}}}}));
+        peer.reply(kInfoGetRes, Rule(Rule::Kind::Now, "", eng::Json{{"dynamic_data", {{"5", dynamics}}}, {"static_data", {{"5", statics}}}}));
         log->clear();
     }
     static std::shared_ptr<MainCityBuildingResData> Pool(int add, int interval, int max, int grow, int cost, int cur = 0) {
@@ -98,8 +98,8 @@ TEST_F(MainCityInfoDialogTest, InfoModeShowsTheNameTheDescriptionAndThePoolsAsTh
     EXPECT_FALSE(Shown(d->goBasePawn));
     // Production and capacity only where something is made; resource 5 never grows.
     EXPECT_EQ(Rows(*d), (std::vector<std::string>{"L867600L868", "res2 holds 40/500", "L8713", "L8717", "res5 holds 0/20"}));
-    ASSERT_EQ(peer.requests_for(kGetRes).size(), 1u);
-    EXPECT_EQ(peer.requests_for(kGetRes)[0]["data"], (eng::Json{{"res_type_id", {{5, 2}, {5, 3}, {5, 5}}}}));
+    ASSERT_EQ(peer.requests_for(kInfoGetRes).size(), 1u);
+    EXPECT_EQ(peer.requests_for(kInfoGetRes)[0]["data"], (eng::Json{{"res_type_id", {{5, 2}, {5, 3}, {5, 5}}}}));
     // Five rows 100 high with a spacing of 5; the width stays.
     EXPECT_EQ(d->goTopRightResLayout->get<eng::LayoutRect>()->size_delta(), (eng::Vec2{400, 525}));
     const auto icons = Items<MainCityResNumItemCtrl>(d->goTopRightResLayout);
@@ -173,10 +173,10 @@ TEST_F(MainCityInfoDialogTest, TheConditionsAndTheCostItems) {
 }
 
 TEST_F(MainCityInfoDialogTest, AFailedOwnedAmountQueryShowsNeitherRowsNorCosts) {
-    peer.reply(kGetRes, Rule(Rule::Kind::Now, "store down"));
+    peer.reply(kInfoGetRes, Rule(Rule::Kind::Now, "store down"));
     auto d = Dlg::Show(GoldPool(), true);
     ASSERT_TRUE(d);
-    ASSERT_TRUE(pump_until([&] { return peer.requests_for(kGetRes).size() >= 2 && rpc->PendingCount() == 0; }));
+    ASSERT_TRUE(pump_until([&] { return peer.requests_for(kInfoGetRes).size() >= 2 && rpc->PendingCount() == 0; }));
     step(2);
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "store down"));
     EXPECT_TRUE(Items<MainCityResNumItemCtrl>(d->goTopRightResLayout).empty());

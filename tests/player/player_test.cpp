@@ -25,7 +25,7 @@ using Rule = testing_support::GameServerPeer::Rule;
 
 const char* const kUpdate = "main.logic_player_information.on_updatePlayerInfo";
 
-eng::Json PlayerMap() {
+eng::Json LocalPlayerMap() {
     return {{"player_id", "p-1"}, {"_id", "other"}, {"uid", "u-1"},          {"role_id", "r2"},
             {"sex", 1},           {"frame_id", "3"}, {"player_nickname", "阿明"}, {"petId", "pet"},
             {"total_fighting", 900}, {"total_fighting_update_time", 5}, {"player_level", 6}, {"isRobot", "false"}};
@@ -98,7 +98,7 @@ protected:
 };
 
 TEST_F(PlayerTest, TheRecordReadsItsKeysInOrder) {
-    PlayerModel m(PlayerMap());
+    PlayerModel m(LocalPlayerMap());
     EXPECT_EQ(m.PlayerID, "p-1");  // "player_id" beats "_id"
     EXPECT_EQ(m.UserID, "u-1");
     EXPECT_EQ(m.Sex, 1);
@@ -113,7 +113,7 @@ TEST_F(PlayerTest, TheRecordReadsItsKeysInOrder) {
     EXPECT_FALSE(m.IsRobot);
     EXPECT_EQ(m.FaceId(), "head_r2");
 
-    eng::Json more = PlayerMap();
+    eng::Json more = LocalPlayerMap();
     more.erase("player_id");
     more.update({{"player_titles", "王"}, {"special_guide_id", "12"}, {"total_discovery_progress", "37"},
                  {"isRobot", "TRUE"}, {"create_time", "1700000000123"}, {"finish_beginer_guidance", 1}});
@@ -125,13 +125,13 @@ TEST_F(PlayerTest, TheRecordReadsItsKeysInOrder) {
     EXPECT_TRUE(m.IsRobot);
     EXPECT_EQ(m.RoleCreateTime, 1700000000123);
     EXPECT_EQ(m.IsFinishBeginerGuidance, 1);
-    m.RefreshPlayerModel(PlayerMap());  // no "create_time": the old value stays
+    m.RefreshPlayerModel(LocalPlayerMap());  // no "create_time": the old value stays
     EXPECT_EQ(m.RoleCreateTime, 1700000000123);
     EXPECT_EQ(PlayerModel().FaceId(), "");  // a role without a row has no face
 
     // A missing required key stops the refresh where it stands.
     PlayerModel partial;
-    eng::Json noSex = PlayerMap();
+    eng::Json noSex = LocalPlayerMap();
     noSex.erase("sex");
     EXPECT_THROW(partial.RefreshPlayerModel(noSex), eng::KeyNotFoundError);
     EXPECT_EQ(partial.PlayerID, "p-1");
@@ -145,7 +145,7 @@ TEST_F(PlayerTest, TheLocalPlayerKeepsItsObjectAndSubscribers) {
     EXPECT_EQ(p.CardAwakeLevel(), "-1");
     EXPECT_EQ(p.PlayerNickname(), "");
     Listen(p);
-    Player::InitLocalPlayer(PlayerModel(PlayerMap()));
+    Player::InitLocalPlayer(PlayerModel(LocalPlayerMap()));
     EXPECT_EQ(&Player::ForceGetLocalPlayer(), &p);
     EXPECT_EQ(p.PlayerID(), "p-1");
     EXPECT_TRUE(trace.empty());
@@ -153,7 +153,7 @@ TEST_F(PlayerTest, TheLocalPlayerKeepsItsObjectAndSubscribers) {
     EXPECT_EQ(p.PlayerID(), "");
     EXPECT_EQ(p.UserID(), "");
     EXPECT_EQ(p.Level(), 6);
-    p.UpdatePlayerData(PlayerMap());
+    p.UpdatePlayerData(LocalPlayerMap());
     EXPECT_EQ(trace, (std::vector<std::string>{"dataUpdate"}));
     EXPECT_EQ(p.PlayerID(), "p-1");
     EXPECT_EQ(Player("pid").PlayerID(), "pid");
@@ -164,7 +164,7 @@ TEST_F(PlayerTest, ALevelChangeRaisesTheEventAndGrantsTheNewLevelsUnlocks) {
     Player& p = Player::LocalPlayer();
     p.model().Level = 4;
     Listen(p);
-    peer.reply(kUpdate, Rule(Rule::Kind::Now, "", eng::Json{{"levelChanged", "True"}, {"playerInfo", PlayerMap()}}));
+    peer.reply(kUpdate, Rule(Rule::Kind::Now, "", eng::Json{{"levelChanged", "True"}, {"playerInfo", LocalPlayerMap()}}));
     Update(p);
     ASSERT_EQ(peer.requests_for(kUpdate).size(), 1u);
     EXPECT_EQ(peer.requests_for(kUpdate)[0]["data"], (eng::Json{{"curPlayerLv", 4}}));
@@ -177,7 +177,7 @@ TEST_F(PlayerTest, ALevelChangeRaisesTheEventAndGrantsTheNewLevelsUnlocks) {
     // A second change in the same login tests the same conditions again; in a
     // battle the event and unlocks still run (the award dialog tests show it stays shut).
     PlayerUi::SetBattleSceneTest([] { return true; });
-    eng::Json seven = PlayerMap();
+    eng::Json seven = LocalPlayerMap();
     seven["player_level"] = 7;
     peer.reply(kUpdate, Rule(Rule::Kind::Now, "", eng::Json{{"levelChanged", true}, {"playerInfo", seven}}));
     trace.clear();
@@ -186,7 +186,7 @@ TEST_F(PlayerTest, ALevelChangeRaisesTheEventAndGrantsTheNewLevelsUnlocks) {
     EXPECT_EQ(Reported(5), (std::vector<std::string>{"f5", "f6", "f5", "f6", "f7"}));
 
     // A level far past the table walks only the conditions that exist.
-    eng::Json huge = PlayerMap();
+    eng::Json huge = LocalPlayerMap();
     huge["player_level"] = 2147483647;
     peer.reply(kUpdate, Rule(Rule::Kind::Now, "", eng::Json{{"levelChanged", "True"}, {"playerInfo", huge}}));
     Update(p);
@@ -208,7 +208,7 @@ TEST_F(PlayerTest, AnUpdateWithoutDataOrWithAnErrorChangesNothing) {
     EXPECT_EQ(p.Level(), 0);
 
     // Without "levelChanged" the reply fails at the dispatcher, which logs it.
-    peer.reply(kUpdate, Rule(Rule::Kind::Now, "", eng::Json{{"playerInfo", PlayerMap()}}));
+    peer.reply(kUpdate, Rule(Rule::Kind::Now, "", eng::Json{{"playerInfo", LocalPlayerMap()}}));
     p.UpdatePlayerData([this] { trace.push_back("success"); }, {});
     pump_until([this] { return logged(eng::LogLevel::Error, "levelChanged"); });
     EXPECT_TRUE(trace.empty());
@@ -224,7 +224,7 @@ TEST_F(PlayerTest, AnUpdateWithoutDataOrWithAnErrorChangesNothing) {
 
 TEST_F(PlayerTest, AReplyAfterThePlayerIsGoneDoesNothing) {
     Connect();
-    peer.reply(kUpdate, Rule(Rule::Kind::Later, "", eng::Json{{"levelChanged", "True"}, {"playerInfo", PlayerMap()}}));
+    peer.reply(kUpdate, Rule(Rule::Kind::Later, "", eng::Json{{"levelChanged", "True"}, {"playerInfo", LocalPlayerMap()}}));
     auto other = std::make_unique<Player>("p-9");
     other->UpdatePlayerData([this] { trace.push_back("success"); }, [this](const std::string&) { trace.push_back("failure"); });
     ASSERT_TRUE(peer.wait_requests(1, 5));

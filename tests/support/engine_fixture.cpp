@@ -6,10 +6,12 @@
 #include <string>
 
 #include "engine/paths.h"
+#include "engine/reflect.h"
 
 namespace testing_support {
 
 void EngineTest::SetUp() {
+    classCount_ = eng::rt::Registry::get().types().size();
     static std::atomic<int> counter{0};
     device_root = std::filesystem::temp_directory_path() /
                   ("zrclient-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -25,6 +27,7 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     eng::Engine::instance().reset();
+    eng::rt::Registry::get().truncate(classCount_);
     log.reset();
     eng::log::set_default_sink(true);
     std::error_code ec;

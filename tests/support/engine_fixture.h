@@ -26,6 +26,11 @@ protected:
     std::filesystem::path cache_root() const { return device_root / "Cache"; }
 
     std::unique_ptr<eng::LogCapture> log;
+
+private:
+    // The classes a test registers leave with it, so a test's own classes
+    // never reach the next one run in the same process.
+    size_t classCount_ = 0;
 };
 
 }  // namespace testing_support

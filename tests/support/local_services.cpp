@@ -85,6 +85,11 @@ std::string read_file(const std::filesystem::path& p) {
     return s.str();
 }
 
+void write_file(const std::filesystem::path& p, const std::string& bytes) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 }  // namespace svc
 
 namespace {

@@ -38,6 +38,8 @@ std::string zlib(std::string_view bytes);
 std::string hex(std::string_view bytes);
 // The whole file; "" when it cannot be read.
 std::string read_file(const std::filesystem::path& p);
+// Writes the file whole, making its folders.
+void write_file(const std::filesystem::path& p, const std::string& bytes);
 }  // namespace svc
 
 class VersionService {

@@ -12,6 +12,10 @@
 
 namespace testing_support::oldman_flows {
 
+// The uuids the map file gives the spawner and the old man.
+inline constexpr const char* kSpawner = "00000000-0000-0000-0000-000000000001";
+inline constexpr const char* kOldMan = "00000000-0000-0000-0000-000000000002";
+
 inline constexpr const char* kTalk = R"({"path":"BuildOut/Tilemap/Prefabs/Flow/FlowItem.prefab","name":"7","trigger":1,
   "id":"npc_oldman","image":"npc/oldman","ui":1,"reverse":false,"terrian":false,"light":true,
   "conditions":[{"key":"独立开关","enable":true,"toggle":0}],"extra":null,"nodes":[

@@ -31,8 +31,8 @@
 namespace flow_testing {
 namespace {
 
-constexpr const char* kSpawner = "00000000-0000-0000-0000-000000000001";
-constexpr const char* kOldMan = "00000000-0000-0000-0000-000000000002";
+using testing_support::oldman_flows::kOldMan;
+using testing_support::oldman_flows::kSpawner;
 
 constexpr const char* kTalk = testing_support::oldman_flows::kTalk;
 constexpr const char* kDone = testing_support::oldman_flows::kDone;

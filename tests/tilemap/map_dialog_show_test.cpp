@@ -15,6 +15,7 @@
 #include "modes/MultiPlayerSyncManager.h"
 #include "tests/flow/flow_runner_fixture.h"
 #include "tests/support/map_host_templates.h"
+#include "tests/support/oldman_flows.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"
@@ -28,8 +29,8 @@
 namespace flow_testing {
 namespace {
 
-constexpr const char* kSpawner = "00000000-0000-0000-0000-000000000001";
-constexpr const char* kOldMan = "00000000-0000-0000-0000-000000000002";
+using testing_support::oldman_flows::kOldMan;
+using testing_support::oldman_flows::kSpawner;
 
 std::string FlowJson(const char* name, int trigger) {
     return std::string(R"({"path":"BuildOut/Tilemap/Prefabs/Flow/FlowItem.prefab","name":")") + name +

@@ -25,7 +25,7 @@ using Type = ZRUIAnimation::AnimationType;
 using Play = ZRUIAnimation::AnimationPlayType;
 using eng::Vec3;
 
-constexpr float kDt = 0.125f;
+constexpr float kAnimDt = 0.125f;
 
 class UiAnimationTest : public testing_support::EngineTest {
 protected:
@@ -53,7 +53,7 @@ protected:
     ZRCallBackVoid count() {
         return [this] { ++finished; };
     }
-    void seconds(float s) { step(static_cast<int>(s / kDt + 0.5f), kDt); }
+    void seconds(float s) { step(static_cast<int>(s / kAnimDt + 0.5f), kAnimDt); }
 
     eng::Ref<eng::SceneObject> panel;
     int finished = 0;
@@ -329,7 +329,7 @@ TEST_F(UiAnimationTest, ShakeShakesForASecondThenRestsForTheLoopInterval) {
     auto widest = [&](int frames) {
         float w = 0;
         for (int i = 0; i < frames; ++i) {
-            step(1, kDt);
+            step(1, kAnimDt);
             w = std::max(w, std::fabs(z_angle(a.transform())));
         }
         return w;
@@ -337,9 +337,9 @@ TEST_F(UiAnimationTest, ShakeShakesForASecondThenRestsForTheLoopInterval) {
     float first = widest(7);  // to 0.875 s
     EXPECT_GT(first, 5);
     EXPECT_LE(first, 30.01f);
-    step(1, kDt);
+    step(1, kAnimDt);
     EXPECT_LT(widest(7), 1e-3);  // from 1 s to 2 s: still
-    step(1, kDt);
+    step(1, kAnimDt);
     EXPECT_GT(widest(7), 5);  // and again
     a.PlayAnimation();
     int decorations = 0;

@@ -11,7 +11,7 @@ struct BoxStatics {
     eng::Ref<AlertBox> instance;
     eng::Vec3 originOkPos;
 };
-BoxStatics& statics() { return eng::reset_static<BoxStatics>(); }
+BoxStatics& boxStatics() { return eng::reset_static<BoxStatics>(); }
 
 void run(const ZRCallBackVoid& cb) {
     if (cb) cb();
@@ -54,10 +54,10 @@ void AlertBox::RegisterMembers(eng::rt::ClassBuilder<AlertBox>& c) {
     c.method("OnBtnClickMask", &AlertBox::OnBtnClickMask);
 }
 
-eng::Vec3 AlertBox::originOkPos() { return statics().originOkPos; }
+eng::Vec3 AlertBox::originOkPos() { return boxStatics().originOkPos; }
 
 AlertBox* AlertBox::GetInstance() {
-    auto& s = statics();
+    auto& s = boxStatics();
     if (AlertBox* box = s.instance.get()) return box;
     eng::Ref<eng::SceneObject> go = AlertManager::JudgeInstantiate("AlertBox");
     if (!go) return nullptr;
@@ -72,7 +72,7 @@ AlertBox* AlertBox::GetInstance() {
     return box;
 }
 
-AlertBox* AlertBox::Existing() { return statics().instance.get(); }
+AlertBox* AlertBox::Existing() { return boxStatics().instance.get(); }
 
 void AlertBox::SetLabel(const eng::Ref<HotText>& label, const std::string& text, const char* builtinKey) {
     if (!label) return;

@@ -23,15 +23,15 @@ namespace {
 struct ManagerStatics {
     eng::Ref<eng::Canvas> canvas;
 };
-ManagerStatics& statics() { return eng::reset_static<ManagerStatics>(); }
+ManagerStatics& managerStatics() { return eng::reset_static<ManagerStatics>(); }
 }  // namespace
 
 void AlertManager::set_DefaultCanvas(eng::Canvas* canvas) {
     if (!canvas) eng::log::error("不能设置canvas为null！");
-    statics().canvas = eng::Ref<eng::Canvas>(canvas);
+    managerStatics().canvas = eng::Ref<eng::Canvas>(canvas);
 }
 
-eng::Canvas* AlertManager::DefaultCanvas() { return statics().canvas.get(); }
+eng::Canvas* AlertManager::DefaultCanvas() { return managerStatics().canvas.get(); }
 
 eng::Ref<eng::SceneObject> AlertManager::JudgeInstantiate(const std::string& alertName) {
     RegisterUiTemplateComponents();

@@ -16,7 +16,7 @@ struct AlertStatics {
     eng::Ref<AlertWaitBox> waitBox;
     eng::Ref<AlertWaitLoading> waitLoading;
 };
-AlertStatics& statics() { return eng::reset_static<AlertStatics>(); }
+AlertStatics& widgetStatics() { return eng::reset_static<AlertStatics>(); }
 
 // The widget of that type on a new alert; none (with an error) when the
 // template lacks it.
@@ -41,19 +41,19 @@ void stretch(eng::SceneObject& o) {
 
 AlertBoxMini* AlertBoxMini::GetInstanceInactive() {
     auto* t = make_alert<AlertBoxMini>("AlertBoxMini");
-    if (t) statics().toasts.emplace_back(t);
+    if (t) widgetStatics().toasts.emplace_back(t);
     return t;
 }
 
 std::vector<AlertBoxMini*> AlertBoxMini::Instances() {
     std::vector<AlertBoxMini*> out;
-    for (auto& r : statics().toasts)
+    for (auto& r : widgetStatics().toasts)
         if (AlertBoxMini* t = r.get()) out.push_back(t);
     return out;
 }
 
 void AlertBoxMini::Forget() {
-    auto& list = statics().toasts;
+    auto& list = widgetStatics().toasts;
     list.erase(std::remove_if(list.begin(), list.end(), [this](const eng::Ref<AlertBoxMini>& r) { return !r || r.get() == this; }),
                list.end());
 }
@@ -99,7 +99,7 @@ void AlertBoxMini::MoveUp() {
 // ---------------------------------------------------------------- loading mask
 
 AlertLoading* AlertLoading::Instance() {
-    auto& s = statics();
+    auto& s = widgetStatics();
     if (AlertLoading* l = s.loading.get()) return l;
     auto* l = make_alert<AlertLoading>("AlertLoading");
     if (!l) return nullptr;
@@ -153,7 +153,7 @@ void AlertLoading::fixed_update() {
 // ---------------------------------------------------------------- wait box
 
 AlertWaitBox* AlertWaitBox::GetInstance() {
-    auto& s = statics();
+    auto& s = widgetStatics();
     if (AlertWaitBox* b = s.waitBox.get()) return b;
     auto* b = make_alert<AlertWaitBox>("AlertWaitBox");
     if (!b) return nullptr;
@@ -207,7 +207,7 @@ void AlertWaitBox::fixed_update() {
 // ---------------------------------------------------------------- network wait overlay
 
 AlertWaitLoading* AlertWaitLoading::Instance() {
-    auto& s = statics();
+    auto& s = widgetStatics();
     if (AlertWaitLoading* w = s.waitLoading.get()) return w;
     auto* w = make_alert<AlertWaitLoading>("AlertWaitLoading");
     if (!w) return nullptr;

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kUILayer = 5;
-
 bool derives_from(const eng::rt::TypeInfo& type, const eng::rt::TypeInfo& base) {
     for (const eng::rt::TypeInfo* t = &type; t; t = t->base)
         if (t == &base) return true;
@@ -58,7 +56,7 @@ std::shared_ptr<UIDialog> UIDialog::CreateDialog(const eng::rt::TypeInfo& type) 
     go->add<eng::Canvas>();
     go->add<eng::CanvasGroup>();
     go->add<eng::GraphicRaycaster>();
-    go->set_layer(kUILayer);
+    go->set_layer(eng::layers::kUI);
     // The object is active: the dialog wakes (OnCreate) before it is placed.
     auto dialog = std::dynamic_pointer_cast<UIDialog>(HotGameObjectExt::AddHotComponent(*go, type));
     if (auto root = UIRoot::Instance(); root && root->gameObject) {

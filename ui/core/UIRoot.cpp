@@ -4,6 +4,7 @@
 #include "app/ZRClient.h"
 #include "battle/BaseBattleDialog.h"
 #include "data/ZRSqlite.h"
+#include "engine/layers.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -25,8 +26,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int kUILayer = 5;
 
 struct Change;
 
@@ -313,7 +312,7 @@ void UIRoot::ChangeView(const std::shared_ptr<Model>& data, bool pushed) {
         const eng::rt::TypeInfo& type = ReflectFactory::GetType(data->cmd);
         change->go = eng::SceneObject::create("View-" + data->cmd, &root->gameObject->transform());
         change->go->add<eng::LayoutRect>();
-        change->go->set_layer(kUILayer);
+        change->go->set_layer(eng::layers::kUI);
         stretch(*change->go);
         auto view = std::dynamic_pointer_cast<UIView>(HotGameObjectExt::AddHotComponent(*change->go, type));
         if (!view) throw eng::InvalidCastError("Specified cast is not valid.");
