@@ -38,6 +38,9 @@
 #include "modes/adventure/AdvPlayerExtraUICtrl.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/adventure/DiscoveryDialogs.h"
+#include "modes/AdvInteractionDialogCtrl.h"
+#include "modes/adventure/AdvMapAwardItemCtrl.h"
+#include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
 #include "modes/ModeViews.h"
 #include "cards/CardGroupEditView.h"
 #include "player/KnapsackView.h"
@@ -139,6 +142,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<DiscoveryButton>();
     eng::rt::register_class<DiscoveryDialog>();
     eng::rt::register_class<AdvPlayerExtraUICtrl>();
+    eng::rt::register_class<AdvInteractionDialogCtrl>();
+    eng::rt::register_class<AdvUnlockMapTipsDialogCtrl>();
+    eng::rt::register_class<AdvMapAwardItemCtrl>();
     RegisterPresentationClasses();
     RegisterBattleCoreClasses();
     RegisterBattleUnitClasses();

@@ -1,5 +1,6 @@
 #include "modes/AdvRecords.h"
 
+#include "engine/csnum.h"
 #include "engine/error.h"
 #include "framework/LogicUtils.h"
 #include "player/Player.h"
@@ -31,54 +32,84 @@ DiscoverySimple& DiscoverySimple::Read(const eng::Json& map) {
     return *this;
 }
 
+namespace {
+// Every non-empty "#"-separated part as an int; a part that is no int fails.
+std::vector<HeadPos> ParseHeadPositions(const std::string& text) {
+    std::vector<HeadPos> out;
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t to = text.find('#', from);
+        if (to == std::string::npos) to = text.size();
+        if (to > from) out.push_back(static_cast<HeadPos>(eng::cs::parse_int32(text.substr(from, to - from))));
+        from = to + 1;
+    }
+    return out;
+}
+
+std::string Cell(const ZRSqliteRow& row, const char* column) {
+    const std::string* cell = row.Find(column);
+    return cell ? *cell : std::string();
+}
+// An empty cell reads as 0; any other text must be an int.
+int IntCell(const ZRSqliteRow& row, const char* column) {
+    const std::string text = Cell(row, column);
+    return text.empty() ? 0 : eng::cs::parse_int32(text);
+}
+}  // namespace
+
 void AdvDialogData::Read(const eng::Json& reader) {
-    talker_name = LogicUtils::TryGetString(reader, "talker_name");
-    head_pos = LogicUtils::TryGetInt(reader, "head_pos");
-    head_img_turn_over = LogicUtils::TryGetBool(reader, "head_img_turn_over");
-    talk_content = LogicUtils::TryGetString(reader, "talk_content");
-    clear_head_pos = LogicUtils::TryGetString(reader, "clear_head_pos");
-    dialog_type = LogicUtils::TryGetInt(reader, "dialog_type");
-    map_item_id = LogicUtils::TryGetString(reader, "map_item_id");
-    talker_head = LogicUtils::TryGetString(reader, "talker_head");
-    audio_path = LogicUtils::TryGetString(reader, "audio_path");
+    TalkerName = LogicUtils::TryGetString(reader, "talker_name");
+    HeadPos = static_cast<::HeadPos>(LogicUtils::TryGetInt(reader, "head_pos"));
+    IsHeadTurnOver = LogicUtils::TryGetBool(reader, "head_img_turn_over");
+    Content = LogicUtils::TryGetString(reader, "talk_content");
+    ClearHeadPos = ParseHeadPositions(LogicUtils::TryGetString(reader, "clear_head_pos"));
+    DialogType = static_cast<::DialogType>(LogicUtils::TryGetInt(reader, "dialog_type"));
+    MapItemId = LogicUtils::TryGetString(reader, "map_item_id");
+    TalkeHead = LogicUtils::TryGetString(reader, "talker_head");
+    AudioPath = LogicUtils::TryGetString(reader, "audio_path");
 }
 
 eng::Json AdvDialogData::Write() const {
+    std::string clear;
+    for (size_t i = 0; i < ClearHeadPos.size(); ++i)
+        clear += (i ? "#" : "") + std::to_string(static_cast<int>(ClearHeadPos[i]));
     eng::Json j = eng::Json::object();
-    j["talker_name"] = talker_name;
-    j["head_pos"] = head_pos;
-    j["head_img_turn_over"] = head_img_turn_over;
-    j["talk_content"] = talk_content;
-    j["clear_head_pos"] = clear_head_pos;
-    j["dialog_type"] = dialog_type;
-    j["map_item_id"] = map_item_id;
-    j["talker_head"] = talker_head;
-    j["audio_path"] = audio_path;
+    j["talker_name"] = TalkerName;
+    j["head_pos"] = static_cast<int>(HeadPos);
+    j["head_img_turn_over"] = IsHeadTurnOver;
+    j["talk_content"] = Content;
+    j["clear_head_pos"] = clear;
+    j["dialog_type"] = static_cast<int>(DialogType);
+    j["map_item_id"] = MapItemId;
+    j["talker_head"] = TalkeHead;
+    j["audio_path"] = AudioPath;
     return j;
 }
 
-std::vector<AdvDialogData> AdvDialogData::ParseDialogLst(const ZRSqliteRows& rows) {
-    static const char* const kKeys[] = {"talker_name",   "head_pos",    "head_img_turn_over",
-                                        "talk_content",  "clear_head_pos", "dialog_type",
-                                        "map_item_id",   "talker_head", "audio_path"};
+AdvDialogData AdvDialogData::ParseNetRst(const ZRSqliteRow& config) {
+    AdvDialogData line;
+    line.TalkerName = Cell(config, "talker_name");
+    line.HeadPos = static_cast<::HeadPos>(IntCell(config, "head_pos"));
+    line.IsHeadTurnOver = IntCell(config, "head_img_turn_over") != 0;
+    line.Content = Cell(config, "talk_content");
     const std::string self = "#self#";
-    std::vector<AdvDialogData> lines;
-    for (const auto& row : rows) {
-        if (!row) continue;
-        eng::Json cells = eng::Json::object();
-        for (const char* key : kKeys)
-            if (const std::string* cell = row->Find(key)) cells[key] = *cell;
-        AdvDialogData line;
-        line.Read(cells);
-        for (size_t at = line.talk_content.find(self); at != std::string::npos;
-             at = line.talk_content.find(self, at)) {
-            const std::string& nickname = Player::LocalPlayer().PlayerNickname();
-            line.talk_content.replace(at, self.size(), nickname);
-            at += nickname.size();
-        }
-        if (line.map_item_id == "#self") line.talker_head = "#self";
-        if (!line.audio_path.empty()) line.audio_path = "BuildOut/Sounds/UI/NPC/" + line.audio_path;
-        lines.push_back(std::move(line));
+    const std::string& nickname = Player::LocalPlayer().PlayerNickname();
+    for (size_t at = line.Content.find(self); at != std::string::npos; at = line.Content.find(self, at)) {
+        line.Content.replace(at, self.size(), nickname);
+        at += nickname.size();
     }
+    line.ClearHeadPos = ParseHeadPositions(Cell(config, "clear_head_pos"));
+    line.DialogType = static_cast<::DialogType>(IntCell(config, "dialog_type"));
+    line.MapItemId = Cell(config, "map_item_id");
+    line.TalkeHead = line.MapItemId == "#self" ? "#self" : Cell(config, "talker_head");
+    const std::string audio = Cell(config, "audio_path");
+    line.AudioPath = audio.empty() ? "" : "BuildOut/Sounds/UI/NPC/" + audio + ".asset";
+    return line;
+}
+
+std::vector<AdvDialogData> AdvDialogData::ParseDialogLst(const ZRSqliteRows& rstList) {
+    std::vector<AdvDialogData> lines;
+    for (const auto& row : rstList)
+        if (row) lines.push_back(ParseNetRst(*row));
     return lines;
 }

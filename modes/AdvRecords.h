@@ -31,23 +31,31 @@ struct DiscoverySimple {
     DiscoverySimple& Read(const eng::Json& map);
 };
 
-// One dialogue line; every key optional.
-struct AdvDialogData : IZRJsonReader {
-    std::string talker_name;
-    int head_pos = 0;
-    bool head_img_turn_over = false;
-    std::string talk_content;
-    std::string clear_head_pos;  // head positions joined by "#"
-    int dialog_type = 0;
-    std::string map_item_id;
-    std::string talker_head;
-    std::string audio_path;
+// The side a dialogue line's speaker stands on.
+enum class HeadPos { None = -1, Left = 0, Right = 1 };
+// Where a line shows: the box at the bottom, centre or top anchor, or a
+// speech bubble beside a map object.
+enum class DialogType { Buttom = 0, Center = 1, Top = 2, Bubble = 3 };
 
+// One dialogue line; every key optional.
+struct AdvDialogData : IZRJsonReader, IZRJsonWriter {
+    std::string TalkerName;  // "#self": the player's nickname
+    std::string TalkeHead;   // "" or "0": no portrait; "#self": the player
+    ::HeadPos HeadPos = ::HeadPos::Left;
+    bool IsHeadTurnOver = false;
+    std::string Content;
+    std::vector<::HeadPos> ClearHeadPos;  // portraits hidden before this line
+    ::DialogType DialogType = ::DialogType::Buttom;
+    std::string MapItemId;  // "0": none; "#self": the player's army
+    std::string AudioPath;
+
+    // The values as they are: no "#self" handling, no path completion.
     void Read(const eng::Json& reader) override;
-    // The keys in the order Read lists them.
-    eng::Json Write() const;
-    // One line per `t_dialogue_pool` row, in order: "#self#" in the content
-    // becomes the player's nickname, a "#self" item talks with the "#self"
-    // head, and a sound path is taken below "BuildOut/Sounds/UI/NPC/".
-    static std::vector<AdvDialogData> ParseDialogLst(const ZRSqliteRows& rows);
+    eng::Json Write() const override;
+    // A `t_dialogue_pool` row: "#self#" in the content becomes the player's
+    // nickname, a "#self" item talks with the "#self" head, and a sound is
+    // taken from "BuildOut/Sounds/UI/NPC/".
+    static AdvDialogData ParseNetRst(const ZRSqliteRow& config);
+    // One line per row, in row order.
+    static std::vector<AdvDialogData> ParseDialogLst(const ZRSqliteRows& rstList);
 };

@@ -18,6 +18,7 @@
 #include "player/AwardData.h"
 #include "ui/core/HotBaseDialog.h"
 #include "ui/core/UIBase.h"
+#include "ui/widgets/WireClick.h"
 
 class ZrCommonButton;
 namespace UIEffect {
@@ -63,16 +64,7 @@ void ShowAwardItems(eng::SceneObject* parent, const AwardData::List& awards);
 // The common button behind a template's button reference (the reference
 // binder reaches engine components, so the fields hold the engine button).
 ZrCommonButton* CommonButton(const eng::Ref<eng::Button>& button);
-// Runs `onClick` on the script's button press while the script lives; stored
-// clicks of a template reach engine objects only, so scripts wire their own.
-template <class Script>
-void WireClick(const eng::Ref<eng::Button>& button, const std::shared_ptr<Script>& script, void (Script::*onClick)()) {
-    if (!button) return;
-    std::weak_ptr<Script> weak = script;
-    button->on_click.add_listener([weak, onClick] {
-        if (auto s = weak.lock(); s && !IsNone(s)) (s.get()->*onClick)();
-    });
-}
+using ::WireClick;
 }  // namespace main_city_scale
 
 class MainCityMissionCardCtrl : public UIBase {

@@ -11,6 +11,7 @@
 #include "flow/steps/DomainSteps.h"
 #include "flow/steps/StorySteps.h"
 #include "modes/AdvInteractionDialogCtrl.h"
+#include "tests/support/dialogue_templates.h"
 #include "modes/DomainModule.h"
 #include "modes/DomainViews.h"
 #include "modes/ModeDialogs.h"
@@ -36,6 +37,7 @@ protected:
         const auto store = device_root / "Resources";
         testing_support::WriteMaskTemplate(store);
         testing_support::WriteStoryTemplates(store);
+        testing_support::WriteDialogueTemplates(store);
         const std::string prefabs = "BuildOut/Tilemap/Prefabs/";
         tpl::WriteTemplate(store, prefabs + "DomainProgressUI.prefab",
                            tpl::Node("DomainProgressUI", {tpl::Rect(128, 64), tpl::Script("DomainProgressUI")}));
@@ -317,8 +319,8 @@ TEST_F(DomainStepsTest, AFlowPlaysADialogueAStoryAndAnOccupationAndEndsWithNoMas
                                        {"awardRecords", ""}, {"findCatNum", 0}, {"findMuseumNum", 0}}}}));
     StartWith(*view);
     step(3, kDt);
-    ASSERT_TRUE(AdvInteractionDialogCtrl::Instance().showing);
-    AdvInteractionDialogCtrl::Instance().Finish();
+    ASSERT_TRUE(AdvInteractionDialogCtrl::IsShowContent());
+    ASSERT_TRUE(testing_support::ReadDialogue());
     Run(0.5);
     ASSERT_EQ(story->status, Node::EStatus::RUNNING);
     eng::input::mouse_press(0);

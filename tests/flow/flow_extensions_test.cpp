@@ -68,7 +68,7 @@ TEST_F(FlowExtensionsTest, EachBuilderMakesItsKindWithItsFieldsAndAppendsNothing
         {"ShowDialog", FE::ShowDialog(flow, "d7"), "对话",
          [](auto& n) {
              ASSERT_EQ(As<DialogNode>(n).dialogs.size(), 1u);
-             EXPECT_EQ(As<DialogNode>(n).dialogs[0].talk_content, "好物");
+             EXPECT_EQ(As<DialogNode>(n).dialogs[0].Content, "好物");
          }},
         {"SetValue", FE::SetValue(flow, story, 9), "变量操作",
          [](auto& n) { EXPECT_EQ(As<ChangeValueNode>(n).index * 100 + As<ChangeValueNode>(n).value, 409); }},

@@ -14,6 +14,7 @@
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/flow/flow_conditions_fixture.h"
 #include "tests/support/award_dialog_templates.h"
+#include "tests/support/dialogue_templates.h"
 #include "tests/support/unlock_rows.h"
 #include "ui/Dialogs.h"
 #include "ui/effects/UIEffect.h"
@@ -31,6 +32,7 @@ inline void WriteStepTemplates(const std::filesystem::path& store) {
     testing_support::WriteMaskTemplate(store);
     testing_support::WriteAwardTemplates(store);
     testing_support::WriteAwardDialogTemplates(store);
+    testing_support::WriteDialogueTemplates(store);
     tpl::WriteTemplate(
         store, UIWrapper::UIWrapper_SubmitResourceDialog::PATH,
         tpl::Node("SubmitResourceDialog", {tpl::Rect(600, 400)},

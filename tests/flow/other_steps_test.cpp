@@ -17,7 +17,9 @@
 #include "player/PlayerModule.h"
 #include "services/PlayerNameDialog.h"
 #include "services/SessionManagers.h"
+#include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
 #include "tests/flow/flow_runner_fixture.h"
+#include "tests/support/dialogue_templates.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/effects/ParticleEffectPlayCtrl.h"
@@ -34,6 +36,7 @@ protected:
         FlowRunnerTest::SetUp();
         const auto store = device_root / "Resources";
         testing_support::WriteMaskTemplate(store);
+        testing_support::WriteDialogueTemplates(store);
         testing_support::award_templates::WriteTemplate(
             store, OtherNode::kDomainUI,
             testing_support::award_templates::Node(
@@ -56,6 +59,13 @@ protected:
         Dialogs::Clear();
         domains->OnExit();
         FlowRunnerTest::TearDown();
+    }
+    // The unlock tips on show.
+    static int Tips() {
+        int n = 0;
+        for (const auto& [id, hot] : HotBaseDialog::GetAllDialogs())
+            n += std::dynamic_pointer_cast<AdvUnlockMapTipsDialogCtrl>(hot.lock()) != nullptr;
+        return n;
     }
     static std::shared_ptr<OtherNode> Other(const std::string& word) {
         auto step = std::make_shared<OtherNode>();
@@ -143,11 +153,14 @@ TEST_F(OtherStepsTest, TheNavigatingOperatorsOpenTheirViewsAtTheirMoment) {
     auto dynasty = View({MakeFlow({Other(OtherNode::DynastyUnlock), Probe("after")})});
     StartWith(*dynasty);
     step();
-    EXPECT_EQ(zr_calls::Count("AdvUnlockMapTipsDialogCtrl.Show"), 0);
+    EXPECT_EQ(Tips(), 0);
     EXPECT_TRUE(static_cast<bool>(RunnerOf(*dynasty)->dynastyUnlock));
     step(3);
     ASSERT_TRUE(Released());
-    EXPECT_EQ(zr_calls::Count("AdvUnlockMapTipsDialogCtrl.Show"), 1);
+    EXPECT_EQ(Tips(), 1);
+    EXPECT_NE(TopView(), "Territory") << "the territory map opens when the tip has closed";
+    for (int i = 0; i < 200 && Tips() == 1; ++i) step();
+    EXPECT_EQ(Tips(), 0);
     ASSERT_FALSE(UIRoot::stack().empty());
     EXPECT_EQ(TopView(), "Territory");
     ASSERT_TRUE(UIRoot::stack().back()->objParam.holds<eng::Json>());

@@ -3,6 +3,7 @@
 #include "flow/steps/CollectionSteps.h"
 #include "flow/steps/RewardSteps.h"
 #include "modes/AdvInteractionDialogCtrl.h"
+#include "tests/support/dialogue_templates.h"
 #include "modes/CollectionDialogs.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/ResourceItem.h"
@@ -156,9 +157,12 @@ TEST_F(RewardCollectionStepsTest, ActivatingAMuseumItemHandsInItsCostFliesTheIco
         EXPECT_EQ(node->status, Node::EStatus::RUNNING);
         notices[0]->Hide();
         step(2);
-        EXPECT_TRUE(AdvInteractionDialogCtrl::Instance().showing);
-        ASSERT_EQ(AdvInteractionDialogCtrl::Instance().lines.size(), 1u);
-        EXPECT_EQ(AdvInteractionDialogCtrl::Instance().lines[0].talk_content, "好物");
+        EXPECT_TRUE(AdvInteractionDialogCtrl::IsShowContent());
+        const auto boxes = testing_support::LiveDialogueBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        ASSERT_EQ(boxes[0]->lines().size(), 1u);
+        EXPECT_EQ(boxes[0]->lines()[0].Content, "好物");
+        EXPECT_TRUE(testing_support::ReadDialogue(boxes[0]));
         ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; })) << "the flow went on";
         eng::destroy_now(*view->gameObject);
     }

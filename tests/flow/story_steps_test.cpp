@@ -14,6 +14,7 @@
 #include "flow/steps/StorySteps.h"
 #include "framework/CallRecord.h"
 #include "modes/AdvInteractionDialogCtrl.h"
+#include "tests/support/dialogue_templates.h"
 #include "player/PlayerUpgradeAwardDialogCtrl.h"
 #include "services/SessionManagers.h"
 #include "ui/alerts/RenderWidgets.h"
@@ -37,6 +38,7 @@ protected:
         const auto store = device_root / "Resources";
         testing_support::WriteMaskTemplate(store);
         testing_support::WriteStoryTemplates(store);
+        testing_support::WriteDialogueTemplates(store);
         tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Common/PlotAnimDialog.prefab",
                            tpl::Node("PlotAnimDialog", {tpl::Rect(800, 600)},
                                      {tpl::Node("render", {tpl::Rect(400, 300), tpl::Type("RawImage"),
@@ -80,7 +82,9 @@ protected:
     }
     static std::vector<std::string> ShownLines() {
         std::vector<std::string> out;
-        for (const auto& line : AdvInteractionDialogCtrl::Instance().lines) out.push_back(line.talk_content);
+        const auto boxes = testing_support::LiveDialogueBoxes();
+        if (!boxes.empty())
+            for (const auto& line : boxes.back()->lines()) out.push_back(line.Content);
         return out;
     }
     int dbs_ = 0;
@@ -104,11 +108,11 @@ TEST_F(StoryStepsTest, ADialogueReadsItsPoolRowsWhenItRunsAndEndsWhenTheBoxIsRea
         Trace().clear();
         StartWith(*view);
         step(3);
-        ASSERT_TRUE(AdvInteractionDialogCtrl::Instance().showing);
+        ASSERT_TRUE(AdvInteractionDialogCtrl::IsShowContent());
         EXPECT_EQ(ShownLines(), c.lines);
         EXPECT_EQ(dialogue->status, Node::EStatus::RUNNING);
         EXPECT_TRUE(Trace().empty()) << "the next step waits";
-        AdvInteractionDialogCtrl::Instance().Finish();
+        ASSERT_TRUE(testing_support::ReadDialogue());
         step(2);
         ASSERT_FALSE(Trace().empty());
         EXPECT_EQ(Trace().front().rfind("start after", 0), 0u);
@@ -137,12 +141,12 @@ TEST_F(StoryStepsTest, ADialogueStartedWhileTheAwardDialogIsUpOpensInTheFirstFra
     step(5);
     EXPECT_EQ(dialogue->status, Node::EStatus::RUNNING);
     EXPECT_FALSE(dialogue->shown);
-    EXPECT_FALSE(AdvInteractionDialogCtrl::Instance().showing);
+    EXPECT_FALSE(AdvInteractionDialogCtrl::IsShowContent());
     award->set_active(false);
     ASSERT_FALSE(DialogNode::wait());
     step();
     EXPECT_TRUE(dialogue->shown);
-    EXPECT_TRUE(AdvInteractionDialogCtrl::Instance().showing);
+    EXPECT_TRUE(AdvInteractionDialogCtrl::IsShowContent());
 }
 
 TEST_F(StoryStepsTest, TheStoryTextTypesWaitsForAPressShowsTheTitleAndFadesWithItsMaskAndNotice) {

@@ -50,12 +50,12 @@ TEST(AdvRecordsTest, DiscoveriesAndDialogueLines) {
 
     AdvDialogData line;
     line.Read(parse(R"({"talker_name":"老人","head_pos":"1","head_img_turn_over":true,"clear_head_pos":"0#2"})"));
-    EXPECT_EQ(line.talker_name, "老人");
-    EXPECT_EQ(line.head_pos, 1);
-    EXPECT_TRUE(line.head_img_turn_over);
-    EXPECT_EQ(line.clear_head_pos, "0#2");
-    EXPECT_EQ(line.dialog_type, 0);
-    EXPECT_EQ(line.audio_path, "");
+    EXPECT_EQ(line.TalkerName, "老人");
+    EXPECT_EQ(line.HeadPos, HeadPos::Right);
+    EXPECT_TRUE(line.IsHeadTurnOver);
+    EXPECT_EQ(line.ClearHeadPos, (std::vector<HeadPos>{HeadPos::Left, static_cast<HeadPos>(2)}));
+    EXPECT_EQ(line.DialogType, DialogType::Buttom);
+    EXPECT_EQ(line.AudioPath, "");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "battle/view/BSoundComp.h"
 #include "cards/CardGroupModel.h"
 #include "modes/AdvInteractionDialogCtrl.h"
+#include "tests/support/dialogue_templates.h"
 #include "services/MainSceneMiniChatDialog.h"
 #include "tools/Options.h"
 #include "tests/battle/core/battle_fixture.h"
@@ -164,7 +165,13 @@ TEST_F(BattleCompletionTest, TheCompletionShowWaitsForTheLastKillAndTheDialogue)
     ASSERT_NE(BCameraComp::Inst(), nullptr);
     enemy->model()->Killer = hero;
     BCameraComp::Inst()->DoLastKillAnim(enemy);
-    AdvInteractionDialogCtrl::Show(nullptr, {});
+    // A dialogue whose callback opens a second: the show waits for both.
+    AdvDialogData line;
+    line.Content = "后会有期";
+    std::shared_ptr<AdvInteractionDialogCtrl> second;
+    auto first = AdvInteractionDialogCtrl::Show(
+        [&] { second = AdvInteractionDialogCtrl::Show(nullptr, std::vector<AdvDialogData>{line}); }, {line});
+    ASSERT_TRUE(first);
     field->ExcuteVictory();
     for (int i = 0; i < 20 && !field->IsBattleCompleted; ++i) Frames(1);
     EXPECT_TRUE(field->IsBattleCompleted);
@@ -179,7 +186,13 @@ TEST_F(BattleCompletionTest, TheCompletionShowWaitsForTheLastKillAndTheDialogue)
     auto view = std::dynamic_pointer_cast<BattleView>(UIRoot::current());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->BattleSettlementDialog->bsData, nullptr);
-    AdvInteractionDialogCtrl::Instance().Finish();
+    ASSERT_TRUE(testing_support::ReadDialogue(first));
+    ASSERT_TRUE(second) << "opened from the first's callback";
+    Frames(20);
+    EXPECT_TRUE(AdvInteractionDialogCtrl::IsShowContent());
+    EXPECT_FALSE(field->BUIController()->destroyed) << "the chained dialogue still shows";
+    EXPECT_EQ(view->BattleSettlementDialog->bsData, nullptr);
+    ASSERT_TRUE(testing_support::ReadDialogue(second));
     auto settlement = Settle();
     ASSERT_NE(settlement, nullptr);
     EXPECT_TRUE(field->BUIController()->destroyed);

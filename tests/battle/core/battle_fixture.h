@@ -22,6 +22,7 @@
 #include "framework/ReflectFactory.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
+#include "tests/support/dialogue_templates.h"
 #include "tests/support/battle_clock_fixture.h"
 #include "tests/support/battle_scene.h"
 #include "tests/support/client_factory.h"
@@ -73,6 +74,7 @@ protected:
              // A failed load goes back to the main city.
              {"BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab",
               testing_support::award_templates::TemplateText(testing_support::maincity_templates::MainCityTMScene())},
+             testing_support::DialogueTemplateEntry(),
              {AdvLocalPlayerCtrl::AdvPlayerLoadPath,
               testing_support::award_templates::TemplateText(testing_support::maincity_templates::AvatarTemplate())}});
         BPlayerManager::Inst()->Startup(

@@ -20,6 +20,7 @@
 #include "cards/CardGroupModel.h"
 #include "battle/view/BCameraComp.h"
 #include "modes/AdvInteractionDialogCtrl.h"
+#include "tests/support/dialogue_templates.h"
 #include "tests/battle/core/battle_fixture.h"
 
 namespace {
@@ -324,24 +325,26 @@ TEST_F(ScriptedEventsTest, DialogsPauseOnlyForOneAndFinishAtOnce) {
     std::vector<std::string> pauses;
     battle->GetEvent<EVENT_DEF::COMMAND_PAUSE_BY_TAG>().AddListener(
         [&](const std::string& tag, bool on) { pauses.push_back(tag + (on ? "+" : "-")); });
-    const int shows = zr_calls::Count("AdvInteractionDialogCtrl.Show");
     StartAndTick(*battle);
-    EXPECT_EQ(zr_calls::Count("AdvInteractionDialogCtrl.Show") - shows, 2) << "1 and 0 show, 2 shows nothing";
+    const auto boxes = testing_support::LiveDialogueBoxes();
+    ASSERT_EQ(boxes.size(), 2u) << "1 and 0 show, 2 shows nothing";
     EXPECT_EQ(pauses, (std::vector<std::string>{"Dialog+"}));
     for (const auto& e : battle->eventComp->events) EXPECT_EQ(e->status, BEvent::SUCCESS);
-    EXPECT_EQ(AdvInteractionDialogCtrl::Instance().lines.size(), 1u);
-    AdvInteractionDialogCtrl::Instance().Finish();
-    EXPECT_EQ(pauses, (std::vector<std::string>{"Dialog+"})) << "the 0 dialogue replaced the pausing one";
+    ASSERT_EQ(boxes[0]->lines().size(), 1u);
+    EXPECT_EQ(boxes[0]->lines()[0].Content, "hi");
+    ASSERT_TRUE(testing_support::ReadDialogue(boxes[1]));
+    EXPECT_EQ(pauses, (std::vector<std::string>{"Dialog+"})) << "the 0 dialogue resumes nothing";
+    ASSERT_TRUE(testing_support::ReadDialogue(boxes[0]));
+    EXPECT_EQ(pauses, (std::vector<std::string>{"Dialog+", "Dialog-"})) << "reading the pausing one resumes";
 }
 
 TEST_F(ScriptedEventsTest, ADialogWithoutItsNumberFailsOnceAndShowsNothing) {
-    const int shows = zr_calls::Count("AdvInteractionDialogCtrl.Show");
     auto failing = Load("E_FAIL");
     StartAndTick(*failing);
     Frames(10);
     EXPECT_EQ(failing->eventComp->events.at(0)->status, BEvent::FAIL);
     EXPECT_EQ(log->count(LogLevel::Error, "DialogBEvent failed"), 1);
-    EXPECT_EQ(zr_calls::Count("AdvInteractionDialogCtrl.Show"), shows);
+    EXPECT_TRUE(testing_support::LiveDialogueBoxes().empty());
 }
 
 TEST_F(ScriptedEventsTest, UnitNoticeTriggersTestTheirVictims) {
