@@ -29,6 +29,19 @@ Json Outlined(const char* name, const char* id) {
     return tpl::Node(name, {tpl::Rect(300, 40), {{"type", "Text"}, {"font_size", 20}}, tpl::Type("Outline")}, {}, id);
 }
 
+// The card's script; its template moves the name of a right-hand card elsewhere.
+Json CardScript() {
+    Json script = tpl::Script("VSCardItemCtrl", {{"RIFace", tpl::Ref("face")},
+                                                 {"TxtLv", tpl::Ref("lv")},
+                                                 {"TxtName", tpl::Ref("name")},
+                                                 {"TxtCountry", tpl::Ref("country")},
+                                                 {"ImgBlueBG", tpl::Ref("blueBg")},
+                                                 {"ImgRedBG", tpl::Ref("redBg")},
+                                                 {"GOImageTip", tpl::Ref("tip")}});
+    script["_referencesCommon"] = {{"NameRightPos", "(200, 5, 0)"}};
+    return script;
+}
+
 class MatchScreenTest : public BattleSetupTest {
 protected:
     void SetUp() override {
@@ -52,13 +65,7 @@ protected:
         tpl::WriteTemplate(
             store(), std::string(VSCardItemCtrl::kPath) + ".prefab",
             tpl::Node("VSCardItem",
-                      {tpl::Rect(), tpl::Script("VSCardItemCtrl", {{"RIFace", tpl::Ref("face")},
-                                                                   {"TxtLv", tpl::Ref("lv")},
-                                                                   {"TxtName", tpl::Ref("name")},
-                                                                   {"TxtCountry", tpl::Ref("country")},
-                                                                   {"ImgBlueBG", tpl::Ref("blueBg")},
-                                                                   {"ImgRedBG", tpl::Ref("redBg")},
-                                                                   {"GOImageTip", tpl::Ref("tip")}})},
+                      {tpl::Rect(), CardScript()},
                       {tpl::Raw("RIFace", "face"), Outlined("TxtLv", "lv"), Outlined("TxtName", "name"),
                        tpl::Label("TxtCountry", "country"), tpl::Image("ImgBlueBG", "blueBg"),
                        tpl::Image("ImgRedBG", "redBg"), tpl::Plain("GOImageTip", "tip")}));
@@ -137,7 +144,8 @@ TEST_F(MatchScreenTest, AnAdventureShowsEveryHeroWithOneRunningIndexAndTheMonste
     EXPECT_EQ(right.TxtName->alignment, eng::Text::Anchor::MiddleLeft);
     EXPECT_EQ(right.TxtLv->owner().transform().local_position(), (eng::Vec3{266, 48, 0}));
     EXPECT_EQ(right.GOImageTip->transform().local_position(), (eng::Vec3{38, -14, 0}));
-    EXPECT_EQ(right.TxtName->owner().transform().local_position(), (eng::Vec3{244, -2, 0}));
+    EXPECT_EQ(right.TxtName->owner().transform().local_position(), (eng::Vec3{200, 5, 0}))
+        << "the template's place over the default (244, -2, 0)";
     const eng::Color pink = ZRUtilColor::HexStringToColorRGBA("#BF6883FF");
     for (const eng::Text* text : {right.TxtLv.get(), right.TxtName.get()}) {
         EXPECT_EQ(text->color, pink);
