@@ -18,6 +18,7 @@
 #include "battle/setup/BMonitorComp.h"
 #include "battle/setup/InitBattle.h"
 #include "battle/setup/MatchScene.h"
+#include "battle/view/VSCardItemCtrl.h"
 #include "battle/view/StoryPanels.h"
 #include "battle/core/BattleCoreClasses.h"
 #include "battle/units/BattleUnitClasses.h"
@@ -165,6 +166,7 @@ void RegisterAllClasses() {
     RegisterCardJsonForms();
     eng::rt::register_class<BMonitorComp>();
     eng::rt::register_class<MatchScene>();
+    eng::rt::register_class<VSCardItemCtrl>();
     eng::rt::register_class<InitBattle>();
     eng::rt::register_class<BattleLogic::PlayCGComp>();
     eng::rt::register_class<BattleLogic::PlayPlateComp>();

@@ -7,11 +7,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "battle/core/BattleMode.h"
 #include "battle/setup/FinishMatchData.h"
 #include "engine/ui/widgets.h"
 #include "framework/HotBehaviour.h"
+
+class UIGridSlantLayout;
+class VSCardItemCtrl;
 
 class MatchScene : public HotBehaviour {
     ZR_CLASS(MatchScene, HotBehaviour, "MatchScene")
@@ -32,13 +36,26 @@ public:
     void HandlerOnMatchSuccuss(const BattleLogic::FinishMatchData& matchData);
     // Runs one guarded step; false when it raised (logged, toasted, battle cleared, main city).
     static bool TryProcess(const std::function<void()>& method, int errCode);
+    // Names both sides, makes one card per hero (per player in the co-operative
+    // and activity modes) and slides bands and cards in; `onComplete` runs
+    // once, when the right cards have arrived.
     void ShowVsUI(std::function<void()> onComplete = {});
     void Close();
 
+    // The cards made by ShowVsUI, in making order.
+    const std::vector<std::shared_ptr<VSCardItemCtrl>>& cards() const { return _cards; }
+
     eng::Ref<eng::Text> BlueTeamName;
     eng::Ref<eng::Text> RedTeamName;
+    eng::Ref<UIGridSlantLayout> LeftItemGSLayout;
+    eng::Ref<UIGridSlantLayout> RightItemGSLayout;
+    eng::Ref<eng::SceneObject> LeftBgGO, RighttBgGO;
+    eng::Ref<eng::SceneObject> LeftItemGO, RighttItemGO;
 
 private:
+    void ShowPlayerCards();
+    void ShowHeroCards();
+    std::shared_ptr<VSCardItemCtrl> AddCard(bool isLeft, int index);
     void OnEnable();
     void OnDisable();
 
@@ -46,4 +63,5 @@ private:
     std::optional<std::string> _PVEServiceId;
     BattleLogic::BattleMode _battleMode = BattleLogic::BattleMode::None;
     std::shared_ptr<BattleLogic::FinishMatchData> _finishMatchData;
+    std::vector<std::shared_ptr<VSCardItemCtrl>> _cards;
 };

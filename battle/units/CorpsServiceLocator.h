@@ -4,6 +4,7 @@
 // the AI, the skill handler and the controller on the first driven frame and
 // then every 5th frame with the time summed since they last ran.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/units/CorpsModel.h"
@@ -18,9 +19,16 @@ class SkillController;
 class SkillHandler;
 
 // What a unit's death and charge tell its corps. Stand-in (marked): it counts,
-// until the corps controller issue builds it.
+// until the corps controller issue builds it; the march loop is real.
 class CorpsController : public IArmyFactoryProduct {
 public:
+    // Takes the corps object and its march sound.
+    void OnCorpsLoadFinish(const std::shared_ptr<CorpsServiceLocator>& corps) override;
+    // The march loop on the battle field's sound component, limited.
+    void PlayMoveSfx();
+    void StopMoveSfx();
+    std::string pushMoveSfx;
+
     void ResetPhalanx() { ++resetPhalanxCount; }
     void ProcessHeroDead(int bid) { deadHeroes.push_back(bid); }
     void ProcessPawnDead(int bid) { deadPawns.push_back(bid); }
@@ -31,6 +39,9 @@ public:
     int initSummonCount = 0;
     int updateCount = 0;
     std::vector<int> deadHeroes, deadPawns;
+
+private:
+    eng::Ref<eng::Transform> _corpsTs;
 };
 
 class CorpsServiceLocator : public HotBehaviour {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/Modules.h"
 #include "battle/ArmyBaseModel.h"
@@ -15,7 +16,10 @@
 #include "battle/core/EventDef.h"
 #include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyManager.h"
+#include "battle/units/CorpsServiceLocator.h"
+#include "battle/units/FormationComp.h"
 #include "battle/view/BFGestureListener.h"
+#include "engine/error.h"
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -30,6 +34,8 @@ namespace BattleLogic {
 void BCameraComp::RegisterMembers(eng::rt::ClassBuilder<BCameraComp>& c) {
     c.method("RaiseOnCameraReached", static_cast<void (BCameraComp::*)()>(&BCameraComp::RaiseOnCameraReached));
     c.method("RaiseOnFuChongReached", &BCameraComp::RaiseOnFuChongReached);
+    c.method("LocalAdmission", &BCameraComp::LocalAdmission);
+    c.method("OppositeAdmission", &BCameraComp::OppositeAdmission);
     c.method("DanTiaoOnCameraReached", &BCameraComp::DanTiaoOnCameraReached);
     c.method("RaiseOnLastKillCameraReached", &BCameraComp::RaiseOnLastKillCameraReached);
 }
@@ -253,6 +259,68 @@ void BCameraComp::OnEnterBFCameraAnim(IParam* iParam) {
     auto* enter = dynamic_cast<EnterBattleEvtParam*>(iParam);
     const bool duel = enter && (enter->battleMode == BattleMode::PK || enter->battleMode == BattleMode::BO5);
     PlayState(duel ? "cam_dantiaostar" : "AccMode");
+}
+
+// ---- the armies march in
+
+void BCameraComp::LocalAdmission() { Admission(CardFaction::Army1); }
+void BCameraComp::OppositeAdmission() { Admission(CardFaction::Army2); }
+
+void BCameraComp::Admission(CardFaction faction) {
+    auto corps = ArmyManager::Inst().QueryCorps(
+        [faction](const CorpsRef& c) { return c->model && c->model->Faction == faction; });
+    StartCoroutine(ArmysEnterBattleField(std::move(corps), faction));
+}
+
+namespace {
+// The ground point of the hero's formation cell (the cell's local y is the
+// ground z); none when the field has no grid or the side no such cell.
+std::optional<eng::Vec3> CellGoal(CardFaction faction, int formIndex) {
+    auto field = BattleFieldController::inst();
+    FormationComp* grid = field ? field->FormationComp() : nullptr;
+    if (!grid) return std::nullopt;
+    eng::SceneObject* cell = nullptr;
+    try {
+        cell = grid->QueryFormGameObject(faction, formIndex);
+    } catch (const std::exception& e) {
+        eng::log::error(e.what());
+    }
+    if (!cell) return std::nullopt;
+    const eng::Vec3 lp = cell->transform().local_position();
+    return eng::Vec3{lp.x, 0, lp.y};
+}
+}  // namespace
+
+eng::Routine BCameraComp::ArmysEnterBattleField(std::vector<CorpsRef> corps, CardFaction faction) {
+    const eng::Vec3 entrance = faction == CardFaction::Army1 ? eng::Vec3{-3, 0, -190} : eng::Vec3{-13, 0, 180};
+    for (const auto& one : corps) {
+        if (!one || !one->model) continue;
+        CorpsModel& model = *one->model;
+        model.ChangeCorpsMoveSpeed(50);
+        std::shared_ptr<HeroServiceLocator> hero = model.hero;
+        if (hero && hero->model() && hero->controller()) {
+            if (auto cell = CellGoal(faction, hero->model()->FormIndex)) {
+                const eng::Vec3 goal = *cell + BFUtils::CalcHeroToPhalanxCenterVec(*one);
+                model.IsMoveByHero = false;
+                model.SetCorpsCenter(entrance);
+                hero->controller()->MoveToPosition(entrance);
+                StartCoroutine(GoToFormation(hero, goal));
+            }
+        }
+        co_await eng::wait_seconds(0.1f);
+    }
+}
+
+eng::Routine BCameraComp::GoToFormation(std::shared_ptr<HeroServiceLocator> hero, eng::Vec3 corpsCenter) {
+    CorpsServiceLocator* corps = hero->model() ? hero->model()->corps.get() : nullptr;
+    std::shared_ptr<CorpsController> controller = corps ? corps->controller : nullptr;
+    if (controller) controller->PlayMoveSfx();
+    co_await eng::wait_seconds(1);
+    if (corps && corps->model) corps->model->SetCorpsCenter(corpsCenter);
+    if (hero->controller()) hero->controller()->MoveToPosition(corpsCenter);
+    // A hero whose object went (the field was left) ends the march too.
+    while (hero->gameObject && hero->movement() && !hero->movement()->isReachTarget) co_await eng::next_frame();
+    if (controller) controller->StopMoveSfx();
 }
 
 // ---- scripted moves

@@ -8,10 +8,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "cards/CardFaction.h"
 #include "engine/anim_events.h"
 #include "engine/math.h"
 #include "engine/perspective_camera.h"
+#include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/ui_events.h"
 #include "framework/EventDispatcher.h"
@@ -22,6 +25,8 @@ class ZRTimer;
 namespace BattleLogic {
 
 class ArmyServiceLocator;
+class CorpsServiceLocator;
+class HeroServiceLocator;
 
 class BCameraComp : public HotBehaviour {
     ZR_CLASS(BCameraComp, HotBehaviour, "BattleLogic.BCameraComp")
@@ -66,6 +71,10 @@ public:
     void PlayLastKillAnimation(std::function<void()> reachedCallback);
 
     // Clip events.
+    // The armies march in: each corps of the side, 0.1 s apart, to the side's
+    // entrance point, then 1 s later to its formation cell.
+    void LocalAdmission();
+    void OppositeAdmission();
     void RaiseOnCameraReached();
     void RaiseOnCameraReached(std::shared_ptr<IParam> iParam);
     void RaiseOnFuChongReached();
@@ -113,6 +122,9 @@ private:
     void SetFieldOfView(float fov);
     void PlayState(const char* state);
     std::shared_ptr<const void> Owner();
+    void Admission(CardFaction faction);
+    eng::Routine ArmysEnterBattleField(std::vector<std::shared_ptr<CorpsServiceLocator>> corps, CardFaction faction);
+    eng::Routine GoToFormation(std::shared_ptr<HeroServiceLocator> hero, eng::Vec3 corpsCenter);
 
     eng::Ref<eng::PerspectiveCamera> _camera;
     eng::Ref<eng::Animator> _animator;

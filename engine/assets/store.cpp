@@ -383,20 +383,55 @@ void register_builtin_decoders(StoreState& s) {
     };
     for (const char* e : {".mp4", ".webm", ".mov"}) s.decoders[e] = video;
 
-    // A skeletal animation clip: a JSON object may give its length in seconds.
+    // An animation clip: a JSON object may give its length in seconds and its
+    // events ([{"time", "function", "string"?, "float"?, "int"?}]).
     s.decoders[".anim"] = [](const std::string& name, std::string_view data, const DecodeContext&) {
-        float length = 1;
-        if (!data.empty() && data.front() == '{') {
-            Json j = parse_object(data, "an animation clip");
-            if (j.contains("length") && j["length"].is_number()) length = j["length"].get<float>();
+        auto clip = std::make_shared<AnimationClip>(name, 1);
+        if (data.empty() || data.front() != '{') return own(clip);
+        Json j = parse_object(data, "an animation clip");
+        if (j.contains("length")) {
+            if (!j["length"].is_number()) throw FormatError("\"length\" must be a number");
+            clip->length = j["length"].get<float>();
         }
-        return own(std::make_shared<AnimationClip>(name, length));
+        if (j.contains("loop")) clip->loop = j["loop"].is_boolean() && j["loop"].get<bool>();
+        if (j.contains("events")) {
+            if (!j["events"].is_array()) throw FormatError("\"events\" is a list");
+            for (const Json& e : j["events"]) {
+                if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("function") ||
+                    !e["function"].is_string())
+                    throw FormatError("an event is {\"time\": seconds, \"function\": name, ...}");
+                AnimationEvent ev;
+                ev.time = e["time"].get<float>();
+                ev.function_name = e["function"].get<std::string>();
+                if (e.contains("string") && e["string"].is_string()) ev.string_parameter = e["string"].get<std::string>();
+                if (e.contains("float") && e["float"].is_number()) ev.float_parameter = e["float"].get<float>();
+                if (e.contains("int") && e["int"].is_number_integer()) ev.int_parameter = e["int"].get<int>();
+                clip->add_event(std::move(ev));
+            }
+        }
+        return own(clip);
     };
 
-    // A controller graph with its clip slots (a JSON object, see AnimGraphOverride).
-    s.decoders[".overridecontroller"] = [](const std::string& name, std::string_view data, const DecodeContext&) {
-        return own(AnimGraphOverride::decode(name, data));
+    // A controller graph with its clip slots (a JSON object, see AnimGraphOverride);
+    // a state's "clip" (an asset path of the same store) fills its slot.
+    Decoder graph = [](const std::string& name, std::string_view data, const DecodeContext& ctx) {
+        auto g = AnimGraphOverride::decode(name, data);
+        Json j = parse_object(data, "a controller graph");
+        if (!j.contains("states")) return own(g);
+        for (const Json& st : j["states"]) {
+            if (!st.contains("clip")) continue;
+            if (!st["clip"].is_string()) throw FormatError("a state's \"clip\" is an asset path");
+            if (!st.contains("slot")) throw FormatError("a state with a \"clip\" names its \"slot\"");
+            const std::string slot = st["slot"].get<std::string>();
+            Ref<Object> o = ctx.resolve(st["clip"].get<std::string>(), &rt::type_of<AnimationClip>());
+            auto* clip = dynamic_cast<AnimationClip*>(o.get());
+            if (!clip) throw FormatError("the clip of state '" + st["name"].get<std::string>() + "' is missing");
+            g->set_slot(slot, clip);
+        }
+        return own(g);
     };
+    s.decoders[".overridecontroller"] = graph;
+    s.decoders[".controller"] = graph;
 
     s.decoders[".shader"] = [](const std::string& name, std::string_view data, const DecodeContext&) {
         std::string shader_name = name;

@@ -1,0 +1,79 @@
+// Animation clip and controller assets read from the store: a clip's length,
+// loop flag and events, a controller's states filled with their clips, and
+// malformed files refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/anim_events.h"
+#include "engine/assets/store.h"
+#include "engine/scene.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+class AnimClipAssetTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        eng::assets::BuiltIn::set_root(device_root / "Resources");
+    }
+    void Write(const std::string& path, const std::string& text) {
+        auto p = device_root / "Resources" / path;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    template <class T>
+    static T* Load(const std::string& path) {
+        return dynamic_cast<T*>(eng::assets::BuiltIn::load(path, &eng::rt::type_of<T>()).get());
+    }
+};
+
+TEST_F(AnimClipAssetTest, AClipCarriesItsEventsAndAControllerItsClips) {
+    Write("Anim/Fly.anim", R"({"length": 2, "events": [
+        {"time": 2, "function": "OnTriggerAnimEvent", "string": "Reached"},
+        {"time": 0.5, "function": "Mid", "float": 1.5, "int": 3}]})");
+    Write("Anim/Cam.controller", R"({"states": [{"name": "Fly", "slot": "fly", "clip": "Anim/Fly.anim"},
+                                                {"name": "Idle", "slot": "idle"}]})");
+    auto* clip = Load<eng::AnimationClip>("Anim/Fly");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FLOAT_EQ(clip->length, 2);
+    EXPECT_FALSE(clip->loop);
+    ASSERT_EQ(clip->events().size(), 2u);
+    EXPECT_EQ(clip->events()[0].function_name, "Mid") << "in time order";
+    EXPECT_FLOAT_EQ(clip->events()[0].float_parameter, 1.5f);
+    EXPECT_EQ(clip->events()[0].int_parameter, 3);
+    EXPECT_EQ(clip->events()[1].string_parameter, "Reached");
+
+    auto* graph = Load<eng::AnimGraphOverride>("Anim/Cam");
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->slot("fly"), clip);
+    EXPECT_EQ(graph->slot("idle"), nullptr);
+
+    // The state plays the clip in its slot.
+    auto go = eng::SceneObject::create("Camera");
+    auto& animator = go->add<eng::Animator>();
+    animator.set_controller(std::make_shared<eng::AnimGraphOverride>(*graph));
+    animator.play("Fly");
+    EXPECT_EQ(animator.clip(), clip);
+}
+
+TEST_F(AnimClipAssetTest, MalformedClipsAndControllersAreRefused) {
+    const std::pair<const char*, const char*> files[] = {
+        {"Bad/Events.anim", R"({"length": 1, "events": {"time": 1}})"},
+        {"Bad/Event.anim", R"({"length": 1, "events": [{"time": 1}]})"},
+        {"Bad/Length.anim", R"({"length": "1"})"},
+        {"Bad/NoSlot.controller", R"({"states": [{"name": "A", "clip": "Anim/None.anim"}]})"},
+        {"Bad/Missing.controller", R"({"states": [{"name": "A", "slot": "a", "clip": "Anim/None.anim"}]})"},
+    };
+    for (const auto& [path, text] : files) {
+        SCOPED_TRACE(path);
+        Write(path, text);
+        const std::string stem = std::string(path).substr(0, std::string(path).rfind('.'));
+        EXPECT_EQ(eng::assets::BuiltIn::load(stem), nullptr);
+    }
+}
+
+}  // namespace
