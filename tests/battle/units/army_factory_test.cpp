@@ -106,8 +106,9 @@ TEST_F(ArmyFactoryCorpsTest, TwoCorpsFromTheFixturesReachTheRegistryOneWithoutIt
     }
     EXPECT_EQ(a->pawns[0]->locator->AI()->GetClass().full_name, "BattleLogic.PawnAI_Infantry");
     ASSERT_TRUE(a->locator->AI);
-    EXPECT_EQ(a->locator->AI->GetClass().full_name, "BattleLogic.CorpAI_DeadBattle");
-    EXPECT_EQ(a->locator->AI->stopCount, 1);
+    EXPECT_EQ(a->locator->AI->GetClass().full_name, "BattleLogic.CorpAI_Standard");
+    EXPECT_TRUE(a->locator->AI->isOnIdle());
+    EXPECT_TRUE(a->locator->AI->IsSuspend());
     EXPECT_TRUE(a->locator->updateStart);
 
     // The heroes' first skills go to the skill registry.

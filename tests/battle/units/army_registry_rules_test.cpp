@@ -32,11 +32,6 @@ namespace {
 
 using namespace BattleLogic;
 
-class StandInCorpAI : public CorpBaseAI {
-public:
-    bool isOnPushForward() const override { return false; }
-};
-
 class ArmyRegistryRulesTest : public testing_support::BattleClockFixture {
 protected:
     struct Made {
@@ -77,7 +72,9 @@ protected:
         corps->model->Bid = bid;
         corps->model->Faction = faction;
         corps->model->BattleCorpsInfoRecord = std::make_shared<BFCorpRecordData>(corps->model);
-        corps->AI = std::make_shared<StandInCorpAI>();
+        corps->AI = std::make_shared<CorpBaseAI>();
+        corps->AI->InitComponent(corps.get());
+        corps->AI->Stop();
         corps->model->InitStatusManager(StatusModelType::Corps, std::to_string(bid));
         M().AddCorp(corps);
         return corps;
@@ -459,10 +456,10 @@ TEST_F(ArmyRegistryRulesTest, BattleStartAndEndReachCorpsAndTheLiving) {
     M().StartAllAI();
     EXPECT_EQ(alive.ai->startCount, 1);
     EXPECT_EQ(dead.ai->startCount, 0);
-    EXPECT_EQ(blue->AI->startCount, 1);
+    EXPECT_FALSE(blue->AI->IsSuspend());
     M().StopAllAI();
     EXPECT_EQ(dead.ai->stopCount, 2) << "the dead are stopped again";
-    EXPECT_EQ(blue->AI->stopCount, 1);
+    EXPECT_TRUE(blue->AI->IsSuspend());
 }
 
 TEST_F(ArmyRegistryRulesTest, CorpsSightExpandsOnceAndRemoteStartsAtEighty) {
