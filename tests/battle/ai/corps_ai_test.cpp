@@ -3,6 +3,7 @@
 // schemes are made of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,7 @@ TEST_F(CorpsAITest, TheFactoryMakesTheStandardAIIdleAndSuspended) {
     ASSERT_TRUE(ai);
     EXPECT_TRUE(ai->isOnIdle());
     EXPECT_TRUE(ai->IsSuspend());
+    EXPECT_EQ(c.corps->controller->pushMoveSfx, "BuildOut/Sounds/SFX_Battle/" + c.model().PushMoveSfx + ".asset");
     // Suspended: the locator's ticks leave it in Idle.
     Frames(12);
     EXPECT_TRUE(ai->isOnIdle());
@@ -334,11 +336,14 @@ TEST_F(CorpsAITest, TheHerosDeathWinsInEveryStateAndDefeatIsFinal) {
     }
 }
 
-TEST_F(CorpsAITest, TheLocatorDrivesTheMarchOnItsSlowFrames) {
-    auto blue = At(CardFaction::Army1, {0, 0, -150});
+TEST_F(CorpsAITest, TheLocatorDrivesTheStandardAIFromIdleToAttackAndToDefeatOnItsHerosDeath) {
+    auto attacks = AttackEntries();
+    auto blue = At(CardFaction::Army1, {0, 0, -150}, 100, 20, 2);
+    // A second corps on each side, far off, so one hero's death ends no battle.
+    auto blue2 = At(CardFaction::Army1, {90, 0, -190}, 10, 5, 0, 2);
     auto red = At(CardFaction::Army2, {0, 0, 150}, 100, 20, 0, 2);
-    blue.corps->AI->StartAI();
-    red.corps->AI->StartAI();
+    auto red2 = At(CardFaction::Army2, {-90, 0, 190}, 10, 5, 0, 3);
+    Registry().StartAllAI();
     Frames(6);
     EXPECT_TRUE(blue.corps->AI->isOnPushForward());
     EXPECT_TRUE(red.corps->AI->isOnPushForward());
@@ -346,6 +351,25 @@ TEST_F(CorpsAITest, TheLocatorDrivesTheMarchOnItsSlowFrames) {
     Frames(5);
     EXPECT_TRUE(blue.corps->AI->isOnMove());
     EXPECT_EQ(blue.model().TargetCorps(), red.corps);
+    Place(red, {0, 0, -140});
+    Frames(5);
+    EXPECT_TRUE(blue.corps->AI->isOnAttack());
+    EXPECT_EQ(std::count(attacks->begin(), attacks->end(), blue.model().Bid), 1);
+    // The registry's death chain; the next slow frame finds the hero dead.
+    Registry().ProcessArmyDead(blue.hero);
+    ASSERT_TRUE(blue.hero->model()->IsDead);
+    EXPECT_FALSE(field->IsBattleCompleted);
+    Frames(5);
+    EXPECT_TRUE(blue.corps->AI->isOnDefeat());
+    EXPECT_EQ(blue.model().CorpsAttackAreaRedius(), 1000);
+    EXPECT_EQ(blue.model().PawnAttackAreaRedius(), 1000);
+    EXPECT_EQ(blue.model().MoveAreaRedius(), 1000);
+    Frames(10);
+    EXPECT_TRUE(blue.corps->AI->isOnDefeat());
+    // The end of the battle stops every corps AI back into Idle.
+    Registry().StopAllAI();
+    EXPECT_TRUE(blue.corps->AI->isOnIdle());
+    EXPECT_TRUE(blue.corps->AI->IsSuspend());
 }
 
 // ------------------------------------------------------------------ selectors and checks
