@@ -15,6 +15,11 @@ public:
     ~CorpBaseAI() override = default;
     // Marching forward: the corps' units walk straight at their goals.
     virtual bool isOnPushForward() const = 0;
+    // The other states the unit AIs follow; none of them in a stand-in.
+    virtual bool isOnIdle() const { return false; }
+    virtual bool isOnMove() const { return false; }
+    virtual bool isOnAttack() const { return false; }
+    virtual bool isOnDefeat() const { return false; }
     virtual void InitComponent(CorpsServiceLocator* c) {
         corps = c;
         ++initCount;
