@@ -65,12 +65,13 @@ public:
     // -1 before the first state is set (or without a machine).
     int State() const;
     bool IsSuspend() const { return _isSuspend; }
-    bool isOnIdle() const { return State() == StIdle; }
-    bool isOnMove() const { return State() == StMove; }
-    bool isOnAttack() const { return State() == StAttack; }
-    bool isOnPushForward() const { return State() == StPush; }
-    bool isOnDefeat() const { return State() == StDefeat; }
-    bool isOnRetreat() const { return State() == StRetreat; }
+    // What the units follow; virtual so unit tests can script the corps' state.
+    virtual bool isOnIdle() const { return State() == StIdle; }
+    virtual bool isOnMove() const { return State() == StMove; }
+    virtual bool isOnAttack() const { return State() == StAttack; }
+    virtual bool isOnPushForward() const { return State() == StPush; }
+    virtual bool isOnDefeat() const { return State() == StDefeat; }
+    virtual bool isOnRetreat() const { return State() == StRetreat; }
 
     // The state steps: entries and exits do nothing, ticks stay Idle.
     virtual void IdleBegin() {}

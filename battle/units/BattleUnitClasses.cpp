@@ -1,6 +1,8 @@
 #include "battle/units/BattleUnitClasses.h"
 
 #include "battle/ai/CorpAI_Standard.h"
+#include "battle/ai/HeroBaseAI.h"
+#include "battle/ai/PawnBaseAI.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/FormationComp.h"
 #include "battle/units/FormationGrid.h"

@@ -4,7 +4,8 @@
 // main-player switch, a battle field of a chosen mode (with its bus, run-local
 // BattleNet, ms clock and both path grids), the army registry, and MiniCorps:
 // a hero and n soldiers built in the army factory's order (the corps parts by
-// the factory itself, the units from their cards without looks or clips).
+// the factory itself, the units from their cards without looks or clips, with
+// the AI their kind names).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -205,7 +206,11 @@ private:
         auto animator = std::make_shared<testing_support::RecordingAnimator>();
         locator.set_animator(animator);
         result->AddProduct(animator);
-        auto ai = std::make_shared<ArmyBaseAI>();
+        // The AI by class name, as the factory makes it.
+        const eng::rt::Registry& classes = eng::rt::Registry::get();
+        const eng::rt::TypeInfo* aiType = classes.find(ArmyFactory::AIClassName(hero, attri->AI));
+        if (!aiType) aiType = classes.find(hero ? ArmyFactory::kFallbackHeroAI : ArmyFactory::kFallbackPawnAI);
+        auto ai = std::dynamic_pointer_cast<ArmyBaseAI>(aiType->factory());
         ai->InitComponent(&locator, corps.get());
         ai->Stop();
         locator.set_AI(ai);

@@ -26,6 +26,7 @@
 #include "tests/support/battle_clock_fixture.h"
 #include "tests/support/battle_players.h"
 #include "tests/support/config_db.h"
+#include "tests/support/recording_ai.h"
 #include "tests/support/skill_rows.h"
 
 namespace {
@@ -37,7 +38,7 @@ protected:
     struct Made {
         ArmyRef army;
         std::shared_ptr<ArmyBaseModel> model;
-        std::shared_ptr<ArmyBaseAI> ai;
+        std::shared_ptr<testing_support::RecordingAI> ai;
         std::shared_ptr<ArmyBaseView> view;
         std::shared_ptr<testing_support::RecordingAnimator> animator;
         eng::Ref<eng::SceneObject> go;
@@ -97,7 +98,7 @@ protected:
         movement->position = pos;
         u.army->SetModel(u.model);
         u.army->SetMovement(movement);
-        u.ai = std::make_shared<ArmyBaseAI>();
+        u.ai = std::make_shared<testing_support::RecordingAI>();
         u.army->set_AI(u.ai);
         u.view = std::make_shared<ArmyBaseView>();
         u.army->set_view(u.view);
