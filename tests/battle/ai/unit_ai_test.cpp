@@ -13,8 +13,11 @@
 #include "battle/ai/PawnBaseAI.h"
 #include "battle/core/BFUtils.h"
 #include "battle/units/Phalanx.h"
+#include "cards/SkillBase.h"
+#include "cards/SkillInfo.h"
 #include "engine/random.h"
 #include "tests/support/battle_testbed.h"
+#include "tests/support/skill_rows.h"
 #include "tools/BattleTestDialog.h"
 
 namespace {
@@ -364,6 +367,57 @@ TEST_F(UnitAITest, SoldierAimPicksAnyUnitOfTheEnemyCorpsDeadHeroIncluded) {
     EXPECT_EQ(m.AttackTarget, nullptr) << "the aim leaves the attack target";
 }
 
+TEST_F(UnitAITest, ArcherSoldierCounterAttacksWithinItsSkillsRing) {
+    auto s = Make(CardFaction::Army1, 1, {0, 0, 0}, 1002);
+    auto enemy = Make(CardFaction::Army2, 1, {0, 0, 100});
+    ArmyBaseModel& m = *s.c.pawns[0]->model();
+    auto ring = [](float minRange, float maxRange) {
+        auto info = std::make_shared<SkillInfo>();
+        info->skBase = std::make_shared<const SkillBase>(
+            testing_support::MakeRow(hero_db::WithCells(
+                skill_rows::Passive(),
+                {{"min_range", std::to_string(minRange)}, {"max_range", std::to_string(maxRange)}})),
+            SkType::Attack);
+        return info;
+    };
+    PawnBaseAI& pawn = s.pawn(0);
+    const Vec3 point = s.c.pawns[0]->controller()->PhalanxTransform->position();
+    Place(*s.c.pawns[0], point);
+    EXPECT_FALSE(pawn.IsNeedCounterAttack()) << "no attacker";
+    m.CounterAttackTarget = enemy.c.pawns[0];
+    EXPECT_FALSE(pawn.IsNeedCounterAttack()) << "no counter-attack skill";
+    // M^2 < D <= R^2 on the ground, both body radii (1 each) added; MinRange 0 makes M 0.
+    struct Case {
+        float minRange, maxRange, distance;
+        bool in;
+    };
+    for (const Case c : {Case{5, 10, 7, false}, Case{5, 10, 7.01f, true}, Case{5, 10, 12, true},
+                         Case{5, 10, 12.01f, false}, Case{0, 10, 0, false}, Case{0, 10, 0.01f, true}}) {
+        m.CounterAttackSkill = ring(c.minRange, c.maxRange);
+        Place(*enemy.c.pawns[0], point + Vec3{c.distance, 0, 0});
+        EXPECT_EQ(pawn.IsNeedCounterAttack(), c.in) << c.minRange << " " << c.distance;
+    }
+    // Idle -> CounterAttack: the attacker becomes the target; out of attack reach, back to Idle,
+    // whose entry forgets the attacker.
+    m.CounterAttackSkill = ring(0, 10);
+    Place(*enemy.c.pawns[0], point + Vec3{8, 0, 0});
+    s.c.model().IsPhalanxExist = true;
+    pawn.StartAI();
+    m.CounterAttackTarget = enemy.c.pawns[0];
+    Tick(pawn);
+    EXPECT_EQ(pawn.State(), PawnBaseAI::StCounterAttack);
+    Tick(pawn);
+    EXPECT_EQ(m.AttackTarget, enemy.c.pawns[0]);
+    EXPECT_EQ(pawn.State(), PawnBaseAI::StIdle);
+    EXPECT_EQ(m.CounterAttackTarget, nullptr);
+    // Within attack reach (5 + 1): CounterAttack -> Attack.
+    m.CounterAttackTarget = enemy.c.pawns[0];
+    Place(*enemy.c.pawns[0], point + Vec3{5.5f, 0, 0});
+    Tick(pawn);
+    Tick(pawn);
+    EXPECT_EQ(pawn.State(), PawnBaseAI::StAttack);
+}
+
 TEST_F(UnitAITest, StepUpTakesOneFreePointAheadPerCall) {
     auto s = Make(CardFaction::Army1, 3, {0, 0, 0});
     auto ctrl = [&](size_t k) { return s.c.pawns[k]->controller(); };
@@ -505,6 +559,17 @@ TEST_F(UnitAITest, TheDefeatSwitch) {
         EXPECT_LE(std::abs(p.z - c.z), 700.f);
         EXPECT_EQ(p.y, 0);
     }
+}
+
+TEST_F(UnitAITest, ASoldierReplacedWithinItsOwnTickFinishesIt) {
+    auto s = Make(CardFaction::Army1, 1, {0, 0, 0});
+    s.c.model().IsPhalanxExist = false;
+    s.c.pawns[0]->AI()->StartAI();
+    s.ai->defeat = true;
+    // Only the unit holds the AI it ticks, and the tick replaces it.
+    s.c.pawns[0]->AI()->OnUpdate(dt());
+    EXPECT_EQ(s.c.pawns[0]->AI()->GetClass().full_name, "BattleLogic.PawnAI_Irregularly");
+    EXPECT_EQ(s.pawn(0).State(), PawnBaseAI::StIdle);
 }
 
 TEST_F(UnitAITest, AnIrregularSoldierOfAnUndefeatedCorpsChoosesNoTarget) {
