@@ -58,7 +58,10 @@ public:
     static void GotoGameScene(eng::LoadMode mode);
 
     bool IsEditor() const { return _IsEditor; }
-    bool EnableBattleZRLog() const { return false; }
+    // The battle debug-log switch: off in shipped builds; a developer build
+    // (or a test) turns it on before a battle.
+    static inline bool battleZRLog = false;
+    static bool EnableBattleZRLog() { return battleZRLog; }
     // True when an app exists and has the battle log on.
     static bool BattleLogOn();
     static bool IsIOSVerify();

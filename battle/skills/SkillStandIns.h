@@ -1,14 +1,13 @@
 #pragma once
-// Stand-ins of a unit's skill handler, skill controller and AI: they do
-// nothing but count the calls the unit's drive and clean-up make, until the
-// skills and AI issues build them.
+// Stand-ins of a unit's skill handler and skill controller: they do nothing
+// but count the calls the unit's drive and clean-up make, until the skills
+// issues build them.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/units/IArmyFactoryProduct.h"
 #include "cards/SkillInfo.h"
-#include "engine/reflect.h"
 #include "framework/ZRTimer.h"
 
 namespace BattleLogic {
@@ -72,50 +71,6 @@ public:
         netIssues;
     int issueStartEffects = 0;
     std::vector<bool> issueMissileFlags;
-};
-
-// Made by class name ("BattleLogic.HeroAI_" or "BattleLogic.PawnAI_" and the
-// AI type's name), so reflected.
-class ArmyBaseAI : public ZRUnitComponent, public eng::rt::Reflected {
-    ZR_CLASS_NO_MEMBERS(ArmyBaseAI, eng::rt::Reflected, "BattleLogic.ArmyBaseAI")
-
-public:
-    virtual void InitComponent(ArmyServiceLocator* a, CorpsServiceLocator* c) {
-        ++initCount;
-        army = a;
-        corps = c;
-    }
-    virtual void StartAI() { ++startCount; }
-    virtual void Stop() { ++stopCount; }
-    virtual void Suspend() { ++suspendCount; }
-    virtual void Resume() { ++resumeCount; }
-    void OnUpdate(float dt) override {
-        ++updateCount;
-        lastDt = dt;
-    }
-
-    int initCount = 0, startCount = 0, stopCount = 0, suspendCount = 0, resumeCount = 0;
-    int updateCount = 0;
-    float lastDt = 0;
-    ArmyServiceLocator* army = nullptr;
-    CorpsServiceLocator* corps = nullptr;
-};
-
-// The AI kinds that exist, each the base's counting stand-in for now.
-class HeroAI_Archer : public ArmyBaseAI {
-    ZR_CLASS_NO_MEMBERS(HeroAI_Archer, ArmyBaseAI, "BattleLogic.HeroAI_Archer")
-};
-class HeroAI_Infantry : public ArmyBaseAI {
-    ZR_CLASS_NO_MEMBERS(HeroAI_Infantry, ArmyBaseAI, "BattleLogic.HeroAI_Infantry")
-};
-class PawnAI_Archer : public ArmyBaseAI {
-    ZR_CLASS_NO_MEMBERS(PawnAI_Archer, ArmyBaseAI, "BattleLogic.PawnAI_Archer")
-};
-class PawnAI_Infantry : public ArmyBaseAI {
-    ZR_CLASS_NO_MEMBERS(PawnAI_Infantry, ArmyBaseAI, "BattleLogic.PawnAI_Infantry")
-};
-class PawnAI_Irregularly : public ArmyBaseAI {
-    ZR_CLASS_NO_MEMBERS(PawnAI_Irregularly, ArmyBaseAI, "BattleLogic.PawnAI_Irregularly")
 };
 
 }  // namespace BattleLogic

@@ -187,6 +187,23 @@ std::string ArmyFactory::AIClassName(bool hero, ::ArmyAIType type) {
     return std::string(hero ? "BattleLogic.HeroAI_" : "BattleLogic.PawnAI_") + kind;
 }
 
+std::string ArmyFactory::CorpAIClassName(AISchemeType scheme) {
+    const std::string own = "BattleLogic.CorpAI_" + SchemeName(scheme);
+    if (const eng::rt::TypeInfo* type = eng::rt::Registry::get().find(own);
+        type && CorpBaseAI::StaticClass().is_assignable_from(*type))
+        return own;
+    switch (scheme) {
+        case AISchemeType::DeadBattle:
+        case AISchemeType::HoldFast:
+        case AISchemeType::Intercept:
+        case AISchemeType::Entice:
+        case AISchemeType::Outflank:
+        case AISchemeType::BrokenSupport: break;
+        default: eng::log::error("corps AI scheme without a class: " + SchemeName(scheme) + ", using " + kFallbackCorpAI);
+    }
+    return kFallbackCorpAI;
+}
+
 // ------------------------------------------------------------------ entry points
 
 ArmyFactory::ArmyResult ArmyFactory::CreateArmyEntity(const CardBaseModel& cardModel, const CardGroupModel* group,
@@ -444,7 +461,7 @@ ArmyFactory::CorpsResult ArmyFactory::AssemblyCorpComps(const BattleCorpsData& c
     locator->skillController = std::make_shared<SkillController>();
     result->AddProduct(locator->skillController);
     result->AddProduct(locator->skillHandler);
-    auto ai = CreateByName<CorpBaseAI>("BattleLogic.CorpAI_" + SchemeName(corpsData.Scheme), kFallbackCorpAI);
+    auto ai = CreateByName<CorpBaseAI>(CorpAIClassName(corpsData.Scheme), kFallbackCorpAI);
     if (ai) {
         ai->InitComponent(locator.get());
         ai->Stop();

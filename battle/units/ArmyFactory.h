@@ -41,7 +41,9 @@ public:
     // The classes a missing AI kind or corps scheme falls back to.
     static constexpr const char* kFallbackHeroAI = "BattleLogic.HeroAI_Infantry";
     static constexpr const char* kFallbackPawnAI = "BattleLogic.PawnAI_Irregularly";
-    static constexpr const char* kFallbackCorpAI = "BattleLogic.CorpAI_DeadBattle";
+    // The standard steps are DeadBattle's; they stand in for every scheme
+    // until the schemes have classes of their own.
+    static constexpr const char* kFallbackCorpAI = "BattleLogic.CorpAI_Standard";
 
     using Products = std::vector<std::shared_ptr<IArmyFactoryProduct>>;
 
@@ -117,6 +119,10 @@ public:
     static std::string CardTypeName(::CardType type);
     // The AI class a hero's or a soldier's AI type names ("BattleLogic.HeroAI_Archer").
     static std::string AIClassName(bool hero, ::ArmyAIType type);
+    // The corps AI class of a scheme: "BattleLogic.CorpAI_" + its name while
+    // such a class is registered, else the standard one; a scheme that names
+    // no class at all (Mixed, FixedHit, ...) is logged as an error.
+    static std::string CorpAIClassName(AISchemeType scheme);
 
 private:
     static void LoadMount(ArmyLoadResult& result, const CardMountModel& mountCard, ::CardType cardType,

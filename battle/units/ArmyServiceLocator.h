@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "battle/ArmyBaseModel.h"
+#include "battle/ai/ArmyBaseAI.h"
 #include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/skills/SkillStandIns.h"
 #include "battle/units/ArmyBaseController.h"

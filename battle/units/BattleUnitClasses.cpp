@@ -1,6 +1,8 @@
 #include "battle/units/BattleUnitClasses.h"
 
-#include "battle/ai/CorpBaseAI.h"
+#include "battle/ai/CorpAI_Standard.h"
+#include "battle/ai/HeroBaseAI.h"
+#include "battle/ai/PawnBaseAI.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/FormationComp.h"
 #include "battle/units/FormationGrid.h"
@@ -30,11 +32,7 @@ void RegisterBattleUnitClasses() {
     eng::rt::register_class<BattleLogic::PawnAI_Archer>();
     eng::rt::register_class<BattleLogic::PawnAI_Infantry>();
     eng::rt::register_class<BattleLogic::PawnAI_Irregularly>();
-    // The corps AI kinds the army factory makes by scheme name.
-    eng::rt::register_class<BattleLogic::CorpAI_DeadBattle>();
-    eng::rt::register_class<BattleLogic::CorpAI_HoldFast>();
-    eng::rt::register_class<BattleLogic::CorpAI_Intercept>();
-    eng::rt::register_class<BattleLogic::CorpAI_Entice>();
-    eng::rt::register_class<BattleLogic::CorpAI_Outflank>();
-    eng::rt::register_class<BattleLogic::CorpAI_BrokenSupport>();
+    // The corps AI the army factory makes for every scheme.
+    eng::rt::register_class<BattleLogic::CorpBaseAI>();
+    eng::rt::register_class<BattleLogic::CorpAI_Standard>();
 }

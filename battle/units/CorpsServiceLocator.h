@@ -19,29 +19,37 @@ class SkillController;
 class SkillHandler;
 
 // What a unit's death and charge tell its corps. Stand-in (marked): it counts,
-// until the corps controller issue builds it; the march loop is real.
+// until the corps controller issue builds it. The march and push sounds and
+// the push marker the corps AI asks for are real.
 class CorpsController : public IArmyFactoryProduct {
 public:
-    // Takes the corps object and its march sound.
+    // Takes the corps and its march sound.
     void OnCorpsLoadFinish(const std::shared_ptr<CorpsServiceLocator>& corps) override;
-    // The march loop on the battle field's sound component, limited.
+    // The push marker, the march loop and the one-shot war cry.
+    void StartPushForward();
+    void EndPushForward();
+    // The march loop only.
     void PlayMoveSfx();
     void StopMoveSfx();
-    std::string pushMoveSfx;
-
     void ResetPhalanx() { ++resetPhalanxCount; }
     void ProcessHeroDead(int bid) { deadHeroes.push_back(bid); }
     void ProcessPawnDead(int bid) { deadPawns.push_back(bid); }
     void InitSummonUnit() { ++initSummonCount; }
     void OnUpdate() { ++updateCount; }
 
+    static constexpr const char* kPushSfx = "BuildOut/Sounds/SFX_Battle/ArmiesSha.asset";
+    std::string pushMoveSfx;
     int resetPhalanxCount = 0;
+    // The corps AI's calls, in order ("StartPushForward", "PlayMoveSfx", ...).
+    std::vector<std::string> aiCalls;
     int initSummonCount = 0;
     int updateCount = 0;
     std::vector<int> deadHeroes, deadPawns;
 
 private:
-    eng::Ref<eng::Transform> _corpsTs;
+    void PlayMarchLoop();
+
+    std::weak_ptr<CorpsServiceLocator> _corp;
 };
 
 class CorpsServiceLocator : public HotBehaviour {

@@ -4,7 +4,8 @@
 // main-player switch, a battle field of a chosen mode (with its bus, run-local
 // BattleNet, ms clock and both path grids), the army registry, and MiniCorps:
 // a hero and n soldiers built in the army factory's order (the corps parts by
-// the factory itself, the units from their cards without looks or clips).
+// the factory itself, the units from their cards without looks or clips, with
+// the AI their kind names).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -125,13 +126,19 @@ protected:
         return std::make_shared<CardHeroModel>(hero_db::Shared(record), std::nullopt);
     }
 
-    // The roster entry of a hero at formation cell `cell` of its owner's deck, leading `soldiers`.
+    // The roster entry of a hero at formation cell `cell` of its owner's deck,
+    // leading `soldiers`; `pos` is its deck position (1 to 5), which makes the corps' bid.
     static std::shared_ptr<BattleLogic::BattleCorpsData> CorpsData(const std::string& pid, CardFaction faction,
-                                                                   int soldiers, int cell = 1, int cardId = 1001) {
+                                                                   int soldiers, int cell = 1, int cardId = 1001,
+                                                                   int pos = 1) {
         auto hero = HeroCard(pid + "-h" + std::to_string(cell), cardId);
         auto deck = std::make_shared<CardGroupModel>();
         deck->Num = 1;
         deck->FormAddHero(hero, cell);
+        if (pos != 1) {
+            deck->DicPos.RemoveByValue(hero->pcid);
+            deck->DicPos.Add(pos, hero->pcid);
+        }
         deck->SetPawnNum(hero->pcid, soldiers);
         return std::make_shared<BattleLogic::BattleCorpsData>(pid, faction, deck, std::move(hero));
     }
@@ -139,10 +146,11 @@ protected:
     // A corps of a hero and `soldiers` soldiers (p1's on Army1, p2's on
     // Army2), the hero at `at` and soldier k 10·k to its right; loaded and
     // registered as the factory does.
-    MiniCorps Corps(CardFaction faction, int soldiers, int cell = 1, eng::Vec3 at = {}, int cardId = 1001) {
+    MiniCorps Corps(CardFaction faction, int soldiers, int cell = 1, eng::Vec3 at = {}, int cardId = 1001,
+                    int pos = 1) {
         const std::string pid = faction == CardFaction::Army1 ? "p1" : "p2";
         MiniCorps c;
-        c.data = CorpsData(pid, faction, soldiers, cell, cardId);
+        c.data = CorpsData(pid, faction, soldiers, cell, cardId, pos);
         auto result = BattleLogic::ArmyFactory::AssemblyCorpComps(*c.data);
         EXPECT_TRUE(result) << "corps refused";
         if (!result) return c;
@@ -198,7 +206,11 @@ private:
         auto animator = std::make_shared<testing_support::RecordingAnimator>();
         locator.set_animator(animator);
         result->AddProduct(animator);
-        auto ai = std::make_shared<ArmyBaseAI>();
+        // The AI by class name, as the factory makes it.
+        const eng::rt::Registry& classes = eng::rt::Registry::get();
+        const eng::rt::TypeInfo* aiType = classes.find(ArmyFactory::AIClassName(hero, attri->AI));
+        if (!aiType) aiType = classes.find(hero ? ArmyFactory::kFallbackHeroAI : ArmyFactory::kFallbackPawnAI);
+        auto ai = std::dynamic_pointer_cast<ArmyBaseAI>(aiType->factory());
         ai->InitComponent(&locator, corps.get());
         ai->Stop();
         locator.set_AI(ai);

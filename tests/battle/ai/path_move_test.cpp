@@ -17,12 +17,6 @@ namespace {
 using namespace BattleLogic;
 using eng::Vec3;
 
-class PushingCorpsAI : public CorpBaseAI {
-public:
-    bool isOnPushForward() const override { return pushing; }
-    bool pushing = true;
-};
-
 class PathMoveTest : public testing_support::BattleClockFixture {
 protected:
     static constexpr float kDt = 0.1f;
@@ -250,9 +244,12 @@ TEST_F(PathMoveTest, PushForwardWalksThroughOccupiedCells) {
     Fight();
     for (int x = 2; x <= 8; ++x) Block(Soldiers(), x, 7);
     auto u = Make(CardType::Pawn, kCell55, 10);
-    auto ai = std::make_shared<PushingCorpsAI>();
+    // The base AI's steps are empty: its state alone says it marches forward.
+    auto ai = std::make_shared<CorpBaseAI>();
     u.locator->corps = std::make_shared<CorpsServiceLocator>();
     u.locator->corps->AI = ai;
+    ai->InitComponent(u.locator->corps.get());
+    ai->ChangeState(CorpBaseAI::StPush);
     u->MoveToTarget(kGoal);
     for (int i = 0; i < 30; ++i) {
         u->UpdateMove(kDt);
@@ -260,7 +257,7 @@ TEST_F(PathMoveTest, PushForwardWalksThroughOccupiedCells) {
     }
     EXPECT_GT(u->position.z, -140.f) << "past the occupied row";
     // Not pushing: round the wall (slowly, so no waypoint is reached).
-    ai->pushing = false;
+    ai->ChangeState(CorpBaseAI::StIdle);
     u->position = kCell55;
     u->speed = 0.2f;
     u->MoveToTarget(kGoal + Vec3{0, 0, 1});

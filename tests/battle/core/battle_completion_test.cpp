@@ -50,7 +50,7 @@ protected:
         }
         auto* end = dynamic_cast<BattleEndEvtParam*>(p);
         trace.push_back(std::string("FinishBattle:") + (end && end->IsVictory ? "true" : "false") +
-                        ":ai stopped " + std::to_string(hero->AI()->stopCount) + ":mode finished " +
+                        ":ai stopped " + std::to_string(testing_support::Recorded(hero->AI()).stopCount) + ":mode finished " +
                         std::to_string(field->baseBattleFieldCtrl()->finishCount));
     }
     // Frames until the settlement opens (at most `limit`).
@@ -94,7 +94,7 @@ TEST_F(BattleCompletionTest, TheHudCountsDownToTheTimeOut) {
     Fight<AdventureBattle>(BattleMode::Adventure);
     ASSERT_NE(field->BUIController(), nullptr);
     EXPECT_EQ(field->BUIController()->battleStartCount, 1);
-    EXPECT_EQ(hero->AI()->startCount, 1) << "the HUD's battle start starts every unit's AI";
+    EXPECT_EQ(testing_support::Recorded(hero->AI()).startCount, 1) << "the HUD's battle start starts every unit's AI";
     Frames(45 * 60);
     EXPECT_EQ(field->BUIController()->remaining, 60);
     EXPECT_EQ(field->BResult(), BattleResult::NONE);
@@ -142,7 +142,7 @@ TEST_F(BattleCompletionTest, TheLastActsFollowTheResult) {
                                                   ":ai stopped 0:mode finished 0"})
             << c.name;
         // All stopped, then again when escaping takes it off the living units.
-        EXPECT_EQ(hero->AI()->stopCount, c.local == ActList{"Escape"} ? 2 : 1) << c.name;
+        EXPECT_EQ(testing_support::Recorded(hero->AI()).stopCount, c.local == ActList{"Escape"} ? 2 : 1) << c.name;
         EXPECT_EQ(field->baseBattleFieldCtrl()->finishCount, 1) << c.name;
         EXPECT_EQ(Acts(hero), c.local) << c.name;
         EXPECT_EQ(Acts(pawn), c.local) << c.name;

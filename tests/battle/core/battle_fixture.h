@@ -29,6 +29,7 @@
 #include "tests/support/battle/battle_rows.h"
 #include "tests/support/config_db.h"
 #include "tests/support/flow_templates.h"
+#include "tests/support/recording_ai.h"
 #include "tests/support/maincity_templates.h"
 #include "ui/core/UIRoot.h"
 
@@ -129,7 +130,7 @@ protected:
         unit->SetModel(model);
         unit->SetMovement(std::make_shared<ZRPathFindMoveCtrl>());
         unit->set_controller(std::make_shared<ArmyBaseController>());
-        unit->set_AI(std::make_shared<ArmyBaseAI>());
+        unit->set_AI(std::make_shared<testing_support::RecordingAI>());
         model->OnArmyLoadFinish(unit);
         unit->controller()->OnArmyLoadFinish(unit);
         ArmyManager::Inst().AddArmy(unit);

@@ -33,7 +33,7 @@ std::shared_ptr<Locator> MakeUnit(int bid, CardFaction faction, CardType type) {
     unit->SetModel(model);
     unit->SetMovement(std::make_shared<ZRPathFindMoveCtrl>());
     unit->set_controller(std::make_shared<Controller>());
-    unit->set_AI(std::make_shared<ArmyBaseAI>());
+    unit->set_AI(std::make_shared<testing_support::RecordingAI>());
     unit->set_skillHandler(std::make_shared<SkillHandler>());
     model->OnArmyLoadFinish(unit);
     unit->ArmyServiceLocator::controller()->OnArmyLoadFinish(unit);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "battle/ai/CorpBaseAI.h"
+#include "battle/ai/HeroBaseAI.h"
+#include "battle/ai/PawnBaseAI.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/Phalanx.h"
 #include "app/GameSettingHelper.h"
@@ -95,19 +97,27 @@ TEST_F(ArmyFactoryCorpsTest, TwoCorpsFromTheFixturesReachTheRegistryOneWithoutIt
     EXPECT_EQ(heroB->model()->AIType, ArmyAIType::Irregularly);
     ASSERT_TRUE(heroB->AI());
     EXPECT_EQ(heroB->AI()->GetClass().full_name, "BattleLogic.HeroAI_Infantry");
-    // AIs are made stopped, with their unit and corps.
-    for (ArmyServiceLocator* u : {a->pawns[0]->locator.get(), a->hero->locator.get(), heroB}) {
-        ASSERT_TRUE(u->AI());
-        EXPECT_EQ(u->AI()->initCount, 1);
-        EXPECT_EQ(u->AI()->stopCount, 1);
-        EXPECT_EQ(u->AI()->army, u);
-        EXPECT_EQ(u->AI()->corps, u->corps.get());
+    // AIs are made stopped (no state yet, suspended), with their unit and corps.
+    auto madeStopped = [](ArmyServiceLocator* u, const auto* ai, ArmyServiceLocator* bound) {
+        ASSERT_NE(ai, nullptr);
+        EXPECT_EQ(ai->State(), -1);
+        EXPECT_TRUE(ai->isSuspend());
+        EXPECT_EQ(bound, u);
+        EXPECT_EQ(ai->corps(), u->corps);
         EXPECT_TRUE(u->updateStart());
+    };
+    for (ArmyServiceLocator* u : {a->hero->locator.get(), heroB}) {
+        auto* ai = dynamic_cast<HeroBaseAI*>(u->AI());
+        madeStopped(u, ai, ai ? ai->hero().get() : nullptr);
     }
+    ArmyServiceLocator* pawnA = a->pawns[0]->locator.get();
+    auto* pawnAI = dynamic_cast<PawnBaseAI*>(pawnA->AI());
+    madeStopped(pawnA, pawnAI, pawnAI ? pawnAI->pawn().get() : nullptr);
     EXPECT_EQ(a->pawns[0]->locator->AI()->GetClass().full_name, "BattleLogic.PawnAI_Infantry");
     ASSERT_TRUE(a->locator->AI);
-    EXPECT_EQ(a->locator->AI->GetClass().full_name, "BattleLogic.CorpAI_DeadBattle");
-    EXPECT_EQ(a->locator->AI->stopCount, 1);
+    EXPECT_EQ(a->locator->AI->GetClass().full_name, "BattleLogic.CorpAI_Standard");
+    EXPECT_TRUE(a->locator->AI->isOnIdle());
+    EXPECT_TRUE(a->locator->AI->IsSuspend());
     EXPECT_TRUE(a->locator->updateStart);
 
     // The heroes' first skills go to the skill registry.

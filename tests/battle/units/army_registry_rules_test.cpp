@@ -26,23 +26,19 @@
 #include "tests/support/battle_clock_fixture.h"
 #include "tests/support/battle_players.h"
 #include "tests/support/config_db.h"
+#include "tests/support/recording_ai.h"
 #include "tests/support/skill_rows.h"
 
 namespace {
 
 using namespace BattleLogic;
 
-class StandInCorpAI : public CorpBaseAI {
-public:
-    bool isOnPushForward() const override { return false; }
-};
-
 class ArmyRegistryRulesTest : public testing_support::BattleClockFixture {
 protected:
     struct Made {
         ArmyRef army;
         std::shared_ptr<ArmyBaseModel> model;
-        std::shared_ptr<ArmyBaseAI> ai;
+        std::shared_ptr<testing_support::RecordingAI> ai;
         std::shared_ptr<ArmyBaseView> view;
         std::shared_ptr<testing_support::RecordingAnimator> animator;
         eng::Ref<eng::SceneObject> go;
@@ -77,7 +73,9 @@ protected:
         corps->model->Bid = bid;
         corps->model->Faction = faction;
         corps->model->BattleCorpsInfoRecord = std::make_shared<BFCorpRecordData>(corps->model);
-        corps->AI = std::make_shared<StandInCorpAI>();
+        corps->AI = std::make_shared<CorpBaseAI>();
+        corps->AI->InitComponent(corps.get());
+        corps->AI->Stop();
         corps->model->InitStatusManager(StatusModelType::Corps, std::to_string(bid));
         M().AddCorp(corps);
         return corps;
@@ -100,7 +98,7 @@ protected:
         movement->position = pos;
         u.army->SetModel(u.model);
         u.army->SetMovement(movement);
-        u.ai = std::make_shared<ArmyBaseAI>();
+        u.ai = std::make_shared<testing_support::RecordingAI>();
         u.army->set_AI(u.ai);
         u.view = std::make_shared<ArmyBaseView>();
         u.army->set_view(u.view);
@@ -459,10 +457,10 @@ TEST_F(ArmyRegistryRulesTest, BattleStartAndEndReachCorpsAndTheLiving) {
     M().StartAllAI();
     EXPECT_EQ(alive.ai->startCount, 1);
     EXPECT_EQ(dead.ai->startCount, 0);
-    EXPECT_EQ(blue->AI->startCount, 1);
+    EXPECT_FALSE(blue->AI->IsSuspend());
     M().StopAllAI();
     EXPECT_EQ(dead.ai->stopCount, 2) << "the dead are stopped again";
-    EXPECT_EQ(blue->AI->stopCount, 1);
+    EXPECT_TRUE(blue->AI->IsSuspend());
 }
 
 TEST_F(ArmyRegistryRulesTest, CorpsSightExpandsOnceAndRemoteStartsAtEighty) {

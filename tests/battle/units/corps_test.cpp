@@ -255,7 +255,6 @@ TEST_F(CorpsTest, OnAClientThatDoesNotLeadTheSetAttributeRoadRequestsNothing) {
 // A corps AI that notes the frame and the time of each drive.
 class RecordingCorpAI : public CorpBaseAI {
 public:
-    bool isOnPushForward() const override { return false; }
     void OnUpdate(float dt) override {
         CorpBaseAI::OnUpdate(dt);
         calls.emplace_back(HotBehaviour::frameCount, dt);

@@ -27,6 +27,7 @@
 #include "engine/assets/store.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
+#include "tests/support/recording_ai.h"
 #include "tests/support/recording_animator.h"
 #include "tests/battle/units/recording_view.h"
 #include "tests/support/battle_clock_fixture.h"
@@ -45,7 +46,7 @@ protected:
         std::shared_ptr<RecordingView> view;
         std::shared_ptr<ZRPathFindMoveCtrl> movement;
         std::shared_ptr<testing_support::RecordingAnimator> animator;
-        std::shared_ptr<ArmyBaseAI> ai;
+        std::shared_ptr<testing_support::RecordingAI> ai;
         std::shared_ptr<SkillHandler> skills;
         std::shared_ptr<SkillController> skillCtrl;
         eng::Ref<eng::SceneObject> go;
@@ -101,7 +102,7 @@ protected:
         u.movement = std::make_shared<ZRPathFindMoveCtrl>();
         u.movement->position = at;
         u.animator = std::make_shared<testing_support::RecordingAnimator>();
-        u.ai = std::make_shared<ArmyBaseAI>();
+        u.ai = std::make_shared<testing_support::RecordingAI>();
         u.skills = std::make_shared<SkillHandler>();
         u.skillCtrl = std::make_shared<SkillController>();
         u.army->SetModel(u.model);

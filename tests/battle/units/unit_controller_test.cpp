@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/ai/PawnBaseAI.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
 #include "framework/ObjectPoolManager.h"
@@ -272,8 +273,12 @@ TEST_F(UnitControllerTest, ChangeAITypeMakesTheNamedClassOrKeepsTheRunningAI) {
     EXPECT_EQ(pawn.ai->stopCount, 1);
     ASSERT_NE(pawn.army->AI(), pawn.ai.get());
     EXPECT_EQ(pawn.army->AI()->GetClass().full_name, "BattleLogic.PawnAI_Irregularly");
-    EXPECT_EQ(pawn.army->AI()->startCount, 1);
-    EXPECT_EQ(pawn.army->AI()->army, pawn.army.get());
+    // The replacement is bound to the unit and started: in Idle and ticking.
+    auto* irregular = dynamic_cast<PawnBaseAI*>(pawn.army->AI());
+    ASSERT_NE(irregular, nullptr);
+    EXPECT_EQ(irregular->pawn(), pawn.army);
+    EXPECT_EQ(irregular->State(), PawnBaseAI::StIdle);
+    EXPECT_FALSE(irregular->isSuspend());
     EXPECT_EQ(pawn.model->AIType, ::ArmyAIType::Irregularly);
 
     // No hero AI of that kind: the unit keeps the AI it runs.

@@ -10,6 +10,7 @@
 #include "tests/support/recording_animator.h"
 #include "tests/battle/units/recording_view.h"
 #include "tests/support/battle_clock_fixture.h"
+#include "tests/support/recording_ai.h"
 #include "tools/BattleTestDialog.h"
 
 namespace {
@@ -68,7 +69,7 @@ protected:
         std::shared_ptr<CountingController> controller;
         std::shared_ptr<unit_testing::RecordingView> view;
         std::shared_ptr<ZRPathFindMoveCtrl> movement;
-        std::shared_ptr<ArmyBaseAI> ai;
+        std::shared_ptr<testing_support::RecordingAI> ai;
         std::shared_ptr<SkillHandler> skills;
         eng::Ref<eng::SceneObject> go;
         int statusTicks() const { return model->StatusManager()->updateCount; }
@@ -88,7 +89,7 @@ protected:
         p.unit->set_view(p.view);
         if (withOptional) {
             p.movement = std::make_shared<ZRPathFindMoveCtrl>();
-            p.ai = std::make_shared<ArmyBaseAI>();
+            p.ai = std::make_shared<testing_support::RecordingAI>();
             p.skills = std::make_shared<SkillHandler>();
             p.unit->SetMovement(p.movement);
             p.unit->set_AI(p.ai);
