@@ -36,6 +36,7 @@
 #include "modes/maincity/MainCityFiledController.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
 #include "modes/adventure/AdvPlayerExtraUICtrl.h"
+#include "modes/adventure/AdvTrainLevelSweepDialogCtrl.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "modes/ModeViews.h"
@@ -139,6 +140,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<DiscoveryButton>();
     eng::rt::register_class<DiscoveryDialog>();
     eng::rt::register_class<AdvPlayerExtraUICtrl>();
+    RegisterTrainPointClasses();
     RegisterPresentationClasses();
     RegisterBattleCoreClasses();
     RegisterBattleUnitClasses();
