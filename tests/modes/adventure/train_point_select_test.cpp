@@ -92,6 +92,19 @@ TEST_F(TrainPointSelectTest, WithNothingUnlockedTheFirstLevelIsSelectedAndNothin
     EXPECT_TRUE(Toasted("L115[Hills|L1]")) << "the greyed button still takes taps";
 }
 
+TEST_F(TrainPointSelectTest, AFlaggedBadgeTellsTheServerItWasSeen) {
+    auto d = OpenSelect();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(Sent(NanManNode::kCloseCmd), 0u) << "nothing to report without the flag";
+    RedDotManager::nanman().flag(true);
+    EXPECT_FALSE(RedDotManager::nanman().QueryPending());
+    auto again = OpenSelect();
+    ASSERT_TRUE(again);
+    ASSERT_EQ(Sent(NanManNode::kCloseCmd), 1u);
+    EXPECT_EQ(peer.requests_for(NanManNode::kCloseCmd)[0]["data"], eng::Json::object());
+    EXPECT_TRUE(RedDotManager::nanman().QueryPending()) << "checked again on the answer";
+}
+
 TEST_F(TrainPointSelectTest, ATerritoryErrorClosesTheMaskAndLeavesThePictureEmpty) {
     peer.reply(TerritoryHelper::kInfoCmd, Rule(Rule::Kind::Now, "territory down"));
     auto d = OpenSelect();
