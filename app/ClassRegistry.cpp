@@ -37,6 +37,7 @@
 #include "modes/maincity/MainCityFiledController.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
 #include "modes/adventure/AdvPlayerExtraUICtrl.h"
+#include "modes/adventure/AdvTrainLevelSweepDialogCtrl.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "modes/AdvInteractionDialogCtrl.h"
@@ -146,6 +147,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<AdvInteractionDialogCtrl>();
     eng::rt::register_class<AdvUnlockMapTipsDialogCtrl>();
     eng::rt::register_class<AdvMapAwardItemCtrl>();
+    RegisterTrainPointClasses();
     RegisterPresentationClasses();
     RegisterBattleCoreClasses();
     RegisterBattleUnitClasses();

@@ -10,6 +10,7 @@
 #include "flow/ConditionModule.h"
 #include "framework/ZRJson.h"
 #include "modes/adventure/AdvPlayerData.h"
+#include "modes/adventure/AdvTrainLevelSweepDialogCtrl.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/PlayerUi.h"

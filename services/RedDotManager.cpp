@@ -10,9 +10,17 @@ RedDotNode& RedDotManager::bountyList() {
     return eng::reset_static<RedDotNode, Tag>();
 }
 
-RedDotNode& RedDotManager::nanman() {
+NanManNode& RedDotManager::nanman() {
     struct Tag;
-    return eng::reset_static<RedDotNode, Tag>();
+    return eng::reset_static<NanManNode, Tag>();
+}
+
+void NanManNode::CloseNanManRedDot() {
+    auto* rpc = RpcClient::inst();
+    if (!rpc) return;
+    rpc->Rpc(
+        kCloseCmd, eng::Json::object(), [](const eng::Json&) { RedDotManager::nanman().Check(); },
+        [](const std::string& error) { eng::log::error(error); });
 }
 
 RedDotNode& RedDotManager::expedtion() {

@@ -53,6 +53,16 @@ public:
     void UpdateValue(bool flag, int count);
 };
 
+// The NanMan badge. Least form: the seen report; the red-dot subsystem adds
+// its daily reset timer.
+class NanManNode : public RedDotNode {
+public:
+    static constexpr const char* kCloseCmd = "main.util_reddot.on_CloseNanManRedDot";
+    // Tells the server the badge was seen; on its answer the node checks itself
+    // again. An error is logged.
+    void CloseNanManRedDot();
+};
+
 class RedDotManager {
 public:
     static RedDotNode& teamedit();
@@ -68,7 +78,7 @@ public:
     // The badges that function unlocks re-check: the bounty board and the
     // function buttons NanMan, Expedition, Arena and WorldBoss.
     static RedDotNode& bountyList();
-    static RedDotNode& nanman();
+    static NanManNode& nanman();
     static RedDotNode& expedtion();
     static RedDotNode& arena();
     static RedDotNode& worldBoss();

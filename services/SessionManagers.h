@@ -68,6 +68,12 @@ public:
         (void)onFinished;
         zr_calls::Note("GuidanceSystemManager.ShowGuidance", point);
     }
+    // Whether the next waiting step triggers on that screen; false until the
+    // tutorial runs modules (noted).
+    bool CheckNeedShowGuidance(const std::string& sceneCommon) {
+        zr_calls::Note("GuidanceSystemManager.CheckNeedShowGuidance", sceneCommon);
+        return false;
+    }
     // Starts the unlock-triggered module of a function that opened without a
     // notice; noted until the tutorial runs modules.
     void FunctionUnlockTriggerGuidanceWithoutDialog(int moduleId) {

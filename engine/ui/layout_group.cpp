@@ -49,6 +49,8 @@ Vec2 LayoutGroup::preferred_size_of(const LayoutRect& child) {
     if (auto* e = child.owner().get<LayoutElement>(); e && e->is_active_and_enabled()) {
         if (e->preferred_width >= 0) s.x = e->preferred_width;
         if (e->preferred_height >= 0) s.y = e->preferred_height;
+        if (e->min_width >= 0 && s.x < e->min_width) s.x = e->min_width;
+        if (e->min_height >= 0 && s.y < e->min_height) s.y = e->min_height;
     }
     return s;
 }

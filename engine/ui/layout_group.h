@@ -29,6 +29,8 @@ public:
     ENG_CLONEABLE(LayoutElement)
     bool ignore_layout = false;
     float preferred_width = -1, preferred_height = -1;
+    // A layout group never gives the child less (-1: no minimum).
+    float min_width = -1, min_height = -1;
 };
 
 class LayoutGroup : public Behaviour {

@@ -295,6 +295,8 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
             c.ignore_layout = TemplateReader::flag(s, "ignore_layout", false);
             c.preferred_width = read_number(s, "preferred_width", -1, r);
             c.preferred_height = read_number(s, "preferred_height", -1, r);
+            c.min_width = read_number(s, "min_width", -1, r);
+            c.min_height = read_number(s, "min_height", -1, r);
         }));
     add("ContentSizeFitter", reader<ContentSizeFitter>([](ContentSizeFitter& c, const Json& s, TemplateReader& r) {
             c.horizontal_fit = read_fit(s, "horizontal_fit", r);

@@ -9,11 +9,6 @@
 #include "player/PlayerModel.h"
 
 namespace {
-bool& Existed() {
-    struct Tag;
-    return eng::reset_static<bool, Tag>();
-}
-
 // A flag that must be there, as "true" or "false" in any letter case.
 bool StrictBool(const eng::Json& map, const char* key) {
     const auto it = map.is_object() ? map.find(key) : map.end();
@@ -24,9 +19,6 @@ bool StrictBool(const eng::Json& map, const char* key) {
 
 eng::Json TextValue(const AdvPlayerData::Text& t) { return t.isNull ? eng::Json(nullptr) : eng::Json(std::string(t)); }
 }  // namespace
-
-bool AdvTrainLevelSweepDialogCtrl::IsExisted() { return Existed(); }
-void AdvTrainLevelSweepDialogCtrl::SetExisted(bool open) { Existed() = open; }
 
 AdvPlayerData::AdvPlayerData(const Player& player)
     : Pid(player.PlayerID()),

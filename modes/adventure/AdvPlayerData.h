@@ -72,9 +72,3 @@ private:
     eng::Json Keys(bool withTeamAndBattle) const;
 };
 
-// The training-level sweep dialog: IsExisted is true while one is open.
-class AdvTrainLevelSweepDialogCtrl {
-public:
-    static bool IsExisted();
-    static void SetExisted(bool open);
-};

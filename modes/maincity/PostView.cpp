@@ -55,7 +55,7 @@ void PostView::OnEnter(Done callback) {
     const std::pair<RedDotNode& (*)(), eng::Ref<eng::Image>> followed[] = {
         {&RedDotManager::arena, wrapper->Image_ArenaRedPoint},
         {&RedDotManager::expedtion, wrapper->Image_ExpeditionRedPoint},
-        {&RedDotManager::nanman, wrapper->Image_NanManRedPoint},
+        {[]() -> RedDotNode& { return RedDotManager::nanman(); }, wrapper->Image_NanManRedPoint},
         {&RedDotManager::worldBoss, wrapper->Image_WorldBossRedPoint}};
     for (const auto& [node, point] : followed) SetActive(point, node().flag());
     RedDotManager::huangLing().UpdateValue(false, 0);

@@ -67,6 +67,28 @@ TEST_F(CanvasUpdateTest, TheLayoutPassRunsBetweenThePreLayoutAndLayoutStages) {
     EXPECT_TRUE(seen.empty());  // it left the queue
 }
 
+TEST_F(CanvasUpdateTest, ALayoutElementsMinimumWinsOverASmallerSize) {
+    auto panel = eng::SceneObject::create("Panel");
+    panel->add<eng::LayoutRect>().set_size_delta({100, 300});
+    auto& group = panel->add<eng::VerticalLayoutGroup>();
+    group.spacing = 5;
+    const struct {
+        float own, preferred, min, placed;
+    } cases[] = {{20, -1, -1, 20}, {20, -1, 32, 32}, {40, -1, 32, 40}, {20, 10, 15, 15}, {20, 50, 15, 50}};
+    std::vector<eng::LayoutRect*> rows;
+    for (const auto& c : cases) {
+        auto row = eng::SceneObject::create("Row", &panel->transform());
+        auto& r = row->add<eng::LayoutRect>();
+        r.set_size_delta({100, c.own});
+        auto& e = row->add<eng::LayoutElement>();
+        e.preferred_height = c.preferred;
+        e.min_height = c.min;
+        rows.push_back(&r);
+    }
+    eng::LayoutGroup::force_rebuild(*panel->get<eng::LayoutRect>());
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_FLOAT_EQ(rows[i]->rect().height, cases[i].placed) << i;
+}
+
 TEST_F(CanvasUpdateTest, WithdrawnDestroyedAndRequeuedElements) {
     Element& gone = element("Gone");
     Element& withdrawn = element("Withdrawn");

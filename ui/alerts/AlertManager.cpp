@@ -1,4 +1,5 @@
 #include "ui/alerts/AlertManager.h"
+#include "ui/scroll/ScrollRectCtrl.h"
 
 #include "ui/alerts/RenderWidgets.h"
 #include "ui/alerts/TipBoxes.h"
@@ -219,6 +220,7 @@ void RegisterUiTemplateComponents() {
         RegisterMagicTextTemplateComponents();
         RegisterUiAnimationTemplateComponents();
         RegisterUiEffectTemplateComponents();
+        RegisterScrollTemplateComponents();
         // The alert templates use the data area's labels (HotText).
         RegisterDataTemplateComponents();
         return true;

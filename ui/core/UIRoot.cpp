@@ -11,7 +11,7 @@
 #include "flow/ConditionModule.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
-#include "modes/AdventureJumps.h"
+#include "modes/adventure/AdvTrainPointLevelSelectDialogCtrl.h"
 #include "modes/adventure/AdventureView.h"
 #include "services/unlocks/JumpToFunctionConfig.h"
 #include "tilemap/ZRTileMapEngine.h"

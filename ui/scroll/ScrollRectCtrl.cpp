@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/template.h"
 #include "engine/tween/shortcuts.h"
 #include "framework/LogicUtils.h"
 
@@ -138,4 +139,13 @@ void ItemScrollCtrl::OnScorllRectValueChange(eng::Vec2 value) {
     if (_scrollItemCallBack)
         _scrollItemCallBack(_itemParentList, ItemHideContainer.get(), r - 2, _lastIdx, _initShowItemCount);
     _lastIdx = r - 2;
+}
+
+void RegisterScrollTemplateComponents() {
+    using eng::Json;
+    using eng::assets::TemplateReader;
+    eng::assets::register_component<ScrollRectCtrl>("ScrollRectCtrl", [](ScrollRectCtrl& c, const Json& s, TemplateReader&) {
+        c.horizontal = TemplateReader::flag(s, "horizontal", true);
+        c.vertical = TemplateReader::flag(s, "vertical", true);
+    });
 }

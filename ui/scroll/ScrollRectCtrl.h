@@ -36,6 +36,9 @@ protected:
     void start() override;
 };
 
+// The template reader of "ScrollRectCtrl" (its grid is found at wake).
+void RegisterScrollTemplateComponents();
+
 class ItemScrollCtrl : public eng::Behaviour {
 public:
     // Make the row view of row `idx` in its slot.
