@@ -33,6 +33,18 @@ TEST_F(StatusRoadTest, TheMainPlayerSendsOneAddPerStatusWithCompanionsAfterTheir
     EXPECT_EQ(ArmyStatusManager::GenerateGID(), 7) << "ids were still given";
 }
 
+TEST_F(StatusRoadTest, BattleFieldSkillStatusesApplyWithoutACommand) {
+    fake->preProcess = [](std::vector<StatusPtr>& list) { list.push_back(Attr()); };
+    // No command could run now; these need none.
+    field->IsBattleCompleted = true;
+    Mgr().BattleFieldSkillAddStatus({Attr(5)});
+    EXPECT_EQ(fake->Applies(), (Strings{"attribute 1 (kept) 5.00", "attribute 2 5.00"}));
+    EXPECT_EQ(log->count(LogLevel::Info, "提示：战斗结束后还在发送战斗请求"), 0);
+    MainPlayer(false);
+    Mgr().BattleFieldSkillAddStatus({Attr(5)});
+    EXPECT_EQ(fake->Applies().size(), 2u) << "the main player's client only";
+}
+
 TEST_F(StatusRoadTest, AnotherClientRequestsNothing) {
     MainPlayer(false);
     Mgr().RequestAddStatus(Attr());
