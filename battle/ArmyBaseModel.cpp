@@ -15,9 +15,6 @@
 namespace BattleLogic {
 
 namespace {
-// Imprisoned: the unit is held where it stands.
-constexpr int kAffectMoveImprisoned = 101;
-
 ArmyBaseModel::SkillList CloneAll(const CardBaseModel::SkillMap& map) {
     ArmyBaseModel::SkillList list;
     for (const auto& [id, skill] : map)
@@ -171,7 +168,7 @@ bool ArmyBaseModel::CheckAttackTarget(int bid) const {
 
 bool ArmyBaseModel::UnableMove() const {
     const auto& manager = StatusManager();
-    return (manager && manager->IsInAffectMove(kAffectMoveImprisoned)) || IsDizziness;
+    return (manager && manager->IsInAffectMove(AffectMoveType::Imprisoned)) || IsDizziness;
 }
 
 eng::Vec3 ArmyBaseModel::GetLocalGatePos() const {

@@ -137,4 +137,57 @@ enum class SkillTargets : int {};
 enum class AttackBallistic : int { Melee = 0, StraightLine = 1, Parabola = 2, Launch = 3, AttachOnCaster = 12 };
 enum class AttackMode : int {};
 
+enum class DamageType : int { None = 0, Magical = 1, Physical = 2, Normal = 3, Pure = 4 };
+
+enum class AttributeConflictResolution : int {
+    Coexist = 0,
+    CoverWithRestoreOld = 1,
+    CoverWithMaintain = 2,
+    CoverWithMaintainAndOverlay = 3,
+};
+
+// How the attribute change is applied over the status' life.
+enum class AffectDurationType : int { Immediately = 0, Continue = 1, EverySecond = 2 };
+
+// No value 303.
+enum class AffectMoveType : int {
+    None = 0,
+    Any = 1,
+    Freeze = 100,
+    Imprisoned = 101,
+    Dreaming = 102,
+    Dizziness = 103,
+    Knocked = 301,
+    BlowFly = 302,
+    Pull = 304,
+    JumpAhead = 305,
+    Flash = 306,
+};
+
+enum class AffectBehaviourType : int { None = 0, Ridiculed = 1, ChongFeng = 2, Unstoppable = 3 };
+enum class AffectBuffType : int { None = 0, DeathBattle = 1 };
+
+enum class AffectEventType : int {
+    None = 0,
+    ChangeStrength = 1,
+    ChangeAttackTarget = 2,
+    ChangeToBlock = 3,
+    RatioKillPawn = 4,
+    RatioStunPawn = 5,
+    RatioRepelPawn = 6,
+    HeavyDamageToCavalry = 7,
+    BearDamageRatioWithCaster = 8,
+    ClearAllStatus = 101,
+    ClearNegativeStatus = 102,
+    ClearNegativeStatusByCount = 103,
+    ClearPositiveStatusByCount = 104,
+    Mark = 201,
+    ShieldPropel = 301,
+    FastSpur = 302,
+    DamageIfFreeze = 401,
+    DamageSputter = 402,
+};
+
+enum class BuffAnchor : int { Foot = 0, Head = 1, Body = 2 };
+
 }  // namespace BattleLogic

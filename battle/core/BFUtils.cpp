@@ -18,6 +18,7 @@
 #include "cards/SkillInfo.h"
 #include "data/ZRResources.h"
 #include "engine/csnum.h"
+#include "engine/error.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
@@ -110,6 +111,22 @@ bool BFUtils::IsValidPosition(eng::Vec3 position) {
     return position.x > -102 && position.x < 102 && position.z > -198 && position.z < 198;
 }
 
+std::optional<int> BFUtils::TryParseInt(const std::string& text) {
+    try {
+        return eng::cs::parse_int32(text);
+    } catch (const eng::Exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<float> BFUtils::TryParseFloat(const std::string& text) {
+    try {
+        return eng::cs::parse_float(text);
+    } catch (const eng::Exception&) {
+        return std::nullopt;
+    }
+}
+
 bool BFUtils::CheckRndRate(float hitRate) { return static_cast<float>(eng::Random::range_int(0, 100)) < hitRate; }
 
 float BFUtils::DisSqToTargetCollider(const ArmyServiceLocator& origin, const ArmyServiceLocator& target) {
@@ -186,7 +203,9 @@ std::vector<eng::Vec2> BFUtils::BoundInValidRange(eng::Vec2 pos1, eng::Vec2 pos2
 }
 
 std::shared_ptr<ArmyStatusManager> BFUtils::GetUnitStatusMgr(StatusModelType type, const std::string& bidStr) {
-    const int bid = eng::cs::parse_int32(bidStr);
+    const std::optional<int> parsed = TryParseInt(bidStr);
+    if (!parsed) return nullptr;
+    const int bid = *parsed;
     if (type == StatusModelType::Corps) {
         const CorpsRef corps = ArmyManager::Inst().GetCorp(bid);
         return corps ? corps->model->StatusManager() : nullptr;

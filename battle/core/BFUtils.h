@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ public:
     // Not normalised; the ambush event picks one by index.
     static constexpr std::array<eng::Vec3, 8> EightDirections{
         {{0, 0, -1}, {1, 0, -1}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {-1, 0, 1}, {-1, 0, 0}, {-1, 0, -1}}};
+
+    // A whole or float number read from command or status text; none for
+    // text that does not parse (never a throw).
+    static std::optional<int> TryParseInt(const std::string& text);
+    static std::optional<float> TryParseFloat(const std::string& text);
 
     static bool IsZero(float f);
     static bool NonZero(float f);

@@ -1,6 +1,7 @@
 #include "battle/core/BattleNet.h"
 
 #include <exception>
+#include <optional>
 
 #include "app/HotApp.h"
 #include "battle/ArmyBaseModel.h"
@@ -136,23 +137,24 @@ void BattleNet::RequestIssueSkill(const std::shared_ptr<ArmyBaseModel>& casterMo
                             LogicUtils::Vector3ToString(SummonPos)});
 }
 
-void BattleNet::SendToOtherAndRunLocal(SyncCommand cmd, const NetParams& paras) {
-    SendToBridge(cmd, SyncType::SendToOtherAndRunLocal, NetParams(paras));
+bool BattleNet::SendToOtherAndRunLocal(SyncCommand cmd, const NetParams& paras) {
+    return SendToBridge(cmd, SyncType::SendToOtherAndRunLocal, NetParams(paras));
 }
 
-void BattleNet::SendToBridge(SyncCommand cmd, SyncType syncType, const NetParams& msgs) {
+bool BattleNet::SendToBridge(SyncCommand cmd, SyncType syncType, const NetParams& msgs) {
     auto field = BattleFieldController::inst();
     if (field && field->IsBattleCompleted) {
         eng::log::info("提示：战斗结束后还在发送战斗请求，忽略！cmd:" + SyncCommandName(cmd));
-        return;
+        return false;
     }
-    if (_isVideo || syncType != SyncType::SendToOtherAndRunLocal || _disconnected) return;
+    if (_isVideo || syncType != SyncType::SendToOtherAndRunLocal || _disconnected) return false;
     try {
         auto players = BPlayerManager::Inst();
         OnReceive(players->LocalPlayerID(), players->LocalTeam(), cmd, syncType, msgs, true);
     } catch (const std::exception& e) {
         eng::log::error(e.what());
     }
+    return true;
 }
 
 void BattleNet::OnReceive(const std::string& pid, BattleTeam agentTeam, SyncCommand cmd, SyncType syncType,
@@ -226,15 +228,32 @@ void BattleNet::OnIssueSkill(BattleTeam agentTeam, const NetParams& msgs) {
 }
 
 namespace {
-std::shared_ptr<ArmyStatusManager> StatusMgrOf(const NetParams& msgs) {
-    return BFUtils::GetUnitStatusMgr(static_cast<StatusModelType>(IntOf(msgs.at(0))), TextOf(msgs.at(1)));
+// A whole number parameter: an int as it is, a text only when it parses.
+std::optional<int> StrictInt(const NetParams& msgs, size_t i) {
+    if (i >= msgs.size()) return std::nullopt;
+    if (const int* v = std::any_cast<int>(&msgs[i])) return *v;
+    if (const std::string* t = std::any_cast<std::string>(&msgs[i])) return BFUtils::TryParseInt(*t);
+    return std::nullopt;
+}
+
+// The owner's manager of a status command ([type, bid, ...]); none for a
+// command whose type or bid does not parse, logged, or whose owner is gone.
+std::shared_ptr<ArmyStatusManager> StatusMgrOf(SyncCommand cmd, const NetParams& msgs, size_t arity) {
+    const std::optional<int> type = StrictInt(msgs, 0);
+    const std::optional<int> bid = StrictInt(msgs, 1);
+    if (msgs.size() < arity || !type || !bid) {
+        eng::log::warning("状态同步命令参数错误，忽略！cmd:" + SyncCommandName(cmd));
+        return nullptr;
+    }
+    return BFUtils::GetUnitStatusMgr(static_cast<StatusModelType>(*type), std::to_string(*bid));
 }
 }  // namespace
 
 void BattleNet::OnAddStatus(const NetParams& msgs) {
-    auto manager = StatusMgrOf(msgs);
+    auto manager = StatusMgrOf(SyncCommand::AddStatus, msgs, 3);
     std::shared_ptr<ArmyStatus> status;
-    if (const auto* s = std::any_cast<std::shared_ptr<ArmyStatus>>(&msgs.at(2))) status = *s;
+    if (msgs.size() > 2)
+        if (const auto* s = std::any_cast<std::shared_ptr<ArmyStatus>>(&msgs[2])) status = *s;
     if (!status) {
         eng::log::warning("ERROR! status == null!");
         return;
@@ -245,16 +264,23 @@ void BattleNet::OnAddStatus(const NetParams& msgs) {
 }
 
 void BattleNet::OnRemoveStatus(const NetParams& msgs) {
-    if (auto manager = StatusMgrOf(msgs)) manager->OnSyncRemoveStatus(TextOf(msgs.at(2)));
+    if (auto manager = StatusMgrOf(SyncCommand::RemoveStatus, msgs, 3)) manager->OnSyncRemoveStatus(TextOf(msgs[2]));
 }
 
 void BattleNet::OnChangeAttributeByStatus(const NetParams& msgs) {
-    auto manager = StatusMgrOf(msgs);
+    auto manager = StatusMgrOf(SyncCommand::ChangeAttributeByStatus, msgs, 5);
     if (!manager) return;
-    const int globalId = IntOf(msgs.at(2));
-    const int count = IntOf(msgs.at(3));
-    const std::string param = TextOf(msgs.at(4));
-    for (int i = 0; i < count; ++i) manager->OnSyncChangeAttributeById(globalId, param);
+    const std::optional<int> globalId = StrictInt(msgs, 2);
+    const std::optional<int> count = StrictInt(msgs, 3);
+    // Another client's count is trusted only within a sane bound: a huge one
+    // would hold the main thread.
+    if (!globalId || !count || *count < 1 || *count > kMaxStatusTickCount) {
+        eng::log::warning("状态同步命令参数错误，忽略！cmd:" + SyncCommandName(SyncCommand::ChangeAttributeByStatus) +
+                          " id:" + TextOf(msgs[2]) + " count:" + TextOf(msgs[3]));
+        return;
+    }
+    const std::string param = TextOf(msgs[4]);
+    for (int i = 0; i < *count; ++i) manager->OnSyncChangeAttributeById(*globalId, param);
 }
 
 eng::Vec3 BattleNet::TransformVector3ByTeam(eng::Vec3 position, BattleTeam agentTeam) {

@@ -75,10 +75,15 @@ public:
     void RequestIssueSkill(const std::shared_ptr<ArmyBaseModel>& casterModel, const std::shared_ptr<SkillInfo>& skillModel,
                            const std::shared_ptr<TargetLists>& targetLists, eng::Vec3 SummonPos);
 
-    void SendToOtherAndRunLocal(SyncCommand cmd, const NetParams& paras);
-    void SendToBridge(SyncCommand cmd, SyncType syncType, const NetParams& msgs);
+    // Whether the command ran: false when it was dropped (battle completed,
+    // a replay playing, the connection lost).
+    bool SendToOtherAndRunLocal(SyncCommand cmd, const NetParams& paras);
+    bool SendToBridge(SyncCommand cmd, SyncType syncType, const NetParams& msgs);
     void OnReceive(const std::string& pid, BattleTeam agentTeam, SyncCommand cmd, SyncType syncType,
                    const NetParams& msgs, bool isLocal);
+
+    // The most whole seconds one ChangeAttributeByStatus may carry (an hour).
+    static constexpr int kMaxStatusTickCount = 3600;
 
     // Unchanged for the local team; x and z negated for the other side.
     static eng::Vec3 TransformVector3ByTeam(eng::Vec3 position, BattleTeam agentTeam);

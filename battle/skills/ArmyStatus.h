@@ -3,28 +3,17 @@
 // behaviour it affects, how it counts as damage, how it resolves against an
 // equal status and how long it lasts. A plain record shared by reference
 // between the request, the command and the kept item.
-// Stand-in: only the fields the battle engine and the units read; the skill
-// affect rows and statuses issue adds the rest and the factories.
 #include <memory>
 #include <string>
 
 #include "battle/BattleTypes.h"
 
+class SkillInfo;
+
 namespace BattleLogic {
 
 struct NetCasterData;
-
-enum class DamageType : int { None = 0, Magical = 1, Physical = 2, Normal = 3, Pure = 4 };
-
-enum class AttributeConflictResolution : int {
-    Coexist = 0,
-    CoverWithRestoreOld = 1,
-    CoverWithMaintain = 2,
-    CoverWithMaintainAndOverlay = 3,
-};
-
-// How the attribute change is applied over the status' life.
-enum class AffectDurationType : int { Immediately = 0, Continue = 1, EverySecond = 2 };
+class SkillAffect;
 
 // Negative kinds are kept until an event, not for a time.
 enum class SkDurationType : int {
@@ -35,49 +24,20 @@ enum class SkDurationType : int {
     Normal = 1,
 };
 
-// No value 303.
-enum class AffectMoveType : int {
-    None = 0,
-    Any = 1,
-    Freeze = 100,
-    Imprisoned = 101,
-    Dreaming = 102,
-    Dizziness = 103,
-    Knocked = 301,
-    BlowFly = 302,
-    Pull = 304,
-    JumpAhead = 305,
-    Flash = 306,
-};
-
-enum class AffectBehaviourType : int { None = 0, Ridiculed = 1, ChongFeng = 2, Unstoppable = 3 };
-enum class AffectBuffType : int { None = 0, DeathBattle = 1 };
-
-enum class AffectEventType : int {
-    None = 0,
-    ChangeStrength = 1,
-    ChangeAttackTarget = 2,
-    ChangeToBlock = 3,
-    RatioKillPawn = 4,
-    RatioStunPawn = 5,
-    RatioRepelPawn = 6,
-    HeavyDamageToCavalry = 7,
-    BearDamageRatioWithCaster = 8,
-    ClearAllStatus = 101,
-    ClearNegativeStatus = 102,
-    ClearNegativeStatusByCount = 103,
-    ClearPositiveStatusByCount = 104,
-    Mark = 201,
-    ShieldPropel = 301,
-    FastSpur = 302,
-    DamageIfFreeze = 401,
-    DamageSputter = 402,
-};
-
 class ArmyStatus {
 public:
-    // Immediate attribute changes the damage pipeline requests; each carries a
-    // copy of the caster record.
+    using Caster = std::shared_ptr<NetCasterData>;
+
+    // The factories below write a number with two decimals into both
+    // parameters and answer none without a caster. The reference forms take
+    // a copy of the caster record.
+    static std::shared_ptr<ArmyStatus> CreateAttriStatus(const Caster& caster, AttributeType attri, DamageSrcType src,
+                                                         DamageType type, AttributeChangeType change, float value,
+                                                         bool isMelee);
+    static std::shared_ptr<ArmyStatus> CreateAttriStatus(const Caster& caster, AttributeType attri,
+                                                         AttributeChangeType change, float value);
+    static std::shared_ptr<ArmyStatus> CreateDmgAttriStatus(const Caster& caster, DamageSrcType src, DamageType type,
+                                                            AttributeChangeType change, float value);
     static std::shared_ptr<ArmyStatus> CreateDmgAttriStatus(const NetCasterData& caster, DamageSrcType src,
                                                             DamageType type, AttributeChangeType change, float value);
     static std::shared_ptr<ArmyStatus> CreateModifyShieldStatus(const NetCasterData& caster, DamageSrcType src,
@@ -89,28 +49,58 @@ public:
     static std::shared_ptr<ArmyStatus> CreateRecoverStatus(const NetCasterData& caster, float amount);
     static std::shared_ptr<ArmyStatus> CreateSetAttriStatus(const NetCasterData& caster, AttributeType attri,
                                                             float value);
+    // A forced move: the parameter goes to dynamicParam only.
+    static std::shared_ptr<ArmyStatus> CreateEffectMoveStatus(const Caster& caster, AffectMoveType type,
+                                                              const std::string& param);
+    // A Knocked move over `distance`.
+    static std::shared_ptr<ArmyStatus> CreateKnockStatus(const Caster& caster, const std::string& distance);
+    // A status from a skill's affect row of target group `groupIndex`.
+    static std::shared_ptr<ArmyStatus> CreateSkillAffectStatus(const Caster& caster, const SkillAffect& affect,
+                                                               const SkillInfo& skill, int groupIndex, float duration);
 
     // Normal while `duration` is positive, otherwise `duration` truncated.
     SkDurationType durationType() const;
+    // Every field but the global id and dontRequest; the caster is shared.
+    std::shared_ptr<ArmyStatus> Clone() const;
     // A field dump while the battle log switch is on, else "DEBUG_MSG_NOT_OPEN".
     std::string GenDebugMsg() const;
 
+    bool HasAttribute() const { return attriType != AttributeType::None; }
+    bool HasMove() const { return moveType != AffectMoveType::None; }
+    bool HasEvent() const { return eventType != AffectEventType::None; }
+    bool HasBehaviour() const { return behaviourType != AffectBehaviourType::None; }
+    bool HasBuff() const { return buffType != AffectBuffType::None; }
+
     int globalId = 0;
+    int affectId = -1;
+    int skID = 0;
     std::shared_ptr<NetCasterData> casterData;
+    bool dontRequest = false;
+    std::string staticParam;
+    std::string dynamicParam;
+    std::string affectGroupKey;
+    bool IsCrit = false;
     bool IsMeleeAtk = false;
     AttributeType attriType = AttributeType::None;
+    AttributeType attriDependType = AttributeType::None;
+    AttributeChangeType attriChangeType = AttributeChangeType::None;
+    AttributeChangeDependWho staticAttriChangeDependWho = AttributeChangeDependWho::None;
+    AttributeChangeDependWho attriChangeDependWho = AttributeChangeDependWho::None;
+    AttributeChangeDependType attriChangeDependType = AttributeChangeDependType::None;
+    AttributeConflictResolution conflictResolution = AttributeConflictResolution::Coexist;
     DamageType damageType = DamageType::None;
     DamageSrcType damageSrcType = DamageSrcType::None;
     AffectMoveType moveType = AffectMoveType::None;
-    AffectBuffType buffType = AffectBuffType::None;
     AffectEventType eventType = AffectEventType::None;
     AffectBehaviourType behaviourType = AffectBehaviourType::None;
-    AttributeConflictResolution conflictResolution = AttributeConflictResolution::Coexist;
-    AffectDurationType isEverySecond = AffectDurationType::Immediately;
+    AffectBuffType buffType = AffectBuffType::None;
+    bool isChangeSuffer = false;
+    bool isNegative = false;
     float duration = 0;
-    // The attribute change: how and by how much.
-    AttributeChangeType changeType = AttributeChangeType::None;
-    float value = 0;
+    std::string effectPath;
+    std::string soundPath;
+    BuffAnchor buffAnchor = BuffAnchor::Foot;
+    AffectDurationType isEverySecond = AffectDurationType::Immediately;
 };
 
 }  // namespace BattleLogic

@@ -1,5 +1,14 @@
 #pragma once
-// The status manager under every attribute store.
+// The status manager under every attribute store (a unit's or a corps'):
+// turns requests into battle commands (AddStatus 21, RemoveStatus 22,
+// ChangeAttributeByStatus 23) on the main player's client, applies what the
+// commands carry through the status handler, keeps the lasting statuses,
+// expires and ticks them on the battle clock, removes them in two phases and
+// keeps the shield queue and the mark stacks. A command runs at once on the
+// issuing client, so a request's effect has happened when it returns.
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -7,81 +16,124 @@
 
 #include "battle/BattleTypes.h"
 #include "battle/skills/ArmyStatus.h"
+#include "battle/status/ArmyStatusEffectManager.h"
 #include "battle/status/ArmyStatusHandler.h"
+
+class IParam;
 
 namespace BattleLogic {
 
 class ArmyStatusBaseModel;
 
-// One entry of a removal request: the status' global id and the parameter
-// its end is told.
+// A kept status.
+struct ArmyStatusItem {
+    std::shared_ptr<ArmyStatus> status;
+    eng::Ref<eng::SceneObject> goEffect;
+    int beginTick = 0;       // battle ms when made
+    int lastSecondTick = 0;  // battle ms of the last per-second change
+    int stackCount = 0;      // mark stacks; 0 for other statuses
+    int markID = 0;          // skID + eventType + 2000
+    int index = 0;           // position in the manager's list
+    bool isRequestRemoving = false;
+    bool isMarkRemove = false;  // removed at the next tick
+    std::string restoreParam;   // what the status added to its attribute
+};
+
+// One entry of a removal: the status' global id and the parameter its end is
+// told (never ";" or ",", which separate the removal text).
 struct ArmyStatusItemForRemove {
-    ArmyStatusItemForRemove(int globalId, std::string removeParams)
+    ArmyStatusItemForRemove(int globalId, std::string removeParams = {})
         : globalId(globalId), removeParams(std::move(removeParams)) {}
     int globalId;
     std::string removeParams;
 };
 
-// Stand-in of the status manager (marked; the status issue replaces it): it
-// keeps only the statuses of a forced move, behaviour or buff, and the synced
-// changes it receives are recorded as they came. A unit's requested status is
-// applied at once on the main player's client: a forced move, behaviour or
-// buff is kept and handed to the unit's controller (its removal hands the
-// end); any other status by the status handler's rules for health: damage and
-// heals pass the unit's pipeline, the changes it adds are applied with it,
-// AfterArmyDmg (203) and ArmyRecovered (204) are raised and a non-boss unit
-// brought to 0 gets the death check. Other attributes are set, added to or
-// taken from as the status says; MoveSpeed also sets the movement's top speed.
-class ArmyStatusManager {
+class ArmyStatusManager : public std::enable_shared_from_this<ArmyStatusManager> {
 public:
-    ArmyStatusManager(StatusModelType type, std::string id) : type(type), id(std::move(id)) {}
-    ArmyStatusManager(ArmyStatusBaseModel* model, std::shared_ptr<ArmyStatusHandler> handler, StatusModelType type,
-                      std::string id)
-        : type(type), id(std::move(id)), model(model), handler(std::move(handler)) {}
+    using StatusPtr = std::shared_ptr<ArmyStatus>;
+    using ItemPtr = std::shared_ptr<ArmyStatusItem>;
+    using Predicate = std::function<bool(const ArmyStatusItem&)>;
 
-    // Main player only: a global id, recorded, then applied.
-    void RequestAddStatus(const std::shared_ptr<ArmyStatus>& status);
-    // Main player only: recorded, and each kept status named leaves and its end is handed over.
+    // Owner's kind and id are read from the store (Army and no id without one).
+    ArmyStatusManager(ArmyStatusBaseModel* model, std::shared_ptr<ArmyStatusHandler> handler);
+    ~ArmyStatusManager();
+    ArmyStatusManager(const ArmyStatusManager&) = delete;
+    ArmyStatusManager& operator=(const ArmyStatusManager&) = delete;
+    // A manager listening to the bus (listeners need a shared owner).
+    static std::shared_ptr<ArmyStatusManager> Create(ArmyStatusBaseModel* model,
+                                                     std::shared_ptr<ArmyStatusHandler> handler);
+
+    // Requests: nothing unless this client is the main player.
+    void RequestAddStatus(const StatusPtr& status);
+    void RequestAddStatus(std::vector<StatusPtr> statuses);
+    // The same for battle-field skills before the fight, applied without a command.
+    void BattleFieldSkillAddStatus(std::vector<StatusPtr> statuses);
     void RequestRemoveStatus(const std::vector<ArmyStatusItemForRemove>& items);
-    void OnSyncForceRemoveAllStatus() { ++forceRemoveAllCount; }
+    // The per-second change of `count` whole seconds.
+    void RequestChangeAttribute(const StatusPtr& status, int count);
 
-    std::vector<std::shared_ptr<ArmyStatus>> requestedStatuses;
-    std::vector<ArmyStatusItemForRemove> removeRequestItems;
-    int forceRemoveAllCount = 0;
+    // Receipt of the commands (local code calls them too).
+    void OnSyncAddStatus(const StatusPtr& status);
+    void OnSyncChangeAttributeById(int globalId, const std::string& newDynamicParam);
+    void OnSyncRemoveStatus(const std::string& requestStr);
+    void OnSyncRemoveStatus(const std::vector<ArmyStatusItemForRemove>& items, bool forbidRestore);
 
-    void OnSyncAddStatus(const std::shared_ptr<ArmyStatus>& status) { addedStatuses.push_back(status); }
-    void OnSyncRemoveStatus(const std::string& request) { removeRequests.push_back(request); }
-    void OnSyncChangeAttributeById(int globalId, const std::string& newDynamicParam) {
-        attributeChanges.emplace_back(globalId, newDynamicParam);
-    }
-    void addLogStateChange(const std::string& line) { stateLog.push_back(line); }
+    // Local removals, without a command.
+    void OnSyncForceRemoveAllStatus();
+    void OnSyncForceRemoveAttriStatus(AttributeType attri);
+    void OnSyncRemoveStatusByCondition(const Predicate& match) { RemoveStatusByCondition(match, false); }
+    void OnSyncRemoveStatusByCondition(const Predicate& match, int count) { RemoveStatusByCondition(match, count); }
+    void RemoveStatusByCondition(const Predicate& match, bool forbidRestore);
+    void RemoveStatusByCondition(const Predicate& match, int count);
 
-    std::vector<std::shared_ptr<ArmyStatus>> addedStatuses;
-    std::vector<std::string> removeRequests;
-    std::vector<std::pair<int, std::string>> attributeChanges;
-    std::vector<std::string> stateLog;
+    ItemPtr GetStatusItemById(int globalId) const;
+    // Kind Any (1) matches every move.
+    bool IsInAffectMove(AffectMoveType type) const;
+    int GetMarkStackCount(int skID) const;
+    bool CheckMarkClear(int skID) const;
+    const std::vector<ItemPtr>& Items() const { return _lstStatusItems; }
 
-    // A kept status of that forced-move kind; kind Any (1) matches every kind.
-    bool IsInAffectMove(int type) const;
-    // The kept statuses of forced moves, behaviours and buffs.
-    const std::vector<std::shared_ptr<ArmyStatus>>& affectStatuses() const { return _affectStatuses; }
-    void OnUpdate(float dt) {
-        ++updateCount;
-        lastDt = dt;
-    }
-    void OnDestroy() { destroyed = true; }
+    // A change of ShieldValue by the item `globalItemID`: a gain queues the
+    // item, a loss is taken from the oldest shields first.
+    void ProcessShieldChange(int globalItemID, float oldVal, float newVal);
+    const std::deque<ItemPtr>& ShieldQueue() const { return _queShieldStatus; }
+
+    // One battle-wide counter: the first id is 1.
+    static int GenerateGID();
+    static void OnSyncGID(int id);
+
+    // The tick on the battle clock (main player only).
+    virtual void OnUpdate();
+    // Undoes nothing: drops the store, the effects, the handler and every item.
+    virtual void Destroy();
+    void RegisterListener();
+    void RemoveListener();
+    void OnSomeoneDead(IParam* param);
+    void OnSomeoneDamaged(IParam* param);
+
+    // Only behind a test of the battle log switch.
+    void addLogStateChange(const std::string& text) const;
+    void addLogRemoveItems(const std::vector<ArmyStatusItemForRemove>& items) const;
 
     const StatusModelType type;
     const std::string id;
-    // The store it works on and the handler its type picked (none for an unknown type).
-    ArmyStatusBaseModel* const model = nullptr;
-    const std::shared_ptr<ArmyStatusHandler> handler;
-    int updateCount = 0;
-    float lastDt = 0;
-    bool destroyed = false;
+    ArmyStatusBaseModel* model() const { return _model; }
+    const std::shared_ptr<ArmyStatusHandler>& handler() const { return _handler; }
 
 private:
-    std::vector<std::shared_ptr<ArmyStatus>> _affectStatuses;
+    void AddStatuses(std::vector<StatusPtr>& statuses, bool send);
+    void AddItem(const ItemPtr& item);
+    void RemoveItem(const ItemPtr& item);
+    bool Kept(const ItemPtr& item) const;
+
+    ArmyStatusBaseModel* _model;
+    std::unique_ptr<ArmyStatusEffectManager> _effectManager;
+    std::shared_ptr<ArmyStatusHandler> _handler;
+    std::vector<ItemPtr> _lstStatusItems;
+    std::map<int, ItemPtr> _dicStatusItems;
+    std::deque<ItemPtr> _queShieldStatus;
+    std::vector<ArmyStatusItemForRemove> _itemsToRemove;
+    bool _listening = false;
 };
 
 }  // namespace BattleLogic

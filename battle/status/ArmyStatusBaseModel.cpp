@@ -23,15 +23,15 @@ void ArmyStatusBaseModel::InitStatusManager(StatusModelType type, const std::str
     if (type == StatusModelType::Corps) handler = std::make_shared<ArmyStatusHandlerForCorps>(this);
     else if (type == StatusModelType::Army) handler = std::make_shared<ArmyStatusHandlerForArmy>(this);
     else eng::log::error("未定义此类型状态处理器:" + std::to_string(static_cast<int>(type)));
-    _statusManager = std::make_shared<ArmyStatusManager>(this, std::move(handler), type, id);
+    _statusManager = ArmyStatusManager::Create(this, std::move(handler));
 }
 
-void ArmyStatusBaseModel::OnUpdate(float dt) {
-    if (enabled && _statusManager) _statusManager->OnUpdate(dt);
+void ArmyStatusBaseModel::OnUpdate(float) {
+    if (enabled && _statusManager) _statusManager->OnUpdate();
 }
 
 void ArmyStatusBaseModel::OnDestroy() {
-    if (_statusManager) _statusManager->OnDestroy();
+    if (_statusManager) _statusManager->Destroy();
 }
 
 }  // namespace BattleLogic

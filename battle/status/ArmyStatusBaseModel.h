@@ -55,7 +55,7 @@ public:
     StatusModelType Type() const { return _type; }
     void SetType(StatusModelType type) { _type = type; }
 
-    // Ticks the status manager while enabled.
+    // Ticks the status manager while enabled (it reads the battle clock).
     void OnUpdate(float dt) override;
     void OnDestroy() override;
 

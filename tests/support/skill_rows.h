@@ -31,7 +31,18 @@ inline Cells Affect(const std::string& id, const std::string& attri, const std::
             {"attri_change_type", change},
             {"attri_change_depend_who", "0"},
             {"attri_depend_type", "0"},
-            {"attri_change_depend_type", "0"}};
+            {"attri_change_depend_type", "0"},
+            {"name", "affect" + id},
+            {"comments", ""},
+            {"attri_conflict_resolution", "0"},
+            {"affect_duration_type", "0"},
+            {"damage_type", "0"},
+            {"is_change_suffer", "0"},
+            {"is_negative", "0"},
+            {"hit_ratio", "100"},
+            {"effect_path", ""},
+            {"effect_anchor", "0"},
+            {"sound_path", ""}};
 }
 
 }  // namespace skill_rows

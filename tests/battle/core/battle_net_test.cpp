@@ -18,6 +18,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/ZRUtils.h"
 #include "player/Player.h"
+#include "tests/support/battle/fake_status_handler.h"
 #include "tests/support/battle_clock_fixture.h"
 
 namespace {
@@ -110,7 +111,9 @@ protected:
         net->RequestSwapCorpsFormation("3", "1");
         net->RequestChangeAttackTarget(*hero->model(), enemy);
         net->RequestIssueSkill(hero->modelRef(), skill, Targets(), {4, 0, 5});
-        auto status = std::make_shared<ArmyStatus>();
+        // Kept until the corps attacks, so its item shows it arrived.
+        auto status = ArmyStatus::CreateSetAttriStatus(NetCasterData(1), AttributeType::Weight, 1);
+        status->duration = static_cast<float>(SkDurationType::UntilCorpsEnterAttack);
         status->globalId = 9;
         net->SendToOtherAndRunLocal(SyncCommand::AddStatus, {1, std::to_string(hero->model()->Bid), status});
         net->RequestRetreat();
@@ -148,8 +151,8 @@ TEST_F(BattleNetSyncTest, TheMainPlayersRequestsAllRunAtOnce) {
     // The local side's positions arrive as they were sent.
     EXPECT_EQ(issue.casterPos, (eng::Vec3{1, 2, 3}));
     EXPECT_EQ(issue.summonPos, (eng::Vec3{4, 0, 5}));
-    ASSERT_EQ(Status(hero).addedStatuses.size(), 1u);
-    EXPECT_EQ(Status(hero).addedStatuses[0]->globalId, 9);
+    ASSERT_EQ(Status(hero).Items().size(), 1u);
+    EXPECT_EQ(Status(hero).Items()[0]->status->globalId, 9);
     EXPECT_EQ(field->BResult(), BattleResult::RETREAT);
 }
 
@@ -163,7 +166,7 @@ TEST_F(BattleNetSyncTest, ANonMainPlayerOnlyIssuesSkillsAndStatuses) {
     EXPECT_EQ(hero->model()->AttackTarget, nullptr);
     EXPECT_EQ(field->BResult(), BattleResult::NONE);
     EXPECT_EQ(Synced(hero).size(), 1u);
-    EXPECT_EQ(Status(hero).addedStatuses.size(), 1u);
+    EXPECT_EQ(Status(hero).Items().size(), 1u);
 }
 
 TEST_F(BattleNetSyncTest, TargetChanges) {
@@ -245,20 +248,31 @@ TEST_F(BattleNetSyncTest, StatusCommandsReachTheManagerOfTheUnitOrCorps) {
     corps->model->Bid = 10000100;
     corps->model->InitStatusManager(StatusModelType::Corps, "10000100");
     ArmyManager::Inst().AddCorp(corps);
+    auto corpsStatuses = testing_support::FakeStatusHandler::Install(*corps->model);
+    auto heroStatuses = testing_support::FakeStatusHandler::Install(*hero->model());
+    auto lasting = [](int gid) {
+        auto s = ArmyStatus::CreateSetAttriStatus(NetCasterData(1), AttributeType::Weight, 1);
+        s->duration = 5;
+        s->globalId = gid;
+        return s;
+    };
+    corps->model->StatusManager()->OnSyncAddStatus(lasting(8));
+    Status(hero).OnSyncAddStatus(lasting(9));
+    heroStatuses->trace.clear();
     const auto send = [&](SyncCommand cmd, NetParams params) { net->SendToOtherAndRunLocal(cmd, params); };
-    send(SyncCommand::RemoveStatus, {2, std::string("10000100"), std::string("9|1")});
+    send(SyncCommand::RemoveStatus, {2, std::string("10000100"), std::string("8,")});
     send(SyncCommand::ChangeAttributeByStatus, {1, std::string("10000101"), std::string("9"), std::string("3"),
-                                                std::string("p")});
+                                                std::string("4")});
     send(SyncCommand::AddStatus, {1, std::string("10000101"), std::shared_ptr<ArmyStatus>()});
     // Nobody has this bid: nothing to reach, nothing thrown.
-    send(SyncCommand::RemoveStatus, {1, std::string("999"), std::string("x")});
-    EXPECT_EQ(corps->model->StatusManager()->removeRequests, std::vector<std::string>{"9|1"});
-    EXPECT_EQ(Status(hero).attributeChanges,
-              (std::vector<std::pair<int, std::string>>{{9, "p"}, {9, "p"}, {9, "p"}}));
-    EXPECT_TRUE(Status(hero).addedStatuses.empty());
+    send(SyncCommand::RemoveStatus, {1, std::string("999"), std::string("9,")});
+    EXPECT_EQ(corpsStatuses->Restores(), std::vector<std::string>{"restore attribute 8"});
+    EXPECT_EQ(heroStatuses->trace, (std::vector<std::string>{"attribute 9 (kept) 4", "attribute 9 (kept) 4",
+                                                             "attribute 9 (kept) 4"}));
     EXPECT_EQ(log->count(eng::LogLevel::Warning, "ERROR! status == null!"), 1);
+    EXPECT_NE(Status(hero).GetStatusItemById(9), nullptr);
     // The battle log is off in this application: no state log lines.
-    EXPECT_TRUE(Status(hero).stateLog.empty());
+    EXPECT_EQ(log->count(eng::LogLevel::Info, "添加状态："), 0);
 }
 
 TEST_F(BattleNetSyncTest, AnUndefinedCodeAndAFailingHandlerAreLogged) {

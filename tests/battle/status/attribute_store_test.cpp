@@ -8,6 +8,7 @@
 #include "battle/status/ArmyStatusBaseModel.h"
 #include "battle/status/NetCasterData.h"
 #include "engine/log.h"
+#include "tests/support/battle/recording_status_handler.h"
 
 namespace {
 
@@ -55,12 +56,12 @@ TEST(AttributeStoreTest, InitStatusManagerPicksHandlerByKind) {
         ASSERT_NE(mgr, nullptr);
         EXPECT_EQ(store.ID(), row.id);
         EXPECT_EQ(store.Type(), row.type);
-        EXPECT_EQ(mgr->model, &store);
+        EXPECT_EQ(mgr->model(), &store);
         EXPECT_EQ(mgr->id, row.id);
-        ASSERT_NE(mgr->handler, nullptr);
-        EXPECT_EQ(mgr->handler->Kind(), row.type);
-        EXPECT_EQ(mgr->handler->model, &store);
-        EXPECT_EQ(dynamic_cast<ArmyStatusHandlerForCorps*>(mgr->handler.get()) != nullptr, row.corps);
+        ASSERT_NE(mgr->handler(), nullptr);
+        EXPECT_EQ(mgr->handler()->Kind(), row.type);
+        EXPECT_EQ(mgr->handler()->model, &store);
+        EXPECT_EQ(dynamic_cast<ArmyStatusHandlerForCorps*>(mgr->handler().get()) != nullptr, row.corps);
     }
 }
 
@@ -69,7 +70,7 @@ TEST(AttributeStoreTest, UnknownKindLogsAndMakesManagerWithoutHandler) {
     ArmyStatusBaseModel store;
     store.InitStatusManager(static_cast<StatusModelType>(7), "1");
     ASSERT_NE(store.StatusManager(), nullptr);
-    EXPECT_EQ(store.StatusManager()->handler, nullptr);
+    EXPECT_EQ(store.StatusManager()->handler(), nullptr);
     EXPECT_TRUE(log.has(LogLevel::Error, "未定义此类型状态处理器:7"));
 }
 
@@ -77,14 +78,16 @@ TEST(AttributeStoreTest, DisabledStoreHoldsTicksUntilEnabledAndDestroyTearsDown)
     ArmyStatusBaseModel store;
     store.OnUpdate(0.1f);  // no manager yet: nothing to tick
     store.InitStatusManager(StatusModelType::Corps, "20000100");
+    auto manager = testing_support::CountingStatusManager::Install(store);
     store.enabled = false;
     store.OnUpdate(0.1f);
-    EXPECT_EQ(store.StatusManager()->updateCount, 0);
+    EXPECT_EQ(manager->updateCount, 0);
     store.enabled = true;
     store.OnUpdate(0.1f);
-    EXPECT_EQ(store.StatusManager()->updateCount, 1);
+    EXPECT_EQ(manager->updateCount, 1);
     store.OnDestroy();
-    EXPECT_TRUE(store.StatusManager()->destroyed);
+    EXPECT_TRUE(manager->destroyed);
+    EXPECT_EQ(manager->model(), nullptr) << "the store is dropped";
 }
 
 TEST(NetCasterDataTest, CustomTextsByKeyAndACopyWithoutThem) {

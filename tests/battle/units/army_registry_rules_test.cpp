@@ -24,6 +24,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
 #include "tests/support/battle_clock_fixture.h"
+#include "tests/support/battle/recording_status_handler.h"
 #include "tests/support/battle_players.h"
 #include "tests/support/config_db.h"
 #include "tests/support/recording_ai.h"
@@ -42,6 +43,7 @@ protected:
         std::shared_ptr<ArmyBaseView> view;
         std::shared_ptr<testing_support::RecordingAnimator> animator;
         eng::Ref<eng::SceneObject> go;
+        std::shared_ptr<testing_support::RecordingArmyHandler> statuses;
     };
 
     void SetUp() override {
@@ -77,6 +79,7 @@ protected:
         corps->AI->InitComponent(corps.get());
         corps->AI->Stop();
         corps->model->InitStatusManager(StatusModelType::Corps, std::to_string(bid));
+        corpsStatuses[bid] = testing_support::RecordingCorpsHandler::Install(*corps->model);
         M().AddCorp(corps);
         return corps;
     }
@@ -108,6 +111,7 @@ protected:
         body.radius = radius;
         u.army->set_collider(&body);
         u.model->OnArmyLoadFinish(u.army);
+        u.statuses = testing_support::RecordingArmyHandler::Install(*u.model);
         M().AddArmy(u.army);
         return u;
     }
@@ -117,8 +121,18 @@ protected:
         return bids;
     }
 
+    // A status kept until the corps attacks, so only a removal takes it.
+    static std::shared_ptr<ArmyStatus> Lasting(const Made& u, int gid) {
+        auto s = ArmyStatus::CreateSetAttriStatus(NetCasterData(1), AttributeType::Weight, 1);
+        s->duration = static_cast<float>(SkDurationType::UntilCorpsEnterAttack);
+        s->globalId = gid;
+        u.model->StatusManager()->OnSyncAddStatus(s);
+        return s;
+    }
+
     eng::Ref<eng::SceneObject> host;
     std::shared_ptr<BattleFieldController> field;
+    std::map<int, std::shared_ptr<testing_support::RecordingCorpsHandler>> corpsStatuses;
 };
 
 TEST_F(ArmyRegistryRulesTest, AreaQueryMeasuresToTheBodyRimAndFiltersByKindCampAndCorps) {
@@ -164,6 +178,8 @@ TEST_F(ArmyRegistryRulesTest, DeathRunsTheWholeChainAndSuicideSkipsCorpsRecordsA
     Made victim = Unit(red, 1, CardType::Pawn);
     Unit(red, 2, CardType::Hero);  // the opponent keeps a hero after its first dies
 
+    const auto heroStatus = Lasting(hero, 1);
+    const auto pawnStatus = Lasting(pawn, 2);
     hero.model->Killer = killer.army;
     M().ProcessArmyDead(hero.army);
     EXPECT_EQ(blue->controller->deadHeroes, std::vector<int>{hero.model->Bid});
@@ -174,7 +190,8 @@ TEST_F(ArmyRegistryRulesTest, DeathRunsTheWholeChainAndSuicideSkipsCorpsRecordsA
     EXPECT_FALSE(hero.army->collider()->enabled);
     EXPECT_EQ(hero.ai->stopCount, 1);
     EXPECT_TRUE(hero.model->IsDead);
-    EXPECT_EQ(hero.model->StatusManager()->forceRemoveAllCount, 1);
+    EXPECT_EQ(hero.statuses->restored, std::vector<std::shared_ptr<ArmyStatus>>{heroStatus}) << "statuses removed";
+    EXPECT_TRUE(hero.model->StatusManager()->Items().empty());
     EXPECT_EQ(field->BResult(), BattleResult::LOSE) << "the last local hero fell";
 
     // A soldier without a killer: corps told, nothing recorded.
@@ -194,7 +211,8 @@ TEST_F(ArmyRegistryRulesTest, DeathRunsTheWholeChainAndSuicideSkipsCorpsRecordsA
     EXPECT_TRUE(pawn.model->IsDead);
     EXPECT_FALSE(pawn.army->collider()->enabled);
     EXPECT_EQ(pawn.ai->stopCount, 1);
-    EXPECT_EQ(pawn.model->StatusManager()->forceRemoveAllCount, 1);
+    EXPECT_EQ(pawn.statuses->restored, std::vector<std::shared_ptr<ArmyStatus>>{pawnStatus});
+    EXPECT_TRUE(pawn.model->StatusManager()->Items().empty());
     EXPECT_TRUE(M().localAliveArmies().empty());
 }
 
@@ -449,10 +467,11 @@ TEST_F(ArmyRegistryRulesTest, BattleStartAndEndReachCorpsAndTheLiving) {
     blue->model->SetHero(std::static_pointer_cast<HeroServiceLocator>(alive.army));
     M().ProcessBattleInit();
     EXPECT_EQ(blue->model->GetDynamic(AttributeType::MoveSpeed), 42);
-    const auto& asked = alive.model->StatusManager()->requestedStatuses;
+    const auto& asked = alive.statuses->applied;
     ASSERT_EQ(asked.size(), 1u) << "the hero is asked too";
     EXPECT_EQ(asked[0]->attriType, AttributeType::MoveSpeed);
-    EXPECT_EQ(asked[0]->value, 42);
+    EXPECT_EQ(asked[0]->dynamicParam, "42.00");
+    EXPECT_TRUE(dead.statuses->applied.empty()) << "a dead unit's statuses are dropped";
     EXPECT_TRUE(blue->model->IsMoveByHero);
     M().StartAllAI();
     EXPECT_EQ(alive.ai->startCount, 1);
@@ -468,7 +487,7 @@ TEST_F(ArmyRegistryRulesTest, CorpsSightExpandsOnceAndRemoteStartsAtEighty) {
     blue->model->InitAttribute(AttributeType::SightRange, 60);
     blue->model->ExpandSightRange();
     blue->model->ExpandSightRange();
-    EXPECT_EQ(blue->model->StatusManager()->requestedStatuses.size(), 1u);
+    EXPECT_EQ(corpsStatuses[10000100]->applied.size(), 1u);
     EXPECT_EQ(blue->model->GetDynamic(AttributeType::SightRange), 10000);
     EXPECT_EQ(blue->model->GetOrigin(AttributeType::SightRange), 60);
     for (float radius : {79.9f, 80.f}) {

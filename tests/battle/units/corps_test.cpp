@@ -17,6 +17,7 @@
 #include "battle/skills/SkillStandIns.h"
 #include "engine/log.h"
 #include "framework/HotBehaviour.h"
+#include "tests/support/battle/recording_status_handler.h"
 #include "tests/support/battle_testbed.h"
 
 namespace {
@@ -219,37 +220,41 @@ TEST_F(CorpsTest, ACorpsCanBeATargetWhileItsHeroLivesOrASoldierIsLeft) {
 
 TEST_F(CorpsTest, SightExpandsOnceThroughOneStatusAndSummonsExpandAtOnce) {
     auto c = Corps(CardFaction::Army1, 0);
-    ArmyStatusManager& status = *c.model().StatusManager();
+    auto status = testing_support::RecordingCorpsHandler::Install(c.model());
     const float origin = c.model().GetOrigin(A::SightRange);
     c.model().ExpandSightRange();
     c.model().ExpandSightRange();
-    ASSERT_EQ(status.requestedStatuses.size(), 1u);
-    ASSERT_TRUE(status.requestedStatuses[0]->casterData);
-    EXPECT_EQ(status.requestedStatuses[0]->casterData->bid, c.model().Bid);
+    ASSERT_EQ(status->applied.size(), 1u);
+    ASSERT_TRUE(status->applied[0]->casterData);
+    EXPECT_EQ(status->applied[0]->casterData->bid, c.model().Bid);
     EXPECT_EQ(c.model().SightRange(), 10000);
     EXPECT_EQ(c.model().GetOrigin(A::SightRange), origin);
 
     auto summoned = Corps(CardFaction::Army2, 0);
+    auto summonedStatus = testing_support::RecordingCorpsHandler::Install(summoned.model());
     EXPECT_FALSE(summoned.model().enabled);
     summoned.model().InitSummonUnit();
     EXPECT_TRUE(summoned.model().enabled);
-    EXPECT_EQ(summoned.model().StatusManager()->requestedStatuses.size(), 1u);
+    EXPECT_EQ(summonedStatus->applied.size(), 1u);
     EXPECT_EQ(summoned.model().SightRange(), 10000);
 }
 
 TEST_F(CorpsTest, OnAClientThatDoesNotLeadTheSetAttributeRoadRequestsNothing) {
     auto c = Corps(CardFaction::Army1, 1);
+    auto corpsStatus = testing_support::RecordingCorpsHandler::Install(c.model());
+    auto heroStatus = testing_support::RecordingArmyHandler::Install(*c.hero->model());
+    auto pawnStatus = testing_support::RecordingArmyHandler::Install(*c.pawns[0]->model());
     MainPlayer(false);
     c.model().ExpandSightRange();
     c.model().ChangeCorpsMoveSpeed(55);
-    EXPECT_TRUE(c.model().StatusManager()->requestedStatuses.empty());
-    EXPECT_TRUE(c.hero->model()->StatusManager()->requestedStatuses.empty());
+    EXPECT_TRUE(corpsStatus->applied.empty());
+    EXPECT_TRUE(heroStatus->applied.empty());
     EXPECT_EQ(c.model().SightRange(), c.model().GetOrigin(A::SightRange));
     MainPlayer(true);
     c.model().ChangeCorpsMoveSpeed(55);
     EXPECT_EQ(c.model().GetDynamic(A::MoveSpeed), 55);
-    EXPECT_EQ(c.pawns[0]->model()->StatusManager()->requestedStatuses.size(), 1u);
-    EXPECT_EQ(c.hero->model()->StatusManager()->requestedStatuses.size(), 1u);
+    EXPECT_EQ(pawnStatus->applied.size(), 1u);
+    EXPECT_EQ(heroStatus->applied.size(), 1u);
 }
 
 // A corps AI that notes the frame and the time of each drive.
@@ -269,7 +274,7 @@ TEST_F(CorpsTest, TheLocatorDrivesTheModelEachFrameAndTheRestOnTheFirstFrameThen
     c.model().InitFormUnit();
     auto ai = std::make_shared<RecordingCorpAI>();
     c.corps->AI = ai;
-    ArmyStatusManager& status = *c.model().StatusManager();
+    auto& status = *testing_support::CountingStatusManager::Install(c.model());
     const int before = status.updateCount;
     Frames(13);
     ASSERT_GE(ai->calls.size(), 3u);

@@ -27,30 +27,38 @@ protected:
         TestAffectKinds::Reset();
         UnitControllerFixture::TearDown();
     }
-    static std::shared_ptr<ArmyStatus> Move(AffectMoveType t = AffectMoveType::Knocked) {
+    // Statuses kept until removed (until the corps attacks), so a removal ends them.
+    static std::shared_ptr<ArmyStatus> Lasting() {
         auto s = std::make_shared<ArmyStatus>();
+        s->casterData = std::make_shared<NetCasterData>(1);
+        s->duration = static_cast<float>(SkDurationType::UntilCorpsEnterAttack);
+        return s;
+    }
+    static std::shared_ptr<ArmyStatus> Move(AffectMoveType t = AffectMoveType::Knocked) {
+        auto s = Lasting();
         s->moveType = t;
         return s;
     }
     static std::shared_ptr<ArmyStatus> Behaviour() {
-        auto s = std::make_shared<ArmyStatus>();
+        auto s = Lasting();
         s->behaviourType = AffectBehaviourType::Ridiculed;
         return s;
     }
     static std::shared_ptr<ArmyStatus> Buff() {
-        auto s = std::make_shared<ArmyStatus>();
+        auto s = Lasting();
         s->buffType = AffectBuffType::DeathBattle;
         return s;
     }
     static TestAffectKinds& Kinds() { return TestAffectKinds::Get(); }
     static bool Kept(const Unit& u, const std::shared_ptr<ArmyStatus>& s) {
-        for (const auto& k : u.status().affectStatuses())
-            if (k == s) return true;
-        return false;
+        auto item = u.status().GetStatusItemById(s->globalId);
+        return item && item->status == s;
     }
+    // The removals that reached the unit's handler, with their parameters.
     static std::vector<std::pair<int, std::string>> Removals(const Unit& u) {
         std::vector<std::pair<int, std::string>> out;
-        for (const auto& item : u.status().removeRequestItems) out.emplace_back(item.globalId, item.removeParams);
+        for (size_t i = 0; i < u.statuses->restored.size(); ++i)
+            out.emplace_back(u.statuses->restored[i]->globalId, u.statuses->restoreParams[i]);
         return out;
     }
     static std::pair<AA, int> Last(const ArmyAnimator& a) {
@@ -112,7 +120,7 @@ TEST_F(UnitAffectTest, TheSecondAIResumeWaitsForIssueOrRepelAndOtherClientsRepor
         const int resumes = u.ai->resumeCount;
         Kinds().moves.back()->finish("");
         EXPECT_EQ(u.ai->resumeCount, resumes + 1);
-        EXPECT_EQ(u.status().removeRequestItems.size(), 1u);
+        EXPECT_EQ(Removals(u).size(), 1u);
     }
     {
         SCOPED_TRACE("not the main player");
@@ -125,7 +133,7 @@ TEST_F(UnitAffectTest, TheSecondAIResumeWaitsForIssueOrRepelAndOtherClientsRepor
         u.ctrl->OnSyncEffectMove(knock);
         const int resumes = u.ai->resumeCount;
         Kinds().moves.back()->finish("x");
-        EXPECT_TRUE(u.status().removeRequestItems.empty());
+        EXPECT_TRUE(Removals(u).empty());
         EXPECT_EQ(u.ai->resumeCount, resumes + 1);
         EXPECT_EQ(u.skills->affectMoveEnds, std::vector<int>{301});
         u.ctrl->OnSyncFinishEffectMove(knock, "removed");
@@ -146,7 +154,7 @@ TEST_F(UnitAffectTest, TheStatusManagersEndFinishesAMoveStillRunning) {
     EXPECT_EQ(u.ai->resumeCount, resumes + 1);
     move.finish("late");
     EXPECT_TRUE(u.skills->affectMoveEnds.empty()) << "a dropped move's end is ignored";
-    EXPECT_EQ(u.status().removeRequestItems.size(), 1u);
+    EXPECT_EQ(Removals(u).size(), 1u);
 }
 
 TEST_F(UnitAffectTest, KilledMidKnockBackItLandsThenDiesOnce) {
@@ -230,7 +238,7 @@ TEST_F(UnitAffectTest, AFinishedTauntRemovesItsOwnStatusNotTheKnock) {
     EXPECT_EQ(u.skills->affectMoveEnds, std::vector<int>{static_cast<int>(AffectBehaviourType::Ridiculed)});
     EXPECT_EQ(Kinds().behaviours.back()->ends, 1);
     Frames(2);
-    EXPECT_EQ(u.status().removeRequestItems.size(), 1u) << "handled once";
+    EXPECT_EQ(Removals(u).size(), 1u) << "handled once";
 }
 
 TEST_F(UnitAffectTest, OneBuffPerGlobalId) {
@@ -316,10 +324,10 @@ TEST_F(UnitAffectTest, WinRetreatStunKnockStealthAndBlockEnd) {
         u.movement->maxSpeed = 100;
         u.ctrl->DoRetreatAct();
         EXPECT_EQ(Last(*u.animator), (std::pair{AA::Move, 1}));
-        ASSERT_FALSE(u.status().requestedStatuses.empty());
-        const auto& s = *u.status().requestedStatuses.back();
+        ASSERT_FALSE(u.statuses->applied.empty());
+        const auto& s = *u.statuses->applied.back();
         EXPECT_EQ(s.attriType, AttributeType::MoveSpeed);
-        EXPECT_FLOAT_EQ(s.value, 40);
+        EXPECT_EQ(s.dynamicParam, "40.00");
         EXPECT_FLOAT_EQ(u.model->MoveSpeed, 40);
         EXPECT_FLOAT_EQ(u.movement->maxSpeed, 40);
         FramesFor(14);

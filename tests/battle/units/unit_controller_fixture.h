@@ -30,6 +30,7 @@
 #include "tests/support/recording_ai.h"
 #include "tests/support/recording_animator.h"
 #include "tests/battle/units/recording_view.h"
+#include "tests/support/battle/recording_status_handler.h"
 #include "tests/support/battle_clock_fixture.h"
 #include "tests/support/battle_players.h"
 
@@ -50,6 +51,8 @@ protected:
         std::shared_ptr<SkillHandler> skills;
         std::shared_ptr<SkillController> skillCtrl;
         eng::Ref<eng::SceneObject> go;
+        // The unit's real status handler, recording what reaches it.
+        std::shared_ptr<testing_support::RecordingArmyHandler> statuses;
         ArmyStatusManager& status() const { return *model->StatusManager(); }
         int bid() const { return model->Bid; }
     };
@@ -119,6 +122,7 @@ protected:
         u.movement->position = at;
         u.ctrl->Initialize();
         u.ctrl->OnArmyLoadFinish(u.army);
+        u.statuses = testing_support::RecordingArmyHandler::Install(*u.model);
         ArmyManager::Inst().AddArmy(u.army);
         return u;
     }
@@ -134,6 +138,7 @@ protected:
         u.ctrl->OnMountLoadFinish(mount);
         u.model->OnArmyLoadFinish(u.army);
         u.ctrl->OnArmyLoadFinish(u.army);
+        u.statuses = testing_support::RecordingArmyHandler::Install(*u.model);
         return mount;
     }
 

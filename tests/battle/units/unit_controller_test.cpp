@@ -362,6 +362,11 @@ TEST_F(UnitControllerTest, DoDeathActInOrder) {
             checked = true;
         }),
         owner);
+    // A status kept until the corps attacks: only the death's removal takes it.
+    auto lasting = ArmyStatus::CreateSetAttriStatus(NetCasterData(1), AttributeType::Weight, 1);
+    lasting->duration = static_cast<float>(SkDurationType::UntilCorpsEnterAttack);
+    lasting->globalId = 50;
+    hero.status().OnSyncAddStatus(lasting);
     hero.animator->set_isPause(true);
     hero.ctrl->DoDeathAct(NetCasterData(10000101));
     EXPECT_TRUE(checked);
@@ -372,7 +377,8 @@ TEST_F(UnitControllerTest, DoDeathActInOrder) {
     EXPECT_EQ(ArmyManager::Inst().GetArmy(30000101), hero.army) << "the all-units map keeps it";
     EXPECT_FALSE(hero.army->collider()->enabled);
     EXPECT_EQ(hero.ai->stopCount, 1);
-    EXPECT_EQ(hero.status().forceRemoveAllCount, 1);
+    EXPECT_EQ(hero.statuses->restored, std::vector<std::shared_ptr<ArmyStatus>>{lasting});
+    EXPECT_TRUE(hero.status().Items().empty());
     Frames(44);
     EXPECT_FALSE(hero.animator->isPause());
     Frames(2);

@@ -9,6 +9,7 @@
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
 #include "battle/skills/ArmyStatus.h"
+#include "engine/csnum.h"
 #include "battle/view/TipsQueue.h"
 #include "engine/audio.h"
 #include "tests/battle/units/unit_controller_fixture.h"
@@ -34,6 +35,9 @@ std::ostream& operator<<(std::ostream& os, const Change& c) {
     return os << c.who << " attri " << static_cast<int>(c.attri) << " src " << static_cast<int>(c.src) << " change "
               << static_cast<int>(c.change) << " value " << c.value;
 }
+
+// A status' amount as its parameter text carries it (two decimals).
+float Value(const ArmyStatus& s) { return eng::cs::parse_float(s.dynamicParam); }
 
 class UnitDamageTest : public UnitControllerFixture {
 protected:
@@ -202,13 +206,13 @@ TEST_F(UnitDamageTest, PreProcessDamageStepByStep) {
         EXPECT_FLOAT_EQ(got, row.result);
         EXPECT_EQ(raised, row.raised202 ? 1 : 0);
         std::vector<Change> extras;
-        for (const auto& s : extra) extras.push_back({'D', s->attriType, s->damageSrcType, s->changeType, s->value});
+        for (const auto& s : extra) extras.push_back({'D', s->attriType, s->damageSrcType, s->attriChangeType, Value(*s)});
         EXPECT_EQ(extras, row.extra);
         std::vector<Change> requested;
         const std::vector<std::pair<char, Unit*>> whom = {{'D', &f.d}, {'A', &f.a}, {'B', &f.b}, {'C', &f.c}};
         for (const auto& [who, u] : whom)
-            for (const auto& s : u->status().requestedStatuses)
-                requested.push_back({who, s->attriType, s->damageSrcType, s->changeType, s->value});
+            for (const auto& s : u->statuses->applied)
+                requested.push_back({who, s->attriType, s->damageSrcType, s->attriChangeType, Value(*s)});
         EXPECT_EQ(requested, row.requested);
         EXPECT_EQ(f.d.view->shieldBreakCount, row.shieldBreaks);
         EXPECT_EQ(f.d.view->hideShieldCount, row.shieldBreaks);
@@ -270,13 +274,13 @@ TEST_F(UnitDamageTest, HealFullHealthRequestsTheMissingHealthAndRaisesRecovered)
                                           }),
                                           owner);
     f.d.ctrl->HealFullHealth();
-    ASSERT_EQ(f.d.status().requestedStatuses.size(), 1u);
-    EXPECT_EQ(f.d.status().requestedStatuses[0]->value, 600);
+    ASSERT_EQ(f.d.statuses->applied.size(), 1u);
+    EXPECT_EQ(f.d.statuses->applied[0]->dynamicParam, "600.00");
     EXPECT_EQ(f.d.model->Hp.get(), 1000);
     EXPECT_EQ(healed, std::vector<float>{600});
     f.d.model->IsDead = true;
     f.d.ctrl->HealFullHealth();
-    EXPECT_EQ(f.d.status().requestedStatuses.size(), 1u) << "a dead unit is not healed";
+    EXPECT_EQ(f.d.statuses->applied.size(), 1u) << "a dead unit is not healed";
 }
 
 TEST_F(UnitDamageTest, OnlyTheMainPlayerAppliesStatuses) {
@@ -286,7 +290,7 @@ TEST_F(UnitDamageTest, OnlyTheMainPlayerAppliesStatuses) {
     ASSERT_FALSE(BPlayerManager::Inst()->IsMainPlayer());
     f.d.status().RequestAddStatus(ArmyStatus::CreateDmgAttriStatus(NetCasterData(10000101), S::SkillDamage,
                                                                     DamageType::None, AttributeChangeType::Sub, 100));
-    EXPECT_TRUE(f.d.status().requestedStatuses.empty());
+    EXPECT_TRUE(f.d.statuses->applied.empty());
     EXPECT_EQ(f.d.model->Hp.get(), 1000);
 }
 

@@ -9,6 +9,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "tests/support/recording_animator.h"
 #include "tests/battle/units/recording_view.h"
+#include "tests/support/battle/recording_status_handler.h"
 #include "tests/support/battle_clock_fixture.h"
 #include "tests/support/recording_ai.h"
 #include "tools/BattleTestDialog.h"
@@ -72,7 +73,8 @@ protected:
         std::shared_ptr<testing_support::RecordingAI> ai;
         std::shared_ptr<SkillHandler> skills;
         eng::Ref<eng::SceneObject> go;
-        int statusTicks() const { return model->StatusManager()->updateCount; }
+        std::shared_ptr<testing_support::CountingStatusManager> statuses;
+        int statusTicks() const { return statuses->updateCount; }
     };
     Parts Make(CardType type, bool withOptional = true, bool load = true) {
         Parts p;
@@ -96,6 +98,7 @@ protected:
             p.unit->set_skillHandler(p.skills);
         }
         p.model->OnArmyLoadFinish(p.unit);
+        p.statuses = testing_support::CountingStatusManager::Install(*p.model);
         // A new script joins the frame's scripts in the pass that first sees it.
         Frames(1);
         if (load) p.unit->LoadArmyFinish();
@@ -137,7 +140,7 @@ TEST_F(UnitDriveTest, SkillsAndStatusesRunOnEveryFifthFrameWithTheSummedTime) {
     EXPECT_EQ(hero.skills->updateCount, 1);
     EXPECT_FLOAT_EQ(hero.skills->lastDt, 4 * dt());
     EXPECT_EQ(hero.statusTicks(), 1);
-    EXPECT_FLOAT_EQ(hero.model->StatusManager()->lastDt, 4 * dt());
+    // The statuses read the battle clock, not the summed time.
     // The AI runs every frame with that frame's time.
     EXPECT_EQ(hero.ai->updateCount, 4);
     EXPECT_FLOAT_EQ(hero.ai->lastDt, dt());
@@ -147,7 +150,6 @@ TEST_F(UnitDriveTest, SkillsAndStatusesRunOnEveryFifthFrameWithTheSummedTime) {
     // A pawn's skills are never advanced here; its statuses are.
     EXPECT_EQ(pawn.skills->updateCount, 0);
     EXPECT_EQ(pawn.statusTicks(), 2);
-    EXPECT_FLOAT_EQ(pawn.model->StatusManager()->lastDt, 5 * dt());
     // Disabled, the status model keeps its clock but does not tick.
     hero.model->enabled = false;
     Frames(5);
@@ -251,13 +253,14 @@ TEST_F(UnitDriveTest, DestructionTellsThePartsInOrder) {
     unit->set_skillHandler(MakeTold<SkillHandler>(heard, "skill handler"));
     unit->set_skillController(MakeTold<SkillController>(heard, "skill controller"));
     model->OnArmyLoadFinish(unit);
+    auto statuses = testing_support::CountingStatusManager::Install(*model);
     unit->LoadArmyFinish();
     Frames(1);
     eng::destroy(*go);
     Frames(1);
     EXPECT_EQ(*heard, (std::vector<std::string>{"movement", "status model", "skill handler", "skill controller",
                                                 "controller"}));
-    EXPECT_TRUE(model->StatusManager()->destroyed);
+    EXPECT_TRUE(statuses->destroyed);
 }
 
 }  // namespace
