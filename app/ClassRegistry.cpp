@@ -14,6 +14,9 @@
 #include "battle/view/BattleSettlementDataDialog.h"
 #include "cards/CardHeroModelForm.h"
 #include "cards/CardStandardCardCtrl.h"
+#include "battle/BaseBattleDialog.h"
+#include "modes/adventure/AdventureBattleDialog.h"
+#include "modes/adventure/AdvPlayerCorpsSelectDialog.h"
 #include "services/TeamHeadCtrl.h"
 #include "battle/setup/BMonitorComp.h"
 #include "battle/setup/InitBattle.h"
@@ -155,6 +158,10 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleHeroDataItem>();
     eng::rt::register_class<BattleSettlementDataIconCtrl>();
     eng::rt::register_class<CardStandardCardCtrl>();
+    eng::rt::register_class<BaseBattleDialog>();
+    eng::rt::register_class<AdventureBattleDialog>();
+    eng::rt::register_class<AdvPlayerCorpsSelectDialogCtrl>();
+    eng::rt::register_class<AdvSelectedPlayerCorpsItemCtrl>();
     eng::rt::register_class<TeamHeadCtrl>();
     RegisterCardJsonForms();
     eng::rt::register_class<BMonitorComp>();

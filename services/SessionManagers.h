@@ -108,6 +108,7 @@ public:
     std::shared_ptr<AdvPlayerData> GetOtherOnePlayerInTeam() const;
     // A one-member team counts as led by the local player.
     bool LocalPlayerIsTeamLeader() const;
+    bool IsTeamFull() const { return members.size() >= static_cast<size_t>(TeamData::MaxNumberOfTeamMember); }
 };
 
 class TeamManager {
