@@ -11,6 +11,10 @@
 #include "engine/ui/layout_group.h"
 #include "framework/CallRecord.h"
 #include "modes/adventure/AdventureBattleDialog.h"
+#include "player/AwardResItemCtrl.h"
+#include "player/ResSimpleItem.h"
+#include "player/ResourceData.h"
+#include "tests/support/award_templates.h"
 #include "sdk/OutsideServices.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tests/support/adv_battle_templates.h"
@@ -147,6 +151,43 @@ TEST_F(AdventureBattleDialogTest, OnlyTheFirstBossInDeckOrderStandsApart) {
         d->OnClickClose();
         pump_until([] { return false; }, 0.5);
     }
+}
+
+// Resource records as the detail answer carries them: (type, id, count).
+eng::Json Preview(std::initializer_list<std::tuple<int, int, int>> leaves) {
+    eng::Json dynamicData = eng::Json::object(), staticData = eng::Json::object();
+    for (const auto& [type, id, count] : leaves) {
+        const std::string t = std::to_string(type), i = std::to_string(id);
+        dynamicData[t][i] = {{"r_num", count}};
+        staticData[t][i] = {{"r_type", t}, {"r_id", id}, {"name", "res" + i}, {"desc", "d"}, {"img", "big;small"},
+                            {"params", ""}, {"forward", "7"}, {"rarity", 1}};
+    }
+    return {{"previewResource", {{"common", {{"dynamic_data", dynamicData}, {"static_data", staticData}}}}}};
+}
+
+TEST_F(AdventureBattleDialogTest, CommonAwardsGoToTheirOwnRowAndOutOfTheLists) {
+    testing_support::WriteAwardTemplates(store());
+    UtilResManager::InitResManager();
+    // Gold (5, 2) is common, the book (7, 3) and the action points (5, 5) are not.
+    peer.reply(kDetail, Rule(Rule::Kind::Now, "",
+                             eng::Json{{"costRes", Preview({{5, 5, 4}})},
+                                       {"certainAwardRes", Preview({{5, 2, 100}, {7, 3, 1}})},
+                                       {"uncertainAwardRes", Preview({{5, 2, 50}})},
+                                       {"battleMonsterPlayerId", "x"}}));
+    auto d = Open("B1");
+    ASSERT_TRUE(pump_until([&] { return d->enemyDeck != nullptr; }));
+    EXPECT_TRUE(d->CertainAwardDragPanelScrollCtrl->active_self()) << "the certain list is shown";
+    auto items = [](const eng::Ref<eng::SceneObject>& anchor) {
+        std::vector<std::string> out;
+        for (const auto& item : HotGameObjectExt::GetHotComponentsInChildren<AwardResItemCtrl>(*anchor, true))
+            out.push_back(std::to_string(item->data()->ResId) + (item->data()->Count ? "x" + std::to_string(item->data()->Count) : ""));
+        return out;
+    };
+    EXPECT_EQ(items(d->CostResAnchor), std::vector<std::string>{"5x4"});
+    EXPECT_EQ(items(d->CertainAwardAnchor), std::vector<std::string>{"3x1"});
+    EXPECT_TRUE(items(d->UnCertainAwardAnchor).empty()) << "a list of commons only leaves its row empty";
+    EXPECT_EQ(HotGameObjectExt::GetHotComponentsInChildren<CommonSimpleResItem>(*d->CommonAwardAnchor, true).size(),
+              2u) << "the certain gold, then the possible gold";
 }
 
 TEST_F(AdventureBattleDialogTest, ACardClickOpensItsDetailWithTheEnemyDeck) {
