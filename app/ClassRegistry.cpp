@@ -17,6 +17,7 @@
 #include "battle/BaseBattleDialog.h"
 #include "modes/adventure/AdventureBattleDialog.h"
 #include "modes/adventure/AdvPlayerCorpsSelectDialog.h"
+#include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
 #include "services/TeamHeadCtrl.h"
 #include "battle/setup/BMonitorComp.h"
 #include "battle/setup/InitBattle.h"
@@ -162,6 +163,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<AdventureBattleDialog>();
     eng::rt::register_class<AdvPlayerCorpsSelectDialogCtrl>();
     eng::rt::register_class<AdvSelectedPlayerCorpsItemCtrl>();
+    eng::rt::register_class<AdvActivityBattleInfoDialogCtrl>();
     eng::rt::register_class<TeamHeadCtrl>();
     RegisterCardJsonForms();
     eng::rt::register_class<BMonitorComp>();

@@ -97,7 +97,43 @@ inline Json CorpsItem() {
                 {tpl::Label("ShowContent", "name")}, "root");
 }
 
+// The activity battle dialog: three stars, the hit-point slider, the start
+// button's image, the award and card containers.
+inline Json ActivityBattleInfoDialog() {
+    using tpl::Label;
+    using tpl::Node;
+    using tpl::Plain;
+    using tpl::Rect;
+    using tpl::Ref;
+    Json refs = Json::object();
+    Json children = Json::array();
+    for (const char* text : {"MonsterNameText", "MonsterLevelText", "AwardTipsText", "NeedTeamTipsText",
+                             "NeedLevelTipsText", "BossDamageTipsText", "BossChallengeCountDownText",
+                             "ExploitValueText", "CardGrounpNameText"}) {
+        refs[text] = Ref(text);
+        children.push_back(Label(text, text));
+    }
+    for (const char* go : {"BossMarkImg", "AwardListContainerGO", "CardListContainerGO"}) {
+        refs[go] = Ref(go);
+        children.push_back(Plain(go, go));
+    }
+    refs["BattleButtonImg"] = Ref("btn");
+    children.push_back(tpl::Image("BattleButtonImg", "btn"));
+    refs["BossHpSlider"] = Ref("slider");
+    children.push_back(Node("BossHpSlider", {Rect(), tpl::Type("Slider")}, {}, "slider"));
+    refs["RawBg"] = Ref("bg");
+    children.push_back(tpl::Raw("RawBg", "bg"));
+    refs["MonsterHalfBodyImg"] = Ref("half");
+    children.push_back(tpl::Raw("MonsterHalfBodyImg", "half"));
+    refs["StarListParentGo"] = Ref("stars");
+    children.push_back(Node("StarListParentGo", {Rect()}, {Plain("s1"), Plain("s2"), Plain("s3")}, "stars"));
+    return Node("AdventureActivityBattleInfoDialog", {Rect(), tpl::Script("AdvActivityBattleInfoDialogCtrl", refs)},
+                children, "root");
+}
+
 inline void WriteTemplates(const std::filesystem::path& store) {
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/AdventureActivityBattleInfoDialog.prefab",
+                       ActivityBattleInfoDialog());
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/AdvPlayerCorpsSelectDialog.prefab", CorpsSelectDialog());
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/AdvSelectedPlayerCorpsItem.prefab", CorpsItem());
     tpl::WriteTemplate(store, std::string(BaseBattleDialog::kTemplate) + ".prefab", AdventureBattleDialog());
