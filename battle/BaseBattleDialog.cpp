@@ -1,5 +1,6 @@
 #include "battle/BaseBattleDialog.h"
 
+#include "engine/error.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "framework/HotGameObjectExt.h"
@@ -46,7 +47,12 @@ void BaseBattleDialog::Init(const std::string& id, int mode, const ZRSqliteRowPt
 
 std::shared_ptr<BaseBattleDialog> BaseBattleDialog::Show(const std::string& battleId, const std::string& tileId,
                                                          const std::string& battleModeStr) {
-    ZRSqliteRowPtr row = ZRSqlite::inst().CacheQueryOne("t_adv_battle_info", "id", battleId);
+    ZRSqliteRowPtr row;
+    try {
+        row = ZRSqlite::inst().CacheQueryOne("t_adv_battle_info", "id", battleId);
+    } catch (const std::exception& e) {
+        eng::log::error("t_adv_battle_info cannot be read: " + eng::exception_text(e));
+    }
     if (!row) eng::log::error("t_adv_battle_info has no battle " + battleId);
     std::string modeText = battleModeStr;
     if (modeText.empty() && row) {
@@ -58,8 +64,12 @@ std::shared_ptr<BaseBattleDialog> BaseBattleDialog::Show(const std::string& batt
 
     std::shared_ptr<BaseBattleDialog> dialog;
     if (mode != kWorldBossMode) {
-        eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(UIRootCtrl::DefaultPanel(), kTemplate);
-        if (go) dialog = HotGameObjectExt::GetHotComponent<BaseBattleDialog>(*go);
+        try {
+            eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(UIRootCtrl::DefaultPanel(), kTemplate);
+            if (go) dialog = HotGameObjectExt::GetHotComponent<BaseBattleDialog>(*go);
+        } catch (const std::exception& e) {
+            eng::log::error(eng::exception_text(e));
+        }
         if (!dialog) eng::log::error(std::string("no battle dialog from ") + kTemplate);
     }
     const bool made = dialog != nullptr;
