@@ -14,6 +14,10 @@
 #include "battle/view/BattleSettlementDataDialog.h"
 #include "cards/CardHeroModelForm.h"
 #include "cards/CardStandardCardCtrl.h"
+#include "battle/BaseBattleDialog.h"
+#include "modes/adventure/AdventureBattleDialog.h"
+#include "modes/adventure/AdvPlayerCorpsSelectDialog.h"
+#include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
 #include "services/TeamHeadCtrl.h"
 #include "battle/setup/BMonitorComp.h"
 #include "battle/setup/InitBattle.h"
@@ -164,6 +168,11 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleHeroDataItem>();
     eng::rt::register_class<BattleSettlementDataIconCtrl>();
     eng::rt::register_class<CardStandardCardCtrl>();
+    eng::rt::register_class<BaseBattleDialog>();
+    eng::rt::register_class<AdventureBattleDialog>();
+    eng::rt::register_class<AdvPlayerCorpsSelectDialogCtrl>();
+    eng::rt::register_class<AdvSelectedPlayerCorpsItemCtrl>();
+    eng::rt::register_class<AdvActivityBattleInfoDialogCtrl>();
     eng::rt::register_class<TeamHeadCtrl>();
     RegisterCardJsonForms();
     eng::rt::register_class<BMonitorComp>();

@@ -1,20 +1,85 @@
 #include "battle/BaseBattleDialog.h"
 
+#include "engine/error.h"
+#include "engine/log.h"
 #include "engine/runtime.h"
+#include "framework/HotGameObjectExt.h"
+#include "framework/HotHelper.h"
+#include "framework/LogicUtils.h"
+#include "ui/core/UIRoot.h"
+#include "ui/effects/EffectUtils.h"
 
 namespace {
 struct LastDialog {
     std::shared_ptr<BaseBattleDialog> last;
 };
+
+// The mode text as a number; 0 (logged) when it is none.
+int ModeOf(const std::string& battleId, const std::string& text) {
+    try {
+        size_t used = 0;
+        const int mode = std::stoi(text, &used);
+        if (used == text.size()) return mode;
+    } catch (const std::exception&) {
+    }
+    eng::log::error("battle " + battleId + ": no battle mode in \"" + text + "\"");
+    return 0;
+}
 }  // namespace
+
+void BaseBattleDialog::RegisterMembers(eng::rt::ClassBuilder<BaseBattleDialog>& c) {
+    c.field("BlurBG", &BaseBattleDialog::BlurBG);
+    c.field("HeadIcon", &BaseBattleDialog::HeadIcon);
+    c.field("TxtTitle", &BaseBattleDialog::TxtTitle);
+}
+
+void BaseBattleDialog::Init(const std::string& id, int mode, const ZRSqliteRowPtr& battleInfo,
+                            const std::string& tile) {
+    if (gameObject) EffectUtils::ShowBlurEffect(gameObject.get(), BlurBG.get());
+    tileId = tile;
+    battleId = id;
+    battleMode = mode;
+    const std::string* name = battleInfo ? battleInfo->Find("name") : nullptr;
+    battleName = name ? *name : "";
+    if (TxtTitle) TxtTitle->text = battleName;
+    if (HeadIcon) HeadIcon->set_active(mode == kWorldBossMode);
+}
 
 std::shared_ptr<BaseBattleDialog> BaseBattleDialog::Show(const std::string& battleId, const std::string& tileId,
                                                          const std::string& battleModeStr) {
-    auto dialog = std::make_shared<BaseBattleDialog>();
+    ZRSqliteRowPtr row;
+    try {
+        row = ZRSqlite::inst().CacheQueryOne("t_adv_battle_info", "id", battleId);
+    } catch (const std::exception& e) {
+        eng::log::error("t_adv_battle_info cannot be read: " + eng::exception_text(e));
+    }
+    if (!row) eng::log::error("t_adv_battle_info has no battle " + battleId);
+    std::string modeText = battleModeStr;
+    if (modeText.empty() && row) {
+        const std::string* modes = row->Find("battleMode");
+        const auto parts = modes ? HotHelper::Split(*modes, ';') : std::vector<std::string>{};
+        if (!parts.empty()) modeText = parts.front();
+    }
+    const int mode = ModeOf(battleId, modeText);
+
+    std::shared_ptr<BaseBattleDialog> dialog;
+    if (mode != kWorldBossMode) {
+        try {
+            eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(UIRootCtrl::DefaultPanel(), kTemplate);
+            if (go) dialog = HotGameObjectExt::GetHotComponent<BaseBattleDialog>(*go);
+        } catch (const std::exception& e) {
+            eng::log::error(eng::exception_text(e));
+        }
+        if (!dialog) eng::log::error(std::string("no battle dialog from ") + kTemplate);
+    }
+    const bool made = dialog != nullptr;
+    if (!made) dialog = std::make_shared<BaseBattleDialog>();
     dialog->request = Request{battleId, tileId, battleModeStr};
     eng::reset_static<LastDialog>().last = dialog;
+    if (made) dialog->Init(battleId, mode, row, tileId);
     return dialog;
 }
+
 std::optional<BaseBattleDialog::Request> BaseBattleDialog::LastShown() {
     const auto& last = eng::reset_static<LastDialog>().last;
     return last ? std::optional<Request>(last->request) : std::nullopt;

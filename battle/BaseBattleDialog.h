@@ -1,13 +1,24 @@
 #pragma once
-// The pre-battle dialog as the UI's jump to a function opens it. The battle
-// set-up fills it in; until then it keeps the last request it was given.
+// The pre-battle dialogs' base: opened for a battle row by `Show`, which makes
+// the adventure battle dialog from its template for every mode but the world
+// boss's. The world boss dialog is a least form: a record of the request
+// only, as is the dialog when its template cannot be made (logged).
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-class BaseBattleDialog {
+#include "data/ZRSqlite.h"
+#include "engine/ui/widgets.h"
+#include "ui/core/HotBaseDialog.h"
+
+class BaseBattleDialog : public HotBaseDialog {
+    ZR_CLASS(BaseBattleDialog, HotBaseDialog, "BaseBattleDialog")
+
 public:
+    static constexpr const char* kTemplate = "BuildOut/ScenePrefabs/Adventure/AdventureBattleDialog";
+    static constexpr int kWorldBossMode = 11;
+
     struct Request {
         std::string battleId;
         std::string tileId;
@@ -18,8 +29,23 @@ public:
     std::function<void(const std::string&)> behaviour;
     Request request;
 
+    std::string battleId;
+    std::string battleName;
+    int battleMode = 0;
+    std::string tileId;
+
+    // ---- set on the template
+    eng::Ref<eng::RawImage> BlurBG;
+    eng::Ref<eng::SceneObject> HeadIcon;
+    eng::Ref<eng::Text> TxtTitle;
+
+    // The blurred background, the ids, and the title from the row's name; the
+    // head icon only for the world boss.
+    virtual void Init(const std::string& battleId, int battleMode, const ZRSqliteRowPtr& battleInfo,
+                      const std::string& tileId);
+
     // Opens the dialog for the battle row `battleId`; an empty mode is read
-    // from the row. Gives the dialog made for it.
+    // from the row (its first). Gives the dialog made for it.
     static std::shared_ptr<BaseBattleDialog> Show(const std::string& battleId, const std::string& tileId,
                                                   const std::string& battleModeStr);
     static std::optional<Request> LastShown();

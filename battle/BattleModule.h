@@ -110,6 +110,10 @@ public:
                               const std::string& isTest = "0");
     void EnterCooperateBattle(const std::string& battleId,
                               const std::optional<eng::Json>& endlessCaveAddition = std::nullopt);
+    // The team's battle on an activity tile, started by the server; fought
+    // with the local player's deck number `myGroupIndex`.
+    void EnterActivityBattle(const std::string& itemID, const std::string& tileID, const std::string& activityID,
+                             int myGroupIndex);
     void EnterFriendBattle(const std::string& friendID);
     void EnterArenaBattle(const std::string& enemyPID, int enemyDefenseGroupNum, int myAttackGroupNum);
     void EnterJingjiBattle(const std::string& enemyPid);

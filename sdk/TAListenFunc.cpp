@@ -22,6 +22,28 @@ void TAListenFunc::UploadNPCChoose(const std::optional<std::string>& name, const
     TASDK::Event("NPC_choose", {{"name", *name}, {"title", *title}, {"choose", choose}});
 }
 
+void TAListenFunc::UploadBattle(BattleLogic::BattleMode mode) {
+    using BattleLogic::BattleMode;
+    const char* name = "None";
+    switch (mode) {
+        case BattleMode::None: name = "None"; break;
+        case BattleMode::Test: name = "Test"; break;
+        case BattleMode::Adventure: name = "Adventure"; break;
+        case BattleMode::DrillGround: name = "DrillGround"; break;
+        case BattleMode::Friend: name = "Friend"; break;
+        case BattleMode::Activity: name = "Activity"; break;
+        case BattleMode::Arena: name = "Arena"; break;
+        case BattleMode::Expedition: name = "Expedition"; break;
+        case BattleMode::PK: name = "PK"; break;
+        case BattleMode::Cooperate: name = "Cooperate"; break;
+        case BattleMode::BO5: name = "BO5"; break;
+        case BattleMode::WorldBoss: name = "WorldBoss"; break;
+    }
+    // A value outside the enumeration goes by its number.
+    const int value = static_cast<int>(mode);
+    TASDK::Event("click_battle", {{"battleMode", value >= 0 && value <= 11 ? std::string(name) : std::to_string(value)}});
+}
+
 void TAListenFunc::UploadPassMission(const std::string& missionName, int progress) {
     TASDK::Event("mission", {{"mission_progress", progress}, {"mission_name", missionName}});
 }

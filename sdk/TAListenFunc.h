@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "battle/core/BattleMode.h"
+
 class TAListenFunc {
 public:
     TAListenFunc() = delete;
@@ -16,6 +18,8 @@ public:
     // logs "NPC对话选项埋点出错" and sends nothing.
     static void UploadNPCChoose(const std::optional<std::string>& name, const std::optional<std::string>& title,
                                 int choose);
+    // "click_battle" {"battleMode": the mode's name}: a battle's start was pressed.
+    static void UploadBattle(BattleLogic::BattleMode mode);
     // "mission" with "mission_progress" and "mission_name".
     static void UploadPassMission(const std::string& missionName, int progress);
 };

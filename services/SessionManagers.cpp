@@ -7,6 +7,7 @@
 #include "framework/LogicUtils.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/Player.h"
+#include "tilemap/TilemapDialog.h"
 #include "ui/alerts/AlertManager.h"
 
 std::shared_ptr<TeamData> TeamData::ParseDate(const eng::Json& data) {
@@ -83,4 +84,21 @@ void TeamManager::CreateNewTeam(std::function<void(bool)> onSuccess,
 void TeamManager::CreateTeamFailed(const std::string& error) {
     _createSuccess = nullptr;
     if (auto failed = std::exchange(_createError, nullptr)) failed(error);
+}
+
+int ActivityManager::CurMapActivityChallengeMaxLevelLimit() const {
+    auto map = TilemapDialog::Current_Map_ID();
+    auto data = map ? GetActivityMapData(*map) : nullptr;
+    return data ? data->ChallengeMaxLevelLimit : 0;
+}
+
+std::shared_ptr<ActivityBossChallengeRecordData> ActivityBossChallengeRecordData::Parse(const eng::Json& data) {
+    auto r = std::make_shared<ActivityBossChallengeRecordData>();
+    r->ActivityId = LogicUtils::TryGetString(data, "activity_id");
+    r->MapId = LogicUtils::TryGetString(data, "map_id");
+    r->BossStaticId = LogicUtils::TryGetString(data, "boss_static_id");
+    r->PlayerId = LogicUtils::TryGetString(data, "player_id");
+    r->ChallengeTime = LogicUtils::TryGetLong(data, "challenge_time");
+    r->IsKilledBoss = LogicUtils::TryGetBool(data, "is_killed_boss");
+    return r;
 }

@@ -114,6 +114,7 @@ public:
     std::shared_ptr<AdvPlayerData> GetOtherOnePlayerInTeam() const;
     // A one-member team counts as led by the local player.
     bool LocalPlayerIsTeamLeader() const;
+    bool IsTeamFull() const { return members.size() >= static_cast<size_t>(TeamData::MaxNumberOfTeamMember); }
 };
 
 class TeamManager {
@@ -191,10 +192,40 @@ public:
     static void Create() { zr_calls::Note("TeamNewsDialogCtrl.Create"); }
 };
 
-// The activities' count-down tip panel, while one is shown.
+class AdvActivityBattleData;
+
+// The running co-operative activity. Least form: what the map's battle
+// dialogs read; the activity subsystem fills it.
+struct ActivityData {
+    std::string ActivityId;
+    bool NeedTeam = false;
+};
+
+// One map's part of the activity. Least form, as ActivityData.
+struct ActivityMapData {
+    std::vector<std::shared_ptr<AdvActivityBattleData>> ActivityBattleDataList;
+    int KillBossExploit = 0;
+    int KillSoldierExploit = 0;
+    // Seconds.
+    int BossChanllengeCd = 0;
+    // The map's highest level a challenger may have; 0 without a limit row.
+    int ChallengeMaxLevelLimit = 0;
+};
+
+// The activities' count-down tip panel, while one is shown, and the current
+// activity with its map data (least form: filled by the activity subsystem).
 class ActivityManager {
 public:
     static ActivityManager& Instance() { return eng::reset_static<ActivityManager>(); }
+    std::shared_ptr<ActivityData> CurAcrivityData;
+    std::map<std::string, std::shared_ptr<ActivityMapData>> ActivityMapDataDic;
+    // None without data for that map.
+    std::shared_ptr<ActivityMapData> GetActivityMapData(const std::string& mapId) const {
+        auto it = ActivityMapDataDic.find(mapId);
+        return it == ActivityMapDataDic.end() ? nullptr : it->second;
+    }
+    // The current map's; 0 without its activity map data.
+    int CurMapActivityChallengeMaxLevelLimit() const;
     // Shows or refreshes the activity tip icon; noted until activities are built.
     static void ShowActivityInfo() { zr_calls::Note("ActivityManager.ShowActivityInfo"); }
     eng::Ref<eng::SceneObject> activityTipsIcon;
@@ -202,6 +233,27 @@ public:
         if (activityTipsIcon) eng::destroy(*activityTipsIcon.get());
         activityTipsIcon = {};
     }
+};
+
+// A team leader's last boss challenge on an activity map. Least form: the
+// fields the battle dialog reads.
+struct ActivityBossChallengeRecordData {
+    std::string ActivityId;
+    std::string MapId;
+    std::string BossStaticId;
+    std::string PlayerId;
+    // Server seconds.
+    int64_t ChallengeTime = 0;
+    bool IsKilledBoss = false;
+    // "activity_id", "map_id", "boss_static_id", "player_id",
+    // "challenge_time", "is_killed_boss"; a missing key keeps its default.
+    static std::shared_ptr<ActivityBossChallengeRecordData> Parse(const eng::Json& data);
+};
+
+// The activity rule dialog; noted until the activity screens build it.
+class ActivityRuleContentDialogCtrl {
+public:
+    static void Show() { zr_calls::Note("ActivityRuleContentDialogCtrl.Show"); }
 };
 
 class RollNoticeCtrl {

@@ -14,6 +14,9 @@
 #include "data/ZRSqlite.h"
 #include "engine/log.h"
 #include "framework/HotBehaviour.h"
+#include "framework/LogicUtils.h"
+#include "modes/adventure/AdvActivityBattleData.h"
+#include "net/RpcClient.h"
 #include "player/Player.h"
 #include "services/SessionManagers.h"
 #include "tilemap/TilemapDialog.h"
@@ -29,6 +32,7 @@ using Addition = std::optional<eng::Json>;
 
 constexpr float kToastTime = 1.7f;
 constexpr const char* kEndlessCave = "EndlessCave";
+constexpr const char* kStartActivityBattle = "main.logic_battle.on_startActivityBattle";
 
 void Toast(const std::string& text) { AlertManager::ShowMini(text, kToastTime); }
 
@@ -260,6 +264,71 @@ void BattleModule::EnterCooperateBattle(const std::string& battleId, const Addit
         data.battleParamDic["mapId"] = mapId;
         Battle::CreateBattle<CooperateBattle>(std::move(data));
     });
+}
+
+void BattleModule::EnterActivityBattle(const std::string& itemID, const std::string& tileID,
+                                       const std::string& activityID, int myGroupIndex) {
+    const auto mate = Teammate();
+    if (!mate) {
+        eng::log::error("activity battle " + itemID + ": the team has no other member");
+        return;
+    }
+    const std::string me = LocalId();
+    const std::string mapId = CurrentMap();
+    const std::string battleParams = mapId + "," + tileID + "," + itemID + "," + activityID;
+    auto onReply = [=, mate = *mate](const eng::Json& reply) {
+        const int totalHp = LogicUtils::TryGetInt(reply, "bossTotalHp", 10);
+        const int remainHp = LogicUtils::TryGetInt(reply, "bossRemainHp", 10);
+        const bool isBoss = LogicUtils::TryGetBool(reply, "isBoss", false);
+        Players list;
+        try {
+            for (const auto& item : LogicUtils::TryGetListObject(reply, "battlePlayers")) {
+                auto p = BattlePlayer::ParseDic(item);
+                p->set_Team(BattleTeam::One);
+                list.push_back(std::move(p));
+            }
+        } catch (const std::exception& e) {
+            eng::log::error(std::string(kStartActivityBattle) + " reply cannot be read: " + eng::exception_text(e));
+            return;
+        }
+        // The first player's level sizes the monster side: an empty list, or
+        // one without the local player, starts nothing.
+        if (list.empty() || !FindPlayer(list, me)) {
+            eng::log::error("activity battle " + itemID + ": the reply does not hold the local player");
+            return;
+        }
+        auto monster = AdvActivityBattleData::ConstructBattlePlayerModel(itemID, "NONPLAYER" + me,
+                                                                          list.front()->Level(), mapId);
+        if (!monster) return;
+        list.push_back(monster);
+        FinishMatchData data;
+        data.dicBattleCards.Add(monster->PID(), CardGroupHelper::CreateMonsterCardGroup(itemID, std::nullopt));
+        data.dicBattleCards.Add(me, CardGroupManager::inst().GetByNum(myGroupIndex));
+        data.dicBattleCards.Add(mate, TeammateDeck(mate));
+        data.battleId = itemID;
+        data.battleMode = BattleMode::Activity;
+        data.mainPid = me;
+        data.battleSceneId = "0";
+        data.lstPlayerDatas = std::move(list);
+        eng::Json& params = data.battleParamDic;
+        params["mapID"] = mapId;
+        params["battleID"] = itemID;
+        params["tileID"] = tileID;
+        params["npcCorpsID"] = itemID;
+        params["activityID"] = activityID;
+        params["bossRemainHp"] = remainHp;
+        params["bossTotalHp"] = totalHp;
+        params["isBoss"] = isBoss;
+        Battle::CreateBattle<ActivityBattle>(std::move(data));
+    };
+    RpcClient::inst()->RpcWait(
+        kStartActivityBattle,
+        {{"playerIds", me + "," + *mate}, {"mainPid", me}, {"battleItemId", itemID}, {"battleParams", battleParams}},
+        std::move(onReply), [](const std::string& error) {
+            eng::log::error(error);
+            eng::log::error("开始活动战斗失败！");
+            AlertManager::Show(HotBehaviour::LANG(948));
+        });
 }
 
 void BattleModule::EnterFriendBattle(const std::string& friendID) {

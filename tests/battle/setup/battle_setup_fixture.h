@@ -67,10 +67,12 @@ protected:
         OwnedCardsTest::SetUp();
         config.extra = {
             ConfigTable::FromCells("t_adv_battle_info",
-                                   {BattleInfoRow("B1", "m1;m2", "1;2", {{"event_id", ""}}),
-                                    BattleInfoRow("C1", "m1", "1", {{"event_id", ""}, {"battleMode", "9"}})}),
+                                   WithExtra({BattleInfoRow("B1", "m1;m2", "1;2", {{"event_id", ""}}),
+                                              BattleInfoRow("C1", "m1", "1", {{"event_id", ""}, {"battleMode", "9"}})},
+                                             ExtraBattleRows())),
             ConfigTable::FromCells("t_adv_battle_monster",
-                                   {BattleMonsterRow("m1"), BattleMonsterRow("m2", {{"boss", "1"}})}),
+                                   WithExtra({BattleMonsterRow("m1"), BattleMonsterRow("m2", {{"boss", "1"}})},
+                                             ExtraMonsterRows())),
             ConfigTable{"t_adv_map_info",
                         {"id", "GroupId", "mapPath", "battleFieldMap", "pkFieldMap"},
                         {{"m1", "m1", "m1", "11", "12"}, {"m2", "m2", "m2", "21", "22"}}},
@@ -83,6 +85,7 @@ protected:
                          {"2", "0", "Hidden", "icon_hidden", "Shop"},
                          {"3", "1", "Draw", "icon_draw", "Divination"}}},
             ConfigTable{"t_battle_map_config", {"id", "base_scene"}, {{"11", "battle_test"}}}};
+        for (auto& table : ExtraTables()) config.extra.push_back(std::move(table));
         config.common = hero_db::WithCells(config.common, {{"nomal_battle_time", "120"}, {"pvp_battle_time", "90"}});
         Open();
         module = testing_support::LoadModule<BattleModule>();
@@ -107,6 +110,15 @@ protected:
         if (auto battle = Battle::current()) battle->Dispose();
         TeamManager::Instance().CurrenTeamCtrl = nullptr;
         OwnedCardsTest::TearDown();
+    }
+    // Tables, battle rows and monster rows a derived fixture adds to the configuration.
+    virtual std::vector<ConfigTable> ExtraTables() { return {}; }
+    virtual std::vector<testing_support::Cells> ExtraBattleRows() { return {}; }
+    virtual std::vector<testing_support::Cells> ExtraMonsterRows() { return {}; }
+    static std::vector<testing_support::Cells> WithExtra(std::vector<testing_support::Cells> rows,
+                                                         std::vector<testing_support::Cells> extra) {
+        for (auto& row : extra) rows.push_back(std::move(row));
+        return rows;
     }
     std::filesystem::path store() const { return device_root / "Resources"; }
     // Leaves the battle view, which disposes the battle.

@@ -1,0 +1,290 @@
+// The activity battle dialog against the real game server: the requirement
+// colours, the detail request, the boss cool-down on server time, the deck
+// choice, the start checks in order and the state table of the answer.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+#include "modes/adventure/AdvActivityBattleData.h"
+#include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
+#include "tests/battle/setup/battle_setup_fixture.h"
+#include "tests/support/adv_battle_templates.h"
+#include "tests/support/award_templates.h"
+#include "tests/support/server_clock.h"
+
+namespace {
+
+using namespace battle_setup_testing;
+using testing_support::Cells;
+
+constexpr const char* kDetail = AdvActivityBattleInfoDialogCtrl::kDetailCommand;
+constexpr const char* kState = AdvActivityBattleInfoDialogCtrl::kStateCommand;
+constexpr const char* kStart = "main.logic_battle.on_startActivityBattle";
+
+class ActivityBattleDialogTest : public BattleSetupTest {
+protected:
+    void SetUp() override {
+        BattleSetupTest::SetUp();
+        testing_support::adv_battle_templates::WriteTemplates(store());
+        testing_support::WriteAwardTemplates(store());
+        HotBehaviour::SetLanguageLookup([](const std::string& key) -> std::string {
+            static const std::map<std::string, std::string> texts{
+                {"78", "team {0}"},  {"80", "level {0} {1} {2}"}, {"87", "limit {0}"},  {"82", "empty deck"},
+                {"83", "no team"},   {"84", "cool-down"},         {"85", "not leader"}, {"86", "not full"},
+                {"88", "fighting"},  {"89", "other"}};
+            auto it = texts.find(key);
+            return it == texts.end() ? key : it->second;
+        });
+        auto& activities = ActivityManager::Instance();
+        activities.CurAcrivityData = std::make_shared<ActivityData>(ActivityData{"act7", true});
+        map = std::make_shared<ActivityMapData>();
+        map->ChallengeMaxLevelLimit = 10;
+        map->BossChanllengeCd = 600;
+        map->KillBossExploit = 7;
+        map->KillSoldierExploit = 2;
+        record = AdvActivityBattleData::Parse(
+            {{"tileId", 14}, {"id", "A1"}, {"totalHp", 50}, {"totalDamage", "20"}});
+        map->ActivityBattleDataList = {record};
+        activities.ActivityMapDataDic["m1"] = map;
+        peer.reply(kDetail, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    }
+    void TearDown() override {
+        HotBehaviour::SetLanguageLookup({});
+        BattleSetupTest::TearDown();
+    }
+    std::vector<Cells> ExtraBattleRows() override {
+        return {testing_support::BattleInfoRow("A1", "m2", "1", {{"event_id", ""}})};
+    }
+    std::vector<ConfigTable> ExtraTables() override {
+        return {ConfigTable{AdvActivityBattleBasicProperty::kTable,
+                            {"id", "corps_type", "activityId", "name", "battleFaceId", "path", "halfBodyImg"},
+                            {{"A1", "1", "act7", "Ogre", "07", "a/ogre/b", "ogre"}}}};
+    }
+    // The local player in a team with t1 at these levels.
+    void Team(bool lead, bool full, int myLevel = 9, int mateLevel = 9) {
+        JoinTeam("t1");
+        auto team = TeamManager::Instance().CurrenTeamCtrl;
+        team->TeamId = "team9";
+        team->members[0]->IsTeamLeader = lead;
+        team->members[0]->Level = myLevel;
+        team->members[1]->IsTeamLeader = !lead;
+        team->members[1]->Level = mateLevel;
+        if (!full) team->members.pop_back();
+    }
+    std::shared_ptr<AdvActivityBattleInfoDialogCtrl> Open() {
+        auto d = AdvActivityBattleInfoDialogCtrl::Show(record);
+        EXPECT_TRUE(d);
+        return d;
+    }
+    static bool Grey(const AdvActivityBattleInfoDialogCtrl& d) {
+        return d.BattleButtonImg->get<eng::Image>()->material != nullptr;
+    }
+
+    std::shared_ptr<ActivityMapData> map;
+    std::shared_ptr<AdvActivityBattleData> record;
+};
+
+TEST_F(ActivityBattleDialogTest, OpensWithTheEnemyAndTheRequirementColours) {
+    struct Case {
+        const char* name;
+        std::function<void()> team;
+        std::string teamText, levelText;
+        bool grey;
+    };
+    const std::vector<Case> cases{
+        {"alone below the limit", [] {}, "team #E60F2E", "level #018730 10 #018730", true},
+        {"a full team within the limit", [this] { Team(true, true, 9, 10); }, "team #018730",
+         "level #018730 10 #018730", false},
+        {"a member above the limit", [this] { Team(true, true, 9, 11); }, "team #018730",
+         "level #E60F2E 10 #E60F2E", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeamManager::Instance().CurrenTeamCtrl = nullptr;
+        c.team();
+        auto d = Open();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->NeedTeamTipsText->text, c.teamText);
+        EXPECT_EQ(d->NeedLevelTipsText->text, c.levelText);
+        EXPECT_EQ(Grey(*d), c.grey);
+        EXPECT_EQ(d->MonsterNameText->text, "Ogre");
+        EXPECT_EQ(d->MonsterLevelText->text, "Lv3");
+        EXPECT_TRUE(d->BossMarkImg->active_self());
+        EXPECT_EQ(d->BossHpSlider->max_value(), 50);
+        EXPECT_EQ(d->BossHpSlider->value(), 30);
+        EXPECT_TRUE(d->BossDamageTipsText->owner().active_self());
+        EXPECT_EQ(d->ExploitValueText->text, "7") << "a boss's exploit";
+        ASSERT_EQ(d->StarGoList.size(), 3u);
+        EXPECT_TRUE(d->StarGoList[0]->active_self()) << "one star";
+        EXPECT_FALSE(d->StarGoList[1]->active_self());
+        EXPECT_FALSE(d->BossChallengeCountDownText->owner().active_self());
+        ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kDetail).empty(); }));
+        EXPECT_EQ(peer.requests_for(kDetail).back()["data"].dump(),
+                  R"({"resVersion":0,"battleId":"A1","playerLevel":9,"activityId":"act7","mapId":0})")
+            << "the map id as a number; m1 is none";
+        d->OnClickClose();
+    }
+}
+
+TEST_F(ActivityBattleDialogTest, TheCoolDownFollowsServerTimeNotTheDeviceClock) {
+    Team(true, true);
+    ASSERT_TRUE(testing_support::set_server_clock(peer, 100000));
+    struct Case {
+        int64_t challengeTime;
+        bool inCd;
+    };
+    // End = 600 + challenge time: 99500 ends at 100100, 99000 at 99600.
+    for (int64_t deviceOffsetMs : {int64_t{0}, int64_t{3600 * 1000}}) {
+        eng::wall_clock::set_manual(100000 * 1000 + deviceOffsetMs);
+        for (const Case& c : {Case{99500, true}, Case{99000, false}}) {
+            SCOPED_TRACE(std::to_string(deviceOffsetMs) + " " + std::to_string(c.challengeTime));
+            peer.reply(kDetail, Rule(Rule::Kind::Now, "",
+                                     eng::Json{{"teamLeaderBossBattleRecord", {{"challenge_time", c.challengeTime}}}}));
+            auto d = Open();
+            ASSERT_TRUE(pump_until([&] { return d->BossChallengeCountDownText->owner().active_self() == c.inCd; }));
+            pump_until([] { return false; }, 0.2);
+            EXPECT_EQ(d->isInBossChallengeCD, c.inCd);
+            EXPECT_EQ(d->BossChallengeCountDownText->owner().active_self(), c.inCd);
+            EXPECT_EQ(Grey(*d), c.inCd);
+            const size_t asked = peer.requests_for(kState).size();
+            const int refused = Toasts("cool-down");
+            d->OnClickBattle();
+            EXPECT_EQ(Toasts("cool-down"), refused + (c.inCd ? 1 : 0));
+            if (c.inCd) {
+                pump_until([] { return false; }, 0.1);
+                EXPECT_EQ(peer.requests_for(kState).size(), asked) << "refused before any request";
+            } else {
+                EXPECT_TRUE(pump_until([&] { return peer.requests_for(kState).size() > asked; }));
+            }
+            d->OnClickClose();
+            pump_until([] { return false; }, 0.1);
+        }
+    }
+}
+
+TEST_F(ActivityBattleDialogTest, TheCountDownShowsEachSecondAndHidesAtZero) {
+    Team(true, true);
+    ASSERT_TRUE(testing_support::set_server_clock(peer, 100000));
+    // Ends two seconds from now.
+    peer.reply(kDetail, Rule(Rule::Kind::Now, "", eng::Json{{"teamLeaderBossBattleRecord", {{"challenge_time", 99402}}}}));
+    auto d = Open();
+    ASSERT_TRUE(pump_until([&] { return d->isInBossChallengeCD; }));
+    ASSERT_TRUE(pump_until([&] { return d->BossChallengeCountDownText->text == "00:00:01"; }, 3))
+        << "N - 1 after the first second";
+    EXPECT_TRUE(d->BossChallengeCountDownText->owner().active_self());
+    ASSERT_TRUE(pump_until([&] { return !d->isInBossChallengeCD; }, 3));
+    EXPECT_FALSE(d->BossChallengeCountDownText->owner().active_self());
+    EXPECT_TRUE(Grey(*d)) << "the grey look stays";
+}
+
+TEST_F(ActivityBattleDialogTest, StartChecksRefuseInOrder) {
+    struct Case {
+        const char* name;
+        std::function<void()> team;
+        std::string toast;
+    };
+    const std::vector<Case> cases{
+        {"alone", [] {}, "no team"},
+        {"not the leader", [this] { Team(false, true); }, "not leader"},
+        {"not full", [this] { Team(true, false); }, "not full"},
+        {"a member above the limit", [this] { Team(true, true, 9, 11); }, "limit 10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TeamManager::Instance().CurrenTeamCtrl = nullptr;
+        c.team();
+        auto d = Open();
+        const int toasts = Toasts(c.toast);
+        d->OnClickBattle();
+        EXPECT_EQ(Toasts(c.toast), toasts + 1);
+        pump_until([] { return false; }, 0.1);
+        EXPECT_TRUE(peer.requests_for(kState).empty());
+        d->OnClickClose();
+    }
+}
+
+TEST_F(ActivityBattleDialogTest, TheStatesAnswerStartsTheTeamsBattleOrSaysWhyNot) {
+    struct Case {
+        const char* name;
+        eng::Json answer;
+        std::string toast;  // empty: the battle starts
+    };
+    const std::vector<Case> cases{
+        {"state 1", {{"state", 1}}, "fighting"},
+        {"state -1", {{"state", -1}}, "error"},
+        {"no state", eng::Json::object(), "error"},
+        {"state 5", {{"state", "5"}}, "other"},
+        {"state 0", {{"state", 0}}, ""},
+    };
+    Team(true, true, 9, 10);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.reply(kState, Rule(Rule::Kind::Now, "", c.answer));
+        auto d = Open();
+        const int toasts = c.toast.empty() ? 0 : Toasts(c.toast);
+        const size_t asked = peer.requests_for(kState).size();
+        d->OnClickBattle();
+        ASSERT_TRUE(pump_until([&] { return peer.requests_for(kState).size() > asked; }));
+        EXPECT_EQ(peer.requests_for(kState).back()["data"].dump(),
+                  R"({"activityId":"act7","teamId":"team9","mapId":"m1","tileId":14})");
+        if (!c.toast.empty()) {
+            ASSERT_TRUE(pump_until([&] { return Toasts(c.toast) == toasts + 1; }));
+            EXPECT_TRUE(peer.requests_for(kStart).empty());
+            d->OnClickClose();
+            continue;
+        }
+        ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kStart).empty(); }));
+        EXPECT_EQ(peer.requests_for(kStart).back()["data"]["battleParams"], "m1,14,A1,act7");
+        EXPECT_EQ(d->curCardgroup, CardGroupManager::inst().GetCurrentPreset());
+        ASSERT_TRUE(pump_until([&] { return !d->gameObject; })) << "the dialog closes";
+    }
+}
+
+TEST_F(ActivityBattleDialogTest, AnAnswerReachingANonLeaderOrAnEmptyDeckStartsNothing) {
+    Team(true, true);
+    peer.reply(kState, Rule(Rule::Kind::Now, "", eng::Json{{"state", 0}}));
+    auto d = Open();
+    d->OnClickBattle();
+    // The lead passes to the teammate before the answer.
+    TeamManager::Instance().CurrenTeamCtrl->members[0]->IsTeamLeader = false;
+    TeamManager::Instance().CurrenTeamCtrl->members[1]->IsTeamLeader = true;
+    ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kState).empty(); }));
+    pump_until([] { return false; }, 0.3);
+    EXPECT_TRUE(peer.requests_for(kStart).empty());
+    ASSERT_TRUE(d->gameObject);
+    d->OnClickClose();
+
+    // Every deck empty: none is chosen, and the start says so.
+    TeamManager::Instance().CurrenTeamCtrl->members[0]->IsTeamLeader = true;
+    TeamManager::Instance().CurrenTeamCtrl->members[1]->IsTeamLeader = false;
+    for (const auto& g : CardGroupManager::inst().GetPresetGroups()) g->Pcids.clear();
+    const int toasts = Toasts("empty deck");
+    auto e = Open();
+    EXPECT_EQ(e->curCardgroup, nullptr);
+    EXPECT_EQ(Toasts("empty deck"), toasts + 1);
+    e->OnClickBattle();
+    ASSERT_TRUE(pump_until([&] { return Toasts("empty deck") == toasts + 2; }));
+    EXPECT_TRUE(peer.requests_for(kStart).empty());
+}
+
+TEST_F(ActivityBattleDialogTest, AnEmptyDeckCannotBeChosen) {
+    auto& decks = CardGroupManager::inst();
+    decks.GetByNum(1)->Heros = {Card("c1"), Card("c2")};
+    decks.GetByNum(2)->Heros = {Card("c3")};
+    auto d = Open();
+    ASSERT_EQ(d->curCardgroup, CardGroupManager::inst().GetByNum(1));
+    EXPECT_EQ(d->CardListContainerGO->transform().child_count(), 2) << "deck 1's two cards";
+    AddDeck(3, {"", ""});
+    const int toasts = Toasts("empty deck");
+    d->OnClickCardGroupItem(3);
+    EXPECT_EQ(Toasts("empty deck"), toasts + 1);
+    EXPECT_EQ(d->curCardgroup, CardGroupManager::inst().GetByNum(1)) << "the chosen deck stays";
+    d->OnClickCardGroupItem(2);
+    EXPECT_EQ(d->curCardgroup, CardGroupManager::inst().GetByNum(2));
+    EXPECT_EQ(d->CardListContainerGO->transform().child_count(), 1);
+}
+
+}  // namespace

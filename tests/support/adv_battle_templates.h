@@ -1,0 +1,146 @@
+#pragma once
+// Stub templates of the adventure battle dialog and its enemy card item, with
+// the names and references the dialog binds, the rule dialog it opens, and
+// the corps selection with its item.
+#include <filesystem>
+#include <string>
+
+#include "battle/BaseBattleDialog.h"
+#include "tests/support/award_templates.h"
+
+namespace testing_support {
+namespace adv_battle_templates {
+
+namespace tpl = award_templates;
+using eng::Json;
+
+// The award lists are closed until the detail answer opens the certain one.
+inline Json AdventureBattleDialog() {
+    using tpl::Label;
+    using tpl::Node;
+    using tpl::Plain;
+    using tpl::Rect;
+    using tpl::Ref;
+    return Node("AdventureBattleDialog",
+                {Rect(1200, 800), tpl::Script("AdventureBattleDialog",
+                                              {{"BlurBG", Ref("blur")},
+                                               {"HeadIcon", Ref("head")},
+                                               {"TxtTitle", Ref("title")},
+                                               {"EnemyCardGroupAnchor", Ref("grid")},
+                                               {"bossAnchor", Ref("boss")},
+                                               {"BossTip", Ref("bossTip")},
+                                               {"HeroBG", Ref("heroBg")},
+                                               {"Scroll", Ref("scroll")},
+                                               {"CostResAnchor", Ref("cost")},
+                                               {"CertainAwardAnchor", Ref("certain")},
+                                               {"UnCertainAwardAnchor", Ref("uncertain")},
+                                               {"CommonAwardAnchor", Ref("common")},
+                                               {"CertainAwardDragPanelScrollCtrl", Ref("certainScroll")},
+                                               {"UncertainAwardDragPanelScrollCtrl", Ref("uncertainScroll")},
+                                               {"StartBattleText", Ref("start")},
+                                               {"txtTip", Ref("tip")},
+                                               {"SelectGroupBtn", Ref("select")}})},
+                {tpl::Raw("BlurBG", "blur"), Plain("HeadIcon", "head"), Label("TxtTitle", "title"),
+                 Node("Scroll", {Rect(600, 200)},
+                      {Node("EnemyCardGroupAnchor", {Rect(600, 200), {{"type", "GridLayoutGroup"}}}, {}, "grid")},
+                      "scroll"),
+                 Plain("bossAnchor", "boss"), Plain("HeroBG", "heroBg", false),
+                 Node("BossTipParent", {Rect()}, {Plain("Other"), Plain("BossTip", "bossTip", false)}),
+                 Plain("CostResAnchor", "cost"), Plain("CommonAwardAnchor", "common"),
+                 Node("CertainAwardDragPanelScrollCtrl", {Rect()}, {Plain("CertainAwardAnchor", "certain")},
+                      "certainScroll", false),
+                 Node("UncertainAwardDragPanelScrollCtrl", {Rect()}, {Plain("UnCertainAwardAnchor", "uncertain")},
+                      "uncertainScroll"),
+                 Label("StartBattleText", "start"), Label("txtTip", "tip"), Plain("SelectGroupBtn", "select")},
+                "root");
+}
+
+inline Json AdvBattleCardItem() {
+    using tpl::Node;
+    using tpl::Rect;
+    return Node("AdvBattleCardItem", {Rect(120, 160)},
+                {Node("GO_boss", {Rect()},
+                      {Node("Image", {Rect(), tpl::Type("Image"), tpl::Script("UIImage")}),
+                       Node("tilte", {Rect(200, 40), {{"type", "Text"}, {"font_size", 20}}, tpl::Script("UILabel")})}),
+                 Node("card", {Rect(120, 160), tpl::Script("CardSmallCardCtrl")})});
+}
+
+inline Json CommonRuleDialog() {
+    using tpl::Node;
+    using tpl::Rect;
+    using tpl::Ref;
+    return Node("CommonRuleDialog",
+                {Rect(), tpl::Script("CommonRuleDialog", {{"RawBg", Ref("bg")},
+                                                          {"RulePanleTitleText", Ref("title")},
+                                                          {"RuleContentText", Ref("content")}})},
+                {tpl::Raw("RawBg", "bg"), tpl::Label("Title", "title"), tpl::Label("Content", "content")}, "root");
+}
+
+// The corps selection and its list item (a button showing the deck's name).
+inline Json CorpsSelectDialog() {
+    using tpl::Node;
+    using tpl::Plain;
+    using tpl::Rect;
+    using tpl::Ref;
+    return Node("AdvPlayerCorpsSelectDialog",
+                {Rect(), tpl::Script("AdvPlayerCorpsSelectDialogCtrl",
+                                     {{"DragPanelScrollCtrl", Ref("scroll")}, {"Container", Ref("container")}})},
+                {Node("DragPanelScrollCtrl", {Rect()}, {Plain("Container", "container")}, "scroll")}, "root");
+}
+inline Json CorpsItem() {
+    using tpl::Node;
+    using tpl::Rect;
+    using tpl::Ref;
+    return Node("AdvSelectedPlayerCorpsItem",
+                {Rect(200, 60), tpl::Type("Image"), tpl::Type("Button"),
+                 tpl::Script("AdvSelectedPlayerCorpsItemCtrl", {{"ShowContent", Ref("name")}})},
+                {tpl::Label("ShowContent", "name")}, "root");
+}
+
+// The activity battle dialog: three stars, the hit-point slider, the start
+// button's image, the award and card containers.
+inline Json ActivityBattleInfoDialog() {
+    using tpl::Label;
+    using tpl::Node;
+    using tpl::Plain;
+    using tpl::Rect;
+    using tpl::Ref;
+    Json refs = Json::object();
+    Json children = Json::array();
+    for (const char* text : {"MonsterNameText", "MonsterLevelText", "AwardTipsText", "NeedTeamTipsText",
+                             "NeedLevelTipsText", "BossDamageTipsText", "BossChallengeCountDownText",
+                             "ExploitValueText", "CardGrounpNameText"}) {
+        refs[text] = Ref(text);
+        children.push_back(Label(text, text));
+    }
+    for (const char* go : {"BossMarkImg", "AwardListContainerGO", "CardListContainerGO"}) {
+        refs[go] = Ref(go);
+        children.push_back(Plain(go, go));
+    }
+    refs["BattleButtonImg"] = Ref("btn");
+    children.push_back(tpl::Image("BattleButtonImg", "btn"));
+    refs["BossHpSlider"] = Ref("slider");
+    children.push_back(Node("BossHpSlider", {Rect(), tpl::Type("Slider")}, {}, "slider"));
+    refs["RawBg"] = Ref("bg");
+    children.push_back(tpl::Raw("RawBg", "bg"));
+    refs["MonsterHalfBodyImg"] = Ref("half");
+    children.push_back(tpl::Raw("MonsterHalfBodyImg", "half"));
+    refs["StarListParentGo"] = Ref("stars");
+    children.push_back(Node("StarListParentGo", {Rect()}, {Plain("s1"), Plain("s2"), Plain("s3")}, "stars"));
+    return Node("AdventureActivityBattleInfoDialog", {Rect(), tpl::Script("AdvActivityBattleInfoDialogCtrl", refs)},
+                children, "root");
+}
+
+inline void WriteTemplates(const std::filesystem::path& store) {
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/AdventureActivityBattleInfoDialog.prefab",
+                       ActivityBattleInfoDialog());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/AdvPlayerCorpsSelectDialog.prefab", CorpsSelectDialog());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/AdvSelectedPlayerCorpsItem.prefab", CorpsItem());
+    tpl::WriteTemplate(store, std::string(BaseBattleDialog::kTemplate) + ".prefab", AdventureBattleDialog());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/AdvBattleCardItem.prefab", AdvBattleCardItem());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Dialog/CommonRuleDialog.prefab", CommonRuleDialog());
+    tpl::WriteFile(store / "BuildOut/Shaders/ImageEffects/FastBlur.shader", R"({"name":"Hidden/FastBlur"})");
+}
+
+}  // namespace adv_battle_templates
+}  // namespace testing_support
