@@ -194,7 +194,7 @@ struct DomainState {
     std::unique_ptr<ZRHotAppDomainBase> inst;
     ZRHotType type = ZRHotType::None;
 };
-DomainState& domain() {
+DomainState& domainState() {
     static DomainState* s = [] {
         auto* d = new DomainState();
         eng::Engine::instance().on_reset([d] {
@@ -207,12 +207,12 @@ DomainState& domain() {
 }
 }  // namespace
 
-ZRHotAppDomainBase* ZRHotAppDomain::inst() { return domain().inst.get(); }
-ZRHotType ZRHotAppDomain::HotType() { return domain().type; }
+ZRHotAppDomainBase* ZRHotAppDomain::inst() { return domainState().inst.get(); }
+ZRHotType ZRHotAppDomain::HotType() { return domainState().type; }
 
 void ZRHotAppDomain::Init(std::shared_ptr<HotILInterfaceDelegate>, std::shared_ptr<HotILInterfaceAdapters>,
                           std::shared_ptr<HotILInterfaceCLRBinding>, const std::string& dllDownloadPath) {
-    auto& d = domain();
+    auto& d = domainState();
     if (d.inst) return;
     bool editor = ZRUtilPlatform::IsEditor;
     bool hot = ZRHotDefine::IsHot();

@@ -20,7 +20,7 @@
 #include "ui/core/UIRoot.h"
 
 namespace {
-Hot<LogonManagerCtrl>& live() {
+Hot<LogonManagerCtrl>& liveManager() {
     struct Tag;
     return eng::reset_static<Hot<LogonManagerCtrl>, Tag>();
 }
@@ -63,7 +63,7 @@ void LogonManagerCtrl::RegisterMembers(eng::rt::ClassBuilder<LogonManagerCtrl>& 
 }
 
 std::shared_ptr<LogonManagerCtrl> LogonManagerCtrl::inst() {
-    std::shared_ptr<LogonManagerCtrl> ctrl = live().lock();
+    std::shared_ptr<LogonManagerCtrl> ctrl = liveManager().lock();
     return IsNone(ctrl) ? nullptr : ctrl;
 }
 
@@ -75,7 +75,7 @@ std::shared_ptr<LogonQuickCtrl> LogonManagerCtrl::logonQuickCtrl() const {
 }
 
 void LogonManagerCtrl::Awake() {
-    live() = Hot<LogonManagerCtrl>(std::static_pointer_cast<LogonManagerCtrl>(shared_from_this()));
+    liveManager() = Hot<LogonManagerCtrl>(std::static_pointer_cast<LogonManagerCtrl>(shared_from_this()));
     WireButtons();
     if (chineseTips) chineseTips->owner().set_active(!LogonOversea::isOversea());
     SetActive(logonOversea, false);
@@ -110,7 +110,7 @@ void LogonManagerCtrl::WireButtons() {
 }
 
 void LogonManagerCtrl::OnDestroy() {
-    if (live().lock().get() == this) live() = Hot<LogonManagerCtrl>();
+    if (liveManager().lock().get() == this) liveManager() = Hot<LogonManagerCtrl>();
 }
 
 void LogonManagerCtrl::Start() {

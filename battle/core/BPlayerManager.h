@@ -25,6 +25,11 @@ public:
     void Clear();
 
     bool IsMainPlayer() const { return LocalPlayerID() == _mainPid; }
+    // A battle is running and the local player is its main player.
+    static bool MainPlayerIsLocal() {
+        auto players = Inst();
+        return players && players->IsMainPlayer();
+    }
     bool CheckMainPlayer(const std::string& pid) const { return pid == _mainPid; }
     // On team One and not the main player.
     bool CheckTeammate(const std::string& pid) const;

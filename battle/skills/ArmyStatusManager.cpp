@@ -26,10 +26,6 @@ struct GlobalIds {
     int last = 0;
 };
 
-bool IsMainPlayer() {
-    auto players = BPlayerManager::Inst();
-    return players && players->IsMainPlayer();
-}
 bool BattleLogOn() {
     auto app = HotApp::inst();
     return app && app->EnableBattleZRLog();
@@ -77,7 +73,7 @@ void ArmyStatusManager::RequestAddStatus(std::vector<StatusPtr> statuses) { AddS
 void ArmyStatusManager::BattleFieldSkillAddStatus(std::vector<StatusPtr> statuses) { AddStatuses(statuses, false); }
 
 void ArmyStatusManager::AddStatuses(std::vector<StatusPtr>& statuses, bool send) {
-    if (statuses.empty() || !IsMainPlayer()) return;
+    if (statuses.empty() || !BPlayerManager::MainPlayerIsLocal()) return;
     if (_handler) _handler->PreProcessStatus(statuses);
     // Held: an apply may end this manager's owner.
     auto self = weak_from_this().lock();
@@ -126,7 +122,7 @@ void ArmyStatusManager::OnSyncAddStatus(const StatusPtr& status) {
 // ------------------------------------------------------------ ticks
 
 void ArmyStatusManager::OnUpdate() {
-    if (_lstStatusItems.empty() || !IsMainPlayer()) return;
+    if (_lstStatusItems.empty() || !BPlayerManager::MainPlayerIsLocal()) return;
     const int now = BChronosComp::TimeMS();
     auto self = weak_from_this().lock();
     std::vector<ArmyStatusItemForRemove> removal;
@@ -149,7 +145,7 @@ void ArmyStatusManager::OnUpdate() {
 }
 
 void ArmyStatusManager::RequestChangeAttribute(const StatusPtr& status, int count) {
-    if (!status || !status->HasAttribute() || !IsMainPlayer()) return;
+    if (!status || !status->HasAttribute() || !BPlayerManager::MainPlayerIsLocal()) return;
     status->attriChangeDependWho = status->staticAttriChangeDependWho;
     const std::string param =
         _handler ? _handler->PreProcessAttriStatusForPerSecond(*status) : status->dynamicParam;
@@ -173,7 +169,7 @@ void ArmyStatusManager::OnSyncChangeAttributeById(int globalId, const std::strin
 // ------------------------------------------------------------ removing
 
 void ArmyStatusManager::RequestRemoveStatus(const std::vector<ArmyStatusItemForRemove>& items) {
-    if (items.empty() || !IsMainPlayer()) return;
+    if (items.empty() || !BPlayerManager::MainPlayerIsLocal()) return;
     std::string text;
     std::vector<ItemPtr> marked;
     for (const ArmyStatusItemForRemove& entry : items) {

@@ -23,10 +23,6 @@ constexpr const char* kRunAwaySound = "BuildOut/Sounds/SFX_Battle/RunAway1.asset
 constexpr float kFleeSpeedUp = 0.1f;
 constexpr float kRetreatMoveSpeed = 40;
 
-bool IsMainPlayer() {
-    auto players = BPlayerManager::Inst();
-    return players && players->IsMainPlayer();
-}
 std::string DebugText(const std::shared_ptr<ArmyStatus>& status) { return status ? status->GenDebugMsg() : ""; }
 }  // namespace
 
@@ -81,7 +77,7 @@ void ArmyBaseController::OnLocalFinishEffectMove(const AffectMove* move, const s
     _isEffectMoveReached = true;
     _isLocalFinishEffectMove = true;
     RunDeferredDeath();
-    if (IsMainPlayer() && status) {
+    if (BPlayerManager::MainPlayerIsLocal() && status) {
         if (ArmyStatusManager* manager = StatusManager())
             manager->RequestRemoveStatus({ArmyStatusItemForRemove(status->globalId, finishParam)});
         if (_action != AnimAction::Issue && _action != AnimAction::Repel) SetAIState(true);
@@ -131,7 +127,7 @@ void ArmyBaseController::UpdateAffectBehaviour(float dt) {
 void ArmyBaseController::OnLocalEndAffectBehaviour() {
     _isBehaviourFinished = true;
     std::shared_ptr<ArmyStatus> status = _behaviourStatus;
-    if (!status || !IsMainPlayer()) return;
+    if (!status || !BPlayerManager::MainPlayerIsLocal()) return;
     if (ArmyStatusManager* manager = StatusManager())
         manager->RequestRemoveStatus({ArmyStatusItemForRemove(status->globalId, "")});
     auto army = Army();

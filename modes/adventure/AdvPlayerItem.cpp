@@ -42,7 +42,7 @@ std::shared_ptr<PlayerModule> Players() {
     }
 }
 
-ZRTMTile* TileOf(int id) {
+ZRTMTile* PlayerTileOf(int id) {
     ZRTMTileMap* map = ZRTileMapEngine::map();
     return map ? map->GetTile(id) : nullptr;
 }
@@ -154,7 +154,7 @@ void AdvPlayerItem::OnBind() {
     TeamManager& teams = TeamManager::Instance();
     if (teams.LocalIsTeamLeader() && teams.CurrenTeamCtrl && teams.CurrenTeamCtrl->members.size() >= 2) {
         if (std::shared_ptr<AdvPlayerData> mate = teams.CurrenTeamCtrl->GetOtherOnePlayerInTeam()) {
-            if (ZRTMTile* at = sprite() ? TileOf(sprite()->locationTile()) : nullptr)
+            if (ZRTMTile* at = sprite() ? PlayerTileOf(sprite()->locationTile()) : nullptr)
                 for (ZRTMTile* n : at->neighbors())
                     if (n && !n->GetAttribute<ZRTMOccupyAttribute>()) mate->LocationTileId = n->id();
             std::shared_ptr<AdvTeammateItem> item = AdvTeammateItem::Create(mate);
@@ -254,7 +254,7 @@ void AdvPlayerItem::OnTileClicked(ZRTMTile* tile) { OnClickToMove(tile, nullptr)
 void AdvPlayerItem::OnClickToMove(ZRTMTile* targeTile, std::function<void()> arrived) {
     cbArrived = std::move(arrived);
     if (!FlowManager::idle()) return;
-    ZRTMTile* start = sprite() ? TileOf(sprite()->locationTile()) : nullptr;
+    ZRTMTile* start = sprite() ? PlayerTileOf(sprite()->locationTile()) : nullptr;
     if (!start || !targeTile) return;
     if (start == targeTile) {
         std::shared_ptr<TileUnitItem> here;
@@ -332,8 +332,8 @@ void AdvPlayerItem::OnNewTeammateJoin(std::shared_ptr<AdvPlayerData> newTeammate
     AddFollower(item);
     ZRTMSpriteImpl* own = sprite();
     if (!own || newTeammate->LocationTileId == own->locationTile()) return;
-    ZRTMTile* from = TileOf(newTeammate->LocationTileId);
-    ZRTMTile* to = TileOf(own->locationTile());
+    ZRTMTile* from = PlayerTileOf(newTeammate->LocationTileId);
+    ZRTMTile* to = PlayerTileOf(own->locationTile());
     if (!from || !to) return;
     if (std::optional<std::vector<ZRTMTile*>> path = ZRTileMapEngine::pathFinder().FindPath(*from, *to))
         item->MoveByPath(*path);

@@ -16,10 +16,8 @@
 
 namespace {
 using train_point::kToastSeconds;
+using train_point::SetGrey;
 
-void SetGrey(const eng::Ref<eng::Button>& button, bool grey) {
-    if (auto* b = dynamic_cast<ZrCommonButton*>(button.get())) grey ? b->DisableButton() : b->EnableButton();
-}
 }  // namespace
 
 void AdvPurchaseSweepNumDialogCtrl::RegisterMembers(eng::rt::ClassBuilder<AdvPurchaseSweepNumDialogCtrl>& c) {

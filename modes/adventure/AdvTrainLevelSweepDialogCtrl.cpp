@@ -34,19 +34,12 @@
 #include "ui/widgets/StyledButtons.h"
 
 namespace {
+using train_point::Common;
 using train_point::kToastSeconds;
+using train_point::SetGrey;
+using train_point::SetText;
 constexpr int kCommon = static_cast<int>(ResourceType::COMMON);
 constexpr int kGold = 2, kWood = 3, kPlayerExp = 4, kHeroCardExp = 6;
-
-void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
-    if (text) text->set_text(value);
-}
-
-ZrCommonButton* Common(const eng::Ref<eng::Button>& button) { return dynamic_cast<ZrCommonButton*>(button.get()); }
-
-void SetGrey(const eng::Ref<eng::Button>& button, bool grey) {
-    if (ZrCommonButton* b = Common(button)) grey ? b->DisableButton() : b->EnableButton();
-}
 
 void ClearNow(const eng::Ref<eng::SceneObject>& parent) { train_point::ClearChildren(parent.get()); }
 

@@ -26,13 +26,10 @@
 #include "ui/widgets/UIButton.h"
 
 namespace {
+using train_point::Common;
 using train_point::kToastSeconds;
-
-void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
-    if (text) text->set_text(value);
-}
-
-ZrCommonButton* Common(const eng::Ref<eng::Button>& button) { return dynamic_cast<ZrCommonButton*>(button.get()); }
+using train_point::SetGrey;
+using train_point::SetText;
 
 // The raw image at its texture's pixel size over its uv rectangle.
 void NativeSize(eng::RawImage& image, const eng::Texture2D& texture) {

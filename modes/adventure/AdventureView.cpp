@@ -34,7 +34,6 @@
 #include "ui/effects/CloudAnimDialog.h"
 
 namespace {
-constexpr float kToastSeconds = 1.7f;
 
 // The whole text as an integer; none when it is no integer.
 std::optional<int> ParseInt(const std::string& text) {
@@ -227,7 +226,7 @@ void AdventureView::OnMapDataFailed(const std::string& error) {
     eng::log::error(std::string(kMapDataCmd) + " failed: " + error);
     if (goBlackMask) eng::destroy_now(*goBlackMask);
     goBlackMask = {};
-    AlertManager::ShowMini(error, kToastSeconds);
+    AlertManager::ShowMini(error);
 }
 
 eng::Routine AdventureView::PlayEnterEffect(std::weak_ptr<AdventureView> self) {
@@ -382,7 +381,7 @@ void AdventureView::JumpToAdvMapTile(const std::string& mapId, const std::string
         kOpenStateCmd, eng::Json{{"advMapId", mapId}},
         [mapId, tileId](const eng::Json& reply) {
             if (reply.is_null()) {
-                AlertManager::ShowMini(HotBehaviour::LANG(179), kToastSeconds);
+                AlertManager::ShowMini(HotBehaviour::LANG(179));
                 return;
             }
             const int state = eng::cs::parse_int32(ZRJson::ToText(reply.at("state")));
@@ -414,7 +413,7 @@ void AdventureView::JumpToAdvMapTile(const std::string& mapId, const std::string
                 eng::log::warning("未在t_territory_info表中找到advMapId：" + mapId + "的地图配置");
                 return;
             }
-            if (auto message = ClosedMapMessage(state, *row)) AlertManager::ShowMini(*message, kToastSeconds);
+            if (auto message = ClosedMapMessage(state, *row)) AlertManager::ShowMini(*message);
         },
         [](const std::string& error) { eng::log::error(std::string(kOpenStateCmd) + " failed: " + error); });
 }

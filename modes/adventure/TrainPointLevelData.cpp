@@ -4,6 +4,7 @@
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "framework/LogicUtils.h"
+#include "ui/widgets/StyledButtons.h"
 
 namespace train_point {
 
@@ -32,6 +33,16 @@ void ClearChildren(eng::SceneObject* parent) {
 
 std::string TypeId(const AwardData& award) {
     return std::to_string(static_cast<int>(award.ResType)) + "_" + std::to_string(award.ResId);
+}
+
+void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
+    if (text) text->set_text(value);
+}
+
+ZrCommonButton* Common(const eng::Ref<eng::Button>& button) { return dynamic_cast<ZrCommonButton*>(button.get()); }
+
+void SetGrey(const eng::Ref<eng::Button>& button, bool grey) {
+    if (ZrCommonButton* b = Common(button)) grey ? b->DisableButton() : b->EnableButton();
 }
 
 }  // namespace train_point

@@ -10,7 +10,10 @@
 
 #include "engine/json.h"
 #include "engine/scene.h"
+#include "engine/ui/widgets.h"
 #include "player/AwardData.h"
+
+class ZrCommonButton;
 
 class TrainPointLevelAwardData {
 public:
@@ -88,4 +91,10 @@ std::string MapName(int32_t mapId);
 void ClearChildren(eng::SceneObject* parent);
 // "type_id" of an award: its type and id joined by "_".
 std::string TypeId(const AwardData& award);
+// Sets the text when the label exists.
+void SetText(const eng::Ref<eng::Text>& text, const std::string& value);
+// The kit's common button behind a button, or null.
+ZrCommonButton* Common(const eng::Ref<eng::Button>& button);
+// Greys the common button out, or brings it back.
+void SetGrey(const eng::Ref<eng::Button>& button, bool grey);
 }  // namespace train_point

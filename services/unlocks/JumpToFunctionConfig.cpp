@@ -6,7 +6,7 @@
 #include "services/unlocks/FunctionUnlockConfigData.h"
 
 namespace {
-std::string cell(const ZRSqliteRow& row, const std::string& column) {
+std::string jumpCell(const ZRSqliteRow& row, const std::string& column) {
     const std::string* v = row.Find(column);
     return v ? *v : std::string();
 }
@@ -33,12 +33,12 @@ std::vector<std::string> split(const std::string& text) {
 }  // namespace
 
 JumpToFunctionConfig::JumpToFunctionConfig(const ZRSqliteRow& row)
-    : id(eng::cs::parse_int32(cell(row, "id"))),
-      forwardType(parse_type(cell(row, "forward_type"))),
-      forwardParams(split(cell(row, "params"))),
-      forwardTitle(cell(row, "forward_title")),
-      forwardDesc(cell(row, "forward_desc")) {
-    std::string conditionId = cell(row, "unlock_condition");
+    : id(eng::cs::parse_int32(jumpCell(row, "id"))),
+      forwardType(parse_type(jumpCell(row, "forward_type"))),
+      forwardParams(split(jumpCell(row, "params"))),
+      forwardTitle(jumpCell(row, "forward_title")),
+      forwardDesc(jumpCell(row, "forward_desc")) {
+    std::string conditionId = jumpCell(row, "unlock_condition");
     if (conditionId.empty()) return;
     if (auto r = ZRSqlite::inst().CacheQueryOne(config_t_condition::TABLE, "id", conditionId))
         conditionConfig = std::make_shared<const config_t_condition>(*r);

@@ -43,14 +43,14 @@ protected:
     }
 };
 
-struct Case {
+struct LifecycleCase {
     const char* name;
     std::function<void()> act;
     Steps expected;
 };
 
 TEST_F(LifecycleTest, TraceTable) {
-    std::vector<Case> cases = {
+    std::vector<LifecycleCase> cases = {
         {"add on active object wakes and enables inside the add",
          [] { eng::SceneObject::create("a")->add<Tracer>("A"); },
          {"A:awake", "A:enable"}},

@@ -37,7 +37,7 @@ eng::Camera* map_camera() {
     return cam ? cam->tmCamera() : nullptr;
 }
 
-const eng::Camera* ui_camera() {
+const eng::Camera* utilsCamera() {
     auto ctrl = UIRootCtrl::inst();
     return ctrl && ctrl->defaultCamera ? ctrl->defaultCamera.get() : nullptr;
 }
@@ -209,7 +209,7 @@ eng::Vec2 UIUtils::WorldToLocalPointInRectangle(eng::Vec3 worldPos) {
     if (!cam || !panel) throw eng::NullReferenceError("Object reference not set to an instance of an object");
     eng::Vec3 screen = cam->world_to_screen_point(worldPos);
     eng::Vec2 local;
-    eng::ui::screen_point_to_local_point_in_rectangle(*panel, {screen.x, screen.y}, ui_camera(), local);
+    eng::ui::screen_point_to_local_point_in_rectangle(*panel, {screen.x, screen.y}, utilsCamera(), local);
     return local;
 }
 

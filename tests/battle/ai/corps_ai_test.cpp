@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "battle/skills/ArmyStatusManager.h"
 #include "battle/units/Phalanx.h"
 #include "framework/HotBehaviour.h"
+#include "battle/status/ArmyStatusHandler.h"
+#include "tests/support/battle/recording_status_handler.h"
 #include "tests/support/battle_testbed.h"
 #include "tools/BattleTestDialog.h"
 
@@ -72,6 +75,8 @@ protected:
         m.FormStarPos = at;
         m.SetDynamic(A::SightRange, sight);
         m.SetDynamic(A::CorpsAttackAreaRadius, reach);
+        recorders_[c.corps.get()] =
+            testing_support::RecordingStatusHandler<ArmyStatusHandlerForCorps>::Install(m);
         auto ai = std::make_shared<NotingCorpAI>();
         ai->InitComponent(c.corps.get());
         ai->Stop();
@@ -96,11 +101,18 @@ protected:
         return calls;
     }
     // The Set statuses the corps asked of itself, as (attribute, value).
-    static std::vector<std::pair<A, float>> Sets(const MiniCorps& c) {
+    std::vector<std::pair<A, float>> Sets(const MiniCorps& c) {
         std::vector<std::pair<A, float>> sets;
-        for (const auto& s : c.model().StatusManager()->requestedStatuses) sets.emplace_back(s->attriType, s->value);
+        for (const auto& s : Applied(c))
+            if (s->HasAttribute()) sets.emplace_back(s->attriType, std::stof(s->dynamicParam));
         return sets;
     }
+    // Every status that reached the corps through its manager.
+    const std::vector<std::shared_ptr<ArmyStatus>>& Applied(const MiniCorps& c) {
+        return recorders_.at(c.corps.get())->applied;
+    }
+    std::map<const void*, std::shared_ptr<testing_support::RecordingStatusHandler<ArmyStatusHandlerForCorps>>>
+        recorders_;
     // The corps bids carried by bus 206.
     std::shared_ptr<std::vector<int>> AttackEntries() {
         auto seen = std::make_shared<std::vector<int>>();
@@ -299,7 +311,7 @@ TEST_F(CorpsAITest, AStandardCorpsRunsFromIdleToAttackAndToDefeatOnItsHerosDeath
     sets.erase(sets.begin(), sets.begin() + static_cast<long>(before));
     EXPECT_EQ(sets, (std::vector<std::pair<A, float>>{
                         {A::MoveAreaRadius, 1000}, {A::CorpsAttackAreaRadius, 1000}, {A::PawnAttackAreaRadius, 1000}}));
-    for (const auto& s : blue.model().StatusManager()->requestedStatuses)
+    for (const auto& s : Applied(blue))
         EXPECT_EQ(s->casterData->bid, blue.model().Bid) << "the corps is the caster";
     // In Defeat the soldiers' targets come from the enlarged radius each tick.
     Place(red, {0, 0, 500});
