@@ -263,6 +263,7 @@ public:
         EXPECT_TRUE(InOrder(city, {kCityBadge, kCityScene})) << Text(city);
         EXPECT_TRUE(OpenMasks().empty());
         EXPECT_EQ(RpcClient::inst()->PendingCount(), 0);
+        ExpectErrorsLogged({std::string(LocalServices::kMapDataCmd) + " failed: " + kMapError});
     }
 
     // The variant after step 3: the server expires the session; the
@@ -308,6 +309,7 @@ public:
         ASSERT_TRUE(now);
         EXPECT_EQ(now->data, Sync::Instance()->onlinePlayers().at(LocalServices::kOtherPlayerId))
             << "the actor shown holds the table's record";
+        ExpectErrorsLogged({RpcClient::SESSION_EXPIRED});
     }
 
     // 7. To the main city and back to 195, which is still loaded: no cover.
@@ -418,6 +420,12 @@ public:
 
 protected:
     // ---- helpers
+
+    // The errors logged so far are exactly `expected`, in order.
+    void ExpectErrorsLogged(const std::vector<std::string>& expected) {
+        NetLog::Flush();
+        EXPECT_EQ(log->texts(eng::LogLevel::Error), expected);
+    }
 
     bool WaitForView(const std::string& cmd) {
         return pump.Pump([&] { return UIDriver::CurrentView() == cmd && !UIRoot::loading(); });
