@@ -144,7 +144,11 @@ void MultiPlayerSyncManager::ReqSyncEnterMap(int mapId, const AdvPlayerData& pla
     const bool excluded = DoNotSyncMapId().count(mapId) > 0;
     if (!self->_onlinePlayers.empty()) {
         eng::log::info("clear player :" + std::to_string(self->_onlinePlayers.size()));
-        self->_onlinePlayers.clear();
+        // Still known here, their actors still stand (a re-logon on the same
+        // map): they go with the table, or the query's answer would double them.
+        std::map<std::string, PlayerPtr> cleared;
+        cleared.swap(self->_onlinePlayers);
+        for (const auto& [pid, record] : cleared) self->onSyncPlayerExitMap.Invoke(record);
     }
     TeamManager& teams = TeamManager::Instance();
     const bool leader = teams.CurrenTeamCtrl && teams.CurrenTeamCtrl->LocalPlayerIsTeamLeader();

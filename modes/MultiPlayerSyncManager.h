@@ -66,8 +66,9 @@ public:
     // Shows the others again: the map is asked anew and the pushes heard.
     static void RecoverOthersInMap();
 
-    // Forgets the known players, announces the local player on `mapId`
-    // without an answer and, unless hidden or excluded, asks for the others.
+    // Forgets the known players (their actors go: raised as exits), announces
+    // the local player on `mapId` without an answer and, unless hidden or
+    // excluded, asks for the others.
     static void ReqSyncEnterMap(int mapId, const AdvPlayerData& player);
     // Forgets every known player, with no event: their actors go with the map.
     static void ExitMap();

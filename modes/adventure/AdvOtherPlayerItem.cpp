@@ -35,6 +35,12 @@ void AdvOtherPlayerItem::OnCreate() {
         auto actor = self.lock();
         return actor && !IsNone(actor) ? actor : nullptr;
     };
+    // A tap on his sprite reaches it through the map's pointer routing.
+    if (ZRTMSpriteImpl* own = sprite()) {
+        own->onClick += [live](ZRTMSprite*) {
+            if (auto actor = live()) actor->OnClickAvatar();
+        };
+    }
     using Player = std::shared_ptr<AdvPlayerData>;
     using Team = std::shared_ptr<TeamData>;
     NetEvent<Player, Team>::Handler changed([live](Player p, Team t) {

@@ -122,6 +122,7 @@ eng::Ref<eng::SceneObject> AdventureView::TopContainer() const {
 }
 
 void AdventureView::OnEnter(Done callback) {
+    mapDataFailed_ = false;
     DiscoveryDialog = UIDialog::CreateDialog<::DiscoveryDialog>();
     wrapper = UIWrapper::UIWrapper_AdventureScene::CreateWrapper(&gameObject->transform());
     button() = wrapper->discoveryBtn;
@@ -226,6 +227,8 @@ void AdventureView::OnMapDataFailed(const std::string& error) {
     eng::log::error(std::string(kMapDataCmd) + " failed: " + error);
     if (goBlackMask) eng::destroy_now(*goBlackMask);
     goBlackMask = {};
+    mapDataFailed_ = true;
+    FinishMask();
     AlertManager::ShowMini(error);
 }
 
@@ -344,7 +347,8 @@ void AdventureView::OnMapLoaded() {
 }
 
 void AdventureView::OnShown() {
-    maskId = AlertManager::ShowLoading();
+    // The mask waits for the map to load, which a failed request will not bring.
+    if (!mapDataFailed_) maskId = AlertManager::ShowLoading();
     MainSceneMiniChatDialog::Instance().OpenMiniChat();
     if (auto map = Dialogs::TilemapDialog(); map && !IsNone(map)) map->gameObject->transform().set_as_last_sibling();
 }

@@ -73,4 +73,6 @@ private:
     eng::Ref<eng::SceneObject> SceneObject() const;
     eng::Ref<eng::SceneObject> TopContainer() const;
     void FinishMask();
+    // The map request of this entry failed: no map will close a mask.
+    bool mapDataFailed_ = false;
 };

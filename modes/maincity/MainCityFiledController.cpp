@@ -5,6 +5,7 @@
 #include "data/Cookie.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "framework/HotBehaviourRef.h"
 #include "framework/HotGameObjectExt.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/adventure/AdvLocalPlayerCtrl.h"
@@ -44,9 +45,17 @@ void MainCityFiledController::DestroySelf() {
 
 void MainCityFiledController::SetupGesture() {
     if (!gameObject) return;
-    // Made once; a second call finds it in place.
-    if (!HotGameObjectExt::GetHotComponent<ZRTMCameraGestureController>(*gameObject))
+    std::shared_ptr<ZRTMCameraGestureController> gestures =
+        HotGameObjectExt::GetHotComponent<ZRTMCameraGestureController>(*gameObject);
+    if (!gestures) {
         HotGameObjectExt::AddHotComponent<ZRTMCameraGestureController>(*gameObject);
+        return;
+    }
+    // Off and on again through its host: its listeners move to the map loaded since.
+    if (HotBehaviourRef* host = gestures->hotRef.get()) {
+        host->set_enabled(false);
+        host->set_enabled(true);
+    }
 }
 
 void MainCityFiledController::SetupPathFinder() {

@@ -36,6 +36,8 @@ public:
     std::shared_ptr<AdvLocalPlayerCtrl> playerArmyCtrl;
     int32_t LoadRectDeltaTileCount = 2;
 
+    // Adds the map's camera gestures to this object; with them already there,
+    // turns them off and on so they listen to the current map.
     void SetupGesture();
     void SetupPathFinder();
     void SetCameraZoom();

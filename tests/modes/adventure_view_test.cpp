@@ -114,6 +114,7 @@ TEST_F(AdventureViewTest, AFailedMapRequestLiftsTheCoverToastsAndReleasesNavigat
         UIRoot::Forward(AdventureView::Command, eng::Json{{"mapId", 195}});
         ASSERT_TRUE(pump_until_frozen([&] { return View() && !UIRoot::loading(); })) << toast;
         EXPECT_FALSE(View()->goBlackMask) << toast;
+        EXPECT_TRUE(Open().empty()) << "no mask waits for a map that will not come: " << toast;
         EXPECT_TRUE(log->has(eng::LogLevel::Error, AdventureView::kMapDataCmd)) << toast;
         EXPECT_TRUE(log->has(eng::LogLevel::Info, toast)) << "the toast";
         EXPECT_EQ(footer_templates::FooterShows(), 0);

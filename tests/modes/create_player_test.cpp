@@ -78,10 +78,10 @@ TEST_F(CreatePlayerTest, EnteringSavesEveryOwnedCardThenForwardsToTheBeginnersMa
     game.reply(kEnter, Rule(Rule::Kind::Now, "", EnterAnswer({"pc1", "pc2"})));
     PressEnter(*view);
     ASSERT_TRUE(pump_until([] { return UIRoot::model()->cmd == AdventureView::Command && !UIRoot::loading(); }));
-    // Both masks of the steps are closed; only the map view's own is held (its map was refused).
+    // Both masks of the steps are closed, and the map view holds none: its map was refused.
     auto adventure = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
     ASSERT_TRUE(adventure);
-    EXPECT_EQ(AlertLoading::Instance()->OpenIds(), std::vector<std::string>{adventure->maskId});
+    EXPECT_TRUE(AlertLoading::Instance()->OpenIds().empty());
     std::vector<std::string> saved;
     for (const auto& r : game.requests_for(kSave)) saved.push_back(r["data"].value("pcid", ""));
     EXPECT_EQ(saved, (Steps{"pc1", "pc2"}));

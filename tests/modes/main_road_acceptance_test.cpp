@@ -4,7 +4,8 @@
 // beginners' map 195, the army walks two tiles, the main city's buildings are
 // tapped and refreshed, the city is left for 195 again, and
 // nothing is left behind. Each step is a member of the fixture and asserts the
-// game server's requests it caused, in order.
+// game server's requests it caused, in order. Variants: the map request fails
+// on the way in; the session expires on the map and is logged on again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +65,8 @@ constexpr const char* kMove = MultiPlayerSyncManager::kMovementCommand;
 constexpr const char* kFow = "main.logic_adventure.on_updateFOWInfo";
 constexpr const char* kLocated = AdvPlayerItem::kLocationCommand;
 constexpr const char* kOthers = MultiPlayerSyncManager::kOthersCommand;
+constexpr const char* kLogon = "logon.logic_logon.on_logon";
+using Sync = MultiPlayerSyncManager;
 
 class MainRoadAcceptanceTest : public testing_support::EngineTest {
 protected:
@@ -86,7 +89,8 @@ protected:
         EngineTest::TearDown();
     }
 
-    // ---- the steps
+public:
+    // ---- the steps (public: the cases list them as member pointers)
 
     // 1. The guest signs in and enters the area; the server knows no role.
     void LoginToNoRole() {
@@ -225,6 +229,89 @@ protected:
         EXPECT_TRUE(MultiPlayerSyncManager::Instance()->onlinePlayers().empty());
     }
 
+    // The variant of step 3 whose map request fails: the cover goes, the
+    // error shows as a toast, no map is loaded and nothing is announced.
+    static constexpr const char* kMapError = "MAP_DATA_UNAVAILABLE";
+    void MapRequestFails() {
+        const std::string error = kMapError;
+        auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
+        ASSERT_TRUE(view);
+        // The toast first: it goes after 1.7 s.
+        ASSERT_TRUE(pump.Pump([&] { return HasToast(error); }));
+        ASSERT_TRUE(pump.Pump([&] { return !UIRoot::loading() && !view->goBlackMask && OpenMasks().empty(); }))
+            << OpenMasks().size();
+        const auto maps = services->game.requests_for(LocalServices::kMapDataCmd);
+        ASSERT_EQ(maps.size(), 1u);
+        EXPECT_EQ(maps[0]["data"], (eng::Json{{"mapId", "195"}}));
+        EXPECT_EQ(TilemapDialog::Current_Map_ID(), std::nullopt);
+        EXPECT_TRUE(testing_support::OtherPlayerItems().empty());
+        const Commands since = Take();
+        EXPECT_FALSE(Contains(since, kEnterMap)) << Text(since);
+        EXPECT_FALSE(Contains(since, kOthers)) << Text(since);
+        EXPECT_TRUE(log->has(eng::LogLevel::Error, std::string(LocalServices::kMapDataCmd) + " failed: " + error));
+        pending.clear();
+    }
+
+    // The main city is still reached by a plain forward, its scene asked for.
+    void MainCityStillOpens() {
+        UIRoot::Forward(MainCityView::Command);
+        ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+        MainCityTMSceneCtrl* scene = CityShown();
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(scene->dicBuilding->Count(), 4);
+        const Commands city = Take();
+        EXPECT_TRUE(InOrder(city, {kCityBadge, kCityScene})) << Text(city);
+        EXPECT_TRUE(OpenMasks().empty());
+        EXPECT_EQ(RpcClient::inst()->PendingCount(), 0);
+        ExpectErrorsLogged({std::string(LocalServices::kMapDataCmd) + " failed: " + kMapError});
+    }
+
+    // The variant after step 3: the server expires the session; the
+    // application logs on again by itself, and the player is announced on 195
+    // anew, the map's players asked again, the table cleared first (its actors
+    // with it) and no actor doubled. Hiding and bringing back the others
+    // before adds no second re-logon subscription.
+    void ReLogonOnTheMap() {
+        Sync::HideOthersInMap();
+        Sync::RecoverOthersInMap();
+        ASSERT_TRUE(pump.Pump([&] {
+            return services->game.requests_for(kOthers).size() == 2 && testing_support::OtherPlayerItems().size() == 1;
+        }));
+        std::shared_ptr<AdvOtherPlayerItem> before = testing_support::OtherPlayerItem(LocalServices::kOtherPlayerId);
+        ASSERT_TRUE(before);
+        const size_t logons = services->login.records_for(kLogon).size();
+        const size_t announced = services->game.requests_for(kEnterMap).size();
+        int relogons = 0;
+        HotApp::inst()->OnReLogonSucceed += [&relogons] { ++relogons; };
+        Take();
+        log->clear();
+
+        constexpr const char* kExpire = "test.expire";
+        services->game.reply_once(kExpire, Rule(Rule::Kind::Now, RpcClient::SESSION_EXPIRED));
+        RpcClient::inst()->Rpc(kExpire, eng::Json::object(), [](const eng::Json&) {}, [](const std::string&) {});
+        ASSERT_TRUE(pump.Pump([&] { return relogons == 1 && services->game.requests_for(kOthers).size() == 3; }));
+        EXPECT_EQ(services->login.records_for(kLogon).size(), logons + 1) << "logged on again through the login service";
+        const auto entered = services->game.requests_for(kEnterMap);
+        ASSERT_EQ(entered.size(), announced + 1) << "one re-logon subscription";
+        EXPECT_EQ(entered.back()["data"]["mapId"], "195");
+        EXPECT_EQ(entered.back()["data"]["needInformOthers"], true);
+        EXPECT_EQ(entered.back()["data"]["locationTileId"], entered.front()["data"]["locationTileId"]);
+        EXPECT_EQ(services->game.requests_for(kOthers).back()["data"], (eng::Json{{"mapId", "195"}}));
+        EXPECT_TRUE(log->has(eng::LogLevel::Info, "clear player :1"));
+        const Commands again = Take();
+        EXPECT_TRUE(InOrder(again, {kExpire, LocalServices::kEnterCmd, kEnterMap, kOthers})) << Text(again);
+
+        ASSERT_TRUE(pump.Pump([] { return Sync::Instance()->onlinePlayers().size() == 1; }));
+        for (int i = 0; i < 3; ++i) pump.Pump([] { return true; });
+        EXPECT_EQ(testing_support::OtherPlayerItems().size(), 1u);
+        EXPECT_TRUE(IsNone(before)) << "the actor of the cleared table went";
+        std::shared_ptr<AdvOtherPlayerItem> now = testing_support::OtherPlayerItem(LocalServices::kOtherPlayerId);
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now->data, Sync::Instance()->onlinePlayers().at(LocalServices::kOtherPlayerId))
+            << "the actor shown holds the table's record";
+        ExpectErrorsLogged({RpcClient::SESSION_EXPIRED});
+    }
+
     // 7. To the main city and back to 195, which is still loaded: no cover.
     // Both ways go through the footer's switch button: to the city on a map,
     // to the campaign's last map in the city.
@@ -322,7 +409,23 @@ protected:
         EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kCreateCmd), 2);
     }
 
+    using Step = void (MainRoadAcceptanceTest::*)();
+    // Runs the steps in order; a fatal failure ends the road there.
+    void Road(std::initializer_list<Step> steps) {
+        for (Step step : steps) {
+            (this->*step)();
+            if (HasFatalFailure()) return;
+        }
+    }
+
+protected:
     // ---- helpers
+
+    // The errors logged so far are exactly `expected`, in order.
+    void ExpectErrorsLogged(const std::vector<std::string>& expected) {
+        NetLog::Flush();
+        EXPECT_EQ(log->texts(eng::LogLevel::Error), expected);
+    }
 
     bool WaitForView(const std::string& cmd) {
         return pump.Pump([&] { return UIDriver::CurrentView() == cmd && !UIRoot::loading(); });
@@ -383,18 +486,22 @@ protected:
     Commands pending;
 };
 
+using MainRoad = MainRoadAcceptanceTest;
+
 TEST_F(MainRoadAcceptanceTest, ANewAccountCreatesItsRoleAndWalksTheMainRoad) {
-    LoginToNoRole();
-    if (HasFatalFailure()) return;
-    CreateRoleWithRetry();
-    if (HasFatalFailure()) return;
-    EnterTheBeginnersMap();
-    if (HasFatalFailure()) return;
-    WalkTwoTiles();
-    if (HasFatalFailure()) return;
-    MainCityAndBack();
-    if (HasFatalFailure()) return;
-    NothingLeftBehind();
+    Road({&MainRoad::LoginToNoRole, &MainRoad::CreateRoleWithRetry, &MainRoad::EnterTheBeginnersMap,
+          &MainRoad::WalkTwoTiles, &MainRoad::MainCityAndBack, &MainRoad::NothingLeftBehind});
+}
+
+TEST_F(MainRoadAcceptanceTest, AFailedMapRequestLiftsTheCoverShowsTheErrorAndTheMainCityStillOpens) {
+    services->game.reply_once(LocalServices::kMapDataCmd, Rule(Rule::Kind::Now, kMapError));
+    Road({&MainRoad::LoginToNoRole, &MainRoad::CreateRoleWithRetry, &MainRoad::MapRequestFails,
+          &MainRoad::MainCityStillOpens});
+}
+
+TEST_F(MainRoadAcceptanceTest, AnExpiredSessionOnTheBeginnersMapLogsOnAgainAndAnnouncesThePlayerAnew) {
+    Road({&MainRoad::LoginToNoRole, &MainRoad::CreateRoleWithRetry, &MainRoad::EnterTheBeginnersMap,
+          &MainRoad::ReLogonOnTheMap});
 }
 
 }  // namespace

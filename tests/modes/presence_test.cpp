@@ -18,6 +18,7 @@
 #include "services/SessionManagers.h"
 #include "tests/modes/adventure_fixture.h"
 #include "tests/support/head_templates.h"
+#include "tests/support/map_file_builder.h"
 #include "tests/support/presence.h"
 #include "tilemap/TileAnimator.h"
 #include "tilemap/engine/ZRTMSprite.h"
@@ -49,6 +50,9 @@ protected:
     void SetUp() override {
         AdventureViewTest::SetUp();
         const auto store = device_root / "Resources";
+        // Map 195 with a camera view height, so taps find its tiles.
+        tpl::WriteFile(store / (std::string(TilemapModule::ROOT_PATH) + "adventure/map195.json"),
+                       testing_support::map_host_templates::MapFile("195", 40, 40, 11, 6));
         for (const char* model : {"m1", "m2"}) {
             const auto [path, text] = testing_support::map_host_templates::AvatarTemplate(model);
             tpl::WriteFile(store / path, text);
@@ -382,15 +386,25 @@ TEST_F(PresenceTest, AnotherPlayersActorFollowsHisTeamPetAndLeavesOtherPlayersAl
 }
 
 TEST_F(PresenceTest, ATapOnAnotherPlayerShowsHisHeadWhoseTapOpensHisInfoBox) {
-    AnswerOthers(eng::Json::array({{{"advPlayerData", OtherPlayerMap("p2", 17)}}}));
+    // A screen the map camera projects taps from.
+    eng::Screen::set_size(1920, 1080);
+    // In the camera's view (it stands at the map's corner), above the footer.
+    AnswerOthers(eng::Json::array({{{"advPlayerData", OtherPlayerMap("p2", 85)}}}));
     EnterMap();
     auto p2 = OtherPlayerItem("p2");
     ASSERT_TRUE(p2);
-    p2->OnClickAvatar();
+    std::shared_ptr<AdvPlayerItem> army = Dialogs::TilemapDialog()->LocalPlayerCtrl;
+    ASSERT_TRUE(army);
+    const int armyAt = army->sprite()->locationTile();
+    // A tap on his tile, through the map camera and the gesture layer: his sprite takes it.
+    testing_support::tap_tile(85);
+    step();
     auto head = std::dynamic_pointer_cast<PlayerAdvHeadCtrl>(UIRoot::popup());
     ASSERT_TRUE(head) << "the head is the root's one popup";
     EXPECT_EQ(head->gameObject->transform().parent(), &p2->wrapper->GO_head->transform());
     EXPECT_EQ(head->_curData.Pid, "p2");
+    EXPECT_FALSE(army->IsMoving) << "the army does not walk to him";
+    EXPECT_EQ(army->sprite()->locationTile(), armyAt);
     head->onClick().invoke();
     ASSERT_TRUE(PlayerHeadBoxCtrl::GetInstance().lastRequest());
     EXPECT_EQ(PlayerHeadBoxCtrl::GetInstance().lastRequest()->playerId, "p2");

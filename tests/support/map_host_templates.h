@@ -33,7 +33,8 @@ inline std::pair<std::string, std::string> AvatarTemplate(const std::string& mod
 
 // Asset path and template text of each: the dialog's, the unit view's, the
 // army's (with its overlay's name, team tag and rank), its focus halo, its
-// teammate's and pet's, another player's, and the route markers it draws.
+// teammate's and pet's, another player's (his picture takes taps), and the
+// route markers it draws.
 inline std::vector<std::pair<std::string, std::string>> Templates() {
     eng::Json branches = eng::Json::array();
     for (const char* name : {"N", "NW", "W", "SW", "S", "SE", "E", "NE", "Centre"})
@@ -52,7 +53,7 @@ inline std::vector<std::pair<std::string, std::string>> Templates() {
                  tpl::Node("AdvTeammateItem", {BottomRect(), tpl::Script("AdvTeammateItem")}, {tpl::ScriptLabel("name")}))},
             {AdvPetItem::kTemplate, tpl::TemplateText(tpl::Node("AdvPetItem", {BottomRect(), tpl::Script("AdvPetItem")}))},
             {MultiPlayerSyncManager::kOtherPlayerTemplate,
-             tpl::TemplateText(tpl::Node("AdvOtherPlayerItem", {BottomRect(), tpl::Script("AdvOtherPlayerItem")},
+             tpl::TemplateText(tpl::Node("AdvOtherPlayerItem", {BottomRect(), tpl::Type("Image"), tpl::Script("AdvOtherPlayerItem")},
                                          {tpl::Plain("GO_teamTag"), tpl::Plain("GO_TeammateTag"), tpl::Plain("GO_head"),
                                           tpl::ScriptLabel("name")}))},
             {TilePathRemderer::kPointTemplate, tpl::TemplateText(tpl::Node("PathPoint", {tpl::Rect(64, 64)}, branches))},
