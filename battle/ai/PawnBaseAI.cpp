@@ -17,7 +17,7 @@ void PawnBaseAI::InitComponent(ArmyServiceLocator* army, CorpsServiceLocator* co
         // Checked: a soldier may carry a plain unit controller.
         _controller = dynamic_cast<PawnController*>(pawn->ArmyServiceLocator::controller());
         _model = std::dynamic_pointer_cast<BattlePawnModel>(pawn->modelRef());
-        _view = pawn->view();
+        _view = dynamic_cast<PawnView*>(pawn->ArmyServiceLocator::view());
         _movement = pawn->movementRef();
     }
     if (corp) {
