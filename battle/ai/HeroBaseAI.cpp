@@ -15,8 +15,9 @@ void HeroBaseAI::InitComponent(ArmyServiceLocator* army, CorpsServiceLocator* co
     if (hero) {
         _hero = std::static_pointer_cast<HeroServiceLocator>(hero->weak_from_this().lock());
         _model = hero->modelRef();
-        _view = hero->view();
-        _controller = hero->controller();
+        // Checked: a hero may carry a plain unit view or controller.
+        _view = dynamic_cast<HeroView*>(hero->ArmyServiceLocator::view());
+        _controller = dynamic_cast<HeroController*>(hero->ArmyServiceLocator::controller());
         _movement = hero->movementRef();
     }
     if (corp) {

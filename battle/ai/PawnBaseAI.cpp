@@ -14,9 +14,10 @@ void PawnBaseAI::InitComponent(ArmyServiceLocator* army, CorpsServiceLocator* co
     auto* pawn = dynamic_cast<PawnServiceLocator*>(army);
     if (pawn) {
         _pawn = std::static_pointer_cast<PawnServiceLocator>(pawn->weak_from_this().lock());
-        _controller = pawn->controller();
+        // Checked: a soldier may carry a plain unit controller.
+        _controller = dynamic_cast<PawnController*>(pawn->ArmyServiceLocator::controller());
         _model = std::dynamic_pointer_cast<BattlePawnModel>(pawn->modelRef());
-        _view = pawn->view();
+        _view = dynamic_cast<PawnView*>(pawn->ArmyServiceLocator::view());
         _movement = pawn->movementRef();
     }
     if (corp) {
