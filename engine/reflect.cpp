@@ -248,6 +248,17 @@ const TypeInfo* Registry::find(std::string_view full_name) const {
     return it == by_name_.end() ? nullptr : it->second;
 }
 
+const TypeInfo* Registry::find_derived(std::string_view name, const TypeInfo& base) const {
+    if (const TypeInfo* t = find(name); t && base.is_assignable_from(*t)) return t;
+    const std::string_view plain = name.substr(name.rfind('.') + 1);
+    for (const TypeInfo* t : order_) {
+        std::string_view own = t->full_name;
+        own = own.substr(own.rfind('.') + 1);
+        if (own == plain && base.is_assignable_from(*t)) return t;
+    }
+    return nullptr;
+}
+
 bool Registry::contains(const TypeInfo& t) const {
     auto it = by_name_.find(t.full_name);
     if (it != by_name_.end() && it->second == &t) return true;

@@ -482,6 +482,10 @@ public:
     // Every registered class, in registration order.
     const std::vector<const TypeInfo*>& types() const { return order_; }
     const TypeInfo* find(std::string_view full_name) const;
+    // A class that is `base` or derives from it, by its full name or else by
+    // its plain name (the part after the last '.'; the first registered wins);
+    // null when neither names such a class.
+    const TypeInfo* find_derived(std::string_view name, const TypeInfo& base) const;
     bool contains(const TypeInfo& t) const;
     void add(TypeInfo& t);
     // Takes out every class registered after the first `count`; registering

@@ -68,8 +68,8 @@ std::string SchemeName(AISchemeType scheme) {
 template <class Base>
 std::shared_ptr<Base> CreateByName(const std::string& name, const char* fallback) {
     auto make = [](const std::string& className) -> std::shared_ptr<Base> {
-        const eng::rt::TypeInfo* type = eng::rt::Registry::get().find(className);
-        if (!type || !type->factory || !Base::StaticClass().is_assignable_from(*type)) return nullptr;
+        const eng::rt::TypeInfo* type = eng::rt::Registry::get().find_derived(className, Base::StaticClass());
+        if (!type || !type->factory) return nullptr;
         return std::dynamic_pointer_cast<Base>(type->factory());
     };
     if (auto made = make(name)) return made;
@@ -189,9 +189,7 @@ std::string ArmyFactory::AIClassName(bool hero, ::ArmyAIType type) {
 
 std::string ArmyFactory::CorpAIClassName(AISchemeType scheme) {
     const std::string own = "BattleLogic.CorpAI_" + SchemeName(scheme);
-    if (const eng::rt::TypeInfo* type = eng::rt::Registry::get().find(own);
-        type && CorpBaseAI::StaticClass().is_assignable_from(*type))
-        return own;
+    if (eng::rt::Registry::get().find_derived(own, CorpBaseAI::StaticClass())) return own;
     switch (scheme) {
         case AISchemeType::DeadBattle:
         case AISchemeType::HoldFast:
