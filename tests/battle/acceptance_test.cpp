@@ -113,11 +113,11 @@ protected:
     // Hp, death and position (to 1e-3) after 90 frames of the fight, the
     // result, the settlement and the units once more when it is sent. The run
     // ends by leaving the battle view, which disposes the battle.
-    std::string TraceOfOneRun() {
+    std::string TraceOfOneRun(int seed = 4242) {
         // Units and corps refresh on every 2nd and 5th global frame, so each
         // run starts on the same phase of the frame counter.
         while (HotBehaviour::frameCount % 10 != 0) Frames(1);
-        eng::Random::set_seed(4242);
+        eng::Random::set_seed(seed);
         const int start = frame();
         std::ostringstream trace;
         auto line = [&] { return "f" + std::to_string(frame() - start) + " "; };
@@ -287,6 +287,16 @@ TEST_F(AcceptanceBattleTest, TwoRunsWithTheSameSeedGiveTheSameTrace) {
     EXPECT_EQ(expected.str(), first) << "the trace differs from " << golden
                                      << " (expected: golden, actual: this run); after a deliberate change, "
                                         "regenerate it with ZR_UPDATE_GOLDEN=1 and review the diff";
+}
+
+// The lopsided line-up wins whatever the seed.
+TEST_F(AcceptanceBattleTest, TheStrongerSideWinsForFiveSeeds) {
+    const std::string victory = " result " + std::to_string(static_cast<int>(BattleResult::VICTORY)) + "\n";
+    for (int seed : {1, 7, 99, 2024, 31337}) {
+        const std::string trace = TraceOfOneRun(seed);
+        EXPECT_NE(trace.find(victory), std::string::npos) << "seed " << seed << "\n" << trace;
+        EXPECT_NE(trace.find(" settle 9001"), std::string::npos) << "seed " << seed << "\n" << trace;
+    }
 }
 
 }  // namespace
