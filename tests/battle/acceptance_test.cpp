@@ -2,10 +2,17 @@
 // second with frames of 1/45 s and seed 4242, from its creation through the
 // load, the formation (the roster built by the army factory from the match
 // screen's decks, a drag of h1's corps from cell 3 onto h2's cell 8 after the
-// camera's preparation event) to the fight's start.
+// camera's preparation event) and the fight to its settlement.
+//
+// The run's trace is compared with the reviewed golden file
+// tests/battle/golden/acceptance_seed4242.trace. After a deliberate change of
+// the battle, regenerate it with
+//   ZR_UPDATE_GOLDEN=1 build/tests/tests_battle --gtest_filter='Acceptance*'
+// and review the diff before committing it.
 #include <filesystem>
 #include <fstream>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,6 +21,7 @@
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
 #include "battle/core/BGame.h"
+#include "battle/core/BSettlementData.h"
 #include "battle/core/BattleCardManager.h"
 #include "battle/core/EventDef.h"
 #include "battle/units/CorpsServiceLocator.h"
@@ -21,6 +29,7 @@
 #include "cards/CardGroupModel.h"
 #include "engine/perspective_camera.h"
 #include "engine/random.h"
+#include "framework/HotBehaviour.h"
 #include "framework/EventDispatcher.h"
 #include "framework/HotGameObjectExt.h"
 #include "tests/battle/core/battle_fixture.h"
@@ -42,6 +51,7 @@ struct Cards : ArmyFactoryFixture {
 
 class AcceptanceBattleTest : public BattleFixture {
 protected:
+    static constexpr int kFightCap = 45 * 180;
     Clock clock() const override { return {45, 1.0f / 45, 4242}; }
 
     std::vector<ConfigTable> Tables() override {
@@ -99,11 +109,15 @@ protected:
     }
 
     // One scripted run as a canonical trace: phase changes and bus dispatches
-    // with their frames (counted from the battle's creation), then each unit's
-    // bid, Hp, death and position (to 1e-3) after 90 frames of the fight. The
-    // run ends by leaving the battle view, which disposes the battle.
-    std::string TraceOfOneRun() {
-        eng::Random::set_seed(4242);
+    // with their frames (counted from the battle's creation), each unit's bid,
+    // Hp, death and position (to 1e-3) after 90 frames of the fight, the
+    // result, the settlement and the units once more when it is sent. The run
+    // ends by leaving the battle view, which disposes the battle.
+    std::string TraceOfOneRun(int seed = 4242) {
+        // Units and corps refresh on every 2nd and 5th global frame, so each
+        // run starts on the same phase of the frame counter.
+        while (HotBehaviour::frameCount % 10 != 0) Frames(1);
+        eng::Random::set_seed(seed);
         const int start = frame();
         std::ostringstream trace;
         auto line = [&] { return "f" + std::to_string(frame() - start) + " "; };
@@ -142,14 +156,29 @@ protected:
                       testing_support::ScreenPointOf(*lens, grid->LeftGrids().at(8)->transform->position()));
         watch(10);
         battle->StartBattle();
+        auto units = [&] {
+            char buffer[160];
+            for (const auto& [bid, unit] : ArmyManager::Inst().AllArmies()) {
+                const eng::Vec3 at = unit->position();
+                std::snprintf(buffer, sizeof buffer, "unit %d hp %d dead %d at %.3f %.3f %.3f", bid,
+                              static_cast<int>(unit->model()->Hp), unit->model()->IsDead ? 1 : 0, at.x, at.y, at.z);
+                trace << buffer << "\n";
+            }
+        };
         watch(90);
-        char buffer[160];
-        for (const auto& [bid, unit] : ArmyManager::Inst().AllArmies()) {
-            const eng::Vec3 at = unit->position();
-            std::snprintf(buffer, sizeof buffer, "unit %d hp %d dead %d at %.3f %.3f %.3f", bid,
-                          static_cast<int>(unit->model()->Hp), unit->model()->IsDead ? 1 : 0, at.x, at.y, at.z);
-            trace << buffer << "\n";
-        }
+        units();
+        // The fight, at most three minutes of it, then the settlement, at most ten seconds.
+        for (int i = 0; i < kFightCap && battle->machine->index() == Battle::BATTLE; ++i) watch(1);
+        trace << line() << "result " << static_cast<int>(battle->BResult) << "\n";
+        bool settled = false;
+        battle->GetEvent<EVENT_DEF::ON_OPEN_BATTLE_SETTLE_DIALOG>().AddListener(
+            [&](std::shared_ptr<BSettlementData> s) {
+                settled = true;
+                trace << line() << "settle " << s->battleID << " result " << static_cast<int>(s->result) << " mode "
+                      << static_cast<int>(s->mode) << " cards " << s->cards.size() << " main " << s->isMainPlayer << "\n";
+                units();
+            });
+        for (int i = 0; i < 45 * 10 && !settled && battle->machine->index() == Battle::SETTLE; ++i) watch(1);
         UIRoot::Forward(HotInterfaceCommand::MainCity);
         Frames(2);
         return trace.str();
@@ -234,11 +263,40 @@ TEST_F(AcceptanceBattleTest, TwoRunsWithTheSameSeedGiveTheSameTrace) {
     const std::string first = TraceOfOneRun();
     EXPECT_EQ(Battle::current(), nullptr) << "the first run's battle is gone";
     const std::string second = TraceOfOneRun();
-    EXPECT_EQ(first, second);
+    ASSERT_EQ(first, second);
     EXPECT_NE(first.find("bus 2 mode 2\n"), std::string::npos) << first;
     EXPECT_NE(first.find("bus 402 10000100\nf"), std::string::npos) << first;
     EXPECT_NE(first.find("phase 3\n"), std::string::npos) << first;
     EXPECT_NE(first.find("unit 30000101 hp"), std::string::npos) << first;
+    // The stronger side wins; the settlement follows.
+    const std::string victory = std::to_string(static_cast<int>(BattleResult::VICTORY));
+    EXPECT_NE(first.find("phase 4\n"), std::string::npos) << first;
+    EXPECT_NE(first.find(" result " + victory + "\n"), std::string::npos) << first;
+    EXPECT_NE(first.find(" settle 9001 result " + victory + " mode 2 cards 2 main 1\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("unit 30000101 hp 0 dead 1"), std::string::npos) << first;
+
+    const std::filesystem::path golden = ZR_ACCEPTANCE_GOLDEN;
+    if (std::getenv("ZR_UPDATE_GOLDEN")) {
+        std::ofstream(golden, std::ios::binary) << first;
+        GTEST_SKIP() << "golden trace written to " << golden;
+    }
+    std::ifstream in(golden, std::ios::binary);
+    ASSERT_TRUE(in) << "no golden trace at " << golden << "; write it with ZR_UPDATE_GOLDEN=1";
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(expected.str(), first) << "the trace differs from " << golden
+                                     << " (expected: golden, actual: this run); after a deliberate change, "
+                                        "regenerate it with ZR_UPDATE_GOLDEN=1 and review the diff";
+}
+
+// The lopsided line-up wins whatever the seed.
+TEST_F(AcceptanceBattleTest, TheStrongerSideWinsForFiveSeeds) {
+    const std::string victory = " result " + std::to_string(static_cast<int>(BattleResult::VICTORY)) + "\n";
+    for (int seed : {1, 7, 99, 2024, 31337}) {
+        const std::string trace = TraceOfOneRun(seed);
+        EXPECT_NE(trace.find(victory), std::string::npos) << "seed " << seed << "\n" << trace;
+        EXPECT_NE(trace.find(" settle 9001"), std::string::npos) << "seed " << seed << "\n" << trace;
+    }
 }
 
 }  // namespace
