@@ -25,11 +25,11 @@ std::string Item(std::string_view item, const std::vector<std::string>& args) {
     if (n >= args.size())
         throw eng::FormatError("Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
     if (colon == std::string_view::npos) return args[n];
-    const std::string_view spec = item.substr(colon + 1);
-    if (spec.empty() || (spec[0] != 'P' && spec[0] != 'p') || (spec.size() > 1 && !AllDigits(spec.substr(1))) ||
-        spec.size() > 3)
+    const std::string_view pattern = item.substr(colon + 1);
+    if (pattern.empty() || pattern.size() > 3 || (pattern[0] != 'P' && pattern[0] != 'p') ||
+        (pattern.size() > 1 && !AllDigits(pattern.substr(1))))
         throw eng::FormatError("Format specifier was invalid.");
-    const int decimals = spec.size() > 1 ? std::stoi(std::string(spec.substr(1))) : 2;
+    const int decimals = pattern.size() > 1 ? std::stoi(std::string(pattern.substr(1))) : 2;
     const double value = eng::cs::parse_double(args[n]);
     return fmt::format("{:.{}f}%", value * 100, decimals);
 }
