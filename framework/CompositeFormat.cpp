@@ -67,4 +67,13 @@ std::string Format(std::string_view format, const std::vector<std::string>& args
     return out;
 }
 
+std::string FillPlaceholders(std::string text, const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string key = "{" + std::to_string(i) + "}";
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + args[i].size()))
+            text.replace(at, key.size(), args[i]);
+    }
+    return text;
+}
+
 }  // namespace CompositeFormat

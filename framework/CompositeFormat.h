@@ -11,5 +11,8 @@
 namespace CompositeFormat {
 
 std::string Format(std::string_view format, const std::vector<std::string>& args);
+// Each "{n}" with a value replaced by it, and nothing else read: braces of
+// another kind, and indexes without a value, stay as they are.
+std::string FillPlaceholders(std::string text, const std::vector<std::string>& args);
 
 }  // namespace CompositeFormat

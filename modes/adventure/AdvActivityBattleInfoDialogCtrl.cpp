@@ -14,6 +14,7 @@
 #include "cards/CardStandardCardCtrl.h"
 #include "engine/error.h"
 #include "engine/log.h"
+#include "framework/CompositeFormat.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "framework/TimeSystem.h"
@@ -34,17 +35,6 @@ namespace {
 constexpr float kToastTime = 1.7f;
 
 void Toast(const std::string& text) { AlertManager::ShowMini(text, kToastTime); }
-
-// The text with "{0}", "{1}", … filled in order.
-std::string Format(std::string text, std::initializer_list<std::string> args) {
-    int i = 0;
-    for (const std::string& value : args) {
-        const std::string key = "{" + std::to_string(i++) + "}";
-        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-            text.replace(at, key.size(), value);
-    }
-    return text;
-}
 
 void SetShown(const eng::Ref<eng::SceneObject>& go, bool shown) {
     if (go) go->set_active(shown);
@@ -125,14 +115,14 @@ void AdvActivityBattleInfoDialogCtrl::Init(std::shared_ptr<AdvActivityBattleData
     bool teamGreen = true;
     if (activities.CurAcrivityData && activities.CurAcrivityData->NeedTeam) {
         teamGreen = teams.IsInTeam() && Members().size() > 1;
-        if (NeedTeamTipsText) NeedTeamTipsText->text = Format(LANG(78), {teamGreen ? kGreen : kRed});
+        if (NeedTeamTipsText) NeedTeamTipsText->text = CompositeFormat::FillPlaceholders(LANG(78), {teamGreen ? kGreen : kRed});
     }
     const int limit = activities.CurMapActivityChallengeMaxLevelLimit();
     const bool levelGreen =
         teams.IsInTeam() ? !AnyMemberAbove(limit) : Player::LocalPlayer().Level() < limit;
     const std::string levelColour = levelGreen ? kGreen : kRed;
     if (NeedLevelTipsText)
-        NeedLevelTipsText->text = Format(LANG(80), {levelColour, std::to_string(limit), levelColour});
+        NeedLevelTipsText->text = CompositeFormat::FillPlaceholders(LANG(80), {levelColour, std::to_string(limit), levelColour});
     if ((!teamGreen || !levelGreen) && BattleButtonImg) LogicUtils::SetUI2Gray(*BattleButtonImg, true);
     if (BossDamageTipsText) BossDamageTipsText->text = LANG(79);
     SetShown(BossDamageTipsText, property.IsBoss());
@@ -269,7 +259,7 @@ void AdvActivityBattleInfoDialogCtrl::OnClickBattle() {
     if (isInBossChallengeCD) return Toast(LANG(84));
     if (!teams.LocalIsTeamLeader()) return Toast(LANG(85));
     if (!teams.CurrenTeamCtrl->IsTeamFull()) return Toast(LANG(86));
-    if (AnyMemberAbove(limit)) return Toast(Format(LANG(87), {std::to_string(limit)}));
+    if (AnyMemberAbove(limit)) return Toast(CompositeFormat::FillPlaceholders(LANG(87), {std::to_string(limit)}));
 
     const auto& property = *curData->Property;
     std::weak_ptr<AdvActivityBattleInfoDialogCtrl> self =

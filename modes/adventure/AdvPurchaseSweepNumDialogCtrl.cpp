@@ -1,6 +1,7 @@
 #include "modes/adventure/AdvPurchaseSweepNumDialogCtrl.h"
 
 #include "engine/log.h"
+#include "framework/CompositeFormat.h"
 #include "framework/LogicUtils.h"
 #include "modes/adventure/AdvTrainLevelSweepDialogCtrl.h"
 #include "modes/adventure/AdvTrainPointLevelSelectDialogCtrl.h"
@@ -79,9 +80,9 @@ void AdvPurchaseSweepNumDialogCtrl::RefreshUI() {
     const int32_t used = sweep->CurTrainLevelData()->PurchaseNumUsed;
     const int32_t max = select->ThisTrainPointMaxPurchaseNum();
     if (TitleText)
-        TitleText->set_text(train_point::Format(LANG(90), {kColor, std::to_string(select->SinglePurchaseTrainNum())}));
+        TitleText->set_text(CompositeFormat::FillPlaceholders(LANG(90), {kColor, std::to_string(select->SinglePurchaseTrainNum())}));
     if (auto* b = dynamic_cast<ZrCommonButton*>(PurchaseBtn.get())) b->set_ButtonTextStr(LANG(91));
-    if (PurchaseTipText) PurchaseTipText->set_text(train_point::Format(LANG(92), {kColor, std::to_string(max - used)}));
+    if (PurchaseTipText) PurchaseTipText->set_text(CompositeFormat::FillPlaceholders(LANG(92), {kColor, std::to_string(max - used)}));
     train_point::ClearChildren(CostResContainerGo.get());
     purchasable = false;
     if (used >= max) {

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_group.h"
+#include "framework/CompositeFormat.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "modes/adventure/AdvPurchaseSweepNumDialogCtrl.h"
@@ -301,7 +302,7 @@ void AdvTrainLevelSweepDialogCtrl::ShowSweepNum() {
         SetGrey(SweepTemTimeBtn, true);
     }
     const bool spent = level.SweepNumUsed == level.SweepNumTotal;
-    SetText(SweepNumText, train_point::Format(LANG(100), {spent ? train_point::kRed : train_point::kGreen,
+    SetText(SweepNumText, CompositeFormat::FillPlaceholders(LANG(100), {spent ? train_point::kRed : train_point::kGreen,
                                                           std::to_string(level.SweepNumTotal - level.SweepNumUsed)}));
     if (PurchaseSweepNumBtn) {
         PurchaseSweepNumBtn->on_click.remove_all_listeners();
@@ -419,7 +420,7 @@ void AdvTrainLevelSweepDialogCtrl::SweepBattleCorps(int trainSweepCount) {
                 if (element.is_object() && element.contains("costRes"))
                     ResourceSystem::DeserializeResourceByNetRst(element["costRes"], false);
                 s->_advSweepAwardDataList.push_back(
-                    AdvSweepAwardData::Parse(train_point::Format(LANG(107), {std::to_string(i)}), element));
+                    AdvSweepAwardData::Parse(CompositeFormat::FillPlaceholders(LANG(107), {std::to_string(i)}), element));
             }
             s->RefreshUI(s->curTrainLevelData);
             s->StartCoroutine(s->UpdateTrainSweepDragPanel());

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/rect.h"
+#include "framework/CompositeFormat.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "modes/adventure/AdvPrestigeAwardInfoDialogCtrl.h"
@@ -422,7 +423,7 @@ void AdvTrainPointLevelSelectDialogCtrl::ShowSweepNumTips() {
     if (!selectTrainLevelData) return;
     const TrainPointLevelData& level = *selectTrainLevelData;
     SetText(SweepNumTipsText,
-            train_point::Format(LANG(114), {level.SweepNumUsed < level.SweepNumTotal ? train_point::kGreen : train_point::kRed,
+            CompositeFormat::FillPlaceholders(LANG(114), {level.SweepNumUsed < level.SweepNumTotal ? train_point::kGreen : train_point::kRed,
                                             std::to_string(level.SweepNumTotal - level.SweepNumUsed)}));
 }
 
@@ -478,7 +479,7 @@ void AdvTrainPointLevelSelectDialogCtrl::OnClickSweep() {
 
 void AdvTrainPointLevelSelectDialogCtrl::OnClickUnlockTips() {
     if (!selectTrainLevelData) return;
-    AlertManager::ShowMini(train_point::Format(LANG(115), {train_point::MapName(selectTrainLevelData->UnlockMapId),
+    AlertManager::ShowMini(CompositeFormat::FillPlaceholders(LANG(115), {train_point::MapName(selectTrainLevelData->UnlockMapId),
                                                            selectTrainLevelData->Name}),
                            kToastSeconds);
 }

@@ -8,15 +8,6 @@
 
 namespace train_point {
 
-std::string Format(std::string text, const std::vector<std::string>& args) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string key = "{" + std::to_string(i) + "}";
-        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + args[i].size()))
-            text.replace(at, key.size(), args[i]);
-    }
-    return text;
-}
-
 std::string MapName(int32_t mapId) {
     ZRSqliteRowPtr row = ZRSqlite::inst().CacheQueryOne(kMapTable, "id", std::to_string(mapId));
     const std::string* name = row ? row->Find("mapName") : nullptr;

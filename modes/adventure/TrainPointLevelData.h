@@ -83,8 +83,6 @@ inline constexpr const char* kMapTable = "t_adv_map_info";
 inline constexpr const char* kGreen = "00FF04FF";
 inline constexpr const char* kRed = "FF0000FF";
 
-// The text with "{0}", "{1}", ... replaced by the arguments.
-std::string Format(std::string text, const std::vector<std::string>& args);
 // The column "mapName" of the map's row; "" without one.
 std::string MapName(int32_t mapId);
 // Destroys the children at once (a list or a price row is rebuilt in place).

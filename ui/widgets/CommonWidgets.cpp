@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/ui/rect.h"
+#include "framework/CompositeFormat.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "net/RpcClient.h"
@@ -52,16 +53,6 @@ void StarsContainerCtrl::ShowStarCount(int count) {
 // ---------------------------------------------------------------- progress bar
 
 namespace {
-// The format's "{0}", "{1}", ... replaced by the arguments.
-std::string Format(std::string format, const std::vector<std::string>& args) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string key = "{" + std::to_string(i) + "}";
-        for (size_t at = format.find(key); at != std::string::npos; at = format.find(key, at + args[i].size()))
-            format.replace(at, key.size(), args[i]);
-    }
-    return format;
-}
-
 // Three decimals, a half going to the even neighbour.
 float Round3(double x) { return static_cast<float>(std::nearbyint(x * 1000) / 1000); }
 }  // namespace
@@ -107,8 +98,8 @@ eng::Routine ProgressBarCtrl::Run() {
                                                                            static_cast<float>(totalTime)));
             if (SliderImg) SliderImg->set_fill_amount(fill);
             std::string text = remaining > 59
-                                   ? Format(titleM, {std::to_string(remaining / 3600), std::to_string(remaining % 3600 / 60)})
-                                   : Format(titleS, {std::to_string(remaining)});
+                                   ? CompositeFormat::FillPlaceholders(titleM, {std::to_string(remaining / 3600), std::to_string(remaining % 3600 / 60)})
+                                   : CompositeFormat::FillPlaceholders(titleS, {std::to_string(remaining)});
             if (Title) Title->set_text(text);
             co_await eng::wait_seconds(1);
             continue;
