@@ -56,7 +56,7 @@ public:
 
     // Owner's kind and id are read from the store (Army and no id without one).
     ArmyStatusManager(ArmyStatusBaseModel* model, std::shared_ptr<ArmyStatusHandler> handler);
-    ~ArmyStatusManager();
+    virtual ~ArmyStatusManager();
     ArmyStatusManager(const ArmyStatusManager&) = delete;
     ArmyStatusManager& operator=(const ArmyStatusManager&) = delete;
     // A manager listening to the bus (listeners need a shared owner).
