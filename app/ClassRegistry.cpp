@@ -20,6 +20,7 @@
 #include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
 #include "services/TeamHeadCtrl.h"
 #include "battle/setup/BMonitorComp.h"
+#include "battle/setup/BattleVideo.h"
 #include "battle/setup/InitBattle.h"
 #include "battle/setup/MatchScene.h"
 #include "battle/view/VSCardItemCtrl.h"
@@ -176,6 +177,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<TeamHeadCtrl>();
     RegisterCardJsonForms();
     eng::rt::register_class<BMonitorComp>();
+    eng::rt::register_class<BattleVideoCtrl>();
     eng::rt::register_class<MatchScene>();
     eng::rt::register_class<VSCardItemCtrl>();
     eng::rt::register_class<InitBattle>();

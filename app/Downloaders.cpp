@@ -8,6 +8,7 @@
 #include "framework/ZRUtilEncrypt.h"
 #include "framework/ZRUtilFile.h"
 #include "framework/ZRUtils.h"
+#include "net/NetLog.h"
 #include "net/NetTick.h"
 
 namespace zr_download {
@@ -22,10 +23,12 @@ struct EndTransfer {
 }  // namespace
 
 eng::Routine WWWDownloadBytes(std::string url, float timeoutSeconds, std::string saveFullPath, bool needSaveEncrypt,
-                              OnCompleteBytes onComplete, OnProgress onProgress, bool logSavePath, float stallSeconds) {
-    eng::log::info("start download from url: " + url);
+                              OnCompleteBytes onComplete, OnProgress onProgress, bool logSavePath, float stallSeconds,
+                              size_t bodyCap) {
+    // Addresses may carry signatures in their query.
+    NetLog::Info("start download from url: " + url);
     auto request = eng::http::Request::get(url);
-    request->set_body_cap(kBodyCap);
+    request->set_body_cap(bodyCap);
     if (stallSeconds > 0) request->set_stall_timeout(stallSeconds);
     EndTransfer guard{request};
     const int32_t start = ZRUtils::Tick();
@@ -41,7 +44,7 @@ eng::Routine WWWDownloadBytes(std::string url, float timeoutSeconds, std::string
     }
     if (!request->error().empty()) {
         const std::string error = request->error();
-        eng::log::error("download failed, url: " + url + ", error: " + error);
+        NetLog::Error("download failed, url: " + url + ", error: " + error);
         if (onComplete) onComplete(std::nullopt, error);
         co_return;
     }
@@ -54,7 +57,7 @@ eng::Routine WWWDownloadBytes(std::string url, float timeoutSeconds, std::string
             eng::log::error("WriteFile failed: " + e.message());
         }
     }
-    eng::log::info("download succuss from url: " + url);
+    NetLog::Info("download succuss from url: " + url);
     if (logSavePath) eng::log::info("download succuss to local: " + saveFullPath);
     if (onComplete) onComplete(bytes, std::nullopt);
 }
@@ -138,7 +141,7 @@ void HotDownloader::WWWDownloadText(const std::string& url, float timeoutSeconds
                                                  zr_download::AsText(std::move(onComplete)), nullptr, true));
 }
 
-void HotDownloader::WWWGetText(const std::string& url, float timeoutSeconds, OnCompleteText onComplete) {
-    StartCoroutine(
-        zr_download::WWWDownloadBytes(url, timeoutSeconds, "", false, zr_download::AsText(std::move(onComplete)), nullptr, true));
+void HotDownloader::WWWGetText(const std::string& url, float timeoutSeconds, OnCompleteText onComplete, size_t bodyCap) {
+    StartCoroutine(zr_download::WWWDownloadBytes(url, timeoutSeconds, "", false, zr_download::AsText(std::move(onComplete)),
+                                                 nullptr, true, 0, bodyCap));
 }

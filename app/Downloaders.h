@@ -33,9 +33,10 @@ inline constexpr size_t kBodyCap = size_t{512} << 20;
 // error; past timeoutSeconds (> 0) it ends with "timeout!"; otherwise progress.
 // A stall of stallSeconds (> 0) without a body byte fails it with "stalled".
 // Stopping the routine from outside ends the transfer.
+// A body above bodyCap fails the download. Addresses are logged redacted.
 eng::Routine WWWDownloadBytes(std::string url, float timeoutSeconds, std::string saveFullPath, bool needSaveEncrypt,
                               OnCompleteBytes onComplete, OnProgress onProgress, bool logSavePath,
-                              float stallSeconds = 0);
+                              float stallSeconds = 0, size_t bodyCap = kBodyCap);
 
 // The body as UTF-8 text; no text on error.
 OnCompleteBytes AsText(OnCompleteText onComplete);
@@ -77,7 +78,8 @@ public:
                          float stallSeconds = 0);
     void WWWDownloadText(const std::string& url, float timeoutSeconds, const std::string& localFullPath, bool encrypt,
                          OnCompleteText onComplete);
-    void WWWGetText(const std::string& url, float timeoutSeconds, OnCompleteText onComplete);
+    void WWWGetText(const std::string& url, float timeoutSeconds, OnCompleteText onComplete,
+                    size_t bodyCap = zr_download::kBodyCap);
 
 private:
     static eng::Ref<eng::SceneObject> _holder;

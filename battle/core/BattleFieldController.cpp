@@ -152,19 +152,19 @@ void BattleFieldController::OnChangeMainPlayer(const eng::Json& data) {
     BPlayerManager::Inst()->OnChangeMainPlayer(data);
 }
 
-void BattleFieldController::OnBattleTimer(const eng::Json& data) { ProcessBattleTimer(BattleTimerData(kPushTimer, data)); }
+void BattleFieldController::OnBattleTimer(const eng::Json& data) { ProcessBattleTimer(BattleTimerData(BattleVideoRecordType::NONE, data)); }
 
 void BattleFieldController::ProcessBattleTimer(const BattleTimerData& data) {
-    if (data.isAllEnter && !_haveAllEnterBattle) {
+    if (data.isAllEnterBattle && !_haveAllEnterBattle) {
         _haveAllEnterBattle = true;
         DoEnterBattle();
     }
-    if (data.isAllBegin && !_haveAllBeginFight) {
+    if (data.isAllBeginFight && !_haveAllBeginFight) {
         _haveAllBeginFight = true;
         DoBeginFight(data.serverTime);
     }
     const std::string& local = BPlayerManager::Inst()->LocalPlayerID();
-    for (const auto& pid : data.inactivePids)
+    for (const auto& pid : data.inActivePids)
         if (pid == local) {
             AlertManager::Show(LANG(1131));
             break;

@@ -7,8 +7,8 @@
 
 namespace {
 // A whole number given as a number or as its text; 0 otherwise.
-int64_t Int64At(const eng::Json& list, size_t i) {
-    if (i >= list.size()) return 0;
+int64_t TimerInt64At(const eng::Json& list, size_t i) {
+    if (!list.is_array() || i >= list.size()) return 0;
     const eng::Json& v = list[i];
     if (v.is_number_integer()) return v.get<int64_t>();
     if (v.is_number()) return static_cast<int64_t>(v.get<double>());
@@ -20,15 +20,27 @@ int64_t Int64At(const eng::Json& list, size_t i) {
     }
     return 0;
 }
+
+std::vector<std::string> SplitPids(const std::string& text) {
+    std::vector<std::string> pids;
+    if (text.empty()) return pids;
+    for (auto& pid : cardcfg::Split(text, ',')) pids.push_back(std::move(pid));
+    return pids;
+}
 }  // namespace
 
-BattleTimerData::BattleTimerData(const std::string& cmdType, const eng::Json& data) : cmdType(cmdType) {
-    if (!data.is_array()) return;
-    serverTime = Int64At(data, 0);
-    isAllEnter = Int64At(data, 1) == 1;
-    isAllBegin = Int64At(data, 2) == 1;
-    passTime = Int64At(data, 3);
-    if (data.size() > 4 && data[4].is_string())
-        for (const auto& pid : cardcfg::Split(data[4].get<std::string>(), ','))
-            if (!pid.empty()) inactivePids.push_back(pid);
+BattleTimerData::BattleTimerData(BattleVideoRecordType cmdType, int64_t serverTime, bool isAllEnterBattle,
+                                 bool isAllBeginFight, int32_t timeElapsed, const std::string& inactivePids)
+    : BaseBattleCmd(cmdType, serverTime),
+      isAllEnterBattle(isAllEnterBattle),
+      isAllBeginFight(isAllBeginFight),
+      timeElapsed(timeElapsed),
+      inActivePids(SplitPids(inactivePids)) {}
+
+BattleTimerData::BattleTimerData(BattleVideoRecordType cmdType, const eng::Json& data)
+    : BaseBattleCmd(cmdType, TimerInt64At(data, 0)) {
+    isAllEnterBattle = TimerInt64At(data, 1) == 1;
+    isAllBeginFight = TimerInt64At(data, 2) == 1;
+    timeElapsed = static_cast<int32_t>(TimerInt64At(data, 3));
+    if (data.is_array() && data.size() > 4 && data[4].is_string()) inActivePids = SplitPids(data[4].get<std::string>());
 }
