@@ -2,6 +2,9 @@
 // The lens of a 3D camera: a vertical field of view over the screen's aspect,
 // looking down its object's +z. It rides beside the orthographic Camera of
 // engine/ui/camera.h on the same object.
+#include <string>
+
+#include "engine/asset.h"
 #include "engine/math.h"
 #include "engine/physics.h"
 #include "engine/scene.h"
@@ -17,9 +20,26 @@ public:
     // Vertical, in degrees.
     float field_of_view = 60;
 
+    // Renders the scene with another shader, chosen per object by the tag's
+    // value; reset draws each object with its own again.
+    void set_replacement_shader(Ref<Shader> shader, std::string tag) {
+        replacement_shader_ = shader;
+        replacement_tag_ = std::move(tag);
+    }
+    void reset_replacement_shader() {
+        replacement_shader_ = nullptr;
+        replacement_tag_.clear();
+    }
+    Shader* replacement_shader() const { return replacement_shader_.get(); }
+    const std::string& replacement_tag() const { return replacement_tag_; }
+
     // The ray from the camera's position through a screen point (pixels, origin
     // bottom left).
     Ray screen_point_to_ray(Vec2 screen) const;
+
+private:
+    Ref<Shader> replacement_shader_;
+    std::string replacement_tag_;
 };
 
 }  // namespace eng

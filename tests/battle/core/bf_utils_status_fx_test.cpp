@@ -32,7 +32,7 @@ protected:
         auto p = device_root / "Resources" / (path + ".prefab");
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p) << R"({"format":"zr.template/1","root":{"name":")" + name +
-                                R"(","transform":{"position":[0,0,0]},"components":[]}})";
+                                R"(","transform":{"position":[0,0,0]},"components":[{"type":"Renderer"}]}})";
     }
     int LoadErrors(const std::string& path) const { return log->count(LogLevel::Error, "资源加载失败: " + path); }
 };
@@ -157,7 +157,7 @@ TEST_F(BFUtilsStatusFxTest, FetchFXPrefabTakesPooledInstancesOfTheEffect) {
     EXPECT_NE(ObjectPoolManager::existing()->PoolOf(prefab), nullptr);
     ObjectPoolManager::DestroyPooled(fx);
     EXPECT_EQ(BFUtils::FetchFXPrefab(path).get(), fx.get()) << "the returned instance is reused";
-    EXPECT_TRUE(KillSceneEffectManager::Inst().records().empty()) << "the kill-scene look is off";
+    EXPECT_EQ(KillSceneEffectManager::Inst().recordCount(), 0u) << "the kill-scene look is off";
     EXPECT_TRUE(log->texts(LogLevel::Error).empty());
 }
 
@@ -174,7 +174,7 @@ TEST_F(BFUtilsStatusFxTest, FetchFXPrefabOfAMissingEffectGivesTheNullEffect) {
 TEST_F(BFUtilsStatusFxTest, WithoutTheNullEffectAMissingEffectGivesNone) {
     EXPECT_FALSE(BFUtils::FetchFXPrefab("BuildOut/Art/Effect_q41/ef_missing"));
     EXPECT_EQ(LoadErrors("BuildOut/Art/Effect_q41/NullEffect"), 1);
-    EXPECT_TRUE(KillSceneEffectManager::Inst().records().empty());
+    EXPECT_EQ(KillSceneEffectManager::Inst().recordCount(), 0u);
 }
 
 TEST_F(BFUtilsStatusFxTest, KillSceneLookRecordsFetchedEffectsUntilTheCleanUp) {
@@ -184,10 +184,10 @@ TEST_F(BFUtilsStatusFxTest, KillSceneLookRecordsFetchedEffectsUntilTheCleanUp) {
     killScene.Open();
     auto fx = BFUtils::FetchFXPrefab(path);
     ASSERT_TRUE(fx);
-    EXPECT_EQ(killScene.records(), std::vector<eng::Ref<eng::SceneObject>>{fx});
+    EXPECT_EQ(killScene.recordCount(), 1u) << "the effect's renderer";
     BFUtils::ClearBattleResourceAndPrefab();
     EXPECT_FALSE(killScene.isOpenKillSceneEffect());
-    EXPECT_TRUE(killScene.records().empty());
+    EXPECT_EQ(killScene.recordCount(), 0u);
 }
 
 }  // namespace

@@ -202,7 +202,8 @@ TEST_F(UnitAttackTest, ComboHitsPushTheTimerBackAndAGoneTargetEndsTheAttack) {
 }
 
 TEST_F(UnitAttackTest, TheBallisticStartsAtTheAttackAnchorAndCarriesTheParameter) {
-    Prefab("BuildOut/Art/Effect_q41/arrow", "arrow");
+    File("BuildOut/Art/Effect_q41/arrow.prefab",
+         R"({"format":"zr.template/1","root":{"name":"arrow","components":[{"type":"Renderer"}]}})");
     Fighting();
     auto skill = Skill(8, 1, "1,2", "s1;s2");
     Duel duel = Pair(5, {skill});
@@ -227,7 +228,7 @@ TEST_F(UnitAttackTest, TheBallisticStartsAtTheAttackAnchorAndCarriesTheParameter
     EXPECT_EQ(first.skill, skill);
     EXPECT_EQ(first.origin, (eng::Vec3{0, 12, 0})) << "launched at the anchor";
     EXPECT_EQ(first.gameObject->transform().position(), (eng::Vec3{-10000, -15000, 0})) << "parked once back";
-    EXPECT_EQ(KillSceneEffectManager::Inst().attackEffects().size(), 3u);
+    EXPECT_EQ(KillSceneEffectManager::Inst().attackEffectCount(), 1u) << "one renderer, recorded once";
     const auto& plays = AudioManager::LimitedPlays();
     ASSERT_EQ(plays.size(), 2u);
     EXPECT_EQ(plays[0].path, "BuildOut/Sounds/Sfx_Skill/s1.asset");
