@@ -23,6 +23,7 @@
 #include "battle/setup/BattleVideo.h"
 #include "battle/setup/InitBattle.h"
 #include "battle/setup/MatchScene.h"
+#include "battle/view/LoadingVsView.h"
 #include "battle/view/VSCardItemCtrl.h"
 #include "battle/view/StoryPanels.h"
 #include "battle/core/BattleCoreClasses.h"
@@ -178,7 +179,9 @@ void RegisterAllClasses() {
     RegisterCardJsonForms();
     eng::rt::register_class<BMonitorComp>();
     eng::rt::register_class<BattleVideoCtrl>();
+    eng::rt::register_class<VsScreenLayout>();
     eng::rt::register_class<MatchScene>();
+    eng::rt::register_class<LoadingVsView>();
     eng::rt::register_class<VSCardItemCtrl>();
     eng::rt::register_class<InitBattle>();
     eng::rt::register_class<BattleLogic::PlayCGComp>();

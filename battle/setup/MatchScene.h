@@ -11,17 +11,12 @@
 
 #include "battle/core/BattleMode.h"
 #include "battle/setup/FinishMatchData.h"
-#include "engine/ui/widgets.h"
-#include "framework/HotBehaviour.h"
+#include "battle/view/VsScreenLayout.h"
 
-class UIGridSlantLayout;
-class VSCardItemCtrl;
-
-class MatchScene : public HotBehaviour {
-    ZR_CLASS(MatchScene, HotBehaviour, "MatchScene")
+class MatchScene : public VsScreenLayout {
+    ZR_CLASS_NO_MEMBERS(MatchScene, VsScreenLayout, "MatchScene")
 
 public:
-    static constexpr const char* kPath = "BuildOut/ScenePrefabs/Match/matchingUI";
     static constexpr const char* kEnterBattle = "main.logic_multiplayerSync.on_UpdatePlayerEnterBattle";
     static constexpr int kPlayersStep = 1001;
     static constexpr int kRosterStep = 1002;
@@ -42,20 +37,7 @@ public:
     void ShowVsUI(std::function<void()> onComplete = {});
     void Close();
 
-    // The cards made by ShowVsUI, in making order.
-    const std::vector<std::shared_ptr<VSCardItemCtrl>>& cards() const { return _cards; }
-
-    eng::Ref<eng::Text> BlueTeamName;
-    eng::Ref<eng::Text> RedTeamName;
-    eng::Ref<UIGridSlantLayout> LeftItemGSLayout;
-    eng::Ref<UIGridSlantLayout> RightItemGSLayout;
-    eng::Ref<eng::SceneObject> LeftBgGO, RighttBgGO;
-    eng::Ref<eng::SceneObject> LeftItemGO, RighttItemGO;
-
 private:
-    void ShowPlayerCards();
-    void ShowHeroCards();
-    std::shared_ptr<VSCardItemCtrl> AddCard(bool isLeft, int index);
     void OnEnable();
     void OnDisable();
 
@@ -63,5 +45,4 @@ private:
     std::optional<std::string> _PVEServiceId;
     BattleLogic::BattleMode _battleMode = BattleLogic::BattleMode::None;
     std::shared_ptr<BattleLogic::FinishMatchData> _finishMatchData;
-    std::vector<std::shared_ptr<VSCardItemCtrl>> _cards;
 };

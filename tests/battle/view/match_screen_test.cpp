@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/setup/MatchScene.h"
+#include "battle/view/LoadingVsView.h"
 #include "battle/view/VSCardItemCtrl.h"
 #include "cards/CardHeroModel.h"
 #include "engine/ui/layout_group.h"
@@ -47,10 +48,21 @@ protected:
     void SetUp() override {
         BattleSetupTest::SetUp();
         HotBehaviour::SetLanguageLookup([](const std::string& key) { return "L" + key; });
+        WriteMatchTemplate("MatchScene");
+        tpl::WriteTemplate(
+            store(), std::string(VSCardItemCtrl::kPath) + ".prefab",
+            tpl::Node("VSCardItem",
+                      {tpl::Rect(), CardScript()},
+                      {tpl::Raw("RIFace", "face"), Outlined("TxtLv", "lv"), Outlined("TxtName", "name"),
+                       tpl::Label("TxtCountry", "country"), tpl::Image("ImgBlueBG", "blueBg"),
+                       tpl::Image("ImgRedBG", "redBg"), tpl::Plain("GOImageTip", "tip")}));
+    }
+    // The match template, carrying the script of either screen.
+    void WriteMatchTemplate(const char* script) {
         tpl::WriteTemplate(
             store(), std::string(MatchScene::kPath) + ".prefab",
             tpl::Node("matchingUI",
-                      {tpl::Rect(), tpl::Script("MatchScene", {{"BlueTeamName", tpl::Ref("blue")},
+                      {tpl::Rect(), tpl::Script(script, {{"BlueTeamName", tpl::Ref("blue")},
                                                                {"RedTeamName", tpl::Ref("red")},
                                                                {"LeftItemGSLayout", tpl::Ref("lgrid")},
                                                                {"RightItemGSLayout", tpl::Ref("rgrid")},
@@ -62,13 +74,6 @@ protected:
                        tpl::Plain("LeftBg", "lbg"), tpl::Plain("RightBg", "rbg"),
                        tpl::Node("LeftItems", {tpl::Rect()}, {Grid("LeftGrid", "lgrid")}, "litems"),
                        tpl::Node("RightItems", {tpl::Rect()}, {Grid("RightGrid", "rgrid")}, "ritems")}));
-        tpl::WriteTemplate(
-            store(), std::string(VSCardItemCtrl::kPath) + ".prefab",
-            tpl::Node("VSCardItem",
-                      {tpl::Rect(), CardScript()},
-                      {tpl::Raw("RIFace", "face"), Outlined("TxtLv", "lv"), Outlined("TxtName", "name"),
-                       tpl::Label("TxtCountry", "country"), tpl::Image("ImgBlueBG", "blueBg"),
-                       tpl::Image("ImgRedBG", "redBg"), tpl::Plain("GOImageTip", "tip")}));
     }
     void TearDown() override {
         HotBehaviour::SetLanguageLookup({});
@@ -105,7 +110,7 @@ protected:
             if (e.text.find(path) != std::string::npos) return true;
         return false;
     }
-    static std::vector<std::string> Summary(const MatchScene& scene) {
+    static std::vector<std::string> Summary(const VsScreenLayout& scene) {
         std::vector<std::string> out;
         for (const auto& card : scene.cards()) {
             const bool left = card->gameObject->parent() == &scene.LeftItemGSLayout->owner();
@@ -214,6 +219,43 @@ TEST_F(MatchScreenTest, TheBandsThenTheCardsSlideInAndTheCompletionComesOnce) {
     EXPECT_EQ(completed, 1);
     for (int f = 0; f < 30; ++f) eng::run_frame(1.0f / 30);
     EXPECT_EQ(completed, 1);
+}
+
+// ---------------------------------------------------------------- the versus loading view
+
+TEST_F(MatchScreenTest, TheLoadingViewIndexesPlayersByTheirPlaceInTheWholeList) {
+    WriteMatchTemplate("LoadingVsView");
+    FinishMatchData data = Record(BattleMode::Activity, "C1");
+    data.lstPlayerDatas = {std::make_shared<BattlePlayer>("p1", "me", 9, "f", BattleTeam::One, false),
+                           std::make_shared<BattlePlayer>("w", "watcher", 1, "f", BattleTeam(0), false),
+                           std::make_shared<BattlePlayer>("e1", "foe", 5, "f", BattleTeam::Two, true),
+                           std::make_shared<BattlePlayer>("t1", "mate", 7, "f", BattleTeam::One, false)};
+    auto view = LoadingVsView::Create(data);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(&view->gameObject->parent()->transform(), UIRootCtrl::DefaultPanel());
+    EXPECT_EQ(view->BlueTeamName->text, "L1167");
+    EXPECT_EQ(view->RedTeamName->text, "L1168");
+    EXPECT_EQ(Summary(*view), (std::vector<std::string>{"0L:me+boss", "2R:foe+boss", "3L:mate+boss"}))
+        << "a player of neither team uses up its place";
+}
+
+TEST_F(MatchScreenTest, TheLoadingViewNamesTheFirstOfEachSideAndSkipsFallenHeroes) {
+    WriteMatchTemplate("LoadingVsView");
+    FinishMatchData data = Record(BattleMode::Expedition, "B1");
+    data.lstPlayerDatas.push_back(std::make_shared<BattlePlayer>("p1", "me again", 9, "f", BattleTeam::One, false));
+    data.lstPlayerDatas.push_back(std::make_shared<BattlePlayer>("x", "second foe", 9, "f", BattleTeam::Two, false));
+    data.battleParamDic = {{"cardHpDic", {{"a", "0"}, {"m2", 0.25}}}};
+    data.dicBattleCards.Add("p1", Deck({{"a", 1}, {"b", 2}}));
+    data.dicBattleCards.Add("MonsterPlayer", Deck({{"m2", 2}}));
+    auto view = LoadingVsView::Create(data);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->BlueTeamName->text, "me");
+    EXPECT_EQ(view->RedTeamName->text, "Bandits");
+    EXPECT_EQ(Summary(*view), (std::vector<std::string>{"0L:b", "1R:m2"})) << "a fallen hero uses up no index";
+    // The same slides as the match screen.
+    for (int f = 0; f < 29; ++f) eng::run_frame(1.0f / 30);
+    EXPECT_EQ(view->RighttItemGO->transform().local_position(), (eng::Vec3{248, 0, 0}));
+    EXPECT_EQ(view->LeftItemGO->transform().local_position(), (eng::Vec3{-474, 58, 0}));
 }
 
 }  // namespace
