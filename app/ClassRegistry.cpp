@@ -20,6 +20,7 @@
 #include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
 #include "services/TeamHeadCtrl.h"
 #include "battle/setup/BMonitorComp.h"
+#include "battle/setup/BattleCryFX.h"
 #include "battle/setup/BattleVideo.h"
 #include "battle/setup/InitBattle.h"
 #include "battle/setup/MatchScene.h"
@@ -179,6 +180,7 @@ void RegisterAllClasses() {
     RegisterCardJsonForms();
     eng::rt::register_class<BMonitorComp>();
     eng::rt::register_class<BattleVideoCtrl>();
+    eng::rt::register_class<BattleCryFX>();
     eng::rt::register_class<VsScreenLayout>();
     eng::rt::register_class<MatchScene>();
     eng::rt::register_class<LoadingVsView>();

@@ -151,6 +151,9 @@ public:
     explicit Shader(std::string name = {}) : Asset(std::move(name)) {}
     // The shader of that name, made on first use and kept for the run.
     static Ref<Shader> find(const std::string& shader_name);
+    // A shader of the application's built-in resources by its resource path;
+    // none for a path the built-in index does not hold.
+    static Ref<Shader> builtin(std::string_view resource_path);
 };
 
 // The id of a shader property name, the same for the whole run (ids are

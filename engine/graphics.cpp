@@ -13,6 +13,7 @@ namespace {
 struct State {
     std::vector<BlitRecord> blits;
     std::vector<ClearRecord> clears;
+    std::vector<MeshDrawRecord> mesh_draws;
     std::set<std::string> unsupported;
     int grabs = 0;
     struct Effect {
@@ -48,6 +49,15 @@ void blit(const Texture* source, RenderTexture* destination, const Material* mat
 }
 
 const std::vector<BlitRecord>& blits() { return state().blits; }
+
+void draw_mesh_once(const Mesh& mesh, int sub_mesh, const Mat4& matrix, const Material& material, int layer) {
+    static const int hook = Engine::instance().add_frame_hook(Phase::PostedWork, [] { state().mesh_draws.clear(); });
+    (void)hook;
+    state().mesh_draws.push_back({Ref<Mesh>(const_cast<Mesh*>(&mesh)), sub_mesh, matrix,
+                                  Ref<Material>(const_cast<Material*>(&material)), material.get_color("_Color"), layer});
+}
+
+const std::vector<MeshDrawRecord>& mesh_draws() { return state().mesh_draws; }
 
 void clear_frame(Color color, bool clear_depth) { state().clears.push_back({color, clear_depth}); }
 const std::vector<ClearRecord>& clears() { return state().clears; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/mesh.h"
 #include "engine/render_texture.h"
 
 namespace eng {
@@ -45,6 +46,20 @@ void clear_frame(Color color, bool clear_depth);
 const std::vector<ClearRecord>& clears();
 
 // Shaders the device cannot run, by shader name (none until a test says so).
+// Immediate-mode drawing: one sub-mesh with a matrix and a material, on a
+// layer, for every camera, this frame only (the list empties as the next
+// frame begins). The material's settings are recorded as they are now.
+struct MeshDrawRecord {
+    Ref<Mesh> mesh;
+    int sub_mesh = 0;
+    Mat4 matrix;
+    Ref<Material> material;
+    Color color;
+    int layer = 0;
+};
+void draw_mesh_once(const Mesh& mesh, int sub_mesh, const Mat4& matrix, const Material& material, int layer);
+const std::vector<MeshDrawRecord>& mesh_draws();
+
 void set_shader_supported(const std::string& shader_name, bool supported);
 bool shader_supported(const std::string& shader_name);
 

@@ -33,4 +33,14 @@ Ref<Shader> Shader::find(const std::string& shader_name) {
     return Ref<Shader>(s.get());
 }
 
+Ref<Shader> Shader::builtin(std::string_view resource_path) {
+    // The built-in index: resource path to shader name.
+    static constexpr std::pair<std::string_view, const char*> kBuiltinShaders[] = {
+        {"Shaders/builtin_shaders/DefaultResourcesExtra/Alpha-Diffuse", "Legacy Shaders/Transparent/Diffuse"},
+    };
+    for (const auto& [path, name] : kBuiltinShaders)
+        if (path == resource_path) return find(name);
+    return nullptr;
+}
+
 }  // namespace eng

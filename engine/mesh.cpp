@@ -29,6 +29,32 @@ void Mesh::set_triangles(const std::vector<int>& t) {
         return;
     }
     triangles_.assign(t.begin(), t.end());
+    sub_meshes_ = {SubMeshRange{0, triangles_.size()}};
+}
+
+void Mesh::set_sub_meshes(const std::vector<std::vector<int>>& sub_meshes) {
+    if (!readable_) {
+        log::error("Not allowed to access triangles on mesh '" + name() + "' (it is no longer readable)");
+        return;
+    }
+    triangles_.clear();
+    sub_meshes_.clear();
+    for (const auto& part : sub_meshes) {
+        sub_meshes_.push_back({triangles_.size(), part.size()});
+        triangles_.insert(triangles_.end(), part.begin(), part.end());
+    }
+    if (sub_meshes_.empty()) sub_meshes_.push_back({});
+}
+
+std::vector<int> Mesh::sub_mesh_triangles(int sub_mesh) const {
+    if (sub_mesh < 0 || sub_mesh >= sub_mesh_count()) {
+        log::error("Failed getting triangles. Submesh index is out of bounds.");
+        return {};
+    }
+    const SubMeshRange& r = sub_meshes_[static_cast<size_t>(sub_mesh)];
+    if (r.start + r.count > triangles_.size()) return {};  // no longer readable
+    return {triangles_.begin() + static_cast<std::ptrdiff_t>(r.start),
+            triangles_.begin() + static_cast<std::ptrdiff_t>(r.start + r.count)};
 }
 
 void Mesh::recalculate_normals() {
@@ -80,23 +106,26 @@ void Mesh::upload(bool make_no_longer_readable) {
 
 namespace eng {
 
-void combine_meshes(Mesh& out, const std::vector<CombineInstance>& instances) {
+void combine_meshes(Mesh& out, const std::vector<CombineInstance>& instances, bool merge_sub_meshes) {
     std::vector<Vec3> vertices, normals;
-    std::vector<int> triangles;
-    for (const CombineInstance& in : instances) {
+    std::vector<std::vector<int>> parts(merge_sub_meshes ? 1 : instances.size());
+    for (size_t i = 0; i < instances.size(); ++i) {
+        const CombineInstance& in = instances[i];
         const Mesh* m = in.mesh.get();
         if (!m || !m->readable()) continue;
         int base = static_cast<int>(vertices.size());
         for (const Vec3& v : m->vertices()) vertices.push_back(in.transform.multiply_point(v));
         for (const Vec3& n : m->normals()) normals.push_back(in.transform.multiply_vector(n).normalized());
-        for (int t : m->triangles()) triangles.push_back(base + t);
+        std::vector<int>& triangles = parts[merge_sub_meshes ? 0 : i];
+        const std::vector<int> source = in.sub_mesh < 0 ? m->triangles() : m->sub_mesh_triangles(in.sub_mesh);
+        for (int t : source) triangles.push_back(base + t);
     }
     // Normals only when every merged mesh had them.
     if (normals.size() != vertices.size()) normals.clear();
     out.set_triangles({});
     out.set_vertices(vertices);
     out.set_normals(normals);
-    out.set_triangles(triangles);
+    out.set_sub_meshes(parts);
     out.recalculate_bounds();
 }
 

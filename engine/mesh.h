@@ -29,9 +29,14 @@ public:
     // vertex count follows the positions.
     void set_vertices(const std::vector<Vec3>& v);
     void set_normals(const std::vector<Vec3>& n);
-    // Three vertex indexes per triangle.
+    // Three vertex indexes per triangle, of every sub-mesh in order.
     const std::vector<int>& triangles() const noexcept { return triangles_; }
+    // One sub-mesh of all the triangles.
     void set_triangles(const std::vector<int>& t);
+    // The triangles split into sub-meshes, each drawn with its own material.
+    int sub_mesh_count() const noexcept { return static_cast<int>(sub_meshes_.size()); }
+    std::vector<int> sub_mesh_triangles(int sub_mesh) const;
+    void set_sub_meshes(const std::vector<std::vector<int>>& sub_meshes);
     Bounds bounds;
 
     // Normals from the triangles, area-weighted (the rule of vertex_normals).
@@ -50,6 +55,10 @@ public:
 private:
     std::vector<Vec3> vertices_, normals_;
     std::vector<int> triangles_;
+    struct SubMeshRange {
+        size_t start = 0, count = 0;
+    };
+    std::vector<SubMeshRange> sub_meshes_{SubMeshRange{}};
     bool dynamic_ = false;
     int vertex_count_ = 0;
     int uploads_ = 0;
@@ -60,15 +69,18 @@ private:
 // weighted by area) of the triangles that use it; `out` gets one per vertex.
 void vertex_normals(const std::vector<Vec3>& vertices, const std::vector<int>& triangles, std::vector<Vec3>& out);
 
-// One mesh placed by a matrix, for merging.
+// One mesh (or one of its sub-meshes) placed by a matrix, for merging.
 struct CombineInstance {
     Ref<Mesh> mesh;
     Mat4 transform;
+    int sub_mesh = -1;  // -1: every triangle
 };
-// Replaces `out`'s data with every instance merged into one sub-mesh, each
-// vertex placed by its instance's matrix (normals by its rotation and scale,
-// normalised); instances without a mesh or with an unreadable one add nothing.
-void combine_meshes(Mesh& out, const std::vector<CombineInstance>& instances);
+// Replaces `out`'s data with every instance merged, each vertex placed by its
+// instance's matrix (normals by its rotation and scale, normalised); instances
+// without a mesh or with an unreadable one add nothing. Merged, the result is
+// one sub-mesh; otherwise one sub-mesh per instance, in order (an instance
+// that adds nothing still has its, empty, so sub-mesh i stays instance i).
+void combine_meshes(Mesh& out, const std::vector<CombineInstance>& instances, bool merge_sub_meshes = true);
 
 // The mesh a renderer on the same object draws.
 class MeshFilter : public Component {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/asset.h"
+#include "engine/mesh.h"
 #include "engine/scene.h"
 
 namespace eng {
@@ -53,6 +54,31 @@ private:
     std::vector<std::shared_ptr<Material>> instances_;
     std::vector<Material*> instance_ptrs_;
     bool instances_ready_ = false;
+};
+
+// A renderer of a mesh deformed by bones. Headless there is no skeleton: the
+// current pose is the mesh as shared.
+class SkinnedMeshRenderer : public Renderer {
+public:
+    SkinnedMeshRenderer() = default;
+    SkinnedMeshRenderer(const SkinnedMeshRenderer& other) : Renderer(other), shared_mesh(other.shared_mesh) {}
+    ENG_CLONEABLE(SkinnedMeshRenderer)
+
+    Ref<Mesh> shared_mesh;
+
+    // The current pose into `out` (its data replaced); nothing without a
+    // readable mesh.
+    void bake_mesh(Mesh& out) const {
+        const Mesh* m = shared_mesh.get();
+        if (!m || !m->readable()) return;
+        out.set_triangles({});
+        out.set_vertices(m->vertices());
+        out.set_normals(m->normals());
+        std::vector<std::vector<int>> parts;
+        for (int i = 0; i < m->sub_mesh_count(); ++i) parts.push_back(m->sub_mesh_triangles(i));
+        out.set_sub_meshes(parts);
+        out.recalculate_bounds();
+    }
 };
 
 }  // namespace eng

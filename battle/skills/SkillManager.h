@@ -27,6 +27,9 @@ public:
     const std::vector<std::pair<std::shared_ptr<ArmyBaseModel>, std::shared_ptr<SkillInfo>>>& heroSkills() const {
         return _heroSkills;
     }
+    // The war-cry banner of a hero. Stand-in: the bids shown, in order.
+    void ShowSkillPerson(int bid) { _shownSkillPersons.push_back(bid); }
+    const std::vector<int>& shownSkillPersons() const { return _shownSkillPersons; }
     // Forgets the battle's skills.
     void Clear() {
         _battleFieldSkills.clear();
@@ -36,6 +39,7 @@ public:
 private:
     std::vector<std::shared_ptr<SkillInfo>> _battleFieldSkills;
     std::vector<std::pair<std::shared_ptr<ArmyBaseModel>, std::shared_ptr<SkillInfo>>> _heroSkills;
+    std::vector<int> _shownSkillPersons;
 };
 
 }  // namespace BattleLogic
