@@ -7,27 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "app/ClassRegistry.h"
 #include "battle/setup/BattleCryFX.h"
 #include "battle/skills/SkillManager.h"
 #include "engine/graphics.h"
 #include "engine/mesh.h"
 #include "engine/renderer.h"
-#include "framework/HotBehaviourUpdater.h"
 #include "framework/HotGameObjectExt.h"
-#include "framework/ZRHotAppDomain.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/framework/script_domain_fixture.h"
 
 namespace {
 
-class BattleCryFXTest : public testing_support::EngineTest {
+class BattleCryFXTest : public testing_support::ScriptDomainTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        RegisterAllClasses();
-        ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
-                             std::make_shared<HotInterfaceCLRBinding>(), "");
-        HotUpdater::Begin();
+        ScriptDomainTest::SetUp();
         tri = std::make_shared<eng::Mesh>("tri");
         tri->set_vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
         tri->set_triangles({0, 1, 2});
