@@ -27,6 +27,10 @@ public:
     const std::vector<std::pair<std::shared_ptr<ArmyBaseModel>, std::shared_ptr<SkillInfo>>>& heroSkills() const {
         return _heroSkills;
     }
+    // A hero's skills leave with its corps (a formation edit).
+    void RemoveSkill(const std::shared_ptr<ArmyBaseModel>& model) {
+        std::erase_if(_heroSkills, [&](const auto& entry) { return entry.first == model; });
+    }
     // Forgets the battle's skills.
     void Clear() {
         _battleFieldSkills.clear();
