@@ -177,6 +177,21 @@ TEST_F(FormationEditTest, AnAddedCardTakesTheFirstFreeOwnCellAndARemovedOneLeave
     ASSERT_TRUE(deck->DicPos.ContainsValue("h5"));
     EXPECT_EQ(deck->DicPos.GetKeyByValue("h5"), 3) << "positions 1 and 2 were taken";
     EXPECT_EQ(corps->model->CorpsCenter(), hero->movement()->position) << "the hero stands on the corps' centre";
+    // The centre is the cell plus the corps' own hero-to-phalanx vector: the
+    // same for a like corps on the next free cell.
+    auto twin = EditCards::HeroCard("h6", 1001);
+    deck->SetPawnNum("h6", 2);
+    ArmyManager::Inst().FormCreateCard(twin, "p1", std::nullopt);
+    ASSERT_NE(Hero("h6"), nullptr);
+    ASSERT_EQ(grid->LeftGrids().at(2)->Corps, Hero("h6")->corps);
+    auto offset = [&](int index, const CorpsRef& c) {
+        const eng::Vec3 at = grid->LeftGrids().at(index)->transform->local_position();
+        return c->model->CorpsCenter() - eng::Vec3{at.x, 0, at.y};
+    };
+    const eng::Vec3 first = offset(1, corps), second = offset(2, Hero("h6")->corps);
+    EXPECT_NEAR(first.x, second.x, 1e-3f);
+    EXPECT_NEAR(first.z, second.z, 1e-3f);
+    EXPECT_NE(grid->LeftGrids().at(1)->transform->local_position(), grid->LeftGrids().at(2)->transform->local_position());
     ASSERT_FALSE(corps->model->pawns.empty());
     for (const auto& pawn : corps->model->pawns) EXPECT_EQ(BloodBars(*pawn), 1);
     EXPECT_TRUE(events->empty()) << "the card dialog dispatches 403 itself";
@@ -209,6 +224,7 @@ TEST_F(FormationEditTest, TheExpeditionSwapSkipsTheFallenAndAppliesTheRatios) {
     ArmyBaseModel& m = *h7->model();
     EXPECT_FLOAT_EQ(m.GetDynamic(AttributeType::Hp), 0.5f * m.GetDynamic(AttributeType::MaxHp));
     ASSERT_FALSE(m.Skills.empty());
+    ASSERT_GT(m.Skills[0]->skBase->CD, 0);
     EXPECT_FLOAT_EQ(m.Skills[0]->CooldownTimer, 0.25f * m.Skills[0]->skBase->CD);
     EXPECT_EQ(grid->LeftGrids().at(4)->Corps, h7->corps);
     // No entry for h8: built whole, with a warning.
