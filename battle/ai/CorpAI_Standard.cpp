@@ -19,6 +19,15 @@ bool CorpAI_Standard::Selector_SearchEnemyCorp() {
     return SearchRndEnemyCorp();
 }
 
+bool CorpAI_Standard::SearchLockAndTauntEnemyCorp() {
+    if (IsLockTargetCorp()) return true;
+    if (HasEnemyCorpInSight() && LockNearestEnemyCorp()) {
+        RidiculeEnemyCorp();
+        return true;
+    }
+    return SearchRndEnemyCorp();
+}
+
 bool CorpAI_Standard::Selector_SearchEnemyArmy() {
     return (IsLockTargetCorp() && HasEnemyArmyInLock() && SetEnemyForHeroAndPawn()) ||
            (!IsLockTargetCorp() && HasEnemyArmyInRange() && SetEnemyForHeroAndPawn());

@@ -35,6 +35,11 @@ public:
     void RetreatBegin() override;
     void RetreatEnd() override {}
     int RetreatUpdate() override { return StRetreat; }
+
+protected:
+    // Locked target; else the nearest corps in sight, locked and taunted;
+    // else the fallback search (Intercept's choice).
+    bool SearchLockAndTauntEnemyCorp();
 };
 
 }  // namespace BattleLogic

@@ -30,6 +30,10 @@ public:
     // The war-cry banner of a hero. Stand-in: the bids shown, in order.
     void ShowSkillPerson(int bid) { _shownSkillPersons.push_back(bid); }
     const std::vector<int>& shownSkillPersons() const { return _shownSkillPersons; }
+    // A hero's skills leave with its corps (a formation edit).
+    void RemoveSkill(const std::shared_ptr<ArmyBaseModel>& model) {
+        std::erase_if(_heroSkills, [&](const auto& entry) { return entry.first == model; });
+    }
     // Forgets the battle's skills.
     void Clear() {
         _battleFieldSkills.clear();

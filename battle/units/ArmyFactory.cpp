@@ -46,7 +46,9 @@ void CheckUnitType(::CardType type) {
     if (!IsUnitType(type)) throw eng::NotSupportedError("unhandled card type：" + ArmyFactory::CardTypeName(type));
 }
 
-std::string SchemeName(AISchemeType scheme) {
+}  // namespace
+
+std::string ArmyFactory::SchemeName(AISchemeType scheme) {
     switch (scheme) {
         case AISchemeType::DeadBattle: return "DeadBattle";
         case AISchemeType::HoldFast: return "HoldFast";
@@ -63,15 +65,21 @@ std::string SchemeName(AISchemeType scheme) {
     return std::to_string(static_cast<int>(scheme));
 }
 
+namespace {
+
+// An object of the named class when it is a `Base`, else none.
+template <class Base>
+std::shared_ptr<Base> MakeOfClass(const std::string& className) {
+    const eng::rt::TypeInfo* type = eng::rt::Registry::get().find_derived(className, Base::StaticClass());
+    if (!type || !type->factory) return nullptr;
+    return std::dynamic_pointer_cast<Base>(type->factory());
+}
+
 // An object of the named class that is a `Base`; a name without such a class
 // is logged and the fallback made instead.
 template <class Base>
 std::shared_ptr<Base> CreateByName(const std::string& name, const char* fallback) {
-    auto make = [](const std::string& className) -> std::shared_ptr<Base> {
-        const eng::rt::TypeInfo* type = eng::rt::Registry::get().find_derived(className, Base::StaticClass());
-        if (!type || !type->factory) return nullptr;
-        return std::dynamic_pointer_cast<Base>(type->factory());
-    };
+    auto make = [](const std::string& className) { return MakeOfClass<Base>(className); };
     if (auto made = make(name)) return made;
     eng::log::error("no AI class \"" + name + "\", using " + fallback);
     return make(fallback);
@@ -187,19 +195,10 @@ std::string ArmyFactory::AIClassName(bool hero, ::ArmyAIType type) {
     return std::string(hero ? "BattleLogic.HeroAI_" : "BattleLogic.PawnAI_") + kind;
 }
 
-std::string ArmyFactory::CorpAIClassName(AISchemeType scheme) {
-    const std::string own = "BattleLogic.CorpAI_" + SchemeName(scheme);
-    if (eng::rt::Registry::get().find_derived(own, CorpBaseAI::StaticClass())) return own;
-    switch (scheme) {
-        case AISchemeType::DeadBattle:
-        case AISchemeType::HoldFast:
-        case AISchemeType::Intercept:
-        case AISchemeType::Entice:
-        case AISchemeType::Outflank:
-        case AISchemeType::BrokenSupport: break;
-        default: eng::log::error("corps AI scheme without a class: " + SchemeName(scheme) + ", using " + kFallbackCorpAI);
-    }
-    return kFallbackCorpAI;
+std::string ArmyFactory::CorpAIClassName(AISchemeType scheme) { return "BattleLogic.CorpAI_" + SchemeName(scheme); }
+
+std::shared_ptr<CorpBaseAI> ArmyFactory::CreateCorpAI(AISchemeType scheme) {
+    return MakeOfClass<CorpBaseAI>(CorpAIClassName(scheme));
 }
 
 // ------------------------------------------------------------------ entry points

@@ -26,6 +26,7 @@ namespace BattleLogic {
 
 class ArmyServiceLocator;
 class BattleCorpsData;
+class CorpBaseAI;
 class CorpsServiceLocator;
 
 class ArmyFactory {
@@ -41,9 +42,8 @@ public:
     // The classes a missing AI kind or corps scheme falls back to.
     static constexpr const char* kFallbackHeroAI = "BattleLogic.HeroAI_Infantry";
     static constexpr const char* kFallbackPawnAI = "BattleLogic.PawnAI_Irregularly";
-    // The standard steps are DeadBattle's; they stand in for every scheme
-    // until the schemes have classes of their own.
-    static constexpr const char* kFallbackCorpAI = "BattleLogic.CorpAI_Standard";
+    // The default scheme's class, for a corps whose scheme has none.
+    static constexpr const char* kFallbackCorpAI = "BattleLogic.CorpAI_DeadBattle";
 
     using Products = std::vector<std::shared_ptr<IArmyFactoryProduct>>;
 
@@ -119,10 +119,12 @@ public:
     static std::string CardTypeName(::CardType type);
     // The AI class a hero's or a soldier's AI type names ("BattleLogic.HeroAI_Archer").
     static std::string AIClassName(bool hero, ::ArmyAIType type);
-    // The corps AI class of a scheme: "BattleLogic.CorpAI_" + its name while
-    // such a class is registered, else the standard one; a scheme that names
-    // no class at all (Mixed, FixedHit, ...) is logged as an error.
+    // The corps AI class a scheme names: "BattleLogic.CorpAI_" + its name
+    // (Mixed, FixedHit, BackDefense, ClearField and Storm name none that exists).
     static std::string CorpAIClassName(AISchemeType scheme);
+    static std::string SchemeName(AISchemeType scheme);
+    // A new corps AI of the scheme's class; none when the scheme has no class.
+    static std::shared_ptr<CorpBaseAI> CreateCorpAI(AISchemeType scheme);
 
 private:
     static void LoadMount(ArmyLoadResult& result, const CardMountModel& mountCard, ::CardType cardType,

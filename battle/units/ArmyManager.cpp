@@ -7,6 +7,22 @@
 #include "battle/core/BFConst.h"
 #include "battle/core/BFUtils.h"
 #include "battle/core/BattleFieldController.h"
+#include "battle/core/BEventID.h"
+#include "battle/core/BEventParam.h"
+#include "battle/core/BGame.h"
+#include "battle/core/BPlayerManager.h"
+#include "battle/core/Battle.h"
+#include "battle/core/BattleCardManager.h"
+#include "battle/core/BattleCorpsData.h"
+#include "battle/core/EventDef.h"
+#include "battle/skills/SkillManager.h"
+#include "battle/units/FormationComp.h"
+#include "battle/units/FormationGrid.h"
+#include "battle/units/PawnController.h"
+#include "battle/view/BattleHudParts.h"
+#include "cards/CardGroupManager.h"
+#include "cards/CardGroupModel.h"
+#include "player/Player.h"
 #include "battle/ai/CorpBaseAI.h"
 #include "battle/setup/BFRecordMgr.h"
 #include "battle/skills/SkillStandIns.h"
@@ -160,8 +176,8 @@ void ArmyManager::ProcessArmyDead(const ArmyRef& army) {
     const bool hero = model.CardType == ::CardType::Hero;
     if (const auto& corps = model.corps ? model.corps : army->corps) {
         if (corps->controller) {
-            if (hero) corps->controller->ProcessHeroDead(model.Bid);
-            else corps->controller->ProcessPawnDead(model.Bid);
+            if (hero) corps->controller->ProcessHeroDead();
+            else corps->controller->ProcessPawnDead(std::dynamic_pointer_cast<PawnServiceLocator>(army));
         }
     }
     // A destroyed killer counts as none.
@@ -423,6 +439,198 @@ void ArmyManager::StopAllAI() {
         if (army && army->AI()) army->AI()->Stop();
     for (const auto& [bid, corps] : _dicCorps)
         if (corps && corps->AI) corps->AI->Stop();
+}
+
+// ------------------------------------------------------------------ formation edits
+
+namespace {
+float FormRatio(const ArmyManager::ExpeditionRatios& ratios, const char* key) {
+    auto it = ratios.find(key);
+    return it == ratios.end() ? 1.0f : it->second;
+}
+}  // namespace
+
+CorpsRef ArmyManager::FormBuildCorps(const std::shared_ptr<CardGroupModel>& deck,
+                                     const std::shared_ptr<CardHeroModel>& hero, const std::string& pid,
+                                     FormationGrid& cell, const std::optional<ExpeditionRatios>& ratios) {
+    BattleCardManager& roster = BattleCardManager::Inst();
+    if (!hero || roster.QueryOneCardHero(hero->pcid)) {
+        eng::log::error("formation: hero not built, none or already on the roster: " + (hero ? hero->pcid : ""));
+        return nullptr;
+    }
+    auto corpsData = std::make_shared<BattleCorpsData>(pid, CardFaction::Army1, deck, hero);
+    roster.FormAddCard(corpsData);
+    auto built = ArmyFactory::CreateCorpEntity(*corpsData, false, false);
+    if (!built || !built->locator || !built->locator->model->hero) {
+        roster.FormRemoveCard(hero->pcid);
+        eng::log::error("formation: corps not built: " + hero->pcid);
+        return nullptr;
+    }
+    const CorpsRef& corps = built->locator;
+    const auto& heroUnit = corps->model->hero;
+    const eng::Vec3 at = cell.transform->local_position();
+    const eng::Vec3 center = eng::Vec3{at.x, 0, at.y} + BFUtils::CalcHeroToPhalanxCenterVec(*corps);
+    corps->model->SetCorpsCenter(center);
+    if (auto* movement = heroUnit->movement()) movement->position = center;
+    if (corps->gameObject && heroUnit->gameObject) {
+        corps->gameObject->transform().set_position(heroUnit->position());
+        corps->gameObject->transform().set_rotation(heroUnit->gameObject->transform().rotation());
+    }
+    ArmyBaseModel& heroModel = *heroUnit->model();
+    if (ratios) {
+        if (!heroModel.Skills.empty() && heroModel.Skills[0]) {
+            const auto& skill = heroModel.Skills[0];
+            skill->RefreshCooldown(FormRatio(*ratios, "cdRatio") * (skill->skBase ? skill->skBase->CD : 0.f));
+        }
+        heroModel.SetDynamic(AttributeType::Hp, FormRatio(*ratios, "hpRatio") * heroModel.GetDynamic(AttributeType::Hp));
+    }
+    if (auto battle = Battle::current()) battle->GetEvent<EVENT_DEF::ON_ARMY_LOADED>().Call(heroUnit, false);
+    auto field = BattleFieldController::inst();
+    if (corpsData->heroModel && corpsData->PlayerId == Player::LocalPlayer().PlayerID() && field &&
+        field->BUIController())
+        SkillIconCtrl::Create(*field->BUIController(), heroUnit);
+    if (field && field->FormationComp()) field->FormationComp()->SetFormOriginCorps(corps);
+    for (const auto& pawn : corps->model->pawns) {
+        if (!pawn) continue;
+        if (auto* controller = pawn->controller()) controller->TeleportToPhalanxPoint();
+        PawnBloodBar::Create(pawn);
+    }
+    if (corps->controller) corps->controller->InitFormUnit();
+    if (heroUnit->controller()) heroUnit->controller()->InitFormUnit();
+    for (const auto& pawn : corps->model->pawns)
+        if (pawn && pawn->controller()) pawn->controller()->InitFormUnit();
+    return corps;
+}
+
+int ArmyManager::FormTakeOutCorps(const std::string& pcid, int formIndex, CardGroupModel* deck) {
+    const ArmyRef* found = _localAliveHeros.Find(pcid);
+    const ArmyRef hero = found ? *found : nullptr;
+    const CorpsRef corps = hero && hero->model() ? (hero->model()->corps ? hero->model()->corps : hero->corps) : nullptr;
+    if (!corps || !corps->model) {
+        eng::log::error("formation: no corps on the field for hero " + pcid);
+        return -1;
+    }
+    // A hero the deck has no cell for still frees the cell it stands on.
+    if (formIndex < 1) formIndex = corps->model->FormIndex;
+    auto field = BattleFieldController::inst();
+    if (field && field->FormationComp() && formIndex >= 1)
+        field->FormationComp()->EmptyOneForm(CardFaction::Army1, formIndex);
+    if (deck) deck->FormRemoveHero(pcid);
+    BattleCardManager::Inst().FormRemoveCard(pcid);
+    const auto pawns = corps->model->pawns;
+    SkillManager::Inst().RemoveSkill(hero->modelRef());
+    RemoveCorp(corps);
+    RemoveArmy(hero);
+    for (const auto& pawn : pawns)
+        if (pawn && pawn->model()) RemoveArmy(pawn);
+    const int bid = corps->model->Bid;
+    if (corps->controller) corps->controller->DoDestroy();
+    if (hero->controller()) hero->controller()->DoDestroy();
+    for (const auto& pawn : pawns)
+        if (pawn && pawn->controller()) pawn->controller()->DoDestroy();
+    return bid;
+}
+
+namespace {
+FormationGrid* FormCell(int formIndex) {
+    auto field = BattleFieldController::inst();
+    FormationComp* grid = field ? field->FormationComp() : nullptr;
+    if (!grid || formIndex < 1) {
+        eng::log::error("formation: no cell " + std::to_string(formIndex) + (grid ? "" : ", no formation grid"));
+        return nullptr;
+    }
+    return grid->QueryForm(CardFaction::Army1, formIndex);
+}
+int FormIndexOf(const CardGroupModel& deck, const std::string& pcid) {
+    const int* index = deck.DicFormation.Find(pcid);
+    return index ? *index : -1;
+}
+}  // namespace
+
+void ArmyManager::FormCreateGroup(const std::shared_ptr<CardGroupModel>& cardgroup, const std::string& pid) {
+    if (!cardgroup) return;
+    cardgroup->SetIsCurrent(true);
+    BattleCardManager::Inst().FormAddGroup(pid, cardgroup);
+    for (const auto& hero : cardgroup->Heros)
+        if (FormationGrid* cell = hero ? FormCell(FormIndexOf(*cardgroup, hero->pcid)) : nullptr)
+            FormBuildCorps(cardgroup, hero, pid, *cell, std::nullopt);
+}
+
+void ArmyManager::FormRemoveGroup(const std::shared_ptr<CardGroupModel>& cardgroup, const std::string& pid) {
+    if (!cardgroup) return;
+    for (const auto& hero : cardgroup->Heros)
+        if (hero) FormTakeOutCorps(hero->pcid, FormIndexOf(*cardgroup, hero->pcid), nullptr);
+    // The roster still holds the leaving deck: that deck's formation is saved.
+    SaveFormaGroup();
+    BattleCardManager::Inst().FormRemoveGroup(pid);
+}
+
+void ArmyManager::FormSwapGroup_Expedition(const std::shared_ptr<CardGroupModel>& presetGroup,
+                                           const std::shared_ptr<CardGroupModel>& expeditionGroup,
+                                           const std::string& pid, const eng::Json& expeditionParamDic) {
+    if (!presetGroup || !expeditionGroup) return;
+    for (const auto& hero : std::vector(expeditionGroup->Heros))
+        if (hero) FormTakeOutCorps(hero->pcid, FormIndexOf(*expeditionGroup, hero->pcid), nullptr);
+    expeditionGroup->FormClearAll();
+    BGame::EventSystem().DispatchEvent(BEventID::FormRemoveGroup);
+    for (const auto& hero : presetGroup->Heros) {
+        if (!hero) continue;
+        ExpeditionRatios ratios{{"hpRatio", 1.0f}, {"cdRatio", 1.0f}};
+        const eng::Json* entry = expeditionParamDic.is_object() && expeditionParamDic.contains(hero->pcid)
+                                     ? &expeditionParamDic[hero->pcid]
+                                     : nullptr;
+        if (!entry || !entry->is_object()) {
+            eng::log::warning("formation: no expedition ratios for hero " + hero->pcid + ", built whole");
+        } else {
+            for (const char* key : {"hpRatio", "cdRatio"})
+                if (entry->contains(key) && (*entry)[key].is_number()) ratios[key] = (*entry)[key].get<float>();
+        }
+        // A hero that fell in an earlier expedition battle does not come back.
+        if (BFUtils::IsZero(ratios["hpRatio"])) continue;
+        const int formIndex = FormIndexOf(*presetGroup, hero->pcid);
+        FormationGrid* cell = FormCell(formIndex);
+        if (!cell) continue;
+        expeditionGroup->FormAddHero(hero, formIndex);
+        FormBuildCorps(expeditionGroup, hero, pid, *cell, ratios);
+    }
+    BGame::EventSystem().DispatchEvent(BEventID::FormAddGroup);
+}
+
+void ArmyManager::FormCreateCard(const std::shared_ptr<CardHeroModel>& cardhero, const std::string& pid,
+                                 const std::optional<ExpeditionRatios>& expeditionParamDic) {
+    auto deck = BattleCardManager::Inst().GetCardgroup(pid);
+    auto field = BattleFieldController::inst();
+    FormationGrid* cell = field && field->FormationComp() ? field->FormationComp()->FindOneEmptyForm(CardFaction::Army1)
+                                                          : nullptr;
+    if (!deck || !cardhero || !cell) {
+        eng::log::error("formation: card not added, " + std::string(!deck ? "no deck" : !cardhero ? "no card" : "no free cell") +
+                        " for player " + pid);
+        return;
+    }
+    deck->FormAddHero(cardhero, cell->FormIndex);
+    if (!FormBuildCorps(deck, cardhero, pid, *cell, expeditionParamDic)) deck->FormRemoveHero(cardhero->pcid);
+}
+
+void ArmyManager::FormRemoveCard(const std::shared_ptr<CardHeroModel>& cardhero, const std::string& pid) {
+    auto deck = BattleCardManager::Inst().GetCardgroup(pid);
+    if (!deck || !cardhero) {
+        eng::log::error("formation: card not removed, no deck or card for player " + pid);
+        return;
+    }
+    const int bid = FormTakeOutCorps(cardhero->pcid, FormIndexOf(*deck, cardhero->pcid), deck.get());
+    if (bid == -1) return;
+    auto param = BEventParam::FormRemoveCardParam();
+    param->corpBID = bid;
+    BGame::EventSystem().DispatchEvent(BEventID::FormRemoveCard, param);
+}
+
+void ArmyManager::SaveFormaGroup() {
+    auto deck = BattleCardManager::Inst().GetCardgroup(BPlayerManager::Inst()->LocalPlayerID());
+    if (!deck) {
+        eng::log::warning("formation: no battle deck of the local player to save");
+        return;
+    }
+    CardGroupManager::RequestSaveCardGroup(deck);
 }
 
 }  // namespace BattleLogic

@@ -13,13 +13,18 @@
 
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/CorpsServiceLocator.h"
+#include "engine/json.h"
 #include "engine/math.h"
 #include "engine/renderer.h"
 #include "framework/ZRCollections.h"
 
+class CardGroupModel;
+class CardHeroModel;
 class ZRTimer;
 
 namespace BattleLogic {
+
+class FormationGrid;
 
 using ArmyRef = std::shared_ptr<ArmyServiceLocator>;
 using CorpsRef = std::shared_ptr<CorpsServiceLocator>;
@@ -116,6 +121,24 @@ public:
     // per pass of the living local heroes, each chosen once per cycle.
     bool CheckRandomFocus(const ArmyBaseModel& armyModel);
 
+    // Formation-phase edits of the local side (`pid` the local player's id):
+    // each keeps the registry, the battle roster, the deck and the pre-battle
+    // grid in step. An expedition hero's ratios are "hpRatio" and "cdRatio".
+    using ExpeditionRatios = std::map<std::string, float>;
+    void FormCreateGroup(const std::shared_ptr<CardGroupModel>& cardgroup, const std::string& pid);
+    // Saves the leaving deck before its roster entry goes.
+    void FormRemoveGroup(const std::shared_ptr<CardGroupModel>& cardgroup, const std::string& pid);
+    // `expeditionParamDic`: card id to {"hpRatio", "cdRatio"}.
+    void FormSwapGroup_Expedition(const std::shared_ptr<CardGroupModel>& presetGroup,
+                                  const std::shared_ptr<CardGroupModel>& expeditionGroup, const std::string& pid,
+                                  const eng::Json& expeditionParamDic);
+    // Into the first own cell without a corps; none free: logged, nothing changes.
+    void FormCreateCard(const std::shared_ptr<CardHeroModel>& cardhero, const std::string& pid,
+                        const std::optional<ExpeditionRatios>& expeditionParamDic);
+    void FormRemoveCard(const std::shared_ptr<CardHeroModel>& cardhero, const std::string& pid);
+    // Sends the local player's battle deck as it stands.
+    void SaveFormaGroup();
+
     // State of the skill pause and the random skill-camera focus.
     std::shared_ptr<ZRTimer> _pauseTimer;
     eng::Color grayColor{0.5f, 0.5f, 0.5f, 1};
@@ -132,6 +155,12 @@ private:
     void EndPause();
     // Leaves the living; collider, AI, movement, mark and statuses.
     void TakeOffTheField(const ArmyRef& army, bool suicide);
+    // A hero's corps built into a cell; none (logged, nothing kept) when it cannot be.
+    CorpsRef FormBuildCorps(const std::shared_ptr<CardGroupModel>& deck, const std::shared_ptr<CardHeroModel>& hero,
+                            const std::string& pid, FormationGrid& cell, const std::optional<ExpeditionRatios>& ratios);
+    // A hero's corps taken off the field; its bid, or -1 (logged, nothing changed)
+    // when the hero is not on it. `deck` loses the hero when given.
+    int FormTakeOutCorps(const std::string& pcid, int formIndex, CardGroupModel* deck);
 
     ZRCollections::OrderedMap<int, ArmyRef> _dicArmy;
     ZRCollections::OrderedMap<int, CorpsRef> _dicCorps;

@@ -1,5 +1,6 @@
 #include "battle/units/BattleUnitClasses.h"
 
+#include "battle/ai/CorpAI_Schemes.h"
 #include "battle/ai/CorpAI_Standard.h"
 #include "battle/ai/HeroBaseAI.h"
 #include "battle/ai/PawnBaseAI.h"
@@ -32,7 +33,13 @@ void RegisterBattleUnitClasses() {
     eng::rt::register_class<BattleLogic::PawnAI_Archer>();
     eng::rt::register_class<BattleLogic::PawnAI_Infantry>();
     eng::rt::register_class<BattleLogic::PawnAI_Irregularly>();
-    // The corps AI the army factory makes for every scheme.
+    // The corps AI of each scheme that has a class, made by its name.
     eng::rt::register_class<BattleLogic::CorpBaseAI>();
     eng::rt::register_class<BattleLogic::CorpAI_Standard>();
+    eng::rt::register_class<BattleLogic::CorpAI_DeadBattle>();
+    eng::rt::register_class<BattleLogic::CorpAI_HoldFast>();
+    eng::rt::register_class<BattleLogic::CorpAI_Intercept>();
+    eng::rt::register_class<BattleLogic::CorpAI_Entice>();
+    eng::rt::register_class<BattleLogic::CorpAI_Outflank>();
+    eng::rt::register_class<BattleLogic::CorpAI_BrokenSupport>();
 }

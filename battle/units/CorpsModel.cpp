@@ -217,6 +217,8 @@ std::vector<std::shared_ptr<CorpsServiceLocator>> CorpsModel::GetOpponentCorp() 
         [wanted](const CorpsRef& c) { return c->model && c->model->Faction == wanted; });
 }
 
+void CorpsModel::RequestSetAttribute(AttributeType attri, float value) { RequestSet(*this, ToCasterData(), attri, value); }
+
 void CorpsModel::ExpandSightRange() {
     if (HasExpandSight) return;
     HasExpandSight = true;

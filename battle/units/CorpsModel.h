@@ -88,6 +88,8 @@ public:
     bool IsStealth() const;
     // Army1 against every Army2 corps; any other side against every Army1 corps.
     std::vector<std::shared_ptr<CorpsServiceLocator>> GetOpponentCorp() const;
+    // A Set status the corps puts on itself (the attribute changes when it applies).
+    void RequestSetAttribute(AttributeType attri, float value);
     // Once per corps: a status that sets SightRange to the whole field.
     void ExpandSightRange();
     // A status that sets MoveSpeed: on the corps, then each soldier in order, then the hero.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/units/CorpsController.h"
 #include "battle/units/CorpsModel.h"
 #include "battle/units/CorpsView.h"
 #include "battle/units/IArmyFactoryProduct.h"
@@ -17,40 +18,6 @@ namespace BattleLogic {
 class CorpBaseAI;
 class SkillController;
 class SkillHandler;
-
-// What a unit's death and charge tell its corps. Stand-in (marked): it counts,
-// until the corps controller issue builds it. The march and push sounds and
-// the push marker the corps AI asks for are real.
-class CorpsController : public IArmyFactoryProduct {
-public:
-    // Takes the corps and its march sound.
-    void OnCorpsLoadFinish(const std::shared_ptr<CorpsServiceLocator>& corps) override;
-    // The push marker, the march loop and the one-shot war cry.
-    void StartPushForward();
-    void EndPushForward();
-    // The march loop only.
-    void PlayMoveSfx();
-    void StopMoveSfx();
-    void ResetPhalanx() { ++resetPhalanxCount; }
-    void ProcessHeroDead(int bid) { deadHeroes.push_back(bid); }
-    void ProcessPawnDead(int bid) { deadPawns.push_back(bid); }
-    void InitSummonUnit() { ++initSummonCount; }
-    void OnUpdate() { ++updateCount; }
-
-    static constexpr const char* kPushSfx = "BuildOut/Sounds/SFX_Battle/ArmiesSha.asset";
-    std::string pushMoveSfx;
-    int resetPhalanxCount = 0;
-    // The corps AI's calls, in order ("StartPushForward", "PlayMoveSfx", ...).
-    std::vector<std::string> aiCalls;
-    int initSummonCount = 0;
-    int updateCount = 0;
-    std::vector<int> deadHeroes, deadPawns;
-
-private:
-    void PlayMarchLoop();
-
-    std::weak_ptr<CorpsServiceLocator> _corp;
-};
 
 class CorpsServiceLocator : public HotBehaviour {
     ZR_CLASS_NO_MEMBERS(CorpsServiceLocator, HotBehaviour, "BattleLogic.CorpsServiceLocator")

@@ -45,7 +45,7 @@ using army_factory_testing::ArmyFactoryFixture;
 struct Cards : ArmyFactoryFixture {
     using ArmyFactoryFixture::CardTables;
     using ArmyFactoryFixture::HeroCard;
-    using ArmyFactoryFixture::WriteUnitAssets;
+    using ArmyFactoryFixture::ShipBattleSceneWithUnits;
     void TestBody() override {}
 };
 
@@ -71,22 +71,7 @@ protected:
         testing_support::LoadModule<CardModule>();
         testing_support::LoadModule<BuffModule>();
         // The unit assets join the battle scene in the split packs.
-        const auto root = device_root / "unit_assets";
-        testing_support::UnitFixtureBuilder builder(root);
-        Cards::WriteUnitAssets(builder);
-        std::vector<std::pair<std::string, std::string>> assets{
-            {"BuildOut/Scenes/Game.unity", eng::Json{{"format", "zr.scene/1"}, {"roots", eng::Json::array()}}.dump()},
-            // The match screen starts the players and the roster.
-            {"BuildOut/ScenePrefabs/Match/matchingUI.prefab",
-             eng::Json{{"format", "zr.template/1"}, {"root", {{"name", "matchingUI"}}}}.dump()}};
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            if (!entry.is_regular_file()) continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            assets.emplace_back(std::filesystem::relative(entry.path(), root).generic_string(), text.str());
-        }
-        testing_support::ShipBattleScenes({"battle_test"}, assets);
+        Cards::ShipBattleSceneWithUnits(device_root / "unit_assets");
     }
 
     static std::shared_ptr<CardGroupModel> Deck(std::vector<std::pair<std::string, int>> heroes, int cardId) {

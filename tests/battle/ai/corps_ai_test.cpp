@@ -19,6 +19,7 @@
 #include "battle/units/Phalanx.h"
 #include "framework/HotBehaviour.h"
 #include "battle/status/ArmyStatusHandler.h"
+#include "tests/support/battle/recording_corps_controller.h"
 #include "tests/support/battle/recording_status_handler.h"
 #include "tests/support/battle_testbed.h"
 #include "tools/BattleTestDialog.h"
@@ -81,6 +82,7 @@ protected:
         ai->InitComponent(c.corps.get());
         ai->Stop();
         c.corps->AI = ai;
+        controllers_[c.corps.get()] = testing_support::RecordingCorpsController::Install(c.corps);
         return c;
     }
     static NotingCorpAI& AI(const MiniCorps& c) { return static_cast<NotingCorpAI&>(*c.corps->AI); }
@@ -95,11 +97,9 @@ protected:
         ai.steps.clear();
         return steps;
     }
-    static std::vector<std::string> Controller(const MiniCorps& c) {
-        auto calls = std::move(c.corps->controller->aiCalls);
-        c.corps->controller->aiCalls.clear();
-        return calls;
-    }
+    // The push and march orders the corps' controller got.
+    std::vector<std::string> Controller(const MiniCorps& c) { return controllers_.at(c.corps.get())->Take(); }
+    std::map<const void*, std::shared_ptr<testing_support::RecordingCorpsController>> controllers_;
     // The Set statuses the corps asked of itself, as (attribute, value).
     std::vector<std::pair<A, float>> Sets(const MiniCorps& c) {
         std::vector<std::pair<A, float>> sets;
@@ -599,19 +599,50 @@ TEST_F(CorpsAITest, RetreatTakesTheFormationToTheGate) {
     EXPECT_TRUE(ai.isOnRetreat()) << "no step leaves Retreat";
 }
 
-TEST_F(CorpsAITest, ASchemeWithoutAClassGetsTheStandardAIWithAnError) {
+TEST_F(CorpsAITest, EachSchemeNamesItsClassAndOnlySixHaveOne) {
     struct Row {
         AISchemeType scheme;
-        bool logged;
+        const char* name;
+        bool made;
     };
-    for (const Row& row : {Row{AISchemeType::DeadBattle, false}, Row{AISchemeType::Outflank, false},
-                           Row{AISchemeType::Mixed, true}, Row{AISchemeType::Storm, true}}) {
-        SCOPED_TRACE(static_cast<int>(row.scheme));
-        log->clear();
-        EXPECT_EQ(ArmyFactory::CorpAIClassName(row.scheme), "BattleLogic.CorpAI_Standard");
-        EXPECT_EQ(log->has(eng::LogLevel::Error, "corps AI scheme without a class"), row.logged);
+    for (const Row& row : {Row{AISchemeType::DeadBattle, "BattleLogic.CorpAI_DeadBattle", true},
+                           Row{AISchemeType::HoldFast, "BattleLogic.CorpAI_HoldFast", true},
+                           Row{AISchemeType::Intercept, "BattleLogic.CorpAI_Intercept", true},
+                           Row{AISchemeType::Entice, "BattleLogic.CorpAI_Entice", true},
+                           Row{AISchemeType::Mixed, "BattleLogic.CorpAI_Mixed", false},
+                           Row{AISchemeType::Outflank, "BattleLogic.CorpAI_Outflank", true},
+                           Row{AISchemeType::BrokenSupport, "BattleLogic.CorpAI_BrokenSupport", true},
+                           Row{AISchemeType::FixedHit, "BattleLogic.CorpAI_FixedHit", false},
+                           Row{AISchemeType::BackDefense, "BattleLogic.CorpAI_BackDefense", false},
+                           Row{AISchemeType::ClearField, "BattleLogic.CorpAI_ClearField", false},
+                           Row{AISchemeType::Storm, "BattleLogic.CorpAI_Storm", false}}) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ArmyFactory::CorpAIClassName(row.scheme), row.name);
+        auto ai = ArmyFactory::CreateCorpAI(row.scheme);
+        ASSERT_EQ(ai != nullptr, row.made);
+        if (ai) {
+            EXPECT_EQ(ai->GetClass().full_name, row.name);
+        }
     }
-    EXPECT_TRUE(log->has(eng::LogLevel::Error, "Storm"));
+}
+
+TEST_F(CorpsAITest, ACorpsBuiltWithASchemeWithoutAClassGetsDeadBattleWithAnError) {
+    for (AISchemeType scheme : {AISchemeType::Mixed, AISchemeType::Storm, AISchemeType::HoldFast}) {
+        SCOPED_TRACE(static_cast<int>(scheme));
+        ArmyManager::Clear();
+        log->clear();
+        auto data = CorpsData("p1", CardFaction::Army1, 0);
+        data->Scheme = scheme;
+        auto result = ArmyFactory::AssemblyCorpComps(*data);
+        ASSERT_TRUE(result && result->locator->AI);
+        const bool classless = scheme != AISchemeType::HoldFast;
+        EXPECT_EQ(result->locator->AI->GetClass().full_name,
+                  classless ? "BattleLogic.CorpAI_DeadBattle" : "BattleLogic.CorpAI_HoldFast");
+        EXPECT_EQ(log->has(eng::LogLevel::Error, ArmyFactory::CorpAIClassName(scheme)), classless);
+        EXPECT_TRUE(result->locator->AI->isOnIdle());
+        EXPECT_TRUE(result->locator->AI->IsSuspend());
+        eng::destroy_now(*result->corpEntity);
+    }
 }
 
 }  // namespace

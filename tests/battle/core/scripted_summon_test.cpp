@@ -18,6 +18,7 @@
 #include "cards/MonsterInfo.h"
 #include "tests/battle/core/battle_fixture.h"
 #include "tests/cards/hero_fixture.h"
+#include "tests/support/battle/recording_corps_controller.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ protected:
             trace.push_back(std::string("create ") + (useModelMax ? "max " : "") + (isSummonUnit ? "summon" : ""));
             made.push_back(data);
             auto corps = std::make_shared<CorpsServiceLocator>();
+            summonCtrl = testing_support::RecordingCorpsController::Install(corps);
             corps->model->Faction = data->Faction;
             corps->model->hero = MakeUnit<HeroServiceLocator, HeroController>(1, data->Faction, CardType::Hero);
             for (int i = 0; i < 2; ++i)
@@ -123,7 +125,7 @@ protected:
             [this](const std::shared_ptr<const MonsterInfo>& monster, CardFaction faction) {
                 const auto& corps = *corpsMade.back();
                 trace.push_back("summon " + monster->id + " " + std::to_string(static_cast<int>(faction)) + " " +
-                                std::to_string(corps.controller->initSummonCount) +
+                                std::to_string(summonCtrl->Count("InitSummonUnit")) +
                                 std::to_string(corps.model->hero->skillHandler()->summonCount) +
                                 std::to_string(corps.model->pawns[1]->skillHandler()->summonCount));
             });
@@ -138,6 +140,7 @@ protected:
     std::vector<std::string> trace;
     std::vector<std::shared_ptr<BattleCorpsData>> made;
     std::vector<std::shared_ptr<CorpsServiceLocator>> corpsMade;
+    std::shared_ptr<testing_support::RecordingCorpsController> summonCtrl;
 };
 
 TEST_F(ScriptedSummonTest, EachAmbushSummonsItsOwnCorpsInOrderAndPlacesIt) {

@@ -6,8 +6,12 @@
 // and a battle field whose mode tests set.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/BattleModule.h"
@@ -31,6 +35,7 @@
 #include "tests/cards/hero_fixture.h"
 #include "tests/support/battle_clock_fixture.h"
 #include "tests/support/battle_players.h"
+#include "tests/support/battle_scene.h"
 #include "tests/support/unit_fixture_builder.h"
 
 namespace army_factory_testing {
@@ -77,6 +82,25 @@ protected:
         assets.Head("helmet");
         assets.Head("crest");
         for (const char* part : {"spear_w", "shield"}) assets.Weapon(part);
+    }
+    // The battle scene "battle_test" shipped in packs with these unit assets
+    // (written under `root` first) and the match screen, for whole battles.
+    static void ShipBattleSceneWithUnits(const std::filesystem::path& root) {
+        UnitFixtureBuilder builder(root);
+        WriteUnitAssets(builder);
+        std::vector<std::pair<std::string, std::string>> files{
+            {"BuildOut/Scenes/Game.unity", eng::Json{{"format", "zr.scene/1"}, {"roots", eng::Json::array()}}.dump()},
+            // The match screen starts the players and the roster.
+            {"BuildOut/ScenePrefabs/Match/matchingUI.prefab",
+             eng::Json{{"format", "zr.template/1"}, {"root", {{"name", "matchingUI"}}}}.dump()}};
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            files.emplace_back(std::filesystem::relative(entry.path(), root).generic_string(), text.str());
+        }
+        testing_support::ShipBattleScenes({"battle_test"}, files);
     }
     // The card configuration: heroes 1001-1005 leading troops 1-5.
     static std::vector<testing_support::ConfigTable> CardTables() {

@@ -115,7 +115,7 @@ TEST_F(ArmyFactoryCorpsTest, TwoCorpsFromTheFixturesReachTheRegistryOneWithoutIt
     madeStopped(pawnA, pawnAI, pawnAI ? pawnAI->pawn().get() : nullptr);
     EXPECT_EQ(a->pawns[0]->locator->AI()->GetClass().full_name, "BattleLogic.PawnAI_Infantry");
     ASSERT_TRUE(a->locator->AI);
-    EXPECT_EQ(a->locator->AI->GetClass().full_name, "BattleLogic.CorpAI_Standard");
+    EXPECT_EQ(a->locator->AI->GetClass().full_name, "BattleLogic.CorpAI_DeadBattle");
     EXPECT_TRUE(a->locator->AI->isOnIdle());
     EXPECT_TRUE(a->locator->AI->IsSuspend());
     EXPECT_TRUE(a->locator->updateStart);

@@ -29,6 +29,7 @@
 #include "tests/support/config_db.h"
 #include "tests/support/recording_ai.h"
 #include "tests/support/skill_rows.h"
+#include "tests/support/battle/recording_corps_controller.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ protected:
         corps->AI->Stop();
         corps->model->InitStatusManager(StatusModelType::Corps, std::to_string(bid));
         corpsStatuses[bid] = testing_support::RecordingCorpsHandler::Install(*corps->model);
+        corpsControllers[bid] = testing_support::RecordingCorpsController::Install(corps);
         M().AddCorp(corps);
         return corps;
     }
@@ -133,6 +135,7 @@ protected:
     eng::Ref<eng::SceneObject> host;
     std::shared_ptr<BattleFieldController> field;
     std::map<int, std::shared_ptr<testing_support::RecordingCorpsHandler>> corpsStatuses;
+    std::map<int, std::shared_ptr<testing_support::RecordingCorpsController>> corpsControllers;
 };
 
 TEST_F(ArmyRegistryRulesTest, AreaQueryMeasuresToTheBodyRimAndFiltersByKindCampAndCorps) {
@@ -182,7 +185,7 @@ TEST_F(ArmyRegistryRulesTest, DeathRunsTheWholeChainAndSuicideSkipsCorpsRecordsA
     const auto pawnStatus = Lasting(pawn, 2);
     hero.model->Killer = killer.army;
     M().ProcessArmyDead(hero.army);
-    EXPECT_EQ(blue->controller->deadHeroes, std::vector<int>{hero.model->Bid});
+    EXPECT_EQ(corpsControllers.at(blue->model->Bid)->Count("ProcessHeroDead"), 1);
     EXPECT_EQ(killer.model->killHeroCount, 1);
     EXPECT_EQ(red->model->BattleCorpsInfoRecord->HeroKillHeroCount, 1);
     EXPECT_EQ(M().GetAliveArmy(hero.model->Bid), nullptr);
@@ -197,7 +200,7 @@ TEST_F(ArmyRegistryRulesTest, DeathRunsTheWholeChainAndSuicideSkipsCorpsRecordsA
     // A soldier without a killer: corps told, nothing recorded.
     NewField(BattleMode::Adventure);
     M().ProcessArmyDead(victim.army);
-    EXPECT_EQ(red->controller->deadPawns, std::vector<int>{victim.model->Bid});
+    EXPECT_EQ(corpsControllers.at(red->model->Bid)->deadPawns, std::vector<int>{victim.model->Bid});
     EXPECT_EQ(red->model->BattleCorpsInfoRecord->HeroKillPawnCount + red->model->BattleCorpsInfoRecord->PawnKillPawnCount,
               0);
     EXPECT_EQ(field->BResult(), BattleResult::LOSE) << "a soldier's death runs the check too";
@@ -205,7 +208,7 @@ TEST_F(ArmyRegistryRulesTest, DeathRunsTheWholeChainAndSuicideSkipsCorpsRecordsA
     NewField(BattleMode::Adventure);
     pawn.model->Killer = killer.army;
     M().ProcessArmySuicide(pawn.army);
-    EXPECT_TRUE(blue->controller->deadPawns.empty());
+    EXPECT_TRUE(corpsControllers.at(blue->model->Bid)->deadPawns.empty());
     EXPECT_EQ(red->model->BattleCorpsInfoRecord->HeroKillPawnCount, 0);
     EXPECT_EQ(field->BResult(), BattleResult::NONE) << "a suicide runs no victory check";
     EXPECT_TRUE(pawn.model->IsDead);

@@ -19,6 +19,7 @@
 #include "framework/HotBehaviour.h"
 #include "tests/support/battle/recording_status_handler.h"
 #include "tests/support/battle_testbed.h"
+#include "tests/support/battle/recording_corps_controller.h"
 
 namespace {
 
@@ -274,6 +275,7 @@ TEST_F(CorpsTest, TheLocatorDrivesTheModelEachFrameAndTheRestOnTheFirstFrameThen
     c.model().InitFormUnit();
     auto ai = std::make_shared<RecordingCorpAI>();
     c.corps->AI = ai;
+    auto corpsCtrl = testing_support::RecordingCorpsController::Install(c.corps);
     auto& status = *testing_support::CountingStatusManager::Install(c.model());
     const int before = status.updateCount;
     Frames(13);
@@ -293,7 +295,7 @@ TEST_F(CorpsTest, TheLocatorDrivesTheModelEachFrameAndTheRestOnTheFirstFrameThen
     EXPECT_LE(driven, 13);
     EXPECT_EQ(c.corps->skillHandler->updateCount, static_cast<int>(ai->calls.size()));
     EXPECT_FLOAT_EQ(c.corps->skillHandler->lastDt, ai->calls.back().second);
-    EXPECT_EQ(c.corps->controller->updateCount, static_cast<int>(ai->calls.size()));
+    EXPECT_EQ(corpsCtrl->Count("OnUpdate"), static_cast<int>(ai->calls.size()));
 }
 
 TEST_F(CorpsTest, NothingIsDrivenBeforeTheLoadFinishes) {
@@ -301,9 +303,10 @@ TEST_F(CorpsTest, NothingIsDrivenBeforeTheLoadFinishes) {
     auto corps = HotGameObjectExt::AddHotComponent<CorpsServiceLocator>(*go);
     auto ai = std::make_shared<RecordingCorpAI>();
     corps->AI = ai;
+    auto corpsCtrl = testing_support::RecordingCorpsController::Install(corps);
     Frames(10);
     EXPECT_TRUE(ai->calls.empty());
-    EXPECT_EQ(corps->controller->updateCount, 0);
+    EXPECT_EQ(corpsCtrl->Count("OnUpdate"), 0);
     corps->LoadArmyFinish();
     Frames(1);
     Frames(1);

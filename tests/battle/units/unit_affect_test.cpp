@@ -10,6 +10,7 @@
 #include "engine/audio.h"
 #include "tests/battle/units/affect_test_kinds.h"
 #include "tests/battle/units/unit_controller_fixture.h"
+#include "tests/support/battle/recording_corps_controller.h"
 
 namespace {
 
@@ -281,6 +282,7 @@ TEST_F(UnitAffectTest, EscapeLeavesTheLivingAtOnceAndRunsForTheGate) {
         u.movement->OnBattleStart();
         u.movement->maxSpeed = 100;
         auto corps = std::make_shared<CorpsServiceLocator>();
+        auto corpsCtrl = testing_support::RecordingCorpsController::Install(corps);
         u.army->corps = corps;
         u.ctrl->OnCorpsLoadFinish(corps);
         const size_t played = eng::audio::played().size();
@@ -291,7 +293,7 @@ TEST_F(UnitAffectTest, EscapeLeavesTheLivingAtOnceAndRunsForTheGate) {
         EXPECT_EQ(u.view->hideWeaponCount, 1);
         EXPECT_EQ(Last(*u.animator), (std::pair{AA::Move, 4}));
         EXPECT_EQ(ArmyManager::Inst().GetAliveArmy(row.bid), nullptr) << "gone from the living at once";
-        EXPECT_EQ(corps->controller->deadPawns, std::vector<int>{row.bid});
+        EXPECT_EQ(corpsCtrl->deadPawns, std::vector<int>{row.bid});
         Frames(2);
         int sounds = 0;
         for (size_t i = played; i < eng::audio::played().size(); ++i) sounds += eng::audio::played()[i].clip == "RunAway1";

@@ -11,6 +11,7 @@
 #include "framework/ObjectPoolManager.h"
 #include "presentation/audio/AudioManager.h"
 #include "tests/battle/units/unit_controller_fixture.h"
+#include "tests/support/battle/recording_corps_controller.h"
 
 namespace {
 
@@ -189,6 +190,7 @@ TEST_F(UnitControllerTest, TheChargeArmsAboveSixtyPercentAndEndsBelowHalf) {
     Fighting();
     Unit u = Make(10000101, CardFaction::Army1);
     auto corps = std::make_shared<CorpsServiceLocator>();
+    auto corpsCtrl = testing_support::RecordingCorpsController::Install(corps);
     u.ctrl->OnCorpsLoadFinish(corps);
     u.movement->OnBattleStart();
     u.movement->maxSpeed = 100;
@@ -210,7 +212,7 @@ TEST_F(UnitControllerTest, TheChargeArmsAboveSixtyPercentAndEndsBelowHalf) {
     at(49.9f);
     EXPECT_FALSE(u.model->IsCharge);
     EXPECT_EQ(u.view->chongfengHideCount, 1);
-    EXPECT_EQ(corps->controller->resetPhalanxCount, 1);
+    EXPECT_EQ(corpsCtrl->Count("ResetPhalanx"), 1);
 }
 
 TEST_F(UnitControllerTest, TheCooldownTimerRunsOnEvenFramesWithTheSummedTime) {
@@ -341,6 +343,7 @@ TEST_F(UnitControllerTest, DoDeathActInOrder) {
     hero.model->DeathSfx = "die_01";
     hero.animator->AddActionClip(AA::Dead, 1, 1.0f, "dead");
     auto corps = std::make_shared<CorpsServiceLocator>();
+    auto corpsCtrl = testing_support::RecordingCorpsController::Install(corps);
     hero.model->OnCorpsLoadFinish(corps);
     bool checked = false;
     auto owner = std::make_shared<int>(0);
@@ -371,7 +374,7 @@ TEST_F(UnitControllerTest, DoDeathActInOrder) {
     hero.ctrl->DoDeathAct(NetCasterData(10000101));
     EXPECT_TRUE(checked);
     EXPECT_FALSE(hero.animator->isPause()) << "resumed to play the death";
-    EXPECT_EQ(corps->controller->deadHeroes, std::vector<int>{30000101});
+    EXPECT_EQ(corpsCtrl->Count("ProcessHeroDead"), 1);
     EXPECT_EQ(killer.model->killHeroCount, 1);
     EXPECT_EQ(ArmyManager::Inst().GetAliveArmy(30000101), nullptr);
     EXPECT_EQ(ArmyManager::Inst().GetArmy(30000101), hero.army) << "the all-units map keeps it";

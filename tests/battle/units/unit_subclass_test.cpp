@@ -15,6 +15,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "tests/battle/units/unit_controller_fixture.h"
 #include "tests/cards/hero_fixture.h"
+#include "tests/support/battle/recording_corps_controller.h"
 
 namespace {
 
@@ -180,6 +181,7 @@ TEST_F(UnitSubclassTest, OnMountDeadPutsTheRiderOnFootAndTheHorseDown) {
     auto horse = Mount(rider);
     testing_support::Rec(*horse->animator).AddActionClip(AA::Dead, 1, 0.5f, "dead");
     auto corps = std::make_shared<CorpsServiceLocator>();
+    auto corpsCtrl = testing_support::RecordingCorpsController::Install(corps);
     rider.ctrl->OnCorpsLoadFinish(corps);
     rider.model->IsCharge = true;
     hero_db::Config config;
@@ -198,7 +200,7 @@ TEST_F(UnitSubclassTest, OnMountDeadPutsTheRiderOnFootAndTheHorseDown) {
     EXPECT_FALSE(rider.ctrl->hasLockAction());
     EXPECT_GE(rider.ai->resumeCount, 1);
     EXPECT_FALSE(rider.model->IsCharge);
-    EXPECT_EQ(corps->controller->resetPhalanxCount, 1);
+    EXPECT_EQ(corpsCtrl->Count("ResetPhalanx"), 1);
     EXPECT_FLOAT_EQ(rider.movement->maxSpeedReachingDuration, 0.1f);
     EXPECT_EQ(rider.skills->removedSkills, std::vector<std::string>{"201"}) << "the mount's passive skill goes";
     rider.ctrl->SetAction(AA::Move, 1);

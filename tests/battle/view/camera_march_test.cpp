@@ -161,3 +161,27 @@ TEST_F(CameraMarchTest, AHeroWhoseObjectGoesEndsItsMarchAndItsLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The push plays the corps' march loop and the war cry once; its end and the
+// move's stop end the loop, and the move's start plays only the loop.
+TEST_F(CameraMarchTest, ThePushAndTheMoveRunTheCorpsMarchLoop) {
+    auto corps = March(100, CardFaction::Army1, 1, {20, 0, -150}, "march1");
+    CorpsController& controller = *corps->controller;
+    EXPECT_EQ(controller.pushMoveSfx, Sfx("march1"));
+    controller.StartPushForward();
+    Frames(2);
+    ASSERT_NE(Loop("march1"), nullptr);
+    EXPECT_TRUE(Loop("march1")->IsLimit);
+    EXPECT_EQ(Loop("march1")->SourceTs.get(), &corps->gameObject->transform());
+    controller.EndPushForward();
+    EXPECT_EQ(Loop("march1"), nullptr);
+    controller.PlayMoveSfx();
+    Frames(2);
+    EXPECT_NE(Loop("march1"), nullptr);
+    controller.StopMoveSfx();
+    EXPECT_EQ(Loop("march1"), nullptr);
+}
+
+}  // namespace
