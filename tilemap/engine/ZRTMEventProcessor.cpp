@@ -9,14 +9,14 @@
 #include "tilemap/engine/ZRTMSprite.h"
 
 namespace {
-struct Current {
+struct CurrentEventProcessor {
     eng::Ref<ZRTMEventProcessor> processor;
 };
-Current& S() { return eng::reset_static<Current>(); }
+CurrentEventProcessor& EventProcessorState() { return eng::reset_static<CurrentEventProcessor>(); }
 }  // namespace
 
 ZRTMEventProcessor* ZRTMEventProcessor::instance() {
-    auto& s = S();
+    auto& s = EventProcessorState();
     if (ZRTMEventProcessor* p = s.processor.get()) return p;
     eng::SceneObject* mapObject = ZRTileMapEngine::mapObject();
     if (!mapObject) return nullptr;
@@ -34,7 +34,7 @@ void ZRTMEventProcessor::PassPointerClick(eng::PointerEventData& eventData, ZRTM
 }
 
 void ZRTMEventProcessor::on_destroy() {
-    auto& s = S();
+    auto& s = EventProcessorState();
     if (s.processor.get() == this) s.processor = nullptr;
 }
 
