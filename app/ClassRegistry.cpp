@@ -147,6 +147,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<EndlessCaveView>();
     eng::rt::register_class<DiscoveryButton>();
     eng::rt::register_class<DiscoveryDialog>();
+    eng::rt::register_class<DiscoveryDetailsButton>();
+    eng::rt::register_class<DiscoveryDetailsDialog>();
+    eng::rt::register_class<DiscoverySecretsDialog>();
     eng::rt::register_class<AdvPlayerExtraUICtrl>();
     eng::rt::register_class<AdvInteractionDialogCtrl>();
     eng::rt::register_class<AdvUnlockMapTipsDialogCtrl>();
