@@ -273,6 +273,16 @@ TEST_F(DiscoveryTest, TheDialogDrawsEachBoxByItsThresholdAndRecord) {
     }
     EXPECT_EQ(dialog->wrapper->plotBtn.lock()->_type, 1);
     EXPECT_EQ(dialog->wrapper->secrets.lock()->_type, 4);
+
+    // The secrets button opens the secrets dialog.
+    auto secretsShown = [] {
+        for (const auto& [id, hot] : HotBaseDialog::GetAllDialogs())
+            if (std::dynamic_pointer_cast<DiscoverySecretsDialog>(hot.lock())) return true;
+        return false;
+    };
+    EXPECT_FALSE(secretsShown());
+    Click(*dialog->wrapper->secrets.lock()->gameObject);
+    EXPECT_TRUE(secretsShown());
 }
 
 TEST_F(DiscoveryTest, TappingABoxPreviewsClaimsOrSaysItIsClaimed) {
