@@ -47,6 +47,7 @@
 #include "modes/adventure/AdvTrainLevelSweepDialogCtrl.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/adventure/DiscoveryDialogs.h"
+#include "modes/adventure/DiscoveryProgressRank.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/adventure/AdvMapAwardItemCtrl.h"
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
@@ -150,6 +151,11 @@ void RegisterAllClasses() {
     eng::rt::register_class<EndlessCaveView>();
     eng::rt::register_class<DiscoveryButton>();
     eng::rt::register_class<DiscoveryDialog>();
+    eng::rt::register_class<DiscoveryDetailsButton>();
+    eng::rt::register_class<DiscoveryDetailsDialog>();
+    eng::rt::register_class<DiscoverySecretsDialog>();
+    eng::rt::register_class<DiscoveryProgressRankSelectItemCtrl>();
+    eng::rt::register_class<DiscoveryProgressRankInfoItemCtrl>();
     eng::rt::register_class<AdvPlayerExtraUICtrl>();
     eng::rt::register_class<AdvInteractionDialogCtrl>();
     eng::rt::register_class<AdvUnlockMapTipsDialogCtrl>();

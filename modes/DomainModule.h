@@ -4,6 +4,7 @@
 // player's records from enter-game and from occupations, their state, the
 // star bonus, the occupation request and the change event. The territory
 // screens fill in the rest (levels, production, rewards).
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,13 @@ inline constexpr const char* kExisted = "existed";  // error: the domain is take
 }  // namespace domain_commands
 
 enum class DomainState : int32_t { Ruins = 0, Idle = 1, Work = 2 };
+
+struct DomainDef {
+    // The map icons of the building types 1 to 9, in order.
+    static constexpr std::array<const char*, 9> MAP_GJ_S = {
+        "Map_GoldMine_gj_s", "Map_Barracks_gj_s", "Map_parade_gj_s", "Map_BeaconTower_gj_s", "Map_Sawmill_gj_s",
+        "Map_paddy_gj_s",    "Map_platforml_gj_s", "Map_epanggong_s",  "Map_zhubisi_s"};
+};
 
 // One domain of the player as the server sends it.
 struct DomainData {

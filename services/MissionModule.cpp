@@ -19,6 +19,26 @@ void MissionConfig::Load(const std::string& path) {
 
 eng::Json MissionConfig::Write() const { return eng::Json{{"missions", missions_}}; }
 
+std::shared_ptr<const MissionItem> MissionConfig::GetMissionConfig(const std::string& key) const {
+    auto text = [](const eng::Json& map, const char* name) {
+        auto it = map.find(name);
+        return it != map.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    for (const eng::Json& m : missions_) {
+        if (!m.is_object() || text(m, "key") != key) continue;
+        auto item = std::make_shared<MissionItem>();
+        item->key = key;
+        item->rewards = text(m, "rewards");
+        if (auto contents = m.find("contents"); contents != m.end() && contents->is_array())
+            for (const eng::Json& c : *contents)
+                if (c.is_object())
+                    item->contents.push_back({text(c, "title"), text(c, "desc"), text(c, "target"), text(c, "map"), text(c, "npc")});
+        return item;
+    }
+    eng::log::error("不存在的任务id:" + key);
+    return nullptr;
+}
+
 bool MissionConfig::Export(const std::string& path) const {
     return ZRUtilFile::IOWriteUTF8(ProjectPath(path), eng::json::dump(Write()));
 }

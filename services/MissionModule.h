@@ -1,6 +1,7 @@
 #pragma once
 // Map-mission progress (a game module) and the map missions file. The
 // missions fill in the module.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,19 @@
 #include "framework/ZRCollections.h"
 #include "engine/json.h"
 #include "framework/CallRecord.h"
+
+// One map mission's definition: its key and its steps (texts are keys of
+// the map language table). Least form: read from the file's JSON on demand.
+struct MissionContent {
+    std::string title, desc, target, map, npc;
+};
+struct MissionItem {
+    std::string key;
+    std::string rewards;
+    std::vector<MissionContent> contents;
+    // None past the steps.
+    const MissionContent* GetContent(size_t index) const { return index < contents.size() ? &contents[index] : nullptr; }
+};
 
 // The map missions, {"missions": [...]}, as the editor wrote them.
 class MissionConfig {
@@ -23,6 +37,8 @@ public:
 
     const eng::Json& missions() const { return missions_; }
     eng::Json Write() const;
+    // The definition of mission `key`, or none ("不存在的任务id:" logged).
+    std::shared_ptr<const MissionItem> GetMissionConfig(const std::string& key) const;
 
     // The project copy of asset path `path`: below the application's data
     // folder, in "ResourcesHot". A headless client has no project of its own,

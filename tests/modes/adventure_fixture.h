@@ -73,6 +73,7 @@ protected:
         std::vector<testing_support::ConfigTable> tables{
             {{"t_adv_map_info", {"id", "GroupId", "mapPath", "mapName"}, maps},
              {"t_language_map", {"id", "desc"}, {}},
+             {"t_adv_map_group", {"id", "name", "awardUnlockPrestigeRate", "awardRes"}, {}},
              {"t_map_item_info", {"id", "sortId", "mapId"}, {}},
              {"t_territory_info",
               {"id", "name", "ownerForce", "advMapId", "openLevel", "borderOnTerriotry", "openPrestige", "openBuilding"},

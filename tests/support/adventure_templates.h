@@ -11,6 +11,14 @@ namespace adventure_templates {
 
 namespace tpl = award_templates;
 
+// The children the discovery button's binding takes.
+inline eng::Json DiscoveryButtonChildren() {
+    using tpl::Node;
+    return {tpl::Plain("GO_boxParent"), tpl::Plain("GO_rcvAllImg"), tpl::Label("Text_PrestigeProgress"),
+            Node("Slider_PrestigeProgress", {tpl::Rect(), tpl::Type("Slider")}), tpl::ScriptImage("icon"),
+            tpl::ScriptLabel("title")};
+}
+
 inline eng::Json AdventureScene() {
     using tpl::Node;
     using tpl::Plain;
@@ -23,7 +31,7 @@ inline eng::Json AdventureScene() {
                 {Plain("GO_miniChatAnchor"),
                  Node("Content", {Rect(1920, 1080)},
                       {Node("TileEffect", {Rect()}, {text}),
-                       Node("TopContainer", {Rect()}, {Node("discoveryBtn", {Rect(), Type("Image"), Script("DiscoveryButton")})}),
+                       Node("TopContainer", {Rect()}, {Node("discoveryBtn", {Rect(), Type("Image"), Script("DiscoveryButton")}, DiscoveryButtonChildren())}),
                        Node("TopContainerWithOutProgress", {Rect(), Script("UIBase")}, {}, nullptr, false)}),
                  Plain("GO_FootBtnAnchor")});
 }
