@@ -153,8 +153,12 @@ protected:
         rpc->CreateTcpClient(peer.host(), peer.port(), "cn", [&connected] { connected = true; },
                              [](const std::string& e) { ADD_FAILURE() << "connect: " << e; });
         ASSERT_TRUE(testing_support::run_real_time_until([&] { return connected; }, 10));
-        peer.send_heartbeat(kServerMs);
-        ASSERT_TRUE(testing_support::run_real_time_until([rpc] { return rpc->ServerTimeMS() != 0; }, 10));
+        // A heartbeat read before the session is fully up is lost: repeat it.
+        for (int i = 0; i < 20 && rpc->ServerTimeMS() == 0; ++i) {
+            peer.send_heartbeat(kServerMs);
+            testing_support::run_real_time_until([rpc] { return rpc->ServerTimeMS() != 0; }, 0.5);
+        }
+        ASSERT_NE(rpc->ServerTimeMS(), 0);
         rpc->On(kMarker, [this](const eng::Json&) { ++markers; });
     }
     // Sends the push, then a marker, and runs battle frames (with short real
@@ -522,7 +526,7 @@ TEST_F(AcceptanceBattleTest, TwoRunsWithTheSameSeedGiveTheSameTrace) {
 TEST_F(AcceptanceBattleTest, TheFightEndsInVictoryAndTheCloseLeavesNoBattleBehind) {
     // The toasts and the wait boxes show on a canvas that outlives the scene loads.
     eng::keep_across_loads(*testing_support::use_alert_canvas());
-    ConnectToPeer();
+    ASSERT_NO_FATAL_FAILURE(ConnectToPeer());
     Observed seen;
     // The timer push saying only that everyone entered: offline the field
     // entered at once, so it builds no second army and the fight waits.
