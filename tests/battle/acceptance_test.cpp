@@ -50,6 +50,7 @@
 #include "tests/support/game_server_peer.h"
 #include "tests/support/real_time.h"
 #include "tests/support/ui_fixture.h"
+#include "ui/alerts/AlertBox.h"
 
 namespace battle_testing {
 namespace {
@@ -531,12 +532,15 @@ TEST_F(AcceptanceBattleTest, TheFightEndsInVictoryAndTheCloseLeavesNoBattleBehin
     // The timer push saying only that everyone entered: offline the field
     // entered at once, so it builds no second army and the fight waits.
     int armiesAfterTimer = 0;
+    std::string alertAfterTimer = "unread";
     bool startedByTimer = true, timerHeard = false, mainHeard = false, stillMain = false;
     seen.inFormation = [&] {
         timerHeard = Push(BattleFieldController::kPushTimer, {kServerMs, 1, 0, 5, ""});
         auto field = BattleFieldController::inst();
         armiesAfterTimer = field ? field->baseBattleFieldCtrl()->createInitialArmyCount : -1;
         startedByTimer = field && field->IsBattleStarted;
+        AlertBox* box = AlertBox::GetInstance();
+        alertAfterTimer = box && box->labelContent ? box->labelContent->text : "";
     };
     // The main player stays p1.
     seen.inFight = [&] {
@@ -549,6 +553,7 @@ TEST_F(AcceptanceBattleTest, TheFightEndsInVictoryAndTheCloseLeavesNoBattleBehin
     EXPECT_TRUE(timerHeard);
     EXPECT_EQ(armiesAfterTimer, 1) << "no second army";
     EXPECT_FALSE(startedByTimer);
+    EXPECT_EQ(alertAfterTimer, "") << "p1 is not inactive";
     EXPECT_TRUE(mainHeard);
     EXPECT_TRUE(stillMain);
 
