@@ -162,14 +162,16 @@ protected:
         ASSERT_NE(rpc->ServerTimeMS(), 0);
         rpc->On(kMarker, [this](const eng::Json&) { ++markers; });
     }
-    // Sends the push, then a marker, and runs battle frames (with short real
-    // pauses) until the marker is in: pushes are handled in order.
-    bool Push(const std::string& cmd, const eng::Json& data) {
+    // Sends the push, then a marker, and runs `frames` battle frames (with
+    // short real pauses until the marker is in: pushes are handled in order),
+    // more only if the marker is late. A fixed count keeps the fight's frames
+    // the same whenever the peer's bytes arrive.
+    bool Push(const std::string& cmd, const eng::Json& data, int frames = 50) {
         const int before = markers;
         peer.send_push(cmd, data);
         peer.send_push(kMarker, eng::Json::object());
-        for (int i = 0; i < 5000 && markers == before; ++i) {
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        for (int i = 0; i < 5000 && (i < frames || markers == before); ++i) {
+            if (markers == before) std::this_thread::sleep_for(std::chrono::microseconds(500));
             Frames(1);
         }
         return markers > before;
@@ -181,8 +183,10 @@ protected:
 
     // What one run shows beyond its trace, for the checks in order.
     struct Observed {
-        // The peer's turns: in the formation after the drag, and in the fight.
-        std::function<void()> inFormation, inFight;
+        // The peer's turns: in the formation after the drag, and once the
+        // fight is decided (real pauses during the fight change its course
+        // while the peer is connected, so none are taken there).
+        std::function<void()> inFormation, afterFormation, afterFight;
         std::vector<bool> finishes;  // bus 4, its victory flag
         int startFrame = -1, toastAtStart = -1, toastFrame = -1;
         std::vector<std::string> plates;  // name, position, scale and the fight's second
@@ -354,8 +358,12 @@ protected:
         testing_support::GestureInjector gestures(HotGameObjectExt::AddHotComponent<BFGestureListener>(*touch));
         gestures.Drag(testing_support::ScreenPointOf(*lens, grid->LeftGrids().at(3)->transform->position()),
                       testing_support::ScreenPointOf(*lens, grid->LeftGrids().at(8)->transform->position()));
-        watch(10);
         if (seen && seen->inFormation) seen->inFormation();
+        for (int i = 0; i < 10; ++i) {
+            if (seen) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the peer's bytes come in
+            watch(1);
+        }
+        if (seen && seen->afterFormation) seen->afterFormation();
         battle->StartBattle();
         auto units = [&] {
             char buffer[160];
@@ -368,7 +376,6 @@ protected:
         };
         watch(90);
         units();
-        if (seen && seen->inFight) seen->inFight();
         // The fight, at most three minutes of it, then the settlement, at most ten seconds.
         for (int i = 0; i < kFightCap && battle->machine->index() == Battle::BATTLE; ++i) watch(1);
         trace << line() << "result " << static_cast<int>(battle->BResult) << "\n";
@@ -387,6 +394,7 @@ protected:
                       << static_cast<int>(s->mode) << " cards " << s->cards.size() << " main " << s->isMainPlayer << "\n";
                 units();
             });
+        if (seen && seen->afterFight) seen->afterFight();
         for (int i = 0; i < 45 * 10 && !settled && battle->machine->index() == Battle::SETTLE; ++i) watch(1);
         if (seen) {
             Frames(45);  // the loop would have played again by now
@@ -534,8 +542,17 @@ TEST_F(AcceptanceBattleTest, TheFightEndsInVictoryAndTheCloseLeavesNoBattleBehin
     int armiesAfterTimer = 0;
     std::string alertAfterTimer = "unread";
     bool startedByTimer = true, timerHeard = false, mainHeard = false, stillMain = false;
+    // Sent before the formation's frames and read after them, so the fight
+    // starts on the frame it starts in the golden run.
+    int markersBefore = 0;
     seen.inFormation = [&] {
-        timerHeard = Push(BattleFieldController::kPushTimer, {kServerMs, 1, 0, 5, ""});
+        markersBefore = markers;
+        peer.send_push(BattleFieldController::kPushTimer, {kServerMs, 1, 0, 5, ""});
+        peer.send_push(kMarker, eng::Json::object());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+    seen.afterFormation = [&] {
+        timerHeard = markers > markersBefore;
         auto field = BattleFieldController::inst();
         armiesAfterTimer = field ? field->baseBattleFieldCtrl()->createInitialArmyCount : -1;
         startedByTimer = field && field->IsBattleStarted;
@@ -543,7 +560,7 @@ TEST_F(AcceptanceBattleTest, TheFightEndsInVictoryAndTheCloseLeavesNoBattleBehin
         alertAfterTimer = box && box->labelContent ? box->labelContent->text : "";
     };
     // The main player stays p1.
-    seen.inFight = [&] {
+    seen.afterFight = [&] {
         mainHeard = Push(BattleFieldController::kPushChangeMainPlayer, {{"newMainPid", "p1"}});
         stillMain = BPlayerManager::Inst()->IsMainPlayer();
     };
