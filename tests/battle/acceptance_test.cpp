@@ -19,6 +19,7 @@
 #include <thread>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -180,6 +181,14 @@ protected:
     static constexpr int64_t kServerMs = 1'766'000'000'000;
     testing_support::GameServerPeer peer;
     int markers = 0;
+
+    static std::optional<std::string> Golden() {
+        std::ifstream in(std::filesystem::path(ZR_ACCEPTANCE_GOLDEN), std::ios::binary);
+        if (!in) return std::nullopt;
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 
     // What one run shows beyond its trace, for the checks in order.
     struct Observed {
@@ -520,11 +529,9 @@ TEST_F(AcceptanceBattleTest, TwoRunsWithTheSameSeedGiveTheSameTrace) {
         std::ofstream(golden, std::ios::binary) << first;
         GTEST_SKIP() << "golden trace written to " << golden;
     }
-    std::ifstream in(golden, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden trace at " << golden << "; write it with ZR_UPDATE_GOLDEN=1";
-    std::stringstream expected;
-    expected << in.rdbuf();
-    EXPECT_EQ(expected.str(), first) << "the trace differs from " << golden
+    const std::optional<std::string> expected = Golden();
+    ASSERT_TRUE(expected) << "no golden trace at " << golden << "; write it with ZR_UPDATE_GOLDEN=1";
+    EXPECT_EQ(*expected, first) << "the trace differs from " << golden
                                      << " (expected: golden, actual: this run); after a deliberate change, "
                                         "regenerate it with ZR_UPDATE_GOLDEN=1 and review the diff";
 }
@@ -566,6 +573,7 @@ TEST_F(AcceptanceBattleTest, TheFightEndsInVictoryAndTheCloseLeavesNoBattleBehin
     };
     const std::string trace = TraceOfOneRun(4242, &seen);
     ASSERT_NE(trace.find(" settle 9001"), std::string::npos) << trace;
+    EXPECT_EQ(Golden().value_or(""), trace) << "the peer and the checks leave the golden fight as it is";
     EXPECT_EQ(trace.find("bus 2 "), trace.rfind("bus 2 ")) << "one enter";
     EXPECT_TRUE(timerHeard);
     EXPECT_EQ(armiesAfterTimer, 1) << "no second army";
