@@ -11,6 +11,7 @@
 #include "battle/setup/MatchScene.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/skills/ArmyStatus.h"
+#include "battle/skills/SkillManager.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/view/BattleEffectWithCtrlPool.h"
 #include "battle/view/KillSceneEffectManager.h"
@@ -231,6 +232,7 @@ void BFUtils::TryProcess(const std::function<void()>& method, int errCode) {
 void BFUtils::ClearBattleResourceAndPrefab() {
     ArmyManager::Clear();
     BPlayerManager::Inst()->Clear();
+    SkillManager::Inst().Clear();
     BattleCardManager::Clear();
     BFRecordMgr::Clear();
     Bar::ClearCache();

@@ -26,6 +26,7 @@
 #include "tests/support/battle_clock_fixture.h"
 #include "tests/support/battle_scene.h"
 #include "tests/support/client_factory.h"
+#include "tests/support/battle/bare_unit.h"
 #include "tests/support/battle/battle_rows.h"
 #include "tests/support/config_db.h"
 #include "tests/support/flow_templates.h"
@@ -121,20 +122,7 @@ protected:
     }
 
     static ArmyRef Unit(int bid, CardFaction faction, CardType type = CardType::Hero) {
-        auto model = std::make_shared<ArmyBaseModel>();
-        model->Bid = bid;
-        model->Faction = faction;
-        model->CardType = type;
-        model->Pcid = "c" + std::to_string(bid);
-        auto unit = std::make_shared<ArmyServiceLocator>();
-        unit->SetModel(model);
-        unit->SetMovement(std::make_shared<ZRPathFindMoveCtrl>());
-        unit->set_controller(std::make_shared<ArmyBaseController>());
-        unit->set_AI(std::make_shared<testing_support::RecordingAI>());
-        model->OnArmyLoadFinish(unit);
-        unit->controller()->OnArmyLoadFinish(unit);
-        ArmyManager::Inst().AddArmy(unit);
-        return unit;
+        return testing_support::BareUnit(bid, faction, type);
     }
 
     // The last act a unit was given, told by what it left: escaping marks the

@@ -85,7 +85,9 @@ protected:
     }
     // The battle scene "battle_test" shipped in packs with these unit assets
     // (written under `root` first) and the match screen, for whole battles.
-    static void ShipBattleSceneWithUnits(const std::filesystem::path& root) {
+    // `extra` files join the scene's pack.
+    static void ShipBattleSceneWithUnits(const std::filesystem::path& root,
+                                         std::vector<std::pair<std::string, std::string>> extra = {}) {
         UnitFixtureBuilder builder(root);
         WriteUnitAssets(builder);
         std::vector<std::pair<std::string, std::string>> files{
@@ -93,6 +95,7 @@ protected:
             // The match screen starts the players and the roster.
             {"BuildOut/ScenePrefabs/Match/matchingUI.prefab",
              eng::Json{{"format", "zr.template/1"}, {"root", {{"name", "matchingUI"}}}}.dump()}};
+        for (auto& file : extra) files.push_back(std::move(file));
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
             if (!entry.is_regular_file()) continue;
             std::ifstream in(entry.path(), std::ios::binary);

@@ -5,6 +5,7 @@
 
 #include "engine/error.h"
 #include "tests/presentation/anim/anim_fixture.h"
+#include "tests/support/alloc_counter.h"
 
 namespace anim_test {
 namespace {
@@ -170,6 +171,26 @@ TEST_F(BlenderTest, TheFirstWriterOfAFrameFillsTheSharedMeshCache) {
     other.blender().Update(1.f / 30);  // copy mode while fading: not from the cache
     EXPECT_NEAR((*other.animTargets)[0].lods[0].meshFilter->shared_mesh->vertices()[0].x, 30 / 6.f + 7 * 5 / 6.f, 1e-3f);
     EXPECT_FALSE(S("b").meshCache->GetMesh(30, 0, 0));  // copy mode stores nothing
+}
+
+TEST_F(BlenderTest, SteadyWritesAllocateNothing) {
+    for (bool cache : {false, true}) {
+        SCOPED_TRACE(cache ? "mesh cache" : "own copy");
+        animator->PopAllState();
+        animator->useMeshCache = cache;
+        Main("a", 0);
+        Sub("b", 10, BlendMode::Average);
+        auto loop = [&] {
+            for (int f = 0; f < 30; ++f) {
+                S("a").time = S("b").time = f / 30.f;
+                Write(1.f / 30);
+            }
+        };
+        loop();  // the first loop fills the pools (and the cache)
+        testing_support::AllocationCounter counter;
+        loop();
+        EXPECT_EQ(counter.count(), 0u);
+    }
 }
 
 class AnimatorStepTest : public BlenderTest {};
