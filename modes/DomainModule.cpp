@@ -192,7 +192,9 @@ std::array<float, 4> DomainModule::GetAdditions(int type) const {
     out[0] = GetDomainStarAddition(domain->star);
     auto cards = Modules::CardModule();
     for (const std::string& pcid : LogicUtils::Explode(domain->heroes, ";")) {
-        auto card = cards ? cards->GetCardByPcid(pcid) : nullptr;
+        // A pcid that is not an owned card adds nothing.
+        if (!cards || !cards->dicAllCards().ContainsKey(pcid)) continue;
+        auto card = cards->GetCardByPcid(pcid);
         if (!card) continue;
         out[1] += GetCardRarityAddition(static_cast<int>(card->rarity()));
         out[2] += GetCardStarAddition(card->card_star);
