@@ -5,6 +5,7 @@
 #include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "data/ConfigKeyword.h"
+#include "data/ZRResourcesHelper.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
@@ -14,6 +15,7 @@
 #include "player/ResourceModule.h"
 #include "presentation/audio/AudioManager.h"
 #include "services/SessionManagers.h"
+#include "ui/bindings/generated/Adventure.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIUtils.h"
@@ -201,6 +203,22 @@ std::pair<std::string, std::string> AdventureResBuildingDialog::Breakdown() cons
     return {CompositeFormat::FillPlaceholders(LANG(122), {ResBuildingNumber(sum)}),
             CompositeFormat::FillPlaceholders(LANG(123), {ResBuildingNumber(base), ResBuildingNumber(adds[0]), ResBuildingNumber(adds[1]),
                                                           ResBuildingNumber(adds[2]), ResBuildingNumber(adds[3]), ResBuildingNumber(rest)})};
+}
+
+ResPointLevelupCostItem::ResPointLevelupCostItem(eng::Transform* parent, const AwardData& data, eng::Color color) {
+    wrapper = UIWrapper::UIWrapper_ResPointLevelupCostItem::CreateWrapper(parent);
+    if (!wrapper) return;
+    gameObject = wrapper->gameObject;
+    if (data.ImgPath && !data.ImgPath->empty() && wrapper->Image_icon) {
+        const auto parts = LogicUtils::Explode(*data.ImgPath, ";");
+        const std::string sprite = parts.size() > 1 ? parts[1] : parts.empty() ? "" : parts[0];
+        const char* atlas = data.ResType == ResourceType::EquipMaterial ? "EquipMaterial" : "CommonAtlas";
+        ZRResourcesHelper::LoadSpriteToImage(wrapper->Image_icon.get(), atlas, sprite);
+    }
+    if (wrapper->Text_cost) {
+        wrapper->Text_cost->set_text(LogicUtils::ConvertResNumToString(data.Count));
+        wrapper->Text_cost->set_color(color);
+    }
 }
 
 std::vector<std::pair<std::string, std::string>> AdvResDetailPopup::Lines(const std::string& desc) {

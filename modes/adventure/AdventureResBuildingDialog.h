@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/routine.h"
+#include "player/AwardData.h"
 #include "modes/DomainModule.h"
 #include "ui/core/UIDialog.h"
 
@@ -61,6 +63,23 @@ protected:
 private:
     eng::Routine NextStep();
     BattleLogic::Event<int>::Handler refreshHandler;
+};
+
+namespace UIWrapper {
+struct UIWrapper_ResPointLevelupCostItem;
+}
+
+// One cost entry of the next level: the resource's icon and the count in the
+// colour of whether the player holds enough.
+class ResPointLevelupCostItem {
+public:
+    // Pass: (4, 138, 53)/255; fail: red.
+    static eng::Color PassColor() { return {4 / 255.0f, 138 / 255.0f, 53 / 255.0f, 1}; }
+    static eng::Color FailColor() { return {1, 0, 0, 1}; }
+
+    ResPointLevelupCostItem(eng::Transform* parent, const AwardData& data, eng::Color color);
+    std::shared_ptr<UIWrapper::UIWrapper_ResPointLevelupCostItem> wrapper;
+    eng::Ref<eng::SceneObject> gameObject;
 };
 
 // The bonus breakdown: one line per ";" part, label before the first ":" and

@@ -9,6 +9,9 @@
 #include "modes/ModeDialogs.h"
 #include "player/BuffModule.h"
 #include "tests/support/flow_templates.h"
+#include "engine/asset.h"
+#include "framework/LogicUtils.h"
+#include "ui/bindings/generated/Adventure.h"
 #include "ui/core/UIUtils.h"
 
 namespace {
@@ -144,6 +147,44 @@ TEST_F(ResBuildingDialogTest, TheLevelUpChecksThenTheUpgradeRefreshesTheDialog) 
     d->Hide();
     frame(0.0f);
     EXPECT_EQ(Noted("GuidanceSystemManager.ShowGuidance").back(), "HeadBanner");
+}
+
+TEST_F(ResBuildingDialogTest, CostEntriesShowTheIconOfTheirAtlasAndTheCountInTheirColour) {
+    namespace tpl = testing_support::award_templates;
+    tpl::WriteFile(store / "BuildOut/ScenePrefabs/Adventure/ResPointLevelupCostItem.prefab",
+                   tpl::TemplateText(tpl::Node("ResPointLevelupCostItem", {tpl::Rect()},
+                                               {tpl::Label("Text_cost"), tpl::Node("Image_icon", {tpl::Rect(), tpl::Type("Image")})})));
+    tpl::WriteFile(store / "BuildOut/SpriteAtlas/EquipMaterial.spriteatlas", R"({"any_name": true})");
+    struct Case {
+        ResourceType type;
+        const char* img;
+        int64_t count;
+        bool pass;
+        const char* atlas;
+        const char* sprite;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ResourceType::COMMON, "big_gold;small_gold", 1500, true, "CommonAtlas", "small_gold", nullptr},
+        {ResourceType::EquipMaterial, "iron", 3, false, "EquipMaterial", "iron", "3"},
+    };
+    for (const auto& c : cases) {
+        AwardData award;
+        award.ResType = c.type;
+        award.ImgPath = c.img;
+        award.Count = c.count;
+        const size_t before = eng::asset_requests().sprites.size();
+        ResPointLevelupCostItem item(UIRootCtrl::DefaultPanel(), award,
+                                     c.pass ? ResPointLevelupCostItem::PassColor() : ResPointLevelupCostItem::FailColor());
+        ASSERT_TRUE(item.wrapper && item.gameObject) << c.img;
+        const std::string expected = c.text ? c.text : LogicUtils::ConvertResNumToString(c.count);
+        EXPECT_EQ(item.wrapper->Text_cost->text, expected);
+        EXPECT_EQ(item.wrapper->Text_cost->color.r, c.pass ? 4 / 255.0f : 1.0f) << c.img;
+        EXPECT_EQ(item.wrapper->Text_cost->color.g, c.pass ? 138 / 255.0f : 0.0f) << c.img;
+        const auto& sprites = eng::asset_requests().sprites;
+        ASSERT_GT(sprites.size(), before) << c.img;
+        EXPECT_EQ(sprites.back(), (eng::SpriteRequest{c.atlas, c.sprite})) << c.img;
+    }
 }
 
 }  // namespace
