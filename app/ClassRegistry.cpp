@@ -51,6 +51,8 @@
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/adventure/AdvMapAwardItemCtrl.h"
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
+#include "modes/adventure/HookForceRewardDialog.h"
+#include "modes/adventure/HookGetRewardViewCtrl.h"
 #include "modes/ModeViews.h"
 #include "cards/CardGroupEditView.h"
 #include "player/KnapsackView.h"
@@ -232,6 +234,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<PlotAnimDialog>();
     eng::rt::register_class<DomainUpstarDialog>();
     eng::rt::register_class<DomainResourceDialog>();
+    eng::rt::register_class<HookForceRewardDialog>();
+    eng::rt::register_class<HookGetRewardViewCtrl>();
     eng::rt::register_class<DomainDetailsDialog>();
     eng::rt::register_class<ResourceItem>();
     eng::rt::register_class<RewardItem>();

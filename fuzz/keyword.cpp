@@ -20,12 +20,19 @@ void zr_fuzz::init() {
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
         sqlite3_exec(db,
                      "create table t_map_item_info(id text, sortId text, mapId text);"
-                     "insert into t_map_item_info values('7','1','m1'),('7','2','m2');",
+                     "insert into t_map_item_info values('7','1','m1'),('7','2','m2');"
+                     "create table t_adv_res_info(id text, itemId text, level text, level_limit text, map text, res text,"
+                     " addition text);"
+                     "insert into t_adv_res_info values('p1','i1','1','1','m1','3,9','0.5'),"
+                     "('p2','i2','1','1','m2','3,9;3,8','10,0.25');",
                      nullptr, nullptr, nullptr) != SQLITE_OK)
         zr_fuzz::fail("cannot make the configuration file");
     sqlite3_close(db);
     ZRSqlite::inst().Init(path);
-    ResourcePointManager::Instance().SetOccupiedHalos({{"m1", "3", "9", 0.5f}, {"m2", "3", "9", 10.0f}});
+    // Two occupied points as the server's hang-up state names them.
+    ResourcePointManager::Instance().Startup(
+        {{"respoints", eng::Json::array({{{"id", "p1"}, {"level", "1"}, {"level_limit", "1"}},
+                                         {{"id", "p2"}, {"level", "1"}, {"level_limit", "1"}}})}});
 }
 
 void zr_fuzz::seeds(Seeds& out) {

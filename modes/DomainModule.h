@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ModuleBase.h"
+#include "data/ZRSqlite.h"
 #include "battle/core/BattleEvent.h"
 #include "engine/json.h"
 #include "framework/CallRecord.h"
@@ -36,6 +37,12 @@ struct DomainDef {
         "Map_paddy_gj_s",    "Map_platforml_gj_s", "Map_epanggong_s",  "Map_zhubisi_s"};
 };
 
+namespace domain_commands {
+inline constexpr const char* kUpgrade = "main.logic_domain.on_domainUpgarde";
+inline constexpr const char* kDispatch = "main.logic_domain.on_domainDispatch";
+inline constexpr const char* kRewardForce = "main.logic_domain.on_getDomainRewardForce";
+}  // namespace domain_commands
+
 // One domain of the player as the server sends it.
 struct DomainData {
     int type = 0;
@@ -57,6 +64,29 @@ struct DomainRewardData {
     int64_t max_time = 0;
     int forceCount = 0;
     int64_t force_refresh_time = 0;
+
+    // Keeps the fields a map lacks; anything else than a map changes nothing.
+    void Read(const eng::Json& map);
+};
+
+// One row of t_domain_level: one level of one domain type.
+struct DomainInfo {
+    struct DomainDescribeInfo {
+        std::string icon;
+        std::string text;
+    };
+    int type = 0;
+    std::string name;
+    std::string path;
+    int level = 0;
+    // levelup_conditions: "battle" (a battle to pass) and "res" (the cost).
+    std::map<std::string, std::string> conditions;
+    std::string certainAwardRes;
+    std::string tips;
+    std::vector<DomainDescribeInfo> describes;
+    int interval = 0;
+
+    static std::shared_ptr<DomainInfo> Parse(const ZRSqliteRow& row);
 };
 
 class DomainModule : public EmptyModule {
@@ -70,8 +100,10 @@ public:
     // The idle-reward data, absent before the first answer (the territory
     // screens ask for it).
     std::optional<DomainRewardData> data;
-    // Raised with the type after a domain's data changed.
+    // Raised with the type after a domain's data and its cached production changed.
     BattleLogic::Event<int> onDomainDataChanged;
+    // Raised after `data` changed.
+    BattleLogic::Event<> onDomainRewardDataChanged;
 
     // The reward data and the domain list at enter-game; the domains are kept.
     void Init(const eng::Json& rewardObj, const eng::Json& domainObj);
@@ -85,6 +117,26 @@ public:
     DomainState CheckDomain(int type) const;
     // The bonus of a domain star (t_domain_star); 0 for a star without a row.
     float GetDomainStarAddition(int star) const;
+    // Least forms for the adventure's domain screens (the territory
+    // screens bring the rest): level rows read from t_domain_level on demand.
+    std::shared_ptr<DomainInfo> Get(int type, int level) const;
+    // 0 for a type without rows.
+    int GetMaxLevel(int type) const;
+    // Bonus of a dispatched card's star (t_card_star) and rarity (t_card_rarity); 0 without a row.
+    float GetCardStarAddition(int star) const;
+    float GetCardRarityAddition(int rarity) const;
+    // The domain's star bonus, the rarity and the star bonus of its heroes, and 0.
+    std::array<float, 4> GetAdditions(int type) const;
+    // Per minute while working: count / interval x 60 x (1 + bonuses + the player's domain buff).
+    float GetProduct(int type) const;
+    // The production cached at the last change of the type; 0 without one.
+    float GetProduct_V2(int type, int index) const;
+
+    // Requests; an error is a 1.7 s toast and calls nothing back.
+    void UpgradeDomain(int type, ZRCallBackobject callback);
+    void DispatchHeroes(int type, const std::string& heroes, ZRCallBackobject callback);
+    void GetDomainRewardForce(ZRCallBackobject callback);
+
     // Occupies or advances the domain of `type` at the unit `uid`. On success the
     // answer's "domain" becomes the record of that type, stored under the uid,
     // the change is raised, then `success`; an error is logged and handed to
@@ -92,6 +144,8 @@ public:
     void AdvanceDomain(int type, const std::string& uid, ZRCallBackobject success, ZRCallBackString fail);
 
 private:
-    void OnDomainChange(int type) { onDomainDataChanged.Call(type); }
+    void OnDomainChange(int type);
+    // Type -> the production per minute at the last change.
+    std::map<int, float> Propertieses;
 };
 ZR_MODULE_MEMBERS(DomainModule)

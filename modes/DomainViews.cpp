@@ -24,10 +24,6 @@ void DomainProgressUI::RegisterMembers(eng::rt::ClassBuilder<DomainProgressUI>&)
     UIParamAttribute::Mark(0, &DomainProgressUI::type, "type");
 }
 
-void AdventureResBuildingDialog::RegisterMembers(eng::rt::ClassBuilder<AdventureResBuildingDialog>&) {
-    UIParamAttribute::Mark(0, &AdventureResBuildingDialog::type, "type");
-}
-
 void DomainUpstarDialog::RegisterMembers(eng::rt::ClassBuilder<DomainUpstarDialog>&) {
     UIParamAttribute::Mark(0, &DomainUpstarDialog::type, "type");
     UIParamAttribute::Mark(1, &DomainUpstarDialog::imagePath, "imagePath");

@@ -6,16 +6,9 @@
 #include <string>
 
 #include "engine/scene.h"
+#include "modes/adventure/AdventureResBuildingDialog.h"
 #include "modes/maincity/MainCityFooterDialog.h"
 #include "ui/core/UIDialog.h"
-
-class AdventureResBuildingDialog : public UIDialog {
-    ZR_CLASS(AdventureResBuildingDialog, UIDialog, "AdventureResBuildingDialog")
-
-public:
-    // Shown with (domain type).
-    int type = 0;
-};
 
 class DomainDispatchDialog : public UIDialog {
     ZR_CLASS_NO_MEMBERS(DomainDispatchDialog, UIDialog, "DomainDispatchDialog")

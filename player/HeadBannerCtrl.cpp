@@ -702,7 +702,7 @@ void HeadBannerCtrl::UpdateHeadBannerData(const std::vector<std::vector<int>>& l
         if (!(row->r_type == 5 || (row->r_type == 9 && row->r_id == 201))) continue;
         if (auto counter = ResMiniCounter(row->r_id)) counter->SetCurNum(row->r_num);
         if (row->r_type == 5 && row->r_id == 5)
-            AdvPlayerActionPointController::Inst().RefreshPlayerActionPoint(row->r_num, row->r_num_max);
+            AdvPlayerActionPointController::Inst()->RefreshPlayerActionPoint(row->r_num, row->r_num_max);
     }
 }
 

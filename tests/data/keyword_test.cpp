@@ -70,9 +70,15 @@ TEST_F(KeywordTest, KeywordSearch) {
 
 TEST_F(KeywordTest, ProcessExpandsTheTwoKeywords) {
     open_db("create table t_map_item_info(id text, sortId text, mapId text);"
-            "insert into t_map_item_info values('7','1','m1'),('7','2','m2');");
-    ResourcePointManager::Instance().SetOccupiedHalos(
-        {{"m1", "3", "9", 0.5f}, {"0", "3", "9", 0.5f}, {"m2", "3", "9", 10.0f}, {"m1", "3", "8", 10.0f}});
+            "insert into t_map_item_info values('7','1','m1'),('7','2','m2');"
+            "create table t_adv_res_info(id text, itemId text, level text, level_limit text, map text, res text,"
+            " addition text);"
+            "insert into t_adv_res_info values('p1','i1','1','1','m1','3,9;3,8','0.5,10'),"
+            "('p2','i2','1','1','0','3,9','0.5'),('p3','i3','1','1','m2','3,9','10');");
+    // The points the server's hang-up state names as occupied.
+    eng::Json points = eng::Json::array();
+    for (const char* id : {"p1", "p2", "p3"}) points.push_back({{"id", id}, {"level", "1"}, {"level_limit", "1"}});
+    ResourcePointManager::Instance().Startup({{"respoints", points}});
     struct Case {
         const char* res;
         const char* interval;

@@ -230,7 +230,7 @@ TEST_F(AwardDialogsTest, ClosingHidesEmptiesTheRevealsAndAsksTheTutorialTwice) {
     ASSERT_EQ(popups.size(), 1u);
     auto forwards = HotGameObjectExt::GetHotComponentsInChildren<ResForwardInfoCtrl>(*popups[0]->btnShowDetail);
     ASSERT_FALSE(forwards.empty());
-    forwards[0]->OnClickForward();
+    forwards[0]->OnClick();
     step(1, kDt);
     EXPECT_TRUE(IsNone(second));
 }

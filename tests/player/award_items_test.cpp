@@ -488,7 +488,15 @@ TEST_F(AwardItemsTest, ForwardButtonsAreBoundIdsAndCloseThePopup) {
     EXPECT_EQ(buttons[0]->config->ID(), 101);
     EXPECT_EQ(buttons[2]->config->ForwardTitle(), "t3");
     EXPECT_TRUE(buttons[0]->onShowBtn);
-    buttons[1]->OnClickForward();
+    buttons[1]->OnClick();
+    EXPECT_EQ(forwarded, 0) << "display-only buttons ignore presses";
+    EXPECT_FALSE(IsNone(popup));
+    popup->Dispose();
+    step(1);
+    popup = ResourceDetailInfoCtrl::Show(&rect, 5, 2, false, [&] { ++forwarded; });
+    buttons = HotGameObjectExt::GetHotComponentsInChildren<ResForwardInfoCtrl>(*popup->btnShowDetail);
+    ASSERT_EQ(buttons.size(), 3u);
+    buttons[1]->OnClick();
     EXPECT_EQ(forwarded, 1);
     step(1);
     EXPECT_TRUE(IsNone(popup)) << "a forward button disposes the popup";

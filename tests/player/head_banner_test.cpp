@@ -296,12 +296,15 @@ TEST_F(HeadBannerTest, UpdatesTouchOnlyTheCountedPairsAndAnimateFromTheSecondCha
     EXPECT_EQ(gold->txtCurNum->text, "900");
     EXPECT_NEAR(gold->imgResIcon->owner().transform().local_scale().x, 1, 1e-3);
 
+    peer.reply(AdvPlayerActionPointController::kRecoverInfoCmd, Rule(Rule::Kind::Never));
     Own(5, 5, 30);
     Modules::Get<ResourceModule>()->ProcessDefaultRespond(
         {{"t_player_resource",
           {{{"player_id", "p-1"}, {"r_type", 5}, {"r_id", 5}, {"r_num", 30}, {"r_num_max", 60}, {"s_param", ""}}}}});
     bar->UpdateHeadBannerData({{5, 5}});
-    EXPECT_EQ(AdvPlayerActionPointController::Inst().LastRefresh(), (std::pair<int64_t, int64_t>{30, 60}));
+    // The action points restart the recovery estimate: its parameters are asked for.
+    EXPECT_TRUE(pump_until([&] { return !peer.requests_for(AdvPlayerActionPointController::kRecoverInfoCmd).empty(); }));
+    EXPECT_TRUE(AdvPlayerActionPointController::Inst()->IsRefreshing());
     AdvPlayerActionPointController::RefreshActionPointEvent().Call(5);
     EXPECT_EQ(gold->txtCurNum->text, "900") << "a recovery step changes no counter of this panel";
 }

@@ -154,7 +154,12 @@ inline Json ResourceSimpleItem() {
     return Node("ResourceSimpleItem", {Rect(), Script("ResourceSimpleItem")},
                 {Raw("RawImage_icon"), ScriptImage("iconFrame"), ScriptImage("icon"), ScriptLabel("title")});
 }
-inline Json ResForwardButton() { return Node("ResForwardButton", {Rect(200, 60), Type("Image"), Type("Button")}); }
+inline Json ResForwardButton() {
+    return Node("ResForwardButton",
+                {Rect(200, 60), Type("Image"), Type("Button"),
+                 Script("ResForwardInfoCtrl", {{"forwardDesc", Ref("desc")}, {"btnImage", Ref("face")}})},
+                {Label("forwardDesc", "desc")}, "face");
+}
 
 inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());

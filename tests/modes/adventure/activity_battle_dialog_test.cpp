@@ -20,7 +20,7 @@ namespace {
 using namespace battle_setup_testing;
 using testing_support::Cells;
 
-constexpr const char* kDetail = AdvActivityBattleInfoDialogCtrl::kDetailCommand;
+constexpr const char* kActivityDetail = AdvActivityBattleInfoDialogCtrl::kDetailCommand;
 constexpr const char* kState = AdvActivityBattleInfoDialogCtrl::kStateCommand;
 constexpr const char* kStart = "main.logic_battle.on_startActivityBattle";
 
@@ -49,7 +49,7 @@ protected:
             {{"tileId", 14}, {"id", "A1"}, {"totalHp", 50}, {"totalDamage", "20"}});
         map->ActivityBattleDataList = {record};
         activities.ActivityMapDataDic["m1"] = map;
-        peer.reply(kDetail, Rule(Rule::Kind::Now, "", eng::Json::object()));
+        peer.reply(kActivityDetail, Rule(Rule::Kind::Now, "", eng::Json::object()));
     }
     void TearDown() override {
         HotBehaviour::SetLanguageLookup({});
@@ -121,8 +121,8 @@ TEST_F(ActivityBattleDialogTest, OpensWithTheEnemyAndTheRequirementColours) {
         EXPECT_TRUE(d->StarGoList[0]->active_self()) << "one star";
         EXPECT_FALSE(d->StarGoList[1]->active_self());
         EXPECT_FALSE(d->BossChallengeCountDownText->owner().active_self());
-        ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kDetail).empty(); }));
-        EXPECT_EQ(peer.requests_for(kDetail).back()["data"].dump(),
+        ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kActivityDetail).empty(); }));
+        EXPECT_EQ(peer.requests_for(kActivityDetail).back()["data"].dump(),
                   R"({"resVersion":0,"battleId":"A1","playerLevel":9,"activityId":"act7","mapId":0})")
             << "the map id as a number; m1 is none";
         d->OnClickClose();
@@ -141,7 +141,7 @@ TEST_F(ActivityBattleDialogTest, TheCoolDownFollowsServerTimeNotTheDeviceClock) 
         eng::wall_clock::set_manual(100000 * 1000 + deviceOffsetMs);
         for (const Case& c : {Case{99500, true}, Case{99000, false}}) {
             SCOPED_TRACE(std::to_string(deviceOffsetMs) + " " + std::to_string(c.challengeTime));
-            peer.reply(kDetail, Rule(Rule::Kind::Now, "",
+            peer.reply(kActivityDetail, Rule(Rule::Kind::Now, "",
                                      eng::Json{{"teamLeaderBossBattleRecord", {{"challenge_time", c.challengeTime}}}}));
             auto d = Open();
             ASSERT_TRUE(pump_until([&] { return d->BossChallengeCountDownText->owner().active_self() == c.inCd; }));
@@ -169,7 +169,7 @@ TEST_F(ActivityBattleDialogTest, TheCountDownShowsEachSecondAndHidesAtZero) {
     Team(true, true);
     ASSERT_TRUE(testing_support::set_server_clock(peer, 100000));
     // Ends two seconds from now.
-    peer.reply(kDetail, Rule(Rule::Kind::Now, "", eng::Json{{"teamLeaderBossBattleRecord", {{"challenge_time", 99402}}}}));
+    peer.reply(kActivityDetail, Rule(Rule::Kind::Now, "", eng::Json{{"teamLeaderBossBattleRecord", {{"challenge_time", 99402}}}}));
     auto d = Open();
     ASSERT_TRUE(pump_until([&] { return d->isInBossChallengeCD; }));
     ASSERT_TRUE(pump_until([&] { return d->BossChallengeCountDownText->text == "00:00:01"; }, 3))

@@ -1,0 +1,98 @@
+#include "modes/adventure/HookGetRewardViewCtrl.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/Modules.h"
+#include "data/ZRResourcesHelper.h"
+#include "engine/error.h"
+#include "engine/runtime.h"
+#include "framework/HotGameObjectExt.h"
+#include "framework/LogicUtils.h"
+#include "framework/ZRUtilTime.h"
+#include "modes/DomainModule.h"
+#include "modes/ModeDialogs.h"
+#include "player/AwardResItemCtrl.h"
+#include "player/ResourceData.h"
+#include "services/SessionManagers.h"
+#include "ui/bindings/generated/Hook.h"
+#include "ui/core/UIUtils.h"
+#include "ui/effects/EffectUtils.h"
+
+void HookGetRewardViewCtrl::RegisterMembers(eng::rt::ClassBuilder<HookGetRewardViewCtrl>& c) {
+    c.field("btn_details", &HookGetRewardViewCtrl::btn_details);
+    c.field("time_Lab", &HookGetRewardViewCtrl::time_Lab);
+    c.field("items", &HookGetRewardViewCtrl::items);
+    c.field("grid", &HookGetRewardViewCtrl::grid);
+    c.field("bg", &HookGetRewardViewCtrl::bg);
+    c.method("OnGetRewardClick", &HookGetRewardViewCtrl::OnGetRewardClick);
+}
+
+std::shared_ptr<HookGetRewardViewCtrl> HookGetRewardViewCtrl::Show(eng::Transform* parent, const AwardData::List& awards,
+                                                                   int interval, std::function<void()> cb) {
+    eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(parent, PATH, -1, "", false);
+    if (!go) return nullptr;
+    auto panel = HotGameObjectExt::RequireHotComponent<HookGetRewardViewCtrl>(*go);
+    panel->Init(awards, interval, std::move(cb));
+    return panel;
+}
+
+void HookGetRewardViewCtrl::Init(const AwardData::List& awards, int interval, std::function<void()> cb) {
+    callBack = std::move(cb);
+    DomainResourceDialog = UIDialog::CreateDialog<::DomainResourceDialog>();
+    std::weak_ptr<HookGetRewardViewCtrl> weak = std::static_pointer_cast<HookGetRewardViewCtrl>(shared_from_this());
+    if (btn_details)
+        btn_details->on_click.add_listener([weak] {
+            auto self = weak.lock();
+            if (self && !IsNone(self) && self->DomainResourceDialog) UIUtils::ShowBlur(self->DomainResourceDialog, nullptr);
+        });
+    if (bg) eng::guarded("HookGetRewardView blur", [&] { EffectUtils::ShowBlurEffect(gameObject.get(), bg.get()); });
+    for (const auto& award : awards) {
+        if (!award || !grid) continue;
+        if (auto item = AwardResItemCtrl::Show(&grid->transform(), award, true, {}, false, true, true, {}))
+            awardResItems.push_back(item);
+    }
+    auto domains = Modules::DomainModule();
+    for (int type = 1; type <= 6; ++type) {
+        std::shared_ptr<UIWrapper::UIWrapper_ProductivityItem> item;
+        eng::guarded("ProductivityItem", [&] { item = UIWrapper::UIWrapper_ProductivityItem::CreateWrapper(); });
+        if (!item || !items) continue;
+        eng::Transform& t = item->gameObject->transform();
+        t.set_parent(&items->transform(), false);
+        t.set_local_position({0, 0, 0});
+        t.set_local_scale({1, 1, 1});
+        t.set_local_rotation(eng::Quat{});
+        const float product = domains ? domains->GetProduct_V2(type, 0) : 0.0f;
+        if (item->Text_num) item->Text_num->set_text(fmt::format("{}", product) + "/m");
+        auto info = domains ? domains->Get(type, 1) : nullptr;
+        std::optional<AwardList> first;
+        if (info && !info->certainAwardRes.empty()) first = PlayerResManager::PreviewAwardByAwardStr(info->certainAwardRes);
+        if (item->Image_icon && first && !first->empty() && first->front())
+            ZRResourcesHelper::LoadSpriteToImage(item->Image_icon.get(), "CommonAtlas", first->front()->GetMiniImgPath().value_or(""));
+    }
+    if (!domains || !domains->data) return;
+    _interval = std::clamp(interval, 0, kMaxTime);
+    counting = true;
+    if (time_Lab) time_Lab->set_text(ZRUtilTime::ConvertToTime(_interval));
+    GuidanceSystemManager::Instance().ShowGuidance(gameObject->name());
+}
+
+void HookGetRewardViewCtrl::Update() {
+    if (!counting || _interval > kMaxTime - 1) return;
+    tempTime += eng::Time::delta_time();
+    if (tempTime < 1) return;
+    _interval += 1;
+    if (time_Lab) time_Lab->set_text(ZRUtilTime::ConvertToTime(_interval));
+    tempTime = 0;
+}
+
+void HookGetRewardViewCtrl::OnGetRewardClick() {
+    for (const auto& item : awardResItems)
+        if (item && !IsNone(item)) item->ShowReceiveEffect();
+    awardResItems.clear();
+    auto cb = callBack;
+    if (cb) cb();
+    GuidanceSystemManager::Instance().ShowGuidance("MainCityFooter");
+    eng::destroy(*gameObject);
+}
