@@ -56,6 +56,13 @@ TEST(HostOptionsTest, CommandLine) {
         {{"--log-level", "info"}, true, ""},
         {{"--log-level", "debug"}, false, "--log-level takes error, warning or info"},
         {{"--log-level"}, false, "--log-level needs a value"},
+        {{"--tap-tile", "14"}, true, ""},
+        {{"--tap-tile", "0"}, true, ""},
+        {{"--tap-tile"}, false, "--tap-tile needs a value"},
+        {{"--tap-tile", "-1"}, false, "--tap-tile takes a tile id (0 or more)"},
+        {{"--tap-tile", "1x"}, false, "--tap-tile takes a tile id (0 or more)"},
+        {{"--tap-tile", ""}, false, "--tap-tile takes a tile id (0 or more)"},
+        {{"--tap-tile", "99999999999"}, false, "--tap-tile takes a tile id (0 or more)"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -71,7 +78,12 @@ TEST(HostOptionsTest, CommandLine) {
     EXPECT_EQ(full->timeout, 2.5);
     auto clicks = ParseHostOptions({"--click", "UIRoot/A", "--until", "Login", "--click", "UIRoot/B"}, nullptr);
     ASSERT_TRUE(clicks);
-    EXPECT_EQ(clicks->clicks, (std::vector<std::string>{"UIRoot/A", "UIRoot/B"}));
+    EXPECT_EQ(clicks->steps, (std::vector<HostStep>{HostStep::Click("UIRoot/A"), HostStep::Click("UIRoot/B")}));
+    // Clicks and taps are one script, in command-line order.
+    auto mixed = ParseHostOptions({"--click", "A", "--tap-tile", "11", "--click", "B", "--tap-tile", "14"}, nullptr);
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(mixed->steps, (std::vector<HostStep>{HostStep::Click("A"), HostStep::Tap(11), HostStep::Click("B"),
+                                                   HostStep::Tap(14)}));
     EXPECT_EQ(ParseHostOptions({}, nullptr)->logLevel, eng::LogLevel::Warning);
     for (const auto& [text, level] : {std::pair{"error", eng::LogLevel::Error}, std::pair{"warning", eng::LogLevel::Warning},
                                       std::pair{"info", eng::LogLevel::Info}})
@@ -152,6 +164,25 @@ TEST_F(HostTest, TimeOutEndsNonZeroWithTheLastViewStack) {
         << out.str();
 }
 
+// The view counts only once every scripted step is made: a step that never
+// can be (no such object, no map shown) keeps the run going to its time-out.
+TEST_F(HostTest, TheUntilViewCountsOnlyAfterTheLastScriptedStep) {
+    for (const HostStep& step : {HostStep::Click("UIRoot/NoSuchButton"), HostStep::Tap(11)}) {
+        SCOPED_TRACE(step.click.empty() ? "a tap" : step.click);
+        AtFrame(2, [] { ZRClient::ReportViewStack({"Login"}); });
+        HostOptions o = Options("Login", 0.3);
+        o.steps = {step};
+        std::ostringstream out;
+        EXPECT_EQ(RunHost(o, out), kHostTimedOut);
+        EXPECT_NE(out.str().find("timed out after 0.3 s before Login; views: Login; 1 scripted steps left\n"),
+                  std::string::npos)
+            << out.str();
+        EXPECT_EQ(out.str().find("reached Login"), std::string::npos) << out.str();
+        for (int id : hooks) eng::Engine::instance().remove_frame_hook(id);
+        hooks.clear();
+    }
+}
+
 TEST_F(HostTest, AQuitEndsTheRunAndABadSettingsFileStopsIt) {
     AtFrame(3, [] { eng::App::request_quit(); });
     std::ostringstream quit;
@@ -207,7 +238,7 @@ protected:
         o.data = (device_root / "client").string();
         o.until = "MainCity";
         o.timeout = 60;
-        o.clicks = {kGuest, kEnter};
+        o.steps = {HostStep::Click(kGuest), HostStep::Click(kEnter)};
         o.logLevel = eng::LogLevel::Info;
         std::ostringstream out;
         EXPECT_EQ(RunHost(o, out), expected) << out.str();
