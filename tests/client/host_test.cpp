@@ -232,13 +232,14 @@ protected:
         services.reset();
         EngineTest::TearDown();
     }
-    std::string Run(int expected) {
+    std::string Run(int expected, std::vector<HostStep> steps = {HostStep::Click(kGuest), HostStep::Click(kEnter)},
+                    double timeout = 60) {
         HostOptions o;
         o.settings = (device_root / "zrclient.json").string();
         o.data = (device_root / "client").string();
         o.until = "MainCity";
-        o.timeout = 60;
-        o.steps = {HostStep::Click(kGuest), HostStep::Click(kEnter)};
+        o.timeout = timeout;
+        o.steps = std::move(steps);
         o.logLevel = eng::LogLevel::Info;
         std::ostringstream out;
         EXPECT_EQ(RunHost(o, out), expected) << out.str();
@@ -287,6 +288,46 @@ TEST_F(ScriptedRunTest, ASecondRunSkipsTheSignInItNoLongerNeedsAndReachesTheMain
     EXPECT_EQ(second.find("clicked: " + kGuest), std::string::npos) << second;
     EXPECT_NE(second.find("reached MainCity\n"), std::string::npos) << second;
     EXPECT_EQ(services->login.records_for("logon.logic_logon.on_logon").size(), 2u);
+}
+
+// The main road as `ROAD=main scripts/run` makes it, from the main city (a
+// player with a role) or from role creation (NEW_PLAYER=1, which starts on
+// map 195): to the NPC of 195 in two taps, its battle dialog's start (the
+// world refuses it) and close, then the footer's main city, where the run
+// ends; the main city passed on the way does not end it.
+TEST_F(ScriptedRunTest, TheMainRoadGoesToTheNpcsBattleDialogAndBackToTheMainCity) {
+    constexpr const char* kBookEnter = "book_anchor/BookCanvas/CreatePlayer3DView/Content/GO_SelectPlayer/Btn_enter";
+    for (const bool newPlayer : {false, true}) {
+        SCOPED_TRACE(newPlayer ? "a new player" : "a player with a role");
+        if (newPlayer) services->NewPlayer();
+        const size_t checks = services->game.requests_for(LocalServices::kNpcBattleCheckCmd).size();
+        std::vector<HostStep> steps{HostStep::Click(kGuest), HostStep::Click(kEnter)};
+        steps.push_back(HostStep::Click(newPlayer ? kBookEnter : "Btn_Adventure"));
+        for (HostStep step : {HostStep::Tap(11), HostStep::Tap(14), HostStep::Click("BtnStart"),
+                              HostStep::Click("BtnClose"), HostStep::Click("Btn_MainCity")})
+            steps.push_back(step);
+        const std::string text = Run(kHostOk, steps, 120);
+        size_t at = 0;
+        for (const std::string& line :
+             {std::string("clicked: ") + (newPlayer ? kBookEnter : "Btn_Adventure"), std::string("tapped: tile 11"), std::string("tapped: tile 14"), std::string("clicked: BtnStart"),
+              std::string("clicked: BtnClose"), std::string("clicked: Btn_MainCity"), std::string("reached MainCity")}) {
+            const size_t found = text.find(line, at);
+            ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << text;
+            at = found;
+        }
+        // The one error is the main city's, shown again after a map: its avatar's
+        // halo routine is started while the avatar is still inactive.
+        for (const auto& l : Lines(text)) {
+            if (l.starts_with("error: "))
+                EXPECT_EQ(l, "error: routine couldn't be started because the scene object 'Map_Player' is inactive");
+        }
+        // The dialog asked for the battle and the server refused its start once.
+        const auto detail = services->game.requests_for(LocalServices::kNpcBattleDetailCmd);
+        ASSERT_FALSE(detail.empty());
+        EXPECT_EQ(detail.back()["data"], (eng::Json{{"battleId", "5001"}, {"playerLevel", 1}}));
+        EXPECT_EQ(services->game.requests_for(LocalServices::kNpcBattleCheckCmd).size(), checks + 1);
+        EXPECT_EQ(services->game.requests_for(LocalServices::kCreateCmd).size(), newPlayer ? 1u : 0u);
+    }
 }
 
 }  // namespace
