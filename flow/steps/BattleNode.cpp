@@ -7,9 +7,9 @@
 #include "flow/FlowManager.h"
 #include "flow/steps/BranchMarkers.h"
 #include "flow/steps/keys.h"
-#include "tilemap/TileUnitItem.h"
 #include "framework/HotHelper.h"
 #include "framework/LogicUtils.h"
+#include "tilemap/TileUnitItem.h"
 
 std::string BattleNode::Command = flow_keys::kBattle;
 
