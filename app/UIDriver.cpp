@@ -4,8 +4,14 @@
 
 #include "engine/input.h"
 #include "engine/scene.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
+#include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMCamera.h"
+#include "tilemap/engine/ZRTMGestureTrigger.h"
+#include "tilemap/engine/ZRTMTile.h"
+#include "tilemap/engine/ZRTMTileMap.h"
 #include "ui/alerts/AlertBox.h"
 #include "ui/core/UIRoot.h"
 
@@ -23,14 +29,32 @@ bool Clickable(eng::SceneObject& obj, eng::Vec2& point) {
     return Inside(eng::EventSystem::current().raycast_top(point), obj);
 }
 
-bool ClickObject(eng::SceneObject& obj) {
-    eng::Vec2 point;
-    if (!Clickable(obj, point)) return false;
+void ClickAt(eng::Vec2 point) {
     // Applied one change a frame: the press next frame, the release after it.
     eng::input::mouse_move(point);
     eng::input::mouse_press(0);
     eng::input::mouse_release(0);
+}
+
+bool ClickObject(eng::SceneObject& obj) {
+    eng::Vec2 point;
+    if (!Clickable(obj, point)) return false;
+    ClickAt(point);
     return true;
+}
+
+// The screen point of the tile's centre when the map's gesture layer is what
+// a pointer there would hit first (no cover, mask or dialog on top).
+bool TileTappable(int id, eng::Vec2& point) {
+    ZRTMTileMap* map = ZRTileMapEngine::map();
+    ZRTMCamera* camera = ZRTileMapEngine::camera();
+    ZRTMGestureTrigger* gestures = ZRTileMapEngine::gestureTrigger();
+    ZRTMTile* tile = map ? map->GetTile(id) : nullptr;
+    if (!tile || !camera || !gestures || !gestures->owner().active_in_hierarchy()) return false;
+    point = camera->TransformToScreenPosition({eng::Screen::width(), eng::Screen::height()}, tile->mapPosition());
+    if (point.x < 0 || point.y < 0 || point.x >= eng::Screen::width() || point.y >= eng::Screen::height())
+        return false;
+    return Inside(eng::EventSystem::current().raycast_top(point), gestures->owner());
 }
 
 // Never makes the box: a box made on top of the screen would take a click
@@ -87,6 +111,18 @@ bool UIDriver::InViewStack(std::string_view cmd) {
     return false;
 }
 
+bool UIDriver::CanTapTile(int id) {
+    eng::Vec2 point;
+    return TileTappable(id, point);
+}
+
+bool UIDriver::TapTile(int id) {
+    eng::Vec2 point;
+    if (!TileTappable(id, point)) return false;
+    ClickAt(point);
+    return true;
+}
+
 std::string UIDriver::Script::ViewOf(std::string_view path) {
     static constexpr std::string_view kPrefix = "View-";
     size_t at = 0;
@@ -101,8 +137,10 @@ std::string UIDriver::Script::ViewOf(std::string_view path) {
 
 void UIDriver::Script::Add(std::string path) {
     std::string view = ViewOf(path);
-    pending_.push_back({std::move(path), std::move(view)});
+    pending_.push_back({std::move(path), -1, std::move(view)});
 }
+
+void UIDriver::Script::AddTap(int tile) { pending_.push_back({"", tile, ""}); }
 
 bool UIDriver::Script::Left(Pending& c) {
     if (c.view.empty()) return false;
@@ -122,6 +160,14 @@ UIDriver::Script::Progress UIDriver::Script::Step() {
     }
     while (!pending_.empty()) {
         Pending& front = pending_.front();
+        if (front.path.empty()) {
+            // A tap waits until the map shows the tile uncovered.
+            if (!TapTile(front.tile)) break;
+            p.tapped = front.tile;
+            pending_.pop_front();
+            cooldown_ = 2;
+            return p;
+        }
         if (Click(front.path)) {
             p.clicked = front.path;
             pending_.pop_front();
@@ -136,7 +182,9 @@ UIDriver::Script::Progress UIDriver::Script::Step() {
         auto later = pending_.end();
         if (!front.view.empty())
             later = std::find_if(pending_.begin() + 1, pending_.end(),
-                                 [&](const Pending& c) { return c.view == front.view && CanClick(c.path); });
+                                 [&](const Pending& c) {
+                                     return !c.path.empty() && c.view == front.view && CanClick(c.path);
+                                 });
         if (later == pending_.end()) break;
         for (auto it = pending_.begin(); it != later; ++it) p.skipped.push_back(it->path);
         pending_.erase(pending_.begin(), later);

@@ -33,8 +33,16 @@ public:
     // The view now shown or stacked under it.
     static bool InViewStack(std::string_view cmd);
 
-    // Clicks in order, each once it can be clicked (the host's --click). A
-    // click the screen has moved past is skipped, so the script goes on: the
+    // Tile `id` of the shown map lies on screen and nothing covers it: a
+    // pointer at its centre would reach the map's gesture layer first.
+    static bool CanTapTile(int id);
+    // A press and a release on that tile, through the map camera; false, with
+    // nothing injected, when it cannot be tapped now.
+    static bool TapTile(int id);
+
+    // Clicks and taps in order, each once it can be made (the host's --click
+    // and --tap-tile). A click the screen has moved past is skipped, so the
+    // script goes on (a tap is never skipped): the
     // view its path names ("…/View-Login/…") was in the view stack and is no
     // longer, or a later click of the same view can be clicked while it
     // cannot (a remembered sign-in never shows the sign-in buttons).
@@ -43,11 +51,14 @@ public:
         struct Progress {
             std::vector<std::string> skipped;  // in script order
             std::string clicked;               // "" for none
+            int tapped = -1;                   // the tile tapped; -1 for none
         };
         void Add(std::string path);
+        void AddTap(int tile);
         // Tries the next click.
         Progress Step();
         bool Done() const { return pending_.empty(); }
+        size_t Left() const { return pending_.size(); }
 
         // The view command a path names ("" for none): the name after "View-"
         // of its first such object.
@@ -55,7 +66,8 @@ public:
 
     private:
         struct Pending {
-            std::string path;
+            std::string path;  // "" for a tap
+            int tile = -1;
             std::string view;
             bool seen = false;  // its view was in the stack since it came first in line
         };

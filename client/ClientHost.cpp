@@ -1,6 +1,9 @@
 #include "client/ClientHost.h"
 
+#include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <exception>
 
 #include <fmt/format.h>
@@ -72,14 +75,22 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a != "--settings" && a != "--data" && a != "--until" && a != "--timeout" && a != "--click" &&
-            a != "--log-level")
+            a != "--tap-tile" && a != "--log-level")
             return fail("unknown option " + a);
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];
         if (a == "--settings") o.settings = v;
         else if (a == "--data") o.data = v;
         else if (a == "--until") o.until = v;
-        else if (a == "--click") o.clicks.push_back(v);
+        else if (a == "--click") o.steps.push_back(HostStep::Click(v));
+        else if (a == "--tap-tile") {
+            char* end = nullptr;
+            errno = 0;
+            const long tile = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || errno == ERANGE || tile < 0 || tile > INT_MAX)
+                return fail("--tap-tile takes a tile id (0 or more)");
+            o.steps.push_back(HostStep::Tap(static_cast<int>(tile)));
+        }
         else if (a == "--log-level") {
             if (v == "error") o.logLevel = eng::LogLevel::Error;
             else if (v == "warning") o.logLevel = eng::LogLevel::Warning;
@@ -141,14 +152,19 @@ int RunHost(const HostOptions& options, std::ostream& out) {
         return !options.until.empty() && !stack.empty() && stack.back() == options.until;
     };
     UIDriver::Script script;
-    for (const auto& path : options.clicks) script.Add(path);
+    for (const auto& step : options.steps) {
+        if (step.click.empty()) script.AddTap(step.tile);
+        else script.Add(step.click);
+    }
     eng::Engine::instance().run([&] {
         // The social SDK's set-up, which a device finishes by itself.
         outside::Outside().facebook.FinishInit();
         const UIDriver::Script::Progress step = script.Step();
         for (const auto& path : step.skipped) out << "skipped: " << path << " (view left)" << std::endl;
         if (!step.clicked.empty()) out << "clicked: " << step.clicked << std::endl;
-        if (current_is_until()) reached = true;
+        if (step.tapped >= 0) out << "tapped: tile " << step.tapped << std::endl;
+        // The view counts once the script is done: a run may pass it on the way.
+        if (script.Done() && current_is_until()) reached = true;
         else if (options.timeout > 0 && clock::now() - started >= std::chrono::duration<double>(options.timeout))
             timed_out = true;
         return !reached && !timed_out;
@@ -160,7 +176,8 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     } else if (timed_out) {
         out << "timed out after " << fmt::format("{}", options.timeout) << " s"
             << (options.until.empty() ? "" : " before " + options.until)
-            << "; views: " << StackText(client->viewStack()) << std::endl;
+            << "; views: " << StackText(client->viewStack())
+            << (script.Done() ? "" : fmt::format("; {} scripted steps left", script.Left())) << std::endl;
         code = kHostTimedOut;
     } else {
         out << "quit" << std::endl;

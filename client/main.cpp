@@ -8,8 +8,8 @@ int main(int argc, char** argv) {
     const auto options = ParseHostOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!options) {
         std::cerr << "zrclient: " << error << "\n"
-                  << "usage: zrclient [--settings FILE] [--data DIR] [--until VIEW] [--timeout SECONDS] [--click PATH]...\n"
-                  << "                [--log-level error|warning|info]\n";
+                  << "usage: zrclient [--settings FILE] [--data DIR] [--until VIEW] [--timeout SECONDS]\n"
+                  << "                [--click PATH | --tap-tile ID]... [--log-level error|warning|info]\n";
         return kHostUsage;
     }
     return RunHost(*options, std::cout);

@@ -1,6 +1,7 @@
 #include "framework/HotBehaviourRef.h"
 
 #include "engine/log.h"
+#include "engine/ui/widgets.h"
 #include "framework/HotBehaviour.h"
 #include "framework/ZRHotAppDomain.h"
 
@@ -118,6 +119,30 @@ std::shared_ptr<HotBehaviour> HotBehaviourRef::AddHotBehaviour(eng::SceneObject&
 }
 
 // ------------------------------------------------------------------ forwarding
+
+namespace {
+// A template button's stored click that names an operation of a script (no
+// arguments) reaches the script through its host, the call's target or a
+// component of the target object.
+bool ForwardStoredCallToScript(eng::Object& target, const std::string& method, const std::vector<std::string>& args) {
+    if (!args.empty()) return false;
+    std::vector<HotBehaviourRef*> hosts;
+    if (auto* host = dynamic_cast<HotBehaviourRef*>(&target)) hosts.push_back(host);
+    else if (auto* so = dynamic_cast<eng::SceneObject*>(&target))
+        for (auto& c : so->components())
+            if (auto* host = dynamic_cast<HotBehaviourRef*>(c.get()); host && !c->destroyed()) hosts.push_back(host);
+    for (HotBehaviourRef* host : hosts) {
+        std::shared_ptr<eng::rt::Reflected> script = host->hotBehaviourDomainObj();
+        const eng::rt::MethodInfo* m =
+            script ? eng::rt::find_method_by_count(script->GetClass(), method, 0, false) : nullptr;
+        if (!m) continue;
+        m->invoke(script.get(), eng::rt::Args{});
+        return true;
+    }
+    return false;
+}
+[[maybe_unused]] const bool kStoredCallsReachScripts = (eng::PersistentCall::set_forwarder(ForwardStoredCallToScript), true);
+}  // namespace
 
 void HotBehaviourRef::InvokeHotMethod(const std::string& method, const std::vector<const eng::rt::TypeInfo*>& paramTypes,
                                       const eng::rt::Args& inParams) {

@@ -259,6 +259,12 @@ void UiEvent::invoke() const {
 }
 
 namespace {
+// Set once by the game at start-up; never reset.
+PersistentCall::Forwarder& call_forwarder() {
+    static PersistentCall::Forwarder forwarder;
+    return forwarder;
+}
+
 const rt::MethodInfo* method_of(Object& o, const std::string& name, size_t argc, rt::Reflected*& self) {
     self = dynamic_cast<rt::Reflected*>(&o);
     if (!self) return nullptr;
@@ -278,6 +284,7 @@ void PersistentCall::invoke() const {
                 if ((m = method_of(*c, method, args.size(), self))) break;
             }
     if (!m) {
+        if (call_forwarder() && call_forwarder()(*t, method, args)) return;
         log::warning("no operation " + method + " on " + t->name() + " for a stored click call");
         return;
     }
@@ -285,6 +292,8 @@ void PersistentCall::invoke() const {
     for (const std::string& a : args) values.emplace_back(a);
     m->invoke(self, values);
 }
+
+void PersistentCall::set_forwarder(Forwarder forwarder) { call_forwarder() = std::move(forwarder); }
 
 bool Selectable::is_interactable() const { return interactable && (!attached() || ui::group_interactable(owner())); }
 

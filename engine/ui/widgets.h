@@ -302,6 +302,12 @@ struct PersistentCall {
     std::string method;
     std::vector<std::string> args;
     void invoke() const;
+
+    // Offered a call whose target (or, for an object, none of its components)
+    // has no reflected operation of that name and count: components standing
+    // in for scripts answer for their script. True when it took the call.
+    using Forwarder = std::function<bool(Object& target, const std::string& method, const std::vector<std::string>& args)>;
+    static void set_forwarder(Forwarder forwarder);
 };
 
 class Selectable : public Behaviour, public PointerEventHandler {

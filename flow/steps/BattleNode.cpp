@@ -3,10 +3,13 @@
 #include "app/Modules.h"
 #include "battle/BaseBattleDialog.h"
 #include "engine/log.h"
+#include "flow/FlowBaseItem.h"
+#include "flow/FlowManager.h"
 #include "flow/steps/BranchMarkers.h"
 #include "flow/steps/keys.h"
 #include "framework/HotHelper.h"
 #include "framework/LogicUtils.h"
+#include "tilemap/TileUnitItem.h"
 
 std::string BattleNode::Command = flow_keys::kBattle;
 
@@ -90,8 +93,19 @@ void BattleNode::OnStart(IStepRunner* runner) {
     OpenDialog("");
 }
 
+// The tile of the unit whose flow runs this step: the battle stands there, and
+// the adventure entry reports it. "" when the flow has no unit on the map.
+std::string BattleNode::TileOfUnit() const {
+    TileUnitItem* unit = nullptr;
+    if (auto* runner = dynamic_cast<FlowBaseItem*>(item)) unit = runner->unit();
+    if (!unit)
+        if (FlowBaseItem* current = FlowManager::current()) unit = current->unit();
+    const int tile = unit ? unit->location() : -1;
+    return tile >= 0 ? std::to_string(tile) : std::string();
+}
+
 void BattleNode::OpenDialog(const std::string& mode) {
-    auto dialog = BaseBattleDialog::Show(battleId, "", mode);
+    auto dialog = BaseBattleDialog::Show(battleId, TileOfUnit(), mode);
     if (!dialog) return;
     dialog->behaviour = [this, token = run_.Token()](const std::string& what) {
         if (!StepRun::Current(token) || status != EStatus::RUNNING) return;

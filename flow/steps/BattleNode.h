@@ -45,6 +45,7 @@ protected:
 private:
     BattleModule::BattleExitEvent::Handler Handler();
     void OpenDialog(const std::string& mode);
+    std::string TileOfUnit() const;
     void Unsubscribe();
 
     bool collected_ = false;

@@ -56,6 +56,13 @@ TEST(HostOptionsTest, CommandLine) {
         {{"--log-level", "info"}, true, ""},
         {{"--log-level", "debug"}, false, "--log-level takes error, warning or info"},
         {{"--log-level"}, false, "--log-level needs a value"},
+        {{"--tap-tile", "14"}, true, ""},
+        {{"--tap-tile", "0"}, true, ""},
+        {{"--tap-tile"}, false, "--tap-tile needs a value"},
+        {{"--tap-tile", "-1"}, false, "--tap-tile takes a tile id (0 or more)"},
+        {{"--tap-tile", "1x"}, false, "--tap-tile takes a tile id (0 or more)"},
+        {{"--tap-tile", ""}, false, "--tap-tile takes a tile id (0 or more)"},
+        {{"--tap-tile", "99999999999"}, false, "--tap-tile takes a tile id (0 or more)"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -71,7 +78,12 @@ TEST(HostOptionsTest, CommandLine) {
     EXPECT_EQ(full->timeout, 2.5);
     auto clicks = ParseHostOptions({"--click", "UIRoot/A", "--until", "Login", "--click", "UIRoot/B"}, nullptr);
     ASSERT_TRUE(clicks);
-    EXPECT_EQ(clicks->clicks, (std::vector<std::string>{"UIRoot/A", "UIRoot/B"}));
+    EXPECT_EQ(clicks->steps, (std::vector<HostStep>{HostStep::Click("UIRoot/A"), HostStep::Click("UIRoot/B")}));
+    // Clicks and taps are one script, in command-line order.
+    auto mixed = ParseHostOptions({"--click", "A", "--tap-tile", "11", "--click", "B", "--tap-tile", "14"}, nullptr);
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(mixed->steps, (std::vector<HostStep>{HostStep::Click("A"), HostStep::Tap(11), HostStep::Click("B"),
+                                                   HostStep::Tap(14)}));
     EXPECT_EQ(ParseHostOptions({}, nullptr)->logLevel, eng::LogLevel::Warning);
     for (const auto& [text, level] : {std::pair{"error", eng::LogLevel::Error}, std::pair{"warning", eng::LogLevel::Warning},
                                       std::pair{"info", eng::LogLevel::Info}})
@@ -152,6 +164,25 @@ TEST_F(HostTest, TimeOutEndsNonZeroWithTheLastViewStack) {
         << out.str();
 }
 
+// The view counts only once every scripted step is made: a step that never
+// can be (no such object, no map shown) keeps the run going to its time-out.
+TEST_F(HostTest, TheUntilViewCountsOnlyAfterTheLastScriptedStep) {
+    for (const HostStep& step : {HostStep::Click("UIRoot/NoSuchButton"), HostStep::Tap(11)}) {
+        SCOPED_TRACE(step.click.empty() ? "a tap" : step.click);
+        AtFrame(2, [] { ZRClient::ReportViewStack({"Login"}); });
+        HostOptions o = Options("Login", 0.3);
+        o.steps = {step};
+        std::ostringstream out;
+        EXPECT_EQ(RunHost(o, out), kHostTimedOut);
+        EXPECT_NE(out.str().find("timed out after 0.3 s before Login; views: Login; 1 scripted steps left\n"),
+                  std::string::npos)
+            << out.str();
+        EXPECT_EQ(out.str().find("reached Login"), std::string::npos) << out.str();
+        for (int id : hooks) eng::Engine::instance().remove_frame_hook(id);
+        hooks.clear();
+    }
+}
+
 TEST_F(HostTest, AQuitEndsTheRunAndABadSettingsFileStopsIt) {
     AtFrame(3, [] { eng::App::request_quit(); });
     std::ostringstream quit;
@@ -201,13 +232,14 @@ protected:
         services.reset();
         EngineTest::TearDown();
     }
-    std::string Run(int expected) {
+    std::string Run(int expected, std::vector<HostStep> steps = {HostStep::Click(kGuest), HostStep::Click(kEnter)},
+                    double timeout = 60) {
         HostOptions o;
         o.settings = (device_root / "zrclient.json").string();
         o.data = (device_root / "client").string();
         o.until = "MainCity";
-        o.timeout = 60;
-        o.clicks = {kGuest, kEnter};
+        o.timeout = timeout;
+        o.steps = std::move(steps);
         o.logLevel = eng::LogLevel::Info;
         std::ostringstream out;
         EXPECT_EQ(RunHost(o, out), expected) << out.str();
@@ -256,6 +288,46 @@ TEST_F(ScriptedRunTest, ASecondRunSkipsTheSignInItNoLongerNeedsAndReachesTheMain
     EXPECT_EQ(second.find("clicked: " + kGuest), std::string::npos) << second;
     EXPECT_NE(second.find("reached MainCity\n"), std::string::npos) << second;
     EXPECT_EQ(services->login.records_for("logon.logic_logon.on_logon").size(), 2u);
+}
+
+// The main road as `ROAD=main scripts/run` makes it, from the main city (a
+// player with a role) or from role creation (NEW_PLAYER=1, which starts on
+// map 195): to the NPC of 195 in two taps, its battle dialog's start (the
+// world refuses it) and close, then the footer's main city, where the run
+// ends; the main city passed on the way does not end it.
+TEST_F(ScriptedRunTest, TheMainRoadGoesToTheNpcsBattleDialogAndBackToTheMainCity) {
+    constexpr const char* kBookEnter = "book_anchor/BookCanvas/CreatePlayer3DView/Content/GO_SelectPlayer/Btn_enter";
+    for (const bool newPlayer : {false, true}) {
+        SCOPED_TRACE(newPlayer ? "a new player" : "a player with a role");
+        if (newPlayer) services->NewPlayer();
+        const size_t checks = services->game.requests_for(LocalServices::kNpcBattleCheckCmd).size();
+        std::vector<HostStep> steps{HostStep::Click(kGuest), HostStep::Click(kEnter)};
+        steps.push_back(HostStep::Click(newPlayer ? kBookEnter : "Btn_Adventure"));
+        for (HostStep step : {HostStep::Tap(11), HostStep::Tap(14), HostStep::Click("BtnStart"),
+                              HostStep::Click("BtnClose"), HostStep::Click("Btn_MainCity")})
+            steps.push_back(step);
+        const std::string text = Run(kHostOk, steps, 120);
+        size_t at = 0;
+        for (const std::string& line :
+             {std::string("clicked: ") + (newPlayer ? kBookEnter : "Btn_Adventure"), std::string("tapped: tile 11"), std::string("tapped: tile 14"), std::string("clicked: BtnStart"),
+              std::string("clicked: BtnClose"), std::string("clicked: Btn_MainCity"), std::string("reached MainCity")}) {
+            const size_t found = text.find(line, at);
+            ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << text;
+            at = found;
+        }
+        // The one error is the main city's, shown again after a map: its avatar's
+        // halo routine is started while the avatar is still inactive.
+        for (const auto& l : Lines(text)) {
+            if (l.starts_with("error: "))
+                EXPECT_EQ(l, "error: routine couldn't be started because the scene object 'Map_Player' is inactive");
+        }
+        // The dialog asked for the battle and the server refused its start once.
+        const auto detail = services->game.requests_for(LocalServices::kNpcBattleDetailCmd);
+        ASSERT_FALSE(detail.empty());
+        EXPECT_EQ(detail.back()["data"], (eng::Json{{"battleId", "5001"}, {"playerLevel", 1}}));
+        EXPECT_EQ(services->game.requests_for(LocalServices::kNpcBattleCheckCmd).size(), checks + 1);
+        EXPECT_EQ(services->game.requests_for(LocalServices::kCreateCmd).size(), newPlayer ? 1u : 0u);
+    }
 }
 
 }  // namespace

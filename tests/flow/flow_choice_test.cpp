@@ -259,6 +259,7 @@ TEST_F(FlowChoiceTest, AFlowOffersAChoiceTakesTheBranchAndFightsToTheWonBranch) 
     ASSERT_TRUE(BaseBattleDialog::LastShown());
     EXPECT_EQ(BaseBattleDialog::LastShown()->battleId, "10098");
     EXPECT_EQ(BaseBattleDialog::LastShown()->battleModeStr, "8");
+    EXPECT_EQ(BaseBattleDialog::LastShown()->tileId, "45") << "the battle stands on the flow's unit";
     BaseBattleDialog::Shown()->behaviour("Enter");
     step(3);
     EXPECT_EQ(battle->status, Node::EStatus::RUNNING) << "starting the battle does not end the step";
@@ -336,6 +337,7 @@ TEST_F(FlowChoiceTest, ALostBattleTakesTheLostBranchAndDecliningFailsTheFlow) {
         if (c.battleId == "10099") {
             ASSERT_TRUE(BaseBattleDialog::LastShown());
             EXPECT_EQ(BaseBattleDialog::LastShown()->battleModeStr, "") << "one mode: the dialog at once";
+            EXPECT_EQ(BaseBattleDialog::LastShown()->tileId, "") << "a flow without a unit names no tile";
         }
         c.act();
         battle->Update();

@@ -6,6 +6,7 @@
 #include "app/ClassRegistry.h"
 #include "engine/anim_events.h"
 #include "engine/contacts.h"
+#include "engine/ui/widgets.h"
 #include "engine/ui_events.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotBehaviourAnimEvent.h"
@@ -388,6 +389,44 @@ TEST_F(ForwarderTest, ContactsReachTheCallbacksOfBothSides) {
     b->set_active(false);
     eng::contacts::begin(*a, *b);
     EXPECT_EQ(got, (std::vector<std::string>{"a-enter:b"}));
+}
+
+// ------------------------------------------------------------------ stored clicks
+
+// A template button's stored call naming an operation of a script reaches the
+// script through its host: the host itself or the object that carries it (the
+// first host whose script has the operation). Calls with arguments, and
+// operations no script has, stay unanswered, with the stored call's warning.
+TEST_F(ForwarderTest, AStoredCallNamingAScriptOperationReachesTheScript) {
+    eng::SceneObject& t = target("target", {{"Tests.Forwarders.Silent", ""}, {"Tests.Forwarders.Receiver", "r"}});
+    HotBehaviourRef* receiverHost = nullptr;
+    for (auto& c : t.components())
+        if (auto* h = dynamic_cast<HotBehaviourRef*>(c.get()); h && h->hotBehaviourName == "Tests.Forwarders.Receiver")
+            receiverHost = h;
+    ASSERT_NE(receiverHost, nullptr);
+    struct Case {
+        eng::Object* target;
+        std::string method;
+        std::vector<std::string> args;
+        std::vector<std::string> calls;
+        bool warned;
+    };
+    const std::vector<Case> cases{{&t, "OnPlain", {}, {"r:OnPlain"}, false},
+                                  {receiverHost, "OnPlain", {}, {"r:OnPlain"}, false},
+                                  {&t, "OnPlain", {"x"}, {}, true},
+                                  {&t, "OnNothing", {}, {}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method + " with " + std::to_string(c.args.size()) + " arguments");
+        calls.clear();
+        log->clear();
+        eng::PersistentCall call;
+        call.target = eng::Ref<eng::Object>(c.target);
+        call.method = c.method;
+        call.args = c.args;
+        call.invoke();
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(log->has(eng::LogLevel::Warning, "no operation " + c.method), c.warned);
+    }
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "app/Modules.h"
+#include "app/UIDriver.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/widgets.h"
 #include "flow/FlowManager.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/adventure/AdvPlayerItem.h"
@@ -200,6 +202,38 @@ TEST_F(AdvArmyTest, DoneWhenATapThreeTilesFromATouchUnitWalksTwoAndRunsItsFlowAf
     EXPECT_EQ(dialog->LocationTileId, 11) << "kept by the map host";
 }
 
+
+// The UI driver's tap (the host's --tap-tile) reaches a tile through the map
+// camera only while the map's gesture layer is what a pointer there hits:
+// a full-screen cover on top takes it, and a tile the map lacks is no tap.
+TEST_F(AdvArmyTest, TheDriversTapReachesATileOnlyWhenNothingCoversTheMap) {
+    Show();
+    EXPECT_FALSE(UIDriver::CanTapTile(999)) << "no such tile";
+    EXPECT_FALSE(UIDriver::TapTile(999));
+    auto cover = eng::SceneObject::create("Cover");
+    auto& rect = cover->add<eng::LayoutRect>();
+    rect.set_anchor_min({0, 0});
+    rect.set_anchor_max({1, 1});
+    rect.set_size_delta({0, 0});
+    auto& canvas = cover->add<eng::Canvas>();
+    canvas.override_sorting = true;
+    canvas.sorting_order = 1000;
+    cover->add<eng::GraphicRaycaster>();
+    cover->add<eng::Image>();
+    Frames(1);
+    EXPECT_FALSE(UIDriver::CanTapTile(11));
+    EXPECT_FALSE(UIDriver::TapTile(11)) << "covered: nothing injected";
+    Frames(3);
+    EXPECT_FALSE(army->IsMoving);
+    EXPECT_EQ(At(), 9);
+
+    eng::destroy_now(*cover);
+    Frames(1);
+    EXPECT_TRUE(UIDriver::CanTapTile(11));
+    ASSERT_TRUE(UIDriver::TapTile(11));
+    ASSERT_TRUE(Arrive());
+    EXPECT_EQ(At(), 11);
+}
 
 TEST_F(AdvArmyTest, ATapsWalkIsCutInFrontOfTheFirstUnitToHandle) {
     struct Case {

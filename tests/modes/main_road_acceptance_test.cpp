@@ -1,7 +1,8 @@
 // The main road of a new account against the local services, from empty
 // folders, with the client's own sockets: the login finds no role, the role is
 // created on the book (a taken name first), the game is entered on the
-// beginners' map 195, the army walks two tiles, the main city's buildings are
+// beginners' map 195, the army walks two tiles, then to the NPC whose battle
+// dialog is refused once and entered once, the main city's buildings are
 // tapped and refreshed, the city is left for 195 again, and
 // nothing is left behind. Each step is a member of the fixture and asserts the
 // game server's requests it caused, in order. Variants: the map request fails
@@ -16,11 +17,15 @@
 #include "app/login/AreaCtrl.h"
 #include "app/login/LoginView.h"
 #include "app/login/LogonManagerCtrl.h"
+#include "battle/BaseBattleDialog.h"
+#include "battle/BattleModule.h"
+#include "flow/FlowManager.h"
 #include "engine/scene.h"
 #include "modes/ModeViews.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
 #include "modes/adventure/AdvPlayerItem.h"
+#include "modes/adventure/AdventureBattleDialog.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/createplayer/CreatePlayerView.h"
 #include "modes/createplayer/CreateRoleSteps.h"
@@ -66,6 +71,11 @@ constexpr const char* kFow = "main.logic_adventure.on_updateFOWInfo";
 constexpr const char* kLocated = AdvPlayerItem::kLocationCommand;
 constexpr const char* kOthers = MultiPlayerSyncManager::kOthersCommand;
 constexpr const char* kLogon = "logon.logic_logon.on_logon";
+constexpr const char* kDetail = AdventureBattleDialog::kDetailCommand;
+constexpr const char* kCheck = AdventureBattleDialog::kCheckCommand;
+constexpr const char* kBattlePlayers = "main.logic_player.on_getBattlePlayer";
+constexpr const char* kBattleStart = "BtnStart";
+constexpr const char* kBattleClose = "BtnClose";
 using Sync = MultiPlayerSyncManager;
 
 class MainRoadAcceptanceTest : public testing_support::EngineTest {
@@ -227,6 +237,72 @@ public:
         EXPECT_EQ(walks, 1) << "the step onto tile 999 was dropped";
         EXPECT_TRUE(IsNone(p2));
         EXPECT_TRUE(MultiPlayerSyncManager::Instance()->onlinePlayers().empty());
+    }
+
+    // 5. A tap on 14, behind the NPC that stands on 13 with a touch flow, stops
+    // the army on 12, and the NPC's battle step opens the battle's dialog on
+    // tile 13, which asks for the battle's details. The server refuses the
+    // first start: toast 119, no mask, the dialog stays. The second start
+    // goes to the adventure battle's entry for 5001, which asks for the
+    // battle's players. The fight is not on this road yet: that request is
+    // answered with an error, nothing starts, and closing the dialog ends the
+    // NPC's flow as a battle not fought.
+    static constexpr const char* kNoBattle = "NO_BATTLE_CONTENT";
+    void NpcBattle() {
+        std::shared_ptr<AdvPlayerItem> army = Dialogs::TilemapDialog()->LocalPlayerCtrl;
+        ASSERT_TRUE(army);
+        Take();
+        log->clear();
+        ASSERT_TRUE(pump.Pump([] { return UIDriver::CanTapTile(14) && FlowManager::idle(); }));
+        ASSERT_TRUE(UIDriver::TapTile(14));
+        ASSERT_TRUE(pump.Pump([&] {
+            auto dialog = std::dynamic_pointer_cast<AdventureBattleDialog>(BaseBattleDialog::Shown());
+            return dialog && dialog->enemyDeck && !services->game.requests_for(kDetail).empty() && OpenMasks().empty();
+        }));
+        EXPECT_EQ(army->sprite()->locationTile(), 12) << "the walk stops in front of the NPC";
+        EXPECT_FALSE(FlowManager::idle()) << "the NPC's flow runs its battle step";
+        ASSERT_TRUE(BaseBattleDialog::LastShown());
+        EXPECT_EQ(BaseBattleDialog::LastShown()->battleId, LocalServices::kNpcBattleId);
+        EXPECT_EQ(BaseBattleDialog::LastShown()->tileId, "13");
+        auto dialog = std::dynamic_pointer_cast<AdventureBattleDialog>(BaseBattleDialog::Shown());
+        EXPECT_EQ(dialog->battleMode, 2) << "the row's mode: an adventure battle";
+        EXPECT_EQ(dialog->StartBattleText->text, "出战");
+        const auto details = services->game.requests_for(kDetail);
+        ASSERT_EQ(details.size(), 1u);
+        EXPECT_EQ(details[0]["data"], (eng::Json{{"battleId", "5001"}, {"playerLevel", 1}}));
+        const Commands walked = Take();
+        EXPECT_TRUE(InOrder(walked, {kMove, kLocated, kDetail})) << Text(walked);
+
+        // Refused: the toast, no mask, the dialog stays.
+        ASSERT_TRUE(ClickWhenReady(kBattleStart));
+        ASSERT_TRUE(pump.Pump([] { return HasToast("暂时不能挑战") && OpenMasks().empty(); }));
+        EXPECT_TRUE(dialog->gameObject && dialog->gameObject->active_in_hierarchy()) << "the dialog stays";
+        EXPECT_EQ(Modules::BattleModule()->current, "") << "no battle entered";
+        const auto checks = services->game.requests_for(kCheck);
+        ASSERT_EQ(checks.size(), 1u);
+        EXPECT_EQ(checks[0]["data"], (eng::Json{{"battleId", "5001"}}));
+        EXPECT_EQ(Take(), Commands{kCheck});
+
+        // Accepted: the adventure entry of 5001 asks for the local player's battle record.
+        services->game.reply(kCheck, Rule(Rule::Kind::Now, "", eng::Json{{"state", "1"}}));
+        services->game.reply_once(kBattlePlayers, Rule(Rule::Kind::Now, kNoBattle));
+        ASSERT_TRUE(ClickWhenReady(kBattleStart));
+        ASSERT_TRUE(pump.Pump([&] {
+            return !services->game.requests_for(kBattlePlayers).empty() && RpcClient::inst()->PendingCount() == 0 &&
+                   OpenMasks().empty();
+        }));
+        EXPECT_EQ(Modules::BattleModule()->current, LocalServices::kNpcBattleId);
+        const auto players = services->game.requests_for(kBattlePlayers);
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_EQ(players[0]["data"], (eng::Json{{"player_ids", LocalServices::EnterGameAnswer()["clientData"]["t_player"]["_id"]}}));
+        EXPECT_EQ(Take(), (Commands{kCheck, kBattlePlayers}));
+        ExpectErrorsLogged({kNoBattle});
+
+        // Closed: the flow ends, the map takes taps again.
+        ASSERT_TRUE(ClickWhenReady(kBattleClose));
+        ASSERT_TRUE(pump.Pump([] { return FlowManager::idle() && OpenMasks().empty(); }));
+        EXPECT_TRUE(pump.Pump([] { return UIDriver::CanTapTile(14); }));
+        Take();
     }
 
     // The variant of step 3 whose map request fails: the cover goes, the
@@ -403,7 +479,8 @@ public:
         const Commands road = Since(0);
         EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, LocalServices::kCreateCmd, LocalServices::kCreateCmd,
                                    LocalServices::kEnterCmd, LocalServices::kMapDataCmd, kEnterMap, kExitBattle,
-                                   kMove, kFow, kLocated, kCityBadge, kCityScene, LocalServices::kMapDataCmd, kExitBattle}))
+                                   kMove, kFow, kLocated, kDetail, kCheck, kCheck, kBattlePlayers, kCityBadge,
+                                   kCityScene, LocalServices::kMapDataCmd, kExitBattle}))
             << Text(road);
         EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kEnterCmd), 2);
         EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kCreateCmd), 2);
@@ -490,7 +567,7 @@ using MainRoad = MainRoadAcceptanceTest;
 
 TEST_F(MainRoadAcceptanceTest, ANewAccountCreatesItsRoleAndWalksTheMainRoad) {
     Road({&MainRoad::LoginToNoRole, &MainRoad::CreateRoleWithRetry, &MainRoad::EnterTheBeginnersMap,
-          &MainRoad::WalkTwoTiles, &MainRoad::MainCityAndBack, &MainRoad::NothingLeftBehind});
+          &MainRoad::WalkTwoTiles, &MainRoad::NpcBattle, &MainRoad::MainCityAndBack, &MainRoad::NothingLeftBehind});
 }
 
 TEST_F(MainRoadAcceptanceTest, AFailedMapRequestLiftsTheCoverShowsTheErrorAndTheMainCityStillOpens) {

@@ -14,7 +14,19 @@ namespace adv_battle_templates {
 namespace tpl = award_templates;
 using eng::Json;
 
-// The award lists are closed until the detail answer opens the certain one.
+// A button at (x, y) from the dialog's centre whose stored click calls the
+// dialog's operation `method`.
+inline Json Button(const char* name, const char* method, float x, float y) {
+    Json rect = tpl::Rect(160, 60);
+    rect["anchored_position"] = {x, y};
+    const Json click = {{"type", "Button"},
+                        {"on_click", Json::array({{{"target", {{"ref", "root"}, {"component", "HotBehaviourRef"}}},
+                                                   {"method", method}}})}};
+    return tpl::Node(name, {rect, tpl::Type("Image"), click});
+}
+
+// The award lists are closed until the detail answer opens the certain one;
+// the start and close buttons sit at the bottom and the top right corner.
 inline Json AdventureBattleDialog() {
     using tpl::Label;
     using tpl::Node;
@@ -51,7 +63,8 @@ inline Json AdventureBattleDialog() {
                       "certainScroll", false),
                  Node("UncertainAwardDragPanelScrollCtrl", {Rect()}, {Plain("UnCertainAwardAnchor", "uncertain")},
                       "uncertainScroll"),
-                 Label("StartBattleText", "start"), Label("txtTip", "tip"), Plain("SelectGroupBtn", "select")},
+                 Label("StartBattleText", "start"), Label("txtTip", "tip"), Plain("SelectGroupBtn", "select"),
+                 Button("BtnStart", "OnClickBattle", 0, -340), Button("BtnClose", "OnClickClose", 560, 360)},
                 "root");
 }
 

@@ -12,11 +12,14 @@
 #include <atomic>
 #include <cctype>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
 #include "modes/MultiPlayerSyncManager.h"
+#include "tests/support/adv_battle_templates.h"
 #include "tests/support/adventure_templates.h"
+#include "tests/support/flow_templates.h"
 #include "tests/support/maincity_scale_templates.h"
 #include "tests/support/footer_templates.h"
 #include "tests/support/maincity_templates.h"
@@ -123,6 +126,32 @@ std::string pack_of(const std::string& asset) {
     }
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name + ".ab";
+}
+
+// The beginners' map: 8 x 8 tiles, the spawner on 9 and the NPC on 13, whose
+// flow, started by touch, is one battle step on the NPC battle.
+std::string RoadMapFile() {
+    eng::Json map = eng::Json::parse(map_host_templates::MapFile(std::to_string(LocalServices::kLastMapId), 8, 8, 9, 6));
+    const eng::Json battle = {{"key", "战斗"}, {"level", 0}, {"battleId", LocalServices::kNpcBattleId}, {"enableFail", true}};
+    const eng::Json flow = {{"path", "BuildOut/Tilemap/Prefabs/Flow/FlowItem.prefab"},
+                            {"name", LocalServices::kNpcTag},
+                            {"trigger", 3},  // touch
+                            {"id", LocalServices::kNpcTag},
+                            {"image", ""},
+                            {"ui", 0},
+                            {"reverse", false},
+                            {"terrian", false},
+                            {"light", false},
+                            {"conditions", eng::Json::array()},
+                            {"extra", nullptr},
+                            {"nodes", eng::Json::array({battle})}};
+    map["units"].push_back({{"uid", "00000000-0000-0000-0000-000000000013"},
+                            {"pivot", LocalServices::kNpcTile},
+                            {"type", "None"},
+                            {"layer", 1},
+                            {"tag", LocalServices::kNpcTag},
+                            {"flows", eng::Json::array({flow})}});
+    return map.dump();
 }
 
 // The click effect: its normal and its unreachable look, each a short effect
@@ -330,6 +359,70 @@ std::string CitySql() {
     }
     return sql;
 }
+// The card, troop, model and skill tables of the NPC battle's one monster card
+// (hero 1001 leading troop 1), from the fixture file beside the enter-game
+// answer: {"name", "columns", "rows"} per table.
+std::string CardSql() {
+    const auto file = std::filesystem::path(ZR_ENTER_GAME_FIXTURE).parent_path() / "npc_battle_cards.json";
+    const eng::Json tables = eng::Json::parse(read_file(file), nullptr, false);
+    if (!tables.is_array()) throw std::runtime_error("the card tables fixture is no JSON list");
+    const auto quote = [](const std::string& v) {
+        std::string out = "'";
+        for (char c : v) out += c == '\'' ? std::string("''") : std::string(1, c);
+        return out + "'";
+    };
+    std::string sql;
+    for (const eng::Json& t : tables) {
+        std::string columns;
+        for (const auto& c : t.at("columns")) columns += (columns.empty() ? "" : ", ") + c.get<std::string>() + " TEXT";
+        sql += "CREATE TABLE " + t.at("name").get<std::string>() + " (" + columns + ");";
+        for (const auto& row : t.at("rows")) {
+            std::string values;
+            for (const auto& v : row) values += (values.empty() ? "" : ", ") + quote(v.get<std::string>());
+            sql += "INSERT INTO " + t.at("name").get<std::string>() + " VALUES (" + values + ");";
+        }
+    }
+    return sql;
+}
+
+// The NPC battle of the beginners' map: its row (an adventure battle) with
+// one monster, its mode's rule and the dialog's texts.
+std::string BattleSql() {
+    std::string columns, values;
+    for (const auto& [column, value] : std::vector<std::pair<std::string, std::string>>{
+             {"id", LocalServices::kNpcBattleId}, {"name", "山贼"}, {"battleMode", "2"}, {"battle_field_skill", "0"},
+             {"corps_type", "1"}, {"battleFaceId", "m01"}, {"battleTalkHead", "talk01"}, {"monster_ids", "m5001"},
+             {"formation", "1"}, {"certain_award_res", "5,2,100"}, {"uncertain_award_res", ""},
+             {"award_hero_exp", "30"}, {"award_pawn_exp", "20"}, {"totalBattleCount", "3"},
+             {"ingotNumForReset", "50"}, {"totalResetBattleCount", "2"}, {"prestigeNum", "7"},
+             {"common_product_config", ""}, {"event_id", ""}, {"RandomRewardBags", ""}, {"battle_limit_time", "90"},
+             {"itemId", ""}}) {
+        columns += (columns.empty() ? "" : ", ") + column + " TEXT";
+        values += (values.empty() ? "'" : ", '") + value + "'";
+    }
+    std::string monsterColumns, monsterValues;
+    for (const auto& [column, value] : std::vector<std::pair<std::string, std::string>>{
+             {"id", "m5001"}, {"card_id", "1001"}, {"name_remark", "山贼"}, {"card_level", "1"}, {"card_star", "1"},
+             {"breakNum", "0"}, {"skill_id", "51"}, {"skill_level", "1"}, {"equipment_rarity", "0"},
+             {"equipment_star", "0"}, {"pawn_record", "1,4"}, {"pawn_level", "1"}, {"pawn_star", "0"},
+             {"pawn_class", "0"}, {"fighting", "1"}, {"passiveskill_record", ""}, {"boss", "0"}, {"skill_name", ""},
+             {"skill_desc", ""}, {"boss_icon", ""}, {"boss_icon_pos", ""}, {"boss_icon_scale", ""}}) {
+        monsterColumns += (monsterColumns.empty() ? "" : ", ") + column + " TEXT";
+        monsterValues += (monsterValues.empty() ? "'" : ", '") + value + "'";
+    }
+    return "CREATE TABLE t_adv_battle_info (" + columns + ");INSERT INTO t_adv_battle_info VALUES (" + values + ");"
+           "CREATE TABLE t_adv_battle_monster (" + monsterColumns + ");INSERT INTO t_adv_battle_monster VALUES (" +
+           monsterValues + ");"
+           "CREATE TABLE t_battle_mode_config (id TEXT, mode TEXT, rule TEXT);"
+           "INSERT INTO t_battle_mode_config VALUES ('1', '2', '击败全部敌军即可获胜');"
+           "CREATE TABLE t_language_map (id TEXT, desc TEXT);"
+           "INSERT INTO t_language_common VALUES ('117', '挑战');"
+           "INSERT INTO t_language_common VALUES ('118', '出战');"
+           "INSERT INTO t_language_common VALUES ('119', '暂时不能挑战');"
+           "INSERT INTO t_language_common VALUES ('120', '没有规则');"
+           "INSERT INTO t_language_common VALUES ('121', '规则');";
+}
+
 }  // namespace
 
 std::string DevWorld::config_database(const std::string& language) {
@@ -340,15 +433,12 @@ std::string DevWorld::config_database(const std::string& language) {
     if (testing_support::OpenScratchDb(file.string(), &db) != SQLITE_OK) throw std::runtime_error("cannot create the world database");
     // Every table the cached lookups read at a configuration load, empty.
     std::string sql;
-    for (const char* t : {"t_card_hero_mem_map", "t_card_pawn_mem_map", "t_card_equip_mem_map", "t_model_soldier_mem_map",
-                          "t_model_armor_mem_map", "t_model_mount_mem_map", "t_model_weapon_mem_map", "t_skill_mem_map",
-                          "t_skill_attack_mem_map", "t_skill_passive_mem_map", "t_adv_battle_info", "t_adv_res_info",
-                          "t_adv_battle_monster",
+    for (const char* t : {"t_adv_res_info",
                           // the tables the game modules read at a configuration load
-                          "t_card_star", "t_card_rarity", "t_card_job", "t_card_attribute", "t_hero_break",
+                          "t_card_rarity", "t_card_job",
                           "t_card_equip_upstart", "t_up_start_VS_herolevel", "t_card_equip_update_rarity",
-                          "t_card_debris", "t_basic_power", "t_hero_grow", "t_pawn_advance", "t_pawn_grow",
-                          "t_pawn_quality", "t_pawn_break", "t_prop_value_ratio", "t_country", "t_territory_info",
+                          "t_hero_grow", "t_pawn_advance", "t_pawn_grow",
+                          "t_pawn_quality", "t_prop_value_ratio", "t_territory_info",
                           "t_expedition_battle_monster", "t_player_prop", "t_condition",
                           "t_modelScore"})
         sql += std::string("CREATE TABLE ") + t + " (id TEXT);";
@@ -375,11 +465,9 @@ std::string DevWorld::config_database(const std::string& language) {
         "INSERT INTO t_language_common VALUES ('431', '该名字已被使用');"
         "INSERT INTO t_language_common VALUES ('432', '名字不能为空');"
         "INSERT INTO t_language_common VALUES ('433', '名字太长');"
-        + CreatePlayerSql() + CitySql() +
+        + CreatePlayerSql() + CitySql() + BattleSql() + CardSql() +
         // the endless cave's floors, which the footer's campaign button asks about: none
         "CREATE TABLE t_endless_cave_floor_config (id TEXT, minFloor TEXT, maxFloor TEXT, mapId TEXT);"
-        "CREATE TABLE t_skill_corps_mem_map (id_mem_map TEXT, v TEXT);"
-        "CREATE TABLE t_skill_affect_mem_map (id_mem_map TEXT, v TEXT);"
         "CREATE TABLE t_map_item_info (id TEXT, sortId TEXT, mapId TEXT);"
         "CREATE TABLE t_resourece_info (r_type TEXT, r_id TEXT, name TEXT, rarity TEXT, desc TEXT, img TEXT, "
         "forward TEXT);"
@@ -390,9 +478,6 @@ std::string DevWorld::config_database(const std::string& language) {
         "INSERT INTO t_resourece_info VALUES ('5', '9', '行动力', '1', '', 'res_5_9;res_5_9', '');"
         "INSERT INTO t_resourece_info VALUES ('5', '109', '功勋', '1', '', 'res_5_109;res_5_109', '');"
         "INSERT INTO t_resourece_info VALUES ('9', '201', '招募令', '1', '', 'res_9_201;res_9_201', '');"
-        "CREATE TABLE t_skill_camp_mem_map (id TEXT, name TEXT, img TEXT, triggerType TEXT, triggerParams TEXT, "
-        "triggerCount TEXT, passive_skill_mem_map TEXT, campaffectRange TEXT, fightAddRatio TEXT, triggerDesc TEXT, "
-        "affectDesc TEXT);"
         // the function unlocks: the main city opens at player level 2
         "CREATE TABLE t_function_unlock_config (id TEXT, unlock_content_type TEXT, unlock_content_value TEXT, "
         "unlock_condition_type TEXT, unlock_condition_param TEXT, show_dialog TEXT, can_forward TEXT, "
@@ -413,6 +498,12 @@ std::string DevWorld::config_database(const std::string& language) {
         "INSERT INTO t_config VALUES ('baseGrowB2', '5');"
         "INSERT INTO t_config VALUES ('commandK1', '1');"
         "INSERT INTO t_config VALUES ('growRatioAdd', '10');"
+        "INSERT INTO t_config VALUES ('skill_affect_grow_ratio', '0');"
+        "INSERT INTO t_config VALUES ('ArmsBasicsCombat', '100');"
+        "INSERT INTO t_config VALUES ('ArmsAddCombat', '10');"
+        "INSERT INTO t_config VALUES ('ArmsAdd0', '1.5');"
+        "INSERT INTO t_config VALUES ('PawnBasicGrowthRate', '0');"
+        "INSERT INTO t_config VALUES ('PawnGrowthRateCoefficient', '0');"
         "INSERT INTO t_config VALUES ('language', '" + language + "');";
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
@@ -471,7 +562,9 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         {"unity_map_player.unity.ab",
          {{"Assets/ResourcesHot/BuildOut/Scenes/Map_Player.unity", createplayer_templates::MapPlayerScene()}}},
     };
-    auto add = [&packs](const std::string& asset, std::string bytes) {
+    std::set<std::string> added;
+    auto add = [&packs, &added](const std::string& asset, std::string bytes) {
+        if (!added.insert(asset).second) return;
         packs[pack_of(asset)].emplace_back("Assets/ResourcesHot/" + asset, std::move(bytes));
     };
     // The atlases the loading step preloads and the area panel's, answering every sprite name.
@@ -502,7 +595,7 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     // The last adventure map's file (8 x 8 tiles; the avatar starts on its spawner on 9), the
     // templates the map dialog shows it with, and the adventure scene.
     const std::string lastMap = std::to_string(LocalServices::kLastMapId);
-    add(mapConfig + "road/map" + lastMap + ".json", map_host_templates::MapFile(lastMap, 8, 8, 9, 6));
+    add(mapConfig + "road/map" + lastMap + ".json", RoadMapFile());
     for (const auto& [path, text] : map_host_templates::Templates()) add(path, text);
     {
         const auto [path, text] = map_host_templates::AvatarTemplate("m1");
@@ -519,6 +612,20 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     for (const auto& [path, text] : footer_templates::FooterFiles()) add(path, text);
     add("BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
         award_templates::TemplateText(maincity_templates::AdvPlayerExtraUI()));
+    // The flow runner and its overlays, the dialogs' mask, the award items and
+    // the NPC battle's dialog, from the writers the tests use on a folder.
+    {
+        const auto scratch = root / "templates.tmp";
+        std::filesystem::remove_all(scratch);
+        WriteFlowTemplates(scratch);
+        WriteMaskTemplate(scratch);
+        WriteAwardTemplates(scratch);
+        adv_battle_templates::WriteTemplates(scratch);
+        for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
+            if (f.is_regular_file())
+                add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
+        std::filesystem::remove_all(scratch);
+    }
     // The sounds the client asks for: the music of the login, normal and
     // battle screens and the UI clicks, each a clip asset over its own clip
     // data in the same pack (referenced by its pack path).
@@ -575,6 +682,22 @@ eng::Json LocalServices::EnterGameAnswer() {
     eng::Json answer = eng::Json::parse(text, nullptr, false);
     if (!answer.is_object()) throw std::runtime_error("the enter-game fixture is no JSON object");
     return answer;
+}
+
+eng::Json LocalServices::NpcBattleDetail() {
+    const auto preview = [](int type, int id, int count, const char* name) {
+        const std::string t = std::to_string(type), i = std::to_string(id);
+        eng::Json dynamicData, staticData;
+        dynamicData[t][i] = {{"r_num", count}};
+        staticData[t][i] = {{"r_type", t}, {"r_id", id},      {"name", name},   {"desc", ""},
+                            {"img", "res_" + t + "_" + i + ";res_" + t + "_" + i}, {"params", ""},
+                            {"forward", ""}, {"rarity", 1}};
+        return eng::Json{{"previewResource", {{"common", {{"dynamic_data", dynamicData}, {"static_data", staticData}}}}}};
+    };
+    return {{"costRes", preview(5, 9, 1, "行动力")},
+            {"certainAwardRes", preview(5, 2, 100, "金币")},
+            {"uncertainAwardRes", eng::Json::object()},
+            {"battleMonsterPlayerId", "NONPLAYER"}};
 }
 
 void LocalServices::LockMainCity() {
@@ -654,6 +777,11 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"isFinished", false}}));
     game.reply("main.logic_adv_miracle_building.On_miracle_building_reddot",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"reddot", false}}));
+    // The NPC battle's dialog: an action point to pay, gold to win; the start
+    // is refused (the world has no battle content to fight yet).
+    game.reply(kNpcBattleDetailCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", NpcBattleDetail()));
+    game.reply(kNpcBattleCheckCmd,
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"state", "0"}}));
     game.reply("main.logic_player.on_recvPlayerHeart",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                     eng::Json{{"RollDataBugVersion", 0}, {"StaticRollDataVersion", 0}}));

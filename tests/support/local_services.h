@@ -181,6 +181,15 @@ public:
     // The one other player on that map, as the map query answers him.
     static constexpr const char* kOtherPlayerId = "p2";
     static constexpr int kOtherPlayerTile = 17;
+    // The NPC of the last map: tagged "npc1" on tile 13, its flow (started by
+    // touch) one battle step on 5001, an adventure battle. The dialog's detail
+    // answer is NpcBattleDetail(); the start check answers state "0".
+    static constexpr const char* kNpcTag = "npc1";
+    static constexpr int kNpcTile = 13;
+    static constexpr const char* kNpcBattleId = "5001";
+    static constexpr const char* kNpcBattleDetailCmd = "main.logic_adventure.on_getAdvNPCBattleCorpsDetailInfo";
+    static constexpr const char* kNpcBattleCheckCmd = "main.logic_adventure.on_checkIsCanDoNpcBattle";
+    static eng::Json NpcBattleDetail();
     // The enter-game answer of the world's one player (the fixture file).
     static eng::Json EnterGameAnswer();
     // The world's unlock of the main city (t_function_unlock_config: the
