@@ -318,8 +318,9 @@ TEST_F(ScriptedRunTest, TheMainRoadGoesToTheNpcsBattleDialogAndBackToTheMainCity
         // The one error is the main city's, shown again after a map: its avatar's
         // halo routine is started while the avatar is still inactive.
         for (const auto& l : Lines(text)) {
-            if (l.starts_with("error: "))
+            if (l.starts_with("error: ")) {
                 EXPECT_EQ(l, "error: routine couldn't be started because the scene object 'Map_Player' is inactive");
+            }
         }
         // The dialog asked for the battle and the server refused its start once.
         const auto detail = services->game.requests_for(LocalServices::kNpcBattleDetailCmd);
