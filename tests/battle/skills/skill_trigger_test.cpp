@@ -493,6 +493,45 @@ TEST_F(SkillTriggerTest, ThePassiveSwitchSilencesEventsAndStimuliButNotTheBattle
     EXPECT_EQ(Fired(c.hero), Ids{start->ID});
 }
 
+TEST_F(SkillTriggerTest, DirectStimuliFireTheirKindsAndBeingChargedHandsTheChargerAsTheOnlyTarget) {
+    auto c = Corps(CardFaction::Army2, 0);
+    auto charger = Corps(CardFaction::Army1, 0, 2).hero;
+    auto charged = Skill(Kind::OnBeCharged);
+    auto block = Skill(Kind::OnEnterBlock);
+    auto mount = Skill(Kind::OnMountDead);
+    SkillHandler& h = Give(c.hero, {charged, block, mount});
+    h.OnBeCharged(charger);
+    h.OnEnterBlock();
+    h.OnMountDeadTrigger();
+    EXPECT_EQ(Fired(c.hero), (Ids{charged->ID, block->ID, mount->ID}));
+    const auto& targets = c.hero->skillController()->issued.front().targets;
+    ASSERT_NE(targets, nullptr);
+    EXPECT_EQ(*targets, (SkillController::TargetLists{{charger}}));
+    EXPECT_EQ(c.hero->skillController()->issued.back().targets, nullptr);
+    EXPECT_EQ(c.hero->skillController()->issued.front().summonPos, c.hero->position());
+}
+
+TEST_F(SkillTriggerTest, PolledPassesNeedAFightAndALivingUnitAndTheCorpsHandlerHasNone) {
+    auto c = Corps(CardFaction::Army2, 0);
+    auto active = Active(10, 2);
+    auto perSecond = Skill(Kind::PerSecond);
+    SkillHandler& h = Give(c.hero, {active, perSecond});
+    Fighting(false);
+    EXPECT_FALSE(h.IsSatisfyPollingCondition());
+    h.OnUpdate(1);
+    h.TriggerPerSecond(nullptr);
+    Fighting(true);
+    c.hero->model()->IsDead = true;
+    EXPECT_FALSE(h.IsSatisfyPollingCondition());
+    h.OnUpdate(1);
+    EXPECT_FLOAT_EQ(active->CooldownTimer, 2);
+    c.hero->model()->IsDead = false;
+    EXPECT_TRUE(h.IsSatisfyPollingCondition());
+    EXPECT_FALSE(c.corps->skillHandler->IsSatisfyPollingCondition()) << "no unit model";
+    c.corps->skillHandler->OnUpdate(1);
+    EXPECT_TRUE(Fired(c.hero).empty());
+}
+
 // ------------------------------------------------------------ lists, removal and queries
 
 TEST_F(SkillTriggerTest, RemoveSkillComparesWholeIdsAndCountsTwoListsTwice) {
