@@ -145,7 +145,8 @@ ArmyQueryer::TargetLists ArmyQueryer::SearchTargets(const ArmyBaseModel* armyMod
             }
             case SkillTargets::SelfCorpsAllArmy:
                 if (casterCorps && casterCorps->model) {
-                    for (const auto& pawn : casterCorps->model->pawns) list.push_back(pawn);
+                    for (const auto& pawn : casterCorps->model->pawns)
+                        if (pawn && pawn->model() && !pawn->model()->IsDead) list.push_back(pawn);
                     if (QueryerPresent(casterCorps->model->hero)) list.push_back(casterCorps->model->hero);
                 }
                 break;
@@ -176,7 +177,8 @@ ArmyQueryer::TargetLists ArmyQueryer::SearchTargets(const ArmyBaseModel* armyMod
         }
         list.erase(std::remove_if(list.begin(), list.end(), [](const ArmyRef& a) { return !a || IsNone(a); }),
                    list.end());
-        if (cap != 0 && list.size() > static_cast<size_t>(std::max(cap, 0))) list.resize(static_cast<size_t>(cap));
+        // 0 is no cap; a negative one (a configuration error) cuts nothing either.
+        if (cap > 0 && list.size() > static_cast<size_t>(cap)) list.resize(static_cast<size_t>(cap));
         result.push_back(std::move(list));
     }
     return result;

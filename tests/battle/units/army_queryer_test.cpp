@@ -137,6 +137,8 @@ TEST_F(ArmyQueryerTest, CapsKeepTheFirstInLivingOrderAndZeroKeepsAll) {
     for (int k = 0; k < 5; ++k) Unit(red, k, CardType::Pawn, {static_cast<float>(k + 2), 0, 0});
     EXPECT_EQ(Search(me, *Skill({SkillTargets::EnemiesSurroundMe}, {20}, {}, {}, {0})), (L{{301, 302, 303, 304, 305}}));
     EXPECT_EQ(Search(me, *Skill({SkillTargets::EnemiesSurroundMe}, {20}, {}, {}, {3})), (L{{301, 302, 303}}));
+    EXPECT_EQ(Search(me, *Skill({SkillTargets::EnemiesSurroundMe}, {20}, {}, {}, {-2})), (L{{301, 302, 303, 304, 305}}))
+        << "a negative cap cuts nothing";
 }
 
 TEST_F(ArmyQueryerTest, AMinRangeAboveOneCutsARing) {
