@@ -1,13 +1,18 @@
 #pragma once
-// Stand-ins of a unit's skill handler and skill controller: they do nothing
-// but count the calls the unit's drive and clean-up make, until the skills
-// issues build them.
+// Stand-in of a unit's skill controller, until the skill issue builds it: it
+// counts the calls the unit's drive and clean-up make, and its issue request
+// is a least form (marked) that the trigger engine hands skills to: the unit
+// state and cooldown-kind refusals, the cooldown restart at the configured CD
+// (no intelligence reduction, no shared cooldown), the IssueSkill bus event,
+// and a record of each accepted hand-over. Nothing is delivered.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/skills/SkillHandler.h"
 #include "battle/units/IArmyFactoryProduct.h"
 #include "cards/SkillInfo.h"
+#include "engine/math.h"
 #include "framework/ZRTimer.h"
 
 namespace BattleLogic {
@@ -15,42 +20,26 @@ namespace BattleLogic {
 class ArmyServiceLocator;
 class CorpsServiceLocator;
 
-class SkillHandler : public ZRUnitComponent, public IArmyFactoryProduct {
-public:
-    void OnUpdate(float dt) override {
-        ++updateCount;
-        lastDt = dt;
-    }
-    void OnDestroy() override { ++destroyCount; }
-    void OnBattleStart() { ++battleStartCount; }
-    void InitSummonUnit() { ++summonCount; }
-    void OnAttackCrit() { ++critCount; }
-    void OnAffectMoveEnd(int type) { affectMoveEnds.push_back(type); }
-    void OnMountDeadTrigger() { ++mountDeadCount; }
-    void RemoveSkill(const std::string& skillIds) { removedSkills.push_back(skillIds); }
-    // The unit's skill of that kind and id, or none.
-    std::shared_ptr<SkillInfo> QuerySkill(int skType, int skID) const {
-        for (const auto& skill : skills)
-            if (static_cast<int>(skill->skType) == skType && skill->ID == skID) return skill;
-        return nullptr;
-    }
-
-    std::vector<std::shared_ptr<SkillInfo>> skills;
-
-    int updateCount = 0;
-    float lastDt = 0;
-    int destroyCount = 0;
-    int battleStartCount = 0;
-    int summonCount = 0;
-    int critCount = 0;
-    std::vector<int> affectMoveEnds;
-    int mountDeadCount = 0;
-    std::vector<std::string> removedSkills;
-};
-
 class SkillController : public ZRUnitComponent, public IArmyFactoryProduct {
 public:
+    using TargetLists = std::vector<std::vector<std::shared_ptr<ArmyServiceLocator>>>;
+
     void OnDestroy() override { ++destroyCount; }
+    void OnArmyLoadFinish(const std::shared_ptr<ArmyServiceLocator>& army) override { _army = army; }
+    // A corps' controller acts for the corps' hero.
+    void OnCorpsLoadFinish(const std::shared_ptr<CorpsServiceLocator>& corps) override;
+
+    // Least form of the issue request (see above). True when accepted.
+    bool IssueSkill(const std::shared_ptr<SkillInfo>& skill, eng::Vec3 summonPos,
+                    const std::shared_ptr<TargetLists>& targets);
+    struct Issue {
+        std::shared_ptr<SkillInfo> skill;
+        eng::Vec3 summonPos;
+        std::shared_ptr<TargetLists> targets;
+    };
+    std::vector<Issue> issued;
+    // Once-only skills this controller issued.
+    std::vector<std::shared_ptr<SkillInfo>> issuedSkillLst;
     void OnNetIssueSkill(const std::shared_ptr<SkillInfo>& skill,
                          const std::shared_ptr<std::vector<std::vector<std::shared_ptr<ArmyServiceLocator>>>>& targets) {
         netIssues.emplace_back(skill, targets);
@@ -71,6 +60,9 @@ public:
         netIssues;
     int issueStartEffects = 0;
     std::vector<bool> issueMissileFlags;
+
+private:
+    std::weak_ptr<ArmyServiceLocator> _army;
 };
 
 }  // namespace BattleLogic

@@ -400,23 +400,6 @@ std::vector<ArmyRef> ArmyManager::QueryArmys(const QueryArmyFunc& predicate) con
     return result;
 }
 
-ArmyRef ArmyQueryer::FindClosestArmy(const ArmyRef& target, const std::vector<ArmyRef>& candidates) {
-    if (!target) {
-        eng::log::error("ERROR! target==null!");
-        return nullptr;
-    }
-    float minRangeSq = std::numeric_limits<float>::max();
-    ArmyRef result;
-    for (const ArmyRef& candidate : candidates) {
-        const float d = BFUtils::DisSqToTargetCollider(*target, *candidate);
-        if (d < minRangeSq) {
-            minRangeSq = d;
-            result = candidate;
-        }
-    }
-    return result;
-}
-
 void ArmyManager::ProcessBattleInit() {
     for (int bid : std::vector<int>(_aliveArmyBidLst))
         if (ArmyRef army = GetAliveArmy(bid); army && army->model()) army->model()->SetMaxSpeedReachingDuration();

@@ -175,12 +175,4 @@ private:
     std::vector<eng::Ref<eng::Renderer>> _tinted;
 };
 
-class ArmyQueryer {
-public:
-    ArmyQueryer() = delete;
-    // The candidate whose body rim is nearest the target's; the first of equals.
-    // None for no target (logged) or no candidates.
-    static ArmyRef FindClosestArmy(const ArmyRef& target, const std::vector<ArmyRef>& candidates);
-};
-
 }  // namespace BattleLogic

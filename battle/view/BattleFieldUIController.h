@@ -37,6 +37,8 @@ public:
     // The skill-icon area.
     std::vector<std::shared_ptr<SkillIconCtrl>> skillIcons;
     std::vector<int> battleSpeeds;
+    // Automatic casting of the main player's active skills (off: tap the icon).
+    bool IsAutoSkill = false;
     BattleMode mode = BattleMode::None;
     int remaining = 0;
     int battleStartCount = 0;

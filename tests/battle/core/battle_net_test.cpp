@@ -18,6 +18,8 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/ZRUtils.h"
 #include "player/Player.h"
+#include "tests/support/skill_rows.h"
+#include "tests/support/config_db.h"
 #include "tests/support/battle/fake_status_handler.h"
 #include "tests/support/battle_clock_fixture.h"
 
@@ -62,7 +64,11 @@ protected:
         skill->skType = SkType::Active;
         skill->ID = 7001;
         skill->Lv = 2;
-        hero->skillHandler()->skills.push_back(skill);
+        auto base = std::make_shared<SkillBase>(testing_support::MakeRow(skill_rows::Passive()), SkType::Active);
+        base->ID = 7001;
+        skill->skBase = base;
+        hero->model()->Skills.push_back(skill);
+        hero->skillHandler()->OnArmyLoadFinish(hero);
     }
     void TearDown() override {
         ArmyManager::Clear();

@@ -16,6 +16,7 @@
 #include "battle/core/EventDef.h"
 #include "cards/CardGroupModel.h"
 #include "cards/MonsterInfo.h"
+#include "tests/support/battle/recording_skill_handler.h"
 #include "tests/battle/core/battle_fixture.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/support/battle/recording_corps_controller.h"
@@ -23,6 +24,10 @@
 namespace {
 
 using namespace battle_testing;
+
+testing_support::RecordingSkillHandler& Recorded(const ArmyServiceLocator& unit) {
+    return *static_cast<testing_support::RecordingSkillHandler*>(unit.skillHandler());
+}
 
 template <class Locator, class Controller>
 std::shared_ptr<Locator> MakeUnit(int bid, CardFaction faction, CardType type) {
@@ -35,7 +40,7 @@ std::shared_ptr<Locator> MakeUnit(int bid, CardFaction faction, CardType type) {
     unit->SetMovement(std::make_shared<ZRPathFindMoveCtrl>());
     unit->set_controller(std::make_shared<Controller>());
     unit->set_AI(std::make_shared<testing_support::RecordingAI>());
-    unit->set_skillHandler(std::make_shared<SkillHandler>());
+    unit->set_skillHandler(std::make_shared<testing_support::RecordingSkillHandler>());
     model->OnArmyLoadFinish(unit);
     unit->ArmyServiceLocator::controller()->OnArmyLoadFinish(unit);
     return unit;
@@ -119,15 +124,15 @@ protected:
         battle->GetEvent<EVENT_DEF::ON_ARMY_LOADED>().AddListener(
             [this](const std::shared_ptr<ArmyServiceLocator>& hero, bool boss) {
                 trace.push_back(std::string("loaded ") + (boss ? "boss " : "") +
-                                std::to_string(hero->skillHandler()->summonCount));
+                                std::to_string(Recorded(*hero).summonCount));
             });
         battle->GetEvent<EVENT_DEF::ON_BATTLE_SUMMON>().AddListener(
             [this](const std::shared_ptr<const MonsterInfo>& monster, CardFaction faction) {
                 const auto& corps = *corpsMade.back();
                 trace.push_back("summon " + monster->id + " " + std::to_string(static_cast<int>(faction)) + " " +
                                 std::to_string(summonCtrl->Count("InitSummonUnit")) +
-                                std::to_string(corps.model->hero->skillHandler()->summonCount) +
-                                std::to_string(corps.model->pawns[1]->skillHandler()->summonCount));
+                                std::to_string(Recorded(*corps.model->hero).summonCount) +
+                                std::to_string(Recorded(*corps.model->pawns[1]).summonCount));
             });
     }
     void TearDown() override {

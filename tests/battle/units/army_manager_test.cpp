@@ -7,6 +7,7 @@
 
 #include "battle/core/BFUtils.h"
 #include "battle/units/ArmyManager.h"
+#include "battle/units/ArmyQueryer.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "tests/support/battle_clock_fixture.h"

@@ -17,6 +17,7 @@
 #include "battle/skills/SkillStandIns.h"
 #include "engine/log.h"
 #include "framework/HotBehaviour.h"
+#include "tests/support/battle/recording_skill_handler.h"
 #include "tests/support/battle/recording_status_handler.h"
 #include "tests/support/battle_testbed.h"
 #include "tests/support/battle/recording_corps_controller.h"
@@ -277,6 +278,8 @@ TEST_F(CorpsTest, TheLocatorDrivesTheModelEachFrameAndTheRestOnTheFirstFrameThen
     c.corps->AI = ai;
     auto corpsCtrl = testing_support::RecordingCorpsController::Install(c.corps);
     auto& status = *testing_support::CountingStatusManager::Install(c.model());
+    auto handler = std::make_shared<testing_support::RecordingSkillHandler>();
+    c.corps->skillHandler = handler;
     const int before = status.updateCount;
     Frames(13);
     ASSERT_GE(ai->calls.size(), 3u);
@@ -293,8 +296,8 @@ TEST_F(CorpsTest, TheLocatorDrivesTheModelEachFrameAndTheRestOnTheFirstFrameThen
     const int driven = status.updateCount - before;
     EXPECT_GE(driven, 12);
     EXPECT_LE(driven, 13);
-    EXPECT_EQ(c.corps->skillHandler->updateCount, static_cast<int>(ai->calls.size()));
-    EXPECT_FLOAT_EQ(c.corps->skillHandler->lastDt, ai->calls.back().second);
+    EXPECT_EQ(handler->updateCount, static_cast<int>(ai->calls.size()));
+    EXPECT_FLOAT_EQ(handler->lastDt, ai->calls.back().second);
     EXPECT_EQ(corpsCtrl->Count("OnUpdate"), static_cast<int>(ai->calls.size()));
 }
 
@@ -315,7 +318,8 @@ TEST_F(CorpsTest, NothingIsDrivenBeforeTheLoadFinishes) {
 
 TEST_F(CorpsTest, DestroyingTheCorpsObjectEndsTheModelAndTheSkillParts) {
     auto c = Corps(CardFaction::Army1, 0);
-    auto handler = c.corps->skillHandler;
+    auto handler = std::make_shared<testing_support::RecordingSkillHandler>();
+    c.corps->skillHandler = handler;
     auto skills = c.corps->skillController;
     eng::destroy_now(*c.corps->gameObject);
     EXPECT_EQ(handler->destroyCount, 1);

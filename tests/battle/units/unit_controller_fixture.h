@@ -27,6 +27,7 @@
 #include "engine/assets/store.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
+#include "tests/support/battle/recording_skill_handler.h"
 #include "tests/support/recording_ai.h"
 #include "tests/support/recording_animator.h"
 #include "tests/battle/units/recording_view.h"
@@ -48,7 +49,7 @@ protected:
         std::shared_ptr<ZRPathFindMoveCtrl> movement;
         std::shared_ptr<testing_support::RecordingAnimator> animator;
         std::shared_ptr<testing_support::RecordingAI> ai;
-        std::shared_ptr<SkillHandler> skills;
+        std::shared_ptr<testing_support::RecordingSkillHandler> skills;
         std::shared_ptr<SkillController> skillCtrl;
         eng::Ref<eng::SceneObject> go;
         // The unit's real status handler, recording what reaches it.
@@ -106,7 +107,7 @@ protected:
         u.movement->position = at;
         u.animator = std::make_shared<testing_support::RecordingAnimator>();
         u.ai = std::make_shared<testing_support::RecordingAI>();
-        u.skills = std::make_shared<SkillHandler>();
+        u.skills = std::make_shared<testing_support::RecordingSkillHandler>();
         u.skillCtrl = std::make_shared<SkillController>();
         u.army->SetModel(u.model);
         u.army->set_controller(u.ctrl);

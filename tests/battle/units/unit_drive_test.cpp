@@ -7,6 +7,7 @@
 
 #include "battle/units/ArmyServiceLocator.h"
 #include "framework/HotGameObjectExt.h"
+#include "tests/support/battle/recording_skill_handler.h"
 #include "tests/support/recording_animator.h"
 #include "tests/battle/units/recording_view.h"
 #include "tests/support/battle/recording_status_handler.h"
@@ -71,7 +72,7 @@ protected:
         std::shared_ptr<unit_testing::RecordingView> view;
         std::shared_ptr<ZRPathFindMoveCtrl> movement;
         std::shared_ptr<testing_support::RecordingAI> ai;
-        std::shared_ptr<SkillHandler> skills;
+        std::shared_ptr<testing_support::RecordingSkillHandler> skills;
         eng::Ref<eng::SceneObject> go;
         std::shared_ptr<testing_support::CountingStatusManager> statuses;
         int statusTicks() const { return statuses->updateCount; }
@@ -92,7 +93,7 @@ protected:
         if (withOptional) {
             p.movement = std::make_shared<ZRPathFindMoveCtrl>();
             p.ai = std::make_shared<testing_support::RecordingAI>();
-            p.skills = std::make_shared<SkillHandler>();
+            p.skills = std::make_shared<testing_support::RecordingSkillHandler>();
             p.unit->SetMovement(p.movement);
             p.unit->set_AI(p.ai);
             p.unit->set_skillHandler(p.skills);
