@@ -8,6 +8,7 @@
 
 #include "battle/units/IArmyFactoryProduct.h"
 #include "cards/SkillInfo.h"
+#include "engine/math.h"
 #include "framework/ZRTimer.h"
 
 namespace BattleLogic {
@@ -28,6 +29,13 @@ public:
     void OnAffectMoveEnd(int type) { affectMoveEnds.push_back(type); }
     void OnMountDeadTrigger() { ++mountDeadCount; }
     void RemoveSkill(const std::string& skillIds) { removedSkills.push_back(skillIds); }
+    void OnEnterBlock() { ++enterBlockCount; }
+    // The unit's first skill of that id, or none.
+    std::shared_ptr<SkillInfo> QuerySkill(int skID) const {
+        for (const auto& skill : skills)
+            if (skill->ID == skID) return skill;
+        return nullptr;
+    }
     // The unit's skill of that kind and id, or none.
     std::shared_ptr<SkillInfo> QuerySkill(int skType, int skID) const {
         for (const auto& skill : skills)
@@ -45,6 +53,7 @@ public:
     int critCount = 0;
     std::vector<int> affectMoveEnds;
     int mountDeadCount = 0;
+    int enterBlockCount = 0;
     std::vector<std::string> removedSkills;
 };
 
@@ -65,7 +74,14 @@ public:
         issueMissileFlags.push_back(flag);
     }
 
+    // An issue request: recorded (skill and position) until the skills issue builds it.
+    void IssueSkill(const std::shared_ptr<SkillInfo>& skill, eng::Vec3 summonPos,
+                    const std::shared_ptr<std::vector<std::vector<std::shared_ptr<ArmyServiceLocator>>>>& /*targets*/) {
+        issued.emplace_back(skill, summonPos);
+    }
+
     int destroyCount = 0;
+    std::vector<std::pair<std::shared_ptr<SkillInfo>, eng::Vec3>> issued;
     std::vector<std::pair<std::shared_ptr<SkillInfo>,
                           std::shared_ptr<std::vector<std::vector<std::shared_ptr<ArmyServiceLocator>>>>>>
         netIssues;
