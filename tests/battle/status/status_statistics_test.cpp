@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "battle/core/BEventID.h"
+#include "battle/core/BEventParam.h"
+#include "battle/core/BEventSystem.h"
 #include "battle/core/BFConst.h"
+#include "battle/core/BGame.h"
 #include "battle/skills/ArmyStatus.h"
 #include "battle/skills/ArmyStatusManager.h"
+#include "battle/skills/SkillStandIns.h"
+#include "cards/SkillInfo.h"
 #include "tests/support/battle_testbed.h"
 
 namespace {
@@ -120,6 +126,94 @@ TEST_F(StatusStatisticsTest, ABattleFieldSkillIsCountedForNobody) {
         10));
     EXPECT_EQ(battles->ownBattleData.Count(), 0);
     EXPECT_EQ(battles->enemyBattleData.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// One fight on the testbed: a shield, a hit it partly absorbs, a heal and a
+// full mark, each requested through the status manager, run as a battle
+// command, applied by the real handlers and told on the bus, with the
+// statistics filled.
+TEST_F(StatusStatisticsTest, AFightAppliesShieldDamageHealAndMarkThroughTheCommandRoad) {
+    Fighting();
+    std::vector<std::string> events;
+    auto owner = std::make_shared<int>(0);
+    BEventSystem& bus = BGame::EventSystem();
+    bus.AddEventListener(BEventID::AfterArmyDmg, eng::Delegate<void(IParam*)>([&](IParam* p) {
+                             auto* r = static_cast<AfterArmyDmgEvtParam*>(p);
+                             events.push_back("damage " + std::to_string(r->victimBID) + " " +
+                                              std::to_string(static_cast<int>(r->damage)));
+                         }),
+                         owner);
+    bus.AddEventListener(BEventID::ArmyRecovered, eng::Delegate<void(IParam*)>([&](IParam* p) {
+                             auto* r = static_cast<ArmyRecoveredEvtParam*>(p);
+                             events.push_back("heal " + std::to_string(r->victimBID) + " " +
+                                              std::to_string(static_cast<int>(r->healPoint)));
+                         }),
+                         owner);
+    bus.AddEventListener(BEventID::AfterShieldValueChanged, eng::Delegate<void(IParam*)>([&](IParam* p) {
+                             events.push_back("shield " +
+                                              std::to_string(static_cast<ArmyShieldValueChangedEvtParam*>(p)->armyBID));
+                         }),
+                         owner);
+    ArmyBaseModel& victim = *own.hero->model();
+    const std::string bid = std::to_string(victim.Bid);
+
+    // A shield of 15 from the ally.
+    victim.InitAttribute(A::ShieldValue, 0);
+    auto shield = ArmyStatus::CreateModifyShieldStatus(ally.hero->model()->ToNetCaster(), S::None,
+                                                       AttributeChangeType::Add, 15);
+    shield->duration = 30;
+    Mgr(*own.hero).RequestAddStatus(shield);
+    EXPECT_EQ(victim.GetDynamic(A::ShieldValue), 15);
+    ASSERT_EQ(Mgr(*own.hero).ShieldQueue().size(), 1u);
+
+    // A hit of 25: the shield takes 15 of it.
+    const int before = victim.Hp;
+    Hit(*enemy.hero, *own.hero, 25);
+    const int lost = before - victim.Hp;
+    EXPECT_EQ(victim.GetDynamic(A::ShieldValue), 0);
+    EXPECT_TRUE(Mgr(*own.hero).GetStatusItemById(shield->globalId)->isMarkRemove) << "the spent shield goes";
+    EXPECT_GT(lost, 0);
+    EXPECT_LT(lost, 25);
+    EXPECT_EQ(Stat(false, *enemy.hero, "Damage"), static_cast<float>(lost));
+    EXPECT_EQ(Stat(true, *own.hero, "ReduceHp"), static_cast<float>(lost));
+    EXPECT_EQ(own.model().BattleCorpsInfoRecord->HeroGetDamage, lost);
+    EXPECT_EQ(enemy.model().BattleCorpsInfoRecord->HeroOutputDamage, lost);
+
+    // A heal of 5 from the ally.
+    Heal(*ally.hero, *own.hero, 5);
+    EXPECT_EQ(victim.Hp, before - lost + 5);
+    EXPECT_EQ(Stat(true, *ally.hero, "AddHp"), 5);
+
+    // Two marks of the enemy's skill 900 with a count of 2: the second casts it.
+    auto skill = std::make_shared<SkillInfo>();
+    skill->ID = 900;
+    enemy.hero->skillHandler()->skills.push_back(skill);
+    for (int i = 0; i < 2; ++i) {
+        auto mark = std::make_shared<ArmyStatus>();
+        mark->casterData = std::make_shared<NetCasterData>(enemy.hero->model()->Bid);
+        mark->eventType = AffectEventType::Mark;
+        mark->staticParam = mark->dynamicParam = "2|900";
+        mark->skID = 90;
+        mark->duration = 10;
+        Mgr(*own.hero).RequestAddStatus(mark);
+    }
+    ASSERT_EQ(enemy.hero->skillController()->issued.size(), 1u);
+    EXPECT_EQ(enemy.hero->skillController()->issued[0].first, skill);
+    EXPECT_TRUE(Mgr(*own.hero).CheckMarkClear(90));
+
+    // The shield's part of the hit is its companion, applied right after it.
+    EXPECT_EQ(events, (std::vector<std::string>{"shield " + bid, "damage " + bid + " " + std::to_string(lost),
+                                                "shield " + bid, "heal " + bid + " 5"}));
+
+    // Once the battle is over the command layer drops the requests.
+    field->IsBattleCompleted = true;
+    Hit(*enemy.hero, *own.hero, 25);
+    EXPECT_EQ(victim.Hp, before - lost + 5);
+    field->IsBattleCompleted = false;
 }
 
 }  // namespace
