@@ -507,4 +507,109 @@ TEST_F(StatusHandlerTest, FastSpurWithoutATargetIsSkippedAndWithOneHitsCountTime
     d.model->AttackTarget = nullptr;
 }
 
+TEST_F(StatusHandlerTest, BlockingEventsLockTheActionAndTheUndoReleasesIt) {
+    Fighting();
+    d.model->InitAttribute(A::BlockValue, 0);
+    auto block = Event(a.bid(), AffectEventType::ChangeToBlock, "", 10);
+    d.status().RequestAddStatus(block);
+    EXPECT_FALSE(d.model->IsBlock) << "no block pool: nothing";
+    EXPECT_EQ(d.skills->enterBlockCount, 0);
+
+    d.model->InitAttribute(A::BlockValue, 30);
+    d.model->InitAttribute(A::MaxBlockValue, 30);
+    auto again = Event(a.bid(), AffectEventType::ChangeToBlock, "", 10);
+    d.status().RequestAddStatus(again);
+    EXPECT_TRUE(d.model->IsBlock);
+    EXPECT_TRUE(d.ctrl->hasLockAction());
+    EXPECT_EQ(d.skills->enterBlockCount, 1);
+    d.status().RequestRemoveStatus({again->globalId});
+    EXPECT_FALSE(d.model->IsBlock);
+    EXPECT_FALSE(d.ctrl->hasLockAction());
+
+    d.status().RequestAddStatus(Event(a.bid(), AffectEventType::ShieldPropel, ""));
+    EXPECT_TRUE(d.model->IsBlock);
+    EXPECT_TRUE(d.ctrl->hasLockAction());
+}
+
+TEST_F(StatusHandlerTest, StunAndRepelByRollOnlyForSoldiers) {
+    Fighting();
+    Unit pawn = Make(30000201, CardFaction::Army2, CardType::Pawn);
+    auto stun = Event(a.bid(), AffectEventType::RatioStunPawn, "100", 10);
+    pawn.status().RequestAddStatus(stun);
+    EXPECT_TRUE(pawn.model->IsDizziness);
+    EXPECT_GE(pawn.ai->suspendCount, 1);
+    pawn.status().RequestRemoveStatus({stun->globalId});
+    EXPECT_FALSE(pawn.model->IsDizziness);
+
+    d.status().RequestAddStatus(Event(a.bid(), AffectEventType::RatioStunPawn, "100", 10));
+    EXPECT_FALSE(d.model->IsDizziness) << "a hero is never stunned by it";
+    pawn.status().RequestAddStatus(Event(a.bid(), AffectEventType::RatioStunPawn, "0", 10));
+    EXPECT_FALSE(pawn.model->IsDizziness) << "a rate of 0 never hits";
+
+    pawn.statuses->applied.clear();
+    pawn.status().RequestAddStatus(Event(a.bid(), AffectEventType::RatioRepelPawn, "100"));
+    ASSERT_EQ(pawn.statuses->applied.size(), 1u) << "the knock, requested and handed to the controller";
+    const auto& knock = pawn.statuses->applied[0];
+    EXPECT_EQ(knock->moveType, AffectMoveType::Knocked);
+    EXPECT_EQ(knock->staticParam, "15");
+    EXPECT_EQ(knock->dynamicParam, "15");
+    EXPECT_EQ(knock->casterData->bid, a.bid());
+    d.status().RequestAddStatus(Event(a.bid(), AffectEventType::RatioRepelPawn, "100"));
+    EXPECT_TRUE(d.statuses->applied.empty()) << "a hero is never knocked by it";
+}
+
+TEST_F(StatusHandlerTest, TargetAndClearingEventsAndTheUndefinedOnes) {
+    d.status().RequestAddStatus(Event(a.bid(), AffectEventType::ChangeAttackTarget, ""));
+    EXPECT_EQ(a.model->AttackTarget, d.army);
+    a.model->AttackTarget = nullptr;
+
+    d.model->InitAttribute(A::Strength, 100);
+    auto bad = Status(a.bid(), A::Strength, C::Add, "1", S::None, 10);
+    bad->isNegative = true;
+    d.status().RequestAddStatus(bad);
+    d.status().RequestAddStatus(Status(a.bid(), A::Strength, C::Add, "2", S::None, 10));
+    d.status().RequestAddStatus(Event(a.bid(), AffectEventType::ClearNegativeStatus, ""));
+    EXPECT_EQ(d.status().Items().size(), 1u);
+    EXPECT_EQ(d.model->GetDynamic(A::Strength), 102);
+    d.status().RequestAddStatus(Event(a.bid(), AffectEventType::ClearAllStatus, ""));
+    EXPECT_TRUE(d.status().Items().empty());
+    EXPECT_EQ(d.model->GetDynamic(A::Strength), 100);
+
+    eng::LogCapture log;
+    auto freeze = Event(a.bid(), AffectEventType::DamageIfFreeze, "", 10);
+    d.status().RequestAddStatus(freeze);
+    EXPECT_EQ(log.count(LogLevel::Warning, "未定义此技能事件类型：DamageIfFreeze"), 1);
+    EXPECT_TRUE(d.status().GetStatusItemById(freeze->globalId)) << "still kept";
+}
+
+TEST_F(StatusHandlerTest, AttributeReactionsSpeedSilenceAndStun) {
+    Fighting();
+    std::vector<std::string> events;
+    BGame::EventSystem().AddEventListener(BEventID::ArmySilence, eng::Delegate<void(IParam*)>([&](IParam* p) {
+                                              auto* r = static_cast<ArmySilenceEvtParam*>(p);
+                                              events.push_back(std::string("silence ") + (r->isSilence ? "on" : "off"));
+                                          }),
+                                          owner);
+    BGame::EventSystem().AddEventListener(BEventID::ArmyDizziness, eng::Delegate<void(IParam*)>([&](IParam* p) {
+                                              auto* r = static_cast<ArmyDizzinessEvtParam*>(p);
+                                              events.push_back(std::string("stun ") + (r->isDizziness ? "on" : "off"));
+                                          }),
+                                          owner);
+    d.status().RequestAddStatus(Status(a.bid(), A::MoveSpeed, C::Set, "40"));
+    EXPECT_FLOAT_EQ(d.movement->maxSpeed, 40);
+    auto mute = Status(a.bid(), A::IsMute, C::Set, "1", S::None, 10);
+    d.status().RequestAddStatus(mute);
+    d.status().RequestRemoveStatus({mute->globalId});
+    auto stun = Status(a.bid(), A::IsDizziness, C::Set, "1", S::None, 10);
+    d.status().RequestAddStatus(stun);
+    d.status().RequestRemoveStatus({stun->globalId});
+    EXPECT_EQ(events, (std::vector<std::string>{"silence on", "silence off", "stun on", "stun off"}));
+    EXPECT_GE(d.ai->suspendCount, 1);
+    EXPECT_GE(d.ai->resumeCount, 1);
+
+    Unit pawn = Make(30000201, CardFaction::Army2, CardType::Pawn);
+    pawn.status().RequestAddStatus(Status(a.bid(), A::IsMute, C::Set, "1", S::None, 10));
+    EXPECT_EQ(events.size(), 4u) << "only heroes tell their silence";
+}
+
 }  // namespace

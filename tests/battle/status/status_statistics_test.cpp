@@ -217,3 +217,24 @@ TEST_F(StatusStatisticsTest, AFightAppliesShieldDamageHealAndMarkThroughTheComma
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusStatisticsTest, MoraleEffectsFollowTheSignOfTheChange) {
+    CorpsModel& corps = own.model();
+    CorpsRef locator = Registry().GetCorp(corps.Bid);
+    ASSERT_TRUE(locator && locator->view);
+    auto change = [&](AttributeChangeType type) {
+        corps.StatusManager()->RequestAddStatus(ArmyStatus::CreateAttriStatus(
+            std::make_shared<NetCasterData>(corps.ToCasterData()), A::Morale, type, 10));
+    };
+    const int morale = corps.Morale();
+    change(AttributeChangeType::Add);
+    EXPECT_EQ(corps.Morale(), morale + 10);
+    EXPECT_FALSE(locator->view->hasCreateMoralDown) << "a gain shows the rising effect";
+    change(AttributeChangeType::Sub);
+    EXPECT_EQ(corps.Morale(), morale);
+    EXPECT_TRUE(locator->view->hasCreateMoralDown);
+}
+
+}  // namespace
