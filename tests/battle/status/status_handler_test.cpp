@@ -612,4 +612,26 @@ TEST_F(StatusHandlerTest, AttributeReactionsSpeedSilenceAndStun) {
     EXPECT_EQ(events.size(), 4u) << "only heroes tell their silence";
 }
 
+TEST_F(StatusHandlerTest, APerSecondTickRecomputesItsParameter) {
+    d.model->InitAttribute(A::BlockValue, 0);
+    auto dot = Status(a.bid(), A::Hp, C::Sub, "12.5", S::SkillDamage);
+    EXPECT_EQ(Handler(d).PreProcessAttriStatusForPerSecond(*dot), "13.00") << "through the damage pipeline";
+    EXPECT_EQ(dot->dynamicParam, "13.00");
+    auto regen = Status(a.bid(), A::Hp, C::Add, "7.25", S::Recover);
+    d.model->SetDynamic(A::Hp, 500);
+    EXPECT_EQ(Handler(d).PreProcessAttriStatusForPerSecond(*regen), "7.25") << "no recovery pipeline";
+    auto other = Status(a.bid(), A::Strength, C::Add, "3");
+    EXPECT_EQ(Handler(d).PreProcessAttriStatusForPerSecond(*other), "3");
+    d.model->InitAttribute(A::DefenseCrit, 2);
+    auto crit = Status(a.bid(), A::Hp, C::Sub, "0", S::CritDamage);
+    crit->IsCrit = true;
+    EXPECT_EQ(Handler(d).PreProcessAttriStatusForPerSecond(*crit), "1");
+    EXPECT_EQ(crit->attriType, A::Hp) << "a tick never rewrites the attribute";
+
+    CorpsModel corps;
+    corps.InitStatusManager(StatusModelType::Corps, "7000");
+    EXPECT_EQ(corps.StatusManager()->handler()->PreProcessAttriStatusForPerSecond(*other), "0");
+    corps.OnDestroy();
+}
+
 }  // namespace
