@@ -84,16 +84,17 @@ NetCasterData CasterOf(const ArmyStatus& status) { return status.casterData ? *s
 
 int Trunc(float v) { return static_cast<int>(v); }
 
-// The hit index and count of a normal attack's hit; a status without a hit
-// text (or a count below 1) is one whole hit.
-std::pair<std::string, int> HitOf(const ArmyStatus& status) {
+// The hit index and count of a normal attack's hit; a status without a
+// readable hit text (an index outside 0 to count - 1) is one whole hit.
+std::pair<int, int> HitOf(const ArmyStatus& status) {
     const std::string* text = status.casterData ? status.casterData->GetCustomData(0) : nullptr;
-    if (!text) return {"0", 1};
+    if (!text) return {0, 1};
     const std::vector<std::string> parts = HotHelper::Split(*text, ';');
-    if (parts.size() < 2) return {"0", 1};
+    if (parts.size() < 2) return {0, 1};
+    const std::optional<int> i = BFUtils::TryParseInt(parts[0]);
     const std::optional<int> n = BFUtils::TryParseInt(parts[1]);
-    if (!n || *n < 1) return {"0", 1};
-    return {parts[0], *n};
+    if (!i || !n || *n < 1 || *i < 0 || *i >= *n) return {0, 1};
+    return {*i, *n};
 }
 
 // Turns a critical status into a charge of the pool that stops it: the
@@ -254,14 +255,14 @@ float ArmyStatusHandlerForArmy::BeforeAttributeChange(const ArmyStatus& status, 
         result = m && m->IsDead ? static_cast<float>(Trunc(oldValue)) : static_cast<float>(std::max(Trunc(newValue), 1));
     } else if (status.damageSrcType == S::AttackDamage) {
         const auto [index, count] = HitOf(status);
-        if (index == "0") {
+        if (index == 0) {
             firstAttackValue = Trunc(newValue - oldValue);
             changeValue = static_cast<float>(firstAttackValue / count);
             return newValue;
         }
         // A later hit shows its share of the first hit's whole change.
         changeValue = static_cast<float>(firstAttackValue / count);
-        if (BFUtils::TryParseInt(index) == count - 1)
+        if (index == count - 1)
             changeValue = static_cast<float>(firstAttackValue - (firstAttackValue / count) * (count - 1));
         return oldValue;
     } else if (attri == A::BlockValue) {

@@ -146,12 +146,19 @@ TEST_F(StatusHandlerTest, AThreeHitAttackLandsOnItsFirstHitAndReportsItInThreePa
     EXPECT_EQ(TipValues(), (std::vector<int>{-33, -33, -34}));
     EXPECT_EQ(Handler(d).firstAttackValue, -100);
 
-    // Without a hit text the attack is one whole hit.
-    damages.clear();
-    d.status().RequestAddStatus(
-        ArmyStatus::CreateDmgAttriStatus(NetCasterData(a.bid()), S::AttackDamage, DamageType::None, C::Sub, 50));
-    EXPECT_EQ(d.model->GetDynamic(A::Hp), 850);
-    EXPECT_EQ(damages, (std::vector<float>{50}));
+    // Without a readable hit text the attack is one whole hit.
+    float hp = 900;
+    for (const char* text : {"", "x;3", "3;3", "1;0"}) {
+        SCOPED_TRACE(text);
+        damages.clear();
+        NetCasterData caster(a.bid());
+        if (*text) caster.SetCustomData(0, text);
+        d.status().RequestAddStatus(
+            ArmyStatus::CreateDmgAttriStatus(caster, S::AttackDamage, DamageType::None, C::Sub, 50));
+        hp -= 50;
+        EXPECT_EQ(d.model->GetDynamic(A::Hp), hp);
+        EXPECT_EQ(damages, (std::vector<float>{50}));
+    }
 }
 
 // ------------------------------------------------------------ undo and death
