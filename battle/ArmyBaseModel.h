@@ -218,6 +218,8 @@ public:
     bool CheckAttackTarget(int bid) const;
     bool UnableMove() const;
     NetCasterData ToNetCaster() const { return NetCasterData(Bid); }
+    // The unit's locator once loaded, else none.
+    ArmyRef Locator() const { return _locator.lock(); }
     void ExecuteSyncChangeAtkTarget(const ArmyRef& target) { AttackTarget = target; }
     void SetAsSummonUnit() { isSummonUnit = true; }
     eng::Vec3 GetLocalGatePos() const;

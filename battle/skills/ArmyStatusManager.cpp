@@ -32,7 +32,7 @@ bool BattleLogOn() {
 }
 }  // namespace
 
-ArmyStatusManager::ArmyStatusManager(ArmyStatusBaseModel* model, std::shared_ptr<ArmyStatusHandler> handler)
+ArmyStatusManager::ArmyStatusManager(ArmyStatusBaseModel* model, std::shared_ptr<ArmyStatusHandlerBase> handler)
     : type(model ? model->Type() : StatusModelType::Army),
       id(model ? model->ID() : std::string()),
       _model(model),
@@ -46,7 +46,7 @@ ArmyStatusManager::~ArmyStatusManager() {
 }
 
 std::shared_ptr<ArmyStatusManager> ArmyStatusManager::Create(ArmyStatusBaseModel* model,
-                                                             std::shared_ptr<ArmyStatusHandler> handler) {
+                                                             std::shared_ptr<ArmyStatusHandlerBase> handler) {
     auto manager = std::make_shared<ArmyStatusManager>(model, std::move(handler));
     manager->RegisterListener();
     return manager;
@@ -110,7 +110,7 @@ void ArmyStatusManager::OnSyncAddStatus(const StatusPtr& status) {
         AddItem(item);
     }
     auto self = weak_from_this().lock();
-    std::shared_ptr<ArmyStatusHandler> handler = _handler;
+    std::shared_ptr<ArmyStatusHandlerBase> handler = _handler;
     if (!handler) return;
     if (status->HasAttribute()) handler->OnSyncChangeAttribute(status);
     if (status->HasMove()) handler->OnSyncExecuteMove(status);
@@ -163,7 +163,7 @@ void ArmyStatusManager::OnSyncChangeAttributeById(int globalId, const std::strin
     }
     item->status->dynamicParam = newDynamicParam;
     auto self = weak_from_this().lock();
-    if (std::shared_ptr<ArmyStatusHandler> handler = _handler) handler->OnSyncChangeAttribute(item->status);
+    if (std::shared_ptr<ArmyStatusHandlerBase> handler = _handler) handler->OnSyncChangeAttribute(item->status);
 }
 
 // ------------------------------------------------------------ removing
@@ -224,7 +224,7 @@ void ArmyStatusManager::OnSyncRemoveStatus(const std::vector<ArmyStatusItemForRe
         RemoveItem(item);
         removed.emplace_back(item, entry.removeParams);
     }
-    std::shared_ptr<ArmyStatusHandler> handler = _handler;
+    std::shared_ptr<ArmyStatusHandlerBase> handler = _handler;
     for (auto& [item, params] : removed) {
         try {
             if (_effectManager) _effectManager->RemoveEffect(*item);

@@ -17,7 +17,7 @@
 #include "battle/BattleTypes.h"
 #include "battle/skills/ArmyStatus.h"
 #include "battle/status/ArmyStatusEffectManager.h"
-#include "battle/status/ArmyStatusHandler.h"
+#include "battle/status/ArmyStatusHandlerBase.h"
 
 class IParam;
 
@@ -55,13 +55,13 @@ public:
     using Predicate = std::function<bool(const ArmyStatusItem&)>;
 
     // Owner's kind and id are read from the store (Army and no id without one).
-    ArmyStatusManager(ArmyStatusBaseModel* model, std::shared_ptr<ArmyStatusHandler> handler);
+    ArmyStatusManager(ArmyStatusBaseModel* model, std::shared_ptr<ArmyStatusHandlerBase> handler);
     virtual ~ArmyStatusManager();
     ArmyStatusManager(const ArmyStatusManager&) = delete;
     ArmyStatusManager& operator=(const ArmyStatusManager&) = delete;
     // A manager listening to the bus (listeners need a shared owner).
     static std::shared_ptr<ArmyStatusManager> Create(ArmyStatusBaseModel* model,
-                                                     std::shared_ptr<ArmyStatusHandler> handler);
+                                                     std::shared_ptr<ArmyStatusHandlerBase> handler);
 
     // Requests: nothing unless this client is the main player.
     void RequestAddStatus(const StatusPtr& status);
@@ -118,7 +118,7 @@ public:
     const StatusModelType type;
     const std::string id;
     ArmyStatusBaseModel* model() const { return _model; }
-    const std::shared_ptr<ArmyStatusHandler>& handler() const { return _handler; }
+    const std::shared_ptr<ArmyStatusHandlerBase>& handler() const { return _handler; }
 
 private:
     void AddStatuses(std::vector<StatusPtr>& statuses, bool send);
@@ -128,7 +128,7 @@ private:
 
     ArmyStatusBaseModel* _model;
     std::unique_ptr<ArmyStatusEffectManager> _effectManager;
-    std::shared_ptr<ArmyStatusHandler> _handler;
+    std::shared_ptr<ArmyStatusHandlerBase> _handler;
     std::vector<ItemPtr> _lstStatusItems;
     std::map<int, ItemPtr> _dicStatusItems;
     std::deque<ItemPtr> _queShieldStatus;

@@ -1,5 +1,8 @@
 #include "battle/status/ArmyStatusBaseModel.h"
 
+#include "battle/status/ArmyStatusHandlerForArmy.h"
+#include "battle/status/ArmyStatusHandlerForCorps.h"
+
 #include "engine/log.h"
 
 namespace BattleLogic {
@@ -19,7 +22,7 @@ float ArmyStatusBaseModel::Read(const std::map<int, float>& map, int id, const c
 void ArmyStatusBaseModel::InitStatusManager(StatusModelType type, const std::string& id) {
     _type = type;
     _id = id;
-    std::shared_ptr<ArmyStatusHandler> handler;
+    std::shared_ptr<ArmyStatusHandlerBase> handler;
     if (type == StatusModelType::Corps) handler = std::make_shared<ArmyStatusHandlerForCorps>(this);
     else if (type == StatusModelType::Army) handler = std::make_shared<ArmyStatusHandlerForArmy>(this);
     else eng::log::error("未定义此类型状态处理器:" + std::to_string(static_cast<int>(type)));

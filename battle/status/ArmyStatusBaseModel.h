@@ -8,7 +8,7 @@
 
 #include "battle/BattleTypes.h"
 #include "battle/skills/ArmyStatusManager.h"
-#include "battle/status/ArmyStatusHandler.h"
+#include "battle/status/ArmyStatusHandlerBase.h"
 #include "framework/ZRTimer.h"
 
 namespace BattleLogic {

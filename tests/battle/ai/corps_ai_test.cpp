@@ -18,7 +18,7 @@
 #include "battle/skills/ArmyStatusManager.h"
 #include "battle/units/Phalanx.h"
 #include "framework/HotBehaviour.h"
-#include "battle/status/ArmyStatusHandler.h"
+#include "battle/status/ArmyStatusHandlerBase.h"
 #include "tests/support/battle/recording_corps_controller.h"
 #include "tests/support/battle/recording_status_handler.h"
 #include "tests/support/battle_testbed.h"

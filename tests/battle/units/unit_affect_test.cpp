@@ -185,7 +185,7 @@ TEST_F(UnitAffectTest, KilledMidKnockBackItLandsThenDiesOnce) {
     EXPECT_EQ(*deaths, (std::vector<std::pair<int, int>>{{30000101, 10000201}}));
 }
 
-TEST_F(UnitAffectTest, BehavioursSuspendTheAIAndReplaceWithoutEnding) {
+TEST_F(UnitAffectTest, BehavioursSuspendTheAIAndANewOneEndsTheOldOnesStatus) {
     Fighting();
     Unit u = Fighter();
     auto taunt = Behaviour();
@@ -199,7 +199,10 @@ TEST_F(UnitAffectTest, BehavioursSuspendTheAIAndReplaceWithoutEnding) {
     auto second = Behaviour();
     u.status().RequestAddStatus(second);
     ASSERT_EQ(Kinds().behaviours.size(), 2u);
-    EXPECT_EQ(Kinds().behaviours[0]->ends, 0) << "replaced without being ended";
+    // The old behaviour's status is removed with its undo before the new one starts.
+    EXPECT_EQ(Kinds().behaviours[0]->ends, 1);
+    EXPECT_FALSE(u.status().GetStatusItemById(taunt->globalId));
+    EXPECT_TRUE(u.status().GetStatusItemById(second->globalId));
     const int oldUpdates = Kinds().behaviours[0]->updates;
     Frames(2);
     EXPECT_EQ(Kinds().behaviours[0]->updates, oldUpdates);

@@ -302,6 +302,8 @@ TEST_F(UnitAttackTest, OneAttackFromIssueToTheDefendersDeath) {
     duel.a.model->InitAttribute(A::Strength, 150);
     duel.a.model->InitAttribute(A::AtkVampireRatio, 10);
     duel.d.model->SetDynamic(A::Hp, 100);
+    // Below full health: a heal never goes past MaxHp.
+    duel.a.model->SetDynamic(A::Hp, 900);
     auto deaths = std::make_shared<std::vector<std::pair<int, int>>>();
     BGame::EventSystem().AddEventListener(BEventID::ArmyDead, eng::Delegate<void(IParam*)>([deaths](IParam* p) {
                                               auto* r = static_cast<ArmyDeadEvtParam*>(p);
@@ -316,7 +318,7 @@ TEST_F(UnitAttackTest, OneAttackFromIssueToTheDefendersDeath) {
     EXPECT_TRUE(duel.d.model->IsDead);
     EXPECT_EQ(duel.d.animator->plays.back(), (std::pair{AA::Dead, 1}));
     EXPECT_EQ(*deaths, (std::vector<std::pair<int, int>>{{30000101, 10000101}}));
-    EXPECT_EQ(duel.a.model->GetDynamic(A::Hp), 1000 + 15) << "lifesteal of the hit";
+    EXPECT_EQ(duel.a.model->GetDynamic(A::Hp), 900 + 15) << "lifesteal of the hit";
     EXPECT_EQ(field->BResult(), BattleResult::VICTORY);
     duel.a.ctrl->ProcessAttackEnd();
     EXPECT_EQ(duel.a.ai->resumeCount, 1);

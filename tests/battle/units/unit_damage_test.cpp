@@ -317,8 +317,10 @@ TEST_F(UnitDamageTest, AnAppliedHitRaisesAfterDamageAndADeadlyOneKillsTheNonBoss
                                               owner);
         f.d.status().RequestAddStatus(ArmyStatus::CreateDmgAttriStatus(
             NetCasterData(10000101), S::SkillDamage, DamageType::None, AttributeChangeType::Sub, 210));
-        EXPECT_EQ(f.d.model->GetDynamic(A::ShieldValue), 0) << "the shield change is applied with the hit";
-        EXPECT_EQ(f.d.model->GetDynamic(A::Hp), row.hp - 200);
+        // The shield's change is requested after the hit: a unit the hit killed gets none.
+        EXPECT_EQ(f.d.model->GetDynamic(A::ShieldValue), row.dies ? 10 : 0) << "the shield change follows the hit";
+        // A boss' health is never moved by a status; the event and the glitter still happen.
+        EXPECT_EQ(f.d.model->GetDynamic(A::Hp), row.boss ? row.hp : row.hp - 200);
         // The shield's own change is an attribute change too, not a damage of health.
         EXPECT_EQ(damages, std::vector<float>{200});
         EXPECT_EQ(f.d.view->glitterCount, 1);

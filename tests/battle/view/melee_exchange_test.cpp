@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "battle/core/BEventID.h"
+#include "battle/core/BEventParam.h"
+#include "battle/core/BEventSystem.h"
 #include "battle/core/BFUtils.h"
+#include "battle/core/BGame.h"
 #include "battle/units/ArmyBaseController.h"
 #include "battle/view/BattleEffectWithCtrlPool.h"
 #include "engine/anim_events.h"
@@ -21,15 +26,23 @@ using namespace army_factory_testing;
 
 class MeleeExchangeTest : public ArmyFactoryFixture {
 protected:
-    // Blows `attacker` lands on `victim` in one attack, read from the hp it took.
+    // Blows `attacker` lands on `victim` in one attack, read from the damage
+    // events the victim raised (a combo's hits share its first hit's change).
     int Swing(ArmyServiceLocator& attacker, ArmyServiceLocator& victim) {
-        const float before = victim.model()->Hp;
+        auto hits = std::make_shared<int>(0);
+        const int bid = victim.model()->Bid;
+        BGame::EventSystem().AddEventListener(BEventID::AfterArmyDmg,
+                                              eng::Delegate<void(IParam*)>([hits, bid](IParam* p) {
+                                                  if (static_cast<AfterArmyDmgEvtParam*>(p)->victimBID == bid) ++*hits;
+                                              }),
+                                              hits);
         attacker.model()->AttackTarget = std::static_pointer_cast<ArmyServiceLocator>(victim.shared_from_this());
         attacker.model()->IsAttackReady = true;
         attacker.controller()->IssueAttack();
         lastIndex = attacker.animator()->actionIndex();
         Frames(90);  // two seconds: longer than any attack clip
-        return static_cast<int>((before - victim.model()->Hp) / attacker.model()->Strength + 0.5f);
+        BGame::EventSystem().RemoveEventListenerOfObj(hits);
+        return *hits;
     }
     // Hits of the clip last played: one for a single attack, three for the combo.
     int Expected() const { return lastIndex == 5 ? 3 : 1; }

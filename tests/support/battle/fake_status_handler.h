@@ -15,13 +15,13 @@
 
 namespace testing_support {
 
-class FakeStatusHandler : public BattleLogic::ArmyStatusHandler {
+class FakeStatusHandler : public BattleLogic::ArmyStatusHandlerBase {
 public:
     using Status = BattleLogic::ArmyStatus;
     using StatusPtr = std::shared_ptr<Status>;
     using Item = BattleLogic::ArmyStatusItem;
 
-    FakeStatusHandler() : ArmyStatusHandler(nullptr) {}
+    FakeStatusHandler() : ArmyStatusHandlerBase(nullptr) {}
     BattleLogic::StatusModelType Kind() const override { return BattleLogic::StatusModelType::Army; }
 
     // A manager over `store` (its kind and id as set) with a fresh fake.
@@ -34,7 +34,7 @@ public:
     void PreProcessStatus(std::vector<StatusPtr>& list) override {
         if (preProcess) preProcess(list);
     }
-    std::string PreProcessAttriStatusForPerSecond(const Status& status) override {
+    std::string PreProcessAttributeStatusForPerSecond(Status& status) override {
         return "tick" + std::to_string(++perSecondCount) + ":" + std::to_string(static_cast<int>(status.attriChangeDependWho));
     }
 

@@ -7,6 +7,8 @@
 
 #include "battle/skills/ArmyStatusManager.h"
 #include "battle/status/ArmyStatusBaseModel.h"
+#include "battle/status/ArmyStatusHandlerForArmy.h"
+#include "battle/status/ArmyStatusHandlerForCorps.h"
 
 namespace testing_support {
 
@@ -72,7 +74,7 @@ public:
     using ArmyStatusManager::ArmyStatusManager;
     // Over `store` with the handler its kind picks, as InitStatusManager makes one.
     static std::shared_ptr<CountingStatusManager> Install(BattleLogic::ArmyStatusBaseModel& store) {
-        std::shared_ptr<BattleLogic::ArmyStatusHandler> handler;
+        std::shared_ptr<BattleLogic::ArmyStatusHandlerBase> handler;
         if (store.Type() == BattleLogic::StatusModelType::Corps)
             handler = std::make_shared<BattleLogic::ArmyStatusHandlerForCorps>(&store);
         else
