@@ -4,11 +4,18 @@
 #include <utility>
 
 #include "framework/HotBehaviour.h"
+#include "framework/HotHelper.h"
 #include "framework/LogicUtils.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/Player.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/alerts/AlertManager.h"
+
+bool GuidanceConfigData::CanTrigger(const std::string& sceneCommon) const {
+    for (const std::string& command : HotHelper::Split(triggerSceneCommand, ';'))
+        if (!command.empty() && command == sceneCommon) return true;
+    return false;
+}
 
 std::shared_ptr<TeamData> TeamData::ParseDate(const eng::Json& data) {
     auto team = std::make_shared<TeamData>();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/json.h"
@@ -23,9 +24,16 @@
 
 class CardGroupModel;
 
-// One pending tutorial step.
+// One pending tutorial step. Least form: the id and the scene commands it
+// may appear on; the tutorial subsystem reads the whole row.
 struct GuidanceConfigData {
+    GuidanceConfigData(int id = 0, std::string commands = {}) : Id(id), triggerSceneCommand(std::move(commands)) {}
     int Id = 0;
+    // Scene commands separated by ";".
+    std::string triggerSceneCommand;
+    // Least form of the trigger rule: the command is one of the step's
+    // (never the joined text). The special triggers come with the tutorial.
+    bool CanTrigger(const std::string& sceneCommon) const;
 };
 
 // The controller of the tutorial step shown now.
@@ -68,11 +76,14 @@ public:
         (void)onFinished;
         zr_calls::Note("GuidanceSystemManager.ShowGuidance", point);
     }
-    // Whether the next waiting step triggers on that screen; false until the
-    // tutorial runs modules (noted).
+    // The tutorial is switched off; never cleared while the client runs.
+    bool shipGuidance = false;
+    // Whether the top waiting step triggers on that screen (noted): never
+    // while the tutorial is off or no step waits.
     bool CheckNeedShowGuidance(const std::string& sceneCommon) {
         zr_calls::Note("GuidanceSystemManager.CheckNeedShowGuidance", sceneCommon);
-        return false;
+        if (shipGuidance || GuidanceStepStack.empty() || !GuidanceStepStack.back()) return false;
+        return GuidanceStepStack.back()->CanTrigger(sceneCommon);
     }
     // Starts the unlock-triggered module of a function that opened without a
     // notice; noted until the tutorial runs modules.

@@ -367,6 +367,9 @@ std::string DevWorld::config_database(const std::string& language) {
         "CREATE TABLE t_adv_map_info (id TEXT, GroupId TEXT, mapPath TEXT, catNum TEXT, museumNum TEXT, mapName TEXT);"
         "INSERT INTO t_adv_map_info VALUES ('" + std::to_string(LocalServices::kLastMapId) +
         "', 'road', 'road/map" + std::to_string(LocalServices::kLastMapId) + "', '', '', '新手之路');"
+        // the train point's daily sweep reset, which the NanMan badge waits for
+        "CREATE TABLE t_adv_trainPoint_info (id TEXT, sweepNumResetTime TEXT);"
+        "INSERT INTO t_adv_trainPoint_info VALUES ('1001', '5:00:00');"
         "CREATE TABLE t_language_common (key TEXT, name TEXT);"
         // role creation's texts: a name taken, an empty name, a long name
         "INSERT INTO t_language_common VALUES ('431', '该名字已被使用');"
