@@ -14,6 +14,8 @@
 #include "battle/view/BattleSettlementDataDialog.h"
 #include "cards/CardHeroModelForm.h"
 #include "cards/CardStandardCardCtrl.h"
+#include "cards/CardDetailSkillInfoItemCtrl.h"
+#include "cards/CardGroupItemWideCtrl.h"
 #include "battle/BaseBattleDialog.h"
 #include "modes/adventure/AdventureBattleDialog.h"
 #include "modes/adventure/AdvPlayerCorpsSelectDialog.h"
@@ -168,6 +170,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleHeroDataItem>();
     eng::rt::register_class<BattleSettlementDataIconCtrl>();
     eng::rt::register_class<CardStandardCardCtrl>();
+    eng::rt::register_class<CardDetailSkillInfoItemCtrl>();
+    eng::rt::register_class<CardGroupItemWideCtrl>();
     eng::rt::register_class<BaseBattleDialog>();
     eng::rt::register_class<AdventureBattleDialog>();
     eng::rt::register_class<AdvPlayerCorpsSelectDialogCtrl>();

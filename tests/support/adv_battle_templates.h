@@ -113,10 +113,14 @@ inline Json ActivityBattleInfoDialog() {
         refs[text] = Ref(text);
         children.push_back(Label(text, text));
     }
-    for (const char* go : {"BossMarkImg", "AwardListContainerGO", "CardListContainerGO"}) {
+    for (const char* go : {"BossMarkImg", "AwardListContainerGO", "CardListContainerGO", "PassivelSkillContainer",
+                           "SelectArrow"}) {
         refs[go] = Ref(go);
         children.push_back(Plain(go, go));
     }
+    refs["CardGroupListPanle"] = Ref("decks");
+    refs["CardGroupItemListContainerGO"] = Ref("deckItems");
+    children.push_back(Node("CardGroupListPanle", {Rect(400, 300)}, {Plain("Items", "deckItems")}, "decks"));
     refs["BattleButtonImg"] = Ref("btn");
     children.push_back(tpl::Image("BattleButtonImg", "btn"));
     refs["BossHpSlider"] = Ref("slider");
