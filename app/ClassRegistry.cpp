@@ -18,6 +18,7 @@
 #include "cards/CardGroupItemWideCtrl.h"
 #include "battle/BaseBattleDialog.h"
 #include "modes/adventure/AdventureBattleDialog.h"
+#include "battle/WorldBossBattleDialog.h"
 #include "modes/adventure/AdvPlayerCorpsSelectDialog.h"
 #include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
 #include "services/TeamHeadCtrl.h"
@@ -174,6 +175,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<CardGroupItemWideCtrl>();
     eng::rt::register_class<BaseBattleDialog>();
     eng::rt::register_class<AdventureBattleDialog>();
+    eng::rt::register_class<WorldBossBattleDialog>();
     eng::rt::register_class<AdvPlayerCorpsSelectDialogCtrl>();
     eng::rt::register_class<AdvSelectedPlayerCorpsItemCtrl>();
     eng::rt::register_class<AdvActivityBattleInfoDialogCtrl>();
