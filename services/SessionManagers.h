@@ -204,12 +204,19 @@ public:
 };
 
 class AdvActivityBattleData;
+class Flow;
 
 // The running co-operative activity. Least form: what the map's battle
-// dialogs read; the activity subsystem fills it.
+// dialogs and tiles read; the activity subsystem fills it.
 struct ActivityData {
+    // `ActivityStage`: Closed -1, Preparatory 0, Fighting 1, Resting 2.
+    static constexpr int kClosed = -1;
+    static constexpr int kFighting = 1;
+    ActivityData(std::string id = {}, bool needTeam = false, int stage = kClosed)
+        : ActivityId(std::move(id)), NeedTeam(needTeam), curActivityStage(stage) {}
     std::string ActivityId;
     bool NeedTeam = false;
+    int curActivityStage = kClosed;
 };
 
 // One map's part of the activity. Least form, as ActivityData.
@@ -237,6 +244,23 @@ public:
     }
     // The current map's; 0 without its activity map data.
     int CurMapActivityChallengeMaxLevelLimit() const;
+    // The data of the map the map dialog shows; none without.
+    std::shared_ptr<ActivityMapData> CurActivityMapData() const;
+    // No common corps of the current map is left unbeaten; false without
+    // battles.
+    bool IsAllCommonMonsterInCurMapKilled() const;
+    // Each battle of the current map's data gets a flow on its tile's unit:
+    // when the army arrives there it opens the battle's dialog (least form of
+    // the activity's map items: no being-fought overlay yet).
+    void ShowActivityItem();
+    // That flow: named and drawn from the battle's t_map_item_info row,
+    // triggered on arrival, open while the battle held for the tile is
+    // unbeaten in the fighting stage (a boss once every common corps is).
+    static std::shared_ptr<Flow> MakeActivityBattleFlow(std::shared_ptr<AdvActivityBattleData> record,
+                                                        const std::string& name, const std::string& image);
+    // A battle another party fights is refused (toast 67, false); any other
+    // opens its dialog (true).
+    static bool OnClickActivityBattle(const std::shared_ptr<AdvActivityBattleData>& record);
     // Shows or refreshes the activity tip icon; noted until activities are built.
     static void ShowActivityInfo() { zr_calls::Note("ActivityManager.ShowActivityInfo"); }
     eng::Ref<eng::SceneObject> activityTipsIcon;

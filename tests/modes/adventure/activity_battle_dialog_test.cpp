@@ -14,6 +14,8 @@
 #include "cards/SkillInfo.h"
 #include "engine/math.h"
 #include "engine/platform.h"
+#include "flow/Flow.h"
+#include "ui/core/UIRoot.h"
 #include "tests/support/png_header.h"
 #include "modes/adventure/AdvActivityBattleData.h"
 #include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
@@ -72,7 +74,8 @@ protected:
     std::vector<ConfigTable> ExtraTables() override {
         return {ConfigTable{AdvActivityBattleBasicProperty::kTable,
                             {"id", "corps_type", "activityId", "name", "battleFaceId", "path", "halfBodyImg"},
-                            {{"A1", "1", "act7", "Ogre", "07", "a/ogre/b", "ogre"}}}};
+                            {{"A1", "1", "act7", "Ogre", "07", "a/ogre/b", "ogre"},
+                             {"A2", "0", "act7", "Imp", "08", "a/imp/b", "imp"}}}};
     }
     // The local player in a team with t1 at these levels.
     void Team(bool lead, bool full, int myLevel = 9, int mateLevel = 9) {
@@ -433,6 +436,74 @@ TEST_F(ActivityBattleDialogTest, AnInactiveDialogStartsTheCountDownWhenItIsEnabl
     const int refused = Toasts("cool-down");
     d->OnClickBattle();
     EXPECT_EQ(Toasts("cool-down"), refused + 1);
+}
+
+TEST_F(ActivityBattleDialogTest, ABattleTilesFlowOpensWhileTheBattleIsOpenToAChallenge) {
+    auto common = AdvActivityBattleData::Parse({{"tileId", 15}, {"id", "A2"}, {"totalHp", 9}, {"totalDamage", 0}});
+    ASSERT_TRUE(common);
+    map->ActivityBattleDataList = {record, common};
+    auto& activities = ActivityManager::Instance();
+    auto bossFlow = ActivityManager::MakeActivityBattleFlow(record, "Ogre camp", "camp_ogre");
+    auto commonFlow = ActivityManager::MakeActivityBattleFlow(common, "Imp camp", "camp_imp");
+    EXPECT_EQ(bossFlow->name, "Ogre camp");
+    EXPECT_EQ(bossFlow->image, "camp_ogre");
+    EXPECT_EQ(bossFlow->trigger, FlowTrigger::Target) << "run on arrival at the tile";
+    EXPECT_EQ(bossFlow->ui, 1);
+    ASSERT_EQ(bossFlow->conditions.size(), 1u);
+    struct Case {
+        const char* name;
+        int stage;
+        bool commonBeaten, bossBeaten, mapData;
+        bool boss, imp;
+    };
+    const std::vector<Case> cases{
+        {"fighting: the boss waits for the commons", ActivityData::kFighting, false, false, true, false, true},
+        {"fighting, the commons beaten", ActivityData::kFighting, true, false, true, true, false},
+        {"the boss beaten", ActivityData::kFighting, true, true, true, false, false},
+        {"resting", 2, false, false, true, false, false},
+        {"closed", ActivityData::kClosed, true, false, true, false, false},
+        {"no data for the map", ActivityData::kFighting, true, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        activities.CurAcrivityData = std::make_shared<ActivityData>("act7", true, c.stage);
+        common->IsBeaten = c.commonBeaten;
+        record->IsBeaten = c.bossBeaten;
+        if (c.mapData) activities.ActivityMapDataDic["m1"] = map;
+        else activities.ActivityMapDataDic.clear();
+        EXPECT_EQ(bossFlow->conditions[0]->Check(nullptr), c.boss);
+        EXPECT_EQ(commonFlow->conditions[0]->Check(nullptr), c.imp);
+    }
+    // The condition reads the record held now: a synced replacement counts.
+    activities.ActivityMapDataDic["m1"] = map;
+    activities.CurAcrivityData = std::make_shared<ActivityData>("act7", true, ActivityData::kFighting);
+    auto synced = AdvActivityBattleData::Parse({{"tileId", 15}, {"id", "A2"}, {"totalHp", 9}, {"totalDamage", 9}});
+    synced->IsBeaten = true;
+    map->ActivityBattleDataList = {record, synced};
+    EXPECT_FALSE(commonFlow->conditions[0]->Check(nullptr));
+}
+
+TEST_F(ActivityBattleDialogTest, TheTilesStepOpensTheDialogUnlessAnotherPartyFights) {
+    auto flow = ActivityManager::MakeActivityBattleFlow(record, "Ogre camp", "camp_ogre");
+    ASSERT_EQ(flow->nodes().size(), 1u);
+    auto step = std::dynamic_pointer_cast<CustomNode>(flow->nodes()[0]);
+    ASSERT_TRUE(step && step->action);
+    const auto dialogs = [] {
+        return HotGameObjectExt::GetHotComponentsInChildren<AdvActivityBattleInfoDialogCtrl>(
+                   UIRootCtrl::DefaultPanel()->owner(), true)
+            .size();
+    };
+    std::vector<bool> finished;
+    record->IsBeating = true;
+    const int toasts = Toasts("67");
+    step->action([&](bool ok) { finished.push_back(ok); });
+    EXPECT_EQ(Toasts("67"), toasts + 1);
+    EXPECT_EQ(dialogs(), 0u);
+    record->IsBeating = false;
+    step->action([&](bool ok) { finished.push_back(ok); });
+    EXPECT_EQ(dialogs(), 1u);
+    EXPECT_EQ(finished, (std::vector<bool>{false, true}));
+    ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kDetail).empty(); })) << "the dialog asks for its detail";
 }
 
 }  // namespace
