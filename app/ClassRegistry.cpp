@@ -14,8 +14,11 @@
 #include "battle/view/BattleSettlementDataDialog.h"
 #include "cards/CardHeroModelForm.h"
 #include "cards/CardStandardCardCtrl.h"
+#include "cards/CardDetailSkillInfoItemCtrl.h"
+#include "cards/CardGroupItemWideCtrl.h"
 #include "battle/BaseBattleDialog.h"
 #include "modes/adventure/AdventureBattleDialog.h"
+#include "battle/WorldBossBattleDialog.h"
 #include "modes/adventure/AdvPlayerCorpsSelectDialog.h"
 #include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
 #include "services/TeamHeadCtrl.h"
@@ -179,8 +182,11 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleHeroDataItem>();
     eng::rt::register_class<BattleSettlementDataIconCtrl>();
     eng::rt::register_class<CardStandardCardCtrl>();
+    eng::rt::register_class<CardDetailSkillInfoItemCtrl>();
+    eng::rt::register_class<CardGroupItemWideCtrl>();
     eng::rt::register_class<BaseBattleDialog>();
     eng::rt::register_class<AdventureBattleDialog>();
+    eng::rt::register_class<WorldBossBattleDialog>();
     eng::rt::register_class<AdvPlayerCorpsSelectDialogCtrl>();
     eng::rt::register_class<AdvSelectedPlayerCorpsItemCtrl>();
     eng::rt::register_class<AdvActivityBattleInfoDialogCtrl>();

@@ -1,5 +1,6 @@
 #include "battle/BaseBattleDialog.h"
 
+#include "battle/WorldBossBattleDialog.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -63,15 +64,14 @@ std::shared_ptr<BaseBattleDialog> BaseBattleDialog::Show(const std::string& batt
     const int mode = ModeOf(battleId, modeText);
 
     std::shared_ptr<BaseBattleDialog> dialog;
-    if (mode != kWorldBossMode) {
-        try {
-            eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(UIRootCtrl::DefaultPanel(), kTemplate);
-            if (go) dialog = HotGameObjectExt::GetHotComponent<BaseBattleDialog>(*go);
-        } catch (const std::exception& e) {
-            eng::log::error(eng::exception_text(e));
-        }
-        if (!dialog) eng::log::error(std::string("no battle dialog from ") + kTemplate);
+    const char* path = mode == kWorldBossMode ? WorldBossBattleDialog::kTemplate : kTemplate;
+    try {
+        eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(UIRootCtrl::DefaultPanel(), path);
+        if (go) dialog = HotGameObjectExt::GetHotComponent<BaseBattleDialog>(*go);
+    } catch (const std::exception& e) {
+        eng::log::error(eng::exception_text(e));
     }
+    if (!dialog) eng::log::error(std::string("no battle dialog from ") + path);
     const bool made = dialog != nullptr;
     if (!made) dialog = std::make_shared<BaseBattleDialog>();
     dialog->request = Request{battleId, tileId, battleModeStr};

@@ -1,8 +1,9 @@
 #pragma once
 // The pre-battle dialogs' base: opened for a battle row by `Show`, which makes
-// the adventure battle dialog from its template for every mode but the world
-// boss's. The world boss dialog is a least form: a record of the request
-// only, as is the dialog when its template cannot be made (logged).
+// the world boss dialog (battle/WorldBossBattleDialog.h) for mode 11 and the
+// adventure battle dialog for every other mode, each from its template. A
+// dialog whose template cannot be made (logged) is a record of the request
+// only.
 #include <functional>
 #include <memory>
 #include <optional>

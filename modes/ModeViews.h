@@ -79,11 +79,14 @@ private:
 };
 
 // The views the flows' steps move on to, as least forms until the territory,
-// collection and endless-cave screens build them.
+// collection and endless-cave screens build them. The territory map, entered
+// with "showNanman", asks for the player's territories and then opens the
+// training ground's level list (modes/TerritoryItemCtrl.h: its territory).
 class TerritoryView : public ModeViewBase {
     ZR_CLASS(TerritoryView, ModeViewBase, "TerritoryView")
 protected:
     const char* command() const override { return Command; }
+    void OnShown() override;
 
 public:
     static constexpr const char* Command = "Territory";

@@ -1,8 +1,14 @@
 #include "services/RedDotManager.h"
 
+#include <exception>
+
+#include "data/ZRSqlite.h"
+#include "engine/error.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "framework/CallRecord.h"
+#include "framework/ZRTimer.h"
+#include "framework/ZRUtilTime.h"
 #include "net/RpcClient.h"
 
 RedDotNode& RedDotManager::bountyList() {
@@ -21,6 +27,53 @@ void NanManNode::CloseNanManRedDot() {
     rpc->Rpc(
         kCloseCmd, eng::Json::object(), [](const eng::Json&) { RedDotManager::nanman().Check(); },
         [](const std::string& error) { eng::log::error(error); });
+}
+
+std::optional<int64_t> NanManNode::SecondsToNextReset(int64_t now, int zoneHours, const std::string& resetTime) {
+    constexpr int64_t kDay = 86400;
+    int64_t resetOfDay = 0;
+    try {
+        resetOfDay = ZRUtilTime::TimeTotimestamp(resetTime);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (resetOfDay < 0 || resetOfDay >= kDay) return std::nullopt;
+    const int64_t local = now + int64_t{zoneHours} * 3600;
+    const int64_t dayStart = local - ((local % kDay) + kDay) % kDay;
+    int64_t target = dayStart + resetOfDay;
+    if (local >= target) target += kDay;
+    return target - local;
+}
+
+void NanManNode::OnInit() {
+    ZRTimer::Cancel(timer);
+    timer = nullptr;
+    const std::string* cell = nullptr;
+    ZRSqliteRowPtr row;
+    try {
+        row = ZRSqlite::inst().CacheQueryOne(kResetTable, "id", kTrainPointId);
+        cell = row ? row->Find("sweepNumResetTime") : nullptr;
+    } catch (const std::exception& e) {
+        eng::log::warning(std::string(kResetTable) + " cannot be read: " + eng::exception_text(e));
+        return;
+    }
+    if (!cell) {
+        eng::log::warning(std::string(kResetTable) + " has no sweep reset time for " + kTrainPointId);
+        return;
+    }
+    const std::string resetTime = *cell;
+    auto* rpc = RpcClient::inst();
+    const auto delay = SecondsToNextReset(rpc ? rpc->ServerTime() : 0, rpc ? rpc->TimeZoneOffset() : 0, resetTime);
+    if (!delay) {
+        eng::log::error(std::string(kResetTable) + " " + kTrainPointId + ": no sweep reset time in \"" + resetTime + "\"");
+        return;
+    }
+    // The node is reached again when the timer fires: a client reset makes a new one.
+    timer = ZRTimer::Delay(static_cast<float>(*delay), [] {
+        auto& node = RedDotManager::nanman();
+        node.Check();
+        node.OnInit();
+    });
 }
 
 RedDotNode& RedDotManager::expedtion() {
@@ -115,7 +168,10 @@ void RedDotManager::CheckPlayerHeadNode() {
     changeModel().flag(lit);
 }
 
-void RedDotManager::Startup() { zr_calls::Note("RedDotManager.Startup"); }
+void RedDotManager::Startup() {
+    zr_calls::Note("RedDotManager.Startup");
+    nanman().OnInit();
+}
 
 void RedDotManager::CheckAll() { zr_calls::Note("RedDotManager.CheckAll"); }
 

@@ -2,8 +2,15 @@
 // Badges. So far the nodes the player and card code reach: deck edit, the
 // empty deck and the player head's branch. The red-dot subsystem fills in the
 // nodes' tests, the tree and the batched badge query.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "engine/json.h"
 #include "net/NetEvent.h"
+
+class ZRTimer;
 
 class RedDotNode {
 public:
@@ -53,14 +60,28 @@ public:
     void UpdateValue(bool flag, int count);
 };
 
-// The NanMan badge. Least form: the seen report; the red-dot subsystem adds
-// its daily reset timer.
+// The NanMan badge: the seen report, and a check at each daily sweep reset
+// (the train point's "sweepNumResetTime", in the server's day).
 class NanManNode : public RedDotNode {
 public:
     static constexpr const char* kCloseCmd = "main.util_reddot.on_CloseNanManRedDot";
+    static constexpr const char* kResetTable = "t_adv_trainPoint_info";
+    static constexpr const char* kTrainPointId = "1001";
     // Tells the server the badge was seen; on its answer the node checks itself
     // again. An error is logged.
     void CloseNanManRedDot();
+    // Drops the pending reset timer and arms the next one; when it fires the
+    // node checks itself and arms the following day's. Without a readable
+    // reset time (logged) no timer runs.
+    void OnInit();
+    // Seconds from `now` (server seconds) to the next "h:m:s" of the day in a
+    // zone `zoneHours` east of UTC; a reset exactly now is tomorrow's. None
+    // for a text that is no time of day.
+    static std::optional<int64_t> SecondsToNextReset(int64_t now, int zoneHours, const std::string& resetTime);
+    bool HasResetTimer() const { return timer != nullptr; }
+
+private:
+    std::shared_ptr<ZRTimer> timer;
 };
 
 class RedDotManager {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/json.h"
@@ -23,9 +24,16 @@
 
 class CardGroupModel;
 
-// One pending tutorial step.
+// One pending tutorial step. Least form: the id and the scene commands it
+// may appear on; the tutorial subsystem reads the whole row.
 struct GuidanceConfigData {
+    GuidanceConfigData(int id = 0, std::string commands = {}) : Id(id), triggerSceneCommand(std::move(commands)) {}
     int Id = 0;
+    // Scene commands separated by ";".
+    std::string triggerSceneCommand;
+    // Least form of the trigger rule: the command is one of the step's
+    // (never the joined text). The special triggers come with the tutorial.
+    bool CanTrigger(const std::string& sceneCommon) const;
 };
 
 // The controller of the tutorial step shown now.
@@ -68,11 +76,14 @@ public:
         (void)onFinished;
         zr_calls::Note("GuidanceSystemManager.ShowGuidance", point);
     }
-    // Whether the next waiting step triggers on that screen; false until the
-    // tutorial runs modules (noted).
+    // The tutorial is switched off; never cleared while the client runs.
+    bool shipGuidance = false;
+    // Whether the top waiting step triggers on that screen (noted): never
+    // while the tutorial is off or no step waits.
     bool CheckNeedShowGuidance(const std::string& sceneCommon) {
         zr_calls::Note("GuidanceSystemManager.CheckNeedShowGuidance", sceneCommon);
-        return false;
+        if (shipGuidance || GuidanceStepStack.empty() || !GuidanceStepStack.back()) return false;
+        return GuidanceStepStack.back()->CanTrigger(sceneCommon);
     }
     // Starts the unlock-triggered module of a function that opened without a
     // notice; noted until the tutorial runs modules.
@@ -193,12 +204,19 @@ public:
 };
 
 class AdvActivityBattleData;
+class Flow;
 
 // The running co-operative activity. Least form: what the map's battle
-// dialogs read; the activity subsystem fills it.
+// dialogs and tiles read; the activity subsystem fills it.
 struct ActivityData {
+    // `ActivityStage`: Closed -1, Preparatory 0, Fighting 1, Resting 2.
+    static constexpr int kClosed = -1;
+    static constexpr int kFighting = 1;
+    ActivityData(std::string id = {}, bool needTeam = false, int stage = kClosed)
+        : ActivityId(std::move(id)), NeedTeam(needTeam), curActivityStage(stage) {}
     std::string ActivityId;
     bool NeedTeam = false;
+    int curActivityStage = kClosed;
 };
 
 // One map's part of the activity. Least form, as ActivityData.
@@ -226,6 +244,23 @@ public:
     }
     // The current map's; 0 without its activity map data.
     int CurMapActivityChallengeMaxLevelLimit() const;
+    // The data of the map the map dialog shows; none without.
+    std::shared_ptr<ActivityMapData> CurActivityMapData() const;
+    // No common corps of the current map is left unbeaten; false without
+    // battles.
+    bool IsAllCommonMonsterInCurMapKilled() const;
+    // Each battle of the current map's data gets a flow on its tile's unit:
+    // when the army arrives there it opens the battle's dialog (least form of
+    // the activity's map items: no being-fought overlay yet).
+    void ShowActivityItem();
+    // That flow: named and drawn from the battle's t_map_item_info row,
+    // triggered on arrival, open while the battle held for the tile is
+    // unbeaten in the fighting stage (a boss once every common corps is).
+    static std::shared_ptr<Flow> MakeActivityBattleFlow(std::shared_ptr<AdvActivityBattleData> record,
+                                                        const std::string& name, const std::string& image);
+    // A battle another party fights is refused (toast 67, false); any other
+    // opens its dialog (true).
+    static bool OnClickActivityBattle(const std::shared_ptr<AdvActivityBattleData>& record);
     // Shows or refreshes the activity tip icon; noted until activities are built.
     static void ShowActivityInfo() { zr_calls::Note("ActivityManager.ShowActivityInfo"); }
     eng::Ref<eng::SceneObject> activityTipsIcon;

@@ -7,13 +7,17 @@
 
 #include "app/Modules.h"
 #include "battle/BattleModule.h"
+#include "cards/CardDetailSkillInfoItemCtrl.h"
 #include "cards/CardGroupHelper.h"
+#include "cards/CardGroupItemWideCtrl.h"
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardStandardCardCtrl.h"
+#include "data/ZRResourcesHelper.h"
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/tween/shortcuts.h"
 #include "framework/CompositeFormat.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
@@ -72,14 +76,19 @@ void AdvActivityBattleInfoDialogCtrl::RegisterMembers(eng::rt::ClassBuilder<AdvA
     c.field("CardGrounpNameText", &AdvActivityBattleInfoDialogCtrl::CardGrounpNameText);
     c.field("BossMarkImg", &AdvActivityBattleInfoDialogCtrl::BossMarkImg);
     c.field("BattleButtonImg", &AdvActivityBattleInfoDialogCtrl::BattleButtonImg);
+    c.field("SelectArrow", &AdvActivityBattleInfoDialogCtrl::SelectArrow);
     c.field("BossHpSlider", &AdvActivityBattleInfoDialogCtrl::BossHpSlider);
     c.field("RawBg", &AdvActivityBattleInfoDialogCtrl::RawBg);
     c.field("StarListParentGo", &AdvActivityBattleInfoDialogCtrl::StarListParentGo);
+    c.field("PassivelSkillContainer", &AdvActivityBattleInfoDialogCtrl::PassivelSkillContainer);
     c.field("AwardListContainerGO", &AdvActivityBattleInfoDialogCtrl::AwardListContainerGO);
+    c.field("CardGroupListPanle", &AdvActivityBattleInfoDialogCtrl::CardGroupListPanle);
+    c.field("CardGroupItemListContainerGO", &AdvActivityBattleInfoDialogCtrl::CardGroupItemListContainerGO);
     c.field("CardListContainerGO", &AdvActivityBattleInfoDialogCtrl::CardListContainerGO);
     c.method("OnClickBattle", &AdvActivityBattleInfoDialogCtrl::OnClickBattle);
     c.method("OnClickRule", &AdvActivityBattleInfoDialogCtrl::OnClickRule);
     c.method("OnClickClose", &AdvActivityBattleInfoDialogCtrl::OnClickClose);
+    c.method("OnClickShowCardGroupList", &AdvActivityBattleInfoDialogCtrl::OnClickShowCardGroupList);
 }
 
 std::shared_ptr<AdvActivityBattleInfoDialogCtrl> AdvActivityBattleInfoDialogCtrl::Show(
@@ -106,6 +115,8 @@ void AdvActivityBattleInfoDialogCtrl::Init(std::shared_ptr<AdvActivityBattleData
     SetShown(BossChallengeCountDownText, false);
     curData = std::move(data);
     const auto& property = *curData->Property;
+    if (MonsterHalfBodyImg && !property.HalfBodyImg.empty())
+        ZRResourcesHelper::LoadTextureToRawImage(MonsterHalfBodyImg.get(), property.HalfBodyImg);
     if (gameObject) EffectUtils::ShowBlurEffect(gameObject.get(), RawBg.get());
     if (AwardTipsText) AwardTipsText->text = LANG(77);
     if (MonsterNameText) MonsterNameText->text = property.Name;
@@ -131,8 +142,7 @@ void AdvActivityBattleInfoDialogCtrl::Init(std::shared_ptr<AdvActivityBattleData
 
     auto current = CardGroupManager::inst().GetCurrentPreset();
     playerArmyCardGroupId = current ? current->Num : 0;
-    allCardGroupList = CardGroupManager::inst().GetPresetGroups();
-    OnClickCardGroupItem(playerArmyCardGroupId);
+    FillCardGroupList();
 
     auto mapData = activities.GetActivityMapData(CurrentMap());
     if (ExploitValueText && mapData)
@@ -157,6 +167,9 @@ void AdvActivityBattleInfoDialogCtrl::ShowEnemy() {
         BossHpSlider->set_range(0, static_cast<float>(curData->TotalHp));
         BossHpSlider->set_value(static_cast<float>(curData->TotalHp - curData->TotalDamage));
     }
+    if (card && card->PassiveSkills && PassivelSkillContainer)
+        for (const auto& [id, skill] : *card->PassiveSkills)
+            CardDetailSkillInfoItemCtrl::Show(&PassivelSkillContainer->transform(), card, nullptr, skill, 0, true, false);
 
     auto& activities = ActivityManager::Instance();
     const std::string activityId = activities.CurAcrivityData ? activities.CurAcrivityData->ActivityId : "";
@@ -228,6 +241,28 @@ void AdvActivityBattleInfoDialogCtrl::OnEnable() {
     if (auto cb = OnEnableCb) cb();
 }
 
+void AdvActivityBattleInfoDialogCtrl::FillCardGroupList() {
+    allCardGroupList = CardGroupManager::inst().GetPresetGroups();
+    OnClickCardGroupItem(playerArmyCardGroupId);
+    cardGroupItemCtrlList.clear();
+    eng::Transform* parent = CardGroupItemListContainerGO ? &CardGroupItemListContainerGO->transform() : nullptr;
+    if (!parent) return;
+    std::weak_ptr<AdvActivityBattleInfoDialogCtrl> self =
+        std::static_pointer_cast<AdvActivityBattleInfoDialogCtrl>(shared_from_this());
+    for (const auto& deck : allCardGroupList) {
+        if (!deck) continue;
+        auto item = CardGroupItemWideCtrl::Create(parent, deck, deck->Num == playerArmyCardGroupId, [self](int num) {
+            if (auto d = self.lock()) d->OnClickCardGroupItem(num);
+        });
+        if (item) cardGroupItemCtrlList.push_back(std::move(item));
+    }
+}
+
+void AdvActivityBattleInfoDialogCtrl::MarkItem(int cardGroupNum, bool selected) {
+    for (const auto& item : cardGroupItemCtrlList)
+        if (item && item->CurCardGroup() && item->CurCardGroup()->Num == cardGroupNum) item->SetSelectFlag(selected);
+}
+
 void AdvActivityBattleInfoDialogCtrl::OnClickCardGroupItem(int cardGroupNum) {
     if (!curCardgroup || curCardgroup->Num != cardGroupNum) {
         auto deck = CardGroupManager::inst().GetByNum(cardGroupNum);
@@ -235,6 +270,7 @@ void AdvActivityBattleInfoDialogCtrl::OnClickCardGroupItem(int cardGroupNum) {
         if (deck)
             for (const auto& pcid : deck->Pcids) hasCards = hasCards || !pcid.empty();
         if (hasCards) {
+            if (curCardgroup) MarkItem(curCardgroup->Num, false);
             curCardgroup = nullptr;
             for (const auto& g : allCardGroupList)
                 if (g && g->Num == cardGroupNum) curCardgroup = g;
@@ -248,8 +284,29 @@ void AdvActivityBattleInfoDialogCtrl::OnClickCardGroupItem(int cardGroupNum) {
             }
         } else {
             Toast(LANG(82));
+            MarkItem(cardGroupNum, false);
         }
     }
+    CloseCardGroupList();
+}
+
+void AdvActivityBattleInfoDialogCtrl::OnClickShowCardGroupList() {
+    if (isShowCardGroupList) CloseCardGroupList();
+    else OpenCardGroupList();
+}
+
+void AdvActivityBattleInfoDialogCtrl::OpenCardGroupList() {
+    if (isShowCardGroupList) return;
+    if (CardGroupListPanle) eng::tween::move_local_y(CardGroupListPanle->transform(), 0, duration);
+    if (SelectArrow) eng::tween::rotate_local(SelectArrow->transform(), {0, 0, 90}, duration);
+    isShowCardGroupList = true;
+}
+
+void AdvActivityBattleInfoDialogCtrl::CloseCardGroupList() {
+    if (!isShowCardGroupList) return;
+    if (CardGroupListPanle) eng::tween::move_local_y(CardGroupListPanle->transform(), 300, duration);
+    if (SelectArrow) eng::tween::rotate_local(SelectArrow->transform(), {0, 0, -90}, duration);
+    isShowCardGroupList = false;
 }
 
 void AdvActivityBattleInfoDialogCtrl::OnClickBattle() {

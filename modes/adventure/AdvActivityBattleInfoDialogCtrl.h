@@ -13,6 +13,7 @@
 #include "ui/core/HotBaseDialog.h"
 
 class AdvActivityBattleData;
+class CardGroupItemWideCtrl;
 class CardGroupModel;
 class CommonTimerCtrl;
 
@@ -39,18 +40,28 @@ public:
     eng::Ref<eng::Text> CardGrounpNameText;
     eng::Ref<eng::SceneObject> BossMarkImg;
     eng::Ref<eng::SceneObject> BattleButtonImg;
+    eng::Ref<eng::SceneObject> SelectArrow;
     eng::Ref<eng::Slider> BossHpSlider;
     eng::Ref<eng::RawImage> RawBg;
     eng::Ref<eng::SceneObject> StarListParentGo;
+    eng::Ref<eng::SceneObject> PassivelSkillContainer;
     eng::Ref<eng::SceneObject> AwardListContainerGO;
+    // The sliding deck list, its items' parent, and the chosen deck's cards.
+    eng::Ref<eng::SceneObject> CardGroupListPanle;
+    eng::Ref<eng::SceneObject> CardGroupItemListContainerGO;
     eng::Ref<eng::SceneObject> CardListContainerGO;
 
     std::shared_ptr<AdvActivityBattleData> curData;
     std::vector<eng::Ref<eng::SceneObject>> StarGoList;
     std::vector<std::shared_ptr<CardGroupModel>> allCardGroupList;
+    std::vector<std::shared_ptr<CardGroupItemWideCtrl>> cardGroupItemCtrlList;
     int playerArmyCardGroupId = 0;
     // None while no deck with cards was chosen.
     std::shared_ptr<CardGroupModel> curCardgroup;
+    // The deck list is slid out.
+    bool isShowCardGroupList = false;
+    // Seconds of the deck list's slides.
+    float duration = 0.4f;
     bool isInBossChallengeCD = false;
     // Run each time the dialog's object is enabled.
     std::function<void()> OnEnableCb;
@@ -63,14 +74,21 @@ public:
     void OnClickRule();
     // Destroys the dialog, without animation.
     void OnClickClose();
-    // Chooses the deck of that number when it holds cards.
+    // Chooses the deck of that number when it holds cards; the list then
+    // slides in.
     void OnClickCardGroupItem(int cardGroupNum);
+    // Slides the deck list out or in.
+    void OnClickShowCardGroupList();
+    void OpenCardGroupList();
+    void CloseCardGroupList();
 
     void OnEnable();
 
 private:
     void Init(std::shared_ptr<AdvActivityBattleData> data);
     void ShowEnemy();
+    void FillCardGroupList();
+    void MarkItem(int cardGroupNum, bool selected);
     void OnDetail(const eng::Json& reply);
     void ShowCountDown(int64_t endTime);
     void StartCountDown(int64_t endTime);

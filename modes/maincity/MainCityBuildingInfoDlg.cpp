@@ -12,6 +12,7 @@
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect.h"
+#include "framework/CompositeFormat.h"
 #include "framework/LogicUtils.h"
 #include "framework/TimeSystem.h"
 #include "modes/maincity/MainCityListItems.h"
@@ -32,14 +33,6 @@ constexpr int kActionPoints = 5;
 struct CurTag;
 std::weak_ptr<MainCityBuildingInfoDlgCtrl>& Cur() {
     return eng::reset_static<std::weak_ptr<MainCityBuildingInfoDlgCtrl>, CurTag>();
-}
-
-// The language text with its one placeholder "{0}" filled.
-std::string BuildingInfoFormat(const std::string& text, const std::string& value) {
-    std::string out = text;
-    for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + value.size()))
-        out.replace(at, 3, value);
-    return out;
 }
 
 // " +" and the difference in blue, or nothing when the values are equal.
@@ -125,7 +118,8 @@ void MainCityBuildingInfoDlgCtrl::UpdateUI() {
     if (!buildingData) return;
     const MainCityBuildingData& b = *buildingData;
     if (txtBuildingName) {
-        if (isShowUpgrade) txtBuildingName->set_text(BuildingInfoFormat(LANG(865), std::to_string(b.level + 1)));
+        if (isShowUpgrade)
+            txtBuildingName->set_text(CompositeFormat::FillPlaceholders(LANG(865), {std::to_string(b.level + 1)}));
         else txtBuildingName->set_text(b.level != 0 ? b.name + " LV" + std::to_string(b.level) : b.name);
     }
     ShowPicture();
@@ -230,7 +224,7 @@ void MainCityBuildingInfoDlgCtrl::ShowResInfo() {
                         row(LANG(870) + std::to_string(pool->maxNum) +
                             (next ? Difference(pool->maxNum, next->maxNum) : std::string()));
                     else
-                        row(BuildingInfoFormat(LANG(869), resName) + std::to_string(pool->curNum) + "/" +
+                        row(CompositeFormat::FillPlaceholders(LANG(869), {resName}) + std::to_string(pool->curNum) + "/" +
                             std::to_string(pool->maxNum));
                 }
                 if (resId != kActionPoints && pool->growPlayerNum >= 1)
@@ -291,7 +285,7 @@ void MainCityBuildingInfoDlgCtrl::ShowResForUpgradeInfo() {
             for (const auto& [id, item] : *scene->dicBuilding)
                 met = met || (item && item->data && static_cast<int32_t>(item->data->type) == type &&
                               item->data->level >= needLevel);
-        if (!met) cond += BuildingInfoFormat(LANG(872), std::to_string(needLevel));
+        if (!met) cond += CompositeFormat::FillPlaceholders(LANG(872), {std::to_string(needLevel)});
     }
     UIUtils::SetShown(goUpgradeCondDesc, !cond.empty());
     if (!cond.empty() && txtUpgradeCondDesc) txtUpgradeCondDesc->set_text(cond);

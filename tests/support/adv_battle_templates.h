@@ -68,6 +68,20 @@ inline Json AdventureBattleDialog() {
                 "root");
 }
 
+// The world boss dialog: the shared parts only.
+inline Json WorldBossBattleDialog() {
+    using tpl::Label;
+    using tpl::Node;
+    using tpl::Plain;
+    using tpl::Rect;
+    using tpl::Ref;
+    return Node("WorldBossBattleDialog",
+                {Rect(1200, 800), tpl::Script("WorldBossBattleDialog", {{"BlurBG", Ref("blur")},
+                                                                        {"HeadIcon", Ref("head")},
+                                                                        {"TxtTitle", Ref("title")}})},
+                {tpl::Raw("BlurBG", "blur"), Plain("HeadIcon", "head"), Label("TxtTitle", "title")}, "root");
+}
+
 inline Json AdvBattleCardItem() {
     using tpl::Node;
     using tpl::Rect;
@@ -126,10 +140,14 @@ inline Json ActivityBattleInfoDialog() {
         refs[text] = Ref(text);
         children.push_back(Label(text, text));
     }
-    for (const char* go : {"BossMarkImg", "AwardListContainerGO", "CardListContainerGO"}) {
+    for (const char* go : {"BossMarkImg", "AwardListContainerGO", "CardListContainerGO", "PassivelSkillContainer",
+                           "SelectArrow"}) {
         refs[go] = Ref(go);
         children.push_back(Plain(go, go));
     }
+    refs["CardGroupListPanle"] = Ref("decks");
+    refs["CardGroupItemListContainerGO"] = Ref("deckItems");
+    children.push_back(Node("CardGroupListPanle", {Rect(400, 300)}, {Plain("Items", "deckItems")}, "decks"));
     refs["BattleButtonImg"] = Ref("btn");
     children.push_back(tpl::Image("BattleButtonImg", "btn"));
     refs["BossHpSlider"] = Ref("slider");
@@ -151,6 +169,7 @@ inline void WriteTemplates(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/AdvSelectedPlayerCorpsItem.prefab", CorpsItem());
     tpl::WriteTemplate(store, std::string(BaseBattleDialog::kTemplate) + ".prefab", AdventureBattleDialog());
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/AdvBattleCardItem.prefab", AdvBattleCardItem());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/WorldBossBattleDialog.prefab", WorldBossBattleDialog());
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Dialog/CommonRuleDialog.prefab", CommonRuleDialog());
     tpl::WriteFile(store / "BuildOut/Shaders/ImageEffects/FastBlur.shader", R"({"name":"Hidden/FastBlur"})");
 }

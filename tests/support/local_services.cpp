@@ -460,6 +460,9 @@ std::string DevWorld::config_database(const std::string& language) {
         // its group, with no discovery award
         "CREATE TABLE t_adv_map_group (id TEXT, name TEXT, awardUnlockPrestigeRate TEXT, awardRes TEXT);"
         "INSERT INTO t_adv_map_group VALUES ('road', '新手之路', '', '');"
+        // the train point's daily sweep reset, which the NanMan badge waits for
+        "CREATE TABLE t_adv_trainPoint_info (id TEXT, sweepNumResetTime TEXT);"
+        "INSERT INTO t_adv_trainPoint_info VALUES ('1001', '5:00:00');"
         "CREATE TABLE t_language_common (key TEXT, name TEXT);"
         // role creation's texts: a name taken, an empty name, a long name
         "INSERT INTO t_language_common VALUES ('431', '该名字已被使用');"

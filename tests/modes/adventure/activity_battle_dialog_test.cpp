@@ -1,13 +1,22 @@
 // The activity battle dialog against the real game server: the requirement
 // colours, the detail request, the boss cool-down on server time, the deck
 // choice, the start checks in order and the state table of the answer.
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cards/CardDetailSkillInfoItemCtrl.h"
+#include "cards/CardGroupItemWideCtrl.h"
+#include "cards/SkillInfo.h"
+#include "engine/math.h"
 #include "engine/platform.h"
+#include "flow/Flow.h"
+#include "ui/core/UIRoot.h"
+#include "tests/support/png_header.h"
 #include "modes/adventure/AdvActivityBattleData.h"
 #include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
@@ -56,12 +65,17 @@ protected:
         BattleSetupTest::TearDown();
     }
     std::vector<Cells> ExtraBattleRows() override {
-        return {testing_support::BattleInfoRow("A1", "m2", "1", {{"event_id", ""}})};
+        return {testing_support::BattleInfoRow("A1", "m3", "1", {{"event_id", ""}})};
+    }
+    // The activity's boss, with two passive skills of its own.
+    std::vector<Cells> ExtraMonsterRows() override {
+        return {testing_support::BattleMonsterRow("m3", {{"boss", "1"}, {"passiveskill_record", "201,202"}})};
     }
     std::vector<ConfigTable> ExtraTables() override {
         return {ConfigTable{AdvActivityBattleBasicProperty::kTable,
                             {"id", "corps_type", "activityId", "name", "battleFaceId", "path", "halfBodyImg"},
-                            {{"A1", "1", "act7", "Ogre", "07", "a/ogre/b", "ogre"}}}};
+                            {{"A1", "1", "act7", "Ogre", "07", "a/ogre/b", "ogre"},
+                             {"A2", "0", "act7", "Imp", "08", "a/imp/b", "imp"}}}};
     }
     // The local player in a team with t1 at these levels.
     void Team(bool lead, bool full, int myLevel = 9, int mateLevel = 9) {
@@ -78,6 +92,26 @@ protected:
         auto d = AdvActivityBattleInfoDialogCtrl::Show(record);
         EXPECT_TRUE(d);
         return d;
+    }
+    // The deck items in child order.
+    static std::vector<std::shared_ptr<CardGroupItemWideCtrl>> DeckItems(const AdvActivityBattleInfoDialogCtrl& d) {
+        std::vector<std::shared_ptr<CardGroupItemWideCtrl>> out;
+        auto& t = d.CardGroupItemListContainerGO->transform();
+        for (int i = 0; i < t.child_count(); ++i)
+            out.push_back(HotGameObjectExt::GetHotComponent<CardGroupItemWideCtrl>(t.child(i).owner()));
+        return out;
+    }
+    static std::vector<int> Marked(const AdvActivityBattleInfoDialogCtrl& d) {
+        std::vector<int> out;
+        for (const auto& item : DeckItems(d))
+            if (item && item->IsSelected()) out.push_back(item->CurCardGroup()->Num);
+        return out;
+    }
+    static float ArrowZ(const AdvActivityBattleInfoDialogCtrl& d) {
+        return eng::euler_of(d.SelectArrow->transform().local_rotation()).z;
+    }
+    static float PanelY(const AdvActivityBattleInfoDialogCtrl& d) {
+        return d.CardGroupListPanle->transform().local_position().y;
     }
     static bool Grey(const AdvActivityBattleInfoDialogCtrl& d) {
         return d.BattleButtonImg->get<eng::Image>()->material != nullptr;
@@ -285,6 +319,191 @@ TEST_F(ActivityBattleDialogTest, AnEmptyDeckCannotBeChosen) {
     d->OnClickCardGroupItem(2);
     EXPECT_EQ(d->curCardgroup, CardGroupManager::inst().GetByNum(2));
     EXPECT_EQ(d->CardListContainerGO->transform().child_count(), 1);
+}
+
+TEST_F(ActivityBattleDialogTest, TheEnemyShowsItsHalfBodyAndOneItemPerPassiveSkill) {
+    testing_support::award_templates::WriteFile(store() / "BuildOut/Textures/ogre.png",
+                                                testing_support::png_header(64, 32));
+    auto d = Open();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(pump_until([&] { return d->MonsterHalfBodyImg->texture != nullptr; }));
+    EXPECT_EQ(d->MonsterHalfBodyImg->texture->name(), "ogre") << "\"ogre\" with \".png\" added";
+
+    auto& skills = d->PassivelSkillContainer->transform();
+    std::vector<int> shown;
+    for (int i = 0; i < skills.child_count(); ++i) {
+        auto item = HotGameObjectExt::GetHotComponent<CardDetailSkillInfoItemCtrl>(skills.child(i).owner());
+        ASSERT_TRUE(item && item->skill);
+        EXPECT_FALSE(item->deck);
+        EXPECT_EQ(item->unlockStar, 0);
+        EXPECT_TRUE(item->canClick);
+        EXPECT_FALSE(item->showSkillName);
+        shown.push_back(item->skill->ID);
+    }
+    ASSERT_TRUE(!shown.empty());
+    std::vector<int> expected;
+    for (const auto& [id, skill] : *HotGameObjectExt::GetHotComponent<CardDetailSkillInfoItemCtrl>(
+                                        skills.child(0).owner())->card->PassiveSkills)
+        expected.push_back(skill->ID);
+    EXPECT_EQ(shown, expected) << "every passive skill of the enemy, in its order";
+    EXPECT_NE(std::find(shown.begin(), shown.end(), 201), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), 202), shown.end());
+}
+
+TEST_F(ActivityBattleDialogTest, TheDeckListHasOneItemPerDeckWithTheDeckInUseMarked) {
+    CardGroupManager::inst().GetByNum(2)->Heros = {Card("c3")};
+    auto d = Open();
+    ASSERT_TRUE(d);
+    const auto items = DeckItems(*d);
+    ASSERT_EQ(items.size(), CardGroupManager::inst().GetPresetGroups().size());
+    EXPECT_EQ(d->cardGroupItemCtrlList.size(), items.size());
+    EXPECT_EQ(Marked(*d), std::vector<int>{1});
+    EXPECT_EQ(d->CardGrounpNameText->text, CardGroupManager::inst().GetByNum(1)->Name);
+
+    // A click on deck 2's item: it marks itself, deck 1's is unmarked.
+    for (const auto& item : items)
+        if (item->CurCardGroup()->Num == 2) item->OnClick();
+    EXPECT_EQ(Marked(*d), std::vector<int>{2});
+    EXPECT_EQ(d->curCardgroup, CardGroupManager::inst().GetByNum(2));
+    EXPECT_EQ(d->CardListContainerGO->transform().child_count(), 1);
+
+    // An empty deck's item marks itself, is refused and unmarked again.
+    AddDeck(3, {"", ""});
+    d->OnClickClose();
+    auto e = Open();
+    const int toasts = Toasts("empty deck");
+    for (const auto& item : DeckItems(*e))
+        if (item->CurCardGroup()->Num == 3) item->OnClick();
+    EXPECT_EQ(Toasts("empty deck"), toasts + 1);
+    EXPECT_EQ(Marked(*e), std::vector<int>{1});
+    EXPECT_EQ(e->curCardgroup, CardGroupManager::inst().GetByNum(1));
+}
+
+TEST_F(ActivityBattleDialogTest, TheDeckListSlidesOutAndInInFourTenthsOfASecond) {
+    auto d = Open();
+    ASSERT_TRUE(d);
+    EXPECT_FLOAT_EQ(d->duration, 0.4f);
+    EXPECT_FALSE(d->isShowCardGroupList);
+    d->CardGroupListPanle->transform().set_local_position({0, 300, 0});
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool shown;
+        float y, z;
+    };
+    const std::vector<Step> steps{
+        {"out", [&] { d->OnClickShowCardGroupList(); }, true, 0, 90},
+        {"in", [&] { d->OnClickShowCardGroupList(); }, false, 300, -90},
+        {"out again", [&] { d->OpenCardGroupList(); }, true, 0, 90},
+        {"choosing the chosen deck only slides in", [&] { d->OnClickCardGroupItem(1); }, false, 300, -90},
+        {"in while in does nothing", [&] { d->CloseCardGroupList(); }, false, 300, -90},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto chosen = d->curCardgroup;
+        const float before = PanelY(*d);
+        step.act();
+        EXPECT_EQ(d->isShowCardGroupList, step.shown);
+        advance(0.2);
+        if (before != step.y) {
+            EXPECT_GT(PanelY(*d), std::min(before, step.y) + 1) << "half-way";
+            EXPECT_LT(PanelY(*d), std::max(before, step.y) - 1) << "half-way";
+        }
+        advance(0.25);
+        EXPECT_NEAR(PanelY(*d), step.y, 0.01);
+        EXPECT_NEAR(std::fmod(ArrowZ(*d) + 360, 360), std::fmod(step.z + 360, 360), 0.01);
+        EXPECT_EQ(d->curCardgroup, chosen);
+    }
+}
+
+TEST_F(ActivityBattleDialogTest, AnInactiveDialogStartsTheCountDownWhenItIsEnabled) {
+    Team(true, true);
+    ASSERT_TRUE(testing_support::set_server_clock(peer, 100000));
+    peer.reply(kDetail, Rule(Rule::Kind::Later, "", eng::Json{{"teamLeaderBossBattleRecord", {{"challenge_time", 99900}}}}));
+    auto d = Open();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kDetail).empty() && d->gameObject->active_self(); }));
+    // The answer reaches a hidden dialog (as while its blurred background is taken).
+    d->gameObject->set_active(false);
+    peer.release_later();
+    ASSERT_TRUE(pump_until([&] { return static_cast<bool>(d->OnEnableCb); }));
+    EXPECT_FALSE(d->isInBossChallengeCD) << "deferred";
+    EXPECT_TRUE(d->BossChallengeCountDownText->owner().active_self());
+    EXPECT_FALSE(Grey(*d));
+    d->gameObject->set_active(true);
+    EXPECT_TRUE(d->isInBossChallengeCD);
+    EXPECT_TRUE(Grey(*d));
+    const int refused = Toasts("cool-down");
+    d->OnClickBattle();
+    EXPECT_EQ(Toasts("cool-down"), refused + 1);
+}
+
+TEST_F(ActivityBattleDialogTest, ABattleTilesFlowOpensWhileTheBattleIsOpenToAChallenge) {
+    auto common = AdvActivityBattleData::Parse({{"tileId", 15}, {"id", "A2"}, {"totalHp", 9}, {"totalDamage", 0}});
+    ASSERT_TRUE(common);
+    map->ActivityBattleDataList = {record, common};
+    auto& activities = ActivityManager::Instance();
+    auto bossFlow = ActivityManager::MakeActivityBattleFlow(record, "Ogre camp", "camp_ogre");
+    auto commonFlow = ActivityManager::MakeActivityBattleFlow(common, "Imp camp", "camp_imp");
+    EXPECT_EQ(bossFlow->name, "Ogre camp");
+    EXPECT_EQ(bossFlow->image, "camp_ogre");
+    EXPECT_EQ(bossFlow->trigger, FlowTrigger::Target) << "run on arrival at the tile";
+    EXPECT_EQ(bossFlow->ui, 1);
+    ASSERT_EQ(bossFlow->conditions.size(), 1u);
+    struct Case {
+        const char* name;
+        int stage;
+        bool commonBeaten, bossBeaten, mapData;
+        bool boss, imp;
+    };
+    const std::vector<Case> cases{
+        {"fighting: the boss waits for the commons", ActivityData::kFighting, false, false, true, false, true},
+        {"fighting, the commons beaten", ActivityData::kFighting, true, false, true, true, false},
+        {"the boss beaten", ActivityData::kFighting, true, true, true, false, false},
+        {"resting", 2, false, false, true, false, false},
+        {"closed", ActivityData::kClosed, true, false, true, false, false},
+        {"no data for the map", ActivityData::kFighting, true, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        activities.CurAcrivityData = std::make_shared<ActivityData>("act7", true, c.stage);
+        common->IsBeaten = c.commonBeaten;
+        record->IsBeaten = c.bossBeaten;
+        if (c.mapData) activities.ActivityMapDataDic["m1"] = map;
+        else activities.ActivityMapDataDic.clear();
+        EXPECT_EQ(bossFlow->conditions[0]->Check(nullptr), c.boss);
+        EXPECT_EQ(commonFlow->conditions[0]->Check(nullptr), c.imp);
+    }
+    // The condition reads the record held now: a synced replacement counts.
+    activities.ActivityMapDataDic["m1"] = map;
+    activities.CurAcrivityData = std::make_shared<ActivityData>("act7", true, ActivityData::kFighting);
+    auto synced = AdvActivityBattleData::Parse({{"tileId", 15}, {"id", "A2"}, {"totalHp", 9}, {"totalDamage", 9}});
+    synced->IsBeaten = true;
+    map->ActivityBattleDataList = {record, synced};
+    EXPECT_FALSE(commonFlow->conditions[0]->Check(nullptr));
+}
+
+TEST_F(ActivityBattleDialogTest, TheTilesStepOpensTheDialogUnlessAnotherPartyFights) {
+    auto flow = ActivityManager::MakeActivityBattleFlow(record, "Ogre camp", "camp_ogre");
+    ASSERT_EQ(flow->nodes().size(), 1u);
+    auto step = std::dynamic_pointer_cast<CustomNode>(flow->nodes()[0]);
+    ASSERT_TRUE(step && step->action);
+    const auto dialogs = [] {
+        return HotGameObjectExt::GetHotComponentsInChildren<AdvActivityBattleInfoDialogCtrl>(
+                   UIRootCtrl::DefaultPanel()->owner(), true)
+            .size();
+    };
+    std::vector<bool> finished;
+    record->IsBeating = true;
+    const int toasts = Toasts("67");
+    step->action([&](bool ok) { finished.push_back(ok); });
+    EXPECT_EQ(Toasts("67"), toasts + 1);
+    EXPECT_EQ(dialogs(), 0u);
+    record->IsBeating = false;
+    step->action([&](bool ok) { finished.push_back(ok); });
+    EXPECT_EQ(dialogs(), 1u);
+    EXPECT_EQ(finished, (std::vector<bool>{false, true}));
+    ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kDetail).empty(); })) << "the dialog asks for its detail";
 }
 
 }  // namespace

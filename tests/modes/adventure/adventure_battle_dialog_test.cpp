@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/BaseBattleDialog.h"
+#include "battle/WorldBossBattleDialog.h"
 #include "engine/ui/layout_group.h"
 #include "framework/CallRecord.h"
 #include "modes/adventure/AdventureBattleDialog.h"
@@ -39,6 +40,7 @@ protected:
     }
     std::vector<Cells> ExtraBattleRows() override {
         return {testing_support::BattleInfoRow("N1", "m1", "1", {{"event_id", ""}}),
+                testing_support::BattleInfoRow("W11", "m2", "1", {{"event_id", ""}, {"battleMode", "11"}}),
                 testing_support::BattleInfoRow("W2", "m2;m1;m3", "1;2;3", {{"event_id", ""}})};
     }
     std::vector<Cells> ExtraMonsterRows() override {
@@ -334,6 +336,33 @@ TEST_F(AdventureBattleDialogTest, AFailedDetailLeavesTheRowsEmptyAndTheStartWork
     d->OnClickBattle();
     ASSERT_TRUE(pump_until([] { return Battle::current() != nullptr; }));
     EXPECT_EQ(Battle::current()->data.battleMode, BattleMode::Adventure);
+}
+
+TEST_F(AdventureBattleDialogTest, ModeElevenOpensTheWorldBossDialogOfItsOwn) {
+    struct Case {
+        const char* battle;
+        const char* mode;
+    };
+    // W11's row says 11; B1's says 2, and the mode text outranks it.
+    for (const Case& c : {Case{"W11", ""}, Case{"B1", "11"}}) {
+        SCOPED_TRACE(c.battle);
+        heard.clear();
+        const size_t asked = peer.requests_for(kDetail).size();
+        auto d = std::dynamic_pointer_cast<WorldBossBattleDialog>(BaseBattleDialog::Show(c.battle, "", c.mode));
+        ASSERT_TRUE(d);
+        d->behaviour = [this](const std::string& what) { heard.push_back(what); };
+        EXPECT_EQ(d->transform->parent(), UIRootCtrl::DefaultPanel());
+        EXPECT_EQ(d->battleMode, 11);
+        EXPECT_EQ(d->battleId, c.battle);
+        EXPECT_EQ(d->TxtTitle->text, "Bandits");
+        EXPECT_TRUE(d->HeadIcon->active_self()) << "the boss head shows for the world boss only";
+        EXPECT_EQ(BaseBattleDialog::Shown(), d);
+        pump_until([] { return false; }, 0.1);
+        EXPECT_EQ(peer.requests_for(kDetail).size(), asked) << "not the adventure dialog's request";
+        d->OnClickClose();
+        EXPECT_EQ(heard, std::vector<std::string>{"Close"});
+        ASSERT_TRUE(pump_until([&] { return !d->gameObject; })) << "hidden, then destroyed";
+    }
 }
 
 }  // namespace

@@ -333,6 +333,7 @@ TEST_F(TrainPointPurchaseTest, ATapBeforeTheAmountsAnswerIsRefusedThenAPurchaseR
     EXPECT_TRUE(On(d->PurchaseSweepNumBtn));
     EXPECT_TRUE(On(d->PurchaseSweepNumImage));
     peer.reply_once(kGetRes, Rule(Rule::Kind::Later));
+    const size_t asked = peer.requests_for(kGetRes).size();
     auto p = OpenPurchase(*d);
     ASSERT_TRUE(p);
     EXPECT_EQ(Text(p->TitleText), "L90[018730ff|5]");
@@ -341,6 +342,8 @@ TEST_F(TrainPointPurchaseTest, ATapBeforeTheAmountsAnswerIsRefusedThenAPurchaseR
     log->clear();
     Tap(p->PurchaseBtn);
     EXPECT_TRUE(Toasted("L93"));
+    // Held only once it has reached the peer.
+    ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(kGetRes).size() > asked; }));
     peer.release_later();
     Settle();
     EXPECT_TRUE(p->ResIsEnough());
