@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/ai/CorpAI_Schemes.h"
-#include "battle/status/ArmyStatusHandler.h"
+#include "battle/status/ArmyStatusHandlerBase.h"
 #include "battle/units/ArmyFactory.h"
 #include "tests/support/battle/recording_corps_controller.h"
 #include "tests/support/battle/recording_status_handler.h"

@@ -19,6 +19,7 @@
 #include "cards/SkillInfo.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "tests/support/skill_rows.h"
 #include "tests/battle/units/unit_controller_fixture.h"
 
 namespace {
@@ -394,9 +395,16 @@ TEST_F(StatusHandlerTest, TheCorpsRadiusFollowsTheHerosDeathAndTheLastSoldier) {
 // ------------------------------------------------------------ events
 
 TEST_F(StatusHandlerTest, AMarkStacksAndAtItsCountIssuesTheSkillAndClearsItsGroup) {
+    Fighting();
     auto skill = std::make_shared<SkillInfo>();
     skill->ID = 77;
-    a.skills->skills.push_back(skill);
+    auto base = std::make_shared<SkillBase>(testing_support::MakeRow(skill_rows::Passive()), SkType::Passive);
+    base->ID = 77;
+    skill->skBase = base;
+    a.model->Skills.push_back(skill);
+    // The caster's trigger engine knows the skill; its controller, its unit.
+    a.skills->OnArmyLoadFinish(a.army);
+    a.skillCtrl->OnArmyLoadFinish(a.army);
     a.movement->position = {1, 0, 2};
     auto grouped = Status(a.bid(), A::Strength, C::Add, "5", S::None, 10);
     grouped->affectGroupKey = "g1";
@@ -415,8 +423,8 @@ TEST_F(StatusHandlerTest, AMarkStacksAndAtItsCountIssuesTheSkillAndClearsItsGrou
         }
     }
     ASSERT_EQ(a.skillCtrl->issued.size(), 1u);
-    EXPECT_EQ(a.skillCtrl->issued[0].first, skill);
-    EXPECT_EQ(a.skillCtrl->issued[0].second, (eng::Vec3{1, 0, 2}));
+    EXPECT_EQ(a.skillCtrl->issued[0].skill, skill);
+    EXPECT_EQ(a.skillCtrl->issued[0].summonPos, (eng::Vec3{1, 0, 2}));
     EXPECT_TRUE(d.status().CheckMarkClear(5));
     EXPECT_TRUE(d.status().Items().empty()) << "the group's other status goes with the last mark";
     EXPECT_EQ(d.model->GetDynamic(A::Strength), 0);

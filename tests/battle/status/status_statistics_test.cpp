@@ -14,6 +14,7 @@
 #include "battle/skills/ArmyStatusManager.h"
 #include "battle/skills/SkillStandIns.h"
 #include "cards/SkillInfo.h"
+#include "tests/support/skill_rows.h"
 #include "tests/support/battle_testbed.h"
 
 namespace {
@@ -191,7 +192,11 @@ TEST_F(StatusStatisticsTest, AFightAppliesShieldDamageHealAndMarkThroughTheComma
     // Two marks of the enemy's skill 900 with a count of 2: the second casts it.
     auto skill = std::make_shared<SkillInfo>();
     skill->ID = 900;
-    enemy.hero->skillHandler()->skills.push_back(skill);
+    auto base = std::make_shared<SkillBase>(testing_support::MakeRow(skill_rows::Passive()), SkType::Passive);
+    base->ID = 900;
+    skill->skBase = base;
+    enemy.hero->model()->Skills.push_back(skill);
+    enemy.hero->skillHandler()->OnArmyLoadFinish(enemy.hero);  // the caster's trigger engine knows the skill
     for (int i = 0; i < 2; ++i) {
         auto mark = std::make_shared<ArmyStatus>();
         mark->casterData = std::make_shared<NetCasterData>(enemy.hero->model()->Bid);
@@ -202,7 +207,7 @@ TEST_F(StatusStatisticsTest, AFightAppliesShieldDamageHealAndMarkThroughTheComma
         Mgr(*own.hero).RequestAddStatus(mark);
     }
     ASSERT_EQ(enemy.hero->skillController()->issued.size(), 1u);
-    EXPECT_EQ(enemy.hero->skillController()->issued[0].first, skill);
+    EXPECT_EQ(enemy.hero->skillController()->issued[0].skill, skill);
     EXPECT_TRUE(Mgr(*own.hero).CheckMarkClear(90));
 
     // The shield's part of the hit is its companion, applied right after it.

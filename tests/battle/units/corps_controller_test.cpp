@@ -15,12 +15,13 @@
 #include "battle/core/BGame.h"
 #include "battle/skills/ArmyStatus.h"
 #include "battle/skills/SkillStandIns.h"
-#include "battle/status/ArmyStatusHandler.h"
+#include "battle/status/ArmyStatusHandlerBase.h"
 #include "battle/units/CorpsController.h"
 #include "battle/units/Phalanx.h"
 #include "engine/log.h"
 #include "tests/support/battle/recording_corps_controller.h"
 #include "tests/support/battle/recording_status_handler.h"
+#include "tests/support/battle/recording_skill_handler.h"
 #include "tests/support/battle_testbed.h"
 
 namespace {
@@ -185,7 +186,8 @@ TEST_F(CorpsControllerTest, TheHerosDeathCostsItsCorpsAndRaisesTheKillersCorps) 
     EXPECT_EQ(blue.model().Morale(), 0);
     EXPECT_EQ(blue.model().GetDynamic<int>(A::HeroIsDead), 1);
     EXPECT_EQ(red.model().Morale(), 100);
-    EXPECT_EQ(SetsOf(blue), (Sets{{A::Morale, 0}, {A::HeroIsDead, 1}}));
+    // The corps' status handler answers HeroIsDead with its attack radius.
+    EXPECT_EQ(SetsOf(blue), (Sets{{A::Morale, 0}, {A::HeroIsDead, 1}, {A::CorpsAttackAreaRadius, 0.9f}}));
     EXPECT_EQ(SetsOf(red), (Sets{{A::Morale, 100}}));
 
     // Without a killer only its own corps changes.
@@ -289,6 +291,8 @@ TEST_F(CorpsSchemeChangeTest, ACorpsListensFromItsPlacingOrTheBattlesEntryUntilI
 TEST_F(CorpsControllerTest, ASummonedCorpsStartsItsAIExpandsItsSightAndFollowsItsHero) {
     auto blue = Blue(1, 100);
     blue.model().IsMoveByHero = false;
+    auto handler = std::make_shared<testing_support::RecordingSkillHandler>();
+    blue.corps->controller->skHandler = handler;
     blue.corps->controller->InitSummonUnit();
     EXPECT_TRUE(blue.corps->controller->ListensForSchemes());
     EXPECT_FALSE(blue.corps->AI->IsSuspend());
@@ -297,7 +301,7 @@ TEST_F(CorpsControllerTest, ASummonedCorpsStartsItsAIExpandsItsSightAndFollowsIt
     EXPECT_EQ(blue.model().SightRange(), CorpsModel::kWholeFieldSight);
     EXPECT_EQ(SetsOf(blue), (Sets{{A::SightRange, CorpsModel::kWholeFieldSight},
                                   {A::MoveSpeed, blue.model().GetOrigin(A::MoveSpeed)}}));
-    EXPECT_EQ(blue.corps->skillHandler->summonCount, 1);
+    EXPECT_EQ(handler->summonCount, 1);
 }
 
 TEST_F(CorpsControllerTest, APlacedCorpsIsEnabledAndFollowsItsHero) {

@@ -419,10 +419,10 @@ TEST_F(ActivityBattleDialogTest, TheDeckListSlidesOutAndInInFourTenthsOfASecond)
 TEST_F(ActivityBattleDialogTest, AnInactiveDialogStartsTheCountDownWhenItIsEnabled) {
     Team(true, true);
     ASSERT_TRUE(testing_support::set_server_clock(peer, 100000));
-    peer.reply(kDetail, Rule(Rule::Kind::Later, "", eng::Json{{"teamLeaderBossBattleRecord", {{"challenge_time", 99900}}}}));
+    peer.reply(kActivityDetail, Rule(Rule::Kind::Later, "", eng::Json{{"teamLeaderBossBattleRecord", {{"challenge_time", 99900}}}}));
     auto d = Open();
     ASSERT_TRUE(d);
-    ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kDetail).empty() && d->gameObject->active_self(); }));
+    ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kActivityDetail).empty() && d->gameObject->active_self(); }));
     // The answer reaches a hidden dialog (as while its blurred background is taken).
     d->gameObject->set_active(false);
     peer.release_later();
@@ -503,7 +503,7 @@ TEST_F(ActivityBattleDialogTest, TheTilesStepOpensTheDialogUnlessAnotherPartyFig
     step->action([&](bool ok) { finished.push_back(ok); });
     EXPECT_EQ(dialogs(), 1u);
     EXPECT_EQ(finished, (std::vector<bool>{false, true}));
-    ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kDetail).empty(); })) << "the dialog asks for its detail";
+    ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kActivityDetail).empty(); })) << "the dialog asks for its detail";
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ public:
         ++mountDeadCount;
         SkillHandler::OnMountDeadTrigger();
     }
+    void OnEnterBlock() override {
+        ++enterBlockCount;
+        SkillHandler::OnEnterBlock();
+    }
     void RemoveSkill(const std::string& skillIds) override {
         removedSkills.push_back(skillIds);
         SkillHandler::RemoveSkill(skillIds);
@@ -53,6 +57,7 @@ public:
     int critCount = 0;
     std::vector<int> affectMoveEnds;
     int mountDeadCount = 0;
+    int enterBlockCount = 0;
     std::vector<std::string> removedSkills;
 };
 
