@@ -168,9 +168,13 @@ void AdvLocalPlayerCtrl::Init(std::shared_ptr<AdvPlayerData> data, bool isLocal,
         } catch (const eng::Exception& e) {
             eng::log::error(e.full_text());
         }
-        SetImageAlpha(*gameObject, 0);
-        if (_extraUICtrl && _extraUICtrl->gameObject) _extraUICtrl->gameObject->set_active(false);
-        StartCoroutine(HaloThenShow());
+        if (gameObject->active_in_hierarchy()) {
+            SetImageAlpha(*gameObject, 0);
+            if (_extraUICtrl && _extraUICtrl->gameObject) _extraUICtrl->gameObject->set_active(false);
+            StartCoroutine(HaloThenShow());
+        }
+        // An avatar made hidden (the main city's) cannot run the halo; it is
+        // shown as the halo would leave it.
     }
     if (curTeamData && curTeamData->TeamLeaderPlayerId == _curData->Pid &&
         curTeamData->MemberList.size() == static_cast<size_t>(TeamData::MaxNumberOfTeamMember))

@@ -315,13 +315,8 @@ TEST_F(ScriptedRunTest, TheMainRoadGoesToTheNpcsBattleDialogAndBackToTheMainCity
             ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << text;
             at = found;
         }
-        // The one error is the main city's, shown again after a map: its avatar's
-        // halo routine is started while the avatar is still inactive.
-        for (const auto& l : Lines(text)) {
-            if (l.starts_with("error: ")) {
-                EXPECT_EQ(l, "error: routine couldn't be started because the scene object 'Map_Player' is inactive");
-            }
-        }
+        // The main city shown again after a map keeps its avatar hidden: no halo routine, no error.
+        for (const auto& l : Lines(text)) EXPECT_FALSE(l.starts_with("error: ")) << l;
         // The dialog asked for the battle and the server refused its start once.
         const auto detail = services->game.requests_for(LocalServices::kNpcBattleDetailCmd);
         ASSERT_FALSE(detail.empty());

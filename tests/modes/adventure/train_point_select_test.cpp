@@ -57,6 +57,8 @@ TEST_F(TrainPointSelectTest, OpensOnTheLastUnlockedLevelAndReportsOnlyTheNewUnlo
     EXPECT_FALSE(On(items[0]->LockImg));
     EXPECT_FALSE(On(items[2]->LockImg)) << "a cloud level has no lock";
     EXPECT_FALSE(On(items[2]->TrainLevelNameBgImg));
+    // The report has no answer to wait for: wait for the peer to have it.
+    ASSERT_TRUE(pump_until([&] { return !peer.requests_for(Select::kUnlockCmd).empty(); }));
     const auto reports = peer.requests_for(Select::kUnlockCmd);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]["data"], (eng::Json{{"trainPointId", "1001"}, {"trainPointLevelIds", "12"}}));
