@@ -70,7 +70,7 @@ class AcceptanceBattleTest : public BattleFixture {
 protected:
     static constexpr int kFightCap = 45 * 180;
     static constexpr const char* kWinClip = "BuildOut/Sounds/SFX_Battle/battle_win.wav";  // beside its asset, in its pack
-    Clock clock() const override { return {45, 1.0f / 45, 4242}; }
+    Clock clock() const override { return {45, 1.0f / 45, 4242, true}; }
 
     std::vector<ConfigTable> Tables() override {
         std::vector<ConfigTable> tables = Cards::CardTables();

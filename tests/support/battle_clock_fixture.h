@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "battle/core/Actor.h"
+#include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
 #include "framework/ZRHotUpdateManager.h"
@@ -21,6 +22,9 @@ protected:
         int targetRate = 45;
         float dt = 1.0f / 45;
         uint32_t seed = 20261228;
+        // The device clock pinned and moved by each frame's length, so what
+        // reads it (the battle's millisecond counter) is the same in every run.
+        bool frameWallClock = false;
     };
     // A fixture of another rate overrides this.
     virtual Clock clock() const { return {}; }
@@ -31,6 +35,7 @@ protected:
         eng::App::set_target_frame_rate(_clock.targetRate);
         eng::Random::set_seed(_clock.seed);
         eng::Time::set_time_scale(1);
+        if (_clock.frameWallClock) eng::wall_clock::set_manual(kFrameWallClockStart);
         // A new list only arms in the pass that first sees it: make both now
         // and let that pass go before frame 1.
         ZRUpdateCallback none([](float) {});
@@ -48,6 +53,13 @@ protected:
     void Frames(int n = 1) {
         for (int i = 0; i < n; ++i) {
             ++_frame;
+            if (_clock.frameWallClock) {
+                // Whole milliseconds, the fractions carried.
+                _wallMs += static_cast<double>(_clock.dt) * 1000.0;
+                const auto whole = static_cast<int64_t>(_wallMs);
+                _wallMs -= static_cast<double>(whole);
+                eng::wall_clock::advance_ms(whole);
+            }
             step(1, _clock.dt);
         }
     }
@@ -56,8 +68,10 @@ protected:
     float dt() const { return _clock.dt; }
 
 private:
+    static constexpr int64_t kFrameWallClockStart = 1'767'000'000'000;
     Clock _clock;
     int _frame = 0;
+    double _wallMs = 0;
 };
 
 }  // namespace testing_support
