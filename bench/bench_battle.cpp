@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "battle/ArmyBaseModel.h"
+#include "battle/core/Actor.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
 #include "battle/core/BGame.h"
@@ -39,9 +40,12 @@
 #include "engine/scene.h"
 #include "framework/EventDispatcher.h"
 #include "framework/HotBehaviour.h"
+#include "framework/HotBehaviourUpdater.h"
+#include "framework/ZRHotUpdateManager.h"
 #include "presentation/anim/ZRAnimator.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/clip_asset_builder.h"
+#include "tests/framework/script_domain_fixture.h"
 #include "tests/support/battle/bare_unit.h"
 
 namespace {
@@ -269,6 +273,36 @@ void BM_LocatorDrives(benchmark::State& state) {
     benchmark::DoNotOptimize(units.all.front()->model()->Bid);
 }
 
+// The actors' and handlers' update lists (30 per second: every 2nd frame at
+// 45), one callback per unit in each, driven by whole engine frames.
+void BM_UpdateLists(benchmark::State& state) {
+    eng::Engine::instance().reset();
+    static const bool domain = [] {
+        testing_support::StartScriptDomain();
+        return true;
+    }();
+    (void)domain;
+    HotUpdater::Begin();
+    std::vector<long long> work(kUnits);
+    std::vector<ZRUpdateCallback> callbacks;
+    callbacks.reserve(2 * kUnits);
+    for (int i = 0; i < kUnits; ++i) {
+        long long* w = &work[static_cast<size_t>(i)];
+        callbacks.emplace_back([w](float dt) { *w += dt > 0 ? 1 : 2; });
+        ZRHotUpdateManager<Actor>::RegisterUpdate(callbacks.back());
+        callbacks.emplace_back([w](float dt) { *w += dt > 0 ? 3 : 4; });
+        ZRHotUpdateManager<Handler>::RegisterUpdate(callbacks.back());
+    }
+    MeasureFrames(state, [&](int) { eng::run_frame(kFrame); });
+    for (const auto& cb : callbacks) {
+        ZRHotUpdateManager<Actor>::UnregisterUpdate(cb);
+        ZRHotUpdateManager<Handler>::UnregisterUpdate(cb);
+    }
+    // Each list ran on every 2nd frame: about 600 of the 1200 frames.
+    state.counters["runs_per_unit"] = static_cast<double>(work.front()) / 4;
+    eng::Engine::instance().reset();
+}
+
 void BM_PreProcessDamage(benchmark::State& state) {
     Units units;
     std::vector<std::shared_ptr<ArmyStatus>> hits;
@@ -296,5 +330,6 @@ BENCHMARK(BM_BusDispatch);
 BENCHMARK(BM_AnimatorSteps)->Arg(0)->Arg(1)->ArgName("useMeshCache")->Iterations(1)->UseManualTime();
 BENCHMARK(BM_BlendLoopFloor)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_LocatorDrives)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_UpdateLists)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_PreProcessDamage)->Iterations(1)->UseManualTime();
 BENCHMARK_MAIN();
