@@ -54,7 +54,9 @@ public:
         CorpsController::ProcessHeroDead();
     }
     void ProcessPawnDead(const std::shared_ptr<BattleLogic::PawnServiceLocator>& pawn) override {
-        deadPawns.push_back(pawn && pawn->model() ? pawn->model()->Bid : -1);
+        // The plain accessor: a test's soldier may carry a plain unit model.
+        const BattleLogic::ArmyBaseModel* model = pawn ? pawn->ArmyServiceLocator::model() : nullptr;
+        deadPawns.push_back(model ? model->Bid : -1);
         CorpsController::ProcessPawnDead(pawn);
     }
 
