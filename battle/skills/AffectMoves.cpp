@@ -38,31 +38,6 @@ void AffectMovesLockAndPlay(ArmyServiceLocator& army, AnimAction action, int ind
     }
 }
 
-// One step of a decelerating push towards `dest`. True when the move ended;
-// `placeWhenSpent` places the unit at `dest` when its speed runs out.
-bool AffectMovesStep(ZRPathFindMoveCtrl& movement, eng::Vec3 dest, eng::Vec3& oldPos, float& speed,
-                     float attenuation, float dt, bool placeWhenSpent) {
-    const float s = speed;
-    oldPos = movement.position;
-    const eng::Vec3 pos = movement.position + (dest - movement.position).normalized() * (s * dt);
-    movement.position = pos;
-    if (!BFUtils::IsValidPosition(pos)) {
-        movement.position = oldPos;
-        return true;
-    }
-    const eng::Vec3 left = dest - pos;
-    const float step = s * dt;
-    if (left.x * left.x + left.y * left.y + left.z * left.z <= step * step) {
-        movement.position = dest;
-        return true;
-    }
-    speed = s - attenuation * dt;
-    if (speed < 0) {
-        if (placeWhenSpent) movement.position = dest;
-        return true;
-    }
-    return false;
-}
 }  // namespace
 
 // ------------------------------------------------------------ BlowFly
@@ -114,24 +89,15 @@ void AM_Knocked::OnSyncBegin(ArmyServiceLocator& army, const std::shared_ptr<Arm
         return;
     }
     army.SetPauseAnim(false);
-    _knockDistance = AffectMovesParam(dynamicAffect);
+    _distance = AffectMovesParam(dynamicAffect);
     const eng::Vec3 pos = army.position();
     const eng::Vec3 direction = (caster->position() - pos).normalized();
-    _destPos = pos - direction * _knockDistance;
+    _destPos = pos - direction * _distance;
     _destPos.y = pos.y;
-    _knockbackSpeed = 4 * _knockDistance;
-    _knockBackSpeedAttenuation = 8 * _knockDistance;
+    // Covers the distance in KNOCKBACK_DURATION and stops.
+    _speed = 4 * _distance;
+    _speedAttenuation = 8 * _distance;
     AffectMovesLockAndPlay(army, AnimAction::Idle, IdleAnimIndex::BattleIdle);
-}
-
-void AM_Knocked::OnLocalUpdateMove(ArmyServiceLocator& army, const std::shared_ptr<ArmyStatus>&, float deltaTime,
-                                   const FinishCallback& onFinishMove) {
-    if (_ended || !army.movement()) return;
-    if (AffectMovesStep(*army.movement(), _destPos, _oldPos, _knockbackSpeed, _knockBackSpeedAttenuation, deltaTime,
-                        false)) {
-        _ended = true;
-        if (onFinishMove) onFinishMove({});
-    }
 }
 
 // ------------------------------------------------------------ JumpAhead
@@ -142,22 +108,40 @@ void AM_JumpAhead::OnSyncBegin(ArmyServiceLocator& army, const std::shared_ptr<A
     if (!movement) return;
     army.SetPauseAnim(false);
     const eng::Vec3 direction = movement->heading.normalized();
-    _jumpDistance = AffectMovesParam(dynamicAffect);
+    _distance = AffectMovesParam(dynamicAffect);
     AffectMovesLockAndPlay(army, AnimAction::Special, SingleAnimIndex::OnFoot);
     const eng::Vec3 pos = movement->position;
-    _destPos = pos + direction * _jumpDistance;
+    _destPos = pos + direction * _distance;
     _destPos.y = pos.y;
-    _speed = 2 * _jumpDistance;
-    _speedAttenuation = 2 * _jumpDistance;
+    // Covers the distance in JUMP_DURATION.
+    _speed = 2 * _distance;
+    _speedAttenuation = 2 * _distance;
 }
 
-void AM_JumpAhead::OnLocalUpdateMove(ArmyServiceLocator& army, const std::shared_ptr<ArmyStatus>&, float deltaTime,
-                                     const FinishCallback& onFinishMove) {
-    if (_ended || !army.movement()) return;
-    if (AffectMovesStep(*army.movement(), _destPos, _oldPos, _speed, _speedAttenuation, deltaTime, true)) {
-        _ended = true;
-        if (onFinishMove) onFinishMove({});
+// ------------------------------------------------------------ the push
+
+void AffectMovePush::OnLocalUpdateMove(ArmyServiceLocator& army, const std::shared_ptr<ArmyStatus>&,
+                                       float deltaTime, const FinishCallback& onFinishMove) {
+    ZRPathFindMoveCtrl* movement = army.movement();
+    if (_ended || !movement) return;
+    const float s = _speed;
+    const float step = s * deltaTime;
+    _oldPos = movement->position;
+    const eng::Vec3 pos = movement->position + (_destPos - movement->position).normalized() * step;
+    movement->position = pos;
+    bool ended = true;
+    if (!BFUtils::IsValidPosition(pos)) {
+        movement->position = _oldPos;
+    } else if (const eng::Vec3 left = _destPos - pos; left.x * left.x + left.y * left.y + left.z * left.z <= step * step) {
+        movement->position = _destPos;
+    } else {
+        _speed = s - _speedAttenuation * deltaTime;
+        ended = _speed < 0;
+        if (ended && _placeWhenSpent) movement->position = _destPos;
     }
+    if (!ended) return;
+    _ended = true;
+    if (onFinishMove) onFinishMove({});
 }
 
 // ------------------------------------------------------------ the timed moves

@@ -28,38 +28,46 @@ private:
     bool _ended = false;
 };
 
-// Pushed straight back from the caster, decelerating to a stop.
-class AM_Knocked : public AffectMove {
-    ZR_CLASS_NO_MEMBERS(AM_Knocked, AffectMove, "BattleLogic.AM_Knocked")
+// A decelerating push to a destination: each step moves by the speed before
+// its change; a step off the field is undone. Knocked stays where its speed
+// runs out, JumpAhead lands at its destination.
+class AffectMovePush : public AffectMove {
+    ZR_CLASS_NO_MEMBERS(AffectMovePush, AffectMove, "BattleLogic.AffectMovePush")
+
+public:
+    void OnLocalUpdateMove(ArmyServiceLocator& army, const std::shared_ptr<ArmyStatus>& dynamicAffect,
+                           float deltaTime, const FinishCallback& onFinishMove) override;
+
+protected:
+    explicit AffectMovePush(bool placeWhenSpent) : _placeWhenSpent(placeWhenSpent) {}
+    eng::Vec3 _destPos, _oldPos;
+    float _speed = 0, _speedAttenuation = 0, _distance = 0;
+    bool _ended = false;
+
+private:
+    const bool _placeWhenSpent;
+};
+
+// Pushed straight back from the caster.
+class AM_Knocked : public AffectMovePush {
+    ZR_CLASS_NO_MEMBERS(AM_Knocked, AffectMovePush, "BattleLogic.AM_Knocked")
 
 public:
     static constexpr float KNOCKBACK_DURATION = 0.5f;
+    AM_Knocked() : AffectMovePush(false) {}
     void OnSyncBegin(ArmyServiceLocator& army, const std::shared_ptr<ArmyStatus>& dynamicAffect,
                      FinishCallback onFinishMove) override;
-    void OnLocalUpdateMove(ArmyServiceLocator& army, const std::shared_ptr<ArmyStatus>& dynamicAffect,
-                           float deltaTime, const FinishCallback& onFinishMove) override;
-
-private:
-    eng::Vec3 _destPos, _oldPos;
-    float _knockBackSpeedAttenuation = 0, _knockbackSpeed = 0, _knockDistance = 0;
-    bool _ended = false;
 };
 
 // A leap forward along the unit's own heading.
-class AM_JumpAhead : public AffectMove {
-    ZR_CLASS_NO_MEMBERS(AM_JumpAhead, AffectMove, "BattleLogic.AM_JumpAhead")
+class AM_JumpAhead : public AffectMovePush {
+    ZR_CLASS_NO_MEMBERS(AM_JumpAhead, AffectMovePush, "BattleLogic.AM_JumpAhead")
 
 public:
     static constexpr float JUMP_DURATION = 1.0f;
+    AM_JumpAhead() : AffectMovePush(true) {}
     void OnSyncBegin(ArmyServiceLocator& army, const std::shared_ptr<ArmyStatus>& dynamicAffect,
                      FinishCallback onFinishMove) override;
-    void OnLocalUpdateMove(ArmyServiceLocator& army, const std::shared_ptr<ArmyStatus>& dynamicAffect,
-                           float deltaTime, const FinishCallback& onFinishMove) override;
-
-private:
-    eng::Vec3 _destPos, _oldPos;
-    float _speedAttenuation = 0, _speed = 0, _jumpDistance = 0;
-    bool _ended = false;
 };
 
 // The moves that end after the status's duration of game time; the pending
