@@ -38,24 +38,25 @@ const char* NameOf(AffectBuffType t) {
     return "";
 }
 
+// By the full name first, then by the plain name among the family's classes.
 template <class Base>
-std::shared_ptr<Base> Make(const std::string& name) {
-    const eng::rt::TypeInfo* type = eng::rt::Registry::get().find(name);
-    if (type && type->factory && Base::StaticClass().is_assignable_from(*type))
+std::shared_ptr<Base> Make(const std::string& name, const char* family) {
+    const eng::rt::TypeInfo* type = eng::rt::Registry::get().find_derived(name, Base::StaticClass());
+    if (type && type->factory)
         return std::dynamic_pointer_cast<Base>(type->factory());
-    eng::log::error("no affect class \"" + name + "\"");
+    eng::log::error(std::string("Error:反射获取") + family + "失败！脚本名：" + name);
     return nullptr;
 }
 }  // namespace
 
 std::shared_ptr<AffectMove> AffectMoveHelper::CreateMove(AffectMoveType type) {
-    return Make<AffectMove>(std::string("BattleLogic.AM_") + NameOf(type));
+    return Make<AffectMove>(std::string("BattleLogic.AM_") + NameOf(type), "AffectMove");
 }
 std::shared_ptr<AffectBehaviour> AffectBehaviourHelper::CreateBehaviour(AffectBehaviourType type) {
-    return Make<AffectBehaviour>(std::string("BattleLogic.AB_") + NameOf(type));
+    return Make<AffectBehaviour>(std::string("BattleLogic.AB_") + NameOf(type), "AffectBehaviour");
 }
 std::shared_ptr<AffectBuff> AffectBuffHelper::CreateBuff(AffectBuffType type) {
-    return Make<AffectBuff>(std::string("BattleLogic.Buff_") + NameOf(type));
+    return Make<AffectBuff>(std::string("BattleLogic.Buff_") + NameOf(type), "AffectBuff");
 }
 
 }  // namespace BattleLogic

@@ -3,8 +3,8 @@
 // runs, and their factories, which make a kind by class name:
 // "BattleLogic.AM_", "BattleLogic.AB_" or "BattleLogic.Buff_" and the type's
 // name, checked to derive from the family's base before it is made.
-// Stand-in (marked): the bases do nothing and no kind is built here; the
-// move-affect issue of the skills subsystem builds the kinds.
+// The kinds: AffectMoves.h (AM_*), AffectBehaviours.h (AB_Ridiculed,
+// Buff_DeathBattle).
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,7 +33,7 @@ class AffectBehaviour : public eng::rt::Reflected {
     ZR_CLASS_NO_MEMBERS(AffectBehaviour, eng::rt::Reflected, "BattleLogic.AffectBehaviour")
 
 public:
-    virtual void Begin(ArmyServiceLocator&, const std::shared_ptr<ArmyStatus>&) {}
+    virtual void Start(ArmyServiceLocator&, const std::shared_ptr<ArmyStatus>&) {}
     virtual void End() {}
     virtual void OnUpdate(float) {}
 
@@ -44,7 +44,7 @@ class AffectBuff : public eng::rt::Reflected {
     ZR_CLASS_NO_MEMBERS(AffectBuff, eng::rt::Reflected, "BattleLogic.AffectBuff")
 
 public:
-    virtual void Begin(ArmyServiceLocator&, const std::shared_ptr<ArmyStatus>&) {}
+    virtual void Start(ArmyServiceLocator&, const std::shared_ptr<ArmyStatus>&) {}
     virtual void End() {}
     virtual void OnUpdate(float) {}
 };

@@ -77,12 +77,17 @@ void ArmyBaseController::OnLocalFinishEffectMove(const AffectMove* move, const s
     _isEffectMoveReached = true;
     _isLocalFinishEffectMove = true;
     RunDeferredDeath();
+    // The move's clean-up runs once, here; the status's later removal finds
+    // the move ended and does nothing more.
+    std::shared_ptr<AffectMove> ended = std::move(_effectMoveBase);
+    _effectMoveBase = nullptr;
+    auto army = Army();
+    if (ended && army) ended->OnSyncFinish(*army, status, finishParam);
     if (BPlayerManager::MainPlayerIsLocal() && status) {
         if (ArmyStatusManager* manager = StatusManager())
             manager->RequestRemoveStatus({ArmyStatusItemForRemove(status->globalId, finishParam)});
         if (_action != AnimAction::Issue && _action != AnimAction::Repel) SetAIState(true);
     }
-    auto army = Army();
     if (army && army->skillHandler() && status) army->skillHandler()->OnAffectMoveEnd(static_cast<int>(status->moveType));
 }
 
@@ -113,7 +118,7 @@ void ArmyBaseController::OnSyncStartAffectBehaviour(const std::shared_ptr<ArmySt
     _isBehaviourFinished = false;
     _currentBehaviour = AffectBehaviourHelper::CreateBehaviour(status->behaviourType);
     _behaviourStatus = status;
-    if (_currentBehaviour) _currentBehaviour->Begin(*army, status);
+    if (_currentBehaviour) _currentBehaviour->Start(*army, status);
 }
 
 void ArmyBaseController::UpdateAffectBehaviour(float dt) {
@@ -152,7 +157,7 @@ void ArmyBaseController::OnSyncStartAffectBuff(const std::shared_ptr<ArmyStatus>
     std::shared_ptr<AffectBuff> buff = AffectBuffHelper::CreateBuff(status->buffType);
     if (!buff) return;
     _dicAffectBuff[status->globalId] = buff;
-    buff->Begin(*army, status);
+    buff->Start(*army, status);
 }
 
 void ArmyBaseController::OnSyncEndAffectBuff(const std::shared_ptr<ArmyStatus>& status) {

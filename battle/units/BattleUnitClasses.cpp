@@ -4,6 +4,7 @@
 #include "battle/ai/CorpAI_Standard.h"
 #include "battle/ai/HeroBaseAI.h"
 #include "battle/ai/PawnBaseAI.h"
+#include "battle/skills/AffectMoves.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/FormationComp.h"
 #include "battle/units/FormationGrid.h"
@@ -42,4 +43,6 @@ void RegisterBattleUnitClasses() {
     eng::rt::register_class<BattleLogic::CorpAI_Entice>();
     eng::rt::register_class<BattleLogic::CorpAI_Outflank>();
     eng::rt::register_class<BattleLogic::CorpAI_BrokenSupport>();
+    // The move, behaviour and buff affects the statuses make by name.
+    BattleLogic::RegisterAffectKinds();
 }

@@ -8,7 +8,7 @@
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
 #include "engine/audio.h"
-#include "tests/battle/units/affect_test_kinds.h"
+#include "battle/skills/AffectHelpers.h"
 #include "tests/battle/units/unit_controller_fixture.h"
 #include "tests/support/battle/recording_corps_controller.h"
 
@@ -19,15 +19,6 @@ using AA = AnimAction;
 
 class UnitAffectTest : public UnitControllerFixture {
 protected:
-    void SetUp() override {
-        UnitControllerFixture::SetUp();
-        TestAffectKinds::Register();
-        TestAffectKinds::Reset();
-    }
-    void TearDown() override {
-        TestAffectKinds::Reset();
-        UnitControllerFixture::TearDown();
-    }
     // Statuses kept until removed (until the corps attacks), so a removal ends them.
     static std::shared_ptr<ArmyStatus> Lasting() {
         auto s = std::make_shared<ArmyStatus>();
@@ -40,8 +31,9 @@ protected:
         s->moveType = t;
         return s;
     }
-    static std::shared_ptr<ArmyStatus> Behaviour() {
+    static std::shared_ptr<ArmyStatus> Behaviour(int taunterBid) {
         auto s = Lasting();
+        s->casterData = std::make_shared<NetCasterData>(taunterBid);
         s->behaviourType = AffectBehaviourType::Ridiculed;
         return s;
     }
@@ -50,7 +42,6 @@ protected:
         s->buffType = AffectBuffType::DeathBattle;
         return s;
     }
-    static TestAffectKinds& Kinds() { return TestAffectKinds::Get(); }
     static bool Kept(const Unit& u, const std::shared_ptr<ArmyStatus>& s) {
         auto item = u.status().GetStatusItemById(s->globalId);
         return item && item->status == s;
@@ -66,8 +57,8 @@ protected:
         const auto& plays = testing_support::Rec(a).plays;
         return plays.empty() ? std::pair{AA::None, 0} : plays.back();
     }
-    Unit Fighter(int bid = 10000101, CardFaction faction = CardFaction::Army1) {
-        Unit u = Make(bid, faction);
+    Unit Fighter(int bid = 10000101, CardFaction faction = CardFaction::Army1, eng::Vec3 at = {}) {
+        Unit u = Make(bid, faction, CardType::Hero, at);
         u.army->LoadArmyFinish();
         u.ctrl->InitFormUnit();  // on the field: its per-frame update runs
         return u;
@@ -82,33 +73,25 @@ TEST_F(UnitAffectTest, AForcedMoveStartFreezesAndItsLocalEndRunsInOrder) {
     EXPECT_EQ(u.ai->suspendCount, 0);
     EXPECT_FALSE(u.movement->isFreeze);
     u.ctrl->OnSyncEffectMove(Move(AffectMoveType::Pull));
-    EXPECT_EQ(log->count(eng::LogLevel::Error, "no affect class \"BattleLogic.AM_Pull\""), 1);
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "Error:反射获取AffectMove失败！脚本名：BattleLogic.AM_Pull"), 1);
     EXPECT_FALSE(u.ctrl->IsInEffectMove()) << "a kind without a class starts nothing";
     EXPECT_FALSE(u.movement->isFreeze);
 
-    auto knock = Move();
-    u.status().RequestAddStatus(knock);
-    ASSERT_EQ(Kinds().moves.size(), 1u);
+    // A flash ends itself at its first update.
+    auto flash = Move(AffectMoveType::Flash);
+    u.status().RequestAddStatus(flash);
     EXPECT_TRUE(u.ctrl->IsInEffectMove());
     EXPECT_TRUE(u.movement->isFreeze);
-    Frames(3);
-    TestKnockedMove& move = *Kinds().moves[0];
-    EXPECT_GT(move.updates, 0) << "updated each frame";
     const int resumes = u.ai->resumeCount;
-    move.LandAtNextUpdate("landed");
     Frames(2);
     EXPECT_FALSE(u.ctrl->IsInEffectMove());
     EXPECT_EQ(u.ai->resumeCount, resumes + 2) << "the AI on, and again on the main player";
     EXPECT_FALSE(u.movement->isFreeze);
-    EXPECT_EQ(Removals(u), (std::vector<std::pair<int, std::string>>{{knock->globalId, "landed"}}));
-    EXPECT_FALSE(Kept(u, knock));
-    EXPECT_TRUE(move.syncFinishes.empty()) << "the manager's end after the local end does nothing";
-    EXPECT_EQ(u.skills->affectMoveEnds, std::vector<int>{301});
-    const int updates = move.updates;
+    EXPECT_EQ(Removals(u), (std::vector<std::pair<int, std::string>>{{flash->globalId, ""}}));
+    EXPECT_FALSE(Kept(u, flash));
+    EXPECT_EQ(u.skills->affectMoveEnds, std::vector<int>{306});
     Frames(2);
-    EXPECT_EQ(move.updates, updates) << "an ended move is not updated";
-    move.finish("again");
-    EXPECT_EQ(u.skills->affectMoveEnds.size(), 1u) << "a second end of the same move does nothing";
+    EXPECT_EQ(u.skills->affectMoveEnds.size(), 1u) << "ended once";
 }
 
 TEST_F(UnitAffectTest, TheSecondAIResumeWaitsForIssueOrRepelAndOtherClientsReportNoRemoval) {
@@ -116,10 +99,10 @@ TEST_F(UnitAffectTest, TheSecondAIResumeWaitsForIssueOrRepelAndOtherClientsRepor
     {
         SCOPED_TRACE("repel");
         Unit u = Fighter();
-        u.status().RequestAddStatus(Move());
+        u.status().RequestAddStatus(Move(AffectMoveType::Flash));
         u.ctrl->ForceSetAction(AA::Repel, 1);
         const int resumes = u.ai->resumeCount;
-        Kinds().moves.back()->finish("");
+        u.ctrl->UpdateAffectMove(dt());
         EXPECT_EQ(u.ai->resumeCount, resumes + 1);
         EXPECT_EQ(Removals(u).size(), 1u);
     }
@@ -129,32 +112,32 @@ TEST_F(UnitAffectTest, TheSecondAIResumeWaitsForIssueOrRepelAndOtherClientsRepor
             "p2", {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
                    std::make_shared<BattlePlayer>("p2", "b", 1, "f", BattleTeam::Two, false)});
         Unit u = Fighter(10000201);
-        auto knock = Move();
-        knock->globalId = 77;
-        u.ctrl->OnSyncEffectMove(knock);
+        auto flash = Move(AffectMoveType::Flash);
+        flash->globalId = 77;
+        u.ctrl->OnSyncEffectMove(flash);
         const int resumes = u.ai->resumeCount;
-        Kinds().moves.back()->finish("x");
+        u.ctrl->UpdateAffectMove(dt());
         EXPECT_TRUE(Removals(u).empty());
         EXPECT_EQ(u.ai->resumeCount, resumes + 1);
-        EXPECT_EQ(u.skills->affectMoveEnds, std::vector<int>{301});
-        u.ctrl->OnSyncFinishEffectMove(knock, "removed");
-        EXPECT_TRUE(Kinds().moves.back()->syncFinishes.empty());
+        EXPECT_EQ(u.skills->affectMoveEnds, std::vector<int>{306});
+        u.ctrl->OnSyncFinishEffectMove(flash, "removed");
+        EXPECT_EQ(u.ai->resumeCount, resumes + 1) << "the removal after the end does nothing";
     }
 }
 
 TEST_F(UnitAffectTest, TheStatusManagersEndFinishesAMoveStillRunning) {
     Fighting();
     Unit u = Fighter();
-    auto knock = Move();
-    u.status().RequestAddStatus(knock);
-    TestKnockedMove& move = *Kinds().moves.back();
+    auto prison = Move(AffectMoveType::Imprisoned);
+    prison->duration = 2;
+    u.status().RequestAddStatus(prison);
+    EXPECT_TRUE(u.ctrl->IsInEffectMove());
     const int resumes = u.ai->resumeCount;
-    u.status().RequestRemoveStatus({ArmyStatusItemForRemove(knock->globalId, "purged")});
+    u.status().RequestRemoveStatus({ArmyStatusItemForRemove(prison->globalId, "purged")});
     EXPECT_FALSE(u.ctrl->IsInEffectMove());
-    EXPECT_EQ(move.syncFinishes, std::vector<std::string>{"purged"});
     EXPECT_EQ(u.ai->resumeCount, resumes + 1);
-    move.finish("late");
-    EXPECT_TRUE(u.skills->affectMoveEnds.empty()) << "a dropped move's end is ignored";
+    FramesFor(3);
+    EXPECT_TRUE(u.skills->affectMoveEnds.empty()) << "a dropped move's delay ends nothing";
     EXPECT_EQ(Removals(u).size(), 1u);
 }
 
@@ -170,13 +153,12 @@ TEST_F(UnitAffectTest, KilledMidKnockBackItLandsThenDiesOnce) {
                                               deaths->push_back({r->victimBID, r->casterBID});
                                           }),
                                           deaths);
-    victim.status().RequestAddStatus(Move());
+    victim.status().RequestAddStatus(Move(AffectMoveType::Flash));
     victim.ctrl->CheckDeathCond(NetCasterData(first.bid()));
     victim.ctrl->CheckDeathCond(NetCasterData(second.bid()));
     EXPECT_FALSE(victim.model->IsDead);
     EXPECT_TRUE(deaths->empty());
     EXPECT_NE(Last(*victim.animator).first, AA::Dead);
-    Kinds().moves.back()->LandAtNextUpdate("");
     Frames(2);
     EXPECT_TRUE(victim.model->IsDead);
     EXPECT_EQ(Last(*victim.animator), (std::pair{AA::Dead, 1}));
@@ -187,26 +169,21 @@ TEST_F(UnitAffectTest, KilledMidKnockBackItLandsThenDiesOnce) {
 
 TEST_F(UnitAffectTest, BehavioursSuspendTheAIAndANewOneEndsTheOldOnesStatus) {
     Fighting();
+    Unit taunter = Fighter(30000101, CardFaction::Army2, {0, 0, 50});
     Unit u = Fighter();
-    auto taunt = Behaviour();
+    auto taunt = Behaviour(taunter.bid());
     u.status().RequestAddStatus(taunt);
-    ASSERT_EQ(Kinds().behaviours.size(), 1u);
     EXPECT_EQ(u.ai->suspendCount, 1);
-    EXPECT_TRUE(u.movement->isFreeze);
-    EXPECT_EQ(Kinds().behaviours[0]->begins, 1);
+    EXPECT_TRUE(u.model->IsRidiculed);
+    EXPECT_EQ(u.model->AttackTarget, taunter.army);
     Frames(2);
-    EXPECT_GT(Kinds().behaviours[0]->updates, 0);
-    auto second = Behaviour();
+    EXPECT_EQ(u.movement->moveTarget.get(), taunter.army->transform.get()) << "updated: it follows the taunter";
+    auto second = Behaviour(taunter.bid());
     u.status().RequestAddStatus(second);
-    ASSERT_EQ(Kinds().behaviours.size(), 2u);
     // The old behaviour's status is removed with its undo before the new one starts.
-    EXPECT_EQ(Kinds().behaviours[0]->ends, 1);
     EXPECT_FALSE(u.status().GetStatusItemById(taunt->globalId));
     EXPECT_TRUE(u.status().GetStatusItemById(second->globalId));
-    const int oldUpdates = Kinds().behaviours[0]->updates;
-    Frames(2);
-    EXPECT_EQ(Kinds().behaviours[0]->updates, oldUpdates);
-    EXPECT_GT(Kinds().behaviours[1]->updates, 0);
+    EXPECT_TRUE(u.model->IsRidiculed) << "the new taunt holds";
 
     struct Row {
         AA action;
@@ -214,33 +191,36 @@ TEST_F(UnitAffectTest, BehavioursSuspendTheAIAndANewOneEndsTheOldOnesStatus) {
     };
     for (const Row& row : std::vector<Row>{{AA::Issue, 0}, {AA::Idle, 1}}) {
         SCOPED_TRACE(static_cast<int>(row.action));
-        auto status = Behaviour();
+        auto status = Behaviour(taunter.bid());
         u.status().RequestAddStatus(status);
         u.ctrl->ForceSetAction(row.action, 1);
         const int resumes = u.ai->resumeCount;
         u.status().RequestRemoveStatus({ArmyStatusItemForRemove(status->globalId, "")});
         EXPECT_EQ(u.ai->resumeCount, resumes + row.resumes);
-        EXPECT_EQ(Kinds().behaviours.back()->ends, 1);
+        EXPECT_FALSE(u.model->IsRidiculed) << "ended";
     }
 }
 
-TEST_F(UnitAffectTest, AFinishedTauntRemovesItsOwnStatusNotTheKnock) {
+TEST_F(UnitAffectTest, AFinishedTauntRemovesItsOwnStatusNotTheMove) {
     Fighting();
+    Unit taunter = Fighter(30000101, CardFaction::Army2, {0, 0, 50});
     Unit u = Fighter();
-    auto knock = Move();
-    u.status().RequestAddStatus(knock);
-    auto taunt = Behaviour();
+    auto prison = Move(AffectMoveType::Imprisoned);
+    prison->duration = 30;
+    u.status().RequestAddStatus(prison);
+    auto taunt = Behaviour(taunter.bid());
     u.status().RequestAddStatus(taunt);
     Frames(2);
-    // The taunt's source died: the behaviour reports itself finished.
-    Kinds().behaviours.back()->IsFinished = true;
+    EXPECT_TRUE(Removals(u).empty());
+    // The taunt's source died: the behaviour finishes at its next update.
+    taunter.model->IsDead = true;
     Frames(2);
     EXPECT_EQ(Removals(u), (std::vector<std::pair<int, std::string>>{{taunt->globalId, ""}}));
     EXPECT_FALSE(Kept(u, taunt));
-    EXPECT_TRUE(Kept(u, knock)) << "the knock's status is untouched";
+    EXPECT_TRUE(Kept(u, prison)) << "the move's status is untouched";
     EXPECT_TRUE(u.ctrl->IsInEffectMove());
     EXPECT_EQ(u.skills->affectMoveEnds, std::vector<int>{static_cast<int>(AffectBehaviourType::Ridiculed)});
-    EXPECT_EQ(Kinds().behaviours.back()->ends, 1);
+    EXPECT_FALSE(u.model->IsRidiculed);
     Frames(2);
     EXPECT_EQ(Removals(u).size(), 1u) << "handled once";
 }
@@ -248,25 +228,25 @@ TEST_F(UnitAffectTest, AFinishedTauntRemovesItsOwnStatusNotTheKnock) {
 TEST_F(UnitAffectTest, OneBuffPerGlobalId) {
     Fighting();
     Unit u = Fighter();
+    // A Death Battle listens to its unit's heals while it is kept.
+    const size_t listening = BGame::EventSystem().ListenerCount(BEventID::ArmyRecovered);
     auto a = Buff();
     u.status().RequestAddStatus(a);
     u.ctrl->OnSyncStartAffectBuff(a);
+    EXPECT_EQ(BGame::EventSystem().ListenerCount(BEventID::ArmyRecovered), listening + 1)
+        << "a second start of the same status keeps the first buff";
     auto b = Buff();
     u.status().RequestAddStatus(b);
-    ASSERT_EQ(Kinds().buffs.size(), 2u) << "a second start of the same status keeps the first buff";
-    Frames(3);
-    const int updatesA = Kinds().buffs[0]->updates;
-    EXPECT_GT(updatesA, 0);
-    EXPECT_EQ(Kinds().buffs[1]->updates, updatesA);
+    EXPECT_EQ(BGame::EventSystem().ListenerCount(BEventID::ArmyRecovered), listening + 2);
     auto never = Buff();
     never->globalId = 999;
     u.ctrl->OnSyncEndAffectBuff(never);
-    EXPECT_EQ(Kinds().buffs[0]->ends + Kinds().buffs[1]->ends, 0) << "ending an unknown buff does nothing";
+    EXPECT_EQ(BGame::EventSystem().ListenerCount(BEventID::ArmyRecovered), listening + 2)
+        << "ending an unknown buff does nothing";
     u.status().RequestRemoveStatus({ArmyStatusItemForRemove(a->globalId, "")});
-    EXPECT_EQ(Kinds().buffs[0]->ends, 1);
-    Frames(2);
-    EXPECT_EQ(Kinds().buffs[0]->updates, updatesA + 0) << "an ended buff is not updated";
-    EXPECT_GT(Kinds().buffs[1]->updates, updatesA);
+    EXPECT_EQ(BGame::EventSystem().ListenerCount(BEventID::ArmyRecovered), listening + 1);
+    u.status().RequestRemoveStatus({ArmyStatusItemForRemove(b->globalId, "")});
+    EXPECT_EQ(BGame::EventSystem().ListenerCount(BEventID::ArmyRecovered), listening);
 }
 
 TEST_F(UnitAffectTest, EscapeLeavesTheLivingAtOnceAndRunsForTheGate) {
