@@ -14,7 +14,6 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/tween/shortcuts.h"
-#include "framework/ZRTimer.h"
 #include "framework/CompositeFormat.h"
 #include "framework/LogicUtils.h"
 #include "modes/ModeDialogs.h"
@@ -149,19 +148,14 @@ void AdventureResBuildingDialog::OnHide() {
 void AdventureResBuildingDialog::refresh(int changedType) {
     auto domains = Modules::DomainModule();
     if (!domains) return;
-    const std::string u = AlertManager::ShowLoading();
-    std::weak_ptr<AdventureResBuildingDialog> weak = std::static_pointer_cast<AdventureResBuildingDialog>(shared_from_this());
-    ZRTimer::Delay(0.4f, [weak] {
-        auto self = weak.lock();
-        if (!self || IsNone(self)) return;
-        if (!self->maskid.empty()) AlertManager::HideLoading(self->maskid);
-        GuidanceSystemManager::Instance().ShowGuidance("AdventureResBuildingDialog");
-    });
+    // The refresh's own mask closes however the refresh ends.
+    struct Mask {
+        std::string id = AlertManager::ShowLoading();
+        ~Mask() { AlertManager::HideLoading(id); }
+    } u;
+    StartCoroutine(CloseShowMask());
     domain = domains->FindData(changedType);
-    if (!domain) {
-        AlertManager::HideLoading(u);
-        return;
-    }
+    if (!domain) return;
     if (flag) StartCoroutine(NextStep());
     info = domains->Get(domain->type, domain->level);
     if (wrapper) {
@@ -201,7 +195,6 @@ void AdventureResBuildingDialog::refresh(int changedType) {
     const float p = domains->GetProduct_V2(changedType, 0);
     const float d = p - yieldNum;
     yieldNum = p;
-    AlertManager::HideLoading(u);
     lastYieldText = YieldText(d);
     if (!lastYieldText.empty()) ShowYield(lastYieldText);
 }
@@ -405,6 +398,12 @@ void AdventureResBuildingDialog::OnClickInfo() {
         at = {p.x, p.y};
     }
     UIUtils::ShowPopup(popup, at);
+}
+
+eng::Routine AdventureResBuildingDialog::CloseShowMask() {
+    co_await eng::wait_seconds(0.4f);
+    if (!maskid.empty()) AlertManager::HideLoading(maskid);
+    GuidanceSystemManager::Instance().ShowGuidance("AdventureResBuildingDialog");
 }
 
 eng::Routine AdventureResBuildingDialog::NextStep() {

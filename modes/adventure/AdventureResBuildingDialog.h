@@ -92,6 +92,7 @@ protected:
 private:
     void InitSelectedHeroItem(int index);
     void ShowYield(const std::string& text);
+    eng::Routine CloseShowMask();
     eng::Routine NextStep();
     BattleLogic::Event<int>::Handler refreshHandler;
 };
