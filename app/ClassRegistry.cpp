@@ -208,6 +208,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<MuseumItemActivationDialog>();
     eng::rt::register_class<OpeningAnimDialog>();
     eng::rt::register_class<AdventureResBuildingDialog>();
+    eng::rt::register_class<AdvResDetailPopup>();
     eng::rt::register_class<MissionDialog>();
     eng::rt::register_class<MainCityFooterDialog>();
     eng::rt::register_class<DomainDispatchDialog>();

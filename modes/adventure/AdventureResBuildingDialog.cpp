@@ -4,21 +4,38 @@
 
 #include "app/Modules.h"
 #include "battle/BattleModule.h"
+#include "cards/CardHeroModel.h"
+#include "cards/CardModule.h"
+#include "cards/CardSmallCardCtrl.h"
 #include "data/ConfigKeyword.h"
 #include "data/ZRResourcesHelper.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
+#include "engine/error.h"
 #include "engine/log.h"
+#include "engine/tween/shortcuts.h"
 #include "framework/CompositeFormat.h"
 #include "framework/LogicUtils.h"
 #include "modes/ModeDialogs.h"
+#include "player/ResourceData.h"
+#include "player/ResourceInfo.h"
 #include "player/ResourceModule.h"
 #include "presentation/audio/AudioManager.h"
 #include "services/SessionManagers.h"
+#include "ui/bindings/Domain.h"
 #include "ui/bindings/generated/Adventure.h"
+#include "ui/bindings/generated/Domain.h"
+#include "ui/bindings/generated/Tilemap.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"
+#include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
+#include "ui/effects/UIEffect.h"
+#include "ui/lists/UIGrid.h"
+#include "ui/widgets/CommonWidgets.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UIImage.h"
+#include "ui/widgets/UILabel.h"
 
 namespace {
 
@@ -32,6 +49,23 @@ float ResBuildingBaseCount(const std::string& certainAwardRes) {
         return eng::cs::parse_float(parts[2]);
     } catch (const std::exception&) {
         return 0;
+    }
+}
+
+void ResBuildingClear(const eng::Ref<eng::SceneObject>& holder) {
+    if (!holder) return;
+    const auto children = holder->children();
+    for (const auto& child : children)
+        if (child) eng::destroy(*child);
+}
+
+template <class W>
+std::shared_ptr<W> ResBuildingBind(eng::SceneObject& go) {
+    try {
+        return W::BindValue(go);
+    } catch (const eng::Exception& e) {
+        eng::log::error("AdventureResBuildingDialog: " + e.full_text());
+        return nullptr;
     }
 }
 
@@ -51,6 +85,45 @@ std::string AdventureResBuildingDialog::YieldText(float change) {
     if (change == 0) return "";
     const long whole = static_cast<long>(change);
     return (change > 0 ? "+" : "") + std::to_string(whole) + HotBehaviour::LANG(124);
+}
+
+void AdventureResBuildingDialog::OnInit() {
+    wrapper = UIWrapper::UIWrapper_AdventureResBuildingDialog::CreateWrapper(transform.get());
+    if (!wrapper) return;
+    set_content(wrapper->gameObject.get());
+    std::weak_ptr<AdventureResBuildingDialog> weak = std::static_pointer_cast<AdventureResBuildingDialog>(shared_from_this());
+    const Hot<UIBase>* heroes[] = {&wrapper->hero0, &wrapper->hero1};
+    for (size_t i = 0; i < selectedItems.size(); ++i)
+        if (auto hero = heroes[i]->lock(); hero && hero->gameObject)
+            selectedItems[i] = ResBuildingBind<UIWrapper::UIWrapper_DomainHeroSelectedItem>(*hero->gameObject);
+    if (auto frame = wrapper->frame.lock(); frame && !IsNone(frame))
+        if (UIButton* close = frame->closeBtn())
+            close->onClick().add_listener([weak] {
+                if (auto self = weak.lock(); self && !IsNone(self)) self->Hide();
+            });
+    if (auto button = wrapper->LevelupBtn.lock(); button && !IsNone(button))
+        button->onClick().add_listener([weak] {
+            if (auto self = weak.lock(); self && !IsNone(self)) self->OnClikLevelupBtn();
+        });
+    if (UIGrid* stars = wrapper->stars.get())
+        stars->itemRenderer.AddListener([weak](int index, UIBase* item) {
+            auto self = weak.lock();
+            if (!self || IsNone(self) || !item || !item->gameObject || !self->domain) return;
+            if (auto star = ResBuildingBind<UIWrapper::UIWrapper_DomainStarItem>(*item->gameObject); star && star->GO_active)
+                star->GO_active->set_active(StarLit(index, self->domain->star));
+        });
+    if (wrapper->Btn_info)
+        wrapper->Btn_info->on_click.add_listener([weak] {
+            if (auto self = weak.lock(); self && !IsNone(self)) self->OnClickInfo();
+        });
+    InitSelectedHeroItem(0);
+    InitSelectedHeroItem(1);
+}
+
+void AdventureResBuildingDialog::DoViewShonAnimation(Done callback) {
+    maskid = AlertManager::ShowLoading();
+    if (wrapper && wrapper->gameObject) UIUtils::PopupDialog(*wrapper->gameObject, [] {});
+    if (callback) callback();
 }
 
 void AdventureResBuildingDialog::OnShown() {
@@ -75,10 +148,31 @@ void AdventureResBuildingDialog::OnHide() {
 void AdventureResBuildingDialog::refresh(int changedType) {
     auto domains = Modules::DomainModule();
     if (!domains) return;
+    // The refresh's own mask closes however the refresh ends.
+    struct Mask {
+        std::string id = AlertManager::ShowLoading();
+        ~Mask() { AlertManager::HideLoading(id); }
+    } u;
+    StartCoroutine(CloseShowMask());
     domain = domains->FindData(changedType);
     if (!domain) return;
     if (flag) StartCoroutine(NextStep());
     info = domains->Get(domain->type, domain->level);
+    if (wrapper) {
+        if (UIGrid* stars = wrapper->stars.get()) stars->set_Count(kStars);
+        ResBuildingClear(wrapper->GO_building);
+        if (info && !info->path.empty() && wrapper->GO_building)
+            eng::guarded("AdventureResBuildingDialog building", [&] {
+                if (auto building = UIUtils::CreateUIElement(&wrapper->GO_building->transform(), info->path))
+                    building->Bind(eng::rt::Args{});
+            });
+        CreateItems();
+        if (auto button = wrapper->LevelupBtn.lock(); button && button->gameObject) button->gameObject->set_active(true);
+        for (const auto* go : {&wrapper->GO_level, &wrapper->GO_cost, &wrapper->GO_battle})
+            if (*go) (*go)->set_active(true);
+        ShowLevelInfo();
+        if (auto frame = wrapper->frame.lock(); frame && !IsNone(frame) && info) frame->set_title(info->name);
+    }
     // The slots keep their places: ";pc2" has the first one free.
     selects = {"", ""};
     size_t start = 0;
@@ -88,10 +182,228 @@ void AdventureResBuildingDialog::refresh(int changedType) {
         if (at == std::string::npos) break;
         start = at + 1;
     }
+    for (int i = 0; i < 2; ++i) {
+        ShowSelectedHeroItem(i);
+        const auto& slot = selectedItems[static_cast<size_t>(i)];
+        if (selects[static_cast<size_t>(i)].empty() && slot && slot->GO_bg)
+            if (auto* button = slot->GO_bg->get<eng::Button>()) button->set_enabled(true);
+    }
+    if (wrapper) {
+        if (auto button = wrapper->LevelupBtn.lock(); button && !IsNone(button)) button->set_gray(!CheckLevelupConditions(false));
+        if (auto label = wrapper->Text_addition.lock(); label && !IsNone(label)) label->set_content(AdditionText());
+    }
     const float p = domains->GetProduct_V2(changedType, 0);
     const float d = p - yieldNum;
     yieldNum = p;
     lastYieldText = YieldText(d);
+    if (!lastYieldText.empty()) ShowYield(lastYieldText);
+}
+
+void AdventureResBuildingDialog::ShowYield(const std::string& text) {
+    if (!wrapper || !wrapper->GO_building) return;
+    std::shared_ptr<UIWrapper::UIWrapper_DomainUpgradeUI> yield;
+    eng::guarded("DomainUpgradeUI", [&] {
+        yield = UIWrapper::UIWrapper_DomainUpgradeUI::CreateWrapper(&wrapper->GO_building->transform());
+    });
+    if (!yield || !yield->gameObject) return;
+    eng::Transform& t = yield->gameObject->transform();
+    t.set_local_scale({1.5f, 1.5f, 1.5f});
+    if (auto icon = yield->icon.lock(); icon && !IsNone(icon) && info && !info->certainAwardRes.empty()) {
+        const auto parts = LogicUtils::Explode(info->certainAwardRes, ",");
+        auto resources = Modules::ResourceModule();
+        if (parts.size() >= 2 && resources) {
+            std::shared_ptr<const ResourceInfo> res;
+            eng::guarded("AdventureResBuildingDialog yield icon",
+                         [&] { res = resources->Get(eng::cs::parse_int32(parts[0]), eng::cs::parse_int32(parts[1])); });
+            if (const auto* reward = dynamic_cast<const RewardInfo*>(res.get()))
+                ZRResourcesHelper::LoadSpriteToImage(icon->image(), "CommonAtlas",
+                                                     reward->image_1 && !reward->image_1->empty() ? *reward->image_1 : reward->image_0);
+        }
+    }
+    if (auto title = yield->title.lock(); title && !IsNone(title)) title->set_content(text);
+    eng::Ref<eng::SceneObject> go = yield->gameObject;
+    eng::tween::move_local_y(t, kYieldHeight, kYieldTime)->on_complete([go] {
+        if (go) eng::destroy(*go);
+    });
+}
+
+void AdventureResBuildingDialog::ShowLevelInfo() {
+    auto domains = Modules::DomainModule();
+    if (!wrapper || !domains || !domain || !info) return;
+    const int max = domains->GetMaxLevel(info->type);
+    if (wrapper->Text_level) wrapper->Text_level->set_text(std::to_string(domain->level) + "/" + std::to_string(max));
+    if (wrapper->Slider_level) wrapper->Slider_level->set_value(max != 0 ? static_cast<float>(domain->level) / static_cast<float>(max) : 0.0f);
+    const auto battle = info->conditions.find("battle");
+    if (wrapper->GO_battle) wrapper->GO_battle->set_active(battle != info->conditions.end());
+    if (battle != info->conditions.end() && wrapper->Text_battle) {
+        auto battles = Modules::BattleModule();
+        const bool passed = battles && battles->CheckAdvBattlePassed(battle->second);
+        wrapper->Text_battle->set_text(info->tips);
+        wrapper->Text_battle->set_color(passed ? ResPointLevelupCostItem::PassColor() : ResPointLevelupCostItem::FailColor());
+    }
+    ResBuildingClear(wrapper->GO_cost);
+    const auto res = info->conditions.find("res");
+    if (wrapper->GO_cost) wrapper->GO_cost->set_active(res != info->conditions.end());
+    if (res == info->conditions.end()) return;
+    const std::optional<AwardList> preview = UtilResManager::PreviewAwardByAwardStr(res->second);
+    if (!preview || preview->empty()) return;
+    auto awards = std::make_shared<AwardList>(*preview);
+    std::vector<std::vector<int>> pairs;
+    for (const auto& award : *awards)
+        if (award) pairs.push_back({static_cast<int>(award->ResType), award->ResId});
+    std::weak_ptr<AdventureResBuildingDialog> weak = std::static_pointer_cast<AdventureResBuildingDialog>(shared_from_this());
+    UtilResManager::GetMyRes(
+        pairs,
+        [weak, awards](const std::vector<std::shared_ptr<ResourceData>>& owned) {
+            auto self = weak.lock();
+            if (!self || IsNone(self) || !self->wrapper || !self->wrapper->GO_cost) return;
+            for (size_t i = 0; i < owned.size() && i < awards->size(); ++i) {
+                const auto& award = (*awards)[i];
+                if (!award) continue;
+                const bool enough = owned[i] && owned[i]->num() >= award->Count;
+                ResPointLevelupCostItem(&self->wrapper->GO_cost->transform(), *award,
+                                        enough ? ResPointLevelupCostItem::PassColor() : ResPointLevelupCostItem::FailColor());
+            }
+        },
+        [](const std::string& error) { eng::log::error(error); }, true);
+}
+
+void AdventureResBuildingDialog::CreateItems() {
+    if (!wrapper || !wrapper->GO_Content || !info) return;
+    ResBuildingClear(wrapper->GO_Content);
+    for (const auto& describe : info->describes) {
+        eng::Ref<eng::SceneObject> go;
+        eng::guarded("ResAdditionItem", [&] { go = UIUtils::CreateGameObject(&wrapper->GO_Content->transform(), kLinePath); });
+        if (!go) continue;
+        auto line = ResBuildingBind<UIWrapper::UIWrapper_ResAdditionItem>(*go);
+        if (!line) continue;
+        if (levelup) {
+            if (line->Effect) line->Effect->Play();
+        } else if (line->GO_effect) {
+            line->GO_effect->set_active(false);
+        }
+        if (line->Text_desc) {
+            line->Text_desc->set_text(ProcessDesc(describe.text));
+            eng::Transform& t = line->Text_desc->owner().transform();
+            t.set_local_position({-250, 0, 0});
+            if (auto* rect = line->Text_desc->owner().get<eng::LayoutRect>()) rect->set_pivot({0, 0.5f});
+        }
+        if (auto icon = line->icon.lock(); icon && !IsNone(icon) && icon->gameObject) {
+            if (describe.icon.empty()) {
+                icon->gameObject->set_active(false);
+            } else {
+                icon->gameObject->set_active(true);
+                icon->set_url(describe.icon);
+                eng::Transform& t = icon->gameObject->transform();
+                t.set_local_scale(t.local_scale() * 0.9f);
+            }
+        }
+    }
+}
+
+void AdventureResBuildingDialog::ShowSelectedHeroItem(int index) {
+    if (index < 0 || index > 1) return;
+    const auto& slot = selectedItems[static_cast<size_t>(index)];
+    if (!slot || !domain) return;
+    auto show = [](const eng::Ref<eng::SceneObject>& go, bool shown) {
+        if (go) go->set_active(shown);
+    };
+    auto showButton = [](const Hot<UIButton>& button, bool shown) {
+        if (auto b = button.lock(); b && b->gameObject) b->gameObject->set_active(shown);
+    };
+    if (SlotLocked(index, domain->star)) {
+        show(slot->GO_lock, true);
+        show(slot->GO_hero, false);
+        showButton(slot->deselectBtn, false);
+        return;
+    }
+    show(slot->GO_lock, false);
+    const std::string& pcid = selects[static_cast<size_t>(index)];
+    std::shared_ptr<CardHeroModel> card;
+    // A hero the player no longer holds leaves the slot empty.
+    if (auto cards = Modules::CardModule(); !pcid.empty() && cards && cards->dicAllCards().ContainsKey(pcid))
+        card = cards->GetCardByPcid(pcid);
+    if (card)
+        if (auto item = slot->HeroItem.lock(); item && !IsNone(item)) ShowHeroItem(*item, card, false);
+    show(slot->GO_hero, card != nullptr);
+    showButton(slot->deselectBtn, card != nullptr);
+}
+
+void AdventureResBuildingDialog::ShowHeroItem(UIWrapper::UIWrapper_DomainHeroItem& item, const std::shared_ptr<CardHeroModel>& model,
+                                              bool selected) {
+    if (!model) return;
+    if (item.Text_name) item.Text_name->set_text(model->name());
+    if (item.Text_rate) {
+        float sum = 0;
+        for (float a : GetHeroAdditions(*model)) sum += a;
+        std::string rate;
+        try {
+            rate = CompositeFormat::Format(LANG(128), {ResBuildingNumber(sum)});
+        } catch (const std::exception& e) {
+            eng::log::error(e.what());
+        }
+        item.Text_rate->set_text(rate);
+    }
+    if (item.GO_selected) item.GO_selected->set_active(selected);
+    if (auto face = item.CardSmallCard.lock(); face && !IsNone(face)) face->Init(model, false, false, false, false);
+}
+
+std::array<float, 3> AdventureResBuildingDialog::GetHeroAdditions(const CardHeroModel& model) const {
+    auto domains = Modules::DomainModule();
+    if (!domains) return {0, 0, 0};
+    return {domains->GetCardRarityAddition(static_cast<int>(model.rarity())), domains->GetCardStarAddition(model.card_star), 0};
+}
+
+void AdventureResBuildingDialog::InitSelectedHeroItem(int index) {
+    const auto& slot = selectedItems[static_cast<size_t>(index)];
+    if (!slot) return;
+    std::weak_ptr<AdventureResBuildingDialog> weak = std::static_pointer_cast<AdventureResBuildingDialog>(shared_from_this());
+    if (auto button = slot->deselectBtn.lock(); button && !IsNone(button))
+        button->onClick().add_listener([weak, index] {
+            auto self = weak.lock();
+            if (!self || IsNone(self) || self->selects[static_cast<size_t>(index)].empty()) return;
+            auto domains = Modules::DomainModule();
+            if (!domains) return;
+            self->selects[static_cast<size_t>(index)].clear();
+            domains->DispatchHeroes(self->type, self->selects[0] + ";" + self->selects[1],
+                                    ZRCallBackobject([weak, index](const eng::Json&) {
+                                        if (auto s = weak.lock(); s && !IsNone(s)) s->ShowSelectedHeroItem(index);
+                                    }));
+        });
+    if (auto button = slot->ClickArea.lock(); button && !IsNone(button))
+        button->onClick().add_listener([weak] {
+            auto self = weak.lock();
+            if (!self || IsNone(self)) return;
+            if (auto dispatch = Dialogs::DomainDispatchDialog()) {
+                eng::rt::Args args{self->type};
+                UIUtils::ShowBlur(dispatch, &args);
+            }
+        });
+}
+
+void AdventureResBuildingDialog::OnClickInfo() {
+    if (!domain) return;
+    auto root = UIRoot::Instance();
+    if (!root || !root->transform) return;
+    const auto [title, text] = Breakdown();
+    std::shared_ptr<AdvResDetailPopup> popup;
+    eng::guarded("AdvResDetailPopup", [&] {
+        popup = UIUtils::CreateUIElementWithParams<AdvResDetailPopup>(root->transform.get(), AdvResDetailPopup::PATH,
+                                                                        eng::rt::Args{title, text});
+    });
+    if (!popup) return;
+    eng::Vec2 at{};
+    if (wrapper && wrapper->Btn_info) {
+        const eng::Vec3 p = wrapper->Btn_info->owner().transform().position();
+        at = {p.x, p.y};
+    }
+    UIUtils::ShowPopup(popup, at);
+}
+
+eng::Routine AdventureResBuildingDialog::CloseShowMask() {
+    co_await eng::wait_seconds(0.4f);
+    if (!maskid.empty()) AlertManager::HideLoading(maskid);
+    GuidanceSystemManager::Instance().ShowGuidance("AdventureResBuildingDialog");
 }
 
 eng::Routine AdventureResBuildingDialog::NextStep() {
@@ -218,6 +530,30 @@ ResPointLevelupCostItem::ResPointLevelupCostItem(eng::Transform* parent, const A
     if (wrapper->Text_cost) {
         wrapper->Text_cost->set_text(LogicUtils::ConvertResNumToString(data.Count));
         wrapper->Text_cost->set_color(color);
+    }
+}
+
+void AdvResDetailPopup::RegisterMembers(eng::rt::ClassBuilder<AdvResDetailPopup>&) {
+    UIParamAttribute::Mark(0, &AdvResDetailPopup::_title, "_title");
+    UIParamAttribute::Mark(1, &AdvResDetailPopup::desc, "desc");
+}
+
+void AdvResDetailPopup::OnCreate() {
+    if (gameObject) wrapper = ResBuildingBind<UIWrapper::UIWrapper_AdvResDetailPopup>(*gameObject);
+}
+
+void AdvResDetailPopup::OnBind() {
+    if (!wrapper) return;
+    if (auto title = wrapper->title.lock(); title && !IsNone(title)) title->set_content(_title);
+    if (!wrapper->GO_Content) return;
+    for (const auto& [label, value] : Lines(desc)) {
+        std::shared_ptr<UIWrapper::UIWrapper_ResPointInfoItem> line;
+        eng::guarded("ResPointInfoItem", [&] {
+            line = UIWrapper::UIWrapper_ResPointInfoItem::CreateWrapper(&wrapper->GO_Content->transform());
+        });
+        if (!line) continue;
+        if (auto l = line->desc.lock(); l && !IsNone(l)) l->set_content(label);
+        if (auto l = line->additon.lock(); l && !IsNone(l)) l->set_content(value);
     }
 }
 

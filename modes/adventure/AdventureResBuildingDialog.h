@@ -3,8 +3,6 @@
 // slots, description lines with live numbers, the bonus sum, the level-up
 // conditions and the upgrade, the prompt to dispatch heroes, and the bonus
 // breakdown. All domain data and requests are the domain module's.
-// Least form: the state, texts and rules below; the template's widgets come
-// with the domain screens.
 #include <array>
 #include <memory>
 #include <string>
@@ -15,7 +13,17 @@
 #include "engine/routine.h"
 #include "player/AwardData.h"
 #include "modes/DomainModule.h"
+#include "ui/core/UIBase.h"
 #include "ui/core/UIDialog.h"
+
+class CardHeroModel;
+namespace UIWrapper {
+struct UIWrapper_AdventureResBuildingDialog;
+struct UIWrapper_DomainHeroSelectedItem;
+class UIWrapper_DomainHeroItem;
+struct UIWrapper_DomainUpgradeUI;
+struct UIWrapper_AdvResDetailPopup;
+}  // namespace UIWrapper
 
 class AdventureResBuildingDialog : public UIDialog {
     ZR_CLASS(AdventureResBuildingDialog, UIDialog, "AdventureResBuildingDialog")
@@ -23,6 +31,11 @@ class AdventureResBuildingDialog : public UIDialog {
 public:
     static constexpr const char* kUpgradeClip = "BuildOut/Sounds/UI/ui_cardupgrade.asset";
     static constexpr int kStars = 10;
+    static constexpr const char* kYieldPath = "BuildOut/Tilemap/Prefabs/DomainUpgradeUI.prefab";
+    static constexpr const char* kLinePath = "BuildOut/ScenePrefabs/Adventure/ResAdditionItem.prefab";
+    // How high the yield text rises, and in how long.
+    static constexpr float kYieldHeight = 200;
+    static constexpr float kYieldTime = 1.5f;
 
     // Shown with (domain type).
     int type = 0;
@@ -34,6 +47,10 @@ public:
     float yieldNum = 0;
     // The floating text of the last production change; empty without one.
     std::string lastYieldText;
+    std::shared_ptr<UIWrapper::UIWrapper_AdventureResBuildingDialog> wrapper;
+    std::array<std::shared_ptr<UIWrapper::UIWrapper_DomainHeroSelectedItem>, 2> selectedItems;
+    // The loading mask of the show animation; closed 0.4 s into a refresh.
+    std::string maskid;
 
     // Star item k (0 to 9) is lit when 9 - k is below the stars.
     static bool StarLit(int k, int star) { return kStars - 1 - k < star; }
@@ -44,6 +61,16 @@ public:
     static std::string YieldText(float change);
 
     void refresh(int changedType);
+    // Level against the maximum, the battle condition and the cost entries.
+    void ShowLevelInfo();
+    // The description lines of the level.
+    void CreateItems();
+    void ShowSelectedHeroItem(int index);
+    void ShowHeroItem(UIWrapper::UIWrapper_DomainHeroItem& item, const std::shared_ptr<CardHeroModel>& model, bool selected);
+    // Rarity bonus, star bonus and 0.
+    std::array<float, 3> GetHeroAdditions(const CardHeroModel& model) const;
+    // Opens the bonus breakdown at the info button.
+    void OnClickInfo();
     // Each "#...#" keyword: certainAwardRes -> the production, interval -> the interval.
     std::string ProcessDesc(const std::string& origin) const;
     // The bonus fraction in the current production; the sum of the additions
@@ -57,10 +84,15 @@ public:
     std::pair<std::string, std::string> Breakdown() const;
 
 protected:
+    void OnInit() override;
+    void DoViewShonAnimation(Done callback) override;
     void OnShown() override;
     void OnHide() override;
 
 private:
+    void InitSelectedHeroItem(int index);
+    void ShowYield(const std::string& text);
+    eng::Routine CloseShowMask();
     eng::Routine NextStep();
     BattleLogic::Event<int>::Handler refreshHandler;
 };
@@ -84,7 +116,20 @@ public:
 
 // The bonus breakdown: one line per ";" part, label before the first ":" and
 // value up to the second.
-class AdvResDetailPopup {
+class AdvResDetailPopup : public UIBase {
+    ZR_CLASS(AdvResDetailPopup, UIBase, "AdvResDetailPopup")
+
 public:
+    static constexpr const char* PATH = "BuildOut/ScenePrefabs/Adventure/AdvResDetailPopup.prefab";
+    static constexpr const char* kLinePath = "BuildOut/ScenePrefabs/Adventure/ResPointInfoItem.prefab";
+    // Shown with (title, desc).
+    std::string _title;
+    std::string desc;
+    std::shared_ptr<UIWrapper::UIWrapper_AdvResDetailPopup> wrapper;
+
     static std::vector<std::pair<std::string, std::string>> Lines(const std::string& desc);
+
+protected:
+    void OnCreate() override;
+    void OnBind() override;
 };

@@ -17,6 +17,7 @@
 #include "player/ResourceData.h"
 #include "services/SessionManagers.h"
 #include "ui/bindings/generated/Hook.h"
+#include "ui/anim/ZRUIAnimation.h"
 #include "ui/core/UIUtils.h"
 #include "ui/effects/EffectUtils.h"
 
@@ -41,11 +42,17 @@ std::shared_ptr<HookGetRewardViewCtrl> HookGetRewardViewCtrl::Show(eng::Transfor
 void HookGetRewardViewCtrl::Init(const AwardData::List& awards, int interval, std::function<void()> cb) {
     callBack = std::move(cb);
     DomainResourceDialog = UIDialog::CreateDialog<::DomainResourceDialog>();
+    // A pending tutorial step points at the panel at once: no pop-in then.
+    if (auto* show = gameObject->get<ZRUIAnimation>())
+        show->set_enabled(GuidanceSystemManager::Instance().GuidanceStepStack.empty());
     std::weak_ptr<HookGetRewardViewCtrl> weak = std::static_pointer_cast<HookGetRewardViewCtrl>(shared_from_this());
     if (btn_details)
         btn_details->on_click.add_listener([weak] {
             auto self = weak.lock();
-            if (self && !IsNone(self) && self->DomainResourceDialog) UIUtils::ShowBlur(self->DomainResourceDialog, nullptr);
+            if (!self || IsNone(self) || !self->DomainResourceDialog) return;
+            // No arguments is an empty list: a null one is refused.
+            eng::rt::Args none;
+            UIUtils::ShowBlur(self->DomainResourceDialog, &none);
         });
     if (bg) eng::guarded("HookGetRewardView blur", [&] { EffectUtils::ShowBlurEffect(gameObject.get(), bg.get()); });
     for (const auto& award : awards) {

@@ -11,7 +11,10 @@
 #include "flow/steps/DomainSteps.h"
 #include "flow/steps/StorySteps.h"
 #include "modes/AdvInteractionDialogCtrl.h"
+#include "app/Modules.h"
+#include "cards/CardModule.h"
 #include "tests/support/dialogue_templates.h"
+#include "tests/support/res_building_templates.h"
 #include "modes/DomainModule.h"
 #include "modes/DomainViews.h"
 #include "modes/ModeDialogs.h"
@@ -36,6 +39,9 @@ protected:
         FlowRunnerTest::SetUp();
         const auto store = device_root / "Resources";
         testing_support::WriteMaskTemplate(store);
+        // The building dialog the steps open, and the cards of its hero slots.
+        testing_support::WriteResBuildingTemplates(store);
+        Modules::Add(CardModule::Command, std::make_shared<CardModule>());
         testing_support::WriteStoryTemplates(store);
         testing_support::WriteDialogueTemplates(store);
         const std::string prefabs = "BuildOut/Tilemap/Prefabs/";

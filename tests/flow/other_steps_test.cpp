@@ -20,6 +20,7 @@
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
 #include "tests/flow/flow_runner_fixture.h"
 #include "tests/support/dialogue_templates.h"
+#include "tests/support/res_building_templates.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/effects/ParticleEffectPlayCtrl.h"
@@ -36,6 +37,8 @@ protected:
         FlowRunnerTest::SetUp();
         const auto store = device_root / "Resources";
         testing_support::WriteMaskTemplate(store);
+        // The building dialog the steps open.
+        testing_support::WriteResBuildingTemplates(store);
         testing_support::WriteDialogueTemplates(store);
         testing_support::award_templates::WriteTemplate(
             store, OtherNode::kDomainUI,

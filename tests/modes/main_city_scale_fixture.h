@@ -6,6 +6,11 @@
 // level-1 city.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+
+#include "engine/ui/pointer_driver.h"
+
 #include "modes/maincity/MainCityBuildingInfoDlg.h"
 #include "modes/maincity/MainCityScaleMission.h"
 #include "modes/maincity/MainCityScaleView.h"
@@ -52,6 +57,24 @@ protected:
     void TearDown() override {
         MainCityScaleSceneCtrl::MainCityUpgradeCb() = nullptr;
         MainCityFixture::TearDown();
+    }
+
+    // The object's path from its scene root.
+    static std::string PathOf(const eng::SceneObject& go) {
+        std::string path = go.name();
+        for (const eng::Transform* t = go.transform().parent(); t; t = t->parent()) path = t->owner().name() + "/" + path;
+        return path;
+    }
+    // A press and release on the object's centre through the event system.
+    void Tap(const eng::SceneObject& go) {
+        eng::ui::PointerDriver driver{[this] { frame(0.0f); }};
+        ASSERT_TRUE(driver.click(PathOf(go))) << PathOf(go);
+    }
+    template <class C>
+    void Tap(const eng::Ref<C>& c) {
+        ASSERT_TRUE(c);
+        if constexpr (std::is_same_v<C, eng::SceneObject>) Tap(*c);
+        else Tap(c->owner());
     }
 
     static std::shared_ptr<MainCityScaleView> ScaleView() {

@@ -8,6 +8,11 @@
 #include "player/BuffModule.h"
 #include "modes/adventure/HookGetRewardViewCtrl.h"
 #include "player/AwardResItemCtrl.h"
+#include "modes/ModeDialogs.h"
+#include "services/SessionManagers.h"
+#include "tests/support/flow_templates.h"
+#include "tests/support/train_point_templates.h"
+#include "ui/anim/ZRUIAnimation.h"
 #include "ui/bindings/generated/Hook.h"
 
 namespace {
@@ -34,16 +39,21 @@ protected:
         using tpl::Ref;
         tpl::WriteFile(store / (std::string(HookGetRewardViewCtrl::PATH) + ".prefab"),
                        tpl::TemplateText(Node("HookGetRewardView",
-                                              {Rect(), tpl::Script("HookGetRewardViewCtrl", {{"btn_details", Ref("details")},
+                                              {Rect(), {{"type", "ZRUIAnimation"}, {"ChoseAnimationType", "PopIn"}},
+                                               tpl::Script("HookGetRewardViewCtrl", {{"btn_details", Ref("details")},
                                                                                               {"time_Lab", Ref("time")},
                                                                                               {"items", Ref("items")},
                                                                                               {"grid", Ref("grid")}})},
-                                              {Node("btn_details", {Rect(), tpl::Type("Image"), tpl::Type("Button")}, {}, "details"),
+                                              {Node("btn_details", {testing_support::train_point_templates::At(100, 60, 300, 300), tpl::Type("Image"),
+                                                     tpl::Type("Button")},
+                                                    {}, "details"),
                                                Label("time_Lab", "time"), Node("items", {Rect()}, {}, "items"),
                                                Node("grid", {Rect()}, {}, "grid")})));
         tpl::WriteFile(store / UIWrapper::UIWrapper_ProductivityItem::PATH,
                        tpl::TemplateText(Node("ProductivityItem", {Rect(), tpl::Script("UIWrapper.UIWrapper_ProductivityItem")},
                                               {Label("Text_num"), Node("Image_icon", {Rect(), tpl::Type("Image")})})));
+        // The overview opens with a blurred mask.
+        testing_support::WriteMaskTemplate(store);
         domains = std::static_pointer_cast<DomainModule>(Modules::Add(DomainModule::Command, std::make_shared<DomainModule>()));
         // The production reads the heroes' cards and the player's buffs: none here.
         Modules::Add(CardModule::Command, std::make_shared<CardModule>());
@@ -124,6 +134,32 @@ TEST_F(HangUpPanelTest, WithoutRewardDataThereIsNoTime) {
     advance(1.0, 0.25f);
     EXPECT_EQ(Time(*p), "text");
     EXPECT_EQ(p->items->transform().child_count(), 6);
+}
+
+TEST_F(HangUpPanelTest, ThePopInWaitsForNoTutorialStepAndTheDetailsButtonOpensTheOverview) {
+    auto& guidance = GuidanceSystemManager::Instance();
+    struct Case {
+        bool pending;
+        bool animated;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        guidance.GuidanceStepStack.clear();
+        if (c.pending) guidance.GuidanceStepStack.push_back(std::make_shared<GuidanceConfigData>(GuidanceConfigData{3}));
+        auto p = Panel(10);
+        ASSERT_TRUE(p);
+        auto* show = p->gameObject->get<ZRUIAnimation>();
+        ASSERT_TRUE(show);
+        EXPECT_EQ(show->enabled(), c.animated) << c.pending;
+        ASSERT_TRUE(p->DomainResourceDialog);
+        EXPECT_FALSE(p->DomainResourceDialog->shown()) << "made, not shown";
+        advance(1.0, 0.05f);
+        Tap(p->btn_details);
+        EXPECT_TRUE(pump_until_frozen([&] { return p->DomainResourceDialog->shown(); })) << c.pending;
+        p->DomainResourceDialog->Hide();
+        eng::destroy(*p->gameObject);
+        frame(0.0f);
+    }
+    guidance.GuidanceStepStack.clear();
 }
 
 }  // namespace

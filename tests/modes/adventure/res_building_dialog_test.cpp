@@ -9,14 +9,26 @@
 #include "modes/ModeDialogs.h"
 #include "player/BuffModule.h"
 #include "tests/support/flow_templates.h"
+#include "tests/support/res_building_templates.h"
 #include "engine/asset.h"
+#include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
+#include "engine/tween/tween.h"
+#include "ui/bindings/Domain.h"
 #include "ui/bindings/generated/Adventure.h"
+#include "ui/bindings/generated/Domain.h"
+#include "ui/bindings/generated/Tilemap.h"
+#include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
+#include "ui/lists/UIGrid.h"
+#include "ui/widgets/CommonWidgets.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UILabel.h"
 
 namespace {
 
 using modes_testing::Rule;
+constexpr const char* kResBuildingGetRes = "main.logic_res.on_getPlayerRes";
 
 class ResBuildingDialogTest : public modes_testing::ResourceFixture {
 protected:
@@ -30,19 +42,30 @@ protected:
         return {testing_support::ConfigTable::FromCells(
                     "t_domain_level", {Level(2, 1, "battle=5001;res=5,2,100", "5,2,6", "60"), Level(2, 2, "", "5,2,8", "60"),
                                        Level(3, 1, "", "5,2,6", "0"), Level(3, 2, "", "5,2,6", "0")}),
-                testing_support::ConfigTable::FromCells("t_domain_star", {{{"star", "2"}, {"addition", "0.3"}}})};
+                testing_support::ConfigTable::FromCells("t_domain_star", {{{"star", "2"}, {"addition", "0.3"}}, {{"star", "3"}, {"addition", "0.5"}}})};
     }
     void SetUp() override {
         ResourceFixture::SetUp();
         // The dispatch prompt comes with a blurred mask.
         testing_support::WriteMaskTemplate(store);
+        testing_support::WriteResBuildingTemplates(store);
+        Owned(0);
         domains = std::static_pointer_cast<DomainModule>(Modules::Add(DomainModule::Command, std::make_shared<DomainModule>()));
         Modules::Add(CardModule::Command, std::make_shared<CardModule>());
         Modules::Add(BuffModule::Command, std::make_shared<BuffModule>());
         log->clear();
     }
-    void Own(const std::string& heroes2, const std::string& heroes3 = "") {
-        domains->Init(nullptr, eng::Json::array({{{"type", 2}, {"level", 1}, {"star", 2}, {"heroes", heroes2}, {"items", "u2"}},
+    // The server's answer to the owned-amount query: `count` of (5, 2).
+    void Owned(int64_t count) {
+        peer.reply(kResBuildingGetRes,
+                   Rule(Rule::Kind::Now, "",
+                        eng::Json{{"dynamic_data", {{"5", {{"2", {{"r_num", count}}}}}}},
+                                  {"static_data",
+                                   {{"5", {{"2", {{"r_type", "5"}, {"r_id", 2}, {"name", "res2"}, {"desc", "d"}, {"img", "big;small"},
+                                                   {"params", ""}, {"forward", ""}, {"rarity", 1}}}}}}}}));
+    }
+    void Own(const std::string& heroes2, const std::string& heroes3 = "", int star = 2) {
+        domains->Init(nullptr, eng::Json::array({{{"type", 2}, {"level", 1}, {"star", star}, {"heroes", heroes2}, {"items", "u2"}},
                                                  {{"type", 3}, {"level", 1}, {"star", 2}, {"heroes", heroes3}, {"items", "u3"}}}));
     }
     std::shared_ptr<AdventureResBuildingDialog> Open(int type) {
@@ -50,6 +73,27 @@ protected:
         eng::rt::Args args{type};
         UIUtils::Show(d, &args);
         frame(0.0f);
+        return d;
+    }
+    // The active children of a holder.
+    static std::vector<eng::SceneObject*> Shown(const eng::Ref<eng::SceneObject>& holder) {
+        std::vector<eng::SceneObject*> out;
+        if (holder)
+            for (const auto& c : holder->children())
+                if (c && c->active_self()) out.push_back(c.get());
+        return out;
+    }
+    static bool Active(const eng::Ref<eng::SceneObject>& go) { return go && go->active_in_hierarchy(); }
+    template <class T>
+    static bool Active(const Hot<T>& h) {
+        auto p = h.lock();
+        return p && p->gameObject && p->gameObject->active_in_hierarchy();
+    }
+    // Open, answered, and past the pop-in, so taps reach it.
+    std::shared_ptr<AdventureResBuildingDialog> OpenShown(int type) {
+        auto d = Open(type);
+        Settle();
+        advance(0.6, 0.05f);
         return d;
     }
     std::shared_ptr<DomainModule> domains;
@@ -185,6 +229,167 @@ TEST_F(ResBuildingDialogTest, CostEntriesShowTheIconOfTheirAtlasAndTheCountInThe
         ASSERT_GT(sprites.size(), before) << c.img;
         EXPECT_EQ(sprites.back(), (eng::SpriteRequest{c.atlas, c.sprite})) << c.img;
     }
+}
+
+TEST_F(ResBuildingDialogTest, TheLevelRowShowsStarsBattleAndCostsInTheirColours) {
+    Own("pc1", "", 3);
+    auto d = Open(2);
+    Settle();
+    ASSERT_TRUE(d->wrapper);
+    auto& w = *d->wrapper;
+    EXPECT_EQ(w.gameObject->transform().parent(), d->transform.get());
+    UIGrid* stars = w.stars.get();
+    ASSERT_TRUE(stars);
+    ASSERT_EQ(stars->Count(), 10);
+    std::vector<int> lit;
+    for (int k = 0; k < 10; ++k) {
+        auto star = UIWrapper::UIWrapper_DomainStarItem::BindValue(*stars->GetItemByIndex(k)->gameObject);
+        if (star->GO_active->active_self()) lit.push_back(k);
+    }
+    EXPECT_EQ(lit, (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(w.Text_level->text, "1/2");
+    EXPECT_FLOAT_EQ(w.Slider_level->value(), 0.5f);
+    EXPECT_EQ(w.frame.lock()->gameObject->transform().find("title")->owner().get<eng::Text>()->text, "d2");
+    EXPECT_TRUE(Active(w.GO_battle));
+    EXPECT_EQ(w.Text_battle->text, "beat 5001");
+    EXPECT_EQ(w.Text_battle->color.g, 0.0f) << "not passed: red";
+    EXPECT_TRUE(w.LevelupBtn.lock()->gray());
+    EXPECT_EQ(w.Text_addition.lock()->content(), "50%") << "9 a minute of a base of 6";
+    ASSERT_EQ(peer.requests_for(kResBuildingGetRes).size(), 1u) << "asked of the server";
+    EXPECT_EQ(peer.requests_for(kResBuildingGetRes)[0]["data"], (eng::Json{{"res_type_id", {{5, 2}}}}));
+    auto costs = Shown(w.GO_cost);
+    ASSERT_EQ(costs.size(), 1u);
+    auto cost = UIWrapper::UIWrapper_ResPointLevelupCostItem::BindValue(*costs[0]);
+    EXPECT_EQ(cost->Text_cost->text, "100");
+    EXPECT_EQ(cost->Text_cost->color.r, 1.0f) << "0 owned of 100";
+
+    // Passed and held: the pass colour, one entry again.
+    battles->AddPassedBattle("5001");
+    Owned(150);
+    d->refresh(2);
+    Settle();
+    EXPECT_EQ(w.Text_battle->color.g, 138 / 255.0f);
+    costs = Shown(w.GO_cost);
+    ASSERT_EQ(costs.size(), 1u) << "the old entries are removed";
+    EXPECT_EQ(UIWrapper::UIWrapper_ResPointLevelupCostItem::BindValue(*costs[0])->Text_cost->color.g, 138 / 255.0f);
+
+    // A level without conditions hides both.
+    auto other = Open(3);
+    Settle();
+    EXPECT_FALSE(Active(w.GO_battle));
+    EXPECT_FALSE(Active(w.GO_cost));
+    EXPECT_EQ(peer.requests_for(kResBuildingGetRes).size(), 2u);
+}
+
+TEST_F(ResBuildingDialogTest, TheMaskOfTheShowingClosesAfterAFractionOfASecond) {
+    Own("pc1");
+    auto d = Open(2);
+    ASSERT_FALSE(d->maskid.empty());
+    const auto masks = OpenMasks();
+    EXPECT_NE(std::find(masks.begin(), masks.end(), d->maskid), masks.end());
+    advance(0.3, 0.05f);
+    const auto still = OpenMasks();
+    EXPECT_NE(std::find(still.begin(), still.end(), d->maskid), still.end());
+    advance(0.15, 0.05f);
+    const auto after = OpenMasks();
+    EXPECT_EQ(std::find(after.begin(), after.end(), d->maskid), after.end());
+    EXPECT_EQ(Noted("GuidanceSystemManager.ShowGuidance").back(), "AdventureResBuildingDialog");
+}
+
+TEST_F(ResBuildingDialogTest, DescriptionLinesAndTheRisingYieldTextAfterAnUpgrade) {
+    Own("pc1");
+    auto d = OpenShown(2);
+    auto& w = *d->wrapper;
+    auto lines = Shown(w.GO_Content);
+    ASSERT_EQ(lines.size(), 1u);
+    auto line = UIWrapper::UIWrapper_ResAdditionItem::BindValue(*lines[0]);
+    EXPECT_EQ(line->Text_desc->text, "7 every 60 s");
+    EXPECT_EQ(line->Text_desc->owner().transform().local_position(), (eng::Vec3{-250, 0, 0}));
+    EXPECT_FALSE(line->GO_effect->active_self()) << "no upgrade yet";
+    EXPECT_FALSE(line->icon.lock()->gameObject->active_self()) << "the entry has no icon";
+    EXPECT_TRUE(Shown(w.GO_building).empty()) << "no picture path, no change";
+
+    battles->AddPassedBattle("5001");
+    ResourceFixture::Own(2, 100);
+    peer.reply(domain_commands::kUpgrade,
+               Rule(Rule::Kind::Now, "", eng::Json{{"domain", {{"type", 2}, {"level", 2}, {"star", 2}, {"heroes", "pc1"}}}}));
+    Tap(w.LevelupBtn.lock()->gameObject);
+    Settle();
+    ASSERT_EQ(SentOf(domain_commands::kUpgrade).size(), 1u);
+    EXPECT_EQ(w.Text_level->text, "2/2");
+    auto yields = Shown(w.GO_building);
+    ASSERT_EQ(yields.size(), 1u);
+    auto yield = UIWrapper::UIWrapper_DomainUpgradeUI::BindValue(*yields[0]);
+    EXPECT_EQ(yield->title.lock()->content(), "+2L124");
+    EXPECT_EQ(yields[0]->transform().local_scale(), (eng::Vec3{1.5f, 1.5f, 1.5f}));
+    advance(0.75, 0.05f);
+    const float mid = yields[0]->transform().local_position().y;
+    EXPECT_GT(mid, 0.0f);
+    EXPECT_LT(mid, 200.0f);
+    eng::Ref<eng::SceneObject> kept(yields[0]);
+    advance(0.8, 0.05f);
+    EXPECT_FALSE(kept) << "disposed when the rise ends";
+    EXPECT_TRUE(w.LevelupBtn.lock()->gray()) << "at the highest level";
+
+    // Lines built after the upgrade keep their effect.
+    d->refresh(2);
+    frame(0.0f);
+    lines = Shown(w.GO_Content);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(UIWrapper::UIWrapper_ResAdditionItem::BindValue(*lines[0])->GO_effect->active_self());
+    EXPECT_TRUE(Shown(w.GO_building).empty()) << "a change of 0 shows nothing";
+}
+
+TEST_F(ResBuildingDialogTest, HeroSlotsLockBelowFiveStarsAndTheClickAreaOpensTheDispatch) {
+    Own("pc-unknown", "", 2);
+    auto d = OpenShown(2);
+    auto& s0 = *d->selectedItems[0];
+    auto& s1 = *d->selectedItems[1];
+    EXPECT_TRUE(Active(s1.GO_lock));
+    EXPECT_FALSE(Active(s1.GO_hero));
+    EXPECT_FALSE(Active(s1.deselectBtn));
+    EXPECT_FALSE(Active(s0.GO_lock));
+    EXPECT_FALSE(Active(s0.GO_hero)) << "a card the player does not hold";
+    EXPECT_FALSE(Active(s0.deselectBtn));
+    Tap(s0.ClickArea.lock()->gameObject);
+    advance(0.1, 0.05f);
+    EXPECT_TRUE(Dialogs::DomainDispatchDialog()->shown());
+    Dialogs::DomainDispatchDialog()->Hide();
+    frame(0.0f);
+
+    peer.reply(domain_commands::kDispatch,
+               Rule(Rule::Kind::Now, "", eng::Json{{"domain", {{"type", 2}, {"level", 1}, {"star", 5}, {"heroes", ""}}}}));
+    domains->DispatchHeroes(2, "", {});
+    Settle();
+    EXPECT_FALSE(Active(s1.GO_lock)) << "five stars open the second slot";
+    EXPECT_FALSE(Active(s1.GO_hero));
+    EXPECT_TRUE(s1.GO_bg->get<eng::Button>()->enabled()) << "a free slot takes clicks";
+}
+
+TEST_F(ResBuildingDialogTest, TheInfoButtonOpensTheBreakdownPopupWithItsLines) {
+    Own("", "pc1");
+    auto d = OpenShown(3);
+    Tap(d->wrapper->Btn_info);
+    frame(0.0f);
+    std::shared_ptr<AdvResDetailPopup> popup;
+    for (const auto& c : UIRoot::Instance()->gameObject->children())
+        if (auto p = HotGameObjectExt::GetHotComponent<AdvResDetailPopup>(*c)) popup = p;
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(popup->wrapper);
+    EXPECT_EQ(popup->wrapper->title.lock()->content(), "L122[0.300000012]");
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const auto& c : popup->wrapper->GO_Content->children()) {
+        auto line = UIWrapper::UIWrapper_ResPointInfoItem::BindValue(*c);
+        lines.emplace_back(line->desc.lock()->content(), line->additon.lock()->content());
+    }
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], (std::pair<std::string, std::string>{"base", "0"}));
+    EXPECT_EQ(lines[1], (std::pair<std::string, std::string>{"star", "0.300000012"}));
+
+    // The frame's close button hides the dialog.
+    Tap(d->wrapper->frame.lock()->closeBtn()->gameObject);
+    advance(0.1, 0.05f);
+    EXPECT_FALSE(d->shown());
 }
 
 }  // namespace

@@ -126,22 +126,6 @@ protected:
         frame(0.0f);
         return dialog;
     }
-    static std::string PathOf(const eng::SceneObject& go) {
-        std::string path = go.name();
-        for (const eng::Transform* t = go.transform().parent(); t; t = t->parent()) path = t->owner().name() + "/" + path;
-        return path;
-    }
-    // A press and release on the object's centre through the event system.
-    void Tap(const eng::SceneObject& go) {
-        eng::ui::PointerDriver driver{[this] { frame(0.0f); }};
-        ASSERT_TRUE(driver.click(PathOf(go))) << PathOf(go);
-    }
-    template <class C>
-    void Tap(const eng::Ref<C>& c) {
-        ASSERT_TRUE(c);
-        if constexpr (std::is_same_v<C, eng::SceneObject>) Tap(*c);
-        else Tap(c->owner());
-    }
     // Waits for the answers of every request sent so far.
     void Settle() {
         EXPECT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
