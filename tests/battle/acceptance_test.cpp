@@ -77,8 +77,17 @@ protected:
         for (auto& t : tables)
             if (t.name == "t_config")
                 for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-                         {"nomal_battle_time", "120"}, {"pvp_battle_time", "90"}, {"max_morale", "1000"}})
+                         {"nomal_battle_time", "120"}, {"pvp_battle_time", "90"}, {"max_morale", "1000"},
+                         {"max_cd_reduce_percent", "30"}, {"cd_reduce_factor", "100"}})
                     t.rows.push_back({key, value});
+        // The monster's active skill has no effect rows; issued without an
+        // action, its hero keeps marching instead of holding back in its
+        // issue animation every cooldown.
+        for (auto& t : tables)
+            if (t.name == "t_skill_mem_map") {
+                t.columns.push_back("need_action");
+                for (auto& row : t.rows) row.push_back("0");
+            }
         for (auto& t : BattleFixture::Tables()) {
             if (t.name == "t_config" || t.name == "t_battle_event_map") continue;
             if (t.name == "t_adv_battle_info")

@@ -53,10 +53,12 @@ protected:
 
     // The configuration the bed loads; a fixture may change it.
     virtual void Configure(hero_db::Config& config) {
-        // The deck's fighting capacity reads the last four.
+        // The deck's fighting capacity reads the four after max_morale; an
+        // issued skill's cooldown the last two.
         config.common = WithCells(config.common, {{"max_morale", "100"}, {"baseFightingCapacity", "10"},
                                                   {"ArmsBasicsCombat", "100"}, {"ArmsAddCombat", "10"},
-                                                  {"ArmsAdd0", "1.5"}});
+                                                  {"ArmsAdd0", "1.5"}, {"max_cd_reduce_percent", "30"},
+                                                  {"cd_reduce_factor", "100"}});
         config.heroes = {hero_db::Hero("1001"), WithCells(hero_db::Hero("1002"), {{"default_pawn_mem_map", "2"}})};
         config.pawns = {WithCells(card_rows::Pawn("1"), {{"corps_skill_unlock_config", "0"}, {"base_morale", "120"}}),
                         WithCells(card_rows::Pawn("2"), {{"corps_skill_unlock_config", "0"}, {"base_morale", "60"},

@@ -44,6 +44,8 @@ protected:
         base->SkillTrigger = kind;
         base->TriggerParameter = param;
         base->CD = cd;
+        // Delivered at once: an issue animation in play would refuse the next issue.
+        base->IsNeedAction = false;
         auto info = std::make_shared<SkillInfo>();
         info->skBase = base;
         info->ID = base->ID;
@@ -113,7 +115,9 @@ TEST_F(SkillTriggerTest, ATimerReachingZeroCastsOnTheNextPassFiveFramesLater) {
     EXPECT_TRUE(Fired(enemy).empty());
     Frames(1);
     EXPECT_EQ(Fired(enemy), Ids{ready->ID}) << "the locator's next pass, five frames later";
-    EXPECT_FLOAT_EQ(ready->CooldownTimer, 10) << "the controller restarts the cooldown";
+    const ArmyBaseModel& em = *enemy->model();
+    EXPECT_FLOAT_EQ(ready->CooldownTimer, SkillHelper::CDReducedByIntell(10, em.Intell, &em))
+        << "the controller restarts the cooldown";
 }
 
 TEST_F(SkillTriggerTest, ASilencedActiveSkillStandsStillWhilePassivesCountDown) {
@@ -195,7 +199,9 @@ TEST_F(SkillTriggerTest, ASoldiersNormalSkillWithACooldownIssuesAtMostOncePerBat
     FramesFor(10);
     Damage(Bid(pawn), Bid(c.hero), 1);
     EXPECT_EQ(Fired(pawn), Ids{hurt->ID});
-    EXPECT_FLOAT_EQ(hurt->CooldownTimer, 5) << "no update pass runs a soldier's timer down";
+    const ArmyBaseModel& pm = *pawn->model();
+    EXPECT_FLOAT_EQ(hurt->CooldownTimer, SkillHelper::CDReducedByIntell(5, pm.Intell, &pm))
+        << "no update pass runs a soldier's timer down";
 }
 
 // ------------------------------------------------------------ automatic casting

@@ -400,7 +400,12 @@ TEST_F(StatusHandlerTest, AMarkStacksAndAtItsCountIssuesTheSkillAndClearsItsGrou
     skill->ID = 77;
     auto base = std::make_shared<SkillBase>(testing_support::MakeRow(skill_rows::Passive()), SkType::Passive);
     base->ID = 77;
+    // Issued with the given targets only: no query, no action to wait for.
+    base->IsNeedTarget = false;
+    base->IsNeedAction = false;
     skill->skBase = base;
+    // Once-only: no cooldown to compute from the common configuration.
+    skill->CDType = SkCDType::Once;
     a.model->Skills.push_back(skill);
     // The caster's trigger engine knows the skill; its controller, its unit.
     a.skills->OnArmyLoadFinish(a.army);
