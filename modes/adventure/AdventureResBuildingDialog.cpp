@@ -385,7 +385,10 @@ void AdventureResBuildingDialog::OnClickInfo() {
     if (!domain) return;
     auto root = UIRoot::Instance();
     if (!root || !root->transform) return;
-    const auto [title, text] = Breakdown();
+    // Plain names: a lambda may not capture structured bindings everywhere.
+    const auto breakdown = Breakdown();
+    const auto& title = breakdown.first;
+    const auto& text = breakdown.second;
     std::shared_ptr<AdvResDetailPopup> popup;
     eng::guarded("AdvResDetailPopup", [&] {
         popup = UIUtils::CreateUIElementWithParams<AdvResDetailPopup>(root->transform.get(), AdvResDetailPopup::PATH,
