@@ -131,6 +131,20 @@ void ResPointData::RefreshLevel(const std::string& newLevel, const std::string& 
 
 // ---------------------------------------------------------------- the manager
 
+std::optional<std::string> ResourcePointManager::LevelupBattleName(const std::string& battleId) {
+    ZRSqliteRowPtr row;
+    try {
+        row = ZRSqlite::inst().CacheQueryOne("t_adv_battle_info", "id", battleId);
+    } catch (const std::exception& e) {
+        eng::log::error(std::string("t_adv_battle_info: ") + e.what());
+    }
+    if (!row) {
+        eng::log::error("未在t_adv_battle_info中找到id为" + battleId + "的怪物配置");
+        return std::nullopt;
+    }
+    return ResPointCell(*row, "name");
+}
+
 ResourcePointManager& ResourcePointManager::Instance() {
     struct Tag;
     return eng::reset_static<ResourcePointManager, Tag>();
@@ -411,14 +425,8 @@ eng::Routine ResourcePointManager::CheckLevelupConditions(std::string id, bool a
         auto battles = Modules::BattleModule();
         if (!battles || !battles->CheckAdvBattlePassed(battle->second)) {
             done(false);
-            ZRSqliteRowPtr row;
-            try {
-                row = ZRSqlite::inst().CacheQueryOne("t_adv_battle_info", "id", battle->second);
-            } catch (const std::exception& e) {
-                eng::log::error(std::string("t_adv_battle_info: ") + e.what());
-            }
-            if (!row) eng::log::error("未在t_adv_battle_info中找到id为" + battle->second + "的怪物配置");
-            if (alert && row) ResPointToast(CompositeFormat::FillPlaceholders(HotBehaviour::LANG(772), {ResPointCell(*row, "name")}));
+            const std::optional<std::string> name = LevelupBattleName(battle->second);
+            if (alert && name) ResPointToast(CompositeFormat::FillPlaceholders(HotBehaviour::LANG(772), {*name}));
             co_return;
         }
     }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,9 @@ public:
     using CallBackDic = std::function<void(const eng::Json&)>;
 
     static ResourcePointManager& Instance();
+    // The name of a level-up battle's row, for the refusal toast; none (logged)
+    // when the row is missing. The resource building dialog shares it.
+    static std::optional<std::string> LevelupBattleName(const std::string& battleId);
 
     // Ids in the order they were occupied.
     std::vector<std::string> occupiedPoints;

@@ -9,7 +9,6 @@
 #include "cards/CardSmallCardCtrl.h"
 #include "data/ConfigKeyword.h"
 #include "data/ZRResourcesHelper.h"
-#include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -17,6 +16,7 @@
 #include "framework/CompositeFormat.h"
 #include "framework/LogicUtils.h"
 #include "modes/ModeDialogs.h"
+#include "modes/ResourcePointManager.h"
 #include "player/ResourceData.h"
 #include "player/ResourceInfo.h"
 #include "player/ResourceModule.h"
@@ -471,17 +471,8 @@ bool AdventureResBuildingDialog::CheckLevelupConditions(bool showMini) {
     if (auto battle = info->conditions.find("battle"); battle != info->conditions.end()) {
         auto battles = Modules::BattleModule();
         if (!battles || !battles->CheckAdvBattlePassed(battle->second)) {
-            ZRSqliteRowPtr row;
-            try {
-                row = ZRSqlite::inst().CacheQueryOne("t_adv_battle_info", "id", battle->second);
-            } catch (const std::exception& e) {
-                eng::log::error(std::string("t_adv_battle_info: ") + e.what());
-            }
-            if (!row) eng::log::error("未在t_adv_battle_info中找到id为" + battle->second + "的怪物配置");
-            if (showMini && row) {
-                const std::string* name = row->Find("name");
-                ResBuildingToast(CompositeFormat::FillPlaceholders(LANG(126), {name ? *name : ""}));
-            }
+            const std::optional<std::string> name = ResourcePointManager::LevelupBattleName(battle->second);
+            if (showMini && name) ResBuildingToast(CompositeFormat::FillPlaceholders(LANG(126), {*name}));
             return false;
         }
     }
