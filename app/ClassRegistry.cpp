@@ -27,6 +27,7 @@
 #include "battle/setup/BattleVideo.h"
 #include "battle/setup/InitBattle.h"
 #include "battle/setup/MatchScene.h"
+#include "battle/setup/BattleView.h"
 #include "battle/view/LoadingVsView.h"
 #include "battle/view/VSCardItemCtrl.h"
 #include "battle/view/StoryPanels.h"
@@ -197,6 +198,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleCryFX>();
     eng::rt::register_class<VsScreenLayout>();
     eng::rt::register_class<MatchScene>();
+    eng::rt::register_class<BattleView>();
     eng::rt::register_class<LoadingVsView>();
     eng::rt::register_class<VSCardItemCtrl>();
     eng::rt::register_class<InitBattle>();

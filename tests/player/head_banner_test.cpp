@@ -503,25 +503,12 @@ TEST_F(HeadBannerTest, ChangeLabelsOfAReplyComeHalfASecondApartAndRise) {
     EXPECT_EQ(ChangeLabels(*bar), 0);
 }
 
-class BattleView : public UIView {
-    ZR_CLASS(BattleView, UIView, "Tests.HudBattleView")
-
-public:
-    static constexpr const char* Command = "Battle";
-};
-void BattleView::RegisterMembers(eng::rt::ClassBuilder<BattleView>& c) {
-    c.static_field("Command", &BattleView::Command);
-}
-
 // The team's parts of the bar: invitation alerts, team creation, the team
 // change refresh and the activities' tip panel.
 class HeadBannerTeamTest : public HeadBannerTest {
 protected:
     void SetUp() override {
         HeadBannerTest::SetUp();
-        eng::rt::register_class<BattleView>();
-        ReflectFactory::Clear();
-        ReflectFactory::Init();
     }
     static std::shared_ptr<TeamInvitationData> Invitation(const char* captain) {
         auto data = std::make_shared<TeamInvitationData>();

@@ -33,21 +33,11 @@ void BoundItem::RegisterMembers(eng::rt::ClassBuilder<BoundItem>&) {
     UIParamAttribute::Mark(0, &BoundItem::label, "label");
 }
 
-class BattleView : public UIView {
-    ZR_CLASS(BattleView, UIView, "Tests.BattleView")
-
-public:
-    static constexpr const char* Command = "Battle";
-};
-
-void BattleView::RegisterMembers(eng::rt::ClassBuilder<BattleView>& c) { c.static_field("Command", &BattleView::Command); }
-
 class UIUtilsTest : public testing_support::DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
         eng::rt::register_class<BoundItem>();
-        eng::rt::register_class<BattleView>();
         ReflectFactory::Clear();
         ReflectFactory::Init();
         write("BuildOut/UI/Item.prefab",
