@@ -1,13 +1,16 @@
 // The resource building dialog against the local game server: the star and
 // slot rules, the keyword values of its description, the bonus sum (also
 // without anything to divide by), the level-up checks and the upgrade, the
-// dispatch prompt and the bonus breakdown.
+// dispatch prompt, the bonus breakdown and a held hero in his slot.
 #include "tests/modes/adventure/resource_fixture.h"
+
+#include <set>
 
 #include "cards/CardModule.h"
 #include "modes/DomainModule.h"
 #include "modes/ModeDialogs.h"
 #include "player/BuffModule.h"
+#include "tests/cards/hero_fixture.h"
 #include "tests/support/flow_templates.h"
 #include "tests/support/res_building_templates.h"
 #include "engine/asset.h"
@@ -390,6 +393,63 @@ TEST_F(ResBuildingDialogTest, TheInfoButtonOpensTheBreakdownPopupWithItsLines) {
     Tap(d->wrapper->frame.lock()->closeBtn()->gameObject);
     advance(0.1, 0.05f);
     EXPECT_FALSE(d->shown());
+}
+
+// With a card the player holds in the first slot: the slot shows the hero's
+// name, his bonus through LANG 128 and his small card; the deselect button
+// dispatches the rest and empties the slot.
+class ResBuildingHeldCardTest : public ResBuildingDialogTest {
+protected:
+    std::vector<testing_support::ConfigTable> MoreTables() override {
+        auto tables = ResBuildingDialogTest::MoreTables();
+        hero_db::Config heroes;
+        for (auto& table : heroes.Tables()) {
+            // The city's database keeps its own unlock and resource rows.
+            static const std::set<std::string> kCityOwn{"t_function_unlock_config", "t_resourece_info"};
+            if (kCityOwn.count(table.name)) continue;
+            // The bonuses the slot adds up for a rarity-2, star-0 hero: 0.25 + 0.5.
+            if (table.name == "t_card_star")
+                table = {"t_card_star", {"star", "domain_addition", "level_limit"}, {{"0", "0.5", "10"}}};
+            if (table.name == "t_card_rarity")
+                table = {"t_card_rarity",
+                         {"id", "name", "img", "split_award_res", "domain_addition", "max_star"},
+                         {{"2", "r2", "", "", "0.25", "5"}}};
+            tables.push_back(std::move(table));
+        }
+        return tables;
+    }
+    void SetUp() override {
+        ResBuildingDialogTest::SetUp();
+        testing_support::LoadCommonModule();
+        testing_support::LoadModule<ResourceModule>();
+        testing_support::LoadModule<CardModule>();
+    }
+};
+
+TEST_F(ResBuildingHeldCardTest, AHeldHeroShowsInItsSlotAndItsDeselectDispatchesTheRest) {
+    auto cards = Modules::CardModule();
+    ASSERT_TRUE(cards);
+    cards->AddCard(std::make_shared<CardHeroModel>(hero_db::Shared(hero_db::Record("pc1")), std::nullopt));
+    Own("pc1;pc-unknown", "", 5);
+    auto d = OpenShown(2);
+    auto& s0 = *d->selectedItems[0];
+    ASSERT_TRUE(Active(s0.GO_hero));
+    EXPECT_TRUE(Active(s0.deselectBtn));
+    auto item = s0.HeroItem.lock();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Text_name->text, cards->GetCardByPcid("pc1")->name());
+    EXPECT_EQ(item->Text_rate->text, "L128[0.75]");
+    EXPECT_FALSE(item->GO_selected->active_self()) << "a slot's hero is not a selection";
+
+    peer.reply(domain_commands::kDispatch,
+               Rule(Rule::Kind::Now, "", eng::Json{{"domain", {{"type", 2}, {"level", 1}, {"star", 5}, {"heroes", ";pc-unknown"}}}}));
+    Tap(s0.deselectBtn.lock()->gameObject);
+    Settle();
+    auto sent = peer.requests_for(domain_commands::kDispatch);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["data"], (eng::Json{{"type", 2}, {"heroes", ";pc-unknown"}})) << "the other slot stays dispatched";
+    EXPECT_FALSE(Active(s0.GO_hero));
+    EXPECT_FALSE(Active(s0.deselectBtn));
 }
 
 }  // namespace
