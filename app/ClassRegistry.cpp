@@ -15,6 +15,7 @@
 #include "cards/CardHeroModelForm.h"
 #include "cards/CardStandardCardCtrl.h"
 #include "cards/CardDetailSkillInfoItemCtrl.h"
+#include "cards/CardDetailSkillDescDiolagCtrl.h"
 #include "cards/CardGroupItemWideCtrl.h"
 #include "battle/BaseBattleDialog.h"
 #include "modes/adventure/AdventureBattleDialog.h"
@@ -184,6 +185,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleSettlementDataIconCtrl>();
     eng::rt::register_class<CardStandardCardCtrl>();
     eng::rt::register_class<CardDetailSkillInfoItemCtrl>();
+    eng::rt::register_class<CardDetailSkillDescDiolagCtrl>();
     eng::rt::register_class<CardGroupItemWideCtrl>();
     eng::rt::register_class<BaseBattleDialog>();
     eng::rt::register_class<AdventureBattleDialog>();

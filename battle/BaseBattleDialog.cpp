@@ -6,6 +6,7 @@
 #include "engine/runtime.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/HotHelper.h"
+#include "data/ZRResourcesHelper.h"
 #include "framework/LogicUtils.h"
 #include "ui/core/UIRoot.h"
 #include "ui/effects/EffectUtils.h"
@@ -43,11 +44,17 @@ void BaseBattleDialog::Init(const std::string& id, int mode, const ZRSqliteRowPt
     const std::string* name = battleInfo ? battleInfo->Find("name") : nullptr;
     battleName = name ? *name : "";
     if (TxtTitle) TxtTitle->text = battleName;
-    if (HeadIcon) HeadIcon->set_active(mode == kWorldBossMode);
+    if (!HeadIcon) return;
+    HeadIcon->owner().set_active(false);
+    if (mode != kWorldBossMode) return;
+    HeadIcon->owner().set_active(true);
+    const std::string* face = battleInfo ? battleInfo->Find("battleFaceId") : nullptr;
+    ZRResourcesHelper::LoadTextureToRawImage(HeadIcon.get(), "CardHead/" + (face ? *face : std::string()) + ".png");
 }
 
 std::shared_ptr<BaseBattleDialog> BaseBattleDialog::Show(const std::string& battleId, const std::string& tileId,
                                                          const std::string& battleModeStr) {
+    eng::log::warning("battleId:" + battleId);
     ZRSqliteRowPtr row;
     try {
         row = ZRSqlite::inst().CacheQueryOne("t_adv_battle_info", "id", battleId);
@@ -58,8 +65,12 @@ std::shared_ptr<BaseBattleDialog> BaseBattleDialog::Show(const std::string& batt
     std::string modeText = battleModeStr;
     if (modeText.empty() && row) {
         const std::string* modes = row->Find("battleMode");
-        const auto parts = modes ? HotHelper::Split(*modes, ';') : std::vector<std::string>{};
-        if (!parts.empty()) modeText = parts.front();
+        if (modes) modeText = *modes;
+    }
+    if (modeText.find(';') != std::string::npos) {
+        eng::log::warning("battle " + battleId + ": several modes in \"" + modeText + "\", the first taken");
+        const auto parts = HotHelper::Split(modeText, ';');
+        modeText = parts.empty() ? "" : parts.front();
     }
     const int mode = ModeOf(battleId, modeText);
 

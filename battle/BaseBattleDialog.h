@@ -37,7 +37,7 @@ public:
 
     // ---- set on the template
     eng::Ref<eng::RawImage> BlurBG;
-    eng::Ref<eng::SceneObject> HeadIcon;
+    eng::Ref<eng::RawImage> HeadIcon;
     eng::Ref<eng::Text> TxtTitle;
 
     // The blurred background, the ids, and the title from the row's name; the
@@ -46,7 +46,8 @@ public:
                       const std::string& tileId);
 
     // Opens the dialog for the battle row `battleId`; an empty mode is read
-    // from the row (its first). Gives the dialog made for it.
+    // from the row. A mode text listing several modes takes its first, with a
+    // warning. Gives the dialog made for it.
     static std::shared_ptr<BaseBattleDialog> Show(const std::string& battleId, const std::string& tileId,
                                                   const std::string& battleModeStr);
     static std::optional<Request> LastShown();

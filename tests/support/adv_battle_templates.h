@@ -52,7 +52,7 @@ inline Json AdventureBattleDialog() {
                                                {"StartBattleText", Ref("start")},
                                                {"txtTip", Ref("tip")},
                                                {"SelectGroupBtn", Ref("select")}})},
-                {tpl::Raw("BlurBG", "blur"), Plain("HeadIcon", "head"), Label("TxtTitle", "title"),
+                {tpl::Raw("BlurBG", "blur"), tpl::Raw("HeadIcon", "head"), Label("TxtTitle", "title"),
                  Node("Scroll", {Rect(600, 200)},
                       {Node("EnemyCardGroupAnchor", {Rect(600, 200), {{"type", "GridLayoutGroup"}}}, {}, "grid")},
                       "scroll"),
@@ -68,18 +68,35 @@ inline Json AdventureBattleDialog() {
                 "root");
 }
 
-// The world boss dialog: the shared parts only.
+// The world boss dialog: its texts, the skill anchor, the award list in a
+// horizontal scroll (150-wide cells 25 apart) and its five buttons.
 inline Json WorldBossBattleDialog() {
     using tpl::Label;
     using tpl::Node;
     using tpl::Plain;
     using tpl::Rect;
     using tpl::Ref;
+    const Json grid = {{"type", "GridLayoutGroup"}, {"cell_size", {150, 150}}, {"spacing", {25, 0}},
+                       {"constraint", "FixedRowCount"}, {"constraint_count", 1}};
     return Node("WorldBossBattleDialog",
                 {Rect(1200, 800), tpl::Script("WorldBossBattleDialog", {{"BlurBG", Ref("blur")},
                                                                         {"HeadIcon", Ref("head")},
-                                                                        {"TxtTitle", Ref("title")}})},
-                {tpl::Raw("BlurBG", "blur"), Plain("HeadIcon", "head"), Label("TxtTitle", "title")}, "root");
+                                                                        {"TxtTitle", Ref("title")},
+                                                                        {"CertainAwardAnchor", Ref("awards")},
+                                                                        {"SkillAnchor", Ref("skills")},
+                                                                        {"BossInfo", Ref("info")},
+                                                                        {"TxtCardgroupName", Ref("deck")},
+                                                                        {"BattleTimesTip", Ref("times")},
+                                                                        {"CertainAwardDragPanelScrollCtrl", Ref("scroll")}})},
+                {tpl::Raw("BlurBG", "blur"), tpl::Raw("HeadIcon", "head"), Label("TxtTitle", "title"),
+                 Label("BossInfo", "info"), Label("TxtCardgroupName", "deck"), Label("BattleTimesTip", "times"),
+                 Plain("SkillAnchor", "skills"),
+                 Node("CertainAwardDragPanel", {Rect(825, 150), {{"type", "ScrollRectCtrl"}, {"vertical", false}}},
+                      {Node("CertainAwardAnchor", {Rect(0, 150), grid}, {}, "awards")}, "scroll"),
+                 Button("BtnStart", "OnClickBattle", 0, -340), Button("BtnClose", "OnClickClose", 560, 360),
+                 Button("BtnRule", "OnClickRule", -560, 360), Button("BtnShop", "OnClickShop", 400, -340),
+                 Button("BtnCorps", "OnClickSelectCorpsBtn", -400, -340)},
+                "root");
 }
 
 inline Json AdvBattleCardItem() {

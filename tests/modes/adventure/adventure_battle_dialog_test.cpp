@@ -47,7 +47,9 @@ protected:
         return {testing_support::BattleMonsterRow("m3", {{"boss", "1"}})};
     }
     std::vector<ConfigTable> ExtraTables() override {
-        return {ConfigTable{"t_battle_mode_config", {"id", "mode", "rule"}, {{"1", "8", "三局两胜"}}}};
+        return {ConfigTable{"t_battle_mode_config", {"id", "mode", "rule"}, {{"1", "8", "三局两胜"}}},
+                ConfigTable{"t_world_boss_config", {"id", "introduction", "times"}, {{"1", "boss", "3"}}},
+                ConfigTable{"t_world_boss_award", {"id", "damage", "award", "res_icon", "res_rarity"}, {}}};
     }
 
     std::shared_ptr<AdventureBattleDialog> Open(const std::string& battleId, const std::string& mode = "") {
@@ -103,7 +105,7 @@ TEST_F(AdventureBattleDialogTest, OpensWithTheModesCaptionAndAsksForTheDetail) {
         EXPECT_EQ(d->StartBattleText->text, HotBehaviour::LANG(c.caption));
         EXPECT_EQ(d->txtTip->owner().active_self(), c.tip);
         EXPECT_FALSE(d->SelectGroupBtn->active_self());
-        EXPECT_FALSE(d->HeadIcon->active_self());
+        EXPECT_FALSE(d->HeadIcon->owner().active_self());
         EXPECT_EQ(peer.requests_for(kDetail).back()["data"].dump(), R"({"battleId":"B1","playerLevel":9})");
         EXPECT_EQ(BaseBattleDialog::Shown(), d);
         d->OnClickClose();
@@ -355,7 +357,7 @@ TEST_F(AdventureBattleDialogTest, ModeElevenOpensTheWorldBossDialogOfItsOwn) {
         EXPECT_EQ(d->battleMode, 11);
         EXPECT_EQ(d->battleId, c.battle);
         EXPECT_EQ(d->TxtTitle->text, "Bandits");
-        EXPECT_TRUE(d->HeadIcon->active_self()) << "the boss head shows for the world boss only";
+        EXPECT_TRUE(d->HeadIcon->owner().active_self()) << "the boss head shows for the world boss only";
         EXPECT_EQ(BaseBattleDialog::Shown(), d);
         pump_until([] { return false; }, 0.1);
         EXPECT_EQ(peer.requests_for(kDetail).size(), asked) << "not the adventure dialog's request";
