@@ -11,6 +11,7 @@
 #include "cards/CardSmallCardCtrl.h"
 #include "battle/BattleDialogs.h"
 #include "battle/view/BattleSettlementCtrl.h"
+#include "battle/view/BattleSettlementWorldBossCtrl.h"
 #include "battle/view/BattleSettlementDataDialog.h"
 #include "cards/CardHeroModelForm.h"
 #include "cards/CardStandardCardCtrl.h"
@@ -177,6 +178,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleSummonDialog>();
     eng::rt::register_class<BattleSettlementDialog>();
     eng::rt::register_class<BattleSettlementCtrl>();
+    eng::rt::register_class<BattleLogic::BattleSettlementWorldBossCtrl>();
     eng::rt::register_class<BattleFailItemCtrl>();
     eng::rt::register_class<BattleEndExpeditionCardItem>();
     eng::rt::register_class<PVEPlayerDamageRecordCtrl>();

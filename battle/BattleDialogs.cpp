@@ -5,6 +5,7 @@
 #include "battle/core/Battle.h"
 #include "battle/core/EventDef.h"
 #include "battle/view/BattleSettlementCtrl.h"
+#include "battle/view/BattleSettlementWorldBossCtrl.h"
 #include "cards/MonsterInfo.h"
 #include "data/LogicCache.h"
 #include "data/ZRResourcesHelper.h"
@@ -190,8 +191,8 @@ void BattleSettlementDialog::OnInit() {
                 stats->Set("MvpScore", MvpScore(stat("AddHp"), stat("Damage"), stat("ReduceHp"), stat("KillCount")));
             }
     if (bsData && bsData->mode == BattleMode::WorldBoss) {
-        // The world-boss panel is built with the world-boss screens.
-        eng::log::error("BattleSettlementWorldBossCtrl is not built: no world-boss settlement panel");
+        wrapper = BattleSettlementWorldBossCtrl::Show(bsData, gameObject.get());
+        if (wrapper && wrapper->gameObject) set_content(wrapper->gameObject.get());
         return;
     }
     wrapper1 = BattleSettlementCtrl::Show(bsData, gameObject.get());
@@ -199,14 +200,19 @@ void BattleSettlementDialog::OnInit() {
 }
 
 void BattleSettlementDialog::OnShown() {
-    if (!wrapper1 || !wrapper1->content || !gameObject) return;
+    if (!gameObject) return;
+    eng::SceneObject* panel = nullptr;
+    if (wrapper1 && wrapper1->content) panel = wrapper1->content.get();
+    if (!panel && wrapper && wrapper->gameObject)
+        if (eng::Transform* child = wrapper->gameObject->transform().find("content")) panel = &child->owner();
+    if (!panel) return;
     const eng::Vec3 target = gameObject->transform().local_scale();
-    eng::Transform& panel = wrapper1->content->transform();
-    panel.set_local_scale({0, 0, 0});
-    eng::tween::scale(panel, target, 0.6f);
+    panel->transform().set_local_scale({0, 0, 0});
+    eng::tween::scale(panel->transform(), target, 0.6f);
 }
 
 void BattleSettlementDialog::OnHide() {
+    if (wrapper && !IsNone(wrapper)) wrapper->OnClickExitBtn();
     if (wrapper1 && !IsNone(wrapper1)) wrapper1->OnClickExitBtn();
 }
 

@@ -13,6 +13,9 @@
 #include "ui/core/UIDialog.h"
 
 class BattleSettlementCtrl;
+namespace BattleLogic {
+class BattleSettlementWorldBossCtrl;
+}
 class MonsterInfo;
 
 // What the two banners share; they differ in their binding and constants.
@@ -95,7 +98,8 @@ class BattleSettlementDialog : public UIDialog {
 
 public:
     std::shared_ptr<BattleLogic::BSettlementData> bsData;
-    // The common panel (every mode but the world boss, whose panel is not built here).
+    // The world boss's panel in its mode; the common panel in every other.
+    std::shared_ptr<BattleLogic::BattleSettlementWorldBossCtrl> wrapper;
     std::shared_ptr<BattleSettlementCtrl> wrapper1;
 
     // ("AddHp" + "Damage" + "ReduceHp") × ("KillCount" ÷ 10 + 1), in float.
