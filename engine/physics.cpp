@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/error.h"
@@ -72,23 +73,61 @@ float enter_distance(const Ray& ray, const Bounds& box) {
 }
 }  // namespace
 
-bool raycast(const Ray& ray, RaycastHit& hit, int layer_mask) {
-    bool found = false;
+namespace {
+// Calls `take(box, distance)` for each collider the ray queries consider that
+// the ray enters at a distance in [0, max_distance], in scene order.
+template <class F>
+void each_ray_entry(const Ray& ray, float max_distance, int layer_mask, F&& take) {
     for (Scene* scene : Scenes::loaded()) {
         for (const Ref<SceneObject>& root : scene->roots()) {
             if (!root) continue;
             for (BoxCollider* box : root->get_all_in_children<BoxCollider>()) {
                 if (!box->enabled || !(layer_mask & (1 << box->owner().layer()))) continue;
                 const float t = enter_distance(ray, box->bounds());
-                if (t < 0 || (found && t >= hit.distance)) continue;
-                found = true;
-                hit.collider = box;
-                hit.distance = t;
-                hit.point = ray.origin + ray.direction.normalized() * t;
+                if (t < 0 || t > max_distance) continue;
+                take(box, t);
             }
         }
     }
+}
+
+RaycastHit make_hit(const Ray& ray, BoxCollider* box, float t) {
+    return RaycastHit{box, ray.origin + ray.direction.normalized() * t, t};
+}
+}  // namespace
+
+bool raycast(const Ray& ray, RaycastHit& hit, int layer_mask) {
+    bool found = false;
+    each_ray_entry(ray, std::numeric_limits<float>::infinity(), layer_mask, [&](BoxCollider* box, float t) {
+        if (found && t >= hit.distance) return;
+        found = true;
+        hit = make_hit(ray, box, t);
+    });
     return found;
+}
+
+std::vector<RaycastHit> raycast_all(const Ray& ray, float max_distance, int layer_mask) {
+    std::vector<RaycastHit> hits;
+    each_ray_entry(ray, max_distance, layer_mask,
+                   [&](BoxCollider* box, float t) { hits.push_back(make_hit(ray, box, t)); });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+int raycast_into(const Ray& ray, std::span<RaycastHit> hits, float max_distance, int layer_mask) {
+    size_t count = 0;
+    each_ray_entry(ray, max_distance, layer_mask, [&](BoxCollider* box, float t) {
+        // Insertion into the sorted prefix; a full buffer drops its farthest.
+        size_t at = count;
+        while (at > 0 && hits[at - 1].distance > t) --at;
+        if (at >= hits.size()) return;
+        const size_t last = std::min(count, hits.size() - 1);
+        for (size_t i = last; i > at; --i) hits[i] = hits[i - 1];
+        hits[at] = make_hit(ray, box, t);
+        if (count < hits.size()) ++count;
+    });
+    return static_cast<int>(count);
 }
 
 }  // namespace eng

@@ -1,6 +1,9 @@
 #pragma once
 // Colliders as data: the client only switches them on and off here. The 2D
 // colliders also report trigger overlaps, checked once a frame.
+#include <span>
+#include <vector>
+
 #include "engine/bounds.h"
 #include "engine/scene.h"
 
@@ -62,6 +65,13 @@ struct RaycastHit {
 // Boxes are hit by their world bounds, faces and rims included, so a box of
 // no thickness (a flat marker) is hit too.
 bool raycast(const Ray& ray, RaycastHit& hit, int layer_mask);
+
+// Every box collider `raycast` would consider that the ray enters within
+// `max_distance`, nearest first (equal distances in scene order).
+std::vector<RaycastHit> raycast_all(const Ray& ray, float max_distance, int layer_mask);
+// The nearest of those hits written into `hits`, as many as it holds; the
+// count written. The buffer is the caller's: nothing is allocated per query.
+int raycast_into(const Ray& ray, std::span<RaycastHit> hits, float max_distance, int layer_mask);
 
 // A 2D collider: a shape in its object's x-y plane. Pairs of enabled 2D
 // colliders on active objects, at least one of them a trigger, are checked

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,47 @@ TEST_F(RaycastTest, TheNearestLiveBoxIsTheHit) {
     EXPECT_EQ(hit.collider, &low);
     low.owner().set_active(false);
     EXPECT_FALSE(eng::raycast(Down(0, 0), hit, eng::layers::layer_mask({"3DUI"})));
+}
+
+// Every hit along the ray, nearest first, within a distance: into a list, and
+// into a fixed buffer that keeps the nearest it can hold.
+TEST_F(RaycastTest, AllHitsComeNearestFirstAndABufferKeepsTheNearest) {
+    // Made out of height order; the ray comes down from 100.
+    for (float y : {30.f, 70.f, 10.f, 50.f, 20.f, 60.f, 40.f})
+        FlatCell(("c" + std::to_string(static_cast<int>(y))).c_str(), {0, y, 0}, "3DUI");
+    FlatCell("other", {0, 80, 0}, "UI");
+    const int mask = eng::layers::layer_mask({"3DUI"});
+    auto names = [](const std::vector<eng::RaycastHit>& hits) {
+        std::vector<std::string> out;
+        for (const auto& h : hits) out.push_back(h.collider->owner().name());
+        return out;
+    };
+    const auto all = eng::raycast_all(Down(0, 0), std::numeric_limits<float>::infinity(), mask);
+    EXPECT_EQ(names(all), (std::vector<std::string>{"c70", "c60", "c50", "c40", "c30", "c20", "c10"}));
+    EXPECT_NEAR(all.front().distance, 30, 1e-3f);
+    EXPECT_NEAR(all.back().point.y, 10, 1e-3f);
+    EXPECT_EQ(names(eng::raycast_all(Down(0, 0), 55, mask)), (std::vector<std::string>{"c70", "c60", "c50"}))
+        << "within the distance, inclusive";
+    EXPECT_TRUE(eng::raycast_all(Down(40, 0), 1000, mask).empty());
+
+    struct Case {
+        size_t size;
+        float max;
+        std::vector<std::string> names;
+    } cases[] = {
+        {5, 1000, {"c70", "c60", "c50", "c40", "c30"}},
+        {2, 1000, {"c70", "c60"}},
+        {5, 45, {"c70", "c60"}},
+        {1, 1000, {"c70"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<eng::RaycastHit> buffer(c.size);
+        const int n = eng::raycast_into(Down(0, 0), buffer, c.max, mask);
+        buffer.resize(static_cast<size_t>(n));
+        EXPECT_EQ(names(buffer), c.names) << c.size << " within " << c.max;
+    }
+    std::span<eng::RaycastHit> none;
+    EXPECT_EQ(eng::raycast_into(Down(0, 0), none, 1000, mask), 0);
 }
 
 }  // namespace
