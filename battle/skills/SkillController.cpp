@@ -255,18 +255,21 @@ void SkillController::CreateIssueStartEffect(const std::shared_ptr<SkillInfo>& s
     ++issueStartEffects;
     auto skill = skillArg ? skillArg : _curSkill;
     if (!skill || !skill->skBase) return;
-    const SkillBase& def = *skill->skBase;
+    ShowIssueEffect(*skill->skBase, transform.get());
+}
+
+void SkillController::ShowIssueEffect(const SkillBase& def, eng::Transform* parent) {
     if (!def.sIssueEffect.empty()) {
         auto fx = BFUtils::FetchFXPrefab(def.sIssueEffect);
         if (fx) {
-            fx->transform().set_parent(transform.get(), false);
+            fx->transform().set_parent(parent, false);
             fx->transform().set_local_scale({1, 1, 1});
             fx->transform().set_local_position({});
             fx->transform().set_local_rotation(eng::Quat::identity());
             ObjectPoolManager::DestroyPooled(fx, kSkillCtrlIssueEffectLife);
         }
     }
-    if (!def.sIssueSound.empty() && transform) AudioManager::PlayClip3D(def.sIssueSound, *transform, 1);
+    if (!def.sIssueSound.empty() && parent) AudioManager::PlayClip3D(def.sIssueSound, *parent, 1);
 }
 
 void SkillController::CreateIssueMissileFX(const std::shared_ptr<SkillInfo>& skillArg,
