@@ -288,17 +288,7 @@ void SkillController::CreateIssueMissileFX(const std::shared_ptr<SkillInfo>& ski
     }
     auto skill = skillArg;
     auto targets = targetsArg;
-    if (!skill && !targets) {
-        if (!_curSkill) {
-            eng::log::warning("CreateIssueMissileFX：流程校验失败！技能处理流程中断！");
-            return;
-        }
-        skill = std::move(_curSkill);
-        targets = std::move(_curSkillTargets);
-        _curSkill = nullptr;
-        _curSkillTargets = nullptr;
-    }
-    if (!skill || !skill->skBase || !targets) {
+    if (!TakeDeliveryInputs(skill, targets, _curSkill, _curSkillTargets)) {
         eng::log::warning("CreateIssueMissileFX：流程校验失败！技能处理流程中断！");
         return;
     }
@@ -314,6 +304,19 @@ void SkillController::CreateIssueMissileFX(const std::shared_ptr<SkillInfo>& ski
             eng::log::error("未定义此技能释放类型：" + std::to_string(static_cast<int>(type)) + ",技能id:" +
                             std::to_string(skill->ID));
     }
+}
+
+bool SkillController::TakeDeliveryInputs(std::shared_ptr<SkillInfo>& skill, std::shared_ptr<TargetLists>& targets,
+                                         std::shared_ptr<SkillInfo>& pending,
+                                         std::shared_ptr<TargetLists>& pendingTargets) {
+    if (!skill && !targets) {
+        if (!pending) return false;
+        skill = std::move(pending);
+        targets = std::move(pendingTargets);
+        pending = nullptr;
+        pendingTargets = nullptr;
+    }
+    return skill && skill->skBase && targets;
 }
 
 void SkillController::DeliverNoneDirective(const std::shared_ptr<SkillInfo>& skill, const TargetLists& targets) {

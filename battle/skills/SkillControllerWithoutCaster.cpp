@@ -56,17 +56,7 @@ void SkillControllerWithoutCaster::CreateIssueMissileFX(const std::shared_ptr<Sk
                                                         const std::shared_ptr<TargetLists>& targetsArg) {
     auto skill = skillArg;
     auto targets = targetsArg;
-    if (!skill && !targets) {
-        if (!_curSkill) {
-            eng::log::error(kNoCasterFlowBroken);
-            return;
-        }
-        skill = std::move(_curSkill);
-        targets = std::move(_curSkillTargets);
-        _curSkill = nullptr;
-        _curSkillTargets = nullptr;
-    }
-    if (!skill || !skill->skBase || !targets) {
+    if (!SkillController::TakeDeliveryInputs(skill, targets, _curSkill, _curSkillTargets)) {
         eng::log::error(kNoCasterFlowBroken);
         return;
     }
