@@ -12,12 +12,14 @@
 #include "battle/core/BEventParam.h"
 #include "battle/core/BEventSystem.h"
 #include "battle/core/BFConst.h"
+#include "battle/core/BFUtils.h"
 #include "battle/core/BGame.h"
 #include "battle/skills/BattleFieldSkillManager.h"
 #include "battle/skills/SkillControllerWithoutCaster.h"
 #include "battle/skills/SkillHandlerWithoutCaster.h"
 #include "battle/skills/SkillManager.h"
 #include "engine/error.h"
+#include "framework/ObjectPoolManager.h"
 #include "tests/support/battle/fake_status_handler.h"
 #include "tests/support/battle_testbed.h"
 #include "tests/support/config_db.h"
@@ -270,6 +272,25 @@ TEST_F(BattleFieldSkillTest, TheCasterLessControllerLooksTargetsUpAroundTheOrigi
     ctrl.OnNetIssueSkill(skill, nullptr);
     EXPECT_TRUE(log->has(eng::LogLevel::Warning, "未定义此技能释放类型：5"));
     EXPECT_EQ(watched->Applies().size(), 1u);
+}
+
+TEST_F(BattleFieldSkillTest, ADirectiveFieldSkillAimsFromTheAnchorAlongItsForward) {
+    Prefab("BuildOut/Art/Effect_q41/NullEffect", "NullEffect");
+    auto aim = BFUtils::FetchFXPrefab("BuildOut/Art/Effect_q41/NullEffect");
+    ASSERT_TRUE(aim);
+    ObjectPoolManager::DestroyPooled(aim);
+    BattleFieldSkillManager manager;
+    manager.transform->set_position({5, 0, 0});
+    manager.transform->set_rotation(eng::quat_from_euler({0, 90, 0}));
+    auto skill = FieldSkill(Kind::PerSecond);
+    auto base = std::const_pointer_cast<SkillBase>(skill->skBase);
+    base->IssueType = SkIssueType::Directive;
+    base->MaxRange = {30};
+    manager.skillController()->OnNetIssueSkill(
+        skill, std::make_shared<SkillControllerWithoutCaster::TargetLists>(SkillControllerWithoutCaster::TargetLists{{}}));
+    const eng::Vec3 at = aim->transform().position();
+    EXPECT_NEAR(at.x, 35.f, 1e-3f);
+    EXPECT_NEAR(at.z, 0.f, 1e-3f);
 }
 
 // ------------------------------------------------------------ the registry

@@ -1,12 +1,13 @@
 // The skill controller's suffer statuses (dodge rolls of attacks, the hit
 // roll of each row, the attack-row filter, IsChangeSuffer), the non-directive
-// delivery's group rule and the toast of a refused issue. Statuses are read
+// delivery's group rule, the directive aim and the toast of a refused issue. Statuses are read
 // from a recording status handler on each unit; random draws are scripted.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/SkillAffect.h"
+#include "battle/core/BFUtils.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattlePlayer.h"
 #include "battle/skills/SkillController.h"
@@ -14,6 +15,7 @@
 #include "battle/view/BattleFieldUIController.h"
 #include "engine/random.h"
 #include "framework/HotBehaviour.h"
+#include "framework/ObjectPoolManager.h"
 #include "tests/support/battle/fake_status_handler.h"
 #include "tests/support/battle_testbed.h"
 #include "tests/support/config_db.h"
@@ -163,6 +165,28 @@ TEST_F(SkillSufferStatusTest, NonDirectiveWithoutARailEntryForAGroupGivesOnlyIts
     caster->skillController()->OnNetIssueSkill(skill, targets);
     EXPECT_EQ(secondFake->Applies().size(), 1u) << "the first unit of group 1";
     EXPECT_TRUE(thirdFake->Applies().empty()) << "the delivery ended there: the rest of group 1 and group 2";
+}
+
+TEST_F(SkillSufferStatusTest, ADirectiveSkillAimsEachGroupAtItsMaxRangeAlongTheCastersForward) {
+    // One idle null effect, so every group's aim object is this one.
+    Prefab("BuildOut/Art/Effect_q41/NullEffect", "NullEffect");
+    auto aim = BFUtils::FetchFXPrefab("BuildOut/Art/Effect_q41/NullEffect");
+    ASSERT_TRUE(aim);
+    ObjectPoolManager::DestroyPooled(aim);
+    auto hero = Corps(CardFaction::Army2, 0, 2, {100, 0, 50}, 1001, 2).hero;
+    hero->gameObject->transform().set_rotation(eng::quat_from_euler({0, 90, 0}));
+    auto skill = Skill(SkType::Active, {{Row()}, {Row()}});
+    auto base = std::const_pointer_cast<SkillBase>(skill->skBase);
+    base->IssueType = SkIssueType::Directive;
+    base->MaxRange = {10, 30};
+    base->sRailEffect = {"BuildOut/Art/Effect_q41/rail", "BuildOut/Art/Effect_q41/rail"};
+    hero->skillController()->OnNetIssueSkill(
+        skill, std::make_shared<SkillController::TargetLists>(SkillController::TargetLists{{}, {}}));
+    const eng::Vec3 at = aim->transform().position();
+    EXPECT_NEAR(at.x, 130.f, 1e-3f) << "the last group's MaxRange ahead";
+    EXPECT_NEAR(at.y, 0.f, 1e-3f);
+    EXPECT_NEAR(at.z, 50.f, 1e-3f);
+    EXPECT_FALSE(aim->active_self()) << "back in its pool";
 }
 
 TEST_F(SkillSufferStatusTest, TheToastOfATargetlessIssueIsForTheMainPlayersOwnActiveSkillWithAutoCastingOff) {
