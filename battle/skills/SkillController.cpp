@@ -255,18 +255,21 @@ void SkillController::CreateIssueStartEffect(const std::shared_ptr<SkillInfo>& s
     ++issueStartEffects;
     auto skill = skillArg ? skillArg : _curSkill;
     if (!skill || !skill->skBase) return;
-    const SkillBase& def = *skill->skBase;
+    ShowIssueEffect(*skill->skBase, transform.get());
+}
+
+void SkillController::ShowIssueEffect(const SkillBase& def, eng::Transform* parent) {
     if (!def.sIssueEffect.empty()) {
         auto fx = BFUtils::FetchFXPrefab(def.sIssueEffect);
         if (fx) {
-            fx->transform().set_parent(transform.get(), false);
+            fx->transform().set_parent(parent, false);
             fx->transform().set_local_scale({1, 1, 1});
             fx->transform().set_local_position({});
             fx->transform().set_local_rotation(eng::Quat::identity());
             ObjectPoolManager::DestroyPooled(fx, kSkillCtrlIssueEffectLife);
         }
     }
-    if (!def.sIssueSound.empty() && transform) AudioManager::PlayClip3D(def.sIssueSound, *transform, 1);
+    if (!def.sIssueSound.empty() && parent) AudioManager::PlayClip3D(def.sIssueSound, *parent, 1);
 }
 
 void SkillController::CreateIssueMissileFX(const std::shared_ptr<SkillInfo>& skillArg,
@@ -285,17 +288,7 @@ void SkillController::CreateIssueMissileFX(const std::shared_ptr<SkillInfo>& ski
     }
     auto skill = skillArg;
     auto targets = targetsArg;
-    if (!skill && !targets) {
-        if (!_curSkill) {
-            eng::log::warning("CreateIssueMissileFX：流程校验失败！技能处理流程中断！");
-            return;
-        }
-        skill = std::move(_curSkill);
-        targets = std::move(_curSkillTargets);
-        _curSkill = nullptr;
-        _curSkillTargets = nullptr;
-    }
-    if (!skill || !skill->skBase || !targets) {
+    if (!TakeDeliveryInputs(skill, targets, _curSkill, _curSkillTargets)) {
         eng::log::warning("CreateIssueMissileFX：流程校验失败！技能处理流程中断！");
         return;
     }
@@ -311,6 +304,19 @@ void SkillController::CreateIssueMissileFX(const std::shared_ptr<SkillInfo>& ski
             eng::log::error("未定义此技能释放类型：" + std::to_string(static_cast<int>(type)) + ",技能id:" +
                             std::to_string(skill->ID));
     }
+}
+
+bool SkillController::TakeDeliveryInputs(std::shared_ptr<SkillInfo>& skill, std::shared_ptr<TargetLists>& targets,
+                                         std::shared_ptr<SkillInfo>& pending,
+                                         std::shared_ptr<TargetLists>& pendingTargets) {
+    if (!skill && !targets) {
+        if (!pending) return false;
+        skill = std::move(pending);
+        targets = std::move(pendingTargets);
+        pending = nullptr;
+        pendingTargets = nullptr;
+    }
+    return skill && skill->skBase && targets;
 }
 
 void SkillController::DeliverNoneDirective(const std::shared_ptr<SkillInfo>& skill, const TargetLists& targets) {

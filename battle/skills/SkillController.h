@@ -49,6 +49,13 @@ public:
     static void RequestSufferSkillStatus(const NetCasterData& casterData, const std::shared_ptr<ArmyServiceLocator>& target,
                                          const std::shared_ptr<SkillInfo>& skInfo, int index);
 
+    // What a delivery runs with: the given skill and targets, or, when both are
+    // null, the pending ones taken out of their slots. False when one is missing.
+    static bool TakeDeliveryInputs(std::shared_ptr<SkillInfo>& skill, std::shared_ptr<TargetLists>& targets,
+                                   std::shared_ptr<SkillInfo>& pending, std::shared_ptr<TargetLists>& pendingTargets);
+    // A skill's issue effect (back to its pool after 5 s) and issue sound on `parent`.
+    static void ShowIssueEffect(const SkillBase& def, eng::Transform* parent);
+
     const std::shared_ptr<SkillInfo>& curSkill() const { return _curSkill; }
     const std::shared_ptr<TargetLists>& curSkillTargets() const { return _curSkillTargets; }
 
@@ -70,6 +77,9 @@ public:
     std::vector<std::shared_ptr<SkillInfo>> issuedSkillLst;
 
 private:
+    // The caster-less twin shares the suffer effect.
+    friend class SkillControllerWithoutCaster;
+
     ArmyBaseModel* model() const;
     ArmyBaseController* ctrl() const;
     void Log(const std::string& message) const;

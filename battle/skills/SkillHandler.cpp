@@ -10,6 +10,7 @@
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
 #include "battle/core/BEventSystem.h"
+#include "battle/core/BFConst.h"
 #include "battle/core/BFUtils.h"
 #include "battle/core/BGame.h"
 #include "battle/core/BPlayerManager.h"
@@ -71,9 +72,11 @@ bool HandlerIsPawn(const ArmyRef& unit) { return unit && unit->model() && unit->
 
 }  // namespace
 
+SkillTriggerEngine::~SkillTriggerEngine() { ZRTimer::Cancel(_timer); }
+
 SkillHandler::SkillHandler() = default;
 
-SkillHandler::~SkillHandler() { ZRTimer::Cancel(_timer); }
+SkillHandler::~SkillHandler() = default;
 
 // ------------------------------------------------------------ loading
 
@@ -109,11 +112,15 @@ SkillController* SkillHandler::Controller() const {
     return unit ? unit->skillController() : nullptr;
 }
 
-void SkillHandler::InitArmySkills() {
+void SkillTriggerEngine::ClearSkillLst() {
     _lstSkill.clear();
     _dicSkillCountRecord.clear();
     _dicSkillTimer.clear();
     _parameters.clear();
+}
+
+void SkillHandler::InitArmySkills() {
+    ClearSkillLst();
     if (!_armyModel) return;
     InitSkillLst(_armyModel->Skills);
     ResetPassiveSkillCD(_armyModel->PassiveSkills);
@@ -128,24 +135,24 @@ void SkillHandler::InitCorpsSkills() {
     if (CorpsModel* corps = CorpsModelOf(); corps && corps->CorpsSkills) InitSkillLst(*corps->CorpsSkills);
 }
 
-void SkillHandler::InitSkillLst(const std::vector<SkillRef>& skills) {
+void SkillTriggerEngine::InitSkillLst(const std::vector<SkillRef>& skills) {
     for (const auto& skill : skills)
         if (skill) _lstSkill.push_back(skill);
     AddCountRecord(skills);
     ReadParameters(skills);
 }
 
-void SkillHandler::AddCountRecord(const std::vector<SkillRef>& skills) {
+void SkillTriggerEngine::AddCountRecord(const std::vector<SkillRef>& skills) {
     for (const auto& skill : skills)
         if (skill) ++_dicSkillCountRecord[skill->ID];
 }
 
-void SkillHandler::ResetPassiveSkillCD(const std::vector<SkillRef>& skills) {
+void SkillTriggerEngine::ResetPassiveSkillCD(const std::vector<SkillRef>& skills) {
     for (const auto& skill : skills)
         if (skill) skill->RefreshCooldown(0);
 }
 
-void SkillHandler::ReadParameters(const std::vector<SkillRef>& skills) {
+void SkillTriggerEngine::ReadParameters(const std::vector<SkillRef>& skills) {
     for (const auto& skill : skills) {
         if (!skill || !skill->skBase) continue;
         const HandlerParamKind kind = HandlerParamKindOf(skill->skBase->SkillTrigger);
@@ -170,52 +177,80 @@ void SkillHandler::ReadParameters(const std::vector<SkillRef>& skills) {
     }
 }
 
-const SkillHandler::Parameter* SkillHandler::ParameterOf(const SkillInfo& skill) const {
+const SkillTriggerEngine::Parameter* SkillTriggerEngine::ParameterOf(const SkillInfo& skill) const {
     auto it = _parameters.find(&skill);
     return it != _parameters.end() && it->second.ok ? &it->second : nullptr;
 }
 
-int SkillHandler::SkillCount(int skID) const {
+int SkillTriggerEngine::SkillCount(int skID) const {
     auto it = _dicSkillCountRecord.find(skID);
     return it == _dicSkillCountRecord.end() ? 0 : it->second;
 }
 
 // ------------------------------------------------------------ listening
 
-void SkillHandler::OnEnable() {
-    auto self = weak_from_this().lock();
+void SkillTriggerEngine::AddListeners() {
+    auto self = ListenOwner();
     if (!self || _listening) return;
     _listening = true;
     BEventSystem& bus = BGame::EventSystem();
-    bus.AddEventListener(BEventID::StartBattle, ENG_METHOD(this, SkillHandler::OnBattleStarted), self);
-    bus.AddEventListener(BEventID::FinishBattle, ENG_METHOD(this, SkillHandler::OnBattleStoped), self);
-    bus.AddEventListener(BEventID::IssueSkill, ENG_METHOD(this, SkillHandler::OnSomeoneIssueSkill), self);
-    bus.AddEventListener(BEventID::ArmyRecovered, ENG_METHOD(this, SkillHandler::OnSomeoneRecover), self);
-    bus.AddEventListener(BEventID::ArmyDead, ENG_METHOD(this, SkillHandler::OnSomeoneDead), self);
-    bus.AddEventListener(BEventID::BeforeArmyDmg, ENG_METHOD(this, SkillHandler::OnSomeoneBeforeDamaged), self);
-    bus.AddEventListener(BEventID::AfterArmyDmg, ENG_METHOD(this, SkillHandler::OnSomeoneAfterDamaged), self);
-    bus.AddEventListener(BEventID::CorpEnterAttack, ENG_METHOD(this, SkillHandler::OnCorpEnterAttackEvent), self);
+    bus.AddEventListener(BEventID::StartBattle, ENG_METHOD(this, SkillTriggerEngine::OnBattleStarted), self);
+    bus.AddEventListener(BEventID::FinishBattle, ENG_METHOD(this, SkillTriggerEngine::OnBattleStoped), self);
+    bus.AddEventListener(BEventID::IssueSkill, ENG_METHOD(this, SkillTriggerEngine::OnSomeoneIssueSkill), self);
+    bus.AddEventListener(BEventID::ArmyRecovered, ENG_METHOD(this, SkillTriggerEngine::OnSomeoneRecover), self);
+    bus.AddEventListener(BEventID::ArmyDead, ENG_METHOD(this, SkillTriggerEngine::OnSomeoneDead), self);
+    bus.AddEventListener(BEventID::BeforeArmyDmg, ENG_METHOD(this, SkillTriggerEngine::OnSomeoneBeforeDamaged), self);
+    bus.AddEventListener(BEventID::AfterArmyDmg, ENG_METHOD(this, SkillTriggerEngine::OnSomeoneAfterDamaged), self);
+    bus.AddEventListener(BEventID::CorpEnterAttack, ENG_METHOD(this, SkillTriggerEngine::OnCorpEnterAttackEvent), self);
 }
 
-void SkillHandler::OnDisable() {
-    auto self = weak_from_this().lock();
+void SkillTriggerEngine::RemoveListeners() {
+    auto self = ListenOwner();
     if (!self || !_listening) return;
     _listening = false;
     BEventSystem& bus = BGame::EventSystem();
-    bus.RemoveEventListener(BEventID::StartBattle, ENG_METHOD(this, SkillHandler::OnBattleStarted), self);
-    bus.RemoveEventListener(BEventID::FinishBattle, ENG_METHOD(this, SkillHandler::OnBattleStoped), self);
-    bus.RemoveEventListener(BEventID::IssueSkill, ENG_METHOD(this, SkillHandler::OnSomeoneIssueSkill), self);
-    bus.RemoveEventListener(BEventID::ArmyRecovered, ENG_METHOD(this, SkillHandler::OnSomeoneRecover), self);
-    bus.RemoveEventListener(BEventID::ArmyDead, ENG_METHOD(this, SkillHandler::OnSomeoneDead), self);
-    bus.RemoveEventListener(BEventID::BeforeArmyDmg, ENG_METHOD(this, SkillHandler::OnSomeoneBeforeDamaged), self);
-    bus.RemoveEventListener(BEventID::AfterArmyDmg, ENG_METHOD(this, SkillHandler::OnSomeoneAfterDamaged), self);
-    bus.RemoveEventListener(BEventID::CorpEnterAttack, ENG_METHOD(this, SkillHandler::OnCorpEnterAttackEvent), self);
+    bus.RemoveEventListener(BEventID::StartBattle, ENG_METHOD(this, SkillTriggerEngine::OnBattleStarted), self);
+    bus.RemoveEventListener(BEventID::FinishBattle, ENG_METHOD(this, SkillTriggerEngine::OnBattleStoped), self);
+    bus.RemoveEventListener(BEventID::IssueSkill, ENG_METHOD(this, SkillTriggerEngine::OnSomeoneIssueSkill), self);
+    bus.RemoveEventListener(BEventID::ArmyRecovered, ENG_METHOD(this, SkillTriggerEngine::OnSomeoneRecover), self);
+    bus.RemoveEventListener(BEventID::ArmyDead, ENG_METHOD(this, SkillTriggerEngine::OnSomeoneDead), self);
+    bus.RemoveEventListener(BEventID::BeforeArmyDmg, ENG_METHOD(this, SkillTriggerEngine::OnSomeoneBeforeDamaged), self);
+    bus.RemoveEventListener(BEventID::AfterArmyDmg, ENG_METHOD(this, SkillTriggerEngine::OnSomeoneAfterDamaged), self);
+    bus.RemoveEventListener(BEventID::CorpEnterAttack, ENG_METHOD(this, SkillTriggerEngine::OnCorpEnterAttackEvent), self);
 }
+
+void SkillHandler::OnEnable() { AddListeners(); }
+
+void SkillHandler::OnDisable() { RemoveListeners(); }
 
 void SkillHandler::OnDestroy() {
     OnDisable();
-    ZRTimer::Cancel(_timer);
-    _timer = nullptr;
+    CancelLoop();
+}
+
+// ------------------------------------------------------------ the owner
+
+int SkillHandler::OwnBid() const { return _armyModel ? _armyModel->Bid : 0; }
+
+CardFaction SkillHandler::OwnFaction() const { return _armyModel ? _armyModel->Faction : CardFaction::Army1; }
+
+bool SkillHandler::Origin(eng::Vec3& at) const {
+    if (!_movement) return false;
+    at = _movement->position;
+    return true;
+}
+
+bool SkillHandler::PassiveSwitch() const { return BattleTestDialog::EnablePassiveSkill; }
+
+bool SkillHandler::ResolveKiller(int casterBID, Killer& killer) const {
+    killer.unit = ArmyManager::Inst().GetAliveArmy(casterBID);
+    return true;
+}
+
+bool SkillHandler::IsOwnCorps(int corpBID) const {
+    const CorpsModel* corps = CorpsModelOf();
+    if (!corps && _armyModel->corps) corps = _armyModel->corps->model.get();
+    return corps && corpBID == corps->Bid;
 }
 
 // ------------------------------------------------------------ polled passes
@@ -268,33 +303,38 @@ bool SkillHandler::IsTriggeredAutomated(const SkillInfo& skill) const {
     return players->CheckTeammate(_armyModel->Pid);
 }
 
-void SkillHandler::StartLoop() {
+void SkillTriggerEngine::StartLoop() {
     ZRTimer::Cancel(_timer);
-    std::weak_ptr<SkillHandler> weak = weak_from_this();
-    _timer = ZRTimer::Loop(1, nullptr, [weak](IParam* p) {
-        if (auto self = weak.lock()) self->TriggerPerSecond(p);
+    std::weak_ptr<const void> weak = ListenOwner();
+    _timer = ZRTimer::Loop(1, nullptr, [this, weak](IParam* p) {
+        if (auto keep = weak.lock()) TriggerPerSecond(p);
     });
 }
 
-void SkillHandler::OnBattleStarted(IParam*) { StartLoop(); }
+void SkillTriggerEngine::CancelLoop() {
+    ZRTimer::Cancel(_timer);
+    _timer = nullptr;
+}
 
-void SkillHandler::InitSummonUnit() { StartLoop(); }
+void SkillTriggerEngine::OnBattleStarted(IParam*) { StartLoop(); }
 
-void SkillHandler::OnBattleStoped(IParam*) {
+void SkillTriggerEngine::InitSummonUnit() { StartLoop(); }
+
+void SkillTriggerEngine::OnBattleStoped(IParam*) {
     if (!_timer) return;
     ZRTimer::Cancel(_timer);
     _timer = nullptr;
 }
 
-void SkillHandler::TriggerPerSecond(IParam*) {
-    if (!BattleTestDialog::EnablePassiveSkill || !IsSatisfyPollingCondition()) return;
+void SkillTriggerEngine::TriggerPerSecond(IParam*) {
+    if (!PassiveSwitch() || !IsSatisfyPollingCondition()) return;
     Pass([this](const SkillInfo& s) { return IsTriggeredOnPerSecond(s); });
 }
 
 // ------------------------------------------------------------ passes
 
 template <class Pred>
-void SkillHandler::Pass(Pred&& pred) {
+void SkillTriggerEngine::Pass(Pred&& pred) {
     for (size_t i = 0; i < _lstSkill.size(); ++i) {
         const SkillRef skill = _lstSkill[i];
         if (skill && skill->skBase && pred(*skill)) ProcessTriggerSkill(skill, nullptr);
@@ -307,29 +347,29 @@ void SkillHandler::ProcessTriggerSkill(const SkillRef& skill, const std::shared_
     ctrl->IssueSkill(skill, _movement ? _movement->position : eng::Vec3{}, originalTargets);
 }
 
-SkillTrigger SkillHandler::Kind(const SkillInfo& skill) { return skill.skBase->SkillTrigger; }
+SkillTrigger SkillTriggerEngine::Kind(const SkillInfo& skill) { return skill.skBase->SkillTrigger; }
 
-void SkillHandler::OnBattleStart() {
+void SkillTriggerEngine::OnBattleStart() {
     Pass([](const SkillInfo& s) { return Kind(s) == SkillTrigger::OnBattleStart; });
 }
 
-void SkillHandler::OnMountDeadTrigger() {
-    if (!BattleTestDialog::EnablePassiveSkill) return;
+void SkillTriggerEngine::OnMountDeadTrigger() {
+    if (!PassiveSwitch()) return;
     Pass([](const SkillInfo& s) { return Kind(s) == SkillTrigger::OnMountDead; });
 }
 
-void SkillHandler::OnAffectMoveEnd(int affectID) {
-    if (!BattleTestDialog::EnablePassiveSkill) return;
+void SkillTriggerEngine::OnAffectMoveEnd(int affectID) {
+    if (!PassiveSwitch()) return;
     Pass([this, affectID](const SkillInfo& s) { return IsTriggeredOnAffectMoveEnd(s, affectID); });
 }
 
-void SkillHandler::OnAttackCrit() {
-    if (!BattleTestDialog::EnablePassiveSkill) return;
+void SkillTriggerEngine::OnAttackCrit() {
+    if (!PassiveSwitch()) return;
     Pass([](const SkillInfo& s) { return Kind(s) == SkillTrigger::OnAttackCrit; });
 }
 
-void SkillHandler::OnBeCharged(const ArmyRef& caster) {
-    if (!BattleTestDialog::EnablePassiveSkill) return;
+void SkillTriggerEngine::OnBeCharged(const ArmyRef& caster) {
+    if (!PassiveSwitch()) return;
     for (size_t i = 0; i < _lstSkill.size(); ++i) {
         const SkillRef skill = _lstSkill[i];
         if (!skill || !skill->skBase || Kind(*skill) != SkillTrigger::OnBeCharged) continue;
@@ -337,104 +377,110 @@ void SkillHandler::OnBeCharged(const ArmyRef& caster) {
     }
 }
 
-void SkillHandler::OnEnterBlock() {
-    if (!BattleTestDialog::EnablePassiveSkill) return;
+void SkillTriggerEngine::OnEnterBlock() {
+    if (!PassiveSwitch()) return;
     Pass([](const SkillInfo& s) { return Kind(s) == SkillTrigger::OnEnterBlock; });
 }
 
-void SkillHandler::OnAnyArmyIssueSkill(const ArmyRef& caster) {
+void SkillTriggerEngine::OnAnyArmyIssueSkill(const ArmyRef& caster) {
     Pass([this, &caster](const SkillInfo& s) { return IsTriggerOnAnyArmyIssueSkill(s, caster); });
 }
 
-void SkillHandler::OnSufferedCure() {
+void SkillTriggerEngine::OnSufferedCure() {
     Pass([](const SkillInfo& s) { return Kind(s) == SkillTrigger::OnCured; });
 }
 
-void SkillHandler::OnIssueCure(const ArmyRef&) {
+void SkillTriggerEngine::OnIssueCure(const ArmyRef&) {
     Pass([](const SkillInfo& s) { return Kind(s) == SkillTrigger::OnIssueCure; });
 }
 
-void SkillHandler::OnSelfDead() {
+void SkillTriggerEngine::OnSelfDead() {
     Pass([](const SkillInfo& s) { return Kind(s) == SkillTrigger::SelfDead; });
 }
 
-void SkillHandler::OnAnyOtherArmyDead(const ArmyRef& killer, const ArmyRef& victim) {
+void SkillTriggerEngine::OnAnyOtherArmyDead(const ArmyRef& killer, const ArmyRef& victim) {
+    OnAnyOtherArmyDeadBy(Killer{killer, false}, victim);
+}
+
+void SkillTriggerEngine::OnAnyOtherArmyDeadBy(const Killer& killer, const ArmyRef& victim) {
     Pass([&](const SkillInfo& s) { return IsTriggeredOnAnyOtherArmyDead(s, killer, victim); });
 }
 
-void SkillHandler::BeforeSufferSkill() {
+void SkillTriggerEngine::BeforeSufferSkill() {
     Pass([](const SkillInfo& s) { return Kind(s) == SkillTrigger::BeforeSufferSkill; });
 }
 
-void SkillHandler::BeforeIssueSkill() {
+void SkillTriggerEngine::BeforeIssueSkill() {
     Pass([](const SkillInfo& s) { return Kind(s) == SkillTrigger::BeforeIssueSkill; });
 }
 
-void SkillHandler::OnSufferedDamage(const NetCasterData&, float damage) {
+void SkillTriggerEngine::OnSufferedDamage(const NetCasterData&, float damage) {
     Pass([this, damage](const SkillInfo& s) { return IsTriggerOnSufferedDamage(s, damage); });
 }
 
-void SkillHandler::OnSufferedAttack(const NetCasterData&, float) {
+void SkillTriggerEngine::OnSufferedAttack(const NetCasterData&, float) {
     Pass([this](const SkillInfo& s) { return IsTriggerOnSufferedAttack(s); });
 }
 
-void SkillHandler::OnIssuedDamage(int victimBID) {
+void SkillTriggerEngine::OnIssuedDamage(int victimBID) {
     Pass([this, victimBID](const SkillInfo& s) { return IsTriggerOnIssuedDamage(s, victimBID); });
 }
 
-void SkillHandler::OnIssuedAttack() {
+void SkillTriggerEngine::OnIssuedAttack() {
     Pass([this](const SkillInfo& s) { return IsTriggerOnIssuedAttack(s); });
 }
 
-void SkillHandler::OnIssuedSkill() {
+void SkillTriggerEngine::OnIssuedSkill() {
     Pass([](const SkillInfo& s) { return Kind(s) == SkillTrigger::OnIssuedSkill; });
 }
 
-void SkillHandler::OnCorpEnterAttack() {
+void SkillTriggerEngine::OnCorpEnterAttack() {
     Pass([](const SkillInfo& s) { return Kind(s) == SkillTrigger::OnCorpEnterAttack; });
 }
 
 // ------------------------------------------------------------ bus listeners
 
-void SkillHandler::OnSomeoneIssueSkill(IParam* param) {
-    if (!BattleTestDialog::EnablePassiveSkill) return;
+void SkillTriggerEngine::OnSomeoneIssueSkill(IParam* param) {
+    if (!PassiveSwitch()) return;
     auto* p = dynamic_cast<IssueSkillEvtParam*>(param);
     if (!p || p->skType != SkType::Active) return;
     OnAnyArmyIssueSkill(ArmyManager::Inst().GetAliveArmy(p->casterBID));
 }
 
-void SkillHandler::OnSomeoneRecover(IParam* param) {
-    if (!BattleTestDialog::EnablePassiveSkill || !_armyModel) return;
+void SkillTriggerEngine::OnSomeoneRecover(IParam* param) {
+    if (!PassiveSwitch() || !_armyModel) return;
     auto* p = dynamic_cast<ArmyRecoveredEvtParam*>(param);
     if (!p) return;
     const int victim = p->victimBID, caster = p->casterBID;
-    if (victim == _armyModel->Bid) OnSufferedCure();
-    if (_armyModel && caster == _armyModel->Bid) OnIssueCure(ArmyManager::Inst().GetAliveArmy(victim));
+    if (victim == OwnBid()) OnSufferedCure();
+    if (caster == OwnBid()) OnIssueCure(ArmyManager::Inst().GetAliveArmy(victim));
 }
 
-void SkillHandler::OnSomeoneDead(IParam* param) {
-    if (!BattleTestDialog::EnablePassiveSkill || !_armyModel) return;
+void SkillTriggerEngine::OnSomeoneDead(IParam* param) {
+    if (!PassiveSwitch() || !HasOwner()) return;
     auto* p = dynamic_cast<ArmyDeadEvtParam*>(param);
     if (!p) return;
-    if (p->victimBID == _armyModel->Bid) {
+    if (p->victimBID == OwnBid()) {
         OnSelfDead();
         return;
     }
-    const ArmyManager& registry = ArmyManager::Inst();
-    OnAnyOtherArmyDead(registry.GetAliveArmy(p->casterBID), registry.GetArmy(p->victimBID));
+    const int victimBID = p->victimBID;
+    Killer killer;
+    if (!ResolveKiller(p->casterBID, killer)) return;
+    OnAnyOtherArmyDeadBy(killer, ArmyManager::Inst().GetArmy(victimBID));
 }
 
-void SkillHandler::OnSomeoneBeforeDamaged(IParam* param) {
-    if (!BattleTestDialog::EnablePassiveSkill || !_armyModel) return;
+void SkillTriggerEngine::OnSomeoneBeforeDamaged(IParam* param) {
+    if (!PassiveSwitch() || !HasOwner()) return;
     auto* p = dynamic_cast<BeforeArmyDmgEvtParam*>(param);
     if (!p || p->dmgSrcType != DamageSrcType::SkillDamage) return;
     const int victim = p->victimBID, caster = p->casterBID;
-    if (victim == _armyModel->Bid) BeforeSufferSkill();
-    if (_armyModel && caster == _armyModel->Bid) BeforeIssueSkill();
+    if (victim == OwnBid()) BeforeSufferSkill();
+    if (caster == OwnBid()) BeforeIssueSkill();
 }
 
-void SkillHandler::OnSomeoneAfterDamaged(IParam* param) {
-    if (!BattleTestDialog::EnablePassiveSkill || !_armyModel) return;
+void SkillTriggerEngine::OnSomeoneAfterDamaged(IParam* param) {
+    if (!PassiveSwitch() || !HasOwner()) return;
     auto* p = dynamic_cast<AfterArmyDmgEvtParam*>(param);
     if (!p) return;
     // The record is shared: keep its values before any pass raises another event.
@@ -442,41 +488,39 @@ void SkillHandler::OnSomeoneAfterDamaged(IParam* param) {
     const float damage = p->damage;
     const DamageSrcType src = p->dmgSrcType;
     const bool attack = src == DamageSrcType::AttackDamage || src == DamageSrcType::CritDamage;
-    if (victim == _armyModel->Bid) {
+    if (victim == OwnBid()) {
         const NetCasterData casterData(caster);
         OnSufferedDamage(casterData, damage);
         if (attack || src == DamageSrcType::SkillDamage) OnSufferedAttack(casterData, damage);
     }
-    if (_armyModel && caster == _armyModel->Bid) {
+    if (caster == OwnBid()) {
         OnIssuedDamage(victim);
         if (attack) OnIssuedAttack();
         else if (src == DamageSrcType::SkillDamage) OnIssuedSkill();
     }
 }
 
-void SkillHandler::OnCorpEnterAttackEvent(IParam* param) {
-    if (!BattleTestDialog::EnablePassiveSkill || !_armyModel) return;
+void SkillTriggerEngine::OnCorpEnterAttackEvent(IParam* param) {
+    if (!PassiveSwitch() || !_armyModel) return;
     auto* p = dynamic_cast<CorpEnterAttackEvtParam*>(param);
     if (!p) return;
-    const CorpsModel* corps = CorpsModelOf();
-    if (!corps && _armyModel->corps) corps = _armyModel->corps->model.get();
-    if (corps && p->corpBID == corps->Bid) OnCorpEnterAttack();
+    if (IsOwnCorps(p->corpBID)) OnCorpEnterAttack();
 }
 
 // ------------------------------------------------------------ predicates
 
-bool SkillHandler::EveryNth(int& counter, int n) {
+bool SkillTriggerEngine::EveryNth(int& counter, int n) {
     ++counter;
     if (n != 0 && counter % n != 0) return false;
     counter = 0;
     return true;
 }
 
-bool SkillHandler::IsTriggeredOnCD(const SkillInfo& skill) const {
+bool SkillTriggerEngine::IsTriggeredOnCD(const SkillInfo& skill) const {
     return Kind(skill) == SkillTrigger::Active && skill.skBase->CD > 0 && skill.CooldownTimer <= 0;
 }
 
-bool SkillHandler::IsTriggeredOnPerSecond(const SkillInfo& skill) {
+bool SkillTriggerEngine::IsTriggeredOnPerSecond(const SkillInfo& skill) {
     switch (Kind(skill)) {
         case SkillTrigger::PerSecond: return true;
         case SkillTrigger::MultipleSecond: {
@@ -497,28 +541,34 @@ bool SkillHandler::IsTriggeredOnPerSecond(const SkillInfo& skill) {
     }
 }
 
-bool SkillHandler::IsTriggeredOnAffectMoveEnd(const SkillInfo& skill, int affectID) const {
+bool SkillTriggerEngine::IsTriggeredOnAffectMoveEnd(const SkillInfo& skill, int affectID) const {
     if (Kind(skill) != SkillTrigger::OnAffectMoveEnd) return false;
     const Parameter* n = ParameterOf(skill);
     return n && n->i == affectID + 1000;
 }
 
-bool SkillHandler::Within(const ArmyRef& victim, float n) const {
-    if (!victim || !_movement) return false;
-    const eng::Vec3 d = victim->position() - _movement->position;
+bool SkillTriggerEngine::Within(const ArmyRef& victim, float n) const {
+    eng::Vec3 origin;
+    if (!victim || !Origin(origin)) return false;
+    const eng::Vec3 d = victim->position() - origin;
     return d.x * d.x + d.y * d.y + d.z * d.z <= n * n;
 }
 
-bool SkillHandler::IsTriggeredOnAnyOtherArmyDead(const SkillInfo& skill, const ArmyRef& killer,
-                                                 const ArmyRef& victim) const {
-    if (!_armyModel) return false;
+bool SkillTriggerEngine::IsTriggeredOnAnyOtherArmyDead(const SkillInfo& skill, const Killer& killer,
+                                                       const ArmyRef& victim) const {
+    if (!HasOwner()) return false;
     const SkillTrigger kind = Kind(skill);
-    const CardFaction mine = _armyModel->Faction;
+    const CardFaction mine = OwnFaction();
     const bool friendVictim = victim && victim->model() && victim->model()->Faction == mine;
     const bool enemyVictim = victim && victim->model() && victim->model()->Faction != mine;
-    const bool livingKiller = killer && !IsNone(killer) && killer->model();
-    const bool selfKill = livingKiller && killer->model()->Bid == _armyModel->Bid;
-    const bool friendKill = livingKiller && killer->model()->Faction == mine;
+    // The battle field's skills kill as (-1000, Army1).
+    const ArmyRef& unit = killer.unit;
+    const bool livingKiller = killer.battleField || (unit && !IsNone(unit) && unit->model());
+    const int killerBid = killer.battleField ? BFConst::BattleFieldSkillCasterBid : livingKiller ? unit->model()->Bid : 0;
+    const CardFaction killerFaction =
+        killer.battleField ? CardFaction::Army1 : livingKiller ? unit->model()->Faction : CardFaction::Army1;
+    const bool selfKill = livingKiller && killerBid == OwnBid();
+    const bool friendKill = livingKiller && killerFaction == mine;
     auto within = [&] {
         const Parameter* n = ParameterOf(skill);
         return n && Within(victim, n->f);
@@ -545,7 +595,7 @@ bool SkillHandler::IsTriggeredOnAnyOtherArmyDead(const SkillInfo& skill, const A
     }
 }
 
-bool SkillHandler::IsTriggerOnSufferedDamage(const SkillInfo& skill, float damage) {
+bool SkillTriggerEngine::IsTriggerOnSufferedDamage(const SkillInfo& skill, float damage) {
     if (!_armyModel) return false;
     const SkillTrigger kind = Kind(skill);
     const Parameter* n = ParameterOf(skill);
@@ -577,7 +627,7 @@ bool SkillHandler::IsTriggerOnSufferedDamage(const SkillInfo& skill, float damag
     }
 }
 
-bool SkillHandler::IsTriggerOnSufferedAttack(const SkillInfo& skill) {
+bool SkillTriggerEngine::IsTriggerOnSufferedAttack(const SkillInfo& skill) {
     switch (Kind(skill)) {
         case SkillTrigger::OnSufferedAttack: return true;
         case SkillTrigger::OnSufferedAttackMultiple: {
@@ -588,7 +638,7 @@ bool SkillHandler::IsTriggerOnSufferedAttack(const SkillInfo& skill) {
     }
 }
 
-bool SkillHandler::IsTriggerOnIssuedAttack(const SkillInfo& skill) {
+bool SkillTriggerEngine::IsTriggerOnIssuedAttack(const SkillInfo& skill) {
     switch (Kind(skill)) {
         case SkillTrigger::OnIssuedAttacke: return true;
         case SkillTrigger::OnIssuedAttackMultiple: {
@@ -603,7 +653,7 @@ bool SkillHandler::IsTriggerOnIssuedAttack(const SkillInfo& skill) {
     }
 }
 
-bool SkillHandler::IsTriggerOnIssuedDamage(const SkillInfo& skill, int victimBID) {
+bool SkillTriggerEngine::IsTriggerOnIssuedDamage(const SkillInfo& skill, int victimBID) {
     switch (Kind(skill)) {
         case SkillTrigger::OnIssuedDamageMultiple: {
             const Parameter* n = ParameterOf(skill);
@@ -613,8 +663,9 @@ bool SkillHandler::IsTriggerOnIssuedDamage(const SkillInfo& skill, int victimBID
             // Measured to the damaged unit, not to the unit itself.
             const Parameter* n = ParameterOf(skill);
             const ArmyRef victim = ArmyManager::Inst().GetArmy(victimBID);
-            if (!n || !victim || !_movement) return false;
-            const eng::Vec3 d = victim->position() - _movement->position;
+            eng::Vec3 origin;
+            if (!n || !victim || !Origin(origin)) return false;
+            const eng::Vec3 d = victim->position() - origin;
             const float r = static_cast<float>(n->i);
             return d.x * d.x + d.y * d.y + d.z * d.z < r * r;
         }
@@ -622,27 +673,27 @@ bool SkillHandler::IsTriggerOnIssuedDamage(const SkillInfo& skill, int victimBID
     }
 }
 
-bool SkillHandler::IsTriggerOnAnyArmyIssueSkill(const SkillInfo& skill, const ArmyRef& caster) const {
-    if (Kind(skill) != SkillTrigger::OnIssueSkillFriendCamp || !_armyModel) return false;
-    return caster && !IsNone(caster) && caster->model() && caster->model()->Faction == _armyModel->Faction;
+bool SkillTriggerEngine::IsTriggerOnAnyArmyIssueSkill(const SkillInfo& skill, const ArmyRef& caster) const {
+    if (Kind(skill) != SkillTrigger::OnIssueSkillFriendCamp || !HasOwner()) return false;
+    return caster && !IsNone(caster) && caster->model() && caster->model()->Faction == OwnFaction();
 }
 
 // ------------------------------------------------------------ queries and removal
 
-SkillHandler::SkillRef SkillHandler::QuerySkill(int skID) const {
+SkillTriggerEngine::SkillRef SkillTriggerEngine::QuerySkill(int skID) const {
     for (const auto& skill : _lstSkill)
         if (skill && skill->skBase && skill->skBase->ID == skID) return skill;
     return nullptr;
 }
 
-SkillHandler::SkillRef SkillHandler::QuerySkill(int skType, int skID) const {
+SkillTriggerEngine::SkillRef SkillTriggerEngine::QuerySkill(int skType, int skID) const {
     for (const auto& skill : _lstSkill)
         if (skill && skill->skBase && skill->skBase->ID == skID && static_cast<int>(skill->skType) == skType)
             return skill;
     return nullptr;
 }
 
-void SkillHandler::RemoveSkill(const std::string& sSkillIDs) {
+void SkillTriggerEngine::RemoveSkill(const std::string& sSkillIDs) {
     // Whole ids only: "1234" names skill 1234, never 12 or 23.
     std::set<int> ids;
     size_t from = 0;

@@ -1,16 +1,99 @@
 #include "battle/skills/SkillManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "battle/ArmyBaseModel.h"
+#include "battle/core/BEventID.h"
+#include "battle/core/BEventParam.h"
+#include "battle/core/BEventSystem.h"
+#include "battle/core/BGame.h"
+#include "engine/delegate.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
 
 namespace BattleLogic {
 
+namespace {
+struct SkillManagerSlot {
+    std::shared_ptr<SkillManager> instance;
+};
+
+void SkillManagerDuplicate(const char* what, int bid) {
+    eng::log::error(std::string("SkillManager: ") + what + " already holds the key " + std::to_string(bid));
+}
+}  // namespace
+
+SkillManager& SkillManager::Inst() {
+    auto& slot = eng::reset_static<SkillManagerSlot>();
+    if (!slot.instance) {
+        slot.instance = std::make_shared<SkillManager>(Key{});
+        BGame::EventSystem().AddEventListener(BEventID::ArmyDead, ENG_METHOD(slot.instance.get(), SkillManager::OnArmyDead),
+                                              slot.instance);
+    }
+    return *slot.instance;
+}
+
+void SkillManager::Clear() {
+    // Kept alive to the end of this call.
+    auto self = shared_from_this();
+    BGame::EventSystem().RemoveEventListener(BEventID::ArmyDead, ENG_METHOD(this, SkillManager::OnArmyDead), self);
+    _dicHeroAndSkill.clear();
+    _dicSkillPersons.clear();
+    _dicPassiveWC.clear();
+    auto& slot = eng::reset_static<SkillManagerSlot>();
+    if (slot.instance == self) slot.instance = nullptr;
+}
+
+void SkillManager::AddSkill(std::shared_ptr<ArmyBaseModel> model, std::shared_ptr<SkillInfo> skill) {
+    if (!model) return;
+    if (std::any_of(_dicHeroAndSkill.begin(), _dicHeroAndSkill.end(),
+                    [&](const HeroSkill& entry) { return entry.first == model; })) {
+        SkillManagerDuplicate("the hero skills", model->Bid);
+        return;
+    }
+    _dicHeroAndSkill.emplace_back(std::move(model), std::move(skill));
+}
+
+void SkillManager::RemoveSkill(const std::shared_ptr<ArmyBaseModel>& model) {
+    std::erase_if(_dicHeroAndSkill, [&](const HeroSkill& entry) { return entry.first == model; });
+}
+
 void SkillManager::AddComCD(const std::shared_ptr<SkillInfo>& skill, const ArmyBaseModel& armyModel) {
-    for (const auto& [hero, heroSkill] : _heroSkills) {
+    for (const auto& [hero, heroSkill] : _dicHeroAndSkill) {
         if (!hero || !heroSkill || heroSkill == skill || hero->Pid != armyModel.Pid) continue;
         heroSkill->RefreshCooldown(heroSkill->CooldownTimer + COMMON_CD);
     }
+}
+
+void SkillManager::ResetOneSkillCD(SkillInfo& skillInfo, const ArmyBaseModel& armyModel) {
+    if (!skillInfo.skBase) return;
+    skillInfo.RefreshCooldown(SkillHelper::CDReducedByIntell(skillInfo.skBase->CD, armyModel.Intell, &armyModel));
+}
+
+void SkillManager::ResetALLSkillCD() {
+    for (const auto& [hero, skill] : _dicHeroAndSkill)
+        if (hero && skill) ResetOneSkillCD(*skill, *hero);
+}
+
+void SkillManager::InitSkillWC() {
+    // A copy: a banner's making never changes the registry, but stay safe.
+    const auto heroes = _dicHeroAndSkill;
+    for (const auto& entry : heroes) InitOneSkillWarCry(entry.first);
+}
+
+void SkillManager::InitOneSkillWarCry(const std::shared_ptr<ArmyBaseModel>& heroModel) {
+    if (!heroModel) return;
+    const int bid = heroModel->Bid;
+    if (!heroModel->Skills.empty()) {
+        if (!_dicSkillPersons.emplace(bid, heroModel).second) SkillManagerDuplicate("the active banners", bid);
+    }
+    if (!_dicPassiveWC.emplace(bid, heroModel).second) SkillManagerDuplicate("the passive banners", bid);
+}
+
+void SkillManager::OnArmyDead(IParam* param) {
+    // The passive banner and the registered skill stay.
+    if (auto* p = dynamic_cast<ArmyDeadEvtParam*>(param)) _dicSkillPersons.erase(p->victimBID);
 }
 
 SkIssueType SkillManager::IssueTypeOf(const SkillInfo& skill) const {

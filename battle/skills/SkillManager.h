@@ -1,60 +1,82 @@
 #pragma once
-// The battle's skill registry as the battle's loading reaches it. Stand-in
-// (marked): it keeps the battle-field skills registered for the battle, in
-// order, until the skills issue builds the registry and its manager.
+// The battle's skill registry: every hero's active skill (the shared cooldown
+// between one player's active skills, the cooldown restarts), the heroes'
+// war-cry banners and the battle's battle-field skills. One instance at a
+// time: Clear ends it after the battle and the next Inst makes a fresh one.
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "cards/SkillInfo.h"
-#include "engine/runtime.h"
+#include "framework/EventDispatcher.h"
 
 namespace BattleLogic {
 
 class ArmyBaseModel;
 
-class SkillManager {
-public:
-    static SkillManager& Inst() { return eng::reset_static<SkillManager>(); }
+class SkillManager : public std::enable_shared_from_this<SkillManager> {
+    struct Key {};
 
-    void AddBattleFieldSkill(std::shared_ptr<SkillInfo> skill) { _battleFieldSkills.push_back(std::move(skill)); }
-    const std::vector<std::shared_ptr<SkillInfo>>& battleFieldSkills() const { return _battleFieldSkills; }
-    // A hero's skill the battle shows and casts (the army factory registers
-    // each corps hero's first). Stand-in: kept in order.
-    void AddSkill(std::shared_ptr<ArmyBaseModel> model, std::shared_ptr<SkillInfo> skill) {
-        _heroSkills.emplace_back(std::move(model), std::move(skill));
-    }
-    const std::vector<std::pair<std::shared_ptr<ArmyBaseModel>, std::shared_ptr<SkillInfo>>>& heroSkills() const {
-        return _heroSkills;
-    }
-    // The war-cry banner of a hero. Stand-in: the bids shown, in order.
-    void ShowSkillPerson(int bid) { _shownSkillPersons.push_back(bid); }
-    const std::vector<int>& shownSkillPersons() const { return _shownSkillPersons; }
-    // A hero's skills leave with its corps (a formation edit).
-    void RemoveSkill(const std::shared_ptr<ArmyBaseModel>& model) {
-        std::erase_if(_heroSkills, [&](const auto& entry) { return entry.first == model; });
-    }
+public:
+    using HeroSkill = std::pair<std::shared_ptr<ArmyBaseModel>, std::shared_ptr<SkillInfo>>;
+
+    // The instance, made on first use; it listens to ArmyDead.
+    static SkillManager& Inst();
+    explicit SkillManager(Key) {}
+    SkillManager(const SkillManager&) = delete;
+    SkillManager& operator=(const SkillManager&) = delete;
+
     // The shared cooldown: the owner's other registered skills wait COMMON_CD more.
     static constexpr float COMMON_CD = 0.5f;
+
+    // A hero's active skill (the army factory registers each corps hero's
+    // first); one entry per hero, in the order they came.
+    void AddSkill(std::shared_ptr<ArmyBaseModel> model, std::shared_ptr<SkillInfo> skill);
+    // A hero's skill leaves with its corps (a formation edit).
+    void RemoveSkill(const std::shared_ptr<ArmyBaseModel>& model);
+    const std::vector<HeroSkill>& heroSkills() const { return _dicHeroAndSkill; }
+
+    void AddBattleFieldSkill(std::shared_ptr<SkillInfo> skill) { _battleFieldSkill.push_back(std::move(skill)); }
+    void ClearBattleFieldSkill() { _battleFieldSkill.clear(); }
+    const std::vector<std::shared_ptr<SkillInfo>>& GetBattleFieldSkill() const { return _battleFieldSkill; }
+    const std::vector<std::shared_ptr<SkillInfo>>& battleFieldSkills() const { return _battleFieldSkill; }
+
     void AddComCD(const std::shared_ptr<SkillInfo>& skill, const ArmyBaseModel& armyModel);
+    // The skill's cooldown starts again as at an issue (the hero's Intell).
+    static void ResetOneSkillCD(SkillInfo& skillInfo, const ArmyBaseModel& armyModel);
+    void ResetALLSkillCD();
+
+    // The banners of every registered hero, and of one hero: the active banner
+    // when the hero has skills, the passive banner always.
+    void InitSkillWC();
+    void InitOneSkillWarCry(const std::shared_ptr<ArmyBaseModel>& heroModel);
+    bool HasActiveWC(int bid) const { return _dicSkillPersons.count(bid) != 0; }
+    bool HasPassiveWC(int bid) const { return _dicPassiveWC.count(bid) != 0; }
+    // A hero's war-cry banner. Stand-in: the bids shown, in order.
+    void ShowSkillPerson(int bid) { _shownSkillPersons.push_back(bid); }
+    const std::vector<int>& shownSkillPersons() const { return _shownSkillPersons; }
     // A hero's passive banner. Stand-in: the (bid, skill) pairs shown, in order.
     void ShowPassiveWC(int bid, const std::shared_ptr<SkillInfo>& skill) { _shownPassiveWCs.emplace_back(bid, skill); }
     const std::vector<std::pair<int, std::shared_ptr<SkillInfo>>>& shownPassiveWCs() const { return _shownPassiveWCs; }
+
     // A skill's issue type in this battle: a mismatched cast trigger may turn
     // it Immediate for the rest of the battle without touching the shared
     // definition.
     SkIssueType IssueTypeOf(const SkillInfo& skill) const;
     void OverrideIssueType(const SkillInfo& skill, SkIssueType type);
-    // Forgets the battle's skills.
-    void Clear() {
-        _battleFieldSkills.clear();
-        _heroSkills.clear();
-        _issueTypeOverrides.clear();
-    }
+
+    // Ends the registry: off the bus, everything forgotten; the next Inst
+    // makes a fresh one. References to this instance are void afterwards.
+    void Clear();
 
 private:
-    std::vector<std::shared_ptr<SkillInfo>> _battleFieldSkills;
-    std::vector<std::pair<std::shared_ptr<ArmyBaseModel>, std::shared_ptr<SkillInfo>>> _heroSkills;
+    void OnArmyDead(IParam* param);
+
+    std::map<int, std::shared_ptr<ArmyBaseModel>> _dicSkillPersons;
+    std::map<int, std::shared_ptr<ArmyBaseModel>> _dicPassiveWC;
+    std::vector<HeroSkill> _dicHeroAndSkill;
+    std::vector<std::shared_ptr<SkillInfo>> _battleFieldSkill;
     std::vector<int> _shownSkillPersons;
     std::vector<std::pair<int, std::shared_ptr<SkillInfo>>> _shownPassiveWCs;
     std::vector<std::pair<const SkillBase*, SkIssueType>> _issueTypeOverrides;

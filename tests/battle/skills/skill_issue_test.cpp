@@ -112,10 +112,15 @@ TEST_F(SkillIssueTest, TheCooldownIsReducedByIntelligencePlusTheExtraAndTheOther
     m.Intell = 100;
     m.ActSkillExtraCD = 0.5f;
     auto issued = Skill(20), mate = Skill(20), foe = Skill(20);
+    // One registered skill per hero: these take the place of the factory's.
     auto& registry = SkillManager::Inst();
-    registry.AddSkill(std::shared_ptr<ArmyBaseModel>(a.hero, a.hero->model()), issued);
-    registry.AddSkill(std::shared_ptr<ArmyBaseModel>(b.hero, b.hero->model()), mate);
-    registry.AddSkill(std::shared_ptr<ArmyBaseModel>(enemy.hero, enemy.hero->model()), foe);
+    auto registerSkill = [&](const MiniCorps& corps, const SkillRef& skill) {
+        registry.RemoveSkill(corps.hero->modelRef());
+        registry.AddSkill(corps.hero->modelRef(), skill);
+    };
+    registerSkill(a, issued);
+    registerSkill(b, mate);
+    registerSkill(enemy, foe);
     enemy.hero->model()->Pid = "other";
 
     std::vector<int> events;
