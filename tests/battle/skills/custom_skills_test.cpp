@@ -209,6 +209,18 @@ TEST_F(CustomSkillsTest, ACastWithoutACasterUnitIsLoggedAndEndsAtOnce) {
     EXPECT_TRUE(Applied(enemy).empty());
 }
 
+TEST_F(CustomSkillsTest, MalformedParametersAreLoggedAndEndTheCastAtOnce) {
+    auto caster = Make(CardFaction::Army1, 0).hero;
+    for (const char* params : {"Missiles;x", "Assault;3;;100;0", "RodevoArea;50", "Assault"}) {
+        log->clear();
+        auto c = Start(caster, Skill(params, 2));
+        EXPECT_TRUE(c->IsCompleted()) << params;
+        EXPECT_FALSE(c->IsRegistered()) << params;
+        EXPECT_TRUE(log->has(eng::LogLevel::Error, "custom skill failed to start, ended")) << params;
+    }
+    EXPECT_TRUE(Rails().empty()) << "nothing left behind";
+}
+
 // ------------------------------------------------------------------ Assault
 
 TEST_F(CustomSkillsTest, AssaultRidersTakeThreeLanesCrossInFiveSecondsAndStrikeEachEnemyOncePerGroup) {
@@ -707,6 +719,16 @@ TEST_F(CustomSummonTest, AMonsterIdWithoutARowIsLoggedAndEndsAtOnce) {
     EXPECT_TRUE(c->IsCompleted());
     EXPECT_TRUE(made.empty()) << "no corps built";
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "Custom_Summon: t_adv_battle_monster has no row id:NOPE"));
+}
+
+TEST_F(CustomSummonTest, ASummonWhoseSummonerIsGoneWithoutDyingLeavesTheList) {
+    auto c = Start(summoner.hero, Skill("Summon;M7", 1));
+    Frames(3);
+    ASSERT_FALSE(c->IsCompleted());
+    eng::destroy_now(*summoner.hero->gameObject);
+    Frames(1);
+    EXPECT_TRUE(c->IsCompleted()) << "no death can come any more";
+    EXPECT_FALSE(summoned.hero->model()->IsDead);
 }
 
 // ------------------------------------------------------------------ Halo
