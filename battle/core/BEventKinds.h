@@ -73,6 +73,10 @@ public:
 
     // The card record handed to the hero card for a monster row.
     static eng::Json CardRecord(const ZRSqliteRow& monster);
+    // The same with the hero's level, stars and breaks given (a custom
+    // skill's summon takes its summoner's); `totalBreak` adds
+    // "total_break_num" after "breakNum".
+    static eng::Json CardRecord(const ZRSqliteRow& monster, int level, int star, int breakNum, bool totalBreak);
 
     CardFaction faction = CardFaction::Army1;
     std::string monsterID;

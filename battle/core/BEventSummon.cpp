@@ -29,6 +29,11 @@ SummonBEvent::CreateCorpEntityFunc SummonBEvent::createCorpEntity = FactoryCorps
 
 eng::Json SummonBEvent::CardRecord(const ZRSqliteRow& monster) {
     auto asInt = [&monster](const char* column) { return eng::cs::parse_int32(monster[column]); };
+    return CardRecord(monster, asInt("card_level"), asInt("card_star"), asInt("breakNum"), true);
+}
+
+eng::Json SummonBEvent::CardRecord(const ZRSqliteRow& monster, int level, int star, int breakNum, bool totalBreak) {
+    auto asInt = [&monster](const char* column) { return eng::cs::parse_int32(monster[column]); };
     eng::Json skills = eng::Json::array();
     eng::Json levels = eng::Json::object();
     for (const auto& piece : HotHelper::Split(monster["passiveskill_record"], ',')) {
@@ -45,17 +50,18 @@ eng::Json SummonBEvent::CardRecord(const ZRSqliteRow& monster) {
                    {"pawn_exp", 0},
                    {"star_num", asInt("pawn_star")},
                    {"class_num", asInt("pawn_class")}};
-    return eng::Json{{"pcid", pcid},
+    eng::Json record{{"pcid", pcid},
                      {"card_id", asInt("card_id")},
-                     {"card_level", asInt("card_level")},
+                     {"card_level", level},
                      {"card_exp", 0},
-                     {"card_star", asInt("card_star")},
-                     {"breakNum", asInt("breakNum")},
-                     {"total_break_num", asInt("breakNum")},
-                     {"passiveskillIdArr", std::move(skills)},
-                     {"passiveskillLVDic", std::move(levels)},
-                     {"fightingWithoutGroup", asInt("fighting")},
-                     {"pawnData", std::move(pawn)}};
+                     {"card_star", star},
+                     {"breakNum", breakNum}};
+    if (totalBreak) record["total_break_num"] = breakNum;
+    record["passiveskillIdArr"] = std::move(skills);
+    record["passiveskillLVDic"] = std::move(levels);
+    record["fightingWithoutGroup"] = asInt("fighting");
+    record["pawnData"] = std::move(pawn);
+    return record;
 }
 
 std::shared_ptr<CorpsServiceLocator> SummonBEvent::Summon() {

@@ -17,6 +17,7 @@
 #include "battle/skills/ArmyStatus.h"
 #include "battle/skills/ArmyStatusManager.h"
 #include "battle/skills/AttackEffectBase.h"
+#include "battle/skills/CustomSkillComponent.h"
 #include "battle/skills/SkillManager.h"
 #include "battle/status/NetCasterData.h"
 #include "battle/units/ArmyBaseController.h"
@@ -355,11 +356,10 @@ void SkillController::DeliverImmediate(const std::shared_ptr<SkillInfo>& skill, 
         for (const auto& unit : targets[i]) RequestSufferSkillStatus(caster, unit, skill, static_cast<int>(i));
 }
 
-void SkillController::DeliverCustom(const std::shared_ptr<SkillInfo>& skill, const TargetLists& /*targets*/) {
-    const std::string& params = skill->skBase->IssueTypeParams;
-    std::string className = "BattleLogic.Custom_" + params.substr(0, params.find(';'));
-    // No custom skill class is built yet (least form): every look-up fails.
-    eng::log::error("Error:反射获取CustomSkill失败！脚本名：" + className);
+void SkillController::DeliverCustom(const std::shared_ptr<SkillInfo>& skill, const TargetLists& targets) {
+    // A missing class is logged by the look-up.
+    if (auto component = CustomSkillHelper::Create(skill->skBase->IssueTypeParams))
+        component->Init(_army.lock(), targets, skill);
 }
 
 void SkillController::StartIssue(const std::shared_ptr<SkillInfo>& skill, const std::shared_ptr<ArmyServiceLocator>& unit,
