@@ -2,14 +2,17 @@
 // folders, with the client's own sockets: the login finds no role, the role is
 // created on the book (a taken name first), the game is entered on the
 // beginners' map 195, the army walks two tiles, then to the NPC whose battle
-// dialog is refused once and entered once, the main city's buildings are
-// tapped and refreshed, the city is left for 195 again, and
+// dialog is refused once and entered once: the battle is fought to a victory,
+// settled and left back to 195; the main city's buildings are tapped and
+// refreshed, the city is left for 195 again, and
 // nothing is left behind. Each step is a member of the fixture and asserts the
 // game server's requests it caused, in order. Variants: the map request fails
 // on the way in; the session expires on the map and is logged on again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/HotApp.h"
 #include "app/UIDriver.h"
@@ -323,19 +326,26 @@ public:
         EXPECT_EQ((*match.dicBattleCards.Find(Me()))->Pcids, (std::vector<std::string>{"pc-1", "pc-2"}))
             << "the current preset of the enter answer";
 
-        // Loaded: the battlefield's scene, the formation.
-        ASSERT_TRUE(pump.Pump([&] { return battle->machine->index() == Battle::FORMATE && OpenMasks().empty(); }))
-            << battle->machine->index();
+        // From its creation on, the battle runs on fixed frames from a fixed
+        // seed (units and corps refresh on every 2nd and 5th frame: the load
+        // starts on the same phase), short real pauses letting the packs'
+        // loads come in. Loaded: the battlefield's scene, the formation.
+        while (HotBehaviour::frameCount % 10 != 0) eng::run_frame(kFrame);
+        eng::Random::set_seed(kFightSeed);
+        for (int i = 0; i < kLoadFrames && !(battle->machine->index() == Battle::FORMATE && OpenMasks().empty()); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            eng::run_frame(kFrame);
+        }
+        ASSERT_EQ(battle->machine->index(), Battle::FORMATE);
+        ASSERT_TRUE(OpenMasks().empty());
         auto field = BattleFieldController::inst();
         ASSERT_TRUE(field);
         EXPECT_EQ(UIDriver::CurrentView(), BattleView::Command);
         EXPECT_NE(eng::Scenes::find("BattleField"), nullptr);
 
         // The fight: the start (the HUD's start button stands in here), then
-        // fixed frames from a fixed seed until the battle is decided.
-        // Units and corps refresh on every 2nd and 5th frame: the fight starts on the same phase.
+        // frames until the battle is decided, from the same phase again.
         while (HotBehaviour::frameCount % 10 != 0) eng::run_frame(kFrame);
-        eng::Random::set_seed(kFightSeed);
         battle->StartBattle();
         int frames = 0;
         while (frames < kFightFrames && battle->machine->index() != Battle::SETTLE) {
@@ -394,6 +404,7 @@ public:
     }
     static constexpr uint32_t kFightSeed = 5001;
     static constexpr float kFrame = 1.0f / 45;
+    static constexpr int kLoadFrames = 45 * 20;
     static constexpr int kFightFrames = 45 * 180;
     static std::string Me() { return LocalServices::EnterGameAnswer()["roleData"]["player_id"]; }
     // "a/b/c" of an object, as UIDriver finds it.

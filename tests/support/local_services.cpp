@@ -362,9 +362,9 @@ std::string CitySql() {
         sql += RowsSql(name, rows);
     return sql;
 }
-// The card, troop, model and skill tables of the NPC battle's one monster card
-// (hero 1001 leading troop 1), from the fixture file beside the enter-game
-// answer: {"name", "columns", "rows"} per table.
+// The card, troop, model and skill tables of hero 1001 leading troop 1, the
+// NPC battle's one monster card and the guest's two cards, from the fixture
+// file beside the enter-game answer: {"name", "columns", "rows"} per table.
 std::string CardSql() {
     const auto file = std::filesystem::path(ZR_ENTER_GAME_FIXTURE).parent_path() / "npc_battle_cards.json";
     const eng::Json tables = eng::Json::parse(read_file(file), nullptr, false);
@@ -414,7 +414,7 @@ std::string BattleSql() {
         monsterValues += (monsterValues.empty() ? "'" : ", '") + value + "'";
     }
     // The soldiers of hero 1001 and of its troop wear the unit assets the
-    // world ships (UnitAssets).
+    // world's packs carry (write_downloads).
     const std::string soldiers =
         "DROP TABLE t_model_soldier_mem_map;" +
         RowsSql("t_model_soldier_mem_map", {UnitFixtureBuilder::SoldierRow("4", LocalServices::kHeroModel),
