@@ -26,7 +26,6 @@
 #include "battle/setup/BattleCryFX.h"
 #include "battle/setup/BattleVideo.h"
 #include "battle/setup/InitBattle.h"
-#include "battle/setup/BattleView.h"
 #include "battle/setup/MatchScene.h"
 #include "battle/view/LoadingVsView.h"
 #include "battle/view/VSCardItemCtrl.h"
@@ -201,7 +200,6 @@ void RegisterAllClasses() {
     eng::rt::register_class<LoadingVsView>();
     eng::rt::register_class<VSCardItemCtrl>();
     eng::rt::register_class<InitBattle>();
-    eng::rt::register_class<BattleView>();
     eng::rt::register_class<BattleLogic::PlayCGComp>();
     eng::rt::register_class<BattleLogic::PlayPlateComp>();
     eng::rt::register_class<MuseumDialog>();

@@ -119,6 +119,8 @@ public:
     // 1. The guest signs in and enters the area; the server knows no role.
     void LoginToNoRole() {
         client = std::make_unique<ZRClient>(ClientSettings::Load(device_root / "zrclient.json"), client_root);
+        // The battle view is not among the client's registered classes yet.
+        eng::rt::register_class<BattleView>();
         testing_support::FillFactoryWithClientClasses();
         client->Start();
         ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
