@@ -293,13 +293,17 @@ TEST_F(ScriptedRunTest, ASecondRunSkipsTheSignInItNoLongerNeedsAndReachesTheMain
 // The main road as `ROAD=main scripts/run` makes it, from the main city (a
 // player with a role) or from role creation (NEW_PLAYER=1, which starts on
 // map 195): to the NPC of 195 in two taps, its battle dialog's start (the
-// world refuses it) and close, then the footer's main city, where the run
-// ends; the main city passed on the way does not end it.
+// world refuses a session's first start) and close, then the footer's main
+// city, where the run ends; the main city passed on the way does not end it.
 TEST_F(ScriptedRunTest, TheMainRoadGoesToTheNpcsBattleDialogAndBackToTheMainCity) {
     constexpr const char* kBookEnter = "book_anchor/BookCanvas/CreatePlayer3DView/Content/GO_SelectPlayer/Btn_enter";
     for (const bool newPlayer : {false, true}) {
         SCOPED_TRACE(newPlayer ? "a new player" : "a player with a role");
-        if (newPlayer) services->NewPlayer();
+        // A new session: the world refuses its first start again.
+        if (newPlayer) {
+            services->NewPlayer();
+            services->RefuseNpcBattleOnce();
+        }
         const size_t checks = services->game.requests_for(LocalServices::kNpcBattleCheckCmd).size();
         std::vector<HostStep> steps{HostStep::Click(kGuest), HostStep::Click(kEnter)};
         steps.push_back(HostStep::Click(newPlayer ? kBookEnter : "Btn_Adventure"));

@@ -76,7 +76,10 @@ protected:
 
     // An enter-game answer of a player who owns `pcids` (hero 1001 each).
     static eng::Json EnterAnswer(const std::vector<std::string>& pcids) {
+        // These cards in place of the world's, with no deck.
         eng::Json answer = testing_support::LocalServices::EnterGameAnswer();
+        answer["myCards"] = eng::Json::array();
+        answer["myGroups"] = {{"dicCardGroups", eng::Json::object()}, {"dicCorpList", eng::Json::object()}};
         for (const std::string& pcid : pcids) answer["myCards"].push_back(hero_db::Record(pcid));
         return answer;
     }

@@ -2,14 +2,17 @@
 // folders, with the client's own sockets: the login finds no role, the role is
 // created on the book (a taken name first), the game is entered on the
 // beginners' map 195, the army walks two tiles, then to the NPC whose battle
-// dialog is refused once and entered once, the main city's buildings are
-// tapped and refreshed, the city is left for 195 again, and
+// dialog is refused once and entered once: the battle is fought to a victory,
+// settled and left back to 195; the main city's buildings are tapped and
+// refreshed, the city is left for 195 again, and
 // nothing is left behind. Each step is a member of the fixture and asserts the
 // game server's requests it caused, in order. Variants: the map request fails
 // on the way in; the session expires on the map and is logged on again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/HotApp.h"
 #include "app/UIDriver.h"
@@ -19,6 +22,15 @@
 #include "app/login/LogonManagerCtrl.h"
 #include "battle/BaseBattleDialog.h"
 #include "battle/BattleModule.h"
+#include "battle/core/Battle.h"
+#include "battle/core/BattleFieldController.h"
+#include "battle/setup/BattleView.h"
+#include "battle/view/BattleSettlementCtrl.h"
+#include "cards/CardGroupModel.h"
+#include "engine/random.h"
+#include "framework/HotBehaviour.h"
+#include "framework/HotGameObjectExt.h"
+#include "ui/alerts/RenderWidgets.h"
 #include "flow/FlowManager.h"
 #include "engine/scene.h"
 #include "modes/ModeViews.h"
@@ -73,10 +85,12 @@ constexpr const char* kOthers = MultiPlayerSyncManager::kOthersCommand;
 constexpr const char* kLogon = "logon.logic_logon.on_logon";
 constexpr const char* kDetail = AdventureBattleDialog::kDetailCommand;
 constexpr const char* kCheck = AdventureBattleDialog::kCheckCommand;
-constexpr const char* kBattlePlayers = "main.logic_player.on_getBattlePlayer";
+constexpr const char* kBattlePlayers = LocalServices::kBattlePlayersCmd;
 constexpr const char* kBattleStart = "BtnStart";
+constexpr const char* kSaveFighting = "main.logic_card_and_group.on_saveCardFighting";
 constexpr const char* kBattleClose = "BtnClose";
 using Sync = MultiPlayerSyncManager;
+using namespace BattleLogic;
 
 class MainRoadAcceptanceTest : public testing_support::EngineTest {
 protected:
@@ -105,6 +119,8 @@ public:
     // 1. The guest signs in and enters the area; the server knows no role.
     void LoginToNoRole() {
         client = std::make_unique<ZRClient>(ClientSettings::Load(device_root / "zrclient.json"), client_root);
+        // The battle view is not among the client's registered classes yet.
+        eng::rt::register_class<BattleView>();
         testing_support::FillFactoryWithClientClasses();
         client->Start();
         ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
@@ -153,6 +169,9 @@ public:
         const Commands entered = Take();
         EXPECT_TRUE(InOrder(entered, {LocalServices::kCreateCmd, LocalServices::kEnterCmd})) << Text(entered);
         EXPECT_EQ(std::count(entered.begin(), entered.end(), LocalServices::kEnterCmd), 1) << Text(entered);
+        // The enter answer's two cards report their fighting capacity.
+        EXPECT_TRUE(InOrder(entered, {LocalServices::kEnterCmd, kSaveFighting, kSaveFighting})) << Text(entered);
+        EXPECT_EQ(std::count(entered.begin(), entered.end(), kSaveFighting), 2) << Text(entered);
         EXPECT_TRUE(HotApp::inst()->isEnterGame);
         ASSERT_TRUE(UIRoot::model()->objParam.holds<eng::Json>());
         EXPECT_EQ(UIRoot::model()->objParam.get<eng::Json>(), (eng::Json{{"isFromBattle", false}, {"mapId", 195}}));
@@ -243,11 +262,12 @@ public:
     // the army on 12, and the NPC's battle step opens the battle's dialog on
     // tile 13, which asks for the battle's details. The server refuses the
     // first start: toast 119, no mask, the dialog stays. The second start
-    // goes to the adventure battle's entry for 5001, which asks for the
-    // battle's players. The fight is not on this road yet: that request is
-    // answered with an error, nothing starts, and closing the dialog ends the
-    // NPC's flow as a battle not fought.
-    static constexpr const char* kNoBattle = "NO_BATTLE_CONTENT";
+    // goes to the adventure battle's entry for 5001 on tile 13, which asks
+    // for the player's battle record and loads the map's battlefield with
+    // the player's deck against the monster's. Started, the battle is fought
+    // on fixed frames from a fixed seed to a victory, settled with the
+    // server, and the settlement's mask leads back to 195: no cover, the map
+    // asked for again, the NPC's battle step ended as won.
     void NpcBattle() {
         std::shared_ptr<AdvPlayerItem> army = Dialogs::TilemapDialog()->LocalPlayerCtrl;
         ASSERT_TRUE(army);
@@ -283,26 +303,118 @@ public:
         EXPECT_EQ(checks[0]["data"], (eng::Json{{"battleId", "5001"}}));
         EXPECT_EQ(Take(), Commands{kCheck});
 
-        // Accepted: the adventure entry of 5001 asks for the local player's battle record.
-        services->game.reply(kCheck, Rule(Rule::Kind::Now, "", eng::Json{{"state", "1"}}));
-        services->game.reply_once(kBattlePlayers, Rule(Rule::Kind::Now, kNoBattle));
+        // Accepted: the adventure entry of 5001 on 13 asks for the local player's battle record.
         ASSERT_TRUE(ClickWhenReady(kBattleStart));
-        ASSERT_TRUE(pump.Pump([&] {
-            return !services->game.requests_for(kBattlePlayers).empty() && RpcClient::inst()->PendingCount() == 0 &&
-                   OpenMasks().empty();
-        }));
+        ASSERT_TRUE(pump.Pump([] { return Battle::current() != nullptr; }));
+        auto battle = Battle::current();
         EXPECT_EQ(Modules::BattleModule()->current, LocalServices::kNpcBattleId);
         const auto players = services->game.requests_for(kBattlePlayers);
         ASSERT_EQ(players.size(), 1u);
         EXPECT_EQ(players[0]["data"], (eng::Json{{"player_ids", LocalServices::EnterGameAnswer()["clientData"]["t_player"]["_id"]}}));
-        EXPECT_EQ(Take(), (Commands{kCheck, kBattlePlayers}));
-        ExpectErrorsLogged({kNoBattle});
+        const FinishMatchData& match = battle->data;
+        EXPECT_EQ(match.battleMode, BattleMode::Adventure);
+        EXPECT_EQ(match.battleId, std::optional<std::string>(LocalServices::kNpcBattleId));
+        EXPECT_EQ(match.battleSceneId, LocalServices::kBattleFieldId) << "the map's battlefield";
+        EXPECT_EQ(match.battleParamDic["tileId"], "13");
+        EXPECT_EQ(match.battleParamDic["mapId"], "195");
+        EXPECT_EQ(match.battleParamDic["IsTest"], "0");
+        EXPECT_EQ(match.battleParamDic["isInEndlessCave"], false);
+        ASSERT_EQ(match.lstPlayerDatas.size(), 2u);
+        EXPECT_EQ(match.lstPlayerDatas[0]->PID(), Me());
+        EXPECT_EQ(match.lstPlayerDatas[0]->Team(), BattleTeam::One);
+        EXPECT_EQ(match.lstPlayerDatas[1]->PID(), BattlePlayer::MonsterPlayerPID);
+        EXPECT_EQ(match.dicBattleCards.Keys(), (std::vector<std::string>{Me(), BattlePlayer::MonsterPlayerPID}));
+        ASSERT_TRUE(match.dicBattleCards.Find(Me()) && *match.dicBattleCards.Find(Me()));
+        EXPECT_EQ((*match.dicBattleCards.Find(Me()))->Pcids, (std::vector<std::string>{"pc-1", "pc-2"}))
+            << "the current preset of the enter answer";
 
-        // Closed: the flow ends, the map takes taps again.
-        ASSERT_TRUE(ClickWhenReady(kBattleClose));
-        ASSERT_TRUE(pump.Pump([] { return FlowManager::idle() && OpenMasks().empty(); }));
+        // From its creation on, the battle runs on fixed frames from a fixed
+        // seed (units and corps refresh on every 2nd and 5th frame: the load
+        // starts on the same phase), short real pauses letting the packs'
+        // loads come in. Loaded: the battlefield's scene, the formation.
+        while (HotBehaviour::frameCount % 10 != 0) eng::run_frame(kFrame);
+        eng::Random::set_seed(kFightSeed);
+        for (int i = 0; i < kLoadFrames && !(battle->machine->index() == Battle::FORMATE && OpenMasks().empty()); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            eng::run_frame(kFrame);
+        }
+        ASSERT_EQ(battle->machine->index(), Battle::FORMATE);
+        ASSERT_TRUE(OpenMasks().empty());
+        auto field = BattleFieldController::inst();
+        ASSERT_TRUE(field);
+        EXPECT_EQ(UIDriver::CurrentView(), BattleView::Command);
+        EXPECT_NE(eng::Scenes::find("BattleField"), nullptr);
+
+        // The fight: the start (the HUD's start button stands in here), then
+        // frames until the battle is decided, from the same phase again.
+        while (HotBehaviour::frameCount % 10 != 0) eng::run_frame(kFrame);
+        battle->StartBattle();
+        int frames = 0;
+        while (frames < kFightFrames && battle->machine->index() != Battle::SETTLE) {
+            eng::run_frame(kFrame);
+            ++frames;
+        }
+        ASSERT_EQ(battle->machine->index(), Battle::SETTLE) << "undecided after " << frames << " frames";
+        EXPECT_EQ(battle->BResult, BattleResult::VICTORY);
+        EXPECT_TRUE(field->IsBattleStarted);
+
+        // Settled with the server; the settlement shows the victory.
+        auto view = std::dynamic_pointer_cast<BattleView>(UIRoot::current());
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(pump.Pump([&] {
+            return view->BattleSettlementDialog && view->BattleSettlementDialog->shown() &&
+                   RpcClient::inst()->PendingCount() == 0 && Modules::BattleModule()->CheckAdvBattlePassed("5001");
+        }));
+        const auto settled = services->game.requests_for(LocalServices::kSettlementCmd);
+        ASSERT_EQ(settled.size(), 1u);
+        EXPECT_EQ(settled[0]["data"]["isVictory"], true);
+        EXPECT_EQ(settled[0]["data"]["battleMode"], 2);
+        EXPECT_EQ(settled[0]["data"]["pcIdArray"], eng::Json::array({"pc-1", "pc-2"}));
+        EXPECT_EQ(settled[0]["data"]["battleParams"]["battleID"], "5001");
+        EXPECT_EQ(settled[0]["data"]["battleParams"]["tileId"], "13");
+        auto settlement = view->BattleSettlementDialog;
+        ASSERT_TRUE(settlement->wrapper1);
+        EXPECT_TRUE(settlement->wrapper1->victoryPanel->active_self());
+
+        // Back to 195 through the settlement's mask.
+        auto mask = HotGameObjectExt::GetHotComponentInChildren<UIMask>(*settlement->gameObject, false);
+        ASSERT_TRUE(mask);
+        ASSERT_TRUE(ClickWhenReady(PathOf(mask->gameObject.get())));
+        bool covered = false;
+        ASSERT_TRUE(pump.Pump([&] {
+            auto map = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
+            if (map && map->goBlackMask) covered = true;
+            return map && !UIRoot::loading() && OpenMasks().empty() && Battle::current() == nullptr &&
+                   Contains(Since(taken), kExitBattle) && FlowManager::idle();
+        }));
+        EXPECT_FALSE(covered) << "195 was still loaded";
+        EXPECT_EQ(TilemapDialog::Current_Map_ID(), std::optional<std::string>("195"));
+        ASSERT_TRUE(UIRoot::model()->objParam.holds<eng::Json>());
+        EXPECT_EQ(UIRoot::model()->objParam.get<eng::Json>(),
+                  (eng::Json{{"isFromBattle", true}, {"isVictory", true}, {"battleId", "5001"}, {"mapId", "195"}}));
+        EXPECT_EQ(Modules::BattleModule()->current, "");
+        const auto maps = services->game.requests_for(LocalServices::kMapDataCmd);
+        ASSERT_EQ(maps.size(), 2u) << "the map asked for again";
+        EXPECT_EQ(maps[1]["data"], (eng::Json{{"mapId", "195"}}));
+        const Commands fought = Take();
+        EXPECT_TRUE(InOrder(fought, {kCheck, kBattlePlayers, LocalServices::kSettlementCmd, LocalServices::kMapDataCmd,
+                                     kExitBattle}))
+            << Text(fought);
+        // The world ships no effects, sounds or indicators: their loads fail and are logged.
+        ExpectErrorsLogged({}, kBattleAssetGaps);
         EXPECT_TRUE(pump.Pump([] { return UIDriver::CanTapTile(14); }));
-        Take();
+    }
+    static constexpr uint32_t kFightSeed = 5001;
+    static constexpr float kFrame = 1.0f / 45;
+    static constexpr int kLoadFrames = 45 * 20;
+    static constexpr int kFightFrames = 45 * 180;
+    static std::string Me() { return LocalServices::EnterGameAnswer()["roleData"]["player_id"]; }
+    // "a/b/c" of an object, as UIDriver finds it.
+    static std::string PathOf(const eng::SceneObject* obj) {
+        std::string path;
+        for (const eng::Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent())
+            path = t->owner().name() + (path.empty() ? "" : "/" + path);
+        return path;
     }
 
     // The variant of step 3 whose map request fails: the cover goes, the
@@ -479,7 +591,8 @@ public:
         const Commands road = Since(0);
         EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, LocalServices::kCreateCmd, LocalServices::kCreateCmd,
                                    LocalServices::kEnterCmd, LocalServices::kMapDataCmd, kEnterMap, kExitBattle,
-                                   kMove, kFow, kLocated, kDetail, kCheck, kCheck, kBattlePlayers, kCityBadge,
+                                   kMove, kFow, kLocated, kDetail, kCheck, kCheck, kBattlePlayers, LocalServices::kSettlementCmd,
+                                   LocalServices::kMapDataCmd, kExitBattle, kCityBadge,
                                    kCityScene, LocalServices::kMapDataCmd, kExitBattle}))
             << Text(road);
         EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kEnterCmd), 2);
@@ -498,11 +611,20 @@ public:
 protected:
     // ---- helpers
 
-    // The errors logged so far are exactly `expected`, in order.
-    void ExpectErrorsLogged(const std::vector<std::string>& expected) {
+    // The errors logged so far are exactly `expected`, in order, leaving out
+    // those holding one of `gaps`.
+    void ExpectErrorsLogged(const std::vector<std::string>& expected, const std::vector<std::string>& gaps = {}) {
         NetLog::Flush();
-        EXPECT_EQ(log->texts(eng::LogLevel::Error), expected);
+        std::vector<std::string> logged;
+        for (const std::string& e : log->texts(eng::LogLevel::Error))
+            if (std::none_of(gaps.begin(), gaps.end(), [&e](const std::string& g) { return e.find(g) != std::string::npos; }))
+                logged.push_back(e);
+        EXPECT_EQ(logged, expected);
     }
+    // The resource loader's lines for assets a pack does not hold.
+    inline static const std::vector<std::string> kBattleAssetGaps = {
+        "没有在ab包中找到资源文件", "资源加载失败", "传入路径没有后缀", "根据文件路径没有找到已加载的ab包", "异步加载没有开始",
+        "null prefab!"};
 
     bool WaitForView(const std::string& cmd) {
         return pump.Pump([&] { return UIDriver::CurrentView() == cmd && !UIRoot::loading(); });

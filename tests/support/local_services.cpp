@@ -29,6 +29,10 @@
 #include "tests/support/hud_templates.h"
 #include "tests/support/map_host_templates.h"
 #include "tests/support/scratch_db.h"
+#include "tests/support/battle_scene.h"
+#include "tests/support/settlement_templates.h"
+#include "tests/support/unit_fixture_builder.h"
+#include "battle/view/BattleSettlementCtrl.h"
 
 namespace testing_support {
 
@@ -114,8 +118,14 @@ void write_file(const std::filesystem::path& p, std::string_view bytes) {
 }
 
 // The pack an asset of the world goes in: "hot_" and the asset's first two
-// folders below BuildOut, in lower case ("hot_sceneprefabs_logon.ab").
+// folders below BuildOut, in lower case ("hot_sceneprefabs_logon.ab"); a
+// scene has a pack of its own ("unity_game.unity.ab").
 std::string pack_of(const std::string& asset) {
+    if (asset.ends_with(".unity")) {
+        std::string name = "unity_" + asset.substr(asset.rfind('/') + 1) + ".ab";
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return name;
+    }
     std::string rest = asset.substr(std::string("BuildOut/").size());
     std::string name = "hot";
     for (int level = 0; level < 2; ++level) {
@@ -320,48 +330,41 @@ std::vector<std::string> DownloadService::gets() const {
 // ---------------------------------------------------------------- the development world
 
 namespace {
-// The roles a new account chooses from, as SQL.
-std::string CreatePlayerSql() {
-    const auto roles = createplayer_templates::Roles(2);
-    std::string columns, sql;
-    for (const auto& cell : roles.front()) columns += (columns.empty() ? "" : ", ") + cell.first + " TEXT";
-    sql += "CREATE TABLE t_create_player (" + columns + ");";
-    for (const auto& row : roles) {
-        std::string values;
-        for (const auto& cell : row) values += (values.empty() ? "'" : ", '") + cell.second + "'";
-        sql += "INSERT INTO t_create_player VALUES (" + values + ");";
-    }
-    return sql;
-}
-
-// The small city's building tables and its city-level tables as SQL.
-std::string CitySql() {
-    std::string sql;
+// A table of TEXT columns (those of the first row) with these rows, as SQL.
+std::string RowsSql(const std::string& table, const std::vector<testing_support::Cells>& rows) {
     const auto quote = [](const std::string& v) {
         std::string out = "'";
         for (char c : v) out += c == '\'' ? std::string("''") : std::string(1, c);
         return out + "'";
     };
-    using maincity_templates::Row;
-    for (const auto& [name, rows] : std::vector<std::pair<std::string, std::vector<Row>>>{
-             {"t_main_city_building", maincity_templates::CityBuildings()},
-             {"t_main_city_building_multi", maincity_templates::CityPlacements()},
-             {"main_city_lv_mission_confs", maincity_scale_templates::LevelRows()},
-             {"main_city_mission_conf", maincity_scale_templates::MissionRows()}}) {
-        std::string columns;
-        for (const auto& cell : rows.front()) columns += (columns.empty() ? "" : ", ") + cell.first + " TEXT";
-        sql += "CREATE TABLE " + name + " (" + columns + ");";
-        for (const Row& row : rows) {
-            std::string values;
-            for (const auto& cell : row) values += (values.empty() ? "" : ", ") + quote(cell.second);
-            sql += "INSERT INTO " + name + " VALUES (" + values + ");";
-        }
+    std::string columns, sql;
+    for (const auto& cell : rows.front()) columns += (columns.empty() ? "" : ", ") + cell.first + " TEXT";
+    sql += "CREATE TABLE " + table + " (" + columns + ");";
+    for (const auto& row : rows) {
+        std::string values;
+        for (const auto& cell : row) values += (values.empty() ? "" : ", ") + quote(cell.second);
+        sql += "INSERT INTO " + table + " VALUES (" + values + ");";
     }
     return sql;
 }
-// The card, troop, model and skill tables of the NPC battle's one monster card
-// (hero 1001 leading troop 1), from the fixture file beside the enter-game
-// answer: {"name", "columns", "rows"} per table.
+
+// The roles a new account chooses from, as SQL.
+std::string CreatePlayerSql() { return RowsSql("t_create_player", createplayer_templates::Roles(2)); }
+
+// The small city's building tables and its city-level tables as SQL.
+std::string CitySql() {
+    std::string sql;
+    for (const auto& [name, rows] : std::vector<std::pair<std::string, std::vector<maincity_templates::Row>>>{
+             {"t_main_city_building", maincity_templates::CityBuildings()},
+             {"t_main_city_building_multi", maincity_templates::CityPlacements()},
+             {"main_city_lv_mission_confs", maincity_scale_templates::LevelRows()},
+             {"main_city_mission_conf", maincity_scale_templates::MissionRows()}})
+        sql += RowsSql(name, rows);
+    return sql;
+}
+// The card, troop, model and skill tables of hero 1001 leading troop 1, the
+// NPC battle's one monster card and the guest's two cards, from the fixture
+// file beside the enter-game answer: {"name", "columns", "rows"} per table.
 std::string CardSql() {
     const auto file = std::filesystem::path(ZR_ENTER_GAME_FIXTURE).parent_path() / "npc_battle_cards.json";
     const eng::Json tables = eng::Json::parse(read_file(file), nullptr, false);
@@ -410,9 +413,38 @@ std::string BattleSql() {
         monsterColumns += (monsterColumns.empty() ? "" : ", ") + column + " TEXT";
         monsterValues += (monsterValues.empty() ? "'" : ", '") + value + "'";
     }
-    return "CREATE TABLE t_adv_battle_info (" + columns + ");INSERT INTO t_adv_battle_info VALUES (" + values + ");"
+    // The soldiers of hero 1001 and of its troop wear the unit assets the
+    // world's packs carry (write_downloads).
+    const std::string soldiers =
+        "DROP TABLE t_model_soldier_mem_map;" +
+        RowsSql("t_model_soldier_mem_map", {UnitFixtureBuilder::SoldierRow("4", LocalServices::kHeroModel),
+                                            UnitFixtureBuilder::SoldierRow("5", LocalServices::kPawnModel,
+                                                                           LocalServices::kPawnHead)}) +
+        "UPDATE t_card_pawn_mem_map SET soldier_id_mem_map = '5', weapon_id_mem_map = '9' WHERE id_mem_map = '1';"
+        // The troop's spear, which carries its attack.
+        "DROP TABLE t_model_weapon_mem_map;" +
+        RowsSql("t_model_weapon_mem_map",
+                {WithCells(card_rows::Weapon("9", "41", "0"), {{"model_role", LocalServices::kWeaponModel},
+                                                             {"mat_role", std::string(LocalServices::kWeaponModel) + "_#"},
+                                                             {"anchor", " R "}})}) +
+        // The active skill has no effect rows: issued without an action, its
+        // hero goes on marching instead of holding in its issue animation.
+        "ALTER TABLE t_skill_mem_map ADD COLUMN need_action TEXT DEFAULT '0';";
+    return soldiers +
+           "CREATE TABLE t_adv_battle_info (" + columns + ");INSERT INTO t_adv_battle_info VALUES (" + values + ");"
            "CREATE TABLE t_adv_battle_monster (" + monsterColumns + ");INSERT INTO t_adv_battle_monster VALUES (" +
            monsterValues + ");"
+           // The battlefield of the last map, and its scene.
+           "CREATE TABLE t_battle_map_config (id TEXT, base_scene TEXT);"
+           "INSERT INTO t_battle_map_config VALUES ('" + std::string(LocalServices::kBattleFieldId) + "', '" +
+           LocalServices::kBattleScene + "');"
+           // No scripted battle events.
+           "CREATE TABLE t_battle_event_map (id TEXT, name TEXT, desc TEXT, trigger_type TEXT, trigger_params TEXT, "
+           "event_type TEXT, event_params TEXT);"
+           "CREATE TABLE t_battle_trigger (id TEXT, key TEXT);"
+           // The advice a lost battle offers: none.
+           "CREATE TABLE t_battle_fail_item (id TEXT, isShow TEXT, function_title TEXT, function_icon TEXT, "
+           "target_scene_commond TEXT);"
            "CREATE TABLE t_battle_mode_config (id TEXT, mode TEXT, rule TEXT);"
            "INSERT INTO t_battle_mode_config VALUES ('1', '2', '击败全部敌军即可获胜');"
            "CREATE TABLE t_language_map (id TEXT, desc TEXT);"
@@ -454,9 +486,11 @@ std::string DevWorld::config_database(const std::string& language) {
         "INSERT INTO t_player_level VALUES ('1', '1', '100', '');"
         "INSERT INTO t_player_level VALUES ('2', '2', '200', '');"
         // the last adventure map, the beginners' road
-        "CREATE TABLE t_adv_map_info (id TEXT, GroupId TEXT, mapPath TEXT, catNum TEXT, museumNum TEXT, mapName TEXT);"
+        "CREATE TABLE t_adv_map_info (id TEXT, GroupId TEXT, mapPath TEXT, catNum TEXT, museumNum TEXT, mapName TEXT, "
+        "battleFieldMap TEXT, pkFieldMap TEXT);"
         "INSERT INTO t_adv_map_info VALUES ('" + std::to_string(LocalServices::kLastMapId) +
-        "', 'road', 'road/map" + std::to_string(LocalServices::kLastMapId) + "', '', '', '新手之路');"
+        "', 'road', 'road/map" + std::to_string(LocalServices::kLastMapId) + "', '', '', '新手之路', '" +
+        LocalServices::kBattleFieldId + "', '" + LocalServices::kBattleFieldId + "');"
         // its group, with no discovery award
         "CREATE TABLE t_adv_map_group (id TEXT, name TEXT, awardUnlockPrestigeRate TEXT, awardRes TEXT);"
         "INSERT INTO t_adv_map_group VALUES ('road', '新手之路', '', '');"
@@ -468,7 +502,7 @@ std::string DevWorld::config_database(const std::string& language) {
         "INSERT INTO t_language_common VALUES ('431', '该名字已被使用');"
         "INSERT INTO t_language_common VALUES ('432', '名字不能为空');"
         "INSERT INTO t_language_common VALUES ('433', '名字太长');"
-        + CreatePlayerSql() + CitySql() + BattleSql() + CardSql() +
+        + CreatePlayerSql() + CitySql() + CardSql() + BattleSql() +
         // the endless cave's floors, which the footer's campaign button asks about: none
         "CREATE TABLE t_endless_cave_floor_config (id TEXT, minFloor TEXT, maxFloor TEXT, mapId TEXT);"
         "CREATE TABLE t_map_item_info (id TEXT, sortId TEXT, mapId TEXT);"
@@ -507,6 +541,12 @@ std::string DevWorld::config_database(const std::string& language) {
         "INSERT INTO t_config VALUES ('ArmsAdd0', '1.5');"
         "INSERT INTO t_config VALUES ('PawnBasicGrowthRate', '0');"
         "INSERT INTO t_config VALUES ('PawnGrowthRateCoefficient', '0');"
+        // the battles' time limits and morale
+        "INSERT INTO t_config VALUES ('nomal_battle_time', '120');"
+        "INSERT INTO t_config VALUES ('pvp_battle_time', '90');"
+        "INSERT INTO t_config VALUES ('max_morale', '1000');"
+        "INSERT INTO t_config VALUES ('max_cd_reduce_percent', '30');"
+        "INSERT INTO t_config VALUES ('cd_reduce_factor', '100');"
         "INSERT INTO t_config VALUES ('language', '" + language + "');";
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
@@ -624,11 +664,24 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         WriteMaskTemplate(scratch);
         WriteAwardTemplates(scratch);
         adv_battle_templates::WriteTemplates(scratch);
+        // The units of the NPC battle: the hero's and the troop's models, clips and materials.
+        UnitFixtureBuilder units(scratch);
+        units.Shared();
+        units.Hero(LocalServices::kHeroModel);
+        units.Pawn(LocalServices::kPawnModel);
+        units.Head(LocalServices::kPawnHead);
+        units.Weapon(LocalServices::kWeaponModel);
         for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
             if (f.is_regular_file())
                 add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
         std::filesystem::remove_all(scratch);
     }
+    // The battlefield of the last map (its scene, the battle HUD, the sound
+    // component, the formation grid), the match screen and the settlement.
+    for (const auto& [path, text] : BattleSceneAssets({LocalServices::kBattleScene})) add(path, text);
+    add("BuildOut/ScenePrefabs/Match/matchingUI.prefab",
+        eng::Json{{"format", "zr.template/1"}, {"root", {{"name", "matchingUI"}}}}.dump());
+    for (const auto& [path, text] : settlement_templates::SettlementFiles()) add(path, text);
     // The sounds the client asks for: the music of the login, normal and
     // battle screens and the UI clicks, each a clip asset over its own clip
     // data in the same pack (referenced by its pack path).
@@ -709,6 +762,11 @@ void LocalServices::LockMainCity() {
     game.reply(kEnterCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", answer));
 }
 
+void LocalServices::RefuseNpcBattleOnce() {
+    game.reply_once(kNpcBattleCheckCmd,
+                    GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"state", "0"}}));
+}
+
 void LocalServices::NewPlayer() {
     game.reply_once(kEnterCmd,
                     GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"state", kNoRoleState}}));
@@ -780,11 +838,27 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"isFinished", false}}));
     game.reply("main.logic_adv_miracle_building.On_miracle_building_reddot",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"reddot", false}}));
-    // The NPC battle's dialog: an action point to pay, gold to win; the start
-    // is refused (the world has no battle content to fight yet).
+    // The NPC battle's dialog: an action point to pay, gold to win; the
+    // session's first start is refused, every later one allowed.
     game.reply(kNpcBattleDetailCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", NpcBattleDetail()));
     game.reply(kNpcBattleCheckCmd,
-               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"state", "0"}}));
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"state", "1"}}));
+    RefuseNpcBattleOnce();
+    // The battle record of the world's one player, and the settlement of a
+    // won NPC battle: experience, no resources.
+    const eng::Json player = EnterGameAnswer()["roleData"];
+    game.reply(kBattlePlayersCmd,
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
+                                    eng::Json{{"dataList", eng::Json::array({{{"_id", player["player_id"]},
+                                                                               {"player_nickname", player["player_nickname"]},
+                                                                               {"player_level", player["player_level"]},
+                                                                               {"role_id", player["role_id"]}}})}}));
+    game.reply(kSettlementCmd,
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
+                                    eng::Json{{"awardRes", {{"addResource", eng::Json::object()}}},
+                                              {"playerExpUpInfoDic",
+                                               {{"beginNum", 1}, {"addPlayerLevel", 0}, {"addPlayerExp", 30},
+                                                {"beginRatio", 0.1}, {"endRatio", 0.4}}}}));
     game.reply("main.logic_player.on_recvPlayerHeart",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                     eng::Json{{"RollDataBugVersion", 0}, {"StaticRollDataVersion", 0}}));

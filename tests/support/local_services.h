@@ -183,13 +183,27 @@ public:
     static constexpr int kOtherPlayerTile = 17;
     // The NPC of the last map: tagged "npc1" on tile 13, its flow (started by
     // touch) one battle step on 5001, an adventure battle. The dialog's detail
-    // answer is NpcBattleDetail(); the start check answers state "0".
+    // answer is NpcBattleDetail(); the start check answers state "0" the
+    // first time (RefuseNpcBattleOnce, again for a later session), "1" after.
+    // The battle is fought on the map's battlefield kBattleFieldId (scene
+    // kBattleScene) by the player's deck against the monster of 5001, and
+    // settled by kSettlementCmd.
     static constexpr const char* kNpcTag = "npc1";
     static constexpr int kNpcTile = 13;
     static constexpr const char* kNpcBattleId = "5001";
     static constexpr const char* kNpcBattleDetailCmd = "main.logic_adventure.on_getAdvNPCBattleCorpsDetailInfo";
     static constexpr const char* kNpcBattleCheckCmd = "main.logic_adventure.on_checkIsCanDoNpcBattle";
+    static constexpr const char* kBattlePlayersCmd = "main.logic_player.on_getBattlePlayer";
+    static constexpr const char* kSettlementCmd = "main.logic_battle_settlement.on_handleSettlement_Adventure";
+    static constexpr const char* kBattleFieldId = "1";
+    static constexpr const char* kBattleScene = "battle_road";
+    // The unit assets the battle's soldiers wear.
+    static constexpr const char* kHeroModel = "knight";
+    static constexpr const char* kPawnModel = "spear";
+    static constexpr const char* kPawnHead = "pawnhead";
+    static constexpr const char* kWeaponModel = "spear_w";
     static eng::Json NpcBattleDetail();
+    void RefuseNpcBattleOnce();
     // The enter-game answer of the world's one player (the fixture file).
     static eng::Json EnterGameAnswer();
     // The world's unlock of the main city (t_function_unlock_config: the

@@ -14,84 +14,15 @@
 #include "player/ResourceData.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/settlement_templates.h"
 
 namespace settlement_testing {
 
 using namespace battle_setup_testing;
 namespace tpl = testing_support::award_templates;
 using eng::Json;
+using namespace testing_support::settlement_templates;
 
-inline const std::vector<const char*>& SectionNames() {
-    static const std::vector<const char*> names = {
-        "victoryPanel", "OverPanel", "FailurePanel", "BtnsAnchor", "DefaultVictoryAwardPanel", "ArenaVictoryPanel",
-        "AvtivityVictoryAwardPanel", "TimeOutPannel", "ActivityBloodGo", "cooperateVictoryPanel", "JianTou"};
-    return names;
-}
-
-inline Json SettlementTemplate() {
-    Json refs = Json::object(), children = Json::array();
-    for (const char* name : SectionNames()) {
-        refs[name] = tpl::Ref(name);
-        children.push_back(tpl::Plain(name, name, false));
-    }
-    for (const char* name : {"failItemCon", "timeOutItemCon", "PlayerExpAwardGo", "HeroCardExpUpGo",
-                             "CommondBattleAwardGo", "PlayersDamageGo", "ActivityBattleAwardGo", "ArenaNowRankInfo",
-                             "TopLine", "ArenaDailyRankAwardGo", "ArenaFixedAwardGo", "ArenaFailContent",
-                             "cooperateAwardAnchor", "content"}) {
-        refs[name] = tpl::Ref(name);
-        children.push_back(tpl::Plain(name, name));
-    }
-    for (const char* name : {"bloodText", "ArenaFixedAwardText", "ArenaDailyRankAwardText", "MyRank", "UpRank",
-                             "txtCooperateAwardPercent"}) {
-        refs[name] = tpl::Ref(name);
-        children.push_back(tpl::Label(name, name));
-    }
-    refs["bloodSlider"] = tpl::Ref("bloodSlider");
-    children.push_back(tpl::Node("bloodSlider", {tpl::Rect(), tpl::Type("Slider")}, {}, "bloodSlider"));
-    refs["BattleDataBtn"] = tpl::Ref("BattleDataBtn");
-    children.push_back(
-        tpl::Node("BattleDataBtn", {tpl::Rect(), tpl::Type("Image"), tpl::Type("Button")}, {}, "BattleDataBtn"));
-    return tpl::Node("BattleSettlement", {tpl::Rect(), tpl::Script("BattleSettlementCtrl", refs)}, children);
-}
-
-inline Json FailItemTemplate() {
-    return tpl::Node("BattleFailItem",
-                     {tpl::Rect(), tpl::Script("BattleFailItemCtrl", {{"Title", tpl::Ref("title")}, {"Logo", tpl::Ref("logo")}})},
-                     {tpl::Label("Title", "title"), tpl::Image("Logo", "logo")});
-}
-
-inline Json ExpeditionItemTemplate() {
-    return tpl::Node("BattleEndExpeditionCardItem",
-                     {tpl::Rect(), tpl::Script("BattleEndExpeditionCardItem",
-                                               {{"goCard", tpl::Ref("card")}, {"hpSlider", tpl::Ref("hp")},
-                                                {"txtCd", tpl::Ref("cd")}})},
-                     {tpl::Plain("goCard", "card"), tpl::Node("hpSlider", {tpl::Rect(), tpl::Type("Slider")}, {}, "hp"),
-                      tpl::Label("txtCd", "cd")});
-}
-
-inline Json DamageRowTemplate() {
-    return tpl::Node("PVEPlayerDamageRecord",
-                     {tpl::Rect(), tpl::Script("PVEPlayerDamageRecordCtrl",
-                                               {{"headContainer", tpl::Ref("heads")}, {"addFriend", tpl::Ref("friend")},
-                                                {"nameTxt", tpl::Ref("name")}, {"damageTxt", tpl::Ref("damage")},
-                                                {"slider", tpl::Ref("slider")}, {"LogoIsMe", tpl::Ref("me")}})},
-                     {tpl::Plain("headContainer", "heads"), tpl::Plain("addFriend", "friend", false),
-                      tpl::Label("nameTxt", "name"), tpl::Label("damageTxt", "damage"),
-                      tpl::Node("slider", {tpl::Rect(), tpl::Type("Slider")}, {}, "slider"),
-                      tpl::Plain("LogoIsMe", "me", false)});
-}
-
-// Writes the templates into a built-in store.
-inline void WriteSettlementTemplates(const std::filesystem::path& store) {
-    tpl::WriteTemplate(store, std::string(BattleSettlementCtrl::kPath) + ".prefab", SettlementTemplate());
-    tpl::WriteTemplate(store, std::string(BattleFailItemCtrl::kPath) + ".prefab", FailItemTemplate());
-    tpl::WriteTemplate(store, std::string(BattleEndExpeditionCardItem::kPath) + ".prefab", ExpeditionItemTemplate());
-    tpl::WriteTemplate(store, std::string(PVEPlayerDamageRecordCtrl::kPath) + ".prefab", DamageRowTemplate());
-    for (const char* icon : {"damage", "BearingDamage", "AddHp", "kill"})
-        tpl::WriteTemplate(store, std::string("BuildOut/ScenePrefabs/FinallyDialog/Icon/") + icon + ".prefab",
-                           tpl::Plain(icon));
-    tpl::WriteFile(store / "BuildOut/SpriteAtlas/UIBattleAtlas.spriteatlas", R"({"any_name": true})");
-}
 
 class SettlementTest : public BattleSetupTest {
 protected:
