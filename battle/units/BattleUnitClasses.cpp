@@ -5,6 +5,7 @@
 #include "battle/ai/HeroBaseAI.h"
 #include "battle/ai/PawnBaseAI.h"
 #include "battle/skills/AffectMoves.h"
+#include "battle/skills/ChongFengCtrl.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/FormationComp.h"
 #include "battle/units/FormationGrid.h"
@@ -45,4 +46,6 @@ void RegisterBattleUnitClasses() {
     eng::rt::register_class<BattleLogic::CorpAI_BrokenSupport>();
     // The move, behaviour and buff affects the statuses make by name.
     BattleLogic::RegisterAffectKinds();
+    // The charge's script, required on its delivery object by name.
+    eng::rt::register_class<BattleLogic::ChongFengCtrl>();
 }
