@@ -3,6 +3,7 @@
 // straight ahead without one), where it stops without a touch, what a touch
 // does (knock, statuses, the pike's answer, the explosion), and its ends (the
 // battle's end, a missing asset, the charging state cleared elsewhere).
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
