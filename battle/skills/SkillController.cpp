@@ -18,6 +18,7 @@
 #include "battle/skills/ArmyStatusManager.h"
 #include "battle/skills/AttackEffectBase.h"
 #include "battle/skills/CustomSkillComponent.h"
+#include "battle/skills/ChongFengCtrl.h"
 #include "battle/skills/SkillManager.h"
 #include "battle/status/NetCasterData.h"
 #include "battle/units/ArmyBaseController.h"
@@ -385,9 +386,10 @@ void SkillController::StartRailEffect(const std::shared_ptr<SkillInfo>& skill,
     if (unit) RequestSufferSkillStatus(m->ToNetCaster(), unit, skill, index);
 }
 
-// Least form of the charge (AttachOnCaster): the charge controller takes it
-// over; until then the group's statuses go to the unit's first target at once.
-void SkillController::StartCharge(const std::shared_ptr<SkillInfo>& /*skill*/, int /*index*/) {}
+// The charge (AttachOnCaster) runs on the group's delivery object.
+void SkillController::StartCharge(const std::shared_ptr<SkillInfo>& skill, int index) {
+    if (auto army = _army.lock()) ChongFengCtrl::StartCharge(army, skill, index);
+}
 
 // Least form of the suffer effect of an Immediate skill: the status effects
 // take it over; nothing shows yet.

@@ -6,6 +6,7 @@
 #include "battle/ai/PawnBaseAI.h"
 #include "battle/skills/AffectMoves.h"
 #include "battle/skills/CustomSkillComponent.h"
+#include "battle/skills/ChongFengCtrl.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/FormationComp.h"
 #include "battle/units/FormationGrid.h"
@@ -48,4 +49,6 @@ void RegisterBattleUnitClasses() {
     BattleLogic::RegisterAffectKinds();
     // The custom skills the skill issue makes by name.
     BattleLogic::RegisterCustomSkills();
+    // The charge's script, required on its delivery object by name.
+    eng::rt::register_class<BattleLogic::ChongFengCtrl>();
 }
