@@ -6,6 +6,7 @@
 #include "battle/skills/ArmyStatus.h"
 #include "battle/skills/ArmyStatusManager.h"
 #include "battle/skills/AttackEffectBase.h"
+#include "battle/skills/CustomSkillComponent.h"
 #include "battle/skills/SkillManager.h"
 #include "battle/status/NetCasterData.h"
 #include "battle/units/ArmyQueryer.h"
@@ -98,9 +99,9 @@ void SkillControllerWithoutCaster::DeliverImmediate(const std::shared_ptr<SkillI
 
 // Seam: the custom skills come with their own classes; until a battle-field
 // custom class is looked up here, none is found.
-void SkillControllerWithoutCaster::DeliverCustom(const std::shared_ptr<SkillInfo>& skill, const TargetLists& /*targets*/) {
-    const std::string& params = skill->skBase->IssueTypeParams;
-    eng::log::error("Error:反射获取CustomSkill失败！脚本名：BattleLogic.Custom_" + params.substr(0, params.find(';')));
+void SkillControllerWithoutCaster::DeliverCustom(const std::shared_ptr<SkillInfo>& skill, const TargetLists& targets) {
+    // No caster: each custom skill handles that itself. A missing class is logged by the look-up.
+    if (auto custom = CustomSkillHelper::Create(skill->skBase->IssueTypeParams)) custom->Init(nullptr, targets, skill);
 }
 
 void SkillControllerWithoutCaster::StartIssue(const std::shared_ptr<SkillInfo>& skill,

@@ -293,6 +293,33 @@ TEST_F(BattleFieldSkillTest, ADirectiveFieldSkillAimsFromTheAnchorAlongItsForwar
     EXPECT_NEAR(at.z, 0.f, 1e-3f);
 }
 
+TEST_F(BattleFieldSkillTest, ACustomFieldSkillReachesItsClassWithoutACaster) {
+    BattleFieldSkillManager manager;
+    auto skill = FieldSkill(Kind::PerSecond);
+    auto base = std::const_pointer_cast<SkillBase>(skill->skBase);
+    base->IssueType = SkIssueType::Custom;
+    struct Case {
+        const char* params;
+        eng::LogLevel level;
+        std::string text;
+    } cases[] = {
+        // Halo ends in its start whoever casts it; the others need a caster unit.
+        {"Halo;", eng::LogLevel::Warning, "Custom_Halo does nothing yet and ends at once, skill id:"},
+        {"Drain;1", eng::LogLevel::Error, "custom skill without a caster unit, ended: "},
+        {"Nothing;", eng::LogLevel::Error, "Error:反射获取CustomSkill失败！脚本名：BattleLogic.Custom_Nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params);
+        base->IssueTypeParams = c.params;
+        log->clear();
+        manager.skillController()->OnNetIssueSkill(
+            skill, std::make_shared<SkillControllerWithoutCaster::TargetLists>(SkillControllerWithoutCaster::TargetLists{{}}));
+        bool heard = false;
+        for (const auto& e : log->entries()) heard = heard || (e.level == c.level && e.text.rfind(c.text, 0) == 0);
+        EXPECT_TRUE(heard);
+    }
+}
+
 // ------------------------------------------------------------ the registry
 
 TEST_F(BattleFieldSkillTest, AClearedRegistryIsFreshAndListensAgainAndABannerLeavesWithItsHero) {
