@@ -2,16 +2,20 @@
 // The battle's skill registry as the battle's loading reaches it. Stand-in
 // (marked): it keeps the battle-field skills registered for the battle, in
 // order, until the skills issue builds the registry and its manager.
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "cards/SkillInfo.h"
 #include "engine/runtime.h"
+#include "framework/HotBehaviour.h"
 
 namespace BattleLogic {
 
 class ArmyBaseModel;
+class ActiveWC;
+class PassiveWC;
 
 class SkillManager {
 public:
@@ -27,9 +31,8 @@ public:
     const std::vector<std::pair<std::shared_ptr<ArmyBaseModel>, std::shared_ptr<SkillInfo>>>& heroSkills() const {
         return _heroSkills;
     }
-    // The war-cry banner of a hero. Stand-in: the bids shown, in order.
-    void ShowSkillPerson(int bid) { _shownSkillPersons.push_back(bid); }
-    const std::vector<int>& shownSkillPersons() const { return _shownSkillPersons; }
+    // Shows the war-cry banner of the hero with that bid, when it has one.
+    void ShowSkillPerson(int bid);
     // A hero's skills leave with its corps (a formation edit).
     void RemoveSkill(const std::shared_ptr<ArmyBaseModel>& model) {
         std::erase_if(_heroSkills, [&](const auto& entry) { return entry.first == model; });
@@ -37,9 +40,14 @@ public:
     // The shared cooldown: the owner's other registered skills wait COMMON_CD more.
     static constexpr float COMMON_CD = 0.5f;
     void AddComCD(const std::shared_ptr<SkillInfo>& skill, const ArmyBaseModel& armyModel);
-    // A hero's passive banner. Stand-in: the (bid, skill) pairs shown, in order.
-    void ShowPassiveWC(int bid, const std::shared_ptr<SkillInfo>& skill) { _shownPassiveWCs.emplace_back(bid, skill); }
-    const std::vector<std::pair<int, std::shared_ptr<SkillInfo>>>& shownPassiveWCs() const { return _shownPassiveWCs; }
+    // Queues the skill's name on the hero's passive banner, when it has one.
+    void ShowPassiveWC(int bid, const std::shared_ptr<SkillInfo>& skill);
+    // The banners of one hero: the war-cry banner when it has a skill, the
+    // passive banner always, both kept by its bid; of every registered hero.
+    void InitOneSkillWarCry(ArmyBaseModel& heroModel);
+    void InitSkillWC();
+    ActiveWC* SkillPerson(int bid) const;
+    PassiveWC* PassiveBanner(int bid) const;
     // A skill's issue type in this battle: a mismatched cast trigger may turn
     // it Immediate for the rest of the battle without touching the shared
     // definition.
@@ -50,13 +58,15 @@ public:
         _battleFieldSkills.clear();
         _heroSkills.clear();
         _issueTypeOverrides.clear();
+        _dicSkillPersons.clear();
+        _dicPassiveWC.clear();
     }
 
 private:
     std::vector<std::shared_ptr<SkillInfo>> _battleFieldSkills;
     std::vector<std::pair<std::shared_ptr<ArmyBaseModel>, std::shared_ptr<SkillInfo>>> _heroSkills;
-    std::vector<int> _shownSkillPersons;
-    std::vector<std::pair<int, std::shared_ptr<SkillInfo>>> _shownPassiveWCs;
+    std::map<int, Hot<ActiveWC>> _dicSkillPersons;
+    std::map<int, Hot<PassiveWC>> _dicPassiveWC;
     std::vector<std::pair<const SkillBase*, SkIssueType>> _issueTypeOverrides;
 };
 

@@ -32,6 +32,7 @@
 #include "engine/renderer.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
+#include "tests/support/battle_feedback_templates.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/support/battle_clock_fixture.h"
 #include "tests/support/battle_players.h"
@@ -52,6 +53,7 @@ protected:
         ZRResources::Init(ZRBundleType::Full);
         assets = std::make_unique<UnitFixtureBuilder>(device_root / "Resources");
         WriteUnitAssets(*assets);
+        testing_support::WriteBattleFeedbackTemplates(device_root / "Resources");
         auto tables = CardTables();
         testing_support::OpenConfigDb(device_root / "config.sqlite", tables);
         testing_support::LoadCommonModule();
@@ -94,7 +96,10 @@ protected:
             {"BuildOut/Scenes/Game.unity", eng::Json{{"format", "zr.scene/1"}, {"roots", eng::Json::array()}}.dump()},
             // The match screen starts the players and the roster.
             {"BuildOut/ScenePrefabs/Match/matchingUI.prefab",
-             eng::Json{{"format", "zr.template/1"}, {"root", {{"name", "matchingUI"}}}}.dump()}};
+             eng::Json{{"format", "zr.template/1"}, {"root", {{"name", "matchingUI"}}}}.dump()},
+            // Every soldier gets its blood bar.
+            {"BuildOut/BattlePrefabs/PawnBloodBar.prefab",
+             testing_support::award_templates::TemplateText(testing_support::feedback_templates::PawnBar())}};
         for (auto& file : extra) files.push_back(std::move(file));
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
             if (!entry.is_regular_file()) continue;
