@@ -36,9 +36,15 @@ void BillBoard::StartFollowing() {
     _UICamera = root ? root->defaultCamera : eng::Ref<eng::Camera>();
     BGame::EventSystem().AddEventListener(BEventID::FinishBattle, ENG_METHOD(this, BillBoard::OnFinishBattle),
                                           shared_from_this());
+    _listening = true;
 }
 
-void BillBoard::StopFollowing() { BGame::EventSystem().RemoveEventListenerOfObj(shared_from_this()); }
+void BillBoard::StopFollowing() {
+    // Every listener of the marker goes: the base's and its subclass's.
+    if (!_listening) return;
+    _listening = false;
+    BGame::EventSystem().RemoveEventListenerOfObj(shared_from_this());
+}
 
 bool BillBoard::Follow() {
     if (!_followTran || BillBoardBattleCompleted()) return false;

@@ -59,6 +59,7 @@ protected:
     eng::Ref<eng::Camera> _UICamera;
     eng::Ref<eng::LayoutRect> _BFUIAnchor;
     eng::Vec3 _localPos;
+    bool _listening = false;
 };
 
 // Whether the running battle, if any, has its result.

@@ -96,10 +96,7 @@ protected:
             {"BuildOut/Scenes/Game.unity", eng::Json{{"format", "zr.scene/1"}, {"roots", eng::Json::array()}}.dump()},
             // The match screen starts the players and the roster.
             {"BuildOut/ScenePrefabs/Match/matchingUI.prefab",
-             eng::Json{{"format", "zr.template/1"}, {"root", {{"name", "matchingUI"}}}}.dump()},
-            // Every soldier gets its blood bar.
-            {"BuildOut/BattlePrefabs/PawnBloodBar.prefab",
-             testing_support::award_templates::TemplateText(testing_support::feedback_templates::PawnBar())}};
+             eng::Json{{"format", "zr.template/1"}, {"root", {{"name", "matchingUI"}}}}.dump()}};
         for (auto& file : extra) files.push_back(std::move(file));
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
             if (!entry.is_regular_file()) continue;

@@ -27,6 +27,7 @@
 #include "framework/LogicUtils.h"
 #include "player/ResUtils.h"
 #include "tests/battle/units/unit_controller_fixture.h"
+#include "tests/support/battle_testbed.h"
 #include "tests/support/battle_feedback_templates.h"
 #include "tests/support/battle_scene.h"
 #include "tests/support/config_db.h"
@@ -532,6 +533,37 @@ TEST_F(UnitFeedbackTest, WithTheSwitchOffAHeroBarNeitherListensNorRefreshes) {
     Dispatch(BEventID::FinishBattle, nullptr);
     Frames(1);
     EXPECT_FALSE(eng::is_none(bar->gameObject)) << "not even the battle's end";
+    eng::destroy(*bar->gameObject);
+    Frames(1);
+    EXPECT_EQ(log->count(eng::LogLevel::Warning), 0) << "nothing to stop listening to";
+}
+
+// Stars come from the hero's card in the battle roster.
+class HeroBarStarsTest : public testing_support::BattleTestbed {};
+
+TEST_F(HeroBarStarsTest, AHerosStarsShowUpToTheTemplatesObjectsAndFiveStarsLightBothEffects) {
+    testing_support::WriteBattleFeedbackTemplates(device_root / "Resources");
+    struct Row {
+        int stars;
+        int shown;
+        bool effects;
+    };
+    for (const Row& row : {Row{3, 3, false}, Row{5, 5, true}, Row{7, 5, true}, Row{0, 0, false}}) {
+        SCOPED_TRACE(row.stars);
+        BattleLogic::BattleCardManager::Clear();
+        MiniCorps c = Corps(CardFaction::Army1, 0);
+        c.data->heroModel->card_star = row.stars;
+        BattleLogic::BattleCardManager::Inst().FormAddCard(c.data);
+        auto bar = HeroBloodBar::Create(c.hero, false);
+        ASSERT_TRUE(bar);
+        ASSERT_EQ(bar->imgStar.size(), 5u);
+        int shown = 0;
+        for (const auto& star : bar->imgStar) shown += star->active_self();
+        EXPECT_EQ(shown, row.shown) << "more stars than objects show the objects there are";
+        EXPECT_EQ(bar->starParent->active_self(), row.stars > 0);
+        for (const auto& effect : bar->effects) EXPECT_EQ(effect->active_self(), row.effects);
+        eng::destroy_now(*bar->gameObject);
+    }
 }
 
 // ------------------------------------------------------------ skill banners
