@@ -501,6 +501,24 @@ TEST_F(UnitFeedbackTest, AHeroBarGoesAtItsHerosDeathAndASoldierBarSixTenthsLater
     EXPECT_TRUE(eng::is_none(pawnGo));
 }
 
+TEST_F(UnitFeedbackTest, AHeroBarWhoseUnitIsGoneGoesOnItsNextFrameButASoldierBarStays) {
+    Fighting();
+    Unit hero = Make(10000101, CardFaction::Army1);
+    Unit pawn = Make(10000102, CardFaction::Army1, CardType::Pawn);
+    auto bar = HeroBloodBar::Create(hero.army, false);
+    auto pawnBar = PawnBloodBar::Create(std::static_pointer_cast<PawnServiceLocator>(pawn.army));
+    ASSERT_TRUE(bar && pawnBar);
+    eng::Ref<eng::SceneObject> heroGo = bar->gameObject, pawnGo = pawnBar->gameObject;
+    eng::destroy(*hero.go);
+    eng::destroy(*pawn.go);
+    Frames(3);
+    EXPECT_TRUE(eng::is_none(heroGo));
+    EXPECT_FALSE(eng::is_none(pawnGo)) << "until the battle's end";
+    Dispatch(BEventID::FinishBattle, nullptr);
+    Frames(1);
+    EXPECT_TRUE(eng::is_none(pawnGo));
+}
+
 TEST_F(UnitFeedbackTest, ASoldierBarShowsForASecondAfterItsLastChange) {
     Unit pawn = Make(10000102, CardFaction::Army1, CardType::Pawn);
     auto bar = PawnBloodBar::Create(std::static_pointer_cast<PawnServiceLocator>(pawn.army));
