@@ -223,6 +223,7 @@ TEST_F(UnitFeedbackTest, ANumberTipRisesTenOverASecondThenGoesBackToThePool) {
     EXPECT_EQ(tip->originPos(), (Vec3{0, 102, 0})) << "the place before the lift";
     Frames(44);
     EXPECT_FALSE(tip->isHide());
+    EXPECT_NEAR(tip->transform->position().y, 136, 0.05f) << "36 above the given place at the end";
     Frames(2);
     EXPECT_TRUE(tip->isHide());
     EXPECT_EQ(tip->transform->local_position(), BFTipValuePool::_tipHidePos);
