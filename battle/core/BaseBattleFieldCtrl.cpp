@@ -20,6 +20,7 @@
 #include "battle/units/CorpsServiceLocator.h"
 #include "battle/units/PawnController.h"
 #include "battle/view/BattleHudParts.h"
+#include "battle/view/PawnBloodBar.h"
 #include "cards/CardHeroModel.h"
 #include "cards/SkillInfo.h"
 #include "data/ZRResources.h"

@@ -7,6 +7,13 @@
 #include "battle/view/BCameraComp.h"
 #include "battle/view/BFGestureListener.h"
 #include "battle/view/BSoundComp.h"
+#include "battle/view/ActiveWC.h"
+#include "battle/view/BFTextTip.h"
+#include "battle/view/BFValueTip.h"
+#include "battle/view/HeroBloodBar.h"
+#include "battle/view/KillHeroTip.h"
+#include "battle/view/PassiveWC.h"
+#include "battle/view/PawnBloodBar.h"
 #include "battle/view/TipsQueue.h"
 #include "engine/reflect.h"
 
@@ -19,4 +26,11 @@ void RegisterBattleCoreClasses() {
     eng::rt::register_class<BattleLogic::BSoundComp>();
     eng::rt::register_class<BattleLogic::BFGestureListener>();
     eng::rt::register_class<BattleLogic::BCameraComp>();
+    eng::rt::register_class<BattleLogic::BFValueTip>();
+    eng::rt::register_class<BattleLogic::BFTextTip>();
+    eng::rt::register_class<BattleLogic::KillHeroTip>();
+    eng::rt::register_class<BattleLogic::HeroBloodBar>();
+    eng::rt::register_class<BattleLogic::PawnBloodBar>();
+    eng::rt::register_class<BattleLogic::ActiveWC>();
+    eng::rt::register_class<BattleLogic::PassiveWC>();
 }

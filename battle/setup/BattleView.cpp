@@ -4,6 +4,7 @@
 #include "battle/core/BFUtils.h"
 #include "battle/core/Battle.h"
 #include "battle/core/EventDef.h"
+#include "battle/view/HeroBloodBar.h"
 #include "cards/MonsterInfo.h"
 #include "ui/core/UIUtils.h"
 
@@ -92,5 +93,6 @@ void BattleView::OnPlayPlate(const std::string& name, eng::Vec3 pos, float durat
     if (PlayPlateComp) PlayPlateComp->LoadAndPlay(name, pos, duration);
 }
 
-// Stand-in (marked): the hero blood bars come with the unit feedback screens.
-void BattleView::OnArmyLoaded(std::shared_ptr<ArmyServiceLocator>, bool) {}
+void BattleView::OnArmyLoaded(std::shared_ptr<ArmyServiceLocator> army, bool isBoss) {
+    HeroBloodBar::Create(army, isBoss);
+}

@@ -8,6 +8,9 @@
 #include "battle/core/BEventParam.h"
 #include "battle/core/BEventSystem.h"
 #include "battle/core/BGame.h"
+#include "battle/view/ActiveWC.h"
+#include "battle/view/PassiveWC.h"
+#include "cards/SkillBase.h"
 #include "engine/delegate.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -76,21 +79,6 @@ void SkillManager::ResetALLSkillCD() {
         if (hero && skill) ResetOneSkillCD(*skill, *hero);
 }
 
-void SkillManager::InitSkillWC() {
-    // A copy: a banner's making never changes the registry, but stay safe.
-    const auto heroes = _dicHeroAndSkill;
-    for (const auto& entry : heroes) InitOneSkillWarCry(entry.first);
-}
-
-void SkillManager::InitOneSkillWarCry(const std::shared_ptr<ArmyBaseModel>& heroModel) {
-    if (!heroModel) return;
-    const int bid = heroModel->Bid;
-    if (!heroModel->Skills.empty()) {
-        if (!_dicSkillPersons.emplace(bid, heroModel).second) SkillManagerDuplicate("the active banners", bid);
-    }
-    if (!_dicPassiveWC.emplace(bid, heroModel).second) SkillManagerDuplicate("the passive banners", bid);
-}
-
 void SkillManager::OnArmyDead(IParam* param) {
     // The passive banner and the registered skill stay.
     if (auto* p = dynamic_cast<ArmyDeadEvtParam*>(param)) _dicSkillPersons.erase(p->victimBID);
@@ -112,6 +100,49 @@ void SkillManager::OverrideIssueType(const SkillInfo& skill, SkIssueType type) {
             return;
         }
     _issueTypeOverrides.emplace_back(def, type);
+}
+
+// ------------------------------------------------------------ banners
+
+void SkillManager::InitOneSkillWarCry(ArmyBaseModel& heroModel) {
+    const int bid = heroModel.Bid;
+    // One entry per key: a second banner of the same hero is refused.
+    if (!heroModel.Skills.empty()) {
+        if (_dicSkillPersons.count(bid))
+            SkillManagerDuplicate("the active banners", bid);
+        else if (auto banner = ActiveWC::Create(heroModel))
+            _dicSkillPersons.emplace(bid, banner);
+    }
+    if (_dicPassiveWC.count(bid))
+        SkillManagerDuplicate("the passive banners", bid);
+    else if (auto banner = PassiveWC::Create(heroModel))
+        _dicPassiveWC.emplace(bid, banner);
+}
+
+void SkillManager::InitSkillWC() {
+    // A copy: a banner's making never changes the registry, but stay safe.
+    const auto heroes = _dicHeroAndSkill;
+    for (const auto& [hero, skill] : heroes)
+        if (hero) InitOneSkillWarCry(*hero);
+}
+
+ActiveWC* SkillManager::SkillPerson(int bid) const {
+    auto found = _dicSkillPersons.find(bid);
+    return found == _dicSkillPersons.end() || found->second == nullptr ? nullptr : found->second.get();
+}
+
+PassiveWC* SkillManager::PassiveBanner(int bid) const {
+    auto found = _dicPassiveWC.find(bid);
+    return found == _dicPassiveWC.end() || found->second == nullptr ? nullptr : found->second.get();
+}
+
+void SkillManager::ShowSkillPerson(int bid) {
+    if (ActiveWC* banner = SkillPerson(bid)) banner->Show();
+}
+
+void SkillManager::ShowPassiveWC(int bid, const std::shared_ptr<SkillInfo>& skill) {
+    PassiveWC* banner = PassiveBanner(bid);
+    if (banner && skill && skill->skBase) banner->Show(skill->skBase->Name);
 }
 
 }  // namespace BattleLogic

@@ -10,10 +10,13 @@
 
 #include "cards/SkillInfo.h"
 #include "framework/EventDispatcher.h"
+#include "framework/HotBehaviour.h"
 
 namespace BattleLogic {
 
 class ArmyBaseModel;
+class ActiveWC;
+class PassiveWC;
 
 class SkillManager : public std::enable_shared_from_this<SkillManager> {
     struct Key {};
@@ -47,18 +50,18 @@ public:
     static void ResetOneSkillCD(SkillInfo& skillInfo, const ArmyBaseModel& armyModel);
     void ResetALLSkillCD();
 
-    // The banners of every registered hero, and of one hero: the active banner
-    // when the hero has skills, the passive banner always.
+    // The banners of one hero: the war-cry banner when it has a skill, the
+    // passive banner always, both kept by its bid; of every registered hero.
+    void InitOneSkillWarCry(ArmyBaseModel& heroModel);
     void InitSkillWC();
-    void InitOneSkillWarCry(const std::shared_ptr<ArmyBaseModel>& heroModel);
+    ActiveWC* SkillPerson(int bid) const;
+    PassiveWC* PassiveBanner(int bid) const;
     bool HasActiveWC(int bid) const { return _dicSkillPersons.count(bid) != 0; }
     bool HasPassiveWC(int bid) const { return _dicPassiveWC.count(bid) != 0; }
-    // A hero's war-cry banner. Stand-in: the bids shown, in order.
-    void ShowSkillPerson(int bid) { _shownSkillPersons.push_back(bid); }
-    const std::vector<int>& shownSkillPersons() const { return _shownSkillPersons; }
-    // A hero's passive banner. Stand-in: the (bid, skill) pairs shown, in order.
-    void ShowPassiveWC(int bid, const std::shared_ptr<SkillInfo>& skill) { _shownPassiveWCs.emplace_back(bid, skill); }
-    const std::vector<std::pair<int, std::shared_ptr<SkillInfo>>>& shownPassiveWCs() const { return _shownPassiveWCs; }
+    // Shows the war-cry banner of the hero with that bid, when it has one.
+    void ShowSkillPerson(int bid);
+    // Queues the skill's name on the hero's passive banner, when it has one.
+    void ShowPassiveWC(int bid, const std::shared_ptr<SkillInfo>& skill);
 
     // A skill's issue type in this battle: a mismatched cast trigger may turn
     // it Immediate for the rest of the battle without touching the shared
@@ -73,12 +76,10 @@ public:
 private:
     void OnArmyDead(IParam* param);
 
-    std::map<int, std::shared_ptr<ArmyBaseModel>> _dicSkillPersons;
-    std::map<int, std::shared_ptr<ArmyBaseModel>> _dicPassiveWC;
+    std::map<int, Hot<ActiveWC>> _dicSkillPersons;
+    std::map<int, Hot<PassiveWC>> _dicPassiveWC;
     std::vector<HeroSkill> _dicHeroAndSkill;
     std::vector<std::shared_ptr<SkillInfo>> _battleFieldSkill;
-    std::vector<int> _shownSkillPersons;
-    std::vector<std::pair<int, std::shared_ptr<SkillInfo>>> _shownPassiveWCs;
     std::vector<std::pair<const SkillBase*, SkIssueType>> _issueTypeOverrides;
 };
 

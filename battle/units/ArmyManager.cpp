@@ -20,6 +20,7 @@
 #include "battle/units/FormationGrid.h"
 #include "battle/units/PawnController.h"
 #include "battle/view/BattleHudParts.h"
+#include "battle/view/PawnBloodBar.h"
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "player/Player.h"

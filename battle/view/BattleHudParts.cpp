@@ -14,16 +14,6 @@ std::shared_ptr<SkillIconCtrl> SkillIconCtrl::Create(BattleFieldUIController& hu
     return icon;
 }
 
-std::shared_ptr<PawnBloodBar> PawnBloodBar::Create(const std::shared_ptr<PawnServiceLocator>& pawn) {
-    auto bar = std::make_shared<PawnBloodBar>();
-    bar->pawn = pawn;
-    auto field = BattleFieldController::inst();
-    eng::Transform* panel = field && field->PawnHPBarPanel ? &field->PawnHPBarPanel->transform() : nullptr;
-    const int bid = pawn && pawn->model() ? pawn->model()->Bid : 0;
-    bar->gameObject = eng::SceneObject::create("PawnBloodBar_" + std::to_string(bid), panel);
-    return bar;
-}
-
 std::shared_ptr<SchemeArrowComp> SchemeArrowComp::Create(eng::Transform* parent) {
     auto arrow = std::make_shared<SchemeArrowComp>();
     arrow->gameObject = eng::SceneObject::create("SchemeArrowComp", parent);

@@ -2,8 +2,7 @@
 // Parts of the battle HUD the mode field controllers and the formation grid
 // reach. Least forms (marked), until the battle presentation issue builds the
 // HUD: the card dialog records the cards taken back, a skill icon keeps its
-// hero and its cooldown-finished callback, a pawn's blood bar is an object
-// under the pawn bar panel, the scheme arrow an object under the logic
+// hero and its cooldown-finished callback, the scheme arrow an object under the logic
 // components, and the world-boss HUD keeps the boss bid and its awards.
 #include <functional>
 #include <memory>
@@ -36,14 +35,6 @@ public:
     }
     std::weak_ptr<HeroServiceLocator> hero;
     std::function<void()> onCDFinished;
-};
-
-class PawnBloodBar {
-public:
-    // A bar object named "PawnBloodBar_<bid>" under the field's pawn bar panel.
-    static std::shared_ptr<PawnBloodBar> Create(const std::shared_ptr<PawnServiceLocator>& pawn);
-    std::weak_ptr<PawnServiceLocator> pawn;
-    eng::Ref<eng::SceneObject> gameObject;
 };
 
 class SchemeArrowComp {

@@ -290,7 +290,7 @@ protected:
     // the cards' attack skill without a crit action.
     static constexpr const char* kFixtureGaps[] = {
         "没有在ab包中找到资源文件", "资源加载失败", "传入路径没有后缀", "根据文件路径没有找到已加载的ab包", "异步加载没有开始",
-        "null prefab!", "普攻技能动作配置错误"};
+        "null prefab!", "普攻技能动作配置错误", "load sprite failed, atlasName:UIBattleAtlas"};
     static constexpr AttributeType kAttackerReads[] = {
         AttributeType::AppendDamageHpRatio, AttributeType::AttackExtraDamage, AttributeType::AttackPlusFixed,
         AttributeType::AttackPlusRatio,     AttributeType::CriticalIncDamageRatio, AttributeType::PhyPNT,

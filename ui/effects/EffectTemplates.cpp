@@ -4,6 +4,7 @@
 #include "engine/ui/template_readers.h"
 #include "ui/effects/EffectUtils.h"
 #include "ui/effects/FrameAnims.h"
+#include "ui/effects/Gradient.h"
 #include "ui/effects/ParticleEffectPlayCtrl.h"
 #include "ui/effects/TweenComponents.h"
 #include "ui/effects/UIEffect.h"
@@ -80,6 +81,11 @@ void RegisterUiEffectTemplateComponents() {
         a::register_component<ParticleEffectPlayCtrl>(
             "ParticleEffectPlayCtrl", [](ParticleEffectPlayCtrl& c, const Json& s, TemplateReader&) { enabled(c, s); });
         a::register_component<MaskTint>("MaskTint", [](MaskTint& c, const Json& s, TemplateReader&) { enabled(c, s); });
+        a::register_component<Gradient>("Gradient", [](Gradient& c, const Json& s, TemplateReader& r) {
+            enabled(c, s);
+            c.topColor = eng::Color32::from(ui::read_color(s, "topColor", {1, 1, 1, 1}, r));
+            c.bottomColor = eng::Color32::from(ui::read_color(s, "bottomColor", {0, 0, 0, 1}, r));
+        });
         a::register_component<ImageChangeEffect>(
             "ImageChangeEffect", [](ImageChangeEffect& c, const Json& s, TemplateReader& r) {
                 enabled(c, s);

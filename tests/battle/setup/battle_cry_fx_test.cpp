@@ -8,12 +8,21 @@
 #include <vector>
 
 #include "battle/setup/BattleCryFX.h"
+#include "battle/ArmyBaseModel.h"
 #include "battle/skills/SkillManager.h"
+#include "battle/view/ActiveWC.h"
+#include "cards/SkillBase.h"
+#include "cards/SkillInfo.h"
+#include "data/ZRResources.h"
+#include "engine/assets/store.h"
 #include "engine/graphics.h"
 #include "engine/mesh.h"
 #include "engine/renderer.h"
 #include "framework/HotGameObjectExt.h"
 #include "tests/framework/script_domain_fixture.h"
+#include "tests/support/battle_feedback_templates.h"
+#include "tests/support/config_db.h"
+#include "tests/support/skill_rows.h"
 
 namespace {
 
@@ -147,13 +156,27 @@ TEST_F(BattleCryFXTest, TheWarCryWaitsEightFramesThenShowsTheBannerAndTheHandsHo
     Skinned("hero_horse_01", rig);
     Skinned("hero_body", hero->transform());
     Static("banner_pole", hero->transform());  // not under a named root: left out
+    // The war-cry banner of hero 7, from its template.
+    eng::assets::BuiltIn::set_root(device_root / "Resources");
+    ZRResources::Init(ZRBundleType::Full);
+    testing_support::WriteBattleFeedbackTemplates(device_root / "Resources");
+    BattleLogic::ArmyBaseModel model;
+    model.Bid = 7;
+    auto base = std::make_shared<SkillBase>(testing_support::MakeRow(skill_rows::Passive()), SkType::Active);
+    auto skill = std::make_shared<SkillInfo>();
+    skill->skBase = base;
+    model.Skills.push_back(skill);
+    BattleLogic::SkillManager::Inst().InitOneSkillWarCry(model);
+    BattleLogic::ActiveWC* banner = BattleLogic::SkillManager::Inst().SkillPerson(7);
+    ASSERT_NE(banner, nullptr);
     auto fx = Fx();
     fx->ShowShadow(7);
     step(7, 0.05f);
-    EXPECT_TRUE(BattleLogic::SkillManager::Inst().shownSkillPersons().empty());
+    EXPECT_FALSE(banner->content->active_self());
     EXPECT_TRUE(fx->imageList().empty());
     step(2, 0.05f);
-    EXPECT_EQ(BattleLogic::SkillManager::Inst().shownSkillPersons(), std::vector<int>{7});
+    EXPECT_TRUE(banner->content->active_self()) << "the banner shows with the after-image";
+    BattleLogic::SkillManager::Inst().Clear();
     ASSERT_EQ(fx->imageList().size(), 1u);
     // The horse (root "hero_horse") and the body are skinned, then the hand; the
     // horse is a "hero_" mesh too, so it is taken again.

@@ -339,7 +339,7 @@ TEST_F(BattleFieldSkillTest, AClearedRegistryIsFreshAndListensAgainAndABannerLea
     EXPECT_EQ(log->count(eng::LogLevel::Error), 1);
 
     registry.InitSkillWC();
-    registry.InitOneSkillWarCry(without->modelRef());
+    registry.InitOneSkillWarCry(*without->modelRef());
     EXPECT_TRUE(registry.HasActiveWC(Bid(withSkills)));
     EXPECT_TRUE(registry.HasPassiveWC(Bid(withSkills)));
     EXPECT_FALSE(registry.HasActiveWC(Bid(without))) << "a hero without skills has only the passive banner";

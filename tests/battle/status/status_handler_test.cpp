@@ -65,12 +65,14 @@ protected:
                                                   heals.push_back(static_cast<ArmyRecoveredEvtParam*>(p)->healPoint);
                                               }),
                                               owner);
-        TipsQueue::Instance()->tips.clear();
+        TipsQueue::Instance()->ClearAll();
     }
     ArmyStatusHandlerForArmy& Handler(const Unit& u) { return *u.statuses; }
+    // The defender's pending tips; hits of one skill and kind wait as one sum.
     std::vector<int> TipValues() const {
         std::vector<int> out;
-        for (const auto& tip : TipsQueue::Instance()->tips) out.push_back(tip.value);
+        if (const auto* tips = TipsQueue::Instance()->PendingTips(*d.go))
+            for (const auto& tip : *tips) out.push_back(tip.value);
         return out;
     }
 
@@ -144,7 +146,7 @@ TEST_F(StatusHandlerTest, AThreeHitAttackLandsOnItsFirstHitAndReportsItInThreePa
         EXPECT_EQ(d.model->GetDynamic(A::Hp), 900) << "hit " << hit;
     }
     EXPECT_EQ(damages, (std::vector<float>{33, 33, 34}));
-    EXPECT_EQ(TipValues(), (std::vector<int>{-33, -33, -34}));
+    EXPECT_EQ(TipValues(), (std::vector<int>{-100})) << "the three parts wait as one tip";
     EXPECT_EQ(Handler(d).firstAttackValue, -100);
 
     // Without a readable hit text the attack is one whole hit.

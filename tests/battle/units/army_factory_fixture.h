@@ -32,6 +32,7 @@
 #include "engine/renderer.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
+#include "tests/support/battle_feedback_templates.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/support/battle_clock_fixture.h"
 #include "tests/support/battle_players.h"
@@ -52,6 +53,7 @@ protected:
         ZRResources::Init(ZRBundleType::Full);
         assets = std::make_unique<UnitFixtureBuilder>(device_root / "Resources");
         WriteUnitAssets(*assets);
+        testing_support::WriteBattleFeedbackTemplates(device_root / "Resources");
         auto tables = CardTables();
         testing_support::OpenConfigDb(device_root / "config.sqlite", tables);
         testing_support::LoadCommonModule();

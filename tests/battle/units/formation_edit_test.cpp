@@ -55,7 +55,11 @@ protected:
         testing_support::LoadModule<ResourceModule>();
         testing_support::LoadModule<CardModule>();
         testing_support::LoadModule<BuffModule>();
-        EditCards::ShipBattleSceneWithUnits(device_root / "unit_assets");
+        // Every soldier gets its blood bar.
+        EditCards::ShipBattleSceneWithUnits(
+            device_root / "unit_assets",
+            {{"BuildOut/BattlePrefabs/PawnBloodBar.prefab",
+              testing_support::award_templates::TemplateText(testing_support::feedback_templates::PawnBar())}});
         bool connected = false;
         RpcClient::inst()->CreateTcpClient(peer.host(), peer.port(), "cn", [&] { connected = true; },
                                            [](const std::string&) {});

@@ -371,34 +371,38 @@ TEST_F(UnitDamageTest, ValueTipsByAttributeSourceAndKinds) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ArmyManager::Clear();
-        TipsQueue::Instance()->tips.clear();
+        TipsQueue::Instance()->ClearAll();
         Unit caster = Make(10000101, CardFaction::Army1, row.caster.value_or(H));
         Unit defender = Make(30000101, CardFaction::Army2, row.defender == CardType::Corps ? H : row.defender);
         defender.model->CardType = row.defender;
         defender.ctrl->CreateAttriTip(row.caster ? caster.army : nullptr, row.attri, row.src, row.value, 7);
-        const auto& tips = TipsQueue::Instance()->tips;
-        ASSERT_EQ(tips.size(), row.tip ? 1u : 0u);
+        // Only the defender's list may hold a tip.
+        ASSERT_EQ(TipsQueue::Instance()->PendingCount(), row.tip ? 1u : 0u);
         if (row.tip) {
-            EXPECT_EQ(tips[0].type, *row.tip);
-            EXPECT_EQ(tips[0].target, defender.go);
-            EXPECT_EQ(tips[0].value, row.value);
-            EXPECT_EQ(tips[0].faction, CardFaction::Army2);
-            EXPECT_EQ(tips[0].kind, row.defender);
-            EXPECT_EQ(tips[0].skillId, 7);
+            const auto* tips = TipsQueue::Instance()->PendingTips(*defender.go);
+            ASSERT_NE(tips, nullptr);
+            ASSERT_EQ(tips->size(), 1u);
+            EXPECT_EQ((*tips)[0].tipType, *row.tip);
+            EXPECT_EQ((*tips)[0].value, row.value);
+            EXPECT_EQ((*tips)[0].faction, CardFaction::Army2);
+            EXPECT_EQ((*tips)[0].cardType, row.defender);
+            EXPECT_EQ((*tips)[0].skId, 7);
         }
     }
-    TipsQueue::Instance()->tips.clear();
+    TipsQueue::Instance()->ClearAll();
     Unit hero = Make(10000201, CardFaction::Army1);
     const bool old = BattleTestDialog::EnableBloodBarAndTips;
     BattleTestDialog::EnableBloodBarAndTips = false;
     hero.ctrl->CreateAttriTip(nullptr, A::Hp, S::AttackDamage, -1, -1);
     BattleTestDialog::EnableBloodBarAndTips = old;
-    EXPECT_TRUE(TipsQueue::Instance()->tips.empty()) << "tips off";
+    EXPECT_EQ(TipsQueue::Instance()->PendingCount(), 0u) << "tips off";
     hero.ctrl->CreateAttriTip(T::Dizziness);
-    ASSERT_EQ(TipsQueue::Instance()->tips.size(), 1u);
-    EXPECT_EQ(TipsQueue::Instance()->tips[0].type, T::Dizziness);
-    EXPECT_EQ(TipsQueue::Instance()->tips[0].value, 0);
-    EXPECT_EQ(TipsQueue::Instance()->tips[0].skillId, -1);
+    const auto* tips = TipsQueue::Instance()->PendingTips(*hero.go);
+    ASSERT_NE(tips, nullptr);
+    ASSERT_EQ(tips->size(), 1u);
+    EXPECT_EQ((*tips)[0].tipType, T::Dizziness);
+    EXPECT_EQ((*tips)[0].value, 0);
+    EXPECT_EQ((*tips)[0].skId, -1);
 }
 
 }  // namespace
