@@ -8,6 +8,7 @@
 #include "engine/math.h"
 
 class ZRTimer;
+class IParam;
 
 namespace BattleLogic {
 

@@ -28,6 +28,7 @@
 #include "battle/units/PawnController.h"
 #include "battle/view/ArmyAnimator.h"
 #include "battle/view/BattleHudParts.h"
+#include "battle/view/PawnBloodBar.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardPawnModel.h"
 #include "cards/SkillInfo.h"

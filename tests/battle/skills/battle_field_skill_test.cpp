@@ -20,6 +20,7 @@
 #include "battle/skills/SkillManager.h"
 #include "engine/error.h"
 #include "framework/ObjectPoolManager.h"
+#include "tests/support/battle_feedback_templates.h"
 #include "tests/support/battle/fake_status_handler.h"
 #include "tests/support/battle_testbed.h"
 #include "tests/support/config_db.h"
@@ -37,6 +38,7 @@ class BattleFieldSkillTest : public BattleTestbed {
 protected:
     void SetUp() override {
         BattleTestbed::SetUp();
+        testing_support::WriteBattleFeedbackTemplates(device_root / "Resources");
         Fighting();
     }
 
@@ -303,8 +305,8 @@ TEST_F(BattleFieldSkillTest, ACustomFieldSkillReachesItsClassWithoutACaster) {
         eng::LogLevel level;
         std::string text;
     } cases[] = {
-        // Halo ends in its start whoever casts it; the others need a caster unit.
-        {"Halo;", eng::LogLevel::Warning, "Custom_Halo does nothing yet and ends at once, skill id:"},
+        // Every custom skill needs a caster unit: the battle field's end at once.
+        {"Halo;", eng::LogLevel::Error, "custom skill without a caster unit, ended: "},
         {"Drain;1", eng::LogLevel::Error, "custom skill without a caster unit, ended: "},
         {"Nothing;", eng::LogLevel::Error, "Error:反射获取CustomSkill失败！脚本名：BattleLogic.Custom_Nothing"},
     };

@@ -25,6 +25,7 @@
 #include "battle/skills/SkillHandler.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "tests/support/battle_feedback_templates.h"
 #include "tests/support/battle/recording_status_handler.h"
 #include "tests/support/battle_testbed.h"
 #include "tests/support/config_db.h"
@@ -598,6 +599,7 @@ class CustomSummonTest : public CustomSkillsTest {
 protected:
     void SetUp() override {
         CustomSkillsTest::SetUp();
+        testing_support::WriteBattleFeedbackTemplates(device_root / "Resources");
         summoner = Make(CardFaction::Army1, 0, {0, 0, -20});
         BattleCardManager::Inst().FormAddCard(summoner.data);
         summoner.hero->movement()->ManualRotateToDirectionImmediately({0, 0, 1});
