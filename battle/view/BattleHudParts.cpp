@@ -63,23 +63,32 @@ std::optional<std::string> SchemeIcon(int scheme) {
 
 // ------------------------------------------------------------------ deck dialogs (least forms)
 
-void CloseFormDialogMask(bool switching) {
+void FormChangeDialogBase::OnClickClose() {
+    if (closed) return;
+    closed = true;
+    // The battle module's mask closes; unless switching, a new one covers the camera's way back.
     std::shared_ptr<BattleModule> module;
     try {
         module = Modules::BattleModule();
     } catch (const std::exception&) {
-        return;
+        module = nullptr;
     }
-    if (!module) return;
-    if (!module->maskId.empty()) AlertManager::HideLoading(module->maskId);
-    module->maskId = switching ? std::string() : AlertManager::ShowLoading();
+    if (module) {
+        if (!module->maskId.empty()) AlertManager::HideLoading(module->maskId);
+        module->maskId = Switch ? std::string() : AlertManager::ShowLoading();
+    }
+    auto onClose = std::move(_onClose);
+    if (onClose) onClose();
+    if (gameObject) eng::destroy(*gameObject);
 }
 
 std::shared_ptr<FormChangeCardDialog> FormChangeCardDialog::Create(eng::Transform* parent, std::function<void()> onClose) {
-    auto dialog = std::make_shared<FormChangeCardDialog>();
-    dialog->_onClose = std::move(onClose);
-    dialog->gameObject = eng::SceneObject::create("FormChangeCardDialog", parent);
-    return dialog;
+    return Make<FormChangeCardDialog>("FormChangeCardDialog", parent, std::move(onClose));
+}
+
+std::shared_ptr<FormChangeGroupDialog> FormChangeGroupDialog::Create(eng::Transform* parent,
+                                                                     std::function<void()> onClose) {
+    return Make<FormChangeGroupDialog>("FormChangeGroupDialog", parent, std::move(onClose));
 }
 
 void FormChangeCardDialog::RemoveFormCard(const std::string& pcid) {
@@ -95,32 +104,6 @@ void FormChangeCardDialog::RemoveFormCard(const std::string& pcid) {
     if (!card) return;
     ArmyManager::Inst().FormRemoveCard(card, pid);
     BGame::EventSystem().DispatchEvent(BEventID::FormAddCard);
-}
-
-void FormChangeCardDialog::OnClickClose() {
-    if (closed) return;
-    closed = true;
-    CloseFormDialogMask(Switch);
-    auto onClose = std::move(_onClose);
-    if (onClose) onClose();
-    if (gameObject) eng::destroy(*gameObject);
-}
-
-std::shared_ptr<FormChangeGroupDialog> FormChangeGroupDialog::Create(eng::Transform* parent,
-                                                                     std::function<void()> onClose) {
-    auto dialog = std::make_shared<FormChangeGroupDialog>();
-    dialog->_onClose = std::move(onClose);
-    dialog->gameObject = eng::SceneObject::create("FormChangeGroupDialog", parent);
-    return dialog;
-}
-
-void FormChangeGroupDialog::OnClickClose() {
-    if (closed) return;
-    closed = true;
-    CloseFormDialogMask(Switch);
-    auto onClose = std::move(_onClose);
-    if (onClose) onClose();
-    if (gameObject) eng::destroy(*gameObject);
 }
 
 // ------------------------------------------------------------------ hero skill icon

@@ -29,45 +29,50 @@ class ArmyServiceLocator;
 class HeroServiceLocator;
 class PawnServiceLocator;
 
-// The change-hero dialog of the formation phase. Least form: an object under
-// the panel, the close callback, and taking a deployed card off the field.
-class FormChangeCardDialog {
+// What the two deck dialogs of the formation phase share. Least form: an
+// object under the panel and the close callback.
+class FormChangeDialogBase {
+public:
+    virtual ~FormChangeDialogBase() = default;
+    // Closes the battle module's mask, opens the camera's return mask unless
+    // switching to the other dialog, calls the close callback and goes.
+    void OnClickClose();
+
+    // Set by the HUD when it closes this dialog to open the other one.
+    bool Switch = false;
+    bool closed = false;
+    eng::Ref<eng::SceneObject> gameObject;
+
+protected:
+    template <class T>
+    static std::shared_ptr<T> Make(const char* name, eng::Transform* parent, std::function<void()> onClose) {
+        auto dialog = std::make_shared<T>();
+        dialog->_onClose = std::move(onClose);
+        dialog->gameObject = eng::SceneObject::create(name, parent);
+        return dialog;
+    }
+
+private:
+    std::function<void()> _onClose;
+};
+
+// The change-hero dialog; least form: taking a deployed card off the field.
+class FormChangeCardDialog : public FormChangeDialogBase {
 public:
     static std::shared_ptr<FormChangeCardDialog> Create(eng::Transform* parent, std::function<void()> onClose);
     // Takes the deployed card `pcid` off the field and tells the HUD (403);
     // a card that is not deployed changes nothing.
     void RemoveFormCard(const std::string& pcid);
-    // Closes the battle module's mask, opens the camera's return mask unless
-    // switching to the other dialog, calls the close callback and goes.
-    void OnClickClose();
 
-    bool Switch = false;
-    bool closed = false;
     // The cards the field's gestures asked to take back, in order.
     std::vector<std::string> removedCards;
-    eng::Ref<eng::SceneObject> gameObject;
-
-private:
-    std::function<void()> _onClose;
 };
 
-// The change-deck dialog. Least form: an object, the close callback.
-class FormChangeGroupDialog {
+// The change-deck dialog.
+class FormChangeGroupDialog : public FormChangeDialogBase {
 public:
     static std::shared_ptr<FormChangeGroupDialog> Create(eng::Transform* parent, std::function<void()> onClose);
-    void OnClickClose();
-
-    bool Switch = false;
-    bool closed = false;
-    eng::Ref<eng::SceneObject> gameObject;
-
-private:
-    std::function<void()> _onClose;
 };
-
-// Closing either dialog: the battle module's mask closes; unless switching,
-// a new one covers the camera's way back.
-void CloseFormDialogMask(bool switching);
 
 // One own hero's icon: face, frame, stars, health, the active skill's
 // cooldown, the ready effect, the dead and silenced marks and the AI scheme.

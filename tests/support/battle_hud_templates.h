@@ -17,7 +17,6 @@ namespace testing_support {
 
 namespace battle_hud_templates {
 
-using award_templates::ClickCalls;
 using award_templates::Image;
 using award_templates::Json;
 using award_templates::Label;
@@ -31,6 +30,13 @@ using award_templates::Type;
 
 // The start button's local y before the reveal.
 inline constexpr float kStartButtonHiddenY = -700;
+
+// A button whose stored click calls `method` of the HUD script on the root.
+inline Json ClickCalls(const char* method) {
+    return {{"type", "Button"},
+            {"on_click", Json::array({{{"target", {{"ref", "root"}, {"component", "HotBehaviourRef"}}},
+                                       {"method", method}}})}};
+}
 
 inline Json Stretch() {
     return {{"type", "LayoutRect"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}};
