@@ -185,12 +185,12 @@ void BaseBattleFieldCtrl::CreateInitialArmy(BattleMode battleMode, const eng::Js
         }
         if (battle) battle->GetEvent<EVENT_DEF::ON_ARMY_LOADED>().Call(hero, ArmyLoadedBossFlag(*record));
         if (record->heroModel && record->PlayerId == localPid && BattleUIController) {
-            auto icon = SkillIconCtrl::Create(*BattleUIController, hero);
-            if (index == 0)
-                icon->onCDFinished = [] {
+            auto icon = SkillIconCtrl::Create(BattleUIController->SkillIconParent(), record->heroModel, hero);
+            if (icon && index == 0)
+                icon->SetCDFinished([] {
                     if (auto current = Battle::current()) current->GetEvent<EVENT_DEF::ON_RELEASE_SKILL>().Call();
                     GuidanceSystemManager::Instance().ShowGuidance(kSkillCDGuidance);
-                };
+                });
         }
         if (FormationComp) FormationComp->SetFormOriginCorps(corps);
         for (const auto& pawn : corps->model->pawns) {

@@ -5,6 +5,9 @@
 #include "battle/core/BattleFieldController.h"
 #include "battle/core/BattleNet.h"
 #include "battle/view/BCameraComp.h"
+#include "battle/view/BF_UI_TotalHpBar.h"
+#include "battle/view/BattleHudParts.h"
+#include "battle/view/CampItem.h"
 #include "battle/view/BFGestureListener.h"
 #include "battle/view/BSoundComp.h"
 #include "battle/view/ActiveWC.h"
@@ -33,4 +36,12 @@ void RegisterBattleCoreClasses() {
     eng::rt::register_class<BattleLogic::PawnBloodBar>();
     eng::rt::register_class<BattleLogic::ActiveWC>();
     eng::rt::register_class<BattleLogic::PassiveWC>();
+    eng::rt::register_class<BattleLogic::BattleFieldUIController>();
+    eng::rt::register_class<BattleLogic::BattleFieldWorldBossUIController>();
+    eng::rt::register_class<BattleLogic::SkillIconCtrl>();
+    eng::rt::register_class<BattleLogic::BattleFieldSkillIconCtrl>();
+    eng::rt::register_class<BattleLogic::BattleFieldAreaSkillIconCtrl>();
+    eng::rt::register_class<BattleLogic::BF_UI_TotalHpBar>();
+    eng::rt::register_class<BattleLogic::CampItem>();
+    eng::rt::register_class<BattleLogic::CampItemDescPanel>();
 }

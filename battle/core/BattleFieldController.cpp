@@ -246,10 +246,6 @@ void BattleFieldController::ExecuteBattleTimeOut() {
     else _bResult = BattleResult::LOSE;
 }
 
-void BattleFieldController::Update() {
-    if (auto* hud = BUIController()) hud->OnUpdate();
-}
-
 void BattleFieldController::OnBattleCompleted(std::function<void()> callBack) {
     if (IsBattleCompleted) return;
     IsBattleCompleted = true;

@@ -44,7 +44,6 @@ public:
     static std::shared_ptr<BattleFieldController> inst();
 
     void Awake();
-    void Update() override;
     void OnDestroy();
 
     void DoStart(const std::string& battleId, BattleMode battleMode, const std::string& sceneID,

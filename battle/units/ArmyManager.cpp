@@ -472,7 +472,7 @@ CorpsRef ArmyManager::FormBuildCorps(const std::shared_ptr<CardGroupModel>& deck
     auto field = BattleFieldController::inst();
     if (corpsData->heroModel && corpsData->PlayerId == Player::LocalPlayer().PlayerID() && field &&
         field->BUIController())
-        SkillIconCtrl::Create(*field->BUIController(), heroUnit);
+        SkillIconCtrl::Create(field->BUIController()->SkillIconParent(), corpsData->heroModel, heroUnit);
     if (field && field->FormationComp()) field->FormationComp()->SetFormOriginCorps(corps);
     for (const auto& pawn : corps->model->pawns) {
         if (!pawn) continue;

@@ -1,9 +1,10 @@
 #pragma once
-// Parts of the battle HUD the mode field controllers and the formation grid
-// reach. Least forms (marked), until the battle presentation issue builds the
-// HUD: the card dialog records the cards taken back, a skill icon keeps its
-// hero and its cooldown-finished callback, the scheme arrow an object under the logic
-// components, and the world-boss HUD keeps the boss bid and its awards.
+// The skill icons of the battle HUD (one per own hero, and the battle-field
+// and area skills), the deck dialogs the HUD's deck buttons open, and the
+// parts the mode field controllers reach. Least forms (marked): the two deck
+// dialogs (open, close callback, taking a card back; the formation-phase
+// issue builds their lists), the scheme arrow (an object) and the world-boss
+// HUD (the boss bid and an award map).
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,29 +13,172 @@
 #include "battle/view/BattleFieldUIController.h"
 #include "engine/json.h"
 #include "engine/scene.h"
+#include "engine/ui/widgets.h"
+#include "framework/HotBehaviour.h"
+#include "ui/core/UIBase.h"
+
+class CardGroupModel;
+class CardHeroModel;
+class IParam;
+class SkillInfo;
 
 namespace BattleLogic {
 
+class ArmyServiceLocator;
 class HeroServiceLocator;
 class PawnServiceLocator;
 
-class FormChangeCardDialog {
+// What the two deck dialogs of the formation phase share. Least form: an
+// object under the panel and the close callback.
+class FormChangeDialogBase {
 public:
-    // Takes the hero's corps off the field. Least form: recorded.
-    void RemoveFormCard(const std::string& pcid) { removedCards.push_back(pcid); }
+    virtual ~FormChangeDialogBase() = default;
+    // Closes the battle module's mask, opens the camera's return mask unless
+    // switching to the other dialog, calls the close callback and goes.
+    void OnClickClose();
+
+    // Set by the HUD when it closes this dialog to open the other one.
+    bool Switch = false;
+    bool closed = false;
+    eng::Ref<eng::SceneObject> gameObject;
+
+protected:
+    template <class T>
+    static std::shared_ptr<T> Make(const char* name, eng::Transform* parent, std::function<void()> onClose) {
+        auto dialog = std::make_shared<T>();
+        dialog->_onClose = std::move(onClose);
+        dialog->gameObject = eng::SceneObject::create(name, parent);
+        return dialog;
+    }
+
+private:
+    std::function<void()> _onClose;
+};
+
+// The change-hero dialog; least form: taking a deployed card off the field.
+class FormChangeCardDialog : public FormChangeDialogBase {
+public:
+    static std::shared_ptr<FormChangeCardDialog> Create(eng::Transform* parent, std::function<void()> onClose);
+    // Takes the deployed card `pcid` off the field and tells the HUD (403);
+    // a card that is not deployed changes nothing.
+    void RemoveFormCard(const std::string& pcid);
+
+    // The cards the field's gestures asked to take back, in order.
     std::vector<std::string> removedCards;
 };
 
-class SkillIconCtrl {
+// The change-deck dialog.
+class FormChangeGroupDialog : public FormChangeDialogBase {
 public:
-    // An icon of the hero in the HUD's skill-icon area.
-    static std::shared_ptr<SkillIconCtrl> Create(BattleFieldUIController& hud, const std::shared_ptr<HeroServiceLocator>& hero);
-    // The cooldown has finished: the callback, when one is set.
-    void OnCDFinished() const {
-        if (onCDFinished) onCDFinished();
-    }
-    std::weak_ptr<HeroServiceLocator> hero;
-    std::function<void()> onCDFinished;
+    static std::shared_ptr<FormChangeGroupDialog> Create(eng::Transform* parent, std::function<void()> onClose);
+};
+
+// One own hero's icon: face, frame, stars, health, the active skill's
+// cooldown, the ready effect, the dead and silenced marks and the AI scheme.
+// A tap casts the skill while fighting.
+class SkillIconCtrl : public HotBehaviour {
+    ZR_CLASS(SkillIconCtrl, HotBehaviour, "BattleLogic.SkillIconCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/BattlePrefabs/SkillIcon";
+    static constexpr const char* kClickFxBG = "BuildOut/Art/EffectUI_q41/ef_ui_daznh_dj02.prefab";
+    static constexpr const char* kClickFxFG = "BuildOut/Art/EffectUI_q41/ef_ui_daznh_dj01.prefab";
+    static constexpr const char* kClickSound = "BuildOut/Sounds/UI/ui_button_skill.asset";
+
+    // The icon under `ts` for the hero; none without the template (logged).
+    static std::shared_ptr<SkillIconCtrl> Create(eng::Transform* ts, const std::shared_ptr<CardHeroModel>& cardDetail,
+                                                 const std::shared_ptr<HeroServiceLocator>& hero);
+    void Init(const std::shared_ptr<CardHeroModel>& cardDetail, const std::shared_ptr<HeroServiceLocator>& hero);
+    // Called once, at the first clearing of the cooldown mask.
+    void SetCDFinished(std::function<void()> callback) { CDFinished = std::move(callback); }
+    void DoDestroy();
+
+    void OnEnable();
+    void OnDisable();
+    void Update() override;
+
+    void OnClickIssueSkill();
+    void OnClickDown();
+    void OnClickUp();
+    void OnClickScheme();
+    void UpdateCDMask();
+    void ProcessDeathUI();
+
+    // The timer text of a remaining cooldown: whole seconds above 1, one
+    // decimal up to 1, empty when over.
+    static std::string CDText(float c);
+
+    std::shared_ptr<HeroServiceLocator> hero() const { return _hero.lock(); }
+    float CDTime() const { return _CDTime; }
+    bool maskActive() const { return _isMaskActive; }
+    bool readyShown() const { return fxReady; }
+
+    eng::Ref<eng::Text> txtCDTimer;
+    eng::Ref<eng::RawImage> rimgHero;
+    eng::Ref<eng::Image> imgFrame, imgCDMask, imgHeroHP, imgScheme;
+    eng::Ref<eng::SceneObject> btnHeroGO, deadIcon, muteIcon, CDMaskGo, schemeGO, fxReadyGO_BG, fxReadyGO_FG,
+        fxClickCtrl_BG, fxClickCtrl_FG;
+    std::vector<eng::Ref<eng::Image>> imgStars;
+    std::function<void()> CDFinished;
+
+private:
+    void OnIssueSkill(IParam* param);
+    void OnArmyDizziness(IParam* param);
+    void OnArmySilence(IParam* param);
+    void OnArmyDead(IParam* param);
+    void OnTimeout(IParam* param);
+    void OnFormRemoveCard(IParam* param);
+    void OnFormRemoveGroup(IParam* param);
+    void RefreshHp();
+    void RefreshReady();
+    void ShowScheme(int scheme);
+    int HeroBid() const;
+    int CorpsBid() const;
+    std::shared_ptr<SkillInfo> Skill() const;
+    float ReducedCD() const;
+
+    std::weak_ptr<HeroServiceLocator> _hero;
+    std::shared_ptr<CardGroupModel> _group;
+    std::shared_ptr<CardHeroModel> _card;
+    std::weak_ptr<SkillInfo> _skill;
+    float _CDTime = 0;
+    bool isPlayingClickFX = false;
+    bool _isMaskActive = false;
+    bool fxReady = false;
+    bool _hasClickDown = false;
+    float _pressTimer = 0;
+    bool _isShowSkillDetail = false;
+    bool _listening = false;
+};
+
+// A battle-field skill in the global row: a tap shows its name and description.
+class BattleFieldSkillIconCtrl : public HotBehaviour {
+    ZR_CLASS(BattleFieldSkillIconCtrl, HotBehaviour, "BattleLogic.BattleFieldSkillIconCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/BattlePrefabs/BattleFieldSkillIcon.prefab";
+    static std::shared_ptr<BattleFieldSkillIconCtrl> GetIcon(eng::Transform* parent);
+    void Init(const std::shared_ptr<SkillInfo>& info);
+    void OnClick();
+
+    eng::Ref<eng::RawImage> Icon;
+    std::string _name, _desc;
+};
+
+// The area buff's icon in the global row.
+class BattleFieldAreaSkillIconCtrl : public UIBase {
+    ZR_CLASS(BattleFieldAreaSkillIconCtrl, UIBase, "BattleLogic.BattleFieldAreaSkillIconCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/BattlePrefabs/BattleFieldAreaSkillIcon.prefab";
+    static std::shared_ptr<BattleFieldAreaSkillIconCtrl> GetIcon(eng::Transform* parent);
+    void Init();
+    void OnClick();
+    // The map the icon names: the map dialog's current one, or "195".
+    static std::string MapId();
+
+    eng::Ref<eng::Image> areaImg;
+    eng::Ref<eng::Button> btn;
 };
 
 class SchemeArrowComp {
@@ -44,6 +188,9 @@ public:
 };
 
 class BattleFieldWorldBossUIController : public BattleFieldUIController {
+    ZR_CLASS_NO_MEMBERS(BattleFieldWorldBossUIController, BattleFieldUIController,
+                        "BattleLogic.BattleFieldWorldBossUIController")
+
 public:
     void SetBossBid(int bid) { bossBid = bid; }
     // "boxCount", "damageArr", "awardArr", "boxIconArr", "boxMoneyArr", "totalDamage".

@@ -13,6 +13,7 @@ enum class Ease : uint8_t {
     InQuad, OutQuad, InOutQuad,
     InCubic, OutCubic, InOutCubic,
     InBack, OutBack, InOutBack,
+    OutBounce,
 };
 
 // The ease of a tween that names none.
@@ -55,6 +56,21 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
         if (u < 1) return 0.5f * (u * u * ((k + 1) * u - k));
         u -= 2;
         return 0.5f * (u * u * ((k + 1) * u + k) + 2);
+    }
+    case Ease::OutBounce: {
+        // Four falling arcs, each a parabola 7.5625 * u * u, landing at 1.
+        constexpr float n = 7.5625f, d = 2.75f;
+        if (t < 1 / d) return n * t * t;
+        if (t < 2 / d) {
+            float u = t - 1.5f / d;
+            return n * u * u + 0.75f;
+        }
+        if (t < 2.5f / d) {
+            float u = t - 2.25f / d;
+            return n * u * u + 0.9375f;
+        }
+        float u = t - 2.625f / d;
+        return n * u * u + 0.984375f;
     }
     }
     return t;

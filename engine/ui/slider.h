@@ -7,6 +7,10 @@ namespace eng {
 
 class Slider : public Behaviour {
 public:
+    // The way the fill grows with the value (a bar on the right side of a
+    // screen fills right to left).
+    enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
     Slider() = default;
     Slider(const Slider&) = default;
     ENG_CLONEABLE(Slider)
@@ -22,7 +26,13 @@ public:
     // Where the value sits in the range, 0 to 1 (0 for an empty range).
     float normalized_value() const;
 
+    Direction direction() const noexcept { return direction_; }
+    void set_direction(Direction d) noexcept { direction_ = d; }
+    // The fill grows against its axis (right to left, top to bottom).
+    bool reversed() const noexcept { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+
 private:
+    Direction direction_ = Direction::LeftToRight;
     float min_ = 0;
     float max_ = 1;
     float value_ = 0;

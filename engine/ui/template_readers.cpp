@@ -217,6 +217,8 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
     add("Slider", reader<Slider>([](Slider& c, const Json& s, TemplateReader& r) {
             c.set_range(read_number(s, "min_value", 0, r), read_number(s, "max_value", 1, r));
             c.set_value(read_number(s, "value", 0, r));
+            c.set_direction(static_cast<Slider::Direction>(
+                read_choice(s, "direction", {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"}, 0, r)));
         }));
     add("Shadow", reader<Shadow>(read_shadow));
     add("Outline", reader<Outline>([](Outline& c, const Json& s, TemplateReader& r) { read_shadow(c, s, r); }));

@@ -95,6 +95,8 @@ protected:
                     if (row.front() == "9001") row = ConfigTable::FromCells("x", {Info("9001", "M1", "501;502")}).rows[0];
             tables.push_back(t);
         }
+        // The heroes' AI scheme icons on the HUD.
+        tables.push_back(ConfigTable{"t_scheme_bt_map", {"id", "icon_path"}, {{"1", "scheme_1"}}});
         // The start toast, and the plate at the fight's fifth second.
         tables.push_back(ConfigTable{"t_battle_trigger",
                                      {"id", "key"},
@@ -287,10 +289,10 @@ protected:
     static constexpr int kE1 = 30000101;
     // Errors the fixture causes on purpose: templates and effects its packs
     // leave out (the pool of an effect that did not load has no prefab), and
-    // the cards' attack skill without a crit action.
+    // the cards' attack skill without a crit action, and the HUD's pictures.
     static constexpr const char* kFixtureGaps[] = {
         "没有在ab包中找到资源文件", "资源加载失败", "传入路径没有后缀", "根据文件路径没有找到已加载的ab包", "异步加载没有开始",
-        "null prefab!", "普攻技能动作配置错误", "load sprite failed, atlasName:UIBattleAtlas"};
+        "null prefab!", "普攻技能动作配置错误", "load sprite failed", "load texture failed"};
     static constexpr AttributeType kAttackerReads[] = {
         AttributeType::AppendDamageHpRatio, AttributeType::AttackExtraDamage, AttributeType::AttackPlusFixed,
         AttributeType::AttackPlusRatio,     AttributeType::CriticalIncDamageRatio, AttributeType::PhyPNT,
@@ -538,6 +540,19 @@ TEST_F(AcceptanceBattleTest, TheFightEndsInVictoryAndTheCloseLeavesNoBattleBehin
     // The toasts and the wait boxes show on a canvas that outlives the scene loads.
     eng::keep_across_loads(*testing_support::use_alert_canvas());
     ASSERT_NO_FATAL_FAILURE(ConnectToPeer());
+    // The HUD's fight start saves the deck; the server answers with the deck
+    // as saved (the cells after the drag), which the client reads back from
+    // the player's own cards.
+    for (const char* pcid : {"h1", "h2"}) Modules::CardModule()->AddCard(Cards::HeroCard(pcid, 1001));
+    auto corp = [](const char* pcid, int pos, int cell) {
+        return eng::Json{{"pcid", pcid}, {"pos", pos}, {"formation", cell}, {"scheme", 1}, {"pawn_num", 4}};
+    };
+    peer.reply("main.logic_card_and_group.on_saveCardgroup",
+               testing_support::GameServerPeer::Rule(
+                   testing_support::GameServerPeer::Rule::Kind::Now, "",
+                   eng::Json{{"cardGroup",
+                              {{"cardgroup_num", 1}, {"cardgroup_name", ""}, {"is_current", "1"}, {"type", 0}, {"fighting", 0}}},
+                             {"corpList", eng::Json::array({corp("h1", 1, 8), corp("h2", 2, 3)})}}));
     Observed seen;
     // The timer push saying only that everyone entered: offline the field
     // entered at once, so it builds no second army and the fight waits.

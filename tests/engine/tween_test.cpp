@@ -38,7 +38,11 @@ TEST_F(TweenTest, EasesMatchTheirClosedForms) {
                           Case{tw::Ease::InCubic, 0.5f, 0.125f}, Case{tw::Ease::OutCubic, 0.5f, 0.875f},
                           Case{tw::Ease::InOutSine, 0.5f, 0.5f}, Case{tw::Ease::InSine, 1, 1},
                           // Back-in stays below 0 until about 63 % of the way.
-                          Case{tw::Ease::InBack, 0.5f, -0.0876975f}, Case{tw::Ease::InBack, 1, 1}}) {
+                          Case{tw::Ease::InBack, 0.5f, -0.0876975f}, Case{tw::Ease::InBack, 1, 1},
+                          // Out-bounce: the first fall lands at 1/2.75, then three hops of 1/4, 1/16, 1/64.
+                          Case{tw::Ease::OutBounce, 0, 0}, Case{tw::Ease::OutBounce, 1 / 2.75f, 1},
+                          Case{tw::Ease::OutBounce, 0.5f, 0.765625f}, Case{tw::Ease::OutBounce, 1.5f / 2.75f, 0.75f},
+                          Case{tw::Ease::OutBounce, 2.625f / 2.75f, 0.984375f}, Case{tw::Ease::OutBounce, 1, 1}}) {
         EXPECT_NEAR(tw::evaluate(c.ease, c.t), c.want, 1e-5) << static_cast<int>(c.ease) << " at " << c.t;
     }
     EXPECT_LT(tw::evaluate(tw::Ease::InBack, 0.62f), 0);

@@ -11,6 +11,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text_metric.h"
 #include "engine/ui/widgets.h"
 #include "tests/support/engine_fixture.h"
@@ -224,6 +225,7 @@ TEST_F(UiKitTest, TemplatesCarryTheKitsValuesAndStoredClickCalls) {
            "anchored_position": [-5, -5]},
           {"type": "Image", "image_type": "Filled", "fill_method": "Horizontal", "fill_amount": 0.5, "raycast_target": false},
           {"type": "Text", "font_size": 20, "alignment": "MiddleCenter", "wrap": false},
+          {"type": "Slider", "min_value": 0, "max_value": 2, "value": 1, "direction": "RightToLeft"},
           {"type": "Button", "interactable": true,
            "on_click": [{"target": {"ref": "root", "component": "ClickProbe"}, "method": "OnClickOk", "args": ["x"]}]}]}]}})";
     std::ofstream(root / "UI" / "Bad.prefab")
@@ -243,6 +245,9 @@ TEST_F(UiKitTest, TemplatesCarryTheKitsValuesAndStoredClickCalls) {
     EXPECT_EQ(img->fill_amount(), 0.5f);
     EXPECT_FALSE(img->raycast_target);
     EXPECT_EQ(bar.get<eng::Text>()->font_size, 20);
+    EXPECT_EQ(bar.get<eng::Slider>()->direction(), eng::Slider::Direction::RightToLeft);
+    EXPECT_TRUE(bar.get<eng::Slider>()->reversed());
+    EXPECT_EQ(bar.get<eng::Slider>()->normalized_value(), 0.5f);
     EXPECT_EQ(bar.get<eng::Text>()->alignment, eng::Text::Anchor::MiddleCenter);
     EXPECT_EQ(bar.get<eng::LayoutRect>()->anchored_position(), (eng::Vec2{-5, -5}));
     // The copy's root canvas covers the screen; the bar sits in its top-right corner.

@@ -5,12 +5,14 @@
 // root carrying the field controller, with "Camera3D" (a camera with the
 // battle camera's script and its skill effect "ef_camera03") and
 // "LogicComponentGO"; beside it the HUD template with its three panels and
-// the sound component's template, the battle UI anchor and the formation grid's.
+// the sound component's template, the battle UI anchor and the formation grid's,
+// and the battle HUD's templates.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/json.h"
+#include "tests/support/battle_hud_templates.h"
 #include "tests/support/split_packs.h"
 
 namespace testing_support {
@@ -69,6 +71,7 @@ inline std::vector<std::pair<std::string, std::string>> BattleSceneAssets(const 
                                      {{{"type", "HotBehaviourRef"}, {"hotBehaviourName", "BattleLogic.BSoundComp"}}}}}}}
                             .dump());
     for (auto& asset : FormationAssets()) assets.push_back(std::move(asset));
+    for (auto& asset : BattleHudAssets()) assets.push_back(std::move(asset));
     return assets;
 }
 

@@ -93,10 +93,10 @@ TEST_F(BattleCompletionTest, ATimeOutIsDecidedBySurvivingHeroes) {
 TEST_F(BattleCompletionTest, TheHudCountsDownToTheTimeOut) {
     Fight<AdventureBattle>(BattleMode::Adventure);
     ASSERT_NE(field->BUIController(), nullptr);
-    EXPECT_EQ(field->BUIController()->battleStartCount, 1);
+    EXPECT_FALSE(field->BUIController()->StartBattleBtn->active_self()) << "the HUD's battle start hid the button";
     EXPECT_EQ(testing_support::Recorded(hero->AI()).startCount, 1) << "the HUD's battle start starts every unit's AI";
     Frames(45 * 60);
-    EXPECT_EQ(field->BUIController()->remaining, 60);
+    EXPECT_EQ(field->BUIController()->TxtFightTime->text, "60");
     EXPECT_EQ(field->BResult(), BattleResult::NONE);
     Frames(45 * 61);
     EXPECT_EQ(field->BResult(), BattleResult::TIMEOUT) << "both sides kept their heroes";

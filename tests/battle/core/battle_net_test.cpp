@@ -144,7 +144,7 @@ TEST_F(BattleNetSyncTest, TheMainPlayersRequestsAllRunAtOnce) {
     Players("p1");
     auto corps = CorpsOnCellOne();
     AllRequests();
-    EXPECT_EQ(field->BUIController()->battleSpeeds, std::vector<int>{2});
+    EXPECT_EQ(field->BUIController()->fightSpeed(), 2);
     EXPECT_EQ(field->FormationComp()->LeftGrids().at(3)->Corps, corps);
     EXPECT_EQ(field->FormationComp()->LeftGrids().at(1)->Corps, nullptr);
     EXPECT_EQ(corps->model->FormIndex, 3);
@@ -167,7 +167,7 @@ TEST_F(BattleNetSyncTest, ANonMainPlayerOnlyIssuesSkillsAndStatuses) {
     ASSERT_FALSE(BPlayerManager::Inst()->IsMainPlayer());
     auto corps = CorpsOnCellOne();
     AllRequests();
-    EXPECT_TRUE(field->BUIController()->battleSpeeds.empty());
+    EXPECT_EQ(field->BUIController()->fightSpeed(), 1);
     EXPECT_EQ(field->FormationComp()->LeftGrids().at(1)->Corps, corps) << "no swap ran";
     EXPECT_EQ(hero->model()->AttackTarget, nullptr);
     EXPECT_EQ(field->BResult(), BattleResult::NONE);
@@ -289,7 +289,7 @@ TEST_F(BattleNetSyncTest, AnUndefinedCodeAndAFailingHandlerAreLogged) {
     EXPECT_EQ(log->count(eng::LogLevel::Error, "没有定义此战斗命令同步码：99"), 1);
     // A malformed parameter throws inside the handler; the requester never sees it.
     net->SendToOtherAndRunLocal(SyncCommand::ChangeBattleSpeed, {std::string("fast")});
-    EXPECT_TRUE(field->BUIController()->battleSpeeds.empty());
+    EXPECT_EQ(field->BUIController()->fightSpeed(), 1);
     EXPECT_EQ(log->count(eng::LogLevel::Error), before + 2);
 }
 

@@ -89,6 +89,15 @@ protected:
         return nullptr;
     }
 
+    // The hero skill icons in the HUD's row, in order.
+    std::vector<std::shared_ptr<SkillIconCtrl>> Icons() const {
+        std::vector<std::shared_ptr<SkillIconCtrl>> icons;
+        eng::Transform* row = modeField->BattleUIController->SkillIconParent();
+        for (int i = 0; row && i < row->child_count(); ++i)
+            if (auto icon = HotGameObjectExt::GetHotComponent<SkillIconCtrl>(row->child(i).owner())) icons.push_back(icon);
+        return icons;
+    }
+
     std::shared_ptr<BaseBattleFieldCtrl> modeField;
 };
 
@@ -224,14 +233,14 @@ TEST_F(ModeFieldTest, OnlyOwnCorpsGetSkillIconsAndOnlyTheFirstInTheRosterTheTuto
     int released = 0;
     battle->GetEvent<EVENT_DEF::ON_RELEASE_SKILL>().AddListener([&released] { ++released; });
     Enter(BattleMode::Adventure);
-    const auto& icons = modeField->BattleUIController->skillIcons;
+    const auto icons = Icons();
     ASSERT_EQ(icons.size(), 2u);
-    EXPECT_EQ(icons[0]->hero.lock(), Hero("A"));
-    EXPECT_EQ(icons[1]->hero.lock(), Hero("B"));
-    EXPECT_TRUE(icons[0]->onCDFinished);
-    EXPECT_FALSE(icons[1]->onCDFinished);
+    EXPECT_EQ(icons[0]->hero(), Hero("A"));
+    EXPECT_EQ(icons[1]->hero(), Hero("B"));
+    EXPECT_TRUE(icons[0]->CDFinished);
+    EXPECT_FALSE(icons[1]->CDFinished);
     const int before = zr_calls::Count("GuidanceSystemManager.ShowGuidance");
-    icons[0]->OnCDFinished();
+    icons[0]->CDFinished();
     EXPECT_EQ(released, 1);
     EXPECT_EQ(zr_calls::Count("GuidanceSystemManager.ShowGuidance"), before + 1);
     EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.ShowGuidance"), "BattleFieldSkillCD");
@@ -252,10 +261,10 @@ TEST_F(ModeFieldTest, NoHookWhenTheLocalPlayersCorpsIsNotFirstInTheRoster) {
     groups.Set("p1", own);
     BattleCardManager::Inst().Startup(BattleMode::Adventure, groups, eng::Json::object());
     Enter(BattleMode::Adventure);
-    const auto& icons = modeField->BattleUIController->skillIcons;
+    const auto icons = Icons();
     ASSERT_EQ(icons.size(), 1u);
-    EXPECT_EQ(icons[0]->hero.lock(), Hero("A"));
-    EXPECT_FALSE(icons[0]->onCDFinished);
+    EXPECT_EQ(icons[0]->hero(), Hero("A"));
+    EXPECT_FALSE(icons[0]->CDFinished);
 }
 
 TEST_F(ModeFieldTest, TheWorldBossReportsOnlyItsFirstBoss) {

@@ -28,6 +28,7 @@
 #include "cards/CardArmyAttribute.h"
 #include "cards/CardGroupModel.h"
 #include "data/ZRResources.h"
+#include "tests/support/battle_hud_templates.h"
 #include "engine/assets/store.h"
 #include "engine/renderer.h"
 #include "framework/HotGameObjectExt.h"
@@ -54,6 +55,7 @@ protected:
         assets = std::make_unique<UnitFixtureBuilder>(device_root / "Resources");
         WriteUnitAssets(*assets);
         testing_support::WriteBattleFeedbackTemplates(device_root / "Resources");
+        testing_support::WriteBattleHudTemplates(device_root / "Resources");
         auto tables = CardTables();
         testing_support::OpenConfigDb(device_root / "config.sqlite", tables);
         testing_support::LoadCommonModule();

@@ -77,6 +77,8 @@ TEST_F(BattleCameraMovesTest, TheEntranceFliesAndTheFormationOffsetAndBackCloseE
     EXPECT_NEAR(camera->transform->local_position().z, -130, 1e-4f);
     EXPECT_NEAR(camera->transform->position().z, -90, 1e-3f) << "the rig moves the world z";
     EXPECT_TRUE(OpenMasks().empty());
+    // The HUD's reveal, which asks for its own tutorial step at the same point, ends meanwhile.
+    Frames(5);
 
     // The dialog closes with the module's mask open; the back move closes it.
     auto module = Modules::BattleModule();

@@ -1,0 +1,191 @@
+#pragma once
+// Stub templates of the battle HUD of every mode, its skill icons, total-HP
+// bar, camp items and camp bubble, with the child names the scripts bind.
+// The start button "StartBattleBtn" is a real button (image and click call)
+// centred on the HUD: it waits below the screen (local y -700) until the
+// HUD's reveal slides it to y 0, where a UI driver can click it by path:
+// ".../BattleUI/BattleFieldUI/StartBattleBtn". For the split packs of a
+// battle (`BattleHudAssets`) or a built-in store (`WriteBattleHudTemplates`).
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/award_templates.h"
+
+namespace testing_support {
+
+namespace battle_hud_templates {
+
+using award_templates::Image;
+using award_templates::Json;
+using award_templates::Label;
+using award_templates::Node;
+using award_templates::Plain;
+using award_templates::Raw;
+using award_templates::Rect;
+using award_templates::Ref;
+using award_templates::Script;
+using award_templates::Type;
+
+// The start button's local y before the reveal.
+inline constexpr float kStartButtonHiddenY = -700;
+
+// A button whose stored click calls `method` of the HUD script on the root.
+inline Json ClickCalls(const char* method) {
+    return {{"type", "Button"},
+            {"on_click", Json::array({{{"target", {{"ref", "root"}, {"component", "HotBehaviourRef"}}},
+                                       {"method", method}}})}};
+}
+
+inline Json Stretch() {
+    return {{"type", "LayoutRect"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}};
+}
+inline Json At(float w, float h, float x, float y) {
+    Json r = Rect(w, h);
+    r["anchored_position"] = {x, y};
+    return r;
+}
+inline Json Button(const char* name, const char* method, float x, float y, Json children = Json::array(),
+                   const char* id = nullptr) {
+    return Node(name, {At(200, 80, x, y), Type("Image"), ClickCalls(method)}, std::move(children), id ? id : name);
+}
+
+// The HUD of `script` (none: a template that carries no HUD script).
+inline Json BattleFieldUI(const char* name, const char* script) {
+    Json refs = Json::object();
+    for (const char* field :
+         {"lbFps", "txtPing", "TxtFightTime", "ImgFightSpeed", "TextAuto", "StartBattleBtn", "RetreatBtn", "AutoSkillBtn",
+          "FightSpeedBtn", "WaitTipGO", "goGlobalSkill", "goSkillIcon", "goLocalInfo", "goOpponentInfo", "goTopMid",
+          "goBtnChangeHero", "goBtnChangeGroup", "goBtnAuto", "goBtnSpeed", "goFormHeroReddot", "blueCampSkillParent",
+          "redCampSkillParent", "_txtLocalPlayerName", "_txtOpponentPlayerName", "LocalPlayerFace", "OpponentPlayerFace",
+          "_localCorpsTipsAnchorTransform", "_opponentCorpsTipsAnchorTransform", "killTips", "txtBlueCampFight",
+          "txtRedCampFight", "bossHeadBg", "imageLeft", "imageRight", "GO_ChangeHeroEff", "GO_ChangeGroupEff",
+          "GO_AutoEff", "GO_SpeedEff", "rotateImg", "imgFlick"})
+        refs[field] = Ref(field);
+    Json components = Json::array({Stretch()});
+    if (script) components.push_back(Script(script, refs));
+    return Node(
+        name, components,
+        {Label("lbFps", "lbFps"), Label("txtPing", "txtPing"), Label("TxtFightTime", "TxtFightTime"),
+         Image("ImgFightSpeed", "ImgFightSpeed"), Label("TextAuto", "TextAuto"),
+         Button("StartBattleBtn", "OnClickStartBattle", 0, kStartButtonHiddenY),
+         Button("RetreatBtn", "OnClickRetreat", 400, 300), Plain("WaitTipGO", "WaitTipGO", false),
+         Node("goGlobalSkill", {At(600, 100, 0, 0)}, {}, "goGlobalSkill"),
+         Node("goSkillIcon", {At(800, 120, 0, -200)}, {}, "goSkillIcon"),
+         Node("goLocalInfo", {At(400, 100, -500, 0)},
+              {Label("_txtLocalPlayerName", "_txtLocalPlayerName"), Raw("LocalPlayerFace", "LocalPlayerFace"),
+               Plain("blueCampSkillParent", "blueCampSkillParent"), Label("txtBlueCampFight", "txtBlueCampFight"),
+               Plain("_localCorpsTipsAnchorTransform", "_localCorpsTipsAnchorTransform")},
+              "goLocalInfo"),
+         Node("goOpponentInfo", {At(400, 100, 500, 0)},
+              {Label("_txtOpponentPlayerName", "_txtOpponentPlayerName"), Raw("OpponentPlayerFace", "OpponentPlayerFace"),
+               Plain("redCampSkillParent", "redCampSkillParent"), Label("txtRedCampFight", "txtRedCampFight"),
+               Plain("_opponentCorpsTipsAnchorTransform", "_opponentCorpsTipsAnchorTransform"),
+               Plain("bossHeadBg", "bossHeadBg", false)},
+              "goOpponentInfo"),
+         Node("goTopMid", {At(300, 80, 0, 0)}, {}, "goTopMid"),
+         Button("goBtnChangeHero", "OnClickChangeHero", -800, -100,
+                {Plain("goFormHeroReddot", "goFormHeroReddot", false), Plain("GO_ChangeHeroEff", "GO_ChangeHeroEff", false)}),
+         Button("goBtnChangeGroup", "OnClickChangeGroup", -800, 0,
+                {Plain("GO_ChangeGroupEff", "GO_ChangeGroupEff", false)}),
+         Node("goBtnAuto", {At(120, 120, 800, -100)},
+              {Button("AutoSkillBtn", "OnClickSwitchAutoSkill", 0, 0), Plain("GO_AutoEff", "GO_AutoEff", false),
+               Node("rotateImg", {Rect(), Type("Image"), Script("Rotate")}, {}, "rotateImg")},
+              "goBtnAuto"),
+         Node("goBtnSpeed", {At(120, 120, 800, 0)},
+              {Button("FightSpeedBtn", "OnClickSwitchFightSpeed", 0, 0, {Label("SpeedLabel")}),
+               Plain("GO_SpeedEff", "GO_SpeedEff", false)},
+              "goBtnSpeed"),
+         Plain("imageLeft", "imageLeft"), Plain("imageRight", "imageRight"), Plain("killTips", "killTips"),
+         Node("imgFlick", {Rect(), Type("Image")}, {}, "imgFlick", false)},
+        "root");
+}
+
+inline Json SkillIcon() {
+    Json refs = Json::object();
+    for (const char* field : {"txtCDTimer", "rimgHero", "imgFrame", "imgCDMask", "imgHeroHP", "imgScheme", "btnHeroGO",
+                              "deadIcon", "muteIcon", "CDMaskGo", "schemeGO", "fxReadyGO_BG", "fxReadyGO_FG",
+                              "fxClickCtrl_BG", "fxClickCtrl_FG"})
+        refs[field] = Ref(field);
+    Json stars = Json::array();
+    for (int i = 1; i <= 5; ++i) {
+        const std::string star = "StarIcon_" + std::to_string(i);
+        stars.push_back(Node(star.c_str(), {Rect(10, 10), Type("Image")}, {}, nullptr, false));
+    }
+    return Node("SkillIcon", {Rect(120, 120), Script("BattleLogic.SkillIconCtrl", refs)},
+                {Node("btnHeroGO", {Rect()}, {Raw("rimgHero", "rimgHero")}, "btnHeroGO"), Image("imgFrame", "imgFrame"),
+                 Node("CDMaskGo", {Rect()}, {Image("imgCDMask", "imgCDMask"), Label("txtCDTimer", "txtCDTimer")},
+                      "CDMaskGo"),
+                 Image("imgHeroHP", "imgHeroHP"), Node("schemeGO", {Rect()}, {Image("imgScheme", "imgScheme")}, "schemeGO"),
+                 Plain("deadIcon", "deadIcon", false), Plain("muteIcon", "muteIcon", false),
+                 Plain("fxReadyGO_BG", "fxReadyGO_BG", false), Plain("fxReadyGO_FG", "fxReadyGO_FG", false),
+                 Plain("fxClickCtrl_BG", "fxClickCtrl_BG"), Plain("fxClickCtrl_FG", "fxClickCtrl_FG"),
+                 Node("StarAnchor", {Rect()}, stars)},
+                "root");
+}
+
+inline Json TotalHpBar() {
+    return Node("BF_UI_TotalHpBar",
+                {Rect(400, 30), {{"type", "Slider"}, {"min_value", 0}, {"max_value", 1}, {"value", 1}},
+                 Script("BattleLogic.BF_UI_TotalHpBar", {{"ImgFill", Ref("fill")}, {"UISlider", Ref("root")}})},
+                {Node("Fill", {Stretch(), Type("Image")}, {}, "fill")}, "root");
+}
+
+inline Json CampItem() {
+    return Node("CampItem",
+                {Rect(60, 60), Type("Image"), Type("Button"),
+                 Script("BattleLogic.CampItem", {{"rimgIcon", Ref("icon")}, {"imgRarity", Ref("rarity")}})},
+                {Raw("Icon", "icon"), Image("Rarity", "rarity")}, "root");
+}
+
+inline Json CampItemDescPanel() {
+    return Node("CampItemDescPanel",
+                {Rect(300, 100), Type("CanvasGroup"),
+                 Script("BattleLogic.CampItemDescPanel", {{"txtName", Ref("name")}, {"txtDesc", Ref("desc")}})},
+                {Label("txtName", "name"), Label("txtDesc", "desc")}, "root");
+}
+
+inline Json GlobalSkillIcon() {
+    return Node("BattleFieldSkillIcon",
+                {Rect(80, 80), Type("Image"), ClickCalls("OnClick"),
+                 Script("BattleLogic.BattleFieldSkillIconCtrl", {{"Icon", Ref("icon")}})},
+                {Raw("Icon", "icon")}, "root");
+}
+
+inline Json AreaSkillIcon() {
+    return Node("BattleFieldAreaSkillIcon",
+                {Rect(80, 80), Type("Image"), Type("Button"),
+                 Script("BattleLogic.BattleFieldAreaSkillIconCtrl", {{"areaImg", Ref("area")}, {"btn", Ref("root")}})},
+                {Image("areaImg", "area")}, "root");
+}
+
+}  // namespace battle_hud_templates
+
+// Every template of the battle HUD, path and text.
+inline std::vector<std::pair<std::string, std::string>> BattleHudAssets() {
+    using namespace battle_hud_templates;
+    using award_templates::TemplateText;
+    const std::string dir = "BuildOut/BattlePrefabs/";
+    return {
+        {dir + "BattleFieldUI.prefab", TemplateText(BattleFieldUI("BattleFieldUI", "BattleLogic.BattleFieldUIController"))},
+        {dir + "BattleFieldPKUI.prefab",
+         TemplateText(BattleFieldUI("BattleFieldPKUI", "BattleLogic.BattleFieldUIController"))},
+        {dir + "BattleFieldBO5UI.prefab",
+         TemplateText(BattleFieldUI("BattleFieldBO5UI", "BattleLogic.BattleFieldUIController"))},
+        {dir + "BattleFieldWorldBossUI.prefab",
+         TemplateText(BattleFieldUI("BattleFieldWorldBossUI", "BattleLogic.BattleFieldWorldBossUIController"))},
+        {dir + "SkillIcon.prefab", TemplateText(SkillIcon())},
+        {dir + "BF_UI_TotalHpBar.prefab", TemplateText(TotalHpBar())},
+        {dir + "CampItem.prefab", TemplateText(CampItem())},
+        {dir + "CampItemDescPanel.prefab", TemplateText(CampItemDescPanel())},
+        {dir + "BattleFieldSkillIcon.prefab", TemplateText(GlobalSkillIcon())},
+        {dir + "BattleFieldAreaSkillIcon.prefab", TemplateText(AreaSkillIcon())},
+    };
+}
+
+inline void WriteBattleHudTemplates(const std::filesystem::path& store) {
+    for (const auto& [path, text] : BattleHudAssets()) award_templates::WriteFile(store / path, text);
+}
+
+}  // namespace testing_support
