@@ -139,6 +139,14 @@ protected:
         if (field->BResult() == BattleResult::NONE) Run(3 + 1.4f);
     }
 
+    // A table's next case starts on an empty field.
+    void NextCase() {
+        eng::destroy(*host);
+        Frames(1);
+        ArmyManager::Clear();
+        BattleCardManager::Clear();
+    }
+
     std::shared_ptr<PKBattleFieldCtrl> duel;
 };
 
@@ -215,8 +223,6 @@ TEST_F(DuelFieldTest, TheBeatenSideSendsItsNextHeroAndTheSideWithoutHeroesLoses)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ArmyManager::Clear();
-        BattleCardManager::Clear();
         auto& pk = Duel(BattleMode::PK, c.own, c.other, {{"challengerPid", c.challengerPid}});
         StartBouts();
         for (const auto& falling : c.bouts) Bout(falling);
@@ -229,8 +235,7 @@ TEST_F(DuelFieldTest, TheBeatenSideSendsItsNextHeroAndTheSideWithoutHeroesLoses)
         } else {
             EXPECT_TRUE(pk.pkUI()->over());
         }
-        eng::destroy(*host);
-        Frames(1);
+        NextCase();
     }
 }
 
@@ -256,10 +261,7 @@ TEST_F(DuelFieldTest, WithoutAChallengerTheDuelWarnsAndArmy1Challenges) {
     auto& pk = Duel(BattleMode::PK, 1, 1, eng::Json::object());
     EXPECT_TRUE(log.has(eng::LogLevel::Warning, PKBattleFieldCtrl::kNoChallengerWarning));
     EXPECT_EQ(pk.challenger(), kA1);
-    ArmyManager::Clear();
-    BattleCardManager::Clear();
-    eng::destroy(*host);
-    Frames(1);
+    NextCase();
     auto& other = Duel(BattleMode::PK, 1, 1, {{"challengerPid", "p2"}});
     EXPECT_EQ(other.challenger(), kA2);
 }
@@ -284,8 +286,6 @@ TEST_F(DuelFieldTest, ATimeOutFellsTheWeakerHeroOrOnEqualHitPointsByTheLineups) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ArmyManager::Clear();
-        BattleCardManager::Clear();
         auto& pk = Duel(BattleMode::PK, c.own, c.other, {{"challengerPid", c.challengerPid}});
         StartBouts();
         pk.CurrentHero(kA1)->model()->SetDynamic(AttributeType::Hp, static_cast<float>(c.hp1) + 0.7f);
@@ -298,8 +298,7 @@ TEST_F(DuelFieldTest, ATimeOutFellsTheWeakerHeroOrOnEqualHitPointsByTheLineups) 
         EXPECT_EQ((std::vector<std::string>{Fighter(kA1), Fighter(kA2)}), c.fighters);
         EXPECT_EQ(pk.heroManager()->GetReferee()->leftWins, c.leftFlags) << "the killer is the other side's hero";
         EXPECT_EQ(pk.heroManager()->GetReferee()->rightWins, c.rightFlags);
-        eng::destroy(*host);
-        Frames(1);
+        NextCase();
     }
 }
 
@@ -415,8 +414,6 @@ TEST_F(DuelFieldTest, BestOfFiveADoubleFallGoesToTheSideThatDidNotChallenge) {
     } cases[] = {{"p1", kA2, BattleResult::LOSE}, {"p2", kA1, BattleResult::VICTORY}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.challengerPid);
-        ArmyManager::Clear();
-        BattleCardManager::Clear();
         auto& bo5 = Duel<BO5BattleFieldCtrl>(BattleMode::BO5, 5, 5, {{"challengerPid", c.challengerPid}});
         StartBouts();
         for (int bout = 0; bout < 3; ++bout) Bout({kA1, kA2});
@@ -425,8 +422,7 @@ TEST_F(DuelFieldTest, BestOfFiveADoubleFallGoesToTheSideThatDidNotChallenge) {
         EXPECT_EQ(bo5.heroKillDic, (eng::Json{{"A1", 0}, {"A2", 0}, {"A3", 0}})) << "0 for the Army1 hero, every time";
         ASSERT_FALSE(bo5.bo5UI()->winEffects.empty());
         EXPECT_EQ(bo5.bo5UI()->winEffects[0].winFaction, c.winner);
-        eng::destroy(*host);
-        Frames(1);
+        NextCase();
     }
 }
 
@@ -444,14 +440,11 @@ TEST_F(DuelFieldTest, BestOfFiveASideThatCannotSendAHeroIsDecidedAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ArmyManager::Clear();
-        BattleCardManager::Clear();
         Duel<BO5BattleFieldCtrl>(BattleMode::BO5, c.own, c.other);
         StartBouts();
         for (CardFaction loser : c.losers) Bout({loser});
         EXPECT_EQ(field->BResult(), c.result);
-        eng::destroy(*host);
-        Frames(1);
+        NextCase();
     }
 }
 
