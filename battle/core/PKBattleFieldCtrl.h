@@ -91,8 +91,8 @@ public:
         friend bool operator==(const TextureSize&, const TextureSize&) = default;
     };
     TextureSize textureSize() const { return _textureSize; }
-    eng::RenderTexture* leftTexture() const { return _left.get(); }
-    eng::RenderTexture* rightTexture() const { return _right.get(); }
+    const std::shared_ptr<eng::RenderTexture>& leftTexture() const { return _left; }
+    const std::shared_ptr<eng::RenderTexture>& rightTexture() const { return _right; }
     // The close-up cameras, none before they load or once they went.
     eng::Camera* leftCamera() const;
     eng::Camera* rightCamera() const;

@@ -332,9 +332,9 @@ TEST_F(DuelFieldTest, TheSplitScreenTexturesFitTheCanvasAndGoWithTheField) {
     EXPECT_FLOAT_EQ(p.rightIn, 394);
     EXPECT_FLOAT_EQ(p.rightOut, 1526);
     for (auto [texture, camera, image, parent, out] :
-         {std::tuple{pk.leftTexture(), pk.leftCamera(), pk.pkUI()->LeftCameraRenderTexture,
+         {std::tuple{pk.leftTexture().get(), pk.leftCamera(), pk.pkUI()->LeftCameraRenderTexture,
                      pk.pkUI()->LeftCameraRenderTextureParent, -1526.f},
-          std::tuple{pk.rightTexture(), pk.rightCamera(), pk.pkUI()->RightCameraRenderTexture,
+          std::tuple{pk.rightTexture().get(), pk.rightCamera(), pk.pkUI()->RightCameraRenderTexture,
                      pk.pkUI()->RightCameraRenderTextureParent, 1526.f}}) {
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(texture->width(), 1132);
@@ -362,11 +362,17 @@ TEST_F(DuelFieldTest, TheSplitScreenTexturesFitTheCanvasAndGoWithTheField) {
     EXPECT_EQ(pk.leftCamera()->owner().transform().parent(), nullptr);
     EXPECT_EQ(pk.rightCamera()->owner().transform().position(), (eng::Vec3{-10000, -10000, 0}));
 
-    eng::RenderTexture* left = pk.leftTexture();
-    EXPECT_TRUE(left->is_created());
+    const std::vector<std::shared_ptr<eng::RenderTexture>> textures{pk.leftTexture(), pk.rightTexture()};
+    EXPECT_TRUE(textures[0]->is_created());
     pk.DestroyField();
     EXPECT_EQ(pk.leftTexture(), nullptr);
     EXPECT_EQ(pk.rightTexture(), nullptr);
+    for (const auto& texture : textures) {
+        EXPECT_FALSE(texture->is_created());
+        EXPECT_EQ(texture->release_count(), 1);
+    }
+    Frames(1);
+    EXPECT_EQ(pk.leftCamera(), nullptr) << "the close-up cameras go with the field";
 }
 
 // ------------------------------------------------------------------ best of five

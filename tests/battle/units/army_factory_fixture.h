@@ -83,11 +83,12 @@ protected:
         assets.Head("crest");
         for (const char* part : {"spear_w", "shield"}) assets.Weapon(part);
     }
-    // The battle scene "battle_test" shipped in packs with these unit assets
+    // The battle scene ("battle_test" unless named) shipped in packs with these unit assets
     // (written under `root` first) and the match screen, for whole battles.
     // `extra` files join the scene's pack.
     static void ShipBattleSceneWithUnits(const std::filesystem::path& root,
-                                         std::vector<std::pair<std::string, std::string>> extra = {}) {
+                                         std::vector<std::pair<std::string, std::string>> extra = {},
+                                         const std::string& scene = "battle_test") {
         UnitFixtureBuilder builder(root);
         WriteUnitAssets(builder);
         std::vector<std::pair<std::string, std::string>> files{
@@ -103,7 +104,7 @@ protected:
             text << in.rdbuf();
             files.emplace_back(std::filesystem::relative(entry.path(), root).generic_string(), text.str());
         }
-        testing_support::ShipBattleScenes({"battle_test"}, files);
+        testing_support::ShipBattleScenes({scene}, files);
     }
     // The card configuration: heroes 1001-1005 leading troops 1-5.
     static std::vector<testing_support::ConfigTable> CardTables() {
