@@ -24,7 +24,8 @@ namespace battle_testing {
 namespace {
 
 struct DuelCards : army_factory_testing::ArmyFactoryFixture {
-    using ArmyFactoryFixture::CardTables;
+    using ArmyFactoryFixture::CardTablesWith;
+    using ArmyFactoryFixture::LoadCardModules;
     using ArmyFactoryFixture::HeroCard;
     using ArmyFactoryFixture::ShipBattleSceneWithUnits;
     void TestBody() override {}
@@ -35,22 +36,18 @@ protected:
     Clock clock() const override { return {45, 1.0f / 45, 4242, true}; }
 
     std::vector<ConfigTable> Tables() override {
-        std::vector<ConfigTable> tables = DuelCards::CardTables();
-        for (auto& t : tables)
-            if (t.name == "t_config")
-                for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-                         {"nomal_battle_time", "15"}, {"pvp_battle_time", "90"}, {"max_morale", "1000"},
-                         {"max_cd_reduce_percent", "30"}, {"cd_reduce_factor", "100"}})
-                    t.rows.push_back({key, value});
+        std::vector<ConfigTable> tables = DuelCards::CardTablesWith({{"nomal_battle_time", "15"},
+                                                                     {"pvp_battle_time", "90"},
+                                                                     {"max_morale", "1000"},
+                                                                     {"max_cd_reduce_percent", "30"},
+                                                                     {"cd_reduce_factor", "100"}});
         for (auto& t : BattleFixture::Tables())
             if (t.name != "t_config") tables.push_back(t);
         return tables;
     }
     void SetUp() override {
         BattleFixture::SetUp();
-        testing_support::LoadModule<ResourceModule>();
-        testing_support::LoadModule<CardModule>();
-        testing_support::LoadModule<BuffModule>();
+        DuelCards::LoadCardModules();
         DuelCards::ShipBattleSceneWithUnits(device_root / "unit_assets", {}, Battle::kDuelScene);
     }
 

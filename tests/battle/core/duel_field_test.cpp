@@ -40,15 +40,8 @@ protected:
     void SetUp() override {
         ArmyFactoryFixture::SetUp();
         // The cooldown rule and the bout's time limit join the configuration.
-        auto tables = CardTables();
-        for (auto& table : tables)
-            if (table.name == "t_config")
-                for (std::vector<std::string> row : {std::vector<std::string>{"max_cd_reduce_percent", "50"},
-                                                     std::vector<std::string>{"cd_reduce_factor", "100"},
-                                                     std::vector<std::string>{"nomal_battle_time", "60"}}) {
-                    std::erase_if(table.rows, [&row](const auto& r) { return r[0] == row[0]; });
-                    table.rows.push_back(row);
-                }
+        const auto tables = CardTablesWith(
+            {{"max_cd_reduce_percent", "50"}, {"cd_reduce_factor", "100"}, {"nomal_battle_time", "60"}});
         testing_support::OpenConfigDb(device_root / "config.sqlite", tables);
         testing_support::LoadCommonModule();
         auto root = eng::SceneObject::create("UIRoot");
