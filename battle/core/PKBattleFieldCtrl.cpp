@@ -499,7 +499,7 @@ void PKBattleFieldCtrl::FormCreateGroup(const std::shared_ptr<CardGroupModel>& c
 
 void PKBattleFieldCtrl::FormRemoveGroup(const std::shared_ptr<CardGroupModel>& cardgroup, const std::string& pid) {
     if (!cardgroup) return;
-    for (const auto& hero : cardgroup->Heros) {
+    for (const auto& hero : std::vector(cardgroup->Heros)) {
         if (!hero) continue;
         const int slot = cardgroup->DicPos.GetKeyByValue(hero->pcid);
         BattleCardManager::Inst().FormRemoveCard(hero->pcid);
@@ -525,9 +525,11 @@ void PKBattleFieldCtrl::FormRemoveCard(const std::shared_ptr<CardHeroModel>& car
         eng::log::error("duel formation: card not removed for player " + pid);
         return;
     }
-    const int slot = deck->DicPos.GetKeyByValue(cardhero->pcid);
-    deck->FormRemoveHero(cardhero->pcid);
-    BattleCardManager::Inst().FormRemoveCard(cardhero->pcid);
+    // A copy: the card may be an element of the deck's list it leaves.
+    const std::string pcid = cardhero->pcid;
+    const int slot = deck->DicPos.GetKeyByValue(pcid);
+    deck->FormRemoveHero(pcid);
+    BattleCardManager::Inst().FormRemoveCard(pcid);
     _corpDataDic[CardFaction::Army1].Remove(slot);
     if (_heroManager) _heroManager->RemoveHero(CardFaction::Army1, slot);
 }

@@ -368,6 +368,52 @@ TEST_F(DuelFieldTest, TheSplitScreenTexturesFitTheCanvasAndGoWithTheField) {
     EXPECT_EQ(pk.leftCamera(), nullptr) << "the close-up cameras go with the field";
 }
 
+TEST_F(DuelFieldTest, FormationEditsChangeTheArmy1LineupOnItsSlots) {
+    auto& pk = Duel(BattleMode::PK, 2, 2);
+    auto* heroes = pk.heroManager();
+    auto deck = BattleCardManager::Inst().GetCardgroup("p1");
+    ASSERT_NE(deck, nullptr);
+    auto slots = [&] {
+        std::vector<std::string> names;
+        for (int position = 1; position <= PKHeroManager::kSlotCount; ++position) {
+            auto record = heroes->HeroAt(kA1, position);
+            names.push_back(record ? record->heroModel->pcid : "-");
+        }
+        return names;
+    };
+    auto roster = [] {
+        std::vector<std::string> pcids;
+        for (const auto& record : BattleCardManager::Inst().BattleCorpsDatas())
+            if (record->Faction == kA1) pcids.push_back(record->heroModel->pcid);
+        return pcids;
+    };
+    EXPECT_EQ(slots(), (std::vector<std::string>{"A1", "A2", "-", "-", "-"}));
+    pk.FormCreateCard(HeroCard("A9"), "p1");
+    EXPECT_EQ(slots(), (std::vector<std::string>{"A1", "A2", "A9", "-", "-"})) << "the first free position";
+    EXPECT_EQ(roster(), (std::vector<std::string>{"A1", "A2", "A9"}));
+    EXPECT_TRUE(pk.corpDataDic().at(kA1).ContainsKey(3));
+    pk.FormRemoveCard(deck->Heros.front(), "p1");
+    EXPECT_EQ(slots(), (std::vector<std::string>{"-", "A2", "A9", "-", "-"}));
+    EXPECT_EQ(roster(), (std::vector<std::string>{"A2", "A9"}));
+    EXPECT_FALSE(deck->IsContainsHero("A1"));
+    EXPECT_EQ(heroes->GetNewHeroIndex(kA1), 2) << "the lineup order is the slot order";
+
+    // A whole deck out, another in.
+    pk.FormRemoveGroup(deck, "p1");
+    EXPECT_EQ(slots(), (std::vector<std::string>(5, "-")));
+    EXPECT_TRUE(roster().empty());
+    auto other = std::make_shared<CardGroupModel>();
+    other->Num = 2;
+    other->FormAddHero(HeroCard("G1"), 1);
+    other->FormAddHero(HeroCard("G2"), 2);
+    pk.FormCreateGroup(other, "p1");
+    EXPECT_TRUE(other->IsCurrent);
+    EXPECT_EQ(slots(), (std::vector<std::string>{"G1", "G2", "-", "-", "-"}));
+    EXPECT_EQ(roster(), (std::vector<std::string>{"G1", "G2"}));
+    EXPECT_EQ(pk.corpDataDic().at(kA1).Count(), 2);
+    EXPECT_EQ(BattleCardManager::Inst().GetCardgroup("p1"), other);
+}
+
 // ------------------------------------------------------------------ best of five
 
 TEST_F(DuelFieldTest, BestOfFiveFreshHeroesEveryBoutTheTieBreakAtTwoAllAndThreeWins) {
