@@ -103,7 +103,11 @@ void BaseBattleFieldCtrl::InitUIComponent() {
     if (!BUIAnchor) BUIAnchor = eng::SceneObject::create("BattleUI");
     BUIAnchor->transform().set_parent(panel, false);
     BUIAnchor->transform().set_as_first_sibling();
-    BattleUIController = BattleFieldUIController::Create(&BUIAnchor->transform(), _battleMode);
+    BattleUIController = CreateHud(&BUIAnchor->transform());
+}
+
+std::shared_ptr<BattleFieldUIController> BaseBattleFieldCtrl::CreateHud(eng::Transform* parent) {
+    return BattleFieldUIController::Create(parent, _battleMode);
 }
 
 void BaseBattleFieldCtrl::InitLogicComponent() {

@@ -2,8 +2,8 @@
 // The part of a battle that differs by mode: the HUD it shows, how the roster
 // becomes corps on the field, and what the fight's start and end do. The
 // battle field controller makes one per battle at its start and calls it at
-// the milestones. The duels (PK, best-of-five) only carry the results the
-// settlement reads so far; the world boss reports its first boss to its HUD.
+// the milestones. The duels (PK, best-of-five) have files of their own; the
+// world boss reports its first boss to its HUD.
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +59,9 @@ public:
     int enterCount = 0, createInitialArmyCount = 0, battleStartCount = 0, finishCount = 0, destroyCount = 0;
 
 protected:
+    // The mode's HUD under the UI anchor.
+    virtual std::shared_ptr<BattleFieldUIController> CreateHud(eng::Transform* parent);
+
     BattleMode _battleMode = BattleMode::None;
     eng::Ref<eng::SceneObject> _battleFieldObject;
     std::string _battleId;
@@ -67,19 +70,6 @@ protected:
 
 private:
     bool ArmyLoadedBossFlag(const BattleCorpsData& record) const;
-};
-
-// The hero duel: kill counts per hero card.
-class PKBattleFieldCtrl : public BaseBattleFieldCtrl {
-public:
-    void OnBattleStart() override { ++battleStartCount; }
-    eng::Json KillCount = eng::Json::object();
-};
-
-// The best-of-five: win counts per hero card.
-class BO5BattleFieldCtrl : public PKBattleFieldCtrl {
-public:
-    eng::Json WinCount = eng::Json::object();
 };
 
 class WorldBossBattleFieldCtrl : public BaseBattleFieldCtrl {

@@ -5,6 +5,7 @@
 #include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BEventComp.h"
+#include "battle/core/BO5BattleFieldCtrl.h"
 #include "battle/core/BFUtils.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BSettlementData.h"
@@ -218,7 +219,7 @@ void Battle::AddModeResult(eng::Json& params) const {
     if (data.battleMode == BattleMode::PK && victory) {
         if (auto* pk = dynamic_cast<PKBattleFieldCtrl*>(modeField)) params["KillInfo"] = pk->KillCount;
     } else if (data.battleMode == BattleMode::BO5 && victory) {
-        if (auto* bo5 = dynamic_cast<BO5BattleFieldCtrl*>(modeField)) params["WinInfo"] = bo5->WinCount;
+        if (auto* bo5 = dynamic_cast<BO5BattleFieldCtrl*>(modeField)) params["WinInfo"] = bo5->heroKillDic;
     } else if (data.battleMode == BattleMode::WorldBoss) {
         if (auto* boss = dynamic_cast<WorldBossBattleFieldCtrl*>(modeField)) params["AwardInfo"] = boss->GetAwardsInfo();
     }

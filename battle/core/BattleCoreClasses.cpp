@@ -38,6 +38,8 @@ void RegisterBattleCoreClasses() {
     eng::rt::register_class<BattleLogic::PassiveWC>();
     eng::rt::register_class<BattleLogic::BattleFieldUIController>();
     eng::rt::register_class<BattleLogic::BattleFieldWorldBossUIController>();
+    eng::rt::register_class<BattleLogic::BattleFieldPKUIController>();
+    eng::rt::register_class<BattleLogic::BattleFieldBO5UIController>();
     eng::rt::register_class<BattleLogic::SkillIconCtrl>();
     eng::rt::register_class<BattleLogic::BattleFieldSkillIconCtrl>();
     eng::rt::register_class<BattleLogic::BattleFieldAreaSkillIconCtrl>();

@@ -9,6 +9,7 @@
 #include "battle/core/BEventParam.h"
 #include "battle/core/BFUtils.h"
 #include "battle/core/BGame.h"
+#include "battle/core/BO5BattleFieldCtrl.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/Battle.h"
 #include "battle/core/BattleNet.h"
@@ -18,6 +19,7 @@
 #include "battle/units/ArmyManager.h"
 #include "battle/view/BCameraComp.h"
 #include "battle/view/BSoundComp.h"
+#include "battle/view/BattleFieldPKUIController.h"
 #include "battle/view/TipsQueue.h"
 #include "engine/app_control.h"
 #include "engine/layers.h"
@@ -244,6 +246,10 @@ void BattleFieldController::ExecuteBattleTimeOut() {
     if ((local > 0) == (opponent > 0)) _bResult = BattleResult::TIMEOUT;
     else if (opponent == 0) _bResult = BattleResult::VICTORY;
     else _bResult = BattleResult::LOSE;
+}
+
+PKBattleFieldCtrl* BattleFieldController::PKBattleField() const {
+    return dynamic_cast<PKBattleFieldCtrl*>(_baseBattleFieldCtrl.get());
 }
 
 void BattleFieldController::OnBattleCompleted(std::function<void()> callBack) {

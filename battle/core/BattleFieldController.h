@@ -25,6 +25,7 @@ class ZRTimer;
 namespace BattleLogic {
 
 class BSoundComp;
+class PKBattleFieldCtrl;
 
 class BattleFieldController : public HotBehaviour {
     ZR_CLASS_NO_MEMBERS(BattleFieldController, HotBehaviour, "BattleLogic.BattleFieldController")
@@ -81,7 +82,8 @@ public:
     BattleLogic::FormationComp* FormationComp() const {
         return _baseBattleFieldCtrl ? _baseBattleFieldCtrl->FormationComp.get() : nullptr;
     }
-    PKBattleFieldCtrl* PKBattleField() const { return dynamic_cast<PKBattleFieldCtrl*>(_baseBattleFieldCtrl.get()); }
+    // The duel's mode field controller (PK, and BO5 which derives from it), or null.
+    PKBattleFieldCtrl* PKBattleField() const;
     BaseBattleFieldCtrl* baseBattleFieldCtrl() const { return _baseBattleFieldCtrl.get(); }
     eng::Json& BattleParamsDic() { return _battleParamsDic; }
     const std::string& BattleId() const { return _battleId; }

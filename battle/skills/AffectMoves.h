@@ -7,6 +7,7 @@
 #include "battle/skills/AffectHelpers.h"
 #include "engine/math.h"
 
+class IParam;
 class ZRTimer;
 class IParam;
 

@@ -62,6 +62,7 @@ void BattleFieldSkillManager::CheckNeedIssueBattleFieldSkillBeforeBattleStart(
 }
 
 void BattleFieldSkillManager::CheckNeedIssueBattleFieldSkillOnBattleStart() {
+    ++onBattleStartChecks;
     if (!_skillController) return;
     // A copy: a cast may end the battle, and OnClear empties the lists.
     const auto skills = _battlefieldSkillOnBattleStart;

@@ -42,8 +42,10 @@ public:
 
     eng::Ref<eng::SceneObject> gameObject;
     eng::Ref<eng::Transform> transform;
-    // The units the field offered before the battle, for the battle's own checks.
+    // The units the field offered before the battle, and the start checks
+    // made, for the battle's own checks.
     std::vector<std::weak_ptr<ArmyServiceLocator>> beforeBattleUnits;
+    int onBattleStartChecks = 0;
 
 private:
     std::vector<SkillRef> _battlefieldSkillBeforeBattle;

@@ -7,6 +7,7 @@
 
 #include "battle/view/BattleHudParts.h"
 #include "battle/core/BEventID.h"
+#include "battle/core/BO5BattleFieldCtrl.h"
 #include "battle/core/BEventParam.h"
 #include "battle/core/BGame.h"
 #include "battle/core/EventDef.h"
@@ -225,7 +226,7 @@ TEST_F(BattleCompletionTest, TheSettlementCarriesTheModesAdditions) {
             default: Fight<AdventureBattle>(c.mode); break;
         }
         BaseBattleFieldCtrl* modeField = field->baseBattleFieldCtrl();
-        if (auto* bo5 = dynamic_cast<BO5BattleFieldCtrl*>(modeField)) bo5->WinCount = {{"c1", 3}};
+        if (auto* bo5 = dynamic_cast<BO5BattleFieldCtrl*>(modeField)) bo5->heroKillDic = {{"c1", 1}};
         if (auto* pk = field->PKBattleField()) pk->KillCount = {{"c1", 2}};
         if (auto* boss = dynamic_cast<WorldBossBattleFieldCtrl*>(modeField)) boss->worldBossUI()->awards = {{"boxCount", 4}};
         EXPECT_EQ(field->PKBattleField() != nullptr, c.mode == BattleMode::PK || c.mode == BattleMode::BO5);

@@ -59,9 +59,7 @@ protected:
         auto tables = CardTables();
         testing_support::OpenConfigDb(device_root / "config.sqlite", tables);
         testing_support::LoadCommonModule();
-        testing_support::LoadModule<ResourceModule>();
-        testing_support::LoadModule<CardModule>();
-        testing_support::LoadModule<BuffModule>();
+        LoadCardModules();
         battles = testing_support::LoadModule<BattleModule>();
 
         testing_support::StartBattlePlayers("p1", true);
@@ -87,11 +85,12 @@ protected:
         assets.Head("crest");
         for (const char* part : {"spear_w", "shield"}) assets.Weapon(part);
     }
-    // The battle scene "battle_test" shipped in packs with these unit assets
+    // The battle scene ("battle_test" unless named) shipped in packs with these unit assets
     // (written under `root` first) and the match screen, for whole battles.
     // `extra` files join the scene's pack.
     static void ShipBattleSceneWithUnits(const std::filesystem::path& root,
-                                         std::vector<std::pair<std::string, std::string>> extra = {}) {
+                                         std::vector<std::pair<std::string, std::string>> extra = {},
+                                         const std::string& scene = "battle_test") {
         UnitFixtureBuilder builder(root);
         WriteUnitAssets(builder);
         std::vector<std::pair<std::string, std::string>> files{
@@ -107,7 +106,25 @@ protected:
             text << in.rdbuf();
             files.emplace_back(std::filesystem::relative(entry.path(), root).generic_string(), text.str());
         }
-        testing_support::ShipBattleScenes({"battle_test"}, files);
+        testing_support::ShipBattleScenes({scene}, files);
+    }
+    // The modules the army factory reads beside the configuration's common values.
+    static void LoadCardModules() {
+        testing_support::LoadModule<ResourceModule>();
+        testing_support::LoadModule<CardModule>();
+        testing_support::LoadModule<BuffModule>();
+    }
+    // The card configuration with these "t_config" values (each replacing its key).
+    static std::vector<testing_support::ConfigTable> CardTablesWith(
+        const std::vector<std::pair<std::string, std::string>>& config) {
+        auto tables = CardTables();
+        for (auto& table : tables)
+            if (table.name == "t_config")
+                for (const auto& [key, value] : config) {
+                    std::erase_if(table.rows, [&key = key](const auto& row) { return row[0] == key; });
+                    table.rows.push_back({key, value});
+                }
+        return tables;
     }
     // The card configuration: heroes 1001-1005 leading troops 1-5.
     static std::vector<testing_support::ConfigTable> CardTables() {
