@@ -5,9 +5,10 @@
 //   grids, the status and update lists), 60 s of fight at 45 fps with frames
 //   of 1/45 s, each frame the whole engine frame; the floor is the 22.2 ms
 //   frame of the 45 fps target (an absolute budget). Mean, median, p99, the
-//   simulated frames per second, and the hits and deaths that happened. The
-//   bed's cards carry no attack skill and its animator plays no clips, so the
-//   corps march, meet and hold their Attack state, but no blow lands.
+//   simulated frames per second, the same up to the battle's result, and the
+//   blows, hits and deaths. The bed's cards get the table's melee attack, and
+//   since its animator plays no clips each attack played lands its blow 0.4 s
+//   later and ends 0.8 s later, as the clip's events would.
 // - GetPath on the soldier grid at 0/20/40 % seeded occupancy and on the hero
 //   grid at 0/20 %, 10 000 seeded start/target pairs each, against a plain A*
 //   written here (std::priority_queue over reserved storage, arrays made once
@@ -33,11 +34,13 @@
 #include "battle/ai/CorpBaseAI.h"
 #include "battle/ai/ZRBattlePathFind.h"
 #include "battle/core/BEventID.h"
+#include "battle/core/BEventParam.h"
 #include "battle/core/BGame.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/units/Phalanx.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "framework/HotBehaviour.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/battle/bare_unit.h"
 #include "tests/support/battle_testbed.h"
@@ -76,6 +79,32 @@ struct Bed : testing_support::BattleTestbed {
     using BattleTestbed::Corps;
     using BattleTestbed::Frames;
     using BattleTestbed::MiniCorps;
+    using BattleTestbed::field;
+};
+
+// The bed's animator plays no clip: each attack it is told to play lands its
+// blow 0.4 s later and ends 0.8 s later, as a clip's trigger and end events would.
+struct Swing {
+    ArmyServiceLocator* unit;
+    CardBaseModel* card;
+    size_t seen = 0;
+    float blowAt = -1, endAt = -1;
+    static inline long long blows = 0;
+    void Step(float now) {
+        if (unit->model()->IsDead) return;
+        auto& plays = testing_support::Rec(*unit->animator()).plays;
+        for (; seen < plays.size(); ++seen)
+            if (plays[seen].first == AnimAction::Attack) blowAt = now + 0.4f, endAt = now + 0.8f;
+        if (blowAt >= 0 && now >= blowAt) {
+            blowAt = -1;
+            ++blows;
+            unit->controller()->ProcessAttackStart(unit->model()->AttackTarget, "");
+        }
+        if (endAt >= 0 && now >= endAt) {
+            endAt = -1;
+            unit->controller()->ProcessAttackEnd();
+        }
+    }
 };
 
 void BM_BattleFrame(benchmark::State& state) {
@@ -89,6 +118,7 @@ void BM_BattleFrame(benchmark::State& state) {
                                               owner);
         BGame::EventSystem().AddEventListener(BEventID::ArmyDead, eng::Delegate<void(IParam*)>([&deaths](IParam*) { ++deaths; }),
                                               owner);
+        std::vector<Swing> swings;
         // Five corps a side across the field, 120 apart; each corps' soldiers
         // in a block of 6 × 5 behind its hero, 4 apart.
         for (int side = 0; side < 2; ++side)
@@ -104,20 +134,41 @@ void BM_BattleFrame(benchmark::State& state) {
                 m.SetDynamic(AttributeType::SightRange, 400);
                 m.SetDynamic(AttributeType::CorpsAttackAreaRadius, 30);
                 if (m.Phalanx) m.Phalanx->transform->set_position(at);
+                // The bed's cards carry no attack: the table's melee attack 41 for all.
+                c.data->heroModel->InitAtkSkills("41");
+                c.data->pawnModel->InitAtkSkills("41");
+                swings.push_back({c.hero.get(), c.data->heroModel.get()});
+                for (const auto& p : c.pawns) swings.push_back({p.get(), c.data->pawnModel.get()});
                 for (size_t p = 0; p < c.pawns.size(); ++p) {
                     const float col = static_cast<float>(p % 6) - 2.5f, row = static_cast<float>(p / 6 + 1);
                     c.pawns[p]->movement()->position = at + Vec3{4 * col, 0, -4 * row * toward};
                 }
             }
+        for (Swing& w : swings) {
+            ArmyBaseModel& um = *w.unit->model();
+            um.AtkSkills.clear();
+            for (const auto& [id, skill] : *w.card->AtkSkills) um.AtkSkills.push_back(skill->Clone());
+            um.InitAttribute(AttributeType::AttackRange, 6);
+        }
         const auto units = static_cast<double>(ArmyManager::Inst().aliveArmyBidLst().size());
+        // The battle's entry and start, as the field sends them.
+        auto enter = BEventParam::EnterBattleParam();
+        enter->battleMode = BattleMode::Adventure;
+        BGame::EventSystem().DispatchEvent(BEventID::EnterBattle, enter);
+        BGame::EventSystem().DispatchEvent(BEventID::StartBattle);
         ArmyManager::Inst().ProcessBattleInit();
         ArmyManager::Inst().StartAllAI();
         std::vector<double> us;
         us.reserve(kFightFrames);
+        int decided = -1;
+        std::vector<double> fifth, others;  // the corps' decision frames and the rest
         for (int i = 0; i < kFightFrames; ++i) {
             const auto t0 = Clock::now();
             bed.Frames(1);
+            for (Swing& w : swings) w.Step(static_cast<float>(i + 1) / 45);
             us.push_back(Micros(t0, Clock::now()));
+            (HotBehaviour::frameCount % 5 == 0 ? fifth : others).push_back(us.back());
+            if (decided < 0 && bed.field->BResult() != BattleResult::NONE) decided = i + 1;
         }
         const double total = std::accumulate(us.begin(), us.end(), 0.0);
         const double mean = total / static_cast<double>(us.size());
@@ -129,7 +180,17 @@ void BM_BattleFrame(benchmark::State& state) {
         state.counters["x_budget"] = mean / kFrameBudgetUs;
         state.counters["p99_x_budget"] = Percentile(us, 0.99) / kFrameBudgetUs;
         state.counters["sim_fps"] = static_cast<double>(us.size()) / (total * 1e-6);
+        // The frames of the fight itself, up to its result.
+        const std::vector<double> fight(us.begin(), decided > 0 ? us.begin() + decided : us.end());
+        state.counters["decided_frame"] = decided;
+        state.counters["mean_fifth_us"] = std::accumulate(fifth.begin(), fifth.end(), 0.0) / static_cast<double>(fifth.size());
+        state.counters["p99_fifth_us"] = Percentile(fifth, 0.99);
+        state.counters["mean_others_us"] = std::accumulate(others.begin(), others.end(), 0.0) / static_cast<double>(others.size());
+        state.counters["p99_others_us"] = Percentile(others, 0.99);
+        state.counters["fight_mean_us"] = std::accumulate(fight.begin(), fight.end(), 0.0) / static_cast<double>(fight.size());
+        state.counters["fight_p99_us"] = Percentile(fight, 0.99);
         state.counters["hits"] = static_cast<double>(hits);
+        state.counters["blows"] = static_cast<double>(Swing::blows);
         state.counters["deaths"] = static_cast<double>(deaths);
         state.counters["alive_at_end"] = static_cast<double>(ArmyManager::Inst().aliveArmyBidLst().size());
         state.SetIterationTime(total * 1e-6);
