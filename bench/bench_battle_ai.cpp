@@ -119,8 +119,8 @@ void BM_BattleFrame(benchmark::State& state) {
         BGame::EventSystem().AddEventListener(BEventID::ArmyDead, eng::Delegate<void(IParam*)>([&deaths](IParam*) { ++deaths; }),
                                               owner);
         std::vector<Swing> swings;
-        // Five corps a side across the field, 120 apart; each corps' soldiers
-        // in a block of 6 × 5 behind its hero, 4 apart.
+        // Five corps a side, 40 apart across the field, the sides 120 apart;
+        // each corps' soldiers in a block of 6 × 5 behind its hero, 4 apart.
         for (int side = 0; side < 2; ++side)
             for (int k = 0; k < kCorpsPerSide; ++k) {
                 const CardFaction faction = side == 0 ? CardFaction::Army1 : CardFaction::Army2;
@@ -148,7 +148,7 @@ void BM_BattleFrame(benchmark::State& state) {
             ArmyBaseModel& um = *w.unit->model();
             um.AtkSkills.clear();
             for (const auto& [id, skill] : *w.card->AtkSkills) um.AtkSkills.push_back(skill->Clone());
-            um.InitAttribute(AttributeType::AttackRange, 6);
+            um.InitAttribute(AttributeType::AttackRange, 6);  // the attack's reach, 6.5
         }
         const auto units = static_cast<double>(ArmyManager::Inst().aliveArmyBidLst().size());
         // The battle's entry and start, as the field sends them.
