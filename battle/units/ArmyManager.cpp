@@ -278,7 +278,10 @@ std::map<std::string, float> ArmyManager::GetAliveHeroCdRatio() const {
 
 std::vector<ArmyRef> ArmyManager::GetTargetInRange(eng::Vec3 center, float radius, const std::string& queryTags,
                                                    ::CardType cardType, int targetBid) const {
-    std::vector<ArmyRef> found;
+    // The hits are gathered first, so the list is allocated once, at its size.
+    // Nothing the loop calls reaches back into the registry.
+    thread_local std::vector<const ArmyRef*> hits;
+    hits.clear();
     const bool bothCamps = queryTags == "BlueCamp,RedCamp";
     const float radiusSq = radius * radius;
     for (int bid : _aliveArmyBidLst) {
@@ -292,8 +295,11 @@ std::vector<ArmyRef> ArmyManager::GetTargetInRange(eng::Vec3 center, float radiu
             const auto& corps = m->corps ? m->corps : (*army)->corps;
             if (!corps || !corps->model || corps->model->Bid != targetBid) continue;
         }
-        if (radiusSq >= BFUtils::DisSqToTargetCollider(center, **army)) found.push_back(*army);
+        if (radiusSq >= BFUtils::DisSqToTargetCollider(center, **army)) hits.push_back(army);
     }
+    std::vector<ArmyRef> found;
+    found.reserve(hits.size());
+    for (const ArmyRef* army : hits) found.push_back(*army);
     return found;
 }
 

@@ -10,6 +10,8 @@
 #include "battle/units/ArmyBaseController.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/units/ArmyServiceLocator.h"
+#include "engine/physics.h"
+#include "engine/scene.h"
 #include "tests/support/recording_ai.h"
 
 namespace testing_support {
@@ -29,6 +31,18 @@ inline BattleLogic::ArmyRef BareUnit(int bid, CardFaction faction, CardType type
     model->OnArmyLoadFinish(unit);
     unit->controller()->OnArmyLoadFinish(unit);
     ArmyManager::Inst().AddArmy(unit);
+    return unit;
+}
+
+// The same with a body: a scene object of its own carrying a capsule of
+// `radius`, the unit's collider (what the body-rim distances read).
+inline BattleLogic::ArmyRef BareUnitWithBody(int bid, CardFaction faction, CardType type, float radius) {
+    auto object = eng::SceneObject::create("Unit" + std::to_string(bid));
+    auto& body = object->add<eng::CapsuleCollider>();
+    body.radius = radius;
+    BattleLogic::ArmyRef unit = BareUnit(bid, faction, type);
+    unit->set_collider(&body);
+    unit->model()->collider = &body;
     return unit;
 }
 
