@@ -18,6 +18,7 @@
 #include "battle/skills/ArmyStatusManager.h"
 #include "battle/skills/AttackEffectBase.h"
 #include "battle/skills/SkillManager.h"
+#include "battle/status/ArmyStatusEffectManager.h"
 #include "battle/status/NetCasterData.h"
 #include "battle/units/ArmyBaseController.h"
 #include "battle/units/ArmyManager.h"
@@ -383,10 +384,10 @@ void SkillController::StartRailEffect(const std::shared_ptr<SkillInfo>& skill,
 // over; until then the group's statuses go to the unit's first target at once.
 void SkillController::StartCharge(const std::shared_ptr<SkillInfo>& /*skill*/, int /*index*/) {}
 
-// Least form of the suffer effect of an Immediate skill: the status effects
-// take it over; nothing shows yet.
-void SkillController::ShowSufferEffect(const NetCasterData& /*caster*/, const SkillInfo& /*skill*/,
-                                       const ArmyServiceLocator& /*target*/, int /*index*/) {}
+void SkillController::ShowSufferEffect(const NetCasterData& caster, const SkillInfo& skill,
+                                       const ArmyServiceLocator& target, int index) {
+    ArmyStatusEffectManager::ShowSufferEffect(caster, skill, target, index);
+}
 
 void SkillController::RequestSufferSkillStatus(const NetCasterData& casterData,
                                                const std::shared_ptr<ArmyServiceLocator>& target,
