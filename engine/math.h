@@ -152,6 +152,40 @@ inline Quat slerp(Quat a, Quat b, float t) {
     return r;
 }
 
+inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+
+// The rotation whose forward (+z) is `forward` and whose up leans to `up`;
+// none for a zero forward. A forward along `up` keeps +x as right as far as
+// it can (any up then serves).
+inline Quat look_rotation(Vec3 forward, Vec3 up = {0, 1, 0}) {
+    Vec3 f = forward.normalized();
+    if (f == Vec3{}) return Quat::identity();
+    Vec3 r = cross(up, f).normalized();
+    if (r == Vec3{}) r = cross({0, 0, -1}, f).normalized();
+    if (r == Vec3{}) r = {1, 0, 0};
+    Vec3 u = cross(f, r);
+    // Rotation matrix with columns r, u, f, to a quaternion.
+    float m00 = r.x, m11 = u.y, m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quat q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1) * 2;
+        q = {(u.z - f.y) / s, (f.x - r.z) / s, (r.y - u.x) / s, s / 4};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1 + m00 - m11 - m22) * 2;
+        q = {s / 4, (u.x + r.y) / s, (f.x + r.z) / s, (u.z - f.y) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1 + m11 - m00 - m22) * 2;
+        q = {(u.x + r.y) / s, s / 4, (f.y + u.z) / s, (f.x - r.z) / s};
+    } else {
+        float s = std::sqrt(1 + m22 - m00 - m11) * 2;
+        q = {(f.x + r.z) / s, (f.y + u.z) / s, s / 4, (r.y - u.x) / s};
+    }
+    float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return {q.x / n, q.y / n, q.z / n, q.w / n};
+}
+
 struct Color {
     float r = 0, g = 0, b = 0, a = 1;
     friend bool operator==(const Color&, const Color&) = default;

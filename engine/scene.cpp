@@ -345,6 +345,12 @@ void Transform::set_rotation(Quat q) {
     set_local_rotation(par ? par->rotation().inverse() * q : q);
 }
 
+void Transform::look_at(Vec3 point, Vec3 up) {
+    Vec3 to = point - position();
+    if (to.normalized() == Vec3{}) return;
+    set_rotation(look_rotation(to, up));
+}
+
 void Transform::set_parent(Transform* new_parent, bool keep_world) {
     SceneObject& self = owner();
     if (new_parent == parent()) return;

@@ -156,6 +156,9 @@ public:
     Vec3 lossy_scale() const;
     void set_position(Vec3 v);
     void set_rotation(Quat q);
+    // Turns the forward (+z) toward the world point, up leaning to `up`; a
+    // point at the object's own position changes nothing.
+    void look_at(Vec3 point, Vec3 up = {0, 1, 0});
     Vec3 transform_point(Vec3 local) const;
     Vec3 inverse_transform_point(Vec3 world) const;
     // Local to world space and back as matrices (a zero scale maps to 0, as

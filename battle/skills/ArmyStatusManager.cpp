@@ -36,7 +36,7 @@ ArmyStatusManager::ArmyStatusManager(ArmyStatusBaseModel* model, std::shared_ptr
     : type(model ? model->Type() : StatusModelType::Army),
       id(model ? model->ID() : std::string()),
       _model(model),
-      _effectManager(std::make_unique<ArmyStatusEffectManager>()),
+      _effectManager(std::make_unique<ArmyStatusEffectManager>(model)),
       _handler(std::move(handler)) {
     if (_handler) _handler->Init(model, this);
 }
@@ -106,7 +106,7 @@ void ArmyStatusManager::OnSyncAddStatus(const StatusPtr& status) {
         item->status = status;
         item->beginTick = item->lastSecondTick = BChronosComp::TimeMS();
         item->markID = status->skID + static_cast<int>(status->eventType) + 2000;
-        if (_effectManager) item->goEffect = _effectManager->AddEffect(*item);
+        if (_effectManager) item->goEffect = _effectManager->CreateEffect(*status);
         AddItem(item);
     }
     auto self = weak_from_this().lock();
@@ -227,7 +227,7 @@ void ArmyStatusManager::OnSyncRemoveStatus(const std::vector<ArmyStatusItemForRe
     std::shared_ptr<ArmyStatusHandlerBase> handler = _handler;
     for (auto& [item, params] : removed) {
         try {
-            if (_effectManager) _effectManager->RemoveEffect(*item);
+            if (_effectManager) _effectManager->DestroyEffect(*item);
             const ArmyStatus& s = *item->status;
             if (forbidRestore || !handler || s.durationType() == SkDurationType::Permanent ||
                 s.isEverySecond == AffectDurationType::EverySecond)

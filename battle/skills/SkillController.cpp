@@ -20,6 +20,7 @@
 #include "battle/skills/CustomSkillComponent.h"
 #include "battle/skills/ChongFengCtrl.h"
 #include "battle/skills/SkillManager.h"
+#include "battle/status/ArmyStatusEffectManager.h"
 #include "battle/status/NetCasterData.h"
 #include "battle/units/ArmyBaseController.h"
 #include "battle/units/ArmyManager.h"
@@ -391,10 +392,10 @@ void SkillController::StartCharge(const std::shared_ptr<SkillInfo>& skill, int i
     if (auto army = _army.lock()) ChongFengCtrl::StartCharge(army, skill, index);
 }
 
-// Least form of the suffer effect of an Immediate skill: the status effects
-// take it over; nothing shows yet.
-void SkillController::ShowSufferEffect(const NetCasterData& /*caster*/, const SkillInfo& /*skill*/,
-                                       const ArmyServiceLocator& /*target*/, int /*index*/) {}
+void SkillController::ShowSufferEffect(const NetCasterData& caster, const SkillInfo& skill,
+                                       const ArmyServiceLocator& target, int index) {
+    ArmyStatusEffectManager::ShowSufferEffect(caster, skill, target, index);
+}
 
 void SkillController::RequestSufferSkillStatus(const NetCasterData& casterData,
                                                const std::shared_ptr<ArmyServiceLocator>& target,
