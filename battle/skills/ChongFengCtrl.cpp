@@ -8,6 +8,7 @@
 #include "battle/core/BattleFieldController.h"
 #include "battle/skills/SkillController.h"
 #include "battle/skills/SkillHandler.h"
+#include "battle/status/ArmyStatusEffectManager.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/CorpsServiceLocator.h"
@@ -168,10 +169,10 @@ void ChongFengCtrl::OnTouched(const std::shared_ptr<ArmyServiceLocator>& unit) {
     if (SkillHandler* handler = unit->skillHandler()) handler->OnBeCharged(_caster);
 }
 
-// The charge always hits at once. The suffer effect joins when the status
-// effect objects show it.
+// The charge always hits at once.
 void ChongFengCtrl::RequestAttactSkill(const std::shared_ptr<ArmyServiceLocator>& target) {
     if (!target || !target->gameObject) return;
+    if (_skillInfo) ArmyStatusEffectManager::ShowSufferEffect(_atkData, *_skillInfo, *target, _index);
     SkillController::RequestSufferSkillStatus(_atkData, target, _skillInfo, _index);
 }
 

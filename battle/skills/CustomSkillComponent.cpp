@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "battle/ArmyBaseModel.h"
+#include "battle/status/ArmyStatusEffectManager.h"
 #include "battle/status/NetCasterData.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/units/ArmyServiceLocator.h"
@@ -91,8 +92,7 @@ void CustomSkillComponent::UpdateEntry(float deltaTime) {
 void CustomSkillComponent::Strike(const NetCasterData& casterData, const std::shared_ptr<ArmyServiceLocator>& u,
                                   int i) const {
     if (!u) return;
-    // The suffer effect of group i shows here once the status effect objects
-    // show it; until then only the statuses follow.
+    if (_skillInfo) ArmyStatusEffectManager::ShowSufferEffect(casterData, *_skillInfo, *u, i);
     SkillController::RequestSufferSkillStatus(casterData, u, _skillInfo, i);
 }
 
