@@ -397,14 +397,22 @@ void SkillController::ShowSufferEffect(const NetCasterData& caster, const SkillI
     ArmyStatusEffectManager::ShowSufferEffect(caster, skill, target, index);
 }
 
+const SkillInfo::AffectList* SkillController::SufferRows(const std::shared_ptr<ArmyServiceLocator>& target,
+                                              const std::shared_ptr<SkillInfo>& skInfo, int index) {
+    if (!skInfo || !skInfo->skBase || !skInfo->skAffects || index < 0 ||
+        static_cast<size_t>(index) >= skInfo->skAffects->size())
+        return nullptr;
+    const auto& rows = (*skInfo->skAffects)[static_cast<size_t>(index)];
+    if (rows.empty() || !target || !target->model() || target->model()->IsDead) return nullptr;
+    return &rows;
+}
+
 void SkillController::RequestSufferSkillStatus(const NetCasterData& casterData,
                                                const std::shared_ptr<ArmyServiceLocator>& target,
                                                const std::shared_ptr<SkillInfo>& skInfo, int index) {
-    if (!skInfo || !skInfo->skBase || !skInfo->skAffects || index < 0 ||
-        static_cast<size_t>(index) >= skInfo->skAffects->size())
-        return;
-    const auto& rows = (*skInfo->skAffects)[static_cast<size_t>(index)];
-    if (rows.empty() || !target || !target->model() || target->model()->IsDead) return;
+    const SkillInfo::AffectList* found = SufferRows(target, skInfo, index);
+    if (!found) return;
+    const auto& rows = *found;
     std::shared_ptr<ArmyServiceLocator> caster;
     if (casterData.bid != BFConst::BattleFieldSkillCasterBid) {
         caster = ArmyManager::Inst().GetArmy(casterData.bid);

@@ -48,6 +48,10 @@ public:
     // The statuses of target group `index` of the skill on one target.
     static void RequestSufferSkillStatus(const NetCasterData& casterData, const std::shared_ptr<ArmyServiceLocator>& target,
                                          const std::shared_ptr<SkillInfo>& skInfo, int index);
+    // The affect rows of group `index` when they can reach the target: none for
+    // a missing group, an empty one, or a missing or dead target.
+    static const SkillInfo::AffectList* SufferRows(const std::shared_ptr<ArmyServiceLocator>& target,
+                                        const std::shared_ptr<SkillInfo>& skInfo, int index);
 
     // What a delivery runs with: the given skill and targets, or, when both are
     // null, the pending ones taken out of their slots. False when one is missing.

@@ -123,11 +123,9 @@ void SkillControllerWithoutCaster::StartIssue(const std::shared_ptr<SkillInfo>& 
 void SkillControllerWithoutCaster::RequestSufferSkillStatus(const NetCasterData& casterData,
                                                             const std::shared_ptr<ArmyServiceLocator>& target,
                                                             const std::shared_ptr<SkillInfo>& skInfo, int index) {
-    if (!skInfo || !skInfo->skBase || !skInfo->skAffects || index < 0 ||
-        static_cast<size_t>(index) >= skInfo->skAffects->size())
-        return;
-    const auto& rows = (*skInfo->skAffects)[static_cast<size_t>(index)];
-    if (rows.empty() || !target || !target->model() || target->model()->IsDead) return;
+    const SkillInfo::AffectList* found = SkillController::SufferRows(target, skInfo, index);
+    if (!found) return;
+    const auto& rows = *found;
     if (SkillManager::Inst().IssueTypeOf(*skInfo) == SkIssueType::Immediate)
         SkillController::ShowSufferEffect(casterData, *skInfo, *target, index);
     auto casterRecord = std::make_shared<NetCasterData>(casterData);
