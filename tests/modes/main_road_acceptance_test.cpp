@@ -345,10 +345,13 @@ public:
         EXPECT_EQ(UIDriver::CurrentView(), BattleView::Command);
         EXPECT_NE(eng::Scenes::find("BattleField"), nullptr);
 
-        // The fight: the start (the HUD's start button stands in here), then
-        // frames until the battle is decided, from the same phase again.
+        // The fight: the HUD's start button, once the reveal has slid it in,
+        // then frames until the battle is decided, from the same phase again.
+        for (int i = 0; i < kLoadFrames && !UIDriver::CanClick(kHudStart); ++i) eng::run_frame(kFrame);
+        ASSERT_TRUE(UIDriver::CanClick(kHudStart)) << "the HUD's start button never came in";
+        EXPECT_FALSE(field->IsBattleStarted);
         while (HotBehaviour::frameCount % 10 != 0) eng::run_frame(kFrame);
-        battle->StartBattle();
+        ASSERT_TRUE(UIDriver::Click(kHudStart));
         int frames = 0;
         while (frames < kFightFrames && battle->machine->index() != Battle::SETTLE) {
             eng::run_frame(kFrame);
@@ -365,6 +368,15 @@ public:
             return view->BattleSettlementDialog && view->BattleSettlementDialog->shown() &&
                    RpcClient::inst()->PendingCount() == 0 && Modules::BattleModule()->CheckAdvBattlePassed("5001");
         }));
+        // The start saved the deck it fought with: the guest's preset, its
+        // cells unmoved, as the world answers it.
+        const auto decks = services->game.requests_for(LocalServices::kSaveDeckCmd);
+        ASSERT_EQ(decks.size(), 1u);
+        EXPECT_EQ(decks[0]["data"]["cardgroup_num"], 1);
+        EXPECT_EQ(decks[0]["data"]["is_current"], 1);
+        eng::Json cells = eng::Json::object();
+        for (const auto& [pcid, corp] : decks[0]["data"]["corps_data"].items()) cells[pcid] = corp["formation"];
+        EXPECT_EQ(cells, (eng::Json{{"pc-1", 3}, {"pc-2", 8}}));
         const auto settled = services->game.requests_for(LocalServices::kSettlementCmd);
         ASSERT_EQ(settled.size(), 1u);
         EXPECT_EQ(settled[0]["data"]["isVictory"], true);
@@ -397,13 +409,14 @@ public:
         ASSERT_EQ(maps.size(), 2u) << "the map asked for again";
         EXPECT_EQ(maps[1]["data"], (eng::Json{{"mapId", "195"}}));
         const Commands fought = Take();
-        EXPECT_TRUE(InOrder(fought, {kCheck, kBattlePlayers, LocalServices::kSettlementCmd, LocalServices::kMapDataCmd,
-                                     kExitBattle}))
+        EXPECT_TRUE(InOrder(fought, {kCheck, kBattlePlayers, LocalServices::kSaveDeckCmd, LocalServices::kSettlementCmd,
+                                     LocalServices::kMapDataCmd, kExitBattle}))
             << Text(fought);
         // The world ships no effects, sounds or indicators: their loads fail and are logged.
         ExpectErrorsLogged({}, kBattleAssetGaps);
         EXPECT_TRUE(pump.Pump([] { return UIDriver::CanTapTile(14); }));
     }
+    static constexpr const char* kHudStart = "UIRoot/ScreenSpace/UIPanel/BattleUI(Clone)/BattleFieldUI/StartBattleBtn";
     static constexpr uint32_t kFightSeed = 5001;
     static constexpr float kFrame = 1.0f / 45;
     static constexpr int kLoadFrames = 45 * 20;
@@ -591,8 +604,8 @@ public:
         const Commands road = Since(0);
         EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, LocalServices::kCreateCmd, LocalServices::kCreateCmd,
                                    LocalServices::kEnterCmd, LocalServices::kMapDataCmd, kEnterMap, kExitBattle,
-                                   kMove, kFow, kLocated, kDetail, kCheck, kCheck, kBattlePlayers, LocalServices::kSettlementCmd,
-                                   LocalServices::kMapDataCmd, kExitBattle, kCityBadge,
+                                   kMove, kFow, kLocated, kDetail, kCheck, kCheck, kBattlePlayers, LocalServices::kSaveDeckCmd,
+                                   LocalServices::kSettlementCmd, LocalServices::kMapDataCmd, kExitBattle, kCityBadge,
                                    kCityScene, LocalServices::kMapDataCmd, kExitBattle}))
             << Text(road);
         EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kEnterCmd), 2);

@@ -28,6 +28,7 @@
 #include "tests/support/head_templates.h"
 #include "tests/support/hud_templates.h"
 #include "tests/support/map_host_templates.h"
+#include "tests/support/png_header.h"
 #include "tests/support/scratch_db.h"
 #include "tests/support/battle_scene.h"
 #include "tests/support/settlement_templates.h"
@@ -445,6 +446,10 @@ std::string BattleSql() {
            // The advice a lost battle offers: none.
            "CREATE TABLE t_battle_fail_item (id TEXT, isShow TEXT, function_title TEXT, function_icon TEXT, "
            "target_scene_commond TEXT);"
+           // The AI schemes' icons the HUD's skill icons show (sprites of the "Scheme" atlas).
+           "CREATE TABLE t_scheme_bt_map (id TEXT, icon_path TEXT);"
+           "INSERT INTO t_scheme_bt_map VALUES ('1', 'scheme_1');"
+           "INSERT INTO t_scheme_bt_map VALUES ('2', 'scheme_2');"
            "CREATE TABLE t_battle_mode_config (id TEXT, mode TEXT, rule TEXT);"
            "INSERT INTO t_battle_mode_config VALUES ('1', '2', '击败全部敌军即可获胜');"
            "CREATE TABLE t_language_map (id TEXT, desc TEXT);"
@@ -615,6 +620,9 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         add(std::string("BuildOut/SpriteAtlas/") + atlas + ".spriteatlas", R"({"any_name":true})");
     add("BuildOut/Textures/Logo/game_logo8.png", R"({"width":480,"height":180})");
     add("BuildOut/Textures/CardHead/cs1001.png", R"({"width":128,"height":128})");
+    // The faces the battle HUD shows: the player's role head and the NPC battle's.
+    add("BuildOut/Textures/cardHead/h1001.png", png_square());
+    add("BuildOut/Textures/cardHead/m01.png", png_square());
     // The login screen's and the area choice's templates, as the client ships them.
     const std::filesystem::path shipped = std::filesystem::path(ZR_BUILTIN_RESOURCES) / "BuildOut";
     for (const auto& f : std::filesystem::recursive_directory_iterator(shipped))
@@ -630,6 +638,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     add(common + "PlayerHead.prefab", award_templates::TemplateText(head_templates::PlayerHead()));
     for (const char* atlas : {"SettingRole", "MainSceneAtlas"})
         add(std::string("BuildOut/SpriteAtlas/") + atlas + ".spriteatlas", R"({"any_name":true})");
+    // The AI schemes' icons on the battle HUD's skill icons.
+    add("BuildOut/SpriteAtlas/Scheme.spriteatlas", R"({"any_name":true})");
     // The map missions and the global flow values and toggles, read at enter-game: none yet.
     const std::string mapConfig = "BuildOut/Tilemap/Config/";
     add(mapConfig + "mission.json", R"({"missions":[]})");
@@ -859,6 +869,14 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                                               {"playerExpUpInfoDic",
                                                {{"beginNum", 1}, {"addPlayerLevel", 0}, {"addPlayerExp", 30},
                                                 {"beginRatio", 0.1}, {"endRatio", 0.4}}}}));
+    // The battle HUD's start saves the deck it fights with; the answer is the
+    // guest's current deck as the world keeps it (the enter answer's preset).
+    {
+        const eng::Json groups = EnterGameAnswer()["myGroups"];
+        game.reply(kSaveDeckCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
+                                                      eng::Json{{"cardGroup", groups["dicCardGroups"]["1"]},
+                                                                {"corpList", groups["dicCorpList"]["1"]}}));
+    }
     game.reply("main.logic_player.on_recvPlayerHeart",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                     eng::Json{{"RollDataBugVersion", 0}, {"StaticRollDataVersion", 0}}));

@@ -195,6 +195,8 @@ public:
     static constexpr const char* kNpcBattleCheckCmd = "main.logic_adventure.on_checkIsCanDoNpcBattle";
     static constexpr const char* kBattlePlayersCmd = "main.logic_player.on_getBattlePlayer";
     static constexpr const char* kSettlementCmd = "main.logic_battle_settlement.on_handleSettlement_Adventure";
+    // The deck save of the battle HUD's start: answered with the guest's deck.
+    static constexpr const char* kSaveDeckCmd = "main.logic_card_and_group.on_saveCardgroup";
     static constexpr const char* kBattleFieldId = "1";
     static constexpr const char* kBattleScene = "battle_road";
     // The unit assets the battle's soldiers wear.
