@@ -448,7 +448,7 @@ void PKBattleFieldCtrl::OnBattleTimeOut() {
         ArmyDeadEvtParam dead;
         dead.victimBID = victim->model()->Bid;
         dead.casterBID = killer;
-        if (_pkUI) _pkUI->OnSomeoneDead(dead);
+        if (_pkUI) _pkUI->OnBoutDeath(dead);
     }
 }
 

@@ -84,7 +84,7 @@ void BattleFieldPKUIController::OnBattleStart() {
     BGame::EventSystem().AddEventListener(
         BEventID::ArmyDead,
         [this](IParam* p) {
-            if (auto* dead = dynamic_cast<ArmyDeadEvtParam*>(p)) OnSomeoneDead(*dead);
+            if (auto* dead = dynamic_cast<ArmyDeadEvtParam*>(p)) OnBoutDeath(*dead);
         },
         token);
     BeginBout();
@@ -125,7 +125,7 @@ void BattleFieldPKUIController::Army1Voice() {
 
 void BattleFieldPKUIController::Army2Voice() { Fire(_playArmy2Audio); }
 
-void BattleFieldPKUIController::OnSomeoneDead(const ArmyDeadEvtParam& param) {
+void BattleFieldPKUIController::OnBoutDeath(const ArmyDeadEvtParam& param) {
     if (!_started || _over) return;
     if (std::find(_defeatList.begin(), _defeatList.end(), param.victimBID) != _defeatList.end()) return;
     _winList.push_back(param.casterBID);

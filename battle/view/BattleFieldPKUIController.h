@@ -52,7 +52,7 @@ public:
     void SetHeroIconOnHeroEnter(CardFaction side, int position, int bid);
     void PauseBattleTime() { _timerRunning = false; }
     // A death of the bout: the killer wins, the victim is defeated.
-    void OnSomeoneDead(const ArmyDeadEvtParam& param);
+    void OnBoutDeath(const ArmyDeadEvtParam& param);
 
     // The duel's start: change dialogs closed, the battle speed, the first bout's cloud.
     void OnBattleStart() override;
