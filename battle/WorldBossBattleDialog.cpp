@@ -86,9 +86,12 @@ void WorldBossBattleDialog::LoadStaticConfig() {
             auto d = self.lock();
             if (!d || !d->gameObject) return;
             d->_maxTimes = maxTimes;
-            // The count may come as a number or as its text.
-            const eng::Json* had = reply.is_object() && reply.contains("hadCount") ? &reply["hadCount"] : nullptr;
-            d->_hadTimes = had ? WorldBossInt(had->is_string() ? had->get<std::string>() : had->dump()) : 0;
+            // Read through its text form; an unreadable count is none left.
+            try {
+                d->_hadTimes = LogicUtils::TryGetInt(reply, "hadCount");
+            } catch (const std::exception&) {
+                d->_hadTimes = 0;
+            }
             const int shown = std::clamp(d->_hadTimes, 0, std::max(0, d->_maxTimes));
             if (d->BattleTimesTip) {
                 try {

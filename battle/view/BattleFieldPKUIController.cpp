@@ -112,6 +112,9 @@ void BattleFieldPKUIController::HeroEnter() {
 
 void BattleFieldPKUIController::SlideIn() {
     boutTime = 0;
+    // The bout's length, read once a bout rather than every frame.
+    auto common = Modules::CommonModule();
+    _boutLimit = common ? common->GetNumberByKey(DataDef::NOMAL_BATTLE_TIME).value_or(0) : 0;
     _timerRunning = true;
     Fire(_heroStartBattle);
 }
@@ -166,10 +169,8 @@ void BattleFieldPKUIController::OnUpdate(float /*deltaTime*/) {
         }
         if (_timerRunning && !_over) {
             boutTime += dt;
-            auto common = Modules::CommonModule();
-            const float limit = common ? common->GetNumberByKey(DataDef::NOMAL_BATTLE_TIME).value_or(0) : 0;
-            remaining = std::max(0, static_cast<int>(limit - boutTime));
-            if (boutTime >= limit) {
+            remaining = std::max(0, static_cast<int>(_boutLimit - boutTime));
+            if (boutTime >= _boutLimit) {
                 _timerRunning = false;
                 Fire(_onBattleTimeOut);
             }

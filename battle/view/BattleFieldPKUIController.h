@@ -106,6 +106,7 @@ private:
     std::vector<Step> _steps;
     std::vector<int> _winList, _defeatList;
     float _clock = 0;
+    float _boutLimit = 0;
     bool _timerRunning = false;
     bool _started = false;
     bool _over = false;
