@@ -137,10 +137,15 @@ std::string UIDriver::Script::ViewOf(std::string_view path) {
 
 void UIDriver::Script::Add(std::string path) {
     std::string view = ViewOf(path);
-    pending_.push_back({std::move(path), -1, std::move(view)});
+    pending_.push_back({std::move(path), -1, std::move(view), false, {}});
 }
 
-void UIDriver::Script::AddTap(int tile) { pending_.push_back({"", tile, ""}); }
+void UIDriver::Script::Add(std::string path, std::function<bool()> ready) {
+    Add(std::move(path));
+    pending_.back().ready = std::move(ready);
+}
+
+void UIDriver::Script::AddTap(int tile) { pending_.push_back({"", tile, "", false, {}}); }
 
 bool UIDriver::Script::Left(Pending& c) {
     if (c.view.empty()) return false;
@@ -168,7 +173,7 @@ UIDriver::Script::Progress UIDriver::Script::Step() {
             cooldown_ = 2;
             return p;
         }
-        if (Click(front.path)) {
+        if ((!front.ready || front.ready()) && Click(front.path)) {
             p.clicked = front.path;
             pending_.pop_front();
             cooldown_ = 2;

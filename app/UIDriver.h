@@ -6,6 +6,7 @@
 // button, and the current view is read by its command. Nothing here runs a
 // frame: a click injected now lands in the next two frames.
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,10 @@ public:
             int tapped = -1;                   // the tile tapped; -1 for none
         };
         void Add(std::string path);
+        // A click made only once `ready` answers true as well (the game may
+        // ignore a click that lands earlier, as the footer does while a map
+        // flow runs).
+        void Add(std::string path, std::function<bool()> ready);
         void AddTap(int tile);
         // Tries the next click.
         Progress Step();
@@ -70,6 +75,7 @@ public:
             int tile = -1;
             std::string view;
             bool seen = false;  // its view was in the stack since it came first in line
+            std::function<bool()> ready;  // none: as soon as it can be clicked
         };
         static bool Left(Pending& c);
 

@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "flow/FlowManager.h"
 #include "sdk/OutsideServices.h"
 
 namespace {
@@ -75,7 +76,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a != "--settings" && a != "--data" && a != "--until" && a != "--timeout" && a != "--click" &&
-            a != "--tap-tile" && a != "--log-level")
+            a != "--click-idle" && a != "--tap-tile" && a != "--log-level")
             return fail("unknown option " + a);
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];
@@ -83,6 +84,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         else if (a == "--data") o.data = v;
         else if (a == "--until") o.until = v;
         else if (a == "--click") o.steps.push_back(HostStep::Click(v));
+        else if (a == "--click-idle") o.steps.push_back(HostStep::ClickIdle(v));
         else if (a == "--tap-tile") {
             char* end = nullptr;
             errno = 0;
@@ -154,6 +156,7 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     UIDriver::Script script;
     for (const auto& step : options.steps) {
         if (step.click.empty()) script.AddTap(step.tile);
+        else if (step.whenIdle) script.Add(step.click, [] { return FlowManager::idle(); });
         else script.Add(step.click);
     }
     eng::Engine::instance().run([&] {

@@ -3,9 +3,10 @@
 // makes the client instance from the settings and the data folder, loads the
 // start scene and runs frames in real time until the game quits, or, for
 // scripted runs, until a view is current (--until) or time runs out
-// (--timeout), clicking the objects given with --click and tapping the map
-// tiles given with --tap-tile, one script in command-line order, each once it
-// can be made. --until counts only once the script is done. It prints start-up progress and the view stack as they
+// (--timeout), clicking the objects given with --click (with --click-idle,
+// once no map flow runs either: the footer ignores clicks during one) and
+// tapping the map tiles given with --tap-tile, one script in command-line
+// order, each once it can be made. --until counts only once the script is done. It prints start-up progress and the view stack as they
 // change and the log's lines of --log-level and above, one line each.
 #include <optional>
 #include <ostream>
@@ -17,10 +18,12 @@
 // One step of the host's script: a click on an object by path, or a tap on a
 // tile of the shown map.
 struct HostStep {
-    std::string click;  // --click PATH; "" for a tap
+    std::string click;  // --click PATH or --click-idle PATH; "" for a tap
     int tile = -1;      // --tap-tile ID
+    bool whenIdle = false;  // --click-idle: once no map flow runs as well
     bool operator==(const HostStep&) const = default;
     static HostStep Click(std::string path) { return {std::move(path), -1}; }
+    static HostStep ClickIdle(std::string path) { return {std::move(path), -1, true}; }
     static HostStep Tap(int tile) { return {"", tile}; }
 };
 
@@ -29,7 +32,7 @@ struct HostOptions {
     std::string data = ".";  // --data DIR: the streaming, persistent and cache roots lie below it
     std::string until;       // --until VIEW
     double timeout = 0;      // --timeout S; 0: none
-    std::vector<HostStep> steps;  // --click PATH and --tap-tile ID, repeatable: made in order
+    std::vector<HostStep> steps;  // --click, --click-idle and --tap-tile, repeatable: made in order
     eng::LogLevel logLevel = eng::LogLevel::Warning;  // --log-level error|warning|info
 };
 

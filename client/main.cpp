@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     if (!options) {
         std::cerr << "zrclient: " << error << "\n"
                   << "usage: zrclient [--settings FILE] [--data DIR] [--until VIEW] [--timeout SECONDS]\n"
-                  << "                [--click PATH | --tap-tile ID]... [--log-level error|warning|info]\n";
+                  << "                [--click PATH | --click-idle PATH | --tap-tile ID]...\n"
+                  << "                [--log-level error|warning|info]\n";
         return kHostUsage;
     }
     return RunHost(*options, std::cout);

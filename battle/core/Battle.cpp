@@ -13,6 +13,8 @@
 #include "battle/core/BattleLoadSteps.h"
 #include "battle/core/EventDef.h"
 #include "battle/setup/BattleView.h"
+#include "battle/skills/CustomSkillComponent.h"
+#include "battle/skills/SkillHandlerWithoutCaster.h"
 #include "battle/units/CharactorLoader.h"
 #include "cards/CardConfigText.h"
 #include "cards/CardGroupModel.h"
@@ -24,6 +26,7 @@
 #include "data/ZRSqlite.h"
 #include "engine/error.h"
 #include "engine/runtime.h"
+#include "framework/ZRHotUpdateManager.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
 #include "presentation/MeshCombinedRecord.h"
@@ -169,6 +172,18 @@ int Battle::OnLoadUpdate(float deltaTime) {
 }
 
 void Battle::OnLoadEnd() { GetEvent<EVENT_DEF::ON_BATTLE_LOADED>().Call(); }
+
+void Battle::StartBattle() {
+    battleStart = true;
+    // The fight's throttled lists count from the start command, whatever phase
+    // the load and the formation left them in: a fight started on the same
+    // frame of the unit cadence runs the same frames however long the client
+    // has run before it.
+    ZRHotUpdateManager<Actor>::updateTick().PopDelta();
+    ZRHotUpdateManager<Handler>::updateTick().PopDelta();
+    ZRHotUpdateManager<CustomSkillComponent>::updateTick().PopDelta();
+    ZRHotUpdateManager<SkillHandlerWithoutCaster>::updateTick().PopDelta();
+}
 
 int Battle::OnFormateUpdate(float) { return battleStart ? BATTLE : FORMATE; }
 

@@ -56,7 +56,7 @@ public:
     }
 
     // Ends the Formate phase on its next tick.
-    void StartBattle() { battleStart = true; }
+    void StartBattle();
     // RETREAT, and straight to the Settle phase.
     void Retreat();
 

@@ -418,6 +418,12 @@ void ArmyManager::ProcessBattleInit() {
 }
 
 void ArmyManager::StartAllAI() {
+    // The units' clip events and samples count from the start, so a fight
+    // started on the same frame runs the same however long its load took.
+    for (const auto& [bid, army] : _dicArmy) {
+        if (!army || !army->controller()) continue;
+        if (ArmyAnimator* a = army->controller()->animator()) a->RestartCadence();
+    }
     for (int bid : std::vector<int>(_aliveArmyBidLst))
         if (ArmyRef army = GetAliveArmy(bid); army && army->AI()) army->AI()->StartAI();
     for (const auto& [bid, corps] : _dicCorps)

@@ -147,6 +147,8 @@ public:
     // Keeps the unit, then syncs the move speed (index 0) and the attack speed (its Agile).
     void OnArmyLoadFinish(const std::shared_ptr<ArmyServiceLocator>& army) override;
     virtual bool isPause() const { return _isPause; }
+    // The fight's start: throttled steps count from it, not from the load.
+    virtual void RestartCadence() {}
     virtual void set_isPause(bool value) { _isPause = value; }
     virtual void SyncMoveAnimSpeed(int /*index*/) {}
     virtual void SyncAttackAnimSpeed(float /*attackSpeed*/) {}

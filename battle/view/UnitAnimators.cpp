@@ -261,6 +261,10 @@ void VertAnimator::Initialize(const std::string& eventId) {
 
 ZRAnimation::ZRAnimator* VertAnimator::animator() const { return _animator.get(); }
 
+void VertAnimator::RestartCadence() {
+    if (auto* a = _animator.get()) a->RestartTicks();
+}
+
 ZRAnimation::ZRAnimState* VertAnimator::StateOf(const AnimClipCollection::AnimClipData& clip) const {
     ZRAnimation::ZRAnimator* a = _animator.get();
     return a ? a->GetState(clip.clipPath) : nullptr;

@@ -105,6 +105,7 @@ public:
     void set_isPause(bool value) override;
     void SyncMoveAnimSpeed(int index) override;
     void SyncAttackAnimSpeed(float attackSpeed) override;
+    void RestartCadence() override;
     // The asset takes the file name of the path (without extension) as its name.
     void AddActionClip(AnimAction action, int index, const eng::Ref<ZRAnimation::ZRAnimClipAsset>& clip,
                        const std::string& clipPath);

@@ -268,6 +268,13 @@ public:
     // event throttle, meshes on the animation (or distance) throttle, and the
     // queued callbacks after the meshes were written.
     void FrameStep(float frameTime);
+    // The throttles count afresh from the next step, whatever phase the frames
+    // since the animator was made left them in.
+    void RestartTicks() {
+        _animationTick.PopDelta();
+        _eventTick.PopDelta();
+        _frameRateLODTick.PopDelta();
+    }
 
 protected:
     void awake() override { Initialize(); }

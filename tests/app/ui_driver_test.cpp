@@ -67,4 +67,39 @@ TEST_F(UIDriverViewsTest, AClickWhoseViewLeftTheStackIsSkippedAndTheNextWaitsFor
     EXPECT_FALSE(script.Done());
 }
 
+// The first object under `root` a click would reach, as a path; "" for none.
+std::string FirstClickable(const eng::Transform& root, const std::string& prefix) {
+    const std::string path = prefix.empty() ? root.owner().name() : prefix + "/" + root.owner().name();
+    if (UIDriver::CanClick(path)) return path;
+    for (int i = 0; i < root.child_count(); ++i) {
+        std::string found = FirstClickable(root.child(i), path);
+        if (!found.empty()) return found;
+    }
+    return "";
+}
+
+TEST_F(UIDriverViewsTest, AClickWithAReadyCheckWaitsForItThoughItCouldBeMade) {
+    Show([] { UIRoot::Forward(MainCityView::Command); });
+    eng::SceneObject* root = eng::Scenes::find("UIRoot");
+    ASSERT_TRUE(root);
+    const std::string path = FirstClickable(root->transform(), "");
+    ASSERT_FALSE(path.empty()) << "the main city shows nothing to click";
+    bool ready = false;
+    int asked = 0;
+    UIDriver::Script script;
+    script.Add(path, [&] {
+        ++asked;
+        return ready;
+    });
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(script.Step().clicked, "");
+        step(1);
+    }
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(script.Done());
+    ready = true;
+    EXPECT_EQ(script.Step().clicked, path);
+    EXPECT_TRUE(script.Done());
+}
+
 }  // namespace

@@ -53,6 +53,7 @@ TEST(HostOptionsTest, CommandLine) {
         {{"--until"}, false, "--until needs a value"},
         {{"--verbose"}, false, "unknown option --verbose"},
         {{"--click"}, false, "--click needs a value"},
+        {{"--click-idle"}, false, "--click-idle needs a value"},
         {{"--log-level", "info"}, true, ""},
         {{"--log-level", "debug"}, false, "--log-level takes error, warning or info"},
         {{"--log-level"}, false, "--log-level needs a value"},
@@ -80,10 +81,11 @@ TEST(HostOptionsTest, CommandLine) {
     ASSERT_TRUE(clicks);
     EXPECT_EQ(clicks->steps, (std::vector<HostStep>{HostStep::Click("UIRoot/A"), HostStep::Click("UIRoot/B")}));
     // Clicks and taps are one script, in command-line order.
-    auto mixed = ParseHostOptions({"--click", "A", "--tap-tile", "11", "--click", "B", "--tap-tile", "14"}, nullptr);
+    auto mixed = ParseHostOptions(
+        {"--click", "A", "--tap-tile", "11", "--click", "B", "--tap-tile", "14", "--click-idle", "C"}, nullptr);
     ASSERT_TRUE(mixed);
     EXPECT_EQ(mixed->steps, (std::vector<HostStep>{HostStep::Click("A"), HostStep::Tap(11), HostStep::Click("B"),
-                                                   HostStep::Tap(14)}));
+                                                   HostStep::Tap(14), HostStep::ClickIdle("C")}));
     EXPECT_EQ(ParseHostOptions({}, nullptr)->logLevel, eng::LogLevel::Warning);
     for (const auto& [text, level] : {std::pair{"error", eng::LogLevel::Error}, std::pair{"warning", eng::LogLevel::Warning},
                                       std::pair{"info", eng::LogLevel::Info}})

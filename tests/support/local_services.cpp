@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "flow/steps/commands.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "tests/support/adv_battle_templates.h"
 #include "tests/support/adventure_templates.h"
@@ -877,6 +878,15 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                                                       eng::Json{{"cardGroup", groups["dicCardGroups"]["1"]},
                                                                 {"corpList", groups["dicCorpList"]["1"]}}));
     }
+    // The discovery progress of every map: the guest has found nothing yet.
+    game.reply(flow_commands::get_player_all_map_records::kCommand,
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
+                                    eng::Json{{flow_commands::get_player_all_map_records::kAllGroupRecord, eng::Json::array()}}));
+    // The sum of those shares goes back to the server, which answers with the player's data.
+    game.reply(flow_commands::update_player_total_discovery_progress::kCommand,
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
+                                    eng::Json{{flow_commands::update_player_total_discovery_progress::kNewPlayerData,
+                                               EnterGameAnswer()["roleData"]}}));
     game.reply("main.logic_player.on_recvPlayerHeart",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                     eng::Json{{"RollDataBugVersion", 0}, {"StaticRollDataVersion", 0}}));
