@@ -176,6 +176,8 @@ TEST_F(BattleVideoTest, TheLiveTimerPushReadsItsFiveEntriesThroughTheirTextForms
     EXPECT_EQ(numbers.serverTime, 7);
     EXPECT_TRUE(numbers.isAllBeginFight);
     EXPECT_TRUE(numbers.inActivePids.empty());
+    EXPECT_EQ(BattleTimerData(BattleVideoRecordType::NONE, eng::Json::parse(R"([7, 1, 1, 0, 42])")).inActivePids,
+              (std::vector<std::string>{"42"}));
 }
 
 // ---------------------------------------------------------------- the request
