@@ -25,6 +25,7 @@
 #include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
 #include "services/TeamHeadCtrl.h"
 #include "battle/setup/BMonitorComp.h"
+#include "battle/setup/BattleController.h"
 #include "battle/setup/BattleCryFX.h"
 #include "battle/setup/BattleVideo.h"
 #include "battle/setup/InitBattle.h"
@@ -200,6 +201,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<BMonitorComp>();
     eng::rt::register_class<BattleVideoCtrl>();
     eng::rt::register_class<BattleCryFX>();
+    eng::rt::register_class<BattleController>();
     eng::rt::register_class<VsScreenLayout>();
     eng::rt::register_class<MatchScene>();
     eng::rt::register_class<BattleView>();

@@ -4,6 +4,7 @@
 
 #include "cards/CardConfigText.h"
 #include "engine/csnum.h"
+#include "framework/ZRJson.h"
 
 namespace {
 // A whole number given as a number or as its text; 0 otherwise.
@@ -42,5 +43,7 @@ BattleTimerData::BattleTimerData(BattleVideoRecordType cmdType, const eng::Json&
     isAllEnterBattle = TimerInt64At(data, 1) == 1;
     isAllBeginFight = TimerInt64At(data, 2) == 1;
     timeElapsed = static_cast<int32_t>(TimerInt64At(data, 3));
-    if (data.is_array() && data.size() > 4 && data[4].is_string()) inActivePids = SplitPids(data[4].get<std::string>());
+    // The ids through their text form: a lone numeric id is one id too.
+    if (data.is_array() && data.size() > 4 && (data[4].is_string() || data[4].is_number()))
+        inActivePids = SplitPids(ZRJson::ToText(data[4]));
 }

@@ -1,5 +1,6 @@
 // Temporary render textures and their live count, particle systems that stop
-// by themselves, and the template values of cameras and particle systems.
+// by themselves, the template values of cameras and particle systems, meshes
+// combined entry by entry, immediate draws and the camera replacement shader.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "engine/assets/store.h"
 #include "engine/graphics.h"
 #include "engine/particle_system.h"
+#include "engine/perspective_camera.h"
 #include "engine/render_texture.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
@@ -70,6 +72,55 @@ TEST_F(EngineTest, ScreenGrabsAndBlitsAreRecorded) {
     EXPECT_TRUE(eng::graphics::shader_supported("Any"));
     eng::graphics::set_shader_supported("Any", false);
     EXPECT_FALSE(eng::graphics::shader_supported("Any"));
+}
+
+TEST_F(EngineTest, UnmergedMeshesKeepAnEntryPerSubMeshAndDrawsOnceLastOneFrame) {
+    eng::Mesh tri("tri");
+    tri.set_vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    tri.set_triangles({0, 1, 2});
+    eng::Mesh out("out");
+    eng::combine_meshes(out,
+                        {{eng::Ref<eng::Mesh>(&tri), eng::Mat4::translation({5, 0, 0}), 0},
+                         {{}, eng::Mat4::identity()},
+                         {eng::Ref<eng::Mesh>(&tri), eng::Mat4::scale({2, 2, 2}), 0}},
+                        false);
+    ASSERT_EQ(out.sub_mesh_count(), 3) << "an entry that adds nothing keeps its, empty, sub-mesh";
+    EXPECT_TRUE(out.sub_mesh_triangles(1).empty());
+    const auto last = out.sub_mesh_triangles(2);
+    ASSERT_EQ(last.size(), 3u);
+    EXPECT_EQ(out.vertices()[static_cast<size_t>(last[2])], (eng::Vec3{0, 2, 0}));
+    EXPECT_EQ(out.vertices()[static_cast<size_t>(out.sub_mesh_triangles(0)[1])], (eng::Vec3{6, 0, 0}));
+
+    eng::Material ghost("ghost");
+    ghost.shader = eng::Shader::builtin("Shaders/builtin_shaders/DefaultResourcesExtra/Alpha-Diffuse");
+    ASSERT_TRUE(ghost.shader);
+    EXPECT_EQ(ghost.shader->name(), "Legacy Shaders/Transparent/Diffuse");
+    EXPECT_FALSE(eng::Shader::builtin("Shaders/builtin_shaders/Unknown"));
+    ghost.set_color("_Color", {1, 1, 1, 0.25f});
+    eng::graphics::draw_mesh_once(out, 2, eng::Mat4::translation({0, 3, 0}), ghost, 9);
+    ghost.set_color("_Color", {1, 1, 1, 1});  // the draw keeps the colour of its call
+    ASSERT_EQ(eng::graphics::mesh_draws().size(), 1u);
+    const auto& draw = eng::graphics::mesh_draws().front();
+    EXPECT_EQ(draw.mesh.get(), &out);
+    EXPECT_EQ(draw.sub_mesh, 2);
+    EXPECT_EQ(draw.layer, 9);
+    EXPECT_FLOAT_EQ(draw.color.a, 0.25f);
+    EXPECT_FLOAT_EQ(draw.matrix.m[1][3], 3);
+    step();
+    EXPECT_TRUE(eng::graphics::mesh_draws().empty()) << "drawn for one frame only";
+}
+
+TEST_F(EngineTest, ACameraDrawsWithItsReplacementShaderUntilReset) {
+    auto go = eng::SceneObject::create("Camera3D");
+    auto& lens = go->add<eng::PerspectiveCamera>();
+    EXPECT_EQ(lens.replacement_shader(), nullptr);
+    lens.set_replacement_shader(eng::Shader::find("KillEffect"), "RenderType");
+    ASSERT_NE(lens.replacement_shader(), nullptr);
+    EXPECT_EQ(lens.replacement_shader()->name(), "KillEffect");
+    EXPECT_EQ(lens.replacement_tag(), "RenderType");
+    lens.reset_replacement_shader();
+    EXPECT_EQ(lens.replacement_shader(), nullptr);
+    EXPECT_EQ(lens.replacement_tag(), "");
 }
 
 TEST_F(EngineTest, ParticleSystemsStopAfterTheirDurationUnlessTheyLoop) {

@@ -17,6 +17,7 @@
 #include "engine/assets/store.h"
 #include "engine/graphics.h"
 #include "engine/mesh.h"
+#include "engine/object.h"
 #include "engine/renderer.h"
 #include "framework/HotGameObjectExt.h"
 #include "tests/framework/script_domain_fixture.h"
@@ -194,16 +195,23 @@ TEST_F(BattleCryFXTest, AModelWithoutMeshesMakesNoImageAndNoError) {
     EXPECT_TRUE(log->texts(eng::LogLevel::Error).empty());
 }
 
-TEST_F(BattleCryFXTest, ImagesStillAliveGoWithTheScriptsObject) {
+TEST_F(BattleCryFXTest, BakedPosesGoAtOnceAndLiveImagesWithTheScriptsObject) {
     Skinned("hero_body", hero->transform());
     auto fx = Fx();
+    const size_t before = eng::live_object_count();
     fx->Play();
     ASSERT_EQ(fx->imageList().size(), 1u);
-    eng::Ref<eng::Mesh> snapshot(fx->imageList().front()->combinedMesh.get());
+    const BattleCryFX::GhostImage& image = *fx->imageList().front();
+    ASSERT_EQ(image.materials.size(), 2u);
+    // Only the snapshot and its material copies stay: both baked poses are gone.
+    EXPECT_EQ(eng::live_object_count(), before + 1 + image.materials.size());
+    eng::Ref<eng::Mesh> snapshot(image.combinedMesh.get());
+    eng::Ref<eng::Material> copy(image.materials.front().get());
     ASSERT_TRUE(snapshot);
     eng::destroy_now(*hero);
     step(1, 0.05f);
     EXPECT_FALSE(snapshot);
+    EXPECT_FALSE(copy);
 }
 
 }  // namespace

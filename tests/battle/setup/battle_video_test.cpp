@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battle/core/BattleNet.h"
 #include "battle/setup/BattleVideo.h"
@@ -175,6 +176,8 @@ TEST_F(BattleVideoTest, TheLiveTimerPushReadsItsFiveEntriesThroughTheirTextForms
     EXPECT_EQ(numbers.serverTime, 7);
     EXPECT_TRUE(numbers.isAllBeginFight);
     EXPECT_TRUE(numbers.inActivePids.empty());
+    EXPECT_EQ(BattleTimerData(BattleVideoRecordType::NONE, eng::Json::parse(R"([7, 1, 1, 0, 42])")).inActivePids,
+              (std::vector<std::string>{"42"}));
 }
 
 // ---------------------------------------------------------------- the request
@@ -258,6 +261,37 @@ TEST_F(BattleVideoTest, EveryFailedFetchOrBadBodyAnswersErrorClosesTheMaskAndCac
         EXPECT_EQ(got.error, "ERROR!");
         EXPECT_EQ(OpenMasks(), 0u);
         EXPECT_TRUE(BattleVideoManager::inst().videoDatas().empty());
+    }
+}
+
+TEST_F(BattleVideoTest, TheBodyAndItsInflatedTextAreBounded) {
+    constexpr size_t MiB = size_t{1} << 20;
+    // A filler that deflates to almost nothing bounds the inflated text; line
+    // breaks, which Base64 skips, grow the body alone.
+    auto inflated = [](size_t filler) {
+        eng::Json record = Record("3!5!1");
+        record["filler"] = std::string(filler, 'a');
+        return RecordBody(record);
+    };
+    auto body = [](size_t breaks) { return RecordBody(Record("3!5!1")) + std::string(breaks, '\n'); };
+    struct Row {
+        const char* what;
+        std::string body;
+        bool delivered;
+    };
+    const std::vector<Row> rows = {
+        {"inflated under 32 MiB", inflated(31 * MiB), true},
+        {"inflated over 32 MiB", inflated(33 * MiB), false},
+        {"body under 16 MiB", body(15 * MiB), true},
+        {"body over 16 MiB", body(17 * MiB), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        peer.queue(HttpPeer::Answer::reply(200, row.body));
+        const Outcome got = Request(Report("b"));
+        EXPECT_EQ(got.data != nullptr, row.delivered) << row.body.size();
+        EXPECT_EQ(got.error, row.delivered ? "" : "ERROR!");
+        EXPECT_EQ(OpenMasks(), 0u);
     }
 }
 
