@@ -24,6 +24,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
 #include "tests/battle/units/army_factory_fixture.h"
+#include "tests/battle/view/camera_rig.h"
 #include "tests/support/battle/gesture_injector.h"
 #include "tests/support/duel_field_templates.h"
 #include "ui/core/UIRoot.h"
@@ -287,6 +288,9 @@ TEST_F(PKHeroManagerTest, ALocalObjectWithoutADisplayCopyUnderTheDropIsPassedOve
 
 TEST_F(PKHeroManagerTest, AModelHeldAtBattleStartGoesBackAndFingersAndCollidersAreOff) {
     Lineup(kA1, {1, 2, 3});
+    auto rig = battle_view_testing::CameraRig::Make();
+    ASSERT_EQ(BCameraComp::Inst(), rig.camera.get());
+    rig.camera->SetLockCamera(false);
     auto listener = HotGameObjectExt::GetHotComponent<BFGestureListener>(*eng::Scenes::find("Gestures"));
     eng::PointerEventData press;
     press.press_position = press.position = OverSlot(0);
@@ -296,6 +300,7 @@ TEST_F(PKHeroManagerTest, AModelHeldAtBattleStartGoesBackAndFingersAndCollidersA
     move.position = Over({-120, 0, -30});
     listener->OnDrag(&move);
     ASSERT_NE(manager->selectedHero(), nullptr);
+    EXPECT_TRUE(rig.camera->isLocked()) << "a press locks the battle camera";
     EXPECT_NEAR(At(kA1, 1).x, -120, 0.5f) << "the model follows the finger on the floor";
     EXPECT_NEAR(At(kA1, 1).y, 0, 1e-3f);
 
