@@ -81,24 +81,28 @@ void each_ray_entry(const Ray& ray, float max_distance, int layer_mask, F&& take
     for (Scene* scene : Scenes::loaded()) {
         for (const Ref<SceneObject>& root : scene->roots()) {
             if (!root) continue;
-            for (BoxCollider* box : root->get_all_in_children<BoxCollider>()) {
-                if (!box->enabled || !(layer_mask & (1 << box->owner().layer()))) continue;
-                const float t = enter_distance(ray, box->bounds());
+            for (Collider* collider : root->get_all_in_children<Collider>()) {
+                if (!collider->enabled || !(layer_mask & (1 << collider->owner().layer()))) continue;
+                Bounds box;
+                if (auto* b = dynamic_cast<BoxCollider*>(collider)) box = b->bounds();
+                else if (auto* c = dynamic_cast<CapsuleCollider*>(collider)) box = c->bounds();
+                else continue;
+                const float t = enter_distance(ray, box);
                 if (t < 0 || t > max_distance) continue;
-                take(box, t);
+                take(collider, t);
             }
         }
     }
 }
 
-RaycastHit make_hit(const Ray& ray, BoxCollider* box, float t) {
+RaycastHit make_hit(const Ray& ray, Collider* box, float t) {
     return RaycastHit{box, ray.origin + ray.direction.normalized() * t, t};
 }
 }  // namespace
 
 bool raycast(const Ray& ray, RaycastHit& hit, int layer_mask) {
     bool found = false;
-    each_ray_entry(ray, std::numeric_limits<float>::infinity(), layer_mask, [&](BoxCollider* box, float t) {
+    each_ray_entry(ray, std::numeric_limits<float>::infinity(), layer_mask, [&](Collider* box, float t) {
         if (found && t >= hit.distance) return;
         found = true;
         hit = make_hit(ray, box, t);
@@ -109,7 +113,7 @@ bool raycast(const Ray& ray, RaycastHit& hit, int layer_mask) {
 std::vector<RaycastHit> raycast_all(const Ray& ray, float max_distance, int layer_mask) {
     std::vector<RaycastHit> hits;
     each_ray_entry(ray, max_distance, layer_mask,
-                   [&](BoxCollider* box, float t) { hits.push_back(make_hit(ray, box, t)); });
+                   [&](Collider* box, float t) { hits.push_back(make_hit(ray, box, t)); });
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
@@ -117,7 +121,7 @@ std::vector<RaycastHit> raycast_all(const Ray& ray, float max_distance, int laye
 
 int raycast_into(const Ray& ray, std::span<RaycastHit> hits, float max_distance, int layer_mask) {
     size_t count = 0;
-    each_ray_entry(ray, max_distance, layer_mask, [&](BoxCollider* box, float t) {
+    each_ray_entry(ray, max_distance, layer_mask, [&](Collider* box, float t) {
         // Insertion into the sorted prefix; a full buffer drops its farthest.
         size_t at = count;
         while (at > 0 && hits[at - 1].distance > t) --at;

@@ -60,13 +60,16 @@ struct RaycastHit {
     float distance = 0;
 };
 
-// The nearest enabled box collider of an active object in a loaded scene,
-// on a layer of `layer_mask`, that the ray enters at any distance ahead.
-// Boxes are hit by their world bounds, faces and rims included, so a box of
-// no thickness (a flat marker) is hit too.
+// Every layer but "Ignore Raycast" (2): the mask of a query that names none.
+inline constexpr int kDefaultRaycastLayers = ~(1 << 2);
+
+// The nearest enabled box or capsule collider of an active object in a loaded
+// scene, on a layer of `layer_mask`, that the ray enters at any distance
+// ahead. Colliders are hit by their world bounds (`bounds()`), faces and rims
+// included, so a box of no thickness (a flat marker) is hit too.
 bool raycast(const Ray& ray, RaycastHit& hit, int layer_mask);
 
-// Every box collider `raycast` would consider that the ray enters within
+// Every collider `raycast` would consider that the ray enters within
 // `max_distance`, nearest first (equal distances in scene order).
 std::vector<RaycastHit> raycast_all(const Ray& ray, float max_distance, int layer_mask);
 // The nearest of those hits written into `hits`, as many as it holds; the

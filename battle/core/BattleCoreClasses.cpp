@@ -7,6 +7,9 @@
 #include "battle/view/BCameraComp.h"
 #include "battle/view/BF_UI_TotalHpBar.h"
 #include "battle/view/BattleHudParts.h"
+#include "battle/view/BattleFieldPKHeroHeadCtrl.h"
+#include "battle/view/BattleFieldPKHeroModelForShowCtrl.h"
+#include "battle/view/BattleFieldPKRefereeCtrl.h"
 #include "battle/view/CampItem.h"
 #include "battle/view/BFGestureListener.h"
 #include "battle/view/BSoundComp.h"
@@ -46,4 +49,7 @@ void RegisterBattleCoreClasses() {
     eng::rt::register_class<BattleLogic::BF_UI_TotalHpBar>();
     eng::rt::register_class<BattleLogic::CampItem>();
     eng::rt::register_class<BattleLogic::CampItemDescPanel>();
+    eng::rt::register_class<BattleLogic::BattleFieldPKHeroModelForShowCtrl>();
+    eng::rt::register_class<BattleLogic::BattleFieldPKRefereeCtrl>();
+    eng::rt::register_class<BattleLogic::BattleFieldPKHeroHeadCtrl>();
 }

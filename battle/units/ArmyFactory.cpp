@@ -101,11 +101,6 @@ ShadowAssets& Shadows() {
     return s;
 }
 
-void ApplyPlanar(eng::Renderer& renderer, const eng::Ref<eng::Material>& planar) {
-    eng::Ref<eng::Material> shared = renderer.shared_materials.empty() ? eng::Ref<eng::Material>()
-                                                                        : renderer.shared_materials.front();
-    renderer.shared_materials = {shared, planar};
-}
 
 bool UsesPlanarShadow() {
     auto field = BattleFieldController::inst();
@@ -429,10 +424,10 @@ void ArmyFactory::LoadPlanarShadow(eng::SceneObject& entity, ::CardType cardType
         const std::string& n = r->owner().name();
         if (n.starts_with("ef_") || n.ends_with("_outline")) continue;
         if (cardType == ::CardType::Pawn && !n.starts_with(CharactorLoader::pawnBodyName)) continue;
-        ApplyPlanar(*r, planar);
+        r->set_second_material(planar);
     }
     if (ZRMeshCombineManager* manager = ZRMeshCombineManager::instance())
-        for (eng::Renderer* r : manager->owner().get_all_in_children<eng::Renderer>(true)) ApplyPlanar(*r, planar);
+        for (eng::Renderer* r : manager->owner().get_all_in_children<eng::Renderer>(true)) r->set_second_material(planar);
 }
 
 // ------------------------------------------------------------------ corps

@@ -72,6 +72,12 @@ void link_graphic(Graphic& g, const Json& desc, TemplateReader& r) {
     if (desc.contains("material")) g.material = r.resolve_as<Material>(desc["material"]);
 }
 
+void link_renderer_materials(Renderer& c, const Json& desc, TemplateReader& r) {
+    if (!desc.contains("materials")) return;
+    if (!desc["materials"].is_array()) throw FormatError("\"materials\" must be a list of references");
+    for (const Json& m : desc["materials"]) c.shared_materials.push_back(r.resolve_as<Material>(m));
+}
+
 std::map<std::string, ComponentReader, std::less<>>& readers() {
     static auto* m = new std::map<std::string, ComponentReader, std::less<>>();
     return *m;
@@ -138,11 +144,11 @@ std::map<std::string, ComponentReader, std::less<>>& all_readers() {
             });
         add_reader<Renderer>(
             "Renderer", [](Renderer& c, const Json& s, TemplateReader&) { c.enabled = TemplateReader::flag(s, "enabled", true); },
-            [](Renderer& c, const Json& s, TemplateReader& r) {
-                if (!s.contains("materials")) return;
-                if (!s["materials"].is_array()) throw FormatError("\"materials\" must be a list of references");
-                for (const Json& m : s["materials"]) c.shared_materials.push_back(r.resolve_as<Material>(m));
-            });
+            [](Renderer& c, const Json& s, TemplateReader& r) { link_renderer_materials(c, s, r); });
+        add_reader<SkinnedMeshRenderer>(
+            "SkinnedMeshRenderer",
+            [](SkinnedMeshRenderer& c, const Json& s, TemplateReader&) { c.enabled = TemplateReader::flag(s, "enabled", true); },
+            [](SkinnedMeshRenderer& c, const Json& s, TemplateReader& r) { link_renderer_materials(c, s, r); });
         add_reader<LineRenderer>(
             "LineRenderer", [](LineRenderer& c, const Json& s, TemplateReader&) { c.enabled = TemplateReader::flag(s, "enabled", true); },
             [](LineRenderer&, const Json&, TemplateReader&) {});

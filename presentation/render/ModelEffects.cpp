@@ -346,8 +346,7 @@ void ShadowCtrl::ShowPlanarShadow(eng::SceneObject& model) {
     for (auto* r : model.get_all_in_children<eng::Renderer>()) {
         const std::string& name = r->owner().name();
         if (name.starts_with("ef_") || name.ends_with("_outline")) continue;
-        eng::Ref<eng::Material> own = r->shared_materials.empty() ? eng::Ref<eng::Material>{} : r->shared_materials[0];
-        r->shared_materials = {own, shadow};
+        r->set_second_material(shadow);
     }
 }
 

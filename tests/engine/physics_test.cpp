@@ -225,4 +225,35 @@ TEST_F(RaycastTest, AllHitsComeNearestFirstAndABufferKeepsTheNearest) {
     EXPECT_EQ(eng::raycast_into(Down(0, 0), none, 1000, mask), 0);
 }
 
+// A unit's capsule is hit by its world box, with the boxes, on the mask's
+// layers; the default layers leave out "Ignore Raycast" only.
+TEST_F(RaycastTest, CapsulesAreHitByTheirWorldBoxAmongTheBoxes) {
+    auto body = eng::SceneObject::create("body");
+    body->transform().set_position({0, 0, 0});
+    body->set_layer(eng::layers::name_to_layer("BattleCardCollider"));
+    auto& capsule = body->add<eng::CapsuleCollider>();
+    capsule.center = {0, 2.3f, 0};
+    capsule.radius = 1.25f;
+    capsule.height = 4.6f;
+    auto floor = eng::SceneObject::create("FloorCollider");
+    floor->set_layer(4);
+    floor->add<eng::BoxCollider>().size = {400, 0, 400};
+    const eng::Ray ray{{0, 50, 0}, {0, -1, 0}};
+    const auto all = eng::raycast_all(ray, std::numeric_limits<float>::infinity(), eng::kDefaultRaycastLayers);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider, &capsule);
+    EXPECT_NEAR(all[0].point.y, 4.6f, 1e-3f) << "the top of the capsule's box";
+    EXPECT_EQ(all[1].collider->owner().name(), "FloorCollider");
+    eng::RaycastHit hit;
+    ASSERT_TRUE(eng::raycast(ray, hit, 1 << 4));
+    EXPECT_EQ(hit.collider->owner().name(), "FloorCollider") << "the floor's layer alone";
+    EXPECT_FALSE(eng::raycast({{1.3f, 50, 0}, {0, -1, 0}}, hit, eng::layers::layer_mask({"BattleCardCollider"})))
+        << "beside the radius";
+    body->set_layer(2);
+    EXPECT_EQ(eng::raycast_all(ray, 1000, eng::kDefaultRaycastLayers).size(), 1u) << "\"Ignore Raycast\"";
+    capsule.enabled = false;
+    body->set_layer(0);
+    EXPECT_EQ(eng::raycast_all(ray, 1000, eng::kDefaultRaycastLayers).size(), 1u) << "switched off";
+}
+
 }  // namespace

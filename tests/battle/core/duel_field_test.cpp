@@ -3,6 +3,7 @@
 // the camera), the decision (single and double defeats, exhausted lineups,
 // the challenger, the kill counts), the time-out rule, the best-of-five score
 // and "WinInfo", and the split screen's textures.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
 #include "tests/battle/units/army_factory_fixture.h"
+#include "tests/support/duel_field_templates.h"
 #include "ui/core/UIRoot.h"
 
 namespace army_factory_testing {
@@ -34,6 +36,12 @@ namespace {
 
 constexpr CardFaction kA1 = CardFaction::Army1;
 constexpr CardFaction kA2 = CardFaction::Army2;
+
+// How often the duel's referee played a gesture ("left_win", "right_win").
+int RefereeGestures(const PKBattleFieldCtrl& pk, const std::string& state) {
+    const auto& states = pk.heroManager()->GetReferee()->animator()->played_states();
+    return static_cast<int>(std::count(states.begin(), states.end(), state));
+}
 
 class DuelFieldTest : public ArmyFactoryFixture {
 protected:
@@ -44,6 +52,7 @@ protected:
             {{"max_cd_reduce_percent", "50"}, {"cd_reduce_factor", "100"}, {"nomal_battle_time", "60"}});
         testing_support::OpenConfigDb(device_root / "config.sqlite", tables);
         testing_support::LoadCommonModule();
+        testing_support::WriteDuelFieldTemplates(device_root / "Resources");
         auto root = eng::SceneObject::create("UIRoot");
         auto screen = eng::SceneObject::create("ScreenSpace", &root->transform());
         screen->add<eng::LayoutRect>();
@@ -184,7 +193,7 @@ TEST_F(DuelFieldTest, ABoutBringsOneHeroASideWithoutSoldiersAndStartsThemWhenThe
     pk.CurrentHero(kA2)->gameObject->transform().set_position({0, 0, 20});
     pk.CameraFocusHeroCenter();
     EXPECT_EQ(pk.cameraPos(), (eng::Vec3{103.38f, 42.8f, -10}));
-    EXPECT_FLOAT_EQ(pk.heroManager()->GetReferee()->targetZ, -10);
+    EXPECT_EQ(pk.heroManager()->GetReferee()->cameraTarget(), -10);
 }
 
 
@@ -234,14 +243,14 @@ TEST_F(DuelFieldTest, TheWinnerPosesAndTheRefereeRaisesTheFlagOfItsSide) {
     Fall(kA2);
     Run(0.6f);
     EXPECT_EQ(winner->controller()->GetAction(), AnimAction::Win);
-    EXPECT_EQ(pk.heroManager()->GetReferee()->rightWins, 1) << "Army1 won";
-    EXPECT_EQ(pk.heroManager()->GetReferee()->leftWins, 0);
+    EXPECT_EQ(RefereeGestures(pk, "right_win"), 1) << "Army1 won";
+    EXPECT_EQ(RefereeGestures(pk, "left_win"), 0);
     EXPECT_FALSE(pk.pkUI()->timerRunning()) << "paused at the defeat";
     EXPECT_FALSE(pk.inFocus());
     EXPECT_EQ(pk.heroManager()->Defeated(kA2), std::vector<int>{1});
     // A winner no longer on the field is ignored.
     pk.SetHeroOnWin({12345});
-    EXPECT_EQ(pk.heroManager()->GetReferee()->rightWins, 1);
+    EXPECT_EQ(RefereeGestures(pk, "right_win"), 1);
 }
 
 TEST_F(DuelFieldTest, WithoutAChallengerTheDuelWarnsAndArmy1Challenges) {
@@ -284,8 +293,8 @@ TEST_F(DuelFieldTest, ATimeOutFellsTheWeakerHeroOrOnEqualHitPointsByTheLineups) 
         if (field->BResult() == BattleResult::NONE) Run(4.4f);
         EXPECT_EQ(field->BResult(), c.result);
         EXPECT_EQ((std::vector<std::string>{Fighter(kA1), Fighter(kA2)}), c.fighters);
-        EXPECT_EQ(pk.heroManager()->GetReferee()->leftWins, c.leftFlags) << "the killer is the other side's hero";
-        EXPECT_EQ(pk.heroManager()->GetReferee()->rightWins, c.rightFlags);
+        EXPECT_EQ(RefereeGestures(pk, "left_win"), c.leftFlags) << "the killer is the other side's hero";
+        EXPECT_EQ(RefereeGestures(pk, "right_win"), c.rightFlags);
         NextCase();
     }
 }
