@@ -6,7 +6,9 @@
 // broken table and the summary the settlement reads.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,7 @@ protected:
         std::vector<std::vector<std::string>> rows;
         for (size_t i = 0; i < steps.size(); ++i) {
             const std::string n = std::to_string(i + 1);
-            rows.push_back({n, steps[i], "5,23," + n + "0", "box_" + n, n + "0"});
+            rows.push_back({n, steps[i], i == 0 && firstAward ? *firstAward : "5,23," + n + "0", "box_" + n, n + "0"});
         }
         tables.push_back(ConfigTable{"t_world_boss_award", {"id", "damage", "award", "icon", "money"}, rows});
         tables.push_back(ConfigTable{"t_resourece_info",
@@ -115,6 +117,7 @@ protected:
     }
 
     std::vector<std::string> steps{"100", "200"};
+    std::optional<std::string> firstAward;
     testing_support::TinyBattle tiny;
     testing_support::TinyBattle::Corps own, boss;
     eng::Ref<eng::SceneObject> body, listenerHost;
@@ -303,6 +306,21 @@ TEST_F(WorldBossHudTest, TheBattlesEndOpensEveryWaitingBoxAndTheSummaryCountsEar
     Frames(52);
     EXPECT_EQ(hud->BoxCount->text, "2");
     EXPECT_EQ(hud->GetAwardsInfo()["boxCount"], 2) << "earned boxes, opened or not";
+}
+
+// The first step's award text is broken.
+class WorldBossBrokenAwardTest : public WorldBossHudTest {
+protected:
+    WorldBossBrokenAwardTest() { firstAward = "5,x,1"; }
+};
+
+TEST_F(WorldBossBrokenAwardTest, ABoxWhoseAwardTextIsBrokenStillReachesTheCounter) {
+    Open();
+    HitBoss(100);
+    BGame::EventSystem().DispatchEvent(BEventID::FinishBattle, std::make_shared<BattleEndEvtParam>());
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "award of box 0"));
+    Frames(52);
+    EXPECT_EQ(hud->BoxCount->text, "1");
 }
 
 TEST_F(WorldBossHudTest, PreparationSlidesTheDamageBarIn) {
