@@ -19,6 +19,7 @@
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/CorpsServiceLocator.h"
 #include "battle/units/PawnController.h"
+#include "battle/view/BattleFieldWorldBossUIController.h"
 #include "battle/view/BattleHudParts.h"
 #include "battle/view/PawnBloodBar.h"
 #include "cards/CardHeroModel.h"

@@ -6,6 +6,8 @@
 #include "battle/core/BattleNet.h"
 #include "battle/view/BCameraComp.h"
 #include "battle/view/BF_UI_TotalHpBar.h"
+#include "battle/view/BattleFieldWorldBossBoxCtrl.h"
+#include "battle/view/BattleFieldWorldBossUIController.h"
 #include "battle/view/BattleHudParts.h"
 #include "battle/view/BattleFieldPKHeroHeadCtrl.h"
 #include "battle/view/BattleFieldPKHeroModelForShowCtrl.h"
@@ -41,6 +43,7 @@ void RegisterBattleCoreClasses() {
     eng::rt::register_class<BattleLogic::PassiveWC>();
     eng::rt::register_class<BattleLogic::BattleFieldUIController>();
     eng::rt::register_class<BattleLogic::BattleFieldWorldBossUIController>();
+    eng::rt::register_class<BattleLogic::BattleFieldWorldBossBoxCtrl>();
     eng::rt::register_class<BattleLogic::BattleFieldPKUIController>();
     eng::rt::register_class<BattleLogic::BattleFieldBO5UIController>();
     eng::rt::register_class<BattleLogic::SkillIconCtrl>();

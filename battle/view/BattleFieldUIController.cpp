@@ -28,6 +28,7 @@
 #include "battle/units/FormationComp.h"
 #include "battle/view/BCameraComp.h"
 #include "battle/view/BF_UI_TotalHpBar.h"
+#include "battle/view/BattleFieldWorldBossUIController.h"
 #include "battle/view/BattleHudParts.h"
 #include "battle/view/CampItem.h"
 #include "cards/CampSkillHelper.h"

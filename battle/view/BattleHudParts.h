@@ -3,8 +3,7 @@
 // and area skills), the deck dialogs the HUD's deck buttons open, and the
 // parts the mode field controllers reach. Least forms (marked): the two deck
 // dialogs (open, close callback, taking a card back; the formation-phase
-// issue builds their lists), the scheme arrow (an object) and the world-boss
-// HUD (the boss bid and an award map).
+// issue builds their lists) and the scheme arrow (an object).
 #include <functional>
 #include <memory>
 #include <string>
@@ -185,24 +184,6 @@ class SchemeArrowComp {
 public:
     static std::shared_ptr<SchemeArrowComp> Create(eng::Transform* parent);
     eng::Ref<eng::SceneObject> gameObject;
-};
-
-class BattleFieldWorldBossUIController : public BattleFieldUIController {
-    ZR_CLASS_NO_MEMBERS(BattleFieldWorldBossUIController, BattleFieldUIController,
-                        "BattleLogic.BattleFieldWorldBossUIController")
-
-public:
-    void SetBossBid(int bid) { bossBid = bid; }
-    // "boxCount", "damageArr", "awardArr", "boxIconArr", "boxMoneyArr", "totalDamage".
-    eng::Json GetAwardsInfo() const { return awards; }
-
-    int bossBid = 0;
-    eng::Json awards = {{"boxCount", 0},
-                        {"damageArr", eng::Json::array()},
-                        {"awardArr", eng::Json::array()},
-                        {"boxIconArr", eng::Json::array()},
-                        {"boxMoneyArr", eng::Json::array()},
-                        {"totalDamage", 0}};
 };
 
 }  // namespace BattleLogic

@@ -102,6 +102,47 @@ inline Json BattleFieldUI(const char* name, const char* script) {
         "root");
 }
 
+// The world-boss HUD: the battle HUD with the damage bar's holder (local y
+// 200 until the preparation slides it to 0) holding the bar's two layers
+// (744 wide when full, 30 high), the step's box icon with its animator, the
+// buff icon whose click shows the buff tip, and the three counters.
+inline Json BattleFieldWorldBossUI() {
+    Json hud = BattleFieldUI("BattleFieldWorldBossUI", "BattleLogic.BattleFieldWorldBossUIController");
+    Json& refs = hud["components"][1]["_referencesObject"];
+    for (const char* field : {"bloodBarBG", "bloodBar", "BoxIcon", "BuffIcon", "BoxCount", "Damage", "BuffCount"})
+        refs[field] = Ref(field);
+    refs["BoxAnim"] = Ref("BoxIcon");  // the box icon carries its animator
+    hud["children"].push_back(Node("goBossBar", {At(800, 60, 0, 200)},
+                                   {Node("bloodBarBG", {Rect(0, 30), Type("Image")}, {}, "bloodBarBG"),
+                                    Node("bloodBar", {Rect(0, 30), Type("Image")}, {}, "bloodBar"),
+                                    Node("BoxIcon", {At(60, 60, 420, 0), Type("Image"), Type("Animator")}, {}, "BoxIcon"),
+                                    Label("Damage", "Damage")},
+                                   "goBossBar"));
+    hud["children"].push_back(Node("BuffIcon", {At(60, 60, -600, 200), Type("Image"), ClickCalls("OnBuffIconClick")},
+                                   {Label("BuffCount", "BuffCount")}, "BuffIcon"));
+    hud["children"].push_back(Node("BoxCount", {At(100, 40, 600, 300), {{"type", "Text"}, {"font_size", 20}, {"text", "text"}}},
+                                   {}, "BoxCount"));
+    return hud;
+}
+
+// A world-boss award box: a 40 x 40 world-space image tagged "WorldBossBox".
+inline Json WorldBossBoxImage() {
+    Json box = Node("WorldBossBoxImage",
+                    {Rect(40, 40), Script("BattleLogic.BattleFieldWorldBossBoxCtrl", {{"BoxImg", Ref("img")}})},
+                    {Node("BoxImg", {Rect(40, 40), Type("Image")}, {}, "img")}, "root");
+    box["tag"] = "WorldBossBox";
+    return box;
+}
+
+inline Json WorldBossBoxAward() { return Node("WorldBossBoxAward", {Rect(60, 60), Type("Image")}); }
+
+// The coin effect: its particles on "ef_buff_jinbi_Ani/lizi_1".
+inline Json CoinEffect() {
+    return Node("ef_buff_jinbi", Json::array(),
+                {Node("ef_buff_jinbi_Ani", Json::array(),
+                      {Node("lizi_1", Json::array({{{"type", "ParticleSystem"}, {"duration", 1.0}}}))})});
+}
+
 inline Json SkillIcon() {
     Json refs = Json::object();
     for (const char* field : {"txtCDTimer", "rimgHero", "imgFrame", "imgCDMask", "imgHeroHP", "imgScheme", "btnHeroGO",
@@ -174,13 +215,16 @@ inline std::vector<std::pair<std::string, std::string>> BattleHudAssets() {
         {dir + "BattleFieldBO5UI.prefab",
          TemplateText(BattleFieldUI("BattleFieldBO5UI", "BattleLogic.BattleFieldUIController"))},
         {dir + "BattleFieldWorldBossUI.prefab",
-         TemplateText(BattleFieldUI("BattleFieldWorldBossUI", "BattleLogic.BattleFieldWorldBossUIController"))},
+         TemplateText(BattleFieldWorldBossUI())},
         {dir + "SkillIcon.prefab", TemplateText(SkillIcon())},
         {dir + "BF_UI_TotalHpBar.prefab", TemplateText(TotalHpBar())},
         {dir + "CampItem.prefab", TemplateText(CampItem())},
         {dir + "CampItemDescPanel.prefab", TemplateText(CampItemDescPanel())},
         {dir + "BattleFieldSkillIcon.prefab", TemplateText(GlobalSkillIcon())},
         {dir + "BattleFieldAreaSkillIcon.prefab", TemplateText(AreaSkillIcon())},
+        {dir + "WorldBossBoxImage.prefab", TemplateText(WorldBossBoxImage())},
+        {dir + "WorldBossBoxAward.prefab", TemplateText(WorldBossBoxAward())},
+        {"BuildOut/Art/Effect_q41/ef_buff_jinbi.prefab", TemplateText(CoinEffect())},
     };
 }
 

@@ -12,6 +12,7 @@
 #include "player/BuffModule.h"
 #include "tests/support/config_db.h"
 #include "tests/support/current_map.h"
+#include "tests/support/tip_box_templates.h"
 #include "tests/ui/dialog_fixture.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
@@ -122,17 +123,7 @@ class TipBoxTest : public AutoAnchorTest {
 protected:
     void SetUp() override {
         AutoAnchorTest::SetUp();
-        // Title and description 20 units high per em: narrow characters 10 wide, lines 24 high.
-        write(AutoSizeTipBoxCtrl::kPath,
-              R"({"format":"zr.template/1","root":{"id":"root","name":"AutoSizeTipBox","components":[)"
-              R"({"type":"LayoutRect"},{"type":"Button"},)"
-              R"({"type":"HotBehaviourRef","hotBehaviourName":"AutoSizeTipBoxCtrl","_referencesObject":{)"
-              R"("SelectUI":{"ref":"root"},"BGRect":{"ref":"bg"},"AngleRect":{"ref":"angle"},"Title":{"ref":"title"},)"
-              R"("DescRect":{"ref":"desc"},"Desc":{"ref":"desc"}}}],"children":[)"
-              R"({"id":"bg","name":"BG","components":[{"type":"LayoutRect"},{"type":"Image"}]},)"
-              R"({"id":"angle","name":"Angle","components":[{"type":"LayoutRect"}]},)"
-              R"({"id":"title","name":"Title","components":[{"type":"LayoutRect"},{"type":"Text","font_size":20,"wrap":false}]},)"
-              R"({"id":"desc","name":"Desc","components":[{"type":"LayoutRect"},{"type":"Text","font_size":20}]}]}})");
+        write(AutoSizeTipBoxCtrl::kPath, testing_support::kAutoSizeTipBoxTemplate);
     }
     std::shared_ptr<AutoSizeTipBoxCtrl> box() {
         auto b = AutoSizeTipBoxCtrl::GetAutoSizeTipBox();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/view/BattleFieldWorldBossUIController.h"
 #include "battle/view/BattleHudParts.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BO5BattleFieldCtrl.h"
@@ -26,6 +27,14 @@ using namespace battle_testing;
 
 class BattleCompletionTest : public BattleFixture {
 protected:
+    // The world boss's award steps: 100, then 200 for every further box.
+    std::vector<ConfigTable> Tables() override {
+        auto tables = BattleFixture::Tables();
+        tables.push_back(ConfigTable{"t_world_boss_award",
+                                     {"id", "damage", "award", "icon", "money"},
+                                     {{"1", "100", "5,23,10", "box_1", "10"}, {"2", "200", "5,23,20", "box_2", "20"}}});
+        return tables;
+    }
     template <class T>
     std::shared_ptr<Battle> Fight(BattleMode mode, const std::string& battleId = "9001") {
         FinishMatchData data = Match(mode, battleId);
@@ -228,7 +237,17 @@ TEST_F(BattleCompletionTest, TheSettlementCarriesTheModesAdditions) {
         BaseBattleFieldCtrl* modeField = field->baseBattleFieldCtrl();
         if (auto* bo5 = dynamic_cast<BO5BattleFieldCtrl*>(modeField)) bo5->heroKillDic = {{"c1", 1}};
         if (auto* pk = field->PKBattleField()) pk->KillCount = {{"c1", 2}};
-        if (auto* boss = dynamic_cast<WorldBossBattleFieldCtrl*>(modeField)) boss->worldBossUI()->awards = {{"boxCount", 4}};
+        if (auto* boss = dynamic_cast<WorldBossBattleFieldCtrl*>(modeField)) {
+            // Four full steps of damage on the boss, as the damage step reports them.
+            boss->worldBossUI()->SetBossBid(enemy->model()->Bid);
+            for (float damage : {100.f, 200.f, 200.f, 250.5f}) {
+                auto hit = std::make_shared<AfterArmyDmgEvtParam>();
+                hit->victimBID = enemy->model()->Bid;
+                hit->casterBID = hero->model()->Bid;
+                hit->damage = damage;
+                BGame::EventSystem().DispatchEvent(BEventID::AfterArmyDmg, hit);
+            }
+        }
         EXPECT_EQ(field->PKBattleField() != nullptr, c.mode == BattleMode::PK || c.mode == BattleMode::BO5);
         if (c.victory) field->ExcuteVictory();
         else field->ExcuteLose();
@@ -240,6 +259,8 @@ TEST_F(BattleCompletionTest, TheSettlementCarriesTheModesAdditions) {
                 << static_cast<int>(c.mode) << " " << c.victory << " " << key;
         if (c.key && std::string(c.key) == "AwardInfo") {
             EXPECT_EQ(params["AwardInfo"]["boxCount"], 4);
+            EXPECT_EQ(params["AwardInfo"]["totalDamage"], 750);
+            EXPECT_EQ(params["AwardInfo"]["damageArr"], eng::Json::array({100, 200}));
         }
         if (c.key && std::string(c.key) == "KillInfo") {
             EXPECT_EQ(params["KillInfo"]["c1"], 2);

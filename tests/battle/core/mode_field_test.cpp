@@ -14,6 +14,7 @@
 #include "battle/setup/FinishMatchData.h"
 #include "battle/skills/BattleFieldSkillManager.h"
 #include "battle/units/FormationGrid.h"
+#include "battle/view/BattleFieldWorldBossUIController.h"
 #include "battle/view/BattleHudParts.h"
 #include "cards/MonsterInfo.h"
 #include "framework/CallRecord.h"
@@ -282,7 +283,7 @@ TEST_F(ModeFieldTest, TheWorldBossReportsOnlyItsFirstBoss) {
     Enter<WorldBossBattleFieldCtrl>(BattleMode::WorldBoss);
     auto* boss = static_cast<WorldBossBattleFieldCtrl&>(*modeField).worldBossUI();
     ASSERT_NE(boss, nullptr);
-    EXPECT_EQ(boss->bossBid, Hero("F")->model()->Bid);
+    EXPECT_EQ(boss->_bossBid, Hero("F")->model()->Bid);
     EXPECT_EQ(static_cast<WorldBossBattleFieldCtrl&>(*modeField).GetAwardsInfo().at("boxCount"), 0);
 }
 
