@@ -33,6 +33,8 @@
 #include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/ai/CorpBaseAI.h"
+#include "battle/ai/ZRBattlePathFind.h"
+#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/ai/PawnBaseAI.h"
 #include "battle/core/BChronosComp.h"
 #include "battle/core/BEventID.h"
@@ -414,6 +416,26 @@ protected:
                         fail("status id " + std::to_string(item->status->globalId) + " twice");
             }
         }
+        // The grids: each cell counts the units whose field covers it.
+        if (auto field = BattleFieldController::inst())
+            for (const bool hero : {false, true}) {
+                const ZRBattlePathFind& grid = hero ? *field->HeroPathFindManager : *field->PathFindManager;
+                std::vector<int> expected(static_cast<size_t>(grid.gridCount), 0);
+                for (const auto& [bid, unit] : armies.AllArmies()) {
+                    const ZRPathFindMoveCtrl* move = unit->movement();
+                    if (!move || (hero && !move->isHero)) continue;
+                    const UnitField& cells = hero ? move->indexForHeroArr : move->indexArr;
+                    for (int x = std::max(cells.ax, 0); x <= cells.dx && x < grid.xMax; ++x)
+                        for (int z = std::max(cells.az, 0); z <= cells.dz && z < grid.zMax; ++z)
+                            ++expected[static_cast<size_t>(grid.GridId(x, z))];
+                }
+                for (int id = 0; id < grid.gridCount; ++id) {
+                    const int count = grid.gridHadArmyCount(id);
+                    if (count < 0 || count != expected[static_cast<size_t>(id)])
+                        fail(std::string(hero ? "hero" : "soldier") + " grid cell " + std::to_string(id) + " counts " +
+                             std::to_string(count) + ", covered by " + std::to_string(expected[static_cast<size_t>(id)]));
+                }
+            }
         for (const auto& [bid, corps] : armies.AllCorps()) {
             const int morale = corps->model->Morale();
             if (morale < 0 || morale > 100) fail("corps " + std::to_string(bid) + " morale " + std::to_string(morale));
