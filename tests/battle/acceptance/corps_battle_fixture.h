@@ -293,6 +293,13 @@ protected:
         return ParamText(p, gidBase);
     }
 
+    // The cooldown timer of the skill the skill registry holds for a hero.
+    static float RegisteredCooldown(int bid) {
+        for (const auto& [hero, skill] : SkillManager::Inst().heroSkills())
+            if (hero && skill && hero->Bid == bid) return skill->CooldownTimer;
+        return -1;
+    }
+
     // One engine frame; its wall time in microseconds.
     double TimedFrame() {
         const auto t0 = std::chrono::steady_clock::now();
@@ -340,6 +347,10 @@ protected:
         std::map<int, int> ms;                                        // frame: battle ms
         int finishFrame = -1;
         int h3Death = -1, cDefeat = -1;
+        // h2's registered skill's cooldown at the end of the last frame, and
+        // before (that value) and after h1's first issue.
+        float h2Cd = -1, h2CdBefore = -1, h2CdAfter = -1;
+        bool h1Issued = false;
         bool irregularAfterDefeat = false;
         // The kill banner right after the first hero death.
         int killVictim = 0;
@@ -446,6 +457,7 @@ protected:
     void Watch(Observed& seen, int f, std::map<int, float>& hp, std::map<int, int>& mute, BattleFieldUIController& hud) {
         CheckInvariants(seen, f);
         seen.ms[f] = BChronosComp::TimeMS();
+        seen.h2Cd = RegisteredCooldown(kH2);
         for (const auto& [bid, unit] : ArmyManager::Inst().AllArmies()) {
             const float now = unit->model()->GetDynamic(AttributeType::Hp);
             if (auto it = hp.find(bid); it != hp.end() && now < it->second) seen.hpDrops.emplace_back(f, bid);
@@ -523,8 +535,14 @@ protected:
                                                           return;
                                                       }
                                                       Observed::Bus b{seq++, at(), id, 0, 0, 0};
-                                                      if (auto* e = dynamic_cast<IssueSkillEvtParam*>(p))
+                                                      if (auto* e = dynamic_cast<IssueSkillEvtParam*>(p)) {
                                                           b.a = e->casterBID, b.b = e->skID;
+                                                          if (e->casterBID == kH1 && !seen.h1Issued) {
+                                                              seen.h1Issued = true;
+                                                              seen.h2CdBefore = seen.h2Cd;
+                                                              seen.h2CdAfter = RegisteredCooldown(kH2);
+                                                          }
+                                                      }
                                                       if (auto* e = dynamic_cast<ArmyDeadEvtParam*>(p))
                                                           b.a = e->victimBID, b.b = e->casterBID;
                                                       if (auto* e = dynamic_cast<AfterArmyDmgEvtParam*>(p))

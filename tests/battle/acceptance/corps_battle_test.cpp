@@ -104,6 +104,10 @@ TEST_F(CorpsBattleTest, TheFightKeepsItsInvariantsAndEndsInVictory) {
             EXPECT_TRUE(issued) << "a status of h1's strike without an issue, frame " << c->frame;
         }
     EXPECT_GT(strikes, 0);
+    // h1's issue adds the common cooldown to h2's registered skill (h2, put
+    // back in the formation, ticks after h1 in a frame).
+    ASSERT_TRUE(seen.h1Issued);
+    EXPECT_NEAR(seen.h2CdAfter - seen.h2CdBefore, 0.5f, 1e-4f);
 
     // A status' removal: the first command 22 of its unit naming its id.
     const auto removals = seen.Commands(SyncCommand::RemoveStatus);
