@@ -51,6 +51,8 @@
 #include "battle/view/BattleFieldUIController.h"
 #include "battle/view/KillHeroTip.h"
 #include "cards/CardGroupModel.h"
+#include "cards/SkillBase.h"
+#include "cards/SkillInfo.h"
 #include "engine/random.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotGameObjectExt.h"
@@ -293,6 +295,43 @@ protected:
         return ParamText(p, gidBase);
     }
 
+    // The definitions every unit's skills share, as text: a skill's fields
+    // are the configuration's and never change in a fight.
+    static std::string SkillBaseText(const SkillBase& b) {
+        std::ostringstream t;
+        auto floats = [&t](const std::vector<float>& v) {
+            for (float f : v) t << f << ",";
+            t << ";";
+        };
+        t << b.ID << " " << b.Name << " " << b.CD << " " << static_cast<int>(b.IssueType) << " "
+          << static_cast<int>(b.SkillTrigger) << " " << b.TriggerParameter << " " << b.targetAffectStr << " "
+          << b.IsNeedAction << b.IsNeedTarget << " " << b.RangeLimit << " ";
+        for (auto target : b.skillTargets) t << static_cast<int>(target) << ",";
+        for (const auto& group : b.base_dps_target)
+            for (const auto& v : group) t << v << ",";
+        floats(b.MinRange);
+        floats(b.MaxRange);
+        floats(b.Radius);
+        for (int n : b.MaxTargetsNumber) t << n << ",";
+        for (const auto& d : b.Duration) floats(d);
+        for (auto ballistic : b.Ballistic) t << static_cast<int>(ballistic) << ",";
+        for (const auto& e : b.sRailEffect) t << e << ",";
+        t << b.sIssueEffect;
+        return t.str();
+    }
+    static std::map<std::string, std::string> SkillBases() {
+        std::map<std::string, std::string> bases;
+        auto add = [&bases](const std::string& owner, const std::shared_ptr<SkillInfo>& skill) {
+            if (skill && skill->skBase) bases[owner + "/" + std::to_string(skill->ID)] = SkillBaseText(*skill->skBase);
+        };
+        for (const auto& [hero, skill] : SkillManager::Inst().heroSkills()) add(hero ? std::to_string(hero->Bid) : "-", skill);
+        for (const auto& skill : SkillManager::Inst().battleFieldSkills()) add("field", skill);
+        for (const auto& [bid, unit] : ArmyManager::Inst().AllArmies())
+            for (const auto* list : {&unit->model()->Skills, &unit->model()->AtkSkills, &unit->model()->PassiveSkills})
+                for (const auto& skill : *list) add(std::to_string(bid), skill);
+        return bases;
+    }
+
     // The cooldown timer of the skill the skill registry holds for a hero.
     static float RegisteredCooldown(int bid) {
         for (const auto& [hero, skill] : SkillManager::Inst().heroSkills())
@@ -351,6 +390,8 @@ protected:
         // before (that value) and after h1's first issue.
         float h2Cd = -1, h2CdBefore = -1, h2CdAfter = -1;
         bool h1Issued = false;
+        // The skills' definitions as the fight starts and as it ends.
+        std::map<std::string, std::string> skillBasesAtStart, skillBasesAtEnd;
         bool irregularAfterDefeat = false;
         // The kill banner right after the first hero death.
         int killVictim = 0;
@@ -594,6 +635,7 @@ protected:
         for (int i = 0; i < 100 && battle->machine->index() == Battle::FORMATE; ++i) Frames(1);
         start = frame();
         if (seen.check) Watch(seen, -1, hp, mute, *hud);  // what the start did
+        if (seen.check) seen.skillBasesAtStart = SkillBases();
         for (int i = 0; i < cap && battle->machine->index() == Battle::BATTLE; ++i) {
             seen.fightUs.push_back(TimedFrame());
             const int f = at();
@@ -603,6 +645,7 @@ protected:
         }
         seen.result = field->BResult();
         seen.endFrame = at();
+        if (seen.check) seen.skillBasesAtEnd = SkillBases();
         trace << "f" << seen.endFrame << " result " << static_cast<int>(seen.result) << "\n";
         for (const auto& [bid, unit] : ArmyManager::Inst().AllArmies()) {
             trace << "unit " << bid << " hp " << static_cast<int>(unit->model()->Hp) << " dead "

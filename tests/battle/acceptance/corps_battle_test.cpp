@@ -72,6 +72,16 @@ TEST_F(CorpsBattleTest, TheFightKeepsItsInvariantsAndEndsInVictory) {
     seen.check = true;
     const std::string trace = RunOnce(seen);
     EXPECT_EQ(seen.violations, std::vector<std::string>{});
+    // No skill definition changed: every one the fight began with is the same at its end.
+    ASSERT_FALSE(seen.skillBasesAtStart.empty());
+    size_t compared = 0;
+    for (const auto& [skill, text] : seen.skillBasesAtStart) {
+        const auto it = seen.skillBasesAtEnd.find(skill);
+        if (it == seen.skillBasesAtEnd.end()) continue;
+        ++compared;
+        EXPECT_EQ(it->second, text) << skill;
+    }
+    EXPECT_EQ(compared, seen.skillBasesAtStart.size()) << "every unit's skills still there at the end";
     ASSERT_EQ(seen.result, BattleResult::VICTORY) << trace;
 
     // h1's strike: its first issue in a hero update pass once its cooldown
