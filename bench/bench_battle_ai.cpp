@@ -9,6 +9,16 @@
 //   blows, hits and deaths. The bed's cards get the table's melee attack, and
 //   since its animator plays no clips each attack played lands its blow 0.4 s
 //   later and ends 0.8 s later, as the clip's events would.
+// - a whole battle frame of the acceptance battle built by the army factory
+//   from decks (tests/battle/acceptance/corps_battle_fixture.h): the units'
+//   baked clips play and their events land the blows, the heroes cast their
+//   active skills (a strike and mute, a knock-back) on auto, the battle-field
+//   skill ticks, and the real HUD runs; the formation edits and the HUD's
+//   start first. Its own 2 + 2 corps of 6 soldiers, and 5 + 5 corps of 30
+//   (310 units). The floor, measured in the same run, is the same scene's
+//   engine frame in the formation phase (every unit standing with its idle
+//   clip, nothing decided): x_floor is the fight's mean over it; x_budget the
+//   mean over the 22.2 ms frame of the 45 fps target.
 // - GetPath on the soldier grid at 0/20/40 % seeded occupancy and on the hero
 //   grid at 0/20 %, 10 000 seeded start/target pairs each, against a plain A*
 //   written here (std::priority_queue over reserved storage, arrays made once
@@ -41,6 +51,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "framework/HotBehaviour.h"
+#include "tests/battle/acceptance/corps_battle_fixture.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/battle/bare_unit.h"
 #include "tests/support/battle_testbed.h"
@@ -206,6 +217,58 @@ void BM_BattleFrame(benchmark::State& state) {
         state.counters["hero_travel"] = travelled / static_cast<double>(ArmyManager::Inst().AllCorps().Count());
         ArmyManager::Inst().StopAllAI();
         owner.reset();
+        bed.Down();
+    }
+}
+
+// ------------------------------------------------------------------ battle frame with clips and skills
+
+// The acceptance battle outside a test: set up and torn down by hand.
+struct ClipBattle : battle_testing::CorpsBattleFixture {
+    ClipBattle(int heroes, int soldiersEach) {
+        heroesPerSide = heroes;
+        soldiers = soldiersEach;
+    }
+    void TestBody() override {}
+    void Up() {
+        SetUp();
+        log.reset();  // logs off
+        eng::log::set_default_sink(false);
+    }
+    void Down() { TearDown(); }
+    using CorpsBattleFixture::Observed;
+    using CorpsBattleFixture::RunOnce;
+};
+
+void BM_ClipBattleFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        ClipBattle bed(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        bed.Up();
+        ClipBattle::Observed seen;
+        seen.formationFrames = 90;
+        bed.RunOnce(seen);
+        const std::vector<double>& us = seen.fightUs;
+        const double total = std::accumulate(us.begin(), us.end(), 0.0);
+        const double mean = us.empty() ? 0 : total / static_cast<double>(us.size());
+        const double floor = seen.formationUs.empty() ? 0
+                                                      : std::accumulate(seen.formationUs.begin(), seen.formationUs.end(), 0.0) /
+                                                            static_cast<double>(seen.formationUs.size());
+        state.counters["units"] = seen.units;
+        state.counters["frames"] = static_cast<double>(us.size());
+        state.counters["mean_us"] = mean;
+        state.counters["p50_us"] = Percentile(us, 0.5);
+        state.counters["p99_us"] = Percentile(us, 0.99);
+        state.counters["max_us"] = Percentile(us, 1);
+        state.counters["floor_us"] = floor;
+        state.counters["x_floor"] = floor > 0 ? mean / floor : 0;
+        state.counters["x_budget"] = mean / kFrameBudgetUs;
+        state.counters["p99_x_budget"] = Percentile(us, 0.99) / kFrameBudgetUs;
+        state.counters["sim_fps"] = total > 0 ? static_cast<double>(us.size()) / (total * 1e-6) : 0;
+        state.counters["result"] = static_cast<double>(static_cast<int>(seen.result));
+        state.counters["issues"] = static_cast<double>(seen.Events(BEventID::IssueSkill).size());
+        state.counters["hits"] = static_cast<double>(seen.Events(BEventID::AfterArmyDmg).size());
+        state.counters["deaths"] = static_cast<double>(seen.Events(BEventID::ArmyDead).size());
+        state.SetIterationTime(total * 1e-6);
         bed.Down();
     }
 }
@@ -443,6 +506,13 @@ void BM_GetTargetInRange(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BattleFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipBattleFrame)
+    ->Args({2, 6})
+    ->Args({5, 30})
+    ->ArgNames({"heroes", "soldiers"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetPath)
     ->Args({0, 0})
     ->Args({0, 20})

@@ -163,6 +163,15 @@ void BattleNet::OnReceive(const std::string& pid, BattleTeam agentTeam, SyncComm
     ProcessReceiveCmd(isLocal, cmd, agentTeam, msgs, pid);
 }
 
+namespace {
+BattleNet::CommandListener& CommandListenerSlot() {
+    static BattleNet::CommandListener listener;
+    return listener;
+}
+}  // namespace
+
+void BattleNet::SetCommandListener(CommandListener listener) { CommandListenerSlot() = std::move(listener); }
+
 void BattleNet::ProcessReceiveCmd(bool isLocal, SyncCommand cmd, BattleTeam agentTeam, const NetParams& msgs,
                                   const std::string& pid) {
     (void)isLocal;
@@ -172,6 +181,7 @@ void BattleNet::ProcessReceiveCmd(bool isLocal, SyncCommand cmd, BattleTeam agen
         eng::log::warning("提示：战斗结束后还收到战斗请求，忽略！cmd:" + SyncCommandName(cmd));
         return;
     }
+    if (CommandListenerSlot()) CommandListenerSlot()(cmd, msgs);
     switch (cmd) {
         case SyncCommand::ChangeBattleSpeed:
             if (field && field->BUIController()) field->BUIController()->ExecuteSetBattleSpeed(IntOf(msgs.at(0)));

@@ -8,6 +8,7 @@
 // (no ping ever measures one), read only by replays.
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,12 @@ public:
     bool SendToBridge(SyncCommand cmd, SyncType syncType, const NetParams& msgs);
     void OnReceive(const std::string& pid, BattleTeam agentTeam, SyncCommand cmd, SyncType syncType,
                    const NetParams& msgs, bool isLocal);
+
+    // Hears every command as it is received and about to run (the local run
+    // included), in order, with its parameters: what a record of the battle's
+    // decisions reads. One listener; an empty one removes it.
+    using CommandListener = std::function<void(SyncCommand, const NetParams&)>;
+    static void SetCommandListener(CommandListener listener);
 
     // The most whole seconds one ChangeAttributeByStatus may carry (an hour).
     static constexpr int kMaxStatusTickCount = 3600;

@@ -51,6 +51,24 @@ inline Json Button(const char* name, const char* method, float x, float y, Json 
     return Node(name, {At(200, 80, x, y), Type("Image"), ClickCalls(method)}, std::move(children), id ? id : name);
 }
 
+// The kill banner under the HUD's "killTips": its script and the fields it
+// binds, high on the HUD, clear of the start button.
+inline Json KillTips() {
+    return Node("killTips",
+                {At(300, 60, 0, 400), Type("CanvasGroup"),
+                 Script("BattleLogic.KillHeroTip", {{"txtKill", Ref("killTxt")},
+                                                    {"killerBG", Ref("killKillerBg")},
+                                                    {"victimBG", Ref("killVictimBg")},
+                                                    {"killerRI", Ref("killKiller")},
+                                                    {"victimRI", Ref("killVictim")},
+                                                    {"FadeCanvasGroup", Ref("killTips")},
+                                                    {"SlashImg", Ref("killSlash")}})},
+                {Node("txtKill", {Rect(200, 40), {{"type", "Text"}, {"font_size", 20}}}, {}, "killTxt"),
+                 Image("killerBG", "killKillerBg"), Image("victimBG", "killVictimBg"), Raw("killerRI", "killKiller"),
+                 Raw("victimRI", "killVictim"), Image("SlashImg", "killSlash")},
+                "killTips");
+}
+
 // The HUD of `script` (none: a template that carries no HUD script).
 inline Json BattleFieldUI(const char* name, const char* script) {
     Json refs = Json::object();
@@ -97,7 +115,7 @@ inline Json BattleFieldUI(const char* name, const char* script) {
               {Button("FightSpeedBtn", "OnClickSwitchFightSpeed", 0, 0, {Label("SpeedLabel")}),
                Plain("GO_SpeedEff", "GO_SpeedEff", false)},
               "goBtnSpeed"),
-         Plain("imageLeft", "imageLeft"), Plain("imageRight", "imageRight"), Plain("killTips", "killTips"),
+         Plain("imageLeft", "imageLeft"), Plain("imageRight", "imageRight"), KillTips(),
          Node("imgFlick", {Rect(), Type("Image")}, {}, "imgFlick", false)},
         "root");
 }

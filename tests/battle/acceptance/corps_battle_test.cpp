@@ -1,0 +1,280 @@
+// The headless Adventure battle "9001" of four corps at 45 frames per second,
+// frames of 1/45 s, seed 42: Army1's corps A (infantry, DeadBattle, h1 with 6
+// soldiers) and B (archers, HoldFast, h2 with 6) against the monster deck's
+// C (infantry, Entice, h3 with 6) and D (archers, DeadBattle, h4 with 6).
+// The formation phase takes h2 out of the deck and puts it back, and turns C
+// to Intercept; the HUD's start button starts the fight, which runs to its
+// settlement (at most 8 100 frames), and once more with a 20 s battle time.
+//
+// A run's trace is every battle command with its parameters, the bus events
+// 101, 201, 203, 206 and 207 with their bids, and a hash of every unit's
+// position every 45 frames. The result and the end frame are compared with
+// tests/battle/acceptance/corps_battle.expect; after a deliberate change of
+// the battle, rewrite it with
+//   ZR_UPDATE_GOLDEN=1 build/tests/tests_battle --gtest_filter='CorpsBattle*'
+// and review the change before committing it.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/battle/acceptance/corps_battle_fixture.h"
+
+namespace battle_testing {
+namespace {
+
+using CorpsBattleTest = CorpsBattleFixture;
+
+std::optional<std::string> CorpsBattleExpected() {
+    std::ifstream in(std::filesystem::path(ZR_CORPS_BATTLE_EXPECT), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The time-out variant: a battle time of 20 s.
+class CorpsBattleTimeOutTest : public CorpsBattleFixture {
+protected:
+    int BattleSeconds() const override { return 20; }
+};
+
+TEST_F(CorpsBattleTest, TwoRunsGiveTheSameTraceAndTheExpectedEnd) {
+    Observed first, second, logged;
+    const std::string a = RunOnce(first);
+    const std::string b = RunOnce(second);
+    ASSERT_EQ(a, b);
+    for (const char* part : {"corps 10000200 scheme 2 hero 10000201 pawns 6", "corps 30000100 scheme 3", "auto 1\n",
+                             " cmd 11 10000101 3 51 ", " cmd 21 ", " cmd 22 ", " cmd 23 ", " bus 101 ", " bus 201 ",
+                             " bus 203 ", " bus 206 ", " positions "})
+        EXPECT_NE(a.find(part), std::string::npos) << part << "\n" << a;
+    const std::string end = "result " + std::to_string(static_cast<int>(first.result)) + " end frame " +
+                            std::to_string(first.endFrame) + "\n";
+    // The battle log changes no decision.
+    HotApp::battleZRLog = true;
+    EXPECT_EQ(RunOnce(logged), a);
+    HotApp::battleZRLog = false;
+    if (std::getenv("ZR_UPDATE_GOLDEN")) {
+        std::ofstream(ZR_CORPS_BATTLE_EXPECT, std::ios::binary) << end;
+        GTEST_SKIP() << "expectation written to " << ZR_CORPS_BATTLE_EXPECT;
+    }
+    const auto expected = CorpsBattleExpected();
+    ASSERT_TRUE(expected) << "no expectation at " << ZR_CORPS_BATTLE_EXPECT;
+    EXPECT_EQ(*expected, end) << "after a deliberate change, rewrite it with ZR_UPDATE_GOLDEN=1 and review";
+}
+
+TEST_F(CorpsBattleTest, TheFightKeepsItsInvariantsAndEndsInVictory) {
+    Observed seen;
+    seen.check = true;
+    const std::string trace = RunOnce(seen);
+    EXPECT_EQ(seen.violations, std::vector<std::string>{});
+    // No skill definition changed: every one the fight began with is the same at its end.
+    ASSERT_FALSE(seen.skillBasesAtStart.empty());
+    size_t compared = 0;
+    for (const auto& [skill, text] : seen.skillBasesAtStart) {
+        const auto it = seen.skillBasesAtEnd.find(skill);
+        if (it == seen.skillBasesAtEnd.end()) continue;
+        ++compared;
+        EXPECT_EQ(it->second, text) << skill;
+    }
+    EXPECT_EQ(compared, seen.skillBasesAtStart.size()) << "every unit's skills still there at the end";
+    ASSERT_EQ(seen.result, BattleResult::VICTORY) << trace;
+
+    // h1's strike: its first issue in a hero update pass once its cooldown
+    // of 8 s has run down; the issue event before the command and before the
+    // strike's statuses.
+    const auto issues = seen.Commands(SyncCommand::IssueSkill);
+    const Observed::Cmd* first = nullptr;
+    for (const auto* c : issues)
+        if (c->args.at(0) == std::to_string(kH1)) {
+            first = c;
+            break;
+        }
+    ASSERT_NE(first, nullptr) << trace;
+    EXPECT_GE(first->frame, 8 * 45);
+    EXPECT_EQ(first->globalFrame % 5, 0) << "heroes issue in their update passes";
+    for (const auto* c : issues) {
+        const Observed::Bus* event = nullptr;
+        for (const auto* b : seen.Events(BEventID::IssueSkill))
+            if (b->seq < c->seq && std::to_string(b->a) == c->args.at(0) && std::to_string(b->b) == c->args.at(2))
+                event = b;
+        ASSERT_NE(event, nullptr) << "no issue event before " << c->frame;
+        EXPECT_EQ(event->frame, c->frame);
+    }
+    int strikes = 0;
+    for (const auto* c : seen.Commands(SyncCommand::AddStatus))
+        if (c->status && c->status->skID == kH1Skill) {
+            ++strikes;
+            bool issued = false;
+            for (const auto* i : issues) issued = issued || (i->seq < c->seq && i->frame == c->frame && i->args.at(0) == std::to_string(kH1));
+            EXPECT_TRUE(issued) << "a status of h1's strike without an issue, frame " << c->frame;
+        }
+    EXPECT_GT(strikes, 0);
+    // h1's issue adds the common cooldown to h2's registered skill (h2, put
+    // back in the formation, ticks after h1 in a frame).
+    ASSERT_TRUE(seen.h1Issued);
+    EXPECT_NEAR(seen.h2CdAfter - seen.h2CdBefore, 0.5f, 1e-4f);
+
+    // A status' removal: the first command 22 of its unit naming its id.
+    const auto removals = seen.Commands(SyncCommand::RemoveStatus);
+    auto removal = [&](const Observed::Cmd& add) -> const Observed::Cmd* {
+        const std::string gid = "\"" + std::to_string(add.status->globalId) + ",";
+        for (const auto* r : removals)
+            if (r->seq > add.seq && r->args.at(1) == add.args.at(1) && r->args.at(2).rfind(gid, 0) == 0) return r;
+        return nullptr;
+    };
+
+    // The battle-field skill, cast once as the fight starts, on the four
+    // heroes: its per-second status hits at once, then in the unit ticks
+    // once a second has passed since the last change (at 45 frames a second
+    // and a tick every 5th frame, 1.11 s and 2.22 s), and leaves at 3 s
+    // before a third change, restoring nothing.
+    std::vector<int> fieldTargets;
+    for (const auto* add : seen.Commands(SyncCommand::AddStatus)) {
+        if (!add->status || add->status->skID != kFieldSkill) continue;
+        EXPECT_EQ(add->frame, -1);
+        const int bid = std::stoi(add->args.at(1).substr(1));
+        fieldTargets.push_back(bid);
+        std::vector<int> ticks;
+        for (const auto* c : seen.Commands(SyncCommand::ChangeAttributeByStatus))
+            if (c->args.at(1) == add->args.at(1) && c->args.at(2) == std::to_string(add->status->globalId)) {
+                ticks.push_back(c->frame);
+                EXPECT_EQ(c->args.at(3), "1") << "one second at a time";
+            }
+        EXPECT_EQ(ticks, (std::vector<int>{50 - 6, 100 - 6})) << bid;
+        const auto* r = removal(*add);
+        ASSERT_NE(r, nullptr) << bid;
+        EXPECT_GE(seen.ms[r->frame] - add->ms, 3000);
+        EXPECT_LT(seen.ms[r->frame - 5] - add->ms, 3000);
+        bool raised = false;
+        for (const auto& [f, unit] : seen.hpRises) raised = raised || (f == r->frame && unit == bid);
+        EXPECT_FALSE(raised) << "no restore";
+    }
+    std::sort(fieldTargets.begin(), fieldTargets.end());
+    EXPECT_EQ(fieldTargets, (std::vector<int>{kH1, kH2, kH3, kH4}));
+
+    // One AfterArmyDmg per Hp change: every drop of a unit's Hp has its
+    // event in that frame, and every event with damage has its drop.
+    std::set<std::pair<int, int>> drops(seen.hpDrops.begin(), seen.hpDrops.end()), hits;
+    for (const auto* b : seen.Events(BEventID::AfterArmyDmg))
+        if (b->damage > 0) hits.emplace(b->frame, b->a);
+    EXPECT_EQ(drops, hits);
+    EXPECT_FALSE(hits.empty());
+
+    // Statuses: each knock-back ends within 23 frames; each mute leaves at
+    // the first unit tick from 2 s of battle time on, and IsMute is 0 again.
+    int knocks = 0, mutes = 0;
+    for (const auto* c : seen.Commands(SyncCommand::AddStatus)) {
+        if (!c->status) continue;
+        const int bid = std::stoi(c->args.at(1).substr(1));
+        auto unit = ArmyManager::Inst().GetArmy(bid);
+        if (c->status->moveType == AffectMoveType::Knocked) {
+            ++knocks;
+            const auto* r = removal(*c);
+            ASSERT_NE(r, nullptr) << "knock-back " << c->status->globalId << " never removed";
+            EXPECT_LE(r->frame - c->frame, 23) << "knock-back " << c->status->globalId;
+        }
+        if (c->status->attriType == AttributeType::IsMute) {
+            const auto* r = removal(*c);
+            if (!r) continue;  // the unit died muted
+            ++mutes;
+            // Removed in a unit tick (every 5th frame), the first one from 2 s on.
+            EXPECT_EQ(r->globalFrame % 5, 0);
+            EXPECT_GE(seen.ms[r->frame] - c->ms, 2000);
+            EXPECT_LT(seen.ms[r->frame - 5] - c->ms, 2000) << "the tick before was short of 2 s";
+            const auto& ends = seen.muteEnds[bid];
+            EXPECT_NE(std::find(ends.begin(), ends.end(), r->frame), ends.end()) << "IsMute of " << bid << " back to 0";
+        }
+    }
+    EXPECT_GT(knocks, 0);
+    EXPECT_GT(mutes, 0);
+
+    // AI: C goes Idle, Push, Move, Attack; one 206 per entry into Attack.
+    const auto& c = seen.corpsStates[kCorpsC];
+    ASSERT_GE(c.size(), 4u);
+    EXPECT_EQ((std::vector<int>{c[0].second, c[1].second, c[2].second, c[3].second}),
+              (std::vector<int>{CorpBaseAI::StIdle, CorpBaseAI::StPush, CorpBaseAI::StMove, CorpBaseAI::StAttack}));
+    for (const auto& [corps, states] : seen.corpsStates) {
+        int entries = 0, events = 0;
+        for (const auto& s : states) entries += s.second == CorpBaseAI::StAttack;
+        for (const auto* b : seen.Events(BEventID::CorpEnterAttack)) events += b->a == corps;
+        EXPECT_EQ(events, entries) << "corps " << corps;
+    }
+    // h3's death: C in Defeat on its next tick (every 5th frame), its
+    // soldiers gone irregular; C's morale down 20, the killer's corps up 20
+    // to at most 100.
+    ASSERT_GE(seen.h3Death, 0);
+    EXPECT_GE(seen.cDefeat, seen.h3Death);
+    EXPECT_LE(seen.cDefeat, seen.h3Death + 5);
+    EXPECT_TRUE(seen.irregularAfterDefeat);
+    auto moraleAt = [&](int corps, int f) {
+        int value = -1;
+        for (const auto& [when, m] : seen.morale[corps])
+            if (when <= f) value = m;
+        return value;
+    };
+    const Observed::Bus* h3Dead = nullptr;
+    for (const auto* b : seen.Events(BEventID::ArmyDead))
+        if (b->a == kH3) h3Dead = b;
+    ASSERT_NE(h3Dead, nullptr);
+    EXPECT_EQ(moraleAt(kCorpsC, seen.h3Death), moraleAt(kCorpsC, seen.h3Death - 1) - 20);
+    const int killerCorps = h3Dead->b / 100 * 100;
+    EXPECT_EQ(moraleAt(killerCorps, seen.h3Death), std::min(100, moraleAt(killerCorps, seen.h3Death - 1) + 20));
+
+    // The kill banner of the HUD showed the first hero death.
+    EXPECT_NE(seen.killVictim, 0);
+    EXPECT_TRUE(seen.killShown);
+    EXPECT_EQ(seen.killText, HotBehaviour::LANG(1165));
+    KillHeroTip colours;
+    const eng::Color slash = seen.killVictim / 10000000 == 1 ? colours.BlueSlashColor : colours.RedSlashColor;
+    EXPECT_EQ(seen.killSlash.r, slash.r);
+    EXPECT_EQ(seen.killSlash.g, slash.g);
+
+    // The end: VICTORY in the frame the last Army2 hero died; one finish;
+    // the losers escape; no battle-field skill left; the statistics agree.
+    int lastArmy2Hero = -1, army2HeroesKilled = 0;
+    for (const auto* b : seen.Events(BEventID::ArmyDead))
+        if (b->a == kH3 || b->a == kH4) {
+            lastArmy2Hero = b->frame;
+            army2HeroesKilled += b->b / 10000000 == 1;
+        }
+    EXPECT_EQ(seen.victoryFrame, lastArmy2Hero);
+    EXPECT_EQ(seen.finishes, 1);
+    ASSERT_FALSE(seen.acts.empty());
+    for (const std::string& act : seen.acts) {
+        const bool ours = act.rfind("1", 0) == 0;
+        EXPECT_EQ(act.substr(act.find(' ') + 1), ours ? "Win" : "Escape") << act;
+    }
+    EXPECT_TRUE(seen.fieldSkillsCleared);
+    ASSERT_FALSE(seen.hpRatios.empty());
+    for (const auto& [pcid, ratio] : seen.hpRatios) {
+        EXPECT_GT(ratio, 0) << pcid;
+        EXPECT_LE(ratio, 1) << pcid;
+    }
+    EXPECT_EQ(seen.own.Count(), 2u);
+    EXPECT_EQ(seen.enemy.Count(), 2u);
+    EXPECT_GT(Sum(seen.own, "Damage"), 0);
+    EXPECT_EQ(Sum(seen.own, "Damage"), Sum(seen.enemy, "ReduceHp"));
+    EXPECT_EQ(Sum(seen.own, "KillCount"), army2HeroesKilled);
+}
+
+TEST_F(CorpsBattleTimeOutTest, TheTimeOutEndsTheFightAndEveryUnitSuicides) {
+    Observed seen;
+    const std::string trace = RunOnce(seen);
+    ASSERT_EQ(seen.result, BattleResult::TIMEOUT) << trace;
+    EXPECT_EQ(seen.victoryFrame, -1);
+    EXPECT_LE(seen.endFrame, 20 * 45 + 10);
+    EXPECT_GE(seen.endFrame, 20 * 45);
+    EXPECT_EQ(seen.finishes, 1);
+    std::set<int> suicided;
+    for (const auto* b : seen.Events(BEventID::ArmySuicide)) suicided.insert(b->a);
+    EXPECT_EQ(seen.aliveAfterSettle, 0) << "every unit suicides";
+    EXPECT_EQ(static_cast<int>(suicided.size()), seen.units);
+}
+
+}  // namespace
+}  // namespace battle_testing
