@@ -1,5 +1,7 @@
 #include "battle/view/BattleEffectWithCtrlPool.h"
 
+#include <algorithm>
+
 #include "data/ZRResources.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -14,11 +16,6 @@ struct PoolSlot {
     std::unique_ptr<BattleEffectWithCtrlPool> inst;
 };
 PoolSlot& Pool() { return eng::reset_static<PoolSlot>(); }
-
-void RealDestroy(AttackEffectBase& eff) {
-    if (eng::SceneObject* go = eff.gameObject.get()) eng::destroy(*go);
-    eff.gameObject = nullptr;
-}
 
 }  // namespace
 
@@ -39,9 +36,9 @@ void BattleEffectWithCtrlPool::Load(const std::string& path) {
         prefab = ZRResources::Load<eng::SceneObject>(used, false);
     }
     auto eff = std::make_shared<AttackEffectBase>();
-    if (prefab) eff->gameObject = eng::instantiate(*prefab);
-    else eff->gameObject = eng::SceneObject::create("NullEffect");  // not even the null effect: a bare object
-    eff->path = used;
+    eff->BindGameObject(prefab ? eng::instantiate(*prefab)
+                               : eng::SceneObject::create("NullEffect"));  // not even the null effect: a bare object
+    eff->SetFxPath(used);
     _queueDic[used].push_back(std::move(eff));
 }
 
@@ -68,14 +65,14 @@ void BattleEffectWithCtrlPool::Hide(const std::shared_ptr<AttackEffectBase>& eff
     if (!eff) return;
     auto& slot = Pool();
     if (!slot.inst) {
-        RealDestroy(*eff);
+        eff->RealDestroy();
         return;
     }
     eng::SceneObject* go = eff->gameObject.get();
     if (!go) return;  // nothing left to reuse
     go->transform().set_position(_hidePos);
-    eff->recycled = true;
-    slot.inst->_queueDic[eff->path].push_back(eff);
+    auto& queue = slot.inst->_queueDic[eff->fxPath()];
+    if (std::find(queue.begin(), queue.end(), eff) == queue.end()) queue.push_back(eff);
 }
 
 void BattleEffectWithCtrlPool::Clear() {
@@ -83,7 +80,7 @@ void BattleEffectWithCtrlPool::Clear() {
     if (!slot.inst) return;
     auto pool = std::move(slot.inst);
     for (auto& [path, queue] : pool->_queueDic)
-        for (auto& eff : queue) RealDestroy(*eff);
+        for (auto& eff : queue) eff->RealDestroy();
 }
 
 const std::deque<std::shared_ptr<AttackEffectBase>>* BattleEffectWithCtrlPool::IdleEffects(

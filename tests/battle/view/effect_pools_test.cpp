@@ -58,7 +58,7 @@ TEST_F(EffectPoolsTest, EffectsOfOnePathAreMadeOnlyAsOftenAsTheyAreInFlightAtOnc
     auto second = pool.GetEffect(kSpark);
     ASSERT_TRUE(first && second);
     EXPECT_NE(first->gameObject.get(), second->gameObject.get());
-    EXPECT_EQ(first->path, kSpark);
+    EXPECT_EQ(first->fxPath(), kSpark);
     BattleEffectWithCtrlPool::Hide(first);
     BattleEffectWithCtrlPool::Hide(second);
     EXPECT_EQ(Count(kSpark), 2);
@@ -75,7 +75,7 @@ TEST_F(EffectPoolsTest, AMissingTemplateGetsTheNullEffectAndEachRequestAddsOne) 
     auto& pool = BattleEffectWithCtrlPool::GetInstance();
     auto eff = pool.GetEffect(kMissing);
     ASSERT_TRUE(eff && eff->gameObject);
-    EXPECT_EQ(eff->path, BattleEffectWithCtrlPool::kNullEffect);
+    EXPECT_EQ(eff->fxPath(), BattleEffectWithCtrlPool::kNullEffect);
     EXPECT_EQ(eff->gameObject->name(), "NullEffect(Clone)");
     EXPECT_TRUE(log->texts(eng::LogLevel::Error).empty()) << "never an error";
     BattleEffectWithCtrlPool::Hide(eff);
@@ -86,7 +86,7 @@ TEST_F(EffectPoolsTest, AMissingTemplateGetsTheNullEffectAndEachRequestAddsOne) 
     EXPECT_EQ(next, eff);
     EXPECT_EQ(Count(BattleEffectWithCtrlPool::kNullEffect), 1);
     auto none = pool.GetEffect("");
-    EXPECT_EQ(none->path, BattleEffectWithCtrlPool::kNullEffect) << "no path at all: the null effect too";
+    EXPECT_EQ(none->fxPath(), BattleEffectWithCtrlPool::kNullEffect) << "no path at all: the null effect too";
 }
 
 TEST_F(EffectPoolsTest, ClearDestroysTheIdleEffectsAndOnesComingBackLater) {
