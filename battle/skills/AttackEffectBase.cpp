@@ -19,6 +19,7 @@
 #include "cards/SkillBase.h"
 #include "cards/SkillInfo.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/ZRHotUpdateManager.h"
 #include "framework/ZRTimer.h"
@@ -60,10 +61,17 @@ ZRUpdateCallback AttackEffectUpdateEntry(AttackEffectBase* self, std::function<v
                                            std::move(fn), "AttackEffectBase.OnUpdate");
 }
 
+// The flights on the update list, in the order they were registered.
+struct AttackEffectFlights {
+    std::vector<AttackEffectBase*> list;
+};
+std::vector<AttackEffectBase*>& AttackEffectRegistered() { return eng::reset_static<AttackEffectFlights>().list; }
+
 }  // namespace
 
 AttackEffectBase::~AttackEffectBase() {
     if (!_registered) return;
+    std::erase(AttackEffectRegistered(), this);
     if (auto d = ZRHotUpdateManager<AttackEffectBase>::existingDispatcher())
         d->UnregisterUpdate(AttackEffectUpdateEntry(this, [](float) {}));
 }
@@ -78,6 +86,8 @@ eng::Transform* AttackEffectBase::transform() const {
 void AttackEffectBase::Register(bool on) {
     if (on == _registered) return;
     _registered = on;
+    if (on) AttackEffectRegistered().push_back(this);
+    else std::erase(AttackEffectRegistered(), this);
     if (on) {
         // The list holds the flight while it is under way.
         std::shared_ptr<AttackEffectBase> self = weak_from_this().lock();
@@ -338,12 +348,25 @@ void AttackEffectBase::RequestSufferSkill(const std::shared_ptr<ArmyServiceLocat
 
 void AttackEffectBase::destroyThis() {
     if (_hasDestroy) return;
+    // Held first: leaving the update list may drop the last other owner.
+    auto self = weak_from_this().lock();
     _hasDestroy = true;
     if (!_inTick) _hasAttackedTargets.clear();
     _hasMeleeAttack = false;
     Register(false);
-    if (auto self = weak_from_this().lock()) BattleEffectWithCtrlPool::Hide(self);
+    if (self) BattleEffectWithCtrlPool::Hide(self);
     else RealDestroy();
+}
+
+void AttackEffectBase::EndAllFlights() {
+    std::vector<std::shared_ptr<AttackEffectBase>> flying;
+    for (AttackEffectBase* eff : AttackEffectRegistered())
+        if (auto held = eff->weak_from_this().lock()) flying.push_back(std::move(held));
+    for (const auto& eff : flying) eff->destroyThis();
+    using Hub = ZRHotUpdateManager<AttackEffectBase>;
+    if (auto d = Hub::existingDispatcher())
+        if (eng::SceneObject* go = d->gameObject.get()) eng::destroy_now(*go);
+    for (ZRTick* tick : {&Hub::updateTick(), &Hub::lateUpdateTick(), &Hub::fixedUpdateTick()}) tick->PopDelta();
 }
 
 void AttackEffectBase::RealDestroy() {

@@ -41,6 +41,13 @@ public:
     virtual void destroyThis();
     // Destroys the scene object and drops the references.
     void RealDestroy();
+    // After a battle (the pool's Clear): every flight still under way ends
+    // without a hit, and the update list starts afresh. Its dispatcher is made
+    // again by the next battle's first flight, so it runs after that battle's
+    // units as in the first battle of the process, and its ticks carry no time
+    // over; otherwise the order of hits and unit updates within a frame would
+    // depend on the battles before.
+    static void EndAllFlights();
 
     eng::Ref<eng::SceneObject> gameObject;
     eng::Transform* transform() const;

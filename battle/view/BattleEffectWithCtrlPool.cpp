@@ -76,11 +76,11 @@ void BattleEffectWithCtrlPool::Hide(const std::shared_ptr<AttackEffectBase>& eff
 }
 
 void BattleEffectWithCtrlPool::Clear() {
-    auto& slot = Pool();
-    if (!slot.inst) return;
-    auto pool = std::move(slot.inst);
-    for (auto& [path, queue] : pool->_queueDic)
-        for (auto& eff : queue) eff->RealDestroy();
+    if (auto pool = std::move(Pool().inst))
+        for (auto& [path, queue] : pool->_queueDic)
+            for (auto& eff : queue) eff->RealDestroy();
+    // Flights still under way come back now, and with no pool are destroyed.
+    AttackEffectBase::EndAllFlights();
 }
 
 const std::deque<std::shared_ptr<AttackEffectBase>>* BattleEffectWithCtrlPool::IdleEffects(

@@ -34,8 +34,9 @@ public:
     // A finished effect parks in its path's queue; without a pool (after
     // Clear) it is destroyed for good.
     static void Hide(const std::shared_ptr<AttackEffectBase>& eff);
-    // Destroys the idle effects and drops the pool; effects in flight are
-    // destroyed when they come back.
+    // Destroys the idle effects and drops the pool; flights still under way
+    // end without a hit and are destroyed, and effects handed out for other
+    // uses are destroyed when they come back.
     static void Clear();
 
     // The idle effects of a path, first out first.

@@ -3,6 +3,7 @@
 // of attacks, and a pooled object that keeps nothing of its earlier flight.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,10 @@
 #include "battle/skills/AttackEffectBase.h"
 #include "battle/status/NetCasterData.h"
 #include "battle/view/BattleEffectWithCtrlPool.h"
+#include "engine/reflect.h"
+#include "framework/HotBehaviour.h"
+#include "framework/HotGameObjectExt.h"
+#include "framework/ZRHotUpdateManager.h"
 #include "tests/support/battle_testbed.h"
 #include "tests/support/config_db.h"
 #include "tests/support/skill_rows.h"
@@ -28,6 +33,17 @@ using testing_support::BattleTestbed;
 using HeroRef = std::shared_ptr<HeroServiceLocator>;
 
 constexpr const char* kHit = "BuildOut/Art/Effect_q41/hit";
+
+// Stands for a unit of a battle: a script made at the battle's start that
+// reads, in each frame's update, what the hits have done so far.
+class AttackDeliveryProbe : public HotBehaviour {
+    ZR_CLASS_NO_MEMBERS(AttackDeliveryProbe, HotBehaviour, "Tests.Battle.AttackDeliveryProbe")
+
+public:
+    void Update() override { seen.push_back(read ? read() : -1); }
+    std::function<int()> read;
+    std::vector<int> seen;
+};
 
 class AttackDeliveryTest : public BattleTestbed {
 protected:
@@ -397,6 +413,46 @@ TEST_F(AttackDeliveryTest, ADestroyedCasterObjectLeavesItsLastKnownPosition) {
     UntilEnded(*eff);
     EXPECT_TRUE(eff->_isReached);
     EXPECT_EQ(Hits(target), 1);
+}
+
+TEST_F(AttackDeliveryTest, AClearedBattleEndsItsFlightsAndTheNextBattlesFlightsTickAfterItsUnitsAsInTheFirst) {
+    using Hub = ZRHotUpdateManager<AttackEffectBase>;
+    eng::rt::register_class<AttackDeliveryProbe>();
+    HeroRef caster = Hero(CardFaction::Army1, {0, 0, 0});
+    HeroRef target = Hero(CardFaction::Army2, {0, 0, 20});
+    // The first battle: a slow shot still under way when its battle is cleared.
+    Group slow;
+    slow.parameters = "10";
+    auto shot = Fly(caster, target->gameObject, Skill(slow), {0, 0, 0});
+    FramesFor(0.5f);
+    ASSERT_FALSE(shot->_hasDestroy);
+    eng::Ref<eng::SceneObject> shotGo = shot->gameObject;
+    BattleEffectWithCtrlPool::Clear();
+    EXPECT_TRUE(shot->_hasDestroy);
+    EXPECT_FALSE(shot->_isReached);
+    EXPECT_EQ(Hub::existingDispatcher(), nullptr) << "the list starts afresh";
+    EXPECT_EQ(Hub::updateTick().PopDelta(), 0) << "no time carried to the next battle";
+    Frames(1);
+    EXPECT_FALSE(shotGo) << "destroyed with its pool";
+    FramesFor(3);
+    EXPECT_EQ(Hits(target), 0) << "it never lands, not even in the next battle";
+
+    // The next battle: its units are made before its first flight, and read
+    // the hits in their update as they did in the first battle of the process,
+    // where the list was made after them: a blow lands after their update.
+    auto probeGo = eng::SceneObject::create("unit");
+    auto probe = HotGameObjectExt::AddHotComponent<AttackDeliveryProbe>(*probeGo);
+    probe->read = [this, target] { return Hits(target); };
+    Frames(2);
+    Group melee;
+    melee.ballistic = AttackBallistic::Melee;
+    auto blow = Fly(caster, target->gameObject, Skill(melee), {0, 0, 0});
+    for (int i = 0; i < 10 && Hits(target) == 0; ++i) Frames(1);
+    ASSERT_EQ(Hits(target), 1);
+    ASSERT_FALSE(probe->seen.empty());
+    EXPECT_EQ(probe->seen.back(), 0) << "in the frame of the hit the unit updated first";
+    Frames(1);
+    EXPECT_EQ(probe->seen.back(), 1);
 }
 
 }  // namespace
