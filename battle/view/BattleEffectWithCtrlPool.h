@@ -3,12 +3,13 @@
 // `BattleEffectWithCtrlPool` keeps finished attack effects (each wrapped in
 // its delivery controller) in one queue per template path, parked far off
 // screen; a path without a template gets the null effect, filed under the
-// null effect's path. `BFxPoolComp` hands out placeholders at once and fills
+// null effect's path and reused from there. `BFxPoolComp` hands out placeholders at once and fills
 // them with their effect later, at most 5 per tick of 30 per second of
 // unscaled time; `FxProxy` marks a placeholder with its effect path.
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "battle/skills/AttackEffectBase.h"
@@ -44,9 +45,14 @@ public:
     size_t IdleCount() const;
 
 private:
-    void Load(const std::string& path);
+    // The first idle effect of the queue whose object still exists.
+    std::shared_ptr<AttackEffectBase> TakeIdle(const std::string& key);
+    static std::shared_ptr<AttackEffectBase> Make(const eng::Ref<eng::SceneObject>& prefab, const std::string& path);
 
     std::map<std::string, std::deque<std::shared_ptr<AttackEffectBase>>> _queueDic;
+    // Paths whose asset did not load: served from the null effect's queue, so
+    // a missing asset costs one failed load and as many null effects as fly at once.
+    std::set<std::string> _missingPaths;
 };
 
 // A placeholder of a deferred effect: the effect path it holds.

@@ -282,8 +282,8 @@ TEST_F(UnitAttackTest, PawnArchersShootAtTheGroundPointWhileTheirHeroLives) {
 
     hero.model->IsDead = true;
     archer.ctrl->ProcessAttackStart(target.army, "0;1");
-    // A missing template adds a null effect per request (the waiting one went out).
-    ASSERT_EQ(effects->size(), 2u);
+    // The missing template's null effect is reused: the waiting one went out and came back.
+    ASSERT_EQ(effects->size(), 1u);
     EXPECT_EQ(effects->back(), shot);
     EXPECT_EQ(shot->_target, target.army) << "a hero gone: the archer aims at its target again";
 }
