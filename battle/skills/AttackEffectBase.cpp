@@ -39,10 +39,11 @@ bool AttackEffectTargetExists(const std::shared_ptr<ArmyServiceLocator>& unit) {
 }
 
 // One hit of a flight: the suffer effect, then (now or after `wait`) the
-// statuses. The values are the flight's own, so a later flight of the same
-// object cannot change a delayed hit.
-void AttackEffectHit(int casterBid, const std::shared_ptr<SkillInfo>& skill, int index, const std::string& animationParam,
-                     const std::shared_ptr<ArmyServiceLocator>& target, float wait) {
+// statuses. The values are copies of the flight's own, so a later flight of
+// the same object (a skill the hit sets off may take it from the pool) can
+// change neither this hit nor a delayed one.
+void AttackEffectHit(int casterBid, std::shared_ptr<SkillInfo> skill, int index, std::string animationParam,
+                     std::shared_ptr<ArmyServiceLocator> target, float wait) {
     if (!AttackEffectTargetExists(target) || !skill) return;
     NetCasterData record(casterBid);
     ArmyStatusEffectManager::ShowSufferEffect(record, *skill, *target, index);
@@ -316,8 +317,11 @@ void AttackEffectBase::ProcessLaunchAttack() {
 }
 
 void AttackEffectBase::UpdateAffectTarget() {
-    if (!_skInfo || !_skInfo->skBase) return;
-    const SkillBase& base = *_skInfo->skBase;
+    // Held for the visit: a hit may start another flight of this object.
+    const std::shared_ptr<SkillInfo> skill = _skInfo;
+    if (!skill || !skill->skBase) return;
+    const SkillBase& base = *skill->skBase;
+    const uint64_t flight = _flight;
     if (_skAttackMode == AttackMode::Puncture) {
         const int limit = AttackEffectGroupValue(base.MaxTargetsNumber, _index);
         if (limit > 0 && static_cast<int>(_hasAttackedTargets.size()) >= limit) return;
@@ -331,6 +335,8 @@ void AttackEffectBase::UpdateAffectTarget() {
                 continue;
             _hasAttackedTargets.push_back(unit);
             RequestSufferSkill(unit, 0);
+            // Ended by what the hit set off (the battle torn down): no more hits.
+            if (_hasDestroy || _flight != flight) break;
             if (limit > 0 && static_cast<int>(_hasAttackedTargets.size()) >= limit) break;
         }
         return;
