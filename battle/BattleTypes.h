@@ -250,7 +250,7 @@ enum class SkillTargets : int {
     BattleField_Hero_Friend = 206,
 };
 enum class AttackBallistic : int { Melee = 0, StraightLine = 1, Parabola = 2, Launch = 3, AttachOnCaster = 12 };
-enum class AttackMode : int {};
+enum class AttackMode : int { Single = 0, Puncture = 2 };
 
 enum class DamageType : int { None = 0, Magical = 1, Physical = 2, Normal = 3, Pure = 4 };
 

@@ -372,19 +372,28 @@ void SkillController::StartIssue(const std::shared_ptr<SkillInfo>& skill, const 
         StartRailEffect(skill, unit, target, index);
 }
 
-// Least form of the delivery object, until the attack delivery builds the
-// flights: the object is named and placed as the flight will be, its sound
-// plays, and the group's statuses reach the aimed unit at once (a flight
-// toward a point reaches nobody yet).
+// The group's delivery object: taken from the pool, named and placed at the
+// unit, started from the attack anchor; its rail sound rides on it.
 void SkillController::StartRailEffect(const std::shared_ptr<SkillInfo>& skill,
-                                      const std::shared_ptr<ArmyServiceLocator>& unit,
-                                      const eng::Ref<eng::SceneObject>& /*target*/, int index) {
+                                      const std::shared_ptr<ArmyServiceLocator>& /*unit*/,
+                                      const eng::Ref<eng::SceneObject>& target, int index) {
     auto army = _army.lock();
     auto* m = army ? army->model() : nullptr;
-    if (!m) return;
+    if (!m || !skill || !skill->skBase) return;
+    const std::string path = SkillGroupArrays::RailEffect(*skill, index);
+    auto effect = BattleEffectWithCtrlPool::GetInstance().GetEffect(path);
+    if (!effect) return;
+    eng::Transform* unitTransform = army->gameObject ? &army->gameObject->transform() : nullptr;
+    eng::Vec3 origin = army->position();
+    if (eng::Transform* anchor = m->AttackAnchor()) origin = anchor->position();
+    if (eng::SceneObject* go = effect->gameObject.get()) {
+        go->set_name("RailEffect:" + skill->skBase->Name + " " + path);
+        go->transform().set_position(army->position());
+    }
+    effect->Init(m->Bid, unitTransform, target, origin, skill, std::string(), index);
     std::string sound = SkillGroupArrays::RailSound(*skill, index);
-    if (!sound.empty() && transform) AudioManager::PlayClip3D(sound, *transform, 1);
-    if (unit) RequestSufferSkillStatus(m->ToNetCaster(), unit, skill, index);
+    if (!sound.empty())
+        if (eng::Transform* t = effect->transform()) AudioManager::PlayClip3D(sound, *t, 1);
 }
 
 // The charge (AttachOnCaster) runs on the group's delivery object.

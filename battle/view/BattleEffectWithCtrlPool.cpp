@@ -1,5 +1,7 @@
 #include "battle/view/BattleEffectWithCtrlPool.h"
 
+#include <algorithm>
+
 #include "data/ZRResources.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -15,11 +17,6 @@ struct PoolSlot {
 };
 PoolSlot& Pool() { return eng::reset_static<PoolSlot>(); }
 
-void RealDestroy(AttackEffectBase& eff) {
-    if (eng::SceneObject* go = eff.gameObject.get()) eng::destroy(*go);
-    eff.gameObject = nullptr;
-}
-
 }  // namespace
 
 BattleEffectWithCtrlPool& BattleEffectWithCtrlPool::GetInstance() {
@@ -30,60 +27,58 @@ BattleEffectWithCtrlPool& BattleEffectWithCtrlPool::GetInstance() {
 
 bool BattleEffectWithCtrlPool::HasInstance() { return Pool().inst != nullptr; }
 
-void BattleEffectWithCtrlPool::Load(const std::string& path) {
-    std::string used = path;
-    eng::Ref<eng::SceneObject> prefab;
-    if (!path.empty()) prefab = ZRResources::Load<eng::SceneObject>(path, false);
-    if (!prefab) {
-        used = kNullEffect;
-        prefab = ZRResources::Load<eng::SceneObject>(used, false);
-    }
+std::shared_ptr<AttackEffectBase> BattleEffectWithCtrlPool::Make(const eng::Ref<eng::SceneObject>& prefab,
+                                                                const std::string& path) {
     auto eff = std::make_shared<AttackEffectBase>();
-    if (prefab) eff->gameObject = eng::instantiate(*prefab);
-    else eff->gameObject = eng::SceneObject::create("NullEffect");  // not even the null effect: a bare object
-    eff->path = used;
-    _queueDic[used].push_back(std::move(eff));
+    eff->BindGameObject(prefab ? eng::instantiate(*prefab)
+                               : eng::SceneObject::create("NullEffect"));  // not even the null effect: a bare object
+    eff->SetFxPath(path);
+    return eff;
+}
+
+std::shared_ptr<AttackEffectBase> BattleEffectWithCtrlPool::TakeIdle(const std::string& key) {
+    auto it = _queueDic.find(key);
+    while (it != _queueDic.end() && !it->second.empty()) {
+        auto eff = std::move(it->second.front());
+        it->second.pop_front();
+        // A destroyed idle effect (its object gone with a scene) is dropped, not handed out.
+        if (eff->gameObject) return eff;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<AttackEffectBase> BattleEffectWithCtrlPool::GetEffect(const std::string& path) {
-    auto take = [this](const std::string& key) -> std::shared_ptr<AttackEffectBase> {
-        auto it = _queueDic.find(key);
-        if (it == _queueDic.end() || it->second.empty()) return nullptr;
-        auto eff = std::move(it->second.front());
-        it->second.pop_front();
-        return eff;
-    };
-    // A destroyed idle effect (its object gone with a scene) is dropped, not handed out.
-    for (auto eff = take(path); eff; eff = take(path))
-        if (eff->gameObject) return eff;
-    Load(path);
-    const std::string used = _queueDic.count(path) && !_queueDic[path].empty() ? path : std::string(kNullEffect);
-    // Load filed it last in its queue; the first idle one of that queue goes out.
-    for (auto eff = take(used); eff; eff = take(used))
-        if (eff->gameObject) return eff;
-    return nullptr;
+    const std::string nullPath = kNullEffect;
+    const bool missing = path.empty() || _missingPaths.count(path) > 0;
+    if (auto eff = TakeIdle(missing ? nullPath : path)) return eff;
+    if (!missing) {
+        if (eng::Ref<eng::SceneObject> prefab = ZRResources::Load<eng::SceneObject>(path, false)) return Make(prefab, path);
+        _missingPaths.insert(path);
+        if (auto eff = TakeIdle(nullPath)) return eff;
+    }
+    return Make(ZRResources::Load<eng::SceneObject>(nullPath, false), nullPath);
 }
 
 void BattleEffectWithCtrlPool::Hide(const std::shared_ptr<AttackEffectBase>& eff) {
     if (!eff) return;
     auto& slot = Pool();
     if (!slot.inst) {
-        RealDestroy(*eff);
+        eff->RealDestroy();
         return;
     }
     eng::SceneObject* go = eff->gameObject.get();
     if (!go) return;  // nothing left to reuse
     go->transform().set_position(_hidePos);
-    eff->recycled = true;
-    slot.inst->_queueDic[eff->path].push_back(eff);
+    auto& queue = slot.inst->_queueDic[eff->fxPath()];
+    if (std::find(queue.begin(), queue.end(), eff) == queue.end()) queue.push_back(eff);
 }
 
 void BattleEffectWithCtrlPool::Clear() {
-    auto& slot = Pool();
-    if (!slot.inst) return;
-    auto pool = std::move(slot.inst);
-    for (auto& [path, queue] : pool->_queueDic)
-        for (auto& eff : queue) RealDestroy(*eff);
+    if (auto pool = std::move(Pool().inst))
+        for (auto& [path, queue] : pool->_queueDic)
+            for (auto& eff : queue) eff->RealDestroy();
+    // Flights still under way come back now, and with no pool are destroyed.
+    AttackEffectBase::EndAllFlights();
 }
 
 const std::deque<std::shared_ptr<AttackEffectBase>>* BattleEffectWithCtrlPool::IdleEffects(

@@ -3,12 +3,13 @@
 // `BattleEffectWithCtrlPool` keeps finished attack effects (each wrapped in
 // its delivery controller) in one queue per template path, parked far off
 // screen; a path without a template gets the null effect, filed under the
-// null effect's path. `BFxPoolComp` hands out placeholders at once and fills
+// null effect's path and reused from there. `BFxPoolComp` hands out placeholders at once and fills
 // them with their effect later, at most 5 per tick of 30 per second of
 // unscaled time; `FxProxy` marks a placeholder with its effect path.
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "battle/skills/AttackEffectBase.h"
@@ -34,8 +35,9 @@ public:
     // A finished effect parks in its path's queue; without a pool (after
     // Clear) it is destroyed for good.
     static void Hide(const std::shared_ptr<AttackEffectBase>& eff);
-    // Destroys the idle effects and drops the pool; effects in flight are
-    // destroyed when they come back.
+    // Destroys the idle effects and drops the pool; flights still under way
+    // end without a hit and are destroyed, and effects handed out for other
+    // uses are destroyed when they come back.
     static void Clear();
 
     // The idle effects of a path, first out first.
@@ -43,9 +45,14 @@ public:
     size_t IdleCount() const;
 
 private:
-    void Load(const std::string& path);
+    // The first idle effect of the queue whose object still exists.
+    std::shared_ptr<AttackEffectBase> TakeIdle(const std::string& key);
+    static std::shared_ptr<AttackEffectBase> Make(const eng::Ref<eng::SceneObject>& prefab, const std::string& path);
 
     std::map<std::string, std::deque<std::shared_ptr<AttackEffectBase>>> _queueDic;
+    // Paths whose asset did not load: served from the null effect's queue, so
+    // a missing asset costs one failed load and as many null effects as fly at once.
+    std::set<std::string> _missingPaths;
 };
 
 // A placeholder of a deferred effect: the effect path it holds.

@@ -163,10 +163,21 @@ protected:
                 t = testing_support::ConfigTable::FromCells(
                     t.name, {WithCells(card_rows::Weapon("9", "41", "0"),
                                        {{"model_role", "spear_w"}, {"mat_role", "spear_w_#"}, {"anchor", " R "}})});
+            // The attack's blow, physical: its caster's whole current Strength, or
+            // Intell where that is the greater, off the target's Hp.
+            if (t.name == "t_skill_affect_mem_map")
+                for (const char* depend : {"101", "102"})
+                    t.rows.push_back(testing_support::ConfigTable::FromCells(
+                                         t.name, {WithCells(skill_rows::Affect(depend[2] == '1' ? "541" : "542", "100", "2"),
+                                                            {{"attri_change_depend_who", "1"},
+                                                             {"damage_type", "2"},
+                                                             {"attri_depend_type", depend},
+                                                             {"attri_change_depend_type", "2"}})})
+                                         .rows[0]);
             if (t.name == "t_skill_attack_mem_map")
                 t = testing_support::ConfigTable::FromCells(
-                    t.name, {WithCells(hero_db::Passive("41", "0", "10", "0"),
-                                       {{"attack_action", "2,5"}, {"pre_duration", "0.4;0.1,0.3,0.5,0.7,0.9"}})});
+                    t.name, {WithCells(hero_db::Passive("41", "541,542", "100,100", "0"),
+                                       {{"grow_rate_target", "0,0"}, {"ballistic", "0"}, {"attack_action", "2,5"}, {"pre_duration", "0.4;0.1,0.3,0.5,0.7,0.9"}})});
         }
         return tables;
     }

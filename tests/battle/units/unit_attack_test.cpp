@@ -8,12 +8,14 @@
 
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
+#include "battle/SkillAffect.h"
 #include "battle/view/BattleEffectWithCtrlPool.h"
 #include "battle/view/KillSceneEffectManager.h"
 #include "cards/SkillInfo.h"
 #include "engine/audio.h"
 #include "presentation/audio/AudioManager.h"
 #include "tests/battle/units/unit_controller_fixture.h"
+#include "tests/support/config_db.h"
 #include "tests/support/skill_rows.h"
 
 namespace {
@@ -46,6 +48,17 @@ protected:
         auto skill = std::make_shared<SkillInfo>();
         skill->skType = SkType::Attack;
         skill->skBase = std::make_shared<const SkillBase>(base);
+        // The blow, physical: the attacker's whole current Strength off the target's Hp.
+        auto blow = std::make_shared<BattleLogic::SkillAffect>(testing_support::MakeRow(testing_support::WithCells(
+            skill_rows::Affect("541", "100", "2"),
+            {{"attri_change_depend_who", "1"},
+             {"attri_depend_type", "101"},
+             {"attri_change_depend_type", "2"},
+             {"damage_type", "2"}})));
+        blow->affectParam = "100";
+        blow->dmgSrcType = DamageSrcType::AttackDamage;
+        skill->skAffects->push_back({blow});
+        skill->allSkAffects->push_back(blow);
         return skill;
     }
     // An attacker at the origin, ready, facing a defender `distance` away along z.
@@ -211,22 +224,25 @@ TEST_F(UnitAttackTest, TheBallisticStartsAtTheAttackAnchorAndCarriesTheParameter
     anchor->transform().set_local_position({0, 12, 0});
     KillSceneEffectManager::Inst().Clear();
     duel.a.ctrl->IssueAttack();
-    // Three hits of a combo: two rail sounds.
+    // Three hits of a combo: two rail sounds. The straight shot without a
+    // speed lands at its first tick (its start is already as far from the
+    // attacker as the target), so one object serves the three hits.
     for (int hit = 0; hit < 3; ++hit) {
         duel.a.ctrl->ProcessAttackStart(duel.d.army, "0;1");
         if (hit < 2) duel.a.ctrl->ProcessComboEndOne();
+        FramesFor(0.05f);
     }
-    // Each effect arrives at once and goes back to the pool, so one object serves the three hits.
     const auto* effects = BattleEffectWithCtrlPool::GetInstance().IdleEffects("BuildOut/Art/Effect_q41/arrow.prefab");
     ASSERT_TRUE(effects);
     ASSERT_EQ(effects->size(), 1u);
     const AttackEffectBase& first = *effects->front();
     EXPECT_EQ(first.gameObject->name(), "AttackEffect_unit10000101");
-    EXPECT_EQ(first.target, duel.d.go);
-    EXPECT_EQ(first.attackerBid, 10000101);
-    EXPECT_EQ(first.animationParam, "0;1");
-    EXPECT_EQ(first.skill, skill);
-    EXPECT_EQ(first.origin, (eng::Vec3{0, 12, 0})) << "launched at the anchor";
+    EXPECT_EQ(first._target, duel.d.army);
+    EXPECT_EQ(first._casterBid, 10000101);
+    EXPECT_EQ(first._animationParam, "0;1");
+    EXPECT_EQ(first._skInfo, skill);
+    EXPECT_EQ(first._originalPosition, (eng::Vec3{0, 12, 0})) << "launched at the anchor";
+    EXPECT_TRUE(first._isReached && first._hasDestroy);
     EXPECT_EQ(first.gameObject->transform().position(), (eng::Vec3{-10000, -15000, 0})) << "parked once back";
     EXPECT_EQ(KillSceneEffectManager::Inst().attackEffectCount(), 1u) << "one renderer, recorded once";
     const auto& plays = AudioManager::LimitedPlays();
@@ -260,18 +276,16 @@ TEST_F(UnitAttackTest, PawnArchersShootAtTheGroundPointWhileTheirHeroLives) {
     ASSERT_TRUE(effects);
     ASSERT_EQ(effects->size(), 1u);
     const auto shot = effects->front();
-    ASSERT_TRUE(shot->target);
-    EXPECT_EQ(shot->target->name().rfind("NullEffect", 0), 0u);
-    EXPECT_FALSE(shot->target->active_self()) << "the marker went back at once";
-    EXPECT_EQ(shot->target->transform().position(), (eng::Vec3{7, 0, 9}));
+    EXPECT_EQ(shot->_target, nullptr) << "the ground point carries no unit";
+    EXPECT_EQ(shot->_targetPos, (eng::Vec3{7, 0, 9}));
     EXPECT_EQ(target.model->Hp.get(), 1000) << "the ground point is hit, not the unit";
 
     hero.model->IsDead = true;
     archer.ctrl->ProcessAttackStart(target.army, "0;1");
-    // A missing template adds a null effect per request (the waiting one went out).
-    ASSERT_EQ(effects->size(), 2u);
+    // The missing template's null effect is reused: the waiting one went out and came back.
+    ASSERT_EQ(effects->size(), 1u);
     EXPECT_EQ(effects->back(), shot);
-    EXPECT_EQ(shot->target, target.go) << "a hero gone: the archer aims at its target again";
+    EXPECT_EQ(shot->_target, target.army) << "a hero gone: the archer aims at its target again";
 }
 
 TEST_F(UnitAttackTest, PersonalitySoundsAndSyncedIssues) {
@@ -314,6 +328,8 @@ TEST_F(UnitAttackTest, OneAttackFromIssueToTheDefendersDeath) {
     EXPECT_EQ(duel.a.animator->plays.back(), (std::pair{AA::Attack, 2}));
     // The animator's events: the hit frame, then the clip's end.
     duel.a.ctrl->ProcessAttackStart(duel.a.model->AttackTarget, "0;1");
+    EXPECT_EQ(duel.d.model->GetDynamic(A::Hp), 100) << "the blow lands at the flight's first tick";
+    FramesFor(0.05f);
     EXPECT_EQ(duel.d.model->GetDynamic(A::Hp), -50);
     EXPECT_TRUE(duel.d.model->IsDead);
     EXPECT_EQ(duel.d.animator->plays.back(), (std::pair{AA::Dead, 1}));

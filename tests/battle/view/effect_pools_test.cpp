@@ -58,7 +58,7 @@ TEST_F(EffectPoolsTest, EffectsOfOnePathAreMadeOnlyAsOftenAsTheyAreInFlightAtOnc
     auto second = pool.GetEffect(kSpark);
     ASSERT_TRUE(first && second);
     EXPECT_NE(first->gameObject.get(), second->gameObject.get());
-    EXPECT_EQ(first->path, kSpark);
+    EXPECT_EQ(first->fxPath(), kSpark);
     BattleEffectWithCtrlPool::Hide(first);
     BattleEffectWithCtrlPool::Hide(second);
     EXPECT_EQ(Count(kSpark), 2);
@@ -71,22 +71,28 @@ TEST_F(EffectPoolsTest, EffectsOfOnePathAreMadeOnlyAsOftenAsTheyAreInFlightAtOnc
     EXPECT_EQ(Count(kSpark), 0);
 }
 
-TEST_F(EffectPoolsTest, AMissingTemplateGetsTheNullEffectAndEachRequestAddsOne) {
+TEST_F(EffectPoolsTest, AMissingTemplateGetsTheNullEffectWhichIsReusedLikeAnyOther) {
     auto& pool = BattleEffectWithCtrlPool::GetInstance();
     auto eff = pool.GetEffect(kMissing);
     ASSERT_TRUE(eff && eff->gameObject);
-    EXPECT_EQ(eff->path, BattleEffectWithCtrlPool::kNullEffect);
+    EXPECT_EQ(eff->fxPath(), BattleEffectWithCtrlPool::kNullEffect);
     EXPECT_EQ(eff->gameObject->name(), "NullEffect(Clone)");
     EXPECT_TRUE(log->texts(eng::LogLevel::Error).empty()) << "never an error";
     BattleEffectWithCtrlPool::Hide(eff);
     EXPECT_EQ(Count(BattleEffectWithCtrlPool::kNullEffect), 1);
     EXPECT_EQ(Count(kMissing), 0);
-    // The next request makes another null effect and hands out the waiting one.
+    // The next request takes the waiting one: a missing template makes only
+    // as many null effects as fly at once, however many attacks ask for it.
     auto next = pool.GetEffect(kMissing);
     EXPECT_EQ(next, eff);
-    EXPECT_EQ(Count(BattleEffectWithCtrlPool::kNullEffect), 1);
+    EXPECT_EQ(Count(BattleEffectWithCtrlPool::kNullEffect), 0);
     auto none = pool.GetEffect("");
-    EXPECT_EQ(none->path, BattleEffectWithCtrlPool::kNullEffect) << "no path at all: the null effect too";
+    EXPECT_EQ(none->fxPath(), BattleEffectWithCtrlPool::kNullEffect) << "no path at all: the null effect too";
+    EXPECT_NE(none, next) << "two at once are two objects";
+    BattleEffectWithCtrlPool::Hide(next);
+    BattleEffectWithCtrlPool::Hide(none);
+    for (int i = 0; i < 50; ++i) BattleEffectWithCtrlPool::Hide(pool.GetEffect(i % 2 ? kMissing : ""));
+    EXPECT_EQ(Count(BattleEffectWithCtrlPool::kNullEffect), 2) << "nothing made for the fifty";
 }
 
 TEST_F(EffectPoolsTest, ClearDestroysTheIdleEffectsAndOnesComingBackLater) {

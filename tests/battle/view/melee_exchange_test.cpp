@@ -147,7 +147,7 @@ TEST_F(PawnMeleeTest, EveryEventOfABakedComboStartsAnAttackTheEmptyParameterToo)
             const auto* idle =
                 BattleEffectWithCtrlPool::GetInstance().IdleEffects(BattleEffectWithCtrlPool::kNullEffect);
             ASSERT_TRUE(idle && !idle->empty());
-            params.push_back(idle->back()->animationParam);
+            params.push_back(idle->back()->_animationParam);
         }
     }
     std::sort(params.begin(), params.end());
