@@ -13,6 +13,7 @@
 #include "battle/core/BattleLoadSteps.h"
 #include "battle/core/EventDef.h"
 #include "battle/setup/BattleView.h"
+#include "battle/skills/AttackEffectBase.h"
 #include "battle/skills/CustomSkillComponent.h"
 #include "battle/skills/SkillHandlerWithoutCaster.h"
 #include "battle/units/CharactorLoader.h"
@@ -183,6 +184,7 @@ void Battle::StartBattle() {
     ZRHotUpdateManager<Handler>::updateTick().PopDelta();
     ZRHotUpdateManager<CustomSkillComponent>::updateTick().PopDelta();
     ZRHotUpdateManager<SkillHandlerWithoutCaster>::updateTick().PopDelta();
+    ZRHotUpdateManager<AttackEffectBase>::updateTick().PopDelta();
 }
 
 int Battle::OnFormateUpdate(float) { return battleStart ? BATTLE : FORMATE; }
