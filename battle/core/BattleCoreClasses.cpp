@@ -8,6 +8,9 @@
 #include "battle/view/BF_UI_TotalHpBar.h"
 #include "battle/view/BattleHudParts.h"
 #include "battle/view/CampItem.h"
+#include "battle/view/FormChangeCardDialog.h"
+#include "battle/view/FormChangeGroupDialog.h"
+#include "battle/view/SchemeArrowComp.h"
 #include "battle/view/BFGestureListener.h"
 #include "battle/view/BSoundComp.h"
 #include "battle/view/ActiveWC.h"
@@ -46,4 +49,12 @@ void RegisterBattleCoreClasses() {
     eng::rt::register_class<BattleLogic::BF_UI_TotalHpBar>();
     eng::rt::register_class<BattleLogic::CampItem>();
     eng::rt::register_class<BattleLogic::CampItemDescPanel>();
+    eng::rt::register_class<BattleLogic::FormChangeCardDialog>();
+    eng::rt::register_class<BattleLogic::FormCardItem>();
+    eng::rt::register_class<BattleLogic::FormCountryTypeToggle>();
+    eng::rt::register_class<BattleLogic::FormChangeGroupDialog>();
+    eng::rt::register_class<BattleLogic::FormGroupItem>();
+    eng::rt::register_class<BattleLogic::FormGroupCard>();
+    eng::rt::register_class<BattleLogic::SchemeArrowComp>();
+    eng::rt::register_class<BattleLogic::AIArrow>();
 }

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "battle/view/BattleFieldUIController.h"
+#include "battle/view/FormChangeCardDialog.h"
+#include "battle/view/FormChangeGroupDialog.h"
+#include "battle/view/SchemeArrowComp.h"
 #include "engine/json.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
@@ -27,51 +30,6 @@ namespace BattleLogic {
 class ArmyServiceLocator;
 class HeroServiceLocator;
 class PawnServiceLocator;
-
-// What the two deck dialogs of the formation phase share. Least form: an
-// object under the panel and the close callback.
-class FormChangeDialogBase {
-public:
-    virtual ~FormChangeDialogBase() = default;
-    // Closes the battle module's mask, opens the camera's return mask unless
-    // switching to the other dialog, calls the close callback and goes.
-    void OnClickClose();
-
-    // Set by the HUD when it closes this dialog to open the other one.
-    bool Switch = false;
-    bool closed = false;
-    eng::Ref<eng::SceneObject> gameObject;
-
-protected:
-    template <class T>
-    static std::shared_ptr<T> Make(const char* name, eng::Transform* parent, std::function<void()> onClose) {
-        auto dialog = std::make_shared<T>();
-        dialog->_onClose = std::move(onClose);
-        dialog->gameObject = eng::SceneObject::create(name, parent);
-        return dialog;
-    }
-
-private:
-    std::function<void()> _onClose;
-};
-
-// The change-hero dialog; least form: taking a deployed card off the field.
-class FormChangeCardDialog : public FormChangeDialogBase {
-public:
-    static std::shared_ptr<FormChangeCardDialog> Create(eng::Transform* parent, std::function<void()> onClose);
-    // Takes the deployed card `pcid` off the field and tells the HUD (403);
-    // a card that is not deployed changes nothing.
-    void RemoveFormCard(const std::string& pcid);
-
-    // The cards the field's gestures asked to take back, in order.
-    std::vector<std::string> removedCards;
-};
-
-// The change-deck dialog.
-class FormChangeGroupDialog : public FormChangeDialogBase {
-public:
-    static std::shared_ptr<FormChangeGroupDialog> Create(eng::Transform* parent, std::function<void()> onClose);
-};
 
 // One own hero's icon: face, frame, stars, health, the active skill's
 // cooldown, the ready effect, the dead and silenced marks and the AI scheme.
@@ -179,12 +137,6 @@ public:
 
     eng::Ref<eng::Image> areaImg;
     eng::Ref<eng::Button> btn;
-};
-
-class SchemeArrowComp {
-public:
-    static std::shared_ptr<SchemeArrowComp> Create(eng::Transform* parent);
-    eng::Ref<eng::SceneObject> gameObject;
 };
 
 class BattleFieldWorldBossUIController : public BattleFieldUIController {
