@@ -73,6 +73,10 @@ protected:
                                      {"id", "img", "unclickimg", "onclickimg"},
                                      {{"1", "flag1", "feng_off", "feng_on"}, {"2", "flag2", "lin_off", "lin_on"}}});
         tables.push_back(unlock_rows::Table({unlock_rows::Row("grid3", "TeamEditCardGrid", "3")}));
+        tables.push_back(ConfigTable{"t_expedition_battle_monster",
+                                     {"id", "levelRangeMin", "levelRangeMax", "card_star", "breakNum", "passiveskill_record",
+                                      "equipStar", "equipRarity", "pawn_level", "pawnStar", "pawnQuality"},
+                                     {{"1", "1", "99", "1", "0", "", "0", "0", "1", "0", "0"}}});
         for (auto& t : BattleFixture::Tables())
             if (t.name != "t_config") tables.push_back(t);
         return tables;
@@ -316,13 +320,18 @@ TEST_F(FormationPhaseTest, TheListIsByFightingWithEqualsInCollectionOrderAndTabs
 }
 
 TEST_F(FormationPhaseTest, TheExpeditionMarksDeadLastGreyLockedAndReadsAMissingRatioAsZeroOnce) {
-    const eng::Json params = {{"cardHpDic", {{"h1", 1}, {"h2", 0.5}, {"h3", 0}, {"h4", 0.8}, {"h5", "1"}}},
-                              {"cardCdDic", {{"h1", 0}, {"h2", 0.5}, {"h3", 0}, {"h5", 0}}}};
+    const eng::Json params = {
+        {"cardHpDic", {{"h1", 1}, {"h2", 0.5}, {"h3", 0}, {"h4", 0.8}, {"h5", "1"}, {"m1", 1}}},
+        {"cardCdDic", {{"h1", 0}, {"h2", 0.5}, {"h3", 0}, {"h5", 0}, {"m1", 0}}},
+        {"lstMercenaryCards", eng::Json::array({{{"_id", "m1"}, {"cardId", 1004}, {"cardLevel", 1}}})}};
     Formation(BattleMode::Expedition, {{"h1", 3}}, 1, params);
     log->clear();
     auto dialog = OpenCards();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(Shown(*dialog), (std::vector<std::string>{"h2", "h4", "h5", "h1", "h3"})) << "the dead last";
+    EXPECT_EQ(Shown(*dialog), (std::vector<std::string>{"m1", "h2", "h4", "h5", "h1", "h3"}))
+        << "the mercenary first, the dead last";
+    EXPECT_TRUE(Shows(Item(*dialog, "m1")->goMercenary));
+    EXPECT_FALSE(Shows(Item(*dialog, "h4")->goMercenary));
     auto dead = Item(*dialog, "h3");
     EXPECT_TRUE(Shows(dead->goDeathMask));
     EXPECT_FALSE(Shows(dead->goCdMask));
@@ -349,6 +358,9 @@ TEST_F(FormationPhaseTest, TheExpeditionMarksDeadLastGreyLockedAndReadsAMissingR
     ArmyRef h4 = Hero("h4");
     ASSERT_NE(h4, nullptr);
     EXPECT_FLOAT_EQ(h4->model()->GetDynamic(AttributeType::Hp), 0.8f * h4->model()->GetDynamic(AttributeType::MaxHp));
+    EXPECT_TRUE(Shows(Item(*dialog, "m1")->goLockMask)) << "the mercenary is the same card as h4";
+    Tap(*dialog, "m1");
+    EXPECT_EQ(Toasts(1152), 2);
 
     // The item that showed the dead h3 is recycled for a living card: no grey left.
     FormCardItem* first = dialog->currentItems()[0].get();
@@ -358,7 +370,7 @@ TEST_F(FormationPhaseTest, TheExpeditionMarksDeadLastGreyLockedAndReadsAMissingR
     dialog->countryTabs()[1]->toggle->set_is_on(true);
     dialog->countryTabs()[0]->toggle->set_is_on(true);
     ASSERT_EQ(dialog->currentItems()[0].get(), first);
-    EXPECT_EQ(first->data.hero->pcid, "h2");
+    EXPECT_EQ(first->data.hero->pcid, "m1");
     EXPECT_FALSE(first->goContent->get<eng::Image>()->material) << "a living card in its colours";
     EXPECT_FALSE(Shows(first->goDeathMask));
     EXPECT_EQ(log->count(eng::LogLevel::Warning, "cardCdDic has no number for h4, read as 0"), 1)
