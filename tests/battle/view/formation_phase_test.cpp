@@ -140,6 +140,7 @@ protected:
         data.lstPlayerDatas = {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
                                std::make_shared<BattlePlayer>("p2", "b", 1, "f", BattleTeam::Two, true)};
         if (mode == BattleMode::Expedition) battle = Battle::CreateBattle<ExpeditionBattle>(data);
+        else if (mode == BattleMode::PK) battle = Battle::CreateBattle<PKBattle>(data);
         else battle = Battle::CreateBattle<AdventureBattle>(data);
         while (battle->machine->index() != Battle::FORMATE && frame() < 200) Frames(1);
         ASSERT_EQ(battle->machine->index(), Battle::FORMATE);
@@ -375,6 +376,28 @@ TEST_F(FormationPhaseTest, TheExpeditionMarksDeadLastGreyLockedAndReadsAMissingR
     EXPECT_FALSE(Shows(first->goDeathMask));
     EXPECT_EQ(log->count(eng::LogLevel::Warning, "cardCdDic has no number for h4, read as 0"), 1)
         << "one warning per card, however often the marks are drawn";
+}
+
+TEST_F(FormationPhaseTest, InTheDuelTheCardsGoOnAndOffTheLineupThroughTheDuelField) {
+    Formation(BattleMode::PK, {{"h1", 1}, {"h2", 2}}, 1, {{"challengerPid", "p1"}});
+    ASSERT_NE(field->PKBattleField(), nullptr);
+    auto events = FormEvents();
+    auto dialog = FormChangeCardDialog::Create(UIRootCtrl::DefaultPanel(), {});
+    ASSERT_NE(dialog, nullptr);
+    auto inRoster = [](const std::string& pcid) {
+        for (const auto& record : BattleCardManager::Inst().BattleCorpsDatas())
+            if (record->Faction == CardFaction::Army1 && record->heroModel->pcid == pcid) return true;
+        return false;
+    };
+    ASSERT_TRUE(inRoster("h2"));
+    Tap(*dialog, "h2");
+    EXPECT_FALSE(inRoster("h2"));
+    EXPECT_FALSE(BattleCardManager::Inst().GetCardgroup("p1")->IsContainsHero("h2"));
+    Tap(*dialog, "h4");
+    EXPECT_TRUE(inRoster("h4"));
+    EXPECT_EQ(Ids(*events), (std::vector<int>{BEventID::FormAddCard, BEventID::FormAddCard}))
+        << "the duel field's own edits raise no removal of a corps";
+    EXPECT_EQ(dialog->heroCount->text, Label(2, 3));
 }
 
 // ------------------------------------------------------------------ group dialog
