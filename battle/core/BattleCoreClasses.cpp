@@ -13,6 +13,9 @@
 #include "battle/view/BattleFieldPKHeroModelForShowCtrl.h"
 #include "battle/view/BattleFieldPKRefereeCtrl.h"
 #include "battle/view/CampItem.h"
+#include "battle/view/FormChangeCardDialog.h"
+#include "battle/view/FormChangeGroupDialog.h"
+#include "battle/view/SchemeArrowComp.h"
 #include "battle/view/BFGestureListener.h"
 #include "battle/view/BSoundComp.h"
 #include "battle/view/ActiveWC.h"
@@ -55,4 +58,12 @@ void RegisterBattleCoreClasses() {
     eng::rt::register_class<BattleLogic::BattleFieldPKHeroModelForShowCtrl>();
     eng::rt::register_class<BattleLogic::BattleFieldPKRefereeCtrl>();
     eng::rt::register_class<BattleLogic::BattleFieldPKHeroHeadCtrl>();
+    eng::rt::register_class<BattleLogic::FormChangeCardDialog>();
+    eng::rt::register_class<BattleLogic::FormCardItem>();
+    eng::rt::register_class<BattleLogic::FormCountryTypeToggle>();
+    eng::rt::register_class<BattleLogic::FormChangeGroupDialog>();
+    eng::rt::register_class<BattleLogic::FormGroupItem>();
+    eng::rt::register_class<BattleLogic::FormGroupCard>();
+    eng::rt::register_class<BattleLogic::SchemeArrowComp>();
+    eng::rt::register_class<BattleLogic::AIArrow>();
 }

@@ -61,51 +61,6 @@ std::optional<std::string> SchemeIcon(int scheme) {
 
 }  // namespace
 
-// ------------------------------------------------------------------ deck dialogs (least forms)
-
-void FormChangeDialogBase::OnClickClose() {
-    if (closed) return;
-    closed = true;
-    // The battle module's mask closes; unless switching, a new one covers the camera's way back.
-    std::shared_ptr<BattleModule> module;
-    try {
-        module = Modules::BattleModule();
-    } catch (const std::exception&) {
-        module = nullptr;
-    }
-    if (module) {
-        if (!module->maskId.empty()) AlertManager::HideLoading(module->maskId);
-        module->maskId = Switch ? std::string() : AlertManager::ShowLoading();
-    }
-    auto onClose = std::move(_onClose);
-    if (onClose) onClose();
-    if (gameObject) eng::destroy(*gameObject);
-}
-
-std::shared_ptr<FormChangeCardDialog> FormChangeCardDialog::Create(eng::Transform* parent, std::function<void()> onClose) {
-    return Make<FormChangeCardDialog>("FormChangeCardDialog", parent, std::move(onClose));
-}
-
-std::shared_ptr<FormChangeGroupDialog> FormChangeGroupDialog::Create(eng::Transform* parent,
-                                                                     std::function<void()> onClose) {
-    return Make<FormChangeGroupDialog>("FormChangeGroupDialog", parent, std::move(onClose));
-}
-
-void FormChangeCardDialog::RemoveFormCard(const std::string& pcid) {
-    removedCards.push_back(pcid);
-    auto players = BPlayerManager::Inst();
-    if (!players) return;
-    const std::string& pid = players->LocalPlayerID();
-    auto group = BattleCardManager::Inst().GetCardgroup(pid);
-    if (!group || !group->DicFormation.Find(pcid)) return;
-    std::shared_ptr<CardHeroModel> card;
-    for (const auto& hero : group->Heros)
-        if (hero && hero->pcid == pcid) card = hero;
-    if (!card) return;
-    ArmyManager::Inst().FormRemoveCard(card, pid);
-    BGame::EventSystem().DispatchEvent(BEventID::FormAddCard);
-}
-
 // ------------------------------------------------------------------ hero skill icon
 
 void SkillIconCtrl::RegisterMembers(eng::rt::ClassBuilder<SkillIconCtrl>& c) {
@@ -444,14 +399,6 @@ void BattleFieldAreaSkillIconCtrl::OnClick() {
     eng::Transform* parent = areaImg ? areaImg->owner().transform().parent() : nullptr;
     auto* rect = parent ? parent->owner().get<eng::LayoutRect>() : nullptr;
     if (box && rect) box->Show(rect, LANG(1138), PosType::Down, {0, 0}, true);
-}
-
-// ------------------------------------------------------------------ the field's parts
-
-std::shared_ptr<SchemeArrowComp> SchemeArrowComp::Create(eng::Transform* parent) {
-    auto arrow = std::make_shared<SchemeArrowComp>();
-    arrow->gameObject = eng::SceneObject::create("SchemeArrowComp", parent);
-    return arrow;
 }
 
 }  // namespace BattleLogic

@@ -1,15 +1,16 @@
 #pragma once
 // The skill icons of the battle HUD (one per own hero, and the battle-field
-// and area skills), the deck dialogs the HUD's deck buttons open, and the
-// parts the mode field controllers reach. Least forms (marked): the two deck
-// dialogs (open, close callback, taking a card back; the formation-phase
-// issue builds their lists) and the scheme arrow (an object).
+// and area skills); the deck dialogs the HUD's deck buttons open and the
+// scheme arrows come with it from their own headers.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/view/BattleFieldUIController.h"
+#include "battle/view/FormChangeCardDialog.h"
+#include "battle/view/FormChangeGroupDialog.h"
+#include "battle/view/SchemeArrowComp.h"
 #include "engine/json.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
@@ -26,51 +27,6 @@ namespace BattleLogic {
 class ArmyServiceLocator;
 class HeroServiceLocator;
 class PawnServiceLocator;
-
-// What the two deck dialogs of the formation phase share. Least form: an
-// object under the panel and the close callback.
-class FormChangeDialogBase {
-public:
-    virtual ~FormChangeDialogBase() = default;
-    // Closes the battle module's mask, opens the camera's return mask unless
-    // switching to the other dialog, calls the close callback and goes.
-    void OnClickClose();
-
-    // Set by the HUD when it closes this dialog to open the other one.
-    bool Switch = false;
-    bool closed = false;
-    eng::Ref<eng::SceneObject> gameObject;
-
-protected:
-    template <class T>
-    static std::shared_ptr<T> Make(const char* name, eng::Transform* parent, std::function<void()> onClose) {
-        auto dialog = std::make_shared<T>();
-        dialog->_onClose = std::move(onClose);
-        dialog->gameObject = eng::SceneObject::create(name, parent);
-        return dialog;
-    }
-
-private:
-    std::function<void()> _onClose;
-};
-
-// The change-hero dialog; least form: taking a deployed card off the field.
-class FormChangeCardDialog : public FormChangeDialogBase {
-public:
-    static std::shared_ptr<FormChangeCardDialog> Create(eng::Transform* parent, std::function<void()> onClose);
-    // Takes the deployed card `pcid` off the field and tells the HUD (403);
-    // a card that is not deployed changes nothing.
-    void RemoveFormCard(const std::string& pcid);
-
-    // The cards the field's gestures asked to take back, in order.
-    std::vector<std::string> removedCards;
-};
-
-// The change-deck dialog.
-class FormChangeGroupDialog : public FormChangeDialogBase {
-public:
-    static std::shared_ptr<FormChangeGroupDialog> Create(eng::Transform* parent, std::function<void()> onClose);
-};
 
 // One own hero's icon: face, frame, stars, health, the active skill's
 // cooldown, the ready effect, the dead and silenced marks and the AI scheme.
@@ -178,12 +134,6 @@ public:
 
     eng::Ref<eng::Image> areaImg;
     eng::Ref<eng::Button> btn;
-};
-
-class SchemeArrowComp {
-public:
-    static std::shared_ptr<SchemeArrowComp> Create(eng::Transform* parent);
-    eng::Ref<eng::SceneObject> gameObject;
 };
 
 }  // namespace BattleLogic

@@ -138,6 +138,7 @@ std::map<std::string, ComponentReader, std::less<>>& all_readers() {
             [](SpriteRenderer& c, const Json& s, TemplateReader& r) {
                 read_behaviour(c, s);
                 if (s.contains("color")) c.color = read_color(s["color"], r);
+                c.size = ui::read_vec2(s, "size", c.size, r);
             },
             [](SpriteRenderer& c, const Json& s, TemplateReader& r) {
                 if (s.contains("sprite")) c.sprite = r.resolve_as<Sprite>(s["sprite"]);

@@ -255,6 +255,8 @@ public:
     Ref<Sprite> sprite;
     Color color{1, 1, 1, 1};
     int sorting_order = 0;
+    // The drawn size in local units (a tiled sprite stretched to it).
+    Vec2 size{1, 1};
 };
 
 // Particles drawn inside the UI; their look comes from the material's main texture.

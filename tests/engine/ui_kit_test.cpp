@@ -227,7 +227,8 @@ TEST_F(UiKitTest, TemplatesCarryTheKitsValuesAndStoredClickCalls) {
           {"type": "Text", "font_size": 20, "alignment": "MiddleCenter", "wrap": false},
           {"type": "Slider", "min_value": 0, "max_value": 2, "value": 1, "direction": "RightToLeft"},
           {"type": "Button", "interactable": true,
-           "on_click": [{"target": {"ref": "root", "component": "ClickProbe"}, "method": "OnClickOk", "args": ["x"]}]}]}]}})";
+           "on_click": [{"target": {"ref": "root", "component": "ClickProbe"}, "method": "OnClickOk", "args": ["x"]}]}]},
+        {"name": "Arrow", "components": [{"type": "SpriteRenderer", "size": [1, 2.5]}]}]}})";
     std::ofstream(root / "UI" / "Bad.prefab")
         << R"({"format": "zr.template/1", "root": {"components": [{"type": "Image", "image_type": "Round"}]}})";
     eng::assets::BuiltIn::set_root(root);
@@ -250,6 +251,8 @@ TEST_F(UiKitTest, TemplatesCarryTheKitsValuesAndStoredClickCalls) {
     EXPECT_EQ(bar.get<eng::Slider>()->normalized_value(), 0.5f);
     EXPECT_EQ(bar.get<eng::Text>()->alignment, eng::Text::Anchor::MiddleCenter);
     EXPECT_EQ(bar.get<eng::LayoutRect>()->anchored_position(), (eng::Vec2{-5, -5}));
+    EXPECT_EQ(copy->transform().find("Arrow")->owner().get<eng::SpriteRenderer>()->size, (eng::Vec2{1, 2.5f}));
+    EXPECT_EQ(eng::SpriteRenderer().size, (eng::Vec2{1, 1})) << "the sprite's own size until set";
     // The copy's root canvas covers the screen; the bar sits in its top-right corner.
     EXPECT_EQ(bar.transform().local_position(), (eng::Vec3{955, 535, 0}));
 

@@ -219,6 +219,95 @@ inline Json AreaSkillIcon() {
                 {Image("areaImg", "area")}, "root");
 }
 
+// The formation phase's deck dialogs, their items and tabs, and the scheme arrows.
+inline Json FormChangeCardDialog() {
+    Json refs = {{"cardParent", Ref("cards")},
+                 {"countryTypeParent", Ref("tabs")},
+                 {"countryTypeToggle", Ref("tabs")},
+                 {"cacheParent", Ref("cache")},
+                 {"heroCount", Ref("count")}};
+    return Node("FormChangeCardDialog", {Stretch(), Script("BattleLogic.FormChangeCardDialog", refs)},
+                {Node("countryTypeParent", {Rect(600, 60), {{"type", "ToggleGroup"}}}, {}, "tabs"),
+                 Node("cardParent", {Rect(600, 400), {{"type", "HorizontalLayoutGroup"}}}, {}, "cards"),
+                 Plain("cacheParent", "cache", false), Label("heroCount", "count"),
+                 Button("BtnClose", "OnClickClose", 300, 300)},
+                "root");
+}
+
+inline Json FormCardItem() {
+    Json refs = Json::object();
+    for (const char* field : {"goContent", "goCard", "goMercenary", "goSelectMask", "goLockMask", "goCdMask",
+                              "goHpSlider", "goDeathMask", "hpSlider", "txtCdTimer"})
+        refs[field] = Ref(field);
+    return Node("FormCardItem", {Rect(100, 120), Script("BattleLogic.FormCardItem", refs)},
+                {Node("goContent", {Rect(), Type("Image")},
+                      {Plain("goCard", "goCard"), Node("goMercenary", {Rect(), Type("Image")}, {}, "goMercenary", false),
+                       Plain("goSelectMask", "goSelectMask", false), Plain("goLockMask", "goLockMask", false),
+                       Node("goCdMask", {Rect()}, {Label("txtCdTimer", "txtCdTimer")}, "goCdMask", false),
+                       Node("goHpSlider", {Rect()},
+                            {Node("hpSlider", {Rect(), {{"type", "Slider"}, {"min_value", 0}, {"max_value", 1}}}, {},
+                                  "hpSlider")},
+                            "goHpSlider", false),
+                       Plain("goDeathMask", "goDeathMask", false)},
+                      "goContent")},
+                "root");
+}
+
+inline Json FormCountryTypeToggle() {
+    Json refs = Json::object();
+    for (const char* field : {"imgUnselect", "imgSelect", "frame", "txtAllType", "line"}) refs[field] = Ref(field);
+    refs["toggle"] = Ref("root");
+    return Node("FormCountryTypeToggle", {Rect(100, 60), Type("Image"), Type("Toggle"),
+                                          Script("BattleLogic.FormCountryTypeToggle", refs)},
+                {Image("imgUnselect", "imgUnselect"), Image("imgSelect", "imgSelect"), Plain("frame", "frame", false),
+                 Label("txtAllType", "txtAllType"), Plain("line", "line")},
+                "root");
+}
+
+inline Json FormChangeGroupDialog() {
+    return Node("FormChangeGroupDialog",
+                {Stretch(), {{"type", "ToggleGroup"}},
+                 Script("BattleLogic.FormChangeGroupDialog", {{"toggleGroup", Ref("root")}, {"itemParent", Ref("items")}})},
+                {Node("itemParent", {Rect(600, 400), {{"type", "VerticalLayoutGroup"}}}, {}, "items"),
+                 Button("BtnConfirm", "OnClickConfirm", 0, -300), Button("BtnClose", "OnClickClose", 300, 300)},
+                "root");
+}
+
+inline Json FormGroupItem() {
+    Json refs = {{"toggle", Ref("root")},
+                 {"imgSelected", Ref("imgSelected")},
+                 {"txtGroupName", Ref("txtGroupName")},
+                 {"HLGCardParent", Ref("HLGCardParent")}};
+    return Node("FormGroupItem", {Rect(600, 120), Type("Image"), Type("Toggle"), Script("BattleLogic.FormGroupItem", refs)},
+                {Plain("imgSelected", "imgSelected", false), Label("txtGroupName", "txtGroupName"),
+                 Node("HLGCardParent", {Rect(500, 100), {{"type", "HorizontalLayoutGroup"}}}, {}, "HLGCardParent")},
+                "root");
+}
+
+inline Json FormGroupCard() {
+    return Node("FormGroupCard",
+                {Rect(80, 100), Script("BattleLogic.FormGroupCard", {{"goCard", Ref("goCard")}, {"goDeathMask", Ref("dead")}})},
+                {Plain("goCard", "goCard"), Plain("goDeathMask", "dead", false)}, "root");
+}
+
+inline Json SchemeArrowComp() {
+    return Node("SchemeArrowComp", {Script("BattleLogic.SchemeArrowComp", {{"arrowAnchor", Ref("anchor")}})},
+                {Node("arrowAnchor", Json::array(), {}, "anchor")}, "root");
+}
+
+// The images lie on the ground: their up direction is the world's +z.
+inline Json AIArrow() {
+    auto flat = [](const char* name, const char* id) {
+        Json n = Node(name, {Type("SpriteRenderer")}, {}, id);
+        n["transform"] = {{"rotation", {0.70710678, 0, 0, 0.70710678}}};
+        return n;
+    };
+    return Node("AIArrow",
+                {Script("BattleLogic.AIArrow",
+                        {{"imgArrow01", Ref("a1")}, {"imgArrow02", Ref("a2")}, {"imgFrontSight", Ref("sight")}})},
+                {flat("imgArrow01", "a1"), flat("imgArrow02", "a2"), flat("imgFrontSight", "sight")}, "root");
+}
+
 }  // namespace battle_hud_templates
 
 // Every template of the battle HUD, path and text.
@@ -243,6 +332,14 @@ inline std::vector<std::pair<std::string, std::string>> BattleHudAssets() {
         {dir + "WorldBossBoxImage.prefab", TemplateText(WorldBossBoxImage())},
         {dir + "WorldBossBoxAward.prefab", TemplateText(WorldBossBoxAward())},
         {"BuildOut/Art/Effect_q41/ef_buff_jinbi.prefab", TemplateText(CoinEffect())},
+        {dir + "FormChangeCardDialog.prefab", TemplateText(FormChangeCardDialog())},
+        {dir + "FormCardItem.prefab", TemplateText(FormCardItem())},
+        {dir + "FormCountryTypeToggle.prefab", TemplateText(FormCountryTypeToggle())},
+        {dir + "FormChangeGroupDialog.prefab", TemplateText(FormChangeGroupDialog())},
+        {dir + "FormGroupItem.prefab", TemplateText(FormGroupItem())},
+        {dir + "FormGroupCard.prefab", TemplateText(FormGroupCard())},
+        {dir + "SchemeArrowComp.prefab", TemplateText(SchemeArrowComp())},
+        {dir + "AIArrow.prefab", TemplateText(AIArrow())},
     };
 }
 

@@ -233,7 +233,12 @@ TEST_F(FormationGridTest, ATapTakesTheCardBackWhileTheCardDialogIsOpenElseKeepsT
     gestures->Drag(Over(12), Over(8));
     EXPECT_EQ(Cell(8).Corps, corps);
 
-    auto dialog = std::make_shared<FormChangeCardDialog>();
+    // The dialog's own removal is tested with the dialog; here, what the finger-up asks of it.
+    struct RecordingDialog : FormChangeCardDialog {
+        void RemoveFormCard(const std::string& pcid) override { removedCards.push_back(pcid); }
+        std::vector<std::string> removedCards;
+    };
+    auto dialog = std::make_shared<RecordingDialog>();
     field->BUIController()->formChangeCard = dialog;
     gestures->Tap(Over(8));
     EXPECT_EQ(dialog->removedCards, std::vector<std::string>{"h10000100"});
