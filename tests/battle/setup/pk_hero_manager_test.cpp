@@ -411,20 +411,18 @@ TEST_F(PKHeroManagerTapTest, ATapOnceTheCardDialogIsOpenTakesTheHeroOffAndWithou
     field->BUIController()->OnClickChangeHero();
     auto dialog = field->BUIController()->formChangeCard;
     ASSERT_NE(dialog, nullptr);
-    gestures->Tap(OverSlot(1));
-    EXPECT_EQ(dialog->removedCards, (std::vector<std::string>{"A2"})) << "the tapped hero's card";
-    EXPECT_EQ(heroes->selectedHero(), heroes->ShowModel(kA1, 2)) << "the selection stays";
-    // The dialog has the field take the card off: the hero leaves its slot.
-    auto deck = BattleCardManager::Inst().GetCardgroup("p1");
     auto object = heroes->ShowModel(kA1, 2)->gameObject;
-    pk->FormRemoveCard(deck->Heros[1], "p1");
+    ASSERT_TRUE(object);
+    // The dialog takes the tapped hero's card off through the duel field: the
+    // hero leaves its slot and its display copy goes.
+    gestures->Tap(OverSlot(1));
     EXPECT_EQ(heroes->PosIndexList(kA1), (std::array<int, 5>{1, -1, 3, -1, -1}));
     Frames(1);
     EXPECT_FALSE(object);
     EXPECT_EQ(heroes->selectedHero(), nullptr) << "a destroyed copy is no selection";
     EXPECT_EQ(heroes->flags()[2]->transform().position(), heroes->flagPositions()[2]) << "its flag stays";
     gestures->Tap(OverSlot(1));
-    EXPECT_EQ(dialog->removedCards.size(), 1u) << "nothing left there to tap";
+    EXPECT_EQ(heroes->PosIndexList(kA1), (std::array<int, 5>{1, -1, 3, -1, -1})) << "nothing left there to tap";
 }
 
 }  // namespace
