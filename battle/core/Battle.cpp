@@ -25,8 +25,10 @@
 #include "cards/SkillInfo.h"
 #include "data/ZRResources.h"
 #include "data/ZRSqlite.h"
+#include "engine/assets/store.h"
 #include "engine/error.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 #include "framework/ZRHotUpdateManager.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
@@ -48,8 +50,15 @@ BattleFieldController& Field() {
     return *field;
 }
 
+// The fixed list names its templates without an extension; untyped, the
+// pack loader could not tell what they are and would only log it, so an
+// extensionless path is preloaded as a template.
 void Preload(const std::string& path) {
-    if (!path.empty()) ZRResources::LoadAsync(path, true);
+    if (path.empty()) return;
+    if (eng::assets::extension_of(path).empty())
+        ZRResources::LoadAsync(path, &eng::rt::type_of<eng::SceneObject>(), true);
+    else
+        ZRResources::LoadAsync(path, true);
 }
 
 constexpr const char* kFixedPreloads[] = {

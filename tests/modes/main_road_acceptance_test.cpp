@@ -415,8 +415,8 @@ public:
         EXPECT_TRUE(InOrder(fought, {kCheck, kBattlePlayers, LocalServices::kSaveDeckCmd, LocalServices::kSettlementCmd,
                                      LocalServices::kMapDataCmd, kExitBattle}))
             << Text(fought);
-        // The world ships no effects, sounds or indicators: their loads fail and are logged.
-        ExpectErrorsLogged({}, kBattleAssetGaps);
+        // The world ships every effect, sound, bar and panel the battle asks for: nothing is logged.
+        ExpectErrorsLogged({});
         EXPECT_TRUE(pump.Pump([] { return UIDriver::CanTapTile(14); }));
     }
     static constexpr const char* kHudStart = "UIRoot/ScreenSpace/UIPanel/BattleUI(Clone)/BattleFieldUI/StartBattleBtn";
@@ -628,20 +628,11 @@ public:
 protected:
     // ---- helpers
 
-    // The errors logged so far are exactly `expected`, in order, leaving out
-    // those holding one of `gaps`.
-    void ExpectErrorsLogged(const std::vector<std::string>& expected, const std::vector<std::string>& gaps = {}) {
+    // The errors logged so far are exactly `expected`, in order.
+    void ExpectErrorsLogged(const std::vector<std::string>& expected) {
         NetLog::Flush();
-        std::vector<std::string> logged;
-        for (const std::string& e : log->texts(eng::LogLevel::Error))
-            if (std::none_of(gaps.begin(), gaps.end(), [&e](const std::string& g) { return e.find(g) != std::string::npos; }))
-                logged.push_back(e);
-        EXPECT_EQ(logged, expected);
+        EXPECT_EQ(log->texts(eng::LogLevel::Error), expected);
     }
-    // The resource loader's lines for assets a pack does not hold.
-    inline static const std::vector<std::string> kBattleAssetGaps = {
-        "没有在ab包中找到资源文件", "资源加载失败", "传入路径没有后缀", "根据文件路径没有找到已加载的ab包", "异步加载没有开始",
-        "null prefab!"};
 
     bool WaitForView(const std::string& cmd) {
         return pump.Pump([&] { return UIDriver::CurrentView() == cmd && !UIRoot::loading(); });

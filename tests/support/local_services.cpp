@@ -25,6 +25,9 @@
 #include "tests/support/footer_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/award_dialog_templates.h"
+#include "tests/support/battle_effect_templates.h"
+#include "tests/support/battle_feedback_templates.h"
 #include "tests/support/createplayer_templates.h"
 #include "tests/support/head_templates.h"
 #include "tests/support/hud_templates.h"
@@ -675,8 +678,11 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         WriteMaskTemplate(scratch);
         WriteAwardTemplates(scratch);
         adv_battle_templates::WriteTemplates(scratch);
-        // The units of the NPC battle: the hero's and the troop's models, clips and materials.
-        UnitFixtureBuilder units(scratch);
+        // The battle's tips, blood bars and skill banners, and their atlas.
+        WriteBattleFeedbackTemplates(scratch);
+        // The units of the NPC battle: the hero's and the troop's models,
+        // clips and materials, the models naming their material by its pack path.
+        UnitFixtureBuilder units(scratch, "Assets/ResourcesHot/");
         units.Shared();
         units.Hero(LocalServices::kHeroModel);
         units.Pawn(LocalServices::kPawnModel);
@@ -693,6 +699,27 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     add("BuildOut/ScenePrefabs/Match/matchingUI.prefab",
         eng::Json{{"format", "zr.template/1"}, {"root", {{"name", "matchingUI"}}}}.dump());
     for (const auto& [path, text] : settlement_templates::SettlementFiles()) add(path, text);
+    // The experience bar sits in the middle of the settlement; it takes no
+    // pointer, so the tap there reaches the dialog's mask.
+    {
+        eng::Json item = award_dialog_templates::PlayerExpInfoResItem();
+        const std::function<void(eng::Json&)> noPointer = [&noPointer](eng::Json& node) {
+            for (auto& c : node["components"])
+                if (c.value("type", "") == "Text" || c.value("type", "") == "RawImage" || c.value("type", "") == "Image")
+                    c["raycast_target"] = false;
+            for (auto& child : node["children"]) noPointer(child);
+        };
+        noPointer(item);
+        add("BuildOut/ScenePrefabs/FinallyDialog/PlayerExpInfoResItem.prefab", award_templates::TemplateText(item));
+    }
+    // The experience bar's level-up flash, a short particle effect.
+    add("BuildOut/Art/EffectUI_q41/ef_ui_shengxing_01.prefab",
+        award_templates::TemplateText(award_templates::Node(
+            "ef_ui_shengxing_01", {{{"type", "ParticleSystem"}, {"duration", 0.1}, {"play_on_awake", true}}})));
+    // The battle's fixed effects, indicators, story panels, monitor and
+    // materials, and the issue effect "fx" of the cards' skills.
+    for (const auto& [path, text] : battle_effect_templates::BattleEffectAssets()) add(path, text);
+    add("BuildOut/Art/Effect_q41/fx.prefab", award_templates::TemplateText(eng::Json{{"name", "fx"}}));
     // The sounds the client asks for: the music of the login, normal and
     // battle screens and the UI clicks, each a clip asset over its own clip
     // data in the same pack (referenced by its pack path).
@@ -705,13 +732,28 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     sound("BuildOut/Sounds/BGM/logon_bg", "BGM", 120);
     for (int i = 1; i <= 9; ++i) sound("BuildOut/Sounds/BGM/normal_bg0" + std::to_string(i), "BGM", 150);
     for (int i = 1; i <= 4; ++i) sound("BuildOut/Sounds/BGM/battle_bg0" + std::to_string(i), "BGM", 90);
-    for (const char* click : {"ui_button_comclick", "ui_click"})
+    for (const char* click : {"ui_button_comclick", "ui_click", "ui_button_skill"})
         sound(std::string("BuildOut/Sounds/UI/") + click, "UI", 0.3);
+    // The battle's sounds: the corps' pushes, routs and blocks, the victory
+    // loop and tip, and the cards' personality, death and push sounds.
+    for (const char* sfx : {"PiJiaArmyMove", "ArmiesSha", "RunAway1", "block1", "battle_win", "BattleVictoryTip", "die",
+                            "push"})
+        sound(std::string("BuildOut/Sounds/SFX_Battle/") + sfx, "Effect", 1);
+    sound("BuildOut/Sounds/SFX_Personality/ps", "Effect", 1);
+    // The unit models name their shared material in the materials' pack,
+    // which opens with theirs.
+    const std::map<std::string, std::vector<std::string>> dependencies = {
+        {pack_of(std::string(UnitFixtureBuilder::kHeroRoot) + "x.prefab"), {pack_of("BuildOut/Materials/own.mat")}},
+        {pack_of(std::string(UnitFixtureBuilder::kPawnRoot) + "x.prefab"), {pack_of("BuildOut/Materials/own.mat")}}};
     eng::Json bundles = eng::Json::object();
     for (const auto& [name, entries] : packs) {
-        const std::string bytes = asset_pack(name, entries);
+        const auto deps = dependencies.find(name);
+        const std::vector<std::string> depends = deps == dependencies.end() ? std::vector<std::string>{} : deps->second;
+        const std::string bytes = asset_pack(name, entries, depends);
         write_file(root / "bundles" / name, bytes);
-        bundles[name] = {svc::md5_hex(bytes), bytes.size()};
+        eng::Json entry = {svc::md5_hex(bytes), bytes.size()};
+        for (const std::string& d : depends) entry.push_back(d);
+        bundles[name] = entry;
     }
     write_file(root / "bundles" / "bundle_config.json", eng::Json{{"platform", "android"}, {"bundles", bundles}}.dump());
     write_file(root / "bundles" / "bundle_version_v2.txt", std::to_string(kBundleVersion));

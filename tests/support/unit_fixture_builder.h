@@ -24,8 +24,11 @@ public:
     static constexpr const char* kPawnRoot = "BuildOut/ArmyVertAnimator/Pawn_q41/";
     static constexpr const char* kMaterialRoot = "BuildOut/Materials/Army_q41/";
 
-    // `resources` is the built-in store's folder (the one holding "BuildOut").
-    explicit UnitFixtureBuilder(std::filesystem::path resources) : _root(std::move(resources)) {}
+    // `resources` is the built-in store's folder (the one holding "BuildOut");
+    // the templates name their shared material by `assetRoot` + its path below
+    // it ("Assets/ResourcesHot/" for files that go into packs).
+    explicit UnitFixtureBuilder(std::filesystem::path resources, std::string assetRoot = "")
+        : _root(std::move(resources)), _assetRoot(std::move(assetRoot)) {}
 
     // A soldier row whose model is `model`, material key `model` + "_#", head
     // `head`, and clips "<model>/<clip column>".
@@ -132,10 +135,10 @@ private:
     }
     // Body renderers, bones, anchors and the weapon trail.
     // `animator`: the model's animation component ("Animator" skeletal, "ZRAnimator" baked).
-    static eng::Json UnitRoot(const std::string& model, const std::vector<std::string>& renderers,
-                              const std::string& trail, const std::string& animator) {
+    eng::Json UnitRoot(const std::string& model, const std::vector<std::string>& renderers,
+                       const std::string& trail, const std::string& animator) const {
         std::vector<eng::Json> children;
-        for (const auto& r : renderers) children.push_back(Renderer(r, "BuildOut/Materials/own.mat"));
+        for (const auto& r : renderers) children.push_back(Renderer(r, _assetRoot + kOwnMaterial));
         children.push_back(Renderer(trail));
         children.push_back(Node("Bip01", {Node("Bip01 Spine", {Node("Bip01 Head", {})}), Node("L_Hand", {}),
                                           Node("R_Hand", {})}));
@@ -146,7 +149,7 @@ private:
     }
     void Template(const std::string& path, const eng::Json& root) {
         File(path + ".prefab", eng::json::dump(eng::Json{{"format", "zr.template/1"}, {"root", root}}));
-        Material("BuildOut/Materials/own.mat");
+        Material(kOwnMaterial);
     }
     void Material(const std::string& path) { File(path, R"({"shader":"Unlit"})"); }
     void Materials(const std::string& model) {
@@ -162,7 +165,9 @@ private:
         }
     }
 
+    static constexpr const char* kOwnMaterial = "BuildOut/Materials/own.mat";
     std::filesystem::path _root;
+    std::string _assetRoot;
 };
 
 }  // namespace testing_support

@@ -12,6 +12,7 @@
 #include "cards/MonsterInfo.h"
 #include "framework/HotGameObjectExt.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
+#include "tests/support/battle_effect_templates.h"
 #include "tools/Options.h"
 
 namespace {
@@ -30,9 +31,7 @@ protected:
                            {tpl::Rect(), tpl::Script("MatchScene", {{"BlueTeamName", tpl::Ref("blue")}, {"RedTeamName", tpl::Ref("red")}})},
                            {tpl::Label("BlueTeamName", "blue"), tpl::Label("RedTeamName", "red")}));
         tpl::WriteTemplate(store(), std::string(BMonitorComp::kPath) + ".prefab",
-                      tpl::Node("BMonitorComp",
-                           {tpl::Rect(), tpl::Script("BMonitorComp", {{"monitorBg", tpl::Ref("bg")}, {"textAll", tpl::Ref("text")}})},
-                           {tpl::Image("monitorBg", "bg"), tpl::Label("textAll", "text")}));
+                           testing_support::battle_effect_templates::Monitor());
         UIRoot::Forward(HomeView::Command);
     }
     static std::shared_ptr<BattleView> View() { return std::dynamic_pointer_cast<BattleView>(UIRoot::current()); }

@@ -9,6 +9,7 @@
 #include "battle/core/EventDef.h"
 #include "battle/view/StoryPanels.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
+#include "tests/support/battle_effect_templates.h"
 
 namespace {
 
@@ -19,19 +20,8 @@ class StoryPanelsTest : public BattleSetupTest {
 protected:
     void SetUp() override {
         BattleSetupTest::SetUp();
-        tpl::WriteTemplate(store(), PlayCGComp::kPath,
-                           tpl::Node("PlayCGComp", {tpl::Rect(), tpl::Script("BattleLogic.PlayCGComp",
-                                                                             {{"renderRI", tpl::Ref("ri")}})},
-                                     {tpl::Node("renderRI", {tpl::Rect(), tpl::Type("RawImage")}, {}, "ri", false)}));
-        tpl::WriteTemplate(store(), PlayPlateComp::kPath,
-                           tpl::Node("PlayPlateComp",
-                                     {tpl::Rect(), tpl::Script("BattleLogic.PlayPlateComp",
-                                                               {{"content", tpl::Ref("content")},
-                                                                {"rimgPlate", tpl::Ref("plate")}})},
-                                     {tpl::Node("content", {tpl::Rect()},
-                                                {tpl::Node("rimgPlate", {tpl::Rect(), tpl::Type("RawImage")}, {},
-                                                           "plate")},
-                                                "content", false)}));
+        tpl::WriteTemplate(store(), PlayCGComp::kPath, testing_support::battle_effect_templates::PlayCG());
+        tpl::WriteTemplate(store(), PlayPlateComp::kPath, testing_support::battle_effect_templates::PlayPlate());
         testing_support::award_templates::WriteFile(store() / "BuildOut/MP4/intro.mp4",
                                                     R"({"length": 0.5, "width": 640, "height": 360})");
         testing_support::award_templates::WriteFile(store() / "BuildOut/MP4/short.mp4",
