@@ -27,6 +27,7 @@
 #include "battle/view/BFTipValuePool.h"
 #include "battle/view/BattleEffectWithCtrlPool.h"
 #include "battle/view/BattleSettlementCtrl.h"
+#include "data/ZRResources.h"
 #include "data/Cookie.h"
 #include "engine/anim_events.h"
 #include "engine/assets/store.h"
@@ -154,6 +155,7 @@ protected:
             load();
         // The map the battle is entered from; its file in a store of its own.
         eng::assets::BuiltIn::set_root(device_root / "map_store");
+        ZRResources::Init(ZRBundleType::Full);
         testing_support::HoldCurrentMap(device_root / "map_store", world::kMapId);
         // The battle scene, the units, the HUD, the tips and bars, the
         // settlement and the mask, all in the split packs.
