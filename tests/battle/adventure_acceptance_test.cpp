@@ -30,6 +30,7 @@
 #include "data/ZRResources.h"
 #include "data/Cookie.h"
 #include "engine/anim_events.h"
+#include "engine/audio.h"
 #include "engine/assets/store.h"
 #include "engine/input.h"
 #include "engine/random.h"
@@ -284,6 +285,12 @@ protected:
         AlertLoading* mask = AlertLoading::Instance();
         return mask ? mask->OpenIds() : std::vector<std::string>{};
     }
+    // How often a sound whose clip names `name` was played.
+    static int Plays(const std::string& name) {
+        int n = 0;
+        for (const auto& p : eng::audio::played()) n += p.clip.find(name) != std::string::npos;
+        return n;
+    }
     // What a tap on the object's centre reaches first.
     static std::string TopAt(const char* path) {
         eng::SceneObject* obj = eng::Scenes::find(path);
@@ -395,6 +402,11 @@ protected:
         run.field = field;
         for (int i = 0; i < kLoadFrames && !UIDriver::CanClick(kHudStart); ++i) Frames(1);
         ASSERT_TRUE(UIDriver::CanClick(kHudStart)) << "the HUD's start button never came in";
+        // The entrance clip made the camera ready, which slid the HUD in.
+        eng::SceneObject* camera = eng::Scenes::find("BattleField/Camera3D");
+        ASSERT_TRUE(camera && camera->get<eng::Animator>());
+        EXPECT_EQ(camera->get<eng::Animator>()->played_states(), std::vector<std::string>{"AccMode"});
+        EXPECT_FALSE(camera->get<eng::Animator>()->enabled()) << "the camera took over from its clip";
         EXPECT_FALSE(field->IsBattleStarted);
         while (HotBehaviour::frameCount % 10 != 0) Frames(1);
         ASSERT_TRUE(UIDriver::Click(kHudStart));
@@ -476,6 +488,8 @@ TEST_F(AdventureAcceptanceTest, TheBattleIsFoughtToVictorySettledAndLeftBackToTh
     ASSERT_TRUE(run.settlement->wrapper1);
     EXPECT_TRUE(run.settlement->wrapper1->victoryPanel->active_self());
     EXPECT_TRUE(Modules::BattleModule()->CheckAdvBattlePassed(world::kBattleId));
+    EXPECT_EQ(Plays("BattleVictoryTip"), 1);
+    EXPECT_EQ(Plays("BattleDefeatTip"), 0);
 
     ASSERT_NO_FATAL_FAILURE(LeaveThroughTheMask());
     ExpectTheBattlesRequests(true);
@@ -510,6 +524,8 @@ TEST_F(AdventureTimeoutAcceptanceTest, TheBattleRunsOutOfTimeAndIsSettledAsADefe
     ASSERT_NE(title, nullptr);
     ASSERT_NE(title->owner().get<eng::Text>(), nullptr);
     EXPECT_EQ(title->owner().get<eng::Text>()->text, "Train");
+    EXPECT_EQ(Plays("BattleDefeatTip"), 1);
+    EXPECT_EQ(Plays("BattleVictoryTip"), 0);
 
     ASSERT_NO_FATAL_FAILURE(LeaveThroughTheMask());
     ExpectTheBattlesRequests(false);
