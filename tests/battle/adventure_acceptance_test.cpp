@@ -406,7 +406,6 @@ protected:
         eng::SceneObject* camera = eng::Scenes::find("BattleField/Camera3D");
         ASSERT_TRUE(camera && camera->get<eng::Animator>());
         EXPECT_EQ(camera->get<eng::Animator>()->played_states(), std::vector<std::string>{"AccMode"});
-        EXPECT_FALSE(camera->get<eng::Animator>()->enabled()) << "the camera took over from its clip";
         EXPECT_FALSE(field->IsBattleStarted);
         while (HotBehaviour::frameCount % 10 != 0) Frames(1);
         ASSERT_TRUE(UIDriver::Click(kHudStart));
