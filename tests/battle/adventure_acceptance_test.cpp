@@ -367,6 +367,9 @@ protected:
         // The server answers the save with the deck as saved, which the client reads back.
         peer.reply(kSaveDeck, Rule(Rule::Kind::Now, "", world::SavedDeck()));
         auto module = Modules::BattleModule();
+        module->onBattleExit += [this](const std::string& battleId, bool won) {
+            exits.push_back(battleId + (won ? " won" : " lost"));
+        };
         module->EnterAdvBattle(world::kBattleId, world::kTileId);
         EXPECT_EQ(module->current, world::kBattleId);
         EXPECT_TRUE(module->CheckAdvBattleEnter(world::kBattleId));
@@ -470,6 +473,7 @@ protected:
     testing_support::LoginService login;
     testing_support::GameServerPeer peer;
     size_t from = 0;
+    std::vector<std::string> exits;  // what the exit's subscribers heard
 
 private:
     double _wallCarry = 0;
@@ -492,6 +496,7 @@ TEST_F(AdventureAcceptanceTest, TheBattleIsFoughtToVictorySettledAndLeftBackToTh
 
     ASSERT_NO_FATAL_FAILURE(LeaveThroughTheMask());
     ExpectTheBattlesRequests(true);
+    EXPECT_EQ(exits, std::vector<std::string>{"100102 won"});
     EXPECT_TRUE(Modules::BattleModule()->CheckAdvBattlePassed(world::kBattleId));
     EXPECT_TRUE(Modules::BattleModule()->CheckAdvBattlePassed(world::kPassedBefore));
     ExpectTheExitMap(true);
@@ -528,6 +533,7 @@ TEST_F(AdventureTimeoutAcceptanceTest, TheBattleRunsOutOfTimeAndIsSettledAsADefe
 
     ASSERT_NO_FATAL_FAILURE(LeaveThroughTheMask());
     ExpectTheBattlesRequests(false);
+    EXPECT_EQ(exits, std::vector<std::string>{"100102 lost"});
     EXPECT_FALSE(Modules::BattleModule()->CheckAdvBattlePassed(world::kBattleId));
     ExpectTheExitMap(false);
     NothingLeft(run);
@@ -554,6 +560,7 @@ TEST_F(AdventureAcceptanceTest, ARefusedSettlementToastsAndTheExitStillReturnsTo
 
     ASSERT_NO_FATAL_FAILURE(LeaveThroughTheMask());
     ExpectTheBattlesRequests(true);
+    EXPECT_EQ(exits, std::vector<std::string>{"100102 lost"}) << "the map tells the module what was passed";
     EXPECT_FALSE(Modules::BattleModule()->CheckAdvBattlePassed(world::kBattleId));
     ExpectTheExitMap(true);
     NothingLeft(run);
