@@ -27,6 +27,8 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
 #include "tests/battle/units/army_factory_fixture.h"
+#include "battle/skills/SkillManager.h"
+#include "battle/view/HeroBloodBar.h"
 #include "ui/core/UIRoot.h"
 
 namespace army_factory_testing {
@@ -151,7 +153,9 @@ TEST_F(DuelFieldTest, ABoutBringsOneHeroASideWithoutSoldiersAndStartsThemWhenThe
         EXPECT_EQ(hero->position(), PKHeroManager::GetBattleStartPos(side));
         const auto* bar = pk.BloodBarOf(hero->model()->Bid);
         ASSERT_NE(bar, nullptr);
-        EXPECT_FALSE(bar->gameObject->active_self()) << "hidden while the close-ups show";
+        EXPECT_FALSE(bar->showBloodBar()) << "hidden while the close-ups show";
+        EXPECT_FALSE(bar->isBoss);
+        EXPECT_FALSE(SkillManager::Inst().HasPassiveWC(hero->model()->Bid)) << "the war cries come at the bout's start";
     }
     for (const auto& record : BattleCardManager::Inst().BattleCorpsDatas())
         EXPECT_EQ(record->PawnCount(), 2) << "the record's soldier count is restored";
@@ -175,9 +179,14 @@ TEST_F(DuelFieldTest, ABoutBringsOneHeroASideWithoutSoldiersAndStartsThemWhenThe
     EXPECT_NEAR(skill->CooldownTimer,
                 SkillHelper::CDReducedByIntell(skill->skBase->CD, own1->model()->Intell, own1->model()), 0.15f)
         << "the first skill's cooldown starts again (counting since 1.3 s)";
-    EXPECT_FALSE(pk.BloodBarOf(own1->model()->Bid)->gameObject->active_self());
+    for (CardFaction side : {kA1, kA2}) {
+        const int bid = pk.CurrentBid(side);
+        EXPECT_TRUE(SkillManager::Inst().HasActiveWC(bid)) << "war cry of the hero with a skill";
+        EXPECT_TRUE(SkillManager::Inst().HasPassiveWC(bid));
+    }
+    EXPECT_FALSE(pk.BloodBarOf(own1->model()->Bid)->showBloodBar());
     Run(1.7f);  // 3.1 s: the close-ups slide out
-    EXPECT_TRUE(pk.BloodBarOf(own1->model()->Bid)->gameObject->active_self());
+    EXPECT_TRUE(pk.BloodBarOf(own1->model()->Bid)->showBloodBar());
 
     // The camera follows the two fighters' middle.
     own1->gameObject->transform().set_position({0, 0, -40});
