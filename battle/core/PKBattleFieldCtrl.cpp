@@ -440,7 +440,7 @@ void PKBattleFieldCtrl::OnBattleTimeOut() {
         ArmyDeadEvtParam dead;
         dead.victimBID = victim->model()->Bid;
         dead.casterBID = killer;
-        if (_pkUI) _pkUI->OnBoutDeath(dead);
+        if (_pkUI) _pkUI->OnSomeoneDead(&dead);
     }
 }
 

@@ -73,4 +73,11 @@ std::shared_ptr<BattleCorpsData> PKHeroManager::HeroAt(CardFaction side, int pos
     return InRange(position) ? _slots[Side(side)][position - 1] : nullptr;
 }
 
+// Least form: recorded for the duel HUD's tests.
+void PKHeroManager::SetPosBeforeBattle(int army1Index, int army2Index) {
+    posBeforeBattle.push_back({army1Index, army2Index});
+}
+
+void PKHeroManager::SetPosInBattle(int army1Index, int army2Index) { posInBattle.push_back({army1Index, army2Index}); }
+
 }  // namespace BattleLogic

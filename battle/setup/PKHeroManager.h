@@ -23,6 +23,12 @@ public:
 
     int leftWins = 0, rightWins = 0;
     float targetZ = 0;
+
+    // Least form (the duel HUD's calls): the referee appears with its birth
+    // clip and gestures at each bout's start; recorded only.
+    void PlayBirth() { ++births; }
+    void PlayAction() { ++actions; }
+    int births = 0, actions = 0;
 };
 
 class PKHeroManager {
@@ -64,6 +70,16 @@ private:
     std::array<int, 2> _lastUsed{0, 0};
     std::array<std::vector<int>, 2> _defeated;
     std::unique_ptr<BattleFieldPKRefereeCtrl> _referee;
+
+public:
+    // Least form (the duel HUD's calls): the lineup before a bout and the two
+    // fighters' bout positions; recorded only, the pedestals do the rest.
+    void SetPosBeforeBattle(int army1Index, int army2Index);
+    void SetPosInBattle(int army1Index, int army2Index);
+    struct PosCall {
+        int army1Index, army2Index;
+    };
+    std::vector<PosCall> posBeforeBattle, posInBattle;
 };
 
 }  // namespace BattleLogic

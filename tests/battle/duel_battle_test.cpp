@@ -174,8 +174,8 @@ protected:
         std::map<int, int> hitPoints;
         for (int i = 0; i < 45 * 400 && !run.settlement; ++i) {
             Frames(1);
-            if (duel->pkUI() && duel->pkUI()->boutCount != bouts) {
-                bouts = duel->pkUI()->boutCount;
+            if (duel->pkUI() && duel->pkUI()->boutCount() != bouts) {
+                bouts = duel->pkUI()->boutCount();
                 trace << "f" << frame() - start << " bout " << bouts << "\n";
             }
             // The fighters' hit points when they change.
