@@ -15,6 +15,7 @@
 #include "engine/anim_events.h"
 #include "engine/runtime.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/widgets.h"
 #include "tests/battle/units/army_factory_fixture.h"
 
 namespace army_factory_testing {
@@ -238,6 +239,36 @@ TEST_F(DuelHudTest, TheBoutTimerShowsZeroAndTimesOutOnceUntilTheNextBoutStarts) 
     EXPECT_LT(pk.pkTimeCount(), 0.2f);
     Run(2.1f);
     EXPECT_EQ(fired["timeOut"].size(), 2u);
+}
+
+TEST_F(DuelHudTest, TheFormationRevealAndTheFightStartMoveTheHudsParts) {
+    auto& pk = Hud(BattleMode::PK);
+    auto anchored = [](const eng::Ref<eng::SceneObject>& go) { return go->get<eng::LayoutRect>()->anchored_position(); };
+    pk.PlayPrepareAnim();
+    Run(1.05f);
+    EXPECT_FLOAT_EQ(anchored(pk.goSkillIcon).y, 80);
+    EXPECT_FLOAT_EQ(anchored(pk.goTopMid).y, -80);
+    EXPECT_FLOAT_EQ(anchored(pk.goBtnChangeHero).x, 120);
+    EXPECT_FLOAT_EQ(pk.StartBattleBtn->transform().local_position().y, 0) << "at once, not after the own corps";
+    EXPECT_TRUE(pk.StartBattleBtn->get<eng::Image>()->raycast_target);
+    EXPECT_TRUE(pk.timeScaleEnabel());
+
+    Begin(1);
+    EXPECT_FALSE(pk.goBtnChangeHero->active_self());
+    EXPECT_FALSE(pk.goBtnChangeGroup->active_self());
+    EXPECT_FALSE(pk.imageLeft->active_self());
+    EXPECT_FALSE(pk.StartBattleBtn->active_self());
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(pk.RetreatBtn->transform().local_position().x, 20);
+    // The first bout's camera mark (1 s) enters the HUD; the bout start (1.3 s) slides the retreat again.
+    Run(1.4f);
+    EXPECT_FLOAT_EQ(pk.RetreatBtn->transform().local_position().x, 257);
+    EXPECT_FLOAT_EQ(anchored(pk.goBtnAuto).x, -259);
+    EXPECT_FLOAT_EQ(anchored(pk.goBtnSpeed).x, -117);
+    EXPECT_FLOAT_EQ(anchored(pk.imageRight).x, -184);
+    pk.OnBattleStart();
+    Run(2);
+    EXPECT_EQ(pk.boutCount(), 1) << "one start";
 }
 
 TEST_F(DuelHudTest, TotalBarsAreMadeFrozenInADuelAndNotInBestOfFive) {
