@@ -22,7 +22,6 @@ class ParticleSystem;
 
 namespace BattleLogic {
 
-class BCameraComp;
 class PKHeroManager;
 
 class BattleFieldPKUIController : public BattleFieldUIController {
@@ -103,7 +102,6 @@ protected:
 
     std::map<CardFaction, int> _currentHeroIdx;
     std::map<int, CardFaction> _currentHeroBid;
-    BCameraComp* _bfCamera = nullptr;
     std::shared_ptr<PKHeroManager> _heroManager;
 
 private:
