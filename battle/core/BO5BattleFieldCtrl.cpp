@@ -5,6 +5,7 @@
 #include "battle/setup/PKHeroManager.h"
 #include "battle/skills/BattleFieldSkillManager.h"
 #include "battle/skills/SkillHandler.h"
+#include "battle/skills/SkillManager.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/CorpsController.h"
@@ -55,10 +56,11 @@ void BO5BattleFieldCtrl::OnHeroStartBattle() {
         const auto& hero = corps->model->hero;
         if (corps->controller) corps->controller->InitSummonUnit();
         if (auto* controller = hero->controller()) controller->InitSummonUnit();
+        SkillManager::Inst().InitOneSkillWarCry(*hero->model());
         if (_battleFieldSkillManager) _battleFieldSkillManager->CheckNeedIssueBattleFieldSkillBeforeBattleStart(hero);
         if (corps->skillHandler) corps->skillHandler->OnBattleStart();
         ShowSkillIcon(hero);
-        if (HasSkills(*hero)) ResetFirstSkillCD(*hero);
+        if (HasSkills(*hero)) SkillManager::ResetOneSkillCD(*hero->model()->Skills[0], *hero->model());
     }
     _armyCurrentNewHero.clear();
     ArmyManager::Inst().ProcessBattleInit();

@@ -18,6 +18,7 @@
 #include "battle/skills/ArmyStatusManager.h"
 #include "battle/skills/BattleFieldSkillManager.h"
 #include "battle/skills/SkillHandler.h"
+#include "battle/skills/SkillManager.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/CorpsController.h"
@@ -27,6 +28,7 @@
 #include "battle/view/BCameraComp.h"
 #include "battle/view/BattleFieldPKUIController.h"
 #include "battle/view/BattleHudParts.h"
+#include "battle/view/HeroBloodBar.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardPawnModel.h"
@@ -240,13 +242,10 @@ void PKBattleFieldCtrl::CreateBloodBar(const std::shared_ptr<HeroServiceLocator>
     auto info = match && module && !_battleId.empty() ? module->GetInfo(_battleId) : nullptr;
     std::shared_ptr<const MonsterInfo> monster;
     if (info && info->monsters.TryGetValue(match->FormIndex(), monster) && monster) isBoss = monster->boss;
-    auto field = BattleFieldController::inst();
-    eng::Transform* panel = field && field->HeroHPBarPanel ? &field->HeroHPBarPanel->transform() : nullptr;
-    BloodBar bar;
-    bar.gameObject = eng::SceneObject::create("HeroBloodBar_" + std::to_string(bid), panel);
-    bar.isBoss = isBoss;
+    auto bar = HeroBloodBar::Create(army, isBoss);
+    if (!bar) return;
     // Hidden until the close-ups are gone.
-    bar.gameObject->set_active(false);
+    bar->Hide();
     _bloodBarDic.Set(bid, bar);
 }
 
@@ -257,8 +256,9 @@ void PKBattleFieldCtrl::OnHeroStartBattle() {
         const auto& hero = corps->model->hero;
         if (corps->controller) corps->controller->InitSummonUnit();
         if (auto* controller = hero->controller()) controller->InitSummonUnit();
+        SkillManager::Inst().InitOneSkillWarCry(*hero->model());
         ShowSkillIcon(hero);
-        if (HasSkills(*hero)) ResetFirstSkillCD(*hero);
+        if (HasSkills(*hero)) SkillManager::ResetOneSkillCD(*hero->model()->Skills[0], *hero->model());
     }
     _armyCurrentNewHero.clear();
     _heroArr.clear();
@@ -276,14 +276,6 @@ void PKBattleFieldCtrl::OnHeroStartBattle() {
 
 bool PKBattleFieldCtrl::HasSkills(const HeroServiceLocator& hero) {
     return hero.model() && !hero.model()->Skills.empty() && hero.model()->Skills[0];
-}
-
-// The first skill waits its whole cooldown, shortened by the hero's intelligence.
-void PKBattleFieldCtrl::ResetFirstSkillCD(const HeroServiceLocator& hero) {
-    ArmyBaseModel* model = hero.model();
-    const auto& skill = model->Skills[0];
-    const float cd = skill->skBase ? skill->skBase->CD : 0.f;
-    skill->RefreshCooldown(SkillHelper::CDReducedByIntell(cd, model->Intell, model));
 }
 
 void PKBattleFieldCtrl::ShowSkillIcon(const std::shared_ptr<HeroServiceLocator>& army) {
@@ -329,7 +321,7 @@ void PKBattleFieldCtrl::HideSplitScreen() {
         (*camera)->transform().set_position(_cameraHidePos);
     }
     for (const auto& [bid, bar] : _bloodBarDic)
-        if (bar.gameObject) bar.gameObject->set_active(true);
+        if (bar && !IsNone(bar)) bar->Show();
 }
 
 void PKBattleFieldCtrl::PlayArmyAudio(CardFaction side) {
@@ -372,17 +364,17 @@ bool PKBattleFieldCtrl::SetHeroOnDefeat(const std::vector<int>& bidList) {
         DropBloodBar(bid, false);
     }
     for (const auto& [bid, bar] : _bloodBarDic)
-        if (bar.gameObject) bar.gameObject->set_active(false);
+        if (bar && !IsNone(bar)) bar->Hide();
     if (_pkUI) _pkUI->PauseBattleTime();
     return CheckBattleVctoryCondition();
 }
 
 void PKBattleFieldCtrl::DropBloodBar(int bid, bool destroyObject) {
-    const BloodBar* bar = _bloodBarDic.Find(bid);
+    const std::shared_ptr<HeroBloodBar>* bar = _bloodBarDic.Find(bid);
     if (!bar) return;
-    if (bar->gameObject) {
-        if (destroyObject) eng::destroy(*bar->gameObject);
-        else bar->gameObject->set_active(false);
+    if (*bar && !IsNone(*bar)) {
+        if (!destroyObject) (*bar)->Hide();
+        else if ((*bar)->gameObject) eng::destroy(*(*bar)->gameObject);
     }
     _bloodBarDic.Remove(bid);
 }
@@ -448,7 +440,7 @@ void PKBattleFieldCtrl::OnBattleTimeOut() {
         ArmyDeadEvtParam dead;
         dead.victimBID = victim->model()->Bid;
         dead.casterBID = killer;
-        if (_pkUI) _pkUI->OnBoutDeath(dead);
+        if (_pkUI) _pkUI->OnSomeoneDead(&dead);
     }
 }
 

@@ -28,6 +28,7 @@ namespace BattleLogic {
 
 class BattleCorpsData;
 class BattleFieldPKUIController;
+class HeroBloodBar;
 class HeroServiceLocator;
 class PKHeroManager;
 class SkillIconCtrl;
@@ -97,12 +98,11 @@ public:
     eng::Camera* leftCamera() const;
     eng::Camera* rightCamera() const;
     eng::Vec3 cameraPos() const { return _cameraPos; }
-    // A fighter's bar: its object (shown or hidden) and its boss flag.
-    struct BloodBar {
-        eng::Ref<eng::SceneObject> gameObject;
-        bool isBoss = false;
-    };
-    const BloodBar* BloodBarOf(int bid) const { return _bloodBarDic.Find(bid); }
+    // A fighter's bar, none once it left the field or without the bar's template.
+    HeroBloodBar* BloodBarOf(int bid) const {
+        const auto* bar = _bloodBarDic.Find(bid);
+        return bar ? bar->get() : nullptr;
+    }
     const std::map<CardFaction, ZRCollections::OrderedMap<int, std::shared_ptr<BattleCorpsData>>>& corpDataDic() const {
         return _corpDataDic;
     }
@@ -121,7 +121,6 @@ protected:
     void DropBloodBar(int bid, bool destroyObject);
     void ExcuteResult(CardFaction winner);
     static bool HasSkills(const HeroServiceLocator& hero);
-    static void ResetFirstSkillCD(const HeroServiceLocator& hero);
 
     std::shared_ptr<BattleFieldPKUIController> _pkUI;
     CardFaction _challenger = CardFaction::Army1;
@@ -131,7 +130,7 @@ protected:
     ZRCollections::OrderedMap<int, ArmyFactory::CorpsResult> _armyCurrentLocator;
     std::vector<ArmyFactory::CorpsResult> _armyCurrentNewHero;
     std::map<CardFaction, ZRCollections::OrderedMap<int, std::shared_ptr<BattleCorpsData>>> _corpDataDic;
-    ZRCollections::OrderedMap<int, BloodBar> _bloodBarDic;
+    ZRCollections::OrderedMap<int, std::shared_ptr<HeroBloodBar>> _bloodBarDic;
     ZRCollections::OrderedMap<int, std::shared_ptr<SkillIconCtrl>> _skillIconDic;
     bool _inFocus = false;
     // The result is set; the bouts end.

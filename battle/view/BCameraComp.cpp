@@ -435,13 +435,21 @@ void BCameraComp::ShakeCamera(float duration) {
 }
 
 void BCameraComp::PlayPKStartAnimation(std::function<void()> reachedCallback) {
-    PlayState("cam_dantiao");
-    _danTiaoOnCameraReachedCallback = std::move(reachedCallback);
+    PlayDanTiaoMove("cam_dantiao", std::move(reachedCallback));
 }
 
 void BCameraComp::PlayPKLocalCloseUpAnimation(std::function<void()> reachedCallback) {
-    PlayState("cam_dantiao_texieA");
+    PlayDanTiaoMove("cam_dantiao_texieA", std::move(reachedCallback));
+}
+
+// The clip's event reaches the mark; a state without a clip would never
+// reach it and hang the duel, so it reaches at once.
+void BCameraComp::PlayDanTiaoMove(const char* state, std::function<void()> reachedCallback) {
+    PlayState(state);
     _danTiaoOnCameraReachedCallback = std::move(reachedCallback);
+    const eng::AnimGraphOverride* graph = _animator ? _animator->controller() : nullptr;
+    const eng::AnimGraphOverride::State* found = graph ? graph->find_state(state) : nullptr;
+    if (!found || !graph->slot(found->slot)) DanTiaoOnCameraReached();
 }
 
 void BCameraComp::DanTiaoOnCameraReached() {

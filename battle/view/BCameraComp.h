@@ -79,6 +79,7 @@ public:
     void RaiseOnCameraReached(std::shared_ptr<IParam> iParam);
     void RaiseOnFuChongReached();
     void DanTiaoOnCameraReached();
+    void PlayDanTiaoMove(const char* state, std::function<void()> reachedCallback);
     void RaiseOnLastKillCameraReached();
 
     // Bus and gesture handlers.

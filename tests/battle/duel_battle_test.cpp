@@ -1,7 +1,20 @@
 // Whole duels, headless: a PK duel (mode 8, three heroes a side) and a
 // best-of-five (five a side) from their creation over the duel scene with the
 // army factory's cards, through the bouts the duel HUD drives, to the
-// settlement; each run's canonical trace is the same for the same seed.
+// settlement; the heroes fight with a weapon's attack, so bouts end by deaths.
+// Each run's canonical trace is compared with the same duel's run in a second
+// process of this binary: timers run on the engine's float clock, so two runs
+// agree to the byte when they start at the same engine time, as a new process does.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +32,10 @@
 #include "engine/render_texture.h"
 #include "tests/battle/core/battle_fixture.h"
 #include "tests/battle/units/army_factory_fixture.h"
+#include "tests/support/battle_feedback_templates.h"
+#include "tests/support/card_rows.h"
+
+extern char** environ;
 
 namespace battle_testing {
 namespace {
@@ -36,19 +53,66 @@ protected:
     Clock clock() const override { return {45, 1.0f / 45, 4242, true}; }
 
     std::vector<ConfigTable> Tables() override {
-        std::vector<ConfigTable> tables = DuelCards::CardTablesWith({{"nomal_battle_time", "15"},
+        // A bout of 60 s: the heroes (move speed 3) start 180 apart and meet after about 29 s.
+        std::vector<ConfigTable> tables = DuelCards::CardTablesWith({{"nomal_battle_time", "60"},
                                                                      {"pvp_battle_time", "90"},
                                                                      {"max_morale", "1000"},
                                                                      {"max_cd_reduce_percent", "30"},
                                                                      {"cd_reduce_factor", "100"}});
         for (auto& t : BattleFixture::Tables())
             if (t.name != "t_config") tables.push_back(t);
+        // The heroes' equipment line 7 carries the melee attack 41: without a
+        // normal attack two heroes without soldiers never hurt each other.
+        for (auto& t : tables) {
+            if (t.name == "t_card_equip_mem_map")
+                t = testing_support::ConfigTable::FromCells(
+                    t.name, {testing_support::WithCells(
+                                card_rows::Equip("20", 1, "0", "0", "7"),
+                                {{"atk_skill_mem_map", "41"}, {"passive_skill_mem_map", "0"}, {"add_force", "5"}})});
+            if (t.name != "t_card_hero_mem_map") continue;
+            const auto column = std::find(t.columns.begin(), t.columns.end(), "default_equip_mem_map");
+            if (column == t.columns.end()) continue;
+            for (auto& row : t.rows) row[static_cast<size_t>(column - t.columns.begin())] = "7";
+        }
         return tables;
     }
     void SetUp() override {
         BattleFixture::SetUp();
         DuelCards::LoadCardModules();
         DuelCards::ShipBattleSceneWithUnits(device_root / "unit_assets", {}, Battle::kDuelScene);
+        testing_support::WriteBattleFeedbackTemplates(device_root / "Resources");
+    }
+
+    static constexpr const char* kTraceFileVar = "ZR_DUEL_TRACE_FILE";
+    // The trace the disabled test `name` writes in a new process of this binary.
+    std::string TraceOfAnotherProcess(const std::string& name) {
+        const std::filesystem::path file = device_root / (name + ".trace");
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).rfind("GTEST_", 0) != 0) env.emplace_back(*e);
+        env.push_back(std::string(kTraceFileVar) + "=" + file.string());
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string self = "/proc/self/exe", filter = "--gtest_filter=DuelBattleTest.DISABLED_" + name,
+                    disabled = "--gtest_also_run_disabled_tests";
+        char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, self.c_str(), &quiet, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&quiet);
+        if (spawned != 0) return "spawn failed";
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::ifstream in(file, std::ios::binary);
+        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "no trace from the second process";
+    }
+    // In the second process: the run's trace into the file the first one named.
+    static void WriteTrace(const std::string& trace) {
+        if (const char* file = std::getenv(kTraceFileVar)) std::ofstream(file, std::ios::binary) << trace;
     }
 
     static std::shared_ptr<CardGroupModel> Lineup(const std::string& prefix, int count, int cardId) {
@@ -107,16 +171,22 @@ protected:
         PKBattleFieldCtrl* duel = field ? field->PKBattleField() : nullptr;
         if (!duel) return run;
         int bouts = 0;
+        std::map<int, int> hitPoints;
         for (int i = 0; i < 45 * 400 && !run.settlement; ++i) {
             Frames(1);
-            if (duel->pkUI() && duel->pkUI()->boutCount != bouts) {
-                bouts = duel->pkUI()->boutCount;
+            if (duel->pkUI() && duel->pkUI()->boutCount() != bouts) {
+                bouts = duel->pkUI()->boutCount();
                 trace << "f" << frame() - start << " bout " << bouts << "\n";
             }
-            if (i % 45 == 0)
-                for (CardFaction side : {CardFaction::Army1, CardFaction::Army2})
-                    if (auto hero = duel->CurrentHero(side))
-                        trace << "  " << hero->model()->Pcid << " hp " << static_cast<int>(hero->model()->Hp) << "\n";
+            // The fighters' hit points when they change.
+            for (CardFaction side : {CardFaction::Army1, CardFaction::Army2})
+                if (auto hero = duel->CurrentHero(side)) {
+                    const int hp = static_cast<int>(hero->model()->Hp);
+                    auto [seen, added] = hitPoints.try_emplace(hero->model()->Bid, hp);
+                    if (!added && seen->second == hp) continue;
+                    seen->second = hp;
+                    trace << "f" << frame() - start << " " << hero->model()->Pcid << " hp " << hp << "\n";
+                }
         }
         run.textures = {duel->leftTexture(), duel->rightTexture()};
         battle.reset();
@@ -129,39 +199,49 @@ protected:
     }
 };
 
-// Headless, the fighters keep their hit points: every bout ends by the time-out
-// rule with equal hit points, so both fall while both lineups have heroes left
-// and, in the last bout, the challenger (here Army2) falls.
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The fighters meet and hit each other; every bout ends by a death. h1 beats
+// e1 and e2, falls to e3 (wounded by e2), and h2 beats e3: Army1 wins with h1's
+// two kills and h2's one.
 TEST_F(DuelBattleTest, APKDuelIsFoughtBoutByBoutToItsSettlement) {
     Run first = OneRun<PKBattle>(BattleMode::PK, 3, "p2");
     ASSERT_NE(first.settlement, nullptr) << first.trace;
     EXPECT_EQ(first.settlement->mode, BattleMode::PK);
     EXPECT_EQ(first.settlement->result, BattleResult::VICTORY) << first.trace;
-    EXPECT_EQ(first.settlement->dicParams["KillInfo"], (eng::Json{{"h1", 1}, {"h2", 1}, {"h3", 1}}));
-    EXPECT_NE(first.trace.find(" bout 3\n"), std::string::npos);
-    EXPECT_EQ(first.trace.find(" bout 4\n"), std::string::npos);
+    EXPECT_EQ(first.settlement->dicParams["KillInfo"], (eng::Json{{"h1", 2}, {"h2", 1}})) << first.trace;
+    EXPECT_EQ(Count(first.trace, " bout "), 4) << first.trace;
+    EXPECT_EQ(Count(first.trace, " dead "), 4) << "one death a bout, none by the time-out rule\n" << first.trace;
+    EXPECT_NE(first.trace.find(" dead 30000101 by 10000101\n"), std::string::npos) << first.trace;
+    EXPECT_NE(first.trace.find(" dead 10000101 by 30000301\n"), std::string::npos) << first.trace;
     ASSERT_EQ(first.textures.size(), 2u);
     for (const auto& texture : first.textures) {
         ASSERT_NE(texture, nullptr);
         EXPECT_FALSE(texture->is_created()) << "released with the field";
     }
     EXPECT_TRUE(first.battleGone);
-    Run second = OneRun<PKBattle>(BattleMode::PK, 3, "p2");
-    EXPECT_EQ(first.trace, second.trace) << "the same seed, the same duel";
+    EXPECT_EQ(first.trace, TraceOfAnotherProcess("PKTrace")) << "the same seed, the same duel";
 }
 
 TEST_F(DuelBattleTest, ABestOfFiveEndsAtThreeWinsWithItsWinInfo) {
-    // A double fall goes to the side that did not challenge: Army1, three times.
     Run first = OneRun<BO5Battle>(BattleMode::BO5, 5, "p2");
     ASSERT_NE(first.settlement, nullptr) << first.trace;
     EXPECT_EQ(first.settlement->result, BattleResult::VICTORY) << first.trace;
-    EXPECT_EQ(first.settlement->dicParams["WinInfo"], (eng::Json{{"h1", 0}, {"h2", 0}, {"h3", 0}}));
+    EXPECT_EQ(first.settlement->dicParams["WinInfo"], (eng::Json{{"h1", 1}, {"h2", 1}, {"h3", 1}})) << first.trace;
     EXPECT_FALSE(first.settlement->dicParams.contains("KillInfo"));
-    EXPECT_EQ(first.trace.find(" bout 4\n"), std::string::npos);
+    EXPECT_EQ(Count(first.trace, " bout "), 3) << first.trace;
+    EXPECT_EQ(Count(first.trace, " dead "), 3) << "every bout ends by a death\n" << first.trace;
     EXPECT_TRUE(first.battleGone);
-    Run second = OneRun<BO5Battle>(BattleMode::BO5, 5, "p2");
-    EXPECT_EQ(first.trace, second.trace);
+    EXPECT_EQ(first.trace, TraceOfAnotherProcess("BO5Trace"));
 }
+
+// Run only by the two tests above, in a process of their own.
+TEST_F(DuelBattleTest, DISABLED_PKTrace) { WriteTrace(OneRun<PKBattle>(BattleMode::PK, 3, "p2").trace); }
+TEST_F(DuelBattleTest, DISABLED_BO5Trace) { WriteTrace(OneRun<BO5Battle>(BattleMode::BO5, 5, "p2").trace); }
 
 }  // namespace
 }  // namespace battle_testing

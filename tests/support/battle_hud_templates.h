@@ -161,6 +161,33 @@ inline Json CoinEffect() {
                       {Node("lizi_1", Json::array({{{"type", "ParticleSystem"}, {"duration", 1.0}}}))})});
 }
 
+// A duel HUD: the battle HUD's parts, the clouds and the two close-up views
+// (placed by the duel field) and, in best of five, three win icons a side,
+// smaller than a won one.
+inline Json DuelUI(const char* name, const char* script, bool bestOfFive) {
+    Json hud = BattleFieldUI(name, script);
+    Json& refs = hud["components"][1]["_referencesObject"];
+    Json& children = hud["children"];
+    refs["CloudAnimator"] = Ref("CloudAnimator");
+    children.push_back(Node("CloudAnimator", {Stretch(), Type("Animator")}, {}, "CloudAnimator"));
+    for (const std::string side : {"Left", "Right"}) {
+        const std::string parent = side + "CameraRenderTextureParent", image = side + "CameraRenderTexture";
+        refs[parent] = Ref(parent.c_str());
+        refs[image] = Ref(image.c_str());
+        children.push_back(Node(parent.c_str(), {Rect()}, {Raw(image.c_str(), image.c_str())}, parent.c_str()));
+    }
+    if (!bestOfFive) return hud;
+    for (const std::string army : {"Army1", "Army2"}) {
+        const std::string parent = army + "WinIconParent";
+        refs[parent] = Ref(parent.c_str());
+        Json icons = Json::array();
+        for (int i = 1; i <= 3; ++i)
+            icons.push_back(Node(("WinIcon" + std::to_string(i)).c_str(), {Rect(40, 12), Type("Image")}));
+        children.push_back(Node(parent.c_str(), {Rect(300, 30)}, std::move(icons), parent.c_str()));
+    }
+    return hud;
+}
+
 inline Json SkillIcon() {
     Json refs = Json::object();
     for (const char* field : {"txtCDTimer", "rimgHero", "imgFrame", "imgCDMask", "imgHeroHP", "imgScheme", "btnHeroGO",
@@ -318,9 +345,9 @@ inline std::vector<std::pair<std::string, std::string>> BattleHudAssets() {
     return {
         {dir + "BattleFieldUI.prefab", TemplateText(BattleFieldUI("BattleFieldUI", "BattleLogic.BattleFieldUIController"))},
         {dir + "BattleFieldPKUI.prefab",
-         TemplateText(BattleFieldUI("BattleFieldPKUI", "BattleLogic.BattleFieldUIController"))},
+         TemplateText(DuelUI("BattleFieldPKUI", "BattleLogic.BattleFieldPKUIController", false))},
         {dir + "BattleFieldBO5UI.prefab",
-         TemplateText(BattleFieldUI("BattleFieldBO5UI", "BattleLogic.BattleFieldUIController"))},
+         TemplateText(DuelUI("BattleFieldBO5UI", "BattleLogic.BattleFieldBO5UIController", true))},
         {dir + "BattleFieldWorldBossUI.prefab",
          TemplateText(BattleFieldWorldBossUI())},
         {dir + "SkillIcon.prefab", TemplateText(SkillIcon())},

@@ -28,6 +28,8 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
 #include "tests/battle/units/army_factory_fixture.h"
+#include "battle/skills/SkillManager.h"
+#include "battle/view/HeroBloodBar.h"
 #include "tests/support/duel_field_templates.h"
 #include "ui/core/UIRoot.h"
 
@@ -144,12 +146,26 @@ protected:
         BattleCardManager::Clear();
     }
 
+    // The best-of-five HUD's win icons of a side grown to a won one's size.
+    static std::vector<bool> Grown(const BattleFieldBO5UIController& hud, CardFaction side) {
+        std::vector<bool> grown;
+        for (const auto& icon : hud.WinIcons(side)) grown.push_back(icon && icon->size_delta() == hud._iconSize);
+        return grown;
+    }
+    // The tie-break effects the HUD added to its top middle.
+    static int TieBreaks(const BattleFieldBO5UIController& hud) {
+        int n = 0;
+        eng::Transform& top = hud.goTopMid->transform();
+        for (int i = 0; i < top.child_count(); ++i) n += top.child(i).owner().name() == "ef_ui_juesjdjs";
+        return n;
+    }
+
     std::shared_ptr<PKBattleFieldCtrl> duel;
 };
 
 TEST_F(DuelFieldTest, ABoutBringsOneHeroASideWithoutSoldiersAndStartsThemWhenTheCloseUpsAreIn) {
     auto& pk = Duel(BattleMode::PK, 3, 3, {{"challengerPid", "p1"}}, {"E1"});
-    EXPECT_EQ(pk.pkUI()->heroIcons.size(), 0u) << "nobody is built at entry";
+    EXPECT_EQ(pk.pkUI()->CurrentHeroIdx(kA1), 0) << "nobody is built at entry";
     pk.OnBattleStart();
     Run(1.1f);
     ASSERT_EQ(Fighter(kA1), "A1");
@@ -160,7 +176,9 @@ TEST_F(DuelFieldTest, ABoutBringsOneHeroASideWithoutSoldiersAndStartsThemWhenThe
         EXPECT_EQ(hero->position(), PKHeroManager::GetBattleStartPos(side));
         const auto* bar = pk.BloodBarOf(hero->model()->Bid);
         ASSERT_NE(bar, nullptr);
-        EXPECT_FALSE(bar->gameObject->active_self()) << "hidden while the close-ups show";
+        EXPECT_FALSE(bar->showBloodBar()) << "hidden while the close-ups show";
+        EXPECT_FALSE(bar->isBoss);
+        EXPECT_FALSE(SkillManager::Inst().HasPassiveWC(hero->model()->Bid)) << "the war cries come at the bout's start";
     }
     for (const auto& record : BattleCardManager::Inst().BattleCorpsDatas())
         EXPECT_EQ(record->PawnCount(), 2) << "the record's soldier count is restored";
@@ -169,7 +187,8 @@ TEST_F(DuelFieldTest, ABoutBringsOneHeroASideWithoutSoldiersAndStartsThemWhenThe
     EXPECT_GT(own, 0);
     EXPECT_FLOAT_EQ(bow, own * 0.5f) << "a Bow hero (same card otherwise) fights with half its corps attack radius";
     EXPECT_FALSE(pk.inFocus());
-    EXPECT_EQ(pk.pkUI()->heroIcons.size(), 2u);
+    EXPECT_EQ(pk.pkUI()->CurrentHeroIdx(kA1), 1);
+    EXPECT_EQ(pk.pkUI()->SideOfCurrentHero(pk.CurrentBid(kA2)), kA2);
     EXPECT_EQ(pk.battleFieldSkillManager()->onBattleStartChecks, 1) << "the battle-start battle-field skills, every bout";
 
     ASSERT_FALSE(pk.CurrentHero(kA1)->model()->Skills.empty());
@@ -184,9 +203,14 @@ TEST_F(DuelFieldTest, ABoutBringsOneHeroASideWithoutSoldiersAndStartsThemWhenThe
     EXPECT_NEAR(skill->CooldownTimer,
                 SkillHelper::CDReducedByIntell(skill->skBase->CD, own1->model()->Intell, own1->model()), 0.15f)
         << "the first skill's cooldown starts again (counting since 1.3 s)";
-    EXPECT_FALSE(pk.BloodBarOf(own1->model()->Bid)->gameObject->active_self());
+    for (CardFaction side : {kA1, kA2}) {
+        const int bid = pk.CurrentBid(side);
+        EXPECT_TRUE(SkillManager::Inst().HasActiveWC(bid)) << "war cry of the hero with a skill";
+        EXPECT_TRUE(SkillManager::Inst().HasPassiveWC(bid));
+    }
+    EXPECT_FALSE(pk.BloodBarOf(own1->model()->Bid)->showBloodBar());
     Run(1.7f);  // 3.1 s: the close-ups slide out
-    EXPECT_TRUE(pk.BloodBarOf(own1->model()->Bid)->gameObject->active_self());
+    EXPECT_TRUE(pk.BloodBarOf(own1->model()->Bid)->showBloodBar());
 
     // The camera follows the two fighters' middle.
     own1->gameObject->transform().set_position({0, 0, -40});
@@ -323,7 +347,7 @@ TEST_F(DuelFieldTest, ATimeOutOrAVoiceWithoutAFighterOrWithoutSoundsDoesNothing)
 TEST_F(DuelFieldTest, TheSplitScreenTexturesFitTheCanvasAndGoWithTheField) {
     auto& pk = Duel(BattleMode::PK, 2, 2);
     EXPECT_EQ(pk.textureSize(), (PKBattleFieldCtrl::TextureSize{1132, 1080}));
-    const auto& p = pk.pkUI()->splitScreenParam;
+    const auto p = pk.pkUI()->splitScreenParam();
     EXPECT_FLOAT_EQ(p.leftIn, -394);
     EXPECT_FLOAT_EQ(p.leftOut, -1526);
     EXPECT_FLOAT_EQ(p.rightIn, 394);
@@ -431,7 +455,11 @@ TEST_F(DuelFieldTest, BestOfFiveFreshHeroesEveryBoutTheTieBreakAtTwoAllAndThreeW
         SCOPED_TRACE(bout);
         EXPECT_EQ(Fighter(kA1), "A" + std::to_string(bout + 1));
         EXPECT_EQ(Fighter(kA2), "E" + std::to_string(bout + 1));
-        EXPECT_EQ(bo5.bo5UI()->tieBreakShown, bout == 4 ? 1 : 0);
+        EXPECT_EQ(TieBreaks(*bo5.bo5UI()), bout == 4 ? 1 : 0);
+        if (bout > 0) {
+            EXPECT_EQ(bo5.bo5UI()->SideOfCurrentHero(survivors.back()), CardFaction::Undefined)
+                << "the HUD forgot the last bout's winner";
+        }
         const CardFaction winner = losers[bout] == kA1 ? kA2 : kA1;
         auto survivor = bo5.CurrentHero(winner);
         survivors.push_back(survivor->model()->Bid);
@@ -445,12 +473,9 @@ TEST_F(DuelFieldTest, BestOfFiveFreshHeroesEveryBoutTheTieBreakAtTwoAllAndThreeW
     EXPECT_EQ(bo5.WinCount(kA1), 3);
     EXPECT_EQ(bo5.WinCount(kA2), 2);
     EXPECT_EQ(bo5.heroKillDic, (eng::Json{{"A1", 1}, {"A2", 0}, {"A3", 1}, {"A4", 0}, {"A5", 1}}));
-    EXPECT_EQ(bo5.bo5UI()->removedWinners, std::vector<int>(survivors.begin(), survivors.end() - 1));
-    ASSERT_EQ(bo5.bo5UI()->winEffects.size(), 5u);
-    EXPECT_EQ(bo5.bo5UI()->winEffects[4].winFaction, kA1);
-    EXPECT_EQ(bo5.bo5UI()->winEffects[4].winCount, 3);
-    EXPECT_EQ(bo5.bo5UI()->winEffects[3].winFaction, kA2);
-    EXPECT_EQ(bo5.bo5UI()->winEffects[3].winCount, 2);
+    Run(2.1f);  // the last win's flight and its icon's growth
+    EXPECT_EQ(Grown(*bo5.bo5UI(), kA1), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Grown(*bo5.bo5UI(), kA2), (std::vector<bool>{true, true, false}));
     EXPECT_EQ(bo5.battleFieldSkillManager()->onBattleStartChecks, 0) << "no battle-start battle-field skills per bout";
     EXPECT_FALSE(bo5.inFocus());
 }
@@ -469,8 +494,9 @@ TEST_F(DuelFieldTest, BestOfFiveADoubleFallGoesToTheSideThatDidNotChallenge) {
         EXPECT_EQ(field->BResult(), c.result);
         EXPECT_EQ(bo5.WinCount(c.winner), 3);
         EXPECT_EQ(bo5.heroKillDic, (eng::Json{{"A1", 0}, {"A2", 0}, {"A3", 0}})) << "0 for the Army1 hero, every time";
-        ASSERT_FALSE(bo5.bo5UI()->winEffects.empty());
-        EXPECT_EQ(bo5.bo5UI()->winEffects[0].winFaction, c.winner);
+        Run(2.1f);
+        EXPECT_EQ(Grown(*bo5.bo5UI(), c.winner), (std::vector<bool>{true, true, true}));
+        EXPECT_EQ(Grown(*bo5.bo5UI(), c.winner == kA1 ? kA2 : kA1), (std::vector<bool>{false, false, false}));
         NextCase();
     }
 }

@@ -210,9 +210,19 @@ TEST_F(BattleCameraMovesTest, ShakeKeepsTheHeightAndDuelClipsCallBackOnce) {
     EXPECT_TRUE(moved);
     EXPECT_NEAR(camera->transform->local_position().x, start.x, 1e-4f);
 
+    // The duel moves' clips, whose events reach the mark.
+    auto graph = std::make_shared<eng::AnimGraphOverride>("BattleCamera");
+    std::vector<std::shared_ptr<eng::AnimationClip>> clips;
+    for (const char* state : {"cam_dantiao", "cam_dantiao_texieA"}) {
+        graph->add_state({state, state, false, ""});
+        clips.push_back(std::make_shared<eng::AnimationClip>(state, 1.5f));
+        graph->set_slot(state, clips.back().get());
+    }
+    camera->gameObject->get<eng::Animator>()->set_controller(graph);
     int reached = 0;
     camera->PlayPKStartAnimation([&] { ++reached; });
     EXPECT_EQ(States().back(), "cam_dantiao");
+    EXPECT_EQ(reached, 0) << "the clip's event reaches the mark";
     ClipEvent("DanTiaoOnCameraReached");
     ClipEvent("DanTiaoOnCameraReached");
     EXPECT_EQ(reached, 1);
@@ -223,6 +233,21 @@ TEST_F(BattleCameraMovesTest, ShakeKeepsTheHeightAndDuelClipsCallBackOnce) {
     camera->SetPKCameraPos();
     EXPECT_EQ(camera->transform->local_position(), (eng::Vec3{103.38f, 42.8f, -6.1f}));
     EXPECT_EQ(camera->gameObject->get<eng::PerspectiveCamera>()->field_of_view, 50);
+}
+
+// A duel move whose state plays no clip would never reach its mark: it reaches at once.
+TEST_F(BattleCameraMovesTest, ADuelMoveWithoutItsClipReachesAtOnce) {
+    Ready();
+    auto* animator = camera->gameObject->get<eng::Animator>();
+    ASSERT_NE(animator, nullptr);
+    animator->set_controller(nullptr);
+    int reached = 0;
+    camera->PlayPKStartAnimation([&] { ++reached; });
+    EXPECT_EQ(reached, 1);
+    camera->PlayPKLocalCloseUpAnimation([&] { reached += 10; });
+    EXPECT_EQ(reached, 11);
+    ClipEvent("DanTiaoOnCameraReached");
+    EXPECT_EQ(reached, 11) << "once";
 }
 
 }  // namespace
