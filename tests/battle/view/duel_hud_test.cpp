@@ -12,6 +12,7 @@
 
 #include "battle/core/BEventParam.h"
 #include "battle/setup/PKHeroManager.h"
+#include "battle/view/BF_UI_TotalHpBar.h"
 #include "battle/view/BattleFieldPKUIController.h"
 #include "engine/anim_events.h"
 #include "engine/runtime.h"
