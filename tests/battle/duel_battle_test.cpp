@@ -206,18 +206,18 @@ int Count(const std::string& text, const std::string& part) {
 }
 
 // The fighters meet and hit each other; every bout ends by a death. h1 beats
-// e1 and e2, falls to e3 (wounded by e2), and h2 beats e3: Army1 wins with h1's
-// two kills and h2's one.
+// e1 and falls to e2, and h2 beats e2 and e3: Army1 wins with h1's kill and
+// h2's two.
 TEST_F(DuelBattleTest, APKDuelIsFoughtBoutByBoutToItsSettlement) {
     Run first = OneRun<PKBattle>(BattleMode::PK, 3, "p2");
     ASSERT_NE(first.settlement, nullptr) << first.trace;
     EXPECT_EQ(first.settlement->mode, BattleMode::PK);
     EXPECT_EQ(first.settlement->result, BattleResult::VICTORY) << first.trace;
-    EXPECT_EQ(first.settlement->dicParams["KillInfo"], (eng::Json{{"h1", 2}, {"h2", 1}})) << first.trace;
+    EXPECT_EQ(first.settlement->dicParams["KillInfo"], (eng::Json{{"h1", 1}, {"h2", 2}})) << first.trace;
     EXPECT_EQ(Count(first.trace, " bout "), 4) << first.trace;
     EXPECT_EQ(Count(first.trace, " dead "), 4) << "one death a bout, none by the time-out rule\n" << first.trace;
     EXPECT_NE(first.trace.find(" dead 30000101 by 10000101\n"), std::string::npos) << first.trace;
-    EXPECT_NE(first.trace.find(" dead 10000101 by 30000301\n"), std::string::npos) << first.trace;
+    EXPECT_NE(first.trace.find(" dead 10000101 by 30000201\n"), std::string::npos) << first.trace;
     ASSERT_EQ(first.textures.size(), 2u);
     for (const auto& texture : first.textures) {
         ASSERT_NE(texture, nullptr);

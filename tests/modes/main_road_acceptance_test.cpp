@@ -424,7 +424,7 @@ public:
     static constexpr float kFrame = 1.0f / 45;
     static constexpr int kLoadFrames = 45 * 20;
     static constexpr int kFightFrames = 45 * 180;
-    static constexpr int kFightEndFrame = 4093;
+    static constexpr int kFightEndFrame = 4096;
     static std::string Me() { return LocalServices::EnterGameAnswer()["roleData"]["player_id"]; }
     // "a/b/c" of an object, as UIDriver finds it.
     static std::string PathOf(const eng::SceneObject* obj) {

@@ -627,6 +627,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     // The faces the battle HUD shows: the player's role head and the NPC battle's.
     add("BuildOut/Textures/cardHead/h1001.png", png_square());
     add("BuildOut/Textures/cardHead/m01.png", png_square());
+    // The kill banner's face of the killing hero (its card's face icon).
+    add("BuildOut/Textures/PawnImg/f.png", png_square());
     // The login screen's and the area choice's templates, as the client ships them.
     const std::filesystem::path shipped = std::filesystem::path(ZR_BUILTIN_RESOURCES) / "BuildOut";
     for (const auto& f : std::filesystem::recursive_directory_iterator(shipped))
