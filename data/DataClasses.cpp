@@ -4,6 +4,7 @@
 #include "data/ZRResourcesHelper.h"
 #include "engine/assets/template.h"
 #include "engine/ui/template_readers.h"
+#include "framework/HotBehaviourAnimEvent.h"
 #include "framework/HotBehaviourRef.h"
 
 namespace {
@@ -44,6 +45,15 @@ void RegisterDataTemplateComponents() {
                 const eng::Json& table = s["_referencesObject"];
                 if (!table.is_object()) r.fail("\"_referencesObject\" is an object of references");
                 for (auto& [k, v] : table.items()) c.ReferencesObject().Set(k, r.resolve(v));
+            });
+        // The forwarder of an animator's clip events to the object's scripts.
+        eng::assets::register_component<HotBehaviourAnimEvent>(
+            "HotBehaviourAnimEvent",
+            [](HotBehaviourAnimEvent& c, const eng::Json& s, TemplateReader&) {
+                c.set_enabled(TemplateReader::flag(s, "enabled", true));
+            },
+            [](HotBehaviourAnimEvent& c, const eng::Json& s, TemplateReader& r) {
+                if (s.contains("triggerTarget")) c.triggerTarget = r.resolve_as<eng::SceneObject>(s["triggerTarget"]);
             });
         eng::assets::register_component<HotImage>(
             "HotImage",

@@ -97,7 +97,11 @@ class Animator : public Behaviour {
 public:
     Animator() = default;
     Animator(const Animator& other)
-        : Behaviour(other), speed(other.speed), always_animate(other.always_animate), controller_(other.controller_) {}
+        : Behaviour(other),
+          speed(other.speed),
+          always_animate(other.always_animate),
+          // A copy of a template's animator works on a controller copy of its own.
+          controller_(other.controller_ ? std::make_shared<AnimGraphOverride>(*other.controller_) : nullptr) {}
     ENG_CLONEABLE(Animator)
 
     float speed = 1;

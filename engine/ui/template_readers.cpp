@@ -239,6 +239,10 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
         }));
     add("Animator", reader<Animator>([](Animator& c, const Json& s, TemplateReader& r) {
             c.speed = read_number(s, "speed", 1, r);
+            // {"asset": path} of a controller graph; the animator plays a copy of it.
+            if (s.contains("controller"))
+                if (Ref<AnimGraphOverride> graph = r.resolve_as<AnimGraphOverride>(s["controller"]))
+                    c.set_controller(std::make_shared<AnimGraphOverride>(*graph));
         }));
     add("Toggle", reader<Toggle>(read_toggle, link_toggle));
     add("ToggleGroup", reader<ToggleGroup>([](ToggleGroup& c, const Json& s, TemplateReader&) {

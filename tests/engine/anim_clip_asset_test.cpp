@@ -77,3 +77,40 @@ TEST_F(AnimClipAssetTest, MalformedClipsAndControllersAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A template's animator names its controller asset; each instance plays a
+// copy of its own, so a slot changed on one stays its own.
+TEST_F(AnimClipAssetTest, ATemplatesAnimatorPlaysItsOwnCopyOfTheNamedController) {
+    Write("Anim/Fly.anim", R"({"length": 2})");
+    Write("Anim/Cam.controller", R"({"states": [{"name": "Fly", "slot": "fly", "clip": "Anim/Fly.anim"}]})");
+    Write("UI/Rig.prefab", R"({"format":"zr.template/1","root":{"name":"Rig","components":[
+        {"type":"Animator","controller":{"asset":"Anim/Cam.controller"}}]}})");
+    auto* proto = Load<eng::SceneObject>("UI/Rig");
+    ASSERT_NE(proto, nullptr);
+    eng::Ref<eng::SceneObject> a = eng::instantiate(*proto), b = eng::instantiate(*proto);
+    ASSERT_TRUE(a && b);
+    auto* first = a->get<eng::Animator>();
+    auto* second = b->get<eng::Animator>();
+    ASSERT_TRUE(first && second && first->controller() && second->controller());
+    EXPECT_NE(first->controller(), second->controller());
+    first->play("Fly");
+    EXPECT_EQ(first->clip(), Load<eng::AnimationClip>("Anim/Fly"));
+    EXPECT_TRUE(first->controller()->set_slot("fly", nullptr));
+    EXPECT_EQ(second->controller()->slot("fly"), Load<eng::AnimationClip>("Anim/Fly"));
+}
+
+// A controller that is not there leaves the animator without one, with a warning.
+TEST_F(AnimClipAssetTest, AMissingControllerLeavesTheAnimatorWithout) {
+    Write("UI/Rig.prefab", R"({"format":"zr.template/1","root":{"name":"Rig","components":[
+        {"type":"Animator","controller":{"asset":"Anim/None.controller"}}]}})");
+    auto* proto = Load<eng::SceneObject>("UI/Rig");
+    ASSERT_NE(proto, nullptr);
+    eng::Ref<eng::SceneObject> a = eng::instantiate(*proto);
+    ASSERT_TRUE(a && a->get<eng::Animator>());
+    EXPECT_EQ(a->get<eng::Animator>()->controller(), nullptr);
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, "asset not found: Anim/None.controller"));
+}
+
+}  // namespace

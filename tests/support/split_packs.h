@@ -25,8 +25,9 @@ inline void ShipSplitPacks(const std::vector<std::pair<std::string, std::string>
         for (const auto& [path, text] : entries) writer.add(path, std::string_view(text));
         writer.write(ZRUtilPath::BundleStreamDirIO() + "/" + pack);
     }
-    // The split loader opens the atlas pack first.
-    eng::assets::PackWriter("hot_spriteatlas.ab").write(ZRUtilPath::BundleStreamDirIO() + "/hot_spriteatlas.ab");
+    // The split loader opens the atlas pack first: an empty one when no atlas is shipped.
+    if (!packs.count("hot_spriteatlas.ab"))
+        eng::assets::PackWriter("hot_spriteatlas.ab").write(ZRUtilPath::BundleStreamDirIO() + "/hot_spriteatlas.ab");
     ZRResources::Init(ZRBundleType::Split);
 }
 
