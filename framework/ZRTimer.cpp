@@ -72,8 +72,13 @@ void ZRTimer::WaitForSeveralFrame(int frameCount, std::function<void()> countDow
 
 // ------------------------------------------------------------------ state
 
-float ZRTimer::GetWorldTime() const {
-    return usesRealTime ? eng::Time::realtime_since_startup() : eng::Time::time();
+double ZRTimer::GetWorldTime() const {
+    return usesRealTime ? eng::Time::realtime_double() : eng::Time::time_double();
+}
+
+bool ZRTimer::Reached() const {
+    constexpr double kTieSeconds = 1e-5;
+    return GetWorldTime() - _startTime + kTieSeconds >= _duration;
 }
 
 bool ZRTimer::isOwnerDestroyed() const {
@@ -82,14 +87,14 @@ bool ZRTimer::isOwnerDestroyed() const {
 }
 
 float ZRTimer::GetTimeElapsed() const {
-    if (_isCompleted || GetWorldTime() >= GetFireTime()) return _duration;
+    if (_isCompleted || Reached()) return _duration;
     if (hasCancelValue) return _timeElapsedBeforeCancel;
-    return GetWorldTime() - _startTime;
+    return static_cast<float>(GetWorldTime() - _startTime);
 }
 
 void ZRTimer::UpdateTime() {
     if (isDone()) return;
-    if (GetWorldTime() < GetFireTime()) return;
+    if (!Reached()) return;
     if (_onComplete) {
         try {
             _onComplete(_iParam.get());

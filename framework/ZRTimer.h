@@ -10,6 +10,11 @@
 // manager's pass of a frame is examined in that pass; one registered during the
 // pass (from a callback) waits for the next. A loop restarts from the pass in
 // which it fired.
+//
+// The clock is read in double: in float its steps coarsen as it grows, so the
+// same delay would fire a frame apart in runs started at different times.
+// Deltas that nominally add up to the delay (250 frames of 0.02 s for 5 s) fall
+// a hair short; within 10 µs of the delay counts as reached.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,8 +62,8 @@ private:
                                              HotBehaviour* autoDestroyOwner = nullptr);
     static ZRTimerManager& Manager();
 
-    float GetWorldTime() const;
-    float GetFireTime() const { return _startTime + _duration; }
+    double GetWorldTime() const;
+    bool Reached() const;
     float GetTimeElapsed() const;
     bool isOwnerDestroyed() const;
     bool isDone() const { return _isCompleted || _isCancelled || isOwnerDestroyed(); }
@@ -74,7 +79,7 @@ private:
     std::shared_ptr<IParam> _iParam;
     float _duration;
     bool _isLooped;
-    float _startTime;
+    double _startTime;
 };
 
 class ZRTimer::ZRTimerManager : public HotBehaviour {
