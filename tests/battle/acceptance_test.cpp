@@ -44,8 +44,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/HotGameObjectExt.h"
 #include "presentation/audio/Tamblo.h"
-#include "tests/battle/core/battle_fixture.h"
-#include "tests/battle/units/army_factory_fixture.h"
+#include "tests/battle/fixtures/card_battle_fixture.h"
 #include "net/RpcClient.h"
 #include "tests/support/battle/gesture_injector.h"
 #include "tests/support/game_server_peer.h"
@@ -56,47 +55,17 @@
 namespace battle_testing {
 namespace {
 
-using army_factory_testing::ArmyFactoryFixture;
-
-// The army factory fixture's card tables and builders, reachable from here.
-struct Cards : ArmyFactoryFixture {
-    using ArmyFactoryFixture::CardTables;
-    using ArmyFactoryFixture::HeroCard;
-    using ArmyFactoryFixture::ShipBattleSceneWithUnits;
-    void TestBody() override {}
-};
-
-class AcceptanceBattleTest : public BattleFixture {
+class AcceptanceBattleTest : public CardBattleFixture {
 protected:
-    static constexpr int kFightCap = 45 * 180;
     static constexpr const char* kWinClip = "BuildOut/Sounds/SFX_Battle/battle_win.wav";  // beside its asset, in its pack
-    Clock clock() const override { return {45, 1.0f / 45, 4242, true}; }
 
     std::vector<ConfigTable> Tables() override {
-        std::vector<ConfigTable> tables = Cards::CardTables();
+        std::vector<ConfigTable> tables = CardBattleFixture::Tables();
+        std::erase_if(tables, [](const ConfigTable& t) { return t.name == "t_battle_event_map"; });
         for (auto& t : tables)
-            if (t.name == "t_config")
-                for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-                         {"nomal_battle_time", "120"}, {"pvp_battle_time", "90"}, {"max_morale", "1000"},
-                         {"max_cd_reduce_percent", "30"}, {"cd_reduce_factor", "100"}})
-                    t.rows.push_back({key, value});
-        // The monster's active skill has no effect rows; issued without an
-        // action, its hero keeps marching instead of holding back in its
-        // issue animation every cooldown.
-        for (auto& t : tables)
-            if (t.name == "t_skill_mem_map") {
-                t.columns.push_back("need_action");
-                for (auto& row : t.rows) row.push_back("0");
-            }
-        for (auto& t : BattleFixture::Tables()) {
-            if (t.name == "t_config" || t.name == "t_battle_event_map") continue;
             if (t.name == "t_adv_battle_info")
                 for (auto& row : t.rows)
                     if (row.front() == "9001") row = ConfigTable::FromCells("x", {Info("9001", "M1", "501;502")}).rows[0];
-            tables.push_back(t);
-        }
-        // The heroes' AI scheme icons on the HUD.
-        tables.push_back(ConfigTable{"t_scheme_bt_map", {"id", "icon_path"}, {{"1", "scheme_1"}}});
         // The start toast, and the plate at the fight's fifth second.
         tables.push_back(ConfigTable{"t_battle_trigger",
                                      {"id", "key"},
@@ -109,13 +78,10 @@ protected:
     }
 
     void SetUp() override {
-        BattleFixture::SetUp();
-        testing_support::LoadModule<ResourceModule>();
-        testing_support::LoadModule<CardModule>();
-        testing_support::LoadModule<BuffModule>();
+        CardBattleFixture::SetUp();
         // The unit assets join the battle scene in the split packs.
         // The victory loop: a short clip, so it replays before the settlement.
-        Cards::ShipBattleSceneWithUnits(
+        ArmyFactoryCards::ShipBattleSceneWithUnits(
             device_root / "unit_assets",
             {{kWinClip, eng::Json{{"length", 0.5}}.dump()},
              {BattleFieldController::kWinSound,
@@ -123,24 +89,7 @@ protected:
                   .dump()}});
     }
 
-    static std::shared_ptr<CardGroupModel> Deck(std::vector<std::pair<std::string, int>> heroes, int cardId) {
-        auto deck = std::make_shared<CardGroupModel>();
-        deck->Num = 1;
-        for (const auto& [pcid, cell] : heroes) {
-            deck->FormAddHero(Cards::HeroCard(pcid, cardId), cell);
-            deck->SetPawnNum(pcid, 4);
-        }
-        return deck;
-    }
-    FinishMatchData AcceptanceMatch() {
-        FinishMatchData data = Match(BattleMode::Adventure, "9001", "0");
-        data.mainPid = "p1";
-        data.dicBattleCards.Set("p1", Deck({{"h1", 3}, {"h2", 8}}, 1001));
-        data.dicBattleCards.Set("p2", Deck({{"e1", 3}}, 1004));
-        data.lstPlayerDatas = {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
-                               std::make_shared<BattlePlayer>("p2", "b", 1, "f", BattleTeam::Two, true)};
-        return data;
-    }
+    static FinishMatchData AcceptanceMatch() { return CardMatch(BattleMode::Adventure); }
 
     // The game server on 127.0.0.1: the client connects to it, hears its
     // heartbeat (the server time) and listens for its pushes.
@@ -357,11 +306,8 @@ protected:
         if (!field || !field->FormationComp()) return trace.str() + "no field\n";
         FormationComp* grid = field->FormationComp();
         BGame::EventSystem().DispatchEvent(BEventID::CamPrepareAnimEnd);
-        auto* lens = &field->BattleCamera()->owner().require<eng::PerspectiveCamera>();
-        lens->transform().set_position({0, 600, -120});
-        lens->transform().set_rotation(eng::quat_from_euler({90, 0, 0}));
-        auto touch = eng::SceneObject::create("BattleTouch");
-        testing_support::GestureInjector gestures(HotGameObjectExt::AddHotComponent<BFGestureListener>(*touch));
+        auto* lens = &LensFromAbove(*field);
+        auto gestures = BattleTouch();
         gestures.Drag(testing_support::ScreenPointOf(*lens, grid->LeftGrids().at(3)->transform->position()),
                       testing_support::ScreenPointOf(*lens, grid->LeftGrids().at(8)->transform->position()));
         if (seen && seen->inFormation) seen->inFormation();
@@ -477,12 +423,9 @@ TEST_F(AcceptanceBattleTest, AnAdventureBattleLoadsBuildsItsRosterSwapsOnTheGrid
                                           }),
                                           heard);
     BGame::EventSystem().DispatchEvent(BEventID::CamPrepareAnimEnd);
-    auto* lens = &field->BattleCamera()->owner().require<eng::PerspectiveCamera>();  // as the battle camera reads its lens
+    auto* lens = &LensFromAbove(*field);  // as the battle camera reads its lens
     ASSERT_NE(lens, nullptr);
-    lens->transform().set_position({0, 600, -120});
-    lens->transform().set_rotation(eng::quat_from_euler({90, 0, 0}));
-    auto touch = eng::SceneObject::create("BattleTouch");
-    testing_support::GestureInjector gestures(HotGameObjectExt::AddHotComponent<BFGestureListener>(*touch));
+    auto gestures = BattleTouch();
     gestures.Drag(testing_support::ScreenPointOf(*lens, grid->LeftGrids().at(3)->transform->position()),
                   testing_support::ScreenPointOf(*lens, grid->LeftGrids().at(8)->transform->position()));
     EXPECT_EQ(*heard, (std::vector<int>{10000100, 10000200}));
@@ -543,7 +486,7 @@ TEST_F(AcceptanceBattleTest, TheFightEndsInVictoryAndTheCloseLeavesNoBattleBehin
     // The HUD's fight start saves the deck; the server answers with the deck
     // as saved (the cells after the drag), which the client reads back from
     // the player's own cards.
-    for (const char* pcid : {"h1", "h2"}) Modules::CardModule()->AddCard(Cards::HeroCard(pcid, 1001));
+    for (const char* pcid : {"h1", "h2"}) Modules::CardModule()->AddCard(ArmyFactoryCards::HeroCard(pcid, 1001));
     auto corp = [](const char* pcid, int pos, int cell) {
         return eng::Json{{"pcid", pcid}, {"pos", pos}, {"formation", cell}, {"scheme", 1}, {"pawn_num", 4}};
     };

@@ -40,13 +40,7 @@ extern char** environ;
 namespace battle_testing {
 namespace {
 
-struct DuelCards : army_factory_testing::ArmyFactoryFixture {
-    using ArmyFactoryFixture::CardTablesWith;
-    using ArmyFactoryFixture::LoadCardModules;
-    using ArmyFactoryFixture::HeroCard;
-    using ArmyFactoryFixture::ShipBattleSceneWithUnits;
-    void TestBody() override {}
-};
+using army_factory_testing::ArmyFactoryCards;
 
 class DuelBattleTest : public BattleFixture {
 protected:
@@ -54,11 +48,7 @@ protected:
 
     std::vector<ConfigTable> Tables() override {
         // A bout of 60 s: the heroes (move speed 3) start 180 apart and meet after about 29 s.
-        std::vector<ConfigTable> tables = DuelCards::CardTablesWith({{"nomal_battle_time", "60"},
-                                                                     {"pvp_battle_time", "90"},
-                                                                     {"max_morale", "1000"},
-                                                                     {"max_cd_reduce_percent", "30"},
-                                                                     {"cd_reduce_factor", "100"}});
+        std::vector<ConfigTable> tables = ArmyFactoryCards::CardTablesWith(ArmyFactoryCards::BattleConfig("60"));
         for (auto& t : BattleFixture::Tables())
             if (t.name != "t_config") tables.push_back(t);
         // The heroes' equipment line 7 carries the melee attack 41: without a
@@ -78,8 +68,8 @@ protected:
     }
     void SetUp() override {
         BattleFixture::SetUp();
-        DuelCards::LoadCardModules();
-        DuelCards::ShipBattleSceneWithUnits(device_root / "unit_assets", {}, Battle::kDuelScene);
+        ArmyFactoryCards::LoadCardModules();
+        ArmyFactoryCards::ShipBattleSceneWithUnits(device_root / "unit_assets", {}, Battle::kDuelScene);
         testing_support::WriteBattleFeedbackTemplates(device_root / "Resources");
     }
 
@@ -119,7 +109,7 @@ protected:
         auto deck = std::make_shared<CardGroupModel>();
         deck->Num = 1;
         for (int i = 1; i <= count; ++i) {
-            deck->FormAddHero(DuelCards::HeroCard(prefix + std::to_string(i), cardId), i);
+            deck->FormAddHero(ArmyFactoryCards::HeroCard(prefix + std::to_string(i), cardId), i);
             deck->SetPawnNum(prefix + std::to_string(i), 4);
         }
         return deck;

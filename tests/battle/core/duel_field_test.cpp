@@ -24,43 +24,25 @@
 #include "engine/log.h"
 #include "engine/render_texture.h"
 #include "engine/ui/camera.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
-#include "tests/battle/units/army_factory_fixture.h"
 #include "battle/skills/SkillManager.h"
 #include "battle/view/HeroBloodBar.h"
-#include "tests/support/duel_field_templates.h"
+#include "tests/battle/view/duel_fixture.h"
 #include "ui/core/UIRoot.h"
 
 namespace army_factory_testing {
 namespace {
 
-constexpr CardFaction kA1 = CardFaction::Army1;
-constexpr CardFaction kA2 = CardFaction::Army2;
-
-// How often the duel's referee played a gesture ("left_win", "right_win").
-int RefereeGestures(const PKBattleFieldCtrl& pk, const std::string& state) {
-    const auto& states = pk.heroManager()->GetReferee()->animator()->played_states();
-    return static_cast<int>(std::count(states.begin(), states.end(), state));
-}
-
-class DuelFieldTest : public ArmyFactoryFixture {
+class DuelFieldTest : public DuelFixture {
 protected:
+    // The cooldown rule and the bout's time limit join the configuration.
+    std::vector<std::pair<std::string, std::string>> DuelConfig() const override {
+        return {{"max_cd_reduce_percent", "50"}, {"cd_reduce_factor", "100"}, {"nomal_battle_time", "60"}};
+    }
     void SetUp() override {
-        ArmyFactoryFixture::SetUp();
-        // The cooldown rule and the bout's time limit join the configuration.
-        const auto tables = CardTablesWith(
-            {{"max_cd_reduce_percent", "50"}, {"cd_reduce_factor", "100"}, {"nomal_battle_time", "60"}});
-        testing_support::OpenConfigDb(device_root / "config.sqlite", tables);
-        testing_support::LoadCommonModule();
-        testing_support::WriteDuelFieldTemplates(device_root / "Resources");
-        auto root = eng::SceneObject::create("UIRoot");
-        auto screen = eng::SceneObject::create("ScreenSpace", &root->transform());
-        screen->add<eng::LayoutRect>();
-        screen->add<eng::Canvas>();
-        eng::SceneObject::create("UIPanel", &screen->transform())->add<eng::LayoutRect>();
-        UIRootCtrl::Init();
+        DuelFixture::SetUp();
+        BareUiRoot();
         if (auto ctrl = UIRootCtrl::inst()) ctrl->canvasSize = {1920, 1080};
         // The duel's monster table: a boss at cell 2.
         auto info = std::make_shared<BattleInfo>();
@@ -74,7 +56,7 @@ protected:
     }
     void TearDown() override {
         duel.reset();
-        ArmyFactoryFixture::TearDown();
+        DuelFixture::TearDown();
     }
 
     // p1 (Army1) lines up "A1".."An" on positions 1..n, p2 (Army2) "E1".."Em".
@@ -110,8 +92,6 @@ protected:
         made->CreateInitialArmy(mode, params);
         return *made;
     }
-    // Scaled seconds of frames; the HUD updates itself in each.
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 45 + 0.5f)); }
     // The duel begun and its first bout started (hero start battle at 1.3 s).
     void StartBouts() {
         duel->OnBattleStart();
@@ -267,14 +247,14 @@ TEST_F(DuelFieldTest, TheWinnerPosesAndTheRefereeRaisesTheFlagOfItsSide) {
     Fall(kA2);
     Run(0.6f);
     EXPECT_EQ(winner->controller()->GetAction(), AnimAction::Win);
-    EXPECT_EQ(RefereeGestures(pk, "right_win"), 1) << "Army1 won";
-    EXPECT_EQ(RefereeGestures(pk, "left_win"), 0);
+    EXPECT_EQ(RefereePlayed(*pk.heroManager(), "right_win"), 1) << "Army1 won";
+    EXPECT_EQ(RefereePlayed(*pk.heroManager(), "left_win"), 0);
     EXPECT_FALSE(pk.pkUI()->timerRunning()) << "paused at the defeat";
     EXPECT_FALSE(pk.inFocus());
     EXPECT_EQ(pk.heroManager()->Defeated(kA2), std::vector<int>{1});
     // A winner no longer on the field is ignored.
     pk.SetHeroOnWin({12345});
-    EXPECT_EQ(RefereeGestures(pk, "right_win"), 1);
+    EXPECT_EQ(RefereePlayed(*pk.heroManager(), "right_win"), 1);
 }
 
 TEST_F(DuelFieldTest, WithoutAChallengerTheDuelWarnsAndArmy1Challenges) {
@@ -317,8 +297,8 @@ TEST_F(DuelFieldTest, ATimeOutFellsTheWeakerHeroOrOnEqualHitPointsByTheLineups) 
         if (field->BResult() == BattleResult::NONE) Run(4.4f);
         EXPECT_EQ(field->BResult(), c.result);
         EXPECT_EQ((std::vector<std::string>{Fighter(kA1), Fighter(kA2)}), c.fighters);
-        EXPECT_EQ(RefereeGestures(pk, "left_win"), c.leftFlags) << "the killer is the other side's hero";
-        EXPECT_EQ(RefereeGestures(pk, "right_win"), c.rightFlags);
+        EXPECT_EQ(RefereePlayed(*pk.heroManager(), "left_win"), c.leftFlags) << "the killer is the other side's hero";
+        EXPECT_EQ(RefereePlayed(*pk.heroManager(), "right_win"), c.rightFlags);
         NextCase();
     }
 }

@@ -21,27 +21,19 @@
 #include "engine/physics.h"
 #include "engine/renderer.h"
 #include "engine/ui/camera.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect.h"
-#include "tests/battle/units/army_factory_fixture.h"
 #include "tests/battle/view/camera_rig.h"
+#include "tests/battle/view/duel_fixture.h"
 #include "tests/support/battle/gesture_injector.h"
-#include "tests/support/duel_field_templates.h"
-#include "ui/core/UIRoot.h"
 
 namespace army_factory_testing {
 namespace {
 
-constexpr CardFaction kA1 = CardFaction::Army1;
-constexpr CardFaction kA2 = CardFaction::Army2;
-
 // The duel field seen from above by the battle camera, with its floor, and a
 // live gesture listener the tests press, tap and drag through.
-class PKHeroManagerTest : public ArmyFactoryFixture {
+class PKHeroManagerTest : public DuelFixture {
 protected:
     void SetUp() override {
-        ArmyFactoryFixture::SetUp();
-        if (withTemplates) testing_support::WriteDuelFieldTemplates(device_root / "Resources");
+        DuelFixture::SetUp();
         host = eng::SceneObject::create("BattleField");
         auto cam = eng::SceneObject::create("Camera3D", &host->transform());
         cam->add<eng::Camera>();
@@ -61,7 +53,7 @@ protected:
     }
     void TearDown() override {
         manager.reset();
-        ArmyFactoryFixture::TearDown();
+        DuelFixture::TearDown();
     }
 
     // Heroes of a side at these position indices, their display copies made and placed.
@@ -108,7 +100,6 @@ protected:
     std::unique_ptr<testing_support::GestureInjector> gestures;
     std::unique_ptr<PKHeroManager> manager;
     std::vector<std::shared_ptr<BattleCorpsData>> records;
-    bool withTemplates = true;
 };
 
 TEST_F(PKHeroManagerTest, FiveASideWaitInTheirSlotsBehindAlternatingFlagsThatWaveOutOfStep) {
@@ -369,12 +360,7 @@ protected:
     void SetUp() override {
         PKHeroManagerTest::SetUp();
         manager.reset();
-        auto root = eng::SceneObject::create("UIRoot");
-        auto screen = eng::SceneObject::create("ScreenSpace", &root->transform());
-        screen->add<eng::LayoutRect>();
-        screen->add<eng::Canvas>();
-        eng::SceneObject::create("UIPanel", &screen->transform())->add<eng::LayoutRect>();
-        UIRootCtrl::Init();
+        BareUiRoot();
         auto info = std::make_shared<BattleInfo>();
         info->id = "b1";
         battles->cache.Set("b1", info);

@@ -230,4 +230,24 @@ protected:
     std::shared_ptr<BattleFieldController> field;
 };
 
+// The fixture's card tables and builders, reachable from the fixtures of whole battles.
+struct ArmyFactoryCards : ArmyFactoryFixture {
+    using ArmyFactoryFixture::CardTables;
+    using ArmyFactoryFixture::CardTablesWith;
+    using ArmyFactoryFixture::HeroCard;
+    using ArmyFactoryFixture::LoadCardModules;
+    using ArmyFactoryFixture::ShipBattleSceneWithUnits;
+    void TestBody() override {}
+
+    // The "t_config" values a whole battle reads (for CardTablesWith): the
+    // bout's length, the duel's, the morale cap and the cooldown rule.
+    static std::vector<std::pair<std::string, std::string>> BattleConfig(const std::string& battleTime) {
+        return {{"nomal_battle_time", battleTime},
+                {"pvp_battle_time", "90"},
+                {"max_morale", "1000"},
+                {"max_cd_reduce_percent", "30"},
+                {"cd_reduce_factor", "100"}};
+    }
+};
+
 }  // namespace army_factory_testing

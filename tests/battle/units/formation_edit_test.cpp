@@ -30,21 +30,14 @@
 namespace battle_testing {
 namespace {
 
-using army_factory_testing::ArmyFactoryFixture;
+using army_factory_testing::ArmyFactoryCards;
 
 const char* const kSaveDeck = "main.logic_card_and_group.on_saveCardgroup";
-
-struct EditCards : ArmyFactoryFixture {
-    using ArmyFactoryFixture::CardTables;
-    using ArmyFactoryFixture::HeroCard;
-    using ArmyFactoryFixture::ShipBattleSceneWithUnits;
-    void TestBody() override {}
-};
 
 class FormationEditTest : public BattleFixture {
 protected:
     std::vector<ConfigTable> Tables() override {
-        std::vector<ConfigTable> tables = EditCards::CardTables();
+        std::vector<ConfigTable> tables = ArmyFactoryCards::CardTables();
         for (auto& t : BattleFixture::Tables())
             if (t.name != "t_config") tables.push_back(t);
         return tables;
@@ -52,11 +45,9 @@ protected:
 
     void SetUp() override {
         BattleFixture::SetUp();
-        testing_support::LoadModule<ResourceModule>();
-        testing_support::LoadModule<CardModule>();
-        testing_support::LoadModule<BuffModule>();
+        ArmyFactoryCards::LoadCardModules();
         // Every soldier gets its blood bar.
-        EditCards::ShipBattleSceneWithUnits(
+        ArmyFactoryCards::ShipBattleSceneWithUnits(
             device_root / "unit_assets",
             {{"BuildOut/BattlePrefabs/PawnBloodBar.prefab",
               testing_support::award_templates::TemplateText(testing_support::feedback_templates::PawnBar())}});
@@ -71,7 +62,7 @@ protected:
         deck->Num = num;
         deck->Name = "deck" + std::to_string(num);
         for (const auto& [pcid, cell] : heroes) {
-            deck->FormAddHero(EditCards::HeroCard(pcid, 1001), cell);
+            deck->FormAddHero(ArmyFactoryCards::HeroCard(pcid, 1001), cell);
             deck->SetPawnNum(pcid, 2);
         }
         return deck;
@@ -169,7 +160,7 @@ TEST_F(FormationEditTest, AnAddedCardTakesTheFirstFreeOwnCellAndARemovedOneLeave
     Formation();
     auto events = FormEvents();
     auto deck = BattleCardManager::Inst().GetCardgroup("p1");
-    auto card = EditCards::HeroCard("h5", 1001);
+    auto card = ArmyFactoryCards::HeroCard("h5", 1001);
     deck->SetPawnNum("h5", 2);
     ArmyManager::Inst().FormCreateCard(card, "p1", std::nullopt);
     ArmyRef hero = Hero("h5");
@@ -183,7 +174,7 @@ TEST_F(FormationEditTest, AnAddedCardTakesTheFirstFreeOwnCellAndARemovedOneLeave
     EXPECT_EQ(corps->model->CorpsCenter(), hero->movement()->position) << "the hero stands on the corps' centre";
     // The centre is the cell plus the corps' own hero-to-phalanx vector: the
     // same for a like corps on the next free cell.
-    auto twin = EditCards::HeroCard("h6", 1001);
+    auto twin = ArmyFactoryCards::HeroCard("h6", 1001);
     deck->SetPawnNum("h6", 2);
     ArmyManager::Inst().FormCreateCard(twin, "p1", std::nullopt);
     ASSERT_NE(Hero("h6"), nullptr);
@@ -250,14 +241,14 @@ TEST_F(FormationEditTest, NoFreeCellOrAHeroNotOnTheFieldChangesNothing) {
     }
     const size_t corps = ArmyManager::Inst().AllCorps().Count();
     log->clear();
-    ArmyManager::Inst().FormCreateCard(EditCards::HeroCard("h9", 1001), "p1", std::nullopt);
+    ArmyManager::Inst().FormCreateCard(ArmyFactoryCards::HeroCard("h9", 1001), "p1", std::nullopt);
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "no free cell"));
     EXPECT_EQ(ArmyManager::Inst().AllCorps().Count(), corps);
     EXPECT_FALSE(deck->IsContainsHero("h9"));
 
     auto events = FormEvents();
     log->clear();
-    ArmyManager::Inst().FormRemoveCard(EditCards::HeroCard("h9", 1001), "p1");
+    ArmyManager::Inst().FormRemoveCard(ArmyFactoryCards::HeroCard("h9", 1001), "p1");
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "no corps on the field for hero h9"));
     EXPECT_TRUE(events->empty());
     EXPECT_EQ(ArmyManager::Inst().AllCorps().Count(), corps);

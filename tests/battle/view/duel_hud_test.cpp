@@ -18,29 +18,19 @@
 #include "engine/runtime.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
-#include "tests/battle/units/army_factory_fixture.h"
-#include "tests/support/duel_field_templates.h"
+#include "tests/battle/view/duel_fixture.h"
 
 namespace army_factory_testing {
 namespace {
 
-constexpr CardFaction kA1 = CardFaction::Army1;
-constexpr CardFaction kA2 = CardFaction::Army2;
-
-class DuelHudTest : public ArmyFactoryFixture {
+class DuelHudTest : public DuelFixture {
 protected:
-    void SetUp() override {
-        ArmyFactoryFixture::SetUp();
-        // Bouts of 2 s.
-        testing_support::OpenConfigDb(device_root / "config.sqlite", CardTablesWith({{"nomal_battle_time", "2"}}));
-        testing_support::LoadCommonModule();
-        testing_support::WriteDuelFieldTemplates(device_root / "Resources");
-    }
+    // Bouts of 2 s.
+    std::vector<std::pair<std::string, std::string>> DuelConfig() const override { return {{"nomal_battle_time", "2"}}; }
     void TearDown() override {
-        eng::Time::set_time_scale(1);
         if (hud && !IsNone(hud)) hud->DestorySelf();
         hud.reset();
-        ArmyFactoryFixture::TearDown();
+        DuelFixture::TearDown();
     }
 
     template <class T = BattleFieldPKUIController>
@@ -95,8 +85,6 @@ protected:
         start = frame();
         hud->OnBattleStart();
     }
-    // Scaled seconds of frames at the running speed.
-    void Run(float seconds) { Frames(static_cast<int>(std::lround(seconds * 45 / eng::Time::time_scale()))); }
     // The frame a scaled moment falls in at `scale`.
     static int At(float seconds, float scale) { return static_cast<int>(std::lround(seconds * 45 / scale)); }
     // The next case on a new field.
@@ -130,13 +118,6 @@ protected:
             if (!flag || flag->transform().position() != PKHeroManager::kFlagHidePosOnBattle) return false;
         return true;
     }
-    // How often the referee played a state; -1 without a referee.
-    int RefereePlayed(const std::string& state) const {
-        BattleFieldPKRefereeCtrl* referee = manager->GetReferee();
-        if (!referee || !referee->animator()) return -1;
-        const auto& states = referee->animator()->played_states();
-        return static_cast<int>(std::count(states.begin(), states.end(), state));
-    }
     bool parkedAtShowSplit = true;
     std::vector<std::vector<int>> defeated, winners;
     bool decided = false;
@@ -167,8 +148,8 @@ TEST_F(DuelHudTest, TheFirstTransitionAndTheBoutChangeRunOnScaledTime) {
         Near(fired["hideSplit"], {At(3, scale)});
         EXPECT_FLOAT_EQ(pk.LeftCameraRenderTextureParent->transform().local_position().x, -1526);
         EXPECT_FLOAT_EQ(pk.RightCameraRenderTextureParent->transform().local_position().x, 1526);
-        EXPECT_EQ(RefereePlayed("birth"), 1);
-        EXPECT_EQ(RefereePlayed("action"), 1);
+        EXPECT_EQ(RefereePlayed(*manager, "birth"), 1);
+        EXPECT_EQ(RefereePlayed(*manager, "action"), 1);
         Near(fired["army1Audio"], {At(3.5f, scale)});
         Near(fired["army2Audio"], {At(5.5f, scale)});
         EXPECT_GE(cameraUpdates, At(6, scale) - 1) << "the camera follows every frame";
@@ -187,8 +168,8 @@ TEST_F(DuelHudTest, TheFirstTransitionAndTheBoutChangeRunOnScaledTime) {
         Near(fired["army1Audio"], {At(3.5f, scale), death + At(4.5f, scale)});
         Near(fired["army2Audio"], {At(5.5f, scale), death + At(6.5f, scale)});
         Near(fired["heroStart"], {At(1.3f, scale), death + At(4.8f, scale)});
-        EXPECT_EQ(RefereePlayed("birth"), 1) << "the referee is born once";
-        EXPECT_EQ(RefereePlayed("action"), 2);
+        EXPECT_EQ(RefereePlayed(*manager, "birth"), 1) << "the referee is born once";
+        EXPECT_EQ(RefereePlayed(*manager, "action"), 2);
         NextScale();
     }
 }

@@ -43,14 +43,7 @@
 namespace battle_testing {
 namespace {
 
-using army_factory_testing::ArmyFactoryFixture;
-
-struct PhaseCards : ArmyFactoryFixture {
-    using ArmyFactoryFixture::CardTables;
-    using ArmyFactoryFixture::HeroCard;
-    using ArmyFactoryFixture::ShipBattleSceneWithUnits;
-    void TestBody() override {}
-};
+using army_factory_testing::ArmyFactoryCards;
 
 void SetCell(ConfigTable& t, const std::string& id, const std::string& column, const std::string& value) {
     const auto col = std::find(t.columns.begin(), t.columns.end(), column) - t.columns.begin();
@@ -63,7 +56,7 @@ class FormationPhaseTest : public BattleFixture {
 protected:
     std::vector<ConfigTable> Tables() override {
         std::vector<ConfigTable> tables;
-        for (auto& t : PhaseCards::CardTables()) {
+        for (auto& t : ArmyFactoryCards::CardTables()) {
             if (t.name == "t_country" || t.name == "t_function_unlock_config") continue;
             // Hero 1003 is of the second country.
             if (t.name == "t_card_hero_mem_map") SetCell(t, "1003", "country", "2");
@@ -84,11 +77,9 @@ protected:
 
     void SetUp() override {
         BattleFixture::SetUp();
-        testing_support::LoadModule<ResourceModule>();
-        testing_support::LoadModule<CardModule>();
-        testing_support::LoadModule<BuffModule>();
-        PhaseCards::ShipBattleSceneWithUnits(device_root / "unit_assets",
-                                             {{"BuildOut/Shaders/DefaultGray.shader", R"({"name":"UI/DefaultGray"})"}});
+        ArmyFactoryCards::LoadCardModules();
+        ArmyFactoryCards::ShipBattleSceneWithUnits(
+            device_root / "unit_assets", {{"BuildOut/Shaders/DefaultGray.shader", R"({"name":"UI/DefaultGray"})"}});
         bool connected = false;
         RpcClient::inst()->CreateTcpClient(peer.host(), peer.port(), "cn", [&] { connected = true; },
                                            [](const std::string&) {});
@@ -100,7 +91,7 @@ protected:
         auto cards = Modules::Get<CardModule>();
         const int ids[] = {1001, 1002, 1003, 1004, 1001};
         for (int i = 0; i < 5; ++i) {
-            auto card = PhaseCards::HeroCard("h" + std::to_string(i + 1), ids[i]);
+            auto card = ArmyFactoryCards::HeroCard("h" + std::to_string(i + 1), ids[i]);
             card->fightingWithoutGroup = fighting[static_cast<size_t>(i)];
             cards->AddCard(card);
             owned.push_back(card);
@@ -133,7 +124,7 @@ protected:
         auto enemyDeck = std::make_shared<CardGroupModel>();
         for (int i = 1; i <= enemies; ++i) {
             const std::string pcid = "e" + std::to_string(i);
-            enemyDeck->FormAddHero(PhaseCards::HeroCard(pcid, 1001), i);
+            enemyDeck->FormAddHero(ArmyFactoryCards::HeroCard(pcid, 1001), i);
             enemyDeck->SetPawnNum(pcid, 2);
         }
         data.dicBattleCards.Set("p2", enemyDeck);

@@ -17,21 +17,13 @@
 #include "engine/random.h"
 #include "engine/ui/rect.h"
 #include "player/ResUtils.h"
-#include "tests/battle/units/army_factory_fixture.h"
-#include "tests/support/duel_field_templates.h"
+#include "tests/battle/view/duel_fixture.h"
 
 namespace army_factory_testing {
 namespace {
 
-constexpr CardFaction kA1 = CardFaction::Army1;
-constexpr CardFaction kA2 = CardFaction::Army2;
-
-class PKDuelFiguresTest : public ArmyFactoryFixture {
+class PKDuelFiguresTest : public DuelFixture {
 protected:
-    void SetUp() override {
-        ArmyFactoryFixture::SetUp();
-        testing_support::WriteDuelFieldTemplates(device_root / "Resources");
-    }
     // A display copy of a hero from the factory's display path, with its controller (not yet initialised).
     BattleFieldPKHeroModelForShowCtrl& Model(CardFaction side) {
         auto hero = HeroCard(side == kA1 ? "A1" : "E1");
@@ -48,7 +40,6 @@ protected:
         const auto& states = skel->animator()->played_states();
         return static_cast<int>(std::count(states.begin(), states.end(), state));
     }
-    void Run(float seconds) { Frames(static_cast<int>(seconds * 45 + 0.5f)); }
 
     std::vector<ArmyFactory::ArmyResult> units;
 };

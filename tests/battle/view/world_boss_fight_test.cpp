@@ -18,55 +18,28 @@
 #include "battle/core/EventDef.h"
 #include "battle/view/BattleFieldWorldBossBoxCtrl.h"
 #include "battle/view/BattleFieldWorldBossUIController.h"
-#include "cards/CardGroupModel.h"
 #include "engine/perspective_camera.h"
 #include "framework/HotGameObjectExt.h"
-#include "tests/battle/core/battle_fixture.h"
-#include "tests/battle/units/army_factory_fixture.h"
-#include "tests/support/battle/gesture_injector.h"
+#include "tests/battle/fixtures/card_battle_fixture.h"
 
 namespace battle_testing {
 namespace {
 
-using army_factory_testing::ArmyFactoryFixture;
 using Hud = BattleFieldWorldBossUIController;
 
-struct BossCards : ArmyFactoryFixture {
-    using ArmyFactoryFixture::CardTables;
-    using ArmyFactoryFixture::HeroCard;
-    using ArmyFactoryFixture::ShipBattleSceneWithUnits;
-    void TestBody() override {}
-};
-
-class WorldBossFightTest : public BattleFixture {
+class WorldBossFightTest : public CardBattleFixture {
 protected:
-    static constexpr int kFightCap = 45 * 180;
     static constexpr int kSteps[] = {40, 60, 90};
 
-    Clock clock() const override { return {45, 1.0f / 45, 4242, true}; }
-
     std::vector<ConfigTable> Tables() override {
-        std::vector<ConfigTable> tables = BossCards::CardTables();
-        for (auto& t : tables) {
-            if (t.name == "t_config")
-                for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-                         {"nomal_battle_time", "120"}, {"pvp_battle_time", "90"}, {"max_morale", "1000"},
-                         {"max_cd_reduce_percent", "30"}, {"cd_reduce_factor", "100"}})
-                    t.rows.push_back({key, value});
-            // The enemy's hero card is the boss.
+        std::vector<ConfigTable> tables = CardBattleFixture::Tables();
+        // The enemy's hero card is the boss.
+        for (auto& t : tables)
             if (t.name == "t_card_hero_mem_map") {
                 const auto boss = std::find(t.columns.begin(), t.columns.end(), "isBOSS") - t.columns.begin();
                 for (auto& row : t.rows)
                     if (row.front() == "1004") row[static_cast<size_t>(boss)] = "1";
             }
-            if (t.name == "t_skill_mem_map") {
-                t.columns.push_back("need_action");
-                for (auto& row : t.rows) row.push_back("0");
-            }
-        }
-        for (auto& t : BattleFixture::Tables())
-            if (t.name != "t_config") tables.push_back(t);
-        tables.push_back(ConfigTable{"t_scheme_bt_map", {"id", "icon_path"}, {{"1", "scheme_1"}}});
         std::vector<std::vector<std::string>> steps;
         for (int step : kSteps) {
             const std::string n = std::to_string(step);
@@ -77,21 +50,8 @@ protected:
     }
 
     void SetUp() override {
-        BattleFixture::SetUp();
-        testing_support::LoadModule<ResourceModule>();
-        testing_support::LoadModule<CardModule>();
-        testing_support::LoadModule<BuffModule>();
-        BossCards::ShipBattleSceneWithUnits(device_root / "unit_assets");
-    }
-
-    static std::shared_ptr<CardGroupModel> Deck(std::vector<std::pair<std::string, int>> heroes, int cardId) {
-        auto deck = std::make_shared<CardGroupModel>();
-        deck->Num = 1;
-        for (const auto& [pcid, cell] : heroes) {
-            deck->FormAddHero(BossCards::HeroCard(pcid, cardId), cell);
-            deck->SetPawnNum(pcid, 4);
-        }
-        return deck;
+        CardBattleFixture::SetUp();
+        ArmyFactoryCards::ShipBattleSceneWithUnits(device_root / "unit_assets");
     }
 
     // The boxes the hits earn by the bar's rule: at most one step a hit,
@@ -113,13 +73,7 @@ protected:
 
 TEST_F(WorldBossFightTest, TheFightsHitsOnTheBossFillTheBarAndTheSettlementCarriesTheBoxes) {
     eng::Random::set_seed(4242);
-    FinishMatchData data = Match(BattleMode::WorldBoss, "9001", "0");
-    data.mainPid = "p1";
-    data.dicBattleCards.Set("p1", Deck({{"h1", 3}, {"h2", 8}}, 1001));
-    data.dicBattleCards.Set("p2", Deck({{"e1", 3}}, 1004));
-    data.lstPlayerDatas = {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
-                           std::make_shared<BattlePlayer>("p2", "b", 1, "f", BattleTeam::Two, true)};
-    auto battle = Battle::CreateBattle<WorldBossBattle>(data);
+    auto battle = Battle::CreateBattle<WorldBossBattle>(CardMatch(BattleMode::WorldBoss));
     for (int i = 0; i < 400 && battle->machine->index() != Battle::FORMATE; ++i) Frames(1);
     ASSERT_EQ(battle->machine->index(), Battle::FORMATE);
     auto field = BattleFieldController::inst();
@@ -166,17 +120,14 @@ TEST_F(WorldBossFightTest, TheFightsHitsOnTheBossFillTheBarAndTheSettlementCarri
     ASSERT_EQ(battle->machine->index(), Battle::BATTLE);
 
     // The first box to land is tapped open mid-fight.
-    auto touch = eng::SceneObject::create("BattleTouch");
-    testing_support::GestureInjector gestures(HotGameObjectExt::AddHotComponent<BFGestureListener>(*touch));
+    auto gestures = BattleTouch();
     int tapped = -1;
     for (int i = 0; i < kFightCap && battle->machine->index() == Battle::BATTLE; ++i) {
         Frames(1);
         if (tapped >= 0 || hud->_notClickBoxDic.empty()) continue;
         auto first = hud->_notClickBoxDic.begin()->second;
         if (first->isFly()) continue;
-        auto& lens = field->BattleCamera()->owner().require<eng::PerspectiveCamera>();
-        lens.transform().set_position({0, 600, -120});
-        lens.transform().set_rotation(eng::quat_from_euler({90, 0, 0}));
+        auto& lens = LensFromAbove(*field);
         tapped = first->GetBoxIndex();
         gestures.Tap(testing_support::ScreenPointOf(lens, first->gameObject->transform().position()));
         EXPECT_EQ(hud->_notClickBoxDic.count(tapped), 0u) << "the tap opened the landed box";
