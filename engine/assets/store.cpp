@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "engine/anim_events.h"
@@ -755,6 +756,10 @@ std::vector<std::shared_ptr<AssetPack>> AssetPack::open_packs() {
 // ---------------------------------------------------------------- writer
 
 PackWriter& PackWriter::add(std::string asset_path, std::string_view bytes) {
+    // The reader refuses a pack with a path twice, so writing one is refused here, where it is made.
+    const auto norm = normalise(asset_path);
+    for (const auto& [path, data] : entries_)
+        if (norm && normalise(path) == norm) throw std::invalid_argument("asset pack entry twice: " + *norm);
     entries_.emplace_back(std::move(asset_path), std::string(bytes));
     return *this;
 }

@@ -190,6 +190,7 @@ private:
 class PackWriter {
 public:
     explicit PackWriter(std::string name) : name_(std::move(name)) {}
+    // Throws std::invalid_argument for a path already added.
     PackWriter& add(std::string asset_path, std::string_view bytes);
     PackWriter& add_json(std::string asset_path, const Json& json) {
         return add(std::move(asset_path), std::string_view(json::dump(json)));

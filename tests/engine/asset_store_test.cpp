@@ -333,6 +333,10 @@ TEST_F(AssetStoreTest, MalformedPacksAreRefusedWithTheReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.file << ": " << error;
     }
     EXPECT_TRUE(AssetPack::open(write("good.ab", good)));
+    // A pack the reader would refuse for a path twice is not written at all.
+    PackWriter twice("twice.ab");
+    twice.add("ui/a.txt", std::string_view("1"));
+    EXPECT_THROW(twice.add("ui//a.txt", std::string_view("2")), std::invalid_argument);
 }
 
 TEST_F(AssetStoreTest, ScenesOfAnOpenPackLoadByName) {
