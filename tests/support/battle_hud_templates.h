@@ -52,7 +52,7 @@ inline Json Button(const char* name, const char* method, float x, float y, Json 
 }
 
 // The kill banner under the HUD's "killTips": its script and the fields it
-// binds, high on the HUD, clear of the start button.
+// binds, high on the HUD, clear of the start button; hidden until a hero dies.
 inline Json KillTips() {
     return Node("killTips",
                 {At(300, 60, 0, 400), Type("CanvasGroup"),
@@ -66,7 +66,7 @@ inline Json KillTips() {
                 {Node("txtKill", {Rect(200, 40), {{"type", "Text"}, {"font_size", 20}}}, {}, "killTxt"),
                  Image("killerBG", "killKillerBg"), Image("victimBG", "killVictimBg"), Raw("killerRI", "killKiller"),
                  Raw("victimRI", "killVictim"), Image("SlashImg", "killSlash")},
-                "killTips");
+                "killTips", false);
 }
 
 // The HUD of `script` (none: a template that carries no HUD script).
