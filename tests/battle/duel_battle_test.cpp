@@ -2,18 +2,9 @@
 // best-of-five (five a side) from their creation over the duel scene with the
 // army factory's cards, through the bouts the duel HUD drives, to the
 // settlement; the heroes fight with a weapon's attack, so bouts end by deaths.
-// Each run's canonical trace is compared with the same duel's run in a second
-// process of this binary: timers run on the engine's float clock, so two runs
-// agree to the byte when they start at the same engine time, as a new process does.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
+// Each run's canonical trace is compared with a second run of the same duel
+// in the same process, started later on the engine's clock.
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -34,8 +25,6 @@
 #include "tests/battle/units/army_factory_fixture.h"
 #include "tests/support/battle_feedback_templates.h"
 #include "tests/support/card_rows.h"
-
-extern char** environ;
 
 namespace battle_testing {
 namespace {
@@ -71,38 +60,6 @@ protected:
         ArmyFactoryCards::LoadCardModules();
         ArmyFactoryCards::ShipBattleSceneWithUnits(device_root / "unit_assets", {}, Battle::kDuelScene);
         testing_support::WriteBattleFeedbackTemplates(device_root / "Resources");
-    }
-
-    static constexpr const char* kTraceFileVar = "ZR_DUEL_TRACE_FILE";
-    // The trace the disabled test `name` writes in a new process of this binary.
-    std::string TraceOfAnotherProcess(const std::string& name) {
-        const std::filesystem::path file = device_root / (name + ".trace");
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::string_view(*e).rfind("GTEST_", 0) != 0) env.emplace_back(*e);
-        env.push_back(std::string(kTraceFileVar) + "=" + file.string());
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string self = "/proc/self/exe", filter = "--gtest_filter=DuelBattleTest.DISABLED_" + name,
-                    disabled = "--gtest_also_run_disabled_tests";
-        char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, self.c_str(), &quiet, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&quiet);
-        if (spawned != 0) return "spawn failed";
-        int status = 0;
-        waitpid(pid, &status, 0);
-        std::ifstream in(file, std::ios::binary);
-        return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "no trace from the second process";
-    }
-    // In the second process: the run's trace into the file the first one named.
-    static void WriteTrace(const std::string& trace) {
-        if (const char* file = std::getenv(kTraceFileVar)) std::ofstream(file, std::ios::binary) << trace;
     }
 
     static std::shared_ptr<CardGroupModel> Lineup(const std::string& prefix, int count, int cardId) {
@@ -214,7 +171,7 @@ TEST_F(DuelBattleTest, APKDuelIsFoughtBoutByBoutToItsSettlement) {
         EXPECT_FALSE(texture->is_created()) << "released with the field";
     }
     EXPECT_TRUE(first.battleGone);
-    EXPECT_EQ(first.trace, TraceOfAnotherProcess("PKTrace")) << "the same seed, the same duel";
+    EXPECT_EQ(first.trace, OneRun<PKBattle>(BattleMode::PK, 3, "p2").trace) << "the same seed, the same duel";
 }
 
 TEST_F(DuelBattleTest, ABestOfFiveEndsAtThreeWinsWithItsWinInfo) {
@@ -226,12 +183,8 @@ TEST_F(DuelBattleTest, ABestOfFiveEndsAtThreeWinsWithItsWinInfo) {
     EXPECT_EQ(Count(first.trace, " bout "), 3) << first.trace;
     EXPECT_EQ(Count(first.trace, " dead "), 3) << "every bout ends by a death\n" << first.trace;
     EXPECT_TRUE(first.battleGone);
-    EXPECT_EQ(first.trace, TraceOfAnotherProcess("BO5Trace"));
+    EXPECT_EQ(first.trace, OneRun<BO5Battle>(BattleMode::BO5, 5, "p2").trace);
 }
-
-// Run only by the two tests above, in a process of their own.
-TEST_F(DuelBattleTest, DISABLED_PKTrace) { WriteTrace(OneRun<PKBattle>(BattleMode::PK, 3, "p2").trace); }
-TEST_F(DuelBattleTest, DISABLED_BO5Trace) { WriteTrace(OneRun<BO5Battle>(BattleMode::BO5, 5, "p2").trace); }
 
 }  // namespace
 }  // namespace battle_testing
