@@ -88,7 +88,10 @@ std::optional<std::string> ZlibCompress::DecompressString(std::string_view Sourc
     if (!packed) throw eng::FormatError("The input is not a valid Base-64 string.");
     auto plain = DecompressBytes(*packed, outputCap);
     if (!plain) return std::nullopt;
-    return eng::text::to_u8(eng::text::to_u16(eng::to_text(*plain)));
+    // Malformed bytes become U+FFFD in place, without a round trip through UTF-16.
+    std::string text = eng::to_text(*plain);
+    eng::text::scrub_utf8(text);
+    return text;
 }
 
 bool ZlibCompress::CompressFile(const std::string& FileName, const std::string& CompressedFileName) {

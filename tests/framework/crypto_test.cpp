@@ -210,6 +210,10 @@ TEST_F(CryptoTest, ZlibTextAndStreamForms) {
     EXPECT_EQ(ZlibCompress::DecompressString(*packed), body);
     EXPECT_THROW(ZlibCompress::DecompressString("%%%"), eng::FormatError);
     EXPECT_EQ(ZlibCompress::DecompressString(eng::crypto::base64_encode(eng::Bytes{9, 9, 9, 9})), std::nullopt);
+    // Bytes that are not UTF-8 read as U+FFFD, each on its own.
+    auto odd = ZlibCompress::CompressBytes(eng::Bytes{'a', 0xFF, 0xC3, 'b', 0xE5, 0xBC, 0xA0});
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(ZlibCompress::DecompressString(eng::crypto::base64_encode(*odd)), "a\xEF\xBF\xBD\xEF\xBF\xBD" "b张");
 
     std::stringstream src(body);
     auto z = ZlibCompress::CompressStream(src);
