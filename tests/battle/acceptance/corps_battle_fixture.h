@@ -129,7 +129,7 @@ protected:
     // takes; h1's passive that only the strike's third mark on a unit casts.
     static constexpr int kH1Skill = 51, kH3Skill = 53, kArcherSkill = 54, kH2Passive = 55, kMarkSkill = 56,
                          kFieldSkill = 60;
-    static constexpr int kMarkCount = 3, kMarkSeconds = 20, kH2Heal = 50;
+    static constexpr int kMarkCount = 3, kMarkSeconds = 20, kH2Heal = 50, kH2HealEvery = 3;
 
     Clock clock() const override { return {45, 1.0f / 45, 42, true}; }
     // The line-up: heroes a side (at most five; beyond the first two they
@@ -211,7 +211,7 @@ protected:
         // h2: the heal on itself at every third damage it suffers.
         CorpsBattleAddRow(passives, WithCells(hero_db::Passive(std::to_string(kH2Passive), "9006",
                                                                std::to_string(kH2Heal), "121"),
-                                              {{"trigger_parameter", std::to_string(kMarkCount)}, {"skill_targets", "1"},
+                                              {{"trigger_parameter", std::to_string(kH2HealEvery)}, {"skill_targets", "1"},
                                                {"issue_type", "3"}, {"duration", "0"}, {"cool", "0"},
                                                {"max_range", "0"}, {"min_range", "0"}, {"radius", "0"},
                                                {"max_tar", "1"}}));

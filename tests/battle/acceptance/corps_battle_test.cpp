@@ -175,9 +175,9 @@ TEST_F(CorpsBattleTest, TheFightKeepsItsInvariantsAndEndsInVictory) {
             EXPECT_EQ(add->status->staticParam, std::to_string(kH2Heal));
             h2Heals.push_back(add->frame);
         }
-    ASSERT_GE(h2Hits.size(), static_cast<size_t>(kMarkCount)) << trace;
-    ASSERT_EQ(h2Casts.size(), h2Hits.size() / kMarkCount);
-    for (size_t i = 0; i < h2Casts.size(); ++i) EXPECT_EQ(h2Casts[i], h2Hits[kMarkCount * (i + 1) - 1]);
+    ASSERT_GE(h2Hits.size(), static_cast<size_t>(kH2HealEvery)) << trace;
+    ASSERT_EQ(h2Casts.size(), h2Hits.size() / kH2HealEvery);
+    for (size_t i = 0; i < h2Casts.size(); ++i) EXPECT_EQ(h2Casts[i], h2Hits[kH2HealEvery * (i + 1) - 1]);
     ASSERT_EQ(h2Heals.size(), h2Casts.size());
     for (size_t i = 0; i < h2Heals.size(); ++i) {
         EXPECT_GE(h2Heals[i], h2Casts[i]);
