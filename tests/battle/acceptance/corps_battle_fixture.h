@@ -7,7 +7,8 @@
 // B to HoldFast, C to Intercept), the HUD's start and the fight, and gives
 // its trace: every battle command with its parameters, the bus events 101,
 // 201, 203, 206 and 207 with their bids, and a hash of every unit's position
-// every 45 frames. A larger line-up (more heroes a side, more soldiers) is
+// every 45 frames. The HUD's deck save goes to a game server peer on
+// 127.0.0.1 that holds its answer. A larger line-up (more heroes a side, more soldiers) is
 // set in a derived fixture's constructor, for the frame benchmark.
 #include <algorithm>
 #include <any>
