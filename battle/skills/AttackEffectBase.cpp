@@ -365,14 +365,18 @@ void AttackEffectBase::destroyThis() {
 }
 
 void AttackEffectBase::EndAllFlights() {
-    std::vector<std::shared_ptr<AttackEffectBase>> flying;
-    for (AttackEffectBase* eff : AttackEffectRegistered())
-        if (auto held = eff->weak_from_this().lock()) flying.push_back(std::move(held));
-    for (const auto& eff : flying) eff->destroyThis();
+    for (const auto& eff : LiveFlights()) eff->destroyThis();
     using Hub = ZRHotUpdateManager<AttackEffectBase>;
     if (auto d = Hub::existingDispatcher())
         if (eng::SceneObject* go = d->gameObject.get()) eng::destroy_now(*go);
     for (ZRTick* tick : {&Hub::updateTick(), &Hub::lateUpdateTick(), &Hub::fixedUpdateTick()}) tick->PopDelta();
+}
+
+std::vector<std::shared_ptr<AttackEffectBase>> AttackEffectBase::LiveFlights() {
+    std::vector<std::shared_ptr<AttackEffectBase>> live;
+    for (AttackEffectBase* eff : AttackEffectRegistered())
+        if (auto held = eff->weak_from_this().lock()) live.push_back(std::move(held));
+    return live;
 }
 
 void AttackEffectBase::RealDestroy() {

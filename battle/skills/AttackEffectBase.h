@@ -48,6 +48,9 @@ public:
     // over; otherwise the order of hits and unit updates within a frame would
     // depend on the battles before.
     static void EndAllFlights();
+    // The flights under way (on the update list), in the order they started.
+    static std::vector<std::shared_ptr<AttackEffectBase>> LiveFlights();
+    bool isLive() const { return _registered; }
 
     eng::Ref<eng::SceneObject> gameObject;
     eng::Transform* transform() const;

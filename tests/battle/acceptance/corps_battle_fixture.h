@@ -7,7 +7,8 @@
 // B to HoldFast, C to Intercept), the HUD's start and the fight, and gives
 // its trace: every battle command with its parameters, the bus events 101,
 // 201, 203, 206 and 207 with their bids, and a hash of every unit's position
-// every 45 frames. A larger line-up (more heroes a side, more soldiers) is
+// every 45 frames. The HUD's deck save goes to a game server peer on
+// 127.0.0.1 that holds its answer. A larger line-up (more heroes a side, more soldiers) is
 // set in a derived fixture's constructor, for the frame benchmark.
 #include <algorithm>
 #include <any>
@@ -26,6 +27,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -46,8 +48,10 @@
 #include "battle/core/EventDef.h"
 #include "battle/skills/ArmyStatus.h"
 #include "battle/skills/ArmyStatusManager.h"
+#include "battle/skills/AttackEffectBase.h"
 #include "battle/skills/SkillManager.h"
 #include "battle/units/CorpsServiceLocator.h"
+#include "battle/view/BattleEffectWithCtrlPool.h"
 #include "battle/view/BattleFieldUIController.h"
 #include "battle/view/KillHeroTip.h"
 #include "cards/CardGroupModel.h"
@@ -56,9 +60,11 @@
 #include "engine/random.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotGameObjectExt.h"
+#include "net/RpcClient.h"
 #include "tests/battle/core/battle_fixture.h"
 #include "tests/battle/units/army_factory_fixture.h"
 #include "tests/support/battle_feedback_templates.h"
+#include "tests/support/game_server_peer.h"
 
 namespace battle_testing {
 
@@ -96,6 +102,18 @@ inline void CorpsBattleCopyRow(ConfigTable& table, const std::string& from, cons
         }
     ADD_FAILURE() << table.name << " has no row " << from;
 }
+// Appends `cells` as a row by column name; a column the table lacks joins it, empty in the older rows.
+inline void CorpsBattleAddRow(ConfigTable& table, const Cells& cells) {
+    for (const auto& [column, value] : cells)
+        if (std::find(table.columns.begin(), table.columns.end(), column) == table.columns.end()) {
+            table.columns.push_back(column);
+            for (auto& row : table.rows) row.emplace_back();
+        }
+    std::vector<std::string> row(table.columns.size());
+    for (const auto& [column, value] : cells)
+        row[static_cast<size_t>(std::find(table.columns.begin(), table.columns.end(), column) - table.columns.begin())] = value;
+    table.rows.push_back(std::move(row));
+}
 inline ConfigTable* CorpsBattleTable(std::vector<ConfigTable>& tables, const std::string& name) {
     for (auto& t : tables)
         if (t.name == name) return &t;
@@ -107,9 +125,12 @@ protected:
     static constexpr int kFightCap = 8100;
     static constexpr int kH1 = 10000101, kH2 = 10000201, kH3 = 30000101, kH4 = 30000201;
     static constexpr int kCorpsA = 10000100, kCorpsB = 10000200, kCorpsC = 30000100, kCorpsD = 30000200;
-    // The skills: h1's active strike and mute, h3's knock-back, and a plain
-    // active of the archers; the strike's Hp row, the mute, the knock-back.
-    static constexpr int kH1Skill = 51, kH3Skill = 53, kArcherSkill = 54, kFieldSkill = 60;
+    // The skills: h1's active strike, mute and mark, h3's knock-back, and a
+    // plain active of the archers; h2's passive heal on every third damage it
+    // takes; h1's passive that only the strike's third mark on a unit casts.
+    static constexpr int kH1Skill = 51, kH3Skill = 53, kArcherSkill = 54, kH2Passive = 55, kMarkSkill = 56,
+                         kFieldSkill = 60;
+    static constexpr int kMarkCount = 3, kMarkSeconds = 20, kH2Heal = 50, kH2HealEvery = 3;
 
     Clock clock() const override { return {45, 1.0f / 45, 42, true}; }
     // The line-up: heroes a side (at most five; beyond the first two they
@@ -130,6 +151,8 @@ protected:
             CorpsBattleSet(heroes, id, "default_pawn_mem_map", troop);
             CorpsBattleSet(heroes, id, "activeSkill", "1," + std::to_string(skill));
         }
+        CorpsBattleSet(heroes, "1001", "passiveSkill0", "1," + std::to_string(kMarkSkill));
+        CorpsBattleSet(heroes, "1002", "passiveSkill0", "1," + std::to_string(kH2Passive));
         ConfigTable& troops = *CorpsBattleTable(tables, "t_card_pawn_mem_map");
         CorpsBattleCopyRow(troops, "1", "6");
         CorpsBattleSet(troops, "6", "ai_id_mem_map", "1");
@@ -154,10 +177,12 @@ protected:
             return WithCells(hero_db::Passive(std::to_string(id), affects, bases, "0"),
                              {{"issue_type", "3"}, {"skill_targets", "3"}, {"radius", "60"}, {"max_range", "60"},
                               {"min_range", "0"}, {"max_tar", "5"}, {"cool", cool}, {"duration", durations},
-                              {"grow_rate_target", "0,0"}, {"need_action", "0"}});
+                              {"grow_rate_target", "0,0,0"}, {"need_action", "0"}});
         };
+        const std::string mark = std::to_string(kMarkCount) + "|" + std::to_string(kMarkSkill);
         *CorpsBattleTable(tables, "t_skill_mem_map") = ConfigTable::FromCells(
-            "t_skill_mem_map", {active(kH1Skill, "9001,9003", "30,1", "0,2", "8"),
+            "t_skill_mem_map", {active(kH1Skill, "9005,9001,9003", mark + ",30,1",
+                                       std::to_string(kMarkSeconds) + ",0,2", "8"),
                                 active(kH3Skill, "9002", "10", "1", "10"), active(kArcherSkill, "0", "10", "0", "8")});
         ConfigTable& affects = *CorpsBattleTable(tables, "t_skill_affect_mem_map");
         for (const Cells& row : std::vector<Cells>{
@@ -172,16 +197,30 @@ protected:
                  WithCells(skill_rows::Affect("9004", "100", "2"), {{"affect_duration_type", "2"}, {"damage_type", "4"}}),
                  // Muted for 2 s, the old value restored.
                  WithCells(skill_rows::Affect("9003", "201", "3"),
-                           {{"affect_duration_type", "1"}, {"attri_conflict_resolution", "1"}})})
+                           {{"affect_duration_type", "1"}, {"attri_conflict_resolution", "1"}}),
+                 // A mark, lasting: its third stack on a unit casts the skill its parameter names.
+                 WithCells(skill_rows::Affect("9005", "2201", "0"), {{"affect_duration_type", "1"}}),
+                 // 50 onto the Hp, a recovery.
+                 WithCells(skill_rows::Affect("9006", "100", "1"), {{"damage_type", "3"}})})
             affects.rows.push_back(ConfigTable::FromCells("x", {row}).rows[0]);
         // The battle's field skill: at the fight's start on every hero.
-        CorpsBattleTable(tables, "t_skill_passive_mem_map")
-            ->rows.push_back(ConfigTable::FromCells(
-                                 "x", {WithCells(hero_db::Passive(std::to_string(kFieldSkill), "9004", "5", "20"),
-                                                 {{"skill_targets", "201"}, {"issue_type", "3"}, {"duration", "3"},
-                                                  {"cool", "0"}, {"max_range", "1000"}, {"min_range", "0"},
-                                                  {"radius", "0"}, {"max_tar", "0"}})})
-                                 .rows[0]);
+        ConfigTable& passives = *CorpsBattleTable(tables, "t_skill_passive_mem_map");
+        CorpsBattleAddRow(passives, WithCells(hero_db::Passive(std::to_string(kFieldSkill), "9004", "5", "20"),
+                                              {{"skill_targets", "201"}, {"issue_type", "3"}, {"duration", "3"},
+                                               {"cool", "0"}, {"max_range", "1000"}, {"min_range", "0"},
+                                               {"radius", "0"}, {"max_tar", "0"}}));
+        // h2: the heal on itself at every third damage it suffers.
+        CorpsBattleAddRow(passives, WithCells(hero_db::Passive(std::to_string(kH2Passive), "9006",
+                                                               std::to_string(kH2Heal), "121"),
+                                              {{"trigger_parameter", std::to_string(kH2HealEvery)}, {"skill_targets", "1"},
+                                               {"issue_type", "3"}, {"duration", "0"}, {"cool", "0"},
+                                               {"max_range", "0"}, {"min_range", "0"}, {"radius", "0"},
+                                               {"max_tar", "1"}}));
+        // h1: nothing of its own sets it off (h1 is never healed); a mark casts it.
+        CorpsBattleAddRow(passives, WithCells(hero_db::Passive(std::to_string(kMarkSkill), "0", "0", "205"),
+                                              {{"skill_targets", "3"}, {"issue_type", "3"}, {"duration", "0"},
+                                               {"cool", "0"}, {"max_range", "60"}, {"min_range", "0"},
+                                               {"radius", "60"}, {"max_tar", "5"}}));
         for (auto& t : BattleFixture::Tables()) {
             if (t.name == "t_config") continue;
             if (t.name == "t_adv_battle_info") CorpsBattleSet(t, "9001", "battle_field_skill", std::to_string(kFieldSkill));
@@ -194,15 +233,31 @@ protected:
         return tables;
     }
 
+    static constexpr const char* kSaveDeck = "main.logic_card_and_group.on_saveCardgroup";
+
     void SetUp() override {
         BattleFixture::SetUp();
         CorpsBattleCards::LoadCardModules();
         // The unit assets and the unit feedback (tips, bars, banners) join the battle scene's packs.
         testing_support::WriteBattleFeedbackTemplates(device_root / "unit_assets");
         CorpsBattleCards::ShipBattleSceneWithUnits(device_root / "unit_assets");
+        // The deck saves go to the game server, which holds its answers: a
+        // read-back landing in whatever frame the bytes happen to arrive
+        // would make the fight depend on the wall clock.
+        peer.reply(kSaveDeck, testing_support::GameServerPeer::Rule(testing_support::GameServerPeer::Rule::Kind::Later));
+        RpcClient::inst()->CreateTcpClient(peer.host(), peer.port(), "cn", [this] { connected = true; },
+                                           [](const std::string&) {});
+        // A fixed count of fixed frames (more only on a slow connect), so the
+        // fight starts on the same clock whenever the connect completes.
+        for (int i = 0; i < 45 || (!connected && i < 45 * 30); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Frames(1);
+        }
+        ASSERT_TRUE(connected) << "no connection to the game server";
     }
     void TearDown() override {
         BattleNet::SetCommandListener(nullptr);
+        peer.release_later();
         HotApp::battleZRLog = false;
         BattleFixture::TearDown();
     }
@@ -407,6 +462,15 @@ protected:
         std::vector<double> formationUs, fightUs;
         std::vector<std::string> acts;
         BattleModule::StatisticsTable own, enemy;
+        // unit: (frame, stacks of h1's strike's marks) at each change, from 0
+        std::map<int, std::vector<std::pair<int, int>>> marks;
+        // The paths of the flights seen under way; the flights under way and
+        // parked once the fight's last frame ran, and once the battle closed.
+        std::set<std::string> flightPaths;
+        size_t liveAfterFight = 0, parkedAfterFight = 0, liveAfterClose = 0, parkedAfterClose = 0;
+        int flightsSeen = 0;
+        // The deck saves the game server got from this run.
+        std::vector<eng::Json> saves;
 
         std::vector<const Cmd*> Commands(SyncCommand kind) const {
             std::vector<const Cmd*> found;
@@ -492,11 +556,36 @@ protected:
             const int morale = corps->model->Morale();
             if (morale < 0 || morale > 100) fail("corps " + std::to_string(bid) + " morale " + std::to_string(morale));
         }
+        // Deliveries: each one under way is live and not parked; each parked
+        // one is ended, off the update list and out of sight.
+        for (const auto& flight : AttackEffectBase::LiveFlights()) {
+            ++seen.flightsSeen;
+            seen.flightPaths.insert(flight->fxPath());
+            if (!flight->isLive() || flight->_hasDestroy) fail("a flight on the update list has ended");
+        }
+        if (BattleEffectWithCtrlPool::HasInstance()) {
+            std::set<std::string> paths = seen.flightPaths;
+            paths.insert(BattleEffectWithCtrlPool::kNullEffect);
+            for (const auto& path : paths)
+                if (const auto* idle = BattleEffectWithCtrlPool::GetInstance().IdleEffects(path))
+                    for (const auto& eff : *idle) {
+                        if (eff->isLive()) fail("a flight of " + path + " is parked and live");
+                        if (!eff->_hasDestroy) fail("a parked flight of " + path + " has not ended");
+                        if (eff->transform() && eff->transform()->position() != BattleEffectWithCtrlPool::_hidePos)
+                            fail("a parked flight of " + path + " is in sight");
+                    }
+        }
     }
 
     // The watches of one frame of the fight.
     void Watch(Observed& seen, int f, std::map<int, float>& hp, std::map<int, int>& mute, BattleFieldUIController& hud) {
         CheckInvariants(seen, f);
+        for (const auto& [bid, unit] : ArmyManager::Inst().AllArmies()) {
+            const auto& statuses = unit->model()->StatusManager();
+            const int stacks = statuses ? statuses->GetMarkStackCount(kH1Skill) : 0;
+            auto& marks = seen.marks[bid];
+            if (marks.empty() ? stacks != 0 : marks.back().second != stacks) marks.emplace_back(f, stacks);
+        }
         seen.ms[f] = BChronosComp::TimeMS();
         seen.h2Cd = RegisteredCooldown(kH2);
         for (const auto& [bid, unit] : ArmyManager::Inst().AllArmies()) {
@@ -595,6 +684,7 @@ protected:
                                                   }),
                                                   owner);
 
+        const size_t savesBefore = peer.requests_for(kSaveDeck).size();
         auto battle = Battle::CreateBattle<AdventureBattle>(CorpsMatch());
         for (int i = 0; i < 400 && battle->machine->index() != Battle::FORMATE; ++i) Frames(1);
         auto field = BattleFieldController::inst();
@@ -615,6 +705,8 @@ protected:
         ArmyManager::Inst().FormCreateCard(h2, "p1", std::nullopt);
         for (const auto& [corps, to] : std::vector<std::pair<int, AISchemeType>>{{kCorpsB, AISchemeType::HoldFast},
                                                                                  {kCorpsC, AISchemeType::Intercept}}) {
+            // As the scheme choice does: the deck stores it, then the corps hears of it.
+            if (corps == kCorpsB) deck->SetAIScheme(h2->pcid, static_cast<int>(to));
             auto scheme = BEventParam::ChangeCorpSchemeParam();
             scheme->corpBID = corps;
             scheme->scheme = to;
@@ -672,13 +764,29 @@ protected:
             ++seen.units;
             seen.aliveAfterSettle += !unit->model()->IsDead;
         }
+        auto parked = [] {
+            return BattleEffectWithCtrlPool::HasInstance() ? BattleEffectWithCtrlPool::GetInstance().IdleCount() : 0;
+        };
+        seen.liveAfterFight = AttackEffectBase::LiveFlights().size();
+        seen.parkedAfterFight = parked();
         BattleNet::SetCommandListener(nullptr);
         battle.reset();
         field.reset();
         UIRoot::Forward(HotInterfaceCommand::MainCity);
         Frames(2);
+        seen.liveAfterClose = AttackEffectBase::LiveFlights().size();
+        seen.parkedAfterClose = parked();
+        // The save left in the fight's first frame; the server has it by now
+        // (waited for without frames, which would move the clock).
+        for (int i = 0; i < 2500 && peer.requests_for(kSaveDeck).size() <= savesBefore; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const auto saves = peer.requests_for(kSaveDeck);
+        seen.saves.assign(saves.begin() + static_cast<std::ptrdiff_t>(std::min(savesBefore, saves.size())), saves.end());
         return trace.str();
     }
+
+    testing_support::GameServerPeer peer;
+    bool connected = false;
 
     static float Sum(const BattleModule::StatisticsTable& table, const char* key) {
         float sum = 0;

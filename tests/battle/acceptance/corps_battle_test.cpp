@@ -97,13 +97,24 @@ TEST_F(CorpsBattleTest, TheFightKeepsItsInvariantsAndEndsInVictory) {
     ASSERT_NE(first, nullptr) << trace;
     EXPECT_GE(first->frame, 8 * 45);
     EXPECT_EQ(first->globalFrame % 5, 0) << "heroes issue in their update passes";
+    // Each issue has its event in its frame, before the statuses the cast
+    // lays; an active, issued from the update pass, before its command too
+    // (a passive set off inside a bus dispatch has its event queued after).
     for (const auto* c : issues) {
         const Observed::Bus* event = nullptr;
         for (const auto* b : seen.Events(BEventID::IssueSkill))
-            if (b->seq < c->seq && std::to_string(b->a) == c->args.at(0) && std::to_string(b->b) == c->args.at(2))
+            if (b->frame == c->frame && std::to_string(b->a) == c->args.at(0) && std::to_string(b->b) == c->args.at(2))
                 event = b;
-        ASSERT_NE(event, nullptr) << "no issue event before " << c->frame;
-        EXPECT_EQ(event->frame, c->frame);
+        ASSERT_NE(event, nullptr) << "no issue event in frame " << c->frame << " of skill " << c->args.at(2);
+        if (c->args.at(1) == std::to_string(static_cast<int>(SkType::Active))) {
+            EXPECT_LT(event->seq, c->seq);
+        }
+        for (const auto* add : seen.Commands(SyncCommand::AddStatus)) {
+            if (add->status && add->frame == c->frame && std::to_string(add->status->skID) == c->args.at(2) &&
+                add->seq > c->seq) {
+                EXPECT_LT(event->seq, add->seq) << "skill " << c->args.at(2) << " frame " << c->frame;
+            }
+        }
     }
     int strikes = 0;
     for (const auto* c : seen.Commands(SyncCommand::AddStatus))
@@ -118,6 +129,85 @@ TEST_F(CorpsBattleTest, TheFightKeepsItsInvariantsAndEndsInVictory) {
     // back in the formation, ticks after h1 in a frame).
     ASSERT_TRUE(seen.h1Issued);
     EXPECT_NEAR(seen.h2CdAfter - seen.h2CdBefore, 0.5f, 1e-4f);
+
+    // h1's strike marks every unit it strikes for 20 s. The third mark on one
+    // unit (h3, struck by the three strikes before it dies) makes h1 cast
+    // the skill the mark names, once in the fight, and takes that unit's
+    // stacks away in the same frame; no other unit reaches three.
+    std::vector<const Observed::Cmd*> markIssues;
+    for (const auto* c : issues)
+        if (c->args.at(0) == std::to_string(kH1) && c->args.at(2) == std::to_string(kMarkSkill)) markIssues.push_back(c);
+    ASSERT_EQ(markIssues.size(), 1u) << trace;
+    const Observed::Cmd* markIssue = markIssues.front();
+    const Observed::Cmd* thirdMark = nullptr;
+    int marksLaid = 0;
+    for (const auto* add : seen.Commands(SyncCommand::AddStatus))
+        if (add->status && add->status->eventType == AffectEventType::Mark) {
+            ++marksLaid;
+            EXPECT_EQ(add->status->skID, kH1Skill);
+            EXPECT_EQ(add->status->staticParam, std::to_string(kMarkCount) + "|" + std::to_string(kMarkSkill));
+            if (add->seq < markIssue->seq) thirdMark = add;
+        }
+    EXPECT_GT(marksLaid, kMarkCount);
+    ASSERT_NE(thirdMark, nullptr);
+    EXPECT_EQ(thirdMark->frame, markIssue->frame);
+    EXPECT_EQ(thirdMark->args.at(1), "\"" + std::to_string(kH3) + "\"");
+    const auto& h3Marks = seen.marks[kH3];
+    ASSERT_EQ(h3Marks.size(), 3u);
+    EXPECT_EQ(h3Marks[0].second, 1);
+    EXPECT_EQ(h3Marks[1].second, kMarkCount - 1);
+    EXPECT_EQ(h3Marks[2], std::make_pair(markIssue->frame, 0)) << "all three stacks go with the issue";
+    for (const auto& [bid, history] : seen.marks)
+        for (const auto& [f, stacks] : history) EXPECT_LT(stacks, kMarkCount) << bid << " frame " << f;
+
+    // h2's passive: at every third damage h2 suffers it heals itself, the
+    // cast in the frame of that damage, the heal on h2 when its delivery
+    // lands, raising h2's Hp in that frame.
+    std::vector<int> h2Hits;
+    for (const auto* b : seen.Events(BEventID::AfterArmyDmg))
+        if (b->a == kH2 && b->damage > 0) h2Hits.push_back(b->frame);
+    std::vector<int> h2Casts, h2Heals;
+    for (const auto* c : issues)
+        if (c->args.at(0) == std::to_string(kH2) && c->args.at(2) == std::to_string(kH2Passive)) h2Casts.push_back(c->frame);
+    for (const auto* add : seen.Commands(SyncCommand::AddStatus))
+        if (add->status && add->status->skID == kH2Passive) {
+            EXPECT_EQ(add->args.at(1), "\"" + std::to_string(kH2) + "\"") << "on h2 itself";
+            EXPECT_EQ(add->status->staticParam, std::to_string(kH2Heal));
+            h2Heals.push_back(add->frame);
+        }
+    ASSERT_GE(h2Hits.size(), static_cast<size_t>(kH2HealEvery)) << trace;
+    ASSERT_EQ(h2Casts.size(), h2Hits.size() / kH2HealEvery);
+    for (size_t i = 0; i < h2Casts.size(); ++i) EXPECT_EQ(h2Casts[i], h2Hits[kH2HealEvery * (i + 1) - 1]);
+    ASSERT_EQ(h2Heals.size(), h2Casts.size());
+    for (size_t i = 0; i < h2Heals.size(); ++i) {
+        EXPECT_GE(h2Heals[i], h2Casts[i]);
+        EXPECT_NE(std::find(seen.hpRises.begin(), seen.hpRises.end(), std::make_pair(h2Heals[i], kH2)), seen.hpRises.end())
+            << "h2's Hp rose with its heal in frame " << h2Heals[i];
+    }
+
+    // The deliveries: every frame each flight was either under way or parked
+    // (the invariants above); none is left under way once the fight is over,
+    // the finished ones wait in the pool, and closing the battle empties it.
+    EXPECT_GT(seen.flightsSeen, 0);
+    EXPECT_EQ(seen.liveAfterFight, 0u);
+    EXPECT_GT(seen.parkedAfterFight, 0u);
+    EXPECT_EQ(seen.liveAfterClose, 0u);
+    EXPECT_EQ(seen.parkedAfterClose, 0u);
+
+    // The HUD's start saved the deck as the formation phase left it at the
+    // game server: h1 on cell 3, h2 back in on the first free cell (1) with
+    // the HoldFast chosen for it, six soldiers each.
+    ASSERT_EQ(seen.saves.size(), 1u);
+    const eng::Json& save = seen.saves.front();
+    EXPECT_EQ(save["rpcCmd"], kSaveDeck);
+    const eng::Json& data = save["data"];
+    EXPECT_EQ(data["player_id"], "p1");
+    EXPECT_EQ(data["cardgroup_num"], 1);
+    EXPECT_EQ(data["groupType"], 0);
+    EXPECT_EQ(data["fighting"], data["groupFighting"]);
+    EXPECT_EQ(data["corps_data"].dump(),
+              R"({"h1":{"pcid":"h1","pos":1,"formation":3,"scheme":1,"pawn_num":6},)"
+              R"("h2":{"pcid":"h2","pos":2,"formation":1,"scheme":2,"pawn_num":6}})");
 
     // A status' removal: the first command 22 of its unit naming its id.
     const auto removals = seen.Commands(SyncCommand::RemoveStatus);

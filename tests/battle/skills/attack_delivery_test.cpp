@@ -336,10 +336,14 @@ TEST_F(AttackDeliveryTest, ACompletedBattleHandsEveryFlightBackAtItsNextTickWith
     auto puncture = Fly(caster, target->gameObject, Skill(p), {0, 0, 0});
     FramesFor(0.2f);
     ASSERT_FALSE(single->_hasDestroy || puncture->_hasDestroy);
+    EXPECT_EQ(AttackEffectBase::LiveFlights(), (std::vector<std::shared_ptr<AttackEffectBase>>{single, puncture}));
+    EXPECT_TRUE(single->isLive() && puncture->isLive());
     field->IsBattleCompleted = true;
     FramesFor(0.05f);
     EXPECT_TRUE(single->_hasDestroy && Idle(single));
     EXPECT_TRUE(puncture->_hasDestroy && Idle(puncture));
+    EXPECT_TRUE(AttackEffectBase::LiveFlights().empty()) << "parked, off the update list";
+    EXPECT_FALSE(single->isLive() || puncture->isLive());
     EXPECT_FALSE(single->_isReached);
     FramesFor(3);
     EXPECT_EQ(Hits(target), 0);
