@@ -1,5 +1,6 @@
 #include "battle/view/BattleSettlementWorldBossCtrl.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <utility>
@@ -104,7 +105,9 @@ void BattleSettlementWorldBossCtrl::Init(std::shared_ptr<BSettlementData> bsData
         if (ExitBtn) ExitBtn->set_active(true);
         return;
     }
-    RpcClient::inst()->RpcWithoutBack(kEnterCommand, {{"battleId", _BSData->battleID}});
+    // Without a connection the boxes go unreported; the replay still runs.
+    if (RpcClient* rpc = RpcClient::inst()) rpc->RpcWithoutBack(kEnterCommand, {{"battleId", _BSData->battleID}});
+    else eng::log::error("world boss settlement of " + _BSData->battleID + ": no server connection");
     RedDotManager::worldBoss().Check();
     // Without the HUD's summary (or with steps that cannot fill a bar) there is
     // nothing to replay or report: only the exit.
@@ -138,7 +141,9 @@ bool BattleSettlementWorldBossCtrl::ReadAwardInfo(const eng::Json& info) {
 }
 
 void BattleSettlementWorldBossCtrl::SendSettlement() {
-    RpcClient::inst()->RpcWait(
+    RpcClient* rpc = RpcClient::inst();
+    if (!rpc) return;
+    rpc->RpcWait(
         kSettleCommand, {{"boxCount", _hadBoxCount}},
         [](const eng::Json& reply) {
             if (!reply.is_null()) ResourceSystem::DeserializeResourceByNetRst(reply, false);
@@ -186,7 +191,9 @@ void BattleSettlementWorldBossCtrl::SetBar(eng::Vec2 size) {
 }
 
 void BattleSettlementWorldBossCtrl::SetBarByDamage() {
-    const float width = _bloodBarMaxDamage > 0 ? _barMaxSizeX * _currentDamage / static_cast<float>(_bloodBarMaxDamage) : 0.f;
+    const float width = _bloodBarMaxDamage > 0
+                            ? _barMaxSizeX * std::min(1.f, _currentDamage / static_cast<float>(_bloodBarMaxDamage))
+                            : 0.f;
     SetBar({width, _tempSize.y});
 }
 
@@ -240,11 +247,8 @@ void BattleSettlementWorldBossCtrl::QuickEnd() {
 void BattleSettlementWorldBossCtrl::OnUpdate(float) {
     if (!_isInAnimation) return;
     _currentDamage += static_cast<float>(_moveSpeed);
-    if (_currentDamage >= static_cast<float>(_totalDamage)) {
-        _currentDamage = static_cast<float>(_totalDamage);
-        Stop();
-    }
-    if (_currentDamage >= static_cast<float>(_bloodBarMaxDamage)) {
+    // Only the boxes the fight earned open: the damage past them fills no box.
+    if (_currentBoxCount < _hadBoxCount && _currentDamage >= static_cast<float>(_bloodBarMaxDamage)) {
         if (_isInQuickAnimation) {
             QuickEnd();
             return;
@@ -255,6 +259,16 @@ void BattleSettlementWorldBossCtrl::OnUpdate(float) {
         _bloodBarMaxDamage = StepOf(_currentBoxCount);
         // A step below 10 would stop the bar for good.
         _moveSpeed = std::max(1, static_cast<int>(static_cast<float>(_bloodBarMaxDamage) * 0.1f));
+    }
+    if (_currentDamage >= static_cast<float>(_totalDamage)) {
+        // The bar caught up with the total while earned boxes are still shut
+        // (steps small beside the speed): they open at once, as in a hurry.
+        if (_currentBoxCount < _hadBoxCount) {
+            QuickEnd();
+            return;
+        }
+        _currentDamage = static_cast<float>(_totalDamage);
+        Stop();
     }
     SetBarByDamage();
     WriteDamage();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/view/BattleSettlementCtrl.h"
+#include "battle/view/BattleSettlementWorldBossCtrl.h"
 #include "tests/support/award_templates.h"
 
 namespace testing_support::settlement_templates {
@@ -81,6 +82,29 @@ inline Json DamageRowTemplate() {
                       tpl::Plain("LogoIsMe", "me", false)});
 }
 
+// The world boss's panel: the damage bar, the award row, the counters, the
+// box icon with its animator, and the exit button at the bottom, hidden
+// until the replay ends.
+inline Json WorldBossTemplate() {
+    Json refs = Json::object();
+    for (const char* name : {"DamageBar", "AwardParent", "ExitBtn", "BoxCount", "Damage", "BoxIcon", "BoxAnim"})
+        refs[name] = tpl::Ref(name);
+    Json exitRect = tpl::Rect(160, 60);
+    exitRect["anchored_position"] = {0, -300};
+    const Json exitClick = {{"type", "Button"},
+                            {"on_click", Json::array({{{"target", {{"ref", "root"}, {"component", "HotBehaviourRef"}}},
+                                                       {"method", "OnClickExitBtn"}}})}};
+    return tpl::Node(
+        "BattleSettlementWorldBoss", {tpl::Rect(), tpl::Script("BattleLogic.BattleSettlementWorldBossCtrl", refs)},
+        {tpl::Node("content", {tpl::Rect()},
+                   {tpl::Node("DamageBar", {tpl::Rect(0, 50)}, {}, "DamageBar"), tpl::Plain("AwardParent", "AwardParent"),
+                    tpl::Node("ExitBtn", {exitRect, tpl::Type("Image"), exitClick}, {}, "ExitBtn",
+                              false),
+                    tpl::Label("BoxCount", "BoxCount"), tpl::Label("Damage", "Damage"), tpl::Image("BoxIcon", "BoxIcon"),
+                    tpl::Node("BoxAnim", {tpl::Rect(), tpl::Type("Animator")}, {}, "BoxAnim")})},
+        "root");
+}
+
 // Asset path -> template text, as the packs carry them.
 inline std::vector<std::pair<std::string, std::string>> SettlementFiles() {
     std::vector<std::pair<std::string, std::string>> files{
@@ -88,7 +112,9 @@ inline std::vector<std::pair<std::string, std::string>> SettlementFiles() {
         {std::string(BattleFailItemCtrl::kPath) + ".prefab", tpl::TemplateText(FailItemTemplate())},
         {std::string(BattleEndExpeditionCardItem::kPath) + ".prefab", tpl::TemplateText(ExpeditionItemTemplate())},
         {std::string(PVEPlayerDamageRecordCtrl::kPath) + ".prefab", tpl::TemplateText(DamageRowTemplate())},
-        {"BuildOut/SpriteAtlas/UIBattleAtlas.spriteatlas", R"({"any_name": true})"}};
+        {std::string(BattleLogic::BattleSettlementWorldBossCtrl::kPath) + ".prefab", tpl::TemplateText(WorldBossTemplate())},
+        {"BuildOut/SpriteAtlas/UIBattleAtlas.spriteatlas", R"({"any_name": true})"},
+        {"BuildOut/SpriteAtlas/UIBattleWorldBoss.spriteatlas", R"({"any_name": true})"}};
     for (const char* icon : {"damage", "BearingDamage", "AddHp", "kill"})
         files.emplace_back(std::string("BuildOut/ScenePrefabs/FinallyDialog/Icon/") + icon + ".prefab",
                            tpl::TemplateText(tpl::Plain(icon)));

@@ -22,25 +22,10 @@ using BattleLogic::BattleSettlementWorldBossCtrl;
 constexpr const char* kSettle = BattleSettlementWorldBossCtrl::kSettleCommand;
 constexpr const char* kEnter = BattleSettlementWorldBossCtrl::kEnterCommand;
 
-Json WorldBossTemplate() {
-    Json refs = Json::object();
-    for (const char* name : {"DamageBar", "AwardParent", "ExitBtn", "BoxCount", "Damage", "BoxIcon", "BoxAnim"})
-        refs[name] = tpl::Ref(name);
-    return tpl::Node("BattleSettlementWorldBoss", {tpl::Rect(), tpl::Script("BattleLogic.BattleSettlementWorldBossCtrl", refs)},
-                     {tpl::Node("content", {tpl::Rect()},
-                                {tpl::Node("DamageBar", {tpl::Rect(0, 50)}, {}, "DamageBar"),
-                                 tpl::Plain("AwardParent", "AwardParent"), tpl::Plain("ExitBtn", "ExitBtn", false),
-                                 tpl::Label("BoxCount", "BoxCount"), tpl::Label("Damage", "Damage"),
-                                 tpl::Image("BoxIcon", "BoxIcon"),
-                                 tpl::Node("BoxAnim", {tpl::Rect(), tpl::Type("Animator")}, {}, "BoxAnim")})});
-}
-
 class WorldBossSettlementTest : public SettlementTest {
 protected:
     void SetUp() override {
         SettlementTest::SetUp();
-        tpl::WriteTemplate(store(), std::string(BattleSettlementWorldBossCtrl::kPath) + ".prefab", WorldBossTemplate());
-        tpl::WriteFile(store() / "BuildOut/SpriteAtlas/UIBattleWorldBoss.spriteatlas", R"({"any_name": true})");
         peer.reply(kSettle, Rule(Rule::Kind::Now, "", Json::object()));
     }
     // The HUD's summary for steps 1000, 2000, 3000.
@@ -157,6 +142,38 @@ TEST_F(WorldBossSettlementTest, EdgesOfTheReplay) {
         EXPECT_EQ(panel->Damage->text, c.damage);
         EXPECT_FLOAT_EQ(panel->DamageBar->size_delta().x, 0.f);
         EXPECT_EQ(Awards(*panel), c.awards);
+    }
+}
+
+// Only the boxes the fight earned open, however far a frame carries the bar:
+// steps small beside the first frame's 1000 open the rest at once, and damage
+// past the earned boxes fills the bar but opens none.
+TEST_F(WorldBossSettlementTest, TheReplayOpensTheEarnedBoxesNoMoreNoFewer) {
+    struct Case {
+        const char* name;
+        Json info;
+        int count;
+        std::string damage;
+        float width;
+    };
+    const std::vector<Case> cases{
+        {"small steps",
+         Json{{"boxCount", 3}, {"damageArr", {40, 60, 90}}, {"awardArr", {"5,1,1", "5,1,2", "5,1,3"}},
+              {"boxIconArr", {"b1", "b2", "b3"}}, {"boxMoneyArr", {1, 2, 3}}, {"totalDamage", 250}},
+         3, "60/90", 580.f},
+        {"damage past the earned box", AwardInfo(1, 3500), 1, "2500/2000", 870.f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto panel = Open(c.info);
+        ASSERT_TRUE(panel);
+        Replay(*panel, 500);
+        EXPECT_FALSE(panel->_isInAnimation);
+        EXPECT_TRUE(panel->ExitBtn->active_self());
+        EXPECT_EQ(panel->_currentBoxCount, c.count);
+        EXPECT_EQ(panel->BoxCount->text, std::to_string(c.count));
+        EXPECT_EQ(panel->Damage->text, c.damage);
+        EXPECT_FLOAT_EQ(panel->DamageBar->size_delta().x, c.width);
     }
 }
 
