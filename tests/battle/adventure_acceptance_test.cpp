@@ -165,8 +165,10 @@ TEST_F(AdventureAcceptanceTest, TheBattleIsFoughtToVictorySettledAndLeftBackToTh
     EXPECT_LE(seen.settled, seen.killShot + 2);
     EXPECT_EQ(seen.settledResult, BattleResult::VICTORY);
 
+    // The sound's clip loads asynchronously: it plays some frames after the panel.
     ASSERT_TRUE(Wait([&] {
-        return run.settlement->shown() && Modules::BattleModule()->CheckAdvBattlePassed(world::kBattleId);
+        return run.settlement->shown() && Modules::BattleModule()->CheckAdvBattlePassed(world::kBattleId) &&
+               Plays("BattleVictoryTip") > 0;
     }));
     ASSERT_TRUE(run.settlement->wrapper1);
     EXPECT_TRUE(run.settlement->wrapper1->victoryPanel->active_self());
@@ -200,7 +202,7 @@ TEST_F(AdventureTimeoutAcceptanceTest, TheBattleRunsOutOfTimeAndIsSettledAsADefe
     EXPECT_EQ(run.result, BattleResult::TIMEOUT);
     ASSERT_TRUE(Wait([&] { return run.settlement->shown() && run.settlement->wrapper1; }));
     auto& panel = *run.settlement->wrapper1;
-    ASSERT_TRUE(Wait([&] { return panel.FailurePanel && panel.FailurePanel->active_self(); }));
+    ASSERT_TRUE(Wait([&] { return panel.FailurePanel && panel.FailurePanel->active_self() && Plays("BattleDefeatTip") > 0; }));
     EXPECT_FALSE(panel.victoryPanel->active_self());
     ASSERT_TRUE(panel.failItemCon);
     ASSERT_EQ(panel.failItemCon->transform().child_count(), 1u) << "one of the two rows is shown";
