@@ -355,8 +355,12 @@ void BattleFieldPKUIController::PlayTransition(bool first) {
         After(kNextArmy2Voice, [this] { PKUIFire(_playArmy2Audio); });
         return;
     }
+    // The referee waits hidden until it comes on with its birth clip.
     After(kRefereeDelay, [this] {
-        if (auto* referee = _heroManager ? _heroManager->GetReferee() : nullptr) referee->PlayBirth();
+        auto* referee = _heroManager ? _heroManager->GetReferee() : nullptr;
+        if (!referee) return;
+        if (referee->gameObject) referee->gameObject->set_active(true);
+        referee->PlayBirth();
     });
     After(kFirstArmy1Voice, [this] { PKUIFire(_playArmy1Audio); });
     After(kFirstArmy2Voice, [this] { PKUIFire(_playArmy2Audio); });

@@ -68,8 +68,8 @@ protected:
         boss::AddTo(tables);
         return tables;
     }
-    const char* HudStart() const override { return kBossHudStart; }
-    void WritePackedFiles(const std::filesystem::path& packed) override {
+    std::string HudStart() const override { return kBossHudStart; }
+    void AddAssets(const std::filesystem::path& packed, std::vector<std::pair<std::string, std::string>>&) override {
         testing_support::adv_battle_templates::WriteTemplates(packed);
     }
     void SetUp() override {

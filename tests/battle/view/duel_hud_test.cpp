@@ -330,5 +330,27 @@ TEST_F(DuelHudTest, BestOfFiveWinsFlyToTheirIconsInOrderAndTheTieBreakAddsAnEffe
     EXPECT_EQ(bo5.SideOfCurrentHero(102), CardFaction::Undefined);
 }
 
+// The referee waits hidden through the first clouds and comes on with its
+// birth clip 1.5 s in, at both speeds.
+TEST_F(DuelHudTest, TheRefereeStaysHiddenUntilItComesOnWithItsBirthClip) {
+    for (float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        Hud(BattleMode::PK);
+        BattleFieldPKRefereeCtrl* referee = manager->GetReferee();
+        ASSERT_NE(referee, nullptr);
+        ASSERT_NE(referee->gameObject, nullptr);
+        Begin(scale);
+        Run(1.4f);
+        EXPECT_FALSE(referee->gameObject->active_self()) << "before its birth clip";
+        EXPECT_EQ(RefereePlayed("birth"), 0);
+        Run(0.2f);
+        EXPECT_TRUE(referee->gameObject->active_self());
+        EXPECT_EQ(RefereePlayed("birth"), 1);
+        Run(3);
+        EXPECT_TRUE(referee->gameObject->active_self()) << "it stays on for the bouts";
+        NextScale();
+    }
+}
+
 }  // namespace
 }  // namespace army_factory_testing
