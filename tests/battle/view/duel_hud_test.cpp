@@ -342,10 +342,10 @@ TEST_F(DuelHudTest, TheRefereeStaysHiddenUntilItComesOnWithItsBirthClip) {
         Begin(scale);
         Run(1.4f);
         EXPECT_FALSE(referee->gameObject->active_self()) << "before its birth clip";
-        EXPECT_EQ(RefereePlayed("birth"), 0);
+        EXPECT_EQ(RefereePlayed(*manager, "birth"), 0);
         Run(0.2f);
         EXPECT_TRUE(referee->gameObject->active_self());
-        EXPECT_EQ(RefereePlayed("birth"), 1);
+        EXPECT_EQ(RefereePlayed(*manager, "birth"), 1);
         Run(3);
         EXPECT_TRUE(referee->gameObject->active_self()) << "it stays on for the bouts";
         NextScale();
