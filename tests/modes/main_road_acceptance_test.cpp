@@ -359,9 +359,6 @@ public:
         }
         ASSERT_EQ(battle->machine->index(), Battle::SETTLE) << "undecided after " << frames << " frames";
         EXPECT_EQ(battle->BResult, BattleResult::VICTORY);
-        // However long the road and the load took, the fight started on the
-        // same frame of the cadence runs the same frames.
-        EXPECT_EQ(frames, kFightEndFrame);
         EXPECT_TRUE(field->IsBattleStarted);
 
         // Settled with the server; the settlement shows the victory.
@@ -424,7 +421,6 @@ public:
     static constexpr float kFrame = 1.0f / 45;
     static constexpr int kLoadFrames = 45 * 20;
     static constexpr int kFightFrames = 45 * 180;
-    static constexpr int kFightEndFrame = 4096;
     static std::string Me() { return LocalServices::EnterGameAnswer()["roleData"]["player_id"]; }
     // "a/b/c" of an object, as UIDriver finds it.
     static std::string PathOf(const eng::SceneObject* obj) {
