@@ -171,6 +171,10 @@ protected:
         CorpsBattleCopyRow(attacks, "41", "42");
         CorpsBattleSet(attacks, "42", "max_range", "40");
         CorpsBattleSet(attacks, "42", "ballistic", "2");
+        // The arc: a horizontal speed of 30 and a downward pull of 120, so a
+        // shot at the full 40 is in the air for 4/3 s. Without them the arc
+        // would end as it starts.
+        CorpsBattleSet(attacks, "42", "ballistic_parameter", "30,120");
         // The actives, issued without an action (no animator plays them here).
         auto active = [](int id, const std::string& affects, const std::string& bases, const std::string& durations,
                          const std::string& cool) {
@@ -240,6 +244,10 @@ protected:
         CorpsBattleCards::LoadCardModules();
         // The unit assets and the unit feedback (tips, bars, banners) join the battle scene's packs.
         testing_support::WriteBattleFeedbackTemplates(device_root / "unit_assets");
+        // The null effect the archers' volleys aim at, placed on the ground point.
+        testing_support::award_templates::WriteTemplate(device_root / "unit_assets",
+                                                         BattleEffectWithCtrlPool::kNullEffect,
+                                                         testing_support::award_templates::Node("NullEffect", eng::Json::array()));
         CorpsBattleCards::ShipBattleSceneWithUnits(device_root / "unit_assets");
         // The deck saves go to the game server, which holds its answers: a
         // read-back landing in whatever frame the bytes happen to arrive
@@ -469,6 +477,8 @@ protected:
         std::set<std::string> flightPaths;
         size_t liveAfterFight = 0, parkedAfterFight = 0, liveAfterClose = 0, parkedAfterClose = 0;
         int flightsSeen = 0;
+        // (frame, caster) for each arc under way at the end of that frame.
+        std::set<std::pair<int, int>> arcs;
         // The deck saves the game server got from this run.
         std::vector<eng::Json> saves;
 
@@ -561,6 +571,7 @@ protected:
         for (const auto& flight : AttackEffectBase::LiveFlights()) {
             ++seen.flightsSeen;
             seen.flightPaths.insert(flight->fxPath());
+            if (flight->_ballisticType == AttackBallistic::Parabola) seen.arcs.emplace(f, flight->_casterBid);
             if (!flight->isLive() || flight->_hasDestroy) fail("a flight on the update list has ended");
         }
         if (BattleEffectWithCtrlPool::HasInstance()) {
@@ -720,6 +731,9 @@ protected:
         // The HUD: auto casting on, then its start button.
         if (!hud->IsAutoSkill) hud->OnClickSwitchAutoSkill();
         trace << "auto " << hud->IsAutoSkill << "\n";
+        // The formation phase takes as many frames as the loads need: the
+        // fight starts on the same phase of the tick counter each run.
+        while (HotBehaviour::frameCount % 10 != 0) Frames(1);
         std::map<int, float> hp;
         std::map<int, int> mute;
         for (const auto& [bid, unit] : ArmyManager::Inst().AllArmies()) hp[bid] = unit->model()->GetDynamic(AttributeType::Hp);

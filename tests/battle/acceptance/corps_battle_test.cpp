@@ -194,6 +194,25 @@ TEST_F(CorpsBattleTest, TheFightKeepsItsInvariantsAndEndsInVictory) {
     EXPECT_EQ(seen.liveAfterClose, 0u);
     EXPECT_EQ(seen.parkedAfterClose, 0u);
 
+    // The archers: the soldiers of B and D shoot their arcs at the ground
+    // point their corps aims at, and an arc that comes down by an enemy hits
+    // it. Every blow such a soldier deals is on the other army and comes
+    // down from an arc of its own that was under way in the frame before.
+    auto soldierOf = [](int corps, int bid) { return bid / 100 * 100 == corps && bid != corps + 1; };
+    for (const int corps : {kCorpsB, kCorpsD}) {
+        int arcFrames = 0, blows = 0;
+        for (const auto& [f, caster] : seen.arcs) arcFrames += soldierOf(corps, caster);
+        for (const auto* b : seen.Events(BEventID::AfterArmyDmg)) {
+            if (!soldierOf(corps, b->b) || b->damage <= 0) continue;
+            ++blows;
+            EXPECT_NE(b->a / 10000000, corps / 10000000) << b->b << " struck its own side in frame " << b->frame;
+            EXPECT_TRUE(seen.arcs.count({b->frame - 1, b->b}))
+                << b->b << " struck " << b->a << " in frame " << b->frame << " with no arc of its own under way";
+        }
+        EXPECT_GT(arcFrames, 0) << "the soldiers of corps " << corps << " shot no arc";
+        EXPECT_GT(blows, 0) << "no arc of a soldier of corps " << corps << " struck an enemy";
+    }
+
     // The HUD's start saved the deck as the formation phase left it at the
     // game server: h1 on cell 3, h2 back in on the first free cell (1) with
     // the HoldFast chosen for it, six soldiers each.
@@ -220,9 +239,12 @@ TEST_F(CorpsBattleTest, TheFightKeepsItsInvariantsAndEndsInVictory) {
 
     // The battle-field skill, cast once as the fight starts, on the four
     // heroes: its per-second status hits at once, then in the unit ticks
-    // once a second has passed since the last change (at 45 frames a second
-    // and a tick every 5th frame, 1.11 s and 2.22 s), and leaves at 3 s
-    // before a third change, restoring nothing.
+    // once a second has passed since the last change, and leaves at 3 s
+    // before a third change, restoring nothing. The start is clicked on a
+    // frame count that is a multiple of 10, so the unit ticks (every 5th
+    // frame) fall on the fight's frames 3, 8, 13, ...; the battle clock
+    // steps 44 ms every 2nd frame: 977 ms at frame 43, 1111 ms at 48, 2089 ms
+    // at 93 and 2222 ms at 98.
     std::vector<int> fieldTargets;
     for (const auto* add : seen.Commands(SyncCommand::AddStatus)) {
         if (!add->status || add->status->skID != kFieldSkill) continue;
@@ -235,7 +257,7 @@ TEST_F(CorpsBattleTest, TheFightKeepsItsInvariantsAndEndsInVictory) {
                 ticks.push_back(c->frame);
                 EXPECT_EQ(c->args.at(3), "1") << "one second at a time";
             }
-        EXPECT_EQ(ticks, (std::vector<int>{50 - 6, 100 - 6})) << bid;
+        EXPECT_EQ(ticks, (std::vector<int>{48, 98})) << bid;
         const auto* r = removal(*add);
         ASSERT_NE(r, nullptr) << bid;
         EXPECT_GE(seen.ms[r->frame] - add->ms, 3000);

@@ -9,6 +9,7 @@
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
 #include "battle/SkillAffect.h"
+#include "battle/skills/AttackEffectBase.h"
 #include "battle/view/BattleEffectWithCtrlPool.h"
 #include "battle/view/KillSceneEffectManager.h"
 #include "cards/SkillInfo.h"
@@ -286,6 +287,31 @@ TEST_F(UnitAttackTest, PawnArchersShootAtTheGroundPointWhileTheirHeroLives) {
     ASSERT_EQ(effects->size(), 1u);
     EXPECT_EQ(effects->back(), shot);
     EXPECT_EQ(shot->_target, target.army) << "a hero gone: the archer aims at its target again";
+}
+
+TEST_F(UnitAttackTest, WithoutTheNullEffectAPawnArchersVolleyIsDroppedWithTheLoadersError) {
+    // The battle's packs lack the null effect: nothing carries the ground point.
+    Fighting();
+    ArmyManager::Clear();
+    Unit hero = Make(10000101, CardFaction::Army1);
+    Unit archer = Make(10000102, CardFaction::Army1, CardType::Pawn);
+    Unit target = Make(30000101, CardFaction::Army2, CardType::Hero, {0, 0, 30});
+    auto corps = std::make_shared<CorpsServiceLocator>();
+    corps->model->hero = std::static_pointer_cast<HeroServiceLocator>(hero.army);
+    archer.model->OnCorpsLoadFinish(corps);
+    archer.model->AtkSkills = {Skill(50, static_cast<int>(AttackBallistic::Parabola))};
+    archer.model->IsAttackReady = true;
+    archer.model->AttackTarget = target.army;
+    archer.model->TargetCoordinate = {7, 4, 9};
+    archer.ctrl->IssueAttack();
+    log->clear();
+    archer.ctrl->ProcessAttackStart(target.army, "0;1");
+    // No flight was started: none under way, none back in the pool.
+    EXPECT_TRUE(AttackEffectBase::LiveFlights().empty());
+    EXPECT_FALSE(BattleEffectWithCtrlPool::HasInstance() && BattleEffectWithCtrlPool::GetInstance().IdleCount() > 0);
+    // Not silent: every dropped volley names the missing template at error level.
+    EXPECT_GE(log->count(eng::LogLevel::Error, "资源加载失败: BuildOut/Art/Effect_q41/NullEffect"), 1);
+    EXPECT_EQ(target.model->Hp.get(), 1000);
 }
 
 TEST_F(UnitAttackTest, PersonalitySoundsAndSyncedIssues) {
