@@ -519,9 +519,14 @@ public:
     void MainCityAndBack() {
         constexpr const char* kFooterMainCity = "Btn_MainCity";
         constexpr const char* kFooterAdventure = "Btn_Adventure";
+        const size_t scenes = services->game.requests_for(kCityScene).size();
         ASSERT_TRUE(ClickWhenReady(kFooterMainCity));
         ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
-        ASSERT_TRUE(pump.Pump([] { return MainCityTMSceneCtrl::inst() && OpenMasks().empty(); }));
+        // The scene's request goes out once its controller starts, which a loaded machine can put off.
+        ASSERT_TRUE(pump.Pump([this, scenes] {
+            return MainCityTMSceneCtrl::inst() && OpenMasks().empty() &&
+                   services->game.requests_for(kCityScene).size() > scenes;
+        }));
         const Commands city = Take();
         EXPECT_TRUE(InOrder(city, {kCityBadge, kCityScene})) << Text(city);
         EXPECT_FALSE(Contains(city, LocalServices::kMapDataCmd));
