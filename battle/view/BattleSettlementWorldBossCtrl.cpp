@@ -105,9 +105,7 @@ void BattleSettlementWorldBossCtrl::Init(std::shared_ptr<BSettlementData> bsData
         if (ExitBtn) ExitBtn->set_active(true);
         return;
     }
-    // Without a connection the boxes go unreported; the replay still runs.
-    if (RpcClient* rpc = RpcClient::inst()) rpc->RpcWithoutBack(kEnterCommand, {{"battleId", _BSData->battleID}});
-    else eng::log::error("world boss settlement of " + _BSData->battleID + ": no server connection");
+    RpcClient::inst()->RpcWithoutBack(kEnterCommand, {{"battleId", _BSData->battleID}});
     RedDotManager::worldBoss().Check();
     // Without the HUD's summary (or with steps that cannot fill a bar) there is
     // nothing to replay or report: only the exit.
@@ -141,9 +139,7 @@ bool BattleSettlementWorldBossCtrl::ReadAwardInfo(const eng::Json& info) {
 }
 
 void BattleSettlementWorldBossCtrl::SendSettlement() {
-    RpcClient* rpc = RpcClient::inst();
-    if (!rpc) return;
-    rpc->RpcWait(
+    RpcClient::inst()->RpcWait(
         kSettleCommand, {{"boxCount", _hadBoxCount}},
         [](const eng::Json& reply) {
             if (!reply.is_null()) ResourceSystem::DeserializeResourceByNetRst(reply, false);

@@ -135,8 +135,8 @@ TEST_F(AdventureAcceptanceTest, TheBattleIsFoughtToVictorySettledAndLeftBackToTh
     // The close-up: the killer named in the log, half speed for 2 s of
     // scaled time (4 s, 120 frames of 1/30 s), during which the banner's
     // fade starts 1.5 s after the kill (90 frames); then full speed, the HUD
-    // taken down and the kill shot around the killer. Timers count on the
-    // absolute clock: a frame either way.
+    // taken down and the kill shot around the killer; a frame either way for
+    // the rounding of a delay against the frames' sum.
     EXPECT_EQ(log->count(eng::LogLevel::Info, "killer: "), 1);
     EXPECT_EQ(log->count(eng::LogLevel::Info, "killer: " + std::to_string(killer.Bid) + ", " + killer.Name), 1);
     EXPECT_EQ(log->count(eng::LogLevel::Warning, "no killer, ignore camera anim"), 0);

@@ -69,16 +69,10 @@
 namespace battle_testing {
 
 
-using army_factory_testing::ArmyFactoryFixture;
 using testing_support::WithCells;
 
 // The army factory fixture's card tables and builders, reachable from here.
-struct CorpsBattleCards : ArmyFactoryFixture {
-    using ArmyFactoryFixture::CardTablesWith;
-    using ArmyFactoryFixture::LoadCardModules;
-    using ArmyFactoryFixture::ShipBattleSceneWithUnits;
-    void TestBody() override {}
-};
+using CorpsBattleCards = army_factory_testing::ArmyFactoryCards;
 
 // Cell `column` of the row whose first cell is `id` (none: appends a row copied from `copyOf`).
 inline void CorpsBattleSet(ConfigTable& table, const std::string& id, const std::string& column, const std::string& value) {

@@ -74,6 +74,26 @@ protected:
         duel.a.model->AttackTarget = duel.d.army;
         return duel;
     }
+    // A pawn archer of a living hero's corps, in the fight, its parabola
+    // attack issued at a target 30 along z with the ground point (7, 4, 9).
+    struct Archers {
+        Unit hero, archer, target;
+    };
+    Archers ArcherLine() {
+        Fighting();
+        ArmyManager::Clear();
+        Archers line{Make(10000101, CardFaction::Army1), Make(10000102, CardFaction::Army1, CardType::Pawn),
+                     Make(30000101, CardFaction::Army2, CardType::Hero, {0, 0, 30})};
+        auto corps = std::make_shared<CorpsServiceLocator>();
+        corps->model->hero = std::static_pointer_cast<HeroServiceLocator>(line.hero.army);
+        line.archer.model->OnCorpsLoadFinish(corps);
+        line.archer.model->AtkSkills = {Skill(50, static_cast<int>(AttackBallistic::Parabola))};
+        line.archer.model->IsAttackReady = true;
+        line.archer.model->AttackTarget = line.target.army;
+        line.archer.model->TargetCoordinate = {7, 4, 9};
+        line.archer.ctrl->IssueAttack();
+        return line;
+    }
 };
 
 TEST_F(UnitAttackTest, ADisarmedOrStunnedUnitStaysReadyAndDoesNothing) {
@@ -258,19 +278,7 @@ TEST_F(UnitAttackTest, TheBallisticStartsAtTheAttackAnchorAndCarriesTheParameter
 
 TEST_F(UnitAttackTest, PawnArchersShootAtTheGroundPointWhileTheirHeroLives) {
     Prefab("BuildOut/Art/Effect_q41/NullEffect", "NullEffect");
-    Fighting();
-    ArmyManager::Clear();
-    Unit hero = Make(10000101, CardFaction::Army1);
-    Unit archer = Make(10000102, CardFaction::Army1, CardType::Pawn);
-    Unit target = Make(30000101, CardFaction::Army2, CardType::Hero, {0, 0, 30});
-    auto corps = std::make_shared<CorpsServiceLocator>();
-    corps->model->hero = std::static_pointer_cast<HeroServiceLocator>(hero.army);
-    archer.model->OnCorpsLoadFinish(corps);
-    archer.model->AtkSkills = {Skill(50, static_cast<int>(AttackBallistic::Parabola))};
-    archer.model->IsAttackReady = true;
-    archer.model->AttackTarget = target.army;
-    archer.model->TargetCoordinate = {7, 4, 9};
-    archer.ctrl->IssueAttack();
+    auto [hero, archer, target] = ArcherLine();
     archer.ctrl->ProcessAttackStart(target.army, "0;1");
     // The arrow template is missing here: the pool's null effect carries the shot.
     const auto* effects = BattleEffectWithCtrlPool::GetInstance().IdleEffects(BattleEffectWithCtrlPool::kNullEffect);
@@ -291,19 +299,7 @@ TEST_F(UnitAttackTest, PawnArchersShootAtTheGroundPointWhileTheirHeroLives) {
 
 TEST_F(UnitAttackTest, WithoutTheNullEffectAPawnArchersVolleyIsDroppedWithTheLoadersError) {
     // The battle's packs lack the null effect: nothing carries the ground point.
-    Fighting();
-    ArmyManager::Clear();
-    Unit hero = Make(10000101, CardFaction::Army1);
-    Unit archer = Make(10000102, CardFaction::Army1, CardType::Pawn);
-    Unit target = Make(30000101, CardFaction::Army2, CardType::Hero, {0, 0, 30});
-    auto corps = std::make_shared<CorpsServiceLocator>();
-    corps->model->hero = std::static_pointer_cast<HeroServiceLocator>(hero.army);
-    archer.model->OnCorpsLoadFinish(corps);
-    archer.model->AtkSkills = {Skill(50, static_cast<int>(AttackBallistic::Parabola))};
-    archer.model->IsAttackReady = true;
-    archer.model->AttackTarget = target.army;
-    archer.model->TargetCoordinate = {7, 4, 9};
-    archer.ctrl->IssueAttack();
+    auto [hero, archer, target] = ArcherLine();
     log->clear();
     archer.ctrl->ProcessAttackStart(target.army, "0;1");
     // No flight was started: none under way, none back in the pool.
