@@ -72,10 +72,13 @@ protected:
     // the answer to be handled.
     void Answer(RedDotNode& queue, const eng::Json& items) {
         peer.reply_once(RedDotManager::kInfoCmd, Rule(Rule::Kind::Now, "", eng::Json{{"nodes", items}}));
+        const size_t before = peer.requests_for(RedDotManager::kInfoCmd).size();
         queue.SetDirty();
         Frames(1);
-        ASSERT_TRUE(RedDotManager::running()) << "the batch did not leave";
-        ASSERT_TRUE(Answered());
+        // The local peer may answer within that frame already.
+        ASSERT_TRUE(pump_until_frozen([&] {
+            return peer.requests_for(RedDotManager::kInfoCmd).size() > before && !RedDotManager::running();
+        })) << "the batch did not leave or was not answered";
     }
     static eng::Json Item(const std::string& key, bool flag, int count = 0) {
         return eng::Json{{"key", key}, {"flag", flag}, {"count", count}};
