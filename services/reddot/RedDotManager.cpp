@@ -151,7 +151,7 @@ void RedDotManager::Startup() {
 
 void RedDotManager::CheckAll() {
     zr_calls::Note("RedDotManager.CheckAll");
-    // A node's check may register nothing, but copy anyway: the list is ours.
+    // Copied: a check may reach code that links or unlinks nodes.
     const auto nodes = RedDotStatic().nodes;
     for (const auto& [key, node] : nodes) node->Check();
 }
