@@ -32,7 +32,7 @@
 #include "sdk/TASDK.h"
 #include "services/AnnounceSystem.h"
 #include "services/unlocks/FunctionUnlockManager.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "tools/Options.h"
 #include "ui/Dialogs.h"

@@ -9,7 +9,7 @@
 #include "engine/csnum.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRUtils.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "player/PlayerUi.h"
 #include "player/PlayerUpgradeAwardDialogCtrl.h"
 #include "services/unlocks/FunctionUnlockManager.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 
 namespace {
 

@@ -40,7 +40,7 @@
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "services/SessionManagers.h"
 #include "services/MissionModule.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 
