@@ -2,7 +2,7 @@
 # source by its absolute path, so a batch's text, and with it the compiler
 # cache's entry, belongs to one location of the tree; a fresh clone elsewhere
 # compiled everything again. These batches name a source of the tree by its
-# path from the tree's root (on every target's include path), so two clones
+# path from the tree's root (added to the target's include path), so two clones
 # write the same batches. The batching follows CMake's own: the target's C++
 # sources in order, eight a batch, and a source with options, definitions or
 # include folders of its own (or SKIP_UNITY_BUILD_INCLUSION) compiled alone.
