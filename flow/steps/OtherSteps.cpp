@@ -197,7 +197,7 @@ void OtherNode::ShowNameDialog() {
         eng::rt::Args args{eng::rt::Any::boxed(onNamed, eng::rt::type_of<ZRCallBackBool>())};
         UIUtils::Show(dialog, &args);
     } catch (const eng::Exception& e) {
-        // Without its dialog the step cannot be answered: it fails rather than hold every later flow.
+        // A dialog that cannot be made never answers: the step fails rather than hold every later flow.
         eng::log::error("取名字: " + e.full_text());
         status = EStatus::FAIL;
     }

@@ -296,6 +296,7 @@ TEST_F(StartupAcceptanceTest, AHandOutThatThrowsShowsTheFailureAndEnteringAgainR
 
     services->game.reply(LocalServices::kEnterCmd, Rule(Rule::Kind::Now, "", LocalServices::EnterGameAnswer()));
     ASSERT_TRUE(Pump([] { return UIDriver::PressOk(); })) << "the failure is acknowledged";
+    ASSERT_TRUE(Pump([] { return !UIDriver::AlertOpen(); }));
     ClickEnter();
     ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
     EXPECT_TRUE(HotApp::inst()->isEnterGame);

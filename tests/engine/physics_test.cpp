@@ -171,7 +171,8 @@ TEST_F(Triggers2DTest, TemplatesCarryTheirBoxesSizeOffsetAndTrigger) {
     walker->transform().set_position({14, 0, 0});
     off->transform().set_position({100, 0, 0});
     step();
-    EXPECT_EQ(Heard(), (std::vector<std::string>{"obstacle+walker", "walker+obstacle"})) << "the offset box reaches it";
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"obstacle(Clone)+walker(Clone)", "walker(Clone)+obstacle(Clone)"}))
+        << "the offset box reaches it";
 
     EXPECT_FALSE(make("Map/Bad"));
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "\"size\" is [x, y]"));

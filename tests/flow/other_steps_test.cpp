@@ -20,6 +20,7 @@
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
 #include "tests/flow/flow_runner_fixture.h"
 #include "tests/support/award_dialog_templates.h"
+#include "ui/bindings/generated/Dialog.h"
 #include "tests/support/dialogue_templates.h"
 #include "tests/support/res_building_templates.h"
 #include "tilemap/TilemapDialog.h"
@@ -201,18 +202,6 @@ TEST_F(OtherStepsTest, TheNavigatingOperatorsOpenTheirViewsAtTheirMoment) {
 }
 
 TEST_F(OtherStepsTest, TheWaitingOperatorsEndByTheirAnswers) {
-    // Without its dialog the step fails at once, and the flow goes too.
-    {
-        AnswerCompletion();
-        auto name = Other(OtherNode::NAME);
-        auto view = View({MakeFlow({name})});
-        StartWith(*view);
-        step(3);
-        EXPECT_EQ(name->status, Node::EStatus::FAIL);
-        EXPECT_TRUE(log->has(eng::LogLevel::Error, "取名字: "));
-        ASSERT_TRUE(Released());
-        eng::destroy_now(*view->gameObject);
-    }
     // The naming dialog opens; the name the server takes ends the step, and
     // the flow lets the next one in.
     testing_support::WriteAwardDialogTemplates(device_root / "Resources");

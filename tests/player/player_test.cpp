@@ -17,6 +17,7 @@
 #include "tests/support/ui_root.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
+#include "ui/alerts/AlertManager.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIUtils.h"
 
@@ -72,7 +73,10 @@ protected:
         condition->unlockFuncLevel = {10001, 10002, 10003, 10004};
     }
     // The UI root, for the cases that read the kit's toasts or the current view.
-    void StartUi() { ui = testing_support::StartUiRoot(device_root / "Resources"); }
+    void StartUi() {
+        ui = testing_support::StartUiRoot(device_root / "Resources");
+        AlertManager::set_DefaultCanvas(ui.screen_space->get<eng::Canvas>());
+    }
     static std::vector<std::string> Toasts() {
         std::vector<std::string> out;
         for (AlertBoxMini* toast : AlertBoxMini::Instances())
@@ -228,7 +232,6 @@ TEST_F(PlayerTest, AnUpdateWithoutDataOrWithAnErrorChangesNothing) {
     peer.reply(kUpdate, Rule(Rule::Kind::Now, "X"));
     Update(p);
     EXPECT_EQ(trace, (std::vector<std::string>{"failure:X"}));
-    step();
     EXPECT_EQ(Toasts(), (std::vector<std::string>{"X"})) << "the kit's toast shows the error";
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "更新失败！"));
     EXPECT_EQ(OpenBoxes(), 0);

@@ -277,8 +277,8 @@ TEST_F(UiRootTest, ANewViewThatFailsToEnterShowsTheOldViewAgain) {
     trace.clear();
     SpyView::throwNextEnter = true;
     UIRoot::Forward("B");
-    EXPECT_EQ(trace, (std::vector<std::string>{"B:OnCreate", "A:OnExit", "A:OnHide", "B:OnEnter", "A:OnEnter",
-                                               "A:OnShown"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"B:OnCreate", "A:OnExit", "A:OnHide", "B:OnEnter", "B:OnDispose",
+                                               "A:OnEnter", "A:OnShown"}));
     EXPECT_EQ(current(), "View-A");
     EXPECT_EQ(changes, 0);
     EXPECT_FALSE(UIRoot::loading());

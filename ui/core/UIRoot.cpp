@@ -257,12 +257,12 @@ struct Change {
         auto from = old.lock();
         if (!from || from != s.current || !from->gameObject) return;
         s.loading = true;
-        std::weak_ptr<Change> me = s.latest;
+        // Held by the view's call back, which may come long after this change's own callbacks went.
+        std::shared_ptr<Change> keep = s.latest.lock();
         try {
-            // A call back after the root went (or twice) changes nothing.
-            from->Show(nullptr, from->model, [me] {
-                auto change = me.lock();
-                if (change && change->Latest()) S().loading = false;
+            // A call back after the root went (or a later change began) changes nothing.
+            from->Show(nullptr, from->model, [keep] {
+                if (keep && keep->Latest()) S().loading = false;
             });
         } catch (const eng::Exception& again) {
             // It cannot show either: no view is current, so the next change starts afresh.
