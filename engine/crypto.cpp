@@ -311,4 +311,15 @@ std::optional<Bytes> zlib_inflate(ByteView data, size_t output_cap) {
     }
 }
 
+uint32_t crc32(ByteView data) {
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    // zlib takes at most uInt bytes a call.
+    constexpr size_t kChunk = size_t{1} << 30;
+    for (size_t at = 0; at < data.size(); at += kChunk) {
+        const size_t n = std::min(kChunk, data.size() - at);
+        crc = ::crc32(crc, data.data() + at, static_cast<uInt>(n));
+    }
+    return static_cast<uint32_t>(crc);
+}
+
 }  // namespace eng::crypto

@@ -120,5 +120,7 @@ private:
 // Whole-buffer forms; none on failure.
 std::optional<Bytes> zlib_compress(ByteView data, int level = -1);
 std::optional<Bytes> zlib_inflate(ByteView data, size_t output_cap = kDefaultInflateCap);
+// zlib's CRC-32 of the bytes (the checksum of PNG and gzip).
+uint32_t crc32(ByteView data);
 
 }  // namespace eng::crypto

@@ -404,6 +404,9 @@ std::remove_cvref_t<T> from_any(const Any& a) {
         } else if constexpr (std::is_same_v<E, Routine>) {
             return a.routine();
         } else {
+            // A box of another type must not be reinterpreted as E.
+            if constexpr (detail::is_boxed<E>)
+                if (a.type() != &type_of<E>()) bad_cast(a, type_of<U>());
             return std::static_pointer_cast<E>(a.boxed_ptr());
         }
     } else if constexpr (detail::is_ref<U>::value) {

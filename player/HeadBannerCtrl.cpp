@@ -27,7 +27,6 @@
 #include "player/ResSimpleItem.h"
 #include "framework/ZRTimer.h"
 #include "player/PlayerModule.h"
-#include "player/PlayerUi.h"
 #include "player/ResourceModule.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "services/SessionManagers.h"

@@ -13,10 +13,11 @@
 #include "modes/adventure/AdvTrainLevelSweepDialogCtrl.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
-#include "player/PlayerUi.h"
 #include "player/PlayerUpgradeAwardDialogCtrl.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "services/reddot/RedDotManager.h"
+#include "ui/alerts/AlertManager.h"
+#include "ui/core/UIUtils.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void Player::UpdatePlayerData(std::function<void()> success, std::function<void(
         }),
         ZRCallBackString([alive, failure](const std::string& error) {
             if (!alive()) return;
-            PlayerUi::ShowMini(error, 1.7f);
+            AlertManager::ShowMini(error, 1.7f);
             eng::log::error("更新失败！");
             if (failure) failure(error);
         }));
@@ -82,7 +83,7 @@ void Player::OnUpdateReply(eng::Json rst, const std::function<void()>& success) 
     }
     _model.RefreshPlayerModel(playerInfo);
     if (levelChanged) {
-        if (!PlayerUi::IsBattleScene() && !AdvTrainLevelSweepDialogCtrl::IsExisted()) {
+        if (!UIUtils::IsBattleScene() && !AdvTrainLevelSweepDialogCtrl::IsExisted()) {
             static const eng::Json none;
             const eng::Json& award = rst.is_object() && rst.contains("upgradeAward") ? rst["upgradeAward"] : none;
             const AwardData::List awards = AwardData::Parse(award, ResourceOperationKey::ADD);

@@ -46,6 +46,15 @@ void GrabBlurTexture::GrabEndOfFrame(Callback callback) {
     StartCoroutine(GrabRoutine(std::move(callback)));
 }
 
+std::shared_ptr<eng::RenderTexture> GrabBlurTexture::GrabImmediately() {
+    if (!_blurMaterial) {
+        eng::log::error("none blur material");
+        return nullptr;
+    }
+    if (!isSupport) eng::log::warning("blur effect is not support");
+    return Blur();
+}
+
 eng::Routine GrabBlurTexture::GrabRoutine(Callback callback) {
     co_await eng::end_of_frame();
     auto& m = marquee();

@@ -36,6 +36,9 @@ public:
     const std::vector<Pass>& LastPasses() const { return _passes; }
 
     void GrabEndOfFrame(Callback callback);
+    // The screen as it is now, blurred; none without the blur material. An
+    // unsupported shader only warns: the grab goes on.
+    std::shared_ptr<eng::RenderTexture> GrabImmediately();
 
     // The roll-notice marquee, hidden while the screen is read; installed by
     // the notices, empty until then.

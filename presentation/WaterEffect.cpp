@@ -4,6 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/input.h"
+#include "engine/perspective_camera.h"
+#include "engine/physics.h"
 #include "engine/renderer.h"
 #include "engine/runtime.h"
 
@@ -31,6 +34,7 @@ void WaterEffect::start() {
 
 void WaterEffect::fixed_update() {
     if (!_worker.joinable()) return;
+    if (eng::input::mouse_held(0)) StatPutDrop();
     {
         std::lock_guard lock(_mutex);
         if (_done < _granted) return;
@@ -92,6 +96,23 @@ void WaterEffect::PutDrop(int x, int y) {
             if (d < static_cast<float>(radius))
                 _wave1[Index(cx, cy)] = std::cos(d * std::numbers::pi_v<float> / static_cast<float>(radius));
         }
+}
+
+void WaterEffect::StatPutDrop() {
+    eng::SceneObject* main = eng::Scenes::find_with_tag("MainCamera");
+    auto* lens = main ? main->get<eng::PerspectiveCamera>() : nullptr;
+    if (!lens) return;
+    eng::RaycastHit hit;
+    if (!eng::raycast(lens->screen_point_to_ray(eng::input::mouse_position()), hit, eng::kDefaultRaycastLayers)) return;
+    const eng::Vec3 local = transform().inverse_transform_point(hit.point);
+    const float x = (local.x + 0.5f) * static_cast<float>(_w);
+    const float y = (local.y + 0.5f) * static_cast<float>(_h);
+    // A point so far off that no disc reaches the grid drops nothing (and is
+    // never truncated past the range of int).
+    const float reach = static_cast<float>(std::max(0, radius));
+    auto within = [reach](float v, int size) { return v > -reach - 1 && v < static_cast<float>(size) + reach + 1; };
+    if (!within(x, _w) || !within(y, _h)) return;
+    PutDrop(static_cast<int>(x), static_cast<int>(y));
 }
 
 float WaterEffect::Height(int x, int y) {

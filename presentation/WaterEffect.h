@@ -40,6 +40,10 @@ public:
     // Sets a cosine disc of `radius` around (x, y) in the current field;
     // cells outside 0 .. size - 2 of either axis are left alone.
     void PutDrop(int x, int y);
+    // While the primary pointer is held: the ray of the main camera through
+    // it, at the nearest collider, drops where that point lies on this
+    // surface (local -0.5 .. 0.5 across the grid). Run each fixed step.
+    void StatPutDrop();
 
     // The current height at a cell, once the pass granted last has finished.
     float Height(int x, int y);

@@ -1,12 +1,11 @@
 #pragma once
 // What the map screens ask of the social features before those are built: the
-// friend test and the small chat bar of the main scenes. The friend set is
-// the social issue's to fill; the chat bar only notes its calls.
+// friend test. The friend set is the social issue's to fill. The small chat
+// bar of the main scenes is services/MainSceneMiniChatDialog.h.
 #include <set>
 #include <string>
 
 #include "engine/runtime.h"
-#include "framework/CallRecord.h"
 
 class ChatSystem {
 public:
@@ -16,11 +15,4 @@ public:
         return eng::reset_static<std::set<std::string>, Tag>();
     }
     static bool IsInFriend(const std::string& pid) { return friends().count(pid) > 0; }
-};
-
-class MainSceneMiniChatDialog {
-public:
-    static MainSceneMiniChatDialog& Instance() { return eng::reset_static<MainSceneMiniChatDialog>(); }
-    void OpenMiniChat() { zr_calls::Note("MainSceneMiniChatDialog.OpenMiniChat"); }
-    void CloseMiniChat() { zr_calls::Note("MainSceneMiniChatDialog.CloseMiniChat"); }
 };

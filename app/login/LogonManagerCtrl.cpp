@@ -222,7 +222,8 @@ void LogonManagerCtrl::ShowLogOnErr(const std::string& err) {
     eng::log::info("call ShowLogOnErr");
     if (err.empty()) return;
     eng::log::error(err);
-    AlertManager::Show(err);
+    // A box the player closes: one without a button would cover the login for good.
+    AlertManager::ShowModalWithOnlyOk(err, nullptr);
 }
 
 void LogonManagerCtrl::OnLogonSuccess(const LoginSuccussData& data) {

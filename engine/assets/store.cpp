@@ -9,6 +9,7 @@
 
 #include "engine/anim_events.h"
 #include "engine/audio.h"
+#include "engine/crypto.h"
 #include "engine/video.h"
 #include "engine/assets/template.h"
 #include "engine/assets/unload.h"
@@ -632,6 +633,14 @@ std::shared_ptr<AssetPack> AssetPack::read(const std::string& file, std::string*
         if (!path) return fail("asset pack entry with a refused path: " + file);
         if (off > data_size || size > data_size - off) return fail("asset pack entry outside the file: " + *path);
         if (pack->find(*path) && pack->find(*path)->path == *path) return fail("asset pack entry twice: " + *path);
+        // Bytes damaged in place keep the size and the index: only the checksum tells.
+        if (e.contains("crc32")) {
+            const Json& crc = e["crc32"];
+            if (!crc.is_number_integer() || crc.get<int64_t>() < 0 || crc.get<int64_t>() > 0xFFFFFFFFll)
+                return fail("malformed asset pack entry: " + file);
+            if (crypto::crc32(ByteView(b.data() + pack->data_start_ + off, static_cast<size_t>(size))) != crc.get<int64_t>())
+                return fail("asset pack entry damaged (checksum): " + *path);
+        }
         pack->entries_.push_back({*path, static_cast<size_t>(off), static_cast<size_t>(size)});
     }
     pack->data_ = std::move(*r.bytes);
@@ -776,7 +785,10 @@ Bytes PackWriter::build() const {
     h["entries"] = Json::array();
     uint64_t offset = 0;
     for (auto& [path, bytes] : entries_) {
-        h["entries"].push_back({{"path", path}, {"offset", offset}, {"size", uint64_t{bytes.size()}}});
+        h["entries"].push_back({{"path", path},
+                                {"offset", offset},
+                                {"size", uint64_t{bytes.size()}},
+                                {"crc32", crypto::crc32(ByteView(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))}});
         offset += bytes.size();
     }
     std::string header = json::dump(h);

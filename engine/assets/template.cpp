@@ -4,6 +4,7 @@
 
 #include "engine/assets/widgets.h"
 #include "engine/line_renderer.h"
+#include "engine/physics.h"
 #include "engine/renderer.h"
 #include "engine/internal.h"
 #include "engine/log.h"
@@ -153,6 +154,15 @@ std::map<std::string, ComponentReader, std::less<>>& all_readers() {
         add_reader<LineRenderer>(
             "LineRenderer", [](LineRenderer& c, const Json& s, TemplateReader&) { c.enabled = TemplateReader::flag(s, "enabled", true); },
             [](LineRenderer&, const Json&, TemplateReader&) {});
+        add_reader<BoxCollider2D>(
+            "BoxCollider2D",
+            [](BoxCollider2D& c, const Json& s, TemplateReader& r) {
+                c.enabled = TemplateReader::flag(s, "enabled", true);
+                c.size = ui::read_vec2(s, "size", c.size, r);
+                c.offset = ui::read_vec2(s, "offset", c.offset, r);
+                c.is_trigger = TemplateReader::flag(s, "is_trigger", false);
+            },
+            [](BoxCollider2D&, const Json&, TemplateReader&) {});
         add_reader<UiParticleRenderer>(
             "UIParticles", [](UiParticleRenderer& c, const Json& s, TemplateReader& r) { read_graphic(c, s, r); },
             [](UiParticleRenderer& c, const Json& s, TemplateReader& r) { link_graphic(c, s, r); });

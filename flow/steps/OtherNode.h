@@ -57,6 +57,8 @@ protected:
 
 private:
     void RemoveHideHandler();
+    // The naming dialog, told to end the step by its answer.
+    void ShowNameDialog();
 
     StepRun run_;
     FlowManager::CompletedEvent::Handler forwardMaincity_;

@@ -17,7 +17,7 @@
 #include "modes/adventure/AdventureView.h"
 #include "modes/maincity/MainCityView.h"
 #include "player/HeadManager.h"
-#include "services/PlayerNameDialog.h"
+#include "player/PlayerNameDialog.h"
 #include "services/SessionManagers.h"
 #include "app/Modules.h"
 #include "tilemap/TileUnitItem.h"
@@ -186,6 +186,23 @@ void OtherNode::Show(IStepRunner* item) {
     }
 }
 
+void OtherNode::ShowNameDialog() {
+    const auto alive = run_.Token();
+    auto onNamed = std::make_shared<ZRCallBackBool>([this, alive](bool named) {
+        if (StepRun::Current(alive) && status == EStatus::RUNNING) status = named ? EStatus::SUCCESS : EStatus::FAIL;
+    });
+    try {
+        auto dialog = UIDialog::CreateDialog<PlayerNameDialog>();
+        if (!dialog) throw eng::InvalidOperationError("no name dialog");
+        eng::rt::Args args{eng::rt::Any::boxed(onNamed, eng::rt::type_of<ZRCallBackBool>())};
+        UIUtils::Show(dialog, &args);
+    } catch (const eng::Exception& e) {
+        // A dialog that cannot be made never answers: the step fails rather than hold every later flow.
+        eng::log::error("取名字: " + e.full_text());
+        status = EStatus::FAIL;
+    }
+}
+
 void OtherNode::OnStart(IStepRunner* item) {
     run_.Renew();
     RemoveHideHandler();
@@ -199,9 +216,7 @@ void OtherNode::OnStart(IStepRunner* item) {
         if (runner) runner->reqDic["Cat"] = nullptr;
         status = EStatus::SUCCESS;
     } else if (_operator == NAME) {
-        PlayerNameDialog::Instance().Show([this, alive](bool named) {
-            if (StepRun::Current(alive) && status == EStatus::RUNNING) status = named ? EStatus::SUCCESS : EStatus::FAIL;
-        });
+        ShowNameDialog();
     } else if (_operator == IMPERIAL_TOMB_INFO) {
         Cookie::SetPublic(kTombCookie, std::string());
         UIRoot::Forward(MiracleBuildingGuardView::Command);

@@ -20,7 +20,7 @@
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "net/RpcClient.h"
 #include "player/HeadManager.h"
-#include "services/ChatSystem.h"
+#include "services/MainSceneMiniChatDialog.h"
 #include "services/SessionManagers.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/ZRTileMapEngine.h"

@@ -1,5 +1,6 @@
 #include "modes/maincity/MainCityView.h"
 
+#include "app/login/LogonOversea.h"
 #include "engine/log.h"
 #include "engine/ui/rect.h"
 #include "framework/HotGameObjectExt.h"
@@ -7,6 +8,7 @@
 #include "modes/ModeDialogs.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "services/ChatSystem.h"
+#include "services/MainSceneMiniChatDialog.h"
 #include "services/reddot/RedDotManager.h"
 #include "ui/Dialogs.h"
 #include "ui/core/UIUtils.h"
@@ -37,6 +39,8 @@ void MainCityView::OnShown() {
     MainSceneMiniChatDialog::Instance().OpenMiniChat();
     timeObj.Record("OpenMiniChat");
     timeObj.Record("other2");
+    // A purchase the game server never confirmed is sent again on each visit.
+    if (LogonOversea::isOversea()) LogonOversea::CheckRestoreGooglePay();
     timeObj.Record("CheckRestoreGooglePay");
     timeObj.Print(false);
 }

@@ -4,12 +4,14 @@
 // area list and choice, the TCP session, enter-game; then a restart on the
 // same folders that downloads no pack and signs in by itself. Variants:
 // maintenance at login, FIXING at the version check, a failed pack download,
-// no role yet, and the main city still locked.
+// a damaged pack, an enter-game hand-out that throws, no role yet, and the
+// main city still locked.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -25,6 +27,7 @@
 #include "data/ZRSqlite.h"
 #include "engine/assets/store.h"
 #include "engine/http.h"
+#include "engine/json.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
@@ -316,6 +319,32 @@ TEST_F(StartupAcceptanceTest, AnAccountWithoutARoleGoesToRoleCreationAndKeepsThe
     EXPECT_NE(eng::Scenes::find("MapPlayer"), nullptr);
 }
 
+// An enter-game answer whose hand-out throws (a step refuses its part): the
+// player reads the failure, the login stays usable, and entering again, once
+// the answer is sound, reaches the main city.
+TEST_F(StartupAcceptanceTest, AHandOutThatThrowsShowsTheFailureAndEnteringAgainRetries) {
+    eng::Json broken = LocalServices::EnterGameAnswer();
+    broken["myCards"] = {{"pc1", {{"cardId", "h1"}}}};  // a map where the card module takes a list
+    services->game.reply(LocalServices::kEnterCmd, Rule(Rule::Kind::Now, "", broken));
+    ToAreaAsGuest();
+    ClickEnter();
+    ASSERT_TRUE(Pump([] { return UIDriver::AlertOpen(); })) << UIDriver::CurrentView();
+    EXPECT_NE(UIDriver::AlertText().find("Specified cast is not valid."), std::string::npos) << UIDriver::AlertText();
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "main.logic_player.on_enter: InvalidCastException"));
+    EXPECT_FALSE(MaskOpen());
+    EXPECT_EQ(UIDriver::CurrentView(), LoginView::Command);
+    EXPECT_FALSE(HotApp::inst()->isEnterGame);
+
+    services->game.reply(LocalServices::kEnterCmd, Rule(Rule::Kind::Now, "", LocalServices::EnterGameAnswer()));
+    ASSERT_TRUE(Pump([] { return UIDriver::PressOk(); })) << "the failure is acknowledged";
+    ASSERT_TRUE(Pump([] { return !UIDriver::AlertOpen(); }));
+    ClickEnter();
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    EXPECT_TRUE(HotApp::inst()->isEnterGame);
+    EXPECT_EQ(services->game.requests_for(LocalServices::kEnterCmd).size(), 2u);
+    EXPECT_FALSE(MaskOpen());
+}
+
 TEST_F(StartupAcceptanceTest, AMaintenanceNoticeAtLoginStopsAtItsMessage) {
     services->login.on(kLogon, eng::Json{{"uid", DevWorld::kUid},
                                          {"token", LocalServices::kToken},
@@ -494,8 +523,9 @@ TEST_F(StartupAcceptanceTest, ACorruptPreferencesFileIsReplacedAndThePlayerSigns
 }
 
 // A downloaded pack damaged in place with its size unchanged passes the size
-// check; it is found not to open, fetched again on the same start, and the
-// login view loads.
+// check: zeroed whole it does not open; damaged inside the login template's
+// entry, with its index intact, the entry's checksum finds it. Either way it
+// is fetched again on the same start, and the login view loads.
 TEST_F(StartupAcceptanceTest, ASameSizeCorruptPackIsFetchedAgainOnTheSameStart) {
     StartClient();
     ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
@@ -504,27 +534,57 @@ TEST_F(StartupAcceptanceTest, ASameSizeCorruptPackIsFetchedAgainOnTheSameStart) 
     const std::string name = "hot_sceneprefabs_logon.ab";
     const auto pack = persistent() / "ZRAssetBundles" / name;
     ASSERT_TRUE(std::filesystem::exists(pack));
-    const auto size = std::filesystem::file_size(pack);
-    std::ofstream(pack, std::ios::binary | std::ios::trunc) << std::string(size, '\0');
-    log->clear();
-    const size_t getsBefore = services->download.gets().size();
+    // The last byte of the login template's entry: its closing brace.
+    auto templateEnd = [](const std::string& bytes) {
+        uint32_t headerLength = 0;
+        for (int i = 0; i < 4; ++i) headerLength |= uint32_t{static_cast<uint8_t>(bytes[8 + i])} << (8 * i);
+        const eng::Json header = eng::json::parse(bytes.substr(12, headerLength));
+        for (const auto& e : header["entries"])
+            if (e["path"].get<std::string>().find(std::string(LogonManagerCtrl::kTemplate) + ".") != std::string::npos)
+                return 12 + headerLength + e["offset"].get<size_t>() + e["size"].get<size_t>() - 1;
+        return std::string::npos;
+    };
+    const struct {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        const char* reason;
+    } cases[] = {
+        {"zeroed", [](std::string& b) { b.assign(b.size(), '\0'); }, "not an asset pack"},
+        {"inside an entry",
+         [&](std::string& b) {
+             const size_t at = templateEnd(b);
+             ASSERT_NE(at, std::string::npos) << "the login template is in the pack";
+             b[at] = b[at] == '}' ? ']' : '}';  // the template no longer parses
+         },
+         "asset pack entry damaged (checksum): "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = testing_support::svc::read_file(pack);
+        ASSERT_GT(bytes.size(), 12u);
+        c.damage(bytes);
+        testing_support::svc::write_file(pack, bytes);
+        log->clear();
+        const size_t getsBefore = services->download.gets().size();
 
-    StartClient();
-    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
-    const auto gets = services->download.gets();
-    std::vector<std::string> again(gets.begin() + static_cast<std::ptrdiff_t>(getsBefore), gets.end());
-    EXPECT_EQ(again, (std::vector<std::string>{"/bundles/bundle_config.json", "/bundles/" + name}));
-    EXPECT_TRUE(log->has(eng::LogLevel::Error, "分包无法加载，删除后重新下载："));
-    EXPECT_FALSE(log->has(eng::LogLevel::Error, "界面加载失败"));
-    EXPECT_TRUE(eng::assets::AssetPack::check(pack.string()));
-    EXPECT_FALSE(UIDriver::AlertOpen());
+        StartClient();
+        ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+        const auto gets = services->download.gets();
+        std::vector<std::string> again(gets.begin() + static_cast<std::ptrdiff_t>(getsBefore), gets.end());
+        EXPECT_EQ(again, (std::vector<std::string>{"/bundles/bundle_config.json", "/bundles/" + name}));
+        EXPECT_TRUE(log->has(eng::LogLevel::Error, std::string("分包无法加载，删除后重新下载：") + c.reason));
+        EXPECT_FALSE(log->has(eng::LogLevel::Error, "界面加载失败"));
+        EXPECT_TRUE(eng::assets::AssetPack::check(pack.string()));
+        EXPECT_FALSE(UIDriver::AlertOpen());
 
-    // Mended for good: the next start fetches nothing.
-    const size_t getsMended = services->download.gets().size();
-    StartClient();
-    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
-    for (size_t i = getsMended; i < services->download.gets().size(); ++i)
-        EXPECT_FALSE(services->download.gets()[i].ends_with(".ab")) << services->download.gets()[i];
+        // Mended for good: the next start fetches nothing.
+        const size_t getsMended = services->download.gets().size();
+        StartClient();
+        ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+        for (size_t i = getsMended; i < services->download.gets().size(); ++i)
+            EXPECT_FALSE(services->download.gets()[i].ends_with(".ab")) << services->download.gets()[i];
+        client.reset();
+    }
 }
 
 }  // namespace

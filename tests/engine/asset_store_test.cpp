@@ -312,9 +312,24 @@ TEST_F(AssetStoreTest, MalformedPacksAreRefusedWithTheReason) {
     bad_magic[0] = 'X';
     eng::Bytes truncated(good.begin(), good.begin() + 20);
     eng::Bytes short_data(good.begin(), good.end() - 1);  // the entry runs past the end
-    std::string escape = eng::json::dump(eng::Json{{"entries", {{{"path", "../x"}, {"offset", 0}, {"size", 0}}}}});
-    eng::Bytes escaping(eng::Bytes{'Z', 'R', 'P', 'A', 'C', 'K', '0', '1', static_cast<uint8_t>(escape.size()), 0, 0, 0});
-    escaping.insert(escaping.end(), escape.begin(), escape.end());
+    // A pack made by hand from a header and its data.
+    auto handMade = [](const eng::Json& header, std::string_view data) {
+        const std::string h = eng::json::dump(header);
+        eng::Bytes b{'Z', 'R', 'P', 'A', 'C', 'K', '0', '1', static_cast<uint8_t>(h.size()), 0, 0, 0};
+        b.insert(b.end(), h.begin(), h.end());
+        b.insert(b.end(), data.begin(), data.end());
+        return b;
+    };
+    eng::Bytes escaping = handMade(eng::Json{{"entries", {{{"path", "../x"}, {"offset", 0}, {"size", 0}}}}}, "");
+    // One byte of the entry damaged in place: size and index still agree.
+    eng::Bytes damaged = good;
+    damaged.back() ^= 0x20;
+    auto entry = [](eng::Json crc) {
+        eng::Json e{{"path", "a.txt"}, {"offset", 0}, {"size", 3}};
+        if (!crc.is_null()) e["crc32"] = crc;
+        return eng::Json{{"entries", {e}}};
+    };
+    const int64_t abc = 0x352441C2;  // CRC-32 of "abc"
 
     struct Case {
         std::string file;
@@ -325,6 +340,11 @@ TEST_F(AssetStoreTest, MalformedPacksAreRefusedWithTheReason) {
         {write("trunc.ab", truncated), "truncated asset pack"},
         {write("short.ab", short_data), "asset pack entry outside the file: a.txt"},
         {write("escape.ab", escaping), "asset pack entry with a refused path"},
+        {write("damaged.ab", damaged), "asset pack entry damaged (checksum): a.txt"},
+        {write("crcother.ab", handMade(entry(abc), "abd")), "asset pack entry damaged (checksum): a.txt"},
+        {write("crctext.ab", handMade(entry("352441c2"), "abc")), "malformed asset pack entry"},
+        {write("crcneg.ab", handMade(entry(-1), "abc")), "malformed asset pack entry"},
+        {write("crcbig.ab", handMade(entry(int64_t{1} << 32), "abc")), "malformed asset pack entry"},
         {(dir / "absent.ab").string(), "No such file or directory"},
     };
     for (auto& c : table) {
@@ -332,7 +352,20 @@ TEST_F(AssetStoreTest, MalformedPacksAreRefusedWithTheReason) {
         EXPECT_FALSE(AssetPack::open(c.file, &error)) << c.file;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.file << ": " << error;
     }
+    for (auto& c : table) {
+        std::string error;
+        EXPECT_FALSE(AssetPack::check(c.file, &error)) << c.file;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.file << ": " << error;
+    }
     EXPECT_TRUE(AssetPack::open(write("good.ab", good)));
+    EXPECT_TRUE(AssetPack::check(write("crcright.ab", handMade(entry(abc), "abc"))));
+    // Packs written before entries carried a checksum still open.
+    auto older = AssetPack::open(write("older.ab", handMade(entry(nullptr), "abc")));
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->asset_paths(), std::vector<std::string>{"a.txt"});
+    // The writer gives every entry zlib's CRC-32 of its bytes.
+    const std::string header(good.begin() + 12, good.end() - 3);
+    EXPECT_EQ(eng::json::parse(header)["entries"][0]["crc32"], abc);
     // A pack the reader would refuse for a path twice is not written at all.
     PackWriter twice("twice.ab");
     twice.add("ui/a.txt", std::string_view("1"));

@@ -1,11 +1,30 @@
-// Finding a class by name for by-name creation, and a test leaving the
-// registry as it found it.
+// Finding a class by name for by-name creation, a test leaving the registry
+// as it found it, and boxed records read back only as their own type.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/reflect.h"
 #include "tests/support/engine_fixture.h"
+
+namespace {
+struct BoxedBanner {
+    std::string text;
+};
+struct BoxedScore {
+    int64_t points = 0;
+    int64_t bonus = 0;
+};
+}  // namespace
+
+template <>
+struct eng::rt::BoxedName<BoxedBanner> {
+    static std::string full_name() { return "Tests.Registry.BoxedBanner"; }
+};
+template <>
+struct eng::rt::BoxedName<BoxedScore> {
+    static std::string full_name() { return "Tests.Registry.BoxedScore"; }
+};
 
 namespace {
 
@@ -65,6 +84,36 @@ TEST_F(ClassRegistryTest, ATruncatedClassIsGoneUntilRegisteredAgainAndComesBackW
     ASSERT_EQ(knight->fields.size(), 1u) << "its members are not added twice";
     EXPECT_EQ(knight->fields[0].name, "rank");
     EXPECT_EQ(registry.types().size(), before - 1);
+}
+
+// A shared record comes back only as the type it was boxed as: read as
+// another it is the cast error, never its bytes taken for the other's.
+TEST_F(ClassRegistryTest, ABoxedRecordIsReadBackOnlyAsItsOwnType) {
+    using eng::rt::Any;
+    using eng::rt::detail::from_any;
+    auto banner = std::make_shared<BoxedBanner>(BoxedBanner{"welcome"});
+    const Any boxed = Any::boxed(banner, eng::rt::type_of<BoxedBanner>());
+    EXPECT_EQ(from_any<std::shared_ptr<BoxedBanner>>(boxed), banner);
+    EXPECT_EQ(from_any<std::shared_ptr<BoxedScore>>(Any()), nullptr) << "none stays none";
+    const struct {
+        const char* name;
+        Any value;
+        std::string from;
+    } cases[] = {
+        {"another record", boxed, "Tests.Registry.BoxedBanner"},
+        {"a number", Any(int32_t{7}), "System.Int32"},
+        {"a text", Any(std::string("x")), "System.String"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            (void)from_any<std::shared_ptr<BoxedScore>>(c.value);
+            ADD_FAILURE() << "no error";
+        } catch (const eng::InvalidCastError& e) {
+            EXPECT_EQ(e.message(), "Unable to cast object of type '" + c.from +
+                                       "' to type 'Tests.Registry.BoxedScore'.");
+        }
+    }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
-// The capsule collider's world box through its object's placement.
+// The capsule collider's world box through its object's placement, 2D
+// triggers (built by hand and from templates) and rays against boxes.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/assets/store.h"
 #include "engine/layers.h"
 #include "engine/physics.h"
 #include "tests/support/engine_fixture.h"
@@ -127,6 +130,52 @@ TEST_F(Triggers2DTest, PairsWithATriggerHearTheirOverlapStartAndEndOnceAFrame) {
     zone.offset = {5, 0};
     EXPECT_EQ(zone.world_box().min, (eng::Vec2{-10, -30}));
     EXPECT_EQ(zone.world_box().max, (eng::Vec2{30, 30}));
+}
+
+// A template carries its 2D box: a downloaded obstacle and a walker made from
+// templates trigger each other as hand-made ones do; a malformed box is
+// refused with the template.
+TEST_F(Triggers2DTest, TemplatesCarryTheirBoxesSizeOffsetAndTrigger) {
+    const auto root = device_root / "Resources";
+    std::filesystem::create_directories(root / "Map");
+    std::ofstream(root / "Map" / "Obstacle.prefab") << R"({"format": "zr.template/1", "root": {"name": "obstacle",
+      "components": [{"type": "BoxCollider2D", "size": [20, 10], "offset": [5, 0], "is_trigger": true}]}})";
+    std::ofstream(root / "Map" / "Walker.prefab") << R"({"format": "zr.template/1", "root": {"name": "walker",
+      "components": [{"type": "BoxCollider2D"}]}})";
+    std::ofstream(root / "Map" / "Off.prefab") << R"({"format": "zr.template/1", "root": {"name": "off",
+      "components": [{"type": "BoxCollider2D", "enabled": false, "is_trigger": true}]}})";
+    std::ofstream(root / "Map" / "Bad.prefab") << R"({"format": "zr.template/1", "root": {"name": "bad",
+      "components": [{"type": "BoxCollider2D", "size": 3}]}})";
+    eng::assets::BuiltIn::set_root(root);
+    auto make = [](const char* path) {
+        auto proto = eng::assets::BuiltIn::load(path, &eng::rt::type_of<eng::SceneObject>());
+        return proto ? eng::instantiate(*static_cast<eng::SceneObject*>(proto.get())) : eng::Ref<eng::SceneObject>();
+    };
+    auto obstacle = make("Map/Obstacle");
+    auto walker = make("Map/Walker");
+    auto off = make("Map/Off");
+    ASSERT_TRUE(obstacle && walker && off);
+    auto* box = obstacle->get<eng::BoxCollider2D>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->size, (eng::Vec2{20, 10}));
+    EXPECT_EQ(box->offset, (eng::Vec2{5, 0}));
+    EXPECT_TRUE(box->is_trigger);
+    auto* plain = walker->get<eng::BoxCollider2D>();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->size, (eng::Vec2{1, 1}));
+    EXPECT_FALSE(plain->is_trigger);
+    EXPECT_TRUE(plain->enabled);
+    EXPECT_FALSE(off->get<eng::BoxCollider2D>()->enabled);
+    obstacle->add<TriggerProbe>().heard = &heard;
+    walker->add<TriggerProbe>().heard = &heard;
+    walker->transform().set_position({14, 0, 0});
+    off->transform().set_position({100, 0, 0});
+    step();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"obstacle(Clone)+walker(Clone)", "walker(Clone)+obstacle(Clone)"}))
+        << "the offset box reaches it";
+
+    EXPECT_FALSE(make("Map/Bad"));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "\"size\" is [x, y]"));
 }
 
 // Rays against boxes: a box squashed to no thickness (a formation cell laid

@@ -15,10 +15,12 @@
 #include "modes/ModeDialogs.h"
 #include "modes/ModeViews.h"
 #include "player/PlayerModule.h"
-#include "services/PlayerNameDialog.h"
+#include "player/PlayerNameDialog.h"
 #include "services/SessionManagers.h"
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
 #include "tests/flow/flow_runner_fixture.h"
+#include "tests/support/award_dialog_templates.h"
+#include "ui/bindings/generated/Dialog.h"
 #include "tests/support/dialogue_templates.h"
 #include "tests/support/res_building_templates.h"
 #include "tilemap/TilemapDialog.h"
@@ -200,18 +202,31 @@ TEST_F(OtherStepsTest, TheNavigatingOperatorsOpenTheirViewsAtTheirMoment) {
 }
 
 TEST_F(OtherStepsTest, TheWaitingOperatorsEndByTheirAnswers) {
-    // The name dialog's answer decides.
-    for (bool named : {true, false}) {
-        SCOPED_TRACE(named);
-        AnswerCompletion();
+    // The naming dialog opens; the name the server takes ends the step, and
+    // the flow lets the next one in.
+    testing_support::WriteAwardDialogTemplates(device_root / "Resources");
+    AnswerCompletion();
+    peer.reply(PlayerNameDialog::kRename, Rule(Rule::Kind::Now, "", eng::Json{{"state", "Ok"}}));
+    const eng::Json renamed{{"player_id", "p-1"}, {"uid", "u-1"}, {"role_id", "r2"}, {"sex", 1}, {"frame_id", "3"},
+                            {"player_nickname", "小明"}, {"petId", ""}, {"total_fighting", 0},
+                            {"total_fighting_update_time", 0}, {"player_level", 6}, {"isRobot", "false"}};
+    peer.reply("main.logic_player_information.on_updatePlayerInfo",
+               Rule(Rule::Kind::Now, "", eng::Json{{"levelChanged", "False"}, {"playerInfo", renamed}}));
+    {
         auto name = Other(OtherNode::NAME);
         auto view = View({MakeFlow({name})});
         StartWith(*view);
         step(3);
         EXPECT_EQ(name->status, Node::EStatus::RUNNING);
-        ASSERT_TRUE(PlayerNameDialog::Instance().shown());
-        PlayerNameDialog::Instance().Close(named);
-        EXPECT_EQ(name->status, named ? Node::EStatus::SUCCESS : Node::EStatus::FAIL);
+        auto dialogs = HotGameObjectExt::GetHotComponentsInChildren<PlayerNameDialog>(*UIRoot::Instance()->gameObject, true);
+        ASSERT_EQ(dialogs.size(), 1u);
+        auto dialog = dialogs[0];
+        ASSERT_TRUE(pump_until([&] { return dialog->wrapper && dialog->wrapper->InputField_name; }));
+        dialog->wrapper->InputField_name->set_text("小明");
+        dialog->OnClickConfirm();
+        ASSERT_TRUE(pump_until([&] { return name->status != Node::EStatus::RUNNING; }));
+        EXPECT_EQ(name->status, Node::EStatus::SUCCESS);
+        EXPECT_EQ(peer.requests_for(PlayerNameDialog::kRename).back()["data"], (eng::Json{{"newNikeName", "小明"}}));
         ASSERT_TRUE(Released());
         eng::destroy_now(*view->gameObject);
     }

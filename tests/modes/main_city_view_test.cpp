@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "app/Modules.h"
+#include "app/Startup.h"
+#include "app/login/LogonOversea.h"
+#include "engine/prefs.h"
 #include "framework/CallRecord.h"
 #include "modes/ModeViews.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/maincity/MainCityView.h"
 #include "player/HeadManager.h"
 #include "player/PlayerModule.h"
+#include "sdk/OverseaSDK.h"
+#include "services/MainSceneMiniChatDialog.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "services/unlocks/FunctionUnlockConfigData.h"
@@ -67,7 +72,46 @@ TEST_F(MainCitySceneTest, ForwardingBuildsTheFourItemsSumsTheProductionAndTheHid
     step();
     EXPECT_EQ(eng::Scenes::find(MainCityFiledController::kObjectName), nullptr) << "made and destroyed at the teardown";
     EXPECT_EQ(zr_calls::Count("MainSceneMiniChatDialog.CloseMiniChat"), 1);
+    EXPECT_FALSE(MainSceneMiniChatDialog::Instance().isOpen) << "the battle and the maps see the bar closed";
     EXPECT_TRUE(OpenMasks().empty());
+}
+
+// The chat bar the city opens is the one the battle and the maps read.
+TEST_F(MainCitySceneTest, TheShownCityOpensTheSharedChatBar) {
+    ASSERT_TRUE(Enter());
+    EXPECT_TRUE(MainSceneMiniChatDialog::Instance().isOpen);
+    EXPECT_EQ(zr_calls::Count("MainSceneMiniChatDialog.OpenMiniChat"), 1);
+}
+
+// On the overseas build each visit sends a purchase the game server never
+// confirmed; other builds and a device with none send nothing.
+TEST_F(MainCitySceneTest, TheOverseasCitySendsAnUnconfirmedPurchaseAgain) {
+    const struct {
+        const char* logon;
+        const char* saved;
+        bool sent;
+    } cases[] = {{"LogonOversea", "receipt-1", true}, {"LogonOversea", "", false}, {"LogonZRSDK", "receipt-1", false}};
+    peer.reply(LogonOversea::kPayFinishedCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.logon) + " " + c.saved);
+        ZRBuildConfig build;
+        build.logonScript = c.logon;
+        Startup::SetBuildConfig(build);
+        eng::Prefs::set_text(OverseaPayGoogle::kSavedGoodsInfo, c.saved);
+        const size_t before = peer.requests_for(LogonOversea::kPayFinishedCmd).size();
+        ASSERT_TRUE(Enter());
+        if (c.sent) {
+            ASSERT_TRUE(pump_until([&] { return peer.requests_for(LogonOversea::kPayFinishedCmd).size() == before + 1; }));
+            EXPECT_EQ(peer.requests_for(LogonOversea::kPayFinishedCmd).back()["data"], (eng::Json{{"goodsInfo", c.saved}}));
+            ASSERT_TRUE(pump_until([] { return eng::Prefs::get_text(OverseaPayGoogle::kSavedGoodsInfo, "x").empty(); }))
+                << "the confirmed receipt is forgotten";
+        } else {
+            pump_until([] { return false; }, 0.2);
+            EXPECT_EQ(peer.requests_for(LogonOversea::kPayFinishedCmd).size(), before);
+        }
+        UIRoot::Forward("CreatePlayer");
+        ASSERT_TRUE(pump_until([] { return !View() && !UIRoot::loading(); }));
+    }
 }
 
 TEST_F(MainCitySceneTest, APressOpensTheViewOfItsBuildingType) {

@@ -21,7 +21,6 @@
 #include "player/HeadBannerCtrl.h"
 #include "player/PlayerExpInfoResItemCtrl.h"
 #include "player/PlayerNameDialog.h"
-#include "player/PlayerUi.h"
 #include "player/PlayerUpgradeAwardDialogCtrl.h"
 #include "player/ResourceDetailInfo.h"
 #include "tests/player/award_items_fixture.h"
@@ -34,6 +33,7 @@
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/bindings/generated/Dialog.h"
+#include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
 #include "ui/effects/ParticleEffectPlayCtrl.h"
 
@@ -341,7 +341,8 @@ TEST_F(LevelUpDialogTest, ALevelChangeOpensTheDialogWithTheAppliedAwardsOutsideB
     EXPECT_TRUE(IsNone(dialog));
     EXPECT_FALSE(DialogNode::wait());
 
-    PlayerUi::SetBattleSceneTest([] { return true; });
+    UIRoot::Forward("Battle");
+    ASSERT_TRUE(pump_until([] { return UIUtils::IsBattleScene(); }));
     LevelUp(8);
     EXPECT_FALSE(Dialog()) << "no dialog in a battle";
     EXPECT_EQ(fromReply, nullptr);

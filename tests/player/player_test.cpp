@@ -1,5 +1,5 @@
-// The local player record, its update request and level-up unlocks, and the
-// player module's row and caches.
+// The local player record, its update request and level-up unlocks (with the
+// UI kit's toast and battle-scene test), and the player module's row and caches.
 #include <string>
 #include <vector>
 
@@ -9,14 +9,17 @@
 #include "player/AwardData.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
-#include "player/PlayerUi.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/support/unlock_rows.h"
 #include "services/reddot/RedDotManager.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/config_db.h"
+#include "tests/support/ui_root.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
+#include "ui/alerts/AlertManager.h"
+#include "ui/alerts/AlertWidgets.h"
+#include "ui/core/UIUtils.h"
 
 namespace {
 
@@ -68,9 +71,17 @@ protected:
         condition->OnLoad();
         playerModule->OnLoad();
         condition->unlockFuncLevel = {10001, 10002, 10003, 10004};
-        PlayerUi::SetMiniDisplay([this](const std::string& text, float seconds) {
-            toasts.push_back(text + "@" + std::to_string(seconds).substr(0, 3));
-        });
+    }
+    // The UI root, for the cases that read the kit's toasts or the current view.
+    void StartUi() {
+        ui = testing_support::StartUiRoot(device_root / "Resources");
+        AlertManager::set_DefaultCanvas(ui.screen_space->get<eng::Canvas>());
+    }
+    static std::vector<std::string> Toasts() {
+        std::vector<std::string> out;
+        for (AlertBoxMini* toast : AlertBoxMini::Instances())
+            if (toast->labelText && toast->owner().active_self()) out.push_back(toast->labelText->text);
+        return out;
     }
     // Sends the update and waits for its end.
     void Update(Player& player) {
@@ -93,8 +104,9 @@ protected:
     }
     std::shared_ptr<ConditionModule> condition;
     std::shared_ptr<PlayerModule> playerModule;
-    std::vector<std::string> trace, toasts;
+    std::vector<std::string> trace;
     bool done = false;
+    testing_support::UiRootScene ui;
 };
 
 TEST_F(PlayerTest, TheRecordReadsItsKeysInOrder) {
@@ -160,6 +172,7 @@ TEST_F(PlayerTest, TheLocalPlayerKeepsItsObjectAndSubscribers) {
 }
 
 TEST_F(PlayerTest, ALevelChangeRaisesTheEventAndGrantsTheNewLevelsUnlocks) {
+    StartUi();
     Connect();
     Player& p = Player::LocalPlayer();
     p.model().Level = 4;
@@ -176,7 +189,8 @@ TEST_F(PlayerTest, ALevelChangeRaisesTheEventAndGrantsTheNewLevelsUnlocks) {
 
     // A second change in the same login tests the same conditions again; in a
     // battle the event and unlocks still run (the award dialog tests show it stays shut).
-    PlayerUi::SetBattleSceneTest([] { return true; });
+    UIRoot::Forward("Battle");
+    ASSERT_TRUE(pump_until([] { return UIUtils::IsBattleScene(); }));
     eng::Json seven = LocalPlayerMap();
     seven["player_level"] = 7;
     peer.reply(kUpdate, Rule(Rule::Kind::Now, "", eng::Json{{"levelChanged", true}, {"playerInfo", seven}}));
@@ -198,6 +212,7 @@ TEST_F(PlayerTest, ALevelChangeRaisesTheEventAndGrantsTheNewLevelsUnlocks) {
 }
 
 TEST_F(PlayerTest, AnUpdateWithoutDataOrWithAnErrorChangesNothing) {
+    StartUi();
     Connect();
     Player& p = Player::LocalPlayer();
     Listen(p);
@@ -217,7 +232,7 @@ TEST_F(PlayerTest, AnUpdateWithoutDataOrWithAnErrorChangesNothing) {
     peer.reply(kUpdate, Rule(Rule::Kind::Now, "X"));
     Update(p);
     EXPECT_EQ(trace, (std::vector<std::string>{"failure:X"}));
-    EXPECT_EQ(toasts, (std::vector<std::string>{"X@1.7"}));
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"X"})) << "the kit's toast shows the error";
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "更新失败！"));
     EXPECT_EQ(OpenBoxes(), 0);
 }

@@ -129,4 +129,31 @@ TEST_F(GrabBlurTest, WithoutMaterialOrSupportItAnswersAtOnceWithNone) {
     EXPECT_EQ(eng::graphics::grab_count(), 0);
 }
 
+// The immediate grab reads the screen at once, without waiting for the frame's
+// end; an unsupported shader only warns, a missing material gives none.
+TEST_F(GrabBlurTest, TheImmediateGrabBlursAtOnceAndOnlyAMissingMaterialStopsIt) {
+    auto bare = grabber();
+    EXPECT_EQ(bare->GrabImmediately(), nullptr);
+    EXPECT_EQ(log->texts(eng::LogLevel::Error).back(), "none blur material");
+    EXPECT_EQ(eng::graphics::grab_count(), 0);
+
+    write_shader();
+    for (bool supported : {true, false}) {
+        SCOPED_TRACE(supported);
+        eng::graphics::set_shader_supported("Hidden/FastBlur", supported);
+        auto g = grabber();
+        const int grabs = eng::graphics::grab_count();
+        std::shared_ptr<eng::RenderTexture> got = g->GrabImmediately();
+        ASSERT_TRUE(got);
+        EXPECT_EQ(eng::graphics::grab_count(), grabs + 1) << "the screen is read in the call";
+        EXPECT_EQ(got->width(), 960);
+        EXPECT_EQ(got->height(), 540);
+        EXPECT_EQ(g->LastPasses().size(), 5u);
+        EXPECT_EQ(log->has(eng::LogLevel::Warning, "blur effect is not support"), !supported);
+        eng::RenderTexture::release_temporary(got.get());
+        step();
+    }
+    EXPECT_EQ(eng::RenderTexture::live_temporary_count(), 0);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // The ripple surface with its worker thread live: the drop's disc and edges,
-// one pass's arithmetic and extent, the texture it reaches, and destruction
-// while the worker runs.
+// the pointer's drops through the main camera, one pass's arithmetic and
+// extent, the texture it reaches, and destruction while the worker runs.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +8,11 @@
 #include <functional>
 #include <numbers>
 
+#include "engine/input.h"
+#include "engine/perspective_camera.h"
+#include "engine/physics.h"
 #include "engine/renderer.h"
+#include "engine/ui/canvas.h"
 #include "presentation/WaterEffect.h"
 #include "tests/support/engine_fixture.h"
 
@@ -85,6 +89,59 @@ TEST_F(WaterEffectTest, ADropSetsACosineDiscInsideTheEdgeRule) {
     EXPECT_FLOAT_EQ(edge.Height(15, 15), 0.f) << "the last cell of an axis is never dropped on";
     EXPECT_NEAR(edge.Height(14, 14), std::cos(std::sqrt(2.f) * pi / 3), 1e-6);
     EXPECT_FLOAT_EQ(edge.Height(15, 14), 0.f);
+}
+
+// The held pointer drops where the main camera's ray meets the surface: the
+// field after one fixed step is that of a drop put there by hand. A pointer
+// that is not held, or whose ray meets nothing, drops nothing; a surface far
+// from the hit point is left alone.
+TEST_F(WaterEffectTest, TheHeldPointerDropsWhereTheMainCamerasRayMeetsTheSurface) {
+    auto cameraGo = eng::SceneObject::create("Main Camera");
+    cameraGo->set_tag("MainCamera");
+    cameraGo->transform().set_position({0, 0, -10});
+    cameraGo->add<eng::PerspectiveCamera>();
+    // The surface spans -0.5 .. 0.5 of its object: 4 x 4 in the world, facing the camera.
+    WaterEffect& water = surface(32, 32, 3);
+    water.owner().transform().set_local_scale({4, 4, 1});
+    water.owner().add<eng::BoxCollider>().size = {1, 1, 0};
+    WaterEffect& far = surface(32, 32, 3);
+    far.owner().transform().set_position({100, 0, 0});
+    WaterEffect& byHand = surface(32, 32, 3);
+    byHand.owner().transform().set_position({-100, 0, 0});
+    auto fieldOf = [](WaterEffect& w) {
+        std::vector<float> out;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) out.push_back(w.Height(x, y));
+        return out;
+    };
+    // One fixed step, then its passes finished: every step grants each surface one.
+    auto fixedStep = [&] {
+        eng::Time::set_time_scale(1);
+        step(1, eng::Time::fixed_delta_time());
+        eng::Time::set_time_scale(0);
+        for (WaterEffect* w : {&water, &far, &byHand}) (void)w->Height(0, 0);
+    };
+    const std::vector<float> still(32 * 32, 0.f);
+    const eng::Vec2 centre{eng::Screen::width() / 2, eng::Screen::height() / 2};
+
+    // Not held, or held over nothing: no drop.
+    eng::input::mouse_move(centre);
+    fixedStep();
+    EXPECT_EQ(fieldOf(water), still);
+    eng::input::mouse_move({1, 1});
+    eng::input::mouse_press(0);
+    fixedStep();
+    EXPECT_EQ(fieldOf(water), still) << "the ray misses the surface";
+
+    // Held over the surface's middle: the drop lands on cell (16, 16).
+    eng::input::mouse_move(centre);
+    byHand.PutDrop(16, 16);
+    fixedStep();
+    eng::input::mouse_release(0);
+    const std::vector<float> dropped = fieldOf(water);
+    EXPECT_NE(dropped, still);
+    EXPECT_EQ(dropped, fieldOf(byHand));
+    EXPECT_EQ(fieldOf(far), still) << "the hit point is nowhere on the far surface";
 }
 
 TEST_F(WaterEffectTest, APassSpreadsDampsAndColoursFromTheFieldAsItIsWritten) {

@@ -585,7 +585,8 @@ std::string DevWorld::asset_pack(const std::string& name, const std::vector<std:
     eng::Json header = {{"name", name}, {"dependencies", dependencies}, {"entries", eng::Json::array()}};
     std::string data;
     for (const auto& [path, bytes] : entries) {
-        header["entries"].push_back({{"path", path}, {"offset", data.size()}, {"size", bytes.size()}});
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+        header["entries"].push_back({{"path", path}, {"offset", data.size()}, {"size", bytes.size()}, {"crc32", crc}});
         data += bytes;
     }
     const std::string head = header.dump();

@@ -156,7 +156,7 @@ struct DevWorld {
     // The world's configuration database of one language (t_config with the
     // language, the tables the cached lookups read), as file bytes.
     static std::string config_database(const std::string& language);
-    // An asset pack in the packs' file format.
+    // An asset pack in the packs' file format, each entry with its CRC-32.
     static std::string asset_pack(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries,
                                   const std::vector<std::string>& dependencies = {});
 };

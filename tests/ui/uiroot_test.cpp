@@ -43,6 +43,10 @@ protected:
     void OnCreate() override { trace.push_back(tag() + ":OnCreate"); }
     void OnEnter(Done cb) override {
         trace.push_back(tag() + ":OnEnter");
+        if (throwNextEnter) {
+            throwNextEnter = false;
+            throw eng::InvalidOperationError("cannot enter");
+        }
         if (holdEnter || holdNext) {
             holdNext = false;
             pending = cb;
@@ -66,6 +70,7 @@ protected:
 public:
     static inline bool holdNext = false;
     static inline bool holdNextExit = false;
+    static inline bool throwNextEnter = false;
     Done pendingExit;
 };
 
@@ -107,6 +112,7 @@ protected:
         trace.clear();
         SpyView::holdNext = false;
         SpyView::holdNextExit = false;
+        SpyView::throwNextEnter = false;
         RegisterAllClasses();
         eng::rt::register_class<ViewA>();
         eng::rt::register_class<ViewB>();
@@ -260,6 +266,41 @@ TEST_F(UiRootTest, AFailedCreationLeavesNavigationWorking) {
     EXPECT_TRUE(logged("界面加载失败:NoSuchView"));
     UIRoot::Forward("B");
     EXPECT_EQ(current(), "View-B");
+}
+
+// A new view that fails to enter after the old one has left: the old view
+// enters and shows again, so the current view is never a hidden one.
+TEST_F(UiRootTest, ANewViewThatFailsToEnterShowsTheOldViewAgain) {
+    UIRoot::Forward("A");
+    int changes = 0;
+    UIRoot::onViewChanged().AddListener([&](auto&, auto&) { ++changes; });
+    trace.clear();
+    SpyView::throwNextEnter = true;
+    UIRoot::Forward("B");
+    EXPECT_EQ(trace, (std::vector<std::string>{"B:OnCreate", "A:OnExit", "A:OnHide", "B:OnEnter", "B:OnDispose",
+                                               "A:OnEnter", "A:OnShown"}));
+    EXPECT_EQ(current(), "View-A");
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(UIRoot::loading());
+    EXPECT_EQ(history(), std::vector<std::string>{"A"});
+    EXPECT_EQ(panel->transform().find("View-B"), nullptr);
+    EXPECT_TRUE(logged("界面加载失败:B"));
+
+    // An old view whose second entry waits holds later changes until it calls back.
+    SpyView::throwNextEnter = true;
+    SpyView::holdNext = true;
+    UIRoot::Forward("C");
+    eng::Transform* at = panel->transform().find("View-A");
+    ASSERT_NE(at, nullptr);
+    auto a = std::dynamic_pointer_cast<SpyView>(HotGameObjectExt::GetHotComponent<UIView>(at->owner()));
+    ASSERT_TRUE(a && a->pending);
+    EXPECT_TRUE(UIRoot::loading());
+    a->pending();
+    EXPECT_FALSE(UIRoot::loading());
+    EXPECT_EQ(current(), "View-A");
+    UIRoot::Forward("B");
+    EXPECT_EQ(current(), "View-B") << "navigation goes on";
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(UiRootTest, AFailedForwardLeavesNoRecordBehind) {

@@ -228,6 +228,8 @@ struct Change {
     // Held weakly: a view keeps the change's callbacks, and the host owns it.
     std::weak_ptr<UIView> view;
     std::weak_ptr<UIView> old;
+    // The old view's exit ran: a failed change shows it again.
+    bool oldHidden = false;
     eng::Ref<eng::SceneObject> go;
     bool done = false;
     bool completing = false;
@@ -244,6 +246,30 @@ struct Change {
         if (pushed && data != s.model) {
             auto it = std::find(s.stackData.rbegin(), s.stackData.rend(), data);
             if (it != s.stackData.rend()) s.stackData.erase(std::next(it).base());
+        }
+        if (oldHidden) ShowOldAgain();
+    }
+
+    // The current view stays a shown one: the hidden old view enters again,
+    // holding later changes until it has.
+    void ShowOldAgain() {
+        auto& s = S();
+        auto from = old.lock();
+        if (!from || from != s.current || !from->gameObject) return;
+        s.loading = true;
+        // Held by the view's call back, which may come long after this change's own callbacks went.
+        std::shared_ptr<Change> keep = s.latest.lock();
+        try {
+            // A call back after the root went (or a later change began) changes nothing.
+            from->Show(nullptr, from->model, [keep] {
+                if (keep && keep->Latest()) S().loading = false;
+            });
+        } catch (const eng::Exception& again) {
+            // It cannot show either: no view is current, so the next change starts afresh.
+            eng::log::error("界面加载失败:" + (from->model ? from->model->cmd : std::string()) + " " + again.full_text());
+            s.loading = false;
+            s.current = nullptr;
+            from->Dispose();
         }
     }
 
@@ -338,6 +364,7 @@ void UIRoot::ChangeView(const std::shared_ptr<Model>& data, bool pushed) {
         };
         if (old) {
             old->Hide([change, enter] {
+                change->oldHidden = true;
                 change->timer->Record("hide_old");
                 enter();
             });
