@@ -1,6 +1,5 @@
 #include "app/StartScene.h"
 
-#include "app/ProcessState.h"
 #include "app/Startup.h"
 #include "app/ZRWebViewInterface.h"
 #include "engine/assets/store.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/widgets.h"
+#include "net/ProcessState.h"
 
 void LoadStartup::awake() {
     auto proto = eng::assets::BuiltIn::load(kTemplate, &eng::rt::type_of<eng::SceneObject>());

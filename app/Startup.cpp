@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "app/LoadingRequestVersion.h"
-#include "app/ProcessState.h"
 #include "app/ZRClient.h"
 #include "data/ZRClientLanguage.h"
 #include "data/ZRLanguageBuiltin.h"
@@ -16,6 +15,7 @@
 #include "framework/HotHelper.h"
 #include "framework/ZRHotAppDomain.h"
 #include "framework/ZRUtils.h"
+#include "net/ProcessState.h"
 #include "net/RpcHttpClient.h"
 #include "net/ZRHttpClient.h"
 #include "sdk/OutsideServices.h"

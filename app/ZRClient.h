@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/ClientSettings.h"
-#include "app/ProcessState.h"
+#include "net/ProcessState.h"
 
 class ZRClient {
 public:

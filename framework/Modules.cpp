@@ -1,4 +1,4 @@
-#include "app/Modules.h"
+#include "framework/Modules.h"
 
 #include "battle/BattleModule.h"
 #include "cards/CardModule.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ModuleBase.h"
+#include "framework/ModuleBase.h"
 
 class ArenaModule;
 class EndlessCaveModule;

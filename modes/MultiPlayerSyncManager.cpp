@@ -4,9 +4,9 @@
 #include <charconv>
 
 #include "app/HotApp.h"
-#include "app/Modules.h"
 #include "engine/log.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
 #include "net/RpcClient.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/Modules.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "flow/ConditionModule.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "modes/adventure/AdvPlayerData.h"
 #include "modes/adventure/AdvTrainLevelSweepDialogCtrl.h"
@@ -15,8 +15,8 @@
 #include "player/AwardData.h"
 #include "player/PlayerUi.h"
 #include "player/PlayerUpgradeAwardDialogCtrl.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 #include "services/RedDotManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 
 namespace {
 

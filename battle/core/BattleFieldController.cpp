@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "app/GameSettingHelper.h"
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
@@ -21,6 +19,7 @@
 #include "battle/view/BSoundComp.h"
 #include "battle/view/BattleFieldPKUIController.h"
 #include "battle/view/TipsQueue.h"
+#include "data/GameSettingHelper.h"
 #include "engine/app_control.h"
 #include "engine/layers.h"
 #include "engine/log.h"
@@ -28,6 +27,7 @@
 #include "engine/runtime.h"
 #include "engine/ui/camera.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "framework/ZRHotAppDomain.h"
 #include "framework/ZRTimer.h"
 #include "modes/AdvInteractionDialogCtrl.h"

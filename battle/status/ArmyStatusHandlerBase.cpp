@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "app/HotApp.h"
-#include "app/Modules.h"
 #include "battle/ArmyBaseModel.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BFUtils.h"
@@ -17,6 +16,7 @@
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/CorpsServiceLocator.h"
 #include "engine/log.h"
+#include "framework/Modules.h"
 #include "framework/ZRUtils.h"
 
 namespace BattleLogic {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Modules.h"
 #include "battle/ArmyBaseModel.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BEventID.h"
@@ -27,6 +26,7 @@
 #include "engine/log.h"
 #include "engine/tween/shortcuts.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRTimer.h"
 #include "framework/ZRUtils.h"
 #include "player/ResUtils.h"

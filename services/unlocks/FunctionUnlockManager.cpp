@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/HotApp.h"
-#include "app/Modules.h"
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardModule.h"
@@ -14,12 +13,13 @@
 #include "engine/runtime.h"
 #include "flow/FlowManager.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRTimer.h"
 #include "modes/BuildingModule.h"
-#include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/MiracleBuildingModule.h"
 #include "modes/ModeViews.h"
+#include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "net/RpcClient.h"
 #include "services/RedDotManager.h"
 #include "services/SessionManagers.h"

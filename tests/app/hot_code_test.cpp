@@ -11,7 +11,6 @@
 #include "app/ClassRegistry.h"
 #include "app/Downloaders.h"
 #include "app/LoadingHotDll.h"
-#include "app/ProcessState.h"
 #include "app/Startup.h"
 #include "app/ZRClient.h"
 #include "engine/http.h"
@@ -21,8 +20,9 @@
 #include "framework/ZRUtilEncrypt.h"
 #include "framework/ZRUtils.h"
 #include "net/NetTick.h"
-#include "tests/support/client_factory.h"
+#include "net/ProcessState.h"
 #include "tests/net/net_fixture.h"
+#include "tests/support/client_factory.h"
 #include "tests/support/local_services.h"
 
 namespace {

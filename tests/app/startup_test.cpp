@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/ProcessState.h"
 #include "app/StartScene.h"
 #include "app/Startup.h"
 #include "app/ZRClient.h"
@@ -19,6 +18,7 @@
 #include "engine/ui_events.h"
 #include "framework/ReflectFactory.h"
 #include "framework/ZRUtilEncrypt.h"
+#include "net/ProcessState.h"
 #include "sdk/OutsideServices.h"
 #include "sdk/TASDK.h"
 #include "tests/support/client_factory.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleEvent.h"
 #include "engine/ui/camera.h"
+#include "framework/BattleEvent.h"
+#include "ui/bindings/Common.h"
 #include "ui/core/UIBase.h"
 #include "ui/core/UIScreenClick.h"
 #include "ui/core/UIView.h"
-#include "ui/bindings/Common.h"
 
 class UIScreenEffect;
 
