@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/Downloaders.h"
+#include "app/state/ProcessState.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -11,7 +12,6 @@
 #include "framework/HotBehaviourUpdater.h"
 #include "framework/ZRHotAppDomain.h"
 #include "framework/ZRUtilFile.h"
-#include "net/ProcessState.h"
 
 namespace {
 // The file's MD5 in lower-case hex; "" when it cannot be read.

@@ -2,6 +2,7 @@
 
 #include "app/Startup.h"
 #include "app/ZRWebViewInterface.h"
+#include "app/state/ProcessState.h"
 #include "engine/assets/store.h"
 #include "engine/assets/template.h"
 #include "engine/log.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/widgets.h"
-#include "net/ProcessState.h"
 
 void LoadStartup::awake() {
     auto proto = eng::assets::BuiltIn::load(kTemplate, &eng::rt::type_of<eng::SceneObject>());

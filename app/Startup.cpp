@@ -4,6 +4,7 @@
 
 #include "app/LoadingRequestVersion.h"
 #include "app/ZRClient.h"
+#include "app/state/ProcessState.h"
 #include "data/ZRClientLanguage.h"
 #include "data/ZRLanguageBuiltin.h"
 #include "engine/app_control.h"
@@ -15,7 +16,6 @@
 #include "framework/HotHelper.h"
 #include "framework/ZRHotAppDomain.h"
 #include "framework/ZRUtils.h"
-#include "net/ProcessState.h"
 #include "net/RpcHttpClient.h"
 #include "net/ZRHttpClient.h"
 #include "sdk/OutsideServices.h"

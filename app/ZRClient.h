@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/ClientSettings.h"
-#include "net/ProcessState.h"
+#include "app/state/ProcessState.h"
 
 class ZRClient {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/HotApp.h"
+#include "app/state/HotAppState.h"
 #include "data/ZRClientLanguage.h"
 #include "data/ZRResources.h"
 #include "data/ZRResourcesHelper.h"
@@ -235,7 +235,7 @@ void HeadBannerCtrl::ShowCommonHeadBanner(std::function<void()> clickRule) {
 }
 
 void HeadBannerCtrl::OpenPlayerHead() {
-    if (HotApp::IsIOSVerify())
+    if (HotAppState::IsIOSVerify())
         CloseActMiniContent();
     else
         OpenActMiniContent();

@@ -1,8 +1,8 @@
 #include "sdk/OverseaSDK.h"
 
+#include "app/state/ProcessState.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "net/ProcessState.h"
 #include "sdk/OutsideServices.h"
 
 void OverseaGoogleSDK::InitGoogle() { outside::Outside().google.Init(); }

@@ -1,8 +1,8 @@
 #include "sdk/TASDK.h"
 
 #include "app/ZRClient.h"
+#include "app/state/ProcessState.h"
 #include "engine/log.h"
-#include "net/ProcessState.h"
 #include "sdk/OutsideServices.h"
 
 void TASDK::Init() {

@@ -1,7 +1,7 @@
 #include "sdk/ZRSDK.h"
 
 #include "app/ZRClient.h"
-#include "net/ProcessState.h"
+#include "app/state/ProcessState.h"
 #include "sdk/OutsideServices.h"
 
 void ZRSDK::Init(const std::string& appId, const std::string& language) {

@@ -34,7 +34,7 @@
 #include "net/RpcClient.h"
 #include "player/HeadManager.h"
 #include "services/MainSceneMiniChatDialog.h"
-#include "tools/Options.h"
+#include "tools/switches/Options.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/HotApp.h"
+#include "app/state/HotAppState.h"
 #include "battle/ArmyBaseModel.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BFUtils.h"
@@ -42,7 +42,7 @@ const char* ChangeTypeName(AttributeChangeType type) {
     return "?";
 }
 
-bool StatusBaseLogOn() { return HotApp::EnableBattleZRLog(); }
+bool StatusBaseLogOn() { return HotAppState::EnableBattleZRLog(); }
 
 bool IsHeroUnit(const ArmyServiceLocator& unit) { return unit.model() && unit.model()->CardType == ::CardType::Hero; }
 

@@ -26,7 +26,7 @@
 #include "framework/Modules.h"
 #include "framework/ZRTimer.h"
 #include "services/SessionManagers.h"
-#include "tools/BattleTestDialog.h"
+#include "tools/switches/BattleTestDialog.h"
 #include "ui/alerts/AlertManager.h"
 
 namespace BattleLogic {

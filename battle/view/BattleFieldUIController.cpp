@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/state/ProcessState.h"
 #include "battle/ArmyBaseModel.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BChronosComp.h"
@@ -49,7 +50,6 @@
 #include "framework/ZRBuildConfig.h"
 #include "framework/ZRTimer.h"
 #include "framework/ZRUtils.h"
-#include "net/ProcessState.h"
 #include "net/RpcClient.h"
 #include "player/BuffModule.h"
 #include "services/SessionManagers.h"

@@ -33,7 +33,7 @@
 #include "presentation/audio/AudioManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tilemap/TilemapDialog.h"
-#include "tools/BattleTestDialog.h"
+#include "tools/switches/BattleTestDialog.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/TipBoxes.h"
 #include "ui/effects/ParticleEffectPlayCtrl.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/HotApp.h"
 #include "app/login/LogonOversea.h"
+#include "app/state/HotAppState.h"
 #include "battle/BattleModule.h"
 #include "battle/setup/BFRecordMgr.h"
 #include "battle/units/ArmyManager.h"
@@ -606,7 +606,7 @@ void BattleFailItemCtrl::OnClickTurnScene() {
         }
     }
     UIRoot::Forward(commond, param);
-    HotApp::GotoGameScene(eng::LoadMode::Single);
+    HotAppState::GotoGameScene(eng::LoadMode::Single);
 }
 
 void BattleEndExpeditionCardItem::RegisterMembers(eng::rt::ClassBuilder<BattleEndExpeditionCardItem>& c) {

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/HotApp.h"
+#include "app/state/HotAppState.h"
 #include "cards/CardGroupEditView.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
@@ -214,7 +214,7 @@ void MainCityFooterDialog::OnInit() {
     follow(&RedDotManager::missionNode, [](MainCityFooterDialog& f, bool) { f.SetMissionDot(); });
     SetActive(wrapper->Image_KnapsackRedPoint, false);
 
-    if (auto app = HotApp::inst()) app->StartParloHeart();
+    if (auto app = HotAppState::inst()) app->StartParloHeart();
 }
 
 void MainCityFooterDialog::OnIdleClick(const eng::Ref<eng::Button>& button, std::function<void()> action,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/HotApp.h"
+#include "app/state/HotAppState.h"
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardModule.h"
@@ -339,7 +339,7 @@ void FunctionUnlockManager::ShowUnlockContentByTask(FunctionUnlockCompleted onCo
     if (!FlowManager::idle()) return;
     const std::string cmd = CurrentCmd();
     if (cmd != MainCityView::Command && cmd != AdventureView::Command) return;
-    if (HotApp::IsIOSVerify()) return;
+    if (HotAppState::IsIOSVerify()) return;
     ShowAllUnlockContentImmediately(std::move(onComplete));
 }
 
@@ -464,7 +464,7 @@ void FunctionUnlockManager::ShowFunctionUnlockTipsIcon(eng::Transform* parent) {
 void FunctionUnlockManager::QueueAllPendingAndShow() {
     FunctionUnlockConfigList all = functionUnlockConfigDataDic.Values();
     AddDatasToNeedShowList(all, [] {
-        if (!HotApp::IsIOSVerify()) Instance().ShowAllUnlockContentImmediately(nullptr);
+        if (!HotAppState::IsIOSVerify()) Instance().ShowAllUnlockContentImmediately(nullptr);
     });
 }
 

@@ -10,11 +10,11 @@
 
 #include "app/Startup.h"
 #include "app/login/LogonBase.h"
+#include "app/state/ProcessState.h"
 #include "engine/platform.h"
 #include "framework/CallRecord.h"
 #include "framework/Modules.h"
 #include "net/NetLog.h"
-#include "net/ProcessState.h"
 #include "net/RpcClient.h"
 #include "net/RpcHttpClient.h"
 #include "tests/support/local_services.h"
