@@ -32,10 +32,15 @@ class Layers:
         self.rank = {}        # prefix -> layer index
         self.exceptions = []  # (line, source glob, target glob)
         section = None
+        reason = False  # a comment stands above the current group of lines
         with open(path, encoding='utf-8') as f:
             for number, raw in enumerate(f, 1):
                 line = raw.split('#', 1)[0].strip()
                 if not line:
+                    if not raw.strip():
+                        reason = False
+                    elif raw.strip().startswith('#'):
+                        reason = True
                     continue
                 if line in ('[order]', '[exceptions]'):
                     section = line
@@ -50,8 +55,9 @@ class Layers:
                         self.rank[prefix] = index
                 elif section == '[exceptions]':
                     parts = line.split('->')
-                    if len(parts) != 2 or '#' not in raw:
-                        sys.exit(f'{path}:{number}: an exception reads "source -> target  # reason"')
+                    if len(parts) != 2 or not (reason or '#' in raw):
+                        sys.exit(f'{path}:{number}: an exception reads "source -> target  # reason", '
+                                 'or stands in a group under a comment giving the reason')
                     self.exceptions.append((number, parts[0].strip(), parts[1].strip()))
                 else:
                     sys.exit(f'{path}:{number}: outside [order] / [exceptions]')

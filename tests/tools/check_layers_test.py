@@ -76,6 +76,16 @@ class CheckLayersTest(unittest.TestCase):
     def test_an_exception_without_a_reason_is_refused(self):
         with self.assertRaises(SystemExit):
             self.run_check(TREE, 'low/Base.cpp -> mid/Feature.h\n')
+        # A blank line ends the group a comment gives its reason to.
+        with self.assertRaises(SystemExit):
+            self.run_check(TREE, '# the base asks the feature\n\nlow/Base.cpp -> mid/Feature.h\n')
+
+    def test_a_group_under_a_comment_shares_its_reason(self):
+        tree = dict(TREE, **{'low/Base.cpp': '#include "low/Base.h"\n#include "mid/Feature.h"\n',
+                             'low/Base.h': '#pragma once\n#include "top/Root.h"\n', 'top/Root.h': ''})
+        code, out = self.run_check(tree, '# the base asks the feature and the root\n'
+                                         'low/Base.cpp -> mid/Feature.h\nlow/Base.h -> top/Root.h\n')
+        self.assertEqual(code, 0, out)
 
 
 if __name__ == '__main__':
