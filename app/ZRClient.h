@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientSettings.h"
+#include "app/state/ClientSettings.h"
 #include "app/state/ProcessState.h"
 
 class ZRClient {

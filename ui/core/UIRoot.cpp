@@ -1,6 +1,5 @@
 #include "ui/core/UIRoot.h"
 
-#include "app/ZRClient.h"
 #include "battle/BaseBattleDialog.h"
 #include "data/ZRSqlite.h"
 #include "engine/input.h"
@@ -214,7 +213,7 @@ void UIRoot::ReportStack() {
     for (auto& m : s.stackData) cmds.push_back(m->cmd);
     // The host reads the last entry as the view now shown.
     if (s.model && (s.stackData.empty() || s.stackData.back() != s.model)) cmds.push_back(s.model->cmd);
-    ZRClient::ReportViewStack(std::move(cmds));
+    if (viewStackReport) viewStackReport(std::move(cmds));
 }
 
 namespace {

@@ -53,6 +53,10 @@ public:
     static void ReturnTo(const std::string& cmd, const eng::rt::Any& param = {});
     static void ClearStack();
 
+    // Where the view stack goes for whoever hosts the client (bottom first, the
+    // view now shown last); the client sets it when it starts.
+    static inline void (*viewStackReport)(std::vector<std::string> commands) = nullptr;
+
     static std::shared_ptr<Model> model();
     static std::shared_ptr<UIView> current();
     // The history, bottom first.
