@@ -90,6 +90,7 @@
 #include "presentation/PresentationClasses.h"
 #include "services/HomeActivityBtn.h"
 #include "services/TeamInvitationsCtrl.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/ServiceDialogs.h"
 #include "tilemap/TileAnimator.h"
 #include "tilemap/TileElement.h"
@@ -271,6 +272,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<HomeActivityBtn>();
     eng::rt::register_class<FunctionUnlockDialogBaseCtrl>();
     eng::rt::register_class<TeamInvitationsCtrl>();
+    eng::rt::register_class<RedDotManager>();
     eng::rt::register_class<FlowBaseItem>();
     eng::rt::register_class<FlowItem>();
     eng::rt::register_class<CardSmallCardCtrl>();

@@ -9,7 +9,7 @@
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRUtils.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 
 namespace {
 

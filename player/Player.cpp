@@ -15,7 +15,7 @@
 #include "player/AwardData.h"
 #include "player/PlayerUi.h"
 #include "player/PlayerUpgradeAwardDialogCtrl.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 
 namespace {

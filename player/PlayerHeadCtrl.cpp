@@ -16,7 +16,7 @@
 #include "player/Player.h"
 #include "player/PlayerModule.h"
 #include "player/ResUtils.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "ui/alerts/ClickTips.h"
 #include "ui/core/UIRoot.h"

@@ -16,7 +16,7 @@
 #include "player/AwardResItemCtrl.h"
 #include "player/ResourceData.h"
 #include "player/ResourceSystem.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 

@@ -16,7 +16,7 @@
 #include "player/HeadBannerCtrl.h"
 #include "player/HeadManager.h"
 #include "player/Player.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/anim/ZRUIAnimation.h"

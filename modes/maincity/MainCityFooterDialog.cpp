@@ -25,7 +25,7 @@
 #include "player/KnapsackView.h"
 #include "player/Player.h"
 #include "services/AnnounceSystem.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/ServiceDialogs.h"
 #include "services/SessionManagers.h"
 #include "services/SocialViews.h"

@@ -6,7 +6,7 @@
 #include "framework/LogicUtils.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "presentation/render/ModelEffects.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/effects/UIEffect.h"
 

@@ -7,7 +7,7 @@
 #include "modes/ModeDialogs.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "services/ChatSystem.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "ui/Dialogs.h"
 #include "ui/core/UIUtils.h"
 

@@ -3,7 +3,7 @@
 #include "modes/BuildingModule.h"
 #include "modes/ModeViews.h"
 #include "player/HeadManager.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/widgets/UIButton.h"

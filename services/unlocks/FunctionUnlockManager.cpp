@@ -21,7 +21,7 @@
 #include "modes/ModeViews.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "net/RpcClient.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "ui/core/UIRoot.h"
 

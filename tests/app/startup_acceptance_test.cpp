@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "app/HotApp.h"
 #include "app/UIDriver.h"
@@ -28,16 +30,19 @@
 #include "engine/scene.h"
 #include "framework/CallRecord.h"
 #include "modes/ModeViews.h"
+#include "modes/maincity/MainCityFooterDialog.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
 #include "sdk/OutsideServices.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/client_pump.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_services.h"
+#include "tests/support/session_traffic.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIRoot.h"
 
@@ -224,6 +229,42 @@ TEST_F(StartupAcceptanceTest, ARunAsTheDevelopmentRunMakesItLogsNoErrorAndNoSecr
     ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
     ExpectNoErrorLogged();
     ExpectNoSecretLogged();
+}
+
+TEST_F(StartupAcceptanceTest, TheEnterGameBadgeBatchLightsTheMailBoxBranchAndTheFooterShowsIt) {
+    services->game.reply(RedDotManager::kInfoCmd,
+                         Rule(Rule::Kind::Now, "",
+                              eng::Json{{"nodes", {{{"key", "MailBox"}, {"flag", true}, {"count", 2}}}}}));
+    DevWorld::write_client(client_root, {services->version.address()}, kKey, device_root / "zrclient.json");
+    ToAreaAsGuest();
+    ClickEnter();
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    ASSERT_TRUE(Pump([] { return RedDotManager::mailBox().flag(); }));
+    // One batch carried what the hand-out's CheckAll queued: the same nodes
+    // queue the same keys when checked again.
+    const auto batches = services->game.requests_for(RedDotManager::kInfoCmd);
+    ASSERT_EQ(batches.size(), 1u);
+    std::set<std::string> sent;
+    std::stringstream joined(batches[0]["data"].value("keys", ""));
+    for (std::string key; std::getline(joined, key, ';');) sent.insert(key);
+    EXPECT_TRUE(sent.count("MailBox"));
+    RedDotManager::CheckAll();
+    const std::set<std::string> asking(RedDotManager::keys().begin(), RedDotManager::keys().end());
+    EXPECT_EQ(sent, asking);
+    EXPECT_TRUE(RedDotManager::expandFunction().flag());
+    EXPECT_TRUE(RedDotManager::fold().flag());
+    EXPECT_FALSE(RedDotManager::friend_().flag());
+    auto footer = Dialogs::MainCityFooterDialog();
+    ASSERT_TRUE(footer && footer->wrapper);
+    EXPECT_TRUE(footer->wrapper->GO_MailboxRedPoint->active_self());
+    EXPECT_TRUE(footer->wrapper->GO_ExpandFunctionRedPoint->active_self());
+    // The session's own requests aside, the game server heard the login's.
+    std::vector<std::string> own;
+    for (const auto& r : services->game.requests())
+        if (!testing_support::IsSessionTraffic(r.value("rpcCmd", ""))) own.push_back(r.value("rpcCmd", ""));
+    ASSERT_FALSE(own.empty());
+    EXPECT_EQ(own.front(), LocalServices::kEnterCmd);
+    ExpectNoErrorLogged();
 }
 
 TEST_F(StartupAcceptanceTest, WithTheMainCityLockedTheLastAdventureMapOpensTwoSecondsLater) {

@@ -7,7 +7,7 @@
 #include "cards/CardGroupModel.h"
 #include "engine/log.h"
 #include "services/unlocks/FunctionUnlockManager.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "tests/cards/card_module_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "cards/EquipStaticModel.h"
 #include "cards/MonsterInfo.h"
 #include "engine/log.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "tests/cards/card_module_fixture.h"
 #include "tests/support/battle/battle_rows.h"
 #include "tests/support/guid_form.h"

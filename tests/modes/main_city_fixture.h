@@ -13,7 +13,7 @@
 #include "player/HeadManager.h"
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "services/unlocks/FunctionUnlockConfigData.h"
 #include "tests/net/rpc_fixture.h"

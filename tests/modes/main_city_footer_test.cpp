@@ -10,7 +10,7 @@
 #include "modes/ModeViews.h"
 #include "modes/maincity/MainCityFooterDialog.h"
 #include "player/Player.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "services/TaskMiniItem.h"
 #include "services/unlocks/FunctionUnlockManager.h"

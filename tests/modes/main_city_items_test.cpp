@@ -192,7 +192,7 @@ TEST_F(MainCityItemsTest, TheMainBuildingChecksItsNodeAndShakesTheAwardMarkerEnd
     eng::Random::set_seed(77);
     auto item = Item(Record(MainCityBuildingType::MAIN_POOL));
     ASSERT_TRUE(item);
-    EXPECT_TRUE(node.QueryPending()) << "the node is checked at creation";
+    EXPECT_TRUE(node.dirty()) << "the node is checked at creation";
     EXPECT_FALSE(item->RedPointImg->owner().active_self());
     ASSERT_TRUE(item->MainCityScaleAward->active_self());
     auto* streamer = item->MainCityScaleAward->get<UIEffect::StreamerEffect>();

@@ -10,7 +10,7 @@
 #include "modes/maincity/MainCityView.h"
 #include "player/HeadManager.h"
 #include "player/PlayerModule.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "services/unlocks/FunctionUnlockConfigData.h"
 #include "tests/modes/main_city_fixture.h"

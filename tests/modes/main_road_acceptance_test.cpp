@@ -53,6 +53,7 @@
 #include "tests/support/map_file_builder.h"
 #include "tests/support/presence.h"
 #include "tests/support/server_clock.h"
+#include "tests/support/session_traffic.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/Dialogs.h"
@@ -73,7 +74,6 @@ const std::string kArea = std::string(kLogin) + "/Panels/AreaAnchor/AreaCtrl/" +
 constexpr const char* kBook = "book_anchor/BookCanvas/CreatePlayer3DView/Content/GO_SelectPlayer";
 const std::string kBookEnter = std::string(kBook) + "/Btn_enter";
 // The session's own traffic, which runs beside every step.
-constexpr const char* kHeart = "main.logic_player.on_recvPlayerHeart";
 constexpr const char* kEnterMap = "main.logic_multiplayerSync.on_updatePlayerEnterMap";
 constexpr const char* kExitBattle = "main.logic_multiplayerSync.on_UpdatePlayerExitBattle";
 constexpr const char* kCityBadge = "main.logic_adv_miracle_building.On_miracle_building_reddot";
@@ -669,12 +669,12 @@ protected:
     static bool Contains(const Commands& list, const std::string& cmd) {
         return std::find(list.begin(), list.end(), cmd) != list.end();
     }
-    // The game server's requests from `from` on, the heartbeats left out.
+    // The game server's requests from `from` on, the session's own traffic left out.
     Commands Since(size_t from) const {
         Commands out;
         const auto all = services->game.requests();
         for (size_t i = from; i < all.size(); ++i)
-            if (all[i].value("rpcCmd", "") != kHeart) out.push_back(all[i].value("rpcCmd", ""));
+            if (!testing_support::IsSessionTraffic(all[i].value("rpcCmd", ""))) out.push_back(all[i].value("rpcCmd", ""));
         return out;
     }
     // The requests since the last call.

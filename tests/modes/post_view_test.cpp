@@ -5,7 +5,7 @@
 #include "app/UIDriver.h"
 #include "modes/BuildingModule.h"
 #include "modes/ModeViews.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/modes/main_city_fixture.h"
 #include "tests/support/unlock_rows.h"

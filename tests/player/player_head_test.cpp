@@ -12,7 +12,7 @@
 #include "player/PlayerHeadCtrl.h"
 #include "player/PlayerModule.h"
 #include "services/PlayerHeadBoxCtrl.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "tests/player/award_items_fixture.h"
 #include "tests/support/head_templates.h"

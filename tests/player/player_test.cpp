@@ -10,7 +10,7 @@
 #include "player/Player.h"
 #include "player/PlayerModule.h"
 #include "player/PlayerUi.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/config_db.h"
@@ -171,7 +171,7 @@ TEST_F(PlayerTest, ALevelChangeRaisesTheEventAndGrantsTheNewLevelsUnlocks) {
     EXPECT_EQ(p.Level(), 6);
     EXPECT_EQ(trace, (std::vector<std::string>{"levelUp", "dataUpdate", "success"}));
     EXPECT_EQ(Reported(2), (std::vector<std::string>{"f5", "f6"}));
-    EXPECT_TRUE(RedDotManager::teamedit().QueryPending());
+    EXPECT_FALSE(RedDotManager::teamedit().dirty()) << "the deck-edit badge only aggregates: its check asks nothing";
     EXPECT_EQ(OpenBoxes(), 0);
 
     // A second change in the same login tests the same conditions again; in a

@@ -931,6 +931,12 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                     eng::Json{{flow_commands::update_player_total_discovery_progress::kNewPlayerData,
                                                EnterGameAnswer()["roleData"]}}));
+    // The badge tree's batch at enter-game: nothing lit. The happy-days check
+    // every 30 s: no carnival badge.
+    game.reply("main.logic_reddot.on_getRedDotInfo",
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"nodes", eng::Json::array()}}));
+    game.reply("main.logic_happy.on_checkHappyRedPoint",
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"flag", "False"}}));
     game.reply("main.logic_player.on_recvPlayerHeart",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                     eng::Json{{"RollDataBugVersion", 0}, {"StaticRollDataVersion", 0}}));

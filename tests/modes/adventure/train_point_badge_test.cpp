@@ -70,9 +70,9 @@ TEST_F(TrainPointBadgeTest, TheBadgeChecksItselfAtTheResetAndArmsTheNextDay) {
     RedDotManager::Startup();
     ASSERT_TRUE(node.HasResetTimer()) << "armed at enter-game";
     advance(1.5);
-    EXPECT_FALSE(node.QueryPending()) << "half a second before the reset";
+    EXPECT_FALSE(node.dirty()) << "half a second before the reset";
     advance(0.6);
-    EXPECT_TRUE(node.QueryPending()) << "checked at the reset moment";
+    EXPECT_TRUE(node.dirty()) << "checked at the reset moment";
     EXPECT_TRUE(node.HasResetTimer()) << "the following day's timer";
 }
 
@@ -84,7 +84,7 @@ TEST_F(TrainPointBadgeTest, AnotherInitReplacesThePendingTimer) {
     ASSERT_TRUE(testing_support::set_server_clock(peer, kDay + 6 * 3600));
     node.OnInit();
     advance(1.5);
-    EXPECT_FALSE(node.QueryPending());
+    EXPECT_FALSE(node.dirty());
     EXPECT_TRUE(node.HasResetTimer());
 }
 

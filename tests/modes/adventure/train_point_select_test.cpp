@@ -99,12 +99,12 @@ TEST_F(TrainPointSelectTest, AFlaggedBadgeTellsTheServerItWasSeen) {
     ASSERT_TRUE(d);
     EXPECT_EQ(Sent(NanManNode::kCloseCmd), 0u) << "nothing to report without the flag";
     RedDotManager::nanman().flag(true);
-    EXPECT_FALSE(RedDotManager::nanman().QueryPending());
+    EXPECT_FALSE(RedDotManager::nanman().dirty());
     auto again = OpenSelect();
     ASSERT_TRUE(again);
     ASSERT_EQ(Sent(NanManNode::kCloseCmd), 1u);
     EXPECT_EQ(peer.requests_for(NanManNode::kCloseCmd)[0]["data"], eng::Json::object());
-    EXPECT_TRUE(RedDotManager::nanman().QueryPending()) << "checked again on the answer";
+    EXPECT_TRUE(RedDotManager::nanman().dirty()) << "checked again on the answer";
 }
 
 TEST_F(TrainPointSelectTest, ATerritoryErrorClosesTheMaskAndLeavesThePictureEmpty) {

@@ -22,7 +22,7 @@
 #include "modes/MiracleBuildingModule.h"
 #include "modes/ModeViews.h"
 #include "player/PlayerModule.h"
-#include "services/RedDotManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/card_module_fixture.h"
 #include "tests/support/maincity_templates.h"
@@ -289,8 +289,9 @@ TEST_F(FunctionUnlockTest, UnlockByIdReportsThenCallsBackThenQueuesThenRaisesThe
         trace.push_back(std::string("callback pending=") + (M().CheckFunctionIsUnlockById("5") ? "0" : "1") +
                         " queue=" + std::to_string(M().NeedShowUnlockListDic().Count()));
     });
-    EXPECT_TRUE(RedDotManager::nanman().QueryPending()) << "checked when reported";
+    EXPECT_FALSE(RedDotManager::nanman().dirty()) << "checked when reported, still locked: nothing asked";
     ASSERT_TRUE(pump_until([&] { return trace.size() == 2; }));
+    EXPECT_TRUE(RedDotManager::nanman().dirty()) << "checked again once the answer opened it";
     EXPECT_EQ(trace, (std::vector<std::string>{"callback pending=0 queue=0", "event queue=1 guidance=0"}));
     const auto sent = peer.requests_for(kShowed);
     ASSERT_EQ(sent.size(), 1u);
@@ -305,7 +306,7 @@ TEST_F(FunctionUnlockTest, UnlockByIdReportsThenCallsBackThenQueuesThenRaisesThe
     ASSERT_TRUE(pump_until([&] { return trace.size() == 2; }));
     EXPECT_EQ(trace, (std::vector<std::string>{"callback", "event queue=0 guidance=1"}));
     EXPECT_EQ(zr_calls::LastArgs(kGuidance), 12) << "the enabled row of 1,6";
-    EXPECT_TRUE(RedDotManager::arena().QueryPending());
+    EXPECT_TRUE(RedDotManager::arena().dirty());
 
     // A building: then the building request under the wait box, refreshed in the main city.
     trace.clear();
@@ -323,7 +324,7 @@ TEST_F(FunctionUnlockTest, UnlockByIdReportsThenCallsBackThenQueuesThenRaisesThe
     EXPECT_EQ(boxes.size(), boxesBefore + 1) << "the building request waits";
     EXPECT_EQ(OpenBoxes(), 0);
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "main city buildings: type 'b' skipped")) << "the city's scene read the map";
-    EXPECT_TRUE(RedDotManager::bountyList().QueryPending());
+    EXPECT_TRUE(RedDotManager::bountyList().dirty());
 
     // An id that is not pending: the callback at once, nothing sent.
     bool called = false;

@@ -1,0 +1,312 @@
+#pragma once
+// The badge node classes, one per node of the tree, grouped by branch. Each
+// says when it wants the server's opinion (OnCheck) and what makes it check
+// itself; the deck, timed and domain nodes get their local rules on top.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/json.h"
+#include "services/reddot/RedDotNode.h"
+
+class ZRTimer;
+
+// Never asked about: lit only through its children (or an answer naming it).
+#define ZR_RED_DOT_NEVER \
+protected:               \
+    bool OnCheck() override { return false; }
+
+// Always asks the server.
+#define ZR_RED_DOT_ALWAYS \
+protected:                \
+    bool OnCheck() override { return true; }
+
+// ---- the root and the folded footer branch
+
+class MainNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("Main")
+    ZR_RED_DOT_NEVER
+};
+class FoldNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("Fold")
+    ZR_RED_DOT_NEVER
+};
+class DomainNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("Domain")
+    ZR_RED_DOT_NEVER
+};
+class DomainHookNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("DomainHook")
+    ZR_RED_DOT_ALWAYS
+};
+// Asks while the free collection (function 45) is open.
+class DomainFreeHookNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("DomainFreeHook")
+protected:
+    bool OnCheck() override;
+};
+// Asks only while its own badge shows (read through the registry).
+class DomainParloNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("Parlo")
+protected:
+    bool OnCheck() override;
+};
+class ExpandFunctionNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("ExpandFunction")
+    ZR_RED_DOT_NEVER
+};
+class FriendNode final : public PushRedDotNode {
+    ZR_RED_DOT_KEY("Friend")
+    ZR_RED_DOT_ALWAYS
+public:
+    static constexpr const char* kPush = "BROADCAST_MAKE_FRIEND";
+    FriendNode() : PushRedDotNode(kPush) {}
+};
+class MailBoxNode final : public PushRedDotNode {
+    ZR_RED_DOT_KEY("MailBox")
+    ZR_RED_DOT_ALWAYS
+public:
+    static constexpr const char* kPush = "BROADCAST_MAILBOX";
+    MailBoxNode() : PushRedDotNode(kPush) {}
+};
+class TeamNoticeNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("TeamNotice")
+    ZR_RED_DOT_NEVER
+};
+
+// ---- deck edit
+
+class TeamEditNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("TeamEdit")
+    ZR_RED_DOT_NEVER
+};
+class CardUpgradeNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("CardUpgradeNode")
+    ZR_RED_DOT_ALWAYS
+};
+class PawnUpgradeNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("PawnUpgradeNode")
+protected:
+    bool OnCheck() override;
+};
+class CardEquipmentNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("CardEquipmentNode")
+    ZR_RED_DOT_NEVER
+};
+class CardBreakNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("CardBreakNode")
+protected:
+    bool OnCheck() override;
+};
+// The empty-deck badge. Until its local rule (a free unlocked slot and a card
+// to fill it) it asks nothing; it counts the notices that the current deck
+// was saved.
+class CardGroupEmptyNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("CardGroupEmpty")
+    ZR_RED_DOT_NEVER
+public:
+    void OnSaveCurrentGroup() { ++savedNotices; }
+    int SavedNotices() const { return savedNotices; }
+
+private:
+    int savedNotices = 0;
+};
+
+// ---- main city
+
+class MainCityNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("MainCity")
+    ZR_RED_DOT_NEVER
+};
+// The card-draw badge: its pack data comes with enter-game. Until its local
+// rule (a free draw is due) it asks nothing.
+class ChoukaNode final : public PushRedDotNode {
+    ZR_RED_DOT_KEY("Chouka")
+    ZR_RED_DOT_NEVER
+public:
+    static constexpr const char* kPush = "BROADCAST_DAILY_RESET_CHOUKA";
+    ChoukaNode() : PushRedDotNode(kPush) {}
+    // Recorded until the packs are read.
+    void Startup(const eng::Json& netRst);
+};
+// Checks itself after every applied resource change.
+class HandBookNode final : public RedDotNode {
+    ZR_RED_DOT_KEY("HandBook")
+    ZR_RED_DOT_ALWAYS
+protected:
+    void OnInit() override;
+    void OnDispose() override;
+};
+class MainCityScaleNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("MainCityScale")
+    ZR_RED_DOT_ALWAYS
+};
+class MuseumRedNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("MuseumRedNode")
+    ZR_RED_DOT_ALWAYS
+};
+// Asks while the bounty board (building "17,1") is open.
+class BountyListNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("BountyList")
+protected:
+    bool OnCheck() override;
+};
+
+// ---- missions, expedition, chat
+
+class MissionNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("Mission")
+    ZR_RED_DOT_NEVER
+};
+class DailyMissionNode final : public PushRedDotNode {
+    ZR_RED_DOT_KEY("DailyMission")
+    ZR_RED_DOT_ALWAYS
+public:
+    static constexpr const char* kPush = "BROADCAST_DAILY_MISSION";
+    DailyMissionNode() : PushRedDotNode(kPush) {}
+};
+class ExpeditionMercenaryCardNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("ExpeditionMercenaryCard")
+public:
+    static constexpr const char* kCloseCmd = "main.logic_expedition.on_CloseExpeditionMercenaryCardRedDot";
+    // Tells the server the badge was seen; on its answer the node checks
+    // itself again. An error is logged.
+    void CloseRedDot();
+
+protected:
+    bool OnCheck() override;
+};
+class ChatNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("ChatNode")
+    ZR_RED_DOT_NEVER
+};
+class ChatPrivateNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("ChatPrivateNode")
+    ZR_RED_DOT_NEVER
+};
+
+// ---- the post house
+
+class PostViewNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("PostView")
+    ZR_RED_DOT_NEVER
+};
+// The miracle-building badge: its value comes from a request of its own.
+class HuangLingNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("HuangLing")
+    ZR_RED_DOT_ALWAYS
+public:
+    static constexpr const char* kCmd = "main.logic_adv_miracle_building.On_miracle_building_reddot";
+    // Ignores `flag`: asks the server (waiting) and takes the reply's "reddot";
+    // an error is logged.
+    void UpdateValue(bool flag, int count) override;
+};
+class WorldBossNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("WorldBoss")
+protected:
+    bool OnCheck() override;
+};
+class ExpeditionNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("Expedition")
+protected:
+    bool OnCheck() override;
+};
+// The NanMan badge: the seen report, and a check at each daily sweep reset
+// (the train point's "sweepNumResetTime", in the server's day).
+class NanManNode final : public RedDotNode {
+    ZR_RED_DOT_KEY("NanMan")
+public:
+    static constexpr const char* kCloseCmd = "main.util_reddot.on_CloseNanManRedDot";
+    static constexpr const char* kResetTable = "t_adv_trainPoint_info";
+    static constexpr const char* kTrainPointId = "1001";
+    // Tells the server the badge was seen; on its answer the node checks itself
+    // again. An error is logged.
+    void CloseNanManRedDot();
+    // Drops the pending reset timer and arms the next one; when it fires the
+    // node checks itself and arms the following day's. Without a readable
+    // reset time (logged) no timer runs.
+    void OnInit() override;
+    // Seconds from `now` (server seconds) to the next "h:m:s" of the day in a
+    // zone `zoneHours` east of UTC; a reset exactly now is tomorrow's. None
+    // for a text that is no time of day.
+    static std::optional<int64_t> SecondsToNextReset(int64_t now, int zoneHours, const std::string& resetTime);
+    bool HasResetTimer() const { return timer != nullptr; }
+
+protected:
+    bool OnCheck() override;
+    // The reset timer outlives a logout; the next OnInit replaces it.
+    void OnDispose() override {}
+
+private:
+    std::shared_ptr<ZRTimer> timer;
+};
+class ArenaNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("Arena")
+protected:
+    bool OnCheck() override;
+};
+class ArenaBattleRecordNode final : public PushRedDotNode {
+    ZR_RED_DOT_KEY("ArenaBattleRecord")
+public:
+    static constexpr const char* kPush = "BROADCAST_DEFEATED_IN_ARENA";
+    static constexpr const char* kCloseCmd = "main.logic_arena.on_CloseArenaBattleRecordRedDot";
+    ArenaBattleRecordNode() : PushRedDotNode(kPush) {}
+    // Tells the server the badge was seen; on its answer the node checks
+    // itself again. An error is logged.
+    void CloseRedDot();
+
+protected:
+    bool OnCheck() override;
+};
+class ArenaDailyMissionNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("ArenaDailyAward")
+protected:
+    bool OnCheck() override;
+};
+
+// ---- the player head
+
+class PlayerHeadNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("PlayerHead")
+    ZR_RED_DOT_ALWAYS
+};
+class ChangeModelNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("ChangeModel")
+    ZR_RED_DOT_NEVER
+};
+// Set by the screens that find an unseen role.
+class PlayerRoleNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("PlayerRole")
+    ZR_RED_DOT_NEVER
+};
+// Set by the screens that find an unseen pet.
+class PlayerPetNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("PlayerPetNode")
+    ZR_RED_DOT_NEVER
+public:
+    // The head badge alone becomes the OR of the role, pet and frame leaves.
+    void CheckFatherNode();
+};
+// Set by the screens that find an unseen frame.
+class PlayerFrameNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("PlayerFrame")
+    ZR_RED_DOT_NEVER
+};
+
+// ---- outside the tree
+
+// The map activity's badge: linked nowhere, so never registered and never
+// reached by the batched answer; its Check still queues "Activity".
+class ActivityNode final : public QuietRedDotNode {
+    ZR_RED_DOT_KEY("Activity")
+    ZR_RED_DOT_ALWAYS
+public:
+    static constexpr const char* kCloseCmd = "main.logic_activity.on_CloseActivityRedDot";
+    // Tells the server the badge was seen; on its answer the node checks
+    // itself again. An error is logged.
+    void CloseActivityRedDot();
+};
+
+#undef ZR_RED_DOT_NEVER
+#undef ZR_RED_DOT_ALWAYS

@@ -1,0 +1,22 @@
+#pragma once
+// The requests a logged-in client sends by itself, on timers of its own or
+// once at enter-game whatever the player does: the heartbeat, the badge
+// tree's batch and the happy-days badge check. Acceptances leave them out of
+// the request lists they compare; a new periodic request joins this list.
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace testing_support {
+
+inline constexpr std::array<std::string_view, 3> kSessionTraffic{
+    "main.logic_player.on_recvPlayerHeart",
+    "main.logic_reddot.on_getRedDotInfo",
+    "main.logic_happy.on_checkHappyRedPoint",
+};
+
+inline bool IsSessionTraffic(std::string_view rpcCmd) {
+    return std::find(kSessionTraffic.begin(), kSessionTraffic.end(), rpcCmd) != kSessionTraffic.end();
+}
+
+}  // namespace testing_support
