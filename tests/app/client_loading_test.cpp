@@ -22,6 +22,7 @@
 #include "tests/net/net_fixture.h"
 #include "tests/support/alert_box.h"
 #include "tests/support/local_services.h"
+#include "tests/support/tree_paths.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/alerts/AlertBox.h"
 #include "ui/core/UIRoot.h"

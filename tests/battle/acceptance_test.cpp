@@ -49,6 +49,7 @@
 #include "tests/support/battle/gesture_injector.h"
 #include "tests/support/game_server_peer.h"
 #include "tests/support/real_time.h"
+#include "tests/support/tree_paths.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/alerts/AlertBox.h"
 

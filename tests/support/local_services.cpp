@@ -36,6 +36,7 @@
 #include "tests/support/scratch_db.h"
 #include "tests/support/battle_scene.h"
 #include "tests/support/settlement_templates.h"
+#include "tests/support/tree_paths.h"
 #include "tests/support/unit_fixture_builder.h"
 #include "battle/view/BattleSettlementCtrl.h"
 

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/tree_paths.h"
 #include "ui/alerts/AlertManager.h"
 
 namespace testing_support {

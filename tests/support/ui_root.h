@@ -16,6 +16,7 @@
 #include "framework/ReflectFactory.h"
 #include "framework/ZRHotAppDomain.h"
 #include "tests/support/client_factory.h"
+#include "tests/support/tree_paths.h"
 #include "ui/core/UIRoot.h"
 
 namespace testing_support {

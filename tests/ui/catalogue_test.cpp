@@ -13,6 +13,7 @@
 
 #include "tests/ui/catalogue_table.h"
 #include "tests/ui/effects_fixture.h"
+#include "tests/support/tree_paths.h"
 #include "ui/bindings/generated/AllBindings.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/battle/acceptance/corps_battle_fixture.h"
+#include "tests/support/tree_paths.h"
 
 namespace battle_testing {
 namespace {

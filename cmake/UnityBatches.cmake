@@ -1,0 +1,98 @@
+# Unity batches the build writes itself. CMake's own batch files include each
+# source by its absolute path, so a batch's text, and with it the compiler
+# cache's entry, belongs to one location of the tree; a fresh clone elsewhere
+# compiled everything again. These batches name a source of the tree by its
+# path from the tree's root (added to the target's include path), so two clones
+# write the same batches. The batching follows CMake's own: the target's C++
+# sources in order, eight a batch, and a source with options, definitions or
+# include folders of its own (or SKIP_UNITY_BUILD_INCLUSION) compiled alone.
+
+function(zr_unity_batch target size)
+  get_target_property(sources ${target} SOURCES)
+  if(NOT sources)
+    return()
+  endif()
+  get_target_property(src_dir ${target} SOURCE_DIR)
+  get_target_property(bin_dir ${target} BINARY_DIR)
+  set(members "")
+  foreach(src IN LISTS sources)
+    if(src MATCHES "^\\$<" OR NOT src MATCHES "\\.(cpp|cc|cxx)$")
+      continue()
+    endif()
+    # A relative source is the target's folder's, or its build folder's when
+    # generated there.
+    set(path "${src}")
+    if(NOT IS_ABSOLUTE "${path}")
+      if(EXISTS "${src_dir}/${src}")
+        set(path "${src_dir}/${src}")
+      else()
+        set(path "${bin_dir}/${src}")
+      endif()
+    endif()
+    set(src "${path}")
+    # A source another target of its folder already put in a batch is marked
+    # header-only by that target, not by its author.
+    get_source_file_property(batched "${src}" TARGET_DIRECTORY ${target} ZR_BATCHED)
+    set(alone OFF)
+    foreach(flag HEADER_FILE_ONLY SKIP_UNITY_BUILD_INCLUSION)
+      get_source_file_property(value "${src}" TARGET_DIRECTORY ${target} ${flag})
+      if(value AND NOT (flag STREQUAL "HEADER_FILE_ONLY" AND batched))
+        set(alone ON)
+      endif()
+    endforeach()
+    foreach(own COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+      get_source_file_property(value "${src}" TARGET_DIRECTORY ${target} ${own})
+      if(NOT value STREQUAL "NOTFOUND")
+        set(alone ON)
+      endif()
+    endforeach()
+    if(NOT alone)
+      list(APPEND members "${path}")
+    endif()
+  endforeach()
+  list(LENGTH members count)
+  if(count EQUAL 0)
+    return()
+  endif()
+
+  set(batches "")
+  set(text "")
+  set(in_batch 0)
+  set(index 0)
+  foreach(path IN LISTS members)
+    file(RELATIVE_PATH from_root "${CMAKE_SOURCE_DIR}" "${path}")
+    if(from_root MATCHES "^\\.\\./")
+      set(from_root "${path}") # outside the tree: nothing to share anyway
+    endif()
+    string(APPEND text "#include \"${from_root}\"\n")
+    math(EXPR in_batch "${in_batch} + 1")
+    math(EXPR count "${count} - 1")
+    if(in_batch EQUAL size OR count EQUAL 0)
+      set(batch "${bin_dir}/unity/${target}_${index}.cpp")
+      # Written only when it changes, so a reconfigure rebuilds nothing.
+      file(CONFIGURE OUTPUT "${batch}" CONTENT "${text}")
+      list(APPEND batches "${batch}")
+      set(text "")
+      set(in_batch 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  set_source_files_properties(${members} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON ZR_BATCHED ON)
+  target_sources(${target} PRIVATE ${batches})
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# Every target that compiles, in this folder and below.
+function(zr_unity_batch_all dir size)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      zr_unity_batch(${target} ${size})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    zr_unity_batch_all("${sub}" ${size})
+  endforeach()
+endfunction()
