@@ -1,12 +1,11 @@
 #include "app/HotApp.h"
 
-#include "app/GameSettingHelper.h"
-#include "app/login/LogonBase.h"
-#include "app/Modules.h"
-#include "app/ProcessState.h"
 #include "app/Startup.h"
+#include "app/login/LogonBase.h"
+#include "app/state/ProcessState.h"
 #include "data/CommonModule.h"
 #include "data/Cookie.h"
+#include "data/GameSettingHelper.h"
 #include "data/ZRResources.h"
 #include "data/ZRSqlite.h"
 #include "engine/app_control.h"
@@ -19,6 +18,7 @@
 #include "framework/HotBehaviourUpdater.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRTimer.h"
 #include "framework/ZRUtilPlatform.h"
 #include "net/RpcClient.h"
@@ -31,10 +31,10 @@
 #include "sdk/OverseaReport.h"
 #include "sdk/TASDK.h"
 #include "services/AnnounceSystem.h"
-#include "services/unlocks/FunctionUnlockManager.h"
-#include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
-#include "tools/Options.h"
+#include "services/reddot/RedDotManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
+#include "tools/switches/Options.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/ConsumeAndPush.h"
@@ -81,10 +81,7 @@ std::shared_ptr<HotApp> HotApp::inst() {
     return app;
 }
 
-bool HotApp::BattleLogOn() {
-    auto app = inst();
-    return app && app->EnableBattleZRLog();
-}
+HotAppState* HotAppState::inst() { return HotApp::inst().get(); }
 
 std::shared_ptr<HotApp> HotApp::Self() { return std::static_pointer_cast<HotApp>(shared_from_this()); }
 
@@ -97,11 +94,6 @@ void HotApp::Init() {
         Instance() = app;
     }
     app->StartCoroutine(app->StartRoutine());
-}
-
-void HotApp::GotoGameScene(eng::LoadMode mode) {
-    ZRResources::LoadSceneAB(kGameScenePath);
-    eng::Scenes::load(kGameScene, mode);
 }
 
 eng::Routine HotApp::StartRoutine() {
@@ -197,12 +189,6 @@ eng::Routine HotApp::ShowAward(AwardData::List awards) {
     AwardReceiveDialog::Show(LANG(10), awards, false);
     co_await eng::wait_seconds(2);
     AlertManager::HideLoading(mask);
-}
-
-bool HotApp::IsIOSVerify() {
-    if (!ZRUtilPlatform::IsEditor && ZRUtilPlatform::OSPlatform() != ZROSPlatform::IOS) return false;
-    const auto common = Modules::CommonModule();
-    return common && common->GetValueByKey("isIOSVerify").value_or("") == "1";
 }
 
 bool HotApp::IsInGame() const {

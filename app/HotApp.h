@@ -5,7 +5,8 @@
 // application-wide push listeners once, keeps the session alive with a
 // heartbeat, logs in again silently after a lost session, resets the client
 // at logout and moves between the login view, the game scene and the start
-// scene.
+// scene. What the features read of it, and the little they ask of it, is its
+// base `HotAppState` (app/state/), below them.
 //
 // Heartbeat: `main.logic_player.on_recvPlayerHeart` carries
 // {"intervalTime": <seconds>}, the figure of the server's check of the
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "app/login/LogonBase.h"
+#include "app/state/HotAppState.h"
 #include "engine/json.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
@@ -29,13 +31,11 @@
 class ZRTimer;
 class IParam;
 
-class HotApp : public HotBehaviour {
+class HotApp : public HotBehaviour, public HotAppState {
     ZR_CLASS(HotApp, HotBehaviour, "HotApp")
 
 public:
     static constexpr const char* kObjectName = "HotApp";
-    static constexpr const char* kGameScenePath = "BuildOut/Scenes/Game.unity";
-    static constexpr const char* kGameScene = "Game";
     static constexpr const char* kLoginCommand = "Login";
     static constexpr const char* kHeartCmd = "main.logic_player.on_recvPlayerHeart";
     static constexpr const char* kReportOrderCmd = "main.logic_delivery.on_reportGameOrder";
@@ -54,17 +54,7 @@ public:
     static void Init();
     static std::shared_ptr<HotApp> inst();
 
-    // Loads the pack of the game scene, then the scene (single or additive).
-    static void GotoGameScene(eng::LoadMode mode);
-
     bool IsEditor() const { return _IsEditor; }
-    // The battle debug-log switch: off in shipped builds; a developer build
-    // (or a test) turns it on before a battle.
-    static inline bool battleZRLog = false;
-    static bool EnableBattleZRLog() { return battleZRLog; }
-    // True when an app exists and has the battle log on.
-    static bool BattleLogOn();
-    static bool IsIOSVerify();
     // The current navigation record is not the login view's.
     bool IsInGame() const;
 
@@ -77,7 +67,7 @@ public:
 
     void StartHeartBeats();
     void StopHeartBeats();
-    void StartParloHeart();
+    void StartParloHeart() override;
     void StopParloHeart();
     void DelayCall(float delaySeconds, ZRCallBackVoid cb);
     void LogAppsFlyerPurchasExt(const std::string& price);
@@ -90,11 +80,7 @@ public:
     void Update() override;
 
     bool needShowGMView = false;
-    bool isEnterGame = false;
-    bool isEntering = false;
-    bool inExiting = false;
     int32_t _intervalTime = 10;
-    NetEvent<> OnReLogonSucceed;
     // The messenger badge refresh the loop calls.
     std::function<void(IParam*)> ParloHeart;
 

@@ -2,7 +2,6 @@
 
 #include "app/HotApp.h"
 #include "app/LoadingStaticLib.h"
-#include "app/Modules.h"
 #include "app/Startup.h"
 #include "data/ZRClientLanguage.h"
 #include "data/ZRLanguageBuiltin.h"
@@ -10,6 +9,7 @@
 #include "engine/log.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicCommon.h"
+#include "framework/Modules.h"
 #include "framework/ReflectFactory.h"
 
 void LoadingClient::RegisterMembers(eng::rt::ClassBuilder<LoadingClient>& c) {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/Downloaders.h"
-#include "app/ProcessState.h"
+#include "app/state/ProcessState.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"

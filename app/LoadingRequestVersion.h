@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "app/ZRVersionConfig.h"
 #include "engine/json.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "framework/ZRUtilPlatform.h"
+#include "net/ZRVersionConfig.h"
 
 class LoadingRequestVersion : public eng::Behaviour {
 public:

@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "app/Downloaders.h"
-#include "app/Modules.h"
 #include "app/ZRClient.h"
 #include "data/LogicCache.h"
 #include "data/StaticJsonManager.h"
@@ -15,6 +14,7 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "framework/Modules.h"
 #include "framework/ZRUtilFile.h"
 #include "ui/alerts/AlertManager.h"
 

@@ -1,8 +1,8 @@
 #include "app/StartScene.h"
 
-#include "app/ProcessState.h"
 #include "app/Startup.h"
 #include "app/ZRWebViewInterface.h"
+#include "app/state/ProcessState.h"
 #include "engine/assets/store.h"
 #include "engine/assets/template.h"
 #include "engine/log.h"

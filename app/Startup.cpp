@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "app/LoadingRequestVersion.h"
-#include "app/ProcessState.h"
 #include "app/ZRClient.h"
+#include "app/state/ProcessState.h"
 #include "data/ZRClientLanguage.h"
 #include "data/ZRLanguageBuiltin.h"
 #include "engine/app_control.h"

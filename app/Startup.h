@@ -12,15 +12,15 @@
 
 #include "app/LoadingHotDll.h"
 #include "app/LoadingRequestVersion.h"
-#include "app/ZRBuildConfig.h"
-#include "app/ZRVersionConfig.h"
 #include "engine/json.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/widgets.h"
+#include "framework/ZRBuildConfig.h"
 #include "framework/ZRCallBack.h"
+#include "net/ZRVersionConfig.h"
 
 class Startup : public eng::Behaviour {
 public:

@@ -9,6 +9,7 @@
 #include "engine/paths.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "ui/core/UIRoot.h"
 
 namespace {
 ZRClient* g_current = nullptr;
@@ -60,6 +61,7 @@ ZRClient::ZRClient(ClientSettings settings, std::filesystem::path dataFolder)
     ZRUtilEncrypt::Configure(_settings.encrypt);
 
     RegisterStartScene();
+    UIRoot::viewStackReport = &ZRClient::ReportViewStack;
     g_current = this;
 }
 
@@ -69,6 +71,8 @@ ZRClient::~ZRClient() {
 }
 
 ZRClient* ZRClient::current() { return g_current; }
+
+const ClientSettings& ClientSettings::current() { return ZRClient::Settings(); }
 
 const ClientSettings& ZRClient::Settings() {
     static const ClientSettings defaults;

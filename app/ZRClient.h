@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientSettings.h"
-#include "app/ProcessState.h"
+#include "app/state/ClientSettings.h"
+#include "app/state/ProcessState.h"
 
 class ZRClient {
 public:

@@ -1,6 +1,5 @@
 #include "battle/BattleDialogs.h"
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/core/Battle.h"
 #include "battle/core/EventDef.h"
@@ -14,6 +13,7 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/tween/shortcuts.h"
+#include "framework/Modules.h"
 #include "services/SessionManagers.h"
 #include "ui/alerts/ClickTips.h"
 #include "ui/widgets/UIImage.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ModuleBase.h"
 #include "battle/core/BattleMode.h"
 #include "battle/core/BattlePlayer.h"
 #include "battle/setup/BattleInfo.h"
 #include "cards/CardFaction.h"
 #include "engine/json.h"
+#include "framework/ModuleBase.h"
 #include "framework/ZRCollections.h"
 #include "net/NetEvent.h"
 

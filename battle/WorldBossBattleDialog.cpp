@@ -4,7 +4,6 @@
 #include <exception>
 #include <optional>
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "cards/CardDetailSkillDescDiolagCtrl.h"
 #include "cards/CardDetailSkillInfoItemCtrl.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/rect.h"
 #include "framework/CompositeFormat.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/AwardResItemCtrl.h"

@@ -10,10 +10,10 @@
 #include <random>
 #include <vector>
 
-#include "app/Modules.h"
 #include "cards/CardHeroModel.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "framework/Modules.h"
 #include "player/BuffModule.h"
 #include "tests/cards/hero_fixture.h"
 

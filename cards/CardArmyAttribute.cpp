@@ -4,18 +4,18 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "cards/CampSkillHelper.h"
 #include "cards/CardConfigText.h"
 #include "cards/CardGroupModel.h"
-#include "cards/CardHeroModel.h"
 #include "cards/CardHelper.h"
+#include "cards/CardHeroModel.h"
 #include "cards/CardModelHelper.h"
 #include "cards/CardMountModel.h"
 #include "data/CommonModule.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "framework/Modules.h"
 #include "player/BuffModule.h"
 
 const std::map<AttributeType, CardAttribute>& CardArmyAttribute::CardAttributeSkillMap() {

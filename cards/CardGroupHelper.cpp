@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "cards/CardConfigText.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRUtils.h"
 #include "net/RpcClient.h"

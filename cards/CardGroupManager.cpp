@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "cards/CardModule.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "framework/Modules.h"
 #include "framework/ZRUtils.h"
 #include "net/RpcClient.h"
 #include "player/Player.h"

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "cards/CardModule.h"
 #include "engine/csnum.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRUtils.h"
 #include "services/reddot/RedDotManager.h"

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "cards/CardConfigText.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardInfo.h"
@@ -11,6 +10,7 @@
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRUtils.h"
 #include "player/ResourceModule.h"

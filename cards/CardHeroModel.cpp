@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "cards/CardArmyAttribute.h"
 #include "cards/CardConfigText.h"
 #include "cards/CardHelper.h"
@@ -15,6 +14,7 @@
 #include "data/CommonModule.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRUtils.h"
 #include "net/RpcClient.h"

@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "cards/CardConfigText.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardInfo.h"
@@ -17,6 +16,7 @@
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
+#include "framework/Modules.h"
 #include "framework/ZRUtils.h"
 #include "player/ResRecord.h"
 #include "player/ResourceModule.h"

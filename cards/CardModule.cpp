@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "cards/CardHelper.h"
 #include "cards/CardHeroModel.h"
 #include "data/ZRSqlite.h"
 #include "engine/log.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRUtils.h"
 #include "modes/MuseumModule.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ModuleBase.h"
 #include "data/ConfigContainers.h"
 #include "data/ConfigTables.h"
 #include "engine/json.h"
+#include "framework/ModuleBase.h"
 #include "framework/ZRCollections.h"
 #include "net/NetEvent.h"
 #include "player/ResRecord.h"

@@ -4,13 +4,13 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "cards/CardArmyAttribute.h"
 #include "cards/CardConfigText.h"
 #include "cards/CardModule.h"
 #include "cards/CardMountModel.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRUtils.h"
 

@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "cards/CardConfigText.h"
 #include "data/CommonModule.h"
 #include "data/LogicCache.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
+#include "framework/Modules.h"
 #include "framework/ZRUtils.h"
 
 std::shared_ptr<SkillInfo> SkillInfo::InitSkill(std::shared_ptr<const SkillBase> skBase, int skillLv) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/ModuleBase.h"
+#include "framework/ModuleBase.h"
 #include "framework/ZRCollections.h"
 
 class CommonModule : public ModuleBase {

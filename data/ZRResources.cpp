@@ -20,7 +20,7 @@ struct FacadeState {
     std::map<std::string, std::vector<std::string>> abDependencies;
 };
 
-FacadeState& S() { return zr_detail::ResettingStatic<FacadeState>(); }
+FacadeState& Facade() { return zr_detail::ResettingStatic<FacadeState>(); }
 
 }  // namespace
 
@@ -32,7 +32,7 @@ std::string ZRBundleTypeName(ZRBundleType type) {
 
 void ZRResources::Init(ZRBundleType bundleType, const ZRLoadedPacks* dicLoadedAssets) {
     RegisterDataTemplateComponents();
-    FacadeState& s = S();
+    FacadeState& s = Facade();
     // After an engine reset the old object is gone: start over as on a first call.
     if (!s.inited || !s.loading) {
         eng::Ref<eng::SceneObject> go = eng::SceneObject::create("ZRResources");
@@ -45,21 +45,21 @@ void ZRResources::Init(ZRBundleType bundleType, const ZRLoadedPacks* dicLoadedAs
     s.loading->Initialize(*s.cache, bundleType, dicLoadedAssets);
 }
 
-void ZRResources::SetUpdated(std::map<std::string, int64_t> abUpdated) { S().abUpdated = std::move(abUpdated); }
-bool ZRResources::IsUpdated(const std::string& abName) { return S().abUpdated.count(abName) > 0; }
+void ZRResources::SetUpdated(std::map<std::string, int64_t> abUpdated) { Facade().abUpdated = std::move(abUpdated); }
+bool ZRResources::IsUpdated(const std::string& abName) { return Facade().abUpdated.count(abName) > 0; }
 
 void ZRResources::SetDependencies(std::map<std::string, std::vector<std::string>> abDependencies) {
-    S().abDependencies = std::move(abDependencies);
+    Facade().abDependencies = std::move(abDependencies);
 }
 
 const std::vector<std::string>* ZRResources::GetDependencies(const std::string& abName) {
-    auto& d = S().abDependencies;
+    auto& d = Facade().abDependencies;
     auto it = d.find(abName);
     return it == d.end() ? nullptr : &it->second;
 }
 
-bool ZRResources::inited() { return S().inited && S().loading; }
-ResourceLoading* ZRResources::loading() { return S().loading.get(); }
+bool ZRResources::inited() { return Facade().inited && Facade().loading; }
+ResourceLoading* ZRResources::loading() { return Facade().loading.get(); }
 
 ResourceLoading& ZRResources::RequireLoading() {
     if (ResourceLoading* l = loading()) return *l;
@@ -96,18 +96,18 @@ void ZRResources::LoadAsyncWithCallback(const std::string& path, Type type, OnFi
 
 void ZRResources::LoadBatched(const std::string& path, Type type, bool async, OnFinishLoad callback) {
     RequireLoading();
-    S().batching->LoadBatched(path, type, async, std::move(callback));
+    Facade().batching->LoadBatched(path, type, async, std::move(callback));
 }
 
 void ZRResources::FlushBatch() {
     RequireLoading();
-    S().batching->FlushBatch();
+    Facade().batching->FlushBatch();
 }
 
 void ZRResources::LoadSceneAB(const std::string& sceneAssetPath) { RequireLoading().LoadSceneAB(sceneAssetPath); }
 
 void ZRResources::ClearCache(bool unloadUnusedAssets) {
-    if (ResourceCache* c = S().cache.get()) c->Clear();
+    if (ResourceCache* c = Facade().cache.get()) c->Clear();
     if (unloadUnusedAssets) eng::assets::unload_unused_assets();
 }
 
@@ -118,6 +118,6 @@ void ZRResources::ClearBundle() {
 int ZRResources::loadingResourcesCount() {
     int n = 0;
     if (ResourceLoading* l = loading()) n += l->asyncRequestsCount();
-    if (ResourceBatching* b = S().batching.get()) n += b->totalAssetsCount();
+    if (ResourceBatching* b = Facade().batching.get()) n += b->totalAssetsCount();
     return n;
 }

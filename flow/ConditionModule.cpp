@@ -1,6 +1,5 @@
 #include "flow/ConditionModule.h"
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
@@ -8,6 +7,7 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "framework/HotHelper.h"
+#include "framework/Modules.h"
 #include "modes/BuildingModule.h"
 #include "modes/MuseumModule.h"
 #include "player/PlayerModule.h"

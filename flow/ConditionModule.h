@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ModuleBase.h"
 #include "data/ConfigContainers.h"
 #include "data/ConfigTables.h"
+#include "framework/ModuleBase.h"
 
 class ConditionModule : public ModuleBase {
     ZR_MODULE(ConditionModule)

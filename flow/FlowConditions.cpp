@@ -1,10 +1,10 @@
 #include "flow/FlowConditions.h"
 
-#include "app/Modules.h"
 #include "flow/ConditionModule.h"
 #include "flow/FlowManager.h"
 #include "flow/steps/keys.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "player/PlayerModule.h"
 #include "tilemap/TileGrid.h"
 #include "tilemap/TilemapModule.h"

@@ -1,6 +1,5 @@
 #include "flow/FlowExtensions.h"
 
-#include "app/Modules.h"
 #include "battle/BaseBattleDialog.h"
 #include "battle/BattleModule.h"
 #include "data/ZRSqlite.h"
@@ -19,6 +18,7 @@
 #include "framework/HotBehaviour.h"
 #include "framework/HotHelper.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "modes/ModeDialogs.h"
 #include "net/RpcClient.h"
 #include "services/MissionModule.h"

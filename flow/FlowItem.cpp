@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Modules.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -14,6 +13,7 @@
 #include "flow/steps/keys.h"
 #include "framework/EventDispatcher.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "net/RpcClient.h"
 #include "services/SessionManagers.h"
 #include "tilemap/TileGrid.h"

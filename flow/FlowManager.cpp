@@ -1,10 +1,10 @@
 #include "flow/FlowManager.h"
 
-#include "app/Modules.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRCollections.h"
 #include "tilemap/TilemapModule.h"
 #include "ui/alerts/AlertManager.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleEvent.h"
 #include "engine/json.h"
 #include "flow/Flow.h"
 #include "flow/FlowBaseItem.h"
 #include "flow/FlowVariables.h"
+#include "framework/BattleEvent.h"
 #include "framework/HotMonoSingleton.h"
 
 class FlowManager : public HotMonoSingleton<FlowManager> {

@@ -3,10 +3,10 @@
 // the file name a download address gives its saved file.
 #include "app/Downloaders.h"
 #include "app/Startup.h"
-#include "app/ZRVersionConfig.h"
 #include "engine/error.h"
 #include "engine/json.h"
 #include "fuzz/fuzz_support.h"
+#include "net/ZRVersionConfig.h"
 
 void zr_fuzz::init() { quiet_engine(); }
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/core/BattleEvent.h"
 #include "engine/routine.h"
 #include "engine/runtime.h"
+#include "framework/BattleEvent.h"
 #include "framework/HotBehaviour.h"
 
 class AdvPlayerActionPointController : public HotBehaviour {

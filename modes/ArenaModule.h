@@ -1,6 +1,6 @@
 #pragma once
 // The arena ladder. A game module; the PvP screens fill it in.
-#include "app/ModuleBase.h"
+#include "framework/ModuleBase.h"
 
 class ArenaModule : public EmptyModule {
     ZR_MODULE(ArenaModule)

@@ -4,9 +4,9 @@
 // construction reload and the server's finished check.
 #include <functional>
 
-#include "app/ModuleBase.h"
 #include "engine/json.h"
 #include "framework/CallRecord.h"
+#include "framework/ModuleBase.h"
 
 class BuildingModule : public EmptyModule {
     ZR_MODULE(BuildingModule)

@@ -1,19 +1,19 @@
 #include "modes/DomainModule.h"
 
-#include "app/Modules.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
 #include "data/ZRSqlite.h"
+#include "engine/csnum.h"
+#include "engine/log.h"
 #include "framework/HotBehaviour.h"
+#include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
+#include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/BuffModule.h"
 #include "ui/alerts/AlertManager.h"
-#include "engine/csnum.h"
-#include "engine/log.h"
-#include "framework/LogicUtils.h"
-#include "net/RpcClient.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ModuleBase.h"
 #include "data/ZRSqlite.h"
-#include "battle/core/BattleEvent.h"
 #include "engine/json.h"
+#include "framework/BattleEvent.h"
 #include "framework/CallRecord.h"
+#include "framework/ModuleBase.h"
 #include "framework/ZRCallBack.h"
 
 namespace domain_commands {

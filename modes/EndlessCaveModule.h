@@ -2,7 +2,7 @@
 // The endless cave. A game module; the expedition and cave screens fill it in.
 #include <string>
 
-#include "app/ModuleBase.h"
+#include "framework/ModuleBase.h"
 
 class EndlessCaveModule : public EmptyModule {
     ZR_MODULE(EndlessCaveModule)

@@ -1,9 +1,9 @@
 #pragma once
 // The miracle buildings. A game module with its own 30 Hz tick; the collection
 // screens fill it in.
-#include "app/ModuleBase.h"
-#include "framework/CallRecord.h"
 #include "engine/json.h"
+#include "framework/CallRecord.h"
+#include "framework/ModuleBase.h"
 
 class MiracleBuildingModule : public EmptyModule {
     ZR_MODULE(MiracleBuildingModule)

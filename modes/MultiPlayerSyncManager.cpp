@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/HotApp.h"
-#include "app/Modules.h"
+#include "app/state/HotAppState.h"
 #include "engine/log.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
 #include "net/RpcClient.h"
@@ -82,7 +82,7 @@ bool MultiPlayerSyncManager::IsLocal(const std::string& pid) { return pid == Pla
 // ---------------------------------------------------------------- enabling
 
 void MultiPlayerSyncManager::OnEnable() {
-    if (HotApp* app = HotApp::inst().get(); app && !reconnectHeard_) {
+    if (HotAppState* app = HotAppState::inst(); app && !reconnectHeard_) {
         std::weak_ptr<MultiPlayerSyncManager> weak = std::static_pointer_cast<MultiPlayerSyncManager>(shared_from_this());
         reconnect_ = NetEvent<>::Handler([weak] {
             if (auto self = weak.lock(); self && !IsNone(self)) self->OnReconnect();
@@ -94,7 +94,7 @@ void MultiPlayerSyncManager::OnEnable() {
 }
 
 void MultiPlayerSyncManager::OnDisable() {
-    if (HotApp* app = HotApp::inst().get(); app && reconnectHeard_) app->OnReLogonSucceed -= reconnect_;
+    if (HotAppState* app = HotAppState::inst(); app && reconnectHeard_) app->OnReLogonSucceed -= reconnect_;
     reconnectHeard_ = false;
     RemovePushes();
 }

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/ModuleBase.h"
 #include "engine/json.h"
 #include "engine/reflect.h"
 #include "framework/CallRecord.h"
+#include "framework/ModuleBase.h"
 #include "framework/ZRCollections.h"
 #include "net/NetEvent.h"
 

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "app/Modules.h"
 #include "data/CommonModule.h"
 #include "engine/error.h"
 #include "engine/log.h"
-#include "framework/LogicUtils.h"
-#include "player/Player.h"
-#include "presentation/audio/AudioManager.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/scroll_rect.h"
+#include "framework/LogicUtils.h"
+#include "framework/Modules.h"
+#include "player/Player.h"
+#include "presentation/audio/AudioManager.h"
 #include "ui/lists/UIWarpContent_V2.h"
 
 bool FightRankInfoData::IsLocalPlayer() const {

@@ -1,11 +1,11 @@
 #include "modes/ResForwardInfoCtrl.h"
 
-#include "app/Modules.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "flow/ConditionModule.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "ui/anim/UIUtilities.h"
 #include "ui/core/UIRoot.h"
 #include "ui/widgets/UIButton.h"

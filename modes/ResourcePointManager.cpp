@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "framework/HotBehaviour.h"
 #include "framework/CompositeFormat.h"
+#include "framework/HotBehaviour.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/ResourceInfo.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleEvent.h"
 #include "data/ZRSqlite.h"
 #include "engine/json.h"
 #include "engine/routine.h"
+#include "framework/BattleEvent.h"
 #include "player/ResourceData.h"
 
 // One point's record, from the first row of its id and refreshed to the

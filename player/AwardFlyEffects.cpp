@@ -1,9 +1,9 @@
 // The flying award effects of AwardHelper.
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "engine/log.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "modes/ModeDialogs.h"
 #include "player/AwardData.h"
 #include "player/HeadBannerCtrl.h"

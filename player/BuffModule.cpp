@@ -1,12 +1,12 @@
 #include "player/BuffModule.h"
 
-#include "app/Modules.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "framework/HotHelper.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "net/RpcClient.h"
 #include "tilemap/TilemapDialog.h"

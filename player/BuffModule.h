@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ModuleBase.h"
 #include "cards/CardFaction.h"
 #include "data/ConfigContainers.h"
 #include "data/ConfigTables.h"
 #include "engine/json.h"
+#include "framework/ModuleBase.h"
 #include "framework/ReflectFactory.h"
 #include "net/NetEvent.h"
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/HotApp.h"
-#include "app/Modules.h"
+#include "app/state/HotAppState.h"
 #include "data/ZRClientLanguage.h"
 #include "data/ZRResources.h"
 #include "data/ZRResourcesHelper.h"
@@ -17,21 +16,23 @@
 #include "engine/ui/canvas.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
+#include "framework/ZRTimer.h"
 #include "modes/AdvPlayerActionPointController.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "net/RpcClient.h"
-#include "player/HeadManager.h"
 #include "player/AwardData.h"
+#include "player/HeadManager.h"
 #include "player/Player.h"
-#include "player/ResSimpleItem.h"
-#include "framework/ZRTimer.h"
 #include "player/PlayerModule.h"
+#include "player/PlayerUi.h"
+#include "player/ResSimpleItem.h"
 #include "player/ResourceModule.h"
-#include "services/unlocks/FunctionUnlockManager.h"
-#include "services/SessionManagers.h"
 #include "services/HomeActivityBtn.h"
+#include "services/SessionManagers.h"
 #include "services/TeamInvitationsCtrl.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
@@ -234,7 +235,7 @@ void HeadBannerCtrl::ShowCommonHeadBanner(std::function<void()> clickRule) {
 }
 
 void HeadBannerCtrl::OpenPlayerHead() {
-    if (HotApp::IsIOSVerify())
+    if (HotAppState::IsIOSVerify())
         CloseActMiniContent();
     else
         OpenActMiniContent();

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/Modules.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "flow/ConditionModule.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "modes/adventure/AdvPlayerData.h"
 #include "modes/adventure/AdvTrainLevelSweepDialogCtrl.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/PlayerUpgradeAwardDialogCtrl.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 #include "services/reddot/RedDotManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIUtils.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Modules.h"
 #include "cards/CardModule.h"
 #include "data/Cookie.h"
 #include "data/ZRResourcesHelper.h"
@@ -11,6 +10,7 @@
 #include "flow/ConditionModule.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "net/RpcClient.h"
 #include "player/Player.h"

@@ -1,8 +1,8 @@
 #include "player/PlayerModel.h"
 
-#include "app/Modules.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "player/PlayerModule.h"
 

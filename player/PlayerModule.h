@@ -4,10 +4,10 @@
 // their head images, model scores, head frames and player levels.
 #include <memory>
 
-#include "app/ModuleBase.h"
 #include "data/ConfigContainers.h"
 #include "data/ConfigTables.h"
 #include "engine/json.h"
+#include "framework/ModuleBase.h"
 #include "net/NetEvent.h"
 #include "player/PlayerModel.h"
 

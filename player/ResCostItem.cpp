@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/Modules.h"
 #include "cards/CardDebris.h"
 #include "data/ZRResourcesHelper.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "player/ResUtils.h"
 #include "player/ResourceDetailInfo.h"
 #include "player/ResourceModule.h"

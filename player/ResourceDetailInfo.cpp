@@ -1,6 +1,5 @@
 #include "player/ResourceDetailInfo.h"
 
-#include "app/Modules.h"
 #include "cards/CardDebris.h"
 #include "data/ZRSqlite.h"
 #include "engine/log.h"
@@ -8,6 +7,7 @@
 #include "engine/ui/layout_group.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardData.h"
 #include "player/AwardResItemCtrl.h"

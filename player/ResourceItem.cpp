@@ -1,11 +1,11 @@
 #include "player/ResourceItem.h"
 
-#include "app/Modules.h"
 #include "cards/CardDebris.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardSmallCardCtrl.h"
 #include "data/ZRResourcesHelper.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "player/AwardData.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/ResUtils.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ModuleBase.h"
 #include "engine/json.h"
+#include "framework/ModuleBase.h"
 #include "framework/ZRCollections.h"
 #include "net/NetEvent.h"
 #include "player/ResRecord.h"

@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "player/Player.h"
 #include "player/ResourceData.h"

@@ -1,6 +1,6 @@
 #include "sdk/OverseaSDK.h"
 
-#include "app/ProcessState.h"
+#include "app/state/ProcessState.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "sdk/OutsideServices.h"

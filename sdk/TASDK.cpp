@@ -1,7 +1,7 @@
 #include "sdk/TASDK.h"
 
-#include "app/ProcessState.h"
-#include "app/ZRClient.h"
+#include "app/state/ClientSettings.h"
+#include "app/state/ProcessState.h"
 #include "engine/log.h"
 #include "sdk/OutsideServices.h"
 
@@ -12,7 +12,7 @@ void TASDK::Init() {
         return;
     }
     inited = true;
-    const ClientSettings& s = ZRClient::Settings();
+    const ClientSettings& s = ClientSettings::current();
     outside::Outside().analytics.Init(s.sdk.analyticsAppId, s.sdk.analyticsServerUrl);
 }
 

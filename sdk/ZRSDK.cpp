@@ -1,11 +1,11 @@
 #include "sdk/ZRSDK.h"
 
-#include "app/ProcessState.h"
-#include "app/ZRClient.h"
+#include "app/state/ClientSettings.h"
+#include "app/state/ProcessState.h"
 #include "sdk/OutsideServices.h"
 
 void ZRSDK::Init(const std::string& appId, const std::string& language) {
-    Init(ZRClient::Settings().sdk.accountServer, appId, language);
+    Init(ClientSettings::current().sdk.accountServer, appId, language);
 }
 
 void ZRSDK::Init(const std::string& sdkServer, const std::string& appId, const std::string& language) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/ModuleBase.h"
-#include "framework/ZRCollections.h"
 #include "engine/json.h"
 #include "framework/CallRecord.h"
+#include "framework/ModuleBase.h"
+#include "framework/ZRCollections.h"
 
 // One map mission's definition: its key and its steps (texts are keys of
 // the map language table). Least form: read from the file's JSON on demand.

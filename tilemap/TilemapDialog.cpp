@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/Modules.h"
 #include "data/Cookie.h"
 #include "data/ZRSqlite.h"
 #include "engine/graphics.h"
@@ -11,6 +10,7 @@
 #include "flow/steps/commands.h"
 #include "framework/HotBehaviourRef.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "net/RpcClient.h"
 #include "services/SessionManagers.h"
@@ -26,10 +26,10 @@
 #include "tilemap/engine/ZRTMSettings.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/engine/ZRTMTileMap.h"
-#include "ui/core/UIUtils.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIEventDef.h"
 #include "ui/core/UIRoot.h"
+#include "ui/core/UIUtils.h"
 
 namespace {
 // The whole text as a decimal integer.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Modules.h"
 #include "data/LogicCache.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
@@ -10,6 +9,7 @@
 #include "flow/steps/commands.h"
 #include "framework/HotBehaviour.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRTimeStatistic.h"
 #include "framework/ZRUtilFile.h"
 #include "framework/ZRUtilPlatform.h"

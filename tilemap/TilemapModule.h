@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/ModuleBase.h"
 #include "data/ConfigContainers.h"
 #include "data/ConfigTables.h"
 #include "flow/FlowVariables.h"
 #include "framework/BindableProperty.h"
+#include "framework/ModuleBase.h"
 #include "framework/ZRCollections.h"
 #include "modes/AdvRecords.h"
 #include "services/MissionModule.h"

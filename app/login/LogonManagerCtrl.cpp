@@ -15,7 +15,7 @@
 #include "player/ResourceData.h"
 #include "sdk/ZRSDK.h"
 #include "services/NoticeCtrl.h"
-#include "tools/Options.h"
+#include "tools/switches/Options.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 

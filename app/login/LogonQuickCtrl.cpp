@@ -2,7 +2,6 @@
 
 #include "app/HotApp.h"
 #include "app/LoadingStaticLib.h"
-#include "app/Modules.h"
 #include "app/Startup.h"
 #include "app/login/AreaCtrl.h"
 #include "app/login/LogonManagerCtrl.h"
@@ -17,6 +16,7 @@
 #include "engine/scene.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "net/RpcClient.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/ResourceData.h"

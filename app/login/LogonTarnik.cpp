@@ -5,11 +5,11 @@
 #include <fmt/format.h>
 
 #include "app/HotApp.h"
-#include "app/Modules.h"
 #include "app/Startup.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRUtilTime.h"
 #include "net/NetLog.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/HotApp.h"
+#include "app/state/HotAppState.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "framework/ZRLogger.h"
@@ -28,7 +28,7 @@ void StateMachine::SetCallbacks(int state, Update onUpdate, Action begin, Action
     _ends[i] = std::move(end);
 }
 
-bool StateMachine::TransitionLogOn() const { return OpenLog && HotApp::EnableBattleZRLog(); }
+bool StateMachine::TransitionLogOn() const { return OpenLog && HotAppState::EnableBattleZRLog(); }
 
 void StateMachine::Log(const std::string& text) const {
     // A machine without a live owner object has nowhere to write.
@@ -84,7 +84,7 @@ void StateMachine::OnUpdate() {
 }
 
 void StateMachine::LogState(int index) {
-    if (!HotApp::EnableBattleZRLog()) return;
+    if (!HotAppState::EnableBattleZRLog()) return;
     std::string text = "State " + std::to_string(index) + ": ";
     if (index >= 0 && index < StateCount()) {
         const auto i = static_cast<size_t>(index);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "battle/core/BattleEvent.h"
+#include "framework/BattleEvent.h"
 #include "framework/ZRUpdateCallbackLists.h"
 
 namespace BattleLogic {

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "app/Modules.h"
 #include "battle/ArmyBaseModel.h"
 #include "battle/BattleModule.h"
+#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/core/BFUtils.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/Battle.h"
@@ -13,7 +13,6 @@
 #include "battle/core/EventDef.h"
 #include "battle/setup/BattleInfo.h"
 #include "battle/skills/BattleFieldSkillManager.h"
-#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyFactory.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/units/ArmyServiceLocator.h"
@@ -28,6 +27,7 @@
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "framework/Modules.h"
 #include "services/SessionManagers.h"
 #include "ui/core/UIRoot.h"
 

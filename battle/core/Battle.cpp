@@ -2,11 +2,10 @@
 
 #include <exception>
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BEventComp.h"
-#include "battle/core/BO5BattleFieldCtrl.h"
 #include "battle/core/BFUtils.h"
+#include "battle/core/BO5BattleFieldCtrl.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BSettlementData.h"
 #include "battle/core/BattleFieldController.h"
@@ -29,6 +28,7 @@
 #include "engine/error.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "framework/Modules.h"
 #include "framework/ZRHotUpdateManager.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "app/GameSettingHelper.h"
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
@@ -21,6 +19,7 @@
 #include "battle/view/BSoundComp.h"
 #include "battle/view/BattleFieldPKUIController.h"
 #include "battle/view/TipsQueue.h"
+#include "data/GameSettingHelper.h"
 #include "engine/app_control.h"
 #include "engine/layers.h"
 #include "engine/log.h"
@@ -28,13 +27,14 @@
 #include "engine/runtime.h"
 #include "engine/ui/camera.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "framework/ZRHotAppDomain.h"
 #include "framework/ZRTimer.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "net/RpcClient.h"
 #include "player/HeadManager.h"
 #include "services/MainSceneMiniChatDialog.h"
-#include "tools/Options.h"
+#include "tools/switches/Options.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <optional>
 
-#include "app/HotApp.h"
+#include "app/state/HotAppState.h"
 #include "battle/ArmyBaseModel.h"
 #include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/core/BFUtils.h"
@@ -269,7 +269,7 @@ void BattleNet::OnAddStatus(const NetParams& msgs) {
         return;
     }
     if (!manager) return;
-    if (auto app = HotApp::inst(); app && app->EnableBattleZRLog()) manager->addLogStateChange("添加状态：" + status->GenDebugMsg());
+    if (auto app = HotAppState::inst(); app && app->EnableBattleZRLog()) manager->addLogStateChange("添加状态：" + status->GenDebugMsg());
     manager->OnSyncAddStatus(status);
 }
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "battle/BattleTypes.h"
-#include "battle/core/BattleEvent.h"
 #include "battle/core/BattleMode.h"
 #include "cards/CardFaction.h"
 #include "engine/math.h"
+#include "framework/BattleEvent.h"
 
 class CardGroupModel;
 class CardHeroModel;

@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "app/Modules.h"
 #include "battle/ArmyBaseModel.h"
 #include "battle/BattleModule.h"
 #include "battle/ai/ZRPathFindMoveCtrl.h"
@@ -41,6 +40,7 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
+#include "framework/Modules.h"
 #include "presentation/audio/AudioManager.h"
 #include "services/SessionManagers.h"
 #include "ui/core/UIRoot.h"

@@ -2,7 +2,7 @@
 
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
-#include "tools/Options.h"
+#include "tools/switches/Options.h"
 #include "ui/core/UIUtils.h"
 
 void BMonitorComp::RegisterMembers(eng::rt::ClassBuilder<BMonitorComp>& c) {

@@ -1,6 +1,6 @@
 #include "battle/setup/BattleView.h"
 
-#include "app/HotApp.h"
+#include "app/state/HotAppState.h"
 #include "battle/core/BFUtils.h"
 #include "battle/core/Battle.h"
 #include "battle/core/EventDef.h"
@@ -53,7 +53,7 @@ void BattleView::OnExit(Done callback) {
           std::static_pointer_cast<UIDialog>(BossWarningDialog)})
         if (dialog) dialog->Dispose();
     if (auto battle = Battle::current()) battle->Dispose();
-    HotApp::GotoGameScene(eng::LoadMode::Single);
+    HotAppState::GotoGameScene(eng::LoadMode::Single);
     BFUtils::ClearBattleResourceAndPrefab();
     if (callback) callback();
 }

@@ -1,6 +1,5 @@
 #include "battle/setup/MatchScene.h"
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BFUtils.h"
 #include "battle/core/BPlayerManager.h"
@@ -13,6 +12,7 @@
 #include "engine/runtime.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "net/RpcClient.h"
 #include "player/HeadManager.h"
 #include "player/Player.h"

@@ -1,6 +1,6 @@
 #include "battle/skills/ArmyStatus.h"
 
-#include "app/HotApp.h"
+#include "app/state/HotAppState.h"
 #include "battle/SkillAffect.h"
 #include "battle/core/BFUtils.h"
 #include "battle/status/NetCasterData.h"
@@ -140,7 +140,7 @@ std::shared_ptr<ArmyStatus> ArmyStatus::Clone() const {
 }
 
 std::string ArmyStatus::GenDebugMsg() const {
-    auto app = HotApp::inst();
+    auto app = HotAppState::inst();
     if (!app || !app->EnableBattleZRLog()) return "DEBUG_MSG_NOT_OPEN";
     std::string out;
     auto line = [&out](const char* name, const std::string& value) { out += std::string(name) + ":" + value + "\n"; };

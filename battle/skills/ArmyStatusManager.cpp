@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/HotApp.h"
+#include "app/state/HotAppState.h"
 #include "battle/core/BChronosComp.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
@@ -27,7 +27,7 @@ struct GlobalIds {
 };
 
 bool BattleLogOn() {
-    auto app = HotApp::inst();
+    auto app = HotAppState::inst();
     return app && app->EnableBattleZRLog();
 }
 }  // namespace

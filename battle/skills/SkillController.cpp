@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/HotApp.h"
+#include "app/state/HotAppState.h"
 #include "battle/ArmyBaseModel.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
@@ -17,8 +17,8 @@
 #include "battle/skills/ArmyStatus.h"
 #include "battle/skills/ArmyStatusManager.h"
 #include "battle/skills/AttackEffectBase.h"
-#include "battle/skills/CustomSkillComponent.h"
 #include "battle/skills/ChongFengCtrl.h"
+#include "battle/skills/CustomSkillComponent.h"
 #include "battle/skills/SkillManager.h"
 #include "battle/status/ArmyStatusEffectManager.h"
 #include "battle/status/NetCasterData.h"
@@ -124,7 +124,7 @@ ArmyBaseController* SkillController::ctrl() const {
 }
 
 void SkillController::Log(const std::string& message) const {
-    if (!HotApp::EnableBattleZRLog()) {
+    if (!HotAppState::EnableBattleZRLog()) {
         eng::log::error("SkController: test the battle log switch before logging");
         return;
     }
@@ -190,7 +190,7 @@ bool SkillController::IssueSkill(const std::shared_ptr<SkillInfo>& skill, eng::V
     param->casterBID = m->Bid;
     BGame::EventSystem().DispatchEvent(BEventID::IssueSkill, param);
 
-    if (HotApp::EnableBattleZRLog())
+    if (HotAppState::EnableBattleZRLog())
         Log("开始施法，目标类型数量：" + std::to_string(lists->size()) + "，是否有动作：" +
             (def.IsNeedAction ? "True" : "False") + "，类型：" + std::to_string(static_cast<int>(def.IssueType)));
     // Runs OnNetIssueSkill here before it returns.
@@ -208,7 +208,7 @@ void SkillController::OnNetIssueSkill(const std::shared_ptr<SkillInfo>& skill,
         eng::log::error("ERROR! 响应技能同步参数校验失败！技能或目标信息为空");
         return;
     }
-    const bool log = HotApp::EnableBattleZRLog();
+    const bool log = HotAppState::EnableBattleZRLog();
     if (log)
         Log("收到施法同步请求，施法者模型名称：" + (gameObject ? gameObject->name() : std::string()) +
             "，技能ID:" + std::to_string(skill->ID) + "，技能名称：" + skill->skBase->Name);
@@ -296,7 +296,7 @@ void SkillController::CreateIssueMissileFX(const std::shared_ptr<SkillInfo>& ski
         return;
     }
     SkIssueType type = registry.IssueTypeOf(*skill);
-    if (HotApp::EnableBattleZRLog())
+    if (HotAppState::EnableBattleZRLog())
         Log("施法流程：判断IssueType：" + std::to_string(static_cast<int>(type)) + "_SkId:" + std::to_string(skill->ID));
     switch (type) {
         case SkIssueType::NoneDirective: DeliverNoneDirective(skill, *targets); break;

@@ -4,8 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/HotApp.h"
-#include "app/Modules.h"
+#include "app/state/HotAppState.h"
 #include "battle/ArmyBaseModel.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BFUtils.h"
@@ -17,6 +16,7 @@
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/CorpsServiceLocator.h"
 #include "engine/log.h"
+#include "framework/Modules.h"
 #include "framework/ZRUtils.h"
 
 namespace BattleLogic {
@@ -42,7 +42,7 @@ const char* ChangeTypeName(AttributeChangeType type) {
     return "?";
 }
 
-bool StatusBaseLogOn() { return HotApp::EnableBattleZRLog(); }
+bool StatusBaseLogOn() { return HotAppState::EnableBattleZRLog(); }
 
 bool IsHeroUnit(const ArmyServiceLocator& unit) { return unit.model() && unit.model()->CardType == ::CardType::Hero; }
 

@@ -3,14 +3,14 @@
 #include "battle/units/ArmyBaseController.h"
 #include "battle/units/ArmyFactory.h"
 
-#include "app/HotApp.h"
+#include "app/state/HotAppState.h"
 #include "battle/ArmyBaseModel.h"
+#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventSystem.h"
 #include "battle/core/BGame.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/skills/SkillStandIns.h"
-#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/CorpsServiceLocator.h"
 #include "battle/units/MountCtrl.h"
@@ -159,7 +159,7 @@ bool ArmyBaseController::IsFighting() const {
 ArmyAnimator* ArmyBaseController::MountAnimator() const { return _mount ? _mount->animator.get() : nullptr; }
 
 void ArmyBaseController::Log(const std::string& text) const {
-    if (!HotApp::BattleLogOn()) {
+    if (!HotAppState::BattleLogOn()) {
         eng::log::error(
             "为了性能考虑，在EDITOR下才能调用！为了避免产生GC，请加上判断条件：if(HotApp.inst.EnableBattleZRLog){...}");
         return;
@@ -188,7 +188,7 @@ void ArmyBaseController::SetAction(AnimAction action, int index, bool ignoreLock
     }
     _action = action;
     _animIndex = ProcessAnimIndex(action, index);
-    if (HotApp::BattleLogOn())
+    if (HotAppState::BattleLogOn())
         Log("setAction action:" + std::to_string(static_cast<int>(action)) + " index:" + std::to_string(index));
     if (_animator) _animator->Play(_action, _animIndex);
 }
@@ -201,7 +201,7 @@ void ArmyBaseController::ForceSetAction(AnimAction action, int index) {
     }
     _animIndex = index;
     _action = action;
-    if (HotApp::BattleLogOn())
+    if (HotAppState::BattleLogOn())
         Log("Force Set Action -- action:" + std::to_string(static_cast<int>(action)) + " index:" +
             std::to_string(index));
     if (_animator) _animator->Play(_action, _animIndex);
@@ -294,7 +294,7 @@ void ArmyBaseController::SetAIState(bool enable) {
     ArmyBaseAI* ai = army ? army->AI() : nullptr;
     if (_model && _model->IsDead) {
         if (ai) ai->Stop();
-        if (HotApp::BattleLogOn()) Log("单位死亡：Stop AI");
+        if (HotAppState::BattleLogOn()) Log("单位死亡：Stop AI");
         return;
     }
     auto field = BattleFieldController::inst();
@@ -303,14 +303,14 @@ void ArmyBaseController::SetAIState(bool enable) {
         if (_movement) _movement->isFreeze = true;
         if (ai) ai->Suspend();
         SetActionLockState(true);
-        if (HotApp::BattleLogOn()) Log("setAI false");
+        if (HotAppState::BattleLogOn()) Log("setAI false");
         return;
     }
     if (_movement) _movement->isFreeze = false;
     if (ai) ai->Resume();
     SetActionLockState(false);
     if (RidesMount()) _mount->SetActionLockState(false);
-    if (HotApp::BattleLogOn()) Log("setAI true");
+    if (HotAppState::BattleLogOn()) Log("setAI true");
 }
 
 void ArmyBaseController::ChangeAIType(::ArmyAIType aiType) {

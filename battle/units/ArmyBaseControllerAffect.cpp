@@ -1,13 +1,13 @@
 // The status-driven tracks (forced moves, behaviours, buffs), the scripted
 // acts and the loss of the mount.
-#include "app/HotApp.h"
+#include "app/state/HotAppState.h"
 #include "battle/ArmyBaseModel.h"
+#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/skills/AffectHelpers.h"
-#include "battle/status/ArmyStatusBaseModel.h"
 #include "battle/skills/SkillStandIns.h"
-#include "battle/ai/ZRPathFindMoveCtrl.h"
+#include "battle/status/ArmyStatusBaseModel.h"
 #include "battle/units/ArmyBaseController.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/units/ArmyServiceLocator.h"
@@ -34,7 +34,7 @@ ArmyStatusManager* ArmyBaseController::StatusManager() const {
 
 void ArmyBaseController::OnSyncEffectMove(const std::shared_ptr<ArmyStatus>& status) {
     if (!status || status->moveType == AffectMoveType::None) return;
-    if (HotApp::BattleLogOn()) Log("收到效果位移同步：" + DebugText(status));
+    if (HotAppState::BattleLogOn()) Log("收到效果位移同步：" + DebugText(status));
     auto army = Army();
     if (!army) return;
     // A kind without a class starts nothing: a move that can never end would
@@ -93,7 +93,7 @@ void ArmyBaseController::OnLocalFinishEffectMove(const AffectMove* move, const s
 
 void ArmyBaseController::OnSyncFinishEffectMove(const std::shared_ptr<ArmyStatus>& status,
                                                 const std::string& removeParams) {
-    if (HotApp::BattleLogOn()) Log("状态管理器已经移除，结束效果移动：" + DebugText(status));
+    if (HotAppState::BattleLogOn()) Log("状态管理器已经移除，结束效果移动：" + DebugText(status));
     if (_isEffectMoveReached) return;
     _isEffectMoveReached = true;
     _isLocalFinishEffectMove = true;
@@ -109,7 +109,7 @@ void ArmyBaseController::OnSyncFinishEffectMove(const std::shared_ptr<ArmyStatus
 
 void ArmyBaseController::OnSyncStartAffectBehaviour(const std::shared_ptr<ArmyStatus>& status) {
     if (!status) return;
-    if (HotApp::BattleLogOn()) Log("收到效果行为同步：" + DebugText(status));
+    if (HotAppState::BattleLogOn()) Log("收到效果行为同步：" + DebugText(status));
     auto army = Army();
     if (!army) return;
     SetAIState(false);
@@ -140,7 +140,7 @@ void ArmyBaseController::OnLocalEndAffectBehaviour() {
 }
 
 void ArmyBaseController::OnSyncEndAffectBehaviour(const std::shared_ptr<ArmyStatus>& status) {
-    if (HotApp::BattleLogOn()) Log("结束效果行为：" + DebugText(status));
+    if (HotAppState::BattleLogOn()) Log("结束效果行为：" + DebugText(status));
     if (_action != AnimAction::Issue && _action != AnimAction::Repel) SetAIState(true);
     _isBehaviourFinished = true;
     std::shared_ptr<AffectBehaviour> behaviour = std::move(_currentBehaviour);

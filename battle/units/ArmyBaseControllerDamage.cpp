@@ -21,7 +21,7 @@
 #include "framework/ObjectPoolManager.h"
 #include "framework/ZRUtils.h"
 #include "presentation/audio/AudioManager.h"
-#include "tools/BattleTestDialog.h"
+#include "tools/switches/BattleTestDialog.h"
 
 namespace BattleLogic {
 

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "app/GameSettingHelper.h"
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/ai/CorpBaseAI.h"
 #include "battle/core/BFUtils.h"
@@ -23,6 +21,7 @@
 #include "cards/CardMountModel.h"
 #include "cards/CardPawnModel.h"
 #include "data/DataDef.h"
+#include "data/GameSettingHelper.h"
 #include "data/ZRResources.h"
 #include "engine/error.h"
 #include "engine/layers.h"
@@ -31,6 +30,7 @@
 #include "engine/renderer.h"
 #include "engine/runtime.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "framework/TransformHelper.h"
 #include "presentation/ZRMeshCombine.h"
 

@@ -3,41 +3,41 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/state/HotAppState.h"
 #include "battle/ArmyBaseModel.h"
-#include "battle/core/BFConst.h"
-#include "battle/core/BFUtils.h"
-#include "battle/core/BattleFieldController.h"
+#include "battle/ai/CorpBaseAI.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
+#include "battle/core/BFConst.h"
+#include "battle/core/BFUtils.h"
 #include "battle/core/BGame.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/Battle.h"
 #include "battle/core/BattleCardManager.h"
 #include "battle/core/BattleCorpsData.h"
+#include "battle/core/BattleFieldController.h"
 #include "battle/core/EventDef.h"
+#include "battle/setup/BFRecordMgr.h"
 #include "battle/skills/SkillManager.h"
+#include "battle/skills/SkillStandIns.h"
+#include "battle/units/ArmyBaseController.h"
+#include "battle/units/ArmyFactory.h"
 #include "battle/units/FormationComp.h"
 #include "battle/units/FormationGrid.h"
 #include "battle/units/PawnController.h"
+#include "battle/view/BCameraComp.h"
 #include "battle/view/BattleHudParts.h"
 #include "battle/view/PawnBloodBar.h"
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
-#include "player/Player.h"
-#include "battle/ai/CorpBaseAI.h"
-#include "battle/setup/BFRecordMgr.h"
-#include "battle/skills/SkillStandIns.h"
-#include "battle/units/ArmyBaseController.h"
-#include "battle/units/ArmyFactory.h"
-#include "battle/view/BCameraComp.h"
 #include "cards/SkillBase.h"
 #include "cards/SkillInfo.h"
-#include "engine/random.h"
-#include "framework/ZRTimer.h"
-#include "app/HotApp.h"
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/runtime.h"
+#include "framework/ZRTimer.h"
+#include "player/Player.h"
 
 namespace BattleLogic {
 
@@ -164,7 +164,7 @@ void ArmyManager::TakeOffTheField(const ArmyRef& army, bool suicide) {
         if (eng::CapsuleCollider* c = army->collider()) c->enabled = false;
     }
     if (army->AI()) army->AI()->Stop();
-    if (HotApp::inst() && HotApp::inst()->EnableBattleZRLog() && army->controller())
+    if (HotAppState::inst() && HotAppState::inst()->EnableBattleZRLog() && army->controller())
         army->controller()->Log(suicide ? "单位自杀StopAI" : "单位死亡StopAI");
     if (army->movement()) army->movement()->OnDead();
     model.IsDead = true;

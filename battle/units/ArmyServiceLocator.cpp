@@ -1,6 +1,6 @@
 #include "battle/units/ArmyServiceLocator.h"
 
-#include "tools/BattleTestDialog.h"
+#include "tools/switches/BattleTestDialog.h"
 
 namespace BattleLogic {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Modules.h"
 #include "battle/ArmyBaseModel.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventSystem.h"
@@ -23,6 +22,7 @@
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
+#include "framework/Modules.h"
 
 namespace BattleLogic {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "app/Modules.h"
 #include "battle/ArmyBaseModel.h"
 #include "battle/BattleModule.h"
+#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
 #include "battle/core/BFUtils.h"
@@ -14,7 +14,6 @@
 #include "battle/core/Battle.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/core/EventDef.h"
-#include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/units/CorpsServiceLocator.h"
 #include "battle/units/FormationComp.h"
@@ -24,9 +23,10 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/tween/shortcuts.h"
+#include "framework/Modules.h"
 #include "framework/ZRTimer.h"
 #include "services/SessionManagers.h"
-#include "tools/BattleTestDialog.h"
+#include "tools/switches/BattleTestDialog.h"
 #include "ui/alerts/AlertManager.h"
 
 namespace BattleLogic {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Modules.h"
 #include "battle/ArmyBaseModel.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BEventID.h"
@@ -27,13 +26,14 @@
 #include "engine/log.h"
 #include "engine/tween/shortcuts.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRTimer.h"
 #include "framework/ZRUtils.h"
 #include "player/ResUtils.h"
 #include "presentation/audio/AudioManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tilemap/TilemapDialog.h"
-#include "tools/BattleTestDialog.h"
+#include "tools/switches/BattleTestDialog.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/TipBoxes.h"
 #include "ui/effects/ParticleEffectPlayCtrl.h"

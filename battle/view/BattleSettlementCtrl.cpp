@@ -2,28 +2,28 @@
 
 #include <cmath>
 
-#include "app/HotApp.h"
-#include "app/Modules.h"
 #include "app/login/LogonOversea.h"
+#include "app/state/HotAppState.h"
 #include "battle/BattleModule.h"
 #include "battle/setup/BFRecordMgr.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/units/ArmyServiceLocator.h"
+#include "battle/view/BattleSettlementDataDialog.h"
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
+#include "cards/CardStandardCardCtrl.h"
 #include "cards/SkillInfo.h"
 #include "data/ZRResourcesHelper.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/graphics.h"
-#include "battle/view/BattleSettlementDataDialog.h"
-#include "cards/CardStandardCardCtrl.h"
-#include "framework/ZRUtils.h"
-#include "services/SessionManagers.h"
 #include "engine/log.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
+#include "framework/ZRJson.h"
+#include "framework/ZRUtils.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/AwardResItemCtrl.h"
@@ -33,12 +33,12 @@
 #include "player/ResourceSystem.h"
 #include "presentation/audio/AudioManager.h"
 #include "sdk/OverseaReport.h"
+#include "services/SessionManagers.h"
+#include "services/TeamHeadCtrl.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
-#include "framework/ZRJson.h"
-#include "services/TeamHeadCtrl.h"
 
 using namespace BattleLogic;
 
@@ -606,7 +606,7 @@ void BattleFailItemCtrl::OnClickTurnScene() {
         }
     }
     UIRoot::Forward(commond, param);
-    HotApp::GotoGameScene(eng::LoadMode::Single);
+    HotAppState::GotoGameScene(eng::LoadMode::Single);
 }
 
 void BattleEndExpeditionCardItem::RegisterMembers(eng::rt::ClassBuilder<BattleEndExpeditionCardItem>& c) {

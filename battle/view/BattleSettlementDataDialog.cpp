@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleCardManager.h"
@@ -13,6 +12,7 @@
 #include "framework/GameObjectHelper.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRObjectFinder.h"
 #include "framework/ZRUtils.h"
 #include "player/PlayerModule.h"

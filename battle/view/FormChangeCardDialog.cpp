@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventSystem.h"
@@ -26,6 +25,7 @@
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "services/SessionManagers.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "ui/alerts/AlertManager.h"

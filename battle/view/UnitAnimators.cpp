@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/HotApp.h"
+#include "app/state/HotAppState.h"
 #include "battle/ArmyBaseModel.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/units/ArmyServiceLocator.h"
@@ -439,7 +439,7 @@ float VertAnimator::GetNormalizedLength(AnimAction state, int index) const {
 void VertAnimator::OnAttackEvent(const std::string& param) {
     auto army = _army.lock();
     if (!army || !army->controller() || !army->model()) return;
-    if (HotApp::inst() && HotApp::inst()->EnableBattleZRLog()) army->controller()->Log("OnAttackReady，发起攻击！");
+    if (HotAppState::inst() && HotAppState::inst()->EnableBattleZRLog()) army->controller()->Log("OnAttackReady，发起攻击！");
     army->controller()->ProcessAttackStart(army->model()->AttackTarget, param);
 }
 

@@ -1,6 +1,5 @@
 #include "flow/steps/BattleNode.h"
 
-#include "app/Modules.h"
 #include "battle/BaseBattleDialog.h"
 #include "engine/log.h"
 #include "flow/FlowBaseItem.h"
@@ -9,6 +8,7 @@
 #include "flow/steps/keys.h"
 #include "framework/HotHelper.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "tilemap/TileUnitItem.h"
 
 std::string BattleNode::Command = flow_keys::kBattle;

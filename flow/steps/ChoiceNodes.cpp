@@ -1,6 +1,5 @@
 #include "flow/steps/ChoiceNodes.h"
 
-#include "app/Modules.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -14,6 +13,7 @@
 #include "flow/steps/commands.h"
 #include "flow/steps/keys.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "sdk/TAListenFunc.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"

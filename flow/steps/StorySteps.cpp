@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "engine/log.h"
 #include "engine/tween/shortcuts.h"
 #include "flow/DialogNode.h"
@@ -11,6 +10,7 @@
 #include "flow/FlowManager.h"
 #include "flow/steps/keys.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/TilemapModule.h"

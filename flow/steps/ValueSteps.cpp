@@ -1,6 +1,5 @@
 #include "flow/steps/ValueSteps.h"
 
-#include "app/Modules.h"
 #include "data/ZRSqlite.h"
 #include "engine/log.h"
 #include "flow/FlowBaseItem.h"
@@ -8,6 +7,7 @@
 #include "flow/steps/commands.h"
 #include "flow/steps/keys.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRUtils.h"
 #include "modes/BuildingModule.h"
 #include "net/RpcClient.h"

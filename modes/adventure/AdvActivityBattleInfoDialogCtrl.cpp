@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "cards/CardDetailSkillInfoItemCtrl.h"
 #include "cards/CardGroupHelper.h"
@@ -21,6 +20,7 @@
 #include "framework/CompositeFormat.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/TimeSystem.h"
 #include "modes/adventure/AdvActivityBattleData.h"
 #include "net/RpcClient.h"

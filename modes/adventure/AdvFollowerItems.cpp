@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "app/Modules.h"
 #include "engine/log.h"
+#include "framework/Modules.h"
 #include "modes/MuseumModule.h"
 #include "modes/adventure/AdvPlayerItem.h"
 #include "tilemap/TileAnimator.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Modules.h"
 #include "engine/log.h"
+#include "framework/Modules.h"
 #include "player/PlayerModule.h"
 #include "tilemap/TileAnimator.h"
 #include "tilemap/ZRTileMapEngine.h"

@@ -2,10 +2,10 @@
 
 #include <charconv>
 
-#include "app/Modules.h"
 #include "engine/log.h"
 #include "flow/FlowManager.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "net/RpcClient.h"
 #include "player/PlayerModule.h"

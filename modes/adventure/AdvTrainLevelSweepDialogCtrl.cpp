@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Modules.h"
 #include "data/ZRResourcesHelper.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
@@ -13,8 +12,9 @@
 #include "framework/CompositeFormat.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
-#include "modes/adventure/AdvPurchaseSweepNumDialogCtrl.h"
+#include "framework/Modules.h"
 #include "modes/adventure/AdvPrestigeAwardInfoDialogCtrl.h"
+#include "modes/adventure/AdvPurchaseSweepNumDialogCtrl.h"
 #include "modes/adventure/AdvTrainPointLevelSelectDialogCtrl.h"
 #include "net/RpcClient.h"
 #include "player/AwardResItemCtrl.h"

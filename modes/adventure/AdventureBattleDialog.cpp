@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "cards/CardDetailInfoDialogCtrl.h"
 #include "cards/CardGroupHelper.h"
@@ -15,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/ui/layout_group.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "net/RpcClient.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/Player.h"

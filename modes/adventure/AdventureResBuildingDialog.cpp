@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
@@ -15,6 +14,7 @@
 #include "engine/tween/shortcuts.h"
 #include "framework/CompositeFormat.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "modes/ModeDialogs.h"
 #include "modes/ResourcePointManager.h"
 #include "player/ResourceData.h"
@@ -22,12 +22,12 @@
 #include "player/ResourceModule.h"
 #include "presentation/audio/AudioManager.h"
 #include "services/SessionManagers.h"
+#include "ui/Dialogs.h"
+#include "ui/alerts/AlertManager.h"
 #include "ui/bindings/Domain.h"
 #include "ui/bindings/generated/Adventure.h"
 #include "ui/bindings/generated/Domain.h"
 #include "ui/bindings/generated/Tilemap.h"
-#include "ui/Dialogs.h"
-#include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
 #include "ui/effects/UIEffect.h"

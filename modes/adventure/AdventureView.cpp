@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "data/LogicCache.h"
 #include "data/ZRSqlite.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/HotBehaviour.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRObjectFinder.h"
 #include "modes/ModeDialogs.h"

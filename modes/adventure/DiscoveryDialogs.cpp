@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Modules.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
@@ -11,14 +10,15 @@
 #include "engine/tween/tween.h"
 #include "framework/HotHelper.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRUtils.h"
+#include "modes/DomainModule.h"
 #include "modes/adventure/AdvMapAwardItemCtrl.h"
 #include "modes/adventure/AdventureView.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/ResourceData.h"
 #include "services/MissionModule.h"
 #include "services/SessionManagers.h"
-#include "modes/DomainModule.h"
 #include "tilemap/TilemapModule.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMFogOfWar.h"

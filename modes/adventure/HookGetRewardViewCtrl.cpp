@@ -4,20 +4,20 @@
 
 #include <algorithm>
 
-#include "app/Modules.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/error.h"
 #include "engine/runtime.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRUtilTime.h"
 #include "modes/DomainModule.h"
 #include "modes/ModeDialogs.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/ResourceData.h"
 #include "services/SessionManagers.h"
-#include "ui/bindings/generated/Hook.h"
 #include "ui/anim/ZRUIAnimation.h"
+#include "ui/bindings/generated/Hook.h"
 #include "ui/core/UIUtils.h"
 #include "ui/effects/EffectUtils.h"
 

@@ -1,13 +1,13 @@
 #include "modes/createplayer/CreateRoleSteps.h"
 
-#include "app/HotApp.h"
-#include "app/Modules.h"
 #include "app/login/LogonBase.h"
+#include "app/state/HotAppState.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
 #include "engine/log.h"
 #include "framework/HotBehaviour.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "modes/adventure/AdventureView.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "ui/alerts/AlertManager.h"
@@ -49,7 +49,7 @@ void EnterAfterCreation(bool unlockAllInReview) {
     }
     platform->EnterGame(
         [mask, unlockAllInReview](bool hasRole) {
-            if (unlockAllInReview && HotApp::IsIOSVerify()) FunctionUnlockManager::Instance().TestUnlockAll();
+            if (unlockAllInReview && HotAppState::IsIOSVerify()) FunctionUnlockManager::Instance().TestUnlockAll();
             AlertManager::HideLoading(mask);
             if (!hasRole) {
                 Toast(kEnterFailed);
@@ -68,7 +68,7 @@ void EnterAfterCreation(bool unlockAllInReview) {
 
 void GotoBeginnerGuidance() {
     UIRoot::Forward(AdventureView::Command, eng::Json{{"isFromBattle", false}, {"mapId", BeginerGuideMapId}});
-    if (auto app = HotApp::inst()) app->isEnterGame = true;
+    if (auto app = HotAppState::inst()) app->isEnterGame = true;
 }
 
 }  // namespace CreateRoleSteps

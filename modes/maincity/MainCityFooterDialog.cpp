@@ -4,16 +4,17 @@
 
 #include <fmt/format.h>
 
-#include "app/HotApp.h"
-#include "app/Modules.h"
+#include "app/state/HotAppState.h"
+#include "cards/CardGroupEditView.h"
 #include "data/ZRSqlite.h"
+#include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/routine.h"
 #include "engine/tween/shortcuts.h"
-#include "engine/csnum.h"
 #include "engine/ui/layout_group.h"
 #include "flow/FlowManager.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "modes/DomainModule.h"
 #include "modes/DomainViews.h"
 #include "modes/EndlessCaveModule.h"
@@ -23,7 +24,6 @@
 #include "net/RpcClient.h"
 #include "player/KnapsackView.h"
 #include "player/Player.h"
-#include "cards/CardGroupEditView.h"
 #include "services/AnnounceSystem.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/ServiceDialogs.h"
@@ -214,7 +214,7 @@ void MainCityFooterDialog::OnInit() {
     follow(&RedDotManager::missionNode, [](MainCityFooterDialog& f, bool) { f.SetMissionDot(); });
     SetActive(wrapper->Image_KnapsackRedPoint, false);
 
-    if (auto app = HotApp::inst()) app->StartParloHeart();
+    if (auto app = HotAppState::inst()) app->StartParloHeart();
 }
 
 void MainCityFooterDialog::OnIdleClick(const eng::Ref<eng::Button>& button, std::function<void()> action,

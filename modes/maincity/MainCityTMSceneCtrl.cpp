@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "app/Modules.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -16,6 +15,7 @@
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRObjectFinder.h"
 #include "framework/ZRTimeStatistic.h"
 #include "framework/ZRTimer.h"

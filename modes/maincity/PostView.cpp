@@ -1,5 +1,5 @@
-#include "app/Modules.h"
 #include "engine/log.h"
+#include "framework/Modules.h"
 #include "modes/BuildingModule.h"
 #include "modes/ModeViews.h"
 #include "player/HeadManager.h"

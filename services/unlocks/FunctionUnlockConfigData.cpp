@@ -1,10 +1,10 @@
 #include "services/unlocks/FunctionUnlockConfigData.h"
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "data/ZRSqlite.h"
 #include "engine/log.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 
 namespace unlock_enums {
 

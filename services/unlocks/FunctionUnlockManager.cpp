@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "app/HotApp.h"
-#include "app/Modules.h"
+#include "app/state/HotAppState.h"
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardModule.h"
@@ -14,12 +13,13 @@
 #include "engine/runtime.h"
 #include "flow/FlowManager.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRTimer.h"
 #include "modes/BuildingModule.h"
-#include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/MiracleBuildingModule.h"
 #include "modes/ModeViews.h"
+#include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "net/RpcClient.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
@@ -339,7 +339,7 @@ void FunctionUnlockManager::ShowUnlockContentByTask(FunctionUnlockCompleted onCo
     if (!FlowManager::idle()) return;
     const std::string cmd = CurrentCmd();
     if (cmd != MainCityView::Command && cmd != AdventureView::Command) return;
-    if (HotApp::IsIOSVerify()) return;
+    if (HotAppState::IsIOSVerify()) return;
     ShowAllUnlockContentImmediately(std::move(onComplete));
 }
 
@@ -464,7 +464,7 @@ void FunctionUnlockManager::ShowFunctionUnlockTipsIcon(eng::Transform* parent) {
 void FunctionUnlockManager::QueueAllPendingAndShow() {
     FunctionUnlockConfigList all = functionUnlockConfigDataDic.Values();
     AddDatasToNeedShowList(all, [] {
-        if (!HotApp::IsIOSVerify()) Instance().ShowAllUnlockContentImmediately(nullptr);
+        if (!HotAppState::IsIOSVerify()) Instance().ShowAllUnlockContentImmediately(nullptr);
     });
 }
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleEvent.h"
 #include "engine/json.h"
 #include "engine/reflect.h"
+#include "framework/BattleEvent.h"
 #include "framework/ZRCollections.h"
 #include "services/unlocks/FunctionUnlockConfigData.h"
 #include "services/unlocks/FunctionUnlockNotices.h"

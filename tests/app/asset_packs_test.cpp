@@ -10,7 +10,7 @@
 
 #include "app/BundleDownloadManager.h"
 #include "app/ClassRegistry.h"
-#include "app/ClientSettings.h"
+#include "app/state/ClientSettings.h"
 #include "app/ZRClient.h"
 #include "data/ZRResources.h"
 #include "engine/app_control.h"

@@ -10,9 +10,9 @@
 #include "app/ClassRegistry.h"
 #include "app/HotApp.h"
 #include "app/LoadingClient.h"
-#include "app/Modules.h"
 #include "app/ZRClient.h"
 #include "engine/paths.h"
+#include "framework/Modules.h"
 #include <fmt/format.h>
 #include "data/CommonModule.h"
 #include "data/ZRSqlite.h"

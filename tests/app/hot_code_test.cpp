@@ -11,9 +11,9 @@
 #include "app/ClassRegistry.h"
 #include "app/Downloaders.h"
 #include "app/LoadingHotDll.h"
-#include "app/ProcessState.h"
 #include "app/Startup.h"
 #include "app/ZRClient.h"
+#include "app/state/ProcessState.h"
 #include "engine/http.h"
 #include "engine/prefs.h"
 #include "framework/HotBehaviourUpdater.h"
@@ -21,8 +21,8 @@
 #include "framework/ZRUtilEncrypt.h"
 #include "framework/ZRUtils.h"
 #include "net/NetTick.h"
-#include "tests/support/client_factory.h"
 #include "tests/net/net_fixture.h"
+#include "tests/support/client_factory.h"
 #include "tests/support/local_services.h"
 
 namespace {

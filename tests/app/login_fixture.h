@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Modules.h"
-#include "app/ProcessState.h"
-#include "framework/CallRecord.h"
 #include "app/Startup.h"
 #include "app/login/LogonBase.h"
+#include "app/state/ProcessState.h"
 #include "engine/platform.h"
+#include "framework/CallRecord.h"
+#include "framework/Modules.h"
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
 #include "net/RpcHttpClient.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "cards/CardModule.h"
 #include "data/CommonModule.h"
 #include "engine/runtime.h"
 #include "flow/ConditionModule.h"
+#include "framework/Modules.h"
 #include "modes/ArenaModule.h"
 #include "modes/BuildingModule.h"
 #include "modes/DomainModule.h"
@@ -20,8 +20,8 @@
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"
 #include "services/MissionModule.h"
-#include "tests/support/client_factory.h"
 #include "tests/framework/script_domain_fixture.h"
+#include "tests/support/client_factory.h"
 #include "tilemap/TilemapModule.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/ProcessState.h"
 #include "app/StartScene.h"
 #include "app/Startup.h"
 #include "app/ZRClient.h"
+#include "app/state/ProcessState.h"
 #include "engine/app_control.h"
 #include "engine/http.h"
 #include "engine/log.h"

@@ -2,12 +2,12 @@
 // whose view has left the view stack is skipped so the script goes on.
 #include <gtest/gtest.h>
 
-#include "app/Modules.h"
 #include "app/UIDriver.h"
+#include "framework/Modules.h"
 #include "modes/ModeViews.h"
 #include "player/PlayerModule.h"
-#include "tests/support/maincity_templates.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/maincity_templates.h"
 #include "tests/support/ui_root.h"
 #include "ui/core/UIRoot.h"
 

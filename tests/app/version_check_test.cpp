@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include "app/LoadingRequestVersion.h"
-#include "app/ProcessState.h"
 #include "app/Startup.h"
 #include "app/ZRClient.h"
-#include "app/ZRVersionConfig.h"
+#include "app/state/ProcessState.h"
 #include "engine/app_control.h"
 #include "engine/ui_events.h"
 #include "net/RpcHttpClient.h"
+#include "net/ZRVersionConfig.h"
 #include "tests/net/net_fixture.h"
 #include "tests/support/alert_box.h"
 #include "tests/support/local_services.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Modules.h"
 #include "cards/CardModule.h"
+#include "framework/Modules.h"
 #include "modes/MuseumModule.h"
 #include "player/Player.h"
 #include "tests/cards/hero_fixture.h"

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "app/Modules.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardInfo.h"
 #include "cards/CardModule.h"
 #include "data/CommonModule.h"
+#include "framework/Modules.h"
 #include "player/BuffModule.h"
 #include "player/ResourceModule.h"
 #include "tests/support/card_rows.h"
 #include "tests/support/config_db.h"
-#include "tests/support/unlock_rows.h"
 #include "tests/support/skill_rows.h"
+#include "tests/support/unlock_rows.h"
 
 namespace hero_db {
 

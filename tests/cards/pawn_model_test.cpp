@@ -2,11 +2,11 @@
 // passive skills, and its attributes from base values, parts, skills and stars.
 #include <gtest/gtest.h>
 
-#include "app/Modules.h"
 #include "cards/CardArmyAttribute.h"
 #include "cards/CardModule.h"
 #include "cards/CardPawnModel.h"
 #include "engine/error.h"
+#include "framework/Modules.h"
 #include "tests/cards/skill_fixture.h"
 #include "tests/support/card_rows.h"
 

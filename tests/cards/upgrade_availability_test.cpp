@@ -2,10 +2,10 @@
 // upgrade now, and what a card is worth in debris.
 #include <gtest/gtest.h>
 
-#include "app/Modules.h"
 #include "cards/CardModelTool.h"
 #include "cards/CardModule.h"
 #include "engine/log.h"
+#include "framework/Modules.h"
 #include "player/ResRecord.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/hero_fixture.h"

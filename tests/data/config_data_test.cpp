@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Modules.h"
 #include "data/CommonModule.h"
 #include "data/ConfigContainers.h"
 #include "data/ZRSqlite.h"
 #include "engine/error.h"
 #include "engine/scene.h"
+#include "framework/Modules.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scratch_db.h"
 

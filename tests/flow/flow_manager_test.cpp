@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/ClassRegistry.h"
-#include "app/Modules.h"
 #include "flow/FlowManager.h"
 #include "framework/HotBehaviourUpdater.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "framework/ZRHotAppDomain.h"
 #include "tests/support/config_db.h"
 #include "tests/support/engine_fixture.h"

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "app/ClassRegistry.h"
-#include "app/Modules.h"
 #include "flow/Flow.h"
 #include "flow/FlowItem.h"
 #include "flow/FlowManager.h"
 #include "flow/steps/commands.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/config_db.h"

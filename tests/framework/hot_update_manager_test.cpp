@@ -3,10 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/ModuleBase.h"
-#include "app/Modules.h"
 #include "engine/runtime.h"
 #include "framework/HotBehaviourRef.h"
+#include "framework/ModuleBase.h"
+#include "framework/Modules.h"
 #include "framework/ZRHotUpdateManager.h"
 #include "tests/framework/script_domain_fixture.h"
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Modules.h"
 #include "app/UIDriver.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widgets.h"
 #include "flow/FlowManager.h"
+#include "framework/Modules.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/adventure/AdvPlayerItem.h"
 #include "player/PlayerModule.h"

@@ -4,10 +4,10 @@
 // answering the city's scene request with the small city.
 #include <gtest/gtest.h>
 
-#include "app/Modules.h"
 #include "engine/ui/canvas.h"
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/maincity/MainCityView.h"
 #include "player/HeadManager.h"
@@ -19,8 +19,8 @@
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/config_db.h"
-#include "tests/support/hud_templates.h"
 #include "tests/support/footer_templates.h"
+#include "tests/support/hud_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/ui_root.h"
 #include "tests/support/unlock_rows.h"

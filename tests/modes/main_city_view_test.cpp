@@ -3,11 +3,12 @@
 // the scene's life from enter to hide.
 #include <gtest/gtest.h>
 
-#include "app/Modules.h"
 #include "app/Startup.h"
 #include "app/login/LogonOversea.h"
 #include "engine/prefs.h"
+#include "framework/Modules.h"
 #include "framework/CallRecord.h"
+#include "framework/Modules.h"
 #include "modes/ModeViews.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/maincity/MainCityView.h"
@@ -18,8 +19,8 @@
 #include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "services/unlocks/FunctionUnlockConfigData.h"
-#include "tests/support/footer_state.h"
 #include "tests/modes/main_city_fixture.h"
+#include "tests/support/footer_state.h"
 #include "tests/support/maincity_templates.h"
 #include "ui/core/UIRoot.h"
 

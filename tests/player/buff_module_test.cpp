@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Modules.h"
+#include "framework/Modules.h"
 #include "player/BuffModule.h"
 #include "tests/support/config_db.h"
 #include "tests/support/current_map.h"

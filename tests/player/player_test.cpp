@@ -3,18 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "app/Modules.h"
 #include "flow/ConditionModule.h"
+#include "framework/Modules.h"
 #include "modes/adventure/AdvPlayerData.h"
 #include "player/AwardData.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
+#include "player/PlayerUi.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/support/unlock_rows.h"
 #include "services/reddot/RedDotManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/config_db.h"
 #include "tests/support/ui_root.h"
+#include "tests/support/unlock_rows.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"

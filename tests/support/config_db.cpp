@@ -6,8 +6,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/Modules.h"
 #include "data/CommonModule.h"
+#include "framework/Modules.h"
 #include "tests/support/scratch_db.h"
 
 namespace testing_support {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/Modules.h"
 #include "data/ZRSqlite.h"
 #include "engine/error.h"
+#include "framework/Modules.h"
 
 namespace testing_support {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/ClassRegistry.h"
-#include "app/Modules.h"
 #include "data/LogicCache.h"
 #include "flow/steps/commands.h"
+#include "framework/Modules.h"
 #include "framework/ReflectFactory.h"
 #include "framework/ZRHotAppDomain.h"
 #include "framework/ZRTimeStatistic.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Modules.h"
 #include "cards/CardModule.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text_metric.h"
+#include "framework/Modules.h"
 #include "player/BuffModule.h"
 #include "tests/support/config_db.h"
 #include "tests/support/current_map.h"

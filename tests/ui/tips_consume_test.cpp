@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/Modules.h"
 #include "engine/ui/pointer_driver.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "framework/ReflectFactory.h"
 #include "net/RpcClient.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/ResCostItem.h"
-#include "tests/support/award_templates.h"
 #include "player/ResourceModule.h"
+#include "tests/support/award_templates.h"
 #include "tests/support/game_server_peer.h"
 #include "tests/support/real_time.h"
 #include "tests/support/server_clock.h"

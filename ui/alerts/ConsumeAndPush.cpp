@@ -1,8 +1,8 @@
 #include "ui/alerts/ConsumeAndPush.h"
 
-#include "app/Modules.h"
 #include "data/ZRResources.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "framework/ZRUtils.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/ResCostItem.h"

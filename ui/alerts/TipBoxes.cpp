@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "app/Modules.h"
 #include "cards/CardModule.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/csnum.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicCommon.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "framework/ZRTimer.h"
 #include "framework/ZRUtils.h"
 #include "player/BuffModule.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/core/BattleEvent.h"
+#include "framework/BattleEvent.h"
 #include "framework/HotBehaviour.h"
 
 class HotBaseDialog : public HotBehaviour {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleEvent.h"
 #include "engine/reflect.h"
 #include "engine/ui/rect.h"
+#include "framework/BattleEvent.h"
 #include "framework/HotBehaviour.h"
 
 class UIBase;

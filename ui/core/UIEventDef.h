@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleEvent.h"
 #include "engine/scene.h"
+#include "framework/BattleEvent.h"
 #include "services/unlocks/JumpToFunctionConfig.h"
 #include "tilemap/engine/ZRTMTile.h"
 

@@ -1,16 +1,15 @@
 #include "ui/core/UIRoot.h"
 
-#include "app/Modules.h"
-#include "app/ZRClient.h"
 #include "battle/BaseBattleDialog.h"
 #include "data/ZRSqlite.h"
-#include "engine/layers.h"
 #include "engine/input.h"
+#include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "flow/ConditionModule.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
 #include "modes/adventure/AdvTrainPointLevelSelectDialogCtrl.h"
 #include "modes/adventure/AdventureView.h"
 #include "services/unlocks/JumpToFunctionConfig.h"
@@ -214,7 +213,7 @@ void UIRoot::ReportStack() {
     for (auto& m : s.stackData) cmds.push_back(m->cmd);
     // The host reads the last entry as the view now shown.
     if (s.model && (s.stackData.empty() || s.stackData.back() != s.model)) cmds.push_back(s.model->cmd);
-    ZRClient::ReportViewStack(std::move(cmds));
+    if (viewStackReport) viewStackReport(std::move(cmds));
 }
 
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleEvent.h"
 #include "engine/ui/camera.h"
+#include "framework/BattleEvent.h"
+#include "ui/bindings/Common.h"
 #include "ui/core/UIBase.h"
 #include "ui/core/UIScreenClick.h"
 #include "ui/core/UIView.h"
-#include "ui/bindings/Common.h"
 
 class UIScreenEffect;
 
@@ -52,6 +52,10 @@ public:
     // Raises "要返回的界面不存在" when `cmd` is not in the history.
     static void ReturnTo(const std::string& cmd, const eng::rt::Any& param = {});
     static void ClearStack();
+
+    // Where the view stack goes for whoever hosts the client (bottom first, the
+    // view now shown last); the client sets it when it starts.
+    static inline void (*viewStackReport)(std::vector<std::string> commands) = nullptr;
 
     static std::shared_ptr<Model> model();
     static std::shared_ptr<UIView> current();

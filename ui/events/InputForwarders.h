@@ -4,9 +4,9 @@
 // the record to their callback (subscribers in subscription order; nothing
 // without one), one only logs, the rest are not implemented and raise, which
 // the event system's guard logs.
-#include "battle/core/BattleEvent.h"
 #include "engine/scene.h"
 #include "engine/ui_events.h"
+#include "framework/BattleEvent.h"
 
 // The callback of a forwarding type; a copied component starts without subscribers.
 using PointerEventCallback = BattleLogic::Event<eng::PointerEventData&>;

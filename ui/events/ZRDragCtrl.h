@@ -4,12 +4,12 @@
 // a target (`ZRDropCtrl`) reports drops; `ZRPointerEnterAndExitCtrl` reports a
 // dragged object entering or leaving it. All report through class-wide events,
 // so one listener serves every instance; the integer `flag`s tell kinds apart.
-#include "battle/core/BattleEvent.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui_events.h"
+#include "framework/BattleEvent.h"
 
 enum class ZRDragDirection { AllDirection = 0, Horizontal = 1, Vertical = 2 };
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "battle/core/BattleEvent.h"
 #include "engine/scene.h"
+#include "framework/BattleEvent.h"
 #include "framework/HotBehaviour.h"
 #include "ui/core/UIBase.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleEvent.h"
 #include "engine/scene.h"
+#include "framework/BattleEvent.h"
 #include "framework/HotBehaviour.h"
 #include "ui/core/UIBase.h"
 

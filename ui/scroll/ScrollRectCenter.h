@@ -6,13 +6,13 @@
 // that target from the centred index, reshapes the items while the list
 // moves, picks the item nearest the marker when a drag ends and tells its
 // owner. The items are the children of the content, laid out by a grid.
-#include "battle/core/BattleEvent.h"
 #include "engine/routine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui_events.h"
+#include "framework/BattleEvent.h"
 
 class ScrollRectCenterProxy;
 

@@ -3,8 +3,8 @@
 // lets go (past the top of a vertical list, past the right end of a
 // horizontal one): a loading row joins the grid, the loaders are called, and
 // each loader's done callback removes its own row.
-#include "battle/core/BattleEvent.h"
 #include "engine/ui/scroll_rect.h"
+#include "framework/BattleEvent.h"
 #include "framework/ZRCallBack.h"
 #include "ui/core/UIBase.h"
 #include "ui/lists/UIGrid.h"

@@ -32,12 +32,11 @@
 #include <vector>
 
 #include "app/HotApp.h"
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/ai/CorpBaseAI.h"
+#include "battle/ai/PawnBaseAI.h"
 #include "battle/ai/ZRBattlePathFind.h"
 #include "battle/ai/ZRPathFindMoveCtrl.h"
-#include "battle/ai/PawnBaseAI.h"
 #include "battle/core/BChronosComp.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
@@ -60,6 +59,7 @@
 #include "engine/random.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "net/RpcClient.h"
 #include "tests/battle/core/battle_fixture.h"
 #include "tests/battle/units/army_factory_fixture.h"

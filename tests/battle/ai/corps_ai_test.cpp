@@ -16,13 +16,13 @@
 #include "battle/core/BGame.h"
 #include "battle/skills/ArmyStatus.h"
 #include "battle/skills/ArmyStatusManager.h"
+#include "battle/status/ArmyStatusHandlerBase.h"
 #include "battle/units/Phalanx.h"
 #include "framework/HotBehaviour.h"
-#include "battle/status/ArmyStatusHandlerBase.h"
 #include "tests/support/battle/recording_corps_controller.h"
 #include "tests/support/battle/recording_status_handler.h"
 #include "tests/support/battle_testbed.h"
-#include "tools/BattleTestDialog.h"
+#include "tools/switches/BattleTestDialog.h"
 
 namespace {
 

@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "battle/view/BattleFieldWorldBossUIController.h"
-#include "battle/view/BattleHudParts.h"
 #include "battle/core/BEventID.h"
-#include "battle/core/BO5BattleFieldCtrl.h"
 #include "battle/core/BEventParam.h"
 #include "battle/core/BGame.h"
+#include "battle/core/BO5BattleFieldCtrl.h"
 #include "battle/core/EventDef.h"
 #include "battle/view/BCameraComp.h"
 #include "battle/view/BSoundComp.h"
+#include "battle/view/BattleFieldWorldBossUIController.h"
+#include "battle/view/BattleHudParts.h"
 #include "cards/CardGroupModel.h"
 #include "modes/AdvInteractionDialogCtrl.h"
-#include "tests/support/dialogue_templates.h"
 #include "services/MainSceneMiniChatDialog.h"
-#include "tools/Options.h"
 #include "tests/battle/core/battle_fixture.h"
+#include "tests/support/dialogue_templates.h"
+#include "tools/switches/Options.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleEvent.h"
 #include "battle/core/EventDef.h"
+#include "framework/BattleEvent.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "app/ClassRegistry.h"
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/core/BattleNet.h"
 #include "framework/HotBehaviourUpdater.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "framework/ZRHotAppDomain.h"
 #include "player/Player.h"
 #include "tests/net/rpc_fixture.h"

@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "battle/units/CorpsServiceLocator.h"
-#include "battle/units/FormationGrid.h"
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/core/BattleNet.h"
 #include "battle/units/ArmyManager.h"
+#include "battle/units/CorpsServiceLocator.h"
+#include "battle/units/FormationGrid.h"
 #include "cards/SkillInfo.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "framework/ZRUtils.h"
 #include "player/Player.h"
-#include "tests/support/skill_rows.h"
-#include "tests/support/config_db.h"
 #include "tests/support/battle/fake_status_handler.h"
 #include "tests/support/battle_clock_fixture.h"
+#include "tests/support/config_db.h"
+#include "tests/support/skill_rows.h"
 
 namespace {
 

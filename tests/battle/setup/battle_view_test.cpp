@@ -13,7 +13,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tests/support/battle_effect_templates.h"
-#include "tools/Options.h"
+#include "tools/switches/Options.h"
 
 namespace {
 

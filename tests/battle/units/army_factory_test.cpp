@@ -10,7 +10,7 @@
 #include "battle/ai/PawnBaseAI.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/Phalanx.h"
-#include "app/GameSettingHelper.h"
+#include "data/GameSettingHelper.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/scene.h"

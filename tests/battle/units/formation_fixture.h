@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Modules.h"
 #include "battle/BattleModule.h"
 #include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/core/BEventID.h"
@@ -28,6 +27,7 @@
 #include "engine/ui/canvas.h"
 #include "framework/EventDispatcher.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "player/Player.h"
 #include "tests/support/battle/gesture_injector.h"
 #include "tests/support/battle_clock_fixture.h"

@@ -9,11 +9,11 @@
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
 #include "battle/skills/ArmyStatus.h"
-#include "engine/csnum.h"
 #include "battle/view/TipsQueue.h"
 #include "engine/audio.h"
+#include "engine/csnum.h"
 #include "tests/battle/units/unit_controller_fixture.h"
-#include "tools/BattleTestDialog.h"
+#include "tools/switches/BattleTestDialog.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include "battle/units/ArmyServiceLocator.h"
 #include "framework/HotGameObjectExt.h"
-#include "tests/support/battle/recording_skill_handler.h"
-#include "tests/support/recording_animator.h"
 #include "tests/battle/units/recording_view.h"
+#include "tests/support/battle/recording_skill_handler.h"
 #include "tests/support/battle/recording_status_handler.h"
 #include "tests/support/battle_clock_fixture.h"
 #include "tests/support/recording_ai.h"
-#include "tools/BattleTestDialog.h"
+#include "tests/support/recording_animator.h"
+#include "tools/switches/BattleTestDialog.h"
 
 namespace {
 

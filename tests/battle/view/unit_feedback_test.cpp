@@ -27,12 +27,12 @@
 #include "framework/LogicUtils.h"
 #include "player/ResUtils.h"
 #include "tests/battle/units/unit_controller_fixture.h"
-#include "tests/support/battle_testbed.h"
 #include "tests/support/battle_feedback_templates.h"
 #include "tests/support/battle_scene.h"
+#include "tests/support/battle_testbed.h"
 #include "tests/support/config_db.h"
 #include "tests/support/skill_rows.h"
-#include "tools/BattleTestDialog.h"
+#include "tools/switches/BattleTestDialog.h"
 #include "ui/effects/Gradient.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/ui/rect.h"
 #include "engine/ui_events.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
 #include "modes/adventure/DiscoveryProgressRank.h"
-#include "app/Modules.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
 #include "tests/net/rpc_fixture.h"
@@ -21,8 +21,8 @@
 #include "tests/support/real_time.h"
 #include "tests/support/ui_root.h"
 #include "ui/alerts/AlertManager.h"
-#include "ui/alerts/ClickTips.h"
 #include "ui/alerts/AlertWidgets.h"
+#include "ui/alerts/ClickTips.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Modules.h"
 #include "data/LogicCache.h"
 #include "engine/ui/slider.h"
 #include "engine/ui_events.h"
 #include "flow/steps/commands.h"
+#include "framework/Modules.h"
 #include "modes/adventure/AdvMapAwardItemCtrl.h"
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "player/AwardReceiveDialog.h"

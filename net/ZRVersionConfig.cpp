@@ -1,4 +1,4 @@
-#include "app/ZRVersionConfig.h"
+#include "net/ZRVersionConfig.h"
 
 #include "engine/csnum.h"
 #include "engine/error.h"

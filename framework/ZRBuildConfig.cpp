@@ -1,4 +1,4 @@
-#include "app/ZRBuildConfig.h"
+#include "framework/ZRBuildConfig.h"
 
 #include "engine/csnum.h"
 #include "engine/error.h"

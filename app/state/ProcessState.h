@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "app/Startup.h"
 #include "engine/object.h"
+#include "framework/ZRBuildConfig.h"
+#include "net/ZRVersionConfig.h"
 
 struct ProcessState {
     // Startup

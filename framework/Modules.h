@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ModuleBase.h"
+#include "framework/ModuleBase.h"
 
 class ArenaModule;
 class EndlessCaveModule;
@@ -29,7 +29,9 @@ class MiracleBuildingModule;
 
 class Modules {
 public:
-    // The keys in creation order.
+    // The keys in creation order. The keys and the typed accessors below are
+    // defined at start-up, beside the module classes (app/ModuleClasses.cpp):
+    // the registry itself includes no feature.
     static const std::vector<std::string>& Keys();
 
     // Creates every module of Keys(), in order. A registry that is already

@@ -1,4 +1,4 @@
-#include "app/GameSettingHelper.h"
+#include "data/GameSettingHelper.h"
 
 #include "data/Cookie.h"
 #include "engine/csnum.h"

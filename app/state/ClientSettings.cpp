@@ -1,4 +1,4 @@
-#include "app/ClientSettings.h"
+#include "app/state/ClientSettings.h"
 
 #include <array>
 #include <cctype>

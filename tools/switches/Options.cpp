@@ -1,4 +1,4 @@
-#include "tools/Options.h"
+#include "tools/switches/Options.h"
 
 #include "engine/runtime.h"
 

@@ -1,3 +1,3 @@
-#include "app/ModuleBase.h"
+#include "framework/ModuleBase.h"
 
 void ModuleBase::RegisterMembers(eng::rt::ClassBuilder<ModuleBase>& c) { c.implements<IReflectData>(); }

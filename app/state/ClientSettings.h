@@ -12,6 +12,10 @@
 #include "framework/ZRUtilEncrypt.h"
 
 struct ClientSettings {
+    // The running client's settings, the defaults without one; the client
+    // (app/ZRClient.cpp) defines it.
+    static const ClientSettings& current();
+
     // crypto.*: the file protections (ZRUtilEncrypt) and the network client's DES.
     ZREncryptSettings encrypt;
 
