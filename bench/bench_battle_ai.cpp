@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -55,6 +56,7 @@
 #include "tests/support/alloc_counter.h"
 #include "tests/support/battle/bare_unit.h"
 #include "tests/support/battle_testbed.h"
+#include "tests/support/skill_rows.h"
 
 namespace {
 
@@ -76,9 +78,32 @@ constexpr int kCorpsPerSide = 5, kSoldiers = 30;
 constexpr int kFightFrames = 60 * 45;
 constexpr double kFrameBudgetUs = 1e6 / 45;
 
+// A scene that does not do what its figures claim fails the run: a figure
+// is never taken from an idle scene.
+bool sceneFailed = false;
+void Claim(benchmark::State& state, bool holds, const std::string& what) {
+    if (holds) return;
+    sceneFailed = true;
+    std::fprintf(stderr, "the scene does not hold: %s\n", what.c_str());
+    state.SkipWithError(what.c_str());
+}
+
 // The battle test bed outside a test: set up and torn down by hand.
 struct Bed : testing_support::BattleTestbed {
     void TestBody() override {}
+    // The table's melee attack: a blow at the flight's first tick, taking hp
+    // by the caster's strength or intelligence, whichever is greater.
+    void Configure(hero_db::Config& config) override {
+        BattleTestbed::Configure(config);
+        config.attacks = {testing_support::WithCells(hero_db::Passive("41", "541,542", "100,100", "0"),
+                                    {{"max_range", "6.5"}, {"ballistic", "0"}, {"grow_rate_target", "0,0"}})};
+        config.affects.push_back(testing_support::WithCells(skill_rows::Affect("541", "100", "2"),
+                                           {{"attri_change_depend_who", "1"}, {"attri_depend_type", "101"},
+                                            {"attri_change_depend_type", "2"}, {"damage_type", "2"}}));
+        config.affects.push_back(testing_support::WithCells(skill_rows::Affect("542", "100", "2"),
+                                           {{"attri_change_depend_who", "1"}, {"attri_depend_type", "102"},
+                                            {"attri_change_depend_type", "2"}, {"damage_type", "2"}}));
+    }
     void Up() {
         SetUp();
         Prefab(Phalanx::kTemplate, "Phalanx");
@@ -215,6 +240,9 @@ void BM_BattleFrame(benchmark::State& state) {
         }
         state.counters["corps_attacking"] = attacking;
         state.counters["hero_travel"] = travelled / static_cast<double>(ArmyManager::Inst().AllCorps().Count());
+        Claim(state, hits > 0, "no blow hit");
+        Claim(state, deaths > 0, "nobody died");
+        Claim(state, decided > 0, "the battle was not decided in 60 s");
         ArmyManager::Inst().StopAllAI();
         owner.reset();
         bed.Down();
@@ -268,6 +296,10 @@ void BM_ClipBattleFrame(benchmark::State& state) {
         state.counters["issues"] = static_cast<double>(seen.Events(BEventID::IssueSkill).size());
         state.counters["hits"] = static_cast<double>(seen.Events(BEventID::AfterArmyDmg).size());
         state.counters["deaths"] = static_cast<double>(seen.Events(BEventID::ArmyDead).size());
+        Claim(state, seen.result != BattleResult::NONE, "the battle was not decided");
+        Claim(state, !seen.Events(BEventID::AfterArmyDmg).empty(), "no blow hit");
+        Claim(state, !seen.Events(BEventID::ArmyDead).empty(), "nobody died");
+        Claim(state, !seen.formationUs.empty(), "no formation frame for the floor");
         state.SetIterationTime(total * 1e-6);
         bed.Down();
     }
@@ -524,4 +556,10 @@ BENCHMARK(BM_GetPath)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetTargetInRange)->Arg(20)->Arg(60)->ArgName("radius")->Iterations(1)->UseManualTime();
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return sceneFailed ? 1 : 0;
+}
