@@ -46,6 +46,7 @@
 #include "battle/ai/ZRBattlePathFind.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
+#include "battle/core/BFUtils.h"
 #include "battle/core/BGame.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/units/Phalanx.h"
@@ -492,8 +493,20 @@ void BM_GetTargetInRange(benchmark::State& state) {
     const std::string tag = "RedCamp";
     std::vector<size_t> reserved;
     reserved.reserve(flat.size());
+    // The rule the query keeps: every living unit of the tag, in living
+    // order, whose body rim lies within the radius (the battle's own rim test).
+    auto reference = [&](const Vec3& centre) {
+        std::vector<ArmyRef> want;
+        for (int bid : registry.aliveArmyBidLst()) {
+            ArmyRef unit = registry.GetAliveArmy(bid);
+            if (unit && unit->model()->QueryTag == tag &&
+                radius * radius >= BFUtils::DisSqToTargetCollider(centre, *unit))
+                want.push_back(unit);
+        }
+        return want;
+    };
     double ours = 0, floor = 0;
-    size_t allocations = 0, found = 0, floorFound = 0;
+    size_t allocations = 0, found = 0, floorFound = 0, differ = 0, emptyAllocations = 0;
     for (auto _ : state) {
         for (const Vec3& centre : centres) {
             const testing_support::AllocationCounter counter;
@@ -501,6 +514,7 @@ void BM_GetTargetInRange(benchmark::State& state) {
             const std::vector<ArmyRef> got = registry.GetTargetInRange(centre, radius, tag, ::CardType::All, -1);
             const auto t1 = Clock::now();
             allocations += counter.count();
+            if (got.empty()) emptyAllocations += counter.count();
             found += got.size();
             benchmark::DoNotOptimize(got.data());
             // The floor: the same positions' squared distances, the enemies
@@ -519,8 +533,12 @@ void BM_GetTargetInRange(benchmark::State& state) {
             floorFound += reserved.size();
             ours += Micros(t0, t1);
             floor += Micros(t2, t3);
+            differ += got != reference(centre);
         }
     }
+    Claim(state, differ == 0, std::to_string(differ) + " centres found other units than the rim rule");
+    Claim(state, emptyAllocations == 0, "a query that found nothing allocated");
+    Claim(state, found > 0, "no query found a unit");
     const double calls = static_cast<double>(state.iterations()) * kQueries;
     state.counters["us_per_call"] = ours / calls;
     state.counters["floor_us_per_call"] = floor / calls;
