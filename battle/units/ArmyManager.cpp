@@ -122,7 +122,7 @@ bool ArmyManager::AddArmy(const ArmyRef& army) {
     }
     _dicArmy.Add(model.Bid, army);
     _aliveArmyBidLst.push_back(model.Bid);
-    _queryBodies.push_back({army.get()});
+    _queryBodies.push_back({army});
     _bodiesStructure = 0;  // taken at the next query
     return true;
 }
@@ -346,8 +346,7 @@ std::vector<ArmyRef> ArmyManager::GetTargetInRange(eng::Vec3 center, float radiu
     std::vector<ArmyRef> found;
     if (hits.empty()) return found;
     found.reserve(hits.size());
-    for (size_t i : hits)
-        if (const ArmyRef* army = _dicArmy.Find(_aliveArmyBidLst[i])) found.push_back(*army);
+    for (size_t i : hits) found.push_back(_queryBodies[i].unit);
     return found;
 }
 

@@ -177,7 +177,7 @@ private:
     // scene's epochs), else taken again at the next query. A collider's size
     // and a unit's camp tag are set when the unit is built.
     struct QueryBody {
-        ArmyServiceLocator* unit;
+        ArmyRef unit;
         const ArmyBaseModel* model = nullptr;
         const eng::Vec3* at = nullptr;
         float radius = -1;
