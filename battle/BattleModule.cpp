@@ -114,7 +114,8 @@ void BattleModule::OnBattleEnd(bool isVictory) {
 }
 
 void BattleModule::OnBattleExit(bool isVictory) {
-    if (!onBattleExit.empty()) onBattleExit.Invoke(current, isVictory);
+    // A failing subscriber is logged; the exit always finishes.
+    if (!onBattleExit.empty()) onBattleExit.InvokeGuarded("BattleModule.OnBattleExit: ", current, isVictory);
     if (!current.empty()) TAListenFunc::UploadPassFighting(current);
     onBattleExit.Clear();
     current.clear();

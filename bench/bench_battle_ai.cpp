@@ -30,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -45,6 +46,7 @@
 #include "battle/ai/ZRBattlePathFind.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
+#include "battle/core/BFUtils.h"
 #include "battle/core/BGame.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/units/Phalanx.h"
@@ -55,6 +57,7 @@
 #include "tests/support/alloc_counter.h"
 #include "tests/support/battle/bare_unit.h"
 #include "tests/support/battle_testbed.h"
+#include "tests/support/skill_rows.h"
 
 namespace {
 
@@ -76,9 +79,32 @@ constexpr int kCorpsPerSide = 5, kSoldiers = 30;
 constexpr int kFightFrames = 60 * 45;
 constexpr double kFrameBudgetUs = 1e6 / 45;
 
+// A scene that does not do what its figures claim fails the run: a figure
+// is never taken from an idle scene.
+bool sceneFailed = false;
+void Claim(benchmark::State& state, bool holds, const std::string& what) {
+    if (holds) return;
+    sceneFailed = true;
+    std::fprintf(stderr, "the scene does not hold: %s\n", what.c_str());
+    state.SkipWithError(what.c_str());
+}
+
 // The battle test bed outside a test: set up and torn down by hand.
 struct Bed : testing_support::BattleTestbed {
     void TestBody() override {}
+    // The table's melee attack: a blow at the flight's first tick, taking hp
+    // by the caster's strength or intelligence, whichever is greater.
+    void Configure(hero_db::Config& config) override {
+        BattleTestbed::Configure(config);
+        config.attacks = {testing_support::WithCells(hero_db::Passive("41", "541,542", "100,100", "0"),
+                                    {{"max_range", "6.5"}, {"ballistic", "0"}, {"grow_rate_target", "0,0"}})};
+        config.affects.push_back(testing_support::WithCells(skill_rows::Affect("541", "100", "2"),
+                                           {{"attri_change_depend_who", "1"}, {"attri_depend_type", "101"},
+                                            {"attri_change_depend_type", "2"}, {"damage_type", "2"}}));
+        config.affects.push_back(testing_support::WithCells(skill_rows::Affect("542", "100", "2"),
+                                           {{"attri_change_depend_who", "1"}, {"attri_depend_type", "102"},
+                                            {"attri_change_depend_type", "2"}, {"damage_type", "2"}}));
+    }
     void Up() {
         SetUp();
         Prefab(Phalanx::kTemplate, "Phalanx");
@@ -215,6 +241,9 @@ void BM_BattleFrame(benchmark::State& state) {
         }
         state.counters["corps_attacking"] = attacking;
         state.counters["hero_travel"] = travelled / static_cast<double>(ArmyManager::Inst().AllCorps().Count());
+        Claim(state, hits > 0, "no blow hit");
+        Claim(state, deaths > 0, "nobody died");
+        Claim(state, decided > 0, "the battle was not decided in 60 s");
         ArmyManager::Inst().StopAllAI();
         owner.reset();
         bed.Down();
@@ -268,6 +297,10 @@ void BM_ClipBattleFrame(benchmark::State& state) {
         state.counters["issues"] = static_cast<double>(seen.Events(BEventID::IssueSkill).size());
         state.counters["hits"] = static_cast<double>(seen.Events(BEventID::AfterArmyDmg).size());
         state.counters["deaths"] = static_cast<double>(seen.Events(BEventID::ArmyDead).size());
+        Claim(state, seen.result != BattleResult::NONE, "the battle was not decided");
+        Claim(state, !seen.Events(BEventID::AfterArmyDmg).empty(), "no blow hit");
+        Claim(state, !seen.Events(BEventID::ArmyDead).empty(), "nobody died");
+        Claim(state, !seen.formationUs.empty(), "no formation frame for the floor");
         state.SetIterationTime(total * 1e-6);
         bed.Down();
     }
@@ -460,8 +493,20 @@ void BM_GetTargetInRange(benchmark::State& state) {
     const std::string tag = "RedCamp";
     std::vector<size_t> reserved;
     reserved.reserve(flat.size());
+    // The rule the query keeps: every living unit of the tag, in living
+    // order, whose body rim lies within the radius (the battle's own rim test).
+    auto reference = [&](const Vec3& centre) {
+        std::vector<ArmyRef> want;
+        for (int bid : registry.aliveArmyBidLst()) {
+            ArmyRef unit = registry.GetAliveArmy(bid);
+            if (unit && unit->model()->QueryTag == tag &&
+                radius * radius >= BFUtils::DisSqToTargetCollider(centre, *unit))
+                want.push_back(unit);
+        }
+        return want;
+    };
     double ours = 0, floor = 0;
-    size_t allocations = 0, found = 0, floorFound = 0;
+    size_t allocations = 0, found = 0, floorFound = 0, differ = 0, emptyAllocations = 0;
     for (auto _ : state) {
         for (const Vec3& centre : centres) {
             const testing_support::AllocationCounter counter;
@@ -469,6 +514,7 @@ void BM_GetTargetInRange(benchmark::State& state) {
             const std::vector<ArmyRef> got = registry.GetTargetInRange(centre, radius, tag, ::CardType::All, -1);
             const auto t1 = Clock::now();
             allocations += counter.count();
+            if (got.empty()) emptyAllocations += counter.count();
             found += got.size();
             benchmark::DoNotOptimize(got.data());
             // The floor: the same positions' squared distances, the enemies
@@ -487,8 +533,12 @@ void BM_GetTargetInRange(benchmark::State& state) {
             floorFound += reserved.size();
             ours += Micros(t0, t1);
             floor += Micros(t2, t3);
+            differ += got != reference(centre);
         }
     }
+    Claim(state, differ == 0, std::to_string(differ) + " centres found other units than the rim rule");
+    Claim(state, emptyAllocations == 0, "a query that found nothing allocated");
+    Claim(state, found > 0, "no query found a unit");
     const double calls = static_cast<double>(state.iterations()) * kQueries;
     state.counters["us_per_call"] = ours / calls;
     state.counters["floor_us_per_call"] = floor / calls;
@@ -524,4 +574,10 @@ BENCHMARK(BM_GetPath)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetTargetInRange)->Arg(20)->Arg(60)->ArgName("radius")->Iterations(1)->UseManualTime();
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return sceneFailed ? 1 : 0;
+}

@@ -3,9 +3,11 @@
 // added or removed during a call takes effect from the next call. A failing
 // subscriber stops the call and the failure goes to the caller.
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "engine/delegate.h"
+#include "engine/error.h"
 
 template <class... A>
 class NetEvent {
@@ -25,6 +27,12 @@ public:
     void Invoke(A... args) const {
         const std::vector<Handler> snapshot = handlers_;
         for (const auto& h : snapshot) h(args...);
+    }
+    // Each subscriber under its own guard: a throw is logged after `prefix`
+    // and the rest are still called.
+    void InvokeGuarded(std::string_view prefix, A... args) const {
+        const std::vector<Handler> snapshot = handlers_;
+        for (const auto& h : snapshot) eng::guarded(prefix, [&] { h(args...); });
     }
     bool empty() const { return handlers_.empty(); }
     size_t size() const { return handlers_.size(); }

@@ -158,8 +158,14 @@ int Battle::OnLoadUpdate(float deltaTime) {
             return LOAD;
         case 4:
             step = 5;
-            BattleLoadSteps::AddBattleFieldSkills(data.battleId.value_or(std::string()), data.battleMode, data.battleParamDic);
-            BFUtils::TryProcess([this] { PreloadBattleResources(); }, 1003);
+            // A battle-field skill that cannot be made fails the load like the preload.
+            BFUtils::TryProcess(
+                [this] {
+                    BattleLoadSteps::AddBattleFieldSkills(data.battleId.value_or(std::string()), data.battleMode,
+                                                          data.battleParamDic);
+                    PreloadBattleResources();
+                },
+                1003);
             return LOAD;
         case 5:
             if (BattleFieldController::inst()) step = 6;
@@ -252,6 +258,12 @@ void Battle::AddModeResult(eng::Json& params) const {
 }
 
 void Battle::Retreat() {
+    // A result already decided (a win in its last frames, a time-out) stands.
+    auto field = BattleFieldController::inst();
+    if (BResult != BattleResult::NONE || (field && field->BResult() != BattleResult::NONE)) {
+        eng::log::warning("retreat refused, the battle is already decided");
+        return;
+    }
     BResult = BattleResult::RETREAT;
     machine->set_index(SETTLE);
 }
@@ -275,16 +287,23 @@ void Battle::PreloadBattleResources() {
     if (!info) throw eng::KeyNotFoundError("t_adv_battle_info has no row " + data.battleId.value_or(std::string()));
     for (const auto& eventId : cardcfg::Split((*info)["event_id"], ';')) {
         if (eventId.empty()) continue;
+        // A missing row preloads nothing here; the event's own build reports it.
         ZRSqliteRowPtr event = ZRSqlite::inst().CacheQueryOne("t_battle_event_map", "id", eventId);
-        if (!event) throw eng::KeyNotFoundError("t_battle_event_map has no row " + eventId);
+        if (!event) {
+            eng::log::error("preload: t_battle_event_map has no row " + eventId);
+            continue;
+        }
         const int type = eng::cs::parse_int32((*event)["event_type"]);
-        const long long entry = type == 4 || type == 5 ? 1 : type == 13 ? 2 : -1;
-        if (entry < 0) continue;
+        // The three ambush kinds write "faction;monsterID;...".
+        if (type != 4 && type != 5 && type != 13) continue;
         const auto params = cardcfg::Split((*event)["event_params"], ';');
-        const std::string monsterId = cardcfg::At(params, entry);
+        const std::string monsterId = cardcfg::At(params, 1);
         if (monsterId.empty()) continue;
         ZRSqliteRowPtr monster = ZRSqlite::inst().CacheQueryOne("t_adv_battle_monster", "id", monsterId);
-        if (!monster) throw eng::KeyNotFoundError("t_adv_battle_monster has no row " + monsterId);
+        if (!monster) {
+            eng::log::error("preload: t_adv_battle_monster has no row " + monsterId + " (battle event " + eventId + ")");
+            continue;
+        }
         auto card = BattleLoadSteps::CreateTempMonsterCard(MonsterInfo::Parse(*monster));
         PreloadCardEffectAndSound(*card);
         if (card->cardPawn) PreloadCardEffectAndSound(*card->cardPawn);

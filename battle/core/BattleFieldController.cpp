@@ -224,6 +224,13 @@ void BattleFieldController::DoBeginFight(int64_t serverTime) {
     if (_battleMode != BattleMode::PK && _battleMode != BattleMode::BO5)
         if (auto* camera = BCameraComp::Inst()) camera->SetNormalCameraPos();
     _baseBattleFieldCtrl->OnBattleStart();
+    // A side without units would only wait for the time-out; the duels bring theirs in by bouts.
+    if (_battleMode != BattleMode::PK && _battleMode != BattleMode::BO5) {
+        const ArmyManager& armies = ArmyManager::Inst();
+        for (const auto& [units, side] : {std::pair{&armies.localAliveArmies(), "the local side"},
+                                          std::pair{&armies.opponentAliveArmies(), "the opponent"}})
+            if (units->empty()) eng::log::warning("battle " + _battleId + ": " + side + " has no units at the start");
+    }
     BGame::EventSystem().DispatchEvent(BEventID::StartBattle);
     MainSceneMiniChatDialog::Instance().OpenMiniChat();
     if (Options::inst().forceWin) {

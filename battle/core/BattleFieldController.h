@@ -116,8 +116,10 @@ public:
     eng::Ref<eng::SceneObject> PawnsContainer;
     eng::Ref<eng::SceneObject> _LogicCompGO;
 
-private:
+    // The field's parts under "LogicComponentGO": its command sync and its sound.
     void InitComponent();
+
+private:
     void InitBattleField();
     void InitBattleFieldCtrl(BattleLogic::BattleMode battleMode);
     eng::Routine CompletedShow(std::function<void()> callBack);

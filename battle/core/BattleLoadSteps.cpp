@@ -35,7 +35,7 @@ void BattleLoadSteps::AddBattleFieldSkills(const std::string& battleId, BattleMo
         }
     }
     if (mode == BattleMode::Expedition && battleParamDic.is_object() && battleParamDic.contains("buffIdList"))
-        for (const auto& id : battleParamDic["buffIdList"]) AddSkill(id.get<std::string>());
+        for (const auto& id : battleParamDic["buffIdList"]) AddSkill(id.is_string() ? id.get<std::string>() : id.dump());
 }
 
 eng::Json BattleLoadSteps::TempMonsterCardData(const MonsterInfo& monster) {

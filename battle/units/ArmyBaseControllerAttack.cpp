@@ -5,6 +5,7 @@
 #include "battle/skills/SkillStandIns.h"
 #include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/units/ArmyBaseController.h"
+#include "battle/view/BSoundComp.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/CorpsServiceLocator.h"
 #include "battle/view/BattleEffectWithCtrlPool.h"
@@ -137,10 +138,11 @@ void ArmyBaseController::CreateBallisticGO(const eng::Ref<eng::SceneObject>& tar
     }
     effect->Init(_model->Bid, transform.get(), target, start, skill, animationParam, 0);
     // A "0" entry of the configuration names no sound and is left empty.
-    if (base && skill->ActionIndex >= 0 && skill->ActionIndex < static_cast<int>(base->sRailSound.size()) &&
+    BSoundComp* sound = BSoundComp::OfField();
+    if (sound && base && skill->ActionIndex >= 0 && skill->ActionIndex < static_cast<int>(base->sRailSound.size()) &&
         !base->sRailSound[skill->ActionIndex].empty() && transform)
-        AudioManager::PlaySfxLimited(base->sRailSound[skill->ActionIndex], *transform, 1, {},
-                                     {Bar::EffectRandomPitch(-0.1f, 0.1f)});
+        sound->PlaySfxLimited(base->sRailSound[skill->ActionIndex], *transform, 1, {},
+                              {Bar::EffectRandomPitch(-0.1f, 0.1f)});
 }
 
 void ArmyBaseController::ProcessComboEndOne() {

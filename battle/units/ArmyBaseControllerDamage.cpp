@@ -12,6 +12,7 @@
 #include "battle/core/BattleFieldController.h"
 #include "battle/skills/ArmyStatus.h"
 #include "battle/units/ArmyBaseController.h"
+#include "battle/view/BSoundComp.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/view/TipsQueue.h"
 #include "cards/CardPawnModel.h"
@@ -384,8 +385,8 @@ void ArmyBaseController::DoDeathAct(const NetCasterData& casterData) {
     ForceSetAction(AnimAction::Dead, SingleAnimIndex::OnFoot);
     if (_animator) _animator->set_isPause(false);
     if (_model->CardType == ::CardType::Hero) PauseAnimatorAfterDead();
-    if (!_model->DeathSfx.empty() && transform)
-        AudioManager::PlaySfxLimited("BuildOut/Sounds/SFX_Battle/" + _model->DeathSfx + ".asset", *transform, 0.5f);
+    if (BSoundComp* sound = BSoundComp::OfField(); sound && !_model->DeathSfx.empty() && transform)
+        sound->PlaySfxLimited("BuildOut/Sounds/SFX_Battle/" + _model->DeathSfx + ".asset", *transform, 0.5f);
     if (_view) _view->PlayDeathView();
     ArmyManager::Inst().ProcessArmyDead(army);
     auto p = BEventParam::ArmyDeadParam();

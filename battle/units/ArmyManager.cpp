@@ -36,6 +36,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 #include "framework/ZRTimer.h"
 #include "player/Player.h"
 
@@ -53,6 +54,16 @@ eng::Color Mul(eng::Color c, eng::Color f) { return {c.r * f.r, c.g * f.g, c.b *
 template <class T>
 void Erase(std::vector<T>& list, const T& item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// The living bid list and the query bodies beside it lose a bid together.
+template <class Body>
+void EraseLiving(std::vector<int>& bids, std::vector<Body>& bodies, int bid) {
+    for (size_t i = bids.size(); i-- > 0;)
+        if (bids[i] == bid) {
+            bids.erase(bids.begin() + static_cast<std::ptrdiff_t>(i));
+            bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(i));
+        }
 }
 }  // namespace
 
@@ -77,6 +88,7 @@ void ArmyManager::ClearCollections() {
     _dicCorps.Clear();
     _dicArmy.Clear();
     _aliveArmyBidLst.clear();
+    _queryBodies.clear();
     _localAliveArmies.clear();
     _opponentAliveArmies.clear();
     _localAliveHeros.Clear();
@@ -110,6 +122,8 @@ bool ArmyManager::AddArmy(const ArmyRef& army) {
     }
     _dicArmy.Add(model.Bid, army);
     _aliveArmyBidLst.push_back(model.Bid);
+    _queryBodies.push_back({army});
+    _bodiesStructure = 0;  // taken at the next query
     return true;
 }
 
@@ -136,12 +150,12 @@ void ArmyManager::RemoveArmy(const ArmyRef& army) {
         _localAliveHeros.Remove(model.Pcid);
         Erase(_opponentAliveHeros, army);
     }
-    Erase(_aliveArmyBidLst, model.Bid);
+    EraseLiving(_aliveArmyBidLst, _queryBodies, model.Bid);
 }
 
 void ArmyManager::RemoveArmyWhenDead(const ArmyRef& army) {
     const ArmyBaseModel& model = *army->model();
-    Erase(_aliveArmyBidLst, model.Bid);
+    EraseLiving(_aliveArmyBidLst, _queryBodies, model.Bid);
     const bool hero = model.CardType == ::CardType::Hero;
     if (model.Faction == CardFaction::Army1) {
         Erase(_localAliveArmies, army);
@@ -276,30 +290,63 @@ std::map<std::string, float> ArmyManager::GetAliveHeroCdRatio() const {
     });
 }
 
+namespace {
+uint8_t CampOf(const std::string& tag) {
+    return tag == BFConst::BLUE_CAMP_TAG ? 1 : tag == BFConst::RED_CAMP_TAG ? 2 : 0;
+}
+}  // namespace
+
+void ArmyManager::RefreshQueryBodies() const {
+    for (QueryBody& body : _queryBodies) {
+        body.model = body.unit ? body.unit->model() : nullptr;
+        ZRPathFindMoveCtrl* movement = body.unit ? body.unit->movement() : nullptr;
+        body.at = movement ? &movement->position : nullptr;
+        body.radius = -1;  // taken when first needed
+        if (!body.model) continue;
+        body.type = body.model->CardType;
+        body.camp = CampOf(body.model->QueryTag);
+    }
+    _bodiesPlacement = eng::SceneEpochs::placement;
+    _bodiesStructure = eng::SceneEpochs::structure;
+}
+
 std::vector<ArmyRef> ArmyManager::GetTargetInRange(eng::Vec3 center, float radius, const std::string& queryTags,
                                                    ::CardType cardType, int targetBid) const {
-    // The hits are gathered first, so the list is allocated once, at its size.
-    // Nothing the loop calls reaches back into the registry.
-    thread_local std::vector<const ArmyRef*> hits;
+    // A radius follows the unit's placement (scale, turn) and its collider.
+    if (_bodiesPlacement != eng::SceneEpochs::placement || _bodiesStructure != eng::SceneEpochs::structure)
+        RefreshQueryBodies();
+    // The hits are gathered first, so the list is allocated once, at its size
+    // (not at all when nothing is found). Nothing the loop calls reaches back
+    // into the registry.
+    thread_local std::vector<size_t> hits;
     hits.clear();
     const bool bothCamps = queryTags == "BlueCamp,RedCamp";
+    const uint8_t camp = bothCamps ? 0 : CampOf(queryTags);
     const float radiusSq = radius * radius;
-    for (int bid : _aliveArmyBidLst) {
-        const ArmyRef* army = _dicArmy.Find(bid);
-        if (!army || !*army) continue;
-        const ArmyBaseModel* m = (*army)->model();
-        if (!m) continue;
-        if (cardType != ::CardType::All && m->CardType != cardType) continue;
-        if (!bothCamps && m->QueryTag != queryTags) continue;
+    for (size_t i = 0; i < _queryBodies.size(); ++i) {
+        QueryBody& body = _queryBodies[i];
+        if (!body.model) continue;
+        if (cardType != ::CardType::All && body.type != cardType) continue;
+        if (!bothCamps && (camp ? body.camp != camp : body.model->QueryTag != queryTags)) continue;
         if (targetBid != -1) {
-            const auto& corps = m->corps ? m->corps : (*army)->corps;
+            const auto& corps = body.model->corps ? body.model->corps : body.unit->corps;
             if (!corps || !corps->model || corps->model->Bid != targetBid) continue;
         }
-        if (radiusSq >= BFUtils::DisSqToTargetCollider(center, **army)) hits.push_back(army);
+        const eng::Vec3 to = body.at ? *body.at : eng::Vec3{};
+        if (body.radius < 0) body.radius = body.model->BodyRadius();
+        // Far beyond the reach plus the body (with room for rounding): out
+        // without the root the rim needs. The rim test itself is the one of
+        // the battle's arithmetic, so the same units are found.
+        const float dx = to.x - center.x, dy = to.y - center.y, dz = to.z - center.z;
+        const float reach = radius + body.radius;
+        if (dx * dx + dy * dy + dz * dz > reach * reach * 1.001f + 0.001f) continue;
+        const eng::Vec3 rim = to + (center - to).normalized() * body.radius;
+        if (radiusSq >= BFUtils::DistanceSq(rim, center)) hits.push_back(i);
     }
     std::vector<ArmyRef> found;
+    if (hits.empty()) return found;
     found.reserve(hits.size());
-    for (const ArmyRef* army : hits) found.push_back(*army);
+    for (size_t i : hits) found.push_back(_queryBodies[i].unit);
     return found;
 }
 

@@ -3,6 +3,7 @@
 // and dropped by Clear. It holds references only: units and corps belong to the
 // battle scene. Bids are unique within a battle and the local side holds one
 // hero per Pcid; a repeated one is refused before anything changes.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -169,6 +170,23 @@ private:
     ZRCollections::OrderedMap<std::string, ArmyRef> _localAliveHeros;
     std::vector<ArmyRef> _opponentAliveHeros;
     std::vector<int> _aliveArmyBidLst;
+    // What the area query reads, one flat entry per living unit in living
+    // order: the unit, its model, kind and camp, where its movement keeps its
+    // position, and its body radius (-1 until first needed). Kept while no
+    // transform, object or component changed anywhere since it was taken (the
+    // scene's epochs), else taken again at the next query. A collider's size
+    // and a unit's camp tag are set when the unit is built.
+    struct QueryBody {
+        ArmyRef unit;
+        const ArmyBaseModel* model = nullptr;
+        const eng::Vec3* at = nullptr;
+        float radius = -1;
+        ::CardType type{};
+        uint8_t camp = 0;  // 1 blue, 2 red, 0 another tag
+    };
+    void RefreshQueryBodies() const;
+    mutable std::vector<QueryBody> _queryBodies;
+    mutable uint64_t _bodiesPlacement = 0, _bodiesStructure = 0;
     // The running pause: the units it holds (and whether each was greyed) and
     // the renderers it tinted.
     std::vector<std::pair<int, bool>> _pausedBids;

@@ -24,10 +24,7 @@ namespace BattleLogic {
 
 namespace {
 // The battle field's sound component, when a field with one runs.
-BSoundComp* CorpsSound() {
-    auto field = BattleFieldController::inst();
-    return field ? field->SoundComp().get() : nullptr;
-}
+BSoundComp* CorpsSound() { return BSoundComp::OfField(); }
 }  // namespace
 
 int CorpsController::RunAwayWaveSize(int morale) {

@@ -351,6 +351,16 @@ void BCameraComp::DoFormOffsetAnim() {
     });
 }
 
+void BCameraComp::CancelFormOffset() {
+    if (!transform) return;
+    eng::tween::kill_target(*transform);
+    eng::Vec3 at = transform->local_position();
+    at.z = 0;
+    transform->set_local_position(at);
+    if (!_formOffsetMask.empty()) AlertManager::HideLoading(_formOffsetMask);
+    _formOffsetMask.clear();
+}
+
 void BCameraComp::DoFormBackAnim() {
     // The offset wrote the local z: under a rig parent off the world origin
     // the world z never reads -130.

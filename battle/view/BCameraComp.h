@@ -61,6 +61,9 @@ public:
     void SetNormalCameraPos();
     void SetPKCameraPos();
     void DoFormOffsetAnim();
+    // Puts the camera back at once, ending a running offset move and its mask
+    // (the formation dialog the offset was for never opened).
+    void CancelFormOffset();
     void DoFormBackAnim();
     void DoSkillAnim(eng::Vec3 pos, int changeToFov);
     void DoLastKillAnim(const std::shared_ptr<ArmyServiceLocator>& deadArmy);

@@ -1,6 +1,7 @@
 #include "battle/view/BSoundComp.h"
 
 #include "battle/core/BChronosComp.h"
+#include "battle/core/BattleFieldController.h"
 #include "data/ZRResources.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
@@ -20,6 +21,11 @@ std::shared_ptr<BSoundComp> BSoundComp::Create(eng::Transform* parent, eng::Tran
     }
     if (comp) comp->Init(cameraTs);
     return comp;
+}
+
+BSoundComp* BSoundComp::OfField() {
+    auto field = BattleFieldController::inst();
+    return field ? field->SoundComp().get() : nullptr;
 }
 
 void BSoundComp::Init(eng::Transform* cameraTs) {

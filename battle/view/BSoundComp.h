@@ -35,6 +35,8 @@ public:
     // The component of a new template instance under `parent`, its listener
     // under `cameraTs`; none when the template is missing or has no script.
     static std::shared_ptr<BSoundComp> Create(eng::Transform* parent, eng::Transform* cameraTs);
+    // The live battle field's component, or none (no field, or one without sound).
+    static BSoundComp* OfField();
     void Init(eng::Transform* cameraTs);
 
     void PlaySfx(const std::string& clipPath, eng::Transform& trans, float spatialBlend = 1,

@@ -285,8 +285,9 @@ void BattleFieldUIController::Init() {
             ZRResourcesHelper::LoadTextureToRawImage(OpponentPlayerFace.get(), "cardHead/" + enemy->FacePath() + ".png");
     }
     const BattleMode mode = Mode();
-    // A length that is missing or not a whole number runs no countdown (the
-    // battle still ends by its own rules) rather than timing out at once.
+    // A length that is missing, not a whole number or not above 0 runs no
+    // countdown (the battle still ends by its own rules) rather than timing
+    // out at once.
     const char* key = mode == BattleMode::DrillGround || mode == BattleMode::Arena ? DataDef::PVP_BATTLE_TIME
                                                                                   : DataDef::NOMAL_BATTLE_TIME;
     auto common = HudModule<CommonModule>();
@@ -295,8 +296,13 @@ void BattleFieldUIController::Init() {
     _totleBattleTime = 0;
     if (length) {
         try {
-            _totleBattleTime = static_cast<float>(eng::cs::parse_int32(*length));
-            _hasBattleTime = true;
+            const int seconds = eng::cs::parse_int32(*length);
+            if (seconds > 0) {
+                _totleBattleTime = static_cast<float>(seconds);
+                _hasBattleTime = true;
+            } else {
+                eng::log::error(std::string("battle length ") + key + " is not above 0: " + *length);
+            }
         } catch (const std::exception&) {
             eng::log::error(std::string("battle length ") + key + " is not a whole number: " + *length);
         }
@@ -588,6 +594,9 @@ void BattleFieldUIController::OnUpdate(float /*deltaTime*/) {
     if (config && config->buildType != ZRBuildType::Release) RefreshFPS();
     auto field = BattleFieldController::inst();
     if (field && field->IsFighting()) CountDownBattleTime();
+    // A decided battle cannot be left as a retreat: the button goes with the result.
+    if (field && field->BResult() != BattleResult::NONE && RetreatBtn && RetreatBtn->active_self())
+        HudShow(RetreatBtn, false);
 }
 
 void BattleFieldUIController::RefreshFPS() {
@@ -718,6 +727,7 @@ void BattleFieldUIController::OnPingChanged(IParam* param) {
 // ------------------------------------------------------------------ retreat and deck dialogs
 
 void BattleFieldUIController::OnClickRetreat() {
+    if (auto field = BattleFieldController::inst(); field && field->BResult() != BattleResult::NONE) return;
     if (auto tips = FunctionUnlockManager::Instance().GetUnlockFunctionButtonTips(FunctionButtonType::Retreat)) {
         AlertManager::ShowMini(*tips, 1.7f);
         return;
@@ -769,6 +779,12 @@ void BattleFieldUIController::OnClickChangeHero() {
         if (auto self = std::static_pointer_cast<BattleFieldUIController>(weak.lock()); self && !IsNone(self))
             self->OnCloseCardDialog();
     });
+    // No dialog (its template is missing): the camera back at once and the
+    // flags as if it closed, so the button opens it again.
+    if (!formChangeCard) {
+        if (auto* camera = BCameraComp::Inst()) camera->CancelFormOffset();
+        OnCloseCardDialog();
+    }
 }
 
 void BattleFieldUIController::OnClickChangeGroup() {
@@ -786,6 +802,10 @@ void BattleFieldUIController::OnClickChangeGroup() {
         if (auto self = std::static_pointer_cast<BattleFieldUIController>(weak.lock()); self && !IsNone(self))
             self->OnCloseGroupDialog();
     });
+    if (!formChangeGroup) {
+        if (auto* camera = BCameraComp::Inst()) camera->CancelFormOffset();
+        OnCloseGroupDialog();
+    }
 }
 
 void BattleFieldUIController::OnCloseCardDialog() {

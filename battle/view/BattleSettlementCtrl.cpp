@@ -39,6 +39,9 @@
 #include "tilemap/TilemapDialog.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
+#include "framework/ZRJson.h"
+#include "modes/DomainModule.h"
+#include "services/TeamHeadCtrl.h"
 
 using namespace BattleLogic;
 
@@ -57,6 +60,18 @@ const eng::Json& MapOf(const eng::Json& data) {
 }
 
 bool Has(const eng::Json& data, const char* key) { return data.is_object() && data.contains(key); }
+
+// One value of a reply read on its own: one that cannot be read is left out
+// (its fallback) with a log line, and the rest of the panel still shows.
+template <class Read, class T>
+T ReadOrLeaveOut(const char* key, Read read, T fallback) {
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        eng::log::error(std::string("settlement: \"") + key + "\" left out: " + e.what());
+        return fallback;
+    }
+}
 bool HasValue(const eng::Json& data, const char* key) { return Has(data, key) && !data[key].is_null(); }
 
 eng::rt::Any TextList(const std::vector<std::string>& items) {
@@ -356,9 +371,9 @@ void BattleSettlementCtrl::ArenaHandling(const eng::Json& data) {
 }
 
 void BattleSettlementCtrl::ActivityHandling(const eng::Json& data) {
-    if (LogicUtils::TryGetBool(data, "is_boss", false)) {
+    if (ReadOrLeaveOut("is_boss", [&] { return LogicUtils::TryGetBool(data, "is_boss", false); }, false)) {
         SetShown(ActivityBloodGo, true);
-        const float hp = LogicUtils::TryGetFloat(data, "bossHp", 0);
+        const float hp = ReadOrLeaveOut("bossHp", [&] { return LogicUtils::TryGetFloat(data, "bossHp", 0); }, 0.f);
         if (bloodSlider) bloodSlider->set_value(hp);
         if (bloodText) bloodText->set_text(zr_numtext::Decimals(hp * 100, 0, true) + " %");
         SetShown(OverPanel, true);
@@ -374,7 +389,7 @@ void BattleSettlementCtrl::ActivityHandling(const eng::Json& data) {
 }
 
 void BattleSettlementCtrl::CooperateHandling(const eng::Json& data) {
-    _isVictory = LogicUtils::TryGetBool(data, "isVictory", false);
+    _isVictory = ReadOrLeaveOut("isVictory", [&] { return LogicUtils::TryGetBool(data, "isVictory", false); }, false);
     if (!_isVictory) return ShowDefeat();
     SetShown(victoryPanel, true);
     SetShown(cooperateVictoryPanel, true);
@@ -602,6 +617,14 @@ void BattleFailItemCtrl::OnClickTurnScene() {
         if (!unlocks.CheckFunctionIsUnlock(type, value)) {
             auto pending = unlocks.CheckFunctionUnlockItemUnlock(type, value);
             AlertManager::ShowMini(pending ? pending->UnlockTips() : std::string(), 1.7f);
+            return;
+        }
+    } else if (commond == "Domain") {
+        // No idle-reward period started yet (no data counts as none): nothing to open.
+        auto domains = Modules::DomainModule();
+        const int64_t start = domains && domains->data ? domains->data->start_time : 0;
+        if (start == 0) {
+            AlertManager::ShowMini(LANG(875), 1.7f);
             return;
         }
     }

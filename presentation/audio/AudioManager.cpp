@@ -10,7 +10,6 @@ namespace {
 struct LoadState {
     int inFlight = 0;
     double failedBGM = -1;
-    std::vector<AudioManager::LimitedPlay> limited;
 };
 LoadState& loads() { return eng::reset_static<LoadState>(); }
 }  // namespace
@@ -125,13 +124,6 @@ void AudioManager::PlayClip3D(const std::string& clipPath, eng::Vec3 position, f
         if (callback) callback(voice);
     });
 }
-
-void AudioManager::PlaySfxLimited(const std::string& path, eng::Transform& trans, float spatialBlend,
-                                  VoiceCallback, const TAudioEffects& effects) {
-    loads().limited.push_back({path, eng::Ref<eng::Transform>(trans), spatialBlend, effects});
-}
-
-const std::vector<AudioManager::LimitedPlay>& AudioManager::LimitedPlays() { return loads().limited; }
 
 void AudioManager::PlayClipUI3D(const std::string& clipPath, eng::Transform& trans, float spatialBlend,
                                 float minRolloff, VoiceCallback callback, const TAudioEffects& effects) {

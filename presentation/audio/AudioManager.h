@@ -42,19 +42,6 @@ public:
                            const TAudioEffects& effects = {});
     static void PlayClip3D(const std::string& clipPath, eng::Vec3 position, float spatialBlend = 1,
                            VoiceCallback callback = {}, const TAudioEffects& effects = {});
-    // A battle one-shot at the transform under the battle's own concurrency
-    // limit. Recording body (marked): the request is kept and nothing plays,
-    // until the audio issue builds the limit.
-    static void PlaySfxLimited(const std::string& path, eng::Transform& trans, float spatialBlend,
-                               VoiceCallback callback = {}, const TAudioEffects& effects = {});
-    struct LimitedPlay {
-        std::string path;
-        eng::Ref<eng::Transform> at;
-        float spatialBlend;
-        TAudioEffects effects;
-    };
-    // The limited plays asked for since the last engine reset, in order.
-    static const std::vector<LimitedPlay>& LimitedPlays();
     // Placed by the UI rule around the user's listener, seen through the UI
     // root's default camera.
     static void PlayClipUI3D(const std::string& clipPath, eng::Transform& trans, float spatialBlend = 0.5f,

@@ -85,6 +85,15 @@ struct Config {
                                 // An unmapped affect (Weight) whose parameter is no number.
                                 Passive("207", "503,604", "10,10|20")};
     std::vector<Cells> corps{WithCells(Passive("62", "503"), {{"fightAddRatio", "0.1"}})};
+    std::vector<Cells> affects{skill_rows::Affect("503", "101", "2"),
+                               WithCells(skill_rows::Affect("601", "101", "1"), {{"attri_change_depend_type", "1"}}),
+                               WithCells(skill_rows::Affect("602", "101", "2"), {{"attri_change_depend_type", "1"}}),
+                               skill_rows::Affect("603", "116", "1"), skill_rows::Affect("604", "104", "1"),
+                               skill_rows::Affect("605", "208", "1"),
+                               WithCells(skill_rows::Affect("606", "101", "1"),
+                                         {{"attri_change_depend_type", "1"}, {"attri_depend_type", "101"}})};
+    // The attack 41: a straight flight without affects, reaching 6.5.
+    std::vector<Cells> attacks{WithCells(Passive("41", "0", "10", "0"), {{"max_range", "6.5"}})};
     std::vector<Cells> camps;
     std::vector<Cells> equips;
     std::vector<Cells> armors{card_rows::Armor("2")};
@@ -105,18 +114,10 @@ struct Config {
     std::vector<ConfigTable> Tables() const {
         std::vector<ConfigTable> t{
             testing_support::CommonConfig(common),
-            ConfigTable::FromCells("t_skill_affect_mem_map",
-                                   {skill_rows::Affect("503", "101", "2"),
-                                    WithCells(skill_rows::Affect("601", "101", "1"), {{"attri_change_depend_type", "1"}}),
-                                    WithCells(skill_rows::Affect("602", "101", "2"), {{"attri_change_depend_type", "1"}}),
-                                    skill_rows::Affect("603", "116", "1"), skill_rows::Affect("604", "104", "1"),
-                                    skill_rows::Affect("605", "208", "1"),
-                                    WithCells(skill_rows::Affect("606", "101", "1"),
-                                              {{"attri_change_depend_type", "1"}, {"attri_depend_type", "101"}})}),
+            ConfigTable::FromCells("t_skill_affect_mem_map", affects),
             Table("t_skill_passive_mem_map", passives, skill_rows::Passive()),
             ConfigTable::FromCells("t_skill_corps_mem_map", corps),
-            ConfigTable::FromCells("t_skill_attack_mem_map",
-                                   {WithCells(Passive("41", "0", "10", "0"), {{"max_range", "6.5"}})}),
+            ConfigTable::FromCells("t_skill_attack_mem_map", attacks),
             ConfigTable::FromCells("t_skill_mem_map", {Passive("51", "0", "10", "0")}),
             Table("t_skill_camp_mem_map", camps,
                   {{"id", ""}, {"name", ""}, {"img", ""}, {"triggerType", ""}, {"triggerParams", ""},

@@ -7,6 +7,7 @@
 // "LogicComponentGO"; beside it the HUD template with its three panels and
 // the sound component's template, the battle UI anchor and the formation grid's,
 // and the battle HUD's templates.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,11 +76,14 @@ inline std::vector<std::pair<std::string, std::string>> BattleSceneAssets(const 
     return assets;
 }
 
-// Writes the packs and opens the split resources over them.
+// Writes the packs and opens the split resources over them; the paths in
+// `leftOut` are not shipped (a test of a missing template).
 inline void ShipBattleScenes(const std::vector<std::string>& scenes,
-                             std::vector<std::pair<std::string, std::string>> extra = {}) {
+                             std::vector<std::pair<std::string, std::string>> extra = {},
+                             const std::vector<std::string>& leftOut = {}) {
     auto assets = BattleSceneAssets(scenes);
     assets.insert(assets.end(), extra.begin(), extra.end());
+    std::erase_if(assets, [&](const auto& a) { return std::find(leftOut.begin(), leftOut.end(), a.first) != leftOut.end(); });
     ShipSplitPacks(assets);
 }
 

@@ -126,7 +126,9 @@ protected:
                          kFieldSkill = 60;
     static constexpr int kMarkCount = 3, kMarkSeconds = 20, kH2Heal = 50, kH2HealEvery = 3;
 
-    Clock clock() const override { return {45, 1.0f / 45, 42, true}; }
+    // The rate the outcome in corps_battle.expect holds at (units are driven per frame).
+    static constexpr int kFramesPerSecond = 45;
+    Clock clock() const override { return {kFramesPerSecond, 1.0f / kFramesPerSecond, 42, true}; }
     // The line-up: heroes a side (at most five; beyond the first two they
     // alternate infantry and archers, DeadBattle) and soldiers a corps.
     int heroesPerSide = 2, soldiers = 6;

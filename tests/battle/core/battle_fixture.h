@@ -78,7 +78,8 @@ protected:
               testing_support::award_templates::TemplateText(testing_support::maincity_templates::MainCityTMScene())},
              testing_support::DialogueTemplateEntry(),
              {AdvLocalPlayerCtrl::AdvPlayerLoadPath,
-              testing_support::award_templates::TemplateText(testing_support::maincity_templates::AvatarTemplate())}});
+              testing_support::award_templates::TemplateText(testing_support::maincity_templates::AvatarTemplate())}},
+            leftOut);
         BPlayerManager::Inst()->Startup(
             "p1", {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
                    std::make_shared<BattlePlayer>("MonsterPlayer", "m", 1, "f", BattleTeam::Two, true)});
@@ -91,17 +92,26 @@ protected:
         BattleClockFixture::TearDown();
     }
 
+    // Battle assets a test leaves out before SetUp ships them.
+    std::vector<std::string> leftOut;
+
     // The rows a test changes before SetUp reads them.
     virtual std::vector<ConfigTable> Tables() {
         return {testing_support::CommonConfig({{"nomal_battle_time", "120"}, {"pvp_battle_time", "90"}}),
                 ConfigTable{"t_battle_map_config", {"id", "base_scene"}, {{"0", "battle_test"}}},
                 ConfigTable::FromCells("t_adv_battle_info",
                                        {Info("9001", "M1"), Info("9002", "M2"), Info("9003", "M3"),
-                                        Info("9004", "M1", "501")}),
+                                        Info("9004", "M1", "501"),
+                                        // A battle-field skill without its row.
+                                        testing_support::BattleInfoRow("9005", "M1", "1", {{"battle_field_skill", "999"}}),
+                                        // A continued ambush of M2 ("faction;monsterID;site"), and one of a monster without its row.
+                                        Info("9006", "M1", "502"), Info("9007", "M1", "503")}),
                 ConfigTable::FromCells("t_adv_battle_monster",
                                        {MonsterRow("M1", "1", "boss_icon_1"), MonsterRow("M2", "1", ""),
                                         MonsterRow("M3", "0", "boss_icon_3")}),
-                ConfigTable{"t_battle_event_map", {"id", "event_type", "event_params"}, {}}};
+                ConfigTable{"t_battle_event_map",
+                            {"id", "event_type", "event_params"},
+                            {{"502", "13", "2;M2;BF_CENTER_RESPAWN_PNT"}, {"503", "13", "2;M9;BF_CENTER_RESPAWN_PNT"}}}};
     }
 
     static FinishMatchData Match(BattleMode mode, const std::string& battleId, const std::string& sceneId = "0") {

@@ -65,6 +65,9 @@ TEST_F(BattleLoadStepsTest, AnExpeditionAddsItsBuffList) {
     const eng::Json params = {{"buffIdList", {"201", "102"}}};
     BattleLoadSteps::AddBattleFieldSkills("B1", BattleMode::Expedition, params);
     EXPECT_EQ(Added(), (std::vector<int>{103, 201, 102}));
+    // Ids sent as numbers are read as their text.
+    BattleLoadSteps::AddBattleFieldSkills("B1", BattleMode::Expedition, {{"buffIdList", {201, "102"}}});
+    EXPECT_EQ(Added(), (std::vector<int>{103, 201, 102}));
     // Only an expedition reads the list.
     BattleLoadSteps::AddBattleFieldSkills("nope", BattleMode::Adventure, params);
     EXPECT_TRUE(Added().empty());

@@ -169,6 +169,48 @@ TEST_F(BattlePhaseTest, StartingDuringLoadEndsTheFormatePhaseOnItsFirstTick) {
     EXPECT_TRUE(BattleFieldController::inst()->IsBattleStarted);
 }
 
+// Preloading takes what it can: an event without its row preloads nothing
+// (the log says so) and the battle loads.
+TEST_F(BattlePhaseTest, AnEventWithoutItsRowPreloadsNothingAndTheBattleLoads) {
+    auto battle = Battle::CreateBattle<AdventureBattle>(Match(BattleMode::Adventure, "9004"));
+    ASSERT_TRUE(RunWhile(Battle::LOAD));
+    EXPECT_EQ(battle->machine->index(), Battle::FORMATE);
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "preload: t_battle_event_map has no row 501"), 1);
+    EXPECT_EQ(log->count(eng::LogLevel::Info, "Error Code：1003"), 0);
+}
+
+// A continued ambush names its monster second, as the other ambushes do; a
+// monster without its row preloads nothing and the battle still loads.
+TEST_F(BattlePhaseTest, AContinuedAmbushPreloadsItsMonsterAndAMissingMonsterFailsNoLoad) {
+    // The events' own build needs their triggers: only the preload runs here.
+    // This fixture has no card tables, so the found monster's card is where
+    // the preload of 9006 stops: past its monster row.
+    auto battle = Battle::CreateBattle<AdventureBattle>(Match(BattleMode::Adventure, "9001"));
+    battle->data.battleId = "9006";
+    try {
+        battle->PreloadBattleResources();
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()).find("t_adv_battle_monster"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("t_card_"), std::string::npos) << e.what();
+    }
+    battle->data.battleId = "9007";
+    EXPECT_NO_THROW(battle->PreloadBattleResources());
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "t_adv_battle_monster has no row BF_CENTER_RESPAWN_PNT"), 0);
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "preload: t_adv_battle_monster has no row M9 (battle event 503)"), 1);
+}
+
+// The fight of a side without units would only wait for the time-out.
+TEST_F(BattlePhaseTest, ASideWithoutUnitsAtTheStartIsWarnedOfWithTheBattle) {
+    auto battle = Battle::CreateBattle<ArenaBattle>(Match(BattleMode::Arena, "A7"));
+    ArmyManager::Inst();
+    Unit(10000101, CardFaction::Army1);
+    battle->StartBattle();
+    ASSERT_TRUE(RunWhile(Battle::LOAD));
+    ASSERT_TRUE(RunWhile(Battle::FORMATE));
+    EXPECT_EQ(log->count(eng::LogLevel::Warning, "battle A7: the opponent has no units at the start"), 1);
+    EXPECT_EQ(log->count(eng::LogLevel::Warning, "the local side has no units"), 0);
+}
+
 // A scene id without its row, and a preloading that throws: a toast with the
 // step's code, the battle's managers cleaned up and the main city; the
 // battle view closes, which disposes the battle.
@@ -180,7 +222,7 @@ TEST_F(BattlePhaseTest, AFailedLoadStepGoesBackToTheMainCityWithItsCode) {
         const char* toast;
     } cases[] = {
         {"9001", "no-such-scene", false, "Error Code：1004:Message:t_battle_map_config has no row no-such-scene"},
-        {"9004", "0", false, "Error Code：1003:Message:t_battle_event_map has no row 501"},
+        {"9005", "0", false, "Error Code：1003:Message:"},
         {"9001", "0", true, "Error Code：1004:Message:no army"},
     };
     for (const Case& c : cases) {

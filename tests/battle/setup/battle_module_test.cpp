@@ -10,6 +10,7 @@
 
 #include "battle/BattleModule.h"
 #include "battle/setup/FinishMatchData.h"
+#include "engine/error.h"
 #include "player/PlayerModule.h"
 #include "sdk/OutsideServices.h"
 #include "tests/support/battle/battle_module_rig.h"
@@ -160,6 +161,26 @@ TEST_F(BattleModuleTest, ExitTellsTheSubscribersAnalyticsAndTheServer) {
     module->OnBattleExit(false);
     EXPECT_EQ(heard.size(), 2u);
     EXPECT_EQ(outside::Outside().analytics.count("Track"), 1u);
+    EXPECT_EQ(ExitReports(2).size(), 2u);
+}
+
+TEST_F(BattleModuleTest, AThrowingExitSubscriberIsLoggedAndTheExitStillFinishes) {
+    Connect();
+    module->current = "100102";
+    std::vector<std::string> heard;
+    module->onBattleExit += [&](const std::string&, bool) { heard.push_back("a"); };
+    module->onBattleExit += [&](const std::string&, bool) -> void { throw eng::InvalidOperationError("stale view"); };
+    module->onBattleExit += [&](const std::string&, bool) { heard.push_back("c"); };
+    module->OnBattleExit(true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "c"})) << "the ones after the throw are told too";
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "stale view"));
+    EXPECT_EQ(module->current, "");
+    EXPECT_TRUE(module->onBattleExit.empty());
+    EXPECT_EQ(ExitReports(1).size(), 1u);
+    EXPECT_EQ(outside::Outside().analytics.count("Track"), 1u);
+    // The next exit calls nobody of the last battle.
+    module->OnBattleExit(false);
+    EXPECT_EQ(heard.size(), 2u);
     EXPECT_EQ(ExitReports(2).size(), 2u);
 }
 

@@ -244,6 +244,9 @@ TEST_F(UnitAttackTest, TheBallisticStartsAtTheAttackAnchorAndCarriesTheParameter
     auto anchor = eng::SceneObject::create("attak_anchor", &duel.a.go->transform());
     anchor->transform().set_local_position({0, 12, 0});
     KillSceneEffectManager::Inst().Clear();
+    FieldSound();
+    Sound("BuildOut/Sounds/Sfx_Skill/s1.asset", "s1");
+    Sound("BuildOut/Sounds/Sfx_Skill/s2.asset", "s2");
     duel.a.ctrl->IssueAttack();
     // Three hits of a combo: two rail sounds. The straight shot without a
     // speed lands at its first tick (its start is already as far from the
@@ -266,14 +269,27 @@ TEST_F(UnitAttackTest, TheBallisticStartsAtTheAttackAnchorAndCarriesTheParameter
     EXPECT_TRUE(first._isReached && first._hasDestroy);
     EXPECT_EQ(first.gameObject->transform().position(), (eng::Vec3{-10000, -15000, 0})) << "parked once back";
     EXPECT_EQ(KillSceneEffectManager::Inst().attackEffectCount(), 1u) << "one renderer, recorded once";
-    const auto& plays = AudioManager::LimitedPlays();
-    ASSERT_EQ(plays.size(), 2u);
-    EXPECT_EQ(plays[0].path, "BuildOut/Sounds/Sfx_Skill/s1.asset");
-    EXPECT_EQ(plays[1].path, "BuildOut/Sounds/Sfx_Skill/s2.asset");
-    EXPECT_FLOAT_EQ(plays[0].spatialBlend, 1);
-    EXPECT_EQ(plays[0].at.get(), &duel.a.go->transform());
-    ASSERT_EQ(plays[0].effects.size(), 1u);
-    EXPECT_NE(dynamic_cast<TAudioEffectRandomPitch*>(plays[0].effects[0].get()), nullptr);
+    Frames(5);
+    EXPECT_EQ(Plays("s1"), 1) << "through the battle's sound";
+    EXPECT_EQ(Plays("s2"), 1);
+}
+
+// The battle's limiter: at most two starts of one sound per 500 ms of battle time.
+TEST_F(UnitAttackTest, RailSoundsOfManyShotsAtOnceAreLimitedByTheBattlesSound) {
+    File("BuildOut/Art/Effect_q41/arrow.prefab",
+         R"({"format":"zr.template/1","root":{"name":"arrow","components":[{"type":"Renderer"}]}})");
+    Fighting();
+    FieldSound();
+    Sound("BuildOut/Sounds/Sfx_Skill/s1.asset", "s1");
+    auto skill = Skill(8, 1, "1", "s1");
+    Duel duel = Pair(5, {skill});
+    duel.a.ctrl->IssueAttack();
+    for (int shot = 0; shot < 3; ++shot) {
+        skill->ActionIndex = 0;
+        duel.a.ctrl->ProcessAttackStart(duel.d.army, "0;1");
+    }
+    Frames(5);
+    EXPECT_EQ(Plays("s1"), 2) << "the third start within 500 ms is dropped";
 }
 
 TEST_F(UnitAttackTest, PawnArchersShootAtTheGroundPointWhileTheirHeroLives) {

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/view/BSoundComp.h"
+#include "engine/reflect.h"
+#include "engine/audio.h"
 #include "battle/ArmyBaseModel.h"
 #include "battle/core/BEventSystem.h"
 #include "battle/core/BGame.h"
@@ -152,6 +155,20 @@ protected:
     void Sound(const std::string& path, const std::string& clip) {
         File("BuildOut/Clips/" + clip + ".wav", "{\"length\": 0.5}");
         File(path, "{\"type\":\"TAudioClip\",\"clip\":\"BuildOut/Clips/" + clip + ".wav\",\"groupTag\":\"Effect\"}");
+    }
+    // The field's sound component, from its template.
+    void FieldSound() {
+        File(std::string(BSoundComp::kPrefab),
+             R"({"format":"zr.template/1","root":{"name":"BSoundComp","components":[)"
+             R"({"type":"HotBehaviourRef","hotBehaviourName":"BattleLogic.BSoundComp"}]}})");
+        eng::rt::register_class<BSoundComp>();
+        field->InitComponent();
+    }
+    // Plays of the clip named `clip` since the engine's start.
+    static int Plays(const std::string& clip) {
+        int n = 0;
+        for (const auto& p : eng::audio::played()) n += p.clip == clip;
+        return n;
     }
     // A one-object template of the built-in store.
     void Prefab(const std::string& path, const std::string& name) {

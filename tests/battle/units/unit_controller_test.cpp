@@ -355,10 +355,6 @@ TEST_F(UnitControllerTest, DoDeathActInOrder) {
             // Raised last: everything else has happened.
             EXPECT_EQ(hero.model->Killer, killer.army);
             EXPECT_EQ(hero.animator->plays.back(), (std::pair{AA::Dead, 1}));
-            ASSERT_EQ(AudioManager::LimitedPlays().size(), 1u);
-            EXPECT_EQ(AudioManager::LimitedPlays()[0].path, "BuildOut/Sounds/SFX_Battle/die_01.asset");
-            EXPECT_FLOAT_EQ(AudioManager::LimitedPlays()[0].spatialBlend, 0.5f);
-            EXPECT_EQ(AudioManager::LimitedPlays()[0].at.get(), &hero.go->transform());
             EXPECT_EQ(hero.view->deathViewCount, 1);
             EXPECT_TRUE(hero.model->IsDead);
             EXPECT_EQ(field->BResult(), BattleResult::VICTORY) << "the last opponent hero fell";
@@ -371,6 +367,8 @@ TEST_F(UnitControllerTest, DoDeathActInOrder) {
     lasting->globalId = 50;
     hero.status().OnSyncAddStatus(lasting);
     hero.animator->set_isPause(true);
+    FieldSound();
+    Sound("BuildOut/Sounds/SFX_Battle/die_01.asset", "die_01");
     hero.ctrl->DoDeathAct(NetCasterData(10000101));
     EXPECT_TRUE(checked);
     EXPECT_FALSE(hero.animator->isPause()) << "resumed to play the death";
@@ -384,8 +382,24 @@ TEST_F(UnitControllerTest, DoDeathActInOrder) {
     EXPECT_TRUE(hero.status().Items().empty());
     Frames(44);
     EXPECT_FALSE(hero.animator->isPause());
+    EXPECT_EQ(Plays("die_01"), 1) << "through the battle's sound";
     Frames(2);
     EXPECT_TRUE(hero.animator->isPause()) << "the body stays in its last pose";
+}
+
+TEST_F(UnitControllerTest, DeathSoundsOfManyUnitsAtOnceAreLimitedByTheBattlesSound) {
+    Fighting();
+    FieldSound();
+    Sound("BuildOut/Sounds/SFX_Battle/die_01.asset", "die_01");
+    Unit killer = Make(10000101, CardFaction::Army1);
+    std::vector<Unit> fallen;
+    for (int i = 0; i < 3; ++i) {
+        fallen.push_back(Make(30000101 + i, CardFaction::Army2, CardType::Pawn));
+        fallen.back().model->DeathSfx = "die_01";
+    }
+    for (Unit& u : fallen) u.ctrl->DoDeathAct(NetCasterData(10000101));
+    Frames(5);
+    EXPECT_EQ(Plays("die_01"), 2) << "the third start within 500 ms is dropped";
 }
 
 TEST_F(UnitControllerTest, TheHeroDeathCheckLeavesTheDuelModesAlone) {

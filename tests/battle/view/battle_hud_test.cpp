@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "battle/view/BattleFieldUIController.h"
 #include "battle/view/BattleHudParts.h"
 #include "battle/view/CampItem.h"
+#include "battle/view/FormChangeCardDialog.h"
+#include "battle/view/FormChangeGroupDialog.h"
 #include "cards/CardGroupModel.h"
 #include "engine/ui/slider.h"
 #include "tests/battle/core/battle_fixture.h"
@@ -115,6 +118,42 @@ protected:
     std::shared_ptr<BattleFieldController> field;
     BattleFieldUIController* hud = nullptr;
 };
+
+class BattleHudWithoutDialogsTest : public BattleHudTest {
+protected:
+    void SetUp() override {
+        leftOut = {std::string(FormChangeCardDialog::kPath) + ".prefab", std::string(FormChangeGroupDialog::kPath) + ".prefab"};
+        BattleHudTest::SetUp();
+    }
+};
+
+TEST_F(BattleHudWithoutDialogsTest, ADeckDialogWithoutItsTemplateLeavesTheButtonReadyAndTheCameraBack) {
+    Formation(1);
+    auto* camera = BCameraComp::Inst();
+    ASSERT_NE(camera, nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> tap;
+        eng::Ref<eng::SceneObject> BattleFieldUIController::*effect;
+    };
+    const Case cases[] = {{"cards", [&] { hud->OnClickChangeHero(); }, &BattleFieldUIController::GO_ChangeHeroEff},
+                          {"decks", [&] { hud->OnClickChangeGroup(); }, &BattleFieldUIController::GO_ChangeGroupEff}};
+    for (const Case& c : cases) {
+        for (int tap = 1; tap <= 2; ++tap) {
+            c.tap();
+            EXPECT_EQ(hud->formChangeCard, nullptr) << c.what;
+            EXPECT_EQ(hud->formChangeGroup, nullptr) << c.what;
+            EXPECT_FALSE(hud->changeHeroCardIsOpen || hud->changeHeroGroupIsOpen || hud->openFlag) << c.what << " " << tap;
+            EXPECT_FALSE((hud->*c.effect)->active_self()) << c.what;
+            EXPECT_FLOAT_EQ(camera->transform->local_position().z, 0) << c.what << " " << tap;
+            Frames(60);  // no offset move left running
+            EXPECT_FLOAT_EQ(camera->transform->local_position().z, 0) << c.what << " " << tap;
+            EXPECT_TRUE(!AlertLoading::Instance() || AlertLoading::Instance()->OpenIds().empty()) << c.what << " " << tap;
+        }
+    }
+    EXPECT_EQ(log->count(eng::LogLevel::Warning, "no card dialog template"), 2) << "the second tap tried again";
+    EXPECT_EQ(log->count(eng::LogLevel::Warning, "no deck dialog template"), 2);
+}
 
 TEST_F(BattleHudTest, TheHudIsTheTemplatesScriptWithItsInitRunAndTheRowsBound) {
     Formation();
@@ -267,6 +306,23 @@ TEST_F(BattleHudTest, TheDeckDialogSwitchOpensNoMaskAndTheLastCloseOpensTheCamer
     EXPECT_EQ(std::find(open.begin(), open.end(), mask), open.end());
 }
 
+TEST_F(BattleHudTest, OnceTheFightIsWonRetreatDoesNothingAndItsButtonGoesInTheSameFrame) {
+    Formation(1);
+    battle->StartBattle();
+    ASSERT_TRUE(RunWhile(Battle::FORMATE, 10));
+    Frames(5);
+    ASSERT_TRUE(hud->RetreatBtn->active_self());
+    field->ExcuteVictory();
+    hud->OnClickRetreat();
+    battle->Retreat();
+    EXPECT_NE(battle->BResult, BattleResult::RETREAT);
+    EXPECT_EQ(field->BResult(), BattleResult::VICTORY);
+    Frames(1);
+    EXPECT_FALSE(hud->RetreatBtn->active_self());
+    ASSERT_TRUE(RunWhile(Battle::BATTLE, 60));
+    EXPECT_EQ(battle->BResult, BattleResult::VICTORY) << "settled as won";
+}
+
 class BattleHudShortTest : public BattleHudTest {
 protected:
     BattleHudShortTest() { battleLength = "3"; }
@@ -301,6 +357,24 @@ TEST_F(BattleHudNoLengthTest, AMissingLengthIsLoggedAndNeverTimesOut) {
     Frames(45 * 3);
     EXPECT_EQ(field->BResult(), BattleResult::NONE);
 }
+
+class BattleHudBadLengthTest : public BattleHudTest, public testing::WithParamInterface<const char*> {
+protected:
+    BattleHudBadLengthTest() { battleLength = GetParam(); }
+};
+
+// A length of 0 or below would time every fight out in its first frames.
+TEST_P(BattleHudBadLengthTest, ALengthNotAboveZeroIsLoggedWithItsKeyAndNeverTimesOut) {
+    Formation(1);
+    EXPECT_FALSE(hud->hasBattleTime());
+    EXPECT_EQ(log->count(eng::LogLevel::Error, std::string("nomal_battle_time is not above 0: ") + GetParam()), 1);
+    battle->StartBattle();
+    ASSERT_TRUE(RunWhile(Battle::FORMATE, 10));
+    Frames(45 * 3);
+    EXPECT_EQ(field->BResult(), BattleResult::NONE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, BattleHudBadLengthTest, testing::Values("-5", "0"));
 
 }  // namespace
 }  // namespace battle_testing

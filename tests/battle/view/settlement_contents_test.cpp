@@ -4,6 +4,7 @@
 // experience; the expedition's cards; the co-operative count; the damage
 // rows; the defeat advice rows and their clicks.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "cards/CardGroupManager.h"
 #include "cards/CardStandardCardCtrl.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/Modules.h"
+#include "modes/DomainModule.h"
 #include "tests/battle/view/settlement_fixture.h"
 
 namespace {
@@ -195,6 +198,31 @@ TEST_F(SettlementContentsTest, TheCardAdviceWithAnEmptyDeckWarnsAndStays) {
     frame();
     EXPECT_TRUE(log->has(LogLevel::Warning, "the current deck has no hero"));
     EXPECT_EQ(UIRoot::model()->cmd, EndlessCaveView::Command) << "no view change";
+}
+
+TEST_F(SettlementContentsTest, TheDomainAdviceBeforeTheDomainStartedToastsAndStays) {
+    auto panel = Quiet(BattleResult::LOSE);
+    auto domains = std::make_shared<DomainModule>();
+    Modules::Add(DomainModule::Command, domains);
+    auto item = BattleFailItemCtrl::show(panel->failItemCon.get(), "Land", "icon_land", "Domain");
+    ASSERT_NE(item, nullptr);
+    const int before = log->count(LogLevel::Info, HotBehaviour::LANG(875));
+    struct Case {
+        std::optional<int64_t> start;
+        bool stays;
+    };
+    for (const Case c : {Case{std::nullopt, true}, Case{0, true}}) {
+        if (c.start) domains->data = DomainRewardData{*c.start};
+        item->OnClickTurnScene();
+        frame();
+        EXPECT_EQ(UIRoot::model()->cmd, EndlessCaveView::Command) << "no view change";
+    }
+    EXPECT_EQ(log->count(LogLevel::Info, HotBehaviour::LANG(875)), before + 2);
+    // A started period opens the domain view.
+    domains->data = DomainRewardData{1700000000};
+    item->OnClickTurnScene();
+    EXPECT_EQ(log->count(LogLevel::Info, HotBehaviour::LANG(875)), before + 2);
+    EXPECT_EQ(UIRoot::model()->cmd, "Domain");
 }
 
 }  // namespace

@@ -184,6 +184,11 @@ TEST_F(SettlementRequestTest, RepliesShowTheirSections) {
          {"FailurePanel", "BtnsAnchor", "ArenaVictoryPanel"}},
         {"activity boss after a loss", BattleMode::Activity, BattleResult::LOSE, BattleSettlementCtrl::kActivity,
          {{"is_boss", true}, {"bossHp", 0.456}}, {"OverPanel", "AvtivityVictoryAwardPanel", "ActivityBloodGo"}},
+        // A value that cannot be read is left out; the result still shows.
+        {"activity boss flag no flag", BattleMode::Activity, BattleResult::VICTORY, BattleSettlementCtrl::kActivity,
+         {{"is_boss", "yes"}}, {"victoryPanel", "AvtivityVictoryAwardPanel"}},
+        {"activity boss hp no number", BattleMode::Activity, BattleResult::LOSE, BattleSettlementCtrl::kActivity,
+         {{"is_boss", true}, {"bossHp", "full"}}, {"OverPanel", "AvtivityVictoryAwardPanel", "ActivityBloodGo"}},
         {"activity killed by others", BattleMode::Activity, BattleResult::VICTORY, BattleSettlementCtrl::kActivity,
          {{"killedByOthers", 1}}, {"FailurePanel", "BtnsAnchor"}},
         {"activity won", BattleMode::Activity, BattleResult::VICTORY, BattleSettlementCtrl::kActivity,
@@ -201,6 +206,13 @@ TEST_F(SettlementRequestTest, RepliesShowTheirSections) {
         if (std::string(c.name) == "activity boss after a loss") {
             EXPECT_FLOAT_EQ(panel->bloodSlider->value(), 0.456f);
             EXPECT_EQ(panel->bloodText->text, "46 %");
+        }
+        if (std::string(c.name) == "activity boss flag no flag") {
+            EXPECT_TRUE(log->has(eng::LogLevel::Error, "settlement: \"is_boss\" left out"));
+        }
+        if (std::string(c.name) == "activity boss hp no number") {
+            EXPECT_TRUE(log->has(eng::LogLevel::Error, "settlement: \"bossHp\" left out"));
+            EXPECT_EQ(panel->bloodText->text, "0 %");
         }
         if (std::string(c.name) == "expedition time-out") {
             EXPECT_EQ(ChildCount(panel->timeOutItemCon), 2) << "the advice rows shown, in the time-out list";
