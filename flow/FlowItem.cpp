@@ -3,17 +3,20 @@
 #include <algorithm>
 
 #include "app/Modules.h"
+#include "data/Cookie.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/rect.h"
 #include "flow/FlowManager.h"
+#include "flow/steps/OtherNode.h"
 #include "flow/steps/TeleportNode.h"
 #include "flow/steps/commands.h"
 #include "flow/steps/keys.h"
 #include "framework/EventDispatcher.h"
 #include "framework/LogicUtils.h"
+#include "modes/ModeViews.h"
 #include "net/RpcClient.h"
 #include "services/SessionManagers.h"
 #include "tilemap/TileGrid.h"
@@ -61,6 +64,9 @@ std::shared_ptr<TilemapModule> Tilemaps() {
 }
 
 bool IsErr(const eng::Json& part) { return part.is_object() && part.contains(cmd::adv_flow_completed::kErr); }
+// A flow that opens the imperial tomb: no step runs, the close-down goes there.
+bool IsTombEntry(const Node& first) { return first.log().find(OtherNode::IMPERIAL_TOMB_INFO) != std::string::npos; }
+
 std::string ErrText(const eng::Json& part) {
     const eng::Json& e = part[cmd::adv_flow_completed::kErr];
     return e.is_string() ? e.get<std::string>() : e.dump();
@@ -183,8 +189,14 @@ void FlowItem::OnHide() {
         if (TileUnitItem* u = unit())
             if (ZRTMSpriteImpl* sprite = u->tmSprite()) FogSetRevealer(*sprite, false);
     if (!transform) return;
-    // Content and overlays go at the end of the frame; the next show builds them again.
-    for (int i = 0; i < transform->child_count(); ++i) eng::destroy(transform->child(i).owner());
+    // Content and overlays go at the end of the frame; the next show builds them
+    // again, also in this frame, so the dying ones must not be found meanwhile.
+    for (int i = 0; i < transform->child_count(); ++i) {
+        eng::SceneObject& child = transform->child(i).owner();
+        child.set_active(false);
+        eng::destroy(child);
+    }
+    set_content(nullptr);
 }
 
 bool FlowItem::CheckCondition() {
@@ -218,6 +230,7 @@ bool FlowItem::IsNavigation() const {
     const Node& first = *nodes.front();
     if (first.key() == flow_keys::kTeleport) return true;
     if (first.log().find(kReturnToCity) != std::string::npos) return true;
+    if (IsTombEntry(first)) return true;
     if (auto* custom = dynamic_cast<const CustomNode*>(&first))
         return custom->name == "return" || custom->name == "forward";
     return false;
@@ -481,6 +494,10 @@ void FlowItem::CloseDown() {
         auto once = std::move(dynastyUnlock);
         dynastyUnlock = nullptr;
         once();
+    }
+    if (first && IsTombEntry(*first)) {
+        Cookie::SetPublic(OtherNode::kTombCookie, std::string());
+        UIRoot::Forward(MiracleBuildingGuardView::Command);
     }
     if (auto* custom = dynamic_cast<CustomNode*>(first.get()))
         if ((custom->name == "return" || custom->name == "forward") && custom->action) custom->action({});

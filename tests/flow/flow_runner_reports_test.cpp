@@ -256,6 +256,27 @@ TEST_F(FlowReportsTest, AdmissionAutoOnceOnceAndTheSecondBeginAfterACompletionIs
     EXPECT_EQ(FlowManager::current(), nullptr) << "admitted once per runner";
 }
 
+TEST_F(FlowReportsTest, AFlowWithoutStepsIsNotOfferedSoAnAutoOneLeavesTheMapUsable) {
+    for (const FlowTrigger trigger : {FlowTrigger::Auto, FlowTrigger::AutoOnce, FlowTrigger::Click}) {
+        SCOPED_TRACE(static_cast<int>(trigger));
+        auto done = View({MakeFlow({}, trigger)}, 30, "u-done");
+        done->DoHandler();
+        for (int frame = 0; frame < 90; ++frame) {
+            step();
+            ASSERT_EQ(FlowManager::current(), nullptr) << "frame " << frame;
+            ASSERT_EQ(OpenLoadingMasks(), 0u) << "frame " << frame;
+        }
+        EXPECT_EQ(RunnerOf(*done)->name(), "老人") << "still the unit's shown look";
+        // Another unit's flow is admitted and runs.
+        auto other = View({MakeFlow({Probe("other")})});
+        StartWith(*other);
+        EXPECT_EQ(FlowManager::current(), RunnerOf(*other));
+        FlowManager::Remove(RunnerOf(*other));
+        eng::destroy_now(*other->gameObject);
+        eng::destroy_now(*done->gameObject);
+    }
+}
+
 TEST_F(FlowReportsTest, ContentAndOverlaysFollowTheFlowsImageAndUiBits) {
     struct Case {
         const char* image;
@@ -297,6 +318,14 @@ TEST_F(FlowReportsTest, ContentAndOverlaysFollowTheFlowsImageAndUiBits) {
         EXPECT_EQ(runner->content(), nullptr);
         runner->Show();
         EXPECT_EQ(t.child_count(), 4);
+        // Hidden and shown again in one frame: the dying content is not taken for the shown one.
+        runner->Hide();
+        runner->Show();
+        step();
+        EXPECT_EQ(t.child_count(), 4);
+        ASSERT_TRUE(runner->content());
+        EXPECT_TRUE(runner->content()->gameObject->active_in_hierarchy());
+        EXPECT_EQ(t.child(1).find("title")->owner().get<eng::Text>()->text, "老人") << "the overlays are back too";
         eng::destroy_now(*view->gameObject);
     }
 }
