@@ -344,6 +344,15 @@ void TilemapDialog::LoadPlayer(std::shared_ptr<AdvPlayerData> player, const std:
     int spawner = 0;
     if (auto view = GetMapItemByItemId("spawner")) spawner = view->location();
     else eng::log::error("map " + Current_Map_ID().value_or("") + " has no spawner unit: the player starts on tile 0");
+    if (const int tile = RecordTile(*player); tile != -1) {
+        // The army would refuse the tile and never move again.
+        ZRTMTileMap* map = ZRTileMapEngine::map();
+        if (!map || !map->GetTile(tile)) {
+            eng::log::warning("player location " + std::to_string(tile) + " names no tile of map " +
+                              Current_Map_ID().value_or("") + ": the spawner's tile is taken");
+            SetRecordTile(*player, -1);
+        }
+    }
     if (RecordTile(*player) == -1) SetRecordTile(*player, spawner);
     const std::string mapId = data ? data->id : std::string();
     if (Current_Map_ID() == "192" && lastMapId == mapId && LocationTileId != -1) SetRecordTile(*player, LocationTileId);
