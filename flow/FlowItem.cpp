@@ -356,8 +356,9 @@ void FlowItem::ReleaseAllFlags() {
     for (auto& [flag, value] : flagDic) value = true;
 }
 
-std::function<void()> FlowItem::FlagSetter(const std::string& flag) {
-    std::weak_ptr<FlowItem> self = Self();
+std::function<void()> FlowItem::FlagSetter(const std::string& flag) { return FlagSetter(Self(), flag); }
+
+std::function<void()> FlowItem::FlagSetter(std::weak_ptr<FlowItem> self, const std::string& flag) {
     return [self, flag] {
         if (auto runner = self.lock()) runner->flagDic[flag] = true;
     };
@@ -448,37 +449,44 @@ void FlowItem::ApplyCompletePart(const eng::Json& part, const eng::Json& answer)
 // ---------------------------------------------------------------- retries
 
 void FlowItem::StartRetry(const std::shared_ptr<Snapshot>& batch, const std::string& part, const std::string& flag) {
-    if (!gameObject || !gameObject->active_in_hierarchy()) return;
-    StartCoroutine(Retry(batch, part, flag));
+    StartRetry(Self(), batch, part, flag);
 }
 
-eng::Routine FlowItem::Retry(std::shared_ptr<Snapshot> batch, std::string part, std::string flag) {
+void FlowItem::StartRetry(std::weak_ptr<FlowItem> self, const std::shared_ptr<Snapshot>& batch, const std::string& part,
+                          const std::string& flag) {
+    // The flow is done and its parts applied on the server's side: the retry
+    // runs on the manager, so leaving the map within the 2 s loses no reward.
+    FlowManager::Instance()->StartCoroutine(Retry(std::move(self), batch, part, flag));
+}
+
+eng::Routine FlowItem::Retry(std::weak_ptr<FlowItem> self, std::shared_ptr<Snapshot> batch, std::string part,
+                             std::string flag) {
     co_await eng::wait_seconds(kRetrySeconds);
-    SendRetry(batch, part, flag);
+    SendRetry(self, batch, part, flag);
 }
 
-void FlowItem::SendRetry(const std::shared_ptr<Snapshot>& batch, const std::string& part, const std::string& flag) {
+void FlowItem::SendRetry(const std::weak_ptr<FlowItem>& self, const std::shared_ptr<Snapshot>& batch,
+                         const std::string& part, const std::string& flag) {
     const bool reward = part == cmd::adv_flow_completed::kReward;
     const char* command = reward ? cmd::get_flow_award::kCommand : cmd::flow_change_variable_node::kCommand;
-    std::weak_ptr<FlowItem> self = Self();
     RpcClient::inst()->RpcWait(
         command, batch->json,
         [self, batch, part, flag, reward](const eng::Json& answer) {
-            auto runner = self.lock();
-            if (!runner) return;
+            // The runner may be gone with its map: the answer is applied all the same.
+            std::function<void()> release = FlagSetter(self, flag);
             if (IsErr(answer)) {
                 if (reward && ErrText(answer) == cmd::get_flow_award::kReceiveRepeat) {
                     eng::log::error("重复领取");
-                    runner->flagDic[flag] = true;
+                    release();
                     return;
                 }
                 eng::log::error(ErrText(answer));
-                runner->StartRetry(batch, part, flag);
+                StartRetry(self, batch, part, flag);
                 return;
             }
             BatchHandler handler = reward ? batch->handlers.Reward(0) : batch->handlers.Part(part);
-            if (handler) handler(answer, runner->FlagSetter(flag));
-            else runner->flagDic[flag] = true;
+            if (handler) handler(answer, release);
+            else release();
         },
         [](const std::string& error) { eng::log::error(error); });
 }

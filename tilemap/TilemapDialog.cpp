@@ -6,13 +6,13 @@
 #include "app/Modules.h"
 #include "data/Cookie.h"
 #include "data/ZRSqlite.h"
+#include "engine/error.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "flow/steps/commands.h"
 #include "framework/HotBehaviourRef.h"
 #include "framework/HotGameObjectExt.h"
 #include "modes/MultiPlayerSyncManager.h"
-#include "net/RpcClient.h"
 #include "services/SessionManagers.h"
 #include "tilemap/TileGrid.h"
 #include "tilemap/TileUnitItem.h"
@@ -161,7 +161,7 @@ void TilemapDialog::UpdateFOW(const std::vector<ZRTMTile*>& tiles) {
     eng::Json request = eng::Json::object();
     request[fowInfo::kMapId] = Current_Map_ID().value_or("");
     request[fowInfo::kTiles] = joined;
-    if (auto rpc = RpcClient::inst()) rpc->RpcWithoutBack(fowInfo::kCommand, request);
+    MultiPlayerSyncManager::ReportLatest(fowInfo::kCommand, request);
 }
 
 void TilemapDialog::CloseMoveMask() {
@@ -228,11 +228,20 @@ void TilemapDialog::OnShown() {
     }
     if (Current_Map_ID() != data->id) {
         Unload();
-        Modules::TilemapModule()->LoadMap(data);
-        LoadMap(onPostProcess);
-        LoadPlayer(std::shared_ptr<AdvPlayerData>(data, &data->player), teleporterTargetTileId);
-        teleporterTargetTileId.clear();
-        LoadFow(data->explored, data->founds);
+        try {
+            Modules::TilemapModule()->LoadMap(data);
+            LoadMap(onPostProcess);
+            LoadPlayer(std::shared_ptr<AdvPlayerData>(data, &data->player), teleporterTargetTileId);
+            teleporterTargetTileId.clear();
+            LoadFow(data->explored, data->founds);
+        } catch (const std::exception& e) {
+            // A map file is outside input: its host must not wait for a map that never comes.
+            const std::string reason = eng::exception_text(e);
+            eng::log::error("map " + data->id + " could not be shown: " + reason);
+            Unload();
+            onTilemapLoadFailed.Call(reason);
+            return;
+        }
     } else {
         if (eng::SceneObject* map = ZRTileMapEngine::mapObject()) map->set_active(true);
         if (!teleporterTargetTileId.empty()) {
@@ -279,10 +288,7 @@ void TilemapDialog::LoadMap(const std::shared_ptr<TileUnitPostProcess>& postProc
     // The engine keeps its own copy: the grid's set is not shared.
     settings.terrains = std::unordered_set<int32_t>(grid->terrains.begin(), grid->terrains.end());
     ZRTMResourceLoader& loader = ZRTileMapEngine::resourceLoader();
-    if (!loader.LoadMap(settings)) {
-        eng::log::error("map " + grid->id + " could not be built");
-        return;
-    }
+    if (!loader.LoadMap(settings)) throw eng::InvalidOperationError("map " + grid->id + " could not be built");
     loader.set_commonResourcePath("BuildOut/Maps");
     SetCameraZoom();
     if (gameObject) {

@@ -159,6 +159,28 @@ TEST_F(FlowReportsTest, AFailedRewardIsRetriedEveryTwoSecondsWithTheSentBatchUnt
     EXPECT_FALSE(Applied("reward"));
 }
 
+TEST_F(FlowReportsTest, ARefusedRewardIsStillRetriedAndAppliedAfterThePlayerLeftTheMap) {
+    peer.reply(cmd::adv_flow_completed::kCommand,
+               Rule(Rule::Kind::Now, "",
+                    eng::Json{{"reward", {{"err", "busy"}}}, {"complete", {{"prestige", 0}}}, {"map", kMapState}}));
+    peer.reply(cmd::get_flow_award::kCommand, Rule(Rule::Kind::Now, "", eng::Json{{"gainRes", "1,2,100"}}));
+    auto reward = Probe("reward");
+    reward->part = ProbeStep::Part::Reward;
+    auto view = View({MakeFlow({reward})});
+    StartWith(*view);
+    RunToCompletion(*RunnerOf(*view));
+    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
+    const eng::Json sentBatch = peer.requests_for(cmd::adv_flow_completed::kCommand).back()["data"];
+    Trace().clear();
+    // The map goes before the 2 s are over, and its unit views with it.
+    step(10);
+    eng::destroy_now(*view->gameObject);
+    step(90);
+    ASSERT_TRUE(pump_until_frozen([&] { return Applied("reward"); }));
+    ASSERT_EQ(Count(cmd::get_flow_award::kCommand), 1u);
+    EXPECT_EQ(peer.requests_for(cmd::get_flow_award::kCommand)[0]["data"], sentBatch);
+}
+
 TEST_F(FlowReportsTest, AFailedVariablePartReachesItsStepOnlyWithTheRetrysAnswer) {
     peer.reply(cmd::adv_flow_completed::kCommand,
                Rule(Rule::Kind::Now, "",

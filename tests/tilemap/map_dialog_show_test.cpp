@@ -327,6 +327,56 @@ TEST_F(MapDialogShowTest, TheFogStartsWithTheFoundTilesAndStopsOnAnExploredFogMa
     }
 }
 
+TEST_F(MapDialogShowTest, WhatTheArmySawOnAFogMapStaysSeenWhenTheMapIsBuiltAgainFromTheReport) {
+    // Fog passes when the test says: the worker the dialog started ends first.
+    auto manualFog = [] {
+        ZRTMFogOfWar& fog = ZRTileMapEngine::fogOfWar();
+        fog.set_manual_worker(true);
+        fog.RenderImmediately();
+        return &fog;
+    };
+    auto explored = [](const ZRTMFogOfWar& fog) {
+        std::vector<bool> out;
+        for (const eng::Color32& pixel : fog.texturePixels()) out.push_back(pixel.a != 0);
+        return out;
+    };
+    Show(State("1001", ""));
+    ZRTMFogOfWar* fog = manualFog();
+    dialog->LocalPlayerCtrl->OnClickToMove(ZRTileMapEngine::map()->GetTile(17), nullptr);
+    for (int i = 0; i < 300 && (ArmyTile() != 17 || dialog->LocalPlayerCtrl->IsMoving); ++i) {
+        step();
+        fog->RenderImmediately();
+    }
+    ASSERT_EQ(ArmyTile(), 17);
+    const std::vector<bool> before = explored(*fog);
+    const auto reports = SentOf(flow_commands::update_fow_info::kCommand);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string tiles = reports[0]["data"]["tiles"].get<std::string>();
+
+    // Left and entered again: the server hands back the reported tiles.
+    dialog->Unload();
+    Show(State("1001", tiles, false, "17"));
+    fog = manualFog();
+    const std::vector<bool> after = explored(*fog);
+    ASSERT_EQ(after.size(), before.size());
+    int seen = 0;
+    int lost = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        seen += before[i];
+        lost += before[i] && !after[i];
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(lost, 0) << "of " << seen << " explored fog pixels";
+
+    // A map without fog reports the walked tiles only.
+    dialog->Unload();
+    Show(State("192", ""));
+    dialog->LocalPlayerCtrl->OnClickToMove(ZRTileMapEngine::map()->GetTile(13), nullptr);
+    for (int i = 0; i < 300 && (ArmyTile() != 13 || dialog->LocalPlayerCtrl->IsMoving); ++i) step();
+    ASSERT_EQ(SentOf(flow_commands::update_fow_info::kCommand).size(), 2u);
+    EXPECT_EQ(SentOf(flow_commands::update_fow_info::kCommand)[1]["data"]["tiles"], "11,12,13");
+}
+
 TEST_F(MapDialogShowTest, TheCameraTakesTheMapsZoomLimitsAndTheStoredZoom) {
     Show(State("1001", ""));
     auto* camera = dynamic_cast<ZRTMCameraImpl*>(ZRTileMapEngine::camera());
