@@ -37,9 +37,9 @@ void FlowBaseItem::Hide() { OnHide(); }
 
 void FlowBaseItem::DoFlow() {
     if (trigger() == FlowTrigger::AutoOnce && triggered) return;
-    // Nothing to run (a "done" look): admitted, its release would refresh the
-    // unit, which offers an Auto flow again, every frame behind the mask.
-    if (Flow* own = flow(); own && own->nodes().empty()) return;
+    // An Auto flow with nothing to run (a "done" look): admitted, its release
+    // refreshes the unit, which offers it again, every frame behind the mask.
+    if (Flow* own = flow(); own && own->nodes().empty() && trigger() == FlowTrigger::Auto) return;
     triggered = FlowManager::Add(this);
 }
 

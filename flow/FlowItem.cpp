@@ -190,10 +190,13 @@ void FlowItem::OnHide() {
             if (ZRTMSpriteImpl* sprite = u->tmSprite()) FogSetRevealer(*sprite, false);
     if (!transform) return;
     // Content and overlays go at the end of the frame; the next show builds them
-    // again, also in this frame, so the dying ones must not be found meanwhile.
+    // again, also in this frame, so the dying ones must not be found meanwhile
+    // (unless the whole unit is being torn down, which no show follows).
+    TileUnitItem* u = unit();
+    const bool leaving = !u || u->Disposing();
     for (int i = 0; i < transform->child_count(); ++i) {
         eng::SceneObject& child = transform->child(i).owner();
-        child.set_active(false);
+        if (!leaving) child.set_active(false);
         eng::destroy(child);
     }
     set_content(nullptr);

@@ -278,8 +278,8 @@ TEST_F(FlowReportsTest, AdmissionAutoOnceOnceAndTheSecondBeginAfterACompletionIs
     EXPECT_EQ(FlowManager::current(), nullptr) << "admitted once per runner";
 }
 
-TEST_F(FlowReportsTest, AFlowWithoutStepsIsNotOfferedSoAnAutoOneLeavesTheMapUsable) {
-    for (const FlowTrigger trigger : {FlowTrigger::Auto, FlowTrigger::AutoOnce, FlowTrigger::Click}) {
+TEST_F(FlowReportsTest, AnAutoFlowWithoutStepsIsNotOfferedAgainAndAgainAndTheMapStaysUsable) {
+    for (const FlowTrigger trigger : {FlowTrigger::Auto, FlowTrigger::AutoOnce}) {
         SCOPED_TRACE(static_cast<int>(trigger));
         auto done = View({MakeFlow({}, trigger)}, 30, "u-done");
         done->DoHandler();
