@@ -129,7 +129,11 @@ void CustomNode::OnStart(IStepRunner*) {
         status = EStatus::SUCCESS;
         return;
     }
-    action([this](bool ok) { status = ok ? EStatus::SUCCESS : EStatus::FAIL; });
+    run_.Renew();
+    action([this, token = run_.Token()](bool ok) {
+        if (!StepRun::Current(token) || status != EStatus::RUNNING) return;
+        status = ok ? EStatus::SUCCESS : EStatus::FAIL;
+    });
 }
 
 // ---------------------------------------------------------------- Flow

@@ -13,6 +13,7 @@
 #include "engine/reflect.h"
 #include "framework/ReflectFactory.h"
 #include "flow/FlowTrigger.h"
+#include "flow/steps/StepRun.h"
 #include "framework/ZRJsonUtils.h"
 
 class Flow;
@@ -167,6 +168,10 @@ public:
 protected:
     void OnStart(IStepRunner* item) override;
     EStatus OnUpdate() override { return EStatus::RUNNING; }
+
+private:
+    // A dialog or reply may answer after the step is gone or runs again.
+    StepRun run_;
 };
 
 // A test that is code: a predicate set by `Flow::condition`. One read from a

@@ -1,6 +1,7 @@
 #include "flow/FlowBaseItem.h"
 
 #include "engine/log.h"
+#include "flow/Flow.h"
 #include "flow/FlowManager.h"
 #include "flow/steps/commands.h"
 #include "services/SessionManagers.h"
@@ -36,6 +37,9 @@ void FlowBaseItem::Hide() { OnHide(); }
 
 void FlowBaseItem::DoFlow() {
     if (trigger() == FlowTrigger::AutoOnce && triggered) return;
+    // An Auto flow with nothing to run (a "done" look): admitted, its release
+    // refreshes the unit, which offers it again, every frame behind the mask.
+    if (Flow* own = flow(); own && own->nodes().empty() && trigger() == FlowTrigger::Auto) return;
     triggered = FlowManager::Add(this);
 }
 

@@ -2,18 +2,22 @@
 
 #include <algorithm>
 
+#include "data/Cookie.h"
+#include "framework/Modules.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/rect.h"
 #include "flow/FlowManager.h"
+#include "flow/steps/OtherNode.h"
 #include "flow/steps/TeleportNode.h"
 #include "flow/steps/commands.h"
 #include "flow/steps/keys.h"
 #include "framework/EventDispatcher.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
+#include "modes/ModeViews.h"
 #include "net/RpcClient.h"
 #include "services/SessionManagers.h"
 #include "tilemap/TileGrid.h"
@@ -61,6 +65,9 @@ std::shared_ptr<TilemapModule> Tilemaps() {
 }
 
 bool IsErr(const eng::Json& part) { return part.is_object() && part.contains(cmd::adv_flow_completed::kErr); }
+// A flow that opens the imperial tomb: no step runs, the close-down goes there.
+bool IsTombEntry(const Node& first) { return first.log().find(OtherNode::IMPERIAL_TOMB_INFO) != std::string::npos; }
+
 std::string ErrText(const eng::Json& part) {
     const eng::Json& e = part[cmd::adv_flow_completed::kErr];
     return e.is_string() ? e.get<std::string>() : e.dump();
@@ -183,8 +190,17 @@ void FlowItem::OnHide() {
         if (TileUnitItem* u = unit())
             if (ZRTMSpriteImpl* sprite = u->tmSprite()) FogSetRevealer(*sprite, false);
     if (!transform) return;
-    // Content and overlays go at the end of the frame; the next show builds them again.
-    for (int i = 0; i < transform->child_count(); ++i) eng::destroy(transform->child(i).owner());
+    // Content and overlays go at the end of the frame; the next show builds them
+    // again, also in this frame, so the dying ones must not be found meanwhile
+    // (unless the whole unit is being torn down, which no show follows).
+    TileUnitItem* u = unit();
+    const bool leaving = !u || u->Disposing();
+    for (int i = 0; i < transform->child_count(); ++i) {
+        eng::SceneObject& child = transform->child(i).owner();
+        if (!leaving) child.set_active(false);
+        eng::destroy(child);
+    }
+    set_content(nullptr);
 }
 
 bool FlowItem::CheckCondition() {
@@ -218,6 +234,7 @@ bool FlowItem::IsNavigation() const {
     const Node& first = *nodes.front();
     if (first.key() == flow_keys::kTeleport) return true;
     if (first.log().find(kReturnToCity) != std::string::npos) return true;
+    if (IsTombEntry(first)) return true;
     if (auto* custom = dynamic_cast<const CustomNode*>(&first))
         return custom->name == "return" || custom->name == "forward";
     return false;
@@ -343,8 +360,9 @@ void FlowItem::ReleaseAllFlags() {
     for (auto& [flag, value] : flagDic) value = true;
 }
 
-std::function<void()> FlowItem::FlagSetter(const std::string& flag) {
-    std::weak_ptr<FlowItem> self = Self();
+std::function<void()> FlowItem::FlagSetter(const std::string& flag) { return FlagSetter(Self(), flag); }
+
+std::function<void()> FlowItem::FlagSetter(std::weak_ptr<FlowItem> self, const std::string& flag) {
     return [self, flag] {
         if (auto runner = self.lock()) runner->flagDic[flag] = true;
     };
@@ -435,37 +453,44 @@ void FlowItem::ApplyCompletePart(const eng::Json& part, const eng::Json& answer)
 // ---------------------------------------------------------------- retries
 
 void FlowItem::StartRetry(const std::shared_ptr<Snapshot>& batch, const std::string& part, const std::string& flag) {
-    if (!gameObject || !gameObject->active_in_hierarchy()) return;
-    StartCoroutine(Retry(batch, part, flag));
+    StartRetry(Self(), batch, part, flag);
 }
 
-eng::Routine FlowItem::Retry(std::shared_ptr<Snapshot> batch, std::string part, std::string flag) {
+void FlowItem::StartRetry(std::weak_ptr<FlowItem> self, const std::shared_ptr<Snapshot>& batch, const std::string& part,
+                          const std::string& flag) {
+    // The flow is done and its parts applied on the server's side: the retry
+    // runs on the manager, so leaving the map within the 2 s loses no reward.
+    FlowManager::Instance()->StartCoroutine(Retry(std::move(self), batch, part, flag));
+}
+
+eng::Routine FlowItem::Retry(std::weak_ptr<FlowItem> self, std::shared_ptr<Snapshot> batch, std::string part,
+                             std::string flag) {
     co_await eng::wait_seconds(kRetrySeconds);
-    SendRetry(batch, part, flag);
+    SendRetry(self, batch, part, flag);
 }
 
-void FlowItem::SendRetry(const std::shared_ptr<Snapshot>& batch, const std::string& part, const std::string& flag) {
+void FlowItem::SendRetry(const std::weak_ptr<FlowItem>& self, const std::shared_ptr<Snapshot>& batch,
+                         const std::string& part, const std::string& flag) {
     const bool reward = part == cmd::adv_flow_completed::kReward;
     const char* command = reward ? cmd::get_flow_award::kCommand : cmd::flow_change_variable_node::kCommand;
-    std::weak_ptr<FlowItem> self = Self();
     RpcClient::inst()->RpcWait(
         command, batch->json,
         [self, batch, part, flag, reward](const eng::Json& answer) {
-            auto runner = self.lock();
-            if (!runner) return;
+            // The runner may be gone with its map: the answer is applied all the same.
+            std::function<void()> release = FlagSetter(self, flag);
             if (IsErr(answer)) {
                 if (reward && ErrText(answer) == cmd::get_flow_award::kReceiveRepeat) {
                     eng::log::error("重复领取");
-                    runner->flagDic[flag] = true;
+                    release();
                     return;
                 }
                 eng::log::error(ErrText(answer));
-                runner->StartRetry(batch, part, flag);
+                StartRetry(self, batch, part, flag);
                 return;
             }
             BatchHandler handler = reward ? batch->handlers.Reward(0) : batch->handlers.Part(part);
-            if (handler) handler(answer, runner->FlagSetter(flag));
-            else runner->flagDic[flag] = true;
+            if (handler) handler(answer, release);
+            else release();
         },
         [](const std::string& error) { eng::log::error(error); });
 }
@@ -481,6 +506,10 @@ void FlowItem::CloseDown() {
         auto once = std::move(dynastyUnlock);
         dynastyUnlock = nullptr;
         once();
+    }
+    if (first && IsTombEntry(*first)) {
+        Cookie::SetPublic(OtherNode::kTombCookie, std::string());
+        UIRoot::Forward(MiracleBuildingGuardView::Command);
     }
     if (auto* custom = dynamic_cast<CustomNode*>(first.get()))
         if ((custom->name == "return" || custom->name == "forward") && custom->action) custom->action({});

@@ -8,8 +8,9 @@
 // Rules: the close-down runs on the first frame in which no flag of `flagDic`
 // is false. `Complete` snapshots the batch (JSON and handlers), so the retries
 // of a failed reward or variable part send and apply that snapshot even after
-// the close-down emptied `reqDic`. A part answered with "err" never reaches
-// its handler; only a later answer without "err" does.
+// the close-down emptied `reqDic`, or the runner went with its map. A part
+// answered with "err" never reaches its handler; only a later answer without
+// "err" does.
 #include <functional>
 #include <map>
 #include <memory>
@@ -93,11 +94,18 @@ private:
     void ReleaseAllFlags();
     // A flag that the answer of `part` releases; the setter ignores a runner that is gone.
     std::function<void()> FlagSetter(const std::string& flag);
+    static std::function<void()> FlagSetter(std::weak_ptr<FlowItem> self, const std::string& flag);
     void CloseDown();
     bool IsNavigation() const;
-    eng::Routine Retry(std::shared_ptr<Snapshot> batch, std::string part, std::string flag);
-    void SendRetry(const std::shared_ptr<Snapshot>& batch, const std::string& part, const std::string& flag);
+    // Retries run on the flow manager and outlive the runner; `self` only
+    // releases the runner's flag while it lives.
     void StartRetry(const std::shared_ptr<Snapshot>& batch, const std::string& part, const std::string& flag);
+    static void StartRetry(std::weak_ptr<FlowItem> self, const std::shared_ptr<Snapshot>& batch, const std::string& part,
+                           const std::string& flag);
+    static eng::Routine Retry(std::weak_ptr<FlowItem> self, std::shared_ptr<Snapshot> batch, std::string part,
+                              std::string flag);
+    static void SendRetry(const std::weak_ptr<FlowItem>& self, const std::shared_ptr<Snapshot>& batch,
+                          const std::string& part, const std::string& flag);
 
     Hot<TileUnitItem> _unit;
     std::shared_ptr<Flow> _flow;

@@ -133,8 +133,22 @@ void MultiPlayerSyncManager::RemovePushes() {
 void MultiPlayerSyncManager::OnReconnect() {
     const std::optional<int32_t> mapId = CurrentMapNumber();
     std::shared_ptr<TilemapDialog> host = Dialogs::TilemapDialog();
-    if (!mapId || !host || !host->localPlayerData) return;
-    ReqSyncEnterMap(*mapId, *host->localPlayerData);
+    if (mapId && host && host->localPlayerData) ReqSyncEnterMap(*mapId, *host->localPlayerData);
+    std::vector<std::pair<std::string, eng::Json>> unsent;
+    unsent.swap(unsentReports_);
+    for (const auto& [command, request] : unsent) ReportLatest(command, request);
+}
+
+void MultiPlayerSyncManager::ReportLatest(const std::string& command, const eng::Json& request) {
+    std::vector<std::pair<std::string, eng::Json>>& unsent = Instance()->unsentReports_;
+    auto kept = std::find_if(unsent.begin(), unsent.end(), [&](const auto& entry) { return entry.first == command; });
+    RpcClient* rpc = RpcClient::inst();
+    if (rpc && rpc->RpcWithoutBack(command, request)) {
+        if (kept != unsent.end()) unsent.erase(kept);
+        return;
+    }
+    if (kept != unsent.end()) kept->second = request;
+    else unsent.emplace_back(command, request);
 }
 
 // ---------------------------------------------------------------- requests

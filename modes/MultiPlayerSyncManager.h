@@ -79,6 +79,10 @@ public:
     // Reports the local player's record with his team flags, the map host's
     // map id and the team's id, without an answer.
     static void SyncLocalPlayerState();
+    // Reports the army's latest state (revealed tiles, tile) without an
+    // answer. A send that fails (no connection) is kept, the latest per
+    // command, and sent once after the next re-logon, behind the announcement.
+    static void ReportLatest(const std::string& command, const eng::Json& request);
 
     // Asks the server for the map's players; each new one gets an actor.
     void SyncPlayersInMap(int mapId);
@@ -110,4 +114,6 @@ private:
     int64_t _lastSendTimeMS = 0;
     bool reconnectHeard_ = false;
     NetEvent<>::Handler reconnect_;
+    // Command -> its last request that could not be sent, in first-failure order.
+    std::vector<std::pair<std::string, eng::Json>> unsentReports_;
 };

@@ -96,6 +96,9 @@ public:
         HideUI(T::StaticClass());
     }
 
+    // The view is being torn down (its map goes): no runner shows again.
+    bool Disposing() const;
+
 protected:
     void OnCreate() override;
     void OnBind() override;
@@ -103,7 +106,6 @@ protected:
     void OnDispose() override;
 
 private:
-    bool Disposing() const;
     void OnSpriteClick(ZRTMSprite* sprite);
     void OnEnable();
     void OnDisable();

@@ -5,6 +5,7 @@
 
 #include "data/Cookie.h"
 #include "data/ZRSqlite.h"
+#include "engine/error.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
 #include "flow/steps/commands.h"
@@ -12,7 +13,6 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
 #include "modes/MultiPlayerSyncManager.h"
-#include "net/RpcClient.h"
 #include "services/SessionManagers.h"
 #include "tilemap/TileGrid.h"
 #include "tilemap/TileUnitItem.h"
@@ -161,7 +161,7 @@ void TilemapDialog::UpdateFOW(const std::vector<ZRTMTile*>& tiles) {
     eng::Json request = eng::Json::object();
     request[fowInfo::kMapId] = Current_Map_ID().value_or("");
     request[fowInfo::kTiles] = joined;
-    if (auto rpc = RpcClient::inst()) rpc->RpcWithoutBack(fowInfo::kCommand, request);
+    MultiPlayerSyncManager::ReportLatest(fowInfo::kCommand, request);
 }
 
 void TilemapDialog::CloseMoveMask() {
@@ -228,11 +228,20 @@ void TilemapDialog::OnShown() {
     }
     if (Current_Map_ID() != data->id) {
         Unload();
-        Modules::TilemapModule()->LoadMap(data);
-        LoadMap(onPostProcess);
-        LoadPlayer(std::shared_ptr<AdvPlayerData>(data, &data->player), teleporterTargetTileId);
-        teleporterTargetTileId.clear();
-        LoadFow(data->explored, data->founds);
+        try {
+            Modules::TilemapModule()->LoadMap(data);
+            LoadMap(onPostProcess);
+            LoadPlayer(std::shared_ptr<AdvPlayerData>(data, &data->player), teleporterTargetTileId);
+            teleporterTargetTileId.clear();
+            LoadFow(data->explored, data->founds);
+        } catch (const std::exception& e) {
+            // A map file is outside input: its host must not wait for a map that never comes.
+            const std::string reason = eng::exception_text(e);
+            eng::log::error("map " + data->id + " could not be shown: " + reason);
+            Unload();
+            onTilemapLoadFailed.Call(reason);
+            return;
+        }
     } else {
         if (eng::SceneObject* map = ZRTileMapEngine::mapObject()) map->set_active(true);
         if (!teleporterTargetTileId.empty()) {
@@ -279,10 +288,7 @@ void TilemapDialog::LoadMap(const std::shared_ptr<TileUnitPostProcess>& postProc
     // The engine keeps its own copy: the grid's set is not shared.
     settings.terrains = std::unordered_set<int32_t>(grid->terrains.begin(), grid->terrains.end());
     ZRTMResourceLoader& loader = ZRTileMapEngine::resourceLoader();
-    if (!loader.LoadMap(settings)) {
-        eng::log::error("map " + grid->id + " could not be built");
-        return;
-    }
+    if (!loader.LoadMap(settings)) throw eng::InvalidOperationError("map " + grid->id + " could not be built");
     loader.set_commonResourcePath("BuildOut/Maps");
     SetCameraZoom();
     if (gameObject) {
@@ -344,6 +350,15 @@ void TilemapDialog::LoadPlayer(std::shared_ptr<AdvPlayerData> player, const std:
     int spawner = 0;
     if (auto view = GetMapItemByItemId("spawner")) spawner = view->location();
     else eng::log::error("map " + Current_Map_ID().value_or("") + " has no spawner unit: the player starts on tile 0");
+    if (const int tile = RecordTile(*player); tile != -1) {
+        // The army would refuse the tile and never move again.
+        ZRTMTileMap* map = ZRTileMapEngine::map();
+        if (!map || !map->GetTile(tile)) {
+            eng::log::warning("player location " + std::to_string(tile) + " names no tile of map " +
+                              Current_Map_ID().value_or("") + ": the spawner's tile is taken");
+            SetRecordTile(*player, -1);
+        }
+    }
     if (RecordTile(*player) == -1) SetRecordTile(*player, spawner);
     const std::string mapId = data ? data->id : std::string();
     if (Current_Map_ID() == "192" && lastMapId == mapId && LocationTileId != -1) SetRecordTile(*player, LocationTileId);

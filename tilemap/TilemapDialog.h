@@ -68,6 +68,9 @@ public:
     VoidEvent onChanged;
     // Raised at the end of every show, before the callbacks.
     VoidEvent onTilemapShown;
+    // Raised instead, with the reason, when the map could not be read or
+    // built: the half-built map is torn down and the callbacks do not run.
+    BattleLogic::Event<const std::string&> onTilemapLoadFailed;
 
     // The unit views of the loaded map, in the map's unit order.
     std::vector<Hot<TileUnitItem>> units;
@@ -110,6 +113,7 @@ public:
     // Builds the engine map of the module's current grid and one unit view
     // per unit (each handed to `postProcess`), and fills the path finder's
     // table: one entry per tile, the first unit on a tile keeps it (warned).
+    // Throws when the engine cannot build the map.
     void LoadMap(const std::shared_ptr<TileUnitPostProcess>& postProcess);
     // The camera at the map's origin (bounded), the map's zoom limits, and
     // the stored zoom; a map without its row logs "数据错误!!!".

@@ -8,6 +8,7 @@
 
 namespace {
 using JsonByMap = ZRCollections::OrderedMap<std::string, std::shared_ptr<const eng::Json>>;
+std::string InMap(const std::string& map, const eng::Exception& e) { return "a discovery of map " + map + ": " + e.message(); }
 JsonByMap& MapJsonDatas() { return eng::reset_static<JsonByMap, struct MapJsonDatasTag>(); }
 }  // namespace
 
@@ -44,7 +45,13 @@ std::shared_ptr<const eng::Json> TilemapHelper::GetMapJsonData(const std::string
     const std::string path = std::string(ROOT_PATH) + MapPath(map) + ".json";
     eng::Ref<eng::TextAsset> text = ZRResources::Load<eng::TextAsset>(path, true);
     if (!text) throw eng::Exception("FileNotFoundException", "Could not find file '" + path + "'.");
-    auto parsed = std::make_shared<const eng::Json>(eng::json::parse(text->text()));
+    std::shared_ptr<const eng::Json> parsed;
+    try {
+        parsed = std::make_shared<const eng::Json>(eng::json::parse(text->text()));
+    } catch (const eng::FormatError& e) {
+        // A file cut short fails the enter: the message must say which one.
+        throw eng::FormatError("map file of map " + map + " ('" + path + "') is no JSON: " + e.message());
+    }
     if (!parsed->is_object()) return nullptr;
     datas.Add(map, parsed);
     return parsed;
@@ -57,7 +64,16 @@ std::optional<std::vector<DiscoverySimple>> TilemapHelper::LoadDecoveryList(cons
     if (!list.is_array()) throw eng::InvalidCastError("\"discoveries\" of map " + map + " is no list");
     std::vector<DiscoverySimple> out;
     out.reserve(list.size());
-    for (const eng::Json& e : list) out.push_back(DiscoverySimple().Read(e));
+    // The entry's own error, naming the map.
+    try {
+        for (const eng::Json& e : list) out.push_back(DiscoverySimple().Read(e));
+    } catch (const eng::KeyNotFoundError& e) {
+        throw eng::KeyNotFoundError(InMap(map, e));
+    } catch (const eng::FormatError& e) {
+        throw eng::FormatError(InMap(map, e));
+    } catch (const eng::InvalidCastError& e) {
+        throw eng::InvalidCastError(InMap(map, e));
+    }
     return out;
 }
 

@@ -1,13 +1,13 @@
 #include "modes/adventure/AdvPlayerItem.h"
 
 #include <charconv>
+#include <unordered_set>
 
 #include "engine/log.h"
 #include "flow/FlowManager.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
 #include "modes/MultiPlayerSyncManager.h"
-#include "net/RpcClient.h"
 #include "player/PlayerModule.h"
 #include "services/SessionManagers.h"
 #include "tilemap/TileAnimator.h"
@@ -19,6 +19,7 @@
 #include "tilemap/engine/ZRTMFogOfWar.h"
 #include "tilemap/engine/ZRTMGestureTrigger.h"
 #include "tilemap/engine/ZRTMPathFinder.h"
+#include "tilemap/engine/ZRTMSettings.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/engine/ZRTMTile.h"
 #include "tilemap/engine/ZRTMTileMap.h"
@@ -299,8 +300,35 @@ void AdvPlayerItem::OnMoving() {
     if (ZRTMSpriteImpl* s = sprite()) _pathRenderer->UpdateElapsedPath(s->mapPosition());
 }
 
+namespace {
+// On a fog map the walk lit the sprite's circle around every tile it passed,
+// wider than a tile's own: the report names every tile whose centre is inside
+// it, or the map built again from the report shows less than the player saw.
+std::vector<ZRTMTile*> SeenTiles(const std::vector<ZRTMTile*>& path) {
+    std::vector<ZRTMTile*> seen = path;
+    ZRTMTileMap* map = ZRTileMapEngine::map();
+    ZRTMSettings* settings = ZRTileMapEngine::setting();
+    if (!map || !settings || !settings->fow) return seen;
+    std::unordered_set<int> listed;
+    for (ZRTMTile* tile : path)
+        if (tile) listed.insert(tile->id());
+    constexpr float radius = ZRTMSpriteImpl::kRevealRadius;
+    for (ZRTMTile* step : path) {
+        if (!step) continue;
+        const eng::Vec3 at = step->mapPosition();
+        for (ZRTMTile* tile : map->GetTilesInRange(eng::Vec2{at.x, at.y}, radius)) {
+            const eng::Vec3 centre = tile->mapPosition();
+            const float dx = centre.x - at.x;
+            const float dy = centre.y - at.y;
+            if (dx * dx + dy * dy <= radius * radius && listed.insert(tile->id()).second) seen.push_back(tile);
+        }
+    }
+    return seen;
+}
+}  // namespace
+
 void AdvPlayerItem::OnMoveEnd() {
-    if (std::shared_ptr<TilemapDialog> dialog = Dialogs::TilemapDialog()) dialog->UpdateFOW(_pathList());
+    if (std::shared_ptr<TilemapDialog> dialog = Dialogs::TilemapDialog()) dialog->UpdateFOW(SeenTiles(_pathList()));
     _pathRenderer->ClearPath();
     if (cbArrived) cbArrived();
     PlayAnimator("IDLE");
@@ -308,8 +336,7 @@ void AdvPlayerItem::OnMoveEnd() {
     const int tile = sprite() ? sprite()->locationTile() : data->LocationTileId;
     data->LocationTileId = tile;
     if (SaveLocationTileId && *SaveLocationTileId) (*SaveLocationTileId)(tile);
-    if (RpcClient* rpc = RpcClient::inst())
-        rpc->RpcWithoutBack(kLocationCommand, {{"mapId", curMapId}, {"locationTileId", tile}});
+    MultiPlayerSyncManager::ReportLatest(kLocationCommand, {{"mapId", curMapId}, {"locationTileId", tile}});
     IsMoving = false;
 }
 

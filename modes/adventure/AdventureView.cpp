@@ -123,6 +123,16 @@ eng::Ref<eng::SceneObject> AdventureView::TopContainer() const {
 
 void AdventureView::OnEnter(Done callback) {
     mapDataFailed_ = false;
+    if (auto map = Dialogs::TilemapDialog()) {
+        if (!loadFailed_) {
+            std::weak_ptr<AdventureView> self = Self();
+            loadFailed_ = LoadFailed([self](const std::string& error) {
+                if (auto v = self.lock(); v && !IsNone(v)) v->OnMapLoadFailed(error);
+            });
+        }
+        map->onTilemapLoadFailed.RemoveListener(loadFailed_);
+        map->onTilemapLoadFailed.AddListener(loadFailed_);
+    }
     DiscoveryDialog = UIDialog::CreateDialog<::DiscoveryDialog>();
     wrapper = UIWrapper::UIWrapper_AdventureScene::CreateWrapper(&gameObject->transform());
     button() = wrapper->discoveryBtn;
@@ -225,6 +235,12 @@ void AdventureView::OnMapData(const eng::Json& reply) {
 
 void AdventureView::OnMapDataFailed(const std::string& error) {
     eng::log::error(std::string(kMapDataCmd) + " failed: " + error);
+    GiveUpTheMap(error);
+}
+
+void AdventureView::OnMapLoadFailed(const std::string& error) { GiveUpTheMap(error); }
+
+void AdventureView::GiveUpTheMap(const std::string& error) {
     if (goBlackMask) eng::destroy_now(*goBlackMask);
     goBlackMask = {};
     mapDataFailed_ = true;
@@ -354,6 +370,7 @@ void AdventureView::OnShown() {
 }
 
 void AdventureView::OnExit(Done callback) {
+    if (auto map = Dialogs::TilemapDialog()) map->onTilemapLoadFailed.RemoveListener(loadFailed_);
     ZRUIAnimationUtil::GetInstance().PlaySceneHideAnimation(SceneObject().get(), ZRCallBackVoid([callback] {
                                                                  if (callback) callback();
                                                              }));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/delegate.h"
 #include "engine/reflect.h"
 #include "engine/routine.h"
 #include "engine/tween/tween.h"
@@ -66,6 +67,10 @@ private:
     void GetAdvMapData(std::function<void()> done, std::function<void()> failed);
     void OnMapData(const eng::Json& reply);
     void OnMapDataFailed(const std::string& error);
+    // The map dialog could not read or build the map (it logged why).
+    void OnMapLoadFailed(const std::string& error);
+    // No map will come: the cover goes, the mask is released, the error toasted.
+    void GiveUpTheMap(const std::string& error);
     void RefreshAdvSceneUI(std::function<void()> cb);
     void OnMapLoaded();
     static eng::Routine PlayEnterEffect(std::weak_ptr<AdventureView> self);
@@ -75,4 +80,7 @@ private:
     void FinishMask();
     // The map request of this entry failed: no map will close a mask.
     bool mapDataFailed_ = false;
+    // Heard from the map dialog while the view is entered.
+    using LoadFailed = eng::Delegate<void(const std::string&)>;
+    LoadFailed loadFailed_;
 };

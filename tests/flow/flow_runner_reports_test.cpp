@@ -159,6 +159,28 @@ TEST_F(FlowReportsTest, AFailedRewardIsRetriedEveryTwoSecondsWithTheSentBatchUnt
     EXPECT_FALSE(Applied("reward"));
 }
 
+TEST_F(FlowReportsTest, ARefusedRewardIsStillRetriedAndAppliedAfterThePlayerLeftTheMap) {
+    peer.reply(cmd::adv_flow_completed::kCommand,
+               Rule(Rule::Kind::Now, "",
+                    eng::Json{{"reward", {{"err", "busy"}}}, {"complete", {{"prestige", 0}}}, {"map", kMapState}}));
+    peer.reply(cmd::get_flow_award::kCommand, Rule(Rule::Kind::Now, "", eng::Json{{"gainRes", "1,2,100"}}));
+    auto reward = Probe("reward");
+    reward->part = ProbeStep::Part::Reward;
+    auto view = View({MakeFlow({reward})});
+    StartWith(*view);
+    RunToCompletion(*RunnerOf(*view));
+    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
+    const eng::Json sentBatch = peer.requests_for(cmd::adv_flow_completed::kCommand).back()["data"];
+    Trace().clear();
+    // The map goes before the 2 s are over, and its unit views with it.
+    step(10);
+    eng::destroy_now(*view->gameObject);
+    step(90);
+    ASSERT_TRUE(pump_until_frozen([&] { return Applied("reward"); }));
+    ASSERT_EQ(Count(cmd::get_flow_award::kCommand), 1u);
+    EXPECT_EQ(peer.requests_for(cmd::get_flow_award::kCommand)[0]["data"], sentBatch);
+}
+
 TEST_F(FlowReportsTest, AFailedVariablePartReachesItsStepOnlyWithTheRetrysAnswer) {
     peer.reply(cmd::adv_flow_completed::kCommand,
                Rule(Rule::Kind::Now, "",
@@ -256,6 +278,27 @@ TEST_F(FlowReportsTest, AdmissionAutoOnceOnceAndTheSecondBeginAfterACompletionIs
     EXPECT_EQ(FlowManager::current(), nullptr) << "admitted once per runner";
 }
 
+TEST_F(FlowReportsTest, AnAutoFlowWithoutStepsIsNotOfferedAgainAndAgainAndTheMapStaysUsable) {
+    for (const FlowTrigger trigger : {FlowTrigger::Auto, FlowTrigger::AutoOnce}) {
+        SCOPED_TRACE(static_cast<int>(trigger));
+        auto done = View({MakeFlow({}, trigger)}, 30, "u-done");
+        done->DoHandler();
+        for (int frame = 0; frame < 90; ++frame) {
+            step();
+            ASSERT_EQ(FlowManager::current(), nullptr) << "frame " << frame;
+            ASSERT_EQ(OpenLoadingMasks(), 0u) << "frame " << frame;
+        }
+        EXPECT_EQ(RunnerOf(*done)->name(), "老人") << "still the unit's shown look";
+        // Another unit's flow is admitted and runs.
+        auto other = View({MakeFlow({Probe("other")})});
+        StartWith(*other);
+        EXPECT_EQ(FlowManager::current(), RunnerOf(*other));
+        FlowManager::Remove(RunnerOf(*other));
+        eng::destroy_now(*other->gameObject);
+        eng::destroy_now(*done->gameObject);
+    }
+}
+
 TEST_F(FlowReportsTest, ContentAndOverlaysFollowTheFlowsImageAndUiBits) {
     struct Case {
         const char* image;
@@ -297,6 +340,14 @@ TEST_F(FlowReportsTest, ContentAndOverlaysFollowTheFlowsImageAndUiBits) {
         EXPECT_EQ(runner->content(), nullptr);
         runner->Show();
         EXPECT_EQ(t.child_count(), 4);
+        // Hidden and shown again in one frame: the dying content is not taken for the shown one.
+        runner->Hide();
+        runner->Show();
+        step();
+        EXPECT_EQ(t.child_count(), 4);
+        ASSERT_TRUE(runner->content());
+        EXPECT_TRUE(runner->content()->gameObject->active_in_hierarchy());
+        EXPECT_EQ(t.child(1).find("title")->owner().get<eng::Text>()->text, "老人") << "the overlays are back too";
         eng::destroy_now(*view->gameObject);
     }
 }

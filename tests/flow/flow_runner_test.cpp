@@ -153,6 +153,37 @@ TEST_F(FlowRunnerTest, ABranchSkippedByPopToNextResumesAfterItsDeeperSteps) {
                                                  "end 5" + at(3)}));
 }
 
+TEST_F(FlowRunnerTest, ACodeStepTakesOnlyTheAnswerOfItsOwnRun) {
+    std::vector<Flow::Callback> answers;
+    auto custom = std::make_shared<CustomNode>();
+    custom->action = [&answers](const Flow::Callback& done) { answers.push_back(done); };
+    auto flow = MakeFlow({custom, Probe("after")});
+    auto view = View({flow});
+    peer.reply(cmd::adv_flow_completed::kCommand, Rule(Rule::Kind::Now, "", Completion(eng::Json::object())));
+    StartWith(*view);
+    step();
+    ASSERT_EQ(answers.size(), 1u);
+    answers[0](true);
+    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
+
+    // The second run waits for its own answer; the first run's, given again, is dropped.
+    StartWith(*view);
+    step();
+    ASSERT_EQ(answers.size(), 2u);
+    answers[0](false);
+    step(2);
+    EXPECT_EQ(custom->status, Node::EStatus::RUNNING);
+    EXPECT_TRUE(RunnerOf(*view)->doing);
+    EXPECT_TRUE(peer.requests_for(cmd::flow_fail::kCommand).empty());
+
+    // An answer once the step is gone writes nowhere.
+    eng::destroy_now(*view->gameObject);
+    view.reset();
+    flow.reset();
+    custom.reset();
+    answers[1](true);
+}
+
 TEST_F(FlowRunnerTest, ResumptionTakesTheRecordedCodesAndSkipsRecordsOutsideTheFlow) {
     struct Case {
         const char* name;

@@ -142,15 +142,21 @@ TEST_F(OtherStepsTest, TheOperatorsThatEndAtOnceDoTheirActionAndEndTheFlowByThei
 }
 
 TEST_F(OtherStepsTest, TheNavigatingOperatorsOpenTheirViewsAtTheirMoment) {
-    // The imperial tomb at once, with its cookie emptied.
+    // A flow opening with the imperial tomb navigates: no step runs, nothing is
+    // reported, and the close-down empties the cookie and opens the tomb.
     Cookie::SetPublic(OtherNode::kTombCookie, std::string("3_4"));
     AnswerCompletion();
+    const size_t starts = peer.requests_for(cmd::flow_start::kCommand).size();
+    const size_t completions = peer.requests_for(cmd::adv_flow_completed::kCommand).size();
     auto tomb = View({MakeFlow({Other(OtherNode::IMPERIAL_TOMB_INFO), Probe("after")})});
-    StartWith(*tomb);
-    step();
+    Trace().clear();
+    tomb->DoHandler();
+    ASSERT_TRUE(Released());
     EXPECT_EQ(TopView(), "MiracleBuildingGuard");
     EXPECT_EQ(Cookie::GetPublic(OtherNode::kTombCookie), Cookie::Value(std::string()));
-    ASSERT_TRUE(Released());
+    EXPECT_EQ(peer.requests_for(cmd::flow_start::kCommand).size(), starts);
+    EXPECT_EQ(peer.requests_for(cmd::adv_flow_completed::kCommand).size(), completions);
+    for (const auto& line : Trace()) EXPECT_EQ(line.find("after"), std::string::npos) << line;
     eng::destroy_now(*tomb->gameObject);
 
     // The dynasty unlock once the flow has finished: the tip, then the territory map.

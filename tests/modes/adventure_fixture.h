@@ -63,8 +63,7 @@ protected:
             const std::string path = "adventure/map" + id;
             // 195 is big enough for the tutorial's camera move to stay on the map.
             const int size = id == "195" ? 40 : 8;
-            tpl::WriteFile(store / (std::string(TilemapModule::ROOT_PATH) + path + ".json"),
-                           testing_support::map_host_templates::MapFile(id, size, size, 11));
+            tpl::WriteFile(store / (std::string(TilemapModule::ROOT_PATH) + path + ".json"), MapFileOf(id, size));
             maps.push_back({id, id, path, name});
         }
         auto alerts = eng::SceneObject::create("AlertCanvas");
@@ -102,6 +101,10 @@ protected:
 
     // Rows a case's fixture adds to the configuration.
     virtual std::vector<testing_support::ConfigTable> ExtraTables() const { return {}; }
+    // The file of a map, `size` tiles square, with its spawner on tile 11.
+    virtual std::string MapFileOf(const std::string& id, int size) const {
+        return testing_support::map_host_templates::MapFile(id, size, size, 11);
+    }
 
     static eng::Json MapData(int mapId, int playerMap) { return testing_support::adventure_templates::MapData(mapId, playerMap); }
     void AnswerMap(int mapId, int playerMap = 101) {

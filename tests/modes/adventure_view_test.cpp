@@ -125,6 +125,38 @@ TEST_F(AdventureViewTest, AFailedMapRequestLiftsTheCoverToastsAndReleasesNavigat
     }
 }
 
+// Map 195's file holds a step of a kind no client knows.
+class AdventureBrokenMapTest : public AdventureViewTest {
+protected:
+    std::string MapFileOf(const std::string& id, int size) const override {
+        if (id != "195") return AdventureViewTest::MapFileOf(id, size);
+        const std::string unit =
+            R"({"uid":"00000000-0000-0000-0000-000000000002","pivot":12,"type":"Npc","layer":1,"tag":"npc","flows":[)"
+            R"({"name":"x","trigger":1,"conditions":[],"nodes":[{"key":"没有这种步骤","level":0}]}]})";
+        return R"({"map":{"id":"195","row":8,"col":8},"terrains":"","units":[)" +
+               testing_support::map_host_templates::SpawnerUnit(11) + "," + unit + "]}";
+    }
+};
+
+TEST_F(AdventureBrokenMapTest, AMapFileThatCannotBeReadLiftsTheCoverReleasesTheMaskAndNamesTheMap) {
+    AnswerMap(195);
+    UIRoot::Forward(AdventureView::Command, eng::Json{{"mapId", 195}});
+    ASSERT_TRUE(pump_until_frozen([&] { return View() && !UIRoot::loading(); }));
+    ASSERT_TRUE(pump_until_frozen([&] { return Open().empty(); })) << "no mask waits for the map";
+    EXPECT_FALSE(View()->goBlackMask);
+    EXPECT_EQ(TilemapDialog::Current_Map_ID(), std::nullopt) << "nothing half built stays";
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "map 195 could not be shown: "));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "没有这种步骤"));
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "没有这种步骤")) << "the toast";
+    EXPECT_EQ(footer_templates::FooterShows(), 0);
+    // The player can still go elsewhere, and come back to a map that loads.
+    AnswerMap(101);
+    UIRoot::Forward(AdventureView::Command, eng::Json{{"mapId", 101}});
+    ASSERT_TRUE(pump_until_frozen([&] { return footer_templates::FooterShows() == 1 && !UIRoot::loading(); }));
+    EXPECT_EQ(TilemapDialog::Current_Map_ID(), "101");
+    EXPECT_TRUE(Open().empty());
+}
+
 TEST_F(AdventureViewTest, TheTutorialHooksShowTheirPointsByTheTopStep) {
     struct Case {
         std::optional<int> top;

@@ -7,7 +7,8 @@
 // refreshed, the city is left for 195 again, and
 // nothing is left behind. Each step is a member of the fixture and asserts the
 // game server's requests it caused, in order. Variants: the map request fails
-// on the way in; the session expires on the map and is logged on again.
+// on the way in; the session expires on the map and is logged on again; the
+// army walks while the game server is away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +56,8 @@
 #include "tests/support/server_clock.h"
 #include "tests/support/session_traffic.h"
 #include "tilemap/TilemapDialog.h"
+#include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMTileMap.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/Dialogs.h"
 #include "ui/core/UIRoot.h"
@@ -513,6 +516,45 @@ public:
         ExpectErrorsLogged({RpcClient::SESSION_EXPIRED});
     }
 
+    // The variant after step 3: the game server goes away and two walks end
+    // while the client cannot reach it. Once it is back and logged on again,
+    // the army is announced anew, then the revealed tiles and the army's tile
+    // are reported, the latest of each, once.
+    void WalkDuringAnOutage() {
+        std::shared_ptr<AdvPlayerItem> army = Dialogs::TilemapDialog()->LocalPlayerCtrl;
+        ASSERT_TRUE(army);
+        ASSERT_EQ(army->sprite()->locationTile(), 9);
+        int relogons = 0;
+        HotApp::inst()->OnReLogonSucceed += [&relogons] { ++relogons; };
+        ASSERT_TRUE(pump.Pump([] { return OpenMasks().empty(); }));
+        Take();
+        services->game.stop_listening();
+        services->game.drop();
+        ASSERT_TRUE(pump.Pump([] { return !RpcClient::inst()->isConnected(); }));
+        for (const int tile : {11, 10}) {
+            army->OnClickToMove(ZRTileMapEngine::map()->GetTile(tile), nullptr);
+            ASSERT_TRUE(pump.Pump([&] { return army->sprite()->locationTile() == tile && !army->IsMoving; })) << tile;
+        }
+        const Commands during = Take();
+        EXPECT_FALSE(Contains(during, kFow)) << Text(during);
+        EXPECT_FALSE(Contains(during, kLocated)) << Text(during);
+
+        services->game.listen_again();
+        // Generous: on a loaded machine a reconnect attempt can time out and wait for its retry.
+        ASSERT_TRUE(pump.Pump([&] { return relogons == 1 && Contains(Since(taken), kLocated); }, 60));
+        for (int i = 0; i < 5; ++i) pump.Pump([] { return true; });
+        const Commands again = Take();
+        EXPECT_TRUE(InOrder(again, {LocalServices::kEnterCmd, kEnterMap, kFow, kLocated})) << Text(again);
+        EXPECT_EQ(std::count(again.begin(), again.end(), kFow), 1) << Text(again);
+        EXPECT_EQ(std::count(again.begin(), again.end(), kLocated), 1) << Text(again);
+        EXPECT_EQ(services->game.requests_for(kLocated).back()["data"], (eng::Json{{"mapId", 195}, {"locationTileId", 10}}));
+        const eng::Json fow = services->game.requests_for(kFow).back()["data"];
+        EXPECT_EQ(fow["mapId"], "195");
+        const std::string tiles = "," + fow["tiles"].get<std::string>() + ",";
+        for (const char* walked : {",9,", ",10,", ",11,"}) EXPECT_NE(tiles.find(walked), std::string::npos) << tiles;
+        EXPECT_EQ(services->game.requests_for(kEnterMap).back()["data"]["locationTileId"], 10);
+    }
+
     // 7. To the main city and back to 195, which is still loaded: no cover.
     // Both ways go through the footer's switch button: to the city on a map,
     // to the campaign's last map in the city.
@@ -705,6 +747,11 @@ TEST_F(MainRoadAcceptanceTest, AFailedMapRequestLiftsTheCoverShowsTheErrorAndThe
     services->game.reply_once(LocalServices::kMapDataCmd, Rule(Rule::Kind::Now, kMapError));
     Road({&MainRoad::LoginToNoRole, &MainRoad::CreateRoleWithRetry, &MainRoad::MapRequestFails,
           &MainRoad::MainCityStillOpens});
+}
+
+TEST_F(MainRoadAcceptanceTest, WalksEndedInAnOutageAreReportedOnceTheClientIsLoggedOnAgain) {
+    Road({&MainRoad::LoginToNoRole, &MainRoad::CreateRoleWithRetry, &MainRoad::EnterTheBeginnersMap,
+          &MainRoad::WalkDuringAnOutage});
 }
 
 TEST_F(MainRoadAcceptanceTest, AnExpiredSessionOnTheBeginnersMapLogsOnAgainAndAnnouncesThePlayerAnew) {

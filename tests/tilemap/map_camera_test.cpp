@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/ClassRegistry.h"
+#include "engine/layers.h"
+#include "engine/render_settings.h"
 #include "engine/ui/canvas.h"
 #include "framework/HotBehaviourRef.h"
 #include "framework/HotBehaviourUpdater.h"
@@ -72,6 +74,8 @@ TEST_F(MapCameraTest, CreationSetsTheViewSixTilesHighAndRendersTheMapCanvas) {
     EXPECT_EQ(ZRTileMapEngine::camera(), &c);
     EXPECT_FLOAT_EQ(c.defaultOrthoSize(), 192);
     EXPECT_FLOAT_EQ(c.tmCamera()->orthographic_size, 192);
+    // It draws the map's layer and nothing else.
+    EXPECT_EQ(eng::render::culling_mask(*c.tmCamera()), 1u << eng::layers::name_to_layer("ZRTileMap"));
     EXPECT_FLOAT_EQ(c.defaultUnitsPerPixel(), 192.0f / 540);
     EXPECT_FLOAT_EQ(c.currentUnitsPerPixel(), 192.0f / 540);
     EXPECT_FLOAT_EQ(c.mapPosition().z, -100);

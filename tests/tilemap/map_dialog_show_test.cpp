@@ -244,18 +244,35 @@ TEST_F(MapDialogShowTest, ThePlayerStandsOnTheTargetTheRecordOrTheSpawner) {
         {"a tile id", "1001", "-1", "47", 47},       {"the record", "1001", "22", "", 22},
         {"the spawner", "1001", "-1", "", 11},       {"a bad target", "1001", "-1", "9_99", 11},
         {"no spawner: tile 0", "1003", "-1", "", 0},
+        // A server location that names no tile of the map counts as none.
+        {"a record off the map", "1001", "80", "", 11}, {"a negative record", "1001", "-7", "", 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialog->Unload();
+        const size_t entered = SentOf(MultiPlayerSyncManager::kEnterMapCommand).size();
         Show(State(c.map, "", false, c.location), c.target);
         ASSERT_NE(dialog->LocalPlayerCtrl, nullptr);
         EXPECT_EQ(ArmyTile(), c.tile);
         auto* sprite = dialog->LocalPlayerCtrl->gameObject->get<ZRTMSpriteImpl>();
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->locationTile(), c.tile);
+        EXPECT_EQ(dialog->localPlayerData->LocationTileId, c.tile);
+        const auto sent = SentOf(MultiPlayerSyncManager::kEnterMapCommand);
+        ASSERT_EQ(sent.size(), entered + 1);
+        EXPECT_EQ(sent.back()["data"]["locationTileId"], c.tile) << "the sync reports the tile the army stands on";
     }
     EXPECT_GE(log->count(eng::LogLevel::Error, "no spawner"), 1);
+    EXPECT_EQ(log->count(eng::LogLevel::Warning, "player location 80 names no tile of map 1001"), 1);
+    EXPECT_EQ(log->count(eng::LogLevel::Warning, "player location -7 names no tile of map 1001"), 1);
+    // The army placed from a bad location walks like any other.
+    dialog->Unload();
+    Show(State("1001", "", false, "80"));
+    ZRTMTile* goal = ZRTileMapEngine::map()->GetTile(14);
+    ASSERT_NE(goal, nullptr);
+    dialog->LocalPlayerCtrl->OnClickToMove(goal, nullptr);
+    for (int i = 0; i < 300 && ArmyTile() != 14; ++i) step();
+    EXPECT_EQ(ArmyTile(), 14);
 
     // Map "192" keeps the tile last walked to across a reload, even over a target.
     for (const char* map : {"192", "1001"}) {
@@ -308,6 +325,56 @@ TEST_F(MapDialogShowTest, TheFogStartsWithTheFoundTilesAndStopsOnAnExploredFogMa
             EXPECT_TRUE(fog.IsExplored(map->GetTile(44)->mapPosition())) << "a found tile lights its place";
         }
     }
+}
+
+TEST_F(MapDialogShowTest, WhatTheArmySawOnAFogMapStaysSeenWhenTheMapIsBuiltAgainFromTheReport) {
+    // Fog passes when the test says: the worker the dialog started ends first.
+    auto manualFog = [] {
+        ZRTMFogOfWar& fog = ZRTileMapEngine::fogOfWar();
+        fog.set_manual_worker(true);
+        fog.RenderImmediately();
+        return &fog;
+    };
+    auto explored = [](const ZRTMFogOfWar& fog) {
+        std::vector<bool> out;
+        for (const eng::Color32& pixel : fog.texturePixels()) out.push_back(pixel.a != 0);
+        return out;
+    };
+    Show(State("1001", ""));
+    ZRTMFogOfWar* fog = manualFog();
+    dialog->LocalPlayerCtrl->OnClickToMove(ZRTileMapEngine::map()->GetTile(17), nullptr);
+    for (int i = 0; i < 300 && (ArmyTile() != 17 || dialog->LocalPlayerCtrl->IsMoving); ++i) {
+        step();
+        fog->RenderImmediately();
+    }
+    ASSERT_EQ(ArmyTile(), 17);
+    const std::vector<bool> before = explored(*fog);
+    const auto reports = SentOf(flow_commands::update_fow_info::kCommand);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string tiles = reports[0]["data"]["tiles"].get<std::string>();
+
+    // Left and entered again: the server hands back the reported tiles.
+    dialog->Unload();
+    Show(State("1001", tiles, false, "17"));
+    fog = manualFog();
+    const std::vector<bool> after = explored(*fog);
+    ASSERT_EQ(after.size(), before.size());
+    int seen = 0;
+    int lost = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        seen += before[i];
+        lost += before[i] && !after[i];
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_EQ(lost, 0) << "of " << seen << " explored fog pixels";
+
+    // A map without fog reports the walked tiles only.
+    dialog->Unload();
+    Show(State("192", ""));
+    dialog->LocalPlayerCtrl->OnClickToMove(ZRTileMapEngine::map()->GetTile(13), nullptr);
+    for (int i = 0; i < 300 && (ArmyTile() != 13 || dialog->LocalPlayerCtrl->IsMoving); ++i) step();
+    ASSERT_EQ(SentOf(flow_commands::update_fow_info::kCommand).size(), 2u);
+    EXPECT_EQ(SentOf(flow_commands::update_fow_info::kCommand)[1]["data"]["tiles"], "11,12,13");
 }
 
 TEST_F(MapDialogShowTest, TheCameraTakesTheMapsZoomLimitsAndTheStoredZoom) {

@@ -283,6 +283,35 @@ TEST_F(TilemapModuleTest, DiscoveryListsOfMapFiles) {
     EXPECT_ANY_THROW(module->OnEnter());
 }
 
+TEST_F(TilemapModuleTest, AMapFileThatCannotBeReadFailsTheEnterWithItsMapNamed) {
+    auto messageOfEnter = [this]() -> std::string {
+        try {
+            module->OnEnter();
+        } catch (const eng::Exception& e) {
+            return e.full_text();
+        }
+        return "no failure";
+    };
+    // One map, its file cut short on the way.
+    OpenMaps({{"M4", "G3", "g3/m4", "", ""}});
+    auto shipM4 = [](const std::string& text) {
+        Ship({{"g3/m4.json", text},
+              {"mission.json", R"({"missions":[]})"},
+              {"globalValueConfig.json", R"({"values":[]})"},
+              {"globalToggleConfig.json", R"({"toggles":[]})"}});
+    };
+    const std::string whole = MapFile("M4", R"([{"type":"2","uuid":"D","index":"4"}])");
+    shipM4(whole.substr(0, whole.size() / 2));
+    std::string message = messageOfEnter();
+    EXPECT_EQ(message.rfind("FormatException: ", 0), 0u) << message;
+    EXPECT_NE(message.find("map M4"), std::string::npos) << message;
+    // Whole, but with an entry that is no discovery.
+    shipM4(MapFile("M4", R"([{"type":"2","uuid":"D"}])"));
+    message = messageOfEnter();
+    EXPECT_EQ(message.rfind("KeyNotFoundException: ", 0), 0u) << message;
+    EXPECT_NE(message.find("map M4"), std::string::npos) << message;
+}
+
 // ---------------------------------------------------------------- export
 
 TEST_F(TilemapModuleTest, ExportWritesEveryCachedGridAndTheConfigurationsAndReportsOnlyWhatWasWritten) {

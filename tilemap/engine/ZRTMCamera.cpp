@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/layers.h"
 #include "engine/log.h"
+#include "engine/render_settings.h"
 #include "engine/ui/canvas.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMDefines.h"
@@ -23,6 +25,8 @@ void ZRTMCameraImpl::awake() {
     _defaultOrthoSize = static_cast<float>(_setting->tileSize) * 0.5f * static_cast<float>(_setting->cameraDefaultViewHeight);
     _camera = &owner().require<eng::Camera>();
     _camera->orthographic_size = _defaultOrthoSize;
+    // The map's own layer only: the UI and battle layers are other cameras' work.
+    eng::render::set_culling_mask(*_camera, static_cast<uint32_t>(eng::layers::layer_mask({ZRTMDefines::tileMapLayerName})));
     if (eng::Canvas* canvas = map->canvas()) canvas->world_camera = &owner();
     _trans = &owner().transform();
     eng::Vec3 p = _trans->local_position();

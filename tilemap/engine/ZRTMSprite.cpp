@@ -199,7 +199,7 @@ void ZRTMSpriteImpl::SetFlipX(bool flipX) {
 
 bool ZRTMSpriteImpl::CheckIsValid(eng::Vec3& position, float& radius) {
     position = m_position;
-    radius = 256;
+    radius = kRevealRadius;
     return true;
 }
 

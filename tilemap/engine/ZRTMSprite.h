@@ -122,7 +122,8 @@ public:
     void SetAnimatorSprite(eng::Sprite* picture) { SetSprite(picture); }
     void SetFlipX(bool flipX);
 
-    // Revealer: the map position, radius 256, always valid.
+    static constexpr float kRevealRadius = 256;
+    // Revealer: the map position, radius kRevealRadius, always valid.
     bool CheckIsValid(eng::Vec3& position, float& radius) override;
 
     bool handles(eng::EventTriggerType kind) const override { return kind == eng::EventTriggerType::PointerClick; }
