@@ -26,7 +26,6 @@
 #include "player/HeadManager.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
-#include "player/PlayerUi.h"
 #include "player/ResSimpleItem.h"
 #include "player/ResourceModule.h"
 #include "services/HomeActivityBtn.h"

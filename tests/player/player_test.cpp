@@ -9,7 +9,6 @@
 #include "player/AwardData.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
-#include "player/PlayerUi.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/support/unlock_rows.h"
 #include "services/reddot/RedDotManager.h"
