@@ -3,7 +3,7 @@
 #include "app/Modules.h"
 #include "cards/CardDebris.h"
 #include "cards/CardHeroModel.h"
-#include "cards/CardSmallCardCtrl.h"
+#include "cards/screens/CardSmallCardCtrl.h"
 #include "data/ZRResourcesHelper.h"
 #include "framework/LogicUtils.h"
 #include "player/AwardData.h"

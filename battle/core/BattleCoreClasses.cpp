@@ -10,6 +10,7 @@
 #include "battle/view/BattleFieldWorldBossUIController.h"
 #include "battle/view/BattleHudParts.h"
 #include "battle/view/BattleFieldPKHeroHeadCtrl.h"
+#include "battle/view/BattleFieldPKUIController.h"
 #include "battle/view/BattleFieldPKHeroModelForShowCtrl.h"
 #include "battle/view/BattleFieldPKRefereeCtrl.h"
 #include "battle/view/CampItem.h"

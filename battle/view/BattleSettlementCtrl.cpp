@@ -19,7 +19,7 @@
 #include "engine/csnum.h"
 #include "engine/graphics.h"
 #include "battle/view/BattleSettlementDataDialog.h"
-#include "cards/CardStandardCardCtrl.h"
+#include "cards/screens/CardStandardCardCtrl.h"
 #include "framework/ZRUtils.h"
 #include "services/SessionManagers.h"
 #include "engine/log.h"

@@ -9,7 +9,7 @@
 
 #include "battle/BattleModule.h"
 #include "cards/CardGroupManager.h"
-#include "cards/CardStandardCardCtrl.h"
+#include "cards/screens/CardStandardCardCtrl.h"
 #include "framework/HotGameObjectExt.h"
 #include "tests/battle/view/settlement_fixture.h"
 
