@@ -49,13 +49,20 @@ void CardDetailSkillDescDiolagCtrl::OnCreate() {
 std::string CardDetailSkillDescDiolagCtrl::LevelDesc(bool passive) const {
     auto cards = Modules::CardModule();
     const std::string id = std::to_string(skillInfo->ID);
-    if (cards) {
-        if (passive) {
-            if (const auto& table = cards->cache_t_skill_passive_mem_map())
+    // A table whose rows cannot be read (a missing column) describes nothing
+    // here; the popup still shows the rest.
+    try {
+        if (cards) {
+            if (passive) {
+                if (const auto& table = cards->cache_t_skill_passive_mem_map())
+                    if (auto row = table->Get(id)) return row->level_desc;
+            } else if (const auto& table = cards->cache_t_skill_mem_map()) {
                 if (auto row = table->Get(id)) return row->level_desc;
-        } else if (const auto& table = cards->cache_t_skill_mem_map()) {
-            if (auto row = table->Get(id)) return row->level_desc;
+            }
         }
+    } catch (const std::exception& e) {
+        eng::log::error(std::string("skill level description of ") + id + ": " + e.what());
+        return {};
     }
     eng::log::error(std::string("no ") + (passive ? "t_skill_passive_mem_map" : "t_skill_mem_map") +
                     " row for skill " + id);
