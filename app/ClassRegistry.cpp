@@ -8,15 +8,12 @@
 #include "app/LoadingStaticLib.h"
 #include "app/ModuleClasses.h"
 #include "app/login/LoginClasses.h"
-#include "cards/CardSmallCardCtrl.h"
+#include "cards/screens/CardScreenClasses.h"
 #include "battle/BattleDialogs.h"
 #include "battle/view/BattleSettlementCtrl.h"
 #include "battle/view/BattleSettlementWorldBossCtrl.h"
 #include "battle/view/BattleSettlementDataDialog.h"
 #include "cards/CardHeroModelForm.h"
-#include "cards/CardStandardCardCtrl.h"
-#include "cards/CardDetailSkillInfoItemCtrl.h"
-#include "cards/CardDetailSkillDescDiolagCtrl.h"
 #include "cards/CardGroupItemWideCtrl.h"
 #include "battle/BaseBattleDialog.h"
 #include "modes/adventure/AdventureBattleDialog.h"
@@ -187,9 +184,6 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleSettlementDataDialog>();
     eng::rt::register_class<BattleHeroDataItem>();
     eng::rt::register_class<BattleSettlementDataIconCtrl>();
-    eng::rt::register_class<CardStandardCardCtrl>();
-    eng::rt::register_class<CardDetailSkillInfoItemCtrl>();
-    eng::rt::register_class<CardDetailSkillDescDiolagCtrl>();
     eng::rt::register_class<CardGroupItemWideCtrl>();
     eng::rt::register_class<BaseBattleDialog>();
     eng::rt::register_class<AdventureBattleDialog>();
@@ -275,7 +269,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<RedDotManager>();
     eng::rt::register_class<FlowBaseItem>();
     eng::rt::register_class<FlowItem>();
-    eng::rt::register_class<CardSmallCardCtrl>();
+    RegisterCardScreenClasses();
     eng::rt::register_class<AwardReceiveDialog>();
     eng::rt::register_class<AwardModalCtrl>();
     eng::rt::register_class<PlayerNameDialog>();

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "battle/BattleModule.h"
-#include "cards/CardDetailSkillDescDiolagCtrl.h"
-#include "cards/CardDetailSkillInfoItemCtrl.h"
+#include "cards/screens/CardDetailSkillDescDiolagCtrl.h"
+#include "cards/screens/CardDetailSkillInfoItemCtrl.h"
 #include "cards/CardGroupHelper.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"
@@ -154,7 +154,7 @@ void WorldBossBattleDialog::ShowBossSkills() {
 }
 
 void WorldBossBattleDialog::OnBossSkillClick(CardDetailSkillInfoItemCtrl& item) {
-    auto popup = CardDetailSkillDescDiolagCtrl::Show(item.skill);
+    auto popup = CardDetailSkillDescDiolagCtrl::Show(item.CurSkillInfo());
     if (!popup) return;
     eng::LayoutRect* anchor = item.gameObject ? item.gameObject->get<eng::LayoutRect>() : nullptr;
     UIUtils::ShowPopup(popup, anchor, UGUISide::Top);

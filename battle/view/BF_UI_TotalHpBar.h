@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "cards/CardFaction.h"
 #include "cards/CardTypes.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/widgets.h"

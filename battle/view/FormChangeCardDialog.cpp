@@ -16,7 +16,7 @@
 #include "cards/CardHelper.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
-#include "cards/CardSmallCardCtrl.h"
+#include "cards/screens/CardSmallCardCtrl.h"
 #include "cards/SkillBase.h"
 #include "cards/SkillInfo.h"
 #include "data/ZRResources.h"

@@ -5,7 +5,7 @@
 #include "battle/BattleModule.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
-#include "cards/CardSmallCardCtrl.h"
+#include "cards/screens/CardSmallCardCtrl.h"
 #include "data/ConfigKeyword.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/csnum.h"

@@ -51,7 +51,8 @@ inline Cells Passive(const std::string& id, const std::string& affects = "0", co
                                                {"base_dps_target", bases},
                                                {"grow_rate_target", "0"},
                                                {"combine_skill_ids", ""},
-                                               {"skill_trigger", trigger}});
+                                               {"skill_trigger", trigger},
+                                               {"level_desc", ""}});
 }
 
 inline ConfigTable Empty(const std::string& name, std::vector<std::string> columns) {

@@ -14,6 +14,7 @@
 #include "player/ResourceData.h"
 #include "tests/cards/card_module_fixture.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/card_screen_templates.h"
 #include "tests/support/ui_root.h"
 
 namespace card_testing {
@@ -26,6 +27,7 @@ protected:
         OwnedCardsTest::SetUp();
         const auto store = device_root / "Resources";
         testing_support::WriteAwardTemplates(store);
+        testing_support::WriteCardScreenTemplates(store);
         panel = testing_support::StartUiRoot(store).panel;
 
         Catalogue();

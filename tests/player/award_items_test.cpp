@@ -3,7 +3,7 @@
 
 #include "cards/CardDebris.h"
 #include "cards/CardHeroModel.h"
-#include "cards/CardSmallCardCtrl.h"
+#include "cards/screens/CardSmallCardCtrl.h"
 #include "engine/particle_system.h"
 #include "framework/LogicUtils.h"
 #include "tests/player/resource_fixture.h"
@@ -68,8 +68,8 @@ TEST_F(AwardItemsTest, AwardItemFacesFollowTheResourceType) {
     EXPECT_FALSE(Shown(face->txtCount)) << "a card never shows a count";
     auto small = HotGameObjectExt::GetHotComponentInChildren<CardSmallCardCtrl>(*face->CardParent);
     ASSERT_TRUE(small);
-    EXPECT_EQ(small->card, card->CardAwardResData);
-    EXPECT_TRUE(small->showLevel && !small->showTroopType && !small->showStar && !small->showCountry);
+    EXPECT_EQ(small->hero, card->CardAwardResData);
+    EXPECT_TRUE(small->_isShowLv && !small->_isShowPawnType && !small->_isShowStart && !small->_isShowCountry);
 }
 
 TEST_F(AwardItemsTest, DebrisOfARarityOutsideTheTableIsNotTinted) {
@@ -389,8 +389,8 @@ TEST_F(AwardItemsTest, ResourceItemPicksItsFace) {
     EXPECT_EQ(item->wrapper()->count->content(), "2");
     auto card = HotGameObjectExt::GetHotComponentInChildren<CardSmallCardCtrl>(content);
     ASSERT_TRUE(card);
-    EXPECT_FALSE(card->showLevel || card->showTroopType || card->showStar || card->showCountry);
-    EXPECT_EQ(card->card->card_id, 1001);
+    EXPECT_FALSE(card->_isShowLv || card->_isShowPawnType || card->_isShowStart || card->_isShowCountry);
+    EXPECT_EQ(card->CardId(), 1001);
 
     item->BindValue({6, 1001, 3}, false, false);
     EXPECT_EQ(item->wrapper()->count->content(), "");

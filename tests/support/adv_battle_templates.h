@@ -7,6 +7,7 @@
 
 #include "battle/BaseBattleDialog.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/card_screen_templates.h"
 
 namespace testing_support {
 namespace adv_battle_templates {
@@ -106,7 +107,7 @@ inline Json AdvBattleCardItem() {
                 {Node("GO_boss", {Rect()},
                       {Node("Image", {Rect(), tpl::Type("Image"), tpl::Script("UIImage")}),
                        Node("tilte", {Rect(200, 40), {{"type", "Text"}, {"font_size", 20}}, tpl::Script("UILabel")})}),
-                 Node("card", {Rect(120, 160), tpl::Script("CardSmallCardCtrl")})});
+                 testing_support::card_screen_templates::SmallCardFace("card")});
 }
 
 inline Json CommonRuleDialog() {

@@ -25,6 +25,7 @@
 #include "tests/support/footer_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/card_screen_templates.h"
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/battle_effect_templates.h"
 #include "tests/support/battle_feedback_templates.h"
@@ -631,6 +632,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     add("BuildOut/Textures/cardHead/m01.png", png_square());
     // The kill banner's face of the killing hero (its card's face icon).
     add("BuildOut/Textures/PawnImg/f.png", png_square());
+    // The pawn type of the formation's small card faces.
+    add("BuildOut/Textures/PawnImg/PawnTypeImg/icon_soldier_genre_icon3_1.png", png_square());
     // The login screen's and the area choice's templates, as the client ships them.
     const std::filesystem::path shipped = std::filesystem::path(ZR_BUILTIN_RESOURCES) / "BuildOut";
     for (const auto& f : std::filesystem::recursive_directory_iterator(shipped))
@@ -681,6 +684,7 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         WriteFlowTemplates(scratch);
         WriteMaskTemplate(scratch);
         WriteAwardTemplates(scratch);
+        WriteCardScreenTemplates(scratch);
         adv_battle_templates::WriteTemplates(scratch);
         // The battle's tips, blood bars and skill banners, and their atlas.
         WriteBattleFeedbackTemplates(scratch);

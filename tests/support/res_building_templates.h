@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/award_templates.h"
+#include "tests/support/card_screen_templates.h"
 #include "tests/support/train_point_templates.h"
 
 namespace testing_support {
@@ -34,7 +35,7 @@ inline Json ScriptButton(const char* name, float x, float y, float size = 60) {
 inline Json HeroSlot(const char* name, float x, float y) {
     Json hero = Node("HeroItem", {Rect(), Script("UIWrapper.UIWrapper_DomainHeroItem")},
                      {Label("Text_name"), Label("Text_rate"), Plain("GO_selected"),
-                      Node("CardSmallCard", {Rect(120, 160), Script("CardSmallCardCtrl")})});
+                      card_screen_templates::SmallCardFace("CardSmallCard", std::string(name) + "_sc_")});
     return Node(name, {At(200, 200, x, y), Script("UIBase")},
                 {Node("GO_bg", {Rect(), Type("Image"), Type("Button")}), Node("GO_lock", {Rect()}, {Label("Text_tips")}),
                  Node("GO_hero", {Rect()}, {hero}), ScriptButton("ClickArea", 0, 0, 100),

@@ -10,6 +10,7 @@
 #include "battle/view/BattleSettlementCtrl.h"
 #include "battle/view/BattleSettlementWorldBossCtrl.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/card_screen_templates.h"
 
 namespace testing_support::settlement_templates {
 
@@ -118,6 +119,8 @@ inline std::vector<std::pair<std::string, std::string>> SettlementFiles() {
     for (const char* icon : {"damage", "BearingDamage", "AddHp", "kill"})
         files.emplace_back(std::string("BuildOut/ScenePrefabs/FinallyDialog/Icon/") + icon + ".prefab",
                            tpl::TemplateText(tpl::Plain(icon)));
+    // The cards are standard faces.
+    for (auto& file : CardScreenFiles()) files.push_back(std::move(file));
     return files;
 }
 

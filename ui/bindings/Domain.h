@@ -1,6 +1,6 @@
 #pragma once
 // Bindings of the "Domain" templates.
-#include "cards/CardSmallCardCtrl.h"
+#include "cards/screens/CardSmallCardCtrl.h"
 #include "engine/ui/widgets.h"
 #include "ui/bindings/UIWrapperBinding.h"
 #include "ui/widgets/UIButton.h"

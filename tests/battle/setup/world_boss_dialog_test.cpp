@@ -8,8 +8,8 @@
 
 #include "battle/BaseBattleDialog.h"
 #include "battle/WorldBossBattleDialog.h"
-#include "cards/CardDetailSkillDescDiolagCtrl.h"
-#include "cards/CardDetailSkillInfoItemCtrl.h"
+#include "cards/screens/CardDetailSkillDescDiolagCtrl.h"
+#include "cards/screens/CardDetailSkillInfoItemCtrl.h"
 #include "cards/SkillInfo.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/AwardData.h"
@@ -33,6 +33,7 @@ protected:
         BattleSetupTest::SetUp();
         testing_support::adv_battle_templates::WriteTemplates(store());
         testing_support::WriteAwardTemplates(store());
+        testing_support::WriteCardScreenTemplates(store());
         HotBehaviour::SetLanguageLookup([](const std::string& key) -> std::string {
             if (key == "130") return "{0}/{1}";
             return "L" + key;
@@ -195,17 +196,16 @@ TEST_F(WorldBossDialogTest, TheBossSkillsAreItemsWhoseClickOpensTheirDescription
     const auto items = Children(d->SkillAnchor);
     ASSERT_EQ(items.size(), 1u) << "the boss's one active skill; it has no passive";
     auto item = HotGameObjectExt::GetHotComponent<CardDetailSkillInfoItemCtrl>(items[0]->owner());
-    ASSERT_TRUE(item && item->skill);
-    EXPECT_EQ(item->skill->ID, 51);
-    EXPECT_TRUE(item->canClick);
-    EXPECT_FALSE(item->showSkillName);
-    EXPECT_EQ(item->unlockStar, 0);
-    EXPECT_EQ(item->deck, nullptr);
+    ASSERT_TRUE(item && item->CurSkillInfo());
+    EXPECT_EQ(item->CurSkillInfo()->ID, 51);
+    EXPECT_TRUE(item->CanClick());
+    EXPECT_FALSE(item->SkillNameText->owner().active_self()) << "no skill name";
+    EXPECT_EQ(item->UnlockStarNum(), 0);
     item->OnClick();
     auto popup = HotGameObjectExt::GetHotComponentInChildren<CardDetailSkillDescDiolagCtrl>(
-        UIRootCtrl::DefaultPanel()->owner(), true);
+        *UIRoot::Instance()->gameObject, true);
     ASSERT_TRUE(popup);
-    EXPECT_EQ(popup->skill, item->skill);
+    EXPECT_EQ(popup->skillInfo, item->CurSkillInfo());
 }
 
 TEST_F(WorldBossDialogTest, RulesComeFromTheModesRowAndCloseTellsTheOpener) {

@@ -28,7 +28,8 @@
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardModule.h"
-#include "cards/CardSmallCardCtrl.h"
+#include "cards/screens/CardSmallCardCtrl.h"
+#include "tests/support/card_screen_templates.h"
 #include "engine/log.h"
 #include "framework/CallRecord.h"
 #include "net/RpcClient.h"
@@ -78,8 +79,9 @@ protected:
     void SetUp() override {
         BattleFixture::SetUp();
         ArmyFactoryCards::LoadCardModules();
-        ArmyFactoryCards::ShipBattleSceneWithUnits(
-            device_root / "unit_assets", {{"BuildOut/Shaders/DefaultGray.shader", R"({"name":"UI/DefaultGray"})"}});
+        auto files = testing_support::CardScreenFiles();
+        files.emplace_back("BuildOut/Shaders/DefaultGray.shader", R"({"name":"UI/DefaultGray"})");
+        ArmyFactoryCards::ShipBattleSceneWithUnits(device_root / "unit_assets", files);
         bool connected = false;
         RpcClient::inst()->CreateTcpClient(peer.host(), peer.port(), "cn", [&] { connected = true; },
                                            [](const std::string&) {});

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cards/CardDetailSkillInfoItemCtrl.h"
+#include "cards/screens/CardDetailSkillInfoItemCtrl.h"
 #include "cards/CardGroupItemWideCtrl.h"
 #include "cards/SkillInfo.h"
 #include "engine/math.h"
@@ -22,6 +22,7 @@
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tests/support/adv_battle_templates.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/card_screen_templates.h"
 #include "tests/support/server_clock.h"
 
 namespace {
@@ -39,6 +40,7 @@ protected:
         BattleSetupTest::SetUp();
         testing_support::adv_battle_templates::WriteTemplates(store());
         testing_support::WriteAwardTemplates(store());
+        testing_support::WriteCardScreenTemplates(store());
         HotBehaviour::SetLanguageLookup([](const std::string& key) -> std::string {
             static const std::map<std::string, std::string> texts{
                 {"78", "team {0}"},  {"80", "level {0} {1} {2}"}, {"87", "limit {0}"},  {"82", "empty deck"},
@@ -333,17 +335,16 @@ TEST_F(ActivityBattleDialogTest, TheEnemyShowsItsHalfBodyAndOneItemPerPassiveSki
     std::vector<int> shown;
     for (int i = 0; i < skills.child_count(); ++i) {
         auto item = HotGameObjectExt::GetHotComponent<CardDetailSkillInfoItemCtrl>(skills.child(i).owner());
-        ASSERT_TRUE(item && item->skill);
-        EXPECT_FALSE(item->deck);
-        EXPECT_EQ(item->unlockStar, 0);
-        EXPECT_TRUE(item->canClick);
-        EXPECT_FALSE(item->showSkillName);
-        shown.push_back(item->skill->ID);
+        ASSERT_TRUE(item && item->CurSkillInfo());
+        EXPECT_EQ(item->UnlockStarNum(), 0);
+        EXPECT_TRUE(item->CanClick());
+        EXPECT_FALSE(item->SkillNameText->owner().active_self()) << "no skill name";
+        shown.push_back(item->CurSkillInfo()->ID);
     }
     ASSERT_TRUE(!shown.empty());
     std::vector<int> expected;
     for (const auto& [id, skill] : *HotGameObjectExt::GetHotComponent<CardDetailSkillInfoItemCtrl>(
-                                        skills.child(0).owner())->card->PassiveSkills)
+                                        skills.child(0).owner())->CardDetail()->PassiveSkills)
         expected.push_back(skill->ID);
     EXPECT_EQ(shown, expected) << "every passive skill of the enemy, in its order";
     EXPECT_NE(std::find(shown.begin(), shown.end(), 201), shown.end());

@@ -16,6 +16,7 @@
 #include "player/ResSimpleItem.h"
 #include "player/ResourceData.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/card_screen_templates.h"
 #include "sdk/OutsideServices.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tests/support/adv_battle_templates.h"
@@ -72,7 +73,7 @@ protected:
         return out;
     }
     static std::shared_ptr<CardHeroModel> item_card(eng::Transform* item) {
-        return UIWrapper::UIWrapper_AdvBattleCardItem::BindValue(item->owner())->card->card;
+        return UIWrapper::UIWrapper_AdvBattleCardItem::BindValue(item->owner())->card->hero;
     }
     void JoinTeamAs(const std::string& mate, bool lead, bool full) {
         JoinTeam(mate);
@@ -171,6 +172,7 @@ eng::Json Preview(std::initializer_list<std::tuple<int, int, int>> leaves) {
 
 TEST_F(AdventureBattleDialogTest, CommonAwardsGoToTheirOwnRowAndOutOfTheLists) {
     testing_support::WriteAwardTemplates(store());
+    testing_support::WriteCardScreenTemplates(store());
     UtilResManager::InitResManager();
     // Gold (5, 2) is common, the book (7, 3) and the action points (5, 5) are not.
     peer.reply(kDetail, Rule(Rule::Kind::Now, "",
@@ -199,9 +201,9 @@ TEST_F(AdventureBattleDialogTest, ACardClickOpensItsDetailWithTheEnemyDeck) {
     ASSERT_TRUE(pump_until([&] { return d->enemyDeck != nullptr; }));
     auto item = UIWrapper::UIWrapper_AdvBattleCardItem::BindValue(Children(d->EnemyCardGroupAnchor)[0]->owner());
     ASSERT_TRUE(item->card.get());
-    EXPECT_EQ(item->card->card, d->enemyDeck->Heros[0]);
-    EXPECT_TRUE(item->card->showLevel && item->card->showTroopType && item->card->showStar);
-    EXPECT_FALSE(item->card->showCountry);
+    EXPECT_EQ(item->card->hero, d->enemyDeck->Heros[0]);
+    EXPECT_TRUE(item->card->_isShowLv && item->card->_isShowPawnType && item->card->_isShowStart);
+    EXPECT_FALSE(item->card->_isShowCountry);
     item->card->OnClick();
     EXPECT_EQ(zr_calls::LastArgs("CardDetailInfoDialogCtrl.Show"),
               (eng::Json{{"card", d->enemyDeck->Heros[0]->card_id}, {"deck", d->enemyDeck->Num}}));

@@ -1,0 +1,216 @@
+#pragma once
+// Stub templates of the card faces, the star, the upgrade block, the camp
+// badge, the camp skill item and popup, the skill item, its popup and the
+// compact skill icon, and the skill group panel, with the children their
+// scripts bind; the card atlases as fixture atlases that answer any sprite
+// name and the UI grey shader. Written into a built-in store folder.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/award_templates.h"
+
+namespace testing_support {
+
+namespace card_screen_templates {
+
+using award_templates::Image;
+using award_templates::Json;
+using award_templates::Node;
+using award_templates::Plain;
+using award_templates::Raw;
+using award_templates::Rect;
+using award_templates::Ref;
+using award_templates::Script;
+using award_templates::Type;
+
+inline std::string Id(const std::string& prefix, const char* name) { return prefix + name; }
+// The faces' graphics take no pointer hits, so a face over a screen's own
+// click area (a mask, a slot) leaves it reachable; code presses a face's button.
+inline Json Inert(const char* type) { return {{"type", type}, {"raycast_target", false}}; }
+inline Json Img(const std::string& p, const char* name) {
+    return Node(name, {Rect(), Inert("Image")}, {}, Id(p, name).c_str());
+}
+inline Json RawImg(const std::string& p, const char* name) {
+    return Node(name, {Rect(), Inert("RawImage")}, {}, Id(p, name).c_str());
+}
+// A text 300 wide of font size 20: lines 24 high.
+inline Json Text(const std::string& p, const char* name) {
+    return Node(name, {Rect(300, 40), {{"type", "Text"}, {"font_size", 20}, {"text", "text"}, {"raycast_target", false}}},
+                {}, Id(p, name).c_str());
+}
+inline Json Hidden(Json node) {
+    node["active"] = false;
+    return node;
+}
+inline Json Obj(const std::string& p, const char* name, Json children = Json::array(), bool active = true) {
+    return Node(name, {Rect()}, std::move(children), Id(p, name).c_str(), active);
+}
+inline Json Refs(const std::string& p, std::initializer_list<const char*> names) {
+    Json refs = Json::object();
+    for (const char* n : names) refs[n] = Ref(Id(p, n).c_str());
+    return refs;
+}
+inline Json Stars(const char* name) {
+    Json stars = Json::array();
+    for (int i = 1; i <= 5; ++i) stars.push_back(Node(("Image" + std::to_string(i)).c_str(), {Rect(), Inert("Image")}));
+    return Node(name, {Rect()}, stars);
+}
+
+// The small face; `name` names its object where another template embeds it.
+// Its ids start with `p`: a template that holds several gives each its own.
+inline Json SmallCardFace(const char* name = "CardSmallCard", const std::string& p = "sc_") {
+    return Node(name,
+                {Rect(120, 160), Inert("Image"), Type("Button"),
+                 Script("CardSmallCardCtrl",
+                        Refs(p, {"CardBg", "CardFace", "PawnType", "PawnBg", "PawnImg", "CountryRarityColorImg",
+                                 "CountryBgImg", "CountryImg", "Level", "LvBg", "LVText"}))},
+                {Img(p, "CardBg"), RawImg(p, "CardFace"),
+                 Obj(p, "PawnType", {Img(p, "PawnBg"), RawImg(p, "PawnImg")}),
+                 Node("CountryRarityColorImg", {Rect(), Inert("Image")}, {Img(p, "CountryBgImg"), Img(p, "CountryImg")},
+                      Id(p, "CountryRarityColorImg").c_str()),
+                 Obj(p, "Level", {Img(p, "LvBg"), Text(p, "LVText")}), Node("Content", {Rect()}, {Stars("Star")})});
+}
+
+inline Json StandardCardFace() {
+    const std::string p = "st_";
+    return Node("CardStandardCard",
+                {Rect(200, 280), Inert("Image"), Type("Button"),
+                 Script("CardStandardCardCtrl",
+                        Refs(p, {"ContentGo", "RawImgCardFace", "ImgCardBg", "HeroNameBG", "HeroName", "LvContainer",
+                                 "LvBg", "Lv", "CountryRarityColorImg", "CountryBgImg", "CountryImg", "Grid",
+                                 "StarsContainer", "PawnGo", "PawnBg", "RawImagePawnType", "ImgInTeam", "MVP",
+                                 "honor"}))},
+                {Node("Content", {Rect()},
+                      {RawImg(p, "RawImgCardFace"), Img(p, "ImgCardBg"), Img(p, "HeroNameBG"), Text(p, "HeroName"),
+                       Obj(p, "LvContainer", {Img(p, "LvBg"), Text(p, "Lv")}),
+                       Node("CountryRarityColorImg", {Rect(), Inert("Image")},
+                            {Img(p, "CountryBgImg"), Img(p, "CountryImg")}, "st_CountryRarityColorImg"),
+                       Obj(p, "Grid"),
+                       [&] {
+                           Json s = Stars("StarsContainer");
+                           s["id"] = "st_StarsContainer";
+                           return s;
+                       }(),
+                       Obj(p, "PawnGo", {Img(p, "PawnBg"), Img(p, "RawImagePawnType")}), Img(p, "ImgInTeam"),
+                       Obj(p, "MVP", Json::array(), false), Obj(p, "honor")},
+                      "st_ContentGo")});
+}
+
+inline Json CardStar() {
+    return Node("CardStar", {Rect(), Script("CardStarCtrl", {{"rawImgStar", Ref("star")}})}, {Raw("rawImgStar", "star")});
+}
+
+inline Json CardUpgradeInfo() {
+    return Node("CardUpgradeInfo",
+                {Rect(), Script("CardUpgradeInfoCtrl", {{"CardIconContainer", Ref("icon")}, {"KillCountImg", Ref("kill")}})},
+                {Plain("CardIconContainer", "icon"), Image("KillCountImg", "kill")});
+}
+
+inline Json CountryBadge() {
+    return Node("CountryRarityColorImg",
+                {Rect(60, 60), Script("CountryRarityColorImgCtrl", {{"CountryRarityColorImg", Ref("colour")},
+                                                                   {"CountryRarityColorFrameImg", Ref("frame")},
+                                                                   {"CountryImg", Ref("icon")},
+                                                                   {"CountryImgBtn", Ref("icon")}})},
+                {Image("CountryRarityColorImg", "colour"), Image("CountryRarityColorFrameImg", "frame"),
+                 Node("CountryImg", {Rect(60, 60), Type("RawImage"), Type("Button")}, {}, "icon")});
+}
+
+inline Json CampSkillItem() {
+    return Node("CampSkillItem",
+                {Rect(80, 80), Type("Image"),
+                 Script("CampSkillItemCtrl",
+                        {{"rimgIcon", Ref("icon")}, {"imgRarity", Ref("rarity")}, {"imgRarityBg", Ref("bg")}})},
+                {Node("rimgIcon", {Rect(80, 80), Type("RawImage"), Type("Button")}, {}, "icon"),
+                 Image("imgRarity", "rarity"), Image("imgRarityBg", "bg")});
+}
+
+// The popup: its effect text anchored at (0, -100).
+inline Json CampSkillDescInfo() {
+    const std::string p = "cd_";
+    Json multi = Text(p, "txtMultiDesc");
+    multi["components"][0]["anchored_position"] = {0, -100};
+    return Node("CampSkillDescInfo",
+                {Rect(504, 400), Type("CanvasGroup"),
+                 Script("CampSkillDescInfoCtrl",
+                        Refs(p, {"SkillIconRawImg", "CampImgRarity", "txtName", "txtTotalDesc", "txtMultiDesc"}))},
+                {RawImg(p, "SkillIconRawImg"), Img(p, "CampImgRarity"), Text(p, "txtName"), Text(p, "txtTotalDesc"),
+                 multi});
+}
+
+inline Json SkillInfoItem() {
+    const std::string p = "si_";
+    return Node("CardDetailSkillInfoItem",
+                {Rect(100, 100),
+                 Script("CardDetailSkillInfoItemCtrl",
+                        Refs(p, {"SkillIconRawImg", "imgCampRarity", "SkillBgImg", "SkillTypeImg", "LockImg",
+                                 "SkillTypeTagText", "SkillNameText", "LockMaskGo", "btnClickMask"}))},
+                {RawImg(p, "SkillIconRawImg"), Img(p, "imgCampRarity"), Img(p, "SkillBgImg"), Img(p, "SkillTypeImg"),
+                 Text(p, "SkillTypeTagText"), Hidden(Text(p, "SkillNameText")), Obj(p, "LockMaskGo", {Img(p, "LockImg")}),
+                 Node("btnClickMask", {Rect(100, 100), Type("Image"), Type("Button")}, {}, "si_btnClickMask")});
+}
+
+// An image widget of the common atlas.
+inline Json AtlasImage(const char* name) {
+    return Node(name, {Rect(), Type("Image"),
+                       Script("UIImage", {{"atlas", {{"asset", "BuildOut/SpriteAtlas/CommonAtlas.spriteatlas"}}}})});
+}
+inline Json ScriptText(const char* name) {
+    return Node(name, {Rect(300, 40), {{"type", "Text"}, {"font_size", 20}, {"text", "text"}}, Script("UILabel")});
+}
+
+inline Json CardSkillItem(const char* name = "CardSkillItem") {
+    return Node(name, {Rect(80, 80), Type("Image"), Type("Button"), Script("CardSkillItem")},
+                {Raw("RawImage_icon"), Plain("GO_lock"), AtlasImage("frame"), AtlasImage("tag_icon"), ScriptText("tag")});
+}
+
+// The description popup, 526.1 x 600.
+inline Json SkillDescDiolag() {
+    return Node("CardDetailSkillDescDiolag", {Rect(526.1f, 600), Script("CardDetailSkillDescDiolagCtrl")},
+                {Plain("GO_Line"), CardSkillItem("skill"), ScriptText("name"), ScriptText("desc"),
+                 ScriptText("level_desc"), ScriptText("CDLable")});
+}
+
+inline Json SkillItemGroup() {
+    const std::string p = "sg_";
+    return Node("CardSkillItemGroup",
+                {Rect(), Script("CardSkillItemGroupCtrl",
+                                Refs(p, {"ActiveSkillTypeTitleText", "PassiveSkillTypeTitleText",
+                                         "ActiveSkillListContainer", "PassiveSkillListContainer",
+                                         "PassiveSkillGroupGo"}))},
+                {Text(p, "ActiveSkillTypeTitleText"), Obj(p, "ActiveSkillListContainer"),
+                 Obj(p, "PassiveSkillGroupGo", {Text(p, "PassiveSkillTypeTitleText"), Obj(p, "PassiveSkillListContainer")})});
+}
+
+}  // namespace card_screen_templates
+
+// The template, shader and atlas files as (path, text), for a store or a pack.
+inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
+    using namespace card_screen_templates;
+    using award_templates::TemplateText;
+    const std::string edit = "BuildOut/ScenePrefabs/cardEdit/", info = "BuildOut/ScenePrefabs/CardsInfo/";
+    std::vector<std::pair<std::string, std::string>> files{
+        {edit + "CardSmallCard.prefab", TemplateText(SmallCardFace())},
+        {edit + "CardStandardCard.prefab", TemplateText(StandardCardFace())},
+        {edit + "CardUpgradeInfo.prefab", TemplateText(CardUpgradeInfo())},
+        {edit + "CountryRarityColorImg.prefab", TemplateText(CountryBadge())},
+        {info + "CardStar.prefab", TemplateText(CardStar())},
+        {info + "CampSkillItem.prefab", TemplateText(CampSkillItem())},
+        {info + "CampSkillDescInfo.prefab", TemplateText(CampSkillDescInfo())},
+        {info + "CardDetailSkillInfoItem.prefab", TemplateText(SkillInfoItem())},
+        {info + "CardDetailSkillDescDiolag.prefab", TemplateText(SkillDescDiolag())},
+        {info + "CardSkillItemGroup.prefab", TemplateText(SkillItemGroup())},
+        {"BuildOut/ScenePrefabs/Common/CardSkillItem.prefab", TemplateText(CardSkillItem())},
+        {"BuildOut/Shaders/Q41/UI/Gray.shader", R"({"name":"Q41/UI/Gray"})"}};
+    for (const char* atlas : {"CommonAtlas", "CardAtlas", "CardDetailSceneAtlas"})
+        files.emplace_back("BuildOut/SpriteAtlas/" + std::string(atlas) + ".spriteatlas", R"({"any_name": true})");
+    return files;
+}
+
+inline void WriteCardScreenTemplates(const std::filesystem::path& store) {
+    for (const auto& [path, text] : CardScreenFiles()) award_templates::WriteFile(store / path, text);
+}
+
+}  // namespace testing_support
