@@ -16,7 +16,6 @@
 #include "flow/steps/keys.h"
 #include "framework/EventDispatcher.h"
 #include "framework/LogicUtils.h"
-#include "framework/Modules.h"
 #include "modes/ModeViews.h"
 #include "net/RpcClient.h"
 #include "services/SessionManagers.h"

@@ -15,7 +15,6 @@
 #include "player/Player.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/ClickTips.h"
-#include "engine/ui/rect.h"
 #include "engine/ui/scroll_rect.h"
 #include "ui/lists/UIWarpContent_V2.h"
 #include "ui/widgets/ChoiceWidgets.h"

@@ -16,7 +16,6 @@
 #include "engine/app_control.h"
 #include "engine/input.h"
 #include "engine/runtime.h"
-#include "flow/FlowManager.h"
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"
 #include "modes/ModeViews.h"

@@ -8,7 +8,6 @@
 #include "engine/prefs.h"
 #include "framework/Modules.h"
 #include "framework/CallRecord.h"
-#include "framework/Modules.h"
 #include "modes/ModeViews.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/maincity/MainCityView.h"
