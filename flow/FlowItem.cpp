@@ -125,7 +125,7 @@ void FlowItem::OnInit() {
         if (ZRTMSpriteImpl* sprite = u->tmSprite()) FogSetRevealer(*sprite, _flow->light);
     for (const auto& node : _flow->nodes()) node->Show(this);
     if (auto dialog = Dialogs::TilemapDialog())
-        if (dialog->onItemChanged) dialog->onItemChanged();
+        dialog->onItemChanged.Call();
     if (onMuseumStateChange) onMuseumStateChange();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The overseas builds' reports of purchases and registrations. The purchase
-// report keeps what it was told and the registration report notes its call
-// until the account SDK wrappers send them; the attribution service's custom
-// events go to that service.
+// The overseas builds' reports of purchases, completed tutorial steps and
+// registrations. The purchase and tutorial reports keep what they were told
+// and the registration report notes its call until the account SDK wrappers
+// send them; the attribution service's custom events go to that service.
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +21,13 @@ public:
     // A new account, with its sign-in type.
     static void LogRegistrationEvent(const std::string& accountType) {
         zr_calls::Note("OverseaReport.LogRegistrationEvent", accountType);
+    }
+    // A tutorial step completed, by its id as decimal text.
+    static void LogCompletedTutorialEvent(const std::string& tutorialId) {
+        eng::reset_static<std::vector<std::string>, OverseaReport>().push_back(tutorialId);
+    }
+    static const std::vector<std::string>& CompletedTutorials() {
+        return eng::reset_static<std::vector<std::string>, OverseaReport>();
     }
     // A battle level achieved, by its battle id.
     static void LogAchievedBattleLevelEvent(const std::string& battleLevel) {

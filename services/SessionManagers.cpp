@@ -19,12 +19,6 @@
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"
 
-bool GuidanceConfigData::CanTrigger(const std::string& sceneCommon) const {
-    for (const std::string& command : HotHelper::Split(triggerSceneCommand, ';'))
-        if (!command.empty() && command == sceneCommon) return true;
-    return false;
-}
-
 std::shared_ptr<TeamData> TeamData::ParseDate(const eng::Json& data) {
     auto team = std::make_shared<TeamData>();
     team->TeamId = LogicUtils::TryGetString(data, "_id");

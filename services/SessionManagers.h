@@ -1,8 +1,8 @@
 #pragma once
-// Session state of the tutorial, the team and the roll notices: filled at
-// enter-game, cleared at every client reset; and the tutorial's trigger points
-// and the marquee's view checks the screens report. Their subsystems fill them
-// in; until then each call only notes itself. The team keeps what the HUD and
+// Session state of the team and the roll notices: filled at enter-game,
+// cleared at every client reset; and the marquee's view checks the screens
+// report (the tutorial's manager lives in services/guidance). Their
+// subsystems fill them in; until then each call only notes itself. The team keeps what the HUD and
 // the heads read of it, and the activities their count-down tip panel.
 #include <cstdint>
 #include <functional>
@@ -21,76 +21,9 @@
 #include "framework/CallRecord.h"
 #include "modes/adventure/AdvPlayerData.h"
 #include "net/NetEvent.h"
+#include "services/guidance/GuidanceSystemManager.h"
 
 class CardGroupModel;
-
-// One pending tutorial step. Least form: the id and the scene commands it
-// may appear on; the tutorial subsystem reads the whole row.
-struct GuidanceConfigData {
-    GuidanceConfigData(int id = 0, std::string commands = {}) : Id(id), triggerSceneCommand(std::move(commands)) {}
-    int Id = 0;
-    // Scene commands separated by ";".
-    std::string triggerSceneCommand;
-    // Least form of the trigger rule: the command is one of the step's
-    // (never the joined text). The special triggers come with the tutorial.
-    bool CanTrigger(const std::string& sceneCommon) const;
-};
-
-// The controller of the tutorial step shown now.
-struct GuidanceCtrl {
-    // Presses the step's highlighted click area.
-    std::function<void()> SpotClickArea;
-};
-
-class GuidanceSystemManager {
-public:
-    // None while no step is shown.
-    std::shared_ptr<GuidanceCtrl> CurGuidanceCtrl;
-    // The pending tutorial steps; the top is the back.
-    std::vector<std::shared_ptr<GuidanceConfigData>> GuidanceStepStack;
-    // The top step's id; none when the stack is empty.
-    std::optional<int> TopStepId() const {
-        if (GuidanceStepStack.empty() || !GuidanceStepStack.back()) return std::nullopt;
-        return GuidanceStepStack.back()->Id;
-    }
-    // Closes the step `id`; the top one is popped.
-    void GuidanceFinished(int id) {
-        zr_calls::Note("GuidanceSystemManager.GuidanceFinished", id);
-        if (TopStepId() == id) GuidanceStepStack.pop_back();
-    }
-
-    // Ends the current tutorial module at once (logged as an error); noted
-    // until the tutorial runs modules: the top step is dropped.
-    void ForceFinishCurModuleGuidance() {
-        zr_calls::Note("GuidanceSystemManager.ForceFinishCurModuleGuidance", TopStepId() ? eng::Json(*TopStepId()) : eng::Json(nullptr));
-        eng::log::error("ForceFinishCurModuleGuidance");
-        if (!GuidanceStepStack.empty()) GuidanceStepStack.pop_back();
-    }
-
-    static GuidanceSystemManager& Instance() { return eng::reset_static<GuidanceSystemManager>(); }
-    static void Clear() { zr_calls::Note("GuidanceSystemManager.Clear"); }
-    // The player's tutorial record at enter-game.
-    void InitGuidanceRecord(const eng::Json& netData) { zr_calls::Note("GuidanceSystemManager.InitGuidanceRecord", netData); }
-    // A named trigger point a screen reached; the tutorial decides which step it shows.
-    void ShowGuidance(const std::string& point, const std::function<void()>& onFinished = {}) {
-        (void)onFinished;
-        zr_calls::Note("GuidanceSystemManager.ShowGuidance", point);
-    }
-    // The tutorial is switched off; never cleared while the client runs.
-    bool shipGuidance = false;
-    // Whether the top waiting step triggers on that screen (noted): never
-    // while the tutorial is off or no step waits.
-    bool CheckNeedShowGuidance(const std::string& sceneCommon) {
-        zr_calls::Note("GuidanceSystemManager.CheckNeedShowGuidance", sceneCommon);
-        if (shipGuidance || GuidanceStepStack.empty() || !GuidanceStepStack.back()) return false;
-        return GuidanceStepStack.back()->CanTrigger(sceneCommon);
-    }
-    // Starts the unlock-triggered module of a function that opened without a
-    // notice; noted until the tutorial runs modules.
-    void FunctionUnlockTriggerGuidanceWithoutDialog(int moduleId) {
-        zr_calls::Note("GuidanceSystemManager.FunctionUnlockTriggerGuidanceWithoutDialog", moduleId);
-    }
-};
 
 // A PvE team's record as the presence pushes and replies carry it. Least
 // form: the members, the leader and the id; the team subsystem reads more.

@@ -108,7 +108,7 @@ public:
     std::map<std::string, eng::Vec2> GetMapItemUIPosDic(const std::vector<std::string>& itemIds) const;
 
     // A unit's content was built again.
-    std::function<void()> onItemChanged;
+    VoidEvent onItemChanged;
 
     // Builds the engine map of the module's current grid and one unit view
     // per unit (each handed to `postProcess`), and fills the path finder's

@@ -84,7 +84,7 @@ protected:
     }
     static std::vector<int> StackIds() {
         std::vector<int> out;
-        for (const auto& e : GuidanceSystemManager::Instance().GuidanceStepStack) out.push_back(e->Id);
+        for (const auto& e : GuidanceSystemManager::Instance().GuidanceStepStack) out.push_back(e->Id());
         return out;
     }
     // Waits until no flow is admitted and no view is changing.

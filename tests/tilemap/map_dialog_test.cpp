@@ -8,6 +8,7 @@
 #include "framework/CallRecord.h"
 #include "tests/flow/flow_runner_fixture.h"
 #include "tilemap/TilemapDialog.h"
+#include "ui/Dialogs.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIEventDef.h"
 #include "ui/core/UIRoot.h"
@@ -71,6 +72,22 @@ TEST_F(MapDialogTest, LookupsTakeTheFirstMatchAndCheckAllUnitsRefreshesEveryView
         EXPECT_EQ(view->current(), nullptr);
         EXPECT_EQ(view->gameObject->name(), std::to_string(view->location()) + "-Empty");
     }
+}
+
+TEST_F(MapDialogTest, EveryItemChangedListenerHearsARebuiltUnitUntilItIsRemoved) {
+    Dialogs::SetTilemapDialog(dialog);
+    int first = 0, second = 0;
+    TilemapDialog::VoidEvent::Handler a = [&] { ++first; };
+    dialog->onItemChanged.AddListener(a);
+    dialog->onItemChanged.AddListener([&] { ++second; });
+    View({MakeFlow({Probe("a")})}, 45, "u-1");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1) << "a second listener overwrites nothing";
+    dialog->onItemChanged.RemoveListener(a);
+    View({MakeFlow({Probe("b")})}, 46, "u-2");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+    Dialogs::SetTilemapDialog(nullptr);
 }
 
 TEST_F(MapDialogTest, TeleportTargetsResolveToTilesAndBadOnesToNothing) {

@@ -13,6 +13,8 @@ struct Options {
     bool printHotUpdateDestails = false;
     bool ignoreForceGuide = false;
     bool ignoreFunctionUnlockGuide = false;
+    // The tutorial's map-item check stays off.
+    bool showIgnoreBeginerGuide = false;
     // Allows the login screen's one-key register entry.
     bool openOriginOneKeyRegister = false;
     std::vector<std::string> SqliteSlowRecordsDisk;
