@@ -261,6 +261,7 @@ void BundleDownloadManager::CheckDownload(int32_t bundleVersion, ZRBundleType bu
             ResetDownloadDir();
             localVer = -1;
         }
+        _dropped.clear();  // a folder started afresh fetches every pack anyway
         // A recorded pack that does not open was dropped from the record: fetch it again.
         if (localVer != bundleVersion || !_unloadable.empty()) {
             PrintLog("download目录的版本不等于stream目录的版本，直接开始下载");
@@ -279,13 +280,17 @@ void BundleDownloadManager::CheckDownload(int32_t bundleVersion, ZRBundleType bu
     Finish(false);
 }
 
-bool BundleDownloadManager::CheckLocalIntegrity() {
-    std::string local;
+std::string BundleDownloadManager::ReadLocalConfig() const {
     try {
-        local = ZRUtilFile::IOReadUTF8(_localConfigPath).value_or("");
+        return ZRUtilFile::IOReadUTF8(_localConfigPath).value_or("");
     } catch (const std::exception& e) {
         eng::log::error(eng::exception_text(e));
+        return "";
     }
+}
+
+bool BundleDownloadManager::CheckLocalIntegrity() {
+    const std::string local = ReadLocalConfig();
     if (local.empty() || !BundleDataConfig::FromJson(local)) {
         PrintLog("没有本地ab配置");
         return false;
@@ -300,8 +305,18 @@ bool BundleDownloadManager::CheckLocalIntegrity() {
         }
     }
     // The right size is not enough: a pack damaged in place never loads.
-    for (const auto& [name, size] : diff)
-        if (!PackOpens(ZRUtilPath::BundleDownloadDir() + "/" + name)) _unloadable.insert(name);
+    for (const auto& [name, size] : diff) {
+        const std::string path = ZRUtilPath::BundleDownloadDir() + "/" + name;
+        if (_dropped.erase(name)) {
+            eng::log::error("分包资源加载失败，删除后重新下载：" + name);
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+            _unloadable.insert(name);
+        } else if (!PackOpens(path)) {
+            _unloadable.insert(name);
+        }
+    }
+    _dropped.clear();
     if (!_unloadable.empty()) ClearRecords(local);
     return true;
 }
@@ -313,6 +328,22 @@ bool BundleDownloadManager::PackOpens(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
     return false;
+}
+
+bool BundleDownloadManager::DropOnNextCheck(const std::set<std::string>& packs) {
+    const std::string local = ReadLocalConfig();
+    _dropped.clear();
+    if (local.empty() || !BundleDataConfig::FromJson(local)) return false;
+    const auto recorded = BundleDataConfig::GetDiffToStream(local);
+    for (const std::string& name : packs)
+        if (recorded.count(name)) _dropped.insert(name);
+    return !_dropped.empty();
+}
+
+void BundleDownloadManager::RaiseStillUnloadable() {
+    std::string names;
+    for (const std::string& name : _dropped) names += (names.empty() ? "" : ",") + name;
+    RaiseError(kPackDownload, "asset pack does not load: " + names);
 }
 
 void BundleDownloadManager::ClearRecords(const std::string& localManifest) {

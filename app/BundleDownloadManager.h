@@ -11,7 +11,8 @@
 // recorded. Packs are checked by size and by opening as packs; their hashes are
 // compared between manifests, never against the files. A pack that does not
 // open is removed and fetched again once in the same check; a second broken
-// arrival is the pack-download error (2001).
+// arrival is the pack-download error (2001). The loading step can hand over
+// recorded packs whose assets did not decode: the next check treats them so.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -95,6 +96,14 @@ public:
     // alert whose OK goes on.
     void CheckDownload(int32_t bundleVersion, ZRBundleType bundleType, const std::string& bundleUrl);
 
+    // Of `packs`, those the local manifest records are treated by the next
+    // check as packs that do not open: removed and fetched again. False when
+    // it records none of them.
+    bool DropOnNextCheck(const std::set<std::string>& packs);
+    // The pack-download error for dropped packs that still do not load after
+    // their fetch; its OK drops and fetches them once more.
+    void RaiseStillUnloadable();
+
     static std::shared_ptr<BundleDataConfig> LoadStreamConfig(const std::string& path);
     // Whole KB per second; 0 for a zero duration.
     static int CalculateSpeed(int64_t sizeByte, int64_t timeMS);
@@ -110,6 +119,8 @@ private:
     std::shared_ptr<BundleDownloadManager> Self();
     void Reset();
     void ResetDownloadDir();
+    // The local manifest's text; "" when there is none or it does not read (logged).
+    std::string ReadLocalConfig() const;
     bool CheckLocalIntegrity();
     // Whether the file opens as a pack; one that does not is removed.
     bool PackOpens(const std::string& path);
@@ -147,6 +158,8 @@ private:
     float _lastPackProgress = 0;
     // Packs of this check that did not open as packs.
     std::set<std::string> _unloadable;
+    // Recorded packs the next check removes and fetches again.
+    std::set<std::string> _dropped;
     // Bumped by every check, so callbacks of an earlier check do nothing.
     int _checkId = 0;
 };

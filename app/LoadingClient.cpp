@@ -1,12 +1,15 @@
 #include "app/LoadingClient.h"
 
 #include "app/HotApp.h"
+#include "app/BundleDownloadManager.h"
 #include "app/LoadingStaticLib.h"
+#include "app/login/LogonManagerCtrl.h"
 #include "app/Startup.h"
 #include "data/ZRClientLanguage.h"
 #include "data/ZRLanguageBuiltin.h"
 #include "data/ZRResources.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicCommon.h"
 #include "framework/Modules.h"
@@ -107,7 +110,21 @@ eng::Routine LoadingClient::DelayRetryRoutine() {
 
 void LoadingClient::Finish() {
     ZRResources::Init(_config.bundleType, nullptr);
+    ZRResources::TakeFailedPacks();
     LoadingPreloadHelper::Preload();
+    // A recorded pack whose entry does not decode is fetched again on this
+    // start, once; still broken after that, the pack error's alert shows.
+    auto manager = HotGameObjectExt::RequireHotComponent<BundleDownloadManager>(*gameObject);
+    if (manager->DropOnNextCheck(ZRResources::TakeFailedPacks())) {
+        if (!_packRefetched) {
+            _packRefetched = true;
+            DelayRetry();  // out of the finish event that brought us here
+        } else {
+            manager->RaiseStillUnloadable();
+        }
+        return;
+    }
+    _packRefetched = false;
     // The script host would run scripts that arrive in the asset packs; this
     // client never evaluates downloaded code.
     eng::log::info("script host disabled: asset-pack scripts are not run");
@@ -127,4 +144,6 @@ eng::Routine LoadingClient::HandOver() {
 void LoadingPreloadHelper::Preload() {
     for (const char* name : {"CommonAtlas", "EquipMaterial", "CardAtlas"})
         ZRResources::Load(std::string(kAtlasFolder) + "/" + name + kAtlasExtension, true);
+    // The first view's template, so a damaged one is found while its pack can still be fetched.
+    ZRResources::Load<eng::SceneObject>(std::string(LogonManagerCtrl::kTemplate) + ".prefab", false);
 }

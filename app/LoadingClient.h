@@ -54,10 +54,12 @@ private:
     Hot<LoadingStaticLib> _loadingStaticLib;
     Hot<LoadingAssetbundle> _loadingAssetbundle;
     bool _began = false;
+    // Packs that did not load were fetched again on this start.
+    bool _packRefetched = false;
     ZRVersionConfig _config;
 };
 
-// Loads the shared sprite atlases once the asset packs are in.
+// Loads the shared sprite atlases and the login template once the asset packs are in.
 class LoadingPreloadHelper {
 public:
     static constexpr const char* kAtlasFolder = "BuildOut/SpriteAtlas";

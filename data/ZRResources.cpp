@@ -1,5 +1,8 @@
 #include "data/ZRResources.h"
 
+#include <set>
+#include <utility>
+
 #include "data/DataClasses.h"
 #include "data/ZRResourcesInternal.h"
 #include "engine/error.h"
@@ -18,6 +21,7 @@ struct FacadeState {
     bool inited = false;
     std::map<std::string, int64_t> abUpdated;
     std::map<std::string, std::vector<std::string>> abDependencies;
+    std::set<std::string> failedPacks;
 };
 
 FacadeState& Facade() { return zr_detail::ResettingStatic<FacadeState>(); }
@@ -110,6 +114,10 @@ void ZRResources::ClearCache(bool unloadUnusedAssets) {
     if (ResourceCache* c = Facade().cache.get()) c->Clear();
     if (unloadUnusedAssets) eng::assets::unload_unused_assets();
 }
+
+void ZRResources::NoteFailedPack(const std::string& abName) { Facade().failedPacks.insert(abName); }
+
+std::set<std::string> ZRResources::TakeFailedPacks() { return std::exchange(Facade().failedPacks, {}); }
 
 void ZRResources::ClearBundle() {
     if (ResourceLoading* l = loading()) l->ClearBundle();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -112,6 +113,11 @@ public:
     static void LoadBatched(const std::string& path, Type type, bool async, OnFinishLoad callback);
     static void FlushBatch();
     static void LoadSceneAB(const std::string& sceneAssetPath);
+
+    // Packs holding an asset that was asked for but gave nothing (it did not
+    // decode, or is not of the type asked); taking them clears the list.
+    static void NoteFailedPack(const std::string& abName);
+    static std::set<std::string> TakeFailedPacks();
 
     static void ClearCache(bool unloadUnusedAssets);
     static void ClearBundle();

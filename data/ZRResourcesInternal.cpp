@@ -1,5 +1,7 @@
 #include "data/ZRResourcesInternal.h"
 
+#include <algorithm>
+
 #include "engine/assets/template.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -137,6 +139,12 @@ eng::Ref<eng::Object> ResourceLoadingSplitHandler::DoLoadResource(const std::str
         auto pack = GetAssetBundle(assetPath, showErrorIfNotExisted);
         if (!pack) return {};
         eng::Ref<eng::Object> obj = pack->load(assetPath, type);
+        // The entry is there but gave nothing (the decode failure is logged): its pack is damaged.
+        if (!obj) {
+            const std::vector<std::string> paths = pack->asset_paths();
+            if (std::find(paths.begin(), paths.end(), assetPath) != paths.end())
+                ZRResources::NoteFailedPack(ZRUtilPath::GetBundleNameByAssetPath(assetPath));
+        }
         if (!obj && showErrorIfNotExisted)
             eng::log::error("没有在ab包中找到资源文件：" + assetPath + "，type：" + (type ? type->full_name : "") +
                             "，bundleName：" + ZRUtilPath::GetBundleNameByAssetPath(assetPath));

@@ -4,7 +4,8 @@
 // area list and choice, the TCP session, enter-game; then a restart on the
 // same folders that downloads no pack and signs in by itself. Variants:
 // maintenance at login, FIXING at the version check, a failed pack download,
-// a damaged pack, an enter-game hand-out that throws, no role yet, and the
+// a damaged pack, a pack whose login template does not decode, an enter-game
+// hand-out that throws, no role yet, and the
 // main city still locked.
 #include <gtest/gtest.h>
 
@@ -522,6 +523,18 @@ TEST_F(StartupAcceptanceTest, ACorruptPreferencesFileIsReplacedAndThePlayerSigns
     ExpectNoSecretLogged();
 }
 
+// A pack file's header, and where its data starts.
+eng::Json PackHeader(const std::string& bytes, size_t* dataStart) {
+    uint32_t headerLength = 0;
+    for (int i = 0; i < 4; ++i) headerLength |= uint32_t{static_cast<uint8_t>(bytes[8 + i])} << (8 * i);
+    *dataStart = 12 + headerLength;
+    return eng::json::parse(bytes.substr(12, headerLength));
+}
+
+bool IsLoginTemplate(const eng::Json& entry) {
+    return entry["path"].get<std::string>().find(std::string(LogonManagerCtrl::kTemplate) + ".") != std::string::npos;
+}
+
 // A downloaded pack damaged in place with its size unchanged passes the size
 // check: zeroed whole it does not open; damaged inside the login template's
 // entry, with its index intact, the entry's checksum finds it. Either way it
@@ -536,12 +549,11 @@ TEST_F(StartupAcceptanceTest, ASameSizeCorruptPackIsFetchedAgainOnTheSameStart) 
     ASSERT_TRUE(std::filesystem::exists(pack));
     // The last byte of the login template's entry: its closing brace.
     auto templateEnd = [](const std::string& bytes) {
-        uint32_t headerLength = 0;
-        for (int i = 0; i < 4; ++i) headerLength |= uint32_t{static_cast<uint8_t>(bytes[8 + i])} << (8 * i);
-        const eng::Json header = eng::json::parse(bytes.substr(12, headerLength));
+        size_t dataStart = 0;
+        const eng::Json header = PackHeader(bytes, &dataStart);
         for (const auto& e : header["entries"])
-            if (e["path"].get<std::string>().find(std::string(LogonManagerCtrl::kTemplate) + ".") != std::string::npos)
-                return 12 + headerLength + e["offset"].get<size_t>() + e["size"].get<size_t>() - 1;
+            if (IsLoginTemplate(e))
+                return dataStart + e["offset"].get<size_t>() + e["size"].get<size_t>() - 1;
         return std::string::npos;
     };
     const struct {
@@ -585,6 +597,84 @@ TEST_F(StartupAcceptanceTest, ASameSizeCorruptPackIsFetchedAgainOnTheSameStart) 
             EXPECT_FALSE(services->download.gets()[i].ends_with(".ab")) << services->download.gets()[i];
         client.reset();
     }
+}
+
+// The pack rewritten with its own writer, the login template's closing brace
+// replaced: every checksum matches, the template no longer decodes. The size
+// stays, so only the decoding can find it.
+std::string WithUndecodableLoginTemplate(const std::string& bytes) {
+    size_t dataStart = 0;
+    const eng::Json header = PackHeader(bytes, &dataStart);
+    const std::string data = bytes.substr(dataStart);
+    for (const char replacement : std::string("]x)0 1a")) {
+        eng::assets::PackWriter writer(header["name"].get<std::string>());
+        for (const auto& d : header.value("dependencies", eng::Json::array())) writer.depends_on(d.get<std::string>());
+        bool broken = false;
+        for (const auto& e : header["entries"]) {
+            const std::string path = e["path"].get<std::string>();
+            std::string entry = data.substr(e["offset"].get<size_t>(), e["size"].get<size_t>());
+            if (IsLoginTemplate(e)) {
+                const size_t at = entry.rfind('}');
+                if (at == std::string::npos) continue;
+                entry[at] = replacement;
+                broken = true;
+            }
+            writer.add(path, entry);
+        }
+        const eng::Bytes built = writer.build();
+        if (broken && built.size() == bytes.size()) return std::string(built.begin(), built.end());
+    }
+    ADD_FAILURE() << "no same-size rewrite of the pack";
+    return bytes;
+}
+
+TEST_F(StartupAcceptanceTest, ARecordedPackWhoseTemplateDoesNotDecodeIsFetchedAgainOrShowsTheLoadAlert) {
+    StartClient();
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    client.reset();
+
+    const std::string name = "hot_sceneprefabs_logon.ab";
+    const auto pack = persistent() / "ZRAssetBundles" / name;
+    const auto served = device_root / "world" / "bundles" / name;
+    const std::string good = testing_support::svc::read_file(pack);
+    const std::string broken = WithUndecodableLoginTemplate(good);
+    ASSERT_NE(broken, good);
+    testing_support::svc::write_file(pack, broken);
+    ASSERT_TRUE(eng::assets::AssetPack::check(pack.string())) << "the checksums match";
+
+    // The server's copy is good: dropped, fetched again, and the login view loads.
+    log->clear();
+    size_t getsBefore = services->download.gets().size();
+    StartClient();
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    std::vector<std::string> again = services->download.gets();
+    again.erase(again.begin(), again.begin() + static_cast<std::ptrdiff_t>(getsBefore));
+    EXPECT_EQ(again, (std::vector<std::string>{"/bundles/bundle_config.json", "/bundles/" + name}));
+    EXPECT_EQ(testing_support::svc::read_file(pack), good);
+    EXPECT_FALSE(log->has(eng::LogLevel::Error, "界面加载失败"));
+    EXPECT_FALSE(UIDriver::AlertOpen());
+    client.reset();
+
+    // The server's copy is broken too: after one fetch the load alert shows,
+    // on the start screen, with no mask left; its OK tries once more.
+    testing_support::svc::write_file(pack, broken);
+    testing_support::svc::write_file(served, broken);
+    getsBefore = services->download.gets().size();
+    StartClient();
+    ASSERT_TRUE(Pump([] { return UIDriver::AlertOpen(); }));
+    const std::string alert = UIDriver::AlertText();
+    EXPECT_NE(alert.find("code:2001"), std::string::npos) << alert;
+    EXPECT_FALSE(MaskOpen());
+    EXPECT_FALSE(log->has(eng::LogLevel::Error, "界面加载失败"));
+    EXPECT_EQ(UIDriver::CurrentView(), "");
+    const std::vector<std::string> gets = services->download.gets();
+    const auto asked = std::count(gets.begin() + static_cast<std::ptrdiff_t>(getsBefore), gets.end(), "/bundles/" + name);
+    EXPECT_EQ(asked, 1);
+
+    testing_support::svc::write_file(served, good);
+    ASSERT_TRUE(Pump([] { return UIDriver::PressOk(); }));
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    EXPECT_EQ(testing_support::svc::read_file(pack), good);
 }
 
 }  // namespace
