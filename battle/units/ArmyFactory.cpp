@@ -1,5 +1,6 @@
 #include "battle/units/ArmyFactory.h"
 
+#include <cmath>
 #include <utility>
 
 #include "battle/BattleModule.h"
@@ -259,6 +260,16 @@ Started StartUnit(const CardBaseModel& cardModel, const CardGroupModel* group,
     return {std::move(result), std::move(armyAttri)};
 }
 
+// A fighting unit needs health it can lose (the model keeps it as a whole
+// number, so below 1 it could never die) and a finite speed above 0 (else
+// its position turns NaN). Names the first unusable column and its value.
+std::string UnusableColumn(const CardArmyAttribute& attri) {
+    if (!(attri.Hp >= 1 && attri.Hp < 2147483648.0f)) return "Hp " + std::to_string(attri.Hp);
+    const float speed = attri.MoveSpeedWithMount;
+    if (!(std::isfinite(speed) && speed > 0)) return "MoveSpeedWithMount " + std::to_string(speed);
+    return {};
+}
+
 std::shared_ptr<ArmyServiceLocator> LoadLocator(eng::SceneObject& entity, ::CardType type) {
     CheckUnitType(type);
     if (type == ::CardType::Hero) return HotGameObjectExt::AddHotComponent<HeroServiceLocator>(entity);
@@ -341,6 +352,13 @@ ArmyFactory::ArmyResult ArmyFactory::AssemblyArmyParts(const CardBaseModel& card
     EntityGuard guard;
     auto [result, attri] = StartUnit(cardModel, group, std::move(armyAttri), name, tag, faction, useModelMax, guard);
     if (!result) return nullptr;
+    if (!usedInExhibition) {
+        if (const std::string column = UnusableColumn(*attri); !column.empty()) {
+            eng::log::error("unit not built, card " + std::to_string(attri->CardId) + " has an unusable " + column +
+                            ": " + name);
+            return nullptr;
+        }
+    }
     eng::SceneObject& entity = *result->entity;
     result->locator = LoadLocator(entity, cardModel.CardType);
 

@@ -2,6 +2,7 @@
 // registry (ids, names, product order, AI, skills, phalanx), the modes that
 // build no pawns, the card and duel displays, the unsupported card type, and
 // the shadows.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,51 @@ TEST_F(ArmyFactoryCorpsTest, ACorpsWhoseIdOrLocalHeroIsTakenIsNotBuiltAndTheRegi
         EXPECT_EQ(ArmyManager::Inst().AllCorps().Count(), 1);
         EXPECT_EQ(ArmyManager::Inst().AllArmies().Count(), units);
         EXPECT_EQ(eng::Scenes::find_all_with_tag("BlueCamp").size(), objects);
+    }
+}
+
+TEST_F(ArmyFactoryCorpsTest, AUnitWithoutUsableHealthOrSpeedIsReportedAndNotPutOnTheField) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        bool hero;  // else its troop
+        float hp, speed;
+        const char* error;
+    } cases[] = {
+        {true, 0, 80, "card 1001 has an unusable Hp 0"},
+        {true, -5, 80, "card 1001 has an unusable Hp -5"},
+        {true, nan, 80, "card 1001 has an unusable Hp nan"},
+        {true, 0.9f, 80, "card 1001 has an unusable Hp 0.9"},
+        {true, 3e9f, 80, "card 1001 has an unusable Hp 3"},
+        {true, 500, nan, "card 1001 has an unusable MoveSpeedWithMount nan"},
+        {true, 500, inf, "card 1001 has an unusable MoveSpeedWithMount inf"},
+        {true, 500, 0, "card 1001 has an unusable MoveSpeedWithMount 0"},
+        {false, -1, 80, "card 1 has an unusable Hp -1"},
+        {false, 500, nan, "card 1 has an unusable MoveSpeedWithMount nan"},
+        {false, 500, -2, "card 1 has an unusable MoveSpeedWithMount -2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        ArmyManager::Clear();
+        Field(BattleMode::Adventure);
+        eng::LogCapture log;
+        auto data = Corps("p1", CardFaction::Army1, HeroCard("A"), 2);
+        CardArmyAttribute& attri = c.hero ? *data->heroAttri : *data->pawnAttri;
+        attri.Hp = c.hp;
+        attri.MoveSpeedWithMount = c.speed;
+        auto corps = ArmyFactory::CreateCorpEntity(*data, false, false);
+        EXPECT_TRUE(log.has(eng::LogLevel::Error, c.error));
+        if (c.hero) {
+            EXPECT_FALSE(corps) << "a corps without its hero is not built";
+            EXPECT_EQ(ArmyManager::Inst().AllCorps().Count(), 0);
+            EXPECT_EQ(ArmyManager::Inst().AllArmies().Count(), 0);
+            EXPECT_TRUE(eng::Scenes::find_all_with_tag("BlueCamp").empty()) << "nothing is left behind";
+        } else {
+            ASSERT_TRUE(corps) << "the hero fights on without the troop";
+            EXPECT_TRUE(corps->pawns.empty());
+            EXPECT_EQ(ArmyManager::Inst().AllArmies().Count(), 1);
+        }
+        eng::destroy_now(*host);
     }
 }
 
