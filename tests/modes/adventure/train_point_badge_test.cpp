@@ -69,7 +69,13 @@ TEST_F(TrainPointBadgeTest, TheBadgeChecksItselfAtTheResetAndArmsTheNextDay) {
     auto& node = RedDotManager::nanman();
     RedDotManager::Startup();
     ASSERT_TRUE(node.HasResetTimer()) << "armed at enter-game";
-    advance(1.5);
+    // The enter-game batch leaves after a second; its answer comes in real
+    // time, so wait for it without moving the clock, and hold every later
+    // batch so the reset's check stays visible however fast the peer is.
+    advance(1.1);
+    ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
+    peer.reply(RedDotManager::kInfoCmd, Rule(Rule::Kind::Never));
+    advance(0.4);
     EXPECT_FALSE(node.dirty()) << "half a second before the reset";
     advance(0.6);
     EXPECT_TRUE(node.dirty()) << "checked at the reset moment";
