@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "cards/collection/CardSplitScene.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -244,7 +245,7 @@ std::optional<std::pair<std::string, eng::Json>> MainCityTMSceneCtrl::EnterTarge
         {MainCityBuildingType::DRILLGROUND, {"DrillGround", true}},
         {MainCityBuildingType::HECHENG, {"DebrisHeCheng", true}},
         {MainCityBuildingType::CHOUKA, {"Divination", true}},
-        {MainCityBuildingType::SPLIT, {"CardSplit", true}},
+        {MainCityBuildingType::SPLIT, {CardSplitView::Command, true}},
         {MainCityBuildingType::Handbook, {"CardHandbook", true}},
         {MainCityBuildingType::Rank, {"Rank", true}},
         {MainCityBuildingType::PostHouse, {"Post", true}},
@@ -360,7 +361,7 @@ void MainCityTMSceneCtrl::OnClickRank() { UIRoot::Forward("Rank"); }
 void MainCityTMSceneCtrl::OnClickDrillGround() { UIRoot::Forward("DrillGround"); }
 void MainCityTMSceneCtrl::OnClickHeCheng() { UIRoot::Forward("DebrisHeCheng"); }
 void MainCityTMSceneCtrl::OnBtnClickArmyGroup() { UIRoot::Forward("CardGroupEdit"); }
-void MainCityTMSceneCtrl::OnClickCardSplit() { UIRoot::Forward("CardSplit"); }
+void MainCityTMSceneCtrl::OnClickCardSplit() { UIRoot::Forward(CardSplitView::Command); }
 void MainCityTMSceneCtrl::OnClickCardHandbook() { UIRoot::Forward("CardHandbook"); }
 
 void MainCityTMSceneCtrl::OnclickNetTest() {

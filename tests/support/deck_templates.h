@@ -1,0 +1,146 @@
+#pragma once
+// Stub templates of the collection screens: the split and rebirth scene (the
+// five rarity toggles, the two deck toggles in their group, the tab parent,
+// the three buttons with outlined labels, the list and the preview panels),
+// its item, and the lantern tab the scene makes its tabs from. Written into a
+// built-in store folder, beside the award and card screen templates.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/award_templates.h"
+
+namespace testing_support {
+
+namespace deck_templates {
+
+using award_templates::Json;
+using award_templates::Node;
+using award_templates::Rect;
+using award_templates::Ref;
+using award_templates::Script;
+using award_templates::Type;
+
+inline Json At(Json rect, float x, float y) {
+    rect["anchored_position"] = {x, y};
+    return rect;
+}
+inline Json Refs(std::initializer_list<const char*> names) {
+    Json refs = Json::object();
+    for (const char* n : names) refs[n] = Ref(n);
+    return refs;
+}
+inline Json Obj(const char* name, Json children = Json::array(), bool active = true) {
+    return Node(name, {Rect()}, std::move(children), name, active);
+}
+inline Json Img(const char* name, bool active = true) {
+    return Node(name, {Rect(), {{"type", "Image"}, {"raycast_target", false}}}, {}, name, active);
+}
+inline Json Text(const char* name) {
+    return Node(name, {Rect(300, 40), {{"type", "Text"}, {"font_size", 20}, {"text", "text"}, {"raycast_target", false}}},
+                {}, name);
+}
+// A button label with an outline and a shadow.
+inline Json OutlinedText(const char* name) {
+    return Node(name,
+                {Rect(300, 40), {{"type", "Text"}, {"font_size", 20}, {"text", "text"}, {"raycast_target", false}},
+                 {{"type", "Outline"}}, {{"type", "Shadow"}}},
+                {}, name);
+}
+inline Json Button(const char* name, float x, float y, const char* label) {
+    return Node(name, {At(Rect(160, 60), x, y), Type("Image"), Type("Button")}, {OutlinedText(label)}, name);
+}
+inline Json Toggle(const char* name, float x, float y, Json children = Json::array(), const char* group = nullptr) {
+    Json toggle = {{"type", "Toggle"}};
+    if (group) toggle["group"] = {{"ref", group}, {"component", "ToggleGroup"}};
+    return Node(name, {At(Rect(60, 60), x, y), Type("Image"), toggle}, std::move(children), name);
+}
+
+// The scene: rarity toggles along the top, deck toggles below them, the tabs
+// on the left, the buttons along the bottom.
+inline Json CardsSplitScene() {
+    Json rarities = Json::array();
+    for (int i = 0; i < 5; ++i)
+        rarities.push_back(Toggle(("RarityToggle" + std::to_string(i)).c_str(), -300.0f + 80.0f * i, 450));
+    Json decks = Node("DeckToggles", {Rect(400, 100), {{"type", "ToggleGroup"}, {"allow_switch_off", false}}},
+                      {Toggle("ShowInTeamToggle", -100, 350, {Img("ShowInTeamImg"), Text("ShowInTeamToggleText")}, "decks"),
+                       Toggle("ShowNotInTeamToggle", 100, 350,
+                              {Img("ShowNotInTeamImg"), Text("ShowNotInTeamToggleText")}, "decks")},
+                      "decks");
+    Json content = Rect(1200, 600);
+    content["pivot"] = {0.5, 1};
+    return Node("CardsSplitScene",
+                {Rect(1920, 1080),
+                 Script("CardSplitSceneCtrl",
+                        Refs({"ShowInTeamToggle", "ShowNotInTeamToggle", "ShowInTeamImg", "ShowNotInTeamImg",
+                              "ShowInTeamToggleText", "ShowNotInTeamToggleText", "LabelParent", "SelectAllButton",
+                              "SelectAllBtnText", "SplitButton", "SplitBtnText", "RebirthButton", "RebirthBtnText",
+                              "OperationTipsText", "CardSelectPanelContentGo", "ReturnAwardPanelContentGo"}))},
+                {Node("Content", {Rect()},
+                      {Node("SelectFilterPanle", {Rect()}, {Node("CardRaritySelectToggleGroup", {Rect()}, rarities)})}),
+                 decks,
+                 Node("LabelParent", {At(Rect(200, 600), -850, 0), {{"type", "ToggleGroup"}}}, {}, "LabelParent"),
+                 Button("SelectAllButton", -400, -450, "SelectAllBtnText"),
+                 Button("SplitButton", 400, -450, "SplitBtnText"), Button("RebirthButton", 600, -450, "RebirthBtnText"),
+                 Text("OperationTipsText"),
+                 Node("ScrollView", {Rect(1200, 600)}, {Node("CardSelectPanelContentGo", {content}, {}, "CardSelectPanelContentGo")}),
+                 Node("ReturnAwardPanelContentGo", {At(Rect(1200, 150), 0, -300)}, {}, "ReturnAwardPanelContentGo")});
+}
+
+inline Json LongPressButton(const char* name, float x) {
+    return Node(name, {At(Rect(40, 40), x, -60), Type("Image"), Type("UIButtonLongPress")}, {}, name);
+}
+
+inline Json CardSplitItem() {
+    Json stars = Json::array();
+    for (int i = 1; i <= 5; ++i) stars.push_back(Img(("StarImg" + std::to_string(i)).c_str()));
+    return Node("CardSplitItem",
+                {Rect(150, 200),
+                 Script("CardSplitItemCtrl",
+                        Refs({"CardFaceImg", "CardDebrisBgImg", "CardBgImg", "LevelBgImg", "SelectMaskImg",
+                              "CardDebrisHeadBgImg", "btnClickCard", "AddCardDebrisBtn", "SubCardDebrisBtn", "LevelText",
+                              "CardNameText", "InTeamTipsText", "CardDebrisNumText", "InTeamSignGo",
+                              "CardDebrisNumGo"}))},
+                {Node("btnClickCard", {Rect(150, 200), Type("Image"), Type("Button")}, {}, "btnClickCard"),
+                 Node("Content", {Rect()},
+                      {Node("CardBgImg", {Rect(), {{"type", "Image"}, {"raycast_target", false}}},
+                            {Node("UI", {Rect()}, {Node("Star", {Rect()}, stars)})}, "CardBgImg")}),
+                 Node("CardFaceImg", {Rect(), {{"type", "RawImage"}, {"raycast_target", false}}}, {}, "CardFaceImg"),
+                 Img("CardDebrisBgImg"), Img("LevelBgImg"), Img("SelectMaskImg", false), Img("CardDebrisHeadBgImg"),
+                 Text("LevelText"), Text("CardNameText"), Obj("InTeamSignGo", {Text("InTeamTipsText")}),
+                 Obj("CardDebrisNumGo", {Text("CardDebrisNumText")}), LongPressButton("AddCardDebrisBtn", 50),
+                 LongPressButton("SubCardDebrisBtn", -50)});
+}
+
+// The lantern tab: a toggle with its name, light and icon.
+inline Json Btnlanter() {
+    return Node("Btnlanter",
+                {Rect(100, 100), Type("Image"), Type("Toggle"),
+                 Script("LanterTagBtnCtrl", {{"Name", Ref("name")},
+                                             {"LightImg", Ref("light")},
+                                             {"FunctionImg", Ref("icon")},
+                                             {"toggle", Ref("root")}})},
+                {Node("Name", {Rect(), {{"type", "Text"}, {"raycast_target", false}}}, {}, "name"),
+                 Node("Light", {Rect(), {{"type", "Image"}, {"raycast_target", false}}}, {}, "light"),
+                 Node("Icon", {Rect(), {{"type", "Image"}, {"raycast_target", false}}}, {}, "icon")},
+                "root");
+}
+
+}  // namespace deck_templates
+
+// The template and atlas files as (path, text), for a store or a pack.
+inline std::vector<std::pair<std::string, std::string>> DeckFiles() {
+    using namespace deck_templates;
+    using award_templates::TemplateText;
+    return {{"BuildOut/ScenePrefabs/CardSplit/CardsSplitScene.prefab", TemplateText(CardsSplitScene())},
+            {"BuildOut/ScenePrefabs/CardSplit/CardSplitItem.prefab", TemplateText(CardSplitItem())},
+            {"BuildOut/ScenePrefabs/CommonItem/Btnlanter.prefab", TemplateText(Btnlanter())},
+            {"BuildOut/SpriteAtlas/Friend.spriteatlas", R"({"any_name": true})"}};
+}
+
+inline void WriteDeckTemplates(const std::filesystem::path& store) {
+    for (const auto& [path, text] : DeckFiles()) award_templates::WriteFile(store / path, text);
+}
+
+}  // namespace testing_support
