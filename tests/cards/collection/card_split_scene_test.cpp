@@ -75,8 +75,10 @@ TEST_F(CardSplitSceneTest, TheSplitSendsTheSelectionWithItsTotalAndShowsTheServe
     answer["costRes"] = Block("subResource", {{6, 101, 0}, {6, 105, 0}});
     answer["returnAward"] = Block("addResource", {{5, 2, 140}});
     peer.reply(Scene::kSplitCmd, Rule(Rule::Kind::Now, "", answer));
+    const size_t masks = boxes.size();
     scene->SplitButton->press();
     Settle(*scene);
+    EXPECT_EQ(boxes.size(), masks + 1) << "the split waits under the mask";
     const auto sent = Requests(Scene::kSplitCmd);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["data"], (eng::Json{{"costResStr", "6,101,4,6,105,10"}, {"returnResStr", "5,2,140"}}));
@@ -285,6 +287,7 @@ TEST_F(CardSplitSceneTest, ARebirthRefreshesTheCardsInPlaceShowsTheReturnAndRelo
     ASSERT_EQ(p1->card_level, 1);
 
     HoldRebirths();
+    const size_t masks = boxes.size();
     ConfirmRebirth(*scene);
     ConfirmRebirth(*scene);
     ASSERT_TRUE(pump_until_frozen([&] { return !peer.requests_for(Scene::kRebirthCmd).empty(); }));
@@ -293,6 +296,7 @@ TEST_F(CardSplitSceneTest, ARebirthRefreshesTheCardsInPlaceShowsTheReturnAndRelo
     EXPECT_EQ(sent[0]["data"], (eng::Json{{"selectCardPcid", "p1,p2"}, {"returnAwardStr", "5,2,200"}}));
     EXPECT_TRUE(log->has(eng::LogLevel::Warning, "still waiting"));
     EXPECT_TRUE(scene->RebirthInFlight());
+    EXPECT_EQ(boxes.size(), masks) << "the rebirth goes without the wait mask";
 
     eng::Json record = hero_db::Record("p1", 7);
     record["card_id"] = 1012;
