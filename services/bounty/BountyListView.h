@@ -13,6 +13,7 @@
 #include "engine/anim_events.h"
 #include "engine/json.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/widgets.h"
 #include "framework/HotBehaviour.h"
 #include "ui/bindings/generated/BountyList.h"
