@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/adv_battle_templates.h"
 #include "tests/support/award_templates.h"
 
 namespace testing_support::bounty_templates {
@@ -148,6 +149,7 @@ inline void WriteBountyTemplates(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, dir + "BountyListMissionItem.prefab", MissionItem());
     tpl::WriteTemplate(store, dir + "BountyListLevelDetailDialog.prefab", LevelDetailDialog());
     tpl::WriteTemplate(store, dir + "BountyListUpgradeDialog.prefab", UpgradeDialog());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Dialog/CommonRuleDialog.prefab", adv_battle_templates::CommonRuleDialog());
     for (int rarity = 1; rarity <= 5; ++rarity)
         tpl::WriteTemplate(store, "BuildOut/Art/EffectUI_q41/ef_ui_renwusx_" + std::to_string(rarity) + ".prefab",
                            Plain(("ef_ui_renwusx_" + std::to_string(rarity)).c_str()));

@@ -52,6 +52,16 @@ TEST_F(BountyTest, TheBoardFillsItsPlacesAndLevelAndCountsTheResetDownOnServerTi
     EXPECT_EQ(w.Text_ResetTime->text, "00:00:05T285");
     EXPECT_FALSE(Shown(w.GO_NoMissionTipsContent));
     EXPECT_TRUE(RefreshEnabled(*b));
+    // The rule and the level badge open their dialogs with this level.
+    w.Btn_RuleBtn->on_click.invoke();
+    auto rules = LiveDialogs<CommonRuleDialog>();
+    ASSERT_EQ(rules.size(), 1u);
+    EXPECT_EQ(rules[0]->RulePanleTitleText->text, "T283");
+    EXPECT_EQ(rules[0]->RuleContentText->text, "rule 2");
+    w.Image_BountyListLvImg->owner().get<eng::Button>()->on_click.invoke();
+    auto details = LiveDialogs<BountyListLevelDetailDialogCtrl>();
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(details[0]->CurLvTitleText->text, "Hunter");
 
     // Each second on server time, day after day: at zero the daily reset.
     eng::Json nextDay = Level(2, 4, {{"2", 3}}, kNow + 5 + 86'400);
