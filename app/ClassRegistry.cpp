@@ -63,6 +63,7 @@
 #include "services/SocialViews.h"
 #include "services/TaskMiniItem.h"
 #include "services/bounty/BountyListLevelDialogs.h"
+#include "services/bounty/BountyListMissionDetailDialog.h"
 #include "services/bounty/BountyListView.h"
 #include "modes/createplayer/CreatePlayerSceneCtrl.h"
 #include "modes/maincity/MainCityBuildingInfoDlg.h"
@@ -159,6 +160,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<BountyListView>();
     eng::rt::register_class<BountyListMissionItemCtrl>();
     eng::rt::register_class<BountyListMissionDetailDialogCtrl>();
+    eng::rt::register_class<BountyListCardItemCtrl>();
+    eng::rt::register_class<BountyListCardCountryConditionItemCtrl>();
     eng::rt::register_class<BountyListLevelDetailDialogCtrl>();
     eng::rt::register_class<BountyListUpgradeDialogCtrl>();
     eng::rt::register_class<MiracleBuildingGuardView>();

@@ -8,7 +8,6 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/tween/shortcuts.h"
-#include "framework/CallRecord.h"
 #include "framework/CompositeFormat.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
@@ -20,6 +19,7 @@
 #include "player/ResourceSystem.h"
 #include "services/bounty/BountyListData.h"
 #include "services/bounty/BountyListLevelDialogs.h"
+#include "services/bounty/BountyListMissionDetailDialog.h"
 #include "services/reddot/RedDotManager.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/ClickTips.h"
@@ -296,22 +296,6 @@ void BountyListMissionItemCtrl::StopCountDown() {
 void BountyListMissionItemCtrl::OnDisable() { StopCountDown(); }
 void BountyListMissionItemCtrl::OnDestroy() { StopCountDown(); }
 
-// ---------------------------------------------------------------- dispatch entry
-
-void BountyListMissionDetailDialogCtrl::RegisterMembers(eng::rt::ClassBuilder<BountyListMissionDetailDialogCtrl>&) {}
-
-std::shared_ptr<BountyListMissionDetailDialogCtrl> BountyListMissionDetailDialogCtrl::Show(
-    const std::shared_ptr<BountyListMissionData>& mission, const std::shared_ptr<BountyListView>& board,
-    eng::SceneObject* itemObject) {
-    zr_calls::Note("BountyListMissionDetailDialogCtrl.Show",
-                   {{"mission", mission ? mission->MgId() : ""},
-                    {"board", board != nullptr},
-                    {"item", itemObject ? itemObject->name() : ""}});
-    eng::Ref<eng::SceneObject> go = eng::SceneObject::create("BountyListMissionDetailDialog", UIRootCtrl::DefaultPanel());
-    return std::dynamic_pointer_cast<BountyListMissionDetailDialogCtrl>(
-        HotGameObjectExt::AddHotComponent(*go, BountyListMissionDetailDialogCtrl::StaticClass()));
-}
-
 // ---------------------------------------------------------------- board
 
 void BountyListView::RegisterMembers(eng::rt::ClassBuilder<BountyListView>& c) {
@@ -324,6 +308,7 @@ std::weak_ptr<BountyListView> BountyListView::weakSelf() {
 
 void BountyListView::OnShown() {
     if (!gameObject) return;
+    showing = true;
     wrapper = UIWrapper::UIWrapper_BountyListScene::CreateWrapper(&gameObject->transform());
     if (!wrapper) return;
     std::weak_ptr<BountyListView> weak = weakSelf();
@@ -361,7 +346,7 @@ void BountyListView::ShowMissionList() {
     rpc->RpcWait(
         kGetCmd, eng::Json::object(),
         [weak](const eng::Json& reply) {
-            if (auto self = weak.lock(); self && !IsNone(self) && self->wrapper) self->Fill(reply);
+            if (auto self = weak.lock(); self && !IsNone(self) && self->wrapper && self->showing) self->Fill(reply);
         },
         [](const std::string& error) { eng::log::error(std::string(kGetCmd) + ": " + error); });
 }
@@ -665,6 +650,7 @@ std::vector<std::shared_ptr<CardHeroModel>> BountyListView::AllSendedCards() con
 }
 
 void BountyListView::OnHide() {
+    showing = false;
     missionItemCtrlDic.clear();
     RedDotManager::bountyList().Check();
     StopResetCountDown();

@@ -90,17 +90,6 @@ private:
     bool clickWired = false;
 };
 
-// The dispatch dialog's entry until the dialog itself is built: it notes what
-// it was opened with and gives a bare dialog whose close the item waits for.
-class BountyListMissionDetailDialogCtrl : public HotBaseDialog {
-    ZR_CLASS(BountyListMissionDetailDialogCtrl, HotBaseDialog, "BountyListMissionDetailDialogCtrl")
-
-public:
-    static std::shared_ptr<BountyListMissionDetailDialogCtrl> Show(const std::shared_ptr<BountyListMissionData>& mission,
-                                                                   const std::shared_ptr<BountyListView>& board,
-                                                                   eng::SceneObject* itemObject);
-};
-
 class BountyListView : public UIView {
     ZR_CLASS(BountyListView, UIView, "BountyListView")
 
@@ -138,6 +127,8 @@ public:
     eng::Transform* Place(int index) const;
     const std::shared_ptr<CommonTimerCtrl>& resetCountDown() const { return resetTimer; }
     const eng::tween::SequencePtr& catLoop() const { return tweenerSequence; }
+    // From OnShown to OnHide: a hidden board takes no late answer.
+    bool IsShowing() const { return showing; }
 
 protected:
     void OnShown() override;
@@ -159,4 +150,5 @@ private:
     ItemMap missionItemCtrlDic;
     std::vector<eng::Ref<eng::SceneObject>> posArray;
     eng::tween::SequencePtr tweenerSequence;
+    bool showing = false;
 };

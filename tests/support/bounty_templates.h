@@ -7,6 +7,7 @@
 
 #include "tests/support/adv_battle_templates.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/card_screen_templates.h"
 
 namespace testing_support::bounty_templates {
 
@@ -143,17 +144,101 @@ inline Json UpgradeDialog() {
                 "root");
 }
 
+
+inline Json CardItem() {
+    return Node("BountyListCardItem",
+                {Rect(120, 160),
+                 Script("BountyListCardItemCtrl",
+                        {{"SelectedMarkImg", Ref("mark")}, {"CardContainerGo", Ref("container")}, {"NoCardBgBtn", Ref("bg")}})},
+                {Node("NoCardBgBtn", {Rect(), Type("Image"), Type("Button")}, {}, "bg"), Plain("CardContainerGo", "container"),
+                 Image("SelectedMarkImg", "mark")},
+                "root");
+}
+
+inline Json CountryConditionItem() {
+    return Node("BountyListCardCountryConditionItem",
+                {Rect(60, 60), Type("Image"),
+                 Script("BountyListCardCountryConditionItemCtrl",
+                        {{"CountryImg", Ref("img")}, {"ReachecMarkImg", Ref("mark")}, {"ClickMask", Ref("click")}})},
+                {Image("CountryImg", "img"), Node("ReachecMarkImg", {Rect(), Type("Image")}, {}, "mark", false),
+                 Image("ClickMask", "click")},
+                "root");
+}
+
+inline Json StyledButton(const char* name, const char* id) {
+    return Node(name, {Rect(200, 80), Type("Image"), {{"type", "ZrCommonButton"}}}, {Label("Label")}, id);
+}
+
+// The star filter holds five toggles, the last one hidden; the country filter four.
+inline Json MissionDetailDialog() {
+    Json stars = Json::array();
+    for (int i = 1; i <= 5; ++i) stars.push_back(Image(("Star" + std::to_string(i)).c_str()));
+    Json starToggles = Json::array();
+    for (int i = 1; i <= 5; ++i)
+        starToggles.push_back(Node(("StarToggle" + std::to_string(i)).c_str(), {Rect(), Type("Image"), Type("Toggle")}, {},
+                                   nullptr, i != 5));
+    Json countryToggles = Json::array();
+    for (int i = 1; i <= 4; ++i)
+        countryToggles.push_back(Node(("CountryToggle" + std::to_string(i)).c_str(), {Rect(), Type("Image"), Type("Toggle")}));
+    return Node(
+        "BountyListMissionDetailDialog",
+        {Rect(1920, 1080),
+         Script("BountyListMissionDetailDialogCtrl",
+                {{"Mask", Ref("mask")},
+                 {"CloseBtn", Ref("close")},
+                 {"MissionNameText", Ref("name")},
+                 {"MissionDescText", Ref("desc")},
+                 {"AwardContainerGo", Ref("award")},
+                 {"StarImgContainer", Ref("stars")},
+                 {"EmptyStarImgContainer", Ref("emptyStars")},
+                 {"SendCardTitleText", Ref("slotTitle")},
+                 {"QuickSendBtn", Ref("quick")},
+                 {"SendCardBtn", Ref("send")},
+                 {"SendCardListContainerGo", Ref("slots")},
+                 {"StarConditionText", Ref("starText")},
+                 {"CardCountryConditionGo", Ref("countries")},
+                 {"MainDialogContentGo", Ref("body")},
+                 {"CardSelectContainer", Ref("list")},
+                 {"CardSelectPanel", Ref("panel")},
+                 {"StarFilterNumText", Ref("starNum")},
+                 {"StarFilterDialogBgImg", Ref("starPopup")},
+                 {"StarFilterToggle", Ref("starToggle")},
+                 {"CountryFilterContainer", Ref("countryFilter")},
+                 {"TestQuickCompleteBtn", Ref("test")}})},
+        {Node("Mask", {Rect(1920, 1080), Type("RawImage"), Type("Button")}, {}, "mask"),
+         Node("MainDialogContentGo", {Rect(1200, 800)},
+              {Node("CloseBtn", {Rect(), Type("Image"), Type("Button")}, {}, "close"), Label("MissionNameText", "name"),
+               Label("MissionDescText", "desc"), Plain("AwardContainerGo", "award"),
+               Node("StarImgContainer", {Rect()}, stars, "stars"), Plain("EmptyStarImgContainer", "emptyStars"),
+               Label("SendCardTitleText", "slotTitle"), StyledButton("QuickSendBtn", "quick"),
+               StyledButton("SendCardBtn", "send"), Plain("SendCardListContainerGo", "slots"),
+               Label("StarConditionText", "starText"), Plain("CardCountryConditionGo", "countries"),
+               Node("TestQuickCompleteBtn", {Rect(), Type("Image"), Type("Button")}, {}, "test")},
+              "body"),
+         Node("CardSelectPanel", {Rect(800, 900)},
+              {Node("ScrollView", {Rect(800, 700), {{"type", "ScrollRect"}, {"horizontal", false}, {"content", Ref("list")}}},
+                    {Plain("CardSelectContainer", "list")}),
+               Label("StarFilterNumText", "starNum"), Node("StarFilterToggle", {Rect(), Type("Image"), Type("Toggle")}, {}, "starToggle"),
+               Node("StarFilterDialogBgImg", {Rect(), Type("Image")}, starToggles, "starPopup"),
+               Node("CountryFilterContainer", {Rect()}, countryToggles, "countryFilter")},
+              "panel")},
+        "root");
+}
+
 inline void WriteBountyTemplates(const std::filesystem::path& store) {
     const std::string dir = "BuildOut/ScenePrefabs/BountyList/";
     tpl::WriteTemplate(store, dir + "BountyListScene.prefab", Board());
     tpl::WriteTemplate(store, dir + "BountyListMissionItem.prefab", MissionItem());
     tpl::WriteTemplate(store, dir + "BountyListLevelDetailDialog.prefab", LevelDetailDialog());
     tpl::WriteTemplate(store, dir + "BountyListUpgradeDialog.prefab", UpgradeDialog());
+    tpl::WriteTemplate(store, dir + "BountyListCardItem.prefab", CardItem());
+    tpl::WriteTemplate(store, dir + "BountyListCardCountryConditionItem.prefab", CountryConditionItem());
+    tpl::WriteTemplate(store, dir + "BountyListMissionDetailDialog.prefab", MissionDetailDialog());
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Dialog/CommonRuleDialog.prefab", adv_battle_templates::CommonRuleDialog());
     for (int rarity = 1; rarity <= 5; ++rarity)
         tpl::WriteTemplate(store, "BuildOut/Art/EffectUI_q41/ef_ui_renwusx_" + std::to_string(rarity) + ".prefab",
                            Plain(("ef_ui_renwusx_" + std::to_string(rarity)).c_str()));
-    for (const char* atlas : {"BountyList", "CommonAtlas"})
+    for (const char* atlas : {"BountyList", "CommonAtlas", "CardAtlas"})
         tpl::WriteFile(store / ("BuildOut/SpriteAtlas/" + std::string(atlas) + ".spriteatlas"), R"({"any_name": true})");
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/tween/tween.h"
-#include "framework/CallRecord.h"
+#include "services/bounty/BountyListMissionDetailDialog.h"
 #include "player/AwardReceiveDialog.h"
 #include "ui/alerts/ClickTips.h"
 #include "tests/services/bounty/bounty_fixture.h"
@@ -140,15 +140,14 @@ TEST_F(BountyTest, ATapOnAnOpenMissionGrowsTheItemAndOpensTheDispatchDialog) {
     ASSERT_NE(b, nullptr);
     auto item = Item(*b, "open");
     item->ClickAreaBtn->on_click.invoke();
-    EXPECT_EQ(zr_calls::LastArgs("BountyListMissionDetailDialogCtrl.Show"),
-              (eng::Json{{"mission", "open"}, {"board", true}, {"item", std::string(item->gameObject->name())}}));
+    auto dialogs = LiveDialogs<BountyListMissionDetailDialogCtrl>();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->MissionData(), item->CurMissionData()) << "the dialog shares the item's record";
     advance(0.4);
     EXPECT_GT(item->transform->local_scale().x, 1.5f);
     // Closed before the growth ends: back to 1 at once.
-    auto dialogs = LiveDialogs<BountyListMissionDetailDialogCtrl>();
-    ASSERT_EQ(dialogs.size(), 1u);
     dialogs[0]->HideDialog();
-    advance(0.2);
+    advance(0.3);
     EXPECT_EQ(item->transform->local_scale().x, 1);
     EXPECT_EQ(SentOf(BountyListView::kCompleteCmd).size(), 0u);
 }

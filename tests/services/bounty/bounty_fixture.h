@@ -5,6 +5,7 @@
 // "T" + id (the formatted ones show their values), and the server's clock.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/bounty_templates.h"
+#include "tests/support/card_screen_templates.h"
 #include "tests/support/hud_templates.h"
 #include "tests/support/server_clock.h"
 #include "tests/support/ui_root.h"
@@ -45,12 +47,19 @@ inline ConfigTable LevelTable() {
              {"2", "Hunter", "lv2", "rule 2", "5", "4:1;3:2;5", "5,1,50,5,2,2", "0,1,4"},
              {"3", "Master", "lv3", "rule 3", "6", "", "", "0,2,4"}}};
 }
-// m1 is blue and takes 150 minutes; m2 is orange, without star or country rules.
+// m1 is blue and takes 150 minutes; m2 is orange, without star or country rules;
+// m3 to m8 are the dispatch cases.
 inline ConfigTable MissionTable() {
     return {BountyListMissionData::kTable,
             {"id", "rarity", "name", "desc", "requiredTotalCardNum", "requiredTime", "cardStarCondition",
              "cardCountryCondition"},
-            {{"m1", "2", "Scout", "d1", "2", "150", "3,2", "2,2"}, {"m2", "4", "Raid", "d2", "3", "60", "0,0", ""}}};
+            {{"m1", "2", "Scout", "d1", "2", "150", "3,2", "2,2"},
+             {"m2", "4", "Raid", "d2", "3", "60", "0,0", ""},
+             {"m3", "3", "Hunt", "d3", "3", "30", "3,2", "2,2"},
+             {"m4", "1", "Walk", "d4", "2", "30", "0,0", "2,4"},
+             {"m5", "1", "Trip", "d5", "3", "30", "0,0", "2"},
+             {"m6", "1", "Climb", "d6", "1", "30", "5,1", "2"},
+             {"m8", "1", "Duel", "d8", "2", "30", "3,2", ""}}};
 }
 
 class BountyTest : public net_testing::RpcTest {
@@ -62,15 +71,21 @@ protected:
         auto alerts = eng::SceneObject::create("AlertCanvas");
         alerts->add<eng::LayoutRect>();
         AlertManager::set_DefaultCanvas(&alerts->add<eng::Canvas>());
-        HotBehaviour::SetLanguageLookup([](const std::string& key) -> std::string {
-            if (key == "260") return "T260[{0}|{1}]";
-            if (key == "289") return "T289[{0}]";
-            return "T" + key;
+        HotBehaviour::SetLanguageLookup([this](const std::string& key) -> std::string {
+            auto it = texts.find(key);
+            return it == texts.end() ? "T" + key : it->second;
         });
         hero_db::Config config;
+        config.heroes = {hero_db::Hero("1001"), testing_support::WithCells(hero_db::Hero("1002"), {{"country", "2"}}),
+                         testing_support::WithCells(hero_db::Hero("1004"), {{"country", "4"}})};
         std::vector<ConfigTable> tables = config.Tables();
-        for (auto& t : tables)
+        for (auto& t : tables) {
             if (t.name == "t_resourece_info") t.rows = {{"5", "1", "1", "元宝", "", "gold", ""}, {"5", "2", "1", "刷新令", "", "token", ""}};
+            // Country rows in table order 4, 1, 2, 3.
+            if (t.name == BountyListMissionData::kCountryTable)
+                t = ConfigTable{t.name, {"id", "img", "name"},
+                                {{"4", "flag4", "Shan"}, {"1", "flag1", "Feng"}, {"2", "flag2", "Lin"}, {"3", "flag3", "Huo"}}};
+        }
         tables.push_back(LevelTable());
         tables.push_back(MissionTable());
         testing_support::OpenConfigDb(device_root / "bounty.db", tables);
@@ -78,13 +93,17 @@ protected:
         testing_support::LoadModule<ResourceModule>();
         testing_support::LoadModule<CardModule>();
         testing_support::LoadModule<BuffModule>();
-        for (const char* pcid : {"c1", "c2"})
-            Modules::CardModule()->AddCard(
-                std::make_shared<CardHeroModel>(hero_db::Shared(hero_db::Record(pcid)), std::nullopt));
+        for (const CardSpec& c : cards) {
+            eng::Json record = hero_db::Record(c.pcid, 1, c.star);
+            record["card_id"] = c.cardId;
+            record["fightingWithoutGroup"] = c.fighting;
+            Modules::CardModule()->AddCard(std::make_shared<CardHeroModel>(hero_db::Shared(record), std::nullopt));
+        }
         UtilResManager::InitResManager();
         testing_support::WriteAwardTemplates(store);
         testing_support::WriteAwardDialogTemplates(store);
         testing_support::WriteHudTemplates(store);
+        testing_support::WriteCardScreenTemplates(store);
         testing_support::bounty_templates::WriteBountyTemplates(store);
         HeadBannerHelper::Startup();
         Dialogs::Init();
@@ -140,6 +159,17 @@ protected:
     }
     // Toasts are logged as they show.
     int Toasts(const std::string& text) { return count_logged(eng::LogLevel::Info, text); }
+
+    // The owned cards, in card-map order: pcid, hero (1001 of country 1,
+    // 1002 of country 2, 1004 of country 4), stars, power.
+    struct CardSpec {
+        std::string pcid;
+        int cardId, star, fighting;
+    };
+    std::vector<CardSpec> cards{{"c1", 1001, 0, 0}, {"c2", 1001, 0, 0}};
+    // Language texts other than "T" + id: the formatted ones show their values.
+    std::map<std::string, std::string> texts{
+        {"260", "T260[{0}|{1}]"}, {"289", "T289[{0}]"}, {"266", "T266[{0}]"}, {"269", "T269[{0}]"}, {"250", "T250[{0}]"}};
 
     testing_support::UiRootScene ui;
     std::filesystem::path store;
