@@ -63,6 +63,9 @@
 #include "player/KnapsackView.h"
 #include "services/SocialViews.h"
 #include "services/TaskMiniItem.h"
+#include "services/bounty/BountyListLevelDialogs.h"
+#include "services/bounty/BountyListMissionDetailDialog.h"
+#include "services/bounty/BountyListView.h"
 #include "modes/createplayer/CreatePlayerSceneCtrl.h"
 #include "modes/maincity/MainCityBuildingInfoDlg.h"
 #include "modes/maincity/MainCityListItems.h"
@@ -155,6 +158,13 @@ void RegisterAllClasses() {
     eng::rt::register_class<MailBoxView>();
     eng::rt::register_class<DomainGhrryCtrl>();
     eng::rt::register_class<TaskMiniItem>();
+    eng::rt::register_class<BountyListView>();
+    eng::rt::register_class<BountyListMissionItemCtrl>();
+    eng::rt::register_class<BountyListMissionDetailDialogCtrl>();
+    eng::rt::register_class<BountyListCardItemCtrl>();
+    eng::rt::register_class<BountyListCardCountryConditionItemCtrl>();
+    eng::rt::register_class<BountyListLevelDetailDialogCtrl>();
+    eng::rt::register_class<BountyListUpgradeDialogCtrl>();
     eng::rt::register_class<MiracleBuildingGuardView>();
     eng::rt::register_class<EndlessCaveView>();
     eng::rt::register_class<DiscoveryButton>();

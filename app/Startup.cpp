@@ -36,11 +36,7 @@ void Startup::remap(const CloneMap& m) {
     TextVersion = m.remap(TextVersion);
 }
 
-const ZRBuildConfig* Startup::buildConfig() {
-    auto& c = ProcessState::current().buildConfig;
-    if (!c) c = ZRBuildConfig::Load();
-    return c.get();
-}
+const ZRBuildConfig* Startup::buildConfig() { return ProcessState::BuildConfig(); }
 
 void Startup::SetBuildConfig(ZRBuildConfig config) {
     ProcessState::current().buildConfig = std::make_shared<ZRBuildConfig>(std::move(config));

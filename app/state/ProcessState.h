@@ -41,4 +41,10 @@ struct ProcessState {
     // The running client's state; without a client (unit tests of single
     // steps) one of its own, back to its defaults at every engine reset.
     static ProcessState& current();
+    // The build configuration, read at first use and kept once read.
+    static const ZRBuildConfig* BuildConfig() {
+        auto& c = current().buildConfig;
+        if (!c) c = ZRBuildConfig::Load();
+        return c.get();
+    }
 };
