@@ -15,6 +15,7 @@
 #include "cards/screens/CardScreenArt.h"
 #include "cards/screens/CardSkillItem.h"
 #include "data/LogicCache.h"
+#include "data/ZRSqlite.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
@@ -198,12 +199,11 @@ void UpgradePawnStarDialog::DoViewShonAnimation(Done callback) {
 }
 
 std::shared_ptr<SkillInfo> UpgradePawnStarDialog::UnlockedSkill(const CardPawnModel& pawn, int star) {
-    auto cards = Modules::Get<CardModule>();
-    auto pawnRow = cards && cards->cache_t_card_pawn_mem_map()
-                       ? cards->cache_t_card_pawn_mem_map()->Get(std::to_string(pawn.pawn_id))
-                       : nullptr;
-    if (pawnRow) {
-        for (const auto& entry : cardcfg::Split(pawnRow->passive_unlock_config, ';')) {
+    ZRSqliteRowPtr pawnRow =
+        ZRSqlite::inst().CacheQueryOne("t_card_pawn_mem_map", "id_mem_map", std::to_string(pawn.pawn_id));
+    const std::string* passives = pawnRow ? pawnRow->Find("passive_unlock_config") : nullptr;
+    if (passives) {
+        for (const auto& entry : cardcfg::Split(*passives, ';')) {
             if (entry.empty()) continue;
             const auto parts = cardcfg::Split(entry, ',');
             try {
@@ -276,10 +276,15 @@ void UpgradePawnStarDialog::Refresh() {
     SetCount(w.attributes, static_cast<int>(attributes.size()));
 
     SetLabel(w.before_fight, std::to_string(hero->fightingWithoutGroup));
+    // A power that cannot be computed leaves the rest of the dialog drawn.
     std::string after = kMissing;
-    if (next)
-        after = zr_numtext::Float(static_cast<float>(hero->fightingWithoutGroup) +
-                                  CardModelHelper::GetFightDeltaOnPawnStarChanged(*hero, t + 1));
+    try {
+        if (next)
+            after = zr_numtext::Float(static_cast<float>(hero->fightingWithoutGroup) +
+                                      CardModelHelper::GetFightDeltaOnPawnStarChanged(*hero, t + 1));
+    } catch (const std::exception& e) {
+        eng::log::error(std::string("UpgradePawnStarDialog: no power after the advance: ") + e.what());
+    }
     SetLabel(w.after_fight, after);
     SetCount(w.uitabs1, t);
     SetCount(w.uitabs2, t + 1);
