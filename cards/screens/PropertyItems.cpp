@@ -20,15 +20,15 @@
 namespace {
 
 // The largest integer not above `v`, as a whole number (never "-0").
-std::string FloorText(float v) { return fmt::format("{:.0f}", std::floor(static_cast<double>(v)) + 0.0); }
+std::string PropFloorText(float v) { return fmt::format("{:.0f}", std::floor(static_cast<double>(v)) + 0.0); }
 
-std::string Percent(float v) { return zr_numtext::Float(v * 100) + "%"; }
+std::string PropPercentText(float v) { return zr_numtext::Float(v * 100) + "%"; }
 
-std::string Coloured(const char* colour, const std::string& text) {
+std::string PropColoured(const char* colour, const std::string& text) {
     return std::string("<color=") + colour + ">" + text + "</color>";
 }
 
-void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
+void SetPropText(const eng::Ref<eng::Text>& text, const std::string& value) {
     if (text) text->text = value;
 }
 
@@ -137,14 +137,14 @@ void PropSimpleItemCtrl::SetUp(const PropSimpleItemData& itemData, bool showGree
 void PropSimpleItemCtrl::RefreshUI(const PropSimpleItemData& itemData, bool showGreenArrow, bool precentageDisplay) {
     SetUp(itemData, showGreenArrow);
 
-    SetText(PropTitleText, itemData.Title);
+    SetPropText(PropTitleText, itemData.Title);
     if (gameObject && (itemData.Title == LANG(10001) || itemData.Title == LANG(10002)))
         gameObject->set_active(itemData.PropTitleText > 0);
-    SetText(TxtBottomDesc, itemData.BottomDesc);
+    SetPropText(TxtBottomDesc, itemData.BottomDesc);
 
-    std::string value = FloorText(itemData.PropTitleText);
+    std::string value = PropFloorText(itemData.PropTitleText);
     if (itemData.ShowFloat) value = zr_numtext::Decimals(itemData.PropTitleText, 1, true);
-    if (precentageDisplay) value = Percent(itemData.PropTitleText);
+    if (precentageDisplay) value = PropPercentText(itemData.PropTitleText);
     if (PropValueText) {
         if (itemData.ShowChangeAni) {
             PropValueText->rich_text = true;
@@ -157,10 +157,10 @@ void PropSimpleItemCtrl::RefreshUI(const PropSimpleItemData& itemData, bool show
     }
 
     const float change = precentageDisplay ? itemData.DValue * 100 : std::floor(itemData.DValue);
-    const std::string changeText = precentageDisplay ? Percent(itemData.DValue) : FloorText(itemData.DValue);
-    if (change > 0) SetText(PropIncrementValueText, Coloured(kUpColour, "+" + changeText));
-    else if (change < 0) SetText(PropIncrementValueText, Coloured(kDownColour, changeText));
-    else SetText(PropIncrementValueText, "");
+    const std::string changeText = precentageDisplay ? PropPercentText(itemData.DValue) : PropFloorText(itemData.DValue);
+    if (change > 0) SetPropText(PropIncrementValueText, PropColoured(kUpColour, "+" + changeText));
+    else if (change < 0) SetPropText(PropIncrementValueText, PropColoured(kDownColour, changeText));
+    else SetPropText(PropIncrementValueText, "");
 
     if (auto* own = gameObject ? gameObject->get<eng::Image>() : nullptr)
         CommonClickTipManager::inst().SetClickTip(own, itemData.Desc, goTip ? &goTip->transform() : nullptr, 0,
@@ -213,9 +213,9 @@ std::shared_ptr<PropertiesChangeItem> PropertiesChangeItem::Show(eng::Transform*
 
 void PropertiesChangeItem::Init(const PropChangeData& data) {
     const int decimals = data.useFloat ? 1 : 0;
-    SetText(PropName, data.name);
-    SetText(OldValue, zr_numtext::Decimals(data.oldVal, decimals, true));
-    SetText(NewValue, zr_numtext::Decimals(data.newVal, decimals, true));
+    SetPropText(PropName, data.name);
+    SetPropText(OldValue, zr_numtext::Decimals(data.oldVal, decimals, true));
+    SetPropText(NewValue, zr_numtext::Decimals(data.newVal, decimals, true));
     cardscreen::SetObjectShown(ArrowImg, data.isChange);
     cardscreen::SetObjectShown(NewValue, data.isChange);
 }
@@ -228,6 +228,6 @@ void PropertyDiolagCtrl::RegisterMembers(eng::rt::ClassBuilder<PropertyDiolagCtr
 
 std::shared_ptr<PropertyDiolagCtrl> PropertyDiolagCtrl::Show(eng::Transform* parent, const std::string& info) {
     auto popup = LogicUtils::AddHotChild<PropertyDiolagCtrl>(parent, kPath, true);
-    if (popup) SetText(popup->InfoText, info);
+    if (popup) SetPropText(popup->InfoText, info);
     return popup;
 }

@@ -36,16 +36,16 @@
 
 namespace {
 
-constexpr const char* kMissing = "-";
+constexpr const char* kNoStarRow = "-";
 
-void SetLabel(const Hot<UILabel>& label, const std::string& text) {
+void SetStarLabel(const Hot<UILabel>& label, const std::string& text) {
     if (auto l = label.lock()) l->set_content(text);
 }
 
-void SetCount(const Hot<UIGrid>& grid, int count) {
+void SetStarCount(const Hot<UIGrid>& grid, int count) {
     if (auto g = grid.lock()) g->set_Count(std::max(count, 0));
 }
-void SetCount(const Hot<UITabs>& tabs, int count) {
+void SetStarCount(const Hot<UITabs>& tabs, int count) {
     if (auto t = tabs.lock()) t->set_Count(std::max(count, 0));
 }
 
@@ -55,7 +55,7 @@ std::string StarLevelLimit(int star) {
         return std::to_string(Modules::Get<CardModule>()->GetCardStarConfig(star)->level_limit);
     } catch (const eng::Exception& e) {
         eng::log::error(fmt::format("t_card_star has no row for star {}: {}", star, e.message()));
-        return kMissing;
+        return kNoStarRow;
     }
 }
 
@@ -70,7 +70,7 @@ std::shared_ptr<const config_t_pawn_break> PawnBreakRow(int pawnId, int star) {
 
 // Hands `callback` the item of every rendering that is a T.
 template <class T, class Grid, class F>
-void RenderItems(const Hot<Grid>& grid, F callback) {
+void RenderStarItems(const Hot<Grid>& grid, F callback) {
     if (auto g = grid.lock())
         g->itemRenderer.AddListener([callback](int index, UIBase* item) {
             if (auto* typed = dynamic_cast<T*>(item)) callback(index, *typed);
@@ -134,12 +134,12 @@ void UpgradeCardStarDialog::OnShown() {
     if (!_wrapper || !hero) return;
     auto& w = *_wrapper;
     const int s = hero->card_star;
-    SetLabel(w.before_level, StarLevelLimit(s - 1));
-    SetLabel(w.after_level, StarLevelLimit(s));
-    SetCount(w.before_stars, s - 1);
-    SetCount(w.after_stars, s);
-    SetLabel(w.before_fight, beforFight);
-    SetLabel(w.after_fight, std::to_string(hero->fightingWithoutGroup));
+    SetStarLabel(w.before_level, StarLevelLimit(s - 1));
+    SetStarLabel(w.after_level, StarLevelLimit(s));
+    SetStarCount(w.before_stars, s - 1);
+    SetStarCount(w.after_stars, s);
+    SetStarLabel(w.before_fight, beforFight);
+    SetStarLabel(w.after_fight, std::to_string(hero->fightingWithoutGroup));
 }
 
 // ---------------------------------------------------------------- UpgradePawnStarDialog
@@ -167,20 +167,20 @@ void UpgradePawnStarDialog::OnInit() {
         auto self = weak.lock();
         return self && !IsNone(self) ? self : nullptr;
     };
-    RenderItems<ResCostItem>(w.cost, [alive](int i, ResCostItem& item) {
+    RenderStarItems<ResCostItem>(w.cost, [alive](int i, ResCostItem& item) {
         auto self = alive();
         if (!self || i < 0 || i >= static_cast<int>(self->records.size())) return;
         item.record = self->records[static_cast<size_t>(i)];
         item.Bind(eng::rt::Args{});
     });
-    RenderItems<CardAttributeDeltaItem>(w.attributes, [alive](int i, CardAttributeDeltaItem& item) {
+    RenderStarItems<CardAttributeDeltaItem>(w.attributes, [alive](int i, CardAttributeDeltaItem& item) {
         auto self = alive();
         if (!self || i < 0 || i >= static_cast<int>(self->attributes.size())) return;
         if (auto gain = cardscreen::ParseGain(self->attributes[static_cast<size_t>(i)]))
             item.Bind(eng::rt::Args{gain->first, gain->second});
     });
     for (const auto* tabs : {&w.uitabs1, &w.uitabs2})
-        RenderItems<UIBase>(*tabs, [](int, UIBase& item) {
+        RenderStarItems<UIBase>(*tabs, [](int, UIBase& item) {
             if (item.gameObject) item.gameObject->transform().set_local_scale({kTabScale, kTabScale, 1});
         });
     if (auto confirm = w.comfirmBtn.lock())
@@ -253,8 +253,8 @@ void UpgradePawnStarDialog::Refresh() {
     const int t = pawn->star_num;
     const auto current = PawnBreakRow(pawn->pawn_id, t);
     const auto next = PawnBreakRow(pawn->pawn_id, t + 1);
-    SetLabel(w.before_level, current ? std::to_string(current->levelUpLimit) : kMissing);
-    SetLabel(w.after_level, next ? std::to_string(next->levelUpLimit) : kMissing);
+    SetStarLabel(w.before_level, current ? std::to_string(current->levelUpLimit) : kNoStarRow);
+    SetStarLabel(w.after_level, next ? std::to_string(next->levelUpLimit) : kNoStarRow);
 
     auto skill = next ? UnlockedSkill(*pawn, t + 1) : nullptr;
     if (auto item = w.skill.lock()) {
@@ -271,13 +271,13 @@ void UpgradePawnStarDialog::Refresh() {
             else eng::log::error("t_pawn_break attributes entry is no \"type,value\": " + entry);
         }
     }
-    SetCount(w.cost, static_cast<int>(records.size()));
+    SetStarCount(w.cost, static_cast<int>(records.size()));
     if (auto confirm = w.comfirmBtn.lock()) confirm->set_gray(!enough);
-    SetCount(w.attributes, static_cast<int>(attributes.size()));
+    SetStarCount(w.attributes, static_cast<int>(attributes.size()));
 
-    SetLabel(w.before_fight, std::to_string(hero->fightingWithoutGroup));
+    SetStarLabel(w.before_fight, std::to_string(hero->fightingWithoutGroup));
     // A power that cannot be computed leaves the rest of the dialog drawn.
-    std::string after = kMissing;
+    std::string after = kNoStarRow;
     try {
         if (next)
             after = zr_numtext::Float(static_cast<float>(hero->fightingWithoutGroup) +
@@ -285,9 +285,9 @@ void UpgradePawnStarDialog::Refresh() {
     } catch (const std::exception& e) {
         eng::log::error(std::string("UpgradePawnStarDialog: no power after the advance: ") + e.what());
     }
-    SetLabel(w.after_fight, after);
-    SetCount(w.uitabs1, t);
-    SetCount(w.uitabs2, t + 1);
+    SetStarLabel(w.after_fight, after);
+    SetStarCount(w.uitabs1, t);
+    SetStarCount(w.uitabs2, t + 1);
 }
 
 void UpgradePawnStarDialog::OnClickUpgrade() {

@@ -2,8 +2,9 @@
 // Stub templates of the card faces, the star, the upgrade block, the camp
 // badge, the camp skill item and popup, the skill item, its popup and the
 // compact skill icon, the skill group panel, the property and attribute items
-// and the star dialogs, with the children their scripts bind; the card atlases as fixture atlases that answer any sprite
-// name and the UI grey shader. Written into a built-in store folder.
+// and the star dialogs, with the children their scripts bind; the card
+// atlases as fixture atlases that answer any sprite name and the UI grey
+// shader. Written into a built-in store folder.
 #include <filesystem>
 #include <string>
 #include <utility>
