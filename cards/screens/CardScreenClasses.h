@@ -1,3 +1,4 @@
 #pragma once
-// Registers the card faces, the camp skill views and the skill views.
+// Registers the card faces, the camp skill views, the skill views, the
+// property and attribute items and the star dialogs.
 void RegisterCardScreenClasses();

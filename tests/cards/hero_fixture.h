@@ -105,6 +105,15 @@ struct Config {
                                                      {"equipmentCombatPowerParameters2", "10"},
                                                      {"equipmentCombatPowerParameters3", "5"}};
     std::vector<std::vector<std::string>> countries{{"1", "flag_feng1"}};
+    // t_card_star: star, domain_addition, level_limit.
+    std::vector<std::vector<std::string>> cardStars{{"0", "", "10"}, {"1", "", "20"}};
+    // t_pawn_break: id, pawnType, starNum, levelUpLimit, costRes, attributes.
+    std::vector<std::vector<std::string>> pawnBreaks;
+    // t_card_attribute: id, name, icon, desc, format; empty: every attribute
+    // named "a" without icon or description.
+    std::vector<std::vector<std::string>> cardAttributes;
+    // t_prop_value_ratio: id, propType, minValue, minValueRatio, maxValue, maxValueRatio.
+    std::vector<std::vector<std::string>> propRatios;
     std::vector<ConfigTable> extra;
     // t_function_unlock_config: the card pages and the troops, each closed
     // while its record is pending (f5x holds a content value, so it locks nothing).
@@ -134,20 +143,25 @@ struct Config {
             Table("t_model_armor_mem_map", armors, card_rows::Armor("0")),
             Table("t_model_mount_mem_map", mounts, card_rows::Mount("0", "4", "", "")),
             Table("t_card_equip_mem_map", equips, card_rows::Equip("0")),
-            ConfigTable{"t_card_star", {"star", "domain_addition", "level_limit"}, {{"0", "", "10"}, {"1", "", "20"}}},
-            ConfigTable{"t_card_attribute", {"id", "name", "icon", "desc", "format"}, {}},
-            Empty("t_pawn_break", {"id", "pawnType", "starNum", "levelUpLimit", "costRes", "attributes"}),
+            ConfigTable{"t_card_star", {"star", "domain_addition", "level_limit"}, cardStars},
+            ConfigTable{"t_card_attribute", {"id", "name", "icon", "desc", "format"}, cardAttributes},
+            ConfigTable{"t_pawn_break", {"id", "pawnType", "starNum", "levelUpLimit", "costRes", "attributes"},
+                        pawnBreaks},
             HeroBreaks(),
             ConfigTable{"t_basic_power", {"key", "value"}, basicPower},
             ConfigTable{"t_country", {"id", "img"}, countries},
             Empty("t_player_prop", {"id", "desc", "type", "params"}),
         };
-        for (int a = 1; a < static_cast<int>(CardAttribute::Max); ++a)
-            t[17].rows.push_back({std::to_string(a), "a", "", "", ""});
+        if (cardAttributes.empty())
+            for (int a = 1; a < static_cast<int>(CardAttribute::Max); ++a)
+                t[17].rows.push_back({std::to_string(a), "a", "", "", ""});
         for (const char* table : {"t_card_job", "t_card_equip_upstart", "t_up_start_VS_herolevel", "t_pawn_grow",
                                   "t_territory_info", "t_card_rarity"})
             t.push_back(Empty(table, {"id"}));
         t.push_back(unlock_rows::Table(unlocks));
+        t.push_back(ConfigTable{"t_prop_value_ratio",
+                                {"id", "propType", "minValue", "minValueRatio", "maxValue", "maxValueRatio"},
+                                propRatios});
         t.insert(t.end(), extra.begin(), extra.end());
         return t;
     }

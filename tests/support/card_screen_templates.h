@@ -1,9 +1,10 @@
 #pragma once
 // Stub templates of the card faces, the star, the upgrade block, the camp
 // badge, the camp skill item and popup, the skill item, its popup and the
-// compact skill icon, and the skill group panel, with the children their
-// scripts bind; the card atlases as fixture atlases that answer any sprite
-// name and the UI grey shader. Written into a built-in store folder.
+// compact skill icon, the skill group panel, the property and attribute items
+// and the star dialogs, with the children their scripts bind; the card
+// atlases as fixture atlases that answer any sprite name and the UI grey
+// shader. Written into a built-in store folder.
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -184,6 +185,102 @@ inline Json SkillItemGroup() {
                  Obj(p, "PassiveSkillGroupGo", {Text(p, "PassiveSkillTypeTitleText"), Obj(p, "PassiveSkillListContainer")})});
 }
 
+
+// A property line; a template that embeds it gives its ids their own prefix.
+inline Json PropSimpleItem(const std::string& p = "pi_") {
+    return Node("PropSimpleItem",
+                {Rect(400, 60), Type("Image"),
+                 Script("PropSimpleItemCtrl", Refs(p, {"PropIconRawImg", "imgValue", "GreenArrowImg", "PropTitleText",
+                                                       "PropValueText", "PropIncrementValueText", "TxtBottomDesc",
+                                                       "goTip"}))},
+                {RawImg(p, "PropIconRawImg"), Img(p, "imgValue"), Img(p, "GreenArrowImg"), Text(p, "PropTitleText"),
+                 Text(p, "PropValueText"), Text(p, "PropIncrementValueText"), Text(p, "TxtBottomDesc"),
+                 Obj(p, "goTip")},
+                Id(p, "root").c_str());
+}
+
+inline Json ScriptButton(const char* name, const char* script = "UIButton") {
+    return Node(name, {Rect(120, 60), Type("Image"), Type("Button"), Script(script)});
+}
+// A grid whose item template is `item` (its id `itemId`).
+inline Json Grid(const char* name, Json item, const char* itemId, const char* script = "UIGrid") {
+    item["id"] = itemId;
+    return Node(name, {Rect(600, 100), Script(script, {{"resource", Ref(itemId)}})}, {std::move(item)});
+}
+
+inline Json PropSimpleGroup() {
+    return Node("PropSimpleGroup", {Rect(), Script("PropSimpleGroupCtrl")},
+                {ScriptText("title"), ScriptButton("infoBtn"), Grid("attributes", PropSimpleItem("pg_"), "pg_item")});
+}
+
+inline Json PropertiesChangeItem() {
+    const std::string p = "pc_";
+    return Node("PropertiesChangeItem",
+                {Rect(400, 40), Script("PropertiesChangeItem", Refs(p, {"PropName", "OldValue", "NewValue", "ArrowImg"}))},
+                {Text(p, "PropName"), Text(p, "OldValue"), Img(p, "ArrowImg"), Text(p, "NewValue")});
+}
+
+inline Json PropertyDiolag() {
+    const std::string p = "pd_";
+    return Node("PropertyDiolag", {Rect(), Script("PropertyDiolagCtrl", Refs(p, {"InfoText"}))}, {Text(p, "InfoText")});
+}
+
+inline Json CardAttributeItem() {
+    return Node("CardAttributeItem", {Rect(200, 40), Type("Image"), Type("Button"), Script("CardAttributeItem")},
+                {Plain("GO_yellow"), Plain("GO_white"), AtlasImage("icon"), ScriptText("title"), ScriptText("value"),
+                 ScriptText("valueW")});
+}
+
+inline Json CardAttributeDeltaItem() {
+    return Node("CardAttributeDeltaItem", {Rect(200, 40), Script("CardAttributeDeltaItem")},
+                {ScriptText("name"), ScriptText("value")});
+}
+
+inline Json StarImage() { return Node("star", {Rect(30, 30), Type("Image"), Script("UIBase")}); }
+
+inline Json UpgradeCardStarDialog() {
+    return Node("UpgradeCardStarDialog", {Rect(800, 600)},
+                {Node("frame", {Rect(800, 600), Script("UIBase")}), ScriptText("before_level"),
+                 ScriptText("after_level"), ScriptText("before_fight"), ScriptText("after_fight"),
+                 Grid("before_stars", StarImage(), "cs_before_star"), Grid("after_stars", StarImage(), "cs_after_star")});
+}
+
+// The cost items are resource cost items; the star rows are tab strips.
+inline Json UpgradePawnStarDialog() {
+    return Node("UpgradePawnStarDialog", {Rect(800, 600)},
+                {Node("frame", {Rect(800, 600), Script("UIBase")}), CardSkillItem("skill"), ScriptText("before_fight"),
+                 ScriptText("after_fight"), ScriptText("before_level"), ScriptText("after_level"),
+                 ScriptButton("cancelBtn", "CommonButton"), ScriptButton("comfirmBtn", "CommonButton"),
+                 Grid("cost", award_templates::ResCostItem(), "ps_cost"),
+                 Grid("attributes", CardAttributeDeltaItem(), "ps_gain"),
+                 Grid("uitabs1", ScriptButton("tab"), "ps_tab1", "UITabs"),
+                 Grid("uitabs2", ScriptButton("tab"), "ps_tab2", "UITabs")});
+}
+
+// The star-up panel with every reference its script names.
+inline Json CardInfoUpstarInfoDiolag() {
+    const std::string p = "cu_";
+    return Node("CardInfoUpstarInfoDiolag",
+                {Rect(1200, 800),
+                 Script("CardInfoUpstarInfoDiolagCtrl",
+                        Refs(p, {"SuccessPanleGO", "PreviewPanleGO", "UnlockPassSkillGO", "PassiveSkillDesGO",
+                                 "BeforeSkillDesGO", "AfterSkillDesGO", "UnlockSkillRawImage", "BeforeSkillImg",
+                                 "AfrerSkillImg", "MaxkRawImage", "SkillBgImg", "BeforeSkillBgImg", "AfterSkillBgImg",
+                                 "BeforeGromRateText", "AfterGromRateText", "SuccessTitleText", "PreviewTitleText",
+                                 "GrowRateTipsText", "UnlockTipsText", "PlarticlEffectPlayCtrl"}))},
+                {RawImg(p, "MaxkRawImage"),
+                 Obj(p, "SuccessPanleGO", {Text(p, "SuccessTitleText")}),
+                 Obj(p, "PreviewPanleGO", {Text(p, "PreviewTitleText")}),
+                 Text(p, "GrowRateTipsText"), Text(p, "BeforeGromRateText"), Text(p, "AfterGromRateText"),
+                 Obj(p, "UnlockPassSkillGO",
+                     {Text(p, "UnlockTipsText"), Img(p, "SkillBgImg"), RawImg(p, "UnlockSkillRawImage"),
+                      Obj(p, "PassiveSkillDesGO"),
+                      Node("PlarticlEffectPlayCtrl", {Rect(), Type("ParticleEffectPlayCtrl")}, {},
+                           Id(p, "PlarticlEffectPlayCtrl").c_str())}),
+                 Img(p, "BeforeSkillBgImg"), RawImg(p, "BeforeSkillImg"), Obj(p, "BeforeSkillDesGO"),
+                 Img(p, "AfterSkillBgImg"), RawImg(p, "AfrerSkillImg"), Obj(p, "AfterSkillDesGO")});
+}
+
 }  // namespace card_screen_templates
 
 // The template, shader and atlas files as (path, text), for a store or a pack.
@@ -202,6 +299,15 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "CardDetailSkillInfoItem.prefab", TemplateText(SkillInfoItem())},
         {info + "CardDetailSkillDescDiolag.prefab", TemplateText(SkillDescDiolag())},
         {info + "CardSkillItemGroup.prefab", TemplateText(SkillItemGroup())},
+        {info + "PropSimpleItem.prefab", TemplateText(PropSimpleItem())},
+        {info + "PropSimpleGroup.prefab", TemplateText(PropSimpleGroup())},
+        {info + "PropertiesChangeItem.prefab", TemplateText(PropertiesChangeItem())},
+        {edit + "PropertyDiolag.prefab", TemplateText(PropertyDiolag())},
+        {info + "CardAttributeItem.prefab", TemplateText(CardAttributeItem())},
+        {info + "CardAttributeDeltaItem.prefab", TemplateText(CardAttributeDeltaItem())},
+        {info + "UpgradeCardStarDialog.prefab", TemplateText(UpgradeCardStarDialog())},
+        {info + "UpgradePawnStarDialog.prefab", TemplateText(UpgradePawnStarDialog())},
+        {info + "CardInfoUpstarInfoDiolag.prefab", TemplateText(CardInfoUpstarInfoDiolag())},
         {"BuildOut/ScenePrefabs/Common/CardSkillItem.prefab", TemplateText(CardSkillItem())},
         {"BuildOut/Shaders/Q41/UI/Gray.shader", R"({"name":"Q41/UI/Gray"})"}};
     for (const char* atlas : {"CommonAtlas", "CardAtlas", "CardDetailSceneAtlas"})
