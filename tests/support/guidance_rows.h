@@ -29,7 +29,7 @@ inline Cells Row(const Cells& changes = {}) {
                                        {"triggerByFunctionUnlock", ""},
                                        {"triggerByLastOne", ""},
                                        {"triggerParam", ""},
-                                       {"isDisable", ""}},
+                                       {"isDisable", "0"}},
                                       changes);
 }
 
