@@ -362,17 +362,22 @@ void GuidanceSystemManager::GuidanceFinished(int id) {
     }
 }
 
+void GuidanceSystemManager::ShowAfterWait() {
+    // A screen may have shown the step while the wait ran: one controller only.
+    if (!IsShowingGuidance()) ShowTopOfStackGuidance();
+}
+
 void GuidanceSystemManager::ContinueAfterLastOne() {
     const int next = TopStepId().value_or(0);
     switch (next) {
     case 21:
-        MoveCameraThenShow(eng::Vec3{992, 800, 0}, [this] { ShowTopOfStackGuidance(); });
+        MoveCameraThenShow(eng::Vec3{992, 800, 0}, [this] { ShowAfterWait(); });
         return;
     case 34:
-        MoveCameraThenShow(eng::Vec3{1120, 544, 0}, [this] { ShowTopOfStackGuidance(); });
+        MoveCameraThenShow(eng::Vec3{1120, 544, 0}, [this] { ShowAfterWait(); });
         return;
     case 37:
-        MoveCameraThenShow(eng::Vec3{608, 1184, 0}, [this] { ShowTopOfStackGuidance(); });
+        MoveCameraThenShow(eng::Vec3{608, 1184, 0}, [this] { ShowAfterWait(); });
         return;
     case 6:
     case 7: {
@@ -381,13 +386,13 @@ void GuidanceSystemManager::ContinueAfterLastOne() {
         ZRTimer::Delay(1.0f, [this, session] {
             if (session.expired()) return;
             ReleaseMaskId();
-            ShowTopOfStackGuidance();
+            ShowAfterWait();
         });
         return;
     }
     case 57:
         GuidanceFinished(57);
-        if (!GuidanceStepStack.empty() && !IsShowingGuidance()) ShowTopOfStackGuidance();
+        if (!GuidanceStepStack.empty()) ShowAfterWait();
         return;
     case 52: {
         std::shared_ptr<TilemapModule> map = Modules::TilemapModule();

@@ -125,6 +125,7 @@ private:
     void DestroyCurCtrl();
     void ReleaseMaskId();
     void ContinueAfterLastOne();
+    void ShowAfterWait();
     // A smooth map-camera move; `onArrival` runs once it arrives, after
     // `maskId` is released. A move the map's unload or hide cuts off never
     // arrives: `maskId` is released then, and the step waits.

@@ -241,6 +241,24 @@ TEST_F(GuidanceManagerTest, AMapUnloadedDuringTheCameraMoveReleasesTheBlockerAnd
     (void)map;
 }
 
+TEST_F(GuidanceManagerTest, AStepAScreenShowedDuringTheWaitIsNotShownAgainOnArrival) {
+    auto map = testing_support::BuildTestTileMap(40, 40);
+    auto cameraObject = eng::SceneObject::create("MapCamera");
+    testing_support::AddMapCamera(*cameraObject);
+    Rows({Step(20, 1, 1), Step(21, 1, 2, kLastOne)});
+    testing_support::ShownSteps shown;
+    Guide().InitGuidanceRecord(Modules({1}));
+    Guide().GuidanceFinished(20);
+    Guide().ShowGuidance("HeadBanner");
+    ASSERT_EQ(shown.ids(), std::vector<int>{21});
+    step(45 * 3);
+    EXPECT_EQ(shown.ids(), std::vector<int>{21}) << "one controller";
+    EXPECT_TRUE(Guide().maskId.empty());
+    FinishShown();
+    ExpectNothingHeld();
+    (void)map;
+}
+
 TEST_F(GuidanceManagerTest, StepsSixAndSevenShowAfterOneSecondOfGameTime) {
     Rows({Step(5, 1, 1), Step(6, 1, 2, kLastOne)});
     testing_support::ShownSteps shown;
