@@ -20,9 +20,12 @@
 #include "tests/support/tilemap_grid.h"
 #include "tests/support/ui_fixture.h"
 #include "tests/support/ui_root.h"
+#include "tests/support/unlock_rows.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"
 #include "tools/switches/Options.h"
+#include "player/Player.h"
+#include "player/PlayerModel.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertWidgets.h"
@@ -51,9 +54,9 @@ protected:
         GuidanceSystemManager::Clear();
         RpcTest::TearDown();
     }
-    void Rows(const std::vector<Cells>& rows) {
-        testing_support::OpenConfigDb(device_root / ("guidance" + std::to_string(++dbs) + ".db"),
-                                      {guidance_rows::Table(rows)});
+    void Rows(const std::vector<Cells>& rows, std::vector<testing_support::ConfigTable> more = {}) {
+        more.push_back(guidance_rows::Table(rows));
+        testing_support::OpenConfigDb(device_root / ("guidance" + std::to_string(++dbs) + ".db"), more);
     }
     static eng::Json Modules(const std::vector<eng::Json>& ids) {
         eng::Json list = eng::Json::array();
@@ -390,6 +393,73 @@ TEST_F(GuidanceManagerTest, DestroyingTheControllersObjectGivesItsTokenBack) {
     eng::destroy_now(*go);
     EXPECT_TRUE(Guide().MaskTokens().empty());
     ExpectNothingHeld();
+}
+
+TEST_F(GuidanceManagerTest, StepFiftySevenAfterALastOneIsFinishedAtOnceAndTheNextShown) {
+    Rows({Step(56, 1, 1), Step(57, 1, 2, kLastOne), Step(58, 1, 3, {{"triggerSceneCommand", "Elsewhere"}})});
+    testing_support::ShownSteps shown;
+    Guide().InitGuidanceRecord(Modules({1}));
+    Guide().GuidanceFinished(56);
+    EXPECT_EQ(shown.ids(), std::vector<int>{58}) << "57 finished in the same call, 58 shown at once";
+    FinishShown();
+    EXPECT_EQ(FinishedModules(), std::vector<int>{1});
+    ExpectNothingHeld();
+}
+
+TEST_F(GuidanceManagerTest, TheDeveloperSkipsAndATopUnlockStepAtEnterGame) {
+    const Cells unlockStep = {{"highlightContentType", "FunctionUnlockItem"}, {"hightlightContent", "17"}};
+    Rows({Step(10, 1, 1), Step(20, 2, 1, {{"triggerByFunctionUnlock", "1"}}), Step(30, 3, 1, unlockStep)},
+         {unlock_rows::Table({})});
+    Options::inst().ignoreForceGuide = true;
+    Guide().InitGuidanceRecord(Modules({1, 2, 9}));
+    EXPECT_TRUE(Guide().GuidanceRecordDic.empty()) << "the modules with rows are skipped";
+    EXPECT_EQ(FinishedModules(), std::vector<int>{9}) << "a module without rows is reported";
+    Options::inst().ignoreForceGuide = false;
+    Options::inst().ignoreFunctionUnlockGuide = true;
+    Guide().InitGuidanceRecord(Modules({2, 1}));
+    EXPECT_EQ(Guide().GuidanceRecordDic.count(2), 0u);
+    EXPECT_EQ(Guide().TopStepId(), 10);
+    Options::inst().ignoreFunctionUnlockGuide = false;
+
+    // A module whose top step points into an unlock: its notice shows again.
+    GuidanceSystemManager::Clear();
+    Guide().InitGuidanceRecord(Modules({3}));
+    EXPECT_TRUE(Guide().GuidanceStackIsEmpty());
+    EXPECT_TRUE(logged(eng::LogLevel::Error, "没有找到id:17的解锁配置记录")) << "the unlock manager was asked for 17";
+}
+
+TEST_F(GuidanceManagerTest, TheMapItemHandlerHoldsAMaskForOneFrameOnly) {
+    Dialogs::Init();
+    Rows({Step(43, 1, 1)});
+    Guide().InitGuidanceRecord(Modules({1}));
+    auto dialog = Dialogs::TilemapDialog();
+    ASSERT_TRUE(dialog);
+    auto open = [] { return AlertLoading::Instance() ? AlertLoading::Instance()->OpenIds().size() : 0u; };
+    dialog->onItemChanged.Call();
+    EXPECT_EQ(open(), 1u);
+    step();
+    EXPECT_EQ(open(), 0u);
+
+    // Any other top step hears "MapItemIsVisible" one frame later.
+    testing_support::AnnouncedPoints points;
+    Guide().GuidanceStepStack = {points.Step(10)};
+    dialog->onItemChanged.Call();
+    EXPECT_TRUE(points.points().empty());
+    step();
+    EXPECT_EQ(open(), 0u);
+    EXPECT_EQ(points.points(), std::vector<std::string>{"MapItemIsVisible"});
+
+    // A finished beginner: no mask at all.
+    const eng::Json role = {{"player_id", "p1"}, {"uid", "u1"}, {"role_id", "r1"}, {"sex", 1}, {"frame_id", "0"},
+                            {"player_nickname", "甲"}, {"petId", ""}, {"total_fighting", 0},
+                            {"total_fighting_update_time", 0}, {"player_level", 1}, {"isRobot", "false"},
+                            {"finish_beginer_guidance", 2}};
+    Player::InitLocalPlayer(PlayerModel(role));
+    dialog->onItemChanged.Call();
+    EXPECT_EQ(open(), 0u);
+    step();
+    EXPECT_EQ(points.points().size(), 1u);
+    Dialogs::Clear();
 }
 
 }  // namespace
