@@ -24,6 +24,10 @@
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"
 #include "tools/switches/Options.h"
+#include "app/Startup.h"
+#include "app/state/ProcessState.h"
+#include "framework/ZRBuildConfig.h"
+#include "sdk/OverseaReport.h"
 #include "player/Player.h"
 #include "player/PlayerModel.h"
 #include "tilemap/TilemapDialog.h"
@@ -157,6 +161,24 @@ TEST_F(GuidanceManagerTest, AFinishRunsTheCallbackDropsTheMasksAndTheControllerA
     Guide().GuidanceStepStack.clear();
     Guide().GuidanceFinished(11);
     EXPECT_TRUE(logged(eng::LogLevel::Error, "引导堆栈为空"));
+}
+
+TEST_F(GuidanceManagerTest, TheOverseasBuildReportsTheTopStepBeforeTheIdCheck) {
+    Rows({Step(11, 1, 2), Step(10, 1, 1)});
+    Guide().InitGuidanceRecord(Modules({1}));
+    Guide().GuidanceFinished(10);
+    EXPECT_TRUE(OverseaReport::CompletedTutorials().empty()) << "not the overseas build";
+    auto& build = ProcessState::current().buildConfig;
+    const auto kept = build;
+    ZRBuildConfig oversea;
+    oversea.logonScript = "LogonOversea";
+    Startup::SetBuildConfig(oversea);
+    Guide().GuidanceFinished(99);
+    Guide().GuidanceFinished(11);
+    build = kept;
+    EXPECT_EQ(OverseaReport::CompletedTutorials(), (std::vector<std::string>{"11", "11"}))
+        << "the top's id, also for a finish of another id";
+    EXPECT_TRUE(Guide().GuidanceStackIsEmpty());
 }
 
 TEST_F(GuidanceManagerTest, TheNextModuleIsTheLowestOrAfterAnUnlockStepTheLowestUnlockModule) {
