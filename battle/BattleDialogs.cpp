@@ -69,7 +69,7 @@ eng::Routine BattleBannerDialog::countDown() {
     co_await eng::wait_seconds_real(kShowSeconds);
     auto& guidance = GuidanceSystemManager::Instance();
     if (guidance.TopStepId() == GuidanceStep()) {
-        if (guidance.CurGuidanceCtrl && guidance.CurGuidanceCtrl->SpotClickArea) guidance.CurGuidanceCtrl->SpotClickArea();
+        if (guidance.CurGuidanceCtrl && guidance.CurGuidanceCtrl->SpotClickArea) guidance.CurGuidanceCtrl->SpotClickArea->press();
         co_return;
     }
     Hide();

@@ -10,9 +10,11 @@
 #include "player/Player.h"
 #include "player/PlayerModule.h"
 #include "sdk/OutsideServices.h"
+#include "services/guidance/GuidanceSystemManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/app/login_fixture.h"
 #include "tests/support/config_db.h"
+#include "tests/support/guidance_rows.h"
 #include "tests/support/unlock_rows.h"
 
 namespace {
@@ -39,7 +41,7 @@ eng::Json FullAnswer() {
             {"advPassedRecord", {{{"battleId", "b1"}}}},
             {"flow", {{{"index", 0}, {"value", 4}}, {{"index", 3}, {"value", 1}}}},
             {"missions", {{{"key", "m1"}, {"progress", 2}}}},
-            {"playerGuidanceRecord", {{"step", 4}}},
+            {"playerGuidanceRecord", {{{"moduleId", 3}}}},
             {"teamData", nullptr},
             {"chouka", {{{"pack", 1}}}},
             {"pushData", {{"pushHost", ""}, {"pushPort", "0"}}}};
@@ -53,7 +55,8 @@ protected:
         // discoveries of every map group at enter-game: none here.
         testing_support::OpenConfigDb(device_root / "config.db",
                                       {unlock_rows::Table({unlock_rows::Row("3")}),
-                                       testing_support::ConfigTable{"t_adv_map_info", {"id", "GroupId", "mapPath"}, {}}});
+                                       testing_support::ConfigTable{"t_adv_map_info", {"id", "GroupId", "mapPath"}, {}},
+                                       guidance_rows::Table({guidance_rows::Step(31, 3, 2), guidance_rows::Step(30, 3, 1)})});
         ASSERT_TRUE(LogIn());
         Connect();
     }
@@ -97,7 +100,8 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
     // At every recorded call: the local player is made (P), the private
     // cookies are open (C), the modules entered the session (E), the crash
     // reports carry the player (R), the analytics carry the player (A), the
-    // cookie defaults are written (D), flows may begin (F).
+    // cookie defaults are written (D), flows may begin (F), the tutorial's
+    // modules are read (G).
     std::vector<std::string> seen;
     auto flags = [] {
         std::string f;
@@ -108,6 +112,7 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
         f += outside::Outside().analytics.count("Login") == 1 ? "A" : "-";
         f += Cookie::GetPrivateId() && Cookie::ExistPrivate("UnlockRole") ? "D" : "-";
         f += FlowManager::canBegin() ? "F" : "-";
+        f += GuidanceSystemManager::Instance().GuidanceRecordDic.empty() ? "-" : "G";
         return f;
     };
     // The passed battles are read between the domains and the missions.
@@ -124,19 +129,19 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
     EXPECT_EQ(r.success, true);
     EXPECT_FALSE(r.failure) << *r.failure;
     const std::vector<std::string> want = {
-        "FunctionUnlockManager loaded PC-----",
-        "MuseumModule.Init PCE----",
-        "MiracleBuildingModule.Init PCE----",
-        "PlayerModule rows PCE----",
-        "DomainModule.Init PCER---",
-        // the flow variables come between the passed battles and the missions
-        "MissionModule.Init PCER--F",
-        "GuidanceSystemManager.InitGuidanceRecord PCER--F",
-        "TeamManager.InitTeamData PCER--F",
-        "RedDotManager.Startup PCER--F",
-        "ChoukaNode.Startup PCER--F",
-        "RedDotManager.CheckAll PCER--F",
-        "ScriptedLogon.OnEnterGame PCERADF",
+        "FunctionUnlockManager loaded PC------",
+        "MuseumModule.Init PCE-----",
+        "MiracleBuildingModule.Init PCE-----",
+        "PlayerModule rows PCE-----",
+        "DomainModule.Init PCER----",
+        // the flow variables come between the passed battles and the missions,
+        // the tutorial between the missions and the team
+        "MissionModule.Init PCER--F-",
+        "TeamManager.InitTeamData PCER--FG",
+        "RedDotManager.Startup PCER--FG",
+        "ChoukaNode.Startup PCER--FG",
+        "RedDotManager.CheckAll PCER--FG",
+        "ScriptedLogon.OnEnterGame PCERADFG",
     };
     EXPECT_EQ(seen, want);
     EXPECT_TRUE(log->has(eng::LogLevel::Warning, std::string("pid: ") + kPid));
@@ -158,7 +163,9 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
     EXPECT_EQ(FlowManager::variables().size(), 2u);
     EXPECT_TRUE(FlowManager::idle());
     EXPECT_EQ(zr_calls::LastArgs("MissionModule.Init"), answer["missions"]);
-    EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.InitGuidanceRecord"), answer["playerGuidanceRecord"]);
+    // The tutorial read the answer's module: its lowest step is on top.
+    EXPECT_EQ(GuidanceSystemManager::Instance().GuidanceRecordDic.count(3), 1u);
+    EXPECT_EQ(GuidanceSystemManager::Instance().TopStepId(), 30);
     EXPECT_EQ(zr_calls::LastArgs("ChoukaNode.Startup"), answer["chouka"]);
     EXPECT_EQ(Modules::PlayerModule()->data->role_id, "r3");
     EXPECT_EQ(Player::LocalPlayer().PlayerNickname(), "阿明");

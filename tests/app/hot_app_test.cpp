@@ -36,6 +36,7 @@
 #include "ui/alerts/AlertBox.h"
 #include "ui/alerts/ConsumeAndPush.h"
 #include "ui/core/UIView.h"
+#include "services/guidance/GuidanceSystemManager.h"
 
 namespace {
 
@@ -450,9 +451,24 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     testing_support::OpenConfigDb(device_root / "unlocks.sqlite", {unlock_rows::Table({unlock_rows::Row("3")})});
     FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(unlock_rows::Pending({"3"}));
     std::vector<std::string> pendingAt;
-    zr_calls::Watch([&](const std::string& call) {
+    std::vector<std::string> order;
+    auto noteStep = [&](const std::string& call) {
+        order.push_back(call);
         if (FunctionUnlockManager::Instance().FunctionUnlockConfigDataDic().Count() != 0) pendingAt.push_back(call);
-    });
+    };
+    zr_calls::Watch(noteStep);
+    // A tutorial step on screen: the tutorial's reset takes its mask down.
+    struct ClearedCtrl : GuidanceBaseCtrl {
+        std::function<void()> onCleared;
+        void DestoryMask() override {
+            if (onCleared) onCleared();
+            onCleared = nullptr;
+            GuidanceBaseCtrl::DestoryMask();
+        }
+    };
+    auto onScreen = std::make_shared<ClearedCtrl>();
+    onScreen->onCleared = [&] { noteStep("GuidanceSystemManager.Clear"); };
+    GuidanceSystemManager::Instance().CurGuidanceCtrl = onScreen;
 
     app->ClearClient();
     EXPECT_NE(FlowManager::GetValue("x"), sessionVariable) << "the flow variables of the session are gone";
@@ -465,9 +481,9 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     EXPECT_TRUE(UIRoot::stack().empty());
     EXPECT_FALSE(rpc->IsVerified());
     EXPECT_FALSE(rpc->isConnected());
-    EXPECT_EQ(zr_calls::Noted(),
-              (std::vector<std::string>{"GuidanceSystemManager.Clear", "TeamManager.Clear", "RollNoticeCtrl.clear",
-                                        "RedDotManager.Clear", "Dialogs.Clear"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"GuidanceSystemManager.Clear", "TeamManager.Clear", "RollNoticeCtrl.clear",
+                                               "RedDotManager.Clear", "Dialogs.Clear"}));
+    EXPECT_FALSE(GuidanceSystemManager::Instance().IsShowingGuidance());
     EXPECT_FALSE(app->parloHeatBeat());
     EXPECT_FALSE(app->isEnterGame);
 
@@ -479,7 +495,7 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     app->ClearClient();
     EXPECT_FALSE(app->isEnterGame);
     EXPECT_EQ(Cookie::GetPublic(HotApp::kSelectedBattleMode), std::optional<std::string>("pvp"));
-    EXPECT_EQ(zr_calls::Noted().size(), 5u) << "nothing more was noted";
+    EXPECT_EQ(order.size(), 5u) << "nothing more was reset";
     EXPECT_EQ(UIRoot::stack().size(), 1u);
 }
 

@@ -6,6 +6,7 @@
 #include "framework/CallRecord.h"
 #include "player/PlayerModule.h"
 #include "services/SessionManagers.h"
+#include "tests/support/announced_points.h"
 #include "tests/flow/flow_runner_fixture.h"
 #include "flow/steps/keys.h"
 #include "ui/core/UIRoot.h"
@@ -424,23 +425,28 @@ TEST_F(FlowReportsTest, TheMapsTeardownReleasesTheRunnerWithoutRefreshingTheDyin
 }
 
 TEST_F(FlowReportsTest, TheTutorialStepsOfTheRunnersEndAndCloseDown) {
+    testing_support::AnnouncedPoints points;
     auto& stack = GuidanceSystemManager::Instance().GuidanceStepStack;
-    for (int id : {45, 44}) stack.push_back(std::make_shared<GuidanceConfigData>(GuidanceConfigData{id}));
+    stack.clear();
+    for (int id : {45, 44}) stack.push_back(points.Step(id));
     auto view = View({MakeFlow({std::make_shared<TeleportNode>()})});
-    stack.push_back(std::make_shared<GuidanceConfigData>(GuidanceConfigData{28}));
+    stack.push_back(points.Step(28));
     view->DoHandler();
     step(2);
-    // The close-down's End meets 28 on top; then 28 is finished.
-    EXPECT_EQ(zr_calls::Count("GuidanceSystemManager.GuidanceFinished"), 1);
-    EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.ShowGuidance"), "FlowItemComplete");
+    // The close-down's End meets 28 on top; then 28 is finished, once: 44
+    // stays and hears the completion.
+    EXPECT_EQ(stack.size(), 2u);
+    EXPECT_EQ(points.last(), "FlowItemComplete");
     ASSERT_EQ(GuidanceSystemManager::Instance().TopStepId(), 44);
-    // A runner leaving with 44 on top finishes 44 and 45.
+    // A runner leaving with 44 on top finishes 44 and 45; the next module's
+    // step hears the arrival.
+    GuidanceSystemManager::Instance().GuidanceRecordDic[5] = {points.Step(60)};
     eng::destroy_now(*view->gameObject);
     view = View({MakeFlow({Probe("a")})});
     StartWith(*view);
     eng::destroy_now(*view->gameObject);
-    EXPECT_TRUE(stack.empty());
-    EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.ShowGuidance"), "ArriveMapItem");
+    EXPECT_EQ(GuidanceSystemManager::Instance().TopStepId(), 60);
+    EXPECT_EQ(points.last(), "ArriveMapItem");
 }
 
 }  // namespace

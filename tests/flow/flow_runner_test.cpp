@@ -9,6 +9,7 @@
 #include "framework/CallRecord.h"
 #include "framework/EventDispatcher.h"
 #include "services/SessionManagers.h"
+#include "tests/support/announced_points.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "ui/widgets/UIImage.h"
 
@@ -24,6 +25,7 @@ eng::Json Completion(eng::Json parts) {
 }
 
 TEST_F(FlowRunnerTest, ARunGoesFromStartThroughItsStepsToTheCompletionAndTheCloseDown) {
+    testing_support::AnnouncedPoints points;
     auto change = Probe("change");
     change->part = ProbeStep::Part::ChangeValue;
     auto reward = Probe("reward");
@@ -105,8 +107,8 @@ TEST_F(FlowRunnerTest, ARunGoesFromStartThroughItsStepsToTheCompletionAndTheClos
     EXPECT_TRUE(FlowManager::idle());
     EXPECT_TRUE(runner->reqDic.empty());
     EXPECT_FALSE(runner->flagDic.at("completeFlag"));
-    EXPECT_EQ(zr_calls::Count("GuidanceSystemManager.ShowGuidance"), 1);
-    EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.ShowGuidance"), "FlowItemComplete");
+    EXPECT_EQ(points.size(), 1);
+    EXPECT_EQ(points.last(), "FlowItemComplete");
 }
 
 TEST_F(FlowRunnerTest, StepsRunOnePerFrameAndARunningStepIsUpdatedInItsStartFrame) {

@@ -30,6 +30,7 @@
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/AlertWidgets.h"
+#include "tests/support/announced_points.h"
 
 namespace adventure_testing {
 
@@ -42,6 +43,7 @@ class AdventureViewTest : public net_testing::RpcTest {
 protected:
     void SetUp() override {
         RpcTest::SetUp();
+        points = std::make_unique<testing_support::AnnouncedPoints>();
         const auto store = device_root / "Resources";
         ui = testing_support::StartUiRoot(store);
         tpl::WriteFile(store / (std::string(UIWrapper::UIWrapper_AdventureScene::PATH)),
@@ -128,12 +130,10 @@ protected:
     // The view's own tutorial points (the footer's are its own tests').
     std::vector<std::string> Shown() const {
         static const std::set<std::string> footer{"TaskMiniItem", "MainCityFooter", "DomainGhrryUI", "FinishAni"};
-        std::vector<std::string> points;
-        const auto& r = zr_calls::record();
-        for (size_t i = 0; i < r.calls.size(); ++i)
-            if (r.calls[i] == "GuidanceSystemManager.ShowGuidance" && !footer.count(r.args[i].get<std::string>()))
-                points.push_back(r.args[i].get<std::string>());
-        return points;
+        std::vector<std::string> shown;
+        for (const std::string& point : points->points())
+            if (!footer.count(point)) shown.push_back(point);
+        return shown;
     }
 
     void TearDown() override {
@@ -143,6 +143,8 @@ protected:
         RpcTest::TearDown();
     }
     testing_support::UiRootScene ui;
+    // What the screens announce to the tutorial's top step.
+    std::unique_ptr<testing_support::AnnouncedPoints> points;
     std::shared_ptr<BattleModule> battles;
 };
 

@@ -13,6 +13,7 @@
 #include "tests/support/footer_state.h"
 #include "tests/modes/adventure_fixture.h"
 #include "ui/effects/CloudAnimDialog.h"
+#include "tests/support/announced_points.h"
 
 namespace adventure_testing {
 namespace {
@@ -172,16 +173,18 @@ TEST_F(AdventureViewTest, TheTutorialHooksShowTheirPointsByTheTopStep) {
         {29, false, {"DiscoveryDtn", "AdventureScene", "JumpMapDialog"}, false},
     };
     for (const Case& c : cases) {
+        // Step 99 waits under the case's top step, so the points after a
+        // finished 57 are heard as well.
         auto& stack = GuidanceSystemManager::Instance().GuidanceStepStack;
-        stack.clear();
-        if (c.top) stack.push_back(std::make_shared<GuidanceConfigData>(GuidanceConfigData{*c.top}));
-        zr_calls::record().calls.clear();
-        zr_calls::record().args.clear();
+        stack = {points->Step(99)};
+        if (c.top) stack.push_back(points->Step(*c.top));
+        points->clear();
         AnswerMap(195);
         UIRoot::Forward(AdventureView::Command, eng::Json{{"mapId", 195}, {"enterGame", c.enterGame}});
         ASSERT_TRUE(pump_until_frozen([&] { return footer_templates::FooterShows() > 0 && !UIRoot::loading(); }));
         EXPECT_EQ(Shown(), c.points) << (c.top ? *c.top : 0);
-        EXPECT_EQ(zr_calls::Count("GuidanceSystemManager.GuidanceFinished"), c.finished57 ? 1 : 0);
+        EXPECT_EQ(GuidanceSystemManager::Instance().TopStepId(), c.finished57 ? 99 : c.top.value_or(99))
+            << "only 57 is finished";
         EXPECT_TRUE(Open().empty()) << (c.top ? *c.top : 0);
         UIRoot::Forward(MainCityView::Command);
         ASSERT_TRUE(pump_until_frozen([&] { return UIRoot::model()->cmd == MainCityView::Command && !UIRoot::loading(); }));
@@ -189,7 +192,7 @@ TEST_F(AdventureViewTest, TheTutorialHooksShowTheirPointsByTheTopStep) {
 }
 
 TEST_F(AdventureViewTest, StepFortyThreeMovesTheCameraBehindASecondMaskBeforeItsPoint) {
-    GuidanceSystemManager::Instance().GuidanceStepStack.push_back(std::make_shared<GuidanceConfigData>(GuidanceConfigData{43}));
+    GuidanceSystemManager::Instance().GuidanceStepStack.push_back(points->Step(43));
     AnswerMap(195);
     UIRoot::Forward(AdventureView::Command, eng::Json{{"mapId", 195}});
     ASSERT_TRUE(pump_until_frozen([&] { return footer_templates::FooterShows() > 0 && !UIRoot::loading(); }));

@@ -22,6 +22,7 @@
 #include "ui/anim/ZRUIAnimation.h"
 #include "ui/core/UIEventDef.h"
 #include "ui/lists/UIGrid.h"
+#include "tests/support/announced_points.h"
 
 namespace modes_testing {
 namespace {
@@ -410,6 +411,7 @@ TEST_F(MainCityFooterTest, ATapOnAMissionExplainsOrMovesTheCamera) {
 }
 
 TEST_F(MainCityFooterTest, TheFoldButtonHoldsAMaskUntilItsTweenEnds) {
+    testing_support::AnnouncedPoints announced;
     ShowFooter();
     const auto w = footer->wrapper;
     eng::LayoutRect& button = *eng::LayoutRect::of(w->Btn_folder->owner());
@@ -422,7 +424,7 @@ TEST_F(MainCityFooterTest, TheFoldButtonHoldsAMaskUntilItsTweenEnds) {
     advance(0.2, 0.05f);
     EXPECT_TRUE(OpenMasks().empty());
     EXPECT_EQ(button.anchored_position(), (eng::Vec2{174, 198}));
-    EXPECT_EQ(zr_calls::Count("GuidanceSystemManager.ShowGuidance"), 5) << "the four of the show and TaskMiniItem";
+    EXPECT_EQ(announced.size(), 5) << "the four of the show and TaskMiniItem";
     advance(0.2, 0.05f);
     EXPECT_NEAR(w->RT_details->anchored_position().x, 86, 1e-3);
 

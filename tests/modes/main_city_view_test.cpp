@@ -22,6 +22,7 @@
 #include "tests/support/footer_state.h"
 #include "tests/support/maincity_templates.h"
 #include "ui/core/UIRoot.h"
+#include "tests/support/announced_points.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ TEST_F(MainCitySceneTest, TheUnlockTipFocusesItsBuildingOrClosesItsMaskWhenThere
         SCOPED_TRACE(c.unlock);
         zr_calls::record().calls.clear();
         zr_calls::record().args.clear();
+        testing_support::AnnouncedPoints announced;
         int finished = 0;
         scene->WaitForShowTips(*Unlock(c.unlock), [&] { ++finished; });
         EXPECT_EQ(OpenMasks().size(), 1u);
@@ -186,7 +188,7 @@ TEST_F(MainCitySceneTest, TheUnlockTipFocusesItsBuildingOrClosesItsMaskWhenThere
         EXPECT_EQ(finished, 1);
         EXPECT_TRUE(OpenMasks().empty());
         EXPECT_TRUE(scene->maskId.empty()) << "a later tip opens its own mask";
-        EXPECT_EQ(Noted("GuidanceSystemManager.ShowGuidance"), (std::vector<std::string>{"MainCityTMScene"}));
+        EXPECT_EQ(announced.points(), (std::vector<std::string>{"MainCityTMScene"}));
         if (c.building) {
             EXPECT_EQ(Played(*scene), (std::vector<std::string>{c.building}));
         } else {

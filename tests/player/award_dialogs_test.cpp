@@ -36,6 +36,7 @@
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
 #include "ui/effects/ParticleEffectPlayCtrl.h"
+#include "tests/support/announced_points.h"
 
 namespace card_testing {
 namespace {
@@ -205,6 +206,7 @@ TEST_F(AwardDialogsTest, AMarkedAwardWithoutItsCardIsPassedOverAndTheChainGoesOn
 }
 
 TEST_F(AwardDialogsTest, ClosingHidesEmptiesTheRevealsAndAsksTheTutorialTwice) {
+    testing_support::AnnouncedPoints announced;
     // Five: the row keeps the template's place, off the centre of the backdrop.
     AwardData::List list{Gold(4), Gold(5), Gold(6), Gold(7), Gold(8)};
     auto dialog = AwardReceiveDialog::Show("t", list, false);
@@ -216,11 +218,7 @@ TEST_F(AwardDialogsTest, ClosingHidesEmptiesTheRevealsAndAsksTheTutorialTwice) {
     EXPECT_TRUE(dialog->cardCord.empty());
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(IsNone(dialog));
-    std::vector<std::string> points;
-    const auto& r = zr_calls::record();
-    for (size_t i = 0; i < r.calls.size(); ++i)
-        if (r.calls[i] == "GuidanceSystemManager.ShowGuidance") points.push_back(r.args[i].get<std::string>());
-    EXPECT_EQ(points, (std::vector<std::string>{"AdventureScene", "MainCityFooter"}));
+    EXPECT_EQ(announced.points(), (std::vector<std::string>{"AdventureScene", "MainCityFooter"}));
 
     // A jump from an item's detail popup closes the dialog as well.
     AwardData::List again{Gold(9)};

@@ -37,6 +37,7 @@
 #include "tests/support/hud_templates.h"
 #include "tests/support/presence.h"
 #include "ui/core/UIView.h"
+#include "tests/support/announced_points.h"
 
 namespace card_testing {
 namespace {
@@ -163,11 +164,12 @@ TEST_F(HeadBannerTest, EveryViewChangeHidesTheBarAndPicksTheMusic) {
 }
 
 TEST_F(HeadBannerTest, ModesReplayTheShowAnimationAndSwitchTheParts) {
+    testing_support::AnnouncedPoints points;
     auto bar = Start();
     Manager()->ShowHeadFrameCommon({});
     EXPECT_TRUE(bar->CommonContainer->active_self());
     EXPECT_FALSE(bar->BtnRule->active_self()) << "no rule callback, no rule button";
-    EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.ShowGuidance"), "HeadBanner");
+    EXPECT_EQ(points.last(), "HeadBanner");
     const int restarts = bar->ShowAnimation->restart_count();
     int rules = 0;
     bar->ShowCommonHeadBanner([&] { ++rules; });

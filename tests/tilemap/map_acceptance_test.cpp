@@ -27,6 +27,7 @@
 #include "tilemap/engine/ZRTMTileMap.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIUtils.h"
+#include "tests/support/announced_points.h"
 
 namespace flow_testing {
 namespace {
@@ -64,6 +65,7 @@ protected:
         eng::Screen::set_size(1920, 1080);
         eng::App::set_target_frame_rate(45);
         RpcTest::SetUp();
+        points = std::make_unique<testing_support::AnnouncedPoints>();
         const auto store = device_root / "Resources";
         testing_support::WriteFlowTemplates(store);
         WriteStepTemplates(store);
@@ -115,7 +117,7 @@ protected:
         Dialogs::Init();
         dialog = Dialogs::TilemapDialog();
         dialog->onTilemapShown.AddListener(eng::Delegate<void()>([this] {
-            shown.push_back("shown, guidance " + std::to_string(zr_calls::Count("GuidanceSystemManager.ShowGuidance")));
+            shown.push_back("shown, guidance " + std::to_string(points->size()));
         }));
         FlowManager::Instance();
         step();
@@ -155,7 +157,7 @@ protected:
         auto state = std::make_shared<TilemapData>();
         state->Read(MapState("45,44", eng::Json::array(), eng::Json::array()));
         auto callback = std::make_shared<ZRCallBackVoid>([this] {
-            shown.push_back("callback, guidance " + zr_calls::LastArgs("GuidanceSystemManager.ShowGuidance").dump());
+            shown.push_back("callback, guidance " + eng::Json(points->last()).dump());
         });
         const auto& callbackType = eng::rt::type_of<ZRCallBackVoid>();
         eng::rt::Args args{eng::rt::Any::boxed(state, eng::rt::type_of<TilemapData>()), eng::rt::Any(),
@@ -210,6 +212,8 @@ protected:
     std::shared_ptr<TileUnitItem> oldman;
     eng::ui::PointerDriver driver;
     std::vector<std::string> shown;
+    // What the screens announce to the tutorial.
+    std::unique_ptr<testing_support::AnnouncedPoints> points;
     std::vector<std::string> prestige;
     std::vector<std::string> progressSteps;
 };

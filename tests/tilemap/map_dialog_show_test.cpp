@@ -25,6 +25,7 @@
 #include "tilemap/engine/ZRTMTileMap.h"
 #include "ui/Dialogs.h"
 #include "ui/core/UIUtils.h"
+#include "tests/support/announced_points.h"
 
 namespace flow_testing {
 namespace {
@@ -81,6 +82,7 @@ class MapDialogShowTest : public net_testing::RpcTest {
 protected:
     void SetUp() override {
         RpcTest::SetUp();
+        points = std::make_unique<testing_support::AnnouncedPoints>();
         const auto store = device_root / "Resources";
         testing_support::WriteFlowTemplates(store);
         namespace tpl = testing_support::award_templates;
@@ -122,7 +124,7 @@ protected:
         dialog = UIDialog::CreateDialog<TilemapDialog>();
         Dialogs::SetTilemapDialog(dialog);
         dialog->onTilemapShown.AddListener(eng::Delegate<void()>([this] {
-            events.push_back("shown, guidance " + std::to_string(zr_calls::Count("GuidanceSystemManager.ShowGuidance")));
+            events.push_back("shown, guidance " + std::to_string(points->size()));
         }));
         dialog->onChanged.AddListener(eng::Delegate<void()>([this] { events.push_back("changed"); }));
         Trace().clear();
@@ -149,7 +151,7 @@ protected:
     // Shows the dialog as the map screens do; the callback notes the guidance count it sees.
     void Show(const std::shared_ptr<TilemapData>& state, const std::string& target = "") {
         auto callback = std::make_shared<ZRCallBackVoid>([this] {
-            events.push_back("callback, guidance " + zr_calls::LastArgs("GuidanceSystemManager.ShowGuidance").dump());
+            events.push_back("callback, guidance " + eng::Json(points->last()).dump());
         });
         const auto& callbackType = eng::rt::type_of<ZRCallBackVoid>();
         eng::rt::Args args{eng::rt::Any::boxed(state, eng::rt::type_of<TilemapData>()), eng::rt::Any(),
@@ -174,6 +176,8 @@ protected:
     std::shared_ptr<TilemapModule> module;
     std::shared_ptr<TilemapDialog> dialog;
     std::vector<std::string> events;
+    // What the screens announce to the tutorial.
+    std::unique_ptr<testing_support::AnnouncedPoints> points;
 };
 
 TEST_F(MapDialogShowTest, AShownMapIsBuiltFromItsFileWithThePlayerOnTheSpawner) {

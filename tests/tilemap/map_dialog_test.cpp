@@ -12,6 +12,7 @@
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIEventDef.h"
 #include "ui/core/UIRoot.h"
+#include "tests/support/announced_points.h"
 
 namespace flow_testing {
 namespace {
@@ -127,6 +128,7 @@ TEST_F(MapDialogTest, TheFogReportSendsTheWholeRevealedSetInOrder) {
 }
 
 TEST_F(MapDialogTest, ACameraJumpHoldsAMaskUntilItsMoveEndsOrAnotherTakesOver) {
+    testing_support::AnnouncedPoints points;
     auto cameraObject = eng::SceneObject::create("MapCamera");
     testing_support::AddMapCamera(*cameraObject);
     auto* camera = dynamic_cast<ZRTMCameraImpl*>(ZRTileMapEngine::camera());
@@ -146,7 +148,7 @@ TEST_F(MapDialogTest, ACameraJumpHoldsAMaskUntilItsMoveEndsOrAnotherTakesOver) {
     for (int frame = 0; frame < 45 * 5 && !OpenMasks().empty(); ++frame) step();
     ASSERT_TRUE(OpenMasks().empty());
     EXPECT_NEAR(camera->mapPosition().x, camera->BoundCameraPos(goal).x, 1e-3);
-    EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.ShowGuidance"), "JumpToMapItem");
+    EXPECT_EQ(points.last(), "JumpToMapItem");
     (void)near;
 
     // A move cut short by hiding the dialog leaves no mask behind.

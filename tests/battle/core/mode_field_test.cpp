@@ -19,6 +19,7 @@
 #include "cards/MonsterInfo.h"
 #include "framework/CallRecord.h"
 #include "tests/battle/units/army_factory_fixture.h"
+#include "tests/support/announced_points.h"
 
 namespace army_factory_testing {
 namespace {
@@ -228,6 +229,7 @@ TEST_F(ModeFieldTest, TheArmyLoadedNoticeCarriesTheMonsterBossFlagOnlyWhereItCou
 }
 
 TEST_F(ModeFieldTest, OnlyOwnCorpsGetSkillIconsAndOnlyTheFirstInTheRosterTheTutorialHook) {
+    testing_support::AnnouncedPoints points;
     Roster(BattleMode::Adventure);
     Monsters(0);
     auto battle = CurrentBattle();
@@ -240,11 +242,11 @@ TEST_F(ModeFieldTest, OnlyOwnCorpsGetSkillIconsAndOnlyTheFirstInTheRosterTheTuto
     EXPECT_EQ(icons[1]->hero(), Hero("B"));
     EXPECT_TRUE(icons[0]->CDFinished);
     EXPECT_FALSE(icons[1]->CDFinished);
-    const int before = zr_calls::Count("GuidanceSystemManager.ShowGuidance");
+    const int before = points.size();
     icons[0]->CDFinished();
     EXPECT_EQ(released, 1);
-    EXPECT_EQ(zr_calls::Count("GuidanceSystemManager.ShowGuidance"), before + 1);
-    EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.ShowGuidance"), "BattleFieldSkillCD");
+    EXPECT_EQ(points.size(), before + 1);
+    EXPECT_EQ(points.last(), "BattleFieldSkillCD");
     battle->Dispose();
 }
 

@@ -136,8 +136,11 @@ TEST_F(BattleBannerTest, TheTutorialsStepTakesOverTheClosing) {
         auto view = Formation();
         ASSERT_NE(view, nullptr);
         int pressed = 0;
-        auto ctrl = std::make_shared<GuidanceCtrl>();
-        ctrl->SpotClickArea = [&] { ++pressed; };
+        // The step's controller with its click area, as the highlight mask builds it.
+        auto ctrl = std::make_shared<GuidanceBaseCtrl>();
+        auto area = eng::SceneObject::create("HighlightSpotBtn");
+        ctrl->SpotClickArea = &area->add<eng::Button>();
+        ctrl->SpotClickArea->on_click.add_listener([&] { ++pressed; });
         auto& guidance = GuidanceSystemManager::Instance();
         guidance.CurGuidanceCtrl = ctrl;
         guidance.GuidanceStepStack = {std::make_shared<GuidanceConfigData>(GuidanceConfigData{c.step})};

@@ -35,6 +35,7 @@
 #include "tests/support/battle_hud_templates.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "framework/CallRecord.h"
+#include "tests/support/announced_points.h"
 
 namespace battle_testing {
 namespace {
@@ -167,6 +168,7 @@ TEST_F(BattleHudTest, TheHudIsTheTemplatesScriptWithItsInitRunAndTheRowsBound) {
 }
 
 TEST_F(BattleHudTest, FromTheRevealThroughTheStartButtonToTheFight) {
+    testing_support::AnnouncedPoints points;
     Formation(3);
     auto* camera = BCameraComp::Inst();
     ASSERT_NE(camera, nullptr);
@@ -188,7 +190,7 @@ TEST_F(BattleHudTest, FromTheRevealThroughTheStartButtonToTheFight) {
     Frames(46);
     EXPECT_EQ(StartY(), 0);
     EXPECT_TRUE(hud->StartBattleBtn->get<eng::Image>()->raycast_target);
-    EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.ShowGuidance"), "BattleFieldUI");
+    EXPECT_EQ(points.last(), "BattleFieldUI");
 
     // The deck holds the three heroes and no more are owned: the fight starts at once.
     ASSERT_TRUE(UIDriver::CanClick(kStartPath));

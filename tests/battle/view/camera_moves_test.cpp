@@ -16,6 +16,7 @@
 #include "tools/switches/BattleTestDialog.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/AlertWidgets.h"
+#include "tests/support/announced_points.h"
 
 namespace {
 
@@ -83,14 +84,13 @@ TEST_F(BattleCameraMovesTest, TheEntranceFliesAndTheFormationOffsetAndBackCloseE
     // The dialog closes with the module's mask open; the back move closes it.
     auto module = Modules::BattleModule();
     module->maskId = AlertManager::ShowLoading();
-    const size_t noted = zr_calls::Noted().size();
+    auto points = std::make_unique<testing_support::AnnouncedPoints>();
     camera->DoFormBackAnim();
     Frames(46);
     EXPECT_NEAR(camera->transform->local_position().z, 0, 1e-4f);
     EXPECT_TRUE(OpenMasks().empty()) << "no loading mask left open";
-    std::vector<std::string> guidance;
-    for (size_t i = noted; i < zr_calls::Noted().size(); ++i) guidance.push_back(zr_calls::Noted()[i]);
-    EXPECT_EQ(std::count(guidance.begin(), guidance.end(), "GuidanceSystemManager.ShowGuidance"), 1);
+    EXPECT_EQ(points->size(), 1);
+    points.reset();
 
     // Not pulled back: the back move does nothing.
     module->maskId = AlertManager::ShowLoading();

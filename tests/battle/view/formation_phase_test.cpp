@@ -40,6 +40,7 @@
 #include "tests/support/ui_fixture.h"
 #include "tests/support/unlock_rows.h"
 #include "ui/alerts/AlertWidgets.h"
+#include "tests/support/announced_points.h"
 
 namespace battle_testing {
 namespace {
@@ -212,13 +213,14 @@ protected:
 // ------------------------------------------------------------------ card dialog
 
 TEST_F(FormationPhaseTest, CardTapsDeployRemoveAndRefuseOnTheRealField) {
+    testing_support::AnnouncedPoints points;
     Formation(BattleMode::Adventure, {{"h1", 3}, {"h2", 8}, {"h3", 12}});
     auto events = FormEvents();
     auto dialog = OpenCards();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->maxCorpCount(), 3);
     EXPECT_EQ(dialog->heroCount->text, Label(3, 3));
-    EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.ShowGuidance"), "FormChangeCardDialog");
+    EXPECT_EQ(points.last(), "FormChangeCardDialog");
     EXPECT_TRUE(Shows(Item(*dialog, "h2")->goSelectMask));
     EXPECT_FALSE(Shows(Item(*dialog, "h4")->goSelectMask));
 

@@ -10,6 +10,7 @@
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"
 #include "tests/cards/screens/card_screens_fixture.h"
+#include "tests/support/announced_points.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ TEST_F(CardFacesTest, AFaceClickHandsThePcidOnceAndNoCallbackKeepsTheListeners) 
 }
 
 TEST_F(CardFacesTest, AStandardFaceWithItsHeroShowsCampBadgesAndWithoutItTheCountry) {
+    testing_support::AnnouncedPoints points;
     auto hero = Hero("pc-1", 5, 2, 3);
     auto face = CardStandardCardCtrl::ShowCardWithCardSimpleModel(&panel->transform(), hero, true, true, true, true,
                                                                   false);
@@ -105,7 +107,7 @@ TEST_F(CardFacesTest, AStandardFaceWithItsHeroShowsCampBadgesAndWithoutItTheCoun
     step(2);
     EXPECT_TRUE(TextureAsked("SkillIcons/feng_b")) << "the second Img entry";
     EXPECT_TRUE(TextureAsked("CardHead/"));
-    EXPECT_EQ(zr_calls::LastArgs("GuidanceSystemManager.ShowGuidance"), eng::Json("CardStandardCard"));
+    EXPECT_EQ(points.last(), "CardStandardCard");
 
     auto data = CardStandardCardData::FromHero(hero);
     data->card = nullptr;

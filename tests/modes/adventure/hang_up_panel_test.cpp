@@ -14,6 +14,7 @@
 #include "tests/support/train_point_templates.h"
 #include "ui/anim/ZRUIAnimation.h"
 #include "ui/bindings/generated/Hook.h"
+#include "tests/support/announced_points.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ TEST_F(HangUpPanelTest, TheIdleTimeCountsUpOnceASecondAndStopsAtTwelveHours) {
 }
 
 TEST_F(HangUpPanelTest, ItemsAndProductionShowAndTakingRunsTheCallbackOnceAndCloses) {
+    testing_support::AnnouncedPoints announced;
     peer.reply(domain_commands::kDispatch,
                Rule(Rule::Kind::Now, "", eng::Json{{"domain", {{"type", 1}, {"level", 1}, {"star", 1}, {"heroes", "pc9"}}},
                                                    {"info", {{"start_time", 500}}}}));
@@ -122,7 +124,7 @@ TEST_F(HangUpPanelTest, ItemsAndProductionShowAndTakingRunsTheCallbackOnceAndClo
     p->OnGetRewardClick();
     EXPECT_EQ(taken, 1);
     EXPECT_TRUE(p->AwardResItems().empty());
-    EXPECT_EQ(Noted("GuidanceSystemManager.ShowGuidance").back(), "MainCityFooter");
+    EXPECT_EQ(announced.last(), "MainCityFooter");
     frame(0.0f);
     EXPECT_TRUE(IsNone(p));
 }

@@ -27,6 +27,7 @@
 #include "ui/widgets/CommonWidgets.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UILabel.h"
+#include "tests/support/announced_points.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ TEST_F(ResBuildingDialogTest, WithoutAnIntervalTheBonusIsTheAdditions) {
 }
 
 TEST_F(ResBuildingDialogTest, TheLevelUpChecksThenTheUpgradeRefreshesTheDialog) {
+    testing_support::AnnouncedPoints announced;
     Own("pc1");
     auto d = Open(2);
     EXPECT_FALSE(d->CheckLevelupConditions(true));
@@ -193,7 +195,7 @@ TEST_F(ResBuildingDialogTest, TheLevelUpChecksThenTheUpgradeRefreshesTheDialog) 
     EXPECT_EQ(SentOf(domain_commands::kUpgrade).size(), 1u);
     d->Hide();
     frame(0.0f);
-    EXPECT_EQ(Noted("GuidanceSystemManager.ShowGuidance").back(), "HeadBanner");
+    EXPECT_EQ(announced.last(), "HeadBanner");
 }
 
 TEST_F(ResBuildingDialogTest, CostEntriesShowTheIconOfTheirAtlasAndTheCountInTheirColour) {
@@ -285,6 +287,7 @@ TEST_F(ResBuildingDialogTest, TheLevelRowShowsStarsBattleAndCostsInTheirColours)
 }
 
 TEST_F(ResBuildingDialogTest, TheMaskOfTheShowingClosesAfterAFractionOfASecond) {
+    testing_support::AnnouncedPoints announced;
     Own("pc1");
     auto d = Open(2);
     ASSERT_FALSE(d->maskid.empty());
@@ -296,7 +299,7 @@ TEST_F(ResBuildingDialogTest, TheMaskOfTheShowingClosesAfterAFractionOfASecond) 
     advance(0.15, 0.05f);
     const auto after = OpenMasks();
     EXPECT_EQ(std::find(after.begin(), after.end(), d->maskid), after.end());
-    EXPECT_EQ(Noted("GuidanceSystemManager.ShowGuidance").back(), "AdventureResBuildingDialog");
+    EXPECT_EQ(announced.last(), "AdventureResBuildingDialog");
 }
 
 TEST_F(ResBuildingDialogTest, DescriptionLinesAndTheRisingYieldTextAfterAnUpgrade) {

@@ -11,6 +11,7 @@
 #include "data/ZRSqlite.h"
 #include "services/SessionManagers.h"
 #include "tests/support/server_clock.h"
+#include "tests/support/announced_points.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ constexpr int64_t kDay = 1798502400;  // 2026-12-29 00:00:00 UTC
 
 class TrainPointBadgeTest : public modes_testing::TrainPointFixture {
 protected:
-    static void WaitingStep(int id, const std::string& commands) {
+    // A step on `commands` that a test controller shows.
+    void WaitingStep(int id, const std::string& commands) {
+        shown = std::make_unique<testing_support::ShownSteps>();
         GuidanceSystemManager::Instance().GuidanceStepStack.push_back(std::make_shared<GuidanceConfigData>(id, commands));
     }
-    int Guided() {
-        const auto points = Noted("GuidanceSystemManager.ShowGuidance");
-        return static_cast<int>(std::count(points.begin(), points.end(), Select::kGuidance));
-    }
+    int Guided() const { return shown ? shown->size() : 0; }
+    std::unique_ptr<testing_support::ShownSteps> shown;
     // A configuration holding only these train point rows.
     void ReopenWith(std::vector<std::vector<std::pair<std::string, std::string>>> rows) {
         testing_support::OpenConfigDb(device_root / "badge.db",

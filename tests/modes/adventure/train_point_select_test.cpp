@@ -8,6 +8,7 @@
 #include "engine/ui/rect.h"
 #include "player/AwardResItemCtrl.h"
 #include "ui/core/UIRoot.h"
+#include "tests/support/announced_points.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ protected:
 };
 
 TEST_F(TrainPointSelectTest, OpensOnTheLastUnlockedLevelAndReportsOnlyTheNewUnlocks) {
+    testing_support::AnnouncedPoints announced;
     auto d = OpenSelect();
     ASSERT_TRUE(d);
     ASSERT_EQ(Sent(Select::kInfoCmd), 1u);
@@ -63,8 +65,8 @@ TEST_F(TrainPointSelectTest, OpensOnTheLastUnlockedLevelAndReportsOnlyTheNewUnlo
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]["data"], (eng::Json{{"trainPointId", "1001"}, {"trainPointLevelIds", "12"}}));
     EXPECT_EQ(reports[0]["needBack"], "0");
-    const auto guidance = Noted("GuidanceSystemManager.ShowGuidance");
-    EXPECT_EQ(std::count(guidance.begin(), guidance.end(), Select::kGuidance), 1);
+    // Asked once at the show (for its mask), announced once the list stands.
+    EXPECT_EQ(announced.count(Select::kGuidance), 2);
     EXPECT_TRUE(d->MaskId().empty());
 
     // The level picture's place: both anchors at the level's fractions.

@@ -17,6 +17,7 @@
 #include "tests/support/config_db.h"
 #include "tests/support/current_map.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/guidance_rows.h"
 #include "tests/support/ui_root.h"
 #include "tilemap/TileGrid.h"
 #include "tilemap/TileUnitItem.h"
@@ -30,28 +31,7 @@ using testing_support::Cells;
 using testing_support::MakeRow;
 using testing_support::WithCells;
 
-// A step of module 1 with every column, nothing shown.
-Cells Row(const Cells& changes = {}) {
-    return WithCells({{"id", "14"},
-                      {"moduleId", "1"},
-                      {"stepSequence", "3"},
-                      {"dialogContentStr", ""},
-                      {"talkerHeadImg", ""},
-                      {"dialogPos", ""},
-                      {"dialogTitleStr", ""},
-                      {"highlightContentType", "SceneUiItem"},
-                      {"longDialogId", ""},
-                      {"hightlightContent", ""},
-                      {"highlightSpotSize", ""},
-                      {"arrowPos", ""},
-                      {"triggerSceneCommand", "HeadBanner"},
-                      {"showFinger", ""},
-                      {"triggerByFunctionUnlock", ""},
-                      {"triggerByLastOne", ""},
-                      {"triggerParam", ""},
-                      {"isDisable", ""}},
-                     changes);
-}
+using guidance_rows::Row;
 
 std::shared_ptr<GuidanceConfigData> Parsed(const Cells& changes) { return GuidanceConfigData::Parse(MakeRow(Row(changes))); }
 

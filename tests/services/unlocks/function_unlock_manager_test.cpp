@@ -7,6 +7,7 @@
 // server's id).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,13 @@
 #include "modes/ModeViews.h"
 #include "player/PlayerModule.h"
 #include "services/reddot/RedDotManager.h"
+#include "services/guidance/GuidanceSystemManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/card_module_fixture.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/adventure_templates.h"
 #include "tests/support/ui_root.h"
+#include "tests/support/guidance_rows.h"
 #include "tests/support/unlock_rows.h"
 #include "ui/core/UIRoot.h"
 
@@ -41,7 +44,21 @@ using unlock_rows::Row;
 using Notice = FunctionUnlockDialogBaseCtrl::Shown;
 
 constexpr const char* kShowed = FunctionUnlockManager::kShowedCmd;
-constexpr const char* kGuidance = "GuidanceSystemManager.FunctionUnlockTriggerGuidanceWithoutDialog";
+constexpr const char* kGuidanceStart = GuidanceSystemManager::kAddForceCmd;
+
+// One step of an unlock's tutorial module, on a command no screen here announces.
+testing_support::Cells GuideRow(int moduleId, const std::string& unlock, const std::string& disabled) {
+    return guidance_rows::Step(moduleId * 10, moduleId, 1,
+                               {{"triggerByFunctionUnlock", unlock}, {"isDisable", disabled},
+                                {"triggerSceneCommand", "NotAnnouncedHere"}});
+}
+// The modules the tutorial was asked to start, as the server heard them.
+std::vector<int> StartedModules(const testing_support::GameServerPeer& peer) {
+    std::vector<int> out;
+    for (const auto& r : peer.requests_for(kGuidanceStart)) out.push_back(r["data"]["moduleId"].get<int>());
+    return out;
+}
+size_t OpenGuidanceModules() { return GuidanceSystemManager::Instance().GuidanceRecordDic.size(); }
 
 FunctionUnlockManager& M() { return FunctionUnlockManager::Instance(); }
 std::vector<Notice>& Shown() { return FunctionUnlockDialogBaseCtrl::ShownNotices(); }
@@ -107,10 +124,8 @@ protected:
             Row("x'1", "FunctionButton", "Animals", {{"show_dialog", "0"}}),
         };
         config.extra = {
-            ConfigTable{"t_beginner_guidance",
-                        {"moduleId", "triggerByFunctionUnlock", "isDisable"},
-                        {{"11", "1,6", "1"}, {"12", "1,6", "0"}, {"13", "1,X", "0"}, {"14", "1,Y", "0"},
-                         {"15", "1,x'1", "0"}, {"16", "1,m0", "0"}}},
+            guidance_rows::Table({GuideRow(11, "1,6", "1"), GuideRow(12, "1,6", "0"), GuideRow(13, "1,X", "0"),
+                                  GuideRow(14, "1,Y", "0"), GuideRow(15, "1,x'1", "0"), GuideRow(16, "1,m0", "0")}),
             ConfigTable{"t_adv_battle_info", {"id", "itemId"}, {{"b7", "i7"}, {"b8", "i8"}}},
             ConfigTable{"t_map_item_info", {"id", "sortId", "mapId"}, {{"i7", "1", "101"}, {"i8", "1", "102"}}},
             ConfigTable::FromCells("t_main_city_building", testing_support::maincity_templates::CityBuildings()),
@@ -283,7 +298,7 @@ TEST_F(FunctionUnlockTest, UnlockByIdReportsThenCallsBackThenQueuesThenRaisesThe
     std::vector<std::string> trace;
     M().OnNewFunctionUnlocked.AddListener([&] {
         trace.push_back("event queue=" + std::to_string(Queue()[UnlockConditinType::PlayerLv].size()) +
-                        " guidance=" + std::to_string(zr_calls::Count(kGuidance)));
+                        " guidance=" + std::to_string(OpenGuidanceModules()));
     });
     M().UnlockFunctionByTask(std::string("5"), [&] {
         trace.push_back(std::string("callback pending=") + (M().CheckFunctionIsUnlockById("5") ? "0" : "1") +
@@ -305,7 +320,9 @@ TEST_F(FunctionUnlockTest, UnlockByIdReportsThenCallsBackThenQueuesThenRaisesThe
     M().UnlockFunctionByTask(std::string("6"), [&] { trace.push_back("callback"); });
     ASSERT_TRUE(pump_until([&] { return trace.size() == 2; }));
     EXPECT_EQ(trace, (std::vector<std::string>{"callback", "event queue=0 guidance=1"}));
-    EXPECT_EQ(zr_calls::LastArgs(kGuidance), 12) << "the enabled row of 1,6";
+    EXPECT_EQ(GuidanceSystemManager::Instance().GuidanceRecordDic.count(12), 1u) << "the enabled row of 1,6";
+    ASSERT_TRUE(pump_until([&] { return !StartedModules(peer).empty(); }));
+    EXPECT_EQ(StartedModules(peer), std::vector<int>{12});
     EXPECT_TRUE(RedDotManager::arena().dirty());
 
     // A building: then the building request under the wait box, refreshed in the main city.
@@ -330,7 +347,7 @@ TEST_F(FunctionUnlockTest, UnlockByIdReportsThenCallsBackThenQueuesThenRaisesThe
     bool called = false;
     M().UnlockFunctionByTask(std::string("nope"), [&] { called = true; });
     EXPECT_TRUE(called);
-    EXPECT_EQ(Sent().size(), 3u + 1u + 2u) << "with the city's badge and scene requests";
+    EXPECT_EQ(Sent().size(), 3u + 1u + 2u + 1u) << "with the city's badge and scene requests and module 12's start";
 }
 
 TEST_F(FunctionUnlockTest, OpeningTheTroopsRecountsEveryDeck) {
@@ -608,11 +625,13 @@ TEST_F(FunctionUnlockTest, AQueueOfTwoKindsWithoutDialogsAsksForItsGuidanceOnce)
     M().AddDatasToNeedShowList({Rec("X")}, {});
     M().AddDatasToNeedShowList({Rec("Y")}, {});
     step(10, 0.02f);
-    EXPECT_EQ(zr_calls::Count(kGuidance), 2) << "X and Y once each, not once a frame";
     EXPECT_EQ(M().NeedShowUnlockListDic().Count(), 0);
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(Reports(2).size(), 2u);
-    EXPECT_EQ(Sent().size(), 2u + 2u) << "with the city's badge and scene requests";
+    EXPECT_EQ(Sent().size(), 2u + 2u + 2u) << "with the city's badge and scene requests and the two module starts";
+    std::vector<int> started = StartedModules(peer);
+    std::sort(started.begin(), started.end());
+    EXPECT_EQ(started, (std::vector<int>{13, 14})) << "X and Y once each, not once a frame";
 }
 
 TEST_F(FunctionUnlockTest, AFailedReportStillEndsTheCallerAndKeepsTheRecordPending) {
@@ -650,8 +669,9 @@ TEST_F(FunctionUnlockTest, AReshowOfAnIdWithoutARowIsLoggedAndDropped) {
 
 TEST_F(FunctionUnlockTest, TheGuidanceLookupBindsTheServersId) {
     M().CheckFunctionUnlockWithoutDialog({Rec("x'1"), Rec("5")});
-    EXPECT_EQ(zr_calls::Count(kGuidance), 1) << "5 has a dialog";
-    EXPECT_EQ(zr_calls::LastArgs(kGuidance), 15);
+    EXPECT_EQ(GuidanceSystemManager::Instance().TopStepId(), 150) << "5 has a dialog";
+    ASSERT_TRUE(pump_until([&] { return !StartedModules(peer).empty(); }));
+    EXPECT_EQ(StartedModules(peer), std::vector<int>{15});
 }
 
 }  // namespace
