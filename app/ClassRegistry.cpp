@@ -61,7 +61,7 @@
 #include "cards/CardGroupEditView.h"
 #include "player/KnapsackView.h"
 #include "services/SocialViews.h"
-#include "services/TaskMiniItem.h"
+#include "services/missions/TaskMiniItem.h"
 #include "modes/createplayer/CreatePlayerSceneCtrl.h"
 #include "modes/maincity/MainCityBuildingInfoDlg.h"
 #include "modes/maincity/MainCityListItems.h"

@@ -12,7 +12,7 @@
 #include "player/Player.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
-#include "services/TaskMiniItem.h"
+#include "services/missions/TaskMiniItem.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/modes/main_city_fixture.h"
 #include "tests/support/adventure_templates.h"

@@ -1,4 +1,4 @@
-#include "services/MissionModule.h"
+#include "services/missions/MissionModule.h"
 
 #include "data/ZRResources.h"
 #include "engine/asset.h"

@@ -2,7 +2,7 @@
 // The HUD footer's list item of one map mission, bound with the `Mission`.
 // Least form until the missions are built: it shows the title and the target
 // text as given (no language lookup, no arrow to the NPC).
-#include "services/MissionModule.h"
+#include "services/missions/MissionModule.h"
 #include "ui/widgets/UIButton.h"
 
 class TaskMiniItem : public UIButton {

@@ -1,4 +1,4 @@
-#include "services/TaskMiniItem.h"
+#include "services/missions/TaskMiniItem.h"
 
 #include "framework/HotGameObjectExt.h"
 #include "ui/widgets/UILabel.h"
