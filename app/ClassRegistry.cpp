@@ -61,6 +61,7 @@
 #include "cards/CardGroupEditView.h"
 #include "player/KnapsackView.h"
 #include "services/SocialViews.h"
+#include "services/missions/MissionItemCtrl.h"
 #include "services/missions/TaskMiniItem.h"
 #include "modes/createplayer/CreatePlayerSceneCtrl.h"
 #include "modes/maincity/MainCityBuildingInfoDlg.h"
@@ -89,6 +90,8 @@
 #include "services/TeamInvitationsCtrl.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/ServiceDialogs.h"
+#include "services/missions/DailyMissionGrid.h"
+#include "services/missions/MissionDialog.h"
 #include "tilemap/TileAnimator.h"
 #include "tilemap/TileElement.h"
 #include "tilemap/MapItemUICtrl.h"
@@ -154,6 +157,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<MailBoxView>();
     eng::rt::register_class<DomainGhrryCtrl>();
     eng::rt::register_class<TaskMiniItem>();
+    eng::rt::register_class<MissionItemCtrl>();
+    eng::rt::register_class<TaskSceneCtrl>();
+    eng::rt::register_class<TaskSceneItem>();
     eng::rt::register_class<MiracleBuildingGuardView>();
     eng::rt::register_class<EndlessCaveView>();
     eng::rt::register_class<DiscoveryButton>();
@@ -213,6 +219,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<AdventureResBuildingDialog>();
     eng::rt::register_class<AdvResDetailPopup>();
     eng::rt::register_class<MissionDialog>();
+    eng::rt::register_class<DailyMissionGrid>();
     eng::rt::register_class<MainCityFooterDialog>();
     eng::rt::register_class<DomainDispatchDialog>();
     eng::rt::register_class<DomainPopupDialog>();

@@ -1,61 +1,80 @@
 #include "services/missions/MissionModule.h"
 
-#include "data/ZRResources.h"
-#include "engine/asset.h"
-#include "engine/error.h"
-#include "engine/log.h"
+#include "data/ZRSqlite.h"
 #include "engine/csnum.h"
-#include "engine/paths.h"
-#include "framework/ZRUtilFile.h"
+#include "engine/log.h"
+#include "framework/Modules.h"
+#include "tilemap/TilemapModule.h"
 
-void MissionConfig::Load(const std::string& path) {
-    eng::Ref<eng::TextAsset> text = ZRResources::Load<eng::TextAsset>(path, true);
-    if (!text) return;
-    eng::Json file = eng::json::parse(text->text());
-    if (!file.is_object() || !file.contains("missions") || !file["missions"].is_array())
-        throw eng::FormatError("mission file without a \"missions\" list: " + path);
-    missions_ = std::move(file["missions"]);
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
 }
 
-eng::Json MissionConfig::Write() const { return eng::Json{{"missions", missions_}}; }
+void ReplaceInTexts(Mission& m, const std::string& from, const std::string& to) {
+    for (std::string* text : {&m.title, &m.desc, &m.target}) ReplaceAll(*text, from, to);
+}
 
-std::shared_ptr<const MissionItem> MissionConfig::GetMissionConfig(const std::string& key) const {
-    auto text = [](const eng::Json& map, const char* name) {
-        auto it = map.find(name);
-        return it != map.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    for (const eng::Json& m : missions_) {
-        if (!m.is_object() || text(m, "key") != key) continue;
-        auto item = std::make_shared<MissionItem>();
-        item->key = key;
-        item->rewards = text(m, "rewards");
-        if (auto contents = m.find("contents"); contents != m.end() && contents->is_array())
-            for (const eng::Json& c : *contents)
-                if (c.is_object())
-                    item->contents.push_back({text(c, "title"), text(c, "desc"), text(c, "target"), text(c, "map"), text(c, "npc")});
-        return item;
+std::shared_ptr<TilemapModule> MissionMapModule() {
+    try {
+        return Modules::Get<TilemapModule>();
+    } catch (const eng::KeyNotFoundError&) {
+        return nullptr;
     }
-    eng::log::error("不存在的任务id:" + key);
-    return nullptr;
 }
 
-bool MissionConfig::Export(const std::string& path) const {
-    return ZRUtilFile::IOWriteUTF8(ProjectPath(path), eng::json::dump(Write()));
+// Fills in the step's map name and unit name; a map that does not load leaves
+// every placeholder and names no unit.
+void ResolveStep(TilemapModule& maps, const MissionContent& step, Mission& m) {
+    if (step.map.empty()) return;
+    std::shared_ptr<TileGrid> grid;
+    try {
+        grid = maps.Load(step.map);
+        if (ZRSqliteRowPtr row = ZRSqlite::inst().CacheQueryOne("t_adv_map_info", "id", step.map))
+            ReplaceInTexts(m, "#map#", (*row)["mapName"]);
+    } catch (const std::exception& e) {
+        eng::log::error("mission " + m.id + ": map " + step.map + " not loaded: " + e.what());
+        return;
+    }
+    if (step.npc.empty() || !grid) return;
+    std::shared_ptr<TileUnit> unit = grid->Find([&](const TileUnit& u) { return u.uid == step.npc; });
+    if (!unit) return;
+    m.npc = unit->uid;
+    if (!unit->flows.empty() && unit->flows.front()) ReplaceInTexts(m, "#name#", unit->flows.front()->name);
 }
 
-std::string MissionConfig::ProjectPath(const std::string& path) {
-    return eng::paths::persistent_data() + "/ResourcesHot/" + path;
+}  // namespace
+
+std::optional<std::string> MissionModule::MapText(const std::string& key) {
+    auto maps = MissionMapModule();
+    if (!maps || !maps->cache_t_language_map() || key.empty()) return std::nullopt;
+    try {
+        if (auto row = maps->cache_t_language_map()->Get(key)) return row->desc;
+    } catch (const std::exception& e) {
+        eng::log::error("t_language_map " + key + ": " + e.what());
+    }
+    return std::nullopt;
 }
 
-int MissionModule::GetProgress(const std::string& key) const {
-    const int* found = missions.Find(key);
-    return found ? *found : 0;
+void MissionModule::Init(const eng::Json& objs) {
+    Clear();
+    UpdateMissions(objs);
 }
 
-void MissionModule::UpdateMission(const eng::Json& reply) {
+void MissionModule::UpdateMissions(const eng::Json& objs) {
+    if (!objs.is_array()) {
+        if (!objs.is_null()) eng::log::error("UpdateMissions: no list: " + eng::json::dump(objs));
+        return;
+    }
+    for (const eng::Json& obj : objs) UpdateMission(obj);
+}
+
+bool MissionModule::UpdateMission(const eng::Json& reply) {
     if (!reply.is_object() || !reply.contains("key") || !reply.contains("progress") || !reply["key"].is_string()) {
         eng::log::error("UpdateMission: the reply needs \"key\" and \"progress\": " + eng::json::dump(reply));
-        return;
+        return false;
     }
     const eng::Json& value = reply["progress"];
     int progress = 0;
@@ -63,9 +82,39 @@ void MissionModule::UpdateMission(const eng::Json& reply) {
         progress = value.is_string() ? eng::cs::parse_int32(value.get<std::string>()) : value.get<int>();
     } catch (const std::exception& e) {
         eng::log::error(std::string("UpdateMission: progress is no number: ") + e.what());
-        return;
+        return false;
     }
-    const std::string key = reply["key"].get<std::string>();
-    if (int* found = missions.Find(key)) *found = progress;
-    else missions.Add(key, progress);
+    missions.Set(reply["key"].get<std::string>(), progress);
+    return true;
+}
+
+int MissionModule::GetProgress(const std::string& key) const {
+    const int* found = missions.Find(key);
+    return found ? *found : 0;
+}
+
+std::shared_ptr<Mission> MissionModule::GetMission(const std::string& key) const {
+    auto maps = MissionMapModule();
+    std::shared_ptr<MissionItem> item = maps && maps->missions() ? maps->missions()->GetMissionConfig(key) : nullptr;
+    const int* progress = missions.Find(key);
+    if (!item || !progress || *progress < 0) return nullptr;
+    const MissionContent* step = item->GetContent(static_cast<size_t>(*progress));
+    if (!step) return nullptr;
+    return std::make_shared<Mission>(Mission{key, step->title, step->desc, step->target, step->npc, ""});
+}
+
+std::vector<Mission> MissionModule::GetAllMissions() const {
+    std::vector<Mission> list;
+    auto maps = MissionMapModule();
+    if (!maps || !maps->missions()) return list;
+    for (const auto& [key, progress] : missions) {
+        std::shared_ptr<MissionItem> item = maps->missions()->GetMissionConfig(key);
+        if (!item || progress < 0) continue;
+        const MissionContent* step = item->GetContent(static_cast<size_t>(progress));
+        if (!step) continue;  // finished
+        Mission m{key, step->title, step->desc, step->target, "", step->map};
+        ResolveStep(*maps, *step, m);
+        list.push_back(std::move(m));
+    }
+    return list;
 }

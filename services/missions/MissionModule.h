@@ -1,55 +1,18 @@
 #pragma once
-// Map-mission progress (a game module) and the map missions file. The
-// missions fill in the module.
+// Map-mission progress (a game module) and the current missions it builds
+// from the progress and the missions file of the map module.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/json.h"
-#include "framework/CallRecord.h"
 #include "framework/ModuleBase.h"
 #include "framework/ZRCollections.h"
+#include "services/missions/MissionConfig.h"
 
-// One map mission's definition: its key and its steps (texts are keys of
-// the map language table). Least form: read from the file's JSON on demand.
-struct MissionContent {
-    std::string title, desc, target, map, npc;
-};
-struct MissionItem {
-    std::string key;
-    std::string rewards;
-    std::vector<MissionContent> contents;
-    // None past the steps.
-    const MissionContent* GetContent(size_t index) const { return index < contents.size() ? &contents[index] : nullptr; }
-};
-
-// The map missions, {"missions": [...]}, as the editor wrote them.
-class MissionConfig {
-public:
-    MissionConfig() = default;
-
-    // Reads the text asset at `path`, reporting a missing one; a missing asset
-    // leaves the missions as they are. A file that is no such object fails.
-    void Load(const std::string& path);
-    // Writes the missions to the project copy of `path`; false (logged) when
-    // the write failed.
-    bool Export(const std::string& path) const;
-
-    const eng::Json& missions() const { return missions_; }
-    eng::Json Write() const;
-    // The definition of mission `key`, or none ("不存在的任务id:" logged).
-    std::shared_ptr<const MissionItem> GetMissionConfig(const std::string& key) const;
-
-    // The project copy of asset path `path`: below the application's data
-    // folder, in "ResourcesHot". A headless client has no project of its own,
-    // so its data folder is the persistent data folder.
-    static std::string ProjectPath(const std::string& path);
-
-private:
-    eng::Json missions_ = eng::Json::array();
-};
-
-// One current map mission, all texts; `npc` is the uid of its map unit or empty.
+// One current map mission: its current step's texts (still language keys);
+// `npc` is the uid of its unit when that unit is on the step's map, else empty.
 struct Mission {
     std::string id;
     std::string title;
@@ -67,24 +30,33 @@ class MissionModule : public EmptyModule {
     ZR_MODULE(MissionModule)
 
 public:
-    // The map-mission progress at enter-game; recorded until the missions read it.
-    void Init(const eng::Json& objs) { zr_calls::Note("MissionModule.Init", objs); }
-    void OnExit() override {
-        missions.Clear();
-        currentMissions.clear();
-    }
+    void OnExit() override { Clear(); }
 
-    // The current map missions. Least form until the missions are built:
-    // the mission screens fill `currentMissions` from the mission file.
-    std::vector<Mission> currentMissions;
-    std::vector<Mission> GetAllMissions() const { return currentMissions; }
-    // Mission key -> progress.
-    ZRCollections::OrderedMap<std::string, int> missions;
+    // The enter-game list: the table becomes its keys and progress.
+    void Init(const eng::Json& objs);
+    // Sets the progress of each {"key", "progress"} of the list, adding new
+    // keys last; an element without both, or with a progress that is no
+    // number, is logged and skipped.
+    void UpdateMissions(const eng::Json& objs);
+    // The same for one reply; false when it was logged and skipped.
+    bool UpdateMission(const eng::Json& reply);
+    void Clear() { missions.Clear(); }
+
     // The stored progress of `key`, 0 when none.
     int GetProgress(const std::string& key) const;
-    // Stores the reply's "progress" (a number or its decimal text) under its
-    // "key"; a reply without both, or with a progress that is no number, is
-    // logged and changes nothing.
-    void UpdateMission(const eng::Json& reply);
+    // The current step of `key` as it stands in the file (no map, no
+    // substitution); none without a definition or once finished.
+    std::shared_ptr<Mission> GetMission(const std::string& key) const;
+    // The current missions in the table's order, their map and unit names
+    // filled in. Never throws: a step whose map does not load keeps its
+    // placeholders and names no unit.
+    std::vector<Mission> GetAllMissions() const;
+
+    // The shown text of a map language key (t_language_map `desc`); none
+    // when the table has no such key, so the caller leaves its text as it is.
+    static std::optional<std::string> MapText(const std::string& key);
+
+    // Mission key -> progress, in the order the keys first arrived.
+    ZRCollections::OrderedMap<std::string, int> missions;
 };
 ZR_MODULE_MEMBERS(MissionModule)
