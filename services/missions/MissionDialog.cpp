@@ -76,10 +76,26 @@ void AddBoxEffect(const eng::Ref<eng::SceneObject>& parent) {
     if (effect) effect->transform().set_local_scale({2, 2, 2});
 }
 
+// A figure whose template does not load is logged; the dialog goes on without it.
+eng::Ref<eng::Animator> DailyFigure(eng::Transform* parent, const std::string& path, eng::Vec3 scale) {
+    try {
+        return Anim2DUI::Show(parent, path, scale, {200, 200});
+    } catch (const std::exception& e) {
+        eng::log::error("mission dialog figure " + path + ": " + e.what());
+        return {};
+    }
+}
+
+// An award text that does not read shows no awards (logged); the row stays.
 AwardData::List DailyAwards(const std::string& text) {
     if (text.empty()) return {};
-    std::optional<AwardList> awards = UtilResManager::PreviewAwardByAwardStr(text);
-    return awards ? *awards : AwardData::List{};
+    try {
+        std::optional<AwardList> awards = UtilResManager::PreviewAwardByAwardStr(text);
+        return awards ? *awards : AwardData::List{};
+    } catch (const std::exception& e) {
+        eng::log::error("mission award " + text + ": " + e.what());
+        return {};
+    }
 }
 
 bool IsWhiteSpaceAt(const std::string& s, size_t i, size_t& length) {
@@ -265,7 +281,7 @@ void MissionDialog::OnInit() {
             if (auto self = weak.lock()) self->GotoDetails();
         });
     if (!jianshouAnim && wrapper->GO_Xiaoren)
-        jianshouAnim = Anim2DUI::Show(&wrapper->GO_Xiaoren->transform(), kArcher, {85, 85, 85}, {200, 200});
+        jianshouAnim = DailyFigure(&wrapper->GO_Xiaoren->transform(), kArcher, {85, 85, 85});
 }
 
 void MissionDialog::DoViewShonAnimation(Done callback) {
@@ -560,7 +576,9 @@ void MissionDialog::OnCompleted(const std::string& id, const eng::Json& reply, U
     if (fly && !IsNone(fly) && wrapper && wrapper->GO_Xiaoren) {
         const eng::Vec3 from = row && row->transform ? row->transform->position() : transform->position();
         auto weak = Weak();
-        fly->Fly(
+        // The flight ends the claim; one that cannot start ends it at once.
+        try {
+            fly->Fly(
             from, kFlyIcon, 3, &wrapper->GO_Xiaoren->transform(),
             [](int, eng::Ref<eng::SceneObject> icon) {
                 eng::Transform* child = icon ? icon->transform().find("icon") : nullptr;
@@ -571,6 +589,10 @@ void MissionDialog::OnCompleted(const std::string& id, const eng::Json& reply, U
             [weak] {
                 if (auto self = weak.lock()) self->EndGetting();
             });
+        } catch (const std::exception& e) {
+            eng::log::error(std::string("mission dialog flight: ") + e.what());
+            EndGetting();
+        }
     } else {
         EndGetting();
     }
@@ -602,7 +624,7 @@ void MissionDialog::RenderBox(int index, UIBase* item) {
     const bool locked = !dailyInfo || dailyInfo->progress < data.reach;
     SetOn(box->GO_monster, locked);
     if (locked && box->GO_monster && box->GO_monster->transform().child_count() == 0)
-        data.anim = Anim2DUI::Show(&box->GO_monster->transform(), kAnimRoot + data.monster, data.monster_size, {200, 200});
+        data.anim = DailyFigure(&box->GO_monster->transform(), kAnimRoot + data.monster, data.monster_size);
     SetOn(box->Image_close, !claimed && !locked);
     if (!claimed && !locked) {
         DailySprite(box->Image_close, data.close);

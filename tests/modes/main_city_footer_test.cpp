@@ -348,7 +348,7 @@ TEST_F(MainCityFooterTest, TheMissionBarSortsMainFirstAndMarksOnlyNewTitles) {
     Modules::Add(MissionModule::Command, missions);
     testing_support::HoldCurrentMap(store, "195");
     auto maps = Modules::Get<TilemapModule>();
-    eng::Json file = {M("side1", "A"), M("main2", "B"), M("side3", "C"), M("main4", "D"), M("side5", "A"), M("side6", "E")};
+    std::vector<eng::Json> file = {M("side1", "A"), M("main2", "B"), M("side3", "C"), M("main4", "D"), M("side5", "A"), M("side6", "E")};
     testing_support::ShipMissions(*maps, file);
     for (const char* key : {"side1", "main2", "side3", "main4"}) missions->UpdateMission({{"key", key}, {"progress", 0}});
     ShowFooter();

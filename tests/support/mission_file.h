@@ -2,6 +2,7 @@
 // A missions file shipped into the built-in store and read by the map
 // module's missions, as every game entry reads it.
 #include <string>
+#include <vector>
 
 #include "engine/assets/store.h"
 #include "engine/json.h"
@@ -21,9 +22,11 @@ inline eng::Json MissionEntry(const std::string& key, eng::Json steps) {
 
 // Writes {"missions": list} as "mission.json" and loads it into the module's
 // missions; the store must be the built-in store.
-inline void ShipMissions(TilemapModule& module, const eng::Json& missions) {
+inline void ShipMissions(TilemapModule& module, const std::vector<eng::Json>& missions) {
     const std::string path = std::string(TilemapModule::ROOT_PATH) + "mission.json";
-    award_templates::WriteFile(eng::assets::BuiltIn::root() / path, eng::Json{{"missions", missions}}.dump());
+    eng::Json list = eng::Json::array();
+    for (const eng::Json& m : missions) list.push_back(m);
+    award_templates::WriteFile(eng::assets::BuiltIn::root() / path, eng::Json{{"missions", list}}.dump());
     module.missions()->Load(path);
 }
 

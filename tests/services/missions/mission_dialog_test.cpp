@@ -5,6 +5,7 @@
 
 #include "flow/FlowManager.h"
 #include "modes/maincity/MainCityFooterDialog.h"
+#include "player/ResourceData.h"
 #include "services/missions/DailyMissionGrid.h"
 #include "services/missions/MissionDialog.h"
 #include "services/reddot/RedDotManager.h"
@@ -12,6 +13,7 @@
 #include "tests/modes/main_city_fixture.h"
 #include "tests/support/flow_templates.h"
 #include "tests/support/mission_templates.h"
+#include "tests/support/tree_paths.h"
 #include "ui/bindings/generated/Mission.h"
 #include "ui/lists/UIList.h"
 
@@ -38,6 +40,7 @@ protected:
         MainCityFixture::SetUp();
         for (const auto& [path, text] : testing_support::mission_templates::Files()) tpl::WriteFile(store / path, text);
         testing_support::WriteMaskTemplate(store);
+        tpl::WriteFile(store / "BuildOut/Shaders/ImageEffects/FastBlur.shader", R"({"name":"Hidden/FastBlur"})");
         testing_support::OpenConfigDb(
             device_root / "config.db",
             {unlock_rows::Table({unlock_rows::Row("7", "FunctionButton", "Mission")}),
@@ -55,6 +58,14 @@ protected:
         FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(
             eng::Json::array({{{"static_id", "7"}, {"unlocked", false}}}));
         HotBehaviour::SetLanguageLookup(nullptr);
+        UtilResManager::InitResManager();
+        // The flying icons: the fly dialog's skeleton and an icon with its "icon" child.
+        std::filesystem::copy_file(std::filesystem::path(ZR_BINDING_SKELETONS) / "BuildOut/ScenePrefabs/Common/FlyEffectDialog.prefab",
+                                   store / "BuildOut/ScenePrefabs/Common/FlyEffectDialog.prefab",
+                                   std::filesystem::copy_options::overwrite_existing);
+        tpl::WriteFile(store / "BuildOut/ScenePrefabs/Award/ResItem.prefab",
+                       tpl::TemplateText(tpl::Node("ResItem", {tpl::Rect(60, 60)}, {tpl::Image("icon")})));
+        testing_support::WriteAwardTemplates(store);
         FlowManager::set_idle(true);
         dialog = Dialogs::MissionDialog();
         ASSERT_TRUE(dialog);
@@ -169,9 +180,19 @@ TEST_F(MissionDialogTest, AClaimSendsTheTaskOpensTheReachedBoxAndAnErrorOrMalfor
     dialog->Complete(0);
     EXPECT_TRUE(pump_until([&] { return peer.requests_for(MissionDialog::kCompleteCmd).size() == 4; }))
         << "neither the error nor the reply that is no map left the claim blocked";
-    ASSERT_TRUE(pump_until([] { return OpenMasks().empty(); }));
+    ASSERT_TRUE(pump_until([&] { return OpenMasks().empty() && !dialog->getting; }));
+
+    // A reply that comes after the dialog was hidden changes nothing of it.
+    peer.reply_once(MissionDialog::kCompleteCmd,
+                    Rule(Rule::Kind::Later, "", eng::Json{{"mission", State("3", 2, true)}, {"dailyInfo", {{"progress", 99}}}}));
+    dialog->Complete(0);
+    ASSERT_TRUE(pump_until([&] { return peer.requests_for(MissionDialog::kCompleteCmd).size() == 5; }));
     dialog->Hide();
-    EXPECT_TRUE(OpenMasks().empty());
+    peer.release_later();
+    ASSERT_TRUE(pump_until([&] { return !dialog->getting; }));
+    EXPECT_FALSE(dialog->dailyInfo);
+    EXPECT_TRUE(dialog->dailyMissionInfos.Keys().empty());
+    EXPECT_TRUE(pump_until([] { return OpenMasks().empty(); }));
 }
 
 TEST_F(MissionDialogTest, ALockedBoxPreviewsAReachedOneIsClaimedAndTheShowEndsOnAnError) {

@@ -32,7 +32,7 @@ protected:
             {testing_support::ConfigTable{"t_adv_map_info",
                                           {"id", "GroupId", "mapPath", "mapName"},
                                           {{"101", "1", "101", "青石镇"}, {"102", "1", "102", "无图镇"}}},
-             testing_support::ConfigTable{"t_language_map", {"id", "desc"}, {{"k", "shown"}}},
+             testing_support::ConfigTable{"t_language_map", {"id", "desc"}, {{"7", "shown"}}},
              testing_support::ConfigTable{"t_map_item_info", {"id", "sortId", "mapId"}, {}}});
         maps = testing_support::LoadModule<TilemapModule>();
         module = std::make_shared<MissionModule>();
@@ -193,7 +193,7 @@ TEST_F(MissionModuleTest, GetMissionCopiesTheStepAsItStandsAndIsNoneWhenFinished
     EXPECT_EQ(module->GetMission("zz"), nullptr);
     Progress("main", 1);
     EXPECT_EQ(module->GetMission("main"), nullptr);
-    EXPECT_EQ(MissionModule::MapText("k"), std::optional<std::string>("shown"));
+    EXPECT_EQ(MissionModule::MapText("7"), std::optional<std::string>("shown"));
     EXPECT_EQ(MissionModule::MapText("missing"), std::nullopt);
 }
 
