@@ -1,5 +1,7 @@
 #include "services/missions/MissionModule.h"
 
+#include <set>
+
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
@@ -61,6 +63,12 @@ std::optional<std::string> MissionModule::MapText(const std::string& key) {
 void MissionModule::Init(const eng::Json& objs) {
     Clear();
     UpdateMissions(objs);
+    // The answer holds each key once; a repeat is told, its later value kept.
+    if (!objs.is_array()) return;
+    std::set<std::string> seen;
+    for (const eng::Json& obj : objs)
+        if (obj.is_object() && obj.contains("key") && obj["key"].is_string() && !seen.insert(obj["key"].get<std::string>()).second)
+            eng::log::error("repeated mission key, the later progress kept: " + obj["key"].get<std::string>());
 }
 
 void MissionModule::UpdateMissions(const eng::Json& objs) {

@@ -11,9 +11,11 @@
 #include "services/reddot/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/modes/main_city_fixture.h"
+#include "tests/support/current_map.h"
 #include "tests/support/flow_templates.h"
 #include "tests/support/mission_templates.h"
 #include "tests/support/tree_paths.h"
+#include "ui/alerts/AlertWidgets.h"
 #include "ui/bindings/generated/Mission.h"
 #include "ui/lists/UIList.h"
 
@@ -52,6 +54,7 @@ protected:
                  "t_dailymission_rewards",
                  {BoxRow("b0", "20"), BoxRow("b1", "60", "2;2"), BoxRow("b2", "100"), BoxRow("bx", "many")}),
              testing_support::ConfigTable{"t_language_map", {"id", "desc"}, {}},
+             testing_support::ConfigTable{"t_adv_map_info", {"id", "GroupId", "mapPath", "mapName"}, {{"195", "195", "195", "新手村"}}},
              testing_support::ConfigTable{"t_map_item_info", {"id", "sortId", "mapId"}, {}}});
         // Unlock 7 closed: task 9 is never listed this login.
         FunctionUnlockManager::Instance().Clear();
@@ -135,6 +138,18 @@ TEST_F(MissionDialogTest, TheFooterOpensTheDailyPageSortedWithRowsBoxesAndNoMask
     EXPECT_FLOAT_EQ(eng::LayoutRect::of(*Box(0)->gameObject)->anchored_position().x, 164.f) << "20 × 820 / 100";
     EXPECT_TRUE(Box(0)->GO_monster->active_self()) << "15 is below 20: locked";
     EXPECT_FALSE(Box(0)->Image_close->owner().active_self());
+
+    // The rows stand 20 apart, each below the last, and the grid is as tall as they are.
+    Wait(0.5f);
+    float s = 0;
+    for (int i = 0; i < 3; ++i) {
+        eng::LayoutRect& r = *eng::LayoutRect::of(*dialog->grid()->GetItemByIndex(i)->gameObject);
+        s += r.rect().height + 20;
+        EXPECT_NEAR(r.anchored_position().x, -r.rect().width * 0.5f - r.rect().x, 1e-3) << i;
+        EXPECT_NEAR(r.anchored_position().y, -s - r.rect().y, 1e-3) << i;
+    }
+    EXPECT_NEAR(s, 360, 1e-3);
+    EXPECT_NEAR(dialog->grid()->height(), s, 1e-3);
 
     dialog->ShowPage(1);
     EXPECT_FALSE(w->GO_missionDetails->active_self()) << "no main mission: no details";
@@ -257,6 +272,14 @@ TEST_F(MissionDialogTest, TheSortAndTheGoToTableFollowTheirRules) {
     RedDotManager::activity().flag(true);
     dialog->GotoView(13);
     EXPECT_TRUE(pump_until([&] { return peer.requests_for(ActivityNode::kCloseCmd).size() == 1; }));
+
+    // The details' go-to on the map shown already only says so.
+    testing_support::HoldCurrentMap(store, "195");
+    dialog->current = Mission{"main", "", "", "", "", "195"};
+    dialog->GotoDetails();
+    bool told = false;
+    for (AlertBoxMini* t : AlertBoxMini::Instances()) told |= t->labelText && t->labelText->text == "942";
+    EXPECT_TRUE(told);
 
     EXPECT_EQ(MissionLastWord("第一章　寻找  村长"), "村长") << "runs of ASCII and U+3000 spaces";
     EXPECT_EQ(MissionLastWord("村长"), "村长");

@@ -168,6 +168,7 @@ TEST_F(MissionModuleTest, TheProgressTableTakesListsSkipsWhatDoesNotReadAndEmpti
                               {{"key", "a"}, {"progress", 4}}}));
     EXPECT_EQ(module->missions.Keys(), (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(module->GetProgress("a"), 4) << "a repeat: the later value";
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "repeated mission key, the later progress kept: a"));
     EXPECT_EQ(module->GetProgress("c"), 2);
     EXPECT_EQ(module->GetProgress("zz"), 0);
     module->UpdateMissions(Json::array({{{"key", "d"}, {"progress", 0}}, {{"key", "a"}, {"progress", 5}}}));
