@@ -62,10 +62,11 @@
 #include "cards/CardGroupEditView.h"
 #include "player/KnapsackView.h"
 #include "services/SocialViews.h"
-#include "services/TaskMiniItem.h"
 #include "services/bounty/BountyListLevelDialogs.h"
 #include "services/bounty/BountyListMissionDetailDialog.h"
 #include "services/bounty/BountyListView.h"
+#include "services/missions/MissionItemCtrl.h"
+#include "services/missions/TaskMiniItem.h"
 #include "modes/createplayer/CreatePlayerSceneCtrl.h"
 #include "modes/maincity/MainCityBuildingInfoDlg.h"
 #include "modes/maincity/MainCityListItems.h"
@@ -93,6 +94,8 @@
 #include "services/TeamInvitationsCtrl.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/ServiceDialogs.h"
+#include "services/missions/DailyMissionGrid.h"
+#include "services/missions/MissionDialog.h"
 #include "tilemap/TileAnimator.h"
 #include "tilemap/TileElement.h"
 #include "tilemap/MapItemUICtrl.h"
@@ -165,6 +168,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<BountyListCardCountryConditionItemCtrl>();
     eng::rt::register_class<BountyListLevelDetailDialogCtrl>();
     eng::rt::register_class<BountyListUpgradeDialogCtrl>();
+    eng::rt::register_class<MissionItemCtrl>();
+    eng::rt::register_class<TaskSceneCtrl>();
+    eng::rt::register_class<TaskSceneItem>();
     eng::rt::register_class<MiracleBuildingGuardView>();
     eng::rt::register_class<EndlessCaveView>();
     eng::rt::register_class<DiscoveryButton>();
@@ -224,6 +230,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<AdventureResBuildingDialog>();
     eng::rt::register_class<AdvResDetailPopup>();
     eng::rt::register_class<MissionDialog>();
+    eng::rt::register_class<DailyMissionGrid>();
     eng::rt::register_class<MainCityFooterDialog>();
     eng::rt::register_class<DomainDispatchDialog>();
     eng::rt::register_class<DomainPopupDialog>();

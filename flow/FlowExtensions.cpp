@@ -21,7 +21,7 @@
 #include "framework/Modules.h"
 #include "modes/ModeDialogs.h"
 #include "net/RpcClient.h"
-#include "services/MissionModule.h"
+#include "services/missions/MissionModule.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"

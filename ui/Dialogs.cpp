@@ -8,6 +8,7 @@
 #include "modes/CollectionDialogs.h"
 #include "modes/ModeDialogs.h"
 #include "services/ServiceDialogs.h"
+#include "services/missions/MissionDialog.h"
 #include "framework/CallRecord.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/effects/CloudAnimDialog.h"

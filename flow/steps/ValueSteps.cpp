@@ -12,7 +12,7 @@
 #include "modes/BuildingModule.h"
 #include "net/RpcClient.h"
 #include "sdk/TAListenFunc.h"
-#include "services/MissionModule.h"
+#include "services/missions/MissionModule.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapModule.h"

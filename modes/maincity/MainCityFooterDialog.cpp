@@ -26,7 +26,7 @@
 #include "player/Player.h"
 #include "services/AnnounceSystem.h"
 #include "services/reddot/RedDotManager.h"
-#include "services/ServiceDialogs.h"
+#include "services/missions/MissionDialog.h"
 #include "services/SessionManagers.h"
 #include "services/SocialViews.h"
 #include "services/unlocks/FunctionUnlockManager.h"

@@ -10,7 +10,7 @@
 
 #include "app/login/LogonQuickCtrl.h"
 #include "engine/scene.h"
-#include "services/MissionModule.h"
+#include "services/missions/MissionModule.h"
 #include "ui/bindings/generated/MainCityScene.h"
 #include "ui/core/UIDialog.h"
 

@@ -40,4 +40,4 @@ private:
     std::shared_ptr<const config_t_condition> conditionConfig;
 };
 
-struct Mission;  // services/MissionModule.h
+struct Mission;  // services/missions/MissionModule.h

@@ -11,6 +11,7 @@
 #include "player/PlayerModule.h"
 #include "sdk/OutsideServices.h"
 #include "services/guidance/GuidanceSystemManager.h"
+#include "services/missions/MissionModule.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/app/login_fixture.h"
 #include "tests/support/config_db.h"
@@ -115,12 +116,14 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
         f += GuidanceSystemManager::Instance().GuidanceRecordDic.empty() ? "-" : "G";
         return f;
     };
-    // The passed battles are read between the domains and the missions.
+    // The passed battles are read after the domains; the missions come after
+    // the passed battles and the flow variables, before the guidance records.
     std::vector<std::string> passedAt;
     zr_calls::Watch([&](const std::string& call) {
         seen.push_back(call + " " + flags());
-        if (call == "DomainModule.Init" || call == "MissionModule.Init")
-            passedAt.push_back(call + (Modules::BattleModule()->CheckAdvBattlePassed("b1") ? " b1" : " -"));
+        if (call == "DomainModule.Init" || call == "GuidanceSystemManager.InitGuidanceRecord")
+            passedAt.push_back(call + (Modules::BattleModule()->CheckAdvBattlePassed("b1") ? " b1" : " -") +
+                               (Modules::MissionModule()->missions.Count() ? " m" : " -"));
     });
     FunctionUnlockManager::Instance().AfterInit = [&] { seen.push_back("FunctionUnlockManager loaded " + flags()); };
     Modules::PlayerModule()->onChanged += [&] { seen.push_back("PlayerModule rows " + flags()); };
@@ -134,9 +137,8 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
         "MiracleBuildingModule.Init PCE-----",
         "PlayerModule rows PCE-----",
         "DomainModule.Init PCER----",
-        // the flow variables come between the passed battles and the missions,
-        // the tutorial between the missions and the team
-        "MissionModule.Init PCER--F-",
+        // the passed battles, the flow variables, the missions and the
+        // tutorial come here
         "TeamManager.InitTeamData PCER--FG",
         "RedDotManager.Startup PCER--FG",
         "ChoukaNode.Startup PCER--FG",
@@ -155,14 +157,15 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
     EXPECT_EQ(zr_calls::LastArgs("MiracleBuildingModule.Init"), answer["miracle"]);
     EXPECT_EQ(zr_calls::LastArgs("DomainModule.Init"),
               (eng::Json{{"reward", answer["domainRewardsInfo"]}, {"domains", answer["domains"]}}));
-    EXPECT_EQ(passedAt, (std::vector<std::string>{"DomainModule.Init -", "MissionModule.Init b1"}));
+    EXPECT_EQ(passedAt, (std::vector<std::string>{"DomainModule.Init - -", "GuidanceSystemManager.InitGuidanceRecord b1 m"}));
     EXPECT_EQ(Modules::BattleModule()->passedBattles, std::set<std::string>{"b1"});
     // The flow variables took the list's values.
     EXPECT_EQ(FlowManager::GetValue(0)->value, 4);
     EXPECT_EQ(FlowManager::GetValue(3)->value, 1);
     EXPECT_EQ(FlowManager::variables().size(), 2u);
     EXPECT_TRUE(FlowManager::idle());
-    EXPECT_EQ(zr_calls::LastArgs("MissionModule.Init"), answer["missions"]);
+    EXPECT_EQ(Modules::MissionModule()->missions.Keys(), std::vector<std::string>{"m1"});
+    EXPECT_EQ(Modules::MissionModule()->GetProgress("m1"), 2);
     // The tutorial read the answer's module: its lowest step is on top.
     EXPECT_EQ(GuidanceSystemManager::Instance().GuidanceRecordDic.count(3), 1u);
     EXPECT_EQ(GuidanceSystemManager::Instance().TopStepId(), 30);

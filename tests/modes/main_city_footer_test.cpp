@@ -12,11 +12,13 @@
 #include "player/Player.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
-#include "services/TaskMiniItem.h"
+#include "services/missions/TaskMiniItem.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/modes/main_city_fixture.h"
 #include "tests/support/adventure_templates.h"
 #include "tests/support/current_map.h"
+#include "tests/support/map_file_builder.h"
+#include "tests/support/mission_file.h"
 #include "tests/support/unlock_rows.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/anim/ZRUIAnimation.h"
@@ -46,7 +48,8 @@ protected:
                                                      {{{"id", "1"}, {"mapId", "301"}}}),
              testing_support::ConfigTable::FromCells(
                  "t_adv_map_info", {{{"id", "195"}, {"GroupId", "195"}, {"mapPath", "195"}, {"mapName", "新手村"}}}),
-             testing_support::ConfigTable{"t_language_map", {"key", "name"}, {}}});
+             testing_support::ConfigTable{"t_language_map", {"key", "name"}, {}},
+             testing_support::ConfigTable{"t_map_item_info", {"id", "sortId", "mapId"}, {}}});
         Modules::Add(DomainModule::Command, std::make_shared<DomainModule>());
         // Texts by their ids, whatever an earlier test installed.
         HotBehaviour::SetLanguageLookup(nullptr);
@@ -336,14 +339,19 @@ TEST_F(MainCityFooterTest, BadgesFollowTheirNodesUntilDisposed) {
         EXPECT_EQ(node->onChanged.size(), 0u);
 }
 
-Mission M(const std::string& id, const std::string& title, const std::string& map = "195", const std::string& npc = "") {
-    return Mission{id, title, "", "target " + title, npc, map};
+// One step, the mission's current one at progress 0.
+eng::Json M(const std::string& id, const std::string& title, const std::string& map = "195", const std::string& npc = "") {
+    return testing_support::MissionEntry(id, {testing_support::MissionStep(title, map, npc, "", "target " + title)});
 }
 
 TEST_F(MainCityFooterTest, TheMissionBarSortsMainFirstAndMarksOnlyNewTitles) {
     auto missions = std::make_shared<MissionModule>();
     Modules::Add(MissionModule::Command, missions);
-    missions->currentMissions = {M("side1", "A"), M("main2", "B"), M("side3", "C"), M("main4", "D")};
+    testing_support::HoldCurrentMap(store, "195");
+    auto maps = Modules::Get<TilemapModule>();
+    std::vector<eng::Json> file = {M("side1", "A"), M("main2", "B"), M("side3", "C"), M("main4", "D"), M("side5", "A"), M("side6", "E")};
+    testing_support::ShipMissions(*maps, file);
+    for (const char* key : {"side1", "main2", "side3", "main4"}) missions->UpdateMission({{"key", key}, {"progress", 0}});
     ShowFooter();
     EXPECT_FALSE(footer->missionChange) << "the first list marks nothing";
     std::vector<std::string> ids;
@@ -354,13 +362,13 @@ TEST_F(MainCityFooterTest, TheMissionBarSortsMainFirstAndMarksOnlyNewTitles) {
     EXPECT_EQ(std::dynamic_pointer_cast<TaskMiniItem>(grid->GetItem(0))->mission().id, "main2");
 
     // Another id with a known title is not new.
-    missions->currentMissions.push_back(M("side5", "A"));
+    missions->UpdateMission({{"key", "side5"}, {"progress", 0}});
     FlowManager::onCompleted().Call();
     EXPECT_FALSE(footer->missionChange);
     step(2);
     EXPECT_TRUE(footer->_isFolded);
 
-    missions->currentMissions.push_back(M("side6", "E"));
+    missions->UpdateMission({{"key", "side6"}, {"progress", "0"}});
     FlowManager::onCompleted().Call();
     EXPECT_TRUE(footer->missionChange);
     ASSERT_TRUE(footer->newMission);
@@ -388,8 +396,14 @@ TEST_F(MainCityFooterTest, TheMissionBarSortsMainFirstAndMarksOnlyNewTitles) {
 TEST_F(MainCityFooterTest, ATapOnAMissionExplainsOrMovesTheCamera) {
     auto missions = std::make_shared<MissionModule>();
     Modules::Add(MissionModule::Command, missions);
-    missions->currentMissions = {M("main1", "A", "999", "u-1"), M("main2", "B", "195", ""), M("main3", "C", "195", "u-3")};
-    testing_support::HoldCurrentMap(store, "195");
+    // Map 999 does not load: its mission names no unit.
+    testing_support::MapFileBuilder map("195", 2, 2);
+    map.Unit("npc", 3, FlowTrigger::Click);
+    testing_support::HoldCurrentMap(store, "195", map.Text());
+    const std::string npc = map.Uid("npc");
+    testing_support::ShipMissions(*Modules::Get<TilemapModule>(),
+                                  {M("main1", "A", "999", "u-1"), M("main2", "B", "195", ""), M("main3", "C", "195", npc)});
+    for (const char* key : {"main1", "main2", "main3"}) missions->UpdateMission({{"key", key}, {"progress", 0}});
     ShowFooter();
     std::vector<std::string> heard;
     auto& move = UIRoot::events().GetEvent<UI_EVENT_DEF::TILEMAP_ON_CAMERA_MOVE_TO_UNIT>();
@@ -403,7 +417,7 @@ TEST_F(MainCityFooterTest, ATapOnAMissionExplainsOrMovesTheCamera) {
     EXPECT_TRUE(HasToast("874"));
     EXPECT_TRUE(heard.empty());
     grid->onClick.Call(2, grid->GetItemByIndex(2));
-    EXPECT_EQ(heard, (std::vector<std::string>{"move u-3", "select u-3"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"move " + npc, "select " + npc}));
     ASSERT_TRUE(footer->current);
     EXPECT_EQ(footer->current->id, "main3");
     move.RemoveListener(onMove);

@@ -18,8 +18,9 @@
 
 namespace testing_support {
 
-// None: the module holds no current map.
-inline void HoldCurrentMap(const std::filesystem::path& store, const std::optional<std::string>& id) {
+// None: the module holds no current map. `file` replaces the empty map file.
+inline void HoldCurrentMap(const std::filesystem::path& store, const std::optional<std::string>& id,
+                           const std::string& file = "") {
     std::shared_ptr<TilemapModule> module = LoadModule<TilemapModule>();
     module->Unload();
     if (!id) return;
@@ -28,7 +29,8 @@ inline void HoldCurrentMap(const std::filesystem::path& store, const std::option
         ZRResources::Init(ZRBundleType::Full);
     }
     award_templates::WriteFile(eng::assets::BuiltIn::root() / (std::string(TilemapModule::ROOT_PATH) + *id + ".json"),
-                               R"({"map":{"id":")" + *id + R"(","row":1,"col":1},"terrains":"","units":[]})");
+                               file.empty() ? R"({"map":{"id":")" + *id + R"(","row":1,"col":1},"terrains":"","units":[]})"
+                                            : file);
     auto state = std::make_shared<TilemapData>();
     state->Read({{"id", *id}, {"toggles", eng::Json::array()}, {"tiles", ""}, {"records", eng::Json::array()},
                  {"player", eng::Json::object()}, {"awardRecords", ""}, {"findCatNum", 0}, {"findMuseumNum", 0}});

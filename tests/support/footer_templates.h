@@ -29,7 +29,8 @@ inline Json Dot(const char* name) { return tpl::Node(name, {tpl::Rect(20, 20)});
 
 inline Json TaskMiniItem() {
     return tpl::Node("TaskMiniItem", {tpl::Rect(260, 60), tpl::Type("Image"), tpl::Script("TaskMiniItem")},
-                     {tpl::ScriptLabel("title"), tpl::ScriptLabel("desc"),
+                     {tpl::ScriptLabel("title"), tpl::ScriptLabel("desc"), tpl::Plain("GO_other"),
+                      tpl::Node("GO_arrow", {tpl::Rect()}, {tpl::Image("Image_arrow"), tpl::ScriptLabel("disance")}),
                       tpl::Node("ef_ui_renwu_saoguang", {tpl::Rect()}, {}, nullptr, false)},
                      "item", false);
 }

@@ -236,7 +236,7 @@ TEST_F(TilemapModuleTest, AToggleIsMadeOnceAndKeptUntilTheMapGoes) {
 TEST_F(TilemapModuleTest, EnterLoadsTheConfigurationsAndCountsEveryGroupWithTimingMarks) {
     ZRTimeStatistic::showExpendTime = true;
     module->OnEnter();
-    EXPECT_EQ(module->missions()->missions().size(), 1u);
+    EXPECT_EQ(module->missions()->GetAllMissions().Count(), 1);
     EXPECT_EQ(module->values_config()->GetValue(0)->name, "a");
     EXPECT_TRUE(module->toggles_config()->GetToggle(0)->toggle);
     EXPECT_EQ(module->allGroupTotalDiscoveryProgress().Keys(), (std::vector<std::string>{"G1", "G2", "G3"}));
@@ -326,7 +326,7 @@ TEST_F(TilemapModuleTest, ExportWritesEveryCachedGridAndTheConfigurationsAndRepo
 
     EXPECT_EQ(Read(Exported("g1/m1.json")), eng::json::dump(module->grids().Find("M1")->get()->Write()));
     EXPECT_FALSE(Read(Exported("g2/m3.json")).empty());
-    EXPECT_EQ(Read(Exported("mission.json")), R"({"missions":[{"key":"m1","progress":3}]})");
+    EXPECT_EQ(Read(Exported("mission.json")), R"({"missions":[{"key":"m1","rewards":"","contents":[]}]})");
     EXPECT_EQ(Read(Exported("globalValueConfig.json")), R"({"values":[{"name":"a","value":1}]})");
     EXPECT_EQ(Read(Exported("globalToggleConfig.json")), R"({"toggles":[{"name":"t","toggle":true}]})");
     const std::string m1 = "保存成功！\nMapID:M1\nMapName:g1/m1\nPath:" +

@@ -10,6 +10,7 @@
 #include "modes/CollectionDialogs.h"
 #include "modes/ModeDialogs.h"
 #include "services/ServiceDialogs.h"
+#include "services/missions/MissionDialog.h"
 #include "tests/ui/dialog_fixture.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
