@@ -116,12 +116,12 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
         f += GuidanceSystemManager::Instance().GuidanceRecordDic.empty() ? "-" : "G";
         return f;
     };
-    // The passed battles are read after the domains; the missions come after
-    // the passed battles and the flow variables, before the guidance records.
+    // The passed battles, the flow variables, the missions and the tutorial
+    // records are read after the domains and before the team.
     std::vector<std::string> passedAt;
     zr_calls::Watch([&](const std::string& call) {
         seen.push_back(call + " " + flags());
-        if (call == "DomainModule.Init" || call == "GuidanceSystemManager.InitGuidanceRecord")
+        if (call == "DomainModule.Init" || call == "TeamManager.InitTeamData")
             passedAt.push_back(call + (Modules::BattleModule()->CheckAdvBattlePassed("b1") ? " b1" : " -") +
                                (Modules::MissionModule()->missions.Count() ? " m" : " -"));
     });
@@ -157,7 +157,7 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
     EXPECT_EQ(zr_calls::LastArgs("MiracleBuildingModule.Init"), answer["miracle"]);
     EXPECT_EQ(zr_calls::LastArgs("DomainModule.Init"),
               (eng::Json{{"reward", answer["domainRewardsInfo"]}, {"domains", answer["domains"]}}));
-    EXPECT_EQ(passedAt, (std::vector<std::string>{"DomainModule.Init - -", "GuidanceSystemManager.InitGuidanceRecord b1 m"}));
+    EXPECT_EQ(passedAt, (std::vector<std::string>{"DomainModule.Init - -", "TeamManager.InitTeamData b1 m"}));
     EXPECT_EQ(Modules::BattleModule()->passedBattles, std::set<std::string>{"b1"});
     // The flow variables took the list's values.
     EXPECT_EQ(FlowManager::GetValue(0)->value, 4);
