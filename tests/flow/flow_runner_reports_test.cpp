@@ -7,7 +7,7 @@
 #include "player/PlayerModule.h"
 #include "services/SessionManagers.h"
 #include "tests/flow/flow_runner_fixture.h"
-#include "flow/steps/keys.h"
+#include "flow/core/keys.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
 #include "ui/widgets/UIImage.h"

@@ -5,7 +5,7 @@
 
 #include "flow/ConditionModule.h"
 #include "framework/Modules.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "player/AwardData.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
