@@ -7,6 +7,9 @@
 #include "app/LoadingClient.h"
 #include "app/LoadingStaticLib.h"
 #include "app/ModuleClasses.h"
+#include "app/hooks/FlowHooks.h"
+#include "app/hooks/PlayerMapHooks.h"
+#include "app/hooks/TilemapHooks.h"
 #include "app/login/LoginClasses.h"
 #include "cards/collection/CardCollectionClasses.h"
 #include "cards/screens/CardScreenClasses.h"
@@ -35,8 +38,9 @@
 #include "battle/core/BattleCoreClasses.h"
 #include "battle/units/BattleUnitClasses.h"
 #include "data/DataClasses.h"
-#include "flow/Flow.h"
-#include "flow/FlowBaseItem.h"
+#include "flow/FlowClasses.h"
+#include "flow/core/Flow.h"
+#include "flow/core/FlowBaseItem.h"
 #include "flow/FlowItem.h"
 #include "flow/FlowDialogs.h"
 #include "flow/MultiOptionsDialog.h"
@@ -114,6 +118,10 @@
 // (modules, screens, flow steps and conditions, battle events and triggers) in
 // this order, and its listings follow it. Enter each family in its listing order.
 void RegisterAllClasses() {
+    // The hooks first: a class registered below may use them when it is made.
+    RegisterTilemapHooks();
+    RegisterPlayerMapHooks();
+    RegisterFlowHooks();
     RegisterFrameworkClasses();
     RegisterDataClasses();
     RegisterUiClasses();

@@ -14,7 +14,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene_async.h"
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 #include "framework/HotBehaviourUpdater.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"

@@ -11,7 +11,7 @@
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRUtils.h"
-#include "modes/MuseumModule.h"
+#include "modes/modules/MuseumModule.h"
 #include "net/RpcClient.h"
 #include "player/BuffModule.h"
 #include "player/Player.h"

@@ -14,7 +14,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 #include "sdk/OutsideServices.h"
 
 namespace {

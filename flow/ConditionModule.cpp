@@ -6,13 +6,13 @@
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
+#include "flow/FlowHooks.h"
 #include "framework/HotHelper.h"
 #include "framework/Modules.h"
-#include "modes/BuildingModule.h"
-#include "modes/MuseumModule.h"
+#include "modes/modules/BuildingModule.h"
+#include "modes/modules/MuseumModule.h"
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ void ConditionModule::CheckMuseumActived(const Result& result, const std::vector
 }
 
 void ConditionModule::CheckFunctionUnlockCondition(const Result& result, const std::vector<std::string>& params) {
-    Answer(result, FunctionUnlockManager::Instance().CheckFunctionIsUnlockById(Param(params, 0)));
+    Answer(result, FlowHooks::FunctionUnlocked(Param(params, 0)));
 }
 
 void ConditionModule::CheckHeroStar(const Result& result, const std::vector<std::string>& params) {

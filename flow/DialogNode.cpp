@@ -2,9 +2,9 @@
 
 #include "data/ZRSqlite.h"
 #include "engine/error.h"
-#include "flow/steps/keys.h"
+#include "flow/FlowHooks.h"
+#include "flow/core/keys.h"
 #include "framework/LogicUtils.h"
-#include "modes/AdvInteractionDialogCtrl.h"
 
 std::string DialogNode::Command = flow_keys::kDialog;
 
@@ -52,7 +52,7 @@ void DialogNode::ShowDialog() {
     }
     shown = true;
     const auto alive = life_.Token();
-    AdvInteractionDialogCtrl::Show(
+    FlowHooks::ShowDialogue(
         [this, alive] {
             if (StepRun::Current(alive)) status = EStatus::SUCCESS;
         },

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "engine/runtime.h"
-#include "flow/Flow.h"
-#include "flow/steps/StepRun.h"
-#include "modes/AdvRecords.h"
+#include "flow/core/Flow.h"
+#include "flow/core/StepRun.h"
+#include "player/PlayerMapHooks.h"
+#include "tilemap/AdvRecords.h"
 
 class DialogNode : public Node {
     ZR_CLASS(DialogNode, Node, "DialogNode")
@@ -21,10 +22,7 @@ public:
     static std::string Command;
     static constexpr const char* kDialog = "DialogNodeDialog";
 
-    static bool& wait() {
-        struct Tag;
-        return eng::reset_static<bool, Tag>();
-    }
+    static bool& wait() { return DialogueWait(); }
 
     std::string id;
     std::vector<AdvDialogData> dialogs;

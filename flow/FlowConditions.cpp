@@ -1,8 +1,8 @@
 #include "flow/FlowConditions.h"
 
 #include "flow/ConditionModule.h"
-#include "flow/FlowManager.h"
-#include "flow/steps/keys.h"
+#include "flow/core/FlowManager.h"
+#include "flow/core/keys.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "player/PlayerModule.h"

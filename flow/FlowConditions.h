@@ -5,9 +5,9 @@
 // fields after the base's "enable".
 #include <string>
 
-#include "flow/Flow.h"
-#include "flow/FlowVariables.h"
-#include "modes/DomainModule.h"
+#include "flow/core/Flow.h"
+#include "flow/core/FlowVariables.h"
+#include "modes/modules/DomainModule.h"
 
 // The comparison of the variable and level conditions: 0 "<=", 1 "==",
 // 2 ">="; any other operation never passes and has no word in the log.

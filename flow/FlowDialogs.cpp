@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "engine/tween/shortcuts.h"
+#include "flow/FlowHooks.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
@@ -14,7 +15,7 @@
 #include "player/ResourceItem.h"
 #include "player/ResourceModule.h"
 #include "presentation/audio/AudioManager.h"
-#include "services/SessionManagers.h"
+#include "tilemap/MapHooks.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/RenderWidgets.h"
 #include "ui/core/UIUtils.h"
@@ -67,7 +68,7 @@ void OpeningAnimDialog::OnInit() {
 }
 
 void OpeningAnimDialog::OnShown() {
-    RollNoticeCtrl::Instance().CloseByCode();
+    FlowHooks::RollNotice(false);
     if (wrapper) {
         if (wrapper->Text_maptitle) wrapper->Text_maptitle->set_text(tilte);
         SetShown(wrapper->Text_maptitle, false);
@@ -119,7 +120,7 @@ void OpeningAnimDialog::DoViewHideAnimation(Done callback) {
 }
 
 void OpeningAnimDialog::OnHide() {
-    RollNoticeCtrl::Instance().OpenByCode();
+    FlowHooks::RollNotice(true);
     clicked = false;
     if (wrapper) {
         if (wrapper->Text_maptitle) wrapper->Text_maptitle->set_text("");
@@ -149,7 +150,7 @@ void PlotAnimDialog::OnInit() {
 }
 
 void PlotAnimDialog::OnShown() {
-    RollNoticeCtrl::Instance().CloseByCode();
+    FlowHooks::RollNotice(false);
     timeline = {};
     auto prefab = eng::assets::BuiltIn::load(path, &eng::rt::EngineTypeName<eng::SceneObject>::type());
     auto* model = dynamic_cast<eng::SceneObject*>(prefab.get());
@@ -176,9 +177,8 @@ void PlotAnimDialog::OnHide() {
     if (timeline) timeline->on_stopped = nullptr;
     timeline = {};
     if (wrapper && !(wrapper->render == nullptr)) wrapper->render->UnloadModel();
-    RollNoticeCtrl::Instance().OpenByCode();
-    auto& guidance = GuidanceSystemManager::Instance();
-    if (guidance.TopStepId() == kGuidanceStep) guidance.GuidanceFinished(kGuidanceStep);
+    FlowHooks::RollNotice(true);
+    if (MapGuidance::TopStepId() == kGuidanceStep) MapGuidance::Finished(kGuidanceStep);
 }
 
 // ---------------------------------------------------------------- resource submission
@@ -225,7 +225,7 @@ void SubmitResourceDialog::OnInit() {
 }
 
 void SubmitResourceDialog::OnShown() {
-    if (wrapper && wrapper->gameObject) GuidanceSystemManager::Instance().ShowGuidance(wrapper->gameObject->name());
+    if (wrapper && wrapper->gameObject) MapGuidance::Show(wrapper->gameObject->name());
     success = false;
     if (UIGrid* grid = wrapper ? wrapper->resources.get() : nullptr) grid->set_Count(static_cast<int>(records.size()));
     // The ownership check needs whole triples; an empty list would pass it

@@ -5,8 +5,9 @@
 #include "data/ZRSqlite.h"
 #include "engine/log.h"
 #include "flow/DialogNode.h"
-#include "flow/FlowBaseItem.h"
-#include "flow/FlowManager.h"
+#include "flow/FlowHooks.h"
+#include "flow/core/FlowBaseItem.h"
+#include "flow/core/FlowManager.h"
 #include "flow/steps/BattleNode.h"
 #include "flow/steps/ChoiceNodes.h"
 #include "flow/steps/DomainSteps.h"
@@ -14,12 +15,11 @@
 #include "flow/steps/RewardSteps.h"
 #include "flow/steps/TeleportNode.h"
 #include "flow/steps/ValueSteps.h"
-#include "flow/steps/commands.h"
+#include "flow/core/commands.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotHelper.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
-#include "modes/ModeDialogs.h"
 #include "net/RpcClient.h"
 #include "services/missions/MissionModule.h"
 #include "tilemap/TileUnitItem.h"
@@ -279,7 +279,7 @@ NodePtr FlowExtensions::ShowDomainDialog(Flow&) {
             const eng::Vec3 screen = camera->tmCamera()->world_to_screen_point(sprite->transform().position());
             anchor = ctrl->defaultCamera->screen_to_world_point({screen.x, screen.y});
         }
-        if (auto popup = Dialogs::DomainPopupDialog()) {
+        if (auto popup = FlowHooks::Dialog("DomainPopupDialog")) {
             const eng::rt::Args args{domain->type, anchor};
             UIUtils::Show(popup, &args);
         }
@@ -290,7 +290,7 @@ NodePtr FlowExtensions::ShowDomainDialog(Flow&) {
 NodePtr FlowExtensions::ShowDispatchDialog(Flow&) {
     return Code([](const Callback& onComplete) {
         auto domain = RunningDomain();
-        auto dialog = domain ? Dialogs::DomainDispatchDialog() : nullptr;
+        auto dialog = domain ? FlowHooks::Dialog("DomainDispatchDialog") : nullptr;
         if (!dialog) {
             Report(onComplete, false);
             return;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/reflect.h"
-#include "flow/Flow.h"
-#include "flow/FlowVariables.h"
+#include "flow/core/Flow.h"
+#include "flow/core/FlowVariables.h"
 #include "flow/OptionData.h"
 #include "flow/steps/StorySteps.h"
 

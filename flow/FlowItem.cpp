@@ -9,16 +9,16 @@
 #include "engine/log.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/rect.h"
-#include "flow/FlowManager.h"
+#include "flow/FlowHooks.h"
+#include "flow/core/FlowManager.h"
 #include "flow/steps/OtherNode.h"
 #include "flow/steps/TeleportNode.h"
-#include "flow/steps/commands.h"
-#include "flow/steps/keys.h"
+#include "flow/core/commands.h"
+#include "flow/core/keys.h"
 #include "framework/EventDispatcher.h"
 #include "framework/LogicUtils.h"
-#include "modes/ModeViews.h"
 #include "net/RpcClient.h"
-#include "services/SessionManagers.h"
+#include "tilemap/MapHooks.h"
 #include "tilemap/TileGrid.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
@@ -508,7 +508,7 @@ void FlowItem::CloseDown() {
     }
     if (first && IsTombEntry(*first)) {
         Cookie::SetPublic(OtherNode::kTombCookie, std::string());
-        UIRoot::Forward(MiracleBuildingGuardView::Command);
+        FlowHooks::ForwardTombGuard();
     }
     if (auto* custom = dynamic_cast<CustomNode*>(first.get()))
         if ((custom->name == "return" || custom->name == "forward") && custom->action) custom->action({});
@@ -517,7 +517,6 @@ void FlowItem::CloseDown() {
     End();
     FlowManager::set_canBegin(true);
     flagDic[kCompleteFlag] = false;
-    GuidanceSystemManager& guidance = GuidanceSystemManager::Instance();
-    if (guidance.TopStepId() == 28) guidance.GuidanceFinished(28);
-    guidance.ShowGuidance("FlowItemComplete");
+    if (MapGuidance::TopStepId() == 28) MapGuidance::Finished(28);
+    MapGuidance::Show("FlowItemComplete");
 }

@@ -18,8 +18,8 @@
 
 #include "engine/json.h"
 #include "engine/routine.h"
-#include "flow/Flow.h"
-#include "flow/FlowBaseItem.h"
+#include "flow/core/Flow.h"
+#include "flow/core/FlowBaseItem.h"
 #include "framework/HotBehaviour.h"
 
 class TeleportNode;

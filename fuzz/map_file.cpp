@@ -11,7 +11,7 @@
 #include "engine/error.h"
 #include "engine/json.h"
 #include "engine/paths.h"
-#include "flow/Flow.h"
+#include "flow/core/Flow.h"
 #include "framework/ReflectFactory.h"
 #include "framework/ZRHotAppDomain.h"
 #include "fuzz/fuzz_support.h"

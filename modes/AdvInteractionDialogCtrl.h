@@ -18,7 +18,7 @@
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "engine/ui/widgets.h"
-#include "modes/AdvRecords.h"
+#include "tilemap/AdvRecords.h"
 #include "ui/core/HotBaseDialog.h"
 
 class AdvInteractionDialogCtrl : public HotBaseDialog {

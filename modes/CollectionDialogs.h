@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "framework/ZRCallBack.h"
-#include "modes/MuseumModule.h"
+#include "modes/modules/MuseumModule.h"
 #include "ui/core/UIDialog.h"
 
 class MuseumDialog : public UIDialog {
@@ -22,9 +22,6 @@ public:
     int mapId = 0;
     bool passed = false;
 };
-
-// How the item view was opened.
-enum class MuseumOpenType : int32_t { MuseumItem = 1 };
 
 // Shown with (open type, item id, 0).
 class MuseumItemInfoDialog : public UIDialog {

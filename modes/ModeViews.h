@@ -10,7 +10,7 @@
 
 #include "engine/reflect.h"
 #include "engine/ui/widgets.h"
-#include "modes/EndlessCaveModule.h"
+#include "modes/modules/EndlessCaveModule.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/createplayer/CreatePlayerView.h"
 #include "modes/maincity/MainCityView.h"

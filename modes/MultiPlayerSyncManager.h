@@ -14,7 +14,7 @@
 
 #include "engine/json.h"
 #include "framework/HotMonoSingleton.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "net/NetEvent.h"
 
 class ZRTMTile;

@@ -9,7 +9,7 @@
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "net/RpcClient.h"
-#include "tilemap/TilemapDialog.h"
+#include "player/PlayerMapHooks.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -107,8 +107,7 @@ bool BuffModule::CheckAreaBuff() const {
 
 float BuffModule::GetAreaBuffValue(int type, CardFaction faction) const {
     if (faction != CardFaction::Army1) return 0;
-    auto dialog = Dialogs::TilemapDialog();
-    const std::optional<std::string> mapId = dialog ? dialog->Current_Map_ID() : std::nullopt;
+    const std::optional<std::string> mapId = PlayerMapHooks::CurrentMapId();
     if (!mapId || mapId->empty()) return 0;
     ZRSqliteRowPtr row = ZRSqlite::inst().CacheQueryOne("t_adv_map_info", "GroupId", *mapId);
     if (!row) return 0;

@@ -9,7 +9,7 @@
 #include "flow/ConditionModule.h"
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "modes/adventure/AdvTrainLevelSweepDialogCtrl.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"

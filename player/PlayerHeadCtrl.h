@@ -15,7 +15,7 @@
 #include "data/ConfigTables.h"
 #include "engine/ui/widgets.h"
 #include "framework/HotBehaviour.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "ui/bindings/UIWrapper_PlayerHeadItem.h"
 #include "ui/widgets/UIButton.h"
 

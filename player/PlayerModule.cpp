@@ -1,9 +1,9 @@
 #include "player/PlayerModule.h"
 
 #include "engine/error.h"
-#include "modes/adventure/AdvPlayerData.h"
 #include "net/RpcClient.h"
-#include "tilemap/TilemapDialog.h"
+#include "player/AdvPlayerData.h"
+#include "player/PlayerMapHooks.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -56,9 +56,9 @@ std::shared_ptr<PlayerData> PlayerModule::GetModel() const {
 
 AdvPlayerData PlayerModule::GetAdvPlayerData() const {
     if (!data) throw eng::NullReferenceError("Object reference not set to an instance of an object");
-    auto dialog = Dialogs::TilemapDialog();
-    if (!dialog || !dialog->LocalPlayerCtrl) throw eng::NullReferenceError("Object reference not set to an instance of an object");
-    const AdvPlayerData& onMap = *dialog->LocalPlayerCtrl->data;
+    const AdvPlayerData* army = PlayerMapHooks::MapPlayerData();
+    if (!army) throw eng::NullReferenceError("Object reference not set to an instance of an object");
+    const AdvPlayerData& onMap = *army;
     AdvPlayerData out;
     out.Pid = data->_id;
     out.Uid = data->uid;

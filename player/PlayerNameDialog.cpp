@@ -4,7 +4,7 @@
 #include "net/RpcClient.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/Player.h"
-#include "tilemap/TilemapDialog.h"
+#include "player/PlayerMapHooks.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/bindings/generated/Dialog.h"
@@ -60,8 +60,7 @@ void PlayerNameDialog::OnRenameReply(const eng::Json& rst, const std::string& na
         // The dialog goes with the hide; what follows keeps its own copies.
         ZRCallBackBool complete = onComplete;
         Hide();
-        auto map = Dialogs::TilemapDialog();
-        if (map && map->LocalPlayerCtrl) map->LocalPlayerCtrl->RefreshName(name);
+        PlayerMapHooks::RenameMapPlayer(name);
         Player::LocalPlayer().UpdatePlayerData(
             [complete] {
                 if (auto bar = HeadBannerCtrl::inst()) bar->UpdatePlayerInfoUI();

@@ -2,10 +2,10 @@
 
 #include "data/ZRResourcesHelper.h"
 #include "engine/log.h"
-#include "flow/DialogNode.h"
 #include "framework/LogicUtils.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/Player.h"
+#include "player/PlayerMapHooks.h"
 #include "ui/core/UIRoot.h"
 #include "ui/effects/EffectUtils.h"
 
@@ -64,6 +64,6 @@ void PlayerUpgradeAwardDialogCtrl::OnClickClose() {
     if (closed) closed();
 }
 
-void PlayerUpgradeAwardDialogCtrl::OnEnable() { DialogNode::wait() = true; }
+void PlayerUpgradeAwardDialogCtrl::OnEnable() { DialogueWait() = true; }
 
-void PlayerUpgradeAwardDialogCtrl::OnDisable() { DialogNode::wait() = false; }
+void PlayerUpgradeAwardDialogCtrl::OnDisable() { DialogueWait() = false; }

@@ -6,7 +6,7 @@
 
 #include "data/ZRSqlite.h"
 #include "engine/error.h"
-#include "flow/Flow.h"
+#include "flow/core/Flow.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotHelper.h"
 #include "framework/LogicUtils.h"

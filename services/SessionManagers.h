@@ -19,7 +19,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "framework/CallRecord.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "net/NetEvent.h"
 #include "services/guidance/GuidanceSystemManager.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/scene.h"
 #include "framework/HotBehaviour.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 
 class TeamHeadCtrl : public HotBehaviour {
     ZR_CLASS_NO_MEMBERS(TeamHeadCtrl, HotBehaviour, "TeamHeadCtrl")

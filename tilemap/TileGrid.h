@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/json.h"
-#include "flow/Flow.h"
+#include "flow/core/Flow.h"
 #include "framework/ZRJsonUtils.h"
-#include "modes/AdvRecords.h"
+#include "tilemap/AdvRecords.h"
 
 struct TileUnit : IZRJsonReader, IZRJsonWriter {
     std::string uid;

@@ -1,8 +1,8 @@
 #include "tilemap/TileUnitItem.h"
 
 #include "engine/log.h"
-#include "flow/Flow.h"
-#include "flow/FlowManager.h"
+#include "flow/core/Flow.h"
+#include "flow/core/FlowManager.h"
 #include "framework/HotBehaviourRef.h"
 #include "framework/HotGameObjectExt.h"
 #include "sdk/TAListenFunc.h"

@@ -14,8 +14,8 @@
 
 #include "engine/delegate.h"
 #include "engine/scene.h"
-#include "flow/FlowBaseItem.h"
-#include "flow/FlowTrigger.h"
+#include "flow/core/FlowBaseItem.h"
+#include "flow/core/FlowTrigger.h"
 #include "framework/HotGameObjectExt.h"
 #include "tilemap/MapItemUICtrl.h"
 #include "ui/core/UIBase.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/json.h"
-#include "flow/FlowVariables.h"
+#include "flow/core/FlowVariables.h"
 #include "framework/ZRCollections.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 
 class TilemapData {
 public:

@@ -8,12 +8,12 @@
 #include "engine/error.h"
 #include "engine/graphics.h"
 #include "engine/log.h"
-#include "flow/steps/commands.h"
+#include "flow/core/commands.h"
 #include "framework/HotBehaviourRef.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
 #include "modes/MultiPlayerSyncManager.h"
-#include "services/SessionManagers.h"
+#include "tilemap/MapHooks.h"
 #include "tilemap/TileGrid.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapModule.h"
@@ -184,7 +184,7 @@ void TilemapDialog::CameraMoveToUnit(const std::string& uid) {
         auto dialog = self.lock();
         if (!dialog || dialog->moveMask_ != mask) return;
         dialog->CloseMoveMask();
-        GuidanceSystemManager::Instance().ShowGuidance("JumpToMapItem");
+        MapGuidance::Show("JumpToMapItem");
     });
 }
 
@@ -252,7 +252,7 @@ void TilemapDialog::OnShown() {
         }
     }
     onTilemapShown.Call();
-    GuidanceSystemManager::Instance().ShowGuidance("DiscoveryDtn");
+    MapGuidance::Show("DiscoveryDtn");
     // A copy: a callback may show the dialog again.
     const std::vector<std::shared_ptr<ZRCallBackVoid>> callbacks = callBackList;
     for (const auto& callback : callbacks)

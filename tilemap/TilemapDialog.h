@@ -14,7 +14,7 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "framework/ZRCallBack.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "modes/adventure/AdvPlayerItem.h"
 #include "tilemap/engine/ZRTMTile.h"
 #include "tilemap/TilemapData.h"

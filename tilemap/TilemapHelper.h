@@ -8,7 +8,7 @@
 
 #include "engine/json.h"
 #include "framework/ZRCollections.h"
-#include "modes/AdvRecords.h"
+#include "tilemap/AdvRecords.h"
 
 class TilemapHelper {
 public:

@@ -6,7 +6,7 @@
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
-#include "flow/steps/commands.h"
+#include "flow/core/commands.h"
 #include "framework/HotBehaviour.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"

@@ -10,11 +10,11 @@
 
 #include "data/ConfigContainers.h"
 #include "data/ConfigTables.h"
-#include "flow/FlowVariables.h"
+#include "flow/core/FlowVariables.h"
 #include "framework/BindableProperty.h"
 #include "framework/ModuleBase.h"
 #include "framework/ZRCollections.h"
-#include "modes/AdvRecords.h"
+#include "tilemap/AdvRecords.h"
 #include "services/missions/MissionConfig.h"
 #include "tilemap/TileGrid.h"
 #include "tilemap/TilemapData.h"

@@ -8,22 +8,31 @@
 #include "engine/error.h"
 #include "data/ZRSqlite.h"
 #include "engine/log.h"
-#include "flow/Flow.h"
-#include "flow/FlowConditions.h"
-#include "flow/FlowExtensions.h"
-#include "flow/FlowManager.h"
-#include "flow/steps/commands.h"
+#include "flow/core/Flow.h"
+#include "flow/core/FlowManager.h"
+#include "flow/core/commands.h"
 #include "framework/HotBehaviour.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "net/RpcClient.h"
 #include "tilemap/TileGrid.h"
 #include "tilemap/terrain_ids.h"
-#include "tools/EditTileMapUIView.h"
-#include "ui/core/UIUtils.h"
 
 namespace {
 constexpr eng::Color Rgba(float r, float g, float b, float a) { return {r / 255, g / 255, b / 255, a / 255}; }
+// A toggle condition of the flows above, none (logged) before they are registered.
+std::shared_ptr<Condition> Toggle(ToggleValue value) {
+    if (!TilemapUtils::hooks().toggleCondition) {
+        eng::log::error("TilemapUtils: no toggle condition registered, the flow has no toggle");
+        return nullptr;
+    }
+    return TilemapUtils::hooks().toggleCondition(value);
+}
 }  // namespace
+
+TilemapUtils::Hooks& TilemapUtils::hooks() {
+    static Hooks hooks;
+    return hooks;
+}
 
 const eng::Color TilemapUtils::GIZMOS_UNIT_NPC_COLOR = Rgba(0, 55, 255, 100);
 const eng::Color TilemapUtils::GIZMOS_UNIT_TERRAIN_COLOR = Rgba(200, 30, 60, 80);
@@ -75,9 +84,7 @@ bool TilemapUtils::TryAddPickupFlow(const std::string& id, TileUnit& unit) {
         taken->name = (*(*rows)[1])["mark"];
         taken->image = (*(*rows)[1])["path"];
         taken->trigger = FlowTrigger::None;
-        auto toggle = std::make_shared<ToggleCondition>();
-        toggle->toggle = ToggleValue::B;
-        taken->AddCondition(toggle);
+        if (auto toggle = Toggle(ToggleValue::B)) taken->AddCondition(toggle);
         unit.AddFlow(taken);
     }
     unit.SetType(UNIT_TYPE_NPC);
@@ -89,11 +96,9 @@ std::shared_ptr<Flow> TilemapUtils::CreatePickupFlow(const std::string& rewards)
     flow->name = HotBehaviour::LANG(kPickupNameText);
     flow->image = "";
     flow->trigger = FlowTrigger::Target;
-    auto toggle = std::make_shared<ToggleCondition>();
-    toggle->toggle = ToggleValue::A;
-    flow->AddCondition(toggle);
-    flow->Append(FlowExtensions::OnPickupItemTrigger(*flow, rewards));
-    flow->Append(FlowExtensions::Switch(*flow, ToggleValue::B));
+    if (auto toggle = Toggle(ToggleValue::A)) flow->AddCondition(toggle);
+    if (hooks().pickupSteps) hooks().pickupSteps(*flow, rewards);
+    else eng::log::error("TilemapUtils: no pick-up steps registered, the pick-up flow has none");
     return flow;
 }
 
@@ -120,29 +125,13 @@ void TilemapUtils::SetVariable(const std::string& key, int value) {
         ZRCallBackString([key](const std::string& error) { eng::log::error("SetVariable " + key + ": " + error); }));
 }
 
-void TilemapUtils::OpenConditionDialog(const std::shared_ptr<Condition>& condition, ConditionCallBack callback) {
-    auto box = [](ConditionCallBack cb) {
-        return eng::rt::Any::boxed(std::make_shared<ConditionCallBack>(std::move(cb)), eng::rt::type_of<ConditionCallBack>());
-    };
-    auto show = [](const std::shared_ptr<UIDialog>& dialog, const char* name, const eng::rt::Args& args) {
-        // Only while the editor's view has made its dialogs.
-        if (!dialog || IsNone(dialog)) {
-            eng::log::error(std::string("OpenConditionDialog: the editor's ") + name + " is not made");
-            return;
-        }
-        UIUtils::Show(dialog, &args);
-    };
-    if (!condition) {
-        show(EditTileMapUIView::ConditionSelectDialog(), "ConditionSelectDialog", eng::rt::Args{box(std::move(callback))});
+void TilemapUtils::OpenConditionDialog(const std::shared_ptr<Condition>& condition,
+                                       eng::Delegate<void(std::shared_ptr<Condition>)> callback) {
+    if (!hooks().openConditionDialog) {
+        eng::log::error("OpenConditionDialog: no editor dialogs registered");
         return;
     }
-    const std::string key = condition->key();
-    if (key == LevelCondition::Command)
-        show(EditTileMapUIView::LevelConditionDialog(), "LevelConditionDialog",
-             eng::rt::Args{eng::rt::Any(condition), box(std::move(callback))});
-    else if (key == GlobalVarsCondition::Command)
-        show(EditTileMapUIView::GlobalVarsConditionDialog(), "GlobalVarsConditionDialog",
-             eng::rt::Args{eng::rt::Any(condition), box(std::move(callback))});
+    hooks().openConditionDialog(condition, std::move(callback));
 }
 
 bool TilemapUtils::TryAddTerrainFlow(const std::string& id, TileUnit& unit) {

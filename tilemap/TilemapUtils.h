@@ -2,11 +2,13 @@
 // Unit type names and colours of the map layer, and the built-in flows a unit
 // takes from its tag. A tag that brings built-in flows makes the unit custom:
 // those flows are never written to the map file.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/delegate.h"
 #include "engine/math.h"
+#include "flow/core/FlowVariables.h"
 
 struct TileUnit;
 class Flow;
@@ -51,6 +53,18 @@ public:
     // callback), nothing for the others. Shown without a mask.
     static void OpenConditionDialog(const std::shared_ptr<Condition>& condition,
                                     eng::Delegate<void(std::shared_ptr<Condition>)> callback);
+
+    // What the built-in flows and the editor take from the layers above the
+    // map, set once at start-up: the flows' condition and step kinds, the
+    // editor's condition dialogs. One left unset logs and does nothing.
+    struct Hooks {
+        std::function<std::shared_ptr<Condition>(ToggleValue)> toggleCondition;
+        // Appends a pick-up's steps: take `rewards`, then switch to B.
+        std::function<void(Flow& flow, const std::string& rewards)> pickupSteps;
+        std::function<void(const std::shared_ptr<Condition>&, eng::Delegate<void(std::shared_ptr<Condition>)>)>
+            openConditionDialog;
+    };
+    static Hooks& hooks();
 
     static constexpr int kPickupNameText = 952;
     static constexpr const char* kPlayerImage = "BuildOut/Maps/Sprites/Monster/Map_Laoren.png";

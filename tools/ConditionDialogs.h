@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/delegate.h"
-#include "flow/Flow.h"
+#include "flow/core/Flow.h"
 #include "ui/core/UIDialog.h"
 
 // Hands an edited or newly made condition back to the editor.

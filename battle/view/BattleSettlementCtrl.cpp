@@ -39,7 +39,7 @@
 #include "tilemap/TilemapDialog.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
-#include "modes/DomainModule.h"
+#include "modes/modules/DomainModule.h"
 
 using namespace BattleLogic;
 

@@ -2,10 +2,10 @@
 
 #include "battle/BaseBattleDialog.h"
 #include "engine/log.h"
-#include "flow/FlowBaseItem.h"
-#include "flow/FlowManager.h"
+#include "flow/core/FlowBaseItem.h"
+#include "flow/core/FlowManager.h"
 #include "flow/steps/BranchMarkers.h"
-#include "flow/steps/keys.h"
+#include "flow/core/keys.h"
 #include "framework/HotHelper.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/BattleModule.h"
-#include "flow/Flow.h"
+#include "flow/core/Flow.h"
 #include "flow/steps/ChoiceNodes.h"
 
 class BattleNode : public Node {

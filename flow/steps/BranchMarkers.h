@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/Flow.h"
+#include "flow/core/Flow.h"
 
 namespace branch_markers {
 

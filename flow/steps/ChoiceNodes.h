@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "flow/Flow.h"
-#include "flow/FlowVariables.h"
+#include "flow/core/Flow.h"
+#include "flow/core/FlowVariables.h"
 #include "flow/OptionData.h"
-#include "flow/steps/StepRun.h"
+#include "flow/core/StepRun.h"
 
 class SelectNode : public Node {
     ZR_CLASS(SelectNode, Node, "SelectNode")

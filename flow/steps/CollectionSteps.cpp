@@ -3,18 +3,17 @@
 #include "cards/CardModule.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
-#include "flow/FlowBaseItem.h"
+#include "flow/FlowHooks.h"
+#include "flow/core/FlowBaseItem.h"
 #include "flow/steps/ResourceFlyIn.h"
 #include "flow/steps/RewardSteps.h"
 #include "flow/steps/StepRunner.h"
-#include "flow/steps/commands.h"
-#include "flow/steps/keys.h"
+#include "flow/core/commands.h"
+#include "flow/core/keys.h"
 #include "framework/HotBehaviour.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
-#include "modes/AdvInteractionDialogCtrl.h"
-#include "modes/CollectionDialogs.h"
-#include "modes/MuseumModule.h"
+#include "modes/modules/MuseumModule.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/PlayerModule.h"
@@ -83,7 +82,7 @@ void MuseumNode::OnStart(IStepRunner* item) {
     run_.Renew();
     switch (operation) {
         case 0: {
-            auto view = UIDialog::CreateDialog<MuseumItemInfoDialog>();
+            auto view = FlowHooks::NewDialog("MuseumItemInfoDialog");
             int itemId = 0;
             try {
                 itemId = eng::cs::parse_int32(id);
@@ -100,7 +99,8 @@ void MuseumNode::OnStart(IStepRunner* item) {
         case 1: ActiveMuseum(dynamic_cast<FlowBaseItem*>(item)); return;
         case 2: {
             const eng::rt::Args none;
-            if (auto museum = Dialogs::MuseumDialog(); museum && !IsNone(museum)) UIUtils::ShowBlur(museum, &none);
+            if (auto museum = FlowHooks::Dialog("MuseumDialog"); museum && !IsNone(museum))
+                UIUtils::ShowBlur(museum, &none);
             status = EStatus::SUCCESS;
             return;
         }
@@ -157,10 +157,10 @@ void MuseumNode::ActiveMuseum(FlowBaseItem* item) {
                     auto m = Museum();
                     std::shared_ptr<const MuseumInfo> again = m ? m->GetMuseum(id) : nullptr;
                     const std::string dialogue = again ? again->dialogID : std::string();
-                    auto notice = UIDialog::CreateDialog<MuseumItemActivationDialog>();
+                    auto notice = FlowHooks::NewDialog("MuseumItemActivationDialog");
                     auto closed = [this, token, dialogue] {
                         if (!StepRun::Current(token) || status != EStatus::RUNNING) return;
-                        AdvInteractionDialogCtrl::Show(dialogue, {}, {});
+                        FlowHooks::ShowDialogueById(dialogue);
                         status = EStatus::SUCCESS;
                     };
                     if (!notice) {
@@ -263,7 +263,7 @@ Node::EStatus CarnetNode::OnUpdate() {
         flow_commands::get_carnet_pass::kCommand, {{flow_commands::get_carnet_pass::kMapId, mapId}},
         ZRCallBackobject([this, token, era, mapId](const eng::Json&) {
             if (!StepRun::Current(token) || status != EStatus::RUNNING) return;
-            std::shared_ptr<CarnetDialog> carnet = Dialogs::CarnetDialog();
+            std::shared_ptr<UIDialog> carnet = FlowHooks::Dialog("CarnetDialog");
             if (!carnet || IsNone(carnet)) {
                 eng::log::error("通关文牒: the carnet dialog is not made");
                 status = EStatus::FAIL;

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "flow/Flow.h"
-#include "flow/steps/StepRun.h"
+#include "flow/core/Flow.h"
+#include "flow/core/StepRun.h"
 #include "framework/ZRCallBack.h"
 #include "player/ResRecord.h"
 #include "ui/core/UIBase.h"
 
 class FlowBaseItem;
-class CarnetDialog;
+class UIDialog;
 
 class MuseumNode : public Node {
     ZR_CLASS(MuseumNode, Node, "MuseumNode")
@@ -76,7 +76,7 @@ private:
     void Request();
     void RemoveHideHandler();
     std::weak_ptr<FlowBaseItem> item_;
-    std::weak_ptr<CarnetDialog> carnet_;
+    std::weak_ptr<UIDialog> carnet_;
     UIBase::VoidEvent::Handler onHide_;
     std::string mask_;
     StepRun run_;

@@ -1,18 +1,18 @@
 #include "flow/steps/DomainSteps.h"
 
 #include "engine/log.h"
-#include "flow/Flow.h"
-#include "flow/FlowBaseItem.h"
-#include "flow/FlowManager.h"
+#include "flow/FlowHooks.h"
+#include "flow/core/Flow.h"
+#include "flow/core/FlowBaseItem.h"
+#include "flow/core/FlowManager.h"
 #include "flow/steps/StepRunner.h"
-#include "flow/steps/keys.h"
+#include "flow/core/keys.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "framework/ZRUtils.h"
 #include "modes/DomainViews.h"
-#include "modes/ModeDialogs.h"
-#include "services/SessionManagers.h"
+#include "tilemap/MapHooks.h"
 #include "tilemap/TileUnitItem.h"
 #include "ui/Dialogs.h"
 #include "ui/bindings/generated/Tilemap.h"
@@ -200,8 +200,7 @@ void OccupyDomainNode::OnStart(IStepRunner* runner) {
         ZRCallBackString([this, alive, finish](const std::string& error) {
             if (!StepRun::Current(alive)) return;
             if (error == domain_commands::domain_advance::kExisted) {
-                auto& guidance = GuidanceSystemManager::Instance();
-                if (guidance.TopStepId() == kGuidanceStep) guidance.GuidanceStepStack.pop_back();
+                if (MapGuidance::TopStepId() == kGuidanceStep) MapGuidance::DropTop();
                 status = EStatus::SUCCESS;
                 record_ = nullptr;
                 finish();
@@ -217,13 +216,13 @@ void OccupyDomainNode::OnStart(IStepRunner* runner) {
 void OccupyDomainNode::OnProgressClosed() {
     if (failed_) return;
     if (!record_) {
-        if (auto dialog = Dialogs::AdventureResBuildingDialog()) {
+        if (auto dialog = FlowHooks::Dialog("AdventureResBuildingDialog")) {
             eng::rt::Args args{type};
             UIUtils::ShowBlur(dialog, &args);
         }
         return;
     }
-    auto upstar = Dialogs::DomainUpstarDialog();
+    auto upstar = FlowHooks::Dialog("DomainUpstarDialog");
     if (!upstar) return;
     const std::shared_ptr<DomainData> before = record_;
     std::string image;
@@ -233,7 +232,7 @@ void OccupyDomainNode::OnProgressClosed() {
     upstar->onHide.AddListener(UIBase::VoidEvent::Handler([before, domainType] {
         auto module = LoadedDomains();
         if (!module || module->CheckDomain(before->type) != DomainState::Idle) return;
-        if (auto dialog = Dialogs::AdventureResBuildingDialog()) {
+        if (auto dialog = FlowHooks::Dialog("AdventureResBuildingDialog")) {
             eng::rt::Args args{domainType};
             UIUtils::Show(dialog, &args);
         }

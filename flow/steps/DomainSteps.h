@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "flow/Flow.h"
-#include "flow/steps/StepRun.h"
-#include "modes/DomainModule.h"
+#include "flow/core/Flow.h"
+#include "flow/core/StepRun.h"
+#include "modes/modules/DomainModule.h"
 
 class FlowBaseItem;
 class DomainUI;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "flow/FlowManager.h"
-#include "flow/steps/StepRun.h"
+#include "flow/core/FlowManager.h"
+#include "flow/core/StepRun.h"
 #include "ui/core/UIBase.h"
 
-class AdventureResBuildingDialog;
+class UIDialog;
 
 class OtherNode : public Node {
     ZR_CLASS(OtherNode, Node, "OtherNode")
@@ -63,7 +63,7 @@ private:
     StepRun run_;
     FlowManager::CompletedEvent::Handler forwardMaincity_;
     bool forwardSubscribed_ = false;
-    std::weak_ptr<AdventureResBuildingDialog> dialog_;
+    std::weak_ptr<UIDialog> dialog_;
     UIBase::VoidEvent::Handler onHide_;
 };
 

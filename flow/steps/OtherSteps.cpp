@@ -1,25 +1,19 @@
 #include "data/Cookie.h"
 #include "data/ZRSqlite.h"
 #include "engine/log.h"
-#include "flow/FlowBaseItem.h"
+#include "flow/FlowHooks.h"
+#include "flow/core/FlowBaseItem.h"
 #include "flow/FlowItem.h"
 #include "flow/steps/DomainSteps.h"
 #include "flow/steps/OtherNode.h"
 #include "flow/steps/TeleportNode.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
-#include "modes/DomainModule.h"
-#include "modes/DomainViews.h"
-#include "modes/EndlessCaveModule.h"
-#include "modes/ModeDialogs.h"
-#include "modes/ModeViews.h"
-#include "modes/TerritoryAnimationDialogCtrl.h"
-#include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
-#include "modes/adventure/AdventureView.h"
-#include "modes/maincity/MainCityView.h"
+#include "modes/modules/DomainModule.h"
+#include "modes/modules/EndlessCaveModule.h"
 #include "player/HeadManager.h"
 #include "player/PlayerNameDialog.h"
-#include "services/SessionManagers.h"
+#include "tilemap/MapHooks.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/ZRTileMapEngine.h"
@@ -120,25 +114,13 @@ void TeleportNode::changeView() {
     const ZRSqliteRowPtr here = from.empty() ? nullptr : ZRSqlite::inst().CacheQueryOne("t_territory_info", "advMapId", from);
     if (auto map = Dialogs::TilemapDialog()) map->Hide();
     if (auto heads = HeadManager::Instance()) heads->ResetHeadFrame();
-    auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
     const int mapNumber = *target;
-    const std::string tile = tileId;
     if (to && here) {
-        const std::string mask = AlertManager::ShowLoading();
-        std::weak_ptr<AdventureView> weak = view;
-        TerritoryAnimationDialogCtrl::ShowChangeMapAnmi(ParseInt(from).value_or(0), mapNumber, [mask, weak, mapNumber, tile] {
-            AlertManager::HideLoading(mask);
-            if (auto v = weak.lock()) v->ShowAdventureMap(mapNumber, tile, nullptr);
-        });
+        FlowHooks::ShowAdventureMap(ParseInt(from).value_or(0), mapNumber, tileId, true);
         return;
     }
     if (mapNumber != kEndlessCaveMap) {
-        if (!view) {
-            eng::log::error("传送: the current view is not the adventure map");
-            return;
-        }
-        view->ShowBlackMask();
-        view->ShowAdventureMap(mapNumber, tile, nullptr);
+        FlowHooks::ShowAdventureMap(ParseInt(from).value_or(0), mapNumber, tileId, false);
         return;
     }
     UIRoot::Forward(EndlessCaveSceneCtrl::Command, true);
@@ -179,8 +161,7 @@ void OtherNode::Show(IStepRunner* item) {
     std::shared_ptr<UIBase> contentRT;
     if (content) contentRT = std::static_pointer_cast<UIBase>(content->shared_from_this());
     try {
-        UIUtils::CreateUIElementWithParams<DomainUI>(runner->transform.get(), kDomainUI,
-                                                     {domain->type, contentRT, true, true});
+        FlowHooks::CreateDomainUI(runner->transform.get(), kDomainUI, {domain->type, contentRT, true, true});
     } catch (const eng::Exception& e) {
         eng::log::error(e.full_text());
     }
@@ -208,9 +189,8 @@ void OtherNode::OnStart(IStepRunner* item) {
     RemoveHideHandler();
     auto* runner = dynamic_cast<FlowBaseItem*>(item);
     const auto alive = run_.Token();
-    auto& guidance = GuidanceSystemManager::Instance();
     if (_operator == GUIDANCE_FORCEFINISHCUR) {
-        if (auto top = guidance.TopStepId()) guidance.GuidanceFinished(*top);
+        if (auto top = MapGuidance::TopStepId()) MapGuidance::Finished(*top);
         status = EStatus::SUCCESS;
     } else if (_operator == CAT_EVENT_COMPLETE) {
         if (runner) runner->reqDic["Cat"] = nullptr;
@@ -219,7 +199,7 @@ void OtherNode::OnStart(IStepRunner* item) {
         ShowNameDialog();
     } else if (_operator == IMPERIAL_TOMB_INFO) {
         Cookie::SetPublic(kTombCookie, std::string());
-        UIRoot::Forward(MiracleBuildingGuardView::Command);
+        FlowHooks::ForwardTombGuard();
         status = EStatus::SUCCESS;
     } else if (_operator == BREAK) {
         status = EStatus::FAIL;
@@ -265,19 +245,19 @@ void OtherNode::DomainInfo() {
         status = EStatus::FAIL;
         return;
     }
-    auto& guidance = GuidanceSystemManager::Instance();
     const DomainState state = module->CheckDomain(domain->type);
     if (state == DomainState::Ruins) {
         eng::log::error("查看领地: domain " + std::to_string(domain->type) + " is in ruins");
         status = EStatus::FAIL;
         return;
     }
-    if (guidance.TopStepId() == kDomainGuidanceStep) {
+    if (MapGuidance::TopStepId() == kDomainGuidanceStep) {
         // Idle drops the one entry; Work the three its dispatch tutorial pushed.
         const int drop = state == DomainState::Work ? 3 : 1;
-        for (int i = 0; i < drop && !guidance.GuidanceStepStack.empty(); ++i) guidance.GuidanceStepStack.pop_back();
+        for (int i = 0; i < drop; ++i)
+            if (!MapGuidance::DropTop()) break;
     }
-    auto dialog = Dialogs::AdventureResBuildingDialog();
+    std::shared_ptr<UIDialog> dialog = FlowHooks::Dialog("AdventureResBuildingDialog");
     if (!dialog || IsNone(dialog)) {
         eng::log::error("查看领地: the domain building dialog is not made");
         status = EStatus::FAIL;
@@ -302,12 +282,11 @@ void OtherNode::RemoveHideHandler() {
 }
 
 void OtherNode::ForwardMaincity() {
-    UIRoot::Forward(MainCityView::Command);
+    FlowHooks::ForwardMainCity();
     FlowManager::onCompleted().RemoveListener(forwardMaincity_);
     forwardSubscribed_ = false;
 }
 
 void OtherNode::OnDynastyUnlock() {
-    AdvUnlockMapTipsDialogCtrl::Show(
-        [] { UIRoot::Forward(TerritoryView::Command, eng::Json{{"needShowDynastyUnlockAnim", true}}); });
+    FlowHooks::DynastyUnlockTips();
 }

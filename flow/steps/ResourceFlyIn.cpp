@@ -4,9 +4,9 @@
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
-#include "flow/FlowBaseItem.h"
-#include "flow/FlowManager.h"
-#include "modes/ModeDialogs.h"
+#include "flow/FlowHooks.h"
+#include "flow/core/FlowBaseItem.h"
+#include "flow/core/FlowManager.h"
 #include "player/ResourceItem.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"
@@ -36,11 +36,11 @@ std::optional<eng::Vec3> Origin(FlowBaseItem& runner, const Start& start) {
         const eng::Vec2 half = rect->rect().size() * 0.5f;
         return map->screen_to_world_point({start.offset.x + half.x, start.offset.y + half.y});
     }
-    auto footer = Dialogs::MainCityFooterDialog();
+    const std::optional<eng::Vec3> bag = FlowHooks::FooterBagPosition();
     auto ctrl = UIRootCtrl::inst();
     eng::LayoutRect* own = runner.rectTransform();
-    if (!footer || IsNone(footer) || !footer->bag_TF || !ctrl || !ctrl->defaultCamera || !own) return std::nullopt;
-    const eng::Vec3 screen = ctrl->defaultCamera->world_to_screen_point(footer->bag_TF->position());
+    if (!bag || !ctrl || !ctrl->defaultCamera || !own) return std::nullopt;
+    const eng::Vec3 screen = ctrl->defaultCamera->world_to_screen_point(*bag);
     eng::Vec2 local;
     if (!eng::ui::screen_point_to_local_point_in_rectangle(*own, {screen.x, screen.y}, map, local)) return std::nullopt;
     return eng::Vec3{local.x, local.y, 0};

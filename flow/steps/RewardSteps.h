@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/json.h"
-#include "flow/Flow.h"
-#include "flow/steps/StepRun.h"
+#include "flow/core/Flow.h"
+#include "flow/core/StepRun.h"
 #include "player/ResRecord.h"
 
 class FlowBaseItem;

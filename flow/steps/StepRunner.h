@@ -3,7 +3,7 @@
 // a server reply or an effect: the answer finds it only while it still runs.
 #include <memory>
 
-#include "flow/FlowBaseItem.h"
+#include "flow/core/FlowBaseItem.h"
 #include "framework/HotBehaviour.h"
 
 inline std::weak_ptr<FlowBaseItem> WeakRunner(FlowBaseItem* runner) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/Flow.h"
-#include "flow/steps/StepRun.h"
+#include "flow/core/Flow.h"
+#include "flow/core/StepRun.h"
 #include "tilemap/overlays/MapItemUIs.h"
 
 class PlotTextNode : public Node {

@@ -4,8 +4,8 @@
 // starts with it runs no step, and its close-down moves the player).
 #include <string>
 
-#include "flow/Flow.h"
-#include "flow/steps/keys.h"
+#include "flow/core/Flow.h"
+#include "flow/core/keys.h"
 
 class TeleportNode : public Node {
     ZR_CLASS(TeleportNode, Node, "TeleportNode")

@@ -2,18 +2,18 @@
 
 #include "data/ZRSqlite.h"
 #include "engine/log.h"
-#include "flow/FlowBaseItem.h"
-#include "flow/FlowManager.h"
-#include "flow/steps/commands.h"
-#include "flow/steps/keys.h"
+#include "flow/FlowHooks.h"
+#include "flow/core/FlowBaseItem.h"
+#include "flow/core/FlowManager.h"
+#include "flow/core/commands.h"
+#include "flow/core/keys.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "framework/ZRUtils.h"
-#include "modes/BuildingModule.h"
+#include "modes/modules/BuildingModule.h"
 #include "net/RpcClient.h"
 #include "sdk/TAListenFunc.h"
 #include "services/missions/MissionModule.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapModule.h"
 #include "tilemap/overlays/MapItemUIs.h"
@@ -255,13 +255,11 @@ void UnlockFunctionNode::OnStart(IStepRunner*) {
     auto end = [this, token](bool flag) {
         if (StepRun::Current(token) && status == EStatus::RUNNING) UnlockEnd(flag);
     };
-    FunctionUnlockManager& unlocks = FunctionUnlockManager::Instance();
     if (functionId != kMiracleBuildings) {
-        unlocks.UnlockFunctionByTask(functionId, [end] { end(true); });
+        FlowHooks::UnlockFunctionByTask(functionId, [end] { end(true); });
         return;
     }
-    const FunctionUnlockConfigDataPtr* record = unlocks.FunctionUnlockConfigDataDic().Find(kMiracleBuildings);
-    if (!record) {
+    if (!FlowHooks::HasFunctionUnlockConfig(kMiracleBuildings)) {
         UnlockEnd(true);
         return;
     }
@@ -275,15 +273,14 @@ void UnlockFunctionNode::OnStart(IStepRunner*) {
         UnlockEnd(true);
         return;
     }
-    FunctionUnlockConfigDataPtr config = *record;
     // The refresh answers in every case: refreshed or not needed opens the
     // dialog, an error ends the step, so it never waits on a reply that
     // does not come.
-    buildings->UpdateBuildingData([end, config](BuildingModule::RefreshResult result) {
+    buildings->UpdateBuildingData([end](BuildingModule::RefreshResult result) {
         if (result == BuildingModule::RefreshResult::Error) {
             end(true);
             return;
         }
-        SingleFunctionUnlockDialogCtrl::Show(config, end, false);
+        FlowHooks::ShowFunctionUnlockDialog(kMiracleBuildings, end);
     });
 }

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "engine/json.h"
-#include "flow/Flow.h"
-#include "flow/FlowVariables.h"
-#include "flow/steps/StepRun.h"
+#include "flow/core/Flow.h"
+#include "flow/core/FlowVariables.h"
+#include "flow/core/StepRun.h"
 
 class ChangeValueNode : public Node {
     ZR_CLASS(ChangeValueNode, Node, "ChangeValueNode")

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "modes/adventure/AdvMovableItem.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "net/NetEvent.h"
 
 namespace UIWrapper {

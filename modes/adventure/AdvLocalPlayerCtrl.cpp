@@ -7,7 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 #include "framework/HotGameObjectExt.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/adventure/AdvMovableItem.h"

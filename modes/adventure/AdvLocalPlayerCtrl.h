@@ -19,7 +19,7 @@
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "modes/adventure/AdvPlayerExtraUICtrl.h"
 #include "net/NetEvent.h"
 #include "tilemap/MapItemUICtrl.h"

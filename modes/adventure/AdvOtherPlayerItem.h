@@ -11,7 +11,7 @@
 
 #include "modes/adventure/AdvFollowerItems.h"
 #include "modes/adventure/AdvMovableItem.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 
 struct TeamData;
 namespace UIWrapper {

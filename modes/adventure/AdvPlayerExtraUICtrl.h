@@ -9,7 +9,7 @@
 #include "engine/scene.h"
 #include "engine/ui/rect.h"
 #include "framework/HotBehaviour.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "ui/core/UIBase.h"
 
 class PlayerAdvHeadCtrl;

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "engine/log.h"
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
 #include "modes/MultiPlayerSyncManager.h"

@@ -12,7 +12,7 @@
 
 #include "modes/adventure/AdvFollowerItems.h"
 #include "modes/adventure/AdvMovableItem.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "net/NetEvent.h"
 
 class TileAnimator;

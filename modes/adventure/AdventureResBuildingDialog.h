@@ -12,7 +12,7 @@
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "player/AwardData.h"
-#include "modes/DomainModule.h"
+#include "modes/modules/DomainModule.h"
 #include "ui/core/UIBase.h"
 #include "ui/core/UIDialog.h"
 

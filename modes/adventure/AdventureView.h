@@ -12,7 +12,7 @@
 #include "engine/reflect.h"
 #include "engine/routine.h"
 #include "engine/tween/tween.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "tilemap/TilemapData.h"
 #include "ui/core/UIView.h"
 #include "ui/bindings/generated/Adventure.h"

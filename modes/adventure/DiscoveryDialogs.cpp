@@ -12,7 +12,7 @@
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "framework/ZRUtils.h"
-#include "modes/DomainModule.h"
+#include "modes/modules/DomainModule.h"
 #include "modes/adventure/AdvMapAwardItemCtrl.h"
 #include "modes/adventure/AdventureView.h"
 #include "player/AwardReceiveDialog.h"

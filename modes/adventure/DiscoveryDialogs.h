@@ -16,7 +16,7 @@
 #include "data/ZRSqlite.h"
 #include "engine/delegate.h"
 #include "engine/ui/widgets.h"
-#include "modes/AdvRecords.h"
+#include "tilemap/AdvRecords.h"
 #include "modes/adventure/DiscoveryAwardData.h"
 #include "ui/core/HotBaseDialog.h"
 #include "ui/core/UIDialog.h"

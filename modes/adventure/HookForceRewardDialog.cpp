@@ -8,7 +8,7 @@
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "framework/ZRUtilTime.h"
-#include "modes/DomainModule.h"
+#include "modes/modules/DomainModule.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/ResourceInfo.h"

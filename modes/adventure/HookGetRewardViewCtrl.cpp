@@ -11,7 +11,7 @@
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "framework/ZRUtilTime.h"
-#include "modes/DomainModule.h"
+#include "modes/modules/DomainModule.h"
 #include "modes/ModeDialogs.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/ResourceData.h"

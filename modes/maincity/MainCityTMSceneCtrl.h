@@ -16,7 +16,7 @@
 #include "framework/HotBehaviour.h"
 #include "framework/ZRCollections.h"
 #include "modes/adventure/AdvLocalPlayerCtrl.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "modes/maincity/MainCityBuildingData.h"
 #include "modes/maincity/MainCityFiledController.h"
 #include "modes/maincity/MainCityMapGestureCtrl.h"

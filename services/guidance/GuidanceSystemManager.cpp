@@ -9,7 +9,7 @@
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/ui/rect.h"
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 #include "framework/Modules.h"
 #include "framework/ZRTimer.h"
 #include "modes/MultiPlayerSyncManager.h"

@@ -6,7 +6,7 @@
 #include "battle/BattleModule.h"
 #include "cards/CardModule.h"
 #include "data/Cookie.h"
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
 #include "sdk/OutsideServices.h"

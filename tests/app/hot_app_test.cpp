@@ -4,7 +4,7 @@
 // guards, the application-wide pushes; and the graphics settings.
 #include <gtest/gtest.h>
 
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 
 #include "app/HotApp.h"
 #include "app/login/LoginView.h"

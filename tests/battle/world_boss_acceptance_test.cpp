@@ -21,7 +21,7 @@
 #include "battle/units/ArmyManager.h"
 #include "battle/view/BattleFieldWorldBossUIController.h"
 #include "battle/view/BattleSettlementWorldBossCtrl.h"
-#include "flow/Flow.h"
+#include "flow/core/Flow.h"
 #include "flow/steps/BattleNode.h"
 #include "player/ResourceData.h"
 #include "tests/battle/fixtures/adventure_acceptance.h"

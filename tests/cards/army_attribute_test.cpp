@@ -13,6 +13,7 @@
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/net/rpc_fixture.h"
+#include "tests/support/app_hooks.h"
 #include "tests/support/current_map.h"
 #include "tests/support/engine_fixture.h"
 #include "tilemap/TilemapDialog.h"
@@ -29,6 +30,10 @@ using C = CardAttribute;
 
 class ArmyTest : public testing_support::EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        testing_support::RegisterAppHooks();
+    }
     void Open() { config.Open(device_root / "config.sqlite"); }
 
     // The worked example: base 10, K1 100, K2 50, B1 10, B2 5, K 10, R 10,

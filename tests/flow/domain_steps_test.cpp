@@ -13,7 +13,7 @@
 #include "flow/steps/StorySteps.h"
 #include "framework/Modules.h"
 #include "modes/AdvInteractionDialogCtrl.h"
-#include "modes/DomainModule.h"
+#include "modes/modules/DomainModule.h"
 #include "modes/DomainViews.h"
 #include "modes/ModeDialogs.h"
 #include "services/SessionManagers.h"

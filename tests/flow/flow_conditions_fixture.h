@@ -7,9 +7,9 @@
 
 #include "battle/BattleModule.h"
 #include "flow/ConditionModule.h"
-#include "modes/BuildingModule.h"
-#include "modes/DomainModule.h"
-#include "modes/MuseumModule.h"
+#include "modes/modules/BuildingModule.h"
+#include "modes/modules/DomainModule.h"
+#include "modes/modules/MuseumModule.h"
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"
 #include "tests/flow/flow_runner_fixture.h"

@@ -18,7 +18,7 @@
 #include "flow/steps/TeleportNode.h"
 #include "flow/steps/ValueSteps.h"
 #include "framework/HotBehaviour.h"
-#include "modes/DomainModule.h"
+#include "modes/modules/DomainModule.h"
 #include "modes/ModeDialogs.h"
 #include "tilemap/TilemapUtils.h"
 #include "tests/flow/flow_choice_fixture.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/ClassRegistry.h"
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 #include "framework/HotBehaviourUpdater.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/ClassRegistry.h"
-#include "flow/Flow.h"
-#include "flow/FlowManager.h"
+#include "flow/core/Flow.h"
+#include "flow/core/FlowManager.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "framework/ReflectFactory.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/ClassRegistry.h"
-#include "flow/Flow.h"
+#include "flow/core/Flow.h"
 #include "flow/FlowItem.h"
-#include "flow/FlowManager.h"
-#include "flow/steps/commands.h"
+#include "flow/core/FlowManager.h"
+#include "flow/core/commands.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"

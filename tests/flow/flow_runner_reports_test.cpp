@@ -8,7 +8,7 @@
 #include "services/SessionManagers.h"
 #include "tests/support/announced_points.h"
 #include "tests/flow/flow_runner_fixture.h"
-#include "flow/steps/keys.h"
+#include "flow/core/keys.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
 #include "ui/widgets/UIImage.h"

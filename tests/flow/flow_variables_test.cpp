@@ -4,7 +4,7 @@
 
 #include "data/ZRResources.h"
 #include "engine/assets/store.h"
-#include "flow/FlowVariables.h"
+#include "flow/core/FlowVariables.h"
 #include "framework/ZRUtilFile.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/split_packs.h"

@@ -10,7 +10,7 @@
 #include "flow/steps/OtherNode.h"
 #include "flow/steps/TeleportNode.h"
 #include "framework/CallRecord.h"
-#include "modes/DomainModule.h"
+#include "modes/modules/DomainModule.h"
 #include "modes/DomainViews.h"
 #include "modes/ModeDialogs.h"
 #include "modes/ModeViews.h"

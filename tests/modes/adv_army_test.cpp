@@ -14,7 +14,7 @@
 #include "app/UIDriver.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widgets.h"
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 #include "framework/Modules.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/adventure/AdvPlayerItem.h"

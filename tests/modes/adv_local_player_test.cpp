@@ -9,7 +9,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/widgets.h"
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/adventure/AdvLocalPlayerCtrl.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/error.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "player/Player.h"
 #include "player/PlayerModel.h"
 #include "tests/support/engine_fixture.h"

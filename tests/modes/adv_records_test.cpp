@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/error.h"
-#include "modes/adventure/AdvPlayerData.h"
-#include "modes/AdvRecords.h"
+#include "player/AdvPlayerData.h"
+#include "tilemap/AdvRecords.h"
 
 namespace {
 

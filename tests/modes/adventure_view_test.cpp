@@ -7,7 +7,7 @@
 #include "modes/ModeDialogs.h"
 #include "modes/ModeViews.h"
 #include "services/SessionManagers.h"
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/engine/ZRTMTile.h"
 #include "tests/support/footer_state.h"

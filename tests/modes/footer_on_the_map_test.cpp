@@ -2,7 +2,7 @@
 // button on the beginners' map and on the map the player was last on.
 #include <gtest/gtest.h>
 
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 #include "modes/adventure/AdvPlayerItem.h"
 #include "modes/maincity/MainCityFooterDialog.h"
 #include "services/missions/MissionModule.h"

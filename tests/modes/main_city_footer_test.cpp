@@ -5,8 +5,8 @@
 
 #include "app/UIDriver.h"
 #include "engine/tween/tween.h"
-#include "flow/FlowManager.h"
-#include "modes/DomainModule.h"
+#include "flow/core/FlowManager.h"
+#include "modes/modules/DomainModule.h"
 #include "modes/ModeViews.h"
 #include "modes/maincity/MainCityFooterDialog.h"
 #include "player/Player.h"

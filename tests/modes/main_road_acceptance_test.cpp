@@ -32,7 +32,7 @@
 #include "framework/HotBehaviour.h"
 #include "framework/HotGameObjectExt.h"
 #include "ui/alerts/RenderWidgets.h"
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 #include "engine/scene.h"
 #include "modes/ModeViews.h"
 #include "modes/MultiPlayerSyncManager.h"

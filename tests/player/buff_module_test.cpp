@@ -5,6 +5,7 @@
 
 #include "framework/Modules.h"
 #include "player/BuffModule.h"
+#include "tests/support/app_hooks.h"
 #include "tests/support/config_db.h"
 #include "tests/support/current_map.h"
 #include "tests/support/engine_fixture.h"
@@ -26,6 +27,7 @@ class BuffTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        testing_support::RegisterAppHooks();
         testing_support::OpenConfigDb(
             device_root / "config.sqlite",
             {{"t_player_prop",

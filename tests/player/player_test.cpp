@@ -5,7 +5,7 @@
 
 #include "flow/ConditionModule.h"
 #include "framework/Modules.h"
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 #include "player/AwardData.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
@@ -13,6 +13,7 @@
 #include "tests/support/unlock_rows.h"
 #include "services/reddot/RedDotManager.h"
 #include "tests/net/rpc_fixture.h"
+#include "tests/support/app_hooks.h"
 #include "tests/support/config_db.h"
 #include "tests/support/ui_root.h"
 #include "tilemap/TilemapDialog.h"
@@ -51,6 +52,7 @@ class PlayerTest : public net_testing::RpcTest {
 protected:
     void SetUp() override {
         RpcTest::SetUp();
+        testing_support::RegisterAppHooks();
         testing_support::OpenConfigDb(
             device_root / "config.sqlite",
             {PlayerTables(7),

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "flow/steps/commands.h"
+#include "flow/core/commands.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "tests/support/adv_battle_templates.h"
 #include "tests/support/adventure_templates.h"

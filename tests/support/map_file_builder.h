@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/ui/pointer_driver.h"
-#include "flow/Flow.h"
-#include "flow/FlowTrigger.h"
+#include "flow/core/Flow.h"
+#include "flow/core/FlowTrigger.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/tilemap_grid.h"
 #include "tilemap/TileGrid.h"

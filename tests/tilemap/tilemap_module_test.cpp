@@ -9,7 +9,7 @@
 
 #include "app/ClassRegistry.h"
 #include "data/LogicCache.h"
-#include "flow/steps/commands.h"
+#include "flow/core/commands.h"
 #include "framework/Modules.h"
 #include "framework/ReflectFactory.h"
 #include "framework/ZRHotAppDomain.h"

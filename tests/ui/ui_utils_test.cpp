@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/FlowBaseItem.h"
+#include "flow/core/FlowBaseItem.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/ResRecord.h"
 #include "player/ResourceItem.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/scene.h"
-#include "flow/FlowTrigger.h"
+#include "flow/core/FlowTrigger.h"
 #include "framework/ZRCollections.h"
 #include "tilemap/engine/ZRTMTile.h"
 

@@ -4,7 +4,7 @@
 #include "engine/log.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/canvas.h"
-#include "flow/FlowBaseItem.h"
+#include "flow/core/FlowBaseItem.h"
 #include "player/ResRecord.h"
 #include "player/ResourceItem.h"
 #include "tilemap/ZRTileMapEngine.h"

@@ -13,7 +13,7 @@
 #include "cards/screens/CardStandardCardCtrl.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
-#include "modes/DomainModule.h"
+#include "modes/modules/DomainModule.h"
 #include "tests/battle/view/settlement_fixture.h"
 
 namespace {

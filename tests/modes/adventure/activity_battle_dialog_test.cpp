@@ -14,7 +14,7 @@
 #include "cards/SkillInfo.h"
 #include "engine/math.h"
 #include "engine/platform.h"
-#include "flow/Flow.h"
+#include "flow/core/Flow.h"
 #include "ui/core/UIRoot.h"
 #include "tests/support/png_header.h"
 #include "modes/adventure/AdvActivityBattleData.h"

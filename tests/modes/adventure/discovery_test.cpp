@@ -9,7 +9,7 @@
 #include "data/LogicCache.h"
 #include "engine/ui/slider.h"
 #include "engine/ui_events.h"
-#include "flow/steps/commands.h"
+#include "flow/core/commands.h"
 #include "framework/Modules.h"
 #include "modes/adventure/AdvMapAwardItemCtrl.h"
 #include "modes/adventure/DiscoveryDialogs.h"

@@ -4,7 +4,7 @@
 #include "tests/modes/adventure/resource_fixture.h"
 
 #include "cards/CardModule.h"
-#include "modes/DomainModule.h"
+#include "modes/modules/DomainModule.h"
 #include "player/BuffModule.h"
 #include "modes/adventure/HookGetRewardViewCtrl.h"
 #include "player/AwardResItemCtrl.h"

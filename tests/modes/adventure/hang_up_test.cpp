@@ -4,7 +4,7 @@
 // two requests of a collection.
 #include "tests/modes/adventure/resource_fixture.h"
 
-#include "modes/DomainModule.h"
+#include "modes/modules/DomainModule.h"
 #include "modes/adventure/HookForceRewardDialog.h"
 #include "ui/bindings/generated/Hook.h"
 #include "tests/support/server_clock.h"

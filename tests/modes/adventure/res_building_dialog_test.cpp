@@ -7,7 +7,7 @@
 #include <set>
 
 #include "cards/CardModule.h"
-#include "modes/DomainModule.h"
+#include "modes/modules/DomainModule.h"
 #include "modes/ModeDialogs.h"
 #include "player/BuffModule.h"
 #include "tests/cards/hero_fixture.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "flow/FlowManager.h"
-#include "flow/FlowVariables.h"
+#include "flow/core/FlowManager.h"
+#include "flow/core/FlowVariables.h"
 #include "framework/HotGameObjectExt.h"
 #include "services/guidance/GuidanceConfigData.h"
 #include "services/guidance/GuidanceSystemManager.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 #include "framework/EmptyMonoBehaviour.h"
 #include "services/guidance/GuidanceBaseCtrl.h"
 #include "services/guidance/GuidanceSystemManager.h"

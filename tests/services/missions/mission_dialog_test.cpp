@@ -3,7 +3,7 @@
 // box claims and previews, the go-to table, and the show's loading mask.
 #include <gtest/gtest.h>
 
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 #include "modes/maincity/MainCityFooterDialog.h"
 #include "player/ResourceData.h"
 #include "services/missions/DailyMissionGrid.h"

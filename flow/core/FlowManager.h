@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/json.h"
-#include "flow/Flow.h"
-#include "flow/FlowBaseItem.h"
-#include "flow/FlowVariables.h"
+#include "flow/core/Flow.h"
+#include "flow/core/FlowBaseItem.h"
+#include "flow/core/FlowVariables.h"
 #include "framework/BattleEvent.h"
 #include "framework/HotMonoSingleton.h"
 

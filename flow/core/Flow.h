@@ -12,8 +12,8 @@
 #include "engine/json.h"
 #include "engine/reflect.h"
 #include "framework/ReflectFactory.h"
-#include "flow/FlowTrigger.h"
-#include "flow/steps/StepRun.h"
+#include "flow/core/FlowTrigger.h"
+#include "flow/core/StepRun.h"
 #include "framework/ZRJsonUtils.h"
 
 class Flow;
@@ -187,8 +187,6 @@ public:
     std::string log() const override { return "自定义逻辑节点"; }
     bool Check(const TileUnit*) override { return check && check(); }
 };
-
-void RegisterFlowClasses();
 
 // A flow crosses argument lists (a runner's creation parameters) boxed.
 template <>

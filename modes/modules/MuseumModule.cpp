@@ -1,4 +1,4 @@
-#include "modes/MuseumModule.h"
+#include "modes/modules/MuseumModule.h"
 
 #include "data/ZRSqlite.h"
 #include "framework/LogicUtils.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/json.h"
-#include "flow/FlowTrigger.h"
+#include "flow/core/FlowTrigger.h"
 #include "ui/core/UIBase.h"
 
 class Flow;

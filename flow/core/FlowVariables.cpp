@@ -1,4 +1,4 @@
-#include "flow/FlowVariables.h"
+#include "flow/core/FlowVariables.h"
 
 #include "data/ZRResources.h"
 #include "engine/asset.h"

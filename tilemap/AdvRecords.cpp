@@ -1,4 +1,4 @@
-#include "modes/AdvRecords.h"
+#include "tilemap/AdvRecords.h"
 
 #include "engine/csnum.h"
 #include "engine/error.h"

@@ -1,4 +1,4 @@
-#include "modes/EndlessCaveModule.h"
+#include "modes/modules/EndlessCaveModule.h"
 
 #include "data/ZRSqlite.h"
 

@@ -1,10 +1,10 @@
-#include "flow/FlowBaseItem.h"
+#include "flow/core/FlowBaseItem.h"
 
 #include "engine/log.h"
-#include "flow/Flow.h"
-#include "flow/FlowManager.h"
-#include "flow/steps/commands.h"
-#include "services/SessionManagers.h"
+#include "flow/core/Flow.h"
+#include "flow/core/FlowManager.h"
+#include "flow/core/commands.h"
+#include "tilemap/MapHooks.h"
 
 BatchHandler BatchHandlers::Part(const std::string& name) const {
     auto it = parts.find(name);
@@ -61,10 +61,9 @@ void FlowBaseItem::End() {
     reqDic = eng::Json::object();
     handlers.clear();
     FlowManager::Remove(this);
-    GuidanceSystemManager& guidance = GuidanceSystemManager::Instance();
-    if (guidance.TopStepId() == 44) {
-        guidance.GuidanceFinished(44);
-        guidance.GuidanceFinished(45);
-        guidance.ShowGuidance("ArriveMapItem");
+    if (MapGuidance::TopStepId() == 44) {
+        MapGuidance::Finished(44);
+        MapGuidance::Finished(45);
+        MapGuidance::Show("ArriveMapItem");
     }
 }

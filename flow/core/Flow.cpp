@@ -1,19 +1,10 @@
-#include "flow/Flow.h"
+#include "flow/core/Flow.h"
 
 #include <algorithm>
 
 #include "engine/error.h"
 #include "engine/log.h"
-#include "flow/FlowConditions.h"
-#include "flow/FlowManager.h"
-#include "flow/steps/ChoiceNodes.h"
-#include "flow/steps/CollectionSteps.h"
-#include "flow/steps/DomainSteps.h"
-#include "flow/steps/OtherNode.h"
-#include "flow/steps/RewardSteps.h"
-#include "flow/steps/StorySteps.h"
-#include "flow/steps/ValueSteps.h"
-#include "flow/steps/keys.h"
+#include "flow/core/keys.h"
 #include "framework/LogicUtils.h"
 #include "framework/ZRUtils.h"
 #include "tilemap/TilemapModule.h"
@@ -30,21 +21,6 @@ void CustomNode::RegisterMembers(eng::rt::ClassBuilder<CustomNode>& c) {
 }
 void CustomCondition::RegisterMembers(eng::rt::ClassBuilder<CustomCondition>& c) {
     c.static_field("Command", &CustomCondition::Command);
-}
-
-void RegisterFlowClasses() {
-    RegisterDecidingStepClasses();
-    eng::rt::register_class<GroupNode>();
-    eng::rt::register_class<CustomNode>();
-    RegisterFlowConditionClasses();
-    eng::rt::register_class<CustomCondition>();
-    RegisterStoryStepClasses();
-    RegisterDomainStepClasses();
-    RegisterValueStepClasses();
-    RegisterRewardStepClasses();
-    RegisterCollectionStepClasses();
-    RegisterOtherStepClasses();
-    eng::rt::register_class<FlowManager>();
 }
 
 // ---------------------------------------------------------------- Node

@@ -1,4 +1,4 @@
-#include "modes/DomainModule.h"
+#include "modes/modules/DomainModule.h"
 
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"

@@ -2,6 +2,7 @@
 // The museum. A game module; the collection screens fill it in. So far: the
 // player's activated items from the enter-game data and an item's
 // configuration row, which the map flows' conditions ask.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,9 @@
 #include "framework/ModuleBase.h"
 #include "framework/ZRCollections.h"
 #include "net/NetEvent.h"
+
+// How the museum's item view was opened.
+enum class MuseumOpenType : int32_t { MuseumItem = 1 };
 
 // One activated museum item of the player.
 class MuseumItemData {

@@ -1,4 +1,4 @@
-#include "modes/BuildingModule.h"
+#include "modes/modules/BuildingModule.h"
 
 #include "engine/log.h"
 #include "framework/LogicUtils.h"

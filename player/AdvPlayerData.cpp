@@ -1,4 +1,4 @@
-#include "modes/adventure/AdvPlayerData.h"
+#include "player/AdvPlayerData.h"
 
 #include "engine/error.h"
 #include "engine/runtime.h"

@@ -1,4 +1,4 @@
-#include "flow/FlowManager.h"
+#include "flow/core/FlowManager.h"
 
 #include "engine/error.h"
 #include "engine/log.h"

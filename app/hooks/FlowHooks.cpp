@@ -1,0 +1,113 @@
+#include "app/hooks/FlowHooks.h"
+
+#include <memory>
+#include <utility>
+
+#include "engine/log.h"
+#include "flow/FlowHooks.h"
+#include "modes/AdvInteractionDialogCtrl.h"
+#include "modes/CollectionDialogs.h"
+#include "modes/DomainViews.h"
+#include "modes/ModeDialogs.h"
+#include "modes/ModeViews.h"
+#include "modes/TerritoryAnimationDialogCtrl.h"
+#include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
+#include "modes/adventure/AdventureResBuildingDialog.h"
+#include "modes/adventure/AdventureView.h"
+#include "modes/maincity/MainCityFooterDialog.h"
+#include "modes/maincity/MainCityView.h"
+#include "services/SessionManagers.h"
+#include "services/unlocks/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockNotices.h"
+#include "ui/Dialogs.h"
+#include "ui/alerts/AlertManager.h"
+#include "ui/core/UIDialog.h"
+#include "ui/core/UIRoot.h"
+#include "ui/core/UIUtils.h"
+
+namespace {
+
+void ShowAdventureMap(int from, int map, const std::string& tile, bool animated) {
+    auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
+    if (animated) {
+        const std::string mask = AlertManager::ShowLoading();
+        std::weak_ptr<AdventureView> weak = view;
+        TerritoryAnimationDialogCtrl::ShowChangeMapAnmi(from, map, [mask, weak, map, tile] {
+            AlertManager::HideLoading(mask);
+            if (auto v = weak.lock()) v->ShowAdventureMap(map, tile, nullptr);
+        });
+        return;
+    }
+    if (!view) {
+        eng::log::error("传送: the current view is not the adventure map");
+        return;
+    }
+    view->ShowBlackMask();
+    view->ShowAdventureMap(map, tile, nullptr);
+}
+
+std::shared_ptr<UIDialog> MadeDialog(const std::string& name) {
+    if (name == "AdventureResBuildingDialog") return Dialogs::AdventureResBuildingDialog();
+    if (name == "DomainUpstarDialog") return Dialogs::DomainUpstarDialog();
+    if (name == "DomainPopupDialog") return Dialogs::DomainPopupDialog();
+    if (name == "DomainDispatchDialog") return Dialogs::DomainDispatchDialog();
+    if (name == "MuseumDialog") return Dialogs::MuseumDialog();
+    if (name == "CarnetDialog") return Dialogs::CarnetDialog();
+    eng::log::error("flow: no mode dialog " + name);
+    return nullptr;
+}
+
+std::shared_ptr<UIDialog> NewDialog(const std::string& name) {
+    if (name == "MuseumItemInfoDialog") return UIDialog::CreateDialog<MuseumItemInfoDialog>();
+    if (name == "MuseumItemActivationDialog") return UIDialog::CreateDialog<MuseumItemActivationDialog>();
+    eng::log::error("flow: no mode dialog " + name);
+    return nullptr;
+}
+
+}  // namespace
+
+void RegisterFlowHooks() {
+    FlowHooks& hooks = FlowHooks::inst();
+    hooks.showDialogue = [](std::function<void()> done, std::vector<AdvDialogData> lines) {
+        AdvInteractionDialogCtrl::Show(std::move(done), std::move(lines));
+    };
+    hooks.showDialogueById = [](const std::string& id) { AdvInteractionDialogCtrl::Show(id, {}, {}); };
+    hooks.forwardTombGuard = [] { UIRoot::Forward(MiracleBuildingGuardView::Command); };
+    hooks.rollNotice = [](bool open) {
+        if (open) RollNoticeCtrl::Instance().OpenByCode();
+        else RollNoticeCtrl::Instance().CloseByCode();
+    };
+    hooks.forwardMainCity = [] { UIRoot::Forward(MainCityView::Command); };
+    hooks.dynastyUnlockTips = [] {
+        AdvUnlockMapTipsDialogCtrl::Show(
+            [] { UIRoot::Forward(TerritoryView::Command, eng::Json{{"needShowDynastyUnlockAnim", true}}); });
+    };
+    hooks.showAdventureMap = ShowAdventureMap;
+    hooks.createDomainUI = [](eng::Transform* parent, const std::string& path, const eng::rt::Args& args) {
+        UIUtils::CreateUIElementWithParams<DomainUI>(parent, path, args);
+    };
+    hooks.functionUnlocked = [](const std::string& id) {
+        return FunctionUnlockManager::Instance().CheckFunctionIsUnlockById(id);
+    };
+    hooks.unlockFunctionByTask = [](const std::string& id, std::function<void()> done) {
+        FunctionUnlockManager::Instance().UnlockFunctionByTask(id, std::move(done));
+    };
+    hooks.hasFunctionUnlockConfig = [](const std::string& id) {
+        return FunctionUnlockManager::Instance().FunctionUnlockConfigDataDic().Find(id) != nullptr;
+    };
+    hooks.showFunctionUnlockDialog = [](const std::string& id, std::function<void(bool)> end) {
+        const FunctionUnlockConfigDataPtr* record = FunctionUnlockManager::Instance().FunctionUnlockConfigDataDic().Find(id);
+        if (!record) {
+            if (end) end(true);
+            return;
+        }
+        SingleFunctionUnlockDialogCtrl::Show(*record, std::move(end), false);
+    };
+    hooks.dialog = MadeDialog;
+    hooks.newDialog = NewDialog;
+    hooks.footerBagPosition = []() -> std::optional<eng::Vec3> {
+        auto footer = Dialogs::MainCityFooterDialog();
+        if (!footer || IsNone(footer) || !footer->bag_TF) return std::nullopt;
+        return footer->bag_TF->position();
+    };
+}
