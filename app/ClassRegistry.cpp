@@ -7,6 +7,7 @@
 #include "app/LoadingClient.h"
 #include "app/LoadingStaticLib.h"
 #include "app/ModuleClasses.h"
+#include "app/hooks/BattleHooks.h"
 #include "app/login/LoginClasses.h"
 #include "cards/screens/CardScreenClasses.h"
 #include "battle/BattleDialogs.h"
@@ -100,6 +101,7 @@
 #include "tilemap/MapControllerHelper.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/bindings/BindingClasses.h"
+#include "ui/bindings/features/FeatureBindingClasses.h"
 #include "ui/core/UICoreClasses.h"
 #include "ui/widgets/UIWidgetClasses.h"
 
@@ -107,11 +109,14 @@
 // (modules, screens, flow steps and conditions, battle events and triggers) in
 // this order, and its listings follow it. Enter each family in its listing order.
 void RegisterAllClasses() {
+    // The hooks first: the lower layers' classes may call them once made.
+    RegisterBattleHooks();
     RegisterFrameworkClasses();
     RegisterDataClasses();
     RegisterUiClasses();
     RegisterUiCoreClasses();
     RegisterBindingClasses();
+    RegisterFeatureBindingClasses();
     RegisterUiWidgetClasses();
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();

@@ -1,3 +1,3 @@
 #pragma once
-// Registers the card faces, the camp skill views and the skill views.
+// Registers the card screens, after the card widgets they are made of.
 void RegisterCardScreenClasses();
