@@ -10,6 +10,7 @@
 #include "app/hooks/FlowHooks.h"
 #include "app/hooks/PlayerMapHooks.h"
 #include "app/hooks/TilemapHooks.h"
+#include "app/hooks/BattleHooks.h"
 #include "app/login/LoginClasses.h"
 #include "cards/collection/CardCollectionClasses.h"
 #include "cards/screens/CardScreenClasses.h"
@@ -111,6 +112,7 @@
 #include "tilemap/MapControllerHelper.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/bindings/BindingClasses.h"
+#include "ui/bindings/features/FeatureBindingClasses.h"
 #include "ui/core/UICoreClasses.h"
 #include "ui/widgets/UIWidgetClasses.h"
 
@@ -122,11 +124,13 @@ void RegisterAllClasses() {
     RegisterTilemapHooks();
     RegisterPlayerMapHooks();
     RegisterFlowHooks();
+    RegisterBattleHooks();
     RegisterFrameworkClasses();
     RegisterDataClasses();
     RegisterUiClasses();
     RegisterUiCoreClasses();
     RegisterBindingClasses();
+    RegisterFeatureBindingClasses();
     RegisterUiWidgetClasses();
     RegisterModuleClasses();
     eng::rt::register_class<LoadingClient>();

@@ -1,5 +1,6 @@
 #include "battle/BattleDialogs.h"
 
+#include "battle/BattleHooks.h"
 #include "battle/BattleModule.h"
 #include "battle/core/Battle.h"
 #include "battle/core/EventDef.h"
@@ -14,7 +15,6 @@
 #include "engine/log.h"
 #include "engine/tween/shortcuts.h"
 #include "framework/Modules.h"
-#include "services/SessionManagers.h"
 #include "ui/alerts/ClickTips.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UILabel.h"
@@ -57,7 +57,7 @@ void BattleBannerDialog::Pause(const std::string& tag, bool pause) {
 }
 
 void BattleBannerDialog::OnShown() {
-    GuidanceSystemManager::Instance().ShowGuidance(GuidancePoint());
+    BattleHooks::showGuidance(GuidancePoint(), {});
     Pause(PauseTag(), true);
     if (auto monster = Monster()) eng::guarded(PauseTag(), [&] { Fill(*monster, Bound()); });
     // A second show restarts the countdown: one routine only.
@@ -67,9 +67,8 @@ void BattleBannerDialog::OnShown() {
 
 eng::Routine BattleBannerDialog::countDown() {
     co_await eng::wait_seconds_real(kShowSeconds);
-    auto& guidance = GuidanceSystemManager::Instance();
-    if (guidance.TopStepId() == GuidanceStep()) {
-        if (guidance.CurGuidanceCtrl && guidance.CurGuidanceCtrl->SpotClickArea) guidance.CurGuidanceCtrl->SpotClickArea->press();
+    if (BattleHooks::guidanceTopStepId() == GuidanceStep()) {
+        BattleHooks::spotGuidanceClickArea();
         co_return;
     }
     Hide();

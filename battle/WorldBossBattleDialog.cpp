@@ -4,9 +4,10 @@
 #include <exception>
 #include <optional>
 
+#include "battle/BattleHooks.h"
 #include "battle/BattleModule.h"
-#include "cards/screens/CardDetailSkillDescDiolagCtrl.h"
-#include "cards/screens/CardDetailSkillInfoItemCtrl.h"
+#include "cards/widgets/CardDetailSkillDescDiolagCtrl.h"
+#include "cards/widgets/CardDetailSkillInfoItemCtrl.h"
 #include "cards/CardGroupHelper.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"
@@ -19,7 +20,6 @@
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/AwardResItemCtrl.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/AutoAnchor.h"
@@ -173,7 +173,7 @@ void WorldBossBattleDialog::OnClickBattle() {
 void WorldBossBattleDialog::StartBattle() {
     const std::string mask = AlertManager::ShowLoading();
     const std::string map = TilemapDialog::Current_Map_ID().value_or("");
-    FunctionUnlockManager::Instance().CheckKillMapMonsterUnlockFunction(map, true, battleId, false, nullptr);
+    BattleHooks::checkKillMapMonsterUnlockFunction(map, true, battleId, false, nullptr);
     if (behaviour) behaviour("Enter");
     // The answer may come after the battle's view change has destroyed the dialog.
     RpcClient::inst()->RpcWait(

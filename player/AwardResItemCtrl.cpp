@@ -1,7 +1,7 @@
 #include "player/AwardResItemCtrl.h"
 
 #include "cards/CardDebris.h"
-#include "cards/screens/CardSmallCardCtrl.h"
+#include "cards/widgets/CardSmallCardCtrl.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/log.h"
 #include "engine/runtime.h"

@@ -2,7 +2,7 @@
 
 #include "cards/CardDebris.h"
 #include "cards/CardHeroModel.h"
-#include "cards/screens/CardSmallCardCtrl.h"
+#include "cards/widgets/CardSmallCardCtrl.h"
 #include "data/ZRResourcesHelper.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"

@@ -1,13 +1,8 @@
 #pragma once
-// A battle report of the social screens, as the battle replay uses it: the
-// battle and the download address of its replay record. Least form; the
-// social screens build the report list around it.
-#include <string>
-
-struct ReportItemData {
-    std::string battleId;
-    std::string httpUrl;
-};
+// A battle report item of the social screens: its report (the battle and the
+// address of its replay record) and the replay button. Least form; the social
+// screens build the report list around it.
+#include "battle/setup/ReportItemData.h"
 
 class ReportItem {
 public:

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "battle/BattleHooks.h"
 #include "battle/core/BFConst.h"
 #include "battle/core/BFUtils.h"
 #include "battle/core/BTriggers.h"
@@ -13,7 +14,6 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "framework/HotHelper.h"
-#include "modes/AdvInteractionDialogCtrl.h"
 #include "presentation/audio/AudioManager.h"
 #include "ui/alerts/AlertManager.h"
 
@@ -83,12 +83,12 @@ int32_t DialogBEvent::OnSimulate(float) {
     const int32_t mode = eng::cs::parse_int32(pieces[1]);
     if (mode == 1) {
         Current()->GetEvent<EVENT_DEF::COMMAND_PAUSE_BY_TAG>().Call(kPauseTag, true);
-        AdvInteractionDialogCtrl::Show(dialogueId, [] {
+        BattleHooks::showAdvDialogue(dialogueId, [] {
             if (auto battle = Battle::current())
                 battle->GetEvent<EVENT_DEF::COMMAND_PAUSE_BY_TAG>().Call(kPauseTag, false);
-        }, {});
+        });
     } else if (mode == 0) {
-        AdvInteractionDialogCtrl::Show(dialogueId, nullptr, {});
+        BattleHooks::showAdvDialogue(dialogueId, nullptr);
     }
     return SUCCESS;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "battle/ArmyBaseModel.h"
+#include "battle/BattleHooks.h"
 #include "battle/BattleModule.h"
 #include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/core/BFUtils.h"
@@ -28,7 +29,6 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "framework/Modules.h"
-#include "services/SessionManagers.h"
 #include "ui/core/UIRoot.h"
 
 namespace BattleLogic {
@@ -194,7 +194,7 @@ void BaseBattleFieldCtrl::CreateInitialArmy(BattleMode battleMode, const eng::Js
             if (icon && index == 0)
                 icon->SetCDFinished([] {
                     if (auto current = Battle::current()) current->GetEvent<EVENT_DEF::ON_RELEASE_SKILL>().Call();
-                    GuidanceSystemManager::Instance().ShowGuidance(kSkillCDGuidance);
+                    BattleHooks::showGuidance(kSkillCDGuidance, {});
                 });
         }
         if (FormationComp) FormationComp->SetFormOriginCorps(corps);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "battle/BattleHooks.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
@@ -30,10 +31,8 @@
 #include "framework/Modules.h"
 #include "framework/ZRHotAppDomain.h"
 #include "framework/ZRTimer.h"
-#include "modes/AdvInteractionDialogCtrl.h"
 #include "net/RpcClient.h"
 #include "player/HeadManager.h"
-#include "services/MainSceneMiniChatDialog.h"
 #include "tools/switches/Options.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
@@ -232,7 +231,7 @@ void BattleFieldController::DoBeginFight(int64_t serverTime) {
             if (units->empty()) eng::log::warning("battle " + _battleId + ": " + side + " has no units at the start");
     }
     BGame::EventSystem().DispatchEvent(BEventID::StartBattle);
-    MainSceneMiniChatDialog::Instance().OpenMiniChat();
+    BattleHooks::openMiniChat();
     if (Options::inst().forceWin) {
         std::weak_ptr<HotBehaviour> weak = weak_from_this();
         _forceWinTimer = ZRTimer::Delay(
@@ -294,7 +293,7 @@ bool PlayingLastKill() {
     auto* camera = BCameraComp::Inst();
     return camera && camera->IsCameraPlayingLastKill();
 }
-bool ShowingContent() { return AdvInteractionDialogCtrl::IsShowContent(); }
+bool ShowingContent() { return BattleHooks::isShowingAdvDialogue(); }
 }  // namespace
 
 eng::Routine BattleFieldController::CompletedShow(std::function<void()> callBack) {
@@ -302,7 +301,7 @@ eng::Routine BattleFieldController::CompletedShow(std::function<void()> callBack
     if (auto battle = Battle::current()) battle->GetEvent<EVENT_DEF::COMMAND_SET_TIME_SCALE>().Call(1.0f);
     while (ShowingContent()) co_await eng::next_frame();
     if (_soundComp) _soundComp->StopLoopSfx(kWinSound);
-    MainSceneMiniChatDialog::Instance().CloseMiniChat();
+    BattleHooks::closeMiniChat();
     if (auto* hud = BUIController()) hud->DestorySelf();
     if (callBack) callBack();
 }

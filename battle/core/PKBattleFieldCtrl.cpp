@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "battle/ArmyBaseModel.h"
+#include "battle/BattleHooks.h"
 #include "battle/BattleModule.h"
 #include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/core/BEventParam.h"
@@ -42,7 +43,6 @@
 #include "engine/ui/widgets.h"
 #include "framework/Modules.h"
 #include "presentation/audio/AudioManager.h"
-#include "services/SessionManagers.h"
 #include "ui/core/UIRoot.h"
 
 namespace BattleLogic {
@@ -286,7 +286,7 @@ void PKBattleFieldCtrl::ShowSkillIcon(const std::shared_ptr<HeroServiceLocator>&
     _skillIconDic.Clear();
     auto icon = SkillIconCtrl::Create(BattleUIController->SkillIconParent(), nullptr, army);
     if (!icon) return;
-    icon->SetCDFinished([] { GuidanceSystemManager::Instance().ShowGuidance(kSkillCDGuidance); });
+    icon->SetCDFinished([] { BattleHooks::showGuidance(kSkillCDGuidance, {}); });
     _skillIconDic.Set(army->model()->Bid, icon);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/BattleModule.h"
+#include "battle/BattleHooks.h"
 #include "battle/core/Battle.h"
 #include "battle/setup/FinishMatchData.h"
 #include "cards/CardGroupHelper.h"
@@ -15,10 +16,8 @@
 #include "engine/log.h"
 #include "framework/HotBehaviour.h"
 #include "framework/LogicUtils.h"
-#include "modes/adventure/AdvActivityBattleData.h"
 #include "net/RpcClient.h"
 #include "player/Player.h"
-#include "services/SessionManagers.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
@@ -85,21 +84,9 @@ std::shared_ptr<BattlePlayer> MonsterOf(const std::string& battleId, int level,
     return pid ? BattlePlayer::CreateMonsterPlayer(*pid, n, level, f) : BattlePlayer::CreateMonsterPlayer(n, level, f);
 }
 
-std::shared_ptr<TeamCtrl> Team() { return TeamManager::Instance().CurrenTeamCtrl; }
+std::optional<std::string> Teammate() { return BattleHooks::teammatePid(); }
 
-std::optional<std::string> Teammate() {
-    auto team = Team();
-    auto mate = team ? team->GetOtherOnePlayerInTeam() : nullptr;
-    if (!mate) return std::nullopt;
-    return mate->Pid;
-}
-
-std::shared_ptr<CardGroupModel> TeammateDeck(const std::string& pid) {
-    auto team = Team();
-    if (!team) return nullptr;
-    auto it = team->TeammateCardGroupDic.find(pid);
-    return it == team->TeammateCardGroupDic.end() ? nullptr : it->second;
-}
+std::shared_ptr<CardGroupModel> TeammateDeck(const std::string& pid) { return BattleHooks::teammateDeck(pid); }
 
 // The shared tail of the adventure, duel, best-of-five and world-boss chains.
 struct PveEntry {
@@ -297,8 +284,7 @@ void BattleModule::EnterActivityBattle(const std::string& itemID, const std::str
             eng::log::error("activity battle " + itemID + ": the reply does not hold the local player");
             return;
         }
-        auto monster = AdvActivityBattleData::ConstructBattlePlayerModel(itemID, "NONPLAYER" + me,
-                                                                          list.front()->Level(), mapId);
+        auto monster = BattleHooks::activityMonsterPlayer(itemID, "NONPLAYER" + me, list.front()->Level(), mapId);
         if (!monster) return;
         list.push_back(monster);
         FinishMatchData data;

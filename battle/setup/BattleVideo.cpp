@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/Downloaders.h"
+#include "battle/BattleHooks.h"
 #include "battle/core/BattleNet.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
@@ -168,7 +168,7 @@ void BattleVideoManager::RequestVideoData(const ReportItemData& reportData, bool
         return;
     }
     const std::string mask = AlertManager::ShowLoading();
-    HotDownloader::inst()->WWWGetText(
+    BattleHooks::fetchText(
         reportData.httpUrl, kFetchTimeoutSeconds,
         [this, reportData, isShare, mask, onSuccess = std::move(onSuccess), onError = std::move(onError)](
             const std::optional<std::string>& body, const std::optional<std::string>& error) {

@@ -12,9 +12,9 @@
 
 #include "battle/setup/BattleTimerData.h"
 #include "battle/setup/BattleVideoCmd.h"
+#include "battle/setup/ReportItemData.h"
 #include "engine/json.h"
 #include "framework/HotBehaviour.h"
-#include "services/ReportItem.h"
 
 class BattleVideoData {
 public:

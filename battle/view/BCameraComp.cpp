@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "battle/ArmyBaseModel.h"
+#include "battle/BattleHooks.h"
 #include "battle/BattleModule.h"
 #include "battle/ai/ZRPathFindMoveCtrl.h"
 #include "battle/core/BEventID.h"
@@ -25,7 +26,6 @@
 #include "engine/tween/shortcuts.h"
 #include "framework/Modules.h"
 #include "framework/ZRTimer.h"
-#include "services/SessionManagers.h"
 #include "tools/switches/BattleTestDialog.h"
 #include "ui/alerts/AlertManager.h"
 
@@ -368,7 +368,7 @@ void BCameraComp::DoFormBackAnim() {
     auto tween = eng::tween::move_local_z(*transform, 0, 1);
     tween->on_complete([] {
         if (auto module = Modules::BattleModule()) AlertManager::HideLoading(module->maskId);
-        GuidanceSystemManager::Instance().ShowGuidance("BattleFieldUI");
+        BattleHooks::showGuidance("BattleFieldUI", {});
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/BattleHooks.h"
 #include "battle/core/BEventParam.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/core/BattleNet.h"
@@ -24,8 +25,6 @@
 #include "framework/LogicUtils.h"
 #include "framework/ZRTimer.h"
 #include "framework/ZRUtils.h"
-#include "services/SessionManagers.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/effects/UIEffect.h"
@@ -153,7 +152,7 @@ std::shared_ptr<BattleFieldPKUIController> BattleFieldPKUIController::Create(eng
 
 void BattleFieldPKUIController::Init() {
     BattleFieldUIController::Init();
-    if (GuidanceSystemManager::Instance().CheckNeedShowGuidance(kGuidancePoint)) pkMaskId = AlertManager::ShowLoading();
+    if (BattleHooks::checkNeedShowGuidance(kGuidancePoint)) pkMaskId = AlertManager::ShowLoading();
 }
 
 void BattleFieldPKUIController::SetSplitScreenUIAnimationParam(float leftInX, float leftOutX, float rightInX,
@@ -243,7 +242,7 @@ void BattleFieldPKUIController::PlayPrepareAnim() {
                     AlertManager::HideLoading(self->pkMaskId);
                     self->pkMaskId.clear();
                 }
-                GuidanceSystemManager::Instance().ShowGuidance(kGuidancePoint);
+                BattleHooks::showGuidance(kGuidancePoint, {});
             });
     }
     if (auto* camera = BCameraComp::Inst()) camera->SetLockCamera(false);
@@ -399,10 +398,9 @@ void BattleFieldPKUIController::UIEnter() {
     PKUISlide(imageRight, -184, true, true);
     PKUIShow(StartBattleBtn, false);
     PKUIShow(WaitTipGO, false);
-    auto& unlocks = FunctionUnlockManager::Instance();
-    if (unlocks.IsLockFunctionButton(FunctionButtonType::DoubleSpeed)) PKUILockButton(FightSpeedBtn, true);
-    if (unlocks.IsLockFunctionButton(FunctionButtonType::Retreat)) PKUILockButton(RetreatBtn, false);
-    if (unlocks.IsLockFunctionButton(FunctionButtonType::AutoFight)) PKUILockButton(AutoSkillBtn, false);
+    if (BattleHooks::isLockFunctionButton("DoubleSpeed")) PKUILockButton(FightSpeedBtn, true);
+    if (BattleHooks::isLockFunctionButton("Retreat")) PKUILockButton(RetreatBtn, false);
+    if (BattleHooks::isLockFunctionButton("AutoFight")) PKUILockButton(AutoSkillBtn, false);
 }
 
 void BattleFieldPKUIController::BattleRelStart() {

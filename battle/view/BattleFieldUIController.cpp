@@ -4,6 +4,7 @@
 
 #include "app/state/ProcessState.h"
 #include "battle/ArmyBaseModel.h"
+#include "battle/BattleHooks.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BChronosComp.h"
 #include "battle/core/BEventID.h"
@@ -52,8 +53,6 @@
 #include "framework/ZRUtils.h"
 #include "net/RpcClient.h"
 #include "player/BuffModule.h"
-#include "services/SessionManagers.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/effects/TweenComponents.h"
@@ -74,7 +73,8 @@ void HudText(const eng::Ref<eng::Text>& text, const std::string& value) {
     if (text) text->set_text(value);
 }
 
-bool Locked(FunctionButtonType type) { return FunctionUnlockManager::Instance().IsLockFunctionButton(type); }
+// A function button by its member name ("AutoFight").
+bool Locked(const std::string& button) { return BattleHooks::isLockFunctionButton(button); }
 
 // The per-player stored value; none before the player's store is open.
 std::optional<std::string> HudStored(const char* key) {
@@ -127,7 +127,7 @@ std::shared_ptr<T> HudModule() {
 // The open deck slots; 0 (logged) when the unlock table cannot be read.
 int OpenDeckSlots() {
     try {
-        return FunctionUnlockManager::Instance().GetTeamEditCardGridUnlockNum();
+        return BattleHooks::teamEditCardGridUnlockNum();
     } catch (const std::exception& e) {
         eng::log::error(std::string("deck slots: ") + e.what());
         return 0;
@@ -311,7 +311,7 @@ void BattleFieldUIController::Init() {
     }
     if (_hasBattleTime) HudText(TxtFightTime, std::to_string(static_cast<int>(_totleBattleTime)));
     if (txtPing) txtPing->owner().set_active(BattleFieldController::IsOnlineMode());
-    SetAutoFightState(HudStored(kAutoFightKey).value_or("0") == "1" && !Locked(FunctionButtonType::AutoFight));
+    SetAutoFightState(HudStored(kAutoFightKey).value_or("0") == "1" && !Locked("AutoFight"));
 
     const bool bossModes = mode == BattleMode::Adventure || mode == BattleMode::PK || mode == BattleMode::Cooperate ||
                            mode == BattleMode::BO5 || mode == BattleMode::WorldBoss;
@@ -401,15 +401,14 @@ void BattleFieldUIController::OnCamPrepareAnimEnd(IParam* /*param*/) {
     PlayPrepareAnim();
     if (RetreatBtn)
         eng::tween::move_local_x(RetreatBtn->transform(), 257, kSlideTime)->set_ease(eng::tween::Ease::OutBounce);
-    if (Locked(FunctionButtonType::Retreat)) {
+    if (Locked("Retreat")) {
         SwitchButton(RetreatBtn, false);
         PlayOnce(RetreatBtn, false);
     }
 }
 
 void BattleFieldUIController::PlayPrepareAnim() {
-    auto& guidance = GuidanceSystemManager::Instance();
-    if (guidance.CheckNeedShowGuidance(kGuidancePoint)) maskId = AlertManager::ShowLoading();
+    if (BattleHooks::checkNeedShowGuidance(kGuidancePoint)) maskId = AlertManager::ShowLoading();
     if (!BPlayerManager::MainPlayerIsLocal() && BattleFieldController::IsOnlineMode()) {
         HudShow(WaitTipGO, true);
         HudShow(StartBattleBtn, false);
@@ -450,7 +449,7 @@ void BattleFieldUIController::RevealStartButton() {
                     AlertManager::HideLoading(self->maskId);
                     self->maskId.clear();
                 }
-                GuidanceSystemManager::Instance().ShowGuidance(kGuidancePoint);
+                BattleHooks::showGuidance(kGuidancePoint, {});
             });
     }
     if (auto* camera = BCameraComp::Inst()) camera->SetLockCamera(false);
@@ -531,17 +530,16 @@ void BattleFieldUIController::ClearFormation() {
 }
 
 void BattleFieldUIController::PlayLockedEffects() {
-    if (Locked(FunctionButtonType::DoubleSpeed)) PlayOnce(FightSpeedBtn, true);
-    if (Locked(FunctionButtonType::Retreat)) PlayOnce(RetreatBtn, false);
-    if (Locked(FunctionButtonType::AutoFight)) {
+    if (Locked("DoubleSpeed")) PlayOnce(FightSpeedBtn, true);
+    if (Locked("Retreat")) PlayOnce(RetreatBtn, false);
+    if (Locked("AutoFight")) {
         PlayOnce(rotateImg, false);
         PlayOnce(AutoSkillBtn, false);
     }
 }
 
 void BattleFieldUIController::OnBattleStart() {
-    auto& guidance = GuidanceSystemManager::Instance();
-    if (!guidance.CheckNeedShowGuidance(kStartGuidancePoint)) PlayStartBattleEffect();
+    if (!BattleHooks::checkNeedShowGuidance(kStartGuidancePoint)) PlayStartBattleEffect();
     CloseDeckDialogs();
     if (auto module = HudModule<BattleModule>(); module && !module->maskId.empty()) {
         AlertManager::HideLoading(module->maskId);
@@ -563,7 +561,7 @@ void BattleFieldUIController::OnBattleStart() {
     SlideX(imageRight, -184, true);
     std::weak_ptr<HotBehaviour> weak = weak_from_this();
     ZRTimer::Delay(1.0f, [weak] {
-        GuidanceSystemManager::Instance().ShowGuidance(kStartGuidancePoint, [weak] {
+        BattleHooks::showGuidance(kStartGuidancePoint, [weak] {
             if (auto self = std::static_pointer_cast<BattleFieldUIController>(weak.lock()); self && !IsNone(self))
                 self->PlayStartBattleEffect();
         });
@@ -639,13 +637,12 @@ void BattleFieldUIController::SetAutoFightState(bool isAuto) {
 }
 
 void BattleFieldUIController::OnClickSwitchAutoSkill() {
-    auto& guidance = GuidanceSystemManager::Instance();
-    if (guidance.TopStepId() == 67) guidance.GuidanceFinished(67);
+    if (BattleHooks::guidanceTopStepId() == 67) BattleHooks::guidanceFinished(67);
     if (IsAutoSkill) {
         SetAutoFightState(false);
         return;
     }
-    if (auto tips = FunctionUnlockManager::Instance().GetUnlockFunctionButtonTips(FunctionButtonType::AutoFight)) {
+    if (auto tips = BattleHooks::unlockFunctionButtonTips("AutoFight")) {
         AlertManager::ShowMini(*tips, 1.7f);
         return;
     }
@@ -654,7 +651,7 @@ void BattleFieldUIController::OnClickSwitchAutoSkill() {
 
 void BattleFieldUIController::OnClickSwitchFightSpeed() {
     if (_fightSpeed == 1)
-        if (auto tips = FunctionUnlockManager::Instance().GetUnlockFunctionButtonTips(FunctionButtonType::DoubleSpeed)) {
+        if (auto tips = BattleHooks::unlockFunctionButtonTips("DoubleSpeed")) {
             AlertManager::ShowMini(*tips, 1.7f);
             return;
         }
@@ -666,7 +663,7 @@ void BattleFieldUIController::ExecuteSetBattleSpeed(int scale) {
     HudStore(kTimeScaleKey, std::to_string(scale));
     if (goBtnSpeed)
         if (auto* label = goBtnSpeed->get_in_children<eng::Text>()) label->set_text("x" + std::to_string(scale));
-    _fightSpeed = Locked(FunctionButtonType::DoubleSpeed) ? 1 : scale;
+    _fightSpeed = Locked("DoubleSpeed") ? 1 : scale;
     if (_timeScaleEnabel)
         if (auto battle = Battle::current())
             battle->GetEvent<EVENT_DEF::COMMAND_SET_TIME_SCALE>().Call(static_cast<float>(_fightSpeed));
@@ -728,7 +725,7 @@ void BattleFieldUIController::OnPingChanged(IParam* param) {
 
 void BattleFieldUIController::OnClickRetreat() {
     if (auto field = BattleFieldController::inst(); field && field->BResult() != BattleResult::NONE) return;
-    if (auto tips = FunctionUnlockManager::Instance().GetUnlockFunctionButtonTips(FunctionButtonType::Retreat)) {
+    if (auto tips = BattleHooks::unlockFunctionButtonTips("Retreat")) {
         AlertManager::ShowMini(*tips, 1.7f);
         return;
     }

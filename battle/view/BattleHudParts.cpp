@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "battle/ArmyBaseModel.h"
+#include "battle/BattleHooks.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
@@ -31,7 +32,6 @@
 #include "framework/ZRUtils.h"
 #include "player/ResUtils.h"
 #include "presentation/audio/AudioManager.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 #include "tilemap/TilemapDialog.h"
 #include "tools/switches/BattleTestDialog.h"
 #include "ui/alerts/AlertManager.h"
@@ -147,11 +147,7 @@ void SkillIconCtrl::Init(const std::shared_ptr<CardHeroModel>& cardDetail, const
     _CDTime = ReducedCD();
     const int* scheme = _group && _card ? _group->DicAIScheme.Find(_card->pcid) : nullptr;
     ShowScheme(scheme ? *scheme : 1);
-    bool schemeLocked = false;
-    for (const auto& [id, record] : FunctionUnlockManager::Instance().FunctionUnlockConfigDataDic())
-        if (record && record->UnlockContentType() == UnlockContentType::FunctionButton &&
-            record->UnlockContentValue() == "Scheme")
-            schemeLocked = true;
+    const bool schemeLocked = BattleHooks::hasFunctionButtonRecord("Scheme");
     IconShow(schemeGO, !schemeLocked);
 }
 

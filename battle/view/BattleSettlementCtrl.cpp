@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/login/LogonOversea.h"
 #include "app/state/HotAppState.h"
+#include "battle/BattleHooks.h"
 #include "battle/BattleModule.h"
 #include "battle/setup/BFRecordMgr.h"
 #include "battle/units/ArmyManager.h"
@@ -13,14 +13,13 @@
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
-#include "cards/screens/CardStandardCardCtrl.h"
+#include "cards/widgets/CardStandardCardCtrl.h"
 #include "cards/SkillInfo.h"
 #include "data/ZRResourcesHelper.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/graphics.h"
 #include "framework/ZRUtils.h"
-#include "services/SessionManagers.h"
 #include "engine/log.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
@@ -34,12 +33,9 @@
 #include "player/ResourceSystem.h"
 #include "presentation/audio/AudioManager.h"
 #include "sdk/OverseaReport.h"
-#include "services/TeamHeadCtrl.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
-#include "modes/modules/DomainModule.h"
 
 using namespace BattleLogic;
 
@@ -188,8 +184,8 @@ void BattleSettlementCtrl::Init(std::shared_ptr<BSettlementData> bsData) {
         _localHeroPcidLst.push_back(card->pcid);
         _dicLocalCards.Set(card->pcid, card);
     }
-    FunctionUnlockManager::Instance().CheckKillMapMonsterUnlockFunction(
-        TilemapDialog::Current_Map_ID().value_or(std::string()), false, data.battleID, _isVictory);
+    BattleHooks::checkKillMapMonsterUnlockFunction(TilemapDialog::Current_Map_ID().value_or(std::string()), false,
+                                                   data.battleID, _isVictory, {});
 
     const eng::rt::Any pcids = TextList(_localHeroPcidLst);
     switch (data.mode) {
@@ -319,7 +315,7 @@ void BattleSettlementCtrl::PassedBattle(bool report) {
     if (!_isVictory) return;
     const std::string id = BattleIdParam();
     if (auto module = Modules::Get<BattleModule>()) module->AddPassedBattle(id);
-    if (report && LogonOversea::isOversea()) OverseaReport::LogAchievedBattleLevelEvent(id);
+    if (report && BattleHooks::isOversea()) OverseaReport::LogAchievedBattleLevelEvent(id);
 }
 
 void BattleSettlementCtrl::ShowDefeat() {
@@ -588,7 +584,6 @@ std::shared_ptr<BattleFailItemCtrl> BattleFailItemCtrl::show(eng::SceneObject* p
 
 void BattleFailItemCtrl::OnClickTurnScene() {
     eng::rt::Any param;
-    auto& unlocks = FunctionUnlockManager::Instance();
     if (commond == "CardsInfoScene") {
         auto deck = CardGroupManager::inst().GetCurrentPreset();
         if (!deck || deck->Heros.empty() || !deck->Heros.front()) {
@@ -603,25 +598,20 @@ void BattleFailItemCtrl::OnClickTurnScene() {
                 if (card && card->card_id == cardId) return card;
             return nullptr;
         };
-        auto boxed = std::make_shared<FunctionUnlockForwardParam>();
-        boxed->hasCard = true;
-        boxed->cardSimple = sameCard(deck->Heros.front()->card_id);
-        for (const auto& hero : deck->Heros) boxed->lstCardSimple.push_back(hero ? sameCard(hero->card_id) : nullptr);
-        param = eng::rt::Any::boxed(boxed, eng::rt::type_of<FunctionUnlockForwardParam>());
+        std::vector<std::shared_ptr<CardHeroModel>> cards;
+        for (const auto& hero : deck->Heros) cards.push_back(hero ? sameCard(hero->card_id) : nullptr);
+        param = BattleHooks::cardForwardParam(sameCard(deck->Heros.front()->card_id), std::move(cards));
     } else if (commond == "Divination" || commond == "CardHandbook") {
         const bool divination = commond == "Divination";
-        const UnlockContentType type = divination ? UnlockContentType::FunctionButton : UnlockContentType::MainCityBuilding;
+        const char* type = divination ? "FunctionButton" : "MainCityBuilding";
         const std::string value = divination ? "ForwardMainCity" : "11,1";
-        if (!unlocks.CheckFunctionIsUnlock(type, value)) {
-            auto pending = unlocks.CheckFunctionUnlockItemUnlock(type, value);
-            AlertManager::ShowMini(pending ? pending->UnlockTips() : std::string(), 1.7f);
+        if (auto tips = BattleHooks::lockedFunctionTips(type, value)) {
+            AlertManager::ShowMini(*tips, 1.7f);
             return;
         }
     } else if (commond == "Domain") {
         // No idle-reward period started yet (no data counts as none): nothing to open.
-        auto domains = Modules::DomainModule();
-        const int64_t start = domains && domains->data ? domains->data->start_time : 0;
-        if (start == 0) {
+        if (BattleHooks::domainStartTime() == 0) {
             AlertManager::ShowMini(LANG(875), 1.7f);
             return;
         }
@@ -681,8 +671,6 @@ std::shared_ptr<PVEPlayerDamageRecordCtrl> PVEPlayerDamageRecordCtrl::Show(eng::
     if (item->nameTxt) item->nameTxt->set_text(text(info, "player_nickname"));
     if (item->damageTxt) item->damageTxt->set_text(text(row, "selfDamage"));
     const std::string pid = Has(info, "player_id") ? text(info, "player_id") : text(info, "_id");
-    if (auto team = TeamManager::Instance().CurrenTeamCtrl)
-        for (const auto& member : team->members)
-            if (member && static_cast<const std::string&>(member->Pid) == pid) TeamHeadCtrl::Show(TransformOf(item->headContainer), member);
+    BattleHooks::showTeamHead(TransformOf(item->headContainer), pid);
     return item;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BattleHooks.h"
 #include "battle/BattleModule.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventSystem.h"
@@ -16,7 +17,7 @@
 #include "cards/CardHelper.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
-#include "cards/screens/CardSmallCardCtrl.h"
+#include "cards/widgets/CardSmallCardCtrl.h"
 #include "cards/SkillBase.h"
 #include "cards/SkillInfo.h"
 #include "data/ZRResources.h"
@@ -26,8 +27,6 @@
 #include "engine/log.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
-#include "services/SessionManagers.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 #include "ui/alerts/AlertManager.h"
 
 namespace BattleLogic {
@@ -51,7 +50,7 @@ std::string FormCardLocalPid() {
 // The open deck slots, at least 1; 1 (logged) when the unlock table cannot be read.
 int FormCardMaxCorps() {
     try {
-        return std::max(1, FunctionUnlockManager::Instance().GetTeamEditCardGridUnlockNum());
+        return std::max(1, BattleHooks::teamEditCardGridUnlockNum());
     } catch (const std::exception& e) {
         eng::log::error(std::string("card dialog deck slots: ") + e.what());
         return 1;
@@ -468,7 +467,7 @@ void FormChangeCardDialog::RefreshCardUI() {
         item->RefreshCd(!dead && cd != 0, cd);
         item->RefreshMercenary(IsMercenary(hero.pcid));
     }
-    GuidanceSystemManager::Instance().ShowGuidance("FormChangeCardDialog");
+    BattleHooks::showGuidance("FormChangeCardDialog", {});
 }
 
 void FormChangeCardDialog::RefreshCountLabel() {

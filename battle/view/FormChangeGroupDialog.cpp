@@ -11,7 +11,7 @@
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"
-#include "cards/screens/CardSmallCardCtrl.h"
+#include "cards/widgets/CardSmallCardCtrl.h"
 #include "data/ZRResources.h"
 #include "engine/log.h"
 #include "framework/LogicUtils.h"

@@ -6,7 +6,7 @@
 
 #include "cards/CardDebris.h"
 #include "cards/CardHeroModel.h"
-#include "cards/screens/CardScreenArt.h"
+#include "cards/widgets/CardScreenArt.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/log.h"
 #include "framework/LogicUtils.h"

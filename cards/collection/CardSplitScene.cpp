@@ -6,7 +6,7 @@
 
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
-#include "cards/screens/CardScreenArt.h"
+#include "cards/widgets/CardScreenArt.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"

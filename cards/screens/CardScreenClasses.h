@@ -1,4 +1,4 @@
 #pragma once
-// Registers the card faces, the camp skill views, the skill views, the
-// property and attribute items and the star dialogs.
+// Registers the card screens (the property and attribute items and the star
+// dialogs), after the card widgets they are made of.
 void RegisterCardScreenClasses();

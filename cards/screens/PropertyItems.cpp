@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "cards/screens/CardScreenArt.h"
+#include "cards/widgets/CardScreenArt.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/csnum.h"
 #include "engine/log.h"

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "battle/BattleModule.h"
-#include "cards/screens/CardDetailSkillInfoItemCtrl.h"
+#include "cards/widgets/CardDetailSkillInfoItemCtrl.h"
 #include "cards/CardGroupHelper.h"
 #include "cards/CardGroupItemWideCtrl.h"
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"
-#include "cards/screens/CardStandardCardCtrl.h"
+#include "cards/widgets/CardStandardCardCtrl.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/error.h"
 #include "engine/log.h"

@@ -8,7 +8,7 @@
 #include "cards/CardDetailInfoDialogCtrl.h"
 #include "cards/CardGroupHelper.h"
 #include "cards/CardGroupModel.h"
-#include "cards/screens/CardSmallCardCtrl.h"
+#include "cards/widgets/CardSmallCardCtrl.h"
 #include "data/ZRSqlite.h"
 #include "engine/error.h"
 #include "engine/log.h"

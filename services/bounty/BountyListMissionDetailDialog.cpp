@@ -6,7 +6,7 @@
 #include "app/state/ProcessState.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
-#include "cards/screens/CardSmallCardCtrl.h"
+#include "cards/widgets/CardSmallCardCtrl.h"
 #include "data/ZRResourcesHelper.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"

@@ -3,7 +3,7 @@
 
 #include "cards/CardDebris.h"
 #include "cards/CardHeroModel.h"
-#include "cards/screens/CardSmallCardCtrl.h"
+#include "cards/widgets/CardSmallCardCtrl.h"
 #include "engine/particle_system.h"
 #include "framework/LogicUtils.h"
 #include "tests/player/resource_fixture.h"

@@ -15,7 +15,7 @@
 #include "tests/ui/dialog_fixture.h"
 #include "ui/bindings/UIWrapper_AlertConsumeDialog.h"
 #include "ui/bindings/Common.h"
-#include "ui/bindings/Domain.h"
+#include "ui/bindings/features/Domain.h"
 #include "ui/bindings/Museum.h"
 #include "ui/core/UIUtils.h"
 

@@ -11,6 +11,7 @@
 #include "engine/json.h"
 #include "engine/platform.h"
 #include "framework/HotGameObjectExt.h"
+#include "services/ReportItem.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tests/support/http_peer.h"
 

@@ -8,8 +8,8 @@
 
 #include "battle/BaseBattleDialog.h"
 #include "battle/WorldBossBattleDialog.h"
-#include "cards/screens/CardDetailSkillDescDiolagCtrl.h"
-#include "cards/screens/CardDetailSkillInfoItemCtrl.h"
+#include "cards/widgets/CardDetailSkillDescDiolagCtrl.h"
+#include "cards/widgets/CardDetailSkillInfoItemCtrl.h"
 #include "cards/SkillInfo.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/AwardData.h"

@@ -28,7 +28,7 @@
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardModule.h"
-#include "cards/screens/CardSmallCardCtrl.h"
+#include "cards/widgets/CardSmallCardCtrl.h"
 #include "tests/support/card_screen_templates.h"
 #include "engine/log.h"
 #include "framework/CallRecord.h"

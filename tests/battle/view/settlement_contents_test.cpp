@@ -10,7 +10,7 @@
 
 #include "battle/BattleModule.h"
 #include "cards/CardGroupManager.h"
-#include "cards/screens/CardStandardCardCtrl.h"
+#include "cards/widgets/CardStandardCardCtrl.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
 #include "modes/modules/DomainModule.h"

@@ -8,7 +8,7 @@
 #include "cards/CardPawnModel.h"
 #include "cards/SkillBase.h"
 #include "cards/screens/CardAttributeItems.h"
-#include "cards/screens/CardSkillItem.h"
+#include "cards/widgets/CardSkillItem.h"
 #include "cards/screens/StarUpgradeDialogs.h"
 #include "engine/log.h"
 #include "framework/ZRUtils.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cards/screens/CardDetailSkillInfoItemCtrl.h"
+#include "cards/widgets/CardDetailSkillInfoItemCtrl.h"
 #include "cards/CardGroupItemWideCtrl.h"
 #include "cards/SkillInfo.h"
 #include "engine/math.h"

@@ -17,7 +17,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "engine/tween/tween.h"
-#include "ui/bindings/Domain.h"
+#include "ui/bindings/features/Domain.h"
 #include "ui/bindings/generated/Adventure.h"
 #include "ui/bindings/generated/Domain.h"
 #include "ui/bindings/generated/Tilemap.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "cards/CampSkillHelper.h"
-#include "cards/screens/CardSmallCardCtrl.h"
-#include "cards/screens/CardStandardCardCtrl.h"
+#include "cards/widgets/CardSmallCardCtrl.h"
+#include "cards/widgets/CardStandardCardCtrl.h"
 #include "data/LogicCache.h"
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"

@@ -10,6 +10,7 @@
 
 #include "cards/CardEnums.h"
 #include "engine/ui/widgets.h"
+#include "framework/Hook.h"
 #include "framework/HotBehaviour.h"
 #include "ui/core/UIBase.h"
 #include "ui/widgets/UIButton.h"
@@ -50,6 +51,9 @@ public:
     static constexpr const char* kPath = "BuildOut/ScenePrefabs/cardEdit/CardStandardCard";
     static constexpr const char* kEffectDir = "BuildOut/Art/EffectUI_q41/";
     using ClickAction = std::function<void(const std::string& pcid)>;
+    // Announces a refreshed face (its object's name) to the tutorial, which
+    // sits above the faces; the application sets it at start-up.
+    static inline Hook<void(const std::string& point)> showGuidance{"CardStandardCardCtrl::showGuidance"};
 
     // Each adds the face as the last child of `parent` (none when the
     // template is missing, logged) and fills it.

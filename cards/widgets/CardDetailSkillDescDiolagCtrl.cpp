@@ -1,4 +1,4 @@
-#include "cards/screens/CardDetailSkillDescDiolagCtrl.h"
+#include "cards/widgets/CardDetailSkillDescDiolagCtrl.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Bindings of the "Domain" templates.
-#include "cards/screens/CardSmallCardCtrl.h"
+#include "cards/widgets/CardSmallCardCtrl.h"
 #include "engine/ui/widgets.h"
 #include "ui/bindings/UIWrapperBinding.h"
 #include "ui/widgets/UIButton.h"

@@ -1,4 +1,4 @@
-#include "ui/bindings/Domain.h"
+#include "ui/bindings/features/Domain.h"
 
 namespace UIWrapper {
 

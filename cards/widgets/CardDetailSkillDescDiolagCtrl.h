@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "cards/screens/CardSkillItem.h"
+#include "cards/widgets/CardSkillItem.h"
 #include "ui/bindings/generated/CardsInfo.h"
 #include "ui/core/UIBase.h"
 

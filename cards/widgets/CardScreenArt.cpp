@@ -1,4 +1,4 @@
-#include "cards/screens/CardScreenArt.h"
+#include "cards/widgets/CardScreenArt.h"
 
 #include "cards/CardConfigText.h"
 #include "cards/CardHeroModel.h"

@@ -1,8 +1,8 @@
-#include "cards/screens/CampSkillViews.h"
+#include "cards/widgets/CampSkillViews.h"
 
 #include "cards/CampSkill.h"
 #include "cards/CardHeroModel.h"
-#include "cards/screens/CardScreenArt.h"
+#include "cards/widgets/CardScreenArt.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/runtime.h"
 #include "framework/HotGameObjectExt.h"

@@ -1,8 +1,8 @@
-#include "cards/screens/CardSmallCardCtrl.h"
+#include "cards/widgets/CardSmallCardCtrl.h"
 
 #include "cards/CardHeroModel.h"
 #include "cards/CardPawnModel.h"
-#include "cards/screens/CardScreenArt.h"
+#include "cards/widgets/CardScreenArt.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/log.h"
 #include "framework/HotGameObjectExt.h"

@@ -1,4 +1,4 @@
-#include "cards/screens/CardDetailSkillInfoItemCtrl.h"
+#include "cards/widgets/CardDetailSkillInfoItemCtrl.h"
 
 #include <set>
 #include <utility>
@@ -10,10 +10,10 @@
 #include "cards/CardPawnModel.h"
 #include "cards/SkillBase.h"
 #include "cards/SkillInfo.h"
-#include "cards/screens/CampSkillViews.h"
-#include "cards/screens/CardDetailSkillDescDiolagCtrl.h"
-#include "cards/screens/CardScreenArt.h"
-#include "cards/screens/CardSkillItem.h"
+#include "cards/widgets/CampSkillViews.h"
+#include "cards/widgets/CardDetailSkillDescDiolagCtrl.h"
+#include "cards/widgets/CardScreenArt.h"
+#include "cards/widgets/CardSkillItem.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/log.h"
 #include "framework/CompositeFormat.h"

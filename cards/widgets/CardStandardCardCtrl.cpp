@@ -1,4 +1,4 @@
-#include "cards/screens/CardStandardCardCtrl.h"
+#include "cards/widgets/CardStandardCardCtrl.h"
 
 #include <utility>
 
@@ -6,17 +6,14 @@
 #include "cards/CampSkillHelper.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardPawnModel.h"
-#include "cards/screens/CardScreenArt.h"
+#include "cards/widgets/CardScreenArt.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "player/ResUtils.h"
-#include "services/SessionManagers.h"
 #include "ui/core/UIUtils.h"
-
-using cardscreen::kCardAtlas;
 
 // ---------------------------------------------------------------- CardStandardCardData
 
@@ -128,7 +125,7 @@ void CardStandardCardCtrl::DrawStars(const CardStandardCardData* data) {
         if (!star) continue;
         const bool on = data && _isShowStart && static_cast<int>(i) < data->cardStar;
         star->owner().set_active(on);
-        if (on && !star->sprite) ZRResourcesHelper::LoadSpriteToImage(star, kCardAtlas, "icon_star1");
+        if (on && !star->sprite) ZRResourcesHelper::LoadSpriteToImage(star, cardscreen::kCardAtlas, "icon_star1");
     }
 }
 
@@ -172,7 +169,7 @@ void CardStandardCardCtrl::RefreshItem(std::shared_ptr<CardStandardCardData> dat
     set_CardRarity(data->cardRarity);
     set_CardFaceImg(data->cardFaceImg);
     SetPawn(data->pawn);
-    if (gameObject) GuidanceSystemManager::Instance().ShowGuidance(gameObject->name());
+    if (gameObject) showGuidance(gameObject->name());
 }
 
 void CardStandardCardCtrl::AddBtnListeners(ClickAction OnClick) {
@@ -213,10 +210,11 @@ void CardStandardCardCtrl::set_CardStar(int v) { currentData->cardStar = v; }
 void CardStandardCardCtrl::set_CardRarity(int v) {
     if (v == currentData->cardRarity) return;
     const std::string r = std::to_string(v);
-    if (_isShowPawnType) ZRResourcesHelper::LoadSpriteToImage(PawnBg.get(), kCardAtlas, "public_card_icon5_CBG" + r);
-    if (_isShowLv) ZRResourcesHelper::LoadSpriteToImage(LvBg.get(), kCardAtlas, "frame_bg_" + r);
-    ZRResourcesHelper::LoadSpriteToImage(ImgCardBg.get(), kCardAtlas, "public_card_m" + r);
-    ZRResourcesHelper::LoadSpriteToImage(HeroNameBG.get(), kCardAtlas, "public_card_iconbg" + r);
+    if (_isShowPawnType)
+        ZRResourcesHelper::LoadSpriteToImage(PawnBg.get(), cardscreen::kCardAtlas, "public_card_icon5_CBG" + r);
+    if (_isShowLv) ZRResourcesHelper::LoadSpriteToImage(LvBg.get(), cardscreen::kCardAtlas, "frame_bg_" + r);
+    ZRResourcesHelper::LoadSpriteToImage(ImgCardBg.get(), cardscreen::kCardAtlas, "public_card_m" + r);
+    ZRResourcesHelper::LoadSpriteToImage(HeroNameBG.get(), cardscreen::kCardAtlas, "public_card_iconbg" + r);
     currentData->cardRarity = v;
 }
 
@@ -293,8 +291,8 @@ std::shared_ptr<CountryRarityColorImgCtrl> CountryRarityColorImgCtrl::Create(eng
     }
     badge->campSkill = std::move(CSkill);
     if (badge->campSkill) cardscreen::LoadCampIcon(badge->CountryImg.get(), badge->campSkill->Img(), 1);
-    ZRResourcesHelper::LoadSpriteToImage(badge->CountryRarityColorImg.get(), kCardAtlas, "Country_bg");
-    ZRResourcesHelper::LoadSpriteToImage(badge->CountryRarityColorFrameImg.get(), kCardAtlas, "Country_f3");
+    ZRResourcesHelper::LoadSpriteToImage(badge->CountryRarityColorImg.get(), cardscreen::kCardAtlas, "Country_bg");
+    ZRResourcesHelper::LoadSpriteToImage(badge->CountryRarityColorFrameImg.get(), cardscreen::kCardAtlas, "Country_f3");
     if (badge->CountryImgBtn) badge->CountryImgBtn->set_enabled(false);
     return badge;
 }

@@ -1,4 +1,4 @@
-#include "cards/screens/CardSkillItem.h"
+#include "cards/widgets/CardSkillItem.h"
 
 #include "cards/SkillBase.h"
 #include "data/ZRResourcesHelper.h"
