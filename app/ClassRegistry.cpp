@@ -7,6 +7,7 @@
 #include "app/LoadingClient.h"
 #include "app/LoadingStaticLib.h"
 #include "app/ModuleClasses.h"
+#include "app/hooks/LayerHooks.h"
 #include "app/login/LoginClasses.h"
 #include "cards/screens/CardScreenClasses.h"
 #include "battle/BattleDialogs.h"
@@ -73,7 +74,9 @@
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardReceiveDialog.h"
+#include "player/AlertConsumeConfirmDialog.h"
 #include "player/AwardResItemCtrl.h"
+#include "player/FloatWords.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/HeadManager.h"
 #include "player/PlayerExpInfoResItemCtrl.h"
@@ -276,4 +279,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<PlayerUpgradeAwardDialogCtrl>();
     eng::rt::register_class<PlayerExpInfoResItemCtrl>();
     eng::rt::register_class<DivinationInfoAlertCtrl>();
+    eng::rt::register_class<AlertConsumeConfirmDialog>();
+    eng::rt::register_class<FloatWords>();
+
+    // The calls the lower layers make into the features above them.
+    RegisterLayerHooks();
 }

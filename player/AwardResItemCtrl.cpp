@@ -15,7 +15,7 @@
 
 namespace {
 constexpr const char* kCommonAtlas = "CommonAtlas";
-constexpr const char* kCardAtlas = "CardAtlas";
+constexpr const char* kAwardCardAtlas = "CardAtlas";
 constexpr const char* kEquipAtlas = "EquipMaterial";
 
 }  // namespace
@@ -213,7 +213,7 @@ void AwardResItemCtrl::RefreshImg() {
         if (!debris) return;
         const int r = static_cast<int>(debris->rarity);
         const std::string rs = std::to_string(r);
-        ZRResourcesHelper::LoadSpriteToImage(imgDebrisBG.get(), kCardAtlas, "prop_card1_ym_" + rs);
+        ZRResourcesHelper::LoadSpriteToImage(imgDebrisBG.get(), kAwardCardAtlas, "prop_card1_ym_" + rs);
         if (rimgDebris)
             ZRResourcesHelper::LoadTextureToRawImage(rimgDebris.get(), ResUtils::CombineCardHeadPath(debris->img.value_or("")));
         // The rarity comes from configuration or a server record: one outside
@@ -234,7 +234,7 @@ void AwardResItemCtrl::RefreshImg() {
     ZRResourcesHelper::LoadSpriteToImage(imgRarityFrame.get(), kCommonAtlas, "award_frame_" + rs);
     if (t == kEquip) {
         ZRResourcesHelper::LoadSpriteToImage(imgEquip.get(), kEquipAtlas, s);
-        ZRResourcesHelper::LoadSpriteToImage(imgDebrisBG.get(), kCardAtlas, "prop_card1_ym_" + rs);
+        ZRResourcesHelper::LoadSpriteToImage(imgDebrisBG.get(), kAwardCardAtlas, "prop_card1_ym_" + rs);
     } else {
         ZRResourcesHelper::LoadSpriteToImage(imgAward.get(), kCommonAtlas, s);
     }
@@ -243,7 +243,7 @@ void AwardResItemCtrl::RefreshImg() {
 void AwardResItemCtrl::ShowGrayLook() {
     if (rimgDebris) LogicUtils::SetUI2Gray(rimgDebris->owner(), true);
     if (imgRarityFrame) LogicUtils::SetUI2Gray(imgRarityFrame->owner(), true);
-    ZRResourcesHelper::LoadSpriteToImage(imgDebrisBG.get(), kCardAtlas, "prop_card1_ym_0");
+    ZRResourcesHelper::LoadSpriteToImage(imgDebrisBG.get(), kAwardCardAtlas, "prop_card1_ym_0");
     // 128 on the 0..1 colour scale saturates: the layer shows plain white.
     if (imgDebrisBGColor) imgDebrisBGColor->set_color({1, 1, 1, 1});
 }

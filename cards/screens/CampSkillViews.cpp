@@ -1,6 +1,6 @@
 #include "cards/screens/CampSkillViews.h"
 
-#include "cards/CampSkill.h"
+#include "data/CampSkill.h"
 #include "cards/CardHeroModel.h"
 #include "cards/screens/CardScreenArt.h"
 #include "data/ZRResourcesHelper.h"
