@@ -11,6 +11,7 @@
 #include "app/hooks/PlayerMapHooks.h"
 #include "app/hooks/TilemapHooks.h"
 #include "app/hooks/BattleHooks.h"
+#include "app/hooks/LayerHooks.h"
 #include "app/login/LoginClasses.h"
 #include "cards/collection/CardCollectionClasses.h"
 #include "cards/screens/CardScreenClasses.h"
@@ -83,7 +84,9 @@
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardReceiveDialog.h"
+#include "player/AlertConsumeConfirmDialog.h"
 #include "player/AwardResItemCtrl.h"
+#include "player/FloatWords.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/HeadManager.h"
 #include "player/PlayerExpInfoResItemCtrl.h"
@@ -307,4 +310,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<PlayerUpgradeAwardDialogCtrl>();
     eng::rt::register_class<PlayerExpInfoResItemCtrl>();
     eng::rt::register_class<DivinationInfoAlertCtrl>();
+    eng::rt::register_class<AlertConsumeConfirmDialog>();
+    eng::rt::register_class<FloatWords>();
+
+    // The calls the lower layers make into the features above them.
+    RegisterLayerHooks();
 }

@@ -10,13 +10,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "battle/BattleTypes.h"
+#include "cards/BattleTypes.h"
 #include "battle/status/ArmyStatusBaseModel.h"
 #include "battle/status/NetCasterData.h"
 #include "battle/units/IArmyFactoryProduct.h"
 #include "cards/CardFaction.h"
 #include "cards/CardEnums.h"
-#include "cards/CardTypes.h"
+#include "data/CardTypes.h"
 #include "engine/math.h"
 #include "engine/physics.h"
 #include "engine/scene.h"

@@ -5,7 +5,7 @@
 #include "battle/ArmyBaseModel.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/units/ArmyManager.h"
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "data/LogicCache.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"

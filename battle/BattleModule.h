@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleMode.h"
+#include "framework/BattleMode.h"
 #include "battle/core/BattlePlayer.h"
-#include "battle/setup/BattleInfo.h"
+#include "cards/BattleInfo.h"
 #include "cards/CardFaction.h"
 #include "engine/json.h"
 #include "framework/ModuleBase.h"

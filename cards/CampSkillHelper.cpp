@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "data/LogicCache.h"
 #include "engine/csnum.h"
 

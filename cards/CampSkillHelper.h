@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "cards/CampSkill.h"
+#include "data/CampSkill.h"
 #include "cards/SkillInfo.h"
 #include "framework/ZRCollections.h"
 

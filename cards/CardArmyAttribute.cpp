@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "cards/CampSkillHelper.h"
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHelper.h"
 #include "cards/CardHeroModel.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleTypes.h"
+#include "cards/BattleTypes.h"
 #include "cards/CardBaseModel.h"
 #include "cards/CardEnums.h"
 #include "cards/CardFaction.h"
 #include "cards/CardPawnModel.h"
-#include "cards/CardTypes.h"
+#include "data/CardTypes.h"
 
 class CardHeroModel;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cards/CampSkillHelper.h"
-#include "cards/CardTypes.h"
+#include "data/CardTypes.h"
 #include "cards/EquipStaticModel.h"
 #include "cards/SkillInfo.h"
 #include "cards/UnitParts.h"

@@ -1,6 +1,6 @@
 #include "cards/CardDebris.h"
 
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "engine/csnum.h"
 #include "framework/ZRUtils.h"
 #include "player/ResourceData.h"

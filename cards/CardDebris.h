@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cards/CardEnums.h"
-#include "cards/CardTypes.h"
+#include "data/CardTypes.h"
 #include "data/ZRSqlite.h"
 #include "player/ResourceInfo.h"
 

@@ -4,8 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "battle/BattleModule.h"
-#include "cards/CardConfigText.h"
+#include "cards/BattleInfo.h"
+#include "cards/CardHooks.h"
+#include "data/CardConfigText.h"
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRUtils.h"
@@ -57,7 +58,7 @@ void CardGroupHelper::GetOthersCardGroupByNum(const std::string& pid, int groupN
 
 std::shared_ptr<CardGroupModel> CardGroupHelper::CreateMonsterCardGroup(
     const std::string& battleId, const std::optional<eng::Json>& endlessCaveAddition) {
-    auto info = Modules::BattleModule()->GetInfo(battleId);
+    auto info = CardHooks::inst().battleInfo(battleId);
     ZRUtils::Assert(info, "no battle config, battleId: " + battleId);
 
     CardGroupModel::CardPool pool;

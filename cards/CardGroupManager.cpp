@@ -5,11 +5,11 @@
 #include "cards/CardModule.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "cards/CardHooks.h"
 #include "framework/Modules.h"
 #include "framework/ZRUtils.h"
 #include "net/RpcClient.h"
 #include "player/Player.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 #include "ui/alerts/AlertManager.h"
 
 namespace {
@@ -129,7 +129,7 @@ bool CardGroupManager::CheckIsFull(const std::shared_ptr<CardGroupModel>& group)
 }
 
 bool CardGroupManager::CheckIsFull(const std::vector<std::shared_ptr<CardGroupModel>>& groups) {
-    const size_t slots = static_cast<size_t>(FunctionUnlockManager::Instance().GetTeamEditCardGridUnlockNum());
+    const size_t slots = static_cast<size_t>(CardHooks::inst().teamEditCardGridUnlockNum());
     const size_t owned = static_cast<size_t>(PlayerCards().Count());
     for (const auto& group : groups) {
         if (!group) throw eng::NullReferenceError("Object reference not set to an instance of an object");

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardInfo.h"
 #include "cards/EquipStaticModel.h"

@@ -5,7 +5,8 @@
 #include <fmt/format.h>
 
 #include "cards/CardArmyAttribute.h"
-#include "cards/CardConfigText.h"
+#include "cards/CardHooks.h"
+#include "data/CardConfigText.h"
 #include "cards/CardHelper.h"
 #include "cards/CardLogicCache.h"
 #include "cards/CardModelHelper.h"
@@ -21,7 +22,6 @@
 #include "player/BuffModule.h"
 #include "player/ResourceModule.h"
 #include "player/ResourceType.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 
 namespace {
 
@@ -236,8 +236,7 @@ void CardHeroModel::UpdateEquipValue() {
 bool CardHeroModel::IsOwnedWhileHeroPawnLocked() const {
     auto cards = Modules::CardModule();
     const bool owned = cards && !pcid.empty() && cards->dicAllCards().ContainsKey(pcid);
-    return owned &&
-           FunctionUnlockManager::Instance().CheckFunctionUnlockItemUnlock(UnlockContentType::HeroPawn, "") != nullptr;
+    return owned && !CardHooks::inst().functionUnlocked(UnlockContentType::HeroPawn);
 }
 
 void CardHeroModel::UpdateSkillValue() {

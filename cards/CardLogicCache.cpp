@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/runtime.h"

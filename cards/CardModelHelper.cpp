@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "cards/CardHelper.h"
 #include "cards/CardHeroModel.h"
 #include "data/CommonModule.h"

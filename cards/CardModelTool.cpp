@@ -6,7 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "cards/CardConfigText.h"
+#include "cards/CardHooks.h"
+#include "data/CardConfigText.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardInfo.h"
 #include "cards/CardLogicCache.h"
@@ -21,11 +22,10 @@
 #include "player/ResRecord.h"
 #include "player/ResourceModule.h"
 #include "player/ResourceType.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 
 namespace {
 
-bool Unlocked(UnlockContentType type) { return FunctionUnlockManager::Instance().CheckFunctionIsUnlock(type, ""); }
+bool Unlocked(UnlockContentType type) { return CardHooks::inst().functionUnlocked(type); }
 
 std::shared_ptr<ResourceModule> Resources() {
     auto module = Modules::Get<ResourceModule>();

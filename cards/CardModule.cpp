@@ -5,13 +5,13 @@
 #include <fmt/format.h>
 
 #include "cards/CardHelper.h"
+#include "cards/CardHooks.h"
 #include "cards/CardHeroModel.h"
 #include "data/ZRSqlite.h"
 #include "engine/log.h"
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRUtils.h"
-#include "modes/modules/MuseumModule.h"
 #include "net/RpcClient.h"
 #include "player/BuffModule.h"
 #include "player/Player.h"
@@ -63,8 +63,7 @@ void CardModule::OnEnter() {
     auto buff = Modules::BuffModule();
     auto museum = Modules::MuseumModule();
     buff->onChanged += ENG_METHOD(this, CardModule::OnBuffChanged);
-    museum->museumItemUpgrade += ENG_METHOD(this, CardModule::OnMuseumItemUpgrade);
-    museum->animalUpgrade += ENG_METHOD(this, CardModule::OnAnimalUpgrade);
+    CardHooks::inst().listenMuseum(*this, *museum, true);
     buffSubscribed = buff;
     museumSubscribed = museum;
 }
@@ -72,8 +71,7 @@ void CardModule::OnEnter() {
 void CardModule::OnExit() {
     if (auto buff = buffSubscribed.lock()) buff->onChanged -= ENG_METHOD(this, CardModule::OnBuffChanged);
     if (auto museum = museumSubscribed.lock()) {
-        museum->museumItemUpgrade -= ENG_METHOD(this, CardModule::OnMuseumItemUpgrade);
-        museum->animalUpgrade -= ENG_METHOD(this, CardModule::OnAnimalUpgrade);
+        CardHooks::inst().listenMuseum(*this, *museum, false);
     }
     buffSubscribed.reset();
     museumSubscribed.reset();

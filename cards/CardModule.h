@@ -110,6 +110,10 @@ public:
     const Array<config_t_pawn_grow>& cache_t_pawn_grow() const { return pawnGrow; }
     const Array<config_t_territory_info>& cache_t_territory_info() const { return territory; }
 
+    // The museum's upgrades, which the module hears while entered (CardHooks::listenMuseum).
+    void OnMuseumItemUpgrade(const MuseumItemData&, const MuseumInfo&) {}
+    void OnAnimalUpgrade(const AnimalData&, const AnimalInfo&) {}
+
 private:
     // What an upgrade's error does: log it, toast it, or both (toast first);
     // `RefreshAnyway` logs it and goes on as on success.
@@ -119,8 +123,6 @@ private:
     void SendUpgrade(const char* command, const std::string& pcid, eng::Json args, bool wait, const char* replyKey,
                      UpgradeError onError, Callback callback);
 
-    void OnMuseumItemUpgrade(const MuseumItemData&, const MuseumInfo&) {}
-    void OnAnimalUpgrade(const AnimalData&, const AnimalInfo&) {}
     void OnRefreshReply(const eng::Json& rst, const std::shared_ptr<CardMap>& requested, const Callback& callback);
     // This module held weakly, for reply callbacks.
     std::function<std::shared_ptr<CardModule>()> Alive();

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "engine/csnum.h"
 #include "framework/ZRUtils.h"
 

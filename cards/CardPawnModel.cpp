@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "cards/CardArmyAttribute.h"
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "cards/CardModule.h"
 #include "cards/CardMountModel.h"
 #include "engine/csnum.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleTypes.h"
+#include "cards/BattleTypes.h"
 #include "data/ZRSqlite.h"
 #include "framework/ZRCollections.h"
 

@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 
 #include "cards/CardArmyAttribute.h"
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "cards/SkillInfo.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
@@ -75,12 +75,6 @@ std::string SkillHelper::ProcessSkillDesc(const SkillInfo& skill, const CardBase
     return ProcessSkillDesc(skill, skillLv,
                             PropertiesLeaser(armyAttri.Hp, armyAttri.Force, armyAttri.Intell, armyAttri.Hp,
                                              armyAttri.MoveSpeedWithMount));
-}
-
-std::string SkillHelper::ProcessSkillDesc(const SkillInfo& skill, const BattleLogic::ArmyBaseModel& am, int skillLv) {
-    return ProcessSkillDesc(skill, skillLv,
-                            PropertiesLeaser(static_cast<float>(am.Hp), am.Strength, am.Intell,
-                                             static_cast<float>(am.MaxHp), am.MoveSpeed));
 }
 
 std::string SkillHelper::ProcessSkillDesc(const SkillInfo& skill, int skillLv) {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "data/CommonModule.h"
 #include "data/LogicCache.h"
 #include "engine/csnum.h"
@@ -104,14 +104,3 @@ std::string SkillHelper::AffectParamTarget(int index, const SkillInfo& skill, in
     return zr_numtext::Float(b * x);
 }
 
-float SkillHelper::CDReducedByIntell(float cd, float intell, const BattleLogic::ArmyBaseModel* heroModel) {
-    const float P = CommonNumber("max_cd_reduce_percent");
-    const float F = CommonNumber("cd_reduce_factor");
-    float x = P * -0.01f;
-    x = x * intell;
-    x = x / (F + intell);
-    x = x + 1;
-    x = x * cd;
-    if (heroModel) x = x + heroModel->ActSkillExtraCD;
-    return eng::cs::parse_float(zr_numtext::Decimals(x, 1, true));
-}

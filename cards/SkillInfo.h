@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "battle/ArmyBaseModel.h"
-#include "battle/SkillAffect.h"
+#include "cards/SkillAffect.h"
 #include "cards/SkillBase.h"
+
+// The battle unit the unit overloads below read; they are defined in the
+// battle (battle/SkillHelperUnits.cpp).
+namespace BattleLogic {
+class ArmyBaseModel;
+}
 
 class CardBaseModel;
 class CardArmyAttribute;

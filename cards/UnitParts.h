@@ -3,7 +3,7 @@
 // armours of a troop, each built once from one configuration row.
 #include <string>
 
-#include "cards/CardTypes.h"
+#include "data/CardTypes.h"
 #include "data/ZRSqlite.h"
 #include "engine/math.h"
 

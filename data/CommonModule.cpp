@@ -1,6 +1,6 @@
 #include "data/CommonModule.h"
 
-#include "cards/CardHelper.h"
+#include "data/DataHooks.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
@@ -41,7 +41,7 @@ void CommonModule::OnLoad() {
     register_reset();
     numbers.clear();
     // The fighting formula keeps parsed constants of this load; a reload drops them.
-    CardHelper::ClearFightConfigs();
+    DataHooks::inst().clearFightConfigs();
     cache.emplace();
     for (const auto& row : ZRSqlite::inst().SqlQuery("select key,value from t_config")) cache->Add((*row)["key"], (*row)["value"]);
     for (const Constant& c : kConstants) {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "data/DataHooks.h"
 #include "data/LogicCache.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
-#include "modes/ResourcePointManager.h"
 
 namespace {
 std::vector<std::string> SplitComma(const std::string& text) {
@@ -68,7 +68,7 @@ std::optional<std::string> ConfigKeyword::Process(const ZRSqliteRow& config, con
             const std::string& id = parts[index * 3 + 1];
             const int count = eng::cs::parse_int32(parts[index * 3 + 2]);
             const float rate =
-                ResourcePointManager::Instance().GetOneMapHaloAdditionRate(type, id, (*items->front())["mapId"]);
+                DataHooks::inst().mapHaloAdditionRate(type, id, (*items->front())["mapId"]);
             const float amount = std::ceil(rate * 60.0f * static_cast<float>(count) / static_cast<float>(every));
             if (!(amount >= -2147483648.0f && amount < 2147483648.0f))
                 throw eng::OverflowError("Arithmetic operation resulted in an overflow.");

@@ -1,13 +1,11 @@
 #include "data/LogicCache.h"
 
-#include "cards/CardHelper.h"
-#include "cards/CardLogicCache.h"
+#include "data/DataHooks.h"
 #include "data/ZRClientLanguage.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "framework/ZRUtils.h"
-#include "net/RpcClient.h"
 
 namespace {
 using HeroGrow = LogicCache::HeroGrowMap;
@@ -189,7 +187,7 @@ void LogicCache::Clear() {
     s.equipUpstart = s.equipUpdateRarity = s.equipRebirthHeroLv = nullptr;
     ++s.generation;
     s.flight = nullptr;
-    CardHelper::ClearFightConfigs();
+    DataHooks::inst().clearFightConfigs();
 }
 
 std::shared_ptr<const LogicCache::RowMap> LogicCache::GetSkillAffectConfig() {
@@ -355,7 +353,7 @@ void LogicCache::GetHeroGrowConfig(CallBackDic cbSuccess, CallBackError cbError)
         s.requester(kHeroGrowCmd, onSuccess, onError);
         return;
     }
-    RpcClient::inst()->Rpc(kHeroGrowCmd, eng::Json::object(), ZRCallBackobject(onSuccess), ZRCallBackString(onError));
+    DataHooks::inst().rpc(kHeroGrowCmd, onSuccess, onError);
 }
 
 // ---------------------------------------------------------------- LogicCacheNoHot
@@ -363,8 +361,8 @@ void LogicCache::GetHeroGrowConfig(CallBackDic cbSuccess, CallBackError cbError)
 void LogicCacheNoHot::Clear() {
     N() = NoHotState{};
     // The card lookups are built from the same tables, so they go with them.
-    CardLogicCache::Clear();
-    CardHelper::ClearFightConfigs();
+    DataHooks::inst().clearCardLogicCache();
+    DataHooks::inst().clearFightConfigs();
 }
 
 void LogicCacheNoHot::InitMapInfo() {

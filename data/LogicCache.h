@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "cards/CampSkill.h"
+#include "data/CampSkill.h"
 #include "data/ZRSqlite.h"
 #include "engine/json.h"
 #include "framework/ZRCollections.h"

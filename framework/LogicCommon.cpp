@@ -1,7 +1,6 @@
 #include "framework/LogicCommon.h"
 
-#include "app/Startup.h"
-#include "data/ZRLanguageBuiltin.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/GameObjectHelper.h"
 
 void LogicCommon::AddUIEvent(eng::SceneObject& target, eng::EventTriggerType type,
@@ -16,14 +15,7 @@ void LogicCommon::AddUIEvent(eng::SceneObject& target, eng::EventTriggerType typ
 }
 
 void LogicCommon::RefreshVersion(eng::Text& TextVersion) {
-    static const ZRBuildConfig unread;
-    const ZRBuildConfig* config = Startup::buildConfig();
-    const ZRBuildConfig& build = config ? *config : unread;
-    const ZRVersionConfig& server = Startup::versionConfig();
-    std::string text = ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::version) + build.version + "." +
-                       std::to_string(server.loadedDllVersion) + "   r" + std::to_string(server.staticLibVersion);
-    if (server.bundleVer != 0) text += "." + std::to_string(server.bundleVer);
-    if (build.buildType == ZRBuildType::Debug) text += " 【DEBUG】";
-    else if (build.buildType == ZRBuildType::ReleaseWithGM) text += " 【ReleaseWithGM】";
-    TextVersion.text = std::move(text);
+    auto& hook = FrameworkHooks::inst().versionText;
+    std::string text = hook();  // unset, it logs and the text stays
+    if (hook.IsSet()) TextVersion.text = std::move(text);
 }

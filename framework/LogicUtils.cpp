@@ -9,18 +9,16 @@
 #include <climits>
 #include <cmath>
 
-#include "data/ZRResources.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/text.h"
-#include "flow/MultiOptionsDialog.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/HotBehaviour.h"
 #include "framework/StringHelper.h"
 #include "framework/ZRDeviceInfo.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRUtils.h"
-#include "player/Player.h"
 
 namespace {
 
@@ -43,9 +41,14 @@ std::string WithPrefabSuffix(std::string path) {
     return path;
 }
 
+template <class T>
+eng::Ref<T> LoadFrameworkAsset(const std::string& path) {
+    return eng::Ref<T>(dynamic_cast<T*>(FrameworkHooks::inst().loadAsset(path, &eng::rt::type_of<T>()).get()));
+}
+
 // Loads and copies a UI template, named as the template; none with the warning.
 eng::Ref<eng::SceneObject> InstantiateNamed(const std::string& path) {
-    eng::Ref<eng::SceneObject> proto = ZRResources::Load<eng::SceneObject>(path);
+    eng::Ref<eng::SceneObject> proto = LoadFrameworkAsset<eng::SceneObject>(path);
     if (!proto) {
         eng::log::warning("没有找到此预置：" + path);
         return {};
@@ -181,11 +184,11 @@ eng::Ref<eng::SceneObject> LogicUtils::LoadContent(const std::string& path, eng:
     if (path.empty()) {
         full = "BuildOut/Maps/Sprites/Misc/Map_Empty.prefab";
         // A template the cache dropped since is loaded again.
-        if (!EmptyTemplate()) EmptyTemplate() = ZRResources::Load<eng::SceneObject>(full);
+        if (!EmptyTemplate()) EmptyTemplate() = LoadFrameworkAsset<eng::SceneObject>(full);
         proto = EmptyTemplate();
     } else {
         full = "BuildOut/Maps/Sprites/" + path + kPrefabSuffix;
-        proto = ZRResources::Load<eng::SceneObject>(full);
+        proto = LoadFrameworkAsset<eng::SceneObject>(full);
     }
     if (!proto) {
         eng::log::error("path:" + full + "  加载失败");
@@ -255,7 +258,7 @@ void ApplyGray(const std::vector<eng::Graphic*>& graphics, eng::SceneObject& own
         for (eng::Graphic* g : graphics) g->material = {};
         return;
     }
-    eng::Ref<eng::Shader> shader = ZRResources::Load<eng::Shader>(kGrayShader);
+    eng::Ref<eng::Shader> shader = LoadFrameworkAsset<eng::Shader>(kGrayShader);
     if (!shader) return;  // the facade has logged the missing shader
     auto material = std::make_shared<eng::Material>(shader->name());
     material->shader = shader;
@@ -485,9 +488,8 @@ void LogicUtils::SetCustEvent(int) {}
 
 void LogicUtils::ShowSelectBattleMode(const std::vector<std::string>& battleModeArr, const std::string& battleName,
                                       const std::string& battleTalkHead, ZRCallBackInt callBack) {
-    std::vector<OptionData> options{OptionData::Init("", HotBehaviour::LANG(1174), true)};
-    for (const std::string& mode : battleModeArr)
-        options.push_back(OptionData::Init("", GetBattleModeChinese(eng::cs::parse_int32(mode)), true));
+    std::vector<std::string> options{HotBehaviour::LANG(1174)};
+    for (const std::string& mode : battleModeArr) options.push_back(GetBattleModeChinese(eng::cs::parse_int32(mode)));
     // The text's one placeholder is the battle's name.
     std::string desc = HotBehaviour::LANG(1175);
     for (size_t at = desc.find("{0}"); at != std::string::npos; at = desc.find("{0}", at + battleName.size()))
@@ -495,6 +497,5 @@ void LogicUtils::ShowSelectBattleMode(const std::vector<std::string>& battleMode
     auto passOn = [callBack](int index) {
         if (callBack) callBack(index);
     };
-    MultiOptionsDialog::ShowDialog(battleTalkHead, Player::LocalPlayer().PlayerNickname(), desc, ZRCallBackInt(passOn),
-                                   true, std::move(options));
+    FrameworkHooks::inst().showOptions(battleTalkHead, desc, options, ZRCallBackInt(passOn));
 }

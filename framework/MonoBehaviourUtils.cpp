@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/ZRUtils.h"
-#include "net/RpcClient.h"
 
 HotBehaviour& MonoBehaviourUtils::Require(HotBehaviour* mb) {
     if (!mb) throw eng::NullReferenceError("Object reference not set to an instance of an object");
@@ -44,7 +44,7 @@ eng::Routine MonoBehaviourUtils::StartIntervalLoopByLocalTime(float intervalS, i
 
 eng::Routine MonoBehaviourUtils::StartIntervalLoopByServerTime(int intervalS, int loopNum,
                                                                std::function<void(int)> callback) {
-    const int64_t startMs = RpcClient::inst()->ServerTimeMS();
+    const int64_t startMs = FrameworkHooks::inst().serverTimeMS();
     if (loopNum == 0) co_return;
     const int64_t intervalMs = int64_t{intervalS} * 1000;
     // The calls are due at start + n intervals; a clock that jumped ahead gets
@@ -53,7 +53,7 @@ eng::Routine MonoBehaviourUtils::StartIntervalLoopByServerTime(int intervalS, in
     int64_t lastCallMs = startMs;
     while (loopNum != 0) {
         co_await eng::wait_seconds(0.1f);
-        const int64_t nowMs = RpcClient::inst()->ServerTimeMS();
+        const int64_t nowMs = FrameworkHooks::inst().serverTimeMS();
         if (nowMs < nextDue) continue;
         lastCallMs = nowMs;
         if (intervalMs > 0) nextDue += ((nowMs - nextDue) / intervalMs + 1) * intervalMs;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "data/ZRLanguageBuiltin.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/HotBehaviour.h"
 #include "framework/ZRUtils.h"
 
@@ -40,18 +40,19 @@ std::string TimeSystem::ConvertToCountTime(int s) {
 std::string TimeSystem::ConvertToHourTime(int hour) { return std::to_string(hour) + ":00"; }
 
 std::string TimeSystem::CovertToShortTime(int s) {
-    auto word = [](const char* key) { return ZRLanguageBuiltin::GetLoadedString(key); };
+    // The unit words are built-in texts (ZRLanguageBuiltin's keys).
+    auto word = [](const char* key) { return FrameworkHooks::inst().builtinString(key); };
     int D = s / 86400, H = s / 3600 % 24, M = s % 3600 / 60, S = s % 60;
     std::string text;
     if (s >= 86400) {
-        text = std::to_string(D) + word(ZRLanguageBuiltin::day);
-        if (H >= 1) text += std::to_string(H) + word(ZRLanguageBuiltin::hour);
+        text = std::to_string(D) + word("DAY");
+        if (H >= 1) text += std::to_string(H) + word("HOUR");
     } else if (s >= 3600) {
-        text = std::to_string(H) + word(ZRLanguageBuiltin::hour);
-        if (M >= 1) text += std::to_string(M) + word(ZRLanguageBuiltin::minute);
+        text = std::to_string(H) + word("HOUR");
+        if (M >= 1) text += std::to_string(M) + word("MINUTE");
     } else {
-        if (M >= 1) text += std::to_string(M) + word(ZRLanguageBuiltin::minute);
-        if (S >= 1) text += std::to_string(S) + word(ZRLanguageBuiltin::second);
+        if (M >= 1) text += std::to_string(M) + word("MINUTE");
+        if (S >= 1) text += std::to_string(S) + word("SECOND");
     }
     return text;
 }

@@ -4,7 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "app/Startup.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/ZRUtilEncrypt.h"
 #include "framework/ZRUtilFile.h"
 #include "framework/ZRUtilPlatform.h"
@@ -263,7 +263,7 @@ std::optional<LoadDllResult> ZRHotAppDomain::LoadDllBytes(bool isInStreamDir, co
 void HotInterfaceLogic::ShowLoadingClient(Startup* startup) {
     auto* d = ZRHotAppDomain::inst();
     if (!d) throw eng::NullReferenceError("Object reference not set to an instance of an object");
-    eng::rt::Args args{eng::rt::Any(eng::Ref<Startup>(startup))};
+    eng::rt::Args args{FrameworkHooks::inst().startupArgument(startup)};
     d->CallStaticMethod("LoadingClient", "Init", &args);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/setup/BattleInfo.h"
+#include "cards/BattleInfo.h"
 #include "engine/paths.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/battle/battle_rows.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/ui/widgets.h"
-#include "services/unlocks/JumpToFunctionConfig.h"
+#include "data/JumpToFunctionConfig.h"
 #include "ui/core/UIBase.h"
 
 class ResForwardInfoCtrl : public UIBase {

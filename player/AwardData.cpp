@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "cards/CardDebris.h"
 #include "cards/CardHeroModel.h"
 #include "data/ZRSqlite.h"

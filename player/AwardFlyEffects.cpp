@@ -4,12 +4,12 @@
 #include "engine/log.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
-#include "modes/ModeDialogs.h"
 #include "player/AwardData.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/ResourceInfo.h"
 #include "player/ResourceItem.h"
 #include "player/ResourceModule.h"
+#include "player/PlayerHooks.h"
 #include "ui/Dialogs.h"
 #include "ui/bindings/generated/Award.h"
 #include "ui/core/UIRoot.h"
@@ -96,10 +96,10 @@ void AwardHelper::ShowFlyToHudEffect(const AwardData& award, eng::Vec2 origin) {
         ShowTopCommonEffect(award, origin);
         return;
     }
-    auto footer = Dialogs::MainCityFooterDialog();
-    if (!footer || IsNone(footer) || !footer->bag_TF) {
+    eng::Transform* bag = PlayerHooks::inst().footerBagButton();
+    if (!bag) {
         eng::log::error("The footer's bag button is not there: the award does not fly");
         return;
     }
-    ShowOthersEffect(award, origin, WorldToRootPlane(footer->bag_TF->position()));
+    ShowOthersEffect(award, origin, WorldToRootPlane(bag->position()));
 }

@@ -7,10 +7,9 @@
 #include "engine/tween/shortcuts.h"
 #include "framework/LogicUtils.h"
 #include "framework/ZRTimer.h"
-#include "modes/DivinationInfoAlertCtrl.h"
 #include "player/AwardResItemCtrl.h"
+#include "player/PlayerHooks.h"
 #include "presentation/audio/AudioManager.h"
-#include "services/SessionManagers.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
@@ -112,10 +111,7 @@ void AwardReceiveDialog::ShowNewCardAnim(AwardData::List awardDatas) {
             data->IsNewCard = false;
             self->ShowNewCardAnim(awardDatas);
         };
-        auto popup = DivinationInfoAlertCtrl::Show(data->CardAwardResData, CardOwnedState::CARD_OWN_STATE_NO, next,
-                                                   false, {});
-        if (popup && popup->CloseMaskBtn) popup->CloseMaskBtn->owner().set_active(false);
-        cardCord[data->ResId] = popup ? popup->gameObject : eng::Ref<eng::SceneObject>();
+        cardCord[data->ResId] = PlayerHooks::inst().showNewCardAlert(data->CardAwardResData, next);
         return;
     }
 }
@@ -123,8 +119,8 @@ void AwardReceiveDialog::ShowNewCardAnim(AwardData::List awardDatas) {
 void AwardReceiveDialog::OnClickClose() {
     HideDialog();
     cardCord.clear();
-    GuidanceSystemManager::Instance().ShowGuidance("AdventureScene");
-    GuidanceSystemManager::Instance().ShowGuidance("MainCityFooter");
+    PlayerHooks::inst().showGuidance("AdventureScene");
+    PlayerHooks::inst().showGuidance("MainCityFooter");
 }
 
 // ---------------------------------------------------------------- AwardModalCtrl

@@ -8,9 +8,8 @@
 #include "framework/LogicUtils.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/PlayerHeadCtrl.h"
+#include "player/PlayerHooks.h"
 #include "presentation/BGMManager.h"
-#include "services/PlayerHeadBoxCtrl.h"
-#include "services/SessionManagers.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
 
@@ -74,13 +73,13 @@ void HeadManager::ResetHeadFrame() {
     ctrl->ShowResMiniHeadBanner(bar && bar->dicResMini.has_value());
     ctrl->ClosePlayerHead();
     frame->set_active(false);
-    ActivityManager::Instance().DestoryActivityTipsIcon();
+    PlayerHooks::inst().destroyActivityTipsIcon();
 }
 
 void HeadManager::ZRSceneManager_onEventSceneForworded(const std::shared_ptr<UIView>&,
                                                        const std::shared_ptr<UIView>& currentScene) {
     const std::string cmd = currentScene && currentScene->model ? currentScene->model->cmd : std::string();
-    RollNoticeCtrl::JudgeShow(cmd);
+    PlayerHooks::inst().judgeRollNotice(cmd);
     ResetHeadFrame();
     PlaySceneBGM(cmd);
 }
@@ -173,7 +172,7 @@ std::shared_ptr<PlayerHeadCtrl> HeadBannerHelper::LoadHead(const eng::Ref<eng::S
     if (!head) return nullptr;
     eng::Ref<eng::SceneObject> anchor = PlayerHeadParent;
     head->SetOclickHeadAction([playerId, anchor, close = std::move(ToCloseChatDialog)] {
-        PlayerHeadBoxCtrl::GetInstance().Show(playerId, anchor, [] {}, close, true);
+        PlayerHooks::inst().showPlayerHeadBox(playerId, anchor, close);
     });
     return head;
 }

@@ -10,12 +10,11 @@
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "player/AdvPlayerData.h"
-#include "modes/adventure/AdvTrainLevelSweepDialogCtrl.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/PlayerUpgradeAwardDialogCtrl.h"
+#include "player/PlayerHooks.h"
 #include "services/reddot/RedDotManager.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIUtils.h"
 
@@ -83,7 +82,7 @@ void Player::OnUpdateReply(eng::Json rst, const std::function<void()>& success) 
     }
     _model.RefreshPlayerModel(playerInfo);
     if (levelChanged) {
-        if (!UIUtils::IsBattleScene() && !AdvTrainLevelSweepDialogCtrl::IsExisted()) {
+        if (!UIUtils::IsBattleScene() && !PlayerHooks::inst().sweepDialogShown()) {
             static const eng::Json none;
             const eng::Json& award = rst.is_object() && rst.contains("upgradeAward") ? rst["upgradeAward"] : none;
             const AwardData::List awards = AwardData::Parse(award, ResourceOperationKey::ADD);
@@ -115,7 +114,7 @@ void Player::UnlockLevelFunctions() const {
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [id, row] : rows) {
         const std::string param = row->param;
-        conditions->CheckById([param](bool) { FunctionUnlockManager::Instance().UnlockFunctionByTask(param); }, row->id);
+        conditions->CheckById([param](bool) { PlayerHooks::inst().unlockFunctionByTask(param); }, row->id);
     }
 }
 

@@ -16,8 +16,8 @@
 #include "player/Player.h"
 #include "player/PlayerModule.h"
 #include "player/ResUtils.h"
+#include "player/PlayerHooks.h"
 #include "services/reddot/RedDotManager.h"
-#include "services/SessionManagers.h"
 #include "ui/alerts/ClickTips.h"
 #include "ui/core/UIRoot.h"
 
@@ -172,11 +172,11 @@ void PlayerHeadCtrl::Init(const std::string& id, const std::string& faceId, int 
 }
 
 void PlayerHeadCtrl::RefreshTeamInfo() {
-    TeamManager& team = TeamManager::Instance();
-    ShowIf(FightingGo, !team.IsInTeam());
-    const bool inTeam = team.IsInLocalTeam(playerId);
+    PlayerHooks& team = PlayerHooks::inst();
+    ShowIf(FightingGo, !team.inTeam());
+    const bool inTeam = team.inLocalTeam(playerId);
     ShowIf(LeaveTeamButton, inTeam && playerId == Player::LocalPlayer().PlayerID());
-    const bool leader = inTeam && team.CheckIsTeamLeader(playerId);
+    const bool leader = inTeam && team.teamLeader(playerId);
     ShowIf(teamLeaderTag, leader);
     ShowIf(TeammateImg, inTeam && !leader);
 }
@@ -290,7 +290,7 @@ void PlayerHeadCtrl::OnFrameUnlock(const eng::Json& obj, int frameIndex) {
     RedDotManager::CheckPlayerHeadNode();
 }
 
-void PlayerHeadCtrl::OnClickLeave() { TeamManager::Instance().PlayerLeaveTeam(); }
+void PlayerHeadCtrl::OnClickLeave() { PlayerHooks::inst().leaveTeam(); }
 
 void PlayerHeadCtrl::RrefreshMainHead() {
     Player& local = Player::LocalPlayer();

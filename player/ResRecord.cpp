@@ -1,6 +1,6 @@
 #include "player/ResRecord.h"
 
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
 

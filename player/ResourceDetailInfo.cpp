@@ -1,6 +1,7 @@
 #include "player/ResourceDetailInfo.h"
 
 #include "cards/CardDebris.h"
+#include "data/JumpToFunctionConfig.h"
 #include "data/ZRSqlite.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -8,12 +9,12 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
-#include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardData.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/ResourceData.h"
 #include "player/ResourceItem.h"
 #include "player/ResourceModule.h"
+#include "player/PlayerHooks.h"
 #include "ui/alerts/AutoAnchor.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
@@ -53,7 +54,8 @@ int ListResourceForwardButtons(eng::SceneObject& parent, const std::string& forw
     int listed = 0;
     for (const auto& row : rows) {
         if (!row) continue;
-        ResForwardInfoCtrl::Show(&parent.transform(), std::make_shared<JumpToFunctionConfig>(*row), onClick, onShowBtn);
+        PlayerHooks::inst().showForwardButton(&parent.transform(), std::make_shared<JumpToFunctionConfig>(*row), onClick,
+                                              onShowBtn);
         ++listed;
     }
     return listed;

@@ -13,7 +13,7 @@
 #include "engine/renderer.h"
 #include "engine/routine.h"
 #include "engine/ui/widgets.h"
-#include "ui/alerts/RenderWidgets.h"
+#include "presentation/UIMatBase.h"
 
 namespace TextureST {
 eng::Vec2 Offset(const eng::Material& m, std::string_view texture);

@@ -9,7 +9,7 @@
 #include "presentation/render/MaterialBatchSplitter.h"
 #include "presentation/render/ModelEffects.h"
 #include "presentation/anim/ZRAnimClip.h"
-#include "tilemap/ZRTMAnimationClip.h"
+#include "presentation/ZRTMAnimationClip.h"
 #include "presentation/audio/Tamblo.h"
 
 void RegisterPresentationClasses() {

@@ -10,7 +10,7 @@
 
 #include "engine/ui/widgets.h"
 #include "framework/ZRTick.h"
-#include "tilemap/ZRTMAnimationClip.h"
+#include "presentation/ZRTMAnimationClip.h"
 
 class ZRHotImageAnimator : public eng::Behaviour {
 public:

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "battle/core/BattleMode.h"
+#include "framework/BattleMode.h"
 
 class TAListenFunc {
 public:

@@ -3,34 +3,13 @@
 #include <tuple>
 
 #include "engine/runtime.h"
-#include "flow/FlowDialogs.h"
-#include "flow/MultiOptionsDialog.h"
-#include "modes/CollectionDialogs.h"
-#include "modes/ModeDialogs.h"
-#include "services/ServiceDialogs.h"
-#include "services/missions/MissionDialog.h"
 #include "framework/CallRecord.h"
-#include "tilemap/TilemapDialog.h"
-#include "ui/effects/CloudAnimDialog.h"
-#include "ui/effects/FlyEffectController.h"
 
 namespace {
 
-// The members in creation and disposal order. The set keeps its dialogs'
-// scripts alive: a disposed member still answers, equal to none.
-using Set = std::tuple<std::shared_ptr<OpeningAnimDialog>, std::shared_ptr<AdventureResBuildingDialog>,
-                       std::shared_ptr<MissionDialog>, std::shared_ptr<FlyEffectController>,
-                       std::shared_ptr<MainCityFooterDialog>, std::shared_ptr<DomainDispatchDialog>,
-                       std::shared_ptr<DomainPopupDialog>, std::shared_ptr<CloudAnimDialog>,
-                       std::shared_ptr<TilemapDialog>, std::shared_ptr<SubmitResourceDialog>,
-                       std::shared_ptr<MultiOptionsDialog>, std::shared_ptr<ChatDialog>,
-                       std::shared_ptr<PlotAnimDialog>, std::shared_ptr<MuseumDialog>,
-                       std::shared_ptr<DomainUpstarDialog>, std::shared_ptr<DomainResourceDialog>,
-                       std::shared_ptr<DomainDetailsDialog>, std::shared_ptr<CarnetDialog>>;
-
-Set& Members() {
+Dialogs::Set& Members() {
     struct Tag;
-    return eng::reset_static<Set, Tag>();
+    return eng::reset_static<Dialogs::Set, Tag>();
 }
 
 template <size_t I>
@@ -40,15 +19,16 @@ auto Member() {
 
 }  // namespace
 
-void Dialogs::Init() {
-    // Tuple elements are visited in order, so creation follows the member order.
-    std::apply([](auto&... member) { ((member = UIDialog::CreateDialog<typename std::decay_t<decltype(member)>::element_type>()), ...); },
-               Members());
+Dialogs::Hooks& Dialogs::hooks() {
+    static Hooks h;
+    return h;
 }
+
+void Dialogs::Init() { hooks().create(Members()); }
 
 void Dialogs::Clear() {
     zr_calls::Note("Dialogs.Clear");
-    std::apply([](auto&... member) { ((member ? member->Dispose() : void()), ...); }, Members());
+    hooks().dispose(Members());
 }
 
 std::shared_ptr<OpeningAnimDialog> Dialogs::AdventureMaskDialog() { return Member<0>(); }

@@ -5,6 +5,9 @@
 // to the disposed dialogs, which compare equal to none from the next frame on,
 // until the next Init replaces them.
 #include <memory>
+#include <tuple>
+
+#include "framework/LayerHook.h"
 
 class OpeningAnimDialog;
 class AdventureResBuildingDialog;
@@ -56,4 +59,21 @@ public:
 
     // Replaces the map dialog (code that reads the map without a login).
     static void SetTilemapDialog(std::shared_ptr<::TilemapDialog> dialog);
+
+    // The members in creation and disposal order. Their classes live in the
+    // features above the UI kit, which make and dispose them (set at start-up).
+    using Set = std::tuple<std::shared_ptr<::OpeningAnimDialog>, std::shared_ptr<::AdventureResBuildingDialog>,
+                           std::shared_ptr<::MissionDialog>, std::shared_ptr<::FlyEffectController>,
+                           std::shared_ptr<::MainCityFooterDialog>, std::shared_ptr<::DomainDispatchDialog>,
+                           std::shared_ptr<::DomainPopupDialog>, std::shared_ptr<::CloudAnimDialog>,
+                           std::shared_ptr<::TilemapDialog>, std::shared_ptr<::SubmitResourceDialog>,
+                           std::shared_ptr<::MultiOptionsDialog>, std::shared_ptr<::ChatDialog>,
+                           std::shared_ptr<::PlotAnimDialog>, std::shared_ptr<::MuseumDialog>,
+                           std::shared_ptr<::DomainUpstarDialog>, std::shared_ptr<::DomainResourceDialog>,
+                           std::shared_ptr<::DomainDetailsDialog>, std::shared_ptr<::CarnetDialog>>;
+    struct Hooks {
+        LayerHook<void(Set& members)> create{"Dialogs.create"};
+        LayerHook<void(Set& members)> dispose{"Dialogs.dispose"};
+    };
+    static Hooks& hooks();
 };

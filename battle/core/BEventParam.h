@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/BattleTypes.h"
-#include "battle/core/BattleMode.h"
+#include "cards/BattleTypes.h"
+#include "framework/BattleMode.h"
 #include "cards/CardPawnModel.h"
 #include "cards/SkillBase.h"
 #include "framework/EventDispatcher.h"

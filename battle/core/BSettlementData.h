@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleMode.h"
+#include "framework/BattleMode.h"
 #include "engine/json.h"
 
 class CardHeroModel;

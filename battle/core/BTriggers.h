@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleTypes.h"
-#include "battle/core/BattleMode.h"
+#include "cards/BattleTypes.h"
+#include "framework/BattleMode.h"
 #include "battle/core/BTrigger.h"
 #include "cards/CardFaction.h"
 

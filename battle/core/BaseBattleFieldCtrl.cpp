@@ -12,7 +12,7 @@
 #include "battle/core/BattleCardManager.h"
 #include "battle/core/BattleCorpsData.h"
 #include "battle/core/EventDef.h"
-#include "battle/setup/BattleInfo.h"
+#include "cards/BattleInfo.h"
 #include "battle/skills/BattleFieldSkillManager.h"
 #include "battle/units/ArmyFactory.h"
 #include "battle/units/ArmyManager.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/core/BattleMode.h"
+#include "framework/BattleMode.h"
 #include "battle/units/FormationComp.h"
 #include "battle/view/BattleFieldUIController.h"
 #include "engine/json.h"

@@ -16,7 +16,7 @@
 #include "battle/skills/CustomSkillComponent.h"
 #include "battle/skills/SkillHandlerWithoutCaster.h"
 #include "battle/units/CharactorLoader.h"
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardPawnModel.h"

@@ -9,7 +9,7 @@
 
 #include "battle/core/Actor.h"
 #include "battle/core/BChronosComp.h"
-#include "battle/core/BattleMode.h"
+#include "framework/BattleMode.h"
 #include "battle/core/FSMHandler.h"
 #include "battle/setup/FinishMatchData.h"
 #include "engine/scene_async.h"

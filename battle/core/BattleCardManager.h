@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "battle/core/BattleCorpsData.h"
-#include "battle/core/BattleMode.h"
+#include "framework/BattleMode.h"
 #include "engine/delegate.h"
 #include "engine/json.h"
 #include "framework/EventDispatcher.h"

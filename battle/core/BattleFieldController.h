@@ -12,7 +12,7 @@
 
 #include "battle/ai/ZRBattlePathFind.h"
 #include "battle/core/BaseBattleFieldCtrl.h"
-#include "battle/core/BattleMode.h"
+#include "framework/BattleMode.h"
 #include "engine/json.h"
 #include "framework/HotBehaviour.h"
 

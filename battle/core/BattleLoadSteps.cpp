@@ -1,7 +1,7 @@
 #include "battle/core/BattleLoadSteps.h"
 
 #include "battle/skills/SkillManager.h"
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "cards/CardHeroModel.h"
 #include "cards/SkillInfo.h"
 #include "data/ZRSqlite.h"

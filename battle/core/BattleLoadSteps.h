@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/core/BattleMode.h"
+#include "framework/BattleMode.h"
 #include "cards/MonsterInfo.h"
 #include "engine/json.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "battle/BattleTypes.h"
-#include "battle/core/BattleMode.h"
+#include "cards/BattleTypes.h"
+#include "framework/BattleMode.h"
 #include "cards/CardFaction.h"
 #include "engine/math.h"
 #include "framework/BattleEvent.h"

@@ -13,7 +13,7 @@
 #include "battle/core/BattleCardManager.h"
 #include "battle/core/BattleCorpsData.h"
 #include "battle/core/BattleFieldController.h"
-#include "battle/setup/BattleInfo.h"
+#include "cards/BattleInfo.h"
 #include "battle/setup/PKHeroManager.h"
 #include "battle/skills/ArmyStatusManager.h"
 #include "battle/skills/BattleFieldSkillManager.h"

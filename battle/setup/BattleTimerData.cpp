@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "engine/csnum.h"
 #include "framework/ZRJson.h"
 

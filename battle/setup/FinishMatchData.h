@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "battle/core/BattleCardManager.h"
-#include "battle/core/BattleMode.h"
+#include "framework/BattleMode.h"
 #include "battle/core/BattlePlayer.h"
 #include "engine/json.h"
 

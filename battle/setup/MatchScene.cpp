@@ -4,7 +4,7 @@
 #include "battle/core/BFUtils.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleCardManager.h"
-#include "battle/setup/BattleInfo.h"
+#include "cards/BattleInfo.h"
 #include "battle/view/VSCardItemCtrl.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"

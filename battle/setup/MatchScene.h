@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleMode.h"
+#include "framework/BattleMode.h"
 #include "battle/setup/FinishMatchData.h"
 #include "battle/view/VsScreenLayout.h"
 

@@ -1,7 +1,7 @@
 #include "battle/skills/ArmyStatus.h"
 
 #include "app/state/HotAppState.h"
-#include "battle/SkillAffect.h"
+#include "cards/SkillAffect.h"
 #include "battle/core/BFUtils.h"
 #include "battle/status/NetCasterData.h"
 #include "cards/SkillInfo.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/BattleTypes.h"
+#include "cards/BattleTypes.h"
 
 class SkillInfo;
 

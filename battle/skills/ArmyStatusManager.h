@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/BattleTypes.h"
+#include "cards/BattleTypes.h"
 #include "battle/skills/ArmyStatus.h"
 #include "battle/status/ArmyStatusEffectManager.h"
 #include "battle/status/ArmyStatusHandlerBase.h"

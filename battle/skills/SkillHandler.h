@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleTypes.h"
+#include "cards/CardFaction.h"
+#include "cards/BattleTypes.h"
 #include "battle/status/NetCasterData.h"
 #include "battle/units/IArmyFactoryProduct.h"
 #include "cards/SkillInfo.h"

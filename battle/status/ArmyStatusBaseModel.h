@@ -6,7 +6,7 @@
 #include <string>
 #include <type_traits>
 
-#include "battle/BattleTypes.h"
+#include "cards/BattleTypes.h"
 #include "battle/skills/ArmyStatusManager.h"
 #include "battle/status/ArmyStatusHandlerBase.h"
 #include "framework/ZRTimer.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleTypes.h"
+#include "cards/BattleTypes.h"
 
 namespace BattleLogic {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "battle/view/ArmyAnimator.h"
-#include "cards/CardTypes.h"
+#include "data/CardTypes.h"
 #include "engine/scene.h"
 
 class CardBaseModel;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleTypes.h"
+#include "cards/BattleTypes.h"
 #include "battle/skills/ArmyStatus.h"
 #include "battle/units/ArmyBaseView.h"
 #include "battle/units/IArmyFactoryProduct.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleTypes.h"
+#include "cards/BattleTypes.h"
 #include "battle/units/ArmyManager.h"
 #include "cards/CardEnums.h"
 #include "cards/CardFaction.h"
 #include "cards/CardPawnModel.h"
-#include "cards/CardTypes.h"
+#include "data/CardTypes.h"
 #include "engine/math.h"
 
 class SkillBase;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cards/CardFaction.h"
-#include "cards/CardTypes.h"
+#include "data/CardTypes.h"
 #include "data/DataDef.h"
 #include "engine/scene.h"
 

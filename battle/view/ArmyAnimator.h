@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleTypes.h"
+#include "cards/BattleTypes.h"
 #include "battle/units/IArmyFactoryProduct.h"
 #include "engine/object.h"
 #include "framework/HotBehaviour.h"

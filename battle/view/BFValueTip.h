@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cards/CardFaction.h"
-#include "cards/CardTypes.h"
+#include "data/CardTypes.h"
 #include "engine/math.h"
 #include "engine/ui/widgets.h"
 #include "framework/HotBehaviour.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cards/CardFaction.h"
-#include "cards/CardTypes.h"
+#include "data/CardTypes.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/widgets.h"
 #include "framework/HotBehaviour.h"

@@ -18,7 +18,7 @@
 #include "battle/core/BattleFieldController.h"
 #include "battle/core/BattleNet.h"
 #include "battle/core/EventDef.h"
-#include "battle/setup/BattleInfo.h"
+#include "cards/BattleInfo.h"
 #include "battle/skills/SkillManager.h"
 #include "battle/units/ArmyManager.h"
 #include "battle/units/ArmyServiceLocator.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/core/BattleMode.h"
+#include "framework/BattleMode.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
 #include "ui/core/UIBase.h"

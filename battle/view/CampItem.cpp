@@ -1,6 +1,6 @@
 #include "battle/view/CampItem.h"
 
-#include "cards/CampSkill.h"
+#include "data/CampSkill.h"
 #include "data/ZRResources.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/log.h"

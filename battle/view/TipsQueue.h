@@ -11,7 +11,7 @@
 #include "battle/view/BFTextTip.h"
 #include "battle/view/BFValueTip.h"
 #include "cards/CardFaction.h"
-#include "cards/CardTypes.h"
+#include "data/CardTypes.h"
 #include "engine/scene.h"
 #include "framework/HotBehaviour.h"
 

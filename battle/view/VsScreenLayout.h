@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/core/BattleMode.h"
+#include "framework/BattleMode.h"
 #include "battle/setup/FinishMatchData.h"
 #include "engine/ui/widgets.h"
 #include "framework/HotBehaviour.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cards/CardModule.h"
-#include "cards/CardTypes.h"
+#include "data/CardTypes.h"
 #include "engine/log.h"
 #include "engine/tween/text_tween.h"
 #include "framework/CompositeFormat.h"

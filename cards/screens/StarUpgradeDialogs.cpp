@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "cards/CardArmyAttribute.h"
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "cards/CardFaction.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardHeroModelForm.h"

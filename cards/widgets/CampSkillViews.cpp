@@ -1,6 +1,6 @@
 #include "cards/widgets/CampSkillViews.h"
 
-#include "cards/CampSkill.h"
+#include "data/CampSkill.h"
 #include "cards/CardHeroModel.h"
 #include "cards/widgets/CardScreenArt.h"
 #include "data/ZRResourcesHelper.h"

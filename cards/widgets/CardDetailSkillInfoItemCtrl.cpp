@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "cards/CampSkill.h"
+#include "data/CampSkill.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardHeroModelForm.h"

@@ -1,6 +1,6 @@
 #include "cards/widgets/CardScreenArt.h"
 
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "cards/CardHeroModel.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/log.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "cards/CampSkill.h"
+#include "data/CampSkill.h"
 #include "cards/CampSkillHelper.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardPawnModel.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "battle/BaseBattleDialog.h"
-#include "battle/setup/BattleInfo.h"
+#include "cards/BattleInfo.h"
 #include "engine/json.h"
 #include "player/AwardData.h"
 

@@ -4,7 +4,7 @@
 #include "engine/assets/store.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "ui/core/UIRoot.h"
+#include "presentation/PresentationHooks.h"
 
 namespace {
 struct LoadState {
@@ -129,8 +129,7 @@ void AudioManager::PlayClipUI3D(const std::string& clipPath, eng::Transform& tra
                                 float minRolloff, VoiceCallback callback, const TAudioEffects& effects) {
     eng::Ref<eng::Transform> at(trans);
     LoadClipAsync(clipPath, [at, spatialBlend, minRolloff, callback, effects](TAudioClip* clip) {
-        eng::Camera* camera = nullptr;
-        if (auto root = UIRootCtrl::inst()) camera = root->defaultCamera.get();
+        eng::Camera* camera = PresentationHooks::inst().uiCamera();
         TAudioEffects placed = effects;
         if (eng::Transform* t = at.get()) placed = Join(effects, {Bar::EffectUI3D(*t, camera, spatialBlend, minRolloff)});
         TAudioSource* voice = Bar::PlayEffect(clip, placed);

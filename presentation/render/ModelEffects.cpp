@@ -2,8 +2,7 @@
 
 #include <array>
 
-#include "battle/units/ArmyServiceLocator.h"
-#include "cards/CardTypes.h"
+#include "data/CardTypes.h"
 #include "data/ZRResources.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
@@ -13,6 +12,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "presentation/MaterialEffects.h"
 #include "presentation/MeshCombinedRecord.h"
+#include "presentation/PresentationHooks.h"
 #include "presentation/render/OwnedMaterials.h"
 
 namespace {
@@ -44,9 +44,8 @@ void ModelEffectBase::RegisterMembers(eng::rt::ClassBuilder<ModelEffectBase>& c)
 
 void ModelEffectBase::Awake() {
     _mats.clear();
-    auto locator = HotGameObjectExt::GetHotComponentInParent<BattleLogic::ArmyServiceLocator>(*gameObject);
     // Only a hero's model changes its look; without a unit there is no type to go by.
-    if (!locator || !locator->model() || locator->model()->CardType != CardType::Hero) return;
+    if (!PresentationHooks::inst().isHeroUnit(*gameObject)) return;
     for (auto* r : gameObject->get_all_in_children<eng::Renderer>()) {
         if (auto* own = r->material()) _mats.emplace_back(own);
         if (auto* combined = MeshCombinedRecord::Instance().GetCombinedMats(*r))

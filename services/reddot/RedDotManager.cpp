@@ -10,8 +10,7 @@
 #include "framework/LogicUtils.h"
 #include "framework/ZRTimer.h"
 #include "net/RpcClient.h"
-#include "player/HeadBannerCtrl.h"
-#include "services/activity/HappyDialogCtrl.h"
+#include "services/reddot/RedDotHooks.h"
 
 namespace {
 
@@ -278,8 +277,7 @@ void RedDotManager::GetActivityReddotInfo() {
                                                   : "";
             std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
             RedDotStatic().activityRunning = false;
-            if (text == "true")
-                if (auto bar = HeadBannerCtrl::inst()) bar->RefreshActivityRP();
+            if (text == "true") RedDotHooks::inst().refreshActivityBadge();
         },
         [](const std::string& error) { eng::log::error(error); });
 }
@@ -287,7 +285,7 @@ void RedDotManager::GetActivityReddotInfo() {
 void RedDotManager::Update() {
     RedDotState& s = RedDotStatic();
     auto* rpc = RpcClient::inst();
-    if (!s.activityRunning && !HappyDialogCtrl::isEnd() && rpc && rpc->IsInitSuccuss()) {
+    if (!s.activityRunning && !RedDotHooks::inst().happyDaysEnded() && rpc && rpc->IsInitSuccuss()) {
         s.activityRunning = true;
         // The delay has no owner: fired after a logout it sends nothing and
         // lets the next login schedule the check again.

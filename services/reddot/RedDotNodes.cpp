@@ -9,18 +9,17 @@
 #include "framework/ZRTimer.h"
 #include "framework/ZRUtilTime.h"
 #include "net/RpcClient.h"
-#include "player/ResourceSystem.h"
+#include "services/reddot/RedDotHooks.h"
 #include "services/reddot/RedDotManager.h"
-#include "services/unlocks/FunctionUnlockManager.h"
 
 namespace {
 
 bool RedDotButtonUnlocked(const char* button) {
-    return FunctionUnlockManager::Instance().CheckFunctionIsUnlock(UnlockContentType::FunctionButton, button);
+    return RedDotHooks::inst().functionUnlocked(UnlockContentType::FunctionButton, button);
 }
 
 bool RedDotContentUnlocked(UnlockContentType type) {
-    return FunctionUnlockManager::Instance().CheckFunctionIsUnlock(type, "");
+    return RedDotHooks::inst().functionUnlocked(type, "");
 }
 
 // The seen reports: an empty request; its answer has the node check itself
@@ -37,7 +36,7 @@ void ReportRedDotSeen(const char* cmd, RedDotNode& node) {
 
 // ---- unlock gates
 
-bool DomainFreeHookNode::OnCheck() { return FunctionUnlockManager::Instance().CheckFunctionIsUnlockById("45"); }
+bool DomainFreeHookNode::OnCheck() { return RedDotHooks::inst().functionUnlockedById("45"); }
 
 bool DomainParloNode::OnCheck() {
     const RedDotNode* self = RedDotManager::Get(KEY);
@@ -48,7 +47,7 @@ bool PawnUpgradeNode::OnCheck() { return RedDotContentUnlocked(UnlockContentType
 bool CardBreakNode::OnCheck() { return RedDotContentUnlocked(UnlockContentType::HeroBreak); }
 
 bool BountyListNode::OnCheck() {
-    return FunctionUnlockManager::Instance().CheckFunctionIsUnlock(UnlockContentType::MainCityBuilding, "17,1");
+    return RedDotHooks::inst().functionUnlocked(UnlockContentType::MainCityBuilding, "17,1");
 }
 
 bool ExpeditionMercenaryCardNode::OnCheck() { return RedDotButtonUnlocked("Expedition"); }
@@ -69,11 +68,13 @@ void ActivityNode::CloseActivityRedDot() { ReportRedDotSeen(kCloseCmd, *this); }
 // ---- subscriptions
 
 void HandBookNode::OnInit() {
-    ResourceSystem::OnResourceUpdateEvent() += ENG_METHOD(static_cast<RedDotNode*>(this), RedDotNode::Check);
+    if (auto* updates = RedDotHooks::inst().resourceUpdateEvent())
+        *updates += ENG_METHOD(static_cast<RedDotNode*>(this), RedDotNode::Check);
 }
 
 void HandBookNode::OnDispose() {
-    ResourceSystem::OnResourceUpdateEvent() -= ENG_METHOD(static_cast<RedDotNode*>(this), RedDotNode::Check);
+    if (auto* updates = RedDotHooks::inst().resourceUpdateEvent())
+        *updates -= ENG_METHOD(static_cast<RedDotNode*>(this), RedDotNode::Check);
 }
 
 void ChoukaNode::Startup(const eng::Json& netRst) { zr_calls::Note("ChoukaNode.Startup", netRst); }

@@ -2,6 +2,7 @@
 // the skill level, damage sources, cooldown types and the cooldown reduction.
 #include <gtest/gtest.h>
 
+#include "battle/ArmyBaseModel.h"
 #include "cards/SkillInfo.h"
 #include "engine/error.h"
 #include "tests/cards/skill_fixture.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "cards/CampSkill.h"
+#include "data/CampSkill.h"
 #include "data/LogicCache.h"
 #include "data/ZRSqlite.h"
 #include "engine/error.h"

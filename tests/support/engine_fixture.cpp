@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 
+#include "app/hooks/LayerHooks.h"
 #include "engine/paths.h"
 #include "engine/reflect.h"
 
@@ -23,6 +24,9 @@ void EngineTest::SetUp() {
     eng::Engine::instance().reset();
     eng::log::set_default_sink(false);
     log = std::make_unique<eng::LogCapture>();
+    // The hooks the application sets at start-up, so a lower layer tested
+    // alone calls the features above it as in the application.
+    RegisterLayerHooks();
 }
 
 void EngineTest::TearDown() {

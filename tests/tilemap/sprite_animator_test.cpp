@@ -14,7 +14,7 @@
 #include "engine/ui/widgets.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/tilemap_grid.h"
-#include "tilemap/ZRTMAnimationClip.h"
+#include "presentation/ZRTMAnimationClip.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/engine/ZRTMSpriteAnimator.h"
 

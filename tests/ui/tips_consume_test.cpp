@@ -21,6 +21,7 @@
 #include "tests/support/server_clock.h"
 #include "tests/ui/dialog_fixture.h"
 #include "ui/alerts/ClickTips.h"
+#include "player/AlertConsumeConfirmDialog.h"
 #include "ui/alerts/ConsumeAndPush.h"
 #include "ui/core/UIView.h"
 #include "ui/widgets/InputBoxes.h"

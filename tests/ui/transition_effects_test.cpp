@@ -20,7 +20,7 @@
 #include "ui/effects/Anim2DUI.h"
 #include "ui/effects/CloudAnimDialog.h"
 #include "ui/effects/CurveItems.h"
-#include "ui/effects/FloatWords.h"
+#include "player/FloatWords.h"
 #include "ui/effects/FlyEffectController.h"
 #include "ui/effects/ParticleEffectPlayCtrl.h"
 

@@ -16,7 +16,7 @@
 #include "engine/scene.h"
 #include "framework/ZRTick.h"
 #include "net/NetEvent.h"
-#include "tilemap/ZRTMAnimationClip.h"
+#include "presentation/ZRTMAnimationClip.h"
 #include "tilemap/engine/ZRTMDefines.h"
 
 class ZRTMSpriteImpl;

@@ -15,14 +15,6 @@
 #include "ui/core/UIUtils.h"
 #include "ui/events/InputForwarders.h"
 
-// ---------------------------------------------------------------- UIMatBase
-
-void UIMatBase::start() {
-    if (auto* raw = owner().get<eng::RawImage>(); raw && raw->material) _mat = raw->material;
-    else if (auto* image = owner().get<eng::Image>(); image && image->material) _mat = image->material;
-    _hasMat = static_cast<bool>(_mat);
-}
-
 // ---------------------------------------------------------------- UIMask
 
 void UIMask::RegisterMembers(eng::rt::ClassBuilder<UIMask>& c) {

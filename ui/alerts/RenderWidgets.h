@@ -1,6 +1,6 @@
 #pragma once
-// Widgets that plain images and texts cannot be: a base for images that drive
-// their own material, the full-screen mask behind dialogs (plain or with a
+// Widgets that plain images and texts cannot be (the base for images that
+// drive their own material is presentation/UIMatBase.h): the full-screen mask behind dialogs (plain or with a
 // blurred copy of the screen), the hollow overlay's settings, particle effects
 // inside the UI, a model rendered into a UI image and a fixed draw order.
 //
@@ -15,25 +15,8 @@
 #include "engine/render_texture.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/widgets.h"
+#include "presentation/UIMatBase.h"
 #include "ui/core/UIBase.h"
-
-// Finds the material of the raw image (else the image) on its object at start.
-class UIMatBase : public eng::Behaviour {
-public:
-    // Subclasses that drive the material every frame pass kUpdate and override update.
-    explicit UIMatBase(uint32_t hooks = 0) : eng::Behaviour(hooks) {}
-    UIMatBase(const UIMatBase&) = default;
-    ENG_CLONEABLE(UIMatBase)
-
-    eng::Material* material() const { return _mat.get(); }
-    bool hasMaterial() const { return _hasMat; }
-
-protected:
-    void start() override;
-
-    eng::Ref<eng::Material> _mat;
-    bool _hasMat = false;
-};
 
 class UIMask : public UIBase {
     ZR_CLASS(UIMask, UIBase, "UIMask")

@@ -2,16 +2,13 @@
 
 #include <cmath>
 
-#include "cards/CardModule.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/csnum.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicCommon.h"
 #include "framework/LogicUtils.h"
-#include "framework/Modules.h"
 #include "framework/ZRTimer.h"
 #include "framework/ZRUtils.h"
-#include "player/BuffModule.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
 
@@ -104,6 +101,11 @@ eng::Vec2 CalculateRelPos(const eng::LayoutRect& target, PosType preferred, eng:
     if (v.x + box.x / 2 > hw) v = SetPos(p, PosType::Left, box, t, space, arrow);
     if (v.x - box.x / 2 < -hw) v = SetPos(p, PosType::Right, box, t, space, arrow);
     return v;
+}
+
+Hooks& hooks() {
+    static Hooks h;
+    return h;
 }
 
 }  // namespace tipbox
@@ -271,10 +273,9 @@ void AutoSizeAreaTipBoxCtrl::Show(eng::LayoutRect* target, const std::string& ti
 }
 
 void AutoSizeAreaTipBoxCtrl::AddRows() {
-    auto cards = Modules::Get<CardModule>();
-    auto buffs = Modules::Get<BuffModule>();
-    if (!cards || !buffs || !cards->cache_t_card_attribute()) return;
-    auto rows = cards->cache_t_card_attribute()->GetAll();
+    auto attributes = tipbox::hooks().cardAttributes();
+    if (!attributes) return;
+    auto rows = attributes->GetAll();
     for (const auto& row : *rows) {
         int id = 0;
         try {
@@ -282,7 +283,9 @@ void AutoSizeAreaTipBoxCtrl::AddRows() {
         } catch (const eng::Exception&) {
             continue;  // an id that is no number names no attribute a map grants
         }
-        float value = buffs->GetAreaBuffValue(id, CardFaction::Army1);
+        std::optional<float> buff = tipbox::hooks().areaBuffValue(id);
+        if (!buff) return;
+        float value = *buff;
         if (value <= 0) continue;
         auto item = CommonAttributeTipCtrl::Show(BGRect ? &BGRect->transform() : nullptr);
         if (item) item->Init(id, zr_numtext::Float(value));
@@ -320,9 +323,8 @@ std::string CommonAttributeTipCtrl::FormatValue(int attriID, float value) {
 }
 
 void CommonAttributeTipCtrl::Init(int attriID, const std::string& attriValue) {
-    auto cards = Modules::Get<CardModule>();
-    auto row = cards && cards->cache_t_card_attribute() ? cards->cache_t_card_attribute()->Get(std::to_string(attriID))
-                                                         : nullptr;
+    auto attributes = tipbox::hooks().cardAttributes();
+    auto row = attributes ? attributes->Get(std::to_string(attriID)) : nullptr;
     if (row) {
         ZRResourcesHelper::LoadSpriteToImage(img.get(), "CardAtlas", row->icon);
         if (text) text->set_text(row->name);

@@ -6,12 +6,16 @@
 // A box is new for every tip and destroys itself when clicked (when it may be)
 // or when it loses the selection.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/rect.h"
+#include "data/ConfigContainers.h"
+#include "data/ConfigTables.h"
 #include "engine/ui/widgets.h"
 #include "framework/HotBehaviour.h"
+#include "framework/LayerHook.h"
 #include "framework/ZRCallBack.h"
 #include "ui/core/UIBase.h"
 
@@ -125,8 +129,18 @@ void SetAnglePos(PosType type, eng::Vec2 box, eng::LayoutRect* arrow);
 // the box would leave the screen (`screen`: the UI root's canvas size).
 eng::Vec2 CalculateRelPos(const eng::LayoutRect& target, PosType preferred, eng::Vec2 box, eng::Vec2 space,
                           eng::Vec2 screen, eng::LayoutRect* arrow);
+
+// What the attribute rows read of the cards and the player above the UI kit;
+// they set these at start-up.
+struct Hooks {
+    // The card attribute table (CardModule); none before the module or its table.
+    LayerHook<std::shared_ptr<ConfigHashContainer<config_t_card_attribute>>()> cardAttributes{"tipbox.cardAttributes"};
+    // The map's buff on an attribute for the player's army (BuffModule); none without the module.
+    LayerHook<std::optional<float>(int attribute)> areaBuffValue{"tipbox.areaBuffValue"};
+};
+Hooks& hooks();
 }  // namespace tipbox
 
 void RegisterTipBoxClasses();
-// The click tips, rule dialog, consume confirmation and push banner.
+// The click tips, rule dialog and push banner.
 void RegisterClickTipAndPushClasses();

@@ -1,12 +1,10 @@
 #include "ui/core/UIDialog.h"
 
-#include "battle/BattleDialogs.h"
 #include "engine/layers.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widgets.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/ZRTimeStatistic.h"
-#include "modes/CollectionDialogs.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/anim/UIUtilities.h"
 #include "ui/core/UIRoot.h"
@@ -17,12 +15,6 @@ bool derives_from(const eng::rt::TypeInfo& type, const eng::rt::TypeInfo& base) 
     for (const eng::rt::TypeInfo* t = &type; t; t = t->base)
         if (t == &base) return true;
     return false;
-}
-
-// The banner dialogs that a tap anywhere closes.
-bool has_click_area(const eng::rt::TypeInfo& type) {
-    return &type == &BossWarningDialog::StaticClass() || &type == &CarnetDialog::StaticClass() ||
-           &type == &BattleSummonDialog::StaticClass();
 }
 
 // A completion that runs once, however often the caller calls it back.
@@ -49,6 +41,11 @@ std::weak_ptr<UIDialog> UIDialog::Weak() {
 
 // ---------------------------------------------------------------- creation
 
+LayerHook<bool(const eng::rt::TypeInfo& type)>& UIDialog::hasClickArea() {
+    static LayerHook<bool(const eng::rt::TypeInfo& type)> hook{"UIDialog.hasClickArea"};
+    return hook;
+}
+
 std::shared_ptr<UIDialog> UIDialog::CreateDialog(const eng::rt::TypeInfo& type) {
     if (!derives_from(type, StaticClass())) return nullptr;
     eng::Ref<eng::SceneObject> go = eng::SceneObject::create("UIDialog");
@@ -70,7 +67,7 @@ std::shared_ptr<UIDialog> UIDialog::CreateDialog(const eng::rt::TypeInfo& type) 
     } else {
         eng::log::warning("UIPanel is not found");
     }
-    if (dialog && has_click_area(type)) {
+    if (dialog && hasClickArea()(type)) {
         eng::Ref<eng::SceneObject> area = eng::SceneObject::create("clickArea", &go->transform());
         auto& rect = area->add<eng::LayoutRect>();
         area->add<Empty4Raycast>();

@@ -8,10 +8,11 @@
 
 #include "engine/scene.h"
 #include "framework/BattleEvent.h"
-#include "services/unlocks/JumpToFunctionConfig.h"
-#include "tilemap/engine/ZRTMTile.h"
 
+// The channels carry pointers only; the map and the missions above define them.
 class TileUnitItem;
+class ZRTMTile;
+struct Mission;
 
 struct UI_EVENT_DEF {
     struct TILEMAP_ON_UNIT_CLICK : BattleLogic::Event<TileUnitItem*> {};

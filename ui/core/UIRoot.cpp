@@ -1,20 +1,13 @@
 #include "ui/core/UIRoot.h"
 
-#include "battle/BaseBattleDialog.h"
 #include "data/ZRSqlite.h"
 #include "engine/input.h"
 #include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "flow/ConditionModule.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
-#include "framework/Modules.h"
-#include "modes/adventure/AdvTrainPointLevelSelectDialogCtrl.h"
-#include "modes/adventure/AdventureView.h"
-#include "services/unlocks/JumpToFunctionConfig.h"
-#include "tilemap/ZRTileMapEngine.h"
-#include "tilemap/engine/ZRTMCamera.h"
+#include "data/JumpToFunctionConfig.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/anim/ZRUIAnimation.h"
 #include "ui/core/HotBaseDialog.h"
@@ -417,10 +410,8 @@ void UIRoot::OnUpdate(float deltaTime) {
         eng::Vec2 pointer = eng::input::mouse_position();
         if (auto* r = s.popup->rectTransform()) {
             if (eng::ui::rectangle_contains_screen_point(*r, pointer, ui_camera())) return;
-            ZRTMCamera* cam = ZRTileMapEngine::camera();
-            if (ZRTileMapEngine::map() && cam && cam->tmCamera() &&
-                eng::ui::rectangle_contains_screen_point(*r, pointer, cam->tmCamera()))
-                return;
+            const eng::Camera* mapCamera = hooks().mapCamera();
+            if (mapCamera && eng::ui::rectangle_contains_screen_point(*r, pointer, mapCamera)) return;
         }
         s.popup->Dispose();
     }
@@ -443,6 +434,11 @@ void UIRoot::OnDispose() {
 
 // ---------------------------------------------------------------- jump to a function
 
+UIRoot::Hooks& UIRoot::hooks() {
+    static Hooks h;
+    return h;
+}
+
 void UIRoot::JumpToFunction(const std::string& resForwardId) {
     auto row = ZRSqlite::inst().CacheQueryOne("t_resourece_forward", "id", resForwardId);
     if (!row) {
@@ -455,7 +451,7 @@ void UIRoot::JumpToFunction(const std::string& resForwardId) {
         Jump(*config);
         return;
     }
-    Modules::Get<ConditionModule>()->Check(
+    hooks().checkCondition(
         [config, condition](bool ok) {
             if (ok) Jump(*config);
             else AlertManager::ShowMini(condition->desc, 1.7f);
@@ -468,10 +464,10 @@ void UIRoot::Jump(const JumpToFunctionConfig& config) {
     auto param = [&p](size_t i) { return i < p.size() ? p[i] : std::string(); };
     bool atPost = S().model && S().model->cmd == "Post";
     switch (config.ForwardType()) {
-        case ResourceForwardType::Adventure: AdventureView::JumpToAdvMapTile(param(0), param(1)); break;
+        case ResourceForwardType::Adventure: hooks().jumpToAdvMapTile(param(0), param(1)); break;
         case ResourceForwardType::Shop: break;
         case ResourceForwardType::NanMan:
-            if (atPost) AdvTrainPointLevelSelectDialogCtrl::Show("1001");
+            if (atPost) hooks().showTrainPointLevels("1001");
             else Forward("Post");
             break;
         case ResourceForwardType::FunctionView:
@@ -479,7 +475,7 @@ void UIRoot::Jump(const JumpToFunctionConfig& config) {
             else Forward("Post");
             break;
         case ResourceForwardType::WorldBoss:
-            if (atPost) BaseBattleDialog::Show(param(0), "", "");
+            if (atPost) hooks().showBattleDialog(param(0));
             else Forward("Post");
             break;
         default: break;

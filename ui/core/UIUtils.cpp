@@ -4,18 +4,11 @@
 #include "engine/log.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/canvas.h"
-#include "flow/core/FlowBaseItem.h"
-#include "player/ResRecord.h"
-#include "player/ResourceItem.h"
-#include "tilemap/ZRTileMapEngine.h"
-#include "tilemap/engine/ZRTMCamera.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/RenderWidgets.h"
 #include "ui/core/UIDialog.h"
 
 namespace {
-
-constexpr int kSubmitEffectLayer = 18;
 
 eng::Ref<eng::SceneObject> load_template(const std::string& path, bool report) {
     eng::Ref<eng::SceneObject> proto = ZRResources::Load<eng::SceneObject>(path, true);
@@ -32,10 +25,7 @@ eng::Ref<eng::SceneObject> instantiate_named(const eng::Ref<eng::SceneObject>& p
     return go;
 }
 
-eng::Camera* map_camera() {
-    ZRTMCamera* cam = ZRTileMapEngine::camera();
-    return cam ? cam->tmCamera() : nullptr;
-}
+eng::Camera* map_camera() { return UIUtils::mapCamera()(); }
 
 const eng::Camera* utilsCamera() {
     auto ctrl = UIRootCtrl::inst();
@@ -202,6 +192,11 @@ eng::Vec3 UIUtils::CalculateCubicBezierPoint(float t, eng::Vec3 p0, eng::Vec3 p1
             a * p0.z + b * p1.z + c * p2.z + d * p3.z};
 }
 
+LayerHook<eng::Camera*()>& UIUtils::mapCamera() {
+    static LayerHook<eng::Camera*()> hook{"UIUtils.mapCamera"};
+    return hook;
+}
+
 eng::Vec2 UIUtils::WorldToLocalPointInRectangle(eng::Vec3 worldPos) {
     eng::Camera* cam = map_camera();
     auto ctrl = UIRootCtrl::inst();
@@ -211,48 +206,4 @@ eng::Vec2 UIUtils::WorldToLocalPointInRectangle(eng::Vec3 worldPos) {
     eng::Vec2 local;
     eng::ui::screen_point_to_local_point_in_rectangle(*panel, {screen.x, screen.y}, utilsCamera(), local);
     return local;
-}
-
-void UIUtils::PlaySubmitEffect(FlowBaseItem& unit, const std::vector<ResRecord>& records, Done callBack) {
-    if (records.empty()) {
-        if (callBack) callBack();
-        return;
-    }
-    eng::Camera* cam = map_camera();
-    auto root = UIRoot::Instance();
-    eng::LayoutRect* rootRect = root ? root->rectTransform() : nullptr;
-    if (!cam || !rootRect || !unit.transform)
-        throw eng::NullReferenceError("Object reference not set to an instance of an object");
-    eng::Vec2 size = rootRect->rect().size();
-    eng::Vec3 start = cam->screen_to_world_point({326 + size.x / 2, 2 + size.y / 2});
-    eng::Vec3 end = unit.transform->position();
-    // Counts the icons that arrived; the callback runs after the last one.
-    auto arrived = std::make_shared<size_t>(0);
-    size_t total = records.size();
-    for (const ResRecord& record : records) {
-        auto item = CreateUIElementWithParams<ResourceItem>(unit.transform.get(), ResourceItem::kPath, {});
-        eng::SceneObject& go = *item->gameObject;
-        auto* canvas = go.get<eng::Canvas>();
-        if (!canvas) canvas = &go.add<eng::Canvas>();
-        canvas->override_sorting = true;
-        canvas->sorting_order = 1;
-        go.set_layer(kSubmitEffectLayer);
-        item->BindValue(record, false, true);
-        eng::Transform& t = go.transform();
-        t.set_position(start);
-        eng::Ref<eng::Transform> ref(t);
-        auto move = eng::tween::to<eng::Vec3>(
-            [ref] { return ref ? ref->position() : eng::Vec3{}; },
-            [ref](eng::Vec3 p) {
-                if (ref) ref->set_position(p);
-            },
-            end, 1.0f);
-        move->set_target(t);
-        std::weak_ptr<ResourceItem> weak = item;
-        move->on_complete([weak, arrived, total, callBack] {
-            if (auto i = weak.lock(); alive(i)) i->Dispose();
-            if (++*arrived == total && callBack) callBack();
-        });
-        eng::tween::scale(t, {0.2f, 0.2f, 0.2f}, 1.0f);
-    }
 }

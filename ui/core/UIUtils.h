@@ -15,6 +15,7 @@
 #include "engine/reflect.h"
 #include "engine/scene.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/LayerHook.h"
 #include "ui/alerts/AutoAnchor.h"
 #include "ui/core/UIRoot.h"
 
@@ -92,7 +93,10 @@ public:
     static eng::Vec2 WorldToLocalPointInRectangle(eng::Vec3 worldPos);
     // Resource icons fly from the top bar into the map unit; `callBack` runs
     // once, after the last icon arrived (at once for no records).
+    // Defined with the flow items it moves (flow/FlowSubmitEffect.cpp).
     static void PlaySubmitEffect(FlowBaseItem& unit, const std::vector<ResRecord>& records, Done callBack);
+    // The tile map's camera, none without one; the map sets it at start-up.
+    static LayerHook<eng::Camera*()>& mapCamera();
 
 private:
     static void ShowWithMask(const std::shared_ptr<UIDialog>& dialog, const eng::rt::Args* objs, bool blur,

@@ -3,7 +3,6 @@
 #include "ui/effects/Anim2DUI.h"
 #include "ui/effects/CloudAnimDialog.h"
 #include "ui/effects/CurveItems.h"
-#include "ui/effects/FloatWords.h"
 #include "ui/effects/FlyEffectController.h"
 
 #include "engine/log.h"
@@ -333,7 +332,6 @@ void RegisterUiEffectClasses() {
     eng::rt::register_class<FlyEffectController>();
     eng::rt::register_class<CloudAnimDialog>();
     eng::rt::register_class<CloudAnimDialogCtrl>();
-    eng::rt::register_class<FloatWords>();
     eng::rt::register_class<BezierCurveItem>();
     eng::rt::register_class<CommonCurveItem>();
     eng::rt::register_class<Anim2DUI>();

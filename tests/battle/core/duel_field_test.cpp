@@ -12,7 +12,7 @@
 #include "battle/core/BEventParam.h"
 #include "battle/core/BGame.h"
 #include "battle/core/BO5BattleFieldCtrl.h"
-#include "battle/setup/BattleInfo.h"
+#include "cards/BattleInfo.h"
 #include "battle/setup/PKHeroManager.h"
 #include "battle/skills/BattleFieldSkillManager.h"
 #include "battle/units/CorpsModel.h"

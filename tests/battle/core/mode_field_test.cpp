@@ -10,7 +10,7 @@
 #include "battle/core/BaseBattleFieldCtrl.h"
 #include "battle/core/Battle.h"
 #include "battle/core/EventDef.h"
-#include "battle/setup/BattleInfo.h"
+#include "cards/BattleInfo.h"
 #include "battle/setup/FinishMatchData.h"
 #include "battle/skills/BattleFieldSkillManager.h"
 #include "battle/units/FormationGrid.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/BattleModule.h"
-#include "battle/setup/BattleInfo.h"
+#include "cards/BattleInfo.h"
 #include "tests/support/battle/battle_rows.h"
 #include "tests/support/engine_fixture.h"
 

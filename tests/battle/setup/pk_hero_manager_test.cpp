@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/core/PKBattleFieldCtrl.h"
-#include "battle/setup/BattleInfo.h"
+#include "cards/BattleInfo.h"
 #include "battle/setup/PKHeroManager.h"
 #include "battle/view/BattleFieldUIController.h"
 #include "battle/view/BattleHudParts.h"

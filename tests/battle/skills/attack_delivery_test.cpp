@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "battle/ArmyBaseModel.h"
-#include "battle/SkillAffect.h"
+#include "cards/SkillAffect.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
 #include "battle/core/BEventSystem.h"

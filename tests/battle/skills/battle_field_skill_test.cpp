@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/SkillAffect.h"
+#include "cards/SkillAffect.h"
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
 #include "battle/core/BEventSystem.h"

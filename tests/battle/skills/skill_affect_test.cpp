@@ -2,7 +2,7 @@
 // the status made from a row take from it.
 #include <gtest/gtest.h>
 
-#include "battle/SkillAffect.h"
+#include "cards/SkillAffect.h"
 #include "battle/skills/ArmyStatus.h"
 #include "battle/status/NetCasterData.h"
 #include "cards/SkillInfo.h"

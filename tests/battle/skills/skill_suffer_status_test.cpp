@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/SkillAffect.h"
+#include "cards/SkillAffect.h"
 #include "battle/core/BFUtils.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattlePlayer.h"

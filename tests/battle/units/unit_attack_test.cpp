@@ -8,7 +8,7 @@
 
 #include "battle/core/BEventID.h"
 #include "battle/core/BEventParam.h"
-#include "battle/SkillAffect.h"
+#include "cards/SkillAffect.h"
 #include "battle/skills/AttackEffectBase.h"
 #include "battle/view/BattleEffectWithCtrlPool.h"
 #include "battle/view/KillSceneEffectManager.h"

@@ -1,7 +1,6 @@
 #pragma once
 // One row of the go-to-feature table t_resourece_forward, which resource tips,
-// the inventory and the UI root's jump read; and the mission record the
-// mission-tracking channel carries.
+// the inventory and the UI root's jump read.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tilemap/ZRTMAnimationClip.h"
+#include "presentation/ZRTMAnimationClip.h"
 
 #include <cmath>
 #include <limits>

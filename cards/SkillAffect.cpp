@@ -1,4 +1,4 @@
-#include "battle/SkillAffect.h"
+#include "cards/SkillAffect.h"
 
 #include "engine/csnum.h"
 

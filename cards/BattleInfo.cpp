@@ -1,8 +1,8 @@
-#include "battle/setup/BattleInfo.h"
+#include "cards/BattleInfo.h"
 
 #include <fmt/format.h>
 
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "engine/csnum.h"
 
 namespace {

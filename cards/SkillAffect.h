@@ -3,7 +3,7 @@
 // instance that makes it fills affectParam and dmgSrcType.
 #include <string>
 
-#include "battle/BattleTypes.h"
+#include "cards/BattleTypes.h"
 #include "data/ZRSqlite.h"
 
 namespace BattleLogic {

@@ -1,4 +1,4 @@
-#include "ui/effects/FloatWords.h"
+#include "player/FloatWords.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
-#include "cards/CampSkill.h"
+#include "data/CampSkill.h"
 
-#include "cards/CardConfigText.h"
+#include "data/CardConfigText.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
 

@@ -1,9 +1,9 @@
-#include "services/unlocks/JumpToFunctionConfig.h"
+#include "data/JumpToFunctionConfig.h"
 
 #include <utility>
 
 #include "engine/csnum.h"
-#include "services/unlocks/FunctionUnlockConfigData.h"
+#include "data/UnlockEnums.h"
 
 namespace {
 std::string jumpCell(const ZRSqliteRow& row, const std::string& column) {

@@ -1,0 +1,25 @@
+#include "app/hooks/CardHooks.h"
+
+#include "battle/BattleModule.h"
+#include "cards/CardHooks.h"
+#include "cards/CardModule.h"
+#include "framework/Modules.h"
+#include "modes/modules/MuseumModule.h"
+#include "services/unlocks/FunctionUnlockManager.h"
+
+void RegisterCardHooks() {
+    auto& hooks = CardHooks::inst();
+    hooks.battleInfo.Set([](const std::string& battleId) { return Modules::BattleModule()->GetInfo(battleId); });
+    hooks.teamEditCardGridUnlockNum.Set([] { return FunctionUnlockManager::Instance().GetTeamEditCardGridUnlockNum(); });
+    hooks.functionUnlocked.Set(
+        [](UnlockContentType type) { return FunctionUnlockManager::Instance().CheckFunctionIsUnlock(type, ""); });
+    hooks.listenMuseum.Set([](CardModule& cards, MuseumModule& museum, bool listen) {
+        if (listen) {
+            museum.museumItemUpgrade += ENG_METHOD(&cards, CardModule::OnMuseumItemUpgrade);
+            museum.animalUpgrade += ENG_METHOD(&cards, CardModule::OnAnimalUpgrade);
+        } else {
+            museum.museumItemUpgrade -= ENG_METHOD(&cards, CardModule::OnMuseumItemUpgrade);
+            museum.animalUpgrade -= ENG_METHOD(&cards, CardModule::OnAnimalUpgrade);
+        }
+    });
+}

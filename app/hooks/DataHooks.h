@@ -1,0 +1,3 @@
+#pragma once
+// What the configuration caches ask of the layers above them, set once at start-up.
+void RegisterDataHooks();

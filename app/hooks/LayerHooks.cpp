@@ -1,0 +1,19 @@
+#include "app/hooks/LayerHooks.h"
+
+#include "app/hooks/CardHooks.h"
+#include "app/hooks/DataHooks.h"
+#include "app/hooks/FrameworkHooks.h"
+#include "app/hooks/PlayerHooks.h"
+#include "app/hooks/PresentationHooks.h"
+#include "app/hooks/RedDotHooks.h"
+#include "app/hooks/UiHooks.h"
+
+void RegisterLayerHooks() {
+    RegisterFrameworkHooks();
+    RegisterDataHooks();
+    RegisterPresentationHooks();
+    RegisterUiHooks();
+    RegisterRedDotHooks();
+    RegisterCardHooks();
+    RegisterPlayerHooks();
+}

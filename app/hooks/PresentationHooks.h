@@ -1,0 +1,3 @@
+#pragma once
+// What the model effects and the audio ask of the layers above them, set once at start-up.
+void RegisterPresentationHooks();
