@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/UnlockEnums.h"
-#include "framework/LayerHook.h"
+#include "framework/Hook.h"
 
 struct BattleInfo;
 class CardModule;
@@ -14,13 +14,13 @@ class MuseumModule;
 
 struct CardHooks {
     // BattleModule::GetInfo: the definition, none for an unknown battle
-    LayerHook<std::shared_ptr<const BattleInfo>(const std::string& battleId)> battleInfo{"CardHooks.battleInfo"};
+    Hook<std::shared_ptr<const BattleInfo>(const std::string& battleId)> battleInfo{"CardHooks.battleInfo"};
     // FunctionUnlockManager::GetTeamEditCardGridUnlockNum
-    LayerHook<int()> teamEditCardGridUnlockNum{"CardHooks.teamEditCardGridUnlockNum"};
+    Hook<int()> teamEditCardGridUnlockNum{"CardHooks.teamEditCardGridUnlockNum"};
     // FunctionUnlockManager::CheckFunctionIsUnlock(type, "")
-    LayerHook<bool(UnlockContentType type)> functionUnlocked{"CardHooks.functionUnlocked"};
+    Hook<bool(UnlockContentType type)> functionUnlocked{"CardHooks.functionUnlocked"};
     // The card module hears (true) or stops hearing (false) the museum's upgrades
-    LayerHook<void(CardModule& cards, MuseumModule& museum, bool listen)> listenMuseum{"CardHooks.listenMuseum"};
+    Hook<void(CardModule& cards, MuseumModule& museum, bool listen)> listenMuseum{"CardHooks.listenMuseum"};
 
     static CardHooks& inst() {
         static CardHooks hooks;

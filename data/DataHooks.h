@@ -7,19 +7,19 @@
 #include <string>
 
 #include "engine/json.h"
-#include "framework/LayerHook.h"
+#include "framework/Hook.h"
 
 struct DataHooks {
     // CardHelper::ClearFightConfigs
-    LayerHook<void()> clearFightConfigs{"DataHooks.clearFightConfigs"};
+    Hook<void()> clearFightConfigs{"DataHooks.clearFightConfigs"};
     // CardLogicCache::Clear
-    LayerHook<void()> clearCardLogicCache{"DataHooks.clearCardLogicCache"};
+    Hook<void()> clearCardLogicCache{"DataHooks.clearCardLogicCache"};
     // RpcClient::Rpc: one request expecting a reply
-    LayerHook<void(const std::string& cmd, std::function<void(const eng::Json&)> onSuccess,
+    Hook<void(const std::string& cmd, std::function<void(const eng::Json&)> onSuccess,
                    std::function<void(const std::string&)> onError)>
         rpc{"DataHooks.rpc"};
     // ResourcePointManager::GetOneMapHaloAdditionRate
-    LayerHook<float(const std::string& type, const std::string& id, const std::string& mapId)> mapHaloAdditionRate{
+    Hook<float(const std::string& type, const std::string& id, const std::string& mapId)> mapHaloAdditionRate{
         "DataHooks.mapHaloAdditionRate"};
 
     static DataHooks& inst() {

@@ -8,28 +8,28 @@
 
 #include "engine/object.h"
 #include "engine/reflect.h"
-#include "framework/LayerHook.h"
+#include "framework/Hook.h"
 #include "framework/ZRCallBack.h"
 
 class Startup;
 
 struct FrameworkHooks {
     // ZRLanguageBuiltin::GetLoadedString
-    LayerHook<std::string(const std::string& key)> builtinString{"FrameworkHooks.builtinString"};
+    Hook<std::string(const std::string& key)> builtinString{"FrameworkHooks.builtinString"};
     // ZRResources::Load, with its error when the asset is missing
-    LayerHook<eng::Ref<eng::Object>(const std::string& path, const eng::rt::TypeInfo* type)> loadAsset{
+    Hook<eng::Ref<eng::Object>(const std::string& path, const eng::rt::TypeInfo* type)> loadAsset{
         "FrameworkHooks.loadAsset"};
     // RpcClient::ServerTimeMS
-    LayerHook<int64_t()> serverTimeMS{"FrameworkHooks.serverTimeMS"};
+    Hook<int64_t()> serverTimeMS{"FrameworkHooks.serverTimeMS"};
     // MultiOptionsDialog::ShowDialog under the local player's name, the blank
     // active, one option per text
-    LayerHook<void(const std::string& head, const std::string& desc, const std::vector<std::string>& options,
+    Hook<void(const std::string& head, const std::string& desc, const std::vector<std::string>& options,
                    ZRCallBackInt callBack)>
         showOptions{"FrameworkHooks.showOptions"};
     // The version line of the start-up screens: build and loaded versions
-    LayerHook<std::string()> versionText{"FrameworkHooks.versionText"};
+    Hook<std::string()> versionText{"FrameworkHooks.versionText"};
     // The start-up as the script host's argument
-    LayerHook<eng::rt::Any(Startup* startup)> startupArgument{"FrameworkHooks.startupArgument"};
+    Hook<eng::rt::Any(Startup* startup)> startupArgument{"FrameworkHooks.startupArgument"};
 
     static FrameworkHooks& inst() {
         static FrameworkHooks hooks;

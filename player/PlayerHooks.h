@@ -6,39 +6,39 @@
 #include <string>
 
 #include "engine/scene.h"
-#include "framework/LayerHook.h"
+#include "framework/Hook.h"
 
 class CardHeroModel;
 class JumpToFunctionConfig;
 
 struct PlayerHooks {
     // AdvTrainLevelSweepDialogCtrl::IsExisted
-    LayerHook<bool()> sweepDialogShown{"PlayerHooks.sweepDialogShown"};
+    Hook<bool()> sweepDialogShown{"PlayerHooks.sweepDialogShown"};
     // FunctionUnlockManager::UnlockFunctionByTask
-    LayerHook<void(const std::string& param)> unlockFunctionByTask{"PlayerHooks.unlockFunctionByTask"};
+    Hook<void(const std::string& param)> unlockFunctionByTask{"PlayerHooks.unlockFunctionByTask"};
     // GuidanceSystemManager::ShowGuidance
-    LayerHook<void(const std::string& name)> showGuidance{"PlayerHooks.showGuidance"};
+    Hook<void(const std::string& name)> showGuidance{"PlayerHooks.showGuidance"};
     // ActivityManager::DestoryActivityTipsIcon
-    LayerHook<void()> destroyActivityTipsIcon{"PlayerHooks.destroyActivityTipsIcon"};
+    Hook<void()> destroyActivityTipsIcon{"PlayerHooks.destroyActivityTipsIcon"};
     // RollNoticeCtrl::JudgeShow
-    LayerHook<void(const std::string& cmd)> judgeRollNotice{"PlayerHooks.judgeRollNotice"};
+    Hook<void(const std::string& cmd)> judgeRollNotice{"PlayerHooks.judgeRollNotice"};
     // PlayerHeadBoxCtrl::Show with no friend-list callback and the private chat hidden
-    LayerHook<void(const std::string& playerId, eng::Ref<eng::SceneObject> anchor, std::function<void()> closeChat)>
+    Hook<void(const std::string& playerId, eng::Ref<eng::SceneObject> anchor, std::function<void()> closeChat)>
         showPlayerHeadBox{"PlayerHooks.showPlayerHeadBox"};
     // TeamManager: in a team at all; `playerId` in the local team; `playerId` its leader; leave it
-    LayerHook<bool()> inTeam{"PlayerHooks.inTeam"};
-    LayerHook<bool(const std::string& playerId)> inLocalTeam{"PlayerHooks.inLocalTeam"};
-    LayerHook<bool(const std::string& playerId)> teamLeader{"PlayerHooks.teamLeader"};
-    LayerHook<void()> leaveTeam{"PlayerHooks.leaveTeam"};
+    Hook<bool()> inTeam{"PlayerHooks.inTeam"};
+    Hook<bool(const std::string& playerId)> inLocalTeam{"PlayerHooks.inLocalTeam"};
+    Hook<bool(const std::string& playerId)> teamLeader{"PlayerHooks.teamLeader"};
+    Hook<void()> leaveTeam{"PlayerHooks.leaveTeam"};
     // ResForwardInfoCtrl::Show: one go-to button under `parent`
-    LayerHook<void(eng::Transform* parent, std::shared_ptr<JumpToFunctionConfig> config, std::function<void()> onClick,
+    Hook<void(eng::Transform* parent, std::shared_ptr<JumpToFunctionConfig> config, std::function<void()> onClick,
                    bool onShowBtn)>
         showForwardButton{"PlayerHooks.showForwardButton"};
     // The main-city footer's bag button, none without the footer or its button
-    LayerHook<eng::Transform*()> footerBagButton{"PlayerHooks.footerBagButton"};
+    Hook<eng::Transform*()> footerBagButton{"PlayerHooks.footerBagButton"};
     // DivinationInfoAlertCtrl::Show of a new card (not owned, plain style, no
     // skip) with its close mask hidden: the popup's object, none without one
-    LayerHook<eng::Ref<eng::SceneObject>(std::shared_ptr<CardHeroModel> card, std::function<void()> next)>
+    Hook<eng::Ref<eng::SceneObject>(std::shared_ptr<CardHeroModel> card, std::function<void()> next)>
         showNewCardAlert{"PlayerHooks.showNewCardAlert"};
 
     static PlayerHooks& inst() {

@@ -4,13 +4,13 @@
 // once at start-up (app/hooks/PresentationHooks.cpp).
 #include "engine/scene.h"
 #include "engine/ui/camera.h"
-#include "framework/LayerHook.h"
+#include "framework/Hook.h"
 
 struct PresentationHooks {
     // A battle unit (ArmyServiceLocator) above the object whose model is a hero card's
-    LayerHook<bool(eng::SceneObject& object)> isHeroUnit{"PresentationHooks.isHeroUnit"};
+    Hook<bool(eng::SceneObject& object)> isHeroUnit{"PresentationHooks.isHeroUnit"};
     // The UI root's default camera, none before it is set up
-    LayerHook<eng::Camera*()> uiCamera{"PresentationHooks.uiCamera"};
+    Hook<eng::Camera*()> uiCamera{"PresentationHooks.uiCamera"};
 
     static PresentationHooks& inst() {
         static PresentationHooks hooks;

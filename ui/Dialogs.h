@@ -7,7 +7,7 @@
 #include <memory>
 #include <tuple>
 
-#include "framework/LayerHook.h"
+#include "framework/Hook.h"
 
 class OpeningAnimDialog;
 class AdventureResBuildingDialog;
@@ -72,8 +72,8 @@ public:
                            std::shared_ptr<::DomainUpstarDialog>, std::shared_ptr<::DomainResourceDialog>,
                            std::shared_ptr<::DomainDetailsDialog>, std::shared_ptr<::CarnetDialog>>;
     struct Hooks {
-        LayerHook<void(Set& members)> create{"Dialogs.create"};
-        LayerHook<void(Set& members)> dispose{"Dialogs.dispose"};
+        Hook<void(Set& members)> create{"Dialogs.create"};
+        Hook<void(Set& members)> dispose{"Dialogs.dispose"};
     };
     static Hooks& hooks();
 };

@@ -5,20 +5,20 @@
 #include <string>
 
 #include "data/UnlockEnums.h"
-#include "framework/LayerHook.h"
+#include "framework/Hook.h"
 #include "net/NetEvent.h"
 
 struct RedDotHooks {
     // FunctionUnlockManager::CheckFunctionIsUnlock
-    LayerHook<bool(UnlockContentType type, const std::string& value)> functionUnlocked{"RedDotHooks.functionUnlocked"};
+    Hook<bool(UnlockContentType type, const std::string& value)> functionUnlocked{"RedDotHooks.functionUnlocked"};
     // FunctionUnlockManager::CheckFunctionIsUnlockById
-    LayerHook<bool(const std::string& id)> functionUnlockedById{"RedDotHooks.functionUnlockedById"};
+    Hook<bool(const std::string& id)> functionUnlockedById{"RedDotHooks.functionUnlockedById"};
     // ResourceSystem::OnResourceUpdateEvent
-    LayerHook<NetEvent<>*()> resourceUpdateEvent{"RedDotHooks.resourceUpdateEvent"};
+    Hook<NetEvent<>*()> resourceUpdateEvent{"RedDotHooks.resourceUpdateEvent"};
     // HeadBannerCtrl::RefreshActivityRP on the banner, when there is one
-    LayerHook<void()> refreshActivityBadge{"RedDotHooks.refreshActivityBadge"};
+    Hook<void()> refreshActivityBadge{"RedDotHooks.refreshActivityBadge"};
     // HappyDialogCtrl::isEnd
-    LayerHook<bool()> happyDaysEnded{"RedDotHooks.happyDaysEnded"};
+    Hook<bool()> happyDaysEnded{"RedDotHooks.happyDaysEnded"};
 
     static RedDotHooks& inst() {
         static RedDotHooks hooks;

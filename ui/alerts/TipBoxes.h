@@ -15,7 +15,7 @@
 #include "data/ConfigTables.h"
 #include "engine/ui/widgets.h"
 #include "framework/HotBehaviour.h"
-#include "framework/LayerHook.h"
+#include "framework/Hook.h"
 #include "framework/ZRCallBack.h"
 #include "ui/core/UIBase.h"
 
@@ -134,9 +134,9 @@ eng::Vec2 CalculateRelPos(const eng::LayoutRect& target, PosType preferred, eng:
 // they set these at start-up.
 struct Hooks {
     // The card attribute table (CardModule); none before the module or its table.
-    LayerHook<std::shared_ptr<ConfigHashContainer<config_t_card_attribute>>()> cardAttributes{"tipbox.cardAttributes"};
+    Hook<std::shared_ptr<ConfigHashContainer<config_t_card_attribute>>()> cardAttributes{"tipbox.cardAttributes"};
     // The map's buff on an attribute for the player's army (BuffModule); none without the module.
-    LayerHook<std::optional<float>(int attribute)> areaBuffValue{"tipbox.areaBuffValue"};
+    Hook<std::optional<float>(int attribute)> areaBuffValue{"tipbox.areaBuffValue"};
 };
 Hooks& hooks();
 }  // namespace tipbox

@@ -41,8 +41,8 @@ std::weak_ptr<UIDialog> UIDialog::Weak() {
 
 // ---------------------------------------------------------------- creation
 
-LayerHook<bool(const eng::rt::TypeInfo& type)>& UIDialog::hasClickArea() {
-    static LayerHook<bool(const eng::rt::TypeInfo& type)> hook{"UIDialog.hasClickArea"};
+Hook<bool(const eng::rt::TypeInfo& type)>& UIDialog::hasClickArea() {
+    static Hook<bool(const eng::rt::TypeInfo& type)> hook{"UIDialog.hasClickArea"};
     return hook;
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/ui/rect.h"
-#include "framework/LayerHook.h"
+#include "framework/Hook.h"
 #include "framework/Singleton_Copy.h"
 #include "ui/core/UIBase.h"
 
@@ -57,7 +57,7 @@ public:
 
     // Whether a dialog class is a banner that a tap anywhere closes; the
     // features that own the banners set it at start-up.
-    static LayerHook<bool(const eng::rt::TypeInfo& type)>& hasClickArea();
+    static Hook<bool(const eng::rt::TypeInfo& type)>& hasClickArea();
 
 protected:
     // Call `callback` when the animation is done; the base does so at once.

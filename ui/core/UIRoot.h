@@ -11,7 +11,7 @@
 
 #include "engine/ui/camera.h"
 #include "framework/BattleEvent.h"
-#include "framework/LayerHook.h"
+#include "framework/Hook.h"
 #include "ui/bindings/Common.h"
 #include "ui/core/UIBase.h"
 #include "ui/core/UIScreenClick.h"
@@ -78,16 +78,16 @@ public:
     // set these at start-up.
     struct Hooks {
         // ConditionModule::Check
-        LayerHook<void(std::function<void(bool)>, const std::string& rule, const std::vector<std::string>& params)>
+        Hook<void(std::function<void(bool)>, const std::string& rule, const std::vector<std::string>& params)>
             checkCondition{"UIRoot.checkCondition"};
         // AdventureView::JumpToAdvMapTile
-        LayerHook<void(const std::string& mapId, const std::string& tileId)> jumpToAdvMapTile{"UIRoot.jumpToAdvMapTile"};
+        Hook<void(const std::string& mapId, const std::string& tileId)> jumpToAdvMapTile{"UIRoot.jumpToAdvMapTile"};
         // AdvTrainPointLevelSelectDialogCtrl::Show
-        LayerHook<void(const std::string& trainPointId)> showTrainPointLevels{"UIRoot.showTrainPointLevels"};
+        Hook<void(const std::string& trainPointId)> showTrainPointLevels{"UIRoot.showTrainPointLevels"};
         // BaseBattleDialog::Show
-        LayerHook<void(const std::string& battleId)> showBattleDialog{"UIRoot.showBattleDialog"};
+        Hook<void(const std::string& battleId)> showBattleDialog{"UIRoot.showBattleDialog"};
         // The tile map's camera while a map is shown, else null.
-        LayerHook<const eng::Camera*()> mapCamera{"UIRoot.mapCamera"};
+        Hook<const eng::Camera*()> mapCamera{"UIRoot.mapCamera"};
     };
     static Hooks& hooks();
 

@@ -192,8 +192,8 @@ eng::Vec3 UIUtils::CalculateCubicBezierPoint(float t, eng::Vec3 p0, eng::Vec3 p1
             a * p0.z + b * p1.z + c * p2.z + d * p3.z};
 }
 
-LayerHook<eng::Camera*()>& UIUtils::mapCamera() {
-    static LayerHook<eng::Camera*()> hook{"UIUtils.mapCamera"};
+Hook<eng::Camera*()>& UIUtils::mapCamera() {
+    static Hook<eng::Camera*()> hook{"UIUtils.mapCamera"};
     return hook;
 }
 

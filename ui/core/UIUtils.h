@@ -15,7 +15,7 @@
 #include "engine/reflect.h"
 #include "engine/scene.h"
 #include "framework/HotGameObjectExt.h"
-#include "framework/LayerHook.h"
+#include "framework/Hook.h"
 #include "ui/alerts/AutoAnchor.h"
 #include "ui/core/UIRoot.h"
 
@@ -96,7 +96,7 @@ public:
     // Defined with the flow items it moves (flow/FlowSubmitEffect.cpp).
     static void PlaySubmitEffect(FlowBaseItem& unit, const std::vector<ResRecord>& records, Done callBack);
     // The tile map's camera, none without one; the map sets it at start-up.
-    static LayerHook<eng::Camera*()>& mapCamera();
+    static Hook<eng::Camera*()>& mapCamera();
 
 private:
     static void ShowWithMask(const std::shared_ptr<UIDialog>& dialog, const eng::rt::Args* objs, bool blur,
