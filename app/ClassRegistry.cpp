@@ -8,6 +8,7 @@
 #include "app/LoadingStaticLib.h"
 #include "app/ModuleClasses.h"
 #include "app/login/LoginClasses.h"
+#include "cards/screens/CardModelPictureCaptureCtrl.h"
 #include "cards/screens/CardScreenClasses.h"
 #include "battle/BattleDialogs.h"
 #include "battle/view/BattleSettlementCtrl.h"
@@ -270,6 +271,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<FlowBaseItem>();
     eng::rt::register_class<FlowItem>();
     RegisterCardScreenClasses();
+    RegisterCardModelPictureCapture();
     eng::rt::register_class<AwardReceiveDialog>();
     eng::rt::register_class<AwardModalCtrl>();
     eng::rt::register_class<PlayerNameDialog>();
