@@ -41,7 +41,7 @@ inline eng::Json AdvPlayer(const std::string& id) {
 }
 
 // Bands 1, 2-10 and one whose rank does not read; thresholds 50, 200, 10 and
-// one that does not read; maps 1002 and 1003.
+// one that does not read; maps 1002 and 1003, which can be shown.
 inline std::vector<testing_support::ConfigTable> ArenaTables() {
     return {{"t_arena_daily_rank_award",
              {"id", "rankNum", "RankBox", "RankImg", "RankBgImg", "RankInfoImg", "award"},
@@ -50,7 +50,11 @@ inline std::vector<testing_support::ConfigTable> ArenaTables() {
             {"t_arena_highest_rank_award",
              {"id", "rankNum", "award"},
              {{"a", "50", ""}, {"b", "200", ""}, {"c", "10", ""}, {"d", "top", ""}}},
-            {"t_arena_map_config", {"id", "mapId"}, {{"1", "1002"}, {"2", "1003"}}}};
+            {"t_arena_map_config", {"id", "mapId"}, {{"1", "1002"}, {"2", "1003"}}},
+            {"t_adv_map_info",
+             {"id", "GroupId", "mapPath", "catNum", "museumNum"},
+             {{"1002", "g1", "1002", "", ""}, {"1003", "g1", "1003", "", ""}}},
+            {"t_language_map", {"id", "desc"}, {}}};
 }
 
 // Text n is "T<n>"; the ages carry their number after a colon.

@@ -15,6 +15,7 @@
 #include "tests/cards/hero_fixture.h"
 #include "tests/modes/arena/arena_fixture.h"
 #include "tests/net/rpc_fixture.h"
+#include "tests/support/current_map.h"
 #include "tilemap/TilemapData.h"
 
 namespace {
@@ -56,6 +57,7 @@ protected:
     }
     void TearDown() override {
         ArenaModule::StartPictureCapture = nullptr;
+        ArenaModule::StaticHeroModelContainer = nullptr;
         RpcTest::TearDown();
     }
 
@@ -133,6 +135,41 @@ TEST_F(ArenaModuleTest, TheLoadReadsTheTablesFirstAndSortsTheLadder) {
     EXPECT_EQ(arena->CurMapData()->player.CurMapId, 1002);
     EXPECT_EQ(OpenBoxes(), 0);
     EXPECT_EQ(SentOf(cmd::kGetArenaInfo).at(0)["data"], (eng::Json{{"enterPalace", true}}));
+}
+
+TEST_F(ArenaModuleTest, TheLocalRecordIsAnnouncedBeforeTheSortOnlyWhileItsMapIsShown) {
+    std::vector<std::vector<std::string>> seen;
+    arena->OnLocalPlayerDataUpdate.AddListener([&] { seen.push_back(Ids()); });
+    LoadThree();
+    EXPECT_TRUE(seen.empty()) << "no map shown";
+    // Both map files are in the store before it is first read.
+    for (const char* id : {"1002", "1003"})
+        testing_support::award_templates::WriteFile(
+            device_root / "Resources" / (std::string(TilemapModule::ROOT_PATH) + id + ".json"),
+            std::string(R"({"map":{"id":")") + id + R"(","row":1,"col":1},"terrains":"","units":[]})");
+    testing_support::HoldCurrentMap(device_root / "Resources", "1003");
+    LoadThree();
+    EXPECT_TRUE(seen.empty()) << "another map shown";
+    testing_support::HoldCurrentMap(device_root / "Resources", "1002");
+    LoadThree();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], (std::vector<std::string>{"p5", "me", "p9"})) << "raised before the sort";
+    EXPECT_EQ(Ids(), (std::vector<std::string>{"me", "p5", "p9"}));
+}
+
+TEST_F(ArenaModuleTest, ARoleChangeCapturesTheNewRoleOnceUnderTheViewsContainer) {
+    ASSERT_EQ(Load(Ladder({ArenaPlayer("me", 1, "1002")})), true);
+    ArenaModule::StaticHeroModelContainer = [this] { return &container->transform(); };
+    std::vector<int> rendered;
+    arena->OnCardModelRenderFinished.AddListener([&](int id) { rendered.push_back(id); });
+    arena->OnPlayerChangeRole();
+    EXPECT_EQ(arena->CaptureCount(), 1u);
+    EXPECT_EQ(Children(), 1);
+    ASSERT_TRUE(pump_until([&] { return !rendered.empty(); }));
+    EXPECT_EQ(rendered, std::vector<int>{1002});
+    EXPECT_EQ(arena->CardModelTextureDic().count(1002), 1u);
+    arena->OnPlayerChangeRole();
+    EXPECT_EQ(arena->CaptureCount(), 1u) << "cached: nothing new";
 }
 
 TEST_F(ArenaModuleTest, ABrokenLoadFailsAndLeavesTheLadderAsItWas) {
