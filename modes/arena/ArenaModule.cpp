@@ -7,6 +7,7 @@
 #include "cards/CardHeroModel.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
+#include "engine/error.h"
 #include "engine/log.h"
 #include "framework/HotBehaviour.h"
 #include "framework/LogicUtils.h"
@@ -219,7 +220,9 @@ void ArenaModule::StartArenaBattle(const std::shared_ptr<ArenaPlayerData>& oppon
                                  return;
                              }
                              AwardData::List awards = ArenaAppliedAwards(LogicUtils::TryGetObject(reply, "battleAward"));
-                             AwardReceiveDialog::Show(HotBehaviour::LANG(944), awards, false);
+                             eng::guarded("sweep award dialog", [&] {
+                                 AwardReceiveDialog::Show(HotBehaviour::LANG(944), awards, false);
+                             });
                          });
                      }),
                      ArenaLogError());

@@ -316,7 +316,9 @@ TEST_F(ArenaModuleTest, SweepAnswers) {
     sweep({{"playerData", after}, {"arenaPlayerInfoArr", {ArenaPlayer("me", 2), ArenaPlayer("p5", 5)}}});
     EXPECT_EQ(localUpdates, 1);
     EXPECT_EQ(tips, std::vector<bool>{true});
-    EXPECT_FALSE(log->has(eng::LogLevel::Error, "T944")) << "no award dialog with a list";
+    // No asset store here: the award dialog, once asked for, fails to open, logged.
+    auto dialogTries = [&] { return log->count(eng::LogLevel::Error, "sweep award dialog"); };
+    EXPECT_EQ(dialogTries(), 0) << "no award dialog with a list";
 
     LoadThree();
     const auto oldLocal = arena->LocalArenaPlayerData();
@@ -327,6 +329,7 @@ TEST_F(ArenaModuleTest, SweepAnswers) {
     EXPECT_EQ(arena->ArenaPlayerInfoList().at(0), arena->LocalArenaPlayerData()) << "replaced at the same index";
     EXPECT_EQ(Ids(), (std::vector<std::string>{"me", "p5", "p9"}));
     EXPECT_EQ(tips.size(), 1u);
+    EXPECT_GT(dialogTries(), 0) << "the battle award is shown";
 }
 
 TEST_F(ArenaModuleTest, EnterBattleStartsTheLandedArenaEntry) {
