@@ -14,6 +14,7 @@
 #include "app/hooks/LayerHooks.h"
 #include "app/login/LoginClasses.h"
 #include "cards/collection/CardCollectionClasses.h"
+#include "cards/screens/CardModelPictureCaptureCtrl.h"
 #include "cards/screens/CardScreenClasses.h"
 #include "battle/BattleDialogs.h"
 #include "battle/view/BattleSettlementCtrl.h"
@@ -304,6 +305,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<FlowItem>();
     RegisterCardScreenClasses();
     RegisterCardCollectionClasses();
+    RegisterCardModelPictureCapture();
     eng::rt::register_class<AwardReceiveDialog>();
     eng::rt::register_class<AwardModalCtrl>();
     eng::rt::register_class<PlayerNameDialog>();

@@ -5,7 +5,7 @@
 #include "data/CommonModule.h"
 #include "flow/ConditionModule.h"
 #include "framework/Modules.h"
-#include "modes/ArenaModule.h"
+#include "modes/arena/ArenaModule.h"
 #include "modes/modules/BuildingModule.h"
 #include "modes/modules/DomainModule.h"
 #include "modes/modules/EndlessCaveModule.h"
