@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "cards/CardDebris.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
 #include "cards/widgets/CardScreenArt.h"

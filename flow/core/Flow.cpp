@@ -4,6 +4,7 @@
 
 #include "engine/error.h"
 #include "engine/log.h"
+#include "flow/core/FlowManager.h"
 #include "flow/core/keys.h"
 #include "framework/LogicUtils.h"
 #include "framework/ZRUtils.h"
