@@ -196,6 +196,8 @@ TEST_F(ArmyFactoryCorpsTest, AUnitWithoutUsableHealthOrSpeedIsReportedAndNotPutO
             ASSERT_TRUE(corps) << "the hero fights on without the troop";
             EXPECT_TRUE(corps->pawns.empty());
             EXPECT_EQ(ArmyManager::Inst().AllArmies().Count(), 1);
+            EXPECT_FLOAT_EQ(corps->locator->model->GetOrigin(AttributeType::MoveSpeed), data->heroAttri->MoveSpeedWithMount)
+                << "the corps moves at its hero's pace";
         }
         eng::destroy_now(*host);
     }
