@@ -27,7 +27,7 @@ class ArmyServiceLocator;
 // A bus payload carrying one unit.
 class SingleArmyParam : public IParam {
 public:
-    HotLink<ArmyServiceLocator> army;  // the bus keeps its record after the dispatch
+    HotLink<ArmyServiceLocator> army;  // a payload may outlive its dispatch
 };
 
 class BattleCardManager : public std::enable_shared_from_this<BattleCardManager> {

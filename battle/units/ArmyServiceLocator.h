@@ -70,7 +70,7 @@ public:
     // controller and controller are told, in that order.
     void OnDestroy();
 
-    HotLink<CorpsServiceLocator> corps;  // the corps owns its units, not they it
+    HotLink<CorpsServiceLocator> corps;  // reached, not owned: each object owns its own script
 
 private:
     std::shared_ptr<ArmyBaseModel> _model;
