@@ -185,6 +185,8 @@ TEST_F(ArmyFactoryCorpsTest, AUnitWithoutUsableHealthOrSpeedIsReportedAndNotPutO
         CardArmyAttribute& attri = c.hero ? *data->heroAttri : *data->pawnAttri;
         attri.Hp = c.hp;
         attri.MoveSpeedWithMount = c.speed;
+        // The record's pace, as the roster reads it from these speeds.
+        data->MoveSpeed = std::min(data->heroAttri->MoveSpeedWithMount, data->pawnAttri->MoveSpeedWithMount);
         auto corps = ArmyFactory::CreateCorpEntity(*data, false, false);
         EXPECT_TRUE(log.has(eng::LogLevel::Error, c.error));
         if (c.hero) {
