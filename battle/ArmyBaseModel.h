@@ -21,6 +21,7 @@
 #include "engine/physics.h"
 #include "engine/scene.h"
 #include "framework/ZRTick.h"
+#include "framework/HotLink.h"
 
 // Declared here: the card headers include this one.
 enum class ArmyType : int;
@@ -70,6 +71,8 @@ class ArmyBaseModel : public ArmyStatusBaseModel, public IArmyFactoryProduct {
 public:
     using SkillList = std::vector<std::shared_ptr<SkillInfo>>;
     using ArmyRef = std::shared_ptr<ArmyServiceLocator>;
+    // Other units and the corps are reached, never kept alive, from a model.
+    using ArmyLink = HotLink<ArmyServiceLocator>;
 
     static constexpr float kLocalGateZ = -250;
     static constexpr float kOpponentGateZ = 250;
@@ -116,7 +119,7 @@ public:
     float AttackTimer = 0;
     float PreExtraCD = 0;
     int killHeroCount = 0;
-    ArmyRef Killer, AttackTarget, CounterAttackTarget;
+    ArmyLink Killer, AttackTarget, CounterAttackTarget;
     eng::Vec3 MoveTarget, TargetCoordinate;
     bool IsLockTarget = false;
     eng::Vec3 LockTargetPosition;
@@ -129,11 +132,11 @@ public:
     // Links into the scene, taken at load.
     eng::Ref<eng::CapsuleCollider> collider;
     std::shared_ptr<ZRPathFindMoveCtrl> movement;
-    std::shared_ptr<CorpsServiceLocator> corps;
+    HotLink<CorpsServiceLocator> corps;
     std::shared_ptr<MountCtrl> mountLocater;
     bool hasInitMount = false;
     bool isMountDead = false;
-    ArmyRef masterLocater;
+    ArmyLink masterLocater;
     bool IsMasterLoadFinish = false;
 
     // Attributes.

@@ -15,6 +15,7 @@
 #include "engine/json.h"
 #include "framework/EventDispatcher.h"
 #include "framework/ZRCollections.h"
+#include "framework/HotLink.h"
 
 class CardGroupModel;
 class CardHeroModel;
@@ -26,7 +27,7 @@ class ArmyServiceLocator;
 // A bus payload carrying one unit.
 class SingleArmyParam : public IParam {
 public:
-    std::shared_ptr<ArmyServiceLocator> army;
+    HotLink<ArmyServiceLocator> army;  // a payload may outlive its dispatch
 };
 
 class BattleCardManager : public std::enable_shared_from_this<BattleCardManager> {

@@ -12,6 +12,7 @@
 #include "cards/BattleTypes.h"
 #include "engine/math.h"
 #include "engine/scene.h"
+#include "framework/HotLink.h"
 
 class SkillInfo;
 
@@ -68,7 +69,7 @@ public:
     AttackBallistic _ballisticType = AttackBallistic::Melee;
     float _ballisticParameters[5] = {0, 0, 0, 0, 0};
     int _casterBid = 0;
-    std::shared_ptr<ArmyServiceLocator> _target;
+    HotLink<ArmyServiceLocator> _target;
     eng::Vec3 _targetPos;
     eng::Vec3 _originalDirection;
     eng::Vec3 _originalPosition;

@@ -13,6 +13,7 @@
 #include "engine/math.h"
 #include "engine/scene.h"
 #include "framework/HotBehaviour.h"
+#include "framework/HotLink.h"
 
 class SkillInfo;
 
@@ -60,7 +61,7 @@ private:
     float TargetZ();
     void EndChongfengAct();
 
-    std::shared_ptr<ArmyServiceLocator> _caster;
+    HotLink<ArmyServiceLocator> _caster;
     std::shared_ptr<ArmyBaseModel> _attackerModel;
     eng::Ref<eng::Transform> _casterTransform;
     float _radius = 0;
@@ -70,7 +71,7 @@ private:
     bool _isPawn = false;
     bool _isArmy1 = false;
     // The unit charged at; its last z stays the aim once its object is gone.
-    std::shared_ptr<ArmyServiceLocator> _target;
+    HotLink<ArmyServiceLocator> _target;
     eng::Vec3 _targetPos;
     eng::Vec3 _forward;
     float _maxSpeed = 0, _speed = 0, _accelerate = 0;

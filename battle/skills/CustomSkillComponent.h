@@ -16,6 +16,7 @@
 #include "engine/math.h"
 #include "engine/reflect.h"
 #include "engine/scene.h"
+#include "framework/HotLink.h"
 
 class SkillInfo;
 
@@ -63,7 +64,7 @@ protected:
 
     std::shared_ptr<SkillInfo> _skillInfo;
     TargetLists _targets;
-    std::shared_ptr<ArmyServiceLocator> _caster;
+    HotLink<ArmyServiceLocator> _caster;
 
 private:
     void UpdateEntry(float deltaTime);

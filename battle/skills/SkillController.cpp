@@ -98,6 +98,10 @@ void SkillController::OnDestroy() {
     ++destroyCount;
     gameObject = nullptr;
     transform = nullptr;
+    // The targets may hold its own unit (a skill on itself): a gone unit casts nothing more.
+    _curSkillTargets.reset();
+    issued.clear();
+    netIssues.clear();
 }
 
 void SkillController::OnArmyLoadFinish(const std::shared_ptr<ArmyServiceLocator>& army) {
@@ -110,7 +114,7 @@ void SkillController::OnArmyLoadFinish(const std::shared_ptr<ArmyServiceLocator>
 
 void SkillController::OnCorpsLoadFinish(const std::shared_ptr<CorpsServiceLocator>& corps) {
     if (_army.lock() || !corps || !corps->model || !corps->model->hero) return;
-    OnArmyLoadFinish(std::static_pointer_cast<ArmyServiceLocator>(corps->model->hero));
+    OnArmyLoadFinish(corps->model->hero.lock());
 }
 
 ArmyBaseModel* SkillController::model() const {

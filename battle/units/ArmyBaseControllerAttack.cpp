@@ -107,7 +107,7 @@ void ArmyBaseController::ProcessAttackStart(const std::shared_ptr<ArmyServiceLoc
     const bool parabola = skill.skBase && !skill.skBase->Ballistic.empty() &&
                           skill.skBase->Ballistic[0] == AttackBallistic::Parabola;
     bool heroAlive = false;
-    if (auto corps = _model->corps ? _model->corps : _corps.lock())
+    if (auto corps = _model->corps ? _model->corps.lock() : _corps.lock())
         heroAlive = corps->model && corps->model->hero && corps->model->hero->model() &&
                     !corps->model->hero->model()->IsDead;
     if (parabola && _model->CardType == ::CardType::Pawn && heroAlive) {

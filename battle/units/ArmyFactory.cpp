@@ -1,5 +1,6 @@
 #include "battle/units/ArmyFactory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -547,6 +548,11 @@ void ArmyFactory::FinishCorps(const BattleCorpsData& corpsData, CorpsLoadResult&
     }
     corpsModel.SetPawns(pawns);
     if (!pawns.empty()) hero->model()->AIType = pawns.front()->model()->AIType;
+    // The corps keeps the pace of its slowest unit on the field: the record's
+    // pace also counts soldiers that were not built.
+    float speed = hero->model()->GetOrigin(AttributeType::MoveSpeed);
+    for (const auto& pawn : pawns) speed = std::min(speed, pawn->model()->GetOrigin(AttributeType::MoveSpeed));
+    corpsModel.InitAttribute(AttributeType::MoveSpeed, speed);
 
     corpsModel.Phalanx = Phalanx::Create(result.corpEntity->transform(), corpsData);
     for (size_t i = 0; i < pawns.size(); ++i) {

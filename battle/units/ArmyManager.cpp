@@ -338,8 +338,14 @@ std::vector<ArmyRef> ArmyManager::GetTargetInRange(eng::Vec3 center, float radiu
         // without the root the rim needs. The rim test itself is the one of
         // the battle's arithmetic, so the same units are found.
         const float dx = to.x - center.x, dy = to.y - center.y, dz = to.z - center.z;
-        const float reach = radius + body.radius;
-        if (dx * dx + dy * dy + dz * dz > reach * reach * 1.001f + 0.001f) continue;
+        const float reach = radius + body.radius, distSq = dx * dx + dy * dy + dz * dz;
+        if (distSq > reach * reach * 1.001f + 0.001f) continue;
+        // Well inside, with a body no wider than the radius: the rim is
+        // within the radius too, no root needed.
+        if (radius >= body.radius && distSq < reach * reach * 0.999f - 0.001f) {
+            hits.push_back(i);
+            continue;
+        }
         const eng::Vec3 rim = to + (center - to).normalized() * body.radius;
         if (radiusSq >= BFUtils::DistanceSq(rim, center)) hits.push_back(i);
     }

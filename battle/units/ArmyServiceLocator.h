@@ -18,6 +18,7 @@
 #include "battle/view/ArmyAnimator.h"
 #include "engine/physics.h"
 #include "framework/HotBehaviour.h"
+#include "framework/HotLink.h"
 
 namespace BattleLogic {
 
@@ -69,7 +70,7 @@ public:
     // controller and controller are told, in that order.
     void OnDestroy();
 
-    std::shared_ptr<CorpsServiceLocator> corps;
+    HotLink<CorpsServiceLocator> corps;  // reached, not owned: each object owns its own script
 
 private:
     std::shared_ptr<ArmyBaseModel> _model;

@@ -170,7 +170,7 @@ void CorpsModel::OnUpdate(float dt) {
 }
 
 void CorpsModel::SetPawns(std::vector<std::shared_ptr<PawnServiceLocator>> list) {
-    pawns = std::move(list);
+    pawns.assign(list.begin(), list.end());
     AlivePawnCount = TotalPawnCount = static_cast<int>(pawns.size());
     if (pawns.empty() || !pawns.front() || !pawns.front()->model()) return;
     const ArmyAIType first = pawns.front()->model()->AIType;

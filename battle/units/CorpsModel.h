@@ -13,6 +13,7 @@
 #include "cards/CardFaction.h"
 #include "cards/CardPawnModel.h"
 #include "engine/math.h"
+#include "framework/HotLink.h"
 
 class IParam;
 class SkillInfo;
@@ -70,8 +71,8 @@ public:
     std::shared_ptr<CorpsServiceLocator> TargetCorps() const;
     void SetCorpTarget(const std::shared_ptr<CorpsServiceLocator>& corp, bool isLock);
     // The model's own lists: the setters copy the given units into them.
-    const std::vector<std::shared_ptr<ArmyServiceLocator>>& TargetsForHero() const { return _targetsForHero; }
-    const std::vector<std::shared_ptr<ArmyServiceLocator>>& TargetsForPawn() const { return _targetsForPawn; }
+    const std::vector<HotLink<ArmyServiceLocator>>& TargetsForHero() const { return _targetsForHero; }
+    const std::vector<HotLink<ArmyServiceLocator>>& TargetsForPawn() const { return _targetsForPawn; }
     void SetTargetsForHero(const std::vector<std::shared_ptr<ArmyServiceLocator>>& targets);
     void SetTargetsForPawn(const std::vector<std::shared_ptr<ArmyServiceLocator>>& targets);
 
@@ -103,8 +104,9 @@ public:
     // The hero is present and not dead.
     bool HeroAlive() const;
 
-    std::shared_ptr<HeroServiceLocator> hero;
-    std::vector<std::shared_ptr<PawnServiceLocator>> pawns;
+    // The units' own objects own them; the corps only reaches them.
+    HotLink<HeroServiceLocator> hero;
+    std::vector<HotLink<PawnServiceLocator>> pawns;
     // The troop skills; unset for an owned hero while its soldiers are locked.
     std::optional<std::vector<std::shared_ptr<SkillInfo>>> CorpsSkills;
     // The corps' statistics of this battle, shared with BFRecordMgr.
@@ -130,7 +132,7 @@ public:
     bool IsMoveByHero = false;
     bool IsPhalanxExist = false;
     eng::Vec3 FormStarPos;
-    std::shared_ptr<ArmyServiceLocator> summoner;
+    HotLink<ArmyServiceLocator> summoner;
     bool IsBackFormation = false;
     bool HasExpandSight = false;
     // Unset for the teammates' sides.
@@ -142,8 +144,8 @@ private:
     void OnStartBattle(IParam* param);
     void Listen(bool on);
 
-    std::vector<std::shared_ptr<ArmyServiceLocator>> _targetsForHero;
-    std::vector<std::shared_ptr<ArmyServiceLocator>> _targetsForPawn;
+    std::vector<HotLink<ArmyServiceLocator>> _targetsForHero;
+    std::vector<HotLink<ArmyServiceLocator>> _targetsForPawn;
     eng::Vec3 _targetPosition;
     eng::Vec3 _center;
     // Weak: two corps may be after each other.

@@ -170,6 +170,9 @@ protected:
         bool deckGone = false;
         size_t idleVoicesBeforeClose = 0, idleVoicesAfterClose = 1;
         std::vector<std::string> errorsBeforeClose;  // what the main city logs after is its own
+        // Every unit and corps of the fight, seen once it is settled.
+        std::vector<std::weak_ptr<ArmyServiceLocator>> unitProbes;
+        std::vector<std::weak_ptr<CorpsServiceLocator>> corpsProbes;
     };
     static int WinPlays() {
         int n = 0;
@@ -342,6 +345,8 @@ protected:
                     seen->timeScaleAtSettle = eng::Time::time_scale();
                     seen->hudDestroyedAtSettle = field->BUIController() && field->BUIController()->destroyed;
                     seen->winPlaysAtSettle = WinPlays();
+                    for (const auto& [bid, unit] : ArmyManager::Inst().AllArmies()) seen->unitProbes.push_back(unit);
+                    for (const auto& [bid, corps] : ArmyManager::Inst().AllCorps()) seen->corpsProbes.push_back(corps);
                 }
                 trace << line() << "settle " << s->battleID << " result " << static_cast<int>(s->result) << " mode "
                       << static_cast<int>(s->mode) << " cards " << s->cards.size() << " main " << s->isMainPlayer << "\n";
@@ -623,6 +628,27 @@ TEST_F(AcceptanceBattleTest, TheFightEndsInVictoryAndTheCloseLeavesNoBattleBehin
         if (!known) unexpected.push_back(e);
     }
     EXPECT_EQ(unexpected, std::vector<std::string>{});
+}
+
+// Units and corps end with their battle: after the close nothing of the
+// fight is alive, and the second battle leaves the engine's objects where
+// it found them.
+TEST_F(AcceptanceBattleTest, TwoBattlesInOneProcessLeaveNoUnitOrCorpsAlive) {
+    size_t before = 0;
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1) before = eng::live_object_count();
+        Observed seen;
+        TraceOfOneRun(4242, &seen);
+        ASSERT_TRUE(seen.battleGone) << "run " << run;
+        ASSERT_EQ(seen.unitProbes.size(), 15u) << "run " << run;
+        ASSERT_EQ(seen.corpsProbes.size(), 3u) << "run " << run;
+        int units = 0, corps = 0;
+        for (const auto& u : seen.unitProbes) units += !u.expired();
+        for (const auto& c : seen.corpsProbes) corps += !c.expired();
+        EXPECT_EQ(units, 0) << "units alive after run " << run;
+        EXPECT_EQ(corps, 0) << "corps alive after run " << run;
+    }
+    EXPECT_EQ(eng::live_object_count(), before) << "engine objects left by the second battle";
 }
 
 // The lopsided line-up wins whatever the seed.

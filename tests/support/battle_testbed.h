@@ -89,14 +89,6 @@ protected:
     }
 
     void TearDown() override {
-        // Units and corps reach each other both ways: the links are cut here.
-        for (auto& c : built) {
-            if (c.hero) c.hero->corps = nullptr;
-            for (auto& p : c.pawns) p->corps = nullptr;
-            c.model().SetHero(nullptr);
-            c.model().pawns.clear();
-            c.model().BattleCorpsInfoRecord = nullptr;
-        }
         built.clear();
         BattleLogic::ArmyManager::Clear();
         BattleLogic::BFRecordMgr::Clear();

@@ -246,9 +246,10 @@ TEST_F(PathMoveTest, PushForwardWalksThroughOccupiedCells) {
     auto u = Make(CardType::Pawn, kCell55, 10);
     // The base AI's steps are empty: its state alone says it marches forward.
     auto ai = std::make_shared<CorpBaseAI>();
-    u.locator->corps = std::make_shared<CorpsServiceLocator>();
-    u.locator->corps->AI = ai;
-    ai->InitComponent(u.locator->corps.get());
+    const auto corps = std::make_shared<CorpsServiceLocator>();
+    u.locator->corps = corps;
+    corps->AI = ai;
+    ai->InitComponent(corps.get());
     ai->ChangeState(CorpBaseAI::StPush);
     u->MoveToTarget(kGoal);
     for (int i = 0; i < 30; ++i) {

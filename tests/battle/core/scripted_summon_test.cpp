@@ -114,10 +114,15 @@ protected:
             auto corps = std::make_shared<CorpsServiceLocator>();
             summonCtrl = testing_support::RecordingCorpsController::Install(corps);
             corps->model->Faction = data->Faction;
-            corps->model->hero = MakeUnit<HeroServiceLocator, HeroController>(1, data->Faction, CardType::Hero);
-            for (int i = 0; i < 2; ++i)
-                corps->model->pawns.push_back(
-                    MakeUnit<PawnServiceLocator, PawnController>(2 + i, data->Faction, CardType::Pawn));
+            // No object owns these units: the test does.
+            auto hero = MakeUnit<HeroServiceLocator, HeroController>(1, data->Faction, CardType::Hero);
+            corps->model->hero = hero;
+            unitsMade.push_back(hero);
+            for (int i = 0; i < 2; ++i) {
+                auto pawn = MakeUnit<PawnServiceLocator, PawnController>(2 + i, data->Faction, CardType::Pawn);
+                corps->model->pawns.push_back(pawn);
+                unitsMade.push_back(pawn);
+            }
             corpsMade.push_back(corps);
             return corps;
         };
@@ -145,6 +150,7 @@ protected:
     std::vector<std::string> trace;
     std::vector<std::shared_ptr<BattleCorpsData>> made;
     std::vector<std::shared_ptr<CorpsServiceLocator>> corpsMade;
+    std::vector<std::shared_ptr<ArmyServiceLocator>> unitsMade;
     std::shared_ptr<testing_support::RecordingCorpsController> summonCtrl;
 };
 

@@ -526,7 +526,6 @@ TEST_F(StatusHandlerTest, FastSpurWithoutATargetIsSkippedAndWithOneHitsCountTime
     d.model->AttackTarget = a.army;
     d.status().RequestAddStatus(Event(a.bid(), AffectEventType::FastSpur, "2"));
     EXPECT_EQ(a.model->GetDynamic(A::Hp), 920);
-    d.model->AttackTarget = nullptr;
 }
 
 TEST_F(StatusHandlerTest, BlockingEventsLockTheActionAndTheUndoReleasesIt) {

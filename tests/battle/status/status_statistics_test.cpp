@@ -94,7 +94,6 @@ TEST_F(StatusStatisticsTest, ASummonIsCreditedToItsSummonerAndAnOrphanToNobody) 
     Hit(*summon.hero, *own.hero, 20);
     EXPECT_EQ(Stat(false, *enemy.hero, "Damage"), lost) << "an orphaned summon counts for nobody";
     EXPECT_EQ(Stat(true, *own.hero, "ReduceHp"), lost);
-    summon.model().summoner = nullptr;
 }
 
 TEST_F(StatusStatisticsTest, AHerosDeathCreditsTheKillersHeroInTheOppositeTable) {
@@ -118,7 +117,6 @@ TEST_F(StatusStatisticsTest, InPkTheEntriesAreMadeForTheCasterItsKillerAndTheOwn
     Hit(*enemy.hero, *own.hero, 10);
     EXPECT_EQ(battles->enemyBattleData.Keys(), std::vector<std::string>{Key(*enemy.hero)});
     EXPECT_EQ(battles->ownBattleData.Keys(), (std::vector<std::string>{Key(*ally.hero), Key(*own.hero)}));
-    enemy.hero->model()->Killer = nullptr;
 }
 
 TEST_F(StatusStatisticsTest, ABattleFieldSkillIsCountedForNobody) {

@@ -185,6 +185,8 @@ TEST_F(ArmyFactoryCorpsTest, AUnitWithoutUsableHealthOrSpeedIsReportedAndNotPutO
         CardArmyAttribute& attri = c.hero ? *data->heroAttri : *data->pawnAttri;
         attri.Hp = c.hp;
         attri.MoveSpeedWithMount = c.speed;
+        // The record's pace, as the roster reads it from these speeds.
+        data->MoveSpeed = std::min(data->heroAttri->MoveSpeedWithMount, data->pawnAttri->MoveSpeedWithMount);
         auto corps = ArmyFactory::CreateCorpEntity(*data, false, false);
         EXPECT_TRUE(log.has(eng::LogLevel::Error, c.error));
         if (c.hero) {
@@ -196,6 +198,8 @@ TEST_F(ArmyFactoryCorpsTest, AUnitWithoutUsableHealthOrSpeedIsReportedAndNotPutO
             ASSERT_TRUE(corps) << "the hero fights on without the troop";
             EXPECT_TRUE(corps->pawns.empty());
             EXPECT_EQ(ArmyManager::Inst().AllArmies().Count(), 1);
+            EXPECT_FLOAT_EQ(corps->locator->model->GetOrigin(AttributeType::MoveSpeed), data->heroAttri->MoveSpeedWithMount)
+                << "the corps moves at its hero's pace";
         }
         eng::destroy_now(*host);
     }

@@ -30,11 +30,6 @@ protected:
         red = Corps(300, CardFaction::Army2);
     }
     void TearDown() override {
-        for (auto& c : {blue, red}) {
-            c->model->SetHero(nullptr);
-            c->model->pawns.clear();
-        }
-        for (auto& u : made) u->corps = nullptr, u->model()->corps = nullptr, u->model()->AttackTarget = nullptr;
         made.clear();
         ArmyManager::Clear();
         BattleClockFixture::TearDown();

@@ -201,7 +201,7 @@ TEST_F(CorpsControllerTest, TheHerosDeathCostsItsCorpsAndRaisesTheKillersCorps) 
 TEST_F(CorpsControllerTest, ASoldiersDeathLeavesTheListAndSetsTheCount) {
     auto blue = Blue(3, 100);
     Registry().ProcessArmyDead(blue.pawns[1]);
-    EXPECT_EQ(blue.model().pawns, (std::vector<std::shared_ptr<PawnServiceLocator>>{blue.pawns[0], blue.pawns[2]}));
+    EXPECT_EQ(blue.model().pawns, (std::vector<HotLink<PawnServiceLocator>>{blue.pawns[0], blue.pawns[2]}));
     EXPECT_EQ(blue.model().AlivePawnCount, 2);
     EXPECT_EQ(SetsOf(blue), (Sets{{A::PawnCount, 2}}));
     // One of another corps changes nothing.

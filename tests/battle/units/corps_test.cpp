@@ -183,7 +183,7 @@ TEST_F(CorpsTest, TheTargetListsAreTheModelsOwn) {
     blue.model().SetTargetsForPawn({blue.pawns[0]});
     mine.clear();
     EXPECT_EQ(blue.model().TargetsForHero().size(), 2u);
-    EXPECT_EQ(blue.model().TargetsForPawn(), (std::vector<ArmyRef>{blue.pawns[0]}));
+    EXPECT_EQ(blue.model().TargetsForPawn(), (std::vector<HotLink<ArmyServiceLocator>>{blue.pawns[0]}));
     blue.model().SetTargetsForHero({});
     blue.model().SetTargetsForPawn({});
 }

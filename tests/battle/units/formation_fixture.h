@@ -116,6 +116,7 @@ protected:
             auto pawnMove = std::make_shared<ZRPathFindMoveCtrl>();
             pawnMove->position = pawnsAt[i];
             pawn->SetMovement(pawnMove);
+            keepUnits.push_back(pawn);  // no object owns these soldiers
             pawns.push_back(pawn);
         }
         corps->model->SetPawns(pawns);
@@ -155,6 +156,7 @@ protected:
     eng::PerspectiveCamera* lens = nullptr;
     std::unique_ptr<testing_support::GestureInjector> gestures;
     std::vector<std::shared_ptr<CorpsServiceLocator>> keep;
+    std::vector<std::shared_ptr<ArmyServiceLocator>> keepUnits;
     std::shared_ptr<void> listenerOwner;
 };
 

@@ -79,14 +79,15 @@ protected:
     struct Archers {
         Unit hero, archer, target;
     };
+    std::shared_ptr<CorpsServiceLocator> archerCorps;  // what the corps object would own
     Archers ArcherLine() {
         Fighting();
         ArmyManager::Clear();
         Archers line{Make(10000101, CardFaction::Army1), Make(10000102, CardFaction::Army1, CardType::Pawn),
                      Make(30000101, CardFaction::Army2, CardType::Hero, {0, 0, 30})};
-        auto corps = std::make_shared<CorpsServiceLocator>();
-        corps->model->hero = std::static_pointer_cast<HeroServiceLocator>(line.hero.army);
-        line.archer.model->OnCorpsLoadFinish(corps);
+        archerCorps = std::make_shared<CorpsServiceLocator>();
+        archerCorps->model->hero = std::static_pointer_cast<HeroServiceLocator>(line.hero.army);
+        line.archer.model->OnCorpsLoadFinish(archerCorps);
         line.archer.model->AtkSkills = {Skill(50, static_cast<int>(AttackBallistic::Parabola))};
         line.archer.model->IsAttackReady = true;
         line.archer.model->AttackTarget = line.target.army;

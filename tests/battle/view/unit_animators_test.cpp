@@ -106,7 +106,8 @@ TEST_F(AnimSpeedTest, MoveAndAttackPlaySpeedsAreClampedRatiosOfTheReferenceSpeed
     // A horse moves at its rider's scale.
     auto horse = Unit(CardType::Mount, 9.0f, 1);
     EXPECT_FLOAT_EQ(AnimatorUtil::GetMovePlaySpeed(*horse, MoveAnimIndex::Run), 1.6f) << "9 / 3.31 without a rider";
-    horse->model()->masterLocater = Unit(CardType::Hero, 1, 2);
+    const auto rider = Unit(CardType::Hero, 1, 2);
+    horse->model()->masterLocater = rider;
     EXPECT_NEAR(AnimatorUtil::GetMovePlaySpeed(*horse, MoveAnimIndex::Run), 9.0f / (3.31f * 2), 1e-5f);
     EXPECT_FLOAT_EQ(AnimatorUtil::GetMovePlaySpeed(*Unit(CardType::Pawn, 0, 0), 0), 1.0f) << "0 / 0 reads as slowest";
 

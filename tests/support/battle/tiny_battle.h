@@ -31,19 +31,6 @@ public:
     TinyBattle() = default;
     TinyBattle(const TinyBattle&) = delete;
     TinyBattle& operator=(const TinyBattle&) = delete;
-    // Units and corps reach each other both ways: the links are cut here.
-    ~TinyBattle() {
-        for (const auto& unit : _units) {
-            unit->model()->corps = nullptr;
-            unit->model()->Killer = nullptr;
-            unit->corps = nullptr;
-        }
-        for (const auto& corps : _corps) {
-            corps->model->SetHero(nullptr);
-            corps->model->pawns.clear();
-            corps->model->BattleCorpsInfoRecord = nullptr;
-        }
-    }
 
     // A corps of `pawns` soldiers of `pawnType` on `faction`, owned by `pid`;
     // the hero's bid is the corps' bid + 1, soldier n's bid + n + 1.
