@@ -1,6 +1,6 @@
 #include "flow/FlowDialogs.h"
 
-#include "app/Startup.h"
+#include "app/state/ProcessState.h"
 #include "engine/assets/store.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -139,7 +139,7 @@ void PlotAnimDialog::OnInit() {
     if (!wrapper) return;
     set_content(wrapper->gameObject.get());
     if (wrapper->Button == nullptr) return;
-    const ZRBuildConfig* config = Startup::buildConfig();
+    const ZRBuildConfig* config = ProcessState::BuildConfig();
     const bool debug = config && config->buildType == ZRBuildType::Debug;
     wrapper->Button->gameObject->set_active(debug);
     std::weak_ptr<PlotAnimDialog> weak = std::static_pointer_cast<PlotAnimDialog>(shared_from_this());
