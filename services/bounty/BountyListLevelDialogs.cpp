@@ -52,8 +52,6 @@ std::shared_ptr<Dialog> ShowUnderDefaultPanel(const std::shared_ptr<BountyListDa
     return dialog;
 }
 
-float Quotient(int part, int whole) { return whole == 0 ? 0.f : static_cast<float>(part) / static_cast<float>(whole); }
-
 }  // namespace
 
 namespace bounty_list {
@@ -147,7 +145,7 @@ void BountyListLevelDetailDialogCtrl::Init(const std::shared_ptr<BountyListData>
     // Reading the progress sorts the conditions, so the text lists them by rarity.
     const int done = data->RequestedCompletedMissionNum();
     SetText(CompletedMissionNumText, std::to_string(done) + "/" + std::to_string(data->UpgradeMissionNum()));
-    if (UpgradeFillImg) UpgradeFillImg->set_fill_amount(Quotient(done, data->UpgradeMissionNum()));
+    if (UpgradeFillImg) UpgradeFillImg->set_fill_amount(bounty_list::FillOf(done, data->UpgradeMissionNum()));
     std::string conditions = LANG(261);
     bool first = true;
     for (const auto& condition : data->UpgradeConditions()) {

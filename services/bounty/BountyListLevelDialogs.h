@@ -17,6 +17,10 @@ namespace bounty_list {
 ZRSqliteRowPtr LevelRow(int level);
 // Shows child v/2 of `parent` for every v of the row's "missionQualityPool".
 void ShowMissionRarity(eng::SceneObject* parent, const ZRSqliteRowPtr& config);
+// part / whole as a fill; 0 for a whole of 0.
+inline float FillOf(int part, int whole) {
+    return whole == 0 ? 0.f : static_cast<float>(part) / static_cast<float>(whole);
+}
 // The coloured name of a rarity in the condition text; any other value reads as any rarity.
 std::string RarityName(BountyListMissionRarity rarity);
 }  // namespace bounty_list

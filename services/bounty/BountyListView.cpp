@@ -24,22 +24,16 @@
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/ClickTips.h"
 #include "ui/core/UIRoot.h"
+#include "ui/core/UIUtils.h"
 #include "ui/effects/EffectUtils.h"
 #include "ui/text/MagicText.h"
 #include "ui/widgets/StyledButtons.h"
 
 namespace {
 
-template <class W>
-void BoardShown(const eng::Ref<W>& w, bool shown) {
-    if (!w) return;
-    if constexpr (std::is_same_v<W, eng::SceneObject>) w->set_active(shown);
-    else w->owner().set_active(shown);
-}
 void BoardText(const eng::Ref<eng::Text>& text, const std::string& value) {
     if (text) text->text = value;
 }
-float BoardFill(int part, int whole) { return whole == 0 ? 0.f : static_cast<float>(part) / static_cast<float>(whole); }
 int ServerNow() {
     RpcClient* rpc = RpcClient::inst();
     return rpc ? static_cast<int>(rpc->ServerTime()) : 0;
@@ -122,7 +116,7 @@ void BountyListMissionItemCtrl::RefreshShow() {
         nameEffect->Stop();
     }
     if (FringeAnimator) FringeAnimator->set_enabled(false);
-    BoardShown(RedPointImg, !m.IsChecked() || state == BountyListMissionState::Completed);
+    UIUtils::SetShown(RedPointImg, !m.IsChecked() || state == BountyListMissionState::Completed);
     const std::string rarity = std::to_string(static_cast<int>(m.Rarity()));
     if (MissionItemBgImg) ZRResourcesHelper::LoadSpriteToImage(MissionItemBgImg.get(), kAtlas, "task_icon_bg2_" + rarity);
     if (FringeImg) ZRResourcesHelper::LoadSpriteToImage(FringeImg.get(), kAtlas, "task_iconbg1_" + rarity);
@@ -133,7 +127,7 @@ void BountyListMissionItemCtrl::RefreshShow() {
             BoardText(AwardNumText, std::to_string(m.Award()->Count));
         }
     }
-    BoardShown(MissionBeginEffectGo, state == BountyListMissionState::Underway);
+    UIUtils::SetShown(MissionBeginEffectGo, state == BountyListMissionState::Underway);
     if (state == BountyListMissionState::Underway) {
         if (FringeAnimator) FringeAnimator->set_enabled(true);
         if (nameEffect) nameEffect->Play();
@@ -150,18 +144,18 @@ void BountyListMissionItemCtrl::RefreshShow() {
         };
     } else if (state == BountyListMissionState::Completed) {
         if (FringeAnimator) FringeAnimator->set_enabled(true);
-        BoardShown(TotalTimeText, false);
+        UIUtils::SetShown(TotalTimeText, false);
         StopCountDown();
     }
-    BoardShown(MissionCompletedMarkImg, state == BountyListMissionState::Completed);
-    BoardShown(RemainTimeFillBgImg, state == BountyListMissionState::Underway);
+    UIUtils::SetShown(MissionCompletedMarkImg, state == BountyListMissionState::Completed);
+    UIUtils::SetShown(RemainTimeFillBgImg, state == BountyListMissionState::Underway);
     ShowFloatAnim();
 }
 
 void BountyListMissionItemCtrl::ShowRemaining(int seconds) {
     BoardText(TotalTimeText, Clock(seconds));
     const int whole = curMissionData ? curMissionData->RequiredTime() * 60 : 0;
-    if (RemainTimeFillImg) RemainTimeFillImg->set_fill_amount(BoardFill(seconds, whole));
+    if (RemainTimeFillImg) RemainTimeFillImg->set_fill_amount(bounty_list::FillOf(seconds, whole));
 }
 
 void BountyListMissionItemCtrl::ShowFloatAnim() {
@@ -253,13 +247,13 @@ void BountyListMissionItemCtrl::ShowOpenFanAnim(std::function<void()> animFinish
             eng::destroy(*effect, 0.8f);
         }
     }
-    BoardShown(MissionItemBgImg, false);
+    UIUtils::SetShown(MissionItemBgImg, false);
     if (MissionContentCanvasGroup) eng::tween::fade(*MissionContentCanvasGroup, 0, 0.2f);
     auto back = eng::tween::sequence();
     back->set_delay(0.8f);
     std::weak_ptr<BountyListMissionItemCtrl> weak = std::static_pointer_cast<BountyListMissionItemCtrl>(shared_from_this());
     back->append_callback([weak] {
-        if (auto self = weak.lock(); self && !IsNone(self)) BoardShown(self->MissionItemBgImg, true);
+        if (auto self = weak.lock(); self && !IsNone(self)) UIUtils::SetShown(self->MissionItemBgImg, true);
     });
     if (MissionContentCanvasGroup) back->append(eng::tween::fade(*MissionContentCanvasGroup, 1, 0.2f));
     back->on_complete([animFinished = std::move(animFinished)] {
@@ -276,14 +270,14 @@ void BountyListMissionItemCtrl::ShowFlashAnim() {
 void BountyListMissionItemCtrl::OnTimeUp() {
     if (!curMissionData) return;
     curMissionData->RefreshState();
-    if (curMissionData->MissionState() == BountyListMissionState::Completed) BoardShown(RedPointImg, true);
+    if (curMissionData->MissionState() == BountyListMissionState::Completed) UIUtils::SetShown(RedPointImg, true);
     if (auto board = bountyListView.lock(); board && !IsNone(board)) board->RefreshMissionItemData(curMissionData);
 }
 
 void BountyListMissionItemCtrl::TestCompleteMissionImmediately() {
     if (!DebugBuild() || !curMissionData) return;
     curMissionData->ChangeState();
-    if (curMissionData->MissionState() == BountyListMissionState::Completed) BoardShown(RedPointImg, true);
+    if (curMissionData->MissionState() == BountyListMissionState::Completed) UIUtils::SetShown(RedPointImg, true);
     if (auto board = bountyListView.lock(); board && !IsNone(board)) board->RefreshMissionItemData(curMissionData);
 }
 
@@ -329,8 +323,8 @@ void BountyListView::OnShown() {
         heads->ShowHeadFrameCommon(nullptr);
         heads->ShowSceneTitle(std::string(Command));
     }
-    BoardShown(wrapper->RawImage_MissionListEmptyTipsMask, false);
-    BoardShown(wrapper->GO_NoMissionTipsContent, false);
+    UIUtils::SetShown(wrapper->RawImage_MissionListEmptyTipsMask, false);
+    UIUtils::SetShown(wrapper->GO_NoMissionTipsContent, false);
     ShowMissionList();
 }
 
@@ -403,7 +397,7 @@ void BountyListView::ShowLevel() {
     BountyListData& level = *curLvBountyListData;
     const int done = level.RequestedCompletedMissionNum();
     BoardText(w.Text_LvSlider, std::to_string(done) + "/" + std::to_string(level.UpgradeMissionNum()));
-    if (w.Image_LvFiller) w.Image_LvFiller->set_fill_amount(BoardFill(done, level.UpgradeMissionNum()));
+    if (w.Image_LvFiller) w.Image_LvFiller->set_fill_amount(bounty_list::FillOf(done, level.UpgradeMissionNum()));
     if (w.Image_BountyListLvImg) ZRResourcesHelper::LoadSpriteToImage(w.Image_BountyListLvImg.get(), "CommonAtlas", level.LvImg());
     BoardText(w.Text_MissionNum, LANG(284) + std::to_string(level.TodayCompleteMissionNum()) + "/" +
                                    std::to_string(level.MaxMissionNum()));
@@ -609,15 +603,15 @@ void BountyListView::ShowNoMissionTipsMask() {
         if (!self || IsNone(self) || !self->wrapper) return;
         auto& w = *self->wrapper;
         if (!self->missionItemCtrlDic.empty()) {
-            BoardShown(w.RawImage_MissionListEmptyTipsMask, false);
-            BoardShown(w.GO_NoMissionTipsContent, false);
+            UIUtils::SetShown(w.RawImage_MissionListEmptyTipsMask, false);
+            UIUtils::SetShown(w.GO_NoMissionTipsContent, false);
             const auto& level = self->curLvBountyListData;
             const bool open = level && level->TodayCompleteMissionNum() < level->MaxMissionNum() &&
                               level->MaxMissionNum() - level->TodayCompleteMissionNum() != self->ItemsNotUnreceived();
             Enable(w.Btn_RefreshBtn, open);
             return;
         }
-        BoardShown(w.GO_NoMissionTipsContent, true);
+        UIUtils::SetShown(w.GO_NoMissionTipsContent, true);
         Enable(w.Btn_RefreshBtn, false);
         self->ShowCatZ();
     });
