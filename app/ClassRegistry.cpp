@@ -23,6 +23,10 @@
 #include "cards/CardHeroModelForm.h"
 #include "cards/CardGroupItemWideCtrl.h"
 #include "battle/BaseBattleDialog.h"
+#include "modes/arena/ArenaBoardDialogs.h"
+#include "modes/arena/ArenaChallengeDialogs.h"
+#include "modes/arena/ArenaPurchaseAndRefresh.h"
+#include "modes/arena/ArenaRankAwards.h"
 #include "modes/adventure/AdventureBattleDialog.h"
 #include "battle/WorldBossBattleDialog.h"
 #include "modes/adventure/AdvPlayerCorpsSelectDialog.h"
@@ -163,6 +167,20 @@ void RegisterAllClasses() {
     eng::rt::register_class<MainCityAwardPreviewDialogCtrl>();
     RegisterMainCityTemplateComponents();
     eng::rt::register_class<AdvLocalPlayerCtrl>();
+    eng::rt::register_class<ArenaChallengeDialogCtrl>();
+    eng::rt::register_class<ArenaMyCardGroupDialog>();
+    eng::rt::register_class<ArenaCardgroupPreviewDialogCtrl>();
+    eng::rt::register_class<ArenaHeroImgSelectItemCtrl>();
+    eng::rt::register_class<ArenaPurchaseChallengeCountDialogCtrl>();
+    eng::rt::register_class<ArenaRefreshFlowItem>();
+    eng::rt::register_class<ArenaBoxAwardPreviewDialogCtrl>();
+    eng::rt::register_class<ArenaHighestRankUpgradeDialogCtrl>();
+    eng::rt::register_class<ArenaRankAwardItemCtrl>();
+    eng::rt::register_class<ArenaDailyMissionDialogCtrl>();
+    eng::rt::register_class<ArenaMissionItemCtrl>();
+    eng::rt::register_class<ArenaBattleRecordDialogCtrl>();
+    eng::rt::register_class<ArenaBattleRecordItemCtrl>();
+    eng::rt::register_class<ArenaRuleDialogCtrl>();
     eng::rt::register_class<AdventureView>();
     eng::rt::register_class<CreatePlayerView>();
     eng::rt::register_class<CreatePlayerSceneCtrl>();

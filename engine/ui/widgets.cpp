@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/reflect.h"
+#include "engine/render_texture.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas_update.h"
 #include "engine/ui/canvas.h"
@@ -182,6 +183,23 @@ void Image::set_native_size() {
         h = static_cast<float>(s->texture->height);
     }
     r->set_size_delta({w, h});
+}
+
+void RawImage::set_native_size() {
+    LayoutRect* r = layout_rect();
+    Texture* t = texture.get();
+    if (!t || !r) return;
+    float w = 0, h = 0;
+    if (auto* plain = dynamic_cast<Texture2D*>(t)) {
+        w = static_cast<float>(plain->width);
+        h = static_cast<float>(plain->height);
+    } else if (auto* target = dynamic_cast<RenderTexture*>(t)) {
+        w = static_cast<float>(target->width());
+        h = static_cast<float>(target->height());
+    } else {
+        return;
+    }
+    r->set_size_delta({w * uv_rect.width, h * uv_rect.height});
 }
 
 void Image::populate_mesh(UiMesh& mesh) const {

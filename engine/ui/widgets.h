@@ -188,6 +188,9 @@ public:
     ENG_CLONEABLE(RawImage)
     Ref<Texture> texture;
     Rect uv_rect{0, 0, 1, 1};
+    // Size delta = the texture's pixel size times the uv rectangle's size;
+    // nothing without a texture or a layout rect.
+    void set_native_size();
 };
 
 // A line a text generated: its first character (UTF-16 units of the text),

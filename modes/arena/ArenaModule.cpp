@@ -97,6 +97,8 @@ size_t ArenaModule::CaptureCount() const {
 }
 
 void ArenaModule::RebuildPlayerList(const ArenaPlayers& players) {
+    // A map without the local player leaves no local record behind.
+    localArenaPlayerData = nullptr;
     arenaPlayerInfoList = players;
     for (const auto& player : arenaPlayerInfoList)
         if (player->IsLocalPlayer()) localArenaPlayerData = player;

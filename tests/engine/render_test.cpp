@@ -164,3 +164,20 @@ TEST_F(EngineTest, TemplatesCarryCamerasAndParticleSystems) {
 }
 
 }  // namespace
+
+TEST_F(EngineTest, ARawImageTakesItsTexturesPixelSizeTimesItsUvRectangle) {
+    auto go = eng::SceneObject::create("Raw");
+    auto& rect = go->add<eng::LayoutRect>();
+    rect.set_size_delta({10, 10});
+    auto& raw = go->add<eng::RawImage>();
+    raw.set_native_size();
+    EXPECT_EQ(rect.size_delta(), (eng::Vec2{10, 10})) << "no texture: unchanged";
+    auto rt = RenderTexture::get_temporary(600, 300);
+    raw.texture = eng::Ref<eng::Texture>(rt.get());
+    raw.set_native_size();
+    EXPECT_EQ(rect.size_delta(), (eng::Vec2{600, 300}));
+    raw.uv_rect = {0, 0, 0.5f, 0.25f};
+    raw.set_native_size();
+    EXPECT_EQ(rect.size_delta(), (eng::Vec2{300, 75}));
+    RenderTexture::release_temporary(rt.get());
+}

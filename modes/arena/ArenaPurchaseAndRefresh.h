@@ -1,0 +1,81 @@
+#pragma once
+// What changes the local player's next moves: the dialog that buys more
+// challenges for today, and the refresh object on the arena map that asks,
+// after a confirmation, for a new list of opponents.
+#include <memory>
+#include <string>
+
+#include "flow/core/FlowBaseItem.h"
+#include "framework/HotBehaviour.h"
+#include "modes/arena/ArenaRecords.h"
+#include "ui/bindings/generated/Arena.h"
+#include "ui/core/UIDialog.h"
+
+class Flow;
+class TileUnitItem;
+
+class ArenaPurchaseChallengeCountDialogCtrl : public UIDialog {
+    ZR_CLASS(ArenaPurchaseChallengeCountDialogCtrl, UIDialog, "ArenaPurchaseChallengeCountDialogCtrl")
+
+public:
+    static constexpr const char* kCountLimitKey = "challengeCountLimit";
+    static constexpr const char* kCostKey = "purchaseChallengeCost";
+    static constexpr const char* kDefaultCountKey = "totalChallengeCountDefault";
+    // The price is paid in this resource.
+    static constexpr int kCostResType = 5;
+    static constexpr int kCostResId = 1;
+
+    static std::shared_ptr<ArenaPurchaseChallengeCountDialogCtrl> Show();
+
+    const std::shared_ptr<UIWrapper::UIWrapper_ArenaPurchaseChallengeCountDialog>& Wrapper() const { return wrapper; }
+    // Challenges bought today; 0 without a local record.
+    int32_t PurchasedToday() const;
+
+    // Refuses a reached limit (241) and a lack of the price resource (242);
+    // without a local record it sends nothing (logged).
+    void OnClickPurchaseBtn();
+    void OnClickClose();
+
+protected:
+    void OnInit() override;
+    void OnHide() override;
+
+private:
+    std::shared_ptr<UIWrapper::UIWrapper_ArenaPurchaseChallengeCountDialog> wrapper;
+    std::shared_ptr<ArenaPlayerData> localPlayerData;
+    int32_t purchaseChallengeCountLimit = 0;
+    int32_t purchaseChallengeCost = 0;
+    int32_t totalChallengeCountDefault = 0;
+};
+
+class ArenaRefreshFlowItem : public FlowBaseItem {
+    ZR_CLASS(ArenaRefreshFlowItem, FlowBaseItem, "ArenaRefreshFlowItem")
+
+public:
+    static constexpr const char* kNameUI = "BuildOut/Tilemap/Prefabs/NameUI.prefab";
+
+    TileUnitItem* unit() const override { return _unit.get(); }
+    Flow* flow() const override { return _flow.get(); }
+    int index() const override { return _index; }
+    std::string name() const override { return {}; }
+    FlowTrigger trigger() const override { return FlowTrigger::Target; }
+    // The confirmation; OK asks for new opponents. The flow ends at once,
+    // while the box is still up.
+    void Begin() override;
+    void UpdateFlow(float delta) override { (void)delta; }
+    bool CheckCondition() override { return true; }
+    void SetParams(TileUnitItem* unit, std::shared_ptr<Flow> flow, int index) override;
+
+    // The name label made at the last show; none before.
+    const std::shared_ptr<UIBase>& Label() const { return label; }
+
+protected:
+    // Hidden without the local player on the list; scale 1 on a map of seven.
+    void OnShown() override;
+
+private:
+    Hot<TileUnitItem> _unit;
+    std::shared_ptr<Flow> _flow;
+    int _index = 0;
+    std::shared_ptr<UIBase> label;
+};
