@@ -25,6 +25,7 @@
 #include "battle/BaseBattleDialog.h"
 #include "modes/arena/ArenaBoardDialogs.h"
 #include "modes/arena/ArenaChallengeDialogs.h"
+#include "modes/arena/ArenaPlayerFlowItem.h"
 #include "modes/arena/ArenaPurchaseAndRefresh.h"
 #include "modes/arena/ArenaRankAwards.h"
 #include "modes/adventure/AdventureBattleDialog.h"
@@ -181,6 +182,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<ArenaBattleRecordDialogCtrl>();
     eng::rt::register_class<ArenaBattleRecordItemCtrl>();
     eng::rt::register_class<ArenaRuleDialogCtrl>();
+    eng::rt::register_class<ArenaPlayerFlowItem>();
+    eng::rt::register_class<ArenaPlayerUI>();
     eng::rt::register_class<AdventureView>();
     eng::rt::register_class<CreatePlayerView>();
     eng::rt::register_class<CreatePlayerSceneCtrl>();

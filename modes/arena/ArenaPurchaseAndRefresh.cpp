@@ -119,6 +119,8 @@ void ArenaRefreshFlowItem::OnShown() {
         gameObject->set_active(false);
         return;
     }
+    // The unit made its runners hidden.
+    gameObject->set_active(true);
     if (module->ArenaPlayerInfoList().size() == 7) transform->set_local_scale({1, 1, 1});
     label = UIUtils::CreateUIElement(transform.get(), kNameUI);
     if (label) label->set_title(LANG(204));

@@ -175,6 +175,20 @@ inline Json RuleDialog() {
                 "root");
 }
 
+// The figure's runner, its hero map animation (an animator over a picture),
+// the two effects of its walks and the rank label.
+inline constexpr const char* kFigureRunner = "BuildOut/Tilemap/Prefabs/Flow/ArenaPlayerFlowItem.prefab";
+inline void WriteFigureTemplates(const std::filesystem::path& store) {
+    CopySkeleton(store, "ArenaPlayerMapItem");
+    tpl::WriteTemplate(store, kFigureRunner, Node("ArenaPlayerFlowItem", {Rect(0, 0), Script("ArenaPlayerFlowItem")}));
+    tpl::WriteTemplate(store, "BuildOut/Maps/Sprites/ani.prefab",
+                       Node("ani", {Rect(64, 64), Type("Animator")}, {Image("picture")}));
+    for (const char* effect : {"ef_ui_leitai_bb", "ef_ui_leitai_bt"})
+        tpl::WriteTemplate(store, std::string("BuildOut/Art/EffectUI_q41/") + effect + ".prefab", Node(effect, {Rect()}));
+    tpl::WriteTemplate(store, "BuildOut/Tilemap/Prefabs/ArenaPlayerUI.prefab",
+                       Node("ArenaPlayerUI", {Rect(100, 40)}, {tpl::ScriptLabel("rank")}));
+}
+
 inline void WriteArenaTemplates(const std::filesystem::path& store) {
     CopySkeleton(store, "ArenaChallengeDialog");
     CopySkeleton(store, "ArenaMyCardGroupDialog",

@@ -111,6 +111,7 @@ protected:
                                 {"id", "sort_id", "name", "score", "describe", "unlockCondition", "model", "model_role", "head"},
                                 {{"1001", "1", "a", "0", "", "0", "m1", "m1", "h1001"},
                                  {"1002", "2", "b", "0", "", "0", "m2", "m2", "h1002"}}});
+        config.extra.push_back({"t_map_item_info", {"id", "sortId", "mapId"}, {}});
         config.extra.push_back({"t_modelScore", {"id", "name", "score", "addtion", "image"}, {}});
         config.extra.push_back({"t_HeadFrame", {"id", "name", "describe", "unlockCondition", "image"}, {}});
         config.extra.push_back({"t_player_level", {"id", "player_level", "next_exp", "upgrade_award"}, {}});
