@@ -25,6 +25,7 @@
 #include "battle/BaseBattleDialog.h"
 #include "modes/arena/ArenaBoardDialogs.h"
 #include "modes/arena/ArenaChallengeDialogs.h"
+#include "modes/arena/ArenaMapRunner.h"
 #include "modes/arena/ArenaPlayerFlowItem.h"
 #include "modes/arena/ArenaPurchaseAndRefresh.h"
 #include "modes/arena/ArenaRankAwards.h"
@@ -173,6 +174,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<ArenaCardgroupPreviewDialogCtrl>();
     eng::rt::register_class<ArenaHeroImgSelectItemCtrl>();
     eng::rt::register_class<ArenaPurchaseChallengeCountDialogCtrl>();
+    eng::rt::register_class<ArenaMapRunner>();
     eng::rt::register_class<ArenaRefreshFlowItem>();
     eng::rt::register_class<ArenaBoxAwardPreviewDialogCtrl>();
     eng::rt::register_class<ArenaHighestRankUpgradeDialogCtrl>();

@@ -112,19 +112,7 @@ void ArenaSetDirection(const eng::Ref<eng::Animator>& animator, float vertical, 
 
 }  // namespace
 
-void ArenaPlayerFlowItem::RegisterMembers(eng::rt::ClassBuilder<ArenaPlayerFlowItem>& c) {
-    (void)c;
-    UIParamAttribute::Mark(0, &ArenaPlayerFlowItem::_unit, "_unit");
-    UIParamAttribute::Mark(1, &ArenaPlayerFlowItem::_flow, "_flow");
-    UIParamAttribute::Mark(2, &ArenaPlayerFlowItem::_index, "_index");
-}
-
-void ArenaPlayerFlowItem::SetParams(TileUnitItem* unit, std::shared_ptr<Flow> flow, int index) {
-    _unit = unit ? Hot<TileUnitItem>(std::static_pointer_cast<TileUnitItem>(unit->shared_from_this()))
-                 : Hot<TileUnitItem>();
-    _flow = std::move(flow);
-    _index = index;
-}
+void ArenaPlayerFlowItem::RegisterMembers(eng::rt::ClassBuilder<ArenaPlayerFlowItem>& c) { (void)c; }
 
 std::optional<int> ArenaPlayerFlowItem::PosIndex() const {
     const std::string tag = unit() ? unit()->ItemId() : std::string();

@@ -12,7 +12,7 @@
 
 #include "engine/anim_events.h"
 #include "engine/routine.h"
-#include "flow/core/FlowBaseItem.h"
+#include "modes/arena/ArenaMapRunner.h"
 #include "framework/HotBehaviour.h"
 #include "modes/arena/ArenaRecords.h"
 #include "ui/bindings/generated/Arena.h"
@@ -24,8 +24,8 @@ class Flow;
 class TileUnitItem;
 class ZRTMTile;
 
-class ArenaPlayerFlowItem : public FlowBaseItem {
-    ZR_CLASS(ArenaPlayerFlowItem, FlowBaseItem, "ArenaPlayerFlowItem")
+class ArenaPlayerFlowItem : public ArenaMapRunner {
+    ZR_CLASS(ArenaPlayerFlowItem, ArenaMapRunner, "ArenaPlayerFlowItem")
 
 public:
     static constexpr float kWalkSpeed = 800;
@@ -35,17 +35,9 @@ public:
     static constexpr float kDefeatMarkSeconds = 1.5f;
     using Done = std::function<void()>;
 
-    TileUnitItem* unit() const override { return _unit.get(); }
-    Flow* flow() const override { return _flow.get(); }
-    int index() const override { return _index; }
-    std::string name() const override { return {}; }
-    FlowTrigger trigger() const override { return FlowTrigger::Target; }
     // The deck dialog on the local figure, the challenge dialog on the
     // others; the flow ends at once. A figure without an entry opens nothing.
     void Begin() override;
-    void UpdateFlow(float delta) override { (void)delta; }
-    bool CheckCondition() override { return true; }
-    void SetParams(TileUnitItem* unit, std::shared_ptr<Flow> flow, int index) override;
 
     const std::shared_ptr<UIWrapper::UIWrapper_ArenaPlayerMapItem>& Wrapper() const { return wrapper; }
     const std::shared_ptr<ArenaPlayerData>& ArenaPlayer() const { return arenaPlayerData; }
@@ -81,9 +73,6 @@ private:
     void StartDirections(eng::Ref<eng::Animator> avatar, TileUnitItem& from, TileUnitItem& to);
     void StopListening();
 
-    Hot<TileUnitItem> _unit;
-    std::shared_ptr<Flow> _flow;
-    int _index = 0;
     std::vector<eng::Ref<eng::SceneObject>> cardContainerList;
     std::shared_ptr<UIWrapper::UIWrapper_ArenaPlayerMapItem> wrapper;
     std::shared_ptr<ArenaPlayerData> arenaPlayerData;

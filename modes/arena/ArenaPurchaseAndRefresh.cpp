@@ -1,14 +1,12 @@
 #include "modes/arena/ArenaPurchaseAndRefresh.h"
 
 #include "engine/log.h"
-#include "flow/core/Flow.h"
 #include "framework/CompositeFormat.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
 #include "modes/arena/ArenaModule.h"
 #include "modes/arena/ArenaUi.h"
 #include "player/ResourceModule.h"
-#include "tilemap/TileUnitItem.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIUtils.h"
 #include "ui/widgets/UIButton.h"
@@ -98,19 +96,7 @@ void ArenaPurchaseChallengeCountDialogCtrl::OnHide() { Dispose(); }
 
 // ---------------------------------------------------------------- refresh object
 
-void ArenaRefreshFlowItem::RegisterMembers(eng::rt::ClassBuilder<ArenaRefreshFlowItem>& c) {
-    (void)c;
-    UIParamAttribute::Mark(0, &ArenaRefreshFlowItem::_unit, "_unit");
-    UIParamAttribute::Mark(1, &ArenaRefreshFlowItem::_flow, "_flow");
-    UIParamAttribute::Mark(2, &ArenaRefreshFlowItem::_index, "_index");
-}
-
-void ArenaRefreshFlowItem::SetParams(TileUnitItem* unit, std::shared_ptr<Flow> flow, int index) {
-    _unit = unit ? Hot<TileUnitItem>(std::static_pointer_cast<TileUnitItem>(unit->shared_from_this()))
-                 : Hot<TileUnitItem>();
-    _flow = std::move(flow);
-    _index = index;
-}
+void ArenaRefreshFlowItem::RegisterMembers(eng::rt::ClassBuilder<ArenaRefreshFlowItem>& c) { (void)c; }
 
 void ArenaRefreshFlowItem::OnShown() {
     if (!gameObject) return;

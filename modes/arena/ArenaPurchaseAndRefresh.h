@@ -5,14 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "flow/core/FlowBaseItem.h"
+#include "modes/arena/ArenaMapRunner.h"
 #include "framework/HotBehaviour.h"
 #include "modes/arena/ArenaRecords.h"
 #include "ui/bindings/generated/Arena.h"
 #include "ui/core/UIDialog.h"
-
-class Flow;
-class TileUnitItem;
 
 class ArenaPurchaseChallengeCountDialogCtrl : public UIDialog {
     ZR_CLASS(ArenaPurchaseChallengeCountDialogCtrl, UIDialog, "ArenaPurchaseChallengeCountDialogCtrl")
@@ -48,23 +45,15 @@ private:
     int32_t totalChallengeCountDefault = 0;
 };
 
-class ArenaRefreshFlowItem : public FlowBaseItem {
-    ZR_CLASS(ArenaRefreshFlowItem, FlowBaseItem, "ArenaRefreshFlowItem")
+class ArenaRefreshFlowItem : public ArenaMapRunner {
+    ZR_CLASS(ArenaRefreshFlowItem, ArenaMapRunner, "ArenaRefreshFlowItem")
 
 public:
     static constexpr const char* kNameUI = "BuildOut/Tilemap/Prefabs/NameUI.prefab";
 
-    TileUnitItem* unit() const override { return _unit.get(); }
-    Flow* flow() const override { return _flow.get(); }
-    int index() const override { return _index; }
-    std::string name() const override { return {}; }
-    FlowTrigger trigger() const override { return FlowTrigger::Target; }
     // The confirmation; OK asks for new opponents. The flow ends at once,
     // while the box is still up.
     void Begin() override;
-    void UpdateFlow(float delta) override { (void)delta; }
-    bool CheckCondition() override { return true; }
-    void SetParams(TileUnitItem* unit, std::shared_ptr<Flow> flow, int index) override;
 
     // The name label made at the last show; none before.
     const std::shared_ptr<UIBase>& Label() const { return label; }
@@ -74,8 +63,5 @@ protected:
     void OnShown() override;
 
 private:
-    Hot<TileUnitItem> _unit;
-    std::shared_ptr<Flow> _flow;
-    int _index = 0;
     std::shared_ptr<UIBase> label;
 };

@@ -265,6 +265,82 @@ TEST_F(ArenaFigureTest, AWalkKilledWithItsWalkerStillEndsOnce) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ArenaFigureTest, TheLocalDefeatWalksHomeUnderWhiteFlagsAndCallsBackBeforeItRests) {
+    AddDeck(1, "A", 2, 100);
+    peer.reply(kDeckByNum, Rule(Rule::Kind::Never));
+    Load(Ladder(6, 2));
+    peer.reply_once(arena_commands::kBeginArenaBattle, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    arena->StartArenaBattle(Listed("p3"), false);
+    ASSERT_TRUE(pump_until([&] { return arena->BeginBattlePid() == "p3" && OpenBoxes() == 0; }));
+    BuildTiles();
+    auto localUnit = Unit("2", 24);
+    Unit("3", 64);
+    auto local = Figure(*localUnit);
+    step();
+    const eng::Vec2 home = eng::LayoutRect::of(*localUnit->gameObject)->anchored_position();
+    const float seconds = std::hypot(home.x, home.y) / ArenaPlayerFlowItem::kWalkSpeed;
+    eng::Animator* hero = local->Wrapper()->GO_Card1->get_in_children<eng::Animator>(true);
+    ASSERT_TRUE(hero);
+    std::string stateAtCallback;
+    int calls = 0;
+    local->PlayBattleFailAnim([&] {
+        ++calls;
+        stateAtCallback = hero->state();
+    });
+    auto* group = local->Wrapper()->GO_CardGroupContainer.get();
+    EXPECT_EQ(group->transform().sibling_index(), 2);
+    eng::Transform* flag = hero->owner().transform().find("ef_ui_leitai_bb");
+    ASSERT_TRUE(flag) << "a white flag on each hero";
+    EXPECT_EQ(eng::LayoutRect::of(flag->owner())->anchored_position(), (eng::Vec2{0, 120}));
+    EXPECT_EQ(hero->state(), "MOVE");
+    EXPECT_FLOAT_EQ(hero->get_float("vertical"), -1) << "facing from the opponent back home";
+    advance(seconds * 0.5f);
+    EXPECT_EQ(calls, 0);
+    advance(seconds * 0.6f + 0.05f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(stateAtCallback, "MOVE") << "the callback runs before the rest";
+    EXPECT_EQ(hero->state(), "IDLE");
+    step();
+    EXPECT_EQ(hero->owner().transform().find("ef_ui_leitai_bb"), nullptr) << "the flags go at the end";
+}
+
+TEST_F(ArenaFigureTest, ALosingOpponentMarkedAndFlaggedWalksToTheLocalFigure) {
+    peer.reply(kDeckByNum, Rule(Rule::Kind::Now, "", DeckReply(2, 1, 10)));
+    Load(Ladder(6, 2));
+    auto localUnit = Unit("2");
+    auto loserUnit = Unit("3");
+    eng::LayoutRect::of(*localUnit->gameObject)->set_anchored_position({0, 0});
+    eng::LayoutRect::of(*loserUnit->gameObject)->set_anchored_position({0, 400});
+    auto local = Figure(*localUnit);
+    auto loser = Figure(*loserUnit);
+    ASSERT_TRUE(pump_until([&] { return Slots(*loser)[0] == 1; }));
+    eng::Animator* hero = loser->Wrapper()->GO_Card1->get_in_children<eng::Animator>(true);
+    ASSERT_TRUE(hero);
+    auto avatar = Avatar(*loser);
+    ASSERT_TRUE(avatar);
+    int calls = 0;
+    std::string stateAtCallback;
+    loser->PlayBattleFailAnim([&] {
+        ++calls;
+        stateAtCallback = hero->state();
+    });
+    EXPECT_TRUE(hero->owner().transform().find("ef_ui_leitai_bb")) << "flags that stay";
+    eng::Transform* mark = avatar->transform->find("ef_ui_leitai_bt");
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(eng::LayoutRect::of(mark->owner())->anchored_position(), (eng::Vec2{0, 120}));
+    EXPECT_EQ(loser->Wrapper()->GO_AdvPlayerContainer->transform().parent(), local->transform.get());
+    EXPECT_EQ(loser->Wrapper()->GO_CardGroupContainer->transform().parent(), local->transform.get());
+    advance(0.4f);
+    EXPECT_EQ(calls, 0);
+    advance(0.15f);
+    EXPECT_EQ(calls, 1) << "400 apart: 0.5 s";
+    EXPECT_EQ(stateAtCallback, "MOVE");
+    EXPECT_EQ(hero->state(), "IDLE");
+    advance(1.f);
+    EXPECT_EQ(avatar->transform->find("ef_ui_leitai_bt"), nullptr) << "the mark goes after 1.5 s";
+    EXPECT_TRUE(hero->owner().transform().find("ef_ui_leitai_bb"));
+}
+
 TEST_F(ArenaFigureTest, TheRankLabelShowsItsEntrysRank) {
     Load(Ladder(6, 2));
     auto label = UIUtils::CreateUIElementWithParams<ArenaPlayerUI>(&ui.panel->transform(), ArenaPlayerUI::kPath,
