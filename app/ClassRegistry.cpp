@@ -65,6 +65,7 @@
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
 #include "modes/adventure/HookForceRewardDialog.h"
 #include "modes/adventure/HookGetRewardViewCtrl.h"
+#include "modes/endless_cave/EndlessCaveRevivePlayerDialog.h"
 #include "modes/ModeViews.h"
 #include "cards/CardGroupEditView.h"
 #include "player/KnapsackView.h"
@@ -280,6 +281,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainResourceDialog>();
     eng::rt::register_class<HookForceRewardDialog>();
     eng::rt::register_class<HookGetRewardViewCtrl>();
+    eng::rt::register_class<EndlessCaveRevivePlayerDialog>();
     eng::rt::register_class<DomainDetailsDialog>();
     eng::rt::register_class<ResourceItem>();
     eng::rt::register_class<RewardItem>();
