@@ -62,23 +62,24 @@ std::string Text(const eng::Json& map, const char* key) {
     return ZRJson::ToText(value);
 }
 
-int32_t Int(const eng::Json& map, const char* key) {
+namespace {
+
+// The value's text read by `parse`; a text that does not read throws, naming the key.
+template <class Parse>
+auto ParsedText(const eng::Json& map, const char* key, const char* kind, Parse parse) {
     const std::string text = Text(map, key);
     try {
-        return eng::cs::parse_int32(text);
+        return parse(text);
     } catch (const eng::Exception&) {
-        throw eng::FormatError(std::string("key \"") + key + "\" is no integer: " + text);
+        throw eng::FormatError(std::string("key \"") + key + "\" is no " + kind + ": " + text);
     }
 }
 
-bool Bool(const eng::Json& map, const char* key) {
-    const std::string text = Text(map, key);
-    try {
-        return eng::cs::parse_bool(text);
-    } catch (const eng::Exception&) {
-        throw eng::FormatError(std::string("key \"") + key + "\" is no boolean: " + text);
-    }
-}
+}  // namespace
+
+int32_t Int(const eng::Json& map, const char* key) { return ParsedText(map, key, "integer", eng::cs::parse_int32); }
+
+bool Bool(const eng::Json& map, const char* key) { return ParsedText(map, key, "boolean", eng::cs::parse_bool); }
 
 }  // namespace endless_cave_read
 

@@ -157,6 +157,19 @@ TEST_F(CaveReviveDialogTest, ARevivalThePlayerCannotPayOnlyToasts) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(CaveReviveDialogTest, WithoutAPriceThereIsNoPaidRevival) {
+    Own(2, 1000);
+    Run(2, kNow + 60);
+    price = AwardData{};  // what the scene has when the configured price does not read
+    ShowDialog();
+    Tap(dialog->wrapper->CofirmBtn->gameObject);
+    frame(0.0f);
+    EXPECT_TRUE(Toasted("L93"));
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, "the revival has no price"));
+    EXPECT_TRUE(dialog->shown());
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(CaveReviveDialogTest, APassedResetTimeReloadsTheRunWithoutWaiting) {
     Run(2, kNow - 10);
     peer.reply(revive_cmd::kGetPlayerEndlessCaveData, Rule(Rule::Kind::Never));
