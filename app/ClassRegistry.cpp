@@ -71,6 +71,8 @@
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
 #include "modes/adventure/HookForceRewardDialog.h"
 #include "modes/adventure/HookGetRewardViewCtrl.h"
+#include "modes/endless_cave/EndlessCaveFloorAwardDialog.h"
+#include "modes/endless_cave/EndlessCaveRevivePlayerDialog.h"
 #include "modes/ModeViews.h"
 #include "cards/CardGroupEditView.h"
 #include "player/KnapsackView.h"
@@ -303,6 +305,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainResourceDialog>();
     eng::rt::register_class<HookForceRewardDialog>();
     eng::rt::register_class<HookGetRewardViewCtrl>();
+    eng::rt::register_class<EndlessCaveRevivePlayerDialog>();
+    eng::rt::register_class<EndlessCaveFloorAwardDialogCtrl>();
+    eng::rt::register_class<EndlessCaveFloorAwardInfoCtrl>();
     eng::rt::register_class<DomainDetailsDialog>();
     eng::rt::register_class<ResourceItem>();
     eng::rt::register_class<RewardItem>();

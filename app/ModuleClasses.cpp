@@ -8,7 +8,7 @@
 #include "modes/arena/ArenaModule.h"
 #include "modes/modules/BuildingModule.h"
 #include "modes/modules/DomainModule.h"
-#include "modes/modules/EndlessCaveModule.h"
+#include "modes/endless_cave/EndlessCaveModule.h"
 #include "modes/MiracleBuildingModule.h"
 #include "modes/modules/MuseumModule.h"
 #include "player/BuffModule.h"

@@ -17,7 +17,7 @@
 #include "framework/Modules.h"
 #include "modes/modules/DomainModule.h"
 #include "modes/DomainViews.h"
-#include "modes/modules/EndlessCaveModule.h"
+#include "modes/endless_cave/EndlessCaveModule.h"
 #include "modes/ModeViews.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/maincity/MainCityView.h"
