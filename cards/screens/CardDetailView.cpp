@@ -89,10 +89,12 @@ void ShowButton(const Hot<UIButton>& button, bool shown) {
     if (auto b = button.lock(); b && b->gameObject) b->gameObject->set_active(shown);
 }
 
-// The attribute increase in the row's format: "" the plain number, "F<n>" and
-// "P<n>" fixed and percentage, "0" or "0.0…" rounded; another format shows
-// the plain number, logged once per format.
-std::string FormatIncrease(float value, const std::string& format) {
+// The attribute formats already reported.
+struct FormatsLogged {};
+
+}  // namespace
+
+std::string CardDetailView::FormatIncrease(float value, const std::string& format) {
     const std::string plain = zr_numtext::Float(value);
     if (format.empty()) return plain;
     const char kind = format[0];
@@ -106,12 +108,10 @@ std::string FormatIncrease(float value, const std::string& format) {
     if (format.size() > 2 && format.starts_with("0.") &&
         std::all_of(format.begin() + 2, format.end(), [](char c) { return c == '0'; }))
         return zr_numtext::Decimals(value, static_cast<int>(format.size()) - 2, true);
-    static std::set<std::string>& logged = eng::reset_static<std::set<std::string>>();
+    auto& logged = eng::reset_static<std::set<std::string>, FormatsLogged>();
     if (logged.insert(format).second) eng::log::error("card attribute format that does not format: " + format);
     return plain;
 }
-
-}  // namespace
 
 CardDetailView::CardDetailView() = default;
 CardDetailView::~CardDetailView() = default;

@@ -58,6 +58,11 @@ public:
     static std::shared_ptr<UIDialog> UpgradeEquipmentRarityDialog();
     static std::shared_ptr<UIDialog> CardDebrisDialog();
 
+    // An attribute increase in its row's format: "" the plain number, "F<n>"
+    // and "P<n>" fixed and percentage, "0" or "0.0…" rounded; another format
+    // gives the plain number, logged once per format.
+    static std::string FormatIncrease(float value, const std::string& format);
+
     void OnCardDataChanged(const std::shared_ptr<CardHeroModel>& card);
     void OnClickPreBtn() { ChangeCard(-1); }
     void OnClickNextBtn() { ChangeCard(1); }

@@ -282,13 +282,8 @@ void CardPropBtnHeroDetailPageCtrl::ShowCardPropertyLevelInfo() {
         [alive](const LogicCache::HeroGrowMap& config) {
             auto self = alive();
             if (!self) return;
-            for (const char* part : {"config", "addGradeConfig", "addRarityConfig"})
-                if (!config.Find(part)) {
-                    eng::log::error(std::string("hero growth configuration without \"") + part + "\"");
-                    return;
-                }
+            // The cache answers only with all three parts; a missing one is its error.
             self->dicConfig = config;
-            self->hasConfig = true;
             self->RefreshUpgrade();
         },
         [](const std::string& error) { eng::log::error("hero growth configuration: " + error); });

@@ -101,7 +101,6 @@ private:
     std::shared_ptr<const CardInfo> info;
     std::shared_ptr<UIWrapper::UIWrapper_CardPropBtnHeroDetailPage> _wrapper;
     LogicCache::HeroGrowMap dicConfig;
-    bool hasConfig = false;
     std::vector<std::shared_ptr<SkillInfo>> skills;
     std::vector<ResRecord> records;
     std::shared_ptr<const config_t_card_star> info_t_card_star;

@@ -348,7 +348,12 @@ inline Json CardPropBtnHeroDetailPage() {
                  ScriptText("level"), ScriptButton("infoBtn"), Grid("attributes", CardAttributeItem(), "hp_attr"),
                  IconButton("cardJobBtn"), Grid("skills", CardSkillItem(), "hp_skill"), IconButton("equipBtn"),
                  Grid("passiveSkills", CardSkillItem(), "hp_passive"),
-                 Grid("costs", award_templates::ResCostItem(), "hp_cost"), CommonButtonNode("upgradeBtn"),
+                 Grid("costs", award_templates::ResCostItem(), "hp_cost"), [] {
+                     // Below the grids, so a tap reaches it.
+                     Json b = CommonButtonNode("upgradeBtn");
+                     b["components"][0]["anchored_position"] = {0, -250};
+                     return b;
+                 }(),
                  ScriptText("tips"),
                  Node("tip", {Rect(400, 100), Type("CanvasGroup")},
                       {Node("tipBG", {Rect(400, 100), Inert("Image")}, {}, "hp_tipBG"), tipText}, "hp_tipFadeCanvasGroup",

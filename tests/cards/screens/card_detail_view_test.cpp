@@ -72,7 +72,9 @@ protected:
         CardScreensTest::Catalogue();
         // Star 0 caps at 10, star 1 at 20; rarity 2 reaches star 1.
         config.cardStars = {{"0", "", "10"}, {"1", "", "20"}};
-        config.cardRarities = {{"2", "1"}};
+        // Rarity 3 claims 6 stars; hero 1040's rarity is none of the five.
+        config.cardRarities = {{"2", "1"}, {"3", "6"}};
+        config.heroes.push_back(hero_db::WithCells(hero_db::Hero("1040"), {{"rarity", "7"}}));
         config.cardJobs = {{"1", "spear", "pokes", "job_spear"}};
         // Hero 1030 learns its skill 51 again at level 3.
         config.heroes.push_back(hero_db::WithCells(hero_db::Hero("1030"), {{"activeSkill", "1,51;3,51"}}));
@@ -575,6 +577,163 @@ TEST_F(CardDetailTest, TheDetailPopupShowsNineAttributesWithIntellOnATie) {
     card->attributes.Set(1, card->GetAttributeValue(2) + 1);
     EXPECT_EQ(CardPropDetailGroupPageCtrl::Shown(*card)[0], 1) << "Strength when greater";
     EXPECT_EQ(page->jobDesc(), "spear:pokes");
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the main road
+
+TEST_F(CardDetailTest, AForwardedCardLevelsUpOnceFromItsButtonAndLeavesNothingBehind) {
+    Own(100000);
+    peer.reply(kUpgrade, Rule(Rule::Kind::Now, "", eng::Json{{"subRes", {{"subResource", {{"common", {"5,2,100"}}}}}}}));
+    peer.reply(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {hero_db::Record("road", 2)}}}));
+    auto card = Card("road", 1);
+    cards->AddCard(card);
+    const size_t listeners = cards->onCardDataChanged.size();
+    auto v = Enter(card, {card});
+    ASSERT_TRUE(v);
+    EXPECT_EQ(peer.requests_for(LogicCache::kHeroGrowCmd).size(), 1u) << "the growth configuration";
+    auto* page = HeroPage(*v);
+    ASSERT_TRUE(page);
+    Click(*Upgrade(*page)->gameObject);
+    Settle();
+    std::vector<std::string> commands;
+    for (const auto& r : CardScreensTest::Sent()) commands.push_back(r["rpcCmd"]);
+    const auto at = [&](const char* cmd) { return std::find(commands.begin(), commands.end(), cmd) - commands.begin(); };
+    ASSERT_LT(at(kUpgrade), static_cast<long>(commands.size()));
+    EXPECT_EQ(peer.requests_for(kUpgrade).at(0)["data"], (eng::Json{{"level", 2}, {"pcid", "road"}}));
+    EXPECT_LT(at(kUpgrade), at(kRefresh));
+    EXPECT_LT(at(kRefresh), at(kTotal));
+    EXPECT_LT(at(kTotal), static_cast<long>(commands.size()));
+    EXPECT_EQ(card->card_level, 2);
+    EXPECT_EQ(Label(page->wrapper()->level), "2");
+    EXPECT_TRUE(v->levelEffect()) << "the level feedback";
+    Seconds(0.55f);
+    EXPECT_EQ(Floating(*v).size(), 1u);
+    EXPECT_FALSE(Played().empty());
+
+    Leave();
+    Seconds(0.5f);
+    EXPECT_EQ(OpenLoadings(), 0u);
+    EXPECT_FALSE(UIRootCtrl::inst()->defaultScreenSpaceCanvas->transform().find("Mask"));
+    EXPECT_EQ(cards->onCardDataChanged.size(), listeners);
+}
+
+// ---------------------------------------------------------------- pawn texts, model, bad data
+
+TEST_F(CardDetailTest, APawnLevelShowsTheRoundedRisesButNeverWeight) {
+    auto card = Owned("a", 1);
+    auto v = Enter(card, {card});
+    auto& pawn = *card->cardPawn;
+    for (int k = 1; k <= static_cast<int>(CardAttribute::Max); ++k)
+        pawn.AddTemplate(static_cast<CardAttribute>(k), pawn.GetAttributeValue(k));
+    // Strength 10.2 -> 12.6 (+3); Intell 1.5 -> 2.5 (both round to 2);
+    // Hp 10.2 -> 10.4 (no whole rise); Agile 0.5 -> 3.5 (+4); Weight rises.
+    const std::vector<std::tuple<CardAttribute, float, float>> changes{
+        {CardAttribute::Strength, 10.2f, 12.6f}, {CardAttribute::Intell, 1.5f, 2.5f},
+        {CardAttribute::Hp, 10.2f, 10.4f},       {CardAttribute::Agile, 0.5f, 3.5f},
+        {CardAttribute::Weight, 1, 5}};
+    for (const auto& [k, before, after] : changes) {
+        pawn.AddTemplate(k, before);
+        pawn.attributes.Set(static_cast<int>(k), after);
+    }
+    pawn.pawn_level += 1;
+    v->OnCardDataChanged(card);
+    EXPECT_EQ(Floating(*v), std::vector<std::string>{"[10001]+3"});
+    EXPECT_TRUE(v->levelEffect()) << "a pawn level is a level-up";
+    Seconds(0.5f);
+    EXPECT_EQ(Floating(*v), (std::vector<std::string>{"[10001]+3", "[10005]+4"}));
+    Seconds(1.65f);
+    EXPECT_EQ(Floating(*v), std::vector<std::string>{"[10005]+4"}) << "each goes 2.1 s after it showed";
+    Seconds(0.5f);
+    EXPECT_TRUE(Floating(*v).empty());
+}
+
+TEST_F(CardDetailTest, AModelIsRebuiltUnderAnEmptyAnchorAndAMissingOneIsLoggedWithTheViewerShown) {
+    auto card = Owned("a", 1);
+    auto v = Enter(card, {card});
+    eng::Ref<eng::SceneObject> old = eng::SceneObject::create("old", &v->wrapper()->GO_anchor->transform());
+    log->clear();
+    v->ShowHeroModel();
+    step(1);
+    EXPECT_FALSE(old) << "old children go";
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "ERROR! model==null!"));
+    auto viewer = v->wrapper()->RotateHeroModel.lock();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->gameObject->active_self());
+    EXPECT_FALSE(viewer->locator());
+
+    // Plain mesh renderers become skinned ones at once, with the mesh and
+    // the materials; a skinned renderer stays as it is.
+    eng::Ref<eng::SceneObject> model = eng::SceneObject::create("model");
+    eng::Ref<eng::SceneObject> body = eng::SceneObject::create("body", &model->transform());
+    eng::Ref<eng::SceneObject> cape = eng::SceneObject::create("cape", &model->transform());
+    auto mesh = std::make_shared<eng::Mesh>();
+    auto material = std::make_shared<eng::Material>("skin");
+    body->add<eng::MeshFilter>().shared_mesh = eng::Ref<eng::Mesh>(*mesh);
+    body->add<eng::Renderer>().shared_materials = {eng::Ref<eng::Material>(*material)};
+    auto& skinned = cape->add<eng::SkinnedMeshRenderer>();
+    CardDetailView::SwitchSkinnedMeshRenderer(*model);
+    EXPECT_FALSE(body->get<eng::MeshFilter>());
+    auto* made = dynamic_cast<eng::SkinnedMeshRenderer*>(body->get<eng::Renderer>());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->shared_mesh.get(), mesh.get());
+    ASSERT_EQ(made->shared_materials.size(), 1u);
+    EXPECT_EQ(made->shared_materials[0].get(), material.get());
+    EXPECT_EQ(cape->get<eng::Renderer>(), &skinned);
+}
+
+TEST_F(CardDetailTest, AttributeIncreasesFollowTheirRowsFormat) {
+    struct Case {
+        const char* format;
+        float value;
+        const char* text;
+    };
+    for (const Case c : {Case{"", 1.5f, "1.5"}, Case{"F1", 1.26f, "1.3"}, Case{"F0", 7.6f, "8"}, Case{"0", 2.4f, "2"},
+                         Case{"0.0", 2.46f, "2.5"}, Case{"P0", 0.25f, "25%"}})
+        EXPECT_EQ(CardDetailView::FormatIncrease(c.value, c.format), c.text) << c.format;
+    // A format that does not format shows the raw increase, logged once.
+    log->clear();
+    EXPECT_EQ(CardDetailView::FormatIncrease(3, "x#"), "3");
+    EXPECT_EQ(CardDetailView::FormatIncrease(4, "x#"), "4");
+    EXPECT_EQ(Errors(), "card attribute format that does not format: x#\n");
+}
+
+TEST_F(CardDetailTest, ARarityBeyondTheTableOrAMaxStarBeyondFiveKeepsTheLastCap) {
+    struct Case {
+        int cardId;
+        const char* error;
+    };
+    for (const Case c : {Case{1013, "配置了超出限制的max_star，检查表t_card_rarity!"},
+                         Case{1040, "没有获取到品质对应的最大星级数，请检查配置表！"}}) {
+        log->clear();
+        auto card = Owned("r" + std::to_string(c.cardId), 1, 0, c.cardId);
+        auto v = Enter(card, {card});
+        auto* page = HeroPage(*v);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->maxStar(), 5) << c.cardId;
+        EXPECT_TRUE(log->has(eng::LogLevel::Error, c.error)) << c.cardId;
+    }
+}
+
+TEST_F(CardDetailTest, AGrowthConfigurationWithoutAPartLeavesTheUpgradeSectionAsItWas) {
+    peer.reply(LogicCache::kHeroGrowCmd,
+               Rule(Rule::Kind::Now, "", eng::Json{{"config", eng::Json::object()}, {"addGradeConfig", eng::Json::object()}}));
+    auto card = Owned("a", 1);
+    auto v = Enter(card, {card});
+    auto* page = HeroPage(*v);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error,
+                         "hero growth configuration: The given key 'addRarityConfig' was not present in the dictionary."))
+        << Errors();
+    EXPECT_EQ(Title(*page), "text") << "the template's title";
+    EXPECT_TRUE(page->cost().empty());
+    page->OnUpGradeClick();
+    page->OnUpGradePress(0.02f);
+    Settle();
+    EXPECT_TRUE(peer.requests_for(kUpgrade).empty());
 }
 
 }  // namespace
