@@ -51,9 +51,6 @@ class UpgradeCardLevelDialog : public CardDetailDialogStub {
 class UpgradeEquipmentRarityDialog : public CardDetailDialogStub {
     ZR_CLASS_NO_MEMBERS(UpgradeEquipmentRarityDialog, CardDetailDialogStub, "UpgradeEquipmentRarityDialog")
 };
-class CardDebrisDialog : public CardDetailDialogStub {
-    ZR_CLASS_NO_MEMBERS(CardDebrisDialog, CardDetailDialogStub, "CardDebrisDialog")
-};
 
 class CardEquipmentDescInfoDialogCtrl : public UIBase {
     ZR_CLASS(CardEquipmentDescInfoDialogCtrl, UIBase, "CardEquipmentDescInfoDialogCtrl")

@@ -17,6 +17,7 @@
 #include "cards/CardModule.h"
 #include "cards/CardPawnModel.h"
 #include "cards/UnitParts.h"
+#include "cards/collection/CardDebrisWidgets.h"
 #include "cards/screens/CardDetailStubs.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
 #include "cards/screens/ModelViewers.h"
@@ -66,7 +67,8 @@ constexpr eng::Vec2 kTextSize{300, 200};
 constexpr int kTeamSize = 5;
 
 struct CardDetailDialogs {
-    std::shared_ptr<UIDialog> level, equipment, debris;
+    std::shared_ptr<UIDialog> level, equipment;
+    std::shared_ptr<CardDebrisDialog> debris;
     std::shared_ptr<UpgradeCardStarDialog> star;
     std::shared_ptr<UpgradePawnStarDialog> pawnStar;
 };
@@ -132,7 +134,7 @@ std::shared_ptr<::UpgradePawnStarDialog> CardDetailView::UpgradePawnStarDialog()
 std::shared_ptr<UIDialog> CardDetailView::UpgradeEquipmentRarityDialog() {
     return LiveDialog(DetailDialogs().equipment);
 }
-std::shared_ptr<UIDialog> CardDetailView::CardDebrisDialog() { return LiveDialog(DetailDialogs().debris); }
+std::shared_ptr<::CardDebrisDialog> CardDetailView::CardDebrisDialog() { return LiveDialog(DetailDialogs().debris); }
 
 // ---------------------------------------------------------------- entry and exit
 

@@ -16,6 +16,7 @@
 class CardHeroModel;
 class CardGroupModel;
 class UIDialog;
+class CardDebrisDialog;
 class UpgradeCardStarDialog;
 class UpgradePawnStarDialog;
 class ParticleEffectPlayCtrl;
@@ -56,7 +57,7 @@ public:
     static std::shared_ptr<::UpgradeCardStarDialog> UpgradeCardStarDialog();
     static std::shared_ptr<::UpgradePawnStarDialog> UpgradePawnStarDialog();
     static std::shared_ptr<UIDialog> UpgradeEquipmentRarityDialog();
-    static std::shared_ptr<UIDialog> CardDebrisDialog();
+    static std::shared_ptr<::CardDebrisDialog> CardDebrisDialog();
 
     // An attribute increase in its row's format: "" the plain number, "F<n>"
     // and "P<n>" fixed and percentage, "0" or "0.0…" rounded; another format

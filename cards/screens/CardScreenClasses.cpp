@@ -31,7 +31,6 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<CardDetailDialogStub>();
     eng::rt::register_class<UpgradeCardLevelDialog>();
     eng::rt::register_class<UpgradeEquipmentRarityDialog>();
-    eng::rt::register_class<CardDebrisDialog>();
     eng::rt::register_class<CardEquipmentDescInfoDialogCtrl>();
     eng::rt::register_class<CardPropBtnHeroDetailPageCtrl>();
     eng::rt::register_class<CardPropDetailGroupPageCtrl>();
