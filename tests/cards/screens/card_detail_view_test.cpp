@@ -20,6 +20,8 @@
 #include "framework/HotGameObjectExt.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/screens/card_screens_fixture.h"
+#include "services/guidance/GuidanceSystemManager.h"
+#include "tests/support/announced_points.h"
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/deck_templates.h"
 #include "tests/support/flow_templates.h"
@@ -309,6 +311,25 @@ TEST_F(CardDetailTest, LeavingBeforeTheHighlightEndsLeavesNoMaskNorLoading) {
     eng::SceneObject* canvas = UIRootCtrl::inst()->defaultScreenSpaceCanvas.get();
     EXPECT_FALSE(canvas->transform().find("Mask")) << Errors();
     EXPECT_EQ(OpenLoadings(), 0u);
+}
+
+TEST_F(CardDetailTest, APendingTutorialHoldsTheLoadingMaskUntilTheEndOfTheFirstFrame) {
+    auto card = Owned("a");
+    testing_support::ShownSteps shown;
+    GuidanceSystemManager::Instance().GuidanceStepStack.push_back(
+        std::make_shared<GuidanceConfigData>(9, "CardsDetailInfoScene;View-CardDetail"));
+    UIRoot::Forward(CardDetailView::Command, Param(card, {card}));
+    ASSERT_TRUE(pump_until([&] {
+        auto v = View();
+        return v && v->wrapper() && !UIRoot::loading();
+    }));
+    step(2);
+    EXPECT_FALSE(View()->loadingMask().empty()) << "a mask was asked for";
+    EXPECT_EQ(OpenLoadings(), 0u) << "and closed";
+    EXPECT_EQ(shown.ids(), std::vector<int>{9}) << "the tutorial at the view's point";
+    auto* tabs = View()->wrapper()->gameObject->transform().find("Tabs");
+    ASSERT_TRUE(tabs);
+    EXPECT_FALSE(tabs->owner().get<eng::Animator>()->enabled()) << "no tab animation under a tutorial";
 }
 
 TEST_F(CardDetailTest, ANavigationWithoutACardLogsAndShowsNothing) {
