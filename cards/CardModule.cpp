@@ -146,12 +146,14 @@ void CardModule::Request_UpdateAllCardTotalFighting() {
         ZRCallBackString([](const std::string& error) { eng::log::error(error); }));
 }
 
-void CardModule::RequestRefreshCardCache(const std::shared_ptr<CardHeroModel>& hero, Callback callback) {
-    RequestRefreshCardCache(std::vector<std::shared_ptr<CardHeroModel>>{hero}, std::move(callback));
+void CardModule::RequestRefreshCardCache(const std::shared_ptr<CardHeroModel>& hero, Callback callback,
+                                         Callback onFailure) {
+    RequestRefreshCardCache(std::vector<std::shared_ptr<CardHeroModel>>{hero}, std::move(callback),
+                            std::move(onFailure));
 }
 
 void CardModule::RequestRefreshCardCache(const std::vector<std::shared_ptr<CardHeroModel>>& heros,
-                                         Callback callback) {
+                                         Callback callback, Callback onFailure) {
     eng::Json pcids = eng::Json::array();
     auto requested = std::make_shared<CardMap>();
     for (const auto& hero : heros) {
@@ -162,13 +164,21 @@ void CardModule::RequestRefreshCardCache(const std::vector<std::shared_ptr<CardH
     auto alive = Alive();
     RpcClient::inst()->RpcWait(
         "main.logic_card_and_group.on_getCardsDynamic", eng::Json{{"pcids", pcids}},
-        ZRCallBackobject([alive, requested, callback](const eng::Json& rst) {
-            if (auto self = alive()) self->OnRefreshReply(rst, requested, callback);
+        ZRCallBackobject([alive, requested, callback, onFailure](const eng::Json& rst) {
+            auto self = alive();
+            if (!self) return;
+            try {
+                self->OnRefreshReply(rst, requested, callback);
+            } catch (...) {
+                if (onFailure) onFailure();
+                throw;
+            }
         }),
-        ZRCallBackString([callback](const std::string& error) {
+        ZRCallBackString([callback, onFailure](const std::string& error) {
             if (!error.empty()) {
                 eng::log::error(error);
                 AlertManager::Show(error);
+                if (onFailure) onFailure();
                 return;
             }
             if (callback) callback();
@@ -206,12 +216,12 @@ void CardModule::UpdateValueInternal() {
 }
 
 void CardModule::SendUpgrade(const char* command, const std::string& pcid, eng::Json args, bool wait,
-                             const char* replyKey, UpgradeError onError, Callback callback) {
+                             const char* replyKey, UpgradeError onError, Callback callback, Callback onFailure) {
     const std::shared_ptr<CardHeroModel> card = cards.Get(pcid);
     auto alive = Alive();
     const std::string key = replyKey;
-    auto refresh = [alive, card, callback] {
-        if (auto self = alive()) self->RequestRefreshCardCache(card, callback);
+    auto refresh = [alive, card, callback, onFailure] {
+        if (auto self = alive()) self->RequestRefreshCardCache(card, callback, onFailure);
     };
     ZRCallBackobject success([key, refresh](const eng::Json& rst) {
         static const eng::Json none;
@@ -219,23 +229,26 @@ void CardModule::SendUpgrade(const char* command, const std::string& pcid, eng::
         ResourceSystem::DeserializeResourceByNetRst(change, false);
         refresh();
     });
-    ZRCallBackString failure([onError, refresh](const std::string& error) {
+    ZRCallBackString failure([onError, refresh, onFailure](const std::string& error) {
         if (onError == UpgradeError::Toast || onError == UpgradeError::ToastAndLog) AlertManager::ShowMini(error, 1.7f);
         if (onError != UpgradeError::Toast) eng::log::error(error);
         if (onError == UpgradeError::RefreshAnyway) refresh();
+        else if (onFailure) onFailure();
     });
     if (wait) RpcClient::inst()->RpcWait(command, args, std::move(success), std::move(failure));
     else RpcClient::inst()->Rpc(command, args, std::move(success), std::move(failure));
 }
 
-void CardModule::Request_UpgradeCardLevel(const std::string& pcid, int level, Callback callback) {
+void CardModule::Request_UpgradeCardLevel(const std::string& pcid, int level, Callback callback,
+                                          Callback onFailure) {
     SendUpgrade("main.logic_upGrade.on_heroUpgradeInUpdateDiolag", pcid, eng::Json{{"level", level}, {"pcid", pcid}},
-                true, "subRes", UpgradeError::RefreshAnyway, std::move(callback));
+                true, "subRes", UpgradeError::RefreshAnyway, std::move(callback), std::move(onFailure));
 }
 
-void CardModule::Request_UpgradePawnLevel(const std::string& pcid, int level, Callback callback) {
+void CardModule::Request_UpgradePawnLevel(const std::string& pcid, int level, Callback callback,
+                                          Callback onFailure) {
     SendUpgrade("main.logic_pawn.on_upgradePawn", pcid, eng::Json{{"pcid", pcid}, {"level", level}}, true, "subRes",
-                UpgradeError::Toast, std::move(callback));
+                UpgradeError::Toast, std::move(callback), std::move(onFailure));
 }
 
 void CardModule::Request_UpgradePawnStar(const std::string& pcid, Callback callback) {

@@ -73,9 +73,13 @@ public:
     // Reloads the cards from the server: each refreshed card raises
     // onCardDataChanged, then the total is reported and `callback` runs. An
     // error with a text is logged and shown, without the callback; an error
-    // without a text still calls it.
-    void RequestRefreshCardCache(const std::shared_ptr<CardHeroModel>& hero, Callback callback);
-    void RequestRefreshCardCache(const std::vector<std::shared_ptr<CardHeroModel>>& heros, Callback callback);
+    // without a text still calls it. `onFailure` runs when the request ends
+    // without `callback`: an error with a text, or an answer that does not
+    // read (its error still propagates).
+    void RequestRefreshCardCache(const std::shared_ptr<CardHeroModel>& hero, Callback callback,
+                                 Callback onFailure = {});
+    void RequestRefreshCardCache(const std::vector<std::shared_ptr<CardHeroModel>>& heros, Callback callback,
+                                 Callback onFailure = {});
     // Recompute every owned card; no event, nothing sent.
     void OnBuffChanged();
     void UpdateValueInternal();
@@ -83,8 +87,9 @@ public:
     // Upgrades of an owned card (a pcid the module does not hold is refused
     // before anything is sent): the reply's resource change is applied, then
     // the card is refreshed as above and `callback` runs after that refresh.
-    void Request_UpgradeCardLevel(const std::string& pcid, int level, Callback callback);
-    void Request_UpgradePawnLevel(const std::string& pcid, int level, Callback callback);
+    // The level-ups' `onFailure` runs when the request ends without `callback`.
+    void Request_UpgradeCardLevel(const std::string& pcid, int level, Callback callback, Callback onFailure = {});
+    void Request_UpgradePawnLevel(const std::string& pcid, int level, Callback callback, Callback onFailure = {});
     void Request_UpgradePawnStar(const std::string& pcid, Callback callback);
     void Request_UpgradeCardStar(const std::string& pcid, const std::vector<std::string>& cost, Callback callback);
     void Request_UpgradeEquipmentLevel(const std::string& pcid, const std::string& id, int index, Callback callback);
@@ -121,7 +126,7 @@ private:
     // Sends one upgrade; `replyKey` names the reply's resource change (empty:
     // the whole reply).
     void SendUpgrade(const char* command, const std::string& pcid, eng::Json args, bool wait, const char* replyKey,
-                     UpgradeError onError, Callback callback);
+                     UpgradeError onError, Callback callback, Callback onFailure = {});
 
     void OnRefreshReply(const eng::Json& rst, const std::shared_ptr<CardMap>& requested, const Callback& callback);
     // This module held weakly, for reply callbacks.

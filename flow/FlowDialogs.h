@@ -43,12 +43,6 @@ private:
     eng::Routine Play();
 };
 
-// Records cross dialog arguments boxed (a list as a list of boxes).
-template <>
-struct eng::rt::BoxedName<ResRecord> {
-    static std::string full_name() { return "ResRecord"; }
-};
-
 // Shown modally with (records, resources text, callback): lists what is to
 // be handed in, checks that the player owns all of it, and tells the callback
 // at every hide whether the player confirmed. The server takes the

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/reflect.h"
+
 class ResRecord {
 public:
     int type = 0;
@@ -25,4 +27,10 @@ public:
     static std::optional<std::vector<ResRecord>> GetRecordsByStr(std::string_view text);
 
     bool operator==(const ResRecord&) const = default;
+};
+
+// Records cross dialog arguments boxed (a list as a list of boxes).
+template <>
+struct eng::rt::BoxedName<ResRecord> {
+    static std::string full_name() { return "ResRecord"; }
 };

@@ -1,6 +1,10 @@
 #include "cards/screens/CardScreenClasses.h"
 
 #include "cards/screens/CardAttributeItems.h"
+#include "cards/screens/CardDetailStubs.h"
+#include "cards/screens/CardDetailView.h"
+#include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
+#include "cards/screens/ModelViewers.h"
 #include "cards/screens/PropertyItems.h"
 #include "cards/screens/StarUpgradeDialogs.h"
 #include "cards/widgets/CardWidgetClasses.h"
@@ -16,4 +20,19 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<UpgradeCardStarDialog>();
     eng::rt::register_class<UpgradePawnStarDialog>();
     eng::rt::register_class<CardInfoUpstarInfoDiolagCtrl>();
+    eng::rt::register_class<HeroDragRotateModel>();
+    eng::rt::register_class<PawnDragRotateModel>();
+    eng::rt::register_class<Hero2DTouch>();
+    eng::rt::register_class<WuhunFadeCtrl>();
+    eng::rt::register_class<CardDetailPageStub>();
+    eng::rt::register_class<CardPropBtnHeroPawnDetailPageCtrl>();
+    eng::rt::register_class<CardPropBtnEquipmentPageCtrl>();
+    eng::rt::register_class<CardPropBtnBreakNewPageCtrl>();
+    eng::rt::register_class<CardDetailDialogStub>();
+    eng::rt::register_class<UpgradeCardLevelDialog>();
+    eng::rt::register_class<UpgradeEquipmentRarityDialog>();
+    eng::rt::register_class<CardEquipmentDescInfoDialogCtrl>();
+    eng::rt::register_class<CardPropBtnHeroDetailPageCtrl>();
+    eng::rt::register_class<CardPropDetailGroupPageCtrl>();
+    eng::rt::register_class<CardDetailView>();
 }

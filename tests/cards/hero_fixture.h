@@ -114,6 +114,9 @@ struct Config {
     std::vector<std::vector<std::string>> cardAttributes;
     // t_prop_value_ratio: id, propType, minValue, minValueRatio, maxValue, maxValueRatio.
     std::vector<std::vector<std::string>> propRatios;
+    // t_card_rarity: id, max_star; t_card_job: id, name, desc, img (empty: no rows).
+    std::vector<std::vector<std::string>> cardRarities;
+    std::vector<std::vector<std::string>> cardJobs;
     std::vector<ConfigTable> extra;
     // t_function_unlock_config: the card pages and the troops, each closed
     // while its record is pending (f5x holds a content value, so it locks nothing).
@@ -155,9 +158,13 @@ struct Config {
         if (cardAttributes.empty())
             for (int a = 1; a < static_cast<int>(CardAttribute::Max); ++a)
                 t[17].rows.push_back({std::to_string(a), "a", "", "", ""});
-        for (const char* table : {"t_card_job", "t_card_equip_upstart", "t_up_start_VS_herolevel", "t_pawn_grow",
-                                  "t_territory_info", "t_card_rarity"})
+        for (const char* table : {"t_card_equip_upstart", "t_up_start_VS_herolevel", "t_pawn_grow", "t_territory_info"})
             t.push_back(Empty(table, {"id"}));
+        ConfigTable rarity{"t_card_rarity", {"id", "name", "img", "split_award_res", "domain_addition", "max_star"}, {}};
+        for (const auto& r : cardRarities) rarity.rows.push_back({r[0], "r" + r[0], "", "", "", r[1]});
+        t.push_back(cardRarities.empty() ? Empty("t_card_rarity", {"id"}) : rarity);
+        t.push_back(cardJobs.empty() ? Empty("t_card_job", {"id"})
+                                     : ConfigTable{"t_card_job", {"id", "name", "desc", "img"}, cardJobs});
         t.push_back(unlock_rows::Table(unlocks));
         t.push_back(ConfigTable{"t_prop_value_ratio",
                                 {"id", "propType", "minValue", "minValueRatio", "maxValue", "maxValueRatio"},

@@ -3,6 +3,9 @@
 // toast or (hero level) go on as on success. Against the real game server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/log.h"
 #include "tests/player/resource_fixture.h"
 #include "ui/alerts/AlertWidgets.h"
@@ -114,6 +117,55 @@ TEST_F(UpgradeTest, ErrorsLogToastOrGoOnAsTheOperationSays) {
         EXPECT_EQ(peer.requests_for(kRefresh).size() > refreshes, c.refreshed);
         EXPECT_EQ(trace, c.refreshed ? (std::vector<std::string>{"changed:A", "callback"}) : std::vector<std::string>{});
     }
+}
+
+TEST_F(UpgradeTest, TheLevelUpsTellTheirFailureCompletionEveryWayTheyEndWithoutSuccess) {
+    const char* const hero = "main.logic_upGrade.on_heroUpgradeInUpdateDiolag";
+    const char* const troop = "main.logic_pawn.on_upgradePawn";
+    peer.reply(hero, Rule(Rule::Kind::Now, "", eng::Json{{"subRes", eng::Json::object()}}));
+    peer.reply(troop, Rule(Rule::Kind::Now, "", eng::Json{{"subRes", eng::Json::object()}}));
+    struct Case {
+        const char* name;
+        const char* command;
+        std::function<void(CardModule&, std::function<void()>, std::function<void()>)> send;
+        std::optional<Rule> upgrade;  // none: the standing success
+        std::optional<Rule> refresh;
+        const char* outcome;
+    };
+    auto heroLevel = [](CardModule& m, std::function<void()> ok, std::function<void()> failed) {
+        m.Request_UpgradeCardLevel("A", 5, std::move(ok), std::move(failed));
+    };
+    auto troopLevel = [](CardModule& m, std::function<void()> ok, std::function<void()> failed) {
+        m.Request_UpgradePawnLevel("A", 1, std::move(ok), std::move(failed));
+    };
+    const Case cases[] = {
+        {"hero, success", hero, heroLevel, std::nullopt, std::nullopt, "callback"},
+        {"hero, refused: refreshed anyway", hero, heroLevel, Rule(Rule::Kind::Now, "NO"), std::nullopt, "callback"},
+        {"hero, refresh error", hero, heroLevel, std::nullopt, Rule(Rule::Kind::Now, "REFRESH_ERR"), "failed"},
+        {"hero, unreadable refresh", hero, heroLevel, std::nullopt, Rule(Rule::Kind::Now, "", eng::Json{{"x", 1}}), "failed"},
+        {"troop, refused", troop, troopLevel, Rule(Rule::Kind::Now, "NO"), std::nullopt, "failed"},
+        {"troop, refresh error", troop, troopLevel, std::nullopt, Rule(Rule::Kind::Now, "REFRESH_ERR"), "failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        trace.clear();
+        if (c.upgrade) peer.reply_once(c.command, *c.upgrade);
+        if (c.refresh) peer.reply_once(kRefresh, *c.refresh);
+        c.send(*cards, Done(), [this] { trace.push_back("failed"); });
+        ASSERT_TRUE(pump_until([&] { return !trace.empty() && (trace.back() == "callback" || trace.back() == "failed"); }));
+        Sent();
+        step(2);
+        EXPECT_EQ(trace.back(), c.outcome);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "callback") + std::count(trace.begin(), trace.end(), "failed"), 1)
+            << "exactly one completion";
+    }
+    // Without a failure completion the landed callers are unchanged.
+    peer.reply_once(kRefresh, Rule(Rule::Kind::Now, "REFRESH_ERR"));
+    trace.clear();
+    cards->Request_UpgradeCardLevel("A", 5, Done());
+    ASSERT_TRUE(pump_until([&] { return log->has(LogLevel::Error, "REFRESH_ERR"); }));
+    Sent();
+    EXPECT_TRUE(trace.empty());
 }
 
 TEST_F(UpgradeTest, ABookReplyWithoutResourceKeysStillRefreshes) {

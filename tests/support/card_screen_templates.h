@@ -1,8 +1,9 @@
 #pragma once
 // Stub templates of the card faces, the star, the upgrade block, the camp
 // badge, the camp skill item and popup, the skill item, its popup and the
-// compact skill icon, the skill group panel, the property and attribute items
-// and the star dialogs, with the children their scripts bind; the card
+// compact skill icon, the skill group panel, the property and attribute items,
+// the star dialogs, the card detail view with its pages and lantern tabs and
+// its three effects, with the children their scripts bind; the card
 // atlases as fixture atlases that answer any sprite name and the UI grey
 // shader. Written into a built-in store folder.
 #include <filesystem>
@@ -281,6 +282,88 @@ inline Json CardInfoUpstarInfoDiolag() {
                  Img(p, "AfterSkillBgImg"), RawImg(p, "AfrerSkillImg"), Obj(p, "AfterSkillDesGO")});
 }
 
+
+// ---- the card detail view, its pages and the model viewer
+
+// A tab button of the lantern strip: a radio button with the lantern children.
+inline Json LanternBtn() {
+    Json script = Script("UIButton");
+    script["_referencesCommon"] = {{"type", "RadioButton"}};
+    return Node("LanternBtn", {Rect(100, 60), Type("Image"), Type("Button"), script},
+                {Node("background", {Rect(100, 60), Inert("Image")}), award_templates::ScriptImage("light"),
+                 award_templates::ScriptImage("selected"), award_templates::ScriptImage("icon"),
+                 award_templates::ScriptLabel("title"), Node("reddot", {Rect(20, 20), Script("UIBase")})});
+}
+
+// A one-shot light sweep over an image.
+inline Json LightSweep(const char* name) {
+    return Node(name, {Rect(), Inert("Image"), Type("StreamerEffect")});
+}
+
+// The drag viewer over the model, 600 x 600, with the base that turns with it.
+inline Json RotateHeroModel() {
+    return Node("RotateHeroModel",
+                {Rect(600, 600), Type("Image"), Script("HeroDragRotateModel", {{"RoleModelBottom", Ref("cd_bottom")}})});
+}
+
+// The scene: the skeleton of its binding, the "Tabs" animation and the
+// viewer's base.
+inline Json CardsDetailInfoScene() {
+    Json lanterns = Grid("lanters", LanternBtn(), "cd_lantern", "UITabs");
+    return Node("CardsDetailInfoScene", {Rect(1920, 1080)},
+                {Node("GO_model", {Rect()},
+                      {Node("ModelParent", {Rect()}, {Plain("GO_anchor")}), RotateHeroModel(),
+                       Node("RoleModelBottom", {Rect()}, {}, "cd_bottom")}),
+                 Node("GO_fight", {Rect()}, {LightSweep("GO_IconLight"), ScriptText("value")}),
+                 Plain("GO_camps"),
+                 Node("GO_name", {Rect()}, {AtlasImage("frame"), ScriptText("name")}),
+                 Node("Tabs", {Rect(), Type("Animator")},
+                      {Plain("GO_pages"),
+                       Node("GO_lanterFak", {Rect()},
+                            {Plain("GO_A"), Plain("GO_B"), Plain("GO_C"), Plain("GO_D"), Plain("GO_later_down")}),
+                       lanterns}),
+                 Plain("GO_PropertyChange"), Grid("stars", StarImage(), "cd_star"), AtlasImage("rarity"),
+                 ScriptButton("preBtn"), ScriptButton("nextBtn")});
+}
+
+// A common button with its icon and its two titles.
+inline Json CommonButtonNode(const char* name) {
+    return Node(name, {Rect(160, 60), Type("Image"), Type("Button"), Script("CommonButton")},
+                {AtlasImage("icon"), ScriptText("title"), ScriptText("title_gray")});
+}
+inline Json IconButton(const char* name) {
+    return Node(name, {Rect(120, 60), Type("Image"), Type("Button"), Script("UIButton")},
+                {AtlasImage("icon"), ScriptText("title")});
+}
+
+// The hero page: its binding's children, the press tip the template sets
+// (a background 400 x 100 over a text 300 x 40) and the light sweeps.
+inline Json CardPropBtnHeroDetailPage() {
+    const std::string p = "hp_";
+    Json tipText = Text(p, "tipMessage");
+    tipText["components"].push_back(Type("ContentSizeFitter"));
+    return Node("CardPropBtnHeroDetailPage",
+                {Rect(800, 600), Script("CardPropBtnHeroDetailPageCtrl", Refs(p, {"tipBG", "tipMessage", "tipFadeCanvasGroup"}))},
+                {LightSweep("GO_light1"), LightSweep("GO_light2"), LightSweep("GO_light3"), Plain("GO_max"),
+                 ScriptText("level"), ScriptButton("infoBtn"), Grid("attributes", CardAttributeItem(), "hp_attr"),
+                 IconButton("cardJobBtn"), Grid("skills", CardSkillItem(), "hp_skill"), IconButton("equipBtn"),
+                 Grid("passiveSkills", CardSkillItem(), "hp_passive"),
+                 Grid("costs", award_templates::ResCostItem(), "hp_cost"), [] {
+                     // Below the grids, so a tap reaches it.
+                     Json b = CommonButtonNode("upgradeBtn");
+                     b["components"][0]["anchored_position"] = {0, -250};
+                     return b;
+                 }(),
+                 ScriptText("tips"),
+                 Node("tip", {Rect(400, 100), Type("CanvasGroup")},
+                      {Node("tipBG", {Rect(400, 100), Inert("Image")}, {}, "hp_tipBG"), tipText}, "hp_tipFadeCanvasGroup",
+                      false)});
+}
+
+inline Json CardPropDetailGroupPage() {
+    return Node("CardPropDetailGroupPage", {Rect(500, 600), Script("CardPropDetailGroupPageCtrl")},
+                {ScriptText("title"), Grid("attributes", CardAttributeItem(), "dg_attr")});
+}
 }  // namespace card_screen_templates
 
 // The template, shader and atlas files as (path, text), for a store or a pack.
@@ -309,7 +392,17 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "UpgradePawnStarDialog.prefab", TemplateText(UpgradePawnStarDialog())},
         {info + "CardInfoUpstarInfoDiolag.prefab", TemplateText(CardInfoUpstarInfoDiolag())},
         {"BuildOut/ScenePrefabs/Common/CardSkillItem.prefab", TemplateText(CardSkillItem())},
+        {"BuildOut/ScenePrefabs/Common/LanternBtn.prefab", TemplateText(LanternBtn())},
+        {info + "CardsDetailInfoScene.prefab", TemplateText(CardsDetailInfoScene())},
+        {info + "CardPropBtnHeroDetailPage.prefab", TemplateText(CardPropBtnHeroDetailPage())},
+        {info + "CardPropDetailGroupPage.prefab", TemplateText(CardPropDetailGroupPage())},
+        {info + "CardPropBtnPawnDetailPage.prefab", TemplateText(Plain("CardPropBtnPawnDetailPage"))},
+        {info + "CardPropBtnEquipmentPage.prefab", TemplateText(Plain("CardPropBtnEquipmentPage"))},
+        {info + "CardPropBtnBreakNewPage.prefab", TemplateText(Plain("CardPropBtnBreakNewPage"))},
+        {info + "CardEquipmentInfoDialog.prefab", TemplateText(Plain("CardEquipmentInfoDialog"))},
         {"BuildOut/Shaders/Q41/UI/Gray.shader", R"({"name":"Q41/UI/Gray"})"}};
+    for (const char* effect : {"ef_ui_kapaisj", "ef_ui_kapaitp", "ef_ui_tup_04_1"})
+        files.emplace_back(std::string("BuildOut/Art/EffectUI_q41/") + effect + ".prefab", TemplateText(Plain(effect)));
     for (const char* atlas : {"CommonAtlas", "CardAtlas", "CardDetailSceneAtlas"})
         files.emplace_back("BuildOut/SpriteAtlas/" + std::string(atlas) + ".spriteatlas", R"({"any_name": true})");
     return files;

@@ -2,7 +2,8 @@
 // Stub templates of the collection screens: the split and rebirth scene (the
 // five rarity toggles, the two deck toggles in their group, the tab parent,
 // the three buttons with outlined labels, the list and the preview panels),
-// its item, and the lantern tab the scene makes its tabs from. Written into a
+// its item, the lantern tab the scene makes its tabs from, and the debris face,
+// cost button, picking dialog and its item. Written into a
 // built-in store folder, beside the award and card screen templates.
 #include <filesystem>
 #include <string>
@@ -127,6 +128,74 @@ inline Json Btnlanter() {
                 "root");
 }
 
+
+// ---- the debris widgets
+
+// The debris face: a head on a rarity ground, a name and a count on its own
+// ground (300 x 40 in the template).
+inline Json CardDebrisUI() {
+    return Node("CardDebrisUI",
+                {Rect(120, 160), Type("Image"), Type("Button"),
+                 Script("CardDebrisUICtrl", Refs({"ContentGo", "debrisHeadImg", "debrisHeadBgImg", "debrisHeadBgColor",
+                                                  "countText", "cardBg", "txtName", "countTextBg"}))},
+                {Obj("ContentGo", {Img("debrisHeadBgColor"), Img("debrisHeadBgImg"),
+                                   Node("debrisHeadImg", {Rect(), {{"type", "RawImage"}, {"raycast_target", false}}}, {},
+                                        "debrisHeadImg")}),
+                 Obj("cardBg"), Text("txtName"),
+                 Node("countTextBg", {Rect(300, 40)}, {Text("countText")}, "countTextBg")});
+}
+
+inline Json ScriptImage(const char* name) {
+    return Node(name, {Rect(40, 40), {{"type", "Image"}, {"raycast_target", false}}, Script("UIImage")});
+}
+inline Json ScriptLabel(const char* name) {
+    return Node(name, {Rect(200, 40), {{"type", "Text"}, {"font_size", 20}, {"raycast_target", false}}, Script("UILabel")});
+}
+
+// The cost button: its binding's children.
+inline Json CardDebrisButton() {
+    return Node("CardDebrisButton", {Rect(120, 120), Type("Image"), Type("Button"), Script("CardDebrisButton")},
+                {Node("GO_rawIcon", {Rect()}), ScriptImage("frame"), ScriptImage("icon"), ScriptLabel("count"),
+                 ScriptImage("dot")});
+}
+
+// A dialog item: a resource item, the two marks and the count.
+inline Json CardDebrisItem() {
+    return Node("CardDebrisItem", {Rect(120, 140), Type("Image"), Type("Button"), Script("CardDebrisItem")},
+                {[] {
+                     Json item = award_templates::ResourceItem();
+                     item["name"] = "item";
+                     return item;
+                 }(),
+                 ScriptImage("check"), ScriptImage("_lock"), ScriptLabel("count")});
+}
+// The grid makes its items from a template outside it (off the dialog), so a
+// greyed item is never what the next one is copied from.
+inline Json DebrisGrid() {
+    return Node("debris", {Rect(800, 200), Script("UIGrid", {{"resource", Ref("dd_item")}}),
+                           {{"type", "HorizontalLayoutGroup"}, {"spacing", 10}}});
+}
+inline Json DebrisItemTemplate() {
+    Json item = CardDebrisItem();
+    item["id"] = "dd_item";
+    item["components"][0]["anchored_position"] = {5000, 5000};
+    return item;
+}
+
+inline Json CardDebrisDialog() {
+    Json frame = Node("frame", {Rect(800, 600), Script("UIBase")}, {ScriptLabel("title")});
+    return Node("CardDebrisDialog", {Rect(800, 600)},
+                {frame, Obj("GO_empty"), DebrisItemTemplate(),
+                 Node("Scroll View", {Rect(800, 200)}, {Node("Viewport", {Rect(800, 200)}, {DebrisGrid()})}),
+                 [] {
+                     Json b = CardDebrisButton();
+                     b["components"][0]["anchored_position"] = {0, 200};
+                     return b;
+                 }(),
+                 Node("cancelBtn", {At(Rect(160, 60), -200, -250), Type("Image"), Type("Button"), Script("UIButton")}),
+                 Node("confirmBtn", {At(Rect(160, 60), 200, -250), Type("Image"), Type("Button"), Script("UIButton")},
+                      {Img("confirmIcon")})});
+}
 }  // namespace deck_templates
 
 // The template and atlas files as (path, text), for a store or a pack.
@@ -136,6 +205,10 @@ inline std::vector<std::pair<std::string, std::string>> DeckFiles() {
     return {{"BuildOut/ScenePrefabs/CardSplit/CardsSplitScene.prefab", TemplateText(CardsSplitScene())},
             {"BuildOut/ScenePrefabs/CardSplit/CardSplitItem.prefab", TemplateText(CardSplitItem())},
             {"BuildOut/ScenePrefabs/CommonItem/Btnlanter.prefab", TemplateText(Btnlanter())},
+            {"BuildOut/ScenePrefabs/Debris/CardDebrisUI.prefab", TemplateText(CardDebrisUI())},
+            {"BuildOut/ScenePrefabs/CardsInfo/CardDebrisButton.prefab", TemplateText(CardDebrisButton())},
+            {"BuildOut/ScenePrefabs/CardsInfo/CardDebrisItem.prefab", TemplateText(CardDebrisItem())},
+            {"BuildOut/ScenePrefabs/CardsInfo/CardDebrisDialog.prefab", TemplateText(CardDebrisDialog())},
             {"BuildOut/SpriteAtlas/Friend.spriteatlas", R"({"any_name": true})"}};
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+// The least forms of the card detail view's pages and dialogs that are not
+// built yet, under their real names: the pages of tabs 1 to 3 record their
+// binds, the dialogs their show arguments, the equipment popup its card.
+#include <memory>
+
+#include "ui/core/UIBase.h"
+#include "ui/core/UIDialog.h"
+
+class CardHeroModel;
+class CardGroupModel;
+
+// A tab page: the card and deck of its last bind.
+class CardDetailPageStub : public UIBase {
+    ZR_CLASS(CardDetailPageStub, UIBase, "CardDetailPageStub")
+
+public:
+    std::shared_ptr<CardHeroModel> hero;
+    std::shared_ptr<CardGroupModel> group;
+    int binds = 0;
+
+protected:
+    void OnBind() override { ++binds; }
+};
+
+class CardPropBtnHeroPawnDetailPageCtrl : public CardDetailPageStub {
+    ZR_CLASS_NO_MEMBERS(CardPropBtnHeroPawnDetailPageCtrl, CardDetailPageStub, "CardPropBtnHeroPawnDetailPageCtrl")
+};
+class CardPropBtnEquipmentPageCtrl : public CardDetailPageStub {
+    ZR_CLASS_NO_MEMBERS(CardPropBtnEquipmentPageCtrl, CardDetailPageStub, "CardPropBtnEquipmentPageCtrl")
+};
+class CardPropBtnBreakNewPageCtrl : public CardDetailPageStub {
+    ZR_CLASS_NO_MEMBERS(CardPropBtnBreakNewPageCtrl, CardDetailPageStub, "CardPropBtnBreakNewPageCtrl")
+};
+
+// A dialog: the arguments of its last show, as given.
+class CardDetailDialogStub : public UIDialog {
+    ZR_CLASS(CardDetailDialogStub, UIDialog, "CardDetailDialogStub")
+
+public:
+    eng::rt::Any arg0, arg1, arg2;
+    int shows = 0;
+
+protected:
+    void OnShown() override { ++shows; }
+};
+
+class UpgradeCardLevelDialog : public CardDetailDialogStub {
+    ZR_CLASS_NO_MEMBERS(UpgradeCardLevelDialog, CardDetailDialogStub, "UpgradeCardLevelDialog")
+};
+class UpgradeEquipmentRarityDialog : public CardDetailDialogStub {
+    ZR_CLASS_NO_MEMBERS(UpgradeEquipmentRarityDialog, CardDetailDialogStub, "UpgradeEquipmentRarityDialog")
+};
+
+class CardEquipmentDescInfoDialogCtrl : public UIBase {
+    ZR_CLASS(CardEquipmentDescInfoDialogCtrl, UIBase, "CardEquipmentDescInfoDialogCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/CardsInfo/CardEquipmentInfoDialog.prefab";
+    std::shared_ptr<CardHeroModel> hero;
+};

@@ -1,0 +1,760 @@
+// The card detail view against the real game server: paging, tabs gated by
+// unlocks, the unlock highlight and its mask, the feedback of card changes,
+// the exit; and its hero page: the upgrade section, clicks, holds, the press
+// tip and the attribute detail popup.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cards/CardGroupModel.h"
+#include "cards/CardPawnModel.h"
+#include "cards/collection/CardSplitScene.h"
+#include "cards/screens/CardDetailStubs.h"
+#include "cards/screens/CardDetailView.h"
+#include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
+#include "cards/screens/ModelViewers.h"
+#include "cards/screens/PropertyItems.h"
+#include "data/LogicCache.h"
+#include "engine/audio.h"
+#include "framework/HotGameObjectExt.h"
+#include "services/unlocks/FunctionUnlockManager.h"
+#include "tests/cards/screens/card_screens_fixture.h"
+#include "services/guidance/GuidanceSystemManager.h"
+#include "tests/support/announced_points.h"
+#include "tests/support/award_dialog_templates.h"
+#include "tests/support/deck_templates.h"
+#include "tests/support/flow_templates.h"
+#include "ui/alerts/AlertWidgets.h"
+#include "ui/bindings/generated/CardsInfo.h"
+#include "ui/core/UIEventDef.h"
+#include "ui/core/UIRoot.h"
+#include "ui/effects/ParticleEffectPlayCtrl.h"
+#include "ui/lists/UIGrid.h"
+#include "ui/widgets/ChoiceWidgets.h"
+#include "ui/widgets/UIButton.h"
+#include "ui/widgets/UILabel.h"
+
+namespace {
+
+using card_testing::CardScreensTest;
+using card_testing::kRefresh;
+using card_testing::kTotal;
+using card_testing::Rule;
+namespace tpl = testing_support::award_templates;
+
+constexpr const char* kUpgrade = "main.logic_upGrade.on_heroUpgradeInUpdateDiolag";
+
+class CardDetailTest : public CardScreensTest {
+protected:
+    void SetUp() override {
+        CardScreensTest::SetUp();
+        HotBehaviour::SetLanguageLookup([](const std::string& key) { return "[" + key + "]"; });
+        const auto store = device_root / "Resources";
+        testing_support::WriteMaskTemplate(store);
+        tpl::WriteFile(store / "BuildOut/Shaders/ImageEffects/FastBlur.shader", R"({"name":"Hidden/FastBlur"})");
+        tpl::WriteFile(store / "BuildOut/Clips/UI/ui_cardupgrade.wav", R"({"length": 0.5})");
+        tpl::WriteFile(store / CardPropBtnHeroDetailPageCtrl::kUpgradeSound,
+                       R"({"type":"TAudioClip","clip":"BuildOut/Clips/UI/ui_cardupgrade.wav","groupTag":"UI","volume":1})");
+        peer.reply(LogicCache::kHeroGrowCmd,
+                   Rule(Rule::Kind::Now, "",
+                        eng::Json{{"config", eng::Json::object()},
+                                  {"addGradeConfig", eng::Json::object()},
+                                  {"addRarityConfig", eng::Json::object()}}));
+        peer.reply(kTotal, Rule(Rule::Kind::Now, "", eng::Json::object()));
+        // Another view to leave to.
+        testing_support::WriteAwardDialogTemplates(store);
+        testing_support::WriteDeckTemplates(store);
+        peer.reply(CardSplitSceneCtrl::kGetSplitCmd,
+                   Rule(Rule::Kind::Now, "",
+                        eng::Json{{"cardDerbisInfoList", eng::Json::object()}, {"cardDebrisSplitAwardDic", eng::Json::object()}}));
+        log->clear();
+    }
+    void Catalogue() override {
+        CardScreensTest::Catalogue();
+        // Star 0 caps at 10, star 1 at 20; rarity 2 reaches star 1.
+        config.cardStars = {{"0", "", "10"}, {"1", "", "20"}};
+        // Rarity 3 claims 6 stars; hero 1040's rarity is none of the five.
+        config.cardRarities = {{"2", "1"}, {"3", "6"}};
+        config.heroes.push_back(hero_db::WithCells(hero_db::Hero("1040"), {{"rarity", "7"}}));
+        config.cardJobs = {{"1", "spear", "pokes", "job_spear"}};
+        // Hero 1030 learns its skill 51 again at level 3.
+        config.heroes.push_back(hero_db::WithCells(hero_db::Hero("1030"), {{"activeSkill", "1,51;3,51"}}));
+        // Every hero wears its three pieces.
+        for (int i = 1; i <= 3; ++i)
+            config.equips.push_back(hero_db::WithCells(card_rows::Equip(std::to_string(70 + i), i, "0", "0", "7"),
+                                                       {{"atk_skill_mem_map", "0"}, {"passive_skill_mem_map", "0"}}));
+        for (auto& hero : config.heroes) hero = hero_db::WithCells(hero, {{"default_equip_mem_map", "7"}});
+        std::vector<std::vector<std::string>> grow;
+        for (int level = 1; level < 20; ++level) grow.push_back({std::to_string(level), "5,2,100"});
+        config.extra.push_back(testing_support::ConfigTable{"t_hero_grow", {"hero_level", "cost"}, grow});
+        config.extra.push_back(testing_support::ConfigTable{"t_card_equip_update_rarity", {"rarity", "costResource"}, {}});
+    }
+
+    // An owned hero of card 1012 (rarity 2) at `level` and `star`.
+    std::shared_ptr<CardHeroModel> Owned(const std::string& pcid, int level = 1, int star = 0, int cardId = 1012) {
+        eng::Json record = hero_db::Record(pcid, level, star);
+        record["card_id"] = cardId;
+        auto hero = std::make_shared<CardHeroModel>(hero_db::Shared(std::move(record)), std::nullopt);
+        cards->AddCard(hero);
+        return hero;
+    }
+    static eng::rt::Any Param(const std::shared_ptr<CardHeroModel>& card,
+                              std::vector<std::shared_ptr<CardHeroModel>> list,
+                              FunctionUnlockConfigDataPtr unlock = nullptr) {
+        auto param = std::make_shared<FunctionUnlockForwardParam>();
+        param->unlockConfig = std::move(unlock);
+        param->hasCard = card != nullptr;
+        param->cardSimple = card;
+        param->lstCardSimple = std::move(list);
+        return eng::rt::Any::boxed(param, eng::rt::type_of<FunctionUnlockForwardParam>());
+    }
+    static std::shared_ptr<CardDetailView> View() {
+        return std::dynamic_pointer_cast<CardDetailView>(UIRoot::current());
+    }
+    std::shared_ptr<CardDetailView> Enter(const eng::rt::Any& param) {
+        UIRoot::Forward(CardDetailView::Command, param);
+        EXPECT_TRUE(pump_until_frozen([&] {
+            auto v = View();
+            return v && v->wrapper() && !UIRoot::loading() && rpc->PendingCount() == 0;
+        }));
+        return View();
+    }
+    std::shared_ptr<CardDetailView> Enter(const std::shared_ptr<CardHeroModel>& card,
+                                          std::vector<std::shared_ptr<CardHeroModel>> list) {
+        return Enter(Param(card, std::move(list)));
+    }
+    // Forwards to the split view and waits until it is shown.
+    void Leave() {
+        UIRoot::Forward(CardSplitView::Command);
+        EXPECT_TRUE(pump_until_frozen([&] {
+            return std::dynamic_pointer_cast<CardSplitView>(UIRoot::current()) && !UIRoot::loading() &&
+                   rpc->PendingCount() == 0;
+        }));
+    }
+    void Settle() {
+        EXPECT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
+    }
+    static std::shared_ptr<UITabs> Tabs(CardDetailView& v) { return v.wrapper()->lanters.lock(); }
+    static CardPropBtnHeroDetailPageCtrl* HeroPage(CardDetailView& v) {
+        return dynamic_cast<CardPropBtnHeroDetailPageCtrl*>(Tabs(v)->GetPage(0));
+    }
+    static bool ButtonShown(const Hot<UIButton>& b) {
+        auto button = b.lock();
+        return button && button->gameObject && button->gameObject->active_self();
+    }
+    static std::string Label(const Hot<UILabel>& label) {
+        auto l = label.lock();
+        return l ? l->content() : std::string();
+    }
+    static std::shared_ptr<CommonButton> Upgrade(CardPropBtnHeroDetailPageCtrl& page) {
+        return page.wrapper()->upgradeBtn.lock();
+    }
+    static std::string Title(CardPropBtnHeroDetailPageCtrl& page) {
+        return Label(Upgrade(page)->wrapper().title);
+    }
+    bool Toasted(const std::string& text) const { return log->has(eng::LogLevel::Info, text); }
+    int Toasts(const std::string& text) const {
+        int n = 0;
+        for (const auto& e : log->entries()) n += e.level == eng::LogLevel::Info && e.text == text;
+        return n;
+    }
+    static std::vector<std::string> Played() {
+        std::vector<std::string> out;
+        for (const auto& p : eng::audio::played()) out.push_back(p.clip);
+        return out;
+    }
+    static size_t OpenLoadings() {
+        auto* mask = AlertLoading::Instance();
+        return mask ? mask->OpenIds().size() : 0;
+    }
+    // The floating texts shown so far under GO_PropertyChange.
+    static std::vector<std::string> Floating(CardDetailView& v) {
+        std::vector<std::string> out;
+        for (const auto& c : v.wrapper()->GO_PropertyChange->children())
+            if (!c->destroyed())
+                if (auto p = HotGameObjectExt::GetHotComponent<PropertyDiolagCtrl>(*c); p && p->InfoText)
+                    out.push_back(p->InfoText->text);
+        return out;
+    }
+    std::string Errors() const {
+        std::string out;
+        for (const auto& e : log->entries())
+            if (e.level == eng::LogLevel::Error) out += e.text + "\n";
+        return out;
+    }
+    // The requests of a command the peer has, once all sent before reached it.
+    size_t Sent(const std::string& cmd) {
+        size_t n = 0;
+        for (const auto& r : CardScreensTest::Sent()) n += r["rpcCmd"] == cmd;
+        return n;
+    }
+    void Own(int64_t gold) { CardScreensTest::Own(5, 2, gold); }
+    void Seconds(float s) {
+        for (float t = 0; t < s - 1e-4f; t += 0.05f) step(1, 0.05f);
+    }
+};
+
+// ---------------------------------------------------------------- paging
+
+TEST_F(CardDetailTest, PagingStartsAtTheShownCardAndNeverWraps) {
+    auto a = Owned("a"), b = Owned("b"), c = Owned("c"), lone = Owned("lone");
+    struct Case {
+        std::shared_ptr<CardHeroModel> shown;
+        std::vector<std::shared_ptr<CardHeroModel>> list;
+        int index;
+        bool pre, next;
+    };
+    for (const Case& k : {Case{lone, {a, b, c}, 0, false, true}, Case{b, {a, b, c}, 1, true, true},
+                          Case{c, {a, b, c}, 2, true, false}, Case{lone, {lone}, 0, false, false},
+                          Case{lone, {}, 0, false, false}}) {
+        auto v = Enter(k.shown, k.list);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->showCardIndex(), k.index) << k.shown->pcid;
+        EXPECT_EQ(v->current(), k.shown);
+        EXPECT_EQ(ButtonShown(v->wrapper()->preBtn), k.pre) << k.shown->pcid << " of " << k.list.size();
+        EXPECT_EQ(ButtonShown(v->wrapper()->nextBtn), k.next) << k.shown->pcid << " of " << k.list.size();
+    }
+
+    // Not in the list: the next button leads to the list's second card, and
+    // the last card has no next.
+    auto v = Enter(lone, {a, b, c});
+    v->OnClickNextBtn();
+    EXPECT_EQ(v->current(), b);
+    v->OnClickNextBtn();
+    EXPECT_EQ(v->current(), c);
+    EXPECT_FALSE(ButtonShown(v->wrapper()->nextBtn));
+    v->OnClickNextBtn();
+    EXPECT_EQ(v->current(), c) << "never wraps";
+    auto* page = HeroPage(*v);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Label(page->wrapper()->level), "1");
+
+    // An upgrade is measured against the shown card's own values: a change
+    // of a card paged away from plays nothing.
+    a->card_level = 5;
+    v->OnCardDataChanged(a);
+    EXPECT_FALSE(v->levelEffect());
+    c->card_level = 2;
+    v->OnCardDataChanged(c);
+    EXPECT_TRUE(v->levelEffect());
+}
+
+// ---------------------------------------------------------------- tabs and the unlock arrival
+
+TEST_F(CardDetailTest, TabsFollowTheUnlocksAndTheMarksCountTheOpenOnes) {
+    auto card = Owned("a");
+    FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(unlock_rows::Pending({"fPawnUp", "fEquip", "fBreak"}));
+    auto v = Enter(card, {card});
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->lanterIsActive(), (std::array<bool, 4>{false, false, false, false}));
+    auto tabs = Tabs(*v);
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(tabs->GetItemByIndex(i)->gameObject->active_self()) << i;
+    EXPECT_TRUE(tabs->GetItemByIndex(0)->gameObject->active_self());
+    for (const auto* mark : {&v->wrapper()->GO_B, &v->wrapper()->GO_C, &v->wrapper()->GO_D})
+        EXPECT_FALSE((*mark)->active_self());
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(Asked("CardDetailSceneAtlas", CardDetailView::icons[i])) << i;
+        auto* title = tabs->GetItemByIndex(i)->gameObject->transform().find("title");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->owner().get<eng::Text>()->text, "[" + std::to_string(CardDetailView::titles[i]) + "]");
+    }
+
+    // Two open: the first two marks.
+    FunctionUnlockManager::Instance().Clear();
+    FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(unlock_rows::Pending({"fBreak"}));
+    v = Enter(card, {card});
+    EXPECT_EQ(v->lanterIsActive(), (std::array<bool, 4>{false, true, true, false}));
+    EXPECT_TRUE(v->wrapper()->GO_B->active_self());
+    EXPECT_TRUE(v->wrapper()->GO_C->active_self());
+    EXPECT_FALSE(v->wrapper()->GO_D->active_self());
+}
+
+TEST_F(CardDetailTest, AnUnlockArrivalHighlightsItsTabBehindAMaskForOnePointNineSeconds) {
+    auto card = Owned("a");
+    struct Case {
+        const char* record;
+        int tab;
+    };
+    // PawnUpgrade is no hero type: tab 1.
+    for (const Case k : {Case{"fPawnUp", 1}, Case{"fBreak", 3}, Case{"fEquip", 2}}) {
+        auto record = FunctionUnlockConfigData::Parse(eng::Json{{"static_id", k.record}, {"unlocked", true}});
+        ASSERT_TRUE(record);
+        auto v = Enter(Param(card, {card}, record));
+        ASSERT_TRUE(v);
+        EXPECT_FALSE(ButtonShown(v->wrapper()->preBtn));
+        EXPECT_FALSE(ButtonShown(v->wrapper()->nextBtn));
+        auto* background = Tabs(*v)->GetItemByIndex(k.tab)->gameObject->transform().find("background");
+        ASSERT_TRUE(background);
+        eng::Ref<ParticleEffectPlayCtrl> effect(*background->owner().get<ParticleEffectPlayCtrl>());
+        ASSERT_TRUE(effect) << k.record;
+        eng::SceneObject* canvas = UIRootCtrl::inst()->defaultScreenSpaceCanvas.get();
+        eng::Transform* maskT = canvas->transform().find("Mask");
+        ASSERT_TRUE(maskT);
+        eng::Ref<eng::SceneObject> mask(maskT->owner());
+        EXPECT_EQ(&canvas->transform().child(canvas->transform().child_count() - 1), maskT) << "the last sibling";
+        Seconds(1.8f);
+        EXPECT_TRUE(mask);
+        Seconds(0.2f);
+        EXPECT_FALSE(mask) << k.record;
+        EXPECT_FALSE(effect);
+    }
+}
+
+TEST_F(CardDetailTest, LeavingBeforeTheHighlightEndsLeavesNoMaskNorLoading) {
+    auto card = Owned("a");
+    auto record = FunctionUnlockConfigData::Parse(eng::Json{{"static_id", "fBreak"}, {"unlocked", true}});
+    Enter(Param(card, {card}, record));
+    Seconds(1.0f);
+    Leave();
+    Seconds(1.2f);
+    eng::SceneObject* canvas = UIRootCtrl::inst()->defaultScreenSpaceCanvas.get();
+    EXPECT_FALSE(canvas->transform().find("Mask")) << Errors();
+    EXPECT_EQ(OpenLoadings(), 0u);
+}
+
+TEST_F(CardDetailTest, APendingTutorialHoldsTheLoadingMaskUntilTheEndOfTheFirstFrame) {
+    auto card = Owned("a");
+    testing_support::ShownSteps shown;
+    GuidanceSystemManager::Instance().GuidanceStepStack.push_back(
+        std::make_shared<GuidanceConfigData>(9, "CardsDetailInfoScene;View-CardDetail"));
+    UIRoot::Forward(CardDetailView::Command, Param(card, {card}));
+    ASSERT_TRUE(pump_until([&] {
+        auto v = View();
+        return v && v->wrapper() && !UIRoot::loading();
+    }));
+    step(2);
+    EXPECT_FALSE(View()->loadingMask().empty()) << "a mask was asked for";
+    EXPECT_EQ(OpenLoadings(), 0u) << "and closed";
+    EXPECT_EQ(shown.ids(), std::vector<int>{9}) << "the tutorial at the view's point";
+    auto* tabs = View()->wrapper()->gameObject->transform().find("Tabs");
+    ASSERT_TRUE(tabs);
+    EXPECT_FALSE(tabs->owner().get<eng::Animator>()->enabled()) << "no tab animation under a tutorial";
+}
+
+TEST_F(CardDetailTest, ANavigationWithoutACardLogsAndShowsNothing) {
+    for (const eng::rt::Any& param : {eng::rt::Any(), eng::rt::Any(std::string("cardSimple")), Param(nullptr, {})}) {
+        log->clear();
+        auto v = Enter(param);
+        ASSERT_TRUE(v);
+        EXPECT_FALSE(v->current());
+        EXPECT_TRUE(log->has(eng::LogLevel::Error, "CardDetailView: the navigation names no card"));
+    }
+}
+
+// ---------------------------------------------------------------- card changes
+
+TEST_F(CardDetailTest, ALevelRiseShowsOneFloatingTextPerRisenAttributeHalfASecondApart) {
+    auto card = Owned("a", 1);
+    auto v = Enter(card, {card});
+    ASSERT_TRUE(v);
+    // Another card of the same data changes nothing.
+    auto other = Owned("b", 5);
+    v->OnCardDataChanged(other);
+    EXPECT_FALSE(v->levelEffect());
+
+    peer.reply(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {hero_db::Record("a", 2)}}}));
+    eng::Json record = hero_db::Record("a", 2);
+    record["card_id"] = 1012;
+    peer.reply(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+    cards->RequestRefreshCardCache(card, {});
+    Settle();
+    ASSERT_EQ(card->card_level, 2);
+    ASSERT_TRUE(v->levelEffect());
+    EXPECT_FALSE(v->breakEffect());
+    EXPECT_EQ(v->levelEffect()->transform().local_position(), (eng::Vec3{-475, 0, 0}));
+    EXPECT_EQ(v->levelEffect()->transform().local_scale(), (eng::Vec3{5, 5, 1}));
+    int risen = 0;
+    for (int k = 1; k < static_cast<int>(CardAttribute::Max); ++k)
+        risen += card->GetAttributeValue(k) - card->GetTemplate(static_cast<CardAttribute>(k)) > 0;
+    ASSERT_GT(risen, 1);
+    EXPECT_TRUE(Floating(*v).empty());
+    Seconds(0.55f);
+    EXPECT_EQ(Floating(*v).size(), 1u);
+    EXPECT_EQ(Floating(*v)[0].rfind("a+", 0), 0u) << Floating(*v)[0];
+    Seconds(0.5f);
+    EXPECT_EQ(Floating(*v).size(), 2u);
+    Seconds(0.5f * static_cast<float>(risen) + 2.2f);
+    EXPECT_TRUE(Floating(*v).empty()) << "each text goes when its rise ends";
+
+    // A change that raises nothing refreshes the header only.
+    eng::Ref<eng::SceneObject> effect(*v->levelEffect());
+    v->OnCardDataChanged(card);
+    step(2);
+    EXPECT_TRUE(Floating(*v).empty());
+    EXPECT_EQ(v->levelEffect(), effect.get()) << "made once";
+}
+
+TEST_F(CardDetailTest, ABreakMakesTheBreakEffectOnceAndALevelAndBreakTogetherRunTheTextsTwice) {
+    auto card = Owned("a", 1);
+    auto v = Enter(card, {card});
+    card->breakNum = 1;
+    v->OnCardDataChanged(card);
+    ASSERT_TRUE(v->breakEffect());
+    eng::Ref<eng::SceneObject> effect(*v->breakEffect());
+    EXPECT_EQ(effect->transform().parent(), &UIRoot::Instance()->gameObject->transform());
+    card->breakNum = 2;
+    v->OnCardDataChanged(card);
+    EXPECT_EQ(v->breakEffect(), effect.get()) << "replayed, not made again";
+    EXPECT_FALSE(v->levelEffect()) << "a break alone is no level-up";
+
+    // Leaving the view destroys both effects.
+    Leave();
+    step(3);
+    EXPECT_FALSE(effect);
+}
+
+// ---------------------------------------------------------------- exit
+
+TEST_F(CardDetailTest, ExitDisposesTheDialogsAndLeavesBothSubscriptions) {
+    auto card = Owned("a");
+    const size_t listeners = cards->onCardDataChanged.size();
+    auto v = Enter(card, {card});
+    EXPECT_EQ(cards->onCardDataChanged.size(), listeners + 1);
+    eng::Ref<eng::SceneObject> dialog(*CardDetailView::UpgradeCardLevelDialog()->gameObject);
+    ASSERT_TRUE(CardDetailView::UpgradeCardStarDialog());
+    ASSERT_TRUE(CardDetailView::UpgradePawnStarDialog());
+    ASSERT_TRUE(CardDetailView::CardDebrisDialog());
+    ASSERT_TRUE(CardDetailView::UpgradeEquipmentRarityDialog());
+    Leave();
+    step(3);
+    EXPECT_EQ(cards->onCardDataChanged.size(), listeners);
+    EXPECT_FALSE(dialog);
+    EXPECT_FALSE(CardDetailView::UpgradeCardLevelDialog());
+    EXPECT_FALSE(CardDetailView::CardDebrisDialog());
+    int toggled = 0;
+    UIRoot::events().GetEvent<UI_EVENT_DEF::CARD_DETAILS_VIEW_TOGGLE>().AddListener([&](int) { ++toggled; });
+    UIRoot::events().GetEvent<UI_EVENT_DEF::CARD_DETAILS_VIEW_TOGGLE>().Call(3);
+    EXPECT_EQ(toggled, 1) << "the view no longer listens (and nothing breaks)";
+}
+
+// ---------------------------------------------------------------- the hero page
+
+TEST_F(CardDetailTest, AtTheLevelCapWithStarsLeftTheButtonOpensTheBreakTab) {
+    auto card = Owned("a", 10, 0);
+    auto v = Enter(card, {card});
+    auto* page = HeroPage(*v);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Title(*page), "[354]");
+    EXPECT_EQ(page->wrapper()->costs.lock()->Count(), 0);
+    EXPECT_FALSE(Upgrade(*page)->gray());
+    EXPECT_FALSE(page->wrapper()->GO_max->active_self());
+    EXPECT_TRUE(page->wrapper()->tips.lock()->gameObject->active_self());
+    page->OnUpGradePress(0.02f);
+    EXPECT_EQ(Tabs(*v)->selectedIndex(), 0) << "holding does nothing";
+    page->OnUpGradeClick();
+    EXPECT_EQ(Tabs(*v)->selectedIndex(), 3);
+    auto* breakPage = dynamic_cast<CardPropBtnBreakNewPageCtrl*>(Tabs(*v)->GetPage(3));
+    ASSERT_TRUE(breakPage);
+    EXPECT_EQ(breakPage->hero, card);
+    EXPECT_EQ(breakPage->binds, 1);
+    EXPECT_TRUE(peer.requests_for(kUpgrade).empty());
+}
+
+TEST_F(CardDetailTest, AtTheCapOfTheHighestStarTheButtonIsHidden) {
+    auto card = Owned("a", 20, 1);
+    auto v = Enter(card, {card});
+    auto* page = HeroPage(*v);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->maxStar(), 1);
+    EXPECT_TRUE(page->wrapper()->GO_max->active_self());
+    EXPECT_FALSE(Upgrade(*page)->gameObject->active_self());
+    EXPECT_FALSE(page->wrapper()->tips.lock()->gameObject->active_self());
+}
+
+TEST_F(CardDetailTest, ShortOfGoldTheButtonIsGreyAClickToastsOnceAndAHoldEveryFrame) {
+    auto card = Owned("a", 1);
+    auto v = Enter(card, {card});
+    auto* page = HeroPage(*v);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Title(*page), "[355]");
+    EXPECT_EQ(page->wrapper()->costs.lock()->Count(), 1);
+    EXPECT_TRUE(Upgrade(*page)->gray());
+    page->OnUpGradeClick();
+    EXPECT_EQ(Toasts("[127]"), 1);
+    for (int i = 0; i < 3; ++i) page->OnUpGradePress(0.02f);
+    EXPECT_EQ(Toasts("[127]"), 4);
+    Settle();
+    EXPECT_TRUE(peer.requests_for(kUpgrade).empty());
+    EXPECT_EQ(page->clicks(), 0);
+}
+
+TEST_F(CardDetailTest, ALevelThatBringsASkillAsksTheConfirmationDialog) {
+    Own(1000);
+    auto card = Owned("a", 2, 0, 1030);
+    auto v = Enter(card, {card});
+    auto* page = HeroPage(*v);
+    ASSERT_TRUE(page);
+    page->OnUpGradeClick();
+    auto dialog = std::dynamic_pointer_cast<UpgradeCardLevelDialog>(CardDetailView::UpgradeCardLevelDialog());
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(pump_until([&] { return dialog->shown(); }));
+    EXPECT_EQ(eng::rt::detail::from_any<std::shared_ptr<CardHeroModel>>(dialog->arg0), card);
+    EXPECT_TRUE(eng::rt::detail::from_any<std::shared_ptr<SkillInfo>>(dialog->arg1));
+    EXPECT_EQ(eng::rt::detail::from_any<int>(dialog->arg2), 3);
+    step(2);
+    EXPECT_EQ(Played(), std::vector<std::string>{"ui_cardupgrade"});
+    Settle();
+    EXPECT_TRUE(peer.requests_for(kUpgrade).empty());
+
+    // Held: the hold waits until the dialog hides.
+    dialog->Hide();
+    step(2);
+    page->OnUpGradePress(0.02f);
+    EXPECT_TRUE(page->waiting());
+    page->OnUpGradePress(0.02f);
+    ASSERT_TRUE(pump_until([&] { return dialog->shown(); }));
+    EXPECT_EQ(dialog->shows, 2) << "one show for the click, one for the whole hold";
+    dialog->Hide();
+    step(2);
+    EXPECT_FALSE(page->waiting());
+}
+
+TEST_F(CardDetailTest, AClickLevelsUpThroughTheServerAndTheThirdShowsThePressTipOnceIn30Seconds) {
+    Own(100000);
+    peer.reply(kUpgrade, Rule(Rule::Kind::Now, "", eng::Json{{"subRes", eng::Json::object()}}));
+    auto card = Owned("a", 1);
+    auto v = Enter(card, {card});
+    auto* page = HeroPage(*v);
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(Upgrade(*page)->gray());
+    for (int level = 2; level <= 4; ++level) {
+        eng::Json record = hero_db::Record("a", level);
+        record["card_id"] = 1012;
+        peer.reply_once(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+        page->OnUpGradeClick();
+        Settle();
+        EXPECT_EQ(card->card_level, level);
+    }
+    const auto sent = peer.requests_for(kUpgrade);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0]["data"], (eng::Json{{"level", 2}, {"pcid", "a"}}));
+    EXPECT_EQ(Label(page->wrapper()->level), "4");
+    ASSERT_TRUE(page->tipMessage);
+    EXPECT_EQ(page->tipMessage->text, "[1189]");
+    EXPECT_TRUE(page->tipFadeCanvasGroup->owner().active_self());
+    step(1);
+    // Sized at the end of its frame: the text's width + 300, its height + 60.
+    const auto* bg = eng::LayoutRect::of(page->tipBG->owner());
+    const auto* text = eng::LayoutRect::of(page->tipMessage->owner());
+    EXPECT_EQ(bg->size_delta(), (eng::Vec2{text->size_delta().x + 300, text->size_delta().y + 60}));
+    Seconds(5.6f);
+    EXPECT_FALSE(page->tipFadeCanvasGroup->owner().active_self());
+    EXPECT_EQ(page->clicks(), 0);
+    EXPECT_GE(Played().size(), 3u) << "the sound of each level";
+
+    // Three more clicks within 30 s of the device clock: no new tip.
+    page->tipMessage->text = "";
+    for (int level = 5; level <= 7; ++level) {
+        eng::Json record = hero_db::Record("a", level);
+        record["card_id"] = 1012;
+        peer.reply_once(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+        page->OnUpGradeClick();
+        Settle();
+    }
+    EXPECT_EQ(page->tipMessage->text, "");
+}
+
+TEST_F(CardDetailTest, AHoldKeepsOneRequestInFlightAndAFailedRefreshReleasesIt) {
+    Own(100000);
+    peer.reply(kUpgrade, Rule(Rule::Kind::Later, "", eng::Json{{"subRes", eng::Json::object()}}));
+    auto card = Owned("a", 1);
+    auto v = Enter(card, {card});
+    auto* page = HeroPage(*v);
+    ASSERT_TRUE(page);
+    for (int i = 0; i < 10; ++i) page->OnUpGradePress(0.02f);
+    ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kUpgrade).empty(); }));
+    for (int i = 0; i < 10; ++i) page->OnUpGradePress(0.02f);
+    step(3);
+    EXPECT_TRUE(page->waiting());
+    EXPECT_EQ(Sent(kUpgrade), 1u);
+    // The refresh fails with a text: the module shows it, and the hold is free.
+    peer.reply(kRefresh, Rule(Rule::Kind::Now, "卡牌刷新失败"));
+    peer.release_later();
+    Settle();
+    EXPECT_FALSE(page->waiting());
+    page->OnUpGradePress(0.02f);
+    EXPECT_EQ(Sent(kUpgrade), 2u);
+    EXPECT_TRUE(page->waiting());
+    // A refresh answer that does not read releases it too.
+    peer.reply(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"nothing", 1}}));
+    peer.release_later();
+    Settle();
+    EXPECT_FALSE(page->waiting());
+}
+
+TEST_F(CardDetailTest, TheDetailPopupShowsNineAttributesWithIntellOnATie) {
+    auto card = Owned("a", 1);
+    auto v = Enter(card, {card});
+    auto* page = HeroPage(*v);
+    ASSERT_TRUE(page);
+    card->attributes.Set(1, card->GetAttributeValue(2));
+    page->wrapper()->infoBtn.lock()->onClick().invoke();
+    auto popup = std::dynamic_pointer_cast<CardPropDetailGroupPageCtrl>(UIRoot::popup());
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->show(), (std::vector<int>{2, 3, 5, 20, 21, 22, 23, 25, 26}));
+    EXPECT_EQ(popup->wrapper()->attributes.lock()->Count(), 9);
+    EXPECT_EQ(popup->rectTransform()->anchored_position(), (eng::Vec2{-450, 0}));
+    card->attributes.Set(1, card->GetAttributeValue(2) + 1);
+    EXPECT_EQ(CardPropDetailGroupPageCtrl::Shown(*card)[0], 1) << "Strength when greater";
+    EXPECT_EQ(page->jobDesc(), "spear:pokes");
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the main road
+
+TEST_F(CardDetailTest, AForwardedCardLevelsUpOnceFromItsButtonAndLeavesNothingBehind) {
+    Own(100000);
+    peer.reply(kUpgrade, Rule(Rule::Kind::Now, "", eng::Json{{"subRes", {{"subResource", {{"common", {"5,2,100"}}}}}}}));
+    peer.reply(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {hero_db::Record("road", 2)}}}));
+    auto card = Card("road", 1);
+    cards->AddCard(card);
+    const size_t listeners = cards->onCardDataChanged.size();
+    auto v = Enter(card, {card});
+    ASSERT_TRUE(v);
+    EXPECT_EQ(peer.requests_for(LogicCache::kHeroGrowCmd).size(), 1u) << "the growth configuration";
+    auto* page = HeroPage(*v);
+    ASSERT_TRUE(page);
+    Click(*Upgrade(*page)->gameObject);
+    Settle();
+    std::vector<std::string> commands;
+    for (const auto& r : CardScreensTest::Sent()) commands.push_back(r["rpcCmd"]);
+    const auto at = [&](const char* cmd) { return std::find(commands.begin(), commands.end(), cmd) - commands.begin(); };
+    ASSERT_LT(at(kUpgrade), static_cast<long>(commands.size()));
+    EXPECT_EQ(peer.requests_for(kUpgrade).at(0)["data"], (eng::Json{{"level", 2}, {"pcid", "road"}}));
+    EXPECT_LT(at(kUpgrade), at(kRefresh));
+    EXPECT_LT(at(kRefresh), at(kTotal));
+    EXPECT_LT(at(kTotal), static_cast<long>(commands.size()));
+    EXPECT_EQ(card->card_level, 2);
+    EXPECT_EQ(Label(page->wrapper()->level), "2");
+    EXPECT_TRUE(v->levelEffect()) << "the level feedback";
+    Seconds(0.55f);
+    EXPECT_EQ(Floating(*v).size(), 1u);
+    EXPECT_FALSE(Played().empty());
+
+    Leave();
+    Seconds(0.5f);
+    EXPECT_EQ(OpenLoadings(), 0u);
+    EXPECT_FALSE(UIRootCtrl::inst()->defaultScreenSpaceCanvas->transform().find("Mask"));
+    EXPECT_EQ(cards->onCardDataChanged.size(), listeners);
+}
+
+// ---------------------------------------------------------------- pawn texts, model, bad data
+
+TEST_F(CardDetailTest, APawnLevelShowsTheRoundedRisesButNeverWeight) {
+    auto card = Owned("a", 1);
+    auto v = Enter(card, {card});
+    auto& pawn = *card->cardPawn;
+    for (int k = 1; k <= static_cast<int>(CardAttribute::Max); ++k)
+        pawn.AddTemplate(static_cast<CardAttribute>(k), pawn.GetAttributeValue(k));
+    // Strength 10.2 -> 12.6 (+3); Intell 1.5 -> 2.5 (both round to 2);
+    // Hp 10.2 -> 10.4 (no whole rise); Agile 0.5 -> 3.5 (+4); Weight rises.
+    const std::vector<std::tuple<CardAttribute, float, float>> changes{
+        {CardAttribute::Strength, 10.2f, 12.6f}, {CardAttribute::Intell, 1.5f, 2.5f},
+        {CardAttribute::Hp, 10.2f, 10.4f},       {CardAttribute::Agile, 0.5f, 3.5f},
+        {CardAttribute::Weight, 1, 5}};
+    for (const auto& [k, before, after] : changes) {
+        pawn.AddTemplate(k, before);
+        pawn.attributes.Set(static_cast<int>(k), after);
+    }
+    pawn.pawn_level += 1;
+    v->OnCardDataChanged(card);
+    EXPECT_EQ(Floating(*v), std::vector<std::string>{"[10001]+3"});
+    EXPECT_TRUE(v->levelEffect()) << "a pawn level is a level-up";
+    Seconds(0.5f);
+    EXPECT_EQ(Floating(*v), (std::vector<std::string>{"[10001]+3", "[10005]+4"}));
+    Seconds(1.65f);
+    EXPECT_EQ(Floating(*v), std::vector<std::string>{"[10005]+4"}) << "each goes 2.1 s after it showed";
+    Seconds(0.5f);
+    EXPECT_TRUE(Floating(*v).empty());
+}
+
+TEST_F(CardDetailTest, AModelIsRebuiltUnderAnEmptyAnchorAndAMissingOneIsLoggedWithTheViewerShown) {
+    auto card = Owned("a", 1);
+    auto v = Enter(card, {card});
+    eng::Ref<eng::SceneObject> old = eng::SceneObject::create("old", &v->wrapper()->GO_anchor->transform());
+    log->clear();
+    v->ShowHeroModel();
+    step(1);
+    EXPECT_FALSE(old) << "old children go";
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "ERROR! model==null!"));
+    auto viewer = v->wrapper()->RotateHeroModel.lock();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->gameObject->active_self());
+    EXPECT_FALSE(viewer->locator());
+
+    // Plain mesh renderers become skinned ones at once, with the mesh and
+    // the materials; a skinned renderer stays as it is.
+    eng::Ref<eng::SceneObject> model = eng::SceneObject::create("model");
+    eng::Ref<eng::SceneObject> body = eng::SceneObject::create("body", &model->transform());
+    eng::Ref<eng::SceneObject> cape = eng::SceneObject::create("cape", &model->transform());
+    auto mesh = std::make_shared<eng::Mesh>();
+    auto material = std::make_shared<eng::Material>("skin");
+    body->add<eng::MeshFilter>().shared_mesh = eng::Ref<eng::Mesh>(*mesh);
+    body->add<eng::Renderer>().shared_materials = {eng::Ref<eng::Material>(*material)};
+    auto& skinned = cape->add<eng::SkinnedMeshRenderer>();
+    CardDetailView::SwitchSkinnedMeshRenderer(*model);
+    EXPECT_FALSE(body->get<eng::MeshFilter>());
+    auto* made = dynamic_cast<eng::SkinnedMeshRenderer*>(body->get<eng::Renderer>());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->shared_mesh.get(), mesh.get());
+    ASSERT_EQ(made->shared_materials.size(), 1u);
+    EXPECT_EQ(made->shared_materials[0].get(), material.get());
+    EXPECT_EQ(cape->get<eng::Renderer>(), &skinned);
+}
+
+TEST_F(CardDetailTest, AttributeIncreasesFollowTheirRowsFormat) {
+    struct Case {
+        const char* format;
+        float value;
+        const char* text;
+    };
+    for (const Case c : {Case{"", 1.5f, "1.5"}, Case{"F1", 1.26f, "1.3"}, Case{"F0", 7.6f, "8"}, Case{"0", 2.4f, "2"},
+                         Case{"0.0", 2.46f, "2.5"}, Case{"P0", 0.25f, "25%"}})
+        EXPECT_EQ(CardDetailView::FormatIncrease(c.value, c.format), c.text) << c.format;
+    // A format that does not format shows the raw increase, logged once.
+    log->clear();
+    EXPECT_EQ(CardDetailView::FormatIncrease(3, "x#"), "3");
+    EXPECT_EQ(CardDetailView::FormatIncrease(4, "x#"), "4");
+    EXPECT_EQ(Errors(), "card attribute format that does not format: x#\n");
+}
+
+TEST_F(CardDetailTest, ARarityBeyondTheTableOrAMaxStarBeyondFiveKeepsTheLastCap) {
+    struct Case {
+        int cardId;
+        const char* error;
+    };
+    for (const Case c : {Case{1013, "配置了超出限制的max_star，检查表t_card_rarity!"},
+                         Case{1040, "没有获取到品质对应的最大星级数，请检查配置表！"}}) {
+        log->clear();
+        auto card = Owned("r" + std::to_string(c.cardId), 1, 0, c.cardId);
+        auto v = Enter(card, {card});
+        auto* page = HeroPage(*v);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->maxStar(), 5) << c.cardId;
+        EXPECT_TRUE(log->has(eng::LogLevel::Error, c.error)) << c.cardId;
+    }
+}
+
+TEST_F(CardDetailTest, AGrowthConfigurationWithoutAPartLeavesTheUpgradeSectionAsItWas) {
+    peer.reply(LogicCache::kHeroGrowCmd,
+               Rule(Rule::Kind::Now, "", eng::Json{{"config", eng::Json::object()}, {"addGradeConfig", eng::Json::object()}}));
+    auto card = Owned("a", 1);
+    auto v = Enter(card, {card});
+    auto* page = HeroPage(*v);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error,
+                         "hero growth configuration: The given key 'addRarityConfig' was not present in the dictionary."))
+        << Errors();
+    EXPECT_EQ(Title(*page), "text") << "the template's title";
+    EXPECT_TRUE(page->cost().empty());
+    page->OnUpGradeClick();
+    page->OnUpGradePress(0.02f);
+    Settle();
+    EXPECT_TRUE(peer.requests_for(kUpgrade).empty());
+}
+
+}  // namespace
