@@ -46,24 +46,24 @@ void OpenEditorConditionDialog(const std::shared_ptr<Condition>& condition, Cond
 
 void RegisterTilemapHooks() {
     TilemapUtils::Hooks& hooks = TilemapUtils::hooks();
-    hooks.toggleCondition = [](ToggleValue value) {
+    hooks.toggleCondition.Set([](ToggleValue value) {
         auto toggle = std::make_shared<ToggleCondition>();
         toggle->toggle = value;
         return toggle;
-    };
-    hooks.pickupSteps = [](Flow& flow, const std::string& rewards) {
+    });
+    hooks.pickupSteps.Set([](Flow& flow, const std::string& rewards) {
         flow.Append(FlowExtensions::OnPickupItemTrigger(flow, rewards));
         flow.Append(FlowExtensions::Switch(flow, ToggleValue::B));
-    };
-    hooks.openConditionDialog = OpenEditorConditionDialog;
+    });
+    hooks.openConditionDialog.Set(OpenEditorConditionDialog);
     MapHooks& guidance = MapHooks::inst();
-    guidance.showGuidance = [](const std::string& point) { GuidanceSystemManager::Instance().ShowGuidance(point); };
-    guidance.guidanceTopStep = [] { return GuidanceSystemManager::Instance().TopStepId(); };
-    guidance.finishGuidance = [](int id) { GuidanceSystemManager::Instance().GuidanceFinished(id); };
-    guidance.dropGuidanceStep = [] {
+    guidance.showGuidance.Set([](const std::string& point) { GuidanceSystemManager::Instance().ShowGuidance(point); });
+    guidance.guidanceTopStep.Set([] { return GuidanceSystemManager::Instance().TopStepId(); });
+    guidance.finishGuidance.Set([](int id) { GuidanceSystemManager::Instance().GuidanceFinished(id); });
+    guidance.dropGuidanceStep.Set([] {
         auto& stack = GuidanceSystemManager::Instance().GuidanceStepStack;
         if (stack.empty()) return false;
         stack.pop_back();
         return true;
-    };
+    });
 }
