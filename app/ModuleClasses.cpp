@@ -14,7 +14,7 @@
 #include "player/BuffModule.h"
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 #include "tilemap/TilemapModule.h"
 
 void RegisterModuleClasses() {

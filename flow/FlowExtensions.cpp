@@ -21,7 +21,7 @@
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "net/RpcClient.h"
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"

@@ -7,7 +7,7 @@
 #include "flow/FlowHooks.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/CollectionDialogs.h"
-#include "modes/DomainViews.h"
+#include "flow/DomainViews.h"
 #include "modes/ModeDialogs.h"
 #include "modes/ModeViews.h"
 #include "modes/TerritoryAnimationDialogCtrl.h"

@@ -1,6 +1,6 @@
 #include "app/hooks/PlayerMapHooks.h"
 
-#include "modes/adventure/AdvPlayerItem.h"
+#include "tilemap/AdvPlayerItem.h"
 #include "player/AdvPlayerData.h"
 #include "player/PlayerMapHooks.h"
 #include "tilemap/TilemapDialog.h"

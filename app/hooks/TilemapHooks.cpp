@@ -2,12 +2,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "flow/FlowConditions.h"
 #include "flow/FlowExtensions.h"
 #include "flow/core/Flow.h"
+#include "modes/MultiPlayerSyncManager.h"
+#include "player/AdvPlayerData.h"
 #include "services/guidance/GuidanceSystemManager.h"
 #include "tilemap/MapHooks.h"
 #include "tilemap/TilemapUtils.h"
@@ -65,5 +68,15 @@ void RegisterTilemapHooks() {
         if (stack.empty()) return false;
         stack.pop_back();
         return true;
+    });
+    guidance.enterMapSync.Set(
+        [](int mapId, const AdvPlayerData& player) { MultiPlayerSyncManager::ReqSyncEnterMap(mapId, player); });
+    guidance.exitMapSync.Set([] { MultiPlayerSyncManager::ExitMap(); });
+    guidance.syncMovement.Set([](const std::vector<ZRTMTile*>& path, int32_t mapId) {
+        MultiPlayerSyncManager::ReqSyncMovement(path, mapId);
+    });
+    guidance.syncLocalPlayerState.Set([] { MultiPlayerSyncManager::SyncLocalPlayerState(); });
+    guidance.reportLatest.Set([](const std::string& command, const eng::Json& request) {
+        MultiPlayerSyncManager::ReportLatest(command, request);
     });
 }

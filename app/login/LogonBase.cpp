@@ -37,7 +37,7 @@
 #include "sdk/OutsideServices.h"
 #include "sdk/OverseaReport.h"
 #include "sdk/TASDK.h"
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 #include "services/SessionManagers.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"

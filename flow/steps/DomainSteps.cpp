@@ -11,7 +11,7 @@
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "framework/ZRUtils.h"
-#include "modes/DomainViews.h"
+#include "flow/DomainViews.h"
 #include "tilemap/MapHooks.h"
 #include "tilemap/TileUnitItem.h"
 #include "ui/Dialogs.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "modes/adventure/AdvFollowerItems.h"
-#include "modes/adventure/AdvMovableItem.h"
+#include "tilemap/AdvFollowerItems.h"
+#include "tilemap/AdvMovableItem.h"
 #include "player/AdvPlayerData.h"
 
 struct TeamData;

@@ -17,7 +17,7 @@
 #include "modes/adventure/AdventureView.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/ResourceData.h"
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 #include "services/SessionManagers.h"
 #include "tilemap/TilemapModule.h"
 #include "tilemap/ZRTileMapEngine.h"

@@ -11,7 +11,7 @@
 #include "player/PlayerModule.h"
 #include "sdk/OutsideServices.h"
 #include "services/guidance/GuidanceSystemManager.h"
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/app/login_fixture.h"
 #include "tests/support/config_db.h"

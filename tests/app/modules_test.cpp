@@ -19,7 +19,7 @@
 #include "player/BuffModule.h"
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 #include "tests/framework/script_domain_fixture.h"
 #include "tests/support/client_factory.h"
 #include "tilemap/TilemapModule.h"

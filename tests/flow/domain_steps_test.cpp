@@ -14,7 +14,7 @@
 #include "framework/Modules.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/modules/DomainModule.h"
-#include "modes/DomainViews.h"
+#include "flow/DomainViews.h"
 #include "modes/ModeDialogs.h"
 #include "services/SessionManagers.h"
 #include "tests/flow/flow_runner_fixture.h"

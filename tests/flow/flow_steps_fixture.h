@@ -10,7 +10,7 @@
 #include "cards/CardModule.h"
 #include "engine/audio.h"
 #include "flow/FlowDialogs.h"
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/flow/flow_conditions_fixture.h"
 #include "tests/support/award_dialog_templates.h"

@@ -17,7 +17,7 @@
 #include "flow/core/FlowManager.h"
 #include "framework/Modules.h"
 #include "modes/MultiPlayerSyncManager.h"
-#include "modes/adventure/AdvPlayerItem.h"
+#include "tilemap/AdvPlayerItem.h"
 #include "player/PlayerModule.h"
 #include "services/SessionManagers.h"
 #include "tests/net/rpc_fixture.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "flow/core/FlowManager.h"
-#include "modes/adventure/AdvPlayerItem.h"
+#include "tilemap/AdvPlayerItem.h"
 #include "modes/maincity/MainCityFooterDialog.h"
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 #include "services/missions/TaskMiniItem.h"
 #include "tests/modes/adventure_fixture.h"
 #include "tests/support/mission_file.h"

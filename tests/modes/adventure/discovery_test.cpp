@@ -15,7 +15,7 @@
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/ResourceData.h"
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/config_db.h"
 #include "tests/support/discovery_templates.h"

@@ -6,7 +6,7 @@
 
 #include "data/ZRResources.h"
 #include "engine/assets/store.h"
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/config_db.h"
 #include "tests/support/engine_fixture.h"

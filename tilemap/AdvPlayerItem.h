@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "modes/adventure/AdvFollowerItems.h"
-#include "modes/adventure/AdvMovableItem.h"
+#include "tilemap/AdvFollowerItems.h"
+#include "tilemap/AdvMovableItem.h"
 #include "player/AdvPlayerData.h"
 #include "net/NetEvent.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "modes/adventure/AdvMovableItem.h"
+#include "tilemap/AdvMovableItem.h"
 #include "player/AdvPlayerData.h"
 #include "net/NetEvent.h"
 
