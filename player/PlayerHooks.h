@@ -1,6 +1,6 @@
 #pragma once
-// What the player's dialogs and heads ask of the modes and services above
-// them. Each is set once at start-up (app/hooks/PlayerHooks.cpp).
+// What the player's dialogs, heads and HUD bar ask of the flows, modes and
+// services above them. Each is set once at start-up (app/hooks/PlayerHooks.cpp).
 #include <functional>
 #include <memory>
 #include <string>

@@ -20,9 +20,9 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "framework/CallRecord.h"
+#include "net/NetEvent.h"
 #include "player/AdvPlayerData.h"
 #include "player/TeamManager.h"
-#include "net/NetEvent.h"
 #include "services/guidance/GuidanceSystemManager.h"
 
 class AdvActivityBattleData;

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "net/NetEvent.h"
+#include "player/AdvPlayerData.h"
 #include "tilemap/AdvFollowerItems.h"
 #include "tilemap/AdvMovableItem.h"
-#include "player/AdvPlayerData.h"
-#include "net/NetEvent.h"
 
 class TileAnimator;
 class TilePathRemderer;

@@ -16,8 +16,8 @@
 #include "framework/ZRCallBack.h"
 #include "player/AdvPlayerData.h"
 #include "tilemap/AdvPlayerItem.h"
-#include "tilemap/engine/ZRTMTile.h"
 #include "tilemap/TilemapData.h"
+#include "tilemap/engine/ZRTMTile.h"
 #include "ui/core/UIDialog.h"
 
 class TileUnitItem;

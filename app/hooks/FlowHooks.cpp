@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "flow/DomainViews.h"
 #include "flow/FlowHooks.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/CollectionDialogs.h"
-#include "flow/DomainViews.h"
 #include "modes/ModeDialogs.h"
 #include "modes/ModeViews.h"
 #include "modes/TerritoryAnimationDialogCtrl.h"

@@ -1,8 +1,8 @@
 #include "app/hooks/PlayerMapHooks.h"
 
-#include "tilemap/AdvPlayerItem.h"
 #include "player/AdvPlayerData.h"
 #include "player/PlayerMapHooks.h"
+#include "tilemap/AdvPlayerItem.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "player/AdvPlayerData.h"
 #include "tilemap/AdvFollowerItems.h"
 #include "tilemap/AdvMovableItem.h"
-#include "player/AdvPlayerData.h"
 
 struct TeamData;
 namespace UIWrapper {
