@@ -5,16 +5,16 @@
 #include "data/CommonModule.h"
 #include "flow/ConditionModule.h"
 #include "framework/Modules.h"
+#include "modes/MiracleBuildingModule.h"
 #include "modes/arena/ArenaModule.h"
 #include "modes/modules/BuildingModule.h"
 #include "modes/modules/DomainModule.h"
 #include "modes/endless_cave/EndlessCaveModule.h"
-#include "modes/MiracleBuildingModule.h"
 #include "modes/modules/MuseumModule.h"
 #include "player/BuffModule.h"
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 #include "tilemap/TilemapModule.h"
 
 void RegisterModuleClasses() {

@@ -39,4 +39,4 @@ private:
     std::shared_ptr<const config_t_condition> conditionConfig;
 };
 
-struct Mission;  // services/missions/MissionModule.h
+struct Mission;  // tilemap/MissionModule.h

@@ -10,6 +10,7 @@
 
 #include "engine/math.h"
 #include "engine/reflect.h"
+#include "framework/Hook.h"
 #include "tilemap/AdvRecords.h"
 
 class UIBase;
@@ -20,39 +21,51 @@ class Transform;
 
 struct FlowHooks {
     // The NPC dialogue box plays `lines`; `done` runs once they are read.
-    std::function<void(std::function<void()> done, std::vector<AdvDialogData> lines)> showDialogue;
+    Hook<void(std::function<void()> done, std::vector<AdvDialogData> lines)> showDialogue
+        {"FlowHooks.showDialogue", "flow: nothing registered for the dialogue box"};
     // The NPC dialogue box plays the lines of dialogue `id`.
-    std::function<void(const std::string& id)> showDialogueById;
+    Hook<void(const std::string& id)> showDialogueById
+        {"FlowHooks.showDialogueById", "flow: nothing registered for the dialogue box"};
     // The imperial tomb's guard view comes forward.
-    std::function<void()> forwardTombGuard;
+    Hook<void()> forwardTombGuard{"FlowHooks.forwardTombGuard", "flow: nothing registered for the tomb guard view"};
     // The roll notice runs again (true) or stops while a full-screen dialog shows.
-    std::function<void(bool open)> rollNotice;
+    Hook<void(bool open)> rollNotice{"FlowHooks.rollNotice", "flow: nothing registered for the roll notice"};
     // The main city's view comes forward.
-    std::function<void()> forwardMainCity;
+    Hook<void()> forwardMainCity{"FlowHooks.forwardMainCity", "flow: nothing registered for the main city view"};
     // A dynasty's map unlocked: its tips, then the territory's unlock animation.
-    std::function<void()> dynastyUnlockTips;
+    Hook<void()> dynastyUnlockTips
+        {"FlowHooks.dynastyUnlockTips", "flow: nothing registered for the dynasty unlock tips"};
     // The adventure view shows map `map` at `tile`, from map `from` through the
     // territory's change animation when `animated`, else behind its black mask.
-    std::function<void(int from, int map, const std::string& tile, bool animated)> showAdventureMap;
+    Hook<void(int from, int map, const std::string& tile, bool animated)> showAdventureMap
+        {"FlowHooks.showAdventureMap", "flow: nothing registered for the adventure view"};
     // A domain's label on a map unit, made from the template at `path` below `parent`.
-    std::function<void(eng::Transform* parent, const std::string& path, const eng::rt::Args& args)> createDomainUI;
+    Hook<void(eng::Transform* parent, const std::string& path, const eng::rt::Args& args)> createDomainUI
+        {"FlowHooks.createDomainUI", "flow: nothing registered for the domain label"};
     // A mode's dialog by its class name: the one made with the UI
     // ("AdventureResBuildingDialog", "DomainUpstarDialog", "DomainPopupDialog",
     // "DomainDispatchDialog", "MuseumDialog", "CarnetDialog"); none when it is
     // not made or the name is none of these.
-    std::function<std::shared_ptr<UIDialog>(const std::string& name)> dialog;
+    Hook<std::shared_ptr<UIDialog>(const std::string& name)> dialog
+        {"FlowHooks.dialog", "flow: nothing registered for the mode dialogs"};
     // A new dialog of a mode by its class name ("MuseumItemInfoDialog",
     // "MuseumItemActivationDialog"); none when it cannot be made.
-    std::function<std::shared_ptr<UIDialog>(const std::string& name)> newDialog;
+    Hook<std::shared_ptr<UIDialog>(const std::string& name)> newDialog
+        {"FlowHooks.newDialog", "flow: nothing registered for the mode dialogs"};
     // The world position of the main-city footer's bag; none without the footer.
-    std::function<std::optional<eng::Vec3>()> footerBagPosition;
+    Hook<std::optional<eng::Vec3>()> footerBagPosition
+        {"FlowHooks.footerBagPosition", "flow: nothing registered for the main city footer"};
     // The function unlocks: function `id` is unlocked; unlock it as a task's
     // reward (`done` once the server answered); it has an unlock row; its
     // unlock dialog, `end` told whether the unlock went through.
-    std::function<bool(const std::string& id)> functionUnlocked;
-    std::function<void(const std::string& id, std::function<void()> done)> unlockFunctionByTask;
-    std::function<bool(const std::string& id)> hasFunctionUnlockConfig;
-    std::function<void(const std::string& id, std::function<void(bool)> end)> showFunctionUnlockDialog;
+    Hook<bool(const std::string& id)> functionUnlocked
+        {"FlowHooks.functionUnlocked", "flow: nothing registered for the function unlocks"};
+    Hook<void(const std::string& id, std::function<void()> done)> unlockFunctionByTask
+        {"FlowHooks.unlockFunctionByTask", "flow: nothing registered for the function unlocks"};
+    Hook<bool(const std::string& id)> hasFunctionUnlockConfig
+        {"FlowHooks.hasFunctionUnlockConfig", "flow: nothing registered for the function unlocks"};
+    Hook<void(const std::string& id, std::function<void(bool)> end)> showFunctionUnlockDialog
+        {"FlowHooks.showFunctionUnlockDialog", "flow: nothing registered for the function unlocks"};
 
     static FlowHooks& inst();
 

@@ -1,8 +1,9 @@
 #pragma once
 // A call a lower layer makes into a higher one: the lower layer owns the hook,
 // the higher one sets it at start-up. Unset, a call logs an error naming the
-// hook and does nothing (a value-returning hook answers R{}), so a missing
-// registration shows in the log instead of crashing.
+// hook (or the text it was made with) and does nothing (a value-returning hook
+// answers R{}), so a missing registration shows in the log instead of
+// crashing. Hooks copy, so a struct of them can be saved and put back whole.
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -16,21 +17,23 @@ class Hook;
 template <class R, class... A>
 class Hook<R(A...)> {
 public:
-    explicit Hook(const char* name) : _name(name) {}
-    Hook(const Hook&) = delete;
-    Hook& operator=(const Hook&) = delete;
+    // `unset`: the error an unset call logs instead of the one naming the hook.
+    explicit Hook(const char* name, const char* unset = nullptr) : _name(name), _unset(unset) {}
 
     void Set(std::function<R(A...)> fn) { _fn = std::move(fn); }
     bool IsSet() const { return static_cast<bool>(_fn); }
+    explicit operator bool() const { return IsSet(); }
     const char* Name() const { return _name; }
 
     R operator()(A... args) const {
         if (_fn) return _fn(std::forward<A>(args)...);
-        eng::log::error(std::string("hook ") + _name + " is not set; the call does nothing");
+        eng::log::error(_unset ? std::string(_unset)
+                               : std::string("hook ") + _name + " is not set; the call does nothing");
         if constexpr (!std::is_void_v<R>) return R{};
     }
 
 private:
     const char* _name;
+    const char* _unset;
     std::function<R(A...)> _fn;
 };

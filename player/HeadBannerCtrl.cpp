@@ -19,19 +19,19 @@
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRTimer.h"
-#include "modes/AdvPlayerActionPointController.h"
-#include "modes/MultiPlayerSyncManager.h"
 #include "net/RpcClient.h"
+#include "player/AdvPlayerActionPointController.h"
+#include "player/AdvPlayerData.h"
 #include "player/AwardData.h"
 #include "player/HeadManager.h"
+#include "player/HomeActivityBtn.h"
 #include "player/Player.h"
+#include "player/PlayerHooks.h"
 #include "player/PlayerModule.h"
 #include "player/ResSimpleItem.h"
 #include "player/ResourceModule.h"
-#include "services/HomeActivityBtn.h"
-#include "services/SessionManagers.h"
-#include "services/TeamInvitationsCtrl.h"
-#include "services/unlocks/FunctionUnlockManager.h"
+#include "player/TeamInvitationsCtrl.h"
+#include "player/TeamManager.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
@@ -192,20 +192,18 @@ void HeadBannerCtrl::OnEnable() {
     news.CallMainCityClearAlertMsg = [weak] {
         if (auto self = weak.lock(); self && !IsNone(self)) self->ClearTeamNewsAlertMsg();
     };
-    FunctionUnlockManager::Instance().OnNewFunctionUnlocked.AddListener(
-        ENG_METHOD(this, HeadBannerCtrl::RefreshFunctionUnlockTips));
+    PlayerHooks::inst().listenFunctionUnlocks(ENG_METHOD(this, HeadBannerCtrl::RefreshFunctionUnlockTips), true);
 }
 
 void HeadBannerCtrl::OnDisable() {
     AdvPlayerActionPointController::RefreshActionPointEvent().RemoveListener(
         ENG_METHOD(this, HeadBannerCtrl::RefreshActionPoint));
-    FunctionUnlockManager::Instance().OnNewFunctionUnlocked.RemoveListener(
-        ENG_METHOD(this, HeadBannerCtrl::RefreshFunctionUnlockTips));
+    PlayerHooks::inst().listenFunctionUnlocks(ENG_METHOD(this, HeadBannerCtrl::RefreshFunctionUnlockTips), false);
 }
 
 void HeadBannerCtrl::RefreshFunctionUnlockTips() {
-    FunctionUnlockManager::Instance().ShowFunctionUnlockTipsIcon(
-        FunctionUnlockTipsContainer ? &FunctionUnlockTipsContainer->transform() : nullptr);
+    PlayerHooks::inst().showFunctionUnlockTips(FunctionUnlockTipsContainer ? &FunctionUnlockTipsContainer->transform()
+                                                                           : nullptr);
 }
 
 // ---------------------------------------------------------------- modes
@@ -230,7 +228,7 @@ void HeadBannerCtrl::ShowCommonHeadBanner(std::function<void()> clickRule) {
     SetShown(BtnRule, static_cast<bool>(_clickRule));
     if (goReturn)
         if (auto* canvas = goReturn->get<eng::Canvas>()) canvas->override_sorting = false;
-    GuidanceSystemManager::Instance().ShowGuidance("HeadBanner");
+    PlayerHooks::inst().showGuidance("HeadBanner");
 }
 
 void HeadBannerCtrl::OpenPlayerHead() {
@@ -240,7 +238,7 @@ void HeadBannerCtrl::OpenPlayerHead() {
         OpenActMiniContent();
     SetShown(PlayerHeadGo, true);
     SetShown(FunctionUnlockTipsContainer, true);
-    SetShown(HideOthersBtn, MultiPlayerSyncManager::IsNeedSyncOtherPlayer());
+    SetShown(HideOthersBtn, PlayerHooks::inst().syncsOtherPlayers());
     RefreshFunctionUnlockTips();
 }
 
@@ -268,7 +266,7 @@ void HeadBannerCtrl::LoadHideOthersImage() {
     eng::Image* image = go.get<eng::Image>();
     if (!image) image = go.get_in_children<eng::Image>();
     ZRResourcesHelper::LoadSpriteToImage(image, "CommonAtlas",
-                                         MultiPlayerSyncManager::HideOthers() ? "btn_pb" : "btn_bpb");
+                                         PlayerHooks::inst().othersHidden() ? "btn_pb" : "btn_bpb");
 }
 
 void HeadBannerCtrl::UpdatePlayerInfoUI() {
@@ -279,7 +277,7 @@ void HeadBannerCtrl::UpdatePlayerInfoUI() {
         head = PlayerHeadCtrl::Show(&PlayerHeadGo->transform(), local.PlayerID(), local.FaceID(), 0, true, true);
         selfCtrl = head;
     }
-    SetShown(HideOthersBtn, MultiPlayerSyncManager::IsNeedSyncOtherPlayer());
+    SetShown(HideOthersBtn, PlayerHooks::inst().syncsOtherPlayers());
     LoadHideOthersImage();
     if (HideOthersBtn) {
         HideOthersBtn->on_click.remove_all_listeners();
@@ -302,11 +300,12 @@ void HeadBannerCtrl::OnClickHideOthers() {
         if (eng::Transform* pointer = gameObject->transform().find("HideOthersBtn/ef_ui_yindtx");
             pointer && pointer->owner().active_self())
             pointer->owner().set_active(false);
-    if (!MultiPlayerSyncManager::IsNeedSyncOtherPlayer()) return;
-    if (MultiPlayerSyncManager::HideOthers())
-        MultiPlayerSyncManager::RecoverOthersInMap();
+    PlayerHooks& hooks = PlayerHooks::inst();
+    if (!hooks.syncsOtherPlayers()) return;
+    if (hooks.othersHidden())
+        hooks.recoverOthers();
     else
-        MultiPlayerSyncManager::HideOthersInMap();
+        hooks.hideOthers();
     LoadHideOthersImage();
 }
 

@@ -6,7 +6,8 @@
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "flow/ConditionModule.h"
+#include "data/ConfigContainers.h"
+#include "data/ConfigTables.h"
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "player/AdvPlayerData.h"
@@ -98,23 +99,24 @@ void Player::OnUpdateReply(eng::Json rst, const std::function<void()>& success) 
 }
 
 void Player::UnlockLevelFunctions() const {
-    auto conditions = Modules::ConditionModule();
-    if (!conditions || !conditions->cache_t_condition()) return;
+    PlayerHooks& hooks = PlayerHooks::inst();
+    const auto table = hooks.conditionRows();
+    if (!table) return;
     // The ids that exist, not every step up to a level the server sent: a bad
     // level must not walk two billion ids.
     const int64_t last = 10000 + int64_t{_model.Level};
     std::vector<std::pair<int64_t, std::shared_ptr<const config_t_condition>>> rows;
-    for (const auto& row : *conditions->cache_t_condition()->GetAll()) {
+    const std::vector<int> met = hooks.levelConditionsMet();
+    for (const auto& row : *table->GetAll()) {
         const std::optional<int64_t> id = IdNumber(row->id);
         if (!id || *id < 10001 || *id > last) continue;
-        const auto& met = conditions->unlockFuncLevel;
         if (std::find(met.begin(), met.end(), *id) != met.end()) continue;
         rows.emplace_back(*id, row);
     }
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [id, row] : rows) {
         const std::string param = row->param;
-        conditions->CheckById([param](bool) { PlayerHooks::inst().unlockFunctionByTask(param); }, row->id);
+        hooks.checkCondition([param](bool) { PlayerHooks::inst().unlockFunctionByTask(param); }, row->id);
     }
 }
 

@@ -3,20 +3,22 @@
 #include <algorithm>
 
 #include "cards/CardModule.h"
+#include "data/ConfigContainers.h"
+#include "data/ConfigTables.h"
 #include "data/Cookie.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
-#include "flow/ConditionModule.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "net/RpcClient.h"
 #include "player/Player.h"
+#include "player/PlayerHooks.h"
 #include "player/PlayerModule.h"
 #include "player/ResUtils.h"
-#include "player/PlayerHooks.h"
+#include "player/TeamManager.h"
 #include "services/reddot/RedDotManager.h"
 #include "ui/alerts/ClickTips.h"
 #include "ui/core/UIRoot.h"
@@ -104,7 +106,7 @@ std::shared_ptr<PlayerHeadCtrl> PlayerHeadCtrl::Show(eng::Transform* parent, con
 void PlayerHeadCtrl::TakeRows() {
     if (_rowsTaken) return;
     _rowsTaken = true;
-    if (auto conditions = Modules::Get<ConditionModule>()->cache_t_condition())
+    if (auto conditions = PlayerHooks::inst().conditionRows())
         if (auto all = conditions->GetAll()) conditionInfos = *all;
     if (auto frames = Modules::Get<PlayerModule>()->cache_t_headFrame())
         if (auto all = frames->GetAll()) headframeInfos = *all;
@@ -172,11 +174,11 @@ void PlayerHeadCtrl::Init(const std::string& id, const std::string& faceId, int 
 }
 
 void PlayerHeadCtrl::RefreshTeamInfo() {
-    PlayerHooks& team = PlayerHooks::inst();
-    ShowIf(FightingGo, !team.inTeam());
-    const bool inTeam = team.inLocalTeam(playerId);
+    TeamManager& team = TeamManager::Instance();
+    ShowIf(FightingGo, !team.IsInTeam());
+    const bool inTeam = team.IsInLocalTeam(playerId);
     ShowIf(LeaveTeamButton, inTeam && playerId == Player::LocalPlayer().PlayerID());
-    const bool leader = inTeam && team.teamLeader(playerId);
+    const bool leader = inTeam && team.CheckIsTeamLeader(playerId);
     ShowIf(teamLeaderTag, leader);
     ShowIf(TeammateImg, inTeam && !leader);
 }
@@ -290,7 +292,7 @@ void PlayerHeadCtrl::OnFrameUnlock(const eng::Json& obj, int frameIndex) {
     RedDotManager::CheckPlayerHeadNode();
 }
 
-void PlayerHeadCtrl::OnClickLeave() { PlayerHooks::inst().leaveTeam(); }
+void PlayerHeadCtrl::OnClickLeave() { TeamManager::Instance().PlayerLeaveTeam(); }
 
 void PlayerHeadCtrl::RrefreshMainHead() {
     Player& local = Player::LocalPlayer();

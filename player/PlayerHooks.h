@@ -1,15 +1,20 @@
 #pragma once
-// What the player's dialogs and heads ask of the modes and services above
-// them. Each is set once at start-up (app/hooks/PlayerHooks.cpp).
+// What the player's dialogs, heads and HUD bar ask of the flows, modes and
+// services above them. Each is set once at start-up (app/hooks/PlayerHooks.cpp).
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/delegate.h"
 #include "engine/scene.h"
 #include "framework/Hook.h"
 
 class CardHeroModel;
 class JumpToFunctionConfig;
+class config_t_condition;
+template <class T>
+class ConfigHashContainer;
 
 struct PlayerHooks {
     // AdvTrainLevelSweepDialogCtrl::IsExisted
@@ -25,11 +30,14 @@ struct PlayerHooks {
     // PlayerHeadBoxCtrl::Show with no friend-list callback and the private chat hidden
     Hook<void(const std::string& playerId, eng::Ref<eng::SceneObject> anchor, std::function<void()> closeChat)>
         showPlayerHeadBox{"PlayerHooks.showPlayerHeadBox"};
-    // TeamManager: in a team at all; `playerId` in the local team; `playerId` its leader; leave it
-    Hook<bool()> inTeam{"PlayerHooks.inTeam"};
-    Hook<bool(const std::string& playerId)> inLocalTeam{"PlayerHooks.inLocalTeam"};
-    Hook<bool(const std::string& playerId)> teamLeader{"PlayerHooks.teamLeader"};
-    Hook<void()> leaveTeam{"PlayerHooks.leaveTeam"};
+    // FunctionUnlockManager: `handler` joins (or leaves) OnNewFunctionUnlocked; the unlock tips icon under `parent`
+    Hook<void(eng::Delegate<void()> handler, bool listen)> listenFunctionUnlocks{"PlayerHooks.listenFunctionUnlocks"};
+    Hook<void(eng::Transform* parent)> showFunctionUnlockTips{"PlayerHooks.showFunctionUnlockTips"};
+    // MultiPlayerSyncManager: IsNeedSyncOtherPlayer, HideOthers, HideOthersInMap, RecoverOthersInMap
+    Hook<bool()> syncsOtherPlayers{"PlayerHooks.syncsOtherPlayers"};
+    Hook<bool()> othersHidden{"PlayerHooks.othersHidden"};
+    Hook<void()> hideOthers{"PlayerHooks.hideOthers"};
+    Hook<void()> recoverOthers{"PlayerHooks.recoverOthers"};
     // ResForwardInfoCtrl::Show: one go-to button under `parent`
     Hook<void(eng::Transform* parent, std::shared_ptr<JumpToFunctionConfig> config, std::function<void()> onClick,
                    bool onShowBtn)>
@@ -40,6 +48,12 @@ struct PlayerHooks {
     // skip) with its close mask hidden: the popup's object, none without one
     Hook<eng::Ref<eng::SceneObject>(std::shared_ptr<CardHeroModel> card, std::function<void()> next)>
         showNewCardAlert{"PlayerHooks.showNewCardAlert"};
+    // ConditionModule: its t_condition rows (none when the registry's entry is
+    // no condition module); the level conditions already met; CheckById
+    Hook<std::shared_ptr<ConfigHashContainer<config_t_condition>>()> conditionRows{"PlayerHooks.conditionRows"};
+    Hook<std::vector<int>()> levelConditionsMet{"PlayerHooks.levelConditionsMet"};
+    Hook<void(std::function<void(bool)> callback, const std::string& id)> checkCondition{
+        "PlayerHooks.checkCondition"};
 
     static PlayerHooks& inst() {
         static PlayerHooks hooks;

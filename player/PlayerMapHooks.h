@@ -2,21 +2,24 @@
 // What the player asks of the map above it (the map dialog and its local
 // player's army), set once at start-up by the composition root. One left
 // unset logs and answers as if no map were shown.
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/runtime.h"
+#include "framework/Hook.h"
 
 struct AdvPlayerData;
 
 struct PlayerMapHooks {
     // The shown map's id; none without a map dialog.
-    std::function<std::optional<std::string>()> currentMapId;
+    Hook<std::optional<std::string>()> currentMapId{"PlayerMapHooks.currentMapId",
+                                                    "player: no map registered, no map id"};
     // The record of the local player's army on the shown map; none without one.
-    std::function<const AdvPlayerData*()> mapPlayerData;
+    Hook<const AdvPlayerData*()> mapPlayerData{"PlayerMapHooks.mapPlayerData",
+                                               "player: no map registered, no army on the map"};
     // The local player's army on the shown map takes its new name.
-    std::function<void(const std::string& name)> renameMapPlayer;
+    Hook<void(const std::string& name)> renameMapPlayer{"PlayerMapHooks.renameMapPlayer",
+                                                        "player: no map registered, the army keeps its name"};
 
     static PlayerMapHooks& inst();
 

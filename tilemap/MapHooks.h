@@ -1,19 +1,36 @@
 #pragma once
-// What the map and the flows ask of the guidance above them, set once at
-// start-up by the composition root. One left unset logs and does nothing.
-#include <functional>
+// What the map and the flows ask of the guidance and the presence above them,
+// set once at start-up by the composition root. One left unset logs and does
+// nothing.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/json.h"
+#include "framework/Hook.h"
+
+struct AdvPlayerData;
+class ZRTMTile;
 
 struct MapHooks {
     // Shows the guide that waits at `point`.
-    std::function<void(const std::string& point)> showGuidance;
+    Hook<void(const std::string& point)> showGuidance{"MapHooks.showGuidance",
+                                                      "map: no guidance registered for ShowGuidance"};
     // The id of the step on top of the guidance's stack; none when it is empty.
-    std::function<std::optional<int>()> guidanceTopStep;
+    Hook<std::optional<int>()> guidanceTopStep{"MapHooks.guidanceTopStep", "map: no guidance registered for TopStepId"};
     // Step `id` is done (the guidance pops it when it is on top).
-    std::function<void(int id)> finishGuidance;
+    Hook<void(int id)> finishGuidance{"MapHooks.finishGuidance", "map: no guidance registered for GuidanceFinished"};
     // Drops the top step without finishing it; false when the stack was empty.
-    std::function<bool()> dropGuidanceStep;
+    Hook<bool()> dropGuidanceStep{"MapHooks.dropGuidanceStep", "map: no guidance registered for the step stack"};
+
+    // The presence of the other players (MultiPlayerSyncManager): ReqSyncEnterMap,
+    // ExitMap, ReqSyncMovement, SyncLocalPlayerState, ReportLatest.
+    Hook<void(int mapId, const AdvPlayerData& player)> enterMapSync{"MapHooks.enterMapSync"};
+    Hook<void()> exitMapSync{"MapHooks.exitMapSync"};
+    Hook<void(const std::vector<ZRTMTile*>& path, int32_t mapId)> syncMovement{"MapHooks.syncMovement"};
+    Hook<void()> syncLocalPlayerState{"MapHooks.syncLocalPlayerState"};
+    Hook<void(const std::string& command, const eng::Json& request)> reportLatest{"MapHooks.reportLatest"};
 
     static MapHooks& inst();
 };

@@ -12,7 +12,6 @@
 #include "framework/HotBehaviourRef.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
-#include "modes/MultiPlayerSyncManager.h"
 #include "tilemap/MapHooks.h"
 #include "tilemap/TileGrid.h"
 #include "tilemap/TileUnitItem.h"
@@ -161,7 +160,7 @@ void TilemapDialog::UpdateFOW(const std::vector<ZRTMTile*>& tiles) {
     eng::Json request = eng::Json::object();
     request[fowInfo::kMapId] = Current_Map_ID().value_or("");
     request[fowInfo::kTiles] = joined;
-    MultiPlayerSyncManager::ReportLatest(fowInfo::kCommand, request);
+    MapHooks::inst().reportLatest(fowInfo::kCommand, request);
 }
 
 void TilemapDialog::CloseMoveMask() {
@@ -376,7 +375,7 @@ void TilemapDialog::LoadPlayer(std::shared_ptr<AdvPlayerData> player, const std:
         eng::log::error("map id is no number, the enter-map sync is skipped: " + Current_Map_ID().value_or(""));
         return;
     }
-    MultiPlayerSyncManager::ReqSyncEnterMap(*mapNumber, *player);
+    MapHooks::inst().enterMapSync(*mapNumber, *player);
 }
 
 void TilemapDialog::Unload() {
@@ -387,6 +386,6 @@ void TilemapDialog::Unload() {
     if (std::shared_ptr<TilemapModule> module = MapModule()) module->Unload();
     ZRTileMapEngine::Destroy();
     eng::graphics::clear_frame({0, 0, 0, 1}, false);
-    MultiPlayerSyncManager::ExitMap();
+    MapHooks::inst().exitMapSync();
     onChanged.Call();
 }

@@ -15,9 +15,9 @@
 #include "engine/scene.h"
 #include "framework/ZRCallBack.h"
 #include "player/AdvPlayerData.h"
-#include "modes/adventure/AdvPlayerItem.h"
-#include "tilemap/engine/ZRTMTile.h"
+#include "tilemap/AdvPlayerItem.h"
 #include "tilemap/TilemapData.h"
+#include "tilemap/engine/ZRTMTile.h"
 #include "ui/core/UIDialog.h"
 
 class TileUnitItem;

@@ -15,7 +15,7 @@
 #include "framework/ModuleBase.h"
 #include "framework/ZRCollections.h"
 #include "tilemap/AdvRecords.h"
-#include "services/missions/MissionConfig.h"
+#include "tilemap/MissionConfig.h"
 #include "tilemap/TileGrid.h"
 #include "tilemap/TilemapData.h"
 

@@ -20,13 +20,7 @@
 namespace {
 constexpr eng::Color Rgba(float r, float g, float b, float a) { return {r / 255, g / 255, b / 255, a / 255}; }
 // A toggle condition of the flows above, none (logged) before they are registered.
-std::shared_ptr<Condition> Toggle(ToggleValue value) {
-    if (!TilemapUtils::hooks().toggleCondition) {
-        eng::log::error("TilemapUtils: no toggle condition registered, the flow has no toggle");
-        return nullptr;
-    }
-    return TilemapUtils::hooks().toggleCondition(value);
-}
+std::shared_ptr<Condition> Toggle(ToggleValue value) { return TilemapUtils::hooks().toggleCondition(value); }
 }  // namespace
 
 TilemapUtils::Hooks& TilemapUtils::hooks() {
@@ -97,8 +91,7 @@ std::shared_ptr<Flow> TilemapUtils::CreatePickupFlow(const std::string& rewards)
     flow->image = "";
     flow->trigger = FlowTrigger::Target;
     if (auto toggle = Toggle(ToggleValue::A)) flow->AddCondition(toggle);
-    if (hooks().pickupSteps) hooks().pickupSteps(*flow, rewards);
-    else eng::log::error("TilemapUtils: no pick-up steps registered, the pick-up flow has none");
+    hooks().pickupSteps(*flow, rewards);
     return flow;
 }
 
@@ -127,10 +120,6 @@ void TilemapUtils::SetVariable(const std::string& key, int value) {
 
 void TilemapUtils::OpenConditionDialog(const std::shared_ptr<Condition>& condition,
                                        eng::Delegate<void(std::shared_ptr<Condition>)> callback) {
-    if (!hooks().openConditionDialog) {
-        eng::log::error("OpenConditionDialog: no editor dialogs registered");
-        return;
-    }
     hooks().openConditionDialog(condition, std::move(callback));
 }
 

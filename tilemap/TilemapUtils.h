@@ -9,6 +9,7 @@
 #include "engine/delegate.h"
 #include "engine/math.h"
 #include "flow/core/FlowVariables.h"
+#include "framework/Hook.h"
 
 struct TileUnit;
 class Flow;
@@ -58,11 +59,14 @@ public:
     // map, set once at start-up: the flows' condition and step kinds, the
     // editor's condition dialogs. One left unset logs and does nothing.
     struct Hooks {
-        std::function<std::shared_ptr<Condition>(ToggleValue)> toggleCondition;
+        Hook<std::shared_ptr<Condition>(ToggleValue)> toggleCondition{
+            "TilemapUtils.toggleCondition", "TilemapUtils: no toggle condition registered, the flow has no toggle"};
         // Appends a pick-up's steps: take `rewards`, then switch to B.
-        std::function<void(Flow& flow, const std::string& rewards)> pickupSteps;
-        std::function<void(const std::shared_ptr<Condition>&, eng::Delegate<void(std::shared_ptr<Condition>)>)>
-            openConditionDialog;
+        Hook<void(Flow& flow, const std::string& rewards)> pickupSteps{
+            "TilemapUtils.pickupSteps", "TilemapUtils: no pick-up steps registered, the pick-up flow has none"};
+        Hook<void(const std::shared_ptr<Condition>&, eng::Delegate<void(std::shared_ptr<Condition>)>)>
+            openConditionDialog{"TilemapUtils.openConditionDialog",
+                                "OpenConditionDialog: no editor dialogs registered"};
     };
     static Hooks& hooks();
 

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "flow/DomainViews.h"
 #include "flow/FlowHooks.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/CollectionDialogs.h"
-#include "modes/DomainViews.h"
 #include "modes/ModeDialogs.h"
 #include "modes/ModeViews.h"
 #include "modes/TerritoryAnimationDialogCtrl.h"
@@ -68,46 +68,46 @@ std::shared_ptr<UIDialog> NewDialog(const std::string& name) {
 
 void RegisterFlowHooks() {
     FlowHooks& hooks = FlowHooks::inst();
-    hooks.showDialogue = [](std::function<void()> done, std::vector<AdvDialogData> lines) {
+    hooks.showDialogue.Set([](std::function<void()> done, std::vector<AdvDialogData> lines) {
         AdvInteractionDialogCtrl::Show(std::move(done), std::move(lines));
-    };
-    hooks.showDialogueById = [](const std::string& id) { AdvInteractionDialogCtrl::Show(id, {}, {}); };
-    hooks.forwardTombGuard = [] { UIRoot::Forward(MiracleBuildingGuardView::Command); };
-    hooks.rollNotice = [](bool open) {
+    });
+    hooks.showDialogueById.Set([](const std::string& id) { AdvInteractionDialogCtrl::Show(id, {}, {}); });
+    hooks.forwardTombGuard.Set([] { UIRoot::Forward(MiracleBuildingGuardView::Command); });
+    hooks.rollNotice.Set([](bool open) {
         if (open) RollNoticeCtrl::Instance().OpenByCode();
         else RollNoticeCtrl::Instance().CloseByCode();
-    };
-    hooks.forwardMainCity = [] { UIRoot::Forward(MainCityView::Command); };
-    hooks.dynastyUnlockTips = [] {
+    });
+    hooks.forwardMainCity.Set([] { UIRoot::Forward(MainCityView::Command); });
+    hooks.dynastyUnlockTips.Set([] {
         AdvUnlockMapTipsDialogCtrl::Show(
             [] { UIRoot::Forward(TerritoryView::Command, eng::Json{{"needShowDynastyUnlockAnim", true}}); });
-    };
-    hooks.showAdventureMap = ShowAdventureMap;
-    hooks.createDomainUI = [](eng::Transform* parent, const std::string& path, const eng::rt::Args& args) {
+    });
+    hooks.showAdventureMap.Set(ShowAdventureMap);
+    hooks.createDomainUI.Set([](eng::Transform* parent, const std::string& path, const eng::rt::Args& args) {
         UIUtils::CreateUIElementWithParams<DomainUI>(parent, path, args);
-    };
-    hooks.functionUnlocked = [](const std::string& id) {
+    });
+    hooks.functionUnlocked.Set([](const std::string& id) {
         return FunctionUnlockManager::Instance().CheckFunctionIsUnlockById(id);
-    };
-    hooks.unlockFunctionByTask = [](const std::string& id, std::function<void()> done) {
+    });
+    hooks.unlockFunctionByTask.Set([](const std::string& id, std::function<void()> done) {
         FunctionUnlockManager::Instance().UnlockFunctionByTask(id, std::move(done));
-    };
-    hooks.hasFunctionUnlockConfig = [](const std::string& id) {
+    });
+    hooks.hasFunctionUnlockConfig.Set([](const std::string& id) {
         return FunctionUnlockManager::Instance().FunctionUnlockConfigDataDic().Find(id) != nullptr;
-    };
-    hooks.showFunctionUnlockDialog = [](const std::string& id, std::function<void(bool)> end) {
+    });
+    hooks.showFunctionUnlockDialog.Set([](const std::string& id, std::function<void(bool)> end) {
         const FunctionUnlockConfigDataPtr* record = FunctionUnlockManager::Instance().FunctionUnlockConfigDataDic().Find(id);
         if (!record) {
             if (end) end(true);
             return;
         }
         SingleFunctionUnlockDialogCtrl::Show(*record, std::move(end), false);
-    };
-    hooks.dialog = MadeDialog;
-    hooks.newDialog = NewDialog;
-    hooks.footerBagPosition = []() -> std::optional<eng::Vec3> {
+    });
+    hooks.dialog.Set(MadeDialog);
+    hooks.newDialog.Set(NewDialog);
+    hooks.footerBagPosition.Set([]() -> std::optional<eng::Vec3> {
         auto footer = Dialogs::MainCityFooterDialog();
         if (!footer || IsNone(footer) || !footer->bag_TF) return std::nullopt;
         return footer->bag_TF->position();
-    };
+    });
 }

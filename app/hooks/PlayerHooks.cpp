@@ -1,8 +1,11 @@
 #include "app/hooks/PlayerHooks.h"
 
+#include "flow/ConditionModule.h"
 #include "framework/HotBehaviour.h"
+#include "framework/Modules.h"
 #include "modes/DivinationInfoAlertCtrl.h"
 #include "modes/ModeDialogs.h"
+#include "modes/MultiPlayerSyncManager.h"
 #include "modes/ResForwardInfoCtrl.h"
 #include "modes/adventure/AdvTrainLevelSweepDialogCtrl.h"
 #include "player/PlayerHooks.h"
@@ -24,10 +27,17 @@ void RegisterPlayerHooks() {
         [](const std::string& playerId, eng::Ref<eng::SceneObject> anchor, std::function<void()> closeChat) {
             PlayerHeadBoxCtrl::GetInstance().Show(playerId, anchor, [] {}, std::move(closeChat), true);
         });
-    hooks.inTeam.Set([] { return TeamManager::Instance().IsInTeam(); });
-    hooks.inLocalTeam.Set([](const std::string& id) { return TeamManager::Instance().IsInLocalTeam(id); });
-    hooks.teamLeader.Set([](const std::string& id) { return TeamManager::Instance().CheckIsTeamLeader(id); });
-    hooks.leaveTeam.Set([] { TeamManager::Instance().PlayerLeaveTeam(); });
+    hooks.listenFunctionUnlocks.Set([](eng::Delegate<void()> handler, bool listen) {
+        auto& unlocked = FunctionUnlockManager::Instance().OnNewFunctionUnlocked;
+        if (listen) unlocked.AddListener(handler);
+        else unlocked.RemoveListener(handler);
+    });
+    hooks.showFunctionUnlockTips.Set(
+        [](eng::Transform* parent) { FunctionUnlockManager::Instance().ShowFunctionUnlockTipsIcon(parent); });
+    hooks.syncsOtherPlayers.Set([] { return MultiPlayerSyncManager::IsNeedSyncOtherPlayer(); });
+    hooks.othersHidden.Set([] { return MultiPlayerSyncManager::HideOthers(); });
+    hooks.hideOthers.Set([] { MultiPlayerSyncManager::HideOthersInMap(); });
+    hooks.recoverOthers.Set([] { MultiPlayerSyncManager::RecoverOthersInMap(); });
     hooks.showForwardButton.Set([](eng::Transform* parent, std::shared_ptr<JumpToFunctionConfig> config,
                                    std::function<void()> onClick, bool onShowBtn) {
         ResForwardInfoCtrl::Show(parent, std::move(config), std::move(onClick), onShowBtn);
@@ -41,5 +51,16 @@ void RegisterPlayerHooks() {
             DivinationInfoAlertCtrl::Show(std::move(card), CardOwnedState::CARD_OWN_STATE_NO, std::move(next), false, {});
         if (popup && popup->CloseMaskBtn) popup->CloseMaskBtn->owner().set_active(false);
         return popup ? popup->gameObject : eng::Ref<eng::SceneObject>();
+    });
+    hooks.conditionRows.Set([]() -> std::shared_ptr<ConfigHashContainer<config_t_condition>> {
+        auto conditions = Modules::ConditionModule();
+        return conditions ? conditions->cache_t_condition() : nullptr;
+    });
+    hooks.levelConditionsMet.Set([] {
+        auto conditions = Modules::ConditionModule();
+        return conditions ? conditions->unlockFuncLevel : std::vector<int>{};
+    });
+    hooks.checkCondition.Set([](std::function<void(bool)> callback, const std::string& id) {
+        if (auto conditions = Modules::ConditionModule()) conditions->CheckById(callback, id);
     });
 }

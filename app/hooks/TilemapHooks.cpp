@@ -2,12 +2,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "flow/FlowConditions.h"
 #include "flow/FlowExtensions.h"
 #include "flow/core/Flow.h"
+#include "modes/MultiPlayerSyncManager.h"
+#include "player/AdvPlayerData.h"
 #include "services/guidance/GuidanceSystemManager.h"
 #include "tilemap/MapHooks.h"
 #include "tilemap/TilemapUtils.h"
@@ -46,24 +49,34 @@ void OpenEditorConditionDialog(const std::shared_ptr<Condition>& condition, Cond
 
 void RegisterTilemapHooks() {
     TilemapUtils::Hooks& hooks = TilemapUtils::hooks();
-    hooks.toggleCondition = [](ToggleValue value) {
+    hooks.toggleCondition.Set([](ToggleValue value) {
         auto toggle = std::make_shared<ToggleCondition>();
         toggle->toggle = value;
         return toggle;
-    };
-    hooks.pickupSteps = [](Flow& flow, const std::string& rewards) {
+    });
+    hooks.pickupSteps.Set([](Flow& flow, const std::string& rewards) {
         flow.Append(FlowExtensions::OnPickupItemTrigger(flow, rewards));
         flow.Append(FlowExtensions::Switch(flow, ToggleValue::B));
-    };
-    hooks.openConditionDialog = OpenEditorConditionDialog;
+    });
+    hooks.openConditionDialog.Set(OpenEditorConditionDialog);
     MapHooks& guidance = MapHooks::inst();
-    guidance.showGuidance = [](const std::string& point) { GuidanceSystemManager::Instance().ShowGuidance(point); };
-    guidance.guidanceTopStep = [] { return GuidanceSystemManager::Instance().TopStepId(); };
-    guidance.finishGuidance = [](int id) { GuidanceSystemManager::Instance().GuidanceFinished(id); };
-    guidance.dropGuidanceStep = [] {
+    guidance.showGuidance.Set([](const std::string& point) { GuidanceSystemManager::Instance().ShowGuidance(point); });
+    guidance.guidanceTopStep.Set([] { return GuidanceSystemManager::Instance().TopStepId(); });
+    guidance.finishGuidance.Set([](int id) { GuidanceSystemManager::Instance().GuidanceFinished(id); });
+    guidance.dropGuidanceStep.Set([] {
         auto& stack = GuidanceSystemManager::Instance().GuidanceStepStack;
         if (stack.empty()) return false;
         stack.pop_back();
         return true;
-    };
+    });
+    guidance.enterMapSync.Set(
+        [](int mapId, const AdvPlayerData& player) { MultiPlayerSyncManager::ReqSyncEnterMap(mapId, player); });
+    guidance.exitMapSync.Set([] { MultiPlayerSyncManager::ExitMap(); });
+    guidance.syncMovement.Set([](const std::vector<ZRTMTile*>& path, int32_t mapId) {
+        MultiPlayerSyncManager::ReqSyncMovement(path, mapId);
+    });
+    guidance.syncLocalPlayerState.Set([] { MultiPlayerSyncManager::SyncLocalPlayerState(); });
+    guidance.reportLatest.Set([](const std::string& command, const eng::Json& request) {
+        MultiPlayerSyncManager::ReportLatest(command, request);
+    });
 }

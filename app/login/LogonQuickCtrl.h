@@ -8,6 +8,7 @@
 
 #include "engine/ui/dropdown.h"
 #include "engine/ui/widgets.h"
+#include "flow/core/commands.h"
 #include "framework/HotBehaviour.h"
 
 class AreaCtrl;
@@ -17,7 +18,7 @@ class LogonQuickCtrl : public HotBehaviour {
     ZR_CLASS(LogonQuickCtrl, HotBehaviour, "LogonQuickCtrl")
 
 public:
-    static constexpr const char* kLastMapCmd = "main.logic_tilemap.on_getLastMapId";
+    static constexpr const char* kLastMapCmd = flow_commands::get_last_map_id::kCommand;
     static constexpr const char* kMainCityButton = "ForwardMainCity";
     static constexpr float kAdventureDelay = 2.0f;
 

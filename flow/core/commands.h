@@ -104,6 +104,11 @@ inline constexpr const char* kUid = "uid";
 inline constexpr const char* kIndex = "index";
 }  // namespace get_player_all_map_records
 
+// No arguments; the answer's "mapId" is the adventure map the player left last.
+namespace get_last_map_id {
+inline constexpr const char* kCommand = "main.logic_tilemap.on_getLastMapId";
+}  // namespace get_last_map_id
+
 namespace update_player_total_discovery_progress {
 inline constexpr const char* kCommand = "main.logic_player_information.on_updatePlayerTotalDiscoveryProgress";
 inline constexpr const char* kPercent = "allGroupTotalDiscoverProgressPercent";

@@ -13,7 +13,7 @@
 #include "modes/modules/BuildingModule.h"
 #include "net/RpcClient.h"
 #include "sdk/TAListenFunc.h"
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapModule.h"
 #include "tilemap/overlays/MapItemUIs.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "modes/adventure/AdvFollowerItems.h"
-#include "modes/adventure/AdvMovableItem.h"
 #include "player/AdvPlayerData.h"
+#include "tilemap/AdvFollowerItems.h"
+#include "tilemap/AdvMovableItem.h"
 
 struct TeamData;
 namespace UIWrapper {

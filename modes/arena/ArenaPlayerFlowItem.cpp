@@ -14,7 +14,7 @@
 #include "framework/LogicUtils.h"
 #include "modes/adventure/AdvLocalPlayerCtrl.h"
 #include "modes/adventure/AdvPlayerExtraUICtrl.h"
-#include "modes/adventure/AdvPlayerItem.h"
+#include "tilemap/AdvPlayerItem.h"
 #include "tilemap/TileAnimator.h"
 #include "modes/arena/ArenaChallengeDialogs.h"
 #include "modes/arena/ArenaModule.h"

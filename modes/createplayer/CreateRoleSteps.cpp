@@ -1,7 +1,7 @@
 #include "modes/createplayer/CreateRoleSteps.h"
 
-#include "app/login/LogonBase.h"
 #include "app/state/HotAppState.h"
+#include "app/state/LoginHooks.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
 #include "engine/log.h"
@@ -41,13 +41,7 @@ void Create(const eng::Json& args, std::function<void()> created, ZRCallBackStri
 
 void EnterAfterCreation(bool unlockAllInReview) {
     const std::string mask = AlertManager::ShowLoading();
-    std::shared_ptr<LogonBase> platform = LogonBase::inst();
-    if (!platform) {
-        AlertManager::HideLoading(mask);
-        eng::log::error("EnterGame: no login platform");
-        return;
-    }
-    platform->EnterGame(
+    const bool asked = LoginHooks::inst().enterGame(
         [mask, unlockAllInReview](bool hasRole) {
             if (unlockAllInReview && HotAppState::IsIOSVerify()) FunctionUnlockManager::Instance().TestUnlockAll();
             AlertManager::HideLoading(mask);
@@ -64,6 +58,10 @@ void EnterAfterCreation(bool unlockAllInReview) {
             AlertManager::HideLoading(mask);
             Toast(error);
         });
+    if (!asked) {
+        AlertManager::HideLoading(mask);
+        eng::log::error("EnterGame: no login platform");
+    }
 }
 
 void GotoBeginnerGuidance() {

@@ -16,7 +16,7 @@
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "modes/modules/DomainModule.h"
-#include "modes/DomainViews.h"
+#include "flow/DomainViews.h"
 #include "modes/endless_cave/EndlessCaveModule.h"
 #include "modes/ModeViews.h"
 #include "modes/adventure/AdventureView.h"

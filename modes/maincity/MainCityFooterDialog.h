@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/login/LogonQuickCtrl.h"
 #include "engine/scene.h"
-#include "services/missions/MissionModule.h"
+#include "flow/core/commands.h"
+#include "tilemap/MissionModule.h"
 #include "ui/bindings/generated/MainCityScene.h"
 #include "ui/core/UIDialog.h"
 
@@ -25,7 +25,7 @@ class MainCityFooterDialog : public UIDialog {
 
 public:
     // The login asks the same question after entering the game.
-    static constexpr const char* kLastMapCmd = LogonQuickCtrl::kLastMapCmd;
+    static constexpr const char* kLastMapCmd = flow_commands::get_last_map_id::kCommand;
     static constexpr const char* kNotIdle = "!FlowManager.idle";
     static constexpr int kNoDomainRewards = 875;
     static constexpr int kOnBeginnersMap = 876;

@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 
-#include "cards/collection/CardSplitScene.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -34,6 +33,9 @@
 #include "ui/core/UIRoot.h"
 
 namespace {
+// The split view's command (`CardSplitView::Command`): the view sits in the
+// collection above the modes, so the city opens it by name, as its other views.
+constexpr const char* kCardSplitCommand = "CardSplit";
 constexpr float kTipDelay = 0.6f;
 constexpr float kFocusSeconds = 0.7f;
 
@@ -245,7 +247,7 @@ std::optional<std::pair<std::string, eng::Json>> MainCityTMSceneCtrl::EnterTarge
         {MainCityBuildingType::DRILLGROUND, {"DrillGround", true}},
         {MainCityBuildingType::HECHENG, {"DebrisHeCheng", true}},
         {MainCityBuildingType::CHOUKA, {"Divination", true}},
-        {MainCityBuildingType::SPLIT, {CardSplitView::Command, true}},
+        {MainCityBuildingType::SPLIT, {kCardSplitCommand, true}},
         {MainCityBuildingType::Handbook, {"CardHandbook", true}},
         {MainCityBuildingType::Rank, {"Rank", true}},
         {MainCityBuildingType::PostHouse, {"Post", true}},
@@ -361,7 +363,7 @@ void MainCityTMSceneCtrl::OnClickRank() { UIRoot::Forward("Rank"); }
 void MainCityTMSceneCtrl::OnClickDrillGround() { UIRoot::Forward("DrillGround"); }
 void MainCityTMSceneCtrl::OnClickHeCheng() { UIRoot::Forward("DebrisHeCheng"); }
 void MainCityTMSceneCtrl::OnBtnClickArmyGroup() { UIRoot::Forward("CardGroupEdit"); }
-void MainCityTMSceneCtrl::OnClickCardSplit() { UIRoot::Forward(CardSplitView::Command); }
+void MainCityTMSceneCtrl::OnClickCardSplit() { UIRoot::Forward(kCardSplitCommand); }
 void MainCityTMSceneCtrl::OnClickCardHandbook() { UIRoot::Forward("CardHandbook"); }
 
 void MainCityTMSceneCtrl::OnclickNetTest() {

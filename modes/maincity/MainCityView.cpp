@@ -1,6 +1,6 @@
 #include "modes/maincity/MainCityView.h"
 
-#include "app/login/LogonOversea.h"
+#include "app/state/LoginHooks.h"
 #include "engine/log.h"
 #include "engine/ui/rect.h"
 #include "framework/HotGameObjectExt.h"
@@ -40,7 +40,7 @@ void MainCityView::OnShown() {
     timeObj.Record("OpenMiniChat");
     timeObj.Record("other2");
     // A purchase the game server never confirmed is sent again on each visit.
-    if (LogonOversea::isOversea()) LogonOversea::CheckRestoreGooglePay();
+    if (LoginHooks::inst().isOversea()) LoginHooks::inst().restoreGooglePay();
     timeObj.Record("CheckRestoreGooglePay");
     timeObj.Print(false);
 }

@@ -13,7 +13,7 @@
 #include "engine/delegate.h"
 #include "engine/json.h"
 #include "engine/math.h"
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 #include "ui/core/UIDialog.h"
 
 class ZRSqliteRow;

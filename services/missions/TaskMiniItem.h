@@ -4,7 +4,7 @@
 // an arrow to the mission's unit with the distance to it.
 #include <memory>
 
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 #include "ui/widgets/UIButton.h"
 
 namespace UIWrapper {

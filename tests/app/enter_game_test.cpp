@@ -11,12 +11,12 @@
 #include "player/PlayerModule.h"
 #include "sdk/OutsideServices.h"
 #include "services/guidance/GuidanceSystemManager.h"
-#include "services/missions/MissionModule.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/app/login_fixture.h"
 #include "tests/support/config_db.h"
 #include "tests/support/guidance_rows.h"
 #include "tests/support/unlock_rows.h"
+#include "tilemap/MissionModule.h"
 
 namespace {
 

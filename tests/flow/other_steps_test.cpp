@@ -11,7 +11,7 @@
 #include "flow/steps/TeleportNode.h"
 #include "framework/CallRecord.h"
 #include "modes/modules/DomainModule.h"
-#include "modes/DomainViews.h"
+#include "flow/DomainViews.h"
 #include "modes/ModeDialogs.h"
 #include "modes/ModeViews.h"
 #include "player/PlayerModule.h"

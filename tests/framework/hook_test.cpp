@@ -45,4 +45,25 @@ TEST_F(HookTest, SetForwardsArgumentsAndAnswer) {
     EXPECT_EQ(log->count(eng::LogLevel::Error, "hook Tests::join is not set"), 1);
 }
 
+TEST_F(HookTest, ACustomTextReplacesTheNameAndACopyKeepsBoth) {
+    struct Hooks {
+        Hook<bool(int)> even{"Tests::even", "tests: nothing answers even"};
+    } hooks;
+    EXPECT_FALSE(hooks.even);
+    EXPECT_FALSE(hooks.even(2));
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "tests: nothing answers even"), 1);
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "hook Tests::even"), 0);
+
+    // A saved copy keeps the function and the text when the original is reset.
+    hooks.even.Set([](int n) { return n % 2 == 0; });
+    const Hooks saved = hooks;
+    hooks = {};
+    EXPECT_FALSE(hooks.even(4));
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "tests: nothing answers even"), 2);
+    hooks = saved;
+    EXPECT_TRUE(hooks.even);
+    EXPECT_TRUE(hooks.even(4));
+    EXPECT_STREQ(hooks.even.Name(), "Tests::even");
+}
+
 }  // namespace

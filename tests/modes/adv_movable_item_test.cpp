@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "framework/HotGameObjectExt.h"
-#include "modes/adventure/AdvMovableItem.h"
 #include "tests/framework/script_domain_fixture.h"
 #include "tests/support/tilemap_grid.h"
+#include "tilemap/AdvMovableItem.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/engine/ZRTMTile.h"
 

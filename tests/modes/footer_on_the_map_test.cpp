@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "flow/core/FlowManager.h"
-#include "modes/adventure/AdvPlayerItem.h"
 #include "modes/maincity/MainCityFooterDialog.h"
-#include "services/missions/MissionModule.h"
 #include "services/missions/TaskMiniItem.h"
 #include "tests/modes/adventure_fixture.h"
 #include "tests/support/mission_file.h"
+#include "tilemap/AdvPlayerItem.h"
+#include "tilemap/MissionModule.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMTile.h"

@@ -37,7 +37,7 @@
 #include "modes/ModeViews.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
-#include "modes/adventure/AdvPlayerItem.h"
+#include "tilemap/AdvPlayerItem.h"
 #include "modes/adventure/AdventureBattleDialog.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/createplayer/CreatePlayerView.h"

@@ -3,7 +3,7 @@
 // a request is pending, and a new request after a failed one.
 #include <gtest/gtest.h>
 
-#include "modes/AdvPlayerActionPointController.h"
+#include "player/AdvPlayerActionPointController.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/server_clock.h"
 #include "tests/support/ui_root.h"

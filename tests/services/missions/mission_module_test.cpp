@@ -6,12 +6,12 @@
 
 #include "data/ZRResources.h"
 #include "engine/assets/store.h"
-#include "services/missions/MissionModule.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/config_db.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/map_file_builder.h"
 #include "tests/support/mission_file.h"
+#include "tilemap/MissionModule.h"
 #include "tilemap/TilemapModule.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "framework/HotGameObjectExt.h"
 #include "player/HeadBannerCtrl.h"
-#include "services/HomeActivityBtn.h"
+#include "player/HomeActivityBtn.h"
 #include "services/activity/HappyDialogCtrl.h"
 #include "tests/services/reddot/reddot_fixture.h"
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "modes/adventure/AdvMovableItem.h"
-#include "player/AdvPlayerData.h"
 #include "net/NetEvent.h"
+#include "player/AdvPlayerData.h"
+#include "tilemap/AdvMovableItem.h"
 
 namespace UIWrapper {
 struct UIWrapper_AdvTeammateItem;

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "modes/adventure/AdvFollowerItems.h"
-#include "modes/adventure/AdvMovableItem.h"
-#include "player/AdvPlayerData.h"
 #include "net/NetEvent.h"
+#include "player/AdvPlayerData.h"
+#include "tilemap/AdvFollowerItems.h"
+#include "tilemap/AdvMovableItem.h"
 
 class TileAnimator;
 class TilePathRemderer;

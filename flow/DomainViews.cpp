@@ -1,7 +1,6 @@
-#include "modes/DomainViews.h"
+#include "flow/DomainViews.h"
 
 #include "framework/CallRecord.h"
-#include "modes/ModeDialogs.h"
 #include "ui/alerts/AlertManager.h"
 
 void Domain::RegisterMembers(eng::rt::ClassBuilder<Domain>&) {
@@ -22,12 +21,6 @@ void DomainPopupUI::RegisterMembers(eng::rt::ClassBuilder<DomainPopupUI>&) {
 
 void DomainProgressUI::RegisterMembers(eng::rt::ClassBuilder<DomainProgressUI>&) {
     UIParamAttribute::Mark(0, &DomainProgressUI::type, "type");
-}
-
-void DomainUpstarDialog::RegisterMembers(eng::rt::ClassBuilder<DomainUpstarDialog>&) {
-    UIParamAttribute::Mark(0, &DomainUpstarDialog::type, "type");
-    UIParamAttribute::Mark(1, &DomainUpstarDialog::imagePath, "imagePath");
-    UIParamAttribute::Mark(2, &DomainUpstarDialog::starAddition, "starAddition");
 }
 
 void RegisterDomainViewClasses() {

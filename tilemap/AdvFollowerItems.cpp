@@ -1,11 +1,11 @@
-#include "modes/adventure/AdvFollowerItems.h"
+#include "tilemap/AdvFollowerItems.h"
 
 #include <charconv>
 
 #include "engine/log.h"
 #include "framework/Modules.h"
 #include "modes/modules/MuseumModule.h"
-#include "modes/adventure/AdvPlayerItem.h"
+#include "tilemap/AdvPlayerItem.h"
 #include "tilemap/TileAnimator.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/engine/ZRTMSprite.h"

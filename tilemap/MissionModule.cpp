@@ -1,4 +1,4 @@
-#include "services/missions/MissionModule.h"
+#include "tilemap/MissionModule.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "services/HomeActivityBtn.h"
+#include "player/HomeActivityBtn.h"
 
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"

@@ -1,4 +1,4 @@
-#include "services/missions/MissionConfig.h"
+#include "tilemap/MissionConfig.h"
 
 #include "data/ZRResources.h"
 #include "engine/asset.h"

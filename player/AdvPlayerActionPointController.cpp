@@ -1,4 +1,4 @@
-#include "modes/AdvPlayerActionPointController.h"
+#include "player/AdvPlayerActionPointController.h"
 
 #include "engine/log.h"
 #include "framework/HotGameObjectExt.h"

@@ -1,4 +1,4 @@
-#include "services/TeamInvitationsCtrl.h"
+#include "player/TeamInvitationsCtrl.h"
 
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"

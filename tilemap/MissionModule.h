@@ -9,7 +9,7 @@
 #include "engine/json.h"
 #include "framework/ModuleBase.h"
 #include "framework/ZRCollections.h"
-#include "services/missions/MissionConfig.h"
+#include "tilemap/MissionConfig.h"
 
 // One current map mission: its current step's texts (still language keys);
 // `npc` is the uid of its unit when that unit is on the step's map, else empty.

@@ -1,4 +1,4 @@
-#include "modes/adventure/AdvPlayerItem.h"
+#include "tilemap/AdvPlayerItem.h"
 
 #include <charconv>
 #include <unordered_set>
@@ -7,9 +7,9 @@
 #include "flow/core/FlowManager.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
-#include "modes/MultiPlayerSyncManager.h"
 #include "player/PlayerModule.h"
-#include "services/SessionManagers.h"
+#include "player/TeamManager.h"
+#include "tilemap/MapHooks.h"
 #include "tilemap/TileAnimator.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
@@ -210,7 +210,7 @@ void AdvPlayerItem::RefreshRole() {
     if (model->role_id != roleId) {
         roleId = model->role_id;
         LoadAnimator();
-        MultiPlayerSyncManager::SyncLocalPlayerState();
+        MapHooks::inst().syncLocalPlayerState();
     }
     if (model->petId == data->petId) return;
     if (!advPetItem) {
@@ -225,7 +225,7 @@ void AdvPlayerItem::RefreshRole() {
         advPetItem->RefreshPet();
     }
     data->petId = model->petId;
-    MultiPlayerSyncManager::SyncLocalPlayerState();
+    MapHooks::inst().syncLocalPlayerState();
 }
 
 // ---------------------------------------------------------------- tap to move
@@ -284,7 +284,7 @@ void AdvPlayerItem::OnClickToMove(ZRTMTile* targeTile, std::function<void()> arr
     UIRoot::events().GetEvent<UI_EVENT_DEF::TILEMAP_ON_PATH_WALKABLE>().Call(&last == targeTile);
     _pathRenderer->RenderPath(*path);
     MoveByPath(walk);
-    MultiPlayerSyncManager::ReqSyncMovement(walk, curMapId);
+    MapHooks::inst().syncMovement(walk, curMapId);
 }
 
 // ---------------------------------------------------------------- walking and arrival
@@ -336,7 +336,7 @@ void AdvPlayerItem::OnMoveEnd() {
     const int tile = sprite() ? sprite()->locationTile() : data->LocationTileId;
     data->LocationTileId = tile;
     if (SaveLocationTileId && *SaveLocationTileId) (*SaveLocationTileId)(tile);
-    MultiPlayerSyncManager::ReportLatest(kLocationCommand, {{"mapId", curMapId}, {"locationTileId", tile}});
+    MapHooks::inst().reportLatest(kLocationCommand, {{"mapId", curMapId}, {"locationTileId", tile}});
     IsMoving = false;
 }
 

@@ -4,10 +4,15 @@
 // end; the team subsystem draws it and answers the invitation.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/scene.h"
 #include "framework/HotBehaviour.h"
-#include "services/SessionManagers.h"
+
+// One invitation the team news hands the main city.
+struct TeamInvitationData {
+    std::string _CaptainId;  // the inviting captain's player id
+};
 
 class TeamInvitationsCtrl : public HotBehaviour {
     ZR_CLASS_NO_MEMBERS(TeamInvitationsCtrl, HotBehaviour, "TeamInvitationsCtrl")

@@ -1,4 +1,4 @@
-#include "modes/adventure/AdvMovableItem.h"
+#include "tilemap/AdvMovableItem.h"
 
 #include <algorithm>
 

@@ -1,0 +1,20 @@
+#include "app/hooks/LoginHooks.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/login/LogonBase.h"
+#include "app/login/LogonOversea.h"
+#include "app/state/LoginHooks.h"
+
+void RegisterLoginHooks() {
+    auto& hooks = LoginHooks::inst();
+    hooks.isOversea.Set([] { return LogonOversea::isOversea(); });
+    hooks.restoreGooglePay.Set([] { return LogonOversea::CheckRestoreGooglePay(); });
+    hooks.enterGame.Set([](ZRCallBackBool onSuccess, ZRCallBackString onFailed) {
+        std::shared_ptr<LogonBase> platform = LogonBase::inst();
+        if (!platform) return false;
+        platform->EnterGame(std::move(onSuccess), std::move(onFailed));
+        return true;
+    });
+}

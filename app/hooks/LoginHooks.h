@@ -1,0 +1,3 @@
+#pragma once
+// What the modes and services ask of the login above them, set once at start-up.
+void RegisterLoginHooks();

@@ -1,0 +1,19 @@
+#pragma once
+// What the features ask of the login above them (app/login/), set once at
+// start-up (app/hooks/LoginHooks.cpp).
+#include "framework/Hook.h"
+#include "framework/ZRCallBack.h"
+
+struct LoginHooks {
+    // LogonOversea::isOversea
+    Hook<bool()> isOversea{"LoginHooks.isOversea"};
+    // LogonOversea::CheckRestoreGooglePay
+    Hook<bool()> restoreGooglePay{"LoginHooks.restoreGooglePay"};
+    // LogonBase::inst()->EnterGame; false, with neither callback called, without a login platform
+    Hook<bool(ZRCallBackBool onSuccess, ZRCallBackString onFailed)> enterGame{"LoginHooks.enterGame"};
+
+    static LoginHooks& inst() {
+        static LoginHooks hooks;
+        return hooks;
+    }
+};
