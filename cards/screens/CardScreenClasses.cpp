@@ -1,7 +1,9 @@
 #include "cards/screens/CardScreenClasses.h"
 
 #include "cards/screens/CardAttributeItems.h"
+#include "cards/screens/FightingShowAlertCtrl.h"
 #include "cards/screens/PropertyItems.h"
+#include "cards/screens/SliderUpLvCtrls.h"
 #include "cards/screens/StarUpgradeDialogs.h"
 #include "cards/widgets/CardWidgetClasses.h"
 
@@ -16,4 +18,8 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<UpgradeCardStarDialog>();
     eng::rt::register_class<UpgradePawnStarDialog>();
     eng::rt::register_class<CardInfoUpstarInfoDiolagCtrl>();
+    eng::rt::register_class<FightingShowAlertCtrl>();
+    eng::rt::register_class<SliderUpLvBase>();
+    eng::rt::register_class<HeroSliderUpLvCtrl>();
+    eng::rt::register_class<PawnSliderUpLvCtrl>();
 }
