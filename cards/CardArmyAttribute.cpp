@@ -13,6 +13,7 @@
 #include "cards/CardMountModel.h"
 #include "data/CommonModule.h"
 #include "engine/csnum.h"
+#include "engine/error.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "framework/Modules.h"
@@ -51,9 +52,19 @@ const std::map<AttributeType, CardAttribute>& CardArmyAttribute::CardAttributeSk
     return map;
 }
 
+std::optional<float> CardArmyAttribute::SelfAttributeParam(const SkillInfo& skill,
+                                                           const BattleLogic::SkillAffect& affect) {
+    try {
+        return eng::cs::parse_float(affect.affectParam);
+    } catch (const eng::FormatError&) {
+        eng::log::error(fmt::format("skill {} affect {}: parameter \"{}\" is no number, no change", skill.ID,
+                                    affect.ID, affect.affectParam));
+        return std::nullopt;
+    }
+}
+
 namespace {
 
-using eng::cs::parse_float;
 using C = CardAttribute;
 
 float Value(const CardBaseModel& card, C a) { return card.GetAttributeValue(static_cast<int>(a)); }
@@ -74,9 +85,11 @@ CardBaseModel::AttributeMap SelfAttributeSum(const CardArmyAttribute::SkillList&
     for (const auto& skill : skills) {
         if (skill->skBase->SkillTrigger != BattleLogic::SkillTrigger::OnCardAttributeSelf) continue;
         for (const auto& affect : *skill->allSkAffects) {
-            float v = parse_float(affect->affectParam);
             auto target = map.find(affect->AttriType);
             if (target == map.end()) continue;
+            const std::optional<float> param = CardArmyAttribute::SelfAttributeParam(*skill, *affect);
+            if (!param) continue;
+            float v = *param;
             if (affect->AttriChangeDependType != AttributeChangeDependType::None)
                 v = (v * base(*affect, target->second)) * 0.01f;
             const float sign = affect->AttriChangeType == AttributeChangeType::Add ? 1.0f : -1.0f;

@@ -27,6 +27,10 @@ public:
 
     // 25 entries; Power and Weight have none, so skills never change them.
     static const std::map<AttributeType, CardAttribute>& CardAttributeSkillMap();
+    // The parameter of a mapped self-attribute affect as a number; a text that
+    // is no number is logged and gives none, so the affect changes nothing
+    // and the card still builds.
+    static std::optional<float> SelfAttributeParam(const SkillInfo& skill, const BattleLogic::SkillAffect& affect);
 
     // A new record by the card's type: hero, troop or mount; none for any
     // other type, and for a hero without a catalogue entry (logged). The

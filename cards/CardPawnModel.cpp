@@ -325,11 +325,19 @@ CardBaseModel::AttributeMap CardPawnModel::CalcPassiveSkillValues(
         if (skill->skBase->SkillTrigger != BattleLogic::SkillTrigger::OnCardAttributeSelf) continue;
         for (const auto& affect : *skill->allSkAffects) {
             auto target = skillMap.find(affect->AttriType);
-            // The troop reads the parameter first, so an unmapped affect with a
-            // parameter that is no number still fails there; the hero skips it.
-            if (order == AffectOrder::SkipUnmappedFirst && target == skillMap.end()) continue;
-            float v = parse_float(affect->affectParam);
-            if (target == skillMap.end()) continue;
+            // The troop reads the parameter first, so a parameter that is no
+            // number fails its computation; the hero skips an unmapped affect
+            // and logs a mapped one that is no number.
+            float v = 0;
+            if (order == AffectOrder::ParamFirst) {
+                v = parse_float(affect->affectParam);
+                if (target == skillMap.end()) continue;
+            } else {
+                if (target == skillMap.end()) continue;
+                const std::optional<float> param = CardArmyAttribute::SelfAttributeParam(*skill, *affect);
+                if (!param) continue;
+                v = *param;
+            }
             const int card = Id(target->second);
             if (affect->AttriChangeDependType != AttributeChangeDependType::None)
                 v = (v * GetAttributeValueInInternal(baseValDic, card)) * 0.01f;

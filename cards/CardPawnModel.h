@@ -65,7 +65,9 @@ public:
     void UpdateAttributes();
     AttributeMap GetCardBaseValueFromSkillAffectCardAttribute(int pawnLevel) const;
     // Whether an affect whose attribute maps to no card attribute is skipped
-    // before its parameter is read (the hero) or after (the troop).
+    // before its parameter is read, a mapped one that is no number logged and
+    // left out (the hero), or the parameter read first, failing when it is no
+    // number (the troop).
     enum class AffectOrder { ParamFirst, SkipUnmappedFirst };
     static AttributeMap CalcPassiveSkillValues(const AttributeMap& baseValDic,
                                                const std::vector<std::shared_ptr<SkillInfo>>& skillLst,

@@ -333,7 +333,7 @@ void FlowItem::Fail() {
 }
 
 void FlowItem::Complete() {
-    FlowManager::set_canBegin(false);
+    FlowManager::CloseBeginFor(this);
     FlowManager::set_idle(true);
     doing = false;
     current_ = 0;
@@ -497,6 +497,8 @@ void FlowItem::SendRetry(const std::weak_ptr<FlowItem>& self, const std::shared_
 // ---------------------------------------------------------------- close-down
 
 void FlowItem::CloseDown() {
+    // Held: a listener of the leave may tear the map down with this runner.
+    const std::shared_ptr<FlowItem> keep = Self();
     const auto& nodes = _flow ? _flow->nodes() : std::vector<std::shared_ptr<Node>>();
     const std::shared_ptr<Node> first = nodes.empty() ? nullptr : nodes.front();
     if (first && first->key() == flow_keys::kTeleport) teleportNode = std::dynamic_pointer_cast<TeleportNode>(first);

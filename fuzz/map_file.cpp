@@ -53,6 +53,10 @@ void zr_fuzz::seeds(Seeds& out) {
          R"({"key":"自定义节点","level":1}],"conditions":[{"key":"CustomCondition","enable":true}],"extra":{"x":1}}]},)"
          R"({"uid":"b","pivot":2,"type":"None","layer":0,"tag":"724","flows":[]}]})");
     grid("empty", R"({"map":{"row":1,"col":1},"units":[]})");
+    // A one-unit map whose reward flow, torn down with the map before its
+    // close-down, once left no flow able to begin.
+    out.add("reward_flow_torn_down",
+            std::string_view(R"({"map":{"row":8,"col":1},"units":[{"flows":[{"conditions":[],"nodes":[{"key":"获得奖励"}]}]}]})"));
     Flow flow;
     flow.GroupStart("a").Append(std::make_shared<GroupNode>()).GroupEnd();
     out.add("flow", eng::json::dump(flow.Write()));

@@ -5,7 +5,9 @@
 #include "cards/screens/CardDetailView.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
 #include "cards/screens/ModelViewers.h"
+#include "cards/screens/FightingShowAlertCtrl.h"
 #include "cards/screens/PropertyItems.h"
+#include "cards/screens/SliderUpLvCtrls.h"
 #include "cards/screens/StarUpgradeDialogs.h"
 #include "cards/widgets/CardWidgetClasses.h"
 
@@ -35,4 +37,8 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<CardPropBtnHeroDetailPageCtrl>();
     eng::rt::register_class<CardPropDetailGroupPageCtrl>();
     eng::rt::register_class<CardDetailView>();
+    eng::rt::register_class<FightingShowAlertCtrl>();
+    eng::rt::register_class<SliderUpLvBase>();
+    eng::rt::register_class<HeroSliderUpLvCtrl>();
+    eng::rt::register_class<PawnSliderUpLvCtrl>();
 }

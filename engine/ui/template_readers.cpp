@@ -215,6 +215,7 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
             SceneEpochs::touch_structure();  // the kept rectangles read the factor
         }));
     add("Slider", reader<Slider>([](Slider& c, const Json& s, TemplateReader& r) {
+            c.set_whole_numbers(TemplateReader::flag(s, "whole_numbers", false));
             c.set_range(read_number(s, "min_value", 0, r), read_number(s, "max_value", 1, r));
             c.set_value(read_number(s, "value", 0, r));
             c.set_direction(static_cast<Slider::Direction>(

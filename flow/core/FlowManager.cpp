@@ -17,6 +17,9 @@ struct FlowManagerState {
     // The script is held weakly: its host owns it. A runner whose scene object
     // died reads as none through current(), yet may still leave.
     std::weak_ptr<FlowBaseItem> current;
+    // The admitted runner that closed canBegin for its close-down: its leave
+    // opens it again.
+    std::weak_ptr<FlowBaseItem> gateHolder;
     ZRCollections::OrderedMap<std::string, std::vector<std::shared_ptr<Flow>>> cache;
     std::vector<std::shared_ptr<Variable>> variables;
     FlowManager::CompletedEvent onCompleted;
@@ -43,7 +46,16 @@ IStepRunner* FlowManager::StepRunner() { return dynamic_cast<IStepRunner*>(curre
 bool FlowManager::idle() { return S().idle; }
 void FlowManager::set_idle(bool value) { S().idle = value; }
 bool FlowManager::canBegin() { return S().canBegin; }
-void FlowManager::set_canBegin(bool value) { S().canBegin = value; }
+void FlowManager::set_canBegin(bool value) {
+    FlowManagerState& s = S();
+    s.canBegin = value;
+    if (value) s.gateHolder.reset();
+}
+void FlowManager::CloseBeginFor(FlowBaseItem* runner) {
+    FlowManagerState& s = S();
+    s.canBegin = false;
+    if (runner && s.current.lock().get() == runner) s.gateHolder = s.current;
+}
 FlowManager::CompletedEvent& FlowManager::onCompleted() { return S().onCompleted; }
 FlowManager::CompletedEvent& FlowManager::onCompletedOnce() { return S().onCompletedOnce; }
 
@@ -59,6 +71,16 @@ void FlowManager::Remove(FlowBaseItem* flow) {
     if (!flow || s.current.lock().get() != flow) return;
     s.current.reset();
     s.idle = true;
+    // However the runner leaves (its close-down, or torn down with its map
+    // while its end is under way), nothing of it stays behind.
+    if (s.gateHolder.lock().get() == flow) {
+        s.gateHolder.reset();
+        s.canBegin = true;
+    }
+    if (std::shared_ptr<FlowManager> manager = Instance(); !manager->maskId_.empty()) {
+        AlertManager::HideLoading(manager->maskId_);
+        manager->maskId_.clear();
+    }
     s.onCompleted.Call();
     // Fired, then emptied: a listener it adds is dropped with the others.
     s.onCompletedOnce.Call();

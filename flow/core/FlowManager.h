@@ -40,6 +40,10 @@ public:
     // until the player entered the game.
     static bool canBegin();
     static void set_canBegin(bool value);
+    // The completion request of the admitted runner: canBegin false until its
+    // close-down sets it again, or until the runner leaves in any other way
+    // (torn down with its map before its close-down ran).
+    static void CloseBeginFor(FlowBaseItem* runner);
     // Each time the admitted runner leaves.
     static CompletedEvent& onCompleted();
     // At the next leave only; emptied after it fired.
@@ -47,7 +51,8 @@ public:
 
     // Admission: false, changing nothing, while another runner is admitted.
     static bool Add(FlowBaseItem* flow);
-    // The admitted runner leaves; anyone else is ignored.
+    // The admitted runner leaves, releasing the begin gate it closed with
+    // CloseBeginFor and the admission mask; anyone else is ignored.
     static void Remove(FlowBaseItem* flow);
     // Enter-game: the flow variables from the reply's "flow" list
     // ([{"index", "value"}]); then flows may begin.

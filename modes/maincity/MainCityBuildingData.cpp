@@ -235,6 +235,8 @@ void MainCityResManager::ParseFromServerData(const eng::Json& mainCityBuildings)
                     byId.Set(record->buildingId, record);
                     buildings.push_back(std::move(record));
                 } catch (const std::exception& e) {
+                    // Its place stays empty: the later ones keep the sequence their ids name.
+                    buildings.push_back(nullptr);
                     eng::log::error("main city building skipped: type " + typeText + ", index " + std::to_string(i) +
                                     ", level " + levelText + ": " + e.what());
                 }
@@ -251,7 +253,10 @@ const MainCityResManager::BuildingPtr& MainCityResManager::GetBuildingData(MainC
     const auto& list = _dicBuildingData.Get(buildingType);
     if (sequence < 1 || static_cast<size_t>(sequence) > list.size())
         throw eng::ArgumentOutOfRangeError("Index was out of range. Must be non-negative and less than the size of the collection.");
-    return list[static_cast<size_t>(sequence - 1)];
+    const BuildingPtr& building = list[static_cast<size_t>(sequence - 1)];
+    if (!building)
+        throw eng::KeyNotFoundError("no main city building " + GetBuildingId(static_cast<int32_t>(buildingType), sequence));
+    return building;
 }
 
 const MainCityResManager::BuildingPtr& MainCityResManager::GetBuildingData(const std::string& buildingId) const {

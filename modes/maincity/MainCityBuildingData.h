@@ -114,10 +114,13 @@ public:
     static std::string GetBuildingId(int32_t buildingType, int32_t sequence);
 
     // Replaces both maps by ones built from the server's building map. A
-    // building that cannot be read (no table row, a malformed number) is left
-    // out with an error naming it; the rest are kept.
+    // record's sequence is its place in the server's list. A building that
+    // cannot be read (left out, no table row, a malformed number) is left out
+    // with an error naming it and its place in the type's list stays empty
+    // (null), so the rest keep their sequences and ids.
     void ParseFromServerData(const eng::Json& mainCityBuildings);
-    // Both throw KeyNotFoundError for a building that is not there.
+    // Both throw KeyNotFoundError for a building that is not there (the
+    // sequence one: for an empty place; ArgumentOutOfRangeError outside the list).
     const BuildingPtr& GetBuildingData(MainCityBuildingType buildingType, int32_t sequence) const;
     const BuildingPtr& GetBuildingData(const std::string& buildingId) const;
 

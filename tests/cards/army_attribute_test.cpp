@@ -424,6 +424,27 @@ TEST_F(ArmyTest, AttackRangeAndTheSkillSum) {
     EXPECT_EQ(CardArmyAttribute::CalcPassiveSkillValues(base, {skill(202)}).Get(1), 0.f)
         << "a dependency type without a base value gives 0";
     EXPECT_EQ(CardArmyAttribute::CardAttributeSkillMap().size(), 25u);
+    // 208 lists an unmapped affect whose parameter is no number before its
+    // Strength one; 209's Strength parameter is no number (logged, no change).
+    EXPECT_EQ(CardArmyAttribute::CalcPassiveSkillValues(base, {skill(208)}).Get(1), -10.f);
+    EXPECT_EQ(CardArmyAttribute::CalcPassiveSkillValues(base, {skill(209), skill(201)}).Get(1), -10.f);
+    EXPECT_TRUE(log->has(LogLevel::Error, "skill 209 affect 503: parameter \"10|20\" is no number"));
+}
+
+TEST_F(ArmyTest, CampSkillSumReadsOnlyTheParametersOfMappedAffects) {
+    // 208 and 209 as above, granted to the hero by its deck's camp skill.
+    Example();
+    config.camps = {Camp("1", "1001", "208,209")};
+    Open();
+    auto hero = std::make_shared<CardHeroModel>(Shared(Record("A")), std::nullopt);
+    auto alone = CardArmyAttribute::CreateByCard(*hero, nullptr, CardFaction::Army1);
+    CardGroupModel deck;
+    deck.Heros = {hero};
+    auto fielded = CardArmyAttribute::CreateByCard(*hero, &deck, CardFaction::Army1);
+    ASSERT_NE(fielded, nullptr);
+    EXPECT_EQ(fielded->Force, alone->Force - 10);
+    EXPECT_GT(hero->CalculateFightingInGroup(&deck), 0);
+    EXPECT_TRUE(log->has(LogLevel::Error, "skill 209 affect 503"));
 }
 
 // The fighting report goes to a real game server.

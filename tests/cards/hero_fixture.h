@@ -84,12 +84,17 @@ struct Config {
     std::vector<Cells> passives{Passive("201", "503"), Passive("202", "601"), Passive("203", "603", "5"),
                                 Passive("204", "604"), Passive("205", "503", "10", "0"), Passive("206", "606", "20"),
                                 // An unmapped affect (Weight) whose parameter is no number.
-                                Passive("207", "503,604", "10,10|20")};
+                                Passive("207", "503,604", "10,10|20"),
+                                // The same with the unmapped affect (MaxHp) first.
+                                WithCells(Passive("208", "607,503", "10|20,10"), {{"grow_rate_target", "0,0"}}),
+                                // A mapped affect (Strength) whose parameter is no number.
+                                Passive("209", "503", "10|20")};
     std::vector<Cells> corps{WithCells(Passive("62", "503"), {{"fightAddRatio", "0.1"}})};
     std::vector<Cells> affects{skill_rows::Affect("503", "101", "2"),
                                WithCells(skill_rows::Affect("601", "101", "1"), {{"attri_change_depend_type", "1"}}),
                                WithCells(skill_rows::Affect("602", "101", "2"), {{"attri_change_depend_type", "1"}}),
                                skill_rows::Affect("603", "116", "1"), skill_rows::Affect("604", "104", "1"),
+                               skill_rows::Affect("607", "103", "2"),
                                skill_rows::Affect("605", "208", "1"),
                                WithCells(skill_rows::Affect("606", "101", "1"),
                                          {{"attri_change_depend_type", "1"}, {"attri_depend_type", "101"}})};

@@ -186,7 +186,11 @@ TEST_F(HeroTest, SelfAttributeSkills) {
     } cases[] = {{"201", C::Strength, -10}, {"202", C::Strength, 14.1f}, {"203", C::CritRatio, 0.05f},
                  {"204", C::Weight, 0},     {"205", C::Strength, 0},
                  // The unmapped affect is skipped before its parameter "10|20" is read.
-                 {"207", C::Strength, -10}, {"207", C::Weight, 0}};
+                 {"207", C::Strength, -10}, {"207", C::Weight, 0},
+                 // Whatever its place in the list.
+                 {"208", C::Strength, -10}, {"208", C::Hp, 0},
+                 // A mapped affect whose parameter is no number changes nothing.
+                 {"209", C::Strength, 0}};
     config.pawns = {card_rows::Pawn("1")};  // its corps skill stays locked by star
     Open();
     CardHeroModel plain(Shared(Record("")), std::nullopt);
@@ -196,6 +200,8 @@ TEST_F(HeroTest, SelfAttributeSkills) {
         CardHeroModel hero(Shared(record), std::nullopt);
         EXPECT_NEAR(At(hero, c.attribute) - At(plain, c.attribute), c.change, 1e-4) << c.skill;
     }
+    EXPECT_TRUE(log->has(LogLevel::Error, "skill 209 affect 503: parameter \"10|20\" is no number, no change"));
+    EXPECT_FALSE(log->has(LogLevel::Error, "skill 208")) << "the unmapped affect is not read";
 }
 
 TEST_F(HeroTest, OwnedCardsIgnoreTheirTroopsCorpsSkillsWhileHeroPawnIsLocked) {

@@ -1,7 +1,8 @@
-// The kit's choice and entry widgets (toggles and groups, dropdowns, input
-// fields), the audio stand-in, sprite sizes of atlases and sizing along an axis.
+// The kit's choice and entry widgets (toggles and groups, sliders, dropdowns,
+// input fields), the audio stand-in, sprite sizes of atlases and sizing along an axis.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "tests/support/engine_fixture.h"
 
@@ -40,6 +42,44 @@ protected:
         std::ofstream(p, std::ios::binary) << content;
     }
 };
+
+TEST_F(ChoiceKitTest, SliderRoundsWholeNumbersAndTellsStoredChangesOnly) {
+    auto& slider = make<eng::Slider>("slider");
+    std::vector<float> heard;
+    slider.on_value_changed.add_listener([&](float v) { heard.push_back(v); });
+    slider.set_range(0, 10);
+    slider.set_value(2.5f);
+    EXPECT_EQ(slider.value(), 2.5f);
+    slider.set_whole_numbers(true);
+    EXPECT_EQ(slider.value(), 3.f) << "rounded when turned on";
+    struct Case {
+        float set;
+        float stored;
+        bool told;
+    } cases[] = {{3.4f, 3, false},  // rounds to the stored value
+                 {4.6f, 5, true},   {5, 5, false},   // the same value again
+                 {12, 10, true},    {99, 10, false},  // clamped to where it stands
+                 {-1, 0, true},     {NAN, 0, false}};
+    for (const auto& c : cases) {
+        const size_t before = heard.size();
+        slider.set_value(c.set);
+        EXPECT_EQ(slider.value(), c.stored) << c.set;
+        EXPECT_EQ(heard.size(), before + (c.told ? 1 : 0)) << c.set;
+        if (c.told) {
+            EXPECT_EQ(heard.back(), c.stored);
+        }
+    }
+    slider.set_value(8);
+    heard.clear();
+    slider.set_range(0, 4);
+    EXPECT_EQ(heard, std::vector<float>{4}) << "a range that moves the value tells it";
+    slider.set_range(0, 6);
+    EXPECT_TRUE(heard.size() == 1) << "one that keeps it does not";
+    auto copy = eng::instantiate(slider.owner());
+    copy->get<eng::Slider>()->set_value(1);
+    EXPECT_EQ(heard.size(), 1u) << "a copy keeps no listeners";
+    EXPECT_TRUE(copy->get<eng::Slider>()->whole_numbers());
+}
 
 TEST_F(ChoiceKitTest, ToggleFlipsOnAPrimaryClickAndTellsChangesOnly) {
     auto& t = make<eng::Toggle>("T");

@@ -148,6 +148,33 @@ TEST_F(FlowManagerTest, ThePhaseTableRowByRow) {
     EXPECT_EQ(completedOnce, 1);
 }
 
+TEST_F(FlowManagerTest, ARunnerThatLeavesBeforeItsCloseDownReleasesTheGateItClosedAndItsMask) {
+    FlowManager::Instance()->Startup(eng::Json::array());
+    auto a = Runner("a");
+    auto b = Runner("b");
+    // Torn down in its admission frame: the mask goes with it.
+    ASSERT_TRUE(FlowManager::Add(a.get()));
+    EXPECT_EQ(OpenMasks(), 1u);
+    FlowManager::Remove(a.get());
+    EXPECT_EQ(OpenMasks(), 0u);
+    EXPECT_TRUE(FlowManager::Instance()->maskId().empty());
+
+    // Torn down after its completion request: the gate opens with its leave.
+    ASSERT_TRUE(FlowManager::Add(a.get()));
+    step();
+    FlowManager::set_idle(true);
+    FlowManager::CloseBeginFor(a.get());
+    FlowManager::CloseBeginFor(b.get());  // not admitted: closes, holds nothing
+    ExpectPhase("completion requested", {true, false, a.get()});
+    FlowManager::Remove(b.get());
+    ExpectPhase("a stranger's Remove", {true, false, a.get()});
+    eng::destroy_now(*a->gameObject);
+    ExpectPhase("torn down", {true, true, nullptr});
+    ASSERT_TRUE(FlowManager::Add(b.get()));
+    step();
+    EXPECT_EQ(BeginProbe::trace(), (std::vector<std::string>{"a begins", "b begins"}));
+}
+
 TEST_F(FlowManagerTest, ALeaveAdmitsARunnerAddedByAListenerAndADestroyedRunnerIsNone) {
     FlowManager::Instance()->Startup(eng::Json::array());
     auto a = Runner("a");

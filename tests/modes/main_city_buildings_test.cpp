@@ -101,6 +101,23 @@ TEST_F(MainCityBuildingsTest, ABuildingThatCannotBeReadIsLeftOutAndTheRestAreKep
     EXPECT_EQ(m.GetBuildingData(MainCityBuildingType::WOOD_POOL, 1)->buildingId, "4#1");
 }
 
+TEST_F(MainCityBuildingsTest, ALeftOutEntryKeepsItsPlaceSoIdsAndSequencesAgree) {
+    Open({Building("1", "1")}, {});
+    m.ParseFromServerData(eng::json::parse(R"({"1": [{}, {"level": 1}]})"));
+    std::vector<std::string> ids;
+    for (const auto& [id, b] : m.dicBuildingDataById()) ids.push_back(id);
+    EXPECT_EQ(ids, std::vector<std::string>{"1#2"});
+    const auto& second = m.GetBuildingData(MainCityBuildingType::MAIN_POOL, 2);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->buildingId, "1#2");
+    EXPECT_EQ(second->sequence, 2);
+    EXPECT_EQ(m.GetBuildingData("1#2"), second);
+    EXPECT_THROW(m.GetBuildingData(MainCityBuildingType::MAIN_POOL, 1), eng::KeyNotFoundError) << "an empty place";
+    EXPECT_THROW(m.GetBuildingData(MainCityBuildingType::MAIN_POOL, 3), eng::ArgumentOutOfRangeError);
+    EXPECT_EQ(m.dicBuildingData().Get(MainCityBuildingType::MAIN_POOL).size(), 2u);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "type 1, index 0, level "));
+}
+
 TEST_F(MainCityBuildingsTest, PoolsComeFromEveryMentionOfAResource) {
     auto row = testing_support::MakeRow(
         Building("2", "1", {{"resPool", "5,1,3,5,2,8"}, {"resOutput", "5,1,10,500,60,5,2,4,20,0,5,3,1,9,0"},

@@ -3,7 +3,8 @@
 // badge, the camp skill item and popup, the skill item, its popup and the
 // compact skill icon, the skill group panel, the property and attribute items,
 // the star dialogs, the card detail view with its pages and lantern tabs and
-// its three effects, with the children their scripts bind; the card
+// its three effects, the experience bars with their level-up effect and the
+// combat power popup, with the children their scripts bind; the card
 // atlases as fixture atlases that answer any sprite name and the UI grey
 // shader. Written into a built-in store folder.
 #include <filesystem>
@@ -364,6 +365,40 @@ inline Json CardPropDetailGroupPage() {
     return Node("CardPropDetailGroupPage", {Rect(500, 600), Script("CardPropDetailGroupPageCtrl")},
                 {ScriptText("title"), Grid("attributes", CardAttributeItem(), "dg_attr")});
 }
+
+// The combat power popup: the number, and the rise with its canvas group.
+inline Json FightingShowAlert() {
+    const std::string p = "fs_";
+    return Node("FightingShowAlert",
+                {Rect(400, 100), Script("FightingShowAlertCtrl", Json{{"_CurrentFight", Ref("fs__CurrentFight")},
+                                                                      {"_UpFight", Ref("fs__UpFight")},
+                                                                      {"CG_UpFight", Ref("fs__UpFight")}})},
+                {Text(p, "_CurrentFight"),
+                 Node("_UpFight",
+                      {Rect(100, 40), {{"type", "Text"}, {"font_size", 20}, {"text", ""}}, {{"type", "CanvasGroup"}, {"alpha", 0}}},
+                      {}, "fs__UpFight")});
+}
+
+// The two experience bars; the hero's sign starts hidden.
+inline Json ExpSlider(const char* name, const char* script, const std::string& p,
+                      std::initializer_list<const char*> refs, Json extra) {
+    Json children = Json::array({Node("ExpSlider", {Rect(300, 20), {{"type", "Slider"}}}, {}, Id(p, "ExpSlider").c_str())});
+    for (auto& child : extra) children.push_back(child);
+    return Node(name, {Rect(300, 60), Script(script, Refs(p, refs))}, children);
+}
+inline Json HeroExpSlider() {
+    const std::string p = "hx_";
+    return ExpSlider("HeroExpSlider", "HeroSliderUpLvCtrl", p,
+                     {"ExpSlider", "HeroLv", "HeroAddExp", "HeroLvBg", "UpGradeSign", "UpGradeEffCtrl"},
+                     {Text(p, "HeroLv"), Text(p, "HeroAddExp"), Img(p, "HeroLvBg"), Obj(p, "UpGradeSign", {}, false),
+                      Node("UpGradeEffCtrl", {Rect(), Type("ParticleEffectPlayCtrl")}, {}, Id(p, "UpGradeEffCtrl").c_str())});
+}
+inline Json PawnExpSlider() {
+    const std::string p = "px_";
+    return ExpSlider("PawnExpSlider", "PawnSliderUpLvCtrl", p, {"ExpSlider", "PawnLv", "PawnAddExp", "PawnTypeImg"},
+                     {Text(p, "PawnLv"), Text(p, "PawnAddExp"), RawImg(p, "PawnTypeImg")});
+}
+
 }  // namespace card_screen_templates
 
 // The template, shader and atlas files as (path, text), for a store or a pack.
@@ -391,6 +426,11 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "UpgradeCardStarDialog.prefab", TemplateText(UpgradeCardStarDialog())},
         {info + "UpgradePawnStarDialog.prefab", TemplateText(UpgradePawnStarDialog())},
         {info + "CardInfoUpstarInfoDiolag.prefab", TemplateText(CardInfoUpstarInfoDiolag())},
+        {info + "FightingShowAlert.prefab", TemplateText(FightingShowAlert())},
+        {edit + "HeroExpSlider.prefab", TemplateText(HeroExpSlider())},
+        {edit + "PawnExpSlider.prefab", TemplateText(PawnExpSlider())},
+        {"BuildOut/Art/EffectUI_q41/ef_ui_shengj_01.prefab",
+         TemplateText(Node("ef_ui_shengj_01", {Rect(), {{"type", "ParticleSystem"}, {"duration", 0.5}}}))},
         {"BuildOut/ScenePrefabs/Common/CardSkillItem.prefab", TemplateText(CardSkillItem())},
         {"BuildOut/ScenePrefabs/Common/LanternBtn.prefab", TemplateText(LanternBtn())},
         {info + "CardsDetailInfoScene.prefab", TemplateText(CardsDetailInfoScene())},
