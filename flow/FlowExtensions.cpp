@@ -28,6 +28,7 @@
 #include "tilemap/engine/ZRTMSprite.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"
+#include "ui/core/UIDialog.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
 

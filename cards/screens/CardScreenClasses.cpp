@@ -1,6 +1,7 @@
 #include "cards/screens/CardScreenClasses.h"
 
 #include "cards/screens/CardAttributeItems.h"
+#include "cards/screens/CardModelPictureCaptureCtrl.h"
 #include "cards/screens/PropertyItems.h"
 #include "cards/screens/StarUpgradeDialogs.h"
 #include "cards/widgets/CardWidgetClasses.h"
@@ -16,4 +17,5 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<UpgradeCardStarDialog>();
     eng::rt::register_class<UpgradePawnStarDialog>();
     eng::rt::register_class<CardInfoUpstarInfoDiolagCtrl>();
+    eng::rt::register_class<CardModelPictureCaptureCtrl>();
 }
