@@ -1,5 +1,8 @@
 #include "cards/collection/CardCollectionClasses.h"
 
+#include "cards/collection/CardGroupCorpsList.h"
+#include "cards/collection/CardGroupHeapList.h"
+#include "cards/collection/CardGroupLayout.h"
 #include "cards/collection/CardInfoCtrl.h"
 #include "cards/collection/CardSplitItem.h"
 #include "cards/collection/CardSplitScene.h"
@@ -19,4 +22,8 @@ void RegisterCardCollectionClasses() {
     eng::rt::register_class<CorpsInfoCtrl>();
     eng::rt::register_class<CardInfoModelCtrl>();
     eng::rt::register_class<CardInfoCtrl>();
+    eng::rt::register_class<CardGroupLayout>();
+    eng::rt::register_class<CardGroupCorpsList>();
+    eng::rt::register_class<CardGroupHeapListItem>();
+    eng::rt::register_class<CardGroupHeapList>();
 }

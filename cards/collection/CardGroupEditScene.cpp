@@ -8,3 +8,5 @@ void CardGroupEditScene::DoClickCardInGroupEditScene(CardInfoCtrl& cardInfo) {
     auto hero = cardInfo.GetHero();
     zr_calls::Note("CardGroupEditScene.DoClickCardInGroupEditScene", hero ? eng::Json(hero->pcid) : eng::Json());
 }
+
+void CardGroupEditScene::ModifyCardGroup() { zr_calls::Note("CardGroupEditScene.ModifyCardGroup"); }

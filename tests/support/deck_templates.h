@@ -6,7 +6,8 @@
 // editor's card view, model panel, slot and lock tip, the model picture
 // capture (planar or blob shadow), the scheme panel, its item, the pawn's
 // scheme row and its description popup, the atlas "Scheme" and the level-up
-// effect. Written into a built-in store folder, beside the award and card
+// effect; the deck scene's slot row and heap, and the wide deck item.
+// Written into a built-in store folder, beside the award and card
 // screen templates.
 #include <filesystem>
 #include <string>
@@ -229,6 +230,40 @@ inline Json SchemeItemDesc() {
                 "root");
 }
 
+// ---- the slot row, the heap and the wide deck item
+
+// The deck scene's slot row ("Cardgroup/Grid", 1500 wide) and heap
+// ("CardHeapList/Scroll View/Viewport/Content", a horizontal scroll view
+// 1920 wide whose content grows from its left edge), with the row's and the
+// heap's scripts on the scene's object. Under a camera-space canvas.
+inline Json CardGroupEditScene() {
+    Json grid = Node("Grid", {Rect(1500, 600), Script("CardGroupLayout")}, {}, "grid");
+    Json content = Rect(240, 300);
+    content["anchor_min"] = {0, 0.5};
+    content["anchor_max"] = {0, 0.5};
+    content["pivot"] = {0, 0.5};
+    Json scroll = {{"type", "ScrollRect"},
+                   {"horizontal", true},
+                   {"vertical", false},
+                   {"movement_type", "Unrestricted"},
+                   {"content", Ref("content")},
+                   {"viewport", Ref("viewport")}};
+    Json viewport = Node("Viewport", {Rect(1920, 320), Type("Image")},
+                         {Node("Content", {content, Script("CardGroupLayout")}, {}, "content")}, "viewport");
+    return Node("CardGroupEditScene",
+                {Rect(1920, 1080), Script("CardGroupCorpsList", {{"layout", Ref("grid")}}),
+                 Script("CardGroupHeapList", {{"layout", Ref("content")}})},
+                {Node("Cardgroup", {At(Rect(1500, 600), 0, 200)}, {grid}),
+                 Node("CardHeapList", {At(Rect(1920, 320), 0, -380)},
+                      {Node("Scroll View", {Rect(1920, 320), scroll}, {viewport})})});
+}
+
+inline Json CardGroupItemWide() {
+    return Node("CardGroupItemWide", {Rect(400, 80), Script("CardGroupItemWideCtrl", Refs({"CardgroupNameText", "SelectedFlagImg", "btnGroupItem"}))},
+                {Text("CardgroupNameText"), Img("SelectedFlagImg", false),
+                 Node("btnGroupItem", {Rect(400, 80), Type("Image"), Type("Button")}, {}, "btnGroupItem")});
+}
+
 }  // namespace deck_templates
 
 // The template and atlas files as (path, text), for a store or a pack.
@@ -250,7 +285,9 @@ inline std::vector<std::pair<std::string, std::string>> DeckFiles() {
             {"BuildOut/ScenePrefabs/CardsInfo/PawnSchemeItem.prefab", TemplateText(PawnSchemeItem())},
             {"BuildOut/ScenePrefabs/CardsInfo/SchemeItemDesc.prefab", TemplateText(SchemeItemDesc())},
             {"BuildOut/SpriteAtlas/Scheme.spriteatlas", R"({"any_name": true})"},
-            {"BuildOut/Art/EffectUI_q41/ef_buff_shengj_02.prefab", TemplateText(Obj("ef_buff_shengj_02"))}};
+            {"BuildOut/Art/EffectUI_q41/ef_buff_shengj_02.prefab", TemplateText(Obj("ef_buff_shengj_02"))},
+            {"BuildOut/ScenePrefabs/CardGroupEdit/CardGroupEditScene.prefab", TemplateText(CardGroupEditScene())},
+            {"BuildOut/ScenePrefabs/Cardgroup/CardGroupItemWide.prefab", TemplateText(CardGroupItemWide())}};
 }
 
 inline void WriteDeckTemplates(const std::filesystem::path& store) {
