@@ -222,6 +222,12 @@ void CardGroupHeapList::SlideRange(int from, int to, std::function<void()> moveF
         });
 }
 
+void CardGroupHeapList::HandToCellBesideFaces(std::shared_ptr<CardInfoCtrl> face) {
+    Item empty = GetEmptyItemNearLoadHeap(true);
+    if (!empty) empty = GetEmptyItemNearLoadHeap(false);
+    if (empty) ReuseCard(empty, face);
+}
+
 void CardGroupHeapList::MoveCorpsCardToSortedPos(const std::shared_ptr<CorpsInfoCtrl>&, const Item& corpHeapItem,
                                                  std::function<void()> moveFinished) {
     if (!corpHeapItem || !corpHeapItem->hero) return;
@@ -244,12 +250,7 @@ void CardGroupHeapList::MoveCorpsCardToSortedPos(const std::shared_ptr<CorpsInfo
         auto self = weak.lock();
         if (!self || IsNone(self) || !targetFaceless || !corpHeapItem->HasFace()) return;
         // It landed beyond the faces: its face goes to the faceless cell beside them.
-        Item empty = self->GetEmptyItemNearLoadHeap(true);
-        if (!empty) empty = self->GetEmptyItemNearLoadHeap(false);
-        if (empty) {
-            auto face = corpHeapItem->cardCtrl;
-            self->ReuseCard(empty, face);
-        }
+        self->HandToCellBesideFaces(corpHeapItem->cardCtrl);
     });
     ZRUtils::Assert(newIndex >= oldIndex,
                     "newIndex:" + std::to_string(newIndex) + ", oldIndex:" + std::to_string(oldIndex));
@@ -268,14 +269,7 @@ void CardGroupHeapList::MoveCardHeapItemToSortedPos(const std::shared_ptr<CardIn
         if (CardSortCondition(*other->hero, *item->hero) <= 0) newIndex = i + 1;
     }
     const Item target = ItemAt(newIndex);
-    if (target && !target->HasFace() && item->HasFace()) {
-        Item empty = GetEmptyItemNearLoadHeap(true);
-        if (!empty) empty = GetEmptyItemNearLoadHeap(false);
-        if (empty) {
-            auto face = item->cardCtrl;
-            ReuseCard(empty, face);
-        }
-    }
+    if (target && !target->HasFace() && item->HasFace()) HandToCellBesideFaces(item->cardCtrl);
     const int oldIndex = GetChildLayoutIndex(*item);
     SetChildLayoutIndex(*item, newIndex);
     MoveToGridPosition(item, true, nullptr);

@@ -94,6 +94,8 @@ private:
     // animation; `moveFinished` once the last has arrived.
     void SlideRange(int from, int to, std::function<void()> moveFinished);
     Item HolderOf(const std::shared_ptr<CardInfoCtrl>& face) const;
+    // The faceless cell right of the faces (else left of them) takes `face`.
+    void HandToCellBesideFaces(std::shared_ptr<CardInfoCtrl> face);
 
     // The cells by their objects: a scroll event looks each up without a
     // search through the object's components.
