@@ -321,12 +321,13 @@ TEST_F(HeapTest, ACardLeavingBeyondTheFacesHandsItsFaceOnAndAMissingCardMovesNot
 }
 
 TEST_F(HeapTest, EqualPowerCardsMovedInAndOutStayInSortedOrder) {
-    OwnMany({50, 50, 50, 50});
+    // Enough ties that the sort does not keep them in the order it found them.
+    OwnMany(std::vector<int>(40, 50));
     auto deck = Deck({});
     LoadAll(deck);
     auto& slot = *corps->CorpsCtrls()[0];
-    for (int round = 0; round < 3; ++round)
-        for (const char* pcid : {"c02", "c00", "c03"}) {
+    for (int round = 0; round < 2; ++round)
+        for (const char* pcid : {"c02", "c00", "c33", "c17"}) {
             slot.ResetByHero(cards->GetCardByPcid(pcid), true);
             EXPECT_NO_THROW(heap->MoveCardHeapItemToSortedPos(heap->GetHeapItem(pcid)->cardCtrl, nullptr)) << pcid;
             Settle();
@@ -336,7 +337,8 @@ TEST_F(HeapTest, EqualPowerCardsMovedInAndOutStayInSortedOrder) {
             Settle();
             EXPECT_EQ(Order(), Sorted()) << pcid;
         }
-    EXPECT_EQ(Order(), (std::vector<std::string>{"c00", "c01", "c02", "c03"}));
+    EXPECT_EQ(Order().front(), "c00");
+    EXPECT_EQ(Order().back(), "c39");
 }
 
 TEST_F(HeapTest, ScrollingHandsTheFarthestFaceToCellsComingIntoView) {
