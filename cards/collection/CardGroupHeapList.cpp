@@ -186,6 +186,7 @@ void CardGroupHeapList::ExchangeChildIndex(const CardGroupHeapListItem& fromItem
 }
 
 CardGroupHeapList::Item CardGroupHeapList::HolderOf(const std::shared_ptr<CardInfoCtrl>& face) const {
+    if (!face) return nullptr;
     const int count = ItemCount();
     for (int i = 0; i < count; ++i)
         if (auto item = ItemAt(i); item && item->cardCtrl == face) return item;

@@ -327,7 +327,7 @@ TEST_F(HeapTest, EqualPowerCardsMovedInAndOutStayInSortedOrder) {
     LoadAll(deck);
     auto& slot = *corps->CorpsCtrls()[0];
     for (int round = 0; round < 2; ++round)
-        for (const char* pcid : {"c02", "c00", "c33", "c17"}) {
+        for (const char* pcid : {"c02", "c00", "c11", "c07"}) {
             slot.ResetByHero(cards->GetCardByPcid(pcid), true);
             EXPECT_NO_THROW(heap->MoveCardHeapItemToSortedPos(heap->GetHeapItem(pcid)->cardCtrl, nullptr)) << pcid;
             Settle();
