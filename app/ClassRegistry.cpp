@@ -21,7 +21,7 @@
 #include "battle/view/BattleSettlementWorldBossCtrl.h"
 #include "battle/view/BattleSettlementDataDialog.h"
 #include "cards/CardHeroModelForm.h"
-#include "cards/CardGroupItemWideCtrl.h"
+#include "cards/widgets/CardGroupItemWideCtrl.h"
 #include "battle/BaseBattleDialog.h"
 #include "modes/arena/ArenaBoardDialogs.h"
 #include "modes/arena/ArenaChallengeDialogs.h"

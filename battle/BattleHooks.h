@@ -1,6 +1,6 @@
 #pragma once
 // What the battle asks of the layers above it: the tutorial, the function
-// unlocks, the team, the adventure dialogs, the activity's monster, the
+// unlocks, the team, the scheme choice, the adventure dialogs, the activity's monster, the
 // domain, the mini chat, the replay download and the overseas login. The
 // application sets them once at start-up (app/hooks/BattleHooks.cpp); one
 // left unset logs an error and does nothing.
@@ -57,6 +57,13 @@ struct BattleHooks {
     static inline Hook<eng::rt::Any(std::shared_ptr<CardHeroModel> card,
                                     std::vector<std::shared_ptr<CardHeroModel>> deck)>
         cardForwardParam{"BattleHooks::cardForwardParam"};
+
+    // ---- the decks
+    // Opens the AI scheme choice for the card of `deck`; `confirmed` runs
+    // only after a confirmed choice, once the deck holds it.
+    static inline Hook<void(std::shared_ptr<CardHeroModel> card, std::shared_ptr<CardGroupModel> deck,
+                            std::function<void()> confirmed)>
+        showSchemePanel{"BattleHooks::showSchemePanel"};
 
     // ---- the team on the co-operative maps
     // The teammate's player id; none alone or without a team.

@@ -1,6 +1,7 @@
 // Template readers of the presentation's engine components: their values and
 // references as the templates set them (field names as the components have them).
 #include "engine/assets/template.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/template_readers.h"
 #include "presentation/MaterialEffects.h"
 #include "presentation/PresentationClasses.h"

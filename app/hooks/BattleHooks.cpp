@@ -5,6 +5,7 @@
 #include "app/Downloaders.h"
 #include "app/login/LogonOversea.h"
 #include "battle/BattleHooks.h"
+#include "cards/collection/CorpScheme.h"
 #include "cards/widgets/CardStandardCardCtrl.h"
 #include "framework/Modules.h"
 #include "modes/AdvInteractionDialogCtrl.h"
@@ -86,6 +87,13 @@ void RegisterUnlockHooks() {
         });
 }
 
+void RegisterDeckHooks() {
+    BattleHooks::showSchemePanel.Set([](std::shared_ptr<CardHeroModel> card, std::shared_ptr<CardGroupModel> deck,
+                                        std::function<void()> confirmed) {
+        CorpSchemeSelectPanel::Create(std::move(card), std::move(deck), std::move(confirmed));
+    });
+}
+
 void RegisterTeamHooks() {
     BattleHooks::teammatePid.Set([]() -> std::optional<std::string> {
         auto team = Team();
@@ -136,6 +144,7 @@ void RegisterAppHooks() {
 void RegisterBattleHooks() {
     RegisterGuidanceHooks();
     RegisterUnlockHooks();
+    RegisterDeckHooks();
     RegisterTeamHooks();
     RegisterModeHooks();
     RegisterAppHooks();

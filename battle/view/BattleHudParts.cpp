@@ -212,10 +212,22 @@ void SkillIconCtrl::OnClickDown() {
 void SkillIconCtrl::OnClickUp() { _hasClickDown = false; }
 
 void SkillIconCtrl::OnClickScheme() {
-    // The scheme choice panel comes with the decks' screens; nothing opens yet.
     auto field = BattleFieldController::inst();
     if (field && field->IsFighting()) return;
-    eng::log::warning("scheme choice panel not available");
+    std::weak_ptr<SkillIconCtrl> weak = std::static_pointer_cast<SkillIconCtrl>(shared_from_this());
+    BattleHooks::showSchemePanel(_card, _group, [weak] {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->OnSchemeConfirmed();
+    });
+}
+
+void SkillIconCtrl::OnSchemeConfirmed() {
+    const int* stored = _group && _card ? _group->DicAIScheme.Find(_card->pcid) : nullptr;
+    const int scheme = stored ? *stored : 1;
+    ShowScheme(scheme);
+    auto change = BEventParam::ChangeCorpSchemeParam();
+    change->corpBID = CorpsBid();
+    change->scheme = static_cast<AISchemeType>(scheme);
+    BGame::EventSystem().DispatchEvent(BEventID::ChangeCorpScheme, change);
 }
 
 std::string SkillIconCtrl::CDText(float c) {

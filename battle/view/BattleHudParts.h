@@ -55,6 +55,8 @@ public:
     void OnClickIssueSkill();
     void OnClickDown();
     void OnClickUp();
+    // Before the fight, opens the scheme choice; a confirmed choice shows the
+    // stored scheme and tells the corps.
     void OnClickScheme();
     void UpdateCDMask();
     void ProcessDeathUI();
@@ -87,6 +89,7 @@ private:
     void RefreshHp();
     void RefreshReady();
     void ShowScheme(int scheme);
+    void OnSchemeConfirmed();
     int HeroBid() const;
     int CorpsBid() const;
     std::shared_ptr<SkillInfo> Skill() const;

@@ -1,8 +1,14 @@
 #include "cards/collection/CardCollectionClasses.h"
 
 #include "cards/collection/CardDebrisWidgets.h"
+#include "cards/collection/CardGroupCorpsList.h"
+#include "cards/collection/CardGroupHeapList.h"
+#include "cards/collection/CardGroupLayout.h"
+#include "cards/collection/CardInfoCtrl.h"
 #include "cards/collection/CardSplitItem.h"
 #include "cards/collection/CardSplitScene.h"
+#include "cards/collection/CorpScheme.h"
+#include "cards/collection/CorpsInfoCtrl.h"
 
 void RegisterCardCollectionClasses() {
     eng::rt::register_class<CardDebrisUICtrl>();
@@ -12,4 +18,17 @@ void RegisterCardCollectionClasses() {
     eng::rt::register_class<CardSplitItemCtrl>();
     eng::rt::register_class<CardSplitSceneCtrl>();
     eng::rt::register_class<CardSplitView>();
+    eng::rt::register_class<CorpSchemeItem>();
+    eng::rt::register_class<CorpSchemeSelectPanel>();
+    eng::rt::register_class<PawnSchemeItem>();
+    eng::rt::register_class<PawnSchemeGroup>();
+    eng::rt::register_class<SchemeItemDesc>();
+    eng::rt::register_class<CorpsLockTipsCtrl>();
+    eng::rt::register_class<CorpsInfoCtrl>();
+    eng::rt::register_class<CardInfoModelCtrl>();
+    eng::rt::register_class<CardInfoCtrl>();
+    eng::rt::register_class<CardGroupLayout>();
+    eng::rt::register_class<CardGroupCorpsList>();
+    eng::rt::register_class<CardGroupHeapListItem>();
+    eng::rt::register_class<CardGroupHeapList>();
 }

@@ -6,6 +6,7 @@
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
 #include "cards/screens/ModelViewers.h"
 #include "cards/screens/FightingShowAlertCtrl.h"
+#include "cards/screens/CardModelPictureCaptureCtrl.h"
 #include "cards/screens/PropertyItems.h"
 #include "cards/screens/SliderUpLvCtrls.h"
 #include "cards/screens/StarUpgradeDialogs.h"
@@ -41,4 +42,5 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<SliderUpLvBase>();
     eng::rt::register_class<HeroSliderUpLvCtrl>();
     eng::rt::register_class<PawnSliderUpLvCtrl>();
+    eng::rt::register_class<CardModelPictureCaptureCtrl>();
 }

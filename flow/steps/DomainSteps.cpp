@@ -16,6 +16,7 @@
 #include "tilemap/TileUnitItem.h"
 #include "ui/Dialogs.h"
 #include "ui/bindings/generated/Tilemap.h"
+#include "ui/core/UIDialog.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
 #include "ui/widgets/UIImage.h"

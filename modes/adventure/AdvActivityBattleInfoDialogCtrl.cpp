@@ -8,7 +8,7 @@
 #include "battle/BattleModule.h"
 #include "cards/widgets/CardDetailSkillInfoItemCtrl.h"
 #include "cards/CardGroupHelper.h"
-#include "cards/CardGroupItemWideCtrl.h"
+#include "cards/widgets/CardGroupItemWideCtrl.h"
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"

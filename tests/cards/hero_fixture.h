@@ -103,6 +103,9 @@ struct Config {
     std::vector<Cells> camps;
     std::vector<Cells> equips;
     std::vector<Cells> armors{card_rows::Armor("2")};
+    std::vector<Cells> soldiers{card_rows::Soldier("4")};
+    // t_scheme_bt_map: id, name, desc, icon_path; no table while empty.
+    std::vector<std::vector<std::string>> schemes;
     std::vector<Cells> mounts;
     // Break steps: (rarity, job, starNum, breakNum, attribute).
     std::vector<std::vector<std::string>> heroBreaks;
@@ -146,7 +149,7 @@ struct Config {
             Empty("t_card_debris", {"id", "img", "name", "desc", "forward", "forward_desc", "costCount", "rarity",
                                     "sex", "country", "cardType"}),
             ConfigTable::FromCells("t_card_pawn_mem_map", pawns),
-            ConfigTable::FromCells("t_model_soldier_mem_map", {card_rows::Soldier("4")}),
+            ConfigTable::FromCells("t_model_soldier_mem_map", soldiers),
             Table("t_model_weapon_mem_map", {}, card_rows::Weapon("0")),
             Table("t_model_armor_mem_map", armors, card_rows::Armor("0")),
             Table("t_model_mount_mem_map", mounts, card_rows::Mount("0", "4", "", "")),
@@ -174,6 +177,7 @@ struct Config {
         t.push_back(ConfigTable{"t_prop_value_ratio",
                                 {"id", "propType", "minValue", "minValueRatio", "maxValue", "maxValueRatio"},
                                 propRatios});
+        if (!schemes.empty()) t.push_back(ConfigTable{"t_scheme_bt_map", {"id", "name", "desc", "icon_path"}, schemes});
         t.insert(t.end(), extra.begin(), extra.end());
         return t;
     }

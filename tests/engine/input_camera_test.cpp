@@ -125,6 +125,13 @@ TEST_F(CameraTest, ScreenPointsAndRectangles) {
     auto camGo = eng::SceneObject::create("Camera");
     camGo->transform().set_local_position({10, 20, -10});
     auto& cam = camGo->add<eng::Camera>();
+    // The viewport: the screen point over the screen's size, z along the view.
+    const eng::Vec3 v = cam.world_to_viewport_point({10, 25, -20});
+    EXPECT_FLOAT_EQ(v.x, 0.5f);
+    EXPECT_FLOAT_EQ(v.y, 1.0f);
+    EXPECT_FLOAT_EQ(v.z, 10) << "in front";
+    EXPECT_FLOAT_EQ(cam.world_to_viewport_point({0, 20, 0}).x, 0.5f - 10.0f / 5 / 2 * 1080 / 1920);
+    EXPECT_LT(cam.world_to_viewport_point({10, 20, 0}).z, 0) << "behind";
     eng::Vec3 s = cam.world_to_screen_point({10, 25, 0});
     EXPECT_FLOAT_EQ(s.x, 960);
     EXPECT_FLOAT_EQ(s.y, 1080);

@@ -3,8 +3,13 @@
 // five rarity toggles, the two deck toggles in their group, the tab parent,
 // the three buttons with outlined labels, the list and the preview panels),
 // its item, the lantern tab the scene makes its tabs from, and the debris face,
-// cost button, picking dialog and its item. Written into a
-// built-in store folder, beside the award and card screen templates.
+// cost button, picking dialog and its item; the deck
+// editor's card view, model panel, slot and lock tip, the model picture
+// capture (planar or blob shadow), the scheme panel, its item, the pawn's
+// scheme row and its description popup, the atlas "Scheme" and the level-up
+// effect; the deck scene's slot row and heap, and the wide deck item.
+// Written into a built-in store folder, beside the award and card
+// screen templates.
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -16,6 +21,7 @@ namespace testing_support {
 
 namespace deck_templates {
 
+using award_templates::ClickCalls;
 using award_templates::Json;
 using award_templates::Node;
 using award_templates::Rect;
@@ -196,6 +202,137 @@ inline Json CardDebrisDialog() {
                  Node("confirmBtn", {At(Rect(160, 60), 200, -250), Type("Image"), Type("Button"), Script("UIButton")},
                       {Img("confirmIcon")})});
 }
+// ---- the deck editor's card views
+
+// The capture: its camera (with a lens) and the model's anchor; `shadow` is
+// "RealTime" or "BlobShadow".
+inline Json CardModelPictureCapture(const char* shadow = "RealTime") {
+    Json script = Script("CardModelPictureCaptureCtrl", {{"CaptureCamera", Ref("camera")}, {"HeroModelArchorGO", Ref("anchor")}});
+    script["_referencesCommon"] = {{"shadowType", shadow}};
+    return Node("CardModelPictureCapture", {script},
+                {Node("CaptureCamera", {Type("Camera")}, {}, "camera"), Node("HeroModelArchor", Json::array(), {}, "anchor")});
+}
+
+// The card view: a 352 x 552 plate (the slot's drag source) with its click
+// area, the two form containers and the gains' anchor.
+inline Json CardInfo() {
+    return Node("CardInfo",
+                {Rect(352, 552), Type("Image"),
+                 Script("CardInfoCtrl", {{"GoClick", Ref("click")},
+                                         {"GoClickRT", Ref("click")},
+                                         {"CardSimpleContainer", Ref("CardSimpleContainer")},
+                                         {"CardModelContainer", Ref("CardModelContainer")},
+                                         {"PropertyChangeGO", Ref("PropertyChangeGO")}})},
+                {Node("GoClick", {Rect(20, 20), Type("Image"), Type("Button")}, {}, "click"),
+                 Obj("CardSimpleContainer"), Obj("CardModelContainer"), Obj("PropertyChangeGO", Json::array(), false)},
+                "root");
+}
+
+// The model panel; the scheme icon is its scheme button.
+inline Json CardInfoModel() {
+    return Node("CardInfoModel",
+                {Rect(352, 552),
+                 Script("CardInfoModelCtrl",
+                        Refs({"starAnchor", "heroModelAnchor", "txtHeroName", "txtHeroLevel", "imgRarityFrame",
+                              "imgScheme", "riPawnType", "campGrid", "imgArrow", "GoExtInfo", "HeroModelGO",
+                              "SchemeGO", "heroImage"}))},
+                {Obj("starAnchor"), Obj("heroModelAnchor"), Obj("GoExtInfo", {Text("txtHeroName"), Text("txtHeroLevel")}),
+                 Img("imgRarityFrame"),
+                 Obj("SchemeGO", {Node("imgScheme", {Rect(60, 60), Type("Image"), ClickCalls("OnClickSchemeBtn")}, {},
+                                       "imgScheme")}),
+                 Node("riPawnType", {Rect(), {{"type", "RawImage"}, {"raycast_target", false}}}, {}, "riPawnType"),
+                 Obj("campGrid"), Img("imgArrow", false), Obj("HeroModelGO", Json::array(), false),
+                 Node("heroImage", {Rect(352, 552), {{"type", "RawImage"}, {"raycast_target", false}}}, {}, "heroImage",
+                      false)},
+                "root");
+}
+
+// A slot: a 300 x 600 plate the pointer hits, its anchors and the highlight.
+inline Json CorpsInfo() {
+    return Node("CorpsInfo",
+                {Rect(300, 600), Type("Image"), Script("CorpsInfoCtrl", Refs({"HeroModelAnchor", "CardInfo", "HoverFX"}))},
+                {Obj("HeroModelAnchor"), Obj("CardInfo"), Img("HoverFX", false)});
+}
+
+inline Json CorpsLock() { return Node("CorpsLock", {Rect(300, 100), Script("CorpsLockTipsCtrl", Refs({"tips"}))}, {Text("tips")}); }
+
+// ---- the scheme choice
+
+inline Json CorpSchemeSelectPanel() {
+    return Node("CorpSchemeSelectPanel",
+                {Rect(1920, 1080),
+                 Script("CorpSchemeSelectPanel",
+                        Refs({"BlurMask", "ItemParent", "txtTitle", "txtSchemeName", "txtSchemeDesc", "imgScheme"}))},
+                {Node("BlurMask", {Rect(1920, 1080), {{"type", "RawImage"}, {"raycast_target", false}}}, {}, "BlurMask"),
+                 Obj("ItemParent"), Text("txtTitle"), Text("txtSchemeName"), Text("txtSchemeDesc"), Img("imgScheme"),
+                 Node("ConfirmBtn", {At(Rect(160, 60), 300, -400), Type("Image"), ClickCalls("OnClickConfirm")}),
+                 Node("CloseBtn", {At(Rect(60, 60), 800, 450), Type("Image"), ClickCalls("OnClickClose")})},
+                "root");
+}
+
+inline Json CorpSchemeItem() {
+    return Node("CorpSchemeItem",
+                {Rect(200, 80), Type("Image"), ClickCalls("OnClickSelect"),
+                 Script("CorpSchemeItem", Refs({"imgScheme", "txtName", "selectGO"}))},
+                {Img("imgScheme"), Text("txtName"), Img("selectGO", false)}, "root");
+}
+
+inline Json PawnSchemeGroup() {
+    return Node("PawnSchemeGroup", {Rect(400, 100), Script("PawnSchemeGroup", Refs({"itemParent"}))}, {Obj("itemParent")});
+}
+
+inline Json PawnSchemeItem() {
+    return Node("PawnSchemeItem", {Rect(80, 80), Type("Image"), Type("Button"), Script("PawnSchemeItem", Refs({"imgScheme"}))},
+                {Img("imgScheme")});
+}
+
+// The description: its text 400 wide, font size 20, one line as made.
+inline Json SchemeItemDesc() {
+    return Node("SchemeItemDesc",
+                {Rect(504, 270), Type("CanvasGroup"),
+                 Script("SchemeItemDesc",
+                        {{"canvasGroup", Ref("root")}, {"imgScheme", Ref("imgScheme")}, {"txtName", Ref("txtName")},
+                         {"txtDesc", Ref("txtDesc")}})},
+                {Img("imgScheme"), Text("txtName"),
+                 Node("txtDesc", {Rect(400, 40), {{"type", "Text"}, {"font_size", 20}, {"text", "desc"}, {"raycast_target", false}}},
+                      {}, "txtDesc")},
+                "root");
+}
+
+// ---- the slot row, the heap and the wide deck item
+
+// The deck scene's slot row ("Cardgroup/Grid", 1500 wide) and heap
+// ("CardHeapList/Scroll View/Viewport/Content", a horizontal scroll view
+// 1920 wide whose content grows from its left edge), with the row's and the
+// heap's scripts on the scene's object. Under a camera-space canvas.
+inline Json CardGroupEditScene() {
+    Json grid = Node("Grid", {Rect(1500, 600), Script("CardGroupLayout")}, {}, "grid");
+    Json content = Rect(240, 300);
+    content["anchor_min"] = {0, 0.5};
+    content["anchor_max"] = {0, 0.5};
+    content["pivot"] = {0, 0.5};
+    Json scroll = {{"type", "ScrollRect"},
+                   {"horizontal", true},
+                   {"vertical", false},
+                   {"movement_type", "Unrestricted"},
+                   {"content", Ref("content")},
+                   {"viewport", Ref("viewport")}};
+    Json viewport = Node("Viewport", {Rect(1920, 320), Type("Image")},
+                         {Node("Content", {content, Script("CardGroupLayout")}, {}, "content")}, "viewport");
+    return Node("CardGroupEditScene",
+                {Rect(1920, 1080), Script("CardGroupCorpsList", {{"layout", Ref("grid")}}),
+                 Script("CardGroupHeapList", {{"layout", Ref("content")}})},
+                {Node("Cardgroup", {At(Rect(1500, 600), 0, 200)}, {grid}),
+                 Node("CardHeapList", {At(Rect(1920, 320), 0, -380)},
+                      {Node("Scroll View", {Rect(1920, 320), scroll}, {viewport})})});
+}
+
+inline Json CardGroupItemWide() {
+    return Node("CardGroupItemWide", {Rect(400, 80), Script("CardGroupItemWideCtrl", Refs({"CardgroupNameText", "SelectedFlagImg", "btnGroupItem"}))},
+                {Text("CardgroupNameText"), Img("SelectedFlagImg", false),
+                 Node("btnGroupItem", {Rect(400, 80), Type("Image"), Type("Button")}, {}, "btnGroupItem")});
+}
+
 }  // namespace deck_templates
 
 // The template and atlas files as (path, text), for a store or a pack.
@@ -209,7 +346,21 @@ inline std::vector<std::pair<std::string, std::string>> DeckFiles() {
             {"BuildOut/ScenePrefabs/CardsInfo/CardDebrisButton.prefab", TemplateText(CardDebrisButton())},
             {"BuildOut/ScenePrefabs/CardsInfo/CardDebrisItem.prefab", TemplateText(CardDebrisItem())},
             {"BuildOut/ScenePrefabs/CardsInfo/CardDebrisDialog.prefab", TemplateText(CardDebrisDialog())},
-            {"BuildOut/SpriteAtlas/Friend.spriteatlas", R"({"any_name": true})"}};
+            {"BuildOut/SpriteAtlas/Friend.spriteatlas", R"({"any_name": true})"},
+            {"BuildOut/ScenePrefabs/CardsInfo/CardModelPictureCapture.prefab", TemplateText(CardModelPictureCapture())},
+            {"BuildOut/ScenePrefabs/CardGroupEdit/CardInfo.prefab", TemplateText(CardInfo())},
+            {"BuildOut/ScenePrefabs/cardEdit/CardInfoModel.prefab", TemplateText(CardInfoModel())},
+            {"BuildOut/ScenePrefabs/CardGroupEdit/CorpsInfo.prefab", TemplateText(CorpsInfo())},
+            {"BuildOut/ScenePrefabs/NewCorps/CorpsLock.prefab", TemplateText(CorpsLock())},
+            {"BuildOut/ScenePrefabs/Scheme/CorpSchemeSelectPanel.prefab", TemplateText(CorpSchemeSelectPanel())},
+            {"BuildOut/ScenePrefabs/Scheme/CorpSchemeItem.prefab", TemplateText(CorpSchemeItem())},
+            {"BuildOut/ScenePrefabs/CardsInfo/PawnSchemeGroup.prefab", TemplateText(PawnSchemeGroup())},
+            {"BuildOut/ScenePrefabs/CardsInfo/PawnSchemeItem.prefab", TemplateText(PawnSchemeItem())},
+            {"BuildOut/ScenePrefabs/CardsInfo/SchemeItemDesc.prefab", TemplateText(SchemeItemDesc())},
+            {"BuildOut/SpriteAtlas/Scheme.spriteatlas", R"({"any_name": true})"},
+            {"BuildOut/Art/EffectUI_q41/ef_buff_shengj_02.prefab", TemplateText(Obj("ef_buff_shengj_02"))},
+            {"BuildOut/ScenePrefabs/CardGroupEdit/CardGroupEditScene.prefab", TemplateText(CardGroupEditScene())},
+            {"BuildOut/ScenePrefabs/Cardgroup/CardGroupItemWide.prefab", TemplateText(CardGroupItemWide())}};
 }
 
 inline void WriteDeckTemplates(const std::filesystem::path& store) {

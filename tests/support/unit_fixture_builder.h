@@ -50,11 +50,17 @@ public:
     }
 
     // A hero model (and its large "_max" form) with its bones and renderers,
-    // its clips and both side materials.
-    void Hero(const std::string& model) {
-        for (const std::string& name : {model, model + "_max"})
-            Template(std::string(kHeroRoot) + name,
-                     UnitRoot(name, {"hero_base_body", "hero_base_outline", "ef_glow"}, "ef_atk_jians", "Animator"));
+    // its clips and both side materials; `renderCtrl` gives its root the
+    // render mode switcher, as the deck editor's models carry it.
+    void Hero(const std::string& model, bool renderCtrl = false) {
+        for (const std::string& name : {model, model + "_max"}) {
+            eng::Json root =
+                UnitRoot(name, {"hero_base_body", "hero_base_outline", "ef_glow"}, "ef_atk_jians", "Animator");
+            if (renderCtrl)
+                root["components"].push_back(
+                    eng::Json{{"type", "HotBehaviourRef"}, {"hotBehaviourName", "ModelRenderCtrl"}});
+            Template(std::string(kHeroRoot) + name, root);
+        }
         Clips(kHeroRoot, model, true);
         Materials(model);
     }

@@ -2,7 +2,7 @@
 // The developer options. So far the switches the application controller reads
 // each frame (each reset after use), the network test delay, the tutorial
 // skips, the login screen's one-key register switch and the configuration
-// database's slow-query record, the battle's forced win. Back to their defaults at every engine reset.
+// database's slow-query record, the battle's forced win, the card models' dissolve. Back to their defaults at every engine reset.
 #include <string>
 #include <vector>
 
@@ -22,6 +22,9 @@ struct Options {
     bool forceWin = false;
     // Shows the battle command monitor over the battle screen.
     bool showBattleMonitor = false;
+    // The deck editor's card models dissolve into the next one. The one
+    // developer option that stays on outside debug builds.
+    bool UseModelDissolveEffect = true;
 
     static Options& inst();
 };

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "cards/widgets/CardDetailSkillInfoItemCtrl.h"
-#include "cards/CardGroupItemWideCtrl.h"
+#include "cards/widgets/CardGroupItemWideCtrl.h"
+#include "tests/support/deck_templates.h"
 #include "cards/SkillInfo.h"
 #include "engine/math.h"
 #include "engine/platform.h"
@@ -41,6 +42,7 @@ protected:
         testing_support::adv_battle_templates::WriteTemplates(store());
         testing_support::WriteAwardTemplates(store());
         testing_support::WriteCardScreenTemplates(store());
+        testing_support::WriteDeckTemplates(store());
         HotBehaviour::SetLanguageLookup([](const std::string& key) -> std::string {
             static const std::map<std::string, std::string> texts{
                 {"78", "team {0}"},  {"80", "level {0} {1} {2}"}, {"87", "limit {0}"},  {"82", "empty deck"},
@@ -106,7 +108,7 @@ protected:
     static std::vector<int> Marked(const AdvActivityBattleInfoDialogCtrl& d) {
         std::vector<int> out;
         for (const auto& item : DeckItems(d))
-            if (item && item->IsSelected()) out.push_back(item->CurCardGroup()->Num);
+            if (item && item->SelectedFlagImg->owner().active_self()) out.push_back(item->CurCardGroup()->Num);
         return out;
     }
     static float ArrowZ(const AdvActivityBattleInfoDialogCtrl& d) {
@@ -360,10 +362,11 @@ TEST_F(ActivityBattleDialogTest, TheDeckListHasOneItemPerDeckWithTheDeckInUseMar
     EXPECT_EQ(d->cardGroupItemCtrlList.size(), items.size());
     EXPECT_EQ(Marked(*d), std::vector<int>{1});
     EXPECT_EQ(d->CardGrounpNameText->text, CardGroupManager::inst().GetByNum(1)->Name);
+    for (const auto& item : items) EXPECT_EQ(item->CardgroupNameText->text, item->CurCardGroup()->Name);
 
     // A click on deck 2's item: it marks itself, deck 1's is unmarked.
     for (const auto& item : items)
-        if (item->CurCardGroup()->Num == 2) item->OnClick();
+        if (item->CurCardGroup()->Num == 2) item->btnGroupItem->press();
     EXPECT_EQ(Marked(*d), std::vector<int>{2});
     EXPECT_EQ(d->curCardgroup, CardGroupManager::inst().GetByNum(2));
     EXPECT_EQ(d->CardListContainerGO->transform().child_count(), 1);
@@ -374,7 +377,7 @@ TEST_F(ActivityBattleDialogTest, TheDeckListHasOneItemPerDeckWithTheDeckInUseMar
     auto e = Open();
     const int toasts = Toasts("empty deck");
     for (const auto& item : DeckItems(*e))
-        if (item->CurCardGroup()->Num == 3) item->OnClick();
+        if (item->CurCardGroup()->Num == 3) item->btnGroupItem->press();
     EXPECT_EQ(Toasts("empty deck"), toasts + 1);
     EXPECT_EQ(Marked(*e), std::vector<int>{1});
     EXPECT_EQ(e->curCardgroup, CardGroupManager::inst().GetByNum(1));

@@ -10,12 +10,16 @@
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "cards/screens/CardModelPictureCaptureCtrl.h"
+#include "data/ZRResources.h"
+#include "engine/asset.h"
 #include "framework/Modules.h"
+#include "framework/ZRHotAppDomain.h"
 #include "modes/arena/ArenaModule.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/modes/arena/arena_fixture.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/current_map.h"
+#include "tests/support/deck_templates.h"
 #include "tilemap/TilemapData.h"
 
 namespace {
@@ -102,6 +106,16 @@ protected:
         for (const auto& r : SentSince(mark)) out.push_back(r["rpcCmd"].get<std::string>());
         return out;
     }
+    // The capture's template in the built-in store (the other tests have no
+    // store); without `write`, an empty store.
+    void StoreCaptureTemplate(bool write = true) {
+        eng::rt::register_class<CardModelPictureCaptureCtrl>();
+        ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
+                             std::make_shared<HotInterfaceCLRBinding>(), "");
+        eng::assets::BuiltIn::set_root(device_root / "Resources");
+        ZRResources::Init(ZRBundleType::Full);
+        if (write) testing_support::WriteDeckTemplates(device_root / "Resources");
+    }
     int Children() const { return static_cast<int>(container->transform().child_count()); }
 
     std::shared_ptr<ArenaModule> arena;
@@ -158,6 +172,7 @@ TEST_F(ArenaModuleTest, TheLocalRecordIsAnnouncedBeforeTheSortOnlyWhileItsMapIsS
 }
 
 TEST_F(ArenaModuleTest, ARoleChangeCapturesTheNewRoleOnceUnderTheViewsContainer) {
+    StoreCaptureTemplate();
     ASSERT_EQ(Load(Ladder({ArenaPlayer("me", 1, "1002")})), true);
     ArenaModule::StaticHeroModelContainer = [this] { return &container->transform(); };
     std::vector<int> rendered;
@@ -165,8 +180,7 @@ TEST_F(ArenaModuleTest, ARoleChangeCapturesTheNewRoleOnceUnderTheViewsContainer)
     arena->OnPlayerChangeRole();
     EXPECT_EQ(arena->CaptureCount(), 1u);
     EXPECT_EQ(Children(), 1);
-    ASSERT_TRUE(pump_until([&] { return !rendered.empty(); }));
-    EXPECT_EQ(rendered, std::vector<int>{1002});
+    EXPECT_EQ(rendered, std::vector<int>{1002}) << "the capture hands its picture over at once";
     EXPECT_EQ(arena->CardModelTextureDic().count(1002), 1u);
     arena->OnPlayerChangeRole();
     EXPECT_EQ(arena->CaptureCount(), 1u) << "cached: nothing new";
@@ -357,31 +371,32 @@ TEST_F(ArenaModuleTest, EnterBattleStartsTheLandedArenaEntry) {
 }
 
 TEST_F(ArenaModuleTest, PicturesAreCountedOncePerPlayerAndReleased) {
+    StoreCaptureTemplate();
     // An empty list finishes at once.
     int finished = 0;
     arena->LoadAllPlayerHeroModelTexture(&container->transform(), [&] { ++finished; });
     EXPECT_EQ(finished, 1);
 
-    // Three players, two of one role card: three captures, one finish.
+    // Three players, two of one role card: the first capture's picture is
+    // cached at once, so the second player finds it; two captures, one finish.
     ASSERT_EQ(Load(Ladder({ArenaPlayer("me", 1, "1001"), ArenaPlayer("p2", 2, "1001"), ArenaPlayer("p3", 3, "1002")})),
               true);
     std::vector<int> rendered;
     arena->OnCardModelRenderFinished.AddListener([&](int id) { rendered.push_back(id); });
     finished = 0;
     arena->LoadAllPlayerHeroModelTexture(&container->transform(), [&] { ++finished; });
-    EXPECT_EQ(arena->CaptureCount(), 3u);
-    EXPECT_EQ(finished, 0) << "the captures report a frame later";
-    ASSERT_TRUE(pump_until([&] { return finished > 0; }));
+    EXPECT_EQ(arena->CaptureCount(), 2u);
+    EXPECT_EQ(finished, 1) << "the captures report at once";
     step(3);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(arena->CardModelTextureDic().size(), 2u);
-    EXPECT_EQ(rendered.size(), 3u);
+    EXPECT_EQ(rendered, (std::vector<int>{1001, 1002}));
 
     // All cached: during the call, once, with nothing new started.
     finished = 0;
     arena->LoadAllPlayerHeroModelTexture(&container->transform(), [&] { ++finished; });
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(arena->CaptureCount(), 3u);
+    EXPECT_EQ(arena->CaptureCount(), 2u);
 
     // A player whose card left the list: its picture is released, its capture destroyed.
     auto gone = arena->CardModelTextureDic().at(1002);
@@ -391,11 +406,11 @@ TEST_F(ArenaModuleTest, PicturesAreCountedOncePerPlayerAndReleased) {
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(gone->is_created());
     EXPECT_EQ(arena->CardModelTextureDic().count(1002), 0u);
-    EXPECT_EQ(arena->CaptureCount(), 2u);
+    EXPECT_EQ(arena->CaptureCount(), 1u);
     step();
-    EXPECT_EQ(Children(), 2);
+    EXPECT_EQ(Children(), 1);
 
-    // Clear destroys both captures of the shared card and releases its picture.
+    // Clear destroys the shared card's capture and releases its picture.
     auto kept = arena->CardModelTextureDic().at(1001);
     arena->Clear();
     step();
@@ -406,23 +421,29 @@ TEST_F(ArenaModuleTest, PicturesAreCountedOncePerPlayerAndReleased) {
     EXPECT_EQ(Ids(), (std::vector<std::string>{"me", "p4"})) << "the ladder survives";
 }
 
-TEST_F(ArenaModuleTest, ACaptureGoneBeforeItReportsStillCounts) {
+TEST_F(ArenaModuleTest, ACaptureThatCannotBeMadeStillCounts) {
+    // No capture template: none is made, and the load still finishes.
+    StoreCaptureTemplate(false);
     ASSERT_EQ(Load(Ladder({ArenaPlayer("me", 1, "1001"), ArenaPlayer("p2", 2, "1002"), ArenaPlayer("p3", 3, "x")})),
               true);
     int finished = 0;
     arena->LoadAllPlayerHeroModelTexture(&container->transform(), [&] { ++finished; });
-    EXPECT_EQ(arena->CaptureCount(), 2u) << "the player without a role card has no capture";
-    ASSERT_EQ(Children(), 2);
-    eng::destroy_now(container->transform().child(0).owner());
-    EXPECT_EQ(finished, 0);
-    ASSERT_TRUE(pump_until([&] { return finished > 0; }));
-    step(2);
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(arena->CardModelTextureDic().size(), 1u);
-    EXPECT_EQ(arena->CaptureCount(), 1u);
+    EXPECT_EQ(Children(), 0);
+    EXPECT_EQ(arena->CaptureCount(), 0u);
+    EXPECT_TRUE(arena->CardModelTextureDic().empty());
+
+    // With it, the two role cards are captured; the player without one has none.
+    StoreCaptureTemplate();
+    finished = 0;
+    arena->LoadAllPlayerHeroModelTexture(&container->transform(), [&] { ++finished; });
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(arena->CaptureCount(), 2u);
+    EXPECT_EQ(arena->CardModelTextureDic().size(), 2u);
 }
 
-TEST_F(ArenaModuleTest, ClearDropsFourEventsAndLateReportsAndReplies) {
+TEST_F(ArenaModuleTest, ClearDropsFourEventsAndLateReplies) {
+    StoreCaptureTemplate();
     LoadThree();
     int counts[5] = {};
     arena->OnCardModelRenderFinished.AddListener([&](int) { ++counts[0]; });
@@ -442,7 +463,7 @@ TEST_F(ArenaModuleTest, ClearDropsFourEventsAndLateReportsAndReplies) {
     EXPECT_EQ(arena->OnStartBattle.Count(), 1);
     ASSERT_TRUE(pump_until([&] { return OpenBoxes() == 0; }));
     step(3);
-    EXPECT_EQ(finished, 0) << "reports after Clear do nothing";
+    EXPECT_EQ(finished, 1) << "the captures reported at once, before Clear";
     EXPECT_EQ(Ids(), (std::vector<std::string>{"me", "p5", "p9"})) << "a reply after Clear does nothing";
     EXPECT_TRUE(arena->CardModelTextureDic().empty());
     EXPECT_EQ(Children(), 0);
@@ -500,6 +521,7 @@ TEST_F(ArenaModuleTest, OnEnterNamesTheLocalPlayer) {
 // The ladder end to end: load, a sweep and a challenge, the accepted battle
 // through the landed entry, and the view's Clear leaves no capture behind.
 TEST_F(ArenaModuleTest, LoadChallengeSweepEnterAndClear) {
+    StoreCaptureTemplate();
     ASSERT_EQ(Load(Ladder({ArenaPlayer("p5", 5), ArenaPlayer("me", 6), ArenaPlayer("p9", 9)})), true);
     int finished = 0;
     arena->LoadAllPlayerHeroModelTexture(&container->transform(), [&] { ++finished; });
