@@ -30,6 +30,12 @@ Vec3 Camera::world_to_screen_point(Vec3 world) const {
             centre.z - world.z};
 }
 
+Vec3 Camera::world_to_viewport_point(Vec3 world) const {
+    const Vec3 s = world_to_screen_point(world);
+    const float w = Screen::width(), h = Screen::height();
+    return {w > 0 ? s.x / w : 0, h > 0 ? s.y / h : 0, owner().transform().position().z - world.z};
+}
+
 Vec3 Camera::screen_to_world_point(Vec2 screen) const {
     float unit;
     Vec3 centre;

@@ -21,6 +21,9 @@ public:
     Ref<RenderTexture> target_texture;
 
     Vec3 world_to_screen_point(Vec3 world) const;
+    // The screen point over the screen size; z is the signed distance along
+    // the view direction (negative behind the camera).
+    Vec3 world_to_viewport_point(Vec3 world) const;
     // The world point under a screen point, at the camera's own depth.
     Vec3 screen_to_world_point(Vec2 screen) const;
 };
