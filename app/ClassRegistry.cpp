@@ -112,6 +112,7 @@
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/engine/ZRTMCameraGestureController.h"
+#include "services/guidance/GuidanceControllers.h"
 #include "services/guidance/GuidanceDialogCtrl.h"
 #include "services/unlocks/FunctionUnlockNotices.h"
 #include "tilemap/MapControllerHelper.h"
@@ -306,6 +307,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<FunctionUnlockItemCtrl>();
     eng::rt::register_class<FunctionUnlockTipsIconCtrl>();
     eng::rt::register_class<GuidanceDialogCtrl>();
+    guidance_controllers::Register();
     eng::rt::register_class<TeamInvitationsCtrl>();
     eng::rt::register_class<RedDotManager>();
     eng::rt::register_class<FlowBaseItem>();

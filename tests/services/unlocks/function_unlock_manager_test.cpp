@@ -26,6 +26,7 @@
 #include "modes/maincity/MainCityHelper.h"
 #include "player/PlayerModule.h"
 #include "services/reddot/RedDotManager.h"
+#include "services/guidance/GuidanceControllers.h"
 #include "services/guidance/GuidanceSystemManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/card_module_fixture.h"
@@ -921,6 +922,109 @@ TEST_F(FunctionUnlockNoticeTest, ANoticeGoneEarlyOrMissingLeavesNoMaskAndNoWaite
     EXPECT_EQ(ends, std::vector<bool>{true});
     EXPECT_TRUE(logged(eng::LogLevel::Error, "PlayerLevelUnlockFunctionDialogCtrl"));
     EXPECT_EQ(OpenLoadings(), 0u);
+}
+
+// ---- the tutorial's controller for the notices
+
+class UnlockItemGuidanceTest : public FunctionUnlockNoticeTest {
+protected:
+    void SetUp() override {
+        FunctionUnlockNoticeTest::SetUp();
+        guidance_controllers::Register();
+        Go(AdventureView::Command);
+        M().InitFunctionUnlockConfigData(Pending({}));
+    }
+    // Step 201 on the go button of `unlock`, over a waiting step 99.
+    void ShowStep(const std::string& unlock) {
+        auto& manager = GuidanceSystemManager::Instance();
+        manager.GuidanceStepStack = {
+            GuidanceConfigData::Parse(testing_support::MakeRow(guidance_rows::Step(99, 2, 9))),
+            GuidanceConfigData::Parse(testing_support::MakeRow(guidance_rows::Step(
+                201, 2, 1,
+                {{"highlightContentType", "FunctionUnlockItem"}, {"hightlightContent", unlock},
+                 {"triggerSceneCommand", "FunctionUnlock"}, {"highlightSpotSize", "200,100"}})))};
+        manager.ShowTopOfStackGuidance();
+    }
+    template <class D>
+    void WaitShown(const std::shared_ptr<D>& dialog) {
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(pump_until([&] { return dialog->LoadFinished(); }));
+    }
+    static std::shared_ptr<GuidanceBaseCtrl> Ctrl() { return GuidanceSystemManager::Instance().CurGuidanceCtrl; }
+    // The spot sits where the UI camera sees `widget`.
+    void ExpectSpotOn(const eng::SceneObject& widget) {
+        auto ctrl = Ctrl();
+        ASSERT_TRUE(ctrl && ctrl->CurSpotMask);
+        const eng::Vec3 v = UIRootCtrl::inst()->defaultCamera->world_to_viewport_point(widget.transform().position());
+        EXPECT_NEAR(RectOf(*ctrl->CurSpotMask).anchor_min().x, v.x, 1e-4);
+        EXPECT_NEAR(RectOf(*ctrl->CurSpotMask).anchor_min().y, v.y, 1e-4);
+    }
+};
+
+TEST_F(UnlockItemGuidanceTest, TheSingleNoticesGoButtonTakesTheSpotAtOnce) {
+    std::vector<bool> ends;
+    auto notice = SingleFunctionUnlockDialogCtrl::Show(Rec("hb"), [&](bool v) { ends.push_back(v); }, false);
+    WaitShown(notice);
+    cards->AddCard(Card("A"), false);  // the go button leads to card 1001's page
+    ShowStep("hb");
+    ExpectSpotOn(notice->ForwardBtn->owner());
+    EXPECT_EQ(notice->gameObject->transform().sibling_index(), UIRootCtrl::DefaultPanel()->child_count() - 2)
+        << "on top, under the spot";
+    ASSERT_TRUE(Ctrl()->SpotClickArea);
+    Ctrl()->SpotClickArea->press();
+    EXPECT_EQ(GuidanceSystemManager::Instance().TopStepId(), 99) << "reported first";
+    ASSERT_TRUE(pump_until([&] { return ends.size() == 2; }));
+    EXPECT_EQ(ends, (std::vector<bool>{false, true})) << "then the go button played";
+    step();
+    EXPECT_TRUE(GuidanceSystemManager::Instance().MaskTokens().empty());
+}
+
+TEST_F(UnlockItemGuidanceTest, AListNoticeScrollsToTheRowBeforeTheSpot) {
+    auto notice = PlayerLevelUnlockFunctionDialogCtrl::Show({Rec("A"), Rec("B"), Rec("hb")}, nullptr);
+    WaitShown(notice);
+    ShowStep("hb");
+    auto& manager = GuidanceSystemManager::Instance();
+    EXPECT_EQ(manager.MaskTokens().size(), 2u) << "the step's and the scroll's";
+    EXPECT_FALSE(Ctrl()->CurSpotMask) << "not before the scroll";
+    step(1, 0.2f);
+    step(1, 0.2f);
+    EXPECT_EQ(manager.MaskTokens().size(), 1u) << "the scroll's token back when it ends";
+    EXPECT_FLOAT_EQ(RectOf(*notice->FunctionUnlockItemContainerGo).anchored_position().y, 2 * 120 + 10);
+    EXPECT_FALSE(Ctrl()->CurSpotMask) << "0.3 s after the scroll";
+    step(1, 0.2f);
+    step(1, 0.2f);
+    ExpectSpotOn(notice->AllFunctionUnlockItemCtrls()[2]->ForwardButton->owner());
+}
+
+TEST_F(UnlockItemGuidanceTest, MissingOrImmovableUnlocksEndTheModule) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::string unlock;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"no notice", [] {}, "A", "未在游戏场景中找到FunctionUnlock弹窗"},
+        {"not listed", [] { PlayerLevelUnlockFunctionDialogCtrl::Show({Rec("A")}, nullptr); }, "B",
+         "配置出错，本次没有解锁id为B的解锁内容"},
+        {"cannot go", [] { PlayerLevelUnlockFunctionDialogCtrl::Show({Rec("6")}, nullptr); }, "6", ""},
+    };
+    Reopen({Row("A", "FunctionButton", "Mail"), Row("B", "FunctionButton", "Friend"),
+            Row("6", "FunctionButton", "Arena", {{"can_forward", "0"}})});
+    for (const Case& c : cases) {
+        testing_support::CloseNotices();
+        log->clear();
+        c.open();
+        ShowStep(c.unlock);
+        const std::string error = c.error.empty()
+                                      ? "配置错误，id：" + c.unlock + "解锁配置配置为不可传送，无法开启引导"
+                                      : c.error;
+        EXPECT_TRUE(logged(eng::LogLevel::Error, error)) << c.what;
+        EXPECT_TRUE(GuidanceSystemManager::Instance().GuidanceStackIsEmpty()) << c.what;
+        step();
+        EXPECT_TRUE(GuidanceSystemManager::Instance().MaskTokens().empty()) << c.what;
+        EXPECT_EQ(GuidanceSystemManager::Instance().MaskContent(), nullptr) << c.what;
+    }
 }
 
 }  // namespace
