@@ -120,6 +120,8 @@
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/engine/ZRTMCameraGestureController.h"
+#include "services/guidance/GuidanceControllers.h"
+#include "services/guidance/GuidanceDialogCtrl.h"
 #include "services/unlocks/FunctionUnlockNotices.h"
 #include "tilemap/MapControllerHelper.h"
 #include "ui/alerts/AlertManager.h"
@@ -327,6 +329,13 @@ void RegisterAllClasses() {
     eng::rt::register_class<PlayerAdvHeadCtrl>();
     eng::rt::register_class<HomeActivityBtn>();
     eng::rt::register_class<FunctionUnlockDialogBaseCtrl>();
+    eng::rt::register_class<PlayerLevelUnlockFunctionDialogCtrl>();
+    eng::rt::register_class<MainCityLvUnlockFunctionDailogCtrl>();
+    eng::rt::register_class<SingleFunctionUnlockDialogCtrl>();
+    eng::rt::register_class<FunctionUnlockItemCtrl>();
+    eng::rt::register_class<FunctionUnlockTipsIconCtrl>();
+    eng::rt::register_class<GuidanceDialogCtrl>();
+    guidance_controllers::Register();
     eng::rt::register_class<TeamInvitationsCtrl>();
     eng::rt::register_class<RedDotManager>();
     eng::rt::register_class<FlowBaseItem>();

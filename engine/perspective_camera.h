@@ -36,6 +36,11 @@ public:
     // The ray from the camera's position through a screen point (pixels, origin
     // bottom left).
     Ray screen_point_to_ray(Vec2 screen) const;
+    // Where a world point lands on the screen (pixels, origin bottom left);
+    // z is its depth along the view direction, negative behind the camera.
+    Vec3 world_to_screen_point(Vec3 world) const;
+    // The same over the screen size.
+    Vec3 world_to_viewport_point(Vec3 world) const;
 
 private:
     Ref<Shader> replacement_shader_;

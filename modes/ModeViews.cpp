@@ -6,6 +6,7 @@
 #include "modes/TerritoryItemCtrl.h"
 #include "modes/adventure/AdvTrainPointLevelSelectDialogCtrl.h"
 #include "player/Player.h"
+#include "services/guidance/GuidanceControllers.h"
 
 void ModeViewBase::OnEnter(Done callback) {
     enteredWith = model ? model->objParam : eng::rt::Any();
@@ -21,6 +22,14 @@ void PostView::RegisterMembers(eng::rt::ClassBuilder<PostView>& c) { c.static_fi
 void TerritoryView::RegisterMembers(eng::rt::ClassBuilder<TerritoryView>& c) {
     c.static_field("Command", &TerritoryView::Command);
 }
+void TerritoryView::SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) {
+    SpecialSceneGuidanceCtrl::EndWithoutScene(ctrl, "Territory");
+}
+
+void DivinationView::SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) {
+    SpecialSceneGuidanceCtrl::EndWithoutScene(ctrl, "Divination");
+}
+
 void TerritoryView::OnShown() {
     const bool showNanman = enteredWith.holds<eng::Json>() && enteredWith.get<eng::Json>().is_object() &&
                             enteredWith.get<eng::Json>().contains("showNanman");

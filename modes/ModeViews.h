@@ -14,6 +14,7 @@
 #include "modes/adventure/AdventureView.h"
 #include "modes/createplayer/CreatePlayerView.h"
 #include "modes/maincity/MainCityView.h"
+#include "services/guidance/ISpecialGuidance.h"
 #include "ui/bindings/generated/Post.h"
 #include "ui/core/UIView.h"
 
@@ -32,13 +33,15 @@ protected:
 
 // The card draw ("Divination"), a least form that the main city forwards to;
 // its own subsystem builds it.
-class DivinationView : public ModeViewBase {
+class DivinationView : public ModeViewBase, public ISpecialGuidance {
     ZR_CLASS(DivinationView, ModeViewBase, "DivinationView")
 protected:
     const char* command() const override { return Command; }
 
 public:
     static constexpr const char* Command = "Divination";
+    // Its special steps come with the divination screen.
+    void SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) override;
 };
 
 class RedDotNode;
@@ -82,7 +85,7 @@ private:
 // collection and endless-cave screens build them. The territory map, entered
 // with "showNanman", asks for the player's territories and then opens the
 // training ground's level list (modes/TerritoryItemCtrl.h: its territory).
-class TerritoryView : public ModeViewBase {
+class TerritoryView : public ModeViewBase, public ISpecialGuidance {
     ZR_CLASS(TerritoryView, ModeViewBase, "TerritoryView")
 protected:
     const char* command() const override { return Command; }
@@ -90,6 +93,8 @@ protected:
 
 public:
     static constexpr const char* Command = "Territory";
+    // Its special steps come with the territory screen.
+    void SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) override;
 };
 
 class DomainView : public ModeViewBase {

@@ -67,6 +67,8 @@ void read_graphic(Graphic& g, const Json& desc, TemplateReader& r) {
     read_behaviour(g, desc);
     if (desc.contains("color")) g.color = read_color(desc["color"], r);
     g.raycast_target = TemplateReader::flag(desc, "raycast_target", true);
+    g.soft_mask_interaction = static_cast<SoftMaskInteraction>(
+        ui::read_choice(desc, "soft_mask_interaction", {"None", "VisibleInside", "VisibleOutside"}, 0, r));
 }
 
 void link_graphic(Graphic& g, const Json& desc, TemplateReader& r) {

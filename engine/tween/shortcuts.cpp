@@ -203,10 +203,12 @@ TweenPtr shake_position(Transform& t, float duration, Vec3 strength, int vibrato
     return play(make_pooled<ShakeRotationTween>(t, duration, strength, vibrato, randomness, fade_out, true, snap));
 }
 
-std::shared_ptr<ValueTween<Vec2>> anchored(LayoutRect& r, Vec2 to, float duration) {
+std::shared_ptr<ValueTween<Vec2>> anchored(LayoutRect& r, Vec2 to, float duration, bool snap) {
     return on<Vec2>(
         r, to, duration, [](LayoutRect& x) { return x.anchored_position(); },
-        [](LayoutRect& x, Vec2 v) { x.set_anchored_position(v); });
+        [snap](LayoutRect& x, Vec2 v) {
+            x.set_anchored_position(snap ? Vec2{std::round(v.x), std::round(v.y)} : v);
+        });
 }
 
 std::shared_ptr<ValueTween<float>> pivot_x(LayoutRect& r, float to, float duration) {

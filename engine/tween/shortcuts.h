@@ -33,7 +33,8 @@ TweenPtr shake_rotation(Transform& t, float duration, Vec3 strength, int vibrato
 // strength 0 stays still); `snap` rounds each placement to whole units.
 TweenPtr shake_position(Transform& t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
                         bool snap = false, bool fade_out = true);
-std::shared_ptr<ValueTween<Vec2>> anchored(LayoutRect& r, Vec2 to, float duration);
+// `snap` rounds each placement to whole units, as the shakes do.
+std::shared_ptr<ValueTween<Vec2>> anchored(LayoutRect& r, Vec2 to, float duration, bool snap = false);
 // The pivot's x; its y stays free.
 std::shared_ptr<ValueTween<float>> pivot_x(LayoutRect& r, float to, float duration);
 std::shared_ptr<ValueTween<float>> fade(CanvasGroup& g, float to, float duration);

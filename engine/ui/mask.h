@@ -1,6 +1,9 @@
 #pragma once
 // A mask clips the graphics under it through the stencil. Headless, the
-// stencil is the count of refreshes asked for, which tests read.
+// stencil is the count of refreshes asked for, which tests read. A soft mask
+// cuts by the alpha of a shape sprite; the graphics below it say by their
+// `soft_mask_interaction` whether they show inside or outside it.
+#include "engine/asset.h"
 #include "engine/scene.h"
 
 namespace eng {
@@ -20,6 +23,16 @@ public:
 
 private:
     int stencil_refreshes_ = 0;
+};
+
+class SoftMask : public Behaviour {
+public:
+    SoftMask() = default;
+    SoftMask(const SoftMask&) = default;
+    ENG_CLONEABLE(SoftMask)
+
+    // The shape; none cuts nothing.
+    Ref<Sprite> sprite;
 };
 
 }  // namespace eng

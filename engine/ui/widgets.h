@@ -63,6 +63,10 @@ public:
     virtual void modify_mesh(UiMesh& mesh) = 0;
 };
 
+// How a graphic meets the soft masks above it (engine/ui/mask.h): drawn
+// regardless, only inside their shapes, or only outside them.
+enum class SoftMaskInteraction { None, VisibleInside, VisibleOutside };
+
 class Graphic : public Behaviour {
 public:
     using KitSlotClass = Graphic;
@@ -70,6 +74,8 @@ public:
     Ref<Material> material;
     Color color{1, 1, 1, 1};
     bool raycast_target = true;
+    // Headless nothing is cut: the setting is state that tests read.
+    SoftMaskInteraction soft_mask_interaction = SoftMaskInteraction::None;
 
     // color.a times the alpha of the canvas groups above it.
     float effective_alpha() const;

@@ -8,6 +8,7 @@
 #include "modes/ModeDialogs.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "services/ChatSystem.h"
+#include "services/guidance/GuidanceControllers.h"
 #include "services/MainSceneMiniChatDialog.h"
 #include "services/reddot/RedDotManager.h"
 #include "ui/Dialogs.h"
@@ -50,3 +51,5 @@ void MainCityView::OnHide() {
     MainSceneMiniChatDialog::Instance().CloseMiniChat();
     if (wrapper) wrapper->OnSceneWillDestroy();
 }
+
+void MainCityView::SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) { SpecialSceneGuidanceCtrl::EndWithoutScene(ctrl, "MainCity"); }

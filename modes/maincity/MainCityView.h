@@ -4,11 +4,12 @@
 #include <memory>
 
 #include "engine/reflect.h"
+#include "services/guidance/ISpecialGuidance.h"
 #include "ui/core/UIView.h"
 
 class MainCityTMSceneCtrl;
 
-class MainCityView : public UIView {
+class MainCityView : public UIView, public ISpecialGuidance {
     ZR_CLASS(MainCityView, UIView, "MainCityView")
 
 public:
@@ -17,8 +18,9 @@ public:
 
     std::shared_ptr<MainCityTMSceneCtrl> wrapper;
     const std::shared_ptr<MainCityTMSceneCtrl>& Wrapper() const { return wrapper; }
-    // The tutorial's scene hook; the city has none of its own.
-    void SceneGuidance() {}
+    // The tutorial's scene hook; the city has no step of its own, so a step
+    // sent here ends its module.
+    void SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) override;
 
 protected:
     void OnEnter(Done callback) override;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
+#include "engine/perspective_camera.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 #include "tests/support/engine_fixture.h"
@@ -142,6 +143,50 @@ TEST_F(CameraTest, ScreenPointsAndRectangles) {
     rect.set_size_delta({2, 2});
     EXPECT_TRUE(eng::ui::rectangle_contains_screen_point(rect, {960 + 108, 540 + 108}, &cam));
     EXPECT_FALSE(eng::ui::rectangle_contains_screen_point(rect, {960 + 120, 540}, &cam));
+}
+
+// Viewport points are screen points over the screen's size, with the depth
+// along the view as z; the orthographic camera looks down -z, the
+// perspective lens down its rotated +z, and the two lenses agree with their
+// own screen points and rays.
+TEST_F(InputTest, ViewportPointsOfBothLensesCarryTheSignedDepth) {
+    auto camGo = eng::SceneObject::create("Camera");
+    camGo->transform().set_local_position({10, 20, -10});
+    auto& ortho = camGo->add<eng::Camera>();
+    eng::Vec3 v = ortho.world_to_viewport_point({10, 25, 0});
+    EXPECT_FLOAT_EQ(v.x, 0.5f);
+    EXPECT_FLOAT_EQ(v.y, 1);
+    EXPECT_FLOAT_EQ(v.z, -10) << "in front of a camera looking down -z";
+    EXPECT_FLOAT_EQ(ortho.world_to_viewport_point({10, 20, -20}).z, 10);
+    eng::Vec3 corner = ortho.world_to_viewport_point({10 - 5 * 1920.f / 1080.f, 15, 0});
+    EXPECT_NEAR(corner.x, 0, 1e-5);
+    EXPECT_NEAR(corner.y, 0, 1e-5);
+
+    auto lensGo = eng::SceneObject::create("Camera3D");
+    lensGo->transform().set_local_position({0, 0, -10});
+    auto& lens = lensGo->add<eng::PerspectiveCamera>();
+    lens.field_of_view = 90;  // half the height at depth d is d
+    eng::Vec3 centre = lens.world_to_viewport_point({0, 0, 0});
+    EXPECT_FLOAT_EQ(centre.x, 0.5f);
+    EXPECT_FLOAT_EQ(centre.y, 0.5f);
+    EXPECT_FLOAT_EQ(centre.z, 10);
+    eng::Vec3 top = lens.world_to_viewport_point({0, 10, 0});
+    EXPECT_NEAR(top.y, 1, 1e-5);
+    EXPECT_LT(lens.world_to_viewport_point({0, 0, -20}).z, 0) << "behind the lens";
+    // Turned a quarter about y, the lens looks down +x.
+    lensGo->transform().set_local_rotation(eng::quat_from_euler({0, 90, 0}));
+    eng::Vec3 ahead = lens.world_to_viewport_point({10, 5, -10});
+    EXPECT_NEAR(ahead.x, 0.5f, 1e-5);
+    EXPECT_NEAR(ahead.y, 0.75f, 1e-5);
+    EXPECT_NEAR(ahead.z, 10, 1e-4);
+    // The ray through the screen point goes back through the world point.
+    eng::Vec3 s = lens.world_to_screen_point({10, 5, -7});
+    eng::Ray ray = lens.screen_point_to_ray({s.x, s.y});
+    eng::Vec3 to = eng::Vec3{10, 5, -7} - ray.origin;
+    eng::Vec3 d = to.normalized();
+    EXPECT_NEAR(d.x, ray.direction.x, 1e-4);
+    EXPECT_NEAR(d.y, ray.direction.y, 1e-4);
+    EXPECT_NEAR(d.z, ray.direction.z, 1e-4);
 }
 
 }  // namespace

@@ -325,6 +325,20 @@ TEST_F(TweenTest, OneAxisScaleAndPivotLeaveTheOtherAxesFree) {
     EXPECT_NEAR(rect.pivot().y, 0.1f, 1e-6);
 }
 
+TEST_F(TweenTest, AnAnchoredMoveSnapsToWholeUnitsOnlyWhenAsked) {
+    auto go = eng::SceneObject::create("go");
+    auto& free = go->add<eng::LayoutRect>();
+    auto other = eng::SceneObject::create("other");
+    auto& snapped = other->add<eng::LayoutRect>();
+    tw::anchored(free, {-10, 10}, 1)->set_ease(tw::Ease::Linear);
+    tw::anchored(snapped, {-10, 10}, 1, true)->set_ease(tw::Ease::Linear);
+    step(3, kDt);  // 0.375 of the way: -3.75, 3.75
+    EXPECT_NEAR(free.anchored_position().x, -3.75f, 1e-4);
+    EXPECT_EQ(snapped.anchored_position(), (eng::Vec2{-4, 4}));
+    step(5, kDt);
+    EXPECT_EQ(snapped.anchored_position(), (eng::Vec2{-10, 10}));
+}
+
 TEST_F(TweenTest, LocalJumpHopsOverTheStraightPath) {
     auto go = eng::SceneObject::create("jumper");
     go->transform().set_local_position({0, 5, 0});

@@ -10,6 +10,7 @@
 #include "engine/reflect.h"
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_metric.h"
@@ -223,7 +224,8 @@ TEST_F(UiKitTest, TemplatesCarryTheKitsValuesAndStoredClickCalls) {
         {"id": "bar", "name": "Bar", "components": [
           {"type": "LayoutRect", "anchor_min": [1, 1], "anchor_max": [1, 1], "pivot": [1, 1], "size_delta": [40, 10],
            "anchored_position": [-5, -5]},
-          {"type": "Image", "image_type": "Filled", "fill_method": "Horizontal", "fill_amount": 0.5, "raycast_target": false},
+          {"type": "Image", "image_type": "Filled", "fill_method": "Horizontal", "fill_amount": 0.5, "raycast_target": false,
+           "soft_mask_interaction": "VisibleOutside"},
           {"type": "Text", "font_size": 20, "alignment": "MiddleCenter", "wrap": false},
           {"type": "Slider", "min_value": 0, "max_value": 2, "value": 1, "direction": "RightToLeft"},
           {"type": "Button", "interactable": true,
@@ -245,6 +247,8 @@ TEST_F(UiKitTest, TemplatesCarryTheKitsValuesAndStoredClickCalls) {
     EXPECT_EQ(img->type, eng::Image::Type::Filled);
     EXPECT_EQ(img->fill_amount(), 0.5f);
     EXPECT_FALSE(img->raycast_target);
+    EXPECT_EQ(img->soft_mask_interaction, eng::SoftMaskInteraction::VisibleOutside);
+    EXPECT_EQ(bar.get<eng::Text>()->soft_mask_interaction, eng::SoftMaskInteraction::None) << "the default";
     EXPECT_EQ(bar.get<eng::Text>()->font_size, 20);
     EXPECT_EQ(bar.get<eng::Slider>()->direction(), eng::Slider::Direction::RightToLeft);
     EXPECT_TRUE(bar.get<eng::Slider>()->reversed());
@@ -263,6 +267,16 @@ TEST_F(UiKitTest, TemplatesCarryTheKitsValuesAndStoredClickCalls) {
     eng::PointerEventData data;
     eng::ui::execute(bar, eng::EventTriggerType::PointerClick, data);
     EXPECT_EQ(copy->get<ClickProbe>()->got.size(), 1u);
+
+    // A soft mask made at run time travels with a copy, its shape included.
+    auto shaped = eng::SceneObject::create("Spot");
+    auto shape = std::make_shared<eng::Sprite>("light5");
+    shaped->add<eng::SoftMask>().sprite = eng::Ref<eng::Sprite>(shape.get());
+    shaped->add<eng::Image>().soft_mask_interaction = eng::SoftMaskInteraction::VisibleInside;
+    auto shapedCopy = eng::instantiate(*shaped);
+    ASSERT_NE(shapedCopy->get<eng::SoftMask>(), nullptr);
+    EXPECT_EQ(shapedCopy->get<eng::SoftMask>()->sprite.get(), shape.get());
+    EXPECT_EQ(shapedCopy->get<eng::Image>()->soft_mask_interaction, eng::SoftMaskInteraction::VisibleInside);
 
     EXPECT_FALSE(eng::assets::BuiltIn::load("UI/Bad", &eng::rt::type_of<eng::SceneObject>()));
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "unknown image_type 'Round'"));

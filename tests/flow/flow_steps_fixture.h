@@ -14,6 +14,8 @@
 #include "tests/flow/flow_conditions_fixture.h"
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/dialogue_templates.h"
+#include "tests/support/guidance_rows.h"
+#include "tests/support/guidance_templates.h"
 #include "tests/support/unlock_rows.h"
 #include "tilemap/MissionModule.h"
 #include "ui/Dialogs.h"
@@ -33,6 +35,7 @@ inline void WriteStepTemplates(const std::filesystem::path& store) {
     testing_support::WriteAwardTemplates(store);
     testing_support::WriteAwardDialogTemplates(store);
     testing_support::WriteDialogueTemplates(store);
+    testing_support::guidance_templates::WriteGuidanceTemplates(store);
     tpl::WriteTemplate(
         store, UIWrapper::UIWrapper_SubmitResourceDialog::PATH,
         tpl::Node("SubmitResourceDialog", {tpl::Rect(600, 400)},
@@ -94,6 +97,8 @@ protected:
             testing_support::ConfigTable{"t_dialogue_pool", {"id", "sort_id", "talker_name", "talk_content"},
                                          {{"d7", "1", "老人", "好物"}}},
             unlock_rows::Table({unlock_rows::Row("3"), unlock_rows::Row("49")}),
+            // The notices look for their tutorial steps here.
+            guidance_rows::Table({}),
             TerritoryTable({{"1001", "2", "5"}}),
             testing_support::ConfigTable{"t_card_star", {"star", "domain_addition", "level_limit"}, {}},
             testing_support::ConfigTable{"t_card_attribute", {"id", "name", "icon", "desc", "format"}, {}}};

@@ -7,6 +7,7 @@
 #include "modes/modules/BuildingModule.h"
 #include "sdk/OutsideServices.h"
 #include "tests/flow/flow_steps_fixture.h"
+#include "tests/support/open_notices.h"
 #include "tilemap/overlays/MapItemUIs.h"
 
 namespace flow_testing {
@@ -153,39 +154,42 @@ TEST_F(ValueStepsTest, TheUnlockStepMarksItsUnitAndOpensItsFunctionByEachPath) {
 
     // "49" without its record: done in the frame it starts, no dialog.
     auto miracle = Make<UnlockFunctionNode>({{"functionId", "49"}});
-    auto& notices = FunctionUnlockDialogBaseCtrl::ShownNotices();
+    auto notices = [] { return testing_support::OpenNotices(); };
     miracle->Start(nullptr);
     EXPECT_EQ(miracle->status, Node::EStatus::SUCCESS);
-    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(notices().empty());
 
     // With it: the building data is refreshed, then the dialog opens, and its close ends the step.
     unlocks.InitFunctionUnlockConfigData(unlock_rows::Pending({"49"}));
     auto buildings = Modules::Get<BuildingModule>();
     peer.reply(BuildingModule::kUpdateMiracleData, Rule(Rule::Kind::Now, "", eng::Json{{"data", {{"state", 2}}}}));
     miracle->Start(nullptr);
-    ASSERT_TRUE(pump_until_frozen([&] { return !notices.empty(); }));
+    ASSERT_TRUE(pump_until_frozen([&] { return !notices().empty(); }));
     EXPECT_EQ(peer.requests_for(BuildingModule::kUpdateMiracleData).at(0)["data"], (eng::Json{{"buildingId", "1"}}));
     EXPECT_EQ(buildings->state, 2);
-    EXPECT_EQ(notices.back().dialog, "SingleFunctionUnlockDialogCtrl");
-    ASSERT_EQ(notices.back().records.size(), 1u);
-    EXPECT_EQ(notices.back().records[0]->Id(), "49");
-    EXPECT_FALSE(notices.back().isPreview);
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices().back().dialog, "SingleFunctionUnlockDialogCtrl");
+    EXPECT_EQ(notices().back().ids, std::vector<std::string>{"49"});
+    auto single = std::dynamic_pointer_cast<SingleFunctionUnlockDialogCtrl>(notices().back().ctrl);
+    ASSERT_TRUE(single);
+    EXPECT_FALSE(single->UnlockTipsBgImg->owner().active_self()) << "no preview";
     EXPECT_EQ(miracle->status, Node::EStatus::RUNNING);
-    notices.back().onComplete(true);
-    EXPECT_EQ(miracle->status, Node::EStatus::SUCCESS);
+    single->HideDialog();
+    ASSERT_TRUE(pump_until([&] { return miracle->status == Node::EStatus::SUCCESS; }));
+    EXPECT_TRUE(notices().empty());
 
     // In the no-refresh state the dialog opens at once; a failed refresh ends the step.
     buildings->state = BuildingModule::kStateNoRefresh;
     miracle->Start(nullptr);
-    EXPECT_EQ(notices.size(), 2u);
+    ASSERT_EQ(notices().size(), 1u);
     EXPECT_EQ(Count(BuildingModule::kUpdateMiracleData), 1u);
-    notices.back().onComplete(false);
+    notices().back().ctrl->onComplete(false);
     EXPECT_EQ(miracle->status, Node::EStatus::SUCCESS) << "whatever the flag says";
     buildings->state = 0;
     peer.reply(BuildingModule::kUpdateMiracleData, Rule(Rule::Kind::Now, "建筑数据错误"));
     RunAlone(*miracle);
     EXPECT_EQ(miracle->status, Node::EStatus::SUCCESS);
-    EXPECT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices().size(), 1u) << "no new dialog";
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "建筑数据错误"));
 }
 

@@ -20,6 +20,7 @@
 #include "modes/MultiPlayerSyncManager.h"
 #include "tests/support/adv_battle_templates.h"
 #include "tests/support/adventure_templates.h"
+#include "tests/support/guidance_templates.h"
 #include "tests/support/flow_templates.h"
 #include "tests/support/maincity_scale_templates.h"
 #include "tests/support/footer_templates.h"
@@ -686,6 +687,9 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         WriteAwardTemplates(scratch);
         WriteCardScreenTemplates(scratch);
         adv_battle_templates::WriteTemplates(scratch);
+        // The tutorial's pieces and the unlock notices, with their atlases:
+        // the top bar shows the upcoming-unlock icon.
+        guidance_templates::WriteGuidanceTemplates(scratch);
         // The battle's tips, blood bars and skill banners, and their atlas.
         WriteBattleFeedbackTemplates(scratch);
         // The units of the NPC battle: the hero's and the troop's models,

@@ -100,6 +100,8 @@ void HotBaseDialog::HideDialog() {
         auto self = weak.lock();
         if (!self) return;
         Callbacks callbacks = self->closeFinishedCb;
+        // Its teardown completes an unfinished show animation: that is no show.
+        self->loadFinishedCb.Clear();
         if (self->gameObject) eng::destroy_now(*self->gameObject);
         callbacks.Call();
     };
@@ -123,8 +125,12 @@ void HotBaseDialog::OnChangeView() {
         going.push_back(dialog);
     }
     try {
-        for (auto& dialog : going)
+        for (auto& dialog : going) {
+            // Swept during its show: the teardown completes the show
+            // animation, which must not count as shown.
+            dialog->loadFinishedCb.Clear();
             if (dialog->gameObject) eng::destroy_now(*dialog->gameObject);
+        }
     } catch (const eng::Exception& e) {
         eng::log::error("ERROR! " + e.full_text());
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,16 +23,22 @@
 #include "modes/modules/BuildingModule.h"
 #include "modes/MiracleBuildingModule.h"
 #include "modes/ModeViews.h"
+#include "modes/maincity/MainCityHelper.h"
 #include "player/PlayerModule.h"
 #include "services/reddot/RedDotManager.h"
+#include "services/guidance/GuidanceControllers.h"
 #include "services/guidance/GuidanceSystemManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/card_module_fixture.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/adventure_templates.h"
 #include "tests/support/ui_root.h"
+#include "tests/support/announced_points.h"
 #include "tests/support/guidance_rows.h"
+#include "tests/support/guidance_templates.h"
+#include "tests/support/open_notices.h"
 #include "tests/support/unlock_rows.h"
+#include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIRoot.h"
 
 namespace {
@@ -41,7 +48,7 @@ using testing_support::Cells;
 using testing_support::ConfigTable;
 using unlock_rows::Pending;
 using unlock_rows::Row;
-using Notice = FunctionUnlockDialogBaseCtrl::Shown;
+using testing_support::OpenNotices;
 
 constexpr const char* kShowed = FunctionUnlockManager::kShowedCmd;
 constexpr const char* kGuidanceStart = GuidanceSystemManager::kAddForceCmd;
@@ -50,6 +57,13 @@ constexpr const char* kGuidanceStart = GuidanceSystemManager::kAddForceCmd;
 testing_support::Cells GuideRow(int moduleId, const std::string& unlock, const std::string& disabled) {
     return guidance_rows::Step(moduleId * 10, moduleId, 1,
                                {{"triggerByFunctionUnlock", unlock}, {"isDisable", disabled},
+                                {"triggerSceneCommand", "NotAnnouncedHere"}});
+}
+// A step of module `moduleId` that leads into a notice's row of `unlock`.
+testing_support::Cells NoticeStepRow(int moduleId, const std::string& unlock, const std::string& disabled) {
+    return guidance_rows::Step(moduleId * 10, moduleId, 1,
+                               {{"triggerByFunctionUnlock", "1"}, {"hightlightContent", unlock},
+                                {"highlightContentType", "FunctionUnlockItem"}, {"isDisable", disabled},
                                 {"triggerSceneCommand", "NotAnnouncedHere"}});
 }
 // The modules the tutorial was asked to start, as the server heard them.
@@ -61,7 +75,7 @@ std::vector<int> StartedModules(const testing_support::GameServerPeer& peer) {
 size_t OpenGuidanceModules() { return GuidanceSystemManager::Instance().GuidanceRecordDic.size(); }
 
 FunctionUnlockManager& M() { return FunctionUnlockManager::Instance(); }
-std::vector<Notice>& Shown() { return FunctionUnlockDialogBaseCtrl::ShownNotices(); }
+std::vector<testing_support::OpenNotice> Shown() { return OpenNotices(); }
 
 std::vector<std::string> Ids(const FunctionUnlockConfigList& list) {
     std::vector<std::string> out;
@@ -78,6 +92,7 @@ protected:
         namespace city = testing_support::maincity_templates;
         namespace tpl = testing_support::award_templates;
         city::WriteMainCityScene(device_root / "store");
+        testing_support::guidance_templates::WriteGuidanceTemplates(device_root / "store");
         tpl::WriteFile(device_root / "store" / "BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
                        tpl::TemplateText(city::AdvPlayerExtraUI()));
         peer.reply("main.logic_main_city.on_getMainCityScene",
@@ -85,7 +100,8 @@ protected:
         peer.reply("main.logic_adv_miracle_building.On_miracle_building_reddot",
                    Rule(Rule::Kind::Now, "", eng::Json{{"reddot", false}}));
         peer.reply("main.logic_lobby.on_getActInHome", Rule(Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
-        Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
+        Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>())->OnEnter();
+        Modules::Get<PlayerModule>()->data->player_level = 7;
         // "On the map" is the adventure view: its scene, and its map request
         // refused, so it enters without showing a map.
         testing_support::award_templates::WriteTemplate(device_root / "store", UIWrapper::UIWrapper_AdventureScene::PATH,
@@ -125,7 +141,9 @@ protected:
         };
         config.extra = {
             guidance_rows::Table({GuideRow(11, "1,6", "1"), GuideRow(12, "1,6", "0"), GuideRow(13, "1,X", "0"),
-                                  GuideRow(14, "1,Y", "0"), GuideRow(15, "1,x'1", "0"), GuideRow(16, "1,m0", "0")}),
+                                  GuideRow(14, "1,Y", "0"), GuideRow(15, "1,x'1", "0"), GuideRow(16, "1,m0", "0"),
+                                  NoticeStepRow(21, "A", "0"), NoticeStepRow(22, "B", "0"), NoticeStepRow(23, "A", "1"),
+                                  NoticeStepRow(24, "x'1", "0")}),
             ConfigTable{"t_adv_battle_info", {"id", "itemId"}, {{"b7", "i7"}, {"b8", "i8"}}},
             ConfigTable{"t_map_item_info", {"id", "sortId", "mapId"}, {{"i7", "1", "101"}, {"i8", "1", "102"}}},
             ConfigTable::FromCells("t_main_city_building", testing_support::maincity_templates::CityBuildings()),
@@ -333,7 +351,7 @@ TEST_F(FunctionUnlockTest, UnlockByIdReportsThenCallsBackThenQueuesThenRaisesThe
                     eng::Json{{"buildings", {{"b", 1}}}, {"addedBuildingTypeSequence", eng::Json::array({"17,1"})}}));
     M().UnlockFunctionByTask(std::string("17"), [&] { trace.push_back("callback"); });
     // Queued after the building reply, then shown by the next frame in the city.
-    ASSERT_TRUE(pump_until([&] { return !Shown().empty() && Ids(Shown().back().records) == std::vector<std::string>{"17"}; }));
+    ASSERT_TRUE(pump_until([&] { return !Shown().empty() && Shown().back().ids == std::vector<std::string>{"17"}; }));
     EXPECT_EQ(trace, (std::vector<std::string>{"callback", "event queue=0 guidance=1"}));
     const auto buildings = peer.requests_for(FunctionUnlockManager::kBuildingsCmd);
     ASSERT_EQ(buildings.size(), 1u);
@@ -420,7 +438,7 @@ TEST_F(FunctionUnlockTest, NoticesShowInTheirFixedOrder) {
     for (const auto& c : cases) {
         M().Clear();
         Go(c.view);
-        Shown().clear();
+        testing_support::CloseNotices();
         log->clear();
         FunctionUnlockConfigList records;
         for (const auto& id : c.queued) records.push_back(Rec(id));
@@ -433,11 +451,15 @@ TEST_F(FunctionUnlockTest, NoticesShowInTheirFixedOrder) {
         } else {
             ASSERT_EQ(Shown().size(), 1u) << c.what;
             EXPECT_EQ(Shown()[0].dialog, c.dialog) << c.what;
-            EXPECT_EQ(Ids(Shown()[0].records), c.shown) << c.what;
-            EXPECT_EQ(static_cast<bool>(Shown()[0].onComplete), c.withOnComplete) << c.what;
-            if (Shown()[0].onComplete) Shown()[0].onComplete(true);
+            EXPECT_EQ(Shown()[0].ids, c.shown) << c.what;
+            EXPECT_EQ(static_cast<bool>(Shown()[0].ctrl->onComplete), c.withOnComplete) << c.what;
+            if (auto single = std::dynamic_pointer_cast<SingleFunctionUnlockDialogCtrl>(Shown()[0].ctrl)) {
+                EXPECT_FALSE(single->UnlockTipsBgImg->owner().active_self()) << "no preview: " << c.what;
+            }
+            // Closing it ends the caller's wait.
+            Shown()[0].ctrl->HideDialog();
+            ASSERT_TRUE(pump_until([&] { return Shown().empty(); })) << c.what;
             EXPECT_EQ(completed, c.withOnComplete) << c.what;
-            EXPECT_FALSE(Shown()[0].isPreview);
         }
         if (!c.error.empty()) {
             EXPECT_TRUE(logged(eng::LogLevel::Error, c.error)) << c.what;
@@ -446,12 +468,12 @@ TEST_F(FunctionUnlockTest, NoticesShowInTheirFixedOrder) {
     }
     // The map item goes out with the next kind that joins it.
     M().Clear();
-    Shown().clear();
+    testing_support::CloseNotices();
     M().AddDatasToNeedShowList({Rec("H")}, {});
     M().AddDatasToNeedShowList({Rec("A")}, {});
     M().ShowAllUnlockContentImmediately(nullptr);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Ids(Shown()[0].records), (std::vector<std::string>{"H", "A"}));
+    EXPECT_EQ(Shown()[0].ids, (std::vector<std::string>{"H", "A"}));
 }
 
 TEST_F(FunctionUnlockTest, TheFrameShowsNoticesOnlyWithoutAFlowInTheCityOrOnTheMap) {
@@ -474,8 +496,8 @@ TEST_F(FunctionUnlockTest, TheFrameShowsNoticesOnlyWithoutAFlowInTheCityOrOnTheM
     FlowManager::set_idle(true);
     step(1, 0.02f);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(Ids(Shown()[0].records), std::vector<std::string>{"A"});
-    EXPECT_FALSE(Shown()[0].onComplete) << "the frame passes none";
+    EXPECT_EQ(Shown()[0].ids, std::vector<std::string>{"A"});
+    EXPECT_FALSE(Shown()[0].ctrl->onComplete) << "the frame passes none";
     step(3, 0.02f);
     EXPECT_EQ(Shown().size(), 1u);
 }
@@ -573,16 +595,20 @@ TEST_F(FunctionUnlockTest, TheUpcomingIconIsTheSmallestNonZeroIndex) {
     eng::SceneObject::create("old", &parent->transform());
     M().InitFunctionUnlockConfigData(Pending({"i0", "i4", "i2", "ie"}));
     M().ShowFunctionUnlockTipsIcon(&parent->transform());
+    step();
     ASSERT_EQ(parent->transform().child_count(), 1);
-    EXPECT_EQ(zr_calls::LastArgs("FunctionUnlockTipsIconCtrl.Show"), "i2");
+    eng::SceneObject& icon = parent->transform().child(0).owner();
+    EXPECT_EQ(icon.name(), "FunctionUnlockTipsIcon") << "named after its template";
+    auto iconCtrl = HotGameObjectExt::GetHotComponent<FunctionUnlockTipsIconCtrl>(icon);
+    ASSERT_TRUE(iconCtrl);
+    EXPECT_EQ(iconCtrl->FunctionUnlockTipsText->text, "title i2");
 
     M().Clear();
     M().InitFunctionUnlockConfigData(Pending({"i0", "ie"}));
     M().ShowFunctionUnlockTipsIcon(&parent->transform());
+    step();
     EXPECT_EQ(parent->transform().child_count(), 0);
-    EXPECT_EQ(zr_calls::Count("FunctionUnlockTipsIconCtrl.Show"), 1);
     M().ShowFunctionUnlockTipsIcon(nullptr);
-    EXPECT_EQ(zr_calls::Count("FunctionUnlockTipsIconCtrl.Show"), 1);
 }
 
 TEST_F(FunctionUnlockTest, UnlockAllSendsItsThreeRequestsAtOnce) {
@@ -602,7 +628,7 @@ TEST_F(FunctionUnlockTest, UnlockAllSendsItsThreeRequestsAtOnce) {
     ASSERT_TRUE(pump_until([&] { return M().CheckFunctionIsUnlockById("49") && !Shown().empty(); }));
     EXPECT_EQ(zr_calls::LastArgs("MiracleBuildingModule.Init"), (eng::Json{{"g", 1}}));
     EXPECT_EQ(zr_calls::Count("BuildingModule.InitBuildingData"), 1);
-    EXPECT_EQ(Ids(Shown()[0].records), (std::vector<std::string>{"5", "49"}));
+    EXPECT_EQ(Shown()[0].ids, (std::vector<std::string>{"5", "49"}));
     EXPECT_FALSE(M().CheckFunctionIsUnlockById("5")) << "only a confirmation opens it";
 
     // With a building pending: the GM building request instead of the report.
@@ -672,6 +698,333 @@ TEST_F(FunctionUnlockTest, TheGuidanceLookupBindsTheServersId) {
     EXPECT_EQ(GuidanceSystemManager::Instance().TopStepId(), 150) << "5 has a dialog";
     ASSERT_TRUE(pump_until([&] { return !StartedModules(peer).empty(); }));
     EXPECT_EQ(StartedModules(peer), std::vector<int>{15});
+}
+
+// ---- the notices themselves
+
+class FunctionUnlockNoticeTest : public FunctionUnlockTest {
+protected:
+    void SetUp() override {
+        FunctionUnlockTest::SetUp();
+        HotBehaviour::SetLanguageLookup([](const std::string& key) -> std::string {
+            return key == "734" || key == "732" ? "T" + key + "{0}" : "T" + key;
+        });
+    }
+    void TearDown() override {
+        HotBehaviour::SetLanguageLookup({});
+        if (HasFailure())
+            for (const auto& e : log->entries())
+                if (e.level >= eng::LogLevel::Warning) std::fprintf(stderr, "LOG %s\n", e.text.c_str());
+        FunctionUnlockTest::TearDown();
+    }
+    static size_t OpenLoadings() {
+        AlertLoading* mask = AlertLoading::Instance();
+        return mask ? mask->OpenIds().size() : 0;
+    }
+    static eng::LayoutRect& RectOf(const eng::SceneObject& go) { return *eng::LayoutRect::of(go); }
+};
+
+TEST_F(FunctionUnlockNoticeTest, TheListNoticesSizeTheirBackgroundAndTitleTheirLevels) {
+    Go(AdventureView::Command);
+    const int level = Modules::PlayerModule()->GetModel() ? Modules::PlayerModule()->GetModel()->player_level : 0;
+    namespace gt = testing_support::guidance_templates;
+
+    auto one = PlayerLevelUnlockFunctionDialogCtrl::Show({Rec("A")}, nullptr);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->gameObject->transform().parent(), UIRootCtrl::DefaultPanel());
+    eng::LayoutRect& bg = RectOf(one->DialogBgImg->owner());
+    EXPECT_EQ(bg.rect().size(), (eng::Vec2{gt::kBgWidth, 275})) << "one record: 275 high";
+    EXPECT_FLOAT_EQ(one->DialogBgImg->owner().transform().local_position().y, -100) << "and 100 lower";
+    EXPECT_EQ(one->DialogTitleText->text, "T734" + std::to_string(level));
+    EXPECT_EQ(one->FunctionOpenTipsText->text, "T731");
+    EXPECT_EQ(one->ClickTipsText->text, "T733");
+    ASSERT_EQ(one->AllFunctionUnlockItemCtrls().size(), 1u);
+
+    auto two = PlayerLevelUnlockFunctionDialogCtrl::Show({Rec("A"), Rec("6")}, nullptr);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(RectOf(two->DialogBgImg->owner()).rect().size(), (eng::Vec2{gt::kBgWidth, gt::kBgHeight}));
+    EXPECT_FLOAT_EQ(two->DialogBgImg->owner().transform().local_position().y, 0);
+    const auto rows = two->AllFunctionUnlockItemCtrls();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->CurConfigData()->Id(), "A");
+    EXPECT_EQ(rows[0]->gameObject->transform().parent(), &two->FunctionUnlockItemContainerGo->transform());
+    EXPECT_EQ(rows[0]->FunctionNameText->text, "title A");
+    EXPECT_EQ(rows[0]->FunctionDesText->text, "des A");
+    EXPECT_EQ(rows[0]->FunctionIconImg->sprite->name(), "icon_A");
+    EXPECT_TRUE(rows[0]->ForwardButton->owner().active_self());
+    EXPECT_EQ(two->AllFunctionUnlockConfigDatas().size(), 2u);
+
+    log->clear();
+    auto city = MainCityLvUnlockFunctionDailogCtrl::Show({Rec("E")}, nullptr);
+    ASSERT_TRUE(city);
+    EXPECT_EQ(city->DialogTitleText->text, "T732" + std::to_string(MainCityHelper::GetMainCityLevel()));
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, "no production lines")) << "the main city showed its resources";
+    EXPECT_EQ(city->AllFunctionUnlockItemCtrls().size(), 1u);
+}
+
+TEST_F(FunctionUnlockNoticeTest, CentringScrollsTheRowIntoPlaceOrAnswersThatItIsMissing) {
+    auto dialog = PlayerLevelUnlockFunctionDialogCtrl::Show({Rec("A"), Rec("B"), Rec("C")}, nullptr);
+    ASSERT_TRUE(dialog);
+    eng::LayoutRect& grid = RectOf(*dialog->FunctionUnlockItemContainerGo);
+    const float x = grid.anchored_position().x;
+    int done = 0;
+    EXPECT_TRUE(dialog->CenterFunctionItemById("C", [&] { ++done; }));
+    step(1, 0.15f);
+    step(1, 0.1f);
+    EXPECT_EQ(done, 0) << "not before 0.3 s";
+    EXPECT_GT(grid.anchored_position().y, 0);
+    EXPECT_LT(grid.anchored_position().y, 250);
+    step(1, 0.1f);
+    EXPECT_EQ(done, 1);
+    EXPECT_FLOAT_EQ(grid.anchored_position().y, 2 * 120 + 10) << "2h + s";
+    EXPECT_FLOAT_EQ(grid.anchored_position().x, x);
+
+    EXPECT_TRUE(dialog->CenterFunctionItemById("A", [&] { ++done; }));
+    step(4, 0.1f);
+    EXPECT_EQ(done, 2);
+    EXPECT_FLOAT_EQ(grid.anchored_position().y, 0);
+
+    EXPECT_FALSE(dialog->CenterFunctionItemById("9", [&] { ++done; }));
+    step(4, 0.1f);
+    EXPECT_EQ(done, 2) << "no callback";
+    EXPECT_TRUE(logged(eng::LogLevel::Error, "此次未解锁id:9的解锁配置"));
+    EXPECT_FLOAT_EQ(grid.anchored_position().y, 0) << "the list stays";
+
+    // The base only calls back.
+    auto single = SingleFunctionUnlockDialogCtrl::Show(Rec("A"), nullptr, false);
+    ASSERT_TRUE(single);
+    EXPECT_TRUE(single->CenterFunctionItemById("9", [&] { ++done; }));
+    EXPECT_EQ(done, 3);
+}
+
+TEST_F(FunctionUnlockNoticeTest, ThePreviewShowsTheTipsWithoutGoButtonOrGuidance) {
+    Go(AdventureView::Command);
+    M().InitFunctionUnlockConfigData(Pending({"6"}));  // A is open, with a step into its notice
+    auto preview = SingleFunctionUnlockDialogCtrl::Show(Rec("A"), nullptr, true);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->gameObject->name(), SingleFunctionUnlockDialogCtrl::NAME);
+    EXPECT_TRUE(preview->UnlockTipsBgImg->owner().active_self());
+    EXPECT_EQ(preview->UnlockTipsText->text, "tips A");
+    EXPECT_EQ(preview->DialogTitleText->text, "T735");
+    EXPECT_EQ(preview->ButtonText->text, "T730");
+    EXPECT_EQ(preview->titleImage->sprite->name(), "xgn_1");
+    EXPECT_EQ(preview->FunctionTitleText->text, "title A");
+    EXPECT_EQ(preview->FunctionDesText->text, "des A");
+    EXPECT_FALSE(preview->ForwardBtn->owner().active_self());
+    step(10, 0.05f);
+    EXPECT_TRUE(StartedModules(peer).empty()) << "a preview runs no guidance";
+
+    // The same record as a notice: its step's module starts once the show ended.
+    auto notice = SingleFunctionUnlockDialogCtrl::Show(Rec("A"), nullptr, false);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->DialogTitleText->text, "T731");
+    EXPECT_FALSE(notice->UnlockTipsBgImg->owner().active_self());
+    EXPECT_TRUE(notice->ForwardBtn->owner().active_self());
+    EXPECT_GE(OpenLoadings(), 1u);
+    ASSERT_TRUE(pump_until([&] { return !StartedModules(peer).empty(); }));
+    EXPECT_EQ(StartedModules(peer), std::vector<int>{21}) << "the enabled step of A only";
+    ASSERT_TRUE(pump_until([&] { return OpenLoadings() == 0; }));
+
+    // A pending record has none, and the row of a record that cannot go has no go button.
+    EXPECT_FALSE(notice->CheckNeedShowGuidance({Rec("6")}));
+    EXPECT_TRUE(notice->CheckNeedShowGuidance({Rec("6"), Rec("A")})) << "every record is tested";
+    Reopen({Row("A", "FunctionButton", "Mail", {{"can_forward", "0"}})});
+    auto noGo = SingleFunctionUnlockDialogCtrl::Show(Rec("A"), nullptr, false);
+    ASSERT_TRUE(noGo);
+    EXPECT_FALSE(noGo->ForwardBtn->owner().active_self());
+    auto list = PlayerLevelUnlockFunctionDialogCtrl::Show({Rec("A")}, nullptr);
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->AllFunctionUnlockItemCtrls()[0]->ForwardButton->owner().active_self());
+}
+
+TEST_F(FunctionUnlockNoticeTest, TheGuidanceLookupBindsTheServersId) {
+    // An id that would break SQL text finds its own row and no other.
+    auto row = FunctionUnlockDialogBaseCtrl::GuidanceRowOf(*Rec("x'1"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ((*row)["moduleId"], "24");
+    EXPECT_FALSE(FunctionUnlockDialogBaseCtrl::GuidanceRowOf(*Rec("5"))) << "no step leads into 5";
+    auto disabledOnly = FunctionUnlockDialogBaseCtrl::GuidanceRowOf(*Rec("A"));
+    ASSERT_TRUE(disabledOnly);
+    EXPECT_EQ((*disabledOnly)["moduleId"], "21") << "the disabled row of A is never the one";
+}
+
+TEST_F(FunctionUnlockNoticeTest, ModuleTwelveShowsItsStepAfterTheNoticeBehindItsOwnMask) {
+    Go(AdventureView::Command);
+    M().InitFunctionUnlockConfigData(Pending({}));
+    testing_support::ShownSteps shown;
+    auto& guidance = GuidanceSystemManager::Instance();
+    guidance.GuidanceStepStack = {GuidanceConfigData::Parse(testing_support::MakeRow(
+        guidance_rows::Step(121, 12, 1, {{"triggerSceneCommand", SingleFunctionUnlockDialogCtrl::NAME}})))};
+    ASSERT_TRUE(guidance.StackTopConfigData());
+    // A has a step of its own too: both masks are open until their ends.
+    auto notice = SingleFunctionUnlockDialogCtrl::Show(Rec("A"), nullptr, false);
+    ASSERT_TRUE(notice);
+    EXPECT_GE(OpenLoadings(), 3u) << "the show's, the record's guidance's and module 12's";
+    float since = -1;
+    for (int i = 0; i < 100 && since < 1.3f; ++i) {
+        step(1, 0.05f);
+        if (since >= 0) since += 0.05f;
+        else if (notice->LoadFinished()) since = 0;
+        if (since >= 0 && since < 1.05f) {
+            EXPECT_EQ(shown.size(), 0) << "not before 1.1 s, at " << since;
+        }
+    }
+    EXPECT_EQ(shown.ids(), std::vector<int>{121}) << "shown on \"SingleFunctionUnlockDialog\" 1.1 s after the show";
+    EXPECT_EQ(OpenLoadings(), 0u) << "both masks closed";
+    ASSERT_TRUE(pump_until([&] { return !StartedModules(peer).empty(); }));
+    EXPECT_EQ(StartedModules(peer), std::vector<int>{21}) << "the record's own guidance ran too";
+    guidance.HideMaskForce();
+}
+
+TEST_F(FunctionUnlockNoticeTest, TheGoButtonReportsFirstAndTheCloseReportsTheEnd) {
+    Go(AdventureView::Command);
+    std::vector<bool> ends;
+    auto notice = SingleFunctionUnlockDialogCtrl::Show(Rec("hb"), [&](bool v) { ends.push_back(v); }, false);
+    ASSERT_TRUE(notice);
+    cards->AddCard(Card("A"), false);  // card 1001: the go button leads to its page
+    // The target is the current view: the go button closes the notice.
+    notice->ForwardBtn->press();
+    ASSERT_TRUE(pump_until([&] { return ends.size() == 2; }));
+    EXPECT_EQ(ends, (std::vector<bool>{false, true})) << "the go button first, then the close";
+    EXPECT_TRUE(OpenNotices().empty());
+
+    // The backdrop closes; a row's go button reports through its dialog.
+    ends.clear();
+    auto list = PlayerLevelUnlockFunctionDialogCtrl::Show({Rec("hb")}, [&](bool v) { ends.push_back(v); });
+    ASSERT_TRUE(list);
+    list->AllFunctionUnlockItemCtrls()[0]->ForwardButton->press();
+    ASSERT_TRUE(pump_until([&] { return ends.size() == 2; }));
+    EXPECT_EQ(ends, (std::vector<bool>{false, true}));
+    ends.clear();
+    auto other = PlayerLevelUnlockFunctionDialogCtrl::Show({Rec("A")}, [&](bool v) { ends.push_back(v); });
+    other->MaskRawImg->owner().get<eng::Button>()->press();
+    ASSERT_TRUE(pump_until([&] { return !ends.empty(); }));
+    EXPECT_EQ(ends, std::vector<bool>{true});
+}
+
+TEST_F(FunctionUnlockNoticeTest, ANoticeGoneEarlyOrMissingLeavesNoMaskAndNoWaiter) {
+    Go(AdventureView::Command);
+    M().InitFunctionUnlockConfigData(Pending({}));
+    // Destroyed by a view change during its show: its guidance mask goes too.
+    auto notice = SingleFunctionUnlockDialogCtrl::Show(Rec("A"), nullptr, false);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(OpenLoadings(), 2u) << "the show's and the guidance's";
+    HotBaseDialog::OnChangeView();  // what every view change runs
+    EXPECT_TRUE(OpenNotices().empty());
+    step(10, 0.05f);
+    EXPECT_EQ(OpenLoadings(), 0u);
+    EXPECT_EQ(StartedModules(peer), std::vector<int>{}) << "the late guidance found its dialog gone";
+
+    // A template that does not load: logged, and the notice ends as closed.
+    std::filesystem::remove(device_root / "store" / (std::string(PlayerLevelUnlockFunctionDialogCtrl::PATH) + ".prefab"));
+    std::vector<bool> ends;
+    EXPECT_FALSE(PlayerLevelUnlockFunctionDialogCtrl::Show({Rec("A")}, [&](bool v) { ends.push_back(v); }));
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_TRUE(logged(eng::LogLevel::Error, "PlayerLevelUnlockFunctionDialogCtrl"));
+    EXPECT_EQ(OpenLoadings(), 0u);
+}
+
+// ---- the tutorial's controller for the notices
+
+class UnlockItemGuidanceTest : public FunctionUnlockNoticeTest {
+protected:
+    void SetUp() override {
+        FunctionUnlockNoticeTest::SetUp();
+        guidance_controllers::Register();
+        Go(AdventureView::Command);
+        M().InitFunctionUnlockConfigData(Pending({}));
+    }
+    // Step 201 on the go button of `unlock`, over a waiting step 99.
+    void ShowStep(const std::string& unlock) {
+        auto& manager = GuidanceSystemManager::Instance();
+        manager.GuidanceStepStack = {
+            GuidanceConfigData::Parse(testing_support::MakeRow(guidance_rows::Step(99, 2, 9))),
+            GuidanceConfigData::Parse(testing_support::MakeRow(guidance_rows::Step(
+                201, 2, 1,
+                {{"highlightContentType", "FunctionUnlockItem"}, {"hightlightContent", unlock},
+                 {"triggerSceneCommand", "FunctionUnlock"}, {"highlightSpotSize", "200,100"}})))};
+        manager.ShowTopOfStackGuidance();
+    }
+    template <class D>
+    void WaitShown(const std::shared_ptr<D>& dialog) {
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(pump_until([&] { return dialog->LoadFinished(); }));
+    }
+    static std::shared_ptr<GuidanceBaseCtrl> Ctrl() { return GuidanceSystemManager::Instance().CurGuidanceCtrl; }
+    // The spot sits where the UI camera sees `widget`.
+    void ExpectSpotOn(const eng::SceneObject& widget) {
+        auto ctrl = Ctrl();
+        ASSERT_TRUE(ctrl && ctrl->CurSpotMask);
+        const eng::Vec3 v = UIRootCtrl::inst()->defaultCamera->world_to_viewport_point(widget.transform().position());
+        EXPECT_NEAR(RectOf(*ctrl->CurSpotMask).anchor_min().x, v.x, 1e-4);
+        EXPECT_NEAR(RectOf(*ctrl->CurSpotMask).anchor_min().y, v.y, 1e-4);
+    }
+};
+
+TEST_F(UnlockItemGuidanceTest, TheSingleNoticesGoButtonTakesTheSpotAtOnce) {
+    std::vector<bool> ends;
+    auto notice = SingleFunctionUnlockDialogCtrl::Show(Rec("hb"), [&](bool v) { ends.push_back(v); }, false);
+    WaitShown(notice);
+    cards->AddCard(Card("A"), false);  // the go button leads to card 1001's page
+    ShowStep("hb");
+    ExpectSpotOn(notice->ForwardBtn->owner());
+    EXPECT_EQ(notice->gameObject->transform().sibling_index(), UIRootCtrl::DefaultPanel()->child_count() - 2)
+        << "on top, under the spot";
+    ASSERT_TRUE(Ctrl()->SpotClickArea);
+    Ctrl()->SpotClickArea->press();
+    EXPECT_EQ(GuidanceSystemManager::Instance().TopStepId(), 99) << "reported first";
+    ASSERT_TRUE(pump_until([&] { return ends.size() == 2; }));
+    EXPECT_EQ(ends, (std::vector<bool>{false, true})) << "then the go button played";
+    step();
+    EXPECT_TRUE(GuidanceSystemManager::Instance().MaskTokens().empty());
+}
+
+TEST_F(UnlockItemGuidanceTest, AListNoticeScrollsToTheRowBeforeTheSpot) {
+    auto notice = PlayerLevelUnlockFunctionDialogCtrl::Show({Rec("A"), Rec("B"), Rec("hb")}, nullptr);
+    WaitShown(notice);
+    ShowStep("hb");
+    auto& manager = GuidanceSystemManager::Instance();
+    EXPECT_EQ(manager.MaskTokens().size(), 2u) << "the step's and the scroll's";
+    EXPECT_FALSE(Ctrl()->CurSpotMask) << "not before the scroll";
+    step(1, 0.2f);
+    step(1, 0.2f);
+    EXPECT_EQ(manager.MaskTokens().size(), 1u) << "the scroll's token back when it ends";
+    EXPECT_FLOAT_EQ(RectOf(*notice->FunctionUnlockItemContainerGo).anchored_position().y, 2 * 120 + 10);
+    EXPECT_FALSE(Ctrl()->CurSpotMask) << "0.3 s after the scroll";
+    step(1, 0.2f);
+    step(1, 0.2f);
+    ExpectSpotOn(notice->AllFunctionUnlockItemCtrls()[2]->ForwardButton->owner());
+}
+
+TEST_F(UnlockItemGuidanceTest, MissingOrImmovableUnlocksEndTheModule) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::string unlock;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"no notice", [] {}, "A", "未在游戏场景中找到FunctionUnlock弹窗"},
+        {"not listed", [] { PlayerLevelUnlockFunctionDialogCtrl::Show({Rec("A")}, nullptr); }, "B",
+         "配置出错，本次没有解锁id为B的解锁内容"},
+        {"cannot go", [] { PlayerLevelUnlockFunctionDialogCtrl::Show({Rec("6")}, nullptr); }, "6", ""},
+    };
+    Reopen({Row("A", "FunctionButton", "Mail"), Row("B", "FunctionButton", "Friend"),
+            Row("6", "FunctionButton", "Arena", {{"can_forward", "0"}})});
+    for (const Case& c : cases) {
+        testing_support::CloseNotices();
+        log->clear();
+        c.open();
+        ShowStep(c.unlock);
+        const std::string error = c.error.empty()
+                                      ? "配置错误，id：" + c.unlock + "解锁配置配置为不可传送，无法开启引导"
+                                      : c.error;
+        EXPECT_TRUE(logged(eng::LogLevel::Error, error)) << c.what;
+        EXPECT_TRUE(GuidanceSystemManager::Instance().GuidanceStackIsEmpty()) << c.what;
+        step();
+        EXPECT_TRUE(GuidanceSystemManager::Instance().MaskTokens().empty()) << c.what;
+        EXPECT_EQ(GuidanceSystemManager::Instance().MaskContent(), nullptr) << c.what;
+    }
 }
 
 }  // namespace
