@@ -24,6 +24,7 @@
 #include "cards/CardGroupItemWideCtrl.h"
 #include "battle/BaseBattleDialog.h"
 #include "modes/adventure/AdventureBattleDialog.h"
+#include "modes/adventure/NpcBattleDialog.h"
 #include "battle/WorldBossBattleDialog.h"
 #include "modes/adventure/AdvPlayerCorpsSelectDialog.h"
 #include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
@@ -65,6 +66,7 @@
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
 #include "modes/adventure/HookForceRewardDialog.h"
 #include "modes/adventure/HookGetRewardViewCtrl.h"
+#include "modes/endless_cave/EndlessCaveBattleDialog.h"
 #include "modes/endless_cave/EndlessCaveFloorAwardDialog.h"
 #include "modes/endless_cave/EndlessCaveRevivePlayerDialog.h"
 #include "modes/ModeViews.h"
@@ -221,6 +223,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleSettlementDataIconCtrl>();
     eng::rt::register_class<CardGroupItemWideCtrl>();
     eng::rt::register_class<BaseBattleDialog>();
+    eng::rt::register_class<NpcBattleDialog>();
     eng::rt::register_class<AdventureBattleDialog>();
     eng::rt::register_class<WorldBossBattleDialog>();
     eng::rt::register_class<AdvPlayerCorpsSelectDialogCtrl>();
@@ -283,6 +286,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<HookForceRewardDialog>();
     eng::rt::register_class<HookGetRewardViewCtrl>();
     eng::rt::register_class<EndlessCaveRevivePlayerDialog>();
+    eng::rt::register_class<EndlessCaveBattleDialog>();
     eng::rt::register_class<EndlessCaveFloorAwardDialogCtrl>();
     eng::rt::register_class<EndlessCaveFloorAwardInfoCtrl>();
     eng::rt::register_class<DomainDetailsDialog>();
