@@ -155,6 +155,22 @@ TEST_F(EndlessCaveBattleDialogTest, TheFloorScalesEveryMonsterByTheTilesKindOfCo
     }
 }
 
+TEST_F(EndlessCaveBattleDialogTest, AFloorWithoutADifficultyRowLeavesTheMonstersUnscaled) {
+    auto tile = std::make_shared<EndlessCaveBattleTileData>(
+        eng::Json{{"type", 3}, {"tileId", 4}, {"staticId", "c2"}, {"isVisible", true}, {"isExcavated", true},
+                  {"isDisabled", false}, {"clumpId", "7000100"}},
+        12, false);
+    LoadFloor(0);  // the campsite has no difficulty row
+    ASSERT_EQ(cave->CurFloorDifficultyConfig(), nullptr);
+    log->clear();
+    auto d = EndlessCaveBattleDialog::Show(tile, "t5", "");
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(pump_until([&] { return d->enemyDeck != nullptr; }));
+    EXPECT_TRUE(d->additionConfig.empty());
+    EXPECT_TRUE(log->has(LogLevel::Error, "not scaled"));
+    for (const auto& hero : d->enemyDeck->Heros) EXPECT_EQ(hero->card_level, 3) << "the configured level";
+}
+
 TEST_F(EndlessCaveBattleDialogTest, OnlyAMonsterRowWithTheBossFlagStandsApart) {
     struct Case {
         const char* name;
