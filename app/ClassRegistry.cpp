@@ -30,6 +30,7 @@
 #include "modes/arena/ArenaPurchaseAndRefresh.h"
 #include "modes/arena/ArenaRankAwards.h"
 #include "modes/adventure/AdventureBattleDialog.h"
+#include "modes/adventure/NpcBattleDialog.h"
 #include "battle/WorldBossBattleDialog.h"
 #include "modes/adventure/AdvPlayerCorpsSelectDialog.h"
 #include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
@@ -71,6 +72,7 @@
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
 #include "modes/adventure/HookForceRewardDialog.h"
 #include "modes/adventure/HookGetRewardViewCtrl.h"
+#include "modes/endless_cave/EndlessCaveBattleDialog.h"
 #include "modes/endless_cave/EndlessCaveFloorAwardDialog.h"
 #include "modes/endless_cave/EndlessCaveRevivePlayerDialog.h"
 #include "modes/ModeViews.h"
@@ -246,6 +248,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleSettlementDataIconCtrl>();
     eng::rt::register_class<CardGroupItemWideCtrl>();
     eng::rt::register_class<BaseBattleDialog>();
+    eng::rt::register_class<NpcBattleDialog>();
     eng::rt::register_class<AdventureBattleDialog>();
     eng::rt::register_class<WorldBossBattleDialog>();
     eng::rt::register_class<AdvPlayerCorpsSelectDialogCtrl>();
@@ -308,6 +311,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<HookForceRewardDialog>();
     eng::rt::register_class<HookGetRewardViewCtrl>();
     eng::rt::register_class<EndlessCaveRevivePlayerDialog>();
+    eng::rt::register_class<EndlessCaveBattleDialog>();
     eng::rt::register_class<EndlessCaveFloorAwardDialogCtrl>();
     eng::rt::register_class<EndlessCaveFloorAwardInfoCtrl>();
     eng::rt::register_class<DomainDetailsDialog>();

@@ -52,19 +52,19 @@ void BaseBattleDialog::Init(const std::string& id, int mode, const ZRSqliteRowPt
     ZRResourcesHelper::LoadTextureToRawImage(HeadIcon.get(), "CardHead/" + (face ? *face : std::string()) + ".png");
 }
 
-std::shared_ptr<BaseBattleDialog> BaseBattleDialog::Show(const std::string& battleId, const std::string& tileId,
-                                                         const std::string& battleModeStr) {
+BaseBattleDialog::Made BaseBattleDialog::Make(const std::string& battleId, const std::string& tileId,
+                                             const std::string& battleModeStr, const char* templatePath) {
     eng::log::warning("battleId:" + battleId);
-    ZRSqliteRowPtr row;
+    Made out;
     try {
-        row = ZRSqlite::inst().CacheQueryOne("t_adv_battle_info", "id", battleId);
+        out.row = ZRSqlite::inst().CacheQueryOne("t_adv_battle_info", "id", battleId);
     } catch (const std::exception& e) {
         eng::log::error("t_adv_battle_info cannot be read: " + eng::exception_text(e));
     }
-    if (!row) eng::log::error("t_adv_battle_info has no battle " + battleId);
+    if (!out.row) eng::log::error("t_adv_battle_info has no battle " + battleId);
     std::string modeText = battleModeStr;
-    if (modeText.empty() && row) {
-        const std::string* modes = row->Find("battleMode");
+    if (modeText.empty() && out.row) {
+        const std::string* modes = out.row->Find("battleMode");
         if (modes) modeText = *modes;
     }
     if (modeText.find(';') != std::string::npos) {
@@ -72,23 +72,29 @@ std::shared_ptr<BaseBattleDialog> BaseBattleDialog::Show(const std::string& batt
         const auto parts = HotHelper::Split(modeText, ';');
         modeText = parts.empty() ? "" : parts.front();
     }
-    const int mode = ModeOf(battleId, modeText);
+    out.mode = ModeOf(battleId, modeText);
 
-    std::shared_ptr<BaseBattleDialog> dialog;
-    const char* path = mode == kWorldBossMode ? WorldBossBattleDialog::kTemplate : kTemplate;
+    const char* path = templatePath ? templatePath
+                                    : out.mode == kWorldBossMode ? WorldBossBattleDialog::kTemplate : kTemplate;
     try {
         eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(UIRootCtrl::DefaultPanel(), path);
-        if (go) dialog = HotGameObjectExt::GetHotComponent<BaseBattleDialog>(*go);
+        if (go) out.dialog = HotGameObjectExt::GetHotComponent<BaseBattleDialog>(*go);
     } catch (const std::exception& e) {
         eng::log::error(eng::exception_text(e));
     }
-    if (!dialog) eng::log::error(std::string("no battle dialog from ") + path);
-    const bool made = dialog != nullptr;
-    if (!made) dialog = std::make_shared<BaseBattleDialog>();
-    dialog->request = Request{battleId, tileId, battleModeStr};
-    eng::reset_static<LastDialog>().last = dialog;
-    if (made) dialog->Init(battleId, mode, row, tileId);
-    return dialog;
+    if (!out.dialog) eng::log::error(std::string("no battle dialog from ") + path);
+    out.made = out.dialog != nullptr;
+    if (!out.made) out.dialog = std::make_shared<BaseBattleDialog>();
+    out.dialog->request = Request{battleId, tileId, battleModeStr};
+    eng::reset_static<LastDialog>().last = out.dialog;
+    return out;
+}
+
+std::shared_ptr<BaseBattleDialog> BaseBattleDialog::Show(const std::string& battleId, const std::string& tileId,
+                                                         const std::string& battleModeStr) {
+    Made made = Make(battleId, tileId, battleModeStr, nullptr);
+    if (made.made) made.dialog->Init(battleId, made.mode, made.row, tileId);
+    return made.dialog;
 }
 
 std::optional<BaseBattleDialog::Request> BaseBattleDialog::LastShown() {

@@ -53,4 +53,16 @@ public:
     static std::optional<Request> LastShown();
     // The dialog of the last Show; none before.
     static std::shared_ptr<BaseBattleDialog> Shown();
+
+protected:
+    struct Made {
+        std::shared_ptr<BaseBattleDialog> dialog;
+        bool made = false;  // false: `dialog` is a record of the request only
+        int mode = 0;
+        ZRSqliteRowPtr row;
+    };
+    // What Show does before Init: the row, the mode and the dialog from
+    // `templatePath`, or from the template of the mode when it is null.
+    static Made Make(const std::string& battleId, const std::string& tileId, const std::string& battleModeStr,
+                     const char* templatePath);
 };

@@ -1,262 +1,42 @@
 #include "modes/adventure/AdventureBattleDialog.h"
 
-#include <exception>
-#include <optional>
-#include <utility>
-
-#include "battle/BattleModule.h"
-#include "cards/CardDetailInfoDialogCtrl.h"
-#include "cards/CardGroupHelper.h"
-#include "cards/CardGroupModel.h"
-#include "cards/widgets/CardSmallCardCtrl.h"
-#include "data/ZRSqlite.h"
-#include "engine/error.h"
-#include "engine/log.h"
-#include "engine/ui/layout_group.h"
-#include "framework/LogicUtils.h"
-#include "framework/Modules.h"
-#include "net/RpcClient.h"
-#include "player/AwardResItemCtrl.h"
-#include "player/Player.h"
-#include "player/ResSimpleItem.h"
-#include "sdk/TAListenFunc.h"
-#include "services/SessionManagers.h"
-#include "services/unlocks/FunctionUnlockManager.h"
-#include "tilemap/TilemapDialog.h"
-#include "ui/alerts/AlertManager.h"
-#include "ui/alerts/ClickTips.h"
-#include "ui/bindings/generated/Adventure.h"
-#include "ui/scroll/ScrollRectCtrl.h"
+#include "framework/BattleMode.h"
+#include "player/AwardData.h"
+#include "services/guidance/GuidanceSystemManager.h"
 
 using BattleLogic::BattleMode;
 
-namespace {
-
-constexpr float kToastTime = 1.7f;
-constexpr const char* kPreview = "previewResource";
-constexpr const char* kModeTable = "t_battle_mode_config";
-
-void Toast(const std::string& text) { AlertManager::ShowMini(text, kToastTime); }
-
-void SetShown(const eng::Ref<eng::SceneObject>& go, bool shown) {
-    if (go) go->set_active(shown);
-}
-
-eng::Transform* TransformOf(const eng::Ref<eng::SceneObject>& go) { return go ? &go->transform() : nullptr; }
-
-// The map shown now; "" (logged) off a map, for the entries that name it.
-std::string MapForEntry(const std::string& battleId) {
-    auto map = TilemapDialog::Current_Map_ID();
-    if (!map) eng::log::warning("battle " + battleId + ": started off a map, no current map id");
-    return map.value_or("");
-}
-
-}  // namespace
-
 void AdventureBattleDialog::RegisterMembers(eng::rt::ClassBuilder<AdventureBattleDialog>& c) {
-    c.field("EnemyCardGroupAnchor", &AdventureBattleDialog::EnemyCardGroupAnchor);
-    c.field("bossAnchor", &AdventureBattleDialog::bossAnchor);
-    c.field("BossTip", &AdventureBattleDialog::BossTip);
     c.field("HeroBG", &AdventureBattleDialog::HeroBG);
-    c.field("Scroll", &AdventureBattleDialog::Scroll);
-    c.field("CostResAnchor", &AdventureBattleDialog::CostResAnchor);
-    c.field("CertainAwardAnchor", &AdventureBattleDialog::CertainAwardAnchor);
     c.field("UnCertainAwardAnchor", &AdventureBattleDialog::UnCertainAwardAnchor);
-    c.field("CommonAwardAnchor", &AdventureBattleDialog::CommonAwardAnchor);
-    c.field("CertainAwardDragPanelScrollCtrl", &AdventureBattleDialog::CertainAwardDragPanelScrollCtrl);
     c.field("UncertainAwardDragPanelScrollCtrl", &AdventureBattleDialog::UncertainAwardDragPanelScrollCtrl);
     c.field("StartBattleText", &AdventureBattleDialog::StartBattleText);
-    c.field("txtTip", &AdventureBattleDialog::txtTip);
-    c.field("SelectGroupBtn", &AdventureBattleDialog::SelectGroupBtn);
-    c.method("OnClickBattle", &AdventureBattleDialog::OnClickBattle);
-    c.method("OnClickClose", &AdventureBattleDialog::OnClickClose);
-    c.method("OnClickRule", &AdventureBattleDialog::OnClickRule);
-    c.method("OnClickSelectCorpsBtn", &AdventureBattleDialog::OnClickSelectCorpsBtn);
 }
 
 void AdventureBattleDialog::Init(const std::string& id, int mode, const ZRSqliteRowPtr& battleInfo,
                                  const std::string& tile) {
     BaseBattleDialog::Init(id, mode, battleInfo, tile);
-    info = Modules::BattleModule()->GetInfo(battleId);
+    InitCommon();
     const bool versus = mode == static_cast<int>(BattleMode::PK) || mode == static_cast<int>(BattleMode::BO5);
     if (StartBattleText) StartBattleText->text = LANG(versus ? 117 : 118);
-    if (txtTip) txtTip->owner().set_active(mode == static_cast<int>(BattleMode::Cooperate));
-    SetShown(SelectGroupBtn, false);
-
-    std::weak_ptr<AdventureBattleDialog> self = std::static_pointer_cast<AdventureBattleDialog>(shared_from_this());
-    RpcClient::inst()->RpcWait(
-        kDetailCommand, {{"battleId", battleId}, {"playerLevel", Player::LocalPlayer().Level()}},
-        [self](const eng::Json& reply) {
-            if (auto d = self.lock()) d->OnDetail(reply);
-        },
-        [](const std::string& error) {
-            Toast(error);
-            eng::log::error(std::string(kDetailCommand) + ": " + error);
-        });
+    SendDetail();
     addFinishCallback([] { GuidanceSystemManager::Instance().ShowGuidance(kTutorialPoint); });
     ShowDialog();
 }
 
-void AdventureBattleDialog::OnDetail(const eng::Json& reply) {
-    try {
-        enemyDeck = CardGroupHelper::CreateMonsterCardGroup(battleId, std::nullopt);
-    } catch (const std::exception& e) {
-        eng::log::error("battle " + battleId + ": no enemy deck: " + eng::exception_text(e));
-        enemyDeck = nullptr;
-    }
-    if (enemyDeck && info) {
-        for (size_t i = 0; i < enemyDeck->Pcids.size(); ++i) {
-            const int* pos = enemyDeck->DicFormation.Find(enemyDeck->Pcids[i]);
-            const auto* monster = pos ? info->monsters.Find(*pos) : nullptr;
-            if (monster && *monster && (*monster)->boss) {
-                isHaveBoss = true;
-                SetShown(HeroBG, true);
-                bossIndex = static_cast<int>(i);
-                break;
-            }
-        }
-    }
-    ShowEnemies();
+NpcBattleDialog::ScrollPlace AdventureBattleDialog::PlaceOfScroll(bool withBoss) const {
+    return withBoss ? ScrollPlace{150.f, 99.f} : ScrollPlace{-53.f, 90.f};
+}
+
+void AdventureBattleDialog::OnDetailAwards(const eng::Json& reply) {
+    if (isHaveBoss && HeroBG) HeroBG->set_active(true);
     const eng::Json none;
     auto part = [&](const char* key) -> const eng::Json& {
         return reply.is_object() && reply.contains(key) ? reply[key] : none;
     };
-    ShowCosts(AwardData::Parse(part("costRes"), kPreview));
-    SetShown(CertainAwardDragPanelScrollCtrl, true);
-    ShowAwards(AwardData::Parse(part("certainAwardRes"), kPreview), CertainAwardAnchor.get(), true,
+    if (CertainAwardDragPanelScrollCtrl) CertainAwardDragPanelScrollCtrl->set_active(true);
+    ShowAwards(AwardData::Parse(part("certainAwardRes"), "previewResource"), CertainAwardAnchor.get(), true,
                CertainAwardDragPanelScrollCtrl.get());
-    ShowAwards(AwardData::Parse(part("uncertainAwardRes"), kPreview), UnCertainAwardAnchor.get(), false,
+    ShowAwards(AwardData::Parse(part("uncertainAwardRes"), "previewResource"), UnCertainAwardAnchor.get(), false,
                UncertainAwardDragPanelScrollCtrl.get());
-}
-
-void AdventureBattleDialog::ShowEnemies() {
-    if (EnemyCardGroupAnchor) {
-        EnemyCardGroupAnchor->transform().set_local_position({0, 0, 0});
-        if (auto* grid = EnemyCardGroupAnchor->get<eng::GridLayoutGroup>()) grid->spacing = {40, 0};
-    }
-    if (enemyDeck) {
-        auto deck = enemyDeck;
-        for (size_t i = 0; i < deck->Pcids.size() && i < deck->Heros.size(); ++i) {
-            const bool boss = isHaveBoss && static_cast<int>(i) == bossIndex;
-            eng::Transform* parent = boss ? TransformOf(bossAnchor) : TransformOf(EnemyCardGroupAnchor);
-            std::shared_ptr<UIWrapper::UIWrapper_AdvBattleCardItem> item;
-            try {
-                item = UIWrapper::UIWrapper_AdvBattleCardItem::CreateWrapper(parent);
-            } catch (const std::exception& e) {
-                eng::log::error(std::string("no enemy card item: ") + eng::exception_text(e));
-                return;
-            }
-            eng::Transform& t = item->gameObject->transform();
-            if (boss) {
-                t.set_local_position({0, -29, 0});
-                SetShown(item->GO_boss, true);
-                SetShown(BossTip, true);
-                if (BossTip) BossTip->transform().set_as_first_sibling();
-            } else {
-                t.set_local_scale({0.9f, 0.9f, 0.9f});
-                SetShown(item->GO_boss, false);
-            }
-            auto card = deck->Heros[i];
-            if (CardSmallCardCtrl* face = item->card.get()) {
-                face->Init(card, true, true, true, false);
-                face->AddBtnListeners([card, deck](const std::string&) {
-                    CardDetailInfoDialogCtrl::Show(card, deck);
-                });
-            }
-        }
-    }
-    if (Scroll) {
-        eng::Transform& t = Scroll->transform();
-        eng::Vec3 p = t.local_position();
-        p.x = isHaveBoss ? 150.f : -53.f;
-        p.y += isHaveBoss ? 99.f : 90.f;
-        t.set_local_position(p);
-    }
-}
-
-void AdventureBattleDialog::ShowCosts(const AwardData::List& costs) {
-    for (const auto& cost : costs)
-        AwardResItemCtrl::Show(TransformOf(CostResAnchor), cost, true, nullptr, false, true, true, nullptr);
-}
-
-void AdventureBattleDialog::ShowAwards(AwardData::List awards, eng::SceneObject* anchor, bool isShowCount,
-                                       eng::SceneObject* scroll) {
-    for (const auto& award : awards)
-        if (award && AwardHelper::CheckCommonResID(award->ResType, award->ResId))
-            CommonSimpleResItem::Show(TransformOf(CommonAwardAnchor), award);
-    AwardHelper::RemoveAllCommonRes(awards);
-    for (const auto& award : awards)
-        AwardResItemCtrl::Show(anchor ? &anchor->transform() : nullptr, award, isShowCount, nullptr, false, true,
-                               true, nullptr);
-    if (auto* ctrl = scroll ? scroll->get<ScrollRectCtrl>() : nullptr) ctrl->SetConnectSizeDelta();
-}
-
-void AdventureBattleDialog::OnClickBattle() {
-    const auto mode = static_cast<BattleMode>(battleMode);
-    Routine routine = Routine::Normal;
-    if (mode == BattleMode::PK) {
-        routine = Routine::PK;
-    } else if (mode == BattleMode::BO5) {
-        routine = Routine::BO5;
-    } else if (mode == BattleMode::Cooperate) {
-        auto& teams = TeamManager::Instance();
-        if (teams.IsInTeam() && teams.CurrenTeamCtrl->IsTeamFull() && teams.LocalIsTeamLeader())
-            routine = Routine::Cooperate;
-    }
-    Start(routine);
-    TAListenFunc::UploadBattle(mode);
-}
-
-void AdventureBattleDialog::Start(Routine routine) {
-    const std::string mask = AlertManager::ShowLoading();
-    const std::string map = TilemapDialog::Current_Map_ID().value_or("");
-    FunctionUnlockManager::Instance().CheckKillMapMonsterUnlockFunction(map, true, battleId, false, nullptr);
-    if (behaviour) behaviour("Enter");
-    // The answer may come after a view change has destroyed the dialog.
-    const bool versus = routine == Routine::PK || routine == Routine::BO5;
-    std::string entryMap;
-    if (versus) entryMap = MapForEntry(battleId);
-    auto onReply = [routine, mask, id = battleId, tile = tileId, entryMap](const eng::Json& reply) {
-        bool allowed = false;
-        try {
-            allowed = reply.is_object() && reply.contains("state") &&
-                      LogicUtils::TryGetInt(reply, "state") == 1;
-        } catch (const std::exception&) {
-            allowed = false;
-        }
-        if (!allowed) {
-            AlertManager::HideLoading(mask);
-            Toast(HotBehaviour::LANG(119));
-            return;
-        }
-        auto module = Modules::BattleModule();
-        switch (routine) {
-            case Routine::PK: module->EnterPKBattle(id, entryMap, tile, "0", std::nullopt); break;
-            case Routine::BO5: module->EnterBO5Battle(id, entryMap, tile, "0", std::nullopt); break;
-            case Routine::Cooperate: module->EnterCooperateBattle(id, std::nullopt); break;
-            case Routine::Normal: module->EnterAdvBattle(id, tile, "0", std::nullopt); break;
-        }
-        AlertManager::HideLoading(mask);
-    };
-    RpcClient::inst()->RpcWait(kCheckCommand, {{"battleId", battleId}}, std::move(onReply),
-                               [mask, versus](const std::string& error) {
-                                   AlertManager::HideLoading(mask);
-                                   eng::log::error(std::string(kCheckCommand) + ": " + error);
-                                   if (versus) Toast(error);
-                               });
-}
-
-void AdventureBattleDialog::OnClickRule() {
-    ZRSqliteRowPtr row = ZRSqlite::inst().CacheQueryOne(kModeTable, "mode", std::to_string(battleMode));
-    if (!row) {
-        Toast(LANG(120));
-        return;
-    }
-    const std::string* rule = row->Find("rule");
-    if (auto dialog = CommonRuleDialog::Show()) dialog->Init(LANG(121), rule ? *rule : "");
-}
-
-void AdventureBattleDialog::OnClickClose() {
-    if (behaviour) behaviour("Close");
-    HideDialog();
 }

@@ -4,6 +4,8 @@
 // the corps selection with its item.
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/BaseBattleDialog.h"
 #include "tests/support/award_templates.h"
@@ -26,47 +28,57 @@ inline Json Button(const char* name, const char* method, float x, float y) {
     return tpl::Node(name, {rect, tpl::Type("Image"), click});
 }
 
-// The award lists are closed until the detail answer opens the certain one;
-// the start and close buttons sit at the bottom and the top right corner.
-inline Json AdventureBattleDialog() {
+// What the NPC battle dialogs share: the title, the enemy strip with the boss
+// holder and hint, the cost and award rows (the certain list closed until the
+// detail answer opens it), the tip, the deck choice and the start and close
+// buttons at the bottom and the top right corner.
+inline Json NpcBattleDialog(const char* script, Json refs, std::vector<Json> nodes) {
     using tpl::Label;
     using tpl::Node;
     using tpl::Plain;
     using tpl::Rect;
     using tpl::Ref;
-    return Node("AdventureBattleDialog",
-                {Rect(1200, 800), tpl::Script("AdventureBattleDialog",
-                                              {{"BlurBG", Ref("blur")},
-                                               {"HeadIcon", Ref("head")},
-                                               {"TxtTitle", Ref("title")},
-                                               {"EnemyCardGroupAnchor", Ref("grid")},
-                                               {"bossAnchor", Ref("boss")},
-                                               {"BossTip", Ref("bossTip")},
-                                               {"HeroBG", Ref("heroBg")},
-                                               {"Scroll", Ref("scroll")},
-                                               {"CostResAnchor", Ref("cost")},
-                                               {"CertainAwardAnchor", Ref("certain")},
-                                               {"UnCertainAwardAnchor", Ref("uncertain")},
-                                               {"CommonAwardAnchor", Ref("common")},
-                                               {"CertainAwardDragPanelScrollCtrl", Ref("certainScroll")},
-                                               {"UncertainAwardDragPanelScrollCtrl", Ref("uncertainScroll")},
-                                               {"StartBattleText", Ref("start")},
-                                               {"txtTip", Ref("tip")},
-                                               {"SelectGroupBtn", Ref("select")}})},
-                {tpl::Raw("BlurBG", "blur"), tpl::Raw("HeadIcon", "head"), Label("TxtTitle", "title"),
-                 Node("Scroll", {Rect(600, 200)},
-                      {Node("EnemyCardGroupAnchor", {Rect(600, 200), {{"type", "GridLayoutGroup"}}}, {}, "grid")},
-                      "scroll"),
-                 Plain("bossAnchor", "boss"), Plain("HeroBG", "heroBg", false),
-                 Node("BossTipParent", {Rect()}, {Plain("Other"), Plain("BossTip", "bossTip", false)}),
-                 Plain("CostResAnchor", "cost"), Plain("CommonAwardAnchor", "common"),
-                 Node("CertainAwardDragPanelScrollCtrl", {Rect()}, {Plain("CertainAwardAnchor", "certain")},
-                      "certainScroll", false),
-                 Node("UncertainAwardDragPanelScrollCtrl", {Rect()}, {Plain("UnCertainAwardAnchor", "uncertain")},
-                      "uncertainScroll"),
-                 Label("StartBattleText", "start"), Label("txtTip", "tip"), Plain("SelectGroupBtn", "select"),
-                 Button("BtnStart", "OnClickBattle", 0, -340), Button("BtnClose", "OnClickClose", 560, 360)},
-                "root");
+    const std::vector<std::pair<const char*, const char*>> common{
+        {"BlurBG", "blur"},       {"HeadIcon", "head"},         {"TxtTitle", "title"},
+        {"EnemyCardGroupAnchor", "grid"}, {"bossAnchor", "boss"}, {"BossTip", "bossTip"},
+        {"Scroll", "scroll"},     {"CostResAnchor", "cost"},    {"CertainAwardAnchor", "certain"},
+        {"CommonAwardAnchor", "common"}, {"CertainAwardDragPanelScrollCtrl", "certainScroll"},
+        {"txtTip", "tip"},        {"SelectGroupBtn", "select"}};
+    for (const auto& [field, id] : common) refs[field] = Ref(id);
+    std::vector<Json> children{
+        tpl::Raw("BlurBG", "blur"), tpl::Raw("HeadIcon", "head"), Label("TxtTitle", "title"),
+        Node("Scroll", {Rect(600, 200)},
+             {Node("EnemyCardGroupAnchor", {Rect(600, 200), {{"type", "GridLayoutGroup"}}}, {}, "grid")}, "scroll"),
+        Plain("bossAnchor", "boss"),
+        Node("BossTipParent", {Rect()}, {Plain("Other"), Plain("BossTip", "bossTip", false)}),
+        Plain("CostResAnchor", "cost"), Plain("CommonAwardAnchor", "common"),
+        Node("CertainAwardDragPanelScrollCtrl", {Rect()}, {Plain("CertainAwardAnchor", "certain")}, "certainScroll",
+             false),
+        Label("txtTip", "tip"), Plain("SelectGroupBtn", "select"),
+        Button("BtnStart", "OnClickBattle", 0, -340), Button("BtnClose", "OnClickClose", 560, 360)};
+    for (auto& node : nodes) children.push_back(std::move(node));
+    return Node(script, {Rect(1200, 800), tpl::Script(script, refs)}, children, "root");
+}
+
+inline Json AdventureBattleDialog() {
+    using tpl::Node;
+    using tpl::Plain;
+    using tpl::Ref;
+    return NpcBattleDialog("AdventureBattleDialog",
+                           {{"HeroBG", Ref("heroBg")},
+                            {"UnCertainAwardAnchor", Ref("uncertain")},
+                            {"UncertainAwardDragPanelScrollCtrl", Ref("uncertainScroll")},
+                            {"StartBattleText", Ref("start")}},
+                           {Plain("HeroBG", "heroBg", false),
+                            Node("UncertainAwardDragPanelScrollCtrl", {tpl::Rect()},
+                                 {Plain("UnCertainAwardAnchor", "uncertain")}, "uncertainScroll"),
+                            tpl::Label("StartBattleText", "start")});
+}
+
+// The endless cave's: the start button's icon instead of its caption.
+inline Json EndlessCaveBattleDialog() {
+    return NpcBattleDialog("EndlessCaveBattleDialog", {{"StartBattleBtnIcon", tpl::Ref("startIcon")}},
+                           {tpl::Image("StartBattleBtnIcon", "startIcon")});
 }
 
 // The world boss dialog: its texts, the skill anchor, the award list in a
@@ -186,6 +198,8 @@ inline void WriteTemplates(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/AdvPlayerCorpsSelectDialog.prefab", CorpsSelectDialog());
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/AdvSelectedPlayerCorpsItem.prefab", CorpsItem());
     tpl::WriteTemplate(store, std::string(BaseBattleDialog::kTemplate) + ".prefab", AdventureBattleDialog());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/EndlessCave/EndlessCaveBattleDialog.prefab",
+                       EndlessCaveBattleDialog());
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/AdvBattleCardItem.prefab", AdvBattleCardItem());
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/WorldBossBattleDialog.prefab", WorldBossBattleDialog());
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Dialog/CommonRuleDialog.prefab", CommonRuleDialog());
