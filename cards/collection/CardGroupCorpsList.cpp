@@ -11,6 +11,7 @@
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
+#include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 
