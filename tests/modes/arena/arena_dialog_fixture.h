@@ -33,6 +33,7 @@
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/card_screen_templates.h"
+#include "tests/support/deck_templates.h"
 #include "tests/support/ui_root.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/AlertWidgets.h"
@@ -133,6 +134,7 @@ protected:
         testing_support::WriteAwardTemplates(store);
         testing_support::WriteAwardDialogTemplates(store);
         testing_support::WriteCardScreenTemplates(store);
+        testing_support::WriteDeckTemplates(store);  // the model picture capture
         testing_support::arena_templates::WriteArenaTemplates(store);
         models = eng::SceneObject::create("HeroModels");
         step();
