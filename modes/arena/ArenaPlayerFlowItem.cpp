@@ -375,6 +375,12 @@ void ArenaPlayerFlowItem::PlayChangePosAnim(const std::string& pid, Done onAnimF
     });
 }
 
+std::shared_ptr<TileUnitItem> ArenaPlayerFlowItem::UnitOf(const std::string& pid) { return ArenaUnitOf(pid); }
+
+std::shared_ptr<ArenaPlayerFlowItem> ArenaPlayerFlowItem::On(const std::shared_ptr<TileUnitItem>& unit) {
+    return ArenaFigureOn(unit);
+}
+
 void ArenaPlayerFlowItem::PlayBattleFailAnim(Done onAnimFinished) {
     auto module = arena_ui::Module();
     if (!arenaPlayerData || !wrapper || !module || !unit()) {
