@@ -1,6 +1,7 @@
 // The arena map view against the real game server: entered from the main
 // city with a six-player ladder on a real arena map file, under the cloud;
 // the handlers of the module's events and the map-name fade.
+#include "battle/BattleModule.h"
 #include "engine/ui/widgets.h"
 #include "framework/ReflectFactory.h"
 #include "modes/adventure/AdvLocalPlayerCtrl.h"
@@ -24,6 +25,7 @@
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMTileMap.h"
 #include "ui/Dialogs.h"
+#include "ui/alerts/AlertBox.h"
 #include "ui/effects/CloudAnimDialog.h"
 
 namespace arena_testing {
@@ -59,6 +61,9 @@ protected:
                    Rule(Rule::Kind::Now, "", eng::Json{{"reddot", false}}));
         for (int num : {1, 2}) peer.reply(kDeckByNum, Rule(Rule::Kind::Now, "", DeckReply(num, 3, 100)));
         testing_support::LoadModule<TilemapModule>();
+        testing_support::LoadModule<BattleModule>();
+        // A battle's start is seen by its first request, which is not answered.
+        peer.reply(kBattlePlayer, Rule(Rule::Kind::Never));
         // The flows start from the login's record; here with none.
         FlowManager::Instance();
         step();
@@ -107,6 +112,9 @@ protected:
         return ArenaPlayerFlowItem::On(map ? map->GetMapItemByItemId(tag) : nullptr);
     }
 
+    size_t BattleStarts() { return peer.requests_for(kBattlePlayer).size(); }
+
+    static constexpr const char* kBattlePlayer = "main.logic_player.on_getBattlePlayer";
     bool mapUnderCloud = false;
 };
 
@@ -141,6 +149,54 @@ TEST_F(ArenaMapViewTest, FromTheMainCityTheLadderShowsUnderTheCloudAndATapChalle
     EXPECT_FALSE(CloudShown());
     EXPECT_EQ(arena->CaptureCount(), 0u);
     EXPECT_FALSE(map->shown());
+}
+
+TEST_F(ArenaMapViewTest, AChallengeWalksUnderAMaskAndThenStartsTheBattle) {
+    AnswerLadder(Ladder());
+    ASSERT_TRUE(EnterFromMainCity());
+    AddDeck(1, "attack", 3, 100);
+    peer.reply(arena_commands::kBeginArenaBattle, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    arena->StartArenaBattle(Listed("p2"), false);
+    ASSERT_TRUE(pump_until([] { return OpenLoadingMasks() == 1; }));
+    EXPECT_EQ(BattleStarts(), 0u) << "not before the walk ended";
+    ASSERT_TRUE(pump_until([this] { return BattleStarts() == 1; }, 5));
+}
+
+TEST_F(ArenaMapViewTest, WithoutTheLocalFigureAChallengeStartsTheBattleAtOnceWithNoMask) {
+    AnswerLadder(Ladder());
+    ASSERT_TRUE(EnterFromMainCity());
+    AddDeck(1, "attack", 3, 100);
+    Dialogs::TilemapDialog()->Hide();
+    Dialogs::TilemapDialog()->Unload();
+    step();
+    peer.reply(arena_commands::kBeginArenaBattle, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    arena->StartArenaBattle(Listed("p2"), false);
+    ASSERT_TRUE(pump_until([this] { return BattleStarts() == 1; }));
+    EXPECT_EQ(OpenLoadingMasks(), 0u) << "no mask is left open";
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning,
+                         "arena: the local figure is not on the map, the battle starts without the challenge walk"));
+}
+
+TEST_F(ArenaMapViewTest, ARebuiltListAsksFirstOnlyAfterAChallenge) {
+    AnswerLadder(Ladder());
+    const auto view = EnterFromMainCity();
+    ASSERT_TRUE(view);
+    view->OnPlayerDataListUpdate(true);
+    step();
+    EXPECT_FALSE(CloudShown()) << "the cloud waits for the OK";
+    AlertBox* box = AlertBox::GetInstance();
+    ASSERT_TRUE(box && box->owner().active_in_hierarchy());
+    EXPECT_TRUE(box->isModal());
+    EXPECT_EQ(box->labelContent->text, "T234");
+    ASSERT_TRUE(box->BtnOnlyOk && box->BtnOnlyOk->owner().active_self()) << "OK only";
+    box->OnBtnClickOk();
+    EXPECT_TRUE(pump_until([] { return CloudShown(); }));
+    EXPECT_TRUE(pump_until([] { return !CloudShown() && OpenLoadingMasks() == 0; }, 10));
+    EXPECT_EQ(TilemapDialog::Current_Map_ID(), std::optional<std::string>("1002")) << "shown again";
+
+    view->OnPlayerDataListUpdate(false);
+    EXPECT_TRUE(pump_until([] { return CloudShown(); }));
+    EXPECT_TRUE(pump_until([] { return !CloudShown() && OpenLoadingMasks() == 0; }, 10));
 }
 
 }  // namespace
