@@ -205,6 +205,10 @@ void ArenaPlayerFlowItem::RefreshShow() {
         avatar = AdvLocalPlayerCtrl::Show(std::make_shared<AdvPlayerData>(Player(arenaPlayerData->PlayerInfo())),
                                           wrapper->GO_AdvPlayerContainer->transform(), false, {});
     if (avatar && avatar->gameObject) {
+        // On a standing tile map the avatar's start puts it into the map's
+        // sprite layer; the figure draws and walks it in its own slot.
+        eng::Transform& slot = wrapper->GO_AdvPlayerContainer->transform();
+        if (avatar->gameObject->transform().parent() != &slot) avatar->gameObject->transform().set_parent(&slot, false);
         if (eng::LayoutRect* r = eng::LayoutRect::of(*avatar->gameObject)) r->set_anchored_position({0, 0});
         avatar->gameObject->require<eng::CanvasGroup>().blocks_raycasts = false;
     }

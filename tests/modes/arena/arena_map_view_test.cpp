@@ -135,6 +135,11 @@ TEST_F(ArenaMapViewTest, FromTheMainCityTheLadderShowsUnderTheCloudAndATapChalle
     EXPECT_EQ(map->LocalPlayerCtrl->sprite()->locationTile(), own->location()) << "moved onto its ladder place";
     EXPECT_TRUE(view->wrapper->GO_MapName->active_self());
     EXPECT_EQ(view->wrapper->Text_MapName->text, "擂台一");
+    for (const char* tag : {"1", "5"}) {
+        const auto figure = FigureAt(tag);
+        ASSERT_TRUE(figure) << tag;
+        EXPECT_EQ(figure->Wrapper()->GO_AdvPlayerContainer->transform().child_count(), 1) << "avatar in its slot " << tag;
+    }
 
     // The tap's move order, as the map's gesture layer gives it.
     ZRTMTileMap* tiles = ZRTileMapEngine::map();
