@@ -26,6 +26,7 @@
 #include "modes/arena/ArenaBoardDialogs.h"
 #include "modes/arena/ArenaChallengeDialogs.h"
 #include "modes/arena/ArenaMapRunner.h"
+#include "modes/arena/ArenaMapView.h"
 #include "modes/arena/ArenaPlayerFlowItem.h"
 #include "modes/arena/ArenaPurchaseAndRefresh.h"
 #include "modes/arena/ArenaRankAwards.h"
@@ -181,6 +182,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<ArenaHeroImgSelectItemCtrl>();
     eng::rt::register_class<ArenaPurchaseChallengeCountDialogCtrl>();
     eng::rt::register_class<ArenaMapRunner>();
+    eng::rt::register_class<ArenaMapView>();
     eng::rt::register_class<ArenaRefreshFlowItem>();
     eng::rt::register_class<ArenaBoxAwardPreviewDialogCtrl>();
     eng::rt::register_class<ArenaHighestRankUpgradeDialogCtrl>();

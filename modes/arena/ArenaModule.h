@@ -71,6 +71,8 @@ public:
         return arenaDailyRankAwardDataList;
     }
     const std::string& BeginBattlePid() const { return beginBattlePid; }
+    // The id of the map of the last good load; empty before one.
+    const std::string& LastMapId() const { return lastMapId; }
     const std::map<int32_t, std::shared_ptr<eng::RenderTexture>>& CardModelTextureDic() const {
         return cardModelTextureDic;
     }

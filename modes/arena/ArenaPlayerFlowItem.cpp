@@ -205,6 +205,10 @@ void ArenaPlayerFlowItem::RefreshShow() {
         avatar = AdvLocalPlayerCtrl::Show(std::make_shared<AdvPlayerData>(Player(arenaPlayerData->PlayerInfo())),
                                           wrapper->GO_AdvPlayerContainer->transform(), false, {});
     if (avatar && avatar->gameObject) {
+        // On a standing tile map the avatar's start puts it into the map's
+        // sprite layer; the figure draws and walks it in its own slot.
+        eng::Transform& slot = wrapper->GO_AdvPlayerContainer->transform();
+        if (avatar->gameObject->transform().parent() != &slot) avatar->gameObject->transform().set_parent(&slot, false);
         if (eng::LayoutRect* r = eng::LayoutRect::of(*avatar->gameObject)) r->set_anchored_position({0, 0});
         avatar->gameObject->require<eng::CanvasGroup>().blocks_raycasts = false;
     }
@@ -373,6 +377,12 @@ void ArenaPlayerFlowItem::PlayChangePosAnim(const std::string& pid, Done onAnimF
         if (onAnimFinished) onAnimFinished();
         if (auto self = weak.lock(); self && !IsNone(self)) self->Rest(avatar);
     });
+}
+
+std::shared_ptr<TileUnitItem> ArenaPlayerFlowItem::UnitOf(const std::string& pid) { return ArenaUnitOf(pid); }
+
+std::shared_ptr<ArenaPlayerFlowItem> ArenaPlayerFlowItem::On(const std::shared_ptr<TileUnitItem>& unit) {
+    return ArenaFigureOn(unit);
 }
 
 void ArenaPlayerFlowItem::PlayBattleFailAnim(Done onAnimFinished) {

@@ -57,6 +57,10 @@ public:
                                      ZRTMTile* targetTile);
     // The direction values of a walk between two tiles: sign of the row and column steps.
     static std::pair<float, float> Direction(const ZRTMTile& myTile, const ZRTMTile& targetTile);
+    // The map unit at the ladder position of `pid`; none when it has none.
+    static std::shared_ptr<TileUnitItem> UnitOf(const std::string& pid);
+    // The figure runner on `unit` or its children; none without one.
+    static std::shared_ptr<ArenaPlayerFlowItem> On(const std::shared_ptr<TileUnitItem>& unit);
 
     void OnEnable();
 

@@ -11,6 +11,7 @@
 
 #include "tests/support/award_templates.h"
 #include "tests/support/flow_templates.h"
+#include "tests/support/map_file_builder.h"
 #include "tests/support/tree_paths.h"
 
 namespace testing_support::arena_templates {
@@ -187,6 +188,21 @@ inline void WriteFigureTemplates(const std::filesystem::path& store) {
         tpl::WriteTemplate(store, std::string("BuildOut/Art/EffectUI_q41/") + effect + ".prefab", Node(effect, {Rect()}));
     tpl::WriteTemplate(store, "BuildOut/Tilemap/Prefabs/ArenaPlayerUI.prefab",
                        Node("ArenaPlayerUI", {Rect(100, 40)}, {tpl::ScriptLabel("rank")}));
+}
+
+// The map view and the effect its result animation places over the opponent.
+inline void WriteMapViewTemplates(const std::filesystem::path& store) {
+    CopySkeleton(store, "ArenaMapView");
+    tpl::WriteTemplate(store, "BuildOut/Art/EffectUI_q41/ef_ui_leitai_jz.prefab", Node("ef_ui_leitai_jz", {Rect()}));
+}
+
+// An arena map file: `players` ladder units tagged "1".. on the first tiles
+// of the second row, each run by the figure, and the spawner on tile 0.
+inline MapFileBuilder ArenaMap(const std::string& id, int players) {
+    MapFileBuilder map(id, 8, 10);
+    map.Spawner(0);
+    for (int i = 1; i <= players; ++i) map.Unit(std::to_string(i), 10 + i, FlowTrigger::Target, kFigureRunner);
+    return map;
 }
 
 inline void WriteArenaTemplates(const std::filesystem::path& store) {

@@ -45,8 +45,13 @@ public:
 
     // The unit "spawner", where the player starts when his record names no tile.
     MapFileBuilder& Spawner(int tile) { return Add("spawner", tile, std::nullopt); }
-    // A unit tagged `name` on `tile` whose one flow (no steps) starts on `trigger`.
-    MapFileBuilder& Unit(const std::string& name, int tile, FlowTrigger trigger) { return Add(name, tile, trigger); }
+    // A unit tagged `name` on `tile` whose one flow (no steps) starts on
+    // `trigger`, run by the runner template `runner`.
+    MapFileBuilder& Unit(const std::string& name, int tile, FlowTrigger trigger, const std::string& runner = kFlowTemplate) {
+        Add(name, tile, trigger);
+        units_.back().runner = runner;
+        return *this;
+    }
     // A blocked tile: no route enters it.
     MapFileBuilder& Terrain(int tile) {
         grid_.AddTerrain(tile);
@@ -80,7 +85,7 @@ public:
         eng::Json& list = file["units"];
         for (const UnitEntry& u : units_) {
             eng::Json flows = eng::Json::array();
-            if (u.trigger) flows.push_back(FlowOf(u.name, *u.trigger));
+            if (u.trigger) flows.push_back(FlowOf(u.name, *u.trigger, u.runner));
             list.push_back({{"uid", u.uid}, {"pivot", u.tile}, {"type", "None"}, {"layer", u.trigger ? 1 : 0},
                             {"tag", u.name}, {"flows", std::move(flows)}});
         }
@@ -101,6 +106,7 @@ private:
         std::string name;
         int tile = 0;
         std::optional<FlowTrigger> trigger;
+        std::string runner = kFlowTemplate;
     };
     MapFileBuilder& Add(const std::string& name, int tile, std::optional<FlowTrigger> trigger) {
         // Fixed uids: a map written twice is the same file.
@@ -109,9 +115,9 @@ private:
         return *this;
     }
     // The flow through the flow model, so the file carries every key it writes.
-    static eng::Json FlowOf(const std::string& name, FlowTrigger trigger) {
+    static eng::Json FlowOf(const std::string& name, FlowTrigger trigger, const std::string& runner) {
         Flow flow;
-        flow.Read({{"path", kFlowTemplate}, {"name", name}, {"trigger", static_cast<int>(trigger)}, {"id", name},
+        flow.Read({{"path", runner}, {"name", name}, {"trigger", static_cast<int>(trigger)}, {"id", name},
                    {"image", ""}, {"ui", 0}, {"reverse", false}, {"terrian", false}, {"light", false},
                    {"conditions", eng::Json::array()}, {"extra", nullptr}, {"nodes", eng::Json::array()}});
         return flow.Write();

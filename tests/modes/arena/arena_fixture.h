@@ -52,8 +52,8 @@ inline std::vector<testing_support::ConfigTable> ArenaTables() {
              {{"a", "50", ""}, {"b", "200", ""}, {"c", "10", ""}, {"d", "top", ""}}},
             {"t_arena_map_config", {"id", "mapId"}, {{"1", "1002"}, {"2", "1003"}}},
             {"t_adv_map_info",
-             {"id", "GroupId", "mapPath", "catNum", "museumNum"},
-             {{"1002", "g1", "1002", "", ""}, {"1003", "g1", "1003", "", ""}}},
+             {"id", "GroupId", "mapPath", "catNum", "museumNum", "mapName"},
+             {{"1002", "g1", "1002", "", "", "擂台一"}, {"1003", "g1", "1003", "", "", "擂台二"}}},
             {"t_language_map", {"id", "desc"}, {}}};
 }
 
