@@ -2,6 +2,7 @@
 
 #include "app/hooks/CardHooks.h"
 #include "app/hooks/DataHooks.h"
+#include "app/hooks/DomainHooks.h"
 #include "app/hooks/FrameworkHooks.h"
 #include "app/hooks/PlayerHooks.h"
 #include "app/hooks/PresentationHooks.h"
@@ -16,4 +17,5 @@ void RegisterLayerHooks() {
     RegisterRedDotHooks();
     RegisterCardHooks();
     RegisterPlayerHooks();
+    RegisterDomainHooks();
 }

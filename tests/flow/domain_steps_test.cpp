@@ -24,6 +24,7 @@
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIRoot.h"
 #include "ui/widgets/UIImage.h"
+#include "tests/support/domain_tables.h"
 
 namespace flow_testing {
 namespace {
@@ -62,11 +63,11 @@ protected:
                                       tpl::Script("Domain")}));
         testing_support::OpenConfigDb(
             device_root / "config_domains.db",
-            {testing_support::ConfigTable{"t_adv_map_info",
+            testing_support::WithDomainTables({testing_support::ConfigTable{"t_adv_map_info",
                                           {"id", "GroupId", "mapPath", "catNum", "museumNum"},
                                           {{"1001", "g1", "test/map1001", "", ""}}},
              testing_support::ConfigTable{"t_language_map", {"id", "desc"}, {}},
-             testing_support::ConfigTable{"t_domain_star", {"star", "addition"}, {{"2", "0.15"}, {"3", "0.3"}}}});
+             testing_support::ConfigTable{"t_domain_star", {"star", "addition"}, {{"2", "0.15"}, {"3", "0.3"}}}}));
         domains = testing_support::LoadModule<DomainModule>();
         domains->OnExit();
         Dialogs::Init();
