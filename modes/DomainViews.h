@@ -3,12 +3,19 @@
 // flows, the badge, the popup and the occupation progress. The territory
 // screens give them their look; these forms keep what they are given and the
 // progress view's timing, which the occupation step relies on.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/tween/tween.h"
+#include "modes/modules/DomainModule.h"
+#include "player/ResRecord.h"
 #include "framework/CallRecord.h"
 #include "tilemap/TileElement.h"
 #include "ui/core/UIBase.h"
+
+class ResourceModel;
+class ResourceModule;
 
 // The HUD footer's domain idle-reward widget. Least form until the territory
 // screens build it: a bind (with no arguments) is noted.
@@ -19,17 +26,43 @@ protected:
     void OnBind() override { zr_calls::Note("DomainGhrryCtrl.Bind"); }
 };
 
-// The unit's look in a domain flow: bound with (working, owned).
+// The look of a domain building: its idle or working look and its level-up
+// badge, for the template's own domain type. It follows that type's changes
+// and, for the badge, the resources of the level's cost.
 class Domain : public TileElement {
     ZR_CLASS(Domain, TileElement, "Domain")
 
 public:
-    bool working = false;
-    bool owned = false;
-    int binds = 0;
+    // Set in the template.
+    int type = 0;
+    eng::Ref<eng::SceneObject> idle;
+    eng::Ref<eng::SceneObject> work;
+    eng::Ref<eng::SceneObject> reddot;
+    // The resources of the current level's "res" condition.
+    std::vector<ResRecord> records;
+    std::shared_ptr<DomainData> domain;
+    std::shared_ptr<DomainInfo> config;
+
+    void OnDomainDataChanged(int changed);
+    void OnResourceChanged(const ResourceModel& model);
+    // False without a domain or a level row, at the highest level, with the
+    // battle not passed or the cost not held.
+    bool CheckLevelupConditions() const;
+    // A label rising over the element with the change of production.
+    void OnProductChanged(float old, float current);
 
 protected:
-    void OnBind() override { ++binds; }
+    void OnCreate() override;
+    void OnBind() override;
+    void OnDispose() override;
+
+private:
+    void ShowBadge();
+    BattleLogic::Event<int>::Handler domainHandler_;
+    std::weak_ptr<DomainModule> domains_;
+    std::weak_ptr<ResourceModule> resources_;
+    // A "res" condition that is no list of triples: the badge stays off.
+    bool badCost_ = false;
 };
 
 // The domain badge over a unit: (type, the rectangle it stands over, show progress, play fly).
@@ -52,6 +85,12 @@ public:
     static constexpr const char* kPath = "BuildOut/Tilemap/Prefabs/DomainPopupUI.prefab";
     int type = 0;
     void Close() { Dispose(); }
+    // Each shows its dialog blurred with the type, then closes the popup.
+    void OnDispatch();
+    void OnUpgrade();
+
+protected:
+    void OnCreate() override;
 };
 
 // The occupation progress: (type). It holds a loading mask, fills for 2 s,

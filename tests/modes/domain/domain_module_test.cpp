@@ -1,157 +1,15 @@
 // The domain module against a local game server: the level rows and bonus
 // tables read at load, the session's production cache, the enter-game data,
 // the state of a domain, and the five domain requests with their replies.
-#include <algorithm>
-#include <cstring>
-#include <set>
-
-#include "cards/CardModule.h"
-#include "modes/adventure/HookGetRewardViewCtrl.h"
-#include "modes/modules/DomainModule.h"
-#include "modes/modules/MuseumModule.h"
-#include "player/AwardReceiveDialog.h"
-#include "player/BuffModule.h"
-#include "player/ResourceData.h"
-#include "tests/cards/hero_fixture.h"
-#include "tests/modes/adventure/resource_fixture.h"
-#include "tests/support/hook_reward_templates.h"
+#include "tests/modes/domain/domain_fixture.h"
 
 namespace {
 
-using modes_testing::Rule;
-using testing_support::Cells;
-using testing_support::ConfigTable;
-
-Cells LevelRow(int type, int level, const std::string& award, const std::string& interval,
-               const std::string& conditions = "") {
-    return {{"type", std::to_string(type)},
-            {"level", std::to_string(level)},
-            {"name", "d" + std::to_string(type) + "-" + std::to_string(level)},
-            {"path", "p"},
-            {"icon", "i"},
-            {"drop", "CommonAtlas/drop"},
-            {"levelup_conditions", conditions},
-            {"certainAwardRes", award},
-            {"uncertainAwardRes", "6,1,1"},
-            {"tips", ""},
-            {"describe", "[]"},
-            {"interval", interval}};
-}
-
-class DomainModuleTest : public modes_testing::ResourceFixture {
-protected:
-    static std::vector<Cells> Levels() {
-        return {LevelRow(1, 1, "5,1,30", "60", "battle=100101;;res=5,1,100"), LevelRow(1, 2, "5,1,30", "60"),
-                // A cycle of no length, an empty produce, a tower, a negative cycle.
-                LevelRow(2, 1, "5,2,12", "0"), LevelRow(3, 1, "", "60"), LevelRow(4, 1, "5,1,10", "60"),
-                LevelRow(5, 1, "5,2,6", "-5"),
-                // Two produce triples; a short produce.
-                LevelRow(6, 1, "5,1,30,5,2,10", "60"), LevelRow(7, 1, "5,1", "60")};
-    }
-    std::vector<ConfigTable> MoreTables() override {
-        std::vector<ConfigTable> tables{ConfigTable::FromCells("t_domain_level", Levels()),
-                                        ConfigTable{"t_domain_star", {"star", "addition"}, {{"0", "0"}, {"1", "0.1"}}}};
-        hero_db::Config heroes;
-        // Rarity 2 and card star 2: 0.05 and 0.02.
-        heroes.cardStars = {{"0", "", "10"}, {"1", "", "20"}, {"2", "0.02", "30"}};
-        for (auto& table : heroes.Tables()) {
-            static const std::set<std::string> kCityOwn{"t_function_unlock_config", "t_resourece_info"};
-            if (kCityOwn.count(table.name)) continue;
-            if (table.name == "t_card_rarity")
-                table = {"t_card_rarity", {"id", "name", "img", "split_award_res", "domain_addition", "max_star"},
-                         {{"2", "r2", "", "", "0.05", "5"}}};
-            tables.push_back(std::move(table));
-        }
-        return tables;
-    }
-    void SetUp() override {
-        ResourceFixture::SetUp();
-        testing_support::WriteHookRewardTemplates(store);
-        testing_support::LoadCommonModule();
-        testing_support::LoadModule<ResourceModule>();
-        cards = testing_support::LoadModule<CardModule>();
-        buffs = std::static_pointer_cast<BuffModule>(Modules::Add(BuffModule::Command, std::make_shared<BuffModule>()));
-        museum = testing_support::LoadModule<MuseumModule>();
-        cards->OnEnter();
-        for (const char* pcid : {"pcA", "pcB"})
-            cards->AddCard(std::make_shared<CardHeroModel>(hero_db::Shared(hero_db::Record(pcid, 1, 2)), std::nullopt));
-        log->clear();
-        domains = testing_support::LoadModule<DomainModule>();
-        loadLog.clear();
-        for (const auto& e : log->entries())
-            if (e.level >= eng::LogLevel::Warning) loadLog.push_back(e.text);
-        domains->onDomainDataChanged.AddListener([this](int type) { trace.push_back("domain:" + std::to_string(type)); });
-        domains->onDomainRewardDataChanged.AddListener([this] { trace.push_back("reward"); });
-        domains->OnEnter();
-        log->clear();
-    }
-    void TearDown() override {
-        EXPECT_TRUE(OpenMasks().empty()) << "no loading mask is left open";
-        EXPECT_EQ(OpenBoxes(), 0) << "no request is left waiting";
-        domains->OnExit();
-        cards->OnExit();
-        ResourceFixture::TearDown();
-    }
-    void Buff(int type, float percent) {
-        buffs->ProcessDefaultRespond({{"attributes",
-                                       {{"domain_attribute_percents", {{std::to_string(type), percent}}},
-                                        {"card_attribute_values", eng::Json::object()},
-                                        {"card_attribute_percents", eng::Json::object()},
-                                        {"card_dynasty_attribute_values", eng::Json::object()}}}});
-    }
-    static eng::Json Domain(int type, int level, const std::string& heroes, const std::string& items = "", int star = 1) {
-        return {{"type", type}, {"level", level}, {"star", star}, {"heroes", heroes}, {"items", items}, {"interval", 60}};
-    }
-    // A new session holding these domains.
-    void Session(const eng::Json& list, const eng::Json& reward = eng::Json{{"start_time", 1000}}) {
-        domains->OnExit();
-        domains->OnEnter();
-        domains->Init(reward, list);
-        trace.clear();
-    }
-    static eng::Json Static(int id) {
-        return {{"r_type", "5"}, {"r_id", id}, {"name", "res" + std::to_string(id)}, {"desc", "d"}, {"img", "big;small"},
-                {"params", ""}, {"forward", ""}, {"rarity", 1}};
-    }
-    static PlayerResManager& Pool() { return UtilResManagerFrame::inst()->pool(); }
-    // The player's amount of the common resource (5, id) in the resource records.
-    static void Hold(int id, int64_t count) { Pool().CreateResourceData("p-1", {{"r_num", count}}, Static(id), false); }
-    static int64_t Count(int id) {
-        auto held = Pool().GetResourceData("p-1", "5", std::to_string(id));
-        return held ? held->num() : 0;
-    }
-    // A resource-change record: a spend of (5, id) or a gain to `after`.
-    static eng::Json Spend(int id, int64_t count) {
-        return {{"subResource", {{"common", {"5," + std::to_string(id) + "," + std::to_string(count)}}}}};
-    }
-    static eng::Json Gain(const char* part, int id, int64_t after, int64_t added) {
-        const std::string key = std::to_string(id);
-        return {{part,
-                 {{"common",
-                   {{"dynamic_data", {{"5", {{key, {{"r_num", after}, {"add_num", std::to_string(added)}}}}}}},
-                    {"static_data", {{"5", {{key, Static(id)}}}}}}}}}};
-    }
-    static std::shared_ptr<HookGetRewardViewCtrl> Panel() {
-        for (const auto& c : UIRootCtrl::DefaultPanel()->owner().children())
-            if (!c->destroyed())
-                if (auto p = HotGameObjectExt::GetHotComponent<HookGetRewardViewCtrl>(*c); p && !IsNone(p)) return p;
-        return nullptr;
-    }
-    ZRCallBackobject Callback() {
-        return ZRCallBackobject([this](const eng::Json&) { trace.push_back("callback"); });
-    }
-
-    std::shared_ptr<CardModule> cards;
-    std::shared_ptr<BuffModule> buffs;
-    std::shared_ptr<MuseumModule> museum;
-    std::shared_ptr<DomainModule> domains;
-    std::vector<std::string> trace;
-    std::vector<std::string> loadLog;
-};
+using namespace domain_testing;
 
 TEST_F(DomainModuleTest, ProductionFollowsTheFormulaInSinglePrecisionAndIsZeroWithoutWorkARowOrAPositiveCycle) {
     Buff(1, 0.1f);
-    Session(eng::Json::array({Domain(1, 1, "pcA;pcB")}));
+    Session(eng::Json::array({Record(1, 1, "pcA;pcB")}));
     const float product = domains->GetProduct(1);
     const float expected = 40.200001f;
     EXPECT_EQ(std::memcmp(&product, &expected, sizeof(float)), 0) << product;
@@ -164,13 +22,13 @@ TEST_F(DomainModuleTest, ProductionFollowsTheFormulaInSinglePrecisionAndIsZeroWi
     };
     const float oneHero = 30.0f / 60.0f * 60.0f * (0.1f + 0.05f + 0.02f + 0.0f + 0.0f + 1.0f);
     const Case cases[] = {
-        {"idle", Domain(1, 1, ""), 0},
-        {"only separators", Domain(1, 1, ";"), 0},
-        {"no level row", Domain(1, 3, "pcA"), 0},
-        {"empty produce", Domain(3, 1, "pcA"), 0},
-        {"interval 0", Domain(2, 1, "pcA"), 0},
-        {"interval -5", Domain(5, 1, "pcA"), 0},
-        {"an unknown pcid and an empty slot add nothing", Domain(1, 1, "pcX;;pcA;"), oneHero},
+        {"idle", Record(1, 1, ""), 0},
+        {"only separators", Record(1, 1, ";"), 0},
+        {"no level row", Record(1, 3, "pcA"), 0},
+        {"empty produce", Record(3, 1, "pcA"), 0},
+        {"interval 0", Record(2, 1, "pcA"), 0},
+        {"interval -5", Record(5, 1, "pcA"), 0},
+        {"an unknown pcid and an empty slot add nothing", Record(1, 1, "pcX;;pcA;"), oneHero},
     };
     Buff(1, 0);
     for (const Case& c : cases) {
@@ -189,8 +47,8 @@ TEST_F(DomainModuleTest, TheCacheHoldsOneArrayPerConfiguredTypeAndRefreshesOnBuf
     EXPECT_TRUE(trace.empty());
 
     domains->Init(eng::Json{{"start_time", 5}},
-                  eng::Json::array({Domain(1, 1, "pcA;pcB", "u1"), Domain(6, 1, "pcA", "u6"), Domain(3, 1, "pcA", "u3"),
-                                    Domain(9, 1, "pcA", "u9")}));
+                  eng::Json::array({Record(1, 1, "pcA;pcB", "u1"), Record(6, 1, "pcA", "u6"), Record(3, 1, "pcA", "u3"),
+                                    Record(9, 1, "pcA", "u9")}));
     EXPECT_EQ(domains->GetProduct_V2(1, 0), 40.200001f);
     EXPECT_EQ(domains->GetProduct_V2(1, 1), 0) << "index 1 of a length-1 array";
     EXPECT_EQ(domains->GetProduct_V2(6, 1), domains->GetProduct(6)) << "two produce entries hold the same value";
@@ -224,7 +82,7 @@ TEST_F(DomainModuleTest, TheCacheHoldsOneArrayPerConfiguredTypeAndRefreshesOnBuf
     EXPECT_EQ(domains->GetProduct_V2(1, 0), 0);
 
     domains->OnEnter();
-    domains->Init(eng::Json{{"start_time", 7}}, eng::Json::array({Domain(2, 1, "", "n2")}));
+    domains->Init(eng::Json{{"start_time", 7}}, eng::Json::array({Record(2, 1, "", "n2")}));
     ASSERT_EQ(domains->domains.size(), 1u) << "only the new session's domains";
     EXPECT_EQ(domains->domains[0]->type, 2);
     EXPECT_FALSE(domains->Contains("u1"));
@@ -233,7 +91,7 @@ TEST_F(DomainModuleTest, TheCacheHoldsOneArrayPerConfiguredTypeAndRefreshesOnBuf
 
 TEST_F(DomainModuleTest, InitReadsTheRewardFirstThenIndexesEveryItemOfEachDomain) {
     domains->Init(eng::Json{{"start_time", 100}, {"max_time", 43200}, {"forceCount", 2}, {"force_refresh_time", 900}},
-                  eng::Json::array({Domain(1, 1, "pcA", "u1;u2"), Domain(6, 1, "pcA", "")}));
+                  eng::Json::array({Record(1, 1, "pcA", "u1;u2"), Record(6, 1, "pcA", "")}));
     ASSERT_TRUE(domains->data);
     EXPECT_EQ(domains->data->start_time, 100);
     EXPECT_EQ(domains->data->forceCount, 2);
@@ -270,7 +128,7 @@ TEST_F(DomainModuleTest, StateRowsAndTheirQueries) {
     for (const StateCase& c : {StateCase{"", DomainState::Idle}, StateCase{";", DomainState::Idle},
                                StateCase{"a;", DomainState::Work}, StateCase{";b", DomainState::Work},
                                StateCase{"a;b", DomainState::Work}}) {
-        Session(eng::Json::array({Domain(1, 1, c.heroes)}));
+        Session(eng::Json::array({Record(1, 1, c.heroes)}));
         EXPECT_EQ(domains->CheckDomain(1), c.state) << "\"" << c.heroes << "\"";
     }
     EXPECT_EQ(domains->CheckDomain(2), DomainState::Ruins);
@@ -281,7 +139,7 @@ TEST_F(DomainModuleTest, StateRowsAndTheirQueries) {
     EXPECT_EQ(domains->productConfig.Get(7), 0) << "5,1";
     EXPECT_EQ(domains->productConfig.Get(3), 0) << "empty";
     EXPECT_EQ(domains->GetMaxLevel(1), 2);
-    EXPECT_EQ(domains->GetMaxLevel(8), 0);
+    EXPECT_EQ(domains->GetMaxLevel(9), 0);
     EXPECT_EQ(domains->Get(1, 3), nullptr);
     auto row = domains->Get(1, 1);
     ASSERT_TRUE(row);
@@ -297,7 +155,7 @@ TEST_F(DomainModuleTest, StateRowsAndTheirQueries) {
     EXPECT_EQ(domains->GetCardStarAddition(2), 0.02f);
     EXPECT_EQ(domains->GetCardRarityAddition(2), 0.05f);
     EXPECT_EQ(domains->GetCardRarityAddition(4), 0);
-    Session(eng::Json::array({Domain(1, 1, ""), Domain(6, 1, "pcA")}));
+    Session(eng::Json::array({Record(1, 1, ""), Record(6, 1, "pcA")}));
     EXPECT_EQ(domains->FindAllData([](const DomainData& d) { return d.type > 0; }).size(), 2u);
     EXPECT_EQ(DomainDef::GOLD, 1);
     EXPECT_EQ(DomainDef::PLATFORML, 7);
@@ -352,9 +210,9 @@ TEST_F(DomainModuleTest, BadConfigurationIsLoggedRowByRowAndNeverStopsTheLoad) {
 
 TEST_F(DomainModuleTest, AnUpgradeAppliesItsCostOnceThenRaisesTheChangeThenCallsBack) {
     Hold(1, 500);
-    Session(eng::Json::array({Domain(1, 1, "pcA")}));
+    Session(eng::Json::array({Record(1, 1, "pcA")}));
     peer.reply_once(domain_commands::kUpgrade,
-                    Rule(Rule::Kind::Now, "", eng::Json{{"domain", Domain(1, 2, "pcA")}, {"subRes", Spend(1, 100)}}));
+                    Rule(Rule::Kind::Now, "", eng::Json{{"domain", Record(1, 2, "pcA")}, {"subRes", Spend(1, 100)}}));
     domains->onDomainDataChanged.AddListener([this](int) { trace.push_back("held:" + std::to_string(Count(1))); });
     domains->UpgradeDomain(1, Callback());
     Settle();
@@ -384,8 +242,8 @@ TEST_F(DomainModuleTest, AnUpgradeAppliesItsCostOnceThenRaisesTheChangeThenCalls
 }
 
 TEST_F(DomainModuleTest, AnAdvanceWaitsBehindTheMaskAndRecordsTheDomainUnderTheUid) {
-    Session(eng::Json::array({Domain(1, 1, "")}));
-    peer.reply(domain_commands::domain_advance::kCommand, Rule(Rule::Kind::Later, "", eng::Json{{"domain", Domain(9, 1, "")}}));
+    Session(eng::Json::array({Record(1, 1, "")}));
+    peer.reply(domain_commands::domain_advance::kCommand, Rule(Rule::Kind::Later, "", eng::Json{{"domain", Record(9, 1, "")}}));
     std::vector<std::string> failed;
     domains->AdvanceDomain(9, "u9", Callback(), ZRCallBackString([&failed](const std::string& e) { failed.push_back(e); }));
     EXPECT_TRUE(pump_until([&] { return !SentOf(domain_commands::domain_advance::kCommand).empty(); }));
@@ -425,12 +283,12 @@ TEST_F(DomainModuleTest, AnAdvanceWaitsBehindTheMaskAndRecordsTheDomainUnderTheU
 }
 
 TEST_F(DomainModuleTest, ADispatchNeedsAnOwnedDomainAndReadsTheDomainAndTheRewardRecord) {
-    Session(eng::Json::array({Domain(1, 1, "pcA")}));
+    Session(eng::Json::array({Record(1, 1, "pcA")}));
     domains->DispatchHeroes(2, "pcA;", Callback());
     frame(0.0f);
     EXPECT_TRUE(SentOf(domain_commands::kDispatch).empty()) << "an unowned type sends nothing";
     peer.reply_once(domain_commands::kDispatch,
-                    Rule(Rule::Kind::Now, "", eng::Json{{"domain", Domain(1, 1, ";")}, {"info", {{"start_time", 4242}}}}));
+                    Rule(Rule::Kind::Now, "", eng::Json{{"domain", Record(1, 1, ";")}, {"info", {{"start_time", 4242}}}}));
     domains->DispatchHeroes(1, ";", Callback());
     Settle();
     EXPECT_EQ(SentOf(domain_commands::kDispatch).back()["data"], (eng::Json{{"type", 1}, {"heroes", ";"}}));
@@ -449,7 +307,7 @@ TEST_F(DomainModuleTest, ACollectionOpensThePanelWithTheCollectedTimeAndAppliesT
     for (const Case& c : {Case{"taken", true}, Case{"disposed untaken", false}}) {
         SCOPED_TRACE(c.name);
         const int64_t held = Count(1);
-        Session(eng::Json::array({Domain(1, 1, "pcA")}), eng::Json{{"start_time", 1000}});
+        Session(eng::Json::array({Record(1, 1, "pcA")}), eng::Json{{"start_time", 1000}});
         peer.reply_once(domain_commands::kRewards,
                         Rule(Rule::Kind::Now, "",
                              eng::Json{{"info", {{"start_time", 4600}}},
@@ -490,8 +348,8 @@ TEST_F(DomainModuleTest, AForcedCollectionRefusesWithoutAWorkingNonTowerDomainAn
         eng::Json list;
         const char* toast;
     };
-    for (const Refusal& r : {Refusal{eng::Json::array({Domain(4, 1, "pcA")}), "L949"},
-                             Refusal{eng::Json::array({Domain(4, 1, "pcA"), Domain(1, 1, "")}), "L950"}}) {
+    for (const Refusal& r : {Refusal{eng::Json::array({Record(4, 1, "pcA")}), "L949"},
+                             Refusal{eng::Json::array({Record(4, 1, "pcA"), Record(1, 1, "")}), "L950"}}) {
         Session(r.list);
         log->clear();
         domains->GetDomainRewardForce(Callback());
@@ -502,7 +360,7 @@ TEST_F(DomainModuleTest, AForcedCollectionRefusesWithoutAWorkingNonTowerDomainAn
     EXPECT_TRUE(SentOf(domain_commands::kRewardForce).empty());
 
     Hold(1, 10);
-    Session(eng::Json::array({Domain(4, 1, "pcA"), Domain(2, 1, "pcB")}));
+    Session(eng::Json::array({Record(4, 1, "pcA"), Record(2, 1, "pcB")}));
     peer.reply_once(domain_commands::kRewardForce,
                     Rule(Rule::Kind::Now, "", eng::Json{{"info", {{"forceCount", 1}}}, {"rewards", Gain("addResource", 1, 15, 5)}}));
     domains->GetDomainRewardForce(Callback());
