@@ -309,9 +309,7 @@ void AdventureResBuildingDialog::ShowHeroItem(UIWrapper::UIWrapper_DomainHeroIte
 }
 
 std::array<float, 3> AdventureResBuildingDialog::GetHeroAdditions(const CardHeroModel& model) const {
-    auto domains = Modules::DomainModule();
-    if (!domains) return {0, 0, 0};
-    return {domains->GetCardRarityAddition(static_cast<int>(model.rarity())), domains->GetCardStarAddition(model.card_star), 0};
+    return domain_widgets::HeroAdditions(model);
 }
 
 void AdventureResBuildingDialog::InitSelectedHeroItem(int index) {

@@ -45,6 +45,12 @@ void ShowYield(eng::Transform& parent, const DomainInfo* info, const std::string
     });
 }
 
+std::array<float, 3> HeroAdditions(const CardHeroModel& hero) {
+    auto domains = Modules::DomainModule();
+    if (!domains) return {0, 0, 0};
+    return {domains->GetCardRarityAddition(static_cast<int>(hero.rarity())), domains->GetCardStarAddition(hero.card_star), 0};
+}
+
 void ShowSelectedHeroItem(UIWrapper::UIWrapper_DomainHeroSelectedItem& slot, int index, int star, const std::string& pcid,
                           const std::function<void(UIWrapper::UIWrapper_DomainHeroItem&, const std::shared_ptr<CardHeroModel>&)>&
                               drawHero) {

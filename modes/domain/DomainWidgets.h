@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the domain screens share: the rising production-change label and
 // the drawing of a domain's hero slot.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@ namespace domain_widgets {
 inline constexpr float kYieldHeight = 200;
 inline constexpr float kYieldTime = 1.5f;
 void ShowYield(eng::Transform& parent, const DomainInfo* info, const std::string& text, float scale = 1);
+
+// A hero's bonuses in a domain: its rarity's, its star's, and 0.
+std::array<float, 3> HeroAdditions(const CardHeroModel& hero);
 
 // Slot 1 opens at star 5.
 inline bool SlotLocked(int index, int star) { return index == 1 && star < 5; }

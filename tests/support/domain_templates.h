@@ -5,6 +5,8 @@
 #include <string>
 
 #include "tests/support/award_templates.h"
+#include "tests/support/card_screen_templates.h"
+#include "tests/support/res_building_templates.h"
 
 namespace testing_support::domain_templates {
 
@@ -42,6 +44,32 @@ inline void WriteDomainPopup(const std::filesystem::path& store) {
                        tpl::Node("DomainPopupUI", {tpl::Rect(200, 100), tpl::Script("DomainPopupUI")},
                                  {tpl::Node("dispatchBtn", {tpl::Rect(80, 40), tpl::Type("Image"), tpl::Script("UIButton")}),
                                   tpl::Node("upgradeBtn", {tpl::Rect(80, 40), tpl::Type("Image"), tpl::Script("UIButton")})}));
+}
+
+// A hero of the dispatch list: name, bonus, selected mark and small card.
+inline tpl::Json HeroItem(const char* id) {
+    return tpl::Node("DomainHeroItem", {tpl::Rect(), tpl::Script("UIWrapper.UIWrapper_DomainHeroItem")},
+                     {tpl::Label("Text_name"), tpl::Label("Text_rate"), tpl::Plain("GO_selected"),
+                      card_screen_templates::SmallCardFace("CardSmallCard", std::string(id) + "_sc_")},
+                     id);
+}
+
+// The dispatch dialog: its close and save buttons, the two slots and the hero list.
+inline void WriteDispatchDialog(const std::filesystem::path& store) {
+    namespace rb = res_building_templates;
+    WriteCardScreenTemplates(store);
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/DomainHeroItem.prefab", HeroItem("hero"));
+    tpl::WriteTemplate(
+        store, "BuildOut/ScenePrefabs/Domain/DomainDispatchDialog.prefab",
+        tpl::Node("DomainDispatchDialog", {tpl::Rect(1200, 800)},
+                  {tpl::Node("Content", {tpl::Rect(1000, 700)},
+                             {tpl::Node("Btn_close", {rb::At(60, 60, 450, 300), tpl::Type("Image"), tpl::Type("Button")}),
+                              tpl::Node("selected", {tpl::Rect()}, {rb::HeroSlot("hero0", -300, 150), rb::HeroSlot("hero1", 0, 150)}),
+                              tpl::Node("Scroll View", {tpl::Rect()},
+                                        {tpl::Node("Viewport", {tpl::Rect()},
+                                                   {tpl::Node("heroes", {tpl::Rect(800, 200), tpl::Script("UIGrid", {{"resource", tpl::Ref("item")}})},
+                                                              {HeroItem("item")})})}),
+                              tpl::Node("Btn_sure", {rb::At(120, 60, 0, -300), tpl::Type("Image"), tpl::Script("CommonButton")})})}));
 }
 
 }  // namespace testing_support::domain_templates

@@ -57,6 +57,7 @@ protected:
         std::vector<ConfigTable> tables{ConfigTable::FromCells("t_domain_level", Levels()),
                                         ConfigTable{"t_domain_star", {"star", "addition"}, {{"0", "0"}, {"1", "0.1"}}}};
         hero_db::Config heroes;
+        heroes.heroes.push_back(hero_db::Hero("1002"));
         // Rarity 2 and card star 2: 0.05 and 0.02.
         heroes.cardStars = {{"0", "", "10"}, {"1", "", "20"}, {"2", "0.02", "30"}};
         for (auto& table : heroes.Tables()) {
