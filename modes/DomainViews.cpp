@@ -3,7 +3,11 @@
 #include <fmt/format.h>
 
 #include "battle/BattleModule.h"
+#include "data/ZRResourcesHelper.h"
 #include "engine/log.h"
+#include "engine/tween/shortcuts.h"
+#include "framework/ZRUtilTime.h"
+#include "player/ResourceData.h"
 #include "framework/CallRecord.h"
 #include "framework/CompositeFormat.h"
 #include "framework/Modules.h"
@@ -127,6 +131,139 @@ void Domain::OnProductChanged(float old, float current) {
     domain_widgets::ShowYield(*parent, row.get(), text);
 }
 
+// ---------------------------------------------------------------- DomainUI
+
+void DomainUI::OnCreate() {
+    eng::guarded("DomainUI", [&] { wrapper = UIWrapper::UIWrapper_DomainUI::BindValue(*gameObject); });
+    std::weak_ptr<DomainUI> weak = std::static_pointer_cast<DomainUI>(shared_from_this());
+    domainHandler_ = BattleLogic::Event<int>::Handler([weak](int changed) {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->OnDomainDataChanged(changed);
+    });
+    if (auto domains = DomainViewModule<DomainModule>()) {
+        domains->onDomainDataChanged.AddListener(domainHandler_);
+        domains_ = domains;
+    }
+}
+
+void DomainUI::OnBind() {
+    auto domains = DomainViewModule<DomainModule>();
+    domain = domains ? domains->FindData(type) : nullptr;
+    if (!domain) return;
+    info = domains->Get(domain->type, domain->level);
+    imgPath.clear();
+    if (info && !info->certainAwardRes.empty())
+        eng::guarded("DomainUI produce", [&] {
+            if (auto awards = PlayerResManager::PreviewAwardByAwardStr(info->certainAwardRes); awards && !awards->empty() && awards->front())
+                imgPath = awards->front()->GetMiniImgPath().value_or("");
+        });
+    if (!wrapper) return;
+    for (const auto& image : {wrapper->Image_icon, wrapper->Image_resicon})
+        if (image) ZRResourcesHelper::LoadSpriteToImage(image.get(), "CommonAtlas", imgPath);
+    eng::Rect rect{};
+    if (contentRT)
+        if (eng::LayoutRect* r = contentRT->rectTransform()) rect = r->rect();
+    for (const auto& go : {wrapper->GO_progress, wrapper->GO_dispatch})
+        if (go)
+            if (auto* r = eng::LayoutRect::of(*go)) r->set_anchored_position({0, rect.height * 0.5f + 30});
+    if (auto label = wrapper->name.lock(); label && label->gameObject) {
+        if (auto* r = eng::LayoutRect::of(*label->gameObject)) r->set_anchored_position({0, rect.height + rect.y + 20});
+        label->gameObject->set_active(on);
+    }
+    if (wrapper->GO_normal) wrapper->GO_normal->set_active(!on);
+    OnDomainDataChanged(domain->type);
+    completed0 = true;
+}
+
+void DomainUI::OnDomainDataChanged(int changed) {
+    if (changed != type || !domain) return;
+    auto domains = DomainViewModule<DomainModule>();
+    if (!domains) return;
+    info = domains->Get(domain->type, domain->level);
+    state = domains->CheckDomain(changed);
+    if (!wrapper) return;
+    if (wrapper->GO_dispatch) wrapper->GO_dispatch->set_active(state != DomainState::Work);
+    if (state != DomainState::Work) Play("GO_dispatch");
+    if (wrapper->GO_progress) wrapper->GO_progress->set_active(state == DomainState::Work && showPrgress);
+}
+
+void DomainUI::OnUpdate(float) { ShowTopInfo(); }
+
+void DomainUI::Play(const char* animState) {
+    if (wrapper && wrapper->anim) wrapper->anim->play(animState);
+}
+
+void DomainUI::ShowTopInfo() {
+    if (!showPrgress || state != DomainState::Work || !completed0 || !wrapper) return;
+    completed0 = false;
+    auto domains = DomainViewModule<DomainModule>();
+    const int64_t start = domains && domains->data ? domains->data->start_time : 0;
+    // The device clock may run behind the server's: no negative time.
+    const int64_t elapsed = std::max<int64_t>(0, ZRUtilTime::TimeUnix() - start);
+    const bool full = elapsed >= DomainModule::MAX_TIME;
+    if (wrapper->GO_unfull) wrapper->GO_unfull->set_active(!full);
+    if (wrapper->GO_full) wrapper->GO_full->set_active(full);
+    if (full) {
+        Play("GO_full");
+        completed0 = true;
+        return;
+    }
+    const int interval = info ? info->interval : 0;
+    if (interval <= 0) {
+        // No cycle to count: the bar stays hidden and nothing runs.
+        if (wrapper->GO_progress) wrapper->GO_progress->set_active(false);
+        if (!intervalLogged_) eng::log::warning(fmt::format("DomainUI {}: no positive interval; no progress", type));
+        intervalLogged_ = true;
+        return;
+    }
+    const int64_t p = elapsed % interval;
+    eng::Ref<eng::Image> bar = wrapper->Image_progress;
+    if (bar) bar->set_fill_amount(static_cast<float>(p) / static_cast<float>(interval));
+    std::weak_ptr<DomainUI> weak = std::static_pointer_cast<DomainUI>(shared_from_this());
+    auto w = wrapper;
+    if (w->GO_frame) w->GO_frame->set_active(true);
+    if (w->GO_eff) w->GO_eff->set_active(false);
+    cycle_ = eng::tween::sequence();
+    // The fill's last write may come after the step that empties the bar.
+    auto emptied = std::make_shared<bool>(false);
+    if (bar) {
+        auto fill = eng::tween::to<float>([bar] { return bar ? bar->fill_amount() : 0.0f; },
+                                          [bar, emptied](float v) {
+                                              if (bar && !*emptied) bar->set_fill_amount(v);
+                                          },
+                                          kFillTo, static_cast<float>(interval - p));
+        fill->set_ease(eng::tween::Ease::Linear);
+        cycle_->append(fill);
+    } else
+        cycle_->append_interval(static_cast<float>(interval - p));
+    cycle_->append_callback([weak, bar, emptied] {
+              *emptied = true;
+              auto self = weak.lock();
+              if (!self || IsNone(self) || !self->wrapper) return;
+              auto& wr = *self->wrapper;
+              if (bar) bar->set_fill_amount(0);
+              for (const auto& image : {wr.EffectImg1, wr.EffectImg2})
+                  if (image) ZRResourcesHelper::LoadSpriteToImage(image.get(), "CommonAtlas", self->imgPath);
+              if (wr.GO_eff) wr.GO_eff->set_active(true);
+              self->Play("GO_unfull");
+              if (wr.GO_frame) wr.GO_frame->set_active(false);
+          })
+        .append_interval(kEffectSeconds)
+        .append_callback([weak] {
+            auto self = weak.lock();
+            if (!self || IsNone(self) || !self->wrapper) return;
+            if (self->wrapper->GO_eff) self->wrapper->GO_eff->set_active(false);
+            if (self->wrapper->GO_frame) self->wrapper->GO_frame->set_active(true);
+            self->completed0 = true;
+        });
+}
+
+void DomainUI::OnDispose() {
+    if (auto domains = domains_.lock()) domains->onDomainDataChanged.RemoveListener(domainHandler_);
+    domains_.reset();
+    if (cycle_) cycle_->kill();
+    cycle_ = nullptr;
+}
+
 // ---------------------------------------------------------------- DomainPopupUI
 
 void DomainPopupUI::OnCreate() {
@@ -167,7 +304,8 @@ void Domain::RegisterMembers(eng::rt::ClassBuilder<Domain>& c) {
     c.field("reddot", &Domain::reddot);
 }
 
-void DomainUI::RegisterMembers(eng::rt::ClassBuilder<DomainUI>&) {
+void DomainUI::RegisterMembers(eng::rt::ClassBuilder<DomainUI>& c) {
+    c.field("on", &DomainUI::on);
     UIParamAttribute::Mark(0, &DomainUI::type, "type");
     UIParamAttribute::Mark(1, &DomainUI::contentRT, "contentRT");
     UIParamAttribute::Mark(2, &DomainUI::showPrgress, "showPrgress");

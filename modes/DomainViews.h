@@ -16,6 +16,9 @@
 
 class ResourceModel;
 class ResourceModule;
+namespace UIWrapper {
+struct UIWrapper_DomainUI;
+}  // namespace UIWrapper
 
 // The HUD footer's domain idle-reward widget. Least form until the territory
 // screens build it: a bind (with no arguments) is noted.
@@ -65,16 +68,48 @@ private:
     bool badCost_ = false;
 };
 
-// The domain badge over a unit: (type, the rectangle it stands over, show progress, play fly).
+// The overlay over a domain building: (type, the rectangle it stands over,
+// show progress, play fly). It shows the produce, the prompt to dispatch
+// heroes while none work, and while they work a bar that fills once per
+// production cycle, counted on the device clock from the idle-reward start.
 class DomainUI : public UIBase {
     ZR_CLASS(DomainUI, UIBase, "DomainUI")
 
 public:
     static constexpr const char* kPath = "BuildOut/Tilemap/Prefabs/DomainUI.prefab";
+    // The bar stops short of full; the produce effect stays on this long.
+    static constexpr float kFillTo = 0.96f;
+    static constexpr float kEffectSeconds = 0.7f;
     int type = 0;
     std::shared_ptr<UIBase> contentRT;
     bool showPrgress = false;
     bool playFly = false;
+    // Set in the template: the name label instead of the normal look.
+    bool on = false;
+    std::shared_ptr<UIWrapper::UIWrapper_DomainUI> wrapper;
+    std::shared_ptr<DomainData> domain;
+    std::shared_ptr<DomainInfo> info;
+    DomainState state = DomainState::Ruins;
+    // No progress cycle runs.
+    bool completed0 = false;
+    std::string imgPath;
+
+    void OnDomainDataChanged(int changed);
+    // The progress cycle, every frame.
+    void ShowTopInfo();
+
+protected:
+    void OnCreate() override;
+    void OnBind() override;
+    void OnUpdate(float deltaTime) override;
+    void OnDispose() override;
+
+private:
+    void Play(const char* animState);
+    BattleLogic::Event<int>::Handler domainHandler_;
+    std::weak_ptr<DomainModule> domains_;
+    eng::tween::SequencePtr cycle_;
+    bool intervalLogged_ = false;
 };
 
 // The domain's popup with its dispatch and upgrade buttons: (type). Disposed when closed.

@@ -49,8 +49,7 @@ protected:
         const std::string prefabs = "BuildOut/Tilemap/Prefabs/";
         tpl::WriteTemplate(store, prefabs + "DomainProgressUI.prefab",
                            tpl::Node("DomainProgressUI", {tpl::Rect(128, 64), tpl::Script("DomainProgressUI")}));
-        tpl::WriteTemplate(store, prefabs + "DomainUI.prefab",
-                           tpl::Node("DomainUI", {tpl::Rect(40, 40), tpl::Script("DomainUI")}));
+        testing_support::domain_templates::WriteDomainOverlay(store, prefabs + "DomainUI.prefab");
         testing_support::domain_templates::WriteDomainPopup(store);
         // The look of domain flows: 64 x 96, standing on its tile.
         tpl::WriteTemplate(store, "BuildOut/Maps/Sprites/domain/farm.prefab",

@@ -28,6 +28,7 @@
 #include "ui/effects/ParticleEffectPlayCtrl.h"
 #include "ui/core/UIRoot.h"
 #include "tests/support/domain_tables.h"
+#include "tests/support/domain_templates.h"
 
 namespace flow_testing {
 namespace {
@@ -43,10 +44,7 @@ protected:
         // The building dialog the steps open.
         testing_support::WriteResBuildingTemplates(store);
         testing_support::WriteDialogueTemplates(store);
-        testing_support::award_templates::WriteTemplate(
-            store, OtherNode::kDomainUI,
-            testing_support::award_templates::Node(
-                "DomainUI", {testing_support::award_templates::Rect(40, 40), testing_support::award_templates::Script("DomainUI")}));
+        testing_support::domain_templates::WriteDomainOverlay(store, OtherNode::kDomainUI);
         testing_support::OpenConfigDb(
             device_root / "config_other.db",
             testing_support::WithDomainTables({testing_support::ConfigTable{"t_adv_map_info",

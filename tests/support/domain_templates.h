@@ -38,6 +38,29 @@ inline void WriteDomainLook(const std::filesystem::path& store, const std::strin
     tpl::WriteTemplate(store, path, DomainLook("look", type));
 }
 
+// The overlay over a domain building, `on` as its template sets it.
+inline tpl::Json DomainOverlay(bool on = false) {
+    using tpl::Node;
+    using tpl::Rect;
+    auto image = [](const char* name) { return Node(name, {Rect(), tpl::Type("Image")}); };
+    tpl::Json effect = Node("GO_eff", {Rect()},
+                            {Node("ef_ui_guajiqipao", {Rect()},
+                                  {Node("ef_ui_guajiqipao_ani", {Rect()},
+                                        {Node("TH_chanwu_2", {Rect()}, {image("TH_chanwu1"), image("TH_chanwu2")})})})});
+    tpl::Json unfull = Node("GO_unfull", {Rect()},
+                            {tpl::Plain("GO_frame"), image("Image_progress"), image("Image_icon"), effect});
+    tpl::Json progress = Node("GO_progress", {Rect()}, {unfull, Node("GO_full", {Rect()}, {image("Image_resicon")})});
+    return Node("DomainUI",
+                {Rect(40, 40), tpl::Type("Animator"), Script("DomainUI", tpl::Json::object(), {{"on", on ? "true" : "false"}})},
+                {Node("GO_normal", {Rect()}, {progress, tpl::Plain("GO_dispatch")}), image("Image_flyIcon"),
+                 Node("name", {Rect(), tpl::Script("UIBase")})});
+}
+
+inline void WriteDomainOverlay(const std::filesystem::path& store, const std::string& path = "BuildOut/Tilemap/Prefabs/DomainUI.prefab",
+                               bool on = false) {
+    tpl::WriteTemplate(store, path, DomainOverlay(on));
+}
+
 // The map popup with its two buttons.
 inline void WriteDomainPopup(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, "BuildOut/Tilemap/Prefabs/DomainPopupUI.prefab",

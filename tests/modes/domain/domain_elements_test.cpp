@@ -12,6 +12,9 @@
 #include "ui/core/UIUtils.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UILabel.h"
+#include "engine/anim_events.h"
+#include "engine/platform.h"
+#include "ui/bindings/generated/Tilemap.h"
 
 namespace {
 
@@ -25,6 +28,7 @@ protected:
         testing_support::WriteResBuildingTemplates(store);
         looks::WriteDomainPopup(store);
         for (int type : {1, 8}) looks::WriteDomainLook(store, Look(type), type);
+        looks::WriteDomainOverlay(store);
         HotBehaviour::SetLanguageLookup([](const std::string& key) -> std::string {
             return key == "1129" ? "L1129[{0}]" : "L" + key;
         });
@@ -155,6 +159,103 @@ TEST_F(DomainElementsTest, EachPopupButtonOpensItsDialogBlurredWithTheTypeThenCl
         dialog->Hide();
         advance(0.6, 0.05f);
     }
+}
+
+TEST_F(DomainElementsTest, TheOverlayLaysItselfOutOverItsBuildingAndPromptsADispatchWhileIdle) {
+    auto look = Building(1);
+    Session(eng::Json::array({Record(1, 1, "", "u1")}));
+    auto ui = UIUtils::CreateUIElementWithParams<DomainUI>(UIRootCtrl::DefaultPanel(), DomainUI::kPath, {1, look, true, false});
+    ASSERT_TRUE(ui && ui->wrapper);
+    auto& w = *ui->wrapper;
+    EXPECT_EQ(eng::LayoutRect::of(*w.GO_progress)->anchored_position(), (eng::Vec2{0, 96 * 0.5f + 30}));
+    EXPECT_EQ(eng::LayoutRect::of(*w.GO_dispatch)->anchored_position(), (eng::Vec2{0, 96 * 0.5f + 30}));
+    EXPECT_EQ(eng::LayoutRect::of(*w.name.lock()->gameObject)->anchored_position(), (eng::Vec2{0, 96 + 0 + 20}));
+    EXPECT_TRUE(On(w.GO_normal));
+    EXPECT_FALSE(w.name.lock()->gameObject->active_self()) << "the template's on is false";
+    EXPECT_TRUE(On(w.GO_dispatch));
+    EXPECT_FALSE(On(w.GO_progress));
+    EXPECT_EQ(w.anim->played_states(), (std::vector<std::string>{"GO_dispatch"}));
+
+    peer.reply_once(domain_commands::kDispatch, Rule(Rule::Kind::Now, "", eng::Json{{"domain", Record(1, 1, "pcA")}}));
+    domains->DispatchHeroes(1, "pcA", {});
+    Settle();
+    EXPECT_FALSE(On(w.GO_dispatch));
+    EXPECT_TRUE(On(w.GO_progress));
+    const int listeners = domains->onDomainDataChanged.Count();
+    eng::destroy_now(*ui->gameObject);
+    EXPECT_EQ(domains->onDomainDataChanged.Count(), listeners - 1);
+}
+
+TEST_F(DomainElementsTest, TheBarFillsOncePerCycleOnTheDeviceClockAndShowsFullAfterTwelveHours) {
+    constexpr int64_t kStart = 1'000'000;
+    Session(eng::Json::array({Record(10, 1, "pcA", "u10")}), eng::Json{{"start_time", kStart}});
+    auto look = Building(1);
+    auto make = [&] {
+        return UIUtils::CreateUIElementWithParams<DomainUI>(UIRootCtrl::DefaultPanel(), DomainUI::kPath, {10, look, true, false});
+    };
+    // 450 s into a 600 s cycle.
+    eng::wall_clock::set_manual((kStart + 450) * 1000);
+    auto ui = make();
+    auto& w = *ui->wrapper;
+    frame(0.0f);  // arms the overlay
+    frame(0.0f);
+    EXPECT_FLOAT_EQ(w.Image_progress->fill_amount(), 0.75f);
+    EXPECT_TRUE(On(w.GO_frame));
+    EXPECT_FALSE(On(w.GO_eff));
+    advance(75, 0.05f);
+    EXPECT_NEAR(w.Image_progress->fill_amount(), 0.855f, 0.002f) << "linear towards 0.96";
+    advance(74.8, 0.05f);
+    EXPECT_NEAR(w.Image_progress->fill_amount(), 0.96f, 0.002f);
+    advance(0.3, 0.05f);
+    EXPECT_FLOAT_EQ(w.Image_progress->fill_amount(), 0) << "emptied at 0.96, not 1";
+    EXPECT_TRUE(On(w.GO_eff));
+    EXPECT_FALSE(On(w.GO_frame));
+    EXPECT_EQ(w.anim->played_states().back(), "GO_unfull");
+    advance(0.4, 0.05f);
+    EXPECT_TRUE(On(w.GO_eff)) << "0.7 s of the effect";
+    advance(0.4, 0.05f);
+    EXPECT_FALSE(On(w.GO_eff));
+    EXPECT_TRUE(On(w.GO_frame));
+    // The device clock went on with the frames: the next cycle starts at its beginning.
+    EXPECT_LT(w.Image_progress->fill_amount(), 0.01f);
+    advance(1, 0.05f);
+    EXPECT_GT(w.Image_progress->fill_amount(), 0.001f) << "and fills again";
+    eng::destroy_now(*ui->gameObject);
+
+    struct Case {
+        const char* name;
+        int64_t elapsed;
+        bool full;
+        float fill;
+    };
+    for (const Case& c : {Case{"twelve hours", 43200, true, 0}, Case{"a second less", 43199, false, 599.0f / 600},
+                          Case{"a device clock an hour behind", -3600, false, 0}}) {
+        SCOPED_TRACE(c.name);
+        eng::wall_clock::set_manual((kStart + c.elapsed) * 1000);
+        auto bar = make();
+        frame(0.0f);  // arms the overlay
+        frame(0.0f);
+        EXPECT_EQ(On(bar->wrapper->GO_full), c.full);
+        EXPECT_EQ(On(bar->wrapper->GO_unfull), !c.full);
+        if (c.full) {
+            EXPECT_EQ(bar->wrapper->anim->played_states().back(), "GO_full");
+        } else {
+            EXPECT_NEAR(bar->wrapper->Image_progress->fill_amount(), c.fill, 1e-4) << "never negative";
+        }
+        eng::destroy_now(*bar->gameObject);
+    }
+}
+
+TEST_F(DomainElementsTest, ACycleOfNoLengthHidesTheBarAndRunsNothing) {
+    Session(eng::Json::array({Record(2, 1, "pcA", "u2")}), eng::Json{{"start_time", 100}});
+    eng::wall_clock::set_manual(1000 * 1000);
+    auto look = Building(1);
+    auto ui = UIUtils::CreateUIElementWithParams<DomainUI>(UIRootCtrl::DefaultPanel(), DomainUI::kPath, {2, look, true, false});
+    log->clear();
+    advance(1, 0.05f);
+    EXPECT_FALSE(On(ui->wrapper->GO_progress));
+    EXPECT_EQ(log->count(eng::LogLevel::Warning, "no positive interval"), 1) << "once per overlay";
+    eng::destroy_now(*ui->gameObject);
 }
 
 }  // namespace

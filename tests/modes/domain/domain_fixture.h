@@ -51,7 +51,9 @@ protected:
                 // Two produce triples; a short produce.
                 LevelRow(6, 1, "5,1,30,5,2,10", "60"), LevelRow(7, 1, "5,1", "60"),
                 // A cost that is no list of triples.
-                LevelRow(8, 1, "5,1,30", "60", "res=5,1"), LevelRow(8, 2, "5,1,30", "60")};
+                LevelRow(8, 1, "5,1,30", "60", "res=5,1"), LevelRow(8, 2, "5,1,30", "60"),
+                // A ten-minute cycle.
+                LevelRow(10, 1, "5,1,30", "600")};
     }
     std::vector<ConfigTable> MoreTables() override {
         std::vector<ConfigTable> tables{ConfigTable::FromCells("t_domain_level", Levels()),
