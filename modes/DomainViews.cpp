@@ -5,6 +5,9 @@
 #include "battle/BattleModule.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/log.h"
+#include "engine/ui/camera.h"
+#include "ui/effects/FlyEffectController.h"
+#include "ui/effects/ParticleEffectPlayCtrl.h"
 #include "engine/tween/shortcuts.h"
 #include "framework/ZRUtilTime.h"
 #include "player/ResourceData.h"
@@ -333,12 +336,42 @@ void RegisterDomainViewClasses() {
     eng::rt::register_class<DomainProgressUI>();
 }
 
+void DomainProgressUI::OnCreate() {
+    eng::guarded("DomainProgressUI", [&] { wrapper = UIWrapper::UIWrapper_DomainProgressUI::BindValue(*gameObject); });
+}
+
 void DomainProgressUI::OnBind() {
     if (uuid.empty()) uuid = AlertManager::ShowLoading();
+    eng::Ref<eng::Image> circle = wrapper ? wrapper->Image_circle : eng::Ref<eng::Image>();
+    if (circle) circle->set_fill_amount(0);
     std::weak_ptr<DomainProgressUI> weak = std::static_pointer_cast<DomainProgressUI>(shared_from_this());
     sequence_ = eng::tween::sequence();
-    sequence_->append_interval(kFillSeconds)
-        .append_callback([] { zr_calls::Note("DomainProgressUI.Burst", kBurst); })
+    if (circle) {
+        auto fill = eng::tween::to<float>([circle] { return circle ? circle->fill_amount() : 0.0f; },
+                                          [circle](float v) {
+                                              if (circle) circle->set_fill_amount(v);
+                                          },
+                                          1.0f, kFillSeconds);
+        fill->set_ease(eng::tween::Ease::Linear);
+        sequence_->append(fill);
+    } else {
+        sequence_->append_interval(kFillSeconds);
+    }
+    sequence_->append_callback([weak] {
+                  auto self = weak.lock();
+                  if (!self || IsNone(self)) return;
+                  zr_calls::Note("DomainProgressUI.Burst", kBurst);
+                  if (!self->wrapper) return;
+                  if (self->wrapper->Image_circle) self->wrapper->Image_circle->owner().set_active(false);
+                  if (self->wrapper->Image_shadow) self->wrapper->Image_shadow->owner().set_active(false);
+                  if (eng::SceneObject* fx = self->wrapper->GO_occupyFX.get()) {
+                      auto* player = fx->get<ParticleEffectPlayCtrl>();
+                      if (!player) player = &fx->add<ParticleEffectPlayCtrl>();
+                      player->PlayOnce(kBurst, ZRCallBackVoid([weak] {
+                                           if (auto s = weak.lock(); s && !IsNone(s)) s->FlyStars();
+                                       }));
+                  }
+              })
         .append_interval(kAfterSeconds)
         .append_callback([weak] {
             if (auto self = weak.lock()) {
@@ -346,6 +379,18 @@ void DomainProgressUI::OnBind() {
                 self->TryClose();
             }
         });
+}
+
+void DomainProgressUI::FlyStars() {
+    eng::Camera* camera = UIUtils::mapCamera()();
+    auto fly = Dialogs::FlyEffectController();
+    eng::Transform* panel = UIRootCtrl::DefaultPanel();
+    if (!camera || !fly || !panel || !transform) return;
+    const eng::Vec3 screen = camera->world_to_screen_point(transform->position());
+    eng::Vec3 world{};
+    auto* plane = eng::LayoutRect::of(panel->owner());
+    if (!plane || !eng::ui::screen_point_to_world_point_in_rectangle(*plane, {screen.x, screen.y}, nullptr, world)) return;
+    fly->Fly(world, kStar, kStars, fly->OccupyPoint_TF.get());
 }
 
 void DomainProgressUI::Finished() {

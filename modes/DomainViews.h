@@ -18,6 +18,7 @@ class ResourceModel;
 class ResourceModule;
 namespace UIWrapper {
 struct UIWrapper_DomainUI;
+struct UIWrapper_DomainProgressUI;
 }  // namespace UIWrapper
 
 // The HUD footer's domain idle-reward widget. Least form until the territory
@@ -138,6 +139,8 @@ class DomainProgressUI : public UIBase {
 public:
     static constexpr const char* kPath = "BuildOut/Tilemap/Prefabs/DomainProgressUI.prefab";
     static constexpr const char* kBurst = "BuildOut/Art/EffectUI_q41/ef_ui_guajzl.prefab";
+    static constexpr const char* kStar = "BuildOut/ScenePrefabs/Adventure/OccupyPointStar";
+    static constexpr int kStars = 3;
     static constexpr float kFillSeconds = 2.0f;
     static constexpr float kAfterSeconds = 1.0f;
     int type = 0;
@@ -147,12 +150,17 @@ public:
 
     void Finished();
 
+    std::shared_ptr<UIWrapper::UIWrapper_DomainProgressUI> wrapper;
+
 protected:
+    void OnCreate() override;
     void OnBind() override;
     void OnDispose() override;
 
 private:
     void TryClose();
+    // The stars fly from the overlay to the occupation point of the HUD.
+    void FlyStars();
     eng::tween::SequencePtr sequence_;
     bool closing_ = false;
 };

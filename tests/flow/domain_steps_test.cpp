@@ -47,8 +47,7 @@ protected:
         testing_support::WriteStoryTemplates(store);
         testing_support::WriteDialogueTemplates(store);
         const std::string prefabs = "BuildOut/Tilemap/Prefabs/";
-        tpl::WriteTemplate(store, prefabs + "DomainProgressUI.prefab",
-                           tpl::Node("DomainProgressUI", {tpl::Rect(128, 64), tpl::Script("DomainProgressUI")}));
+        testing_support::domain_templates::WriteDomainProgress(store);
         testing_support::domain_templates::WriteDomainOverlay(store, prefabs + "DomainUI.prefab");
         testing_support::domain_templates::WriteDomainPopup(store);
         // The look of domain flows: 64 x 96, standing on its tile.

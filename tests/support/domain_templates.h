@@ -61,6 +61,14 @@ inline void WriteDomainOverlay(const std::filesystem::path& store, const std::st
     tpl::WriteTemplate(store, path, DomainOverlay(on));
 }
 
+// The occupation overlay: its ring, its shadow and the effect holder.
+inline void WriteDomainProgress(const std::filesystem::path& store) {
+    tpl::WriteTemplate(store, "BuildOut/Tilemap/Prefabs/DomainProgressUI.prefab",
+                       tpl::Node("DomainProgressUI", {tpl::Rect(128, 64), tpl::Script("DomainProgressUI")},
+                                 {tpl::Node("Image_shadow", {tpl::Rect(), tpl::Type("Image")}),
+                                  tpl::Node("Image_circle", {tpl::Rect(), tpl::Type("Image")}), tpl::Plain("GO_occupyFX")}));
+}
+
 // The map popup with its two buttons.
 inline void WriteDomainPopup(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, "BuildOut/Tilemap/Prefabs/DomainPopupUI.prefab",

@@ -29,6 +29,7 @@ protected:
         looks::WriteDomainPopup(store);
         for (int type : {1, 8}) looks::WriteDomainLook(store, Look(type), type);
         looks::WriteDomainOverlay(store);
+        looks::WriteDomainProgress(store);
         HotBehaviour::SetLanguageLookup([](const std::string& key) -> std::string {
             return key == "1129" ? "L1129[{0}]" : "L" + key;
         });
@@ -256,6 +257,27 @@ TEST_F(DomainElementsTest, ACycleOfNoLengthHidesTheBarAndRunsNothing) {
     EXPECT_FALSE(On(ui->wrapper->GO_progress));
     EXPECT_EQ(log->count(eng::LogLevel::Warning, "no positive interval"), 1) << "once per overlay";
     eng::destroy_now(*ui->gameObject);
+}
+
+TEST_F(DomainElementsTest, TheOccupationOverlayFillsItsRingThenBurstsAndHoldsTheMaskUntilAnsweredAndAnimated) {
+    auto progress = UIUtils::CreateUIElementWithParams<DomainProgressUI>(UIRootCtrl::DefaultPanel(), DomainProgressUI::kPath, {1});
+    ASSERT_TRUE(progress && progress->wrapper);
+    auto& w = *progress->wrapper;
+    EXPECT_EQ(OpenMasks().size(), 1u);
+    EXPECT_FLOAT_EQ(w.Image_circle->fill_amount(), 0);
+    frame(0.0f);
+    advance(1.0, 0.05f);
+    EXPECT_NEAR(w.Image_circle->fill_amount(), 0.5f, 0.03f) << "0 to 1 in 2 s";
+    progress->Finished();
+    EXPECT_FALSE(IsNone(progress)) << "answered early: the animation goes on";
+    advance(1.1, 0.05f);
+    EXPECT_FALSE(w.Image_circle->owner().active_self());
+    EXPECT_FALSE(w.Image_shadow->owner().active_self());
+    EXPECT_EQ(zr_calls::LastArgs("DomainProgressUI.Burst"), DomainProgressUI::kBurst);
+    EXPECT_FALSE(IsNone(progress)) << "1 s more";
+    advance(1.0, 0.05f);
+    EXPECT_TRUE(IsNone(progress));
+    EXPECT_TRUE(OpenMasks().empty());
 }
 
 }  // namespace
