@@ -1,14 +1,313 @@
 #include "flow/DomainViews.h"
 
-#include "framework/CallRecord.h"
-#include "ui/alerts/AlertManager.h"
+#include <fmt/format.h>
 
-void Domain::RegisterMembers(eng::rt::ClassBuilder<Domain>&) {
-    UIParamAttribute::Mark(0, &Domain::working, "working");
-    UIParamAttribute::Mark(1, &Domain::owned, "owned");
+#include "battle/BattleModule.h"
+#include "data/ZRResourcesHelper.h"
+#include "engine/log.h"
+#include "engine/ui/camera.h"
+#include "ui/effects/FlyEffectController.h"
+#include "ui/effects/ParticleEffectPlayCtrl.h"
+#include "engine/tween/shortcuts.h"
+#include "framework/ZRUtilTime.h"
+#include "player/ResourceData.h"
+#include "framework/CallRecord.h"
+#include "framework/CompositeFormat.h"
+#include "framework/Modules.h"
+#include "flow/DomainWidgets.h"
+#include "flow/FlowHooks.h"
+#include "player/ResourceInfo.h"
+#include "player/ResourceModule.h"
+#include "ui/Dialogs.h"
+#include "ui/alerts/AlertManager.h"
+#include "ui/bindings/generated/Tilemap.h"
+#include "ui/core/UIRoot.h"
+#include "ui/core/UIUtils.h"
+#include "ui/widgets/UIButton.h"
+
+namespace {
+
+// The registered module, or none (a screen shown outside a session).
+template <class T>
+std::shared_ptr<T> DomainViewModule() {
+    try {
+        return Modules::Get<T>();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
-void DomainUI::RegisterMembers(eng::rt::ClassBuilder<DomainUI>&) {
+}  // namespace
+
+// ---------------------------------------------------------------- Domain
+
+void Domain::OnCreate() {
+    TileElement::OnCreate();
+    records.clear();
+    std::weak_ptr<Domain> weak = std::static_pointer_cast<Domain>(shared_from_this());
+    domainHandler_ = BattleLogic::Event<int>::Handler([weak](int changed) {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->OnDomainDataChanged(changed);
+    });
+    if (auto domains = DomainViewModule<DomainModule>()) {
+        domains->onDomainDataChanged.AddListener(domainHandler_);
+        domains_ = domains;
+    }
+    if (auto resources = DomainViewModule<ResourceModule>()) {
+        resources->onChanged += ENG_METHOD(this, Domain::OnResourceChanged);
+        resources_ = resources;
+    }
+}
+
+void Domain::OnBind() { OnDomainDataChanged(type); }
+
+void Domain::OnDispose() {
+    if (auto domains = domains_.lock()) domains->onDomainDataChanged.RemoveListener(domainHandler_);
+    if (auto resources = resources_.lock()) resources->onChanged -= ENG_METHOD(this, Domain::OnResourceChanged);
+    domains_.reset();
+    resources_.reset();
+}
+
+void Domain::OnDomainDataChanged(int changed) {
+    if (changed != type) return;
+    // Asked each time: a bind may come before the element's creation hooks ran.
+    auto domains = DomainViewModule<DomainModule>();
+    domain = domains ? domains->FindData(changed) : nullptr;
+    records.clear();
+    config = nullptr;
+    badCost_ = false;
+    if (domain && domains) {
+        config = domains->Get(domain->type, domain->level);
+        if (!config) {
+            eng::log::warning(fmt::format("Domain {}: no level row for level {}; no badge", type, domain->level));
+        } else if (auto res = config->conditions.find("res"); res != config->conditions.end()) {
+            if (auto parsed = ResRecord::GetRecordsByStr(res->second)) {
+                records = std::move(*parsed);
+            } else {
+                badCost_ = true;
+                eng::log::warning(fmt::format("Domain {}: the cost \"{}\" is no list of triples; no badge", type, res->second));
+            }
+        }
+    }
+    const DomainState state = domains ? domains->CheckDomain(changed) : DomainState::Ruins;
+    if (idle) idle->set_active(state == DomainState::Idle);
+    if (work) work->set_active(state == DomainState::Work);
+    ShowBadge();
+}
+
+void Domain::OnResourceChanged(const ResourceModel& model) {
+    for (const ResRecord& r : records)
+        if (r.type == model.r_type && r.id == model.r_id) {
+            ShowBadge();
+            return;
+        }
+}
+
+void Domain::ShowBadge() {
+    if (reddot) reddot->set_active(CheckLevelupConditions());
+}
+
+bool Domain::CheckLevelupConditions() const {
+    auto domains = DomainViewModule<DomainModule>();
+    if (!domain || !config || !domains || badCost_) return false;
+    if (domain->level == domains->GetMaxLevel(domain->type)) return false;
+    if (auto battle = config->conditions.find("battle"); battle != config->conditions.end()) {
+        auto battles = DomainViewModule<BattleModule>();
+        if (!battles || !battles->CheckAdvBattlePassed(battle->second)) return false;
+    }
+    if (auto res = config->conditions.find("res"); res != config->conditions.end()) {
+        auto resources = DomainViewModule<ResourceModule>();
+        if (!resources || !resources->CheckResourceEnough(res->second)) return false;
+    }
+    return true;
+}
+
+void Domain::OnProductChanged(float old, float current) {
+    eng::Transform* parent = transform ? transform->parent() : nullptr;
+    auto domains = DomainViewModule<DomainModule>();
+    if (!parent || !domains) return;
+    const float change = current - old;
+    const std::string text =
+        std::string(change > 0 ? "+" : " ") +
+        CompositeFormat::Format(LANG(1129), {std::to_string(static_cast<int>(change))});
+    auto row = domain ? domains->Get(type, domain->level) : nullptr;
+    domain_widgets::ShowYield(*parent, row.get(), text);
+}
+
+// ---------------------------------------------------------------- DomainUI
+
+void DomainUI::OnCreate() {
+    eng::guarded("DomainUI", [&] { wrapper = UIWrapper::UIWrapper_DomainUI::BindValue(*gameObject); });
+    std::weak_ptr<DomainUI> weak = std::static_pointer_cast<DomainUI>(shared_from_this());
+    domainHandler_ = BattleLogic::Event<int>::Handler([weak](int changed) {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->OnDomainDataChanged(changed);
+    });
+    if (auto domains = DomainViewModule<DomainModule>()) {
+        domains->onDomainDataChanged.AddListener(domainHandler_);
+        domains_ = domains;
+    }
+}
+
+void DomainUI::OnBind() {
+    auto domains = DomainViewModule<DomainModule>();
+    domain = domains ? domains->FindData(type) : nullptr;
+    if (!domain) return;
+    info = domains->Get(domain->type, domain->level);
+    imgPath.clear();
+    if (info && !info->certainAwardRes.empty())
+        eng::guarded("DomainUI produce", [&] {
+            if (auto awards = PlayerResManager::PreviewAwardByAwardStr(info->certainAwardRes); awards && !awards->empty() && awards->front())
+                imgPath = awards->front()->GetMiniImgPath().value_or("");
+        });
+    if (!wrapper) return;
+    for (const auto& image : {wrapper->Image_icon, wrapper->Image_resicon})
+        if (image) ZRResourcesHelper::LoadSpriteToImage(image.get(), "CommonAtlas", imgPath);
+    eng::Rect rect{};
+    if (contentRT)
+        if (eng::LayoutRect* r = contentRT->rectTransform()) rect = r->rect();
+    for (const auto& go : {wrapper->GO_progress, wrapper->GO_dispatch})
+        if (go)
+            if (auto* r = eng::LayoutRect::of(*go)) r->set_anchored_position({0, rect.height * 0.5f + 30});
+    if (auto label = wrapper->name.lock(); label && label->gameObject) {
+        if (auto* r = eng::LayoutRect::of(*label->gameObject)) r->set_anchored_position({0, rect.height + rect.y + 20});
+        label->gameObject->set_active(on);
+    }
+    if (wrapper->GO_normal) wrapper->GO_normal->set_active(!on);
+    OnDomainDataChanged(domain->type);
+    completed0 = true;
+}
+
+void DomainUI::OnDomainDataChanged(int changed) {
+    if (changed != type || !domain) return;
+    auto domains = DomainViewModule<DomainModule>();
+    if (!domains) return;
+    info = domains->Get(domain->type, domain->level);
+    state = domains->CheckDomain(changed);
+    if (!wrapper) return;
+    if (wrapper->GO_dispatch) wrapper->GO_dispatch->set_active(state != DomainState::Work);
+    if (state != DomainState::Work) Play("GO_dispatch");
+    if (wrapper->GO_progress) wrapper->GO_progress->set_active(state == DomainState::Work && showPrgress);
+}
+
+void DomainUI::OnUpdate(float) { ShowTopInfo(); }
+
+void DomainUI::Play(const char* animState) {
+    if (wrapper && wrapper->anim) wrapper->anim->play(animState);
+}
+
+void DomainUI::ShowTopInfo() {
+    if (!showPrgress || state != DomainState::Work || !completed0 || !wrapper) return;
+    completed0 = false;
+    auto domains = DomainViewModule<DomainModule>();
+    const int64_t start = domains && domains->data ? domains->data->start_time : 0;
+    // The device clock may run behind the server's: no negative time.
+    const int64_t elapsed = std::max<int64_t>(0, ZRUtilTime::TimeUnix() - start);
+    const bool full = elapsed >= DomainModule::MAX_TIME;
+    if (wrapper->GO_unfull) wrapper->GO_unfull->set_active(!full);
+    if (wrapper->GO_full) wrapper->GO_full->set_active(full);
+    if (full) {
+        Play("GO_full");
+        completed0 = true;
+        return;
+    }
+    const int interval = info ? info->interval : 0;
+    if (interval <= 0) {
+        // No cycle to count: the bar stays hidden and nothing runs.
+        if (wrapper->GO_progress) wrapper->GO_progress->set_active(false);
+        if (!intervalLogged_) eng::log::warning(fmt::format("DomainUI {}: no positive interval; no progress", type));
+        intervalLogged_ = true;
+        return;
+    }
+    const int64_t p = elapsed % interval;
+    eng::Ref<eng::Image> bar = wrapper->Image_progress;
+    if (bar) bar->set_fill_amount(static_cast<float>(p) / static_cast<float>(interval));
+    std::weak_ptr<DomainUI> weak = std::static_pointer_cast<DomainUI>(shared_from_this());
+    auto w = wrapper;
+    if (w->GO_frame) w->GO_frame->set_active(true);
+    if (w->GO_eff) w->GO_eff->set_active(false);
+    cycle_ = eng::tween::sequence();
+    // The fill's last write may come after the step that empties the bar.
+    auto emptied = std::make_shared<bool>(false);
+    if (bar) {
+        auto fill = eng::tween::to<float>([bar] { return bar ? bar->fill_amount() : 0.0f; },
+                                          [bar, emptied](float v) {
+                                              if (bar && !*emptied) bar->set_fill_amount(v);
+                                          },
+                                          kFillTo, static_cast<float>(interval - p));
+        fill->set_ease(eng::tween::Ease::Linear);
+        cycle_->append(fill);
+    } else
+        cycle_->append_interval(static_cast<float>(interval - p));
+    cycle_->append_callback([weak, bar, emptied] {
+              *emptied = true;
+              auto self = weak.lock();
+              if (!self || IsNone(self) || !self->wrapper) return;
+              auto& wr = *self->wrapper;
+              if (bar) bar->set_fill_amount(0);
+              for (const auto& image : {wr.EffectImg1, wr.EffectImg2})
+                  if (image) ZRResourcesHelper::LoadSpriteToImage(image.get(), "CommonAtlas", self->imgPath);
+              if (wr.GO_eff) wr.GO_eff->set_active(true);
+              self->Play("GO_unfull");
+              if (wr.GO_frame) wr.GO_frame->set_active(false);
+          })
+        .append_interval(kEffectSeconds)
+        .append_callback([weak] {
+            auto self = weak.lock();
+            if (!self || IsNone(self) || !self->wrapper) return;
+            if (self->wrapper->GO_eff) self->wrapper->GO_eff->set_active(false);
+            if (self->wrapper->GO_frame) self->wrapper->GO_frame->set_active(true);
+            self->completed0 = true;
+        });
+}
+
+void DomainUI::OnDispose() {
+    if (auto domains = domains_.lock()) domains->onDomainDataChanged.RemoveListener(domainHandler_);
+    domains_.reset();
+    if (cycle_) cycle_->kill();
+    cycle_ = nullptr;
+}
+
+// ---------------------------------------------------------------- DomainPopupUI
+
+void DomainPopupUI::OnCreate() {
+    std::shared_ptr<UIWrapper::UIWrapper_DomainPopupUI> wrapper;
+    eng::guarded("DomainPopupUI", [&] { wrapper = UIWrapper::UIWrapper_DomainPopupUI::BindValue(*gameObject); });
+    if (!wrapper) return;
+    std::weak_ptr<DomainPopupUI> weak = std::static_pointer_cast<DomainPopupUI>(shared_from_this());
+    if (auto b = wrapper->dispatchBtn.lock(); b && !IsNone(b))
+        b->onClick().add_listener([weak] {
+            if (auto self = weak.lock(); self && !IsNone(self)) self->OnDispatch();
+        });
+    if (auto b = wrapper->upgradeBtn.lock(); b && !IsNone(b))
+        b->onClick().add_listener([weak] {
+            if (auto self = weak.lock(); self && !IsNone(self)) self->OnUpgrade();
+        });
+}
+
+void DomainPopupUI::OnDispatch() {
+    if (auto dialog = FlowHooks::Dialog("DomainDispatchDialog")) {
+        eng::rt::Args args{type};
+        UIUtils::ShowBlur(dialog, &args);
+    }
+    UIRoot::HidePopup();
+}
+
+void DomainPopupUI::OnUpgrade() {
+    if (auto dialog = FlowHooks::Dialog("AdventureResBuildingDialog")) {
+        eng::rt::Args args{type};
+        UIUtils::ShowBlur(dialog, &args);
+    }
+    UIRoot::HidePopup();
+}
+
+void Domain::RegisterMembers(eng::rt::ClassBuilder<Domain>& c) {
+    c.field("type", &Domain::type);
+    c.field("idle", &Domain::idle);
+    c.field("work", &Domain::work);
+    c.field("reddot", &Domain::reddot);
+}
+
+void DomainUI::RegisterMembers(eng::rt::ClassBuilder<DomainUI>& c) {
+    c.field("on", &DomainUI::on);
     UIParamAttribute::Mark(0, &DomainUI::type, "type");
     UIParamAttribute::Mark(1, &DomainUI::contentRT, "contentRT");
     UIParamAttribute::Mark(2, &DomainUI::showPrgress, "showPrgress");
@@ -30,12 +329,42 @@ void RegisterDomainViewClasses() {
     eng::rt::register_class<DomainProgressUI>();
 }
 
+void DomainProgressUI::OnCreate() {
+    eng::guarded("DomainProgressUI", [&] { wrapper = UIWrapper::UIWrapper_DomainProgressUI::BindValue(*gameObject); });
+}
+
 void DomainProgressUI::OnBind() {
     if (uuid.empty()) uuid = AlertManager::ShowLoading();
+    eng::Ref<eng::Image> circle = wrapper ? wrapper->Image_circle : eng::Ref<eng::Image>();
+    if (circle) circle->set_fill_amount(0);
     std::weak_ptr<DomainProgressUI> weak = std::static_pointer_cast<DomainProgressUI>(shared_from_this());
     sequence_ = eng::tween::sequence();
-    sequence_->append_interval(kFillSeconds)
-        .append_callback([] { zr_calls::Note("DomainProgressUI.Burst", kBurst); })
+    if (circle) {
+        auto fill = eng::tween::to<float>([circle] { return circle ? circle->fill_amount() : 0.0f; },
+                                          [circle](float v) {
+                                              if (circle) circle->set_fill_amount(v);
+                                          },
+                                          1.0f, kFillSeconds);
+        fill->set_ease(eng::tween::Ease::Linear);
+        sequence_->append(fill);
+    } else {
+        sequence_->append_interval(kFillSeconds);
+    }
+    sequence_->append_callback([weak] {
+                  auto self = weak.lock();
+                  if (!self || IsNone(self)) return;
+                  zr_calls::Note("DomainProgressUI.Burst", kBurst);
+                  if (!self->wrapper) return;
+                  if (self->wrapper->Image_circle) self->wrapper->Image_circle->owner().set_active(false);
+                  if (self->wrapper->Image_shadow) self->wrapper->Image_shadow->owner().set_active(false);
+                  if (eng::SceneObject* fx = self->wrapper->GO_occupyFX.get()) {
+                      auto* player = fx->get<ParticleEffectPlayCtrl>();
+                      if (!player) player = &fx->add<ParticleEffectPlayCtrl>();
+                      player->PlayOnce(kBurst, ZRCallBackVoid([weak] {
+                                           if (auto s = weak.lock(); s && !IsNone(s)) s->FlyStars();
+                                       }));
+                  }
+              })
         .append_interval(kAfterSeconds)
         .append_callback([weak] {
             if (auto self = weak.lock()) {
@@ -43,6 +372,18 @@ void DomainProgressUI::OnBind() {
                 self->TryClose();
             }
         });
+}
+
+void DomainProgressUI::FlyStars() {
+    eng::Camera* camera = UIUtils::mapCamera()();
+    auto fly = Dialogs::FlyEffectController();
+    eng::Transform* panel = UIRootCtrl::DefaultPanel();
+    if (!camera || !fly || !panel || !transform) return;
+    const eng::Vec3 screen = camera->world_to_screen_point(transform->position());
+    eng::Vec3 world{};
+    auto* plane = eng::LayoutRect::of(panel->owner());
+    if (!plane || !eng::ui::screen_point_to_world_point_in_rectangle(*plane, {screen.x, screen.y}, nullptr, world)) return;
+    fly->Fly(world, kStar, kStars, fly->OccupyPoint_TF.get());
 }
 
 void DomainProgressUI::Finished() {

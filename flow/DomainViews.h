@@ -3,12 +3,23 @@
 // flows, the badge, the popup and the occupation progress. The territory
 // screens give them their look; these forms keep what they are given and the
 // progress view's timing, which the occupation step relies on.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/tween/tween.h"
+#include "modes/modules/DomainModule.h"
+#include "player/ResRecord.h"
 #include "framework/CallRecord.h"
 #include "tilemap/TileElement.h"
 #include "ui/core/UIBase.h"
+
+class ResourceModel;
+class ResourceModule;
+namespace UIWrapper {
+struct UIWrapper_DomainUI;
+struct UIWrapper_DomainProgressUI;
+}  // namespace UIWrapper
 
 // The HUD footer's domain idle-reward widget. Least form until the territory
 // screens build it: a bind (with no arguments) is noted.
@@ -19,29 +30,87 @@ protected:
     void OnBind() override { zr_calls::Note("DomainGhrryCtrl.Bind"); }
 };
 
-// The unit's look in a domain flow: bound with (working, owned).
+// The look of a domain building: its idle or working look and its level-up
+// badge, for the template's own domain type. It follows that type's changes
+// and, for the badge, the resources of the level's cost.
 class Domain : public TileElement {
     ZR_CLASS(Domain, TileElement, "Domain")
 
 public:
-    bool working = false;
-    bool owned = false;
-    int binds = 0;
+    // Set in the template.
+    int type = 0;
+    eng::Ref<eng::SceneObject> idle;
+    eng::Ref<eng::SceneObject> work;
+    eng::Ref<eng::SceneObject> reddot;
+    // The resources of the current level's "res" condition.
+    std::vector<ResRecord> records;
+    std::shared_ptr<DomainData> domain;
+    std::shared_ptr<DomainInfo> config;
+
+    void OnDomainDataChanged(int changed);
+    void OnResourceChanged(const ResourceModel& model);
+    // False without a domain or a level row, at the highest level, with the
+    // battle not passed or the cost not held.
+    bool CheckLevelupConditions() const;
+    // A label rising over the element with the change of production.
+    void OnProductChanged(float old, float current);
 
 protected:
-    void OnBind() override { ++binds; }
+    void OnCreate() override;
+    void OnBind() override;
+    void OnDispose() override;
+
+private:
+    void ShowBadge();
+    BattleLogic::Event<int>::Handler domainHandler_;
+    std::weak_ptr<DomainModule> domains_;
+    std::weak_ptr<ResourceModule> resources_;
+    // A "res" condition that is no list of triples: the badge stays off.
+    bool badCost_ = false;
 };
 
-// The domain badge over a unit: (type, the rectangle it stands over, show progress, play fly).
+// The overlay over a domain building: (type, the rectangle it stands over,
+// show progress, play fly). It shows the produce, the prompt to dispatch
+// heroes while none work, and while they work a bar that fills once per
+// production cycle, counted on the device clock from the idle-reward start.
 class DomainUI : public UIBase {
     ZR_CLASS(DomainUI, UIBase, "DomainUI")
 
 public:
     static constexpr const char* kPath = "BuildOut/Tilemap/Prefabs/DomainUI.prefab";
+    // The bar stops short of full; the produce effect stays on this long.
+    static constexpr float kFillTo = 0.96f;
+    static constexpr float kEffectSeconds = 0.7f;
     int type = 0;
     std::shared_ptr<UIBase> contentRT;
     bool showPrgress = false;
     bool playFly = false;
+    // Set in the template: the name label instead of the normal look.
+    bool on = false;
+    std::shared_ptr<UIWrapper::UIWrapper_DomainUI> wrapper;
+    std::shared_ptr<DomainData> domain;
+    std::shared_ptr<DomainInfo> info;
+    DomainState state = DomainState::Ruins;
+    // No progress cycle runs.
+    bool completed0 = false;
+    std::string imgPath;
+
+    void OnDomainDataChanged(int changed);
+    // The progress cycle, every frame.
+    void ShowTopInfo();
+
+protected:
+    void OnCreate() override;
+    void OnBind() override;
+    void OnUpdate(float deltaTime) override;
+    void OnDispose() override;
+
+private:
+    void Play(const char* animState);
+    BattleLogic::Event<int>::Handler domainHandler_;
+    std::weak_ptr<DomainModule> domains_;
+    eng::tween::SequencePtr cycle_;
+    bool intervalLogged_ = false;
 };
 
 // The domain's popup with its dispatch and upgrade buttons: (type). Disposed when closed.
@@ -52,6 +121,12 @@ public:
     static constexpr const char* kPath = "BuildOut/Tilemap/Prefabs/DomainPopupUI.prefab";
     int type = 0;
     void Close() { Dispose(); }
+    // Each shows its dialog blurred with the type, then closes the popup.
+    void OnDispatch();
+    void OnUpgrade();
+
+protected:
+    void OnCreate() override;
 };
 
 // The occupation progress: (type). It holds a loading mask, fills for 2 s,
@@ -64,6 +139,8 @@ class DomainProgressUI : public UIBase {
 public:
     static constexpr const char* kPath = "BuildOut/Tilemap/Prefabs/DomainProgressUI.prefab";
     static constexpr const char* kBurst = "BuildOut/Art/EffectUI_q41/ef_ui_guajzl.prefab";
+    static constexpr const char* kStar = "BuildOut/ScenePrefabs/Adventure/OccupyPointStar";
+    static constexpr int kStars = 3;
     static constexpr float kFillSeconds = 2.0f;
     static constexpr float kAfterSeconds = 1.0f;
     int type = 0;
@@ -73,12 +150,17 @@ public:
 
     void Finished();
 
+    std::shared_ptr<UIWrapper::UIWrapper_DomainProgressUI> wrapper;
+
 protected:
+    void OnCreate() override;
     void OnBind() override;
     void OnDispose() override;
 
 private:
     void TryClose();
+    // The stars fly from the overlay to the occupation point of the HUD.
+    void FlyStars();
     eng::tween::SequencePtr sequence_;
     bool closing_ = false;
 };

@@ -7,12 +7,9 @@
 
 #include "engine/scene.h"
 #include "modes/adventure/AdventureResBuildingDialog.h"
+#include "modes/domain/DomainDispatchDialog.h"
 #include "modes/maincity/MainCityFooterDialog.h"
 #include "ui/core/UIDialog.h"
-
-class DomainDispatchDialog : public UIDialog {
-    ZR_CLASS_NO_MEMBERS(DomainDispatchDialog, UIDialog, "DomainDispatchDialog")
-};
 
 class DomainPopupDialog : public UIDialog {
     ZR_CLASS_NO_MEMBERS(DomainPopupDialog, UIDialog, "DomainPopupDialog")

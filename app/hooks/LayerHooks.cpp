@@ -2,6 +2,7 @@
 
 #include "app/hooks/CardHooks.h"
 #include "app/hooks/DataHooks.h"
+#include "app/hooks/DomainHooks.h"
 #include "app/hooks/FrameworkHooks.h"
 #include "app/hooks/LoginHooks.h"
 #include "app/hooks/PlayerHooks.h"
@@ -18,4 +19,5 @@ void RegisterLayerHooks() {
     RegisterCardHooks();
     RegisterPlayerHooks();
     RegisterLoginHooks();
+    RegisterDomainHooks();
 }

@@ -17,6 +17,7 @@
 #include "framework/Modules.h"
 #include "modes/ModeDialogs.h"
 #include "modes/ResourcePointManager.h"
+#include "flow/DomainWidgets.h"
 #include "player/ResourceData.h"
 #include "player/ResourceInfo.h"
 #include "player/ResourceModule.h"
@@ -201,30 +202,7 @@ void AdventureResBuildingDialog::refresh(int changedType) {
 
 void AdventureResBuildingDialog::ShowYield(const std::string& text) {
     if (!wrapper || !wrapper->GO_building) return;
-    std::shared_ptr<UIWrapper::UIWrapper_DomainUpgradeUI> yield;
-    eng::guarded("DomainUpgradeUI", [&] {
-        yield = UIWrapper::UIWrapper_DomainUpgradeUI::CreateWrapper(&wrapper->GO_building->transform());
-    });
-    if (!yield || !yield->gameObject) return;
-    eng::Transform& t = yield->gameObject->transform();
-    t.set_local_scale({1.5f, 1.5f, 1.5f});
-    if (auto icon = yield->icon.lock(); icon && !IsNone(icon) && info && !info->certainAwardRes.empty()) {
-        const auto parts = LogicUtils::Explode(info->certainAwardRes, ",");
-        auto resources = Modules::ResourceModule();
-        if (parts.size() >= 2 && resources) {
-            std::shared_ptr<const ResourceInfo> res;
-            eng::guarded("AdventureResBuildingDialog yield icon",
-                         [&] { res = resources->Get(eng::cs::parse_int32(parts[0]), eng::cs::parse_int32(parts[1])); });
-            if (const auto* reward = dynamic_cast<const RewardInfo*>(res.get()))
-                ZRResourcesHelper::LoadSpriteToImage(icon->image(), "CommonAtlas",
-                                                     reward->image_1 && !reward->image_1->empty() ? *reward->image_1 : reward->image_0);
-        }
-    }
-    if (auto title = yield->title.lock(); title && !IsNone(title)) title->set_content(text);
-    eng::Ref<eng::SceneObject> go = yield->gameObject;
-    eng::tween::move_local_y(t, kYieldHeight, kYieldTime)->on_complete([go] {
-        if (go) eng::destroy(*go);
-    });
+    domain_widgets::ShowYield(wrapper->GO_building->transform(), info.get(), text, 1.5f);
 }
 
 void AdventureResBuildingDialog::ShowLevelInfo() {
@@ -305,28 +283,10 @@ void AdventureResBuildingDialog::ShowSelectedHeroItem(int index) {
     if (index < 0 || index > 1) return;
     const auto& slot = selectedItems[static_cast<size_t>(index)];
     if (!slot || !domain) return;
-    auto show = [](const eng::Ref<eng::SceneObject>& go, bool shown) {
-        if (go) go->set_active(shown);
-    };
-    auto showButton = [](const Hot<UIButton>& button, bool shown) {
-        if (auto b = button.lock(); b && b->gameObject) b->gameObject->set_active(shown);
-    };
-    if (SlotLocked(index, domain->star)) {
-        show(slot->GO_lock, true);
-        show(slot->GO_hero, false);
-        showButton(slot->deselectBtn, false);
-        return;
-    }
-    show(slot->GO_lock, false);
-    const std::string& pcid = selects[static_cast<size_t>(index)];
-    std::shared_ptr<CardHeroModel> card;
-    // A hero the player no longer holds leaves the slot empty.
-    if (auto cards = Modules::CardModule(); !pcid.empty() && cards && cards->dicAllCards().ContainsKey(pcid))
-        card = cards->GetCardByPcid(pcid);
-    if (card)
-        if (auto item = slot->HeroItem.lock(); item && !IsNone(item)) ShowHeroItem(*item, card, false);
-    show(slot->GO_hero, card != nullptr);
-    showButton(slot->deselectBtn, card != nullptr);
+    domain_widgets::ShowSelectedHeroItem(*slot, index, domain->star, selects[static_cast<size_t>(index)],
+                                         [this](UIWrapper::UIWrapper_DomainHeroItem& item, const std::shared_ptr<CardHeroModel>& card) {
+                                             ShowHeroItem(item, card, false);
+                                         });
 }
 
 void AdventureResBuildingDialog::ShowHeroItem(UIWrapper::UIWrapper_DomainHeroItem& item, const std::shared_ptr<CardHeroModel>& model,
@@ -349,9 +309,7 @@ void AdventureResBuildingDialog::ShowHeroItem(UIWrapper::UIWrapper_DomainHeroIte
 }
 
 std::array<float, 3> AdventureResBuildingDialog::GetHeroAdditions(const CardHeroModel& model) const {
-    auto domains = Modules::DomainModule();
-    if (!domains) return {0, 0, 0};
-    return {domains->GetCardRarityAddition(static_cast<int>(model.rarity())), domains->GetCardStarAddition(model.card_star), 0};
+    return domain_widgets::HeroAdditions(model);
 }
 
 void AdventureResBuildingDialog::InitSelectedHeroItem(int index) {

@@ -12,6 +12,7 @@
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "player/AwardData.h"
+#include "flow/DomainWidgets.h"
 #include "modes/modules/DomainModule.h"
 #include "ui/core/UIBase.h"
 #include "ui/core/UIDialog.h"
@@ -33,9 +34,6 @@ public:
     static constexpr int kStars = 10;
     static constexpr const char* kYieldPath = "BuildOut/Tilemap/Prefabs/DomainUpgradeUI.prefab";
     static constexpr const char* kLinePath = "BuildOut/ScenePrefabs/Adventure/ResAdditionItem.prefab";
-    // How high the yield text rises, and in how long.
-    static constexpr float kYieldHeight = 200;
-    static constexpr float kYieldTime = 1.5f;
 
     // Shown with (domain type).
     int type = 0;
@@ -55,7 +53,7 @@ public:
     // Star item k (0 to 9) is lit when 9 - k is below the stars.
     static bool StarLit(int k, int star) { return kStars - 1 - k < star; }
     // The second slot opens at 5 stars.
-    static bool SlotLocked(int index, int star) { return index == 1 && star < 5; }
+    static bool SlotLocked(int index, int star) { return domain_widgets::SlotLocked(index, star); }
     // "+" and the whole change, or the negative whole change, then LANG(124);
     // empty for no change.
     static std::string YieldText(float change);

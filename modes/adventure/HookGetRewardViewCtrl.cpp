@@ -31,16 +31,19 @@ void HookGetRewardViewCtrl::RegisterMembers(eng::rt::ClassBuilder<HookGetRewardV
 }
 
 std::shared_ptr<HookGetRewardViewCtrl> HookGetRewardViewCtrl::Show(eng::Transform* parent, const AwardData::List& awards,
-                                                                   int interval, std::function<void()> cb) {
+                                                                   int interval, std::function<void()> cb,
+                                                                   std::function<void()> untaken) {
     eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(parent, PATH, -1, "", false);
     if (!go) return nullptr;
     auto panel = HotGameObjectExt::RequireHotComponent<HookGetRewardViewCtrl>(*go);
-    panel->Init(awards, interval, std::move(cb));
+    panel->Init(awards, interval, std::move(cb), std::move(untaken));
     return panel;
 }
 
-void HookGetRewardViewCtrl::Init(const AwardData::List& awards, int interval, std::function<void()> cb) {
+void HookGetRewardViewCtrl::Init(const AwardData::List& awards, int interval, std::function<void()> cb,
+                                 std::function<void()> untaken) {
     callBack = std::move(cb);
+    untakenCallBack = std::move(untaken);
     DomainResourceDialog = UIDialog::CreateDialog<::DomainResourceDialog>();
     // A pending tutorial step points at the panel at once: no pop-in then.
     if (auto* show = gameObject->get<ZRUIAnimation>())
@@ -99,7 +102,14 @@ void HookGetRewardViewCtrl::OnGetRewardClick() {
         if (item && !IsNone(item)) item->ShowReceiveEffect();
     awardResItems.clear();
     auto cb = callBack;
+    untakenCallBack = nullptr;
     if (cb) cb();
     GuidanceSystemManager::Instance().ShowGuidance("MainCityFooter");
     eng::destroy(*gameObject);
+}
+
+void HookGetRewardViewCtrl::OnDispose() {
+    auto untaken = std::move(untakenCallBack);
+    untakenCallBack = nullptr;
+    if (untaken) eng::guarded("HookGetRewardView untaken", untaken);
 }

@@ -28,19 +28,27 @@ public:
     eng::Ref<eng::SceneObject> grid;
     eng::Ref<eng::RawImage> bg;
 
+    // `cb` runs when the rewards are taken; `untaken` when the panel is
+    // destroyed before that (a view change), so a caller can still settle them.
     static std::shared_ptr<HookGetRewardViewCtrl> Show(eng::Transform* parent, const AwardData::List& awards, int interval,
-                                                       std::function<void()> cb);
-    void Init(const AwardData::List& awards, int interval, std::function<void()> cb);
+                                                       std::function<void()> cb, std::function<void()> untaken = {});
+    void Init(const AwardData::List& awards, int interval, std::function<void()> cb, std::function<void()> untaken = {});
     void OnGetRewardClick();
     void Update() override;
 
     int Interval() const { return _interval; }
+
+protected:
+    void OnDispose() override;
+
+public:
     const std::vector<std::shared_ptr<AwardResItemCtrl>>& AwardResItems() const { return awardResItems; }
     std::shared_ptr<::DomainResourceDialog> DomainResourceDialog;
 
 private:
     std::vector<std::shared_ptr<AwardResItemCtrl>> awardResItems;
     std::function<void()> callBack;
+    std::function<void()> untakenCallBack;
     int _interval = 0;
     float tempTime = 0;
     bool counting = false;

@@ -1,22 +1,28 @@
 #pragma once
 // Domains: the resource buildings the player takes on adventure maps, one per
-// type, each owning map items by uid. What the map flows need of them: the
-// player's records from enter-game and from occupations, their state, the
-// star bonus, the occupation request and the change event. The territory
-// screens fill in the rest (levels, production, rewards).
+// type, each owning map items by uid. The module reads the level rows and the
+// bonus tables at load, keeps the player's domains and the idle-reward record
+// of a session, caches each type's production per minute, and sends the five
+// domain requests. It also holds the messenger's configuration containers.
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "data/ConfigContainers.h"
+#include "data/ConfigTables.h"
 #include "data/ZRSqlite.h"
 #include "engine/json.h"
 #include "framework/BattleEvent.h"
 #include "framework/CallRecord.h"
+#include "framework/Hook.h"
 #include "framework/ModuleBase.h"
 #include "framework/ZRCallBack.h"
+#include "framework/ZRCollections.h"
+#include "player/AwardData.h"
 
 namespace domain_commands {
 namespace domain_advance {
@@ -31,6 +37,13 @@ inline constexpr const char* kExisted = "existed";  // error: the domain is take
 enum class DomainState : int32_t { Ruins = 0, Idle = 1, Work = 2 };
 
 struct DomainDef {
+    static constexpr int GOLD = 1;
+    static constexpr int BARRACKS = 2;
+    static constexpr int PARADE = 3;
+    static constexpr int TOWER = 4;
+    static constexpr int SAWMILL = 5;
+    static constexpr int FILED = 6;
+    static constexpr int PLATFORML = 7;
     // The map icons of the building types 1 to 9, in order.
     static constexpr std::array<const char*, 9> MAP_GJ_S = {
         "Map_GoldMine_gj_s", "Map_Barracks_gj_s", "Map_parade_gj_s", "Map_BeaconTower_gj_s", "Map_Sawmill_gj_s",
@@ -41,6 +54,7 @@ namespace domain_commands {
 inline constexpr const char* kUpgrade = "main.logic_domain.on_domainUpgarde";
 inline constexpr const char* kDispatch = "main.logic_domain.on_domainDispatch";
 inline constexpr const char* kRewardForce = "main.logic_domain.on_getDomainRewardForce";
+inline constexpr const char* kRewards = "main.logic_domain.on_getDomainRewards";
 }  // namespace domain_commands
 
 // One domain of the player as the server sends it.
@@ -78,63 +92,132 @@ struct DomainInfo {
     int type = 0;
     std::string name;
     std::string path;
+    std::string icon;
+    // The produce drop's image: an atlas path and a sprite name joined by "/".
+    std::string drop;
     int level = 0;
     // levelup_conditions: "battle" (a battle to pass) and "res" (the cost).
     std::map<std::string, std::string> conditions;
+    // One cycle's produce: comma-separated triples (type, id, count).
     std::string certainAwardRes;
+    std::string uncertainAwardRes;
     std::string tips;
     std::vector<DomainDescribeInfo> describes;
+    // The seconds of one production cycle.
     int interval = 0;
 
+    // A number cell that does not read is 0, with a warning naming the row; a
+    // condition without "=" is skipped with a warning.
     static std::shared_ptr<DomainInfo> Parse(const ZRSqliteRow& row);
 };
 
-class DomainModule : public EmptyModule {
+// The level rows of one domain type.
+struct DomainContainerModel {
+    int type = 0;
+    // The highest level added so far.
+    int maxLevel = 0;
+    // The rows in the order added.
+    std::vector<std::shared_ptr<DomainInfo>> domains;
+
+    void Add(const std::shared_ptr<DomainInfo>& row);
+    // The first row of that level, or null.
+    std::shared_ptr<DomainInfo> Get(int level) const;
+};
+
+class MuseumItemData;
+class MuseumInfo;
+class AnimalData;
+class AnimalInfo;
+class BuffModule;
+class MuseumModule;
+
+class DomainModule : public ModuleBase {
     ZR_MODULE(DomainModule)
 
 public:
+    // The longest idle accumulation the client shows (12 hours).
+    static constexpr int MAX_TIME = 43200;
+
+    // What the module asks of the screens above it, set once at start-up.
+    struct Hooks {
+        // HookGetRewardViewCtrl::Show on the default panel: the preview list,
+        // the collected seconds, what a take runs, and what a panel destroyed
+        // before its take runs.
+        Hook<void(const AwardData::List& awards, int seconds, std::function<void()> taken,
+                  std::function<void()> disposedUntaken)>
+            showRewardPanel{"DomainModule.showRewardPanel"};
+    };
+    static Hooks& hooks();
+
+    // Every t_domain_level row, in query order.
+    std::vector<std::shared_ptr<DomainInfo>> infos;
+    // Type -> its level rows.
+    ZRCollections::OrderedMap<int, std::shared_ptr<DomainContainerModel>> cache;
+    // Type -> the number of produce triples of its first row.
+    ZRCollections::OrderedMap<int, int> productConfig;
+    // Domain star, card star and card rarity -> bonus fraction.
+    std::map<int, float> domain_star_addtions_cache;
+    std::map<int, float> card_star_addtions_cache;
+    std::map<int, float> card_raity_addtions_cache;
+    // The messenger's configuration.
+    std::shared_ptr<ConfigHashContainer<config_t_parlo_character>> cache_t_parlo_character;
+    std::shared_ptr<ConfigHashContainer<config_t_parlo_event>> cache_t_parlo_event;
+    std::shared_ptr<ConfigArrayContainer<config_t_parlo_content>> cache_t_parlo_content;
+
     // The player's domains, in the order received or added.
     std::vector<std::shared_ptr<DomainData>> domains;
     // Map item uid -> the domain that owns it.
     std::map<std::string, std::shared_ptr<DomainData>> items;
-    // The idle-reward data, absent before the first answer (the territory
-    // screens ask for it).
+    // The idle-reward record, absent before Init and after OnExit.
     std::optional<DomainRewardData> data;
     // Raised with the type after a domain's data and its cached production changed.
     BattleLogic::Event<int> onDomainDataChanged;
     // Raised after `data` changed.
     BattleLogic::Event<> onDomainRewardDataChanged;
 
-    // The reward data and the domain list at enter-game; the domains are kept.
-    void Init(const eng::Json& rewardObj, const eng::Json& domainObj);
+    // The level rows and the bonus tables; a section whose table fails is
+    // left empty with one error naming the table.
+    void OnLoad() override;
+    // Zero production per configured type; hears the player's bonuses and the museum.
+    void OnEnter() override;
+    // Stops hearing them, then forgets the session.
     void OnExit() override;
+    // The reward record and the domain list at enter-game, added to what is there.
+    void Init(const eng::Json& rewardObj, const eng::Json& domainObj);
 
+    // The first level row that matches, or null; all matching rows in order.
+    std::shared_ptr<DomainInfo> Find(const std::function<bool(const DomainInfo&)>& match) const;
+    std::vector<std::shared_ptr<DomainInfo>> FindAll(const std::function<bool(const DomainInfo&)>& match) const;
+    // The level row; null when the type or the level has none.
+    std::shared_ptr<DomainInfo> Get(int type, int level) const;
+    // 0 for a type without rows.
+    int GetMaxLevel(int type) const;
     // The first owned domain of that type, or null.
     std::shared_ptr<DomainData> FindData(int type) const;
+    std::vector<std::shared_ptr<DomainData>> FindAllData(const std::function<bool(const DomainData&)>& match) const;
     // Whether the unit is one of the player's domains, and which.
     bool Contains(const std::string& uid, std::shared_ptr<DomainData>* domain = nullptr) const;
     // Ruins without a record, Work while a hero is dispatched, else Idle.
     DomainState CheckDomain(int type) const;
-    // The bonus of a domain star (t_domain_star); 0 for a star without a row.
+    // Bonus fractions; 0 for a key without a row.
     float GetDomainStarAddition(int star) const;
-    // Least forms for the adventure's domain screens (the territory
-    // screens bring the rest): level rows read from t_domain_level on demand.
-    std::shared_ptr<DomainInfo> Get(int type, int level) const;
-    // 0 for a type without rows.
-    int GetMaxLevel(int type) const;
-    // Bonus of a dispatched card's star (t_card_star) and rarity (t_card_rarity); 0 without a row.
     float GetCardStarAddition(int star) const;
     float GetCardRarityAddition(int rarity) const;
     // The domain's star bonus, the rarity and the star bonus of its heroes, and 0.
     std::array<float, 4> GetAdditions(int type) const;
-    // Per minute while working: count / interval x 60 x (1 + bonuses + the player's domain buff).
+    // Per minute while working: count / interval x 60 x (1 + bonuses + the
+    // player's domain buff); 0 without a row, a produce or a positive interval.
     float GetProduct(int type) const;
-    // The production cached at the last change of the type; 0 without one.
+    // The cached production; 0 for a type without an entry or an index outside it.
     float GetProduct_V2(int type, int index) const;
 
-    // Requests; an error is a 1.7 s toast and calls nothing back.
+    // Requests, each behind the waiting mask; an error is a 1.7 s toast and
+    // calls nothing back.
     void UpgradeDomain(int type, ZRCallBackobject callback);
     void DispatchHeroes(int type, const std::string& heroes, ZRCallBackobject callback);
+    // Collects the idle rewards into the reward panel; they are applied once,
+    // when taken or when the panel goes untaken.
+    void GetDomainReward();
     void GetDomainRewardForce(ZRCallBackobject callback);
 
     // Occupies or advances the domain of `type` at the unit `uid`. On success the
@@ -145,7 +228,15 @@ public:
 
 private:
     void OnDomainChange(int type);
-    // Type -> the production per minute at the last change.
-    std::map<int, float> Propertieses;
+    void refreshCache();
+    void OnMuseumItemUpgrade(const MuseumItemData& data, const MuseumInfo& info);
+    void OnAnimalUpgrade(const AnimalData& data, const AnimalInfo& info);
+    // Reads the reply's "domain" into the record; a reply without one keeps it.
+    static void ReadDomain(DomainData& domain, const eng::Json& reply, const char* command);
+
+    // Type -> the production per minute, one equal value per produce entry.
+    ZRCollections::OrderedMap<int, std::vector<float>> Propertieses;
+    std::weak_ptr<BuffModule> buffSubscribed;
+    std::weak_ptr<MuseumModule> museumSubscribed;
 };
 ZR_MODULE_MEMBERS(DomainModule)

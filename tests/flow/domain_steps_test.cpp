@@ -24,6 +24,8 @@
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIRoot.h"
 #include "ui/widgets/UIImage.h"
+#include "tests/support/domain_tables.h"
+#include "tests/support/domain_templates.h"
 
 namespace flow_testing {
 namespace {
@@ -45,28 +47,19 @@ protected:
         testing_support::WriteStoryTemplates(store);
         testing_support::WriteDialogueTemplates(store);
         const std::string prefabs = "BuildOut/Tilemap/Prefabs/";
-        tpl::WriteTemplate(store, prefabs + "DomainProgressUI.prefab",
-                           tpl::Node("DomainProgressUI", {tpl::Rect(128, 64), tpl::Script("DomainProgressUI")}));
-        tpl::WriteTemplate(store, prefabs + "DomainUI.prefab",
-                           tpl::Node("DomainUI", {tpl::Rect(40, 40), tpl::Script("DomainUI")}));
-        tpl::WriteTemplate(store, prefabs + "DomainPopupUI.prefab",
-                           tpl::Node("DomainPopupUI", {tpl::Rect(200, 100), tpl::Script("DomainPopupUI")}));
+        testing_support::domain_templates::WriteDomainProgress(store);
+        testing_support::domain_templates::WriteDomainOverlay(store, prefabs + "DomainUI.prefab");
+        testing_support::domain_templates::WriteDomainPopup(store);
         // The look of domain flows: 64 x 96, standing on its tile.
         tpl::WriteTemplate(store, "BuildOut/Maps/Sprites/domain/farm.prefab",
-                           tpl::Node("farm",
-                                     {{{"type", "LayoutRect"},
-                                       {"anchor_min", {0.5, 0}},
-                                       {"anchor_max", {0.5, 0}},
-                                       {"pivot", {0.5, 0}},
-                                       {"size_delta", {64, 96}}},
-                                      tpl::Script("Domain")}));
+                           testing_support::domain_templates::DomainLook("farm", kType));
         testing_support::OpenConfigDb(
             device_root / "config_domains.db",
-            {testing_support::ConfigTable{"t_adv_map_info",
+            testing_support::WithDomainTables({testing_support::ConfigTable{"t_adv_map_info",
                                           {"id", "GroupId", "mapPath", "catNum", "museumNum"},
                                           {{"1001", "g1", "test/map1001", "", ""}}},
              testing_support::ConfigTable{"t_language_map", {"id", "desc"}, {}},
-             testing_support::ConfigTable{"t_domain_star", {"star", "addition"}, {{"2", "0.15"}, {"3", "0.3"}}}});
+             testing_support::ConfigTable{"t_domain_star", {"star", "addition"}, {{"2", "0.15"}, {"3", "0.3"}}}}));
         domains = testing_support::LoadModule<DomainModule>();
         domains->OnExit();
         Dialogs::Init();
@@ -89,6 +82,13 @@ protected:
         return step;
     }
     static Domain* Look(FlowItem& runner) { return dynamic_cast<Domain*>(runner.content()); }
+    // Which look the building shows: "work", "idle" or "ruins" (neither).
+    static std::string Shows(FlowItem& runner) {
+        Domain* look = Look(runner);
+        if (!look || !look->idle || !look->work) return "none";
+        if (look->work->active_self()) return look->idle->active_self() ? "both" : "work";
+        return look->idle->active_self() ? "idle" : "ruins";
+    }
     static eng::SceneObject* Hint(FlowItem& runner) {
         eng::Transform* t = runner.transform->find("CommonUI");
         return t ? &t->owner() : nullptr;
@@ -114,7 +114,7 @@ TEST_F(DomainStepsTest, AnUntakenDomainShowsItsHintAndASuccessfulOccupationBinds
         auto view = View({DomainFlow({occupy, Probe("after")})});
         FlowItem* runner = RunnerOf(*view);
         ASSERT_TRUE(Look(*runner));
-        EXPECT_FALSE(Look(*runner)->owned);
+        EXPECT_EQ(Shows(*runner), "ruins");
         EXPECT_EQ(occupy->uid, "u-0002");
         eng::SceneObject* hint = Hint(*runner);
         if (!c.sprite) {
@@ -138,8 +138,7 @@ TEST_F(DomainStepsTest, AnUntakenDomainShowsItsHintAndASuccessfulOccupationBinds
         EXPECT_EQ(peer.requests_for(advance::kCommand).back()["data"],
                   (eng::Json{{"type", kType}, {"uid", "u-0002"}}));
         EXPECT_TRUE(domains->Contains("u-0002"));
-        EXPECT_FALSE(Look(*runner)->working);
-        EXPECT_TRUE(Look(*runner)->owned);
+        EXPECT_EQ(Shows(*runner), "idle") << "owned, no hero";
         if (hint) {
             EXPECT_FALSE(hint->active_self()) << "gone once owned";
         }
@@ -163,7 +162,7 @@ TEST_F(DomainStepsTest, AnAdvanceShowsTheStarDialogWithTheBonusFromBeforeThenThe
     auto occupy = Occupy();
     auto view = View({DomainFlow({occupy})});
     FlowItem* runner = RunnerOf(*view);
-    EXPECT_TRUE(Look(*runner)->owned);
+    EXPECT_EQ(Shows(*runner), "idle");
     EXPECT_FALSE(Hint(*runner)->active_self()) << "owned already";
     AnswerAdvance("", {{"type", kType}, {"star", 3}, {"heroes", ""}});
     StartWith(*view);
@@ -222,15 +221,18 @@ TEST_F(DomainStepsTest, ExistedCountsAsSuccessAndOtherFailuresFailWithTheMaskRel
 TEST_F(DomainStepsTest, AChangeOfAnotherTypeLeavesTheUnitAloneAndAHiddenRunnerStopsFollowing) {
     auto occupy = Occupy();
     auto view = View({DomainFlow({occupy})});
+    domains->Init(eng::Json(), eng::json::parse(R"([{"type":5,"heroes":"","items":"u-0002"}])"));
     Domain* look = Look(*RunnerOf(*view));
-    const int binds = look->binds;
+    ASSERT_EQ(Shows(*RunnerOf(*view)), "idle");
+    look->idle->set_active(false);
     domains->onDomainDataChanged.Call(kType + 1);
-    EXPECT_EQ(look->binds, binds);
+    EXPECT_FALSE(look->idle->active_self()) << "another type's change is not heard";
     domains->onDomainDataChanged.Call(kType);
-    EXPECT_EQ(look->binds, binds + 1);
-    EXPECT_EQ(domains->onDomainDataChanged.Count(), 1);
+    EXPECT_TRUE(look->idle->active_self());
+    const int listeners = domains->onDomainDataChanged.Count();
+    EXPECT_EQ(listeners, 2) << "the step and the look";
     RunnerOf(*view)->Hide();
-    EXPECT_EQ(domains->onDomainDataChanged.Count(), 0);
+    EXPECT_EQ(domains->onDomainDataChanged.Count(), listeners - 1) << "the step stops following";
 }
 
 TEST_F(DomainStepsTest, ASharedStepKeepsTheUnitOfTheLastRunnerThatShowedIt) {
@@ -240,7 +242,8 @@ TEST_F(DomainStepsTest, ASharedStepKeepsTheUnitOfTheLastRunnerThatShowedIt) {
     EXPECT_EQ(shared->uid, "u-second");
     EXPECT_EQ(shared->item(), RunnerOf(*second));
     domains->Init(eng::Json(), eng::json::parse(R"([{"type":5,"heroes":"","items":"u-first"}])"));
-    EXPECT_FALSE(Look(*RunnerOf(*second))->owned) << "the last one shown is asked about";
+    EXPECT_EQ(shared->uid, "u-second") << "the last one shown is asked about";
+    EXPECT_EQ(Shows(*RunnerOf(*second)), "idle") << "each look shows its template's type";
     (void)first;
 }
 
@@ -256,7 +259,7 @@ TEST_F(DomainStepsTest, TheCheckStepShowsItsBadgeWhileOwnedAndEndsWhenItsPopupIs
     EXPECT_FALSE(check->ui->showPrgress);
     domains->Init(eng::Json(), eng::json::parse(R"([{"type":5,"heroes":"h1","items":"u-0002"}])"));
     EXPECT_TRUE(check->ui->gameObject->active_self());
-    EXPECT_TRUE(Look(*runner)->working);
+    EXPECT_EQ(Shows(*runner), "work");
 
     Trace().clear();
     StartWith(*view);

@@ -14,6 +14,7 @@
 #include "player/ResourceModule.h"
 #include "tests/flow/flow_runner_fixture.h"
 #include "tests/support/battle/battle_rows.h"
+#include "tests/support/domain_tables.h"
 
 namespace flow_testing {
 
@@ -41,7 +42,7 @@ protected:
         FlowRunnerTest::SetUp();
         testing_support::OpenConfigDb(
             device_root / "conditions.db",
-            {testing_support::ConfigTable{"t_adv_map_info",
+            testing_support::WithDomainTables({testing_support::ConfigTable{"t_adv_map_info",
                                           {"id", "GroupId", "mapPath", "catNum", "museumNum"},
                                           {{"1001", "g1", "test/map1001", "", ""}}},
              testing_support::ConfigTable{"t_language_map", {"id", "desc"}, {{"501", "向东走"}, {"502", "向西走"}}},
@@ -54,7 +55,7 @@ protected:
                  {testing_support::BattleInfoRow("10098", "m1", "1",
                                                  {{"name", "山贼"}, {"battleMode", "2;8"}, {"battleTalkHead", "head_bandit"}}),
                   testing_support::BattleInfoRow("10099", "m1", "1", {{"name", "守卫"}, {"battleMode", "2"}})}),
-             testing_support::ConfigTable::FromCells("t_adv_battle_monster", {testing_support::BattleMonsterRow("m1")})});
+             testing_support::ConfigTable::FromCells("t_adv_battle_monster", {testing_support::BattleMonsterRow("m1")})}));
         module = testing_support::LoadModule<TilemapModule>();
         // Only the player's data and stores: their configuration tables play no part here.
         player = Unloaded<PlayerModule>();

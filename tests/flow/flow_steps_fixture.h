@@ -22,6 +22,7 @@
 #include "ui/effects/UIEffect.h"
 #include "ui/lists/UIGrid.h"
 #include "ui/widgets/UILabel.h"
+#include "tests/support/domain_tables.h"
 
 namespace flow_testing {
 
@@ -106,7 +107,7 @@ protected:
                                   "t_up_start_VS_herolevel", "t_skill_mem_map", "t_skill_passive_mem_map",
                                   "t_card_pawn_mem_map", "t_pawn_break", "t_pawn_grow", "t_card_rarity"})
             tables.push_back(testing_support::ConfigTable{table, {"id"}, {}});
-        testing_support::OpenConfigDb(device_root / "steps.db", tables);
+        testing_support::OpenConfigDb(device_root / "steps.db", testing_support::WithDomainTables(std::move(tables)));
         module = testing_support::LoadModule<TilemapModule>();
         museum = testing_support::LoadModule<MuseumModule>();
         conditions = testing_support::LoadModule<ConditionModule>();

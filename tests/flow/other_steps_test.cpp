@@ -27,6 +27,8 @@
 #include "ui/Dialogs.h"
 #include "ui/effects/ParticleEffectPlayCtrl.h"
 #include "ui/core/UIRoot.h"
+#include "tests/support/domain_tables.h"
+#include "tests/support/domain_templates.h"
 
 namespace flow_testing {
 namespace {
@@ -42,17 +44,14 @@ protected:
         // The building dialog the steps open.
         testing_support::WriteResBuildingTemplates(store);
         testing_support::WriteDialogueTemplates(store);
-        testing_support::award_templates::WriteTemplate(
-            store, OtherNode::kDomainUI,
-            testing_support::award_templates::Node(
-                "DomainUI", {testing_support::award_templates::Rect(40, 40), testing_support::award_templates::Script("DomainUI")}));
+        testing_support::domain_templates::WriteDomainOverlay(store, OtherNode::kDomainUI);
         testing_support::OpenConfigDb(
             device_root / "config_other.db",
-            {testing_support::ConfigTable{"t_adv_map_info",
+            testing_support::WithDomainTables({testing_support::ConfigTable{"t_adv_map_info",
                                           {"id", "GroupId", "mapPath", "catNum", "museumNum"},
                                           {{"1001", "g1", "test/map1001", "", ""}}},
              testing_support::ConfigTable{"t_language_map", {"id", "desc"}, {}},
-             testing_support::ConfigTable{"t_territory_info", {"id", "advMapId"}, {{"11", "1001"}, {"12", "1002"}}}});
+             testing_support::ConfigTable{"t_territory_info", {"id", "advMapId"}, {{"11", "1001"}, {"12", "1002"}}}}));
         domains = testing_support::LoadModule<DomainModule>();
         domains->OnExit();
         Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());

@@ -25,6 +25,7 @@
 #include "ui/core/UIEventDef.h"
 #include "ui/lists/UIGrid.h"
 #include "tests/support/announced_points.h"
+#include "tests/support/domain_tables.h"
 
 namespace modes_testing {
 namespace {
@@ -37,7 +38,7 @@ protected:
         MainCityFixture::SetUp();
         testing_support::OpenConfigDb(
             device_root / "config.db",
-            {testing_support::ConfigTable::FromCells("t_main_city_building", city::CityBuildings()),
+            testing_support::WithDomainTables({testing_support::ConfigTable::FromCells("t_main_city_building", city::CityBuildings()),
              testing_support::ConfigTable::FromCells("t_main_city_building_multi", city::CityPlacements()),
              unlock_rows::Table({unlock_rows::Row("1", "FunctionButton", "ForwardMainCity"),
                                  unlock_rows::Row("6", "FunctionButton", "TeamEdit"),
@@ -49,8 +50,8 @@ protected:
              testing_support::ConfigTable::FromCells(
                  "t_adv_map_info", {{{"id", "195"}, {"GroupId", "195"}, {"mapPath", "195"}, {"mapName", "新手村"}}}),
              testing_support::ConfigTable{"t_language_map", {"key", "name"}, {}},
-             testing_support::ConfigTable{"t_map_item_info", {"id", "sortId", "mapId"}, {}}});
-        Modules::Add(DomainModule::Command, std::make_shared<DomainModule>());
+             testing_support::ConfigTable{"t_map_item_info", {"id", "sortId", "mapId"}, {}}}));
+        testing_support::LoadModule<DomainModule>();
         // Texts by their ids, whatever an earlier test installed.
         HotBehaviour::SetLanguageLookup(nullptr);
         footer = Dialogs::MainCityFooterDialog();

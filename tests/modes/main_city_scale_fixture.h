@@ -25,6 +25,7 @@
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/effects/UIEffect.h"
 #include "ui/widgets/StyledButtons.h"
+#include "tests/support/domain_tables.h"
 
 namespace modes_testing {
 
@@ -50,7 +51,7 @@ protected:
             unlock_rows::Table(unlockRows)};
         for (auto& t : scale::ScaleTables()) tables.push_back(std::move(t));
         for (auto& t : extraTables) tables.push_back(std::move(t));
-        testing_support::OpenConfigDb(device_root / "scale.db", tables);
+        testing_support::OpenConfigDb(device_root / "scale.db", testing_support::WithDomainTables(std::move(tables)));
         peer.reply(MainCityScaleSceneCtrl::kInfoCmd, Rule(Rule::Kind::Now, "", scale::LevelOneScale()));
         log->clear();
     }

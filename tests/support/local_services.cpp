@@ -484,7 +484,10 @@ std::string DevWorld::config_database(const std::string& language) {
                           "t_hero_grow", "t_pawn_advance", "t_pawn_grow",
                           "t_pawn_quality", "t_prop_value_ratio", "t_territory_info",
                           "t_expedition_battle_monster", "t_player_prop", "t_condition",
-                          "t_modelScore"})
+                          "t_modelScore",
+                          // the domains' levels and star bonuses and the messenger's rows
+                          "t_domain_level", "t_domain_star", "t_parlo_character", "t_parlo_event",
+                          "t_parlo_content"})
         sql += std::string("CREATE TABLE ") + t + " (id TEXT);";
     sql +=
         // the player's role, head frame and levels, which the adventure's head banner shows

@@ -28,6 +28,7 @@
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIUtils.h"
 #include "tests/support/announced_points.h"
+#include "tests/support/domain_tables.h"
 
 namespace flow_testing {
 namespace {
@@ -85,7 +86,7 @@ protected:
         AlertManager::set_DefaultCanvas(&alerts->add<eng::Canvas>());
         testing_support::OpenConfigDb(
             device_root / "config.db",
-            {testing_support::ConfigTable{"t_adv_map_info",
+            testing_support::WithDomainTables({testing_support::ConfigTable{"t_adv_map_info",
                                           {"id", "GroupId", "mapPath", "mapName", "catNum", "museumNum", "cameraMinScale",
                                            "cameraMaxScale", "unlockView"},
                                           {{"1001", "g1", "test/map1001", "试炼", "2", "", "0.8", "1.5", "0"}}},
@@ -99,7 +100,7 @@ protected:
                                           {{"3", "1", "a", "0", "", "0", "m1", "m1", "h1"}}},
              testing_support::ConfigTable{"t_modelScore", {"id", "name", "score", "addtion", "image"}, {}},
              testing_support::ConfigTable{"t_HeadFrame", {"id", "name", "describe", "unlockCondition", "image"}, {}},
-             testing_support::ConfigTable{"t_player_level", {"id", "player_level", "next_exp", "upgrade_award"}, {}}});
+             testing_support::ConfigTable{"t_player_level", {"id", "player_level", "next_exp", "upgrade_award"}, {}}}));
         Cookie::InitCookiesPublic();
         module = testing_support::LoadModule<TilemapModule>();
         player = testing_support::LoadModule<PlayerModule>();

@@ -5,6 +5,7 @@
 
 #include "cards/CardModule.h"
 #include "modes/modules/DomainModule.h"
+#include "modes/modules/MuseumModule.h"
 #include "player/BuffModule.h"
 #include "modes/adventure/HookGetRewardViewCtrl.h"
 #include "player/AwardResItemCtrl.h"
@@ -15,6 +16,7 @@
 #include "ui/anim/ZRUIAnimation.h"
 #include "ui/bindings/generated/Hook.h"
 #include "tests/support/announced_points.h"
+#include "tests/support/hook_reward_templates.h"
 
 namespace {
 
@@ -34,31 +36,14 @@ protected:
     }
     void SetUp() override {
         ResourceFixture::SetUp();
-        using tpl::Label;
-        using tpl::Node;
-        using tpl::Rect;
-        using tpl::Ref;
-        tpl::WriteFile(store / (std::string(HookGetRewardViewCtrl::PATH) + ".prefab"),
-                       tpl::TemplateText(Node("HookGetRewardView",
-                                              {Rect(), {{"type", "ZRUIAnimation"}, {"ChoseAnimationType", "PopIn"}},
-                                               tpl::Script("HookGetRewardViewCtrl", {{"btn_details", Ref("details")},
-                                                                                              {"time_Lab", Ref("time")},
-                                                                                              {"items", Ref("items")},
-                                                                                              {"grid", Ref("grid")}})},
-                                              {Node("btn_details", {testing_support::train_point_templates::At(100, 60, 300, 300), tpl::Type("Image"),
-                                                     tpl::Type("Button")},
-                                                    {}, "details"),
-                                               Label("time_Lab", "time"), Node("items", {Rect()}, {}, "items"),
-                                               Node("grid", {Rect()}, {}, "grid")})));
-        tpl::WriteFile(store / UIWrapper::UIWrapper_ProductivityItem::PATH,
-                       tpl::TemplateText(Node("ProductivityItem", {Rect(), tpl::Script("UIWrapper.UIWrapper_ProductivityItem")},
-                                              {Label("Text_num"), Node("Image_icon", {Rect(), tpl::Type("Image")})})));
-        // The overview opens with a blurred mask.
-        testing_support::WriteMaskTemplate(store);
-        domains = std::static_pointer_cast<DomainModule>(Modules::Add(DomainModule::Command, std::make_shared<DomainModule>()));
+        testing_support::WriteHookRewardTemplates(store);
+        domains = testing_support::LoadModule<DomainModule>();
         // The production reads the heroes' cards and the player's buffs: none here.
         Modules::Add(CardModule::Command, std::make_shared<CardModule>());
         Modules::Add(BuffModule::Command, std::make_shared<BuffModule>());
+        testing_support::LoadModule<MuseumModule>();
+        // A session holds the production cache of each configured type.
+        domains->OnEnter();
         domains->Init(nullptr, eng::Json::array({{{"type", 1}, {"level", 1}, {"star", 1}, {"heroes", ""}}}));
         log->clear();
     }
@@ -130,6 +115,9 @@ TEST_F(HangUpPanelTest, ItemsAndProductionShowAndTakingRunsTheCallbackOnceAndClo
 }
 
 TEST_F(HangUpPanelTest, WithoutRewardDataThereIsNoTime) {
+    // A session before its enter-game data holds no reward record.
+    domains->OnExit();
+    domains->OnEnter();
     auto p = Panel(100);
     ASSERT_TRUE(p);
     EXPECT_EQ(Time(*p), "text") << "as the template has it";

@@ -40,7 +40,7 @@ protected:
                                   Node("closeBtn", {Rect(80, 80), tpl::Type("Image"), tpl::Script("UIButton")})})})));
         tpl::WriteFile(store / HookForceRewardDialog::PATH,
                        tpl::TemplateText(Node("Cost", {Rect(100, 40)}, {Node("icon", {Rect(), tpl::Type("Image")}), Label("text")})));
-        domains = std::static_pointer_cast<DomainModule>(Modules::Add(DomainModule::Command, std::make_shared<DomainModule>()));
+        domains = testing_support::LoadModule<DomainModule>();
         domains->Init(nullptr, eng::Json::array({{{"type", 1}, {"level", 1}, {"star", 1}, {"heroes", "pc1"}}}));
         ASSERT_TRUE(testing_support::set_server_clock(peer, kNow));
         log->clear();

@@ -8,6 +8,7 @@
 
 #include "cards/CardModule.h"
 #include "modes/modules/DomainModule.h"
+#include "modes/modules/MuseumModule.h"
 #include "modes/ModeDialogs.h"
 #include "player/BuffModule.h"
 #include "tests/cards/hero_fixture.h"
@@ -54,9 +55,12 @@ protected:
         testing_support::WriteMaskTemplate(store);
         testing_support::WriteResBuildingTemplates(store);
         Owned(0);
-        domains = std::static_pointer_cast<DomainModule>(Modules::Add(DomainModule::Command, std::make_shared<DomainModule>()));
+        domains = testing_support::LoadModule<DomainModule>();
         Modules::Add(CardModule::Command, std::make_shared<CardModule>());
         Modules::Add(BuffModule::Command, std::make_shared<BuffModule>());
+        testing_support::LoadModule<MuseumModule>();
+        // A session holds the production cache the yield change reads.
+        domains->OnEnter();
         log->clear();
     }
     // The server's answer to the owned-amount query: `count` of (5, 2).

@@ -1,0 +1,106 @@
+#pragma once
+// Stub templates of the domain map elements, with the children and template
+// fields the elements bind, written into a built-in store folder.
+#include <filesystem>
+#include <string>
+
+#include "tests/support/award_templates.h"
+#include "tests/support/card_screen_templates.h"
+#include "tests/support/res_building_templates.h"
+
+namespace testing_support::domain_templates {
+
+namespace tpl = award_templates;
+
+// A script with its object references and its value fields (as texts).
+inline tpl::Json Script(const char* name, tpl::Json refs, tpl::Json values) {
+    tpl::Json s = tpl::Script(name, std::move(refs));
+    s["_referencesCommon"] = std::move(values);
+    return s;
+}
+
+// A domain building's look of `type`, w x h standing on its tile, with its
+// idle and working looks and its level-up badge.
+inline tpl::Json DomainLook(const char* name, int type, float w = 64, float h = 96) {
+    return tpl::Node(name,
+                     {{{"type", "LayoutRect"},
+                       {"anchor_min", {0.5, 0}},
+                       {"anchor_max", {0.5, 0}},
+                       {"pivot", {0.5, 0}},
+                       {"size_delta", {w, h}}},
+                      Script("Domain", {{"idle", tpl::Ref("idle")}, {"work", tpl::Ref("work")}, {"reddot", tpl::Ref("reddot")}},
+                             {{"type", std::to_string(type)}})},
+                     {tpl::Node("idle", {tpl::Rect()}, {}, "idle", false), tpl::Node("work", {tpl::Rect()}, {}, "work", false),
+                      tpl::Node("reddot", {tpl::Rect(20, 20)}, {}, "reddot", false)});
+}
+
+inline void WriteDomainLook(const std::filesystem::path& store, const std::string& path, int type) {
+    tpl::WriteTemplate(store, path, DomainLook("look", type));
+}
+
+// The overlay over a domain building, `on` as its template sets it.
+inline tpl::Json DomainOverlay(bool on = false) {
+    using tpl::Node;
+    using tpl::Rect;
+    auto image = [](const char* name) { return Node(name, {Rect(), tpl::Type("Image")}); };
+    tpl::Json effect = Node("GO_eff", {Rect()},
+                            {Node("ef_ui_guajiqipao", {Rect()},
+                                  {Node("ef_ui_guajiqipao_ani", {Rect()},
+                                        {Node("TH_chanwu_2", {Rect()}, {image("TH_chanwu1"), image("TH_chanwu2")})})})});
+    tpl::Json unfull = Node("GO_unfull", {Rect()},
+                            {tpl::Plain("GO_frame"), image("Image_progress"), image("Image_icon"), effect});
+    tpl::Json progress = Node("GO_progress", {Rect()}, {unfull, Node("GO_full", {Rect()}, {image("Image_resicon")})});
+    return Node("DomainUI",
+                {Rect(40, 40), tpl::Type("Animator"), Script("DomainUI", tpl::Json::object(), {{"on", on ? "true" : "false"}})},
+                {Node("GO_normal", {Rect()}, {progress, tpl::Plain("GO_dispatch")}), image("Image_flyIcon"),
+                 Node("name", {Rect(), tpl::Script("UIBase")})});
+}
+
+inline void WriteDomainOverlay(const std::filesystem::path& store, const std::string& path = "BuildOut/Tilemap/Prefabs/DomainUI.prefab",
+                               bool on = false) {
+    tpl::WriteTemplate(store, path, DomainOverlay(on));
+}
+
+// The occupation overlay: its ring, its shadow and the effect holder.
+inline void WriteDomainProgress(const std::filesystem::path& store) {
+    tpl::WriteTemplate(store, "BuildOut/Tilemap/Prefabs/DomainProgressUI.prefab",
+                       tpl::Node("DomainProgressUI", {tpl::Rect(128, 64), tpl::Script("DomainProgressUI")},
+                                 {tpl::Node("Image_shadow", {tpl::Rect(), tpl::Type("Image")}),
+                                  tpl::Node("Image_circle", {tpl::Rect(), tpl::Type("Image")}), tpl::Plain("GO_occupyFX")}));
+}
+
+// The map popup with its two buttons.
+inline void WriteDomainPopup(const std::filesystem::path& store) {
+    tpl::WriteTemplate(store, "BuildOut/Tilemap/Prefabs/DomainPopupUI.prefab",
+                       tpl::Node("DomainPopupUI", {tpl::Rect(200, 100), tpl::Script("DomainPopupUI")},
+                                 {tpl::Node("dispatchBtn", {tpl::Rect(80, 40), tpl::Type("Image"), tpl::Script("UIButton")}),
+                                  tpl::Node("upgradeBtn", {tpl::Rect(80, 40), tpl::Type("Image"), tpl::Script("UIButton")})}));
+}
+
+// A hero of the dispatch list: name, bonus, selected mark and small card.
+inline tpl::Json HeroItem(const char* id) {
+    return tpl::Node("DomainHeroItem", {tpl::Rect(), tpl::Script("UIWrapper.UIWrapper_DomainHeroItem")},
+                     {tpl::Label("Text_name"), tpl::Label("Text_rate"), tpl::Plain("GO_selected"),
+                      card_screen_templates::SmallCardFace("CardSmallCard", std::string(id) + "_sc_")},
+                     id);
+}
+
+// The dispatch dialog: its close and save buttons, the two slots and the hero list.
+inline void WriteDispatchDialog(const std::filesystem::path& store) {
+    namespace rb = res_building_templates;
+    WriteCardScreenTemplates(store);
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/DomainHeroItem.prefab", HeroItem("hero"));
+    tpl::WriteTemplate(
+        store, "BuildOut/ScenePrefabs/Domain/DomainDispatchDialog.prefab",
+        tpl::Node("DomainDispatchDialog", {tpl::Rect(1200, 800)},
+                  {tpl::Node("Content", {tpl::Rect(1000, 700)},
+                             {tpl::Node("Btn_close", {rb::At(60, 60, 450, 300), tpl::Type("Image"), tpl::Type("Button")}),
+                              tpl::Node("selected", {tpl::Rect()}, {rb::HeroSlot("hero0", -300, 150), rb::HeroSlot("hero1", 0, 150)}),
+                              tpl::Node("Scroll View", {tpl::Rect()},
+                                        {tpl::Node("Viewport", {tpl::Rect()},
+                                                   {tpl::Node("heroes", {tpl::Rect(800, 200), tpl::Script("UIGrid", {{"resource", tpl::Ref("item")}})},
+                                                              {HeroItem("item")})})}),
+                              tpl::Node("Btn_sure", {rb::At(120, 60, 0, -300), tpl::Type("Image"), tpl::Script("CommonButton")})})}));
+}
+
+}  // namespace testing_support::domain_templates
