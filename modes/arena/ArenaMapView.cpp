@@ -11,7 +11,7 @@
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
-#include "modes/adventure/AdvPlayerItem.h"
+#include "tilemap/AdvPlayerItem.h"
 #include "modes/arena/ArenaModule.h"
 #include "modes/arena/ArenaPlayerFlowItem.h"
 #include "modes/arena/ArenaPurchaseAndRefresh.h"

@@ -1,7 +1,7 @@
 // The domain map elements against a local game server: the building's idle
 // and working looks and its level-up badge, the production-change label, and
 // the map popup's two buttons.
-#include "modes/DomainViews.h"
+#include "flow/DomainViews.h"
 #include "modes/ModeDialogs.h"
 #include "modes/adventure/AdventureResBuildingDialog.h"
 #include "tests/modes/domain/domain_fixture.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/modes/endless_cave/cave_fixture.h"
+#include "player/AwardData.h"
 #include "tilemap/TilemapData.h"
 #include "framework/HotBehaviourUpdater.h"
 #include "framework/ReflectFactory.h"
