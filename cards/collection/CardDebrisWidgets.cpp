@@ -30,13 +30,8 @@ constexpr const char* kEffectFolder = "BuildOut/Art/EffectUI_q41/";
 constexpr int kDebrisType = 6;
 constexpr int kCardType = 1;
 
-// Whether a held resource is a debris of a card of `rarity` and `country`;
-// a card without a catalogue entry matches nothing.
 bool DebrisMatches(const ResourceModel& held, int rarity, int country) {
-    if (held.r_type != kDebrisType) return false;
-    auto resources = Modules::Get<ResourceModule>();
-    auto info = resources ? std::dynamic_pointer_cast<const CardInfo>(resources->Get(kCardType, held.r_id)) : nullptr;
-    return info && info->rarity() == rarity && info->country() == country;
+    return CardDebrisMatches(held.r_type, held.r_id, rarity, country);
 }
 
 // The player's matching debris as (type, id, count), the hero's own card
@@ -65,6 +60,13 @@ std::optional<std::pair<int64_t, int64_t>> PickedOfNeeded(const std::string& tex
 }
 
 }  // namespace
+
+bool CardDebrisMatches(int type, int id, int rarity, int country) {
+    if (type != kDebrisType) return false;
+    auto resources = Modules::Get<ResourceModule>();
+    auto info = resources ? std::dynamic_pointer_cast<const CardInfo>(resources->Get(kCardType, id)) : nullptr;
+    return info && info->rarity() == rarity && info->country() == country;
+}
 
 // ---------------------------------------------------------------- the face
 

@@ -25,6 +25,10 @@ struct UIWrapper_CardDebrisDialog;
 struct UIWrapper_CardDebrisItem;
 }  // namespace UIWrapper
 
+// Whether the resource (type, id) is a debris of a card of `rarity` and
+// `country`; a card without a catalogue entry matches nothing.
+bool CardDebrisMatches(int type, int id, int rarity, int country);
+
 class CardDebrisUICtrl : public HotBehaviour {
     ZR_CLASS(CardDebrisUICtrl, HotBehaviour, "CardDebrisUICtrl")
 

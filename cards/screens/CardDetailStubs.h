@@ -1,6 +1,6 @@
 #pragma once
 // The least forms of the card detail view's pages and dialogs that are not
-// built yet, under their real names: the pages of tabs 1 to 3 record their
+// built yet, under their real names: the pages of tabs 1 and 2 record their
 // binds, the dialogs their show arguments, the equipment popup its card.
 #include <memory>
 
@@ -28,9 +28,6 @@ class CardPropBtnHeroPawnDetailPageCtrl : public CardDetailPageStub {
 };
 class CardPropBtnEquipmentPageCtrl : public CardDetailPageStub {
     ZR_CLASS_NO_MEMBERS(CardPropBtnEquipmentPageCtrl, CardDetailPageStub, "CardPropBtnEquipmentPageCtrl")
-};
-class CardPropBtnBreakNewPageCtrl : public CardDetailPageStub {
-    ZR_CLASS_NO_MEMBERS(CardPropBtnBreakNewPageCtrl, CardDetailPageStub, "CardPropBtnBreakNewPageCtrl")
 };
 
 // A dialog: the arguments of its last show, as given.

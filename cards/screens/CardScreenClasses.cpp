@@ -2,6 +2,7 @@
 
 #include "cards/screens/CardAttributeItems.h"
 #include "cards/screens/CardDetailStubs.h"
+#include "cards/screens/CardPropBtnBreakNewPageCtrl.h"
 #include "cards/screens/CardDetailView.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
 #include "cards/screens/ModelViewers.h"
@@ -30,6 +31,8 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<CardDetailPageStub>();
     eng::rt::register_class<CardPropBtnHeroPawnDetailPageCtrl>();
     eng::rt::register_class<CardPropBtnEquipmentPageCtrl>();
+    eng::rt::register_class<BreakPointCtrl>();
+    eng::rt::register_class<CardBreakInfoPopupItem>();
     eng::rt::register_class<CardPropBtnBreakNewPageCtrl>();
     eng::rt::register_class<CardDetailDialogStub>();
     eng::rt::register_class<UpgradeCardLevelDialog>();

@@ -107,7 +107,8 @@ struct Config {
     // t_scheme_bt_map: id, name, desc, icon_path; no table while empty.
     std::vector<std::vector<std::string>> schemes;
     std::vector<Cells> mounts;
-    // Break steps: (rarity, job, starNum, breakNum, attribute).
+    // Break steps: (rarity, job, starNum, breakNum, attribute) and optionally
+    // cost_res, cost_cardebris, cost_otherdebris, desc, title.
     std::vector<std::vector<std::string>> heroBreaks;
     std::vector<std::vector<std::string>> basicPower{{"equipmentCombatPowerParameters1", "1"},
                                                      {"equipmentCombatPowerParameters2", "10"},
@@ -182,14 +183,17 @@ struct Config {
         return t;
     }
 
+    static std::string Or(const std::vector<std::string>& row, size_t i, const char* fallback) {
+        return i < row.size() ? row[i] : fallback;
+    }
     ConfigTable HeroBreaks() const {
         ConfigTable t{"t_hero_break",
                       {"id", "rarity", "job", "total", "starNum", "breakNum", "heroLevelNeed", "cost_res",
                        "cost_cardebris", "cost_otherdebris", "attribute", "desc", "title"},
                       {}};
         for (const auto& b : heroBreaks)
-            t.rows.push_back({std::to_string(t.rows.size() + 1), b[0], b[1], "0", b[2], b[3], "1", "", "0", "", b[4],
-                              "", ""});
+            t.rows.push_back({std::to_string(t.rows.size() + 1), b[0], b[1], "0", b[2], b[3], "1", Or(b, 5, ""),
+                              Or(b, 6, "0"), Or(b, 7, ""), b[4], Or(b, 8, ""), Or(b, 9, "")});
         return t;
     }
 

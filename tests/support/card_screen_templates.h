@@ -2,11 +2,11 @@
 // Stub templates of the card faces, the star, the upgrade block, the camp
 // badge, the camp skill item and popup, the skill item, its popup and the
 // compact skill icon, the skill group panel, the property and attribute items,
-// the star dialogs, the card detail view with its pages and lantern tabs and
-// its three effects, the experience bars with their level-up effect and the
-// combat power popup, with the children their scripts bind; the card
-// atlases as fixture atlases that answer any sprite name and the UI grey
-// shader. Written into a built-in store folder.
+// the star dialogs, the card detail view with its pages and lantern tabs, the
+// star break page's points and popup, and the effects, the experience bars
+// with their level-up effect and the combat power popup, with the children
+// their scripts bind; the card atlases as fixture atlases that answer any
+// sprite name and the UI grey shader. Written into a built-in store folder.
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -361,6 +361,52 @@ inline Json CardPropBtnHeroDetailPage() {
                       false)});
 }
 
+// A break point: the popup anchor, the path line, the icon, its lit ground
+// and the effect player, ids under `p`.
+inline Json BreakPoint(const char* name, const std::string& p) {
+    return Node(name,
+                {Rect(60, 60), Type("Image"), Type("Button"),
+                 Script("BreakPointCtrl", Refs(p, {"TipsGO", "ActivePointPathImg", "ActivePointImg", "ActivePointBGImg",
+                                                   "PlarticlEffectPlayCtrl"}))},
+                {Obj(p, "TipsGO"), Img(p, "ActivePointPathImg"), Img(p, "ActivePointBGImg"), Img(p, "ActivePointImg"),
+                 Node("PlarticlEffectPlayCtrl", {Rect(), Type("ParticleEffectPlayCtrl")}, {},
+                      Id(p, "PlarticlEffectPlayCtrl").c_str())});
+}
+
+// The star break page: the star point and ten break points in the binding's
+// container, the cost container, the tips and the break button.
+inline Json CardPropBtnBreakNewPage() {
+    const std::string p = "bp_";
+    Json points = Json::array();
+    Json start = BreakPoint("StartPoint", "bp_s_");
+    start["id"] = "bp_StarPointGO";
+    points.push_back(start);
+    for (int i = 1; i <= 10; ++i) {
+        const std::string name = "BreakPoint" + std::to_string(i);
+        points.push_back(BreakPoint(name.c_str(), "bp_" + std::to_string(i) + "_"));
+    }
+    Json button = CommonButtonNode("breakBtn");
+    button["components"][0]["anchored_position"] = {0, -250};
+    return Node("CardPropBtnBreakNewPage",
+                {Rect(800, 600), Script("CardPropBtnBreakNewPageCtrl",
+                                        Refs(p, {"PropertyChangeText", "PropertyChangeGO", "StarTipsText",
+                                                 "CostResContainerGO", "StarPointGO", "BreakPointContainer"}))},
+                {Plain("GO_maxlv"),
+                 Node("Content", {Rect(800, 600)},
+                      {Node("InfoContainer", {Rect()},
+                            {Node("DragonPanel", {Rect()},
+                                  {Node("BreakPointContainer", {Rect()}, points, "bp_BreakPointContainer")})}),
+                       button}),
+                 Text(p, "StarTipsText"), Obj(p, "PropertyChangeGO", {Text(p, "PropertyChangeText")}),
+                 Obj(p, "CostResContainerGO")});
+}
+
+inline Json CardBreakInfoPopupItem() {
+    return Node("CardBreakInfoPopupItem", {Rect(400, 200), Script("CardBreakInfoPopupItem")},
+                {Plain("GO_r"), Plain("GO_g"), ScriptText("title"), ScriptText("desc"), ScriptText("tag_0"),
+                 ScriptText("tag_1"), AtlasImage("icon")});
+}
+
 inline Json CardPropDetailGroupPage() {
     return Node("CardPropDetailGroupPage", {Rect(500, 600), Script("CardPropDetailGroupPageCtrl")},
                 {ScriptText("title"), Grid("attributes", CardAttributeItem(), "dg_attr")});
@@ -438,10 +484,11 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "CardPropDetailGroupPage.prefab", TemplateText(CardPropDetailGroupPage())},
         {info + "CardPropBtnPawnDetailPage.prefab", TemplateText(Plain("CardPropBtnPawnDetailPage"))},
         {info + "CardPropBtnEquipmentPage.prefab", TemplateText(Plain("CardPropBtnEquipmentPage"))},
-        {info + "CardPropBtnBreakNewPage.prefab", TemplateText(Plain("CardPropBtnBreakNewPage"))},
+        {info + "CardPropBtnBreakNewPage.prefab", TemplateText(CardPropBtnBreakNewPage())},
+        {info + "CardBreakInfoPopupItem.prefab", TemplateText(CardBreakInfoPopupItem())},
         {info + "CardEquipmentInfoDialog.prefab", TemplateText(Plain("CardEquipmentInfoDialog"))},
         {"BuildOut/Shaders/Q41/UI/Gray.shader", R"({"name":"Q41/UI/Gray"})"}};
-    for (const char* effect : {"ef_ui_kapaisj", "ef_ui_kapaitp", "ef_ui_tup_04_1"})
+    for (const char* effect : {"ef_ui_kapaisj", "ef_ui_kapaitp", "ef_ui_tup_04_1", "ef_ui_tup_01", "ef_ui_tup_03"})
         files.emplace_back(std::string("BuildOut/Art/EffectUI_q41/") + effect + ".prefab", TemplateText(Plain(effect)));
     for (const char* atlas : {"CommonAtlas", "CardAtlas", "CardDetailSceneAtlas"})
         files.emplace_back("BuildOut/SpriteAtlas/" + std::string(atlas) + ".spriteatlas", R"({"any_name": true})");

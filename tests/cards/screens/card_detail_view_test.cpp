@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "cards/CardGroupModel.h"
+#include "cards/CardHeroModelForm.h"
 #include "cards/CardPawnModel.h"
 #include "cards/collection/CardSplitScene.h"
 #include "cards/screens/CardDetailStubs.h"
 #include "cards/screens/CardDetailView.h"
+#include "cards/screens/CardPropBtnBreakNewPageCtrl.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
 #include "cards/screens/ModelViewers.h"
 #include "cards/screens/PropertyItems.h"
@@ -446,8 +448,7 @@ TEST_F(CardDetailTest, AtTheLevelCapWithStarsLeftTheButtonOpensTheBreakTab) {
     EXPECT_EQ(Tabs(*v)->selectedIndex(), 3);
     auto* breakPage = dynamic_cast<CardPropBtnBreakNewPageCtrl*>(Tabs(*v)->GetPage(3));
     ASSERT_TRUE(breakPage);
-    EXPECT_EQ(breakPage->hero, card);
-    EXPECT_EQ(breakPage->binds, 1);
+    EXPECT_EQ(breakPage->cardDetail, card);
     EXPECT_TRUE(peer.requests_for(kUpgrade).empty());
 }
 
@@ -493,7 +494,11 @@ TEST_F(CardDetailTest, ALevelThatBringsASkillAsksTheConfirmationDialog) {
     EXPECT_TRUE(eng::rt::detail::from_any<std::shared_ptr<SkillInfo>>(dialog->arg1));
     EXPECT_EQ(eng::rt::detail::from_any<int>(dialog->arg2), 3);
     step(2);
-    EXPECT_EQ(Played(), std::vector<std::string>{"ui_cardupgrade"});
+    EXPECT_EQ(Played(), std::vector<std::string>{"ui_cardupgrade"}) << [&] {
+        std::string o;
+        for (const auto& e : log->entries()) o += e.text + "\n";
+        return o;
+    }();
     Settle();
     EXPECT_TRUE(peer.requests_for(kUpgrade).empty());
 
@@ -758,3 +763,161 @@ TEST_F(CardDetailTest, AGrowthConfigurationWithoutAPartLeavesTheUpgradeSectionAs
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the star break page
+
+namespace {
+constexpr const char* kBreak = "main.logic_card.on_heroBreak";
+}  // namespace
+
+class StarBreakPageTest : public CardDetailTest {
+protected:
+    void Catalogue() override {
+        CardDetailTest::Catalogue();
+        // Card 1012 (rarity 2, job 1, country 1) reaches star 1. Breaks 1 to
+        // 10 of star 0 grant attribute 1; break 1 asks 3 debris of rarity 2,
+        // break 2 a bad entry; the star upgrade costs 2 own debris.
+        config.cardAttributes = {{"1", "str", "attr_str", "", ""}};
+        config.heroBreaks.push_back({"2", "1", "0", "1", "1,7", "", "0", "2,3", "{0} +{1}", "t1"});
+        config.heroBreaks.push_back({"2", "1", "0", "2", "1,7", "", "0", "2"});
+        for (int b = 3; b <= 10; ++b) config.heroBreaks.push_back({"2", "1", "0", std::to_string(b), "1,7"});
+        config.heroBreaks.push_back({"2", "1", "1", "0", "1,7", "", "2", ""});
+        for (int b = 1; b <= 10; ++b) config.heroBreaks.push_back({"2", "1", "1", std::to_string(b), "1,7"});
+        for (const char* id : {"1062", "1072"})
+            config.heroes.push_back(hero_db::WithCells(hero_db::Hero(id), {{"rarity", "2"}}));
+        config.heroes.push_back(hero_db::WithCells(hero_db::Hero("1052"), {{"rarity", "2"}, {"country", "2"}}));
+        for (const char* id : {"1012", "1052", "1062", "1072"})
+            debrisRows.push_back({id, std::string("c") + id, "debris", "desc", "", "", "30", "2", "1", "1", "0"});
+    }
+    CardPropBtnBreakNewPageCtrl* Open(const std::shared_ptr<CardHeroModel>& card) {
+        view = Enter(card, {card});
+        UIRoot::events().GetEvent<UI_EVENT_DEF::CARD_DETAILS_VIEW_TOGGLE>().Call(3);
+        auto* page = dynamic_cast<CardPropBtnBreakNewPageCtrl*>(Tabs(*view)->GetPage(3));
+        EXPECT_TRUE(page && page->wrapper()) << Errors();
+        return page;
+    }
+    std::shared_ptr<CardHeroModel> AtBreak(int star, int breaks) {
+        auto card = Owned("a", 1, star);
+        card->breakNum = breaks;
+        return card;
+    }
+    static CommonButton& Button(CardPropBtnBreakNewPageCtrl& page) { return *page.wrapper()->breakBtn.lock(); }
+    static std::string Title(CardPropBtnBreakNewPageCtrl& page) {
+        return Label(Button(page).wrapper().title) + "|" + Label(Button(page).wrapper().title_gray);
+    }
+    std::shared_ptr<CardDetailView> view;
+};
+
+TEST_F(StarBreakPageTest, TheNextStepIsTheNextBreakOrAfterTheTenthTheStarUpgrade) {
+    struct Case {
+        int breaks, nextStar, nextBreak;
+        const char* title;
+    };
+    auto card = AtBreak(0, 0);
+    auto* page = Open(card);
+    ASSERT_TRUE(page);
+    for (const Case& c : {Case{0, 0, 1, "[382]|[382]"}, Case{9, 0, 10, "[382]|[382]"}, Case{10, 1, 0, "[376]|[376]"}}) {
+        card->breakNum = c.breaks;
+        page->Bind(eng::rt::Args{eng::rt::Any::boxed(card, eng::rt::type_of<CardHeroModel>()), eng::rt::Any()});
+        EXPECT_EQ(page->nextStar(), c.nextStar) << c.breaks;
+        EXPECT_EQ(page->nextBreak(), c.nextBreak) << c.breaks;
+        ASSERT_TRUE(page->nextRow()) << c.breaks;
+        EXPECT_EQ((*page->nextRow())["starNum"], std::to_string(c.nextStar));
+        EXPECT_EQ((*page->nextRow())["breakNum"], std::to_string(c.nextBreak));
+        EXPECT_EQ(Title(*page), c.title);
+        EXPECT_FALSE(page->wrapper()->GO_maxlv->active_self());
+        EXPECT_EQ(page->StarTipsText->text, "[376]");
+        // Lit points carry the "_b" icon; the next break plays the glow.
+        ASSERT_EQ(page->points().size(), 10u);
+        for (int n = 1; n <= 10; ++n) {
+            auto* point = page->points()[static_cast<size_t>(n - 1)];
+            EXPECT_EQ(point->iconName(), n <= c.breaks ? "attr_str_b" : "attr_str") << c.breaks << " " << n;
+            const bool glows = point->PlarticlEffectPlayCtrl && point->PlarticlEffectPlayCtrl->EffectGO();
+            EXPECT_EQ(glows, n == c.breaks + 1) << c.breaks << " " << n;
+        }
+    }
+    // The star upgrade costs the card's own debris, which the player lacks.
+    EXPECT_EQ(page->cost(), (std::vector<ResRecord>{ResRecord(6, 1012, 2)}));
+    EXPECT_TRUE(Button(*page).gray());
+}
+
+TEST_F(StarBreakPageTest, AtTheHighestStarThereIsNoCostNoButtonAndEveryPointIsLit) {
+    auto* page = Open(AtBreak(1, 0));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->wrapper()->GO_maxlv->active_self());
+    EXPECT_FALSE(Button(*page).gameObject->active_self());
+    EXPECT_FALSE(page->CostResContainerGO->active_self());
+    EXPECT_EQ(page->StarTipsText->text, "[383]");
+    ASSERT_TRUE(page->starPoint());
+    ASSERT_TRUE(page->starPoint()->ActivePointImg->sprite);
+    EXPECT_EQ(page->starPoint()->ActivePointImg->sprite->name(), "particulars_icon2_star_b");
+    for (auto* point : page->points()) {
+        EXPECT_EQ(point->star, 0);
+        EXPECT_EQ(point->iconName(), "attr_str_b");
+        EXPECT_TRUE(point->ActivePointBGImg->owner().active_self());
+    }
+    page->OnClickBreakBtn();
+    Settle();
+    EXPECT_TRUE(peer.requests_for(kBreak).empty());
+}
+
+TEST_F(StarBreakPageTest, OnlyAnExactPickOfTheRightRarityAndCountryPays) {
+    CardScreensTest::Own(6, 1062, 5);
+    CardScreensTest::Own(6, 1072, 5);
+    CardScreensTest::Own(6, 1052, 5);
+    auto* page = Open(AtBreak(0, 0));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->debrisButtons().size(), 1u);
+    EXPECT_EQ(Label(page->debrisButtons()[0]->wrapper()->count), "<color=#d00019FF>0</color>/3");
+    struct Case {
+        std::vector<ResRecord> picks;
+        bool enough;
+    };
+    for (const Case& c : {Case{{ResRecord(6, 1062, 3)}, true}, Case{{ResRecord(6, 1062, 2), ResRecord(6, 1072, 1)}, true},
+                          Case{{ResRecord(6, 1062, 4)}, false}, Case{{ResRecord(6, 1062, 2)}, false},
+                          Case{{ResRecord(6, 1052, 3)}, false}, Case{{ResRecord(1, 1062, 3)}, false},
+                          Case{{}, false}}) {
+        (*page->picks())[0] = c.picks;
+        page->UpdateEnoughValue();
+        EXPECT_EQ(page->isEnough(), c.enough) << c.picks.size();
+    }
+    // Short: a toast, nothing sent.
+    page->OnClickBreakBtn();
+    Settle();
+    EXPECT_EQ(Toasts("[127]"), 1);
+    EXPECT_TRUE(peer.requests_for(kBreak).empty());
+
+    // Enough: one text per entry.
+    peer.reply(kBreak, Rule(Rule::Kind::Now, "", eng::Json{{"costRes", eng::Json::object()}}));
+    eng::Json record = hero_db::Record("a", 1, 0);
+    record["card_id"] = 1012;
+    record["breakNum"] = 1;
+    peer.reply_once(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+    (*page->picks())[0] = {ResRecord(6, 1062, 2), ResRecord(6, 1072, 1)};
+    page->UpdateEnoughValue();
+    page->OnClickBreakBtn();
+    Settle();
+    const auto sent = peer.requests_for(kBreak);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["data"]["cost"], (eng::Json{"6,1062,2,6,1072,1"}));
+    EXPECT_EQ(sent[0]["data"]["pcid"], "a");
+    EXPECT_EQ(page->cardDetail->breakNum, 1);
+    EXPECT_FALSE(page->afterBreak()) << "the re-bind consumed it";
+}
+
+TEST_F(StarBreakPageTest, AMissingStepRowGreysTheStepAndAPressLogsAndSendsNothing) {
+    // Card 1040 (a rarity none of the five) has no break rows at all.
+    auto* page = Open(Owned("b", 1, 0, 1040));
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->nextRow());
+    EXPECT_TRUE(page->cost().empty());
+    EXPECT_TRUE(page->debrisButtons().empty());
+    EXPECT_TRUE(Button(*page).gray());
+    for (auto* point : page->points()) EXPECT_EQ(point->iconName(), "");
+    log->clear();
+    page->OnClickBreakBtn();
+    Settle();
+    EXPECT_TRUE(peer.requests_for(kBreak).empty());
+    EXPECT_EQ(Toasts("[127]"), 0);
+    EXPECT_NE(Errors().find("no step row"), std::string::npos);
+}
