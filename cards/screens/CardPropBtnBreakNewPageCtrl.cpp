@@ -403,7 +403,7 @@ void CardPropBtnBreakNewPageCtrl::ShowBreakCostResList() {
         const std::string countryImg = country && *country ? (**country)["img"] : std::string();
         std::weak_ptr<CardPropBtnBreakNewPageCtrl> weak = Weak();
         for (size_t i = 0; entries && i < entries->size(); ++i) {
-            const auto [rarity, count] = (*entries)[i];
+            const int rarity = (*entries)[i].first, count = (*entries)[i].second;
             auto go = parent ? UIUtils::CreateGameObject(parent, CardDebrisButton::kPath) : nullptr;
             if (!go) continue;
             auto button = HotGameObjectExt::RequireHotComponent<CardDebrisButton>(*go);

@@ -21,8 +21,8 @@ class CardHeroModel;
 class CardGroupModel;
 class CardInfo;
 class SkillInfo;
-struct config_t_card_star;
-struct config_t_card_rarity;
+class config_t_card_star;
+class config_t_card_rarity;
 namespace UIWrapper {
 struct UIWrapper_CardPropBtnHeroDetailPage;
 struct UIWrapper_CardPropDetailGroupPage;

@@ -156,7 +156,8 @@ void SceneUiGuidanceCtrl::Tap() {
             if (ref) ref->DoTrigger();
             return;
         }
-        const std::type_info& type = typeid(*selectable.get());
+        const eng::Selectable& picked = *selectable.get();
+        const std::type_info& type = typeid(picked);
         if (type == typeid(eng::Button) || type == typeid(ZrCommonButton)) {
             finish();
             if (auto* button = static_cast<eng::Button*>(selectable.get())) {
@@ -268,7 +269,8 @@ void DialogUiGuidanceCtrl::Tap() {
         finish();
         return;
     }
-    const std::type_info& type = typeid(*selectable.get());
+    const eng::Selectable& picked = *selectable.get();
+    const std::type_info& type = typeid(picked);
     finish();
     if (type == typeid(eng::Button) || type == typeid(ZrCommonButton))
         if (auto* button = static_cast<eng::Button*>(selectable.get())) button->press();
@@ -323,7 +325,8 @@ void MainCityBuildingGuidanceCtrl::Tap() {
         return;
     }
     finish();
-    if (typeid(*selectable.get()) == typeid(eng::Button))
+    const eng::Selectable& picked = *selectable.get();
+    if (typeid(picked) == typeid(eng::Button))
         if (auto* button = static_cast<eng::Button*>(selectable.get())) button->press();
 }
 
