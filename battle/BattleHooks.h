@@ -99,6 +99,4 @@ struct BattleHooks {
                                 onComplete,
                             size_t bodyCap)>
         fetchText{"BattleHooks::fetchText"};
-    // The client logs in through the overseas account service.
-    static inline Hook<bool()> isOversea{"BattleHooks::isOversea"};
 };

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/Downloaders.h"
-#include "app/login/LogonOversea.h"
 #include "battle/BattleHooks.h"
 #include "cards/collection/CorpScheme.h"
 #include "cards/widgets/CardStandardCardCtrl.h"
@@ -136,7 +135,6 @@ void RegisterAppHooks() {
         [](const std::string& url, float timeoutSeconds,
            std::function<void(const std::optional<std::string>&, const std::optional<std::string>&)> onComplete,
            size_t bodyCap) { HotDownloader::inst()->WWWGetText(url, timeoutSeconds, std::move(onComplete), bodyCap); });
-    BattleHooks::isOversea.Set([] { return LogonOversea::isOversea(); });
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 void RegisterLoginHooks() {
     auto& hooks = LoginHooks::inst();
-    hooks.isOversea.Set([] { return LogonOversea::isOversea(); });
     hooks.restoreGooglePay.Set([] { return LogonOversea::CheckRestoreGooglePay(); });
     hooks.enterGame.Set([](ZRCallBackBool onSuccess, ZRCallBackString onFailed) {
         std::shared_ptr<LogonBase> platform = LogonBase::inst();

@@ -86,10 +86,7 @@ std::shared_ptr<LogonBase>& installed() {
 
 void LogonBase::RegisterMembers(eng::rt::ClassBuilder<LogonBase>& c) { (void)c; }
 
-bool LogonBase::BuildUsesLogon(const char* className) {
-    const ZRBuildConfig* build = Startup::buildConfig();
-    return build && build->logonScript == className;
-}
+bool LogonBase::BuildUsesLogon(const char* className) { return ProcessState::BuildUsesLogon(className); }
 
 std::weak_ptr<LogonBase> LogonBase::Weak() {
     return std::static_pointer_cast<LogonBase>(shared_from_this());

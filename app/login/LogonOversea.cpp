@@ -35,7 +35,7 @@ void LogonOversea::RegisterMembers(eng::rt::ClassBuilder<LogonOversea>& c) {
     c.static_method("CheckRestoreGooglePay", &LogonOversea::CheckRestoreGooglePay);
 }
 
-bool LogonOversea::isOversea() { return BuildUsesLogon("LogonOversea"); }
+bool LogonOversea::isOversea() { return ProcessState::isOversea(); }
 std::string& LogonOversea::LogonType() { return oversea().logonType; }
 bool& LogonOversea::isBind() { return oversea().isBind; }
 

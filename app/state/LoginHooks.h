@@ -5,8 +5,6 @@
 #include "framework/ZRCallBack.h"
 
 struct LoginHooks {
-    // LogonOversea::isOversea
-    Hook<bool()> isOversea{"LoginHooks.isOversea"};
     // LogonOversea::CheckRestoreGooglePay
     Hook<bool()> restoreGooglePay{"LoginHooks.restoreGooglePay"};
     // LogonBase::inst()->EnterGame; false, with neither callback called, without a login platform

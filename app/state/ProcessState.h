@@ -47,4 +47,12 @@ struct ProcessState {
         if (!c) c = ZRBuildConfig::Load();
         return c.get();
     }
+    // Whether the build logs in through the named platform class. Every layer
+    // may ask, since it only reads the build configuration.
+    static bool BuildUsesLogon(const char* className) {
+        const ZRBuildConfig* build = BuildConfig();
+        return build && build->logonScript == className;
+    }
+    // LogonOversea::isOversea: the overseas build, which reports to the outside analytics.
+    static bool isOversea() { return BuildUsesLogon("LogonOversea"); }
 };

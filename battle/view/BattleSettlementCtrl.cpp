@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/state/HotAppState.h"
+#include "app/state/ProcessState.h"
 #include "battle/BattleHooks.h"
 #include "battle/BattleModule.h"
 #include "battle/setup/BFRecordMgr.h"
@@ -315,7 +316,7 @@ void BattleSettlementCtrl::PassedBattle(bool report) {
     if (!_isVictory) return;
     const std::string id = BattleIdParam();
     if (auto module = Modules::Get<BattleModule>()) module->AddPassedBattle(id);
-    if (report && BattleHooks::isOversea()) OverseaReport::LogAchievedBattleLevelEvent(id);
+    if (report && ProcessState::isOversea()) OverseaReport::LogAchievedBattleLevelEvent(id);
 }
 
 void BattleSettlementCtrl::ShowDefeat() {

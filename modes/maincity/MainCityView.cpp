@@ -1,6 +1,7 @@
 #include "modes/maincity/MainCityView.h"
 
 #include "app/state/LoginHooks.h"
+#include "app/state/ProcessState.h"
 #include "engine/log.h"
 #include "engine/ui/rect.h"
 #include "framework/HotGameObjectExt.h"
@@ -41,7 +42,7 @@ void MainCityView::OnShown() {
     timeObj.Record("OpenMiniChat");
     timeObj.Record("other2");
     // A purchase the game server never confirmed is sent again on each visit.
-    if (LoginHooks::inst().isOversea()) LoginHooks::inst().restoreGooglePay();
+    if (ProcessState::isOversea()) LoginHooks::inst().restoreGooglePay();
     timeObj.Record("CheckRestoreGooglePay");
     timeObj.Print(false);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/state/LoginHooks.h"
+#include "app/state/ProcessState.h"
 #include "data/ZRSqlite.h"
 #include "engine/crypto.h"
 #include "engine/csnum.h"
@@ -327,7 +327,7 @@ void GuidanceSystemManager::GuidanceFinished(int id) {
         return;
     }
     const std::shared_ptr<GuidanceConfigData> top = GuidanceStepStack.back();
-    if (LoginHooks::inst().isOversea()) OverseaReport::LogCompletedTutorialEvent(std::to_string(top->Id()));
+    if (ProcessState::isOversea()) OverseaReport::LogCompletedTutorialEvent(std::to_string(top->Id()));
     if (top->Id() != id) return;
     GuidanceStepStack.pop_back();
     if (GuidanceStepStack.empty()) {

@@ -45,7 +45,6 @@ TEST_F(BattleHooksTest, RegisteringTheClassesSetsEveryHook) {
         {H::openMiniChat.Name(), H::openMiniChat.IsSet()},
         {H::closeMiniChat.Name(), H::closeMiniChat.IsSet()},
         {H::fetchText.Name(), H::fetchText.IsSet()},
-        {H::isOversea.Name(), H::isOversea.IsSet()},
         {CardStandardCardCtrl::showGuidance.Name(), CardStandardCardCtrl::showGuidance.IsSet()},
     };
     for (const auto& [name, set] : hooks) EXPECT_TRUE(set) << name;

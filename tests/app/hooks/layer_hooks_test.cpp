@@ -42,7 +42,6 @@ TEST_F(LayerHooksTest, RegisteringTheClassesSetsEveryHook) {
         {m.syncMovement.Name(), m.syncMovement.IsSet()},
         {m.syncLocalPlayerState.Name(), m.syncLocalPlayerState.IsSet()},
         {m.reportLatest.Name(), m.reportLatest.IsSet()},
-        {l.isOversea.Name(), l.isOversea.IsSet()},
         {l.restoreGooglePay.Name(), l.restoreGooglePay.IsSet()},
         {l.enterGame.Name(), l.enterGame.IsSet()},
     };
