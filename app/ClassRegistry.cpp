@@ -78,7 +78,8 @@
 #include "modes/endless_cave/EndlessCaveRevivePlayerDialog.h"
 #include "modes/ModeViews.h"
 #include "cards/CardGroupEditView.h"
-#include "player/KnapsackView.h"
+#include "player/knapsack/KnapsackGoodsItemCtrl.h"
+#include "player/knapsack/KnapsackView.h"
 #include "services/SocialViews.h"
 #include "services/bounty/BountyListLevelDialogs.h"
 #include "services/bounty/BountyListMissionDetailDialog.h"
@@ -204,6 +205,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainView>();
     eng::rt::register_class<CardGroupEditView>();
     eng::rt::register_class<KnapsackView>();
+    eng::rt::register_class<KnapsackCtrl>();
+    eng::rt::register_class<KnapsackGoodsItemCtrl>();
     eng::rt::register_class<FriendView>();
     eng::rt::register_class<MailBoxView>();
     eng::rt::register_class<DomainGhrryCtrl>();

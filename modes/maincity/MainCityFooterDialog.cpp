@@ -22,7 +22,6 @@
 #include "modes/adventure/AdventureView.h"
 #include "modes/maincity/MainCityView.h"
 #include "net/RpcClient.h"
-#include "player/KnapsackView.h"
 #include "player/Player.h"
 #include "services/AnnounceSystem.h"
 #include "services/reddot/RedDotManager.h"
@@ -146,7 +145,8 @@ void MainCityFooterDialog::OnInit() {
     OnIdleClick(wrapper->Btn_TeamEdit, forward(CardGroupEditView::Command));
     OnIdleClick(wrapper->Btn_FriendList, forward(FriendView::Command));
     OnIdleClick(wrapper->Btn_MailBox, forward(MailBoxView::Command));
-    OnIdleClick(wrapper->Btn_Knapsack, forward(KnapsackView::Command));
+    // The inventory sits above the modes: it is opened by its command.
+    OnIdleClick(wrapper->Btn_Knapsack, forward("Knapsack"));
     OnIdleClick(wrapper->Btn_TeamMsg, [] {
         TeamNewsManagerCtrl& news = TeamNewsManagerCtrl::GetInstance();
         news.CopyTempToStaticList();

@@ -28,22 +28,6 @@ using Scene = CardSplitSceneCtrl;
 
 // (debris id, rarity, owned) of a debris list answer.
 using Debris = std::tuple<int, int, int64_t>;
-// (type, id, count) of a return list.
-using Give = std::tuple<int, int, int64_t>;
-
-// A resource block whose `key` list holds the entries, with their static rows;
-// a debris row carries its rarity in its parameters.
-inline eng::Json Block(const std::string& key, const std::vector<Give>& entries, const std::vector<int>& rarities = {}) {
-    eng::Json dynamicData = eng::Json::object(), staticData = eng::Json::object();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const auto& [type, id, count] = entries[i];
-        const int rarity = i < rarities.size() ? rarities[i] : 1;
-        const std::string t = std::to_string(type), n = std::to_string(id);
-        dynamicData[t][n] = {{"r_num", count}, {"add_num", std::to_string(count)}};
-        staticData[t][n] = Static(type, id, rarity, type == 6 ? "30,0," + std::to_string(rarity) + ",0,1,2,0" : "");
-    }
-    return {{key, {{"common", {{"dynamic_data", dynamicData}, {"static_data", staticData}}}}}};
-}
 
 class CardSplitTest : public CardScreensTest {
 protected:
