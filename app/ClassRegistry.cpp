@@ -81,6 +81,7 @@
 #include "player/knapsack/KnapsackGoodsItemCtrl.h"
 #include "player/knapsack/KnapsackView.h"
 #include "services/SocialViews.h"
+#include "services/social/mail/MailBox.h"
 #include "services/bounty/BountyListLevelDialogs.h"
 #include "services/bounty/BountyListMissionDetailDialog.h"
 #include "services/bounty/BountyListView.h"
@@ -209,6 +210,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<KnapsackGoodsItemCtrl>();
     eng::rt::register_class<FriendView>();
     eng::rt::register_class<MailBoxView>();
+    eng::rt::register_class<MailBoxSceneCtrl>();
+    eng::rt::register_class<MailItemCtrl>();
+    eng::rt::register_class<MailContentPageCtrl>();
     eng::rt::register_class<DomainGhrryCtrl>();
     eng::rt::register_class<TaskMiniItem>();
     eng::rt::register_class<BountyListView>();

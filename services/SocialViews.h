@@ -1,6 +1,6 @@
 #pragma once
-// The friends ("Friend") and mail box ("MailBox") views, least forms the HUD
-// footer forwards to; the social screens build them.
+// The friends view ("Friend"), a least form the HUD footer forwards to; the
+// social screens build it.
 #include "ui/core/UIView.h"
 
 class FriendView : public UIView {
@@ -8,11 +8,4 @@ class FriendView : public UIView {
 
 public:
     static constexpr const char* Command = "Friend";
-};
-
-class MailBoxView : public UIView {
-    ZR_CLASS(MailBoxView, UIView, "MailBoxView")
-
-public:
-    static constexpr const char* Command = "MailBox";
 };

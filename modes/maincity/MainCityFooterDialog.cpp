@@ -28,6 +28,7 @@
 #include "services/missions/MissionDialog.h"
 #include "services/SessionManagers.h"
 #include "services/SocialViews.h"
+#include "services/social/mail/MailBox.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"

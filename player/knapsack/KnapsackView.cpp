@@ -38,9 +38,6 @@ constexpr const char* kTabSprites[] = {"lantern_3_icon_1", "lantern_3_icon_2", "
 // Opening boxes changes what these tabs hold.
 constexpr GoodsType kFlaggedByOpening[] = {GoodsType::Consumables, GoodsType::Debris, GoodsType::Materials};
 
-void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
-    if (text) text->set_text(value);
-}
 void SetGray(const eng::Ref<eng::Button>& button, bool gray) {
     if (button) LogicUtils::SetUI2Gray(button->owner(), gray);
 }
@@ -192,7 +189,7 @@ void KnapsackView::OnShown() {
                   eng::rt::Any(std::string("0")));
         _btnList.push_back(std::move(btn));
     }
-    SetText(wrapper->SourceText, LANG(kSourceText));
+    UIUtils::SetText(wrapper->SourceText, LANG(kSourceText));
     if (!_btnList.empty() && _btnList.front()->toggle) _btnList.front()->toggle->set_is_on(true);
 }
 
@@ -318,8 +315,8 @@ void KnapsackView::OnClickGoodsItem(std::shared_ptr<AwardData> data) {
                      ? KnapsackGoodsItemCtrl::Show(&w.GoodsIconContainerGo->transform(), data, nullptr, nullptr, false, false)
                      : nullptr;
     if (selectItem && selectItem->gameObject) selectItem->gameObject->transform().set_local_rotation(eng::Quat{});
-    SetText(w.GoodsName, data->ResName.value_or(""));
-    SetText(w.GoodsDesText, data->Desc.value_or(""));
+    UIUtils::SetText(w.GoodsName, data->ResName.value_or(""));
+    UIUtils::SetText(w.GoodsDesText, data->Desc.value_or(""));
     const ResourceType type = data->ResType;
     UIUtils::SetShown(w.SourceButtonGO, type == ResourceType::CardDebris);
     UIUtils::SetShown(w.UseMuseumResBtnGo, type == ResourceType::MuseumItem);
@@ -348,12 +345,12 @@ std::string BatchLabel(int64_t chosen, int64_t held) {
 
 void KnapsackView::ChangeBoxNum(int64_t n) {
     BoxNum = std::min(n, kBatchMax);
-    if (wrapper) SetText(wrapper->BoxCunt, BatchLabel(BoxNum, selectGoodsData ? selectGoodsData->Count : 0));
+    if (wrapper) UIUtils::SetText(wrapper->BoxCunt, BatchLabel(BoxNum, selectGoodsData ? selectGoodsData->Count : 0));
 }
 
 void KnapsackView::ChangeHuangBoxNum(int64_t n) {
     huangBoxNum = std::min(n, kBatchMax);
-    if (wrapper) SetText(wrapper->BoxHangUpCunt, BatchLabel(huangBoxNum, selectGoodsData ? selectGoodsData->Count : 0));
+    if (wrapper) UIUtils::SetText(wrapper->BoxHangUpCunt, BatchLabel(huangBoxNum, selectGoodsData ? selectGoodsData->Count : 0));
 }
 
 void KnapsackView::JudgeBtnGray() {

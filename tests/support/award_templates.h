@@ -30,6 +30,12 @@ inline Json ClickCalls(const char* method) {
                                        {"method", "InvokeHotMethod"},
                                        {"args", Json::array({method})}}})}};
 }
+// A button whose stored click calls `method` of the script on the root (no arguments).
+inline Json ScriptClick(const char* method) {
+    return {{"type", "Button"},
+            {"on_click", Json::array({{{"target", {{"ref", "root"}, {"component", "HotBehaviourRef"}}},
+                                       {"method", method}}})}};
+}
 inline Json Node(const char* name, Json components, Json children = Json::array(), const char* id = nullptr,
                  bool active = true) {
     if (children.is_null()) children = Json::array();

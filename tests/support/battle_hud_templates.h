@@ -32,11 +32,7 @@ using award_templates::Type;
 inline constexpr float kStartButtonHiddenY = -700;
 
 // A button whose stored click calls `method` of the HUD script on the root.
-inline Json ClickCalls(const char* method) {
-    return {{"type", "Button"},
-            {"on_click", Json::array({{{"target", {{"ref", "root"}, {"component", "HotBehaviourRef"}}},
-                                       {"method", method}}})}};
-}
+inline Json ClickCalls(const char* method) { return award_templates::ScriptClick(method); }
 
 inline Json Stretch() {
     return {{"type", "LayoutRect"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}};

@@ -81,6 +81,10 @@ void UIUtils::ShowBlur2(const std::shared_ptr<UIDialog>& dialog, const eng::rt::
     ShowWithMask(dialog, objs, true, false);
 }
 
+void UIUtils::SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
+    if (text) text->set_text(value);
+}
+
 void UIUtils::ShowWithMask(const std::shared_ptr<UIDialog>& dialog, const eng::rt::Args* objs, bool blur,
                            bool clickHides) {
     std::string request = blur ? AlertManager::ShowLoading() : std::string();

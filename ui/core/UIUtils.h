@@ -23,6 +23,10 @@ class UIDialog;
 class FlowBaseItem;
 class ResRecord;
 
+namespace eng {
+class Text;
+}
+
 class UIUtils {
 public:
     UIUtils() = delete;
@@ -36,6 +40,8 @@ public:
     static void SetShown(const eng::Ref<C>& c, bool shown) {
         if (c) c->owner().set_active(shown);
     }
+    // Sets an optional template label; none does nothing.
+    static void SetText(const eng::Ref<eng::Text>& text, const std::string& value);
 
     static eng::Ref<eng::SceneObject> CreateGameObject(eng::Transform* parent, const std::string& path);
     // `count` instances; the template is loaded once.
