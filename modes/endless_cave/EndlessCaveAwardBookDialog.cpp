@@ -177,11 +177,8 @@ void EndlessCaveBookAwardProgressCtrl::OnClaimed(const eng::Json& reply) {
     }
     // The rebuild destroys this segment: what the award dialog's close needs
     // is copied first.
-    const bool below = [&] {
-        auto cave = Modules::EndlessCaveModule();
-        return cave && curFloorNum < cave->CurMaxFloor();
-    }();
     const ZRCallBackBool onClose = onCloseAwardDialog;
+    const int32_t builtAt = curFloorNum;
     if (onReceivedCb) onReceivedCb();
     const eng::Json none;
     const eng::Json& addRes =
@@ -189,7 +186,10 @@ void EndlessCaveBookAwardProgressCtrl::OnClaimed(const eng::Json& reply) {
     AwardData::List awards = AwardData::Parse(ResourceSystem::DeserializeResourceByNetRst(addRes, false), "addResource");
     auto dialog = AwardReceiveDialog::Show(LANG(kBookLangAwardTitle), awards, false);
     if (dialog && onClose)
-        dialog->closeFinishedCb.AddListener(HotBaseDialog::Callbacks::Handler([onClose, below] { onClose(below); }));
+        dialog->closeFinishedCb.AddListener(HotBaseDialog::Callbacks::Handler([onClose, builtAt] {
+            auto cave = Modules::EndlessCaveModule();
+            onClose(cave && builtAt < cave->CurMaxFloor());
+        }));
 }
 
 // ---------------------------------------------------------------- dialog
@@ -287,6 +287,7 @@ void EndlessCaveAwardBookDialog::FocusToCurFloor(bool immediately) {
 }
 
 void EndlessCaveAwardBookDialog::RefreshHeadMarkers() {
+    if (!wrapper) return;
     auto segment = CurrentSegment();
     eng::LayoutRect* view = RectOf(wrapper->GO_AwardScrollRect);
     eng::LayoutRect* content = RectOf(wrapper->GO_AwardContent);
