@@ -74,6 +74,7 @@
 #include "modes/adventure/HookForceRewardDialog.h"
 #include "modes/adventure/HookGetRewardViewCtrl.h"
 #include "modes/endless_cave/EndlessCaveBattleDialog.h"
+#include "modes/endless_cave/EndlessCaveAwardBookDialog.h"
 #include "modes/endless_cave/EndlessCaveFloorAwardDialog.h"
 #include "modes/endless_cave/EndlessCaveRevivePlayerDialog.h"
 #include "modes/ModeViews.h"
@@ -323,6 +324,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<EndlessCaveBattleDialog>();
     eng::rt::register_class<EndlessCaveFloorAwardDialogCtrl>();
     eng::rt::register_class<EndlessCaveFloorAwardInfoCtrl>();
+    eng::rt::register_class<EndlessCaveAwardBookDialog>();
+    eng::rt::register_class<EndlessCaveBookAwardProgressCtrl>();
     eng::rt::register_class<DomainDetailsDialog>();
     eng::rt::register_class<ResourceItem>();
     eng::rt::register_class<RewardItem>();

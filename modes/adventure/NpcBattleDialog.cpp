@@ -207,7 +207,7 @@ void NpcBattleDialog::Start(Routine routine) {
     std::string entryMap;
     if (toastsError) entryMap = MapForEntry(battleId);
     auto onReply = [routine, mask, id = battleId, tile = tileId, entryMap, addition = Addition(),
-                    refused = LANG(RefusedText())](const eng::Json& reply) {
+                    refused = LANG(RefusedText()), before = BeforeEntry()](const eng::Json& reply) {
         bool allowed = false;
         try {
             allowed = reply.is_object() && reply.contains("state") &&
@@ -220,6 +220,7 @@ void NpcBattleDialog::Start(Routine routine) {
             Toast(refused);
             return;
         }
+        if (before) before();
         auto module = Modules::BattleModule();
         switch (routine) {
             case Routine::PK: module->EnterPKBattle(id, entryMap, tile, "0", addition); break;

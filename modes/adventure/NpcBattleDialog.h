@@ -5,6 +5,7 @@
 // battle may be fought now and then takes the battle entry of the mode, the
 // mode's rules and the close. A dialog adds its captions, its awards and the
 // scaling it hands to the enemy deck and the entry.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,7 +44,7 @@ public:
     // The enemy deck of the detail answer; none before it.
     std::shared_ptr<CardGroupModel> enemyDeck;
 
-    virtual void OnClickBattle();
+    void OnClickBattle();
     void OnClickClose();
     void OnClickRule();
     // The deck choice is not offered: its button stays hidden.
@@ -71,6 +72,9 @@ protected:
     virtual void OnDetailAwards(const eng::Json& reply) = 0;
     // The toast of a refused start.
     virtual int RefusedText() const = 0;
+    // Runs once the server allows the start, just before the entry; it may
+    // run after the dialog is gone, so it holds nothing of it.
+    virtual std::function<void()> BeforeEntry() const { return {}; }
 
 private:
     enum class Routine { PK, BO5, WorldBoss, Cooperate, Normal };

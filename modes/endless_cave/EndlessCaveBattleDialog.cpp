@@ -98,8 +98,10 @@ void EndlessCaveBattleDialog::OnDetailAwards(const eng::Json&) {
     ShowAwards(std::move(awards), CertainAwardAnchor.get(), true, CertainAwardDragPanelScrollCtrl.get());
 }
 
-void EndlessCaveBattleDialog::OnClickBattle() {
-    // Stated: also when the server refuses the battle.
-    if (auto cave = Modules::EndlessCaveModule()) cave->isBackFromBattle = true;
-    NpcBattleDialog::OnClickBattle();
+std::function<void()> EndlessCaveBattleDialog::BeforeEntry() const {
+    // Only a battle that runs brings the player back from it: a refused or
+    // failed start leaves the next entry a plain one.
+    return [] {
+        if (auto cave = Modules::EndlessCaveModule()) cave->isBackFromBattle = true;
+    };
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The entry dialog of an endless-cave battle tile: the monsters scaled to the
-// floor's difficulty, the cost, the tile's awards and the start. Pressing the
-// start marks the cave as left for a battle, whatever the server answers.
+// floor's difficulty, the cost, the tile's awards and the start. A start the
+// server allows marks the cave as left for a battle.
 #include <memory>
 #include <string>
 
@@ -33,13 +33,13 @@ public:
 
     void Init(const std::string& battleId, int battleMode, const ZRSqliteRowPtr& battleInfo,
               const std::string& tileId) override;
-    void OnClickBattle() override;
 
 protected:
     std::optional<eng::Json> Addition() const override;
     ScrollPlace PlaceOfScroll(bool withBoss) const override;
     void OnDetailAwards(const eng::Json& reply) override;
     int RefusedText() const override { return 132; }
+    std::function<void()> BeforeEntry() const override;
 
 private:
     void FillAdditionConfig();

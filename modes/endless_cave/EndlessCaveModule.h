@@ -100,6 +100,12 @@ private:
     bool needKillBoss = false;
 };
 
+// Entries cross the award book's segment arguments boxed.
+template <>
+struct eng::rt::BoxedName<EndlessCaveFloorAwardData> {
+    static std::string full_name() { return "EndlessCaveFloorAwardData"; }
+};
+
 class EndlessCaveModule : public EmptyModule {
     ZR_MODULE(EndlessCaveModule)
 

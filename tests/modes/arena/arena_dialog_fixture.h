@@ -34,6 +34,7 @@
 #include "tests/support/award_templates.h"
 #include "tests/support/card_screen_templates.h"
 #include "tests/support/deck_templates.h"
+#include "tests/support/resource_changes.h"
 #include "tests/support/ui_root.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/AlertWidgets.h"
@@ -61,17 +62,7 @@ inline eng::Json DeckReply(int num, int heroes, int fighting) {
             {"corpList", corps}};
 }
 
-// A resource change that adds `count` of common resource `id`.
-inline eng::Json CommonGain(int id, int count) {
-    const std::string key = std::to_string(id);
-    return {{"addResource",
-             {{"common",
-               {{"dynamic_data", {{"5", {{key, {{"r_num", count}, {"add_num", count}}}}}}},
-                {"static_data",
-                 {{"5",
-                   {{key, {{"r_type", 5}, {"r_id", id}, {"name", "res" + key}, {"desc", ""}, {"img", "g;g"},
-                           {"params", ""}, {"forward", ""}, {"rarity", 1}}}}}}}}}}}};
-}
+using testing_support::CommonGain;
 
 // A ladder entry with its counts and decks.
 inline eng::Json Entry(const std::string& id, int rank, const std::string& role = "1001", int used = 0, int total = 5,

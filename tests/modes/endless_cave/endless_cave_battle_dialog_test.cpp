@@ -291,10 +291,11 @@ TEST_F(EndlessCaveBattleDialogTest, TheStartTakesTheEntryOfItsModeWithTheFloorsS
         EXPECT_FALSE(d->SelectGroupBtn->active_self());
         peer.reply(kCheck, Rule(Rule::Kind::Now, "", eng::Json{{"state", "1"}}));
         d->OnClickBattle();
-        EXPECT_TRUE(cave->isBackFromBattle);
+        EXPECT_FALSE(cave->isBackFromBattle) << "not before the server allows the battle";
         EXPECT_EQ(OpenMasks(), 1u);
         EXPECT_EQ(heard, std::vector<std::string>{"Enter"});
         ASSERT_TRUE(pump_until([] { return Battle::current() != nullptr; }));
+        EXPECT_TRUE(cave->isBackFromBattle);
         EXPECT_EQ(peer.requests_for(kCheck).back()["data"].dump(), R"({"battleId":"N1"})");
         EXPECT_EQ(Battle::current()->data.battleMode, c.entered);
         EXPECT_EQ(Battle::current()->data.battleId, "N1");
@@ -312,7 +313,8 @@ TEST_F(EndlessCaveBattleDialogTest, TheStartTakesTheEntryOfItsModeWithTheFloorsS
     }
 }
 
-TEST_F(EndlessCaveBattleDialogTest, ARefusedOrFailedStartClosesTheMaskAndStillMarksTheReturn) {
+// A start that never became a battle leaves the next cave entry a plain one.
+TEST_F(EndlessCaveBattleDialogTest, ARefusedOrFailedStartClosesTheMaskAndLeavesTheReturnUnmarked) {
     struct Case {
         const char* name;
         std::string mode;
@@ -336,10 +338,10 @@ TEST_F(EndlessCaveBattleDialogTest, ARefusedOrFailedStartClosesTheMaskAndStillMa
         peer.reply(kCheck, c.answer);
         const int toasts = Toasts(c.toast.empty() ? "NOT_NOW" : c.toast);
         d->OnClickBattle();
-        EXPECT_TRUE(cave->isBackFromBattle) << "stated: set on every press";
         ASSERT_TRUE(pump_until([&] { return OpenMasks() == 0; }));
         pump_until([] { return false; }, 0.3);
         EXPECT_EQ(Battle::current(), nullptr);
+        EXPECT_FALSE(cave->isBackFromBattle) << "no battle ran";
         EXPECT_EQ(Toasts(c.toast.empty() ? "NOT_NOW" : c.toast), toasts + (c.toast.empty() ? 0 : 1));
         ASSERT_TRUE(d->gameObject) << "the dialog stays";
         d->OnClickClose();

@@ -6,6 +6,7 @@
 #include "modes/endless_cave/EndlessCaveFloorAwardDialog.h"
 #include "modes/endless_cave/EndlessCaveModule.h"
 #include "player/AwardResItemCtrl.h"
+#include "tests/modes/endless_cave/cave_templates.h"
 #include "tests/support/flow_templates.h"
 #include "ui/bindings/generated/EndlessCave.h"
 
@@ -48,20 +49,7 @@ protected:
     }
     void SetUp() override {
         ResourceFixture::SetUp();
-        using tpl::Label;
-        using tpl::Node;
-        using tpl::Rect;
-        tpl::WriteFile(store / UIWrapper::UIWrapper_EndlessCaveFloorAwardDialog::PATH,
-                       tpl::TemplateText(Node(
-                           "EndlessCaveFloorAwardDialog", {Rect(1000, 800)},
-                           {Node("Content", {Rect(1000, 800)},
-                                 {Label("Text_TitleText"), Label("Text_ClickTipsText"),
-                                  Node("FloorAwardPanel", {Rect()}, {tpl::Plain("GO_Container")})})})));
-        tpl::WriteFile(store / EndlessCaveFloorAwardInfoCtrl::PATH,
-                       tpl::TemplateText(Node("EndlessCaveFloorAwardInfo", {Rect(900, 100)},
-                                              {Node("FloorAwardInfo", {Rect()},
-                                                    {Label("Text_FloorNum"), Node("Image_LockImg", {Rect(), tpl::Type("Image")})}),
-                                               tpl::Plain("GO_AwardListContainer")})));
+        cave_testing::WriteFloorAwardTemplates(store);
         testing_support::WriteMaskTemplate(store);
         cave = std::make_shared<EndlessCaveModule>();
         Modules::Add(EndlessCaveModule::Command, cave);
