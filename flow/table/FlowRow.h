@@ -151,8 +151,10 @@ struct FlowRow {
     int line = 0;
 };
 
-// The builder's name as rows write it.
+// The builder's name, the trigger's and the comparison's as rows write them.
 const char* FlowBuilderName(FlowBuilder builder);
+const char* FlowTriggerName(FlowTrigger trigger);
+const char* FlowCompareText(FlowCompare op);
 
 // The row in its one canonical form: cells joined by " | ", single spaces,
 // "; " between steps. Parsing a canonical line and printing it gives the

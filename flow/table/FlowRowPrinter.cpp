@@ -6,22 +6,6 @@
 
 namespace {
 
-const char* TriggerName(FlowTrigger trigger) {
-    static const char* const names[] = {"None", "Click", "Target", "Touch", "Auto", "AutoOnce", "Obstacle"};
-    return names[static_cast<int>(trigger)];
-}
-
-const char* CompareText(FlowCompare op) {
-    switch (op) {
-    case FlowCompare::Eq: return "=";
-    case FlowCompare::Lt: return "<";
-    case FlowCompare::Gt: return ">";
-    case FlowCompare::Le: return "<=";
-    case FlowCompare::Ge: return ">=";
-    }
-    return "";
-}
-
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
 std::string PrintExpr(const FlowExpr& expr, const std::vector<std::string>& names) {
@@ -31,7 +15,7 @@ std::string PrintExpr(const FlowExpr& expr, const std::vector<std::string>& name
         if (term.sub) {
             out += "(" + PrintExpr(*term.sub, names) + ")";
         } else {
-            out += names.at(static_cast<size_t>(term.slot)) + " " + CompareText(term.op) + " " +
+            out += names.at(static_cast<size_t>(term.slot)) + " " + FlowCompareText(term.op) + " " +
                    std::to_string(term.value);
         }
     }
@@ -90,6 +74,22 @@ std::string PrintStep(const FlowStep& step) {
 
 }  // namespace
 
+const char* FlowTriggerName(FlowTrigger trigger) {
+    static const char* const names[] = {"None", "Click", "Target", "Touch", "Auto", "AutoOnce", "Obstacle"};
+    return names[static_cast<int>(trigger)];
+}
+
+const char* FlowCompareText(FlowCompare op) {
+    switch (op) {
+    case FlowCompare::Eq: return "=";
+    case FlowCompare::Lt: return "<";
+    case FlowCompare::Gt: return ">";
+    case FlowCompare::Le: return "<=";
+    case FlowCompare::Ge: return ">=";
+    }
+    return "";
+}
+
 std::string PrintFlowText(const FlowText& text) {
     if (text.literal) return Quote(text.text);
     std::string out = "T" + std::to_string(text.key);
@@ -129,5 +129,5 @@ std::string PrintFlowRow(const FlowRow& row) {
                                              Quote(row.look.image);
     std::string ui = std::to_string(row.ui) + (row.terrain ? " terrain" : "") + (row.light ? " light" : "");
     return (row.key.empty() ? "\"\"" : row.key) + " | " + std::to_string(row.index) + " | " + look + " | " +
-           TriggerName(row.trigger) + " | " + ui + " | " + PrintFlowWhen(row.when) + " | " + PrintFlowSteps(row.steps);
+           FlowTriggerName(row.trigger) + " | " + ui + " | " + PrintFlowWhen(row.when) + " | " + PrintFlowSteps(row.steps);
 }
