@@ -9,12 +9,16 @@ namespace {
 constexpr std::string_view k00EmptyKey =
 #include "data/00_empty_key.inc"
     ;
+constexpr std::string_view k30SideEventsMap104 =
+#include "data/30_side_events_map104.inc"
+    ;
 
 }  // namespace
 
 const std::vector<BuiltinFlowFile>& BuiltinFlowFiles() {
     static const std::vector<BuiltinFlowFile> files = {
         {"00_empty_key.inc", k00EmptyKey},
+        {"30_side_events_map104.inc", k30SideEventsMap104},
     };
     return files;
 }

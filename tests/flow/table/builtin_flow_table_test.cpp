@@ -45,8 +45,20 @@ const std::map<std::string, std::string> kFormatted = {
     {"516", "T516({0})"}, {"568", "T568({0},{1})"}, {"621", "T621({0},{1})"}, {"640", "T640({0})"},
     {"641", "T641({0})"}, {"642", "T642({0})"}, {"643", "T643({0})"}, {"777", "买{2}"}};
 
-const std::vector<std::string> kVariables = {"main1_6", "resources195_1", "hero1_1", "other104_11", "Tesing",
-                                             "other1_yunyou", "taohua1_2_2", "robot1_2", "robot1_3", "main1_1"};
+std::vector<std::string> Lines(const std::string& name) {
+    std::ifstream in(std::string(ZR_FLOW_TABLE_TESTDATA) + "/" + name);
+    EXPECT_TRUE(in) << name;
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+// The fixture's variable configuration: the table's names.
+const std::vector<std::string>& TableVariables() {
+    static const std::vector<std::string> names = Lines("variable_names.txt");
+    return names;
+}
 
 class FlowTableTest : public testing_support::EngineTest {
 protected:
@@ -57,20 +69,45 @@ protected:
                              std::make_shared<HotInterfaceCLRBinding>(), "");
         ReflectFactory::Clear();
         ReflectFactory::Init();
-        HotBehaviour::SetLanguageLookup([](const std::string& key) {
-            auto it = kFormatted.find(key);
-            return it == kFormatted.end() ? "T" + key : it->second;
+        // The keys the data files format read the same way, by their arity there.
+        std::map<std::string, std::string> formatted = kFormatted;
+        auto note = [&](const FlowText& t) {
+            if (t.literal || t.args.empty()) return;
+            formatted.emplace(std::to_string(t.key), "T" + std::to_string(t.key) + (t.args.size() == 1 ? "({0})" : "({0},{1})"));
+        };
+        std::function<void(const std::vector<FlowRowItem>&)> walk = [&](const std::vector<FlowRowItem>& items) {
+            for (const FlowRowItem& item : items) {
+                if (item.group) {
+                    note(item.label);
+                    walk(item.items);
+                    continue;
+                }
+                for (const FlowArg& a : item.step.args) {
+                    note(a.label);
+                    for (const FlowText& o : a.options) note(o);
+                }
+            }
+        };
+        for (const FlowRow& row : BuiltinFlowRows()) {
+            note(row.look.name);
+            walk(row.steps);
+        }
+        HotBehaviour::SetLanguageLookup([formatted](const std::string& key) {
+            auto it = formatted.find(key);
+            return it == formatted.end() ? "T" + key : it->second;
         });
         std::string values = R"({"values":[)";
-        for (size_t i = 0; i < kVariables.size(); ++i) values += std::string(i ? "," : "") + R"({"name":")" + kVariables[i] + "\"}";
+        const std::vector<std::string>& names = TableVariables();
+        for (size_t i = 0; i < names.size(); ++i) values += std::string(i ? "," : "") + R"({"name":")" + names[i] + "\"}";
         testing_support::ShipSplitPacks({{std::string(TilemapModule::ROOT_PATH) + "globalValueConfig.json", values + "]}"}});
         std::vector<std::vector<std::string>> items;
         for (const char* key : {"1105001", "1102015", "4104003", "1102014", "1110030", "1195998", "3405001", "4195001",
                                 "1104022"})
             for (int sort = 1; sort <= 5; ++sort)
                 items.push_back({key, std::to_string(sort), std::string(key) + "/" + std::to_string(sort), "pic/" + std::string(key)});
-        items.push_back({"", "1", "/1", "pic/empty"});
-        items.push_back({"", "2", "/2", "pic/empty"});
+        for (const FlowRow& row : BuiltinFlowRows())
+            if (row.look.config)
+                items.push_back({row.key, row.look.sort, row.key + "/" + row.look.sort, "pic/" + row.key});
         testing_support::OpenConfigDb(
             device_root / "config.db",
             {testing_support::ConfigTable{"t_map_item_info", {"id", "sortId", "mark", "path"}, items},
@@ -89,8 +126,9 @@ protected:
     }
     std::shared_ptr<Flow> Build(const std::string& line) { return make_flow(Row(line)); }
     static int IndexOf(const std::string& name) {
-        for (size_t i = 0; i < kVariables.size(); ++i)
-            if (kVariables[i] == name) return static_cast<int>(i);
+        const std::vector<std::string>& names = TableVariables();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return static_cast<int>(i);
         return -1;
     }
 
@@ -300,6 +338,13 @@ TEST_F(FlowTableTest, BuiltFlowsReadBackIntoTheirRows) {
     }
 }
 
+TEST_F(FlowTableTest, EveryRowOfTheDataFilesReadsBackFromItsFlow) {
+    for (const FlowRow& row : BuiltinFlowRows()) {
+        SCOPED_TRACE(row.file + ":" + std::to_string(row.line));
+        EXPECT_EQ(describe(*make_flow(row), row.key, row.index), PrintFlowRow(row));
+    }
+}
+
 TEST_F(FlowTableTest, BrokenDataIsLoggedAndTheFlowStillBuilds) {
     eng::LogCapture log;
     // No map-item row for the key and sort.
@@ -345,27 +390,39 @@ TEST_F(FlowTableTest, AFailingFactoryCostsItsUnitTheTableFlowsOnly) {
     EXPECT_EQ(other->type, "Npc");
 }
 
-std::vector<std::string> Lines(const std::string& name) {
-    std::ifstream in(std::string(ZR_FLOW_TABLE_TESTDATA) + "/" + name);
-    EXPECT_TRUE(in) << name;
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(line);
-    return out;
-}
-
 // Every row of every data file present.
 TEST_F(FlowTableTest, EveryDataFileKeepsTheTablesRules) {
     const std::vector<FlowRow>& rows = BuiltinFlowRows();
     ASSERT_FALSE(rows.empty());
-    const std::vector<std::string> names = Lines("variable_names.txt");
+    const std::vector<std::string>& names = TableVariables();
     ASSERT_EQ(names.size(), 58u);
     const std::set<std::string> known(names.begin(), names.end());
+    // The table's keys in order with their numbers of flows; teleports and
+    // emotions may name any of them, whether or not its file is present yet.
+    std::vector<std::pair<std::string, int>> order;
+    for (const std::string& line : Lines("key_order.txt")) {
+        const size_t sp = line.rfind(' ');
+        order.emplace_back(line.substr(0, sp) == "\"\"" ? "" : line.substr(0, sp), std::stoi(line.substr(sp + 1)));
+    }
+    ASSERT_EQ(order.size(), 500u);
     std::set<std::string> keys;
     std::set<std::string> maps;
-    for (const FlowRow& row : rows) {
-        keys.insert(row.key);
-        if (row.key.size() == 7) maps.insert(std::to_string(std::stoi(row.key.substr(1, 3))));
+    for (const auto& [key, flows] : order) {
+        keys.insert(key);
+        if (key.size() == 7) maps.insert(std::to_string(std::stoi(key.substr(1, 3))));
+    }
+    // Each file present holds its part of the table whole.
+    const std::map<std::string, std::pair<int, int>> figures = {{"00_empty_key.inc", {1, 2}},
+                                                                 {"30_side_events_map104.inc", {55, 83}}};
+    std::map<std::string, std::pair<int, int>> found;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto& [k, f] = found[rows[i].file];
+        ++f;
+        if (i == 0 || rows[i - 1].key != rows[i].key) ++k;
+    }
+    for (const BuiltinFlowFile& file : BuiltinFlowFiles()) {
+        ASSERT_TRUE(figures.count(std::string(file.name))) << file.name << " has no figures here";
+        EXPECT_EQ(found[std::string(file.name)], figures.at(std::string(file.name))) << file.name;
     }
     // The five code steps, and the group markers.
     const std::set<std::string> codeSteps = {"WinBattle", "MissionNext", "ShowDomainDialog", "ShowDispatchDialog",
@@ -413,13 +470,7 @@ TEST_F(FlowTableTest, EveryDataFileKeepsTheTablesRules) {
         }
     }
 
-    // The registered keys in the table's order with their numbers of flows.
-    std::vector<std::pair<std::string, int>> order;
-    for (const std::string& line : Lines("key_order.txt")) {
-        const size_t sp = line.rfind(' ');
-        order.emplace_back(line.substr(0, sp) == "\"\"" ? "" : line.substr(0, sp), std::stoi(line.substr(sp + 1)));
-    }
-    ASSERT_EQ(order.size(), 500u);
+    // The registered keys follow the table's order with their numbers of flows.
     size_t next = 0;
     for (const auto& entry : FlowManager::creatorCounts()) {
         while (next < order.size() && order[next].first != entry.first) ++next;
