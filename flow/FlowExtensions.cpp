@@ -41,10 +41,11 @@ void Report(const Callback& onComplete, bool ok) {
     if (onComplete) onComplete(ok);
 }
 
-NodePtr Code(Flow::Action action, const std::string& name = "") {
+NodePtr Code(CustomNode::Info info, Flow::Action action, const std::string& name = "") {
     auto node = std::make_shared<CustomNode>();
     node->action = std::move(action);
     node->name = name;
+    node->info = std::move(info);
     return node;
 }
 
@@ -161,7 +162,7 @@ NodePtr FlowExtensions::Battle(Flow& flow, const std::string& battleId) { return
 
 NodePtr FlowExtensions::WinBattle(Flow& flow, const std::string& battleId) {
     Flow* owner = &flow;
-    return Code([battleId, owner](const Callback& onComplete) {
+    return Code({"WinBattle", {battleId}}, [battleId, owner](const Callback& onComplete) {
         auto module = Modules::BattleModule();
         auto info = module ? module->GetInfo(battleId) : nullptr;
         if (!info) {
@@ -246,8 +247,9 @@ NodePtr FlowExtensions::ShowAlert(Flow&, const std::string& text) {
 }
 
 NodePtr FlowExtensions::Forward(Flow&, const std::string& command, const eng::rt::Any& param) {
+    const std::string shown = param.holds<eng::Json>() ? param.get<eng::Json>().dump() : "";
     return Code(
-        [command, param](const Callback& onComplete) {
+        {"Forward", {command, shown}}, [command, param](const Callback& onComplete) {
             UIRoot::Forward(command, param);
             Report(onComplete, true);
         },
@@ -264,7 +266,7 @@ NodePtr FlowExtensions::NameGuidance(Flow&) { return Other(OtherNode::NAME); }
 NodePtr FlowExtensions::ShowDomainInfo(Flow&) { return Other(OtherNode::DOMAIN_INFO); }
 
 NodePtr FlowExtensions::ShowDomainDialog(Flow&) {
-    return Code([](const Callback& onComplete) {
+    return Code({"ShowDomainDialog", {}}, [](const Callback& onComplete) {
         TileUnitItem* unit = nullptr;
         auto domain = RunningDomain(&unit);
         if (!domain) {
@@ -289,7 +291,7 @@ NodePtr FlowExtensions::ShowDomainDialog(Flow&) {
 }
 
 NodePtr FlowExtensions::ShowDispatchDialog(Flow&) {
-    return Code([](const Callback& onComplete) {
+    return Code({"ShowDispatchDialog", {}}, [](const Callback& onComplete) {
         auto domain = RunningDomain();
         auto dialog = domain ? FlowHooks::Dialog("DomainDispatchDialog") : nullptr;
         if (!dialog) {
@@ -311,7 +313,7 @@ NodePtr FlowExtensions::MissionProgress(Flow&, const std::string& key, int progr
 }
 
 NodePtr FlowExtensions::MissionNext(Flow&, const std::string& key) {
-    return Code([key](const Callback& onComplete) {
+    return Code({"MissionNext", {key}}, [key](const Callback& onComplete) {
         namespace cmd = flow_commands::flow_mission_node;
         auto missions = Missions();
         const int progress = missions ? missions->GetProgress(key) : 0;

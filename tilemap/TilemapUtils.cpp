@@ -49,7 +49,14 @@ bool TilemapUtils::TryAddFlowsByConfig(TileUnit& unit, const std::string& id) {
 }
 
 bool TilemapUtils::TryAddScriptFlow(const std::string& id, TileUnit& unit) {
-    std::vector<std::shared_ptr<Flow>> flows = FlowManager::CreateFlows(id);
+    std::vector<std::shared_ptr<Flow>> flows;
+    try {
+        flows = FlowManager::CreateFlows(id);
+    } catch (const std::exception& e) {
+        // A broken factory costs its unit the table's flows, not the whole map read.
+        eng::log::error("built-in flows of tag \"" + id + "\" failed: " + eng::exception_text(e));
+        return false;
+    }
     if (flows.empty()) return false;
     unit.flows.clear();
     for (auto& flow : flows) unit.AddFlow(flow);

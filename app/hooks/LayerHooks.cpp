@@ -3,6 +3,7 @@
 #include "app/hooks/CardHooks.h"
 #include "app/hooks/DataHooks.h"
 #include "app/hooks/DomainHooks.h"
+#include "app/hooks/FlowTableHooks.h"
 #include "app/hooks/FrameworkHooks.h"
 #include "app/hooks/LoginHooks.h"
 #include "app/hooks/PlayerHooks.h"
@@ -20,4 +21,5 @@ void RegisterLayerHooks() {
     RegisterPlayerHooks();
     RegisterLoginHooks();
     RegisterDomainHooks();
+    RegisterFlowTableHooks();
 }

@@ -194,6 +194,7 @@ Flow& Flow::GroupStart(const std::string& key) {
         }
         if (done) done(true);
     });
+    static_cast<CustomNode&>(*nodes_.back()).info = {"GroupStart", {key}};
     ++level;
     return *this;
 }

@@ -158,6 +158,13 @@ public:
     static std::string Command;
     std::string name;  // empty for none
     Flow::Action action;
+    // What made the step, to read a built flow back: the builder's name and
+    // its arguments as text. Never written to a map file.
+    struct Info {
+        std::string builder;
+        std::vector<std::string> args;
+    };
+    Info info;
 
     std::string key() const override { return Command; }
     bool enable() const override { return false; }

@@ -11,6 +11,12 @@
 
 namespace {
 struct FlowManagerState {
+    FlowManagerState() {
+        FlowManager::builtinTable()([this](const std::string& key, FlowManager::CreateFlow factory) {
+            if (auto* list = creators.Find(key)) list->push_back(std::move(factory));
+            else creators.Add(key, {std::move(factory)});
+        });
+    }
     ZRCollections::OrderedMap<std::string, std::vector<FlowManager::CreateFlow>> creators;
     bool idle = false;
     bool canBegin = false;
@@ -164,6 +170,19 @@ std::vector<std::shared_ptr<Flow>> FlowManager::CreateFlows(const std::string& i
     for (const CreateFlow& make : run) flows.push_back(make());
     s.cache.Set(id, flows);
     return flows;
+}
+
+Hook<void(const FlowManager::CreatorSink&)>& FlowManager::builtinTable() {
+    // Outlives resets: set once at start-up.
+    static Hook<void(const CreatorSink&)> hook{"FlowManager.builtinTable",
+                                               "flow: no built-in flow table registered"};
+    return hook;
+}
+
+std::vector<std::pair<std::string, int>> FlowManager::creatorCounts() {
+    std::vector<std::pair<std::string, int>> out;
+    for (const auto& [key, list] : S().creators) out.emplace_back(key, static_cast<int>(list.size()));
+    return out;
 }
 
 void FlowManager::register_creators(const std::string& key, std::vector<CreateFlow> factories) {

@@ -6,11 +6,12 @@
 // chooses its active flow again. The manager also holds the flow variables of
 // the session and the built-in flow table, built per map-item key on demand.
 //
-// The state is static and starts afresh at every engine reset; the built-in
-// table registers its factories at class registration.
+// The state is static and starts afresh at every engine reset; each fresh
+// state fills its factories from the built-in flow table (`builtinTable`).
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/json.h"
@@ -18,6 +19,7 @@
 #include "flow/core/FlowBaseItem.h"
 #include "flow/core/FlowVariables.h"
 #include "framework/BattleEvent.h"
+#include "framework/Hook.h"
 #include "framework/HotMonoSingleton.h"
 
 class FlowManager : public HotMonoSingleton<FlowManager> {
@@ -76,6 +78,13 @@ public:
     // The built-in table: factories of a key, in table order; a key
     // registered again gets the new factories after its earlier ones.
     static void register_creators(const std::string& key, std::vector<CreateFlow> factories);
+    // The keys with factories, in table order, with their number of factories.
+    static std::vector<std::pair<std::string, int>> creatorCounts();
+    // The built-in flow table (flow/table/), set by the composition root: it
+    // hands each factory with its key to `add`, in table order. Asked when the
+    // manager's state is made, so once after every engine reset.
+    using CreatorSink = std::function<void(const std::string& key, CreateFlow factory)>;
+    static Hook<void(const CreatorSink& add)>& builtinTable();
 
     // The id of the mask shown at admission; empty when none is open.
     const std::string& maskId() const { return maskId_; }

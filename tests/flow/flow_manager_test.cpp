@@ -256,22 +256,22 @@ TEST_F(FlowManagerTest, TheBuiltInTableBuildsOncePerKey) {
         return std::make_shared<Flow>();
     };
     FlowManager::register_creators("701", {make, make});
-    FlowManager::register_creators("", {make});
+    FlowManager::register_creators("k0", {make});
     auto first = FlowManager::CreateFlows("701");
     auto second = FlowManager::CreateFlows("701");
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first, second) << "the same flow objects for every caller";
     EXPECT_NE(first[0], first[1]);
     EXPECT_EQ(built, 2);
-    EXPECT_EQ(FlowManager::CreateFlows("").size(), 1u);
+    EXPECT_EQ(FlowManager::CreateFlows("k0").size(), 1u);
     // An unknown key gives none and keeps nothing: the key registered later builds.
     EXPECT_TRUE(FlowManager::CreateFlows("999").empty());
     FlowManager::register_creators("999", {make});
     EXPECT_EQ(FlowManager::CreateFlows("999").size(), 1u);
     // More factories of a key come after its earlier ones.
-    FlowManager::register_creators("", {make});
+    FlowManager::register_creators("k0", {make});
     FlowManager::Clear();
-    EXPECT_EQ(FlowManager::CreateFlows("").size(), 2u);
+    EXPECT_EQ(FlowManager::CreateFlows("k0").size(), 2u);
 }
 
 TEST_F(FlowManagerTest, VariablesFromTheConfigurationAndTheEnterGameList) {

@@ -11,6 +11,7 @@ extern const char* const acceptance_golden;     // the battle acceptance's golde
 extern const char* const corps_battle_expect;   // the corps battle's expectation
 extern const char* const binding_skeletons;     // the generated binding skeleton templates
 extern const char* const binding_catalogue;     // ui/bindings/catalogue.json
+extern const char* const flow_table_testdata;   // flow/table/testdata: the table's key order and variable names
 }  // namespace testing_support::tree_paths
 
 #define ZR_BUILTIN_RESOURCES ::testing_support::tree_paths::builtin_resources
@@ -19,3 +20,4 @@ extern const char* const binding_catalogue;     // ui/bindings/catalogue.json
 #define ZR_CORPS_BATTLE_EXPECT ::testing_support::tree_paths::corps_battle_expect
 #define ZR_BINDING_SKELETONS ::testing_support::tree_paths::binding_skeletons
 #define ZR_BINDING_CATALOGUE ::testing_support::tree_paths::binding_catalogue
+#define ZR_FLOW_TABLE_TESTDATA ::testing_support::tree_paths::flow_table_testdata

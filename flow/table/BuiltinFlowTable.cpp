@@ -1,0 +1,40 @@
+#include "flow/table/BuiltinFlowTable.h"
+
+#include "flow/table/FlowFactory.h"
+#include "flow/table/FlowRowParser.h"
+
+namespace {
+
+// Each file is one raw string: its first line opens it, its last closes it.
+constexpr std::string_view k00EmptyKey =
+#include "data/00_empty_key.inc"
+    ;
+constexpr std::string_view k30SideEventsMap104 =
+#include "data/30_side_events_map104.inc"
+    ;
+
+}  // namespace
+
+const std::vector<BuiltinFlowFile>& BuiltinFlowFiles() {
+    static const std::vector<BuiltinFlowFile> files = {
+        {"00_empty_key.inc", k00EmptyKey},
+        {"30_side_events_map104.inc", k30SideEventsMap104},
+    };
+    return files;
+}
+
+const std::vector<FlowRow>& BuiltinFlowRows() {
+    static const std::vector<FlowRow> rows = [] {
+        FlowRowReader reader;
+        for (const BuiltinFlowFile& file : BuiltinFlowFiles()) reader.Read(file.text, std::string(file.name));
+        return reader.rows();
+    }();
+    return rows;
+}
+
+void RegisterBuiltinFlowTable(const FlowManager::CreatorSink& add) {
+    for (const FlowRow& row : BuiltinFlowRows()) {
+        const FlowRow* held = &row;
+        add(row.key, [held] { return make_flow(*held); });
+    }
+}

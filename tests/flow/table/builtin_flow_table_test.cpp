@@ -1,0 +1,498 @@
+// The built-in flow table: the template member by member, groups and texts,
+// the registry and its cache, built flows read back into their rows, the
+// sound forms of broken data, and the integrity checks over every data file.
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/ClassRegistry.h"
+#include "engine/log.h"
+#include "flow/DialogNode.h"
+#include "flow/FlowConditions.h"
+#include "flow/core/FlowManager.h"
+#include "flow/steps/ChoiceNodes.h"
+#include "flow/steps/StorySteps.h"
+#include "flow/steps/ValueSteps.h"
+#include "flow/table/BuiltinFlowTable.h"
+#include "flow/table/FlowFactory.h"
+#include "flow/table/FlowRowParser.h"
+#include "framework/HotBehaviour.h"
+#include "framework/ReflectFactory.h"
+#include "framework/ZRHotAppDomain.h"
+#include "tests/support/config_db.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/flow_table.h"
+#include "tests/support/split_packs.h"
+#include "tests/support/tree_paths.h"
+#include "tilemap/TileGrid.h"
+#include "tilemap/TilemapModule.h"
+
+namespace {
+
+using testing_support::describe;
+
+// Language texts read as the notation writes them: key n is "T<n>", with
+// "({0})" or "({0},{1})" for the keys the rows format.
+const std::map<std::string, std::string> kFormatted = {
+    {"512", "T512({0})"}, {"513", "T513({0})"}, {"514", "T514({0})"}, {"515", "T515({0})"},
+    {"516", "T516({0})"}, {"568", "T568({0},{1})"}, {"621", "T621({0},{1})"}, {"640", "T640({0})"},
+    {"641", "T641({0})"}, {"642", "T642({0})"}, {"643", "T643({0})"}, {"777", "买{2}"}};
+
+std::vector<std::string> Lines(const std::string& name) {
+    std::ifstream in(std::string(ZR_FLOW_TABLE_TESTDATA) + "/" + name);
+    EXPECT_TRUE(in) << name;
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+// The fixture's variable configuration: the table's names.
+const std::vector<std::string>& TableVariables() {
+    static const std::vector<std::string> names = Lines("variable_names.txt");
+    return names;
+}
+
+class FlowTableTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterAllClasses();
+        ZRHotAppDomain::Init(std::make_shared<HotInterfaceDelegate>(), std::make_shared<HotInterfaceAdapters>(),
+                             std::make_shared<HotInterfaceCLRBinding>(), "");
+        ReflectFactory::Clear();
+        ReflectFactory::Init();
+        // The keys the data files format read the same way, by their arity there.
+        std::map<std::string, std::string> formatted = kFormatted;
+        auto note = [&](const FlowText& t) {
+            if (t.literal || t.args.empty()) return;
+            formatted.emplace(std::to_string(t.key), "T" + std::to_string(t.key) + (t.args.size() == 1 ? "({0})" : "({0},{1})"));
+        };
+        std::function<void(const std::vector<FlowRowItem>&)> walk = [&](const std::vector<FlowRowItem>& items) {
+            for (const FlowRowItem& item : items) {
+                if (item.group) {
+                    note(item.label);
+                    walk(item.items);
+                    continue;
+                }
+                for (const FlowArg& a : item.step.args) {
+                    note(a.label);
+                    for (const FlowText& o : a.options) note(o);
+                }
+            }
+        };
+        for (const FlowRow& row : BuiltinFlowRows()) {
+            note(row.look.name);
+            walk(row.steps);
+        }
+        HotBehaviour::SetLanguageLookup([formatted](const std::string& key) {
+            auto it = formatted.find(key);
+            return it == formatted.end() ? "T" + key : it->second;
+        });
+        std::string values = R"({"values":[)";
+        const std::vector<std::string>& names = TableVariables();
+        for (size_t i = 0; i < names.size(); ++i) values += std::string(i ? "," : "") + R"({"name":")" + names[i] + "\"}";
+        testing_support::ShipSplitPacks({{std::string(TilemapModule::ROOT_PATH) + "globalValueConfig.json", values + "]}"}});
+        std::vector<std::vector<std::string>> items;
+        for (const char* key : {"1105001", "1102015", "4104003", "1102014", "1110030", "1195998", "3405001", "4195001",
+                                "1104022"})
+            for (int sort = 1; sort <= 5; ++sort)
+                items.push_back({key, std::to_string(sort), std::string(key) + "/" + std::to_string(sort), "pic/" + std::string(key)});
+        for (const FlowRow& row : BuiltinFlowRows())
+            if (row.look.config)
+                items.push_back({row.key, row.look.sort, row.key + "/" + row.look.sort, "pic/" + row.key});
+        testing_support::OpenConfigDb(
+            device_root / "config.db",
+            {testing_support::ConfigTable{"t_map_item_info", {"id", "sortId", "mark", "path"}, items},
+             testing_support::ConfigTable{"t_dialogue_pool", {"id", "sort_id", "talker_name", "talk_content"},
+                                          {{"1050101", "2", "老人", "second"}, {"1050101", "1", "老人", "first"}}},
+             testing_support::ConfigTable{"t_adv_battle_info", {"id", "battleMode"}, {{"10501", "1"}}},
+             testing_support::ConfigTable{"t_adv_map_info", {"id", "GroupId", "mapPath"}, {}},
+             testing_support::ConfigTable{"t_language_map", {"id", "desc"}, {{"T649", "T649"}}}});
+        testing_support::LoadModule<TilemapModule>()->OnEnter();
+    }
+
+    // Built flows point into their rows, which outlive them as the table's do.
+    const FlowRow& Row(const std::string& line) {
+        rows_.push_back(ParseFlowRow(line, "test.inc", 1));
+        return rows_.back();
+    }
+    std::shared_ptr<Flow> Build(const std::string& line) { return make_flow(Row(line)); }
+    static int IndexOf(const std::string& name) {
+        const std::vector<std::string>& names = TableVariables();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return static_cast<int>(i);
+        return -1;
+    }
+
+private:
+    std::deque<FlowRow> rows_;
+};
+
+template <class T>
+const T& As(const std::shared_ptr<Node>& node) {
+    auto* typed = dynamic_cast<const T*>(node.get());
+    if (!typed) throw std::runtime_error("wrong kind " + (node ? node->key() : std::string("<none>")));
+    return *typed;
+}
+
+// "<level> <step>" per node: code steps by their descriptor, groups by label.
+std::vector<std::string> Levels(const Flow& flow) {
+    std::vector<std::string> out;
+    for (const auto& n : flow.nodes()) {
+        std::string what = n->key();
+        if (auto* c = dynamic_cast<const CustomNode*>(n.get()))
+            what = c->info.builder == "GroupStart" ? "G\"" + c->info.args.at(0) + "\"" : c->info.builder;
+        if (auto* s = dynamic_cast<const SubmitNode*>(n.get())) what = "Submit(" + s->title + ", " + s->resources + ")";
+        out.push_back(std::to_string(n->level) + " " + what);
+    }
+    return out;
+}
+
+TEST_F(FlowTableTest, TheTemplateMemberByMember) {
+    auto flow = Build(
+        "1105001 | 1 | cfg 1 | Touch | 5 | main1_6 = 0 | ShowNPCEmotion #self Doubt 2; ShowDialog 1050101; WinBattle "
+        "10501; ShowDialog 1050103; MissionNext main; SetValue main1_6 5");
+    EXPECT_EQ(flow->id, "1105001");
+    EXPECT_EQ(flow->name, "1105001/1");
+    EXPECT_EQ(flow->image, "pic/1105001");
+    EXPECT_EQ(flow->trigger, FlowTrigger::Touch);
+    EXPECT_EQ(flow->ui, 5);
+    EXPECT_FALSE(flow->terrian);
+    EXPECT_FALSE(flow->light);
+    EXPECT_EQ(flow->level, 0);
+    ASSERT_EQ(flow->conditions.size(), 1u);
+    auto* test = dynamic_cast<CustomCondition*>(flow->conditions[0].get());
+    ASSERT_TRUE(test);
+    EXPECT_TRUE(test->enable);
+    EXPECT_EQ(test->flow, flow.get());
+    EXPECT_TRUE(test->Check(nullptr));
+    FlowManager::GetValue("main1_6")->Set(5);
+    EXPECT_FALSE(test->Check(nullptr)) << "the live value is read";
+
+    const auto& nodes = flow->nodes();
+    ASSERT_EQ(nodes.size(), 6u);
+    for (const auto& n : nodes) EXPECT_EQ(n->level, 0);
+    EXPECT_EQ(As<EmotionNode>(nodes[0]).id, "#self");
+    EXPECT_EQ(As<EmotionNode>(nodes[0]).emotion, Emotion::Doubt);
+    EXPECT_FLOAT_EQ(As<EmotionNode>(nodes[0]).duration, 2.0f);
+    EXPECT_EQ(As<DialogNode>(nodes[1]).id, "1050101");
+    ASSERT_EQ(As<DialogNode>(nodes[1]).dialogs.size(), 2u) << "the lines are read at build time";
+    EXPECT_EQ(As<DialogNode>(nodes[1]).dialogs[0].Content, "first");
+    EXPECT_EQ(As<CustomNode>(nodes[2]).info.builder, "WinBattle");
+    EXPECT_EQ(As<CustomNode>(nodes[2]).info.args, std::vector<std::string>{"10501"});
+    EXPECT_EQ(As<DialogNode>(nodes[3]).id, "1050103");
+    EXPECT_EQ(As<CustomNode>(nodes[4]).info.builder, "MissionNext");
+    EXPECT_EQ(As<CustomNode>(nodes[4]).info.args, std::vector<std::string>{"main"});
+    EXPECT_EQ(As<ChangeValueNode>(nodes[5]).index, IndexOf("main1_6"));
+    EXPECT_EQ(As<ChangeValueNode>(nodes[5]).value, 5);
+}
+
+TEST_F(FlowTableTest, GroupsNestAndTextsResolveAtBuildTime) {
+    auto mine = Build(
+        "2101201 | 1 | id 2101201; name T508; image \"Building/Map_GoldMine_gj_hf\" | Click | 129 terrain | domain 0 | "
+        "Select head \"Map_General\", name T511, desc T512(10), options [T501, T509]; [T509: Submit title T513(10), cost "
+        "\"5,3,10\"; [T514(10): OccupyDomain 1]; [T515(10): Break]]; [T516(300): Break]; [T517: Break]");
+    EXPECT_EQ(mine->id, "2101201");
+    EXPECT_EQ(mine->name, "T508");
+    EXPECT_EQ(mine->image, "Building/Map_GoldMine_gj_hf");
+    EXPECT_EQ(mine->ui, 129);
+    EXPECT_TRUE(mine->terrian);
+    ASSERT_EQ(mine->conditions.size(), 1u);
+    auto* domain = dynamic_cast<DomainCondition*>(mine->conditions[0].get());
+    ASSERT_TRUE(domain);
+    EXPECT_EQ(domain->state, DomainState::Ruins);
+    EXPECT_EQ(Levels(*mine), (std::vector<std::string>{"0 选择", "0 G\"T509\"", "1 Submit(T513(10), 5,3,10)",
+                                                        "1 G\"T514(10)\"", "2 占领建筑", "1 G\"T515(10)\"",
+                                                        "2 其他", "0 G\"T516(300)\"", "1 其他", "0 G\"T517\"", "1 其他"}));
+    const auto& select = As<SelectNode>(mine->nodes()[0]);
+    EXPECT_EQ(select.head, "Map_General");
+    EXPECT_EQ(select.name, "T511");
+    EXPECT_EQ(select.desc, "T512(10)");
+    ASSERT_EQ(select.options.size(), 2u);
+    EXPECT_EQ(select.options[0].option, "T501");
+    EXPECT_EQ(select.options[1].option, "T509");
+    EXPECT_EQ(select.options[0].icon, "");
+    EXPECT_TRUE(select.options[0].enable);
+    EXPECT_EQ(mine->level, 0);
+
+    std::string lottery =
+        "1102015 | 1 | cfg 1 | Touch | 17 | other104_11 = 11020 | Select head \"#self\", name \"#self\", desc T634, "
+        "options [T633, T632, T631, T630]; [T630: Submit title T635, cost \"5,14,100,5,15,100\"; [T636: Random 17]; "
+        "[T637: Break]]";
+    const std::vector<std::string> rewards = {"10,73,20", "10,74,20", "10,73,50", "10,73,30", "10,74,30", "10,73,50",
+                                              "10,73,40", "10,74,40", "10,75,10", "10,75,20", "10,76,20", "10,77,20",
+                                              "10,78,20", "5,1,100",  "5,1,100",  "5,1,200",  "5,1,500"};
+    for (size_t k = 0; k < rewards.size(); ++k)
+        lottery += "; [\"case " + std::to_string(k) + "\": Reward \"" + rewards[k] + "\"]";
+    lottery += "; [T637: Break]";
+    auto lots = Build(lottery);
+    std::vector<std::string> cases;
+    const auto& nodes = lots->nodes();
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (auto* g = dynamic_cast<const CustomNode*>(nodes[i].get());
+            g && g->level == 0 && g->info.builder == "GroupStart" && g->info.args.at(0).rfind("case ", 0) == 0)
+            cases.push_back(g->info.args.at(0) + " " + As<RewardNode>(nodes.at(i + 1)).rewards);
+    ASSERT_EQ(cases.size(), 17u);
+    for (size_t k = 0; k < rewards.size(); ++k) EXPECT_EQ(cases[k], "case " + std::to_string(k) + " " + rewards[k]);
+    EXPECT_EQ(As<RandomNode>(nodes[4]).count, 17);
+    EXPECT_EQ(nodes[4]->level, 2);
+
+    auto cave = Build("4104003 | 3 | cfg 3 | Touch | 9 | other104_11 > 11029 | Forward EndlessCaveSceneCtrl "
+                      "{showPlayerAnim: true}");
+    const auto& forward = As<CustomNode>(cave->nodes().at(0));
+    EXPECT_EQ(forward.info.builder, "Forward");
+    EXPECT_EQ(forward.info.args.at(0), "EndlessCave");
+    EXPECT_EQ(eng::json::parse(forward.info.args.at(1)), (eng::Json{{"showPlayerAnim", true}})) << "a bool";
+    auto shop = Build("1102014 | 1 | cfg 1 | Target | 1 | other1_yunyou = 0 | Forward ShopView {shopId: \"1\"}");
+    const auto& toShop = As<CustomNode>(shop->nodes().at(0));
+    EXPECT_EQ(toShop.info.args.at(0), "Shop");
+    EXPECT_EQ(eng::json::parse(toShop.info.args.at(1)), (eng::Json{{"shopId", "1"}})) << "a text";
+}
+
+TEST_F(FlowTableTest, TheRegistryBuildsEachKeyOnceUntilAClear) {
+    const auto counts = FlowManager::creatorCounts();
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front(), (std::pair<std::string, int>{"", 2}));
+
+    auto empty = FlowManager::CreateFlows("");
+    ASSERT_EQ(empty.size(), 2u);
+    EXPECT_EQ(empty[0]->name, "/1");
+    EXPECT_EQ(Levels(*empty[1]), (std::vector<std::string>{"0 对话", "0 WinBattle", "0 对话", "0 变量操作"}));
+    EXPECT_EQ(FlowManager::CreateFlows(""), empty) << "the same objects for every caller";
+
+    EXPECT_TRUE(FlowManager::CreateFlows("1999999").empty());
+    for (const auto& [key, n] : FlowManager::creatorCounts()) EXPECT_NE(key, "1999999");
+
+    auto held = [](const Flow& flow) {
+        return dynamic_cast<CustomCondition&>(*flow.conditions.back()).check.target<FlowRowTest>()->test->variables();
+    };
+    const auto before = held(*empty[0]);
+    FlowManager::Clear();
+    auto again = FlowManager::CreateFlows("");
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_NE(again[0], empty[0]);
+    EXPECT_NE(held(*again[0]).at(0), before.at(0)) << "new flows, new variables";
+    EXPECT_EQ(held(*again[0]).at(0), held(*again[1]).at(0)) << "one variable per name across a key's flows";
+
+    // One factory twice: distinct flows and steps over the same variables.
+    const FlowRow row = Row("1110030 | 1 | cfg 1 | Touch | 17 | hero1_1 = 0 | ShowDialog 1102101; SetValue hero1_1 5");
+    auto a = make_flow(row);
+    auto b = make_flow(row);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a->nodes()[0], b->nodes()[0]);
+    EXPECT_EQ(held(*a).at(0), held(*b).at(0));
+
+    // Looked up only: the variable exists at 0 afterwards.
+    make_flow(Row("3405001 | 1 | cfg 1 | None | 1 terrain light | always; looks up Tesing | -"));
+    bool found = false;
+    for (const auto& v : FlowManager::variables()) found |= v->name == "Tesing" && v->value == 0;
+    EXPECT_TRUE(found);
+
+    // A SetValue keeps the index its variable had when built.
+    auto hero = FlowManager::GetValue("hero1_1");
+    hero->index = 42;
+    EXPECT_EQ(As<ChangeValueNode>(a->nodes()[1]).index, IndexOf("hero1_1"));
+}
+
+TEST_F(FlowTableTest, BuiltFlowsReadBackIntoTheirRows) {
+    const std::vector<std::string> rows = {
+        "1105001 | 1 | cfg 1 | Touch | 5 | main1_6 = 0 | ShowNPCEmotion #self Doubt 2; ShowDialog 1050101; WinBattle "
+        "10501; ShowDialog 1050103; MissionNext main; SetValue main1_6 5",
+        "2101201 | 1 | id 2101201; name T508; image \"Building/Map_GoldMine_gj_hf\" | Click | 129 terrain | domain 0 | "
+        "Select head \"Map_General\", name T511, desc T512(10), options [T501, T509]; [T509: Submit title T513(10), cost "
+        "\"5,3,10\"; [T514(10): OccupyDomain 1]; [T515(10): Break]]; [T516(300): Break]; [T517: Break]",
+        "2104041 | 1 | id 2104041; name T542; image \"Building/Map_paddy_gj_hf\" | Click | 9 terrain | domain 0 and toggle "
+        "A | OccupyDomain 6; Switch B",
+        "2104041 | 2 | id 2104041; name T542; image \"Building/Map_paddy\" | Click | 257 terrain | domain 1 and toggle B | "
+        "ShowDispatchDialog",
+        "2104041 | 3 | id 2104041; name T542; image \"Building/Map_paddy\" | Click | 513 terrain | domain 2 | "
+        "ShowDomainDialog",
+        "1102015 | 1 | cfg 1 | Touch | 17 | other104_11 = 11020 | Select head \"#self\", name \"#self\", desc T634, "
+        "options [T633, T632]; [T630: Submit title T635, cost \"5,14,100\"; [T636: Random 17]; [T637: Break]]; "
+        "[\"case 0\": Reward \"10,73,20\"]",
+        "4104003 | 3 | cfg 3 | Touch | 9 | other104_11 > 11029 | Forward EndlessCaveSceneCtrl {showPlayerAnim: true}",
+        "1102014 | 1 | cfg 1 | Target | 1 | other1_yunyou = 0 | Forward ShopView {shopId: \"1\"}",
+        "4195001 | 1 | cfg 1 | Touch | 1 | main1_1 = 50 | ShowDialog 1950803; NameGuidance; MissionNext main; "
+        "SetValue main1_1 55; Teleport 101 10_2",
+        "4195001 | 3 | cfg 2 | Touch | 1 | main1_1 < 50 | ShowAlert T644",
+        "1195998 | 2 | cfg 2 | Touch | 1 | main1_1 >= 14 | EnterBattle 10098; ShowOccupyAnim 105; UnlockFunction 41; "
+        "ShowDynastyUnlock",
+        "1104022 | 3 | cfg 3 | Target | 33 | taohua1_2_2 = 10 and robot1_2 <= 4 and robot1_3 < 5 | ShowNPCEmotion "
+        "1104022 Anger 2",
+        "1104022 | 4 | cfg 4 | Target | 1 | (robot1_2 = 0 or robot1_3 = 0) | -",
+        "3405001 | 1 | cfg 1 | None | 1 terrain light | always; looks up Tesing | -",
+        "1110030 | 1 | cfg 1 | Auto | 0 | - | Submit title T568(3000,150), cost \"5,2,3000,5,3,150\"",
+    };
+    for (const std::string& line : rows) {
+        SCOPED_TRACE(line);
+        const FlowRow row = Row(line);
+        EXPECT_EQ(describe(*make_flow(row), row.key, row.index), line);
+    }
+}
+
+TEST_F(FlowTableTest, EveryRowOfTheDataFilesReadsBackFromItsFlow) {
+    for (const FlowRow& row : BuiltinFlowRows()) {
+        SCOPED_TRACE(row.file + ":" + std::to_string(row.line));
+        EXPECT_EQ(describe(*make_flow(row), row.key, row.index), PrintFlowRow(row));
+    }
+}
+
+TEST_F(FlowTableTest, BrokenDataIsLoggedAndTheFlowStillBuilds) {
+    eng::LogCapture log;
+    // No map-item row for the key and sort.
+    auto flow = Build("1105009 | 1 | cfg 7 | Touch | 5 | - | -");
+    EXPECT_EQ(flow->id, "1105009");
+    EXPECT_EQ(flow->name, "");
+    EXPECT_EQ(flow->image, "");
+    EXPECT_EQ(log.texts(eng::LogLevel::Error), (std::vector<std::string>{
+                                "built-in flow 1105009#1: no t_map_item_info row for key \"1105009\" and sort 7"}));
+    log.clear();
+
+    // A shipped text with a bad placeholder shows unformatted.
+    auto alert = Build("1105001 | 1 | cfg 1 | Touch | 5 | - | ShowAlert T777(3)");
+    EXPECT_EQ(As<AlertNode>(alert->nodes().at(0)).text, "买{2}");
+    ASSERT_EQ(log.texts(eng::LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.texts(eng::LogLevel::Error)[0].find("built-in flow 1105001#1: text 777 cannot be formatted"), std::string::npos)
+        << log.texts(eng::LogLevel::Error)[0];
+    log.clear();
+
+    // A SetValue on a name the variable configuration lacks: built, and said.
+    auto set = Build("1105001 | 1 | cfg 1 | Touch | 5 | - | SetValue nowhere1_1 5");
+    EXPECT_EQ(As<ChangeValueNode>(set->nodes().at(0)).index, -1);
+    EXPECT_EQ(log.texts(eng::LogLevel::Error), (std::vector<std::string>{
+                                "built-in flow 1105001#1: SetValue of variable \"nowhere1_1\", which the variable "
+                                "configuration does not name: it reports index -1"}));
+}
+
+TEST_F(FlowTableTest, AFailingFactoryCostsItsUnitTheTableFlowsOnly) {
+    FlowManager::register_creators("1105001", {[]() -> std::shared_ptr<Flow> { throw eng::FormatError("broken"); }});
+    eng::LogCapture log;
+    auto unit = TileUnit::Create(1);
+    unit->tag("1105001");
+    EXPECT_FALSE(unit->custom);
+    EXPECT_TRUE(unit->flows.empty());
+    EXPECT_NE(unit->type, "Npc");
+    ASSERT_FALSE(log.texts(eng::LogLevel::Error).empty());
+    EXPECT_NE(log.texts(eng::LogLevel::Error)[0].find("built-in flows of tag \"1105001\" failed"), std::string::npos) << log.texts(eng::LogLevel::Error)[0];
+    // Nothing was kept: the next unit asks again, and the read goes on.
+    auto other = TileUnit::Create(2);
+    other->tag("1");
+    other->tag("");
+    EXPECT_EQ(other->flows.size(), 2u);
+    EXPECT_EQ(other->type, "Npc");
+}
+
+// Every row of every data file present.
+TEST_F(FlowTableTest, EveryDataFileKeepsTheTablesRules) {
+    const std::vector<FlowRow>& rows = BuiltinFlowRows();
+    ASSERT_FALSE(rows.empty());
+    const std::vector<std::string>& names = TableVariables();
+    ASSERT_EQ(names.size(), 58u);
+    const std::set<std::string> known(names.begin(), names.end());
+    // The table's keys in order with their numbers of flows; teleports and
+    // emotions may name any of them, whether or not its file is present yet.
+    std::vector<std::pair<std::string, int>> order;
+    for (const std::string& line : Lines("key_order.txt")) {
+        const size_t sp = line.rfind(' ');
+        order.emplace_back(line.substr(0, sp) == "\"\"" ? "" : line.substr(0, sp), std::stoi(line.substr(sp + 1)));
+    }
+    ASSERT_EQ(order.size(), 500u);
+    std::set<std::string> keys;
+    std::set<std::string> maps;
+    for (const auto& [key, flows] : order) {
+        keys.insert(key);
+        if (key.size() == 7) maps.insert(std::to_string(std::stoi(key.substr(1, 3))));
+    }
+    // Each file present holds its part of the table whole.
+    const std::map<std::string, std::pair<int, int>> figures = {{"00_empty_key.inc", {1, 2}},
+                                                                 {"30_side_events_map104.inc", {55, 83}}};
+    std::map<std::string, std::pair<int, int>> found;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto& [k, f] = found[rows[i].file];
+        ++f;
+        if (i == 0 || rows[i - 1].key != rows[i].key) ++k;
+    }
+    for (const BuiltinFlowFile& file : BuiltinFlowFiles()) {
+        ASSERT_TRUE(figures.count(std::string(file.name))) << file.name << " has no figures here";
+        EXPECT_EQ(found[std::string(file.name)], figures.at(std::string(file.name))) << file.name;
+    }
+    // The five code steps, and the group markers.
+    const std::set<std::string> codeSteps = {"WinBattle", "MissionNext", "ShowDomainDialog", "ShowDispatchDialog",
+                                             "Forward", "GroupStart"};
+    for (const FlowRow& row : rows) {
+        const std::string where = row.file + ":" + std::to_string(row.line) + " " + row.key + "#" + std::to_string(row.index);
+        SCOPED_TRACE(where);
+        for (const std::string& v : row.when.variables) EXPECT_TRUE(known.count(v)) << v;
+        if (!row.when.lookedUp.empty()) {
+            EXPECT_TRUE(known.count(row.when.lookedUp)) << row.when.lookedUp;
+        }
+        std::function<void(const std::vector<FlowRowItem>&)> walk = [&](const std::vector<FlowRowItem>& items) {
+            for (const FlowRowItem& item : items) {
+                if (item.group) {
+                    walk(item.items);
+                    continue;
+                }
+                const FlowStep& s = item.step;
+                if (s.builder == FlowBuilder::SetValue) {
+                    EXPECT_TRUE(known.count(s.args[0].text)) << s.args[0].text;
+                }
+                if (s.builder == FlowBuilder::Teleport) {
+                    EXPECT_TRUE(maps.count(s.args[0].text)) << "teleport to map " << s.args[0].text;
+                    const std::string& tile = s.args[1].text;
+                    const size_t sep = tile.find('_');
+                    ASSERT_NE(sep, std::string::npos);
+                    EXPECT_GE(std::stoi(tile.substr(0, sep)), 0);
+                    EXPECT_GE(std::stoi(tile.substr(sep + 1)), 0);
+                }
+                if (s.builder == FlowBuilder::ShowNPCEmotion) {
+                    EXPECT_TRUE(s.args[0].text == "#self" || keys.count(s.args[0].text)) << s.args[0].text;
+                }
+            }
+        };
+        walk(row.steps);
+
+        auto flow = make_flow(row);
+        EXPECT_EQ(flow->level, 0);
+        for (const auto& node : flow->nodes()) {
+            if (auto* code = dynamic_cast<const CustomNode*>(node.get())) {
+                EXPECT_TRUE(codeSteps.count(code->info.builder)) << code->info.builder;
+            } else {
+                EXPECT_NO_THROW(ReflectFactory::GetType(node->key())) << node->key();
+            }
+        }
+    }
+
+    // The registered keys follow the table's order with their numbers of flows.
+    size_t next = 0;
+    for (const auto& entry : FlowManager::creatorCounts()) {
+        while (next < order.size() && order[next].first != entry.first) ++next;
+        ASSERT_LT(next, order.size()) << "key " << entry.first << " out of the table's order";
+        EXPECT_EQ(entry.second, order[next].second) << "flows of key " << entry.first;
+    }
+}
+
+TEST_F(FlowTableTest, TheReferenceCheckListsExactlyWhatIsMissing) {
+    FlowRowReader reader;
+    reader.Read("\n"
+                "1105001 | 1 | cfg 1 | Touch | 5 | main1_6 = 0 | ShowDialog 1050101; WinBattle 10501; ShowDialog 1050199; "
+                "WinBattle 10599; SetValue nowhere1_1 5\n"
+                "1105002 | 1 | cfg 1 | Touch | 5 | missing1_1 = 0; looks up lost1_1 | ShowAlert T649; Select head "
+                "\"#self\", name \"#self\", desc T650, options [T649, T651]\n",
+                "check.inc");
+    GlobalValueConfig values;
+    values.Read(eng::json::parse(R"({"values":[{"name":"main1_6"}]})"));
+    EXPECT_EQ(testing_support::BuiltinFlowTableCheck(ZRSqlite::inst(), values, reader.rows()),
+              (std::vector<std::string>{"t_dialogue_pool 1050199", "t_adv_battle_info 10599", "variable nowhere1_1",
+                                        "t_map_item_info 1105002 1", "variable missing1_1", "variable lost1_1",
+                                        "t_language_map T650", "t_language_map T651"}));
+}
+
+}  // namespace
