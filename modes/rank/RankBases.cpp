@@ -63,29 +63,30 @@ void BaseRankInfoItemCtrl::ShowRankNumber(const eng::Ref<eng::Text>& number, con
 }
 
 std::string BaseRankInfoItemCtrl::GetRankName(int power) {
+    static const std::string table = "t_fighting_title";
     ZRSqliteTable rows;
     try {
-        rows = ZRSqlite::inst().CacheQuery("t_fighting_title");
+        rows = ZRSqlite::inst().CacheQuery(table);
     } catch (const eng::Exception& e) {
         eng::log::error("t_fighting_title: " + e.full_text());
         return "";
     }
     if (!rows || rows->empty()) return "";
-    auto cell = [](const ZRSqliteRowPtr& row, const char* column) {
+    static const std::string none;
+    auto cell = [](const ZRSqliteRowPtr& row, const char* column) -> const std::string& {
         const std::string* text = row->Find(column);
-        return text ? *text : std::string();
+        return text ? *text : none;
     };
-    std::vector<int> thresholds;
+    // Walked in place: a row rebinds while the list scrolls.
+    auto threshold = [&](size_t i) { return eng::cs::parse_int32(cell((*rows)[i], "fighting")); };
     try {
-        for (const ZRSqliteRowPtr& row : *rows) thresholds.push_back(eng::cs::parse_int32(cell(row, "fighting")));
+        if (power <= threshold(0)) return "";
+        for (size_t i = 0; i < rows->size(); ++i) {
+            const bool last = i + 1 == rows->size();
+            if (threshold(i) < power && (last || threshold(i + 1) >= power)) return cell((*rows)[i], "title");
+        }
     } catch (const eng::Exception& e) {
         eng::log::error("t_fighting_title: " + e.full_text());
-        return "";
-    }
-    if (power <= thresholds.front()) return "";
-    for (size_t i = 0; i < thresholds.size(); ++i) {
-        const bool last = i + 1 == thresholds.size();
-        if (thresholds[i] < power && (last || thresholds[i + 1] >= power)) return cell((*rows)[i], "title");
     }
     return "";
 }
@@ -192,6 +193,7 @@ void BaseRankSelectItemCtrl::InitDragPanel() {
         // A second selection without a clear in between (a tap on the tab
         // that is on) makes the row views anew: the old ones go first.
         LogicUtils::ClearAllOldContents(content->transform(), true);
+        _rowViews.clear();
         std::vector<eng::Ref<eng::SceneObject>> rows;
         for (int i = 0; i < panel->ItemPrefabCount(); ++i) {
             auto row = BaseRankInfoItemCtrl::Create(&content->transform(), curRankType);
@@ -199,6 +201,7 @@ void BaseRankSelectItemCtrl::InitDragPanel() {
             if (eng::LayoutRect* rect = eng::LayoutRect::of(*row->gameObject))
                 rect->set_size_delta({panel->cellWidth, panel->cellHeight});
             rows.emplace_back(row->gameObject);
+            _rowViews.emplace_back(row->gameObject.get(), row);
         }
         panel->CreatePrefabForShow(rows);
     }
@@ -207,6 +210,7 @@ void BaseRankSelectItemCtrl::InitDragPanel() {
 
 void BaseRankSelectItemCtrl::ClearDradPanel() {
     isEndUpdate = false;
+    _rowViews.clear();
     if (UIWarpContent_V2* panel = DragPanel.get()) {
         panel->SetDataCount(0);
         panel->SetContentToOriginalPos();
@@ -305,8 +309,11 @@ void BaseRankSelectItemCtrl::OnRefreshCurItem(eng::SceneObject& go, int dataInde
 
 void BaseRankSelectItemCtrl::RefreshRow(eng::SceneObject& go, int dataIndex) {
     if (dataIndex < 0 || static_cast<size_t>(dataIndex) >= RowCount()) return;
-    if (auto row = HotGameObjectExt::GetHotComponent<BaseRankInfoItemCtrl>(go); row && !IsNone(row))
-        row->Refreah(RowAt(static_cast<size_t>(dataIndex)), false);
+    std::shared_ptr<BaseRankInfoItemCtrl> row;
+    for (const auto& [object, view] : _rowViews)
+        if (object == &go) row = view.lock();
+    if (!row) row = HotGameObjectExt::GetHotComponent<BaseRankInfoItemCtrl>(go);
+    if (row && !IsNone(row)) row->Refreah(RowAt(static_cast<size_t>(dataIndex)), false);
 }
 
 void BaseRankSelectItemCtrl::ResetRequestTime() {

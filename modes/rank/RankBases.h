@@ -69,6 +69,8 @@ public:
     static std::string GetRankName(int power);
 
 protected:
+    // The role whose head the row shows.
+    std::string shownRole;
     // The rank number: `unranked` shows text 1033; ranks 1 to 3 add their
     // medal, any other hides it.
     static void ShowRankNumber(const eng::Ref<eng::Text>& number, const eng::Ref<eng::Image>& medal, int rank,
@@ -149,6 +151,8 @@ public:
     virtual std::shared_ptr<BaseRankInfoData> SelfRow() const = 0;
     // The pinned own row view, or none.
     std::shared_ptr<BaseRankInfoItemCtrl> selfItem() const { return _selfItem.lock(); }
+    // A page's reply (the request's success callback).
+    void OnPage(const eng::Json& reply);
 
 protected:
     void OnDispose() override;
@@ -165,13 +169,15 @@ protected:
     void SetLabel(int text, const char* icon);
 
 private:
-    void OnPage(const eng::Json& reply);
     void OnPageError(const std::string& err);
     void RefreshRow(eng::SceneObject& go, int dataIndex);
     eng::Routine ResetRequestRoutine(float seconds);
 
     std::string _mask;
     std::weak_ptr<BaseRankInfoItemCtrl> _selfItem;
+    // The list's row views by their objects, found without a search of the
+    // object's components while the list scrolls.
+    std::vector<std::pair<const eng::SceneObject*, std::weak_ptr<BaseRankInfoItemCtrl>>> _rowViews;
 };
 
 // A tab whose rows are of type Row.

@@ -79,9 +79,13 @@ void SetShown(const eng::Ref<C>& c, bool shown) {
         if (c) c->owner().set_active(shown);
     }
 }
-void LoadHead(eng::RawImage* raw, const PlayerModel& player) {
+// A row view keeps its head while it rebinds to players of the same role.
+void LoadHead(eng::RawImage* raw, const PlayerModel& player, std::string& shownRole) {
+    if (player.RoleId == shownRole) return;
+    shownRole = player.RoleId;
+    const std::string face = player.FaceId();
     // A role without a head image shows none, and the row is still drawn.
-    if (const std::string face = player.FaceId(); face.empty())
+    if (face.empty())
         eng::log::warning("rank row of " + player.PlayerID + ": no head image");
     else if (raw)
         ZRResourcesHelper::LoadTextureToRawImage(raw, LogicUtilsNoHot::CombineCardHeadPath(face));
@@ -125,7 +129,7 @@ void FightingRankInfoItemCtrl::Refreah(const std::shared_ptr<BaseRankInfoData>& 
     SetText(txtPlayerTitle, GetRankName(player.TotalFighting));
     SetText(txtSlef, HotBehaviour::LANG(1031));
     SetText(txtLevel, std::to_string(player.Level));
-    LoadHead(head ? head->get<eng::RawImage>() : nullptr, player);
+    LoadHead(head ? head->get<eng::RawImage>() : nullptr, player, shownRole);
     SetShown(selfSign, !isBottomSelfInfo && data->IsLocalPlayer());
     if (isBottomSelfInfo && data->IsLocalPlayer()) {
         SetShown(selfBg, true);
@@ -207,7 +211,7 @@ void ArenaRankInfoItemCtrl::Refreah(const std::shared_ptr<BaseRankInfoData>& bas
     }
     ShowRankNumber(RankNumText, RankImage, data->Rank, data->Rank > kRankedMax);
     const PlayerModel& player = data->PlayerArenaData()->PlayerInfo();
-    LoadHead(PlayerHeadRawImg.get(), player);
+    LoadHead(PlayerHeadRawImg.get(), player, shownRole);
     SetText(PlayerLevelText, std::to_string(player.Level));
     SetText(PlayerNicknameText, player.PlayerNickName);
     SetText(PlayerTitleText, GetRankName(player.TotalFighting));
