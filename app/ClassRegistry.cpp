@@ -70,6 +70,7 @@
 #include "modes/adventure/DiscoveryProgressRank.h"
 #include "modes/rank/RankTabs.h"
 #include "modes/rank/RankView.h"
+#include "modes/season/JingJiData.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/adventure/AdvMapAwardItemCtrl.h"
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
@@ -235,6 +236,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<ArenaRankSelectItemCtrl>();
     eng::rt::register_class<FightingRankInfoItemCtrl>();
     eng::rt::register_class<ArenaRankInfoItemCtrl>();
+    eng::rt::register_class<JingjiMatchDescSceneBase>();
     eng::rt::register_class<AdvPlayerExtraUICtrl>();
     eng::rt::register_class<AdvInteractionDialogCtrl>();
     eng::rt::register_class<AdvUnlockMapTipsDialogCtrl>();
