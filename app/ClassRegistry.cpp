@@ -68,6 +68,9 @@
 #include "modes/adventure/AdventureView.h"
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "modes/adventure/DiscoveryProgressRank.h"
+#include "modes/rank/RankTabs.h"
+#include "modes/rank/RankView.h"
+#include "modes/season/JingJiData.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/adventure/AdvMapAwardItemCtrl.h"
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
@@ -235,6 +238,13 @@ void RegisterAllClasses() {
     eng::rt::register_class<DiscoverySecretsDialog>();
     eng::rt::register_class<DiscoveryProgressRankSelectItemCtrl>();
     eng::rt::register_class<DiscoveryProgressRankInfoItemCtrl>();
+    eng::rt::register_class<RankView>();
+    eng::rt::register_class<RankCtrl>();
+    eng::rt::register_class<FightingRankSelectItemCtrl>();
+    eng::rt::register_class<ArenaRankSelectItemCtrl>();
+    eng::rt::register_class<FightingRankInfoItemCtrl>();
+    eng::rt::register_class<ArenaRankInfoItemCtrl>();
+    eng::rt::register_class<JingjiMatchDescSceneBase>();
     eng::rt::register_class<AdvPlayerExtraUICtrl>();
     eng::rt::register_class<AdvInteractionDialogCtrl>();
     eng::rt::register_class<AdvUnlockMapTipsDialogCtrl>();

@@ -21,6 +21,7 @@
 #include "framework/Modules.h"
 #include "framework/ZRTimer.h"
 #include "framework/ZRUtilPlatform.h"
+#include "modes/season/JingJiData.h"
 #include "net/RpcClient.h"
 #include "net/RpcHttpClient.h"
 #include "player/AwardReceiveDialog.h"
@@ -401,6 +402,7 @@ void HotApp::ClearClient() {
         RollNoticeCtrl::clear();
         FlowManager::Clear();
         RedDotManager::Clear();
+        JingJiResManager::inst().Clear();
         Dialogs::Clear();
         Modules::ExitGame();
         StopParloHeart();

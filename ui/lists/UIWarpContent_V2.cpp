@@ -208,9 +208,12 @@ void UIWarpContent_V2::setUpdateRectItem(int line) {
     } else {
         return;
     }
-    std::stable_sort(listItem.begin(), listItem.end(), [](const auto& x, const auto& y) {
-        return (x ? x->Index() : -1) < (y ? y->Index() : -1);
-    });
+    // An insertion sort: stable, and no buffer while the list scrolls.
+    auto key = [](const eng::Ref<UIWarpContentItem_V2>& x) { return x ? x->Index() : -1; };
+    for (auto it = listItem.begin(); it != listItem.end(); ++it) {
+        auto at = std::upper_bound(listItem.begin(), it, *it, [&](const auto& a, const auto& b) { return key(a) < key(b); });
+        std::rotate(at, it, it + 1);
+    }
 }
 
 void UIWarpContent_V2::onValueChanged(eng::Vec2 normalized) {

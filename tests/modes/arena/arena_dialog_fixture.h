@@ -112,6 +112,8 @@ protected:
             if (table.name == "t_arena_daily_rank_award" && bandRows) table.rows = *bandRows;
         }
         config.extra.push_back({"t_arena_config", {"key", "value"}, configRows});
+        for (const auto& cell : commonValues) config.common.push_back(cell);
+        for (const auto& table : extraTables) config.extra.push_back(table);
         config.Open(device_root / "arena.sqlite");
         testing_support::LoadCommonModule();
         resources = testing_support::LoadModule<ResourceModule>();
@@ -249,6 +251,9 @@ protected:
                                                      {"totalChallengeCountDefault", "5"},
                                                      {"dailyMissionResetTime", "5:30"},
                                                      {"ruleContent", "a\\nb"}};
+    // More t_config values and tables for a derived fixture.
+    std::vector<std::pair<std::string, std::string>> commonValues;
+    std::vector<testing_support::ConfigTable> extraTables;
 };
 
 }  // namespace arena_testing
