@@ -865,7 +865,7 @@ void LocalServices::RefuseNpcBattleOnce() {
 void LocalServices::Tutorial() {
     eng::Json answer = EnterGameAnswer();
     answer["playerGuidanceRecord"] = eng::Json::array({{{"moduleId", 1}}, {{"moduleId", "3"}}});
-    answer["finish_beginer_guidance"] = 0;
+    answer["roleData"]["finish_beginer_guidance"] = 0;
     game.reply(kEnterCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", answer));
 }
 
