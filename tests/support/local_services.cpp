@@ -383,7 +383,11 @@ std::string GuidanceSql() {
                           {"triggerSceneCommand", "MainCityTMScene"},
                           {"showFinger", "1"},
                           {"highlightSpotSize", "240,160"}}),
-                    Step(301, 3, 1, {{"isDisable", "1"}})});
+                    Step(301, 3, 1, {{"isDisable", "1"}}),
+                    Step(LocalServices::kMissingWidgetStep, 4, 1,
+                         {{"hightlightContent", LocalServices::kMissingWidgetPath},
+                          {"triggerSceneCommand", "MainCityFooter"},
+                          {"highlightSpotSize", "200,200"}})});
 }
 
 std::string CitySql() {

@@ -106,6 +106,8 @@ protected:
             return UIDriver::CurrentView() == AdventureView::Command && !UIRoot::loading() &&
                    TilemapDialog::Current_Map_ID() == std::optional<std::string>("195");
         }));
+    }
+    void ModuleThreeReported() {
         auto& guidance = GuidanceSystemManager::Instance();
         EXPECT_EQ(Keys(guidance.GuidanceRecordDic), std::vector<int32_t>{1}) << "module 3 has no step to show";
         const auto reported = services->game.requests_for(kFinished);
@@ -208,6 +210,29 @@ protected:
                                    LocalServices::kMapDataCmd, kCityScene, kFinished}));
     }
 
+    // The enter answer of the tutorial variant with these modules open.
+    static eng::Json EnterAnswer(const std::vector<int>& modules) {
+        eng::Json answer = LocalServices::EnterGameAnswer();
+        answer["roleData"]["finish_beginer_guidance"] = 0;
+        answer["playerGuidanceRecord"] = eng::Json::array();
+        for (int id : modules) answer["playerGuidanceRecord"].push_back(Module(id));
+        return answer;
+    }
+    void EnterWithModules(const std::vector<int>& modules) {
+        services->game.reply(LocalServices::kEnterCmd, Rule(Rule::Kind::Now, "", EnterAnswer(modules)));
+    }
+    // The footer's own main-city button opens the city and no step shows there.
+    void CityWithoutSteps() {
+        auto& guidance = GuidanceSystemManager::Instance();
+        ASSERT_TRUE(ClickWhenReady(kFooterMainCity)) << "nothing covers the footer";
+        ASSERT_TRUE(pump.Pump([] { return UIDriver::CurrentView() == MainCityView::Command && !UIRoot::loading(); }));
+        const double at = eng::Time::time_double();
+        ASSERT_TRUE(pump.Pump([&] { return eng::Time::time_double() - at > 2; }));
+        EXPECT_EQ(guidance.CurGuidanceCtrl, nullptr);
+        ExpectNoPieces();
+        EXPECT_TRUE(OpenMasks().empty());
+    }
+
     // ---- helpers
 
     static bool OnScreen(int step) {
@@ -266,6 +291,8 @@ protected:
 TEST_F(TutorialAcceptanceTest, ANewPlayerIsGuidedFromTheFooterToTheCityAndIntoDivination) {
     EnterAsANewPlayer();
     if (HasFatalFailure()) return;
+    ModuleThreeReported();
+    if (HasFatalFailure()) return;
     FooterStep();
     if (HasFatalFailure()) return;
     TapTheFooterStep();
@@ -273,6 +300,71 @@ TEST_F(TutorialAcceptanceTest, ANewPlayerIsGuidedFromTheFooterToTheCityAndIntoDi
     BuildingStep();
     if (HasFatalFailure()) return;
     NothingLeft();
+}
+
+// The skip corner tapped eleven times: the module ends, is reported, and no
+// step shows afterwards, in the city either.
+TEST_F(TutorialAcceptanceTest, ElevenTapsOnTheSkipCornerEndTheTutorial) {
+    EnterAsANewPlayer();
+    if (HasFatalFailure()) return;
+    ModuleThreeReported();
+    if (HasFatalFailure()) return;
+    auto& guidance = GuidanceSystemManager::Instance();
+    ASSERT_TRUE(pump.Pump([&] { return OnScreen(LocalServices::kFooterStep); }));
+    for (int i = 0; i < 11; ++i) {
+        ASSERT_TRUE(ClickWhenReady(kSkipCorner)) << i;
+        pump.Pump([] { return false; }, 0.05);
+    }
+    ASSERT_TRUE(pump.Pump([&] { return guidance.GuidanceStackIsEmpty(); }));
+    const auto reported = services->game.requests_for(kFinished);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[1]["data"], Module(1));
+    EXPECT_TRUE(guidance.shipGuidance);
+    CityWithoutSteps();
+}
+
+// A step whose widget is missing: warned, its module reported, no blocker.
+TEST_F(TutorialAcceptanceTest, AStepOnAMissingWidgetEndsItsModule) {
+    EnterWithModules({4});
+    EnterAsANewPlayer();
+    if (HasFatalFailure()) return;
+    auto& guidance = GuidanceSystemManager::Instance();
+    ASSERT_TRUE(pump.Pump([&] { return services->game.requests_for(kFinished).size() == 1; }));
+    EXPECT_EQ(services->game.requests_for(kFinished)[0]["data"], Module(4));
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, std::string("未在场景中中找到目标高亮物体") + LocalServices::kMissingWidgetPath));
+    EXPECT_TRUE(guidance.GuidanceRecordDic.empty());
+    CityWithoutSteps();
+}
+
+// Logged out during step 1 and logged on again: the logout releases the
+// step, its blocker and its token; the second enter opens the modules again
+// and step 1 is shown anew, with one token.
+TEST_F(TutorialAcceptanceTest, ALogonAgainDuringAStepReleasesItAndStartsTheTutorialOnce) {
+    EnterAsANewPlayer();
+    if (HasFatalFailure()) return;
+    auto& guidance = GuidanceSystemManager::Instance();
+    ASSERT_TRUE(pump.Pump([&] { return OnScreen(LocalServices::kFooterStep); }));
+    HotApp::inst()->GotoLoginView(true);
+    ASSERT_TRUE(pump.Pump([] { return UIDriver::CurrentView() == LoginView::Command && !UIRoot::loading(); }));
+    EXPECT_EQ(guidance.CurGuidanceCtrl, nullptr);
+    EXPECT_TRUE(guidance.GuidanceStackIsEmpty());
+    EXPECT_TRUE(guidance.GuidanceRecordDic.empty());
+    ExpectNoPieces();
+
+    // The remembered sign-in offers the area's enter button.
+    ASSERT_TRUE(pump.Pump([] { return UIDriver::CanClick(kArea) || UIDriver::CanClick(kGuest); }));
+    if (UIDriver::CanClick(kGuest)) {
+        ASSERT_TRUE(UIDriver::Click(kGuest));
+    }
+    ASSERT_TRUE(pump.Pump([] {
+        std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst();
+        return panel && panel->initOver && UIDriver::CanClick(kArea);
+    }));
+    ASSERT_TRUE(UIDriver::Click(kArea));
+    ASSERT_TRUE(pump.Pump([&] { return OnScreen(LocalServices::kFooterStep); })) << "step 1 anew";
+    EXPECT_EQ(Keys(guidance.GuidanceRecordDic), std::vector<int32_t>{1});
+    EXPECT_EQ(services->game.requests_for(kFinished).size(), 2u) << "module 3 reported at each enter";
+    EXPECT_EQ(guidance.MaskTokens().size(), 1u) << "the new step's token only";
 }
 
 }  // namespace
