@@ -16,6 +16,8 @@
 #include "engine/scene.h"
 #include "flow/core/FlowManager.h"
 #include "sdk/OutsideServices.h"
+#include "services/guidance/GuidanceBaseCtrl.h"
+#include "services/guidance/GuidanceSystemManager.h"
 
 namespace {
 
@@ -76,7 +78,7 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a != "--settings" && a != "--data" && a != "--until" && a != "--timeout" && a != "--click" &&
-            a != "--click-idle" && a != "--tap-tile" && a != "--log-level")
+            a != "--click-idle" && a != "--click-step" && a != "--tap-tile" && a != "--log-level")
             return fail("unknown option " + a);
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];
@@ -85,13 +87,13 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         else if (a == "--until") o.until = v;
         else if (a == "--click") o.steps.push_back(HostStep::Click(v));
         else if (a == "--click-idle") o.steps.push_back(HostStep::ClickIdle(v));
-        else if (a == "--tap-tile") {
+        else if (a == "--tap-tile" || a == "--click-step") {
             char* end = nullptr;
             errno = 0;
-            const long tile = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || errno == ERANGE || tile < 0 || tile > INT_MAX)
-                return fail("--tap-tile takes a tile id (0 or more)");
-            o.steps.push_back(HostStep::Tap(static_cast<int>(tile)));
+            const long id = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || errno == ERANGE || id < 0 || id > INT_MAX)
+                return fail(a + (a == "--tap-tile" ? " takes a tile id (0 or more)" : " takes a step id (0 or more)"));
+            o.steps.push_back(a == "--tap-tile" ? HostStep::Tap(static_cast<int>(id)) : HostStep::ClickStep(static_cast<int>(id)));
         }
         else if (a == "--log-level") {
             if (v == "error") o.logLevel = eng::LogLevel::Error;
@@ -157,6 +159,11 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     for (const auto& step : options.steps) {
         if (step.click.empty()) script.AddTap(step.tile);
         else if (step.whenIdle) script.Add(step.click, [] { return FlowManager::idle(); });
+        else if (step.guidanceStep >= 0)
+            script.Add(step.click, [id = step.guidanceStep] {
+                const auto& ctrl = GuidanceSystemManager::Instance().CurGuidanceCtrl;
+                return ctrl && ctrl->GuidanceData() && ctrl->GuidanceData()->Id() == id && ctrl->SpotClickArea;
+            });
         else script.Add(step.click);
     }
     eng::Engine::instance().run([&] {

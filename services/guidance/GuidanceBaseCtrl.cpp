@@ -9,6 +9,8 @@
 #include "engine/routine.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect.h"
 #include "framework/LogicUtils.h"
@@ -390,14 +392,15 @@ void GuidanceBaseCtrl::FocusGameObjectInBattleField(eng::Transform& battleObject
 }
 
 void GuidanceBaseCtrl::FocusOnUiItem(eng::Transform& widget) {
-    auto root = UIRootCtrl::inst();
-    const eng::Camera* camera = root && root->defaultCamera ? root->defaultCamera.get() : nullptr;
-    if (!camera) {
-        eng::log::error("guidance: no UI camera to focus through");
+    // Seen the way its canvas is: through the canvas's camera, or as an
+    // overlay (one pixel a world unit) without one.
+    const float w = eng::Screen::width(), h = eng::Screen::height();
+    if (!(w > 0) || !(h > 0)) {
+        eng::log::error("guidance: no screen to focus on");
         return;
     }
-    const eng::Vec3 v = camera->world_to_viewport_point(widget.position());
-    ShowHightlightMask({v.x, v.y}, guidanceData ? guidanceData->HighlightSpotSize() : eng::Vec2{});
+    const eng::Vec2 p = eng::ui::screen_point_of(widget.owner());
+    ShowHightlightMask({p.x / w, p.y / h}, guidanceData ? guidanceData->HighlightSpotSize() : eng::Vec2{});
     ShowGuidanceContent();
 }
 

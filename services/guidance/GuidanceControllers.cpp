@@ -1,18 +1,24 @@
 #include "services/guidance/GuidanceControllers.h"
 
 #include <exception>
+#include <iterator>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "battle/core/Battle.h"
+#include "battle/core/BattleFieldController.h"
 #include "battle/core/EventDef.h"
+#include "cards/CardFaction.h"
+#include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/routine.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/toggle.h"
 #include "framework/HotBehaviourTrigger.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/HotHelper.h"
 #include "framework/ZRTimer.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/maincity/MainCityTMBuildingCtrl.h"
@@ -21,6 +27,16 @@
 #include "services/guidance/HotTempGuide.h"
 #include "services/guidance/ISpecialGuidance.h"
 #include "services/unlocks/FunctionUnlockNotices.h"
+#include "tilemap/AdvPlayerItem.h"
+#include "tilemap/TileGrid.h"
+#include "tilemap/TileUnitItem.h"
+#include "tilemap/TilemapDialog.h"
+#include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMCamera.h"
+#include "tilemap/engine/ZRTMSprite.h"
+#include "tilemap/engine/ZRTMTile.h"
+#include "tilemap/engine/ZRTMTileMap.h"
+#include "ui/Dialogs.h"
 #include "ui/core/HotBaseDialog.h"
 #include "ui/core/UIRoot.h"
 #include "ui/widgets/ChoiceWidgets.h"
@@ -330,6 +346,256 @@ void MainCityBuildingGuidanceCtrl::Tap() {
         if (auto* button = static_cast<eng::Button*>(selectable.get())) button->press();
 }
 
+// ---------------------------------------------------------------- map item
+
+namespace {
+
+std::optional<int32_t> Int(const std::string& text) {
+    try {
+        return eng::cs::parse_int32(text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// By name or number; an unknown one reads as None.
+AdvTileItemType ItemTypeOf(const std::string& text) {
+    static const char* const kNames[] = {"None", "Battle", "Npc", "Building", "Res", "Max", "ActivityBattle", "ExpeditionBuff", "Boss"};
+    for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i)
+        if (text == kNames[i]) return static_cast<AdvTileItemType>(i);
+    return static_cast<AdvTileItemType>(Int(text).value_or(0));
+}
+
+ZRTMTile* TileOf(int id) {
+    ZRTMTileMap* map = ZRTileMapEngine::map();
+    return map ? map->GetTile(id) : nullptr;
+}
+
+// While `pending` holds: the map stays the one shown, else `lost` runs once.
+eng::Routine WhileMapStays(ZRTMTileMap* map, std::function<bool()> pending, std::function<void()> lost) {
+    while (pending()) {
+        auto dialog = Dialogs::TilemapDialog();
+        if (!dialog || IsNone(dialog) || !dialog->shown() || ZRTileMapEngine::map() != map) {
+            lost();
+            co_return;
+        }
+        co_await eng::end_of_frame();
+    }
+}
+
+}  // namespace
+
+void AdvMapItemGuidanceCtrl::SplitHighlightParam() {
+    const std::vector<std::string> parts = HotHelper::Split(GuidanceData()->HightlightContent(), ';');
+    ItemType = ItemTypeOf(parts.size() > 0 ? parts[0] : "");
+    triggerMapId = parts.size() > 1 ? Int(parts[1]).value_or(0) : 0;
+    triggerTileId = parts.size() > 2 ? Int(parts[2]).value_or(-1) : -1;
+}
+
+void AdvMapItemGuidanceCtrl::ShowGuidance() {
+    GuidanceBaseCtrl::ShowGuidance();
+    auto dialog = Dialogs::TilemapDialog();
+    FocusMapItemCtrl = dialog ? dialog->GetMapItemByTileId(triggerTileId) : nullptr;
+    const std::string map = std::to_string(triggerMapId);
+    const std::string tile = std::to_string(triggerTileId);
+    if (!FocusMapItemCtrl) {
+        eng::log::error("未在" + map + "地图上找到id为：" + tile + "的地图元素");
+        ForceFinish();
+        return;
+    }
+    if (!FocusMapItemCtrl->tmSprite()) {
+        eng::log::error(map + "地图上id为：" + tile + "的地图元素处于隐藏状态");
+        ForceFinish();
+        return;
+    }
+    if (ItemType == AdvTileItemType::Boss) BossPath();
+    else FocusItem();
+}
+
+void AdvMapItemGuidanceCtrl::FocusItem() {
+    ZRTMSpriteImpl* sprite = FocusMapItemCtrl ? FocusMapItemCtrl->tmSprite() : nullptr;
+    if (sprite) FocusOnInAdvMap(sprite->owner().transform(), GuidanceData()->HighlightSpotSize());
+    // Nothing to tap would leave only the blocker.
+    if (!SpotClickArea) ForceFinish();
+}
+
+void AdvMapItemGuidanceCtrl::BossPath() {
+    ShowTransparentMask();
+    ZRTMCamera* camera = ZRTileMapEngine::camera();
+    ZRTMTile* boss = TileOf(triggerTileId);
+    if (!camera || !boss) {
+        eng::log::error("guidance: no map camera or tile " + std::to_string(triggerTileId) + " for the boss");
+        ForceFinish();
+        return;
+    }
+    waiting_ = true;
+    WatchMap();
+    std::weak_ptr<GuidanceBaseCtrl> weak = weak_from_this();
+    auto self = [weak] {
+        auto ctrl = std::static_pointer_cast<AdvMapItemGuidanceCtrl>(weak.lock());
+        return ctrl && ctrl->Alive() ? ctrl : nullptr;
+    };
+    camera->MoveTo(boss->mapPosition(), true, [self] {
+        auto ctrl = self();
+        if (!ctrl) return;
+        ctrl->Delay(kBossPause, [self] {
+            auto ctrl = self();
+            if (!ctrl) return;
+            auto dialog = Dialogs::TilemapDialog();
+            ZRTMSpriteImpl* army = dialog && dialog->LocalPlayerCtrl ? dialog->LocalPlayerCtrl->sprite() : nullptr;
+            ZRTMTile* home = army ? TileOf(army->locationTile()) : nullptr;
+            ZRTMCamera* camera = ZRTileMapEngine::camera();
+            if (!home || !camera) {
+                eng::log::error("guidance: no army to move the camera back to");
+                ForceFinish();
+                return;
+            }
+            camera->MoveTo(home->mapPosition(), true, [self] {
+                auto ctrl = self();
+                if (!ctrl) return;
+                ctrl->waiting_ = false;
+                ctrl->DestoryMask();
+                ctrl->FocusItem();
+            });
+        });
+    });
+}
+
+void AdvMapItemGuidanceCtrl::WatchMap() {
+    if (!emptyMono) return;
+    std::weak_ptr<GuidanceBaseCtrl> weak = weak_from_this();
+    emptyMono->start_routine(WhileMapStays(
+        ZRTileMapEngine::map(),
+        [weak] {
+            auto ctrl = std::static_pointer_cast<AdvMapItemGuidanceCtrl>(weak.lock());
+            return ctrl && ctrl->waiting_;
+        },
+        [] {
+            eng::log::error("guidance: the map went before the step's target was reached");
+            ForceFinish();
+        }));
+}
+
+void AdvMapItemGuidanceCtrl::HandleClickHighlightSpot() {
+    auto keep = shared_from_this();
+    ShowTransparentMask();
+    eng::SceneObject* effect = ClickEffectGo.get();
+    if (effect) eng::destroy(*effect);
+    ClickEffectGo = {};
+    auto dialog = Dialogs::TilemapDialog();
+    std::shared_ptr<AdvPlayerItem> army = dialog ? dialog->LocalPlayerCtrl : nullptr;
+    ZRTMTile* target = TileOf(triggerTileId);
+    if (!army || IsNone(army) || !target) {
+        eng::log::error("guidance: no army or tile " + std::to_string(triggerTileId) + " to walk to");
+        ForceFinish();
+        return;
+    }
+    std::weak_ptr<GuidanceBaseCtrl> weak = weak_from_this();
+    const auto finish = Reporter(*this);
+    army->OnClickToMove(target, [weak, finish] {
+        auto ctrl = std::static_pointer_cast<AdvMapItemGuidanceCtrl>(weak.lock());
+        if (!ctrl || !ctrl->Alive() || !ctrl->waiting_) return;
+        ctrl->waiting_ = false;
+        finish();
+    });
+    waiting_ = true;
+    WatchMap();
+    WatchWalk();
+}
+
+namespace {
+
+// The walk starts after its begin delay; one that never starts, or stops
+// without its arrival, leaves `lost` to run.
+eng::Routine UntilWalkEnds(std::weak_ptr<AdvPlayerItem> army, std::function<bool()> pending, std::function<void()> lost) {
+    co_await eng::wait_seconds(AdvMovableItem::kBeginDelay);
+    co_await eng::end_of_frame();
+    for (;;) {
+        auto walker = army.lock();
+        if (!pending()) co_return;
+        if (!walker || IsNone(walker) || !walker->IsMoving) break;
+        co_await eng::end_of_frame();
+    }
+    // The arrival runs at the walk's end, before the walk reads as stopped.
+    if (pending()) lost();
+}
+
+}  // namespace
+
+void AdvMapItemGuidanceCtrl::WatchWalk() {
+    auto dialog = Dialogs::TilemapDialog();
+    if (!emptyMono || !dialog) return;
+    std::weak_ptr<GuidanceBaseCtrl> weak = weak_from_this();
+    emptyMono->start_routine(UntilWalkEnds(
+        dialog->LocalPlayerCtrl,
+        [weak] {
+            auto ctrl = std::static_pointer_cast<AdvMapItemGuidanceCtrl>(weak.lock());
+            return ctrl && ctrl->waiting_;
+        },
+        [] {
+            eng::log::error("guidance: the army did not reach the step's map item");
+            ForceFinish();
+        }));
+}
+
+// ---------------------------------------------------------------- formation cell
+
+namespace {
+
+BattleLogic::FormationComp* Formation() {
+    auto field = BattleLogic::BattleFieldController::inst();
+    BattleLogic::FormationComp* grid = field ? field->FormationComp() : nullptr;
+    // Blocked with nothing to tap otherwise: the module ends.
+    if (!grid) {
+        eng::log::warning("阵容格子控制器实例为空");
+        ForceFinish();
+    }
+    return grid;
+}
+
+}  // namespace
+
+void EmbattleFormationGuidanceCtrl::SplitHighlightParam() {
+    hightlightFormationIndex = Int(GuidanceData()->HightlightContent()).value_or(0);
+}
+
+namespace {
+
+// The player's cell by index; a cell the side does not hold (the grid raises)
+// is a missing target like the others.
+eng::SceneObject* PlayerCell(BattleLogic::FormationComp& grid, int index) {
+    try {
+        return grid.QueryFormGameObject(CardFaction::Army1, index);
+    } catch (const std::exception& e) {
+        eng::log::warning(std::string("guidance: no formation cell ") + std::to_string(index) + ": " + e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+void EmbattleFormationGuidanceCtrl::ShowGuidance() {
+    GuidanceBaseCtrl::ShowGuidance();
+    BattleLogic::FormationComp* grid = Formation();
+    if (!grid) return;
+    if (eng::SceneObject* cell = PlayerCell(*grid, hightlightFormationIndex))
+        FocusGameObjectInBattleField(cell->transform(), GuidanceData()->HighlightSpotSize());
+    if (!SpotClickArea) ForceFinish();
+}
+
+void EmbattleFormationGuidanceCtrl::HandleClickHighlightSpot() {
+    auto keep = shared_from_this();
+    BattleLogic::FormationComp* grid = Formation();
+    if (!grid) return;
+    if (!PlayerCell(*grid, hightlightFormationIndex)) {
+        ForceFinish();
+        return;
+    }
+    // The cell is chosen before the step is reported.
+    grid->SelectSelfFormationByIndex(hightlightFormationIndex);
+    Reporter(*this)();
+}
+
 // ---------------------------------------------------------------- unlock notice item
 
 void FunctionUnlockDialogGuidanceCtrl::ShowGuidance() {
@@ -501,6 +767,9 @@ void Register() {
                            [] { return std::make_shared<MainCityBuildingGuidanceCtrl>(); });
     HotTempGuide::Register(HighLightContentType::FunctionUnlockItem,
                            [] { return std::make_shared<FunctionUnlockDialogGuidanceCtrl>(); });
+    HotTempGuide::Register(HighLightContentType::MapItem, [] { return std::make_shared<AdvMapItemGuidanceCtrl>(); });
+    HotTempGuide::Register(HighLightContentType::EmbattleFormationGrid,
+                           [] { return std::make_shared<EmbattleFormationGuidanceCtrl>(); });
     HotTempGuide::Register(HighLightContentType::LongDialog, [] { return std::make_shared<LongDialogGuidanceCtrl>(); });
     HotTempGuide::Register(HighLightContentType::SpecialScene,
                            [] { return std::make_shared<SpecialSceneGuidanceCtrl>(); });

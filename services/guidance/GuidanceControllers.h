@@ -5,6 +5,7 @@
 // on the real target, so the target's action already sees the next step.
 // Every path ends in one of three ways: the step finished, the module
 // force-finished, or a spot that takes a tap.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,8 @@
 
 class HotBaseDialog;
 class FunctionUnlockDialogBaseCtrl;
+class TileUnitItem;
+enum class AdvTileItemType : int32_t;
 
 // A widget at the step's path below the UI root panel.
 class SceneUiGuidanceCtrl : public GuidanceBaseCtrl {
@@ -66,6 +69,40 @@ public:
 private:
     void Show();
     void Tap();
+};
+
+// A map item of the shown map, "type;map id;tile id": a boss is shown by
+// the camera first; a tap walks the army there and the step ends on arrival.
+class AdvMapItemGuidanceCtrl : public GuidanceBaseCtrl {
+public:
+    static constexpr float kBossPause = 1.0f;
+
+    void SplitHighlightParam() override;
+    void ShowGuidance() override;
+    void HandleClickHighlightSpot() override;
+
+    int32_t triggerMapId = 0;
+    int32_t triggerTileId = -1;
+    std::shared_ptr<TileUnitItem> FocusMapItemCtrl;
+    AdvTileItemType ItemType{};
+
+private:
+    void FocusItem();
+    void BossPath();
+    // Ends the module when the map goes before the camera or the army arrives.
+    void WatchMap();
+    void WatchWalk();
+    bool waiting_ = false;
+};
+
+// A cell of the player's formation in the running battle.
+class EmbattleFormationGuidanceCtrl : public GuidanceBaseCtrl {
+public:
+    void SplitHighlightParam() override;
+    void ShowGuidance() override;
+    void HandleClickHighlightSpot() override;
+
+    int32_t hightlightFormationIndex = 0;
 };
 
 // The go button of an unlock in an open unlock notice.

@@ -64,6 +64,9 @@ TEST(HostOptionsTest, CommandLine) {
         {{"--tap-tile", "1x"}, false, "--tap-tile takes a tile id (0 or more)"},
         {{"--tap-tile", ""}, false, "--tap-tile takes a tile id (0 or more)"},
         {{"--tap-tile", "99999999999"}, false, "--tap-tile takes a tile id (0 or more)"},
+        {{"--click-step", "39"}, true, ""},
+        {{"--click-step"}, false, "--click-step needs a value"},
+        {{"--click-step", "x"}, false, "--click-step takes a step id (0 or more)"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -82,10 +85,12 @@ TEST(HostOptionsTest, CommandLine) {
     EXPECT_EQ(clicks->steps, (std::vector<HostStep>{HostStep::Click("UIRoot/A"), HostStep::Click("UIRoot/B")}));
     // Clicks and taps are one script, in command-line order.
     auto mixed = ParseHostOptions(
-        {"--click", "A", "--tap-tile", "11", "--click", "B", "--tap-tile", "14", "--click-idle", "C"}, nullptr);
+        {"--click", "A", "--tap-tile", "11", "--click", "B", "--tap-tile", "14", "--click-idle", "C", "--click-step", "1"},
+        nullptr);
     ASSERT_TRUE(mixed);
     EXPECT_EQ(mixed->steps, (std::vector<HostStep>{HostStep::Click("A"), HostStep::Tap(11), HostStep::Click("B"),
-                                                   HostStep::Tap(14), HostStep::ClickIdle("C")}));
+                                                   HostStep::Tap(14), HostStep::ClickIdle("C"), HostStep::ClickStep(1)}));
+    EXPECT_EQ(mixed->steps.back().click, "UIRoot/ScreenSpace/UIPanel/SpotImg/HighlightSpotBtn");
     EXPECT_EQ(ParseHostOptions({}, nullptr)->logLevel, eng::LogLevel::Warning);
     for (const auto& [text, level] : {std::pair{"error", eng::LogLevel::Error}, std::pair{"warning", eng::LogLevel::Warning},
                                       std::pair{"info", eng::LogLevel::Info}})
@@ -235,11 +240,11 @@ protected:
         EngineTest::TearDown();
     }
     std::string Run(int expected, std::vector<HostStep> steps = {HostStep::Click(kGuest), HostStep::Click(kEnter)},
-                    double timeout = 60) {
+                    double timeout = 60, const std::string& until = "MainCity") {
         HostOptions o;
         o.settings = (device_root / "zrclient.json").string();
         o.data = (device_root / "client").string();
-        o.until = "MainCity";
+        o.until = until;
         o.timeout = timeout;
         o.steps = std::move(steps);
         o.logLevel = eng::LogLevel::Info;
@@ -330,6 +335,34 @@ TEST_F(ScriptedRunTest, TheMainRoadGoesToTheNpcsBattleDialogAndBackToTheMainCity
         EXPECT_EQ(services->game.requests_for(LocalServices::kNpcBattleCheckCmd).size(), checks + 1);
         EXPECT_EQ(services->game.requests_for(LocalServices::kCreateCmd).size(), newPlayer ? 1u : 0u);
     }
+}
+
+// The tutorial road as `ROAD=tutorial scripts/run` makes it: a new player in
+// the world's tutorial variant, step 1's click area on the footer's main-city
+// button, then step 39's on the divination building, to Divination; the
+// disabled module is reported at the enter, module 1 after the building's tap.
+TEST_F(ScriptedRunTest, TheTutorialRoadTakesANewPlayerThroughItsTwoStepsToDivination) {
+    constexpr const char* kBookEnter = "book_anchor/BookCanvas/CreatePlayer3DView/Content/GO_SelectPlayer/Btn_enter";
+    services->NewPlayer();
+    services->Tutorial();
+    const std::string text =
+        Run(kHostOk,
+            {HostStep::Click(kGuest), HostStep::Click(kEnter), HostStep::Click(kBookEnter),
+             HostStep::ClickStep(LocalServices::kFooterStep), HostStep::ClickStep(LocalServices::kBuildingStep)},
+            120, "Divination");
+    size_t at = 0;
+    for (const std::string& line : {std::string("clicked: ") + kBookEnter, std::string("views: Adventure"),
+                                    std::string("clicked: ") + HostStep::kSpotClickArea, std::string("views: Adventure > MainCity"),
+                                    std::string("clicked: ") + HostStep::kSpotClickArea,
+                                    std::string("views: Adventure > MainCity > Divination"), std::string("reached Divination")}) {
+        const size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << text;
+        at = found;
+    }
+    for (const auto& l : Lines(text)) EXPECT_FALSE(l.starts_with("error: ")) << l;
+    std::vector<eng::Json> reported;
+    for (const auto& r : services->game.requests_for(LocalServices::kModuleFinishedCmd)) reported.push_back(r["data"]);
+    EXPECT_EQ(reported, (std::vector<eng::Json>{{{"moduleId", 3}}, {{"moduleId", 1}}}));
 }
 
 }  // namespace

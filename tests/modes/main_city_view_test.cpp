@@ -23,6 +23,7 @@
 #include "tests/support/maincity_templates.h"
 #include "ui/core/UIRoot.h"
 #include "tests/support/announced_points.h"
+#include "services/guidance/GuidanceSystemManager.h"
 
 namespace {
 
@@ -167,6 +168,15 @@ TEST_F(MainCitySceneTest, APressOpensTheViewOfItsBuildingType) {
     ASSERT_TRUE(divination->enteredWith.holds<eng::Json>());
     EXPECT_EQ(divination->enteredWith.get<eng::Json>(),
               (eng::Json{{"buildData", {{"buildingId", "9#1"}, {"type", 9}, {"sequence", 1}, {"level", 1}}}}));
+
+    // A special tutorial step goes to the current view; this one shows none
+    // yet, so the module ends rather than hold the blocker.
+    auto& guidance = GuidanceSystemManager::Instance();
+    guidance.GuidanceStepStack = {std::make_shared<GuidanceConfigData>(7, "", HighLightContentType::SpecialScene)};
+    guidance.ShowTopOfStackGuidance();
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "Divination shows no special step 7"));
+    EXPECT_TRUE(guidance.GuidanceStackIsEmpty());
+    EXPECT_TRUE(guidance.MaskTokens().empty());
 }
 
 TEST_F(MainCitySceneTest, TheUnlockTipFocusesItsBuildingOrClosesItsMaskWhenThereIsNone) {

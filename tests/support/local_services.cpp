@@ -20,6 +20,7 @@
 #include "modes/MultiPlayerSyncManager.h"
 #include "tests/support/adv_battle_templates.h"
 #include "tests/support/adventure_templates.h"
+#include "tests/support/guidance_rows.h"
 #include "tests/support/guidance_templates.h"
 #include "tests/support/flow_templates.h"
 #include "tests/support/maincity_scale_templates.h"
@@ -360,6 +361,35 @@ std::string RowsSql(const std::string& table, const std::vector<testing_support:
 std::string CreatePlayerSql() { return RowsSql("t_create_player", createplayer_templates::Roles(2)); }
 
 // The small city's building tables and its city-level tables as SQL.
+// The tutorial's steps; no module opens unless the enter answer names it
+// (the tutorial variant).
+std::string GuidanceSql() {
+    using guidance_rows::Step;
+    const std::string building = LocalServices::kTutorialBuilding;
+    return RowsSql("t_beginner_guidance",
+                   {Step(LocalServices::kFooterStep, 1, 1,
+                         {{"highlightContentType", "SceneUiItem"},
+                          {"hightlightContent", LocalServices::kFooterMainCityPath},
+                          {"triggerSceneCommand", "MainCityFooter"},
+                          {"dialogPos", "0.5,0.3,1"},
+                          {"dialogTitleStr", "军师"},
+                          {"dialogContentStr", "主公，先回主城看看吧。"},
+                          {"talkerHeadImg", testing_support::guidance_templates::kPortrait},
+                          {"showFinger", "1"},
+                          {"highlightSpotSize", "200,200"}}),
+                    Step(LocalServices::kBuildingStep, 1, 2,
+                         {{"highlightContentType", "MainCityBuilding"},
+                          {"hightlightContent", building},
+                          {"triggerSceneCommand", "MainCityTMScene"},
+                          {"showFinger", "1"},
+                          {"highlightSpotSize", "240,160"}}),
+                    Step(301, 3, 1, {{"isDisable", "1"}}),
+                    Step(LocalServices::kMissingWidgetStep, 4, 1,
+                         {{"hightlightContent", LocalServices::kMissingWidgetPath},
+                          {"triggerSceneCommand", "MainCityFooter"},
+                          {"highlightSpotSize", "200,200"}})});
+}
+
 std::string CitySql() {
     std::string sql;
     for (const auto& [name, rows] : std::vector<std::pair<std::string, std::vector<maincity_templates::Row>>>{
@@ -538,6 +568,7 @@ std::string DevWorld::config_database(const std::string& language) {
         "INSERT INTO t_function_unlock_config VALUES ('" + std::string(LocalServices::kMainCityUnlockId) +
         "', 'FunctionButton', 'ForwardMainCity', 'PlayerLv', '2', '1', '1', 'MainCity', '', 'icon_main_city', "
         "'主城', '', '2级开启主城', '1');"
+        + GuidanceSql() +
         "CREATE TABLE t_config (key TEXT PRIMARY KEY, value TEXT);"
         "CREATE TABLE t_recharge_shop (id TEXT, costMoney TEXT);"
         "INSERT INTO t_config VALUES ('isIOSVerify', '0');"
@@ -833,6 +864,13 @@ void LocalServices::LockMainCity() {
 void LocalServices::RefuseNpcBattleOnce() {
     game.reply_once(kNpcBattleCheckCmd,
                     GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"state", "0"}}));
+}
+
+void LocalServices::Tutorial() {
+    eng::Json answer = EnterGameAnswer();
+    answer["playerGuidanceRecord"] = eng::Json::array({{{"moduleId", 1}}, {{"moduleId", "3"}}});
+    answer["roleData"]["finish_beginer_guidance"] = 0;
+    game.reply(kEnterCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", answer));
 }
 
 void LocalServices::NewPlayer() {

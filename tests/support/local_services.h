@@ -220,6 +220,22 @@ public:
     static constexpr const char* kNoRoleState = "ERROR_NOT_EXISTED";
     static constexpr const char* kCreateCmd = "main.logic_player.on_create";
     void NewPlayer();
+    // The variant of a player still in the beginners' tutorial: enter-game
+    // answers with tutorial modules 1 and 3 open and the tutorial not
+    // finished. The world's t_beginner_guidance rows (shipped whatever the
+    // variant): module 1, the footer's main-city button (step 1, on
+    // "MainCityFooter") and the city's divination building (step 39, on
+    // "MainCityTMScene"); module 3, one disabled row; module 4, for the
+    // tests, a footer step on a widget no screen has.
+    static constexpr const char* kFooterMainCityPath =
+        "UIDialog_MainCityFooter/MainCityFooter/Anchor/Content/SpecialBtn/Btn_MainCity";
+    static constexpr int kFooterStep = 1;
+    static constexpr int kBuildingStep = 39;
+    static constexpr const char* kTutorialBuilding = "9#1";
+    static constexpr int kMissingWidgetStep = 401;
+    static constexpr const char* kMissingWidgetPath = "UIDialog_MainCityFooter/MainCityFooter/NoSuchButton";
+    static constexpr const char* kModuleFinishedCmd = "main.logic_guidance.on_guidanceModuleAllFinished";
+    void Tutorial();
 };
 
 }  // namespace testing_support

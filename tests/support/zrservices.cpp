@@ -1,5 +1,5 @@
 // The local game services as one program, serving the development world:
-//   zrservices --world DIR --client DIR [--timeout S] [--main-city-locked] [--new-player]
+//   zrservices --world DIR --client DIR [--timeout S] [--main-city-locked] [--new-player] [--tutorial]
 // writes the world's downloads under the world folder, prepares a client data
 // folder for it (build configuration, shipped manifest, "zrclient.json" with a
 // key made for this run), prints one line per service and then "ready", and
@@ -23,7 +23,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
 
 int usage() {
-    std::cerr << "usage: zrservices --world DIR --client DIR [--timeout SECONDS] [--main-city-locked] [--new-player]\n";
+    std::cerr << "usage: zrservices --world DIR --client DIR [--timeout SECONDS] [--main-city-locked] [--new-player] [--tutorial]\n";
     return 2;
 }
 }  // namespace
@@ -31,7 +31,7 @@ int usage() {
 int main(int argc, char** argv) {
     std::filesystem::path world, client;
     double timeout = 0;
-    bool mainCityLocked = false, newPlayer = false;
+    bool mainCityLocked = false, newPlayer = false, tutorial = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--main-city-locked") {
@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--new-player") {
             newPlayer = true;
+            continue;
+        }
+        if (a == "--tutorial") {
+            tutorial = true;
             continue;
         }
         if (i + 1 >= argc) return usage();
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
         testing_support::LocalServices services(world);
         if (mainCityLocked) services.LockMainCity();
         if (newPlayer) services.NewPlayer();
+        if (tutorial) services.Tutorial();
         // A key of this run only: the client's settings name it, the build
         // configuration is protected with it.
         std::array<uint8_t, 8> key{};

@@ -26,6 +26,9 @@
 #include "ui/Dialogs.h"
 #include "ui/core/UIUtils.h"
 #include "tests/support/announced_points.h"
+#include "services/guidance/GuidanceControllers.h"
+#include "tests/support/guidance_rows.h"
+#include "tests/support/guidance_templates.h"
 
 namespace flow_testing {
 namespace {
@@ -423,6 +426,118 @@ TEST_F(MapDialogShowTest, CanvasPositionsOfUnitsAndThePlayer) {
 // Map 1001 shown from its file, the old man tapped through the map camera,
 // his flow run one step per frame against the game server, the answer
 // applied, the close-down, the fog report and a resumed run.
+// The tutorial's map-item step on the old man's tile: a boss is shown by the
+// camera first, a tap walks the army there and the step ends on arrival only;
+// every other ending ends the module and leaves nothing on screen.
+TEST_F(MapDialogShowTest, AMapItemStepShowsABossByTheCameraAndEndsWhenTheArmyArrives) {
+    testing_support::guidance_templates::WriteGuidanceTemplates(device_root / "Resources");
+    auto& manager = GuidanceSystemManager::Instance();
+    auto start = [&](const std::string& content) {
+        auto step = GuidanceConfigData::Parse(testing_support::MakeRow(guidance_rows::Step(
+            5, 1, 5, {{"highlightContentType", "MapItem"}, {"hightlightContent", content}, {"highlightSpotSize", "120,120"}})));
+        ASSERT_TRUE(step);
+        manager.GuidanceStepStack = {points->Step(99), step};
+        manager.ShowTopOfStackGuidance();
+    };
+    auto clickArea = [&]() -> eng::Button* {
+        auto& ctrl = manager.CurGuidanceCtrl;
+        return ctrl && ctrl->SpotClickArea ? ctrl->SpotClickArea.get() : nullptr;
+    };
+    // Anywhere below the panel (the transparent mask hangs below the spot).
+    std::function<bool(const eng::Transform&, const std::string&)> below = [&](const eng::Transform& at, const std::string& name) {
+        for (int i = 0; i < at.child_count(); ++i) {
+            const eng::SceneObject& go = at.child(i).owner();
+            if (!go.destroyed() && (go.name() == name || below(go.transform(), name))) return true;
+        }
+        return false;
+    };
+    auto onPanel = [&](const std::string& name) { return below(ui.panel->transform(), name); };
+    auto expectReleased = [&](const std::string& what) {
+        step();
+        for (const char* piece : {"SpotImg", "TransparentMask", GuidanceSystemManager::kMaskContentName})
+            EXPECT_FALSE(onPanel(piece)) << what << ": " << piece;
+        EXPECT_TRUE(manager.MaskTokens().empty()) << what;
+        EXPECT_EQ(manager.CurGuidanceCtrl, nullptr) << what;
+    };
+    Show(State("1001", ""));
+    auto* camera = dynamic_cast<ZRTMCameraImpl*>(ZRTileMapEngine::camera());
+    ASSERT_NE(camera, nullptr);
+    const eng::Vec3 boss = camera->BoundCameraPos(ZRTileMapEngine::map()->GetTile(45)->mapPosition());
+    const eng::Vec3 home = camera->BoundCameraPos(ZRTileMapEngine::map()->GetTile(11)->mapPosition());
+    ASSERT_GT((boss - home).magnitude(), 1.f) << "the two camera moves are told apart";
+
+    // The boss: the camera goes to it behind a mask, stays 1 s, comes back,
+    // and only then the spot shows.
+    start("Boss;1001;45");
+    EXPECT_TRUE(onPanel("TransparentMask"));
+    EXPECT_EQ(clickArea(), nullptr);
+    int atBoss = -1;
+    int frames = 0;
+    for (; frames < 2000 && !clickArea(); ++frames) {
+        if (atBoss < 0 && (camera->mapPosition() - boss).magnitude() < 0.5f) atBoss = frames;
+        step();
+    }
+    ASSERT_NE(clickArea(), nullptr) << "the spot after the camera came back";
+    ASSERT_GE(atBoss, 0) << "the camera showed the boss";
+    EXPECT_GE(frames - atBoss, 45) << "a second at the boss at least";
+    EXPECT_LT((camera->mapPosition() - home).magnitude(), 0.5f);
+    EXPECT_FALSE(onPanel("TransparentMask"));
+    EXPECT_TRUE(onPanel("SpotImg"));
+
+    // The tap walks the army; the step ends only on arrival.
+    clickArea()->press();
+    EXPECT_TRUE(onPanel("TransparentMask"));
+    EXPECT_EQ(manager.TopStepId(), 5) << "not before the arrival";
+    for (int i = 0; i < 2000 && manager.TopStepId() == 5; ++i) step();
+    EXPECT_EQ(manager.TopStepId(), 99);
+    EXPECT_NE(ArmyTile(), 11) << "it walked";
+    expectReleased("arrived");
+
+    // Endings that never arrive end the module.
+    struct Case {
+        const char* what;
+        const char* content;
+        std::function<void()> then;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"no item on the tile", "Npc;1001;46", [] {}, "未在1001地图上找到id为：46的地图元素"},
+        {"the map goes during the boss's camera move", "Boss;1001;45", [&] { dialog->Unload(); },
+         "the map went before the step's target was reached"},
+        {"no route for the army", "Npc;1001;45",
+         [&] {
+             for (int i = 0; i < 5 && !clickArea(); ++i) step();
+             ASSERT_NE(clickArea(), nullptr);
+             dialog->LocalPlayerCtrl->BanMove = true;
+             clickArea()->press();
+             dialog->LocalPlayerCtrl->BanMove = false;
+             step(10);
+         },
+         "the army did not reach the step's map item"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log->clear();
+        dialog->Unload();
+        Show(State("1001", ""));
+        start(c.content);
+        c.then();
+        step(3);
+        EXPECT_TRUE(log->has(eng::LogLevel::Error, c.error));
+        EXPECT_TRUE(manager.GuidanceStackIsEmpty()) << "the module ended";
+        expectReleased(c.what);
+    }
+
+    // Torn down during the boss's camera move: the arrival finds nothing to do.
+    dialog->Unload();
+    Show(State("1001", ""));
+    start("Boss;1001;45");
+    GuidanceSystemManager::Clear();
+    step(200);
+    EXPECT_FALSE(onPanel("SpotImg"));
+    EXPECT_TRUE(manager.MaskTokens().empty());
+}
+
 TEST_F(MapDialogShowTest, AcceptanceATapOnTheOldManRunsHisFlowThroughToTheCloseDown) {
     // The old man's talk, with test-only step kinds that add the same batch
     // parts as the variable, reward and switch steps; then a judge, its "yes"

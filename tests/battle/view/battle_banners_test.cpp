@@ -16,6 +16,14 @@
 #include "tests/battle/core/battle_fixture.h"
 #include "tests/battle/view/settlement_fixture.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/config_db.h"
+#include "tests/support/guidance_rows.h"
+#include "tests/support/guidance_templates.h"
+#include "services/guidance/GuidanceControllers.h"
+#include "services/guidance/GuidanceSystemManager.h"
+#include "battle/units/FormationComp.h"
+#include "battle/units/FormationGrid.h"
+#include "ui/core/UIRoot.h"
 
 namespace {
 
@@ -164,6 +172,64 @@ TEST_F(BattleBannerTest, TheTutorialsStepTakesOverTheClosing) {
         UIRoot::Forward(HotInterfaceCommand::MainCity);
         Frames(2);
     }
+}
+
+// The tutorial in a running battle: a scene step under the skill or star
+// command holds the battle's pause tag from its show to its tap, and a
+// formation step spots the player's cell and selects it on a tap.
+TEST_F(BattleBannerTest, TutorialStepsPauseTheBattleByTagAndSelectAFormationCell) {
+    auto view = Formation();
+    ASSERT_NE(view, nullptr);
+    testing_support::guidance_templates::WriteGuidanceTemplates(device_root / "Resources");
+    auto& guidance = GuidanceSystemManager::Instance();
+    auto show = [&](const testing_support::Cells& cells) {
+        auto step = GuidanceConfigData::Parse(testing_support::MakeRow(
+            guidance_rows::Step(5, 1, 5, testing_support::WithCells({{"highlightSpotSize", "100,100"}}, cells))));
+        ASSERT_TRUE(step);
+        guidance.GuidanceStepStack = {std::make_shared<GuidanceConfigData>(GuidanceConfigData{99}), step};
+        guidance.ShowTopOfStackGuidance();
+        Frames(2);
+    };
+    auto tap = [&] {
+        auto ctrl = guidance.CurGuidanceCtrl;
+        ASSERT_TRUE(ctrl && ctrl->SpotClickArea) << "a spot to tap";
+        ctrl->SpotClickArea->press();
+        EXPECT_EQ(guidance.TopStepId(), 99);
+        EXPECT_TRUE(guidance.MaskTokens().empty());
+    };
+    auto panel = UIRootCtrl::DefaultPanel();
+    ASSERT_NE(panel, nullptr);
+    auto widget = eng::SceneObject::create("SkillBtn", panel);
+    widget->add<eng::LayoutRect>();
+    int clicked = 0;
+    widget->add<eng::Button>().on_click.add_listener([&] { ++clicked; });
+    for (const char* tag : {SceneUiGuidanceCtrl::kSkillCdTag, SceneUiGuidanceCtrl::kStarBattleTag, "HeadBanner"}) {
+        SCOPED_TRACE(tag);
+        show({{"triggerSceneCommand", tag}, {"hightlightContent", "SkillBtn"}});
+        const bool paused = std::string(tag) != "HeadBanner";
+        EXPECT_EQ(Paused(tag), paused);
+        tap();
+        EXPECT_FALSE(Paused(tag)) << "resumed at the tap";
+    }
+    EXPECT_EQ(clicked, 3);
+
+    BattleLogic::FormationComp* grid = BattleFieldController::inst()->FormationComp();
+    ASSERT_NE(grid, nullptr);
+    const int cell = 7;
+    ASSERT_TRUE(grid->LeftGrids().count(cell));
+    const auto& form = grid->LeftGrids().at(cell);
+    ASSERT_TRUE(form && form->Halo);
+    show({{"highlightContentType", "EmbattleFormationGrid"}, {"hightlightContent", std::to_string(cell)}});
+    EXPECT_FALSE(form->Halo->active_self());
+    tap();
+    EXPECT_TRUE(form->Halo->active_self()) << "the cell was chosen";
+
+    // A cell the player's side does not hold ends the module.
+    show({{"highlightContentType", "EmbattleFormationGrid"}, {"hightlightContent", "99"}});
+    EXPECT_TRUE(guidance.GuidanceStackIsEmpty());
+    EXPECT_TRUE(guidance.MaskTokens().empty());
+    EXPECT_EQ(guidance.CurGuidanceCtrl, nullptr);
+    eng::destroy_now(*widget);
 }
 
 TEST_F(BattleBannerTest, TheBannersPlaceTheBossPictureFromTheRow) {

@@ -216,13 +216,27 @@ TEST_F(GuidanceControllersTest, AMissingWidgetEndsTheModuleAndALateOneWaitsForIt
     EXPECT_FALSE(PanelHas("SpotImg"));
 }
 
-TEST_F(GuidanceControllersTest, ASpecialStepOutsideASpecialViewEndsItsModule) {
+TEST_F(GuidanceControllersTest, AStepWithNothingOnScreenForItEndsItsModule) {
+    struct Case {
+        const char* type;
+        const char* content;
+        eng::LogLevel level;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"SpecialScene", "", eng::LogLevel::Error, "runs no special step 7"},
+        {"EmbattleFormationGrid", "3", eng::LogLevel::Warning, "阵容格子控制器实例为空"},
+        {"MapItem", "Boss;101;5", eng::LogLevel::Error, "未在101地图上找到id为：5的地图元素"},
+    };
     auto& manager = GuidanceSystemManager::Instance();
-    manager.GuidanceStepStack = {Step(7, {{"highlightContentType", "SpecialScene"}})};
-    manager.ShowTopOfStackGuidance();
-    EXPECT_TRUE(log->has(eng::LogLevel::Error, "runs no special step 7"));
-    EXPECT_TRUE(manager.GuidanceStackIsEmpty());
-    ExpectReleased("special");
+    for (const Case& c : cases) {
+        log->clear();
+        manager.GuidanceStepStack = {Step(7, {{"highlightContentType", c.type}, {"hightlightContent", c.content}})};
+        manager.ShowTopOfStackGuidance();
+        EXPECT_TRUE(log->has(c.level, c.text)) << c.type;
+        EXPECT_TRUE(manager.GuidanceStackIsEmpty()) << c.type;
+        ExpectReleased(c.type);
+    }
 }
 
 }  // namespace

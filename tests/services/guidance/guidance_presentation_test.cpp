@@ -395,13 +395,13 @@ TEST_F(GuidancePresentationTest, FocusingPutsTheSpotAtTheTargetsViewportPoint) {
     ExpectVec(RectOf(*ctrl->CurSpotMask).anchor_min(), {v.x, v.y}, "battle");
     GuidanceSystemManager::Instance().GuidanceFinished(GuidanceSystemManager::Instance().TopStepId().value());
 
-    // A widget through the UI camera, at the step's size.
+    // A widget as its canvas shows it (an overlay here: one pixel a unit
+    // from the screen's centre), at the step's size.
     auto widget = eng::SceneObject::create("Btn", &Panel());
-    widget->add<eng::LayoutRect>().set_anchored_position({1, -2});
+    widget->add<eng::LayoutRect>().set_anchored_position({192, -108});
     ctrl = Show(Step({{"highlightSpotSize", "220,110"}}), [&](TestCtrl& t) { t.FocusOnUiItem(widget->transform()); });
     ASSERT_TRUE(ctrl && ctrl->CurSpotMask);
-    v = ui.camera->world_to_viewport_point(widget->transform().position());
-    ExpectVec(RectOf(*ctrl->CurSpotMask).anchor_min(), {v.x, v.y}, "widget");
+    ExpectVec(RectOf(*ctrl->CurSpotMask).anchor_min(), {0.6f, 0.4f}, "widget");
     EXPECT_EQ(RectOf(*ctrl->CurSpotMask).size_delta(), (eng::Vec2{220, 110}));
 }
 

@@ -15,6 +15,8 @@
 #include "battle/BattleModule.h"
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "flow/core/Flow.h"
 #include "flow/core/FlowManager.h"
 #include "framework/CallRecord.h"
@@ -951,13 +953,13 @@ protected:
         ASSERT_TRUE(pump_until([&] { return dialog->LoadFinished(); }));
     }
     static std::shared_ptr<GuidanceBaseCtrl> Ctrl() { return GuidanceSystemManager::Instance().CurGuidanceCtrl; }
-    // The spot sits where the UI camera sees `widget`.
+    // The spot sits where the screen shows `widget`.
     void ExpectSpotOn(const eng::SceneObject& widget) {
         auto ctrl = Ctrl();
         ASSERT_TRUE(ctrl && ctrl->CurSpotMask);
-        const eng::Vec3 v = UIRootCtrl::inst()->defaultCamera->world_to_viewport_point(widget.transform().position());
-        EXPECT_NEAR(RectOf(*ctrl->CurSpotMask).anchor_min().x, v.x, 1e-4);
-        EXPECT_NEAR(RectOf(*ctrl->CurSpotMask).anchor_min().y, v.y, 1e-4);
+        const eng::Vec2 p = eng::ui::screen_point_of(widget);
+        EXPECT_NEAR(RectOf(*ctrl->CurSpotMask).anchor_min().x, p.x / eng::Screen::width(), 1e-4);
+        EXPECT_NEAR(RectOf(*ctrl->CurSpotMask).anchor_min().y, p.y / eng::Screen::height(), 1e-4);
     }
 };
 
