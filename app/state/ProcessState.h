@@ -47,6 +47,14 @@ struct ProcessState {
     std::optional<LoginResultData> lastLoginRst;
     // The account service's texts of the current login or pay flow.
     std::map<std::string, std::string> zrsdkTexts;
+    // The account's pay caps in yuan, set at each login completion (none: the
+    // largest int), and the play time counted for guests on this device and
+    // for the minor whose time is counted today, in seconds.
+    int32_t zrsdkMaxPayOncePrice = INT32_MAX;
+    int32_t zrsdkMaxPayMonthPrice = INT32_MAX;
+    std::string zrsdkMaxPayPriceTips;
+    int32_t zrsdkGuestSeconds = 0;
+    int32_t zrsdkNonageSeconds = 0;
     // The first CheckOnlyOne object of the run.
     eng::Ref<eng::Object> checkOnlyOne;
     // The editor's version-and-address label text.

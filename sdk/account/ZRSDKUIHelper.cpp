@@ -22,3 +22,16 @@ void ZRSDKUIHelper::BeginWithPay(const std::string& zrsdkServerUrl, const std::s
                                                   {"goodsTitle", goodsTitle},
                                                   {"goodsPrice", goodsPrice}});
 }
+
+void ZRSDKUIHelper::BeginWithCheckRealname(const std::string& zrsdkServerUrl, const std::string& appId,
+                                           const std::string& username, const std::string& tips, bool showClose,
+                                           ZRCallBackString callback) {
+    kept().finishCheckRealname = std::move(callback);
+    zr_calls::Note("ZRSDKUIHelper.BeginWithCheckRealname", {{"zrsdkServerUrl", zrsdkServerUrl},
+                                                            {"appId", appId},
+                                                            {"username", username},
+                                                            {"tips", tips},
+                                                            {"showClose", showClose}});
+}
+
+bool ZRSDKUIHelper::IsBusy() { return kept().busy; }

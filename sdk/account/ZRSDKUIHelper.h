@@ -17,11 +17,19 @@ public:
                              const std::string& goodsTitle, double goodsPrice,
                              ZRSDKCallbackSelectPayType callbackSelectPayType, ZRCallBackVoid callbackCancel);
 
+    static void BeginWithCheckRealname(const std::string& zrsdkServerUrl, const std::string& appId,
+                                       const std::string& username, const std::string& tips, bool showClose,
+                                       ZRCallBackString callback);
+    // A flow is open.
+    static bool IsBusy();
+
     // The callbacks of the newest call, for the tests that answer them.
     struct Kept {
         CallbackZRSDKLoginCompleted finishLogin;
         ZRSDKCallbackSelectPayType finishPay;
         ZRCallBackVoid cancel;
+        ZRCallBackString finishCheckRealname;
+        bool busy = false;
     };
     static Kept& kept();
 };

@@ -8,13 +8,11 @@
 #include "data/Cookie.h"
 #include "data/ZRSqlite.h"
 #include "engine/prefs.h"
-#include "framework/CallRecord.h"
 #include "framework/ZRUtilPlatform.h"
 #include "player/Player.h"
 #include "sdk/OutsideServices.h"
 #include "sdk/OverseaSDK.h"
 #include "sdk/account/ZRSDK.h"
-#include "sdk/account/ZRSDKUIManager.h"
 #include "tests/app/login_fixture.h"
 #include "tests/support/config_db.h"
 #include "tests/support/local_services.h"
@@ -294,13 +292,13 @@ TEST_F(OverseaTest, AnIosOrderGoesThroughTheAccountServiceWithTheDeliveryAddress
     ZRSDK::Init(account.url(), LogonOversea::kAccountGameId, LogonOversea::kAccountLanguage);
     oversea->OrderGoods(Order());
     // Straight to the facade's payment, which checks the limits itself.
-    ASSERT_TRUE(pump_until([] { return zr_calls::Count("ZRSDKUIManager.CheckPayMaxPrice") == 1; }));
+    ASSERT_TRUE(pump_until([] {
+        auto page = outside::Outside().webView.lastEmbedded();
+        return page && !page->url().empty();
+    }));
     EXPECT_EQ(account.bodies_for(testing_support::AccountService::kPayTypeCmd),
               (std::vector<eng::Json>{{{"appId", "2100"}, {"__forceLanguage", "tw"}}}));
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKUIManager.CheckPayMaxPrice")["price"], 4.99);
-    ZRSDKUIManager::keptCheck()(true);
     auto page = outside::Outside().webView.lastEmbedded();
-    ASSERT_TRUE(page);
     EXPECT_EQ(page->url(), account.url() +
                                "/rpc/zrsdk.logic_pay.do?appId=2100&serverId=12&userId=10001&purchaseId=g2&price=4.99"
                                "&title=60+gems&customInfo=o-1%3B12%3B10001%3Bp-77%3Bg2&deliverUrl=http%3A%2F%2F127.0.0.1%3A" +

@@ -12,7 +12,6 @@
 #include "sdk/account/ZRSDK.h"
 #include "sdk/account/ZRSDKLoginAlertService.h"
 #include "sdk/account/ZRSDKUIHelper.h"
-#include "sdk/account/ZRSDKUIManager.h"
 #include "tests/app/login_fixture.h"
 #include "tests/support/local_services.h"
 
@@ -164,20 +163,20 @@ TEST_F(ZRSDKTest, APaymentRunsOnlyWhenThePayLimitsAllowIt) {
     RpcHttpClient::inst()->set_HttpCData(ConnHttpData("10.0.0.8", 8090));
     InitOnTheService();
     LocalPlayer();
-    const eng::Json check = {
-        {"zrsdkServerUrl", account.url()}, {"appId", "1035"}, {"price", 6.0}, {"totalMonthPay", 120.0}};
+    // The pay limits refuse a player who still has to verify: nothing is asked of the service.
+    LoginResultData unverified;
+    unverified.isRealnamePattern = true;
+    unverified.needCheckRealname = true;
+    ZRSDK::lastLoginRst() = unverified;
     platform->OrderGoods(Order());
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKUIManager.CheckPayMaxPrice"), check);
-    ZRSDKUIManager::keptCheck()(false);
+    EXPECT_EQ(zr_calls::Count("ZRSDKUIHelper.BeginWithCheckRealname"), 1);
     pump_until([] { return false; }, 0.2);
     EXPECT_EQ(account.count(), 0u);
 
+    // Without the rules the facade asks for the pay type, checks again and opens the page.
+    ZRSDK::lastLoginRst().reset();
     platform->OrderGoods(Order());
-    ZRSDKUIManager::keptCheck()(true);
-    // The facade asks for the pay type and checks the limits again, with the month's total the service gave.
-    ASSERT_TRUE(pump_until([] { return zr_calls::Count("ZRSDKUIManager.CheckPayMaxPrice") == 3; }));
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKUIManager.CheckPayMaxPrice")["totalMonthPay"], 0.0);
-    ZRSDKUIManager::keptCheck()(true);
+    ASSERT_TRUE(pump_until([&] { return account.count() == 1; }));
     ASSERT_TRUE(PageOpen());
     EXPECT_EQ(Page()->url(), account.url() +
                                  "/rpc/zrsdk.logic_pay.do?appId=1035&serverId=3&userId=10001&purchaseId=g7&price=6"
@@ -193,7 +192,7 @@ TEST_F(ZRSDKTest, ADevelopmentRunHasTheGameServerDeliverAtOnce) {
     ASSERT_TRUE(pump_until([&] { return game.requests_for(LogonZRSDK::kEditorDeliveryCmd).size() == 1; }));
     const eng::Json want = {{"uid", "10001"}, {"areaId", "3"}, {"pid", "p-5"}, {"goodsId", "g7"}, {"gameOrderId", "o-9"}};
     EXPECT_EQ(game.requests_for(LogonZRSDK::kEditorDeliveryCmd)[0]["data"], want);
-    EXPECT_EQ(zr_calls::Count("ZRSDKUIManager.CheckPayMaxPrice"), 0);
+    EXPECT_FALSE(outside::Outside().webView.lastEmbedded());  // no pay page
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
         AccountTest::SetUp();
         InitSdk();
     }
-    // Pays and waits for the pay type and the limit check.
+    // Pays and waits for the pay type; the limit check answers at once.
     void PayAndCheck(const Order& o = {}) {
         const size_t before = service.count();
         ZRSDK::Pay(o.serverId, o.userId, o.purchaseId, o.price, o.title, o.customInfo, o.deliverUrl,
@@ -38,10 +38,15 @@ protected:
                    });
         ASSERT_TRUE(until_answered(before + 1));
     }
-    void Answer(bool canPay) {
-        auto check = ZRSDKUIManager::keptCheck();
-        ASSERT_TRUE(check);
-        check(canPay);
+    // The kept login of a player the real-name rules apply to.
+    static void LoggedIn(bool needCheckRealname, int age) {
+        LoginResultData rst;
+        rst.username = "alice";
+        rst.isRealnamePattern = true;
+        rst.needCheckRealname = needCheckRealname;
+        rst.realNameAge = age;
+        ZRSDK::lastLoginRst() = rst;
+        ZRSDKUIManager::InitNonageMaxPayPrice(needCheckRealname, age);
     }
     std::string PageOf(const std::string& cmd) const {
         return service.url() + "/rpc/" + cmd +
@@ -52,22 +57,45 @@ protected:
 };
 
 TEST_F(AccountPayTest, TheLimitsRefuseWithTheCallersValues) {
-    service.on(AccountService::kPayTypeCmd, eng::Json{{"payType", "1"}, {"uiType", "0"}, {"totalMonthPay", "150"}});
+    LoggedIn(true, 0);
     PayAndCheck();
     EXPECT_EQ(service.bodies_for(AccountService::kPayTypeCmd),
               (std::vector<eng::Json>{{{"appId", "1035"}, {"__forceLanguage", "tw"}}}));
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKUIManager.CheckPayMaxPrice"),
-              (eng::Json{{"zrsdkServerUrl", service.url()}, {"appId", "1035"}, {"price", 30.0}, {"totalMonthPay", 150.0}}));
-    EXPECT_TRUE(OpenMasks().empty());
-    Answer(false);
     EXPECT_EQ(refusals, std::vector<std::string>{"ci/999/u1"});
+    EXPECT_EQ(zr_calls::LastArgs("ZRSDKUIHelper.BeginWithCheckRealname")["tips"], "根据实名制规定，实名认证后才能进行支付");
     EXPECT_FALSE(WebViewOpen());
+    EXPECT_TRUE(OpenMasks().empty());
+}
+
+TEST_F(AccountPayTest, TheMonthsTotalComesFromTheService) {
+    LoggedIn(false, 15);
+    const struct {
+        const char* totalMonthPay;
+        std::string box;  // after the caps notice; "" lets the payment go on
+    } cases[] = {{"180", "本月充值达到上限，禁止充值此商品!\n"}, {"150", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.totalMonthPay);
+        refusals.clear();
+        service.on(AccountService::kPayTypeCmd, eng::Json{{"payType", "1"}, {"uiType", "0"}, {"totalMonthPay", c.totalMonthPay}});
+        PayAndCheck();
+        ASSERT_EQ(AlertText(), ZRSDKUIManager::MaxPayPriceTips());
+        alert_testing::ClickOk();
+        if (c.box.empty()) {
+            EXPECT_TRUE(WebViewOpen());
+            EXPECT_TRUE(refusals.empty());
+            ZRWebViewInterface::Close();
+        } else {
+            EXPECT_EQ(AlertText(), c.box + ZRSDKUIManager::MaxPayPriceTips());
+            alert_testing::ClickOk();
+            EXPECT_EQ(refusals, std::vector<std::string>{"ci/999/u1"});
+            EXPECT_FALSE(WebViewOpen());
+        }
+        step();
+    }
 }
 
 TEST_F(AccountPayTest, TheDefaultPageWithItsAddressHeaderAndSize) {
     PayAndCheck();
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKUIManager.CheckPayMaxPrice")["totalMonthPay"], 0.0);
-    Answer(true);
     ASSERT_TRUE(WebViewOpen());
     EXPECT_EQ(Page()->url(), PageOf("zrsdk.logic_pay.do"));
     EXPECT_EQ(PanelSize(), (eng::Vec2{300, 170}));
@@ -99,7 +127,6 @@ TEST_F(AccountPayTest, PricesAsTheirShortestText) {
         Order o;
         o.price = c.price;
         PayAndCheck(o);
-        Answer(true);
         ASSERT_TRUE(WebViewOpen());
         EXPECT_NE(Page()->url().find(c.text), std::string::npos) << Page()->url();
         ZRWebViewInterface::Close();
@@ -119,14 +146,12 @@ TEST_F(AccountPayTest, TheVerbatimValuesMustBePlain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         PayAndCheck(c.order);
-        Answer(true);
         EXPECT_FALSE(WebViewOpen());
         EXPECT_TRUE(log_has_error(std::string("ZRSDK: pay refused: ") + c.field + " holds a character outside"));
         EXPECT_TRUE(OpenMasks().empty());
     }
     // Letters, digits, ".", "_" and "-" go in as they are.
     PayAndCheck({.serverId = "s-1.a_b", .userId = "U_9", .purchaseId = "g.7-x"});
-    Answer(true);
     ASSERT_TRUE(WebViewOpen());
     EXPECT_NE(Page()->url().find("&serverId=s-1.a_b&userId=U_9&purchaseId=g.7-x&"), std::string::npos);
 }
@@ -136,7 +161,6 @@ TEST_F(AccountPayTest, TheNativePickerFromApiLevel21) {
                eng::Json{{"payType", "1"}, {"uiType", "1"}, {"dicAppLanguage", {{"PAY_TITLE", "支付"}}}});
     UseApiLevel(21);
     PayAndCheck();
-    Answer(true);
     EXPECT_EQ(zr_calls::LastArgs("ZRSDKUIHelper.BeginWithPay"),
               (eng::Json{{"zrsdkServerUrl", service.url()}, {"appId", "1035"}, {"goodsTitle", "月卡 礼包"}, {"goodsPrice", 30.0}}));
     EXPECT_EQ(ZRSDKTextLanguage::GetLang("PAY_TITLE"), "支付");
@@ -170,7 +194,6 @@ TEST_F(AccountPayTest, BelowApiLevel21TheDefaultPageOpensAtOnce) {
     service.on(AccountService::kPayTypeCmd, eng::Json{{"payType", "1"}, {"uiType", "1"}});
     UseApiLevel(20);
     PayAndCheck();
-    Answer(true);
     EXPECT_EQ(zr_calls::Count("ZRSDKUIHelper.BeginWithPay"), 0);
     ASSERT_TRUE(outside::Outside().webView.IsBrowserOpen());
     EXPECT_EQ(outside::Outside().webView.browserUrl(), PageOf("zrsdk.logic_pay.do"));
@@ -178,11 +201,10 @@ TEST_F(AccountPayTest, BelowApiLevel21TheDefaultPageOpensAtOnce) {
     EXPECT_TRUE(OpenMasks().empty());
 }
 
-TEST_F(AccountPayTest, AServiceErrorIsShownAndNothingIsChecked) {
+TEST_F(AccountPayTest, AServiceErrorIsShownAndNothingOpens) {
     service.fail(AccountService::kPayTypeCmd, "支付维护");
     PayAndCheck();
     EXPECT_EQ(AlertText(), "支付维护");
-    EXPECT_EQ(zr_calls::Count("ZRSDKUIManager.CheckPayMaxPrice"), 0);
     EXPECT_TRUE(OpenMasks().empty());
     EXPECT_TRUE(refusals.empty());
 }
@@ -203,7 +225,6 @@ TEST_F(AccountPayTest, WalletLinksGoToTheirApps) {
         outside::Outside().android.SetAnswer(kOpenApp, c.installed);
         const size_t asked = outside::Outside().android.count("CallStatic");
         PayAndCheck();
-        Answer(true);
         auto page = Page();
         ASSERT_TRUE(page && !page->stopped());
         ASSERT_TRUE(page->StartPage(c.link));
