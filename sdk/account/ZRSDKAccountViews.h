@@ -6,6 +6,65 @@
 #include <string>
 
 #include "framework/ZRCallBack.h"
+#include "sdk/account/ZRSDKTypes.h"
+
+// What the views' least forms were last given to call back.
+struct ZRSDKViewCallbacks {
+    ZRCallBackString done;     // the bind, real-name, modify, forget and report views
+    ZRCallBackVoid cancel;     // the bind, delete and real-name views
+    ZRCallBackVoid success;    // the delete view
+    ZRSDKCallbackSelectPayType picked;  // the pay view
+};
+ZRSDKViewCallbacks& ZRSDKKeptViewCallbacks();
+
+class ZRSDKLoginView {
+public:
+    ZRSDKLoginView() = delete;
+    static void Show();
+};
+
+class ZRSDKRegisterView {
+public:
+    ZRSDKRegisterView() = delete;
+    static void Show(bool isRegisterWithoutLogin, bool hideBack);
+};
+
+class ZRSDKBindView {
+public:
+    ZRSDKBindView() = delete;
+    static void Show(const std::string& username, bool isGuest, ZRCallBackString done, ZRCallBackVoid cancel);
+};
+
+class ZRSDKDeleteUserView {
+public:
+    ZRSDKDeleteUserView() = delete;
+    static void Show(const std::string& username, const std::string& address, ZRCallBackVoid success,
+                     ZRCallBackVoid cancel);
+};
+
+class ZRSDKPayView {
+public:
+    ZRSDKPayView() = delete;
+    static void Show(const std::string& goodsTitle, double goodsPrice, ZRSDKCallbackSelectPayType picked);
+};
+
+class ZRSDKModifyView {
+public:
+    ZRSDKModifyView() = delete;
+    static void Show(bool noLoginBehind, ZRCallBackVoid done);
+};
+
+class ZRSDKForgetView {
+public:
+    ZRSDKForgetView() = delete;
+    static void Show(bool noLoginBehind, ZRCallBackVoid done);
+};
+
+class ZRSDKReportBugView {
+public:
+    ZRSDKReportBugView() = delete;
+    static void Show(const std::string& username, ZRCallBackVoid done);
+};
 
 class ZRSDKRealnameView {
 public:

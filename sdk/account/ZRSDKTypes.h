@@ -10,6 +10,21 @@ enum class ZRSDKFirstViewType { None = 0, Login = 1, AutoLogin = 2, RegisterWith
 
 enum class ZRSDKPayType { None = 0, Wechat = 1, Alipay = 2 };
 
+// How an account flow ended.
+enum class ZRSDKFinishType {
+    None = 0,
+    FinishCancel = 1,
+    FinishLogin = 2,
+    FinishBind = 3,
+    FinishDeleteUser = 4,
+    FinishCheckRealname = 5,
+    FinishPay = 6,
+    FinishModifyPassword = 7,
+    FinishForgetPassword = 8,
+    FinishReport = 9
+};
+std::string ZRSDKFinishTypeName(ZRSDKFinishType type);
+
 // The name of a pay type ("Wechat"); the number for a value outside the type.
 std::string ZRSDKPayTypeName(ZRSDKPayType type);
 

@@ -12,6 +12,7 @@
 #include "sdk/account/ZRSDK.h"
 #include "sdk/account/ZRSDKLoginAlertService.h"
 #include "sdk/account/ZRSDKUIHelper.h"
+#include "sdk/account/ZRSDKUIManager.h"
 #include "tests/app/login_fixture.h"
 #include "tests/support/local_services.h"
 
@@ -131,9 +132,9 @@ TEST_F(ZRSDKTest, TheLoginResultCodes) {
                 [&](const std::string& err) { failures.push_back(err); }, nullptr);
             ASSERT_TRUE(pump_until([&] { return account.count() > before && eng::http::in_flight() == 0; }));
             if (c.end == End::NativeError) {
-                ASSERT_TRUE(pump_until([] { return zr_calls::Count("ZRSDKUIHelper.BeginWithLogin") > 0; }));
-                EXPECT_EQ(zr_calls::LastArgs("ZRSDKUIHelper.BeginWithLogin")["firstView"], isForSwitch ? 1 : 2);
-                ZRSDKUIHelper::kept().finishLogin("密码错误", LoginResultData{});
+                ASSERT_TRUE(pump_until([] { return ZRSDKUIHelper::IsBusy() && ZRSDKUIManager::inst(); }));
+                ZRSDKUIHelper::FinishWithSafeCallback(ZRSDKFinishType::FinishLogin, "密码错误");
+                ASSERT_TRUE(pump_until([&] { return !failures.empty(); }));
             } else {
                 ASSERT_TRUE(PageOpen());
                 EXPECT_NE(Page()->url().find(isForSwitch ? "&isSwitch=1" : "&isSwitch=0"), std::string::npos);
@@ -169,9 +170,11 @@ TEST_F(ZRSDKTest, APaymentRunsOnlyWhenThePayLimitsAllowIt) {
     unverified.needCheckRealname = true;
     ZRSDK::lastLoginRst() = unverified;
     platform->OrderGoods(Order());
-    EXPECT_EQ(zr_calls::Count("ZRSDKUIHelper.BeginWithCheckRealname"), 1);
-    pump_until([] { return false; }, 0.2);
+    EXPECT_TRUE(ZRSDKUIHelper::IsBusy());  // the real-name check opens instead
+    ASSERT_TRUE(pump_until([] { return zr_calls::Count("ZRSDKRealnameView.Show") == 1; }));
     EXPECT_EQ(account.count(), 0u);
+    ZRSDKUIHelper::FinishWithSafeCallback(ZRSDKFinishType::FinishCheckRealname, "");
+    ASSERT_TRUE(pump_until([] { return !ZRSDKUIHelper::IsBusy(); }));
 
     // Without the rules the facade asks for the pay type, checks again and opens the page.
     ZRSDK::lastLoginRst().reset();

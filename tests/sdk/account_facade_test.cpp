@@ -9,6 +9,7 @@
 #include "sdk/account/ZRSDKLoginAlertService.h"
 #include "sdk/account/ZRSDKTextLanguage.h"
 #include "sdk/account/ZRSDKUIHelper.h"
+#include "sdk/account/ZRSDKUIManager.h"
 #include "tests/sdk/account_fixture.h"
 
 namespace {
@@ -174,43 +175,47 @@ TEST_F(AccountFacadeTest, TheNativeLoginRunsTheAccountUi) {
     InitSdk();
     service.on(AccountService::kLoginUITypeCmd,
                eng::Json{{"loginUIType", "1"}, {"dicAppLanguage", {{"TO_BIND_TIPS", "去绑定"}, {"N", 5}}}});
+    service.add_account({.username = "alice", .isDeleting = true});  // a switch of account offers no restore
     Open(true, ZRSDKFirstViewType::Login);
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKUIHelper.BeginWithLogin"),
-              (eng::Json{{"firstView", 1}, {"zrsdkServerUrl", service.url()}, {"appId", "1035"}}));
+    ASSERT_TRUE(pump_until([] { return zr_calls::Count("ZRSDKLoginView.Show") == 1; }));
     EXPECT_EQ(ZRSDKTextLanguage::GetLang("TO_BIND_TIPS"), "去绑定");
     EXPECT_EQ(ZRSDKTextLanguage::GetLang("N"), "5");
-    EXPECT_TRUE(OpenMasks().empty());
     EXPECT_FALSE(WebViewOpen());
+    EXPECT_TRUE(ZRSDKUIHelper::IsBusy());
 
-    LoginResultData rst;
-    rst.username = "alice";
-    rst.isDeleting = true;  // a switch of account offers no restore
-    ZRSDKUIHelper::kept().finishLogin("", rst);
+    ZRSDKUIManager::inst()->DoLoginComplete("alice", false, false);
+    ASSERT_TRUE(pump_http_until([&] { return !results.empty(); }));
     EXPECT_EQ(results, (std::vector<LogonResult>{{0, std::nullopt, "alice"}}));
     EXPECT_EQ(zr_calls::Count("ZRSDKLoginFloatIcon.Show"), 1);
     EXPECT_EQ(alert_testing::ShownAlert(), nullptr);
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
 
     results.clear();
-    ZRSDKUIHelper::kept().finishLogin("账号被封", rst);
+    Open(true, ZRSDKFirstViewType::Login);
+    ASSERT_TRUE(pump_until([] { return zr_calls::Count("ZRSDKLoginView.Show") == 2; }));
+    ZRSDKUIHelper::FinishWithSafeCallback(ZRSDKFinishType::FinishLogin, "账号被封");
+    ASSERT_TRUE(pump_until([&] { return !results.empty(); }));
     EXPECT_EQ(results, (std::vector<LogonResult>{{1002, "账号被封", ""}}));
     EXPECT_TRUE(log_has_error("账号被封"));
 
     // The icon shows again only for a native login.
     ZRSDK::ShowFloatIcon();
     EXPECT_EQ(zr_calls::Count("ZRSDKLoginFloatIcon.Show"), 2);
+    EXPECT_TRUE(OpenMasks().empty());
 }
 
 TEST_F(AccountFacadeTest, ANativeLoginOfADeletingAccountOffersTheRestore) {
     InitSdk();
     service.on(AccountService::kLoginUITypeCmd,
                eng::Json{{"loginUIType", "1"}, {"dicAppLanguage", {{"DELETE_USER_RESTORE_TIPS", "恢复账号？"}}}});
-    Open(false, ZRSDKFirstViewType::AutoLogin);
-    LoginResultData rst;
-    rst.username = "alice";
-    rst.isDeleting = true;
-    ZRSDKUIHelper::kept().finishLogin("", rst);
+    service.add_account({.username = "alice", .isDeleting = true});
+    Open(false, ZRSDKFirstViewType::Login);
+    ASSERT_TRUE(pump_until([] { return ZRSDKUIManager::inst() != nullptr; }));
+    ZRSDKUIManager::inst()->DoLoginComplete("alice", false, false);
+    ASSERT_TRUE(pump_http_until([&] { return !results.empty(); }));
     EXPECT_EQ(AlertText(), "恢复账号？");
     EXPECT_EQ(results, (std::vector<LogonResult>{{0, std::nullopt, "alice"}}));
+    EXPECT_TRUE(ZRSDK::lastLoginRst()->isDeleting);
 }
 
 TEST_F(AccountFacadeTest, NeedOtherGamesAndTheKindsThatOpenNothing) {
@@ -229,7 +234,7 @@ TEST_F(AccountFacadeTest, NeedOtherGamesAndTheKindsThatOpenNothing) {
         Open(false, ZRSDKFirstViewType::AutoLogin);
         EXPECT_EQ(ZRSDK::needOtherGames(), c.needOtherGames);
         EXPECT_FALSE(WebViewOpen());
-        EXPECT_EQ(zr_calls::Count("ZRSDKUIHelper.BeginWithLogin"), 0);
+        EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
         EXPECT_TRUE(OpenMasks().empty());
     }
     EXPECT_TRUE(results.empty());

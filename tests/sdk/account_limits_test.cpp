@@ -92,13 +92,12 @@ TEST_F(AccountLimitsTest, ThePaymentCheck) {
     ZRSDK::lastLoginRst() = unverified;
     check(6, 0);
     EXPECT_EQ(answers.back(), false);
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKUIHelper.BeginWithCheckRealname"),
-              (eng::Json{{"zrsdkServerUrl", "https://a"},
-                         {"appId", "1035"},
-                         {"username", "adult"},
-                         {"tips", "根据实名制规定，实名认证后才能进行支付"},
-                         {"showClose", true}}));
-    ZRSDKUIHelper::kept().finishCheckRealname("实名失败");
+    play(1);  // the account scene opens with the real-name view
+    EXPECT_EQ(zr_calls::LastArgs("ZRSDKRealnameView.Show"),
+              (eng::Json{{"username", "adult"}, {"tips", "根据实名制规定，实名认证后才能进行支付"}, {"showClose", true}}));
+    ZRSDKRealnameView::kept().done("实名失败");
+    play(1);  // after the scene's unload
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
     EXPECT_EQ(AlertText(), "实名失败");
     alert_testing::ClickOk();
 
@@ -141,16 +140,16 @@ TEST_F(AccountLimitsTest, AGuestHasOneHourWithOneWarning) {
     EXPECT_EQ(zr_calls::LastArgs("ZRSDKLoginAlertInfo.ShowAlertRealname")["tips"], Checker::kGuestWarning);
     play(55);
     EXPECT_EQ(Checker::GuestRemainTime(), 5);
-    EXPECT_EQ(zr_calls::Count("ZRSDKUIHelper.BeginWithCheckRealname"), 0);
+    EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.Show"), 0);
     play(5);
     EXPECT_EQ(Checker::GuestRemainTime(), 0);
     EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertInfo.ShowAlertRealname"), 1);
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKUIHelper.BeginWithCheckRealname"),
-              (eng::Json{{"zrsdkServerUrl", "https://a"}, {"appId", "1035"}, {"username", "guest1"}, {"tips", ""},
-                         {"showClose", false}}));
     EXPECT_FALSE(Checker::inst()->isCheckGuest());
+    play(1);
+    EXPECT_EQ(zr_calls::LastArgs("ZRSDKRealnameView.Show"),
+              (eng::Json{{"username", "guest1"}, {"tips", ""}, {"showClose", false}}));
     play(30);
-    EXPECT_EQ(zr_calls::Count("ZRSDKUIHelper.BeginWithCheckRealname"), 1);
+    EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.Show"), 1);
     EXPECT_EQ(eng::Prefs::get_int(Checker::kGuestSecondsKey), 3600);
 }
 
@@ -166,15 +165,16 @@ TEST_F(AccountLimitsTest, NothingCountsWhileTheAccountUiIsInFront) {
     EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertInfo.ShowAlertRealname"), 1);
     play(55);  // eleven counts from the banner on
     EXPECT_EQ(Checker::GuestRemainTime(), 5);
-    ZRSDKUIHelper::kept().busy = true;  // a flow is open when the hour ends
+    ZRSDKUIHelper::BeginWithReportBug("https://a", "1035", "guest1", nullptr);  // a flow is open when the hour ends
     play(5);
     EXPECT_EQ(Checker::GuestRemainTime(), 0);
     play(20);
-    EXPECT_EQ(zr_calls::Count("ZRSDKUIHelper.BeginWithCheckRealname"), 0);
+    EXPECT_TRUE(ZRSDKUIHelper::IsBusy());
+    EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.Show"), 0);
     EXPECT_EQ(Checker::GuestRemainTime(), 0);
-    ZRSDKUIHelper::kept().busy = false;
-    play(5);
-    EXPECT_EQ(zr_calls::Count("ZRSDKUIHelper.BeginWithCheckRealname"), 1);
+    ZRSDKKeptViewCallbacks().success();  // the report ends
+    play(6);
+    EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.Show"), 1);
 }
 
 TEST_F(AccountLimitsTest, AStepIsFiveSecondsOfGameTime) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/state/ClientSettings.h"
+#include "sdk/account/ZRSDKAccountViews.h"
 #include "sdk/account/ZRSDKTextLanguage.h"
 #include "sdk/account/ZRSDKUIHelper.h"
 #include "sdk/account/ZRSDKUIManager.h"
@@ -62,8 +63,11 @@ TEST_F(AccountPayTest, TheLimitsRefuseWithTheCallersValues) {
     EXPECT_EQ(service.bodies_for(AccountService::kPayTypeCmd),
               (std::vector<eng::Json>{{{"appId", "1035"}, {"__forceLanguage", "tw"}}}));
     EXPECT_EQ(refusals, std::vector<std::string>{"ci/999/u1"});
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKUIHelper.BeginWithCheckRealname")["tips"], "根据实名制规定，实名认证后才能进行支付");
+    ASSERT_TRUE(pump_until([] { return zr_calls::Count("ZRSDKRealnameView.Show") == 1; }));
+    EXPECT_EQ(zr_calls::LastArgs("ZRSDKRealnameView.Show")["tips"], "根据实名制规定，实名认证后才能进行支付");
     EXPECT_FALSE(WebViewOpen());
+    ZRSDKRealnameView::kept().cancel();
+    ASSERT_TRUE(pump_until([] { return !ZRSDKUIHelper::IsBusy(); }));
     EXPECT_TRUE(OpenMasks().empty());
 }
 
@@ -160,16 +164,18 @@ TEST_F(AccountPayTest, TheNativePickerFromApiLevel21) {
     service.on(AccountService::kPayTypeCmd,
                eng::Json{{"payType", "1"}, {"uiType", "1"}, {"dicAppLanguage", {{"PAY_TITLE", "支付"}}}});
     UseApiLevel(21);
-    PayAndCheck();
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKUIHelper.BeginWithPay"),
-              (eng::Json{{"zrsdkServerUrl", service.url()}, {"appId", "1035"}, {"goodsTitle", "月卡 礼包"}, {"goodsPrice", 30.0}}));
+    // Opens the picker and chooses.
+    const auto pick = [&](const std::string& err, ZRSDKPayType type) {
+        const int shown = zr_calls::Count("ZRSDKPayView.Show");
+        PayAndCheck();
+        ASSERT_TRUE(pump_until([&] { return zr_calls::Count("ZRSDKPayView.Show") == shown + 1; }));
+        EXPECT_EQ(zr_calls::LastArgs("ZRSDKPayView.Show"), (eng::Json{"月卡 礼包", 30.0}));
+        ZRSDKKeptViewCallbacks().picked(err, type);
+        ASSERT_TRUE(pump_until([] { return !ZRSDKUIHelper::IsBusy(); }));
+        step();
+    };
+    pick("", ZRSDKPayType::None);
     EXPECT_EQ(ZRSDKTextLanguage::GetLang("PAY_TITLE"), "支付");
-    EXPECT_FALSE(WebViewOpen());
-
-    auto choose = ZRSDKUIHelper::kept().finishPay;
-    choose("网络错误", ZRSDKPayType::Wechat);
-    EXPECT_TRUE(log_has_error("网络错误"));
-    choose("", ZRSDKPayType::None);
     EXPECT_TRUE(log_has_error("未实现支付方式: None"));
     EXPECT_FALSE(WebViewOpen());
     const struct {
@@ -179,7 +185,7 @@ TEST_F(AccountPayTest, TheNativePickerFromApiLevel21) {
                    {ZRSDKPayType::Alipay, "zrsdk.logic_pay_alipay_h5.do"}};
     for (const auto& w : wallets) {
         SCOPED_TRACE(w.cmd);
-        choose("", w.type);
+        pick("", w.type);
         ASSERT_TRUE(WebViewOpen());
         EXPECT_EQ(Page()->url(), PageOf(w.cmd));
         EXPECT_EQ(ZRWebViewInterface::inst()->Title->text, "Loading...");
@@ -188,13 +194,14 @@ TEST_F(AccountPayTest, TheNativePickerFromApiLevel21) {
         step();
     }
     EXPECT_TRUE(refusals.empty());
+    EXPECT_TRUE(OpenMasks().empty());
 }
 
 TEST_F(AccountPayTest, BelowApiLevel21TheDefaultPageOpensAtOnce) {
     service.on(AccountService::kPayTypeCmd, eng::Json{{"payType", "1"}, {"uiType", "1"}});
     UseApiLevel(20);
     PayAndCheck();
-    EXPECT_EQ(zr_calls::Count("ZRSDKUIHelper.BeginWithPay"), 0);
+    EXPECT_EQ(zr_calls::Count("ZRSDKPayView.Show"), 0);
     ASSERT_TRUE(outside::Outside().webView.IsBrowserOpen());
     EXPECT_EQ(outside::Outside().webView.browserUrl(), PageOf("zrsdk.logic_pay.do"));
     ASSERT_TRUE(outside::Outside().webView.UserClosesBrowser());

@@ -140,8 +140,9 @@ private:
 // empty 200, a 500, a reply held some milliseconds, a close), then its
 // handler, then errmsg "NO_SUCH_CMD". The standing handlers are those of a
 // service in the real one's place: the web login (getLoginUIType "0"), the
-// default pay page (getSdkPayTypeV2 uiType "0", nothing paid this month) and
-// restoring an account marked for deletion.
+// default pay page (getSdkPayTypeV2 uiType "0", nothing paid this month),
+// restoring an account marked for deletion, and from its accounts the real-name
+// check (checkNeed) and each device's last login (getLastLoginUser).
 class AccountService {
 public:
     struct Reply {
@@ -153,8 +154,22 @@ public:
     static constexpr const char* kPayTypeCmd = "zrsdk.logic_pay.getSdkPayTypeV2";
     static constexpr const char* kRestoreCmd = "zrsdk.logic_deleteUser.restoreDeletingUser";
 
+    static constexpr const char* kLastLoginCmd = "zrsdk.logic_login.getLastLoginUser";
+    static constexpr const char* kCheckNeedCmd = "zrsdk.logic_realname.checkNeed";
+
+    // An account as checkNeed answers it (its booleans as "True"/"False").
+    struct Account {
+        std::string username;
+        bool needRealname = false, isGuest = false, isRealnamePattern = false, needBind = false, isDeleting = false;
+        int age = 0;
+        std::string bindedPhone{}, bindedEmail{};
+    };
+
     AccountService();
     int port() const { return peer.port(); }
+    void add_account(Account account);
+    // The device's last login, which getLastLoginUser names.
+    void set_last_login(const std::string& deviceId, const std::string& username);
     std::string url() const { return peer.url(); }
 
     // The command's handler (replacing the previous one).
@@ -185,6 +200,8 @@ private:
     std::map<std::string, Handler> handlers_;
     std::map<std::string, std::vector<HttpPeer::Answer>> queued_;
     std::vector<Received> received_;
+    std::map<std::string, Account> accounts_;
+    std::map<std::string, std::vector<std::string>> logins_;  // per device, oldest first
 };
 
 // The fixed development world.
