@@ -1,7 +1,7 @@
 #include "app/StartScene.h"
 
 #include "app/Startup.h"
-#include "app/ZRWebViewInterface.h"
+#include "sdk/ZRWebViewInterface.h"
 #include "app/state/ProcessState.h"
 #include "engine/assets/store.h"
 #include "engine/assets/template.h"

@@ -3,12 +3,12 @@
 #include <sqlite3.h>
 
 #include <climits>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <variant>
 
 #include "engine/error.h"
+#include "engine/keep_aside.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/platform.h"
@@ -91,33 +91,14 @@ bool not_a_database(sqlite3* db) {
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
-// Moves the broken file (and its journal files) aside under a dated name so
-// it can be looked at later; answers the new name, empty when it could not.
-std::string move_aside(const std::string& file) {
-    namespace fs = std::filesystem;
-    time_t t = static_cast<time_t>(wall_clock::utc_now_ms() / 1000);
-    struct tm utc{};
-    gmtime_r(&t, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    std::string aside = file + ".broken-" + stamp;
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = file + ".broken-" + stamp + "-" + std::to_string(n);
-    fs::rename(file, aside, ec);
-    if (ec) return {};
-    for (const char* side : {"-wal", "-shm"}) {
-        if (fs::exists(file + side, ec)) fs::rename(file + side, aside + side, ec);
-    }
-    return aside;
-}
-
 bool try_open(Store& s, const std::string& file) {
     int rc = sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // WAL with full sync: each write is one durable commit.
+    // WAL with full sync: each write is one durable commit. Deleted values are
+    // overwritten, so a removed secret leaves no bytes behind.
     if (rc == SQLITE_OK) sqlite3_busy_timeout(s.db, 2000);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(s.db,
-                          "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                          "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA secure_delete=ON;"
                           "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;",
                           nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && load_values(s)) return true;
@@ -140,7 +121,7 @@ bool open(Store& s) {
         const std::string why = sqlite3_errmsg(s.db);
         s.close();
         s.values.clear();
-        const std::string aside = move_aside(file);
+        const std::string aside = keep_aside(file);
         if (!aside.empty()) {
             log::error("The preferences file " + file + " was not a usable database (" + why + "); it is kept as " +
                        aside + " and a new one was made");
@@ -225,7 +206,10 @@ void Prefs::delete_all() {
 }
 
 void Prefs::save() {
-    // Every write is already committed; nothing is pending.
+    // Every write is already committed. The log goes into the file and is
+    // emptied, so earlier versions of deleted values leave the log too.
+    Store& s = store();
+    if (s.db) sqlite3_exec(s.db, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
 }
 
 }  // namespace eng

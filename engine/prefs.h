@@ -3,8 +3,9 @@
 // text keys, kept in a SQLite file under the persistent-data folder.
 //
 // Every write reaches the file before it returns, so a crash or a killed process
-// never loses a stored value; `save` exists for callers that flush by habit and
-// has nothing left to do. Reads answer from memory, filled from the file at the
+// never loses a stored value; `save` folds the write-ahead log into the file
+// and empties it. Deleted values are overwritten in the file (secure delete),
+// so a removed secret leaves no bytes once saved. Reads answer from memory, filled from the file at the
 // first use after start-up (or after an engine reset, which is how tests
 // restart the client).
 //

@@ -27,8 +27,8 @@ bool IsSecretKey(std::string_view key) {
         if (k.find(p) != std::string::npos) return true;
     // The device's identity, and the account ids a guest sign-in makes of it.
     // The third-party account id a guest binding sends is a credential once bound.
-    return k == "sign" || k == "signature" || k == "authorization" || k == "device_unique_id" || k == "accountid" ||
-           k == "accountname" || k == "logonoversea_uid3rd";
+    return k == "sign" || k == "signature" || k == "authorization" || k == "device_unique_id" || k == "deviceid" ||
+           k == "accountid" || k == "accountname" || k == "logonoversea_uid3rd";
 }
 
 bool IsKeyChar(char c) {

@@ -171,36 +171,6 @@ bool AndroidBridge::SendToGame(const std::string& message) {
     return true;
 }
 
-// ---------------------------------------------------------------- account SDK
-
-void AccountSdk::Init(const std::string& server, const std::string& appId, const std::string& language) {
-    Record("Init", {{"server", server}, {"appId", appId}, {"language", language}});
-}
-void AccountSdk::Logon(bool isSwitch, std::function<void(int, const std::string&, const std::string&)> onDone,
-                       std::function<void()> onLogout) {
-    Record("Logon", {{"isSwitch", isSwitch}});
-    _logon.Keep(std::move(onDone));
-    _onLogout = std::move(onLogout);
-}
-void AccountSdk::Logout() {
-    Record("Logout");
-    if (auto fn = _onLogout) fn();
-}
-void AccountSdk::Pay(const eng::Json& order, std::function<void(int, const std::string&)> onDone) {
-    Record("Pay", {{"order", order}});
-    _pay.Keep(std::move(onDone));
-}
-bool AccountSdk::AnswerLogon(int code, const std::string& error, const std::string& userId) {
-    return _logon.Answer(code, error, userId);
-}
-void AccountSdk::CheckPayLimit(const std::string& server, const std::string& appId, double price, double monthTotal,
-                               std::function<void(bool)> onAnswer) {
-    Record("CheckPayLimit", {{"server", server}, {"appId", appId}, {"price", price}, {"monthTotal", monthTotal}});
-    _payLimit.Keep(std::move(onAnswer));
-}
-bool AccountSdk::AnswerPay(int code, const std::string& error) { return _pay.Answer(code, error); }
-bool AccountSdk::AnswerPayLimit(bool allowed) { return _payLimit.Answer(allowed); }
-
 // ---------------------------------------------------------------- web views
 
 void EmbeddedWebView::SetReferenceRect(eng::Ref<eng::LayoutRect> rect) {

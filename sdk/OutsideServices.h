@@ -1,8 +1,8 @@
 #pragma once
 // The outside services the client talks to through their vendors' SDKs: crash
 // reports, analytics, install attribution, Google, Facebook and Apple sign-in,
-// store billing, the Android bridge with its message receiver, the maker's
-// account SDK and the web views. None of them exists on this platform, so each
+// store billing, the Android bridge with its message receiver and the web
+// views. None of them exists on this platform, so each
 // is a stand-in that records every call (in order, with its arguments) and
 // keeps the callbacks a real SDK would answer later; a test, or the host,
 // answers them. Answers run on the main thread, at once.
@@ -189,31 +189,6 @@ private:
     std::function<void(const std::string&)> _receiver;
 };
 
-// The maker's account SDK: its login views, account switching and payments.
-class AccountSdk : public ServiceFake {
-public:
-    AccountSdk() : ServiceFake("account sdk") {}
-    void Init(const std::string& server, const std::string& appId, const std::string& language);
-    void Logon(bool isSwitch, std::function<void(int code, const std::string& error, const std::string& userId)> onDone,
-               std::function<void()> onLogout);
-    void Logout();
-    void Pay(const eng::Json& order, std::function<void(int code, const std::string& error)> onDone);
-    // Whether the account's pay limits allow a payment of `price` with
-    // `monthTotal` already paid this month.
-    void CheckPayLimit(const std::string& server, const std::string& appId, double price, double monthTotal,
-                       std::function<void(bool allowed)> onAnswer);
-    // Test side.
-    bool AnswerLogon(int code, const std::string& error, const std::string& userId);
-    bool AnswerPay(int code, const std::string& error);
-    bool AnswerPayLimit(bool allowed);
-
-private:
-    Pending<int, const std::string&, const std::string&> _logon;
-    Pending<int, const std::string&> _pay;
-    Pending<bool> _payLimit;
-    std::function<void()> _onLogout;
-};
-
 // The two web-view packages. The embedded one draws a view over a UI
 // rectangle; the in-app browser covers the screen and reports through its one
 // bridge object.
@@ -307,7 +282,6 @@ struct OutsideServices {
     AppleSignIn apple;
     Billing billing;
     AndroidBridge android;
-    AccountSdk account;
     WebView webView;
 };
 

@@ -7,7 +7,7 @@
 #include "engine/ui/widgets.h"
 #include "net/RpcClient.h"
 #include "sdk/OverseaSDK.h"
-#include "sdk/ZRSDK.h"
+#include "sdk/account/ZRSDK.h"
 #include "ui/alerts/AlertManager.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "framework/ZRUtilPlatform.h"
 #include "player/HeadManager.h"
 #include "player/ResourceData.h"
-#include "sdk/ZRSDK.h"
+#include "sdk/account/ZRSDK.h"
 #include "services/NoticeCtrl.h"
 #include "tools/switches/Options.h"
 #include "ui/alerts/AlertManager.h"

@@ -15,7 +15,7 @@
 #include "player/Player.h"
 #include "sdk/OverseaReport.h"
 #include "sdk/OverseaSDK.h"
-#include "sdk/ZRSDK.h"
+#include "sdk/account/ZRSDK.h"
 #include "ui/alerts/AlertManager.h"
 
 namespace {

@@ -9,7 +9,8 @@
 #include "net/RpcClient.h"
 #include "net/RpcHttpClient.h"
 #include "player/Player.h"
-#include "sdk/ZRSDK.h"
+#include "sdk/account/ZRSDK.h"
+#include "sdk/account/ZRSDKUIManager.h"
 
 void LogonZRSDK::RegisterMembers(eng::rt::ClassBuilder<LogonZRSDK>& c) { (void)c; }
 
@@ -34,15 +35,17 @@ void LogonZRSDK::Logon3rd(bool isForSwitch, OnLogon3rdSuccess fSuccess, ZRCallBa
     std::weak_ptr<LogonZRSDK> weak = std::static_pointer_cast<LogonZRSDK>(shared_from_this());
     ZRSDK::Logon(
         isForSwitch,
-        [weak, fSuccess, fFailed](int code, const std::string& error, const std::string& userId) {
+        [weak, fSuccess, fFailed](int code, const std::optional<std::string>& error,
+                                  const std::optional<std::string>& userId) {
             auto self = weak.lock();
             if (!self || IsNone(self)) return;
             if (code == ZRSDK::kCodeOk) {
-                if (fSuccess) fSuccess(self->Platform(), userId, userId, "");
+                const std::string uid = userId.value_or("");
+                if (fSuccess) fSuccess(self->Platform(), uid, uid, "");
             } else if (code == ZRSDK::kCodeClosed) {
                 if (fFailed) fFailed("");
             } else {
-                if (fFailed) fFailed(error);
+                if (fFailed) fFailed(error.value_or(""));
             }
         },
         [weak] {
@@ -72,8 +75,8 @@ void LogonZRSDK::Pay(const OrderInfo& orderInfo) {
     const std::string custom = CustomInfo(orderInfo);
     eng::log::warning("order: " + custom);
     ZRSDK::Pay(orderInfo.areaId, Player::LocalPlayer().UserID(), orderInfo.goodsId, orderInfo.goodsPrice,
-               orderInfo.title, custom, DeliverUrl(), [](int code, const std::string& error) {
-                   if (code != ZRSDK::kCodeOk) eng::log::warning(fmt::format("pay: {} {}", code, error));
+               orderInfo.title, custom, DeliverUrl(), [](const std::string&, int code, const std::string&) {
+                   eng::log::warning(fmt::format("pay: refused ({})", code));
                });
 }
 

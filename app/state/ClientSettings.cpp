@@ -95,6 +95,7 @@ ClientSettings ClientSettings::FromJson(const eng::Json& json, const std::string
     sdk.Text("oversea_account_server", s.sdk.overseaAccountServer);
     sdk.Text("test_account_server", s.sdk.testAccountServer);
     sdk.Text("account_server", s.sdk.accountServer);
+    sdk.Text("account_referer_site", s.sdk.accountRefererSite);
     sdk.Text("analytics_app_id", s.sdk.analyticsAppId);
     sdk.Text("analytics_server_url", s.sdk.analyticsServerUrl);
 

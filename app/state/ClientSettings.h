@@ -26,6 +26,8 @@ struct ClientSettings {
         std::string overseaAccountServer = "http://127.0.0.1:0";
         std::string testAccountServer = "http://127.0.0.1:0";
         std::string accountServer = "http://127.0.0.1:0";
+        // The site the account service's pay pages are requested from ("Referer").
+        std::string accountRefererSite = "http://127.0.0.1:0";
         std::string analyticsAppId = "00000000000000000000000000000000";
         std::string analyticsServerUrl = "http://127.0.0.1:0";
     } sdk;

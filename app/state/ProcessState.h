@@ -4,12 +4,16 @@
 // the client instance (ZRClient), so a new instance on the same folders is a
 // restarted process: fresh values here, the same files and preferences.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/object.h"
 #include "framework/ZRBuildConfig.h"
+#include "framework/ZRCallBack.h"
 #include "net/ZRVersionConfig.h"
+#include "sdk/LoginResultData.h"
 
 struct ProcessState {
     // Startup
@@ -33,6 +37,24 @@ struct ProcessState {
     bool zrsdkInited = false;
     std::string zrsdkUrl;
     std::string zrsdkAppId;
+    std::optional<std::string> zrsdkLanguage;
+    // The account SDK's last login: its logout callback, whether the service
+    // chose the native account UI, whether the account window lists the
+    // maker's other games, and the native login's result.
+    ZRCallBackVoid zrsdkOnLogoutSuccess;
+    bool zrsdkUseUGUI = false;
+    bool zrsdkNeedOtherGames = false;
+    std::optional<LoginResultData> lastLoginRst;
+    // The account service's texts of the current login or pay flow.
+    std::map<std::string, std::string> zrsdkTexts;
+    // The account's pay caps in yuan, set at each login completion (none: the
+    // largest int), and the play time counted for guests on this device and
+    // for the minor whose time is counted today, in seconds.
+    int32_t zrsdkMaxPayOncePrice = INT32_MAX;
+    int32_t zrsdkMaxPayMonthPrice = INT32_MAX;
+    std::string zrsdkMaxPayPriceTips;
+    int32_t zrsdkGuestSeconds = 0;
+    int32_t zrsdkNonageSeconds = 0;
     // The first CheckOnlyOne object of the run.
     eng::Ref<eng::Object> checkOnlyOne;
     // The editor's version-and-address label text.

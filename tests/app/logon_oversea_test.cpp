@@ -12,8 +12,10 @@
 #include "player/Player.h"
 #include "sdk/OutsideServices.h"
 #include "sdk/OverseaSDK.h"
+#include "sdk/account/ZRSDK.h"
 #include "tests/app/login_fixture.h"
 #include "tests/support/config_db.h"
+#include "tests/support/local_services.h"
 
 namespace {
 
@@ -112,11 +114,9 @@ void OverseaInitTest::CheckInitOn(ZROSPlatform os) {
     EXPECT_EQ(o.attribution.lastArgs("Init"),
               (eng::Json{{"devKey", "Kq7TzR2mVb8NcXw4LpHs5F"}, {"appleAppId", "0000000000"}}));
     EXPECT_EQ(o.google.count("Init"), ios ? 0u : 1u);
-    EXPECT_EQ(o.account.count("Init"), ios ? 1u : 0u);
-    if (ios) {
-        EXPECT_EQ(o.account.lastArgs("Init"),
-                  (eng::Json{{"server", "http://127.0.0.1:0"}, {"appId", "2100"}, {"language", "tw"}}));
-    }
+    EXPECT_EQ(ZRSDK::zrsdkUrl(), ios ? "http://127.0.0.1:0" : "");
+    EXPECT_EQ(ZRSDK::appId(), ios ? "2100" : "");
+    EXPECT_EQ(ZRSDK::language(), ios ? std::optional<std::string>("tw") : std::nullopt);
     // The callback waits for the social network's SDK, initialised once.
     EXPECT_EQ(done, 0);
     ASSERT_TRUE(o.facebook.FinishInit());
@@ -285,18 +285,25 @@ TEST_F(OverseaTest, NoReceiptToSend) {
 TEST_F(OverseaTest, AnIosOrderGoesThroughTheAccountServiceWithTheDeliveryAddress) {
     InGame();
     ZRUtilPlatform::SetOSPlatform(ZROSPlatform::IOS);
+    eng::DeviceFacts facts = eng::device::facts();
+    facts.android_api_level = 29;
+    eng::device::set_facts(facts);
+    testing_support::AccountService account;
+    ZRSDK::Init(account.url(), LogonOversea::kAccountGameId, LogonOversea::kAccountLanguage);
     oversea->OrderGoods(Order());
-    const eng::Json order = outside::Outside().account.lastArgs("Pay")["order"];
-    const eng::Json want = {{"serverId", "12"},
-                            {"userId", "10001"},
-                            {"purchaseId", "g2"},
-                            {"price", 4.99},
-                            {"title", "60 gems"},
-                            {"customInfo", "o-1;12;10001;p-77;g2"},
-                            {"deliverUrl", "http://127.0.0.1:" + std::to_string(login.port()) + "/rpc/pay_zrsdk.callback"}};
-    EXPECT_EQ(order, want);
+    // Straight to the facade's payment, which checks the limits itself.
+    ASSERT_TRUE(pump_until([] {
+        auto page = outside::Outside().webView.lastEmbedded();
+        return page && !page->url().empty();
+    }));
+    EXPECT_EQ(account.bodies_for(testing_support::AccountService::kPayTypeCmd),
+              (std::vector<eng::Json>{{{"appId", "2100"}, {"__forceLanguage", "tw"}}}));
+    auto page = outside::Outside().webView.lastEmbedded();
+    EXPECT_EQ(page->url(), account.url() +
+                               "/rpc/zrsdk.logic_pay.do?appId=2100&serverId=12&userId=10001&purchaseId=g2&price=4.99"
+                               "&title=60+gems&customInfo=o-1%3B12%3B10001%3Bp-77%3Bg2&deliverUrl=http%3A%2F%2F127.0.0.1%3A" +
+                               std::to_string(login.port()) + "%2Frpc%2Fpay_zrsdk.callback");
     EXPECT_TRUE(outside::Outside().billing.calls().empty());
-    EXPECT_EQ(outside::Outside().account.count("CheckPayLimit"), 0u);
 }
 
 }  // namespace

@@ -66,6 +66,24 @@ TEST_F(PrefsTest, EveryWriteSurvivesARestartWithoutSave) {
     EXPECT_TRUE(std::filesystem::exists(persistent_root() / Prefs::kFileName));
 }
 
+TEST_F(PrefsTest, ADeletedValueLeavesNoBytesOnceSaved) {
+    const std::string marker = "px-legacy-marker";
+    Prefs::set_text("keep", "k");
+    Prefs::set_text("password", marker);
+    Prefs::save();  // the value is in the file itself now
+    Prefs::delete_key("password");
+    Prefs::save();
+    // Read while the client still runs: nothing of the value in the file or its log.
+    for (const char* side : {"", "-wal"}) {
+        std::ifstream in(persistent_root() / (std::string(Prefs::kFileName) + side), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(bytes.find(marker), std::string::npos) << side;
+    }
+    restart();
+    EXPECT_EQ(Prefs::get_text("keep"), "k");
+    EXPECT_FALSE(Prefs::has_key("password"));
+}
+
 TEST_F(PrefsTest, DeleteAllSurvivesARestart) {
     Prefs::set_text("a", "1");
     Prefs::set_int("b", 2);

@@ -121,6 +121,10 @@ TEST(Redaction, MasksSecretValues) {
         // The device id, and a guest's account made of it.
         {R"({"device_unique_id":"d-1","accountId":"d-1","accountName":"d-1","device_model":"m"})",
          R"({"device_unique_id":"***","accountId":"***","accountName":"***","device_model":"m"})"},
+        // The account service's pages and requests name it deviceId.
+        {"rpc/zrsdk.logic_login.login?appId=1035&deviceId=d%26v&isSwitch=0",
+         "rpc/zrsdk.logic_login.login?appId=1035&deviceId=***&isSwitch=0"},
+        {R"({"appId":"1035","deviceId":"d-1"})", R"({"appId":"1035","deviceId":"***"})"},
         {"no secrets here: 数据内容：{\"a\":\"b\"}", "no secrets here: 数据内容：{\"a\":\"b\"}"},
         // The guest binding's third-party account id.
         {R"({"LogonOversea_uid3rd":"g-123","LogonOversea_logonType":"OVERSEA_GOOGLE"})",

@@ -44,13 +44,7 @@ TEST_F(OutsideServicesTest, OneAnswerEndsACall) {
     EXPECT_TRUE(o.billing.FailPurchase("cancelled"));
     EXPECT_FALSE(o.billing.CompletePurchase("r", "t"));
 
-    o.account.Logon(false, [&](int code, const std::string&, const std::string& uid) {
-        got.push_back("account " + std::to_string(code) + " " + uid);
-    }, [&] { got.push_back("logged out"); });
-    EXPECT_TRUE(o.account.AnswerLogon(0, "", "u-1"));
-    o.account.Logout();
-    EXPECT_EQ(got, (std::vector<std::string>{"cancel", "google g-7", "billing fail cancelled", "account 0 u-1",
-                                             "logged out"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"cancel", "google g-7", "billing fail cancelled"}));
 }
 
 TEST_F(OutsideServicesTest, TheAndroidSideAnswersAndSendsOnTheMainThreadNextFrame) {

@@ -8,7 +8,6 @@
 #include "sdk/CommonSDKInterface.h"
 #include "sdk/OutsideServices.h"
 #include "sdk/OverseaSDK.h"
-#include "sdk/ZRSDK.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -26,13 +25,7 @@ TEST_F(SdkWrappersTest, EveryListenerGetsEveryMessageWhateverItsFlag) {
     EXPECT_EQ(got, (std::vector<std::string>{"a 1`0`", "b 1`0`"}));
 }
 
-TEST_F(SdkWrappersTest, TheSdksAreInitialisedOncePerProcess) {
-    ZRSDK::Init("http://a", "1023", "cn");
-    ZRSDK::Init("http://b", "1035", "tw");
-    EXPECT_EQ(Outside().account.count("Init"), 1u);
-    EXPECT_EQ(ZRSDK::zrsdkUrl(), "http://a");
-    EXPECT_EQ(ZRSDK::appId(), "1023");
-
+TEST_F(SdkWrappersTest, TheSocialNetworkIsInitialisedOncePerProcess) {
     int done = 0;
     OverseaFacebookSDK::InitFacebook([&] { ++done; });
     EXPECT_EQ(done, 0);

@@ -9,6 +9,7 @@
 // nettle names its block function by a macro, which would rename ours too.
 #undef des_encrypt
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <fstream>
@@ -294,6 +295,110 @@ std::vector<eng::Json> LoginService::records_for(const std::string& rpcCmd) cons
 int LoginService::bad_signatures() const {
     std::lock_guard lock(m_);
     return bad_;
+}
+
+// ---------------------------------------------------------------- account service
+
+AccountService::AccountService() {
+    on(kLoginUITypeCmd, eng::Json{{"loginUIType", "0"}, {"dicAppLanguage", eng::Json::object()}, {"needOtherGames", "1"}});
+    on(kPayTypeCmd, eng::Json{{"payType", "1"}, {"uiType", "0"}, {"totalMonthPay", "0"}, {"dicAppLanguage", eng::Json::object()}});
+    on(kRestoreCmd, eng::Json::object());
+    on(kCheckNeedCmd, [this](const eng::Json& body) {
+        const std::string name = body.is_object() ? body.value("username", "") : "";
+        std::lock_guard lock(m_);
+        auto it = accounts_.find(name);
+        if (it == accounts_.end()) return Reply{"NO_SUCH_USER", nullptr};
+        const Account& a = it->second;
+        const auto flag = [](bool b) { return b ? "True" : "False"; };
+        return Reply{"", {{"isRealnamePattern", flag(a.isRealnamePattern)},
+                          {"needRealname", flag(a.needRealname)},
+                          {"needBind", flag(a.needBind)},
+                          {"isGuest", flag(a.isGuest)},
+                          {"isDeleting", flag(a.isDeleting)},
+                          {"realNameAge", a.age},
+                          {"bindedPhone", a.bindedPhone},
+                          {"bindedEmail", a.bindedEmail}}};
+    });
+    on(kLastLoginCmd, [this](const eng::Json& body) {
+        const std::string device = body.is_object() ? body.value("deviceId", "") : "";
+        std::lock_guard lock(m_);
+        const std::vector<std::string> names = logins_.count(device) ? logins_[device] : std::vector<std::string>{};
+        const std::string last = names.empty() ? "" : names.back();
+        auto it = accounts_.find(last);
+        return Reply{"", {{"usernameAutoLogin", last},
+                          {"isGuest", it != accounts_.end() && it->second.isGuest},
+                          {"usernameRecords", names}}};
+    });
+    peer.script([this](const HttpPeer::Request& r) {
+        static constexpr std::string_view kRpc = "/rpc/";
+        if (r.method != "POST" || r.target.rfind(kRpc, 0) != 0) return HttpPeer::Answer::reply(404, "");
+        Received got{r.target.substr(kRpc.size()), r.header("Content-Type"), r.body,
+                     eng::Json::parse(r.body, nullptr, false)};
+        if (got.body.is_discarded()) got.body = nullptr;
+        Handler handler;
+        {
+            std::lock_guard lock(m_);
+            received_.push_back(got);
+            auto q = queued_.find(got.cmd);
+            if (q != queued_.end() && !q->second.empty()) {
+                HttpPeer::Answer a = q->second.front();
+                q->second.erase(q->second.begin());
+                return a;
+            }
+            auto it = handlers_.find(got.cmd);
+            if (it != handlers_.end()) handler = it->second;
+        }
+        if (!handler) return json_answer("NO_SUCH_CMD", nullptr);
+        const Reply reply = handler(got.body);
+        return json_answer(reply.errmsg, reply.data);
+    });
+}
+
+void AccountService::add_account(Account account) {
+    std::lock_guard lock(m_);
+    accounts_[account.username] = std::move(account);
+}
+
+void AccountService::set_last_login(const std::string& deviceId, const std::string& username) {
+    std::lock_guard lock(m_);
+    auto& names = logins_[deviceId];
+    names.erase(std::remove(names.begin(), names.end(), username), names.end());
+    names.push_back(username);
+}
+
+void AccountService::on(const std::string& cmd, Handler handler) {
+    std::lock_guard lock(m_);
+    handlers_[cmd] = std::move(handler);
+}
+
+void AccountService::on(const std::string& cmd, eng::Json data) {
+    on(cmd, [data](const eng::Json&) { return Reply{"", data}; });
+}
+
+void AccountService::fail(const std::string& cmd, const std::string& errmsg) {
+    on(cmd, [errmsg](const eng::Json&) { return Reply{errmsg, nullptr}; });
+}
+
+void AccountService::queue(const std::string& cmd, HttpPeer::Answer answer) {
+    std::lock_guard lock(m_);
+    queued_[cmd].push_back(std::move(answer));
+}
+
+std::vector<AccountService::Received> AccountService::received() const {
+    std::lock_guard lock(m_);
+    return received_;
+}
+
+std::vector<eng::Json> AccountService::bodies_for(const std::string& cmd) const {
+    std::vector<eng::Json> out;
+    for (const auto& r : received())
+        if (r.cmd == cmd) out.push_back(r.body);
+    return out;
+}
+
+size_t AccountService::count() const {
+    std::lock_guard lock(m_);
+    return received_.size();
 }
 
 // ---------------------------------------------------------------- download service

@@ -5,11 +5,12 @@
 //   LoginService     the HTTP RPC server (JSON records, signature checked)
 //   DownloadService  static files (configuration pack, asset packs) with
 //                    throttling, status injection, close mid-body and stall
+//   AccountService   the maker's account service (JSON RPC, scripted faults)
 // and, as the game server, GameServerPeer. Every service records the requests
 // it got and is scripted per test. Their codecs (forms, records, digests, the
 // game server's frames) are written here, apart from the client's.
 //
-// LocalServices starts all four with the answers of a fixed development world;
+// LocalServices starts all five with the answers of a fixed development world;
 // DevWorld writes that world's files (a configuration pack and asset packs, by
 // writers of their own) and the client side of it (build configuration,
 // shipped manifest, settings).
@@ -132,6 +133,77 @@ private:
     std::map<std::string, Fault> faults_;
 };
 
+// The maker's account service: JSON POSTs to "/rpc/<command>", answered
+// {"errmsg": ..., "data": ...}. Every body is recorded (parsed here, apart from
+// the client's JSON code) and none is ever written to a log: bodies carry
+// passwords. A command answers, in this order, its queued raw answers (an
+// empty 200, a 500, a reply held some milliseconds, a close), then its
+// handler, then errmsg "NO_SUCH_CMD". The standing handlers are those of a
+// service in the real one's place: the web login (getLoginUIType "0"), the
+// default pay page (getSdkPayTypeV2 uiType "0", nothing paid this month),
+// restoring an account marked for deletion, and from its accounts the real-name
+// check (checkNeed) and each device's last login (getLastLoginUser).
+class AccountService {
+public:
+    struct Reply {
+        std::string errmsg;
+        eng::Json data;
+    };
+    using Handler = std::function<Reply(const eng::Json& body)>;
+    static constexpr const char* kLoginUITypeCmd = "zrsdk.logic_login.getLoginUIType";
+    static constexpr const char* kPayTypeCmd = "zrsdk.logic_pay.getSdkPayTypeV2";
+    static constexpr const char* kRestoreCmd = "zrsdk.logic_deleteUser.restoreDeletingUser";
+
+    static constexpr const char* kLastLoginCmd = "zrsdk.logic_login.getLastLoginUser";
+    static constexpr const char* kCheckNeedCmd = "zrsdk.logic_realname.checkNeed";
+
+    // An account as checkNeed answers it (its booleans as "True"/"False").
+    struct Account {
+        std::string username;
+        bool needRealname = false, isGuest = false, isRealnamePattern = false, needBind = false, isDeleting = false;
+        int age = 0;
+        std::string bindedPhone{}, bindedEmail{};
+    };
+
+    AccountService();
+    int port() const { return peer.port(); }
+    void add_account(Account account);
+    // The device's last login, which getLastLoginUser names.
+    void set_last_login(const std::string& deviceId, const std::string& username);
+    std::string url() const { return peer.url(); }
+
+    // The command's handler (replacing the previous one).
+    void on(const std::string& cmd, Handler handler);
+    void on(const std::string& cmd, eng::Json data);
+    void fail(const std::string& cmd, const std::string& errmsg);
+    // A raw answer for the command's next request, ahead of its handler.
+    void queue(const std::string& cmd, HttpPeer::Answer answer);
+    static HttpPeer::Answer empty_reply() { return HttpPeer::Answer::reply(200, ""); }
+    static HttpPeer::Answer held(int ms, std::string body) {
+        return HttpPeer::Answer::reply(200, std::move(body), ms / 1000.0);
+    }
+
+    struct Received {
+        std::string cmd;   // the path after "/rpc/"
+        std::string content_type;
+        std::string text;  // the body as sent
+        eng::Json body;    // parsed; null when it is no JSON
+    };
+    std::vector<Received> received() const;
+    std::vector<eng::Json> bodies_for(const std::string& cmd) const;
+    size_t count() const;
+
+    HttpPeer peer;
+
+private:
+    mutable std::mutex m_;
+    std::map<std::string, Handler> handlers_;
+    std::map<std::string, std::vector<HttpPeer::Answer>> queued_;
+    std::vector<Received> received_;
+    std::map<std::string, Account> accounts_;
+    std::map<std::string, std::vector<std::string>> logins_;  // per device, oldest first
+};
+
 // The fixed development world.
 struct DevWorld {
     static constexpr int kStaticLibVersion = 57;
@@ -170,6 +242,7 @@ public:
     LoginService login;
     DownloadService download;
     GameServerPeer game;
+    AccountService account;
 
     // The login answer's token of the development world.
     static constexpr const char* kToken = "tk-dev";

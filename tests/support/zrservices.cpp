@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
                   << "login service 127.0.0.1:" << services.login.port() << "\n"
                   << "download service 127.0.0.1:" << services.download.port() << "\n"
                   << "game server 127.0.0.1:" << services.game.port() << "\n"
+                  << "account service 127.0.0.1:" << services.account.port() << "\n"
                   << "ready" << std::endl;
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
         size_t seen = 0;
@@ -82,11 +83,12 @@ int main(int argc, char** argv) {
             const auto login = services.login.records();
             const auto gets = services.download.gets();
             const auto game = services.game.requests();
-            const size_t total = version.size() + login.size() + gets.size() + game.size();
+            const size_t account = services.account.count();
+            const size_t total = version.size() + login.size() + gets.size() + game.size() + account;
             if (total == seen) continue;
             seen = total;
             std::cout << "requests: version " << version.size() << ", login " << login.size() << ", download "
-                      << gets.size() << ", game " << game.size() << std::endl;
+                      << gets.size() << ", game " << game.size() << ", account " << account << std::endl;
         }
     } catch (const std::exception& e) {
         std::cerr << "zrservices: " << e.what() << "\n";

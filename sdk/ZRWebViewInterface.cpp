@@ -1,4 +1,4 @@
-#include "app/ZRWebViewInterface.h"
+#include "sdk/ZRWebViewInterface.h"
 
 #include <functional>
 

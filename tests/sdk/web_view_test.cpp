@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ZRWebViewInterface.h"
+#include "sdk/ZRWebViewInterface.h"
 #include "engine/platform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_driver.h"

@@ -1,0 +1,67 @@
+#pragma once
+// Account SDK tests: the client's alerts and built-in templates, a device with
+// a known id and API level, and the account service as a real local peer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+#include "framework/CallRecord.h"
+#include "sdk/OutsideServices.h"
+#include "sdk/ZRWebViewInterface.h"
+#include "sdk/account/ZRSDK.h"
+#include "tests/net/net_fixture.h"
+#include "tests/support/alert_box.h"
+#include "tests/support/local_services.h"
+#include "tests/support/ui_fixture.h"
+#include "ui/alerts/AlertWidgets.h"
+
+namespace account_testing {
+
+using testing_support::AccountService;
+using testing_support::HttpPeer;
+
+class AccountTest : public net_testing::NetTest {
+protected:
+    static constexpr const char* kDeviceId = "dev-0001";
+    static constexpr const char* kAppId = "1035";
+
+    void SetUp() override {
+        NetTest::SetUp();
+        testing_support::use_alert_canvas();
+        UseApiLevel(29);
+    }
+    static void UseApiLevel(int level, const std::string& deviceId = kDeviceId) {
+        eng::DeviceFacts facts = eng::device::facts();
+        facts.android_api_level = level;
+        facts.unique_id = deviceId;
+        eng::device::set_facts(facts);
+    }
+    // The SDK set up against the peer; "tw" shows no service terms.
+    void InitSdk(const std::string& language = "tw") { ZRSDK::Init(service.url(), kAppId, language); }
+
+    // Frames until the peer got n requests and their answers came back.
+    bool until_answered(size_t n) {
+        return pump_http_until([&] { return service.count() >= n && eng::http::in_flight() == 0; });
+    }
+    static std::vector<std::string> OpenMasks() {
+        AlertLoading* mask = AlertLoading::Instance();
+        return mask ? mask->OpenIds() : std::vector<std::string>{};
+    }
+    static std::shared_ptr<outside::EmbeddedWebView> Page() { return outside::Outside().webView.lastEmbedded(); }
+    // The web view while it is open, or null (none is made by asking).
+    static bool WebViewOpen() {
+        auto page = Page();
+        return page && !page->stopped();
+    }
+    static eng::Vec2 PanelSize() {
+        ZRWebViewInterface* v = ZRWebViewInterface::inst();
+        return v && v->panel ? v->panel->rect().size() : eng::Vec2{};
+    }
+    bool log_has_error(const std::string& fragment) { return logged(eng::LogLevel::Error, fragment); }
+
+    AccountService service;
+};
+
+}  // namespace account_testing
