@@ -17,9 +17,14 @@
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
 #include "cards/screens/ModelViewers.h"
 #include "cards/screens/PropertyItems.h"
+#include "cards/screens/StarUpgradeDialogs.h"
+#include "data/Cookie.h"
 #include "data/LogicCache.h"
 #include "engine/audio.h"
 #include "framework/HotGameObjectExt.h"
+#include "player/PlayerModule.h"
+#include "services/reddot/RedDotManager.h"
+#include "services/reddot/RedDotNodes.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/screens/card_screens_fixture.h"
 #include "services/guidance/GuidanceSystemManager.h"
@@ -27,6 +32,7 @@
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/deck_templates.h"
 #include "tests/support/flow_templates.h"
+#include "ui/alerts/AlertManager.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/bindings/generated/CardsInfo.h"
 #include "ui/core/UIEventDef.h"
@@ -772,22 +778,54 @@ constexpr const char* kBreak = "main.logic_card.on_heroBreak";
 
 class StarBreakPageTest : public CardDetailTest {
 protected:
+    void SetUp() override {
+        CardDetailTest::SetUp();
+        // The role badge reads its rows when the page is made.
+        testing_support::LoadModule<PlayerModule>();
+    }
     void Catalogue() override {
         CardDetailTest::Catalogue();
-        // Card 1012 (rarity 2, job 1, country 1) reaches star 1. Breaks 1 to
-        // 10 of star 0 grant attribute 1; break 1 asks 3 debris of rarity 2,
-        // break 2 a bad entry; the star upgrade costs 2 own debris.
+        // Card 1012 (rarity 2, job 1, country 1) reaches star 4. Every break
+        // grants attribute 1; break 1 of star 0 asks 3 debris of rarity 2,
+        // break 2 a bad entry; each star upgrade costs 2 own debris.
+        config.cardRarities = {{"2", "4"}, {"3", "6"}};
+        config.cardStars = {{"0", "", "10"}, {"1", "", "20"}, {"2", "", "30"}, {"3", "", "40"}, {"4", "", "50"}};
         config.cardAttributes = {{"1", "str", "attr_str", "", ""}};
-        config.heroBreaks.push_back({"2", "1", "0", "1", "1,7", "", "0", "2,3", "{0} +{1}", "t1"});
-        config.heroBreaks.push_back({"2", "1", "0", "2", "1,7", "", "0", "2"});
-        for (int b = 3; b <= 10; ++b) config.heroBreaks.push_back({"2", "1", "0", std::to_string(b), "1,7"});
-        config.heroBreaks.push_back({"2", "1", "1", "0", "1,7", "", "2", ""});
-        for (int b = 1; b <= 10; ++b) config.heroBreaks.push_back({"2", "1", "1", std::to_string(b), "1,7"});
+        for (int star = 0; star <= 3; ++star) {
+            const std::string s = std::to_string(star);
+            if (star > 0) config.heroBreaks.push_back({"2", "1", s, "0", "1,7", "", "2", ""});
+            for (int b = 1; b <= 10; ++b) {
+                if (star == 0 && b == 1) config.heroBreaks.push_back({"2", "1", "0", "1", "1,7", "", "0", "2,3", "{0} +{1}", "t1"});
+                else if (star == 0 && b == 2) config.heroBreaks.push_back({"2", "1", "0", "2", "1,7", "", "0", "2"});
+                else config.heroBreaks.push_back({"2", "1", s, std::to_string(b), "1,7"});
+            }
+        }
         for (const char* id : {"1062", "1072"})
             config.heroes.push_back(hero_db::WithCells(hero_db::Hero(id), {{"rarity", "2"}}));
         config.heroes.push_back(hero_db::WithCells(hero_db::Hero("1052"), {{"rarity", "2"}, {"country", "2"}}));
         for (const char* id : {"1012", "1052", "1062", "1072"})
             debrisRows.push_back({id, std::string("c") + id, "debris", "desc", "", "", "30", "2", "1", "1", "0"});
+        // Card 1012 unlocks role 1012.
+        config.heroUnlocks = {"1012"};
+    }
+    // The card's next refresh answers it at `star` and `breaks`.
+    void RefreshTo(int star, int breaks) {
+        eng::Json record = hero_db::Record("a", 1, star);
+        record["card_id"] = 1012;
+        record["breakNum"] = breaks;
+        peer.reply_once(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+    }
+    void BreakAnswers(eng::Json reply = eng::Json{{"costRes", eng::Json::object()}}) {
+        peer.reply(kBreak, Rule(Rule::Kind::Now, "", std::move(reply)));
+    }
+    static std::vector<std::string> Sounds() {
+        std::vector<std::string> out;
+        for (const auto& clip : Played())
+            if (clip.find("ui_cardupgrade") != std::string::npos) out.push_back(clip);
+        return out;
+    }
+    static bool Glows(const BreakPointCtrl& point) {
+        return point.PlarticlEffectPlayCtrl && point.PlarticlEffectPlayCtrl->EffectGO();
     }
     CardPropBtnBreakNewPageCtrl* Open(const std::shared_ptr<CardHeroModel>& card) {
         view = Enter(card, {card});
@@ -842,7 +880,7 @@ TEST_F(StarBreakPageTest, TheNextStepIsTheNextBreakOrAfterTheTenthTheStarUpgrade
 }
 
 TEST_F(StarBreakPageTest, AtTheHighestStarThereIsNoCostNoButtonAndEveryPointIsLit) {
-    auto* page = Open(AtBreak(1, 0));
+    auto* page = Open(AtBreak(4, 0));
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->wrapper()->GO_maxlv->active_self());
     EXPECT_FALSE(Button(*page).gameObject->active_self());
@@ -852,7 +890,7 @@ TEST_F(StarBreakPageTest, AtTheHighestStarThereIsNoCostNoButtonAndEveryPointIsLi
     ASSERT_TRUE(page->starPoint()->ActivePointImg->sprite);
     EXPECT_EQ(page->starPoint()->ActivePointImg->sprite->name(), "particulars_icon2_star_b");
     for (auto* point : page->points()) {
-        EXPECT_EQ(point->star, 0);
+        EXPECT_EQ(point->star, 3);
         EXPECT_EQ(point->iconName(), "attr_str_b");
         EXPECT_TRUE(point->ActivePointBGImg->owner().active_self());
     }
@@ -887,15 +925,20 @@ TEST_F(StarBreakPageTest, OnlyAnExactPickOfTheRightRarityAndCountryPays) {
     EXPECT_EQ(Toasts("[127]"), 1);
     EXPECT_TRUE(peer.requests_for(kBreak).empty());
 
-    // Enough: one text per entry.
-    peer.reply(kBreak, Rule(Rule::Kind::Now, "", eng::Json{{"costRes", eng::Json::object()}}));
-    eng::Json record = hero_db::Record("a", 1, 0);
-    record["card_id"] = 1012;
-    record["breakNum"] = 1;
-    peer.reply_once(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+    // Enough: one text per entry, and a second tap while the first is in
+    // flight sends nothing more.
+    peer.reply(kBreak, Rule(Rule::Kind::Later, "", eng::Json{{"costRes", eng::Json::object()}}));
+    RefreshTo(0, 1);
     (*page->picks())[0] = {ResRecord(6, 1062, 2), ResRecord(6, 1072, 1)};
     page->UpdateEnoughValue();
-    page->OnClickBreakBtn();
+    const size_t sounds = Sounds().size();
+    // The client's own wait overlay takes the second tap.
+    AlertManager::SetupRpcWaitUI(*rpc);
+    Click(*Button(*page).gameObject);
+    ASSERT_EQ(Sent(kBreak), 1u);
+    Click(*Button(*page).gameObject);
+    EXPECT_EQ(Sent(kBreak), 1u);
+    peer.release_later();
     Settle();
     const auto sent = peer.requests_for(kBreak);
     ASSERT_EQ(sent.size(), 1u);
@@ -903,6 +946,90 @@ TEST_F(StarBreakPageTest, OnlyAnExactPickOfTheRightRarityAndCountryPays) {
     EXPECT_EQ(sent[0]["data"]["pcid"], "a");
     EXPECT_EQ(page->cardDetail->breakNum, 1);
     EXPECT_FALSE(page->afterBreak()) << "the re-bind consumed it";
+    // The break's completion: the sound alone; the reached point fades in
+    // with its arrival effect and the next one glows. The step after it (a
+    // bad debris entry) cannot be paid.
+    EXPECT_EQ(Sounds().size() - sounds, 1u) << Errors();
+    EXPECT_FALSE(view->UpgradeCardStarDialog()->shown());
+    auto* reached = page->points()[0];
+    EXPECT_LT(reached->ActivePointImg->color.a, 1.0f);
+    ASSERT_TRUE(Glows(*reached));
+    EXPECT_EQ(reached->PlarticlEffectPlayCtrl->EffectGO()->name().rfind("ef_ui_tup_01", 0), 0u);
+    EXPECT_TRUE(Glows(*page->points()[1]));
+    Seconds(0.45f);
+    EXPECT_FLOAT_EQ(reached->ActivePointImg->color.a, 1.0f);
+    EXPECT_TRUE(Button(*page).gray());
+}
+
+TEST_F(StarBreakPageTest, AStarUpgradeOpensTheStarDialogWithThePowerAtTheSendAndLightsTheRoleBadgeOnce) {
+    Cookie::InitCookiesPrivate("p-1");
+    Cookie::SetPrivate("UnlockRole", "5,7");
+    RedDotManager::playerRole().flag(false);
+    CardScreensTest::Own(6, 1012, 2);
+    auto card = AtBreak(2, 10);
+    auto* page = Open(card);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->isEnough());
+    EXPECT_EQ(Title(*page), "[376]|[376]");
+    const std::string power = std::to_string(card->fightingWithoutGroup);
+    BreakAnswers();
+    RefreshTo(3, 0);
+    const size_t sounds = Sounds().size();
+    page->OnClickBreakBtn();
+    EXPECT_FALSE(RedDotManager::playerRole().flag()) << "star 2 unlocks no role";
+    Settle();
+    ASSERT_EQ(card->card_star, 3);
+    auto dialog = view->UpgradeCardStarDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->shown());
+    EXPECT_EQ(dialog->beforFight, power);
+    EXPECT_TRUE(RedDotManager::playerRole().flag());
+    EXPECT_TRUE(RedDotManager::playerHead().flag());
+    EXPECT_EQ(Sounds().size() - sounds, 1u);
+    // No point arrives; the first break of the new star glows.
+    for (auto* point : page->points()) EXPECT_FLOAT_EQ(point->ActivePointImg->color.a, 1.0f);
+    EXPECT_TRUE(Glows(*page->points()[0]));
+    for (size_t i = 1; i < page->points().size(); ++i) EXPECT_FALSE(Glows(*page->points()[i])) << i;
+    // Once per page life: a later press leaves a cleared badge alone.
+    RedDotManager::playerRole().flag(false);
+    page->CheckRedPointState();
+    EXPECT_FALSE(RedDotManager::playerRole().flag());
+}
+
+TEST_F(StarBreakPageTest, ASeenRoleLightsNoBadge) {
+    Cookie::InitCookiesPrivate("p-1");
+    Cookie::SetPrivate("UnlockRole", "5,1012");
+    auto* page = Open(AtBreak(3, 0));
+    ASSERT_TRUE(page);
+    RedDotManager::playerRole().flag(false);
+    page->CheckRedPointState();
+    EXPECT_FALSE(RedDotManager::playerRole().flag());
+}
+
+// A refused step answered as a success, and a failed one.
+TEST_F(StarBreakPageTest, AnUnchangedCardPlaysNothingAndAnErrorKeepsTheArrivalForTheNextRender) {
+    auto card = AtBreak(0, 3);
+    auto* page = Open(card);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->isEnough());
+    BreakAnswers();
+    RefreshTo(0, 3);
+    const size_t sounds = Sounds().size();
+    page->OnClickBreakBtn();
+    Settle();
+    EXPECT_EQ(Sounds().size(), sounds);
+    EXPECT_FALSE(page->afterBreak());
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, "left it at star 0 break 3"));
+    for (auto* point : page->points()) EXPECT_FLOAT_EQ(point->ActivePointImg->color.a, 1.0f);
+
+    peer.reply(kBreak, Rule(Rule::Kind::Now, "NO_RES", eng::Json::object()));
+    log->clear();
+    page->OnClickBreakBtn();
+    Settle();
+    EXPECT_EQ(Sounds().size(), sounds);
+    EXPECT_TRUE(page->afterBreak());
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "NO_RES"));
+    EXPECT_EQ(peer.requests_for(kRefresh).size(), 1u) << "the first step's only";
 }
 
 TEST_F(StarBreakPageTest, AMissingStepRowGreysTheStepAndAPressLogsAndSendsNothing) {
