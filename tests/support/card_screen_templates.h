@@ -3,7 +3,8 @@
 // badge, the camp skill item and popup, the skill item, its popup and the
 // compact skill icon, the skill group panel, the property and attribute items,
 // the star dialogs, the card detail view with its pages and lantern tabs, the
-// star break page's points and popup, and the effects, the experience bars
+// pawn page and the pawn head icon, the star break page's points and popup,
+// and the effects, the experience bars
 // with their level-up effect and the combat power popup, with the children
 // their scripts bind; the card atlases as fixture atlases that answer any
 // sprite name and the UI grey shader. Written into a built-in store folder.
@@ -361,6 +362,41 @@ inline Json CardPropBtnHeroDetailPage() {
                       false)});
 }
 
+// The pawn page: its binding's children (the level item's title, the light
+// sweeps, the picture under "mask") and the press tip as on the hero page.
+inline Json CardPropBtnPawnDetailPage() {
+    const std::string p = "pp_";
+    Json tipText = Text(p, "tipMessage");
+    tipText["components"].push_back(Type("ContentSizeFitter"));
+    Json button = CommonButtonNode("upgradeBtn");
+    button["components"][0]["anchored_position"] = {0, -250};
+    return Node("CardPropBtnPawnDetailPage",
+                {Rect(800, 600), Script("CardPropBtnHeroPawnDetailPageCtrl", Refs(p, {"tipBG", "tipMessage", "tipFadeCanvasGroup"}))},
+                {Plain("GO_max"), LightSweep("GO_Image"), LightSweep("GO_light2"), LightSweep("GO_light3"),
+                 Node("mask", {Rect()}, {Node("RawImage_pawn", {Rect(), Inert("RawImage")})}),
+                 Node("CardLevelItem", {Rect(), Script("UIBase")}, {ScriptText("title")}), ScriptButton("infoBtn"),
+                 Grid("attributes", CardAttributeItem(), "pp_attr"), Grid("skills", CardSkillItem(), "pp_skill"),
+                 Grid("passiveSkills", CardSkillItem(), "pp_passive"),
+                 Grid("costs", award_templates::ResCostItem(), "pp_cost"), button, Grid("stars", StarImage(), "pp_star"),
+                 IconButton("pawnJobBtn"),
+                 Node("tip", {Rect(400, 100), Type("CanvasGroup")},
+                      {Node("tipBG", {Rect(400, 100), Inert("Image")}, {}, "pp_tipBG"), tipText}, "pp_tipFadeCanvasGroup",
+                      false)});
+}
+
+// The pawn head icon: head, ground, frame, the number and five stars.
+inline Json PawnInfoHeadIcon() {
+    const std::string p = "ph_";
+    Json stars = Json::array();
+    for (int i = 1; i <= 5; ++i) stars.push_back(Node(("Star" + std::to_string(i)).c_str(), {Rect(), Inert("Image")}));
+    return Node("PawnInfoHeadIcon",
+                {Rect(100, 100), Script("PawnInfoHeadIconCtrl", Refs(p, {"PawnHeadRawImg", "PawnRarityBgImg",
+                                                                          "PawnRarityFrameBgImg", "CommondNumText"}))},
+                {Img(p, "PawnRarityBgImg"), RawImg(p, "PawnHeadRawImg"), Img(p, "PawnRarityFrameBgImg"),
+                 Text(p, "CommondNumText"),
+                 Node("PawnClassFrameImg", {Rect()}, {Node("StarList", {Rect()}, stars)})});
+}
+
 // A break point: the popup anchor, the path line, the icon, its lit ground
 // and the effect player, ids under `p`.
 inline Json BreakPoint(const char* name, const std::string& p) {
@@ -482,7 +518,8 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "CardsDetailInfoScene.prefab", TemplateText(CardsDetailInfoScene())},
         {info + "CardPropBtnHeroDetailPage.prefab", TemplateText(CardPropBtnHeroDetailPage())},
         {info + "CardPropDetailGroupPage.prefab", TemplateText(CardPropDetailGroupPage())},
-        {info + "CardPropBtnPawnDetailPage.prefab", TemplateText(Plain("CardPropBtnPawnDetailPage"))},
+        {info + "CardPropBtnPawnDetailPage.prefab", TemplateText(CardPropBtnPawnDetailPage())},
+        {info + "PawnInfoHeadIcon.prefab", TemplateText(PawnInfoHeadIcon())},
         {info + "CardPropBtnEquipmentPage.prefab", TemplateText(Plain("CardPropBtnEquipmentPage"))},
         {info + "CardPropBtnBreakNewPage.prefab", TemplateText(CardPropBtnBreakNewPage())},
         {info + "CardBreakInfoPopupItem.prefab", TemplateText(CardBreakInfoPopupItem())},
