@@ -5,6 +5,7 @@
 #include "cards/screens/CardPropBtnBreakNewPageCtrl.h"
 #include "cards/screens/CardDetailView.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
+#include "cards/screens/CardPropHeroUpdataeAlert.h"
 #include "cards/screens/CardPropBtnHeroPawnDetailPageCtrl.h"
 #include "cards/screens/ModelViewers.h"
 #include "cards/screens/FightingShowAlertCtrl.h"
@@ -45,6 +46,7 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<PawnInfoHeadIconCtrl>();
     eng::rt::register_class<CardDetailView>();
     eng::rt::register_class<FightingShowAlertCtrl>();
+    eng::rt::register_class<CardPropHeroUpdataeAlert>();
     eng::rt::register_class<SliderUpLvBase>();
     eng::rt::register_class<HeroSliderUpLvCtrl>();
     eng::rt::register_class<PawnSliderUpLvCtrl>();

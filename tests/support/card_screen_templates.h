@@ -5,7 +5,8 @@
 // the star dialogs, the card detail view with its pages and lantern tabs, the
 // pawn page and the pawn head icon, the star break page's points and popup,
 // and the effects, the experience bars
-// with their level-up effect and the combat power popup, with the children
+// with their level-up effect, the experience-medicine dialog and the combat
+// power popup, with the children
 // their scripts bind; the card atlases as fixture atlases that answer any
 // sprite name and the UI grey shader. Written into a built-in store folder.
 #include <filesystem>
@@ -461,6 +462,38 @@ inline Json FightingShowAlert() {
                       {}, "fs__UpFight")});
 }
 
+// The experience-medicine dialog: four medicine toggles of one group (the
+// second starts on), each with its "AwardContainer"; the slider, the two
+// long-press buttons, the labels and the two fills.
+inline Json CardPropHeroUpdataeAlert() {
+    const std::string p = "mu_";
+    Json toggles = Json::array();
+    for (int i = 0; i < 4; ++i) {
+        Json toggle = {{"type", "Toggle"}, {"group", {{"ref", "mu_group"}, {"component", "ToggleGroup"}}}};
+        if (i == 1) toggle["is_on"] = true;
+        toggles.push_back(Node(("Medic" + std::to_string(i)).c_str(), {Rect(120, 120), Type("Image"), toggle},
+                               {Node("AwardContainer", {Rect(120, 120)})}));
+    }
+    auto longPress = [&](const char* name) {
+        return Node(name, {Rect(60, 60), Type("Image"), Type("UIButtonLongPress")}, {}, Id(p, name).c_str());
+    };
+    return Node("CardPropHeroUpdataeAlert",
+                {Rect(1920, 1080),
+                 Script("CardPropHeroUpdataeAlert",
+                        Refs(p, {"MaskRawImg", "CurLevelText", "TargetLevelText", "CurExpText", "TargetExpText",
+                                 "IncresedExpNumText", "CurExpSliderFillImg", "IncresedExperFillImg",
+                                 "ExpMedicUseNumSlider", "HeroHeadAnchors", "ExpMedicContainer", "HeroName",
+                                 "ExpMedicUseNumberText", "ExpNumAddBtn", "ExpNumSubBtn", "group"}))},
+                {RawImg(p, "MaskRawImg"), Obj(p, "HeroHeadAnchors"), Text(p, "HeroName"), Text(p, "CurLevelText"),
+                 Text(p, "TargetLevelText"), Text(p, "CurExpText"), Text(p, "TargetExpText"),
+                 Text(p, "IncresedExpNumText"), Img(p, "CurExpSliderFillImg"), Img(p, "IncresedExperFillImg"),
+                 Node("ExpMedicUseNumSlider", {Rect(300, 20), {{"type", "Slider"}}}, {}, "mu_ExpMedicUseNumSlider"),
+                 Text(p, "ExpMedicUseNumberText"), longPress("ExpNumAddBtn"), longPress("ExpNumSubBtn"),
+                 Obj(p, "ExpMedicContainer",
+                     {Node("group", {Rect(600, 120), {{"type", "ToggleGroup"}, {"allow_switch_off", true}}}, toggles,
+                           "mu_group")})});
+}
+
 // The two experience bars; the hero's sign starts hidden.
 inline Json ExpSlider(const char* name, const char* script, const std::string& p,
                       std::initializer_list<const char*> refs, Json extra) {
@@ -509,6 +542,7 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "UpgradePawnStarDialog.prefab", TemplateText(UpgradePawnStarDialog())},
         {info + "CardInfoUpstarInfoDiolag.prefab", TemplateText(CardInfoUpstarInfoDiolag())},
         {info + "FightingShowAlert.prefab", TemplateText(FightingShowAlert())},
+        {info + "CardPropHeroUpdataeAlert.prefab", TemplateText(CardPropHeroUpdataeAlert())},
         {edit + "HeroExpSlider.prefab", TemplateText(HeroExpSlider())},
         {edit + "PawnExpSlider.prefab", TemplateText(PawnExpSlider())},
         {"BuildOut/Art/EffectUI_q41/ef_ui_shengj_01.prefab",
