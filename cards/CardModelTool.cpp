@@ -1,6 +1,7 @@
 #include "cards/CardModelTool.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,8 +108,22 @@ bool CardModelTool::CheckCardBreakEnable(const CardHeroModel& hero) {
 
     std::map<int, int64_t> byRarity;
     for (const auto& entry : cardcfg::Split(otherDebris, ';')) {
+        // The step's page cannot pay an entry it cannot read, so neither can this.
         const auto parts = cardcfg::Split(entry, ',');
-        byRarity[eng::cs::parse_int32(cardcfg::At(parts, 0))] += eng::cs::parse_int32(cardcfg::At(parts, 1));
+        std::optional<int> rarity, need;
+        if (parts.size() == 2) {
+            try {
+                rarity = eng::cs::parse_int32(parts[0]);
+                need = eng::cs::parse_int32(parts[1]);
+            } catch (const std::exception&) {
+                rarity.reset();
+            }
+        }
+        if (!rarity || !need) {
+            eng::log::error(fmt::format("t_hero_break cost_otherdebris is no \"rarity,count\" list: {}", otherDebris));
+            return false;
+        }
+        byRarity[*rarity] += *need;
     }
     const int country = static_cast<int>(hero.country());
     for (const auto& [rarity, need] : byRarity) {

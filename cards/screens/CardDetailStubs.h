@@ -1,7 +1,7 @@
 #pragma once
 // The least forms of the card detail view's pages and dialogs that are not
-// built yet, under their real names: the pages of tabs 1 and 2 record their
-// binds, the dialogs their show arguments, the equipment popup its card.
+// built yet, under their real names: the page of tab 2 records its binds, the
+// dialogs their show arguments, the equipment popup its card.
 #include <memory>
 
 #include "ui/core/UIBase.h"
@@ -23,9 +23,6 @@ protected:
     void OnBind() override { ++binds; }
 };
 
-class CardPropBtnHeroPawnDetailPageCtrl : public CardDetailPageStub {
-    ZR_CLASS_NO_MEMBERS(CardPropBtnHeroPawnDetailPageCtrl, CardDetailPageStub, "CardPropBtnHeroPawnDetailPageCtrl")
-};
 class CardPropBtnEquipmentPageCtrl : public CardDetailPageStub {
     ZR_CLASS_NO_MEMBERS(CardPropBtnEquipmentPageCtrl, CardDetailPageStub, "CardPropBtnEquipmentPageCtrl")
 };

@@ -21,6 +21,7 @@
 #include "cards/screens/CardDetailStubs.h"
 #include "cards/screens/CardPropBtnBreakNewPageCtrl.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
+#include "cards/screens/CardPropBtnHeroPawnDetailPageCtrl.h"
 #include "cards/screens/ModelViewers.h"
 #include "cards/screens/PropertyItems.h"
 #include "cards/screens/StarUpgradeDialogs.h"
@@ -251,8 +252,8 @@ void CardDetailView::OnPageChanged(int index, UIBase* page) {
     if (index == 0 || index == 1) {
         // The press-hold hint of the hero and pawn pages; nothing to hide is fine.
         try {
-            if (auto* hero = dynamic_cast<CardPropBtnHeroDetailPageCtrl*>(page); hero && hero->tipFadeCanvasGroup)
-                hero->tipFadeCanvasGroup->owner().set_active(false);
+            if (auto* tipped = dynamic_cast<CardUpgradePageBase*>(page); tipped && tipped->tipFadeCanvasGroup)
+                tipped->tipFadeCanvasGroup->owner().set_active(false);
         } catch (const std::exception&) {
         }
     }

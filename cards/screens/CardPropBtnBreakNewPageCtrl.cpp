@@ -334,9 +334,12 @@ void CardPropBtnBreakNewPageCtrl::ShowBreakPoint() {
             BreakPointGOList[i]->Init(true, static_cast<int>(i) + 1, cardDetail->card_star - 1, cardDetail);
         return;
     }
+    // A step answered as a success that left the card where it was reached
+    // nothing, so nothing arrives.
+    const bool arrived = IsAfterBreak && (cardDetail->card_star != sentStar || cardDetail->breakNum != sentBreak);
     for (size_t i = 0; i < BreakPointGOList.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
-        BreakPointGOList[i]->Init(n, cardDetail, n == cardDetail->breakNum && IsAfterBreak);
+        BreakPointGOList[i]->Init(n, cardDetail, n == cardDetail->breakNum && arrived);
     }
     IsAfterBreak = false;
 }
@@ -504,6 +507,8 @@ void CardPropBtnBreakNewPageCtrl::OnClickBreakBtn() {
     }
     const int starAtSend = cardDetail->card_star, breakAtSend = cardDetail->breakNum;
     const int powerAtSend = cardDetail->fightingWithoutGroup;
+    sentStar = starAtSend;
+    sentBreak = breakAtSend;
     IsAfterBreak = true;
     std::weak_ptr<CardPropBtnBreakNewPageCtrl> weak = Weak();
     Modules::Get<CardModule>()->Request_UpgradeCardStar(cardDetail->pcid, cost, [weak, starAtSend, breakAtSend,

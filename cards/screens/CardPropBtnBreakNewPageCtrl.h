@@ -166,6 +166,9 @@ private:
     std::vector<BreakPointCtrl*> BreakPointGOList;
     BreakPointCtrl* starPointCtrl = nullptr;
     bool IsAfterBreak = false;
+    // The card's star and break when the last step was sent.
+    int sentStar = -1;
+    int sentBreak = -1;
     bool playerRoleRedPoint = false;
     std::shared_ptr<const std::vector<std::shared_ptr<const config_t_hero_unlock>>> infos;
 };

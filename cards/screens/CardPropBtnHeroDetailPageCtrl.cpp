@@ -50,28 +50,14 @@ constexpr float kTipHold = 4.5f;
 // The universal slot's lock text: 346 to 348 for the first three, 349 after.
 int LockedSlotText(int slot) { return slot < 3 ? 346 + slot : 349; }
 
-// Hands `callback` the item of every rendering that is a T.
-template <class T, class F>
-void RenderHeroItems(const Hot<UIGrid>& grid, F callback) {
-    if (auto g = grid.lock())
-        g->itemRenderer.AddListener([callback](int index, UIBase* item) {
-            if (auto* typed = dynamic_cast<T*>(item)) callback(index, *typed);
-        });
-}
-
-void SetGridCount(const Hot<UIGrid>& grid, int count) {
-    if (auto g = grid.lock()) g->set_Count(std::max(count, 0));
-}
-
 void ShowObject(const eng::Ref<eng::SceneObject>& go, bool shown) {
     if (go) go->set_active(shown);
 }
 
-// Plays the one-shot light effect a light object carries.
-void PlayLight(const eng::Ref<eng::SceneObject>& go) {
-    if (!go) return;
-    for (auto* effect : go->get_all_in_children<UIEffect::UIEffectBase>(true)) effect->Play();
-}
+using cardscreen::AliveOf;
+using cardscreen::PlayLight;
+using cardscreen::RenderItems;
+using cardscreen::SetGridCount;
 
 }  // namespace
 
@@ -80,7 +66,52 @@ void SetButtonTitle(CommonButton& button, const std::string& title) {
     if (auto l = button.wrapper().title.lock()) l->set_content(title);
     if (auto l = button.wrapper().title_gray.lock()) l->set_content(title);
 }
+
+void SetGridCount(const Hot<UIGrid>& grid, int count) {
+    if (auto g = grid.lock()) g->set_Count(std::max(count, 0));
+}
+
+void PlayLight(const eng::Ref<eng::SceneObject>& go) {
+    if (!go) return;
+    for (auto* effect : go->get_all_in_children<UIEffect::UIEffectBase>(true)) effect->Play();
+}
 }  // namespace cardscreen
+
+// ---------------------------------------------------------------- the pages' press tip
+
+void CardUpgradePageBase::RegisterMembers(eng::rt::ClassBuilder<CardUpgradePageBase>& c) {
+    c.field("tipBG", &CardUpgradePageBase::tipBG);
+    c.field("tipMessage", &CardUpgradePageBase::tipMessage);
+    c.field("tipFadeCanvasGroup", &CardUpgradePageBase::tipFadeCanvasGroup);
+}
+
+void CardUpgradePageBase::WireUpgrade(const Hot<CommonButton>& upgrade, const Hot<UIGrid>& costs) {
+    auto alive = AliveOf(std::weak_ptr<CardUpgradePageBase>(
+        std::static_pointer_cast<CardUpgradePageBase>(shared_from_this())));
+    if (auto button = upgrade.lock()) {
+        button->onClick().add_listener([alive] {
+            if (auto self = alive()) self->UpgradeClicked();
+        });
+        button->onPress.AddListener([alive](float dt) {
+            if (auto self = alive()) self->UpgradeHeld(dt);
+        });
+    }
+    RenderItems<ResCostItem>(costs, [alive](int i, ResCostItem& item) {
+        auto self = alive();
+        if (!self || i < 0 || i >= static_cast<int>(self->records.size())) return;
+        item.record = self->records[static_cast<size_t>(i)];
+        item.showMaskDialog = false;
+        item.needShowOwnCount = true;
+        item.showCount = true;
+        item.showDarkColor = true;
+        item.Bind(eng::rt::Args{});
+    });
+}
+
+void CardUpgradePageBase::CountClick() {
+    if (counter <= kPressTipClicks - 1) ++counter;
+    if (counter == kPressTipClicks) ShowPressTip(LANG(kPressTipText));
+}
 
 namespace {
 
@@ -96,9 +127,7 @@ CardPropBtnHeroDetailPageCtrl::CardPropBtnHeroDetailPageCtrl() = default;
 CardPropBtnHeroDetailPageCtrl::~CardPropBtnHeroDetailPageCtrl() = default;
 
 void CardPropBtnHeroDetailPageCtrl::RegisterMembers(eng::rt::ClassBuilder<CardPropBtnHeroDetailPageCtrl>& c) {
-    c.field("tipBG", &CardPropBtnHeroDetailPageCtrl::tipBG);
-    c.field("tipMessage", &CardPropBtnHeroDetailPageCtrl::tipMessage);
-    c.field("tipFadeCanvasGroup", &CardPropBtnHeroDetailPageCtrl::tipFadeCanvasGroup);
+    (void)c;
     UIParamAttribute::Mark(0, &CardPropBtnHeroDetailPageCtrl::_hero, "_hero");
     UIParamAttribute::Mark(1, &CardPropBtnHeroDetailPageCtrl::_group, "_group");
 }
@@ -107,15 +136,6 @@ std::weak_ptr<CardPropBtnHeroDetailPageCtrl> CardPropBtnHeroDetailPageCtrl::Weak
     return std::static_pointer_cast<CardPropBtnHeroDetailPageCtrl>(shared_from_this());
 }
 
-namespace {
-template <class T>
-std::function<std::shared_ptr<T>()> AliveOf(std::weak_ptr<T> weak) {
-    return [weak]() -> std::shared_ptr<T> {
-        auto self = weak.lock();
-        return self && !IsNone(self) ? self : nullptr;
-    };
-}
-}  // namespace
 
 void CardPropBtnHeroDetailPageCtrl::OnCreate() {
     counter = 0;
@@ -130,25 +150,8 @@ void CardPropBtnHeroDetailPageCtrl::OnCreate() {
     }
     auto& w = *_wrapper;
     auto alive = AliveOf(Weak());
-    if (auto button = w.upgradeBtn.lock()) {
-        button->onClick().add_listener([alive] {
-            if (auto self = alive()) self->OnUpGradeClick();
-        });
-        button->onPress.AddListener([alive](float dt) {
-            if (auto self = alive()) self->OnUpGradePress(dt);
-        });
-    }
-    RenderHeroItems<ResCostItem>(w.costs, [alive](int i, ResCostItem& item) {
-        auto self = alive();
-        if (!self || i < 0 || i >= static_cast<int>(self->records.size())) return;
-        item.record = self->records[static_cast<size_t>(i)];
-        item.showMaskDialog = false;
-        item.needShowOwnCount = true;
-        item.showCount = true;
-        item.showDarkColor = true;
-        item.Bind(eng::rt::Args{});
-    });
-    RenderHeroItems<CardSkillItem>(w.skills, [alive](int i, CardSkillItem& item) {
+    WireUpgrade(w.upgradeBtn, w.costs);
+    RenderItems<CardSkillItem>(w.skills, [alive](int i, CardSkillItem& item) {
         auto self = alive();
         if (!self || i < 0 || i >= static_cast<int>(self->skills.size())) return;
         item.Bind(cardscreen::SkillArgs(self->skills[static_cast<size_t>(i)]));
@@ -168,7 +171,7 @@ void CardPropBtnHeroDetailPageCtrl::OnCreate() {
         const auto* skill = hero.PassiveSkills->Find(hero.UniversalPassiveSkillIdList[static_cast<size_t>(i)]);
         return skill ? *skill : nullptr;
     };
-    RenderHeroItems<CardSkillItem>(w.passiveSkills, [alive, slotSkill](int i, CardSkillItem& item) {
+    RenderItems<CardSkillItem>(w.passiveSkills, [alive, slotSkill](int i, CardSkillItem& item) {
         auto self = alive();
         if (!self || !self->_hero) return;
         bool locked = true;
@@ -188,7 +191,7 @@ void CardPropBtnHeroDetailPageCtrl::OnCreate() {
                 if (auto popup = CardDetailSkillDescDiolagCtrl::Show(skill)) UIUtils::ShowPopup(popup, kSkillPopupAt);
             }
         });
-    RenderHeroItems<CardAttributeItem>(w.attributes, [alive](int i, CardAttributeItem& item) {
+    RenderItems<CardAttributeItem>(w.attributes, [alive](int i, CardAttributeItem& item) {
         auto self = alive();
         if (!self || !self->_hero) return;
         const int id = i == 0 ? static_cast<int>(CardAttribute::Hp) : CardPropDetailGroupPageCtrl::Shown(*self->_hero)[0];
@@ -391,8 +394,7 @@ void CardPropBtnHeroDetailPageCtrl::OnUpGradeClick() {
     Modules::Get<CardModule>()->Request_UpgradeCardLevel(_hero->pcid, next, [alive] {
         if (auto self = alive()) self->PlayLights();
     });
-    if (counter <= kPressTipClicks - 1) ++counter;
-    if (counter == kPressTipClicks) ShowPressTip(LANG(kPressTipText));
+    CountClick();
 }
 
 void CardPropBtnHeroDetailPageCtrl::OnUpGradePress(float) {
@@ -423,11 +425,11 @@ void CardPropBtnHeroDetailPageCtrl::OnUpGradePress(float) {
         });
 }
 
-void CardPropBtnHeroDetailPageCtrl::ShowPressTip(const std::string& title) {
+void CardUpgradePageBase::ShowPressTip(const std::string& title) {
     const int64_t now = ZRUtilTime::TimeUnix();
     if (tipShown && now - tipTime < kPressTipInterval) return;
     if (!tipBG || !tipMessage || !tipFadeCanvasGroup) {
-        eng::log::error("CardPropBtnHeroDetailPageCtrl: the press tip is not set in the template");
+        eng::log::error("the press tip is not set in the template");
         return;
     }
     tipTime = now;
@@ -441,7 +443,7 @@ void CardPropBtnHeroDetailPageCtrl::ShowPressTip(const std::string& title) {
     _tipRoutine = StartCoroutine(AdjustSizeAndDelayDestroy());
 }
 
-eng::Routine CardPropBtnHeroDetailPageCtrl::AdjustSizeAndDelayDestroy() {
+eng::Routine CardUpgradePageBase::AdjustSizeAndDelayDestroy() {
     co_await eng::end_of_frame();
     if (!tipBG || !tipMessage || !tipFadeCanvasGroup) co_return;
     auto* bg = eng::LayoutRect::of(tipBG->owner());
@@ -513,7 +515,7 @@ void CardPropDetailGroupPageCtrl::OnCreate() {
     }
     auto alive = AliveOf(std::weak_ptr<CardPropDetailGroupPageCtrl>(
         std::static_pointer_cast<CardPropDetailGroupPageCtrl>(shared_from_this())));
-    RenderHeroItems<CardAttributeItem>(_wrapper->attributes, [alive](int i, CardAttributeItem& item) {
+    RenderItems<CardAttributeItem>(_wrapper->attributes, [alive](int i, CardAttributeItem& item) {
         auto self = alive();
         if (!self || !self->model || i < 0 || i >= static_cast<int>(self->_show.size())) return;
         const int id = self->_show[static_cast<size_t>(i)];

@@ -5,6 +5,7 @@
 // level cap sends the player to the star break tab); and the nine-attribute
 // popup that the pawn page and the info dialog open too.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/ui/widgets.h"
 #include "player/ResRecord.h"
 #include "ui/core/UIBase.h"
+#include "ui/lists/UIGrid.h"
 
 class CardHeroModel;
 class CardGroupModel;
@@ -31,45 +33,45 @@ struct UIWrapper_CardPropDetailGroupPage;
 class CommonButton;
 
 namespace cardscreen {
+// Hands `callback` the item of every rendering of `grid` that is a T.
+template <class T, class F>
+void RenderItems(const Hot<UIGrid>& grid, F callback) {
+    if (auto g = grid.lock())
+        g->itemRenderer.AddListener([callback](int index, UIBase* item) {
+            if (auto* typed = dynamic_cast<T*>(item)) callback(index, *typed);
+        });
+}
+// The script while its object lives, else none.
+template <class T>
+std::function<std::shared_ptr<T>()> AliveOf(std::weak_ptr<T> weak) {
+    return [weak]() -> std::shared_ptr<T> {
+        auto self = weak.lock();
+        return self && !IsNone(self) ? self : nullptr;
+    };
+}
 // The common button's title, on its normal and its grey label.
 void SetButtonTitle(CommonButton& button, const std::string& title);
+void SetGridCount(const Hot<UIGrid>& grid, int count);
+// Plays the one-shot light effects a light object carries.
+void PlayLight(const eng::Ref<eng::SceneObject>& go);
 }  // namespace cardscreen
 
-template <>
-struct eng::rt::BoxedName<CardBaseModel> {
-    static std::string full_name() { return "CardBaseModel"; }
-};
-
-class CardPropBtnHeroDetailPageCtrl : public UIBase {
-    ZR_CLASS(CardPropBtnHeroDetailPageCtrl, UIBase, "CardPropBtnHeroDetailPageCtrl")
+// What the hero and pawn pages share: the held level-up in flight (`wait`),
+// the click count and the press tip it shows after the third click.
+class CardUpgradePageBase : public UIBase {
+    ZR_CLASS(CardUpgradePageBase, UIBase, "CardUpgradePageBase")
 
 public:
-    static constexpr const char* kPath = "BuildOut/ScenePrefabs/CardsInfo/CardPropBtnHeroDetailPage.prefab";
-    static constexpr const char* kUpgradeSound = "BuildOut/Sounds/UI/ui_cardupgrade.asset";
-    static constexpr const char* kGuidance = "CardPropBtnHeroDetailPage";
-    static constexpr int kShortText = 127;
-    static constexpr int kBreakTitle = 354;
-    static constexpr int kUpgradeTitle = 355;
     static constexpr int kPressTipText = 1189;
     static constexpr int kPressTipClicks = 3;
     static constexpr int64_t kPressTipInterval = 30;
-    static constexpr float kToastTime = 1.7f;
-    static constexpr int kBreakTab = 3;
 
-    CardPropBtnHeroDetailPageCtrl();
-    ~CardPropBtnHeroDetailPageCtrl() override;
-
-    void RefreshUI();
-    void OnUpGradeClick();
-    void OnUpGradePress(float deltaTime);
+    // Shows the tip unless one was shown less than 30 s ago (device clock).
     void ShowPressTip(const std::string& title);
 
-    const std::shared_ptr<UIWrapper::UIWrapper_CardPropBtnHeroDetailPage>& wrapper() const { return _wrapper; }
     bool waiting() const { return wait; }
     int clicks() const { return counter; }
     const std::vector<ResRecord>& cost() const { return records; }
-    int maxStar() const { return maxStarNum; }
-    const std::string& jobDesc() const { return desc; }
 
     // Set in the template.
     eng::Ref<eng::Image> tipBG;
@@ -80,8 +82,64 @@ public:
     int maxFrameWidth = 1200;
 
 protected:
+    // Counts a click; the third and every later one until the tip closes
+    // show the tip.
+    void CountClick();
+    // Wires the upgrade button's click and hold and the cost grid's items
+    // (one per record).
+    void WireUpgrade(const Hot<CommonButton>& button, const Hot<UIGrid>& costs);
+    virtual void UpgradeClicked() {}
+    virtual void UpgradeHeld(float) {}
+
+    bool wait = false;
+    int counter = 0;
+    // The cost shown.
+    std::vector<ResRecord> records;
+
+private:
+    eng::Routine AdjustSizeAndDelayDestroy();
+
+    int64_t tipTime = 0;
+    // The first tip needs no earlier one.
+    bool tipShown = false;
+    float offsetDistance = 0;
+    eng::RoutineHandle _tipRoutine;
+};
+
+template <>
+struct eng::rt::BoxedName<CardBaseModel> {
+    static std::string full_name() { return "CardBaseModel"; }
+};
+
+class CardPropBtnHeroDetailPageCtrl : public CardUpgradePageBase {
+    ZR_CLASS(CardPropBtnHeroDetailPageCtrl, CardUpgradePageBase, "CardPropBtnHeroDetailPageCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/CardsInfo/CardPropBtnHeroDetailPage.prefab";
+    static constexpr const char* kUpgradeSound = "BuildOut/Sounds/UI/ui_cardupgrade.asset";
+    static constexpr const char* kGuidance = "CardPropBtnHeroDetailPage";
+    static constexpr int kShortText = 127;
+    static constexpr int kBreakTitle = 354;
+    static constexpr int kUpgradeTitle = 355;
+    static constexpr float kToastTime = 1.7f;
+    static constexpr int kBreakTab = 3;
+
+    CardPropBtnHeroDetailPageCtrl();
+    ~CardPropBtnHeroDetailPageCtrl() override;
+
+    void RefreshUI();
+    void OnUpGradeClick();
+    void OnUpGradePress(float deltaTime);
+
+    const std::shared_ptr<UIWrapper::UIWrapper_CardPropBtnHeroDetailPage>& wrapper() const { return _wrapper; }
+    int maxStar() const { return maxStarNum; }
+    const std::string& jobDesc() const { return desc; }
+
+protected:
     void OnCreate() override;
     void OnBind() override;
+    void UpgradeClicked() override { OnUpGradeClick(); }
+    void UpgradeHeld(float dt) override { OnUpGradePress(dt); }
 
 private:
     std::weak_ptr<CardPropBtnHeroDetailPageCtrl> Weak();
@@ -94,7 +152,6 @@ private:
     void ShowLevelDialog(const std::shared_ptr<SkillInfo>& skill, int level, bool holding);
     void PlayLights();
     bool Enough() const;
-    eng::Routine AdjustSizeAndDelayDestroy();
 
     std::shared_ptr<CardHeroModel> _hero;
     std::shared_ptr<CardGroupModel> _group;
@@ -102,17 +159,9 @@ private:
     std::shared_ptr<UIWrapper::UIWrapper_CardPropBtnHeroDetailPage> _wrapper;
     LogicCache::HeroGrowMap dicConfig;
     std::vector<std::shared_ptr<SkillInfo>> skills;
-    std::vector<ResRecord> records;
     std::shared_ptr<const config_t_card_star> info_t_card_star;
     std::string desc;
-    bool wait = false;
-    int counter = 0;
-    int64_t tipTime = 0;
-    // The first tip needs no earlier one.
-    bool tipShown = false;
     int maxStarNum = 5;
-    float offsetDistance = 0;
-    eng::RoutineHandle _tipRoutine;
 };
 
 class CardPropDetailGroupPageCtrl : public UIBase {

@@ -5,6 +5,8 @@
 #include "cards/screens/CardPropBtnBreakNewPageCtrl.h"
 #include "cards/screens/CardDetailView.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
+#include "cards/screens/CardPropHeroUpdataeAlert.h"
+#include "cards/screens/CardPropBtnHeroPawnDetailPageCtrl.h"
 #include "cards/screens/ModelViewers.h"
 #include "cards/screens/FightingShowAlertCtrl.h"
 #include "cards/screens/CardModelPictureCaptureCtrl.h"
@@ -29,7 +31,6 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<Hero2DTouch>();
     eng::rt::register_class<WuhunFadeCtrl>();
     eng::rt::register_class<CardDetailPageStub>();
-    eng::rt::register_class<CardPropBtnHeroPawnDetailPageCtrl>();
     eng::rt::register_class<CardPropBtnEquipmentPageCtrl>();
     eng::rt::register_class<BreakPointCtrl>();
     eng::rt::register_class<CardBreakInfoPopupItem>();
@@ -38,10 +39,14 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<UpgradeCardLevelDialog>();
     eng::rt::register_class<UpgradeEquipmentRarityDialog>();
     eng::rt::register_class<CardEquipmentDescInfoDialogCtrl>();
+    eng::rt::register_class<CardUpgradePageBase>();
     eng::rt::register_class<CardPropBtnHeroDetailPageCtrl>();
     eng::rt::register_class<CardPropDetailGroupPageCtrl>();
+    eng::rt::register_class<CardPropBtnHeroPawnDetailPageCtrl>();
+    eng::rt::register_class<PawnInfoHeadIconCtrl>();
     eng::rt::register_class<CardDetailView>();
     eng::rt::register_class<FightingShowAlertCtrl>();
+    eng::rt::register_class<CardPropHeroUpdataeAlert>();
     eng::rt::register_class<SliderUpLvBase>();
     eng::rt::register_class<HeroSliderUpLvCtrl>();
     eng::rt::register_class<PawnSliderUpLvCtrl>();

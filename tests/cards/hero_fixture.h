@@ -118,6 +118,11 @@ struct Config {
     std::vector<std::vector<std::string>> cardStars{{"0", "", "10"}, {"1", "", "20"}};
     // t_pawn_break: id, pawnType, starNum, levelUpLimit, costRes, attributes.
     std::vector<std::vector<std::string>> pawnBreaks;
+    // t_pawn_grow: id, pawnId, level, next_exp, cost.
+    std::vector<std::vector<std::string>> pawnGrows;
+    // t_hero_unlock ids (the roles a hero card unlocks); while any is set the
+    // player module's other tables come empty with it.
+    std::vector<std::string> heroUnlocks;
     // t_card_attribute: id, name, icon, desc, format; empty: every attribute
     // named "a" without icon or description.
     std::vector<std::vector<std::string>> cardAttributes;
@@ -167,8 +172,19 @@ struct Config {
         if (cardAttributes.empty())
             for (int a = 1; a < static_cast<int>(CardAttribute::Max); ++a)
                 t[17].rows.push_back({std::to_string(a), "a", "", "", ""});
-        for (const char* table : {"t_card_equip_upstart", "t_up_start_VS_herolevel", "t_pawn_grow", "t_territory_info"})
+        for (const char* table : {"t_card_equip_upstart", "t_up_start_VS_herolevel", "t_territory_info"})
             t.push_back(Empty(table, {"id"}));
+        t.push_back(ConfigTable{"t_pawn_grow", {"id", "pawnId", "level", "next_exp", "cost"}, pawnGrows});
+        if (!heroUnlocks.empty()) {
+            ConfigTable roles{"t_hero_unlock",
+                              {"id", "sort_id", "name", "score", "describe", "unlockCondition", "model", "model_role", "head"},
+                              {}};
+            for (const auto& id : heroUnlocks) roles.rows.push_back({id, "1", "role" + id, "0", "", "0", "m", "m", "h"});
+            t.push_back(roles);
+            t.push_back(ConfigTable{"t_modelScore", {"id", "name", "score", "addtion", "image"}, {}});
+            t.push_back(ConfigTable{"t_HeadFrame", {"id", "name", "describe", "unlockCondition", "image"}, {}});
+            t.push_back(ConfigTable{"t_player_level", {"id", "player_level", "next_exp", "upgrade_award"}, {}});
+        }
         ConfigTable rarity{"t_card_rarity", {"id", "name", "img", "split_award_res", "domain_addition", "max_star"}, {}};
         for (const auto& r : cardRarities) rarity.rows.push_back({r[0], "r" + r[0], "", "", "", r[1]});
         t.push_back(cardRarities.empty() ? Empty("t_card_rarity", {"id"}) : rarity);

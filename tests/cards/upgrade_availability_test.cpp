@@ -149,6 +149,23 @@ TEST_F(AvailabilityTest, BreakReadsTheNextStepAndItsDebris) {
     EXPECT_FALSE(CardModelTool::CheckCardBreakEnable(*Card(1, 0, 1)));
 }
 
+// An other-debris entry that is not "rarity,count" cannot be paid (the break
+// page greys it the same way): logged, never thrown.
+TEST_F(AvailabilityTest, ABreakWithAnUnreadableDebrisEntryIsNotAffordable) {
+    Break("0", "1", "", "0", "3");
+    Break("0", "2", "", "0", "3,5;x,1");
+    Break("0", "3", "", "0", "3,5,1");
+    Open();
+    Own({{6, 1002, 99}});
+    for (int breaks : {0, 1, 2}) {
+        log->clear();
+        bool enable = true;
+        EXPECT_NO_THROW(enable = CardModelTool::CheckCardBreakEnable(*Card(1, 0, breaks))) << breaks;
+        EXPECT_FALSE(enable) << breaks;
+        EXPECT_EQ(log->count(LogLevel::Error), 1) << breaks;
+    }
+}
+
 TEST_F(AvailabilityTest, TroopTakesALevelOrAStar) {
     Open();
     Own({{5, 2, 100}});

@@ -3,8 +3,10 @@
 // badge, the camp skill item and popup, the skill item, its popup and the
 // compact skill icon, the skill group panel, the property and attribute items,
 // the star dialogs, the card detail view with its pages and lantern tabs, the
-// star break page's points and popup, and the effects, the experience bars
-// with their level-up effect and the combat power popup, with the children
+// pawn page and the pawn head icon, the star break page's points and popup,
+// and the effects, the experience bars
+// with their level-up effect, the experience-medicine dialog and the combat
+// power popup, with the children
 // their scripts bind; the card atlases as fixture atlases that answer any
 // sprite name and the UI grey shader. Written into a built-in store folder.
 #include <filesystem>
@@ -361,6 +363,41 @@ inline Json CardPropBtnHeroDetailPage() {
                       false)});
 }
 
+// The pawn page: its binding's children (the level item's title, the light
+// sweeps, the picture under "mask") and the press tip as on the hero page.
+inline Json CardPropBtnPawnDetailPage() {
+    const std::string p = "pp_";
+    Json tipText = Text(p, "tipMessage");
+    tipText["components"].push_back(Type("ContentSizeFitter"));
+    Json button = CommonButtonNode("upgradeBtn");
+    button["components"][0]["anchored_position"] = {0, -250};
+    return Node("CardPropBtnPawnDetailPage",
+                {Rect(800, 600), Script("CardPropBtnHeroPawnDetailPageCtrl", Refs(p, {"tipBG", "tipMessage", "tipFadeCanvasGroup"}))},
+                {Plain("GO_max"), LightSweep("GO_Image"), LightSweep("GO_light2"), LightSweep("GO_light3"),
+                 Node("mask", {Rect()}, {Node("RawImage_pawn", {Rect(), Inert("RawImage")})}),
+                 Node("CardLevelItem", {Rect(), Script("UIBase")}, {ScriptText("title")}), ScriptButton("infoBtn"),
+                 Grid("attributes", CardAttributeItem(), "pp_attr"), Grid("skills", CardSkillItem(), "pp_skill"),
+                 Grid("passiveSkills", CardSkillItem(), "pp_passive"),
+                 Grid("costs", award_templates::ResCostItem(), "pp_cost"), button, Grid("stars", StarImage(), "pp_star"),
+                 IconButton("pawnJobBtn"),
+                 Node("tip", {Rect(400, 100), Type("CanvasGroup")},
+                      {Node("tipBG", {Rect(400, 100), Inert("Image")}, {}, "pp_tipBG"), tipText}, "pp_tipFadeCanvasGroup",
+                      false)});
+}
+
+// The pawn head icon: head, ground, frame, the number and five stars.
+inline Json PawnInfoHeadIcon() {
+    const std::string p = "ph_";
+    Json stars = Json::array();
+    for (int i = 1; i <= 5; ++i) stars.push_back(Node(("Star" + std::to_string(i)).c_str(), {Rect(), Inert("Image")}));
+    return Node("PawnInfoHeadIcon",
+                {Rect(100, 100), Script("PawnInfoHeadIconCtrl", Refs(p, {"PawnHeadRawImg", "PawnRarityBgImg",
+                                                                          "PawnRarityFrameBgImg", "CommondNumText"}))},
+                {Img(p, "PawnRarityBgImg"), RawImg(p, "PawnHeadRawImg"), Img(p, "PawnRarityFrameBgImg"),
+                 Text(p, "CommondNumText"),
+                 Node("PawnClassFrameImg", {Rect()}, {Node("StarList", {Rect()}, stars)})});
+}
+
 // A break point: the popup anchor, the path line, the icon, its lit ground
 // and the effect player, ids under `p`.
 inline Json BreakPoint(const char* name, const std::string& p) {
@@ -425,6 +462,38 @@ inline Json FightingShowAlert() {
                       {}, "fs__UpFight")});
 }
 
+// The experience-medicine dialog: four medicine toggles of one group (the
+// second starts on), each with its "AwardContainer"; the slider, the two
+// long-press buttons, the labels and the two fills.
+inline Json CardPropHeroUpdataeAlert() {
+    const std::string p = "mu_";
+    Json toggles = Json::array();
+    for (int i = 0; i < 4; ++i) {
+        Json toggle = {{"type", "Toggle"}, {"group", {{"ref", "mu_group"}, {"component", "ToggleGroup"}}}};
+        if (i == 1) toggle["is_on"] = true;
+        toggles.push_back(Node(("Medic" + std::to_string(i)).c_str(), {Rect(120, 120), Type("Image"), toggle},
+                               {Node("AwardContainer", {Rect(120, 120)})}));
+    }
+    auto longPress = [&](const char* name) {
+        return Node(name, {Rect(60, 60), Type("Image"), Type("UIButtonLongPress")}, {}, Id(p, name).c_str());
+    };
+    return Node("CardPropHeroUpdataeAlert",
+                {Rect(1920, 1080),
+                 Script("CardPropHeroUpdataeAlert",
+                        Refs(p, {"MaskRawImg", "CurLevelText", "TargetLevelText", "CurExpText", "TargetExpText",
+                                 "IncresedExpNumText", "CurExpSliderFillImg", "IncresedExperFillImg",
+                                 "ExpMedicUseNumSlider", "HeroHeadAnchors", "ExpMedicContainer", "HeroName",
+                                 "ExpMedicUseNumberText", "ExpNumAddBtn", "ExpNumSubBtn", "group"}))},
+                {RawImg(p, "MaskRawImg"), Obj(p, "HeroHeadAnchors"), Text(p, "HeroName"), Text(p, "CurLevelText"),
+                 Text(p, "TargetLevelText"), Text(p, "CurExpText"), Text(p, "TargetExpText"),
+                 Text(p, "IncresedExpNumText"), Img(p, "CurExpSliderFillImg"), Img(p, "IncresedExperFillImg"),
+                 Node("ExpMedicUseNumSlider", {Rect(300, 20), {{"type", "Slider"}}}, {}, "mu_ExpMedicUseNumSlider"),
+                 Text(p, "ExpMedicUseNumberText"), longPress("ExpNumAddBtn"), longPress("ExpNumSubBtn"),
+                 Obj(p, "ExpMedicContainer",
+                     {Node("group", {Rect(600, 120), {{"type", "ToggleGroup"}, {"allow_switch_off", true}}}, toggles,
+                           "mu_group")})});
+}
+
 // The two experience bars; the hero's sign starts hidden.
 inline Json ExpSlider(const char* name, const char* script, const std::string& p,
                       std::initializer_list<const char*> refs, Json extra) {
@@ -473,6 +542,7 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "UpgradePawnStarDialog.prefab", TemplateText(UpgradePawnStarDialog())},
         {info + "CardInfoUpstarInfoDiolag.prefab", TemplateText(CardInfoUpstarInfoDiolag())},
         {info + "FightingShowAlert.prefab", TemplateText(FightingShowAlert())},
+        {info + "CardPropHeroUpdataeAlert.prefab", TemplateText(CardPropHeroUpdataeAlert())},
         {edit + "HeroExpSlider.prefab", TemplateText(HeroExpSlider())},
         {edit + "PawnExpSlider.prefab", TemplateText(PawnExpSlider())},
         {"BuildOut/Art/EffectUI_q41/ef_ui_shengj_01.prefab",
@@ -482,7 +552,8 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "CardsDetailInfoScene.prefab", TemplateText(CardsDetailInfoScene())},
         {info + "CardPropBtnHeroDetailPage.prefab", TemplateText(CardPropBtnHeroDetailPage())},
         {info + "CardPropDetailGroupPage.prefab", TemplateText(CardPropDetailGroupPage())},
-        {info + "CardPropBtnPawnDetailPage.prefab", TemplateText(Plain("CardPropBtnPawnDetailPage"))},
+        {info + "CardPropBtnPawnDetailPage.prefab", TemplateText(CardPropBtnPawnDetailPage())},
+        {info + "PawnInfoHeadIcon.prefab", TemplateText(PawnInfoHeadIcon())},
         {info + "CardPropBtnEquipmentPage.prefab", TemplateText(Plain("CardPropBtnEquipmentPage"))},
         {info + "CardPropBtnBreakNewPage.prefab", TemplateText(CardPropBtnBreakNewPage())},
         {info + "CardBreakInfoPopupItem.prefab", TemplateText(CardBreakInfoPopupItem())},

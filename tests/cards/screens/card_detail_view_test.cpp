@@ -1,9 +1,11 @@
 // The card detail view against the real game server: paging, tabs gated by
 // unlocks, the unlock highlight and its mask, the feedback of card changes,
 // the exit; and its hero page: the upgrade section, clicks, holds, the press
-// tip and the attribute detail popup.
+// tip and the attribute detail popup; its star break and pawn pages, and a
+// card taking a break, a star and a pawn level through the view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,20 @@
 #include "cards/screens/CardDetailView.h"
 #include "cards/screens/CardPropBtnBreakNewPageCtrl.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
+#include "cards/screens/CardPropBtnHeroPawnDetailPageCtrl.h"
 #include "cards/screens/ModelViewers.h"
 #include "cards/screens/PropertyItems.h"
+#include "cards/screens/StarUpgradeDialogs.h"
+#include "cards/widgets/CardDetailSkillDescDiolagCtrl.h"
+#include "cards/widgets/CardSkillItem.h"
+#include "data/Cookie.h"
 #include "data/LogicCache.h"
 #include "engine/audio.h"
 #include "framework/HotGameObjectExt.h"
+#include "player/PlayerModule.h"
+#include "player/ResourceData.h"
+#include "services/reddot/RedDotManager.h"
+#include "services/reddot/RedDotNodes.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/screens/card_screens_fixture.h"
 #include "services/guidance/GuidanceSystemManager.h"
@@ -27,6 +38,7 @@
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/deck_templates.h"
 #include "tests/support/flow_templates.h"
+#include "ui/alerts/AlertManager.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/bindings/generated/CardsInfo.h"
 #include "ui/core/UIEventDef.h"
@@ -772,22 +784,54 @@ constexpr const char* kBreak = "main.logic_card.on_heroBreak";
 
 class StarBreakPageTest : public CardDetailTest {
 protected:
+    void SetUp() override {
+        CardDetailTest::SetUp();
+        // The role badge reads its rows when the page is made.
+        testing_support::LoadModule<PlayerModule>();
+    }
     void Catalogue() override {
         CardDetailTest::Catalogue();
-        // Card 1012 (rarity 2, job 1, country 1) reaches star 1. Breaks 1 to
-        // 10 of star 0 grant attribute 1; break 1 asks 3 debris of rarity 2,
-        // break 2 a bad entry; the star upgrade costs 2 own debris.
+        // Card 1012 (rarity 2, job 1, country 1) reaches star 4. Every break
+        // grants attribute 1; break 1 of star 0 asks 3 debris of rarity 2,
+        // break 2 a bad entry; each star upgrade costs 2 own debris.
+        config.cardRarities = {{"2", "4"}, {"3", "6"}};
+        config.cardStars = {{"0", "", "10"}, {"1", "", "20"}, {"2", "", "30"}, {"3", "", "40"}, {"4", "", "50"}};
         config.cardAttributes = {{"1", "str", "attr_str", "", ""}};
-        config.heroBreaks.push_back({"2", "1", "0", "1", "1,7", "", "0", "2,3", "{0} +{1}", "t1"});
-        config.heroBreaks.push_back({"2", "1", "0", "2", "1,7", "", "0", "2"});
-        for (int b = 3; b <= 10; ++b) config.heroBreaks.push_back({"2", "1", "0", std::to_string(b), "1,7"});
-        config.heroBreaks.push_back({"2", "1", "1", "0", "1,7", "", "2", ""});
-        for (int b = 1; b <= 10; ++b) config.heroBreaks.push_back({"2", "1", "1", std::to_string(b), "1,7"});
+        for (int star = 0; star <= 3; ++star) {
+            const std::string s = std::to_string(star);
+            if (star > 0) config.heroBreaks.push_back({"2", "1", s, "0", "1,7", "", "2", ""});
+            for (int b = 1; b <= 10; ++b) {
+                if (star == 0 && b == 1) config.heroBreaks.push_back({"2", "1", "0", "1", "1,7", "", "0", "2,3", "{0} +{1}", "t1"});
+                else if (star == 0 && b == 2) config.heroBreaks.push_back({"2", "1", "0", "2", "1,7", "", "0", "2"});
+                else config.heroBreaks.push_back({"2", "1", s, std::to_string(b), "1,7"});
+            }
+        }
         for (const char* id : {"1062", "1072"})
             config.heroes.push_back(hero_db::WithCells(hero_db::Hero(id), {{"rarity", "2"}}));
         config.heroes.push_back(hero_db::WithCells(hero_db::Hero("1052"), {{"rarity", "2"}, {"country", "2"}}));
         for (const char* id : {"1012", "1052", "1062", "1072"})
             debrisRows.push_back({id, std::string("c") + id, "debris", "desc", "", "", "30", "2", "1", "1", "0"});
+        // Card 1012 unlocks role 1012.
+        config.heroUnlocks = {"1012"};
+    }
+    // The card's next refresh answers it at `star` and `breaks`.
+    void RefreshTo(int star, int breaks) {
+        eng::Json record = hero_db::Record("a", 1, star);
+        record["card_id"] = 1012;
+        record["breakNum"] = breaks;
+        peer.reply_once(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+    }
+    void BreakAnswers(eng::Json reply = eng::Json{{"costRes", eng::Json::object()}}) {
+        peer.reply(kBreak, Rule(Rule::Kind::Now, "", std::move(reply)));
+    }
+    static std::vector<std::string> Sounds() {
+        std::vector<std::string> out;
+        for (const auto& clip : Played())
+            if (clip.find("ui_cardupgrade") != std::string::npos) out.push_back(clip);
+        return out;
+    }
+    static bool Glows(const BreakPointCtrl& point) {
+        return point.PlarticlEffectPlayCtrl && point.PlarticlEffectPlayCtrl->EffectGO();
     }
     CardPropBtnBreakNewPageCtrl* Open(const std::shared_ptr<CardHeroModel>& card) {
         view = Enter(card, {card});
@@ -842,7 +886,7 @@ TEST_F(StarBreakPageTest, TheNextStepIsTheNextBreakOrAfterTheTenthTheStarUpgrade
 }
 
 TEST_F(StarBreakPageTest, AtTheHighestStarThereIsNoCostNoButtonAndEveryPointIsLit) {
-    auto* page = Open(AtBreak(1, 0));
+    auto* page = Open(AtBreak(4, 0));
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->wrapper()->GO_maxlv->active_self());
     EXPECT_FALSE(Button(*page).gameObject->active_self());
@@ -852,7 +896,7 @@ TEST_F(StarBreakPageTest, AtTheHighestStarThereIsNoCostNoButtonAndEveryPointIsLi
     ASSERT_TRUE(page->starPoint()->ActivePointImg->sprite);
     EXPECT_EQ(page->starPoint()->ActivePointImg->sprite->name(), "particulars_icon2_star_b");
     for (auto* point : page->points()) {
-        EXPECT_EQ(point->star, 0);
+        EXPECT_EQ(point->star, 3);
         EXPECT_EQ(point->iconName(), "attr_str_b");
         EXPECT_TRUE(point->ActivePointBGImg->owner().active_self());
     }
@@ -887,15 +931,20 @@ TEST_F(StarBreakPageTest, OnlyAnExactPickOfTheRightRarityAndCountryPays) {
     EXPECT_EQ(Toasts("[127]"), 1);
     EXPECT_TRUE(peer.requests_for(kBreak).empty());
 
-    // Enough: one text per entry.
-    peer.reply(kBreak, Rule(Rule::Kind::Now, "", eng::Json{{"costRes", eng::Json::object()}}));
-    eng::Json record = hero_db::Record("a", 1, 0);
-    record["card_id"] = 1012;
-    record["breakNum"] = 1;
-    peer.reply_once(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+    // Enough: one text per entry, and a second tap while the first is in
+    // flight sends nothing more.
+    peer.reply(kBreak, Rule(Rule::Kind::Later, "", eng::Json{{"costRes", eng::Json::object()}}));
+    RefreshTo(0, 1);
     (*page->picks())[0] = {ResRecord(6, 1062, 2), ResRecord(6, 1072, 1)};
     page->UpdateEnoughValue();
-    page->OnClickBreakBtn();
+    const size_t sounds = Sounds().size();
+    // The client's own wait overlay takes the second tap.
+    AlertManager::SetupRpcWaitUI(*rpc);
+    Click(*Button(*page).gameObject);
+    ASSERT_EQ(Sent(kBreak), 1u);
+    Click(*Button(*page).gameObject);
+    EXPECT_EQ(Sent(kBreak), 1u);
+    peer.release_later();
     Settle();
     const auto sent = peer.requests_for(kBreak);
     ASSERT_EQ(sent.size(), 1u);
@@ -903,6 +952,90 @@ TEST_F(StarBreakPageTest, OnlyAnExactPickOfTheRightRarityAndCountryPays) {
     EXPECT_EQ(sent[0]["data"]["pcid"], "a");
     EXPECT_EQ(page->cardDetail->breakNum, 1);
     EXPECT_FALSE(page->afterBreak()) << "the re-bind consumed it";
+    // The break's completion: the sound alone; the reached point fades in
+    // with its arrival effect and the next one glows. The step after it (a
+    // bad debris entry) cannot be paid.
+    EXPECT_EQ(Sounds().size() - sounds, 1u) << Errors();
+    EXPECT_FALSE(view->UpgradeCardStarDialog()->shown());
+    auto* reached = page->points()[0];
+    EXPECT_LT(reached->ActivePointImg->color.a, 1.0f);
+    ASSERT_TRUE(Glows(*reached));
+    EXPECT_EQ(reached->PlarticlEffectPlayCtrl->EffectGO()->name().rfind("ef_ui_tup_01", 0), 0u);
+    EXPECT_TRUE(Glows(*page->points()[1]));
+    Seconds(0.45f);
+    EXPECT_FLOAT_EQ(reached->ActivePointImg->color.a, 1.0f);
+    EXPECT_TRUE(Button(*page).gray());
+}
+
+TEST_F(StarBreakPageTest, AStarUpgradeOpensTheStarDialogWithThePowerAtTheSendAndLightsTheRoleBadgeOnce) {
+    Cookie::InitCookiesPrivate("p-1");
+    Cookie::SetPrivate("UnlockRole", "5,7");
+    RedDotManager::playerRole().flag(false);
+    CardScreensTest::Own(6, 1012, 2);
+    auto card = AtBreak(2, 10);
+    auto* page = Open(card);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->isEnough());
+    EXPECT_EQ(Title(*page), "[376]|[376]");
+    const std::string power = std::to_string(card->fightingWithoutGroup);
+    BreakAnswers();
+    RefreshTo(3, 0);
+    const size_t sounds = Sounds().size();
+    page->OnClickBreakBtn();
+    EXPECT_FALSE(RedDotManager::playerRole().flag()) << "star 2 unlocks no role";
+    Settle();
+    ASSERT_EQ(card->card_star, 3);
+    auto dialog = view->UpgradeCardStarDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->shown());
+    EXPECT_EQ(dialog->beforFight, power);
+    EXPECT_TRUE(RedDotManager::playerRole().flag());
+    EXPECT_TRUE(RedDotManager::playerHead().flag());
+    EXPECT_EQ(Sounds().size() - sounds, 1u);
+    // No point arrives; the first break of the new star glows.
+    for (auto* point : page->points()) EXPECT_FLOAT_EQ(point->ActivePointImg->color.a, 1.0f);
+    EXPECT_TRUE(Glows(*page->points()[0]));
+    for (size_t i = 1; i < page->points().size(); ++i) EXPECT_FALSE(Glows(*page->points()[i])) << i;
+    // Once per page life: a later press leaves a cleared badge alone.
+    RedDotManager::playerRole().flag(false);
+    page->CheckRedPointState();
+    EXPECT_FALSE(RedDotManager::playerRole().flag());
+}
+
+TEST_F(StarBreakPageTest, ASeenRoleLightsNoBadge) {
+    Cookie::InitCookiesPrivate("p-1");
+    Cookie::SetPrivate("UnlockRole", "5,1012");
+    auto* page = Open(AtBreak(3, 0));
+    ASSERT_TRUE(page);
+    RedDotManager::playerRole().flag(false);
+    page->CheckRedPointState();
+    EXPECT_FALSE(RedDotManager::playerRole().flag());
+}
+
+// A refused step answered as a success, and a failed one.
+TEST_F(StarBreakPageTest, AnUnchangedCardPlaysNothingAndAnErrorKeepsTheArrivalForTheNextRender) {
+    auto card = AtBreak(0, 3);
+    auto* page = Open(card);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->isEnough());
+    BreakAnswers();
+    RefreshTo(0, 3);
+    const size_t sounds = Sounds().size();
+    page->OnClickBreakBtn();
+    Settle();
+    EXPECT_EQ(Sounds().size(), sounds);
+    EXPECT_FALSE(page->afterBreak());
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, "left it at star 0 break 3"));
+    for (auto* point : page->points()) EXPECT_FLOAT_EQ(point->ActivePointImg->color.a, 1.0f);
+
+    peer.reply(kBreak, Rule(Rule::Kind::Now, "NO_RES", eng::Json::object()));
+    log->clear();
+    page->OnClickBreakBtn();
+    Settle();
+    EXPECT_EQ(Sounds().size(), sounds);
+    EXPECT_TRUE(page->afterBreak());
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "NO_RES"));
+    EXPECT_EQ(peer.requests_for(kRefresh).size(), 1u) << "the first step's only";
 }
 
 TEST_F(StarBreakPageTest, AMissingStepRowGreysTheStepAndAPressLogsAndSendsNothing) {
@@ -920,4 +1053,334 @@ TEST_F(StarBreakPageTest, AMissingStepRowGreysTheStepAndAPressLogsAndSendsNothin
     EXPECT_TRUE(peer.requests_for(kBreak).empty());
     EXPECT_EQ(Toasts("[127]"), 0);
     EXPECT_NE(Errors().find("no step row"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- the pawn page
+
+namespace {
+constexpr const char* kPawnUp = "main.logic_pawn.on_upgradePawn";
+}  // namespace
+
+class PawnPageTest : public CardDetailTest {
+protected:
+    void Catalogue() override {
+        CardDetailTest::Catalogue();
+        // Troop 1: levels 1 to 10 cost 10 gold each; star 0 caps at 5, star 1
+        // (advance 70 gold) at 10, the last level. Its corps skill 62 opens at
+        // star 1.
+        for (int level = 1; level <= 10; ++level)
+            config.pawnGrows.push_back({"g" + std::to_string(level), "1", std::to_string(level), "1", "5,2,10"});
+        config.pawnBreaks = {{"b0", "1", "0", "5", "", ""}, {"b1", "1", "1", "10", "5,2,70", ""}};
+        config.pawns = {hero_db::WithCells(card_rows::Pawn("1"), {{"corps_skill_unlock_config", "1"},
+                                                                  {"pawn_des", "spearmen"}})};
+    }
+    // Card 1012 with its troop at `level` and `star`.
+    std::shared_ptr<CardHeroModel> WithPawn(const std::string& pcid, int level, int star) {
+        eng::Json record = hero_db::Record(pcid, 1, 0);
+        record["card_id"] = 1012;
+        record["pawnData"]["pawn_level"] = level;
+        record["pawnData"]["star_num"] = star;
+        auto hero = std::make_shared<CardHeroModel>(hero_db::Shared(std::move(record)), std::nullopt);
+        cards->AddCard(hero);
+        return hero;
+    }
+    CardPropBtnHeroPawnDetailPageCtrl* Open(const std::shared_ptr<CardHeroModel>& card) {
+        view = Enter(card, {card});
+        UIRoot::events().GetEvent<UI_EVENT_DEF::CARD_DETAILS_VIEW_TOGGLE>().Call(1);
+        auto* page = dynamic_cast<CardPropBtnHeroPawnDetailPageCtrl*>(Tabs(*view)->GetPage(1));
+        EXPECT_TRUE(page && page->wrapper()) << Errors();
+        return page;
+    }
+    static CommonButton& Button(CardPropBtnHeroPawnDetailPageCtrl& page) { return *page.wrapper()->upgradeBtn.lock(); }
+    static std::string Title(CardPropBtnHeroPawnDetailPageCtrl& page) {
+        return Label(Button(page).wrapper().title) + "|" + Label(Button(page).wrapper().title_gray);
+    }
+    static std::string ChildTitle(const UIBase& item) {
+        auto* title = item.gameObject ? item.gameObject->transform().find("title") : nullptr;
+        const auto* text = title ? title->owner().get<eng::Text>() : nullptr;
+        return text ? text->text : std::string();
+    }
+    void PawnRefreshTo(const std::string& pcid, int level, int star = 0) {
+        eng::Json record = hero_db::Record(pcid, 1, 0);
+        record["card_id"] = 1012;
+        record["pawnData"]["pawn_level"] = level;
+        record["pawnData"]["star_num"] = star;
+        peer.reply_once(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+    }
+    std::shared_ptr<CardDetailView> view;
+};
+
+TEST_F(PawnPageTest, TheButtonLevelsBelowTheCapAdvancesAtItAndGoesAtTheLastLevel) {
+    struct Case {
+        int level, star;
+        bool limit, shown, max;
+        const char* title;
+        std::vector<ResRecord> cost;
+    };
+    auto card = WithPawn("a", 3, 0);
+    auto* page = Open(card);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->maxLevel(), 10);
+    for (const Case& c : {Case{3, 0, false, true, false, "[355]|[355]", {ResRecord(5, 2, 10)}},
+                          Case{5, 0, true, true, false, "[376]|[376]", {ResRecord(5, 2, 70)}},
+                          Case{10, 1, false, false, true, "", {}}}) {
+        card->cardPawn->pawn_level = c.level;
+        card->cardPawn->star_num = c.star;
+        page->Bind(eng::rt::Args{eng::rt::Any::boxed(card, eng::rt::type_of<CardHeroModel>()), eng::rt::Any()});
+        EXPECT_EQ(page->atLimit(), c.limit) << c.level;
+        EXPECT_EQ(Button(*page).gameObject->active_self(), c.shown) << c.level;
+        EXPECT_EQ(page->wrapper()->GO_max->active_self(), c.max) << c.level;
+        if (c.shown) {
+            EXPECT_EQ(Title(*page), c.title) << c.level;
+            EXPECT_EQ(page->cost(), c.cost) << c.level;
+            // Short of gold: grey below the cap, never at it.
+            EXPECT_EQ(Button(*page).gray(), !c.limit) << c.level;
+        }
+        EXPECT_EQ(page->wrapper()->stars.lock()->Count(), c.star) << c.level;
+        EXPECT_EQ(ChildTitle(*page->wrapper()->CardLevelItem.lock()), std::to_string(c.level));
+    }
+    step(2);
+    EXPECT_TRUE(TextureAsked("PawnImg/f"));
+    {
+        auto* icon = page->wrapper()->pawnJobBtn.lock()->gameObject->transform().find("icon");
+        ASSERT_TRUE(icon);
+        const auto* image = icon->owner().get<eng::Image>();
+        EXPECT_TRUE(image && image->sprite && image->sprite->name() == "ti") << Errors();
+    }
+    EXPECT_EQ(ChildTitle(*page->wrapper()->pawnJobBtn.lock()), "pawn1");
+}
+
+TEST_F(PawnPageTest, AtTheCapAClickOpensTheAdvanceDialogAndAHoldDoesNothing) {
+    auto card = WithPawn("a", 5, 0);
+    auto* page = Open(card);
+    ASSERT_TRUE(page);
+    page->OnUpGradePress(0.02f);
+    Settle();
+    EXPECT_FALSE(page->waiting());
+    page->OnClickUpgrade();
+    Settle();
+    auto dialog = view->UpgradePawnStarDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->shown());
+    EXPECT_EQ(dialog->hero, card);
+    EXPECT_TRUE(peer.requests_for(kPawnUp).empty());
+}
+
+TEST_F(PawnPageTest, ALockedUpgradeToastsItsTipOnAClickAndIsSilentOnAHold) {
+    Own(1000);
+    auto* page = Open(WithPawn("a", 3, 0));
+    ASSERT_TRUE(page);
+    FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(unlock_rows::Pending({"fPawnUp"}));
+    page->OnClickUpgrade();
+    page->OnUpGradePress(0.02f);
+    Settle();
+    EXPECT_EQ(Toasts("tips fPawnUp"), 1);
+    EXPECT_TRUE(peer.requests_for(kPawnUp).empty());
+    EXPECT_EQ(page->clicks(), 0) << "a locked click is no press";
+}
+
+TEST_F(PawnPageTest, AClickLevelsOnceTheThirdShowsThePressTipAndAShortClickToasts) {
+    Own(25);
+    peer.reply(kPawnUp, Rule(Rule::Kind::Now, "", eng::Json{{"subRes", eng::Json::object()}}));
+    auto card = WithPawn("a", 2, 0);
+    auto* page = Open(card);
+    ASSERT_TRUE(page);
+    const size_t sounds = Played().size();
+    PawnRefreshTo("a", 3);
+    page->OnClickUpgrade();
+    Settle();
+    const auto sent = peer.requests_for(kPawnUp);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["data"], (eng::Json{{"pcid", "a"}, {"level", 1}}));
+    EXPECT_EQ(card->cardPawn->pawn_level, 3);
+    EXPECT_EQ(ChildTitle(*page->wrapper()->CardLevelItem.lock()), "3") << "the view re-bound the page";
+    EXPECT_EQ(Played().size() - sounds, 1u);
+    // Whatever their outcome: a short click toasts and still counts.
+    PawnRefreshTo("a", 4);
+    page->OnClickUpgrade();
+    Settle();
+    Own(0);
+    page->Bind(eng::rt::Args{eng::rt::Any::boxed(card, eng::rt::type_of<CardHeroModel>()), eng::rt::Any()});
+    EXPECT_FALSE(page->tipFadeCanvasGroup->owner().active_self());
+    page->OnClickUpgrade();
+    EXPECT_EQ(page->clicks(), 3);
+    EXPECT_TRUE(page->tipFadeCanvasGroup->owner().active_self());
+    EXPECT_EQ(page->tipMessage->text, "[1189]");
+    Settle();
+    EXPECT_EQ(Toasts("[127]"), 1);
+    EXPECT_EQ(peer.requests_for(kPawnUp).size(), 2u);
+}
+
+TEST_F(PawnPageTest, AHoldKeepsOneRequestInFlightAndAFailureReleasesIt) {
+    Own(1000);
+    peer.reply(kPawnUp, Rule(Rule::Kind::Later, "PAWN_BUSY"));
+    auto* page = Open(WithPawn("a", 3, 0));
+    ASSERT_TRUE(page);
+    page->OnUpGradePress(0.02f);
+    page->OnUpGradePress(0.02f);
+    EXPECT_TRUE(page->waiting());
+    EXPECT_EQ(Sent(kPawnUp), 1u);
+    peer.release_later();
+    Settle();
+    EXPECT_FALSE(page->waiting()) << "the failure released the hold";
+    EXPECT_EQ(Toasts("PAWN_BUSY"), 1);
+    page->OnUpGradePress(0.02f);
+    EXPECT_EQ(Sent(kPawnUp), 2u);
+}
+
+TEST_F(PawnPageTest, SkillsShowTheirLocksAndStillOpenTheirDescriptions) {
+    auto* page = Open(WithPawn("a", 3, 0));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->corps().size(), 1u);
+    auto grid = page->wrapper()->skills.lock();
+    ASSERT_EQ(grid->Count(), 1);
+    auto* item = dynamic_cast<CardSkillItem*>(grid->GetItemByIndex(0));
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->wrapper()->GO_lock->active_self()) << "corps skill 62 opens at star 1";
+    grid->onClick.Call(0, item);
+    auto popup = std::dynamic_pointer_cast<CardDetailSkillDescDiolagCtrl>(UIRoot::popup());
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->rectTransform()->anchored_position(), (eng::Vec2{-194, 0}));
+    // At star 1 it is open.
+    auto card = WithPawn("b", 10, 1);
+    page->Bind(eng::rt::Args{eng::rt::Any::boxed(card, eng::rt::type_of<CardHeroModel>()), eng::rt::Any()});
+    item = dynamic_cast<CardSkillItem*>(grid->GetItemByIndex(0));
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->wrapper()->GO_lock->active_self());
+}
+
+// A troop without a row for its level offers no step.
+TEST_F(PawnPageTest, ATroopWithoutItsLevelRowHidesTheButtonAndTheCosts) {
+    Own(1000);
+    auto* page = Open(WithPawn("a", 12, 0));
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(Button(*page).gameObject->active_self());
+    EXPECT_FALSE(page->wrapper()->costs.lock()->gameObject->active_self());
+    EXPECT_NE(Errors().find("no t_pawn_grow row for level 12"), std::string::npos);
+    page->OnClickUpgrade();
+    page->OnUpGradePress(0.02f);
+    Settle();
+    EXPECT_TRUE(peer.requests_for(kPawnUp).empty());
+}
+
+TEST_F(PawnPageTest, TheHeadIconDrawsTheTroopsQualityAndStarsInItsParent) {
+    auto card = WithPawn("a", 3, 2);
+    card->cardPawn->quality_num = 3;
+    auto parent = eng::SceneObject::create("parent");
+    auto& rect = parent->add<eng::LayoutRect>();
+    rect.set_size_delta({150, 90});
+    parent->transform().set_parent(&panel->transform(), false);
+    auto icon = PawnInfoHeadIconCtrl::Show(&parent->transform(), card->cardPawn, 7);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(eng::LayoutRect::of(*icon->gameObject)->size_delta(), (eng::Vec2{150, 90}));
+    EXPECT_FALSE(icon->CommondNumText->owner().active_self());
+    EXPECT_EQ(SpriteOf(icon->PawnRarityBgImg), "Equipment_bg_3");
+    EXPECT_EQ(SpriteOf(icon->PawnRarityFrameBgImg), "award_frame_3");
+    EXPECT_TRUE(Asked("CardAtlas", "Equipment_bg_3"));
+    EXPECT_TRUE(Asked("CommonAtlas", "award_frame_3"));
+    step(2);
+    EXPECT_TRUE(TextureAsked("PawnImg/i"));
+    ASSERT_EQ(icon->StarImgArray.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(icon->StarImgArray[static_cast<size_t>(i)]->owner().active_self(), i < 2) << i;
+}
+
+// ---------------------------------------------------------------- break, star and pawn through the view
+
+class CardDetailRoadTest : public StarBreakPageTest {
+protected:
+    void Catalogue() override {
+        StarBreakPageTest::Catalogue();
+        // The tenth break of star 0 costs 100 gold, one own debris and three
+        // of rarity 2; the troop levels for 10 gold.
+        for (auto& row : config.heroBreaks)
+            if (row[2] == "0" && row[3] == "10") row = {"2", "1", "0", "10", "1,7", "5,2,100", "1", "2,3"};
+        for (int level = 1; level <= 10; ++level)
+            config.pawnGrows.push_back({"g" + std::to_string(level), "1", std::to_string(level), "1", "5,2,10"});
+        config.pawnBreaks = {{"b0", "1", "0", "5", "", ""}, {"b1", "1", "1", "10", "5,2,70", ""}};
+    }
+    // The player holds `num` of (type, id), in the rows and in the pool the
+    // replies' resource blocks change.
+    void Hold(int type, int id, int64_t num) {
+        CardScreensTest::Own(type, id, num);
+        UtilResManagerFrame::inst()->pool().CreateResourceData(
+            "p-1", {{"r_num", num}},
+            {{"r_type", std::to_string(type)}, {"r_id", id}, {"name", "r"}, {"desc", "d"}, {"img", "a;b"},
+             {"params", ""}, {"forward", ""}, {"rarity", 1}},
+            false);
+    }
+    static int64_t Held(int type, int id) {
+        auto record = UtilResManagerFrame::inst()->pool().GetResourceData("p-1", std::to_string(type), std::to_string(id));
+        return record ? record->num() : -1;
+    }
+    static eng::Json Spend(std::vector<std::string> entries) {
+        return eng::Json{{"costRes", {{"subResource", {{"common", entries}}}}}};
+    }
+};
+
+TEST_F(CardDetailRoadTest, ACardBreaksWithPickedDebrisRisesAStarAndItsPawnLevelsOnce) {
+    Hold(5, 2, 1000);
+    Hold(6, 1012, 3);
+    Hold(6, 1062, 5);
+    auto card = AtBreak(0, 9);
+    auto* page = Open(card);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->debrisButtons().size(), 1u);
+    EXPECT_FALSE(page->isEnough());
+
+    // Three of card 1062's debris picked in the dialog.
+    page->debrisButtons()[0]->onClick().invoke();
+    auto dialog = view->CardDebrisDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(pump_until([&] { return dialog->shown(); }));
+    const auto& offered = dialog->offered();
+    const auto at = std::find_if(offered.begin(), offered.end(), [](const ResRecord& r) { return r.id == 1062; });
+    ASSERT_NE(at, offered.end());
+    const int index = static_cast<int>(at - offered.begin());
+    dialog->OnClickItem(index, dialog->wrapper()->debris.lock()->GetItemByIndex(index));
+    dialog->wrapper()->confirmBtn.lock()->onClick().invoke();
+    EXPECT_TRUE(page->isEnough());
+    EXPECT_EQ(Label(page->debrisButtons()[0]->wrapper()->count), "<color=#018730FF>3</color>/3");
+
+    // The break.
+    peer.reply_once(kBreak, Rule(Rule::Kind::Now, "", Spend({"5,2,100", "6,1012,1", "6,1062,3"})));
+    RefreshTo(0, 10);
+    page->OnClickBreakBtn();
+    Settle();
+    auto sent = peer.requests_for(kBreak);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["data"]["cost"], (eng::Json{"6,1062,3"}));
+    EXPECT_EQ(card->breakNum, 10);
+    EXPECT_EQ(Held(5, 2), 900);
+    EXPECT_EQ(Held(6, 1012), 2);
+    EXPECT_EQ(Held(6, 1062), 2);
+    EXPECT_FALSE(view->UpgradeCardStarDialog()->shown());
+
+    // The star upgrade: two own debris.
+    EXPECT_EQ(Title(*page), "[376]|[376]");
+    ASSERT_TRUE(page->isEnough());
+    peer.reply_once(kBreak, Rule(Rule::Kind::Now, "", Spend({"6,1012,2"})));
+    RefreshTo(1, 0);
+    page->OnClickBreakBtn();
+    Settle();
+    sent = peer.requests_for(kBreak);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1]["data"]["cost"], eng::Json::array());
+    EXPECT_EQ(card->card_star, 1);
+    EXPECT_EQ(Held(6, 1012), 0);
+    EXPECT_TRUE(view->UpgradeCardStarDialog()->shown());
+
+    // The pawn tab levels the troop once.
+    peer.reply(kPawnUp, Rule(Rule::Kind::Now, "", eng::Json{{"subRes", {{"subResource", {{"common", {"5,2,10"}}}}}}}));
+    eng::Json record = hero_db::Record("a", 1, 1);
+    record["card_id"] = 1012;
+    record["pawnData"]["pawn_level"] = 2;
+    peer.reply_once(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+    UIRoot::events().GetEvent<UI_EVENT_DEF::CARD_DETAILS_VIEW_TOGGLE>().Call(1);
+    auto* pawnPage = dynamic_cast<CardPropBtnHeroPawnDetailPageCtrl*>(Tabs(*view)->GetPage(1));
+    ASSERT_TRUE(pawnPage && pawnPage->isEnough());
+    pawnPage->OnClickUpgrade();
+    Settle();
+    EXPECT_EQ(peer.requests_for(kPawnUp).size(), 1u);
+    EXPECT_EQ(card->cardPawn->pawn_level, 2);
+    EXPECT_EQ(Held(5, 2), 890);
 }

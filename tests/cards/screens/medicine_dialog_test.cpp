@@ -1,0 +1,179 @@
+// The experience-medicine dialog against the real game server: the automatic
+// selection, the capped preview, the plus and minus steps, and the use with
+// its order (card refresh, then the spend, then the dialog gone).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cards/screens/CardPropHeroUpdataeAlert.h"
+#include "data/LogicCache.h"
+#include "player/AwardResItemCtrl.h"
+#include "player/Player.h"
+#include "player/ResourceData.h"
+#include "tests/cards/screens/card_screens_fixture.h"
+
+namespace {
+
+using card_testing::kGetPlayerRes;
+using card_testing::kRefresh;
+using card_testing::kTotal;
+using card_testing::Rule;
+
+class MedicineDialogTest : public card_testing::CardScreensTest {
+protected:
+    void SetUp() override {
+        CardScreensTest::SetUp();
+        HotBehaviour::SetLanguageLookup([](const std::string& key) { return "[" + key + "]"; });
+        // Player level 2; the table {1: 100, 2: 200, 3: 300}.
+        eng::Json player = card_testing::PlayerMap("p-1");
+        player["player_level"] = 2;
+        Player::InitLocalPlayer(PlayerModel(player));
+        eng::Json config = eng::Json::object();
+        for (int level = 1; level <= 3; ++level)
+            config["r" + std::to_string(level)] = {{"hero_level", level}, {"next_exp", level * 100}};
+        peer.reply(LogicCache::kHeroGrowCmd,
+                   Rule(Rule::Kind::Now, "",
+                        eng::Json{{"config", config},
+                                  {"addGradeConfig", eng::Json::object()},
+                                  {"addRarityConfig", eng::Json::object()}}));
+        peer.reply(kTotal, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    }
+    // The four medicines the server holds: (owned, experience each).
+    void Medicines(std::vector<std::pair<int64_t, std::string>> held) {
+        eng::Json dynamic = eng::Json::object(), statics = eng::Json::object();
+        for (size_t i = 0; i < held.size(); ++i) {
+            const std::string id = std::to_string(9 + i);
+            dynamic["5"][id] = {{"r_num", held[i].first}};
+            statics["5"][id] = {{"r_type", "5"}, {"r_id", 9 + static_cast<int>(i)}, {"name", "medic" + id},
+                                {"desc", "d"}, {"img", "m;m"}, {"params", held[i].second}, {"forward", ""},
+                                {"rarity", 1}};
+        }
+        peer.reply(kGetPlayerRes, Rule(Rule::Kind::Now, "", eng::Json{{"dynamic_data", dynamic}, {"static_data", statics}}));
+    }
+    // Card 1012 at level 1 with 50 experience, shown in a new dialog.
+    std::shared_ptr<CardPropHeroUpdataeAlert> Open() {
+        eng::Json record = hero_db::Record("m", 1);
+        record["card_id"] = 1012;
+        record["card_exp"] = 50;
+        card = std::make_shared<CardHeroModel>(hero_db::Shared(record), std::nullopt);
+        cards->AddCard(card);
+        auto dialog = CardPropHeroUpdataeAlert::Show();
+        EXPECT_TRUE(dialog);
+        if (!dialog) return nullptr;
+        dialog->RefreshUI(card);
+        EXPECT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0 && dialog->maxLevel() != 0; }));
+        return dialog;
+    }
+    bool Toasted(const std::string& text) const { return log->has(eng::LogLevel::Info, text); }
+    static std::string TextOf(const eng::Ref<eng::Text>& t) { return t ? t->text : std::string(); }
+
+    std::shared_ptr<CardHeroModel> card;
+};
+
+TEST_F(MedicineDialogTest, ItSelectsTheFirstOwnedMedicinePreviewsTheCapAndUsesIt) {
+    Medicines({{0, "100"}, {5, "100"}, {9, "100"}, {0, "100"}});
+    auto dialog = Open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->canAddExp(), 251);
+    EXPECT_EQ(dialog->maxLevel(), 2);
+    ASSERT_EQ(dialog->items().size(), 4u);
+    EXPECT_EQ(dialog->selected(), dialog->items()[1].get()) << "the template's open toggle was switched off first";
+    // min(5, ceil(251 / 100)) medicines reach the cap: the table's last level.
+    EXPECT_EQ(dialog->useNum(), 3);
+    EXPECT_EQ(dialog->ExpMedicUseNumSlider->max_value(), 5);
+    EXPECT_EQ(dialog->ExpMedicUseNumSlider->value(), 3);
+    EXPECT_EQ(TextOf(dialog->TargetLevelText), "Level Max");
+    EXPECT_EQ(TextOf(dialog->TargetExpText), "");
+    EXPECT_EQ(TextOf(dialog->IncresedExpNumText), "+251");
+    EXPECT_EQ(TextOf(dialog->CurLevelText), "LV.1 / LV.2");
+    EXPECT_EQ(TextOf(dialog->CurExpText), "50/100");
+    EXPECT_EQ(dialog->target(), 3);
+    EXPECT_EQ(dialog->surplus(), 0);
+
+    int refreshed = 0;
+    bool goneAtRefresh = false;
+    std::weak_ptr<CardPropHeroUpdataeAlert> weak = dialog;
+    dialog->_RefreshCardPropBtnHeroDetailPageCtrl = [&] {
+        ++refreshed;
+        step(1);
+        goneAtRefresh = !weak.lock() || IsNone(weak.lock());
+    };
+    peer.reply(CardPropHeroUpdataeAlert::kUseCmd,
+               Rule(Rule::Kind::Now, "", eng::Json{{"subRes", {{"subResource", {{"common", {"5,10,3"}}}}}}}));
+    eng::Json record = hero_db::Record("m", 3);
+    record["card_id"] = 1012;
+    record["card_exp"] = 0;
+    peer.reply(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+    dialog->OnClickUseBtn();
+    dialog.reset();
+    ASSERT_TRUE(pump_until_frozen([&] { return refreshed > 0 && rpc->PendingCount() == 0; }));
+    const auto sent = peer.requests_for(CardPropHeroUpdataeAlert::kUseCmd);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["data"], (eng::Json{{"costExpMedic", "5,10,3"}, {"targetLevel", 3}, {"cardExp", 0},
+                                         {"addExp", "251"}, {"CardPcid", "m"}, {"PlayerLv", 2}}));
+    EXPECT_EQ(card->card_level, 3) << "refreshed before the dialog went";
+    auto medic = UtilResManagerFrame::inst()->pool().GetResourceData("p-1", "5", "10");
+    ASSERT_TRUE(medic);
+    EXPECT_EQ(medic->num(), 2) << "the spend applied";
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(goneAtRefresh);
+}
+
+TEST_F(MedicineDialogTest, NothingOwnedSelectsTheFirstAndAUseSendsNothing) {
+    Medicines({{0, "100"}, {0, "100"}, {0, "100"}, {0, "100"}});
+    auto dialog = Open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->selected(), dialog->items()[0].get());
+    EXPECT_EQ(dialog->useNum(), 0);
+    EXPECT_EQ(dialog->ExpMedicUseNumSlider->max_value(), 0);
+    dialog->OnClickUseBtn();
+    dialog->OnClickExpNumAdd(0);
+    Sent();
+    EXPECT_TRUE(peer.requests_for(CardPropHeroUpdataeAlert::kUseCmd).empty());
+    EXPECT_TRUE(Toasted("[242]"));
+}
+
+// A medicine worth nothing is unusable, logged once.
+TEST_F(MedicineDialogTest, AMedicineWorthNothingCountsZero) {
+    Medicines({{4, "0"}, {0, "100"}, {0, "100"}, {0, "100"}});
+    auto dialog = Open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->useNum(), 0);
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "gives no experience"), 1);
+    dialog->OnClickUseBtn();
+    Sent();
+    EXPECT_TRUE(peer.requests_for(CardPropHeroUpdataeAlert::kUseCmd).empty());
+}
+
+TEST_F(MedicineDialogTest, PlusAndMinusStepWithinTheCapAndTheSliderEventOfAPressIsSwallowed) {
+    Medicines({{0, "100"}, {9, "100"}, {0, "100"}, {0, "100"}});
+    auto dialog = Open();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->useNum(), 3);
+    // Beyond the cap: the player's level text, the count back to 3.
+    dialog->OnClickExpNumAdd(0);
+    EXPECT_TRUE(Toasted("[363]"));
+    EXPECT_EQ(dialog->useNum(), 3);
+    log->clear();
+    dialog->OnClickExpNumAdd(0.6f);
+    EXPECT_FALSE(Toasted("[363]")) << "a long press of plus stays quiet";
+    // Minus: one, the slider follows and its event is swallowed.
+    dialog->OnClickExpNumSub(0);
+    EXPECT_EQ(dialog->useNum(), 2);
+    EXPECT_EQ(dialog->ExpMedicUseNumSlider->value(), 2);
+    EXPECT_EQ(TextOf(dialog->ExpMedicUseNumberText), "<color=#00FF00FF>2</color>");
+    EXPECT_EQ(TextOf(dialog->TargetLevelText), "LV.2 / LV.2");
+    EXPECT_EQ(TextOf(dialog->TargetExpText), "150/200");
+    EXPECT_EQ(dialog->target(), 2);
+    // The next slider move counts again.
+    dialog->ExpMedicUseNumSlider->set_value(1);
+    EXPECT_EQ(dialog->useNum(), 1);
+    EXPECT_EQ(TextOf(dialog->TargetLevelText), "LV.2 / LV.2");
+    EXPECT_EQ(TextOf(dialog->TargetExpText), "50/200");
+    dialog->OnClickExpNumSub(0);
+    dialog->OnClickExpNumSub(0);
+    EXPECT_EQ(dialog->useNum(), 0);
+}
+
+}  // namespace
