@@ -89,19 +89,23 @@ TEST_F(TerritoryAnimationTest, NotAFirstArrivalTheFaceGlidesTwoSecondsThenTheMap
     EXPECT_TRUE(dialog->TerritoryMapRawImg->texture) << "the era's map";
     EXPECT_EQ(calls, 1) << "at the move's start";
     ASSERT_TRUE(dialog->playerFaceCtrl);
-    eng::Transform& face = dialog->playerFaceCtrl->gameObject->transform();
-    EXPECT_EQ(face.parent(), dialog->TemplateAnchor->transform().parent()) << "above the map";
+    eng::Ref<eng::Transform> face(dialog->playerFaceCtrl->gameObject->transform());
+    EXPECT_EQ(face->parent(), dialog->TemplateAnchor->transform().parent()) << "above the map";
     EXPECT_EQ(Of(*dialog, 301)->Flag, TerritoryFlag::Own);
     EXPECT_EQ(Of(*dialog, 302)->Flag, TerritoryFlag::Open);
     EXPECT_EQ(Of(*dialog, 1001)->Flag, TerritoryFlag::None) << "unlisted";
     const eng::Vec3 city = Of(*dialog, 302)->GetCityPosition();
     advance(1.0, 0.02f);
-    EXPECT_FALSE(Gone(dialog));
+    ASSERT_FALSE(Gone(dialog));
     EXPECT_EQ(dialog->ParentCanvasGroup->owner().transform().local_scale().x, 1.0f);
-    advance(1.02, 0.02f);
-    EXPECT_NEAR(face.local_position().x, city.x, 0.5f);
-    EXPECT_NEAR(face.local_position().y, city.y + 50, 0.5f);
-    advance(1.0, 0.02f);
+    // Where the face stood last, once the dialog is gone.
+    eng::Vec3 last{};
+    for (int i = 0; i < 100 && face; ++i) {
+        last = face->local_position();
+        frame(0.02f);
+    }
+    EXPECT_NEAR(last.x, city.x, 0.5f);
+    EXPECT_NEAR(last.y, city.y + 50, 0.5f);
     EXPECT_TRUE(Gone(dialog)) << "closed with the zoom";
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(OpenMasks().empty());
@@ -169,7 +173,7 @@ TEST_F(TerritoryAnimationTest, AnotherErasTargetCallsBackAtOnceAndClosesASecondL
     EXPECT_EQ(calls, 1);
     const eng::Vec3 face = dialog->playerFaceCtrl->gameObject->transform().local_position();
     advance(0.9, 0.02f);
-    EXPECT_FALSE(Gone(dialog));
+    ASSERT_FALSE(Gone(dialog));
     EXPECT_EQ(dialog->playerFaceCtrl->gameObject->transform().local_position(), face) << "the face stays";
     advance(0.5, 0.02f);
     EXPECT_TRUE(Gone(dialog));
@@ -185,6 +189,22 @@ TEST_F(TerritoryAnimationTest, AnotherErasTargetCallsBackAtOnceAndClosesASecondL
     EXPECT_EQ(calls, 2);
     advance(1.5, 0.02f);
     EXPECT_TRUE(Gone(far));
+}
+
+TEST_F(TerritoryAnimationTest, AStartWithoutATerritoryRowSkipsTheSequencesButStillMovesAndCallsBack) {
+    Reply(true);
+    log->clear();
+    auto dialog = Show(999, 301);
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->LstTerritoryItemCtrl().empty());
+    EXPECT_FALSE(dialog->playerFaceCtrl);
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, "未找到当前所在地区"));
+    int frames = 0;
+    for (; frames < 300 && !Gone(dialog); ++frames) frame(0.02f);
+    EXPECT_TRUE(Gone(dialog));
+    EXPECT_NEAR(frames * 0.02, 2.4, 0.2) << "the flags' 0.4 s, 1 s, then another era's second";
+    EXPECT_EQ(calls, 2) << "at the move and on closing";
+    EXPECT_TRUE(OpenMasks().empty());
 }
 
 TEST_F(TerritoryAnimationTest, AFailedRequestClosesTheDialogAndThenCallsBackOnce) {

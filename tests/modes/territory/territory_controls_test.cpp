@@ -2,6 +2,7 @@
 // clicks, against a local game server: the rows read as the table gives them,
 // each part under its own layer, the flags' looks, and the open-state tip.
 #include <algorithm>
+#include <optional>
 
 #include "data/LogicCache.h"
 #include "engine/ui/canvas.h"
@@ -94,6 +95,38 @@ TEST_F(TerritoryControlsTest, TheRowsReadAsTheTableGivesThemAndABadRowIsSkipped)
     EXPECT_TRUE(log->has(eng::LogLevel::Warning, "era \"7\" has no t_dynasty_info row"));
 }
 
+TEST_F(TerritoryControlsTest, TheInfoRequestHandsOnAMapOrNoneAndAnErrorReachesTheCallerBeforeTheLog) {
+    struct Case {
+        const char* name;
+        eng::Json data;
+        bool isMap;
+    };
+    for (const Case& c : {Case{"a map", eng::Json{{"playerTerritoryInfo", eng::Json::array()}}, true},
+                          Case{"a list", eng::Json::array({1, 2}), false}}) {
+        SCOPED_TRACE(c.name);
+        peer.reply_once(TerritoryHelper::kInfoCmd, Rule(Rule::Kind::Now, "", c.data));
+        std::optional<eng::Json> got;
+        TerritoryHelper::GetPlayerTerritoryInfo("p-1", [&](const eng::Json& reply) { got = reply; }, nullptr, "");
+        Settle();
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->is_object(), c.isMap);
+        EXPECT_EQ(got->is_null(), !c.isMap) << "none for data that is no map";
+    }
+    peer.reply_once(TerritoryHelper::kInfoCmd, Rule(Rule::Kind::Now, "territory down"));
+    log->clear();
+    bool loggedFirst = true;
+    TerritoryHelper::GetPlayerTerritoryInfo(
+        "p-1", [](const eng::Json&) { ADD_FAILURE() << "no success"; },
+        [&](const std::string& error) {
+            EXPECT_EQ(error, "territory down");
+            loggedFirst = log->has(eng::LogLevel::Error, "territory down");
+        },
+        "");
+    Settle();
+    EXPECT_FALSE(loggedFirst) << "the caller hears first";
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "territory down"));
+}
+
 TEST_F(TerritoryControlsTest, EachPartStandsOnItsLayerPlacedAndFilledFromItsRow) {
     auto layers = MakeLayers();
     auto hills = Make(*layers, "3010");
@@ -170,7 +203,7 @@ TEST_F(TerritoryControlsTest, AClickEntersOpensTheTrainingGroundOrSaysWhyOverThe
     const std::vector<Case> cases{
         {"None", "3020", TerritoryFlag::None, nullptr, {"L1121"}},
         {"state 0", "3010", TerritoryFlag::Lock, eng::Json{{"state", "0"}}, {"L1113"}},
-        {"no data", "3010", TerritoryFlag::Lock, eng::Json::object(), {}},
+        {"a map without a state", "3010", TerritoryFlag::Lock, eng::Json::object(), {}},
         {"level", "3010", TerritoryFlag::Lock, eng::Json{{"state", "1"}}, {"L1114[5]"}},
         {"border: the suffix counts the listed ids", "3010", TerritoryFlag::Lock, eng::Json{{"state", 2}},
          {"L1118L1117MarshL1116"}},
