@@ -59,6 +59,8 @@
 #include "modes/CollectionDialogs.h"
 #include "modes/DivinationInfoAlertCtrl.h"
 #include "flow/DomainViews.h"
+#include "modes/TerritoryAnimationDialogCtrl.h"
+#include "modes/TerritoryItemCtrl.h"
 #include "modes/ModeDialogs.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/maincity/MainCityFiledController.h"
@@ -313,6 +315,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<TileElement>();
     eng::rt::register_class<TileAnimator>();
     RegisterDomainViewClasses();
+    RegisterTerritoryClasses();
+    eng::rt::register_class<TerritoryAnimationDialogCtrl>();
     eng::rt::register_class<ZRTMCameraGestureController>();
     eng::rt::register_class<SubmitResourceDialog>();
     eng::rt::register_class<EditMap::Button>();

@@ -6,6 +6,11 @@
 #include "data/ZRResourcesHelper.h"
 #include "engine/log.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/canvas.h"
+#include "framework/LogicUtils.h"
+#include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMCamera.h"
+#include "tilemap/engine/ZRTMDefines.h"
 #include "ui/effects/FlyEffectController.h"
 #include "ui/effects/ParticleEffectPlayCtrl.h"
 #include "engine/tween/shortcuts.h"
@@ -255,8 +260,44 @@ void DomainUI::ShowTopInfo() {
             if (!self || IsNone(self) || !self->wrapper) return;
             if (self->wrapper->GO_eff) self->wrapper->GO_eff->set_active(false);
             if (self->wrapper->GO_frame) self->wrapper->GO_frame->set_active(true);
+            if (self->playFly && self->gameObject && self->gameObject->active_in_hierarchy())
+                self->StartCoroutine("IconFly");
             self->completed0 = true;
         });
+}
+
+eng::Routine DomainUI::IconFly() {
+    ZRTMCamera* map = ZRTileMapEngine::camera();
+    camera = map ? map->tmCamera() : nullptr;
+    eng::LayoutRect* own = rectTransform();
+    if (!camera || !own || !wrapper || !wrapper->GO_unfull) co_return;
+    const float width = eng::Screen::width();
+    const eng::Vec3 q = camera->world_to_screen_point(transform->position());
+    if (!(q.x > 0 && q.x < width && q.y > 0 && q.y < eng::Screen::height())) co_return;
+    // Both coordinates come from the screen's width, as the design has them.
+    eng::Vec3 target{};
+    if (!eng::ui::screen_point_to_world_point_in_rectangle(*own, {0.42f * width, 0.05f * width}, camera, target)) co_return;
+    target.z -= 1;
+    for (int n = 1; n <= kFlyIcons; ++n) {
+        if (!wrapper || !wrapper->GO_unfull) co_return;
+        eng::Ref<eng::SceneObject> icon = LogicUtils::CreatePrefab(wrapper->GO_unfull->transform(), Path);
+        if (icon) {
+            LogicUtils::ChangeLayerTo(&icon->transform(), std::string(ZRTMDefines::tileMapLayerName));
+            auto& canvas = icon->require<eng::Canvas>();
+            canvas.override_sorting = true;
+            canvas.sorting_order = kFlySortingOrder;
+            if (eng::Transform* child = icon->transform().find("icon"))
+                if (auto* image = child->owner().get<eng::Image>())
+                    ZRResourcesHelper::LoadSpriteToImage(image, "CommonAtlas", imgPath);
+            const eng::Ref<eng::Image>& from = n % 2 == 1 ? wrapper->EffectImg1 : wrapper->EffectImg2;
+            if (from) icon->transform().set_position(from->owner().transform().position());
+            auto move = eng::tween::move(icon->transform(), target, kFlySeconds);
+            move->on_complete([icon] {
+                if (icon) eng::destroy_now(*icon);
+            });
+        }
+        co_await eng::wait_seconds(kFlyGap);
+    }
 }
 
 void DomainUI::OnDispose() {
@@ -308,6 +349,7 @@ void Domain::RegisterMembers(eng::rt::ClassBuilder<Domain>& c) {
 
 void DomainUI::RegisterMembers(eng::rt::ClassBuilder<DomainUI>& c) {
     c.field("on", &DomainUI::on);
+    c.method("IconFly", &DomainUI::IconFly);
     UIParamAttribute::Mark(0, &DomainUI::type, "type");
     UIParamAttribute::Mark(1, &DomainUI::contentRT, "contentRT");
     UIParamAttribute::Mark(2, &DomainUI::showPrgress, "showPrgress");
@@ -383,6 +425,8 @@ void DomainProgressUI::FlyStars() {
     eng::Vec3 world{};
     auto* plane = eng::LayoutRect::of(panel->owner());
     if (!plane || !eng::ui::screen_point_to_world_point_in_rectangle(*plane, {screen.x, screen.y}, nullptr, world)) return;
+    // The dialog finds its target points when first shown.
+    if (!fly->OccupyPoint_TF) fly->Show();
     fly->Fly(world, kStar, kStars, fly->OccupyPoint_TF.get());
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/routine.h"
 #include "engine/tween/tween.h"
 #include "modes/modules/DomainModule.h"
 #include "player/ResRecord.h"
@@ -14,6 +15,9 @@
 #include "tilemap/TileElement.h"
 #include "ui/core/UIBase.h"
 
+namespace eng {
+class Camera;
+}
 class ResourceModel;
 class ResourceModule;
 namespace UIWrapper {
@@ -81,6 +85,12 @@ public:
     // The bar stops short of full; the produce effect stays on this long.
     static constexpr float kFillTo = 0.96f;
     static constexpr float kEffectSeconds = 0.7f;
+    // One flying produce icon; four fly after each cycle, 0.1 s apart, 1 s each.
+    static constexpr const char* Path = "BuildOut/ScenePrefabs/Award/ResItem.prefab";
+    static constexpr int kFlyIcons = 4;
+    static constexpr float kFlyGap = 0.1f;
+    static constexpr float kFlySeconds = 1.0f;
+    static constexpr int kFlySortingOrder = 2;
     int type = 0;
     std::shared_ptr<UIBase> contentRT;
     bool showPrgress = false;
@@ -94,10 +104,15 @@ public:
     // No progress cycle runs.
     bool completed0 = false;
     std::string imgPath;
+    // The tile map's camera, taken when icons fly.
+    eng::Camera* camera = nullptr;
 
     void OnDomainDataChanged(int changed);
     // The progress cycle, every frame.
     void ShowTopInfo();
+    // The produce icons fly from the effect towards the bottom of the screen,
+    // when the map has a camera and the overlay is on screen.
+    eng::Routine IconFly();
 
 protected:
     void OnCreate() override;

@@ -32,7 +32,12 @@ void ShowAdventureMap(int from, int map, const std::string& tile, bool animated)
     if (animated) {
         const std::string mask = AlertManager::ShowLoading();
         std::weak_ptr<AdventureView> weak = view;
-        TerritoryAnimationDialogCtrl::ShowChangeMapAnmi(from, map, [mask, weak, map, tile] {
+        // A first arrival calls back twice (at the move and on closing): the
+        // mask goes and the map shows once.
+        auto done = std::make_shared<bool>(false);
+        TerritoryAnimationDialogCtrl::ShowChangeMapAnmi(from, map, [mask, weak, map, tile, done] {
+            if (*done) return;
+            *done = true;
             AlertManager::HideLoading(mask);
             if (auto v = weak.lock()) v->ShowAdventureMap(map, tile, nullptr);
         });

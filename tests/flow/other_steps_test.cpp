@@ -29,6 +29,9 @@
 #include "ui/core/UIRoot.h"
 #include "tests/support/domain_tables.h"
 #include "tests/support/domain_templates.h"
+#include "tests/support/territory_templates.h"
+#include "modes/TerritoryAnimationDialogCtrl.h"
+#include "ui/core/HotBaseDialog.h"
 
 namespace flow_testing {
 namespace {
@@ -44,6 +47,7 @@ protected:
         // The building dialog the steps open.
         testing_support::WriteResBuildingTemplates(store);
         testing_support::WriteDialogueTemplates(store);
+        testing_support::territory_templates::WriteTerritoryTemplates(store);
         testing_support::domain_templates::WriteDomainOverlay(store, OtherNode::kDomainUI);
         testing_support::OpenConfigDb(
             device_root / "config_other.db",
@@ -51,7 +55,8 @@ protected:
                                           {"id", "GroupId", "mapPath", "catNum", "museumNum"},
                                           {{"1001", "g1", "test/map1001", "", ""}}},
              testing_support::ConfigTable{"t_language_map", {"id", "desc"}, {}},
-             testing_support::ConfigTable{"t_territory_info", {"id", "advMapId"}, {{"11", "1001"}, {"12", "1002"}}}}));
+             testing_support::ConfigTable{"t_territory_info", {"id", "advMapId", "openLevel", "ownerForce"}, {{"11", "1001", "1", ""}, {"12", "1002", "1", ""}}},
+             testing_support::ConfigTable{"t_force_info", {"id", "color"}, {}}}));
         domains = testing_support::LoadModule<DomainModule>();
         domains->OnExit();
         Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
@@ -367,8 +372,18 @@ TEST_F(OtherStepsTest, TheTeleportStepTellsTheRunnerAndMovesAfterTheFlow) {
     auto territory = std::make_shared<TeleportNode>();
     territory->mapId = "1002";
     territory->tileId = "2_2";
+    peer.reply_once(TerritoryHelper::kInfoCmd,
+                    Rule(Rule::Kind::Now, "", eng::Json{{"playerTerritoryInfo", eng::Json::array()}, {"isFirst", false}}));
     territory->changeView();
-    EXPECT_EQ(zr_calls::LastArgs("TerritoryAnimationDialogCtrl.ShowChangeMapAnmi"), eng::Json::array({1001, 1002}));
+    std::shared_ptr<TerritoryAnimationDialogCtrl> move;
+    for (const auto& [id, hot] : HotBaseDialog::GetAllDialogs())
+        if (auto d = std::dynamic_pointer_cast<TerritoryAnimationDialogCtrl>(hot.lock())) move = d;
+    ASSERT_TRUE(move) << "the territory dialog plays the move";
+    EXPECT_EQ(move->curMapId, 1001);
+    EXPECT_EQ(move->targetMapId, 1002);
+    EXPECT_TRUE(pump_until_frozen([&] { return OpenLoadingMasks() == 0; })) << "released as the move starts";
+    step(60, 0.05f);
+    EXPECT_TRUE(!move->gameObject) << "gone after its move";
     EXPECT_EQ(OpenLoadingMasks(), 0u) << "closed once the animation ended";
 
     // The same map (ten columns): row 3, column 7 is tile 37, at once.

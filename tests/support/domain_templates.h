@@ -6,6 +6,7 @@
 
 #include "tests/support/award_templates.h"
 #include "tests/support/card_screen_templates.h"
+#include "tests/support/hud_templates.h"
 #include "tests/support/res_building_templates.h"
 
 namespace testing_support::domain_templates {
@@ -67,6 +68,18 @@ inline void WriteDomainProgress(const std::filesystem::path& store) {
                        tpl::Node("DomainProgressUI", {tpl::Rect(128, 64), tpl::Script("DomainProgressUI")},
                                  {tpl::Node("Image_shadow", {tpl::Rect(), tpl::Type("Image")}),
                                   tpl::Node("Image_circle", {tpl::Rect(), tpl::Type("Image")}), tpl::Plain("GO_occupyFX")}));
+}
+
+// What flies from the overlays: the produce icon, the occupation star, the
+// occupation burst (0.5 s) and the fly dialog with its occupation point.
+inline void WriteDomainFlights(const std::filesystem::path& store) {
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Award/ResItem.prefab", hud_templates::FlyingResItem());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Adventure/OccupyPointStar.prefab",
+                       tpl::Node("OccupyPointStar", {tpl::Rect(20, 20)}));
+    tpl::WriteTemplate(store, "BuildOut/Art/EffectUI_q41/ef_ui_guajzl.prefab",
+                       tpl::Node("burst", {{{"type", "ParticleSystem"}, {"duration", 0.5}}}));
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Common/FlyEffectDialog.prefab",
+                       tpl::Node("FlyEffectDialog", {tpl::Rect(800, 600)}, {tpl::Plain("OccupyPoint_TF")}));
 }
 
 // The map popup with its two buttons.

@@ -20,6 +20,7 @@
 #include "player/HeadBannerCtrl.h"
 #include "player/Player.h"
 #include "player/PlayerModel.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/modes/main_city_scale_fixture.h"
 #include "tests/support/train_point_templates.h"
 
@@ -115,6 +116,14 @@ protected:
         Modules::ResourceModule()->ProcessDefaultRespond(
             {{"t_player_resource",
               {{{"player_id", "p-1"}, {"r_type", 5}, {"r_id", id}, {"r_num", count}, {"r_num_max", 0}, {"s_param", ""}}}}});
+    }
+
+    // The "NanMan" button's unlock still pending, or not.
+    static void NanManLocked(bool locked) {
+        eng::Json records = eng::Json::array();
+        if (locked) records.push_back({{"static_id", "9"}, {"unlocked", false}});
+        FunctionUnlockManager::Instance().Clear();
+        FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(records);
     }
 
     // ---- driving

@@ -11,6 +11,7 @@
 #include "modes/ModeViews.h"
 #include "modes/TerritoryItemCtrl.h"
 #include "services/unlocks/FunctionUnlockManager.h"
+#include "tests/support/territory_templates.h"
 #include "tests/support/unlock_rows.h"
 #include "ui/core/UIRoot.h"
 
@@ -23,13 +24,6 @@ protected:
     void SetUp() override {
         unlockRows.push_back(unlock_rows::Row("9", "FunctionButton", "NanMan"));
         TrainPointFixture::SetUp();
-    }
-    // The "NanMan" button's unlock still pending, or not.
-    static void NanManLocked(bool locked) {
-        eng::Json records = eng::Json::array();
-        if (locked) records.push_back({{"static_id", "9"}, {"unlocked", false}});
-        FunctionUnlockManager::Instance().Clear();
-        FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(records);
     }
     static std::string CurrentCommand() {
         auto view = UIRoot::current();
@@ -89,8 +83,12 @@ TEST_F(TrainPointTerritoryTest, AClickOnATerritoryOpensTheTrainingGroundOrEnters
              EXPECT_TRUE(Toasted("L1121"));
              EXPECT_TRUE(Open<Select>().empty());
          }},
-        {"a locked territory asks why", 302, TerritoryFlag::Lock, false,
-         [&] { EXPECT_EQ(Noted("TerritoryItemCtrl.ShowTerritoryOpenTip"), std::vector<std::string>{"3020"}); }},
+        {"a locked territory asks the server why", 302, TerritoryFlag::Lock, false,
+         [&] {
+             ASSERT_EQ(Sent(TerritoryHelper::kOpenStateCmd), 1u);
+             EXPECT_EQ(peer.requests_for(TerritoryHelper::kOpenStateCmd)[0]["data"], (eng::Json{{"territoryId", 3020}}));
+             EXPECT_TRUE(Toasted("L1114"));
+         }},
         // This fixture has no map scene: the adventure view is asked for and fails to load.
         {"an owned territory enters its map", 302, TerritoryFlag::Own, false,
          [&] {
@@ -98,6 +96,9 @@ TEST_F(TrainPointTerritoryTest, AClickOnATerritoryOpensTheTrainingGroundOrEnters
              EXPECT_TRUE(Open<Select>().empty());
          }},
     };
+    testing_support::territory_templates::WriteTerritoryTemplates(store);
+    peer.reply(TerritoryHelper::kOpenStateCmd, Rule(Rule::Kind::Now, "", eng::Json{{"state", "1"}}));
+    auto layers = eng::SceneObject::create("Territories", UIRootCtrl::DefaultPanel());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& open : Open<Select>()) open->OnClickClose();
@@ -106,14 +107,18 @@ TEST_F(TrainPointTerritoryTest, AClickOnATerritoryOpensTheTrainingGroundOrEnters
         zr_calls::record().args.clear();
         log->clear();
         NanManLocked(c.locked);
-        TerritoryItemCtrl territory;
-        territory.id = c.map * 10;
-        territory.advMapId = c.map;
-        territory.Flag = c.flag;
-        territory.OnClick();
+        auto territory = TerritoryItemCtrl::Create(&layers->transform(), nullptr, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(territory);
+        auto data = std::make_shared<TerritoryItemData>();
+        data->id = c.map * 10;
+        data->advMapId = c.map;
+        territory->RefreshUI(data);
+        territory->RefreshFlag(c.flag);
+        territory->OnClick();
         Settle();
         c.check();
     }
+    eng::destroy_now(*layers);
 }
 
 }  // namespace

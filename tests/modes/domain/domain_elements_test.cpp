@@ -15,6 +15,11 @@
 #include "engine/anim_events.h"
 #include "engine/platform.h"
 #include "ui/bindings/generated/Tilemap.h"
+#include "engine/layers.h"
+#include "engine/ui/canvas.h"
+#include "tests/support/tilemap_grid.h"
+#include "tilemap/ZRTileMapEngine.h"
+#include "ui/effects/FlyEffectController.h"
 
 namespace {
 
@@ -30,6 +35,7 @@ protected:
         for (int type : {1, 8}) looks::WriteDomainLook(store, Look(type), type);
         looks::WriteDomainOverlay(store);
         looks::WriteDomainProgress(store);
+        looks::WriteDomainFlights(store);
         HotBehaviour::SetLanguageLookup([](const std::string& key) -> std::string {
             return key == "1129" ? "L1129[{0}]" : "L" + key;
         });
@@ -39,6 +45,31 @@ protected:
         return UIUtils::CreateUIElementWithParams<Domain>(UIRootCtrl::DefaultPanel(), Look(type), {});
     }
     static bool On(const eng::Ref<eng::SceneObject>& go) { return go && go->active_self(); }
+    // A small tile map and its camera over the world origin, one world unit a pixel.
+    struct MapWithCamera {
+        testing_support::TestTileMap map;
+        eng::Ref<eng::SceneObject> camera;
+        ~MapWithCamera() {
+            if (camera) eng::destroy_now(*camera);
+            if (map.mapObj) eng::destroy_now(*map.mapObj);
+        }
+    };
+    static std::unique_ptr<MapWithCamera> MapCamera() {
+        auto out = std::make_unique<MapWithCamera>();
+        out->map = testing_support::BuildTestTileMap(2, 2);
+        out->camera = eng::SceneObject::create("MapCamera");
+        testing_support::AddMapCamera(*out->camera).orthographic_size = eng::Screen::height() / 2;
+        const eng::Vec3 p = out->camera->transform().position();
+        out->camera->transform().set_position({0, 0, p.z});
+        return out;
+    }
+    // The produce icons flying under the overlay.
+    static std::vector<eng::SceneObject*> Icons(const DomainUI& ui) {
+        std::vector<eng::SceneObject*> icons;
+        for (const auto& c : ui.wrapper->GO_unfull->children())
+            if (!c->destroyed() && c->name().rfind("ResItem", 0) == 0) icons.push_back(c.get());
+        return icons;
+    }
 };
 
 TEST_F(DomainElementsTest, TheLooksFollowTheirOwnTypeOnly) {
@@ -278,6 +309,113 @@ TEST_F(DomainElementsTest, TheOccupationOverlayFillsItsRingThenBurstsAndHoldsThe
     advance(1.0, 0.05f);
     EXPECT_TRUE(IsNone(progress));
     EXPECT_TRUE(OpenMasks().empty());
+}
+
+TEST_F(DomainElementsTest, AfterEachCycleFourProduceIconsFlyFromTheEffectWhenTheOverlayIsOnTheMapScreen) {
+    constexpr int64_t kStart = 1'000'000;
+    Session(eng::Json::array({Record(10, 1, "pcA", "u10")}), eng::Json{{"start_time", kStart}});
+    auto look = Building(1);
+    // A second before the end of a 600 s cycle.
+    auto overlay = [&](eng::Transform* parent, bool fly) {
+        eng::wall_clock::set_manual((kStart + 599) * 1000);
+        auto ui = UIUtils::CreateUIElementWithParams<DomainUI>(parent, DomainUI::kPath, {10, look, true, fly});
+        ui->imgPath = "coin";
+        frame(0.0f);  // arms the overlay
+        frame(0.0f);
+        return ui;
+    };
+    auto camera = MapCamera();
+    auto map = eng::SceneObject::create("Map");
+    auto ui = overlay(&map->transform(), true);
+    auto& w = *ui->wrapper;
+    const float width = eng::Screen::width();
+    const eng::Vec3 target{0.42f * width - width / 2, 0.05f * width - eng::Screen::height() / 2, -1};
+    const eng::Vec3 from1 = w.EffectImg1->owner().transform().position();
+    advance(1.1, 0.01f);
+    EXPECT_TRUE(On(w.GO_eff));
+    EXPECT_TRUE(Icons(*ui).empty()) << "not while the effect shows";
+    advance(0.65, 0.01f);  // 0.05 s into the flight
+    ASSERT_EQ(Icons(*ui).size(), 1u);
+    eng::SceneObject& first = *Icons(*ui).front();
+    EXPECT_EQ(first.layer(), eng::layers::name_to_layer("ZRTileMap"));
+    EXPECT_EQ(first.transform().find("icon")->owner().layer(), eng::layers::name_to_layer("ZRTileMap"));
+    ASSERT_TRUE(first.get<eng::Canvas>());
+    EXPECT_TRUE(first.get<eng::Canvas>()->override_sorting);
+    EXPECT_EQ(first.get<eng::Canvas>()->sorting_order, 2);
+    EXPECT_EQ(ui->camera, ZRTileMapEngine::camera()->tmCamera());
+    advance(0.1, 0.01f);
+    EXPECT_EQ(Icons(*ui).size(), 2u) << "0.1 s apart";
+    advance(0.2, 0.01f);
+    ASSERT_EQ(Icons(*ui).size(), 4u);
+    EXPECT_NE(Icons(*ui)[1]->transform().position().x, Icons(*ui)[0]->transform().position().x)
+        << "the even ones start from the second image";
+    // The first icon's last place before it is gone.
+    eng::Ref<eng::SceneObject> firstRef(first);
+    eng::Vec3 at{};
+    for (int i = 0; i < 100 && firstRef && !firstRef->destroyed(); ++i) {
+        at = firstRef->transform().position();
+        frame(0.01f);
+    }
+    EXPECT_FALSE(firstRef && !firstRef->destroyed()) << "gone on arrival";
+    EXPECT_NEAR(at.x, target.x, 0.5f) << "the x of the target is from the screen's width";
+    EXPECT_NEAR(at.y, target.y, 0.5f) << "and so is its y";
+    EXPECT_NEAR(at.z, target.z, 0.01f);
+    EXPECT_GT(std::abs(from1.y - target.y), 100.0f) << "it did travel";
+    EXPECT_EQ(Icons(*ui).size(), 3u);
+    advance(0.4, 0.01f);
+    EXPECT_TRUE(Icons(*ui).empty());
+    eng::destroy_now(*ui->gameObject);
+
+    struct Case {
+        const char* name;
+        bool fly;
+        eng::Vec3 at;
+        bool camera;
+    };
+    for (const Case& c : {Case{"playFly false", false, {}, true}, Case{"off the screen", true, {5000, 0, 0}, true},
+                          Case{"no map camera", true, {}, false}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.camera) camera.reset();
+        map->transform().set_position(c.at);
+        auto quiet = overlay(&map->transform(), c.fly);
+        bool effect = false;
+        for (int i = 0; i < 250; ++i) {
+            frame(0.01f);
+            effect = effect || On(quiet->wrapper->GO_eff);
+            EXPECT_TRUE(Icons(*quiet).empty());
+        }
+        EXPECT_TRUE(effect) << "the cycle's effect plays all the same";
+        eng::destroy_now(*quiet->gameObject);
+    }
+    eng::destroy_now(*map);
+}
+
+TEST_F(DomainElementsTest, TheOccupationStarsFlyToTheOccupationPointOnceTheBurstHasPlayed) {
+    auto camera = MapCamera();
+    ASSERT_TRUE(camera);
+    auto uiCamera = eng::SceneObject::create("UICamera");
+    UIRootCtrl::inst()->defaultCamera = eng::Ref<eng::Camera>(uiCamera->require<eng::Camera>());
+    auto fly = Dialogs::FlyEffectController();
+    ASSERT_TRUE(fly);
+    auto stars = [&] {
+        int n = 0;
+        for (const auto& c : fly->gameObject->children())
+            if (!c->destroyed() && c->name().rfind("OccupyPointStar", 0) == 0) ++n;
+        return n;
+    };
+    auto progress = UIUtils::CreateUIElementWithParams<DomainProgressUI>(UIRootCtrl::DefaultPanel(), DomainProgressUI::kPath, {1});
+    ASSERT_TRUE(progress);
+    progress->Finished();
+    frame(0.0f);
+    advance(2.2, 0.02f);
+    EXPECT_FALSE(fly->shown()) << "the burst is still playing";
+    advance(0.4, 0.02f);
+    EXPECT_TRUE(fly->shown());
+    advance(0.3, 0.02f);
+    EXPECT_EQ(stars(), DomainProgressUI::kStars);
+    advance(1.5, 0.02f);
+    EXPECT_EQ(stars(), 0) << "landed";
+    EXPECT_TRUE(IsNone(progress));
 }
 
 }  // namespace
