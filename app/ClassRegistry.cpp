@@ -77,7 +77,6 @@
 #include "modes/endless_cave/EndlessCaveFloorAwardDialog.h"
 #include "modes/endless_cave/EndlessCaveRevivePlayerDialog.h"
 #include "modes/ModeViews.h"
-#include "cards/CardGroupEditView.h"
 #include "player/KnapsackView.h"
 #include "services/SocialViews.h"
 #include "services/bounty/BountyListLevelDialogs.h"
@@ -202,7 +201,6 @@ void RegisterAllClasses() {
     eng::rt::register_class<PostView>();
     eng::rt::register_class<TerritoryView>();
     eng::rt::register_class<DomainView>();
-    eng::rt::register_class<CardGroupEditView>();
     eng::rt::register_class<KnapsackView>();
     eng::rt::register_class<FriendView>();
     eng::rt::register_class<MailBoxView>();
