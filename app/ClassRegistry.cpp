@@ -83,7 +83,6 @@
 #include "modes/endless_cave/EndlessCaveFloorAwardDialog.h"
 #include "modes/endless_cave/EndlessCaveRevivePlayerDialog.h"
 #include "modes/ModeViews.h"
-#include "cards/CardGroupEditView.h"
 #include "player/knapsack/KnapsackGoodsItemCtrl.h"
 #include "player/knapsack/KnapsackView.h"
 #include "services/SocialViews.h"
@@ -210,7 +209,6 @@ void RegisterAllClasses() {
     eng::rt::register_class<PostView>();
     eng::rt::register_class<TerritoryView>();
     eng::rt::register_class<DomainView>();
-    eng::rt::register_class<CardGroupEditView>();
     eng::rt::register_class<KnapsackView>();
     eng::rt::register_class<KnapsackCtrl>();
     eng::rt::register_class<KnapsackGoodsItemCtrl>();

@@ -49,6 +49,20 @@ void ReadBack(CardGroupModel& group, const eng::Json& rst) {
     group.RefreshByNetData(Member(rst, "cardGroup"), Member(rst, "corpList"), PlayerCards());
 }
 
+// The same read, into a new model copied over `group` only when the answer
+// read whole: a bad answer leaves the deck as it was, logged.
+bool ReadBackWhole(CardGroupModel& group, const eng::Json& rst) {
+    CardGroupModel read;
+    try {
+        read.RefreshByNetData(Member(rst, "cardGroup"), Member(rst, "corpList"), PlayerCards());
+    } catch (const std::exception& e) {
+        eng::log::error(std::string("卡组保存的回复无法读取, 卡组保持原样: ") + e.what());
+        return false;
+    }
+    group = std::move(read);
+    return true;
+}
+
 void SaveFailed(const std::string& err) {
     eng::log::error("卡组保存失败:" + err);
     AlertManager::Show(err);
@@ -170,8 +184,8 @@ void CardGroupManager::RequestSaveCardGroup(const std::shared_ptr<CardGroupModel
     }
     RpcClient::inst()->RpcWait(
         kSave, SaveArgs(*group, std::move(corps)), ZRCallBackobject([group, callbackRst](const eng::Json& rst) {
-            ReadBack(*group, rst);
-            if (callbackRst) callbackRst(true);
+            const bool read = ReadBackWhole(*group, rst);
+            if (callbackRst) callbackRst(read);
         }),
         ZRCallBackString([callbackRst](const std::string& err) {
             SaveFailed(err);

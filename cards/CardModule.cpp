@@ -1,6 +1,7 @@
 #include "cards/CardModule.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -110,17 +111,18 @@ std::shared_ptr<CardHeroModel> CardModule::GetCardByPcid(const std::string& pcid
 }
 
 std::vector<ResRecord> CardModule::GetUpGradeCardLevelCost(int card_level, int target) const {
-    // Bound and compared as numbers: the pack's column may be TEXT, where a
-    // literal comparison would put "10" before "9".
-    const ZRSqliteRows rows = ZRSqlite::inst().SqlQuery(
-        "select * from t_hero_grow where CAST(hero_level AS INTEGER) >= ? and CAST(hero_level AS INTEGER) < ?",
-        {card_level, target});
+    // The cached whole table, levels compared as numbers: the pack's column may
+    // be TEXT, where a literal comparison would put "10" before "9". The level
+    // reads as SQLite's CAST to INTEGER would (its leading integer, else 0).
+    // A face refill asks this for every card it shows, so no query per call.
+    const ZRSqliteTable table = ZRSqlite::inst().CacheQuery("t_hero_grow");
     std::vector<ResRecord> records;
-    for (const auto& row : rows) {
-        const std::string& cost = (*row)["cost"];
+    for (const auto& row : *table) {
+        const long long level = std::strtoll((*row)["hero_level"].c_str(), nullptr, 10);
+        if (level < card_level || level >= target) continue;
         // A malformed cost is logged by the reader and counts as no cost, as
         // in the other upgrade checks.
-        auto parsed = ResRecord::GetRecordsByStr(cost);
+        auto parsed = ResRecord::GetRecordsByStr((*row)["cost"]);
         if (!parsed) continue;
         records.insert(records.end(), parsed->begin(), parsed->end());
     }

@@ -311,7 +311,10 @@ Vec3 Transform::inverse_transform_point(Vec3 w) const {
 }
 
 Mat4 Transform::local_to_world() const {
-    Mat4 own = Mat4::translation(local_position_) * Mat4::rotation(local_rotation_) * Mat4::scale(local_scale_);
+    // Most UI objects neither turn nor scale: their identity factors are skipped.
+    Mat4 own = Mat4::translation(local_position_);
+    if (!(local_rotation_ == Quat{})) own = own * Mat4::rotation(local_rotation_);
+    if (!(local_scale_ == Vec3::one())) own = own * Mat4::scale(local_scale_);
     Transform* par = parent();
     return par ? par->local_to_world() * own : own;
 }
@@ -383,6 +386,9 @@ void Transform::set_parent(Transform* new_parent, bool keep_world) {
 }
 
 int Transform::child_count() const { return static_cast<int>(owner().children().size()); }
+void Transform::reserve_children(int count) {
+    if (count > 0) owner().children_.reserve(static_cast<size_t>(count));
+}
 Transform& Transform::child(int index) const {
     auto& kids = owner().children();
     if (index < 0 || index >= static_cast<int>(kids.size())) throw ArgumentOutOfRangeError("Transform child out of bounds");

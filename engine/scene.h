@@ -170,6 +170,8 @@ public:
     // keep_world: the world position, rotation and scale stay as they were.
     void set_parent(Transform* parent, bool keep_world = true);
     int child_count() const;
+    // Room for this many children, so adding up to that many allocates nothing.
+    void reserve_children(int count);
     Transform& child(int index) const;
     int sibling_index() const;
     void set_sibling_index(int index);

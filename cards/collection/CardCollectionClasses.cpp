@@ -2,6 +2,7 @@
 
 #include "cards/collection/CardDebrisWidgets.h"
 #include "cards/collection/CardGroupCorpsList.h"
+#include "cards/collection/CardGroupEditView.h"
 #include "cards/collection/CardGroupHeapList.h"
 #include "cards/collection/CardGroupLayout.h"
 #include "cards/collection/CardInfoCtrl.h"
@@ -31,4 +32,5 @@ void RegisterCardCollectionClasses() {
     eng::rt::register_class<CardGroupCorpsList>();
     eng::rt::register_class<CardGroupHeapListItem>();
     eng::rt::register_class<CardGroupHeapList>();
+    eng::rt::register_class<CardGroupEditView>();
 }

@@ -89,6 +89,10 @@ void CardGroupHeapList::Init(std::shared_ptr<CardGroupModel> curGroup, std::func
         while (content.child_count() > 0) eng::destroy_now(content.child(content.child_count() - 1).owner());
     }
     _cellOf.clear();
+    _cells.clear();
+    _cellObjects.clear();
+    _cellTransforms.clear();
+    _cellsStale = true;
     timing.Record(LANG(314));
     StopCoroutine(_tempCoroutine);
     _tempCoroutine = StartCoroutine(YieldShowCardFace(std::move(callback)));
@@ -120,6 +124,9 @@ CardGroupHeapList::Item CardGroupHeapList::CreateItem(std::shared_ptr<CardHeroMo
     if (!item) return nullptr;
     item->hero = std::move(hero);
     _cellOf[cell.get()] = item;
+    _cellsStale = true;
+    // Room for the face it may be handed, so a hand-off while scrolling allocates nothing.
+    cell->transform().reserve_children(1);
     if (onlyEmpty) return item;
     auto face = CardInfoCtrl::CreateCardInfo(&cell->transform(), CardBelongType::CardgroupSceneInHeap, nullptr);
     if (!face) return item;
@@ -137,17 +144,34 @@ void CardGroupHeapList::FillFace(CardInfoCtrl& face, const std::shared_ptr<CardH
 
 // ---------------------------------------------------------------- queries
 
-int CardGroupHeapList::ItemCount() const {
+const std::vector<CardGroupHeapList::Item>& CardGroupHeapList::Cells() const {
     auto grid = layout.lock();
-    return grid && grid->transform ? grid->transform->child_count() : 0;
+    const eng::Transform* content = grid && grid->transform ? grid->transform.get() : nullptr;
+    const int count = content ? content->child_count() : 0;
+    if (!_cellsStale && static_cast<int>(_cells.size()) == count) return _cells;
+    _cells.clear();
+    _cellObjects.clear();
+    _cellTransforms.clear();
+    _cells.reserve(static_cast<size_t>(count));
+    _cellObjects.reserve(static_cast<size_t>(count));
+    _cellTransforms.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        eng::SceneObject& cell = content->child(i).owner();
+        const auto it = _cellOf.find(&cell);
+        _cells.push_back(it != _cellOf.end() ? it->second
+                                             : HotGameObjectExt::GetHotComponent<CardGroupHeapListItem>(cell));
+        _cellObjects.push_back(&cell);
+        _cellTransforms.push_back(&cell.transform());
+    }
+    _cellsStale = false;
+    return _cells;
 }
 
+int CardGroupHeapList::ItemCount() const { return static_cast<int>(Cells().size()); }
+
 CardGroupHeapList::Item CardGroupHeapList::ItemAt(int index) const {
-    auto grid = layout.lock();
-    if (!grid || !grid->transform || index < 0 || index >= grid->transform->child_count()) return nullptr;
-    eng::SceneObject& cell = grid->transform->child(index).owner();
-    const auto it = _cellOf.find(&cell);
-    return it != _cellOf.end() ? it->second : HotGameObjectExt::GetHotComponent<CardGroupHeapListItem>(cell);
+    const auto& cells = Cells();
+    return index >= 0 && index < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(index)] : nullptr;
 }
 
 std::vector<CardGroupHeapList::Item> CardGroupHeapList::GetItems() const {
@@ -165,9 +189,8 @@ std::vector<std::shared_ptr<CardHeroModel>> CardGroupHeapList::GetCardHeroModels
 }
 
 CardGroupHeapList::Item CardGroupHeapList::GetHeapItem(const std::string& pcid) const {
-    const int count = ItemCount();
-    for (int i = 0; i < count; ++i)
-        if (auto item = ItemAt(i); item && item->hero && item->hero->pcid == pcid) return item;
+    for (const Item& item : Cells())
+        if (item && item->hero && item->hero->pcid == pcid) return item;
     return nullptr;
 }
 
@@ -177,6 +200,7 @@ int CardGroupHeapList::GetChildLayoutIndex(const CardGroupHeapListItem& heapItem
 
 void CardGroupHeapList::SetChildLayoutIndex(const CardGroupHeapListItem& heapItem, int layoutIndex) {
     if (auto grid = layout.lock(); grid && heapItem.transform) grid->SetChildIndex(*heapItem.transform, layoutIndex);
+    _cellsStale = true;
 }
 
 void CardGroupHeapList::ExchangeChildIndex(const CardGroupHeapListItem& fromItem, const CardGroupHeapListItem& toItem) {
@@ -187,9 +211,8 @@ void CardGroupHeapList::ExchangeChildIndex(const CardGroupHeapListItem& fromItem
 
 CardGroupHeapList::Item CardGroupHeapList::HolderOf(const std::shared_ptr<CardInfoCtrl>& face) const {
     if (!face) return nullptr;
-    const int count = ItemCount();
-    for (int i = 0; i < count; ++i)
-        if (auto item = ItemAt(i); item && item->cardCtrl == face) return item;
+    for (const Item& item : Cells())
+        if (item && item->cardCtrl == face) return item;
     return nullptr;
 }
 
@@ -282,9 +305,10 @@ void CardGroupHeapList::MoveCardHeapItemToSortedPos(const std::shared_ptr<CardIn
 // ---------------------------------------------------------------- face recycling
 
 std::shared_ptr<CardInfoCtrl> CardGroupHeapList::GetHeapFirstLoadedCard(bool reverse) const {
-    const int count = ItemCount();
-    for (int k = 0; k < count; ++k)
-        if (auto item = ItemAt(reverse ? count - 1 - k : k); item && item->HasFace()) return item->cardCtrl;
+    const auto& cells = Cells();
+    const size_t count = cells.size();
+    for (size_t k = 0; k < count; ++k)
+        if (const Item& item = cells[reverse ? count - 1 - k : k]; item && item->HasFace()) return item->cardCtrl;
     return nullptr;
 }
 
@@ -320,16 +344,40 @@ CardGroupHeapList::Item CardGroupHeapList::GetEmptyItemNearLoadHeap(bool onRight
     return nullptr;
 }
 
+CardGroupHeapList::CellView CardGroupHeapList::ViewOfCells() const {
+    CellView view;
+    auto root = UIRootCtrl::inst();
+    if (const eng::Camera* camera = root ? root->defaultCamera.get() : nullptr) {
+        view.camera = true;
+        view.viewport = camera->viewport();
+    }
+    if (auto grid = layout.lock(); grid && grid->transform) {
+        view.content = grid->transform.get();
+        view.toWorld = view.content->local_to_world();
+    }
+    return view;
+}
+
 bool CardGroupHeapList::CheckItemInView(const Item& item, bool isScrollRight) {
+    return CheckItemInView(item, isScrollRight, ViewOfCells());
+}
+
+bool CardGroupHeapList::InView(const CellView& view, eng::Vec3 world) const {
+    const eng::Vec3 point = view.viewport.point(world);
+    return point.x > kViewMin && point.x < kViewMax && point.y > kViewMin && point.y < kViewMax && point.z > 0;
+}
+
+bool CardGroupHeapList::CheckItemInView(const Item& item, bool isScrollRight, const CellView& view) {
     if (!item) return false;
     if (item->HasFace()) return true;
-    auto root = UIRootCtrl::inst();
-    const eng::Camera* camera = root ? root->defaultCamera.get() : nullptr;
-    if (!camera || !item->transform) return false;
-    const eng::Vec3 view = camera->world_to_viewport_point(item->transform->position());
-    const bool inView = view.x > kViewMin && view.x < kViewMax && view.y > kViewMin && view.y < kViewMax && view.z > 0;
-    if (!inView) return false;
-    ReuseCard(item, GetHeapFirstLoadedCard(!isScrollRight));
+    const eng::Transform* cell = item->transform.get();
+    if (!view.camera || !cell) return false;
+    const eng::Vec3 world = view.content && cell->parent() == view.content
+                                ? view.toWorld.multiply_point(cell->local_position())
+                                : cell->position();
+    if (!InView(view, world)) return false;
+    const Item held = item;  // `item` may be an entry of the kept list
+    ReuseCard(held, GetHeapFirstLoadedCard(!isScrollRight));
     return true;
 }
 
@@ -341,6 +389,48 @@ void CardGroupHeapList::OnScrollMoved(eng::Vec2 scrollPos) {
     }
     const bool scrollRight = scrollPos.x > _lastScrollPos.x;
     _lastScrollPos = scrollPos;
-    const int count = ItemCount();
-    for (int k = 0; k < count; ++k) CheckItemInView(ItemAt(scrollRight ? count - 1 - k : k), scrollRight);
+    const CellView view = ViewOfCells();
+    const size_t count = Cells().size();
+    if (!view.camera || !view.content) {
+        for (size_t k = 0; k < count; ++k)
+            if (const size_t i = scrollRight ? count - 1 - k : k; i < _cells.size())
+                CheckItemInView(_cells[i], scrollRight, view);
+        return;
+    }
+    // The content's own children in display order, read straight from their
+    // transforms and taken to the viewport by one affine map made per event
+    // (the content's matrix, then the camera's projection). Only a cell in
+    // view is looked at further (a faced one keeps its face, a faceless one
+    // takes one), so the order of the tests changes nothing.
+    const eng::Camera::Viewport& vp = view.viewport;
+    if (vp.unit == 0 || vp.width <= 0 || vp.height <= 0) {
+        for (size_t k = 0; k < count; ++k)
+            if (const size_t i = scrollRight ? count - 1 - k : k; i < _cells.size())
+                CheckItemInView(_cells[i], scrollRight, view);
+        return;
+    }
+    const auto& m = view.toWorld.m;
+    const float sx = 1 / (vp.unit * vp.width), sy = 1 / (vp.unit * vp.height);
+    const float ox = (-vp.centre_x / vp.unit + vp.width / 2) / vp.width;
+    const float oy = (-vp.centre_y / vp.unit + vp.height / 2) / vp.height;
+    const float ax = m[0][0] * sx, bx = m[0][1] * sx, cx = m[0][2] * sx, dx = m[0][3] * sx + ox;
+    const float ay = m[1][0] * sy, by = m[1][1] * sy, cy = m[1][2] * sy, dy = m[1][3] * sy + oy;
+    const float az = -m[2][0], bz = -m[2][1], cz = -m[2][2], dz = vp.centre_z - m[2][3];
+    const auto& children = view.content->owner().children();
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = scrollRight ? count - 1 - k : k;
+        if (i >= _cells.size()) continue;
+        if (i >= children.size() || children[i].get() != _cellObjects[i]) {
+            CheckItemInView(_cells[i], scrollRight, view);
+            continue;
+        }
+        const eng::Vec3 l = _cellTransforms[i]->local_position();
+        const float x = ax * l.x + bx * l.y + cx * l.z + dx;
+        const float y = ay * l.x + by * l.y + cy * l.z + dy;
+        const float z = az * l.x + bz * l.y + cz * l.z + dz;
+        if (!(x > kViewMin && x < kViewMax && y > kViewMin && y < kViewMax && z > 0)) continue;
+        const Item held = _cells[i];
+        if (!held || held->HasFace()) continue;
+        ReuseCard(held, GetHeapFirstLoadedCard(!scrollRight));
+    }
 }

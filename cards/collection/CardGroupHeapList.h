@@ -13,6 +13,7 @@
 
 #include "engine/math.h"
 #include "engine/routine.h"
+#include "engine/ui/camera.h"
 #include "engine/ui/scroll_rect.h"
 #include "framework/HotBehaviour.h"
 
@@ -84,6 +85,20 @@ public:
     eng::Vec2 _lastScrollPos{};
 
 private:
+    // What a scroll event's in-view tests share, taken once per event: the UI
+    // camera's numbers and the content's local-to-world matrix.
+    struct CellView {
+        bool camera = false;
+        eng::Camera::Viewport viewport;
+        const eng::Transform* content = nullptr;
+        eng::Mat4 toWorld;
+    };
+    CellView ViewOfCells() const;
+    bool CheckItemInView(const Item& item, bool isScrollRight, const CellView& view);
+    bool InView(const CellView& view, eng::Vec3 world) const;
+    // The cells in display order, made again when the content's children
+    // changed behind the heap's back (their count) or the heap reordered them.
+    const std::vector<Item>& Cells() const;
     eng::Routine YieldShowCardFace(std::function<void()> callback);
     // The cell at that display index, or none.
     Item ItemAt(int index) const;
@@ -97,7 +112,13 @@ private:
     // The faceless cell right of the faces (else left of them) takes `face`.
     void HandToCellBesideFaces(std::shared_ptr<CardInfoCtrl> face);
 
-    // The cells by their objects: a scroll event looks each up without a
-    // search through the object's components.
+    // The cells by their objects: the display list is made again without a
+    // search through each object's components.
     std::unordered_map<const eng::SceneObject*, Item> _cellOf;
+    mutable std::vector<Item> _cells;
+    // The object and transform of each kept cell, to check the list against
+    // the children and to read the cells' places without a walk per cell.
+    mutable std::vector<const eng::SceneObject*> _cellObjects;
+    mutable std::vector<const eng::Transform*> _cellTransforms;
+    mutable bool _cellsStale = true;
 };

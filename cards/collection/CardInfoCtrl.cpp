@@ -287,10 +287,23 @@ void CardInfoCtrl::RefreshUI(std::shared_ptr<CardHeroModel> hero, bool isHeapCar
     if (gameObject) gameObject->set_name(_hero->name());
     const bool arrow = CardModelTool::CheckCardNeedShowGreenArrow(*_hero);
     if (_isHeapCardInfo) {
-        if (_standardCard)
-            _standardCard->RefreshItem(std::make_shared<CardStandardCardData>(
-                _hero->name(), _hero->card_level, _hero->face_id(), static_cast<int>(_hero->rarity()),
-                _hero->card_star, _hero->cardPawn, _hero->country(), _hero->pcid, arrow, _hero));
+        if (_standardCard) {
+            // One record per face, refilled: the heap hands faces on while it
+            // scrolls, and the face copies what it draws.
+            if (!_faceRecord) _faceRecord = std::make_shared<CardStandardCardData>();
+            CardStandardCardData& r = *_faceRecord;
+            r.cardName = _hero->name();
+            r.cardLeve = _hero->card_level;
+            r.cardFaceImg = _hero->face_id();
+            r.cardRarity = static_cast<int>(_hero->rarity());
+            r.cardStar = _hero->card_star;
+            r.pawn = _hero->cardPawn;
+            r.Country = _hero->country();
+            r.pcid = _hero->pcid;
+            r.canBreakOrUpstar = arrow;
+            r.card = _hero;
+            _standardCard->RefreshItem(_faceRecord);
+        }
         ChangeUIForGroupState(CardBelongType::CardgroupSceneInHeap);
         ShowInCorpFlag(isInCorps);
         return;

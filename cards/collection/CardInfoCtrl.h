@@ -24,6 +24,7 @@ class CardGroupModel;
 class CardHeroModel;
 class CardModelPictureCaptureCtrl;
 class CardStandardCardCtrl;
+class CardStandardCardData;
 class CorpsInfoCtrl;
 namespace BattleLogic {
 class HeroServiceLocator;
@@ -161,6 +162,7 @@ private:
     std::shared_ptr<CardGroupModel> _group;
     std::shared_ptr<CardStandardCardCtrl> _standardCard;
     std::shared_ptr<CardInfoModelCtrl> _infoModelCtrl;
+    std::shared_ptr<CardStandardCardData> _faceRecord;
     bool _isHeapCardInfo = false;
     bool _listening = false;
     bool _clickWired = false;

@@ -7,6 +7,7 @@
 #include "cards/CardModule.h"
 #include "cards/screens/CardAttributeItems.h"
 #include "cards/screens/CardDetailView.h"
+#include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
 #include "cards/screens/StarUpgradeDialogs.h"
 #include "data/CardConfigText.h"
 #include "data/Cookie.h"

@@ -30,11 +30,16 @@ Vec3 Camera::world_to_screen_point(Vec3 world) const {
             centre.z - world.z};
 }
 
-Vec3 Camera::world_to_viewport_point(Vec3 world) const {
-    const Vec3 screen = world_to_screen_point(world);
-    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    return {w > 0 ? screen.x / w : 0, h > 0 ? screen.y / h : 0, screen.z};
+Camera::Viewport Camera::viewport() const {
+    Viewport v;
+    Vec3 centre;
+    view_of(this, v.unit, centre);
+    v.centre_x = centre.x, v.centre_y = centre.y, v.centre_z = centre.z;
+    v.width = Screen::width(), v.height = Screen::height();
+    return v;
 }
+
+Vec3 Camera::world_to_viewport_point(Vec3 world) const { return viewport().point(world); }
 
 Vec3 Camera::screen_to_world_point(Vec2 screen) const {
     float unit;

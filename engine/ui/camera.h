@@ -24,6 +24,17 @@ public:
     // The screen point over the screen's size (0 to 1 across the screen), and
     // as z the signed distance along the view direction (negative behind).
     Vec3 world_to_viewport_point(Vec3 world) const;
+    // The numbers of world_to_viewport_point taken once, for a pass that
+    // projects many points while neither the camera nor the screen changes.
+    struct Viewport {
+        float unit = 0, centre_x = 0, centre_y = 0, centre_z = 0, width = 0, height = 0;
+        Vec3 point(Vec3 world) const {
+            if (unit == 0) return {};
+            const float sx = (world.x - centre_x) / unit + width / 2, sy = (world.y - centre_y) / unit + height / 2;
+            return {width > 0 ? sx / width : 0, height > 0 ? sy / height : 0, centre_z - world.z};
+        }
+    };
+    Viewport viewport() const;
     // The world point under a screen point, at the camera's own depth.
     Vec3 screen_to_world_point(Vec2 screen) const;
 };

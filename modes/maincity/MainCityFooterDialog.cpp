@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "app/state/HotAppState.h"
-#include "cards/CardGroupEditView.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
@@ -43,6 +42,9 @@
 namespace tw = eng::tween;
 
 namespace {
+// The deck edit view's command (`CardGroupEditView::Command`): the view sits in
+// the collection above the modes, so the footer opens it by name.
+constexpr const char* kCardGroupEditCommand = "CardGroupEdit";
 
 void Toast(const std::string& text) { AlertManager::ShowMini(text, MainCityFooterDialog::kToastSeconds); }
 
@@ -143,7 +145,7 @@ void MainCityFooterDialog::OnInit() {
     FunctionUnlockManager::Instance().OnNewFunctionUnlocked.AddListener(onUnlocked);
 
     const auto forward = [](const char* command) { return [command] { UIRoot::Forward(command); }; };
-    OnIdleClick(wrapper->Btn_TeamEdit, forward(CardGroupEditView::Command));
+    OnIdleClick(wrapper->Btn_TeamEdit, forward(kCardGroupEditCommand));
     OnIdleClick(wrapper->Btn_FriendList, forward(FriendView::Command));
     OnIdleClick(wrapper->Btn_MailBox, forward(MailBoxView::Command));
     // The inventory sits above the modes: it is opened by its command.

@@ -367,4 +367,33 @@ TEST_F(DeckManagerTest, TheEditSceneSaveUsesItsPositionsAndReportsTheOutcome) {
     EXPECT_EQ(deck->Pcids, (std::vector<std::string>{"B"}));
 }
 
+TEST_F(DeckManagerTest, AnEditSceneSaveAnswerThatDoesNotReadLeavesTheDeckWholeAndReportsFalse) {
+    Open();
+    Own();
+    ZRCollections::OrderedMap<std::string, int> positions;
+    positions.Add("A", 1);
+    positions.Add("B", 2);
+    const std::vector<eng::Json> answers{
+        eng::Json{{"corpList", {Corp("A", 1, 4)}}},
+        eng::Json{{"cardGroup", Deck(2, "0")}},
+        eng::Json{{"cardGroup", Deck(2, "0")}, {"corpList", {eng::Json{{"pcid", "A"}}}}},
+        eng::Json{{"cardGroup", Deck(2, "0")}, {"corpList", {Corp("A", 1, 4), Corp("nobody", 2, 5)}}},
+    };
+    for (size_t i = 0; i < answers.size(); ++i) {
+        SCOPED_TRACE(answers[i].dump());
+        auto deck = std::make_shared<CardGroupModel>(Deck(2, "0"), eng::Json::array({Corp("A", 1, 3), Corp("B", 2, 4)}),
+                                                     cards->dicAllCards());
+        peer.reply(kSave, Rule(Rule::Kind::Now, "", answers[i]));
+        std::vector<bool> results;
+        log->clear();
+        CardGroupManager::RequestSaveCardGroup(deck, positions, [&](bool ok) { results.push_back(ok); });
+        ASSERT_TRUE(pump_until([&] { return results.size() == 1; }));
+        EXPECT_FALSE(results[0]);
+        EXPECT_TRUE(log->has(LogLevel::Error, "卡组保存的回复无法读取"));
+        EXPECT_EQ(deck->Pcids, (std::vector<std::string>{"A", "B"}));
+        EXPECT_EQ(deck->Heros.size(), 2u);
+        EXPECT_EQ(deck->DicFormation.Get("B"), 4);
+    }
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 // the cache per mode, the loader and the button looks.
 #include <gtest/gtest.h>
 
-#include "cards/CardGroupEditView.h"
+#include "cards/collection/CardGroupEditView.h"
 #include "engine/ui/html_color.h"
 #include "tests/cards/collection/card_split_fixture.h"
 

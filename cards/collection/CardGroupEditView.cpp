@@ -1,4 +1,4 @@
-#include "cards/CardGroupEditView.h"
+#include "cards/collection/CardGroupEditView.h"
 
 void CardGroupEditView::RegisterMembers(eng::rt::ClassBuilder<CardGroupEditView>& c) {
     c.static_field("Command", &CardGroupEditView::Command);
