@@ -41,8 +41,6 @@
 
 namespace {
 
-constexpr eng::Vec2 kSkillPopupAt{-194, 0};
-constexpr eng::Vec2 kDetailPopupAt{-450, 0};
 constexpr float kTipScale = 0.6f;
 constexpr float kTipFade = 0.5f;
 constexpr float kTipHold = 4.5f;
@@ -161,7 +159,7 @@ void CardPropBtnHeroDetailPageCtrl::OnCreate() {
             auto self = alive();
             if (!self || i < 0 || i >= static_cast<int>(self->skills.size())) return;
             if (auto skill = self->skills[static_cast<size_t>(i)])
-                if (auto popup = CardDetailSkillDescDiolagCtrl::Show(skill)) UIUtils::ShowPopup(popup, kSkillPopupAt);
+                if (auto popup = CardDetailSkillDescDiolagCtrl::Show(skill)) UIUtils::ShowPopup(popup, CardUpgradePageBase::kSkillPopupAt);
         });
     // A slot opens at the equipment rarity of its entry in the definition.
     auto slotSkill = [](const CardHeroModel& hero, int i, bool& locked) -> std::shared_ptr<SkillInfo> {
@@ -188,7 +186,7 @@ void CardPropBtnHeroDetailPageCtrl::OnCreate() {
                                                       item && item->gameObject ? &item->gameObject->transform() : nullptr,
                                                       0, eng::Text::Anchor::MiddleLeft, true);
             } else if (skill) {
-                if (auto popup = CardDetailSkillDescDiolagCtrl::Show(skill)) UIUtils::ShowPopup(popup, kSkillPopupAt);
+                if (auto popup = CardDetailSkillDescDiolagCtrl::Show(skill)) UIUtils::ShowPopup(popup, CardUpgradePageBase::kSkillPopupAt);
             }
         });
     RenderItems<CardAttributeItem>(w.attributes, [alive](int i, CardAttributeItem& item) {
@@ -199,7 +197,7 @@ void CardPropBtnHeroDetailPageCtrl::OnCreate() {
     });
     if (auto button = w.infoBtn.lock())
         button->onClick().add_listener([alive] {
-            if (auto self = alive()) CardPropDetailGroupPageCtrl::Open(self->_hero, kDetailPopupAt);
+            if (auto self = alive()) CardPropDetailGroupPageCtrl::Open(self->_hero, CardUpgradePageBase::kDetailPopupAt);
         });
     if (auto button = w.cardJobBtn.lock())
         button->onClick().add_listener([alive] {

@@ -65,6 +65,9 @@ public:
     static constexpr int kPressTipText = 1189;
     static constexpr int kPressTipClicks = 3;
     static constexpr int64_t kPressTipInterval = 30;
+    // Where a page's skill and attribute popups open.
+    static constexpr eng::Vec2 kSkillPopupAt{-194, 0};
+    static constexpr eng::Vec2 kDetailPopupAt{-450, 0};
 
     // Shows the tip unless one was shown less than 30 s ago (device clock).
     void ShowPressTip(const std::string& title);

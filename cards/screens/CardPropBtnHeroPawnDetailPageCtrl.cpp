@@ -37,8 +37,6 @@ using cardscreen::AliveOf;
 using cardscreen::RenderItems;
 using cardscreen::SetGridCount;
 
-constexpr eng::Vec2 kSkillPopupAt{-194, 0};
-constexpr eng::Vec2 kDetailPopupAt{-450, 0};
 constexpr int kStarCount = 5;
 
 std::string Cell(const ZRSqliteRowPtr& row, const char* column) {
@@ -48,7 +46,7 @@ std::string Cell(const ZRSqliteRowPtr& row, const char* column) {
 
 void ShowDescription(const std::shared_ptr<SkillInfo>& skill) {
     if (!skill) return;
-    if (auto popup = CardDetailSkillDescDiolagCtrl::Show(skill)) UIUtils::ShowPopup(popup, kSkillPopupAt);
+    if (auto popup = CardDetailSkillDescDiolagCtrl::Show(skill)) UIUtils::ShowPopup(popup, CardUpgradePageBase::kSkillPopupAt);
 }
 
 }  // namespace
@@ -123,7 +121,7 @@ void CardPropBtnHeroPawnDetailPageCtrl::OnCreate() {
         });
     if (auto button = w.infoBtn.lock())
         button->onClick().add_listener([alive] {
-            if (auto self = alive(); self && self->_pawn) CardPropDetailGroupPageCtrl::Open(self->_pawn, kDetailPopupAt);
+            if (auto self = alive(); self && self->_pawn) CardPropDetailGroupPageCtrl::Open(self->_pawn, CardUpgradePageBase::kDetailPopupAt);
         });
     if (auto button = w.pawnJobBtn.lock())
         button->onClick().add_listener([alive] {
