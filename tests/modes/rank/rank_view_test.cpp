@@ -241,6 +241,8 @@ TEST_F(RankTest, ATabTurnedOnAgainShowsItsRowsAtOnceAndALateReplyOfAnotherTabTou
     EXPECT_EQ(Shown(), (std::vector<std::string>{"np1", "np2", "np3", "np4"}));
     ASSERT_EQ(SelfRows(), 1u);
     EXPECT_EQ(Text(SelfRow<ArenaRankInfoItemCtrl>()->RankNumText), "5");
+    // Released only once held: a request still on its way would take the Later rule after the release.
+    ASSERT_TRUE(pump_until([&] { return SentOf(kArena).size() == 2; }));
     Release(kArena, ArenaPage({}));
     Settle();
 
