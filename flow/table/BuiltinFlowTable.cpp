@@ -24,12 +24,14 @@ const std::vector<BuiltinFlowFile>& BuiltinFlowFiles() {
 }
 
 const std::vector<FlowRow>& BuiltinFlowRows() {
-    static const std::vector<FlowRow> rows = [] {
+    // Never destroyed: the factories point into the rows, and an engine reset
+    // at process exit registers them again after static destructors have run.
+    static const std::vector<FlowRow>* rows = [] {
         FlowRowReader reader;
         for (const BuiltinFlowFile& file : BuiltinFlowFiles()) reader.Read(file.text, std::string(file.name));
-        return reader.rows();
+        return new std::vector<FlowRow>(reader.rows());
     }();
-    return rows;
+    return *rows;
 }
 
 void RegisterBuiltinFlowTable(const FlowManager::CreatorSink& add) {
