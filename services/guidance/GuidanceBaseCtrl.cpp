@@ -11,6 +11,7 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/rect.h"
 #include "framework/LogicUtils.h"
@@ -399,6 +400,9 @@ void GuidanceBaseCtrl::FocusOnUiItem(eng::Transform& widget) {
         eng::log::error("guidance: no screen to focus on");
         return;
     }
+    // Rows placed this frame sit where their layout puts them only after the
+    // canvas pass: lay out what is pending before reading the place.
+    eng::LayoutGroup::rebuild_dirty();
     const eng::Vec2 p = eng::ui::screen_point_of(widget.owner());
     ShowHightlightMask({p.x / w, p.y / h}, guidanceData ? guidanceData->HighlightSpotSize() : eng::Vec2{});
     ShowGuidanceContent();

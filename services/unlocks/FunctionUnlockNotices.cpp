@@ -237,7 +237,6 @@ void PlayerLevelUnlockFunctionDialogCtrl::Init(const FunctionUnlockConfigList& c
     allFunctionUnlockConfigDatas.insert(allFunctionUnlockConfigDatas.end(), configDataList.begin(),
                                         configDataList.end());
     Open(*this, std::move(done));
-    if (CheckNeedShowGuidance(configDataList)) GuidanceAfterShow(configDataList);
     if (configDataList.size() == 1 && DialogBgImg) {
         if (eng::LayoutRect* bg = eng::LayoutRect::of(DialogBgImg->owner()))
             bg->set_size_with_current_anchors(eng::LayoutRect::Axis::Vertical, singleItemHeight);
@@ -249,6 +248,9 @@ void PlayerLevelUnlockFunctionDialogCtrl::Init(const FunctionUnlockConfigList& c
     SetText(DialogTitleText, Formatted(734, PlayerLevel()));
     SetText(ClickTipsText, LANG(733));
     FillRows(FunctionUnlockItemContainerGo.get(), configDataList);
+    // After the rows: a notice without a show animation has shown at once,
+    // and its step looks for the row it highlights.
+    if (CheckNeedShowGuidance(configDataList)) GuidanceAfterShow(configDataList);
 }
 
 bool PlayerLevelUnlockFunctionDialogCtrl::CenterFunctionItemById(const std::string& id,
@@ -280,12 +282,13 @@ void MainCityLvUnlockFunctionDailogCtrl::Init(const FunctionUnlockConfigList& co
     allFunctionUnlockConfigDatas.insert(allFunctionUnlockConfigDatas.end(), configDataList.begin(),
                                         configDataList.end());
     Open(*this, std::move(done));
-    if (CheckNeedShowGuidance(configDataList)) GuidanceAfterShow(configDataList);
     SetText(FunctionOpenTipsText, LANG(731));
     SetText(DialogTitleText, Formatted(732, MainCityHelper::GetMainCityLevel()));
     SetText(ClickTipsText, LANG(733));
     FillRows(FunctionUnlockItemContainerGo.get(), configDataList);
     if (ResItemContainerGo) MainCityHelper::ShowResInfo(*ResItemContainerGo);
+    // After the rows, as the player-level notice.
+    if (CheckNeedShowGuidance(configDataList)) GuidanceAfterShow(configDataList);
 }
 
 bool MainCityLvUnlockFunctionDailogCtrl::CenterFunctionItemById(const std::string& id,

@@ -488,6 +488,12 @@ std::string GuidanceSql() {
                           {"triggerSceneCommand", "MainCityTMScene"},
                           {"showFinger", "1"},
                           {"highlightSpotSize", "240,160"}}),
+                    Step(LocalServices::kUnlockStep, LocalServices::kUnlockModule, 1,
+                         {{"highlightContentType", "FunctionUnlockItem"},
+                          {"hightlightContent", LocalServices::kPostUnlockId},
+                          {"triggerSceneCommand", "FunctionUnlock"},
+                          {"triggerByFunctionUnlock", "1"},
+                          {"highlightSpotSize", "200,200"}}),
                     Step(301, 3, 1, {{"isDisable", "1"}}),
                     Step(LocalServices::kMissingWidgetStep, 4, 1,
                          {{"hightlightContent", LocalServices::kMissingWidgetPath},
@@ -673,6 +679,10 @@ std::string DevWorld::config_database(const std::string& language) {
         "INSERT INTO t_function_unlock_config VALUES ('" + std::string(LocalServices::kMainCityUnlockId) +
         "', 'FunctionButton', 'ForwardMainCity', 'PlayerLv', '2', '1', '1', 'MainCity', '', 'icon_main_city', "
         "'主城', '', '2级开启主城', '1');"
+        // the post hub's unlock, pending only in the tutorial's unlock module
+        "INSERT INTO t_function_unlock_config VALUES ('" + std::string(LocalServices::kPostUnlockId) +
+        "', 'FunctionButton', 'Expedition', 'PlayerLv', '1', '1', '1', 'Post', '', 'icon_post', "
+        "'驿站', '', '1级开启驿站', '2');"
         + GuidanceSql() +
         "CREATE TABLE t_config (key TEXT PRIMARY KEY, value TEXT);"
         "CREATE TABLE t_recharge_shop (id TEXT, costMoney TEXT);"

@@ -308,6 +308,12 @@ public:
     static constexpr int kMissingWidgetStep = 401;
     static constexpr const char* kMissingWidgetPath = "UIDialog_MainCityFooter/MainCityFooter/NoSuchButton";
     static constexpr const char* kModuleFinishedCmd = "main.logic_guidance.on_guidanceModuleAllFinished";
+    // Module 2, for the tests: its one step highlights the go button of the
+    // notice of unlock kPostUnlockId (a player-level unlock whose go button
+    // opens "Post"), pending only where an enter answer says so.
+    static constexpr const char* kPostUnlockId = "20";
+    static constexpr int kUnlockModule = 2;
+    static constexpr int kUnlockStep = 201;
     void Tutorial();
 };
 

@@ -251,6 +251,8 @@ TEST_F(BountyTest, ACollectSendsBothCommandsAndTheLevelUpDialogHoldsTheMergeUnti
     Item(*b, "done")->ClickAreaBtn->on_click.invoke();
     step();
     ASSERT_TRUE(pump_until_frozen([&] { return !LiveDialogs<AwardReceiveDialog>().empty(); }));
+    // The second command expects no answer: the award can show before it reaches the peer.
+    ASSERT_TRUE(pump_until_frozen([&] { return !peer.requests_for(BountyListView::kAddBoundNumCmd).empty(); }));
     std::vector<std::string> commands;
     const auto all = peer.requests();
     for (size_t i = before; i < all.size(); ++i) commands.push_back(all[i]["rpcCmd"]);

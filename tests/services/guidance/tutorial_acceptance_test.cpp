@@ -6,8 +6,8 @@
 // whose tap reports the step and plays the button; in the city step 39's
 // spot on the divination building reports module 1 and opens Divination, and
 // nothing of the tutorial is left. Every tap is a real click. Variants: the
-// skip corner tapped eleven times, a step whose widget is missing, and a
-// logout during a step.
+// unlock module, the skip corner tapped eleven times, a step whose widget is
+// missing, and a logout during a step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,12 +33,15 @@
 #include "services/guidance/GuidanceBaseCtrl.h"
 #include "services/guidance/GuidanceDialogCtrl.h"
 #include "services/guidance/GuidanceSystemManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
+#include "services/unlocks/FunctionUnlockNotices.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/client_pump.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_services.h"
 #include "tests/support/presence.h"
 #include "tests/support/session_traffic.h"
+#include "tests/support/unlock_rows.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIRoot.h"
@@ -300,6 +303,71 @@ TEST_F(TutorialAcceptanceTest, ANewPlayerIsGuidedFromTheFooterToTheCityAndIntoDi
     BuildingStep();
     if (HasFatalFailure()) return;
     NothingLeft();
+}
+
+// The unlock module: module 2's top step highlights the go button of the
+// pending post unlock. The enter reports that unlock as shown, the map shows
+// its player-level notice, which opens module 2; a frame later the spot lies
+// on the notice row's go button, whose tap reports module 2, closes the
+// notice and, a frame later, goes to "Post" with the unlock's record.
+TEST_F(TutorialAcceptanceTest, TheUnlockModuleGuidesFromTheNoticeToThePost) {
+    constexpr const char* kShowed = FunctionUnlockManager::kShowedCmd;
+    const std::string unlockId = LocalServices::kPostUnlockId;
+    eng::Json answer = EnterAnswer({LocalServices::kUnlockModule});
+    answer["myFunctionUnlockRecord"] = unlock_rows::Pending({unlockId});
+    services->game.reply(LocalServices::kEnterCmd, Rule(Rule::Kind::Now, "", answer));
+    services->game.reply(kShowed, Rule(Rule::Kind::Now, "",
+                                       eng::Json{{"newData", eng::Json::array({{{"static_id", unlockId},
+                                                                                {"unlocked", true}}})}}));
+    EnterAsANewPlayer();
+    if (HasFatalFailure()) return;
+    auto& guidance = GuidanceSystemManager::Instance();
+
+    // At the enter: the unlock reported as shown, and open once answered.
+    ASSERT_TRUE(pump.Pump([&] { return !services->game.requests_for(kShowed).empty(); }));
+    EXPECT_EQ(services->game.requests_for(kShowed)[0]["data"], (eng::Json{{"showFunctionStaticId", unlockId}}));
+    ASSERT_TRUE(pump.Pump([&] { return FunctionUnlockManager::Instance().CheckFunctionIsUnlockById(unlockId); }));
+
+    // On the map: the player-level notice, which opens module 2.
+    ASSERT_TRUE(pump.Pump([&] { return !services->game.requests_for(GuidanceSystemManager::kAddForceCmd).empty(); }));
+    EXPECT_EQ(services->game.requests_for(GuidanceSystemManager::kAddForceCmd)[0]["data"],
+              Module(LocalServices::kUnlockModule));
+    std::shared_ptr<PlayerLevelUnlockFunctionDialogCtrl> notice;
+    for (const auto& [id, dialog] : HotBaseDialog::GetAllDialogs())
+        if (auto n = std::dynamic_pointer_cast<PlayerLevelUnlockFunctionDialogCtrl>(dialog.lock())) notice = n;
+    ASSERT_TRUE(notice) << "the player-level notice is open";
+
+    // The spot on the row's go button, a frame later.
+    ASSERT_TRUE(pump.Pump([&] { return OnScreen(LocalServices::kUnlockStep); }));
+    std::shared_ptr<FunctionUnlockItemCtrl> row;
+    for (const auto& item : notice->AllFunctionUnlockItemCtrls())
+        if (item && item->CurConfigData() && item->CurConfigData()->Id() == unlockId) row = item;
+    ASSERT_TRUE(row && row->ForwardButton);
+    ASSERT_TRUE(guidance.CurGuidanceCtrl->CurSpotMask);
+    ExpectSamePlace(*guidance.CurGuidanceCtrl->CurSpotMask, row->ForwardButton->owner());
+
+    // The tap: module 2 reported, the notice closed, then the post.
+    ASSERT_TRUE(UIDriver::Click(kClickArea));
+    ASSERT_TRUE(pump.Pump([] { return UIDriver::CurrentView() == PostView::Command && !UIRoot::loading(); }));
+    const auto reported = services->game.requests_for(kFinished);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back()["data"], Module(LocalServices::kUnlockModule));
+    EXPECT_TRUE(IsNone(notice)) << "the notice closed";
+    auto post = std::dynamic_pointer_cast<PostView>(UIRoot::current());
+    ASSERT_TRUE(post);
+    ASSERT_TRUE(post->enteredWith.holds<eng::rt::Any::Boxed>()) << "the go button's parameter";
+    const auto param = eng::rt::detail::from_any<FunctionUnlockForwardParam>(post->enteredWith);
+    ASSERT_TRUE(param.unlockConfig);
+    EXPECT_EQ(param.unlockConfig->Id(), unlockId);
+    EXPECT_TRUE(guidance.GuidanceStackIsEmpty());
+    EXPECT_EQ(guidance.CurGuidanceCtrl, nullptr);
+    ExpectNoPieces();
+    std::vector<std::string> road;
+    for (const auto& r : services->game.requests()) {
+        const std::string cmd = r.value("rpcCmd", "");
+        if (!testing_support::IsSessionTraffic(cmd)) road.push_back(cmd);
+    }
+    EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, kShowed, GuidanceSystemManager::kAddForceCmd, kFinished}));
 }
 
 // The skip corner tapped eleven times: the module ends, is reported, and no
