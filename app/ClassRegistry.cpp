@@ -87,6 +87,7 @@
 #include "player/knapsack/KnapsackView.h"
 #include "services/SocialViews.h"
 #include "services/social/mail/MailBox.h"
+#include "services/social/reports/ReportItem.h"
 #include "services/bounty/BountyListLevelDialogs.h"
 #include "services/bounty/BountyListMissionDetailDialog.h"
 #include "services/bounty/BountyListView.h"
@@ -217,6 +218,10 @@ void RegisterAllClasses() {
     eng::rt::register_class<MailBoxSceneCtrl>();
     eng::rt::register_class<MailItemCtrl>();
     eng::rt::register_class<MailContentPageCtrl>();
+    eng::rt::register_class<ReportView>();
+    eng::rt::register_class<ReportScene>();
+    eng::rt::register_class<ReportItem>();
+    eng::rt::register_class<ReportShareBox>();
     eng::rt::register_class<DomainGhrryCtrl>();
     eng::rt::register_class<TaskMiniItem>();
     eng::rt::register_class<BountyListView>();

@@ -1,5 +1,7 @@
 #include "data/ZRResourcesHelper.h"
 
+#include <cctype>
+
 #include "data/ZRClientLanguage.h"
 #include "data/ZRResources.h"
 #include "data/ZRResourcesInternal.h"
@@ -56,6 +58,13 @@ std::optional<std::string> ZRResourcesHelper::LanguageImage(const std::optional<
         default:
             return std::nullopt;
     }
+}
+
+bool ZRResourcesHelper::IsFaceId(const std::string& faceId) {
+    if (faceId.empty() || faceId.size() > 32) return false;
+    for (unsigned char c : faceId)
+        if (!(std::isalnum(c) || c == '_')) return false;
+    return true;
 }
 
 std::string ZRResourcesHelper::GetTexturePath(const std::string& texturePath) {

@@ -37,6 +37,10 @@ public:
     static void LoadTextureToRawImage(eng::RawImage* rawImage, const std::string& path, TextureCallback callback = {},
                                       bool active = true);
     static void LoadTextureBatched(const std::string& path, bool async, TextureCallback callback);
+    // A face id from another player's record ("king_hs_" + id and the like)
+    // names a picture only as 1 to 32 letters, digits or underscores: any
+    // other text could lead the load outside its folder.
+    static bool IsFaceId(const std::string& faceId);
     static std::string GetTexturePath(const std::string& texturePath);
     static std::string GetAtlasPath(const std::string& atlasName);
     // The picture name to load in the current language: pathType 1 a texture,

@@ -11,7 +11,7 @@
 #include "engine/json.h"
 #include "engine/platform.h"
 #include "framework/HotGameObjectExt.h"
-#include "services/ReportItem.h"
+#include "services/social/reports/ReportItem.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tests/support/http_peer.h"
 
@@ -92,7 +92,13 @@ protected:
         return *outcome;
     }
     ReportItemData Report(const std::string& battleId, const std::string& path = "/r") {
-        return {battleId, peer.url() + path};
+        return Address(battleId, peer.url() + path);
+    }
+    static ReportItemData Address(const std::string& battleId, const std::string& url) {
+        ReportItemData r;
+        r.battleId = battleId;
+        r.httpUrl = url;
+        return r;
     }
     bool Logged(LogLevel level, const std::string& text) const {
         for (const auto& e : log->entries())
@@ -320,7 +326,7 @@ TEST_F(BattleVideoTest, AFetchHeldPastFifteenSecondsAnswersError) {
 TEST_F(BattleVideoTest, OnlyWebAddressesAreFetched) {
     for (const std::string url : {"file:///etc/passwd", "ftp://127.0.0.1/r", "/tmp/r", ""}) {
         SCOPED_TRACE(url);
-        const Outcome got = Request({"b", url});
+        const Outcome got = Request(Address("b", url));
         EXPECT_EQ(got.error, "ERROR!");
         EXPECT_EQ(OpenMasks(), 0u);
     }
@@ -328,7 +334,7 @@ TEST_F(BattleVideoTest, OnlyWebAddressesAreFetched) {
     peer.queue(HttpPeer::Answer::reply(200, RecordBody(Record(""))));
     std::string upper = peer.url();
     upper.replace(0, 4, "HTTP");
-    EXPECT_TRUE(Request({"b", upper + "/r"}).data);
+    EXPECT_TRUE(Request(Address("b", upper + "/r")).data);
 }
 
 TEST_F(BattleVideoTest, TheReplayButtonOnlyWarnsAndShowsItsToast) {
