@@ -90,7 +90,9 @@ TEST_F(KnapsackTest, CellsComeOneAFrameAndTheSelectionSurvivesARefreshWithItsNew
     std::get<2>(refreshed[3]) = 9;
     AnswerNext(List(refreshed));
     view->RefreshGoodsPanleByType(GoodsType::Consumables, true);
-    ASSERT_TRUE(pump_until([&] { return !view->goodsItemCtrls.empty(); }));
+    // Until the answer is handled the old cells stand: wait for the answer, not for cells.
+    ASSERT_EQ(rpc->PendingCount(), 1);
+    ASSERT_TRUE(pump_until([&] { return rpc->PendingCount() == 0 && !view->goodsItemCtrls.empty(); }));
     std::vector<size_t> made{view->goodsItemCtrls.size()};
     while (!view->_loadCor.done()) {
         step(1);
@@ -430,7 +432,8 @@ TEST_F(KnapsackBoxTest, TheFooterOpensTheInventoryWhoseBoxesOpenAndRefetchTheSho
     for (int i = 0; i < 21; ++i) debris.emplace_back(6, 2000 + i, 1);
     AnswerNext(List(debris));
     view->_btnList[kDebris]->toggle->set_is_on(true);
-    ASSERT_TRUE(pump_until([&] { return !view->goodsItemCtrls.empty(); }));
+    ASSERT_EQ(rpc->PendingCount(), 1);
+    ASSERT_TRUE(pump_until([&] { return rpc->PendingCount() == 0 && !view->goodsItemCtrls.empty(); }));
     int frames = 0;
     while (!view->_loadCor.done()) step(1), ++frames;
     EXPECT_EQ(view->goodsItemCtrls.size(), 21u);
