@@ -20,6 +20,7 @@
 #include "sdk/account/ZRSDKHelper.h"
 #include "sdk/account/ZRSDKLoginAlertLoading.h"
 #include "sdk/account/ZRSDKLoginOnlineChecker.h"
+#include "sdk/account/ZRSDKTextLanguage.h"
 #include "sdk/account/ZRSDKUIHelper.h"
 #include "sdk/account/ZRSDKUIManager.h"
 #include "sdk/account/WaitObj.h"
@@ -383,6 +384,11 @@ void RegisterZRSDKScene() {
             },
             [](ZRSDKLoginAlertLoading& c, const Json& s, TemplateReader& r) {
                 if (s.contains("goImg")) c.goImg = r.resolve_as<eng::SceneObject>(s["goImg"]);
+            });
+        eng::assets::register_component<ZRSDKTextLanguage>(
+            "ZRSDKTextLanguage", [](ZRSDKTextLanguage& c, const Json& s, TemplateReader&) {
+                c.set_enabled(TemplateReader::flag(s, "enabled", true));
+                c.LanguageKey = TemplateReader::text(s, "LanguageKey");
             });
         eng::assets::register_component<ZRSDKAutoLogin>(
             "ZRSDKAutoLogin",

@@ -3,6 +3,10 @@
 // an account marked for deletion, logout and the service's text table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/store.h"
 #include "engine/ui/widgets.h"
 #include "engine/ui_events.h"
 #include "sdk/account/ZRSDKHelper.h"
@@ -357,6 +361,24 @@ TEST_F(AccountTextsTest, ALabelTakesItsTrimmedKeysTextAtStartOnly) {
     ZRSDKTextLanguage::Init({{"TITLE", "注册"}});
     step();
     EXPECT_EQ(text.text, "登录");
+}
+
+TEST_F(AccountTextsTest, ATemplatesLabelNamesItsKey) {
+    const auto root = device_root / "Resources";
+    std::filesystem::create_directories(root / "ZRSDKLoginPrefabs");
+    std::ofstream(root / "ZRSDKLoginPrefabs" / "Label.prefab") << R"({"format": "zr.template/1", "root": {"name": "Label",
+      "components": [{"type": "LayoutRect"}, {"type": "Text", "text": "x"},
+                     {"type": "ZRSDKTextLanguage", "LanguageKey": " TITLE "}]}})";
+    eng::assets::BuiltIn::set_root(root);
+    RegisterZRSDKScene();
+    ZRSDKTextLanguage::Init({{"TITLE", "登录"}});
+    auto proto = eng::assets::BuiltIn::load("ZRSDKLoginPrefabs/Label", &eng::rt::type_of<eng::SceneObject>());
+    ASSERT_TRUE(proto);
+    auto copy = eng::instantiate(*static_cast<eng::SceneObject*>(proto.get()));
+    ASSERT_NE(copy->get<ZRSDKTextLanguage>(), nullptr);
+    EXPECT_EQ(copy->get<ZRSDKTextLanguage>()->LanguageKey, " TITLE ");
+    step();
+    EXPECT_EQ(copy->get<eng::Text>()->text, "登录");
 }
 
 TEST(AccountHelperTest, ThePayCommands) {
