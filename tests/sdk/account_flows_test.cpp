@@ -192,7 +192,7 @@ TEST_F(AccountFlowsTest, TheAutomaticLogin) {
         UseApiLevel(29, c.device);
         if (*c.last) service.set_last_login(c.device, c.last);
         if (c.fails) service.fail(AccountService::kLastLoginCmd, "维护中");
-        const int views = zr_calls::Count("ZRSDKLoginView.Show"), tips = zr_calls::Count("ZRSDKRealnameView.ShowExistedTips");
+        const int tips = zr_calls::Count("ZRSDKRealnameView.ShowExistedTips");
         const size_t checks = service.bodies_for(AccountService::kCheckNeedCmd).size();
         std::optional<std::pair<std::string, LoginResultData>> out;
         ZRSDKUIHelper::BeginWithLogin(ZRSDKFirstViewType::AutoLogin, service.url(), kAppId,
@@ -204,9 +204,12 @@ TEST_F(AccountFlowsTest, TheAutomaticLogin) {
         eng::Ref<eng::SceneObject> bg = m->ContentAutoLogin->get<ZRSDKAutoLogin>()->commonBg;
         ASSERT_TRUE(bg);
         EXPECT_FALSE(bg->active_self());  // hidden behind the automatic login
-        ASSERT_TRUE(pump_http_until([&] { return out.has_value() || zr_calls::Count("ZRSDKLoginView.Show") > views; }));
+        ASSERT_TRUE(pump_http_until([&] { return out.has_value() || Showing(&ZRSDKUIManager::ContentLogin); }));
         if (c.err == "(view)") {
             EXPECT_FALSE(out.has_value());
+            EXPECT_FALSE(m->ContentAutoLogin->active_self());
+            EXPECT_TRUE(bg->active_self());
+            ASSERT_TRUE(until_login_view());
             m->OnClickClose();
             Frames(10);
             EXPECT_EQ(service.bodies_for(AccountService::kCheckNeedCmd).size(), checks);  // nobody logged in
@@ -230,7 +233,7 @@ protected:
                                                      bool isAutoLogin = false) {
         service.add_account(account);
         std::optional<std::pair<std::string, LoginResultData>> out;
-        ZRSDKUIHelper::BeginWithLogin(ZRSDKFirstViewType::Login, service.url(), kAppId,
+        ZRSDKUIHelper::BeginWithLogin(ZRSDKFirstViewType::None, service.url(), kAppId,
                                       [&](const std::string& e, const LoginResultData& r) { out.emplace(e, r); });
         Frames(1);
         ZRSDKUIManager::inst()->DoLoginComplete(account.username, isAutoLogin, withoutBind);
@@ -249,7 +252,7 @@ TEST_F(LoginCompletionTest, AGuestWithNoTrialTimeLeftMustVerify) {
     const auto [err, rst] = Complete({.username = "g0", .needRealname = true, .isGuest = true, .isRealnamePattern = true});
     EXPECT_EQ(err, "(open)");
     EXPECT_EQ(zr_calls::LastArgs("ZRSDKRealnameView.Show"), (eng::Json{{"username", "g0"}, {"tips", ""}, {"showClose", true}}));
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertGuestMode.Show"), 0);
+    EXPECT_EQ(ZRSDKLoginAlertGuestMode::inst(), nullptr);
     EXPECT_FALSE(ZRSDKLoginOnlineChecker::inst()->isCheckGuest());
     EXPECT_EQ(ZRSDKUIManager::MaxPayOncePrice(), 0);
 }
@@ -257,17 +260,20 @@ TEST_F(LoginCompletionTest, AGuestWithNoTrialTimeLeftMustVerify) {
 TEST_F(LoginCompletionTest, AVerificationDuringTheLoginThenTheBindNotice) {
     std::optional<std::pair<std::string, LoginResultData>> out;
     service.add_account({.username = "u3", .needRealname = true, .isRealnamePattern = true, .needBind = true});
-    ZRSDKUIHelper::BeginWithLogin(ZRSDKFirstViewType::Login, service.url(), kAppId,
+    ZRSDKUIHelper::BeginWithLogin(ZRSDKFirstViewType::None, service.url(), kAppId,
                                   [&](const std::string& e, const LoginResultData& r) { out.emplace(e, r); });
     Frames(1);
     ZRSDKUIManager::inst()->DoLoginComplete("u3", false, false);
     ASSERT_TRUE(pump_http_until([&] { return zr_calls::Count("ZRSDKRealnameView.Show") == 1; }));
-    const size_t before = zr_calls::Noted().size();
+    // The bind banner comes up before the real-name view's notice.
+    bool bannerFirst = false;
+    zr_calls::Watch([&](const std::string& call) {
+        if (call == "ZRSDKRealnameView.ShowExistedTips") bannerFirst = ZRSDKLoginAlertInfo::inst() != nullptr;
+    });
     ZRSDKRealnameView::kept().done("");
-    const std::vector<std::string> after(zr_calls::Noted().begin() + before, zr_calls::Noted().end());
-    EXPECT_EQ(after, (std::vector<std::string>{"ZRSDKLoginAlertInfo.ShowAlertBind", "ZRSDKRealnameView.ShowExistedTips"}));
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKLoginAlertInfo.ShowAlertBind"),
-              (eng::Json{{"zrsdkServerUrl", service.url()}, {"appId", kAppId}, {"username", "u3"}, {"isGuest", false}}));
+    EXPECT_TRUE(bannerFirst);
+    ASSERT_NE(ZRSDKLoginAlertInfo::inst(), nullptr);
+    EXPECT_EQ(ZRSDKLoginAlertInfo::inst()->textInfo->text, "ERROR_LANG_TO_BIND_TIPS");
     Frames(10);
     ASSERT_TRUE(out.has_value());
     EXPECT_EQ(out->first, "");
@@ -283,7 +289,8 @@ TEST_F(LoginCompletionTest, TheChecksOfTheRealNameRules) {
     EXPECT_EQ(err, "");
     EXPECT_EQ(rst.username, "adult");
     EXPECT_TRUE(rst.needBind);
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertInfo.ShowAlertBind"), 1);
+    ASSERT_NE(ZRSDKLoginAlertInfo::inst(), nullptr);
+    EXPECT_EQ(ZRSDKLoginAlertInfo::inst()->textInfo->text, "ERROR_LANG_TO_BIND_TIPS");
     ExpectAllClosed();
 
     // A verified 15-year-old in the allowed hours: the caps and the minor check.
@@ -315,7 +322,10 @@ TEST_F(LoginCompletionTest, TheChecksOfTheRealNameRules) {
     // A guest with trial time left: the notice and a login.
     std::tie(err, rst) = Complete({.username = "g1", .needRealname = true, .isGuest = true, .isRealnamePattern = true});
     EXPECT_EQ(err, "");
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertGuestMode.Show"), 1);
+    ASSERT_NE(ZRSDKLoginAlertGuestMode::inst(), nullptr);
+    EXPECT_EQ(OpenMasks().size(), 1u);  // the notice's mask
+    ZRSDKLoginAlertGuestMode::inst()->Close();
+    EXPECT_TRUE(OpenMasks().empty());
     EXPECT_TRUE(ZRSDKLoginOnlineChecker::inst()->isCheckGuest());
     ZRSDKLoginOnlineChecker::StopCheckGuest();
 
@@ -323,9 +333,9 @@ TEST_F(LoginCompletionTest, TheChecksOfTheRealNameRules) {
     std::tie(err, rst) = Complete({.username = "u2", .needRealname = true, .isRealnamePattern = true});
     EXPECT_EQ(err, "(open)");
     EXPECT_EQ(zr_calls::LastArgs("ZRSDKRealnameView.Show"), (eng::Json{{"username", "u2"}, {"tips", ""}, {"showClose", true}}));
-    const int logins = zr_calls::Count("ZRSDKLoginView.Show");
     ZRSDKRealnameView::kept().cancel();
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginView.Show"), logins + 1);
+    EXPECT_TRUE(Showing(&ZRSDKUIManager::ContentLogin));
+    ASSERT_TRUE(until_login_view());
     ZRSDKUIManager::inst()->OnClickClose();
     Frames(10);
     ExpectAllClosed();
