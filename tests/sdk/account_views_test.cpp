@@ -264,6 +264,14 @@ TEST_F(AccountViewsTest, RegistrationNeedsBothBoxesAndSendsTheCodeAsTyped) {
               (eng::Json{{"appId", kAppId}, {"destAddress", "13800138000"}, {"username", "13800138000"},
                          {"verifyType", "VERIFY_TYPE_REGISTER"}, {"__forceLanguage", "tw"}}));
 
+    // The links open their page of the terms, whatever was accepted.
+    eng::Prefs::set_int(ZRSDKLoginAlertService::kAcceptedKey, 1);
+    Click(*M().ContentRegisterVerify, "ServiceContent/BtnPrivacy");
+    ASSERT_NE(ZRSDKLoginAlertService::inst(), nullptr);
+    EXPECT_TRUE(ZRSDKLoginAlertService::inst()->content2->active_self());
+    ZRSDKLoginAlertService::inst()->OnClickOK();
+    EXPECT_EQ(ZRSDKLoginAlertService::inst(), nullptr);
+
     Click(*M().ContentRegisterVerify, "ServiceContent/ToggleService");
     Click(*M().ContentRegisterVerify, "ServiceContent/TogglePrivacy");
     Click(*M().ContentRegisterVerify, "BtnConfirm");
