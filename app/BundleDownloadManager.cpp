@@ -40,7 +40,7 @@ int64_t ReadSize(const eng::Json& v) {
 // The own manifest's packs; the missing manifest fails the assertion outside the editor.
 BundleDataMap StreamBundles(std::shared_ptr<BundleDataConfig>& stream) {
     stream = BundleDataConfig::FromJson(BundleDataConfig::StreamConfigText());
-    if (!ZRUtilPlatform::IsEditor) ZRUtils::Assert(stream.get(), "只有editor下才允许为null");
+    if (!ZRUtilPlatform::IsEditor()) ZRUtils::Assert(stream.get(), "只有editor下才允许为null");
     return stream ? stream->BundleDatas : BundleDataMap();
 }
 
@@ -412,7 +412,7 @@ void BundleDownloadManager::OnServerManifest(const std::string& text) {
     std::shared_ptr<BundleDataConfig> current;
     if (hasLocal) current = BundleDataConfig::FromJson(BundleDataConfig::MergeFromStreamToLocal(local));
     else if (!_streamConfigStr.empty()) current = BundleDataConfig::FromJson(_streamConfigStr);
-    else if (!ZRUtilPlatform::IsEditor) ZRUtils::Assert(false, "ERROR NOT EDITOR");
+    else if (!ZRUtilPlatform::IsEditor()) ZRUtils::Assert(false, "ERROR NOT EDITOR");
 
     _downloadList = BundleDataConfig::GetModified(current ? current->BundleDatas : BundleDataMap(), server->BundleDatas);
     PrintLog(std::string(hasLocal ? "需要更新的文件数量：" : "本地无配置，需要更新的数量：") +
@@ -427,7 +427,7 @@ void BundleDownloadManager::OnServerManifest(const std::string& text) {
     std::stable_sort(_downloadList.begin(), _downloadList.end(),
                      [](const BundleData& a, const BundleData& b) { return a.bundleSize < b.bundleSize; });
 
-    const bool mobile = eng::network::reachability() == eng::Reachability::Mobile || ZRUtilPlatform::IsEditor;
+    const bool mobile = eng::network::reachability() == eng::Reachability::Mobile || ZRUtilPlatform::IsEditor();
     if (mobile && _allDownloadSize > kMobileConfirmBytes) {
         const float mb = static_cast<float>(static_cast<double>(_allDownloadSize) / 1048576.0);
         Hot<BundleDownloadManager> self(Self());

@@ -119,7 +119,7 @@ eng::Routine HotApp::StartRoutine() {
 }
 
 void HotApp::OneTimeSetUp() {
-    _IsEditor = ZRUtilPlatform::IsEditor;
+    _IsEditor = ZRUtilPlatform::IsEditor();
     Cookie::InitCookiesPublic();
     eng::app::set_anti_aliasing(GameSettingHelper::EnableAntiAliasing() ? 4 : 0);
     RpcClient& rpc = *RpcClient::inst();

@@ -29,7 +29,7 @@ eng::Json LoadingRequestVersion::RequestArgs() {
             {"product_version", build.version},
             {"product_osplatform", OSPlatformName(ZRUtilPlatform::OSPlatform())},
             {"product_isIL2CPP", ZRUtilPlatform::IsAotCompiled ? 1 : 0},
-            {"product_isEditor", ZRUtilPlatform::IsEditor ? 1 : 0}};
+            {"product_isEditor", ZRUtilPlatform::IsEditor() ? 1 : 0}};
 }
 
 void LoadingRequestVersion::RequestVersionInfo(OnVersionInfo callback) {

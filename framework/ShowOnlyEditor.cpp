@@ -3,5 +3,5 @@
 #include "framework/ZRUtilPlatform.h"
 
 void ShowOnlyEditor::Start() {
-    if (!ZRUtilPlatform::IsEditor && gameObject) gameObject->set_active(false);
+    if (!ZRUtilPlatform::IsEditor() && gameObject) gameObject->set_active(false);
 }

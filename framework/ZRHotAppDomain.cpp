@@ -32,7 +32,7 @@ std::string ZRHotDefine::HotDll_IOPath_InStreamDir_EDITOR() {
 }
 
 std::string ZRHotDefine::HotDll_IOPath_InHotProj() {
-    if (!ZRUtilPlatform::IsEditor) throw eng::Exception("Exception", "此接口只能在Editor下使用！");
+    if (!ZRUtilPlatform::IsEditor()) throw eng::Exception("Exception", "此接口只能在Editor下使用！");
     return "ZRHotProject/" + std::string(HotBytesName);
 }
 
@@ -214,7 +214,7 @@ void ZRHotAppDomain::Init(std::shared_ptr<HotILInterfaceDelegate>, std::shared_p
                           std::shared_ptr<HotILInterfaceCLRBinding>, const std::string& dllDownloadPath) {
     auto& d = domainState();
     if (d.inst) return;
-    bool editor = ZRUtilPlatform::IsEditor;
+    bool editor = ZRUtilPlatform::IsEditor();
     bool hot = ZRHotDefine::IsHot();
     bool aot = ZRUtilPlatform::IsAotCompiled;
     ZRHotType kind = !hot ? ZRHotType::LegacyNoHot : (!editor && aot ? ZRHotType::Interpreter : ZRHotType::LegacyHotDll);

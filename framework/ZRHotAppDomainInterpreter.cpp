@@ -49,7 +49,7 @@ void ZRHotAppDomainInterpreter::InitializeInterpreter() {
 
 std::unique_ptr<HotInterpreter> ZRHotAppDomainInterpreter::EditorLoadAppDomain() {
     // Only the editing tools load the development code file, and this client
-    // is never one of them (ZRUtilPlatform::IsEditor is false).
+    // is never one of them (ZRUtilPlatform::IsEditor() is false).
     return nullptr;
 }
 

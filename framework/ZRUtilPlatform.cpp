@@ -11,6 +11,8 @@ struct PlatformFact {
 };
 }  // namespace
 
+bool ZRUtilPlatform::IsEditor() { return eng::App::is_editor(); }
+
 bool ZRUtilPlatform::IsMobile() { return !eng::reset_static<DesktopFlag>().desktop; }
 void ZRUtilPlatform::SetMobile(bool mobile) { eng::reset_static<DesktopFlag>().desktop = !mobile; }
 ZROSPlatform ZRUtilPlatform::OSPlatform() { return eng::reset_static<PlatformFact>().platform; }

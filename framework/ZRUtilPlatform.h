@@ -15,7 +15,10 @@ public:
     static void SetOSPlatform(ZROSPlatform platform);
     // Scripts run as compiled native code, not interpreted.
     static constexpr bool IsAotCompiled = true;
-    static constexpr bool IsEditor = false;
+    // Running inside the development editor: only the editor's host or a test
+    // fixture sets it (eng::App::set_editor); nothing reads it from a file, a
+    // setting or the environment. False for the client.
+    static bool IsEditor();
     static constexpr bool IsPC = false;
     // A phone build; tests switch it to check the desktop paths. An engine
     // reset makes it a phone again.

@@ -90,7 +90,7 @@ void LogonZRSDK::DeliverInDevelopmentRun(const OrderInfo& orderInfo) {
 }
 
 void LogonZRSDK::OrderGoods(const OrderInfo& orderInfo) {
-    if (ZRUtilPlatform::IsEditor) {
+    if (ZRUtilPlatform::IsEditor()) {
         DeliverInDevelopmentRun(orderInfo);
         return;
     }

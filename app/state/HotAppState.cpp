@@ -11,7 +11,7 @@ bool HotAppState::BattleLogOn() {
 }
 
 bool HotAppState::IsIOSVerify() {
-    if (!ZRUtilPlatform::IsEditor && ZRUtilPlatform::OSPlatform() != ZROSPlatform::IOS) return false;
+    if (!ZRUtilPlatform::IsEditor() && ZRUtilPlatform::OSPlatform() != ZROSPlatform::IOS) return false;
     const auto common = Modules::CommonModule();
     return common && common->GetValueByKey("isIOSVerify").value_or("") == "1";
 }

@@ -17,8 +17,17 @@ void InputField::apply(std::string_view value, bool notify) {
     if (notify) on_value_changed.invoke(text_);
 }
 
+std::string InputField::shown_text() const {
+    if (content_type != ContentType::Password) return text_;
+    // One mark per character as the player sees it (a surrogate pair is one).
+    std::string mask;
+    for (char16_t u : text::to_u16(text_))
+        if (u < 0xDC00 || u > 0xDFFF) mask += '*';
+    return mask;
+}
+
 void InputField::show() {
-    if (Text* t = text_component.get()) t->set_text(text_);
+    if (Text* t = text_component.get()) t->set_text(shown_text());
     if (Graphic* p = placeholder.get()) p->set_enabled(text_.empty());
 }
 

@@ -3,7 +3,8 @@
 // in UTF-16 units as the player's keyboard counts them (0: no limit); every
 // change of the text tells the value listeners, and the end of an edit
 // (submit or losing focus) tells the end-edit listeners with the final text.
-// Headless there is no keyboard: InputFieldDriver types and submits.
+// Headless there is no keyboard: InputFieldDriver types and submits. A
+// password field shows one '*' per character; text() is what was typed.
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@ public:
           text_component(other.text_component),
           placeholder(other.placeholder),
           character_limit(other.character_limit),
+          content_type(other.content_type),
           text_(other.text_) {}
     ENG_CLONEABLE(InputField)
     void remap(const CloneMap& map) override {
@@ -32,6 +34,8 @@ public:
     Ref<Text> text_component;
     Ref<Graphic> placeholder;
     int character_limit = 0;
+    enum class ContentType { Standard, Password };
+    ContentType content_type = ContentType::Standard;
     UiEventOf<const std::string&> on_value_changed;
     UiEventOf<const std::string&> on_end_edit;
 
@@ -39,6 +43,8 @@ public:
     // Cut to the limit; tells the value listeners when the text changed.
     void set_text(std::string_view value);
     void set_text_without_notify(std::string_view value);
+    // What the text component shows: the text, or its mask for a password.
+    std::string shown_text() const;
 
     bool is_focused() const noexcept { return focused_; }
     // Starts an edit (a click on an interactable field does it).

@@ -3,12 +3,6 @@
 #include "engine/runtime.h"
 #include "framework/CallRecord.h"
 
-namespace {
-struct GuestModeNotice {
-    bool open = false;
-};
-}  // namespace
-
 ZRSDKRealnameView::Kept& ZRSDKRealnameView::kept() { return eng::reset_static<Kept>(); }
 
 void ZRSDKRealnameView::Show(const std::string& username, const std::string& tips, bool showClose,
@@ -19,38 +13,7 @@ void ZRSDKRealnameView::Show(const std::string& username, const std::string& tip
 
 void ZRSDKRealnameView::ShowExistedTips() { zr_calls::Note("ZRSDKRealnameView.ShowExistedTips"); }
 
-void ZRSDKLoginAlertInfo::ShowAlertBind(const std::string& zrsdkServerUrl, const std::string& appId,
-                                        const std::string& username, bool isGuest) {
-    zr_calls::Note("ZRSDKLoginAlertInfo.ShowAlertBind",
-                   {{"zrsdkServerUrl", zrsdkServerUrl}, {"appId", appId}, {"username", username}, {"isGuest", isGuest}});
-}
-
-void ZRSDKLoginAlertInfo::ShowAlertRealname(const std::string& zrsdkServerUrl, const std::string& appId,
-                                            const std::string& username, const std::string& tips) {
-    zr_calls::Note("ZRSDKLoginAlertInfo.ShowAlertRealname",
-                   {{"zrsdkServerUrl", zrsdkServerUrl}, {"appId", appId}, {"username", username}, {"tips", tips}});
-}
-
-void ZRSDKLoginAlertGuestMode::Show(const std::string& zrsdkServerUrl, const std::string& appId,
-                                    const std::string& username, bool isGuest, bool needBind) {
-    eng::reset_static<GuestModeNotice>().open = true;
-    zr_calls::Note("ZRSDKLoginAlertGuestMode.Show", {{"zrsdkServerUrl", zrsdkServerUrl},
-                                                     {"appId", appId},
-                                                     {"username", username},
-                                                     {"isGuest", isGuest},
-                                                     {"needBind", needBind}});
-}
-
-bool ZRSDKLoginAlertGuestMode::IsOpen() { return eng::reset_static<GuestModeNotice>().open; }
-void ZRSDKLoginAlertGuestMode::Close() { eng::reset_static<GuestModeNotice>().open = false; }
-
 ZRSDKViewCallbacks& ZRSDKKeptViewCallbacks() { return eng::reset_static<ZRSDKViewCallbacks>(); }
-
-void ZRSDKLoginView::Show() { zr_calls::Note("ZRSDKLoginView.Show"); }
-
-void ZRSDKRegisterView::Show(bool isRegisterWithoutLogin, bool hideBack) {
-    zr_calls::Note("ZRSDKRegisterView.Show", {isRegisterWithoutLogin, hideBack});
-}
 
 void ZRSDKBindView::Show(const std::string& username, bool isGuest, ZRCallBackString done, ZRCallBackVoid cancel) {
     auto& kept = ZRSDKKeptViewCallbacks();

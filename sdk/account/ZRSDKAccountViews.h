@@ -1,11 +1,13 @@
 #pragma once
-// The account views and notices the flows, the play-time checker and the pay
-// check open. Least forms: each notes its call and what it was given
-// (zr_calls) and keeps its callbacks for the tests that answer them; the
-// views' own issues replace them.
+// The account views the flows, the play-time checker and the pay check open.
+// The maintenance, real-name, report and pay views are least forms: each
+// notes its call and what it was given (zr_calls) and keeps its callbacks for
+// the tests that answer them, until their own issues replace them.
 #include <string>
 
 #include "framework/ZRCallBack.h"
+#include "sdk/account/ZRSDKLoginAlerts.h"
+#include "sdk/account/ZRSDKLoginViews.h"
 #include "sdk/account/ZRSDKTypes.h"
 
 // What the views' least forms were last given to call back.
@@ -16,18 +18,6 @@ struct ZRSDKViewCallbacks {
     ZRSDKCallbackSelectPayType picked;  // the pay view
 };
 ZRSDKViewCallbacks& ZRSDKKeptViewCallbacks();
-
-class ZRSDKLoginView {
-public:
-    ZRSDKLoginView() = delete;
-    static void Show();
-};
-
-class ZRSDKRegisterView {
-public:
-    ZRSDKRegisterView() = delete;
-    static void Show(bool isRegisterWithoutLogin, bool hideBack);
-};
 
 class ZRSDKBindView {
 public:
@@ -78,23 +68,4 @@ public:
         ZRCallBackVoid cancel;
     };
     static Kept& kept();
-};
-
-class ZRSDKLoginAlertInfo {
-public:
-    ZRSDKLoginAlertInfo() = delete;
-    static void ShowAlertBind(const std::string& zrsdkServerUrl, const std::string& appId, const std::string& username,
-                              bool isGuest);
-    static void ShowAlertRealname(const std::string& zrsdkServerUrl, const std::string& appId,
-                                  const std::string& username, const std::string& tips);
-};
-
-class ZRSDKLoginAlertGuestMode {
-public:
-    ZRSDKLoginAlertGuestMode() = delete;
-    static void Show(const std::string& zrsdkServerUrl, const std::string& appId, const std::string& username,
-                     bool isGuest, bool needBind);
-    // Whether the notice is open (the real one's instance).
-    static bool IsOpen();
-    static void Close();
 };

@@ -20,10 +20,3 @@ protected:
     void on_enable() override;
     void on_disable() override;
 };
-
-// The views' keyboard focus ring. Least form: notes the contents it is given.
-class ZRSDKTabOperation {
-public:
-    ZRSDKTabOperation() = delete;
-    static void ResetItems(eng::SceneObject& rootObj);
-};

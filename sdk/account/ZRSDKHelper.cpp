@@ -145,3 +145,16 @@ std::optional<std::string> ZRSDKHelper::CloseAddressName(const std::string& url)
     const size_t next = query.find('=', eq + 1);
     return query.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
 }
+
+std::string ZRSDKHelper::Trim(const std::string& text) {
+    const char* space = " \t\r\n\v\f";
+    const size_t b = text.find_first_not_of(space);
+    if (b == std::string::npos) return "";
+    return text.substr(b, text.find_last_not_of(space) - b + 1);
+}
+
+std::string ZRSDKHelper::TextOf(const eng::Json& data, const char* key) {
+    if (!data.is_object() || !data.contains(key) || data[key].is_null()) return "";
+    const eng::Json& v = data[key];
+    return v.is_string() ? v.get<std::string>() : ZRJson::ToText(v);
+}

@@ -41,4 +41,8 @@ public:
     static std::optional<std::string> CloseAddressName(const std::string& url);
     // Whether requests may go to the address.
     static bool IsSecureAddress(const std::string& url);
+    // A reply's field as text ("" when missing or null).
+    static std::string TextOf(const eng::Json& data, const char* key);
+    // Without the white space around it.
+    static std::string Trim(const std::string& text);
 };

@@ -18,7 +18,7 @@ struct CheckerSlot {
 };
 
 // An account flow or the guest-mode notice is in front of the game.
-bool AccountUiOpen() { return ZRSDKUIHelper::IsBusy() || ZRSDKLoginAlertGuestMode::IsOpen(); }
+bool AccountUiOpen() { return ZRSDKUIHelper::IsBusy() || (ZRSDKLoginAlertGuestMode::inst() != nullptr); }
 
 }  // namespace
 

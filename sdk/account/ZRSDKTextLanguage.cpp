@@ -3,17 +3,7 @@
 #include "app/state/ProcessState.h"
 #include "engine/ui/widgets.h"
 #include "framework/ZRJson.h"
-
-namespace {
-
-std::string TrimmedKey(const std::string& s) {
-    const char* space = " \t\r\n\v\f";
-    const size_t b = s.find_first_not_of(space);
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(space) - b + 1);
-}
-
-}  // namespace
+#include "sdk/account/ZRSDKHelper.h"
 
 void ZRSDKTextLanguage::Init(const eng::Json& dicLanguage) {
     auto& table = ProcessState::current().zrsdkTexts;
@@ -30,7 +20,7 @@ std::string ZRSDKTextLanguage::GetLang(const std::string& langKey) {
 }
 
 void ZRSDKTextLanguage::start() {
-    const std::string key = TrimmedKey(LanguageKey);
+    const std::string key = ZRSDKHelper::Trim(LanguageKey);
     if (key.empty()) return;
     if (auto* label = owner().get<eng::Text>()) label->set_text(GetLang(key));
 }

@@ -22,6 +22,7 @@
 #include "framework/ZRCallBack.h"
 
 class ZRSDKLoginAlertLoading;
+class ZRSDKTabOperation;
 
 class ZRSDKUIManager : public eng::Behaviour {
 public:
@@ -39,6 +40,7 @@ public:
     // The views' contents and the close button, found by child name at wake.
     eng::Ref<eng::SceneObject> ContentPay, ContentLogin, ContentRegister, ContentRegisterVerify, ContentModify,
         ContentForget, ContentBind, ContentDeleteUser, ContentReportBug, ContentAutoLogin, ContentRealname, BtnClose;
+    eng::Ref<ZRSDKTabOperation> tabOperation;  // beside the manager
 
     static ZRSDKUIManager* inst();
     const std::string& appId() const { return _appId; }

@@ -19,7 +19,12 @@
 #include "sdk/account/ZRSDKAutoLogin.h"
 #include "sdk/account/ZRSDKHelper.h"
 #include "sdk/account/ZRSDKLoginAlertLoading.h"
+#include "sdk/account/ZRSDKLoginAlertService.h"
+#include "sdk/account/ZRSDKLoginAlerts.h"
+#include "sdk/account/ZRSDKLoginViews.h"
+#include "sdk/account/ZRSDKPrefabs.h"
 #include "sdk/account/ZRSDKLoginOnlineChecker.h"
+#include "sdk/account/ZRSDKTextLanguage.h"
 #include "sdk/account/ZRSDKUIHelper.h"
 #include "sdk/account/ZRSDKUIManager.h"
 #include "sdk/account/WaitObj.h"
@@ -52,14 +57,9 @@ bool FlagOf(const eng::Json& data, const char* key) {
     return false;
 }
 
-std::string TextField(const eng::Json& data, const char* key) {
-    if (!data.is_object() || !data.contains(key) || data[key].is_null()) return "";
-    const eng::Json& v = data[key];
-    return v.is_string() ? v.get<std::string>() : ZRJson::ToText(v);
-}
 
 int IntField(const eng::Json& data, const char* key) {
-    const std::string t = TextField(data, key);
+    const std::string t = ZRSDKHelper::TextOf(data, key);
     try {
         return t.empty() ? 0 : std::stoi(t);
     } catch (const std::exception&) {
@@ -84,6 +84,7 @@ std::string ZRSDKUIManager::deviceId() { return ZRUtilDeviceId::Get(); }
 
 void ZRSDKUIManager::awake() {
     eng::reset_static<ManagerSlot>().inst = eng::Ref<ZRSDKUIManager>(this);
+    tabOperation = eng::Ref<ZRSDKTabOperation>(owner().get<ZRSDKTabOperation>());
     if (auto* canvas = owner().get<eng::Canvas>()) {
         canvas->override_sorting = true;
         canvas->sorting_order = ZRSDKUIHelper::SORT_ORDER_LOGIN_VIEW;
@@ -138,7 +139,7 @@ void ZRSDKUIManager::Show(eng::SceneObject* goContent, bool needCloseBtn) {
     _curContent = eng::Ref<eng::SceneObject>(goContent);
     if (goContent) goContent->set_active(true);
     AlertTips("", false);
-    if (goContent) ZRSDKTabOperation::ResetItems(*goContent);
+    if (goContent && tabOperation) tabOperation->ResetItems(*goContent);
     if (BtnClose) BtnClose->set_active(needCloseBtn);
 }
 
@@ -207,8 +208,8 @@ void ZRSDKUIManager::DoLoginComplete(const std::string& username, bool isAutoLog
                 rst.isGuest = FlagOf(data, "isGuest");
                 rst.isDeleting = FlagOf(data, "isDeleting");
                 rst.realNameAge = IntField(data, "realNameAge");
-                rst.bindedPhone = TextField(data, "bindedPhone");
-                rst.bindedEmail = TextField(data, "bindedEmail");
+                rst.bindedPhone = ZRSDKHelper::TextOf(data, "bindedPhone");
+                rst.bindedEmail = ZRSDKHelper::TextOf(data, "bindedEmail");
                 eng::log::info("年龄：" + std::to_string(rst.realNameAge));
                 ZRSDK::lastLoginRst() = rst;
                 if (isWithoutBind) {
@@ -267,19 +268,8 @@ void ZRSDKUIManager::OnClickClose() { ZRSDKUIHelper::FinishWithSafeCallback(ZRSD
 // ---------------------------------------------------------------- the overlay
 
 ZRSDKLoginAlertLoading* ZRSDKLoginAlertLoading::Create(eng::Transform& parent) {
-    auto proto = eng::assets::BuiltIn::load(kTemplate, &eng::rt::type_of<eng::SceneObject>());
-    auto* root = dynamic_cast<eng::SceneObject*>(proto.get());
-    if (!root) {
-        eng::log::error(std::string("path:") + kTemplate + " 加载失败");
-        return nullptr;
-    }
-    eng::Ref<eng::SceneObject> go = eng::instantiate(*root, &parent, false);
+    eng::Ref<eng::SceneObject> go = ZRSDKInstantiate(kTemplate, &parent);
     if (!go) return nullptr;
-    eng::remove_clone_suffix(*go);
-    go->transform().set_local_position({0, 0, 0});
-    go->transform().set_local_scale({1, 1, 1});
-    go->transform().set_local_rotation(eng::Quat{});
-    if (auto* rect = eng::LayoutRect::of(*go)) rect->set_size_delta({0, 0});
     go->set_active(false);
     return go->get<ZRSDKLoginAlertLoading>();
 }
@@ -348,7 +338,7 @@ void ZRSDKAutoLogin::Init() {
             return;
         }
         if (!mm) return;
-        const std::string name = TextField(data, "usernameAutoLogin");
+        const std::string name = ZRSDKHelper::TextOf(data, "usernameAutoLogin");
         const bool guest = FlagOf(data, "isGuest");
         const std::vector<std::string> stored = ZRSDKUIManager::GetLoginCookie(false).usernames;
         const bool known = std::find(stored.begin(), stored.end(), name) != stored.end();
@@ -365,34 +355,117 @@ void ZRSDKAutoLogin::on_disable() {
     if (eng::SceneObject* bg = commonBg.get()) bg->set_active(true);
 }
 
-void ZRSDKTabOperation::ResetItems(eng::SceneObject& rootObj) { zr_calls::Note("ZRSDKTabOperation.ResetItems", rootObj.name()); }
-
 // ---------------------------------------------------------------- the scene
 
-void RegisterZRSDKScene() {
+eng::Ref<eng::SceneObject> ZRSDKInstantiate(const std::string& path, eng::Transform* parent) {
+    RegisterZRSDKClasses();
+    auto proto = eng::assets::BuiltIn::load(path, &eng::rt::type_of<eng::SceneObject>());
+    auto* root = dynamic_cast<eng::SceneObject*>(proto.get());
+    if (!root) {
+        eng::log::error("path:" + path + " 加载失败");
+        return {};
+    }
+    eng::Ref<eng::SceneObject> go = eng::instantiate(*root, parent, false);
+    if (!go) return {};
+    eng::remove_clone_suffix(*go);
+    if (parent) {
+        go->transform().set_local_position({0, 0, 0});
+        go->transform().set_local_scale({1, 1, 1});
+        go->transform().set_local_rotation(eng::Quat{});
+        if (auto* rect = eng::LayoutRect::of(*go)) rect->set_size_delta({0, 0});
+    }
+    return go;
+}
+
+namespace {
+
+template <class R>
+struct RefTarget;
+template <class T>
+struct RefTarget<eng::Ref<T>> {
+    using type = T;
+};
+
+template <class C>
+void ReadEnabled(C& c, const eng::Json& s) {
+    c.set_enabled(eng::assets::TemplateReader::flag(s, "enabled", true));
+}
+
+// A component whose references are read by name: {"field": ref}.
+template <class C, class... Fields>
+void RegisterWithRefs(const char* type, Fields... fields) {
+    using eng::Json;
+    using eng::assets::TemplateReader;
+    eng::assets::register_component<C>(
+        type, [](C& c, const Json& s, TemplateReader&) { ReadEnabled(c, s); },
+        [fields...](C& c, const Json& s, TemplateReader& r) {
+            const auto link = [&](auto field) {
+                auto& [key, member] = field;
+                using R = std::remove_reference_t<decltype(c.*member)>;
+                if (s.contains(key)) c.*member = r.template resolve_as<typename RefTarget<R>::type>(s[key]);
+            };
+            (link(fields), ...);
+        });
+}
+
+template <class C, class M>
+std::pair<const char*, M C::*> F(const char* key, M C::*member) {
+    return {key, member};
+}
+
+}  // namespace
+
+void RegisterZRSDKClasses() {
+    eng::rt::register_class<ZRSDKLoginView>();
+    eng::rt::register_class<ZRSDKRegisterView>();
+    eng::rt::register_class<ZRSDKRegisterServiceContent>();
+    eng::rt::register_class<ZRSDKLoginLastUserDialog>();
+    eng::rt::register_class<ZRSDKLoginLastUserItem>();
+    eng::rt::register_class<ZRSDKLoginAlertInfo>();
+    eng::rt::register_class<ZRSDKLoginAlertGuestMode>();
+    eng::rt::register_class<ZRSDKLoginAlertService>();
     static const bool readers = [] {
         using eng::Json;
         using eng::assets::TemplateReader;
-        eng::assets::register_component<ZRSDKUIManager>("ZRSDKUIManager", [](ZRSDKUIManager& c, const Json& s, TemplateReader&) {
-            c.set_enabled(TemplateReader::flag(s, "enabled", true));
-        });
-        eng::assets::register_component<ZRSDKLoginAlertLoading>(
-            "ZRSDKLoginAlertLoading",
-            [](ZRSDKLoginAlertLoading& c, const Json& s, TemplateReader&) {
-                c.set_enabled(TemplateReader::flag(s, "enabled", true));
-            },
-            [](ZRSDKLoginAlertLoading& c, const Json& s, TemplateReader& r) {
-                if (s.contains("goImg")) c.goImg = r.resolve_as<eng::SceneObject>(s["goImg"]);
+        eng::assets::register_component<ZRSDKUIManager>(
+            "ZRSDKUIManager", [](ZRSDKUIManager& c, const Json& s, TemplateReader&) { ReadEnabled(c, s); });
+        eng::assets::register_component<ZRSDKTabOperation>(
+            "ZRSDKTabOperation", [](ZRSDKTabOperation& c, const Json& s, TemplateReader&) { ReadEnabled(c, s); });
+        RegisterWithRefs<ZRSDKLoginAlertLoading>("ZRSDKLoginAlertLoading", F("goImg", &ZRSDKLoginAlertLoading::goImg));
+        eng::assets::register_component<ZRSDKTextLanguage>(
+            "ZRSDKTextLanguage", [](ZRSDKTextLanguage& c, const Json& s, TemplateReader&) {
+                ReadEnabled(c, s);
+                c.LanguageKey = TemplateReader::text(s, "LanguageKey");
             });
-        eng::assets::register_component<ZRSDKAutoLogin>(
-            "ZRSDKAutoLogin",
-            [](ZRSDKAutoLogin& c, const Json& s, TemplateReader&) { c.set_enabled(TemplateReader::flag(s, "enabled", true)); },
-            [](ZRSDKAutoLogin& c, const Json& s, TemplateReader& r) {
-                if (s.contains("commonBg")) c.commonBg = r.resolve_as<eng::SceneObject>(s["commonBg"]);
-            });
+        RegisterWithRefs<ZRSDKAutoLogin>("ZRSDKAutoLogin", F("commonBg", &ZRSDKAutoLogin::commonBg));
+        RegisterWithRefs<ZRSDKLoginView>("ZRSDKLoginView", F("inputUser", &ZRSDKLoginView::inputUser),
+                                         F("inputPass", &ZRSDKLoginView::inputPass),
+                                         F("debugQuickLoginBtn", &ZRSDKLoginView::debugQuickLoginBtn));
+        RegisterWithRefs<ZRSDKRegisterView>(
+            "ZRSDKRegisterView", F("inputUser", &ZRSDKRegisterView::inputUser),
+            F("inputPass", &ZRSDKRegisterView::inputPass), F("inputVerifyCode", &ZRSDKRegisterView::inputVerifyCode),
+            F("goBtnLogin", &ZRSDKRegisterView::goBtnLogin), F("serviceCtrl", &ZRSDKRegisterView::serviceCtrl));
+        RegisterWithRefs<ZRSDKRegisterServiceContent>("ZRSDKRegisterServiceContent",
+                                                      F("toggleService", &ZRSDKRegisterServiceContent::toggleService),
+                                                      F("togglePrivacy", &ZRSDKRegisterServiceContent::togglePrivacy));
+        RegisterWithRefs<ZRSDKLoginLastUserDialog>("ZRSDKLoginLastUserDialog", F("grid", &ZRSDKLoginLastUserDialog::grid));
+        RegisterWithRefs<ZRSDKLoginLastUserItem>("ZRSDKLoginLastUserItem",
+                                                 F("usernameText", &ZRSDKLoginLastUserItem::usernameText));
+        RegisterWithRefs<ZRSDKLoginAlertInfo>("ZRSDKLoginAlertInfo", F("goContent", &ZRSDKLoginAlertInfo::goContent),
+                                              F("textInfo", &ZRSDKLoginAlertInfo::textInfo));
+        RegisterWithRefs<ZRSDKLoginAlertGuestMode>("ZRSDKLoginAlertGuestMode",
+                                                   F("textTips", &ZRSDKLoginAlertGuestMode::textTips));
+        RegisterWithRefs<ZRSDKLoginAlertService>(
+            "ZRSDKLoginAlertService", F("content1", &ZRSDKLoginAlertService::content1),
+            F("content2", &ZRSDKLoginAlertService::content2), F("scroll1", &ZRSDKLoginAlertService::scroll1),
+            F("scroll2", &ZRSDKLoginAlertService::scroll2));
         return true;
     }();
     (void)readers;
+}
+
+void RegisterZRSDKScene() {
+    RegisterZRSDKClasses();
     eng::Scenes::register_scene(ZRSDKUIManager::SCENE_NAME, [](eng::Scene& scene) {
         auto asset = eng::assets::BuiltIn::load(ZRSDKUIManager::kSceneFile);
         auto* file = dynamic_cast<eng::assets::TemplateAsset*>(asset.get());

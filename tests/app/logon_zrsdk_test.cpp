@@ -39,7 +39,9 @@ protected:
     // The SDK on the account service; the platform's own set-up then keeps it.
     void InitOnTheService() {
         ZRSDK::Init(account.url(), LogonZRSDK::kReleaseGameId, LogonZRSDK::kLanguage);
-        ZRSDKLoginAlertService::keptCallback()(true);
+        ASSERT_NE(ZRSDKLoginAlertService::inst(), nullptr);
+        ZRSDKLoginAlertService::inst()->OnClickOK();
+        ZRSDKLoginAlertService::inst()->OnClickOK();
         platform->InitSDK(nullptr);
     }
     static OrderInfo Order() {
@@ -90,11 +92,12 @@ void ZRSDKInitTest::CheckInitIn(ZRBuildType type, const std::string& gameId) {
     EXPECT_EQ(ZRSDK::zrsdkUrl(), "http://127.0.0.1:0");
     EXPECT_EQ(ZRSDK::appId(), gameId);
     EXPECT_EQ(ZRSDK::language(), "cn");
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertService.Show"), 1);  // the service terms
+    ASSERT_NE(ZRSDKLoginAlertService::inst(), nullptr);  // the service terms
+    ZRSDKLoginAlertService::inst()->OnClickClose();
     // Once per process.
     UseBuildType(type == ZRBuildType::Debug ? ZRBuildType::Release : ZRBuildType::Debug);
     platform->InitSDK(nullptr);
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertService.Show"), 1);
+    EXPECT_EQ(ZRSDKLoginAlertService::inst(), nullptr);
     EXPECT_EQ(ZRSDK::appId(), gameId);
 }
 

@@ -182,6 +182,23 @@ TEST_F(ChoiceKitTest, InputFieldCountsItsLimitInUtf16UnitsAndReportsEdits) {
     EXPECT_EQ(f.text(), "中文输入");
 }
 
+TEST_F(ChoiceKitTest, APasswordFieldShowsOneMarkPerCharacter) {
+    auto& f = make<eng::InputField>("P");
+    auto shown = eng::SceneObject::create("Text", &f.owner().transform());
+    f.text_component = eng::Ref<eng::Text>(shown->add<eng::Text>());
+    f.content_type = eng::InputField::ContentType::Password;
+    std::vector<std::string> changes;
+    f.on_value_changed.add_listener([&](const std::string& s) { changes.push_back(s); });
+    eng::InputFieldDriver::type_text(f, "p中😀");
+    EXPECT_EQ(f.text(), "p中😀");
+    EXPECT_EQ(shown->get<eng::Text>()->text, "***");
+    EXPECT_EQ(changes.back(), "p中😀");  // the listeners hear the typed text
+    f.set_text_without_notify("");
+    EXPECT_EQ(shown->get<eng::Text>()->text, "");
+    auto copy = eng::instantiate(f.owner());
+    EXPECT_EQ(copy->get<eng::InputField>()->content_type, eng::InputField::ContentType::Password);
+}
+
 TEST_F(ChoiceKitTest, SizeAlongOneAxisKeepsTheAnchors) {
     auto parent = eng::SceneObject::create("P");
     parent->add<eng::LayoutRect>().set_size_delta({400, 200});
@@ -254,7 +271,8 @@ TEST_F(ChoiceKitTest, TemplatesCarryTogglesDropdownsAndInputFields) {
          "children":[{"id":"mark","name":"Mark","components":[{"type":"Image"}]}]},
         {"id":"caption","name":"Caption","components":[{"type":"Text"}]},
         {"name":"Field","components":[{"type":"InputField","character_limit":3,"text":"abcdef",
-                                       "text_component":{"ref":"caption","component":"Text"}}]}]}})");
+                                       "text_component":{"ref":"caption","component":"Text"}}]},
+        {"name":"Pass","components":[{"type":"InputField","content_type":"Password"}]}]}})");
     auto proto = eng::assets::BuiltIn::load("BuildOut/UI/Form", &eng::rt::type_of<eng::SceneObject>());
     ASSERT_TRUE(proto) << (log->texts(eng::LogLevel::Error).empty() ? "" : log->texts(eng::LogLevel::Error)[0]);
     auto form = eng::instantiate(*dynamic_cast<eng::SceneObject*>(proto.get()));
@@ -272,6 +290,9 @@ TEST_F(ChoiceKitTest, TemplatesCarryTogglesDropdownsAndInputFields) {
     auto* f = form->transform().find("Field")->owner().get<eng::InputField>();
     EXPECT_EQ(f->text(), "abc");
     EXPECT_EQ(&f->text_component->owner(), &form->transform().find("Caption")->owner());
+    EXPECT_EQ(f->content_type, eng::InputField::ContentType::Standard);
+    EXPECT_EQ(form->transform().find("Pass")->owner().get<eng::InputField>()->content_type,
+              eng::InputField::ContentType::Password);
 }
 
 }  // namespace

@@ -95,8 +95,10 @@ TEST_F(InputTest, MouseScrollAndKeys) {
     EXPECT_FALSE(eng::input::key_down(eng::input::Key::Escape));
     EXPECT_TRUE(eng::input::mouse_held(1));
     eng::input::key_release(eng::input::Key::Escape);
+    eng::input::key_press(eng::input::Key::Tab);
     step();
     EXPECT_TRUE(eng::input::key_up(eng::input::Key::Escape));
+    EXPECT_TRUE(eng::input::key_down(eng::input::Key::Tab));
 }
 
 TEST_F(InputTest, AResetForgetsEverything) {

@@ -186,10 +186,13 @@ TEST_F(UtilsTest, PlatformFactsOfThePhoneBuild) {
     EXPECT_FALSE(ZRUtilPlatform::IsMobile());
     ZRUtilPlatform::SetOSPlatform(ZROSPlatform::IOS);
     EXPECT_EQ(ZRUtilPlatform::OSPlatform(), ZROSPlatform::IOS);
+    EXPECT_FALSE(ZRUtilPlatform::IsEditor());
+    eng::App::set_editor(true);  // the editor's fixture
+    EXPECT_TRUE(ZRUtilPlatform::IsEditor());
     eng::Engine::instance().reset();
     EXPECT_TRUE(ZRUtilPlatform::IsMobile());
     EXPECT_EQ(ZRUtilPlatform::OSPlatform(), ZROSPlatform::ANDROID);
-    EXPECT_FALSE(ZRUtilPlatform::IsEditor || ZRUtilPlatform::IsPC || ZRUtilPlatform::IsWeb);
+    EXPECT_FALSE(ZRUtilPlatform::IsEditor() || ZRUtilPlatform::IsPC || ZRUtilPlatform::IsWeb);
     ZRUtilPlatform::EditorSetCookie("k", "v");
     ZRUtilPlatform::EditorRefreshAssetDatabase();
     EXPECT_TRUE(log->entries().empty());

@@ -3,6 +3,10 @@
 // an account marked for deletion, logout and the service's text table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/store.h"
 #include "engine/ui/widgets.h"
 #include "engine/ui_events.h"
 #include "sdk/account/ZRSDKHelper.h"
@@ -53,9 +57,11 @@ protected:
 TEST_F(AccountFacadeTest, InitInChineseShowsTheServiceTermsBehindAMask) {
     ZRSDK::Init(service.url(), "1023", "cn");
     EXPECT_TRUE(logged(eng::LogLevel::Info, "ZRSDK: init:" + service.url() + ", appId:1023"));
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKLoginAlertService.Show"), (eng::Json{{"type", 0}, {"forceRead", true}}));
+    ZRSDKLoginAlertService* terms = ZRSDKLoginAlertService::inst();
+    ASSERT_NE(terms, nullptr);
+    EXPECT_EQ(terms->step(), 1);
     EXPECT_EQ(OpenMasks().size(), 1u);
-    ZRSDKLoginAlertService::keptCallback()(false);
+    terms->OnClickClose();
     EXPECT_TRUE(OpenMasks().empty());
 
     // Once per process: the first values stay.
@@ -63,12 +69,12 @@ TEST_F(AccountFacadeTest, InitInChineseShowsTheServiceTermsBehindAMask) {
     EXPECT_EQ(ZRSDK::zrsdkUrl(), service.url());
     EXPECT_EQ(ZRSDK::appId(), "1023");
     EXPECT_EQ(ZRSDK::language(), "cn");
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertService.Show"), 1);
+    EXPECT_EQ(ZRSDKLoginAlertService::inst(), nullptr);
 }
 
 TEST_F(AccountFacadeTest, InitInTraditionalChineseShowsNothing) {
     InitSdk("tw");
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertService.Show"), 0);
+    EXPECT_EQ(ZRSDKLoginAlertService::inst(), nullptr);
     EXPECT_TRUE(OpenMasks().empty());
     EXPECT_EQ(ZRSDK::language(), "tw");
 }
@@ -177,7 +183,7 @@ TEST_F(AccountFacadeTest, TheNativeLoginRunsTheAccountUi) {
                eng::Json{{"loginUIType", "1"}, {"dicAppLanguage", {{"TO_BIND_TIPS", "去绑定"}, {"N", 5}}}});
     service.add_account({.username = "alice", .isDeleting = true});  // a switch of account offers no restore
     Open(true, ZRSDKFirstViewType::Login);
-    ASSERT_TRUE(pump_until([] { return zr_calls::Count("ZRSDKLoginView.Show") == 1; }));
+    ASSERT_TRUE(until_login_view());
     EXPECT_EQ(ZRSDKTextLanguage::GetLang("TO_BIND_TIPS"), "去绑定");
     EXPECT_EQ(ZRSDKTextLanguage::GetLang("N"), "5");
     EXPECT_FALSE(WebViewOpen());
@@ -192,7 +198,7 @@ TEST_F(AccountFacadeTest, TheNativeLoginRunsTheAccountUi) {
 
     results.clear();
     Open(true, ZRSDKFirstViewType::Login);
-    ASSERT_TRUE(pump_until([] { return zr_calls::Count("ZRSDKLoginView.Show") == 2; }));
+    ASSERT_TRUE(until_login_view());
     ZRSDKUIHelper::FinishWithSafeCallback(ZRSDKFinishType::FinishLogin, "账号被封");
     ASSERT_TRUE(pump_until([&] { return !results.empty(); }));
     EXPECT_EQ(results, (std::vector<LogonResult>{{1002, "账号被封", ""}}));
@@ -210,7 +216,7 @@ TEST_F(AccountFacadeTest, ANativeLoginOfADeletingAccountOffersTheRestore) {
                eng::Json{{"loginUIType", "1"}, {"dicAppLanguage", {{"DELETE_USER_RESTORE_TIPS", "恢复账号？"}}}});
     service.add_account({.username = "alice", .isDeleting = true});
     Open(false, ZRSDKFirstViewType::Login);
-    ASSERT_TRUE(pump_until([] { return ZRSDKUIManager::inst() != nullptr; }));
+    ASSERT_TRUE(until_login_view());
     ZRSDKUIManager::inst()->DoLoginComplete("alice", false, false);
     ASSERT_TRUE(pump_http_until([&] { return !results.empty(); }));
     EXPECT_EQ(AlertText(), "恢复账号？");
@@ -357,6 +363,24 @@ TEST_F(AccountTextsTest, ALabelTakesItsTrimmedKeysTextAtStartOnly) {
     ZRSDKTextLanguage::Init({{"TITLE", "注册"}});
     step();
     EXPECT_EQ(text.text, "登录");
+}
+
+TEST_F(AccountTextsTest, ATemplatesLabelNamesItsKey) {
+    const auto root = device_root / "Resources";
+    std::filesystem::create_directories(root / "ZRSDKLoginPrefabs");
+    std::ofstream(root / "ZRSDKLoginPrefabs" / "Label.prefab") << R"({"format": "zr.template/1", "root": {"name": "Label",
+      "components": [{"type": "LayoutRect"}, {"type": "Text", "text": "x"},
+                     {"type": "ZRSDKTextLanguage", "LanguageKey": " TITLE "}]}})";
+    eng::assets::BuiltIn::set_root(root);
+    RegisterZRSDKScene();
+    ZRSDKTextLanguage::Init({{"TITLE", "登录"}});
+    auto proto = eng::assets::BuiltIn::load("ZRSDKLoginPrefabs/Label", &eng::rt::type_of<eng::SceneObject>());
+    ASSERT_TRUE(proto);
+    auto copy = eng::instantiate(*static_cast<eng::SceneObject*>(proto.get()));
+    ASSERT_NE(copy->get<ZRSDKTextLanguage>(), nullptr);
+    EXPECT_EQ(copy->get<ZRSDKTextLanguage>()->LanguageKey, " TITLE ");
+    step();
+    EXPECT_EQ(copy->get<eng::Text>()->text, "登录");
 }
 
 TEST(AccountHelperTest, ThePayCommands) {

@@ -11,6 +11,7 @@
 #include "sdk/OutsideServices.h"
 #include "sdk/ZRWebViewInterface.h"
 #include "sdk/account/ZRSDK.h"
+#include "sdk/account/ZRSDKUIManager.h"
 #include "tests/net/net_fixture.h"
 #include "tests/support/alert_box.h"
 #include "tests/support/local_services.h"
@@ -60,6 +61,16 @@ protected:
         return v && v->panel ? v->panel->rect().size() : eng::Vec2{};
     }
     bool log_has_error(const std::string& fragment) { return logged(eng::LogLevel::Error, fragment); }
+    // The manager shows the content.
+    static bool Showing(eng::Ref<eng::SceneObject> ZRSDKUIManager::*content) {
+        ZRSDKUIManager* m = ZRSDKUIManager::inst();
+        return m && m->curContent() && m->curContent() == (m->*content).get() && m->curContent()->active_self();
+    }
+    // Frames until the login view shows and its ask for the device's last
+    // accounts was answered.
+    bool until_login_view() {
+        return pump_http_until([] { return Showing(&ZRSDKUIManager::ContentLogin) && eng::http::in_flight() == 0; });
+    }
 
     AccountService service;
 };

@@ -7,6 +7,7 @@
 #include "engine/prefs.h"
 
 #include "sdk/account/ZRSDKAccountViews.h"
+#include "sdk/account/ZRSDKAutoLogin.h"
 #include "sdk/account/ZRSDKLoginAlertLoading.h"
 #include "sdk/account/ZRSDKLoginOnlineChecker.h"
 #include "sdk/account/ZRSDKUIHelper.h"
@@ -151,22 +152,135 @@ TEST_F(AccountFlowsTest, ViewRequestsOneAtATimeBehindTheOverlay) {
     EXPECT_TRUE(logged(eng::LogLevel::Info, "call ShowLoading, uuid:" + a));
 }
 
+TEST_F(AccountFlowsTest, TheSpinnerTurnsTenDegreesClockwiseEveryFixedStep) {
+    ZRSDKUIHelper::BeginWithReportBug(service.url(), kAppId, "alice", nullptr);
+    Frames(1);
+    ZRSDKLoginAlertLoading* overlay = ZRSDKUIManager::inst()->alertLoading();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->goImg);
+    eng::Time::set_fixed_delta_time(0.02f);
+    overlay->ShowLoading();
+    const eng::Quat before = overlay->goImg->transform().local_rotation();
+    step(1, 0.06f);  // three fixed steps
+    const eng::Quat turned = before * eng::quat_from_euler({0, 0, -30});
+    const eng::Quat now = overlay->goImg->transform().local_rotation();
+    EXPECT_NEAR(std::abs(now.x * turned.x + now.y * turned.y + now.z * turned.z + now.w * turned.w), 1.0f, 1e-5f);
+    EXPECT_NEAR(eng::euler_of(now).z, 330.0f, 1e-3f);
+}
+
+// The automatic login: the device's last account as the service names it.
+TEST_F(AccountFlowsTest, TheAutomaticLogin) {
+    ZRSDKUIManager::SaveLoginCookie(false, "alice", "pa");
+    service.add_account({.username = "alice", .isRealnamePattern = true, .age = 30});
+    service.add_account({.username = "bob"});
+    service.add_account({.username = "g9", .isGuest = true});
+    const struct {
+        const char* device;
+        const char* last;  // the device's last login; "" for none
+        bool fails;
+        std::string err;      // the flow's end; "(view)" for the manual login
+        const char* logsIn;   // the name logged in
+    } cases[] = {
+        {"d1", "alice", false, "", "alice"},   // stored here
+        {"d2", "bob", false, "(view)", ""},    // an ordinary account not stored here
+        {"d3", "g9", false, "", "g9"},         // a guest needs no local record
+        {"d4", "", false, "(view)", ""},       // no last login
+        {"d5", "alice", true, "维护中", ""},    // the service's error ends the flow
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        UseApiLevel(29, c.device);
+        if (*c.last) service.set_last_login(c.device, c.last);
+        if (c.fails) service.fail(AccountService::kLastLoginCmd, "维护中");
+        const int tips = zr_calls::Count("ZRSDKRealnameView.ShowExistedTips");
+        const size_t checks = service.bodies_for(AccountService::kCheckNeedCmd).size();
+        std::optional<std::pair<std::string, LoginResultData>> out;
+        ZRSDKUIHelper::BeginWithLogin(ZRSDKFirstViewType::AutoLogin, service.url(), kAppId,
+                                      [&](const std::string& e, const LoginResultData& r) { out.emplace(e, r); });
+        Frames(1);
+        ZRSDKUIManager* m = ZRSDKUIManager::inst();
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(m->ContentAutoLogin->active_self());
+        eng::Ref<eng::SceneObject> bg = m->ContentAutoLogin->get<ZRSDKAutoLogin>()->commonBg;
+        ASSERT_TRUE(bg);
+        EXPECT_FALSE(bg->active_self());  // hidden behind the automatic login
+        ASSERT_TRUE(pump_http_until([&] { return out.has_value() || Showing(&ZRSDKUIManager::ContentLogin); }));
+        if (c.err == "(view)") {
+            EXPECT_FALSE(out.has_value());
+            EXPECT_FALSE(m->ContentAutoLogin->active_self());
+            EXPECT_TRUE(bg->active_self());
+            ASSERT_TRUE(until_login_view());
+            m->OnClickClose();
+            Frames(10);
+            EXPECT_EQ(service.bodies_for(AccountService::kCheckNeedCmd).size(), checks);  // nobody logged in
+        } else {
+            ASSERT_TRUE(out.has_value());
+            EXPECT_EQ(out->first, c.err);
+            EXPECT_EQ(out->second.username, c.logsIn);
+            EXPECT_EQ(out->second.isAutoLogin, *c.logsIn != 0);
+        }
+        EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.ShowExistedTips"), tips);  // never on an automatic login
+        ExpectAllClosed();
+    }
+    EXPECT_EQ(service.bodies_for(AccountService::kLastLoginCmd).back(),
+              (eng::Json{{"appId", kAppId}, {"deviceId", "d5"}, {"__forceLanguage", "tw"}}));
+}
+
 class LoginCompletionTest : public AccountFlowsTest {
 protected:
     // The login view's completion of `account`; the flow's result.
-    std::pair<std::string, LoginResultData> Complete(const AccountService::Account& account, bool withoutBind = false) {
+    std::pair<std::string, LoginResultData> Complete(const AccountService::Account& account, bool withoutBind = false,
+                                                     bool isAutoLogin = false) {
         service.add_account(account);
         std::optional<std::pair<std::string, LoginResultData>> out;
-        ZRSDKUIHelper::BeginWithLogin(ZRSDKFirstViewType::Login, service.url(), kAppId,
+        ZRSDKUIHelper::BeginWithLogin(ZRSDKFirstViewType::None, service.url(), kAppId,
                                       [&](const std::string& e, const LoginResultData& r) { out.emplace(e, r); });
         Frames(1);
-        ZRSDKUIManager::inst()->DoLoginComplete(account.username, false, withoutBind);
+        ZRSDKUIManager::inst()->DoLoginComplete(account.username, isAutoLogin, withoutBind);
         EXPECT_TRUE(pump_http_until([&] { return out.has_value() || zr_calls::Count("ZRSDKRealnameView.Show") > shown; }));
         shown = zr_calls::Count("ZRSDKRealnameView.Show");
+        result = out;
         return out.value_or(std::make_pair(std::string("(open)"), LoginResultData{}));
     }
+    // The result of a flow that Complete left open, once it ends.
+    std::optional<std::pair<std::string, LoginResultData>> result;
     int shown = 0;
 };
+
+TEST_F(LoginCompletionTest, AGuestWithNoTrialTimeLeftMustVerify) {
+    eng::Prefs::set_int(ZRSDKLoginOnlineChecker::kGuestSecondsKey, 3600);
+    const auto [err, rst] = Complete({.username = "g0", .needRealname = true, .isGuest = true, .isRealnamePattern = true});
+    EXPECT_EQ(err, "(open)");
+    EXPECT_EQ(zr_calls::LastArgs("ZRSDKRealnameView.Show"), (eng::Json{{"username", "g0"}, {"tips", ""}, {"showClose", true}}));
+    EXPECT_EQ(ZRSDKLoginAlertGuestMode::inst(), nullptr);
+    EXPECT_FALSE(ZRSDKLoginOnlineChecker::inst()->isCheckGuest());
+    EXPECT_EQ(ZRSDKUIManager::MaxPayOncePrice(), 0);
+}
+
+TEST_F(LoginCompletionTest, AVerificationDuringTheLoginThenTheBindNotice) {
+    std::optional<std::pair<std::string, LoginResultData>> out;
+    service.add_account({.username = "u3", .needRealname = true, .isRealnamePattern = true, .needBind = true});
+    ZRSDKUIHelper::BeginWithLogin(ZRSDKFirstViewType::None, service.url(), kAppId,
+                                  [&](const std::string& e, const LoginResultData& r) { out.emplace(e, r); });
+    Frames(1);
+    ZRSDKUIManager::inst()->DoLoginComplete("u3", false, false);
+    ASSERT_TRUE(pump_http_until([&] { return zr_calls::Count("ZRSDKRealnameView.Show") == 1; }));
+    // The bind banner comes up before the real-name view's notice.
+    bool bannerFirst = false;
+    zr_calls::Watch([&](const std::string& call) {
+        if (call == "ZRSDKRealnameView.ShowExistedTips") bannerFirst = ZRSDKLoginAlertInfo::inst() != nullptr;
+    });
+    ZRSDKRealnameView::kept().done("");
+    EXPECT_TRUE(bannerFirst);
+    ASSERT_NE(ZRSDKLoginAlertInfo::inst(), nullptr);
+    EXPECT_EQ(ZRSDKLoginAlertInfo::inst()->textInfo->text, "ERROR_LANG_TO_BIND_TIPS");
+    Frames(10);
+    ASSERT_TRUE(out.has_value());
+    EXPECT_EQ(out->first, "");
+    EXPECT_EQ(out->second.username, "u3");
+    EXPECT_TRUE(out->second.needBind);
+    ExpectAllClosed();
+}
 
 TEST_F(LoginCompletionTest, TheChecksOfTheRealNameRules) {
     DeviceClock(20, 0);
@@ -175,13 +289,21 @@ TEST_F(LoginCompletionTest, TheChecksOfTheRealNameRules) {
     EXPECT_EQ(err, "");
     EXPECT_EQ(rst.username, "adult");
     EXPECT_TRUE(rst.needBind);
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertInfo.ShowAlertBind"), 1);
+    ASSERT_NE(ZRSDKLoginAlertInfo::inst(), nullptr);
+    EXPECT_EQ(ZRSDKLoginAlertInfo::inst()->textInfo->text, "ERROR_LANG_TO_BIND_TIPS");
     ExpectAllClosed();
 
     // A verified 15-year-old in the allowed hours: the caps and the minor check.
     std::tie(err, rst) = Complete({.username = "kid", .isRealnamePattern = true, .age = 15});
     EXPECT_EQ(err, "");
     EXPECT_EQ(ZRSDKUIManager::MaxPayOncePrice(), 50);
+    EXPECT_TRUE(ZRSDKLoginOnlineChecker::inst()->isCheckNonage());
+    EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.ShowExistedTips"), 1);
+    ZRSDKLoginOnlineChecker::StopCheckNonage();
+    // Logged in by the automatic login: the same checks, without the notice.
+    std::tie(err, rst) = Complete({.username = "kid", .isRealnamePattern = true, .age = 15}, false, true);
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(rst.isAutoLogin);
     EXPECT_TRUE(ZRSDKLoginOnlineChecker::inst()->isCheckNonage());
     EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.ShowExistedTips"), 1);
     ZRSDKLoginOnlineChecker::StopCheckNonage();
@@ -200,7 +322,10 @@ TEST_F(LoginCompletionTest, TheChecksOfTheRealNameRules) {
     // A guest with trial time left: the notice and a login.
     std::tie(err, rst) = Complete({.username = "g1", .needRealname = true, .isGuest = true, .isRealnamePattern = true});
     EXPECT_EQ(err, "");
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertGuestMode.Show"), 1);
+    ASSERT_NE(ZRSDKLoginAlertGuestMode::inst(), nullptr);
+    EXPECT_EQ(OpenMasks().size(), 1u);  // the notice's mask
+    ZRSDKLoginAlertGuestMode::inst()->Close();
+    EXPECT_TRUE(OpenMasks().empty());
     EXPECT_TRUE(ZRSDKLoginOnlineChecker::inst()->isCheckGuest());
     ZRSDKLoginOnlineChecker::StopCheckGuest();
 
@@ -208,9 +333,9 @@ TEST_F(LoginCompletionTest, TheChecksOfTheRealNameRules) {
     std::tie(err, rst) = Complete({.username = "u2", .needRealname = true, .isRealnamePattern = true});
     EXPECT_EQ(err, "(open)");
     EXPECT_EQ(zr_calls::LastArgs("ZRSDKRealnameView.Show"), (eng::Json{{"username", "u2"}, {"tips", ""}, {"showClose", true}}));
-    const int logins = zr_calls::Count("ZRSDKLoginView.Show");
     ZRSDKRealnameView::kept().cancel();
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginView.Show"), logins + 1);
+    EXPECT_TRUE(Showing(&ZRSDKUIManager::ContentLogin));
+    ASSERT_TRUE(until_login_view());
     ZRSDKUIManager::inst()->OnClickClose();
     Frames(10);
     ExpectAllClosed();

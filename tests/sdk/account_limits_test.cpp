@@ -33,10 +33,22 @@ protected:
     }
     // Seconds of game time in quarter-second frames (the device clock with
     // them), then a short frame in which the waits that came due resume.
+    // Each banner that came up meanwhile is noted with its text.
     void play(int seconds) {
-        advance(seconds * 4, 0.25f);
+        for (int i = 0; i < seconds; ++i) {
+            advance(4, 0.25f);
+            NoteBanner();
+        }
         advance(1, 1.0f / 1024);
+        NoteBanner();
     }
+    void NoteBanner() {
+        ZRSDKLoginAlertInfo* b = ZRSDKLoginAlertInfo::inst();
+        if (b && !bannerUp) banners.push_back(b->textInfo->text);
+        bannerUp = b != nullptr;
+    }
+    std::vector<std::string> banners;
+    bool bannerUp = false;
     static void Minor(const std::string& name, int age) {
         LoginResultData rst;
         rst.username = name;
@@ -136,14 +148,13 @@ TEST_F(AccountLimitsTest, AGuestHasOneHourWithOneWarning) {
     EXPECT_EQ(eng::Prefs::get_int(Checker::kGuestSecondsKey), 3505);  // flushed at every count
     play(35);
     EXPECT_EQ(eng::Prefs::get_int(Checker::kGuestSecondsKey), 3540);
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertInfo.ShowAlertRealname"), 1);
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKLoginAlertInfo.ShowAlertRealname")["tips"], Checker::kGuestWarning);
+    EXPECT_EQ(banners, std::vector<std::string>{Checker::kGuestWarning});
     play(55);
     EXPECT_EQ(Checker::GuestRemainTime(), 5);
     EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.Show"), 0);
     play(5);
     EXPECT_EQ(Checker::GuestRemainTime(), 0);
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertInfo.ShowAlertRealname"), 1);
+    EXPECT_EQ(banners.size(), 1u);
     EXPECT_FALSE(Checker::inst()->isCheckGuest());
     play(1);
     EXPECT_EQ(zr_calls::LastArgs("ZRSDKRealnameView.Show"),
@@ -159,10 +170,10 @@ TEST_F(AccountLimitsTest, NothingCountsWhileTheAccountUiIsInFront) {
     Checker::StartCheckGuest("https://a", "1035", "guest1");
     play(20);
     EXPECT_EQ(Checker::GuestRemainTime(), 60);
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertInfo.ShowAlertRealname"), 0);
-    ZRSDKLoginAlertGuestMode::Close();
+    EXPECT_TRUE(banners.empty());
+    ZRSDKLoginAlertGuestMode::inst()->Close();
     play(5);
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginAlertInfo.ShowAlertRealname"), 1);
+    EXPECT_EQ(banners.size(), 1u);
     play(55);  // eleven counts from the banner on
     EXPECT_EQ(Checker::GuestRemainTime(), 5);
     ZRSDKUIHelper::BeginWithReportBug("https://a", "1035", "guest1", nullptr);  // a flow is open when the hour ends

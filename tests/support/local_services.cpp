@@ -329,6 +329,52 @@ AccountService::AccountService() {
                           {"isGuest", it != accounts_.end() && it->second.isGuest},
                           {"usernameRecords", names}}};
     });
+    // The logins: each success is the device's last login.
+    const auto text = [](const eng::Json& body, const char* key) {
+        if (!body.is_object() || !body.contains(key)) return std::string();
+        return body[key].is_string() ? body[key].get<std::string>() : body[key].dump();
+    };
+    const auto loggedIn = [this](const std::string& device, const Account& a) {
+        auto& names = logins_[device];
+        names.erase(std::remove(names.begin(), names.end(), a.username), names.end());
+        names.push_back(a.username);
+        return Reply{"", {{"username", a.username}, {"needBind", a.needBind}, {"isGuest", a.isGuest}}};
+    };
+    on(kLoginCmd, [this, text, loggedIn](const eng::Json& body) {
+        std::lock_guard lock(m_);
+        const std::string device = text(body, "deviceId");
+        if (text(body, "isDebugQuickNew") == "1") {
+            if (!acceptQuickNew_) return Reply{kQuickRefused, nullptr};
+            Account a{.username = "quick" + std::to_string(++madeNames_)};
+            accounts_[a.username] = a;
+            return loggedIn(device, a);
+        }
+        auto it = accounts_.find(text(body, "username"));
+        if (it == accounts_.end() || it->second.isGuest) return Reply{kNoSuchUser, nullptr};
+        if (it->second.password != text(body, "password")) return Reply{kWrongPassword, nullptr};
+        return loggedIn(device, it->second);
+    });
+    on(kLoginGuestCmd, [this, text, loggedIn](const eng::Json& body) {
+        std::lock_guard lock(m_);
+        const std::string device = text(body, "deviceId");
+        std::string& name = guests_[device];
+        if (name.empty()) {
+            name = "guest" + std::to_string(++madeNames_);
+            accounts_[name] = Account{.username = name, .needRealname = true, .isGuest = true, .isRealnamePattern = true};
+        }
+        return loggedIn(device, accounts_[name]);
+    });
+    on(kRegisterCmd, [this, text, loggedIn](const eng::Json& body) {
+        std::lock_guard lock(m_);
+        const std::string name = text(body, "username");
+        if (name.empty()) return Reply{"用户名不能为空", nullptr};
+        if (accounts_.count(name)) return Reply{kNameTaken, nullptr};
+        Account a{.username = name, .password = text(body, "password")};
+        accounts_[name] = a;
+        registrations_.push_back(name);
+        return loggedIn(text(body, "deviceId"), a);
+    });
+    on(kVerifyCodeCmd, eng::Json{{"backError", ""}, {"backMsg", "验证码已发送"}, {"remainSeconds", 60}});
     peer.script([this](const HttpPeer::Request& r) {
         static constexpr std::string_view kRpc = "/rpc/";
         if (r.method != "POST" || r.target.rfind(kRpc, 0) != 0) return HttpPeer::Answer::reply(404, "");
@@ -357,6 +403,23 @@ AccountService::AccountService() {
 void AccountService::add_account(Account account) {
     std::lock_guard lock(m_);
     accounts_[account.username] = std::move(account);
+}
+
+std::optional<AccountService::Account> AccountService::account(const std::string& username) const {
+    std::lock_guard lock(m_);
+    auto it = accounts_.find(username);
+    if (it == accounts_.end()) return std::nullopt;
+    return it->second;
+}
+
+void AccountService::accept_quick_new(bool accept) {
+    std::lock_guard lock(m_);
+    acceptQuickNew_ = accept;
+}
+
+std::vector<std::string> AccountService::registrations() const {
+    std::lock_guard lock(m_);
+    return registrations_;
 }
 
 void AccountService::set_last_login(const std::string& deviceId, const std::string& username) {

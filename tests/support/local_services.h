@@ -156,18 +156,34 @@ public:
 
     static constexpr const char* kLastLoginCmd = "zrsdk.logic_login.getLastLoginUser";
     static constexpr const char* kCheckNeedCmd = "zrsdk.logic_realname.checkNeed";
+    static constexpr const char* kLoginCmd = "zrsdk.logic_login.ajaxLogin";
+    static constexpr const char* kLoginGuestCmd = "zrsdk.logic_login.ajaxLoginGuest";
+    static constexpr const char* kRegisterCmd = "zrsdk.logic_register.ajaxRegister";
+    static constexpr const char* kVerifyCodeCmd = "zrsdk.logic_verify_code.ajaxGetVerifyCode";
+    static constexpr const char* kWrongPassword = "密码错误";
+    static constexpr const char* kNoSuchUser = "用户不存在";
+    static constexpr const char* kNameTaken = "用户名已存在";
+    static constexpr const char* kQuickRefused = "不允许快速创建账号";
 
-    // An account as checkNeed answers it (its booleans as "True"/"False").
+    // An account as checkNeed answers it (its booleans as "True"/"False"),
+    // with the password ajaxLogin checks.
     struct Account {
         std::string username;
         bool needRealname = false, isGuest = false, isRealnamePattern = false, needBind = false, isDeleting = false;
         int age = 0;
         std::string bindedPhone{}, bindedEmail{};
+        std::string password{};
     };
 
     AccountService();
     int port() const { return peer.port(); }
     void add_account(Account account);
+    std::optional<Account> account(const std::string& username) const;
+    // The quick login of the editor ("isDebugQuickNew" 1) makes an account;
+    // refused unless a test allows it, as a real service must refuse it.
+    void accept_quick_new(bool accept);
+    // The names ajaxRegister created, in order.
+    std::vector<std::string> registrations() const;
     // The device's last login, which getLastLoginUser names.
     void set_last_login(const std::string& deviceId, const std::string& username);
     std::string url() const { return peer.url(); }
@@ -202,6 +218,10 @@ private:
     std::vector<Received> received_;
     std::map<std::string, Account> accounts_;
     std::map<std::string, std::vector<std::string>> logins_;  // per device, oldest first
+    std::map<std::string, std::string> guests_;                // per device
+    std::vector<std::string> registrations_;
+    bool acceptQuickNew_ = false;
+    int madeNames_ = 0;
 };
 
 // The fixed development world.
