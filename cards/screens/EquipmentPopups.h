@@ -1,0 +1,124 @@
+#pragma once
+// Small views around a hero's equipment: the description popup of the set's
+// attributes, the skill book popup that teaches a book to a universal passive
+// slot (it disposes itself after its tap), one piece as rarity ground and
+// icon with its stars on request, and the titled panel of a card's pieces
+// (no screen opens it).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/CardTypes.h"
+#include "engine/ui/widgets.h"
+#include "framework/ZRCallBack.h"
+#include "player/ResRecord.h"
+#include "player/ResourceInfo.h"
+#include "ui/core/UIBase.h"
+
+class CardHeroModel;
+class EquipStaticModel;
+namespace UIWrapper {
+struct UIWrapper_CardEquipmentInfoDialog;
+struct UIWrapper_CardEquipmentCastPopup;
+}  // namespace UIWrapper
+
+class CardEquipmentDescInfoDialogCtrl : public UIBase {
+    ZR_CLASS(CardEquipmentDescInfoDialogCtrl, UIBase, "CardEquipmentDescInfoDialogCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/CardsInfo/CardEquipmentInfoDialog.prefab";
+    static constexpr int kTitleText = 340;
+    // The attributes the popup may list, in its order.
+    static const std::vector<CardAttribute> attributes;
+
+    CardEquipmentDescInfoDialogCtrl();
+    ~CardEquipmentDescInfoDialogCtrl() override;
+
+    const std::shared_ptr<UIWrapper::UIWrapper_CardEquipmentInfoDialog>& wrapper() const { return _wrapper; }
+    const std::vector<CardAttribute>& shown() const { return show; }
+
+    std::shared_ptr<CardHeroModel> hero;
+
+protected:
+    void OnCreate() override;
+    void OnBind() override;
+
+private:
+    std::shared_ptr<UIWrapper::UIWrapper_CardEquipmentInfoDialog> _wrapper;
+    std::vector<CardAttribute> show;
+};
+
+class CardEquipmentCastPopup : public UIBase {
+    ZR_CLASS(CardEquipmentCastPopup, UIBase, "CardEquipmentCastPopup")
+
+public:
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/CardsInfo/CardEquipmentCastPopup.prefab";
+    static constexpr int kLearnedText = 393;
+    static constexpr float kToastTime = 1.7f;
+
+    CardEquipmentCastPopup();
+    ~CardEquipmentCastPopup() override;
+
+    void OnClickCast();
+    const std::shared_ptr<UIWrapper::UIWrapper_CardEquipmentCastPopup>& wrapper() const { return _wrapper; }
+    bool learned() const { return learn; }
+
+    std::shared_ptr<CardHeroModel> hero;
+    int index = 0;
+    std::shared_ptr<ResRecord> record;
+    ZRCallBackVoid callback;
+
+protected:
+    void OnCreate() override;
+    void OnBind() override;
+
+private:
+    std::shared_ptr<UIWrapper::UIWrapper_CardEquipmentCastPopup> _wrapper;
+    RewardInfo info;
+    bool learn = false;
+};
+
+class CardEquipExibitionItemCtrl : public HotBehaviour {
+    ZR_CLASS(CardEquipExibitionItemCtrl, HotBehaviour, "CardEquipExibitionItemCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/CardsInfo/CardEquipExhibitionItem.prefab";
+
+    // Under `parent`, not resized; none, logged, without the template.
+    static std::shared_ptr<CardEquipExibitionItemCtrl> Show(eng::Transform* parent,
+                                                           const std::shared_ptr<const EquipStaticModel>& equipStatic,
+                                                           const std::shared_ptr<CardHeroModel>& cardHeroModel,
+                                                           bool ShowStar);
+    void Init(const std::shared_ptr<const EquipStaticModel>& equipStatic,
+              const std::shared_ptr<CardHeroModel>& cardHeroModel, bool ShowStar);
+    // The stars lit at the last Init with stars.
+    int stars() const { return _stars; }
+
+    // Set in the template.
+    eng::Ref<eng::Image> RarityBgImg, EquipIconImg;
+    std::vector<eng::Ref<eng::Image>> StarList;
+
+private:
+    int _stars = 0;
+};
+
+class CardEquipExhibitionCtrl : public HotBehaviour {
+    ZR_CLASS(CardEquipExhibitionCtrl, HotBehaviour, "CardEquipExhibitionCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/CardsInfo/CardEquipExhibition.prefab";
+    static constexpr int kTitleText = 353;
+    static constexpr float kHeight = 224;
+    static constexpr eng::Vec2 kGroupAt{-38, -38};
+    static constexpr float kItemScale = 0.75f;
+
+    static std::shared_ptr<CardEquipExhibitionCtrl> Show(eng::Transform* parent,
+                                                         const std::shared_ptr<CardHeroModel>& cardDetailModel);
+    void Init(const std::shared_ptr<CardHeroModel>& cardDetailModel);
+    void RefreshUI(const std::shared_ptr<CardHeroModel>& cardDetailModel);
+
+    // Set in the template.
+    eng::Ref<eng::Text> TitleText;
+    eng::Ref<eng::SceneObject> EquipItemGroup;
+    std::shared_ptr<CardHeroModel> cardDetailModel;
+};
