@@ -42,6 +42,3 @@ protected:
 class UpgradeCardLevelDialog : public CardDetailDialogStub {
     ZR_CLASS_NO_MEMBERS(UpgradeCardLevelDialog, CardDetailDialogStub, "UpgradeCardLevelDialog")
 };
-class UpgradeEquipmentRarityDialog : public CardDetailDialogStub {
-    ZR_CLASS_NO_MEMBERS(UpgradeEquipmentRarityDialog, CardDetailDialogStub, "UpgradeEquipmentRarityDialog")
-};

@@ -8,9 +8,12 @@
 #include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
 #include "cards/EquipStaticModel.h"
+#include "cards/SkillInfo.h"
 #include "cards/screens/CardAttributeItems.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
 #include "cards/screens/HeroPassiveSkillPreview.h"
+#include "cards/widgets/CardDetailSkillDescDiolagCtrl.h"
+#include "cards/widgets/CardSkillItem.h"
 #include "data/LogicCache.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/log.h"
@@ -21,6 +24,7 @@
 #include "ui/alerts/AlertManager.h"
 #include "ui/bindings/generated/CardsInfo.h"
 #include "ui/core/UIUtils.h"
+#include "ui/lists/UIGrid.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIImage.h"
 #include "ui/widgets/UILabel.h"
@@ -219,4 +223,99 @@ void CardEquipExhibitionCtrl::RefreshUI(const std::shared_ptr<CardHeroModel>& mo
         auto item = CardEquipExibitionItemCtrl::Show(&group, equip, cardDetailModel, true);
         if (item && item->gameObject) item->gameObject->transform().set_local_scale({kItemScale, kItemScale, 1});
     }
+}
+
+// ---------------------------------------------------------------- skill slot dialog
+
+UpgradeEquipmentRarityDialog::UpgradeEquipmentRarityDialog() = default;
+UpgradeEquipmentRarityDialog::~UpgradeEquipmentRarityDialog() = default;
+
+void UpgradeEquipmentRarityDialog::RegisterMembers(eng::rt::ClassBuilder<UpgradeEquipmentRarityDialog>& c) {
+    (void)c;
+    UIParamAttribute::Mark(0, &UpgradeEquipmentRarityDialog::hero, "hero");
+    UIParamAttribute::Mark(1, &UpgradeEquipmentRarityDialog::index, "index");
+}
+
+void UpgradeEquipmentRarityDialog::OnInit() {
+    try {
+        _wrapper = UIWrapper::UIWrapper_UpgradeEquipmentRarityDialog::CreateWrapper(transform.get());
+    } catch (const eng::Exception& e) {
+        eng::log::error("UpgradeEquipmentRarityDialog: " + e.message());
+        _wrapper.reset();
+        return;
+    }
+    set_content(_wrapper->gameObject.get());
+    auto alive = cardscreen::AliveOf(std::weak_ptr<UpgradeEquipmentRarityDialog>(
+        std::static_pointer_cast<UpgradeEquipmentRarityDialog>(shared_from_this())));
+    cardscreen::RenderItems<HeroPassiveSKillBookItemCtrl>(
+        _wrapper->books, [alive](int i, HeroPassiveSKillBookItemCtrl& item) {
+            auto self = alive();
+            if (!self || i < 0 || i >= static_cast<int>(self->models.size())) return;
+            const auto& model = *self->models[static_cast<size_t>(i)];
+            auto record = std::make_shared<ResRecord>(model.r_type, model.r_id, model.r_num);
+            item.Bind(eng::rt::Args{eng::rt::Any::boxed(record, eng::rt::type_of<ResRecord>()),
+                                    self->Learned(model.r_id)});
+        });
+    if (auto grid = _wrapper->books.lock())
+        grid->onClick.AddListener([alive](int i, UIBase* item) {
+            if (auto self = alive()) self->OnClickBook(i, item);
+        });
+    if (auto skill = _wrapper->skill.lock())
+        skill->onClick().add_listener([alive] {
+            if (auto self = alive()) self->OnClickSkill();
+        });
+}
+
+void UpgradeEquipmentRarityDialog::DoViewShonAnimation(Done done) {
+    UIUtils::PopupDialog(content(), [] {});
+    if (done) done();
+}
+
+bool UpgradeEquipmentRarityDialog::Learned(int id) const {
+    if (!hero) return false;
+    const auto& ids = hero->UniversalPassiveSkillIdList;
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void UpgradeEquipmentRarityDialog::OnShown() {
+    models.clear();
+    skillInfo.reset();
+    if (!_wrapper || !hero) return;
+    if (auto resources = Modules::Get<ResourceModule>())
+        models = resources->FindAll(
+            [](const ResourceModel& m) { return m.r_type == kBookType && m.r_num > 0; });
+    cardscreen::SetGridCount(_wrapper->books, static_cast<int>(models.size()));
+    const auto& ids = hero->UniversalPassiveSkillIdList;
+    if (index >= 0 && index < static_cast<int>(ids.size()))
+        if (const auto* found = hero->PassiveSkills->Find(ids[static_cast<size_t>(index)])) skillInfo = *found;
+    if (!skillInfo) eng::log::error(fmt::format("universal passive slot {} of {} holds no skill", index, hero->pcid));
+    if (auto skill = _wrapper->skill.lock()) skill->Bind(cardscreen::SkillArgs(skillInfo));
+    if (auto desc = _wrapper->desc.lock())
+        desc->set_content(skillInfo && skillInfo->skBase ? skillInfo->skBase->Desc : std::string());
+}
+
+void UpgradeEquipmentRarityDialog::OnClickBook(int i, UIBase* item) {
+    if (!hero || !item || !item->gameObject || i < 0 || i >= static_cast<int>(models.size())) return;
+    const auto& model = *models[static_cast<size_t>(i)];
+    auto go = UIUtils::CreateGameObject(&item->gameObject->transform(), CardEquipmentCastPopup::kPath);
+    if (!go) return;
+    std::weak_ptr<UpgradeEquipmentRarityDialog> weak =
+        std::static_pointer_cast<UpgradeEquipmentRarityDialog>(shared_from_this());
+    auto hide = std::make_shared<ZRCallBackVoid>([weak] {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->Hide();
+    });
+    auto popup = HotGameObjectExt::RequireHotComponent<CardEquipmentCastPopup>(*go);
+    popup->Bind(eng::rt::Args{eng::rt::Any::boxed(hero, eng::rt::type_of<CardHeroModel>()), index,
+                              eng::rt::Any::boxed(std::make_shared<ResRecord>(model.r_type, model.r_id, model.r_num),
+                                                  eng::rt::type_of<ResRecord>()),
+                              eng::rt::Any::boxed(hide, eng::rt::type_of<ZRCallBackVoid>())});
+    go->transform().set_as_first_sibling();
+    UIUtils::ShowPopup(popup, eng::Vec2{0, 0});
+}
+
+void UpgradeEquipmentRarityDialog::OnClickSkill() {
+    auto skill = _wrapper ? _wrapper->skill.lock() : nullptr;
+    if (!skill || !skillInfo) return;
+    if (auto popup = CardDetailSkillDescDiolagCtrl::Show(skillInfo))
+        UIUtils::ShowPopup(popup, skill->rectTransform(), UGUISide::Top);
 }

@@ -3,7 +3,9 @@
 // attributes, the skill book popup that teaches a book to a universal passive
 // slot (it disposes itself after its tap), one piece as rarity ground and
 // icon with its stars on request, and the titled panel of a card's pieces
-// (no screen opens it).
+// (no screen opens it); and the dialog of one universal passive skill slot,
+// with the skill learned there and the player's skill books, whose tap opens
+// the book popup.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,12 +16,15 @@
 #include "player/ResRecord.h"
 #include "player/ResourceInfo.h"
 #include "ui/core/UIBase.h"
+#include "ui/core/UIDialog.h"
 
 class CardHeroModel;
 class EquipStaticModel;
+class SkillInfo;
 namespace UIWrapper {
 struct UIWrapper_CardEquipmentInfoDialog;
 struct UIWrapper_CardEquipmentCastPopup;
+struct UIWrapper_UpgradeEquipmentRarityDialog;
 }  // namespace UIWrapper
 
 class CardEquipmentDescInfoDialogCtrl : public UIBase {
@@ -121,4 +126,37 @@ public:
     eng::Ref<eng::Text> TitleText;
     eng::Ref<eng::SceneObject> EquipItemGroup;
     std::shared_ptr<CardHeroModel> cardDetailModel;
+};
+
+class UpgradeEquipmentRarityDialog : public UIDialog {
+    ZR_CLASS(UpgradeEquipmentRarityDialog, UIDialog, "UpgradeEquipmentRarityDialog")
+
+public:
+    static constexpr int kBookType = 7;
+
+    UpgradeEquipmentRarityDialog();
+    ~UpgradeEquipmentRarityDialog() override;
+
+    void OnClickBook(int i, UIBase* item);
+    void OnClickSkill();
+
+    const std::shared_ptr<UIWrapper::UIWrapper_UpgradeEquipmentRarityDialog>& wrapper() const { return _wrapper; }
+    const std::vector<std::shared_ptr<ResourceModel>>& books() const { return models; }
+    const std::shared_ptr<SkillInfo>& skill() const { return skillInfo; }
+    // Whether the card holds the id in any universal slot.
+    bool Learned(int id) const;
+
+    std::shared_ptr<CardHeroModel> hero;
+    int index = 0;
+
+protected:
+    void OnInit() override;
+    void DoViewShonAnimation(Done callback) override;
+    void OnShown() override;
+    void OnHide() override {}
+
+private:
+    std::shared_ptr<UIWrapper::UIWrapper_UpgradeEquipmentRarityDialog> _wrapper;
+    std::vector<std::shared_ptr<ResourceModel>> models;
+    std::shared_ptr<SkillInfo> skillInfo;
 };

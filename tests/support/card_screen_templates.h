@@ -4,7 +4,8 @@
 // compact skill icon, the skill group panel, the property and attribute items,
 // the star dialogs, the card detail view with its pages and lantern tabs, the
 // pawn page and the pawn head icon, the star break page's points and popup,
-// the equipment popups, the skill book item and the passive skill preview,
+// the equipment popups, the skill slot dialog, the skill book item and the
+// passive skill preview,
 // and the effects, the experience bars
 // with their level-up effect, the experience-medicine dialog and the combat
 // power popup, with the children
@@ -553,6 +554,15 @@ inline Json CardEquipExhibition() {
                 {Text(p, "TitleText"), Obj(p, "EquipItemGroup")});
 }
 
+// The skill slot dialog: the slot's skill and description, the books under
+// "Scroll View/Viewport".
+inline Json UpgradeEquipmentRarityDialog() {
+    return Node("UpgradeEquipmentRarityDialog", {Rect(800, 600)},
+                {Node("frame", {Rect(800, 600), Script("UIBase")}), CardSkillItem("skill"), ScriptText("desc"),
+                 Node("Scroll View", {Rect(600, 300)},
+                      {Node("Viewport", {Rect(600, 300)}, {Grid("books", HeroPassiveSKillBookItem(), "ud_book")})})});
+}
+
 // The preview page: a content column with a vertical layout.
 inline Json HeroPassiveSkillPreviewInfoPage() {
     const std::string p = "hv_";
@@ -631,6 +641,7 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "CardEquipmentInfoDialog.prefab", TemplateText(CardEquipmentInfoDialog())},
         {info + "CardEquipmentCastPopup.prefab", TemplateText(CardEquipmentCastPopup())},
         {info + "HeroPassiveSKillBookItem.prefab", TemplateText(HeroPassiveSKillBookItem())},
+        {info + "UpgradeEquipmentRarityDialog.prefab", TemplateText(UpgradeEquipmentRarityDialog())},
         {info + "CardEquipExhibitionItem.prefab", TemplateText(CardEquipExhibitionItem())},
         {info + "CardEquipExhibition.prefab", TemplateText(CardEquipExhibition())},
         {info + "HeroPassiveSkillPreviewInfoPage.prefab", TemplateText(HeroPassiveSkillPreviewInfoPage())},

@@ -1,6 +1,6 @@
 // The equipment popups (the set's description, the skill book popup against
-// the real game server, one piece and the panel of pieces), the skill book
-// item and the passive skill preview with its two sections.
+// the real game server, one piece and the panel of pieces), the skill slot
+// dialog with its books, and the passive skill preview with its two sections.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -224,6 +224,85 @@ TEST_F(EquipmentPopupsTest, APieceShowsItsGroundIconAndTheStarsOfItsPosition) {
         ASSERT_EQ(group.child_count(), 3) << pass;
         EXPECT_FLOAT_EQ(group.child(0).local_scale().x, 0.75f);
     }
+}
+
+// ---------------------------------------------------------------- the skill slot dialog
+
+class SkillSlotDialogTest : public EquipmentPopupsTest {
+protected:
+    std::shared_ptr<UpgradeEquipmentRarityDialog> Open(const std::shared_ptr<CardHeroModel>& hero, int index) {
+        auto dialog = UIDialog::CreateDialog<UpgradeEquipmentRarityDialog>();
+        EXPECT_TRUE(dialog);
+        if (!dialog) return nullptr;
+        dialog->Bind(eng::rt::Args{eng::rt::Any::boxed(hero, eng::rt::type_of<CardHeroModel>()), index});
+        dialog->Show();
+        EXPECT_TRUE(pump_until([&] { return dialog->shown(); }));
+        return dialog;
+    }
+    static HeroPassiveSKillBookItemCtrl* Book(UpgradeEquipmentRarityDialog& dialog, int i) {
+        return dynamic_cast<HeroPassiveSKillBookItemCtrl*>(dialog.wrapper()->books.lock()->GetItemByIndex(i));
+    }
+};
+
+TEST_F(SkillSlotDialogTest, TheOwnedBooksListWithTheirLearnedMarksUnderTheSlotsSkill) {
+    Own(7, 3, 2);
+    Own(5, 2, 100);
+    Own(7, 9, 1);
+    Own(7, 404, 0);
+    auto hero = Wearer();
+    auto dialog = Open(hero, 0);
+    ASSERT_TRUE(dialog && dialog->wrapper());
+    ASSERT_EQ(dialog->books().size(), 2u);
+    EXPECT_EQ(dialog->books()[0]->r_id, 3);
+    EXPECT_EQ(dialog->books()[1]->r_id, 9);
+    ASSERT_TRUE(Book(*dialog, 0) && Book(*dialog, 1));
+    EXPECT_TRUE(Book(*dialog, 0)->learned);
+    EXPECT_FALSE(Book(*dialog, 1)->learned);
+    EXPECT_EQ(Label(Book(*dialog, 1)->wrapper()->name), "long");
+    ASSERT_TRUE(dialog->skill());
+    EXPECT_EQ(dialog->skill()->ID, 3);
+    EXPECT_EQ(Label(dialog->wrapper()->desc), "d");
+
+    // A learned book: the popup opens first under the book, toasts and goes.
+    dialog->OnClickBook(0, Book(*dialog, 0));
+    auto& under = Book(*dialog, 0)->gameObject->transform();
+    ASSERT_GT(under.child_count(), 0);
+    auto popup = HotGameObjectExt::GetHotComponent<CardEquipmentCastPopup>(under.child(0).owner());
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->learned());
+    popup->OnClickCast();
+    EXPECT_TRUE(Toasted("[393]"));
+    Sent();
+    EXPECT_TRUE(peer.requests_for(kLearn).empty());
+    EXPECT_TRUE(dialog->shown());
+
+    // A new one is learned into the slot and the dialog hides.
+    eng::Json record = hero_db::Record("w", 1);
+    record["card_id"] = 1012;
+    record["passiveskillIdArr"] = {9};
+    peer.reply(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+    peer.reply_once(kLearn, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    dialog->OnClickBook(1, Book(*dialog, 1));
+    auto& second = Book(*dialog, 1)->gameObject->transform();
+    ASSERT_GT(second.child_count(), 0);
+    auto learn = HotGameObjectExt::GetHotComponent<CardEquipmentCastPopup>(second.child(0).owner());
+    ASSERT_TRUE(learn);
+    learn->OnClickCast();
+    ASSERT_TRUE(pump_until_frozen([&] { return !dialog->shown() && rpc->PendingCount() == 0; })) << Errors();
+    const auto sent = peer.requests_for(kLearn);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["data"], (eng::Json{{"pcid", "w"}, {"index", 0}, {"newSkillId", "9"}}));
+}
+
+TEST_F(SkillSlotDialogTest, WithoutBooksTheListIsEmptyAndASlotWithoutItsSkillBindsNone) {
+    auto hero = Wearer();
+    auto dialog = Open(hero, 1);
+    ASSERT_TRUE(dialog && dialog->wrapper());
+    EXPECT_TRUE(dialog->books().empty());
+    EXPECT_EQ(dialog->wrapper()->books.lock()->Count(), 0);
+    EXPECT_FALSE(dialog->skill());
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "universal passive slot 1 of w holds no skill"));
+    EXPECT_EQ(Label(dialog->wrapper()->desc), "");
 }
 
 // ---------------------------------------------------------------- the preview
