@@ -206,6 +206,8 @@ void CardDetailView::OnExit(Done callback) {
     DisposeDialog(d.pawnStar);
     DisposeDialog(d.equipment);
     DisposeDialog(d.debris);
+    // A star-upgrade success arriving later calls into no page of this view.
+    EquipmentRebirthCtrl::ClearRebirthCallback();
     if (callback) callback();
 }
 

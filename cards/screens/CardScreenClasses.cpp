@@ -44,6 +44,8 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<CardEquipmentCastPopup>();
     eng::rt::register_class<CardEquipExibitionItemCtrl>();
     eng::rt::register_class<CardEquipExhibitionCtrl>();
+    eng::rt::register_class<EquipmentRebirthCtrl>();
+    eng::rt::register_class<EquipmentRarityCtrl>();
     eng::rt::register_class<PassiveSkillPreviewInfoItem>();
     eng::rt::register_class<HeroPassiveSkillPreviewItemCtrl>();
     eng::rt::register_class<HeroPassiveSkillPreviewInfoPageCtrl>();

@@ -12,6 +12,7 @@
 #include "cards/screens/CardAttributeItems.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
 #include "cards/screens/HeroPassiveSkillPreview.h"
+#include "cards/screens/PropertyItems.h"
 #include "cards/widgets/CardDetailSkillDescDiolagCtrl.h"
 #include "cards/widgets/CardSkillItem.h"
 #include "data/LogicCache.h"
@@ -20,10 +21,17 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
+#include "player/ResCostItem.h"
+#include "player/ResourceData.h"
 #include "player/ResourceModule.h"
+#include "presentation/audio/AudioManager.h"
+#include "engine/runtime.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/bindings/generated/CardsInfo.h"
+#include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
+#include "ui/effects/EffectUtils.h"
+#include "ui/widgets/CommonWidgets.h"
 #include "ui/lists/UIGrid.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIImage.h"
@@ -318,4 +326,272 @@ void UpgradeEquipmentRarityDialog::OnClickSkill() {
     if (!skill || !skillInfo) return;
     if (auto popup = CardDetailSkillDescDiolagCtrl::Show(skillInfo))
         UIUtils::ShowPopup(popup, skill->rectTransform(), UGUISide::Top);
+}
+
+// ---------------------------------------------------------------- the panels' properties
+
+namespace cardscreen {
+const std::vector<EquipProperty>& EquipProperties() {
+    static const std::vector<EquipProperty> properties{
+        {10001, &EquipStaticModel::Force, false},  {10002, &EquipStaticModel::Intell, false},
+        {10003, &EquipStaticModel::Hp, false},     {10004, &EquipStaticModel::Command, false},
+        {10005, &EquipStaticModel::AtkSp, true},   {10006, &EquipStaticModel::MoveSp, false},
+        {10020, &EquipStaticModel::PhyDFS, false}, {10021, &EquipStaticModel::MagDFS, false},
+        {10022, &EquipStaticModel::PhyPNT, false}, {10023, &EquipStaticModel::MagPNT, false}};
+    return properties;
+}
+}  // namespace cardscreen
+
+namespace {
+
+void ClearChildren(const eng::Ref<eng::SceneObject>& go) {
+    if (!go) return;
+    auto& t = go->transform();
+    for (int i = t.child_count() - 1; i >= 0; --i) eng::destroy(t.child(i).owner());
+}
+
+// Lights exactly the first `count` stars of a row.
+void LightStars(const std::shared_ptr<StarsContainerCtrl>& row, int count) {
+    if (!row) return;
+    for (const auto& star : row->Stars)
+        if (star) star->set_active(false);
+    row->ShowStarCount(count);
+}
+
+// The success slot every star-upgrade panel shares: the last panel shown
+// decides, and a success after its owner has gone calls nothing.
+struct RebirthSlot {
+    std::function<void()> callback;
+    std::weak_ptr<HotBehaviour> owner;
+    bool owned = false;
+};
+RebirthSlot& SharedRebirthSlot() { return eng::reset_static<RebirthSlot, RebirthSlot>(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- star-upgrade panel
+
+void EquipmentRebirthCtrl::RegisterMembers(eng::rt::ClassBuilder<EquipmentRebirthCtrl>& c) {
+    c.field("EquipParent", &EquipmentRebirthCtrl::EquipParent);
+    c.field("ItemParent", &EquipmentRebirthCtrl::ItemParent);
+    c.field("ResCostParent", &EquipmentRebirthCtrl::ResCostParent);
+    c.field("MaxTipParent", &EquipmentRebirthCtrl::MaxTipParent);
+    c.field("ComfirmBtn", &EquipmentRebirthCtrl::ComfirmBtn);
+    c.field("LevelLimit", &EquipmentRebirthCtrl::LevelLimit);
+    c.field("EquipName", &EquipmentRebirthCtrl::EquipName);
+    c.field("ArrowImg", &EquipmentRebirthCtrl::ArrowImg);
+    c.field("LeftStarContent", &EquipmentRebirthCtrl::LeftStarContent);
+    c.field("RightStarContent", &EquipmentRebirthCtrl::RightStarContent);
+}
+
+std::shared_ptr<EquipmentRebirthCtrl> EquipmentRebirthCtrl::Show(
+    int index, const std::shared_ptr<CardHeroModel>& cardSimple,
+    const std::shared_ptr<const EquipStaticModel>& equipStatic, std::function<void()> cb,
+    std::weak_ptr<HotBehaviour> owner) {
+    auto panel = LogicUtils::AddHotChild<EquipmentRebirthCtrl>(UIRootCtrl::DefaultPanel(), kPath, false);
+    if (!panel) {
+        eng::log::error(std::string("no star-upgrade panel in ") + kPath);
+        return nullptr;
+    }
+    auto& slot = SharedRebirthSlot();
+    slot.callback = std::move(cb);
+    slot.owned = !owner.expired();
+    slot.owner = std::move(owner);
+    panel->index = index;
+    panel->RefreshUI(cardSimple, equipStatic);
+    return panel;
+}
+
+void EquipmentRebirthCtrl::ClearRebirthCallback() { SharedRebirthSlot() = RebirthSlot{}; }
+
+void EquipmentRebirthCtrl::OnCreate() {
+    if (LeftStarContent) LeftStarsCtrl = StarsContainerCtrl::CreatStarsContainer(&LeftStarContent->transform());
+    if (RightStarContent) RightStarsCtrl = StarsContainerCtrl::CreatStarsContainer(&RightStarContent->transform());
+    auto alive = cardscreen::AliveOf(
+        std::weak_ptr<EquipmentRebirthCtrl>(std::static_pointer_cast<EquipmentRebirthCtrl>(shared_from_this())));
+    if (ComfirmBtn)
+        ComfirmBtn->on_click.add_listener([alive] {
+            if (auto self = alive()) self->RequestRebirth();
+        });
+}
+
+void EquipmentRebirthCtrl::RefreshUI(const std::shared_ptr<CardHeroModel>& cardSimple,
+                                     const std::shared_ptr<const EquipStaticModel>& equipStatic) {
+    _cardSimple = cardSimple;
+    _equipStatic = equipStatic;
+    if (!_cardSimple || !_equipStatic) return;
+    _equipRarity = static_cast<int>(_equipStatic->Rarity);
+    const auto& stars = _cardSimple->dicEquipsPosToStar;
+    int s = 0;
+    if (index >= 0 && index < static_cast<int>(stars.size())) s = stars[static_cast<size_t>(index)];
+    else eng::log::error(fmt::format("no equipment slot {}", index));
+    _isMax = s == kMaxStar;
+    _curStarNum = s;
+    _nextStarNum = _isMax ? kMaxStar : s + 1;
+    const int position = static_cast<int>(_equipStatic->EquipType);
+    auto cards = Modules::Get<CardModule>();
+    info = nullptr;
+    info_t_up_start_VS_herolevel = nullptr;
+    if (cards && cards->cache_t_card_equip_upstart())
+        info = cards->cache_t_card_equip_upstart()->Find([&](const config_t_card_equip_upstart& r) {
+            return r.position == position && r.rarity == _equipRarity && r.starNum == _nextStarNum;
+        });
+    if (cards && cards->cache_t_up_start_VS_herolevel())
+        info_t_up_start_VS_herolevel =
+            cards->cache_t_up_start_VS_herolevel()->Find([&](const config_t_up_start_VS_herolevel& r) {
+                return r.position == position && r.rarity == _equipRarity && r.star == _nextStarNum;
+            });
+    SetTopContent();
+    SetPropertyItems();
+    SetMaxOrRebirth();
+    SetLevelLimit();
+}
+
+void EquipmentRebirthCtrl::SetTopContent() {
+    if (EquipName) EquipName->text = LogicUtils::GetTextWithColor(_equipStatic->Name, kNameColour);
+    if (EquipParent) {
+        ClearChildren(EquipParent);
+        CardEquipExibitionItemCtrl::Show(&EquipParent->transform(), _equipStatic, _cardSimple, false);
+    }
+    LightStars(LeftStarsCtrl, _curStarNum);
+    UIUtils::SetShown(ArrowImg, _curStarNum != kMaxStar);
+    UIUtils::SetShown(RightStarContent, _curStarNum != kMaxStar);
+    LightStars(RightStarsCtrl, _nextStarNum);
+}
+
+void EquipmentRebirthCtrl::SetPropertyItems() {
+    ClearChildren(ItemParent);
+    if (!ItemParent) return;
+    for (const auto& p : cardscreen::EquipProperties()) {
+        const float now = (*_equipStatic.*p.value)(_curStarNum), next = (*_equipStatic.*p.value)(_nextStarNum);
+        if (now == 0 && next == 0) continue;
+        PropertiesChangeItem::Show(&ItemParent->transform(), PropChangeData(LANG(p.text), now, next, !_isMax, p.useFloat));
+    }
+}
+
+void EquipmentRebirthCtrl::SetMaxOrRebirth() {
+    UIUtils::SetShown(MaxTipParent, _isMax);
+    UIUtils::SetShown(ResCostParent, !_isMax);
+    if (ComfirmBtn) ComfirmBtn->owner().set_active(!_isMax);
+    if (!_isMax) SetResCost();
+}
+
+void EquipmentRebirthCtrl::SetLevelLimit() {
+    if (!LevelLimit) return;
+    LevelLimit->owner().set_active(false);
+    if (info_t_up_start_VS_herolevel && _cardSimple->card_level < info_t_up_start_VS_herolevel->HeroLockLevel) {
+        LevelLimit->owner().set_active(true);
+        LevelLimit->text = LANG(kLevelNotice) + std::to_string(info_t_up_start_VS_herolevel->HeroLockLevel);
+    }
+}
+
+void EquipmentRebirthCtrl::SetResCost() {
+    _resCostItemDic.clear();
+    ClearChildren(ResCostParent);
+    if (!info) {
+        eng::log::error(fmt::format("t_card_equip_upstart has no row for position {} rarity {} star {}",
+                                    static_cast<int>(_equipStatic->EquipType), _equipRarity, _nextStarNum));
+        return;
+    }
+    const auto awards = UtilResManager::PreviewAwardByAwardStr(info->costResource);
+    if (!awards || awards->empty()) return;
+    auto alive = cardscreen::AliveOf(
+        std::weak_ptr<EquipmentRebirthCtrl>(std::static_pointer_cast<EquipmentRebirthCtrl>(shared_from_this())));
+    UtilResManager::PreviewAwardResource(*awards, [alive](const AwardList& shown) {
+        auto self = alive();
+        if (!self || !self->ResCostParent) return;
+        for (const auto& award : shown) {
+            if (!award) continue;
+            auto item = ResCostItem::Show(&self->ResCostParent->transform(), *award, false, true, true, true);
+            if (item)
+                self->_resCostItemDic[fmt::format("{}_{}", static_cast<int>(award->ResType), award->ResId)] = item;
+        }
+    });
+}
+
+void EquipmentRebirthCtrl::RequestRebirth() {
+    if (_isMax || !_cardSimple || !_equipStatic) return;
+    // Without the next star's cost row there is nothing to ask for.
+    if (!info) {
+        eng::log::error("EquipmentRebirthCtrl: no cost row, nothing sent");
+        return;
+    }
+    auto resources = Modules::Get<ResourceModule>();
+    if (!resources || !resources->CheckResourceEnough(info->costResource)) {
+        AlertManager::ShowMini(LANG(kShortText), kToastTime);
+        return;
+    }
+    if (info_t_up_start_VS_herolevel && _cardSimple->card_level < info_t_up_start_VS_herolevel->HeroLockLevel) {
+        AlertManager::ShowMini(LANG(kLevelText), kToastTime);
+        return;
+    }
+    auto alive = cardscreen::AliveOf(
+        std::weak_ptr<EquipmentRebirthCtrl>(std::static_pointer_cast<EquipmentRebirthCtrl>(shared_from_this())));
+    Modules::Get<CardModule>()->Request_UpgradeEquipmentLevel(
+        _cardSimple->pcid, std::to_string(_equipStatic->EquipID), index, [alive] {
+            auto self = alive();
+            if (!self) return;
+            self->RefreshUI(self->_cardSimple, self->_equipStatic);
+            const auto& slot = SharedRebirthSlot();
+            auto owner = slot.owner.lock();
+            if (slot.callback && (!slot.owned || (owner && !IsNone(owner)))) {
+                auto callback = slot.callback;
+                callback();
+            }
+            AudioManager::PlayClip(kSound);
+        });
+}
+
+// ---------------------------------------------------------------- rarity result panel
+
+void EquipmentRarityCtrl::RegisterMembers(eng::rt::ClassBuilder<EquipmentRarityCtrl>& c) {
+    c.field("ItemParent", &EquipmentRarityCtrl::ItemParent);
+    c.field("preRarity", &EquipmentRarityCtrl::preRarity);
+    c.field("preRarityBg", &EquipmentRarityCtrl::preRarityBg);
+    c.field("nextRarity", &EquipmentRarityCtrl::nextRarity);
+    c.field("nextRarityBg", &EquipmentRarityCtrl::nextRarityBg);
+    c.field("blurBG", &EquipmentRarityCtrl::blurBG);
+    c.method("OnClickClose", &EquipmentRarityCtrl::OnClickClose);
+}
+
+std::shared_ptr<EquipmentRarityCtrl> EquipmentRarityCtrl::Show(const Equips& oldEquips, const Equips& newEquips,
+                                                               int rarity) {
+    eng::Transform* panel = UIRootCtrl::DefaultPanel();
+    auto result = LogicUtils::AddHotChild<EquipmentRarityCtrl>(panel, kPath, false);
+    if (!result) {
+        eng::log::error(std::string("no rarity panel in ") + kPath);
+        return nullptr;
+    }
+    const auto* parent = panel ? eng::LayoutRect::of(panel->owner()) : nullptr;
+    if (auto* rect = result->gameObject ? eng::LayoutRect::of(*result->gameObject) : nullptr; rect && parent)
+        rect->set_size_delta(parent->rect().size());
+    result->Init(oldEquips, newEquips, rarity);
+    return result;
+}
+
+void EquipmentRarityCtrl::Init(const Equips& oldEquips, const Equips& newEquips, int rarity) {
+    EffectUtils::ShowBlurEffect(gameObject.get(), blurBG.get());
+    const std::string r = std::to_string(rarity), next = std::to_string(rarity + 1);
+    ZRResourcesHelper::LoadSpriteToImage(preRarity.get(), "CardDetailSceneAtlas", "particulars_equipment_bg2_" + r);
+    ZRResourcesHelper::LoadSpriteToImage(preRarityBg.get(), "CommonAtlas", "award_frame_" + r);
+    ZRResourcesHelper::LoadSpriteToImage(nextRarity.get(), "CardDetailSceneAtlas", "particulars_equipment_bg2_" + next);
+    ZRResourcesHelper::LoadSpriteToImage(nextRarityBg.get(), "CommonAtlas", "award_frame_" + next);
+    ClearChildren(ItemParent);
+    if (!ItemParent) return;
+    // The old pieces at their last star against the new ones at none.
+    auto sum = [](const Equips& equips, const cardscreen::EquipProperty& p, int star) {
+        float total = 0;
+        for (const auto& e : equips)
+            if (e) total += (*e.*p.value)(star);
+        return total;
+    };
+    for (const auto& p : cardscreen::EquipProperties()) {
+        const float before = sum(oldEquips, p, EquipmentRebirthCtrl::kMaxStar), after = sum(newEquips, p, 0);
+        if (before <= 0) continue;
+        PropertiesChangeItem::Show(&ItemParent->transform(), PropChangeData(LANG(p.text), before, after, true, p.useFloat));
+    }
+}
+
+void EquipmentRarityCtrl::OnClickClose() {
+    if (gameObject) eng::destroy(*gameObject);
 }

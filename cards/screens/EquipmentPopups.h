@@ -5,12 +5,16 @@
 // icon with its stars on request, and the titled panel of a card's pieces
 // (no screen opens it); and the dialog of one universal passive skill slot,
 // with the skill learned there and the player's skill books, whose tap opens
-// the book popup.
+// the book popup; the star-upgrade panel of one piece and the result panel of
+// a rarity rise.
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/CardTypes.h"
+#include "data/ConfigTables.h"
 #include "engine/ui/widgets.h"
 #include "framework/ZRCallBack.h"
 #include "player/ResRecord.h"
@@ -21,6 +25,8 @@
 class CardHeroModel;
 class EquipStaticModel;
 class SkillInfo;
+class ResCostItem;
+class StarsContainerCtrl;
 namespace UIWrapper {
 struct UIWrapper_CardEquipmentInfoDialog;
 struct UIWrapper_CardEquipmentCastPopup;
@@ -159,4 +165,94 @@ private:
     std::shared_ptr<UIWrapper::UIWrapper_UpgradeEquipmentRarityDialog> _wrapper;
     std::vector<std::shared_ptr<ResourceModel>> models;
     std::shared_ptr<SkillInfo> skillInfo;
+};
+
+namespace cardscreen {
+// One property of an equipment piece as both panels list it.
+struct EquipProperty {
+    int text;
+    float (EquipStaticModel::*value)(int) const;
+    bool useFloat;
+};
+// Force, Intell, Hp, Command, AtkSp, MoveSp and the four defences and
+// penetrations, in the panels' order.
+const std::vector<EquipProperty>& EquipProperties();
+}  // namespace cardscreen
+
+class EquipmentRebirthCtrl : public UIBase {
+    ZR_CLASS(EquipmentRebirthCtrl, UIBase, "EquipmentRebirthCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/CardsInfo/EquipmentRebirthPanel.prefab";
+    static constexpr const char* kSound = "BuildOut/Sounds/UI/ui_cardupgrade.asset";
+    static constexpr const char* kNameColour = "#9B5A41";
+    static constexpr int kMaxStar = 5;
+    static constexpr int kShortText = 127;
+    static constexpr int kLevelText = 350;
+    static constexpr int kLevelNotice = 351;
+    static constexpr float kToastTime = 1.7f;
+
+    // Under the default panel, not resized. `cb` takes the shared success
+    // slot; while `owner` is given, a success after it has gone calls nothing.
+    static std::shared_ptr<EquipmentRebirthCtrl> Show(int index, const std::shared_ptr<CardHeroModel>& cardSimple,
+                                                      const std::shared_ptr<const EquipStaticModel>& equipStatic,
+                                                      std::function<void()> cb,
+                                                      std::weak_ptr<HotBehaviour> owner = {});
+    // Empties the shared success slot (the detail view's exit).
+    static void ClearRebirthCallback();
+
+    void RefreshUI(const std::shared_ptr<CardHeroModel>& cardSimple,
+                   const std::shared_ptr<const EquipStaticModel>& equipStatic);
+    void RequestRebirth();
+
+    int curStar() const { return _curStarNum; }
+    int nextStar() const { return _nextStarNum; }
+    const std::map<std::string, std::shared_ptr<ResCostItem>>& costItems() const { return _resCostItemDic; }
+
+    // Set in the template.
+    eng::Ref<eng::SceneObject> EquipParent, ItemParent, ResCostParent, MaxTipParent;
+    eng::Ref<eng::Button> ComfirmBtn;
+    eng::Ref<eng::Text> LevelLimit, EquipName;
+    eng::Ref<eng::Image> ArrowImg;
+    eng::Ref<eng::SceneObject> LeftStarContent, RightStarContent;
+
+    std::shared_ptr<StarsContainerCtrl> LeftStarsCtrl, RightStarsCtrl;
+    int index = 0;
+
+protected:
+    void OnCreate() override;
+
+private:
+    void SetTopContent();
+    void SetPropertyItems();
+    void SetMaxOrRebirth();
+    void SetLevelLimit();
+    void SetResCost();
+
+    std::shared_ptr<CardHeroModel> _cardSimple;
+    std::shared_ptr<const EquipStaticModel> _equipStatic;
+    int _equipRarity = 0;
+    int _curStarNum = 0;
+    int _nextStarNum = 0;
+    bool _isMax = false;
+    std::shared_ptr<const config_t_card_equip_upstart> info;
+    std::shared_ptr<const config_t_up_start_VS_herolevel> info_t_up_start_VS_herolevel;
+    std::map<std::string, std::shared_ptr<ResCostItem>> _resCostItemDic;
+};
+
+class EquipmentRarityCtrl : public HotBehaviour {
+    ZR_CLASS(EquipmentRarityCtrl, HotBehaviour, "EquipmentRarityCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/CardsInfo/EquipmentRarityPanel.prefab";
+    using Equips = std::vector<std::shared_ptr<const EquipStaticModel>>;
+
+    static std::shared_ptr<EquipmentRarityCtrl> Show(const Equips& oldEquips, const Equips& newEquips, int rarity);
+    void Init(const Equips& oldEquips, const Equips& newEquips, int rarity);
+    void OnClickClose();
+
+    // Set in the template.
+    eng::Ref<eng::SceneObject> ItemParent;
+    eng::Ref<eng::Image> preRarity, preRarityBg, nextRarity, nextRarityBg;
+    eng::Ref<eng::RawImage> blurBG;
 };

@@ -4,8 +4,8 @@
 // compact skill icon, the skill group panel, the property and attribute items,
 // the star dialogs, the card detail view with its pages and lantern tabs, the
 // pawn page and the pawn head icon, the star break page's points and popup,
-// the equipment popups, the skill slot dialog, the skill book item and the
-// passive skill preview,
+// the equipment popups, the skill slot dialog, the star-upgrade and rarity
+// panels, the skill book item and the passive skill preview,
 // and the effects, the experience bars
 // with their level-up effect, the experience-medicine dialog and the combat
 // power popup, with the children
@@ -563,6 +563,40 @@ inline Json UpgradeEquipmentRarityDialog() {
                       {Node("Viewport", {Rect(600, 300)}, {Grid("books", HeroPassiveSKillBookItem(), "ud_book")})})});
 }
 
+// A row of five stars "star_<n>_bg/star_<n>", all off.
+inline Json StarsContainer() {
+    Json stars = Json::array();
+    for (int i = 1; i <= 5; ++i) {
+        const std::string n = std::to_string(i);
+        stars.push_back(Node(("star_" + n + "_bg").c_str(), {Rect()}, {Node(("star_" + n).c_str(), {Rect()}, {}, nullptr, false)}));
+    }
+    return Node("StarsContainer", {Rect(), Script("StarsContainerCtrl")}, stars);
+}
+
+// The star-upgrade panel of one piece.
+inline Json EquipmentRebirthPanel() {
+    const std::string p = "er_";
+    Json confirm = Node("ComfirmBtn", {Rect(160, 60), Type("Image"), Type("Button")}, {}, "er_ComfirmBtn");
+    return Node("EquipmentRebirthPanel",
+                {Rect(600, 500), Script("EquipmentRebirthCtrl",
+                                        Refs(p, {"EquipParent", "ItemParent", "ResCostParent", "MaxTipParent",
+                                                 "ComfirmBtn", "LevelLimit", "EquipName", "ArrowImg", "LeftStarContent",
+                                                 "RightStarContent"}))},
+                {Obj(p, "EquipParent"), Text(p, "EquipName"), Obj(p, "LeftStarContent"), Img(p, "ArrowImg"),
+                 Obj(p, "RightStarContent"), Obj(p, "ItemParent"), Obj(p, "ResCostParent"), Obj(p, "MaxTipParent"),
+                 Text(p, "LevelLimit"), confirm});
+}
+
+// The rarity result panel.
+inline Json EquipmentRarityPanel() {
+    const std::string p = "eq_";
+    return Node("EquipmentRarityPanel",
+                {Rect(1920, 1080), Script("EquipmentRarityCtrl", Refs(p, {"ItemParent", "preRarity", "preRarityBg",
+                                                                          "nextRarity", "nextRarityBg", "blurBG"}))},
+                {RawImg(p, "blurBG"), Img(p, "preRarityBg"), Img(p, "preRarity"), Img(p, "nextRarityBg"),
+                 Img(p, "nextRarity"), Obj(p, "ItemParent")});
+}
+
 // The preview page: a content column with a vertical layout.
 inline Json HeroPassiveSkillPreviewInfoPage() {
     const std::string p = "hv_";
@@ -642,6 +676,9 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "CardEquipmentCastPopup.prefab", TemplateText(CardEquipmentCastPopup())},
         {info + "HeroPassiveSKillBookItem.prefab", TemplateText(HeroPassiveSKillBookItem())},
         {info + "UpgradeEquipmentRarityDialog.prefab", TemplateText(UpgradeEquipmentRarityDialog())},
+        {info + "EquipmentRebirthPanel.prefab", TemplateText(EquipmentRebirthPanel())},
+        {info + "EquipmentRarityPanel.prefab", TemplateText(EquipmentRarityPanel())},
+        {"BuildOut/ScenePrefabs/Common/StarsContainer.prefab", TemplateText(StarsContainer())},
         {info + "CardEquipExhibitionItem.prefab", TemplateText(CardEquipExhibitionItem())},
         {info + "CardEquipExhibition.prefab", TemplateText(CardEquipExhibition())},
         {info + "HeroPassiveSkillPreviewInfoPage.prefab", TemplateText(HeroPassiveSkillPreviewInfoPage())},

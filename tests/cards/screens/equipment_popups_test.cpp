@@ -1,6 +1,7 @@
 // The equipment popups (the set's description, the skill book popup against
 // the real game server, one piece and the panel of pieces), the skill slot
-// dialog with its books, and the passive skill preview with its two sections.
+// dialog with its books, the star-upgrade and rarity result panels, and the
+// passive skill preview with its two sections.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,8 @@
 #include "cards/screens/CardAttributeItems.h"
 #include "cards/screens/EquipmentPopups.h"
 #include "cards/screens/HeroPassiveSkillPreview.h"
+#include "cards/screens/PropertyItems.h"
+#include "cards/EquipStaticModel.h"
 #include "cards/screens/StarUpgradeDialogs.h"
 #include "framework/HotGameObjectExt.h"
 #include "tests/cards/screens/card_screens_fixture.h"
@@ -17,6 +20,7 @@
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
 #include "ui/lists/UIGrid.h"
+#include "ui/widgets/CommonWidgets.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/widgets/UILabel.h"
 
@@ -42,10 +46,12 @@ protected:
         CardScreensTest::Catalogue();
         config.cardJobs = {{"1", "spear", "pokes", "job_spear"}};
         // Card 1012 wears line 7 at rarity 3: a weapon (type 1) adding 10
-        // Strength, a helmet (type 4) taking 5 Hp, an ornament (type 7)
-        // adding 3 PhyDFS and 2 Intell.
+        // Strength and 2 more a star, and 0.5 AtkSp a star; a helmet (type
+        // 4) taking 5 Hp, an ornament (type 7) adding 3 PhyDFS and 2 Intell.
         const std::vector<std::pair<int, Cells>> pieces{
-            {1, {{"add_force", "10"}}}, {4, {{"add_hp", "-5"}}}, {7, {{"add_phy_dfs", "3"}, {"add_intell", "2"}}}};
+            {1, {{"add_force", "10"}, {"add_force_grow", "2"}, {"add_atk_sp_grow", "0.5"}}},
+            {4, {{"add_hp", "-5"}}},
+            {7, {{"add_phy_dfs", "3"}, {"add_intell", "2"}}}};
         for (const auto& [type, cells] : pieces) {
             auto row = card_rows::Equip(std::to_string(70 + type), type, "0", "3", "7");
             row = hero_db::WithCells(row, {{"atk_skill_mem_map", "0"}, {"passive_skill_mem_map", "0"}});
@@ -57,13 +63,13 @@ protected:
         config.common = hero_db::WithCells(config.common, {{"PassAdd_0", "0.1"}});
     }
     using Cells = testing_support::Cells;
-    // Card 1012 with its set at rarity 3, the slots at 2, 5 and 3 stars and
+    // Card 1012 with its set at rarity 3, the slots at 0, 5 and 3 stars and
     // skill 3 learned in its first universal slot.
     std::shared_ptr<CardHeroModel> Wearer() {
         eng::Json record = hero_db::Record("w", 1);
         record["card_id"] = 1012;
         record["equip_rarity"] = 3;
-        record["equipsInfo"] = {2, 5, 3};
+        record["equipsInfo"] = {0, 5, 3};
         record["passiveskillIdArr"] = {3};
         auto hero = std::make_shared<CardHeroModel>(hero_db::Shared(std::move(record)), std::nullopt);
         cards->AddCard(hero);
@@ -303,6 +309,165 @@ TEST_F(SkillSlotDialogTest, WithoutBooksTheListIsEmptyAndASlotWithoutItsSkillBin
     EXPECT_FALSE(dialog->skill());
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "universal passive slot 1 of w holds no skill"));
     EXPECT_EQ(Label(dialog->wrapper()->desc), "");
+}
+
+// ---------------------------------------------------------------- the star-upgrade and rarity panels
+
+class EquipmentPanelsTest : public EquipmentPopupsTest {
+protected:
+    void Catalogue() override {
+        EquipmentPopupsTest::Catalogue();
+        // The weapon's first star costs 100 gold and needs level 30; the
+        // ornament's fourth has no rows.
+        config.equipUpstarts = {{"u1", "1", "3", "1", "5,2,100", "5", "2"}};
+        config.equipLevels = {{"1", "3", "1", "30"}};
+    }
+    void SetUp() override {
+        EquipmentPopupsTest::SetUp();
+        peer.reply(kPreview, Rule(Rule::Kind::Now, "",
+                                  eng::Json{{"previewResource",
+                                             {{"common", {{"dynamic_data", {{"5", {{"2", {{"r_num", 100}}}}}}},
+                                                          {"static_data",
+                                                           {{"5", {{"2", {{"r_type", "5"}, {"r_id", 2}, {"name", "gold"},
+                                                                          {"desc", "d"}, {"img", "g;g"}, {"params", ""},
+                                                                          {"forward", ""}, {"rarity", 1}}}}}}}}}}}}));
+    }
+    static std::vector<std::string> Rows(const EquipmentRebirthCtrl& panel) {
+        std::vector<std::string> out;
+        auto& t = panel.ItemParent->transform();
+        for (int i = 0; i < t.child_count(); ++i)
+            if (auto row = HotGameObjectExt::GetHotComponent<PropertiesChangeItem>(t.child(i).owner()))
+                out.push_back(row->PropName->text + " " + row->OldValue->text + ">" + row->NewValue->text +
+                              (row->ArrowImg && row->ArrowImg->owner().active_self() ? " ^" : ""));
+        return out;
+    }
+    static std::shared_ptr<const EquipStaticModel> Piece(const CardHeroModel& hero, size_t slot) {
+        return (*hero.Equips)[slot];
+    }
+    static constexpr const char* kPreview = "main.logic_res.on_previewResource";
+    static constexpr const char* kRebirth = "main.logic_card_equipment.on_getCardEquipRebirth";
+};
+
+TEST_F(EquipmentPanelsTest, TheNextStarShowsItsRowsCostAndLevelAndTheConfirmChecksBoth) {
+    auto hero = Wearer();
+    auto panel = EquipmentRebirthCtrl::Show(0, hero, Piece(*hero, 0), {});
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->curStar(), 0);
+    EXPECT_EQ(panel->nextStar(), 1);
+    EXPECT_EQ(panel->EquipName->text, "<color=#9B5A41>e71</color>");
+    EXPECT_TRUE(panel->ArrowImg->owner().active_self());
+    EXPECT_TRUE(panel->RightStarContent->active_self());
+    EXPECT_FALSE(panel->MaxTipParent->active_self());
+    EXPECT_TRUE(panel->ComfirmBtn->owner().active_self());
+    // AtkSp is 0 now and 0.5 next: it still gets a row, the only one with decimals.
+    const auto rows = Rows(*panel);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].rfind("[10001] 10>12", 0), 0u) << rows[0];
+    EXPECT_EQ(rows[1].rfind("[10005] 0.0>0.5", 0), 0u) << rows[1];
+    EXPECT_TRUE(panel->LevelLimit->owner().active_self());
+    EXPECT_EQ(panel->LevelLimit->text, "[351]30");
+    // The cost appears once the server's preview answers.
+    EXPECT_TRUE(panel->costItems().empty());
+    ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
+    EXPECT_EQ(peer.requests_for(kPreview).size(), 1u);
+    ASSERT_EQ(panel->costItems().size(), 1u);
+    EXPECT_EQ(panel->costItems().begin()->first, "5_2");
+
+    // Short of both: the cost toast wins; then the level alone.
+    panel->RequestRebirth();
+    EXPECT_TRUE(Toasted("[127]"));
+    EXPECT_FALSE(Toasted("[350]"));
+    Own(5, 2, 100);
+    panel->RequestRebirth();
+    EXPECT_TRUE(Toasted("[350]"));
+    Sent();
+    EXPECT_TRUE(peer.requests_for(kRebirth).empty());
+}
+
+TEST_F(EquipmentPanelsTest, ASuccessRefreshesThePanelAndCallsTheLastShownCallbackWhileItsOwnerLives) {
+    Own(5, 2, 100);
+    auto hero = Wearer();
+    hero->card_level = 30;
+    int first = 0, second = 0;
+    auto owner = HotGameObjectExt::AddHotComponent<UIBase>(*eng::SceneObject::create("page"));
+    auto panel = EquipmentRebirthCtrl::Show(0, hero, Piece(*hero, 0), [&] { ++first; });
+    // A second panel replaces the shared callback.
+    auto other = EquipmentRebirthCtrl::Show(0, hero, Piece(*hero, 0), [&] { ++second; }, owner);
+    ASSERT_TRUE(panel && other);
+    eng::Json record = hero_db::Record("w", 30);
+    record["card_id"] = 1012;
+    record["equip_rarity"] = 3;
+    record["equipsInfo"] = {1, 5, 3};
+    peer.reply(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+    peer.reply(kRebirth, Rule(Rule::Kind::Now, "", eng::Json{{"costResRst", eng::Json::object()}}));
+    panel->RequestRebirth();
+    ASSERT_TRUE(pump_until_frozen([&] { return second > 0 && rpc->PendingCount() == 0; })) << Errors();
+    auto sent = peer.requests_for(kRebirth);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["data"], (eng::Json{{"pcid", "w"}, {"id", "71"}, {"index", 0}}));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(panel->curStar(), 1) << "the panel moved on";
+    EXPECT_EQ(panel->nextStar(), 2);
+
+    // Its owner gone, a later success calls nothing.
+    eng::destroy(*owner->gameObject);
+    step(1);
+    hero->dicEquipsPosToStar = {0, 5, 3};
+    panel->RefreshUI(hero, Piece(*hero, 0));
+    panel->RequestRebirth();
+    ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
+    EXPECT_EQ(peer.requests_for(kRebirth).size(), 2u);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(EquipmentPanelsTest, AtFiveStarsOnlyTheMaximumShowsAndWithoutACostRowTheConfirmIsInert) {
+    auto hero = Wearer();
+    auto max = EquipmentRebirthCtrl::Show(1, hero, Piece(*hero, 1), {});
+    ASSERT_TRUE(max);
+    EXPECT_EQ(max->curStar(), 5);
+    EXPECT_EQ(max->nextStar(), 5);
+    EXPECT_FALSE(max->ArrowImg->owner().active_self());
+    EXPECT_FALSE(max->RightStarContent->active_self());
+    EXPECT_FALSE(max->ResCostParent->active_self());
+    EXPECT_FALSE(max->ComfirmBtn->owner().active_self());
+    EXPECT_TRUE(max->MaxTipParent->active_self());
+    for (const auto& row : Rows(*max)) EXPECT_EQ(row.find(" ^"), std::string::npos) << row;
+    int lit = 0;
+    for (const auto& star : max->LeftStarsCtrl->Stars) lit += star && star->active_self();
+    EXPECT_EQ(lit, 5);
+
+    Own(5, 2, 100);
+    auto bare = EquipmentRebirthCtrl::Show(2, hero, Piece(*hero, 2), {});
+    ASSERT_TRUE(bare);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "t_card_equip_upstart has no row for position 7 rarity 3 star 4"));
+    EXPECT_FALSE(bare->LevelLimit->owner().active_self()) << "no level row, no requirement";
+    bare->RequestRebirth();
+    Sent();
+    EXPECT_TRUE(peer.requests_for(kRebirth).empty());
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "no cost row, nothing sent"));
+    EXPECT_TRUE(peer.requests_for(kPreview).empty());
+}
+
+// The old pieces at five stars against the new at none; a property the old
+// set lacks is left out.
+TEST_F(EquipmentPanelsTest, TheRarityPanelComparesTheOldSetAtFiveStarsWithTheNewAtNone) {
+    auto hero = Wearer();
+    auto panel = EquipmentRarityCtrl::Show({Piece(*hero, 0)}, {Piece(*hero, 2)}, 3);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(SpriteOf(panel->preRarity), "particulars_equipment_bg2_3");
+    EXPECT_EQ(SpriteOf(panel->nextRarity), "particulars_equipment_bg2_4");
+    EXPECT_EQ(SpriteOf(panel->preRarityBg), "award_frame_3");
+    EXPECT_EQ(SpriteOf(panel->nextRarityBg), "award_frame_4");
+    std::vector<std::string> rows;
+    auto& t = panel->ItemParent->transform();
+    for (int i = 0; i < t.child_count(); ++i)
+        if (auto row = HotGameObjectExt::GetHotComponent<PropertiesChangeItem>(t.child(i).owner()))
+            rows.push_back(row->PropName->text + " " + row->OldValue->text + ">" + row->NewValue->text);
+    EXPECT_EQ(rows, (std::vector<std::string>{"[10001] 20>0", "[10005] 2.5>0.0"}));
+    panel->OnClickClose();
+    step(1);
+    EXPECT_TRUE(IsNone(panel));
 }
 
 // ---------------------------------------------------------------- the preview
