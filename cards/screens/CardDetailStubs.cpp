@@ -15,8 +15,3 @@ void CardDetailDialogStub::RegisterMembers(eng::rt::ClassBuilder<CardDetailDialo
     UIParamAttribute::Mark(1, &CardDetailDialogStub::arg1, "arg1", UIParamAccess::Protected);
     UIParamAttribute::Mark(2, &CardDetailDialogStub::arg2, "arg2", UIParamAccess::Protected);
 }
-
-void CardEquipmentDescInfoDialogCtrl::RegisterMembers(eng::rt::ClassBuilder<CardEquipmentDescInfoDialogCtrl>& c) {
-    (void)c;
-    UIParamAttribute::Mark(0, &CardEquipmentDescInfoDialogCtrl::hero, "hero");
-}

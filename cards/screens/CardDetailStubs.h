@@ -1,7 +1,7 @@
 #pragma once
 // The least forms of the card detail view's pages and dialogs that are not
 // built yet, under their real names: the page of tab 2 records its binds, the
-// dialogs their show arguments, the equipment popup its card.
+// dialogs their show arguments.
 #include <memory>
 
 #include "ui/core/UIBase.h"
@@ -41,15 +41,4 @@ protected:
 
 class UpgradeCardLevelDialog : public CardDetailDialogStub {
     ZR_CLASS_NO_MEMBERS(UpgradeCardLevelDialog, CardDetailDialogStub, "UpgradeCardLevelDialog")
-};
-class UpgradeEquipmentRarityDialog : public CardDetailDialogStub {
-    ZR_CLASS_NO_MEMBERS(UpgradeEquipmentRarityDialog, CardDetailDialogStub, "UpgradeEquipmentRarityDialog")
-};
-
-class CardEquipmentDescInfoDialogCtrl : public UIBase {
-    ZR_CLASS(CardEquipmentDescInfoDialogCtrl, UIBase, "CardEquipmentDescInfoDialogCtrl")
-
-public:
-    static constexpr const char* kPath = "BuildOut/ScenePrefabs/CardsInfo/CardEquipmentInfoDialog.prefab";
-    std::shared_ptr<CardHeroModel> hero;
 };

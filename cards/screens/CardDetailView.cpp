@@ -19,6 +19,7 @@
 #include "cards/UnitParts.h"
 #include "cards/collection/CardDebrisWidgets.h"
 #include "cards/screens/CardDetailStubs.h"
+#include "cards/screens/EquipmentPopups.h"
 #include "cards/screens/CardPropBtnBreakNewPageCtrl.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
 #include "cards/screens/CardPropBtnHeroPawnDetailPageCtrl.h"
@@ -205,6 +206,8 @@ void CardDetailView::OnExit(Done callback) {
     DisposeDialog(d.pawnStar);
     DisposeDialog(d.equipment);
     DisposeDialog(d.debris);
+    // A star-upgrade success arriving later calls into no page of this view.
+    EquipmentRebirthCtrl::ClearRebirthCallback();
     if (callback) callback();
 }
 

@@ -4,6 +4,7 @@
 
 #include "cards/CardHeroModel.h"
 #include "cards/CardLogicCache.h"
+#include "cards/CardModelHelper.h"
 #include "cards/CardModule.h"
 #include "cards/screens/CardAttributeItems.h"
 #include "cards/screens/CardDetailView.h"
@@ -18,9 +19,13 @@
 #include "engine/tween/shortcuts.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
+#include "framework/ZRJson.h"
+#include "framework/ZRUtils.h"
+#include "net/RpcClient.h"
 #include "player/PlayerModule.h"
 #include "player/ResCostItem.h"
 #include "player/ResourceModule.h"
+#include "player/ResourceSystem.h"
 #include "presentation/audio/AudioManager.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/reddot/RedDotNodes.h"
@@ -554,4 +559,85 @@ void CardPropBtnBreakNewPageCtrl::CheckRedPointState() {
         RedDotManager::CheckPlayerHeadNode();
         playerRoleRedPoint = true;
     }
+}
+
+void CardPropBtnBreakNewPageCtrl::Break() {
+    if (!cardDetail) return;
+    if (cardDetail->breakNum == curStarMaxBreakNum) {
+        eng::log::warning("已经满突破还在突破！！？？");
+        return;
+    }
+    sentStar = cardDetail->card_star;
+    sentBreak = cardDetail->breakNum;
+    std::weak_ptr<CardPropBtnBreakNewPageCtrl> weak = Weak();
+    RpcClient::inst()->RpcWait(
+        kBreakCmd, eng::Json{{"pcid", cardDetail->pcid}}, ZRCallBackobject([weak](const eng::Json& rst) {
+            auto self = weak.lock();
+            if (!self || IsNone(self) || !self->cardDetail) return;
+            // The reply is read after the refresh: keep a copy of it.
+            auto reply = std::make_shared<const eng::Json>(rst);
+            Modules::Get<CardModule>()->RequestRefreshCardCache(self->cardDetail, [weak, reply] {
+                if (auto page = weak.lock(); page && !IsNone(page)) page->OnBreakAnswered(*reply);
+            });
+        }),
+        ZRCallBackString([](const std::string& error) { eng::log::error(error); }));
+}
+
+void CardPropBtnBreakNewPageCtrl::OnBreakAnswered(const eng::Json& rst) {
+    const std::string state =
+        rst.is_object() && rst.contains("state") ? ZRJson::ToText(rst["state"]) : std::string();
+    if (state == "NO_RES") return AlertManager::ShowMini(LANG(kShortText), kToastTime);
+    if (state == "MAXBREAK") return AlertManager::ShowMini(LANG(kMaxBreakText), kToastTime);
+    if (state == "NEEDLVBREAK") return AlertManager::ShowMini(LANG(kLevelBreakText), kToastTime);
+    static const eng::Json none;
+    ResourceSystem::DeserializeResourceByNetRst(rst.is_object() && rst.contains("costRes") ? rst["costRes"] : none,
+                                                false);
+    IsAfterBreak = true;
+    OnBind();
+}
+
+namespace {
+// The pattern "0.#": one decimal, none when it is zero.
+std::string OneDecimal(float value) {
+    std::string text = zr_numtext::Decimals(value, 1, true);
+    if (text.size() > 2 && text.ends_with(".0")) text.resize(text.size() - 2);
+    return text;
+}
+}  // namespace
+
+void CardPropBtnBreakNewPageCtrl::ShowPropertyChange() {
+    if (!cardDetail || !PropertyChangeGO || !PropertyChangeText) return;
+    std::string text;
+    for (const CardAttribute a : {CardAttribute::Strength, CardAttribute::Intell, CardAttribute::Hp,
+                                  CardAttribute::Command}) {
+        const float now = cardDetail->GetAttributeValue(static_cast<int>(a));
+        const float before = cardDetail->GetTemplate(a);
+        if (now > before) text += LANG(10000 + static_cast<int>(a)) + "+" + OneDecimal(now - before) + "\n";
+    }
+    const float gain = CardModelHelper::GetGrowRate(*cardDetail, cardDetail->breakNum, cardDetail->card_star) -
+                       CardModelHelper::GetGrowRate(*cardDetail, cardDetail->breakNum - 1, cardDetail->card_star);
+    text += LANG(kGrowRateText) + "+" + OneDecimal(gain);
+    // A running rise is cut off where it stands.
+    if (runingCoroutine.valid()) StopCoroutine(runingCoroutine);
+    eng::tween::kill_target(*PropertyChangeText);
+    eng::tween::kill_target(PropertyChangeGO->transform());
+    auto c = PropertyChangeText->color;
+    c.a = 0;
+    PropertyChangeText->color = c;
+    auto p = PropertyChangeGO->transform().local_position();
+    p.y = 0;
+    PropertyChangeGO->transform().set_local_position(p);
+    PropertyChangeText->text = text;
+    PropertyChangeGO->set_active(true);
+    runingCoroutine = StartCoroutine(PropertyChangeRoutine());
+}
+
+eng::Routine CardPropBtnBreakNewPageCtrl::PropertyChangeRoutine() {
+    if (!PropertyChangeGO || !PropertyChangeText) co_return;
+    eng::tween::fade(*PropertyChangeText, 1, kAnimDuration);
+    eng::tween::move_local_y(PropertyChangeGO->transform(), kChangeRise, kAnimDuration);
+    co_await eng::wait_seconds(kAnimDuration + kChangeHold);
+    if (!PropertyChangeGO || !PropertyChangeText) co_return;
+    eng::tween::fade(*PropertyChangeText, 0, kAnimDuration);
+    eng::tween::move_local_y(PropertyChangeGO->transform(), 0, kAnimDuration);
 }

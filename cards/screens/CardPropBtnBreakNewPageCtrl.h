@@ -11,6 +11,8 @@
 #include "cards/collection/CardDebrisWidgets.h"
 #include "data/ConfigTables.h"
 #include "data/ZRSqlite.h"
+#include "engine/json.h"
+#include "engine/routine.h"
 #include "engine/ui/widgets.h"
 #include "player/ResRecord.h"
 #include "ui/core/UIBase.h"
@@ -100,6 +102,7 @@ class CardPropBtnBreakNewPageCtrl : public UIBase {
 public:
     static constexpr const char* kPath = "BuildOut/ScenePrefabs/CardsInfo/CardPropBtnBreakNewPage.prefab";
     static constexpr const char* kCostItemPath = "BuildOut/ScenePrefabs/Award/ResCostItem.prefab";
+    static constexpr const char* kBreakCmd = "main.logic_card.on_heroBreak";
     static constexpr const char* kSound = "BuildOut/Sounds/UI/ui_cardupgrade.asset";
     static constexpr int kStarTips = 376;
     static constexpr int kMaxTips = 383;
@@ -108,6 +111,12 @@ public:
     static constexpr float kToastTime = 1.7f;
     static constexpr int kRoleStar = 3;
     static constexpr const char* kUnlockRoleCookie = "UnlockRole";
+    static constexpr int kMaxBreakText = 384;
+    static constexpr int kLevelBreakText = 385;
+    static constexpr int kGrowRateText = 386;
+    static constexpr float kAnimDuration = 0.4f;
+    static constexpr float kChangeHold = 3.5f;
+    static constexpr float kChangeRise = 100;
 
     CardPropBtnBreakNewPageCtrl();
     ~CardPropBtnBreakNewPageCtrl() override;
@@ -120,6 +129,13 @@ public:
     void ShowCardDebrisDialog(int index, int rarity, int count, const std::string& countryImg);
     void OnClickBreakBtn();
     void CheckRedPointState();
+    // A step sent with the pcid alone; no control of the page calls it. The
+    // reply's "state" names a refusal; any other answer is applied and the
+    // page drawn again.
+    void Break();
+    // The attribute gains of the last break, risen over the page for 3.5 s;
+    // no control of the page calls it.
+    void ShowPropertyChange();
 
     const std::shared_ptr<UIWrapper::UIWrapper_CardPropBtnBreakNewPage>& wrapper() const { return _wrapper; }
     const std::vector<BreakPointCtrl*>& points() const { return BreakPointGOList; }
@@ -151,6 +167,8 @@ private:
     std::optional<std::vector<std::pair<int, int>>> OtherDebris() const;
     void GreyButton();
     void OnStepDone(int starAtSend, int breakAtSend, int powerAtSend);
+    void OnBreakAnswered(const eng::Json& rst);
+    eng::Routine PropertyChangeRoutine();
 
     std::shared_ptr<UIWrapper::UIWrapper_CardPropBtnBreakNewPage> _wrapper;
     int maxStarNum = 5;
@@ -170,5 +188,6 @@ private:
     int sentStar = -1;
     int sentBreak = -1;
     bool playerRoleRedPoint = false;
+    eng::RoutineHandle runingCoroutine;
     std::shared_ptr<const std::vector<std::shared_ptr<const config_t_hero_unlock>>> infos;
 };

@@ -11,6 +11,7 @@
 #include "cards/SkillInfo.h"
 #include "cards/screens/CardAttributeItems.h"
 #include "cards/screens/CardDetailStubs.h"
+#include "cards/screens/EquipmentPopups.h"
 #include "cards/screens/CardDetailView.h"
 #include "cards/screens/StarUpgradeDialogs.h"
 #include "cards/widgets/CardDetailSkillDescDiolagCtrl.h"

@@ -10,6 +10,8 @@
 #include "cards/screens/ModelViewers.h"
 #include "cards/screens/FightingShowAlertCtrl.h"
 #include "cards/screens/CardModelPictureCaptureCtrl.h"
+#include "cards/screens/EquipmentPopups.h"
+#include "cards/screens/HeroPassiveSkillPreview.h"
 #include "cards/screens/PropertyItems.h"
 #include "cards/screens/SliderUpLvCtrls.h"
 #include "cards/screens/StarUpgradeDialogs.h"
@@ -39,6 +41,15 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<UpgradeCardLevelDialog>();
     eng::rt::register_class<UpgradeEquipmentRarityDialog>();
     eng::rt::register_class<CardEquipmentDescInfoDialogCtrl>();
+    eng::rt::register_class<CardEquipmentCastPopup>();
+    eng::rt::register_class<CardEquipExibitionItemCtrl>();
+    eng::rt::register_class<CardEquipExhibitionCtrl>();
+    eng::rt::register_class<EquipmentRebirthCtrl>();
+    eng::rt::register_class<EquipmentRarityCtrl>();
+    eng::rt::register_class<PassiveSkillPreviewInfoItem>();
+    eng::rt::register_class<HeroPassiveSkillPreviewItemCtrl>();
+    eng::rt::register_class<HeroPassiveSkillPreviewInfoPageCtrl>();
+    eng::rt::register_class<HeroPassiveSKillBookItemCtrl>();
     eng::rt::register_class<CardUpgradePageBase>();
     eng::rt::register_class<CardPropBtnHeroDetailPageCtrl>();
     eng::rt::register_class<CardPropDetailGroupPageCtrl>();

@@ -131,6 +131,11 @@ struct Config {
     // t_card_rarity: id, max_star; t_card_job: id, name, desc, img (empty: no rows).
     std::vector<std::vector<std::string>> cardRarities;
     std::vector<std::vector<std::string>> cardJobs;
+    // t_card_equip_upstart: id, position, rarity, starNum, costResource,
+    // costResourceType, costResourceId; t_up_start_VS_herolevel: position,
+    // rarity, star, HeroLockLevel (empty: no rows).
+    std::vector<std::vector<std::string>> equipUpstarts;
+    std::vector<std::vector<std::string>> equipLevels;
     std::vector<ConfigTable> extra;
     // t_function_unlock_config: the card pages and the troops, each closed
     // while its record is pending (f5x holds a content value, so it locks nothing).
@@ -172,8 +177,17 @@ struct Config {
         if (cardAttributes.empty())
             for (int a = 1; a < static_cast<int>(CardAttribute::Max); ++a)
                 t[17].rows.push_back({std::to_string(a), "a", "", "", ""});
-        for (const char* table : {"t_card_equip_upstart", "t_up_start_VS_herolevel", "t_territory_info"})
-            t.push_back(Empty(table, {"id"}));
+        t.push_back(equipUpstarts.empty()
+                        ? Empty("t_card_equip_upstart", {"id"})
+                        : ConfigTable{"t_card_equip_upstart",
+                                      {"id", "position", "rarity", "starNum", "costResource", "costResourceType",
+                                       "costResourceId"},
+                                      equipUpstarts});
+        t.push_back(equipLevels.empty()
+                        ? Empty("t_up_start_VS_herolevel", {"id"})
+                        : ConfigTable{"t_up_start_VS_herolevel", {"position", "rarity", "star", "HeroLockLevel"},
+                                      equipLevels});
+        t.push_back(Empty("t_territory_info", {"id"}));
         t.push_back(ConfigTable{"t_pawn_grow", {"id", "pawnId", "level", "next_exp", "cost"}, pawnGrows});
         if (!heroUnlocks.empty()) {
             ConfigTable roles{"t_hero_unlock",

@@ -4,6 +4,8 @@
 // compact skill icon, the skill group panel, the property and attribute items,
 // the star dialogs, the card detail view with its pages and lantern tabs, the
 // pawn page and the pawn head icon, the star break page's points and popup,
+// the equipment popups, the skill slot dialog, the star-upgrade and rarity
+// panels, the skill book item and the passive skill preview,
 // and the effects, the experience bars
 // with their level-up effect, the experience-medicine dialog and the combat
 // power popup, with the children
@@ -514,6 +516,119 @@ inline Json PawnExpSlider() {
                      {Text(p, "PawnLv"), Text(p, "PawnAddExp"), RawImg(p, "PawnTypeImg")});
 }
 
+// ---- the equipment popups and the passive skill preview
+
+inline Json CardEquipmentInfoDialog() {
+    return Node("CardEquipmentInfoDialog", {Rect(500, 400), Script("CardEquipmentDescInfoDialogCtrl")},
+                {ScriptText("title"), AtlasImage("icon"), Grid("attributes", CardAttributeItem(), "ed_attr")});
+}
+
+// A skill book: the learned mark, its reward item, count and name.
+inline Json HeroPassiveSKillBookItem(const char* name = "HeroPassiveSKillBookItem") {
+    Json item = award_templates::RewardItem();
+    item["name"] = "item";
+    return Node(name, {Rect(120, 140), Type("Image"), Type("Button"), Script("HeroPassiveSKillBookItemCtrl")},
+                {Plain("GO_learned"), item, ScriptText("count"), ScriptText("name")});
+}
+
+inline Json CardEquipmentCastPopup() {
+    return Node("CardEquipmentCastPopup", {Rect(400, 300), Script("CardEquipmentCastPopup")},
+                {ScriptText("title"), HeroPassiveSKillBookItem("item"), CommonButtonNode("castBtn")});
+}
+
+// One piece: its ground, icon and five stars under "Star/StarList".
+inline Json CardEquipExhibitionItem() {
+    const std::string p = "ex_";
+    Json stars = Json::array();
+    for (int i = 1; i <= 5; ++i) stars.push_back(Node(("Image" + std::to_string(i)).c_str(), {Rect(), Inert("Image")}));
+    return Node("CardEquipExhibitionItem",
+                {Rect(100, 100), Script("CardEquipExibitionItemCtrl", Refs(p, {"RarityBgImg", "EquipIconImg"}))},
+                {Img(p, "RarityBgImg"), Img(p, "EquipIconImg"),
+                 Node("Star", {Rect()}, {Node("StarList", {Rect()}, stars)})});
+}
+
+inline Json CardEquipExhibition() {
+    const std::string p = "eh_";
+    return Node("CardEquipExhibition",
+                {Rect(600, 300), Script("CardEquipExhibitionCtrl", Refs(p, {"TitleText", "EquipItemGroup"}))},
+                {Text(p, "TitleText"), Obj(p, "EquipItemGroup")});
+}
+
+// The skill slot dialog: the slot's skill and description, the books under
+// "Scroll View/Viewport".
+inline Json UpgradeEquipmentRarityDialog() {
+    return Node("UpgradeEquipmentRarityDialog", {Rect(800, 600)},
+                {Node("frame", {Rect(800, 600), Script("UIBase")}), CardSkillItem("skill"), ScriptText("desc"),
+                 Node("Scroll View", {Rect(600, 300)},
+                      {Node("Viewport", {Rect(600, 300)}, {Grid("books", HeroPassiveSKillBookItem(), "ud_book")})})});
+}
+
+// A row of five stars "star_<n>_bg/star_<n>", all off.
+inline Json StarsContainer() {
+    Json stars = Json::array();
+    for (int i = 1; i <= 5; ++i) {
+        const std::string n = std::to_string(i);
+        stars.push_back(Node(("star_" + n + "_bg").c_str(), {Rect()}, {Node(("star_" + n).c_str(), {Rect()}, {}, nullptr, false)}));
+    }
+    return Node("StarsContainer", {Rect(), Script("StarsContainerCtrl")}, stars);
+}
+
+// The star-upgrade panel of one piece.
+inline Json EquipmentRebirthPanel() {
+    const std::string p = "er_";
+    Json confirm = Node("ComfirmBtn", {Rect(160, 60), Type("Image"), Type("Button")}, {}, "er_ComfirmBtn");
+    return Node("EquipmentRebirthPanel",
+                {Rect(600, 500), Script("EquipmentRebirthCtrl",
+                                        Refs(p, {"EquipParent", "ItemParent", "ResCostParent", "MaxTipParent",
+                                                 "ComfirmBtn", "LevelLimit", "EquipName", "ArrowImg", "LeftStarContent",
+                                                 "RightStarContent"}))},
+                {Obj(p, "EquipParent"), Text(p, "EquipName"), Obj(p, "LeftStarContent"), Img(p, "ArrowImg"),
+                 Obj(p, "RightStarContent"), Obj(p, "ItemParent"), Obj(p, "ResCostParent"), Obj(p, "MaxTipParent"),
+                 Text(p, "LevelLimit"), confirm});
+}
+
+// The rarity result panel.
+inline Json EquipmentRarityPanel() {
+    const std::string p = "eq_";
+    return Node("EquipmentRarityPanel",
+                {Rect(1920, 1080), Script("EquipmentRarityCtrl", Refs(p, {"ItemParent", "preRarity", "preRarityBg",
+                                                                          "nextRarity", "nextRarityBg", "blurBG"}))},
+                {RawImg(p, "blurBG"), Img(p, "preRarityBg"), Img(p, "preRarity"), Img(p, "nextRarityBg"),
+                 Img(p, "nextRarity"), Obj(p, "ItemParent")});
+}
+
+// The preview page: a content column with a vertical layout.
+inline Json HeroPassiveSkillPreviewInfoPage() {
+    const std::string p = "hv_";
+    return Node("HeroPassiveSkillPreviewInfoPage",
+                {Rect(1200, 800), Script("HeroPassiveSkillPreviewInfoPageCtrl", Refs(p, {"ContentContainer", "RawBg", "Title"}))},
+                {Obj(p, "RawBg"), Text(p, "Title"),
+                 Node("ContentContainer", {Rect(1120, 0), Type("VerticalLayoutGroup")}, {}, "hv_ContentContainer")});
+}
+
+// A section: cells 100 x 120 with a vertical spacing of 20, in `columns`
+// columns.
+inline Json HeroPassiveSkillPreviewItem(int columns = 3) {
+    const std::string p = "hs_";
+    return Node("HeroPassiveSkillPreviewItem",
+                {Rect(1120, 0), Script("HeroPassiveSkillPreviewItemCtrl", Refs(p, {"SkillGrid", "TitleLabel"}))},
+                {Text(p, "TitleLabel"),
+                 Node("SkillGrid",
+                      {Rect(1120, 0),
+                       {{"type", "GridLayoutGroup"}, {"cell_size", {100, 120}}, {"spacing", {10, 20}},
+                        {"constraint", "FixedColumnCount"}, {"constraint_count", columns}}},
+                      {}, "hs_SkillGrid")});
+}
+
+inline Json PassiveSkillPreviewInfoItem() {
+    const std::string p = "hi_";
+    return Node("PassiveSkillPreviewInfoItem",
+                {Rect(100, 120), Script("PassiveSkillPreviewInfoItem",
+                                        Refs(p, {"nameTxt", "levelTxt", "skillIcon", "levelContainner", "descTips"}))},
+                {Text(p, "nameTxt"), Obj(p, "levelContainner", {Text(p, "levelTxt")}), RawImg(p, "skillIcon"),
+                 Obj(p, "descTips")});
+}
+
 }  // namespace card_screen_templates
 
 // The template, shader and atlas files as (path, text), for a store or a pack.
@@ -557,11 +672,22 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "CardPropBtnEquipmentPage.prefab", TemplateText(Plain("CardPropBtnEquipmentPage"))},
         {info + "CardPropBtnBreakNewPage.prefab", TemplateText(CardPropBtnBreakNewPage())},
         {info + "CardBreakInfoPopupItem.prefab", TemplateText(CardBreakInfoPopupItem())},
-        {info + "CardEquipmentInfoDialog.prefab", TemplateText(Plain("CardEquipmentInfoDialog"))},
+        {info + "CardEquipmentInfoDialog.prefab", TemplateText(CardEquipmentInfoDialog())},
+        {info + "CardEquipmentCastPopup.prefab", TemplateText(CardEquipmentCastPopup())},
+        {info + "HeroPassiveSKillBookItem.prefab", TemplateText(HeroPassiveSKillBookItem())},
+        {info + "UpgradeEquipmentRarityDialog.prefab", TemplateText(UpgradeEquipmentRarityDialog())},
+        {info + "EquipmentRebirthPanel.prefab", TemplateText(EquipmentRebirthPanel())},
+        {info + "EquipmentRarityPanel.prefab", TemplateText(EquipmentRarityPanel())},
+        {"BuildOut/ScenePrefabs/Common/StarsContainer.prefab", TemplateText(StarsContainer())},
+        {info + "CardEquipExhibitionItem.prefab", TemplateText(CardEquipExhibitionItem())},
+        {info + "CardEquipExhibition.prefab", TemplateText(CardEquipExhibition())},
+        {info + "HeroPassiveSkillPreviewInfoPage.prefab", TemplateText(HeroPassiveSkillPreviewInfoPage())},
+        {info + "HeroPassiveSkillPreviewItem.prefab", TemplateText(HeroPassiveSkillPreviewItem())},
+        {info + "PassiveSkillPreviewInfoItem.prefab", TemplateText(PassiveSkillPreviewInfoItem())},
         {"BuildOut/Shaders/Q41/UI/Gray.shader", R"({"name":"Q41/UI/Gray"})"}};
     for (const char* effect : {"ef_ui_kapaisj", "ef_ui_kapaitp", "ef_ui_tup_04_1", "ef_ui_tup_01", "ef_ui_tup_03"})
         files.emplace_back(std::string("BuildOut/Art/EffectUI_q41/") + effect + ".prefab", TemplateText(Plain(effect)));
-    for (const char* atlas : {"CommonAtlas", "CardAtlas", "CardDetailSceneAtlas"})
+    for (const char* atlas : {"CommonAtlas", "CardAtlas", "CardDetailSceneAtlas", "EquipMaterial"})
         files.emplace_back("BuildOut/SpriteAtlas/" + std::string(atlas) + ".spriteatlas", R"({"any_name": true})");
     return files;
 }

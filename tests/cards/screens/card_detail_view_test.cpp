@@ -26,6 +26,7 @@
 #include "data/Cookie.h"
 #include "data/LogicCache.h"
 #include "engine/audio.h"
+#include "flow/core/Flow.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/PlayerModule.h"
 #include "player/ResourceData.h"
@@ -40,6 +41,10 @@
 #include "tests/support/flow_templates.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/AlertWidgets.h"
+#include "tilemap/TileGrid.h"
+#include "tilemap/TileUnitItem.h"
+#include "tilemap/TilemapDialog.h"
+#include "ui/Dialogs.h"
 #include "ui/bindings/generated/CardsInfo.h"
 #include "ui/core/UIEventDef.h"
 #include "ui/core/UIRoot.h"
@@ -840,6 +845,20 @@ protected:
         EXPECT_TRUE(page && page->wrapper()) << Errors();
         return page;
     }
+    // The player holds `num` of (type, id), in the rows and in the pool the
+    // replies' resource blocks change.
+    void Hold(int type, int id, int64_t num) {
+        CardScreensTest::Own(type, id, num);
+        UtilResManagerFrame::inst()->pool().CreateResourceData(
+            "p-1", {{"r_num", num}},
+            {{"r_type", std::to_string(type)}, {"r_id", id}, {"name", "r"}, {"desc", "d"}, {"img", "a;b"},
+             {"params", ""}, {"forward", ""}, {"rarity", 1}},
+            false);
+    }
+    static int64_t Held(int type, int id) {
+        auto record = UtilResManagerFrame::inst()->pool().GetResourceData("p-1", std::to_string(type), std::to_string(id));
+        return record ? record->num() : -1;
+    }
     std::shared_ptr<CardHeroModel> AtBreak(int star, int breaks) {
         auto card = Owned("a", 1, star);
         card->breakNum = breaks;
@@ -1053,6 +1072,157 @@ TEST_F(StarBreakPageTest, AMissingStepRowGreysTheStepAndAPressLogsAndSendsNothin
     EXPECT_TRUE(peer.requests_for(kBreak).empty());
     EXPECT_EQ(Toasts("[127]"), 0);
     EXPECT_NE(Errors().find("no step row"), std::string::npos);
+}
+
+// The star upgrade's completion refreshes the map's units once; a break
+// leaves them alone.
+TEST_F(StarBreakPageTest, AStarUpgradeRefreshesTheMapsUnitsOnceAndABreakNone) {
+    testing_support::WriteFlowTemplates(device_root / "Resources");
+    auto mapGo = eng::SceneObject::create("TilemapDialog");
+    mapGo->add<eng::LayoutRect>();
+    auto map = HotGameObjectExt::AddHotComponent<TilemapDialog>(*mapGo);
+    // One unit whose flow counts how often the unit chooses its runner.
+    int checks = 0;
+    auto flow = std::make_shared<Flow>();
+    flow->condition([&checks] {
+        ++checks;
+        return false;
+    });
+    auto unit = TileUnit::Create(45);
+    unit->flows = {flow};
+    auto unitGo = eng::SceneObject::create("unit");
+    unitGo->add<eng::LayoutRect>();
+    auto view = HotGameObjectExt::AddHotComponent<TileUnitItem>(*unitGo);
+    view->BindTileUnit(unit);
+    map->units.push_back(Hot<TileUnitItem>(view));
+    Dialogs::SetTilemapDialog(map);
+
+    CardScreensTest::Own(6, 1012, 2);
+    auto card = AtBreak(0, 9);
+    auto* page = Open(card);
+    ASSERT_TRUE(page);
+    BreakAnswers();
+    RefreshTo(0, 10);
+    checks = 0;
+    page->OnClickBreakBtn();
+    Settle();
+    ASSERT_EQ(card->breakNum, 10);
+    EXPECT_EQ(checks, 0) << "a break";
+    RefreshTo(1, 0);
+    page->OnClickBreakBtn();
+    Settle();
+    ASSERT_EQ(card->card_star, 1);
+    EXPECT_EQ(checks, 1);
+    Dialogs::SetTilemapDialog(nullptr);
+}
+
+// The direct request and the attribute-gain text, which no control calls.
+class DirectBreakTest : public StarBreakPageTest {
+protected:
+    void Catalogue() override {
+        StarBreakPageTest::Catalogue();
+        // A break of star 0 adds 0.1 to the grow rate: (4 - 2) / 2 / 10.
+        for (auto& hero : config.heroes)
+            for (const auto& [column, value] : hero)
+                if (column == "id_mem_map" && value == "1012") {
+                    hero = hero_db::WithCells(hero, {{"one_star_rate", "4"}});
+                    break;
+                }
+    }
+};
+
+TEST_F(DirectBreakTest, TheRepliesStateRefusesWithItsTextAfterTheRefresh) {
+    struct Case {
+        const char* state;
+        const char* toast;
+    };
+    auto card = AtBreak(0, 3);
+    auto* page = Open(card);
+    ASSERT_TRUE(page);
+    size_t refreshes = 0;
+    for (const Case& c : {Case{"NO_RES", "[127]"}, Case{"MAXBREAK", "[384]"}, Case{"NEEDLVBREAK", "[385]"}}) {
+        peer.reply_once(kBreak, Rule(Rule::Kind::Now, "", eng::Json{{"state", c.state}}));
+        RefreshTo(0, 3);
+        log->clear();
+        page->Break();
+        Settle();
+        EXPECT_EQ(Toasts(c.toast), 1) << c.state;
+        EXPECT_EQ(peer.requests_for(kRefresh).size(), ++refreshes) << c.state;
+        EXPECT_FALSE(page->afterBreak()) << c.state;
+    }
+    const auto sent = peer.requests_for(kBreak);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0]["data"], (eng::Json{{"pcid", "a"}}));
+
+    // An error only logs.
+    peer.reply_once(kBreak, Rule(Rule::Kind::Now, "busy", eng::Json::object()));
+    log->clear();
+    page->Break();
+    Settle();
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "busy"));
+    EXPECT_EQ(peer.requests_for(kRefresh).size(), refreshes);
+}
+
+TEST_F(DirectBreakTest, AnAcceptedBreakAppliesItsCostAndTheReachedPointArrives) {
+    Hold(5, 2, 1000);
+    auto card = AtBreak(0, 3);
+    auto* page = Open(card);
+    ASSERT_TRUE(page);
+    peer.reply_once(kBreak, Rule(Rule::Kind::Now, "",
+                                 eng::Json{{"state", "OK"},
+                                           {"costRes", {{"subResource", {{"common", {"5,2,100"}}}}}}}));
+    RefreshTo(0, 4);
+    page->Break();
+    Settle();
+    EXPECT_EQ(card->breakNum, 4);
+    EXPECT_EQ(Held(5, 2), 900);
+    auto* reached = page->points()[3];
+    EXPECT_LT(reached->ActivePointImg->color.a, 1.0f);
+    ASSERT_TRUE(Glows(*reached));
+    EXPECT_EQ(reached->PlarticlEffectPlayCtrl->EffectGO()->name().rfind("ef_ui_tup_01", 0), 0u);
+    EXPECT_TRUE(Glows(*page->points()[4]));
+    EXPECT_FALSE(page->afterBreak());
+
+    // With ten breaks the next step is the star: nothing is sent.
+    card->breakNum = 10;
+    log->clear();
+    page->Break();
+    Settle();
+    EXPECT_EQ(peer.requests_for(kBreak).size(), 1u);
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, "已经满突破还在突破！！？？"));
+}
+
+TEST_F(DirectBreakTest, TheGainTextRisesHoldsAndFallsAndASecondCutsTheFirstOff) {
+    auto card = AtBreak(0, 1);
+    auto* page = Open(card);
+    ASSERT_TRUE(page);
+    // Strength rose by 2.5 and Command by 3; Intell did not, Hp fell.
+    const float strength = card->GetAttributeValue(1), command = card->GetAttributeValue(4);
+    card->AddTemplate(CardAttribute::Strength, strength - 2.5f);
+    card->AddTemplate(CardAttribute::Intell, card->GetAttributeValue(2));
+    card->AddTemplate(CardAttribute::Hp, card->GetAttributeValue(3) + 1);
+    card->AddTemplate(CardAttribute::Command, command - 3);
+    page->ShowPropertyChange();
+    EXPECT_EQ(page->PropertyChangeText->text, "[10001]+2.5\n[10004]+3\n[386]+0.1");
+    EXPECT_TRUE(page->PropertyChangeGO->active_self());
+    auto& t = page->PropertyChangeGO->transform();
+    EXPECT_FLOAT_EQ(page->PropertyChangeText->color.a, 0);
+    Seconds(0.45f);
+    EXPECT_FLOAT_EQ(page->PropertyChangeText->color.a, 1);
+    EXPECT_FLOAT_EQ(t.local_position().y, 100);
+    Seconds(3.4f);
+    EXPECT_FLOAT_EQ(page->PropertyChangeText->color.a, 1) << "held 3.5 s";
+    Seconds(0.2f);
+    EXPECT_LT(page->PropertyChangeText->color.a, 1);
+    // A second one mid-fall starts again from nothing.
+    page->ShowPropertyChange();
+    EXPECT_FLOAT_EQ(page->PropertyChangeText->color.a, 0);
+    EXPECT_FLOAT_EQ(t.local_position().y, 0);
+    Seconds(0.45f);
+    EXPECT_FLOAT_EQ(page->PropertyChangeText->color.a, 1);
+    Seconds(3.5f + 0.45f);
+    EXPECT_FLOAT_EQ(page->PropertyChangeText->color.a, 0);
+    EXPECT_FLOAT_EQ(t.local_position().y, 0);
 }
 
 // ---------------------------------------------------------------- the pawn page
@@ -1297,20 +1467,6 @@ protected:
         for (int level = 1; level <= 10; ++level)
             config.pawnGrows.push_back({"g" + std::to_string(level), "1", std::to_string(level), "1", "5,2,10"});
         config.pawnBreaks = {{"b0", "1", "0", "5", "", ""}, {"b1", "1", "1", "10", "5,2,70", ""}};
-    }
-    // The player holds `num` of (type, id), in the rows and in the pool the
-    // replies' resource blocks change.
-    void Hold(int type, int id, int64_t num) {
-        CardScreensTest::Own(type, id, num);
-        UtilResManagerFrame::inst()->pool().CreateResourceData(
-            "p-1", {{"r_num", num}},
-            {{"r_type", std::to_string(type)}, {"r_id", id}, {"name", "r"}, {"desc", "d"}, {"img", "a;b"},
-             {"params", ""}, {"forward", ""}, {"rarity", 1}},
-            false);
-    }
-    static int64_t Held(int type, int id) {
-        auto record = UtilResManagerFrame::inst()->pool().GetResourceData("p-1", std::to_string(type), std::to_string(id));
-        return record ? record->num() : -1;
     }
     static eng::Json Spend(std::vector<std::string> entries) {
         return eng::Json{{"costRes", {{"subResource", {{"common", entries}}}}}};

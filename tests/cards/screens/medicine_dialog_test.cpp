@@ -29,15 +29,23 @@ protected:
         eng::Json player = card_testing::PlayerMap("p-1");
         player["player_level"] = 2;
         Player::InitLocalPlayer(PlayerModel(player));
+        Growth({100, 200, 300});
+        peer.reply(kTotal, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    }
+    // The growth table the server answers: levels 1, 2, ... needing `needs`.
+    void Growth(const std::vector<int>& needs) {
         eng::Json config = eng::Json::object();
-        for (int level = 1; level <= 3; ++level)
-            config["r" + std::to_string(level)] = {{"hero_level", level}, {"next_exp", level * 100}};
+        for (size_t i = 0; i < needs.size(); ++i)
+            config["r" + std::to_string(i + 1)] = {{"hero_level", i + 1}, {"next_exp", needs[i]}};
         peer.reply(LogicCache::kHeroGrowCmd,
                    Rule(Rule::Kind::Now, "",
                         eng::Json{{"config", config},
                                   {"addGradeConfig", eng::Json::object()},
                                   {"addRarityConfig", eng::Json::object()}}));
-        peer.reply(kTotal, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    }
+    static int64_t Owned(const char* id) {
+        auto medic = UtilResManagerFrame::inst()->pool().GetResourceData("p-1", "5", id);
+        return medic ? medic->num() : -1;
     }
     // The four medicines the server holds: (owned, experience each).
     void Medicines(std::vector<std::pair<int64_t, std::string>> held) {
@@ -174,6 +182,56 @@ TEST_F(MedicineDialogTest, PlusAndMinusStepWithinTheCapAndTheSliderEventOfAPress
     dialog->OnClickExpNumSub(0);
     dialog->OnClickExpNumSub(0);
     EXPECT_EQ(dialog->useNum(), 0);
+}
+
+// A level that needs no experience shows a full bar, with one warning.
+TEST_F(MedicineDialogTest, ALevelNeedingNoExperienceShowsAFullBar) {
+    Growth({0, 200, 300});
+    Medicines({{0, "100"}, {5, "100"}, {0, "100"}, {0, "100"}});
+    auto dialog = Open();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(TextOf(dialog->CurExpText), "50/0");
+    ASSERT_TRUE(dialog->CurExpSliderFillImg);
+    EXPECT_FLOAT_EQ(dialog->CurExpSliderFillImg->owner().transform().local_scale().x, 1);
+    EXPECT_EQ(log->count(eng::LogLevel::Warning, "needs no experience"), 1);
+}
+
+// An answer without its spend still refreshes the card and closes; a failed
+// use only logs, and the dialog stays as it was.
+TEST_F(MedicineDialogTest, AUseAnswerWithoutItsSpendClosesAndAFailedUseKeepsTheDialog) {
+    Medicines({{0, "100"}, {5, "100"}, {0, "100"}, {0, "100"}});
+    auto dialog = Open();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->useNum(), 3);
+    int refreshed = 0;
+    dialog->_RefreshCardPropBtnHeroDetailPageCtrl = [&] { ++refreshed; };
+    eng::Json record = hero_db::Record("m", 3);
+    record["card_id"] = 1012;
+    peer.reply(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+
+    peer.reply_once(CardPropHeroUpdataeAlert::kUseCmd, Rule(Rule::Kind::Now, "busy", eng::Json::object()));
+    dialog->OnClickUseBtn();
+    ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "\"busy\""));
+    EXPECT_FALSE(IsNone(dialog)) << "the dialog stays";
+    EXPECT_TRUE(peer.requests_for(kRefresh).empty());
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_EQ(dialog->useNum(), 3);
+    EXPECT_EQ(Owned("10"), 5);
+
+    peer.reply_once(CardPropHeroUpdataeAlert::kUseCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    log->clear();
+    dialog->OnClickUseBtn();
+    std::weak_ptr<CardPropHeroUpdataeAlert> weak = dialog;
+    dialog.reset();
+    ASSERT_TRUE(pump_until_frozen([&] { return refreshed > 0 && rpc->PendingCount() == 0; }));
+    EXPECT_EQ(peer.requests_for(CardPropHeroUpdataeAlert::kUseCmd).size(), 2u);
+    EXPECT_EQ(card->card_level, 3);
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "no subRes"), 1);
+    EXPECT_EQ(Owned("10"), 5) << "nothing spent";
+    EXPECT_EQ(refreshed, 1);
+    step(1);
+    EXPECT_TRUE(!weak.lock() || IsNone(weak.lock()));
 }
 
 }  // namespace
