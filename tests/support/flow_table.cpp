@@ -19,6 +19,9 @@
 #include "flow/steps/ValueSteps.h"
 #include "flow/table/FlowFactory.h"
 #include "flow/table/FlowRowParser.h"
+#include "framework/HotBehaviour.h"
+#include "framework/Modules.h"
+#include "tilemap/TilemapModule.h"
 
 namespace testing_support {
 
@@ -259,6 +262,141 @@ std::vector<std::string> BuiltinFlowTableCheck(ZRSqlite& config, const GlobalVal
         CheckItems(row.steps, row, config, values, gaps);
     }
     return gaps;
+}
+
+FlowTableWalker::FlowTableWalker(const std::vector<FlowRow>& rows) {
+    for (const FlowRow& row : rows) byKey_[row.key].push_back(&row);
+}
+
+void FlowTableWalker::Set(const std::string& variable, int32_t value) { FlowManager::GetValue(variable)->Set(value); }
+
+int32_t FlowTableWalker::Get(const std::string& variable) const { return FlowManager::GetValue(variable)->value; }
+
+void FlowTableWalker::SetUid(const std::string& key, const std::string& uid) { Unit(key)->uid = uid; }
+
+std::shared_ptr<TileUnit> FlowTableWalker::Unit(const std::string& key) {
+    auto& unit = units_[key];
+    if (!unit) {
+        unit = TileUnit::Create(0);
+        unit->uid = key;
+    }
+    return unit;
+}
+
+const FlowRow& FlowTableWalker::Row(const std::string& key, int index) const {
+    auto it = byKey_.find(key);
+    if (it != byKey_.end())
+        for (const FlowRow* row : it->second)
+            if (row->index == index) return *row;
+    throw std::out_of_range("no row " + key + "#" + std::to_string(index));
+}
+
+std::shared_ptr<Flow> FlowTableWalker::Built(const FlowRow& row) {
+    auto& flow = built_[&row];
+    if (!flow) flow = make_flow(row);
+    return flow;
+}
+
+const FlowRow* FlowTableWalker::Live(const std::string& key) {
+    auto it = byKey_.find(key);
+    if (it == byKey_.end()) throw std::out_of_range("no key " + key);
+    const TileUnit* unit = Unit(key).get();
+    for (const FlowRow* row : it->second) {
+        bool pass = true;
+        for (const auto& condition : Built(*row)->conditions)
+            if (condition->enable && !condition->Check(unit)) pass = false;
+        if (pass) return row;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> FlowTableWalker::LiveFlows(const std::vector<std::string>& keys) {
+    std::vector<std::string> out;
+    for (const std::string& key : keys)
+        if (const FlowRow* row = Live(key)) out.push_back(key + "#" + std::to_string(row->index));
+    return out;
+}
+
+FlowWalk FlowTableWalker::Run(const FlowRow& row, const FlowWalkScript& script) {
+    const std::shared_ptr<Flow> flow = Built(row);
+    const std::string where = row.key + "#" + std::to_string(row.index);
+    size_t option = 0, submit = 0, battle = 0, draw = 0, name = 0;
+    auto next = [&](const std::vector<bool>& decisions, size_t& at) { return at < decisions.size() ? decisions[at++] : true; };
+    FlowWalk walk;
+    std::vector<std::string> collected;
+    std::string& group = flow->group;
+    const auto& nodes = flow->nodes();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const Node& node = *nodes[i];
+        auto* code = dynamic_cast<const CustomNode*>(&node);
+        if (code && code->info.builder == "GroupStart") {
+            if (group != code->info.args.at(0))
+                while (i + 1 < nodes.size() && nodes[i + 1]->level > flow->level) ++i;
+            continue;
+        }
+        const std::string step = Step(node);
+        walk.steps.push_back(step);
+        bool failed = false;
+        if (code && code->info.builder == "MissionNext") {
+            walk.effects.push_back(step);
+        } else if (code && code->info.builder == "WinBattle") {
+            const bool won = next(script.battles, battle);
+            group = code->info.args.at(0) + "_" + HotBehaviour::LANG(won ? 505 : 506);
+            failed = !won;
+        } else if (auto* b = dynamic_cast<const BattleNode*>(&node)) {
+            group = b->battleId + (next(script.battles, battle) ? "_胜利" : "_失败");
+        } else if (auto* s = dynamic_cast<const SelectNode*>(&node)) {
+            if (option >= script.options.size()) throw std::runtime_error(where + ": no option left for its choice");
+            const std::string& chosen = script.options[option++];
+            const bool offered = std::any_of(s->options.begin(), s->options.end(),
+                                             [&](const OptionData& o) { return o.option == chosen; });
+            if (!offered) throw std::runtime_error(where + ": the choice offers no option " + chosen);
+            group = chosen;
+        } else if (auto* s = dynamic_cast<const SubmitNode*>(&node)) {
+            const bool consent = next(script.submits, submit);
+            group = s->title + (consent ? "_是" : "_否");
+            failed = !consent;
+        } else if (dynamic_cast<const RandomNode*>(&node)) {
+            if (draw >= script.cases.size()) throw std::runtime_error(where + ": no case left for its draw");
+            group = "case " + std::to_string(script.cases[draw++]);
+        } else if (auto* o = dynamic_cast<const OtherNode*>(&node)) {
+            failed = o->_operator == OtherNode::BREAK || (o->_operator == OtherNode::NAME && !next(script.names, name));
+        } else if (dynamic_cast<const ChangeValueNode*>(&node) || dynamic_cast<const SwitchNode*>(&node) ||
+                   dynamic_cast<const RewardNode*>(&node)) {
+            collected.push_back(step);
+            walk.effects.push_back(step);
+        }
+        if (failed) {
+            walk.failedAt = step;
+            walk.effects.erase(std::remove_if(walk.effects.begin(), walk.effects.end(),
+                                              [](const std::string& e) { return e.rfind("MissionNext ", 0) != 0; }),
+                               walk.effects.end());
+            return walk;
+        }
+    }
+    walk.completed = true;
+    return walk;
+}
+
+void FlowTableWalker::Apply(const FlowRow& row, const FlowWalk& walk) {
+    if (!walk.completed) return;
+    for (const std::string& effect : walk.effects) {
+        if (effect.rfind("SetValue ", 0) == 0) {
+            const size_t sp = effect.rfind(' ');
+            Set(effect.substr(9, sp - 9), std::stoi(effect.substr(sp + 1)));
+        } else if (effect.rfind("Switch ", 0) == 0) {
+            if (auto module = Modules::TilemapModule())
+                module->SetToggle(Unit(row.key)->uid, static_cast<ToggleValue>(effect.back() - 'A'));
+        }
+    }
+}
+
+FlowWalk FlowTableWalker::Advance(const std::string& key, const FlowWalkScript& script) {
+    const FlowRow* row = Live(key);
+    if (!row) throw std::runtime_error("no live row of " + key);
+    FlowWalk walk = Run(*row, script);
+    Apply(*row, walk);
+    return walk;
 }
 
 }  // namespace testing_support
