@@ -200,38 +200,25 @@ void Add(std::vector<std::string>& gaps, const std::string& gap) {
     if (std::find(gaps.begin(), gaps.end(), gap) == gaps.end()) gaps.push_back(gap);
 }
 
-void CheckItems(const std::vector<FlowRowItem>& items, const FlowRow& row, ZRSqlite& config,
-                const GlobalValueConfig& values, std::vector<std::string>& gaps) {
-    auto text = [&](const FlowText& t) {
-        if (t.literal && t.text == "#self") return;
-        const std::string shown = ResolveFlowText(t, row);
-        if (!HasRow(config, "t_language_map", {"id"}, {shown})) Add(gaps, "t_language_map " + shown);
-    };
-    auto variable = [&](const std::string& name) {
-        if (values.FindIndex(name) < 0) Add(gaps, "variable " + name);
-    };
+void ItemReferences(const std::vector<FlowRowItem>& items, const std::function<void(const FlowRowReference&)>& visit) {
+    using Kind = FlowRowReference::Kind;
     for (const FlowRowItem& item : items) {
         if (item.group) {
-            CheckItems(item.items, row, config, values, gaps);
+            ItemReferences(item.items, visit);
             continue;
         }
         const std::vector<FlowArg>& a = item.step.args;
         switch (item.step.builder) {
-        case FlowBuilder::ShowDialog:
-            if (!HasRow(config, "t_dialogue_pool", {"id"}, {a[0].text})) Add(gaps, "t_dialogue_pool " + a[0].text);
-            break;
+        case FlowBuilder::ShowDialog: visit({Kind::Dialogue, a[0].text}); break;
         case FlowBuilder::WinBattle:
-        case FlowBuilder::EnterBattle:
-            if (!HasRow(config, "t_adv_battle_info", {"id"}, {a[0].text}))
-                Add(gaps, "t_adv_battle_info " + a[0].text);
-            break;
-        case FlowBuilder::ShowAlert: text(a[0].label); break;
+        case FlowBuilder::EnterBattle: visit({Kind::Battle, a[0].text}); break;
+        case FlowBuilder::ShowAlert: visit({Kind::MapText, {}, &a[0].label}); break;
         case FlowBuilder::Select:
-            text(a[1].label);
-            text(a[2].label);
-            for (const FlowText& o : a[3].options) text(o);
+            visit({Kind::MapText, {}, &a[1].label});
+            visit({Kind::MapText, {}, &a[2].label});
+            for (const FlowText& o : a[3].options) visit({Kind::MapText, {}, &o});
             break;
-        case FlowBuilder::SetValue: variable(a[0].text); break;
+        case FlowBuilder::SetValue: visit({Kind::Variable, a[0].text}); break;
         default: break;
         }
     }
@@ -249,17 +236,42 @@ std::string describe(const Flow& flow, const std::string& key, int index) {
            FlowTriggerName(flow.trigger) + " | " + ui + " | " + When(flow) + " | " + (steps.empty() ? "-" : steps);
 }
 
+void ForEachReference(const FlowRow& row, const std::function<void(const FlowRowReference&)>& visit) {
+    using Kind = FlowRowReference::Kind;
+    if (row.look.config) visit({Kind::MapItem, row.look.sort});
+    for (const std::string& name : row.when.variables) visit({Kind::Variable, name});
+    if (!row.when.lookedUp.empty()) visit({Kind::Variable, row.when.lookedUp});
+    ItemReferences(row.steps, visit);
+}
+
 std::vector<std::string> BuiltinFlowTableCheck(ZRSqlite& config, const GlobalValueConfig& values,
                                                const std::vector<FlowRow>& rows) {
+    using Kind = FlowRowReference::Kind;
     std::vector<std::string> gaps;
     for (const FlowRow& row : rows) {
-        if (row.look.config && !HasRow(config, "t_map_item_info", {"id", "sortId"}, {row.key, row.look.sort}))
-            Add(gaps, "t_map_item_info " + (row.key.empty() ? std::string("\"\"") : row.key) + " " + row.look.sort);
-        for (const std::string& name : row.when.variables)
-            if (values.FindIndex(name) < 0) Add(gaps, "variable " + name);
-        if (!row.when.lookedUp.empty() && values.FindIndex(row.when.lookedUp) < 0)
-            Add(gaps, "variable " + row.when.lookedUp);
-        CheckItems(row.steps, row, config, values, gaps);
+        ForEachReference(row, [&](const FlowRowReference& ref) {
+            switch (ref.kind) {
+            case Kind::MapItem:
+                if (!HasRow(config, "t_map_item_info", {"id", "sortId"}, {row.key, ref.id}))
+                    Add(gaps, "t_map_item_info " + (row.key.empty() ? std::string("\"\"") : row.key) + " " + ref.id);
+                break;
+            case Kind::Dialogue:
+                if (!HasRow(config, "t_dialogue_pool", {"id"}, {ref.id})) Add(gaps, "t_dialogue_pool " + ref.id);
+                break;
+            case Kind::Battle:
+                if (!HasRow(config, "t_adv_battle_info", {"id"}, {ref.id})) Add(gaps, "t_adv_battle_info " + ref.id);
+                break;
+            case Kind::MapText: {
+                if (ref.text->literal && ref.text->text == "#self") break;
+                const std::string shown = ResolveFlowText(*ref.text, row);
+                if (!HasRow(config, "t_language_map", {"id"}, {shown})) Add(gaps, "t_language_map " + shown);
+                break;
+            }
+            case Kind::Variable:
+                if (values.FindIndex(ref.id) < 0) Add(gaps, "variable " + ref.id);
+                break;
+            }
+        });
     }
     return gaps;
 }

@@ -3,6 +3,7 @@
 // notation, the references of the rows that a configuration and a variable
 // list lack, and a walker that picks live rows and runs them along a script.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,18 @@ namespace testing_support {
 // the table fixture's conventions: a language text n shows as "T<n>" (with its
 // arguments "T<n>(a,b)"), a configuration look's name as "<key>/<sort>".
 std::string describe(const Flow& flow, const std::string& key, int index);
+
+// A reference of a row to the shipped configuration: its look's map-item row
+// (`id` the sort), a dialogue or battle id, a text a choice or a notice looks
+// up in the map-language table, or a variable it tests, looks up or sets.
+struct FlowRowReference {
+    enum class Kind { MapItem, Dialogue, Battle, MapText, Variable };
+    Kind kind = Kind::MapItem;
+    std::string id;
+    const FlowText* text = nullptr;  // MapText
+};
+// The row's references in row order: look, test, looked-up variable, steps.
+void ForEachReference(const FlowRow& row, const std::function<void(const FlowRowReference&)>& visit);
 
 // Each reference of `rows` that `config` and `values` lack, one line each:
 // "t_map_item_info <key> <sort>", "t_dialogue_pool <id>",
