@@ -285,6 +285,8 @@ TEST_F(FlowTableTest, EveryDataFileKeepsTheTablesRules) {
     }
     // Each file present holds its part of the table whole.
     const std::map<std::string, std::pair<int, int>> figures = {{"00_empty_key.inc", {1, 2}},
+                                                                 {"10_domain_buildings.inc", {46, 138}},
+                                                                 {"20_side_chains.inc", {41, 96}},
                                                                  {"30_side_events_map104.inc", {55, 83}}};
     std::map<std::string, std::pair<int, int>> found;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -295,6 +297,22 @@ TEST_F(FlowTableTest, EveryDataFileKeepsTheTablesRules) {
     for (const BuiltinFlowFile& file : BuiltinFlowFiles()) {
         ASSERT_TRUE(figures.count(std::string(file.name))) << file.name << " has no figures here";
         EXPECT_EQ(found[std::string(file.name)], figures.at(std::string(file.name))) << file.name;
+    }
+    // Every row stands in the one canonical form, as printed.
+    std::map<std::pair<std::string, int>, const FlowRow*> byLine;
+    for (const FlowRow& row : rows) byLine[{row.file, row.line}] = &row;
+    for (const BuiltinFlowFile& file : BuiltinFlowFiles()) {
+        const std::string text(file.text);
+        int line = 0;
+        for (size_t at = 0; at <= text.size();) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            ++line;
+            auto it = byLine.find({std::string(file.name), line});
+            if (it != byLine.end()) {
+                EXPECT_EQ(text.substr(at, end - at), PrintFlowRow(*it->second)) << file.name << ":" << line;
+            }
+            at = end + 1;
+        }
     }
     // The five code steps, and the group markers.
     const std::set<std::string> codeSteps = {"WinBattle", "MissionNext", "ShowDomainDialog", "ShowDispatchDialog",
