@@ -1,7 +1,12 @@
-// The side events and the chapter of map 104 as a state machine: the live
-// flows of the teleport network and of the side chains for each value of
-// their variables, the chapter walked item by item, and runs along decision
-// scripts through the groups of the payments and the lottery.
+// The side events, the side chains and the chapter of map 104 as a state
+// machine: the live flows of the teleport network and of the side chains for
+// each value of their variables, the chapter and the errands walked item by
+// item, and runs along decision scripts through the groups of the payments,
+// the hand-ins, the lottery and the choices of map 110.
+#include <algorithm>
+#include <set>
+#include <tuple>
+
 #include "tests/flow/table/flow_table_fixture.h"
 
 namespace {
@@ -21,6 +26,8 @@ protected:
         texts["626"] = "T625_是";
         texts["636"] = "T635_是";
         texts["642"] = "T641({0})_是";
+        for (const auto& [label, title] : std::vector<std::pair<int, int>>{{596, 595}, {600, 599}, {603, 602}, {606, 605}, {609, 608}})
+            texts[std::to_string(label)] = "T" + std::to_string(title) + "_是";
         InstallTexts();
         walker = std::make_unique<FlowTableWalker>();
     }
@@ -320,6 +327,180 @@ TEST_F(FlowTableWalkTest, TheChapterOfMap104OpensOneStoryItemPerValue) {
     EXPECT_EQ(walker->Run(*walker->Live("4104002")).steps, Strings{"Teleport 105 2_23"});
     walker->Set("main1_5", 46);
     EXPECT_EQ(LiveOf("4104002"), "none");
+}
+
+// Every MissionNext of `walk` for `mission`.
+int Missions(const FlowWalk& walk, const std::string& mission) {
+    return static_cast<int>(std::count(walk.effects.begin(), walk.effects.end(), "MissionNext " + mission));
+}
+
+TEST_F(FlowTableWalkTest, TheOpeningAdvancesItsMissionThreeTimesInEitherOrder) {
+    struct Visit {
+        std::string key;
+        std::string live;
+        int missions;  // MissionNext taohua1_1
+    };
+    const std::vector<std::pair<std::string, std::vector<Visit>>> orders = {
+        {"talk first", {{"1104019", "1104019#1", 1}, {"3191009", "3191009#2", 1}, {"1104019", "1104019#4", 1}}},
+        {"visit first", {{"3191009", "3191009#1", 0}, {"1104019", "1104019#2", 2}, {"1104019", "1104019#5", 1}}},
+    };
+    for (const auto& [name, visits] : orders) {
+        SCOPED_TRACE(name);
+        for (const char* v : {"taohua1_1", "taohua1_101", "taohua1_2"}) walker->Set(v, 0);
+        int missions = 0;
+        for (const Visit& visit : visits) {
+            ASSERT_EQ(LiveOf(visit.key), visit.live);
+            const FlowWalk walk = walker->Advance(visit.key);
+            ASSERT_TRUE(walk.completed);
+            EXPECT_EQ(Missions(walk, "taohua1_1"), visit.missions) << visit.live;
+            missions += Missions(walk, "taohua1_1");
+        }
+        EXPECT_EQ(missions, 3);
+        EXPECT_EQ(walker->Get("taohua1_1"), 15);
+        EXPECT_EQ(walker->Get("taohua1_101"), 5);
+        EXPECT_EQ(LiveOf("1104019"), "none");
+        EXPECT_EQ(LiveOf("3191009"), "3191009#3");
+        ASSERT_EQ(LiveOf("1191001"), "1191001#1");
+        const FlowWalk giver = walker->Advance("1191001");
+        EXPECT_EQ(giver.effects, (Strings{"MissionNext taohua1_1", "MissionNext taohua1_2", "SetValue taohua1_2 5"}))
+            << "the fourth step of the opening";
+    }
+}
+
+TEST_F(FlowTableWalkTest, TheErrandsAdvanceTheirMissionTwentyOneTimesAndEndAtTheListedValues) {
+    walker->Set("taohua1_1", 15);
+    walker->Set("taohua1_101", 5);
+    // Each visit: the flow that must be live, and the times it advances taohua1_2.
+    const std::vector<std::pair<std::string, int>> visits = {
+        {"1191001#1", 1},  {"1104020#2", 1}, {"1196003#1", 0}, {"5196001#2", 1}, {"1104020#4", 1},
+        {"1191001#3", 1},  {"1104021#2", 1}, {"1104022#2", 1}, {"3106001#2", 0}, {"3107001#2", 0},
+        {"1104022#4", 1},  {"1191001#5", 1}, {"1103015#2", 1}, {"1104010#2", 1}, {"1103015#4", 1},
+        {"1191001#7", 1},  {"1102013#2", 1}, {"1102013#3", 1}, {"1102013#4", 1}, {"1191004#2", 1},
+        {"1102013#6", 1},  {"1191001#9", 1}, {"1108011#2", 1}, {"1191001#11", 0}, {"1191001#12", 1},
+        {"1196001#1", 0},  {"1196002#1", 0}, {"4104004#1", 0}};
+    int missions = 0;
+    for (const auto& [flow, steps] : visits) {
+        SCOPED_TRACE(flow);
+        const std::string key = flow.substr(0, 7);
+        ASSERT_EQ(LiveOf(key), flow);
+        const FlowWalk walk = walker->Advance(key);
+        ASSERT_TRUE(walk.completed) << walk.failedAt;
+        EXPECT_EQ(Missions(walk, "taohua1_2"), steps);
+        missions += Missions(walk, "taohua1_2");
+    }
+    EXPECT_EQ(missions, 21);
+    const std::vector<std::pair<std::string, int32_t>> ends = {
+        {"taohua1_1", 15},   {"taohua1_101", 5},  {"taohua1_102", 5},  {"taohua1_2", 35},  {"taohua1_2_1", 10},
+        {"taohua1_2_2", 15}, {"taohua1_2_3", 10}, {"taohua1_2_4", 10}, {"taohua1_2_5", 5}, {"robot1_1", 10},
+        {"robot1_2", 5},     {"robot1_3", 5},     {"resources1_1", 5}, {"resources1_2", 5}, {"drinks1_1", 5}};
+    for (const auto& [name, value] : ends) EXPECT_EQ(walker->Get(name), value) << name;
+    EXPECT_EQ(walker->LiveFlows({"1191001", "1191007", "1191008", "3191002", "3191008"}),
+              (Strings{"1191001#13", "1191007#1", "1191008#1", "3191002#1", "3191008#1"}));
+}
+
+TEST_F(FlowTableWalkTest, TheSecondErrandsHandInOpensOnlyWithBothItemsOrNeither) {
+    walker->Set("taohua1_2", 10);
+    walker->Set("taohua1_2_2", 10);
+    for (const auto& [first, second, live] : std::vector<std::tuple<int32_t, int32_t, std::string>>{
+             {0, 0, "1104022#3"}, {5, 0, "none"}, {0, 5, "none"}, {5, 5, "1104022#4"}}) {
+        walker->Set("resources1_1", first);
+        walker->Set("resources1_2", second);
+        EXPECT_EQ(LiveOf("1104022"), live) << first << "/" << second;
+    }
+}
+
+TEST_F(FlowTableWalkTest, AHandInRefusedKeepsItsRowAndOneMadeRunsOnlyTheSuccessGroup) {
+    struct HandIn {
+        std::string flow;
+        std::vector<std::pair<std::string, int32_t>> values;
+        std::string variable;
+        int32_t before, after;
+    };
+    const std::vector<HandIn> cases = {
+        {"1104020#4", {{"taohua1_2", 5}, {"robot1_1", 10}}, "taohua1_2_1", 5, 10},
+        {"1104022#4", {{"taohua1_2", 10}, {"resources1_1", 5}, {"resources1_2", 5}}, "taohua1_2_2", 10, 15},
+        {"1103015#4", {{"taohua1_2", 15}, {"Iron1_1", 5}}, "taohua1_2_3", 5, 10},
+        {"1102013#6", {{"taohua1_2", 20}, {"drinks1_1", 5}}, "taohua1_2_4", 5, 10},
+        {"1108011#2", {{"taohua1_2", 25}}, "taohua1_2_5", 0, 5},
+    };
+    for (const HandIn& c : cases) {
+        SCOPED_TRACE(c.flow);
+        const std::string key = c.flow.substr(0, 7);
+        Set(c.values);
+        walker->Set(c.variable, c.before);
+        ASSERT_EQ(LiveOf(key), c.flow);
+        const FlowWalk refused = walker->Advance(key, {.submits = {false}});
+        EXPECT_FALSE(refused.completed);
+        EXPECT_EQ(refused.failedAt.rfind("Submit title ", 0), 0u);
+        EXPECT_EQ(refused.steps.size(), 2u) << "talk, hand-in";
+        EXPECT_TRUE(refused.effects.empty());
+        EXPECT_EQ(walker->Get(c.variable), c.before);
+        ASSERT_EQ(LiveOf(key), c.flow) << "the same row at the next visit";
+        const FlowWalk made = walker->Advance(key);
+        ASSERT_TRUE(made.completed) << made.failedAt;
+        EXPECT_EQ(std::count(made.steps.begin(), made.steps.end(), "Break"), 0) << "the failure group is skipped";
+        EXPECT_EQ(made.effects.back(), "SetValue " + c.variable + " " + std::to_string(c.after));
+        EXPECT_EQ(walker->Get(c.variable), c.after);
+    }
+}
+
+TEST_F(FlowTableWalkTest, EachTrackOfTheChoiceOnMap110EndsOnceWithItsReward) {
+    struct Track {
+        Strings options;
+        int32_t end;
+    };
+    const std::vector<Track> tracks = {{{"T613", "T613"}, 10},         {{"T613", "T614", "T613"}, 20},
+                                       {{"T613", "T614", "T614"}, 25}, {{"T614", "T614"}, 40},
+                                       {{"T614", "T613", "T613"}, 45}, {{"T614", "T613", "T614"}, 50}};
+    std::set<int32_t> ends;
+    for (const Track& track : tracks) {
+        SCOPED_TRACE("to " + std::to_string(track.end));
+        walker->Set("hero1_1", 0);
+        int rewards = 0, missions = 0;
+        for (size_t i = 0; i < track.options.size(); ++i) {
+            const FlowWalk walk = walker->Advance("1110030", {.options = {track.options[i]}});
+            ASSERT_TRUE(walk.completed) << walk.failedAt;
+            rewards += static_cast<int>(std::count(walk.effects.begin(), walk.effects.end(), "Reward \"1,13,1\""));
+            missions += Missions(walk, "hero1_1");
+            if (i == 0) {
+                EXPECT_EQ(walker->Get("hero1_1"), track.options[0] == "T614" ? 30 : 5);
+                EXPECT_EQ(walk.effects.back(), "MissionNext hero1_1") << "after either option";
+            }
+            if (i + 1 == track.options.size()) {
+                EXPECT_EQ(std::count(walk.steps.begin(), walk.steps.end(), "ShowDialog 1102099"), 1);
+            }
+        }
+        EXPECT_EQ(walker->Get("hero1_1"), track.end);
+        EXPECT_EQ(rewards, 1);
+        EXPECT_EQ(missions, 1);
+        EXPECT_EQ(LiveOf("1110030"), "none");
+        ends.insert(track.end);
+    }
+    EXPECT_EQ(ends, (std::set<int32_t>{10, 20, 25, 40, 45, 50}));
+}
+
+TEST_F(FlowTableWalkTest, TheTravelsOfTheSideChains) {
+    struct Case {
+        std::string key, variable;
+        int32_t value;
+        Strings steps;
+    };
+    const std::vector<Case> cases = {
+        {"4104004", "taohua1_102", 0, {"SetValue taohua1_102 5", "Teleport 191 10_7"}},
+        {"4104004", "taohua1_102", 5, {"Teleport 191 7_4"}},
+        {"4191001", "taohua1_1", 7, {"Teleport 104 26_8"}},
+        {"4105003", "taohua1_2_1", 4, {"ShowAlert T598"}},
+        {"4105003", "taohua1_2_1", 5, {"Teleport 196 6_24"}},
+        {"4105003", "taohua1_2_1", 10, {"Teleport 196 6_24"}},
+        {"4196001", "taohua1_2_1", 3, {"Teleport 105 6_9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " at " + std::to_string(c.value));
+        walker->Set(c.variable, c.value);
+        const FlowRow* row = walker->Live(c.key);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(walker->Run(*row).steps, c.steps);
+    }
 }
 
 }  // namespace
