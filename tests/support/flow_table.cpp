@@ -236,6 +236,23 @@ std::string describe(const Flow& flow, const std::string& key, int index) {
            FlowTriggerName(flow.trigger) + " | " + ui + " | " + When(flow) + " | " + (steps.empty() ? "-" : steps);
 }
 
+namespace {
+
+// The labels of every group of `items`, as built, and each choice step.
+void Groups(const std::vector<FlowRowItem>& items, const FlowRow& row, std::vector<std::string>& labels,
+            std::vector<const FlowStep*>& choices) {
+    for (const FlowRowItem& item : items) {
+        if (item.group) {
+            labels.push_back(ResolveFlowText(item.label, row));
+            Groups(item.items, row, labels, choices);
+        } else if (item.step.builder == FlowBuilder::Select) {
+            choices.push_back(&item.step);
+        }
+    }
+}
+
+}  // namespace
+
 void ForEachReference(const FlowRow& row, const std::function<void(const FlowRowReference&)>& visit) {
     using Kind = FlowRowReference::Kind;
     if (row.look.config) visit({Kind::MapItem, row.look.sort});
@@ -272,6 +289,25 @@ std::vector<std::string> BuiltinFlowTableCheck(ZRSqlite& config, const GlobalVal
                 break;
             }
         });
+        // A choice names the flow's group by its option's map-language desc:
+        // an option whose desc is no group label runs no group.
+        std::vector<std::string> labels;
+        std::vector<const FlowStep*> choices;
+        Groups(row.steps, row, labels, choices);
+        for (const FlowStep* choice : choices) {
+            for (const FlowText& option : choice->args[3].options) {
+                const std::string shown = ResolveFlowText(option, row);
+                ZRSqliteRowPtr text;
+                try {
+                    text = config.CacheQueryOne("t_language_map", {"id"}, {shown});
+                } catch (const std::exception&) {
+                }
+                if (!text) continue;  // reported as missing above
+                const std::string* desc = text->Find("desc");
+                if (!desc || std::find(labels.begin(), labels.end(), *desc) == labels.end())
+                    Add(gaps, "option " + row.key + "#" + std::to_string(row.index) + " " + shown);
+            }
+        }
     }
     return gaps;
 }

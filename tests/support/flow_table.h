@@ -37,7 +37,9 @@ void ForEachReference(const FlowRow& row, const std::function<void(const FlowRow
 
 // Each reference of `rows` that `config` and `values` lack, one line each:
 // "t_map_item_info <key> <sort>", "t_dialogue_pool <id>",
-// "t_adv_battle_info <id>", "t_language_map <text>", "variable <name>".
+// "t_adv_battle_info <id>", "t_language_map <text>", "variable <name>"; and
+// each choice option whose map-language desc is no group label of its flow
+// (the choice then runs no group): "option <key>#<n> <text>".
 std::vector<std::string> BuiltinFlowTableCheck(ZRSqlite& config, const GlobalValueConfig& values,
                                                const std::vector<FlowRow>& rows = BuiltinFlowRows());
 

@@ -382,7 +382,7 @@ TEST_F(FlowTableTest, TheReferenceCheckListsExactlyWhatIsMissing) {
     EXPECT_EQ(testing_support::BuiltinFlowTableCheck(ZRSqlite::inst(), values, reader.rows()),
               (std::vector<std::string>{"t_dialogue_pool 1050199", "t_adv_battle_info 10599", "variable nowhere1_1",
                                         "t_map_item_info 1105002 1", "variable missing1_1", "variable lost1_1",
-                                        "t_language_map T650", "t_language_map T651"}));
+                                        "t_language_map T650", "t_language_map T651", "option 1105002#1 T649"}));
 }
 
 }  // namespace
