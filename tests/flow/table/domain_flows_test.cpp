@@ -1,9 +1,11 @@
 // The domain buildings' rows against their template, re-derived here from a
 // kind table and a member table; the shape of every choice and hand-in of the
-// table; and the check that names a choice option meeting no group.
+// table; the check that names a choice option meeting no group; and the
+// buildings' flows by domain state and toggle.
 #include <algorithm>
 #include <set>
 
+#include "modes/modules/DomainModule.h"
 #include "tests/flow/table/flow_table_fixture.h"
 
 namespace {
@@ -176,6 +178,101 @@ TEST_F(ChoiceCheckTest, TheCheckNamesEveryChoiceOptionThatMeetsNoGroupOfItsFlow)
     EXPECT_EQ(Unmet(parade), Strings{});
     LanguageMap({{"T510", "T517"}, {"T509", "T509付款"}});
     EXPECT_EQ(Unmet(parade), Strings{"option 2107601#1 T509"});
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::FlowTableWalker;
+using testing_support::FlowWalk;
+
+// The domain states through the domain module's enter-game list, the toggles
+// through the map module, the rows by the walker.
+class DomainWalkTest : public FlowTableTest {
+protected:
+    void SetUp() override {
+        FlowTableTest::SetUp();
+        // The purchase's success label reads as its title with "_是".
+        texts["514"] = "T513({0})_是";
+        InstallTexts();
+        domains = testing_support::LoadModule<DomainModule>();
+        walker = std::make_unique<FlowTableWalker>();
+    }
+    // The player holds the domain of `type` on the unit `key`, with `heroes`.
+    void Hold(const std::string& key, int type, const std::string& heroes) {
+        domains->OnExit();
+        domains->Init(eng::Json(), eng::Json::array({{{"type", type}, {"heroes", heroes}, {"items", key}}}));
+    }
+    std::string LiveOf(const std::string& key) {
+        const FlowRow* row = walker->Live(key);
+        return row ? key + "#" + std::to_string(row->index) : "none";
+    }
+    std::shared_ptr<DomainModule> domains;
+    std::unique_ptr<FlowTableWalker> walker;
+};
+
+TEST_F(DomainWalkTest, ABuildingOffersOneFlowPerStateAndItsTakeFlowClosesWithItsSwitch) {
+    ASSERT_EQ(LiveOf("2103501"), "2103501#1") << "ruins, toggle A";
+    const FlowWalk lost = walker->Advance("2103501", {.battles = {false}});
+    EXPECT_EQ(lost.failedAt, "WinBattle 10311");
+    EXPECT_TRUE(lost.effects.empty());
+    ASSERT_EQ(LiveOf("2103501"), "2103501#1");
+    const FlowWalk won = walker->Advance("2103501");
+    ASSERT_TRUE(won.completed);
+    EXPECT_EQ(won.steps, (Strings{"WinBattle 10311", "OccupyDomain 2", "Switch B"}));
+    EXPECT_EQ(won.effects, Strings{"Switch B"});
+    EXPECT_EQ(LiveOf("2103501"), "none") << "switched: the take flow is closed";
+    Hold("2103501", 2, "");
+    EXPECT_EQ(LiveOf("2103501"), "2103501#2");
+    EXPECT_EQ(walker->Run(*walker->Live("2103501")).steps, Strings{"ShowDispatchDialog"});
+    Hold("2103501", 2, "h1;h2");
+    EXPECT_EQ(LiveOf("2103501"), "2103501#3");
+    EXPECT_EQ(walker->Run(*walker->Live("2103501")).steps, Strings{"ShowDomainDialog"});
+}
+
+TEST_F(DomainWalkTest, ThePaddyFieldIsStaffedOnlyOnceClaimed) {
+    ASSERT_EQ(LiveOf("2104041"), "2104041#1");
+    Hold("2104041", 6, "");
+    EXPECT_EQ(LiveOf("2104041"), "none") << "idle but never switched";
+    domains->OnExit();
+    const FlowWalk claim = walker->Advance("2104041");
+    EXPECT_EQ(claim.steps, (Strings{"OccupyDomain 6", "Switch B"}));
+    Hold("2104041", 6, "");
+    EXPECT_EQ(LiveOf("2104041"), "2104041#2");
+    Hold("2104041", 6, "h1");
+    EXPECT_EQ(LiveOf("2104041"), "2104041#3");
+}
+
+TEST_F(DomainWalkTest, ThePurchaseOfMap101HasNoSwitchAndARefusalTakesNothing) {
+    ASSERT_EQ(LiveOf("2101201"), "2101201#1");
+    const FlowWalk refused = walker->Advance("2101201", {.options = {"T509"}, .submits = {false}});
+    EXPECT_EQ(refused.failedAt, "Submit title T513(10), cost \"5,3,10\"");
+    EXPECT_TRUE(refused.effects.empty());
+    const FlowWalk bought = walker->Advance("2101201", {.options = {"T509"}});
+    ASSERT_TRUE(bought.completed) << bought.failedAt;
+    EXPECT_EQ(Strings(bought.steps.begin() + 1, bought.steps.end()),
+              (Strings{"Submit title T513(10), cost \"5,3,10\"", "OccupyDomain 1"}));
+    EXPECT_TRUE(bought.effects.empty()) << "no Switch";
+    EXPECT_EQ(LiveOf("2101201"), "2101201#1") << "still in ruins until the domain is held";
+    Hold("2101201", 1, "");
+    EXPECT_EQ(LiveOf("2101201"), "2101201#2");
+}
+
+TEST_F(DomainWalkTest, TheStoryBeaconTowerOfMap195NeedsItsChapterValueAndRuins) {
+    for (int32_t value : {0, 29, 31, 45}) {
+        walker->Set("main1_1", value);
+        EXPECT_EQ(LiveOf("2195401"), "none") << value;
+    }
+    walker->Set("main1_1", 30);
+    ASSERT_EQ(LiveOf("2195401"), "2195401#1");
+    const FlowWalk taken = walker->Advance("2195401");
+    ASSERT_TRUE(taken.completed);
+    EXPECT_EQ(taken.effects, (Strings{"MissionNext main", "SetValue main1_1 45"}));
+    EXPECT_EQ(walker->Get("main1_1"), 45);
+    walker->Set("main1_1", 30);
+    Hold("2195401", 4, "");
+    EXPECT_EQ(LiveOf("2195401"), "2195401#2") << "held: the take flow is closed whatever the value";
 }
 
 }  // namespace
