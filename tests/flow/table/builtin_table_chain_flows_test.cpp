@@ -16,15 +16,6 @@ using Strings = std::vector<std::string>;
 class BuiltinTableChainFlowsTest : public BuiltinTableFixture {
 protected:
     std::vector<std::string> TableKeys() const override { return {"1191001", "4104004"}; }
-    // The open dialogue box's lines, read to its end.
-    Strings ReadLines() {
-        Strings out;
-        if (!pump_until([] { return !testing_support::LiveDialogueBoxes().empty(); })) return out;
-        auto box = testing_support::LiveDialogueBoxes().front();
-        for (const auto& line : box->lines()) out.push_back(line.Content);
-        testing_support::ReadDialogue(box);
-        return out;
-    }
 };
 
 TEST_F(BuiltinTableChainFlowsTest, TheAutoFlowOfTheGiverStartsOnceAndAgainOnlyAfterAFailedCompletion) {

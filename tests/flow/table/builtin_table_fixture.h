@@ -23,6 +23,7 @@
 #include "tests/flow/flow_steps_fixture.h"
 #include "tests/flow/table/flow_table_fixture.h"
 #include "tests/support/battle/battle_rows.h"
+#include "tests/support/dialogue_templates.h"
 #include "tests/support/flow_table.h"
 #include "tests/support/map_file_builder.h"
 #include "tests/support/map_host_templates.h"
@@ -109,6 +110,10 @@ protected:
                     languageMap.push_back({Text(*ref.text), Text(*ref.text)});
             });
         }
+        // A unit takes the table's flows only when its tag has map-item rows,
+        // which a building's literal look does not read.
+        for (const std::string& key : keys)
+            if (once("item " + key + "/1")) items.push_back({key, "1", kMap, key + "/1", "pic/" + key});
         std::vector<std::vector<std::string>> common = {{"505", "胜利"}, {"506", "失败"}};
         for (const auto& [key, name] : LanguageTexts()) common.push_back({key, name});
         auto add = [&tables](testing_support::ConfigTable table) {
@@ -192,12 +197,38 @@ protected:
         unit->DoHandler();
         step();
     }
+    // Through the open choice's text to its options (kept in `offered`),
+    // then the option at `row`.
+    bool Choose(int row) {
+        auto choice = [] { return Dialogs::MultiOptionsDialog(); };
+        if (!pump_until([&] { return choice() && choice()->shown(); })) return false;
+        choice()->OnContinue();
+        choice()->OnContinue();
+        UIGrid* rows = choice()->wrapper->options.get();
+        offered.clear();
+        for (int i = 0; rows && i < rows->Count(); ++i)
+            offered.push_back(UIWrapper::UIWrapper_OptionItem::BindValue(*rows->GetItem(i)->gameObject)->title->content());
+        auto button = rows && row < rows->Count() ? std::dynamic_pointer_cast<UIButton>(rows->GetItem(row)) : nullptr;
+        if (!button) return false;
+        button->onClick().invoke();
+        return true;
+    }
+    // The open dialogue box's lines, read to its end.
+    std::vector<std::string> ReadLines() {
+        std::vector<std::string> out;
+        if (!pump_until([] { return !testing_support::LiveDialogueBoxes().empty(); })) return out;
+        auto box = testing_support::LiveDialogueBoxes().front();
+        for (const auto& line : box->lines()) out.push_back(line.Content);
+        testing_support::ReadDialogue(box);
+        return out;
+    }
     bool Released() {
         return pump_until_frozen([&] { return FlowManager::current() == nullptr && FlowManager::idle(); });
     }
     std::vector<eng::Json> Sent(const std::string& command) { return peer.requests_for(command); }
 
     std::shared_ptr<TilemapDialog> host;
+    std::vector<std::string> offered;  // the options the last choice showed
 
 private:
     testing_support::MapFileBuilder map_{kMap, kSize, kSize};

@@ -35,36 +35,6 @@ protected:
             if (auto* typed = dynamic_cast<T*>(n.get())) return typed;
         return nullptr;
     }
-    static std::shared_ptr<MultiOptionsDialog> Choice() { return Dialogs::MultiOptionsDialog(); }
-    // Through the choice's text to its options (kept in `offered`), then
-    // the option at `row`.
-    bool Choose(int row) {
-        if (!pump_until([] { return Choice() && Choice()->shown(); })) return false;
-        Choice()->OnContinue();
-        Choice()->OnContinue();
-        offered = OptionTitles();
-        UIGrid* rows = Choice()->wrapper->options.get();
-        auto button = rows && row < rows->Count() ? std::dynamic_pointer_cast<UIButton>(rows->GetItem(row)) : nullptr;
-        if (!button) return false;
-        button->onClick().invoke();
-        return true;
-    }
-    static Strings OptionTitles() {
-        Strings out;
-        UIGrid* rows = Choice()->wrapper->options.get();
-        for (int i = 0; i < rows->Count(); ++i)
-            out.push_back(UIWrapper::UIWrapper_OptionItem::BindValue(*rows->GetItem(i)->gameObject)->title->content());
-        return out;
-    }
-    // The open dialogue box's lines, read to its end.
-    Strings ReadLines() {
-        Strings out;
-        if (!pump_until([] { return !testing_support::LiveDialogueBoxes().empty(); })) return out;
-        auto box = testing_support::LiveDialogueBoxes().front();
-        for (const auto& line : box->lines()) out.push_back(line.Content);
-        testing_support::ReadDialogue(box);
-        return out;
-    }
     void HoldItem(int type, int id, int64_t count) {
         resources->ProcessDefaultRespond({{"t_player_resource",
                                            {{{"player_id", "p-1"}, {"r_type", type}, {"r_id", id}, {"r_num", count},
@@ -75,7 +45,6 @@ protected:
         if (UIRoot::stack().empty() || !UIRoot::stack().back()->objParam.holds<eng::Json>()) return nullptr;
         return UIRoot::stack().back()->objParam.get<eng::Json>();
     }
-    Strings offered;
     static int IndexOf(const std::string& name) { return FlowManager::GetValue(name)->index; }
     // The map 102 chain at its payment gate.
     void AtThePaymentGate() {
