@@ -236,6 +236,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<TaskSceneItem>();
     eng::rt::register_class<MiracleBuildingGuardView>();
     eng::rt::register_class<EndlessCaveView>();
+    eng::rt::register_class<ShopView>();
     eng::rt::register_class<DiscoveryButton>();
     eng::rt::register_class<DiscoveryDialog>();
     eng::rt::register_class<DiscoveryDetailsButton>();

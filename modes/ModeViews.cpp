@@ -53,3 +53,4 @@ void MiracleBuildingGuardView::RegisterMembers(eng::rt::ClassBuilder<MiracleBuil
 void EndlessCaveView::RegisterMembers(eng::rt::ClassBuilder<EndlessCaveView>& c) {
     c.static_field("Command", &EndlessCaveView::Command);
 }
+void ShopView::RegisterMembers(eng::rt::ClassBuilder<ShopView>& c) { c.static_field("Command", &ShopView::Command); }

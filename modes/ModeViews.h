@@ -123,3 +123,14 @@ protected:
 public:
     static constexpr const char* Command = EndlessCaveSceneCtrl::Command;
 };
+
+// The shop ("Shop"), a least form that the map's shop entrances forward to
+// with their "shopId"; the shop's own subsystem builds it.
+class ShopView : public ModeViewBase {
+    ZR_CLASS(ShopView, ModeViewBase, "ShopView")
+protected:
+    const char* command() const override { return Command; }
+
+public:
+    static constexpr const char* Command = "Shop";
+};

@@ -1,5 +1,7 @@
 #include "player/PlayerNameDialog.h"
 
+#include <utility>
+
 #include "framework/LogicUtils.h"
 #include "net/RpcClient.h"
 #include "player/HeadBannerCtrl.h"
@@ -35,7 +37,11 @@ void PlayerNameDialog::OnInit() {
         });
 }
 
-void PlayerNameDialog::OnHide() { Dispose(); }
+void PlayerNameDialog::OnHide() {
+    // Closed before a name was taken: the step that showed it fails rather than wait for ever.
+    if (ZRCallBackBool unnamed = std::exchange(onComplete, {})) unnamed(false);
+    Dispose();
+}
 
 void PlayerNameDialog::OnClickConfirm() {
     if (!wrapper || !wrapper->InputField_name) return;
@@ -58,7 +64,7 @@ void PlayerNameDialog::OnRenameReply(const eng::Json& rst, const std::string& na
         Toast(LANG(196));
     } else if (state == "Ok") {
         // The dialog goes with the hide; what follows keeps its own copies.
-        ZRCallBackBool complete = onComplete;
+        ZRCallBackBool complete = std::exchange(onComplete, {});
         Hide();
         PlayerMapHooks::RenameMapPlayer(name);
         Player::LocalPlayer().UpdatePlayerData(

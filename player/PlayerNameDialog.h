@@ -2,8 +2,8 @@
 // The naming dialog of the tutorial: the player types a nickname or asks the
 // server for a random one, and submits it. Once the server accepts the name
 // the dialog goes, the local player record is refreshed, and the flow step
-// that showed it is told to go on. Network and server errors are toasts, and
-// the dialog stays for another try.
+// that showed it is told to go on; closed before that, it is told no. Network
+// and server errors are toasts, and the dialog stays for another try.
 #include <memory>
 
 #include "framework/ZRCallBack.h"

@@ -9,6 +9,12 @@ namespace {
 constexpr std::string_view k00EmptyKey =
 #include "data/00_empty_key.inc"
     ;
+constexpr std::string_view k10DomainBuildings =
+#include "data/10_domain_buildings.inc"
+    ;
+constexpr std::string_view k20SideChains =
+#include "data/20_side_chains.inc"
+    ;
 constexpr std::string_view k30SideEventsMap104 =
 #include "data/30_side_events_map104.inc"
     ;
@@ -18,6 +24,8 @@ constexpr std::string_view k30SideEventsMap104 =
 const std::vector<BuiltinFlowFile>& BuiltinFlowFiles() {
     static const std::vector<BuiltinFlowFile> files = {
         {"00_empty_key.inc", k00EmptyKey},
+        {"10_domain_buildings.inc", k10DomainBuildings},
+        {"20_side_chains.inc", k20SideChains},
         {"30_side_events_map104.inc", k30SideEventsMap104},
     };
     return files;

@@ -107,6 +107,7 @@ protected:
                                   "t_up_start_VS_herolevel", "t_skill_mem_map", "t_skill_passive_mem_map",
                                   "t_card_pawn_mem_map", "t_pawn_break", "t_pawn_grow", "t_card_rarity"})
             tables.push_back(testing_support::ConfigTable{table, {"id"}, {}});
+        AddFixtureData(device_root / "Resources", tables);
         testing_support::OpenConfigDb(device_root / "steps.db", testing_support::WithDomainTables(std::move(tables)));
         module = testing_support::LoadModule<TilemapModule>();
         museum = testing_support::LoadModule<MuseumModule>();
@@ -123,6 +124,9 @@ protected:
         FunctionUnlockManager::Instance().Clear();
         FlowConditionsTest::TearDown();
     }
+    // A derived fixture's files and configuration rows, before the tables
+    // open and the long-lived dialogs are made.
+    virtual void AddFixtureData(const std::filesystem::path& /*store*/, std::vector<testing_support::ConfigTable>& /*tables*/) {}
     static std::shared_ptr<SubmitResourceDialog> Submission() { return Dialogs::SubmitResourceDialog(); }
     // Resource (5, id) held at `count`.
     void Hold(int id, int64_t count) {

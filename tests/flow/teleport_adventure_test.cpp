@@ -14,6 +14,7 @@ namespace flow_testing {
 namespace {
 
 using adventure_testing::AdventureViewTest;
+using adventure_testing::Rule;
 
 class TeleportAdventureTest : public AdventureViewTest {
 protected:

@@ -19,6 +19,9 @@
 #include "flow/steps/ValueSteps.h"
 #include "flow/table/FlowFactory.h"
 #include "flow/table/FlowRowParser.h"
+#include "framework/HotBehaviour.h"
+#include "framework/Modules.h"
+#include "tilemap/TilemapModule.h"
 
 namespace testing_support {
 
@@ -197,38 +200,25 @@ void Add(std::vector<std::string>& gaps, const std::string& gap) {
     if (std::find(gaps.begin(), gaps.end(), gap) == gaps.end()) gaps.push_back(gap);
 }
 
-void CheckItems(const std::vector<FlowRowItem>& items, const FlowRow& row, ZRSqlite& config,
-                const GlobalValueConfig& values, std::vector<std::string>& gaps) {
-    auto text = [&](const FlowText& t) {
-        if (t.literal && t.text == "#self") return;
-        const std::string shown = ResolveFlowText(t, row);
-        if (!HasRow(config, "t_language_map", {"id"}, {shown})) Add(gaps, "t_language_map " + shown);
-    };
-    auto variable = [&](const std::string& name) {
-        if (values.FindIndex(name) < 0) Add(gaps, "variable " + name);
-    };
+void ItemReferences(const std::vector<FlowRowItem>& items, const std::function<void(const FlowRowReference&)>& visit) {
+    using Kind = FlowRowReference::Kind;
     for (const FlowRowItem& item : items) {
         if (item.group) {
-            CheckItems(item.items, row, config, values, gaps);
+            ItemReferences(item.items, visit);
             continue;
         }
         const std::vector<FlowArg>& a = item.step.args;
         switch (item.step.builder) {
-        case FlowBuilder::ShowDialog:
-            if (!HasRow(config, "t_dialogue_pool", {"id"}, {a[0].text})) Add(gaps, "t_dialogue_pool " + a[0].text);
-            break;
+        case FlowBuilder::ShowDialog: visit({Kind::Dialogue, a[0].text}); break;
         case FlowBuilder::WinBattle:
-        case FlowBuilder::EnterBattle:
-            if (!HasRow(config, "t_adv_battle_info", {"id"}, {a[0].text}))
-                Add(gaps, "t_adv_battle_info " + a[0].text);
-            break;
-        case FlowBuilder::ShowAlert: text(a[0].label); break;
+        case FlowBuilder::EnterBattle: visit({Kind::Battle, a[0].text}); break;
+        case FlowBuilder::ShowAlert: visit({Kind::MapText, {}, &a[0].label}); break;
         case FlowBuilder::Select:
-            text(a[1].label);
-            text(a[2].label);
-            for (const FlowText& o : a[3].options) text(o);
+            visit({Kind::MapText, {}, &a[1].label});
+            visit({Kind::MapText, {}, &a[2].label});
+            for (const FlowText& o : a[3].options) visit({Kind::MapText, {}, &o});
             break;
-        case FlowBuilder::SetValue: variable(a[0].text); break;
+        case FlowBuilder::SetValue: visit({Kind::Variable, a[0].text}); break;
         default: break;
         }
     }
@@ -246,19 +236,215 @@ std::string describe(const Flow& flow, const std::string& key, int index) {
            FlowTriggerName(flow.trigger) + " | " + ui + " | " + When(flow) + " | " + (steps.empty() ? "-" : steps);
 }
 
+namespace {
+
+// The labels of every group of `items`, as built, and each choice step.
+void Groups(const std::vector<FlowRowItem>& items, const FlowRow& row, std::vector<std::string>& labels,
+            std::vector<const FlowStep*>& choices) {
+    for (const FlowRowItem& item : items) {
+        if (item.group) {
+            labels.push_back(ResolveFlowText(item.label, row));
+            Groups(item.items, row, labels, choices);
+        } else if (item.step.builder == FlowBuilder::Select) {
+            choices.push_back(&item.step);
+        }
+    }
+}
+
+}  // namespace
+
+void ForEachReference(const FlowRow& row, const std::function<void(const FlowRowReference&)>& visit) {
+    using Kind = FlowRowReference::Kind;
+    if (row.look.config) visit({Kind::MapItem, row.look.sort});
+    for (const std::string& name : row.when.variables) visit({Kind::Variable, name});
+    if (!row.when.lookedUp.empty()) visit({Kind::Variable, row.when.lookedUp});
+    ItemReferences(row.steps, visit);
+}
+
 std::vector<std::string> BuiltinFlowTableCheck(ZRSqlite& config, const GlobalValueConfig& values,
                                                const std::vector<FlowRow>& rows) {
+    using Kind = FlowRowReference::Kind;
     std::vector<std::string> gaps;
     for (const FlowRow& row : rows) {
-        if (row.look.config && !HasRow(config, "t_map_item_info", {"id", "sortId"}, {row.key, row.look.sort}))
-            Add(gaps, "t_map_item_info " + (row.key.empty() ? std::string("\"\"") : row.key) + " " + row.look.sort);
-        for (const std::string& name : row.when.variables)
-            if (values.FindIndex(name) < 0) Add(gaps, "variable " + name);
-        if (!row.when.lookedUp.empty() && values.FindIndex(row.when.lookedUp) < 0)
-            Add(gaps, "variable " + row.when.lookedUp);
-        CheckItems(row.steps, row, config, values, gaps);
+        ForEachReference(row, [&](const FlowRowReference& ref) {
+            switch (ref.kind) {
+            case Kind::MapItem:
+                if (!HasRow(config, "t_map_item_info", {"id", "sortId"}, {row.key, ref.id}))
+                    Add(gaps, "t_map_item_info " + (row.key.empty() ? std::string("\"\"") : row.key) + " " + ref.id);
+                break;
+            case Kind::Dialogue:
+                if (!HasRow(config, "t_dialogue_pool", {"id"}, {ref.id})) Add(gaps, "t_dialogue_pool " + ref.id);
+                break;
+            case Kind::Battle:
+                if (!HasRow(config, "t_adv_battle_info", {"id"}, {ref.id})) Add(gaps, "t_adv_battle_info " + ref.id);
+                break;
+            case Kind::MapText: {
+                if (ref.text->literal && ref.text->text == "#self") break;
+                const std::string shown = ResolveFlowText(*ref.text, row);
+                if (!HasRow(config, "t_language_map", {"id"}, {shown})) Add(gaps, "t_language_map " + shown);
+                break;
+            }
+            case Kind::Variable:
+                if (values.FindIndex(ref.id) < 0) Add(gaps, "variable " + ref.id);
+                break;
+            }
+        });
+        // A choice names the flow's group by its option's map-language desc:
+        // an option whose desc is no group label runs no group.
+        std::vector<std::string> labels;
+        std::vector<const FlowStep*> choices;
+        Groups(row.steps, row, labels, choices);
+        for (const FlowStep* choice : choices) {
+            for (const FlowText& option : choice->args[3].options) {
+                const std::string shown = ResolveFlowText(option, row);
+                ZRSqliteRowPtr text;
+                try {
+                    text = config.CacheQueryOne("t_language_map", {"id"}, {shown});
+                } catch (const std::exception&) {
+                }
+                if (!text) continue;  // reported as missing above
+                const std::string* desc = text->Find("desc");
+                if (!desc || std::find(labels.begin(), labels.end(), *desc) == labels.end())
+                    Add(gaps, "option " + row.key + "#" + std::to_string(row.index) + " " + shown);
+            }
+        }
     }
     return gaps;
+}
+
+FlowTableWalker::FlowTableWalker(const std::vector<FlowRow>& rows) {
+    for (const FlowRow& row : rows) byKey_[row.key].push_back(&row);
+}
+
+void FlowTableWalker::Set(const std::string& variable, int32_t value) { FlowManager::GetValue(variable)->Set(value); }
+
+int32_t FlowTableWalker::Get(const std::string& variable) const { return FlowManager::GetValue(variable)->value; }
+
+void FlowTableWalker::SetUid(const std::string& key, const std::string& uid) { Unit(key)->uid = uid; }
+
+std::shared_ptr<TileUnit> FlowTableWalker::Unit(const std::string& key) {
+    auto& unit = units_[key];
+    if (!unit) {
+        unit = TileUnit::Create(0);
+        unit->uid = key;
+    }
+    return unit;
+}
+
+const FlowRow& FlowTableWalker::Row(const std::string& key, int index) const {
+    auto it = byKey_.find(key);
+    if (it != byKey_.end())
+        for (const FlowRow* row : it->second)
+            if (row->index == index) return *row;
+    throw std::out_of_range("no row " + key + "#" + std::to_string(index));
+}
+
+std::shared_ptr<Flow> FlowTableWalker::Built(const FlowRow& row) {
+    auto& flow = built_[&row];
+    if (!flow) flow = make_flow(row);
+    return flow;
+}
+
+const FlowRow* FlowTableWalker::Live(const std::string& key) {
+    auto it = byKey_.find(key);
+    if (it == byKey_.end()) throw std::out_of_range("no key " + key);
+    const TileUnit* unit = Unit(key).get();
+    for (const FlowRow* row : it->second) {
+        bool pass = true;
+        for (const auto& condition : Built(*row)->conditions)
+            if (condition->enable && !condition->Check(unit)) pass = false;
+        if (pass) return row;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> FlowTableWalker::LiveFlows(const std::vector<std::string>& keys) {
+    std::vector<std::string> out;
+    for (const std::string& key : keys)
+        if (const FlowRow* row = Live(key)) out.push_back(key + "#" + std::to_string(row->index));
+    return out;
+}
+
+FlowWalk FlowTableWalker::Run(const FlowRow& row, const FlowWalkScript& script) {
+    const std::shared_ptr<Flow> flow = Built(row);
+    const std::string where = row.key + "#" + std::to_string(row.index);
+    size_t option = 0, submit = 0, battle = 0, draw = 0, name = 0;
+    auto next = [&](const std::vector<bool>& decisions, size_t& at) { return at < decisions.size() ? decisions[at++] : true; };
+    FlowWalk walk;
+    std::vector<std::string> collected;
+    std::string& group = flow->group;
+    const auto& nodes = flow->nodes();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const Node& node = *nodes[i];
+        auto* code = dynamic_cast<const CustomNode*>(&node);
+        if (code && code->info.builder == "GroupStart") {
+            if (group != code->info.args.at(0))
+                while (i + 1 < nodes.size() && nodes[i + 1]->level > flow->level) ++i;
+            continue;
+        }
+        const std::string step = Step(node);
+        walk.steps.push_back(step);
+        bool failed = false;
+        if (code && code->info.builder == "MissionNext") {
+            walk.effects.push_back(step);
+        } else if (code && code->info.builder == "WinBattle") {
+            const bool won = next(script.battles, battle);
+            group = code->info.args.at(0) + "_" + HotBehaviour::LANG(won ? 505 : 506);
+            failed = !won;
+        } else if (auto* b = dynamic_cast<const BattleNode*>(&node)) {
+            group = b->battleId + (next(script.battles, battle) ? "_胜利" : "_失败");
+        } else if (auto* s = dynamic_cast<const SelectNode*>(&node)) {
+            if (option >= script.options.size()) throw std::runtime_error(where + ": no option left for its choice");
+            const std::string& chosen = script.options[option++];
+            const bool offered = std::any_of(s->options.begin(), s->options.end(),
+                                             [&](const OptionData& o) { return o.option == chosen; });
+            if (!offered) throw std::runtime_error(where + ": the choice offers no option " + chosen);
+            group = chosen;
+        } else if (auto* s = dynamic_cast<const SubmitNode*>(&node)) {
+            const bool consent = next(script.submits, submit);
+            group = s->title + (consent ? "_是" : "_否");
+            failed = !consent;
+        } else if (dynamic_cast<const RandomNode*>(&node)) {
+            if (draw >= script.cases.size()) throw std::runtime_error(where + ": no case left for its draw");
+            group = "case " + std::to_string(script.cases[draw++]);
+        } else if (auto* o = dynamic_cast<const OtherNode*>(&node)) {
+            failed = o->_operator == OtherNode::BREAK || (o->_operator == OtherNode::NAME && !next(script.names, name));
+        } else if (dynamic_cast<const ChangeValueNode*>(&node) || dynamic_cast<const SwitchNode*>(&node) ||
+                   dynamic_cast<const RewardNode*>(&node)) {
+            collected.push_back(step);
+            walk.effects.push_back(step);
+        }
+        if (failed) {
+            walk.failedAt = step;
+            walk.effects.erase(std::remove_if(walk.effects.begin(), walk.effects.end(),
+                                              [](const std::string& e) { return e.rfind("MissionNext ", 0) != 0; }),
+                               walk.effects.end());
+            return walk;
+        }
+    }
+    walk.completed = true;
+    return walk;
+}
+
+void FlowTableWalker::Apply(const FlowRow& row, const FlowWalk& walk) {
+    if (!walk.completed) return;
+    for (const std::string& effect : walk.effects) {
+        if (effect.rfind("SetValue ", 0) == 0) {
+            const size_t sp = effect.rfind(' ');
+            Set(effect.substr(9, sp - 9), std::stoi(effect.substr(sp + 1)));
+        } else if (effect.rfind("Switch ", 0) == 0) {
+            if (auto module = Modules::TilemapModule())
+                module->SetToggle(Unit(row.key)->uid, static_cast<ToggleValue>(effect.back() - 'A'));
+        }
+    }
+}
+
+FlowWalk FlowTableWalker::Advance(const std::string& key, const FlowWalkScript& script) {
+    const FlowRow* row = Live(key);
+    if (!row) throw std::runtime_error("no live row of " + key);
+    FlowWalk walk = Run(*row, script);
+    Apply(*row, walk);
+    return walk;
 }
 
 }  // namespace testing_support
