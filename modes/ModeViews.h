@@ -13,6 +13,7 @@
 #include "modes/modules/EndlessCaveModule.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/createplayer/CreatePlayerView.h"
+#include "modes/territory/TerritoryView.h"
 #include "modes/maincity/MainCityView.h"
 #include "services/guidance/ISpecialGuidance.h"
 #include "ui/bindings/generated/Post.h"
@@ -81,22 +82,8 @@ private:
     std::vector<std::pair<RedDotNode& (*)(), eng::Delegate<void(bool)>>> dots;
 };
 
-// The views the flows' steps move on to, as least forms until the territory,
-// collection and endless-cave screens build them. The territory map, entered
-// with "showNanman", asks for the player's territories and then opens the
-// training ground's level list (modes/TerritoryItemCtrl.h: its territory).
-class TerritoryView : public ModeViewBase, public ISpecialGuidance {
-    ZR_CLASS(TerritoryView, ModeViewBase, "TerritoryView")
-protected:
-    const char* command() const override { return Command; }
-    void OnShown() override;
-
-public:
-    static constexpr const char* Command = "Territory";
-    // Its special steps come with the territory screen.
-    void SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) override;
-};
-
+// The views the flows' steps move on to, as least forms until the
+// collection and endless-cave screens build them.
 class DomainView : public ModeViewBase {
     ZR_CLASS(DomainView, ModeViewBase, "DomainView")
 protected:

@@ -14,6 +14,7 @@
 #include "framework/LogicUtils.h"
 #include "modes/adventure/AdvTrainPointLevelSelectDialogCtrl.h"
 #include "modes/adventure/AdventureView.h"
+#include "modes/territory/TerritoryView.h"
 #include "player/Player.h"
 #include "player/ResUtils.h"
 #include "services/unlocks/FunctionUnlockManager.h"
@@ -397,4 +398,5 @@ void RegisterTerritoryClasses() {
     eng::rt::register_class<TerritoryPlayerFaceItemCtrl>();
     eng::rt::register_class<TerritoryLockItemCtrl>();
     eng::rt::register_class<TerritoryItemCtrl>();
+    eng::rt::register_class<TerritorySceneCtrl>();
 }

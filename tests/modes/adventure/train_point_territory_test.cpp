@@ -1,7 +1,8 @@
 // The territory map's ways to the training ground against the local game
 // server: entered with "showNanman" it opens the level list once the
-// territories are known; a click on the training ground's territory opens it
-// or says what still locks it, and the other territories enter their maps.
+// territories are shown, and only then; a click on the training ground's
+// territory opens it or says what still locks it, and the other territories
+// enter their maps.
 #include "tests/modes/adventure/train_point_fixture.h"
 
 #include <functional>
@@ -23,7 +24,16 @@ class TrainPointTerritoryTest : public modes_testing::TrainPointFixture {
 protected:
     void SetUp() override {
         unlockRows.push_back(unlock_rows::Row("9", "FunctionButton", "NanMan"));
+        // The world map shows the era of the player's territories.
+        extraTables.push_back(testing_support::ConfigTable{
+            "t_territory_info", {"id", "name", "era", "advMapId", "openLevel", "needOpenAdjacent", "mainLineArrow", "ownerForce"},
+            {{"3010", "Hills", "1", "301", "1", "0", "", ""}}});
+        extraTables.push_back(testing_support::ConfigTable{"t_force_info", {"id", "color"}, {}});
+        extraTables.push_back(testing_support::ConfigTable{"t_dynasty_info", {"id", "name", "mapImg"}, {{"1", "Qin", "era1"}}});
         TrainPointFixture::SetUp();
+        testing_support::territory_templates::WriteTerritoryTemplates(store);
+        testing_support::territory_templates::WriteTerritoryScene(store);
+        log->clear();
     }
     static std::string CurrentCommand() {
         auto view = UIRoot::current();
@@ -43,11 +53,11 @@ TEST_F(TrainPointTerritoryTest, EnteredWithShowNanmanTheMapOpensTheLevelListAfte
     EXPECT_EQ(Open<Select>().back()->AllTrainPointLevelItemCtrlList().size(), 3u);
 }
 
-TEST_F(TrainPointTerritoryTest, WithoutShowNanmanOrWithATerritoryErrorNoListOpens) {
+TEST_F(TrainPointTerritoryTest, TheListOpensOnlyWithShowNanmanAndNotAfterATerritoryError) {
     UIRoot::Forward(TerritoryView::Command);
     ASSERT_TRUE(pump_until([&] { return !UIRoot::loading() && CurrentCommand() == "Territory"; }));
     Settle();
-    EXPECT_EQ(Sent(TerritoryHelper::kInfoCmd), 0u);
+    EXPECT_EQ(Sent(TerritoryHelper::kInfoCmd), 1u) << "the map always asks";
     EXPECT_TRUE(Open<Select>().empty());
 
     peer.reply(TerritoryHelper::kInfoCmd, Rule(Rule::Kind::Now, "territory down"));
@@ -56,7 +66,7 @@ TEST_F(TrainPointTerritoryTest, WithoutShowNanmanOrWithATerritoryErrorNoListOpen
     UIRoot::Forward(TerritoryView::Command, eng::Json{{"showNanman", true}});
     ASSERT_TRUE(pump_until([&] { return !UIRoot::loading() && CurrentCommand() == "Territory"; }));
     Settle();
-    EXPECT_EQ(Sent(TerritoryHelper::kInfoCmd), 1u);
+    EXPECT_EQ(Sent(TerritoryHelper::kInfoCmd), 2u);
     EXPECT_TRUE(Open<Select>().empty());
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "territory down"));
     EXPECT_TRUE(OpenMasks().empty());
@@ -96,7 +106,6 @@ TEST_F(TrainPointTerritoryTest, AClickOnATerritoryOpensTheTrainingGroundOrEnters
              EXPECT_TRUE(Open<Select>().empty());
          }},
     };
-    testing_support::territory_templates::WriteTerritoryTemplates(store);
     peer.reply(TerritoryHelper::kOpenStateCmd, Rule(Rule::Kind::Now, "", eng::Json{{"state", "1"}}));
     auto layers = eng::SceneObject::create("Territories", UIRootCtrl::DefaultPanel());
     for (const auto& c : cases) {
