@@ -4,6 +4,7 @@
 // scene lives), switching decks, and the rename dialog's length rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,10 +16,15 @@
 #include "cards/collection/CardGroupEditScene.h"
 #include "cards/collection/CardGroupEditView.h"
 #include "cards/collection/CardGroupHeapList.h"
+#include "cards/collection/CardGroupLayout.h"
+#include "cards/widgets/CardStandardCardCtrl.h"
 #include "cards/collection/CardSplitScene.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/pointer_driver.h"
 #include "player/Player.h"
+#include "services/unlocks/FunctionUnlockManager.h"
+#include "tests/support/unlock_rows.h"
 #include "tests/cards/card_module_fixture.h"
 #include "tests/cards/collection/deck_fixture.h"
 #include "tests/support/alert_box.h"
@@ -90,19 +96,21 @@ protected:
         }
         return pred();
     }
-    // The screen point over an object, seen by the UI camera.
-    static eng::Vec2 ScreenOf(const eng::Transform& t) {
-        const eng::Vec3 s = UIRootCtrl::inst()->defaultCamera->world_to_screen_point(t.position());
-        return {s.x, s.y};
+    // The screen point over the middle of an object, seen by the UI camera.
+    static eng::Vec2 ScreenOf(const eng::Transform& t) { return eng::ui::screen_point_of(t.owner()); }
+    // A point of a slot: left of the middle when it holds a card, since the
+    // click area of the next slot's card reaches over a slot's middle.
+    static eng::Vec2 SlotPoint(const CorpsInfoCtrl& slot) {
+        return ScreenOf(*slot.transform) + (slot.Hero() ? eng::Vec2{-100, 0} : eng::Vec2{});
     }
     eng::ui::PointerDriver Pointer() {
         return eng::ui::PointerDriver([this] { step(); });
     }
-    // A drag that starts upwards, as a heap card's drag must (a mostly
-    // horizontal first movement scrolls the heap), then goes across to `to`.
+    // A drag that starts straight up, as a heap card's drag must (a mostly
+    // horizontal first movement scrolls the heap), then goes to `to`.
     static void Drag(eng::ui::PointerDriver& pointer, eng::Vec2 from, eng::Vec2 to) {
         pointer.press(from);
-        const eng::Vec2 turn{from.x, to.y};
+        const eng::Vec2 turn = from + eng::Vec2{0, 200};
         for (int i = 1; i <= 3; ++i) pointer.move_to(from + (turn - from) * (static_cast<float>(i) / 3));
         for (int i = 1; i <= 3; ++i) pointer.move_to(turn + (to - turn) * (static_cast<float>(i) / 3));
         pointer.release();
@@ -147,7 +155,7 @@ TEST_F(DeckEditSceneTest, AHeapCardDraggedIntoASlotAndARenameAreSavedOnceOnLeavi
     auto slot = scene->corpsListCtrl->CorpsCtrls()[1];
     ASSERT_FALSE(slot->Hero());
     auto pointer = Pointer();
-    Drag(pointer, ScreenOf(*cell->cardCtrl->transform), ScreenOf(*slot->transform));
+    Drag(pointer, ScreenOf(*cell->cardCtrl->transform), SlotPoint(*slot));
     step(2);
     advance(1);
     ASSERT_TRUE(slot->Hero()) << Logs();
@@ -207,7 +215,7 @@ TEST_F(DeckEditSceneTest, RefusedDropsSlideBackWithTheirToastAndAReleaseElsewher
     auto only = slots[0]->CardInfoCtrl.lock();
     ASSERT_TRUE(only);
     auto heapCell = scene->heapListCtrl->GetHeapItem("c");
-    Drag(pointer, ScreenOf(*only->transform), ScreenOf(*heapCell->transform));
+    Drag(pointer, SlotPoint(*slots[0]), ScreenOf(*heapCell->transform));
     settle();
     EXPECT_TRUE(Toasted("[291]")) << Logs();
     EXPECT_EQ(slots[0]->Hero()->pcid, "a");
@@ -217,7 +225,7 @@ TEST_F(DeckEditSceneTest, RefusedDropsSlideBackWithTheirToastAndAReleaseElsewher
     // A card already in the deck: [295] wherever it goes.
     log->clear();
     auto inDeck = scene->heapListCtrl->GetHeapItem("a");
-    Drag(pointer, ScreenOf(*inDeck->cardCtrl->transform), ScreenOf(*slots[2]->transform));
+    Drag(pointer, ScreenOf(*inDeck->cardCtrl->transform), SlotPoint(*slots[2]));
     settle();
     EXPECT_TRUE(Toasted("[295]"));
     EXPECT_FALSE(slots[2]->Hero());
@@ -382,6 +390,197 @@ TEST_F(DeckEditSceneTest, TheRenameDialogCountsUtf16UnitsUpToEight) {
         advance(1);
     }
     EXPECT_FALSE(scene->CurrentGroup_Name->rich_text) << "a typed tag stays literal";
+}
+
+}  // namespace
+}  // namespace card_testing
+
+namespace card_testing {
+namespace {
+
+// One drop rule: a deck of "a" and "b" in slots 1 and 2 (slot 5 locked, tip
+// "open at 5"), the heap a, b, c, d; a card dragged from the heap or a slot to
+// a slot, a heap face, the heap's free background or nowhere.
+struct DropCase {
+    const char* name;
+    std::string fromHeap;  // the heap card dragged, or
+    int fromSlot;          // the slot whose card is dragged (index)
+    enum class To { Slot, HeapFace, HeapBackground, Nowhere } to;
+    int toSlot;                  // for To::Slot
+    std::vector<std::string> slots;  // the slots afterwards, "" for empty
+    std::string toast;           // the toast shown, "" for none
+};
+
+class DeckDropRuleTest : public DeckEditSceneTest, public testing::WithParamInterface<DropCase> {
+protected:
+    void SetUp() override {
+        DeckEditSceneTest::SetUp();
+        FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(unlock_rows::Pending({"fslot5"}));
+    }
+};
+
+TEST_P(DeckDropRuleTest, ADropMakesItsEditOrSlidesBack) {
+    const DropCase& c = GetParam();
+    Own("a")->fightingWithoutGroup = 50;
+    Own("b")->fightingWithoutGroup = 40;
+    Own("c")->fightingWithoutGroup = 45;
+    Own("d")->fightingWithoutGroup = 20;
+    auto deck = Deck({"a", "b"});
+    CardGroupEditScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    const auto& slots = scene->corpsListCtrl->CorpsCtrls();
+    ASSERT_TRUE(slots[4]->IsLock);
+    auto heap = scene->heapListCtrl;
+    std::shared_ptr<CardInfoCtrl> face =
+        c.fromHeap.empty() ? slots[static_cast<size_t>(c.fromSlot)]->CardInfoCtrl.lock() : heap->GetHeapItem(c.fromHeap)->cardCtrl;
+    ASSERT_TRUE(face && face->transform);
+    eng::Vec2 to{};
+    const auto& viewport = *heap->layout.lock()->transform->parent();
+    switch (c.to) {
+        case DropCase::To::Slot: to = SlotPoint(*slots[static_cast<size_t>(c.toSlot)]); break;
+        case DropCase::To::HeapFace: to = ScreenOf(*heap->GetHeapItem("d")->cardCtrl->transform); break;
+        // The right end of the viewport, past the four cells.
+        case DropCase::To::HeapBackground: to = ScreenOf(viewport) + eng::Vec2{800, 0}; break;
+        // Above the slot row, nearest to slot 4.
+        case DropCase::To::Nowhere: to = ScreenOf(*slots[3]->transform) + eng::Vec2{0, 330}; break;
+    }
+    // The badge shows wrong until a drop judges it again.
+    scene->RedPoint->set_active(CardGroupManager::CheckIsFull(deck));
+    log->clear();
+    auto pointer = Pointer();
+    Drag(pointer, c.fromHeap.empty() ? SlotPoint(*slots[static_cast<size_t>(c.fromSlot)]) : ScreenOf(*face->transform), to);
+    step(2);
+    const bool slidesBack = c.slots == std::vector<std::string>{"a", "b", "", "", ""};
+    if (slidesBack) {
+        advance(0.3, 0.05f);
+        EXPECT_GT(Canvases(*scene->gameObject), 0) << "still sliding back at 0.3 s";
+    }
+    advance(1);
+    std::vector<std::string> shown;
+    for (const auto& slot : slots) shown.push_back(slot->Hero() ? slot->Hero()->pcid : "");
+    EXPECT_EQ(shown, c.slots) << Logs();
+    std::vector<std::string> inDeck;
+    for (const auto& pcid : c.slots)
+        if (!pcid.empty()) inDeck.push_back(pcid);
+    EXPECT_EQ(deck->Pcids, inDeck) << "the slots are written into the deck";
+    if (c.toast.empty()) {
+        EXPECT_FALSE(Toasted("[29")) << Logs();
+        EXPECT_FALSE(Toasted("open at"));
+    } else {
+        EXPECT_TRUE(Toasted(c.toast)) << Logs();
+    }
+    EXPECT_EQ(Canvases(*scene->gameObject), 0) << "every raised card is lowered";
+    EXPECT_EQ(scene->RedPoint->active_self(), !CardGroupManager::CheckIsFull(deck)) << "the badge is judged after the drop";
+    for (const auto& slot : slots)
+        if (auto card = slot->CardInfoCtrl.lock(); card && slot->Hero()) {
+            EXPECT_EQ(card->transform->local_position(), (eng::Vec3{})) << "the slot's card sits home";
+        }
+    for (const auto& pcid : {"a", "b", "c", "d"}) {
+        auto item = heap->GetHeapItem(pcid);
+        if (item && item->HasFace()) {
+            EXPECT_EQ(item->cardCtrl->standardCard()->ImgInTeam->owner().active_self(),
+                      std::find(deck->Pcids.begin(), deck->Pcids.end(), pcid) != deck->Pcids.end())
+                << pcid << ": the in-deck mark follows the slots";
+        }
+    }
+}
+
+using To = DropCase::To;
+const std::vector<std::string> kUnchanged{"a", "b", "", "", ""};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DeckDropRuleTest,
+    testing::Values(
+        DropCase{"HeapCardAlreadyInTheDeck", "a", -1, To::Slot, 2, kUnchanged, "[295]"},
+        DropCase{"HeapCardOnAHeapFace", "c", -1, To::HeapFace, 0, kUnchanged, ""},
+        DropCase{"HeapCardOnTheHeapBackground", "c", -1, To::HeapBackground, 0, kUnchanged, ""},
+        DropCase{"HeapCardReplacesASlotsHero", "c", -1, To::Slot, 0, {"c", "b", "", "", ""}, ""},
+        DropCase{"HeapCardIntoAnEmptySlot", "c", -1, To::Slot, 2, {"a", "b", "c", "", ""}, ""},
+        DropCase{"HeapCardOnALockedSlot", "c", -1, To::Slot, 4, kUnchanged, "open at 5"},
+        DropCase{"HeapCardReleasedElsewhereTakesTheNearestFreeSlot", "d", -1, To::Nowhere, 0, {"a", "b", "", "d", ""}, ""},
+        DropCase{"SlotCardOnTheHeapBackgroundLeavesTheDeck", "", 0, To::HeapBackground, 0, {"", "b", "", "", ""}, ""},
+        DropCase{"SlotCardOnAHeapFaceCountsAsTheHeap", "", 1, To::HeapFace, 0, {"a", "", "", "", ""}, ""},
+        DropCase{"SlotCardOnALockedSlot", "", 0, To::Slot, 4, kUnchanged, "open at 5"},
+        DropCase{"SlotCardMovesToAnEmptySlot", "", 0, To::Slot, 3, {"", "b", "", "a", ""}, ""},
+        DropCase{"SlotCardsSwap", "", 0, To::Slot, 1, {"b", "a", "", "", ""}, ""},
+        DropCase{"SlotCardOnItsOwnSlot", "", 0, To::Slot, 0, kUnchanged, ""},
+        DropCase{"SlotCardReleasedElsewhere", "", 1, To::Nowhere, 0, kUnchanged, ""}),
+    [](const testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+
+// A replace moves the replaced card first, then the new one; a replace whose
+// new card already sits at its sorted place leaves no raised card behind.
+TEST_F(DeckEditSceneTest, AReplaceMovesTheReplacedCardFirstThenTheNewOne) {
+    Own("a")->fightingWithoutGroup = 50;
+    Own("b")->fightingWithoutGroup = 40;
+    Own("c")->fightingWithoutGroup = 45;
+    Own("d")->fightingWithoutGroup = 20;
+    Deck({"a", "b"});
+    CardGroupEditScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    auto heap = scene->heapListCtrl;
+    const auto& slots = scene->corpsListCtrl->CorpsCtrls();
+    auto index = [&](const char* pcid) { return heap->GetChildLayoutIndex(*heap->GetHeapItem(pcid)); };
+    ASSERT_EQ(index("c"), 2);
+    auto pointer = Pointer();
+    Drag(pointer, ScreenOf(*heap->GetHeapItem("c")->cardCtrl->transform), SlotPoint(*slots[0]));
+    step();
+    EXPECT_EQ(index("a"), 2) << "the replaced card goes to its place first";
+    EXPECT_EQ(index("c"), 1) << "the new card waits for the shifted cards";
+    advance(1);
+    EXPECT_EQ(index("c"), 0);
+    EXPECT_EQ(index("b"), 1);
+    EXPECT_EQ(index("a"), 2);
+    EXPECT_EQ(Canvases(*scene->gameObject), 0);
+}
+
+TEST_F(DeckEditSceneTest, AReplaceWhoseNewCardNeedsNoShiftLeavesNoCanvas) {
+    Own("a")->fightingWithoutGroup = 50;
+    Own("b")->fightingWithoutGroup = 40;
+    Own("c")->fightingWithoutGroup = 30;
+    Deck({"a"});
+    CardGroupEditScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    auto heap = scene->heapListCtrl;
+    const auto& slots = scene->corpsListCtrl->CorpsCtrls();
+    auto pointer = Pointer();
+    Drag(pointer, ScreenOf(*heap->GetHeapItem("b")->cardCtrl->transform), SlotPoint(*slots[0]));
+    advance(1);
+    ASSERT_TRUE(slots[0]->Hero());
+    EXPECT_EQ(slots[0]->Hero()->pcid, "b");
+    EXPECT_EQ(heap->GetChildLayoutIndex(*heap->GetHeapItem("b")), 0);
+    EXPECT_EQ(heap->GetChildLayoutIndex(*heap->GetHeapItem("a")), 1);
+    EXPECT_EQ(Canvases(*scene->gameObject), 0);
+}
+
+// Two owned copies of one hero are two cards: both go into the deck.
+TEST_F(DeckEditSceneTest, TwoCopiesOfOneHeroAreBothAccepted) {
+    Own("a", 1012)->fightingWithoutGroup = 50;
+    Own("a2", 1012)->fightingWithoutGroup = 40;
+    auto deck = Deck({"a"});
+    CardGroupEditScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    const auto& slots = scene->corpsListCtrl->CorpsCtrls();
+    auto pointer = Pointer();
+    Drag(pointer, ScreenOf(*scene->heapListCtrl->GetHeapItem("a2")->cardCtrl->transform), SlotPoint(*slots[1]));
+    advance(1);
+    EXPECT_EQ(deck->Pcids, (std::vector<std::string>{"a", "a2"})) << Logs();
+}
+
+// A mostly horizontal first movement of a heap card scrolls the heap.
+TEST_F(DeckEditSceneTest, AHorizontalFirstMoveOfAHeapCardScrolls) {
+    for (int i = 0; i < 12; ++i) Own("h" + std::to_string(10 + i))->fightingWithoutGroup = 100 - i;
+    auto deck = Deck({"h10"});
+    CardGroupEditScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    auto face = scene->heapListCtrl->GetHeapItem("h12")->cardCtrl;
+    const eng::Vec2 from = ScreenOf(*face->transform);
+    const eng::Vec3 content = scene->heapListCtrl->layout.lock()->transform->local_position();
+    auto pointer = Pointer();
+    pointer.drag(from, from + eng::Vec2{-400, 40}, 6);
+    advance(1);
+    EXPECT_EQ(deck->Pcids, std::vector<std::string>{"h10"}) << "no card moved";
+    EXPECT_NE(scene->heapListCtrl->layout.lock()->transform->local_position().x, content.x) << "the heap scrolled";
+    EXPECT_EQ(Canvases(*scene->gameObject), 0);
 }
 
 }  // namespace
