@@ -23,11 +23,13 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/pointer_driver.h"
 #include "player/Player.h"
+#include "player/ResourceSystem.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/support/unlock_rows.h"
 #include "tests/cards/card_module_fixture.h"
 #include "tests/cards/collection/deck_fixture.h"
 #include "tests/support/alert_box.h"
+#include "tests/support/resource_changes.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/events/ZRDragCtrl.h"
@@ -60,7 +62,9 @@ protected:
         camera.owner().transform().set_position({0, 0, 100});
         Player::InitLocalPlayer(PlayerModel(PlayerMap("p-1")));
         HotBehaviour::SetLanguageLookup([](const std::string& key) {
-            return key == "326" ? std::string("[326]{0}") : "[" + key + "]";
+            if (key == "326") return std::string("[326]{0}");
+            if (key == "328") return std::string("[328]{0}|{1}");
+            return "[" + key + "]";
         });
         baseDrops = ZRDragCtrl::OnDroped().Count();
         baseBegins = ZRDragCtrl::onBeginDrag().Count();
@@ -533,6 +537,9 @@ TEST_F(DeckEditSceneTest, AReplaceMovesTheReplacedCardFirstThenTheNewOne) {
     EXPECT_EQ(Canvases(*scene->gameObject), 0);
 }
 
+// The replaced card's face is still raised, sliding back from a refused drag
+// (it is in the deck, [295]), when the new card, already at its sorted place,
+// replaces it: the replace lowers it, though the heap calls nothing back.
 TEST_F(DeckEditSceneTest, AReplaceWhoseNewCardNeedsNoShiftLeavesNoCanvas) {
     Own("a")->fightingWithoutGroup = 50;
     Own("b")->fightingWithoutGroup = 40;
@@ -543,6 +550,9 @@ TEST_F(DeckEditSceneTest, AReplaceWhoseNewCardNeedsNoShiftLeavesNoCanvas) {
     auto heap = scene->heapListCtrl;
     const auto& slots = scene->corpsListCtrl->CorpsCtrls();
     auto pointer = Pointer();
+    Drag(pointer, ScreenOf(*heap->GetHeapItem("a")->cardCtrl->transform), SlotPoint(*slots[2]));
+    ASSERT_TRUE(Toasted("[295]"));
+    ASSERT_TRUE(heap->GetHeapItem("a")->cardCtrl->gameObject->get<eng::Canvas>()) << "still sliding back";
     Drag(pointer, ScreenOf(*heap->GetHeapItem("b")->cardCtrl->transform), SlotPoint(*slots[0]));
     advance(1);
     ASSERT_TRUE(slots[0]->Hero());
@@ -581,6 +591,231 @@ TEST_F(DeckEditSceneTest, AHorizontalFirstMoveOfAHeapCardScrolls) {
     EXPECT_EQ(deck->Pcids, std::vector<std::string>{"h10"}) << "no card moved";
     EXPECT_NE(scene->heapListCtrl->layout.lock()->transform->local_position().x, content.x) << "the heap scrolled";
     EXPECT_EQ(Canvases(*scene->gameObject), 0);
+}
+
+}  // namespace
+}  // namespace card_testing
+
+namespace card_testing {
+namespace {
+
+constexpr const char* kCheck = "main.logic_player.on_CheckpurchaseCardGroup";
+constexpr const char* kBuy = "main.logic_player.on_purchaseCardGroup";
+constexpr const char* kAdd = "main.logic_player.on_getAddCardgroup";
+
+class DeckAddTest : public DeckEditSceneTest {
+protected:
+    static std::shared_ptr<PurchaseCardGroupDialogCtrl> LiveDialog() {
+        eng::Transform* found = UIRootCtrl::DefaultPanel()->find("PurchaseCardGroupDialogCtrl");
+        return found ? HotGameObjectExt::GetHotComponent<PurchaseCardGroupDialogCtrl>(found->owner()) : nullptr;
+    }
+    void SetUp() override {
+        DeckEditSceneTest::SetUp();
+        ResourceSystem::OnResourceUpdateEvent() += [this] { ++applied; };
+    }
+    int applied = 0;  // resource answers applied
+    // Buys with the answer `state` (and resources under "subRes").
+    void Buy(const std::string& state) {
+        log->clear();
+        const eng::Json answer{{"state", state}, {"subRes", testing_support::CommonGain(1, 100)}};
+        peer.reply_once(kBuy, Rule(Rule::Kind::Now, "", answer));
+        const size_t before = peer.requests_for(kBuy).size();
+        LiveDialog()->OnPurchaseBtnClick();
+        ASSERT_TRUE(pump_until([&] { return peer.requests_for(kBuy).size() == before + 1 && rpc->PendingCount() == 0; }));
+        step();
+    }
+    static eng::Json Check(const std::string& cost) {
+        return {{"cost", cost}, {"has_used", 1}, {"all_", 3}, {"state", "can"}};
+    }
+};
+
+TEST_F(DeckAddTest, TooManyShowsItsToastAndOpensNoDialog) {
+    Own("a");
+    Deck({"a"});
+    CardGroupEditScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    peer.reply(kCheck, Rule(Rule::Kind::Now, "", eng::Json{{"state", "too many"}}));
+    scene->OnClickAddCardGroup();
+    ASSERT_TRUE(pump_until([&] { return Toasted("[311]"); })) << Logs();
+    step();
+    EXPECT_FALSE(LiveDialog());
+    EXPECT_TRUE(peer.requests_for(kCheck)[0]["data"].empty());
+}
+
+TEST_F(DeckAddTest, ThePurchaseShowsItsPriceBuysAndAddsTheNamedDeck) {
+    Own("a");
+    auto first = Deck({"a"});
+    CardGroupEditScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    peer.reply(kCheck, Rule(Rule::Kind::Now, "", Check("5,1,100")));
+    scene->OnClickAddCardGroup();
+    ASSERT_TRUE(pump_until([&] { return LiveDialog() != nullptr; })) << Logs();
+    auto dialog = LiveDialog();
+    EXPECT_EQ(dialog->YuanBaoNumber->text, "[328]red|100");
+    EXPECT_EQ(dialog->LastTimes->text, "[364]1/3");
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, "rst {"));
+
+    // Refused: [329], the gold not applied, the dialog stays.
+    Buy("no");
+    EXPECT_TRUE(Toasted("[329]"));
+    EXPECT_EQ(applied, 0);
+    ASSERT_TRUE(LiveDialog());
+    // Another state: nothing shown, the gold applied, the dialog stays.
+    Buy("later");
+    EXPECT_FALSE(Toasted("[95]"));
+    EXPECT_FALSE(Toasted("[329]"));
+    EXPECT_EQ(applied, 1) << Logs();
+    ASSERT_TRUE(LiveDialog());
+
+    // Bought with an empty name: the name goes unchecked to the server.
+    AnswerSave(DeckRecord(1, "deck", "1"), eng::Json::array({CorpRow("a", 1)}));
+    peer.reply(kAdd, Rule(Rule::Kind::Now, "",
+                          eng::Json{{"groupNum", "2"}, {"cardGroup", DeckRecord(2, "", "0")}, {"corpList", eng::Json::array()}}));
+    LiveDialog()->InputName->set_text("");
+    Buy("ok");
+    EXPECT_TRUE(Toasted("[95]"));
+    ASSERT_TRUE(pump_until([&] { return scene->CurGroup() && scene->CurGroup()->Num == 2; })) << Logs();
+    const auto adds = peer.requests_for(kAdd);
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(adds[0]["data"], (eng::Json{{"player_id", "p-1"}, {"New_Name", ""}}));
+    auto added = CardGroupManager::inst().GetByNum(2);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(scene->CurGroup(), added);
+    EXPECT_TRUE(added->IsCurrent);
+    EXPECT_FALSE(first->IsCurrent);
+    ASSERT_EQ(scene->ListItems().count(2), 1u) << "the item is keyed by the answer's deck number";
+    EXPECT_TRUE(scene->ListItems().at(2)->SelectBg->active_self());
+    EXPECT_TRUE(scene->RedPoint->active_self());
+    EXPECT_FALSE(scene->isOpenGroupList) << "the open deck list was saved and closed";
+    EXPECT_EQ(Saves().size(), 2u) << "once before the panel closed, once before the switch";
+    step(2);
+    EXPECT_FALSE(LiveDialog()) << "closed after the purchase";
+}
+
+TEST_F(DeckAddTest, APriceThatIsNoResourceTripleLeavesTheLabelEmpty) {
+    Own("a");
+    Deck({"a"});
+    CardGroupEditScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    peer.reply(kCheck, Rule(Rule::Kind::Now, "", Check("5,1")));
+    scene->OnClickAddCardGroup();
+    ASSERT_TRUE(pump_until([&] { return LiveDialog() != nullptr; })) << Logs();
+    EXPECT_EQ(LiveDialog()->YuanBaoNumber->text, "");
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "5,1"));
+    EXPECT_EQ(LiveDialog()->LastTimes->text, "[364]1/3");
+}
+
+// An answer that does not read adds nothing and leaves the shown deck.
+TEST_F(DeckAddTest, AnAddAnswerThatDoesNotReadAddsNothing) {
+    Own("a");
+    auto first = Deck({"a"});
+    CardGroupEditScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    const eng::Json deck = DeckRecord(2, "new", "0");
+    const eng::Json corps = eng::Json::array();
+    struct Case {
+        const char* name;
+        eng::Json answer;
+    };
+    const std::vector<Case> cases{
+        {"no groupNum", {{"cardGroup", deck}, {"corpList", corps}}},
+        {"no cardGroup", {{"groupNum", "2"}, {"corpList", corps}}},
+        {"no corpList", {{"groupNum", "2"}, {"cardGroup", deck}}},
+        {"groupNum no integer", {{"groupNum", "2a"}, {"cardGroup", deck}, {"corpList", corps}}},
+        {"groupNum a list", {{"groupNum", eng::Json::array({2})}, {"cardGroup", deck}, {"corpList", corps}}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->clear();
+        peer.reply_once(kAdd, Rule(Rule::Kind::Now, "", c.answer));
+        const size_t before = peer.requests_for(kAdd).size();
+        scene->AddCardgroup("new");
+        ASSERT_TRUE(pump_until([&] { return peer.requests_for(kAdd).size() == before + 1 && rpc->PendingCount() == 0; }));
+        step();
+        EXPECT_TRUE(log->has(eng::LogLevel::Error, "on_getAddCardgroup")) << Logs();
+        EXPECT_NE(AlertText(), "") << "shown";
+        EXPECT_FALSE(CardGroupManager::inst().dicGroups().Find(2));
+        EXPECT_EQ(scene->ListItems().size(), 1u);
+        EXPECT_EQ(scene->CurGroup(), first);
+        alert_testing::ClickOk();
+        step();
+    }
+    EXPECT_TRUE(Saves().empty());
+}
+
+// A save answer that does not read keeps the deck and fails, so leaving
+// tries again.
+TEST_F(DeckEditSceneTest, AnUnreadableSaveAnswerKeepsTheDeckAndLeavingTriesAgain) {
+    Own("a");
+    Own("b");
+    auto deck = Deck({"a", "b"});
+    CardGroupEditScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    peer.reply_once(kSave, Rule(Rule::Kind::Now, "", eng::Json{{"cardGroup", DeckRecord(1, "deck", "1")}}));
+    AnswerSave(DeckRecord(1, "deck", "1"), eng::Json::array({CorpRow("a", 1), CorpRow("b", 2)}));
+    UIRoot::Forward(CardSplitView::Command);
+    ASSERT_TRUE(pump_until_frozen([&] { return Saves().size() == 1 && rpc->PendingCount() == 0; }));
+    step(2);
+    EXPECT_TRUE(View()) << "no exit on an unreadable answer";
+    EXPECT_EQ(deck->Pcids, (std::vector<std::string>{"a", "b"})) << "the deck stays whole";
+    advance(2.1);
+    ASSERT_TRUE(pump_until_frozen([] { return !View() && !UIRoot::loading(); })) << Logs();
+    EXPECT_EQ(Saves().size(), 2u);
+}
+
+// A slot card's click saves first, then opens the card with its deck and the
+// slot cards in slot order; a heap card pages through the whole heap.
+TEST_F(DeckEditSceneTest, AClickedCardOpensAfterTheSaveWithItsPagingList) {
+    Own("a")->fightingWithoutGroup = 50;
+    Own("b")->fightingWithoutGroup = 40;
+    Own("c")->fightingWithoutGroup = 30;
+    auto deck = Deck({"a", "b"});
+    CardGroupEditScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    const auto& slots = scene->corpsListCtrl->CorpsCtrls();
+    // Slot order b, a: the slot row's order, not the deck's.
+    auto pointer = Pointer();
+    Drag(pointer, SlotPoint(*slots[0]), SlotPoint(*slots[1]));
+    advance(1);
+    ASSERT_EQ(slots[0]->Hero()->pcid, "b");
+    const auto pcids = [](const std::vector<std::shared_ptr<CardHeroModel>>& heroes) {
+        std::vector<std::string> out;
+        for (const auto& h : heroes) out.push_back(h ? h->pcid : "");
+        return out;
+    };
+    peer.reply(kSave, Rule(Rule::Kind::Later, "", eng::Json{{"cardGroup", DeckRecord(1, "deck", "1")},
+                                                            {"corpList", eng::Json::array({CorpRow("b", 1), CorpRow("a", 2)})}}));
+    CardGroupEditScene::DoClickCardInGroupEditScene(*slots[1]->CardInfoCtrl.lock());
+    ASSERT_TRUE(pump_until_frozen([&] { return Saves().size() == 1; }));
+    step(2);
+    EXPECT_TRUE(View()) << "the detail view waits for the save";
+    peer.release_later();
+    ASSERT_TRUE(pump_until_frozen([] { return !View() && !UIRoot::loading(); })) << Logs();
+    auto record = UIRoot::stack().back();
+    EXPECT_EQ(record->cmd, "CardDetail");
+    auto param = std::static_pointer_cast<FunctionUnlockForwardParam>(record->objParam.boxed_ptr());
+    ASSERT_TRUE(param);
+    EXPECT_EQ(param->cardSimple->pcid, "a");
+    EXPECT_EQ(param->cardGroupModel, deck);
+    EXPECT_EQ(pcids(param->lstCardSimple), (std::vector<std::string>{"b", "a"}));
+    EXPECT_FALSE(param->unlockConfig);
+}
+
+TEST_F(DeckEditSceneTest, AHeapCardPagesThroughTheWholeHeap) {
+    Own("a")->fightingWithoutGroup = 50;
+    Own("b")->fightingWithoutGroup = 40;
+    Own("c")->fightingWithoutGroup = 30;
+    Deck({"b"});
+    CardGroupEditScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    AnswerSave(DeckRecord(1, "deck", "1"), eng::Json::array({CorpRow("b", 1)}));
+    CardGroupEditScene::DoClickCardInGroupEditScene(*scene->heapListCtrl->GetHeapItem("c")->cardCtrl);
+    ASSERT_TRUE(pump_until_frozen([] { return !View() && !UIRoot::loading(); })) << Logs();
+    auto param = std::static_pointer_cast<FunctionUnlockForwardParam>(UIRoot::stack().back()->objParam.boxed_ptr());
+    ASSERT_TRUE(param);
+    EXPECT_EQ(param->cardSimple->pcid, "c");
+    std::vector<std::string> paging;
+    for (const auto& h : param->lstCardSimple) paging.push_back(h->pcid);
+    EXPECT_EQ(paging, (std::vector<std::string>{"b", "a", "c"})) << "heap order: the deck's cards first";
 }
 
 }  // namespace
