@@ -1,6 +1,7 @@
 #include "cards/collection/CardGroupEditView.h"
 
 #include "cards/collection/CardGroupEditScene.h"
+#include "engine/error.h"
 #include "engine/log.h"
 #include "framework/HotGameObjectExt.h"
 #include "services/guidance/GuidanceControllers.h"
@@ -11,12 +12,15 @@ void CardGroupEditView::RegisterMembers(eng::rt::ClassBuilder<CardGroupEditView>
 }
 
 void CardGroupEditView::OnEnter(Done callback) {
-    eng::Ref<eng::SceneObject> scene =
-        gameObject ? UIUtils::CreateGameObject(&gameObject->transform(), CardGroupEditScene::kPath) : nullptr;
-    if (scene)
-        wrapper = HotGameObjectExt::RequireHotComponent<CardGroupEditScene>(*scene);
-    else
-        eng::log::error(std::string("CardGroupEditView: no scene ") + CardGroupEditScene::kPath);
+    // A view whose template does not load shows nothing; navigation goes on.
+    try {
+        eng::Ref<eng::SceneObject> scene =
+            gameObject ? UIUtils::CreateGameObject(&gameObject->transform(), CardGroupEditScene::kPath) : nullptr;
+        if (scene) wrapper = HotGameObjectExt::RequireHotComponent<CardGroupEditScene>(*scene);
+    } catch (const eng::Exception& e) {
+        eng::log::error(std::string("CardGroupEditView: ") + e.message());
+    }
+    if (!wrapper) eng::log::error(std::string("CardGroupEditView: no scene ") + CardGroupEditScene::kPath);
     if (callback) callback();
 }
 

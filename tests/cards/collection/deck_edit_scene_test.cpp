@@ -820,3 +820,82 @@ TEST_F(DeckEditSceneTest, AHeapCardPagesThroughTheWholeHeap) {
 
 }  // namespace
 }  // namespace card_testing
+
+namespace card_testing {
+namespace {
+
+TEST_F(DeckEditSceneTest, TheDeckListClosesOnlyAfterASaveAndOpensWithoutOne) {
+    Own("a");
+    auto deck = Deck({"a"});
+    deck->Name = "deck";
+    CardGroupEditScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    auto* rect = scene->TheStuff->get<eng::LayoutRect>();
+    ASSERT_TRUE(rect);
+    ASSERT_TRUE(scene->isOpenGroupList);
+    const float openY = rect->anchored_position().y;
+
+    // A refused save keeps the list open.
+    peer.reply_once(kSave, Rule(Rule::Kind::Now, "BUSY"));
+    scene->OnClickCardGroupSelector();
+    ASSERT_TRUE(pump_until_frozen([&] { return Saves().size() == 1 && rpc->PendingCount() == 0; }));
+    step();
+    advance(1);
+    EXPECT_TRUE(scene->isOpenGroupList);
+    EXPECT_FLOAT_EQ(rect->anchored_position().y, openY);
+    alert_testing::ClickOk();
+
+    // Saved: it slides down to -309 over 0.6 s; then the arrows swap and the
+    // shown deck's item draws the edited deck.
+    AnswerSave(DeckRecord(1, "deck", "1"), eng::Json::array({CorpRow("a", 1)}));
+    auto item = scene->ListItems().at(1);
+    item->TxtCardgroupName->set_text("stale");
+    scene->OnClickCardGroupSelector();
+    ASSERT_TRUE(pump_until_frozen([&] { return Saves().size() == 2 && rpc->PendingCount() == 0; }));
+    EXPECT_FALSE(scene->isOpenGroupList);
+    advance(0.3, 0.05f);
+    EXPECT_GT(rect->anchored_position().y, -309.0f);
+    EXPECT_LT(rect->anchored_position().y, openY);
+    EXPECT_EQ(item->TxtCardgroupName->text, "stale");
+    advance(0.35, 0.05f);
+    EXPECT_FLOAT_EQ(rect->anchored_position().y, -309.0f);
+    EXPECT_FALSE(scene->DOWN->active_self());
+    EXPECT_TRUE(scene->UP->active_self());
+    EXPECT_EQ(item->TxtCardgroupName->text, "deck");
+
+    // Opening sends nothing and slides up to 588.
+    scene->OnClickCardGroupSelector();
+    EXPECT_TRUE(scene->isOpenGroupList);
+    advance(0.7, 0.05f);
+    EXPECT_FLOAT_EQ(rect->anchored_position().y, 588.0f);
+    EXPECT_TRUE(scene->DOWN->active_self());
+    EXPECT_FALSE(scene->UP->active_self());
+    EXPECT_EQ(Saves().size(), 2u);
+}
+
+TEST_F(DeckEditSceneTest, ThePowerLabelTweensOnlyWhenThePowerChanges) {
+    Own("a")->fightingWithoutGroup = 50;
+    Own("b")->fightingWithoutGroup = 40;
+    auto deck = Deck({"a"});
+    CardGroupEditScene* scene = Enter();
+    ASSERT_TRUE(scene);
+    advance(1);
+    ASSERT_EQ(scene->fightingValue->text, std::to_string(deck->Fighting));
+    scene->RefreshFightingUI();
+    advance(0.3, 0.05f);
+    EXPECT_EQ(scene->fightingValue->text, std::to_string(deck->Fighting)) << "the same power: no counting";
+
+    const int before = deck->Fighting;
+    auto pointer = Pointer();
+    Drag(pointer, ScreenOf(*scene->heapListCtrl->GetHeapItem("b")->cardCtrl->transform),
+         SlotPoint(*scene->corpsListCtrl->CorpsCtrls()[1]));
+    step();
+    ASSERT_NE(deck->Fighting, before);
+    advance(0.6, 0.05f);
+    EXPECT_NE(scene->fightingValue->text, std::to_string(deck->Fighting)) << "still counting at 0.6 s";
+    advance(0.15, 0.05f);
+    EXPECT_EQ(scene->fightingValue->text, std::to_string(deck->Fighting));
+}
+
+}  // namespace
+}  // namespace card_testing
