@@ -2,6 +2,9 @@
 
 #include "cards/collection/CardDebrisWidgets.h"
 #include "cards/collection/CardGroupCorpsList.h"
+#include "cards/collection/CardGroupDialogs.h"
+#include "cards/collection/CardGroupDragManager.h"
+#include "cards/collection/CardGroupEditScene.h"
 #include "cards/collection/CardGroupEditView.h"
 #include "cards/collection/CardGroupHeapList.h"
 #include "cards/collection/CardGroupLayout.h"
@@ -32,5 +35,10 @@ void RegisterCardCollectionClasses() {
     eng::rt::register_class<CardGroupCorpsList>();
     eng::rt::register_class<CardGroupHeapListItem>();
     eng::rt::register_class<CardGroupHeapList>();
+    eng::rt::register_class<CardGroupListItem>();
+    eng::rt::register_class<CardGroupEditScene>();
+    eng::rt::register_class<CardGroupDragManager>();
+    eng::rt::register_class<ChangeCardGroupNameCtrl>();
+    eng::rt::register_class<PurchaseCardGroupDialogCtrl>();
     eng::rt::register_class<CardGroupEditView>();
 }

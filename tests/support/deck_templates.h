@@ -7,7 +7,8 @@
 // editor's card view, model panel, slot and lock tip, the model picture
 // capture (planar or blob shadow), the scheme panel, its item, the pawn's
 // scheme row and its description popup, the atlas "Scheme" and the level-up
-// effect; the deck scene's slot row and heap, and the wide deck item.
+// effect; the deck edit scene with its slot row and heap, its deck list
+// item, the rename and purchase dialogs, and the wide deck item.
 // Written into a built-in store folder, beside the award and card
 // screen templates.
 #include <filesystem>
@@ -301,10 +302,12 @@ inline Json SchemeItemDesc() {
 
 // ---- the slot row, the heap and the wide deck item
 
-// The deck scene's slot row ("Cardgroup/Grid", 1500 wide) and heap
+// The deck edit scene: its slot row ("Cardgroup/Grid", 1500 wide) and heap
 // ("CardHeapList/Scroll View/Viewport/Content", a horizontal scroll view
-// 1920 wide whose content grows from its left edge), with the row's and the
-// heap's scripts on the scene's object. Under a camera-space canvas.
+// 1920 wide whose content grows from its left edge), the scene's, drag
+// manager's, row's and heap's scripts on the scene's object, the model
+// backdrop, the deck list panel with its arrows, the name, power and badge,
+// and the camp row with its four marks. Under a camera-space canvas.
 inline Json CardGroupEditScene() {
     Json grid = Node("Grid", {Rect(1500, 600), Script("CardGroupLayout")}, {}, "grid");
     Json content = Rect(240, 300);
@@ -319,12 +322,54 @@ inline Json CardGroupEditScene() {
                    {"viewport", Ref("viewport")}};
     Json viewport = Node("Viewport", {Rect(1920, 320), Type("Image")},
                          {Node("Content", {content, Script("CardGroupLayout")}, {}, "content")}, "viewport");
+    Json stuff = At(Rect(600, 400), 0, 588);
     return Node("CardGroupEditScene",
-                {Rect(1920, 1080), Script("CardGroupCorpsList", {{"layout", Ref("grid")}}),
+                {Rect(1920, 1080),
+                 Script("CardGroupEditScene",
+                        Refs({"modleCameraBg", "CardgroupScrollItem", "CampSkillContainer", "GoCampTitle", "RedPoint",
+                              "fightingValue", "txtFighting", "CurrentGroup_Name", "addx1", "addx2", "addx3", "addx4",
+                              "UP", "DOWN", "TheStuff"})),
+                 Script("CardGroupDragManager"), Script("CardGroupCorpsList", {{"layout", Ref("grid")}}),
                  Script("CardGroupHeapList", {{"layout", Ref("content")}})},
-                {Node("Cardgroup", {At(Rect(1500, 600), 0, 200)}, {grid}),
+                {Node("modleCameraBg", {Rect(1920, 1080), {{"type", "RawImage"}, {"raycast_target", false}}}, {},
+                      "modleCameraBg"),
+                 Node("Cardgroup", {At(Rect(1500, 600), 0, 200)}, {grid}),
                  Node("CardHeapList", {At(Rect(1920, 320), 0, -380)},
-                      {Node("Scroll View", {Rect(1920, 320), scroll}, {viewport})})});
+                      {Node("Scroll View", {Rect(1920, 320), scroll}, {viewport})}),
+                 Node("TheStuff", {stuff}, {Obj("CardgroupScrollItem")}, "TheStuff"), Obj("UP", {}, false),
+                 Obj("DOWN"), Text("CurrentGroup_Name"), Text("fightingValue"), Text("txtFighting"), Obj("RedPoint"),
+                 Obj("GoCampTitle"), Obj("CampSkillContainer"), Obj("addx1", {}, false), Obj("addx2", {}, false),
+                 Obj("addx3", {}, false), Obj("addx4", {}, false)});
+}
+
+// One deck of the deck list: its name, selection, badge and card faces over
+// a click mask.
+inline Json CardGroupListItem() {
+    return Node("CardGroupListItem",
+                {Rect(500, 120), Script("CardGroupListItem",
+                                        Refs({"TxtCardgroupName", "SelectBg", "RedPoint", "CardsParent", "btnClickMask"}))},
+                {Node("btnClickMask", {Rect(500, 120), Type("Image"), Type("Button")}, {}, "btnClickMask"),
+                 Text("TxtCardgroupName"), Obj("SelectBg", {}, false), Obj("RedPoint", {}, false), Obj("CardsParent")});
+}
+
+// The rename dialog: its backdrop and name input.
+inline Json ChangeCardGroupName() {
+    return Node("ChangeCardGroupName",
+                {Rect(800, 500), Script("ChangeCardGroupNameCtrl", Refs({"BG", "InputText"}))},
+                {Node("BG", {Rect(1920, 1080), {{"type", "RawImage"}, {"raycast_target", false}}}, {}, "BG"),
+                 Node("InputText", {Rect(300, 60), Type("InputField")}, {}, "InputText")});
+}
+
+// The purchase dialog, its object named as the class: backdrop, price,
+// purchase count and the new deck's name.
+inline Json PurchaseCardGroupDialog() {
+    return Node("PurchaseCardGroupDialogCtrl",
+                {At(Rect(800, 500), 40, 30),
+                 Script("PurchaseCardGroupDialogCtrl", Refs({"MainDarkBg", "YuanBaoNumber", "LastTimes", "InputName"}))},
+                {Node("MainDarkBg", {Rect(1920, 1080), {{"type", "RawImage"}, {"raycast_target", false}}}, {},
+                      "MainDarkBg"),
+                 Text("YuanBaoNumber"), Text("LastTimes"),
+                 Node("InputName", {Rect(300, 60), Type("InputField")}, {}, "InputName")});
 }
 
 inline Json CardGroupItemWide() {
@@ -360,6 +405,9 @@ inline std::vector<std::pair<std::string, std::string>> DeckFiles() {
             {"BuildOut/SpriteAtlas/Scheme.spriteatlas", R"({"any_name": true})"},
             {"BuildOut/Art/EffectUI_q41/ef_buff_shengj_02.prefab", TemplateText(Obj("ef_buff_shengj_02"))},
             {"BuildOut/ScenePrefabs/CardGroupEdit/CardGroupEditScene.prefab", TemplateText(CardGroupEditScene())},
+            {"BuildOut/ScenePrefabs/CardGroupEdit/CardGroupListItem.prefab", TemplateText(CardGroupListItem())},
+            {"BuildOut/ScenePrefabs/Cardgroup/ChangeCardGroupName.prefab", TemplateText(ChangeCardGroupName())},
+            {"BuildOut/ScenePrefabs/Cardgroup/PurchaseCardGroupDialog.prefab", TemplateText(PurchaseCardGroupDialog())},
             {"BuildOut/ScenePrefabs/Cardgroup/CardGroupItemWide.prefab", TemplateText(CardGroupItemWide())}};
 }
 

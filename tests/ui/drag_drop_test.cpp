@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/pointer_driver.h"
 #include "engine/ui/scroll_rect.h"
 #include "tests/support/ui_events_fixture.h"
@@ -156,6 +157,26 @@ TEST_F(DragDropTest, ReleaseOverATargetDropsOnItBeforeTheEndAndNothingFollows) {
     EXPECT_EQ(calls.size(), 5u);
     EXPECT_FALSE(card.get<ZRDragCtrl>()->isDragging);
     EXPECT_EQ(slot.get<ZRDropCtrl>()->flag, 2);
+}
+
+// A source raised at the drag's begin on a nested canvas of its own
+// (override sorting, no raycaster) is not hit, so the release reaches the
+// target under it.
+TEST_F(DragDropTest, ARaisedSourceLetsTheReleaseReachTheTargetUnderIt) {
+    auto& slot = image("slot", *root, {300, 0});
+    ZRDropCtrl::Init(slot, 2);
+    auto& card = image("card", *root, {-300, 0});  // drawn over the slot
+    ZRDragCtrl::Init(card, ZRDragDirection::AllDirection, 1);
+    ZRDragCtrl::onBeginDrag().AddListener(ZRDragCtrl::PointerEvent::Handler([&card](eng::PointerEventData&) {
+        auto& raised = card.add<eng::Canvas>();
+        raised.override_sorting = true;
+        raised.sorting_order = 3;
+    }));
+    drag(at({-300, 0}), at({300, 0}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"begin", "drag", "drag", "dropped card on slot", "end"}));
+    EXPECT_EQ(hit_names(at({300, 0})), std::vector<std::string>{"slot"}) << "the card lies over the slot, unhit";
+    step(2);
+    EXPECT_EQ(calls.size(), 5u) << "no second drop without a target";
 }
 
 TEST_F(DragDropTest, ReleaseElsewhereReportsNoTargetOneFrameAfterTheEnd) {

@@ -68,6 +68,15 @@ protected:
         log->clear();
     }
 
+    // Every hero wears three pieces, as the card detail view a click opens
+    // needs.
+    void EquipEveryHero() {
+        for (int i = 1; i <= 3; ++i)
+            config.equips.push_back(hero_db::WithCells(card_rows::Equip(std::to_string(70 + i), i, "0", "0", "7"),
+                                                       {{"atk_skill_mem_map", "0"}, {"passive_skill_mem_map", "0"}}));
+        for (auto& hero : config.heroes) hero = hero_db::WithCells(hero, {{"default_equip_mem_map", "7"}});
+        config.extra.push_back(testing_support::ConfigTable{"t_card_equip_update_rarity", {"rarity", "costResource"}, {}});
+    }
     // An owned hero of the knight; card 1020 is the 2D one.
     std::shared_ptr<CardHeroModel> Own(const std::string& pcid, int cardId = 1012, int level = 1, int star = 0) {
         eng::Json record = hero_db::Record(pcid, level, star);

@@ -13,16 +13,25 @@
 #include "cards/widgets/CardStandardCardCtrl.h"
 #include "engine/runtime.h"
 #include "services/guidance/GuidanceSystemManager.h"
+#include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/collection/deck_fixture.h"
+#include "ui/core/UIRoot.h"
 #include "ui/events/ZRDragCtrl.h"
 
 namespace card_testing {
 namespace {
 
-constexpr const char* kClicked = "CardGroupEditScene.DoClickCardInGroupEditScene";
+// A click opens the card's detail view; outside a slot row or heap the paging
+// list stays empty, with one log line per click.
+constexpr const char* kOutsideSlots = "不在军团列表控件中";
+constexpr const char* kOutsideHeap = "不在卡堆控件中";
 
 class DeckSlotTest : public DeckTest {
 protected:
+    void Catalogue() override {
+        DeckTest::Catalogue();
+        EquipEveryHero();
+    }
     void SetUp() override {
         DeckTest::SetUp();
         a = Own("a");
@@ -315,17 +324,22 @@ TEST_F(DeckSlotTest, AClickOpensTheCardOnceUnlessItsDraggedOrASpecialStepShows) 
     auto slot = Showing(a);
     auto view = slot->CardInfoCtrl.lock();
     auto* button = view->GoClick->get<eng::Button>();
+    const auto opened = [&] { return log->count(eng::LogLevel::Info, kOutsideSlots); };
     button->press();
-    EXPECT_EQ(zr_calls::Count(kClicked), 1);
-    EXPECT_EQ(zr_calls::LastArgs(kClicked), "a");
+    EXPECT_EQ(opened(), 1);
+    ASSERT_FALSE(UIRoot::stack().empty());
+    EXPECT_EQ(UIRoot::stack().back()->cmd, "CardDetail");
+    auto param = UIRoot::stack().back()->objParam.boxed_ptr();
+    ASSERT_TRUE(param);
+    EXPECT_EQ(std::static_pointer_cast<FunctionUnlockForwardParam>(param)->cardSimple->pcid, "a");
     view->gameObject->set_active(false);
     view->gameObject->set_active(true);
     button->press();
-    EXPECT_EQ(zr_calls::Count(kClicked), 2) << "one listener after a disable and enable";
+    EXPECT_EQ(opened(), 2) << "one listener after a disable and enable";
 
     view->gameObject->get<ZRDragCtrl>()->isDragging = true;
     button->press();
-    EXPECT_EQ(zr_calls::Count(kClicked), 2) << "ignored while dragged";
+    EXPECT_EQ(opened(), 2) << "ignored while dragged";
     view->gameObject->get<ZRDragCtrl>()->isDragging = false;
 
     auto step = std::make_shared<GuidanceBaseCtrl>();
@@ -333,15 +347,15 @@ TEST_F(DeckSlotTest, AClickOpensTheCardOnceUnlessItsDraggedOrASpecialStepShows) 
     step->Init(*host, std::make_shared<GuidanceConfigData>(1, "", HighLightContentType::SpecialScene), {});
     GuidanceSystemManager::Instance().CurGuidanceCtrl = step;
     button->press();
-    EXPECT_EQ(zr_calls::Count(kClicked), 2) << "ignored while a special step shows";
+    EXPECT_EQ(opened(), 2) << "ignored while a special step shows";
     GuidanceSystemManager::Instance().CurGuidanceCtrl = nullptr;
 
     // The heap form is clicked through its face.
     auto heap = View(CardBelongType::CardgroupSceneInHeap);
     heap->RefreshUI(b, true, false, nullptr);
     heap->standardCard()->onClick().invoke();
-    EXPECT_EQ(zr_calls::Count(kClicked), 3);
-    EXPECT_EQ(zr_calls::LastArgs(kClicked), "b");
+    EXPECT_EQ(log->count(eng::LogLevel::Info, kOutsideHeap), 1);
+    EXPECT_EQ(opened(), 2);
 }
 
 TEST_F(DeckSlotTest, AnUpgradeReplyRefreshesTheCardAndReplaysTheLevelUp) {
