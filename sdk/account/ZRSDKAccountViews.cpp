@@ -1,7 +1,10 @@
 #include "sdk/account/ZRSDKAccountViews.h"
 
+#include "engine/log.h"
 #include "engine/runtime.h"
 #include "framework/CallRecord.h"
+#include "framework/ZRUtils.h"
+#include "sdk/account/ZRSDKUIManager.h"
 
 ZRSDKRealnameView::Kept& ZRSDKRealnameView::kept() { return eng::reset_static<Kept>(); }
 
@@ -30,9 +33,37 @@ void ZRSDKDeleteUserView::Show(const std::string& username, const std::string& a
     zr_calls::Note("ZRSDKDeleteUserView.Show", {username, address});
 }
 
-void ZRSDKPayView::Show(const std::string& goodsTitle, double goodsPrice, ZRSDKCallbackSelectPayType picked) {
-    ZRSDKKeptViewCallbacks().picked = std::move(picked);
-    zr_calls::Note("ZRSDKPayView.Show", {goodsTitle, goodsPrice});
+void ZRSDKPayView::RegisterMembers(eng::rt::ClassBuilder<ZRSDKPayView>& c) {
+    c.method("OnClickWechatPay", &ZRSDKPayView::OnClickWechatPay);
+    c.method("OnClickAlipay", &ZRSDKPayView::OnClickAlipay);
+}
+
+void ZRSDKPayView::Show(const std::string& goodsTitle, double goodsPrice,
+                        ZRSDKCallbackSelectPayType callbackSelectPayType) {
+    ZRSDKUIManager* m = ZRSDKUIManager::inst();
+    if (!m || !m->ContentPay) {
+        eng::log::error("ZRSDK: the pay view without the account scene");
+        if (callbackSelectPayType) callbackSelectPayType("ZRSDK: no pay view", ZRSDKPayType::None);
+        return;
+    }
+    m->Show(m->ContentPay.get(), true);
+    if (auto* view = m->ContentPay->get<ZRSDKPayView>()) view->Init(goodsTitle, goodsPrice, std::move(callbackSelectPayType));
+}
+
+void ZRSDKPayView::Init(const std::string& goodsTitle, double goodsPrice,
+                        ZRSDKCallbackSelectPayType callbackSelectPayType) {
+    if (eng::Text* t = textGoodsTitle.get()) t->set_text(goodsTitle);
+    if (eng::Text* t = textGoodsPrice.get()) t->set_text(zr_numtext::Double(goodsPrice));
+    _cbSelectPayType = std::move(callbackSelectPayType);
+}
+
+void ZRSDKPayView::OnClickWechatPay() {
+    // A copy: the choice ends the scene with this view.
+    if (const ZRSDKCallbackSelectPayType cb = _cbSelectPayType) cb("", ZRSDKPayType::Wechat);
+}
+
+void ZRSDKPayView::OnClickAlipay() {
+    if (const ZRSDKCallbackSelectPayType cb = _cbSelectPayType) cb("", ZRSDKPayType::Alipay);
 }
 
 void ZRSDKModifyView::Show(bool noLoginBehind, ZRCallBackVoid done) {

@@ -424,6 +424,7 @@ void RegisterZRSDKClasses() {
     eng::rt::register_class<ZRSDKLoginAlertInfo>();
     eng::rt::register_class<ZRSDKLoginAlertGuestMode>();
     eng::rt::register_class<ZRSDKLoginAlertService>();
+    eng::rt::register_class<ZRSDKPayView>();
     static const bool readers = [] {
         using eng::Json;
         using eng::assets::TemplateReader;
@@ -455,6 +456,8 @@ void RegisterZRSDKClasses() {
                                               F("textInfo", &ZRSDKLoginAlertInfo::textInfo));
         RegisterWithRefs<ZRSDKLoginAlertGuestMode>("ZRSDKLoginAlertGuestMode",
                                                    F("textTips", &ZRSDKLoginAlertGuestMode::textTips));
+        RegisterWithRefs<ZRSDKPayView>("ZRSDKPayView", F("textGoodsTitle", &ZRSDKPayView::textGoodsTitle),
+                                       F("textGoodsPrice", &ZRSDKPayView::textGoodsPrice));
         RegisterWithRefs<ZRSDKLoginAlertService>(
             "ZRSDKLoginAlertService", F("content1", &ZRSDKLoginAlertService::content1),
             F("content2", &ZRSDKLoginAlertService::content2), F("scroll1", &ZRSDKLoginAlertService::scroll1),

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui_events.h"
 #include "framework/CallRecord.h"
 #include "sdk/OutsideServices.h"
 #include "sdk/ZRWebViewInterface.h"
@@ -66,6 +68,22 @@ protected:
         ZRSDKUIManager* m = ZRSDKUIManager::inst();
         return m && m->curContent() && m->curContent() == (m->*content).get() && m->curContent()->active_self();
     }
+    static bool SceneLoaded() {
+        for (eng::Scene* s : eng::Scenes::loaded())
+            if (s->name() == ZRSDKUIManager::SCENE_NAME) return true;
+        return false;
+    }
+    static eng::SceneObject& Child(eng::SceneObject& root, const std::string& path) {
+        eng::Transform* t = root.transform().find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t->owner();
+    }
+    // A click on the object, as the pointer's click reaches its handlers.
+    static void Click(eng::SceneObject& obj) {
+        eng::PointerEventData click;
+        eng::ui::execute(obj, eng::EventTriggerType::PointerClick, click);
+    }
+    static void Click(eng::SceneObject& root, const std::string& path) { Click(Child(root, path)); }
     // Frames until the login view shows and its ask for the device's last
     // accounts was answered.
     bool until_login_view() {

@@ -25,11 +25,6 @@ protected:
         AccountTest::SetUp();
         InitSdk();
     }
-    static bool SceneLoaded() {
-        for (eng::Scene* s : eng::Scenes::loaded())
-            if (s->name() == ZRSDKUIManager::SCENE_NAME) return true;
-        return false;
-    }
     // Nothing of a flow is left open.
     static void ExpectAllClosed() {
         EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
@@ -92,7 +87,7 @@ TEST_F(AccountFlowsTest, TheCancelPaths) {
                                 },
                                 [&] { got.push_back("pay cancel"); });
     Frames(1);
-    ZRSDKKeptViewCallbacks().picked("网络错误", ZRSDKPayType::Wechat);  // the scene stays
+    ZRSDKUIManager::inst()->ContentPay->get<ZRSDKPayView>()->callbackSelectPayType()("网络错误", ZRSDKPayType::Wechat);  // the scene stays
     EXPECT_EQ(got, std::vector<std::string>{"pay:网络错误:0"});
     EXPECT_TRUE(SceneLoaded());
     ZRSDKUIManager::inst()->OnClickClose();
@@ -102,13 +97,41 @@ TEST_F(AccountFlowsTest, TheCancelPaths) {
 }
 
 TEST_F(AccountFlowsTest, PayTypesAndAnUnknownFinish) {
-    int type = -1;
-    ZRSDKUIHelper::BeginWithPay(service.url(), kAppId, "t", 6,
-                                [&](const std::string&, ZRSDKPayType t) { type = static_cast<int>(t); }, nullptr);
+    // The pay view: the goods, the price as a plain number, and the wallet
+    // each button reports.
+    const struct {
+        double price;
+        const char* shown;
+        const char* button;
+        std::string got;
+    } cases[] = {{6.0, "6", "BtnWechatPay", ":1"}, {0.99, "0.99", "BtnAlipay", ":2"}, {648, "648", "BtnAlipay", ":2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::vector<std::string> got;
+        ZRSDKUIHelper::BeginWithPay(
+            service.url(), kAppId, "月卡", c.price,
+            [&](const std::string& e, ZRSDKPayType t) { got.push_back(e + ":" + std::to_string(static_cast<int>(t))); },
+            [&] { got.push_back("cancel"); });
+        Frames(1);
+        ASSERT_TRUE(Showing(&ZRSDKUIManager::ContentPay));
+        EXPECT_TRUE(ZRSDKUIManager::inst()->BtnClose->active_self());
+        eng::SceneObject& content = *ZRSDKUIManager::inst()->ContentPay;
+        EXPECT_EQ(Child(content, "TextGoodsTitle").get<eng::Text>()->text, "月卡");
+        EXPECT_EQ(Child(content, "TextGoodsPrice").get<eng::Text>()->text, c.shown);
+        Click(content, c.button);
+        Frames(10);
+        EXPECT_EQ(got, std::vector<std::string>{c.got});
+        ExpectAllClosed();
+    }
+    // Its close button cancels the payment.
+    std::vector<std::string> got;
+    ZRSDKUIHelper::BeginWithPay(
+        service.url(), kAppId, "t", 6, [&](const std::string&, ZRSDKPayType) { got.push_back("picked"); },
+        [&] { got.push_back("cancel"); });
     Frames(1);
-    ZRSDKKeptViewCallbacks().picked("", ZRSDKPayType::Alipay);
+    Click(*ZRSDKUIManager::inst()->BtnClose);
     Frames(10);
-    EXPECT_EQ(type, 2);
+    EXPECT_EQ(got, std::vector<std::string>{"cancel"});
     ExpectAllClosed();
 
     int finished = 0;

@@ -54,6 +54,10 @@ protected:
                "?appId=1035&serverId=1001&userId=u1&purchaseId=gid&price=30"
                "&title=%E6%9C%88%E5%8D%A1+%E7%A4%BC%E5%8C%85&customInfo=ci&deliverUrl=http%3A%2F%2F127.0.0.1%3A8081%2Fdeliver";
     }
+    static ZRSDKPayView& PayView() { return *ZRSDKUIManager::inst()->ContentPay->get<ZRSDKPayView>(); }
+    static std::string GoodsText(const std::string& child) {
+        return Child(*ZRSDKUIManager::inst()->ContentPay, child).get<eng::Text>()->text;
+    }
     std::vector<std::string> refusals;
 };
 
@@ -164,28 +168,29 @@ TEST_F(AccountPayTest, TheNativePickerFromApiLevel21) {
     service.on(AccountService::kPayTypeCmd,
                eng::Json{{"payType", "1"}, {"uiType", "1"}, {"dicAppLanguage", {{"PAY_TITLE", "支付"}}}});
     UseApiLevel(21);
-    // Opens the picker and chooses.
-    const auto pick = [&](const std::string& err, ZRSDKPayType type) {
-        const int shown = zr_calls::Count("ZRSDKPayView.Show");
+    // Opens the picker and chooses, by its button or, for a type no button
+    // gives, through the view's callback.
+    const auto pick = [&](const char* button, ZRSDKPayType type) {
         PayAndCheck();
-        ASSERT_TRUE(pump_until([&] { return zr_calls::Count("ZRSDKPayView.Show") == shown + 1; }));
-        EXPECT_EQ(zr_calls::LastArgs("ZRSDKPayView.Show"), (eng::Json{"月卡 礼包", 30.0}));
-        ZRSDKKeptViewCallbacks().picked(err, type);
+        ASSERT_TRUE(pump_until([] { return Showing(&ZRSDKUIManager::ContentPay); }));
+        EXPECT_EQ(GoodsText("TextGoodsTitle"), "月卡 礼包");
+        EXPECT_EQ(GoodsText("TextGoodsPrice"), "30");
+        if (button) Click(*ZRSDKUIManager::inst()->ContentPay, button);
+        else PayView().callbackSelectPayType()("", type);
         ASSERT_TRUE(pump_until([] { return !ZRSDKUIHelper::IsBusy(); }));
         step();
     };
-    pick("", ZRSDKPayType::None);
+    pick(nullptr, ZRSDKPayType::None);
     EXPECT_EQ(ZRSDKTextLanguage::GetLang("PAY_TITLE"), "支付");
     EXPECT_TRUE(log_has_error("未实现支付方式: None"));
     EXPECT_FALSE(WebViewOpen());
     const struct {
-        ZRSDKPayType type;
+        const char* button;
         const char* cmd;
-    } wallets[] = {{ZRSDKPayType::Wechat, "zrsdk.logic_pay_wechat_h5.do"},
-                   {ZRSDKPayType::Alipay, "zrsdk.logic_pay_alipay_h5.do"}};
+    } wallets[] = {{"BtnWechatPay", "zrsdk.logic_pay_wechat_h5.do"}, {"BtnAlipay", "zrsdk.logic_pay_alipay_h5.do"}};
     for (const auto& w : wallets) {
         SCOPED_TRACE(w.cmd);
-        pick("", w.type);
+        pick(w.button, ZRSDKPayType::None);
         ASSERT_TRUE(WebViewOpen());
         EXPECT_EQ(Page()->url(), PageOf(w.cmd));
         EXPECT_EQ(ZRWebViewInterface::inst()->Title->text, "Loading...");
@@ -194,6 +199,35 @@ TEST_F(AccountPayTest, TheNativePickerFromApiLevel21) {
         step();
     }
     EXPECT_TRUE(refusals.empty());
+    EXPECT_TRUE(OpenMasks().empty());
+}
+
+// A minor's payment from the facade to the wallet's page: the caps notice,
+// the pay view, the second wallet, its page in the web view.
+TEST_F(AccountPayTest, AMinorPaysThroughThePayViewToTheWalletsPage) {
+    LoggedIn(false, 15);
+    service.on(AccountService::kPayTypeCmd, eng::Json{{"payType", "1"}, {"uiType", "1"}, {"totalMonthPay", "150"}});
+    PayAndCheck();
+    EXPECT_EQ(service.bodies_for(AccountService::kPayTypeCmd),
+              (std::vector<eng::Json>{{{"appId", "1035"}, {"__forceLanguage", "tw"}}}));
+    ASSERT_EQ(AlertText(), ZRSDKUIManager::MaxPayPriceTips());
+    EXPECT_FALSE(SceneLoaded());
+    alert_testing::ClickOk();
+    ASSERT_TRUE(pump_until([] { return Showing(&ZRSDKUIManager::ContentPay); }));
+    EXPECT_TRUE(ZRSDKUIManager::inst()->BtnClose->active_self());
+    EXPECT_EQ(GoodsText("TextGoodsTitle"), "月卡 礼包");
+    EXPECT_EQ(GoodsText("TextGoodsPrice"), "30");
+    Click(*ZRSDKUIManager::inst()->ContentPay, "BtnAlipay");
+    ASSERT_TRUE(pump_until([] { return !ZRSDKUIHelper::IsBusy(); }));
+    EXPECT_FALSE(SceneLoaded());
+    ASSERT_TRUE(WebViewOpen());
+    EXPECT_EQ(Page()->url(), PageOf("zrsdk.logic_pay_alipay_h5.do"));
+    EXPECT_EQ(ZRWebViewInterface::inst()->Title->text, "Loading...");
+    EXPECT_EQ(PanelSize(), (eng::Vec2{300, 170}));
+    EXPECT_EQ(Page()->headers().at("Referer"), ClientSettings::current().sdk.accountRefererSite);
+    EXPECT_TRUE(refusals.empty());
+    ZRWebViewInterface::Close();
+    step();
     EXPECT_TRUE(OpenMasks().empty());
 }
 

@@ -44,17 +44,6 @@ protected:
     static ZRSDKRegisterView& Register(bool verify) {
         return *(verify ? M().ContentRegisterVerify : M().ContentRegister)->get<ZRSDKRegisterView>();
     }
-    static eng::SceneObject& Child(eng::SceneObject& root, const std::string& path) {
-        eng::Transform* t = root.transform().find(path);
-        EXPECT_NE(t, nullptr) << path;
-        return t->owner();
-    }
-    // A click on the object, as the pointer's click reaches its handlers.
-    static void Click(eng::SceneObject& obj) {
-        eng::PointerEventData click;
-        eng::ui::execute(obj, eng::EventTriggerType::PointerClick, click);
-    }
-    static void Click(eng::SceneObject& root, const std::string& path) { Click(Child(root, path)); }
     static void Type(const eng::Ref<eng::InputField>& field, const std::string& text) {
         field->set_text("");
         eng::InputFieldDriver::type_text(*field, text);
