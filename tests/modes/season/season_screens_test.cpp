@@ -92,6 +92,13 @@ TEST_F(SeasonScreensTest, TheHubListsTheMatchesByTheirPositionAndShowsTheFirstCa
     // Type 5 gets its toggle and no card.
     hub->matchListItemCtrls[1]->LableToggle->set_is_on(true);
     EXPECT_EQ(hub->matchListItemCtrls[1]->_matchDescSceneBase, nullptr);
+    // The card enters the match screen, which asks for the ranked list.
+    Answer(R::kGetPlayerJingJiList, {{"playersList", {{"me", SeasonRow("me", 4)}}}});
+    card->OnClickEnter();
+    Settle();
+    ASSERT_TRUE(hub->OpenMatchScreen());
+    EXPECT_EQ(Count(R::kGetPlayerJingJiList), 1u);
+    EXPECT_EQ(Children(std::dynamic_pointer_cast<JingJiMainSceneCtrl>(hub->OpenMatchScreen())->goPlayerListContent), 1);
 
 }
 
@@ -335,6 +342,46 @@ TEST_F(SeasonScreensTest, RowsAndTheAwardDialogShowTheSeasonStanding) {
     Settle();
     EXPECT_EQ(Text(unranked->txtSelfAwardDesc), "T801");
     EXPECT_EQ(Children(unranked->goSelfAwardContent), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SeasonScreensTest, TheAwardDialogShowsTheExperienceTowardTheNextLevel) {
+    const eng::Json staticRow = {{"r_type", "5"}, {"r_id", 4}, {"name", "exp"}, {"desc", "d"}, {"img", "big;small"},
+                                 {"params", ""},  {"forward", "7"}, {"rarity", 1}};
+    struct Case {
+        int need;
+        std::string experience;
+        float fill;
+        std::string detail;
+    };
+    // The template's text is of size 20.
+    const Case cases[] = {{300, "<size=24>120</size>/ <color=#ff9b8e>300</color>      Lv.12", 0.4f, "T803120/300"},
+                          {0, "<size=24>120</size>/ <color=#ff9b8e>0</color>      Lv.12", 1.0f, "T803120/0"}};
+    auto parent = eng::SceneObject::create("Dialogs");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.need);
+        PlayerModel me;
+        me.PlayerID = "me";
+        me.RoleId = "1001";
+        me.Level = 12;
+        me.NextNeedExp = c.need;
+        Player::InitLocalPlayer(me);
+        peer.reply_once("main.logic_res.on_getPlayerRes",
+                        Rule(Rule::Kind::Now, "",
+                             eng::Json{{"dynamic_data", {{"5", {{"4", {{"r_num", 120}}}}}}},
+                                       {"static_data", {{"5", {{"4", staticRow}}}}}}));
+        auto dialog = JingJiSeasonAwardListCtrl::Create(&parent->transform());
+        ASSERT_TRUE(dialog);
+        dialog->RefreshPlayerInfo();
+        Settle();
+        EXPECT_EQ(Text(dialog->txtPlayerLevel), "12");
+        EXPECT_EQ(Text(dialog->txtExperience), c.experience);
+        EXPECT_FLOAT_EQ(dialog->ImgLvFill->fill_amount(), c.fill);
+        EXPECT_EQ(Text(dialog->headDetailInfoText), c.detail);
+    }
 }
 
 }  // namespace
