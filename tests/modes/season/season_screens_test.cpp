@@ -385,3 +385,19 @@ TEST_F(SeasonScreensTest, TheAwardDialogShowsTheExperienceTowardTheNextLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SeasonScreensTest, TheViewJingJiFillsItsScreenAsTheHubDoes) {
+    Answer(R::kGetPlayerJingJiList, {{"playersList", {{"me", SeasonRow("me", 6)}}}});
+    UIRoot::Forward(JingJiMainView::Command);
+    auto view = [] { return std::dynamic_pointer_cast<JingJiMainView>(UIRoot::current()); };
+    ASSERT_TRUE(pump_until_frozen([&] { return view() && !UIRoot::loading() && rpc->PendingCount() == 0; }));
+    ASSERT_TRUE(view()->wrapper);
+    EXPECT_EQ(Count(R::kGetPlayerJingJiList), 1u);
+    EXPECT_EQ(Text(view()->wrapper->txtRankValue), "6");
+    EXPECT_EQ(Text(view()->wrapper->txtFightTitle), "T781");
+    EXPECT_EQ(OpenLoadingMasks(), 0u);
+}
+
+}  // namespace
