@@ -72,7 +72,9 @@
 #include "modes/adventure/DiscoveryProgressRank.h"
 #include "modes/rank/RankTabs.h"
 #include "modes/rank/RankView.h"
+#include "modes/season/DrillGround.h"
 #include "modes/season/JingJiData.h"
+#include "modes/season/JingJiMainScene.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/adventure/AdvMapAwardItemCtrl.h"
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
@@ -251,6 +253,18 @@ void RegisterAllClasses() {
     eng::rt::register_class<FightingRankInfoItemCtrl>();
     eng::rt::register_class<ArenaRankInfoItemCtrl>();
     eng::rt::register_class<JingjiMatchDescSceneBase>();
+    eng::rt::register_class<JingJiPlayerInfoItemCtrl>();
+    eng::rt::register_class<JingJiBattleRecordListItemCtrl>();
+    eng::rt::register_class<JingjiCardgroupDropDownListItemCtrl>();
+    eng::rt::register_class<JingjiPurchaseDialogCtrl>();
+    eng::rt::register_class<JingJiSeasonAwardListItemCtrl>();
+    eng::rt::register_class<JingJiSeasonAwardListCtrl>();
+    eng::rt::register_class<JingJiMainSceneCtrl>();
+    eng::rt::register_class<JingJiMainView>();
+    eng::rt::register_class<JingjiInfoCtrl>();
+    eng::rt::register_class<JingjiMatchListItemCtrl>();
+    eng::rt::register_class<DrillGroundSceneCtrl>();
+    eng::rt::register_class<DrillGroundView>();
     eng::rt::register_class<AdvPlayerExtraUICtrl>();
     eng::rt::register_class<AdvInteractionDialogCtrl>();
     eng::rt::register_class<AdvUnlockMapTipsDialogCtrl>();

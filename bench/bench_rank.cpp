@@ -8,9 +8,9 @@
 //   its reference (x_reference): the same rows' texts, made once into arrays,
 //   set on the same number of plain text objects by the same window rule, in
 //   the same frame; and the allocations of the scroll event per frame after a
-//   warm-up sweep, ours and the reference's (the engine's text redraw
-//   registration allocates in both).
-// Each checks that its list shows what it claims, and the time targets.
+//   warm-up sweep, ours and the reference's.
+// Each checks that its list shows what it claims, the time targets, and that a
+// scrolled frame allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -280,6 +280,7 @@ void BM_ArenaTabScroll(benchmark::State& state) {
     if (!small.shownLast || !large.shownLast) state.SkipWithError("a sweep did not reach the last row");
     else if (ours > 1.5 * ours50) state.SkipWithError("a frame over 5,000 rows is more than 1.5 times one over 50");
     else if (large.ours > 3 * large.reference) state.SkipWithError("a frame is more than 3 times the reference's");
+    else if (large.allocations > 0) state.SkipWithError("a scrolled frame allocates after the warm-up");
 }
 BENCHMARK(BM_ArenaTabScroll)->Unit(benchmark::kMillisecond)->Iterations(1);
 

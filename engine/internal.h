@@ -84,6 +84,36 @@ struct EngineState {
 
 EngineState& state();
 
+// A list borrowed for one walk and given back with its storage, so a walk
+// that runs every frame (an activation change) allocates nothing once warm.
+// Walks nest (a callback changes activation again): each borrower takes its
+// own list. The spare lists are never freed, as a walk may run at exit.
+template <class T>
+class BorrowedList {
+public:
+    BorrowedList() {
+        auto& spare = spares();
+        if (spare.empty()) return;
+        list_.swap(spare.back());
+        spare.pop_back();
+    }
+    ~BorrowedList() {
+        list_.clear();
+        spares().push_back(std::move(list_));
+    }
+    BorrowedList(const BorrowedList&) = delete;
+    BorrowedList& operator=(const BorrowedList&) = delete;
+    std::vector<T>& operator*() { return list_; }
+    std::vector<T>* operator->() { return &list_; }
+
+private:
+    static std::vector<std::vector<T>>& spares() {
+        static auto* lists = new std::vector<std::vector<T>>();
+        return *lists;
+    }
+    std::vector<T> list_;
+};
+
 struct SceneInternals {
     // A scene of an open asset pack: loadable by name, outside the build list
     // (build index -1).

@@ -174,7 +174,11 @@ size_t running_count() { return state().routine_by_id.size(); }
 namespace routines_internal {
 
 void stop_owner(const Behaviour& owner) {
-    auto list = state().routines;
+    // Most behaviours run no routine: look before taking a copy.
+    const auto& all = state().routines;
+    if (std::none_of(all.begin(), all.end(), [&](const auto& st) { return !st->done && st->owner.get() == &owner; }))
+        return compact();
+    auto list = all;
     for (auto& st : list)
         if (!st->done && st->owner.get() == &owner) request_stop(*st);
     compact();

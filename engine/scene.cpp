@@ -113,8 +113,9 @@ void SceneInternals::deliver_activation(const std::vector<Ref<SceneObject>>& obj
     for (auto& r : objects) {
         SceneObject* o = r.get();
         if (!o || !o->active_in_hierarchy_) continue;
-        auto comps = o->components_;
-        for (auto& c : comps)
+        BorrowedList<std::shared_ptr<Component>> comps;
+        comps->assign(o->components_.begin(), o->components_.end());
+        for (auto& c : *comps)
             if (auto* b = dynamic_cast<Behaviour*>(c.get()))
                 if (o->active_in_hierarchy_ && !o->destroyed()) awaken_behaviour(*b);
     }
@@ -124,8 +125,9 @@ void SceneInternals::deliver_deactivation(const std::vector<Ref<SceneObject>>& o
     for (auto& r : objects) {
         SceneObject* o = r.get();
         if (!o) continue;
-        auto comps = o->components_;
-        for (auto& c : comps)
+        BorrowedList<std::shared_ptr<Component>> comps;
+        comps->assign(o->components_.begin(), o->components_.end());
+        for (auto& c : *comps)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) disable_behaviour(*b, true);
     }
 }
@@ -136,16 +138,18 @@ void SceneInternals::collect_flips(SceneObject& o, bool parent_active, std::vect
     o.active_in_hierarchy_ = now;
     SceneEpochs::touch_structure();
     out.emplace_back(&o);
-    auto kids = o.children_;
-    for (auto& k : kids) collect_flips(*k, now, out);
+    if (o.children_.empty()) return;
+    BorrowedList<std::shared_ptr<SceneObject>> kids;
+    kids->assign(o.children_.begin(), o.children_.end());
+    for (auto& k : *kids) collect_flips(*k, now, out);
 }
 
 void SceneInternals::update_hierarchy_flags(SceneObject& root, bool parent_active) {
-    std::vector<Ref<SceneObject>> flips;
-    collect_flips(root, parent_active, flips);
-    if (flips.empty()) return;
-    if (root.active_in_hierarchy_) deliver_activation(flips);
-    else deliver_deactivation(flips);
+    BorrowedList<Ref<SceneObject>> flips;
+    collect_flips(root, parent_active, *flips);
+    if (flips->empty()) return;
+    if (root.active_in_hierarchy_) deliver_activation(*flips);
+    else deliver_deactivation(*flips);
 }
 
 void SceneInternals::awaken_subtree(SceneObject& root) {

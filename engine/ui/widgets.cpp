@@ -92,8 +92,11 @@ void Graphic::set_color(Color c) {
 }
 
 namespace {
+// Two lists that swap at each pass, so registering a redraw reuses the
+// storage of earlier frames instead of allocating.
 struct DirtyGraphics {
     std::vector<Ref<Graphic>> list;
+    std::vector<Ref<Graphic>> pending;
 };
 DirtyGraphics& dirty_graphics() {
     canvas_update::ensure_scheduled();
@@ -109,8 +112,10 @@ void Graphic::set_vertices_dirty() {
 
 void Graphic::rebuild_dirty() {
     // Requests made during the pass wait for the next frame.
-    auto pending = std::move(dirty_graphics().list);
-    dirty_graphics().list.clear();
+    DirtyGraphics& dirty = dirty_graphics();
+    std::vector<Ref<Graphic>> pending;
+    pending.swap(dirty.pending);
+    pending.swap(dirty.list);
     for (auto& r : pending) {
         Graphic* g = r.get();
         if (!g || !g->dirty_) continue;
@@ -118,6 +123,8 @@ void Graphic::rebuild_dirty() {
         if (!g->is_active_and_enabled()) continue;
         guarded("", [g] { g->drawn_ = g->mesh(); }, g);
     }
+    pending.clear();
+    dirty.pending.swap(pending);
 }
 
 // ---------------------------------------------------------------- mesh effects

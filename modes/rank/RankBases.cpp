@@ -8,6 +8,7 @@
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/widgets.h"
@@ -56,7 +57,15 @@ void BaseRankInfoItemCtrl::ShowRankNumber(const eng::Ref<eng::Text>& number, con
     if (!medal) return;
     if (withMedal) {
         medal->owner().set_active(true);
-        ZRResourcesHelper::LoadSpriteToImage(medal.get(), kBadgeAtlas, "No_" + std::to_string(rank));
+        // The three medals are looked up once: a row rebinding while the list
+        // scrolls builds no atlas path.
+        struct Medals {
+            eng::Ref<eng::Sprite> sprites[3];
+        };
+        eng::Ref<eng::Sprite>& sprite = eng::reset_static<Medals>().sprites[rank - 1];
+        if (!sprite) sprite = ZRResourcesHelper::LoadSprite(kBadgeAtlas, "No_" + std::to_string(rank));
+        if (sprite) medal->sprite = sprite;
+        medal->set_enabled(true);
     } else {
         medal->owner().set_active(false);
     }

@@ -17,6 +17,7 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_event.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -42,6 +43,34 @@ protected:
         std::ofstream(p, std::ios::binary) << content;
     }
 };
+
+// A few listeners are held on the stack during an invocation, more in a
+// copy: either way a listener added or removed meanwhile counts from the next.
+TEST_F(ChoiceKitTest, ListenersAddedOrRemovedDuringAnInvocationCountFromTheNext) {
+    for (int count : {2, 8, 9, 12}) {
+        SCOPED_TRACE(count);
+        eng::UiEventOf<int> event;
+        std::vector<int> heard;
+        std::vector<int> ids;
+        int late = 0;
+        for (int i = 0; i < count; ++i)
+            ids.push_back(event.add_listener([&, i](int value) {
+                heard.push_back(i * 100 + value);
+                if (i != 0 || value != 1) return;
+                // The first removes the last and adds one more.
+                event.remove_listener(ids.back());
+                event.add_listener([&](int) { ++late; });
+            }));
+        event.invoke(1);
+        ASSERT_EQ(heard.size(), static_cast<size_t>(count));
+        EXPECT_EQ(heard.back(), (count - 1) * 100 + 1);
+        EXPECT_EQ(late, 0);
+        heard.clear();
+        event.invoke(2);
+        EXPECT_EQ(heard.size(), static_cast<size_t>(count - 1));
+        EXPECT_EQ(late, 1);
+    }
+}
 
 TEST_F(ChoiceKitTest, SliderRoundsWholeNumbersAndTellsStoredChangesOnly) {
     auto& slider = make<eng::Slider>("slider");
