@@ -16,6 +16,7 @@
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/card_screen_templates.h"
+#include "tests/support/expedition_templates.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
 
@@ -24,114 +25,15 @@ namespace {
 using namespace battle_setup_testing;
 using eng::Json;
 namespace tpl = testing_support::award_templates;
+using namespace testing_support::expedition_templates;
 
 constexpr const char* kTeam = ExpeditionBattleInfoDialogCtrl::kTeamCmd;
-
-Json Button(const char* name, const char* id) {
-    return tpl::Node(name, {tpl::Rect(), tpl::Type("Image"), tpl::Type("Button")}, {}, id);
-}
-
-Json DialogTemplate() {
-    using tpl::Label;
-    using tpl::Node;
-    using tpl::Plain;
-    using tpl::Ref;
-    Json refs = Json::object();
-    for (const char* name : {"rimgBlur", "rimgEnemyHead", "EnemyTeamCardContainerGo", "EnemyTeamFightingTipsGo",
-                             "EnemyTeamFihgtingIcon", "EnemyNameText", "EnemyTeamTitleText", "EnemyTeamFightingText",
-                             "CertainAwardDragPanelScrollCtrl", "CertainAwardAnchor", "CommonAwardAnchor",
-                             "StartBattleBtn", "StartBattleText"})
-        refs[name] = Ref(name);
-    return Node("ExpeditionBattleInfoDialog", {tpl::Rect(1200, 800), tpl::Script("ExpeditionBattleInfoDialogCtrl", refs)},
-                {tpl::Raw("rimgBlur", "rimgBlur"), tpl::Raw("rimgEnemyHead", "rimgEnemyHead"),
-                 Plain("EnemyTeamCardContainerGo", "EnemyTeamCardContainerGo"),
-                 Plain("EnemyTeamFightingTipsGo", "EnemyTeamFightingTipsGo"),
-                 tpl::Image("EnemyTeamFihgtingIcon", "EnemyTeamFihgtingIcon"), Label("EnemyNameText", "EnemyNameText"),
-                 Label("EnemyTeamTitleText", "EnemyTeamTitleText"),
-                 Label("EnemyTeamFightingText", "EnemyTeamFightingText"),
-                 Node("CertainAwardDragPanelScrollCtrl", {tpl::Rect()},
-                      {Plain("CertainAwardAnchor", "CertainAwardAnchor")}, "CertainAwardDragPanelScrollCtrl", false),
-                 Plain("CommonAwardAnchor", "CommonAwardAnchor"), Button("StartBattleBtn", "StartBattleBtn"),
-                 Label("StartBattleText", "StartBattleText")},
-                "root");
-}
-
-// The card item; its dead mark starts hidden.
-Json CardItemTemplate() {
-    using tpl::Node;
-    using tpl::Ref;
-    Json refs = Json::object();
-    for (const char* name :
-         {"CardContentGo", "SelectMaskGo", "DeadMarkImg", "HpSlider", "txtCd", "goCd", "btnCardContent", "btnDeadIcon"})
-        refs[name] = Ref(name);
-    return Node("ExpeditionCardItem", {tpl::Rect(), tpl::Script("ExpeditionCardItemCtrl", refs)},
-                {Node("CardContentGo", {tpl::Rect()}, {tpl::Plain("SelectMaskGo", "SelectMaskGo", false)}, "CardContentGo"),
-                 Node("DeadMarkImg", {tpl::Rect(), tpl::Type("Image")}, {}, "DeadMarkImg", false),
-                 Node("HpSlider", {tpl::Rect(), tpl::Type("Slider")}, {}, "HpSlider"),
-                 Node("goCd", {tpl::Rect()}, {tpl::Label("txtCd", "txtCd")}, "goCd"),
-                 Button("btnCardContent", "btnCardContent"), Button("btnDeadIcon", "btnDeadIcon")},
-                "root");
-}
-
-Json RuleTemplate() {
-    using tpl::Ref;
-    return tpl::Node("ExpeditionRuleContentDiolag",
-                     {tpl::Rect(), tpl::Script("ExpeditionRuleContentDiolagCtrl",
-                                               {{"RawBg", Ref("bg")}, {"RulePanleTitleText", Ref("t1")},
-                                                {"RuleContentTitleText", Ref("t2")}, {"RuleContentText", Ref("t3")}})},
-                     {tpl::Raw("RawBg", "bg"), tpl::Label("RulePanleTitleText", "t1"),
-                      tpl::Label("RuleContentTitleText", "t2"), tpl::Label("RuleContentText", "t3")},
-                     "root");
-}
-
-Json PlayerInfo(const std::string& pid, const std::string& uid = "u-e") {
-    return {{"_id", pid},  {"uid", uid},           {"role_id", "1"},           {"sex", 1},
-            {"frame_id", 0}, {"player_nickname", "敌" + pid}, {"petId", ""}, {"total_fighting", 0},
-            {"total_fighting_update_time", 0}, {"player_level", 7}, {"isRobot", "False"}};
-}
-
-// The opponent's deck: hero 1001 as the given pcids, in slots 1, 2, ...
-Json CopyGroup(const std::vector<std::string>& pcids) {
-    Json cards = Json::array(), corps = Json::array();
-    int pos = 1;
-    for (const std::string& pcid : pcids) {
-        cards.push_back(hero_db::Record(pcid, 3));
-        corps.push_back({{"pcid", pcid}, {"pos", pos}, {"formation", pos}, {"scheme", 1}, {"pawn_num", 0}});
-        ++pos;
-    }
-    return {{"cards", cards},
-            {"cardGroup", {{"cardgroup_num", 1}, {"cardgroup_name", "e"}, {"is_current", "0"}, {"type", 5}, {"fighting", 1}}},
-            {"corpList", corps}};
-}
-
-Json LiveEntry(const std::string& tile, const std::string& pid, const std::vector<std::string>& pcids, Json hp, Json cd) {
-    return {{"tileId", tile},
-            {"isKilled", "False"},
-            {"isVisible", true},
-            {"isGetAward", "false"},
-            {"playerBattleInfo", {{"playerInfo", PlayerInfo(pid)}, {"copyGroup", CopyGroup(pcids)}}},
-            {"remainHpDic", std::move(hp)},
-            {"remainCdDic", std::move(cd)}};
-}
-
-// The own team's answer: hero 1001 as the given pcids.
-Json TeamReply(const std::vector<std::string>& pcids, Json hp, Json cd) {
-    Json group = CopyGroup(pcids);
-    Json cardgroup = group["cardGroup"];
-    group.erase("cardGroup");
-    group["cardgroup"] = cardgroup;
-    group["mercenaryCards"] = Json::array();
-    return {{"myTeamCardHpDic", std::move(hp)}, {"myTeamCardCdDic", std::move(cd)}, {"cardgroup", group},
-            {"formReddotFlag", "True"}};
-}
 
 class ExpeditionBattleTest : public BattleSetupTest {
 protected:
     void SetUp() override {
         BattleSetupTest::SetUp();
-        tpl::WriteTemplate(store(), std::string(ExpeditionBattleInfoDialogCtrl::kPath) + ".prefab", DialogTemplate());
-        tpl::WriteTemplate(store(), std::string(ExpeditionCardItemCtrl::kPath) + ".prefab", CardItemTemplate());
-        tpl::WriteTemplate(store(), std::string(ExpeditionRuleContentDiolagCtrl::kPath) + ".prefab", RuleTemplate());
+        WriteBattleTemplates(store());
         testing_support::WriteCardScreenTemplates(store());
         eng::rt::register_class<ExpeditionBattleInfoDialogCtrl>();
         eng::rt::register_class<ExpeditionCardItemCtrl>();
