@@ -341,6 +341,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<ExpeditionBattleInfoDialogCtrl>();
     eng::rt::register_class<ExpeditionCardItemCtrl>();
     eng::rt::register_class<ExpeditionBuffExhibitionDialogCtrl>();
+    eng::rt::register_class<ExpeditionBuffSelectDialogCtrl>();
+    eng::rt::register_class<ExpeditionBuffItemCtrl>();
+    eng::rt::register_class<ExpeditionBuffPickupAnimCtrl>();
     eng::rt::register_class<EndlessCaveRevivePlayerDialog>();
     eng::rt::register_class<EndlessCaveBattleDialog>();
     eng::rt::register_class<EndlessCaveFloorAwardDialogCtrl>();

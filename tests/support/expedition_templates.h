@@ -1,11 +1,12 @@
 #pragma once
-// Stub templates of the expedition's battle dialog, card item and rule
-// dialog, with the references their scripts take; and the server's tile
+// Stub templates of the expedition's battle dialog, card item, rule dialog
+// and buff pick, with the references their scripts take; and the server's tile
 // entries and own-team answers over hero 1001.
 #include <filesystem>
 #include <string>
 
 #include "modes/expedition/ExpeditionBattleInfoDialogCtrl.h"
+#include "modes/expedition/ExpeditionBuffDialogs.h"
 #include "modes/expedition/ExpeditionRuleContentDiolagCtrl.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/support/award_templates.h"
@@ -71,6 +72,50 @@ inline Json RuleTemplate() {
                      {tpl::Raw("RawBg", "bg"), tpl::Label("RulePanleTitleText", "t1"),
                       tpl::Label("RuleContentTitleText", "t2"), tpl::Label("RuleContentText", "t3")},
                      "root");
+}
+
+// The buff pick: a mask that closes, the confirm as a common button, the
+// container with its toggle group; the item with its toggle and mark.
+inline Json BuffSelectTemplate() {
+    using tpl::Node;
+    using tpl::Ref;
+    Json refs = Json::object();
+    for (const char* name : {"MaskRawImg", "TitleText", "TipsText", "ConfirmBtn", "BuffContainerGo", "CloseBtn"})
+        refs[name] = Ref(name);
+    return Node("ExpeditionBuffSelectDialog", {tpl::Rect(1200, 800), tpl::Script("ExpeditionBuffSelectDialogCtrl", refs)},
+                {Node("MaskRawImg", {tpl::Rect(), tpl::Type("RawImage"), tpl::Type("Button")}, {}, "MaskRawImg"),
+                 tpl::Label("TitleText", "TitleText"), tpl::Label("TipsText", "TipsText"),
+                 Node("ConfirmBtn", {tpl::Rect(200, 80), tpl::Type("Image"), {{"type", "ZrCommonButton"}}},
+                      {tpl::Label("Label")}, "ConfirmBtn"),
+                 Node("BuffContainerGo", {tpl::Rect(), {{"type", "ToggleGroup"}}}, {}, "BuffContainerGo"),
+                 Button("CloseBtn", "CloseBtn")},
+                "root");
+}
+inline Json BuffItemTemplate() {
+    using tpl::Node;
+    using tpl::Ref;
+    Json refs = Json::object();
+    for (const char* name : {"BuffContainerGo", "SelectMarkImg", "BuffNameText", "BuffDesText", "BuffToggle"})
+        refs[name] = Ref(name);
+    return Node("ExpeditionBuffItem", {tpl::Rect(), tpl::Script("ExpeditionBuffItemCtrl", refs)},
+                {tpl::Plain("BuffContainerGo", "BuffContainerGo"), tpl::Plain("SelectMarkImg", "SelectMarkImg"),
+                 tpl::Label("BuffNameText", "BuffNameText"), tpl::Label("BuffDesText", "BuffDesText"),
+                 Node("BuffToggle", {tpl::Rect(), tpl::Type("Image"), tpl::Type("Toggle")}, {}, "BuffToggle")},
+                "root");
+}
+inline Json PickupTemplate() {
+    using tpl::Ref;
+    return tpl::Node("ExpeditionBuffPickupAnimItem",
+                     {tpl::Rect(), tpl::Script("ExpeditionBuffPickupAnimCtrl",
+                                               {{"BuffImg", Ref("img")}, {"BuffNameText", Ref("name")}})},
+                     {tpl::Image("BuffImg", "img"), tpl::Label("BuffNameText", "name")}, "root");
+}
+
+// The three buff templates under a store or pack folder.
+inline void WriteBuffTemplates(const std::filesystem::path& store) {
+    tpl::WriteTemplate(store, std::string(ExpeditionBuffSelectDialogCtrl::kPath) + ".prefab", BuffSelectTemplate());
+    tpl::WriteTemplate(store, std::string(ExpeditionBuffItemCtrl::kPath) + ".prefab", BuffItemTemplate());
+    tpl::WriteTemplate(store, std::string(ExpeditionBuffPickupAnimCtrl::kPath) + ".prefab", PickupTemplate());
 }
 
 // A tile entry's opponent, with every key the player record needs.

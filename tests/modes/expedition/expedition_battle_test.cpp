@@ -60,8 +60,9 @@ protected:
         auto dialog = ExpeditionBattleInfoDialogCtrl::Show(record->TileId(), record, nullptr);
         EXPECT_TRUE(dialog);
         if (wait) {
-            EXPECT_TRUE(pump_until([&] { return peer.requests_for(kTeam).size() > before && OpenMasks() == 0; }));
-            EXPECT_TRUE(dialog->myCardgroup) << "the team answer is in";
+            EXPECT_TRUE(pump_until([&] {
+                return peer.requests_for(kTeam).size() > before && dialog->myCardgroup && OpenMasks() == 0;
+            })) << "the team answer is in";
         }
         return dialog;
     }

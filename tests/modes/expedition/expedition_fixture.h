@@ -23,11 +23,13 @@
 #include "tests/support/card_screen_templates.h"
 #include "tests/support/config_db.h"
 #include "tests/support/flow_templates.h"
+#include "tests/support/expedition_templates.h"
 #include "tests/support/footer_templates.h"
 #include "tests/support/hud_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/map_file_builder.h"
 #include "tests/support/map_host_templates.h"
+#include "tests/support/skill_rows.h"
 #include "tests/support/ui_root.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/TilemapModule.h"
@@ -99,6 +101,11 @@ inline Json MapReply() {
     return reply;
 }
 
+// A buff: a passive skill named "buff<id>".
+inline testing_support::Cells Buff(const std::string& id) {
+    return testing_support::WithCells(skill_rows::Passive(id), {{"name", "buff" + id}});
+}
+
 class ExpeditionSceneTest : public net_testing::RpcTest {
 protected:
     void SetUp() override {
@@ -110,6 +117,9 @@ protected:
                        tpl::TemplateText(testing_support::adventure_templates::CloudAnimDialogTemplate()));
         tpl::WriteTemplate(store, std::string(ExpeditionBuffExhibitionDialogCtrl::kPath) + ".prefab", ExhibitionTemplate());
         testing_support::WriteCardScreenTemplates(store);
+        testing_support::expedition_templates::WriteBuffTemplates(store);
+        tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Common/FlyEffectDialog.prefab",
+                           tpl::Node("FlyEffectDialog", {tpl::Rect(800, 600)}, {tpl::Plain("OccupyPoint_TF")}));
         testing_support::maincity_templates::WriteMainCityScene(store);
         for (const auto& [path, text] : testing_support::footer_templates::FooterFiles()) tpl::WriteFile(store / path, text);
         peer.reply("main.logic_main_city.on_getMainCityScene",
@@ -135,7 +145,11 @@ protected:
               {"EB2", "21", "1", "5198002", "", "face2", ""},
               {"EB3", "22", "2", "5198003", "D9", "face3", ""}}},
             {"t_expedition_battle_dialogue", {"id", "dialogPool"}, {{"D1", "a;;b"}}},
-            {"t_skill_passive_mem_map", {"id_mem_map"}, {}}};
+            {"t_skill_affect_mem_map", {"id_mem_map"}, {}},
+            // Buffs in this table order: 203, 201, 202.
+            testing_support::ConfigTable::FromCells(
+                "t_skill_passive_mem_map",
+                {Buff("203"), Buff("201"), Buff("202")})};
         testing_support::OpenConfigDb(device_root / "config.db", tables);
         HotBehaviour::SetLanguageLookup([](const std::string& key) { return "L" + key; });
         battles = testing_support::LoadModule<BattleModule>();
