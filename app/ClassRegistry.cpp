@@ -68,6 +68,10 @@
 #include "modes/adventure/AdvPlayerExtraUICtrl.h"
 #include "modes/adventure/AdvTrainLevelSweepDialogCtrl.h"
 #include "modes/adventure/AdventureView.h"
+#include "modes/expedition/ExpeditionAdventureSceneCtrl.h"
+#include "modes/expedition/ExpeditionBattleInfoDialogCtrl.h"
+#include "modes/expedition/ExpeditionBuffDialogs.h"
+#include "modes/expedition/ExpeditionRuleContentDiolagCtrl.h"
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "modes/adventure/DiscoveryProgressRank.h"
 #include "modes/rank/RankTabs.h"
@@ -205,6 +209,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<ArenaPlayerFlowItem>();
     eng::rt::register_class<ArenaPlayerUI>();
     eng::rt::register_class<AdventureView>();
+    eng::rt::register_class<ExpeditionAdventureSceneCtrl>();
     eng::rt::register_class<CreatePlayerView>();
     eng::rt::register_class<CreatePlayerSceneCtrl>();
     eng::rt::register_class<HeroCardForChoiceCtrl>();
@@ -352,6 +357,13 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainResourceDialog>();
     eng::rt::register_class<HookForceRewardDialog>();
     eng::rt::register_class<HookGetRewardViewCtrl>();
+    eng::rt::register_class<ExpeditionRuleContentDiolagCtrl>();
+    eng::rt::register_class<ExpeditionBattleInfoDialogCtrl>();
+    eng::rt::register_class<ExpeditionCardItemCtrl>();
+    eng::rt::register_class<ExpeditionBuffExhibitionDialogCtrl>();
+    eng::rt::register_class<ExpeditionBuffSelectDialogCtrl>();
+    eng::rt::register_class<ExpeditionBuffItemCtrl>();
+    eng::rt::register_class<ExpeditionBuffPickupAnimCtrl>();
     eng::rt::register_class<EndlessCaveRevivePlayerDialog>();
     eng::rt::register_class<EndlessCaveBattleDialog>();
     eng::rt::register_class<EndlessCaveFloorAwardDialogCtrl>();

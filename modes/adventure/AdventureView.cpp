@@ -16,6 +16,7 @@
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRObjectFinder.h"
+#include "modes/MapTitleFade.h"
 #include "modes/ModeDialogs.h"
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "net/RpcClient.h"
@@ -259,18 +260,7 @@ eng::Routine AdventureView::PlayEnterEffect(std::weak_ptr<AdventureView> self) {
     if (v->_mapNameFadeoutTween) v->_mapNameFadeoutTween->kill(true);
     eng::Text* text = v->wrapper ? v->wrapper->Text_effect.get() : nullptr;
     if (!text) co_return;
-    text->owner().set_active(true);
-    eng::Ref<eng::Text> ref(text);
-    auto fade = eng::tween::fade(*text, 0, 3);
-    fade->set_delay(1.5f);
-    fade->on_complete([ref] {
-        if (!ref) return;
-        eng::Color c = ref->color;
-        c.a = 1;
-        ref->set_color(c);
-        ref->owner().set_active(false);
-    });
-    v->_mapNameFadeoutTween = fade;
+    v->_mapNameFadeoutTween = FadeOutMapTitle(*text, 1.5f, 3);
 }
 
 void AdventureView::ShowAdventureMap(int mapId, const std::string& teleporterTargetTileId,

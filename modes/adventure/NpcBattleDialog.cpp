@@ -168,9 +168,14 @@ void NpcBattleDialog::ShowCosts(const AwardData::List& costs) {
 
 void NpcBattleDialog::ShowAwards(AwardData::List awards, eng::SceneObject* anchor, bool isShowCount,
                                  eng::SceneObject* scroll) {
+    ShowAwardRows(std::move(awards), CommonAwardAnchor.get(), anchor, isShowCount, scroll);
+}
+
+void NpcBattleDialog::ShowAwardRows(AwardData::List awards, eng::SceneObject* commonAnchor, eng::SceneObject* anchor,
+                                    bool isShowCount, eng::SceneObject* scroll) {
     for (const auto& award : awards)
         if (award && AwardHelper::CheckCommonResID(award->ResType, award->ResId))
-            CommonSimpleResItem::Show(TransformOf(CommonAwardAnchor), award);
+            CommonSimpleResItem::Show(commonAnchor ? &commonAnchor->transform() : nullptr, award);
     AwardHelper::RemoveAllCommonRes(awards);
     for (const auto& award : awards)
         AwardResItemCtrl::Show(anchor ? &anchor->transform() : nullptr, award, isShowCount, nullptr, false, true,

@@ -50,6 +50,12 @@ public:
     // The deck choice is not offered: its button stays hidden.
     void OnClickSelectCorpsBtn() {}
 
+    // The award items of `awards`: the common resources under `commonAnchor`,
+    // the rest under `anchor`; then the scroll's content is sized. Shared
+    // with the expedition's battle dialog.
+    static void ShowAwardRows(AwardData::List awards, eng::SceneObject* commonAnchor, eng::SceneObject* anchor,
+                              bool isShowCount, eng::SceneObject* scroll);
+
 protected:
     // Where the strip moves once the cards are laid: x set, y shifted.
     struct ScrollPlace {
