@@ -10,7 +10,6 @@
 
 #include "engine/reflect.h"
 #include "engine/ui/widgets.h"
-#include "modes/modules/EndlessCaveModule.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/createplayer/CreatePlayerView.h"
 #include "modes/maincity/MainCityView.h"
@@ -81,8 +80,8 @@ private:
     std::vector<std::pair<RedDotNode& (*)(), eng::Delegate<void(bool)>>> dots;
 };
 
-// The views the flows' steps move on to, as least forms until the territory,
-// collection and endless-cave screens build them. The territory map, entered
+// The views the flows' steps move on to, as least forms until the territory
+// and collection screens build them. The territory map, entered
 // with "showNanman", asks for the player's territories and then opens the
 // training ground's level list (modes/TerritoryItemCtrl.h: its territory).
 class TerritoryView : public ModeViewBase, public ISpecialGuidance {
@@ -113,13 +112,4 @@ protected:
 
 public:
     static constexpr const char* Command = "MiracleBuildingGuard";
-};
-
-class EndlessCaveView : public ModeViewBase {
-    ZR_CLASS(EndlessCaveView, ModeViewBase, "EndlessCaveView")
-protected:
-    const char* command() const override { return Command; }
-
-public:
-    static constexpr const char* Command = EndlessCaveSceneCtrl::Command;
 };

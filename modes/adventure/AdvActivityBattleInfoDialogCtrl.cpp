@@ -38,7 +38,7 @@ namespace {
 
 constexpr float kToastTime = 1.7f;
 
-void Toast(const std::string& text) { AlertManager::ShowMini(text, kToastTime); }
+void ActivityToast(const std::string& text) { AlertManager::ShowMini(text, kToastTime); }
 
 void SetShown(const eng::Ref<eng::SceneObject>& go, bool shown) {
     if (go) go->set_active(shown);
@@ -193,7 +193,7 @@ void AdvActivityBattleInfoDialogCtrl::ShowEnemy() {
 
 void AdvActivityBattleInfoDialogCtrl::OnDetail(const eng::Json& reply) {
     if (LogicUtils::TryGetString(reply, "state") == "error") {
-        Toast(LANG(81));
+        ActivityToast(LANG(81));
         return;
     }
     if (reply.is_object() && reply.contains("teamLeaderBossBattleRecord") && curData->Property->IsBoss()) {
@@ -283,7 +283,7 @@ void AdvActivityBattleInfoDialogCtrl::OnClickCardGroupItem(int cardGroupNum) {
                     if (card) CardStandardCardCtrl::ShowCardWithCardSimpleModel(&t, card, true, true, true, false, false);
             }
         } else {
-            Toast(LANG(82));
+            ActivityToast(LANG(82));
             MarkItem(cardGroupNum, false);
         }
     }
@@ -312,11 +312,11 @@ void AdvActivityBattleInfoDialogCtrl::CloseCardGroupList() {
 void AdvActivityBattleInfoDialogCtrl::OnClickBattle() {
     auto& teams = TeamManager::Instance();
     const int limit = ActivityManager::Instance().CurMapActivityChallengeMaxLevelLimit();
-    if (!teams.IsInTeam()) return Toast(LANG(83));
-    if (isInBossChallengeCD) return Toast(LANG(84));
-    if (!teams.LocalIsTeamLeader()) return Toast(LANG(85));
-    if (!teams.CurrenTeamCtrl->IsTeamFull()) return Toast(LANG(86));
-    if (AnyMemberAbove(limit)) return Toast(CompositeFormat::FillPlaceholders(LANG(87), {std::to_string(limit)}));
+    if (!teams.IsInTeam()) return ActivityToast(LANG(83));
+    if (isInBossChallengeCD) return ActivityToast(LANG(84));
+    if (!teams.LocalIsTeamLeader()) return ActivityToast(LANG(85));
+    if (!teams.CurrenTeamCtrl->IsTeamFull()) return ActivityToast(LANG(86));
+    if (AnyMemberAbove(limit)) return ActivityToast(CompositeFormat::FillPlaceholders(LANG(87), {std::to_string(limit)}));
 
     const auto& property = *curData->Property;
     std::weak_ptr<AdvActivityBattleInfoDialogCtrl> self =
@@ -338,16 +338,16 @@ void AdvActivityBattleInfoDialogCtrl::OnClickBattle() {
                 auto team = TeamManager::Instance().CurrenTeamCtrl;
                 if (!team || !team->LocalPlayerIsTeamLeader()) return;
                 // A player whose decks are all empty has none chosen.
-                if (!d->curCardgroup) return Toast(LANG(82));
+                if (!d->curCardgroup) return ActivityToast(LANG(82));
                 Modules::BattleModule()->EnterActivityBattle(d->curData->ItemId, std::to_string(d->curData->TileId),
                                                              d->curData->Property->ActivityId, d->curCardgroup->Num);
                 d->HideDialog();
             } else if (state == 1) {
-                Toast(LANG(88));
+                ActivityToast(LANG(88));
             } else if (state == -1) {
-                Toast("error");
+                ActivityToast("error");
             } else {
-                Toast(LANG(89));
+                ActivityToast(LANG(89));
             }
         },
         [](const std::string&) {});
