@@ -1,7 +1,6 @@
 #include "app/hooks/LayerHooks.h"
 
 #include "app/hooks/CardHooks.h"
-#include "app/hooks/CaveHooks.h"
 #include "app/hooks/DataHooks.h"
 #include "app/hooks/DomainHooks.h"
 #include "app/hooks/FlowTableHooks.h"
@@ -23,5 +22,4 @@ void RegisterLayerHooks() {
     RegisterLoginHooks();
     RegisterDomainHooks();
     RegisterFlowTableHooks();
-    RegisterCaveHooks();
 }

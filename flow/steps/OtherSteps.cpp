@@ -10,6 +10,7 @@
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "modes/modules/DomainModule.h"
+#include "modes/modules/EndlessCaveModule.h"
 #include "player/HeadManager.h"
 #include "player/PlayerNameDialog.h"
 #include "tilemap/MapHooks.h"
@@ -122,7 +123,7 @@ void TeleportNode::changeView() {
         FlowHooks::ShowAdventureMap(ParseInt(from).value_or(0), mapNumber, tileId, false);
         return;
     }
-    FlowHooks::ForwardEndlessCave();
+    UIRoot::Forward(EndlessCaveSceneCtrl::Command, true);
 }
 
 // ---------------------------------------------------------------- other

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "battle/view/BattleSettlementCtrl.h"
-#include "modes/endless_cave/EndlessCaveSceneCtrl.h"
 #include "framework/HotBehaviour.h"
 #include "framework/ZRObjectFinder.h"
 #include "net/RpcClient.h"
@@ -34,8 +33,8 @@ protected:
         testing_support::WriteAwardTemplates(store());
         UtilResManager::InitResManager();
         UIRoot::Forward(HomeView::Command);
-        UIRoot::Forward(EndlessCaveSceneCtrl::Command);
-        pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == EndlessCaveSceneCtrl::Command; });
+        UIRoot::Forward(EndlessCaveView::Command);
+        pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == EndlessCaveView::Command; });
     }
     void TearDown() override {
         HotBehaviour::SetLanguageLookup({});
