@@ -22,6 +22,7 @@
 #include "player/AwardReceiveDialog.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/HeadManager.h"
+#include "cards/CardDebris.h"
 #include "player/ResourceDetailInfo.h"
 #include "player/knapsack/KnapsackGoodsItemCtrl.h"
 #include "ui/Dialogs.h"

@@ -45,7 +45,7 @@ eng::Json Row(const std::string& id, int rank, std::optional<int> integral = 10)
     if (integral) r["integral"] = *integral;
     return r;
 }
-eng::Json Player(const std::string& id) {
+eng::Json SeasonPlayer(const std::string& id) {
     return {{"player_id", id}, {"uid", "u"},   {"role_id", ""}, {"sex", 1}, {"frame_id", "0"}, {"player_nickname", "n" + id},
             {"petId", ""},     {"total_fighting", 10},          {"total_fighting_update_time", 0},
             {"player_level", 3}, {"total_discovery_progress", 0}, {"isRobot", "false"}};
@@ -118,7 +118,7 @@ TEST_F(SeasonDataTest, TheListKeepsTheCachedLocalRowAndSortsByRank) {
     R::inst().GetPlayerJingJiInfoSelf([&](const auto& row) { own = row; }, nullptr);
     ASSERT_TRUE(Quiet());
     const eng::Json list = {{"playersList", {{"b", Row("b", 3)}, {"me", Row("me", 2)}, {"a", Row("a", 1)}}},
-                            {"playersInfo", {{"a", Player("a")}, {"b", Player("b")}}}};
+                            {"playersInfo", {{"a", SeasonPlayer("a")}, {"b", SeasonPlayer("b")}}}};
     std::vector<std::shared_ptr<PlayerJingJiInfo>> first, second;
     Answer(R::kGetPlayerJingJiList, list);
     R::inst().GetPlayerJingJiList("me", [&](const auto& l) { first = l; }, nullptr);
@@ -145,7 +145,7 @@ TEST_F(SeasonDataTest, RecordsComeLatestFirstAndBandsAreFetchedUntilAnAnswerHold
                {"enemyPlayerId", "a"}},
               {{"isAttack", false}, {"changeIntegral", "12"}, {"isVictory", true}, {"battleTime", "2024-05-02 10:00:00"},
                {"enemyPlayerId", "b"}}}},
-            {"enemyPlayerInfo", {{"a", Player("a")}, {"b", Player("b")}}}});
+            {"enemyPlayerInfo", {{"a", SeasonPlayer("a")}, {"b", SeasonPlayer("b")}}}});
     R::inst().GetJingJiBattleRecord("me", [&](const auto& l) { records = l; });
     ASSERT_TRUE(Quiet());
     EXPECT_EQ(SentOf(R::kGetJingJiBattleRecord).at(0)["data"], (eng::Json{{"playerId", "me"}}));
