@@ -1,23 +1,12 @@
 #include "battle/setup/ReportItemData.h"
 
 #include <charconv>
-#include <string_view>
 
 #include "engine/log.h"
+#include "framework/HotHelper.h"
 #include "framework/LogicUtils.h"
 
 namespace {
-
-std::vector<std::string> SplitKeepingEmpty(std::string_view text, char separator) {
-    std::vector<std::string> out;
-    size_t from = 0;
-    for (;;) {
-        const size_t at = text.find(separator, from);
-        out.emplace_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos) return out;
-        from = at + 1;
-    }
-}
 
 std::optional<int32_t> DecimalInt32(const std::string& text) {
     int32_t value = 0;
@@ -60,7 +49,7 @@ std::string ReportPlayerData::Serialize() const {
 }
 
 std::optional<ReportPlayerData> ReportPlayerData::DeSerialize(const std::string& text) {
-    const auto fields = SplitKeepingEmpty(text, ReportItemData::FIELD_SPLIT);
+    const auto fields = HotHelper::Split(text, ReportItemData::FIELD_SPLIT);
     if (fields.size() != 7) {
         eng::log::warning("battle report: a player of " + std::to_string(fields.size()) + " fields, not 7: " + text);
         return std::nullopt;
@@ -113,7 +102,7 @@ std::string ReportItemData::Serialize() const {
 }
 
 std::optional<ReportItemData> ReportItemData::DeSerialize(const std::string& text) {
-    const auto fields = SplitKeepingEmpty(text, SPLIT_CHAR);
+    const auto fields = HotHelper::Split(text, SPLIT_CHAR);
     if (fields.size() != 7) {
         eng::log::warning("battle report: " + std::to_string(fields.size()) + " fields, not 7");
         return std::nullopt;
@@ -130,7 +119,7 @@ std::optional<ReportItemData> ReportItemData::DeSerialize(const std::string& tex
     r.mode = *mode;
     // No players are written as an empty field.
     if (!fields[4].empty())
-        for (const std::string& one : SplitKeepingEmpty(fields[4], PLAYER_SPLIT)) {
+        for (const std::string& one : HotHelper::Split(fields[4], PLAYER_SPLIT)) {
             auto p = ReportPlayerData::DeSerialize(one);
             if (!p) return std::nullopt;
             r.playerDatas.push_back(std::move(*p));
