@@ -1,20 +1,105 @@
 #include "sdk/account/ZRSDKAccountViews.h"
 
+#include <climits>
+
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "framework/CallRecord.h"
 #include "framework/ZRUtils.h"
+#include "sdk/account/ZRSDK.h"
+#include "sdk/account/ZRSDKHelper.h"
+#include "sdk/account/ZRSDKLoginOnlineChecker.h"
+#include "sdk/account/ZRSDKTextLanguage.h"
 #include "sdk/account/ZRSDKUIManager.h"
+#include "ui/alerts/AlertManager.h"
 
-ZRSDKRealnameView::Kept& ZRSDKRealnameView::kept() { return eng::reset_static<Kept>(); }
+// ---------------------------------------------------------------- real name
 
-void ZRSDKRealnameView::Show(const std::string& username, const std::string& tips, bool showClose,
-                             ZRCallBackString done, ZRCallBackVoid cancel) {
-    kept() = {std::move(done), std::move(cancel)};
-    zr_calls::Note("ZRSDKRealnameView.Show", {{"username", username}, {"tips", tips}, {"showClose", showClose}});
+void ZRSDKRealnameView::RegisterMembers(eng::rt::ClassBuilder<ZRSDKRealnameView>& c) {
+    c.method("OnClickClose", &ZRSDKRealnameView::OnClickClose);
+    c.method("OnClickConfirm", &ZRSDKRealnameView::OnClickConfirm);
 }
 
-void ZRSDKRealnameView::ShowExistedTips() { zr_calls::Note("ZRSDKRealnameView.ShowExistedTips"); }
+void ZRSDKRealnameView::Show(const std::string& username, const std::string& tips, bool showClose,
+                             ZRCallBackString callback, ZRCallBackVoid onCancel) {
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("the real-name view");
+    if (!m || !m->ContentRealname) return;
+    m->Show(m->ContentRealname.get(), false);
+    if (auto* view = m->ContentRealname->get<ZRSDKRealnameView>())
+        view->Init(username, tips, showClose, std::move(callback), std::move(onCancel));
+}
+
+void ZRSDKRealnameView::Init(const std::string& username, const std::string& tips, bool showClose,
+                             ZRCallBackString onFinish, ZRCallBackVoid onCancel) {
+    if (btnClose) btnClose->set_active(showClose);
+    _username = username;
+    _callbackFinish = std::move(onFinish);
+    _onCancel = std::move(onCancel);
+    if (ZRSDKUIManager* m = ZRSDKUIManager::inst())
+        m->AlertTips(tips.empty() ? ZRSDKTextLanguage::GetLang("REALNAME_VIEW_TIPS") : tips, false);
+}
+
+void ZRSDKRealnameView::OnClickClose() {
+    // A copy: closing may end the scene with this view.
+    if (const ZRCallBackVoid cb = _onCancel) cb();
+}
+
+std::optional<int> ZRSDKRealnameView::AgeOf(const eng::Json& value) {
+    if (value.is_number_integer()) {
+        const auto n = value.get<long long>();
+        if (n >= INT_MIN && n <= INT_MAX) return static_cast<int>(n);
+        return std::nullopt;
+    }
+    if (!value.is_string()) return std::nullopt;
+    const std::string t = value.get<std::string>();
+    if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return std::stoi(t);
+}
+
+void ZRSDKRealnameView::OnClickConfirm() {
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("a real-name check");
+    if (!m) return;
+    eng::Json body{{"appId", m->appId()},
+                   {"deviceId", ZRSDKUIManager::deviceId()},
+                   {"username", _username},
+                   {"realname", ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputName))},
+                   {"idnumber", ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputId))}};
+    eng::Ref<ZRSDKRealnameView> self(this);
+    m->Request(kSubmitCmd, std::move(body), ZRSDKViewKit::OnSuccess([self](const eng::Json& data) {
+                   const eng::Json age = data.is_object() && data.contains("realNameAge") ? data["realNameAge"] : eng::Json();
+                   const std::optional<int> realNameAge = AgeOf(age);
+                   if (!realNameAge) {
+                       // An answer that cannot be read fails like an error: nothing is set.
+                       eng::log::error(kBadAge);
+                       if (ZRSDKUIManager* mm = ZRSDKUIManager::inst()) mm->AlertTips(kBadAge, true);
+                       return;
+                   }
+                   if (auto& rst = ZRSDK::lastLoginRst()) {
+                       rst->realNameAge = *realNameAge;
+                       rst->needCheckRealname = false;
+                   }
+                   ZRSDKUIManager::InitNonageMaxPayPrice(false, *realNameAge);
+                   ZRSDKLoginOnlineChecker::StopCheckGuest();
+                   ZRSDKRealnameView* v = self.get();
+                   if (!v) return;
+                   if (const ZRCallBackString cb = v->_callbackFinish) cb("");
+               }));
+}
+
+void ZRSDKRealnameView::ShowExistedTips() {
+    const auto age = [] {
+        const auto& rst = ZRSDK::lastLoginRst();
+        return rst ? rst->realNameAge : 0;
+    };
+    if (age() >= 18) {
+        AlertManager::ShowModalWithOnlyOk(kAdultNotice, nullptr);
+        return;
+    }
+    AlertManager::ShowModalWithOnlyOk(kMinorNotice, [age] {
+        // Read again: the age may have changed while the notice was up.
+        if (age() < 18) AlertManager::ShowModalWithOnlyOk(kMinorRulesNotice, nullptr);
+    });
+}
 
 ZRSDKViewCallbacks& ZRSDKKeptViewCallbacks() { return eng::reset_static<ZRSDKViewCallbacks>(); }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The account views the flows, the play-time checker and the pay check open.
-// The pay view is a content of the account scene. The maintenance, real-name
-// and report views are least forms: each notes its call and what it was given
-// (zr_calls) and keeps its callbacks for the tests that answer them, until
-// their own issues replace them.
+// The pay and real-name views are contents of the account scene. The
+// maintenance and report views are least forms: each notes its call and what
+// it was given (zr_calls) and keeps its callbacks for the tests that answer
+// them, until their own issues replace them.
+#include <optional>
 #include <string>
 
 #include "engine/reflect.h"
 #include "engine/scene.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"
 
 #include "framework/ZRCallBack.h"
@@ -17,8 +19,8 @@
 
 // What the views' least forms were last given to call back.
 struct ZRSDKViewCallbacks {
-    ZRCallBackString done;     // the bind, real-name, modify, forget and report views
-    ZRCallBackVoid cancel;     // the bind, delete and real-name views
+    ZRCallBackString done;     // the bind view
+    ZRCallBackVoid cancel;     // the bind and delete views
     ZRCallBackVoid success;    // the delete view
 };
 ZRSDKViewCallbacks& ZRSDKKeptViewCallbacks();
@@ -82,16 +84,55 @@ public:
     static void Show(const std::string& username, ZRCallBackVoid done);
 };
 
-class ZRSDKRealnameView {
-public:
-    ZRSDKRealnameView() = delete;
-    static void Show(const std::string& username, const std::string& tips, bool showClose, ZRCallBackString done,
-                     ZRCallBackVoid cancel);
-    static void ShowExistedTips();
+// The player's real name and identity-card number, sent for the service's
+// real-name check; both are personal data: they go only into the request's
+// body, which is never logged, and are neither shown nor stored.
+class ZRSDKRealnameView : public eng::Behaviour, public eng::rt::Reflected {
+    ZR_CLASS(ZRSDKRealnameView, eng::rt::Reflected, "ZRSDKRealnameView")
 
-    struct Kept {
-        ZRCallBackString done;
-        ZRCallBackVoid cancel;
-    };
-    static Kept& kept();
+public:
+    static constexpr const char* kSubmitCmd = "zrsdk.logic_realname.submitRealname";
+    static constexpr const char* kAdultNotice =
+        "您的实名信息已录入泽睿科技账号平台的账号实名库，由于您已年满18周岁则不纳入防沉迷系统。登陆游戏不会受到防沉迷系统影响。请确认";
+    static constexpr const char* kMinorNotice =
+        "您的实名信息已录入泽睿科技账号平台的账号实名库，由于您未年满18周岁，自动纳入防沉迷系统。登陆游戏会受到防沉迷系统影响。请确认";
+    static constexpr const char* kMinorRulesNotice =
+        "由于您未年满18周岁，您每日22时至次日8时禁止登陆游戏；工作日每日累计游戏体验时长不超过1.5小时；法定节假日每日累计游戏体验时"
+        "长不超过3小时；游戏累计时间超过限制时将强制下线休息，请合理安排游戏时间，做适当身体活动。";
+    static constexpr const char* kBadAge = "ZRSDK: the real-name answer's realNameAge is no whole number";
+
+    ZRSDKRealnameView() : eng::Behaviour(0) {}
+    ZRSDKRealnameView(const ZRSDKRealnameView& o)
+        : eng::Behaviour(o), inputName(o.inputName), inputId(o.inputId), btnClose(o.btnClose) {}
+    ENG_CLONEABLE(ZRSDKRealnameView)
+    void remap(const CloneMap& m) override {
+        inputName = m.remap(inputName);
+        inputId = m.remap(inputId);
+        btnClose = m.remap(btnClose);
+    }
+
+    eng::Ref<eng::InputField> inputName, inputId;
+    eng::Ref<eng::SceneObject> btnClose;
+
+    static void Show(const std::string& username, const std::string& tips, bool showClose, ZRCallBackString callback,
+                     ZRCallBackVoid onCancel);
+    // The tips given, or the text of "REALNAME_VIEW_TIPS" when there are none.
+    void Init(const std::string& username, const std::string& tips, bool showClose, ZRCallBackString onFinish,
+              ZRCallBackVoid onCancel);
+    void OnClickClose();
+    // On success the kept login's age is set, the caps follow it, the guest's
+    // trial check stops and the callback gets "".
+    void OnClickConfirm();
+    // The outcome notice of the kept login's age: the adult's, or the minor's
+    // and after its OK the minors' rules.
+    static void ShowExistedTips();
+    // An age as the service sends it: a whole number or its digits.
+    static std::optional<int> AgeOf(const eng::Json& value);
+
+    const std::string& username() const { return _username; }
+
+private:
+    std::string _username;
+    ZRCallBackString _callbackFinish;
+    ZRCallBackVoid _onCancel;
 };

@@ -17,19 +17,44 @@
 #include "sdk/account/ZRSDKUIManager.h"
 #include "ui/lists/LayoutHelpers.h"
 
-namespace {
+std::string ZRSDKViewKit::FieldText(const eng::Ref<eng::InputField>& field) { return field ? field->text() : ""; }
 
-std::string TextOf(const eng::Ref<eng::InputField>& field) { return field ? field->text() : ""; }
-
-void SetText(const eng::Ref<eng::InputField>& field, const std::string& text) {
+void ZRSDKViewKit::SetFieldText(const eng::Ref<eng::InputField>& field, const std::string& text) {
     if (field) field->set_text(text);
 }
 
-ZRSDKUIManager* Manager(const char* who) {
+ZRSDKUIManager* ZRSDKViewKit::Manager(const char* who) {
     ZRSDKUIManager* m = ZRSDKUIManager::inst();
     if (!m) eng::log::error(std::string("ZRSDK: ") + who + " without the account scene");
     return m;
 }
+
+ZRCallBackCommon ZRSDKViewKit::OnSuccess(std::function<void(const eng::Json&)> then) {
+    return [then = std::move(then)](const std::string& err, const eng::Json& data) {
+        if (!err.empty()) {
+            if (ZRSDKUIManager* m = ZRSDKUIManager::inst()) m->AlertTips(err, true);
+            return;
+        }
+        if (then) then(data);
+    };
+}
+
+void ZRSDKViewKit::ShowVerifyCodeAnswer(const std::string& err, const eng::Json& data) {
+    ZRSDKUIManager* m = ZRSDKUIManager::inst();
+    if (!m) return;
+    if (!err.empty()) {
+        m->AlertTips(err, true);
+        return;
+    }
+    const std::string backError = ZRSDKHelper::TextOf(data, "backError");
+    m->AlertTips(backError.empty() ? ZRSDKHelper::TextOf(data, "backMsg") : backError, !backError.empty());
+}
+
+namespace {
+
+std::string TextOf(const eng::Ref<eng::InputField>& field) { return ZRSDKViewKit::FieldText(field); }
+void SetText(const eng::Ref<eng::InputField>& field, const std::string& text) { ZRSDKViewKit::SetFieldText(field, text); }
+ZRSDKUIManager* Manager(const char* who) { return ZRSDKViewKit::Manager(who); }
 
 // A login's or a registration's success: the account is stored, then the
 // login completes. An error shows unchanged in the tips line, nothing stored.
@@ -221,16 +246,7 @@ void ZRSDKRegisterView::OnClickGetVerifyCode() {
     ZRSDKUIManager* m = Manager("a verify code");
     if (!m) return;
     const std::string dest = ZRSDKHelper::Trim(TextOf(inputUser));
-    m->RequestGetVerifyCode(dest, dest, "VERIFY_TYPE_REGISTER", [](const std::string& err, const eng::Json& data) {
-        ZRSDKUIManager* mm = ZRSDKUIManager::inst();
-        if (!mm) return;
-        if (!err.empty()) {
-            mm->AlertTips(err, true);
-            return;
-        }
-        const std::string backError = ZRSDKHelper::TextOf(data, "backError");
-        mm->AlertTips(backError.empty() ? ZRSDKHelper::TextOf(data, "backMsg") : backError, !backError.empty());
-    });
+    m->RequestGetVerifyCode(dest, dest, "VERIFY_TYPE_REGISTER", &ZRSDKViewKit::ShowVerifyCodeAnswer);
 }
 
 void ZRSDKRegisterView::OnClickConfirm() {

@@ -11,10 +11,28 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/widgets.h"
+#include "engine/json.h"
 #include "framework/ZRCallBack.h"
 
 class ZRSDKLoginLastUserDialog;
+class ZRSDKUIManager;
 class ScrollGridAutoSetup;
+
+// What every account view does with its fields and its requests.
+class ZRSDKViewKit {
+public:
+    ZRSDKViewKit() = delete;
+    static std::string FieldText(const eng::Ref<eng::InputField>& field);
+    static void SetFieldText(const eng::Ref<eng::InputField>& field, const std::string& text);
+    // The scene's manager; none (logged, naming `who`) without the scene.
+    static ZRSDKUIManager* Manager(const char* who);
+    // A request's answer: an error shows unchanged in the tips line and
+    // nothing else happens; a success goes to `then`.
+    static ZRCallBackCommon OnSuccess(std::function<void(const eng::Json& data)> then);
+    // A verify code's answer in the tips line: the request's error, else
+    // backError when there is one, else backMsg.
+    static void ShowVerifyCodeAnswer(const std::string& err, const eng::Json& data);
+};
 
 class ZRSDKLoginView : public eng::Behaviour, public eng::rt::Reflected {
     ZR_CLASS(ZRSDKLoginView, eng::rt::Reflected, "ZRSDKLoginView")

@@ -425,6 +425,7 @@ void RegisterZRSDKClasses() {
     eng::rt::register_class<ZRSDKLoginAlertGuestMode>();
     eng::rt::register_class<ZRSDKLoginAlertService>();
     eng::rt::register_class<ZRSDKPayView>();
+    eng::rt::register_class<ZRSDKRealnameView>();
     static const bool readers = [] {
         using eng::Json;
         using eng::assets::TemplateReader;
@@ -458,6 +459,9 @@ void RegisterZRSDKClasses() {
                                                    F("textTips", &ZRSDKLoginAlertGuestMode::textTips));
         RegisterWithRefs<ZRSDKPayView>("ZRSDKPayView", F("textGoodsTitle", &ZRSDKPayView::textGoodsTitle),
                                        F("textGoodsPrice", &ZRSDKPayView::textGoodsPrice));
+        RegisterWithRefs<ZRSDKRealnameView>("ZRSDKRealnameView", F("inputName", &ZRSDKRealnameView::inputName),
+                                            F("inputId", &ZRSDKRealnameView::inputId),
+                                            F("btnClose", &ZRSDKRealnameView::btnClose));
         RegisterWithRefs<ZRSDKLoginAlertService>(
             "ZRSDKLoginAlertService", F("content1", &ZRSDKLoginAlertService::content1),
             F("content2", &ZRSDKLoginAlertService::content2), F("scroll1", &ZRSDKLoginAlertService::scroll1),

@@ -174,7 +174,10 @@ TEST_F(ZRSDKTest, APaymentRunsOnlyWhenThePayLimitsAllowIt) {
     ZRSDK::lastLoginRst() = unverified;
     platform->OrderGoods(Order());
     EXPECT_TRUE(ZRSDKUIHelper::IsBusy());  // the real-name check opens instead
-    ASSERT_TRUE(pump_until([] { return zr_calls::Count("ZRSDKRealnameView.Show") == 1; }));
+    ASSERT_TRUE(pump_until([] {
+        ZRSDKUIManager* m = ZRSDKUIManager::inst();
+        return m && m->ContentRealname && m->curContent() == m->ContentRealname.get();
+    }));
     EXPECT_EQ(account.count(), 0u);
     ZRSDKUIHelper::FinishWithSafeCallback(ZRSDKFinishType::FinishCheckRealname, "");
     ASSERT_TRUE(pump_until([] { return !ZRSDKUIHelper::IsBusy(); }));

@@ -13,6 +13,7 @@
 #include "sdk/account/ZRSDKUIHelper.h"
 #include "sdk/account/ZRSDKUIManager.h"
 #include "tests/sdk/account_fixture.h"
+#include "tests/sdk/account_views.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(AccountFlowsTest, TheCancelPaths) {
     got.clear();
     ZRSDKUIHelper::BeginWithCheckRealname(service.url(), kAppId, "alice", "", true, finish("realname"));
     Frames(1);
-    ZRSDKRealnameView::kept().cancel();
+    account_views::ClickShown("BtnCloseRealname");
     Frames(10);
     EXPECT_EQ(got, std::vector<std::string>{"realname:"});  // closing reports as success
     ExpectAllClosed();
@@ -215,7 +216,6 @@ TEST_F(AccountFlowsTest, TheAutomaticLogin) {
         UseApiLevel(29, c.device);
         if (*c.last) service.set_last_login(c.device, c.last);
         if (c.fails) service.fail(AccountService::kLastLoginCmd, "维护中");
-        const int tips = zr_calls::Count("ZRSDKRealnameView.ShowExistedTips");
         const size_t checks = service.bodies_for(AccountService::kCheckNeedCmd).size();
         std::optional<std::pair<std::string, LoginResultData>> out;
         ZRSDKUIHelper::BeginWithLogin(ZRSDKFirstViewType::AutoLogin, service.url(), kAppId,
@@ -242,7 +242,7 @@ TEST_F(AccountFlowsTest, TheAutomaticLogin) {
             EXPECT_EQ(out->second.username, c.logsIn);
             EXPECT_EQ(out->second.isAutoLogin, *c.logsIn != 0);
         }
-        EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.ShowExistedTips"), tips);  // never on an automatic login
+        EXPECT_EQ(alert_testing::ShownAlert(), nullptr);  // no real-name notice on an automatic login
         ExpectAllClosed();
     }
     EXPECT_EQ(service.bodies_for(AccountService::kLastLoginCmd).back(),
@@ -260,21 +260,24 @@ protected:
                                       [&](const std::string& e, const LoginResultData& r) { out.emplace(e, r); });
         Frames(1);
         ZRSDKUIManager::inst()->DoLoginComplete(account.username, isAutoLogin, withoutBind);
-        EXPECT_TRUE(pump_http_until([&] { return out.has_value() || zr_calls::Count("ZRSDKRealnameView.Show") > shown; }));
-        shown = zr_calls::Count("ZRSDKRealnameView.Show");
+        EXPECT_TRUE(pump_http_until([&] { return out.has_value() || account_views::RealnameView(); }));
         result = out;
         return out.value_or(std::make_pair(std::string("(open)"), LoginResultData{}));
     }
     // The result of a flow that Complete left open, once it ends.
     std::optional<std::pair<std::string, LoginResultData>> result;
-    int shown = 0;
+    // The real-name notice shows; its OKs close it and the notices after it.
+    static void ExpectNotice(const std::string& text) {
+        EXPECT_EQ(alert_testing::AlertText(), text);
+        while (alert_testing::ShownAlert()) alert_testing::ClickOk();
+    }
 };
 
 TEST_F(LoginCompletionTest, AGuestWithNoTrialTimeLeftMustVerify) {
     eng::Prefs::set_int(ZRSDKLoginOnlineChecker::kGuestSecondsKey, 3600);
     const auto [err, rst] = Complete({.username = "g0", .needRealname = true, .isGuest = true, .isRealnamePattern = true});
     EXPECT_EQ(err, "(open)");
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKRealnameView.Show"), (eng::Json{{"username", "g0"}, {"tips", ""}, {"showClose", true}}));
+    account_views::ExpectRealnameView("g0", "ERROR_LANG_REALNAME_VIEW_TIPS", true);
     EXPECT_EQ(ZRSDKLoginAlertGuestMode::inst(), nullptr);
     EXPECT_FALSE(ZRSDKLoginOnlineChecker::inst()->isCheckGuest());
     EXPECT_EQ(ZRSDKUIManager::MaxPayOncePrice(), 0);
@@ -287,15 +290,13 @@ TEST_F(LoginCompletionTest, AVerificationDuringTheLoginThenTheBindNotice) {
                                   [&](const std::string& e, const LoginResultData& r) { out.emplace(e, r); });
     Frames(1);
     ZRSDKUIManager::inst()->DoLoginComplete("u3", false, false);
-    ASSERT_TRUE(pump_http_until([&] { return zr_calls::Count("ZRSDKRealnameView.Show") == 1; }));
-    // The bind banner comes up before the real-name view's notice.
-    bool bannerFirst = false;
-    zr_calls::Watch([&](const std::string& call) {
-        if (call == "ZRSDKRealnameView.ShowExistedTips") bannerFirst = ZRSDKLoginAlertInfo::inst() != nullptr;
-    });
-    ZRSDKRealnameView::kept().done("");
-    EXPECT_TRUE(bannerFirst);
-    ASSERT_NE(ZRSDKLoginAlertInfo::inst(), nullptr);
+    ASSERT_TRUE(pump_http_until([&] { return account_views::RealnameView() != nullptr; }));
+    // A verified adult: the bind banner and the adult's notice.
+    account_views::RealnameView()->inputName->set_text("李四");
+    account_views::RealnameView()->inputId->set_text("110101199001010012");
+    account_views::ClickShown("BtnConfirm");
+    ASSERT_TRUE(pump_http_until([&] { return ZRSDKLoginAlertInfo::inst() != nullptr; }));
+    EXPECT_EQ(alert_testing::AlertText(), ZRSDKRealnameView::kAdultNotice);
     EXPECT_EQ(ZRSDKLoginAlertInfo::inst()->textInfo->text, "ERROR_LANG_TO_BIND_TIPS");
     Frames(10);
     ASSERT_TRUE(out.has_value());
@@ -321,14 +322,14 @@ TEST_F(LoginCompletionTest, TheChecksOfTheRealNameRules) {
     EXPECT_EQ(err, "");
     EXPECT_EQ(ZRSDKUIManager::MaxPayOncePrice(), 50);
     EXPECT_TRUE(ZRSDKLoginOnlineChecker::inst()->isCheckNonage());
-    EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.ShowExistedTips"), 1);
+    ExpectNotice(ZRSDKRealnameView::kMinorNotice);
     ZRSDKLoginOnlineChecker::StopCheckNonage();
     // Logged in by the automatic login: the same checks, without the notice.
     std::tie(err, rst) = Complete({.username = "kid", .isRealnamePattern = true, .age = 15}, false, true);
     EXPECT_EQ(err, "");
     EXPECT_TRUE(rst.isAutoLogin);
     EXPECT_TRUE(ZRSDKLoginOnlineChecker::inst()->isCheckNonage());
-    EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.ShowExistedTips"), 1);
+    EXPECT_EQ(alert_testing::ShownAlert(), nullptr);
     ZRSDKLoginOnlineChecker::StopCheckNonage();
 
     // The same at 22:10: refused with the hours text.
@@ -355,8 +356,8 @@ TEST_F(LoginCompletionTest, TheChecksOfTheRealNameRules) {
     // Not verified and no trial: the real-name view; closing it returns to the login view.
     std::tie(err, rst) = Complete({.username = "u2", .needRealname = true, .isRealnamePattern = true});
     EXPECT_EQ(err, "(open)");
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKRealnameView.Show"), (eng::Json{{"username", "u2"}, {"tips", ""}, {"showClose", true}}));
-    ZRSDKRealnameView::kept().cancel();
+    account_views::ExpectRealnameView("u2", "ERROR_LANG_REALNAME_VIEW_TIPS", true);
+    account_views::ClickShown("BtnCloseRealname");
     EXPECT_TRUE(Showing(&ZRSDKUIManager::ContentLogin));
     ASSERT_TRUE(until_login_view());
     ZRSDKUIManager::inst()->OnClickClose();

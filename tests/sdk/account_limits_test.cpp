@@ -16,6 +16,7 @@
 #include "sdk/account/ZRSDKUIHelper.h"
 #include "sdk/account/ZRSDKUIManager.h"
 #include "tests/support/alert_box.h"
+#include "tests/sdk/account_views.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
@@ -105,13 +106,21 @@ TEST_F(AccountLimitsTest, ThePaymentCheck) {
     check(6, 0);
     EXPECT_EQ(answers.back(), false);
     play(1);  // the account scene opens with the real-name view
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKRealnameView.Show"),
-              (eng::Json{{"username", "adult"}, {"tips", "根据实名制规定，实名认证后才能进行支付"}, {"showClose", true}}));
-    ZRSDKRealnameView::kept().done("实名失败");
+    account_views::ExpectRealnameView("adult", "根据实名制规定，实名认证后才能进行支付", true);
+    account_views::ClickShown("BtnCloseRealname");
     play(1);  // after the scene's unload
     EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
-    EXPECT_EQ(AlertText(), "实名失败");
+    EXPECT_EQ(alert_testing::ShownAlert(), nullptr);  // closing is no error
+    // While another flow is open the check cannot open: its error is shown.
+    ZRSDKUIHelper::BeginWithReportBug("https://a", "1035", "adult", nullptr);
+    check(6, 0);
+    EXPECT_EQ(answers.back(), false);
+    EXPECT_EQ(AlertText(), "BUSY");
     alert_testing::ClickOk();
+    play(1);
+    ZRSDKUIHelper::FinishWithSafeCallback(ZRSDKFinishType::FinishReport, "");
+    play(1);
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
 
     Minor("kid", 15);
     const struct {
@@ -151,16 +160,16 @@ TEST_F(AccountLimitsTest, AGuestHasOneHourWithOneWarning) {
     EXPECT_EQ(banners, std::vector<std::string>{Checker::kGuestWarning});
     play(55);
     EXPECT_EQ(Checker::GuestRemainTime(), 5);
-    EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.Show"), 0);
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
     play(5);
     EXPECT_EQ(Checker::GuestRemainTime(), 0);
     EXPECT_EQ(banners.size(), 1u);
     EXPECT_FALSE(Checker::inst()->isCheckGuest());
     play(1);
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKRealnameView.Show"),
-              (eng::Json{{"username", "guest1"}, {"tips", ""}, {"showClose", false}}));
+    account_views::ExpectRealnameView("guest1", "ERROR_LANG_REALNAME_VIEW_TIPS", false);
     play(30);
-    EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.Show"), 1);
+    account_views::ExpectRealnameView("guest1", "ERROR_LANG_REALNAME_VIEW_TIPS", false);
+    EXPECT_EQ(alert_testing::ShownAlert(), nullptr);  // opened once: a second flow would have met "BUSY"
     EXPECT_EQ(eng::Prefs::get_int(Checker::kGuestSecondsKey), 3600);
 }
 
@@ -181,11 +190,11 @@ TEST_F(AccountLimitsTest, NothingCountsWhileTheAccountUiIsInFront) {
     EXPECT_EQ(Checker::GuestRemainTime(), 0);
     play(20);
     EXPECT_TRUE(ZRSDKUIHelper::IsBusy());
-    EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.Show"), 0);
+    EXPECT_EQ(account_views::RealnameView(), nullptr);
     EXPECT_EQ(Checker::GuestRemainTime(), 0);
     ZRSDKKeptViewCallbacks().success();  // the report ends
     play(6);
-    EXPECT_EQ(zr_calls::Count("ZRSDKRealnameView.Show"), 1);
+    account_views::ExpectRealnameView("guest1", "ERROR_LANG_REALNAME_VIEW_TIPS", false);
 }
 
 TEST_F(AccountLimitsTest, AStepIsFiveSecondsOfGameTime) {

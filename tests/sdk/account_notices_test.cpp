@@ -11,6 +11,7 @@
 #include "sdk/account/ZRSDKLoginOnlineChecker.h"
 #include "sdk/account/ZRSDKTextLanguage.h"
 #include "sdk/account/ZRSDKUIHelper.h"
+#include "tests/sdk/account_views.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/alerts/AlertWidgets.h"
 
@@ -121,13 +122,18 @@ TEST_F(AccountNoticesTest, TheGuestNoticeHoldsAMaskUntilItCloses) {
     Click(ZRSDKLoginAlertGuestMode::inst()->owner(), "Bg/BtnCheckRealname");
     EXPECT_EQ(ZRSDKLoginAlertGuestMode::inst(), nullptr);
     play(0.1f);
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKRealnameView.Show"), (eng::Json{{"username", "g1"}, {"tips", ""}, {"showClose", true}}));
-    ZRSDKRealnameView::kept().done("实名失败");
+    account_views::ExpectRealnameView("g1", "ERROR_LANG_REALNAME_VIEW_TIPS", true);
+    account_views::ClickShown("BtnCloseRealname");
     play(1);
-    EXPECT_EQ(alert_testing::AlertText(), "实名失败");
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
+    EXPECT_EQ(Banner::inst(), nullptr);  // no bind was needed
     // The game's own mask of the scene went with it.
-    alert_testing::ClickOk();
     EXPECT_TRUE(OpenMasks().empty());
+    // While another flow is open the check cannot open: its error is shown.
+    ZRSDKUIHelper::BeginWithReportBug("https://a", "1035", "g1", nullptr);
+    ZRSDKLoginAlertGuestMode::Show("https://a", "1035", "g1", true, false);
+    Click(ZRSDKLoginAlertGuestMode::inst()->owner(), "Bg/BtnCheckRealname");
+    EXPECT_EQ(alert_testing::AlertText(), "BUSY");
 }
 
 TEST_F(AccountNoticesTest, TheServiceTermsAreAcceptedOnceForBothPages) {

@@ -9,6 +9,7 @@
 #include "sdk/account/ZRSDKUIHelper.h"
 #include "sdk/account/ZRSDKUIManager.h"
 #include "tests/sdk/account_fixture.h"
+#include "tests/sdk/account_views.h"
 
 namespace {
 
@@ -67,10 +68,10 @@ TEST_F(AccountPayTest, TheLimitsRefuseWithTheCallersValues) {
     EXPECT_EQ(service.bodies_for(AccountService::kPayTypeCmd),
               (std::vector<eng::Json>{{{"appId", "1035"}, {"__forceLanguage", "tw"}}}));
     EXPECT_EQ(refusals, std::vector<std::string>{"ci/999/u1"});
-    ASSERT_TRUE(pump_until([] { return zr_calls::Count("ZRSDKRealnameView.Show") == 1; }));
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKRealnameView.Show")["tips"], "根据实名制规定，实名认证后才能进行支付");
+    ASSERT_TRUE(pump_until([] { return account_views::RealnameView() != nullptr; }));
+    account_views::ExpectRealnameView("alice", "根据实名制规定，实名认证后才能进行支付", true);
     EXPECT_FALSE(WebViewOpen());
-    ZRSDKRealnameView::kept().cancel();
+    account_views::ClickShown("BtnCloseRealname");
     ASSERT_TRUE(pump_until([] { return !ZRSDKUIHelper::IsBusy(); }));
     EXPECT_TRUE(OpenMasks().empty());
 }

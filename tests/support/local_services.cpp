@@ -375,6 +375,24 @@ AccountService::AccountService() {
         return loggedIn(text(body, "deviceId"), a);
     });
     on(kVerifyCodeCmd, eng::Json{{"backError", ""}, {"backMsg", "验证码已发送"}, {"remainSeconds", 60}});
+    // The real-name check: the age on the service's day from the birth date
+    // of an 18-character identity number; answered as its digits.
+    on(kSubmitRealnameCmd, [this, text](const eng::Json& body) {
+        const std::string id = text(body, "idnumber");
+        std::lock_guard lock(m_);
+        auto it = accounts_.find(text(body, "username"));
+        if (it == accounts_.end()) return Reply{kNoSuchUser, nullptr};
+        if (text(body, "realname").empty()) return Reply{"姓名不能为空", nullptr};
+        const bool shaped = id.size() == 18 && id.find_first_not_of("0123456789") >= 17 &&
+                            (std::isdigit(static_cast<unsigned char>(id[17])) || id[17] == 'X' || id[17] == 'x');
+        const int birth = shaped ? std::stoi(id.substr(6, 8)) : 0;
+        const int month = birth / 100 % 100, day = birth % 100;
+        if (!shaped || month < 1 || month > 12 || day < 1 || day > 31 || birth > today_) return Reply{kBadIdNumber, nullptr};
+        const int age = (today_ - birth) / 10000;
+        it->second.needRealname = false;
+        it->second.age = age;
+        return Reply{"", {{"realNameAge", std::to_string(age)}}};
+    });
     peer.script([this](const HttpPeer::Request& r) {
         static constexpr std::string_view kRpc = "/rpc/";
         if (r.method != "POST" || r.target.rfind(kRpc, 0) != 0) return HttpPeer::Answer::reply(404, "");
@@ -427,6 +445,11 @@ void AccountService::set_last_login(const std::string& deviceId, const std::stri
     auto& names = logins_[deviceId];
     names.erase(std::remove(names.begin(), names.end(), username), names.end());
     names.push_back(username);
+}
+
+void AccountService::set_today(int year, int month, int day) {
+    std::lock_guard lock(m_);
+    today_ = year * 10000 + month * 100 + day;
 }
 
 void AccountService::on(const std::string& cmd, Handler handler) {

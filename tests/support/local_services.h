@@ -164,6 +164,8 @@ public:
     static constexpr const char* kNoSuchUser = "用户不存在";
     static constexpr const char* kNameTaken = "用户名已存在";
     static constexpr const char* kQuickRefused = "不允许快速创建账号";
+    static constexpr const char* kSubmitRealnameCmd = "zrsdk.logic_realname.submitRealname";
+    static constexpr const char* kBadIdNumber = "身份证号码错误";
 
     // An account as checkNeed answers it (its booleans as "True"/"False"),
     // with the password ajaxLogin checks.
@@ -186,6 +188,9 @@ public:
     std::vector<std::string> registrations() const;
     // The device's last login, which getLastLoginUser names.
     void set_last_login(const std::string& deviceId, const std::string& username);
+    // The service's day, from which submitRealname counts an age out of the
+    // identity number's birth date (2024-05-01 unless set).
+    void set_today(int year, int month, int day);
     std::string url() const { return peer.url(); }
 
     // The command's handler (replacing the previous one).
@@ -222,6 +227,7 @@ private:
     std::vector<std::string> registrations_;
     bool acceptQuickNew_ = false;
     int madeNames_ = 0;
+    int today_ = 20240501;  // yyyymmdd
 };
 
 // The fixed development world.
