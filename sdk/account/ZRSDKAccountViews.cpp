@@ -151,9 +151,50 @@ void ZRSDKPayView::OnClickAlipay() {
     if (const ZRSDKCallbackSelectPayType cb = _cbSelectPayType) cb("", ZRSDKPayType::Alipay);
 }
 
-void ZRSDKModifyView::Show(bool noLoginBehind, ZRCallBackVoid done) {
-    ZRSDKKeptViewCallbacks().success = std::move(done);
-    zr_calls::Note("ZRSDKModifyView.Show", {noLoginBehind});
+// ---------------------------------------------------------------- modify password
+
+void ZRSDKModifyView::RegisterMembers(eng::rt::ClassBuilder<ZRSDKModifyView>& c) {
+    c.method("OnClickReturn", &ZRSDKModifyView::OnClickReturn);
+    c.method("OnClickConfirm", &ZRSDKModifyView::OnClickConfirm);
+}
+
+void ZRSDKModifyView::Show(bool isWithoutLogin, ZRCallBackVoid onFinish) {
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("the modify view");
+    if (!m || !m->ContentModify) return;
+    m->Show(m->ContentModify.get(), false);
+    if (auto* view = m->ContentModify->get<ZRSDKModifyView>()) view->Init(isWithoutLogin, std::move(onFinish));
+}
+
+void ZRSDKModifyView::Init(bool isWithoutLogin, ZRCallBackVoid onFinish) {
+    _isWithoutLogin = isWithoutLogin;
+    _onFinish = std::move(onFinish);
+    ZRSDKViewKit::FillLoginName(inputUser);
+}
+
+void ZRSDKModifyView::OnClickReturn() { Return(); }
+void ZRSDKModifyView::Return() { ZRSDKViewKit::Return(_isWithoutLogin, _onFinish); }
+
+void ZRSDKModifyView::OnClickConfirm() {
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("a password change");
+    if (!m) return;
+    const std::string username = ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputUser));
+    eng::Json body{{"appId", m->appId()},
+                   {"deviceId", ZRSDKUIManager::deviceId()},
+                   {"username", username},
+                   {"password", ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputPass))},
+                   {"password_repeat1", ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputPassNew1))},
+                   {"password_repeat2", ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputPassNew2))}};
+    eng::Ref<ZRSDKModifyView> self(this);
+    m->Request(kModifyCmd, std::move(body), ZRSDKViewKit::OnSuccess([self, username](const eng::Json& data) {
+                   // The old password is no longer offered.
+                   ZRSDKUIManager::SaveLoginCookie(false, username, "");
+                   ZRSDKModifyView* v = self.get();
+                   if (!v) return;
+                   for (const auto* field : {&v->inputPass, &v->inputPassNew1, &v->inputPassNew2})
+                       ZRSDKViewKit::SetFieldText(*field, "");
+                   ZRSDKLoginAlertInfo::Show(ZRSDKViewKit::DataText(data), nullptr);
+                   v->Return();
+               }));
 }
 
 void ZRSDKForgetView::Show(bool noLoginBehind, ZRCallBackVoid done) {

@@ -1,7 +1,7 @@
 #pragma once
 // The account views the flows, the play-time checker and the pay check open.
-// The pay and real-name views are contents of the account scene. The
-// maintenance and report views are least forms: each notes its call and what
+// The pay, real-name and modify views are contents of the account scene. The
+// other maintenance views and the report view are least forms: each notes its call and what
 // it was given (zr_calls) and keeps its callbacks for the tests that answer
 // them, until their own issues replace them.
 #include <optional>
@@ -66,10 +66,42 @@ private:
     ZRSDKCallbackSelectPayType _cbSelectPayType;
 };
 
-class ZRSDKModifyView {
+// A new password for an account whose password the player knows. The new
+// password twice goes to the service, which compares them.
+class ZRSDKModifyView : public eng::Behaviour, public eng::rt::Reflected {
+    ZR_CLASS(ZRSDKModifyView, eng::rt::Reflected, "ZRSDKModifyView")
+
 public:
-    ZRSDKModifyView() = delete;
-    static void Show(bool noLoginBehind, ZRCallBackVoid done);
+    static constexpr const char* kModifyCmd = "zrsdk.logic_modify.ajaxModify";
+
+    ZRSDKModifyView() : eng::Behaviour(0) {}
+    ZRSDKModifyView(const ZRSDKModifyView& o)
+        : eng::Behaviour(o),
+          inputUser(o.inputUser),
+          inputPass(o.inputPass),
+          inputPassNew1(o.inputPassNew1),
+          inputPassNew2(o.inputPassNew2) {}
+    ENG_CLONEABLE(ZRSDKModifyView)
+    void remap(const CloneMap& m) override {
+        inputUser = m.remap(inputUser);
+        inputPass = m.remap(inputPass);
+        inputPassNew1 = m.remap(inputPassNew1);
+        inputPassNew2 = m.remap(inputPassNew2);
+    }
+
+    eng::Ref<eng::InputField> inputUser, inputPass, inputPassNew1, inputPassNew2;  // the passwords masked
+
+    static void Show(bool isWithoutLogin, ZRCallBackVoid onFinish);
+    void Init(bool isWithoutLogin, ZRCallBackVoid onFinish);
+    void OnClickReturn();
+    void Return();
+    // On success the account is stored again with no password, the password
+    // fields are cleared, the banner shows the answer, then Return.
+    void OnClickConfirm();
+
+private:
+    bool _isWithoutLogin = false;
+    ZRCallBackVoid _onFinish;
 };
 
 class ZRSDKForgetView {

@@ -7,7 +7,9 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_rect.h"
+#include "framework/ZRJson.h"
 #include "framework/ZRUtilPlatform.h"
+#include "sdk/account/ZRSDK.h"
 #include "sdk/account/ZRSDKAccountViews.h"
 #include "sdk/account/ZRSDKHelper.h"
 #include "sdk/account/ZRSDKLoginAlertService.h"
@@ -48,6 +50,22 @@ void ZRSDKViewKit::ShowVerifyCodeAnswer(const std::string& err, const eng::Json&
     }
     const std::string backError = ZRSDKHelper::TextOf(data, "backError");
     m->AlertTips(backError.empty() ? ZRSDKHelper::TextOf(data, "backMsg") : backError, !backError.empty());
+}
+
+std::string ZRSDKViewKit::DataText(const eng::Json& data) {
+    return data.is_string() ? data.get<std::string>() : ZRJson::ToText(data);
+}
+
+void ZRSDKViewKit::FillLoginName(const eng::Ref<eng::InputField>& field) {
+    const auto& rst = ZRSDK::lastLoginRst();
+    if (field && field->text().empty() && rst) field->set_text(rst->username);
+}
+
+void ZRSDKViewKit::Return(bool isWithoutLogin, const ZRCallBackVoid& onFinish) {
+    // A copy: the callback may end the scene with the view that holds it.
+    const ZRCallBackVoid cb = onFinish;
+    if (!isWithoutLogin) ZRSDKLoginView::Show();
+    if (cb) cb();
 }
 
 namespace {

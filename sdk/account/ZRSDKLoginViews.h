@@ -32,6 +32,13 @@ public:
     // A verify code's answer in the tips line: the request's error, else
     // backError when there is one, else backMsg.
     static void ShowVerifyCodeAnswer(const std::string& err, const eng::Json& data);
+    // A reply's data as the banner shows it: a text as it is, else its JSON.
+    static std::string DataText(const eng::Json& data);
+    // The kept login's account name into an empty field.
+    static void FillLoginName(const eng::Ref<eng::InputField>& field);
+    // Back from a view the login view or the floating window opened: the
+    // login view unless opened from outside it, then the finish callback.
+    static void Return(bool isWithoutLogin, const ZRCallBackVoid& onFinish);
 };
 
 class ZRSDKLoginView : public eng::Behaviour, public eng::rt::Reflected {

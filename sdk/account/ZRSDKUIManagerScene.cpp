@@ -426,6 +426,7 @@ void RegisterZRSDKClasses() {
     eng::rt::register_class<ZRSDKLoginAlertService>();
     eng::rt::register_class<ZRSDKPayView>();
     eng::rt::register_class<ZRSDKRealnameView>();
+    eng::rt::register_class<ZRSDKModifyView>();
     static const bool readers = [] {
         using eng::Json;
         using eng::assets::TemplateReader;
@@ -462,6 +463,10 @@ void RegisterZRSDKClasses() {
         RegisterWithRefs<ZRSDKRealnameView>("ZRSDKRealnameView", F("inputName", &ZRSDKRealnameView::inputName),
                                             F("inputId", &ZRSDKRealnameView::inputId),
                                             F("btnClose", &ZRSDKRealnameView::btnClose));
+        RegisterWithRefs<ZRSDKModifyView>("ZRSDKModifyView", F("inputUser", &ZRSDKModifyView::inputUser),
+                                          F("inputPass", &ZRSDKModifyView::inputPass),
+                                          F("inputPassNew1", &ZRSDKModifyView::inputPassNew1),
+                                          F("inputPassNew2", &ZRSDKModifyView::inputPassNew2));
         RegisterWithRefs<ZRSDKLoginAlertService>(
             "ZRSDKLoginAlertService", F("content1", &ZRSDKLoginAlertService::content1),
             F("content2", &ZRSDKLoginAlertService::content2), F("scroll1", &ZRSDKLoginAlertService::scroll1),

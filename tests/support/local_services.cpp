@@ -393,6 +393,18 @@ AccountService::AccountService() {
         it->second.age = age;
         return Reply{"", {{"realNameAge", std::to_string(age)}}};
     });
+    // A new password: the old one checked, the new one given twice alike.
+    on(kModifyCmd, [this, text](const eng::Json& body) {
+        std::lock_guard lock(m_);
+        auto it = accounts_.find(text(body, "username"));
+        if (it == accounts_.end() || it->second.isGuest) return Reply{kNoSuchUser, nullptr};
+        if (it->second.password != text(body, "password")) return Reply{kWrongPassword, nullptr};
+        const std::string next = text(body, "password_repeat1");
+        if (next.empty()) return Reply{"新密码不能为空", nullptr};
+        if (next != text(body, "password_repeat2")) return Reply{kPasswordsDiffer, nullptr};
+        it->second.password = next;
+        return Reply{"", kPasswordChanged};
+    });
     peer.script([this](const HttpPeer::Request& r) {
         static constexpr std::string_view kRpc = "/rpc/";
         if (r.method != "POST" || r.target.rfind(kRpc, 0) != 0) return HttpPeer::Answer::reply(404, "");

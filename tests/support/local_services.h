@@ -166,6 +166,9 @@ public:
     static constexpr const char* kQuickRefused = "不允许快速创建账号";
     static constexpr const char* kSubmitRealnameCmd = "zrsdk.logic_realname.submitRealname";
     static constexpr const char* kBadIdNumber = "身份证号码错误";
+    static constexpr const char* kModifyCmd = "zrsdk.logic_modify.ajaxModify";
+    static constexpr const char* kPasswordsDiffer = "两次输入的密码不一致";
+    static constexpr const char* kPasswordChanged = "密码修改成功";
 
     // An account as checkNeed answers it (its booleans as "True"/"False"),
     // with the password ajaxLogin checks.

@@ -1,0 +1,160 @@
+// The account's maintenance views against the account service: a new
+// password by the old one or by a verify code, a bound contact, the account's
+// deletion. Requests carry the fields as the views send them; an error shows
+// unchanged in the tips line and changes nothing stored.
+#include <gtest/gtest.h>
+
+#include "sdk/account/ZRSDKAccountViews.h"
+#include "sdk/account/ZRSDKLoginAlerts.h"
+#include "sdk/account/ZRSDKLoginViews.h"
+#include "sdk/account/ZRSDKUIHelper.h"
+#include "tests/sdk/account_fixture.h"
+#include "tests/sdk/account_views.h"
+
+namespace {
+
+using account_testing::AccountTest;
+using account_views::ShownView;
+using account_views::TipsText;
+using testing_support::AccountService;
+
+class AccountMaintenanceTest : public AccountTest {
+protected:
+    void SetUp() override {
+        AccountTest::SetUp();
+        InitSdk();
+    }
+    static void LoggedIn(const std::string& username, bool isGuest = false) {
+        LoginResultData rst;
+        rst.username = username;
+        rst.isGuest = isGuest;
+        rst.needBind = true;
+        ZRSDK::lastLoginRst() = rst;
+    }
+    // Clicks the shown content's button and waits for the service's answers.
+    void ClickAndWait(const std::string& button, size_t requests = 1) {
+        const size_t before = service.count();
+        account_views::ClickShown(button);
+        ASSERT_TRUE(until_answered(before + requests));
+        step();
+    }
+    static std::string StoredPassword(const std::string& username, bool isGuest = false) {
+        const ZRSDKUIManager::LoginCookie c = ZRSDKUIManager::GetLoginCookie(isGuest);
+        for (size_t i = 0; i < c.usernames.size(); ++i)
+            if (c.usernames[i] == username) return c.passwords[i];
+        return "(not stored)";
+    }
+    static std::string BannerText() {
+        ZRSDKLoginAlertInfo* b = ZRSDKLoginAlertInfo::inst();
+        return b ? b->textInfo->text : "";
+    }
+    // The flow's end, noted.
+    ZRCallBackString Noting() {
+        return [this](const std::string& err) { ends.push_back(err); };
+    }
+    bool until_ended() { return pump_until([&] { return !ends.empty() && !ZRSDKUIHelper::IsBusy(); }); }
+    std::vector<std::string> ends;
+};
+
+// ---------------------------------------------------------------- modify
+
+class ModifyViewTest : public AccountMaintenanceTest {
+protected:
+    void SetUp() override {
+        AccountMaintenanceTest::SetUp();
+        service.add_account({.username = "alice", .password = "old-pw"});
+        ZRSDKUIManager::SaveLoginCookie(false, "alice", "old-pw");
+        LoggedIn("alice");
+    }
+    static ZRSDKModifyView* View() { return ShownView<ZRSDKModifyView>(&ZRSDKUIManager::ContentModify); }
+    static void Type(const std::string& old, const std::string& new1, const std::string& new2) {
+        View()->inputPass->set_text(old);
+        View()->inputPassNew1->set_text(new1);
+        View()->inputPassNew2->set_text(new2);
+    }
+};
+
+TEST_F(ModifyViewTest, FromOutsideTheFourTrimmedFieldsThenTheStoredPasswordIsGone) {
+    ZRSDKUIHelper::BeginWithModifyPassword(service.url(), kAppId, Noting());
+    ASSERT_TRUE(pump_until([] { return View() != nullptr; }));
+    EXPECT_EQ(View()->inputUser->text(), "alice");  // from the kept login
+    EXPECT_EQ(View()->inputPass->content_type, eng::InputField::ContentType::Password);
+    Type(" old-pw ", " n1 ", "n1");
+    ClickAndWait("BtnConfirm");
+    EXPECT_EQ(service.bodies_for(AccountService::kModifyCmd).back(),
+              (eng::Json{{"appId", kAppId},
+                         {"deviceId", kDeviceId},
+                         {"username", "alice"},
+                         {"password", "old-pw"},
+                         {"password_repeat1", "n1"},
+                         {"password_repeat2", "n1"},
+                         {"__forceLanguage", "tw"}}));
+    EXPECT_EQ(service.account("alice")->password, "n1");
+    EXPECT_EQ(StoredPassword("alice"), "");
+    EXPECT_EQ(BannerText(), AccountService::kPasswordChanged);
+    ASSERT_TRUE(until_ended());
+    EXPECT_EQ(ends, std::vector<std::string>{""});  // no login view: only the finish
+    EXPECT_FALSE(SceneLoaded());
+}
+
+TEST_F(ModifyViewTest, AnErrorStaysInTheTipsAndChangesNothing) {
+    const struct {
+        const char* what;
+        const char* old;
+        const char* new1;
+        const char* new2;
+        std::string tips;
+    } cases[] = {
+        {"a wrong old password", "bad", "n1", "n1", AccountService::kWrongPassword},
+        // The client leaves the comparison to the service.
+        {"two different new passwords", "old-pw", "n1", "n2", AccountService::kPasswordsDiffer},
+    };
+    ZRSDKUIHelper::BeginWithModifyPassword(service.url(), kAppId, Noting());
+    ASSERT_TRUE(pump_until([] { return View() != nullptr; }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Type(c.old, c.new1, c.new2);
+        ClickAndWait("BtnConfirm");
+        EXPECT_EQ(service.bodies_for(AccountService::kModifyCmd).back()["password_repeat2"], c.new2);
+        EXPECT_EQ(TipsText(), c.tips);
+        EXPECT_EQ(View()->inputPassNew1->text(), c.new1);  // the fields stay
+        EXPECT_EQ(StoredPassword("alice"), "old-pw");
+        EXPECT_EQ(service.account("alice")->password, "old-pw");
+        EXPECT_TRUE(ends.empty());
+    }
+}
+
+TEST_F(ModifyViewTest, FromTheLoginViewItReturnsThereWithTheNameAndNoPassword) {
+    ZRSDKUIHelper::BeginWithLogin(ZRSDKFirstViewType::Login, service.url(), kAppId, nullptr);
+    ASSERT_TRUE(until_login_view());
+    EXPECT_EQ(ShownView<ZRSDKLoginView>(&ZRSDKUIManager::ContentLogin)->inputPass->text(), "old-pw");
+    account_views::ClickShown("BtnModify");
+    ASSERT_NE(View(), nullptr);
+    // A name typed before is kept.
+    View()->inputUser->set_text("bob");
+    account_views::ClickShown("BtnReturn");
+    ASSERT_TRUE(until_login_view());
+    account_views::ClickShown("BtnModify");
+    EXPECT_EQ(View()->inputUser->text(), "bob");
+    ZRSDKModifyView* modify = View();
+    modify->inputUser->set_text(" alice ");
+    Type("old-pw", "n1", "n1");
+    ClickAndWait("BtnConfirm");
+    EXPECT_EQ(modify->inputPass->text(), "");  // cleared
+    EXPECT_EQ(modify->inputPassNew1->text(), "");
+    EXPECT_EQ(modify->inputPassNew2->text(), "");
+    ASSERT_TRUE(until_login_view());
+    EXPECT_TRUE(ZRSDKUIHelper::IsBusy());  // the login goes on
+    EXPECT_EQ(BannerText(), AccountService::kPasswordChanged);
+    // The next login view shows the name without a password.
+    ZRSDKUIManager::inst()->OnClickClose();
+    ASSERT_TRUE(pump_until([] { return !ZRSDKUIHelper::IsBusy(); }));
+    ZRSDKUIHelper::BeginWithLogin(ZRSDKFirstViewType::Login, service.url(), kAppId, nullptr);
+    ASSERT_TRUE(until_login_view());
+    ZRSDKLoginView* login = ShownView<ZRSDKLoginView>(&ZRSDKUIManager::ContentLogin);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->inputUser->text(), "alice");
+    EXPECT_EQ(login->inputPass->text(), "");
+}
+
+}  // namespace
