@@ -197,9 +197,67 @@ void ZRSDKModifyView::OnClickConfirm() {
                }));
 }
 
-void ZRSDKForgetView::Show(bool noLoginBehind, ZRCallBackVoid done) {
-    ZRSDKKeptViewCallbacks().success = std::move(done);
-    zr_calls::Note("ZRSDKForgetView.Show", {noLoginBehind});
+// ---------------------------------------------------------------- forget password
+
+void ZRSDKForgetView::RegisterMembers(eng::rt::ClassBuilder<ZRSDKForgetView>& c) {
+    c.method("OnClickReturn", &ZRSDKForgetView::OnClickReturn);
+    c.method("OnClickGetVerifyCode", &ZRSDKForgetView::OnClickGetVerifyCode);
+    c.method("OnClickConfirm", &ZRSDKForgetView::OnClickConfirm);
+}
+
+void ZRSDKForgetView::Show(bool isWithoutLogin, ZRCallBackVoid onFinish) {
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("the forget view");
+    if (!m || !m->ContentForget) return;
+    m->Show(m->ContentForget.get(), false);
+    if (auto* view = m->ContentForget->get<ZRSDKForgetView>()) view->Init(isWithoutLogin, std::move(onFinish));
+}
+
+void ZRSDKForgetView::Init(bool isWithoutLogin, ZRCallBackVoid onFinish) {
+    _isWithoutLogin = isWithoutLogin;
+    _onFinish = std::move(onFinish);
+    ZRSDKViewKit::FillLoginName(inputUser);
+}
+
+void ZRSDKForgetView::OnClickReturn() { Return(); }
+void ZRSDKForgetView::Return() { ZRSDKViewKit::Return(_isWithoutLogin, _onFinish); }
+
+void ZRSDKForgetView::OnClickGetVerifyCode() {
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("a verify code");
+    if (!m) return;
+    const std::string username = ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputUser));
+    m->Request(kBindInfoCmd, {{"appId", m->appId()}, {"username", username}},
+               ZRSDKViewKit::OnSuccess([username](const eng::Json& data) {
+                   if (ZRSDKUIManager* mm = ZRSDKUIManager::inst())
+                       mm->RequestGetVerifyCode(ZRSDKHelper::TextOf(data, "destAddress"), username, kVerifyType,
+                                                &ZRSDKViewKit::ShowVerifyCodeAnswer);
+               }));
+}
+
+void ZRSDKForgetView::OnClickConfirm() {
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("a new password");
+    if (!m) return;
+    // Taken at the click: the answers may come after the fields changed.
+    const std::string username = ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputUser));
+    const std::string password = ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputPass));
+    const std::string verifyCode = ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputVerifyCode));
+    eng::Ref<ZRSDKForgetView> self(this);
+    m->Request(kBindInfoCmd, {{"appId", m->appId()}, {"username", username}},
+               ZRSDKViewKit::OnSuccess([self, username, password, verifyCode](const eng::Json& info) {
+                   ZRSDKUIManager* mm = ZRSDKUIManager::inst();
+                   if (!mm) return;
+                   eng::Json body{{"appId", mm->appId()},
+                                  {"deviceId", ZRSDKUIManager::deviceId()},
+                                  {"username", username},
+                                  {"destAddress", ZRSDKHelper::TextOf(info, "destAddress")},
+                                  {"verifyType", kVerifyType},
+                                  {"verifyCode", verifyCode},
+                                  {"password_new", password}};
+                   mm->Request(kModifyCmd, std::move(body), ZRSDKViewKit::OnSuccess([self, username](const eng::Json& data) {
+                                   ZRSDKUIManager::SaveLoginCookie(false, username, "");
+                                   ZRSDKLoginAlertInfo::Show(ZRSDKViewKit::DataText(data), nullptr);
+                                   if (ZRSDKForgetView* v = self.get()) v->Return();
+                               }));
+               }));
 }
 
 void ZRSDKReportBugView::Show(const std::string& username, ZRCallBackVoid done) {

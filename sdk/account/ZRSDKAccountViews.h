@@ -1,7 +1,7 @@
 #pragma once
 // The account views the flows, the play-time checker and the pay check open.
-// The pay, real-name and modify views are contents of the account scene. The
-// other maintenance views and the report view are least forms: each notes its call and what
+// The pay, real-name, modify and forget views are contents of the account
+// scene. The bind and delete views and the report view are least forms: each notes its call and what
 // it was given (zr_calls) and keeps its callbacks for the tests that answer
 // them, until their own issues replace them.
 #include <optional>
@@ -104,10 +104,42 @@ private:
     ZRCallBackVoid _onFinish;
 };
 
-class ZRSDKForgetView {
+// A new password by a verify code sent to the account's bound phone or
+// e-mail, which the service names.
+class ZRSDKForgetView : public eng::Behaviour, public eng::rt::Reflected {
+    ZR_CLASS(ZRSDKForgetView, eng::rt::Reflected, "ZRSDKForgetView")
+
 public:
-    ZRSDKForgetView() = delete;
-    static void Show(bool noLoginBehind, ZRCallBackVoid done);
+    static constexpr const char* kBindInfoCmd = "zrsdk.logic_forget.getBindInfo";
+    static constexpr const char* kModifyCmd = "zrsdk.logic_forget.ajaxModify";
+    static constexpr const char* kVerifyType = "VERIFY_TYPE_FORGET";
+
+    ZRSDKForgetView() : eng::Behaviour(0) {}
+    ZRSDKForgetView(const ZRSDKForgetView& o)
+        : eng::Behaviour(o), inputUser(o.inputUser), inputPass(o.inputPass), inputVerifyCode(o.inputVerifyCode) {}
+    ENG_CLONEABLE(ZRSDKForgetView)
+    void remap(const CloneMap& m) override {
+        inputUser = m.remap(inputUser);
+        inputPass = m.remap(inputPass);
+        inputVerifyCode = m.remap(inputVerifyCode);
+    }
+
+    eng::Ref<eng::InputField> inputUser, inputPass, inputVerifyCode;  // inputPass, the new one, masked
+
+    static void Show(bool isWithoutLogin, ZRCallBackVoid onFinish);
+    void Init(bool isWithoutLogin, ZRCallBackVoid onFinish);
+    void OnClickReturn();
+    void Return();
+    // The account's bound contact, then a verify code sent there.
+    void OnClickGetVerifyCode();
+    // The bound contact again, then the new password with the code; on
+    // success the account is stored again with no password, the banner shows
+    // the answer, then Return. The fields stay.
+    void OnClickConfirm();
+
+private:
+    bool _isWithoutLogin = false;
+    ZRCallBackVoid _onFinish;
 };
 
 class ZRSDKReportBugView {

@@ -427,6 +427,7 @@ void RegisterZRSDKClasses() {
     eng::rt::register_class<ZRSDKPayView>();
     eng::rt::register_class<ZRSDKRealnameView>();
     eng::rt::register_class<ZRSDKModifyView>();
+    eng::rt::register_class<ZRSDKForgetView>();
     static const bool readers = [] {
         using eng::Json;
         using eng::assets::TemplateReader;
@@ -467,6 +468,9 @@ void RegisterZRSDKClasses() {
                                           F("inputPass", &ZRSDKModifyView::inputPass),
                                           F("inputPassNew1", &ZRSDKModifyView::inputPassNew1),
                                           F("inputPassNew2", &ZRSDKModifyView::inputPassNew2));
+        RegisterWithRefs<ZRSDKForgetView>("ZRSDKForgetView", F("inputUser", &ZRSDKForgetView::inputUser),
+                                          F("inputPass", &ZRSDKForgetView::inputPass),
+                                          F("inputVerifyCode", &ZRSDKForgetView::inputVerifyCode));
         RegisterWithRefs<ZRSDKLoginAlertService>(
             "ZRSDKLoginAlertService", F("content1", &ZRSDKLoginAlertService::content1),
             F("content2", &ZRSDKLoginAlertService::content2), F("scroll1", &ZRSDKLoginAlertService::scroll1),

@@ -157,4 +157,111 @@ TEST_F(ModifyViewTest, FromTheLoginViewItReturnsThereWithTheNameAndNoPassword) {
     EXPECT_EQ(login->inputPass->text(), "");
 }
 
+// ---------------------------------------------------------------- forget
+
+class ForgetViewTest : public AccountMaintenanceTest {
+protected:
+    static constexpr const char* kPhone = "13800138000";
+    void SetUp() override {
+        AccountMaintenanceTest::SetUp();
+        service.add_account({.username = "bob", .bindedPhone = kPhone, .password = "old"});
+        ZRSDKUIManager::SaveLoginCookie(false, "bob", "old");
+    }
+    static ZRSDKForgetView* View() { return ShownView<ZRSDKForgetView>(&ZRSDKUIManager::ContentForget); }
+    void Open() {
+        ZRSDKUIHelper::BeginWithForgetPassword(service.url(), kAppId, Noting());
+        ASSERT_TRUE(pump_until([] { return View() != nullptr; }));
+    }
+    // The code the service sent to the phone, typed with the new password.
+    void TypeCodeAndPassword(const std::string& password) {
+        View()->inputVerifyCode->set_text(" " + service.verify_code(kPhone, "VERIFY_TYPE_FORGET") + " ");
+        View()->inputPass->set_text(password);
+    }
+};
+
+TEST_F(ForgetViewTest, TheCodeGoesToTheBoundContactAndTheNewPasswordWithIt) {
+    Open();
+    View()->inputUser->set_text(" bob ");
+    ClickAndWait("BtnGetVerifyCode", 2);
+    const auto received = service.received();
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[received.size() - 2].body,
+              (eng::Json{{"appId", kAppId}, {"username", "bob"}, {"__forceLanguage", "tw"}}));
+    EXPECT_EQ(received.back().cmd, AccountService::kVerifyCodeCmd);
+    EXPECT_EQ(received.back().body, (eng::Json{{"appId", kAppId},
+                                               {"destAddress", kPhone},
+                                               {"username", "bob"},
+                                               {"verifyType", "VERIFY_TYPE_FORGET"},
+                                               {"__forceLanguage", "tw"}}));
+    EXPECT_EQ(TipsText(), "验证码已发送");
+
+    const std::string code = service.verify_code(kPhone, "VERIFY_TYPE_FORGET");
+    TypeCodeAndPassword(" np ");
+    ClickAndWait("BtnConfirm", 2);
+    EXPECT_EQ(service.bodies_for(AccountService::kBindInfoCmd).size(), 2u);  // asked again
+    EXPECT_EQ(service.bodies_for(AccountService::kForgetModifyCmd).back(),
+              (eng::Json{{"appId", kAppId},
+                         {"deviceId", kDeviceId},
+                         {"username", "bob"},
+                         {"destAddress", kPhone},
+                         {"verifyType", "VERIFY_TYPE_FORGET"},
+                         {"verifyCode", code},
+                         {"password_new", "np"},
+                         {"__forceLanguage", "tw"}}));
+    EXPECT_EQ(service.account("bob")->password, "np");
+    EXPECT_EQ(StoredPassword("bob"), "");
+    EXPECT_EQ(BannerText(), AccountService::kPasswordReset);
+    ASSERT_TRUE(until_ended());
+    EXPECT_EQ(ends, std::vector<std::string>{""});
+}
+
+TEST_F(ForgetViewTest, AnErrorStaysInTheTipsAndChangesNothing) {
+    service.add_account({.username = "nobind", .password = "p"});
+    Open();
+    // No contact bound: no code is asked for.
+    View()->inputUser->set_text("nobind");
+    ClickAndWait("BtnGetVerifyCode");
+    EXPECT_EQ(TipsText(), AccountService::kNotBound);
+    EXPECT_TRUE(service.bodies_for(AccountService::kVerifyCodeCmd).empty());
+    // The same on confirming: the new password is not sent.
+    ClickAndWait("BtnConfirm");
+    EXPECT_EQ(TipsText(), AccountService::kNotBound);
+    EXPECT_TRUE(service.bodies_for(AccountService::kForgetModifyCmd).empty());
+
+    // The service's refusal of a code it did not send.
+    View()->inputUser->set_text("bob");
+    ClickAndWait("BtnGetVerifyCode", 2);
+    View()->inputVerifyCode->set_text("000000");
+    View()->inputPass->set_text("np");
+    ClickAndWait("BtnConfirm", 2);
+    EXPECT_EQ(TipsText(), AccountService::kWrongCode);
+    EXPECT_EQ(View()->inputPass->text(), "np");
+    EXPECT_EQ(StoredPassword("bob"), "old");
+    EXPECT_EQ(service.account("bob")->password, "old");
+
+    // A code the service could not send shows its error.
+    service.on(AccountService::kVerifyCodeCmd, eng::Json{{"backError", "发送太频繁"}, {"backMsg", "已发送"}});
+    ClickAndWait("BtnGetVerifyCode", 2);
+    EXPECT_EQ(TipsText(), "发送太频繁");
+    EXPECT_TRUE(ends.empty());
+}
+
+TEST_F(ForgetViewTest, FromTheLoginViewTheFieldsStayAndTheLoginViewShows) {
+    ZRSDKUIHelper::BeginWithLogin(ZRSDKFirstViewType::Login, service.url(), kAppId, nullptr);
+    ASSERT_TRUE(until_login_view());
+    account_views::ClickShown("BtnForget");
+    ZRSDKForgetView* forget = View();
+    ASSERT_NE(forget, nullptr);
+    EXPECT_EQ(forget->inputUser->text(), "");  // no login kept: nothing to fill
+    forget->inputUser->set_text("bob");
+    ClickAndWait("BtnGetVerifyCode", 2);
+    TypeCodeAndPassword("np");
+    ClickAndWait("BtnConfirm", 2);
+    ASSERT_TRUE(until_login_view());
+    EXPECT_EQ(forget->inputUser->text(), "bob");  // not cleared
+    EXPECT_EQ(forget->inputPass->text(), "np");
+    EXPECT_EQ(StoredPassword("bob"), "");
+    EXPECT_TRUE(ZRSDKUIHelper::IsBusy());
+}
+
 }  // namespace

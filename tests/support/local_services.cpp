@@ -374,7 +374,38 @@ AccountService::AccountService() {
         registrations_.push_back(name);
         return loggedIn(text(body, "deviceId"), a);
     });
-    on(kVerifyCodeCmd, eng::Json{{"backError", ""}, {"backMsg", "验证码已发送"}, {"remainSeconds", 60}});
+    on(kVerifyCodeCmd, [this, text](const eng::Json& body) {
+        std::lock_guard lock(m_);
+        codes_[{text(body, "destAddress"), text(body, "verifyType")}] = std::to_string(428100 + ++codesSent_);
+        return Reply{"", {{"backError", ""}, {"backMsg", "验证码已发送"}, {"remainSeconds", 60}}};
+    });
+    // Whether the body's code is the one sent to its address for the kind;
+    // a code is used up by its check.
+    const auto codeMatches = [this, text](const eng::Json& body, const std::string& kind) {
+        auto it = codes_.find({text(body, "destAddress"), kind});
+        if (it == codes_.end() || it->second != text(body, "verifyCode")) return false;
+        codes_.erase(it);
+        return true;
+    };
+    const auto boundTo = [](const Account& a) { return a.bindedPhone.empty() ? a.bindedEmail : a.bindedPhone; };
+    on(kBindInfoCmd, [this, text, boundTo](const eng::Json& body) {
+        std::lock_guard lock(m_);
+        auto it = accounts_.find(text(body, "username"));
+        if (it == accounts_.end()) return Reply{kNoSuchUser, nullptr};
+        if (boundTo(it->second).empty()) return Reply{kNotBound, nullptr};
+        return Reply{"", {{"destAddress", boundTo(it->second)}}};
+    });
+    on(kForgetModifyCmd, [this, text, boundTo, codeMatches](const eng::Json& body) {
+        std::lock_guard lock(m_);
+        auto it = accounts_.find(text(body, "username"));
+        if (it == accounts_.end()) return Reply{kNoSuchUser, nullptr};
+        if (text(body, "verifyType") != "VERIFY_TYPE_FORGET" || text(body, "destAddress") != boundTo(it->second) ||
+            !codeMatches(body, "VERIFY_TYPE_FORGET"))
+            return Reply{kWrongCode, nullptr};
+        if (text(body, "password_new").empty()) return Reply{"新密码不能为空", nullptr};
+        it->second.password = text(body, "password_new");
+        return Reply{"", kPasswordReset};
+    });
     // The real-name check: the age on the service's day from the birth date
     // of an 18-character identity number; answered as its digits.
     on(kSubmitRealnameCmd, [this, text](const eng::Json& body) {
@@ -457,6 +488,12 @@ void AccountService::set_last_login(const std::string& deviceId, const std::stri
     auto& names = logins_[deviceId];
     names.erase(std::remove(names.begin(), names.end(), username), names.end());
     names.push_back(username);
+}
+
+std::string AccountService::verify_code(const std::string& destAddress, const std::string& verifyType) const {
+    std::lock_guard lock(m_);
+    auto it = codes_.find({destAddress, verifyType});
+    return it == codes_.end() ? "" : it->second;
 }
 
 void AccountService::set_today(int year, int month, int day) {

@@ -169,6 +169,11 @@ public:
     static constexpr const char* kModifyCmd = "zrsdk.logic_modify.ajaxModify";
     static constexpr const char* kPasswordsDiffer = "两次输入的密码不一致";
     static constexpr const char* kPasswordChanged = "密码修改成功";
+    static constexpr const char* kBindInfoCmd = "zrsdk.logic_forget.getBindInfo";
+    static constexpr const char* kForgetModifyCmd = "zrsdk.logic_forget.ajaxModify";
+    static constexpr const char* kNotBound = "该账号未绑定手机或邮箱";
+    static constexpr const char* kWrongCode = "验证码错误";
+    static constexpr const char* kPasswordReset = "密码重置成功";
 
     // An account as checkNeed answers it (its booleans as "True"/"False"),
     // with the password ajaxLogin checks.
@@ -191,6 +196,10 @@ public:
     std::vector<std::string> registrations() const;
     // The device's last login, which getLastLoginUser names.
     void set_last_login(const std::string& deviceId, const std::string& username);
+    // The code ajaxGetVerifyCode last sent to the address for the kind
+    // ("VERIFY_TYPE_FORGET", ...), as the player would read it; "" when none
+    // is open. A code serves one request that checks it.
+    std::string verify_code(const std::string& destAddress, const std::string& verifyType) const;
     // The service's day, from which submitRealname counts an age out of the
     // identity number's birth date (2024-05-01 unless set).
     void set_today(int year, int month, int day);
@@ -231,6 +240,8 @@ private:
     bool acceptQuickNew_ = false;
     int madeNames_ = 0;
     int today_ = 20240501;  // yyyymmdd
+    std::map<std::pair<std::string, std::string>, std::string> codes_;  // (address, kind) → code
+    int codesSent_ = 0;
 };
 
 // The fixed development world.
