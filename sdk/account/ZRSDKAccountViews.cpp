@@ -103,11 +103,79 @@ void ZRSDKRealnameView::ShowExistedTips() {
 
 ZRSDKViewCallbacks& ZRSDKKeptViewCallbacks() { return eng::reset_static<ZRSDKViewCallbacks>(); }
 
-void ZRSDKBindView::Show(const std::string& username, bool isGuest, ZRCallBackString done, ZRCallBackVoid cancel) {
-    auto& kept = ZRSDKKeptViewCallbacks();
-    kept.done = std::move(done);
-    kept.cancel = std::move(cancel);
-    zr_calls::Note("ZRSDKBindView.Show", {username, isGuest});
+// ---------------------------------------------------------------- bind contact
+
+void ZRSDKBindView::RegisterMembers(eng::rt::ClassBuilder<ZRSDKBindView>& c) {
+    c.method("OnClickNotBind", &ZRSDKBindView::OnClickNotBind);
+    c.method("OnClickGetVerifyCode", &ZRSDKBindView::OnClickGetVerifyCode);
+    c.method("OnClickConfirm", &ZRSDKBindView::OnClickConfirm);
+}
+
+void ZRSDKBindView::Show(const std::string& username, bool isGuest, ZRCallBackString onFinish,
+                         ZRCallBackVoid onCancel) {
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("the bind view");
+    if (!m || !m->ContentBind) return;
+    m->Show(m->ContentBind.get(), false);
+    if (auto* view = m->ContentBind->get<ZRSDKBindView>())
+        view->Init(username, isGuest, std::move(onFinish), std::move(onCancel));
+}
+
+void ZRSDKBindView::Init(const std::string& username, bool isGuest, ZRCallBackString onFinish,
+                         ZRCallBackVoid onCancel) {
+    _username = username;
+    _isGuest = isGuest;
+    _callbackFinish = std::move(onFinish);
+    _onCancel = std::move(onCancel);
+    ZRSDKViewKit::SetFieldText(inputUser, username);
+    if (inputGuestNewPassword) inputGuestNewPassword->owner().set_active(isGuest);
+    if (textGuestNewPassword) textGuestNewPassword->set_active(isGuest);
+    if (ZRSDKUIManager* m = ZRSDKUIManager::inst()) m->AlertTips(ZRSDKTextLanguage::GetLang("BIND_VIEW_TIPS"), false);
+}
+
+void ZRSDKBindView::OnClickNotBind() {
+    if (_username.empty()) {
+        if (ZRSDKUIManager* m = ZRSDKUIManager::inst()) m->AlertTips(kNoUsername, true);
+        return;
+    }
+    if (const ZRCallBackVoid cb = _onCancel) cb();
+}
+
+void ZRSDKBindView::OnClickGetVerifyCode() {
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("a verify code");
+    if (!m) return;
+    m->RequestGetVerifyCode(ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputAddress)), _username, kVerifyType,
+                            &ZRSDKViewKit::ShowVerifyCodeAnswer);
+}
+
+void ZRSDKBindView::OnClickConfirm() {
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("a bind");
+    if (!m) return;
+    eng::Json body{{"appId", m->appId()},
+                   {"deviceId", ZRSDKUIManager::deviceId()},
+                   {"username", _username},
+                   {"destAddress", ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputAddress))},
+                   {"verifyCode", ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputVerifyCode))},
+                   {"isGuest", _isGuest ? 1 : 0},
+                   {"guestNewPassword", ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputGuestNewPassword))}};
+    eng::Ref<ZRSDKBindView> self(this);
+    const bool isGuest = _isGuest;
+    m->Request(kBindCmd, std::move(body), ZRSDKViewKit::OnSuccess([self, isGuest](const eng::Json& data) {
+                   if (auto& rst = ZRSDK::lastLoginRst()) {
+                       rst->bindedPhone = ZRSDKHelper::TextOf(data, "bindedPhone");
+                       rst->bindedEmail = ZRSDKHelper::TextOf(data, "bindedEmail");
+                       rst->needBind = false;
+                   }
+                   if (isGuest) {
+                       const std::string newUsername = ZRSDKHelper::TextOf(data, "newUsername");
+                       // The password is a credential: the protected store only.
+                       if (!newUsername.empty())
+                           ZRSDKUIManager::SaveLoginCookie(false, newUsername, ZRSDKHelper::TextOf(data, "newPassword"));
+                       else eng::log::error("ZRSDK: the bind answer names no new account; nothing stored");
+                   }
+                   ZRSDKBindView* v = self.get();
+                   if (!v) return;
+                   if (const ZRCallBackString cb = v->_callbackFinish) cb("");
+               }));
 }
 
 void ZRSDKDeleteUserView::Show(const std::string& username, const std::string& address, ZRCallBackVoid success,

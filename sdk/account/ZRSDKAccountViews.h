@@ -1,7 +1,7 @@
 #pragma once
 // The account views the flows, the play-time checker and the pay check open.
-// The pay, real-name, modify and forget views are contents of the account
-// scene. The bind and delete views and the report view are least forms: each notes its call and what
+// The pay, real-name, modify, forget and bind views are contents of the
+// account scene. The delete and report views are least forms: each notes its call and what
 // it was given (zr_calls) and keeps its callbacks for the tests that answer
 // them, until their own issues replace them.
 #include <optional>
@@ -19,16 +19,58 @@
 
 // What the views' least forms were last given to call back.
 struct ZRSDKViewCallbacks {
-    ZRCallBackString done;     // the bind view
-    ZRCallBackVoid cancel;     // the bind and delete views
+    ZRCallBackVoid cancel;     // the delete view
     ZRCallBackVoid success;    // the delete view
 };
 ZRSDKViewCallbacks& ZRSDKKeptViewCallbacks();
 
-class ZRSDKBindView {
+// A phone number or e-mail address bound to the account by a verify code; a
+// guest's account becomes an ordinary one with it. The new account's password
+// that the service sends goes only into the protected store.
+class ZRSDKBindView : public eng::Behaviour, public eng::rt::Reflected {
+    ZR_CLASS(ZRSDKBindView, eng::rt::Reflected, "ZRSDKBindView")
+
 public:
-    ZRSDKBindView() = delete;
-    static void Show(const std::string& username, bool isGuest, ZRCallBackString done, ZRCallBackVoid cancel);
+    static constexpr const char* kBindCmd = "zrsdk.logic_bindContact.ajaxConfirmBind";
+    static constexpr const char* kVerifyType = "VERIFY_TYPE_BIND";
+    static constexpr const char* kNoUsername = "ERROR USERNAME";
+
+    ZRSDKBindView() : eng::Behaviour(0) {}
+    ZRSDKBindView(const ZRSDKBindView& o)
+        : eng::Behaviour(o),
+          inputUser(o.inputUser),
+          inputAddress(o.inputAddress),
+          inputVerifyCode(o.inputVerifyCode),
+          inputGuestNewPassword(o.inputGuestNewPassword),
+          textGuestNewPassword(o.textGuestNewPassword) {}
+    ENG_CLONEABLE(ZRSDKBindView)
+    void remap(const CloneMap& m) override {
+        inputUser = m.remap(inputUser);
+        inputAddress = m.remap(inputAddress);
+        inputVerifyCode = m.remap(inputVerifyCode);
+        inputGuestNewPassword = m.remap(inputGuestNewPassword);
+        textGuestNewPassword = m.remap(textGuestNewPassword);
+    }
+
+    eng::Ref<eng::InputField> inputUser, inputAddress, inputVerifyCode, inputGuestNewPassword;  // the last masked
+    eng::Ref<eng::SceneObject> textGuestNewPassword;  // its label
+
+    static void Show(const std::string& username, bool isGuest, ZRCallBackString onFinish, ZRCallBackVoid onCancel);
+    // The guest's password field and label only for a guest; the text of
+    // "BIND_VIEW_TIPS" in the tips line.
+    void Init(const std::string& username, bool isGuest, ZRCallBackString onFinish, ZRCallBackVoid onCancel);
+    // With no account name "ERROR USERNAME" in the tips line; else the cancel.
+    void OnClickNotBind();
+    void OnClickGetVerifyCode();
+    // On success the kept login takes the bound contacts and needs no bind; a
+    // guest's new account is stored as an ordinary one; then the finish ("").
+    void OnClickConfirm();
+
+private:
+    std::string _username;
+    bool _isGuest = false;
+    ZRCallBackString _callbackFinish;
+    ZRCallBackVoid _onCancel;
 };
 
 class ZRSDKDeleteUserView {

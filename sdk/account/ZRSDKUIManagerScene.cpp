@@ -428,6 +428,7 @@ void RegisterZRSDKClasses() {
     eng::rt::register_class<ZRSDKRealnameView>();
     eng::rt::register_class<ZRSDKModifyView>();
     eng::rt::register_class<ZRSDKForgetView>();
+    eng::rt::register_class<ZRSDKBindView>();
     static const bool readers = [] {
         using eng::Json;
         using eng::assets::TemplateReader;
@@ -471,6 +472,11 @@ void RegisterZRSDKClasses() {
         RegisterWithRefs<ZRSDKForgetView>("ZRSDKForgetView", F("inputUser", &ZRSDKForgetView::inputUser),
                                           F("inputPass", &ZRSDKForgetView::inputPass),
                                           F("inputVerifyCode", &ZRSDKForgetView::inputVerifyCode));
+        RegisterWithRefs<ZRSDKBindView>("ZRSDKBindView", F("inputUser", &ZRSDKBindView::inputUser),
+                                        F("inputAddress", &ZRSDKBindView::inputAddress),
+                                        F("inputVerifyCode", &ZRSDKBindView::inputVerifyCode),
+                                        F("inputGuestNewPassword", &ZRSDKBindView::inputGuestNewPassword),
+                                        F("textGuestNewPassword", &ZRSDKBindView::textGuestNewPassword));
         RegisterWithRefs<ZRSDKLoginAlertService>(
             "ZRSDKLoginAlertService", F("content1", &ZRSDKLoginAlertService::content1),
             F("content2", &ZRSDKLoginAlertService::content2), F("scroll1", &ZRSDKLoginAlertService::scroll1),

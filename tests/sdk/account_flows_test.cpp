@@ -54,7 +54,7 @@ TEST_F(AccountFlowsTest, OneFlowAtATimeAndItsCallbackAfterTheUnload) {
     EXPECT_TRUE(log_has_error(ZRSDKUIHelper::kBusy));
     Frames(1);
     EXPECT_EQ(zr_calls::LastArgs("ZRSDKReportBugView.Show"), (eng::Json{"alice"}));
-    EXPECT_EQ(zr_calls::Count("ZRSDKBindView.Show"), 0);
+    EXPECT_EQ(account_views::ShownView<ZRSDKBindView>(&ZRSDKUIManager::ContentBind), nullptr);
     EXPECT_EQ(OpenMasks().size(), 1u);  // the game's mask under the scene
     ZRSDKKeptViewCallbacks().success();
     EXPECT_EQ(got.size(), 1u);
@@ -68,7 +68,7 @@ TEST_F(AccountFlowsTest, TheCancelPaths) {
     const auto finish = [&](const char* who) { return [&got, who](const std::string& e) { got.push_back(std::string(who) + ":" + e); }; };
     ZRSDKUIHelper::BeginWithBind(service.url(), kAppId, "alice", true, finish("bind"), [&] { got.push_back("bind cancel"); });
     Frames(1);
-    ZRSDKKeptViewCallbacks().cancel();
+    account_views::ClickShown("BtnNotBind");
     Frames(10);
     EXPECT_EQ(got, std::vector<std::string>{"bind cancel"});  // the finish was cleared first
     ExpectAllClosed();

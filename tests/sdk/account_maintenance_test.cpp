@@ -7,6 +7,7 @@
 #include "sdk/account/ZRSDKAccountViews.h"
 #include "sdk/account/ZRSDKLoginAlerts.h"
 #include "sdk/account/ZRSDKLoginViews.h"
+#include "sdk/account/ZRSDKTextLanguage.h"
 #include "sdk/account/ZRSDKUIHelper.h"
 #include "tests/sdk/account_fixture.h"
 #include "tests/sdk/account_views.h"
@@ -262,6 +263,130 @@ TEST_F(ForgetViewTest, FromTheLoginViewTheFieldsStayAndTheLoginViewShows) {
     EXPECT_EQ(forget->inputPass->text(), "np");
     EXPECT_EQ(StoredPassword("bob"), "");
     EXPECT_TRUE(ZRSDKUIHelper::IsBusy());
+}
+
+// ---------------------------------------------------------------- bind
+
+class BindViewTest : public AccountMaintenanceTest {
+protected:
+    void SetUp() override {
+        AccountMaintenanceTest::SetUp();
+        ZRSDKTextLanguage::Init({{"BIND_VIEW_TIPS", "请绑定手机或邮箱"}, {"BIND_OK_TIPS", "绑定成功"}});
+        service.add_account({.username = "g1", .isGuest = true, .needBind = true});
+        service.add_account({.username = "alice", .needBind = true, .password = "pa"});
+    }
+    static ZRSDKBindView* View() { return ShownView<ZRSDKBindView>(&ZRSDKUIManager::ContentBind); }
+    void Open(const std::string& username, bool isGuest) {
+        ZRSDKUIHelper::BeginWithBind(service.url(), kAppId, username, isGuest, Noting(), [this] { ends.push_back("cancel"); });
+        ASSERT_TRUE(pump_until([] { return View() != nullptr; }));
+    }
+    // The address typed, a code sent there and typed back.
+    void TypeAddressAndCode(const std::string& address) {
+        View()->inputAddress->set_text(" " + address + " ");
+        ClickAndWait("BtnGetVerifyCode");
+        View()->inputVerifyCode->set_text(service.verify_code(address, "VERIFY_TYPE_BIND"));
+    }
+};
+
+TEST_F(BindViewTest, AGuestsBindStoresTheNewAccountAsAnOrdinaryOne) {
+    LoggedIn("g1", true);
+    Open("g1", true);
+    EXPECT_EQ(View()->inputUser->text(), "g1");
+    EXPECT_TRUE(View()->inputGuestNewPassword->owner().active_self());
+    EXPECT_TRUE(View()->textGuestNewPassword->active_self());
+    EXPECT_EQ(TipsText(), "请绑定手机或邮箱");
+    TypeAddressAndCode("13900139000");
+    EXPECT_EQ(service.bodies_for(AccountService::kVerifyCodeCmd).back(),
+              (eng::Json{{"appId", kAppId},
+                         {"destAddress", "13900139000"},
+                         {"username", "g1"},
+                         {"verifyType", "VERIFY_TYPE_BIND"},
+                         {"__forceLanguage", "tw"}}));
+    const std::string code = service.verify_code("13900139000", "VERIFY_TYPE_BIND");
+    View()->inputGuestNewPassword->set_text(" gp-1 ");
+    ClickAndWait("BtnConfirm");
+    EXPECT_EQ(service.bodies_for(AccountService::kBindCmd).back(),
+              (eng::Json{{"appId", kAppId},
+                         {"deviceId", kDeviceId},
+                         {"username", "g1"},
+                         {"destAddress", "13900139000"},
+                         {"verifyCode", code},
+                         {"isGuest", 1},
+                         {"guestNewPassword", "gp-1"},
+                         {"__forceLanguage", "tw"}}));
+    const LoginResultData& rst = *ZRSDK::lastLoginRst();
+    EXPECT_EQ(rst.bindedPhone, "13900139000");
+    EXPECT_EQ(rst.bindedEmail, "");
+    EXPECT_FALSE(rst.needBind);
+    const std::vector<std::string> names = ZRSDKUIManager::GetLoginCookie(false).usernames;
+    ASSERT_EQ(names.size(), 1u);
+    ASSERT_TRUE(service.account(names[0]).has_value());  // the name the service made
+    EXPECT_FALSE(service.account(names[0])->isGuest);
+    EXPECT_EQ(StoredPassword(names[0]), "gp-1");
+    ASSERT_TRUE(until_ended());
+    EXPECT_EQ(ends, std::vector<std::string>{""});
+}
+
+TEST_F(BindViewTest, AnOrdinaryAccountBindsAnEmailAndStoresNothing) {
+    LoggedIn("alice");
+    Open("alice", false);
+    EXPECT_FALSE(View()->inputGuestNewPassword->owner().active_self());
+    EXPECT_FALSE(View()->textGuestNewPassword->active_self());
+    TypeAddressAndCode("a@b.cn");
+    ClickAndWait("BtnConfirm");
+    EXPECT_EQ(service.bodies_for(AccountService::kBindCmd).back()["isGuest"], 0);
+    EXPECT_EQ(ZRSDK::lastLoginRst()->bindedEmail, "a@b.cn");
+    EXPECT_EQ(ZRSDK::lastLoginRst()->bindedPhone, "");
+    EXPECT_FALSE(ZRSDK::lastLoginRst()->needBind);
+    EXPECT_TRUE(ZRSDKUIManager::GetLoginCookie(false).usernames.empty());
+    EXPECT_TRUE(ZRSDKUIManager::GetLoginCookie(true).usernames.empty());
+    ASSERT_TRUE(until_ended());
+    EXPECT_EQ(ends, std::vector<std::string>{""});
+}
+
+TEST_F(BindViewTest, AnErrorChangesNothingAndTheSkipNeedsAName) {
+    LoggedIn("g1", true);
+    const LoginResultData before = *ZRSDK::lastLoginRst();
+    Open("g1", true);
+    View()->inputAddress->set_text("13900139000");
+    View()->inputVerifyCode->set_text("000000");  // no code was sent
+    ClickAndWait("BtnConfirm");
+    EXPECT_EQ(TipsText(), AccountService::kWrongCode);
+    EXPECT_EQ(*ZRSDK::lastLoginRst(), before);
+    EXPECT_TRUE(ZRSDKUIManager::GetLoginCookie(false).usernames.empty());
+    EXPECT_TRUE(ends.empty());
+    ZRSDKUIHelper::FinishWithSafeCallback(ZRSDKFinishType::FinishBind, "");
+    ASSERT_TRUE(until_ended());
+
+    // Skipping without an account name stays in the view.
+    ends.clear();
+    Open("", false);
+    account_views::ClickShown("BtnNotBind");
+    EXPECT_EQ(TipsText(), ZRSDKBindView::kNoUsername);
+    EXPECT_NE(View(), nullptr);
+    EXPECT_TRUE(ends.empty());
+    ZRSDKUIHelper::FinishWithSafeCallback(ZRSDKFinishType::FinishBind, "");
+    ASSERT_TRUE(until_ended());
+    // With one it cancels: the finish is cleared, then the cancel.
+    ends.clear();
+    Open("g1", true);
+    account_views::ClickShown("BtnNotBind");
+    ASSERT_TRUE(until_ended());
+    EXPECT_EQ(ends, std::vector<std::string>{"cancel"});
+}
+
+TEST_F(BindViewTest, TheBindBannerStartsTheBindFlow) {
+    LoggedIn("g1", true);
+    ZRSDKLoginAlertInfo::ShowAlertBind(service.url(), kAppId, "g1", true);
+    ASSERT_NE(ZRSDKLoginAlertInfo::inst(), nullptr);
+    EXPECT_EQ(BannerText(), "ERROR_LANG_TO_BIND_TIPS");
+    Click(ZRSDKLoginAlertInfo::inst()->owner(), "goContent");
+    ASSERT_TRUE(pump_until([] { return View() != nullptr; }));
+    EXPECT_EQ(View()->inputUser->text(), "g1");
+    TypeAddressAndCode("13900139000");
+    ClickAndWait("BtnConfirm");
+    ASSERT_TRUE(pump_until([] { return !ZRSDKUIHelper::IsBusy(); }));
+    EXPECT_EQ(alert_testing::AlertText(), "绑定成功");
 }
 
 }  // namespace

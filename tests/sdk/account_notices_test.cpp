@@ -1,6 +1,7 @@
 // The account SDK's notices from their templates: the one banner with its
 // timer and moves, the guest-mode notice with its mask, and the service
-// terms window with the device's acceptance.
+// terms window with the device's acceptance. (The bind banner's flow runs
+// against the account service with the bind view's tests.)
 #include <gtest/gtest.h>
 
 #include "engine/prefs.h"
@@ -72,20 +73,6 @@ TEST_F(AccountNoticesTest, OneBannerHiddenThreeSecondsAfterItsLastText) {
     ASSERT_NE(Banner::inst(), nullptr);
     Click(Banner::inst()->owner(), "goContent");  // no callback: nothing happens
     EXPECT_EQ(clicks, 10);
-}
-
-TEST_F(AccountNoticesTest, TheBindBannerStartsTheBindFlow) {
-    ZRSDKTextLanguage::Init({{"TO_BIND_TIPS", "去绑定"}, {"BIND_OK_TIPS", "绑定成功"}});
-    Banner::ShowAlertBind("https://a", "1035", "alice", true);
-    ASSERT_NE(Banner::inst(), nullptr);
-    EXPECT_EQ(Banner::inst()->textInfo->text, "去绑定");
-    Click(Banner::inst()->owner(), "goContent");
-    play(0.1f);
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKBindView.Show"), (eng::Json{"alice", true}));
-    ZRSDKKeptViewCallbacks().done("");
-    play(1);
-    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
-    EXPECT_EQ(alert_testing::AlertText(), "绑定成功");
 }
 
 TEST_F(AccountNoticesTest, TheGuestNoticeHoldsAMaskUntilItCloses) {

@@ -406,6 +406,32 @@ AccountService::AccountService() {
         it->second.password = text(body, "password_new");
         return Reply{"", kPasswordReset};
     });
+    // A contact bound with the code sent to it ("@" makes it an e-mail); a
+    // guest becomes an ordinary account under a new name, with the password
+    // the guest chose or one the service makes.
+    on(kBindCmd, [this, text, codeMatches](const eng::Json& body) {
+        std::lock_guard lock(m_);
+        auto it = accounts_.find(text(body, "username"));
+        if (it == accounts_.end()) return Reply{kNoSuchUser, nullptr};
+        const std::string address = text(body, "destAddress");
+        if (address.empty() || !codeMatches(body, "VERIFY_TYPE_BIND")) return Reply{kWrongCode, nullptr};
+        Account& a = it->second;
+        (address.find('@') == std::string::npos ? a.bindedPhone : a.bindedEmail) = address;
+        a.needBind = false;
+        std::string newUsername, newPassword;
+        if (text(body, "isGuest") == "1") {
+            Account made = a;
+            made.username = newUsername = "zr" + std::to_string(++madeNames_);
+            made.isGuest = false;
+            const std::string chosen = text(body, "guestNewPassword");
+            made.password = newPassword = chosen.empty() ? "made-" + std::to_string(++madePasswords_) : chosen;
+            accounts_[newUsername] = made;
+        }
+        return Reply{"", {{"newUsername", newUsername},
+                          {"newPassword", newPassword},
+                          {"bindedPhone", a.bindedPhone},
+                          {"bindedEmail", a.bindedEmail}}};
+    });
     // The real-name check: the age on the service's day from the birth date
     // of an 18-character identity number; answered as its digits.
     on(kSubmitRealnameCmd, [this, text](const eng::Json& body) {

@@ -174,6 +174,7 @@ public:
     static constexpr const char* kNotBound = "该账号未绑定手机或邮箱";
     static constexpr const char* kWrongCode = "验证码错误";
     static constexpr const char* kPasswordReset = "密码重置成功";
+    static constexpr const char* kBindCmd = "zrsdk.logic_bindContact.ajaxConfirmBind";
 
     // An account as checkNeed answers it (its booleans as "True"/"False"),
     // with the password ajaxLogin checks.
@@ -241,6 +242,7 @@ private:
     int madeNames_ = 0;
     int today_ = 20240501;  // yyyymmdd
     std::map<std::pair<std::string, std::string>, std::string> codes_;  // (address, kind) → code
+    int madePasswords_ = 0;
     int codesSent_ = 0;
 };
 
