@@ -178,13 +178,72 @@ void ZRSDKBindView::OnClickConfirm() {
                }));
 }
 
-void ZRSDKDeleteUserView::Show(const std::string& username, const std::string& address, ZRCallBackVoid success,
-                               ZRCallBackVoid cancel) {
-    auto& kept = ZRSDKKeptViewCallbacks();
-    kept.success = std::move(success);
-    kept.cancel = std::move(cancel);
-    zr_calls::Note("ZRSDKDeleteUserView.Show", {username, address});
+// ---------------------------------------------------------------- delete account
+
+void ZRSDKDeleteUserView::RegisterMembers(eng::rt::ClassBuilder<ZRSDKDeleteUserView>& c) {
+    c.method("OnClickGetVerifyCode", &ZRSDKDeleteUserView::OnClickGetVerifyCode);
+    c.method("OnClickConfirmDelete", &ZRSDKDeleteUserView::OnClickConfirmDelete);
+    c.method("OnClickClose", &ZRSDKDeleteUserView::OnClickClose);
 }
+
+void ZRSDKDeleteUserView::Show(const std::string& username, const std::string& bindedAddress,
+                               ZRCallBackVoid onSuccess, ZRCallBackVoid onCancel) {
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("the delete view");
+    if (!m || !m->ContentDeleteUser) return;
+    m->Show(m->ContentDeleteUser.get(), false);
+    if (auto* view = m->ContentDeleteUser->get<ZRSDKDeleteUserView>())
+        view->Init(username, bindedAddress, std::move(onSuccess), std::move(onCancel));
+}
+
+void ZRSDKDeleteUserView::Init(const std::string& username, const std::string& bindedAddress,
+                               ZRCallBackVoid onSuccess, ZRCallBackVoid onCancel) {
+    _username = username;
+    _bindedAddress = bindedAddress;
+    _onSucess = std::move(onSuccess);
+    _onCancel = std::move(onCancel);
+    ZRSDKViewKit::SetFieldText(inputUser, username);
+    ZRSDKViewKit::SetFieldText(inputAddress, bindedAddress.find('@') != std::string::npos
+                                                 ? bindedAddress
+                                                 : ZRSDKUIManager::GetHidedPhone(bindedAddress));
+    checkAdress();
+}
+
+bool ZRSDKDeleteUserView::checkAdress() {
+    if (!_bindedAddress.empty()) return true;
+    if (ZRSDKUIManager* m = ZRSDKUIManager::inst())
+        m->AlertTips(ZRSDKTextLanguage::GetLang("DELETE_USER_FAIL_NOTBIND"), true);
+    return false;
+}
+
+void ZRSDKDeleteUserView::OnClickGetVerifyCode() {
+    if (!checkAdress()) return;
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("a verify code");
+    if (!m) return;
+    m->RequestGetVerifyCode(_bindedAddress, _username, kVerifyType, &ZRSDKViewKit::ShowVerifyCodeAnswer);
+}
+
+void ZRSDKDeleteUserView::OnClickConfirmDelete() {
+    if (!checkAdress()) return;
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("a deletion");
+    if (!m) return;
+    eng::Json body{{"appId", ZRSDK::appId()},
+                   {"username", _username},
+                   {"password", ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputPassword))},
+                   {"destAddress", _bindedAddress},
+                   {"verifyCode", ZRSDKHelper::Trim(ZRSDKViewKit::FieldText(inputVerifyCode))}};
+    eng::Ref<ZRSDKDeleteUserView> self(this);
+    m->Request(kDeleteCmd, std::move(body), ZRSDKViewKit::OnSuccess([self](const eng::Json&) {
+                   ZRSDKDeleteUserView* v = self.get();
+                   if (!v) return;
+                   if (const ZRCallBackVoid cb = v->_onSucess) cb();
+               }));
+}
+
+void ZRSDKDeleteUserView::OnClickClose() {
+    if (const ZRCallBackVoid cb = _onCancel) cb();
+}
+
+// ---------------------------------------------------------------- pay
 
 void ZRSDKPayView::RegisterMembers(eng::rt::ClassBuilder<ZRSDKPayView>& c) {
     c.method("OnClickWechatPay", &ZRSDKPayView::OnClickWechatPay);

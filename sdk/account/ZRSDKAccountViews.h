@@ -1,7 +1,7 @@
 #pragma once
 // The account views the flows, the play-time checker and the pay check open.
-// The pay, real-name, modify, forget and bind views are contents of the
-// account scene. The delete and report views are least forms: each notes its call and what
+// The pay, real-name and maintenance views are contents of the account
+// scene. The report view is a least form: each notes its call and what
 // it was given (zr_calls) and keeps its callbacks for the tests that answer
 // them, until their own issues replace them.
 #include <optional>
@@ -19,8 +19,7 @@
 
 // What the views' least forms were last given to call back.
 struct ZRSDKViewCallbacks {
-    ZRCallBackVoid cancel;     // the delete view
-    ZRCallBackVoid success;    // the delete view
+    ZRCallBackVoid success;
 };
 ZRSDKViewCallbacks& ZRSDKKeptViewCallbacks();
 
@@ -73,11 +72,47 @@ private:
     ZRCallBackVoid _onCancel;
 };
 
-class ZRSDKDeleteUserView {
+// The account's deletion, confirmed by its password and a verify code sent to
+// its bound contact. The contact shows in full when it is an e-mail, a phone
+// number with its last four characters hidden; requests carry it in full.
+class ZRSDKDeleteUserView : public eng::Behaviour, public eng::rt::Reflected {
+    ZR_CLASS(ZRSDKDeleteUserView, eng::rt::Reflected, "ZRSDKDeleteUserView")
+
 public:
-    ZRSDKDeleteUserView() = delete;
-    static void Show(const std::string& username, const std::string& address, ZRCallBackVoid success,
-                     ZRCallBackVoid cancel);
+    static constexpr const char* kDeleteCmd = "zrsdk.logic_deleteUser.ajaxConfirmDelete";
+    static constexpr const char* kVerifyType = "VERIFY_TYPE_DELETE";
+
+    ZRSDKDeleteUserView() : eng::Behaviour(0) {}
+    ZRSDKDeleteUserView(const ZRSDKDeleteUserView& o)
+        : eng::Behaviour(o),
+          inputUser(o.inputUser),
+          inputAddress(o.inputAddress),
+          inputVerifyCode(o.inputVerifyCode),
+          inputPassword(o.inputPassword) {}
+    ENG_CLONEABLE(ZRSDKDeleteUserView)
+    void remap(const CloneMap& m) override {
+        inputUser = m.remap(inputUser);
+        inputAddress = m.remap(inputAddress);
+        inputVerifyCode = m.remap(inputVerifyCode);
+        inputPassword = m.remap(inputPassword);
+    }
+
+    eng::Ref<eng::InputField> inputUser, inputAddress, inputVerifyCode, inputPassword;  // the password masked
+
+    static void Show(const std::string& username, const std::string& bindedAddress, ZRCallBackVoid onSuccess,
+                     ZRCallBackVoid onCancel);
+    void Init(const std::string& username, const std::string& bindedAddress, ZRCallBackVoid onSuccess,
+              ZRCallBackVoid onCancel);
+    // False, with the text of "DELETE_USER_FAIL_NOTBIND" in the tips line,
+    // when no contact is bound; the buttons then do nothing.
+    bool checkAdress();
+    void OnClickGetVerifyCode();
+    void OnClickConfirmDelete();
+    void OnClickClose();
+
+private:
+    std::string _username, _bindedAddress;
+    ZRCallBackVoid _onSucess, _onCancel;
 };
 
 // The goods of a payment and the two wallets to pay with; the manager's close

@@ -429,6 +429,7 @@ void RegisterZRSDKClasses() {
     eng::rt::register_class<ZRSDKModifyView>();
     eng::rt::register_class<ZRSDKForgetView>();
     eng::rt::register_class<ZRSDKBindView>();
+    eng::rt::register_class<ZRSDKDeleteUserView>();
     static const bool readers = [] {
         using eng::Json;
         using eng::assets::TemplateReader;
@@ -477,6 +478,11 @@ void RegisterZRSDKClasses() {
                                         F("inputVerifyCode", &ZRSDKBindView::inputVerifyCode),
                                         F("inputGuestNewPassword", &ZRSDKBindView::inputGuestNewPassword),
                                         F("textGuestNewPassword", &ZRSDKBindView::textGuestNewPassword));
+        RegisterWithRefs<ZRSDKDeleteUserView>(
+            "ZRSDKDeleteUserView", F("inputUser", &ZRSDKDeleteUserView::inputUser),
+            F("inputAddress", &ZRSDKDeleteUserView::inputAddress),
+            F("inputVerifyCode", &ZRSDKDeleteUserView::inputVerifyCode),
+            F("inputPassword", &ZRSDKDeleteUserView::inputPassword));
         RegisterWithRefs<ZRSDKLoginAlertService>(
             "ZRSDKLoginAlertService", F("content1", &ZRSDKLoginAlertService::content1),
             F("content2", &ZRSDKLoginAlertService::content2), F("scroll1", &ZRSDKLoginAlertService::scroll1),

@@ -301,6 +301,7 @@ protected:
         rst.username = "alice";
         rst.isDeleting = true;
         ZRSDK::lastLoginRst() = rst;
+        service.add_account({.username = "alice", .isDeleting = true});
         ZRSDK::AlertRestoreDeletingUser("alice");
         ASSERT_EQ(AlertText(), "恢复账号？");
     }
@@ -313,6 +314,7 @@ TEST_F(AccountRestoreTest, OkRestoresTheAccount) {
               (std::vector<eng::Json>{{{"appId", "1035"}, {"username", "alice"}, {"__forceLanguage", "tw"}}}));
     ASSERT_TRUE(pump_until([&] { return AlertText() == "已恢复"; }));
     EXPECT_FALSE(ZRSDK::lastLoginRst()->isDeleting);
+    EXPECT_FALSE(service.account("alice")->isDeleting);
     EXPECT_TRUE(OpenMasks().empty());
 }
 

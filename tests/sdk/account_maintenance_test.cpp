@@ -389,4 +389,102 @@ TEST_F(BindViewTest, TheBindBannerStartsTheBindFlow) {
     EXPECT_EQ(alert_testing::AlertText(), "绑定成功");
 }
 
+// ---------------------------------------------------------------- delete
+
+class DeleteUserViewTest : public AccountMaintenanceTest {
+protected:
+    static constexpr const char* kPhone = "13800138000";
+    void SetUp() override {
+        AccountMaintenanceTest::SetUp();
+        ZRSDKTextLanguage::Init({{"DELETE_USER_FAIL_NOTBIND", "未绑定，无法注销"}});
+        service.add_account({.username = "dave", .bindedPhone = kPhone, .password = "pd"});
+        LoggedIn("dave");
+    }
+    static ZRSDKDeleteUserView* View() { return ShownView<ZRSDKDeleteUserView>(&ZRSDKUIManager::ContentDeleteUser); }
+    void Open(const std::string& address) {
+        ZRSDKUIHelper::BeginWithDeleteUser(service.url(), kAppId, "dave", address, Noting(),
+                                           [this] { ends.push_back("cancel"); });
+        ASSERT_TRUE(pump_until([] { return View() != nullptr; }));
+    }
+    void Close() {
+        account_views::ClickShown("BtnCloseDelete");
+        ASSERT_TRUE(until_ended());
+        ends.clear();
+    }
+};
+
+TEST_F(DeleteUserViewTest, TheContactShownMaskedAndSentInFull) {
+    Open(kPhone);
+    EXPECT_EQ(View()->inputUser->text(), "dave");
+    EXPECT_EQ(View()->inputAddress->text(), "1380013****");
+    ClickAndWait("BtnGetVerifyCode");
+    EXPECT_EQ(service.bodies_for(AccountService::kVerifyCodeCmd).back(),
+              (eng::Json{{"appId", kAppId},
+                         {"destAddress", kPhone},
+                         {"username", "dave"},
+                         {"verifyType", "VERIFY_TYPE_DELETE"},
+                         {"__forceLanguage", "tw"}}));
+    const std::string code = service.verify_code(kPhone, "VERIFY_TYPE_DELETE");
+    View()->inputVerifyCode->set_text(code);
+    View()->inputPassword->set_text(" pd ");
+    ClickAndWait("BtnConfirmDelete");
+    EXPECT_EQ(service.bodies_for(AccountService::kDeleteCmd).back(),
+              (eng::Json{{"appId", kAppId},
+                         {"username", "dave"},
+                         {"password", "pd"},
+                         {"destAddress", kPhone},
+                         {"verifyCode", code},
+                         {"__forceLanguage", "tw"}}));
+    EXPECT_TRUE(service.account("dave")->isDeleting);
+    ASSERT_TRUE(until_ended());
+    EXPECT_EQ(ends, std::vector<std::string>{""});
+    EXPECT_TRUE(ZRSDK::lastLoginRst()->isDeleting);  // the flow marks the kept login
+}
+
+TEST_F(DeleteUserViewTest, AnEmailShowsInFullAShortContactAsStars) {
+    const struct {
+        const char* bound;
+        const char* shown;
+    } cases[] = {{"a@b.cn", "a@b.cn"}, {"123", "****"}, {"1234", "****"}, {"12345", "1****"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound);
+        Open(c.bound);
+        EXPECT_EQ(View()->inputAddress->text(), c.shown);
+        EXPECT_EQ(TipsText(), "");
+        Close();
+    }
+}
+
+TEST_F(DeleteUserViewTest, WithoutAContactBothButtonsAreInert) {
+    Open("");
+    EXPECT_EQ(TipsText(), "未绑定，无法注销");
+    const size_t before = service.count();
+    for (const char* button : {"BtnGetVerifyCode", "BtnConfirmDelete"}) {
+        SCOPED_TRACE(button);
+        ZRSDKUIManager::inst()->AlertTips("", false);
+        account_views::ClickShown(button);
+        pump_real(0.05);
+        EXPECT_EQ(service.count(), before);
+        EXPECT_EQ(TipsText(), "未绑定，无法注销");
+    }
+    EXPECT_TRUE(ends.empty());
+    account_views::ClickShown("BtnCloseDelete");
+    ASSERT_TRUE(until_ended());
+    EXPECT_EQ(ends, std::vector<std::string>{"cancel"});  // the finish was cleared first
+    EXPECT_FALSE(ZRSDK::lastLoginRst()->isDeleting);
+}
+
+TEST_F(DeleteUserViewTest, AnErrorStaysInTheTipsAndMarksNothing) {
+    Open(kPhone);
+    ClickAndWait("BtnGetVerifyCode");
+    View()->inputVerifyCode->set_text(service.verify_code(kPhone, "VERIFY_TYPE_DELETE"));
+    View()->inputPassword->set_text("bad");
+    ClickAndWait("BtnConfirmDelete");
+    EXPECT_EQ(TipsText(), AccountService::kWrongPassword);
+    EXPECT_FALSE(service.account("dave")->isDeleting);
+    EXPECT_FALSE(ZRSDK::lastLoginRst()->isDeleting);
+    EXPECT_TRUE(ends.empty());
+    EXPECT_NE(View(), nullptr);
+}
+
 }  // namespace

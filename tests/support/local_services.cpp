@@ -302,7 +302,6 @@ int LoginService::bad_signatures() const {
 AccountService::AccountService() {
     on(kLoginUITypeCmd, eng::Json{{"loginUIType", "0"}, {"dicAppLanguage", eng::Json::object()}, {"needOtherGames", "1"}});
     on(kPayTypeCmd, eng::Json{{"payType", "1"}, {"uiType", "0"}, {"totalMonthPay", "0"}, {"dicAppLanguage", eng::Json::object()}});
-    on(kRestoreCmd, eng::Json::object());
     on(kCheckNeedCmd, [this](const eng::Json& body) {
         const std::string name = body.is_object() ? body.value("username", "") : "";
         std::lock_guard lock(m_);
@@ -405,6 +404,27 @@ AccountService::AccountService() {
         if (text(body, "password_new").empty()) return Reply{"新密码不能为空", nullptr};
         it->second.password = text(body, "password_new");
         return Reply{"", kPasswordReset};
+    });
+    // An account marked for deletion by its password and the code sent to
+    // its bound contact; restoring takes the mark off.
+    on(kDeleteCmd, [this, text, boundTo, codeMatches](const eng::Json& body) {
+        std::lock_guard lock(m_);
+        auto it = accounts_.find(text(body, "username"));
+        if (it == accounts_.end()) return Reply{kNoSuchUser, nullptr};
+        if (it->second.password != text(body, "password")) return Reply{kWrongPassword, nullptr};
+        if (boundTo(it->second).empty()) return Reply{kNotBound, nullptr};
+        if (text(body, "destAddress") != boundTo(it->second) || !codeMatches(body, "VERIFY_TYPE_DELETE"))
+            return Reply{kWrongCode, nullptr};
+        it->second.isDeleting = true;
+        return Reply{"", eng::Json::object()};
+    });
+    on(kRestoreCmd, [this, text](const eng::Json& body) {
+        std::lock_guard lock(m_);
+        auto it = accounts_.find(text(body, "username"));
+        if (it == accounts_.end()) return Reply{kNoSuchUser, nullptr};
+        if (!it->second.isDeleting) return Reply{kNotDeleting, nullptr};
+        it->second.isDeleting = false;
+        return Reply{"", eng::Json::object()};
     });
     // A contact bound with the code sent to it ("@" makes it an e-mail); a
     // guest becomes an ordinary account under a new name, with the password

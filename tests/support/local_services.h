@@ -141,8 +141,10 @@ private:
 // handler, then errmsg "NO_SUCH_CMD". The standing handlers are those of a
 // service in the real one's place: the web login (getLoginUIType "0"), the
 // default pay page (getSdkPayTypeV2 uiType "0", nothing paid this month),
-// restoring an account marked for deletion, and from its accounts the real-name
-// check (checkNeed) and each device's last login (getLastLoginUser).
+// and from its accounts the real-name check (checkNeed), each device's last
+// login (getLastLoginUser), the logins and registration, the verify codes, the
+// account's maintenance (new passwords, the bound contact, its deletion and
+// restoring) and the real-name submission.
 class AccountService {
 public:
     struct Reply {
@@ -175,6 +177,8 @@ public:
     static constexpr const char* kWrongCode = "验证码错误";
     static constexpr const char* kPasswordReset = "密码重置成功";
     static constexpr const char* kBindCmd = "zrsdk.logic_bindContact.ajaxConfirmBind";
+    static constexpr const char* kDeleteCmd = "zrsdk.logic_deleteUser.ajaxConfirmDelete";
+    static constexpr const char* kNotDeleting = "账号未处于删除中";
 
     // An account as checkNeed answers it (its booleans as "True"/"False"),
     // with the password ajaxLogin checks.
