@@ -3,8 +3,7 @@
 #include <climits>
 
 #include "engine/log.h"
-#include "engine/runtime.h"
-#include "framework/CallRecord.h"
+#include "engine/text.h"
 #include "framework/ZRUtils.h"
 #include "sdk/account/ZRSDK.h"
 #include "sdk/account/ZRSDKHelper.h"
@@ -100,8 +99,6 @@ void ZRSDKRealnameView::ShowExistedTips() {
         if (age() < 18) AlertManager::ShowModalWithOnlyOk(kMinorRulesNotice, nullptr);
     });
 }
-
-ZRSDKViewCallbacks& ZRSDKKeptViewCallbacks() { return eng::reset_static<ZRSDKViewCallbacks>(); }
 
 // ---------------------------------------------------------------- bind contact
 
@@ -387,7 +384,68 @@ void ZRSDKForgetView::OnClickConfirm() {
                }));
 }
 
-void ZRSDKReportBugView::Show(const std::string& username, ZRCallBackVoid done) {
-    ZRSDKKeptViewCallbacks().success = std::move(done);
-    zr_calls::Note("ZRSDKReportBugView.Show", {username});
+// ---------------------------------------------------------------- bug report
+
+void ZRSDKReportBugView::RegisterMembers(eng::rt::ClassBuilder<ZRSDKReportBugView>& c) {
+    c.method("OnClickSubmit", &ZRSDKReportBugView::OnClickSubmit);
+    c.method("OnClickClose", &ZRSDKReportBugView::OnClickClose);
+}
+
+void ZRSDKReportBugView::Show(const std::string& username, ZRCallBackVoid onFinish) {
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("the report view");
+    if (!m || !m->ContentReportBug) return;
+    m->Show(m->ContentReportBug.get(), false);
+    if (auto* view = m->ContentReportBug->get<ZRSDKReportBugView>()) view->Init(username, std::move(onFinish));
+}
+
+void ZRSDKReportBugView::Init(const std::string& username, ZRCallBackVoid onFinish) {
+    _username = username;
+    _onFinish = std::move(onFinish);
+    eng::Dropdown* d = selectorType.get();
+    if (!d) return;
+    d->clear_options();
+    d->add_options({ZRSDKTextLanguage::GetLang("BUG_REPORT_VIEW_Q1"), ZRSDKTextLanguage::GetLang("BUG_REPORT_VIEW_Q2"),
+                    ZRSDKTextLanguage::GetLang("BUG_REPORT_VIEW_Q3"), ZRSDKTextLanguage::GetLang("BUG_REPORT_VIEW_Q4"),
+                    ZRSDKTextLanguage::GetLang("BUG_REPORT_VIEW_Q5")});
+    d->refresh_shown_value();
+}
+
+void ZRSDKReportBugView::OnClickSubmit() {
+    const std::string content = ZRSDKViewKit::FieldText(inputContent);
+    const std::string trimmed = ZRSDKHelper::Trim(content);
+    if (trimmed.empty()) {
+        ZRSDKLoginAlertInfo::Show(ZRSDKTextLanguage::GetLang("BUG_REPORT_VIEW_SUBMIT_EMPTY"), nullptr);
+        return;
+    }
+    if (eng::text::to_u16(trimmed).size() < kMinLength) {
+        ZRSDKLoginAlertInfo::Show(ZRSDKTextLanguage::GetLang("BUG_REPORT_VIEW_SUBMIT_TOOSHORT", kMinLength), nullptr);
+        return;
+    }
+    if (trimmed == _lastContent) {
+        ZRSDKLoginAlertInfo::Show(ZRSDKTextLanguage::GetLang("BUG_REPORT_VIEW_SUBMIT_REPEAT"), nullptr);
+        return;
+    }
+    ZRSDKUIManager* m = ZRSDKViewKit::Manager("a bug report");
+    if (!m) return;
+    // Kept before the answer: a failed sending counts as sent.
+    _lastContent = trimmed;
+    std::string questionType;
+    if (const eng::Dropdown* d = selectorType.get())
+        if (d->value() >= 0 && static_cast<size_t>(d->value()) < d->options.size())
+            questionType = d->options[static_cast<size_t>(d->value())].text;
+    eng::Json body{{"appId", ZRSDK::appId()},
+                   {"username", _username},
+                   {"questionType", questionType},
+                   {"questionContent", content}};
+    eng::Ref<ZRSDKReportBugView> self(this);
+    m->Request(kSubmitCmd, std::move(body), ZRSDKViewKit::OnSuccess([self](const eng::Json&) {
+                   ZRSDKLoginAlertInfo::Show(ZRSDKTextLanguage::GetLang("BUG_REPORT_VIEW_BUTTON_SUBMIT_SUCCESS"), nullptr);
+                   ZRSDKReportBugView* v = self.get();
+                   if (!v) return;
+                   if (const ZRCallBackVoid cb = v->_onFinish) cb();
+               }));
+}
+
+void ZRSDKReportBugView::OnClickClose() {
+    if (const ZRCallBackVoid cb = _onFinish) cb();
 }

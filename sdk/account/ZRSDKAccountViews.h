@@ -1,14 +1,14 @@
 #pragma once
-// The account views the flows, the play-time checker and the pay check open.
-// The pay, real-name and maintenance views are contents of the account
-// scene. The report view is a least form: each notes its call and what
-// it was given (zr_calls) and keeps its callbacks for the tests that answer
-// them, until their own issues replace them.
+// The account views the flows, the play-time checker and the pay check open,
+// each a content of the account scene, its buttons calling its operations by
+// name. Their errors show in the content's tips line; personal data and
+// passwords go only into request bodies (never logged) or protected storage.
 #include <optional>
 #include <string>
 
 #include "engine/reflect.h"
 #include "engine/scene.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"
 
@@ -16,12 +16,6 @@
 #include "sdk/account/ZRSDKLoginAlerts.h"
 #include "sdk/account/ZRSDKLoginViews.h"
 #include "sdk/account/ZRSDKTypes.h"
-
-// What the views' least forms were last given to call back.
-struct ZRSDKViewCallbacks {
-    ZRCallBackVoid success;
-};
-ZRSDKViewCallbacks& ZRSDKKeptViewCallbacks();
 
 // A phone number or e-mail address bound to the account by a verify code; a
 // guest's account becomes an ordinary one with it. The new account's password
@@ -219,10 +213,42 @@ private:
     ZRCallBackVoid _onFinish;
 };
 
-class ZRSDKReportBugView {
+// A bug report: a question type from the list and a free text, sent once
+// per text (the last text sent is kept while the scene stays loaded).
+class ZRSDKReportBugView : public eng::Behaviour, public eng::rt::Reflected {
+    ZR_CLASS(ZRSDKReportBugView, eng::rt::Reflected, "ZRSDKReportBugView")
+
 public:
-    ZRSDKReportBugView() = delete;
-    static void Show(const std::string& username, ZRCallBackVoid done);
+    static constexpr const char* kSubmitCmd = "zrsdk.logic_reportBug.onSubmit";
+    static constexpr int kMinLength = 5;  // UTF-16 units, after trimming
+
+    ZRSDKReportBugView() : eng::Behaviour(0) {}
+    ZRSDKReportBugView(const ZRSDKReportBugView& o)
+        : eng::Behaviour(o), selectorType(o.selectorType), inputContent(o.inputContent) {}
+    ENG_CLONEABLE(ZRSDKReportBugView)
+    void remap(const CloneMap& m) override {
+        selectorType = m.remap(selectorType);
+        inputContent = m.remap(inputContent);
+    }
+
+    eng::Ref<eng::Dropdown> selectorType;
+    eng::Ref<eng::InputField> inputContent;
+
+    static void Show(const std::string& username, ZRCallBackVoid onFinish);
+    // The question types are the texts of "BUG_REPORT_VIEW_Q1" to "_Q5".
+    void Init(const std::string& username, ZRCallBackVoid onFinish);
+    // Checked in order, each failing check on the banner: empty, too short,
+    // the text sent last. Then sent as typed, untrimmed.
+    void OnClickSubmit();
+    void OnClickClose();
+
+    const std::string& username() const { return _username; }
+    const std::string& lastContent() const { return _lastContent; }
+
+private:
+    std::string _username;
+    ZRCallBackVoid _onFinish;
+    std::string _lastContent;
 };
 
 // The player's real name and identity-card number, sent for the service's

@@ -142,10 +142,7 @@ void ZRSDKLoginAlertGuestMode::Init(const std::string& zrsdkServerUrl, const std
     _isGuest = isGuest;
     _needBind = needBind;
     const int minutes = (ZRSDKLoginOnlineChecker::GuestRemainTime() + 59) / 60;
-    std::string tips = ZRSDKTextLanguage::GetLang("REALNAME_GUEST_REMAINTIME_TIPS");
-    const std::string m = std::to_string(minutes);
-    for (size_t at = tips.find('#'); at != std::string::npos; at = tips.find('#', at + m.size())) tips.replace(at, 1, m);
-    if (eng::Text* t = textTips.get()) t->set_text(tips);
+    if (eng::Text* t = textTips.get()) t->set_text(ZRSDKTextLanguage::GetLang("REALNAME_GUEST_REMAINTIME_TIPS", minutes));
     if (_uuid.empty()) _uuid = AlertManager::ShowLoading();
 }
 

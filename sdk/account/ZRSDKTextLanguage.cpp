@@ -19,6 +19,13 @@ std::string ZRSDKTextLanguage::GetLang(const std::string& langKey) {
     return it == table.end() ? "ERROR_LANG_" + langKey : it->second;
 }
 
+std::string ZRSDKTextLanguage::GetLang(const std::string& langKey, int number) {
+    std::string text = GetLang(langKey);
+    const std::string n = std::to_string(number);
+    for (size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + n.size())) text.replace(at, 1, n);
+    return text;
+}
+
 void ZRSDKTextLanguage::start() {
     const std::string key = ZRSDKHelper::Trim(LanguageKey);
     if (key.empty()) return;

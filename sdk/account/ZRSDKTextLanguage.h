@@ -18,6 +18,8 @@ public:
     static void Init(const eng::Json& dicLanguage);
     // "" for ""; "ERROR_LANG_" + the key for a key the table lacks.
     static std::string GetLang(const std::string& langKey);
+    // The key's text with every "#" replaced by the number.
+    static std::string GetLang(const std::string& langKey, int number);
 
 protected:
     // Only here: a label shows the table as it was when it started.

@@ -430,6 +430,7 @@ void RegisterZRSDKClasses() {
     eng::rt::register_class<ZRSDKForgetView>();
     eng::rt::register_class<ZRSDKBindView>();
     eng::rt::register_class<ZRSDKDeleteUserView>();
+    eng::rt::register_class<ZRSDKReportBugView>();
     static const bool readers = [] {
         using eng::Json;
         using eng::assets::TemplateReader;
@@ -483,6 +484,9 @@ void RegisterZRSDKClasses() {
             F("inputAddress", &ZRSDKDeleteUserView::inputAddress),
             F("inputVerifyCode", &ZRSDKDeleteUserView::inputVerifyCode),
             F("inputPassword", &ZRSDKDeleteUserView::inputPassword));
+        RegisterWithRefs<ZRSDKReportBugView>("ZRSDKReportBugView",
+                                             F("selectorType", &ZRSDKReportBugView::selectorType),
+                                             F("inputContent", &ZRSDKReportBugView::inputContent));
         RegisterWithRefs<ZRSDKLoginAlertService>(
             "ZRSDKLoginAlertService", F("content1", &ZRSDKLoginAlertService::content1),
             F("content2", &ZRSDKLoginAlertService::content2), F("scroll1", &ZRSDKLoginAlertService::scroll1),

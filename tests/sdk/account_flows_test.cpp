@@ -53,10 +53,12 @@ TEST_F(AccountFlowsTest, OneFlowAtATimeAndItsCallbackAfterTheUnload) {
     EXPECT_EQ(got, std::vector<std::string>{"bind:BUSY"});
     EXPECT_TRUE(log_has_error(ZRSDKUIHelper::kBusy));
     Frames(1);
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKReportBugView.Show"), (eng::Json{"alice"}));
+    auto* report = account_views::ShownView<ZRSDKReportBugView>(&ZRSDKUIManager::ContentReportBug);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->username(), "alice");
     EXPECT_EQ(account_views::ShownView<ZRSDKBindView>(&ZRSDKUIManager::ContentBind), nullptr);
     EXPECT_EQ(OpenMasks().size(), 1u);  // the game's mask under the scene
-    ZRSDKKeptViewCallbacks().success();
+    account_views::ClickShown("BtnCloseReport");
     EXPECT_EQ(got.size(), 1u);
     Frames(10);
     EXPECT_EQ(got, (std::vector<std::string>{"bind:BUSY", "report:"}));

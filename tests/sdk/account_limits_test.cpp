@@ -192,7 +192,7 @@ TEST_F(AccountLimitsTest, NothingCountsWhileTheAccountUiIsInFront) {
     EXPECT_TRUE(ZRSDKUIHelper::IsBusy());
     EXPECT_EQ(account_views::RealnameView(), nullptr);
     EXPECT_EQ(Checker::GuestRemainTime(), 0);
-    ZRSDKKeptViewCallbacks().success();  // the report ends
+    account_views::ClickShown("BtnCloseReport");  // the report ends
     play(6);
     account_views::ExpectRealnameView("guest1", "ERROR_LANG_REALNAME_VIEW_TIPS", false);
 }

@@ -426,6 +426,12 @@ AccountService::AccountService() {
         it->second.isDeleting = false;
         return Reply{"", eng::Json::object()};
     });
+    on(kReportCmd, [this, text](const eng::Json& body) {
+        std::lock_guard lock(m_);
+        if (!accounts_.count(text(body, "username"))) return Reply{kNoSuchUser, nullptr};
+        if (text(body, "questionContent").empty()) return Reply{"内容不能为空", nullptr};
+        return Reply{"", eng::Json::object()};
+    });
     // A contact bound with the code sent to it ("@" makes it an e-mail); a
     // guest becomes an ordinary account under a new name, with the password
     // the guest chose or one the service makes.

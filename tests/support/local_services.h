@@ -179,6 +179,7 @@ public:
     static constexpr const char* kBindCmd = "zrsdk.logic_bindContact.ajaxConfirmBind";
     static constexpr const char* kDeleteCmd = "zrsdk.logic_deleteUser.ajaxConfirmDelete";
     static constexpr const char* kNotDeleting = "账号未处于删除中";
+    static constexpr const char* kReportCmd = "zrsdk.logic_reportBug.onSubmit";
 
     // An account as checkNeed answers it (its booleans as "True"/"False"),
     // with the password ajaxLogin checks.
