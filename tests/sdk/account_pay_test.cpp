@@ -5,6 +5,7 @@
 
 #include "app/state/ClientSettings.h"
 #include "sdk/account/ZRSDKAccountViews.h"
+#include "sdk/account/ZRSDKLoginOnlineChecker.h"
 #include "sdk/account/ZRSDKTextLanguage.h"
 #include "sdk/account/ZRSDKUIHelper.h"
 #include "sdk/account/ZRSDKUIManager.h"
@@ -59,6 +60,28 @@ protected:
     static std::string GoodsText(const std::string& child) {
         return Child(*ZRSDKUIManager::inst()->ContentPay, child).get<eng::Text>()->text;
     }
+    // The facade's native login of the account by its login view, at 20:00
+    // on the device; the notices of the login are closed.
+    void LogInThroughTheLoginView(const std::string& username, const std::string& password) {
+        eng::wall_clock::set_zone_offset_minutes(480);
+        eng::wall_clock::set_manual((1714521600LL + 12 * 3600) * 1000);
+        service.on(AccountService::kLoginUITypeCmd,
+                   eng::Json{{"loginUIType", "1"}, {"dicAppLanguage", eng::Json::object()}, {"needOtherGames", "1"}});
+        std::optional<std::string> loggedIn;
+        ZRSDK::Logon(true, [&](int code, const std::optional<std::string>&, const std::optional<std::string>& uid) {
+            loggedIn = std::to_string(code) + ":" + uid.value_or("");
+        }, nullptr);
+        ASSERT_TRUE(until_login_view());
+        ZRSDKLoginView* view = account_views::ShownView<ZRSDKLoginView>(&ZRSDKUIManager::ContentLogin);
+        ASSERT_NE(view, nullptr);
+        view->inputUser->set_text(username);
+        view->inputPass->set_text(password);
+        account_views::ClickShown("BtnLogin");
+        ASSERT_TRUE(pump_http_until([&] { return loggedIn.has_value(); }));
+        EXPECT_EQ(*loggedIn, "0:" + username);
+        EXPECT_EQ(service.session(), username);
+        while (alert_testing::ShownAlert()) alert_testing::ClickOk();
+    }
     std::vector<std::string> refusals;
 };
 
@@ -76,21 +99,31 @@ TEST_F(AccountPayTest, TheLimitsRefuseWithTheCallersValues) {
     EXPECT_TRUE(OpenMasks().empty());
 }
 
-TEST_F(AccountPayTest, TheMonthsTotalComesFromTheService) {
-    LoggedIn(false, 15);
+// A 15-year-old logs in through the native login view and pays from the
+// facade: the service answers her account's month total.
+TEST_F(AccountPayTest, AMinorsPaymentWithTheMonthsTotalOfHerAccount) {
     const struct {
+        const char* username;
         const char* totalMonthPay;
         std::string box;  // after the caps notice; "" lets the payment go on
-    } cases[] = {{"180", "本月充值达到上限，禁止充值此商品!\n"}, {"150", ""}};
+    } cases[] = {{"kid180", "180", "本月充值达到上限，禁止充值此商品!\n"}, {"kid150", "150", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.totalMonthPay);
+        service.add_account({.username = c.username, .isRealnamePattern = true, .age = 15, .password = "pk",
+                             .totalMonthPay = c.totalMonthPay});
+        LogInThroughTheLoginView(c.username, "pk");
+        ASSERT_EQ(ZRSDK::lastLoginRst()->realNameAge, 15);
         refusals.clear();
-        service.on(AccountService::kPayTypeCmd, eng::Json{{"payType", "1"}, {"uiType", "0"}, {"totalMonthPay", c.totalMonthPay}});
         PayAndCheck();
+        EXPECT_EQ(service.bodies_for(AccountService::kPayTypeCmd).back(),
+                  (eng::Json{{"appId", "1035"}, {"__forceLanguage", "tw"}}));
         ASSERT_EQ(AlertText(), ZRSDKUIManager::MaxPayPriceTips());
         alert_testing::ClickOk();
         if (c.box.empty()) {
-            EXPECT_TRUE(WebViewOpen());
+            ASSERT_TRUE(WebViewOpen());
+            EXPECT_EQ(Page()->url(), PageOf("zrsdk.logic_pay.do"));
+            EXPECT_EQ(PanelSize(), (eng::Vec2{300, 170}));
+            EXPECT_EQ(Page()->headers().at("Referer"), ClientSettings::current().sdk.accountRefererSite);
             EXPECT_TRUE(refusals.empty());
             ZRWebViewInterface::Close();
         } else {
@@ -100,6 +133,7 @@ TEST_F(AccountPayTest, TheMonthsTotalComesFromTheService) {
             EXPECT_FALSE(WebViewOpen());
         }
         step();
+        ZRSDKLoginOnlineChecker::StopCheckNonage();
     }
 }
 
@@ -206,8 +240,9 @@ TEST_F(AccountPayTest, TheNativePickerFromApiLevel21) {
 // A minor's payment from the facade to the wallet's page: the caps notice,
 // the pay view, the second wallet, its page in the web view.
 TEST_F(AccountPayTest, AMinorPaysThroughThePayViewToTheWalletsPage) {
-    LoggedIn(false, 15);
-    service.on(AccountService::kPayTypeCmd, eng::Json{{"payType", "1"}, {"uiType", "1"}, {"totalMonthPay", "150"}});
+    service.add_account({.username = "kid", .isRealnamePattern = true, .age = 15, .password = "pk", .totalMonthPay = "150"});
+    LogInThroughTheLoginView("kid", "pk");
+    service.set_pay_ui_type("1");
     PayAndCheck();
     EXPECT_EQ(service.bodies_for(AccountService::kPayTypeCmd),
               (std::vector<eng::Json>{{{"appId", "1035"}, {"__forceLanguage", "tw"}}}));

@@ -301,12 +301,21 @@ int LoginService::bad_signatures() const {
 
 AccountService::AccountService() {
     on(kLoginUITypeCmd, eng::Json{{"loginUIType", "0"}, {"dicAppLanguage", eng::Json::object()}, {"needOtherGames", "1"}});
-    on(kPayTypeCmd, eng::Json{{"payType", "1"}, {"uiType", "0"}, {"totalMonthPay", "0"}, {"dicAppLanguage", eng::Json::object()}});
+    // The month's total of the session's account: the request names none.
+    on(kPayTypeCmd, [this](const eng::Json&) {
+        std::lock_guard lock(m_);
+        auto it = accounts_.find(session_);
+        return Reply{"", {{"payType", "1"},
+                          {"uiType", payUiType_},
+                          {"totalMonthPay", it == accounts_.end() ? "0" : it->second.totalMonthPay},
+                          {"dicAppLanguage", eng::Json::object()}}};
+    });
     on(kCheckNeedCmd, [this](const eng::Json& body) {
         const std::string name = body.is_object() ? body.value("username", "") : "";
         std::lock_guard lock(m_);
         auto it = accounts_.find(name);
         if (it == accounts_.end()) return Reply{"NO_SUCH_USER", nullptr};
+        session_ = name;
         const Account& a = it->second;
         const auto flag = [](bool b) { return b ? "True" : "False"; };
         return Reply{"", {{"isRealnamePattern", flag(a.isRealnamePattern)},
@@ -337,6 +346,7 @@ AccountService::AccountService() {
         auto& names = logins_[device];
         names.erase(std::remove(names.begin(), names.end(), a.username), names.end());
         names.push_back(a.username);
+        session_ = a.username;
         return Reply{"", {{"username", a.username}, {"needBind", a.needBind}, {"isGuest", a.isGuest}}};
     };
     on(kLoginCmd, [this, text, loggedIn](const eng::Json& body) {
@@ -540,6 +550,16 @@ void AccountService::set_last_login(const std::string& deviceId, const std::stri
     auto& names = logins_[deviceId];
     names.erase(std::remove(names.begin(), names.end(), username), names.end());
     names.push_back(username);
+}
+
+void AccountService::set_pay_ui_type(const std::string& uiType) {
+    std::lock_guard lock(m_);
+    payUiType_ = uiType;
+}
+
+std::string AccountService::session() const {
+    std::lock_guard lock(m_);
+    return session_;
 }
 
 std::string AccountService::verify_code(const std::string& destAddress, const std::string& verifyType) const {

@@ -182,13 +182,15 @@ public:
     static constexpr const char* kReportCmd = "zrsdk.logic_reportBug.onSubmit";
 
     // An account as checkNeed answers it (its booleans as "True"/"False"),
-    // with the password ajaxLogin checks.
+    // with the password ajaxLogin checks and what it paid this month, which
+    // getSdkPayTypeV2 answers for the service's session.
     struct Account {
         std::string username;
         bool needRealname = false, isGuest = false, isRealnamePattern = false, needBind = false, isDeleting = false;
         int age = 0;
         std::string bindedPhone{}, bindedEmail{};
         std::string password{};
+        std::string totalMonthPay{"0"};
     };
 
     AccountService();
@@ -202,6 +204,12 @@ public:
     std::vector<std::string> registrations() const;
     // The device's last login, which getLastLoginUser names.
     void set_last_login(const std::string& deviceId, const std::string& username);
+    // The pay picker getSdkPayTypeV2 asks for ("0" the default page, "1"
+    // the native picker).
+    void set_pay_ui_type(const std::string& uiType);
+    // The account of the service's session: the last one logged in,
+    // registered or checked (checkNeed); "" before any.
+    std::string session() const;
     // The code ajaxGetVerifyCode last sent to the address for the kind
     // ("VERIFY_TYPE_FORGET", ...), as the player would read it; "" when none
     // is open. A code serves one request that checks it.
@@ -248,6 +256,7 @@ private:
     int today_ = 20240501;  // yyyymmdd
     std::map<std::pair<std::string, std::string>, std::string> codes_;  // (address, kind) → code
     int madePasswords_ = 0;
+    std::string session_, payUiType_ = "0";
     int codesSent_ = 0;
 };
 
