@@ -101,6 +101,8 @@ TEST_F(AccountRealnameTest, AFailureStaysInTheViewAndSetsNothing) {
         {"an age of letters", eng::Json{{"realNameAge", "x"}}, kMinorId, View::kBadAge, true},
         {"an age with a fraction", eng::Json{{"realNameAge", 17.5}}, kMinorId, View::kBadAge, true},
         {"no age", eng::Json::object(), kMinorId, View::kBadAge, true},
+        {"an age past any whole number", eng::Json{{"realNameAge", 18446744073709551615ull}}, kMinorId, View::kBadAge, true},
+        {"digits past any whole number", eng::Json{{"realNameAge", "99999999999"}}, kMinorId, View::kBadAge, true},
     };
     Open("张三", kMinorId, "请实名");
     account_views::ExpectRealnameView("g1", "请实名", true);
