@@ -177,6 +177,9 @@ struct EquipProperty {
 // Force, Intell, Hp, Command, AtkSp, MoveSp and the four defences and
 // penetrations, in the panels' order.
 const std::vector<EquipProperty>& EquipProperties();
+// The first t_card_equip_upstart row of (position, rarity, starNum); none
+// without it.
+std::shared_ptr<const config_t_card_equip_upstart> EquipUpstartRow(int position, int rarity, int star);
 }  // namespace cardscreen
 
 class EquipmentRebirthCtrl : public UIBase {
