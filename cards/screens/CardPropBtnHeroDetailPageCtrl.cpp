@@ -218,13 +218,9 @@ void CardPropBtnHeroDetailPageCtrl::OnCreate() {
         button->onClick().add_listener([alive] {
             auto self = alive();
             auto b = self ? self->_wrapper->equipBtn.lock() : nullptr;
-            auto* root = UIRoot::Instance() ? UIRoot::Instance()->transform.get() : nullptr;
-            if (!b || !root) return;
-            auto go = UIUtils::CreateGameObject(root, CardEquipmentDescInfoDialogCtrl::kPath);
-            if (!go) return;
-            auto popup = HotGameObjectExt::RequireHotComponent<CardEquipmentDescInfoDialogCtrl>(*go);
-            popup->Bind(cardscreen::HeroArgs(self->_hero));
-            UIUtils::ShowPopup(popup, b->rectTransform(), UGUISide::Top);
+            if (!b) return;
+            if (auto popup = CardEquipmentDescInfoDialogCtrl::Create(self->_hero))
+                UIUtils::ShowPopup(popup, b->rectTransform(), UGUISide::Top);
         });
 }
 

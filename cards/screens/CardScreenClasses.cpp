@@ -1,6 +1,7 @@
 #include "cards/screens/CardScreenClasses.h"
 
 #include "cards/screens/CardAttributeItems.h"
+#include "cards/screens/CardDetailInfoDialogCtrl.h"
 #include "cards/screens/CardDetailStubs.h"
 #include "cards/screens/CardPropBtnBreakNewPageCtrl.h"
 #include "cards/screens/CardPropBtnEquipmentPageCtrl.h"
@@ -57,6 +58,7 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<CardPropBtnHeroPawnDetailPageCtrl>();
     eng::rt::register_class<PawnInfoHeadIconCtrl>();
     eng::rt::register_class<CardDetailView>();
+    eng::rt::register_class<CardDetailInfoDialogCtrl>();
     eng::rt::register_class<FightingShowAlertCtrl>();
     eng::rt::register_class<CardPropHeroUpdataeAlert>();
     eng::rt::register_class<SliderUpLvBase>();

@@ -13,6 +13,7 @@
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
 #include "cards/screens/HeroPassiveSkillPreview.h"
 #include "cards/screens/PropertyItems.h"
+#include "cards/screens/StarUpgradeDialogs.h"
 #include "cards/widgets/CardDetailSkillDescDiolagCtrl.h"
 #include "cards/widgets/CardSkillItem.h"
 #include "data/LogicCache.h"
@@ -59,6 +60,16 @@ CardEquipmentDescInfoDialogCtrl::~CardEquipmentDescInfoDialogCtrl() = default;
 void CardEquipmentDescInfoDialogCtrl::RegisterMembers(eng::rt::ClassBuilder<CardEquipmentDescInfoDialogCtrl>& c) {
     (void)c;
     UIParamAttribute::Mark(0, &CardEquipmentDescInfoDialogCtrl::hero, "hero");
+}
+
+std::shared_ptr<CardEquipmentDescInfoDialogCtrl> CardEquipmentDescInfoDialogCtrl::Create(
+    const std::shared_ptr<CardHeroModel>& hero) {
+    auto* root = UIRoot::Instance() ? UIRoot::Instance()->transform.get() : nullptr;
+    auto go = root ? UIUtils::CreateGameObject(root, kPath) : eng::Ref<eng::SceneObject>();
+    if (!go) return nullptr;
+    auto popup = HotGameObjectExt::RequireHotComponent<CardEquipmentDescInfoDialogCtrl>(*go);
+    popup->Bind(cardscreen::HeroArgs(hero));
+    return popup;
 }
 
 void CardEquipmentDescInfoDialogCtrl::OnCreate() {

@@ -45,6 +45,10 @@ public:
     CardEquipmentDescInfoDialogCtrl();
     ~CardEquipmentDescInfoDialogCtrl() override;
 
+    // The popup of `hero`'s set under the UI root, bound and not yet shown;
+    // none without the template.
+    static std::shared_ptr<CardEquipmentDescInfoDialogCtrl> Create(const std::shared_ptr<CardHeroModel>& hero);
+
     const std::shared_ptr<UIWrapper::UIWrapper_CardEquipmentInfoDialog>& wrapper() const { return _wrapper; }
     const std::vector<CardAttribute>& shown() const { return show; }
 
