@@ -287,8 +287,13 @@ void CardPropBtnEquipmentPageCtrl::OnClickBtnUpdateRarity() {
     EquipmentRarityCtrl::Equips old;
     for (const auto& piece : *_cardDetail->Equips)
         old.push_back(piece ? std::make_shared<const EquipStaticModel>(*piece) : nullptr);
+    auto cards = Modules::Get<CardModule>();
+    if (!cards) {
+        eng::log::error("CardPropBtnEquipmentPageCtrl: no card module, nothing sent");
+        return;
+    }
     auto alive = cardscreen::AliveOf(Weak());
-    Modules::Get<CardModule>()->Request_UpgradeEquipmentGrade(_cardDetail->pcid, [alive, old, rarity] {
+    cards->Request_UpgradeEquipmentGrade(_cardDetail->pcid, [alive, old, rarity] {
         auto self = alive();
         if (!self) return;
         if (self->UpgradeRaityFXCtrl) self->UpgradeRaityFXCtrl->PlayOnce(kRarityEffect, {});

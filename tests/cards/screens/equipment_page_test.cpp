@@ -368,6 +368,15 @@ TEST_F(EquipmentPageTest, AClosedSkillSlotTipsItsRarityAndABookIsLearnedIntoAnOp
     EXPECT_EQ(dynamic_cast<CardSkillItem*>(skills->GetItemByIndex(0))->Info()->ID, 9) << "the page shows the new skill";
 }
 
+TEST(EquipmentDataTest, ReadTakesTheRarityThenTheStarAndRefusesAShortOrBadList) {
+    EquipmentData data;
+    data.Read({"3", "4"});
+    EXPECT_EQ(data.rarity, 3);
+    EXPECT_EQ(data.star, 4);
+    EXPECT_THROW(data.Read({"3"}), eng::Exception);
+    EXPECT_THROW(data.Read({"x", "4"}), std::exception);
+}
+
 // ---------------------------------------------------------------- the view's exit
 
 // A panel's success after the view has gone calls nothing, even where its
