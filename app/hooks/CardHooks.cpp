@@ -3,6 +3,7 @@
 #include "battle/BattleModule.h"
 #include "cards/CardHooks.h"
 #include "cards/CardModule.h"
+#include "cards/screens/CardDetailInfoDialogCtrl.h"
 #include "framework/Modules.h"
 #include "modes/modules/MuseumModule.h"
 #include "services/unlocks/FunctionUnlockManager.h"
@@ -13,6 +14,10 @@ void RegisterCardHooks() {
     hooks.teamEditCardGridUnlockNum.Set([] { return FunctionUnlockManager::Instance().GetTeamEditCardGridUnlockNum(); });
     hooks.functionUnlocked.Set(
         [](UnlockContentType type) { return FunctionUnlockManager::Instance().CheckFunctionIsUnlock(type, ""); });
+    hooks.showCardDetailInfo.Set([](const std::shared_ptr<CardHeroModel>& card,
+                                    const std::shared_ptr<CardGroupModel>& deck) {
+        CardDetailInfoDialogCtrl::Show(card, deck);
+    });
     hooks.listenMuseum.Set([](CardModule& cards, MuseumModule& museum, bool listen) {
         if (listen) {
             museum.museumItemUpgrade += ENG_METHOD(&cards, CardModule::OnMuseumItemUpgrade);

@@ -1,31 +1,10 @@
 #pragma once
-// The least forms of the card detail view's pages and dialogs that are not
-// built yet, under their real names: the page of tab 2 records its binds, the
-// dialogs their show arguments.
+// The least forms of the card detail view's dialogs that are not built yet,
+// under their real names: they record their show arguments.
 #include <memory>
 
 #include "ui/core/UIBase.h"
 #include "ui/core/UIDialog.h"
-
-class CardHeroModel;
-class CardGroupModel;
-
-// A tab page: the card and deck of its last bind.
-class CardDetailPageStub : public UIBase {
-    ZR_CLASS(CardDetailPageStub, UIBase, "CardDetailPageStub")
-
-public:
-    std::shared_ptr<CardHeroModel> hero;
-    std::shared_ptr<CardGroupModel> group;
-    int binds = 0;
-
-protected:
-    void OnBind() override { ++binds; }
-};
-
-class CardPropBtnEquipmentPageCtrl : public CardDetailPageStub {
-    ZR_CLASS_NO_MEMBERS(CardPropBtnEquipmentPageCtrl, CardDetailPageStub, "CardPropBtnEquipmentPageCtrl")
-};
 
 // A dialog: the arguments of its last show, as given.
 class CardDetailDialogStub : public UIDialog {

@@ -19,6 +19,7 @@
 #include "cards/UnitParts.h"
 #include "cards/collection/CardDebrisWidgets.h"
 #include "cards/screens/CardDetailStubs.h"
+#include "cards/screens/CardPropBtnEquipmentPageCtrl.h"
 #include "cards/screens/EquipmentPopups.h"
 #include "cards/screens/CardPropBtnBreakNewPageCtrl.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"

@@ -46,9 +46,6 @@ constexpr float kTipScale = 0.6f;
 constexpr float kTipFade = 0.5f;
 constexpr float kTipHold = 4.5f;
 
-// The universal slot's lock text: 346 to 348 for the first three, 349 after.
-int LockedSlotText(int slot) { return slot < 3 ? 346 + slot : 349; }
-
 void ShowObject(const eng::Ref<eng::SceneObject>& go, bool shown) {
     if (go) go->set_active(shown);
 }
@@ -74,6 +71,30 @@ void PlayLight(const eng::Ref<eng::SceneObject>& go) {
     if (!go) return;
     for (auto* effect : go->get_all_in_children<UIEffect::UIEffectBase>(true)) effect->Play();
 }
+
+std::shared_ptr<SkillInfo> UniversalSlotSkill(const CardHeroModel& hero, int slot, bool& locked) {
+    // A slot opens at the equipment rarity of its entry in the definition.
+    const auto& opens = hero.UniversalPassiveSkillUnlockConfig();
+    locked = slot < 0 || slot >= static_cast<int>(opens.size()) || hero.EquipRarity < opens[static_cast<size_t>(slot)];
+    if (locked || slot >= static_cast<int>(hero.UniversalPassiveSkillIdList.size())) return nullptr;
+    const auto* skill = hero.PassiveSkills->Find(hero.UniversalPassiveSkillIdList[static_cast<size_t>(slot)]);
+    return skill ? *skill : nullptr;
+}
+
+void ShowLockedSlotTip(int slot, UIBase* item) {
+    const int text = slot < 3 ? 346 + slot : 349;
+    CommonClickTipManager::inst().ShowTip(HotBehaviour::LANG(text), item && item->gameObject ? &item->gameObject->transform() : nullptr,
+                                          0, eng::Text::Anchor::MiddleLeft, true);
+}
+
+void BindCostItem(ResCostItem& item, const ResRecord& record) {
+    item.record = record;
+    item.showMaskDialog = false;
+    item.needShowOwnCount = true;
+    item.showCount = true;
+    item.showDarkColor = true;
+    item.Bind(eng::rt::Args{});
+}
 }  // namespace cardscreen
 
 // ---------------------------------------------------------------- the pages' press tip
@@ -98,12 +119,7 @@ void CardUpgradePageBase::WireUpgrade(const Hot<CommonButton>& upgrade, const Ho
     RenderItems<ResCostItem>(costs, [alive](int i, ResCostItem& item) {
         auto self = alive();
         if (!self || i < 0 || i >= static_cast<int>(self->records.size())) return;
-        item.record = self->records[static_cast<size_t>(i)];
-        item.showMaskDialog = false;
-        item.needShowOwnCount = true;
-        item.showCount = true;
-        item.showDarkColor = true;
-        item.Bind(eng::rt::Args{});
+        cardscreen::BindCostItem(item, self->records[static_cast<size_t>(i)]);
     });
 }
 
@@ -162,30 +178,20 @@ void CardPropBtnHeroDetailPageCtrl::OnCreate() {
             if (auto skill = self->skills[static_cast<size_t>(i)])
                 if (auto popup = CardDetailSkillDescDiolagCtrl::Show(skill)) UIUtils::ShowPopup(popup, CardUpgradePageBase::kSkillPopupAt);
         });
-    // A slot opens at the equipment rarity of its entry in the definition.
-    auto slotSkill = [](const CardHeroModel& hero, int i, bool& locked) -> std::shared_ptr<SkillInfo> {
-        const auto& opens = hero.UniversalPassiveSkillUnlockConfig();
-        locked = i >= static_cast<int>(opens.size()) || hero.EquipRarity < opens[static_cast<size_t>(i)];
-        if (locked || i >= static_cast<int>(hero.UniversalPassiveSkillIdList.size())) return nullptr;
-        const auto* skill = hero.PassiveSkills->Find(hero.UniversalPassiveSkillIdList[static_cast<size_t>(i)]);
-        return skill ? *skill : nullptr;
-    };
-    RenderItems<CardSkillItem>(w.passiveSkills, [alive, slotSkill](int i, CardSkillItem& item) {
+    RenderItems<CardSkillItem>(w.passiveSkills, [alive](int i, CardSkillItem& item) {
         auto self = alive();
         if (!self || !self->_hero) return;
         bool locked = true;
-        item.Bind(cardscreen::SkillArgs(slotSkill(*self->_hero, i, locked)));
+        item.Bind(cardscreen::SkillArgs(cardscreen::UniversalSlotSkill(*self->_hero, i, locked)));
     });
     if (auto grid = w.passiveSkills.lock())
-        grid->onClick.AddListener([alive, slotSkill](int i, UIBase* item) {
+        grid->onClick.AddListener([alive](int i, UIBase* item) {
             auto self = alive();
             if (!self || !self->_hero) return;
             bool locked = true;
-            auto skill = slotSkill(*self->_hero, i, locked);
+            auto skill = cardscreen::UniversalSlotSkill(*self->_hero, i, locked);
             if (locked) {
-                CommonClickTipManager::inst().ShowTip(LANG(LockedSlotText(i)),
-                                                      item && item->gameObject ? &item->gameObject->transform() : nullptr,
-                                                      0, eng::Text::Anchor::MiddleLeft, true);
+                cardscreen::ShowLockedSlotTip(i, item);
             } else if (skill) {
                 if (auto popup = CardDetailSkillDescDiolagCtrl::Show(skill)) UIUtils::ShowPopup(popup, CardUpgradePageBase::kSkillPopupAt);
             }
@@ -212,13 +218,9 @@ void CardPropBtnHeroDetailPageCtrl::OnCreate() {
         button->onClick().add_listener([alive] {
             auto self = alive();
             auto b = self ? self->_wrapper->equipBtn.lock() : nullptr;
-            auto* root = UIRoot::Instance() ? UIRoot::Instance()->transform.get() : nullptr;
-            if (!b || !root) return;
-            auto go = UIUtils::CreateGameObject(root, CardEquipmentDescInfoDialogCtrl::kPath);
-            if (!go) return;
-            auto popup = HotGameObjectExt::RequireHotComponent<CardEquipmentDescInfoDialogCtrl>(*go);
-            popup->Bind(cardscreen::HeroArgs(self->_hero));
-            UIUtils::ShowPopup(popup, b->rectTransform(), UGUISide::Top);
+            if (!b) return;
+            if (auto popup = CardEquipmentDescInfoDialogCtrl::Create(self->_hero))
+                UIUtils::ShowPopup(popup, b->rectTransform(), UGUISide::Top);
         });
 }
 

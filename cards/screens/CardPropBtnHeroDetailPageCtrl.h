@@ -31,6 +31,7 @@ struct UIWrapper_CardPropDetailGroupPage;
 }  // namespace UIWrapper
 
 class CommonButton;
+class ResCostItem;
 
 namespace cardscreen {
 // Hands `callback` the item of every rendering of `grid` that is a T.
@@ -54,6 +55,15 @@ void SetButtonTitle(CommonButton& button, const std::string& title);
 void SetGridCount(const Hot<UIGrid>& grid, int count);
 // Plays the one-shot light effects a light object carries.
 void PlayLight(const eng::Ref<eng::SceneObject>& go);
+// The skill learned in universal slot `slot`; `locked` when the set's rarity
+// has not opened it yet (then, and when the card holds none there, none).
+std::shared_ptr<SkillInfo> UniversalSlotSkill(const CardHeroModel& hero, int slot, bool& locked);
+// The tip of a closed universal slot at its item: 346 to 348 for the first
+// three, 349 after.
+void ShowLockedSlotTip(int slot, UIBase* item);
+// A page's cost item: the record with the owned count, the count and the
+// dark colour shown.
+void BindCostItem(ResCostItem& item, const ResRecord& record);
 }  // namespace cardscreen
 
 // What the hero and pawn pages share: the held level-up in flight (`wait`),

@@ -1,8 +1,10 @@
 #include "cards/screens/CardScreenClasses.h"
 
 #include "cards/screens/CardAttributeItems.h"
+#include "cards/screens/CardDetailInfoDialogCtrl.h"
 #include "cards/screens/CardDetailStubs.h"
 #include "cards/screens/CardPropBtnBreakNewPageCtrl.h"
+#include "cards/screens/CardPropBtnEquipmentPageCtrl.h"
 #include "cards/screens/CardDetailView.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
 #include "cards/screens/CardPropHeroUpdataeAlert.h"
@@ -32,7 +34,7 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<PawnDragRotateModel>();
     eng::rt::register_class<Hero2DTouch>();
     eng::rt::register_class<WuhunFadeCtrl>();
-    eng::rt::register_class<CardDetailPageStub>();
+    eng::rt::register_class<EquipmentItemCtrl>();
     eng::rt::register_class<CardPropBtnEquipmentPageCtrl>();
     eng::rt::register_class<BreakPointCtrl>();
     eng::rt::register_class<CardBreakInfoPopupItem>();
@@ -56,6 +58,7 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<CardPropBtnHeroPawnDetailPageCtrl>();
     eng::rt::register_class<PawnInfoHeadIconCtrl>();
     eng::rt::register_class<CardDetailView>();
+    eng::rt::register_class<CardDetailInfoDialogCtrl>();
     eng::rt::register_class<FightingShowAlertCtrl>();
     eng::rt::register_class<CardPropHeroUpdataeAlert>();
     eng::rt::register_class<SliderUpLvBase>();

@@ -13,6 +13,7 @@
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
 #include "cards/screens/HeroPassiveSkillPreview.h"
 #include "cards/screens/PropertyItems.h"
+#include "cards/screens/StarUpgradeDialogs.h"
 #include "cards/widgets/CardDetailSkillDescDiolagCtrl.h"
 #include "cards/widgets/CardSkillItem.h"
 #include "data/LogicCache.h"
@@ -59,6 +60,16 @@ CardEquipmentDescInfoDialogCtrl::~CardEquipmentDescInfoDialogCtrl() = default;
 void CardEquipmentDescInfoDialogCtrl::RegisterMembers(eng::rt::ClassBuilder<CardEquipmentDescInfoDialogCtrl>& c) {
     (void)c;
     UIParamAttribute::Mark(0, &CardEquipmentDescInfoDialogCtrl::hero, "hero");
+}
+
+std::shared_ptr<CardEquipmentDescInfoDialogCtrl> CardEquipmentDescInfoDialogCtrl::Create(
+    const std::shared_ptr<CardHeroModel>& hero) {
+    auto* root = UIRoot::Instance() ? UIRoot::Instance()->transform.get() : nullptr;
+    auto go = root ? UIUtils::CreateGameObject(root, kPath) : eng::Ref<eng::SceneObject>();
+    if (!go) return nullptr;
+    auto popup = HotGameObjectExt::RequireHotComponent<CardEquipmentDescInfoDialogCtrl>(*go);
+    popup->Bind(cardscreen::HeroArgs(hero));
+    return popup;
 }
 
 void CardEquipmentDescInfoDialogCtrl::OnCreate() {
@@ -340,6 +351,14 @@ const std::vector<EquipProperty>& EquipProperties() {
         {10022, &EquipStaticModel::PhyPNT, false}, {10023, &EquipStaticModel::MagPNT, false}};
     return properties;
 }
+
+std::shared_ptr<const config_t_card_equip_upstart> EquipUpstartRow(int position, int rarity, int star) {
+    auto cards = Modules::Get<CardModule>();
+    if (!cards || !cards->cache_t_card_equip_upstart()) return nullptr;
+    return cards->cache_t_card_equip_upstart()->Find([&](const config_t_card_equip_upstart& r) {
+        return r.position == position && r.rarity == rarity && r.starNum == star;
+    });
+}
 }  // namespace cardscreen
 
 namespace {
@@ -430,12 +449,8 @@ void EquipmentRebirthCtrl::RefreshUI(const std::shared_ptr<CardHeroModel>& cardS
     _nextStarNum = _isMax ? kMaxStar : s + 1;
     const int position = static_cast<int>(_equipStatic->EquipType);
     auto cards = Modules::Get<CardModule>();
-    info = nullptr;
     info_t_up_start_VS_herolevel = nullptr;
-    if (cards && cards->cache_t_card_equip_upstart())
-        info = cards->cache_t_card_equip_upstart()->Find([&](const config_t_card_equip_upstart& r) {
-            return r.position == position && r.rarity == _equipRarity && r.starNum == _nextStarNum;
-        });
+    info = cardscreen::EquipUpstartRow(position, _equipRarity, _nextStarNum);
     if (cards && cards->cache_t_up_start_VS_herolevel())
         info_t_up_start_VS_herolevel =
             cards->cache_t_up_start_VS_herolevel()->Find([&](const config_t_up_start_VS_herolevel& r) {

@@ -45,6 +45,10 @@ public:
     CardEquipmentDescInfoDialogCtrl();
     ~CardEquipmentDescInfoDialogCtrl() override;
 
+    // The popup of `hero`'s set under the UI root, bound and not yet shown;
+    // none without the template.
+    static std::shared_ptr<CardEquipmentDescInfoDialogCtrl> Create(const std::shared_ptr<CardHeroModel>& hero);
+
     const std::shared_ptr<UIWrapper::UIWrapper_CardEquipmentInfoDialog>& wrapper() const { return _wrapper; }
     const std::vector<CardAttribute>& shown() const { return show; }
 
@@ -177,6 +181,9 @@ struct EquipProperty {
 // Force, Intell, Hp, Command, AtkSp, MoveSp and the four defences and
 // penetrations, in the panels' order.
 const std::vector<EquipProperty>& EquipProperties();
+// The first t_card_equip_upstart row of (position, rarity, starNum); none
+// without it.
+std::shared_ptr<const config_t_card_equip_upstart> EquipUpstartRow(int position, int rarity, int star);
 }  // namespace cardscreen
 
 class EquipmentRebirthCtrl : public UIBase {

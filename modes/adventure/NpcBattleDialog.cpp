@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "battle/BattleModule.h"
-#include "cards/CardDetailInfoDialogCtrl.h"
+#include "cards/CardHooks.h"
 #include "cards/CardGroupHelper.h"
 #include "cards/CardGroupModel.h"
 #include "cards/widgets/CardSmallCardCtrl.h"
@@ -146,7 +146,7 @@ void NpcBattleDialog::ShowEnemies() {
             if (CardSmallCardCtrl* face = item->card.get()) {
                 face->Init(card, true, true, true, false);
                 face->AddBtnListeners([card, deck](const std::string&) {
-                    CardDetailInfoDialogCtrl::Show(card, deck);
+                    CardHooks::inst().showCardDetailInfo(card, deck);
                 });
             }
         }

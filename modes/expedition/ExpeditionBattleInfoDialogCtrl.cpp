@@ -4,7 +4,7 @@
 
 #include "battle/core/BFUtils.h"
 #include "battle/core/Battle.h"
-#include "cards/CardDetailInfoDialogCtrl.h"
+#include "cards/CardHooks.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHelper.h"
 #include "cards/CardHeroModel.h"
@@ -272,7 +272,7 @@ void ExpeditionBattleInfoDialogCtrl::ShowEnemyTeam() {
                                                          LogicUtils::TryGetFloat(cd, hero->pcid, 1));
         auto item = ExpeditionCardItemCtrl::Show(
             EnemyTeamCardContainerGo ? &EnemyTeamCardContainerGo->transform() : nullptr, data,
-            [hero](const std::string&) { CardDetailInfoDialogCtrl::Show(hero, nullptr); }, false, true);
+            [hero](const std::string&) { CardHooks::inst().showCardDetailInfo(hero, nullptr); }, false, true);
         if (item) item->transform->set_local_scale({1.2f, 1.2f, 1.2f});
     }
 }

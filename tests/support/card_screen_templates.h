@@ -5,7 +5,8 @@
 // the star dialogs, the card detail view with its pages and lantern tabs, the
 // pawn page and the pawn head icon, the star break page's points and popup,
 // the equipment popups, the skill slot dialog, the star-upgrade and rarity
-// panels, the skill book item and the passive skill preview,
+// panels, the equipment page and its slot item, the skill book item, the
+// passive skill preview and the card sheet,
 // and the effects, the experience bars
 // with their level-up effect, the experience-medicine dialog and the combat
 // power popup, with the children
@@ -597,6 +598,58 @@ inline Json EquipmentRarityPanel() {
                  Img(p, "nextRarity"), Obj(p, "ItemParent")});
 }
 
+// A slot of the equipment page: frame, icon, arrow, the wipe effect, the
+// five stars under "stars" and the three marks.
+inline Json EquipmentItem() {
+    const std::string p = "ei_";
+    Json stars = Json::array();
+    for (int i = 1; i <= 5; ++i) stars.push_back(Node(("star_" + std::to_string(i)).c_str(), {Rect()}));
+    return Node("EquipmentItem",
+                {Rect(120, 120), Type("Image"), Type("Button"),
+                 Script("EquipmentItemCtrl", Refs(p, {"fxCtrl", "ArrowImg", "EquipIcon", "ImgRarityFrame",
+                                                      "StarsContainer", "SelectedMark", "RebirthEffect", "RedPoint"}))},
+                {Img(p, "ImgRarityFrame"), Img(p, "EquipIcon"), Img(p, "ArrowImg"),
+                 Node("fxCtrl", {Rect(), Inert("Image"), Type("StreamerEffect")}, {}, "ei_fxCtrl"),
+                 Node("stars", {Rect()}, stars, "ei_StarsContainer"), Obj(p, "SelectedMark"),
+                 Obj(p, "RebirthEffect"), Obj(p, "RedPoint")});
+}
+
+// The equipment page: the rarity area with its progress, cost and button,
+// the maximum notice, the effect player of the rarity rise, the slots and
+// the universal skill slots.
+inline Json CardPropBtnEquipmentPage() {
+    return Node("CardPropBtnEquipmentPage",
+                {Rect(800, 600), Script("CardPropBtnEquipmentPageCtrl", {{"UpgradeRaityFXCtrl", Ref("ep_fx")}})},
+                {Node("GO_UpdateRarityContainer", {Rect()},
+                      {ScriptText("progress"), Grid("cost", award_templates::ResCostItem(), "ep_cost"),
+                       CommonButtonNode("UpdateRarityBtn")}),
+                 Plain("GO_MaxContainer"), Node("GO_UpgradeRarityFX", {Rect(), Type("ParticleEffectPlayCtrl")}, {}, "ep_fx"),
+                 Grid("equipments", EquipmentItem(), "ep_item"), Grid("skills", CardSkillItem(), "ep_skill")});
+}
+
+// The card sheet: its texts, images and buttons, the card name "Text", the
+// attribute and skill grids and the passive grid under "Scroll View/Viewport".
+inline Json CardDetailInfoDialog() {
+    const std::string p = "di_";
+    Json name = Node("Text", {Rect(300, 40), {{"type", "Text"}, {"font_size", 20}}});
+    return Node("CardDetailInfoDialog",
+                {Rect(1200, 800),
+                 Script("CardDetailInfoDialogCtrl",
+                        Refs(p, {"BlurMaskRawImg", "CardContainerGo", "ProfessionTipsContainerGo", "TitleText",
+                                 "CountryLableText", "RarityLableText", "ProfessionLableText", "FightingValueText",
+                                 "level", "CountryRarityColorImg", "CountryBgImg", "CountyIconImg",
+                                 "CardRarityIconImg", "ProfessionIconImg"}))},
+                {RawImg(p, "BlurMaskRawImg"), Obj(p, "CardContainerGo"), Obj(p, "ProfessionTipsContainerGo"),
+                 Text(p, "TitleText"), Text(p, "CountryLableText"), Text(p, "RarityLableText"),
+                 Text(p, "ProfessionLableText"), Text(p, "FightingValueText"), Text(p, "level"),
+                 Img(p, "CountryRarityColorImg"), Img(p, "CountryBgImg"), Img(p, "CountyIconImg"),
+                 Img(p, "CardRarityIconImg"), Node("ProfessionIconImg", {Rect(), Type("Image")}, {}, "di_ProfessionIconImg"),
+                 name, IconButton("infoBtn"), IconButton("cardJobBtn"), IconButton("equipBtn"),
+                 Grid("attributes", CardAttributeItem(), "di_attr"), Grid("skills", CardSkillItem(), "di_skill"),
+                 Node("Scroll View", {Rect(600, 300)},
+                      {Node("Viewport", {Rect(600, 300)}, {Grid("passiveSkills", CardSkillItem(), "di_passive")})})});
+}
+
 // The preview page: a content column with a vertical layout.
 inline Json HeroPassiveSkillPreviewInfoPage() {
     const std::string p = "hv_";
@@ -662,6 +715,8 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {edit + "PawnExpSlider.prefab", TemplateText(PawnExpSlider())},
         {"BuildOut/Art/EffectUI_q41/ef_ui_shengj_01.prefab",
          TemplateText(Node("ef_ui_shengj_01", {Rect(), {{"type", "ParticleSystem"}, {"duration", 0.5}}}))},
+        {"BuildOut/Art/EffectUI_q41/ef_ui_zhuangbeijingjie.prefab",
+         TemplateText(Node("ef_ui_zhuangbeijingjie", {Rect(), {{"type", "ParticleSystem"}, {"duration", 0.5}}}))},
         {"BuildOut/ScenePrefabs/Common/CardSkillItem.prefab", TemplateText(CardSkillItem())},
         {"BuildOut/ScenePrefabs/Common/LanternBtn.prefab", TemplateText(LanternBtn())},
         {info + "CardsDetailInfoScene.prefab", TemplateText(CardsDetailInfoScene())},
@@ -669,7 +724,8 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "CardPropDetailGroupPage.prefab", TemplateText(CardPropDetailGroupPage())},
         {info + "CardPropBtnPawnDetailPage.prefab", TemplateText(CardPropBtnPawnDetailPage())},
         {info + "PawnInfoHeadIcon.prefab", TemplateText(PawnInfoHeadIcon())},
-        {info + "CardPropBtnEquipmentPage.prefab", TemplateText(Plain("CardPropBtnEquipmentPage"))},
+        {info + "CardPropBtnEquipmentPage.prefab", TemplateText(CardPropBtnEquipmentPage())},
+        {info + "EquipmentItem.prefab", TemplateText(EquipmentItem())},
         {info + "CardPropBtnBreakNewPage.prefab", TemplateText(CardPropBtnBreakNewPage())},
         {info + "CardBreakInfoPopupItem.prefab", TemplateText(CardBreakInfoPopupItem())},
         {info + "CardEquipmentInfoDialog.prefab", TemplateText(CardEquipmentInfoDialog())},
@@ -684,6 +740,7 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "HeroPassiveSkillPreviewInfoPage.prefab", TemplateText(HeroPassiveSkillPreviewInfoPage())},
         {info + "HeroPassiveSkillPreviewItem.prefab", TemplateText(HeroPassiveSkillPreviewItem())},
         {info + "PassiveSkillPreviewInfoItem.prefab", TemplateText(PassiveSkillPreviewInfoItem())},
+        {"BuildOut/ScenePrefabs/Common/CardDetailInfoDialog.prefab", TemplateText(CardDetailInfoDialog())},
         {"BuildOut/Shaders/Q41/UI/Gray.shader", R"({"name":"Q41/UI/Gray"})"}};
     for (const char* effect : {"ef_ui_kapaisj", "ef_ui_kapaitp", "ef_ui_tup_04_1", "ef_ui_tup_01", "ef_ui_tup_03"})
         files.emplace_back(std::string("BuildOut/Art/EffectUI_q41/") + effect + ".prefab", TemplateText(Plain(effect)));

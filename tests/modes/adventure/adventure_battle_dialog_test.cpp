@@ -9,8 +9,10 @@
 
 #include "battle/BaseBattleDialog.h"
 #include "battle/WorldBossBattleDialog.h"
+#include "cards/screens/CardDetailInfoDialogCtrl.h"
 #include "engine/ui/layout_group.h"
 #include "framework/CallRecord.h"
+#include "framework/HotGameObjectExt.h"
 #include "modes/adventure/AdventureBattleDialog.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/ResSimpleItem.h"
@@ -21,6 +23,7 @@
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tests/support/adv_battle_templates.h"
 #include "ui/alerts/ClickTips.h"
+#include "ui/core/UIRoot.h"
 #include "ui/bindings/generated/Adventure.h"
 
 namespace {
@@ -197,6 +200,7 @@ TEST_F(AdventureBattleDialogTest, CommonAwardsGoToTheirOwnRowAndOutOfTheLists) {
 }
 
 TEST_F(AdventureBattleDialogTest, ACardClickOpensItsDetailWithTheEnemyDeck) {
+    testing_support::WriteCardScreenTemplates(store());
     auto d = Open("N1");
     ASSERT_TRUE(pump_until([&] { return d->enemyDeck != nullptr; }));
     auto item = UIWrapper::UIWrapper_AdvBattleCardItem::BindValue(Children(d->EnemyCardGroupAnchor)[0]->owner());
@@ -205,8 +209,11 @@ TEST_F(AdventureBattleDialogTest, ACardClickOpensItsDetailWithTheEnemyDeck) {
     EXPECT_TRUE(item->card->_isShowLv && item->card->_isShowPawnType && item->card->_isShowStart);
     EXPECT_FALSE(item->card->_isShowCountry);
     item->card->OnClick();
-    EXPECT_EQ(zr_calls::LastArgs("CardDetailInfoDialogCtrl.Show"),
-              (eng::Json{{"card", d->enemyDeck->Heros[0]->card_id}, {"deck", d->enemyDeck->Num}}));
+    auto sheets = HotGameObjectExt::GetHotComponentsInChildren<CardDetailInfoDialogCtrl>(
+        UIRootCtrl::DefaultPanel()->owner(), true);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0]->card(), d->enemyDeck->Heros[0]);
+    EXPECT_EQ(sheets[0]->deck(), d->enemyDeck);
 }
 
 TEST_F(AdventureBattleDialogTest, TheStartAsksTheServerThenTakesTheEntryOfItsModeAndTeam) {
