@@ -18,7 +18,6 @@
 #include "framework/ZRCallBack.h"
 #include "framework/ZRCollections.h"
 #include "modes/endless_cave/EndlessCaveTileData.h"
-#include "modes/modules/EndlessCaveModule.h"
 #include "player/ResourceData.h"
 
 class TilemapData;

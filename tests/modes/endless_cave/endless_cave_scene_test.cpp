@@ -1,0 +1,328 @@
+// The endless cave's view against the real game server: the entry and its
+// campsite rule, the HUD, the bomb counter, the rows the tile flow stacks
+// show, the developer gates, and a view destroyed without leaving.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/core/FlowBaseItem.h"
+#include "flow/core/FlowManager.h"
+#include "flow/core/commands.h"
+#include "framework/ReflectFactory.h"
+#include "modes/endless_cave/EndlessCaveSceneCtrl.h"
+#include "player/ResourceModule.h"
+#include "tests/modes/adventure_fixture.h"
+#include "tests/modes/endless_cave/cave_fixture.h"
+#include "tests/support/cave_campsite.h"
+#include "tests/support/flow_templates.h"
+#include "tests/support/map_file_builder.h"
+#include "tilemap/TileUnitItem.h"
+#include "tools/switches/Options.h"
+#include "ui/events/InputForwarders.h"
+#include "tilemap/engine/ZRTMSprite.h"
+#include "app/Startup.h"
+#include "ui/bindings/generated/EndlessCave.h"
+
+namespace {
+
+using adventure_testing::Rule;
+namespace tpl = testing_support::award_templates;
+namespace cave_cmd = endless_cave_commands;
+namespace flow_cmd = flow_commands;
+using cave_testing::Block;
+using cave_testing::Reply;
+using cave_testing::Tile;
+using testing_support::ConfigTable;
+
+// Stands for a view the cave is entered from that is neither the post hub nor the map.
+#define CAVE_STAND_VIEW(Name, Cmd)                                                           \
+    class Name : public UIView {                                                             \
+        ZR_CLASS(Name, UIView, "CaveSceneTest." #Name)                                       \
+                                                                                             \
+    public:                                                                                  \
+        static constexpr const char* Command = Cmd;                                          \
+    };                                                                                       \
+    void Name::RegisterMembers(eng::rt::ClassBuilder<Name>& c) { c.static_field("Command", &Name::Command); }
+CAVE_STAND_VIEW(OtherStand, "CaveTestOther")
+#undef CAVE_STAND_VIEW
+
+class CaveSceneTest : public adventure_testing::AdventureViewTest {
+protected:
+    void SetUp() override {
+        AdventureViewTest::SetUp();
+        const auto store = device_root / "Resources";
+        testing_support::cave_campsite::WriteScene(store);
+        testing_support::WriteFlowTemplates(store);
+        // The floor map: the spawner on 0, the nine floor tiles 1..9 (a 3 × 3
+        // grid in the floor's own order) and the box on 12.
+        testing_support::MapFileBuilder floor("301", 4, 4);
+        floor.Spawner(0);
+        for (int tile = 1; tile <= 9; ++tile) floor.Bare("7000100", tile);
+        floor.Bare("7000011", 12);
+        floor.Write(store, "cave/map301");
+        testing_support::MapFileBuilder camp("300", 4, 4);
+        camp.Spawner(0);
+        camp.Write(store, "cave/map300");
+
+        std::vector<ConfigTable> tables;
+        for (ConfigTable& t : cave.Tables())
+            if (t.name != "t_map_item_info" && t.name != "t_config") tables.push_back(std::move(t));
+        tables.push_back(ConfigTable::FromCells(
+            "t_map_item_info", {{{"id", "7000100"}, {"sortId", "1"}, {"mark", "clump"}, {"path", ""}, {"mapId", ""}},
+                                {{"id", "7000010"}, {"sortId", "1"}, {"mark", "mine"}, {"path", ""}, {"mapId", ""}},
+                                {{"id", "7000010"}, {"sortId", "2"}, {"mark", "mine-off"}, {"path", ""}, {"mapId", ""}},
+                                {{"id", "7000007"}, {"sortId", "1"}, {"mark", "number"}, {"path", ""}, {"mapId", ""}},
+                                {{"id", "7000011"}, {"sortId", "1"}, {"mark", "box"}, {"path", ""}, {"mapId", ""}}}));
+        tables.push_back(testing_support::CommonConfig({{EndlessCaveSceneCtrl::kResurgenceCostKey, "5,2,50"}}));
+        tables.push_back({"t_adv_map_info",
+                          {"id", "GroupId", "mapPath", "mapName"},
+                          {{"300", "300", "cave/map300", "camp"},
+                           {"301", "301", "cave/map301", "floor"},
+                           {"101", "101", "adventure/map101", "旧地图"}}});
+        tables.push_back({"t_language_map", {"id", "desc"}, {}});
+        tables.push_back({"t_adv_map_group", {"id", "name", "awardUnlockPrestigeRate", "awardRes"}, {}});
+        tables.push_back({"t_territory_info", {"id", "advMapId"}, {}});
+        testing_support::OpenConfigDb(device_root / "cave.db", tables);
+        HotBehaviour::SetLanguageLookup([](const std::string& key) {
+            if (key == "151") return std::string("L151({0})");
+            if (key == "154" || key == "324") return "L" + key + "({0},{1})";
+            return "L" + key;
+        });
+        UtilResManagerFrame::CreateInstance();
+        module = std::make_shared<EndlessCaveModule>();
+        Modules::Add(EndlessCaveModule::Command, module);
+        eng::rt::register_class<OtherStand>();
+        eng::rt::register_class<EndlessCaveSceneCtrl>();
+        ReflectFactory::Clear();
+        ReflectFactory::Init();
+        peer.reply(flow_cmd::flow_start::kCommand, Rule(Rule::Kind::Now, "", eng::Json::object()));
+        peer.reply(flow_cmd::flow_fail::kCommand, Rule(Rule::Kind::Now, "", eng::Json::object()));
+        peer.reply(flow_cmd::adv_flow_completed::kCommand, Rule(Rule::Kind::Now, "", eng::Json::object()));
+        eng::Json records = eng::Json::object();
+        for (const char* entry : {"1", "2", "3"})
+            records[entry] = {{cave_cmd::kIsBossKilled, false}, {cave_cmd::kIsReceived, false}};
+        peer.reply(cave_cmd::kGetAwardReceivedRecord, Rule(Rule::Kind::Now, "", eng::Json{{cave_cmd::kRecordDic, records}}));
+        FlowManager::set_idle(true);
+        log->clear();
+    }
+    void TearDown() override {
+        Options::inst().showMainCityTestBtn = false;
+        AdventureViewTest::TearDown();
+    }
+
+    static eng::Json FloorReply(int floor, eng::Json tiles) {
+        eng::Json reply = Reply(Block(floor, std::move(tiles)));
+        reply[cave_cmd::kMap] = cave_testing::MapRecord(floor == 0 ? "300" : "301");
+        return reply;
+    }
+    // Nine covered plain tiles; `change` rewrites some of them.
+    static eng::Json Floor(const std::vector<eng::Json>& change = {}) {
+        eng::Json tiles = eng::Json::array();
+        for (int id = 1; id <= 9; ++id) {
+            eng::Json tile = Tile(id);
+            for (const eng::Json& c : change)
+                if (c["tileId"] == id) tile = c;
+            tiles.push_back(tile);
+        }
+        return tiles;
+    }
+    void AnswerFloor(const eng::Json& reply) {
+        peer.reply(cave_cmd::kGetPlayerEndlessCaveData, Rule(Rule::Kind::Now, "", reply));
+    }
+    std::shared_ptr<EndlessCaveSceneCtrl> Cave() const {
+        return std::dynamic_pointer_cast<EndlessCaveSceneCtrl>(UIRoot::current());
+    }
+    // Forward from the current view and wait until the cave's floor stands.
+    std::shared_ptr<EndlessCaveSceneCtrl> EnterCave() {
+        UIRoot::Forward(EndlessCaveSceneCtrl::Command);
+        EXPECT_TRUE(Pump([&] { return Cave() && !UIRoot::loading(); }));
+        frame(1.5f);
+        frame(0.0f);
+        return Cave();
+    }
+    void Stand(const char* command) {
+        UIRoot::Forward(command);
+        ASSERT_TRUE(Pump([&] { return UIRoot::model() && UIRoot::model()->cmd == command && !UIRoot::loading(); }));
+    }
+    static std::shared_ptr<TileUnitItem> UnitOn(int tile) {
+        auto map = Dialogs::TilemapDialog();
+        return map ? map->GetMapItemByTileId(tile) : nullptr;
+    }
+    // The shown flow's name, or its image when it has none; "" with none.
+    static std::string Shown(int tile) {
+        auto unit = UnitOn(tile);
+        FlowBaseItem* runner = unit ? unit->current() : nullptr;
+        Flow* flow = runner ? runner->flow() : nullptr;
+        if (!flow) return "";
+        return flow->name.empty() ? flow->image : flow->name;
+    }
+    void BuildType(ZRBuildType type) {
+        ZRBuildConfig config;
+        config.buildType = type;
+        Startup::SetBuildConfig(config);
+    }
+
+    cave_testing::CaveTables cave;
+    std::shared_ptr<EndlessCaveModule> module;
+};
+
+TEST_F(CaveSceneTest, EntryAsksForTheCampsiteOnlyFromOutsideAndNotAfterACaveBattle) {
+    struct Case {
+        const char* from;
+        bool backFromBattle;
+        eng::Json request;
+    };
+    const eng::Json back{{cave_cmd::kBackToCampsite, true}};
+    AnswerFloor(FloorReply(3, Floor()));
+    AnswerMap(101);
+    for (const Case& c : {Case{"Adventure", false, back}, Case{"Adventure", true, eng::Json::object()},
+                          Case{"CaveTestOther", false, eng::Json::object()}}) {
+        SCOPED_TRACE(std::string(c.from) + (c.backFromBattle ? " after a battle" : ""));
+        if (std::string(c.from) == "Adventure") ASSERT_TRUE(Enter(eng::Json{{"mapId", 101}}));
+        else Stand(c.from);
+        module->isBackFromBattle = c.backFromBattle;
+        const size_t asked = peer.requests_for(cave_cmd::kGetPlayerEndlessCaveData).size();
+        auto view = EnterCave();
+        ASSERT_TRUE(view);
+        const auto requests = peer.requests_for(cave_cmd::kGetPlayerEndlessCaveData);
+        ASSERT_EQ(requests.size(), asked + 1);
+        EXPECT_EQ(requests.back()["data"], c.request);
+        EXPECT_FALSE(module->isBackFromBattle) << "the flag is cleared at entry";
+        EXPECT_TRUE(view->wrapper->GO_TopContainer->active_self());
+        EXPECT_TRUE(Open().empty());
+    }
+}
+
+TEST_F(CaveSceneTest, TheTopBarWaitsForTheFloorAndTheCampsiteLoadsTheAwardBookFirst) {
+    peer.reply(cave_cmd::kGetPlayerEndlessCaveData, Rule(Rule::Kind::Never));
+    Stand("CaveTestOther");
+    UIRoot::Forward(EndlessCaveSceneCtrl::Command);
+    ASSERT_TRUE(Pump([&] { return !peer.requests_for(cave_cmd::kGetPlayerEndlessCaveData).empty(); }));
+    eng::SceneObject* go = eng::Scenes::find("UIRoot/ScreenSpace/UIPanel/View-EndlessCave");
+    ASSERT_TRUE(go);
+    auto entering = HotGameObjectExt::GetHotComponent<EndlessCaveSceneCtrl>(*go);
+    ASSERT_TRUE(entering && entering->wrapper);
+    EXPECT_FALSE(entering->wrapper->GO_TopContainer->active_self()) << "hidden until the floor arrives";
+    EXPECT_TRUE(entering->goBlackMask) << "the black cover is on";
+    EXPECT_NE(UIRoot::model()->cmd, EndlessCaveSceneCtrl::Command);
+}
+
+TEST_F(CaveSceneTest, AFailedFloorRequestLeavesTheViewWithItsMasksClosed) {
+    peer.reply(cave_cmd::kGetPlayerEndlessCaveData, Rule(Rule::Kind::Now, "no cave"));
+    Stand("CaveTestOther");
+    UIRoot::Forward(EndlessCaveSceneCtrl::Command);
+    ASSERT_TRUE(Pump([&] {
+        return !peer.requests_for(cave_cmd::kGetPlayerEndlessCaveData).empty() && UIRoot::model() &&
+               UIRoot::model()->cmd == "CaveTestOther" && !UIRoot::loading();
+    }));
+    frame(0.0f);
+    EXPECT_TRUE(Open().empty());
+    EXPECT_EQ(UIRoot::model()->cmd, "CaveTestOther") << "back to the view it came from";
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "无尽洞窟数据加载失败")) << "the toast";
+}
+
+TEST_F(CaveSceneTest, TheHudNamesTheFloorAndTheCampsite) {
+    AnswerFloor(FloorReply(7, Floor()));
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->wrapper->Text_mapName->text, "L150");
+    EXPECT_EQ(view->wrapper->Text_CurFloorNumText->text, "L151(7)");
+    EXPECT_EQ(view->wrapper->Text_effect->text, "L324(L150,7)");
+
+    AnswerFloor(FloorReply(0, eng::Json::array()));
+    Stand("CaveTestOther");
+    view = EnterCave();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->wrapper->Text_CurFloorNumText->text, "L152");
+    EXPECT_EQ(view->wrapper->Text_effect->text, "L150L153");
+    EXPECT_FALSE(peer.requests_for(cave_cmd::kGetAwardReceivedRecord).empty()) << "the campsite reads the award book";
+}
+
+TEST_F(CaveSceneTest, TheBombCounterFollowsTheBombRecordOnly) {
+    AnswerFloor(FloorReply(2, Floor()));
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    eng::Image& icon = *view->wrapper->Image_BombImg;
+    auto* drag = icon.owner().get<DragHandler>();
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(view->wrapper->Text_BombNum->text, "0") << "no record";
+    EXPECT_TRUE(icon.material);
+    EXPECT_FALSE(drag->enabled());
+
+    auto own = [](int type, int id, int64_t num) {
+        Modules::Get<ResourceModule>()->ProcessDefaultRespond(
+            {{"t_player_resource",
+              {{{"player_id", "p1"}, {"r_type", type}, {"r_id", id}, {"r_num", num}, {"r_num_max", 0}, {"s_param", ""}}}}});
+    };
+    own(11, 14, 3);
+    EXPECT_EQ(view->wrapper->Text_BombNum->text, "3");
+    EXPECT_FALSE(icon.material);
+    EXPECT_TRUE(drag->enabled());
+    view->wrapper->Text_BombNum->set_text("x");
+    own(5, 2, 9);
+    EXPECT_EQ(view->wrapper->Text_BombNum->text, "x") << "another resource leaves the counter";
+    own(11, 14, 0);
+    EXPECT_EQ(view->wrapper->Text_BombNum->text, "0");
+    EXPECT_TRUE(icon.material);
+    EXPECT_FALSE(drag->enabled());
+}
+
+TEST_F(CaveSceneTest, EachTileShowsTheRowItsRecordSelects) {
+    // 1 a live mine beside 2 and 4; 5 dug with a mine around; 9 dug far from any mine.
+    AnswerFloor(FloorReply(2, Floor({Tile(1, 4), Tile(5, 0, nullptr, false, true), Tile(9, 0, nullptr, false, true),
+                                     Tile(3, 4, nullptr, false, true), Tile(7, 4, nullptr, true, true, true)})));
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Shown(1), "clump") << "a covered mine looks like any rock";
+    EXPECT_EQ(Shown(2), "clump");
+    EXPECT_EQ(Shown(5), "number");
+    EXPECT_EQ(Shown(9), EndlessCaveSceneCtrl::kStonePit);
+    EXPECT_EQ(Shown(3), EndlessCaveSceneCtrl::kMinePit);
+    EXPECT_EQ(UnitOn(3)->tmSprite()->_drawOrder, -1) << "a dug mine's pit is drawn beneath";
+    EXPECT_EQ(Shown(7), "mine-off");
+}
+
+TEST_F(CaveSceneTest, DeveloperToolsShowOnlyWithTheOptionInADebugBuild) {
+    AnswerFloor(FloorReply(2, Floor({Tile(1, 4)})));
+    struct Case {
+        ZRBuildType type;
+        bool option;
+        bool shown;
+    };
+    for (const Case& c : {Case{ZRBuildType::Debug, true, true}, Case{ZRBuildType::Debug, false, false},
+                          Case{ZRBuildType::Release, true, false}, Case{ZRBuildType::ReleaseWithGM, true, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.type) * 10 + c.option);
+        BuildType(c.type);
+        Options::inst().showMainCityTestBtn = c.option;
+        Stand("CaveTestOther");
+        auto view = EnterCave();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->wrapper->GO_TestBtn->active_self(), c.shown);
+        auto unit = UnitOn(2);
+        ASSERT_TRUE(unit);
+        eng::Transform* label = unit->gameObject->transform().find(EndlessCaveSceneCtrl::kTipsText);
+        EXPECT_EQ(label != nullptr, c.shown);
+        if (label && c.shown) {
+            EXPECT_EQ(label->owner().get<eng::Text>()->text, "1") << "one mine beside tile 2";
+        }
+    }
+}
+
+TEST_F(CaveSceneTest, AViewDestroyedWithoutLeavingTakesItsResourceHandler) {
+    AnswerFloor(FloorReply(2, Floor()));
+    Stand("CaveTestOther");
+    auto res = Modules::Get<ResourceModule>();
+    const size_t before = res->onChanged.size();
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(res->onChanged.size(), before + 1);
+    eng::destroy_now(*view->gameObject);
+    view.reset();
+    EXPECT_EQ(res->onChanged.size(), before);
+}
+
+}  // namespace
