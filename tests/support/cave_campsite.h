@@ -13,6 +13,7 @@
 #include "framework/ReflectFactory.h"
 #include "modes/endless_cave/EndlessCaveModule.h"
 #include "modes/endless_cave/EndlessCaveSceneCtrl.h"
+#include "player/ResourceModule.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/config_db.h"
 #include "tests/support/game_server_peer.h"
@@ -82,6 +83,16 @@ inline std::vector<ConfigTable> Tables(const std::string& mapId = "300") {
             ConfigTable{"t_endless_award_book", {"id", "floorNum", "award", "showBig"}, {}}};
 }
 
+// Adds to `tables` the campsite's tables it does not hold by name: a
+// fixture's own cave table stands instead of the campsite's.
+inline void AddMissingTables(std::vector<ConfigTable>& tables, const std::string& mapId = "300") {
+    for (auto& table : Tables(mapId)) {
+        bool held = false;
+        for (const auto& have : tables) held = held || have.name == table.name;
+        if (!held) tables.push_back(std::move(table));
+    }
+}
+
 // The state block of a living player at the campsite.
 inline eng::Json CampsiteBlock() {
     return {{"maxFloorNum", 0},     {"curFloorNum", 0},      {"isPlayerDead", false}, {"isNpcTipsFinished", true},
@@ -89,9 +100,16 @@ inline eng::Json CampsiteBlock() {
             {"clumpAwardList", eng::Json::array()},          {"clumpTiles", eng::Json::array()}};
 }
 
-// The cave module (added when missing) and the peer's campsite answers.
+// The cave module (added when missing), the resource module the view
+// counts its bombs on (added empty when missing), and the peer's campsite
+// answers.
 inline void Answer(GameServerPeer& peer) {
     LoadModule<EndlessCaveModule>();
+    try {
+        Modules::Get<ResourceModule>();
+    } catch (const eng::KeyNotFoundError&) {
+        Modules::Add(ResourceModule::Command, std::make_shared<ResourceModule>());
+    }
     using Rule = GameServerPeer::Rule;
     peer.reply(endless_cave_commands::kGetPlayerEndlessCaveData,
                Rule(Rule::Kind::Now, "", eng::Json{{endless_cave_commands::kPlayerEndlessCaveData, CampsiteBlock()}}));

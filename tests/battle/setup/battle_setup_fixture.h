@@ -86,9 +86,9 @@ protected:
                          {"2", "0", "Hidden", "icon_hidden", "Shop"},
                          {"3", "1", "Draw", "icon_draw", "Divination"}}},
             ConfigTable{"t_battle_map_config", {"id", "base_scene"}, {{"11", "battle_test"}}}};
-        // The endless cave's view, which some cases stand on, enters at its campsite.
-        for (auto& table : testing_support::cave_campsite::Tables()) config.extra.push_back(std::move(table));
         for (auto& table : ExtraTables()) config.extra.push_back(std::move(table));
+        // The endless cave's view, which some cases stand on, enters at its campsite.
+        testing_support::cave_campsite::AddMissingTables(config.extra);
         config.common = hero_db::WithCells(config.common, {{"nomal_battle_time", "120"}, {"pvp_battle_time", "90"}});
         Open();
         module = testing_support::LoadModule<BattleModule>();
