@@ -19,9 +19,16 @@
 #include "tests/support/map_file_builder.h"
 #include "tilemap/TileUnitItem.h"
 #include "tools/switches/Options.h"
+#include "ui/effects/ParticleEffectPlayCtrl.h"
 #include "ui/events/InputForwarders.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "app/Startup.h"
+#include "modes/endless_cave/EndlessCaveRevivePlayerDialog.h"
+#include "presentation/ScreenEffects.h"
+#include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMCamera.h"
+#include "tilemap/engine/ZRTMSpriteLayer.h"
+#include "tilemap/engine/ZRTMTileMap.h"
 #include "ui/bindings/generated/EndlessCave.h"
 
 namespace {
@@ -54,6 +61,8 @@ protected:
         const auto store = device_root / "Resources";
         testing_support::cave_campsite::WriteScene(store);
         testing_support::WriteFlowTemplates(store);
+        // The revive dialog opens over a blur mask.
+        testing_support::WriteMaskTemplate(store);
         // The floor map: the spawner on 0, the nine floor tiles 1..9 (a 3 × 3
         // grid in the floor's own order) and the box on 12.
         testing_support::MapFileBuilder floor("301", 4, 4);
@@ -68,12 +77,25 @@ protected:
         std::vector<ConfigTable> tables;
         for (ConfigTable& t : cave.Tables())
             if (t.name != "t_map_item_info" && t.name != "t_config") tables.push_back(std::move(t));
+        // Each row's picture an image, so the fades and numbers have one to work on.
         tables.push_back(ConfigTable::FromCells(
-            "t_map_item_info", {{{"id", "7000100"}, {"sortId", "1"}, {"mark", "clump"}, {"path", ""}, {"mapId", ""}},
-                                {{"id", "7000010"}, {"sortId", "1"}, {"mark", "mine"}, {"path", ""}, {"mapId", ""}},
-                                {{"id", "7000010"}, {"sortId", "2"}, {"mark", "mine-off"}, {"path", ""}, {"mapId", ""}},
-                                {{"id", "7000007"}, {"sortId", "1"}, {"mark", "number"}, {"path", ""}, {"mapId", ""}},
-                                {{"id", "7000011"}, {"sortId", "1"}, {"mark", "box"}, {"path", ""}, {"mapId", ""}}}));
+            "t_map_item_info",
+            {{{"id", "7000100"}, {"sortId", "1"}, {"mark", "clump"}, {"path", "cave/rock"}, {"mapId", ""}},
+             {{"id", "7000010"}, {"sortId", "1"}, {"mark", "mine"}, {"path", "cave/mine"}, {"mapId", ""}},
+             {{"id", "7000010"}, {"sortId", "2"}, {"mark", "mine-off"}, {"path", "cave/mine"}, {"mapId", ""}},
+             {{"id", "7000007"}, {"sortId", "1"}, {"mark", "number"}, {"path", "cave/number"}, {"mapId", ""}},
+             {{"id", "7000011"}, {"sortId", "1"}, {"mark", "box"}, {"path", "cave/box"}, {"mapId", ""}}}));
+        for (const char* picture : {"rock", "mine", "number"})
+            tpl::WriteTemplate(store, std::string("BuildOut/Maps/Sprites/cave/") + picture + ".prefab",
+                               tpl::Node(picture, {tpl::Rect(64, 64), tpl::Type("Image")}));
+        tpl::WriteTemplate(store, "BuildOut/Maps/Sprites/cave/box.prefab",
+                           tpl::Node("box", {tpl::Rect(64, 64), tpl::Type("Image")}, {tpl::Label("Text_tips")}));
+        for (const auto& [path, name] : std::vector<std::pair<std::string, const char*>>{
+                 {EndlessCaveSceneCtrl::kDigEffect, "dig"},
+                 {EndlessCaveSceneCtrl::kMineEffect, "blast"},
+                 {EndlessCaveSceneCtrl::kDeathEffect, "death"}})
+            tpl::WriteTemplate(store, path, tpl::Node(name, {tpl::Rect(10, 10)}));
+        tpl::WriteFile(store / "BuildOut/SpriteAtlas/EndlessCave.spriteatlas", R"({"any_name": true})");
         tables.push_back(testing_support::CommonConfig({{EndlessCaveSceneCtrl::kResurgenceCostKey, "5,2,50"}}));
         tables.push_back({"t_adv_map_info",
                           {"id", "GroupId", "mapPath", "mapName"},
@@ -103,7 +125,8 @@ protected:
         for (const char* entry : {"1", "2", "3"})
             records[entry] = {{cave_cmd::kIsBossKilled, false}, {cave_cmd::kIsReceived, false}};
         peer.reply(cave_cmd::kGetAwardReceivedRecord, Rule(Rule::Kind::Now, "", eng::Json{{cave_cmd::kRecordDic, records}}));
-        FlowManager::set_idle(true);
+        // As the login does: flows may begin.
+        FlowManager::Instance()->Startup(eng::Json::array());
         log->clear();
     }
     void TearDown() override {
@@ -156,6 +179,42 @@ protected:
         Flow* flow = runner ? runner->flow() : nullptr;
         if (!flow) return "";
         return flow->name.empty() ? flow->image : flow->name;
+    }
+    // A plain tile dug, no longer shown as rock.
+    static eng::Json Dug(int id) { return Tile(id, 0, nullptr, false, true); }
+    static eng::Json Dead(eng::Json block) {
+        block[cave_cmd::kIsPlayerDead] = true;
+        return block;
+    }
+    // The effect called `name` under the unit's picture, if any.
+    static eng::SceneObject* EffectOn(int tile, const char* name) {
+        auto unit = UnitOn(tile);
+        eng::SceneObject* content = unit ? unit->content() : nullptr;
+        eng::Transform* found = content ? content->transform().find(name) : nullptr;
+        return found ? &found->owner() : nullptr;
+    }
+    static eng::Image* PictureOn(int tile) {
+        auto unit = UnitOn(tile);
+        eng::SceneObject* content = unit ? unit->content() : nullptr;
+        return content ? content->get<eng::Image>() : nullptr;
+    }
+    size_t Sent(const char* command) const { return peer.requests_for(command).size(); }
+    // The tile's flow started as the army's arrival starts it.
+    void Trigger(int tile) {
+        auto unit = UnitOn(tile);
+        ASSERT_TRUE(unit);
+        unit->DoHandler();
+    }
+    static bool Released() { return FlowManager::current() == nullptr; }
+    static eng::SceneObject* GroundChild(const char* name) {
+        ZRTMTileMapImpl* map = ZRTileMapEngine::mapImpl();
+        ZRTMSpriteLayer* layer = map ? map->GetSpriteLayer(ZRTM::SpriteLayer::Ground) : nullptr;
+        eng::Transform* found = layer ? layer->owner().transform().find(name) : nullptr;
+        return found ? &found->owner() : nullptr;
+    }
+    static GrayFadeEffect* CameraGray() {
+        ZRTMCamera* camera = ZRTileMapEngine::camera();
+        return camera ? camera->owner().get<GrayFadeEffect>() : nullptr;
     }
     void BuildType(ZRBuildType type) {
         ZRBuildConfig config;
@@ -323,6 +382,242 @@ TEST_F(CaveSceneTest, AViewDestroyedWithoutLeavingTakesItsResourceHandler) {
     eng::destroy_now(*view->gameObject);
     view.reset();
     EXPECT_EQ(res->onChanged.size(), before);
+}
+
+TEST_F(CaveSceneTest, ADigWaitsItsWindowThenSendsTheTileAndItsNumberAppears) {
+    // 1 a mine, 2 beside it.
+    AnswerFloor(FloorReply(2, Floor({Tile(1, 4)})));
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(Shown(2), "clump");
+    peer.reply(cave_cmd::kDigCommonTile, Rule(Rule::Kind::Now, "", Reply(Block(2, Floor({Tile(1, 4), Dug(2)})))));
+    const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+    Trigger(2);
+    ASSERT_TRUE(pump_until_frozen([&] { return EffectOn(2, "dig") != nullptr; }));
+    EXPECT_EQ(EffectOn(2, "dig")->get<eng::LayoutRect>()->anchored_position(), (eng::Vec2{0, -30}));
+    EXPECT_FALSE(Open().empty()) << "the dig's mask";
+    advance(1.3);
+    EXPECT_EQ(Sent(cave_cmd::kDigCommonTile), 0u) << "still within the window";
+    advance(0.2);
+    ASSERT_TRUE(Pump([&] { return Shown(2) == "number" && Released() && Open().empty(); }));
+    const auto digs = peer.requests_for(cave_cmd::kDigCommonTile);
+    ASSERT_EQ(digs.size(), 1u);
+    EXPECT_EQ(digs[0]["data"], (eng::Json{{cave_cmd::kTileIdList, {2}}}));
+    ASSERT_TRUE(PictureOn(2) && PictureOn(2)->sprite);
+    EXPECT_EQ(PictureOn(2)->sprite->name(), std::string(EndlessCaveSceneCtrl::kNumberSprite) + "1");
+    EXPECT_TRUE(view->needRefreshMineNumTileIdList.empty()) << "the appear animation played once";
+    EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), fails);
+}
+
+TEST_F(CaveSceneTest, ADigFarFromMinesFloodsInOneRequestAndTheLastTileOpensTheBox) {
+    AnswerFloor(FloorReply(2, Floor({Tile(1, 4)})));
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    std::vector<eng::Json> dug{Tile(1, 4)};
+    for (int id = 2; id <= 9; ++id) dug.push_back(Dug(id));
+    peer.reply(cave_cmd::kDigCommonTile, Rule(Rule::Kind::Now, "", Reply(Block(2, Floor(dug)))));
+    Trigger(9);
+    ASSERT_TRUE(Pump([&] { return Sent(cave_cmd::kDigCommonTile) == 1; }));
+    std::vector<int> ids = peer.requests_for(cave_cmd::kDigCommonTile)[0]["data"][cave_cmd::kTileIdList];
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(ids.front(), 9) << "the dug tile first";
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9})) << "every tile the flood reaches, no mine";
+    ASSERT_TRUE(Pump([&] { return Released() && Open().empty(); }));
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "L164")) << "the floor is cleared";
+    EXPECT_EQ(view->GetSurplusResNum(), 0);
+}
+
+TEST_F(CaveSceneTest, AFailedOrOverriddenDigFailsItsStepAndClosesItsMask) {
+    struct Case {
+        const char* name;
+        bool targeted;  // the bomb's target set on the tile during the window
+    };
+    for (const Case& c : {Case{"dig error", false}, Case{"bomb target", true}}) {
+        SCOPED_TRACE(c.name);
+        AnswerFloor(FloorReply(2, Floor({Tile(1, 4)})));
+        Stand("CaveTestOther");
+        auto view = EnterCave();
+        ASSERT_TRUE(view);
+        peer.reply(cave_cmd::kDigCommonTile, Rule(Rule::Kind::Now, "dig refused"));
+        const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+        const size_t digs = Sent(cave_cmd::kDigCommonTile);
+        Trigger(2);
+        ASSERT_TRUE(pump_until_frozen([&] { return EffectOn(2, "dig") != nullptr; }));
+        if (c.targeted) view->bombTargetTileId = 2;
+        advance(1.5);
+        ASSERT_TRUE(Pump([&] { return Sent(flow_cmd::flow_fail::kCommand) == fails + 1 && Released(); }));
+        EXPECT_TRUE(Open().empty());
+        EXPECT_EQ(Sent(cave_cmd::kDigCommonTile), digs + (c.targeted ? 0 : 1));
+        EXPECT_EQ(Shown(2), "clump") << "nothing was dug";
+        if (c.targeted) {
+            EXPECT_TRUE(EffectOn(2, "dig")) << "the effect stays with the target";
+        }
+        view->bombTargetTileId = 0;
+    }
+}
+
+TEST_F(CaveSceneTest, ADeadPlayersDigOpensTheReviveDialogAndSendsNothing) {
+    peer.reply(cave_cmd::kGetPlayerEndlessCaveData,
+               Rule(Rule::Kind::Now, "", [&] {
+                   eng::Json reply = FloorReply(2, Floor({Tile(1, 4)}));
+                   reply[cave_cmd::kPlayerEndlessCaveData] = Dead(reply[cave_cmd::kPlayerEndlessCaveData]);
+                   return reply;
+               }()));
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->EndlessCaveRevivePlayerDialog);
+    advance(1.5);
+    EXPECT_FALSE(view->EndlessCaveRevivePlayerDialog->shown()) << "the entry greys the map, no dialog";
+    const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+    Trigger(2);
+    ASSERT_TRUE(Pump([&] { return Sent(flow_cmd::flow_fail::kCommand) == fails + 1 && Released(); }));
+    EXPECT_TRUE(view->EndlessCaveRevivePlayerDialog->shown());
+    ASSERT_TRUE(CameraGray());
+    EXPECT_EQ(CameraGray()->grayFactory, 0) << "grey at once";
+    EXPECT_EQ(Sent(cave_cmd::kDigCommonTile), 0u);
+}
+
+TEST_F(CaveSceneTest, TheMineRowsEndTheirStepsAsTheirRecordsSay) {
+    struct Case {
+        const char* name;
+        eng::Json mine;
+        bool hides;  // a HideMine request follows
+    };
+    for (const Case& c : {Case{"dug and disabled, still shown", Tile(1, 4, nullptr, true, true, true), false},
+                          Case{"dug and disabled, gone", Tile(1, 4, nullptr, false, true, true), true},
+                          Case{"covered and gone", Tile(1, 4, nullptr, false, false, false), true}}) {
+        SCOPED_TRACE(c.name);
+        // Hidden: dug, gone and no longer live.
+        peer.reply(cave_cmd::kHideMine, Rule(Rule::Kind::Now, "", eng::Json{{cave_cmd::kUpdateTileData,
+                                                                               Tile(1, 4, nullptr, false, true, false)}}));
+        AnswerFloor(FloorReply(2, Floor({c.mine})));
+        Stand("CaveTestOther");
+        const size_t hides = Sent(cave_cmd::kHideMine);
+        const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+        auto view = EnterCave();
+        ASSERT_TRUE(view);
+        if (!c.hides) {
+            Trigger(1);
+            ASSERT_TRUE(Pump([&] { return Sent(flow_cmd::flow_fail::kCommand) == fails + 1 && Released(); }));
+            EXPECT_TRUE(log->has(eng::LogLevel::Info, "L157"));
+            EXPECT_EQ(Sent(cave_cmd::kHideMine), hides);
+            continue;
+        }
+        ASSERT_TRUE(Pump([&] { return Sent(cave_cmd::kHideMine) == hides + 1 && Released(); }));
+        EXPECT_EQ(peer.requests_for(cave_cmd::kHideMine).back()["data"], (eng::Json{{cave_cmd::kMineTileId, 1}}));
+        EXPECT_TRUE(UnitOn(1)->gameObject->get<ParticleEffectPlayCtrl>()) << "the explosion";
+        EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), fails);
+        EXPECT_EQ(Shown(1), EndlessCaveSceneCtrl::kMinePit) << "the record the reply gave";
+    }
+}
+
+TEST_F(CaveSceneTest, AMineDugBlastsThenTheDeathGreysTheMapAndOffersRevival) {
+    AnswerFloor(FloorReply(2, Floor({Tile(1, 4)})));
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    // The dig finds the mine: the player dies on it.
+    peer.reply(cave_cmd::kDigCommonTile,
+               Rule(Rule::Kind::Now, "", Reply(Dead(Block(2, Floor({Tile(1, 4, nullptr, true, true, false)}))))));
+    peer.reply(cave_cmd::kHideMine, Rule(Rule::Kind::Now, "", eng::Json{{cave_cmd::kUpdateTileData,
+                                                                           Tile(1, 4, nullptr, false, true, true)}}));
+    Trigger(1);
+    ASSERT_TRUE(pump_until_frozen([&] { return EffectOn(1, "dig") != nullptr; }));
+    advance(1.5);
+    ASSERT_TRUE(Pump([&] { return Sent(cave_cmd::kDigCommonTile) == 1; }));
+    // The blast's own flow follows the dig's.
+    ASSERT_TRUE(Pump([&] { return view->EndlessCaveRevivePlayerDialog && FlowManager::current() && Open().size() >= 1 &&
+                                  Shown(1) == "mine"; }));
+    ASSERT_TRUE(pump_until_frozen([&] { return Sent(flow_cmd::flow_start::kCommand) > 0 && !Open().empty(); }));
+    advance(0.1);
+    EXPECT_FALSE(EffectOn(1, "blast"));
+    advance(0.2);
+    EXPECT_TRUE(EffectOn(1, "blast")) << "the blast at 0.2 s";
+    EXPECT_EQ(Sent(cave_cmd::kHideMine), 0u);
+    advance(0.4);
+    ASSERT_TRUE(Pump([&] { return GroundChild("death") != nullptr; })) << "the HideMine at 0.6 s, then the death";
+    EXPECT_EQ(Sent(cave_cmd::kHideMine), 1u);
+    EXPECT_TRUE(Open().empty());
+    EXPECT_FALSE(view->EndlessCaveRevivePlayerDialog->shown());
+    advance(1.1);
+    ASSERT_TRUE(CameraGray()) << "a second later the map fades to grey";
+    EXPECT_FALSE(view->EndlessCaveRevivePlayerDialog->shown());
+    advance(1.1);
+    EXPECT_TRUE(view->EndlessCaveRevivePlayerDialog->shown()) << "then the revive dialog";
+    EXPECT_EQ(CameraGray()->grayFactory, 0);
+}
+
+TEST_F(CaveSceneTest, RevivalRefusedForLackOfResourcesChangesNothingAndSaysSo) {
+    peer.reply(cave_cmd::kGetPlayerEndlessCaveData, Rule(Rule::Kind::Now, "", [&] {
+                   eng::Json reply = FloorReply(2, Floor({Tile(1, 4)}));
+                   reply[cave_cmd::kPlayerEndlessCaveData] = Dead(reply[cave_cmd::kPlayerEndlessCaveData]);
+                   return reply;
+               }()));
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    peer.reply(EndlessCaveSceneCtrl::kPlayerResurgence,
+               Rule(Rule::Kind::Now, "", eng::Json{{cave_cmd::kLackRes, true}}));
+    int finished = 0, failed = 0;
+    view->RevivePlayer([&] { ++finished; }, [&] { ++failed; });
+    ASSERT_TRUE(Pump([&] { return failed == 1; }));
+    EXPECT_EQ(finished, 0);
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "L163"));
+    EXPECT_TRUE(module->IsPlayerDead());
+
+    // Revived: the floor refreshed, the grey fades out and is gone a second later, the price paid.
+    peer.reply(EndlessCaveSceneCtrl::kPlayerResurgence, Rule(Rule::Kind::Now, "", [&] {
+                   eng::Json reply = Reply(Block(2, Floor({Tile(1, 4)})));
+                   reply[cave_cmd::kSubRes] = eng::Json::array(
+                       {{{"player_id", "p1"}, {"r_type", 5}, {"r_id", 2}, {"r_num", 40}, {"r_num_max", 0}, {"s_param", ""}}});
+                   return reply;
+               }()));
+    view->RevivePlayer([&] { ++finished; }, [&] { ++failed; });
+    ASSERT_TRUE(Pump([&] { return finished == 1; }));
+    EXPECT_EQ(failed, 1);
+    EXPECT_FALSE(module->IsPlayerDead());
+    ASSERT_TRUE(CameraGray());
+    advance(1.1);
+    EXPECT_FALSE(CameraGray()) << "the grey effect goes after its fade";
+}
+
+TEST_F(CaveSceneTest, TheBoxTipsCountTheClearedTilesUntilTheBoxOpens) {
+    struct Case {
+        const char* name;
+        eng::Json block;
+        std::string tips;
+    };
+    std::vector<eng::Json> cleared{Tile(1, 4)};
+    for (int id = 2; id <= 9; ++id) cleared.push_back(Dug(id));
+    eng::Json open = Block(2, Floor({Tile(1, 4)}));
+    open[cave_cmd::kBoxIsOpen] = true;
+    for (const Case& c : {Case{"two of eight dug", Block(2, Floor({Tile(1, 4), Dug(2), Dug(9)})), "L154(2,8)"},
+                          Case{"all dug", Block(2, Floor(cleared)), "L155"}, Case{"box open", open, "L156"}}) {
+        SCOPED_TRACE(c.name);
+        eng::Json reply = Reply(c.block);
+        reply[cave_cmd::kMap] = cave_testing::MapRecord("301");
+        AnswerFloor(reply);
+        Stand("CaveTestOther");
+        auto view = EnterCave();
+        ASSERT_TRUE(view);
+        // The box's own flows come with the floor's items: a picture with its tips stands in.
+        auto box = UnitOn(12);
+        ASSERT_TRUE(box);
+        auto look = std::make_shared<Flow>();
+        look->image = "cave/box";
+        look->trigger = FlowTrigger::Target;
+        box->AddFlow(look);
+        box->Refresh();
+        ASSERT_TRUE(box->content());
+        view->RefreshAwardBoxTips();
+        eng::Transform* tips = box->content()->transform().find("Text_tips");
+        ASSERT_TRUE(tips);
+        EXPECT_EQ(tips->owner().get<eng::Text>()->text, c.tips);
+    }
 }
 
 }  // namespace
