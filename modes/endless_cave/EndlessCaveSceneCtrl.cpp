@@ -10,6 +10,8 @@
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
+#include "engine/random.h"
+#include "engine/ui/camera.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
@@ -18,8 +20,11 @@
 #include "framework/HotBehaviour.h"
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
+#include "flow/MultiOptionsDialog.h"
+#include "flow/OptionData.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
+#include "modes/endless_cave/EndlessCaveBattleDialog.h"
 #include "modes/endless_cave/EndlessCaveModule.h"
 #include "modes/endless_cave/EndlessCaveRevivePlayerDialog.h"
 #include "modes/maincity/MainCityFooterDialog.h"
@@ -35,6 +40,7 @@
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/overlays/MapItemUIs.h"
 #include "tilemap/engine/ZRTMCamera.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/engine/ZRTMSpriteLayer.h"
@@ -726,11 +732,51 @@ void EndlessCaveSceneCtrl::AddClumpTileFlow(const std::shared_ptr<TileUnitItem>&
         if (record->IsExcavated() && !record->IsVisible())
             if (ZRTMSpriteImpl* sprite = tileUnitItem->tmSprite()) sprite->_drawOrder = -1;
     } else {
+        if (record->TileType() == TileType::ChoiceBattle) {
+            const std::string itemRow = record->ItemId().value_or("");
+            // Read again at each run: every reply replaces the records.
+            auto battleOf = [tileId](const EndlessCaveSceneCtrl& v) {
+                return std::dynamic_pointer_cast<EndlessCaveBattleTileData>(v.TileRecord(tileId));
+            };
+            add(RowFlow(itemRow), FlowTrigger::Target,
+                with([](const Tile& t) { return t.IsExcavated() && t.IsVisible() && !t.IsDisabled(); }),
+                step([battleOf](EndlessCaveSceneCtrl& v, const std::shared_ptr<TileUnitItem>&, const Flow::Callback& done) {
+                    v.ShowBattleChoice(battleOf(v), done);
+                }));
+            // The deal's settlement: its award flies, the battle goes.
+            add(RowFlow(itemRow), FlowTrigger::AutoOnce,
+                with([](const Tile& t) { return t.IsExcavated() && t.IsVisible() && t.IsDisabled(); }),
+                step([tileId, battleOf](EndlessCaveSceneCtrl& v, const std::shared_ptr<TileUnitItem>& unit,
+                                        const Flow::Callback& done) {
+                    if (auto battle = battleOf(v); battle && !battle->DealAwardList().empty())
+                        v.ShowSingleResFlyAnim(tileId, battle->DealAwardList().front(), 0.1f, {});
+                    auto self = v.Self();
+                    std::weak_ptr<TileUnitItem> weak = unit;
+                    Cave()->HideBattle(tileId, ZRCallBackVoid([self, weak, done] {
+                                           auto view = Alive(self);
+                                           auto u = weak.lock();
+                                           if (!view || !u) {
+                                               if (done) done(false);
+                                               return;
+                                           }
+                                           view->FadeContent(u, 0, 0.2f, [self, done] {
+                                               if (done) done(true);
+                                               if (auto again = Alive(self)) again->RefreshAwardBoxTips();
+                                           });
+                                       }));
+                }));
+        }
         add(RowFlow("7000007"), FlowTrigger::AutoOnce,
             with([](const Tile& t) { return t.IsExcavated() && !t.IsVisible() && t.GetMineNumInNeighborTile() > 0; }),
             step([](EndlessCaveSceneCtrl& v, const std::shared_ptr<TileUnitItem>& unit, const Flow::Callback& done) {
                 v.ShowMineNumber(unit, done);
             }));
+        if (record->TileType() == TileType::Missile)
+            add(RowFlow(ItemText(ItemId::EndlessCaveMissile)), FlowTrigger::AutoOnce,
+                with([](const Tile& t) { return t.IsExcavated() && t.IsVisible(); }),
+                step([](EndlessCaveSceneCtrl& v, const std::shared_ptr<TileUnitItem>& unit, const Flow::Callback& done) {
+                    v.OnTriggerMissile(unit, done);
+                }));
         auto pit = std::make_shared<Flow>();
         pit->image = kStonePit;
         add(pit, FlowTrigger::AutoOnce, with([](const Tile& t) { return !t.IsVisible() && t.GetMineNumInNeighborTile() < 1; }),
@@ -990,7 +1036,418 @@ void EndlessCaveSceneCtrl::ShowSingleResFlyAnim(int32_t tileId, const std::share
 
 // ---------------------------------------------------------------- the bomb
 
-// Bound at entry; their rules come with the bombs.
-void EndlessCaveSceneCtrl::OnBombDrag(eng::PointerEventData& data) { (void)data; }
-void EndlessCaveSceneCtrl::OnBombEndDrag(eng::PointerEventData& data) { (void)data; }
-void EndlessCaveSceneCtrl::OnClickBomb(eng::PointerEventData& data) { (void)data; }
+// ---------------------------------------------------------------- choice battles
+
+std::shared_ptr<TileUnitItem> EndlessCaveSceneCtrl::BattleUnit(const EndlessCaveBattleTileData& record) const {
+    auto map = Dialogs::TilemapDialog();
+    if (!map) return nullptr;
+    return record.IsBoss() ? map->GetMapItemByItemId(kBossItem) : map->GetMapItemByTileId(record.TileId());
+}
+
+void EndlessCaveSceneCtrl::FadeContent(const std::shared_ptr<TileUnitItem>& unit, float alpha, float seconds,
+                                       std::function<void()> then) {
+    eng::Image* image = unit ? ContentImage(*unit) : nullptr;
+    if (!image) {
+        if (then) then();
+        return;
+    }
+    auto fade = eng::tween::fade(*image, alpha, seconds);
+    if (then) fade->on_complete(std::move(then));
+    tweens_.push_back(fade);
+}
+
+void EndlessCaveSceneCtrl::ShowFloorCleared(int lang) {
+    AlertManager::ShowMini(LANG(lang));
+    AdvUnlockMapTipsDialogCtrl::Show(nullptr);
+}
+
+void EndlessCaveSceneCtrl::ShowBattleChoice(const std::shared_ptr<EndlessCaveBattleTileData>& battleTileData,
+                                            const Flow::Callback& callback) {
+    if (Cave()->IsPlayerDead()) {
+        CheckPlayerState(false, false, true);
+        if (callback) callback(false);
+        return;
+    }
+    if (!battleTileData) {
+        eng::log::error("endless cave: the choice has no battle record");
+        if (callback) callback(false);
+        return;
+    }
+    auto self = Self();
+    std::vector<OptionData> options{OptionData::Init("", battleTileData->DealOptionContent(), true),
+                                    OptionData::Init("", battleTileData->BattleOptionContent(), true)};
+    MultiOptionsDialog::ShowDialog(battleTileData->TalkerHead(), battleTileData->TalkerName(),
+                                   battleTileData->TalkContent(),
+                                   ZRCallBackInt([self, battleTileData, callback](int index) {
+                                       auto v = Alive(self);
+                                       if (!v) {
+                                           if (callback) callback(false);
+                                           return;
+                                       }
+                                       if (index == 0) v->OnChooseMakeDeal(battleTileData, callback);
+                                       else v->OnChooseBattle(battleTileData, callback);
+                                   }),
+                                   false, std::move(options));
+}
+
+void EndlessCaveSceneCtrl::OnChooseBattle(const std::shared_ptr<EndlessCaveBattleTileData>& battleTielData,
+                                          const Flow::Callback& onCompleted) {
+    if (battleTielData) {
+        auto unit = BattleUnit(*battleTielData);
+        const int32_t tileId = unit ? unit->location() : battleTielData->TileId();
+        EndlessCaveBattleDialog::Show(battleTielData, std::to_string(tileId), "");
+    }
+    if (onCompleted) onCompleted(battleTielData != nullptr);
+}
+
+void EndlessCaveSceneCtrl::OnChooseMakeDeal(const std::shared_ptr<EndlessCaveBattleTileData>& battleTileData,
+                                            const Flow::Callback& callback) {
+    if (!battleTileData) {
+        if (callback) callback(false);
+        return;
+    }
+    std::string price;
+    for (const auto& cost : battleTileData->DealCostRes()) {
+        if (!cost) continue;
+        if (!price.empty()) price += ",";
+        price += cost->ResName.value_or("") + std::to_string(cost->Count) + LANG(135);
+    }
+    auto self = Self();
+    // Exactly one of the two buttons answers, so the step ends once.
+    auto ended = std::make_shared<bool>(false);
+    ZRCallBackVoid onCancel([callback, ended] {
+        if (*ended) return;
+        *ended = true;
+        if (callback) callback(false);
+    });
+    ZRCallBackVoid onOk([self, battleTileData, callback, ended] {
+        if (*ended) return;
+        *ended = true;
+        auto v = Alive(self);
+        if (!v) {
+            if (callback) callback(false);
+            return;
+        }
+        auto unit = v->BattleUnit(*battleTileData);
+        const int32_t tileId = unit ? unit->location() : battleTileData->TileId();
+        std::weak_ptr<TileUnitItem> weakUnit = unit;
+        Cave()->BattleDeal(
+            battleTileData, tileId,
+            EndlessCaveModule::DealCallback([self, weakUnit, callback](bool ok, const eng::Json& reply) {
+                namespace cave_cmd = endless_cave_commands;
+                // A deal that went wrong is not reported done.
+                if (!ok) {
+                    if (callback) callback(false);
+                    return;
+                }
+                if (reply.contains(cave_cmd::kLackRes)) {
+                    AlertManager::ShowMini(LANG(160));
+                    if (callback) callback(false);
+                    return;
+                }
+                if (reply.contains(cave_cmd::kAddRes)) {
+                    const eng::Json& added = reply[cave_cmd::kAddRes];
+                    if (added.is_object()) {
+                        ResourceSystem::DeserializeResourceByNetRst(added, false);
+                        auto u = weakUnit.lock();
+                        if (u && u->sprite()) {
+                            eng::rt::Args args{eng::rt::Any(added), eng::rt::Any(u->sprite())};
+                            u->ShowUI<MapItemUI_PickupGetAnim>(MapItemUI_PickupGetAnim::kPath, std::move(args));
+                        }
+                    } else {
+                        eng::log::warning("endless cave: the deal's \"addRes\" is no resource map: nothing applied");
+                    }
+                }
+                if (callback) callback(true);
+                if (auto v2 = Alive(self)) v2->RefreshAwardBoxTips();
+            }));
+    });
+    AlertManager::ShowModal(LANG(159) + price, onOk, onCancel, 1, "", "", nullptr, true);
+}
+
+// ---------------------------------------------------------------- missiles
+
+void EndlessCaveSceneCtrl::OnTriggerMissile(const std::shared_ptr<TileUnitItem>& tileUnitItem,
+                                            const Flow::Callback& onComplete) {
+    namespace cave_cmd = endless_cave_commands;
+    const int32_t missileTileId = tileUnitItem->location();
+    std::vector<int32_t> covered;
+    std::vector<int32_t> dug;
+    for (const auto& [id, tile] : Cave()->CurFloorCaveTileDataDic()) {
+        if (!tile || id == missileTileId) continue;
+        (tile->IsExcavated() ? dug : covered).push_back(id);
+    }
+    int targetNum = 0;
+    const ZRSqliteRowPtr row = ZRSqlite::inst().CacheQueryOne("t_config", "key", kMissileTargetNumKey);
+    const std::string* value = row ? row->Find("value") : nullptr;
+    std::optional<int32_t> parsed;
+    try {
+        if (value) parsed = eng::cs::parse_int32(*value);
+    } catch (const eng::Exception&) {
+    }
+    if (parsed && *parsed >= 0) targetNum = *parsed;
+    else eng::log::error(std::string("endless cave: t_config \"") + kMissileTargetNumKey + "\" is no count: no target");
+    std::vector<int32_t> targets;
+    auto draw = [&targets](std::vector<int32_t>& from) {
+        const int at = eng::Random::range_int(0, static_cast<int>(from.size()));
+        targets.push_back(from[static_cast<size_t>(at)]);
+        from.erase(from.begin() + at);
+    };
+    for (int i = 0; i < targetNum && !covered.empty(); ++i) draw(covered);
+    while (static_cast<int>(targets.size()) < targetNum && !dug.empty()) draw(dug);
+
+    const std::string mask = OpenMask();
+    auto self = Self();
+    eng::Json ids = eng::Json::array();
+    for (int32_t id : targets) ids.push_back(id);
+    RpcClient::inst()->RpcWait(
+        cave_cmd::kUseMissile, eng::Json{{cave_cmd::kTargetTileId, ids}, {cave_cmd::kMissileTileId, missileTileId}},
+        [self, missileTileId, targets, mask, onComplete](const eng::Json& reply) {
+            auto v = Alive(self);
+            if (!v) {
+                if (onComplete) onComplete(false);
+                return;
+            }
+            const int before = v->GetSurplusResNum();
+            v->ShowMissileAnim(missileTileId, targets, ZRCallBackVoid([self, reply, before, mask, onComplete] {
+                                   auto view = Alive(self);
+                                   if (!view) {
+                                       if (onComplete) onComplete(false);
+                                       return;
+                                   }
+                                   if (!Cave()->RefreshCurFloorData(reply)) {
+                                       view->CloseMask(mask);
+                                       if (onComplete) onComplete(false);
+                                       return;
+                                   }
+                                   if (view->GetSurplusResNum() == 0 && before > 0) ShowFloorCleared(164);
+                                   view->CloseMask(mask);
+                                   if (onComplete) onComplete(true);
+                                   view->RefreshAwardBoxTips();
+                               }));
+        },
+        [self, mask, onComplete](const std::string& error) {
+            if (onComplete) onComplete(false);
+            if (auto v = Alive(self)) v->CloseMask(mask);
+            eng::log::error(std::string(cave_cmd::kUseMissile) + " failed: " + error);
+        });
+}
+
+void EndlessCaveSceneCtrl::ShowMissileAnim(int32_t missileTileId, const std::vector<int32_t>& targetTileIdList,
+                                           ZRCallBackVoid onComplete) {
+    auto map = Dialogs::TilemapDialog();
+    eng::Transform* ground = GroundLayer();
+    auto anchorOf = [&map](int32_t tileId) {
+        auto unit = map ? map->GetMapItemByTileId(tileId) : nullptr;
+        auto* rect = unit && unit->gameObject ? unit->gameObject->get<eng::LayoutRect>() : nullptr;
+        return rect ? rect->anchored_position() : eng::Vec2{};
+    };
+    const eng::Vec2 start = anchorOf(missileTileId);
+    auto self = Self();
+    for (int32_t target : targetTileIdList) {
+        const int a = eng::Random::range_int(10, 20);
+        const int b = eng::Random::range_int(20, 40);
+        eng::Ref<eng::SceneObject> effect =
+            ground ? ParticleEffectPlayCtrl::AddGameObjectChild(&ground->owner(), kMissileEffect, -1, "", false)
+                   : eng::Ref<eng::SceneObject>();
+        auto* rect = effect ? effect->get<eng::LayoutRect>() : nullptr;
+        if (!rect) {
+            if (effect) eng::destroy_now(*effect);
+            continue;
+        }
+        effect->transform().set_as_last_sibling();
+        rect->set_anchored_position(start);
+        auto seq = eng::tween::sequence();
+        seq->append(eng::tween::anchored(*rect, start + eng::Vec2{static_cast<float>(a), static_cast<float>(b)}, 0.2f));
+        seq->append(eng::tween::anchored(*rect, anchorOf(target), 0.9f));
+        seq->set_ease(eng::tween::Ease::InQuint);
+        seq->on_complete([self, effect, target] {
+            auto v = Alive(self);
+            const auto record = v ? v->TileRecord(target) : nullptr;
+            if (!v || !record || record->IsExcavated()) {
+                if (effect) eng::destroy_now(*effect);
+                return;
+            }
+            auto map2 = Dialogs::TilemapDialog();
+            auto unit = map2 ? map2->GetMapItemByTileId(target) : nullptr;
+            const bool mine = record->TileType() == TileType::Mine;
+            v->FadeContent(unit, 0, 0.2f, [self, effect, target, mine] {
+                auto view = Alive(self);
+                if (view && mine) view->RefreshMineNumSurroundMine(target);
+                if (effect) eng::destroy_now(*effect);
+                if (view && !mine) view->ShowResFlyAnim({target}, {});
+            });
+        });
+        tweens_.push_back(seq);
+    }
+    After(1.3f, [onComplete] {
+        if (onComplete) onComplete();
+    });
+}
+
+// ---------------------------------------------------------------- the bomb
+
+void EndlessCaveSceneCtrl::KillAllBombTargetAnim() {
+    auto map = Dialogs::TilemapDialog();
+    for (auto& [tileId, tween] : bombTargetTileDic) {
+        if (tween) tween->kill();
+        auto unit = map ? map->GetMapItemByTileId(tileId) : nullptr;
+        eng::SceneObject* sprite = unit ? unit->sprite() : nullptr;
+        if (eng::Image* image = sprite ? sprite->get_in_children<eng::Image>(true) : nullptr)
+            tweens_.push_back(eng::tween::fade(*image, 1, 0.2f));
+    }
+    bombTargetTileDic.clear();
+}
+
+void EndlessCaveSceneCtrl::OnBombDrag(eng::PointerEventData& data) {
+    if (Cave()->IsPlayerDead() || !wrapper || !wrapper->Image_BombImg) return;
+    isDrayBomb = true;
+    eng::SceneObject& icon = wrapper->Image_BombImg->owner();
+    auto* iconRect = icon.get<eng::LayoutRect>();
+    auto* parentRect = icon.transform().parent() ? icon.transform().parent()->owner().get<eng::LayoutRect>() : nullptr;
+    auto root = UIRootCtrl::inst();
+    eng::Vec2 local;
+    if (iconRect && parentRect &&
+        eng::ui::screen_point_to_local_point_in_rectangle(*parentRect, data.position,
+                                                      root ? root->defaultCamera.get() : nullptr, local))
+        iconRect->set_anchored_position(local);
+
+    ZRTMCamera* camera = ZRTileMapEngine::camera();
+    ZRTMTileMap* tiles = ZRTileMapEngine::map();
+    ZRTMTile* tile = camera && tiles ? tiles->GetTile(camera->TransformToMapPosition(data.position)) : nullptr;
+    const auto record = tile ? TileRecord(tile->id()) : nullptr;
+    if (!record) {
+        bombTargetTileId = 0;
+        KillAllBombTargetAnim();
+        return;
+    }
+    if (record->IsExcavated() || bombTargetTileId == record->TileId()) return;
+    KillAllBombTargetAnim();
+    bombTargetTileId = record->TileId();
+    auto map = Dialogs::TilemapDialog();
+    auto unit = map ? map->GetMapItemByTileId(bombTargetTileId) : nullptr;
+    eng::Image* image = unit ? ContentImage(*unit) : nullptr;
+    if (!image) return;
+    auto blink = eng::tween::sequence();
+    blink->append(eng::tween::fade(*image, 0, 0.3f));
+    blink->append(eng::tween::fade(*image, 1, 0.3f));
+    blink->set_loops(-1);
+    blink->set_target(*image);
+    bombTargetTileDic[bombTargetTileId] = blink;
+}
+
+void EndlessCaveSceneCtrl::OnClickBomb(eng::PointerEventData& data) {
+    (void)data;
+    if (!isDrayBomb) AlertManager::ShowMini(LANG(145));
+    else isDrayBomb = false;
+}
+
+void EndlessCaveSceneCtrl::OnBombEndDrag(eng::PointerEventData& data) {
+    (void)data;
+    if (Cave()->IsPlayerDead()) {
+        bombTargetTileId = 0;
+        AlertManager::ShowMini(LANG(146));
+        return;
+    }
+    if (wrapper && wrapper->Image_BombImg)
+        if (auto* rect = wrapper->Image_BombImg->owner().get<eng::LayoutRect>()) rect->set_anchored_position({0, 0});
+    KillAllBombTargetAnim();
+    if (bombTargetTileId == 0) {
+        AlertManager::ShowMini(LANG(147));
+        return;
+    }
+    auto res = Modules::ResourceModule();
+    auto bomb = res->Find([](const ResourceModel& m) { return m.r_type == kBombType && m.r_id == kBombId; });
+    if (!bomb || bomb->r_num <= 0) {
+        AlertManager::ShowMini(LANG(148));
+        return;
+    }
+    ThrowBomb(bombTargetTileId);
+}
+
+void EndlessCaveSceneCtrl::RestoreBombTarget(int32_t targetTileId) {
+    auto map = Dialogs::TilemapDialog();
+    auto unit = map ? map->GetMapItemByTileId(targetTileId) : nullptr;
+    if (eng::Image* image = unit ? ContentImage(*unit) : nullptr) {
+        eng::Color c = image->color;
+        c.a = 1;
+        image->set_color(c);
+    }
+    if (bombTargetTileId == targetTileId) bombTargetTileId = 0;
+}
+
+void EndlessCaveSceneCtrl::ThrowBomb(int32_t targetTileId) {
+    namespace cave_cmd = endless_cave_commands;
+    const std::string mask = OpenMask();
+    auto map = Dialogs::TilemapDialog();
+    auto unit = map ? map->GetMapItemByTileId(targetTileId) : nullptr;
+    eng::SceneObject* content = unit ? unit->content() : nullptr;
+    eng::Ref<eng::SceneObject> copy;
+    if (content && wrapper && wrapper->Image_BombImg) {
+        copy = eng::instantiate(wrapper->Image_BombImg->owner(), &content->transform());
+        if (copy) {
+            if (auto* image = copy->get<eng::Image>()) image->material = {};
+            if (auto* rect = copy->get<eng::LayoutRect>()) rect->set_anchored_position({0, 0});
+            const eng::Vec3 strength{30, 10, 0};
+            auto shake = eng::tween::shake_position(copy->transform(), 1.5f, strength, 35, 100, false, false);
+            shake->set_ease(eng::tween::Ease::InCirc);
+            auto turn = eng::tween::shake_rotation(copy->transform(), 1.5f, strength, 35, 100, false);
+            turn->set_ease(eng::tween::Ease::InCirc);
+            tweens_.push_back(shake);
+            tweens_.push_back(turn);
+        }
+    }
+    auto self = Self();
+    std::weak_ptr<TileUnitItem> weak = unit;
+    After(1.5f, [self, weak, copy, targetTileId, mask] {
+        auto v = Alive(self);
+        if (!v) return;
+        if (copy) eng::destroy_now(*copy);
+        auto u = weak.lock();
+        if (eng::SceneObject* sprite = u ? u->sprite() : nullptr) {
+            eng::Ref<eng::SceneObject> effect =
+                ParticleEffectPlayCtrl::AddGameObjectChild(sprite, kBombEffect, -1, "", false);
+            v->After(1.3f, [effect] {
+                if (effect) eng::destroy_now(*effect);
+            });
+        }
+        v->FadeContent(u, 0, 0.2f, nullptr);
+        v->After(0.2f, [self, targetTileId, mask] {
+            auto failed = [self, targetTileId, mask] {
+                if (auto view = Alive(self)) {
+                    view->CloseMask(mask);
+                    view->RestoreBombTarget(targetTileId);
+                }
+            };
+            RpcClient::inst()->RpcWait(
+                cave_cmd::kUseBomb, eng::Json{{cave_cmd::kTargetTileId, targetTileId}},
+                [self, targetTileId, mask, failed](const eng::Json& reply) {
+                    auto view = Alive(self);
+                    if (!view) return;
+                    if (reply.contains(cave_cmd::kLackRes)) {
+                        failed();
+                        AlertManager::ShowMini(LANG(148));
+                        return;
+                    }
+                    if (reply.contains(cave_cmd::kSubRes))
+                        ResourceSystem::DeserializeResourceByNetRst(reply[cave_cmd::kSubRes], false);
+                    if (!Cave()->RefreshCurFloorData(reply)) {
+                        failed();
+                        return;
+                    }
+                    if (auto host = Dialogs::TilemapDialog()) host->CheckAllUnits();
+                    const auto record = view->TileRecord(targetTileId);
+                    if (record && record->TileType() == TileType::Mine) view->RefreshMineNumSurroundMine(targetTileId);
+                    else view->ShowResFlyAnim({targetTileId}, {});
+                    if (view->GetSurplusResNum() == 0) ShowFloorCleared(149);
+                    view->RefreshAwardBoxTips();
+                    view->bombTargetTileId = 0;
+                    view->CloseMask(mask);
+                },
+                [failed](const std::string& error) {
+                    failed();
+                    eng::log::error(std::string(cave_cmd::kUseBomb) + " failed: " + error);
+                });
+        });
+    });
+}

@@ -21,6 +21,7 @@
 #include "ui/core/UIView.h"
 
 class CommonTimerCtrl;
+class EndlessCaveBattleTileData;
 class EndlessCaveRevivePlayerDialog;
 class EndlessCaveTileData;
 class TileUnitItem;
@@ -50,6 +51,11 @@ public:
     static constexpr const char* kMinePit = "EndlessCave/Building_endless_mine_pit";
     static constexpr const char* kStonePit = "EndlessCave/Building_endless_stone_pit";
     static constexpr const char* kTipsText = "tipsText";
+    static constexpr const char* kMissileEffect = "BuildOut/Art/EffectUI_q41/ef_ui_wujindongku_miling.prefab";
+    static constexpr const char* kBombEffect = "BuildOut/Art/EffectUI_q41/ef_ui_wujindongku_huoyao.prefab";
+    static constexpr const char* kMissileTargetNumKey = "EndlessCaveMissileTargetNum";
+    // The map item the boss stands on.
+    static constexpr const char* kBossItem = "boss";
     static constexpr float kDigSeconds = 1.4f;
     // The bomb: resource type 11, id 14.
     static constexpr int kBombType = 11;
@@ -97,6 +103,21 @@ public:
     void ShowSingleResFlyAnim(int32_t tileId, const std::shared_ptr<AwardData>& awardData, float delayTime,
                               ZRCallBackVoid animFinished);
 
+    // Choice battles: the choice between a deal and the battle, for a tile's
+    // record or the boss's.
+    void ShowBattleChoice(const std::shared_ptr<EndlessCaveBattleTileData>& battleTileData,
+                          const Flow::Callback& callback);
+    void OnChooseBattle(const std::shared_ptr<EndlessCaveBattleTileData>& battleTielData,
+                        const Flow::Callback& onCompleted);
+    void OnChooseMakeDeal(const std::shared_ptr<EndlessCaveBattleTileData>& battleTileData,
+                          const Flow::Callback& callback);
+
+    // Missiles.
+    void OnTriggerMissile(const std::shared_ptr<TileUnitItem>& tileUnitItem, const Flow::Callback& onComplete);
+    void ShowMissileAnim(int32_t missileTileId, const std::vector<int32_t>& targetTileIdList,
+                         ZRCallBackVoid onComplete);
+    void KillAllBombTargetAnim();
+
     // The bomb's handlers, bound at entry.
     void OnBombDrag(eng::PointerEventData& data);
     void OnBombEndDrag(eng::PointerEventData& data);
@@ -133,6 +154,16 @@ private:
     void RemoveResourceHandler();
 
     std::shared_ptr<EndlessCaveTileData> TileRecord(int32_t tileId) const;
+    // The unit a battle record stands on: its tile's, or the boss item's.
+    std::shared_ptr<TileUnitItem> BattleUnit(const EndlessCaveBattleTileData& record) const;
+    // Fades the unit's content image to `alpha` over `seconds`, then `then`
+    // (at once without an image).
+    void FadeContent(const std::shared_ptr<TileUnitItem>& unit, float alpha, float seconds, std::function<void()> then);
+    // The floor is cleared: the toast `lang` and the map-unlocked tip.
+    static void ShowFloorCleared(int lang);
+    // The bomb's throw on the current target.
+    void ThrowBomb(int32_t targetTileId);
+    void RestoreBombTarget(int32_t targetTileId);
 
     eng::Delegate<void(const ResourceModel&)> resChanged_;
     bool resSubscribed_ = false;

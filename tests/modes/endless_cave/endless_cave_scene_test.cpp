@@ -6,15 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "engine/random.h"
 #include "flow/core/FlowBaseItem.h"
 #include "flow/core/FlowManager.h"
 #include "flow/core/commands.h"
+#include "flow/MultiOptionsDialog.h"
+#include "modes/endless_cave/EndlessCaveBattleDialog.h"
+#include "ui/bindings/generated/AllBindings.h"
+#include "ui/lists/UIGrid.h"
+#include "ui/widgets/UIButton.h"
 #include "framework/ReflectFactory.h"
 #include "modes/endless_cave/EndlessCaveSceneCtrl.h"
 #include "player/ResourceModule.h"
 #include "tests/modes/adventure_fixture.h"
 #include "tests/modes/endless_cave/cave_fixture.h"
+#include "player/ResourceSystem.h"
+#include "tests/support/adv_battle_templates.h"
+#include "tests/support/alert_box.h"
+#include "tests/support/card_screen_templates.h"
 #include "tests/support/cave_campsite.h"
+#include "tests/support/choice_templates.h"
 #include "tests/support/flow_templates.h"
 #include "tests/support/map_file_builder.h"
 #include "tilemap/TileUnitItem.h"
@@ -63,6 +74,7 @@ protected:
         testing_support::WriteFlowTemplates(store);
         // The revive dialog opens over a blur mask.
         testing_support::WriteMaskTemplate(store);
+        testing_support::WriteChoiceTemplates(store);
         // The floor map: the spawner on 0, the nine floor tiles 1..9 (a 3 × 3
         // grid in the floor's own order) and the box on 12.
         testing_support::MapFileBuilder floor("301", 4, 4);
@@ -84,7 +96,9 @@ protected:
              {{"id", "7000010"}, {"sortId", "1"}, {"mark", "mine"}, {"path", "cave/mine"}, {"mapId", ""}},
              {{"id", "7000010"}, {"sortId", "2"}, {"mark", "mine-off"}, {"path", "cave/mine"}, {"mapId", ""}},
              {{"id", "7000007"}, {"sortId", "1"}, {"mark", "number"}, {"path", "cave/number"}, {"mapId", ""}},
-             {{"id", "7000011"}, {"sortId", "1"}, {"mark", "box"}, {"path", "cave/box"}, {"mapId", ""}}}));
+             {{"id", "7000011"}, {"sortId", "1"}, {"mark", "box"}, {"path", "cave/box"}, {"mapId", ""}},
+             {{"id", "7000012"}, {"sortId", "1"}, {"mark", "missile"}, {"path", "cave/rock"}, {"mapId", ""}},
+             {{"id", "ic1"}, {"sortId", "1"}, {"mark", "battle"}, {"path", "cave/rock"}, {"mapId", ""}}}));
         for (const char* picture : {"rock", "mine", "number"})
             tpl::WriteTemplate(store, std::string("BuildOut/Maps/Sprites/cave/") + picture + ".prefab",
                                tpl::Node(picture, {tpl::Rect(64, 64), tpl::Type("Image")}));
@@ -93,10 +107,13 @@ protected:
         for (const auto& [path, name] : std::vector<std::pair<std::string, const char*>>{
                  {EndlessCaveSceneCtrl::kDigEffect, "dig"},
                  {EndlessCaveSceneCtrl::kMineEffect, "blast"},
-                 {EndlessCaveSceneCtrl::kDeathEffect, "death"}})
+                 {EndlessCaveSceneCtrl::kDeathEffect, "death"},
+                 {EndlessCaveSceneCtrl::kMissileEffect, "missile"},
+                 {EndlessCaveSceneCtrl::kBombEffect, "huoyao"}})
             tpl::WriteTemplate(store, path, tpl::Node(name, {tpl::Rect(10, 10)}));
         tpl::WriteFile(store / "BuildOut/SpriteAtlas/EndlessCave.spriteatlas", R"({"any_name": true})");
-        tables.push_back(testing_support::CommonConfig({{EndlessCaveSceneCtrl::kResurgenceCostKey, "5,2,50"}}));
+        tables.push_back(testing_support::CommonConfig(
+            {{EndlessCaveSceneCtrl::kResurgenceCostKey, "5,2,50"}, {EndlessCaveSceneCtrl::kMissileTargetNumKey, "3"}}));
         tables.push_back({"t_adv_map_info",
                           {"id", "GroupId", "mapPath", "mapName"},
                           {{"300", "300", "cave/map300", "camp"},
@@ -199,8 +216,10 @@ protected:
         return content ? content->get<eng::Image>() : nullptr;
     }
     size_t Sent(const char* command) const { return peer.requests_for(command).size(); }
-    // The tile's flow started as the army's arrival starts it.
+    // The tile's flow started as the army's arrival starts it, once the
+    // flows the floor runs by itself are through.
     void Trigger(int tile) {
+        ASSERT_TRUE(Pump([] { return Released(); }));
         auto unit = UnitOn(tile);
         ASSERT_TRUE(unit);
         unit->DoHandler();
@@ -215,6 +234,22 @@ protected:
     static GrayFadeEffect* CameraGray() {
         ZRTMCamera* camera = ZRTileMapEngine::camera();
         return camera ? camera->owner().get<GrayFadeEffect>() : nullptr;
+    }
+    // A dug choice battle still standing.
+    static eng::Json Choice(int id, bool disabled = false, bool visible = true) {
+        return Tile(id, 3, "c1", visible, true, disabled);
+    }
+    // Through the open choice to its options, then the option at `row`.
+    bool Choose(int row) {
+        auto choice = [] { return Dialogs::MultiOptionsDialog(); };
+        if (!Pump([&] { return choice() && choice()->shown(); })) return false;
+        choice()->OnContinue();
+        choice()->OnContinue();
+        UIGrid* rows = choice()->wrapper->options.get();
+        auto button = rows && row < rows->Count() ? std::dynamic_pointer_cast<UIButton>(rows->GetItem(row)) : nullptr;
+        if (!button) return false;
+        button->onClick().invoke();
+        return true;
     }
     void BuildType(ZRBuildType type) {
         ZRBuildConfig config;
@@ -618,6 +653,138 @@ TEST_F(CaveSceneTest, TheBoxTipsCountTheClearedTilesUntilTheBoxOpens) {
         ASSERT_TRUE(tips);
         EXPECT_EQ(tips->owner().get<eng::Text>()->text, c.tips);
     }
+}
+
+TEST_F(CaveSceneTest, ADealNamesItsPriceAndItsSettlementFliesTheAwardAndRemovesTheBattle) {
+    AnswerFloor(FloorReply(2, Floor({Tile(1, 4), Choice(4)})));
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(Shown(4), "battle");
+    eng::Json deal{{cave_cmd::kNewTileData, Choice(4, true)}, {cave_cmd::kSubRes, eng::Json::object()},
+                   {cave_cmd::kAddRes, eng::Json::object()}};
+    auto applied = std::make_shared<int>(0);
+    ResourceSystem::OnResourceUpdateEvent() += eng::Delegate<void()>([applied] { ++*applied; });
+    peer.reply(cave_cmd::kPurchaseSkipBattle, Rule(Rule::Kind::Now, "", deal));
+    peer.reply(cave_cmd::kHideBattle, Rule(Rule::Kind::Now, "", Choice(4, true, false)));
+    const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+    Trigger(4);
+    ASSERT_TRUE(Choose(0)) << "index 0 is the deal";
+    ASSERT_TRUE(Pump([] { return alert_testing::ShownAlert() != nullptr; }));
+    EXPECT_EQ(alert_testing::AlertText(), "L159Gold5L135,Wood2L135");
+    alert_testing::ClickOk();
+    ASSERT_TRUE(Pump([&] { return Sent(cave_cmd::kPurchaseSkipBattle) == 1; }));
+    EXPECT_EQ(peer.requests_for(cave_cmd::kPurchaseSkipBattle)[0]["data"][cave_cmd::kTileId], 4);
+    // The deal's step ends done; the disabled record then runs the settlement.
+    ASSERT_TRUE(Pump([&] { return Sent(cave_cmd::kHideBattle) == 1; }));
+    EXPECT_EQ(*applied, 2) << "the deal's \"subRes\" and \"addRes\"";
+    EXPECT_EQ(peer.requests_for(cave_cmd::kHideBattle)[0]["data"], (eng::Json{{cave_cmd::kTileId, 4}}));
+    ASSERT_TRUE(Pump([&] { return Released() && Shown(4) != "battle"; }));
+    EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), fails);
+    EXPECT_TRUE(Open().empty());
+}
+
+TEST_F(CaveSceneTest, ADealThatIsCancelledRefusedOrFailsEndsItsStepFailed) {
+    struct Case {
+        const char* name;
+        bool ok;     // the modal's OK, else its cancel
+        Rule reply;  // the deal's answer
+        const char* toast;
+    };
+    const eng::Json lack{{cave_cmd::kLackRes, true}, {cave_cmd::kSubRes, eng::Json::object()}};
+    for (const Case& c : {Case{"cancelled", false, Rule(Rule::Kind::Never), nullptr},
+                          Case{"lack of resources", true, Rule(Rule::Kind::Now, "", lack), "L160"},
+                          Case{"request error", true, Rule(Rule::Kind::Now, "deal refused"), nullptr}}) {
+        SCOPED_TRACE(c.name);
+        AnswerFloor(FloorReply(2, Floor({Tile(1, 4), Choice(4)})));
+        Stand("CaveTestOther");
+        auto view = EnterCave();
+        ASSERT_TRUE(view);
+        peer.reply(cave_cmd::kPurchaseSkipBattle, c.reply);
+        const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+        const size_t deals = Sent(cave_cmd::kPurchaseSkipBattle);
+        Trigger(4);
+        ASSERT_TRUE(Choose(0));
+        ASSERT_TRUE(Pump([] { return alert_testing::ShownAlert() != nullptr; }));
+        if (c.ok) alert_testing::ClickOk();
+        else AlertBox::GetInstance()->OnBtnClickCancel();
+        ASSERT_TRUE(Pump([&] { return Sent(flow_cmd::flow_fail::kCommand) == fails + 1 && Released(); }));
+        EXPECT_EQ(Sent(cave_cmd::kPurchaseSkipBattle), deals + (c.ok ? 1 : 0));
+        if (c.toast) {
+            EXPECT_TRUE(log->has(eng::LogLevel::Info, c.toast));
+        }
+        EXPECT_EQ(Sent(cave_cmd::kHideBattle), 0u);
+        EXPECT_EQ(Shown(4), "battle") << "the battle stays";
+    }
+}
+
+TEST_F(CaveSceneTest, TheBattleChoiceOpensTheBattleDialogAndADeadPlayerGetsTheReviveDialog) {
+    const auto store = device_root / "Resources";
+    testing_support::adv_battle_templates::WriteTemplates(store);
+    testing_support::WriteAwardTemplates(store);
+    testing_support::WriteCardScreenTemplates(store);
+    peer.reply(NpcBattleDialog::kDetailCommand, Rule(Rule::Kind::Never));
+    AnswerFloor(FloorReply(2, Floor({Tile(1, 4), Choice(4)})));
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+    Trigger(4);
+    ASSERT_TRUE(Choose(1));
+    ASSERT_TRUE(Pump([] { return Released(); })) << "the step is done at once";
+    EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), fails);
+    std::shared_ptr<EndlessCaveBattleDialog> battle;
+    for (const auto& [id, hot] : HotBaseDialog::GetAllDialogs())
+        if (auto d = std::dynamic_pointer_cast<EndlessCaveBattleDialog>(hot.lock())) battle = d;
+    ASSERT_TRUE(battle) << "the cave's battle dialog";
+    EXPECT_EQ(battle->tileId, "4") << "the tile's id as text";
+    EXPECT_EQ(battle->battleId, "bc1");
+
+    peer.reply(cave_cmd::kGetPlayerEndlessCaveData, Rule(Rule::Kind::Now, "", [&] {
+                   eng::Json reply = FloorReply(2, Floor({Tile(1, 4), Choice(4)}));
+                   reply[cave_cmd::kPlayerEndlessCaveData] = Dead(reply[cave_cmd::kPlayerEndlessCaveData]);
+                   return reply;
+               }()));
+    Stand("CaveTestOther");
+    view = EnterCave();
+    ASSERT_TRUE(view);
+    Trigger(4);
+    ASSERT_TRUE(Pump([&] { return Sent(flow_cmd::flow_fail::kCommand) == fails + 1 && Released(); }));
+    EXPECT_TRUE(view->EndlessCaveRevivePlayerDialog->shown());
+    EXPECT_FALSE(Dialogs::MultiOptionsDialog()->shown());
+}
+
+TEST_F(CaveSceneTest, AMissileStrikesCoveredTilesFirstAndAppliesItsReplyAfterTheFlight) {
+    // 1 and 2 covered, 5 the covered missile, the rest dug.
+    std::vector<eng::Json> tiles{Tile(1), Tile(2), Tile(5, 5)};
+    for (int id : {3, 4, 6, 7, 8, 9}) tiles.push_back(Dug(id));
+    AnswerFloor(FloorReply(2, Floor(tiles)));
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    std::vector<eng::Json> found = tiles;
+    found[2] = Tile(5, 5, nullptr, true, true);
+    peer.reply(cave_cmd::kDigCommonTile, Rule(Rule::Kind::Now, "", Reply(Block(2, Floor(found)))));
+    std::vector<eng::Json> struck{Dug(1), Dug(2), Tile(5, 5, nullptr, false, true)};
+    for (int id : {3, 4, 6, 7, 8, 9}) struck.push_back(Dug(id));
+    peer.reply(cave_cmd::kUseMissile, Rule(Rule::Kind::Now, "", Reply(Block(2, Floor(struck)))));
+    // Covered [1, 2]: index 1 then 0; dug [3, 4, 6, 7, 8, 9]: index 2; then the offsets.
+    eng::Random::script_ints({1, 0, 2, 10, 20, 19, 39, 15, 30});
+    Trigger(5);
+    ASSERT_TRUE(pump_until_frozen([&] { return EffectOn(5, "dig") != nullptr; }));
+    advance(1.5);
+    ASSERT_TRUE(Pump([&] { return Sent(cave_cmd::kUseMissile) == 1; }));
+    EXPECT_EQ(peer.requests_for(cave_cmd::kUseMissile)[0]["data"],
+              (eng::Json{{cave_cmd::kTargetTileId, {2, 1, 6}}, {cave_cmd::kMissileTileId, 5}}));
+    ASSERT_TRUE(pump_until_frozen([&] { return GroundChild("missile") != nullptr; }));
+    EXPECT_EQ(eng::Random::scripted_left(), 0) << "every draw went through the engine's source";
+    EXPECT_FALSE(Open().empty()) << "the mask stays through the flight";
+    advance(1.2);
+    EXPECT_FALSE(module->CurFloorCaveTileDataDic().Find(1)->get()->IsExcavated()) << "applied only after the flight";
+    advance(0.2);
+    ASSERT_TRUE(Pump([&] { return Released() && Open().empty(); }));
+    EXPECT_TRUE(module->CurFloorCaveTileDataDic().Find(1)->get()->IsExcavated());
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "L164")) << "the surplus went from 2 to 0";
 }
 
 }  // namespace
