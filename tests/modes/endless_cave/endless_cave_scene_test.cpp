@@ -32,6 +32,8 @@
 #include "tools/switches/Options.h"
 #include "ui/effects/ParticleEffectPlayCtrl.h"
 #include "ui/events/InputForwarders.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui_events.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "app/Startup.h"
 #include "modes/endless_cave/EndlessCaveRevivePlayerDialog.h"
@@ -81,6 +83,7 @@ protected:
         floor.Spawner(0);
         for (int tile = 1; tile <= 9; ++tile) floor.Bare("7000100", tile);
         floor.Bare("7000011", 12);
+        floor.Bare(EndlessCaveSceneCtrl::kBossItem, 11);
         floor.Write(store, "cave/map301");
         testing_support::MapFileBuilder camp("300", 4, 4);
         camp.Spawner(0);
@@ -203,6 +206,12 @@ protected:
         block[cave_cmd::kIsPlayerDead] = true;
         return block;
     }
+    // Floor 2 with these tiles, its player dead.
+    void AnswerDeadFloor(const std::vector<eng::Json>& change) {
+        eng::Json reply = FloorReply(2, Floor(change));
+        reply[cave_cmd::kPlayerEndlessCaveData] = Dead(reply[cave_cmd::kPlayerEndlessCaveData]);
+        AnswerFloor(reply);
+    }
     // The effect called `name` under the unit's picture, if any.
     static eng::SceneObject* EffectOn(int tile, const char* name) {
         auto unit = UnitOn(tile);
@@ -250,6 +259,30 @@ protected:
         if (!button) return false;
         button->onClick().invoke();
         return true;
+    }
+    // Where the tile shows on the screen, through the map camera.
+    static eng::Vec2 ScreenOf(int tile) {
+        ZRTMCamera* camera = ZRTileMapEngine::camera();
+        ZRTMTile* at = ZRTileMapEngine::map() ? ZRTileMapEngine::map()->GetTile(tile) : nullptr;
+        if (!camera || !at) return {-10000, -10000};
+        return camera->TransformToScreenPosition({eng::Screen::width(), eng::Screen::height()}, at->mapPosition());
+    }
+    // A pointer event of `kind` on the HUD's bomb icon at `screen`.
+    static void OnBomb(EndlessCaveSceneCtrl& view, eng::EventTriggerType kind, eng::Vec2 screen = {}) {
+        eng::PointerEventData data;
+        data.position = screen;
+        data.dragging = kind == eng::EventTriggerType::Drag;
+        eng::ui::execute(view.wrapper->Image_BombImg->owner(), kind, data);
+    }
+    int Toasts(const std::string& text) const {
+        int n = 0;
+        for (const auto& e : log->entries()) n += e.level == eng::LogLevel::Info && e.text == text;
+        return n;
+    }
+    static void OwnBombs(int64_t count) {
+        Modules::Get<ResourceModule>()->ProcessDefaultRespond(
+            {{"t_player_resource",
+              {{{"player_id", "p1"}, {"r_type", 11}, {"r_id", 14}, {"r_num", count}, {"r_num_max", 0}, {"s_param", ""}}}}});
     }
     void BuildType(ZRBuildType type) {
         ZRBuildConfig config;
@@ -495,12 +528,7 @@ TEST_F(CaveSceneTest, AFailedOrOverriddenDigFailsItsStepAndClosesItsMask) {
 }
 
 TEST_F(CaveSceneTest, ADeadPlayersDigOpensTheReviveDialogAndSendsNothing) {
-    peer.reply(cave_cmd::kGetPlayerEndlessCaveData,
-               Rule(Rule::Kind::Now, "", [&] {
-                   eng::Json reply = FloorReply(2, Floor({Tile(1, 4)}));
-                   reply[cave_cmd::kPlayerEndlessCaveData] = Dead(reply[cave_cmd::kPlayerEndlessCaveData]);
-                   return reply;
-               }()));
+    AnswerDeadFloor({Tile(1, 4)});
     Stand("CaveTestOther");
     auto view = EnterCave();
     ASSERT_TRUE(view);
@@ -587,11 +615,7 @@ TEST_F(CaveSceneTest, AMineDugBlastsThenTheDeathGreysTheMapAndOffersRevival) {
 }
 
 TEST_F(CaveSceneTest, RevivalRefusedForLackOfResourcesChangesNothingAndSaysSo) {
-    peer.reply(cave_cmd::kGetPlayerEndlessCaveData, Rule(Rule::Kind::Now, "", [&] {
-                   eng::Json reply = FloorReply(2, Floor({Tile(1, 4)}));
-                   reply[cave_cmd::kPlayerEndlessCaveData] = Dead(reply[cave_cmd::kPlayerEndlessCaveData]);
-                   return reply;
-               }()));
+    AnswerDeadFloor({Tile(1, 4)});
     Stand("CaveTestOther");
     auto view = EnterCave();
     ASSERT_TRUE(view);
@@ -740,11 +764,21 @@ TEST_F(CaveSceneTest, TheBattleChoiceOpensTheBattleDialogAndADeadPlayerGetsTheRe
     EXPECT_EQ(battle->tileId, "4") << "the tile's id as text";
     EXPECT_EQ(battle->battleId, "bc1");
 
-    peer.reply(cave_cmd::kGetPlayerEndlessCaveData, Rule(Rule::Kind::Now, "", [&] {
-                   eng::Json reply = FloorReply(2, Floor({Tile(1, 4), Choice(4)}));
-                   reply[cave_cmd::kPlayerEndlessCaveData] = Dead(reply[cave_cmd::kPlayerEndlessCaveData]);
-                   return reply;
-               }()));
+    // The boss's battle stands on the unit of its item.
+    AnswerFloor(FloorReply(5, Floor()));
+    Stand("CaveTestOther");
+    view = EnterCave();
+    ASSERT_TRUE(view && module->BossData());
+    int done = 0;
+    view->OnChooseBattle(module->BossData(), [&done](bool ok) { done += ok; });
+    EXPECT_EQ(done, 1);
+    battle = nullptr;
+    for (const auto& [id, hot] : HotBaseDialog::GetAllDialogs())
+        if (auto d = std::dynamic_pointer_cast<EndlessCaveBattleDialog>(hot.lock()); d && d->battleId == "bB5") battle = d;
+    ASSERT_TRUE(battle);
+    EXPECT_EQ(battle->tileId, "11");
+
+    AnswerDeadFloor({Tile(1, 4), Choice(4)});
     Stand("CaveTestOther");
     view = EnterCave();
     ASSERT_TRUE(view);
@@ -785,6 +819,113 @@ TEST_F(CaveSceneTest, AMissileStrikesCoveredTilesFirstAndAppliesItsReplyAfterThe
     ASSERT_TRUE(Pump([&] { return Released() && Open().empty(); }));
     EXPECT_TRUE(module->CurFloorCaveTileDataDic().Find(1)->get()->IsExcavated());
     EXPECT_TRUE(log->has(eng::LogLevel::Info, "L164")) << "the surplus went from 2 to 0";
+}
+
+TEST_F(CaveSceneTest, TheBombsDragAimsAtCoveredFloorTilesOnly) {
+    AnswerFloor(FloorReply(2, Floor({Tile(1, 4), Dug(9)})));
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(Pump([] { return Released(); }));
+    OwnBombs(3);
+    using Kind = eng::EventTriggerType;
+    // The map camera finds the tile the pointer is over.
+    ASSERT_EQ(ZRTileMapEngine::map()->GetTile(ZRTileMapEngine::camera()->TransformToMapPosition(ScreenOf(2))),
+              ZRTileMapEngine::map()->GetTile(2));
+
+    OnBomb(*view, Kind::PointerClick);
+    EXPECT_EQ(Toasts("L145"), 1) << "a tap without a drag";
+
+    OnBomb(*view, Kind::Drag, ScreenOf(2));
+    EXPECT_EQ(view->bombTargetTileId, 2);
+    EXPECT_EQ(view->bombTargetTileDic.count(2), 1u);
+    advance(0.3);
+    EXPECT_NEAR(PictureOn(2)->color.a, 0, 0.01) << "the target blinks";
+    advance(0.3);
+    EXPECT_NEAR(PictureOn(2)->color.a, 1, 0.01);
+    OnBomb(*view, Kind::Drag, ScreenOf(9));
+    EXPECT_EQ(view->bombTargetTileId, 2) << "a dug tile keeps the earlier target";
+    OnBomb(*view, Kind::Drag, {-5000, -5000});
+    EXPECT_EQ(view->bombTargetTileId, 0) << "off the map";
+    EXPECT_TRUE(view->bombTargetTileDic.empty());
+    OnBomb(*view, Kind::PointerClick);
+    EXPECT_EQ(Toasts("L145"), 1) << "a tap after a drag only ends the drag";
+
+    OnBomb(*view, Kind::EndDrag);
+    EXPECT_EQ(Toasts("L147"), 1) << "no target";
+    // The icon does not drag without bombs: the drop itself refuses too.
+    OnBomb(*view, Kind::Drag, ScreenOf(3));
+    OwnBombs(0);
+    eng::PointerEventData drop;
+    view->OnBombEndDrag(drop);
+    EXPECT_EQ(Toasts("L148"), 1) << "no bombs";
+    EXPECT_EQ(view->bombTargetTileId, 3) << "the target stays";
+    EXPECT_EQ(Sent(cave_cmd::kUseBomb), 0u);
+    EXPECT_TRUE(Open().empty());
+}
+
+TEST_F(CaveSceneTest, ADeadPlayersBombIsNeitherAimedNorThrown) {
+    AnswerDeadFloor({Tile(1, 4)});
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    OwnBombs(3);
+    OnBomb(*view, eng::EventTriggerType::Drag, ScreenOf(2));
+    EXPECT_EQ(view->bombTargetTileId, 0);
+    EXPECT_FALSE(view->isDrayBomb);
+    OnBomb(*view, eng::EventTriggerType::EndDrag);
+    EXPECT_EQ(Toasts("L146"), 1);
+    EXPECT_EQ(Sent(cave_cmd::kUseBomb), 0u);
+}
+
+TEST_F(CaveSceneTest, AThrownBombShakesBlastsThenAsksAndItsAnswerSettlesTheTarget) {
+    struct Case {
+        const char* name;
+        Rule reply;
+        bool opened;  // the tile was blown open
+    };
+    std::vector<eng::Json> blown{Tile(1, 4), Dug(2)};
+    eng::Json opened = Reply(Block(2, Floor(blown)));
+    opened[cave_cmd::kSubRes] = eng::Json::object();
+    for (const Case& c : {Case{"blown open", Rule(Rule::Kind::Now, "", opened), true},
+                          Case{"lack of bombs", Rule(Rule::Kind::Now, "", eng::Json{{cave_cmd::kLackRes, true}}), false},
+                          Case{"request error", Rule(Rule::Kind::Now, "no bomb"), false}}) {
+        SCOPED_TRACE(c.name);
+        AnswerFloor(FloorReply(2, Floor({Tile(1, 4)})));
+        Stand("CaveTestOther");
+        auto view = EnterCave();
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(Pump([] { return Released(); }));
+        OwnBombs(3);
+        peer.reply(cave_cmd::kUseBomb, c.reply);
+        const size_t bombs = Sent(cave_cmd::kUseBomb);
+        const int lack = Toasts("L148");
+        OnBomb(*view, eng::EventTriggerType::Drag, ScreenOf(2));
+        ASSERT_EQ(view->bombTargetTileId, 2);
+        OnBomb(*view, eng::EventTriggerType::EndDrag);
+        EXPECT_FALSE(Open().empty()) << "the throw's mask";
+        eng::SceneObject* content = UnitOn(2)->content();
+        ASSERT_TRUE(content);
+        ASSERT_TRUE(content->transform().find("Image_BombImg(Clone)")) << "the shaken copy";
+        EXPECT_FALSE(content->transform().find("Image_BombImg(Clone)")->owner().get<eng::Image>()->material);
+        advance(1.4);
+        EXPECT_TRUE(content->transform().find("Image_BombImg(Clone)"));
+        advance(0.2);
+        EXPECT_FALSE(content->transform().find("Image_BombImg(Clone)")) << "gone at 1.5 s";
+        eng::Transform* powder = UnitOn(2)->sprite()->transform().find("huoyao");
+        EXPECT_TRUE(powder) << "the powder's effect";
+        EXPECT_EQ(Sent(cave_cmd::kUseBomb), bombs);
+        advance(0.2);
+        ASSERT_TRUE(Pump([&] { return Sent(cave_cmd::kUseBomb) == bombs + 1 && Open().empty(); }));
+        EXPECT_EQ(peer.requests_for(cave_cmd::kUseBomb).back()["data"], (eng::Json{{cave_cmd::kTargetTileId, 2}}));
+        EXPECT_EQ(view->bombTargetTileId, 0);
+        EXPECT_EQ(module->CurFloorCaveTileDataDic().Find(2)->get()->IsExcavated(), c.opened);
+        if (!c.opened) {
+            ASSERT_TRUE(PictureOn(2));
+            EXPECT_EQ(PictureOn(2)->color.a, 1) << "the rock shows again";
+        }
+        EXPECT_EQ(Toasts("L148"), lack + (std::string(c.name) == "lack of bombs" ? 1 : 0));
+    }
 }
 
 }  // namespace
