@@ -928,4 +928,40 @@ TEST_F(CaveSceneTest, AThrownBombShakesBlastsThenAsksAndItsAnswerSettlesTheTarge
     }
 }
 
+TEST_F(CaveSceneTest, AMissileWithoutDugTilesStrikesOnlyTheCoveredOnesAndAFailedAnswerFailsItsStep) {
+    struct Case {
+        const char* name;
+        Rule reply;
+    };
+    for (const Case& c : {Case{"an answer that does not apply", Rule(Rule::Kind::Now, "", eng::Json::object())},
+                          Case{"request error", Rule(Rule::Kind::Now, "no missile")}}) {
+        SCOPED_TRACE(c.name);
+        // The floor holds 1 and 2 beside the missile on 5, nothing else.
+        auto floor = [](eng::Json missile) { return eng::Json::array({Tile(1), Tile(2), std::move(missile)}); };
+        eng::Json entry = Reply(Block(2, floor(Tile(5, 5))));
+        entry[cave_cmd::kMap] = cave_testing::MapRecord("301");
+        AnswerFloor(entry);
+        Stand("CaveTestOther");
+        auto view = EnterCave();
+        ASSERT_TRUE(view);
+        peer.reply(cave_cmd::kDigCommonTile,
+                   Rule(Rule::Kind::Now, "", Reply(Block(2, floor(Tile(5, 5, nullptr, true, true))))));
+        peer.reply(cave_cmd::kUseMissile, c.reply);
+        const size_t missiles = Sent(cave_cmd::kUseMissile);
+        const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+        eng::Random::script_ints({0, 0});
+        Trigger(5);
+        ASSERT_TRUE(pump_until_frozen([&] { return EffectOn(5, "dig") != nullptr; }));
+        advance(1.5);
+        ASSERT_TRUE(Pump([&] { return Sent(cave_cmd::kUseMissile) == missiles + 1; }));
+        EXPECT_EQ(peer.requests_for(cave_cmd::kUseMissile).back()["data"][cave_cmd::kTargetTileId],
+                  (eng::Json{1, 2}))
+            << "fewer tiles than three: each other tile once";
+        advance(1.4);
+        ASSERT_TRUE(Pump([&] { return Sent(flow_cmd::flow_fail::kCommand) == fails + 1 && Released(); }));
+        EXPECT_TRUE(Open().empty());
+        EXPECT_FALSE(module->CurFloorCaveTileDataDic().Find(1)->get()->IsExcavated());
+    }
+}
+
 }  // namespace
