@@ -964,4 +964,32 @@ TEST_F(CaveSceneTest, AMissileWithoutDugTilesStrikesOnlyTheCoveredOnesAndAFailed
     }
 }
 
+TEST_F(CaveSceneTest, AViewLeftDuringADigOrAThrowLeavesNoMaskAndSendsNothing) {
+    for (const char* what : {"dig", "throw"}) {
+        SCOPED_TRACE(what);
+        AnswerFloor(FloorReply(2, Floor({Tile(1, 4)})));
+        Stand("CaveTestOther");
+        auto view = EnterCave();
+        ASSERT_TRUE(view);
+        const size_t digs = Sent(cave_cmd::kDigCommonTile);
+        const size_t bombs = Sent(cave_cmd::kUseBomb);
+        if (std::string(what) == "dig") {
+            Trigger(2);
+            ASSERT_TRUE(pump_until_frozen([&] { return EffectOn(2, "dig") != nullptr; }));
+        } else {
+            ASSERT_TRUE(Pump([] { return Released(); }));
+            OwnBombs(3);
+            OnBomb(*view, eng::EventTriggerType::Drag, ScreenOf(2));
+            OnBomb(*view, eng::EventTriggerType::EndDrag);
+        }
+        ASSERT_FALSE(Open().empty());
+        Stand("CaveTestOther");
+        advance(2);
+        frame(0);
+        EXPECT_TRUE(Open().empty());
+        EXPECT_EQ(Sent(cave_cmd::kDigCommonTile), digs);
+        EXPECT_EQ(Sent(cave_cmd::kUseBomb), bombs);
+    }
+}
+
 }  // namespace
