@@ -88,6 +88,7 @@
 #include "modes/endless_cave/EndlessCaveAwardBookDialog.h"
 #include "modes/endless_cave/EndlessCaveFloorAwardDialog.h"
 #include "modes/endless_cave/EndlessCaveRevivePlayerDialog.h"
+#include "modes/endless_cave/EndlessCaveSceneCtrl.h"
 #include "modes/ModeViews.h"
 #include "player/knapsack/KnapsackGoodsItemCtrl.h"
 #include "player/knapsack/KnapsackView.h"
@@ -242,7 +243,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<TaskSceneCtrl>();
     eng::rt::register_class<TaskSceneItem>();
     eng::rt::register_class<MiracleBuildingGuardView>();
-    eng::rt::register_class<EndlessCaveView>();
+    eng::rt::register_class<EndlessCaveSceneCtrl>();
     eng::rt::register_class<ShopView>();
     eng::rt::register_class<DiscoveryButton>();
     eng::rt::register_class<DiscoveryDialog>();

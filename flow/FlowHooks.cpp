@@ -14,6 +14,7 @@ void FlowHooks::ShowDialogueById(const std::string& id) { inst().showDialogueByI
 void FlowHooks::ForwardTombGuard() { inst().forwardTombGuard(); }
 void FlowHooks::RollNotice(bool open) { inst().rollNotice(open); }
 void FlowHooks::ForwardMainCity() { inst().forwardMainCity(); }
+void FlowHooks::ForwardEndlessCave() { inst().forwardEndlessCave(); }
 void FlowHooks::DynastyUnlockTips() { inst().dynastyUnlockTips(); }
 void FlowHooks::ShowAdventureMap(int from, int map, const std::string& tile, bool animated) {
     inst().showAdventureMap(from, map, tile, animated);

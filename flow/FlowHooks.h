@@ -32,6 +32,9 @@ struct FlowHooks {
     Hook<void(bool open)> rollNotice{"FlowHooks.rollNotice", "flow: nothing registered for the roll notice"};
     // The main city's view comes forward.
     Hook<void()> forwardMainCity{"FlowHooks.forwardMainCity", "flow: nothing registered for the main city view"};
+    // The endless cave's view comes forward (its floor comes from the server).
+    Hook<void()> forwardEndlessCave
+        {"FlowHooks.forwardEndlessCave", "flow: nothing registered for the endless cave view"};
     // A dynasty's map unlocked: its tips, then the territory's unlock animation.
     Hook<void()> dynastyUnlockTips
         {"FlowHooks.dynastyUnlockTips", "flow: nothing registered for the dynasty unlock tips"};
@@ -75,6 +78,7 @@ struct FlowHooks {
     static void ForwardTombGuard();
     static void RollNotice(bool open);
     static void ForwardMainCity();
+    static void ForwardEndlessCave();
     static void DynastyUnlockTips();
     static void ShowAdventureMap(int from, int map, const std::string& tile, bool animated);
     static void CreateDomainUI(eng::Transform* parent, const std::string& path, const eng::rt::Args& args);

@@ -25,7 +25,4 @@ void DomainView::RegisterMembers(eng::rt::ClassBuilder<DomainView>& c) {
 void MiracleBuildingGuardView::RegisterMembers(eng::rt::ClassBuilder<MiracleBuildingGuardView>& c) {
     c.static_field("Command", &MiracleBuildingGuardView::Command);
 }
-void EndlessCaveView::RegisterMembers(eng::rt::ClassBuilder<EndlessCaveView>& c) {
-    c.static_field("Command", &EndlessCaveView::Command);
-}
 void ShopView::RegisterMembers(eng::rt::ClassBuilder<ShopView>& c) { c.static_field("Command", &ShopView::Command); }

@@ -10,7 +10,6 @@
 
 #include "engine/reflect.h"
 #include "engine/ui/widgets.h"
-#include "modes/modules/EndlessCaveModule.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/createplayer/CreatePlayerView.h"
 #include "modes/territory/TerritoryView.h"
@@ -83,7 +82,7 @@ private:
 };
 
 // The views the flows' steps move on to, as least forms until the
-// collection and endless-cave screens build them.
+// collection screens build them.
 class DomainView : public ModeViewBase {
     ZR_CLASS(DomainView, ModeViewBase, "DomainView")
 protected:
@@ -100,15 +99,6 @@ protected:
 
 public:
     static constexpr const char* Command = "MiracleBuildingGuard";
-};
-
-class EndlessCaveView : public ModeViewBase {
-    ZR_CLASS(EndlessCaveView, ModeViewBase, "EndlessCaveView")
-protected:
-    const char* command() const override { return Command; }
-
-public:
-    static constexpr const char* Command = EndlessCaveSceneCtrl::Command;
 };
 
 // The shop ("Shop"), a least form that the map's shop entrances forward to

@@ -1,6 +1,7 @@
 #include "app/hooks/LayerHooks.h"
 
 #include "app/hooks/CardHooks.h"
+#include "app/hooks/CaveHooks.h"
 #include "app/hooks/DataHooks.h"
 #include "app/hooks/DomainHooks.h"
 #include "app/hooks/FlowTableHooks.h"
@@ -22,4 +23,5 @@ void RegisterLayerHooks() {
     RegisterLoginHooks();
     RegisterDomainHooks();
     RegisterFlowTableHooks();
+    RegisterCaveHooks();
 }

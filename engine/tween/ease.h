@@ -14,6 +14,7 @@ enum class Ease : uint8_t {
     InCubic, OutCubic, InOutCubic,
     InBack, OutBack, InOutBack,
     OutBounce,
+    InQuint, InCirc,
 };
 
 // The ease of a tween that names none.
@@ -72,6 +73,8 @@ inline constexpr float kDefaultOvershoot = 1.70158f;
         float u = t - 2.625f / d;
         return n * u * u + 0.984375f;
     }
+    case Ease::InQuint: return t * t * t * t * t;
+    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
     }
     return t;
 }

@@ -10,7 +10,6 @@
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "modes/modules/DomainModule.h"
-#include "modes/modules/EndlessCaveModule.h"
 #include "player/HeadManager.h"
 #include "player/PlayerNameDialog.h"
 #include "tilemap/MapHooks.h"
@@ -123,7 +122,7 @@ void TeleportNode::changeView() {
         FlowHooks::ShowAdventureMap(ParseInt(from).value_or(0), mapNumber, tileId, false);
         return;
     }
-    UIRoot::Forward(EndlessCaveSceneCtrl::Command, true);
+    FlowHooks::ForwardEndlessCave();
 }
 
 // ---------------------------------------------------------------- other

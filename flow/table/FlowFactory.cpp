@@ -13,12 +13,13 @@
 #include "flow/core/FlowManager.h"
 #include "framework/CompositeFormat.h"
 #include "framework/HotBehaviour.h"
-#include "modes/modules/EndlessCaveModule.h"
 
 namespace {
 
-// The shop's navigation command; the shop view itself lives with the shop.
+// The shop's and the endless cave's navigation commands; their views live
+// with their modes.
 constexpr const char* kShopCommand = "Shop";
+constexpr const char* kEndlessCaveCommand = "EndlessCave";
 
 using Variables = std::vector<std::pair<std::string, std::shared_ptr<Variable>>>;
 
@@ -127,7 +128,7 @@ void AppendItems(Flow& flow, const std::vector<FlowRowItem>& items, const FlowRo
 }  // namespace
 
 const char* FlowForwardCommand(const std::string& viewClass) {
-    if (viewClass == "EndlessCaveSceneCtrl") return EndlessCaveSceneCtrl::Command;
+    if (viewClass == "EndlessCaveSceneCtrl") return kEndlessCaveCommand;
     if (viewClass == "ShopView") return kShopCommand;
     throw eng::ArgumentError("no navigation command for view class \"" + viewClass + "\"");
 }

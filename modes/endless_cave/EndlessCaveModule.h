@@ -18,7 +18,6 @@
 #include "framework/ZRCallBack.h"
 #include "framework/ZRCollections.h"
 #include "modes/endless_cave/EndlessCaveTileData.h"
-#include "modes/modules/EndlessCaveModule.h"
 #include "player/ResourceData.h"
 
 class TilemapData;
@@ -47,6 +46,10 @@ inline constexpr const char* kFloorId = "floorId";
 inline constexpr const char* kAwardRecord = "awardRecord";
 inline constexpr const char* kConditionNotMet = "conditionNotMet";
 inline constexpr const char* kAddRes = "addRes";
+inline constexpr const char* kUseMissile = "main.logic_endless_cave.on_UseMissile";
+inline constexpr const char* kUseBomb = "main.logic_endless_cave.on_UseBomb";
+inline constexpr const char* kTargetTileId = "targetTileId";
+inline constexpr const char* kMissileTileId = "missileTileId";
 // The state block of every reply that carries the run.
 inline constexpr const char* kPlayerEndlessCaveData = "playerEndlessCaveData";
 inline constexpr const char* kNextResetTime = "nextResetTime";

@@ -17,6 +17,7 @@
 #include "modes/modules/DomainModule.h"
 #include "flow/DomainViews.h"
 #include "modes/endless_cave/EndlessCaveModule.h"
+#include "modes/endless_cave/EndlessCaveSceneCtrl.h"
 #include "modes/ModeViews.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/maincity/MainCityView.h"

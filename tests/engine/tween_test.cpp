@@ -42,7 +42,10 @@ TEST_F(TweenTest, EasesMatchTheirClosedForms) {
                           // Out-bounce: the first fall lands at 1/2.75, then three hops of 1/4, 1/16, 1/64.
                           Case{tw::Ease::OutBounce, 0, 0}, Case{tw::Ease::OutBounce, 1 / 2.75f, 1},
                           Case{tw::Ease::OutBounce, 0.5f, 0.765625f}, Case{tw::Ease::OutBounce, 1.5f / 2.75f, 0.75f},
-                          Case{tw::Ease::OutBounce, 2.625f / 2.75f, 0.984375f}, Case{tw::Ease::OutBounce, 1, 1}}) {
+                          Case{tw::Ease::OutBounce, 2.625f / 2.75f, 0.984375f}, Case{tw::Ease::OutBounce, 1, 1},
+                          Case{tw::Ease::InQuint, 0.5f, 0.03125f}, Case{tw::Ease::InQuint, 1, 1},
+                          // In-circ: a quarter circle, 1 - sqrt(1 - t²).
+                          Case{tw::Ease::InCirc, 0.6f, 0.2f}, Case{tw::Ease::InCirc, 1, 1}}) {
         EXPECT_NEAR(tw::evaluate(c.ease, c.t), c.want, 1e-5) << static_cast<int>(c.ease) << " at " << c.t;
     }
     EXPECT_LT(tw::evaluate(tw::Ease::InBack, 0.62f), 0);

@@ -7,6 +7,7 @@
 
 #include "flow/MultiOptionsDialog.h"
 #include "tests/flow/flow_conditions_fixture.h"
+#include "tests/support/choice_templates.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
 #include "ui/bindings/generated/AllBindings.h"
@@ -17,20 +18,7 @@
 
 namespace flow_testing {
 
-inline void WriteChoiceTemplates(const std::filesystem::path& store) {
-    namespace t = testing_support::award_templates;
-    using t::Label, t::Plain, t::Rect, t::Type, t::Script, t::ScriptImage, t::ScriptLabel, t::Raw, t::WriteTemplate;
-    WriteTemplate(store, "BuildOut/ScenePrefabs/Common/MultiOptionsDialog.prefab",
-                  t::Node("MultiOptionsDialog", {Rect(600, 400)},
-                       {Label("Text_desc"), Plain("GO_Head"), t::Node("Btn_mask", {Rect(), Type("Image"), Type("Button")}),
-                        ScriptImage("mask"), t::Node("options", {Rect(), Script("UIGrid")})}));
-    WriteTemplate(store, MultiOptionsDialog::kOptionItem,
-                  t::Node("OptionItem", {Rect(200, 40), Type("Image"), Script("UIButton")},
-                       {Plain("GO_selected"), ScriptImage("bg"), ScriptImage("icon"), ScriptLabel("title")}));
-    WriteTemplate(store, MultiOptionsDialog::kHeadItem,
-                  t::Node("NPCDialogHeadItem", {Rect(100, 100), Script("UIWrapper.UIWrapper_NPCDialogHeadItem")},
-                       {Label("Text_name"), Raw("RawImage_icon")}));
-}
+using testing_support::WriteChoiceTemplates;
 
 class FlowChoiceTest : public FlowConditionsTest {
 protected:

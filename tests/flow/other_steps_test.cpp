@@ -20,6 +20,7 @@
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
 #include "tests/flow/flow_runner_fixture.h"
 #include "tests/support/award_dialog_templates.h"
+#include "tests/support/cave_campsite.h"
 #include "ui/bindings/generated/Dialog.h"
 #include "tests/support/dialogue_templates.h"
 #include "tests/support/res_building_templates.h"
@@ -49,6 +50,7 @@ protected:
         testing_support::WriteDialogueTemplates(store);
         testing_support::territory_templates::WriteTerritoryTemplates(store);
         testing_support::domain_templates::WriteDomainOverlay(store, OtherNode::kDomainUI);
+        std::vector<testing_support::ConfigTable> tables = testing_support::cave_campsite::Tables();
         testing_support::OpenConfigDb(
             device_root / "config_other.db",
             testing_support::WithDomainTables({testing_support::ConfigTable{"t_adv_map_info",
@@ -56,7 +58,10 @@ protected:
                                           {{"1001", "g1", "test/map1001", "", ""}}},
              testing_support::ConfigTable{"t_language_map", {"id", "desc"}, {}},
              testing_support::ConfigTable{"t_territory_info", {"id", "advMapId", "openLevel", "ownerForce"}, {{"11", "1001", "1", ""}, {"12", "1002", "1", ""}}},
-             testing_support::ConfigTable{"t_force_info", {"id", "color"}, {}}}));
+             testing_support::ConfigTable{"t_force_info", {"id", "color"}, {}},
+             tables[0], tables[1], tables[2], tables[3]}));
+        // The teleport to the endless cave enters its view at the campsite.
+        testing_support::cave_campsite::Prepare(store, peer);
         domains = testing_support::LoadModule<DomainModule>();
         domains->OnExit();
         Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());

@@ -16,6 +16,7 @@
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/modes/main_city_fixture.h"
 #include "tests/support/adventure_templates.h"
+#include "tests/support/cave_campsite.h"
 #include "tests/support/current_map.h"
 #include "tests/support/map_file_builder.h"
 #include "tests/support/mission_file.h"
@@ -36,6 +37,7 @@ class MainCityFooterTest : public MainCityFixture {
 protected:
     void SetUp() override {
         MainCityFixture::SetUp();
+        const std::vector<testing_support::ConfigTable> cave = testing_support::cave_campsite::Tables("301");
         testing_support::OpenConfigDb(
             device_root / "config.db",
             testing_support::WithDomainTables({testing_support::ConfigTable::FromCells("t_main_city_building", city::CityBuildings()),
@@ -45,12 +47,13 @@ protected:
                                  unlock_rows::Row("7", "FunctionButton", "Mission"),
                                  unlock_rows::Row("8", "FunctionButton", "TerritoryMap"),
                                  unlock_rows::Row("9", "FunctionButton", "Knapsack")}),
-             testing_support::ConfigTable::FromCells("t_endless_cave_floor_config",
-                                                     {{{"id", "1"}, {"mapId", "301"}}}),
              testing_support::ConfigTable::FromCells(
                  "t_adv_map_info", {{{"id", "195"}, {"GroupId", "195"}, {"mapPath", "195"}, {"mapName", "新手村"}}}),
              testing_support::ConfigTable{"t_language_map", {"key", "name"}, {}},
-             testing_support::ConfigTable{"t_map_item_info", {"id", "sortId", "mapId"}, {}}}));
+             testing_support::ConfigTable{"t_map_item_info", {"id", "sortId", "mapId"}, {}},
+             // Map 301 is the cave's campsite: the campaign button enters its view there.
+             cave[0], cave[1], cave[2], cave[3]}));
+        testing_support::cave_campsite::Prepare(store, peer);
         testing_support::LoadModule<DomainModule>();
         // Texts by their ids, whatever an earlier test installed.
         HotBehaviour::SetLanguageLookup(nullptr);

@@ -442,8 +442,8 @@ TEST_F(NameDialogTest, AnAcceptedNameHidesRefreshesThePlayerAndCompletesOnce) {
     hide->add<eng::LayoutRect>();
     bar->HideOthersBtn = &hide->add<eng::Button>();
     hide->set_active(false);
-    testing_support::ForwardPresenceView(device_root / "Resources", "195");
-    ASSERT_TRUE(pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == EndlessCaveView::Command && !UIRoot::loading(); }));
+    testing_support::ForwardPresenceView(device_root / "Resources", "195", peer);
+    ASSERT_TRUE(pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == EndlessCaveSceneCtrl::Command && !UIRoot::loading(); }));
     auto map = std::make_shared<TilemapDialog>();
     testing_support::map_host_templates::WriteTemplates(store);
     map->LocalPlayerCtrl = UIUtils::CreateUIElement<AdvPlayerItem>(nullptr, TilemapDialog::kPlayerTemplate);

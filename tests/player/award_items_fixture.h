@@ -14,6 +14,7 @@
 #include "player/ResourceData.h"
 #include "tests/cards/card_module_fixture.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/cave_campsite.h"
 #include "tests/support/card_screen_templates.h"
 #include "tests/support/ui_root.h"
 
@@ -46,6 +47,8 @@ protected:
                         {"7", "9", "1", "long", std::string(90, 'x'), "a;b", ""}};
         // Hero 1001's debris: 30 make a card, rarity 4.
         debrisRows = {{"1001", "c1001", "debris", "debris desc", "101", "fd", "30", "4", "1", "2", "0"}};
+        // The endless cave's view, which the presence cases stand on, enters at its campsite.
+        for (auto& table : testing_support::cave_campsite::Tables()) config.extra.push_back(std::move(table));
         config.extra.push_back(testing_support::ConfigTable{
             "t_resourece_forward",
             {"id", "forward_type", "params", "forward_desc", "forward_title", "unlock_condition"},

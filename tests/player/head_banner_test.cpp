@@ -183,8 +183,8 @@ TEST_F(HeadBannerTest, ModesReplayTheShowAnimationAndSwitchTheParts) {
     EXPECT_TRUE(bar->PlayerHeadGo->active_self());
     EXPECT_FALSE(bar->HideOthersBtn->owner().active_self()) << "no other players on the map";
 
-    testing_support::ForwardPresenceView(device_root / "Resources", "195");
-    ASSERT_TRUE(pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == EndlessCaveView::Command && !UIRoot::loading(); }));
+    testing_support::ForwardPresenceView(device_root / "Resources", "195", peer);
+    ASSERT_TRUE(pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == EndlessCaveSceneCtrl::Command && !UIRoot::loading(); }));
     bar->UpdatePlayerInfoUI();
     EXPECT_TRUE(bar->HideOthersBtn->owner().active_self());
     EXPECT_TRUE(Asked("CommonAtlas", "btn_bpb"));

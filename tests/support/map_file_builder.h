@@ -45,6 +45,9 @@ public:
 
     // The unit "spawner", where the player starts when his record names no tile.
     MapFileBuilder& Spawner(int tile) { return Add("spawner", tile, std::nullopt); }
+    // A unit tagged `name` on `tile` without flows of its own (a mode adds
+    // them in code once the map shows).
+    MapFileBuilder& Bare(const std::string& name, int tile) { return Add(name, tile, std::nullopt); }
     // A unit tagged `name` on `tile` whose one flow (no steps) starts on
     // `trigger`, run by the runner template `runner`.
     MapFileBuilder& Unit(const std::string& name, int tile, FlowTrigger trigger, const std::string& runner = kFlowTemplate) {

@@ -9,8 +9,9 @@
 #include "engine/json.h"
 #include "engine/scene.h"
 #include "framework/HotGameObjectExt.h"
-#include "modes/ModeViews.h"
+#include "modes/endless_cave/EndlessCaveSceneCtrl.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
+#include "tests/support/cave_campsite.h"
 #include "tests/support/current_map.h"
 #include "framework/ReflectFactory.h"
 #include "ui/core/UIRoot.h"
@@ -45,14 +46,13 @@ inline std::shared_ptr<AdvOtherPlayerItem> OtherPlayerItem(const std::string& pi
 
 // Other players take part the way a map view makes them: map `id` is the
 // current one (its t_adv_map_info row must be in the configuration) and the
-// endless cave, a view with presence, is forwarded to. Pump until
+// endless cave, a view with presence, is forwarded to and `peer` answers its
+// campsite (the configuration holds cave_campsite::Tables()). Pump until
 // UIRoot::model() names it.
-inline void ForwardPresenceView(const std::filesystem::path& store, const std::string& id) {
+inline void ForwardPresenceView(const std::filesystem::path& store, const std::string& id, GameServerPeer& peer) {
     HoldCurrentMap(store, id);
-    eng::rt::register_class<EndlessCaveView>();
-    ReflectFactory::Clear();
-    ReflectFactory::Init();
-    UIRoot::Forward(EndlessCaveView::Command);
+    cave_campsite::Prepare(store, peer);
+    UIRoot::Forward(EndlessCaveSceneCtrl::Command);
 }
 
 }  // namespace testing_support

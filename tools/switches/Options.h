@@ -25,6 +25,9 @@ struct Options {
     // The deck editor's card models dissolve into the next one. The one
     // developer option that stays on outside debug builds.
     bool UseModelDissolveEffect = true;
+    // The developer tools of the main city and the endless cave (the floor
+    // jump, the tile labels); they show only in a Debug build.
+    bool showMainCityTestBtn = false;
 
     static Options& inst();
 };

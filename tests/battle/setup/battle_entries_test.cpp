@@ -118,7 +118,9 @@ TEST_F(BattleEntriesTest, DecksComeFromTheRightPlaces) {
 
 TEST_F(BattleEntriesTest, EndlessCaveFlagFollowsTheShownView) {
     peer.reply(kPlayers, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {Profile("p1")}}}));
+    // The view is current once its floor reply came: the flag reads the view shown at the entry.
     UIRoot::Forward("EndlessCave");
+    ASSERT_TRUE(pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == "EndlessCave" && !UIRoot::loading(); }));
     module->EnterAdvBattle("B1", "t5");
     ASSERT_TRUE(pump_until([] { return Battle::current() != nullptr; }));
     EXPECT_EQ(Battle::current()->data.battleParamDic["isInEndlessCave"], true);

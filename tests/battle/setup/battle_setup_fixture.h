@@ -18,6 +18,7 @@
 #include "services/SessionManagers.h"
 #include "tests/cards/card_module_fixture.h"
 #include "tests/support/battle/battle_rows.h"
+#include "tests/support/cave_campsite.h"
 #include "tests/support/current_map.h"
 #include "tests/support/flow_templates.h"
 #include "tests/support/maincity_templates.h"
@@ -86,6 +87,8 @@ protected:
                          {"3", "1", "Draw", "icon_draw", "Divination"}}},
             ConfigTable{"t_battle_map_config", {"id", "base_scene"}, {{"11", "battle_test"}}}};
         for (auto& table : ExtraTables()) config.extra.push_back(std::move(table));
+        // The endless cave's view, which some cases stand on, enters at its campsite.
+        testing_support::cave_campsite::AddMissingTables(config.extra);
         config.common = hero_db::WithCells(config.common, {{"nomal_battle_time", "120"}, {"pvp_battle_time", "90"}});
         Open();
         module = testing_support::LoadModule<BattleModule>();
@@ -100,6 +103,7 @@ protected:
         eng::rt::register_class<HomeView>();
         ui = testing_support::StartUiRoot(store());
         testing_support::WriteMaskTemplate(store());
+        testing_support::cave_campsite::Prepare(store(), peer);
         // Failed battles go back to the main city.
         testing_support::maincity_templates::WriteMainCityScene(store());
         testing_support::HoldCurrentMap(store(), "m1");

@@ -197,7 +197,7 @@ TEST_F(SettlementContentsTest, TheCardAdviceWithAnEmptyDeckWarnsAndStays) {
     item->OnClickTurnScene();
     frame();
     EXPECT_TRUE(log->has(LogLevel::Warning, "the current deck has no hero"));
-    EXPECT_EQ(UIRoot::model()->cmd, EndlessCaveView::Command) << "no view change";
+    EXPECT_EQ(UIRoot::model()->cmd, EndlessCaveSceneCtrl::Command) << "no view change";
 }
 
 TEST_F(SettlementContentsTest, TheDomainAdviceBeforeTheDomainStartedToastsAndStays) {
@@ -215,7 +215,7 @@ TEST_F(SettlementContentsTest, TheDomainAdviceBeforeTheDomainStartedToastsAndSta
         if (c.start) domains->data = DomainRewardData{*c.start};
         item->OnClickTurnScene();
         frame();
-        EXPECT_EQ(UIRoot::model()->cmd, EndlessCaveView::Command) << "no view change";
+        EXPECT_EQ(UIRoot::model()->cmd, EndlessCaveSceneCtrl::Command) << "no view change";
     }
     EXPECT_EQ(log->count(LogLevel::Info, HotBehaviour::LANG(875)), before + 2);
     // A started period opens the domain view.

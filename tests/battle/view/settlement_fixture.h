@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/view/BattleSettlementCtrl.h"
+#include "modes/endless_cave/EndlessCaveSceneCtrl.h"
 #include "framework/HotBehaviour.h"
 #include "framework/ZRObjectFinder.h"
 #include "net/RpcClient.h"
@@ -33,8 +34,8 @@ protected:
         testing_support::WriteAwardTemplates(store());
         UtilResManager::InitResManager();
         UIRoot::Forward(HomeView::Command);
-        UIRoot::Forward(EndlessCaveView::Command);
-        pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == EndlessCaveView::Command; });
+        UIRoot::Forward(EndlessCaveSceneCtrl::Command);
+        pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == EndlessCaveSceneCtrl::Command; });
     }
     void TearDown() override {
         HotBehaviour::SetLanguageLookup({});

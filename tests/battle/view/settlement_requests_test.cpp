@@ -303,8 +303,8 @@ TEST_F(SettlementRequestTest, TheExitReturnsTheResultMapAndClearsTheFrameKeeping
         EXPECT_EQ(param.get<Json>().dump(),
                   (Json{{"isFromBattle", true}, {"isVictory", c.victory}, {"battleId", "B1"}}).dump());
         eng::destroy_now(*panel->gameObject);
-        UIRoot::Forward(EndlessCaveView::Command);
-        ASSERT_TRUE(pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == EndlessCaveView::Command; }));
+        UIRoot::Forward(EndlessCaveSceneCtrl::Command);
+        ASSERT_TRUE(pump_until([] { return UIRoot::model() && UIRoot::model()->cmd == EndlessCaveSceneCtrl::Command; }));
     }
 }
 

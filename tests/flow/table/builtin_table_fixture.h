@@ -23,6 +23,7 @@
 #include "tests/flow/flow_steps_fixture.h"
 #include "tests/flow/table/flow_table_fixture.h"
 #include "tests/support/battle/battle_rows.h"
+#include "tests/support/cave_campsite.h"
 #include "tests/support/dialogue_templates.h"
 #include "tests/support/flow_table.h"
 #include "tests/support/map_file_builder.h"
@@ -134,6 +135,8 @@ protected:
         add({"t_language_common", {"key", "name"}, common});
         add(testing_support::ConfigTable::FromCells("t_adv_battle_info", battles));
         add(testing_support::ConfigTable::FromCells("t_adv_battle_monster", {testing_support::BattleMonsterRow("m1")}));
+        // The endless cave's view, which a teleport of the table enters, at its campsite.
+        testing_support::cave_campsite::AddMissingTables(tables);
         add({"t_hero_unlock",
              {"id", "sort_id", "name", "score", "describe", "unlockCondition", "model", "model_role", "head"},
              {{"3", "1", "a", "0", "", "0", "m1", "m1", "h1"}}});
@@ -147,6 +150,7 @@ protected:
         ZRClientLanguage::Initialize();
         module->OnEnter();
         battles = testing_support::LoadModule<BattleModule>();
+        testing_support::cave_campsite::Prepare(device_root / "Resources", peer);
         using Rule = testing_support::GameServerPeer::Rule;
         namespace cmd = flow_commands;
         peer.reply(cmd::flow_start::kCommand, Rule(Rule::Kind::Now, "", eng::Json{{"records", eng::Json::array()}}));

@@ -11,6 +11,7 @@
 #include "flow/steps/RewardSteps.h"
 #include "flow/steps/ValueSteps.h"
 #include "modes/ModeViews.h"
+#include "modes/endless_cave/EndlessCaveSceneCtrl.h"
 #include "player/PlayerNameDialog.h"
 #include "tests/support/dialogue_templates.h"
 #include "ui/core/UIRoot.h"
@@ -91,7 +92,7 @@ TEST_F(BuiltinTableFlowsTest, AFlowWhoseFirstStepJumpsReportsNeitherStartNorComp
 
     // The shop of map 102, with its shop id as a text.
     EXPECT_STREQ(FlowForwardCommand("ShopView"), ShopView::Command);
-    EXPECT_STREQ(FlowForwardCommand("EndlessCaveSceneCtrl"), EndlessCaveView::Command);
+    EXPECT_STREQ(FlowForwardCommand("EndlessCaveSceneCtrl"), EndlessCaveSceneCtrl::Command);
     Start("1102014");
     ASSERT_TRUE(Released());
     EXPECT_EQ(TopView(), "Shop");

@@ -39,8 +39,8 @@ protected:
         testing_support::award_templates::WriteFile(store() / "BuildOut/SpriteAtlas/UIBattleAtlas.spriteatlas",
                                                     R"({"any_name": true})");
         UtilResManager::InitResManager();
-        cave = std::make_shared<EndlessCaveModule>();
-        Modules::Add(EndlessCaveModule::Command, cave);
+        // The set-up's campsite registered the module.
+        cave = Modules::Get<EndlessCaveModule>();
         peer.reply(kDetail, Rule(Rule::Kind::Now, "", eng::Json::object()));
         peer.reply(kPlayers, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {Profile("p1"), Profile("t1")}}}));
         LoadFloor(12);
