@@ -3,6 +3,7 @@
 // comparable delegates, so lists can remove a callback by value; any lambda
 // converts to them. "Any object" is a JSON value (replies, push data); an engine
 // object travels as a handle.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,3 +36,8 @@ template <>
 struct eng::rt::BoxedName<ZRCallBackBool> {
     static std::string full_name() { return "ZRCallBackBool"; }
 };
+
+// A callback boxed as a by-name call's argument (dialog and view parameters).
+inline eng::rt::Any BoxAction(ZRCallBackVoid fn) {
+    return eng::rt::Any::boxed(std::make_shared<ZRCallBackVoid>(std::move(fn)), eng::rt::type_of<ZRCallBackVoid>());
+}

@@ -45,11 +45,6 @@ std::optional<int> ParseInt(const std::string& text) {
     }
 }
 
-eng::rt::Any Action(std::function<void()> fn) {
-    return eng::rt::Any::boxed(std::make_shared<ZRCallBackVoid>(ZRCallBackVoid(std::move(fn))),
-                               eng::rt::type_of<ZRCallBackVoid>());
-}
-
 std::string Format(const std::string& format, const std::string& a, const std::string& b = "") {
     return fmt::format(fmt::runtime(format), a, b);
 }
@@ -283,10 +278,10 @@ void AdventureView::ShowAdventureMap(int mapId, const std::string& teleporterTar
 
 void AdventureView::RefreshAdvSceneUI(std::function<void()> cb) {
     auto self = Self();
-    std::vector<eng::rt::Any> actions{Action([self] {
+    std::vector<eng::rt::Any> actions{BoxAction([self] {
         if (auto v = self.lock(); v && !IsNone(v)) v->OnMapLoaded();
     })};
-    actions.push_back(cb ? Action(std::move(cb)) : eng::rt::Any());
+    actions.push_back(cb ? BoxAction(std::move(cb)) : eng::rt::Any());
     const eng::rt::Args args{
         eng::rt::Any::boxed(curMapData, eng::rt::type_of<TilemapData>()), eng::rt::Any(),
         eng::rt::Any::list(eng::rt::type_of<std::vector<ZRCallBackVoid>>(), std::move(actions)), teleporterTileId};
@@ -405,7 +400,7 @@ void AdventureView::JumpToAdvMapTile(const std::string& mapId, const std::string
                     map->LocalPlayerCtrl->OnClickToMove(tiles ? tiles->GetTile(eng::cs::parse_int32(tileId)) : nullptr,
                                                         nullptr);
                 } else if (record && record->cmd == Command) {
-                    const eng::rt::Args args{Action([mapId, tileId] {
+                    const eng::rt::Args args{BoxAction([mapId, tileId] {
                         if (auto m = Dialogs::TilemapDialog()) m->Hide();
                         auto view = std::dynamic_pointer_cast<AdventureView>(UIRoot::current());
                         if (!view) return;

@@ -72,11 +72,6 @@ std::string ItemText(ItemId id) { return std::to_string(static_cast<int>(id)); }
 
 std::shared_ptr<EndlessCaveModule> Cave() { return Modules::EndlessCaveModule(); }
 
-eng::rt::Any Action(std::function<void()> fn) {
-    return eng::rt::Any::boxed(std::make_shared<ZRCallBackVoid>(ZRCallBackVoid(std::move(fn))),
-                               eng::rt::type_of<ZRCallBackVoid>());
-}
-
 template <class T>
 eng::rt::Any Box(T value) {
     return eng::rt::Any::boxed(std::make_shared<T>(std::move(value)), eng::rt::type_of<T>());
@@ -350,7 +345,7 @@ void EndlessCaveSceneCtrl::RefreshAdvSceneUI() {
     }
     RefreshBombNum();
     auto self = Self();
-    std::vector<eng::rt::Any> actions{Action([self] {
+    std::vector<eng::rt::Any> actions{BoxAction([self] {
         if (auto v = Alive(self)) v->ShowEndlessCaveTiles();
     })};
     const eng::rt::Args args{eng::rt::Any::boxed(cave->CurMapData(), eng::rt::type_of<TilemapData>()),
