@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/random.h"
+#include "engine/ui/toggle.h"
 #include "flow/FlowItem.h"
 #include "flow/steps/TeleportNode.h"
 #include "modes/ModeViews.h"
