@@ -71,6 +71,7 @@
 #include "modes/expedition/ExpeditionAdventureSceneCtrl.h"
 #include "modes/expedition/ExpeditionBattleInfoDialogCtrl.h"
 #include "modes/expedition/ExpeditionBuffDialogs.h"
+#include "modes/expedition/ExpeditionCardDialogs.h"
 #include "modes/expedition/ExpeditionRuleContentDiolagCtrl.h"
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "modes/adventure/DiscoveryProgressRank.h"
@@ -365,6 +366,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<ExpeditionBuffSelectDialogCtrl>();
     eng::rt::register_class<ExpeditionBuffItemCtrl>();
     eng::rt::register_class<ExpeditionBuffPickupAnimCtrl>();
+    eng::rt::register_class<ExpeditionCardSelectDialogCtrl>();
+    eng::rt::register_class<ExpeditionCardSelectItemCtrl>();
+    eng::rt::register_class<ExpeditionArmsTypeSelectItemCtrl>();
     eng::rt::register_class<EndlessCaveRevivePlayerDialog>();
     eng::rt::register_class<EndlessCaveBattleDialog>();
     eng::rt::register_class<EndlessCaveFloorAwardDialogCtrl>();

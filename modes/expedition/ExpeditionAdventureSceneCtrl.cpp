@@ -215,10 +215,6 @@ void ExpeditionAdventureSceneCtrl::AdvMapLoadFinished() {
     if (wrapper->GO_MapName) wrapper->GO_MapName->set_active(true);
 }
 
-void ExpeditionAdventureSceneCtrl::ShowBattleTiles() {}
-
-void ExpeditionAdventureSceneCtrl::OnMapUnitCreated(const std::shared_ptr<TileUnitItem>&) {}
-
 void ExpeditionAdventureSceneCtrl::GiveUp(const std::string& error) {
     HideCloud();
     AlertManager::ShowMini(error);

@@ -5,6 +5,7 @@
 // it to the one map dialog and, when the map has loaded, closes the finished
 // battle and gives the battle tiles their flows. The top bar shows the map
 // name, the picked-buff button and the countdown to the server's reset.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,10 +66,38 @@ public:
     // The tile's award is taken.
     void OnConfimSelectCard(const std::string& tileId);
 
-    // The flows of the battle tiles, once the map has loaded.
+    // ---- the map's flows (ExpeditionTileFlows.cpp)
+    static constexpr const char* kEnemyTeamCmd = "main.logic_expedition.on_getEnemyExpeditionTeamInfo";
+    static constexpr const char* kHealCmd = "main.logic_expedition.on_healAllHero";
+    static constexpr const char* kWinEffect = "BuildOut/Art/EffectUI_q41/ef_ui_gwzs.prefab";
+    static constexpr const char* kHealArmyEffect = "BuildOut/Art/EffectUI_q41/ef_ui_expedition_buff";
+    static constexpr const char* kHealFountainEffect = "BuildOut/Art/EffectUI_q41/ef_ui_huifujianzhu_02";
+    static constexpr const char* kInProgressSprite = "map_quest_ing_content1";
+    static constexpr float kTalkDistance = 200;
+    static constexpr const char* kShopItemId = "1198099";
+    static constexpr const char* kShopId = "3";
+
+    // The flows of the battle tiles, once the map has loaded. A record whose
+    // tile has no unit is skipped, warned.
     void ShowBattleTiles();
-    // Run for each unit view the map dialog makes.
+    // Each adds its kind's flows to the unit standing on a record's tile;
+    // a unit without its record, or whose map item lacks a row the flows
+    // need, gets none, warned.
+    void AddExpeditionOrdinaryFlow(const std::shared_ptr<TileUnitItem>& unit);
+    void AddExpeditionBuffFlow(const std::shared_ptr<TileUnitItem>& unit);
+    void AddExpeditionBuildingFlow(const std::shared_ptr<TileUnitItem>& unit);
+    // The talk check of a live battle tile, every frame its battle flow shows.
+    void OnPlayerMoving(TileUnitItem& unit, const ExpeditionBattleTileInfo& record);
+    // Opens the battle info dialog of a tile, asking the server for the
+    // opponent when the record has none.
+    void OnExpeditionBattleTrigger(const std::string& battleId, const std::string& tileId);
+    // Run for each unit view the map dialog makes: fountains, teleporters,
+    // the shop.
     void OnMapUnitCreated(const std::shared_ptr<TileUnitItem>& unit);
+    void CheckIsFountain(const std::shared_ptr<TileUnitItem>& unit);
+    void CheckTeleporterItem(const std::shared_ptr<TileUnitItem>& unit);
+    void CheckShopItem(const std::shared_ptr<TileUnitItem>& unit);
+    void ShowFountainUseAnim(const std::string& itemId);
 
 protected:
     void OnEnter(Done callback) override;
@@ -93,6 +122,17 @@ private:
     void SetResetLabel(int remaining);
     void RefreshBuffButton();
     void OnClickBuff();
+
+    // The record under the unit's tile, or none (warned, naming the tile).
+    std::shared_ptr<ExpeditionBattleTileInfo> RecordOf(const TileUnitItem& unit) const;
+    // The record holds a won battle that this visit came back from.
+    bool IsPostWin(const std::string& tileId) const;
+    void PlayPostWinBuff(const std::shared_ptr<TileUnitItem>& unit, std::function<void(bool)> done);
+    void PlayPostWinBuilding(const std::shared_ptr<TileUnitItem>& unit, std::function<void(bool)> done);
+    // Opens a pick dialog and completes the step when it has closed.
+    void OpenBuffPick(const std::string& tileId, const std::function<void(bool)>& done);
+    void OpenCardPick(const std::string& tileId, const std::function<void(bool)>& done);
+    void HealAtFountain(const std::string& itemId, const std::function<void(bool)>& done);
 
     std::shared_ptr<eng::Material> grayMaterial;
     // Heard from the map dialog while the view is entered: a map it could

@@ -7,6 +7,7 @@
 
 #include "modes/expedition/ExpeditionBattleInfoDialogCtrl.h"
 #include "modes/expedition/ExpeditionBuffDialogs.h"
+#include "modes/expedition/ExpeditionCardDialogs.h"
 #include "modes/expedition/ExpeditionRuleContentDiolagCtrl.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/support/award_templates.h"
@@ -116,6 +117,57 @@ inline void WriteBuffTemplates(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, std::string(ExpeditionBuffSelectDialogCtrl::kPath) + ".prefab", BuffSelectTemplate());
     tpl::WriteTemplate(store, std::string(ExpeditionBuffItemCtrl::kPath) + ".prefab", BuffItemTemplate());
     tpl::WriteTemplate(store, std::string(ExpeditionBuffPickupAnimCtrl::kPath) + ".prefab", PickupTemplate());
+}
+
+// The mercenary hire: as the buff pick, with the group on its own child; the
+// item with its toggle, mark, bubble and face holder; the army-type item.
+inline Json CardSelectTemplate() {
+    using tpl::Node;
+    using tpl::Ref;
+    Json refs = Json::object();
+    for (const char* name :
+         {"MaskRawImg", "TitleText", "TipsText", "ConfirmBtn", "CardContainerGo", "CardToggleGroup", "CloseBtn"})
+        refs[name] = Ref(name);
+    return Node("ExpeditionCardSelectDialog", {tpl::Rect(1200, 800), tpl::Script("ExpeditionCardSelectDialogCtrl", refs)},
+                {Node("MaskRawImg", {tpl::Rect(), tpl::Type("RawImage"), tpl::Type("Button")}, {}, "MaskRawImg"),
+                 tpl::Label("TitleText", "TitleText"), tpl::Label("TipsText", "TipsText"),
+                 Node("ConfirmBtn", {tpl::Rect(200, 80), tpl::Type("Image"), {{"type", "ZrCommonButton"}}},
+                      {tpl::Label("Label")}, "ConfirmBtn"),
+                 tpl::Plain("CardContainerGo", "CardContainerGo"),
+                 Node("CardToggleGroup", {tpl::Rect(), {{"type", "ToggleGroup"}}}, {}, "CardToggleGroup"),
+                 Button("CloseBtn", "CloseBtn")},
+                "root");
+}
+inline Json CardSelectItemTemplate() {
+    using tpl::Node;
+    using tpl::Ref;
+    Json refs = Json::object();
+    for (const char* name : {"CardToggle", "CheckBtn", "SelectMarkImg", "FightingText", "DialogBubbleImg",
+                             "DialogBubbleText", "CardContainerGo"})
+        refs[name] = Ref(name);
+    return Node("ExpeditionCardSelectItem", {tpl::Rect(), tpl::Script("ExpeditionCardSelectItemCtrl", refs)},
+                {Node("CardToggle", {tpl::Rect(), tpl::Type("Image"), tpl::Type("Toggle")}, {}, "CardToggle"),
+                 Button("CheckBtn", "CheckBtn"), tpl::Plain("SelectMarkImg", "SelectMarkImg"),
+                 tpl::Label("FightingText", "FightingText"),
+                 Node("DialogBubbleImg", {tpl::Rect(), tpl::Type("CanvasGroup")},
+                      {tpl::Label("DialogBubbleText", "DialogBubbleText")}, "DialogBubbleImg"),
+                 tpl::Plain("CardContainerGo", "CardContainerGo")},
+                "root");
+}
+inline Json ArmsTypeItemTemplate() {
+    using tpl::Node;
+    using tpl::Ref;
+    return Node("ExpeditionArmsTypeSelectItem",
+                {tpl::Rect(), tpl::Script("ExpeditionArmsTypeSelectItemCtrl",
+                                          {{"CurToggle", Ref("CurToggle")}, {"ArmsTypeImg", Ref("ArmsTypeImg")}})},
+                {Node("CurToggle", {tpl::Rect(), tpl::Type("Image"), tpl::Type("Toggle")}, {}, "CurToggle"),
+                 tpl::Raw("ArmsTypeImg", "ArmsTypeImg")},
+                "root");
+}
+inline void WriteCardTemplates(const std::filesystem::path& store) {
+    tpl::WriteTemplate(store, std::string(ExpeditionCardSelectDialogCtrl::kPath) + ".prefab", CardSelectTemplate());
+    tpl::WriteTemplate(store, std::string(ExpeditionCardSelectItemCtrl::kPath) + ".prefab", CardSelectItemTemplate());
+    tpl::WriteTemplate(store, std::string(ExpeditionArmsTypeSelectItemCtrl::kPath) + ".prefab", ArmsTypeItemTemplate());
 }
 
 // A tile entry's opponent, with every key the player record needs.

@@ -34,6 +34,37 @@ inline void WriteFlowTemplates(const std::filesystem::path& store) {
         WriteFile(store / ("BuildOut/SpriteAtlas/" + std::string(atlas) + ".spriteatlas"), R"({"any_name": true})");
 }
 
+// The overlays over one map unit (ring, bubble, rising amount, fight marker,
+// floating image, occupation flag and point with their bursts, emotion bubble) with the
+// parts they bind, and the atlas of the emotion pictures.
+inline void WriteMapItemOverlayTemplates(const std::filesystem::path& store) {
+    using namespace award_templates;
+    const std::string adv = "BuildOut/ScenePrefabs/Adventure/";
+    WriteTemplate(store, adv + "AdvMapItemUICircleProgress.prefab",
+                  Node("Ring", {Rect(10, 10)}, {Image("imgCircle"), Plain("RTCircle"), Plain("RTShadow")}));
+    WriteTemplate(store, adv + "AdvMapItemUIBubbleDialog.prefab",
+                  Node("Bubble", {Rect(10, 10), Type("CanvasGroup")}, {Label("ContentText")}));
+    WriteTemplate(store, adv + "AdvMapItemUIHuanglinResUpTxt.prefab",
+                  Node("Rise", {Rect(10, 10)}, {Node("content", {Rect(10, 10)}, {Label("txtUp")}, nullptr, false)}));
+    WriteTemplate(store, adv + "AdvMapItemUIFighting.prefab", Node("Fighting", {Rect(10, 10)}));
+    WriteTemplate(store, adv + "AdvMapItemUIPlayImg.prefab",
+                  Node("PlayImg", {Rect(10, 10)},
+                       {Node("contentRT", {Rect(50, 50)},
+                             {Node("imgOne", {Rect(40, 60), Type("Image"), Script("UIImage")})})}));
+    WriteTemplate(store, adv + "AdvMapItemUIOccupyFlag.prefab",
+                  Node("Flag", {Rect(10, 10)}, {Plain("flagGO", nullptr, false)}));
+    WriteTemplate(store, "BuildOut/Art/EffectUI_q41/ef_ui_guajzlqz.prefab",
+                  Node("burst", {{{"type", "ParticleSystem"}, {"duration", 0.5}}}));
+    WriteTemplate(store, adv + "AdvMapItemUIOccupyPoint.prefab", Node("Point", {Rect(10, 10)}));
+    WriteTemplate(store, "BuildOut/Art/EffectUI_q41/ef_ui_guajzl.prefab",
+                  Node("burst", {{{"type", "ParticleSystem"}, {"duration", 0.5}}}));
+    WriteTemplate(store, adv + "AdvMapItemUIEmotion.prefab",
+                  Node("Emotion", {Rect(10, 10), Type("Animator")},
+                       {Node("emotionGO", {Rect(30, 30)},
+                             {Node("imgEmotion", {Rect(30, 30), Type("Image"), Script("UIImage")})})}));
+    WriteFile(store / "BuildOut/SpriteAtlas/MapItemAtlas.spriteatlas", R"({"any_name": true})");
+}
+
 // The dialogs' mask (a full-screen image), for modal and blurred shows.
 inline constexpr const char* kMaskTemplatePath = "BuildOut/ScenePrefabs/Common/UIMask.prefab";
 inline award_templates::Json MaskTemplate() {

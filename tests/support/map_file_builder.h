@@ -55,6 +55,8 @@ public:
         units_.back().runner = runner;
         return *this;
     }
+    // A unit without a flow of its own: one whose flows code adds.
+    MapFileBuilder& Plain(const std::string& name, int tile) { return Add(name, tile, std::nullopt); }
     // A blocked tile: no route enters it.
     MapFileBuilder& Terrain(int tile) {
         grid_.AddTerrain(tile);

@@ -33,31 +33,7 @@ protected:
     void SetUp() override {
         FlowRunnerTest::SetUp();
         const auto store = device_root / "Resources";
-        const std::string adv = "BuildOut/ScenePrefabs/Adventure/";
-        tpl::WriteTemplate(store, adv + "AdvMapItemUICircleProgress.prefab",
-                           tpl::Node("Ring", {tpl::Rect(10, 10)},
-                                     {tpl::Image("imgCircle"), tpl::Plain("RTCircle"), tpl::Plain("RTShadow")}));
-        tpl::WriteTemplate(store, adv + "AdvMapItemUIBubbleDialog.prefab",
-                           tpl::Node("Bubble", {tpl::Rect(10, 10), tpl::Type("CanvasGroup")}, {tpl::Label("ContentText")}));
-        tpl::WriteTemplate(store, adv + "AdvMapItemUIHuanglinResUpTxt.prefab",
-                           tpl::Node("Rise", {tpl::Rect(10, 10)},
-                                     {tpl::Node("content", {tpl::Rect(10, 10)}, {tpl::Label("txtUp")}, nullptr, false)}));
-        tpl::WriteTemplate(store, adv + "AdvMapItemUIFighting.prefab", tpl::Node("Fighting", {tpl::Rect(10, 10)}));
-        tpl::WriteTemplate(store, adv + "AdvMapItemUIPlayImg.prefab",
-                           tpl::Node("PlayImg", {tpl::Rect(10, 10)},
-                                     {tpl::Node("contentRT", {tpl::Rect(50, 50)},
-                                                {tpl::Node("imgOne", {tpl::Rect(40, 60), tpl::Type("Image"),
-                                                                      tpl::Script("UIImage")})})}));
-        tpl::WriteTemplate(store, adv + "AdvMapItemUIOccupyFlag.prefab",
-                           tpl::Node("Flag", {tpl::Rect(10, 10)}, {tpl::Plain("flagGO", nullptr, false)}));
-        tpl::WriteTemplate(store, "BuildOut/Art/EffectUI_q41/ef_ui_guajzlqz.prefab",
-                           tpl::Node("burst", {{{"type", "ParticleSystem"}, {"duration", 0.5}}}));
-        tpl::WriteTemplate(store, adv + "AdvMapItemUIEmotion.prefab",
-                           tpl::Node("Emotion", {tpl::Rect(10, 10), tpl::Type("Animator")},
-                                     {tpl::Node("emotionGO", {tpl::Rect(30, 30)},
-                                                {tpl::Node("imgEmotion", {tpl::Rect(30, 30), tpl::Type("Image"),
-                                                                          tpl::Script("UIImage")})})}));
-        tpl::WriteFile(store / "BuildOut/SpriteAtlas/MapItemAtlas.spriteatlas", R"({"any_name": true})");
+        testing_support::WriteMapItemOverlayTemplates(store);
         view = View({MakeFlow({Probe("a")})});
         ASSERT_TRUE(view->current());
         sprite = view->tmSprite();
@@ -241,10 +217,6 @@ TEST_F(MapOverlaysTest, TheFlagAppearsAfterItsEffectOrAtOnce) {
 
 TEST_F(MapOverlaysTest, TheBurstFliesItsStarsUnlessTheFlyFlagIsFalse) {
     const auto store = device_root / "Resources";
-    tpl::WriteTemplate(store, std::string("BuildOut/ScenePrefabs/Adventure/") + "AdvMapItemUIOccupyPoint.prefab",
-                       tpl::Node("Point", {tpl::Rect(10, 10)}));
-    tpl::WriteTemplate(store, "BuildOut/Art/EffectUI_q41/ef_ui_guajzl.prefab",
-                       tpl::Node("burst", {{{"type", "ParticleSystem"}, {"duration", 0.5}}}));
     tpl::WriteTemplate(store, std::string(MapItemUI_OccupyPoint::kStar) + ".prefab",
                        tpl::Node("OccupyPointStar", {tpl::Rect(20, 20)}));
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Common/FlyEffectDialog.prefab",

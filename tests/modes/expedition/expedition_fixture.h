@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "battle/BattleModule.h"
+#include "flow/core/FlowManager.h"
+#include "flow/core/commands.h"
 #include "engine/ui/canvas.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotGameObjectExt.h"
@@ -128,9 +130,19 @@ protected:
                    Rule(Rule::Kind::Now, "", Json{{"reddot", false}}));
         testing_support::map_host_templates::WriteTemplates(store);
         testing_support::WriteFlowTemplates(store);
+        testing_support::WriteMapItemOverlayTemplates(store);
+        testing_support::expedition_templates::WriteBattleTemplates(store);
+        testing_support::expedition_templates::WriteCardTemplates(store);
+        if (WinEffect())
+            tpl::WriteTemplate(store, ExpeditionAdventureSceneCtrl::kWinEffect,
+                               tpl::Node("gwzs", {{{"type", "ParticleSystem"}, {"duration", kWinEffectSeconds}}}));
+        for (const char* effect : {ExpeditionAdventureSceneCtrl::kHealArmyEffect,
+                                   ExpeditionAdventureSceneCtrl::kHealFountainEffect})
+            tpl::WriteTemplate(store, std::string(effect) + ".prefab",
+                               tpl::Node(std::filesystem::path(effect).filename().string().c_str(), {tpl::Rect()}));
         testing_support::MapFileBuilder map("198", 8, 8);
         map.Spawner(11);
-        for (const auto& [tile, item] : Units()) map.Unit(item, tile, FlowTrigger::None);
+        for (const auto& [tile, item] : Units()) map.Plain(item, tile);
         map.Write(store, "adventure/map198");
         auto alerts = eng::SceneObject::create("AlertCanvas");
         alerts->add<eng::LayoutRect>();
@@ -138,12 +150,14 @@ protected:
         std::vector<testing_support::ConfigTable> tables{
             {"t_adv_map_info", {"id", "GroupId", "mapPath", "mapName"}, {{"198", "198", "adventure/map198", "远征"}}},
             {"t_language_map", {"id", "desc"}, {}},
-            {"t_map_item_info", {"id", "sortId", "mapId", "mark", "path"}, {}},
+            {"t_map_item_info", {"id", "sortId", "mapId", "mark", "path"}, MapItemRows()},
+            {"t_map_pickup_item", {"itemId", "award"}, {}},
             {"t_expedition_battle_info",
              {"id", "tileId", "battleType", "itemId", "dialogPoolId", "battleFaceId", "certain_award_res"},
              {{"EB1", "20", "0", "5198001", "D1", "face1", ""},
               {"EB2", "21", "1", "5198002", "", "face2", ""},
-              {"EB3", "22", "2", "5198003", "D9", "face3", ""}}},
+              {"EB3", "22", "2", "5198003", "D9", "face3", ""},
+              {"EB4", "23", "0", "5198004", "", "face4", ""}}},
             {"t_expedition_battle_dialogue", {"id", "dialogPool"}, {{"D1", "a;;b"}}},
             {"t_skill_affect_mem_map", {"id_mem_map"}, {}},
             // Buffs in this table order: 203, 201, 202.
@@ -159,9 +173,21 @@ protected:
         testing_support::WriteHudTemplates(store);
         HeadBannerHelper::Startup();
         Dialogs::Init();
+        // The flows start from the login's record; here with none.
+        FlowManager::Instance();
+        step();
+        FlowManager::Instance()->Startup(Json::array());
         step();
         Connect();
         peer.reply(kMap, Rule(Rule::Kind::Now, "", MapReply()));
+        peer.reply(flow_commands::get_player_all_map_records::kCommand,
+                   Rule(Rule::Kind::Now, "", Json{{flow_commands::get_player_all_map_records::kAllGroupRecord, Json::array()}}));
+        // A completed flow reports the map's discovery.
+        peer.reply("main.logic_player_information.on_updatePlayerTotalDiscoveryProgress",
+                   Rule(Rule::Kind::Now, "", Json::object()));
+        peer.reply(flow_commands::flow_start::kCommand, Rule(Rule::Kind::Now, "", Json{{"records", Json::array()}}));
+        peer.reply(flow_commands::flow_fail::kCommand, Rule(Rule::Kind::Now, "", Json::object()));
+        peer.reply(flow_commands::adv_flow_completed::kCommand, Rule(Rule::Kind::Now, "", Json::object()));
         log->clear();
     }
     void TearDown() override {
@@ -171,10 +197,23 @@ protected:
         RpcTest::TearDown();
     }
 
-    // The battle tiles' units: tile and map-item id.
+    // The units: the battle tiles (ordinary 20, buff 21, building 22), a
+    // fountain, the two teleporters and the shop; tile and map-item id.
     virtual std::vector<std::pair<int, std::string>> Units() const {
-        return {{20, "5198001"}, {21, "5198002"}, {22, "5198003"}};
+        return {{20, "5198001"}, {21, "5198002"}, {22, "5198003"}, {30, "3198105"},
+                {40, "4198001"}, {41, "4198002"}, {42, "1198099"}};
     }
+    // The rows of their map items: the buff tile and the fountain have two.
+    static std::vector<std::vector<std::string>> MapItemRows() {
+        return {{"5198001", "1", "198", "普通", ""},       {"5198002", "1", "198", "增益", ""},
+                {"5198002", "2", "198", "增益已胜", "npc/oldman"}, {"5198003", "1", "198", "兵营", ""},
+                {"5198004", "1", "198", "无处", ""},       {"3198105", "1", "198", "泉", ""},
+                {"3198105", "2", "198", "泉已用", ""},     {"4198001", "1", "198", "传送甲", ""},
+                {"4198002", "1", "198", "传送乙", ""},     {"1198099", "1", "198", "商店", ""}};
+    }
+    static constexpr float kWinEffectSeconds = 0.3f;
+    // Whether the won tiles' effect template is there.
+    virtual bool WinEffect() const { return true; }
 
     static std::shared_ptr<ExpeditionAdventureSceneCtrl> View() {
         return std::dynamic_pointer_cast<ExpeditionAdventureSceneCtrl>(UIRoot::current());
