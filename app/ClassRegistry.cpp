@@ -344,6 +344,11 @@ void RegisterAllClasses() {
     eng::rt::register_class<SubmitResourceDialog>();
     eng::rt::register_class<EditMap::Button>();
     eng::rt::register_class<EditMap::Frame>();
+    eng::rt::register_class<EditMap::RadioButton>();
+    eng::rt::register_class<EditMap::MenuItem>();
+    eng::rt::register_class<EditMap::Menu>();
+    eng::rt::register_class<EditMap::TopMenu>();
+    eng::rt::register_class<EditMap::CommonGrid>();
     eng::rt::register_class<TilemapSelectDialog>();
     eng::rt::register_class<ConditionSelectDialog>();
     eng::rt::register_class<ConditionEditDialog>();

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/runtime.h"
-#include "tools/ConditionDialogs.h"
-#include "tools/TilemapSelectDialog.h"
+#include "tools/editor/ConditionDialogs.h"
+#include "tools/editor/TilemapSelectDialog.h"
 
 class EditTileMapUIView {
 public:

@@ -1,0 +1,48 @@
+#pragma once
+// Authored templates of the map editor's widgets: where the editor's Parts
+// name more children than the generated skeletons carry (the menu's item, the
+// paged list's two grids, the radio button's mark).
+#include <filesystem>
+
+#include "tests/support/award_templates.h"
+#include "ui/bindings/generated/EditMap.h"
+
+namespace testing_support::editor_templates {
+
+namespace tpl = award_templates;
+using tpl::Json;
+
+// A menu entry: its text "title" (a UILabel) and the hover mark "over".
+inline Json MenuItem(const char* name, const char* id = nullptr, bool active = true) {
+    const std::string over = std::string(id ? id : name) + "_over";
+    Json n = tpl::Node(name, {tpl::Rect(120, 30), tpl::Type("Image"), tpl::Script("EditMap.MenuItem", {{"over_GO", tpl::Ref(over.c_str())}})},
+                       {tpl::ScriptLabel("title"), tpl::Plain("over", over.c_str())}, id, active);
+    return n;
+}
+// A radio button with its mark "selected" and a "title" text.
+inline Json RadioButton(const char* name, const char* id) {
+    const std::string mark = std::string(id) + "_sel";
+    return tpl::Node(name, {tpl::Rect(100, 30), tpl::Type("Image"), tpl::Script("EditMap.RadioButton", {{"selected_GO", tpl::Ref(mark.c_str())}})},
+                     {tpl::Label("title"), tpl::Plain("selected", mark.c_str())}, id);
+}
+// A menu grid (`script` EditMap.Menu or EditMap.TopMenu) whose item template is a hidden child.
+inline Json MenuGrid(const char* name, const char* script, const char* itemId) {
+    return tpl::Node(name, {tpl::Rect(400, 40), tpl::Script(script, {{"resource", tpl::Ref(itemId)}})},
+                     {MenuItem("item", itemId, false)});
+}
+// The paged list: "indexes" (page buttons) and "items" (the slots), both radio buttons.
+inline Json CommonGrid(const char* name, const char* idPrefix = "cg") {
+    const std::string page = std::string(idPrefix) + "_page", slot = std::string(idPrefix) + "_slot";
+    return tpl::Node(name, {tpl::Rect(400, 400), tpl::Script("EditMap.CommonGrid")},
+                     {tpl::Node("indexes", {tpl::Rect(400, 40), tpl::Script("UIGrid", {{"resource", tpl::Ref(page.c_str())}})},
+                                {RadioButton("page", page.c_str())}),
+                      tpl::Node("items", {tpl::Rect(400, 300), tpl::Script("UIGrid", {{"resource", tpl::Ref(slot.c_str())}})},
+                                {RadioButton("slot", slot.c_str())})});
+}
+
+// The pop-up menu's template at its catalogue path.
+inline void WriteMenu(const std::filesystem::path& store) {
+    tpl::WriteTemplate(store, UIWrapper::UIWrapper_Menu::PATH, MenuGrid("Menu", "EditMap.Menu", "menu_item"));
+}
+
+}  // namespace testing_support::editor_templates
