@@ -104,6 +104,7 @@
 #include "modes/maincity/MainCityListItems.h"
 #include "tools/editor/ConditionDialogs.h"
 #include "tools/editor/EditMapWidgets.h"
+#include "tools/editor/EditVariableDialog.h"
 #include "tools/editor/TilemapSelectDialog.h"
 #include "modes/maincity/MainCityScaleMission.h"
 #include "modes/maincity/MainCityScaleView.h"
@@ -349,6 +350,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<EditMap::Menu>();
     eng::rt::register_class<EditMap::TopMenu>();
     eng::rt::register_class<EditMap::CommonGrid>();
+    eng::rt::register_class<EditVariableDialog>();
+    eng::rt::register_class<ChangeVariableRangeDialog>();
     eng::rt::register_class<TilemapSelectDialog>();
     eng::rt::register_class<ConditionSelectDialog>();
     eng::rt::register_class<ConditionEditDialog>();

@@ -40,6 +40,31 @@ inline Json CommonGrid(const char* name, const char* idPrefix = "cg") {
                                 {RadioButton("slot", slot.c_str())})});
 }
 
+// An editor button with its tinted image.
+inline Json Button(const char* name) {
+    return tpl::Node(name, {tpl::Rect(80, 30), tpl::Type("Image"), tpl::Script("EditMap.Button")}, {tpl::ScriptImage("bg")});
+}
+// The dialog frame: a "title", the close button first, then the three editor buttons.
+inline Json Frame(const char* name = "Frame") {
+    return tpl::Node(name, {tpl::Rect(400, 300), tpl::Script("EditMap.Frame")},
+                     {tpl::Node("CloseBtn", {tpl::Rect(30, 30), tpl::Type("Image"), tpl::Script("UIButton")}), tpl::Label("title"),
+                      Button("confirmBtn"), Button("cancelBtn"), Button("applyBtn")});
+}
+inline Json InputField(const char* name) { return tpl::Node(name, {tpl::Rect(300, 60), tpl::Type("InputField")}); }
+inline Json KitButton(const char* name) { return tpl::Node(name, {tpl::Rect(100, 40), tpl::Type("Image"), tpl::Type("Button")}); }
+
+// The global variable editor and its count dialog.
+inline void WriteVariableDialogs(const std::filesystem::path& store) {
+    tpl::WriteTemplate(store, UIWrapper::UIWrapper_EditGlobalCommonDialog::PATH,
+                       tpl::Node("EditGlobalCommonDialog", {tpl::Rect(800, 600)},
+                                 {tpl::Label("Text_name"), InputField("InputField_name"), Frame("frame"), Button("editBtn"),
+                                  CommonGrid("grid")}));
+    tpl::WriteTemplate(store, UIWrapper::UIWrapper_ChangeVariableRangeDialog::PATH,
+                       tpl::Node("ChangeVariableRangeDialog", {tpl::Rect(400, 300)},
+                                 {KitButton("Btn_bg"), InputField("InputField_value"), KitButton("Btn_confirm"),
+                                  KitButton("Btn_cancel")}));
+}
+
 // The pop-up menu's template at its catalogue path.
 inline void WriteMenu(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, UIWrapper::UIWrapper_Menu::PATH, MenuGrid("Menu", "EditMap.Menu", "menu_item"));
