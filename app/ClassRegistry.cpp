@@ -104,6 +104,7 @@
 #include "modes/maincity/MainCityListItems.h"
 #include "tools/editor/ConditionDialogs.h"
 #include "tools/editor/EditMapWidgets.h"
+#include "tools/editor/EditImageDialog.h"
 #include "tools/editor/EditVariableDialog.h"
 #include "tools/editor/TilemapSelectDialog.h"
 #include "modes/maincity/MainCityScaleMission.h"
@@ -352,6 +353,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<EditMap::CommonGrid>();
     eng::rt::register_class<EditVariableDialog>();
     eng::rt::register_class<ChangeVariableRangeDialog>();
+    eng::rt::register_class<EditImageDialog>();
+    eng::rt::register_class<SpritesPage>();
     eng::rt::register_class<TilemapSelectDialog>();
     eng::rt::register_class<ConditionSelectDialog>();
     eng::rt::register_class<ConditionEditDialog>();

@@ -65,6 +65,24 @@ inline void WriteVariableDialogs(const std::filesystem::path& store) {
                                   KitButton("Btn_cancel")}));
 }
 
+// The sprite picker and its page.
+inline void WriteImageDialogs(const std::filesystem::path& store) {
+    Json tab = RadioButton("tab", "tab_item");
+    tpl::WriteTemplate(store, UIWrapper::UIWrapper_EditImageDialog::PATH,
+                       tpl::Node("EditImageDialog", {tpl::Rect(800, 600)},
+                                 {tpl::Plain("GO_anchor"), tpl::Label("Text_size"), tpl::Label("Text_name"), tpl::Plain("GO_pages"),
+                                  Frame("Frame"),
+                                  tpl::Node("tabs", {tpl::Rect(800, 40), tpl::Script("UITabs", {{"resource", tpl::Ref("tab_item")}})},
+                                            {tab})}));
+    tpl::WriteTemplate(
+        store, UIWrapper::UIWrapper_SpritesPage::PATH,
+        tpl::Node("SpritesPage", {tpl::Rect(600, 400), tpl::Script("SpritesPage")},
+                  {tpl::Node("Scroll View", {tpl::Rect()},
+                             {tpl::Node("Viewport", {tpl::Rect()},
+                                        {tpl::Node("sprites", {tpl::Rect(600, 400), tpl::Script("UIGrid", {{"resource", tpl::Ref("sprite_item")}})},
+                                                   {RadioButton("item", "sprite_item")})})})}));
+}
+
 // The pop-up menu's template at its catalogue path.
 inline void WriteMenu(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, UIWrapper::UIWrapper_Menu::PATH, MenuGrid("Menu", "EditMap.Menu", "menu_item"));
