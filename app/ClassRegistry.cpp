@@ -105,6 +105,8 @@
 #include "tools/editor/ConditionDialogs.h"
 #include "tools/editor/EditMapWidgets.h"
 #include "tools/editor/EditImageDialog.h"
+#include "tools/editor/EditTileMapUIView.h"
+#include "tools/editor/EditorDialogs.h"
 #include "tools/editor/EditVariableDialog.h"
 #include "tools/editor/TilemapSelectDialog.h"
 #include "modes/maincity/MainCityScaleMission.h"
@@ -355,6 +357,10 @@ void RegisterAllClasses() {
     eng::rt::register_class<ChangeVariableRangeDialog>();
     eng::rt::register_class<EditImageDialog>();
     eng::rt::register_class<SpritesPage>();
+    eng::rt::register_class<EditUnitDialog>();
+    eng::rt::register_class<EditMissionDialog>();
+    eng::rt::register_class<NodeSelectDialog>();
+    eng::rt::register_class<EditTileMapUIView>();
     eng::rt::register_class<TilemapSelectDialog>();
     eng::rt::register_class<ConditionSelectDialog>();
     eng::rt::register_class<ConditionEditDialog>();

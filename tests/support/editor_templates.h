@@ -83,6 +83,19 @@ inline void WriteImageDialogs(const std::filesystem::path& store) {
                                                    {RadioButton("item", "sprite_item")})})})}));
 }
 
+// The main view (its menu bar "top") and the map picker it opens.
+inline void WriteMainView(const std::filesystem::path& store) {
+    tpl::WriteTemplate(store, UIWrapper::UIWrapper_EditTileMapUIView::PATH,
+                       tpl::Node("EditTileMapUIView", {tpl::Rect(1920, 1080)}, {MenuGrid("top", "EditMap.TopMenu", "bar_item")}));
+    Json item = tpl::Node("MapItem", {tpl::Rect(200, 30), tpl::Type("Image"), tpl::Script("UIButton")}, {tpl::Label("title")},
+                          "map_item", false);
+    Json grid = tpl::Node("maps", {tpl::Rect(300, 200), tpl::Script("UIGrid", {{"resource", tpl::Ref("map_item")}})});
+    tpl::WriteTemplate(store, UIWrapper::UIWrapper_TilemapSelectDialog::PATH,
+                       tpl::Node("TilemapSelectDialog", {tpl::Rect(600, 400)},
+                                 {Frame("Frame"), tpl::Node("Scroll View", {tpl::Rect()}, {tpl::Node("Viewport", {tpl::Rect()}, {grid})}),
+                                  item}));
+}
+
 // The pop-up menu's template at its catalogue path.
 inline void WriteMenu(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, UIWrapper::UIWrapper_Menu::PATH, MenuGrid("Menu", "EditMap.Menu", "menu_item"));
