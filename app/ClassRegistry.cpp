@@ -107,6 +107,7 @@
 #include "tools/editor/EditImageDialog.h"
 #include "tools/editor/EditTileMapUIView.h"
 #include "tools/editor/EditorDialogs.h"
+#include "tools/editor/GizmosUI.h"
 #include "tools/editor/EditVariableDialog.h"
 #include "tools/editor/TilemapSelectDialog.h"
 #include "modes/maincity/MainCityScaleMission.h"
@@ -361,6 +362,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<EditMissionDialog>();
     eng::rt::register_class<NodeSelectDialog>();
     eng::rt::register_class<EditTileMapUIView>();
+    eng::rt::register_class<GizmosUI>();
     eng::rt::register_class<TilemapSelectDialog>();
     eng::rt::register_class<ConditionSelectDialog>();
     eng::rt::register_class<ConditionEditDialog>();

@@ -6,6 +6,7 @@
 
 #include "tests/support/award_templates.h"
 #include "ui/bindings/generated/EditMap.h"
+#include "ui/bindings/generated/Tilemap.h"
 
 namespace testing_support::editor_templates {
 
@@ -94,6 +95,14 @@ inline void WriteMainView(const std::filesystem::path& store) {
                        tpl::Node("TilemapSelectDialog", {tpl::Rect(600, 400)},
                                  {Frame("Frame"), tpl::Node("Scroll View", {tpl::Rect()}, {tpl::Node("Viewport", {tpl::Rect()}, {grid})}),
                                   item}));
+}
+
+// The tile marker.
+inline void WriteGizmos(const std::filesystem::path& store) {
+    tpl::WriteTemplate(store, UIWrapper::UIWrapper_GizmosUI::PATH,
+                       tpl::Node("GizmosUI", {tpl::Rect(64, 64), tpl::Script("GizmosUI")},
+                                 {tpl::Image("Image_terrain"), tpl::Plain("GO_loader"), tpl::Label("Text_tag"),
+                                  tpl::Image("Image_tag"), tpl::Label("Text_pass")}));
 }
 
 // The pop-up menu's template at its catalogue path.

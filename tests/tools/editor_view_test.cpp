@@ -13,6 +13,7 @@
 #include "tests/support/config_db.h"
 #include "tests/tools/editor_fixture.h"
 #include "tilemap/TilemapModule.h"
+#include "tilemap/TilemapUtils.h"
 #include "tools/editor/EditMapWidgets.h"
 #include "tools/editor/EditTileMapUIView.h"
 #include "ui/core/UIRoot.h"
@@ -38,8 +39,9 @@ protected:
         et::WriteMainView(store);
         et::WriteMenu(store);
         et::WriteVariableDialogs(store);
+        et::WriteGizmos(store);
         OpenMaps("m/e");
-        WriteConfig("m/m195.json", MapFile("195", 10, 20, Unit("u0", 0, "Npc"), "21"));
+        WriteConfig("m/m195.json", MapFile("195", 10, 20, Unit("u0", 0, "Npc") + "," + Unit("u2", 2, "Box"), "21"));
         WriteConfig("m/a.json", MapFile("A", 2, 2, ""));
         WriteConfig("m/b.json", MapFile("B", 2, 2, Unit("b1", 1, "Npc")));
         WriteConfig("m/e.json", MapFile("E", 2, 2, ""));
@@ -169,6 +171,40 @@ TEST_F(EditorViewTest, EnteringLoadsTheConfigurationsMakesTheDialogsAndShowsMap1
     step(2);
     EXPECT_FALSE(EditTileMapUIView::EditUnitDialog());
     EXPECT_TRUE(IsNone(unitDialog));
+}
+
+TEST_F(EditorViewTest, EveryTileHasAMarkerShowingItsTerrainItsUnitAndTheTerrainMode) {
+    auto view = Enter();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->gizmoses.size(), 200u);
+    auto marker = [&](int tile) -> UIWrapper::UIWrapper_GizmosUI& { return *view->gizmoses.at(static_cast<size_t>(tile))->wrapper; };
+    auto on = [](const auto& ref) { return ref && ref->owner().active_self(); };
+    EXPECT_TRUE(on(marker(0).Image_tag));
+    EXPECT_EQ(marker(0).Image_tag->color, TilemapUtils::GIZMOS_UNIT_NPC_COLOR);
+    EXPECT_TRUE(on(marker(2).Image_tag));
+    EXPECT_EQ(marker(2).Image_tag->color, TilemapUtils::GIZMOS_UNIT_TERRAIN_COLOR);
+    EXPECT_EQ(marker(2).Text_tag->text, "") << "only an Npc shows its tag";
+    EXPECT_FALSE(on(marker(1).Image_tag));
+    EXPECT_FALSE(on(marker(1).Text_tag));
+    EXPECT_TRUE(on(marker(21).Image_terrain));
+    EXPECT_FALSE(on(marker(21).Text_pass));
+    EXPECT_FALSE(on(marker(5).Image_terrain));
+
+    ClickBar(*view, "路基");
+    EXPECT_FALSE(on(marker(21).Image_terrain));
+    EXPECT_TRUE(on(marker(21).Text_pass));
+    EXPECT_EQ(marker(21).Text_pass->text, "X");
+    EXPECT_EQ(marker(5).Text_pass->text, "O");
+    view->ClickTile(5, 0, {});
+    EXPECT_EQ(marker(5).Text_pass->text, "X");
+    ClickBar(*view, "事件");
+    EXPECT_TRUE(on(marker(5).Image_terrain));
+    EXPECT_FALSE(on(marker(5).Text_pass));
+
+    // A deleted unit leaves its marker.
+    view->ClickTile(2, 1, {});
+    Entry("删除", true);
+    EXPECT_FALSE(on(marker(2).Image_tag));
 }
 
 TEST_F(EditorViewTest, InTerrainModeEitherButtonTogglesTheTileAndOpensNothing) {
@@ -311,6 +347,7 @@ TEST_F(EditorViewTest, ConvertAddsTheMarginMovesTheUnitsFencesTheOldAreaAndSaves
             if ((r == 3 || r == 12 || c == 4 || c == 23) && !has(r * 28 + c)) fence = false;
     EXPECT_TRUE(fence);
     EXPECT_EQ(grid->terrains.size(), static_cast<size_t>(2 * 28 + 2 * 16 - 4 + 1));
+    EXPECT_EQ(view->gizmoses.size(), static_cast<size_t>(16 * 28)) << "the markers are made again at the new size";
     // Saved and loaded again.
     const eng::Json saved = eng::json::parse(Read(Config("m/m195.json")));
     EXPECT_EQ(saved["map"]["row"], 16);

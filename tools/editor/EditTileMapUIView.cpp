@@ -154,6 +154,40 @@ void EditTileMapUIView::LoadMap(const std::string& id) {
     }
     unit = nullptr;
     selectedTile = -1;
+    ShowGizmos();
+}
+
+void EditTileMapUIView::ShowGizmos() {
+    for (auto& marker : gizmoses)
+        if (marker && !IsNone(marker)) marker->Dispose();
+    gizmoses.clear();
+    const auto grid = current();
+    if (!grid || !transform) return;
+    const int tiles = std::max(grid->row * grid->col, 0);
+    gizmoses.reserve(static_cast<size_t>(tiles));
+    for (int tile = 0; tile < tiles; ++tile) {
+        const eng::rt::Args args{eng::rt::Any::boxed(grid, eng::rt::type_of<TileGrid>()), tile};
+        std::shared_ptr<GizmosUI> marker;
+        try {
+            marker = UIUtils::CreateUIElementWithParams<GizmosUI>(transform.get(), UIWrapper::UIWrapper_GizmosUI::PATH, args);
+        } catch (const eng::Exception& e) {
+            eng::log::error("EditTileMapUIView: " + e.full_text());
+            gizmoses.clear();
+            return;
+        }
+        marker->Show();
+        gizmoses.push_back(std::move(marker));
+    }
+}
+
+void EditTileMapUIView::RefreshGizmos() {
+    for (auto& marker : gizmoses)
+        if (marker && !IsNone(marker)) marker->Show();
+}
+
+void EditTileMapUIView::ShowUnitGizmos(int tileId) {
+    if (tileId < 0 || tileId >= static_cast<int>(gizmoses.size())) return;
+    if (auto& marker = gizmoses[static_cast<size_t>(tileId)]; marker && !IsNone(marker)) marker->Show();
 }
 
 void EditTileMapUIView::LoadTilemap(const std::string& id) {
@@ -191,6 +225,7 @@ void EditTileMapUIView::OnTerrainClick() {
         grid->RemoveTerrain(selectedTile);
     else
         grid->AddTerrain(selectedTile);
+    ShowUnitGizmos(selectedTile);
 }
 
 void EditTileMapUIView::OnDoubleClick(int button) {
@@ -221,7 +256,9 @@ void EditTileMapUIView::OnButtonLeftClick(int button, eng::Vec2 screen) {
 }
 
 void EditTileMapUIView::Delete() {
-    if (unit && current()) current()->RemoveUnit(unit);
+    if (!unit || !current()) return;
+    current()->RemoveUnit(unit);
+    ShowUnitGizmos(unit->location);
 }
 
 void EditTileMapUIView::Copy() { tmp = unit; }
@@ -235,6 +272,7 @@ void EditTileMapUIView::Paste() {
     if (!tmp || unit || !current() || selectedTile < 0) return;
     unit = tmp->Clone(selectedTile);
     current()->AddUnit(unit);
+    ShowUnitGizmos(selectedTile);
 }
 
 void EditTileMapUIView::EditUnit(const std::shared_ptr<TileUnit>& origin) {
@@ -248,7 +286,8 @@ void EditTileMapUIView::EditUnit(const std::shared_ptr<TileUnit>& origin) {
         int tile = 0;
     };
     auto target = std::make_shared<Target>(Target{origin, current(), selectedTile});
-    ZRCallBackVoid commit([target, working] {
+    std::weak_ptr<HotBehaviour> weak = weak_from_this();
+    ZRCallBackVoid commit([target, working, weak] {
         auto grid = target->grid.lock();
         if (!grid) return;
         if (!target->unit) {
@@ -256,6 +295,8 @@ void EditTileMapUIView::EditUnit(const std::shared_ptr<TileUnit>& origin) {
             grid->AddUnit(target->unit);
         }
         target->unit->CopyFrom(*working);
+        auto view = std::dynamic_pointer_cast<EditTileMapUIView>(weak.lock());
+        if (view && !IsNone(view) && EditTileMapUIView::current() == grid) view->ShowUnitGizmos(target->unit->location);
     });
     const eng::rt::Args args{eng::rt::Any::boxed(working, eng::rt::type_of<TileUnit>()),
                              eng::rt::Any::boxed(std::make_shared<ZRCallBackVoid>(std::move(commit)),
@@ -263,7 +304,10 @@ void EditTileMapUIView::EditUnit(const std::shared_ptr<TileUnit>& origin) {
     UIUtils::ShowModal(EditUnitDialog(), &args);
 }
 
-void EditTileMapUIView::SetTerrainMode(bool on) { Edit_Terrain() = on; }
+void EditTileMapUIView::SetTerrainMode(bool on) {
+    Edit_Terrain() = on;
+    RefreshGizmos();
+}
 
 void EditTileMapUIView::Convert() {
     const auto grid = current();

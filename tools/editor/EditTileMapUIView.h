@@ -6,10 +6,12 @@
 // clipboard, the unit editor's working copy, terrain mode, Convert and Save.
 //
 // Left for the map hookup: building the edited map in the tile-map engine
-// (camera limits, gesture handlers), the tile markers and the selection
-// sprite. Until then a click is given as its tile (ClickTile).
+// (camera limits, gesture handlers), placing the tile markers on their tiles
+// and the selection sprite. Until then a click is given as its tile
+// (ClickTile) and the markers stand under the view.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/runtime.h"
@@ -18,6 +20,7 @@
 #include "tools/editor/EditImageDialog.h"
 #include "tools/editor/EditVariableDialog.h"
 #include "tools/editor/EditorDialogs.h"
+#include "tools/editor/GizmosUI.h"
 #include "tools/editor/TilemapSelectDialog.h"
 #include "ui/bindings/generated/EditMap.h"
 #include "ui/core/UIView.h"
@@ -50,11 +53,16 @@ public:
     std::shared_ptr<TileUnit> unit;
     std::shared_ptr<TileUnit> tmp;
     int selectedTile = -1;
+    // One marker per tile of the current map, by tile id.
+    std::vector<std::shared_ptr<GizmosUI>> gizmoses;
     float t = -1e9f;
     float t1 = 0;
 
     void LoadMap(const std::string& id);
     void LoadTilemap(const std::string& id);
+    void ShowGizmos();
+    void RefreshGizmos();
+    void ShowUnitGizmos(int tileId);
 
     // A release of `button` (0 primary, 1 secondary) on `tile` at the screen
     // point `screen`: the click steps. A tile outside the map changes nothing.
