@@ -14,6 +14,13 @@
 #include "tests/tools/editor_fixture.h"
 #include "tilemap/TilemapModule.h"
 #include "tilemap/TilemapUtils.h"
+#include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMCamera.h"
+#include "tilemap/engine/ZRTMGestureTrigger.h"
+#include "tilemap/engine/ZRTMTile.h"
+#include "tilemap/engine/ZRTMTileMap.h"
+#include "engine/ui/pointer_driver.h"
+#include "tests/support/tilemap_grid.h"
 #include "tools/editor/EditMapWidgets.h"
 #include "tools/editor/EditTileMapUIView.h"
 #include "ui/core/UIRoot.h"
@@ -205,6 +212,35 @@ TEST_F(EditorViewTest, EveryTileHasAMarkerShowingItsTerrainItsUnitAndTheTerrainM
     view->ClickTile(2, 1, {});
     Entry("删除", true);
     EXPECT_FALSE(on(marker(2).Image_tag));
+}
+
+TEST_F(EditorViewTest, TheMapIsBuiltInTheEngineWithTheCameraLimitsAndOneClickHandlerPerMap) {
+    eng::Screen::set_size(1920, 1080);
+    auto view = Enter();
+    ASSERT_TRUE(view);
+    ZRTMCamera* camera = ZRTileMapEngine::camera();
+    ASSERT_TRUE(camera && ZRTileMapEngine::map());
+    EXPECT_TRUE(ZRTileMapEngine::map()->GetTile(199));
+    EXPECT_FALSE(ZRTileMapEngine::map()->GetTile(200));
+    EXPECT_FLOAT_EQ(camera->minZoomScale(), 1);
+    EXPECT_FLOAT_EQ(camera->maxZoomScale(), 1.5f);
+    EXPECT_FLOAT_EQ(camera->currentZoomScale(), 1) << "0.5 bounded into the limits";
+    view->LoadMap("B");
+    view->LoadMap("195");
+    ASSERT_TRUE(ZRTileMapEngine::gestureTrigger());
+    EXPECT_EQ(ZRTileMapEngine::gestureTrigger()->onClick.size(), 1u) << "handlers never pile up across maps";
+
+    // Two primary clicks on the unit's tile through the map camera.
+    eng::ui::PointerDriver driver([this] { step(1); });
+    const eng::Vec2 at = testing_support::MapScreenPoint(ZRTileMapEngine::map()->GetTile(0)->mapPosition());
+    driver.click(at);
+    EXPECT_EQ(view->selectedTile, 0);
+    ASSERT_TRUE(view->unit);
+    EXPECT_EQ(view->unit->uid, "u0");
+    driver.click(at);
+    step(2);
+    ASSERT_TRUE(UnitEditorShown());
+    EXPECT_EQ(EditTileMapUIView::EditUnitDialog()->unit->uid, "u0");
 }
 
 TEST_F(EditorViewTest, InTerrainModeEitherButtonTogglesTheTileAndOpensNothing) {

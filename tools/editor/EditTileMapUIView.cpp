@@ -3,8 +3,17 @@
 #include <algorithm>
 
 #include "engine/error.h"
+#include "engine/input.h"
 #include "engine/log.h"
+#include "framework/HotBehaviourRef.h"
+#include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
+#include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMCamera.h"
+#include "tilemap/engine/ZRTMCameraGestureController.h"
+#include "tilemap/engine/ZRTMGestureTrigger.h"
+#include "tilemap/engine/ZRTMResourceLoader.h"
+#include "tilemap/engine/ZRTMTile.h"
 #include "tilemap/TilemapModule.h"
 #include "tools/editor/EditMapWidgets.h"
 #include "ui/alerts/AlertManager.h"
@@ -147,6 +156,8 @@ void EditTileMapUIView::FillMenuBar() {
 void EditTileMapUIView::OnShown() { LoadMap(kFirstMap); }
 
 void EditTileMapUIView::LoadMap(const std::string& id) {
+    // The old map goes with its gesture handlers.
+    ZRTileMapEngine::Destroy();
     try {
         LoadTilemap(id);
     } catch (const eng::Exception& e) {
@@ -195,6 +206,67 @@ void EditTileMapUIView::LoadTilemap(const std::string& id) {
     if (!module) return;
     // The module's cache keeps edits of a map across switching maps.
     current() = module->Load(id);
+    const std::shared_ptr<TileGrid> grid = current();
+    ZRTMSettings settings;
+    settings.bgRawPath = grid->path;
+    settings.verticalTileCount = grid->row;
+    settings.horizonTileCount = grid->col;
+    settings.mapName = grid->mapName;
+    settings.mapFolder = grid->mapFolder;
+    settings.cameraDefaultViewHeight = grid->cameraDefaultViewHeight;
+    settings.fow = grid->fow;
+    settings.candela = grid->candela;
+    settings.tileSize = 64;
+    settings.terrains = std::unordered_set<int32_t>(grid->terrains.begin(), grid->terrains.end());
+    ZRTMResourceLoader& loader = ZRTileMapEngine::resourceLoader();
+    if (!loader.LoadMap(settings)) throw eng::InvalidOperationError("map " + id + " could not be built");
+    loader.set_commonResourcePath("BuildOut/Maps");
+    if (gameObject) {
+        if (auto controller = HotGameObjectExt::GetHotComponent<ZRTMCameraGestureController>(*gameObject)) {
+            // Attaches to the new map's gestures.
+            controller->hotRef->set_enabled(false);
+            controller->hotRef->set_enabled(true);
+        } else {
+            HotGameObjectExt::AddHotComponent<ZRTMCameraGestureController>(*gameObject);
+        }
+    }
+    if (eng::SceneObject* mapObject = ZRTileMapEngine::mapObject()) eng::keep_across_loads(*mapObject);
+    if (ZRTMCamera* camera = ZRTileMapEngine::camera()) {
+        camera->MoveTo({0, 0, 0}, false);
+        camera->set_minZoomScale(1);
+        camera->set_maxZoomScale(1.5f);
+        camera->ZoomTo(0.5f, false);
+    }
+    ZRTMGestureTrigger* trigger = ZRTileMapEngine::gestureTrigger();
+    if (!trigger) return;
+    trigger->onScrollWheel += [](float d) {
+        ZRTMCamera* camera = ZRTileMapEngine::camera();
+        if (!camera) return;
+        const float zoom = 0.1f * d + camera->currentZoomScale();
+        if (zoom > 0) camera->ZoomTo(zoom, true);
+    };
+    trigger->onDragMap += [](eng::Vec2 d) {
+        ZRTMCamera* camera = ZRTileMapEngine::camera();
+        if (!camera) return;
+        const float unit = camera->currentUnitsPerPixel();
+        camera->MoveBy({-d.x * unit, -d.y * unit, 0}, false);
+    };
+    std::weak_ptr<HotBehaviour> weak = weak_from_this();
+    trigger->onClick += [weak] {
+        auto view = std::dynamic_pointer_cast<EditTileMapUIView>(weak.lock());
+        if (view && !IsNone(view)) view->OnMapClick();
+    };
+}
+
+void EditTileMapUIView::OnMapClick() {
+    ZRTMCamera* camera = ZRTileMapEngine::camera();
+    if (!camera) return;
+    const eng::Vec2 screen = eng::input::mouse_position();
+    ZRTMTile* tile = camera->PickTile(screen);
+    const int button = eng::input::mouse_up(0) ? 0 : eng::input::mouse_up(1) ? 1 : -1;
+    // A click outside the map's tiles selects nothing.
+    if (!tile) return;
+    ClickTile(tile->id(), button, screen);
 }
 
 bool EditTileMapUIView::HasTile(int tile) const {

@@ -5,10 +5,10 @@
 // it). The menu bar, the click steps on a tile, the unit commands with the
 // clipboard, the unit editor's working copy, terrain mode, Convert and Save.
 //
-// Left for the map hookup: building the edited map in the tile-map engine
-// (camera limits, gesture handlers), placing the tile markers on their tiles
-// and the selection sprite. Until then a click is given as its tile
-// (ClickTile) and the markers stand under the view.
+// The edited map is built in the tile-map engine with the camera's limits and
+// the view's gesture handlers (a map's handlers go with its engine map). Left:
+// placing the tile markers on their tiles and the selection sprite; the
+// markers stand under the view.
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +67,9 @@ public:
     // A release of `button` (0 primary, 1 secondary) on `tile` at the screen
     // point `screen`: the click steps. A tile outside the map changes nothing.
     void ClickTile(int tile, int button, eng::Vec2 screen);
+    // The map's click: the tile under the pointer and the button released
+    // in this frame.
+    void OnMapClick();
     void FindUnit(int tile);
     void OnTerrainClick();
     void OnDoubleClick(int button);
