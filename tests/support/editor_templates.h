@@ -103,6 +103,8 @@ inline void WriteGizmos(const std::filesystem::path& store) {
                        tpl::Node("GizmosUI", {tpl::Rect(64, 64), tpl::Script("GizmosUI")},
                                  {tpl::Image("Image_terrain"), tpl::Plain("GO_loader"), tpl::Label("Text_tag"),
                                   tpl::Image("Image_tag"), tpl::Label("Text_pass")}));
+    tpl::WriteTemplate(store, UIWrapper::UIWrapper_SelectedGizmos::PATH,
+                       tpl::Node("SelectedGizmos", {tpl::Rect(64, 64), tpl::Type("Image")}));
 }
 
 // The pop-up menu's template at its catalogue path.

@@ -21,6 +21,7 @@
 #include "tilemap/engine/ZRTMTileMap.h"
 #include "engine/ui/pointer_driver.h"
 #include "tests/support/tilemap_grid.h"
+#include "tilemap/engine/ZRTMSprite.h"
 #include "tools/editor/EditMapWidgets.h"
 #include "tools/editor/EditTileMapUIView.h"
 #include "ui/core/UIRoot.h"
@@ -196,6 +197,10 @@ TEST_F(EditorViewTest, EveryTileHasAMarkerShowingItsTerrainItsUnitAndTheTerrainM
     EXPECT_TRUE(on(marker(21).Image_terrain));
     EXPECT_FALSE(on(marker(21).Text_pass));
     EXPECT_FALSE(on(marker(5).Image_terrain));
+    // Each marker stands on its tile of the engine's map.
+    ASSERT_TRUE(view->gizmoses[25]->tmSprite);
+    EXPECT_EQ(view->gizmoses[25]->tmSprite->locationTile(), 25);
+    EXPECT_TRUE(view->gizmoses[25]->transform->is_child_of(ZRTileMapEngine::mapObject()->transform()));
 
     ClickBar(*view, "路基");
     EXPECT_FALSE(on(marker(21).Image_terrain));
@@ -235,6 +240,8 @@ TEST_F(EditorViewTest, TheMapIsBuiltInTheEngineWithTheCameraLimitsAndOneClickHan
     const eng::Vec2 at = testing_support::MapScreenPoint(ZRTileMapEngine::map()->GetTile(0)->mapPosition());
     driver.click(at);
     EXPECT_EQ(view->selectedTile, 0);
+    ASSERT_TRUE(view->selected);
+    EXPECT_EQ(view->selected->locationTile(), 0) << "the selection marker moves to the clicked tile";
     ASSERT_TRUE(view->unit);
     EXPECT_EQ(view->unit->uid, "u0");
     driver.click(at);

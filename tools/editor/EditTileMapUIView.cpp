@@ -13,6 +13,7 @@
 #include "tilemap/engine/ZRTMCameraGestureController.h"
 #include "tilemap/engine/ZRTMGestureTrigger.h"
 #include "tilemap/engine/ZRTMResourceLoader.h"
+#include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/engine/ZRTMTile.h"
 #include "tilemap/TilemapModule.h"
 #include "tools/editor/EditMapWidgets.h"
@@ -189,6 +190,17 @@ void EditTileMapUIView::ShowGizmos() {
         marker->Show();
         gizmoses.push_back(std::move(marker));
     }
+    selected = {};
+    eng::Ref<eng::SceneObject> mark;
+    try {
+        mark = UIUtils::CreateGameObject(transform.get(), UIWrapper::UIWrapper_SelectedGizmos::PATH);
+    } catch (const eng::Exception& e) {
+        eng::log::error("EditTileMapUIView: " + e.full_text());
+    }
+    if (!mark) return;
+    ZRTMSpriteImpl* sprite = mark->get<ZRTMSpriteImpl>();
+    selected = eng::Ref<ZRTMSpriteImpl>(sprite ? sprite : &mark->add<ZRTMSpriteImpl>());
+    selected->interactable = false;
 }
 
 void EditTileMapUIView::RefreshGizmos() {
@@ -287,6 +299,7 @@ void EditTileMapUIView::ClickTile(int tile, int button, eng::Vec2 screen) {
 
 void EditTileMapUIView::FindUnit(int tile) {
     selectedTile = tile;
+    if (ZRTMSpriteImpl* mark = selected.get()) mark->set_locationTile(tile);
     unit = current() ? current()->Find([tile](const TileUnit& u) { return u.location == tile; }) : nullptr;
 }
 

@@ -6,9 +6,8 @@
 // clipboard, the unit editor's working copy, terrain mode, Convert and Save.
 //
 // The edited map is built in the tile-map engine with the camera's limits and
-// the view's gesture handlers (a map's handlers go with its engine map). Left:
-// placing the tile markers on their tiles and the selection sprite; the
-// markers stand under the view.
+// the view's gesture handlers (a map's handlers go with its engine map), with
+// a marker on every tile and the selection marker.
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +54,8 @@ public:
     int selectedTile = -1;
     // One marker per tile of the current map, by tile id.
     std::vector<std::shared_ptr<GizmosUI>> gizmoses;
+    // The selection marker's map sprite: its tile is the selected tile.
+    eng::Ref<ZRTMSpriteImpl> selected;
     float t = -1e9f;
     float t1 = 0;
 

@@ -7,6 +7,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/LogicUtils.h"
 #include "tilemap/TilemapUtils.h"
+#include "tilemap/engine/ZRTMSprite.h"
 #include "tools/editor/EditImageDialog.h"
 #include "tools/editor/EditTileMapUIView.h"
 #include "ui/core/UIUtils.h"
@@ -17,7 +18,16 @@ void GizmosUI::RegisterMembers(eng::rt::ClassBuilder<GizmosUI>&) {
 }
 
 void GizmosUI::OnCreate() {
-    if (gameObject) wrapper = UIWrapper::UIWrapper_GizmosUI::BindValue(*gameObject);
+    if (!gameObject) return;
+    wrapper = UIWrapper::UIWrapper_GizmosUI::BindValue(*gameObject);
+    ZRTMSpriteImpl* sprite = gameObject->get<ZRTMSpriteImpl>();
+    tmSprite = eng::Ref<ZRTMSpriteImpl>(sprite ? sprite : &gameObject->add<ZRTMSpriteImpl>());
+    // A marker only shows: the map's click goes to the tile below it.
+    tmSprite->interactable = false;
+}
+
+void GizmosUI::OnBind() {
+    if (ZRTMSpriteImpl* sprite = tmSprite.get()) sprite->set_locationTile(tileId);
 }
 
 void GizmosUI::Show() {
