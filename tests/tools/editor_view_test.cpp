@@ -149,7 +149,16 @@ protected:
 };
 
 TEST_F(EditorViewTest, EnteringLoadsTheConfigurationsMakesTheDialogsAndShowsMap195UnderTheMenuBar) {
+    eng::Scenes::create("Map_Player");
+    auto loaded = [] {
+        for (eng::Scene* scene : eng::Scenes::loaded())
+            if (scene->name() == "Map_Player") return true;
+        return false;
+    };
+    ASSERT_TRUE(loaded());
     auto view = Enter();
+    step(2);
+    EXPECT_FALSE(loaded()) << "the player's map is unloaded";
     ASSERT_TRUE(view && view->wrapper && view->wrapper->top.get());
     ASSERT_TRUE(EditTileMapUIView::current());
     EXPECT_EQ(EditTileMapUIView::current()->id, "195");
@@ -172,6 +181,13 @@ TEST_F(EditorViewTest, EnteringLoadsTheConfigurationsMakesTheDialogsAndShowsMap1
     ClickBar(*view, "全局变量");
     step(2);
     EXPECT_TRUE(EditTileMapUIView::EditVariableDialog()->shown());
+    EXPECT_EQ(EditTileMapUIView::EditVariableDialog()->current, 0);
+    EXPECT_FALSE(EditTileMapUIView::EditVariableDialog()->callback) << "the main view picks nothing";
+    ClickBar(*view, "任务");
+    step(2);
+    ASSERT_TRUE(EditTileMapUIView::EditMissionDialog()->shown());
+    EXPECT_EQ(EditTileMapUIView::EditMissionDialog()->key, "");
+    EXPECT_EQ(EditTileMapUIView::EditMissionDialog()->index, 0);
 
     // Leaving disposes the shared dialogs.
     auto unitDialog = EditTileMapUIView::EditUnitDialog();

@@ -5,6 +5,7 @@
 #include "engine/error.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/scene_async.h"
 #include "framework/HotBehaviourRef.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
@@ -154,7 +155,15 @@ void EditTileMapUIView::FillMenuBar() {
                       }});
 }
 
-void EditTileMapUIView::OnShown() { LoadMap(kFirstMap); }
+void EditTileMapUIView::OnShown() {
+    // The player's map scene, when one is loaded, goes without waiting.
+    for (eng::Scene* scene : eng::Scenes::loaded())
+        if (scene && scene->name() == kPlayerScene) {
+            eng::unload_scene_async(*scene);
+            break;
+        }
+    LoadMap(kFirstMap);
+}
 
 void EditTileMapUIView::LoadMap(const std::string& id) {
     // The old map goes with its gesture handlers.

@@ -31,6 +31,7 @@ public:
     static constexpr const char* Command = "EditTileMap";
     // The map the editor always opens on.
     static constexpr const char* kFirstMap = "195";
+    static constexpr const char* kPlayerScene = "Map_Player";
     static constexpr float kDoubleClick = 0.5f;
 
     // Editor-wide, none until the view has made them.
