@@ -49,8 +49,13 @@ protected:
         et::WriteVariableDialogs(store);
         et::WriteGizmos(store);
         OpenMaps("m/e");
-        WriteConfig("m/m195.json", MapFile("195", 10, 20, Unit("u0", 0, "Npc") + "," + Unit("u2", 2, "Box"), "21"));
+        WriteConfig("m/m195.json", MapFile("195", 10, 20,
+                                               Unit("u0", 0, "Npc") + "," + Unit("u2", 2, "Box") + "," +
+                                                   R"({"uid":"u3","pivot":3,"type":"Npc","layer":0,"tag":"",)"
+                                                   R"("flows":[{"nodes":[],"conditions":[],"image":"Monster/x","reverse":true}]})",
+                                               "21"));
         WriteConfig("m/a.json", MapFile("A", 2, 2, ""));
+        tpl::WriteTemplate(store, "BuildOut/Maps/Sprites/Monster/x.prefab", tpl::Node("x", {tpl::Rect(40, 40), tpl::Type("Image")}));
         WriteConfig("m/b.json", MapFile("B", 2, 2, Unit("b1", 1, "Npc")));
         WriteConfig("m/e.json", MapFile("E", 2, 2, ""));
         WriteConfig("mission.json", R"({"missions":[{"key":"m1","progress":3}]})");
@@ -213,6 +218,13 @@ TEST_F(EditorViewTest, EveryTileHasAMarkerShowingItsTerrainItsUnitAndTheTerrainM
     EXPECT_TRUE(on(marker(21).Image_terrain));
     EXPECT_FALSE(on(marker(21).Text_pass));
     EXPECT_FALSE(on(marker(5).Image_terrain));
+    // A unit's first flow sprite, mirrored when the flow is reversed.
+    ASSERT_EQ(marker(3).GO_loader->transform().child_count(), 1);
+    EXPECT_EQ(marker(3).GO_loader->transform().child(0).owner().name(), "x");
+    EXPECT_LT(marker(3).GO_loader->transform().child(0).local_scale().x, 0);
+    EXPECT_EQ(marker(0).GO_loader->transform().child_count(), 0);
+    view->RefreshGizmos();
+    EXPECT_EQ(marker(3).GO_loader->transform().child_count(), 1) << "a redraw replaces the preview";
     // Each marker stands on its tile of the engine's map.
     ASSERT_TRUE(view->gizmoses[25]->tmSprite);
     EXPECT_EQ(view->gizmoses[25]->tmSprite->locationTile(), 25);

@@ -34,7 +34,7 @@ void GizmosUI::Show() {
     if (!wrapper || !grid) return;
     const int tile = tileId;
     std::shared_ptr<TileUnit> unit = grid->Find([tile](const TileUnit& u) { return u.location == tile; });
-    if (wrapper->GO_loader) LogicUtils::ClearAllOldContents(wrapper->GO_loader->transform(), false, {});
+    if (wrapper->GO_loader) LogicUtils::ClearAllOldContents(wrapper->GO_loader->transform(), true, {});
     UIUtils::SetShown(wrapper->Image_tag, unit != nullptr);
     UIUtils::SetShown(wrapper->Text_tag, unit != nullptr);
     const auto& shown = EditTileMapUIView::current();
