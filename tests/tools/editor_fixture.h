@@ -10,6 +10,7 @@
 #include "engine/paths.h"
 #include "engine/runtime.h"
 #include "tests/support/editor_templates.h"
+#include "tests/support/tree_paths.h"
 #include "tests/ui/dialog_fixture.h"
 
 namespace testing_support {
@@ -24,6 +25,9 @@ protected:
         eng::App::set_editor(true);
         eng::paths::set_project(project);
         eng::assets::BuiltIn::set_root(store);
+        // The application's alerts, which the editor's questions use.
+        std::filesystem::copy(std::filesystem::path(ZR_BUILTIN_RESOURCES) / "ZRAlertsPrefabs", store / "ZRAlertsPrefabs",
+                              std::filesystem::copy_options::recursive);
         award_templates::WriteFile(store / "BuildOut/ScenePrefabs/Common/UIMask.prefab",
                                    R"({"format":"zr.template/1","root":{"name":"UIMask","components":[)"
                                    R"({"type":"LayoutRect","anchor_min":[0,0],"anchor_max":[1,1],"size_delta":[0,0]},{"type":"Image"},)"

@@ -10,6 +10,7 @@
 
 #include "data/LogicCache.h"
 #include "engine/paths.h"
+#include "tests/support/alert_box.h"
 #include "tests/support/config_db.h"
 #include "tests/tools/editor_fixture.h"
 #include "tilemap/TilemapModule.h"
@@ -404,7 +405,12 @@ TEST_F(EditorViewTest, PasteGoesOnlyOnEmptyTilesAsNewUnitsAndCarriesEditsOfTheCo
 TEST_F(EditorViewTest, ConvertAddsTheMarginMovesTheUnitsFencesTheOldAreaAndSaves) {
     auto view = Enter();
     ASSERT_TRUE(view);
-    view->Convert();
+    ClickBar(*view, "转换");
+    step(2);
+    EXPECT_EQ(alert_testing::AlertText(), "确认转换？");
+    EXPECT_EQ(EditTileMapUIView::current()->row, 10) << "nothing before OK";
+    alert_testing::ClickOk();
+    step(2);
     const auto grid = EditTileMapUIView::current();
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->row, 16);
