@@ -53,7 +53,12 @@ void EditTileMapUIView::OnEnter(Done callback) {
             eng::log::error("EditTileMapUIView: " + e.full_text());
         }
     }
-    wrapper = UIWrapper::UIWrapper_EditTileMapUIView::CreateWrapper(transform.get());
+    try {
+        wrapper = UIWrapper::UIWrapper_EditTileMapUIView::CreateWrapper(transform.get());
+    } catch (const eng::Exception& e) {
+        // Without its template the view still enters, with no menu bar.
+        eng::log::error("EditTileMapUIView: " + e.full_text());
+    }
     MakeDialogs();
     FillMenuBar();
     if (callback) callback();
