@@ -104,9 +104,14 @@
 #include "modes/createplayer/CreatePlayerSceneCtrl.h"
 #include "modes/maincity/MainCityBuildingInfoDlg.h"
 #include "modes/maincity/MainCityListItems.h"
-#include "tools/ConditionDialogs.h"
-#include "tools/EditMapWidgets.h"
-#include "tools/TilemapSelectDialog.h"
+#include "tools/editor/ConditionDialogs.h"
+#include "tools/editor/EditMapWidgets.h"
+#include "tools/editor/EditImageDialog.h"
+#include "tools/editor/EditTileMapUIView.h"
+#include "tools/editor/EditorDialogs.h"
+#include "tools/editor/GizmosUI.h"
+#include "tools/editor/EditVariableDialog.h"
+#include "tools/editor/TilemapSelectDialog.h"
 #include "modes/maincity/MainCityScaleMission.h"
 #include "modes/maincity/MainCityScaleView.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
@@ -346,6 +351,20 @@ void RegisterAllClasses() {
     eng::rt::register_class<SubmitResourceDialog>();
     eng::rt::register_class<EditMap::Button>();
     eng::rt::register_class<EditMap::Frame>();
+    eng::rt::register_class<EditMap::RadioButton>();
+    eng::rt::register_class<EditMap::MenuItem>();
+    eng::rt::register_class<EditMap::Menu>();
+    eng::rt::register_class<EditMap::TopMenu>();
+    eng::rt::register_class<EditMap::CommonGrid>();
+    eng::rt::register_class<EditVariableDialog>();
+    eng::rt::register_class<ChangeVariableRangeDialog>();
+    eng::rt::register_class<EditImageDialog>();
+    eng::rt::register_class<SpritesPage>();
+    eng::rt::register_class<EditUnitDialog>();
+    eng::rt::register_class<EditMissionDialog>();
+    eng::rt::register_class<NodeSelectDialog>();
+    eng::rt::register_class<EditTileMapUIView>();
+    eng::rt::register_class<GizmosUI>();
     eng::rt::register_class<TilemapSelectDialog>();
     eng::rt::register_class<ConditionSelectDialog>();
     eng::rt::register_class<ConditionEditDialog>();

@@ -1,5 +1,7 @@
 #include "engine/paths.h"
 
+#include "engine/runtime.h"
+
 namespace eng::paths {
 namespace {
 struct Roots {
@@ -25,5 +27,20 @@ void set_roots(const std::filesystem::path& streaming_assets, const std::filesys
 std::string streaming_assets() { return text(roots().streaming); }
 std::string persistent_data() { return text(roots().persistent); }
 std::string temporary_cache() { return text(roots().cache); }
+
+namespace {
+struct EditorProject {
+    std::filesystem::path folder;
+    int refreshes = 0;
+};
+}  // namespace
+
+void set_project(const std::filesystem::path& folder) { reset_static<EditorProject>().folder = folder; }
+std::string project() {
+    const std::filesystem::path& folder = reset_static<EditorProject>().folder;
+    return folder.empty() ? std::string() : text(folder);
+}
+void refresh_asset_database() { ++reset_static<EditorProject>().refreshes; }
+int asset_database_refreshes() { return reset_static<EditorProject>().refreshes; }
 
 }  // namespace eng::paths

@@ -16,4 +16,15 @@ std::string streaming_assets();
 std::string persistent_data();
 std::string temporary_cache();
 
+// The map editor's project folder (the one holding "Assets/"): set only by
+// the editor's host or a test fixture, none ("") otherwise; an engine reset
+// clears it.
+void set_project(const std::filesystem::path& folder);
+std::string project();
+
+// The development editor's asset database: a refresh after the editor wrote
+// files. Headless there is nothing to re-import; refreshes are counted.
+void refresh_asset_database();
+int asset_database_refreshes();
+
 }  // namespace eng::paths

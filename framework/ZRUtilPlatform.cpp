@@ -1,5 +1,6 @@
 #include "framework/ZRUtilPlatform.h"
 
+#include "engine/paths.h"
 #include "engine/runtime.h"
 
 namespace {
@@ -18,5 +19,7 @@ void ZRUtilPlatform::SetMobile(bool mobile) { eng::reset_static<DesktopFlag>().d
 ZROSPlatform ZRUtilPlatform::OSPlatform() { return eng::reset_static<PlatformFact>().platform; }
 void ZRUtilPlatform::SetOSPlatform(ZROSPlatform platform) { eng::reset_static<PlatformFact>().platform = platform; }
 
-void ZRUtilPlatform::EditorRefreshAssetDatabase() {}
+void ZRUtilPlatform::EditorRefreshAssetDatabase() {
+    if (IsEditor()) eng::paths::refresh_asset_database();
+}
 void ZRUtilPlatform::EditorSetCookie(const std::string&, const std::string&) {}

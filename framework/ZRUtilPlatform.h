@@ -26,7 +26,8 @@ public:
     static void SetMobile(bool mobile);
     static constexpr bool IsWeb = false;
 
-    // Development-environment actions: the client returns at once.
+    // Development-environment actions: the client returns at once. In editor
+    // mode the refresh is recorded (eng::paths::asset_database_refreshes).
     static void EditorRefreshAssetDatabase();
     static void EditorSetCookie(const std::string& key, const std::string& value);
 };

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "framework/ZRUtilFile.h"
+#include "framework/ZRUtilPlatform.h"
 
 namespace {
 
@@ -90,5 +91,8 @@ bool MissionConfig::Export(const std::string& path) const {
 }
 
 std::string MissionConfig::ProjectPath(const std::string& path) {
+    // The editor writes where the built-in store of its project reads.
+    if (ZRUtilPlatform::IsEditor() && !eng::paths::project().empty())
+        return eng::paths::project() + "/Assets/ResourcesHot/" + path;
     return eng::paths::persistent_data() + "/ResourcesHot/" + path;
 }

@@ -58,9 +58,9 @@ public:
     void Add(const std::string& key, std::shared_ptr<MissionItem> mission) { cache.Set(key, std::move(mission)); }
     void Remove(const std::string& key) { cache.Remove(key); }
 
-    // The project copy of asset path `path`: below the application's data
-    // folder, in "ResourcesHot". A headless client has no project of its own,
-    // so its data folder is the persistent data folder.
+    // The project copy of asset path `path`: in editor mode with a project
+    // folder, <project>/Assets/ResourcesHot/<path> (where the editor's built-in
+    // store reads); otherwise below the persistent data folder, in "ResourcesHot".
     static std::string ProjectPath(const std::string& path);
 
 private:

@@ -1,6 +1,8 @@
 #include "tilemap/TilemapModule.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 
 #include "data/LogicCache.h"
 #include "engine/csnum.h"
@@ -32,24 +34,31 @@ void TilemapModule::OnLoad() {
 
 void TilemapModule::OnEnter() {
     ZRTimeStatistic timer("TilemapOnEnter");
-    auto missions = std::make_shared<MissionConfig>();
-    missions->Load(std::string(ROOT_PATH) + "mission.json");
-    missions_ = missions;
-    timer.Record("missions");
-    auto values = std::make_shared<GlobalValueConfig>();
-    values->Load(std::string(ROOT_PATH) + "globalValueConfig.json");
-    values_config_ = values;
-    timer.Record("values_config");
-    auto toggles = std::make_shared<GlobalToggleConfig>();
-    toggles->Load(std::string(ROOT_PATH) + "globalToggleConfig.json");
-    toggles_config_ = toggles;
-    timer.Record("toggles_config");
+    // Each file is tried, so one malformed file does not keep the others
+    // unread; the first failure still fails the enter once all were tried.
+    unreadConfigs_.clear();
+    std::exception_ptr failed;
+    auto load = [&](auto fresh, const char* file, const char* record) {
+        try {
+            fresh->Load(std::string(ROOT_PATH) + file);
+        } catch (...) {
+            eng::log::error(std::string("TilemapModule: could not read ") + file + ", it is not saved over");
+            unreadConfigs_.emplace_back(file);
+            if (!failed) failed = std::current_exception();
+        }
+        timer.Record(record);
+        return fresh;
+    };
+    missions_ = load(std::make_shared<MissionConfig>(), "mission.json", "missions");
+    values_config_ = load(std::make_shared<GlobalValueConfig>(), "globalValueConfig.json", "values_config");
+    toggles_config_ = load(std::make_shared<GlobalToggleConfig>(), "globalToggleConfig.json", "toggles_config");
     allGroupDiscoverInfoDic_ = TilemapHelper::GetAllDiscoverInfos();
     allGroupTotalDiscoveryProgress_.Clear();
     for (const auto& [group, list] : allGroupDiscoverInfoDic_)
         allGroupTotalDiscoveryProgress_.Set(group, static_cast<int>(list.size()));
     timer.Record("allGroupTotalDiscoveryProgress");
     timer.Print(true, 0, 0);
+    if (failed) std::rethrow_exception(failed);
 }
 
 void TilemapModule::OnExit() {
@@ -259,11 +268,22 @@ void TilemapModule::Export() {
                 eng::log::error("保存成功！\nMapID:" + grid->id + "\nMapName:" + mapPath + "\nPath:" + target);
         });
     }
-    missions_->Export(std::string(ROOT_PATH) + "mission.json");
-    ZRUtilFile::IOWriteUTF8(MissionConfig::ProjectPath(std::string(ROOT_PATH) + "globalValueConfig.json"),
-                            eng::json::dump(values_config_->Write()));
-    ZRUtilFile::IOWriteUTF8(MissionConfig::ProjectPath(std::string(ROOT_PATH) + "globalToggleConfig.json"),
-                            eng::json::dump(toggles_config_->Write()));
+    // A file that could not be read at entry is left as it is: an empty list
+    // written over it would lose what the designer wrote.
+    auto save = [this](const char* file, const std::function<void(const std::string&)>& write) {
+        if (std::find(unreadConfigs_.begin(), unreadConfigs_.end(), file) != unreadConfigs_.end()) {
+            eng::log::error(std::string("TilemapModule: ") + file + " not saved: it could not be read at entry");
+            return;
+        }
+        write(std::string(ROOT_PATH) + file);
+    };
+    save("mission.json", [this](const std::string& path) { missions_->Export(path); });
+    save("globalValueConfig.json", [this](const std::string& path) {
+        ZRUtilFile::IOWriteUTF8(MissionConfig::ProjectPath(path), eng::json::dump(values_config_->Write()));
+    });
+    save("globalToggleConfig.json", [this](const std::string& path) {
+        ZRUtilFile::IOWriteUTF8(MissionConfig::ProjectPath(path), eng::json::dump(toggles_config_->Write()));
+    });
     ZRUtilPlatform::EditorRefreshAssetDatabase();
 }
 

@@ -29,7 +29,9 @@ public:
 
     void OnLoad() override;
     // Loads the missions and both global configurations and counts the
-    // discoveries of every map group, timed as "TilemapOnEnter".
+    // discoveries of every map group, timed as "TilemapOnEnter". Every file is
+    // tried; one that fails to read is remembered (Export leaves it alone) and
+    // the first failure is raised once all were tried.
     void OnEnter() override;
     void OnExit() override;
 
@@ -70,7 +72,8 @@ public:
     void GetDiscoveryAward(int index, std::function<void(const eng::Json&)> callback);
 
     // The editor's save: every cached grid and the three configuration files,
-    // into the project copy of the assets.
+    // into the project copy of the assets; a configuration file that failed to
+    // read at entry is skipped with an error, never replaced by an empty list.
     void Export();
 
     const std::shared_ptr<TilemapData>& data() const { return data_; }
@@ -110,6 +113,7 @@ private:
     std::shared_ptr<MissionConfig> missions_;
     std::shared_ptr<GlobalValueConfig> values_config_;
     std::shared_ptr<GlobalToggleConfig> toggles_config_;
+    std::vector<std::string> unreadConfigs_;
     ZRCollections::OrderedMap<std::string, int> allGroupTotalDiscoveryProgress_;
     ZRCollections::OrderedMap<std::string, std::vector<DiscoverySimple>> allGroupDiscoverInfoDic_;
     std::shared_ptr<ConfigHashContainer<config_t_language_map>> languageMap;

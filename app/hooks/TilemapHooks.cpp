@@ -14,7 +14,7 @@
 #include "services/guidance/GuidanceSystemManager.h"
 #include "tilemap/MapHooks.h"
 #include "tilemap/TilemapUtils.h"
-#include "tools/EditTileMapUIView.h"
+#include "tools/editor/EditTileMapUIView.h"
 #include "ui/core/UIUtils.h"
 
 namespace {

@@ -36,6 +36,7 @@
 #include "modes/ModeViews.h"
 #include "modes/maincity/MainCityFooterDialog.h"
 #include "tilemap/TilemapDialog.h"
+#include "tools/editor/EditTileMapUIView.h"
 #include "ui/Dialogs.h"
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
@@ -233,6 +234,23 @@ TEST_F(StartupAcceptanceTest, ARunAsTheDevelopmentRunMakesItLogsNoErrorAndNoSecr
     ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
     ExpectNoErrorLogged();
     ExpectNoSecretLogged();
+}
+
+TEST_F(StartupAcceptanceTest, TheEditMapButtonShowsOnlyInEditorModeAndLeadsToTheMapEditor) {
+    const std::string editMap = std::string(kLogin) + "/" + LogonManagerCtrl::kEditmapButton;
+    StartClient();
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    ASSERT_TRUE(Pump([&] { return UIDriver::CanClick(kGuest); }));
+    EXPECT_FALSE(UIDriver::CanClick(editMap)) << "the client never sets editor mode";
+
+    // Only the editor's host or a test sets it (after the old client's reset).
+    client.reset();
+    eng::App::set_editor(true);
+    StartClient();
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    EXPECT_TRUE(ClickWhenReady(editMap));
+    EXPECT_TRUE(WaitForView(EditTileMapUIView::Command)) << UIDriver::CurrentView();
+    eng::App::set_editor(false);
 }
 
 TEST_F(StartupAcceptanceTest, TheEnterGameBadgeBatchLightsTheMailBoxBranchAndTheFooterShowsIt) {

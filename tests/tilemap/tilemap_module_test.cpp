@@ -337,6 +337,40 @@ TEST_F(TilemapModuleTest, ExportWritesEveryCachedGridAndTheConfigurationsAndRepo
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "WriteFile failed: "));
 }
 
+TEST_F(TilemapModuleTest, AConfigurationFileThatCouldNotBeReadIsNeverSavedOver) {
+    const std::string broken = R"({"values":[{"name":"a","value":)";
+    OpenMaps({{"M1", "G1", "g1/m1", "", ""}});
+    Ship({{"g1/m1.json", MapFile("M1", "")},
+          {"mission.json", R"({"missions":[{"key":"m1","progress":3}]})"},
+          {"globalValueConfig.json", broken},
+          {"globalToggleConfig.json", R"({"toggles":[{"name":"t","toggle":true}]})"}});
+    // The enter still fails, but only after the files after the broken one were read.
+    EXPECT_THROW(module->OnEnter(), eng::FormatError);
+    EXPECT_EQ(module->toggles_config()->Count(), 1);
+    EXPECT_EQ(module->values_config()->Count(), 0);
+    // The designer's broken file where the save writes.
+    std::filesystem::create_directories(Exported(""));
+    std::ofstream(Exported("globalValueConfig.json"), std::ios::binary) << broken;
+    module->Load("M1");
+    log->clear();
+    module->Export();
+
+    EXPECT_EQ(Read(Exported("globalValueConfig.json")), broken) << "left byte for byte";
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "globalValueConfig.json not saved"));
+    EXPECT_EQ(Read(Exported("globalToggleConfig.json")), R"({"toggles":[{"name":"t","toggle":true}]})");
+    EXPECT_EQ(Read(Exported("mission.json")), R"({"missions":[{"key":"m1","rewards":"","contents":[]}]})");
+    EXPECT_FALSE(Read(Exported("g1/m1.json")).empty());
+
+    // Read well at the next enter: saved again.
+    Ship({{"g1/m1.json", MapFile("M1", "")},
+          {"mission.json", R"({"missions":[]})"},
+          {"globalValueConfig.json", R"({"values":[{"name":"b","value":2}]})"},
+          {"globalToggleConfig.json", R"({"toggles":[]})"}});
+    module->OnEnter();
+    module->Export();
+    EXPECT_EQ(Read(Exported("globalValueConfig.json")), R"({"values":[{"name":"b","value":2}]})");
+}
+
 // ---------------------------------------------------------------- map state
 
 TEST_F(TilemapModuleTest, TheMapStateReadTable) {

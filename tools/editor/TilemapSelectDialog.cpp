@@ -1,7 +1,7 @@
-#include "tools/TilemapSelectDialog.h"
+#include "tools/editor/TilemapSelectDialog.h"
 
 #include "engine/log.h"
-#include "tools/EditMapWidgets.h"
+#include "tools/editor/EditMapWidgets.h"
 
 void TilemapSelectDialog::RegisterMembers(eng::rt::ClassBuilder<TilemapSelectDialog>&) {
     UIParamAttribute::Mark(0, &TilemapSelectDialog::current, "current");

@@ -1,4 +1,4 @@
-#include "tools/ConditionDialogs.h"
+#include "tools/editor/ConditionDialogs.h"
 
 void ConditionSelectDialog::RegisterMembers(eng::rt::ClassBuilder<ConditionSelectDialog>&) {
     UIParamAttribute::Mark(0, &ConditionSelectDialog::callback, "callback");
