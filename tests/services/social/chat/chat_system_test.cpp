@@ -364,6 +364,23 @@ TEST_F(ChatSystemTest, APrivateSendCallsBackOnOkAndHandsAnyOtherAnswerToTheFrien
     EXPECT_EQ(zr_calls::Count("MakeFriendUtil.MakeFriendResponse"), 1);
 }
 
+TEST_F(ChatSystemTest, TheIntervalRuleTakesNowFromTheServerTime) {
+    testing_support::OpenConfigDb(device_root / "rules.sqlite",
+                                  {testing_support::CommonConfig({{ChatSendRules::kWorldIntervalKey, "30"}})});
+    testing_support::LoadCommonModule();
+    peer.send_heartbeat(1700000000123);
+    ASSERT_TRUE(pump_until_frozen([&] { return rpc->ServerTimeMS() != 0; }));
+    int64_t last = rpc->ServerTime() - 29;
+    const int64_t before = last;
+    EXPECT_FALSE(ChatSendRules::CheckInterval(ChatSendRules::Kind::Public, last));
+    EXPECT_EQ(last, before);
+    EXPECT_EQ(log->count(LogLevel::Info, "T415"), 1);
+    last = rpc->ServerTime() - 30;
+    EXPECT_TRUE(ChatSendRules::CheckInterval(ChatSendRules::Kind::Public, last));
+    EXPECT_EQ(last, rpc->ServerTime());
+    EXPECT_GE(last, 1700000000);
+}
+
 // ---- friend and black sets
 
 TEST_F(ChatSystemTest, TheSetsAreReplacedWholeAndSingleChangesOfPresentOrAbsentIdsDoNothing) {
