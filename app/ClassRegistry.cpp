@@ -95,6 +95,7 @@
 #include "player/knapsack/KnapsackView.h"
 #include "services/SocialViews.h"
 #include "services/social/mail/MailBox.h"
+#include "services/social/chat/ChatSystem.h"
 #include "services/social/reports/ReportItem.h"
 #include "services/bounty/BountyListLevelDialogs.h"
 #include "services/bounty/BountyListMissionDetailDialog.h"
@@ -228,6 +229,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<KnapsackCtrl>();
     eng::rt::register_class<KnapsackGoodsItemCtrl>();
     eng::rt::register_class<FriendView>();
+    eng::rt::register_class<ChatSystem>();
     eng::rt::register_class<MailBoxView>();
     eng::rt::register_class<MailBoxSceneCtrl>();
     eng::rt::register_class<MailItemCtrl>();

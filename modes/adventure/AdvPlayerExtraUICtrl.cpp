@@ -6,7 +6,7 @@
 #include "framework/LogicUtils.h"
 #include "player/Player.h"
 #include "player/PlayerHeadCtrl.h"
-#include "services/ChatSystem.h"
+#include "services/social/chat/ChatSystem.h"
 #include "services/SessionManagers.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "ui/anim/UIUtilities.h"
@@ -50,7 +50,7 @@ void AdvPlayerExtraUICtrl::Init(const AdvPlayerData& data, eng::Transform& paren
     GameObjectHelper::AcquireComponent<eng::CanvasGroup>(*gameObject).blocks_raycasts = !isLocal;
     if (NameLabel) {
         if (isLocal) NameLabel->set_color(ZRUtilColor::GetColorFromHexWithoutAlpha(kLocalColor));
-        else if (ChatSystem::IsInFriend(_curData.Pid))
+        else if (ChatSystem::Instance()->IsInFriend(_curData.Pid))
             NameLabel->set_color(ZRUtilColor::GetColorFromHexWithoutAlpha(kFriendColor));
     }
 }

@@ -8,7 +8,6 @@
 #include "framework/ZRTimeStatistic.h"
 #include "modes/ModeDialogs.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
-#include "services/ChatSystem.h"
 #include "services/guidance/GuidanceControllers.h"
 #include "services/MainSceneMiniChatDialog.h"
 #include "services/reddot/RedDotManager.h"

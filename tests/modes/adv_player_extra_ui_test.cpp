@@ -7,7 +7,7 @@
 #include "modes/adventure/AdvPlayerExtraUICtrl.h"
 #include "player/Player.h"
 #include "player/PlayerModel.h"
-#include "services/ChatSystem.h"
+#include "services/social/chat/ChatSystem.h"
 #include "services/SessionManagers.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/engine_fixture.h"
@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(AdvPlayerExtraUiTest, TheNameIsColouredForTheLocalPlayerAndFriends) {
-    ChatSystem::friends().insert("p2");
+    ChatSystem::Instance()->SetNewFriendDic(eng::Json::array({"p2"}));
     const std::string templateColour = Hex(Show(Record("p9"))->NameLabel->color);
     const std::pair<std::string, std::string> cases[] = {{"p1", "#93FEAF"}, {"p2", "#A9F4FF"}, {"p3", templateColour}};
     for (const auto& [pid, colour] : cases) {
@@ -109,7 +109,7 @@ TEST_F(AdvPlayerExtraUiTest, TheTeamTagsFollowTheLocalTeamOrTheRecordsFlags) {
         EXPECT_EQ(Shown(overlay->TeammateTag), c.mate) << c.name;
     }
     // A friend in the local team gets the friend's colour and the member tag.
-    ChatSystem::friends().insert("p2");
+    ChatSystem::Instance()->AddOneFriend("p2");
     Team({{"p1", true}, {"p2", false}});
     auto overlay = Show(Record("p2"), true);
     EXPECT_EQ(Hex(overlay->NameLabel->color), "#A9F4FF");
