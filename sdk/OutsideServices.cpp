@@ -1,5 +1,6 @@
 #include "sdk/OutsideServices.h"
 
+#include "engine/error.h"
 #include "engine/runtime.h"
 
 namespace outside {
@@ -35,15 +36,42 @@ void CrashReporter::Report(const std::string& level, const std::string& text) {
     Record("Report", {{"level", level}, {"text", text}});
 }
 
-void Analytics::Init(const std::string& appId, const std::string& serverUrl) {
-    Record("Init", {{"appId", appId}, {"serverUrl", serverUrl}});
+void Analytics::Enter(std::string method, eng::Json args) {
+    if (_throwing) throw eng::Exception("AnalyticsException", "analytics " + method + " failed");
+    Record(std::move(method), std::move(args));
 }
-void Analytics::Login(const std::string& accountId) { Record("Login", {{"accountId", accountId}}); }
-void Analytics::Logout() { Record("Logout"); }
+void Analytics::Init(const Config& c) {
+    Enter("Init", {{"appId", c.appId},
+                   {"serverUrl", c.serverUrl},
+                   {"mode", c.mode},
+                   {"timeZone", c.timeZone},
+                   {"networkType", c.networkType},
+                   {"enableLog", c.enableLog}});
+}
+void Analytics::EnableAutoTrack(const std::vector<std::string>& events) { Enter("EnableAutoTrack", {{"events", events}}); }
+void Analytics::Login(const std::string& accountId) { Enter("Login", {{"accountId", accountId}}); }
+void Analytics::Logout() { Enter("Logout"); }
 void Analytics::Track(const std::string& event, const eng::Json& properties) {
-    Record("Track", {{"event", event}, {"properties", properties}});
+    Enter("Track", {{"event", event}, {"properties", properties}});
 }
-void Analytics::UserSet(const eng::Json& properties) { Record("UserSet", {{"properties", properties}}); }
+void Analytics::TimeEvent(const std::string& event) { Enter("TimeEvent", {{"event", event}}); }
+void Analytics::UserSet(const eng::Json& properties) { Enter("UserSet", {{"properties", properties}}); }
+void Analytics::UserSetOnce(const eng::Json& properties) { Enter("UserSetOnce", {{"properties", properties}}); }
+void Analytics::UserAdd(const eng::Json& properties) { Enter("UserAdd", {{"properties", properties}}); }
+void Analytics::UserAppend(const eng::Json& properties) { Enter("UserAppend", {{"properties", properties}}); }
+void Analytics::SetDynamicSuperProperties(std::function<eng::Json()> provider) {
+    Enter("SetDynamicSuperProperties");
+    _provider = std::move(provider);
+}
+// The SDK's own ids, not the device's: nothing the game must hide.
+std::string Analytics::GetDistinctId() {
+    Enter("GetDistinctId");
+    return "ta-distinct-0001";
+}
+std::string Analytics::GetDeviceId() {
+    Enter("GetDeviceId");
+    return "ta-device-0001";
+}
 
 void Attribution::Init(const std::string& devKey, const std::string& appleAppId) {
     Record("Init", {{"devKey", devKey}, {"appleAppId", appleAppId}});

@@ -81,12 +81,44 @@ public:
 
 class Analytics : public ServiceFake {
 public:
+    // One project the SDK reports to.
+    struct Config {
+        std::string appId, serverUrl;
+        std::string mode = "NORMAL";
+        std::string timeZone;
+        std::string networkType = "DEFAULT";
+        bool enableLog = false;
+    };
+    // The SDK's automatic events.
+    static constexpr const char* kAutoEvents[] = {"APP_START", "APP_END", "APP_CRASH", "APP_INSTALL"};
+
     Analytics() : ServiceFake("analytics") {}
-    void Init(const std::string& appId, const std::string& serverUrl);
+    void Init(const Config& config);
+    void EnableAutoTrack(const std::vector<std::string>& events);
     void Login(const std::string& accountId);
     void Logout();
     void Track(const std::string& event, const eng::Json& properties = eng::Json::object());
+    // Starts the duration timer of an event name.
+    void TimeEvent(const std::string& event);
+    // The user attributes: set, set once, numeric add, list append.
     void UserSet(const eng::Json& properties);
+    void UserSetOnce(const eng::Json& properties);
+    void UserAdd(const eng::Json& properties);
+    void UserAppend(const eng::Json& properties);
+    // Asked for the super properties at every event.
+    void SetDynamicSuperProperties(std::function<eng::Json()> provider);
+    std::string GetDistinctId();
+    std::string GetDeviceId();
+
+    // Test side: every call from now on throws (and is not recorded); what
+    // the registered provider gives now (null without one).
+    void SetThrowing(bool on) { _throwing = on; }
+    eng::Json DynamicSuperProperties() const { return _provider ? _provider() : eng::Json(); }
+
+private:
+    void Enter(std::string method, eng::Json args = eng::Json::object());
+    bool _throwing = false;
+    std::function<eng::Json()> _provider;
 };
 
 class Attribution : public ServiceFake {
