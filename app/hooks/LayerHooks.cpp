@@ -9,6 +9,7 @@
 #include "app/hooks/PlayerHooks.h"
 #include "app/hooks/PresentationHooks.h"
 #include "app/hooks/RedDotHooks.h"
+#include "app/hooks/SdkHooks.h"
 #include "app/hooks/UiHooks.h"
 
 void RegisterLayerHooks() {
@@ -22,4 +23,5 @@ void RegisterLayerHooks() {
     RegisterLoginHooks();
     RegisterDomainHooks();
     RegisterFlowTableHooks();
+    RegisterSdkHooks();
 }

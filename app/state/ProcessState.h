@@ -36,8 +36,6 @@ struct ProcessState {
     bool tasdkInited = false;
     bool tasdkInitPid = false;
     std::shared_ptr<TADynamicSuperProperties> tADynamicSuperProperties;
-    // The social network's SDK was initialised.
-    bool facebookInited = false;
     // The maker's account SDK was initialised, with this server and game id.
     bool zrsdkInited = false;
     std::string zrsdkUrl;
