@@ -24,7 +24,10 @@ eng::Json ServiceFake::lastArgs(std::string_view method) const {
     return nullptr;
 }
 
-void ServiceFake::Record(std::string method, eng::Json args) { _calls.push_back({std::move(method), std::move(args)}); }
+void ServiceFake::Record(std::string method, eng::Json args) {
+    if (_throwing) throw eng::Exception("SdkException", _name + " " + method + " failed");
+    _calls.push_back({std::move(method), std::move(args)});
+}
 
 // ---------------------------------------------------------------- crash reports, analytics, attribution
 
@@ -36,40 +39,36 @@ void CrashReporter::Report(const std::string& level, const std::string& text) {
     Record("Report", {{"level", level}, {"text", text}});
 }
 
-void Analytics::Enter(std::string method, eng::Json args) {
-    if (_throwing) throw eng::Exception("AnalyticsException", "analytics " + method + " failed");
-    Record(std::move(method), std::move(args));
-}
 void Analytics::Init(const Config& c) {
-    Enter("Init", {{"appId", c.appId},
+    Record("Init", {{"appId", c.appId},
                    {"serverUrl", c.serverUrl},
                    {"mode", c.mode},
                    {"timeZone", c.timeZone},
                    {"networkType", c.networkType},
                    {"enableLog", c.enableLog}});
 }
-void Analytics::EnableAutoTrack(const std::vector<std::string>& events) { Enter("EnableAutoTrack", {{"events", events}}); }
-void Analytics::Login(const std::string& accountId) { Enter("Login", {{"accountId", accountId}}); }
-void Analytics::Logout() { Enter("Logout"); }
+void Analytics::EnableAutoTrack(const std::vector<std::string>& events) { Record("EnableAutoTrack", {{"events", events}}); }
+void Analytics::Login(const std::string& accountId) { Record("Login", {{"accountId", accountId}}); }
+void Analytics::Logout() { Record("Logout"); }
 void Analytics::Track(const std::string& event, const eng::Json& properties) {
-    Enter("Track", {{"event", event}, {"properties", properties}});
+    Record("Track", {{"event", event}, {"properties", properties}});
 }
-void Analytics::TimeEvent(const std::string& event) { Enter("TimeEvent", {{"event", event}}); }
-void Analytics::UserSet(const eng::Json& properties) { Enter("UserSet", {{"properties", properties}}); }
-void Analytics::UserSetOnce(const eng::Json& properties) { Enter("UserSetOnce", {{"properties", properties}}); }
-void Analytics::UserAdd(const eng::Json& properties) { Enter("UserAdd", {{"properties", properties}}); }
-void Analytics::UserAppend(const eng::Json& properties) { Enter("UserAppend", {{"properties", properties}}); }
+void Analytics::TimeEvent(const std::string& event) { Record("TimeEvent", {{"event", event}}); }
+void Analytics::UserSet(const eng::Json& properties) { Record("UserSet", {{"properties", properties}}); }
+void Analytics::UserSetOnce(const eng::Json& properties) { Record("UserSetOnce", {{"properties", properties}}); }
+void Analytics::UserAdd(const eng::Json& properties) { Record("UserAdd", {{"properties", properties}}); }
+void Analytics::UserAppend(const eng::Json& properties) { Record("UserAppend", {{"properties", properties}}); }
 void Analytics::SetDynamicSuperProperties(std::function<eng::Json()> provider) {
-    Enter("SetDynamicSuperProperties");
+    Record("SetDynamicSuperProperties");
     _provider = std::move(provider);
 }
 // The SDK's own ids, not the device's: nothing the game must hide.
 std::string Analytics::GetDistinctId() {
-    Enter("GetDistinctId");
+    Record("GetDistinctId");
     return "ta-distinct-0001";
 }
 std::string Analytics::GetDeviceId() {
-    Enter("GetDeviceId");
+    Record("GetDeviceId");
     return "ta-device-0001";
 }
 
@@ -77,8 +76,11 @@ void Attribution::Init(const std::string& devKey, const std::string& appleAppId)
     Record("Init", {{"devKey", devKey}, {"appleAppId", appleAppId}});
 }
 void Attribution::Start() { Record("Start"); }
-void Attribution::LogEvent(const std::string& event, const eng::Json& values) {
-    Record("LogEvent", {{"event", event}, {"values", values}});
+void Attribution::SetDebugLog(bool on) { Record("SetDebugLog", {{"on", on}}); }
+void Attribution::LogEvent(const std::string& event, const std::map<std::string, std::string>& values) {
+    eng::Json v = eng::Json::object();
+    for (const auto& [key, value] : values) v[key] = value;
+    Record("LogEvent", {{"event", event}, {"values", v}});
 }
 
 // ---------------------------------------------------------------- sign-in

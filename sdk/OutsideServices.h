@@ -44,12 +44,17 @@ public:
     // The arguments of the newest call of `method`; null when there was none.
     eng::Json lastArgs(std::string_view method) const;
 
+    // Test side: every call from now on throws, as a failing SDK would, and
+    // is not recorded.
+    void SetThrowing(bool on) { _throwing = on; }
+
 protected:
     void Record(std::string method, eng::Json args = eng::Json::object());
 
 private:
     std::string _name;
     std::vector<Call> _calls;
+    bool _throwing = false;
 };
 
 // A callback a test answers once; answering when nothing waits does nothing
@@ -111,14 +116,10 @@ public:
     std::string GetDistinctId();
     std::string GetDeviceId();
 
-    // Test side: every call from now on throws (and is not recorded); what
-    // the registered provider gives now (null without one).
-    void SetThrowing(bool on) { _throwing = on; }
+    // Test side: what the registered provider gives now (null without one).
     eng::Json DynamicSuperProperties() const { return _provider ? _provider() : eng::Json(); }
 
 private:
-    void Enter(std::string method, eng::Json args = eng::Json::object());
-    bool _throwing = false;
     std::function<eng::Json()> _provider;
 };
 
@@ -127,7 +128,9 @@ public:
     Attribution() : ServiceFake("attribution") {}
     void Init(const std::string& devKey, const std::string& appleAppId);
     void Start();
-    void LogEvent(const std::string& event, const eng::Json& values = eng::Json::object());
+    void SetDebugLog(bool on);
+    // An in-app event: a name with text values.
+    void LogEvent(const std::string& event, const std::map<std::string, std::string>& values = {});
 };
 
 // The activity's side of Google sign-in: the game calls its methods through
