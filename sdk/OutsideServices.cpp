@@ -1,5 +1,6 @@
 #include "sdk/OutsideServices.h"
 
+#include "engine/error.h"
 #include "engine/runtime.h"
 
 namespace outside {
@@ -23,7 +24,10 @@ eng::Json ServiceFake::lastArgs(std::string_view method) const {
     return nullptr;
 }
 
-void ServiceFake::Record(std::string method, eng::Json args) { _calls.push_back({std::move(method), std::move(args)}); }
+void ServiceFake::Record(std::string method, eng::Json args) {
+    if (_throwing) throw eng::Exception("SdkException", _name + " " + method + " failed");
+    _calls.push_back({std::move(method), std::move(args)});
+}
 
 // ---------------------------------------------------------------- crash reports, analytics, attribution
 
@@ -35,82 +39,112 @@ void CrashReporter::Report(const std::string& level, const std::string& text) {
     Record("Report", {{"level", level}, {"text", text}});
 }
 
-void Analytics::Init(const std::string& appId, const std::string& serverUrl) {
-    Record("Init", {{"appId", appId}, {"serverUrl", serverUrl}});
+void Analytics::Init(const Config& c) {
+    Record("Init", {{"appId", c.appId},
+                   {"serverUrl", c.serverUrl},
+                   {"mode", c.mode},
+                   {"timeZone", c.timeZone},
+                   {"networkType", c.networkType},
+                   {"enableLog", c.enableLog}});
 }
+void Analytics::EnableAutoTrack(const std::vector<std::string>& events) { Record("EnableAutoTrack", {{"events", events}}); }
 void Analytics::Login(const std::string& accountId) { Record("Login", {{"accountId", accountId}}); }
 void Analytics::Logout() { Record("Logout"); }
 void Analytics::Track(const std::string& event, const eng::Json& properties) {
     Record("Track", {{"event", event}, {"properties", properties}});
 }
+void Analytics::TimeEvent(const std::string& event) { Record("TimeEvent", {{"event", event}}); }
 void Analytics::UserSet(const eng::Json& properties) { Record("UserSet", {{"properties", properties}}); }
+void Analytics::UserSetOnce(const eng::Json& properties) { Record("UserSetOnce", {{"properties", properties}}); }
+void Analytics::UserAdd(const eng::Json& properties) { Record("UserAdd", {{"properties", properties}}); }
+void Analytics::UserAppend(const eng::Json& properties) { Record("UserAppend", {{"properties", properties}}); }
+void Analytics::SetDynamicSuperProperties(std::function<eng::Json()> provider) {
+    Record("SetDynamicSuperProperties");
+    _provider = std::move(provider);
+}
+// The SDK's own ids, not the device's: nothing the game must hide.
+std::string Analytics::GetDistinctId() {
+    Record("GetDistinctId");
+    return "ta-distinct-0001";
+}
+std::string Analytics::GetDeviceId() {
+    Record("GetDeviceId");
+    return "ta-device-0001";
+}
 
 void Attribution::Init(const std::string& devKey, const std::string& appleAppId) {
     Record("Init", {{"devKey", devKey}, {"appleAppId", appleAppId}});
 }
 void Attribution::Start() { Record("Start"); }
-void Attribution::LogEvent(const std::string& event, const eng::Json& values) {
-    Record("LogEvent", {{"event", event}, {"values", values}});
+void Attribution::SetDebugLog(bool on) { Record("SetDebugLog", {{"on", on}}); }
+void Attribution::LogEvent(const std::string& event, const std::map<std::string, std::string>& values) {
+    eng::Json v = eng::Json::object();
+    for (const auto& [key, value] : values) v[key] = value;
+    Record("LogEvent", {{"event", event}, {"values", v}});
 }
 
 // ---------------------------------------------------------------- sign-in
 
 void GoogleSignIn::Init() { Record("Init"); }
-void GoogleSignIn::SignIn(std::function<void(const std::string&)> onSuccess,
-                          std::function<void(const std::string&)> onFailure) {
+void GoogleSignIn::SignIn() {
     Record("SignIn");
-    _ok.Keep(std::move(onSuccess));
-    _fail.Keep(std::move(onFailure));
+    _asked = true;
 }
 void GoogleSignIn::SignOut() { Record("SignOut"); }
+bool GoogleSignIn::Send(const eng::Json& message) {
+    if (!_asked) return false;
+    _asked = false;
+    return Outside().android.SendToGame(message.dump());
+}
 bool GoogleSignIn::AnswerSignIn(const std::string& accountId) {
-    _fail.Keep(nullptr);
-    return _ok.Answer(accountId);
+    return Send({{"key", "OnLoginSuccess"}, {"uid", accountId}});
 }
-bool GoogleSignIn::FailSignIn(const std::string& error) {
-    _ok.Keep(nullptr);
-    return _fail.Answer(error);
-}
+bool GoogleSignIn::FailSignIn(const std::string& error) { return Send({{"key", "OnLoginFail"}, {"errmsg", error}}); }
 
-void Facebook::Init(std::function<void()> onInitialised) {
+void Facebook::Init(std::function<void()> onInitComplete, std::function<void(bool)> onHideUnity) {
     Record("Init");
-    _init.Keep(std::move(onInitialised));
+    (void)onHideUnity;  // the game is never hidden here
+    _init.Keep(std::move(onInitComplete));
+    eng::Engine::instance().post([] { Outside().facebook.EndInit(true); });
 }
-void Facebook::LogIn(const std::vector<std::string>& permissions, std::function<void(const std::string&)> onSuccess,
-                     std::function<void(const std::string&)> onFailure, std::function<void()> onCancel) {
+bool Facebook::EndInit(bool initialised) {
+    if (!_init.waiting()) return false;
+    _initialised = initialised;
+    return _init.Answer();
+}
+bool Facebook::FinishInit() { return EndInit(true); }
+bool Facebook::FailInit() { return EndInit(false); }
+void Facebook::ActivateApp() { Record("ActivateApp"); }
+void Facebook::LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                        std::function<void(const FacebookLoginResult&)> onResult) {
     Record("LogIn", {{"permissions", permissions}});
-    _ok.Keep(std::move(onSuccess));
-    _fail.Keep(std::move(onFailure));
-    _cancel.Keep(std::move(onCancel));
+    _login.Keep(std::move(onResult));
 }
 void Facebook::LogOut() { Record("LogOut"); }
-void Facebook::LogPurchase(double price, const std::string& currency) {
-    Record("LogPurchase", {{"price", price}, {"currency", currency}});
+void Facebook::LogAppEvent(const std::string& event, std::optional<double> valueToSum, const eng::Json& parameters) {
+    Record("LogAppEvent",
+           {{"event", event}, {"valueToSum", valueToSum ? eng::Json(*valueToSum) : eng::Json()}, {"parameters", parameters}});
 }
-void Facebook::LogEvent(const std::string& event, const eng::Json& values) {
-    Record("LogEvent", {{"event", event}, {"values", values}});
-}
-bool Facebook::FinishInit() { return _init.Answer(); }
-// One answer ends a login: the other callbacks of that login are dropped first.
-void Facebook::DropLogIn() {
-    _ok.Keep(nullptr);
-    _fail.Keep(nullptr);
-    _cancel.Keep(nullptr);
+void Facebook::LogPurchase(double amount, const std::string& currency, const eng::Json& parameters) {
+    Record("LogPurchase", {{"amount", amount}, {"currency", currency}, {"parameters", parameters}});
 }
 bool Facebook::AnswerLogIn(const std::string& userId) {
-    Pending<const std::string&> ok = std::move(_ok);
-    DropLogIn();
-    return ok.Answer(userId);
+    return AnswerLogInRaw(eng::Json{{"user_id", userId}, {"access_token", "fb-token"}}.dump());
+}
+bool Facebook::AnswerLogInRaw(const std::string& rawResult) {
+    FacebookLoginResult r;
+    r.rawResult = rawResult;
+    return _login.Answer(r);
 }
 bool Facebook::FailLogIn(const std::string& error) {
-    Pending<const std::string&> fail = std::move(_fail);
-    DropLogIn();
-    return fail.Answer(error);
+    FacebookLoginResult r;
+    r.error = error;
+    return _login.Answer(r);
 }
 bool Facebook::CancelLogIn() {
-    Pending<> cancel = std::move(_cancel);
-    DropLogIn();
-    return cancel.Answer();
+    FacebookLoginResult r;
+    r.cancelled = true;
+    return _login.Answer(r);
 }
 
 void AppleSignIn::SignIn(std::function<void(const std::string&, const std::string&)> onDone) {
@@ -123,32 +157,83 @@ bool AppleSignIn::Answer(const std::string& error, const std::string& accountId)
 
 // ---------------------------------------------------------------- billing
 
-void Billing::Init(const std::vector<std::string>& productIds, std::function<void(bool)> onReady) {
-    Record("Init", {{"productIds", productIds}});
-    _ready.Keep(std::move(onReady));
+void Billing::Initialize(std::weak_ptr<StoreListener> listener, const std::vector<std::string>& consumableIds,
+                         const std::string& fakeStoreMode) {
+    Record("Init", {{"productIds", consumableIds}, {"fakeStoreMode", fakeStoreMode}});
+    _listener = std::move(listener);
+    _products.clear();
+    for (const std::string& id : consumableIds) _products.push_back({id, "gp." + id, true});
+    _initialising = true;
 }
-void Billing::Purchase(const std::string& productId,
-                       std::function<void(const std::string&, const std::string&)> onSuccess,
-                       std::function<void(const std::string&)> onFailure) {
-    Record("Purchase", {{"productId", productId}});
-    _ok.Keep(std::move(onSuccess));
-    _fail.Keep(std::move(onFailure));
+const Product* Billing::WithID(const std::string& id) const {
+    for (const Product& p : _products)
+        if (p.id == id) return &p;
+    return nullptr;
 }
-void Billing::Confirm(const std::string& transactionId) { Record("Confirm", {{"transactionId", transactionId}}); }
-bool Billing::FinishInit(bool ok) { return _ready.Answer(ok); }
+void Billing::InitiatePurchase(const Product& product) {
+    Record("Purchase", {{"productId", product.id}});
+    _buying = product;
+}
+void Billing::ConfirmPendingPurchase(const std::string& transactionId) {
+    Record("Consume", {{"transactionId", transactionId}});
+    std::erase_if(_pending, [&](const PurchasedProduct& p) { return p.transactionId == transactionId; });
+}
+void Billing::SetAvailable(const std::string& id, bool available) {
+    for (Product& p : _products)
+        if (p.id == id) p.availableToPurchase = available;
+}
+bool Billing::FinishInit(bool ok) {
+    if (!ok) return FailInit("PurchasingUnavailable");
+    auto listener = Listener();
+    if (!_initialising || !listener) return false;
+    _initialising = false;
+    listener->OnInitialized(*this);
+    return true;
+}
+bool Billing::FailInit(const std::string& reason) {
+    auto listener = Listener();
+    if (!_initialising || !listener) return false;
+    _initialising = false;
+    _products.clear();
+    listener->OnInitializeFailed(reason);
+    return true;
+}
 bool Billing::CompletePurchase(const std::string& receipt, const std::string& transactionId) {
-    _fail.Keep(nullptr);
-    return _ok.Answer(receipt, transactionId);
+    if (!_buying) return false;
+    const std::string id = _buying->id;
+    _buying.reset();
+    return DeliverPurchase(id, receipt, transactionId);
 }
-bool Billing::FailPurchase(const std::string& error) {
-    _ok.Keep(nullptr);
-    return _fail.Answer(error);
+bool Billing::FailPurchase(const std::string& reason) {
+    auto listener = Listener();
+    if (!_buying || !listener) return false;
+    const Product product = *_buying;
+    _buying.reset();
+    listener->OnPurchaseFailed(product, reason);
+    return true;
+}
+bool Billing::DeliverPurchase(const std::string& productId, const std::string& receipt,
+                              const std::string& transactionId) {
+    auto listener = Listener();
+    if (!listener) return false;
+    const PurchasedProduct bought{productId, receipt, transactionId};
+    if (listener->ProcessPurchase(bought) == ProcessingResult::Complete) {
+        Record("Consume", {{"transactionId", transactionId}});
+    } else {
+        Record("Pending", {{"transactionId", transactionId}});
+        _pending.push_back(bought);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- Android
 
 eng::Json AndroidBridge::CallActivity(const std::string& method, const std::vector<std::string>& args) {
     Record("CallActivity", {{"method", method}, {"args", args}});
+    // The activity's own Google sign-in.
+    if (method == "Java_GoogleInit") Outside().google.Init();
+    else if (method == "Java_GoogleLogin") Outside().google.SignIn();
+    else if (method == "Java_GoogleLogout") Outside().google.SignOut();
     auto it = _answers.find(method);
     return it == _answers.end() ? eng::Json() : it->second;
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,12 +44,17 @@ public:
     // The arguments of the newest call of `method`; null when there was none.
     eng::Json lastArgs(std::string_view method) const;
 
+    // Test side: every call from now on throws, as a failing SDK would, and
+    // is not recorded.
+    void SetThrowing(bool on) { _throwing = on; }
+
 protected:
     void Record(std::string method, eng::Json args = eng::Json::object());
 
 private:
     std::string _name;
     std::vector<Call> _calls;
+    bool _throwing = false;
 };
 
 // A callback a test answers once; answering when nothing waits does nothing
@@ -81,12 +87,40 @@ public:
 
 class Analytics : public ServiceFake {
 public:
+    // One project the SDK reports to.
+    struct Config {
+        std::string appId, serverUrl;
+        std::string mode = "NORMAL";
+        std::string timeZone;
+        std::string networkType = "DEFAULT";
+        bool enableLog = false;
+    };
+    // The SDK's automatic events.
+    static constexpr const char* kAutoEvents[] = {"APP_START", "APP_END", "APP_CRASH", "APP_INSTALL"};
+
     Analytics() : ServiceFake("analytics") {}
-    void Init(const std::string& appId, const std::string& serverUrl);
+    void Init(const Config& config);
+    void EnableAutoTrack(const std::vector<std::string>& events);
     void Login(const std::string& accountId);
     void Logout();
     void Track(const std::string& event, const eng::Json& properties = eng::Json::object());
+    // Starts the duration timer of an event name.
+    void TimeEvent(const std::string& event);
+    // The user attributes: set, set once, numeric add, list append.
     void UserSet(const eng::Json& properties);
+    void UserSetOnce(const eng::Json& properties);
+    void UserAdd(const eng::Json& properties);
+    void UserAppend(const eng::Json& properties);
+    // Asked for the super properties at every event.
+    void SetDynamicSuperProperties(std::function<eng::Json()> provider);
+    std::string GetDistinctId();
+    std::string GetDeviceId();
+
+    // Test side: what the registered provider gives now (null without one).
+    eng::Json DynamicSuperProperties() const { return _provider ? _provider() : eng::Json(); }
+
+private:
+    std::function<eng::Json()> _provider;
 };
 
 class Attribution : public ServiceFake {
@@ -94,43 +128,66 @@ public:
     Attribution() : ServiceFake("attribution") {}
     void Init(const std::string& devKey, const std::string& appleAppId);
     void Start();
-    void LogEvent(const std::string& event, const eng::Json& values = eng::Json::object());
+    void SetDebugLog(bool on);
+    // An in-app event: a name with text values.
+    void LogEvent(const std::string& event, const std::map<std::string, std::string>& values = {});
 };
 
+// The activity's side of Google sign-in: the game calls its methods through
+// the Android bridge ("Java_GoogleInit", "Java_GoogleLogin",
+// "Java_GoogleLogout") and gets the outcome as a bridge message.
 class GoogleSignIn : public ServiceFake {
 public:
     GoogleSignIn() : ServiceFake("google sign-in") {}
     void Init();
-    void SignIn(std::function<void(const std::string& accountId)> onSuccess,
-                std::function<void(const std::string& error)> onFailure);
+    void SignIn();
     void SignOut();
-    // Test side.
+    // Test side: the activity answers the sign-in it was asked for, with
+    // {"key":"OnLoginSuccess","uid"} or {"key":"OnLoginFail","errmsg"} sent to
+    // the game (next frame); false when no sign-in waits or nothing receives.
     bool AnswerSignIn(const std::string& accountId);
     bool FailSignIn(const std::string& error);
 
 private:
-    Pending<const std::string&> _ok, _fail;
+    bool Send(const eng::Json& message);
+    bool _asked = false;
+};
+
+// One login's outcome: an error text, a cancel, or the SDK's raw JSON text.
+struct FacebookLoginResult {
+    std::string error;
+    bool cancelled = false;
+    std::string rawResult;
 };
 
 class Facebook : public ServiceFake {
 public:
     Facebook() : ServiceFake("facebook") {}
-    void Init(std::function<void()> onInitialised);
-    void LogIn(const std::vector<std::string>& permissions, std::function<void(const std::string& userId)> onSuccess,
-               std::function<void(const std::string& error)> onFailure, std::function<void()> onCancel);
+    bool IsInitialized() const { return _initialised; }
+    // The set-up completes in the next frame, as the SDK's does, unless a test
+    // answers it first.
+    void Init(std::function<void()> onInitComplete, std::function<void(bool shown)> onHideUnity);
+    void ActivateApp();
+    void LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                  std::function<void(const FacebookLoginResult&)> onResult);
     void LogOut();
-    void LogPurchase(double price, const std::string& currency);
-    void LogEvent(const std::string& event, const eng::Json& values = eng::Json::object());
-    // Test side.
+    // An app event with an optional value to sum and its parameters.
+    void LogAppEvent(const std::string& event, std::optional<double> valueToSum = std::nullopt,
+                     const eng::Json& parameters = eng::Json::object());
+    void LogPurchase(double amount, const std::string& currency, const eng::Json& parameters = eng::Json::object());
+    // Test side: the set-up ends, done or not; a login's answers.
     bool FinishInit();
-    bool AnswerLogIn(const std::string& userId);
+    bool FailInit();
+    bool AnswerLogIn(const std::string& userId);  // raw {"user_id": userId}
+    bool AnswerLogInRaw(const std::string& rawResult);
     bool FailLogIn(const std::string& error);
     bool CancelLogIn();
 
 private:
-    Pending<> _init, _cancel;
-    Pending<const std::string&> _ok, _fail;
-    void DropLogIn();
+    bool EndInit(bool initialised);
+    bool _initialised = false;
+    Pending<> _init;
+    Pending<const FacebookLoginResult&> _login;
 };
 
 class AppleSignIn : public ServiceFake {
@@ -144,23 +201,64 @@ private:
     Pending<const std::string&, const std::string&> _done;
 };
 
+// Store billing of consumable products. The store listener gets the set-up's
+// end, each bought product (to complete or leave pending) and each failure;
+// failures carry the reason's name: PurchasingUnavailable, NoProductsAvailable
+// or AppNotKnown for the set-up; PurchasingUnavailable,
+// ExistingPurchasePending, ProductUnavailable, SignatureInvalid,
+// UserCancelled, PaymentDeclined, DuplicateTransaction or Unknown for a purchase.
+struct Product {
+    std::string id, storeSpecificId;
+    bool availableToPurchase = true;
+};
+struct PurchasedProduct {
+    std::string id, receipt, transactionId;
+};
+enum class ProcessingResult { Complete, Pending };
+
+class Billing;
+class StoreListener {
+public:
+    virtual ~StoreListener() = default;
+    virtual void OnInitializeFailed(const std::string& error) = 0;
+    virtual ProcessingResult ProcessPurchase(const PurchasedProduct& args) = 0;
+    virtual void OnPurchaseFailed(const Product& product, const std::string& failureReason) = 0;
+    virtual void OnInitialized(Billing& controller) = 0;
+};
+
 class Billing : public ServiceFake {
 public:
+    static constexpr const char* kStandardUser = "StandardUser";
     Billing() : ServiceFake("billing") {}
-    void Init(const std::vector<std::string>& productIds, std::function<void(bool ok)> onReady);
-    void Purchase(const std::string& productId,
-                  std::function<void(const std::string& receipt, const std::string& transactionId)> onSuccess,
-                  std::function<void(const std::string& error)> onFailure);
-    void Confirm(const std::string& transactionId);
-    // Test side.
-    bool FinishInit(bool ok);
+    // The purchasing module with its consumables and the fake store's UI mode.
+    void Initialize(std::weak_ptr<StoreListener> listener, const std::vector<std::string>& consumableIds,
+                    const std::string& fakeStoreMode);
+    // A product the store knows; null otherwise.
+    const Product* WithID(const std::string& id) const;
+    void InitiatePurchase(const Product& product);
+    // Bought products left pending, until confirmed.
+    void ConfirmPendingPurchase(const std::string& transactionId);
+    const std::vector<PurchasedProduct>& pending() const { return _pending; }
+
+    // Test side. The store knows the configured ids; one may be unavailable.
+    void SetAvailable(const std::string& id, bool available);
+    bool FinishInit(bool ok);  // false: PurchasingUnavailable
+    bool FailInit(const std::string& reason);
+    // The purchase started last is bought, or fails.
     bool CompletePurchase(const std::string& receipt, const std::string& transactionId);
-    bool FailPurchase(const std::string& error);
+    bool FailPurchase(const std::string& reason);
+    // The store hands over a bought product nobody started now (one left
+    // pending before); false without a listener.
+    bool DeliverPurchase(const std::string& productId, const std::string& receipt, const std::string& transactionId);
 
 private:
-    Pending<bool> _ready;
-    Pending<const std::string&, const std::string&> _ok;
-    Pending<const std::string&> _fail;
+    std::shared_ptr<StoreListener> Listener() const { return _listener.lock(); }
+    std::weak_ptr<StoreListener> _listener;
+    std::vector<Product> _products;
+    std::set<std::string> _unavailable;
+    bool _initialising = false;
+    std::optional<Product> _buying;
+    std::vector<PurchasedProduct> _pending;
 };
 
 // Calls into the Android side by method name with text arguments, and the text

@@ -1,46 +1,38 @@
 #pragma once
-// The overseas builds' reports of purchases, completed tutorial steps and
-// registrations. The purchase and tutorial reports keep what they were told
-// and the registration report notes its call until the account SDK wrappers
-// send them; the attribution service's custom events go to that service.
+// The overseas build's marketing reports, each sent to both outside services:
+// the install-attribution service (`OverseaReportAppsFlyer`, its thin
+// wrapper) and the social network's app events. Fire and forget: the
+// registration, level and tutorial reports log their failures and never
+// disturb the caller; the purchase and custom reports let a failure through.
 #include <string>
-#include <utility>
-#include <vector>
-
-#include "engine/runtime.h"
-#include "framework/CallRecord.h"
-#include "sdk/OutsideServices.h"
-
-class OverseaReport {
-public:
-    using Purchase = std::pair<std::string, float>;  // goods id, price
-    static void LogPurchaseEvent(const std::string& goodsId, float price) {
-        eng::reset_static<std::vector<Purchase>, OverseaReport>().emplace_back(goodsId, price);
-    }
-    static const std::vector<Purchase>& Purchases() { return eng::reset_static<std::vector<Purchase>, OverseaReport>(); }
-    // A new account, with its sign-in type.
-    static void LogRegistrationEvent(const std::string& accountType) {
-        zr_calls::Note("OverseaReport.LogRegistrationEvent", accountType);
-    }
-    // A tutorial step completed, by its id as decimal text.
-    static void LogCompletedTutorialEvent(const std::string& tutorialId) {
-        eng::reset_static<std::vector<std::string>, OverseaReport>().push_back(tutorialId);
-    }
-    static const std::vector<std::string>& CompletedTutorials() {
-        return eng::reset_static<std::vector<std::string>, OverseaReport>();
-    }
-    // A battle level achieved, by its battle id.
-    static void LogAchievedBattleLevelEvent(const std::string& battleLevel) {
-        zr_calls::Note("OverseaReport.LogAchievedBattleLevelEvent", battleLevel);
-    }
-};
 
 class OverseaReportAppsFlyer {
 public:
-    // Starts the attribution SDK; the key is handed over, never logged.
-    static void Init(const std::string& afKey, const std::string& appleAppId) {
-        outside::Outside().attribution.Init(afKey, appleAppId);
-        outside::Outside().attribution.Start();
-    }
-    static void LogCustomEvent(const std::string& eventName) { outside::Outside().attribution.LogEvent(eventName); }
+    OverseaReportAppsFlyer() = delete;
+    // Starts the attribution SDK with its debug log off; the key is handed
+    // over, never logged.
+    static void Init(const std::string& afKey, const std::string& appleAppId);
+    static void LogRegister(const std::string& method);
+    static void LogLogin();
+    static void LogLevelAchieved(const std::string& level);
+    static void LogTutorialCompletion();
+    static void LogPurchase(const std::string& goodsId, const std::string& goodsDesc, const std::string& price,
+                            const std::string& currency);
+    static void LogCustomEvent(const std::string& eventName);
+};
+
+class OverseaReport {
+public:
+    OverseaReport() = delete;
+    static constexpr const char* kCurrency = "USD";
+    // A new account, with its sign-in type (never empty).
+    static void LogRegistrationEvent(const std::string& accountType);
+    // A battle level achieved, by its battle id.
+    static void LogAchievedBattleLevelEvent(const std::string& battleLevel);
+    // A tutorial step completed, by its id as decimal text.
+    static void LogCompletedTutorialEvent(const std::string& guideId);
+    static void LogPurchaseEvent(const std::string& goodsId, float price);
+    static void LogCustomEvent(const std::string& evenName);
+    // The price's shortest plain text: 4.99 gives "4.99", 10 gives "10".
+    static std::string PriceText(float price);
 };

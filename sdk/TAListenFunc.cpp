@@ -10,7 +10,9 @@ void TAListenFunc::UploadNPCorBuilding(const std::optional<std::string>& name, c
         eng::log::error("人物or建筑埋点错误");
         return;
     }
-    TASDK::Event("click_NPC_or_building", {{"name", *name}, {"itemID", *itemId}});
+    const eng::Json properties = {{"name", *name}, {"itemID", *itemId}};
+    TASDK::Event("click_NPC_or_building", properties);
+    eng::log::info("人物or建筑埋点" + properties.dump());
 }
 
 void TAListenFunc::UploadNPCChoose(const std::optional<std::string>& name, const std::optional<std::string>& title,
@@ -19,7 +21,9 @@ void TAListenFunc::UploadNPCChoose(const std::optional<std::string>& name, const
         eng::log::error("NPC对话选项埋点出错");
         return;
     }
-    TASDK::Event("NPC_choose", {{"name", *name}, {"title", *title}, {"choose", choose}});
+    const eng::Json properties = {{"name", *name}, {"title", *title}, {"choose", choose}};
+    TASDK::Event("NPC_choose", properties);
+    eng::log::info("NPC对话选项埋点" + properties.dump());
 }
 
 void TAListenFunc::UploadBattle(BattleLogic::BattleMode mode) {
@@ -41,7 +45,10 @@ void TAListenFunc::UploadBattle(BattleLogic::BattleMode mode) {
     }
     // A value outside the enumeration goes by its number.
     const int value = static_cast<int>(mode);
-    TASDK::Event("click_battle", {{"battleMode", value >= 0 && value <= 11 ? std::string(name) : std::to_string(value)}});
+    const eng::Json properties = {
+        {"battleMode", value >= 0 && value <= 11 ? std::string(name) : std::to_string(value)}};
+    TASDK::Event("click_battle", properties);
+    eng::log::info("对战埋点" + properties.dump());
 }
 
 void TAListenFunc::UploadPassMission(const std::string& missionName, int progress) {

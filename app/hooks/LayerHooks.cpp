@@ -10,6 +10,7 @@
 #include "app/hooks/PlayerHooks.h"
 #include "app/hooks/PresentationHooks.h"
 #include "app/hooks/RedDotHooks.h"
+#include "app/hooks/SdkHooks.h"
 #include "app/hooks/UiHooks.h"
 
 void RegisterLayerHooks() {
@@ -24,4 +25,5 @@ void RegisterLayerHooks() {
     RegisterDomainHooks();
     RegisterFlowTableHooks();
     RegisterCaveHooks();
+    RegisterSdkHooks();
 }

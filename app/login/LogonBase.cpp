@@ -279,7 +279,12 @@ void LogonBase::OnLogonAnswer(const eng::Json& data, const std::string& nickName
         return;
     }
     LogonOversea::isBind() = isBind;
-    if (isNewUser && LogonOversea::isOversea()) OverseaReport::LogRegistrationEvent(LogonOversea::LogonType());
+    if (isNewUser && LogonOversea::isOversea()) {
+        // The type chosen for this login; a remembered sign-in has only the stored one.
+        std::string type = LogonOversea::LogonType();
+        if (type.empty()) type = Cookie::GetPublic(LogonOversea::kCookieLogonType, "").value_or("");
+        OverseaReport::LogRegistrationEvent(type);
+    }
     RpcHttpClient::inst()->SetupUid(read->uid, read->token, LanguageCode());
     Player::LocalPlayer().UserID(read->uid);
     Player::LocalPlayer().UserNickName(nickName3rd);

@@ -15,6 +15,8 @@
 #include "net/ZRVersionConfig.h"
 #include "sdk/LoginResultData.h"
 
+class TADynamicSuperProperties;
+
 struct ProcessState {
     // Startup
     bool isBegin = false;                         // the start screen ran once
@@ -29,10 +31,11 @@ struct ProcessState {
     // The login: the platform component was added; the platform SDK was initialised.
     bool loadedLogonComponent = false;
     bool haveInitSDK = false;
-    // The analytics service was started.
+    // The analytics service was started; a player is logged in to it; its
+    // super-property provider (none when the start failed before it).
     bool tasdkInited = false;
-    // The social network's SDK was initialised.
-    bool facebookInited = false;
+    bool tasdkInitPid = false;
+    std::shared_ptr<TADynamicSuperProperties> tADynamicSuperProperties;
     // The maker's account SDK was initialised, with this server and game id.
     bool zrsdkInited = false;
     std::string zrsdkUrl;

@@ -14,6 +14,7 @@
 #include "engine/ui/pointer_driver.h"
 #include "framework/ZRUtilPlatform.h"
 #include "sdk/OutsideServices.h"
+#include "sdk/OverseaSDK.h"
 #include "tests/app/login_fixture.h"
 #include "ui/bindings/generated/SettingNew.h"
 #include "ui/core/UIUtils.h"
@@ -33,6 +34,8 @@ protected:
         LogonOversea::isBind() = false;
         ASSERT_TRUE(LogIn());
         Connect();
+        // The platform's start on Android: the sign-in listens to the bridge.
+        OverseaGoogleSDK::InitGoogle();
     }
 
     // The settings view's way in: the dialog with its hide-button callback.
@@ -140,6 +143,7 @@ TEST_F(GuestBindTest, SignInFailuresLeaveTheAccountUnbound) {
 
     trigger->GoogleBtn();
     ASSERT_TRUE(Outside().google.FailSignIn("net down"));
+    step();  // the activity's answer arrives as a bridge message
     EXPECT_EQ(Toasts(), std::vector<std::string>{"L1218:net down"});
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "net down"));
     EXPECT_EQ(open_loading(), 0u);

@@ -23,7 +23,6 @@
 #include "player/AwardReceiveDialog.h"
 #include "player/HeadBannerCtrl.h"
 #include "sdk/OutsideServices.h"
-#include "sdk/OverseaReport.h"
 #include "services/AnnounceSystem.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/support/award_dialog_templates.h"
@@ -266,11 +265,17 @@ TEST_F(HotAppTest, DeliveredOrdersAreReportedOnceWithTheirIdsInAnswerOrder) {
                               {"StaticRollDataVersion", "4"},
                               {"orders", {{{"goodsId", "g2"}, {"gameOrderId", "o-1"}}, {{"goodsId", "g1"}, {"gameOrderId", "o-2"}}}}};
     app->OnHeartAnswer(answer);
-    EXPECT_EQ(OverseaReport::Purchases(), (std::vector<OverseaReport::Purchase>{{"g2", 4.99f}, {"g1", 0.99f}}));
+    // Each order: its purchase report, then the custom event of its price point.
     const auto events = outside::Outside().attribution.callsOf("LogEvent");
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].args["event"], "P_4.99");
-    EXPECT_EQ(events[1].args["event"], "P_0.99");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].args["event"], "af_purchase");
+    EXPECT_EQ(events[0].args["values"]["af_content_id"], "g2");
+    EXPECT_EQ(events[0].args["values"]["af_revenue"], "4.99");
+    EXPECT_EQ(events[1].args["event"], "P_4.99");
+    EXPECT_EQ(events[2].args["values"]["af_content_id"], "g1");
+    EXPECT_EQ(events[2].args["values"]["af_revenue"], "0.99");
+    EXPECT_EQ(events[3].args["event"], "P_0.99");
+    EXPECT_EQ(outside::Outside().facebook.count("LogPurchase"), 2u);
     auto reports = Sent(HotApp::kReportOrderCmd);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]["data"], (eng::Json{{"gameOrders", {"o-1", "o-2"}}}));
@@ -287,7 +292,7 @@ TEST_F(HotAppTest, DeliveredOrdersAreReportedOnceWithTheirIdsInAnswerOrder) {
 
     // Goods without a row: no purchase report, but the delivery is still reported.
     app->OnHeartAnswer({{"orders", {{{"goodsId", "g' OR 1=1 --"}, {"gameOrderId", "o-3"}}}}});
-    EXPECT_EQ(OverseaReport::Purchases().size(), 2u);
+    EXPECT_EQ(outside::Outside().facebook.count("LogPurchase"), 2u);
     reports = Sent(HotApp::kReportOrderCmd);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1]["data"], (eng::Json{{"gameOrders", {"o-3"}}}));

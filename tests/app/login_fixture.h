@@ -17,6 +17,7 @@
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
 #include "net/RpcHttpClient.h"
+#include "sdk/TASDK.h"
 #include "tests/support/local_services.h"
 #include "tests/support/real_time.h"
 #include "tests/ui/dialog_fixture.h"
@@ -61,6 +62,7 @@ class LoginTest : public testing_support::DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
+        TASDK::Init();  // the analytics, started as the start screen starts them
         eng::DeviceFacts facts;
         facts.unique_id = kDeviceId;
         facts.model = "Pixel 7";

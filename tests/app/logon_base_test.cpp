@@ -10,6 +10,7 @@
 #include "framework/HotBehaviourRef.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
+#include "sdk/OutsideServices.h"
 #include "tests/app/login_fixture.h"
 
 namespace {
@@ -91,7 +92,8 @@ TEST_F(LogonTest, ServerLoginSendsTheExactMapAndTakesTheAnswer) {
     EXPECT_EQ(Cookie::GetPublic("Uid"), "10001");
     EXPECT_FALSE(LogonOversea::isBind());
     // A new account on the overseas build is reported with its sign-in type.
-    EXPECT_EQ(zr_calls::LastArgs("OverseaReport.LogRegistrationEvent"), "OVERSEA_GUEST");
+    EXPECT_EQ(outside::Outside().attribution.lastArgs("LogEvent"),
+              (eng::Json{{"event", "af_complete_registration"}, {"values", {{"af_registration_method", "OVERSEA_GUEST"}}}}));
 }
 
 TEST_F(LogonTest, AReturningAccountOrAnotherBuildReportsNoRegistration) {
@@ -103,7 +105,7 @@ TEST_F(LogonTest, AReturningAccountOrAnotherBuildReportsNoRegistration) {
     answer["isNewUser"] = "1";
     login.on(LogonBase::kLogonCmd, answer);
     ASSERT_FALSE(ServerLogon().err);
-    EXPECT_EQ(zr_calls::Count("OverseaReport.LogRegistrationEvent"), 0);
+    EXPECT_EQ(outside::Outside().attribution.count("LogEvent"), 0u);
 }
 
 TEST_F(LogonTest, AnAnswerThatCannotBeReadFailsTheLogin) {

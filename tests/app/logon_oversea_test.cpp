@@ -163,6 +163,8 @@ TEST_F(OverseaTest, TheAssertionsReachTheLoginAsItsFailure) {
 
 TEST_F(OverseaTest, SignInsByType) {
     auto& o = outside::Outside();
+    // The platform's start on Android: the sign-in listens to the bridge.
+    OverseaGoogleSDK::InitGoogle();
     struct Case {
         const char* name;
         const char* type;
@@ -189,6 +191,7 @@ TEST_F(OverseaTest, SignInsByType) {
         LogonOversea::LogonType() = c.type;
         Logon3rd();
         c.answer();
+        step();  // Google's answer arrives as a bridge message
         EXPECT_EQ(Outcome().success, c.success);
         EXPECT_EQ(Outcome().failures, c.failures);
         EXPECT_EQ(Outcome().cancels, c.cancels);

@@ -232,7 +232,7 @@ TEST_F(StartSceneTest, TheStartScreenPreparesTheProcessAndBeginsTheVersionCheck)
     // analytics service not started twice.
     Startup::ChangeToStartupScene();
     step();
-    EXPECT_TRUE(log->has(eng::LogLevel::Info, "TASDK已初始化，忽略"));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "TASDK已初始化，忽略"));
     EXPECT_EQ(outside::Outside().analytics.count("Init"), 1u);
     EXPECT_EQ(outside::Outside().crash.count("Start"), 2u);
 

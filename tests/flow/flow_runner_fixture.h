@@ -18,6 +18,7 @@
 #include "framework/HotBehaviour.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
+#include "sdk/TASDK.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/config_db.h"
@@ -154,6 +155,7 @@ class FlowRunnerTest : public net_testing::RpcTest {
 protected:
     void SetUp() override {
         RpcTest::SetUp();
+        TASDK::Init();  // the analytics, started as the start screen starts them
         const auto store = device_root / "Resources";
         testing_support::WriteFlowTemplates(store);
         // Flows that end in the main city: its scene, and its two answers.

@@ -28,23 +28,48 @@ TEST_F(OutsideServicesTest, CallsAreRecordedWithTheirArguments) {
 TEST_F(OutsideServicesTest, OneAnswerEndsACall) {
     auto& o = Outside();
     std::vector<std::string> got;
-    o.facebook.LogIn({"public_profile", "email"}, [&](const std::string& id) { got.push_back("ok " + id); },
-                     [&](const std::string& e) { got.push_back("fail " + e); }, [&] { got.push_back("cancel"); });
+    o.facebook.LogInWithReadPermissions({"public_profile", "email"}, [&](const outside::FacebookLoginResult& r) {
+        got.push_back(r.cancelled ? "cancel" : "fb " + r.error + r.rawResult);
+    });
     EXPECT_TRUE(o.facebook.CancelLogIn());
     EXPECT_FALSE(o.facebook.AnswerLogIn("fb-1"));
     EXPECT_FALSE(o.facebook.FailLogIn("late"));
 
-    o.google.SignIn([&](const std::string& id) { got.push_back("google " + id); },
-                    [&](const std::string& e) { got.push_back("google fail " + e); });
+    // The activity's sign-in answers once, as a message to the game.
+    o.android.SetReceiver([&](const std::string& m) { got.push_back("google " + m); });
+    EXPECT_FALSE(o.google.AnswerSignIn("g-0")) << "nothing asked";
+    o.android.CallActivity("Java_GoogleLogin");
     EXPECT_TRUE(o.google.AnswerSignIn("g-7"));
     EXPECT_FALSE(o.google.FailSignIn("late"));
+    step();
 
-    o.billing.Purchase("P_0.99", [&](const std::string& r, const std::string& t) { got.push_back(r + "/" + t); },
-                       [&](const std::string& e) { got.push_back("billing fail " + e); });
-    EXPECT_TRUE(o.billing.FailPurchase("cancelled"));
+    struct Listener : outside::StoreListener {
+        std::vector<std::string>* got;
+        void OnInitializeFailed(const std::string& e) override { got->push_back("init " + e); }
+        outside::ProcessingResult ProcessPurchase(const outside::PurchasedProduct& p) override {
+            got->push_back(p.receipt + "/" + p.transactionId);
+            return outside::ProcessingResult::Complete;
+        }
+        void OnPurchaseFailed(const outside::Product& p, const std::string& e) override {
+            got->push_back("billing fail " + p.id + " " + e);
+        }
+        void OnInitialized(outside::Billing&) override { got->push_back("ready"); }
+    };
+    auto listener = std::make_shared<Listener>();
+    listener->got = &got;
+    o.billing.Initialize(listener, {"P_0.99"}, outside::Billing::kStandardUser);
+    EXPECT_TRUE(o.billing.FinishInit(true));
+    EXPECT_FALSE(o.billing.FinishInit(true));
+    o.billing.InitiatePurchase(*o.billing.WithID("P_0.99"));
+    EXPECT_TRUE(o.billing.FailPurchase("UserCancelled"));
+    EXPECT_FALSE(o.billing.CompletePurchase("r", "t"));
+    // A listener that is gone hears nothing.
+    o.billing.InitiatePurchase(*o.billing.WithID("P_0.99"));
+    listener.reset();
     EXPECT_FALSE(o.billing.CompletePurchase("r", "t"));
 
-    EXPECT_EQ(got, (std::vector<std::string>{"cancel", "google g-7", "billing fail cancelled"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"cancel", R"(google {"key":"OnLoginSuccess","uid":"g-7"})", "ready",
+                                             "billing fail P_0.99 UserCancelled"}));
 }
 
 TEST_F(OutsideServicesTest, TheAndroidSideAnswersAndSendsOnTheMainThreadNextFrame) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/TASDK.h"
 #include "tests/support/oldman_flows.h"
 #include "data/Cookie.h"
 #include "engine/runtime.h"
@@ -66,6 +67,7 @@ protected:
         eng::Screen::set_size(1920, 1080);
         eng::App::set_target_frame_rate(45);
         RpcTest::SetUp();
+        TASDK::Init();  // the analytics, started as the start screen starts them
         points = std::make_unique<testing_support::AnnouncedPoints>();
         const auto store = device_root / "Resources";
         testing_support::WriteFlowTemplates(store);

@@ -17,6 +17,7 @@
 #include "engine/ui_events.h"
 #include "framework/HotGameObjectExt.h"
 #include "sdk/OutsideServices.h"
+#include "sdk/TASDK.h"
 #include "tests/framework/script_domain_fixture.h"
 #include "tests/support/tilemap_grid.h"
 #include "tilemap/TMUtils.h"
@@ -36,6 +37,7 @@ class TileWidgetsTest : public testing_support::ScriptDomainTest {
 protected:
     void SetUp() override {
         ScriptDomainTest::SetUp();
+        TASDK::Init();  // the analytics, started as the start screen starts them
         const auto store = device_root / "Resources";
         Write(store / "BuildOut/Sounds/UI/tap.wav", R"({"length": 0.3})");
         Write(store / "BuildOut/Sounds/UI/ui_tap.asset",

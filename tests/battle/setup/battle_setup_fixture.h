@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "modes/ModeViews.h"
 #include "player/PlayerModule.h"
+#include "sdk/TASDK.h"
 #include "services/SessionManagers.h"
 #include "tests/cards/card_module_fixture.h"
 #include "tests/support/battle/battle_rows.h"
@@ -66,6 +67,7 @@ class BattleSetupTest : public card_testing::OwnedCardsTest {
 protected:
     void SetUp() override {
         OwnedCardsTest::SetUp();
+        TASDK::Init();  // the analytics, started as the start screen starts them
         config.extra = {
             ConfigTable::FromCells("t_adv_battle_info",
                                    WithExtra({BattleInfoRow("B1", "m1;m2", "1;2", {{"event_id", ""}}),

@@ -27,7 +27,7 @@
 #include "app/Startup.h"
 #include "app/state/ProcessState.h"
 #include "framework/ZRBuildConfig.h"
-#include "sdk/OverseaReport.h"
+#include "sdk/OutsideServices.h"
 #include "player/Player.h"
 #include "player/PlayerModel.h"
 #include "tilemap/TilemapDialog.h"
@@ -167,7 +167,7 @@ TEST_F(GuidanceManagerTest, TheOverseasBuildReportsTheTopStepBeforeTheIdCheck) {
     Rows({Step(11, 1, 2), Step(10, 1, 1)});
     Guide().InitGuidanceRecord(Modules({1}));
     Guide().GuidanceFinished(10);
-    EXPECT_TRUE(OverseaReport::CompletedTutorials().empty()) << "not the overseas build";
+    EXPECT_EQ(outside::Outside().facebook.count("LogAppEvent"), 0u) << "not the overseas build";
     auto& build = ProcessState::current().buildConfig;
     const auto kept = build;
     ZRBuildConfig oversea;
@@ -176,8 +176,10 @@ TEST_F(GuidanceManagerTest, TheOverseasBuildReportsTheTopStepBeforeTheIdCheck) {
     Guide().GuidanceFinished(99);
     Guide().GuidanceFinished(11);
     build = kept;
-    EXPECT_EQ(OverseaReport::CompletedTutorials(), (std::vector<std::string>{"11", "11"}))
-        << "the top's id, also for a finish of another id";
+    std::vector<std::string> reported;
+    for (const auto& c : outside::Outside().facebook.callsOf("LogAppEvent"))
+        reported.push_back(c.args["parameters"]["fb_content_id"]);
+    EXPECT_EQ(reported, (std::vector<std::string>{"11", "11"})) << "the top's id, also for a finish of another id";
     EXPECT_TRUE(Guide().GuidanceStackIsEmpty());
 }
 

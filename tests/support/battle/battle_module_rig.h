@@ -12,6 +12,7 @@
 #include "battle/core/BattleFieldController.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/Player.h"
+#include "sdk/TASDK.h"
 #include "tests/framework/script_domain_fixture.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/config_db.h"
@@ -22,6 +23,7 @@ class BattleModuleRig : public net_testing::RpcTest {
 protected:
     void SetUp() override {
         RpcTest::SetUp();
+        TASDK::Init();  // the analytics, started as the start screen starts them
         StartScriptDomain();
         PlayerModel me;
         me.PlayerID = "p1";
