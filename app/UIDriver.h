@@ -41,6 +41,14 @@ public:
     // nothing injected, when it cannot be tapped now.
     static bool TapTile(int id);
 
+    // The main city's building `id` ("15#1") shows its picture and a pointer
+    // at some point of it, through the camera the city's canvas is seen
+    // through, would reach the building first (nothing covers that point).
+    static bool CanTapBuilding(const std::string& id);
+    // A press and a release at that point; false, with nothing injected, when
+    // it cannot be tapped now.
+    static bool TapBuilding(const std::string& id);
+
     // Clicks and taps in order, each once it can be made (the host's --click
     // and --tap-tile). A click the screen has moved past is skipped, so the
     // script goes on (a tap is never skipped): the
