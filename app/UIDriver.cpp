@@ -181,7 +181,7 @@ std::string UIDriver::Script::ViewOf(std::string_view path) {
 
 void UIDriver::Script::Add(std::string path) {
     std::string view = ViewOf(path);
-    pending_.push_back({std::move(path), -1, std::move(view), false, {}});
+    pending_.push_back({std::move(path), -1, std::move(view), false, {}, {}});
 }
 
 void UIDriver::Script::Add(std::string path, std::function<bool()> ready) {
@@ -189,7 +189,11 @@ void UIDriver::Script::Add(std::string path, std::function<bool()> ready) {
     pending_.back().ready = std::move(ready);
 }
 
-void UIDriver::Script::AddTap(int tile) { pending_.push_back({"", tile, "", false, {}}); }
+void UIDriver::Script::AddTap(int tile) { pending_.push_back({"", tile, "", false, {}, {}}); }
+
+void UIDriver::Script::AddTapBuilding(std::string building) {
+    pending_.push_back({"", -1, "", false, {}, std::move(building)});
+}
 
 bool UIDriver::Script::Left(Pending& c) {
     if (c.view.empty()) return false;
@@ -209,6 +213,14 @@ UIDriver::Script::Progress UIDriver::Script::Step() {
     }
     while (!pending_.empty()) {
         Pending& front = pending_.front();
+        if (front.path.empty() && !front.building.empty()) {
+            // As a tile's: until the city shows the building uncovered.
+            if (!TapBuilding(front.building)) break;
+            p.tappedBuilding = front.building;
+            pending_.pop_front();
+            cooldown_ = 2;
+            return p;
+        }
         if (front.path.empty()) {
             // A tap waits until the map shows the tile uncovered.
             if (!TapTile(front.tile)) break;

@@ -49,8 +49,8 @@ public:
     // it cannot be tapped now.
     static bool TapBuilding(const std::string& id);
 
-    // Clicks and taps in order, each once it can be made (the host's --click
-    // and --tap-tile). A click the screen has moved past is skipped, so the
+    // Clicks and taps in order, each once it can be made (the host's --click,
+    // --tap-tile and --tap-building). A click the screen has moved past is skipped, so the
     // script goes on (a tap is never skipped): the
     // view its path names ("…/View-Login/…") was in the view stack and is no
     // longer, or a later click of the same view can be clicked while it
@@ -61,6 +61,7 @@ public:
             std::vector<std::string> skipped;  // in script order
             std::string clicked;               // "" for none
             int tapped = -1;                   // the tile tapped; -1 for none
+            std::string tappedBuilding;        // the building tapped; "" for none
         };
         void Add(std::string path);
         // A click made only once `ready` answers true as well (the game may
@@ -68,6 +69,8 @@ public:
         // flow runs).
         void Add(std::string path, std::function<bool()> ready);
         void AddTap(int tile);
+        // A tap on a main-city building, once it can be tapped (never skipped).
+        void AddTapBuilding(std::string building);
         // Tries the next click.
         Progress Step();
         bool Done() const { return pending_.empty(); }
@@ -84,6 +87,7 @@ public:
             std::string view;
             bool seen = false;  // its view was in the stack since it came first in line
             std::function<bool()> ready;  // none: as soon as it can be clicked
+            std::string building;  // a building tap (path "", tile -1)
         };
         static bool Left(Pending& c);
 
