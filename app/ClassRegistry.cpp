@@ -25,6 +25,7 @@
 #include "battle/BaseBattleDialog.h"
 #include "modes/arena/ArenaBoardDialogs.h"
 #include "modes/arena/ArenaChallengeDialogs.h"
+#include "modes/arena/ArenaMapObjects.h"
 #include "modes/arena/ArenaMapRunner.h"
 #include "modes/arena/ArenaMapView.h"
 #include "modes/arena/ArenaPlayerFlowItem.h"
@@ -205,7 +206,18 @@ void RegisterAllClasses() {
     eng::rt::register_class<ArenaPurchaseChallengeCountDialogCtrl>();
     eng::rt::register_class<ArenaMapRunner>();
     eng::rt::register_class<ArenaMapView>();
+    eng::rt::register_class<ArenaBoardFlowItem>();
     eng::rt::register_class<ArenaRefreshFlowItem>();
+    eng::rt::register_class<ArenaMissionFlowItem>();
+    eng::rt::register_class<ArenaRankFlowItem>();
+    eng::rt::register_class<ArenaRuleFlowItem>();
+    eng::rt::register_class<ArenaShopFlowItem>();
+    eng::rt::register_class<ArenaBattleRecordFlowItem>();
+    eng::rt::register_class<ArenaPositionFlowItem>();
+    eng::rt::register_class<ArenaAwardBoxFlowItem>();
+    eng::rt::register_class<ArenaRankNumFlowItem>();
+    eng::rt::register_class<ArenaPortalFlowItem>();
+    eng::rt::register_class<ArenaExitFlowItem>();
     eng::rt::register_class<ArenaBoxAwardPreviewDialogCtrl>();
     eng::rt::register_class<ArenaHighestRankUpgradeDialogCtrl>();
     eng::rt::register_class<ArenaRankAwardItemCtrl>();

@@ -7,6 +7,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
+#include "modes/maincity/MainCityTMBuildingCtrl.h"
+#include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"
 #include "tilemap/engine/ZRTMGestureTrigger.h"
@@ -55,6 +57,36 @@ bool TileTappable(int id, eng::Vec2& point) {
     if (point.x < 0 || point.y < 0 || point.x >= eng::Screen::width() || point.y >= eng::Screen::height())
         return false;
     return Inside(eng::EventSystem::current().raycast_top(point), gestures->owner());
+}
+
+// A point of the building's picture that a pointer reaches the building at
+// first: the centre, else a grid over the picture (another building or a
+// label may cover part of it).
+bool BuildingTappable(const std::string& id, eng::Vec2& point) {
+    MainCityTMSceneCtrl* scene = MainCityTMSceneCtrl::inst();
+    std::shared_ptr<MainCityTMBuildingCtrl> building = scene ? scene->GetBuilding(id) : nullptr;
+    if (!building || !building->gameObject || !building->gameObject->active_in_hierarchy() || !building->imgBg) return false;
+    eng::SceneObject& picture = building->imgBg->owner();
+    eng::LayoutRect* rect = eng::LayoutRect::of(picture);
+    if (!picture.active_in_hierarchy() || !rect) return false;
+    const auto corners = rect->world_corners();
+    eng::Camera* camera = eng::ui::event_camera_of(picture);
+    constexpr int kSteps = 4;
+    for (int i = 0; i <= kSteps * kSteps; ++i) {
+        // The centre first, then the grid row by row.
+        const float u = i == 0 ? 0.5f : (static_cast<float>((i - 1) % kSteps) + 0.5f) / kSteps;
+        const float v = i == 0 ? 0.5f : (static_cast<float>((i - 1) / kSteps) + 0.5f) / kSteps;
+        const eng::Vec3 world = corners[0] + (corners[3] - corners[0]) * u + (corners[1] - corners[0]) * v;
+        if (camera) {
+            const eng::Vec3 s = camera->world_to_screen_point(world);
+            point = {s.x, s.y};
+        } else {
+            point = {world.x + eng::Screen::width() / 2.0f, world.y + eng::Screen::height() / 2.0f};
+        }
+        if (point.x < 0 || point.y < 0 || point.x >= eng::Screen::width() || point.y >= eng::Screen::height()) continue;
+        if (Inside(eng::EventSystem::current().raycast_top(point), *building->gameObject)) return true;
+    }
+    return false;
 }
 
 // Never makes the box: a box made on top of the screen would take a click
@@ -123,6 +155,18 @@ bool UIDriver::TapTile(int id) {
     return true;
 }
 
+bool UIDriver::CanTapBuilding(const std::string& id) {
+    eng::Vec2 point;
+    return BuildingTappable(id, point);
+}
+
+bool UIDriver::TapBuilding(const std::string& id) {
+    eng::Vec2 point;
+    if (!BuildingTappable(id, point)) return false;
+    ClickAt(point);
+    return true;
+}
+
 std::string UIDriver::Script::ViewOf(std::string_view path) {
     static constexpr std::string_view kPrefix = "View-";
     size_t at = 0;
@@ -137,7 +181,7 @@ std::string UIDriver::Script::ViewOf(std::string_view path) {
 
 void UIDriver::Script::Add(std::string path) {
     std::string view = ViewOf(path);
-    pending_.push_back({std::move(path), -1, std::move(view), false, {}});
+    pending_.push_back({std::move(path), -1, std::move(view), false, {}, {}});
 }
 
 void UIDriver::Script::Add(std::string path, std::function<bool()> ready) {
@@ -145,7 +189,11 @@ void UIDriver::Script::Add(std::string path, std::function<bool()> ready) {
     pending_.back().ready = std::move(ready);
 }
 
-void UIDriver::Script::AddTap(int tile) { pending_.push_back({"", tile, "", false, {}}); }
+void UIDriver::Script::AddTap(int tile) { pending_.push_back({"", tile, "", false, {}, {}}); }
+
+void UIDriver::Script::AddTapBuilding(std::string building) {
+    pending_.push_back({"", -1, "", false, {}, std::move(building)});
+}
 
 bool UIDriver::Script::Left(Pending& c) {
     if (c.view.empty()) return false;
@@ -165,6 +213,14 @@ UIDriver::Script::Progress UIDriver::Script::Step() {
     }
     while (!pending_.empty()) {
         Pending& front = pending_.front();
+        if (front.path.empty() && !front.building.empty()) {
+            // As a tile's: until the city shows the building uncovered.
+            if (!TapBuilding(front.building)) break;
+            p.tappedBuilding = front.building;
+            pending_.pop_front();
+            cooldown_ = 2;
+            return p;
+        }
         if (front.path.empty()) {
             // A tap waits until the map shows the tile uncovered.
             if (!TapTile(front.tile)) break;

@@ -41,8 +41,16 @@ public:
     // nothing injected, when it cannot be tapped now.
     static bool TapTile(int id);
 
-    // Clicks and taps in order, each once it can be made (the host's --click
-    // and --tap-tile). A click the screen has moved past is skipped, so the
+    // The main city's building `id` ("15#1") shows its picture and a pointer
+    // at some point of it, through the camera the city's canvas is seen
+    // through, would reach the building first (nothing covers that point).
+    static bool CanTapBuilding(const std::string& id);
+    // A press and a release at that point; false, with nothing injected, when
+    // it cannot be tapped now.
+    static bool TapBuilding(const std::string& id);
+
+    // Clicks and taps in order, each once it can be made (the host's --click,
+    // --tap-tile and --tap-building). A click the screen has moved past is skipped, so the
     // script goes on (a tap is never skipped): the
     // view its path names ("…/View-Login/…") was in the view stack and is no
     // longer, or a later click of the same view can be clicked while it
@@ -53,6 +61,7 @@ public:
             std::vector<std::string> skipped;  // in script order
             std::string clicked;               // "" for none
             int tapped = -1;                   // the tile tapped; -1 for none
+            std::string tappedBuilding;        // the building tapped; "" for none
         };
         void Add(std::string path);
         // A click made only once `ready` answers true as well (the game may
@@ -60,6 +69,8 @@ public:
         // flow runs).
         void Add(std::string path, std::function<bool()> ready);
         void AddTap(int tile);
+        // A tap on a main-city building, once it can be tapped (never skipped).
+        void AddTapBuilding(std::string building);
         // Tries the next click.
         Progress Step();
         bool Done() const { return pending_.empty(); }
@@ -76,6 +87,7 @@ public:
             std::string view;
             bool seen = false;  // its view was in the stack since it came first in line
             std::function<bool()> ready;  // none: as soon as it can be clicked
+            std::string building;  // a building tap (path "", tile -1)
         };
         static bool Left(Pending& c);
 

@@ -78,7 +78,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a != "--settings" && a != "--data" && a != "--until" && a != "--timeout" && a != "--click" &&
-            a != "--click-idle" && a != "--click-step" && a != "--tap-tile" && a != "--log-level")
+            a != "--click-idle" && a != "--click-step" && a != "--tap-tile" && a != "--tap-building" &&
+            a != "--log-level")
             return fail("unknown option " + a);
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];
@@ -87,6 +88,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         else if (a == "--until") o.until = v;
         else if (a == "--click") o.steps.push_back(HostStep::Click(v));
         else if (a == "--click-idle") o.steps.push_back(HostStep::ClickIdle(v));
+        else if (a == "--tap-building") {
+            if (v.empty()) return fail("--tap-building takes a building id");
+            o.steps.push_back(HostStep::TapBuilding(v));
+        }
         else if (a == "--tap-tile" || a == "--click-step") {
             char* end = nullptr;
             errno = 0;
@@ -157,7 +162,8 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     };
     UIDriver::Script script;
     for (const auto& step : options.steps) {
-        if (step.click.empty()) script.AddTap(step.tile);
+        if (!step.building.empty()) script.AddTapBuilding(step.building);
+        else if (step.click.empty()) script.AddTap(step.tile);
         else if (step.whenIdle) script.Add(step.click, [] { return FlowManager::idle(); });
         else if (step.guidanceStep >= 0)
             script.Add(step.click, [id = step.guidanceStep] {
@@ -173,6 +179,7 @@ int RunHost(const HostOptions& options, std::ostream& out) {
         for (const auto& path : step.skipped) out << "skipped: " << path << " (view left)" << std::endl;
         if (!step.clicked.empty()) out << "clicked: " << step.clicked << std::endl;
         if (step.tapped >= 0) out << "tapped: tile " << step.tapped << std::endl;
+        if (!step.tappedBuilding.empty()) out << "tapped: building " << step.tappedBuilding << std::endl;
         // The view counts once the script is done: a run may pass it on the way.
         if (script.Done() && current_is_until()) reached = true;
         else if (options.timeout > 0 && clock::now() - started >= std::chrono::duration<double>(options.timeout))

@@ -98,29 +98,6 @@ void ArenaPurchaseChallengeCountDialogCtrl::OnHide() { Dispose(); }
 
 void ArenaRefreshFlowItem::RegisterMembers(eng::rt::ClassBuilder<ArenaRefreshFlowItem>& c) { (void)c; }
 
-void ArenaRefreshFlowItem::OnShown() {
-    if (!gameObject) return;
-    auto module = arena_ui::Module();
-    if (!module || !module->IsPlayerListContainLocalPlayer()) {
-        gameObject->set_active(false);
-        return;
-    }
-    // The unit made its runners hidden.
-    gameObject->set_active(true);
-    if (module->ArenaPlayerInfoList().size() == 7) transform->set_local_scale({1, 1, 1});
-    label = UIUtils::CreateUIElement(transform.get(), kNameUI);
-    if (label) label->set_title(LANG(204));
-    eng::Image* image = gameObject->get_in_children<eng::Image>(true);
-    if (!image) {
-        eng::log::error("arena refresh object: no image under " + gameObject->name());
-        return;
-    }
-    set_content(HotGameObjectExt::RequireHotComponent<UIBase>(image->owner()));
-    eng::LayoutRect* imageRect = eng::LayoutRect::of(image->owner());
-    if (label && label->rectTransform() && imageRect)
-        label->rectTransform()->set_anchored_position({0, imageRect->rect().height * 0.5f - 50});
-}
-
 void ArenaRefreshFlowItem::Begin() {
     AlertManager::ShowModal(
         LANG(205), [] {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "modes/arena/ArenaMapRunner.h"
 #include "framework/HotBehaviour.h"
+#include "modes/arena/ArenaMapObjects.h"
 #include "modes/arena/ArenaRecords.h"
 #include "ui/bindings/generated/Arena.h"
 #include "ui/core/UIDialog.h"
@@ -45,23 +45,17 @@ private:
     int32_t totalChallengeCountDefault = 0;
 };
 
-class ArenaRefreshFlowItem : public ArenaMapRunner {
-    ZR_CLASS(ArenaRefreshFlowItem, ArenaMapRunner, "ArenaRefreshFlowItem")
+class ArenaRefreshFlowItem : public ArenaBoardFlowItem {
+    ZR_CLASS(ArenaRefreshFlowItem, ArenaBoardFlowItem, "ArenaRefreshFlowItem")
 
 public:
-    static constexpr const char* kNameUI = "BuildOut/Tilemap/Prefabs/NameUI.prefab";
-
     // The confirmation; OK asks for new opponents. The flow ends at once,
     // while the box is still up.
     void Begin() override;
 
-    // The name label made at the last show; none before.
-    const std::shared_ptr<UIBase>& Label() const { return label; }
-
 protected:
-    // Hidden without the local player on the list; scale 1 on a map of seven.
-    void OnShown() override;
-
-private:
-    std::shared_ptr<UIBase> label;
+    // A board: hidden without the local player on the list, scale 1 on a map
+    // of seven, its label under the picture's top.
+    int LabelTextId() const override { return 204; }
+    float LabelOffset() const override { return -50; }
 };

@@ -67,6 +67,9 @@ TEST(HostOptionsTest, CommandLine) {
         {{"--click-step", "39"}, true, ""},
         {{"--click-step"}, false, "--click-step needs a value"},
         {{"--click-step", "x"}, false, "--click-step takes a step id (0 or more)"},
+        {{"--tap-building", "15#1"}, true, ""},
+        {{"--tap-building"}, false, "--tap-building needs a value"},
+        {{"--tap-building", ""}, false, "--tap-building takes a building id"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -85,11 +88,14 @@ TEST(HostOptionsTest, CommandLine) {
     EXPECT_EQ(clicks->steps, (std::vector<HostStep>{HostStep::Click("UIRoot/A"), HostStep::Click("UIRoot/B")}));
     // Clicks and taps are one script, in command-line order.
     auto mixed = ParseHostOptions(
-        {"--click", "A", "--tap-tile", "11", "--click", "B", "--tap-tile", "14", "--click-idle", "C", "--click-step", "1"},
+        {"--click", "A", "--tap-tile", "11", "--tap-building", "15#1", "--click", "B", "--tap-tile", "14", "--click-idle",
+         "C", "--click-step", "1"},
         nullptr);
     ASSERT_TRUE(mixed);
-    EXPECT_EQ(mixed->steps, (std::vector<HostStep>{HostStep::Click("A"), HostStep::Tap(11), HostStep::Click("B"),
-                                                   HostStep::Tap(14), HostStep::ClickIdle("C"), HostStep::ClickStep(1)}));
+    EXPECT_EQ(mixed->steps,
+              (std::vector<HostStep>{HostStep::Click("A"), HostStep::Tap(11), HostStep::TapBuilding("15#1"),
+                                     HostStep::Click("B"), HostStep::Tap(14), HostStep::ClickIdle("C"),
+                                     HostStep::ClickStep(1)}));
     EXPECT_EQ(mixed->steps.back().click, "UIRoot/ScreenSpace/UIPanel/SpotImg/HighlightSpotBtn");
     EXPECT_EQ(ParseHostOptions({}, nullptr)->logLevel, eng::LogLevel::Warning);
     for (const auto& [text, level] : {std::pair{"error", eng::LogLevel::Error}, std::pair{"warning", eng::LogLevel::Warning},
@@ -363,6 +369,23 @@ TEST_F(ScriptedRunTest, TheTutorialRoadTakesANewPlayerThroughItsTwoStepsToDivina
     std::vector<eng::Json> reported;
     for (const auto& r : services->game.requests_for(LocalServices::kModuleFinishedCmd)) reported.push_back(r["data"]);
     EXPECT_EQ(reported, (std::vector<eng::Json>{{{"moduleId", 3}}, {{"moduleId", 1}}}));
+}
+
+// The host's building tap, on the arena variant: from the main city the tap
+// on the arena building opens the ladder, printed as it is made.
+TEST_F(ScriptedRunTest, ATapOnTheArenaBuildingOpensTheArenaLadder) {
+    services->Arena();
+    const std::string text =
+        Run(kHostOk, {HostStep::Click(kGuest), HostStep::Click(kEnter), HostStep::TapBuilding("15#1")}, 120, "ArenaMap");
+    size_t at = 0;
+    for (const std::string& line : {std::string("views: MainCity"), std::string("tapped: building 15#1"),
+                                    std::string("views: MainCity > ArenaMap"), std::string("reached ArenaMap")}) {
+        const size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << text;
+        at = found;
+    }
+    for (const auto& l : Lines(text)) EXPECT_FALSE(l.starts_with("error: ")) << l;
+    EXPECT_EQ(services->game.requests_for("main.logic_arena.on_getArenaInfo").size(), 1u);
 }
 
 }  // namespace

@@ -131,6 +131,43 @@ TEST_F(RpcTest, APeerThatRecordsNothingAnswersTheSame) {
     EXPECT_TRUE(peer.requests().empty());
 }
 
+// A computed rule answers from what its handler keeps, after the queued
+// answers and in place of the standing one; a throwing handler answers its
+// text as the error, recorded or not.
+TEST_F(RpcTest, AComputedRuleAnswersFromItsStateAfterTheQueuedOnes) {
+    Connect();
+    int total = 0;
+    peer.reply(kCmd, Rule(Rule::Kind::Now, "", eng::Json{{"standing", true}}));
+    peer.reply(kCmd, [&total](const eng::Json& data) {
+        if (!data.contains("add")) throw std::runtime_error("NO_ADD");
+        total += data["add"].get<int>();
+        return Rule(Rule::Kind::Now, "", eng::Json{{"total", total}});
+    });
+    peer.reply_once(kCmd, Rule(Rule::Kind::Now, "", eng::Json{{"queued", true}}));
+    for (bool recording : {true, false}) {
+        SCOPED_TRACE(recording ? "recorded" : "not recorded");
+        peer.set_recording(recording);
+        events.clear();
+        for (const eng::Json& data : {eng::Json{{"add", 2}}, eng::Json{{"add", 3}}, eng::Json::object()}) {
+            const size_t before = events.size();
+            ASSERT_TRUE(rpc->Rpc(kCmd, data, Ok(), Err()));
+            ASSERT_TRUE(pump_until([&] { return events.size() > before; }));
+        }
+        if (recording) {
+            EXPECT_EQ(events, (std::vector<std::string>{"ok:{\"queued\":true}", "ok:{\"total\":3}", "err:NO_ADD"}));
+        } else {
+            EXPECT_EQ(events, (std::vector<std::string>{"ok:{\"total\":5}", "ok:{\"total\":8}", "err:NO_ADD"}));
+        }
+    }
+    // A standing rule set again replaces the handler.
+    peer.reply(kCmd, Rule(Rule::Kind::Now, "", eng::Json{{"standing", true}}));
+    events.clear();
+    ASSERT_TRUE(rpc->Rpc(kCmd, eng::Json{{"add", 1}}, Ok(), Err()));
+    ASSERT_TRUE(pump_until([&] { return !events.empty(); }));
+    EXPECT_EQ(events, (std::vector<std::string>{"ok:{\"standing\":true}"}));
+    EXPECT_EQ(total, 8);
+}
+
 TEST_F(RpcTest, RequestRecordOnTheWire) {
     Connect();
     rpc->SetupUid("10086", "tok-SAMPLE-9f3a", 1, 8, 480);

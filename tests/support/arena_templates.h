@@ -190,6 +190,37 @@ inline void WriteFigureTemplates(const std::filesystem::path& store) {
                        Node("ArenaPlayerUI", {Rect(100, 40)}, {tpl::ScriptLabel("rank")}));
 }
 
+// The fixed map objects' runners, "BuildOut/Tilemap/Prefabs/Flow/" + class +
+// ".prefab": each over a picture 60 x 80 (the boards with a badge image after
+// it), the rank plate with its digit images, the exit's portal sprite and the
+// digit atlas "Arena" answering any sprite name.
+inline constexpr const char* kObjectRunners[] = {
+    "ArenaMissionFlowItem", "ArenaRankFlowItem",     "ArenaRuleFlowItem",   "ArenaShopFlowItem",
+    "ArenaBattleRecordFlowItem", "ArenaAwardBoxFlowItem", "ArenaPortalFlowItem", "ArenaExitFlowItem",
+    "ArenaRefreshFlowItem"};
+inline std::string ObjectRunnerPath(const std::string& runner) {
+    return runner == "ArenaRankNumFlowItem" ? "BuildOut/Tilemap/Prefabs/Flow/ArenaRankNumMapItem.prefab"
+                                            : "BuildOut/Tilemap/Prefabs/Flow/" + runner + ".prefab";
+}
+inline void WriteObjectTemplates(const std::filesystem::path& store) {
+    for (const char* runner : kObjectRunners) {
+        const std::string name = runner;
+        const bool badge = name == "ArenaMissionFlowItem" || name == "ArenaBattleRecordFlowItem";
+        Json children = Json::array({Node("picture", {Rect(60, 80), Type("Image")})});
+        if (badge) children.push_back(Image("RedPointImg", "dot"));
+        tpl::WriteTemplate(store, ObjectRunnerPath(name),
+                           Node(runner, {Rect(0, 0), badge ? Script(runner, {{"RedPointImg", Ref("dot")}}) : Script(runner)},
+                                children));
+    }
+    tpl::WriteTemplate(store, ObjectRunnerPath("ArenaRankNumFlowItem"),
+                       Node("ArenaRankNumMapItem", {Rect(0, 0), Script("ArenaRankNumFlowItem")},
+                            {Node("GO_RankNumContainer", {Rect()},
+                                  {Image("Image_Thousand"), Image("Image_Hundred"), Image("Image_Ten"),
+                                   Image("Image_One"), Image("Image_Plus")})}));
+    tpl::WriteTemplate(store, "BuildOut/Maps/Sprites/Misc/Map_Portal.prefab", Node("Map_Portal", {Rect(64, 64), Type("Image")}));
+    tpl::WriteFile(store / "BuildOut/SpriteAtlas/Arena.spriteatlas", R"({"any_name": true})");
+}
+
 // The map view and the effect its result animation places over the opponent.
 inline void WriteMapViewTemplates(const std::filesystem::path& store) {
     CopySkeleton(store, "ArenaMapView");

@@ -356,6 +356,7 @@ struct GameServerPeer::Impl {
     std::vector<std::string> faults;
     int accepted = 0;
     std::map<std::string, Rule> rules;
+    std::map<std::string, GameServerPeer::Handler> computed;
     std::map<std::string, std::vector<Rule>> queued;
     std::vector<eng::Json> later;
     std::map<std::string, Shards> shards;
@@ -489,15 +490,29 @@ struct GameServerPeer::Impl {
         if (rule.kind == Rule::Kind::Twice) write(s, bytes);
     }
 
-    Rule rule_for(const std::string& cmd) {
+    // The queued rule, else the computed one's handler (the rule left
+    // default), else the standing rule.
+    Rule rule_for(const std::string& cmd, GameServerPeer::Handler& handler) {
         std::lock_guard lock(m);
         if (auto q = queued.find(cmd); q != queued.end() && !q->second.empty()) {
             Rule first = std::move(q->second.front());
             q->second.erase(q->second.begin());
             return first;
         }
+        if (auto c = computed.find(cmd); c != computed.end()) {
+            handler = c->second;
+            return Rule{};
+        }
         auto it = rules.find(cmd);
         return it == rules.end() ? Rule{} : it->second;
+    }
+
+    static Rule computed_rule(const GameServerPeer::Handler& handler, const eng::Json& data) {
+        try {
+            return handler(data);
+        } catch (const std::exception& e) {
+            return Rule(Rule::Kind::Now, e.what(), eng::Json::object());
+        }
     }
 
     void on_frame(const std::shared_ptr<Session>& s, wire::Frame f) {
@@ -532,14 +547,16 @@ struct GameServerPeer::Impl {
             cv.notify_all();
         }
         if (!req || req->value("needBack", "") != "1") return;
-        Rule rule = rule_for(req->value("rpcCmd", ""));
+        GameServerPeer::Handler handler;
+        Rule rule = rule_for(req->value("rpcCmd", ""), handler);
         if (envelope) {
-            const bool echo = (rule.kind == Rule::Kind::Now || rule.kind == Rule::Kind::Twice) && !rule.data;
+            const bool echo = !handler && (rule.kind == Rule::Kind::Now || rule.kind == Rule::Kind::Twice) && !rule.data;
             if (echo) return answer_text(s, *req, envelope->data, rule);
             eng::Json data = eng::Json::parse(envelope->data.begin(), envelope->data.end(), nullptr, false);
             if (data.is_discarded()) return;  // as a whole parse would have failed
             (*req)["data"] = std::move(data);
         }
+        if (handler) rule = computed_rule(handler, req->value("data", eng::Json()));
         switch (rule.kind) {
             case Rule::Kind::Never: return;
             case Rule::Kind::Later: {
@@ -608,7 +625,14 @@ GameServerPeer::~GameServerPeer() {
 
 void GameServerPeer::reply(const std::string& rpcCmd, Rule rule) {
     std::lock_guard lock(impl_->m);
+    impl_->computed.erase(rpcCmd);
     impl_->rules[rpcCmd] = std::move(rule);
+}
+
+void GameServerPeer::reply(const std::string& rpcCmd, Handler handler) {
+    std::lock_guard lock(impl_->m);
+    impl_->rules.erase(rpcCmd);
+    impl_->computed[rpcCmd] = std::move(handler);
 }
 
 void GameServerPeer::reply_once(const std::string& rpcCmd, Rule rule) {
@@ -625,7 +649,9 @@ void GameServerPeer::release_later() {
         }
         Rule now;
         for (auto& req : held) {
-            Rule r = impl_->rule_for(req.value("rpcCmd", ""));
+            GameServerPeer::Handler handler;
+            Rule r = impl_->rule_for(req.value("rpcCmd", ""), handler);
+            if (handler) r = Impl::computed_rule(handler, req.value("data", eng::Json()));
             now.errmsg = r.errmsg;
             now.data = r.data;
             impl_->answer(impl_->newest(), req, now);

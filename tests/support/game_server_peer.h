@@ -93,6 +93,12 @@ public:
 
     // How requests of a command are answered (default: Now, data echoed).
     void reply(const std::string& rpcCmd, Rule rule);
+    // A computed rule: the handler takes the request's data and gives the
+    // rule, on the peer's thread (a world's state keeps its own lock). It
+    // replaces the command's standing rule, as a later reply replaces it; a
+    // handler that throws answers the exception's text as the errmsg.
+    using Handler = std::function<Rule(const eng::Json& data)>;
+    void reply(const std::string& rpcCmd, Handler handler);
     // Answers the next request of the command by `rule`, once; queued rules go
     // in order, before the standing one.
     void reply_once(const std::string& rpcCmd, Rule rule);

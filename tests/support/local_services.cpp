@@ -21,6 +21,7 @@
 #include "modes/MultiPlayerSyncManager.h"
 #include "tests/support/adv_battle_templates.h"
 #include "tests/support/adventure_templates.h"
+#include "tests/support/arena_world.h"
 #include "tests/support/guidance_rows.h"
 #include "tests/support/guidance_templates.h"
 #include "tests/support/flow_templates.h"
@@ -865,7 +866,7 @@ std::string DevWorld::config_database(const std::string& language) {
         "INSERT INTO t_language_common VALUES ('431', '该名字已被使用');"
         "INSERT INTO t_language_common VALUES ('432', '名字不能为空');"
         "INSERT INTO t_language_common VALUES ('433', '名字太长');"
-        + CreatePlayerSql() + CitySql() + CardSql() + BattleSql() +
+        + CreatePlayerSql() + CitySql() + CardSql() + BattleSql() + arena_world::Sql() +
         // the endless cave's floors, which the footer's campaign button asks about: none
         "CREATE TABLE t_endless_cave_floor_config (id TEXT, minFloor TEXT, maxFloor TEXT, mapId TEXT);"
         "CREATE TABLE t_map_item_info (id TEXT, sortId TEXT, mapId TEXT);"
@@ -1108,6 +1109,18 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
                             "push"})
         sound(std::string("BuildOut/Sounds/SFX_Battle/") + sfx, "Effect", 1);
     sound("BuildOut/Sounds/SFX_Personality/ps", "Effect", 1);
+    // The arena's map, templates and pictures, inert unless the city lists
+    // the arena building; added last, so what the packs already carry stays
+    // as it is.
+    {
+        const auto scratch = root / "arena.tmp";
+        std::filesystem::remove_all(scratch);
+        arena_world::WriteFiles(scratch);
+        for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
+            if (f.is_regular_file())
+                add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
+        std::filesystem::remove_all(scratch);
+    }
     // The unit models name their shared material in the materials' pack,
     // which opens with theirs.
     const std::map<std::string, std::vector<std::string>> dependencies = {
@@ -1194,6 +1207,8 @@ void LocalServices::Tutorial() {
     answer["roleData"]["finish_beginer_guidance"] = 0;
     game.reply(kEnterCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", answer));
 }
+
+void LocalServices::Arena() { arena_world::Serve(game, EnterGameAnswer(), maincity_templates::CityScene()); }
 
 void LocalServices::NewPlayer() {
     game.reply_once(kEnterCmd,

@@ -371,6 +371,12 @@ public:
     static constexpr int kUnlockModule = 2;
     static constexpr int kUnlockStep = 201;
     void Tutorial();
+    // The arena variant: the city lists the arena building "15#1", and the
+    // arena's answers (the ladder, the decks, the challenge, the settlement,
+    // the best-rank award, the leaderboard) come from one ladder state that a
+    // won settlement changes (tests/support/arena_world.h). The arena's rows,
+    // map and templates ship in the packs whatever the variant.
+    void Arena();
 };
 
 }  // namespace testing_support

@@ -1,5 +1,5 @@
 // The local game services as one program, serving the development world:
-//   zrservices --world DIR --client DIR [--timeout S] [--main-city-locked] [--new-player] [--tutorial]
+//   zrservices --world DIR --client DIR [--timeout S] [--main-city-locked] [--new-player] [--tutorial] [--arena]
 // writes the world's downloads under the world folder, prepares a client data
 // folder for it (build configuration, shipped manifest, "zrclient.json" with a
 // key made for this run), prints one line per service and then "ready", and
@@ -7,7 +7,8 @@
 // --main-city-locked the player's main city is still a pending unlock, so the
 // client opens the last adventure map instead. With --new-player the account
 // has no role yet: the client shows role creation first, and a new role starts
-// on the beginners' map.
+// on the beginners' map. With --arena the city has the arena building, whose
+// ladder the world answers from its state.
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -23,7 +24,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
 
 int usage() {
-    std::cerr << "usage: zrservices --world DIR --client DIR [--timeout SECONDS] [--main-city-locked] [--new-player] [--tutorial]\n";
+    std::cerr << "usage: zrservices --world DIR --client DIR [--timeout SECONDS] [--main-city-locked] [--new-player] [--tutorial] [--arena]\n";
     return 2;
 }
 }  // namespace
@@ -31,7 +32,7 @@ int usage() {
 int main(int argc, char** argv) {
     std::filesystem::path world, client;
     double timeout = 0;
-    bool mainCityLocked = false, newPlayer = false, tutorial = false;
+    bool mainCityLocked = false, newPlayer = false, tutorial = false, arena = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--main-city-locked") {
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
         }
         if (a == "--tutorial") {
             tutorial = true;
+            continue;
+        }
+        if (a == "--arena") {
+            arena = true;
             continue;
         }
         if (i + 1 >= argc) return usage();
@@ -61,6 +66,7 @@ int main(int argc, char** argv) {
         if (mainCityLocked) services.LockMainCity();
         if (newPlayer) services.NewPlayer();
         if (tutorial) services.Tutorial();
+        if (arena) services.Arena();
         // A key of this run only: the client's settings name it, the build
         // configuration is protected with it.
         std::array<uint8_t, 8> key{};

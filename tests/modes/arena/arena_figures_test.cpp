@@ -11,6 +11,7 @@
 #include "modes/arena/ArenaChallengeDialogs.h"
 #include "modes/arena/ArenaPlayerFlowItem.h"
 #include "tests/modes/arena/arena_dialog_fixture.h"
+#include "tests/modes/arena/arena_units.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/map_host_templates.h"
 #include "tests/support/tilemap_grid.h"
@@ -50,18 +51,7 @@ protected:
     void BuildTiles() { grid = testing_support::BuildTestTileMap(8, 10, {}, 100); }
     // A unit tagged `tag` on `tile` (placed on it when a tile map stands), with the figure's flow.
     std::shared_ptr<TileUnitItem> Unit(const std::string& tag, int tile = 0) {
-        auto unit = TileUnit::Create(tile);
-        unit->tag(tag);
-        auto flow = std::make_shared<Flow>();
-        flow->path = testing_support::arena_templates::kFigureRunner;
-        flow->trigger = FlowTrigger::Target;
-        unit->flows = {flow};
-        auto go = eng::SceneObject::create("unit" + tag, &ui.panel->transform());
-        go->add<eng::LayoutRect>();
-        auto view = HotGameObjectExt::AddHotComponent<TileUnitItem>(*go);
-        view->BindTileUnit(unit);
-        map->units.push_back(Hot<TileUnitItem>(view));
-        return view;
+        return ArenaUnitView(*map, ui.panel->transform(), tag, testing_support::arena_templates::kFigureRunner, tile);
     }
     static std::shared_ptr<ArenaPlayerFlowItem> Figure(const TileUnitItem& view) {
         return std::dynamic_pointer_cast<ArenaPlayerFlowItem>(view.items().at(0));

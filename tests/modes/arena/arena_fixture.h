@@ -41,7 +41,8 @@ inline eng::Json AdvPlayer(const std::string& id) {
 }
 
 // Bands 1, 2-10 and one whose rank does not read; thresholds 50, 200, 10 and
-// one that does not read; maps 1002 and 1003, which can be shown.
+// one that does not read; maps 1002 and 1003, which can be shown, and 1006,
+// 1007 and 1008 alone in their groups.
 inline std::vector<testing_support::ConfigTable> ArenaTables() {
     return {{"t_arena_daily_rank_award",
              {"id", "rankNum", "RankBox", "RankImg", "RankBgImg", "RankInfoImg", "award"},
@@ -53,7 +54,9 @@ inline std::vector<testing_support::ConfigTable> ArenaTables() {
             {"t_arena_map_config", {"id", "mapId"}, {{"1", "1002"}, {"2", "1003"}}},
             {"t_adv_map_info",
              {"id", "GroupId", "mapPath", "catNum", "museumNum", "mapName"},
-             {{"1002", "g1", "1002", "", "", "擂台一"}, {"1003", "g1", "1003", "", "", "擂台二"}}},
+             {{"1002", "g1", "1002", "", "", "擂台一"}, {"1003", "g1", "1003", "", "", "擂台二"},
+              {"1006", "g6", "1006", "", "", "擂台六"}, {"1007", "g7", "1007", "", "", "擂台七"},
+              {"1008", "g8", "1008", "", "", "擂台八"}}},
             {"t_language_map", {"id", "desc"}, {}}};
 }
 
