@@ -230,6 +230,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<ReportItem>();
     eng::rt::register_class<ReportShareBox>();
     eng::rt::register_class<DomainGhrryCtrl>();
+    eng::rt::register_class<DomainGhrryEff>();
     eng::rt::register_class<TaskMiniItem>();
     eng::rt::register_class<BountyListView>();
     eng::rt::register_class<BountyListMissionItemCtrl>();
