@@ -356,6 +356,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<PlotAnimDialog>();
     eng::rt::register_class<DomainUpstarDialog>();
     eng::rt::register_class<DomainResourceDialog>();
+    eng::rt::register_class<DomainResItem>();
     eng::rt::register_class<HookForceRewardDialog>();
     eng::rt::register_class<HookGetRewardViewCtrl>();
     eng::rt::register_class<ExpeditionRuleContentDiolagCtrl>();
