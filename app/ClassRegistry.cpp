@@ -62,6 +62,7 @@
 #include "modes/TerritoryAnimationDialogCtrl.h"
 #include "modes/TerritoryItemCtrl.h"
 #include "modes/ModeDialogs.h"
+#include "modes/domain/DomainAnimations.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/maincity/MainCityFiledController.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
@@ -357,6 +358,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainUpstarDialog>();
     eng::rt::register_class<DomainResourceDialog>();
     eng::rt::register_class<DomainResItem>();
+    eng::rt::register_class<DomainBattleItem>();
+    eng::rt::register_class<DomainHeroesUI>();
     eng::rt::register_class<HookForceRewardDialog>();
     eng::rt::register_class<HookGetRewardViewCtrl>();
     eng::rt::register_class<ExpeditionRuleContentDiolagCtrl>();
