@@ -63,6 +63,7 @@
 #include "modes/TerritoryAnimationDialogCtrl.h"
 #include "modes/TerritoryItemCtrl.h"
 #include "modes/ModeDialogs.h"
+#include "modes/domain/DomainAnimations.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/maincity/MainCityFiledController.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
@@ -251,6 +252,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<ReportItem>();
     eng::rt::register_class<ReportShareBox>();
     eng::rt::register_class<DomainGhrryCtrl>();
+    eng::rt::register_class<DomainGhrryEff>();
     eng::rt::register_class<TaskMiniItem>();
     eng::rt::register_class<BountyListView>();
     eng::rt::register_class<BountyListMissionItemCtrl>();
@@ -390,6 +392,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<PlotAnimDialog>();
     eng::rt::register_class<DomainUpstarDialog>();
     eng::rt::register_class<DomainResourceDialog>();
+    eng::rt::register_class<DomainResItem>();
+    eng::rt::register_class<DomainBattleItem>();
+    eng::rt::register_class<DomainHeroesUI>();
     eng::rt::register_class<HookForceRewardDialog>();
     eng::rt::register_class<HookGetRewardViewCtrl>();
     eng::rt::register_class<ExpeditionRuleContentDiolagCtrl>();

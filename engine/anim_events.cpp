@@ -179,20 +179,35 @@ float Animator::state_speed() const {
     return 1;
 }
 
-void Animator::set_float(const std::string& name, float value) {
-    for (auto& [n, v] : floats_)
+namespace {
+
+// The parameters of one kind, by name in the order first set.
+template <class T>
+void set_animator_parameter(std::vector<std::pair<std::string, T>>& params, const std::string& name, T value) {
+    for (auto& [n, v] : params)
         if (n == name) {
             v = value;
             return;
         }
-    floats_.emplace_back(name, value);
+    params.emplace_back(name, value);
 }
 
-float Animator::get_float(const std::string& name) const {
-    for (const auto& [n, v] : floats_)
+template <class T>
+T get_animator_parameter(const std::vector<std::pair<std::string, T>>& params, const std::string& name) {
+    for (const auto& [n, v] : params)
         if (n == name) return v;
-    return 0;
+    return T{};
 }
+
+}  // namespace
+
+void Animator::set_float(const std::string& name, float value) { set_animator_parameter(floats_, name, value); }
+
+float Animator::get_float(const std::string& name) const { return get_animator_parameter(floats_, name); }
+
+void Animator::set_integer(const std::string& name, int value) { set_animator_parameter(ints_, name, value); }
+
+int Animator::get_integer(const std::string& name) const { return get_animator_parameter(ints_, name); }
 
 void Animator::fire(const AnimationClip& clip, float from, float to, bool from_inclusive) {
     // A copy: a receiver may add events to the clip it is told about.

@@ -133,6 +133,9 @@ public:
     // The controller's float parameters by name; one never set reads 0.
     void set_float(const std::string& name, float value);
     float get_float(const std::string& name) const;
+    // The integer parameters, kept the same way; one never set reads 0.
+    void set_integer(const std::string& name, int value);
+    int get_integer(const std::string& name) const;
     void stop() { playing_ = false; }
     bool is_playing() const { return playing_ && !clip_.is_none(); }
     AnimationClip* clip() const { return clip_.get(); }
@@ -162,6 +165,7 @@ private:
     std::string speed_param_;
     bool loop_ = false;
     std::vector<std::pair<std::string, float>> floats_;
+    std::vector<std::pair<std::string, int>> ints_;
     float time_ = 0;
     bool playing_ = false;
     bool fresh_ = false;  // the next pass includes its start time

@@ -1,10 +1,19 @@
 #include "flow/DomainViews.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 #include "battle/BattleModule.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/log.h"
+#include "engine/anim_events.h"
+#include "engine/random.h"
+#include "engine/ui/slider.h"
+#include "flow/core/FlowManager.h"
+#include "net/RpcClient.h"
+#include "presentation/audio/AudioManager.h"
+#include "tilemap/TilemapDialog.h"
+#include "ui/anim/UIUtilities.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 #include "framework/LogicUtils.h"
@@ -445,4 +454,200 @@ void DomainProgressUI::TryClose() {
 void DomainProgressUI::OnDispose() {
     if (sequence_) sequence_->kill();
     AlertManager::HideLoading(uuid);
+}
+
+// ---------------------------------------------------------------- idle-reward widget
+
+namespace {
+// The module, or none where no session registered it (a template shown alone).
+std::shared_ptr<DomainModule> GhrryDomains() {
+    try {
+        return Modules::DomainModule();
+    } catch (const eng::KeyNotFoundError&) {
+        return nullptr;
+    }
+}
+
+int64_t GhrryStartTime() {
+    auto module = GhrryDomains();
+    return module && module->data ? module->data->start_time : 0;
+}
+}  // namespace
+
+int64_t DomainGhrryCtrl::Elapsed() {
+    auto module = GhrryDomains();
+    auto* rpc = RpcClient::inst();
+    if (!module || !module->data || !rpc) return 0;
+    return std::max<int64_t>(0, rpc->ServerTime() - module->data->start_time);
+}
+
+std::string DomainGhrryCtrl::TimeText(int64_t elapsed) {
+    const int64_t e = std::max<int64_t>(0, elapsed);
+    const int64_t h = std::min<int64_t>(e / 3600, 12);
+    const int64_t m = h == 12 ? 0 : (e % 3600) / 60;
+    const int64_t s = h == 12 ? 0 : e % 60;
+    return fmt::format("{:02}:{:02}:{:02}", h, m, s);
+}
+
+float DomainGhrryCtrl::SliderValue(int64_t elapsed) {
+    const int64_t e = std::max<int64_t>(0, elapsed);
+    return e <= kMaxSeconds ? static_cast<float>(e) / static_cast<float>(kMaxSeconds) : 1.0f;
+}
+
+void DomainGhrryCtrl::ShowParts(bool on) {
+    for (const auto* go : {&uiRender, &sliderGo, &textGo})
+        if (*go) (*go)->set_active(on);
+    active = on;
+}
+
+void DomainGhrryCtrl::SetClickable(bool on) {
+    if (!btn) return;
+    if (Empty4Raycast* catcher = gameObject ? gameObject->get<Empty4Raycast>() : nullptr) catcher->raycast_target = on;
+    btn->interactable = on;
+}
+
+void DomainGhrryCtrl::OnCreate() {
+    if (gameObject)
+        if (eng::Button* own = gameObject->get<eng::Button>()) btn = eng::Ref<eng::Button>(*own);
+    if (auto map = Dialogs::TilemapDialog()) {
+        std::weak_ptr<DomainGhrryCtrl> weak = std::static_pointer_cast<DomainGhrryCtrl>(shared_from_this());
+        _mapShown = eng::Delegate<void()>([weak] {
+            if (auto self = weak.lock(); self && !IsNone(self)) self->onTilemapShown();
+        });
+        map->onTilemapShown.AddListener(_mapShown);
+    }
+    if (GhrryStartTime() == 0) {
+        ShowParts(false);
+        SetClickable(false);
+    }
+    if (sliderGo)
+        if (eng::Slider* s = sliderGo->get<eng::Slider>()) slider = eng::Ref<eng::Slider>(*s);
+    if (textGo)
+        if (eng::Text* t = textGo->get<eng::Text>()) text = eng::Ref<eng::Text>(*t);
+    if (btn) {
+        std::weak_ptr<DomainGhrryCtrl> weak = std::static_pointer_cast<DomainGhrryCtrl>(shared_from_this());
+        btn->on_click.add_listener([weak] {
+            if (auto self = weak.lock(); self && !IsNone(self)) self->OnClickGhrry();
+        });
+    }
+}
+
+void DomainGhrryCtrl::OnBind() {
+    auto view = UIRoot::current();
+    const std::string cmd = view && view->model ? view->model->cmd : "";
+    const bool hidden = std::find(notShowViewCmdList.begin(), notShowViewCmdList.end(), cmd) != notShowViewCmdList.end();
+    if (gameObject) gameObject->set_active(!hidden);
+}
+
+void DomainGhrryCtrl::onTilemapShown() {
+    const std::optional<std::string> map = TilemapDialog::Current_Map_ID();
+    const bool hidden = map && !map->empty() &&
+                        std::find(notShowAdvMapIdList.begin(), notShowAdvMapIdList.end(), *map) != notShowAdvMapIdList.end();
+    if (gameObject) gameObject->set_active(!hidden);
+}
+
+void DomainGhrryCtrl::OnEnable() {
+    ShowParts(false);
+    frame = 0;
+}
+
+void DomainGhrryCtrl::OnUpdate(float) {
+    if (frame < 2) {
+        ++frame;
+        return;
+    }
+    if (GhrryStartTime() != 0 && !active) {
+        ShowParts(true);
+        SetClickable(true);
+    }
+    const int64_t e = Elapsed();
+    if (slider) slider->set_value(SliderValue(e));
+    if (text) text->set_text(TimeText(e));
+}
+
+void DomainGhrryCtrl::OnClickGhrry() {
+    auto view = UIRoot::current();
+    const std::string cmd = view && view->model ? view->model->cmd : "";
+    if (!FlowManager::idle() && cmd != "Domain") return;
+    if (auto module = GhrryDomains()) module->GetDomainReward();
+    AudioManager::PlayClip(kClickClip);
+}
+
+void DomainGhrryCtrl::OnDispose() {
+    if (auto map = Dialogs::TilemapDialog()) map->onTilemapShown.RemoveListener(_mapShown);
+    _mapShown = {};
+}
+
+void DomainGhrryCtrl::RegisterMembers(eng::rt::ClassBuilder<DomainGhrryCtrl>& c) {
+    c.field("uiRender", &DomainGhrryCtrl::uiRender);
+    c.field("sliderGo", &DomainGhrryCtrl::sliderGo);
+    c.field("textGo", &DomainGhrryCtrl::textGo);
+    c.method("OnEnable", &DomainGhrryCtrl::OnEnable);
+    c.method("OnClickGhrry", &DomainGhrryCtrl::OnClickGhrry);
+}
+
+// ---------------------------------------------------------------- the cargo
+
+int DomainGhrryEff::GetState() {
+    const int64_t e = DomainGhrryCtrl::Elapsed();
+    if (e < 60) return 0;
+    if (e < 300) return 1;
+    if (e < 1800) return 2;
+    return 3;
+}
+
+void DomainGhrryEff::SetAnimState(int state) {
+    animState = state;
+    for (const auto& a : anim)
+        if (a) a->set_integer(kState, state);
+}
+
+void DomainGhrryEff::ShowStage(int stage, bool on) {
+    if (stage < 0) return;
+    const auto at = static_cast<size_t>(stage);
+    if (at < cargoes.size() && cargoes[at]) cargoes[at]->set_active(on);
+    if (at < effects.size() && effects[at]) effects[at]->set_active(on);
+}
+
+void DomainGhrryEff::OnCreate() {
+    anim.clear();
+    if (gameObject)
+        for (eng::Animator* a : gameObject->get_all_in_children<eng::Animator>(true)) anim.emplace_back(*a);
+    TimeState = GetState();
+    timer = 0;
+    nextTime = 0;
+    SetAnimState(1);
+    for (size_t i = 0; i < cargoes.size(); ++i) ShowStage(static_cast<int>(i), static_cast<int>(i) == TimeState);
+}
+
+void DomainGhrryEff::OnUpdate(float deltaTime) {
+    auto module = GhrryDomains();
+    if (!module || !module->data) return;
+    const int stage = GetState();
+    if (stage != TimeState) {
+        ShowStage(TimeState, false);
+        TimeState = stage;
+        ShowStage(TimeState, true);
+    }
+    timer += deltaTime;
+    if (timer >= nextTime && animState == 1) {
+        nextTime = timer + kMoveSeconds * static_cast<float>(eng::Random::range_int(1, 3));
+        SetAnimState(2);
+    }
+    if (timer >= nextTime && animState == 2) {
+        nextTime = timer + static_cast<float>(eng::Random::range_int(10, 30));
+        SetAnimState(1);
+    }
+    const int64_t e = DomainGhrryCtrl::Elapsed();
+    if (e > DomainGhrryCtrl::kMaxSeconds && animState != 3) SetAnimState(3);
+    if (e <= DomainGhrryCtrl::kMaxSeconds - 1 && animState == 3) {
+        timer = 0;
+        nextTime = 0;
+        SetAnimState(1);
+    }
+}
+
+void DomainGhrryEff::RegisterMembers(eng::rt::ClassBuilder<DomainGhrryEff>& c) {
+    c.field("cargoes", &DomainGhrryEff::cargoes);
+    c.field("effects", &DomainGhrryEff::effects);
 }

@@ -16,7 +16,11 @@
 #include "ui/core/UIBase.h"
 
 namespace eng {
+class Animator;
+class Button;
 class Camera;
+class Slider;
+class Text;
 }
 class ResourceModel;
 class ResourceModule;
@@ -25,13 +29,82 @@ struct UIWrapper_DomainUI;
 struct UIWrapper_DomainProgressUI;
 }  // namespace UIWrapper
 
-// The HUD footer's domain idle-reward widget. Least form until the territory
-// screens build it: a bind (with no arguments) is noted.
+// The idle-reward widget (the HUD footer's "DomainGhrryUI", also on the
+// domain details panel): how long the shared store has been filling, on the
+// server's clock and at most 12 h, and a tap that collects it. Hidden while
+// no store fills, in the expedition and arena map views and on some maps.
 class DomainGhrryCtrl : public UIBase {
-    ZR_CLASS_NO_MEMBERS(DomainGhrryCtrl, UIBase, "DomainGhrryCtrl")
+    ZR_CLASS(DomainGhrryCtrl, UIBase, "DomainGhrryCtrl")
+
+public:
+    static constexpr const char* kClickClip = "BuildOut/Sounds/UI/ui_click.asset";
+    static constexpr int64_t kMaxSeconds = DomainModule::MAX_TIME;
+
+    // Set in the template: the picture, the slider and the text.
+    eng::Ref<eng::SceneObject> uiRender;
+    eng::Ref<eng::SceneObject> sliderGo;
+    eng::Ref<eng::SceneObject> textGo;
+    eng::Ref<eng::Slider> slider;
+    eng::Ref<eng::Text> text;
+    // The button on the widget's own object; none on a widget without one.
+    eng::Ref<eng::Button> btn;
+    bool active = false;
+    int frame = 0;
+    std::vector<std::string> notShowViewCmdList{"Expedition", "ArenaMap"};
+    std::vector<std::string> notShowAdvMapIdList{"189", "188", "187", "1002", "198"};
+
+    // Each map the map dialog shows: hidden on the listed maps.
+    void onTilemapShown();
+    void OnClickGhrry();
+    void OnEnable();
+
+    // Server seconds since the store began to fill; a server clock before
+    // the start reads 0, never a negative time.
+    static int64_t Elapsed();
+    // "hh:mm:ss", stopping at 12:00:00.
+    static std::string TimeText(int64_t elapsed);
+    static float SliderValue(int64_t elapsed);
 
 protected:
-    void OnBind() override { zr_calls::Note("DomainGhrryCtrl.Bind"); }
+    void OnCreate() override;
+    void OnBind() override;
+    void OnUpdate(float deltaTime) override;
+    void OnDispose() override;
+
+private:
+    void ShowParts(bool on);
+    void SetClickable(bool on);
+    eng::Delegate<void()> _mapShown;
+};
+
+// The cargo picture inside the widget: one of four stages by the elapsed
+// time, and its animators' integer "state": resting (1) and moving (2) by
+// turns on random draws, full (3) past 12 h.
+class DomainGhrryEff : public UIBase {
+    ZR_CLASS(DomainGhrryEff, UIBase, "DomainGhrryEff")
+
+public:
+    static constexpr const char* kState = "state";
+    static constexpr float kMoveSeconds = 3.73f;
+
+    std::vector<eng::Ref<eng::SceneObject>> cargoes;
+    std::vector<eng::Ref<eng::SceneObject>> effects;
+    int TimeState = 0;
+    std::vector<eng::Ref<eng::Animator>> anim;
+    float timer = 0;
+    float nextTime = 0;
+    int animState = 1;
+
+    // 0 below 60 s, 1 to 299 s, 2 to 1799 s, 3 from 1800 s.
+    static int GetState();
+
+protected:
+    void OnCreate() override;
+    void OnUpdate(float deltaTime) override;
+
+private:
+    void SetAnimState(int state);
+    void ShowStage(int stage, bool on);
 };
 
 // The look of a domain building: its idle or working look and its level-up

@@ -10,6 +10,7 @@
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "modes/modules/DomainModule.h"
+#include "player/ResourceData.h"
 #include "player/ResourceInfo.h"
 #include "player/ResourceModule.h"
 #include "ui/bindings/features/Domain.h"
@@ -20,24 +21,36 @@
 
 namespace domain_widgets {
 
+std::optional<std::string> ProduceSprite(const DomainInfo* info) {
+    if (!info || info->certainAwardRes.empty()) return std::nullopt;
+    const auto parts = LogicUtils::Explode(info->certainAwardRes, ",");
+    auto resources = Modules::ResourceModule();
+    if (parts.size() < 2 || !resources) return std::nullopt;
+    std::shared_ptr<const ResourceInfo> res;
+    eng::guarded("domain produce icon", [&] { res = resources->Get(eng::cs::parse_int32(parts[0]), eng::cs::parse_int32(parts[1])); });
+    const auto* reward = dynamic_cast<const RewardInfo*>(res.get());
+    if (!reward) return std::nullopt;
+    return reward->image_1 && !reward->image_1->empty() ? *reward->image_1 : reward->image_0;
+}
+
+void ShowFirstProduceIcon(eng::Image* image, int type) {
+    auto domains = Modules::DomainModule();
+    auto info = domains ? domains->Get(type, 1) : nullptr;
+    if (!image || !info || info->certainAwardRes.empty()) return;
+    std::optional<AwardList> awards;
+    eng::guarded("domain produce icon", [&] { awards = PlayerResManager::PreviewAwardByAwardStr(info->certainAwardRes); });
+    if (awards && !awards->empty() && awards->front())
+        ZRResourcesHelper::LoadSpriteToImage(image, "CommonAtlas", awards->front()->GetMiniImgPath().value_or(""));
+}
+
 void ShowYield(eng::Transform& parent, const DomainInfo* info, const std::string& text, float scale) {
     std::shared_ptr<UIWrapper::UIWrapper_DomainUpgradeUI> yield;
     eng::guarded("DomainUpgradeUI", [&] { yield = UIWrapper::UIWrapper_DomainUpgradeUI::CreateWrapper(&parent); });
     if (!yield || !yield->gameObject) return;
     eng::Transform& t = yield->gameObject->transform();
     t.set_local_scale({scale, scale, scale});
-    if (auto icon = yield->icon.lock(); icon && !IsNone(icon) && info && !info->certainAwardRes.empty()) {
-        const auto parts = LogicUtils::Explode(info->certainAwardRes, ",");
-        auto resources = Modules::ResourceModule();
-        if (parts.size() >= 2 && resources) {
-            std::shared_ptr<const ResourceInfo> res;
-            eng::guarded("DomainUpgradeUI icon",
-                         [&] { res = resources->Get(eng::cs::parse_int32(parts[0]), eng::cs::parse_int32(parts[1])); });
-            if (const auto* reward = dynamic_cast<const RewardInfo*>(res.get()))
-                ZRResourcesHelper::LoadSpriteToImage(icon->image(), "CommonAtlas",
-                                                     reward->image_1 && !reward->image_1->empty() ? *reward->image_1 : reward->image_0);
-        }
-    }
+    if (auto icon = yield->icon.lock(); icon && !IsNone(icon))
+        if (auto sprite = ProduceSprite(info)) ZRResourcesHelper::LoadSpriteToImage(icon->image(), "CommonAtlas", *sprite);
     if (auto title = yield->title.lock(); title && !IsNone(title)) title->set_content(text);
     eng::Ref<eng::SceneObject> go = yield->gameObject;
     eng::tween::move_local_y(t, kYieldHeight, kYieldTime)->on_complete([go] {

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/scene.h"
@@ -15,7 +16,19 @@ struct UIWrapper_DomainHeroSelectedItem;
 class UIWrapper_DomainHeroItem;
 }  // namespace UIWrapper
 
+namespace eng {
+class Image;
+}
+
 namespace domain_widgets {
+
+// The sprite of a level row's produce in "CommonAtlas": the catalogue entry of
+// its first resource, its second image if set, else its first; none without
+// a produce or an entry.
+std::optional<std::string> ProduceSprite(const DomainInfo* info);
+// The mini image of the first award of the type's level-1 produce, from
+// "CommonAtlas"; a row without awards leaves the image as it is.
+void ShowFirstProduceIcon(eng::Image* image, int type);
 
 // The production-change label: "BuildOut/Tilemap/Prefabs/DomainUpgradeUI.prefab"
 // under `parent` with the produce's icon (the first resource of the row's

@@ -11,6 +11,7 @@
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "framework/ZRUtilTime.h"
+#include "flow/DomainWidgets.h"
 #include "modes/modules/DomainModule.h"
 #include "modes/ModeDialogs.h"
 #include "player/AwardResItemCtrl.h"
@@ -75,11 +76,7 @@ void HookGetRewardViewCtrl::Init(const AwardData::List& awards, int interval, st
         t.set_local_rotation(eng::Quat{});
         const float product = domains ? domains->GetProduct_V2(type, 0) : 0.0f;
         if (item->Text_num) item->Text_num->set_text(fmt::format("{}", product) + "/m");
-        auto info = domains ? domains->Get(type, 1) : nullptr;
-        std::optional<AwardList> first;
-        if (info && !info->certainAwardRes.empty()) first = PlayerResManager::PreviewAwardByAwardStr(info->certainAwardRes);
-        if (item->Image_icon && first && !first->empty() && first->front())
-            ZRResourcesHelper::LoadSpriteToImage(item->Image_icon.get(), "CommonAtlas", first->front()->GetMiniImgPath().value_or(""));
+        domain_widgets::ShowFirstProduceIcon(item->Image_icon.get(), type);
     }
     if (!domains || !domains->data) return;
     _interval = std::clamp(interval, 0, kMaxTime);

@@ -106,6 +106,19 @@ TEST_F(AnimGraphTest, SpeedZeroPausesAndTheSpeedParameterScalesItsState) {
     EXPECT_NEAR(a.normalized_time(), 0.4f, 1e-5f);
 }
 
+TEST_F(AnimGraphTest, IntegerParametersReadBackApartFromTheFloatsAndZeroWhenNeverSet) {
+    eng::Animator& a = MakeAnimator();
+    EXPECT_EQ(a.get_integer("state"), 0);
+    a.set_integer("state", 2);
+    a.set_integer("other", -7);
+    a.set_integer("state", 3);
+    a.set_float("state", 0.5f);
+    EXPECT_EQ(a.get_integer("state"), 3) << "the last value set";
+    EXPECT_EQ(a.get_integer("other"), -7);
+    EXPECT_FLOAT_EQ(a.get_float("state"), 0.5f) << "a float of the same name is its own";
+    EXPECT_EQ(a.get_integer("State"), 0) << "names are exact";
+}
+
 TEST_F(AnimGraphTest, EventsLeaveAClipByARuleAndBadGraphsAreFormatErrors) {
     AnimationClip clip("c", 2);
     for (const char* text : {"A#1", "A#2", "B#1"}) {

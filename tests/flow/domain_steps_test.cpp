@@ -173,8 +173,8 @@ TEST_F(DomainStepsTest, AnAdvanceShowsTheStarDialogWithTheBonusFromBeforeThenThe
     auto upstar = Dialogs::DomainUpstarDialog();
     ASSERT_TRUE(upstar->shown());
     EXPECT_EQ(upstar->type, kType);
-    EXPECT_EQ(upstar->imagePath, "domain/farm");
-    EXPECT_FLOAT_EQ(upstar->starAddition, 0.15f);
+    EXPECT_EQ(upstar->path, "domain/farm");
+    EXPECT_FLOAT_EQ(upstar->beforeAddtion, 0.15f);
     auto building = Dialogs::AdventureResBuildingDialog();
     EXPECT_FALSE(building->shown());
     upstar->Hide();

@@ -5,6 +5,8 @@
 
 #include "app/UIDriver.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/slider.h"
+#include "flow/DomainViews.h"
 #include "flow/core/FlowManager.h"
 #include "modes/modules/DomainModule.h"
 #include "modes/ModeViews.h"
@@ -27,6 +29,7 @@
 #include "ui/lists/UIGrid.h"
 #include "tests/support/announced_points.h"
 #include "tests/support/domain_tables.h"
+#include "tests/support/server_clock.h"
 
 namespace modes_testing {
 namespace {
@@ -92,6 +95,22 @@ protected:
     std::shared_ptr<Footer> footer;
 };
 
+TEST_F(MainCityFooterTest, TheIdleRewardWidgetShowsTheRunningPeriodOnTheServerClock) {
+    auto domains = Modules::DomainModule();
+    ASSERT_TRUE(domains);
+    domains->Init(eng::Json{{"start_time", 5000}}, eng::Json::array());
+    ASSERT_TRUE(testing_support::set_server_clock(peer, 5000 + 3661));
+    ShowFooter();
+    auto widget = std::dynamic_pointer_cast<DomainGhrryCtrl>(footer->wrapper->DomainGhrryUI.lock());
+    ASSERT_TRUE(widget);
+    EXPECT_TRUE(widget->gameObject->active_self()) << "bound over a view that shows it";
+    // Armed, two frames held, then shown.
+    for (int i = 0; i < 4; ++i) frame(0.0f);
+    EXPECT_TRUE(widget->active);
+    EXPECT_EQ(widget->text->text, "01:01:01");
+    EXPECT_FLOAT_EQ(widget->slider->value(), 3661 / 43200.0f);
+}
+
 TEST_F(MainCityFooterTest, ShowBindsOnceAndPicksTheSwitchButtonByType) {
     Player::LocalPlayer().model().IsFinishBeginerGuidance = 0;
     ShowFooter(FooterToolType::MAIN_CITY, false);
@@ -104,7 +123,6 @@ TEST_F(MainCityFooterTest, ShowBindsOnceAndPicksTheSwitchButtonByType) {
     ASSERT_TRUE(anim);
     EXPECT_FALSE(anim->enabled()) << "off while the tutorial runs";
     EXPECT_FALSE(On(footer->wrapper->GO_taskMini));
-    EXPECT_EQ(zr_calls::Count("DomainGhrryCtrl.Bind"), 1);
     const auto wrapper = footer->wrapper;
 
     struct Case {
@@ -122,7 +140,6 @@ TEST_F(MainCityFooterTest, ShowBindsOnceAndPicksTheSwitchButtonByType) {
         EXPECT_FALSE(On(wrapper->Btn_Map)) << "only over the adventure view";
         EXPECT_TRUE(On(wrapper->GO_taskMini));
     }
-    EXPECT_EQ(zr_calls::Count("DomainGhrryCtrl.Bind"), 6);
     // The tutorial ends: 2 from then on, never back.
     Player::LocalPlayer().model().IsFinishBeginerGuidance = 2;
     ShowFooter();

@@ -6,6 +6,7 @@
 
 #include "tests/support/award_templates.h"
 #include "tests/support/card_screen_templates.h"
+#include "tests/support/footer_templates.h"
 #include "tests/support/hud_templates.h"
 #include "tests/support/res_building_templates.h"
 
@@ -114,6 +115,52 @@ inline void WriteDispatchDialog(const std::filesystem::path& store) {
                                                    {tpl::Node("heroes", {tpl::Rect(800, 200), tpl::Script("UIGrid", {{"resource", tpl::Ref("item")}})},
                                                               {HeroItem("item")})})}),
                               tpl::Node("Btn_sure", {rb::At(120, 60, 0, -300), tpl::Type("Image"), tpl::Script("CommonButton")})})}));
+}
+
+// The four domain dialogs, the resource row and the star item.
+inline void WriteDomainDialogs(const std::filesystem::path& store) {
+    using tpl::Node;
+    using tpl::Rect;
+    auto button = [](const char* name) { return Node(name, {Rect(80, 40), tpl::Type("Image"), tpl::Type("Button")}); };
+    auto label = [](const char* name) { return tpl::ScriptLabel(name); };
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/DomainPopupDialog.prefab",
+                       Node("DomainPopupDialog", {Rect(1920, 1080)},
+                            {Node("Content", {Rect(1920, 1080)},
+                                  {button("Btn_bg"), Node("GO_details", {Rect(300, 200)},
+                                                          {tpl::Plain("GO_mask"), button("Btn_dispatch"), button("Btn_upgrade")})})}));
+    tpl::WriteTemplate(
+        store, "BuildOut/ScenePrefabs/Domain/DomainDetailsDialog.prefab",
+        Node("DomainDetailsDialog", {Rect(800, 600)},
+             {Node("Content", {Rect(800, 600)},
+                   {tpl::Label("Text_tips"),
+                    Node("items", {Rect(600, 100), tpl::Script("UIGrid", {{"resource", tpl::Ref("item")}})},
+                         {Node("ProductivityItem", {Rect(), tpl::Script("UIWrapper.UIWrapper_ProductivityItem")},
+                               {tpl::Label("Text_num"), tpl::Image("Image_icon")}, "item")}),
+                    footer_templates::IdleRewardWidget(),
+                    Node("Btn_details", {Rect(80, 40), tpl::Type("Image"), tpl::Script("UIButton")})})}));
+    auto group = [](const char* scroll) {
+        return Node(scroll, {Rect()}, {Node("Viewport", {Rect()}, {Node("Group", {Rect()})})});
+    };
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/DomainResourceDialog.prefab",
+                       Node("DomainResourceDialog", {Rect(800, 600)},
+                            {Node("Image", {Rect()}, {group("Scroll"), group("SpecialScroll")})}));
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/DomainResItem.prefab",
+                       Node("DomainResItem", {Rect(200, 60), tpl::Script("DomainResItem", {{"icon", tpl::Ref("icon")}, {"text", tpl::Ref("text")}})},
+                            {tpl::Image("icon", "icon"), tpl::Label("text", "text")}));
+    tpl::Json star = Node("DomainStarItem", {Rect(20, 20), tpl::Script("UIBase")}, {tpl::Plain("GO_active", nullptr, false)}, "star");
+    auto stars = [&](const char* name) {
+        tpl::Json s = star;
+        s["id"] = std::string(name) + "_star";
+        return Node(name, {Rect(200, 20), tpl::Script("UIGrid", {{"resource", tpl::Ref((std::string(name) + "_star").c_str())}})}, {s});
+    };
+    tpl::WriteTemplate(
+        store, "BuildOut/ScenePrefabs/Domain/DomainUpstarDialog.prefab",
+        Node("DomainUpstarDialog", {Rect(800, 600)},
+             {Node("BG", {Rect(800, 600)},
+                   {Node("before", {Rect()}, {tpl::Plain("GO_before"), label("beforeName"), stars("beforeStars")}),
+                    Node("after", {Rect()}, {tpl::Plain("GO_after"), label("afterName"), stars("afterStars")}),
+                    Node("beforeInfo", {Rect()}, {tpl::Image("Image_bProduct"), label("bInfo")}),
+                    Node("afterInfo", {Rect()}, {tpl::Image("Image_aProduct"), label("aInfo")})})}));
 }
 
 }  // namespace testing_support::domain_templates

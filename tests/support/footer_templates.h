@@ -27,6 +27,34 @@ inline Json Button(const char* name, float x, float y, Json children = Json::arr
 }
 inline Json Dot(const char* name) { return tpl::Node(name, {tpl::Rect(20, 20)}); }
 
+// The idle-reward widget: its click catcher and button, the picture (with
+// the cargo: four stages, each picture an animator, and their effects), the
+// slider and the text.
+inline Json IdleRewardWidget(const char* name = "DomainGhrryUI", bool cargo = true) {
+    Json children = Json::array();
+    Json refs = Json::object();
+    for (int i = 0; cargo && i < 4; ++i) {
+        const std::string c = "cargo" + std::to_string(i), e = "fx" + std::to_string(i);
+        children.push_back(tpl::Node(c.c_str(), {tpl::Rect(), tpl::Type("Animator")}));
+        children.back()["id"] = c;
+        refs["cargoes[" + std::to_string(i) + "]"] = tpl::Ref(c.c_str());
+        refs["effects[" + std::to_string(i) + "]"] = tpl::Ref(e.c_str());
+    }
+    for (int i = 0; cargo && i < 4; ++i) {
+        const std::string e = "fx" + std::to_string(i);
+        children.push_back(tpl::Node(e.c_str(), {tpl::Rect()}));
+        children.back()["id"] = e;
+    }
+    Json look = {tpl::Rect()};
+    if (cargo) look.push_back(tpl::Script("DomainGhrryEff", refs));
+    Json render = tpl::Node("uiRender", look, children, "render");
+    return tpl::Node(name,
+                     {tpl::Rect(120, 120), {{"type", "Empty4Raycast"}}, tpl::Type("Button"),
+                      tpl::Script("DomainGhrryCtrl",
+                                  {{"uiRender", tpl::Ref("render")}, {"sliderGo", tpl::Ref("slider")}, {"textGo", tpl::Ref("text")}})},
+                     {render, tpl::Node("Slider", {tpl::Rect(), tpl::Type("Slider")}, {}, "slider"), tpl::Label("Text", "text")});
+}
+
 inline Json TaskMiniItem() {
     return tpl::Node("TaskMiniItem", {tpl::Rect(260, 60), tpl::Type("Image"), tpl::Script("TaskMiniItem")},
                      {tpl::ScriptLabel("title"), tpl::ScriptLabel("desc"), tpl::Plain("GO_other"),
@@ -77,7 +105,8 @@ inline Json MainCityFooter() {
                       {tpl::Rect(1920, 1080),
                        {{"type", "ZRUIAnimation"}, {"ChoseAnimationType", "BreathScale"}, {"PlayType", "Custom"}}},
                       {content}), Button("Btn_Map", 700, -480), taskMini,
-                 Node("DomainGhrryUI", {tpl::Rect(), tpl::Script("DomainGhrryCtrl")})});
+                 // Without the cargo, whose draws would take the scripted ones of the footer's hosts.
+                 IdleRewardWidget("DomainGhrryUI", false)});
 }
 
 // The post hub: six entries in a row, each with its name, its lock over it

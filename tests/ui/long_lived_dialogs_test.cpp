@@ -93,7 +93,8 @@ TEST_F(LongLivedDialogsTest, ASecondInitWithoutClearLeavesTheFirstSetAliveButUnr
     Dialogs::Init();
     Members second = members();
     for (size_t i = 0; i < first.size(); ++i) EXPECT_NE(first[i], second[i]) << i;
-    EXPECT_EQ(panel->transform().child_count(), 36);
+    // Each set: its 18 dialogs and the details panel's own resource list.
+    EXPECT_EQ(panel->transform().child_count(), 38);
 
     Dialogs::Clear();
     step();
