@@ -38,11 +38,6 @@ namespace {
 constexpr const char* kMapInfoTable = "t_adv_map_info";
 constexpr eng::Vec3 kLocalScale{1.5f, 1.5f, 1.5f};
 
-eng::rt::Any Action(std::function<void()> fn) {
-    return eng::rt::Any::boxed(std::make_shared<ZRCallBackVoid>(ZRCallBackVoid(std::move(fn))),
-                               eng::rt::type_of<ZRCallBackVoid>());
-}
-
 std::optional<std::string> MapName(const std::string& mapId) {
     const ZRSqliteRowPtr row = ZRSqlite::inst().CacheQueryOne(kMapInfoTable, "id", mapId);
     if (!row) return std::nullopt;
@@ -351,7 +346,7 @@ void ArenaMapView::OnHide() {
 }
 
 void ArenaMapView::CloudCover(std::function<void()> action) {
-    const eng::rt::Args args{Action(std::move(action))};
+    const eng::rt::Args args{BoxAction(std::move(action))};
     UIUtils::Show(Dialogs::CloudAnimDialog(), &args);
 }
 
@@ -361,7 +356,7 @@ void ArenaMapView::HideCloud() {
 
 void ArenaMapView::ShowMap() {
     std::weak_ptr<ArenaMapView> self = Self();
-    std::vector<eng::rt::Any> actions{Action([self] {
+    std::vector<eng::rt::Any> actions{BoxAction([self] {
         if (auto v = self.lock(); v && !IsNone(v)) v->OnMapLoaded();
     })};
     const eng::rt::Args args{

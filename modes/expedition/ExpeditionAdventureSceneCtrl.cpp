@@ -36,11 +36,6 @@
 
 namespace {
 
-eng::rt::Any Action(std::function<void()> fn) {
-    return eng::rt::Any::boxed(std::make_shared<ZRCallBackVoid>(ZRCallBackVoid(std::move(fn))),
-                               eng::rt::type_of<ZRCallBackVoid>());
-}
-
 // A navigation flag: a boolean or its text; anything else is false, warned.
 bool ParameterFlag(const eng::Json& value) {
     if (value.is_boolean()) return value.get<bool>();
@@ -81,7 +76,7 @@ void ExpeditionAdventureSceneCtrl::OnEnter(Done callback) {
     if (wrapper->GO_TopContainer) wrapper->GO_TopContainer->set_active(false);
     ReadEntryParameter();
     auto self = Self();
-    const eng::rt::Args args{Action([self, callback] {
+    const eng::rt::Args args{BoxAction([self, callback] {
         if (auto v = self.lock(); v && !IsNone(v)) v->GetRunState(callback);
     })};
     UIUtils::Show(Dialogs::CloudAnimDialog(), &args);
@@ -198,7 +193,7 @@ void ExpeditionAdventureSceneCtrl::RefreshAdvSceneUI() {
     auto hook = std::make_shared<TileUnitPostProcess>([self](const std::shared_ptr<TileUnitItem>& unit) {
         if (auto v = self.lock(); v && !IsNone(v)) v->OnMapUnitCreated(unit);
     });
-    std::vector<eng::rt::Any> actions{Action([self] {
+    std::vector<eng::rt::Any> actions{BoxAction([self] {
         if (auto v = self.lock(); v && !IsNone(v)) v->AdvMapLoadFinished();
     })};
     const eng::rt::Args args{eng::rt::Any::boxed(curMapData, eng::rt::type_of<TilemapData>()),
