@@ -6,6 +6,7 @@
 
 #include "cards/CardHelper.h"
 #include "cards/CardHeroModel.h"
+#include "cards/CardHeroModelForm.h"
 #include "cards/CardModule.h"
 #include "cards/EquipStaticModel.h"
 #include "cards/SkillInfo.h"

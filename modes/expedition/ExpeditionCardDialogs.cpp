@@ -1,7 +1,7 @@
 #include "modes/expedition/ExpeditionCardDialogs.h"
 
 #include "cards/CardDebris.h"
-#include "cards/CardDetailInfoDialogCtrl.h"
+#include "cards/CardHooks.h"
 #include "cards/CardHelper.h"
 #include "cards/CardHeroModel.h"
 #include "cards/widgets/CardSmallCardCtrl.h"
@@ -49,7 +49,7 @@ void ExpeditionCardSelectItemCtrl::Init(std::shared_ptr<CardHeroModel> data, Sel
     if (DialogBubbleText) DialogBubbleText->set_text(LANG(489));
     if (DialogBubbleImg) DialogBubbleImg->owner().set_active(false);
     const std::shared_ptr<CardHeroModel> card = curCardData;
-    if (CheckBtn) CheckBtn->on_click.add_listener([card] { CardDetailInfoDialogCtrl::Show(card, nullptr); });
+    if (CheckBtn) CheckBtn->on_click.add_listener([card] { CardHooks::inst().showCardDetailInfo(card, nullptr); });
     if (FightingText && card) FightingText->set_text(std::to_string(card->fightingWithoutGroup));
     eng::Ref<eng::Toggle> toggle = CardToggle;
     if (auto face = CardSmallCardCtrl::Show(CardContainerGo ? &CardContainerGo->transform() : nullptr, card, true, true,
