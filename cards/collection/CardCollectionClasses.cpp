@@ -13,6 +13,7 @@
 #include "cards/collection/CardSplitScene.h"
 #include "cards/collection/CorpScheme.h"
 #include "cards/collection/CorpsInfoCtrl.h"
+#include "cards/collection/HandbookCardItem.h"
 
 void RegisterCardCollectionClasses() {
     eng::rt::register_class<CardDebrisUICtrl>();
@@ -41,4 +42,6 @@ void RegisterCardCollectionClasses() {
     eng::rt::register_class<ChangeCardGroupNameCtrl>();
     eng::rt::register_class<PurchaseCardGroupDialogCtrl>();
     eng::rt::register_class<CardGroupEditView>();
+    eng::rt::register_class<HandbookCardItemCtrl>();
+    eng::rt::register_class<HandbookCardInfoDialogCtrl>();
 }
