@@ -1,4 +1,13 @@
+// The handbook: its scene with the arm type tabs, its card items and the
+// sheet an item opens.
 #include "cards/collection/HandbookCardItem.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -8,6 +17,7 @@
 #include "cards/CardModelHelper.h"
 #include "cards/CardModule.h"
 #include "cards/SkillInfo.h"
+#include "cards/collection/CardHandbookScene.h"
 #include "cards/screens/CardModelPictureCaptureCtrl.h"
 #include "cards/screens/CardPropBtnHeroPawnDetailPageCtrl.h"
 #include "cards/widgets/CardDetailSkillInfoItemCtrl.h"
@@ -15,19 +25,27 @@
 #include "data/LogicCache.h"
 #include "data/ZRResourcesHelper.h"
 #include "data/ZRSqlite.h"
+#include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/ui/html_color.h"
+#include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
+#include "framework/ZRJson.h"
 #include "framework/ZRTimer.h"
+#include "modes/DivinationInfoAlertCtrl.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
+#include "player/HeadBannerCtrl.h"
+#include "player/HeadManager.h"
 #include "player/Player.h"
+#include "player/ResourceData.h"
 #include "player/ResourceModule.h"
 #include "player/ResourceSystem.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/ClickTips.h"
 #include "ui/core/UIRoot.h"
+#include "ui/core/UIUtils.h"
 #include "ui/effects/EffectUtils.h"
 
 namespace {
@@ -39,6 +57,15 @@ std::shared_ptr<CardHeroModel> HandbookOwnedCard(int cardId) {
     for (const auto& [pcid, card] : module->dicAllCards())
         if (card && card->card_id == cardId) return card;
     return nullptr;
+}
+
+
+std::optional<int> HandbookSceneInt(const std::string& text) {
+    try {
+        return eng::cs::parse_int32(text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -308,3 +335,332 @@ void HandbookCardInfoDialogCtrl::Fill(bool owned) {
 }
 
 void HandbookCardInfoDialogCtrl::OnClickToClose() { HideDialog(); }
+
+// ---------------------------------------------------------------- tabs
+
+void CardHandbookArmTypeToggleCtrl::RegisterMembers(eng::rt::ClassBuilder<CardHandbookArmTypeToggleCtrl>& c) {
+    c.field("ArmTypeToggle", &CardHandbookArmTypeToggleCtrl::ArmTypeToggle);
+    c.field("CountryNameText", &CardHandbookArmTypeToggleCtrl::CountryNameText);
+    c.field("PawnTypeImg", &CardHandbookArmTypeToggleCtrl::PawnTypeImg);
+}
+
+std::shared_ptr<CardHandbookArmTypeToggleCtrl> CardHandbookArmTypeToggleCtrl::Show(
+    eng::Transform* parent, OnSelected onSelected, std::shared_ptr<CardArmsTypeData> armsTypeData,
+    eng::ToggleGroup* group) {
+    auto tab = LogicUtils::AddHotChild<CardHandbookArmTypeToggleCtrl>(parent, kPath);
+    if (!tab) {
+        eng::log::error(std::string("no handbook arm type tab in ") + kPath);
+        return nullptr;
+    }
+    tab->Init(std::move(onSelected), std::move(armsTypeData), group);
+    return tab;
+}
+
+void CardHandbookArmTypeToggleCtrl::Init(OnSelected onSelected, std::shared_ptr<CardArmsTypeData> armsTypeData,
+                                         eng::ToggleGroup* group) {
+    curArmsTypeData = std::move(armsTypeData);
+    if (ArmTypeToggle) ArmTypeToggle->set_group(group);
+    const bool all = !curArmsTypeData || curArmsTypeData->ArmsType() == 0;
+    if (CountryNameText) {
+        CountryNameText->owner().set_active(all);
+        if (all) CountryNameText->text = LANG(331);
+    }
+    if (PawnTypeImg) {
+        PawnTypeImg->owner().set_active(!all);
+        if (!all) {
+            eng::Ref<eng::RawImage> image(PawnTypeImg.get());
+            ZRResourcesHelper::LoadTextureToRawImage(PawnTypeImg.get(),
+                                                     kImgFolder + curArmsTypeData->ArmsTypeImg() + ".png",
+                                                     [image](eng::Ref<eng::Texture2D> texture) {
+                                                         if (image && texture) image->set_native_size();
+                                                     });
+        }
+    }
+    if (ArmTypeToggle) {
+        const int armsType = curArmsTypeData ? curArmsTypeData->ArmsType() : 0;
+        ArmTypeToggle->on_value_changed.add_listener([onSelected = std::move(onSelected), armsType](bool on) {
+            if (on && onSelected) onSelected(armsType);
+        });
+    }
+}
+
+void CardHankbookCountryToggleCtrl::RegisterMembers(eng::rt::ClassBuilder<CardHankbookCountryToggleCtrl>& c) {
+    c.field("CountryToggle", &CardHankbookCountryToggleCtrl::CountryToggle);
+    c.field("CountryNameText", &CardHankbookCountryToggleCtrl::CountryNameText);
+}
+
+std::shared_ptr<CardHankbookCountryToggleCtrl> CardHankbookCountryToggleCtrl::Show(eng::Transform* parent,
+                                                                                   OnSelected onSelected,
+                                                                                   const ZRSqliteRow& row,
+                                                                                   eng::ToggleGroup* group) {
+    const auto country = HandbookSceneInt(row["id"]);
+    if (!country) {
+        eng::log::error("handbook country row id is no integer: " + row["id"]);
+        return nullptr;
+    }
+    auto tab = LogicUtils::AddHotChild<CardHankbookCountryToggleCtrl>(parent, kPath);
+    if (!tab) {
+        eng::log::error(std::string("no handbook country tab in ") + kPath);
+        return nullptr;
+    }
+    tab->Init(std::move(onSelected), *country, row["name"], group);
+    return tab;
+}
+
+void CardHankbookCountryToggleCtrl::Init(OnSelected onSelected, int country, const std::string& name,
+                                         eng::ToggleGroup* group) {
+    curCountry = country;
+    if (CountryNameText) CountryNameText->text = name;
+    if (!CountryToggle) return;
+    CountryToggle->set_group(group);
+    CountryToggle->on_value_changed.add_listener([onSelected = std::move(onSelected), country](bool on) {
+        if (on && onSelected) onSelected(country);
+    });
+}
+
+// ---------------------------------------------------------------- scene
+
+void CardHandbookSceneCtrl::RegisterMembers(eng::rt::ClassBuilder<CardHandbookSceneCtrl>& c) {
+    c.field("CountrySelectToggleGroup", &CardHandbookSceneCtrl::CountrySelectToggleGroup);
+    c.field("CardsContainerGo", &CardHandbookSceneCtrl::CardsContainerGo);
+    c.method("OnSceneForwarded", &CardHandbookSceneCtrl::OnSceneForwarded);
+}
+
+std::weak_ptr<CardHandbookSceneCtrl> CardHandbookSceneCtrl::Self() {
+    return std::static_pointer_cast<CardHandbookSceneCtrl>(shared_from_this());
+}
+
+void CardHandbookSceneCtrl::OnSceneForwarded() {
+    // The banner is made at login; a screen shown without it has no banner steps.
+    if (auto heads = HeadBannerCtrl::inst() ? HeadManager::Instance() : nullptr) {
+        heads->ShowHeadFrameCommon(nullptr);
+        heads->ShowSceneTitle(std::string(CardHandbookView::Command));
+    }
+    InitCountrySelectToggle();
+}
+
+std::shared_ptr<CardArmsTypeData> CardHandbookSceneCtrl::ArmsTypeData(int armsType) const {
+    for (const auto& data : armsTypeDataDic)
+        if (data->ArmsType() == armsType) return data;
+    return nullptr;
+}
+
+void CardHandbookSceneCtrl::InitCountrySelectToggle() {
+    armsTypeDataDic.clear();
+    for (const auto& row : ZRSqlite::inst().SqlQuery(kPawnQuery)) {
+        if (!row) continue;
+        const auto armsType = HandbookSceneInt((*row)["army_type"]);
+        const auto pawnType = HandbookSceneInt((*row)["pawn_type"]);
+        if (!armsType || !pawnType) {
+            eng::log::error("t_card_pawn_mem_map row with a type that is no integer: skipped");
+            continue;
+        }
+        if (auto known = ArmsTypeData(*armsType))
+            known->PawnTypes()->push_back(*pawnType);
+        else
+            armsTypeDataDic.push_back(std::make_shared<CardArmsTypeData>(
+                *armsType, std::make_shared<std::vector<int>>(1, *pawnType), (*row)["pawn_type_img"]));
+    }
+    cardHankbookCountryToggleCtrls.clear();
+    eng::Transform* parent = CountrySelectToggleGroup ? &CountrySelectToggleGroup->owner().transform() : nullptr;
+    auto weak = Self();
+    auto selected = [weak](int armsType) {
+        auto self = weak.lock();
+        if (self && !IsNone(self)) self->OnArmsTypeSelected(armsType);
+    };
+    std::vector<std::shared_ptr<CardArmsTypeData>> tabs{std::make_shared<CardArmsTypeData>(0, nullptr, "")};
+    tabs.insert(tabs.end(), armsTypeDataDic.begin(), armsTypeDataDic.end());
+    for (const auto& data : tabs)
+        if (auto tab = CardHandbookArmTypeToggleCtrl::Show(parent, selected, data, CountrySelectToggleGroup.get()))
+            cardHankbookCountryToggleCtrls.push_back(tab);
+    if (!cardHankbookCountryToggleCtrls.empty() && cardHankbookCountryToggleCtrls.front()->ArmTypeToggle) {
+        auto& first = cardHankbookCountryToggleCtrls.front()->ArmTypeToggle;
+        // A template that starts it on still lists all cards.
+        if (first->is_on()) first->set_is_on_without_notify(false);
+        first->set_is_on(true);
+    }
+    ShowGetNewCardTips();
+}
+
+void CardHandbookSceneCtrl::OnArmsTypeSelected(int armsType) { ShowCardByPawnType(armsType); }
+
+bool CardHandbookSceneCtrl::ListedBefore(const CardHeroModel& a, const CardHeroModel& b) {
+    if (a.rarity() != b.rarity()) return a.rarity() > b.rarity();
+    if (a.fightingWithoutGroup != b.fightingWithoutGroup) return a.fightingWithoutGroup > b.fightingWithoutGroup;
+    return a.card_id < b.card_id;
+}
+
+void CardHandbookSceneCtrl::ShowCardByPawnType(int armType) {
+    std::vector<int> pawnTypes;
+    for (const auto& data : armsTypeDataDic)
+        if ((armType == 0 || data->ArmsType() == armType) && data->PawnTypes())
+            pawnTypes.insert(pawnTypes.end(), data->PawnTypes()->begin(), data->PawnTypes()->end());
+    if (CardsContainerGo)
+        for (const auto& child : CardsContainerGo->children())
+            if (child && !child->destroyed()) eng::destroy(*child);
+
+    std::vector<std::shared_ptr<CardHeroModel>> listed;
+    std::vector<std::vector<int>> asked;
+    if (!pawnTypes.empty()) {
+        std::string marks;
+        std::vector<ZRSqliteParam> params;
+        for (int type : pawnTypes) {
+            marks += marks.empty() ? "?" : ", ?";
+            params.emplace_back(type);
+        }
+        const std::string sql = "select * from t_card_hero_mem_map where CAST(default_pawn_mem_map AS INTEGER) in (" +
+                                marks + ") and CAST(handbookShowState AS INTEGER) = 1";
+        for (const auto& row : ZRSqlite::inst().SqlQuery(sql, params)) {
+            const auto cardId = row ? HandbookSceneInt((*row)["id_mem_map"]) : std::nullopt;
+            if (!cardId) {
+                eng::log::error("t_card_hero_mem_map row whose id is no integer: skipped");
+                continue;
+            }
+            if (auto owned = HandbookOwnedCard(*cardId)) {
+                listed.push_back(owned);
+            } else {
+                listed.push_back(std::make_shared<CardHeroModel>(*cardId, std::string(), false));
+                asked.push_back({6, *cardId});
+            }
+        }
+    }
+    auto weak = Self();
+    UtilResManager::GetMyRes(
+        asked,
+        [weak, listed](const std::vector<std::shared_ptr<ResourceData>>& records) mutable {
+            auto self = weak.lock();
+            if (!self || IsNone(self)) return;
+            std::map<int, std::shared_ptr<CardDebrisData>> debris;
+            for (const auto& record : records) {
+                if (!record) continue;
+                try {
+                    auto data = std::make_shared<CardDebrisData>(*record);
+                    debris[data->id] = data;
+                } catch (const std::exception& e) {
+                    eng::log::error(std::string("handbook debris record skipped: ") + e.what());
+                }
+            }
+            std::sort(listed.begin(), listed.end(),
+                      [](const auto& a, const auto& b) { return ListedBefore(*a, *b); });
+            if (self->_loadCor.valid()) self->StopCoroutine(self->_loadCor);
+            self->_loadCor = self->StartCoroutine(self->loadItems(std::move(listed), std::move(debris)));
+        },
+        [](const std::string& err) { eng::log::error(err); }, true);
+}
+
+eng::Routine CardHandbookSceneCtrl::loadItems(std::vector<std::shared_ptr<CardHeroModel>> needShowCardHeroModels,
+                                              std::map<int, std::shared_ptr<CardDebrisData>> cardDebrisDic) {
+    auto weak = Self();
+    for (const auto& model : needShowCardHeroModels) {
+        auto found = cardDebrisDic.find(model->card_id);
+        std::shared_ptr<CardDebrisData> debris =
+            model->pcid.empty() && found != cardDebrisDic.end() ? found->second : nullptr;
+        // A strong hold: the compound's late step reaches the scene after a
+        // view change too, and the scene checks what it still has.
+        auto strong = std::static_pointer_cast<CardHandbookSceneCtrl>(shared_from_this());
+        if (CardsContainerGo)
+            HandbookCardItemCtrl::Show(&CardsContainerGo->transform(), model,
+                                       [strong](int cardId) { strong->CompoundSuccess(cardId); }, debris);
+        co_await eng::end_of_frame();
+    }
+}
+
+void CardHandbookSceneCtrl::ShowGetNewCardTips() {
+    RpcClient::inst()->Rpc(
+        kRecordCmd, eng::Json::object(),
+        ZRCallBackobject([](const eng::Json& rst) {
+            const eng::Json* dic = rst.is_object() && rst.contains("dataDic") ? &rst["dataDic"] : nullptr;
+            if (!dic || !dic->is_object()) return;
+            auto resources = Modules::Get<ResourceModule>();
+            std::string names, ids;
+            size_t shown = 0;
+            for (const auto& [key, entry] : dic->items()) {
+                const auto cardId = entry.is_object() && entry.contains("cardId")
+                                        ? HandbookSceneInt(ZRJson::ToText(entry["cardId"]))
+                                        : std::nullopt;
+                if (!cardId) {
+                    eng::log::error("handbook record entry " + key + " without an integer cardId: skipped");
+                    continue;
+                }
+                auto info = resources ? std::dynamic_pointer_cast<const CardInfo>(resources->Get(1, *cardId)) : nullptr;
+                if (!info) {
+                    eng::log::error(fmt::format("handbook record card {} has no catalogue entry: skipped", *cardId));
+                    continue;
+                }
+                const bool isNew = entry.contains("isNew") && entry["isNew"].is_boolean() && entry["isNew"].get<bool>();
+                if (!isNew || (info->rarity() != 3 && info->rarity() != 4)) continue;
+                std::shared_ptr<CardHeroModel> owned;
+                if (auto module = Modules::CardModule())
+                    for (const auto& [pcid, card] : module->dicAllCards())
+                        if (card && std::to_string(card->card_id) == key) {
+                            owned = card;
+                            break;
+                        }
+                if (!owned) {
+                    eng::log::warning(fmt::format("未在玩家卡组中找到对应卡牌 cardId:{}", *cardId));
+                    continue;
+                }
+                if (shown < kNameCap) {
+                    names += (names.empty() ? "" : ",") + std::string("【") + owned->name() + "】";
+                    ++shown;
+                }
+                ids += (ids.empty() ? "" : ",") + std::to_string(*cardId);
+            }
+            if (!names.empty()) AlertManager::ShowMini(LANG(332) + names + LANG(1266), kToastSeconds);
+            if (!ids.empty()) RpcClient::inst()->RpcWithoutBack(kShowedCmd, eng::Json{{"cardIds", ids}});
+        }),
+        ZRCallBackString([](const std::string& err) { eng::log::error(err); }));
+}
+
+void CardHandbookSceneCtrl::CompoundSuccess(int cardId) {
+    auto card = HandbookOwnedCard(cardId);
+    if (!card) {
+        eng::log::warning("本地玩家卡组中还未找到对应新卡牌");
+        return;
+    }
+    const std::string mask = AlertManager::ShowLoading();
+    try {
+        auto popup = DivinationInfoAlertCtrl::Show(card, CardOwnedState::CARD_OWN_STATE_NO, nullptr, false, nullptr);
+        if (!popup) {
+            AlertManager::HideLoading(mask);
+            return;
+        }
+        popup->closeFinishedCb.AddListener(HotBaseDialog::Callbacks::Handler([mask] { AlertManager::HideLoading(mask); }));
+    } catch (...) {
+        AlertManager::HideLoading(mask);
+        throw;
+    }
+}
+
+int CardHandbookSceneCtrl::GetArmsTypeByPawnType(int pawnType) const {
+    for (const auto& data : armsTypeDataDic)
+        if (data->PawnTypes() &&
+            std::find(data->PawnTypes()->begin(), data->PawnTypes()->end(), pawnType) != data->PawnTypes()->end())
+            return data->ArmsType();
+    return 0;
+}
+
+// ---------------------------------------------------------------- view
+
+void CardHandbookView::RegisterMembers(eng::rt::ClassBuilder<CardHandbookView>& c) {
+    c.static_field("Command", &CardHandbookView::Command);
+}
+
+void CardHandbookView::OnEnter(Done callback) {
+    if (callback) callback();
+}
+
+void CardHandbookView::OnShown() {
+    eng::Ref<eng::SceneObject> scene = UIUtils::CreateGameObject(&gameObject->transform(), kScenePath);
+    if (!scene) {
+        eng::log::error(std::string("CardHandbookView: no scene ") + kScenePath);
+        return;
+    }
+    wrapper = HotGameObjectExt::RequireHotComponent<CardHandbookSceneCtrl>(*scene);
+    wrapper->ObjParam = model ? model->objParam : eng::rt::Any();
+    wrapper->OnSceneForwarded();
+}
+
+void CardHandbookView::OnExit(Done callback) {
+    if (callback) callback();
+}

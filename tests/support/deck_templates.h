@@ -9,7 +9,8 @@
 // scheme row and its description popup, the atlas "Scheme" and the level-up
 // effect; the deck edit scene with its slot row and heap, its deck list
 // item, the rename and purchase dialogs, and the wide deck item; the
-// handbook item, its sheet and the compound effect "ef_ui_kapaips".
+// handbook scene, its tabs, item and sheet and the compound effect
+// "ef_ui_kapaips".
 // Written into a built-in store folder, beside the award and card
 // screen templates.
 #include <filesystem>
@@ -423,6 +424,32 @@ inline Json HandbookCardInfoDialog() {
                  Obj("CardHeroModelContainer")});
 }
 
+// The handbook scene: the tab strip (a toggle group) and the item container.
+inline Json CardsHandbookScene() {
+    return Node("CardsHandbookScene",
+                {Rect(1920, 1080), Script("CardHandbookSceneCtrl", Refs({"CountrySelectToggleGroup", "CardsContainerGo"}))},
+                {Node("CountrySelectToggleGroup", {Rect(), Type("ToggleGroup")}, {}, "CountrySelectToggleGroup"),
+                 Obj("CardsContainerGo")});
+}
+
+// A handbook tab: its toggle, the "all" text and the pawn type picture.
+inline Json CardHandbookArmTypeToggle() {
+    return Node("CardHandbookArmTypeToggle",
+                {Rect(60, 60), Type("Image"), Type("Toggle"),
+                 Script("CardHandbookArmTypeToggleCtrl",
+                        {{"ArmTypeToggle", Ref("root")}, {"CountryNameText", Ref("CountryNameText")},
+                         {"PawnTypeImg", Ref("PawnTypeImg")}})},
+                {Text("CountryNameText"), Node("PawnTypeImg", {Rect(), Type("RawImage")}, {}, "PawnTypeImg")}, "root");
+}
+
+inline Json CardHandbookCountryToggle() {
+    return Node("CardHandbookCountryToggle",
+                {Rect(60, 60), Type("Image"), Type("Toggle"),
+                 Script("CardHankbookCountryToggleCtrl",
+                        {{"CountryToggle", Ref("root")}, {"CountryNameText", Ref("CountryNameText")}})},
+                {Text("CountryNameText")}, "root");
+}
+
 }  // namespace deck_templates
 
 // The template and atlas files as (path, text), for a store or a pack.
@@ -456,7 +483,10 @@ inline std::vector<std::pair<std::string, std::string>> DeckFiles() {
             {"BuildOut/ScenePrefabs/Cardgroup/CardGroupItemWide.prefab", TemplateText(CardGroupItemWide())},
             {"BuildOut/ScenePrefabs/CardsHandbook/HandbookCardItem.prefab", TemplateText(HandbookCardItem())},
             {"BuildOut/ScenePrefabs/CardsHandbook/HandbookCardInfoDialog.prefab", TemplateText(HandbookCardInfoDialog())},
-            {"BuildOut/Art/EffectUI_q41/ef_ui_kapaips.prefab", TemplateText(Obj("ef_ui_kapaips"))}};
+            {"BuildOut/Art/EffectUI_q41/ef_ui_kapaips.prefab", TemplateText(Obj("ef_ui_kapaips"))},
+            {"BuildOut/ScenePrefabs/CardsHandbook/CardsHandbookScene.prefab", TemplateText(CardsHandbookScene())},
+            {"BuildOut/ScenePrefabs/CardsHandbook/CardHandbookArmTypeToggle.prefab", TemplateText(CardHandbookArmTypeToggle())},
+            {"BuildOut/ScenePrefabs/CardsHandbook/CardHandbookCountryToggle.prefab", TemplateText(CardHandbookCountryToggle())}};
 }
 
 inline void WriteDeckTemplates(const std::filesystem::path& store) {
