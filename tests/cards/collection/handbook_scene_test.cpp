@@ -118,6 +118,25 @@ TEST_F(HandbookSceneTest, ACardNotOwnedIsListedWithTheDebrisCountsTheServerGives
     }
 }
 
+TEST_F(HandbookSceneTest, ANewTabStopsTheOldListingAndLeavingTakesTheSceneAway) {
+    Record(eng::Json::object());
+    for (const char* id : {"1011", "1012", "1013", "1014", "1015"})
+        Owned(std::string("pc-") + id, 1, 0, std::stoi(id));
+    auto scene = EnterHandbook();
+    ASSERT_TRUE(scene);
+    // The all tab's routine is still adding items one per frame.
+    ASSERT_LT(Listed(*scene).size(), 5u);
+    scene->cardHankbookCountryToggleCtrls[2]->ArmTypeToggle->set_is_on(true);
+    step(10);
+    EXPECT_EQ(Listed(*scene), (std::vector<int>{1015}));
+    std::weak_ptr<CardHandbookSceneCtrl> weak = scene;
+    eng::Ref<eng::SceneObject> sceneObject(scene->gameObject.get());
+    scene.reset();
+    Leave();
+    EXPECT_FALSE(sceneObject);
+    EXPECT_EQ(OpenLoadings(), 0u);
+}
+
 TEST_F(HandbookSceneTest, NewPurpleAndOrangeOwnedCardsAreToastedFiveByNameAndAllReported) {
     eng::Json dic = eng::Json::object();
     for (const char* id : {"1014", "1013", "1023", "1033", "1043", "1053", "1012", "1011", "1063", "1073"}) {
@@ -131,6 +150,8 @@ TEST_F(HandbookSceneTest, NewPurpleAndOrangeOwnedCardsAreToastedFiveByNameAndAll
     auto scene = EnterHandbook();
     ASSERT_TRUE(scene);
     Settle();
+    // Sent without an answer: every request sent so far has reached the peer.
+    ASSERT_EQ(Sent(CardHandbookSceneCtrl::kShowedCmd), 1u);
     const auto reports = peer.requests_for(CardHandbookSceneCtrl::kShowedCmd);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]["data"], (eng::Json{{"cardIds", "1014,1013,1033,1043,1053,1073"}}))
