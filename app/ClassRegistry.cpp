@@ -58,6 +58,7 @@
 #include "flow/MultiOptionsDialog.h"
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
+#include "modes/DivinationAwardDisplayDialogCtrl.h"
 #include "modes/DivinationInfoAlertCtrl.h"
 #include "flow/DomainViews.h"
 #include "modes/TerritoryAnimationDialogCtrl.h"
@@ -452,6 +453,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<PlayerUpgradeAwardDialogCtrl>();
     eng::rt::register_class<PlayerExpInfoResItemCtrl>();
     eng::rt::register_class<DivinationInfoAlertCtrl>();
+    eng::rt::register_class<DivinationAwardDisplayDialogCtrl>();
     eng::rt::register_class<AlertConsumeConfirmDialog>();
     eng::rt::register_class<FloatWords>();
 

@@ -1,6 +1,7 @@
 #include "cards/collection/CardCollectionClasses.h"
 
 #include "cards/collection/CardDebrisWidgets.h"
+#include "cards/collection/CardHandbookScene.h"
 #include "cards/collection/CardGroupCorpsList.h"
 #include "cards/collection/CardGroupDialogs.h"
 #include "cards/collection/CardGroupDragManager.h"
@@ -13,6 +14,7 @@
 #include "cards/collection/CardSplitScene.h"
 #include "cards/collection/CorpScheme.h"
 #include "cards/collection/CorpsInfoCtrl.h"
+#include "cards/collection/HandbookCardItem.h"
 
 void RegisterCardCollectionClasses() {
     eng::rt::register_class<CardDebrisUICtrl>();
@@ -41,4 +43,10 @@ void RegisterCardCollectionClasses() {
     eng::rt::register_class<ChangeCardGroupNameCtrl>();
     eng::rt::register_class<PurchaseCardGroupDialogCtrl>();
     eng::rt::register_class<CardGroupEditView>();
+    eng::rt::register_class<HandbookCardItemCtrl>();
+    eng::rt::register_class<HandbookCardInfoDialogCtrl>();
+    eng::rt::register_class<CardHandbookArmTypeToggleCtrl>();
+    eng::rt::register_class<CardHankbookCountryToggleCtrl>();
+    eng::rt::register_class<CardHandbookSceneCtrl>();
+    eng::rt::register_class<CardHandbookView>();
 }

@@ -8,7 +8,9 @@
 // capture (planar or blob shadow), the scheme panel, its item, the pawn's
 // scheme row and its description popup, the atlas "Scheme" and the level-up
 // effect; the deck edit scene with its slot row and heap, its deck list
-// item, the rename and purchase dialogs, and the wide deck item.
+// item, the rename and purchase dialogs, and the wide deck item; the
+// handbook scene, its tabs, item and sheet and the compound effect
+// "ef_ui_kapaips".
 // Written into a built-in store folder, beside the award and card
 // screen templates.
 #include <filesystem>
@@ -378,6 +380,76 @@ inline Json CardGroupItemWide() {
                  Node("btnGroupItem", {Rect(400, 80), Type("Image"), Type("Button")}, {}, "btnGroupItem")});
 }
 
+// ---- the handbook
+
+// A handbook item: the face's container, the debris bar with its fill and
+// count, the compound mark, the overlay and the click area.
+inline Json HandbookCardItem() {
+    return Node("HandbookCardItem",
+                {Rect(200, 300), Script("HandbookCardItemCtrl",
+                                        Refs({"CardContainer", "CompoundProgressBar", "ProgressBarFillImg", "ProgressText",
+                                              "CanCompoundTipsImg", "CanCompoundTipsText", "HandbookUIGo",
+                                              "ClickAreaBtn"}))},
+                {Obj("CardContainer"),
+                 Obj("CompoundProgressBar",
+                     {Node("ProgressBarFillImg", {Rect(), Type("Image")}, {},
+                           "ProgressBarFillImg"),
+                      Text("ProgressText")}),
+                 Img("CanCompoundTipsImg"), Text("CanCompoundTipsText"), Obj("HandbookUIGo"),
+                 Node("ClickAreaBtn", {Rect(200, 300), Type("Image"), Type("Button")}, {}, "ClickAreaBtn")});
+}
+
+// The handbook sheet: the blurred mask (its close button), the model
+// picture, the texts and images, five stars and the containers.
+inline Json HandbookCardInfoDialog() {
+    Json stars = Json::array();
+    for (int i = 1; i <= 5; ++i)
+        stars.push_back(Node(("StarImg" + std::to_string(i)).c_str(), {Rect(), Type("Image")}));
+    return Node("HandbookCardInfoDialog",
+                {Rect(1200, 800),
+                 Script("HandbookCardInfoDialogCtrl",
+                        Refs({"MaskRawImage", "HeroModelRawImage", "HeroNameText", "RarityText", "RarityImg",
+                              "StarLableText", "StarListAnchor", "CountryLableText", "CountryRarityColorImg",
+                              "CountryBgImg", "CountyIconImg", "ProfessionLableText", "ProfessionIconImg",
+                              "ProfessionNameText", "ProfessionTipsContainerGo", "SkillLableText",
+                              "SkillListContainer", "PawnLableText", "PawnInfoContainerGo", "ClickTipsText",
+                              "CardHeroModelContainer"}))},
+                {Node("MaskRawImage", {Rect(1200, 800), Type("RawImage"), Type("Button")}, {}, "MaskRawImage"),
+                 Node("HeroModelRawImage", {Rect(), Type("RawImage")}, {}, "HeroModelRawImage"), Text("HeroNameText"),
+                 Text("RarityText"), Img("RarityImg"), Text("StarLableText"), Obj("StarListAnchor", stars),
+                 Text("CountryLableText"), Img("CountryRarityColorImg"), Img("CountryBgImg"), Img("CountyIconImg"),
+                 Text("ProfessionLableText"), Node("ProfessionIconImg", {Rect(), Type("Image")}, {}, "ProfessionIconImg"),
+                 Text("ProfessionNameText"), Obj("ProfessionTipsContainerGo"), Text("SkillLableText"),
+                 Obj("SkillListContainer"), Text("PawnLableText"), Obj("PawnInfoContainerGo"), Text("ClickTipsText"),
+                 Obj("CardHeroModelContainer")});
+}
+
+// The handbook scene: the tab strip (a toggle group) and the item container.
+inline Json CardsHandbookScene() {
+    return Node("CardsHandbookScene",
+                {Rect(1920, 1080), Script("CardHandbookSceneCtrl", Refs({"CountrySelectToggleGroup", "CardsContainerGo"}))},
+                {Node("CountrySelectToggleGroup", {Rect(), Type("ToggleGroup")}, {}, "CountrySelectToggleGroup"),
+                 Obj("CardsContainerGo")});
+}
+
+// A handbook tab: its toggle, the "all" text and the pawn type picture.
+inline Json CardHandbookArmTypeToggle() {
+    return Node("CardHandbookArmTypeToggle",
+                {Rect(60, 60), Type("Image"), Type("Toggle"),
+                 Script("CardHandbookArmTypeToggleCtrl",
+                        {{"ArmTypeToggle", Ref("root")}, {"CountryNameText", Ref("CountryNameText")},
+                         {"PawnTypeImg", Ref("PawnTypeImg")}})},
+                {Text("CountryNameText"), Node("PawnTypeImg", {Rect(), Type("RawImage")}, {}, "PawnTypeImg")}, "root");
+}
+
+inline Json CardHandbookCountryToggle() {
+    return Node("CardHandbookCountryToggle",
+                {Rect(60, 60), Type("Image"), Type("Toggle"),
+                 Script("CardHankbookCountryToggleCtrl",
+                        {{"CountryToggle", Ref("root")}, {"CountryNameText", Ref("CountryNameText")}})},
+                {Text("CountryNameText")}, "root");
+}
+
 }  // namespace deck_templates
 
 // The template and atlas files as (path, text), for a store or a pack.
@@ -408,7 +480,13 @@ inline std::vector<std::pair<std::string, std::string>> DeckFiles() {
             {"BuildOut/ScenePrefabs/CardGroupEdit/CardGroupListItem.prefab", TemplateText(CardGroupListItem())},
             {"BuildOut/ScenePrefabs/Cardgroup/ChangeCardGroupName.prefab", TemplateText(ChangeCardGroupName())},
             {"BuildOut/ScenePrefabs/Cardgroup/PurchaseCardGroupDialog.prefab", TemplateText(PurchaseCardGroupDialog())},
-            {"BuildOut/ScenePrefabs/Cardgroup/CardGroupItemWide.prefab", TemplateText(CardGroupItemWide())}};
+            {"BuildOut/ScenePrefabs/Cardgroup/CardGroupItemWide.prefab", TemplateText(CardGroupItemWide())},
+            {"BuildOut/ScenePrefabs/CardsHandbook/HandbookCardItem.prefab", TemplateText(HandbookCardItem())},
+            {"BuildOut/ScenePrefabs/CardsHandbook/HandbookCardInfoDialog.prefab", TemplateText(HandbookCardInfoDialog())},
+            {"BuildOut/Art/EffectUI_q41/ef_ui_kapaips.prefab", TemplateText(Obj("ef_ui_kapaips"))},
+            {"BuildOut/ScenePrefabs/CardsHandbook/CardsHandbookScene.prefab", TemplateText(CardsHandbookScene())},
+            {"BuildOut/ScenePrefabs/CardsHandbook/CardHandbookArmTypeToggle.prefab", TemplateText(CardHandbookArmTypeToggle())},
+            {"BuildOut/ScenePrefabs/CardsHandbook/CardHandbookCountryToggle.prefab", TemplateText(CardHandbookCountryToggle())}};
 }
 
 inline void WriteDeckTemplates(const std::filesystem::path& store) {
