@@ -235,7 +235,8 @@ void CommonGrid::Find() {
     _found = true;
     indexes = CommonGridPart(*transform, "indexes");
     items = CommonGridPart(*transform, "items");
-    if (!indexes.get() || !items.get()) eng::log::error("EditMap.CommonGrid: the template lacks its indexes or items grid");
+    // A grid without its parts stays empty; the dialog around it still works.
+    if (!indexes.get() || !items.get()) eng::log::warning("EditMap.CommonGrid: the template lacks its indexes or items grid");
 }
 
 void CommonGrid::OnCreate() {
