@@ -51,6 +51,20 @@ constexpr float kFountainEffectScale = 0.705f;
 constexpr int kBattleFlowUi = 1;
 constexpr int kFountainUi = 9;
 
+// A step on the scene and its unit; it fails when either has gone.
+template <class Act>
+auto UnitStep(std::weak_ptr<ExpeditionAdventureSceneCtrl> self, WeakUnit weakUnit, Act act) {
+    return [self = std::move(self), weakUnit = std::move(weakUnit), act = std::move(act)](const StepDone& done) {
+        auto v = self.lock();
+        auto u = weakUnit.lock();
+        if (!v || IsNone(v) || !u || IsNone(u)) {
+            if (done) done(false);
+            return;
+        }
+        act(*v, u, done);
+    };
+}
+
 // A flow with the look of row `index` of a map item; the id too unless
 // `withId` is off. None when the item has no such row.
 std::shared_ptr<Flow> ExpeditionRowFlow(const LogicCache::RowList& rows, size_t index, FlowTrigger trigger, int ui,
@@ -197,15 +211,8 @@ void ExpeditionAdventureSceneCtrl::AddExpeditionBuffFlow(const std::shared_ptr<T
         auto v = self.lock();
         return v && !IsNone(v) && v->IsPostWin(tileId);
     });
-    postWin->AppendCallback([self, weakUnit](const StepDone& done) {
-        auto v = self.lock();
-        auto u = weakUnit.lock();
-        if (!v || IsNone(v) || !u || IsNone(u)) {
-            if (done) done(false);
-            return;
-        }
-        v->PlayPostWinBuff(u, done);
-    });
+    postWin->AppendCallback(UnitStep(self, weakUnit, [](ExpeditionAdventureSceneCtrl& v, const std::shared_ptr<TileUnitItem>& u,
+                                                        const StepDone& done) { v.PlayPostWinBuff(u, done); }));
     unit->AddFlow(postWin);
 
     auto tap = ExpeditionRowFlow(rows, 1, FlowTrigger::Target, kBattleFlowUi);
@@ -215,15 +222,8 @@ void ExpeditionAdventureSceneCtrl::AddExpeditionBuffFlow(const std::shared_ptr<T
         auto it = v->battleTileInfoDic.find(tileId);
         return it != v->battleTileInfoDic.end() && it->second && it->second->IsKilled() && !it->second->IsGetAward();
     });
-    tap->AppendCallback([self, weakUnit](const StepDone& done) {
-        auto v = self.lock();
-        auto u = weakUnit.lock();
-        if (!v || IsNone(v) || !u || IsNone(u)) {
-            if (done) done(false);
-            return;
-        }
-        v->OpenBuffPick(std::to_string(u->location()), done);
-    });
+    tap->AppendCallback(UnitStep(self, weakUnit, [](ExpeditionAdventureSceneCtrl& v, const std::shared_ptr<TileUnitItem>& u,
+                                                    const StepDone& done) { v.OpenBuffPick(std::to_string(u->location()), done); }));
     unit->AddFlow(tap);
 }
 
@@ -256,15 +256,8 @@ void ExpeditionAdventureSceneCtrl::AddExpeditionBuildingFlow(const std::shared_p
         auto v = self.lock();
         return v && !IsNone(v) && v->IsPostWin(tileId);
     });
-    postWin->AppendCallback([self, weakUnit](const StepDone& done) {
-        auto v = self.lock();
-        auto u = weakUnit.lock();
-        if (!v || IsNone(v) || !u || IsNone(u)) {
-            if (done) done(false);
-            return;
-        }
-        v->PlayPostWinBuilding(u, done);
-    });
+    postWin->AppendCallback(UnitStep(self, weakUnit, [](ExpeditionAdventureSceneCtrl& v, const std::shared_ptr<TileUnitItem>& u,
+                                                        const StepDone& done) { v.PlayPostWinBuilding(u, done); }));
     if (auto item = std::dynamic_pointer_cast<FlowItem>(unit->AddFlow(postWin))) item->onShown = mark;
 
     auto tap = ExpeditionRowFlow(rows, 0, FlowTrigger::Target, kBattleFlowUi);
@@ -274,21 +267,16 @@ void ExpeditionAdventureSceneCtrl::AddExpeditionBuildingFlow(const std::shared_p
         auto it = v->battleTileInfoDic.find(tileId);
         return it != v->battleTileInfoDic.end() && it->second && it->second->IsKilled();
     });
-    tap->AppendCallback([self, weakUnit, tileId](const StepDone& done) {
-        auto v = self.lock();
-        auto u = weakUnit.lock();
-        if (!v || IsNone(v) || !u || IsNone(u)) {
-            if (done) done(false);
-            return;
-        }
-        auto it = v->battleTileInfoDic.find(tileId);
-        if (it != v->battleTileInfoDic.end() && it->second && it->second->IsGetAward()) {
+    tap->AppendCallback(UnitStep(self, weakUnit, [tileId](ExpeditionAdventureSceneCtrl& v, const std::shared_ptr<TileUnitItem>& u,
+                                                          const StepDone& done) {
+        auto it = v.battleTileInfoDic.find(tileId);
+        if (it != v.battleTileInfoDic.end() && it->second && it->second->IsGetAward()) {
             AlertManager::ShowMini(LANG(468), 1.7f);
             if (done) done(false);
             return;
         }
-        v->OpenCardPick(std::to_string(u->location()), done);
-    });
+        v.OpenCardPick(std::to_string(u->location()), done);
+    }));
     if (auto item = std::dynamic_pointer_cast<FlowItem>(unit->AddFlow(tap))) item->onShown = mark;
 }
 
