@@ -1208,10 +1208,7 @@ TEST_F(CaveFloorItemsTest, AClearedFloorsBoxGivesItsAwardThenTheEntranceOpensOnl
         frame(0.5f);
         EXPECT_EQ(Toasts("L168"), opened + (floor == 2 ? 1 : 0));
         EXPECT_EQ(EffectOn(14, "dongkou") != nullptr, floor == 2);
-        // The entrance takes its look from the floor's refresh, whose answer may come a frame later.
-        const std::string entrance = floor == 2 ? "entrance" : "";
-        EXPECT_TRUE(Pump([&] { return Shown(14) == entrance; }));
-        EXPECT_EQ(Shown(14), entrance) << "a boss floor's entrance waits for the boss";
+        EXPECT_EQ(Shown(14), floor == 2 ? "entrance" : "") << "a boss floor's entrance waits for the boss";
         advance(1.6);
         EXPECT_EQ(EffectOn(14, "dongkou"), nullptr) << "the opening's effect goes after 1.5 s";
     }
