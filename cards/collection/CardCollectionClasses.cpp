@@ -14,6 +14,7 @@
 #include "cards/collection/CardSplitScene.h"
 #include "cards/collection/CorpScheme.h"
 #include "cards/collection/CorpsInfoCtrl.h"
+#include "cards/collection/DebrisHeChengScene.h"
 #include "cards/collection/HandbookCardItem.h"
 
 void RegisterCardCollectionClasses() {
@@ -49,4 +50,7 @@ void RegisterCardCollectionClasses() {
     eng::rt::register_class<CardHankbookCountryToggleCtrl>();
     eng::rt::register_class<CardHandbookSceneCtrl>();
     eng::rt::register_class<CardHandbookView>();
+    eng::rt::register_class<DebrisHCItemCtrl>();
+    eng::rt::register_class<DebrisHeChengCtrl>();
+    eng::rt::register_class<DebrisHeChengView>();
 }

@@ -1,17 +1,31 @@
 #include "cards/collection/CardDebrisWidgets.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
+
+#include <fmt/format.h>
 
 #include "cards/CardHeroModel.h"
 #include "cards/CardHeroModelForm.h"
 #include "cards/CardInfo.h"
+#include "cards/collection/DebrisHeChengScene.h"
 #include "data/LogicCache.h"
 #include "data/ZRResourcesHelper.h"
+#include "engine/csnum.h"
 #include "engine/log.h"
+#include "engine/ui/rect.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
+#include "framework/ZRJson.h"
 #include "framework/ZRUtils.h"
+#include "modes/DivinationAwardDisplayDialogCtrl.h"
+#include "net/RpcClient.h"
+#include "player/HeadBannerCtrl.h"
+#include "player/HeadManager.h"
+#include "player/ResourceData.h"
+#include "player/ResourceSystem.h"
 #include "player/ResUtils.h"
 #include "player/ResourceDetailInfo.h"
 #include "player/ResourceInfo.h"
@@ -19,6 +33,7 @@
 #include "player/ResourceModule.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/bindings/generated/CardsInfo.h"
+#include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
 #include "ui/lists/UIGrid.h"
 #include "ui/widgets/UIImage.h"
@@ -418,4 +433,213 @@ void CardDebrisDialog::OnClickItem(int i, UIBase* item) {
             if (auto self = weak.lock(); self && !IsNone(self)) self->SetBtnGray(gray);
         });
     }
+}
+
+// ---------------------------------------------------------------- synthesis
+
+void DebrisHCItemCtrl::RegisterMembers(eng::rt::ClassBuilder<DebrisHCItemCtrl>& c) {
+    c.field("txtName", &DebrisHCItemCtrl::txtName);
+    c.field("txtBtnLabel", &DebrisHCItemCtrl::txtBtnLabel);
+    c.field("CountLabel", &DebrisHCItemCtrl::CountLabel);
+    c.field("debrisAnchor", &DebrisHCItemCtrl::debrisAnchor);
+    c.field("tabel", &DebrisHCItemCtrl::tabel);
+    c.field("HeChengBtn", &DebrisHCItemCtrl::HeChengBtn);
+    c.method("OnClickHeCheng", &DebrisHCItemCtrl::OnClickHeCheng);
+}
+
+std::shared_ptr<DebrisHCItemCtrl> DebrisHCItemCtrl::Show(eng::Transform* parent, const CardDebrisData& data, int index) {
+    auto item = LogicUtils::AddHotChild<DebrisHCItemCtrl>(parent, kPath);
+    if (!item) {
+        eng::log::error(std::string("no debris synthesis item in ") + kPath);
+        return nullptr;
+    }
+    item->gameObject->transform().set_local_position({});
+    item->gameObject->transform().set_local_scale(eng::Vec3::one());
+    item->Refresh(data, index);
+    return item;
+}
+
+void DebrisHCItemCtrl::Refresh(const CardDebrisData& data, int index) {
+    _data = data;
+    _index = index;
+    if (_uiCtrl && _uiCtrl->gameObject) eng::destroy(*_uiCtrl->gameObject);
+    _uiCtrl = debrisAnchor ? CardDebrisUICtrl::Show(debrisAnchor.get(), _data, true, true, true, false) : nullptr;
+    DisabledHeChengBtn(_data);
+    if (tabel) tabel->set_active(_index % 4 == 0);
+}
+
+void DebrisHCItemCtrl::DisabledHeChengBtn(const CardDebrisData& data) {
+    // Counts only fall here, so nothing shows the button again.
+    if (HeChengBtn && data.ownCount < data.needCount) HeChengBtn->set_active(false);
+}
+
+void DebrisHCItemCtrl::OnClickHeCheng() {
+    std::weak_ptr<DebrisHCItemCtrl> weak = std::static_pointer_cast<DebrisHCItemCtrl>(shared_from_this());
+    RpcClient::inst()->Rpc(
+        kHeChengCmd, eng::Json{{"debrisId", _data.id}},
+        ZRCallBackobject([weak](const eng::Json& rst) {
+            auto self = weak.lock();
+            if (self && !IsNone(self)) {
+                self->OnHeCheng(rst);
+                return;
+            }
+            // The screen has gone: the resources still change.
+            ResourceSystem::DeserializeResourceByNetRst(rst, false);
+        }),
+        ZRCallBackString([](const std::string& err) { eng::log::error(std::string(kHeChengCmd) + ": " + err); }));
+}
+
+void DebrisHCItemCtrl::OnHeCheng(const eng::Json& rst) {
+    const auto result = ResourceSystem::DeserializeResourceByNetRst(rst, false);
+    const auto& cards = result->addResource.card;
+    if (cards.empty() || !cards.front()) {
+        eng::log::error(fmt::format("{} {}: the answer adds no card", kHeChengCmd, _data.id));
+    } else if (auto display = DivinationAwardDisplayDialogCtrl::ShowCommon(UIRootCtrl::DefaultPanel())) {
+        const auto& card = cards.front();
+        display->ShowOneCard(card, card->pcid.empty() ? CardOwnedState::CARD_OWN_STATE_YES : CardOwnedState::CARD_OWN_STATE_NO,
+                             true);
+    }
+    _data.ownCount -= _data.needCount;
+    Refresh(_data, _index);
+}
+
+void DebrisHeChengCtrl::RegisterMembers(eng::rt::ClassBuilder<DebrisHeChengCtrl>& c) {
+    c.field("debrisAnchor", &DebrisHeChengCtrl::debrisAnchor);
+    c.field("DragPanelScrollRect", &DebrisHeChengCtrl::DragPanelScrollRect);
+    c.field("UpTip", &DebrisHeChengCtrl::UpTip);
+    c.field("DownTip", &DebrisHeChengCtrl::DownTip);
+    c.field("FixGridLineCount", &DebrisHeChengCtrl::FixGridLineCount);
+    c.method("OnSceneForwarded", &DebrisHeChengCtrl::OnSceneForwarded);
+}
+
+std::weak_ptr<DebrisHeChengCtrl> DebrisHeChengCtrl::Self() {
+    return std::static_pointer_cast<DebrisHeChengCtrl>(shared_from_this());
+}
+
+void DebrisHeChengCtrl::OnSceneForwarded() {
+    // The banner is made at login; a screen shown without it has no banner steps.
+    if (auto heads = HeadBannerCtrl::inst() ? HeadManager::Instance() : nullptr) {
+        heads->ShowHeadFrameCommon(nullptr);
+        heads->ShowSceneTitle(std::string(DebrisHeChengView::Command));
+    }
+}
+
+void DebrisHeChengCtrl::Start() {
+    _isDataGetFinish = false;
+    InitGridLayout();
+    const std::vector<std::string> frames{"public_next3_1", "public_next3_2", "public_next3_3", "public_next3_4"};
+    for (const auto& tip : {UpTip, DownTip})
+        if (tip) tip->LoadSprite("CommonAtlas", frames);
+    auto weak = Self();
+    RpcClient::inst()->Rpc(
+        kListCmd, eng::Json::object(),
+        ZRCallBackobject([weak](const eng::Json& rst) {
+            if (auto self = weak.lock(); self && !IsNone(self)) self->OnListed(rst);
+        }),
+        ZRCallBackString([](const std::string& err) { eng::log::error(std::string(kListCmd) + ": " + err); }));
+}
+
+void DebrisHeChengCtrl::OnListed(const eng::Json& rst) {
+    std::vector<std::vector<int>> asked;
+    const eng::Json* list = rst.is_object() && rst.contains("dataDic") ? &rst["dataDic"] : nullptr;
+    if (!list || !list->is_array()) {
+        eng::log::error(std::string(kListCmd) + ": \"dataDic\" is no list, nothing listed");
+    } else {
+        for (const auto& entry : *list) {
+            std::optional<int> id;
+            if (entry.is_object() && entry.contains("id")) {
+                try {
+                    id = eng::cs::parse_int32(ZRJson::ToText(entry["id"]));
+                } catch (const std::exception&) {
+                }
+            }
+            if (!id) {
+                eng::log::error(std::string(kListCmd) + ": an entry without an integer id, skipped");
+                continue;
+            }
+            asked.push_back({kDebrisType, *id});
+        }
+    }
+    auto weak = Self();
+    UtilResManager::GetMyRes(
+        asked,
+        [weak](const std::vector<std::shared_ptr<ResourceData>>& records) {
+            auto self = weak.lock();
+            if (!self || IsNone(self) || !self->debrisAnchor) return;
+            int index = 0;
+            for (const auto& record : records) {
+                if (!record) continue;
+                try {
+                    const CardDebrisData data(*record);
+                    if (DebrisHCItemCtrl::Show(self->debrisAnchor.get(), data, index)) ++index;
+                } catch (const std::exception& e) {
+                    eng::log::error(std::string("debris synthesis record skipped: ") + e.what());
+                }
+            }
+        },
+        [](const std::string& err) { eng::log::error(err); }, true);
+    _isDataGetFinish = true;
+    if (DragPanelScrollRect && !_hooked) {
+        _hooked = true;
+        DragPanelScrollRect->on_value_changed.add_listener([weak](eng::Vec2 position) {
+            if (auto self = weak.lock(); self && !IsNone(self)) self->onValueChanged(position);
+        });
+    }
+}
+
+void DebrisHeChengCtrl::InitGridLayout() {
+    auto* grid = debrisAnchor ? debrisAnchor->owner().get<eng::GridLayoutGroup>() : nullptr;
+    auto* view = DragPanelScrollRect ? eng::LayoutRect::of(DragPanelScrollRect->owner()) : nullptr;
+    if (!grid || !view) {
+        eng::log::error("DebrisHeChengCtrl: no grid or scroll view to lay out");
+        return;
+    }
+    const float n = static_cast<float>(FixGridLineCount);
+    const float c = grid->cell_size.y;
+    const float sy = grid->spacing.y;
+    const float h = view->rect().height;
+    const float needed = 0.5f * sy + (c * n + sy * (n - 1));
+    if (needed <= h) {
+        const float in = (h - needed) / 2;
+        view->set_offset_min(view->offset_min() + eng::Vec2{0, in});
+        view->set_offset_max(view->offset_max() - eng::Vec2{0, in});
+    } else if (FixGridLineCount <= 1) {
+        // One line has no spacing to share out.
+        eng::log::warning(fmt::format("DebrisHeChengCtrl: {} grid line(s) do not fit {}, spacing kept", FixGridLineCount, h));
+    } else {
+        grid->spacing = {grid->spacing.x, (h - c * n) / (n - 1)};
+    }
+}
+
+void DebrisHeChengCtrl::onValueChanged(eng::Vec2 position) {
+    if (!_isDataGetFinish || !DragPanelScrollRect) return;
+    const float value = DragPanelScrollRect->vertical     ? position.y
+                        : DragPanelScrollRect->horizontal ? position.x
+                                                          : 0.f;
+    if (DownTip) DownTip->owner().set_active(value > 0);
+}
+
+void DebrisHeChengView::RegisterMembers(eng::rt::ClassBuilder<DebrisHeChengView>& c) {
+    c.static_field("Command", &DebrisHeChengView::Command);
+}
+
+void DebrisHeChengView::OnEnter(Done callback) {
+    eng::Ref<eng::SceneObject> scene = UIUtils::CreateGameObject(UIRootCtrl::DefaultPanel(), kScenePath);
+    if (scene) {
+        wrapper = HotGameObjectExt::RequireHotComponent<DebrisHeChengCtrl>(*scene);
+        wrapper->ObjParam = model ? model->objParam : eng::rt::Any();
+    } else {
+        eng::log::error(std::string("DebrisHeChengView: no scene ") + kScenePath);
+    }
+    if (callback) callback();
+}
+
+void DebrisHeChengView::OnShown() {
+    if (wrapper && !IsNone(wrapper)) wrapper->OnSceneForwarded();
+}
+
+void DebrisHeChengView::OnExit(Done callback) {
+    if (wrapper && wrapper->gameObject) eng::destroy(*wrapper->gameObject);
+    wrapper.reset();
+    if (callback) callback();
 }

@@ -33,9 +33,12 @@
 #include "ui/core/UIRoot.h"
 
 namespace {
-// The split view's command (`CardSplitView::Command`): the view sits in the
-// collection above the modes, so the city opens it by name, as its other views.
+// The commands of the split, handbook and synthesis views (`CardSplitView`,
+// `CardHandbookView`, `DebrisHeChengView::Command`): the views sit in the
+// collection above the modes, so the city opens them by name, as its other views.
 constexpr const char* kCardSplitCommand = "CardSplit";
+constexpr const char* kCardHandbookCommand = "CardHandbook";
+constexpr const char* kDebrisHeChengCommand = "DebrisHeCheng";
 constexpr float kTipDelay = 0.6f;
 constexpr float kFocusSeconds = 0.7f;
 
@@ -245,10 +248,10 @@ std::optional<std::pair<std::string, eng::Json>> MainCityTMSceneCtrl::EnterTarge
     static const std::map<MainCityBuildingType, Route> routes{
         {MainCityBuildingType::MAIN_POOL, {"MainCityScale", false}},
         {MainCityBuildingType::DRILLGROUND, {"DrillGround", true}},
-        {MainCityBuildingType::HECHENG, {"DebrisHeCheng", true}},
+        {MainCityBuildingType::HECHENG, {kDebrisHeChengCommand, true}},
         {MainCityBuildingType::CHOUKA, {"Divination", true}},
         {MainCityBuildingType::SPLIT, {kCardSplitCommand, true}},
-        {MainCityBuildingType::Handbook, {"CardHandbook", true}},
+        {MainCityBuildingType::Handbook, {kCardHandbookCommand, true}},
         {MainCityBuildingType::Rank, {"Rank", true}},
         {MainCityBuildingType::PostHouse, {"Post", true}},
         {MainCityBuildingType::Expedition, {"Expedition", false}},
@@ -361,10 +364,10 @@ std::map<int32_t, int32_t> MainCityTMSceneCtrl::GetTotalBuildingResSpeedPerHour(
 void MainCityTMSceneCtrl::OnClickChouKa() { UIRoot::Forward("Divination"); }
 void MainCityTMSceneCtrl::OnClickRank() { UIRoot::Forward("Rank"); }
 void MainCityTMSceneCtrl::OnClickDrillGround() { UIRoot::Forward("DrillGround"); }
-void MainCityTMSceneCtrl::OnClickHeCheng() { UIRoot::Forward("DebrisHeCheng"); }
+void MainCityTMSceneCtrl::OnClickHeCheng() { UIRoot::Forward(kDebrisHeChengCommand); }
 void MainCityTMSceneCtrl::OnBtnClickArmyGroup() { UIRoot::Forward("CardGroupEdit"); }
 void MainCityTMSceneCtrl::OnClickCardSplit() { UIRoot::Forward(kCardSplitCommand); }
-void MainCityTMSceneCtrl::OnClickCardHandbook() { UIRoot::Forward("CardHandbook"); }
+void MainCityTMSceneCtrl::OnClickCardHandbook() { UIRoot::Forward(kCardHandbookCommand); }
 
 void MainCityTMSceneCtrl::OnclickNetTest() {
     for (int i = 0; i < 100; ++i) {

@@ -59,7 +59,11 @@ protected:
                                  unlock_rows::Row("2", "MainCityBuilding", "ForwardMainCity"),
                                  unlock_rows::Row("3", "MainCityBuilding", "3,1"),
                                  unlock_rows::Row("4", "MainCityBuilding", "17,1"),
-                                 unlock_rows::Row("5", "FunctionButton", "Arena")})});
+                                 unlock_rows::Row("5", "FunctionButton", "Arena")}),
+             // The handbook's tables, empty: the handbook building opens a handbook of no cards.
+             testing_support::ConfigTable{"t_card_pawn_mem_map", {"army_type", "pawn_type", "pawn_type_img"}, {}},
+             testing_support::ConfigTable{
+                 "t_card_hero_mem_map", {"id_mem_map", "default_pawn_mem_map", "handbookShowState"}, {}}});
         Modules::Add(ResourceModule::Command, std::make_shared<ResourceModule>());
         Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
         testing_support::WriteHudTemplates(store);

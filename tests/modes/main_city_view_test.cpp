@@ -3,7 +3,11 @@
 // the scene's life from enter to hide.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/Startup.h"
+#include "cards/collection/CardHandbookScene.h"
+#include "cards/collection/DebrisHeChengScene.h"
 #include "app/login/LogonOversea.h"
 #include "engine/prefs.h"
 #include "framework/Modules.h"
@@ -19,6 +23,7 @@
 #include "services/SessionManagers.h"
 #include "services/unlocks/FunctionUnlockConfigData.h"
 #include "tests/modes/main_city_fixture.h"
+#include "tests/support/deck_templates.h"
 #include "tests/support/footer_state.h"
 #include "tests/support/maincity_templates.h"
 #include "ui/core/UIRoot.h"
@@ -125,8 +130,8 @@ TEST_F(MainCitySceneTest, APressOpensTheViewOfItsBuildingType) {
     const std::vector<Case> cases{
         {1, "MainCityScale", nullptr},      {2, nullptr, nullptr},
         {6, nullptr, nullptr},              {7, "DrillGround", eng::Json::object()},
-        {8, "DebrisHeCheng", eng::Json::object()}, {9, "Divination", eng::Json::object()},
-        {10, "CardSplit", eng::Json::object()},    {11, "CardHandbook", eng::Json::object()},
+        {8, DebrisHeChengView::Command, eng::Json::object()}, {9, "Divination", eng::Json::object()},
+        {10, "CardSplit", eng::Json::object()},    {11, CardHandbookView::Command, eng::Json::object()},
         {12, "Rank", eng::Json::object()},  {13, "Post", eng::Json::object()},
         {14, "Expedition", nullptr},        {15, "ArenaMap", {{"isFromMainCity", true}}},
         {16, "Shop", {{"shopId", "1"}}},    {17, "BountyList", eng::Json::object()},
@@ -177,6 +182,46 @@ TEST_F(MainCitySceneTest, APressOpensTheViewOfItsBuildingType) {
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "Divination shows no special step 7"));
     EXPECT_TRUE(guidance.GuidanceStackIsEmpty());
     EXPECT_TRUE(guidance.MaskTokens().empty());
+}
+
+// The synthesis and handbook buildings reach the collection's registered
+// views, and leaving either takes its scene away.
+TEST_F(MainCitySceneTest, TheSynthesisAndHandbookBuildingsOpenTheirViews) {
+    testing_support::WriteDeckTemplates(store);
+    peer.reply(DebrisHeChengCtrl::kListCmd, Rule(Rule::Kind::Now, "", eng::Json{{"dataDic", eng::Json::array()}}));
+    peer.reply(CardHandbookSceneCtrl::kRecordCmd, Rule(Rule::Kind::Now, "", eng::Json{{"dataDic", eng::Json::object()}}));
+    struct Case {
+        int type;
+        std::function<eng::SceneObject*()> scene;
+    };
+    const std::vector<Case> cases{
+        {8,
+         [] {
+             auto v = std::dynamic_pointer_cast<DebrisHeChengView>(UIRoot::current());
+             return v && v->wrapper && v->wrapper->dataGetFinish() ? v->wrapper->gameObject.get() : nullptr;
+         }},
+        {11, [] {
+             auto v = std::dynamic_pointer_cast<CardHandbookView>(UIRoot::current());
+             return v && v->wrapper ? v->wrapper->gameObject.get() : nullptr;
+         }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto* city = Enter();
+        ASSERT_TRUE(city);
+        MainCityBuildingData b;
+        b.buildingId = std::to_string(c.type) + "#1";
+        b.type = static_cast<MainCityBuildingType>(c.type);
+        const auto target = MainCityTMSceneCtrl::EnterTarget(b);
+        ASSERT_TRUE(target);
+        UIRoot::Forward(target->first, target->second);
+        ASSERT_TRUE(pump_until([&] { return c.scene() && !UIRoot::loading(); }));
+        eng::Ref<eng::SceneObject> scene(c.scene());
+        UIRoot::Forward("CreatePlayer");
+        ASSERT_TRUE(pump_until([&] { return !c.scene() && !UIRoot::loading(); }));
+        step();
+        EXPECT_FALSE(scene) << "no scene stays behind";
+        EXPECT_TRUE(OpenMasks().empty());
+    }
 }
 
 TEST_F(MainCitySceneTest, TheUnlockTipFocusesItsBuildingOrClosesItsMaskWhenThereIsNone) {

@@ -10,7 +10,7 @@
 // effect; the deck edit scene with its slot row and heap, its deck list
 // item, the rename and purchase dialogs, and the wide deck item; the
 // handbook scene, its tabs, item and sheet and the compound effect
-// "ef_ui_kapaips".
+// "ef_ui_kapaips"; the debris synthesis scene and its item.
 // Written into a built-in store folder, beside the award and card
 // screen templates.
 #include <filesystem>
@@ -450,6 +450,52 @@ inline Json CardHandbookCountryToggle() {
                 {Text("CountryNameText")}, "root");
 }
 
+// ---- the debris synthesis
+
+// The synthesis scene: a vertical scroll view `height` high whose content is
+// the items' grid (cells 150 x 200, spacing 10 x 20), the two arrows (the
+// lower one hidden); `lines` is its FixGridLineCount, 0 for the default.
+inline Json DebrisHeCheng(float height = 500, int lines = 0) {
+    Json content = Rect(1200, 500);
+    content["pivot"] = {0.5, 1};
+    Json script = Script("DebrisHeChengCtrl", Refs({"debrisAnchor", "DragPanelScrollRect", "UpTip", "DownTip"}));
+    if (lines > 0) script["_referencesCommon"] = {{"FixGridLineCount", std::to_string(lines)}};
+    auto arrow = [](const char* name, float y, bool active) {
+        return Node(name,
+                    {At(Rect(40, 40), 0, y), Type("Image"),
+                     {{"type", "TextureFrameAni"}, {"AniImg", {{"ref", name}, {"component", "Image"}}}}},
+                    {}, name, active);
+    };
+    return Node("DebrisHeCheng", {Rect(1920, 1080), script},
+                {Node("DragPanelScrollRect",
+                      {Rect(1200, height),
+                       {{"type", "ScrollRect"},
+                        {"horizontal", false},
+                        {"vertical", true},
+                        {"content", Ref("debrisAnchor")},
+                        {"viewport", Ref("Viewport")}}},
+                      {Node("Viewport", {Rect(1200, height)},
+                            {Node("debrisAnchor",
+                                  {content,
+                                   {{"type", "GridLayoutGroup"}, {"cell_size", {150, 200}}, {"spacing", {10, 20}}}},
+                                  {}, "debrisAnchor")},
+                            "Viewport")},
+                      "DragPanelScrollRect"),
+                 arrow("UpTip", 300, true), arrow("DownTip", -300, false)});
+}
+
+// A synthesis item: the name, the face's anchor, the decoration, the count
+// and the button whose stored click calls OnClickHeCheng.
+inline Json DebrisHCItem() {
+    return Node("DebrisHCItem",
+                {Rect(150, 200), Script("DebrisHCItemCtrl", Refs({"txtName", "txtBtnLabel", "CountLabel", "debrisAnchor",
+                                                                   "tabel", "HeChengBtn"}))},
+                {Text("txtName"), Obj("debrisAnchor"), Img("tabel"), Text("CountLabel"),
+                 Node("HeChengBtn", {At(Rect(120, 50), 0, -80), Type("Image"), award_templates::ScriptClick("OnClickHeCheng")},
+                      {Text("txtBtnLabel")}, "HeChengBtn")},
+                "root");
+}
+
 }  // namespace deck_templates
 
 // The template and atlas files as (path, text), for a store or a pack.
@@ -486,7 +532,9 @@ inline std::vector<std::pair<std::string, std::string>> DeckFiles() {
             {"BuildOut/Art/EffectUI_q41/ef_ui_kapaips.prefab", TemplateText(Obj("ef_ui_kapaips"))},
             {"BuildOut/ScenePrefabs/CardsHandbook/CardsHandbookScene.prefab", TemplateText(CardsHandbookScene())},
             {"BuildOut/ScenePrefabs/CardsHandbook/CardHandbookArmTypeToggle.prefab", TemplateText(CardHandbookArmTypeToggle())},
-            {"BuildOut/ScenePrefabs/CardsHandbook/CardHandbookCountryToggle.prefab", TemplateText(CardHandbookCountryToggle())}};
+            {"BuildOut/ScenePrefabs/CardsHandbook/CardHandbookCountryToggle.prefab", TemplateText(CardHandbookCountryToggle())},
+            {"BuildOut/ScenePrefabs/Debris/DebrisHeCheng.prefab", TemplateText(DebrisHeCheng())},
+            {"BuildOut/ScenePrefabs/Debris/DebrisHCItem.prefab", TemplateText(DebrisHCItem())}};
 }
 
 inline void WriteDeckTemplates(const std::filesystem::path& store) {
