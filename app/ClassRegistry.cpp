@@ -99,6 +99,9 @@
 #include "services/SocialViews.h"
 #include "services/social/mail/MailBox.h"
 #include "services/social/chat/ChatSystem.h"
+#include "services/notice/AnnounceSystem.h"
+#include "services/notice/NoticeCtrl.h"
+#include "services/notice/RollNoticeCtrl.h"
 #include "services/social/reports/ReportItem.h"
 #include "services/bounty/BountyListLevelDialogs.h"
 #include "services/bounty/BountyListMissionDetailDialog.h"
@@ -244,6 +247,10 @@ void RegisterAllClasses() {
     eng::rt::register_class<KnapsackGoodsItemCtrl>();
     eng::rt::register_class<FriendView>();
     eng::rt::register_class<ChatSystem>();
+    eng::rt::register_class<AnnounceSystem>();
+    eng::rt::register_class<RollNoticeCtrl>();
+    eng::rt::register_class<NoticeCtrl>();
+    eng::rt::register_class<NoticeTitleItemCtrl>();
     eng::rt::register_class<MailBoxView>();
     eng::rt::register_class<MailBoxSceneCtrl>();
     eng::rt::register_class<MailItemCtrl>();

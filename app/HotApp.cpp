@@ -31,7 +31,8 @@
 #include "player/ResourceSystem.h"
 #include "sdk/OverseaReport.h"
 #include "sdk/TASDK.h"
-#include "services/AnnounceSystem.h"
+#include "services/notice/AnnounceSystem.h"
+#include "services/notice/RollNoticeCtrl.h"
 #include "services/SessionManagers.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
@@ -250,10 +251,10 @@ void HotApp::OnHeartAnswer(const eng::Json& answer) {
     const auto bug = answer.contains("RollDataBugVersion") ? IntOf(answer["RollDataBugVersion"]) : std::nullopt;
     const auto stat = answer.contains("StaticRollDataVersion") ? IntOf(answer["StaticRollDataVersion"]) : std::nullopt;
     if (bug && stat) {
-        AnnounceSystem& notices = AnnounceSystem::inst();
-        if (*bug != notices.RollDataBugVersion || *stat != notices.StaticRollDataVersion) {
-            notices.UPdateRollDataTime(*bug, *stat);
-            notices.getData();
+        auto notices = AnnounceSystem::Instance();
+        if (*bug != notices->_RollDataBugVersion || *stat != notices->_StaticRollDataVersion) {
+            notices->UPdateRollDataTime(*bug, *stat);
+            notices->getData();
         }
     }
     if (auto it = answer.find("orders"); it != answer.end() && it->is_array()) ReportOrders(*it);

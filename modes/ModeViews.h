@@ -40,6 +40,8 @@ protected:
 
 public:
     static constexpr const char* Command = "Divination";
+    // The draw's hold on the roll notices: 1 while a draw runs, 2 once it ended.
+    static inline int drawCards = 0;
     // Its special steps come with the divination screen.
     void SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) override;
 };

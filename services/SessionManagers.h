@@ -113,13 +113,3 @@ public:
     static void Show() { zr_calls::Note("ActivityRuleContentDialogCtrl.Show"); }
 };
 
-class RollNoticeCtrl {
-public:
-    static void clear() { zr_calls::Note("RollNoticeCtrl.clear"); }
-    // Whether the marquee shows over the view of `cmd`.
-    static void JudgeShow(const std::string& cmd) { zr_calls::Note("RollNoticeCtrl.JudgeShow", cmd); }
-    static RollNoticeCtrl& Instance() { return eng::reset_static<RollNoticeCtrl>(); }
-    // Hide and show again the scrolling notice (a story plays over it).
-    void CloseByCode() { zr_calls::Note("RollNoticeCtrl.CloseByCode"); }
-    void OpenByCode() { zr_calls::Note("RollNoticeCtrl.OpenByCode"); }
-};

@@ -16,7 +16,7 @@
 #include "modes/adventure/AdventureView.h"
 #include "modes/maincity/MainCityFooterDialog.h"
 #include "modes/maincity/MainCityView.h"
-#include "services/SessionManagers.h"
+#include "services/notice/RollNoticeCtrl.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "services/unlocks/FunctionUnlockNotices.h"
 #include "ui/Dialogs.h"
@@ -79,8 +79,10 @@ void RegisterFlowHooks() {
     hooks.showDialogueById.Set([](const std::string& id) { AdvInteractionDialogCtrl::Show(id, {}, {}); });
     hooks.forwardTombGuard.Set([] { UIRoot::Forward(MiracleBuildingGuardView::Command); });
     hooks.rollNotice.Set([](bool open) {
-        if (open) RollNoticeCtrl::Instance().OpenByCode();
-        else RollNoticeCtrl::Instance().CloseByCode();
+        auto marquee = RollNoticeCtrl::Instance();
+        if (!marquee) return;
+        if (open) marquee->OpenByCode();
+        else marquee->CloseByCode();
     });
     hooks.forwardMainCity.Set([] { UIRoot::Forward(MainCityView::Command); });
     hooks.dynastyUnlockTips.Set([] {

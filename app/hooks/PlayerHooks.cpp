@@ -11,6 +11,7 @@
 #include "player/PlayerHooks.h"
 #include "services/PlayerHeadBoxCtrl.h"
 #include "services/SessionManagers.h"
+#include "services/notice/RollNoticeCtrl.h"
 #include "services/guidance/GuidanceSystemManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "ui/Dialogs.h"
@@ -22,7 +23,9 @@ void RegisterPlayerHooks() {
         [](const std::string& param) { FunctionUnlockManager::Instance().UnlockFunctionByTask(param); });
     hooks.showGuidance.Set([](const std::string& name) { GuidanceSystemManager::Instance().ShowGuidance(name); });
     hooks.destroyActivityTipsIcon.Set([] { ActivityManager::Instance().DestoryActivityTipsIcon(); });
-    hooks.judgeRollNotice.Set([](const std::string& cmd) { RollNoticeCtrl::JudgeShow(cmd); });
+    hooks.judgeRollNotice.Set([](const std::string& cmd) {
+        if (auto marquee = RollNoticeCtrl::Instance()) marquee->JudgeShow(cmd);
+    });
     hooks.showPlayerHeadBox.Set(
         [](const std::string& playerId, eng::Ref<eng::SceneObject> anchor, std::function<void()> closeChat) {
             PlayerHeadBoxCtrl::GetInstance().Show(playerId, anchor, [] {}, std::move(closeChat), true);

@@ -14,7 +14,7 @@
 #include "player/HeadManager.h"
 #include "player/ResourceData.h"
 #include "sdk/account/ZRSDK.h"
-#include "services/NoticeCtrl.h"
+#include "services/notice/NoticeCtrl.h"
 #include "tools/switches/Options.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
@@ -238,7 +238,7 @@ void LogonManagerCtrl::OnLogonSuccess(const LoginSuccussData& data) {
         quick->Show();
         quick->ShowAreaSelectPanel(data.areaId);
     }
-    NoticeCtrl::GetInstance().Show();
+    if (auto board = NoticeCtrl::GetInstance()) board->Show();
 }
 
 void LogonManagerCtrl::UpdateLanguageImage() {
@@ -249,7 +249,7 @@ void LogonManagerCtrl::RefreshUserByCookie() {
     if (auto quick = logonQuickCtrl()) quick->RefreshUserByCookie();
 }
 
-void LogonManagerCtrl::OnClickAnnouncementBtn() { NoticeCtrl::GetInstance().Show(); }
+void LogonManagerCtrl::OnClickAnnouncementBtn() { if (auto board = NoticeCtrl::GetInstance()) board->Show(); }
 
 void LogonManagerCtrl::OnEditmapClick() {
     UtilResManager::InitResManager();

@@ -6,6 +6,7 @@
 
 #include "app/state/HotAppState.h"
 #include "data/ZRSqlite.h"
+#include "engine/runtime.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/routine.h"
@@ -23,7 +24,7 @@
 #include "modes/maincity/MainCityView.h"
 #include "net/RpcClient.h"
 #include "player/Player.h"
-#include "services/AnnounceSystem.h"
+#include "services/notice/AnnounceSystem.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/missions/MissionDialog.h"
 #include "services/SessionManagers.h"
@@ -241,6 +242,15 @@ void MainCityFooterDialog::ForwardUnlessLocked(const char* buttonType, const cha
     UIRoot::Forward(command);
 }
 
+namespace {
+int& FooterShowCounter() {
+    struct Tag;
+    return eng::reset_static<int, Tag>();
+}
+}  // namespace
+
+int MainCityFooterDialog::ShowCount() { return FooterShowCounter(); }
+
 void MainCityFooterDialog::OnShown() {
     if (!wrapper) return;
     if (state != 2) {
@@ -259,7 +269,8 @@ void MainCityFooterDialog::OnShown() {
     SetActive(wrapper->Btn_Adventure, adventureButton);
     SetActive(wrapper->Btn_MainCity, !adventureButton);
     SetActive(wrapper->Btn_Map, InAdventure());
-    AnnounceSystem::inst().getNoticeRollStaticMsg();
+    AnnounceSystem::Instance()->getNoticeRollStaticMsg();
+    ++FooterShowCounter();
     CheckFunctionButtonUnlock();
     UpdateMission();
 }

@@ -75,6 +75,8 @@ public:
     // An invisible, clickable "Blocker" that covers the default panel, moved
     // under `parent` as its first child; a click destroys it, then `onClick`.
     static eng::Ref<eng::SceneObject> CreateBlocker(eng::Transform& parent, std::function<void()> onClick);
+    // How many shows have refreshed a footer since start-up; an engine reset forgets.
+    static int ShowCount();
 
 protected:
     void OnInit() override;

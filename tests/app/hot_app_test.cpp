@@ -23,7 +23,9 @@
 #include "player/AwardReceiveDialog.h"
 #include "player/HeadBannerCtrl.h"
 #include "sdk/OutsideServices.h"
-#include "services/AnnounceSystem.h"
+#include "services/notice/AnnounceSystem.h"
+#include "services/notice/RollNoticeCtrl.h"
+#include "tests/support/notice_templates.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/config_db.h"
@@ -279,15 +281,15 @@ TEST_F(HotAppTest, DeliveredOrdersAreReportedOnceWithTheirIdsInAnswerOrder) {
     auto reports = Sent(HotApp::kReportOrderCmd);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]["data"], (eng::Json{{"gameOrders", {"o-1", "o-2"}}}));
-    // The roll notices follow the versions.
-    EXPECT_EQ(AnnounceSystem::inst().RollDataBugVersion, 3);
-    EXPECT_EQ(AnnounceSystem::inst().StaticRollDataVersion, 4);
-    EXPECT_EQ(AnnounceSystem::inst().Fetches(), 1);
+    // The roll notices follow the versions and are fetched again.
+    EXPECT_EQ(AnnounceSystem::Instance()->_RollDataBugVersion, 3);
+    EXPECT_EQ(AnnounceSystem::Instance()->_StaticRollDataVersion, 4);
+    EXPECT_EQ(Sent(notice_commands::kRollNoticeList).size(), 1u);
 
     // Same versions, an empty or missing list: nothing is fetched or reported.
     app->OnHeartAnswer({{"RollDataBugVersion", 3}, {"StaticRollDataVersion", 4}, {"orders", eng::Json::array()}});
     app->OnHeartAnswer({{"RollDataBugVersion", 3}, {"StaticRollDataVersion", 4}});
-    EXPECT_EQ(AnnounceSystem::inst().Fetches(), 1);
+    EXPECT_EQ(Sent(notice_commands::kRollNoticeList).size(), 1u);
     EXPECT_EQ(Sent(HotApp::kReportOrderCmd).size(), 1u);
 
     // Goods without a row: no purchase report, but the delivery is still reported.
@@ -296,6 +298,43 @@ TEST_F(HotAppTest, DeliveredOrdersAreReportedOnceWithTheirIdsInAnswerOrder) {
     reports = Sent(HotApp::kReportOrderCmd);
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1]["data"], (eng::Json{{"gameOrders", {"o-3"}}}));
+}
+
+TEST_F(HotAppTest, NewRollVersionsInTheHeartbeatReloadTheNoticesAndTheMarqueeScrollsTheFirst) {
+    testing_support::WriteNoticeTemplates(device_root / "Resources");
+    auto app = InGame();
+    using Rule = testing_support::GameServerPeer::Rule;
+    peer.reply(HotApp::kHeartCmd, Rule(Rule::Kind::Now, "", eng::Json{{"RollDataBugVersion", 3}, {"StaticRollDataVersion", 0}}));
+    peer.reply(notice_commands::kRollNoticeList,
+               Rule(Rule::Kind::Now, "", eng::Json{{"-1", {{{"content", "stale"}}}}, {"3", {{{"content", "hello"}}}}}));
+    rpc->SetupUid("u-1", "tk", 5, 20, 0);
+    app->StartParloHeart();
+    advance_time(10.1);
+    ASSERT_TRUE(pump([&] { return AnnounceSystem::Instance()->HasMoreRollNotice(); }));
+    EXPECT_EQ(AnnounceSystem::Instance()->_RollDataBugVersion, 3);
+    const auto asked = Sent(notice_commands::kRollNoticeList);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0]["data"].is_null() || asked[0]["data"].empty());
+    // The marquee takes it, scrolls it across its mask and starts over.
+    auto marquee = RollNoticeCtrl::Instance();
+    ASSERT_TRUE(marquee);
+    for (int i = 0; i < 5 && marquee->lbText->text != "hello"; ++i) step(1, 1.0f / 45);
+    EXPECT_EQ(marquee->lbText->text, "hello");
+    int frames = 0;
+    float lowest = 0;
+    while (!marquee->lbText->text.empty() && frames < 300) {
+        step(1, 1.0f / 45);
+        lowest = std::min(lowest, marquee->TextBg->transform().local_position().x);
+        ++frames;
+    }
+    EXPECT_LT(frames, 300);
+    EXPECT_LT(lowest, -790.0f) << "it crossed the whole mask";
+    EXPECT_FLOAT_EQ(marquee->TextBg->transform().local_position().x, 0);
+    // The same versions again fetch nothing.
+    advance_time(10.1);
+    ASSERT_TRUE(pump([&] { return peer.requests_for(HotApp::kHeartCmd).size() >= 2; }));
+    pump([] { return false; }, 0.1);
+    EXPECT_EQ(Sent(notice_commands::kRollNoticeList).size(), 1u);
 }
 
 TEST_F(HotAppTest, PricesOutsideTheTableShowTheUploadToastInstead) {
@@ -322,7 +361,8 @@ TEST_F(HotAppTest, AFailedClockCheckReturnsToTheLoginViewWithAMessageBox) {
     EXPECT_EQ(UIRoot::model()->cmd, "Login");
     EXPECT_EQ(BoxText(), "时间异常");
     // Nothing after the verdict is read.
-    EXPECT_EQ(AnnounceSystem::inst().Fetches(), 0);
+    EXPECT_EQ(AnnounceSystem::Instance()->_RollDataBugVersion, -1);
+    EXPECT_TRUE(Sent(notice_commands::kRollNoticeList).empty());
 }
 
 // ---------------------------------------------------------------- silent re-entry
@@ -457,9 +497,14 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     FunctionUnlockManager::Instance().InitFunctionUnlockConfigData(unlock_rows::Pending({"3"}));
     std::vector<std::string> pendingAt;
     std::vector<std::string> order;
+    // The roll notices go between the team and the badges.
+    std::vector<std::string> noticesAt;
+    const auto notices = AnnounceSystem::Instance();
+    notices->UPdateRollDataTime(3, 4);
     auto noteStep = [&](const std::string& call) {
         order.push_back(call);
         if (FunctionUnlockManager::Instance().FunctionUnlockConfigDataDic().Count() != 0) pendingAt.push_back(call);
+        if (AnnounceSystem::Existing()) noticesAt.push_back(call);
     };
     zr_calls::Watch(noteStep);
     // A tutorial step on screen: the tutorial's reset takes its mask down.
@@ -486,8 +531,11 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     EXPECT_TRUE(UIRoot::stack().empty());
     EXPECT_FALSE(rpc->IsVerified());
     EXPECT_FALSE(rpc->isConnected());
-    EXPECT_EQ(order, (std::vector<std::string>{"GuidanceSystemManager.Clear", "TeamManager.Clear", "RollNoticeCtrl.clear",
+    EXPECT_EQ(order, (std::vector<std::string>{"GuidanceSystemManager.Clear", "TeamManager.Clear",
                                                "RedDotManager.Clear", "Dialogs.Clear"}));
+    EXPECT_EQ(noticesAt, (std::vector<std::string>{"GuidanceSystemManager.Clear", "TeamManager.Clear"}));
+    EXPECT_TRUE(IsNone(notices));
+    EXPECT_EQ(AnnounceSystem::Instance()->_RollDataBugVersion, -1) << "the next heartbeat reloads";
     EXPECT_FALSE(GuidanceSystemManager::Instance().IsShowingGuidance());
     EXPECT_FALSE(app->parloHeatBeat());
     EXPECT_FALSE(app->isEnterGame);
@@ -497,10 +545,12 @@ TEST_F(HotAppTest, TheClientResetRunsItsStepsInOrderAndOnlyOutsideTheLoginView) 
     step(2, 0.02f);
     app->isEnterGame = true;
     Cookie::SetPublic(HotApp::kSelectedBattleMode, "pvp");
+    AnnounceSystem::Instance()->UPdateRollDataTime(7, 7);
     app->ClearClient();
     EXPECT_FALSE(app->isEnterGame);
+    EXPECT_EQ(AnnounceSystem::Instance()->_RollDataBugVersion, 7);
     EXPECT_EQ(Cookie::GetPublic(HotApp::kSelectedBattleMode), std::optional<std::string>("pvp"));
-    EXPECT_EQ(order.size(), 5u) << "nothing more was reset";
+    EXPECT_EQ(order.size(), 4u) << "nothing more was reset";
     EXPECT_EQ(UIRoot::stack().size(), 1u);
 }
 

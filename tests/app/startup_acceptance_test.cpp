@@ -70,6 +70,7 @@ const std::string kEnter = std::string(kLogin) + "/Panels/AreaAnchor/AreaCtrl/" 
 constexpr const char* kVersionInfo = "logon.logic_logon.on_getVersionInfo";
 constexpr const char* kLogon = "logon.logic_logon.on_logon";
 constexpr const char* kAreas = "logon.logic_select_area.on_getAllAreaSerInfos";
+constexpr const char* kNotices = "logon.logic_notice.on_getLogonNotice";
 
 std::vector<std::string> Commands(const std::vector<eng::Json>& records) {
     std::vector<std::string> out;
@@ -172,7 +173,7 @@ TEST_F(StartupAcceptanceTest, ANewGuestReachesTheMainCityAndARestartSignsInByIts
     ClickEnter();
     ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
     EXPECT_TRUE(HotApp::inst()->isEnterGame);
-    EXPECT_EQ(Commands(services->login.records()), (std::vector<std::string>{kVersionInfo, kLogon, kAreas}));
+    EXPECT_EQ(Commands(services->login.records()), (std::vector<std::string>{kVersionInfo, kLogon, kAreas, kNotices}));
     const auto logon = services->login.records_for(kLogon);
     ASSERT_EQ(logon.size(), 1u);
     EXPECT_EQ(logon[0]["data"].value("accountType", ""), "OVERSEA_GUEST");
@@ -211,7 +212,7 @@ TEST_F(StartupAcceptanceTest, ANewGuestReachesTheMainCityAndARestartSignsInByIts
     const auto records = services->login.records();
     std::vector<std::string> again;
     for (size_t i = loginBefore; i < records.size(); ++i) again.push_back(records[i].value("rpcCmd", ""));
-    EXPECT_EQ(again, (std::vector<std::string>{kVersionInfo, kLogon, kAreas}));
+    EXPECT_EQ(again, (std::vector<std::string>{kVersionInfo, kLogon, kAreas, kNotices}));
     EXPECT_FALSE(MaskOpen());
     ExpectNoSecretLogged();
 }

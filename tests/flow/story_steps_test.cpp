@@ -14,6 +14,8 @@
 #include "flow/steps/StorySteps.h"
 #include "framework/CallRecord.h"
 #include "modes/AdvInteractionDialogCtrl.h"
+#include "services/notice/RollNoticeCtrl.h"
+#include "tests/support/notice_templates.h"
 #include "tests/support/dialogue_templates.h"
 #include "player/PlayerUpgradeAwardDialogCtrl.h"
 #include "services/SessionManagers.h"
@@ -33,12 +35,18 @@ constexpr float kDt = 1.0f / 100;
 
 class StoryStepsTest : public FlowRunnerTest {
 protected:
+    // The marquee holds its next roll notice back.
+    static bool MarqueeHeld() {
+        auto marquee = RollNoticeCtrl::Existing();
+        return marquee && marquee->closeByCode;
+    }
     void SetUp() override {
         FlowRunnerTest::SetUp();
         const auto store = device_root / "Resources";
         testing_support::WriteMaskTemplate(store);
         testing_support::WriteStoryTemplates(store);
         testing_support::WriteDialogueTemplates(store);
+        testing_support::WriteNoticeTemplates(store);
         tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Common/PlotAnimDialog.prefab",
                            tpl::Node("PlotAnimDialog", {tpl::Rect(800, 600)},
                                      {tpl::Node("render", {tpl::Rect(400, 300), tpl::Type("RawImage"),
@@ -176,7 +184,7 @@ TEST_F(StoryStepsTest, TheStoryTextTypesWaitsForAPressShowsTheTitleAndFadesWithI
     EXPECT_EQ(typed[2].second, "ab\u00A0");
     EXPECT_EQ(typed[3].second, "ab\u00A0c");
     for (size_t i = 1; i < typed.size(); ++i) EXPECT_NEAR(typed[i].first - typed[i - 1].first, 0.05, 1.5 * kDt);
-    EXPECT_EQ(zr_calls::Count("RollNoticeCtrl.CloseByCode"), 1);
+    EXPECT_TRUE(MarqueeHeld()) << "no new roll notice starts meanwhile";
     EXPECT_FALSE(w.Text_maptitle->owner().active_self());
     EXPECT_EQ(w.Text_maptitle->text, "序章");
     EXPECT_TRUE(w.Image_mask->owner().active_self());
@@ -207,7 +215,7 @@ TEST_F(StoryStepsTest, TheStoryTextTypesWaitsForAPressShowsTheTitleAndFadesWithI
     EXPECT_LT(w.CG_content->alpha, 1.0f);
     EXPECT_EQ(text->status, Node::EStatus::RUNNING);
     step(60, kDt);
-    EXPECT_EQ(zr_calls::Count("RollNoticeCtrl.OpenByCode"), 1);
+    EXPECT_FALSE(MarqueeHeld());
     EXPECT_EQ(w.CG_content->alpha, 1.0f);
     EXPECT_FALSE(w.Image_mask->owner().active_self());
     EXPECT_EQ(w.Text_mapdesp->text, "");
@@ -237,12 +245,12 @@ TEST_F(StoryStepsTest, TheStoryAnimationAlwaysPlaysTheBuiltInStoryAndEndsWhenIts
     ASSERT_NE(dialog->wrapper->render->Model(), nullptr);
     EXPECT_EQ(dialog->wrapper->render->Model()->name(), "ef_ui_story(Clone)");
     EXPECT_FALSE(dialog->wrapper->Button->gameObject->active_self()) << "skipping is for Debug builds";
-    EXPECT_EQ(zr_calls::Count("RollNoticeCtrl.CloseByCode"), 1);
+    EXPECT_TRUE(MarqueeHeld()) << "no new roll notice starts meanwhile";
     step(50, kDt);
     EXPECT_EQ(anim->status, Node::EStatus::RUNNING) << "the timeline plays 1 s";
     EXPECT_FALSE(guidance.GuidanceStepStack.empty());
     step(55, kDt);
-    EXPECT_EQ(zr_calls::Count("RollNoticeCtrl.OpenByCode"), 1);
+    EXPECT_FALSE(MarqueeHeld());
     EXPECT_EQ(dialog->wrapper->render->Model(), nullptr) << "unloaded at the hide";
     EXPECT_TRUE(guidance.GuidanceStepStack.empty()) << "tutorial step 56 finished";
     step(3, kDt);

@@ -127,6 +127,9 @@ TEST_F(HttpRpcTest, AnswersDecodeToSuccessOrErrorText) {
     } cases[] = {
         {"object", R"({"errmsg":"","data":{"k":[1,2]}})", {R"(ok:{"k":[1,2]})"}},
         {"number, null errmsg", R"({"errmsg":null,"data":5})", {"ok:5"}},
+        // The login notice board answers with a bare text or a list as its data.
+        {"text data", R"({"errmsg":"","data":"NO_NOTICE"})", {R"(ok:"NO_NOTICE")"}},
+        {"list data", R"({"errmsg":"","data":[{"title":"a"},7]})", {R"(ok:[{"title":"a"},7])"}},
         {"server error", R"({"errmsg":"NO_ROLE","data":null})", {"err:NO_ROLE"}},
         {"sign error", R"({"errmsg":"SIGN_ERROR","data":null})", {"err:SIGN_ERROR", "special:SIGN_ERROR|" + defaultMsg}},
         {"session expired", R"({"errmsg":"SESSION_EXPIRED"})", {"err:SESSION_EXPIRED", "special:SESSION_EXPIRED|" + defaultMsg}},

@@ -17,9 +17,11 @@
 #include "player/PlayerHeadCtrl.h"
 #include "player/PlayerModule.h"
 #include "player/ResSimpleItem.h"
+#include "tests/support/notice_templates.h"
 #include "tests/player/resource_fixture.h"
 #include "presentation/BGMManager.h"
 #include "presentation/audio/Tamblo.h"
+#include "services/notice/RollNoticeCtrl.h"
 #include "services/SessionManagers.h"
 #include "player/HomeActivityBtn.h"
 #include "modes/ModeDialogs.h"
@@ -65,6 +67,8 @@ protected:
         // The map some cases hold as the current one.
         config.extra.push_back({"t_adv_map_info", {"id", "GroupId", "mapPath"}, {{"195", "g1", "195"}}});
         config.extra.push_back({"t_language_map", {"id", "desc"}, {}});
+        // The marquee hides in battle.
+        config.extra.push_back({"t_NoShowRollNoticeSences", {"route", "isShow"}, {{"Battle", "0"}, {"MainCity", "1"}}});
     }
     void SetUp() override {
         AwardItemsTest::SetUp();
@@ -75,6 +79,7 @@ protected:
     // The bar as the login makes it.
     std::shared_ptr<HeadBannerCtrl> Start() {
         testing_support::WriteHudTemplates(device_root / "Resources");
+        testing_support::WriteNoticeTemplates(device_root / "Resources");
         WriteMusic();
         HeadBannerHelper::Startup();
         return HeadBannerCtrl::inst();
@@ -148,7 +153,9 @@ TEST_F(HeadBannerTest, EveryViewChangeHidesTheBarAndPicksTheMusic) {
         EXPECT_FALSE(bar->gameObject->active_self()) << c.cmd;
         EXPECT_EQ(bar->transform->sibling_index(), static_cast<int>(panel->transform().child_count()) - 1) << c.cmd;
         EXPECT_FALSE(bar->PlayerHeadGo->active_self()) << c.cmd;
-        EXPECT_EQ(zr_calls::LastArgs("RollNoticeCtrl.JudgeShow"), c.cmd);
+        auto marquee = RollNoticeCtrl::Existing();
+        ASSERT_TRUE(marquee) << c.cmd;
+        EXPECT_EQ(marquee->gameObject->active_self(), std::string(c.cmd) != "Battle") << c.cmd;
         EXPECT_EQ(View(), c.music) << c.cmd;
     }
     step(2);

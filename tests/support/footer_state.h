@@ -1,15 +1,14 @@
 #pragma once
 // What a test reads of the HUD footer a scene showed.
 #include "engine/json.h"
-#include "framework/CallRecord.h"
 #include "modes/maincity/MainCityFooterDialog.h"
 #include "ui/Dialogs.h"
 
 namespace testing_support {
 namespace footer_templates {
 
-// How often the footer was shown: every show re-reads the roll-notice speed.
-inline int FooterShows() { return zr_calls::Count("AnnounceSystem.getNoticeRollStaticMsg"); }
+// How often the footer was shown.
+inline int FooterShows() { return MainCityFooterDialog::ShowCount(); }
 // The footer as its last show left it: [folded, type, mission bar shown].
 inline eng::Json FooterState() {
     auto footer = Dialogs::MainCityFooterDialog();

@@ -19,6 +19,8 @@
 
 #include "flow/core/commands.h"
 #include "modes/MultiPlayerSyncManager.h"
+#include "services/notice/AnnounceSystem.h"
+#include "services/notice/NoticeCtrl.h"
 #include "tests/support/adv_battle_templates.h"
 #include "tests/support/adventure_templates.h"
 #include "tests/support/arena_world.h"
@@ -37,6 +39,7 @@
 #include "tests/support/head_templates.h"
 #include "tests/support/hud_templates.h"
 #include "tests/support/map_host_templates.h"
+#include "tests/support/notice_templates.h"
 #include "tests/support/png_header.h"
 #include "tests/support/scratch_db.h"
 #include "tests/support/battle_scene.h"
@@ -916,7 +919,11 @@ std::string DevWorld::config_database(const std::string& language) {
         "INSERT INTO t_config VALUES ('max_morale', '1000');"
         "INSERT INTO t_config VALUES ('max_cd_reduce_percent', '30');"
         "INSERT INTO t_config VALUES ('cd_reduce_factor', '100');"
-        "INSERT INTO t_config VALUES ('language', '" + language + "');";
+        "INSERT INTO t_config VALUES ('language', '" + language + "');"
+        // the roll notices' speed and the views the marquee hides in
+        "INSERT INTO t_config VALUES ('roll_notice_speed', '16');"
+        "CREATE TABLE t_NoShowRollNoticeSences (route TEXT, isShow TEXT);"
+        "INSERT INTO t_NoShowRollNoticeSences VALUES ('Battle', '0');";
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     sqlite3_free(err);
@@ -1003,6 +1010,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     add(common + "UIScreenEffect.prefab", award_templates::TemplateText(screen_effect_template()));
     add(common + "HeadBanner.prefab", award_templates::TemplateText(head_banner_template()));
     add(common + "ResMiniItem.prefab", award_templates::TemplateText(hud_templates::ResMiniItem()));
+    // The roll-notice marquee and the login notice board.
+    for (const auto& [path, text] : notice_templates::NoticeFiles()) add(path, text);
     // The player head the adventure's banner shows, and its frame atlases.
     add(common + "PlayerHead.prefab", award_templates::TemplateText(head_templates::PlayerHead()));
     for (const char* atlas : {"SettingRole", "MainSceneAtlas"})
@@ -1237,6 +1246,8 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                                                      {"isNewUser", "1"},
                                                      {"isBind", false}});
     login.issue_token(DevWorld::kUid, kToken);
+    // The login notice board: nothing to announce.
+    login.on(notice_commands::kLogonNotice, eng::Json("NO_NOTICE"));
     login.on("logon.logic_select_area.on_getAllAreaSerInfos",
              eng::Json::array({{{"areaId", 1},
                                 {"name", "S1"},
@@ -1250,6 +1261,9 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                                 {"frame_id", 0},
                                 {"idHide", false}}}));
     game.reply(kEnterCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", EnterGameAnswer()));
+    // The roll notices of version 0: none.
+    game.reply(notice_commands::kRollNoticeList,
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"0", eng::Json::array()}}));
     game.reply(kCreateCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json::object()));
     // The server sends the last map's id as text.
     game.reply(kLastMapCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
