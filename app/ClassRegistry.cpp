@@ -245,6 +245,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<KnapsackCtrl>();
     eng::rt::register_class<RechargeShopCtrl>();
     eng::rt::register_class<RechargeShopItem>();
+    eng::rt::register_class<RechargeShopGiftItem>();
     eng::rt::register_class<RechargeView>();
     eng::rt::register_class<KnapsackGoodsItemCtrl>();
     eng::rt::register_class<FriendView>();

@@ -14,6 +14,7 @@
 #include "engine/routine.h"
 #include "engine/ui/widgets.h"
 #include "framework/HotBehaviour.h"
+#include "player/shop/RechargeShopGift.h"
 #include "ui/core/UIView.h"
 #include "ui/widgets/UIButton.h"
 
@@ -65,6 +66,9 @@ public:
     static constexpr const char* kFuliCardCmd = "main.logic_rechargeshop.on_getFuliCardInfo";
     static constexpr const char* kCheckYongCardCmd = "main.logic_rechargeshop.on_checkYongCardState";
     static constexpr const char* kReceiveCardCmd = "main.logic_rechargeshop.on_receiveFuliCardAward";
+    static constexpr const char* kGiftCmd = "main.logic_rechargeshop.on_getGiftInfo";
+    static constexpr const char* kCheckGiftCmd = "main.logic_rechargeshop.on_checkGiftCount";
+    static constexpr const char* kBuyGiftCmd = "main.logic_rechargeshop.on_purchaseGiftPack";
     static constexpr const char* kAtlas = "Recharge";
     static constexpr float kLockSeconds = 1.0f;
     static constexpr float kSlideDistance = 1000.0f, kSlideSeconds = 0.5f;
@@ -82,7 +86,8 @@ public:
     eng::Ref<eng::SceneObject> go_cardMask;
     eng::Ref<eng::SceneObject> rp_fuliCard;
     eng::Ref<eng::SceneObject> panel_empty;
-    eng::Ref<eng::SceneObject> go_giftItem, img_cd;
+    Hot<UIGrid> go_giftItem;
+    eng::Ref<eng::SceneObject> img_cd;
     Hot<UIButton> btn_day, btn_week, btn_month, btn_limit;
     eng::Ref<eng::SceneObject> rp_gift, rp_gift_day, rp_gift_week, rp_gift_month, rp_gift_limit;
 
@@ -93,6 +98,14 @@ public:
     ZRSqliteTable cardsInfo;
     FuliCardDate fuliCardData;
     std::string scStartDate;
+    using Gifts = std::vector<std::shared_ptr<GiftData>>;
+    Gifts gift_day, gift_week, gift_month, gift_limit;
+    // The tab shown and its packs.
+    std::string curShowType;
+    Gifts curShowGift;
+    int64_t refreshTime = 0;
+    // The tint of the tabs not selected.
+    eng::Color colorSelected{0xBC / 255.0f, 0xA4 / 255.0f, 0xA4 / 255.0f, 1.0f};
     // On the view: the template's controller, which runs the shop.
     Hot<RechargeShopCtrl> shop;
 
@@ -112,10 +125,22 @@ public:
     void GetGiftInfo();
     void InitGift();
     void ShowGiftInfo();
+    void ShowGiftInfoByType(const std::string& type);
     void ShowRedDot();
+    // The end of the tab's period: the next period's first day from the
+    // device's calendar, at 00:00 in the server's zone, as Unix seconds.
+    static int64_t ConvertToEndtime(const std::string& type);
+    void PurchaseTreasure(std::shared_ptr<GiftData> gift, Hot<RechargeShopGiftItem> item);
+    void UpdateGiftCount(std::shared_ptr<GiftData> gift, Hot<RechargeShopGiftItem> item, bool isBuy);
+    void PurchaseGiftPack(std::shared_ptr<GiftData> gift, Hot<RechargeShopGiftItem> item, const std::string& title);
+    Gifts* GiftsOf(const std::string& type);
+    // Whether the item stands in the pack list showing this pack.
+    bool ShowsPack(const Hot<RechargeShopGiftItem>& item, const std::shared_ptr<GiftData>& gift) const;
+    eng::RoutineHandle pageCountDown() const { return _updateTime; }
 
     // The order flow with this shop as the routine's host; its delivery loads the shop again.
-    void CreateOrder(const std::string& id, const std::string& name, const std::string& costMoney, bool needCheck);
+    void CreateOrder(const std::string& id, const std::string& name, const std::string& costMoney, bool needCheck,
+                     std::shared_ptr<GiftData> gift = nullptr, Hot<RechargeShopGiftItem> giftItem = nullptr);
     static bool CheckNeedWait();
     // The view's "showPage" parameter: the text under that key of a map, else "".
     static std::string PageOf(const eng::rt::Any& param);
@@ -126,6 +151,10 @@ protected:
 
 private:
     std::weak_ptr<RechargeShopCtrl> Self();
+    // One step of the loading chain: its answer goes on to `next`.
+    void LoadStep(const char* cmd, const eng::Json& args, void (RechargeShopCtrl::*next)(const eng::Json&));
+    // The maps of an answer's "rst" list meant for this build.
+    static std::vector<const eng::Json*> BuildRecords(const eng::Json& data, const char* cmd);
     void OnTreasureInfo(const eng::Json& data);
     void OnFuliCardInfo(const eng::Json& data);
     void RenderTreasure(int index, RechargeShopItem& item);
@@ -135,6 +164,11 @@ private:
     // Puts the object `offset` away from its resting place and tweens it back.
     void SlideIn(const eng::Ref<eng::SceneObject>& go, eng::Vec3 offset);
     eng::Routine Unlock(Hot<UIButton> button);
+    void OnGiftInfo(const eng::Json& data);
+    void RenderGift(int index, RechargeShopGiftItem& item);
+    eng::Routine UpdateTime();
+
+    eng::RoutineHandle _updateTime;
 
     std::vector<std::pair<eng::Ref<eng::SceneObject>, eng::Vec3>> _restingPlaces;
 };

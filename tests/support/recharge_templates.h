@@ -2,7 +2,7 @@
 // Stub templates of the recharge shop: the screen with its page tabs and
 // markers, the three page roots, the treasure grid and its item, the two
 // welfare card buttons with their award holders, the days-left text, the
-// badges and the gift page's children; the plain recharge list and its item
+// badges, the gift tabs, the page count-down and the pack grid with its item; the plain recharge list and its item
 // from the generated binding skeletons (every node given a rectangle, the
 // list its item template); and the atlas "Recharge" answering any sprite name.
 #include <filesystem>
@@ -48,9 +48,49 @@ inline Json TreasureItem() {
                 "treasureItem");
 }
 
+// A common button whose title has an outline.
+inline Json OutlinedCommonButton(const char* name, float x, float y) {
+    Json b = CardButton(name, x, y);
+    for (Json& child : b["children"])
+        if (child.value("name", "") == "title") child["components"].push_back(Type("Outline"));
+    return b;
+}
+
+// The pack item sits inside the screen's template: its ids carry "gi_".
+inline Json GiftItem() {
+    auto id = [](const char* name) { return std::string("gi_") + name; };
+    auto obj = [&](const char* name, Json children = Json::array(), bool active = true) {
+        return Node(name, {Rect()}, std::move(children), id(name).c_str(), active);
+    };
+    auto img = [&](const char* name) {
+        return Node(name, {Rect(), {{"type", "Image"}, {"raycast_target", false}}}, {}, id(name).c_str(), false);
+    };
+    auto text = [&](const char* name) {
+        Json t = Text(name);
+        t["id"] = id(name);
+        return t;
+    };
+    auto button = [&](const char* name) {
+        Json b = OutlinedCommonButton(name, 0, -100);
+        b["id"] = id(name);
+        return b;
+    };
+    Json refs = Json::object();
+    for (const char* n : {"img_chaozhi", "img_tuijian", "img_cd", "txt_title", "go_mainAward", "go_otherAward",
+                          "txt_remainTime", "rcvBtn", "rcvBtn_yuanbao"})
+        refs[n] = award_templates::Ref(id(n).c_str());
+    return Node("RechargeShopGiftItem", {Rect(300, 300), Script("RechargeShopGiftItem", refs)},
+                {img("img_chaozhi"), img("img_tuijian"), obj("img_cd", {Text("txt_itemCd")}, false), text("txt_title"),
+                 obj("go_mainAward"), obj("go_otherAward"), text("txt_remainTime"), button("rcvBtn"),
+                 button("rcvBtn_yuanbao")},
+                "giftItem");
+}
+
 inline Json RechargeShop() {
     Json grid = card_screen_templates::Grid("treasureGrid", TreasureItem(), "treasureItem", "UIGrid");
     grid["id"] = "treasureGrid";
+    Json gifts = card_screen_templates::Grid("go_giftItem", GiftItem(), "giftItem", "UIGrid");
+    gifts["id"] = "go_giftItem";
     Json days = Node("yueLeftDays", {Rect(300, 40), {{"type", "Text"}, {"font_size", 20}, {"text", ""}}}, {},
                      "yueLeftDays", false);
     return Node(
@@ -74,7 +114,7 @@ inline Json RechargeShop() {
          Obj("GO_gifts",
              {TabButton("btn_day", -600, 400), TabButton("btn_week", -400, 400), TabButton("btn_month", -200, 400),
               TabButton("btn_limit", 0, 400), Img("rp_gift_day", false), Img("rp_gift_week", false),
-              Img("rp_gift_month", false), Img("rp_gift_limit", false), Obj("img_cd", {}, false), Obj("go_giftItem")},
+              Img("rp_gift_month", false), Img("rp_gift_limit", false), Obj("img_cd", {Text("txt_pageCd")}, false), gifts},
              false)});
 }
 

@@ -43,6 +43,7 @@ class RechargeTest : public AwardItemsTest {
 protected:
     static constexpr const char* kTreasure = RechargeShopCtrl::kTreasureCmd;
     static constexpr const char* kFuli = RechargeShopCtrl::kFuliCardCmd;
+    static constexpr const char* kGift = RechargeShopCtrl::kGiftCmd;
     static constexpr const char* kOrder = RechargeOrder::kOrderCmd;
     static constexpr const char* kCheck = RechargeOrder::kCheckCmd;
 
@@ -65,6 +66,7 @@ protected:
         AwardItemsTest::SetUp();
         // The bonus and days-left texts show their argument after the key.
         HotBehaviour::SetLanguageLookup([](const std::string& key) {
+            if (key == "1229") return std::string("[1229]{0}d{1}h{2}m");
             return "[" + key + "]" + (key == "1208" || key == "858" ? "{0}" : "");
         });
         const auto store = device_root / "Resources";
@@ -80,6 +82,7 @@ protected:
         TreasureList({Treasure("t1", "TREASURE", "6", true), Treasure("t2", "TREASURE", "30", false),
                       Treasure("c1", "CARD", "25"), Treasure("c2", "CARD", "98")});
         FuliCards(eng::Json::object());
+        GiftList({});
         peer.reply(kCheck, Rule(Rule::Kind::Now, "", eng::Json{{"isDelivery", "False"}}));
         log->clear();
     }
@@ -99,7 +102,18 @@ protected:
     void TreasureList(const std::vector<eng::Json>& records) {
         peer.reply(kTreasure, Rule(Rule::Kind::Now, "", eng::Json{{"rst", records}}));
     }
+    void GiftList(const std::vector<eng::Json>& packs) {
+        peer.reply(kGift, Rule(Rule::Kind::Now, "", eng::Json{{"rst", packs}}));
+    }
     void FuliCards(const eng::Json& state) { peer.reply(kFuli, Rule(Rule::Kind::Now, "", eng::Json{{"rst", state}})); }
+    static eng::Json Gift(const std::string& id, const std::string& type, const std::string& pay,
+                          const std::string& cost, int allowed, int made, const std::string& label = "",
+                          const std::string& end = "", const std::string& product = "") {
+        return {{"id", id},         {"name", "n-" + id},   {"award", "5,2,10,7,3,1"}, {"costMoney", cost},
+                {"giftType", type}, {"purchaseType", pay}, {"startDate", ""},         {"endDate", end},
+                {"label", label},   {"currency", "¥"},     {"product", product},      {"purchaseCount", allowed},
+                {"count", made}};
+    }
     static eng::Json Order(const std::string& id, const char* total = "12.5") {
         eng::Json a = {{"state", "2"}, {"gameOrderId", id}, {"areaId", "1"}};
         if (total) a["totalRecharge"] = total;
@@ -112,12 +126,12 @@ protected:
     }
     // Forwards to the shop and waits for its chain to end.
     std::shared_ptr<RechargeShopCtrl> Enter(const eng::rt::Any& param = {}) {
-        const size_t fuli = peer.requests_for(kFuli).size();
+        const size_t gifts = peer.requests_for(kGift).size();
         UIRoot::Forward(RechargeShopCtrl::Command, param);
         EXPECT_TRUE(pump_until_frozen([&] {
             auto v = View();
             return v && v->shop.lock() && !UIRoot::loading() && rpc->PendingCount() == 0 &&
-                   peer.requests_for(kFuli).size() > fuli;
+                   peer.requests_for(kGift).size() > gifts;
         })) << Logs();
         Settle();
         auto v = View();

@@ -385,5 +385,50 @@ TEST_F(RechargeStoreTest, ATreasureIsBoughtFromItsTapThroughTheStoreToTheReload)
             EXPECT_EQ(e.text.find(secret), std::string::npos) << e.text;
 }
 
+TEST_F(RechargeStoreTest, AGiftPackIsTakenFreeAndACashOneBoughtThroughTheStore) {
+    Own(5, 1, 100);
+    Own(5, 2, 3);
+    // The store sells the ids of t_recharge_shop.
+    GiftList({Gift("d1", "DAY", "free", "0", 1, 0), Gift("r2", "DAY", "cash", "6", 2, 0)});
+    auto shop = Enter(eng::Json{{"showPage", "Gift"}});
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->curShowType, "DAY");
+    auto pack = [&](int i) { return dynamic_cast<RechargeShopGiftItem*>(shop->go_giftItem.lock()->GetItemByIndex(i)); };
+    ASSERT_TRUE(pack(0) && pack(1));
+    peer.reply_once(RechargeShopCtrl::kBuyGiftCmd,
+                    Rule(Rule::Kind::Now, "", eng::Json{{"addres", Block("addResource", {{5, 2, 13}})}}));
+    Press(*pack(0)->rcvBtn.lock());
+    Confirm();
+    Settle();
+    EXPECT_EQ(TextOf(pack(0)->txt_remainTime), "0/1");
+
+    peer.reply_once(RechargeShopCtrl::kCheckGiftCmd,
+                    Rule(Rule::Kind::Now, "", eng::Json{{"purchaseCount", 2}, {"count", 0}, {"canPurchase", true}}));
+    peer.reply_once(kOrder, Rule(Rule::Kind::Now, "", Order("go-g")));
+    peer.reply(LogonOversea::kPayFinishedCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    peer.reply_once(kCheck, Rule(Rule::Kind::Now, "", eng::Json{{"isDelivery", "True"}}));
+    peer.reply_once(RechargeShopCtrl::kCheckGiftCmd,
+                    Rule(Rule::Kind::Now, "", eng::Json{{"purchaseCount", 2}, {"count", 1}, {"canPurchase", true}}));
+    Press(*pack(1)->rcvBtn.lock());
+    Confirm();
+    ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(kCheck).size() == 1 && rpc->PendingCount() == 0; }));
+    auto& billing = outside::Outside().billing;
+    ASSERT_TRUE(billing.FinishInit(true));
+    EXPECT_EQ(billing.lastArgs("Purchase")["productId"], "r2");
+    ASSERT_TRUE(billing.CompletePurchase("rcpt-g", "tx-g"));
+    ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(LogonOversea::kPayFinishedCmd).size() == 1; }));
+    for (int i = 0; i < 3; ++i) frame(0);
+    advance(2.0, 0.25f);
+    Settle();
+    const auto checks = Requests(RechargeShopCtrl::kCheckGiftCmd);
+    ASSERT_EQ(checks.size(), 2u) << "once to buy, once more after the delivery";
+    EXPECT_EQ(checks[1]["data"], (eng::Json{{"goodId", "r2"}}));
+    EXPECT_EQ(TextOf(pack(1)->txt_remainTime), "1/2");
+    EXPECT_EQ(Amount(5, 1), 100);
+    EXPECT_EQ(Pooled(5, 1), -1);
+    EXPECT_EQ(Pooled(5, 2), 13) << "only what the free pack's answer carried";
+    EXPECT_EQ(OpenLoadingIds(), 0u);
+}
+
 }  // namespace
 }  // namespace card_testing
