@@ -255,6 +255,20 @@ TEST_F(RechargeOrderTest, ALaterOrderLengthensTheWindowAndAClockSetBackEndsIt) {
     EXPECT_EQ(Poll().size(), 1u) << "one more check, then none";
 }
 
+TEST_F(RechargeOrderTest, ACountDownThatIsNoWholeNumberEndsTheWindow) {
+    auto shop = Enter();
+    ASSERT_TRUE(shop);
+    for (const char* stored : {"abc", "1.5e9", ""}) {
+        SCOPED_TRACE(stored);
+        peer.reply_once(kOrder, Rule(Rule::Kind::Now, "", Order("go-k")));
+        Buy(*shop, true);
+        Pass(2);
+        Cookie::SetPrivate(RechargeOrder::kCountDownCookie, std::string(stored));
+        advance(RechargeOrder::kCheckPause, 0.25f);
+        EXPECT_EQ(Poll().size(), 1u) << "the check already due, and none after it";
+    }
+}
+
 TEST_F(RechargeOrderTest, ACheckThatFailsAtOnceStillWaitsTwoSeconds) {
     auto shop = Enter();
     ASSERT_TRUE(shop);
