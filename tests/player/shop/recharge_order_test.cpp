@@ -34,15 +34,27 @@ protected:
     // an answer and the next check; stops when no check follows.
     std::vector<int64_t> Poll(size_t expectMax = 40) {
         std::vector<int64_t> sent;
+        size_t byClient = 0;
         for (size_t k = 0; k < expectMax; ++k) {
-            if (!pump_until_frozen([&] { return peer.requests_for(kCheck).size() > seen; }, k == 0 ? 5.0 : 0.3)) break;
+            // After a pause the client has sent a check, or none.
+            if (k > 0 && ClientChecks() == byClient) break;
+            if (!pump_until_frozen([&] { return peer.requests_for(kCheck).size() > seen; })) break;
             seen = peer.requests_for(kCheck).size();
+            byClient = ClientChecks();
             sent.push_back(NowSeconds());
             EXPECT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
             for (int i = 0; i < 3; ++i) frame(0);
             advance(RechargeOrder::kCheckPause, 0.25f);
         }
         return sent;
+    }
+
+    // The checks the client's network log says it sent.
+    size_t ClientChecks() {
+        NetLog::Flush();
+        size_t n = 0;
+        for (const auto& e : log->entries()) n += e.text.rfind("---->", 0) == 0 && e.text.find(kCheck) != std::string::npos;
+        return n;
     }
 
     size_t seen = 0;  // checks the peer had when the last one was counted
