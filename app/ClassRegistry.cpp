@@ -96,6 +96,8 @@
 #include "modes/ModeViews.h"
 #include "player/knapsack/KnapsackGoodsItemCtrl.h"
 #include "player/knapsack/KnapsackView.h"
+#include "player/shop/RechargeShopCtrl.h"
+#include "player/shop/RechargeView.h"
 #include "services/SocialViews.h"
 #include "services/social/mail/MailBox.h"
 #include "services/social/chat/ChatSystem.h"
@@ -244,6 +246,10 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainView>();
     eng::rt::register_class<KnapsackView>();
     eng::rt::register_class<KnapsackCtrl>();
+    eng::rt::register_class<RechargeShopCtrl>();
+    eng::rt::register_class<RechargeShopItem>();
+    eng::rt::register_class<RechargeShopGiftItem>();
+    eng::rt::register_class<RechargeView>();
     eng::rt::register_class<KnapsackGoodsItemCtrl>();
     eng::rt::register_class<FriendView>();
     eng::rt::register_class<ChatSystem>();

@@ -25,9 +25,11 @@ bool IsSecretKey(std::string_view key) {
                                                                 "ticket", "receipt",    "goodsinfo"};
     for (auto p : kParts)
         if (k.find(p) != std::string::npos) return true;
-    // The device's identity, and the account ids a guest sign-in makes of it.
+    // The device's identity (an order request sends it and its system text), and
+    // the account ids a guest sign-in makes of it.
     // The third-party account id a guest binding sends is a credential once bound.
     return k == "sign" || k == "signature" || k == "authorization" || k == "device_unique_id" || k == "deviceid" ||
+           k == "device_id" || k == "device_os" ||
            k == "accountid" || k == "accountname" || k == "logonoversea_uid3rd";
 }
 

@@ -6,10 +6,15 @@
 #include "app/login/LogonBase.h"
 #include "app/login/LogonOversea.h"
 #include "app/state/LoginHooks.h"
+#include "engine/log.h"
 
 void RegisterLoginHooks() {
     auto& hooks = LoginHooks::inst();
     hooks.restoreGooglePay.Set([] { return LogonOversea::CheckRestoreGooglePay(); });
+    hooks.orderGoods.Set([](const OrderInfo& order) {
+        if (std::shared_ptr<LogonBase> platform = LogonBase::inst()) platform->OrderGoods(order);
+        else eng::log::error("OrderGoods: no login platform");
+    });
     hooks.enterGame.Set([](ZRCallBackBool onSuccess, ZRCallBackString onFailed) {
         std::shared_ptr<LogonBase> platform = LogonBase::inst();
         if (!platform) return false;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/state/OrderInfo.h"
 #include "engine/json.h"
 #include "framework/HotBehaviour.h"
 #include "framework/ZRCallBack.h"
@@ -43,16 +44,6 @@ public:
     LogonCookieData(std::string gsId, std::string uid) : gsId(std::move(gsId)), uid(std::move(uid)) {}
     std::string gsId;
     std::string uid;
-};
-
-// A purchase, filled by the shops.
-struct OrderInfo {
-    std::string areaId;
-    double goodsPrice = 0;
-    std::string title;
-    std::string goodsId;
-    std::string gameOrderId;
-    double totalRecharge = 0;
 };
 
 class LogonBase : public HotBehaviour {

@@ -121,6 +121,9 @@ TEST(Redaction, MasksSecretValues) {
         // The device id, and a guest's account made of it.
         {R"({"device_unique_id":"d-1","accountId":"d-1","accountName":"d-1","device_model":"m"})",
          R"({"device_unique_id":"***","accountId":"***","accountName":"***","device_model":"m"})"},
+        // An order request: the device id and its system text, by exact name.
+        {R"({"goodsId":"t1","device_id":"d/1","device_os":"Android OS 13","device_osx":"v"})",
+         R"({"goodsId":"t1","device_id":"***","device_os":"***","device_osx":"v"})"},
         // The account service's pages and requests name it deviceId.
         {"rpc/zrsdk.logic_login.login?appId=1035&deviceId=d%26v&isSwitch=0",
          "rpc/zrsdk.logic_login.login?appId=1035&deviceId=***&isSwitch=0"},

@@ -44,6 +44,7 @@ TEST_F(LayerHooksTest, RegisteringTheClassesSetsEveryHook) {
         {m.reportLatest.Name(), m.reportLatest.IsSet()},
         {l.restoreGooglePay.Name(), l.restoreGooglePay.IsSet()},
         {l.enterGame.Name(), l.enterGame.IsSet()},
+        {l.orderGoods.Name(), l.orderGoods.IsSet()},
     };
     for (const auto& [name, set] : hooks) EXPECT_TRUE(set) << name;
 }
