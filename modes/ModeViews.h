@@ -42,6 +42,8 @@ public:
     static constexpr const char* Command = "Divination";
     // Its special steps come with the divination screen.
     void SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) override;
+    // The free-draw badges of packs "1" and "2", which their button groups drive.
+    std::vector<eng::Ref<eng::SceneObject>> RedPointList;
 };
 
 class RedDotNode;
