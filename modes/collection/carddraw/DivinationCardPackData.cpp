@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "framework/CallRecord.h"
 #include "framework/LogicUtils.h"
 #include "player/ResourceData.h"
+#include "services/reddot/RedDotNodes.h"
 
 std::shared_ptr<DivinationCardPackData> DivinationCardPackData::Parse(const eng::Json& map) {
     std::shared_ptr<DivinationCardPackData> data(new DivinationCardPackData());
@@ -70,3 +72,13 @@ std::optional<AwardList> DivinationCardPackData::CostList(size_t index) const {
 
 std::optional<AwardList> DivinationCardPackData::OnceCostAwardList() const { return CostList(0); }
 std::optional<AwardList> DivinationCardPackData::TenTimeCostAwardList() const { return CostList(1); }
+
+void ChoukaNode::RefreshChoukaBag(const DivinationCardPackData& pack, int64_t lastOnceFreeChouKaTime) {
+    zr_calls::Note("ChoukaNode.RefreshChoukaBag",
+                   {{"bagId", pack.BagId()},
+                    {"onceFreeCountToday", pack.OnceFreeCountToday()},
+                    {"tenFreeCountToday", pack.TenFreeCountToday()},
+                    {"lastOnceFreeChouKaTime", pack.LastOnceFreeChouKaTime()},
+                    {"lastTenFreeChouKaTime", pack.LastTenFreeChouKaTime()},
+                    {"newLastOnceFreeChouKaTime", lastOnceFreeChouKaTime}});
+}

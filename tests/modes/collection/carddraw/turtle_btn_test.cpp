@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/CallRecord.h"
 #include "player/ResCostItem.h"
+#include "services/reddot/RedDotManager.h"
 #include "tests/modes/collection/carddraw/carddraw_fixture.h"
 #include "ui/alerts/ClickTips.h"
 
@@ -70,6 +72,19 @@ TEST_F(TurtleBtnTest, ThePackRecordReadsTolerantlyAndRefreshesOnlyItsCountersFro
     EXPECT_NE(costs->OnceCostAwardList()->front(), costs->OnceCostAwardList()->front());
     EXPECT_EQ(costs->TenTimeCostAwardList()->at(0)->Count, 90);
     EXPECT_FALSE(DivinationCardPackData::Parse({{"costResStr", "5,2,10"}})->TenTimeCostAwardList());
+}
+
+TEST_F(TurtleBtnTest, TheCardDrawBadgeHearsOfADrawWithTheCountersItHadBefore) {
+    auto pack =
+        DivinationCardPackData::Parse(Pack({{"id", "2"}, {"onceFreeCountToday", 1}, {"lastOnceFreeChouKaTime", 50}}));
+    RedDotManager::chouka().RefreshChoukaBag(*pack, 900);
+    EXPECT_EQ(zr_calls::LastArgs("ChoukaNode.RefreshChoukaBag"),
+              (eng::Json{{"bagId", "2"},
+                         {"onceFreeCountToday", 1},
+                         {"tenFreeCountToday", 0},
+                         {"lastOnceFreeChouKaTime", 50},
+                         {"lastTenFreeChouKaTime", 0},
+                         {"newLastOnceFreeChouKaTime", 900}}));
 }
 
 TEST_F(TurtleBtnTest, FreeDrawsFollowTheirKindCountersAndTimes) {
