@@ -59,7 +59,9 @@
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
 #include "modes/DivinationAwardDisplayDialogCtrl.h"
-#include "modes/DivinationInfoAlertCtrl.h"
+#include "modes/collection/carddraw/DivinationCardPreviewDialogCtrl.h"
+#include "modes/collection/carddraw/DivinationInfoAlertCtrl.h"
+#include "modes/collection/carddraw/DivinationTurtleBtnCtrl.h"
 #include "flow/DomainViews.h"
 #include "modes/TerritoryAnimationDialogCtrl.h"
 #include "modes/TerritoryItemCtrl.h"
@@ -466,6 +468,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<PlayerUpgradeAwardDialogCtrl>();
     eng::rt::register_class<PlayerExpInfoResItemCtrl>();
     eng::rt::register_class<DivinationInfoAlertCtrl>();
+    eng::rt::register_class<DivinationTurtleBtnCtrl>();
+    eng::rt::register_class<DivinationCardPreviewDialogCtrl>();
+    eng::rt::register_class<DivinationCardTypeItemCtrl>();
     eng::rt::register_class<DivinationAwardDisplayDialogCtrl>();
     eng::rt::register_class<AlertConsumeConfirmDialog>();
     eng::rt::register_class<FloatWords>();

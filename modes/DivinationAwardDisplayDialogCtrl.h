@@ -8,7 +8,7 @@
 
 #include "engine/scene.h"
 #include "framework/HotBehaviour.h"
-#include "modes/DivinationInfoAlertCtrl.h"
+#include "modes/collection/carddraw/DivinationInfoAlertCtrl.h"
 
 class CardHeroModel;
 

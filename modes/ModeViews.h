@@ -44,6 +44,8 @@ public:
     static inline int drawCards = 0;
     // Its special steps come with the divination screen.
     void SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) override;
+    // The free-draw badges of packs "1" and "2", which their button groups drive.
+    std::vector<eng::Ref<eng::SceneObject>> RedPointList;
 };
 
 class RedDotNode;

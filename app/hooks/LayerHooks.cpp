@@ -1,5 +1,6 @@
 #include "app/hooks/LayerHooks.h"
 
+#include "app/hooks/CardDrawHooks.h"
 #include "app/hooks/CardHooks.h"
 #include "app/hooks/CaveHooks.h"
 #include "app/hooks/DataHooks.h"
@@ -25,5 +26,6 @@ void RegisterLayerHooks() {
     RegisterDomainHooks();
     RegisterFlowTableHooks();
     RegisterCaveHooks();
+    RegisterCardDrawHooks();
     RegisterSdkHooks();
 }

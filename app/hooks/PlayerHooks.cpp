@@ -3,7 +3,7 @@
 #include "flow/ConditionModule.h"
 #include "framework/HotBehaviour.h"
 #include "framework/Modules.h"
-#include "modes/DivinationInfoAlertCtrl.h"
+#include "modes/collection/carddraw/DivinationInfoAlertCtrl.h"
 #include "modes/ModeDialogs.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/ResForwardInfoCtrl.h"

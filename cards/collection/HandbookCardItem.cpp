@@ -33,7 +33,7 @@
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRTimer.h"
-#include "modes/DivinationInfoAlertCtrl.h"
+#include "modes/collection/carddraw/DivinationInfoAlertCtrl.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/HeadBannerCtrl.h"

@@ -10,6 +10,7 @@
 #include "engine/json.h"
 #include "services/reddot/RedDotNode.h"
 
+class DivinationCardPackData;
 class ZRTimer;
 
 // Never asked about: lit only through its children (or an answer naming it).
@@ -129,6 +130,10 @@ public:
     ChoukaNode() : PushRedDotNode(kPush) {}
     // Recorded until the packs are read.
     void Startup(const eng::Json& netRst);
+    // After a draw of the pack: recorded with the counters it saw until the
+    // node keeps its packs. Defined with the pack record
+    // (modes/collection/carddraw/DivinationCardPackData.cpp).
+    void RefreshChoukaBag(const DivinationCardPackData& pack, int64_t lastOnceFreeChouKaTime);
 };
 // Checks itself after every applied resource change.
 class HandBookNode final : public RedDotNode {

@@ -14,7 +14,7 @@
 #include "engine/ui/input_field.h"
 #include "flow/ConditionModule.h"
 #include "flow/DialogNode.h"
-#include "modes/DivinationInfoAlertCtrl.h"
+#include "modes/collection/carddraw/DivinationInfoAlertCtrl.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/ResForwardInfoCtrl.h"
 #include "player/AwardReceiveDialog.h"

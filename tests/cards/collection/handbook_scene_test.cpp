@@ -11,7 +11,7 @@
 #include "cards/collection/HandbookCardItem.h"
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"
-#include "modes/DivinationInfoAlertCtrl.h"
+#include "modes/collection/carddraw/DivinationInfoAlertCtrl.h"
 #include "tests/cards/screens/card_detail_fixture.h"
 
 namespace {
