@@ -71,47 +71,7 @@ protected:
     }
     void SetUp() override {
         ResourceFixture::SetUp();
-        using tpl::Label;
-        using tpl::Node;
-        using tpl::Rect;
-        using tpl::Ref;
-        using tpl::Type;
-        auto left = [](float w, float h) {
-            eng::Json r = Rect(w, h);
-            r["anchor_min"] = {0, 0.5};
-            r["anchor_max"] = {0, 0.5};
-            r["pivot"] = {0, 0.5};
-            return r;
-        };
-        eng::Json head = Node("RawImage_LeftHeadImg", {Rect(), Type("RawImage"), Type("Button")});
-        eng::Json rightHead = Node("RawImage_RightHeadImg", {Rect(), Type("RawImage"), Type("Button")});
-        tpl::WriteFile(
-            store / UIWrapper::UIWrapper_EndlessCaveAwardBookDiolag::PATH,
-            tpl::TemplateText(Node(
-                "EndlessCaveAwardBookDiolag", {Rect(1200, 800)},
-                {Node("ContentPanle", {Rect(1200, 800)},
-                      {Node("MainBg", {Rect(1200, 800)},
-                            {Label("Text_TitleText"),
-                             Node("GO_AwardScrollRect",
-                                  {Rect(kViewWidth, 300),
-                                   {{"type", "ScrollRect"}, {"vertical", false}, {"movement_type", "Unrestricted"},
-                                    {"content", Ref("content")}}},
-                                  {Node("GO_AwardContent", {left(4000, 300)}, {}, "content")}),
-                             Node("GO_LeftHeadIconBg", {Rect()}, {head}),
-                             Node("GO_RightHeadIconBg", {Rect()}, {rightHead})})})})));
-        tpl::WriteFile(
-            store / EndlessCaveBookAwardProgressCtrl::PATH,
-            tpl::TemplateText(Node(
-                "EndlessBookAwardProgress", {left(kSegmentWidth, 200)},
-                {Node("ProgressBg", {Rect(kSegmentWidth, 200)},
-                      {Node("Image_ProgressFill", {Rect(kFillWidth, 20), Type("Image")}),
-                       Node("GO_AwardBg", {Rect(150, 150)},
-                            {tpl::Plain("GO_AwardContainer"), Node("Btn_Lock", {Rect(), Type("Image"), Type("Button")}),
-                             tpl::Image("Image_ReceivedMark"),
-                             testing_support::card_screen_templates::ScriptButton("Btn_Tips")}),
-                       Node("Image_Arrow", {left(40, 40), Type("Image")},
-                            {Node("CurFloorTitleBg", {Rect()}, {Label("Text_CurFloor")}), tpl::ScriptImage("Image_Player")})}),
-                 Label("Text_RightFloorNum")})));
+        cave_testing::WriteAwardBookTemplates(store, kViewWidth, kSegmentWidth, kFillWidth);
         // The floor award page a segment's tips open.
         cave_testing::WriteFloorAwardTemplates(store);
         testing_support::WriteMaskTemplate(store);
