@@ -1704,9 +1704,11 @@ void EndlessCaveSceneCtrl::OnTriggerBox(const Flow::Callback& callback) {
             }
             namespace cave_cmd = endless_cave_commands;
             std::shared_ptr<AwardReceiveDialog> dialog;
-            ResourceResultPtr added = reply.is_object() && reply.contains(cave_cmd::kAddRes)
-                                          ? ResourceSystem::DeserializeResourceByNetRst(reply[cave_cmd::kAddRes], false)
-                                          : nullptr;
+            // A gain that is no map reads as an empty one: it is not shown.
+            const bool readable = reply.is_object() && reply.contains(cave_cmd::kAddRes) &&
+                                  reply[cave_cmd::kAddRes].is_object();
+            ResourceResultPtr added =
+                readable ? ResourceSystem::DeserializeResourceByNetRst(reply[cave_cmd::kAddRes], false) : nullptr;
             if (added) {
                 AwardData::List awards = AwardData::Parse(added, "addResource");
                 dialog = AwardReceiveDialog::Show(LANG(167), awards, false);

@@ -11,7 +11,9 @@
 #include "flow/core/FlowManager.h"
 #include "flow/core/commands.h"
 #include "flow/MultiOptionsDialog.h"
+#include "modes/endless_cave/EndlessCaveAwardBookDialog.h"
 #include "modes/endless_cave/EndlessCaveBattleDialog.h"
+#include "net/RpcClient.h"
 #include "player/AwardReceiveDialog.h"
 #include "ui/bindings/generated/AllBindings.h"
 #include "ui/lists/UIGrid.h"
@@ -21,6 +23,7 @@
 #include "player/ResourceModule.h"
 #include "tests/modes/adventure_fixture.h"
 #include "tests/modes/endless_cave/cave_fixture.h"
+#include "tests/modes/endless_cave/cave_templates.h"
 #include "player/ResourceSystem.h"
 #include "tests/support/adv_battle_templates.h"
 #include "tests/support/alert_box.h"
@@ -1237,6 +1240,180 @@ TEST_F(CaveFloorItemsTest, TheLadderGoesBackToTheCampsiteFromADigFloorAndLeavesT
     Trigger(1);
     ASSERT_TRUE(Pump([] { return UIRoot::model() && UIRoot::model()->cmd == std::string("CaveTestOther") && !UIRoot::loading(); }));
     EXPECT_EQ(Sent(cave_cmd::kGetPlayerEndlessCaveData), asked + 1) << "the campsite's ladder asks nothing";
+    EXPECT_TRUE(Open().empty());
+}
+
+TEST_F(CaveFloorItemsTest, ABoxRequestThatFailsOrWhoseGainDoesNotReadShowsNoAward) {
+    const auto store = device_root / "Resources";
+    testing_support::WriteAwardTemplates(store);
+    testing_support::WriteAwardDialogTemplates(store);
+    tpl::WriteTemplate(store, EndlessCaveSceneCtrl::kEntranceOpenEffect, tpl::Node("dongkou", {tpl::Rect(10, 10)}));
+    struct Case {
+        const char* name;
+        bool error;
+    };
+    for (const Case& c : {Case{"request error", true}, Case{"a gain that is no map", false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(EnterWith(FloorReply(2, Cleared())));
+        eng::Json reply = With(FloorReply(2, Cleared()), {{cave_cmd::kBoxIsOpen, true}});
+        reply[cave_cmd::kAddRes] = "5,2,10";
+        peer.reply(EndlessCaveSceneCtrl::kGetBoxAward,
+                   c.error ? Rule(Rule::Kind::Now, "box refused") : Rule(Rule::Kind::Now, "", reply));
+        const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+        const int opened = Toasts("L168");
+        Trigger(12);
+        ASSERT_TRUE(Pump([&] { return Released() && Sent(EndlessCaveSceneCtrl::kGetBoxAward) > 0 && Open().empty(); }));
+        frame(0.5f);
+        EXPECT_EQ(OpenAward(), nullptr);
+        EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), fails + (c.error ? 1 : 0));
+        EXPECT_EQ(module->BoxIsOpen(), !c.error) << "the floor is refreshed all the same";
+        EXPECT_EQ(Shown(12), c.error ? "box-ready" : "box-open");
+        EXPECT_EQ(Toasts("L168"), opened + (c.error ? 0 : 1)) << "no dialog to wait for";
+        if (c.error) EXPECT_TRUE(log->has(eng::LogLevel::Error, "box refused"));
+        else EXPECT_TRUE(log->has(eng::LogLevel::Warning, "does not parse"));
+        log->clear();
+    }
+}
+
+TEST_F(CaveFloorItemsTest, ADeadPlayersBoxGreysTheMapAndOffersRevivalAndAsksNothing) {
+    AnswerDeadFloor(Cleared().get<std::vector<eng::Json>>());
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    advance(1.5);
+    const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+    Trigger(12);
+    ASSERT_TRUE(Pump([&] { return Sent(flow_cmd::flow_fail::kCommand) == fails + 1 && Released(); }));
+    EXPECT_TRUE(view->EndlessCaveRevivePlayerDialog->shown());
+    ASSERT_TRUE(CameraGray());
+    EXPECT_EQ(CameraGray()->grayFactory, 0);
+    EXPECT_EQ(Sent(EndlessCaveSceneCtrl::kGetBoxAward), 0u);
+}
+
+TEST_F(CaveFloorItemsTest, TheCampsitesBookOpensTheAwardBookAndEndsItsFlow) {
+    cave_testing::WriteAwardBookTemplates(device_root / "Resources");
+    cave_testing::WriteFloorAwardTemplates(device_root / "Resources");
+    ASSERT_TRUE(EnterWith(FloorReply(0, eng::Json::array())));
+    const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+    Trigger(3);
+    ASSERT_TRUE(Pump([] { return Released(); }));
+    auto root = UIRoot::Instance();
+    auto book = HotGameObjectExt::GetHotComponentInChildren<EndlessCaveAwardBookDialog>(*root->gameObject, false);
+    EXPECT_TRUE(book && !IsNone(book)) << "the award book";
+    EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), fails);
+}
+
+TEST_F(CaveFloorItemsTest, TheStandingBossOffersItsChoiceAndItsBattleStandsOnTheBossUnit) {
+    const auto store = device_root / "Resources";
+    testing_support::adv_battle_templates::WriteTemplates(store);
+    testing_support::WriteAwardTemplates(store);
+    testing_support::WriteCardScreenTemplates(store);
+    peer.reply(NpcBattleDialog::kDetailCommand, Rule(Rule::Kind::Never));
+    ASSERT_TRUE(EnterWith(With(FloorReply(5, Floor({Tile(1, 4)})), {{cave_cmd::kBoxIsOpen, true}})));
+    ASSERT_EQ(Shown(11), "boss");
+    const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+    Trigger(11);
+    ASSERT_TRUE(Choose(1));
+    ASSERT_TRUE(Pump([] { return Released(); }));
+    EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), fails);
+    std::shared_ptr<EndlessCaveBattleDialog> battle;
+    for (const auto& [id, hot] : HotBaseDialog::GetAllDialogs())
+        if (auto d = std::dynamic_pointer_cast<EndlessCaveBattleDialog>(hot.lock())) battle = d;
+    ASSERT_TRUE(battle);
+    EXPECT_EQ(battle->battleId, "bB5");
+    EXPECT_EQ(battle->tileId, "11");
+}
+
+class CaveBossRemovalTest : public CaveFloorItemsTest {
+protected:
+    void SetUp() override {
+        CaveFloorItemsTest::SetUp();
+        tpl::WriteTemplate(device_root / "Resources", EndlessCaveSceneCtrl::kBossDefeatEffect,
+                           tpl::Node("gwzs", {tpl::Rect(10, 10)}));
+    }
+    // Floor 5 with its box open and its boss killed but still shown.
+    static eng::Json Killed(bool visible = true) {
+        return With(FloorReply(5, Floor({Tile(1, 4)})), {{cave_cmd::kBoxIsOpen, true},
+                                                         {cave_cmd::kBossIsKilled, true},
+                                                         {cave_cmd::kBossIsVisible, visible}});
+    }
+    // Enters the floor, whose removal starts by itself and waits for its
+    // held answer; gives the entrance's picture the seal and the halo.
+    void EnterHeld(bool sealAndHalo) {
+        peer.reply(EndlessCaveSceneCtrl::kHideBoss, Rule(Rule::Kind::Later, "", Killed(false)));
+        const size_t asked = Sent(EndlessCaveSceneCtrl::kHideBoss);
+        ASSERT_TRUE(EnterWith(Killed()));
+        ASSERT_TRUE(Pump([&] { return Sent(EndlessCaveSceneCtrl::kHideBoss) == asked + 1; }));
+        EXPECT_EQ(peer.requests_for(EndlessCaveSceneCtrl::kHideBoss).back()["data"], eng::Json::object());
+        EXPECT_FALSE(Open().empty()) << "under a mask";
+        if (!sealAndHalo) return;
+        auto entrance = UnitOn(14);
+        ASSERT_TRUE(entrance && entrance->content());
+        for (const char* name : {"SealEffect", "HaloEffect"}) {
+            auto go = eng::SceneObject::create(name, &entrance->content()->transform());
+            go->add<eng::LayoutRect>();
+            go->add<eng::CanvasGroup>().alpha = std::string(name) == "HaloEffect" ? 0.0f : 1.0f;
+        }
+    }
+    static eng::SceneObject& Part(const char* name) { return UnitOn(14)->content()->transform().find(name)->owner(); }
+    // The answer released and read, time standing still.
+    void Answer() {
+        peer.release_later();
+        ASSERT_TRUE(pump_until_frozen([] { return RpcClient::inst()->PendingCount() == 0; }));
+    }
+};
+
+TEST_F(CaveBossRemovalTest, TheBossFadesThenTheSealGivesWayToTheHaloBeforeTheMaskCloses) {
+    EnterHeld(true);
+    Answer();
+    std::vector<std::string> order;
+    bool haloOff = false, sealOut = false, haloOn = false;
+    double t = 0, closed = -1;
+    for (int i = 0; i < 60 && closed < 0; ++i) {
+        frame(0.02f);
+        t += 0.02;
+        if (!haloOff && !Part("HaloEffect").active_self()) haloOff = true, order.push_back("halo off");
+        if (haloOff && !sealOut && Part("SealEffect").get<eng::CanvasGroup>()->alpha <= 0) sealOut = true, order.push_back("seal out");
+        if (sealOut && !haloOn && Part("HaloEffect").active_self()) haloOn = true, order.push_back("halo on");
+        if (Open().empty()) closed = t, order.push_back("mask closed");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"halo off", "seal out", "halo on", "mask closed"}));
+    EXPECT_GE(closed, 0.55) << "three fades of 0.2 s";
+    EXPECT_FLOAT_EQ(Part("HaloEffect").get<eng::CanvasGroup>()->alpha, 1.0f);
+    ASSERT_TRUE(Pump([] { return Released(); }));
+    EXPECT_FALSE(module->BossIsVisible()) << "the answer applied at the end";
+    EXPECT_EQ(Shown(11), "");
+    EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), 0u);
+}
+
+TEST_F(CaveBossRemovalTest, WithoutTheSealAndHaloTheAnswerAppliesOnceTheBossHasFaded) {
+    EnterHeld(false);
+    Answer();
+    double t = 0;
+    while (!Open().empty() && t < 1) {
+        frame(0.02f);
+        t += 0.02;
+    }
+    EXPECT_TRUE(Open().empty());
+    EXPECT_GE(t, 0.19);
+    EXPECT_LT(t, 0.3) << "no seal or halo to wait for";
+    EXPECT_FALSE(module->BossIsVisible());
+}
+
+TEST_F(CaveBossRemovalTest, AnErrorOrAViewLeftDuringTheFadesClosesTheMask) {
+    peer.reply(EndlessCaveSceneCtrl::kHideBoss, Rule(Rule::Kind::Now, "hide refused"));
+    ASSERT_TRUE(EnterWith(Killed()));
+    ASSERT_TRUE(Pump([&] { return Sent(flow_cmd::flow_fail::kCommand) == 1 && Open().empty(); }));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "hide refused"));
+    EXPECT_TRUE(module->BossIsVisible()) << "nothing applied";
+
+    EnterHeld(true);
+    Answer();
+    advance(0.3, 0.02f);
+    ASSERT_FALSE(Open().empty()) << "in the seal's fade";
+    Stand("CaveTestOther");
+    EXPECT_TRUE(Open().empty());
+    advance(1.0);
     EXPECT_TRUE(Open().empty());
 }
 
