@@ -1204,14 +1204,23 @@ TEST_F(CaveFloorItemsTest, AClearedFloorsBoxGivesItsAwardThenTheEntranceOpensOnl
         EXPECT_EQ(peer.requests_for(EndlessCaveSceneCtrl::kGetBoxAward).back()["data"], eng::Json::object());
         EXPECT_EQ(award->txtTitle->text, "L167");
         EXPECT_TRUE(module->BoxIsOpen());
+        // The box's step is done with the reply: its completion and the open
+        // box's own flow go through the server while the dialog stays, and the
+        // units take their looks from the open box when the flows end.
+        ASSERT_TRUE(Pump([] { return Released(); }));
+        const std::string entrance = floor == 2 ? "entrance" : "entrance-sealed";
+        EXPECT_EQ(Shown(14), entrance) << "a boss floor's entrance is sealed while the boss stands";
+        EXPECT_EQ(Shown(12), "box-open");
         EXPECT_EQ(Toasts("L168"), opened) << "not before the dialog closes";
+        EXPECT_EQ(EffectOn(14, "dongkou"), nullptr);
         award->OnClickClose();
         award = nullptr;
-        ASSERT_TRUE(Pump([] { return OpenAward() == nullptr; }));
-        frame(0.5f);
+        // The close and the opening are the client's own: virtual frames, well inside the opening's 1.5 s.
+        advance(0.5);
+        ASSERT_EQ(OpenAward(), nullptr);
         EXPECT_EQ(Toasts("L168"), opened + (floor == 2 ? 1 : 0));
-        EXPECT_EQ(EffectOn(14, "dongkou") != nullptr, floor == 2);
-        EXPECT_EQ(Shown(14), floor == 2 ? "entrance" : "") << "a boss floor's entrance waits for the boss";
+        EXPECT_EQ(EffectOn(14, "dongkou") != nullptr, floor == 2) << "a boss floor's entrance does not open";
+        EXPECT_EQ(Shown(14), entrance);
         advance(1.6);
         EXPECT_EQ(EffectOn(14, "dongkou"), nullptr) << "the opening's effect goes after 1.5 s";
     }
