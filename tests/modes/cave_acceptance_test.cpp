@@ -2,7 +2,8 @@
 // folders, with the client's own sockets: from the main city a tap on the
 // post and its cave entry open the campsite, its entrance leads to the first
 // floor, a tap on a tile digs its flood, the ladder brings the army back to
-// the campsite and its ladder out of the cave to the post, and the return
+// the campsite, where the award book's first award is claimed, and its
+// ladder out of the cave to the post, and the return
 // back to the main city. Variant: the floor request fails on the way in.
 #include <gtest/gtest.h>
 
@@ -19,7 +20,9 @@
 #include "flow/core/FlowBaseItem.h"
 #include "flow/core/FlowManager.h"
 #include "modes/ModeViews.h"
+#include "modes/endless_cave/EndlessCaveAwardBookDialog.h"
 #include "modes/endless_cave/EndlessCaveModule.h"
+#include "player/AwardReceiveDialog.h"
 #include "modes/endless_cave/EndlessCaveSceneCtrl.h"
 #include "modes/maincity/MainCityView.h"
 #include "net/NetLog.h"
@@ -169,6 +172,39 @@ protected:
         EXPECT_EQ(ItemListeners(), campListeners) << "no box-tips refresher left";
     }
 
+    // 9. The campsite's book opens the award book, whose first segment's
+    // award (floor 1, reached) is claimed: the award dialog, then the strip
+    // shows the entry received.
+    void ClaimTheFloorAward() {
+        ASSERT_TRUE(Tap(world::kBookTile));
+        ASSERT_TRUE(pump.Pump([] {
+            auto book = Book();
+            return book && book->progressCtrls.size() == 1 && Settled();
+        }));
+        auto book = Book();
+        const auto& segment = *book->progressCtrls.front();
+        ASSERT_TRUE(segment.awardItem && segment.awardItem->gameObject);
+        auto* button = segment.awardItem->gameObject->get<eng::Button>();
+        ASSERT_TRUE(button) << "the segment's award takes a click";
+        // The segments share one path: the award is pressed directly.
+        button->on_click.invoke();
+        ASSERT_TRUE(pump.Pump([] { return AwardShown() && Settled(); }));
+        const Commands claim = CaveSteps();
+        EXPECT_EQ(claim, (Commands{cave_cmd::kReceiveFloorAward})) << testing_support::CommandsText(claim);
+        EXPECT_EQ(LastData(cave_cmd::kReceiveFloorAward), (eng::Json{{cave_cmd::kFloorId, 1}}));
+        auto award = AwardShown();
+        EXPECT_EQ(award->txtTitle->text, "领取成功");
+        award->OnClickClose();
+        award = nullptr;
+        ASSERT_TRUE(pump.Pump([] { return !AwardShown() && Settled(); }));
+        book = Book();
+        ASSERT_TRUE(book && book->progressCtrls.size() == 1);
+        const auto& entry = book->progressCtrls.front()->curFloorConfig;
+        EXPECT_TRUE(entry && entry->IsReceived()) << "the strip is rebuilt with the entry received";
+        book->Hide();
+        ASSERT_TRUE(pump.Pump([] { return !Book() && Settled(); }));
+    }
+
     // 10. The campsite's ladder leaves the cave for the post, the return the
     // post for the main city; nothing of the cave stays.
     void OutToTheMainCity() {
@@ -193,7 +229,8 @@ protected:
         using Step = void (CaveAcceptanceTest::*)();
         for (Step step : {&CaveAcceptanceTest::ToMainCity, &CaveAcceptanceTest::ToTheCampsite,
                           &CaveAcceptanceTest::ToTheFirstFloor, &CaveAcceptanceTest::DigTheFlood,
-                          &CaveAcceptanceTest::BackToTheCampsite, &CaveAcceptanceTest::OutToTheMainCity}) {
+                          &CaveAcceptanceTest::BackToTheCampsite, &CaveAcceptanceTest::ClaimTheFloorAward,
+                          &CaveAcceptanceTest::OutToTheMainCity}) {
             (this->*step)();
             if (HasFatalFailure()) return;
         }
@@ -238,6 +275,18 @@ protected:
         FlowBaseItem* runner = unit ? unit->current() : nullptr;
         Flow* flow = runner ? runner->flow() : nullptr;
         return flow ? flow->name : "";
+    }
+    static std::shared_ptr<EndlessCaveAwardBookDialog> Book() {
+        auto root = UIRoot::Instance();
+        auto book = root && root->gameObject
+                        ? HotGameObjectExt::GetHotComponentInChildren<EndlessCaveAwardBookDialog>(*root->gameObject, false)
+                        : nullptr;
+        return IsNone(book) ? nullptr : book;
+    }
+    static std::shared_ptr<AwardReceiveDialog> AwardShown() {
+        for (const auto& [id, hot] : HotBaseDialog::GetAllDialogs())
+            if (auto d = std::dynamic_pointer_cast<AwardReceiveDialog>(hot.lock())) return d;
+        return nullptr;
     }
     static std::vector<std::string> OpenMasks() {
         AlertLoading* mask = AlertLoading::Instance();

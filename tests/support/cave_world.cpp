@@ -11,6 +11,7 @@
 #include "modes/endless_cave/EndlessCaveSceneCtrl.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/cave_campsite.h"
+#include "tests/support/cave_templates.h"
 #include "tests/support/map_file_builder.h"
 
 namespace testing_support::cave_world {
@@ -121,7 +122,7 @@ std::string Sql() {
     for (const auto& [key, text] : std::vector<std::pair<const char*, const char*>>{
              {"150", "无尽洞窟"}, {"151", "第{0}层"}, {"152", "营地"}, {"153", "·"}, {"154", "剩余{0}/{1}"},
              {"155", "战斗胜利"}, {"161", "先击败首领"}, {"165", "尚未挖开"}, {"166", "宝箱奖励"},
-             {"167", "获得宝箱奖励"}, {"168", "通往下一层的入口已打开"}, {"170", "进入下一层？"},
+             {"167", "获得宝箱奖励"}, {"168", "通往下一层的入口已打开"}, {"170", "进入下一层？"}, {"142", "领取成功"},
              {"171", "进入无尽洞窟？"}})
         sql += CaveInsert("t_language_common", {key, text});
     sql += "CREATE TABLE t_resourece_forward (id TEXT, forward_type TEXT, params TEXT, forward_title TEXT, "
@@ -132,6 +133,9 @@ std::string Sql() {
 
 void WriteFiles(const std::filesystem::path& folder) {
     cave_campsite::WriteScene(folder);
+    // The award book the campsite's book opens, and the floor award page of its tips.
+    cave_testing::WriteAwardBookTemplates(folder);
+    cave_testing::WriteFloorAwardTemplates(folder);
     // The units' pictures, each an image so the numbers and pits have one to work on.
     for (const char* picture : {"ladder", "entrance", "number", "mine", "book", "rock", "battle"})
         tpl::WriteTemplate(folder, std::string("BuildOut/Maps/Sprites/cave/") + picture + ".prefab",
@@ -149,6 +153,12 @@ void WriteFiles(const std::filesystem::path& folder) {
              {EndlessCaveSceneCtrl::kEntranceOpenEffect, "dongkou"}})
         tpl::WriteTemplate(folder, path, tpl::Node(name, {tpl::Rect(10, 10)}));
     tpl::WriteFile(folder / "BuildOut/SpriteAtlas/EndlessCave.spriteatlas", R"({"any_name": true})");
+    // The award dialog's sound, a clip asset over its clip data.
+    const std::string sound = "BuildOut/Sounds/UI/ui_awardcommon";
+    tpl::WriteFile(folder / (sound + ".wav"), eng::Json{{"length", 1}}.dump());
+    tpl::WriteFile(folder / (sound + ".asset"),
+                   eng::Json{{"type", "TAudioClip"}, {"clip", "Assets/ResourcesHot/" + sound + ".wav"}, {"groupTag", "UI"}}
+                       .dump());
     // The campsite: 24 × 24 tiles, so the campsite tile the client puts the
     // army on exists; the ladder, the entrance and the book beside it.
     MapFileBuilder camp(std::to_string(kCampsiteMap), 24, 24);
@@ -270,7 +280,8 @@ Rule Run::ClaimBook(const eng::Json& data) {
         return Rule(Rule::Kind::Now, "", eng::Json{{cave_cmd::kConditionNotMet, true}});
     bookReceived = true;
     eng::Json reply = eng::Json::object();
-    reply[cave_cmd::kAwardRecord] = {{cave_cmd::kIsBossKilled, true}, {cave_cmd::kIsReceived, true}};
+    // Every entry's record, as the book's read gives them.
+    reply[cave_cmd::kAwardRecord] = {{"1", {{cave_cmd::kIsBossKilled, true}, {cave_cmd::kIsReceived, true}}}};
     reply[cave_cmd::kAddRes] = Gold(local, 210);
     return Rule(Rule::Kind::Now, "", reply);
 }

@@ -24,7 +24,7 @@ inline constexpr int kFloorMap = 191;
 inline constexpr int kCampsiteTile = 532;
 inline constexpr int kCampLadderTile = 531;
 inline constexpr int kCampEntranceTile = 533;
-inline constexpr int kBookTile = 508;
+inline constexpr int kBookTile = 556;
 // The dig floor: the army on 2, the nine dig tiles in the floor's order, the
 // ladder, the entrance and the box. 18 is a mine, 12 a resource, 8 a choice
 // battle; the rest are plain.

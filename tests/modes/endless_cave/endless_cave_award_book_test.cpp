@@ -22,7 +22,7 @@
 #include "player/AwardResItemCtrl.h"
 #include "player/ResourceDetailInfo.h"
 #include "tests/cards/hero_fixture.h"
-#include "tests/modes/endless_cave/cave_templates.h"
+#include "tests/support/cave_templates.h"
 #include "tests/support/card_screen_templates.h"
 #include "tests/support/flow_templates.h"
 #include "tests/support/resource_changes.h"

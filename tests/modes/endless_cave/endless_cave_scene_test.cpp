@@ -23,7 +23,7 @@
 #include "player/ResourceModule.h"
 #include "tests/modes/adventure_fixture.h"
 #include "tests/modes/endless_cave/cave_fixture.h"
-#include "tests/modes/endless_cave/cave_templates.h"
+#include "tests/support/cave_templates.h"
 #include "player/ResourceSystem.h"
 #include "tests/support/adv_battle_templates.h"
 #include "tests/support/alert_box.h"
