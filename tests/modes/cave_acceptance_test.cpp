@@ -210,6 +210,9 @@ protected:
     void OutToTheMainCity() {
         ASSERT_TRUE(Tap(world::kCampLadderTile));
         ASSERT_TRUE(WaitForView(PostView::Command)) << UIDriver::CurrentView();
+        // The post's own request reaches the server on its way: waited for, not assumed.
+        ASSERT_TRUE(pump.Pump(
+            [this] { return testing_support::HasCommand(steps->Pending(), kCaveMiracleFinished) && Settled(); }));
         const Commands out = CaveSteps();
         EXPECT_EQ(out, (Commands{kCaveMiracleFinished})) << "the campsite's ladder asks nothing; the post asks its own";
         // The world's banner takes no click (its return carries no stored call): the return it would make.
