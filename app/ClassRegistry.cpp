@@ -93,6 +93,7 @@
 #include "modes/endless_cave/EndlessCaveBattleDialog.h"
 #include "modes/endless_cave/EndlessCaveAwardBookDialog.h"
 #include "modes/endless_cave/EndlessCaveFloorAwardDialog.h"
+#include "modes/endless_cave/EndlessCaveMapItems.h"
 #include "modes/endless_cave/EndlessCaveRevivePlayerDialog.h"
 #include "modes/endless_cave/EndlessCaveSceneCtrl.h"
 #include "modes/ModeViews.h"
@@ -429,6 +430,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<EndlessCaveFloorAwardInfoCtrl>();
     eng::rt::register_class<EndlessCaveAwardBookDialog>();
     eng::rt::register_class<EndlessCaveBookAwardProgressCtrl>();
+    eng::rt::register_class<EndlessCaveLabelledFlowItem>();
+    eng::rt::register_class<EndlessCaveShopFlowItem>();
+    eng::rt::register_class<EndlessCaveBookFlowItem>();
     eng::rt::register_class<DomainDetailsDialog>();
     eng::rt::register_class<ResourceItem>();
     eng::rt::register_class<RewardItem>();

@@ -191,6 +191,11 @@ void UIDriver::Script::Add(std::string path, std::function<bool()> ready) {
 
 void UIDriver::Script::AddTap(int tile) { pending_.push_back({"", tile, "", false, {}, {}}); }
 
+void UIDriver::Script::AddTap(int tile, std::function<bool()> ready) {
+    AddTap(tile);
+    pending_.back().ready = std::move(ready);
+}
+
 void UIDriver::Script::AddTapBuilding(std::string building) {
     pending_.push_back({"", -1, "", false, {}, std::move(building)});
 }
@@ -223,7 +228,7 @@ UIDriver::Script::Progress UIDriver::Script::Step() {
         }
         if (front.path.empty()) {
             // A tap waits until the map shows the tile uncovered.
-            if (!TapTile(front.tile)) break;
+            if ((front.ready && !front.ready()) || !TapTile(front.tile)) break;
             p.tapped = front.tile;
             pending_.pop_front();
             cooldown_ = 2;

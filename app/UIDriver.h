@@ -69,6 +69,9 @@ public:
         // flow runs).
         void Add(std::string path, std::function<bool()> ready);
         void AddTap(int tile);
+        // A tap made only once `ready` answers true as well (the army ignores
+        // a tap while a map flow runs).
+        void AddTap(int tile, std::function<bool()> ready);
         // A tap on a main-city building, once it can be tapped (never skipped).
         void AddTapBuilding(std::string building);
         // Tries the next click.

@@ -18,6 +18,11 @@
 #include "sdk/OutsideServices.h"
 #include "services/guidance/GuidanceBaseCtrl.h"
 #include "services/guidance/GuidanceSystemManager.h"
+#include "tilemap/AdvPlayerItem.h"
+#include "tilemap/TilemapDialog.h"
+#include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMCamera.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
@@ -37,6 +42,29 @@ std::string OneLine(std::string text) {
         if (c == '\n' || c == '\r') c = ' ';
     return text;
 }
+
+// The shown map takes a tap: no map flow runs, the army stands and the map
+// camera has come to rest. The army ignores a tap while a flow runs, a tap
+// during a walk turns the walk, and one while the camera still moves to a new
+// map's army may miss the army's start.
+class MapIdle {
+public:
+    bool operator()() {
+        ZRTMCamera* camera = ZRTileMapEngine::camera();
+        const eng::Vec3 now = camera ? camera->mapPosition() : eng::Vec3{};
+        still_ = camera && now.x == last_.x && now.y == last_.y ? still_ + 1 : 0;
+        last_ = now;
+        if (!FlowManager::idle() || FlowManager::current()) return false;
+        std::shared_ptr<TilemapDialog> map = Dialogs::TilemapDialog();
+        if (map && map->LocalPlayerCtrl && map->LocalPlayerCtrl->IsMoving) return false;
+        return !camera || still_ >= kStillChecks;
+    }
+
+private:
+    static constexpr int kStillChecks = 10;
+    eng::Vec3 last_{1e9f, 0, 0};
+    int still_ = 0;
+};
 
 const char* LevelName(eng::LogLevel level) {
     switch (level) {
@@ -163,7 +191,7 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     UIDriver::Script script;
     for (const auto& step : options.steps) {
         if (!step.building.empty()) script.AddTapBuilding(step.building);
-        else if (step.click.empty()) script.AddTap(step.tile);
+        else if (step.click.empty()) script.AddTap(step.tile, MapIdle());
         else if (step.whenIdle) script.Add(step.click, [] { return FlowManager::idle(); });
         else if (step.guidanceStep >= 0)
             script.Add(step.click, [id = step.guidanceStep] {

@@ -10,6 +10,7 @@
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
+#include "engine/particle_system.h"
 #include "engine/random.h"
 #include "engine/ui/camera.h"
 #include "engine/tween/shortcuts.h"
@@ -24,11 +25,13 @@
 #include "flow/OptionData.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
+#include "modes/endless_cave/EndlessCaveAwardBookDialog.h"
 #include "modes/endless_cave/EndlessCaveBattleDialog.h"
 #include "modes/endless_cave/EndlessCaveModule.h"
 #include "modes/endless_cave/EndlessCaveRevivePlayerDialog.h"
 #include "modes/maincity/MainCityFooterDialog.h"
 #include "net/RpcClient.h"
+#include "player/AwardReceiveDialog.h"
 #include "player/HeadManager.h"
 #include "player/ResCostItem.h"
 #include "player/ResourceModule.h"
@@ -305,6 +308,7 @@ void EndlessCaveSceneCtrl::OnExit(Done callback) {
 }
 
 void EndlessCaveSceneCtrl::OnHide() {
+    RemoveBoxTipsRefresher();
     if (deadTimeResetTimer) deadTimeResetTimer->Destroy();
     deadTimeResetTimer.reset();
     KillTweens();
@@ -322,6 +326,7 @@ void EndlessCaveSceneCtrl::OnHide() {
 void EndlessCaveSceneCtrl::OnDispose() {
     // A view destroyed without leaving (a logout) takes its handler along.
     RemoveResourceHandler();
+    RemoveBoxTipsRefresher();
     if (deadTimeResetTimer) deadTimeResetTimer->Destroy();
     deadTimeResetTimer.reset();
     KillTweens();
@@ -400,6 +405,9 @@ void EndlessCaveSceneCtrl::ShowEndlessCaveTiles() {
     }
     CheckPlayerState(true, true, false);
     PlayEnterEffect();
+    AddAwardBookFlow();
+    AddLadderFlow();
+    AddNextFloorEntranceFlow();
     auto cave = Cave();
     if (cave->CurFloorNum() == 0) return;
     auto map = Dialogs::TilemapDialog();
@@ -410,7 +418,8 @@ void EndlessCaveSceneCtrl::ShowEndlessCaveTiles() {
         if (!unit) continue;
         AddClumpTileFlow(unit);
     }
-    RefreshAwardBoxTips();
+    AddAwardBoxFlow();
+    AddBossFlow();
 }
 
 int EndlessCaveSceneCtrl::GetSurplusResNum() const {
@@ -526,7 +535,7 @@ void EndlessCaveSceneCtrl::CheckPlayerState(bool showGrayFadeIn, bool showGrayFa
     if (player) tweens_.push_back(eng::tween::fade(*player, 1, 1));
 }
 
-void EndlessCaveSceneCtrl::OpenReviveDialog() {
+void EndlessCaveSceneCtrl::OpenReviveDialog(ZRCallBackVoid revive, ZRCallBackVoid giveUp) {
     if (!EndlessCaveRevivePlayerDialog || IsNone(EndlessCaveRevivePlayerDialog)) return;
     AwardData cost;
     const ZRSqliteRowPtr row = ZRSqlite::inst().CacheQueryOne("t_config", "key", kResurgenceCostKey);
@@ -535,10 +544,11 @@ void EndlessCaveSceneCtrl::OpenReviveDialog() {
     if (awards && !awards->empty() && awards->front()) cost = *awards->front();
     else eng::log::warning(std::string("endless cave: t_config \"") + kResurgenceCostKey + "\" gives no price");
     auto self = Self();
-    ZRCallBackVoid revive([self] {
-        if (auto v = Alive(self)) v->RevivePlayer({});
-    });
-    const eng::rt::Args args{Box(cost), Box(revive)};
+    if (!revive)
+        revive = ZRCallBackVoid([self] {
+            if (auto v = Alive(self)) v->RevivePlayer({});
+        });
+    const eng::rt::Args args{Box(cost), Box(revive), Box(giveUp)};
     UIUtils::ShowBlur(EndlessCaveRevivePlayerDialog, &args);
 }
 
@@ -613,8 +623,6 @@ void EndlessCaveSceneCtrl::AddClumpTileFlow(const std::shared_ptr<TileUnitItem>&
     const int32_t tileId = tileUnitItem->location();
     const auto record = TileRecord(tileId);
     if (!record) return;
-    auto self = Self();
-    std::weak_ptr<TileUnitItem> weakUnit = tileUnitItem;
     // Every condition reads the record held now: replies replace the records.
     auto with = [tileId](std::function<bool(const Tile&)> test) {
         return [tileId, test = std::move(test)] {
@@ -623,24 +631,13 @@ void EndlessCaveSceneCtrl::AddClumpTileFlow(const std::shared_ptr<TileUnitItem>&
             return found && *found && test(**found);
         };
     };
-    auto step = [self, weakUnit](std::function<void(EndlessCaveSceneCtrl&, const std::shared_ptr<TileUnitItem>&,
-                                                    const Flow::Callback&)> body) {
-        return [self, weakUnit, body = std::move(body)](const Flow::Callback& done) {
-            auto v = Alive(self);
-            auto unit = weakUnit.lock();
-            if (!v || !unit) {
-                if (done) done(false);
-                return;
-            }
-            body(*v, unit, done);
-        };
+    auto step = [this, &tileUnitItem](std::function<void(EndlessCaveSceneCtrl&, const std::shared_ptr<TileUnitItem>&,
+                                                         const Flow::Callback&)> body) {
+        return ItemStep(tileUnitItem, std::move(body));
     };
     auto add = [&](std::shared_ptr<Flow> flow, FlowTrigger trigger, std::function<bool()> condition,
                    Flow::Action action) {
-        flow->trigger = trigger;
-        flow->condition(std::move(condition));
-        if (action) flow->AppendCallback(std::move(action));
-        tileUnitItem->AddFlow(flow);
+        AddItemFlow(*tileUnitItem, std::move(flow), trigger, std::move(condition), std::move(action));
     };
     const std::string mineRow = ItemText(ItemId::EndlessCaveMine);
     auto dig = step([](EndlessCaveSceneCtrl& v, const std::shared_ptr<TileUnitItem>& unit, const Flow::Callback& done) {
@@ -1445,4 +1442,409 @@ void EndlessCaveSceneCtrl::ThrowBomb(int32_t targetTileId) {
                 });
         });
     });
+}
+
+// ---------------------------------------------------------------- floor items
+
+Flow::Action EndlessCaveSceneCtrl::ItemStep(
+    const std::shared_ptr<TileUnitItem>& unit,
+    std::function<void(EndlessCaveSceneCtrl&, const std::shared_ptr<TileUnitItem>&, const Flow::Callback&)> body) {
+    auto self = Self();
+    std::weak_ptr<TileUnitItem> weakUnit = unit;
+    return [self, weakUnit, body = std::move(body)](const Flow::Callback& done) {
+        auto v = Alive(self);
+        auto u = weakUnit.lock();
+        if (!v || !u) {
+            if (done) done(false);
+            return;
+        }
+        body(*v, u, done);
+    };
+}
+
+void EndlessCaveSceneCtrl::AddItemFlow(TileUnitItem& unit, std::shared_ptr<Flow> flow, FlowTrigger trigger,
+                                       std::function<bool()> condition, Flow::Action action,
+                                       const std::string& stepName) {
+    flow->trigger = trigger;
+    flow->condition(std::move(condition));
+    if (action) flow->AppendCallback(std::move(action), stepName);
+    unit.AddFlow(flow);
+}
+
+namespace {
+
+std::shared_ptr<TileUnitItem> CaveItem(const std::string& itemId) {
+    auto map = Dialogs::TilemapDialog();
+    return map ? map->GetMapItemByItemId(itemId) : nullptr;
+}
+
+int CaveMapId() {
+    const ZRSqliteRowPtr& config = Cave()->CurFloorConfig();
+    const std::string* mapId = config ? config->Find("mapId") : nullptr;
+    try {
+        if (mapId) return eng::cs::parse_int32(*mapId);
+    } catch (const eng::Exception&) {
+    }
+    eng::log::error("endless cave: the floor's configuration names no map");
+    return 0;
+}
+
+bool CaveAlwaysShown() { return true; }
+
+}  // namespace
+
+void EndlessCaveSceneCtrl::AddAwardBookFlow() {
+    if (Cave()->CurFloorNum() != 0) return;
+    auto book = CaveItem(kBookItem);
+    if (!book) return;
+    AddItemFlow(*book, RowFlow(ItemText(ItemId::EndlessCaveBook)), FlowTrigger::Target, CaveAlwaysShown,
+                [](const Flow::Callback& done) {
+                    EndlessCaveAwardBookDialog::Show();
+                    if (done) done(true);
+                });
+    book->Refresh();
+}
+
+void EndlessCaveSceneCtrl::AddLadderFlow() {
+    auto ladder = CaveItem(ItemText(ItemId::EndlessCaveBackToEntrance));
+    if (!ladder) return;
+    const std::string itemId = ladder->ItemId();
+    // A "return" step: the runner reports nothing and passes no completion.
+    AddItemFlow(*ladder, RowFlow(itemId), FlowTrigger::Target, CaveAlwaysShown,
+                ItemStep(ladder, [itemId](EndlessCaveSceneCtrl& v, const std::shared_ptr<TileUnitItem>&,
+                                          const Flow::Callback& done) {
+                    v.OnTriggerLadder(itemId, done);
+                    v.RemoveBoxTipsRefresher();
+                }),
+                "return");
+    ladder->Refresh();
+}
+
+void EndlessCaveSceneCtrl::OnTriggerLadder(const std::string& teleporterId, const Flow::Callback& onComplete) {
+    (void)teleporterId;
+    auto cave = Cave();
+    if (cave->CurFloorNum() == 0) {
+        if (onComplete) onComplete(true);
+        UIRoot::Return();
+        return;
+    }
+    auto self = Self();
+    cave->GetPlayerEndlessCaveData(
+        ZRCallBackVoid([self, onComplete] {
+            Cave()->GetEndlessCaveAwardBookData(ZRCallBackVoid([self, onComplete] {
+                auto v = Alive(self);
+                if (!v) {
+                    if (onComplete) onComplete(false);
+                    return;
+                }
+                v->ShowAdvCurrentMap(CaveMapId());
+                if (onComplete) onComplete(true);
+            }));
+        }),
+        true, ZRCallBackVoid([onComplete] {
+            if (onComplete) onComplete(false);
+        }));
+}
+
+void EndlessCaveSceneCtrl::AddNextFloorEntranceFlow() {
+    auto entrance = CaveItem(ItemText(ItemId::EndlessCaveGoToNextFloor));
+    if (!entrance) return;
+    const std::string itemId = entrance->ItemId();
+    AddItemFlow(
+        *entrance, RowFlow(itemId, "1"), FlowTrigger::Target,
+        [] {
+            auto cave = Cave();
+            if (cave->NeedKillBoss()) return !cave->BossIsVisible();
+            return cave->BoxIsOpen() || cave->CurFloorNum() == 0;
+        },
+        ItemStep(entrance, [](EndlessCaveSceneCtrl& v, const std::shared_ptr<TileUnitItem>& unit,
+                              const Flow::Callback& done) { v.OnTriggerNextFloorEntrance(unit, done); }));
+    AddItemFlow(
+        *entrance, RowFlow(itemId, "2"), FlowTrigger::Target,
+        [] {
+            auto cave = Cave();
+            return cave->BoxIsOpen() && cave->CurFloorNum() > 0 && cave->NeedKillBoss() && cave->BossIsVisible();
+        },
+        [](const Flow::Callback& done) {
+            if (done) done(true);
+            AlertManager::ShowMini(LANG(161));
+        });
+    entrance->Refresh();
+}
+
+void EndlessCaveSceneCtrl::OnTriggerNextFloorEntrance(const std::shared_ptr<TileUnitItem>& itemCtrl,
+                                                      const Flow::Callback& callback) {
+    (void)itemCtrl;
+    auto self = Self();
+    auto cave = Cave();
+    if (cave->IsPlayerDead()) {
+        // A refused or failed revival ends the flow too.
+        OpenReviveDialog(ZRCallBackVoid([self, callback] {
+                             auto v = Alive(self);
+                             if (!v) {
+                                 if (callback) callback(false);
+                                 return;
+                             }
+                             v->RevivePlayer(ZRCallBackVoid([self, callback] {
+                                                 if (auto w = Alive(self)) w->EnterNextFloor(callback);
+                                                 else if (callback) callback(false);
+                                             }),
+                                             ZRCallBackVoid([callback] {
+                                                 if (callback) callback(false);
+                                             }));
+                         }),
+                         ZRCallBackVoid([callback] {
+                             if (callback) callback(false);
+                         }));
+        return;
+    }
+    AlertManager::ShowModal(LANG(cave->CurFloorNum() == 0 ? 171 : 170), ZRCallBackVoid([self, callback] {
+                                if (auto v = Alive(self)) v->EnterNextFloor(callback);
+                                else if (callback) callback(false);
+                            }),
+                            ZRCallBackVoid([callback] {
+                                if (callback) callback(false);
+                            }));
+}
+
+void EndlessCaveSceneCtrl::EnterNextFloor(const Flow::Callback& callback) {
+    auto self = Self();
+    RpcClient::inst()->RpcWait(
+        kEnterNextFloor, eng::Json::object(),
+        [self, callback](const eng::Json& reply) {
+            auto v = Alive(self);
+            if (!v) {
+                if (callback) callback(false);
+                return;
+            }
+            // A reply that cannot be applied keeps the shown floor.
+            if (!Cave()->RefreshCurFloorData(reply)) {
+                eng::log::error(std::string(kEnterNextFloor) + ": the reply does not apply");
+                if (callback) callback(false);
+                return;
+            }
+            if (callback) callback(true);
+            if (auto map = Dialogs::TilemapDialog()) map->Unload();
+            v->ShowAdvCurrentMap(CaveMapId());
+        },
+        [callback](const std::string& error) {
+            if (callback) callback(false);
+            eng::log::error(std::string(kEnterNextFloor) + " failed: " + error);
+        });
+}
+
+void EndlessCaveSceneCtrl::RemoveBoxTipsRefresher() {
+    if (!boxTipsRefresher_) return;
+    if (auto map = Dialogs::TilemapDialog()) map->onItemChanged.RemoveListener(boxTipsRefresher_);
+}
+
+void EndlessCaveSceneCtrl::AddAwardBoxFlow() {
+    if (Cave()->CurFloorNum() < 1) return;
+    auto box = CaveItem(ItemText(ItemId::EndlessCaveBox));
+    if (!box) return;
+    const std::string itemId = box->ItemId();
+    auto open = ItemStep(box, [](EndlessCaveSceneCtrl& v, const std::shared_ptr<TileUnitItem>&,
+                                 const Flow::Callback& done) { v.OnTriggerBox(done); });
+    AddItemFlow(*box, RowFlow(itemId), FlowTrigger::Target, [self = Self()] {
+        auto v = Alive(self);
+        return v && !Cave()->BoxIsOpen() && v->GetSurplusResNum() > 0;
+    }, open);
+    AddItemFlow(*box, RowFlow(itemId, "3"), FlowTrigger::Target, [self = Self()] {
+        auto v = Alive(self);
+        return v && !Cave()->BoxIsOpen() && v->GetSurplusResNum() == 0;
+    }, open);
+    AddItemFlow(*box, RowFlow(itemId, "2"), FlowTrigger::AutoOnce, [] { return Cave()->BoxIsOpen(); },
+                ItemStep(box, [](EndlessCaveSceneCtrl& v, const std::shared_ptr<TileUnitItem>&, const Flow::Callback& done) {
+                    if (done) done(true);
+                    v.RefreshAwardBoxTips();
+                }));
+    box->Refresh();
+    RefreshAwardBoxTips();
+    auto map = Dialogs::TilemapDialog();
+    if (!map) return;
+    // Every floor display comes here: one refresher per view, not one per floor.
+    if (!boxTipsRefresher_)
+        boxTipsRefresher_ = eng::Delegate<void()>([self = Self()] {
+            if (auto v = Alive(self)) v->RefreshAwardBoxTips();
+        });
+    map->onItemChanged.RemoveListener(boxTipsRefresher_);
+    map->onItemChanged.AddListener(boxTipsRefresher_);
+}
+
+void EndlessCaveSceneCtrl::OnTriggerBox(const Flow::Callback& callback) {
+    auto cave = Cave();
+    if (cave->IsPlayerDead()) {
+        CheckPlayerState(false, false, true);
+        if (callback) callback(false);
+        return;
+    }
+    if (GetSurplusResNum() >= 1) {
+        int cleared = 0;
+        for (const auto& [id, tile] : cave->CurFloorCaveTileDataDic()) {
+            (void)id;
+            if (tile && tile->TileType() != TileType::Mine && !tile->IsVisible()) ++cleared;
+        }
+        if (cleared > 0) {
+            AwardData::List preview = cave->ClumpAwardList();
+            AwardReceiveDialog::Show(LANG(166), preview, true);
+        } else {
+            AlertManager::ShowMini(LANG(165));
+        }
+        if (callback) callback(false);
+        return;
+    }
+    auto self = Self();
+    RpcClient::inst()->RpcWait(
+        kGetBoxAward, eng::Json::object(),
+        [self, callback](const eng::Json& reply) {
+            auto v = Alive(self);
+            if (!v) {
+                if (callback) callback(false);
+                return;
+            }
+            namespace cave_cmd = endless_cave_commands;
+            std::shared_ptr<AwardReceiveDialog> dialog;
+            // A gain that is no map reads as an empty one: it is not shown.
+            const bool readable = reply.is_object() && reply.contains(cave_cmd::kAddRes) &&
+                                  reply[cave_cmd::kAddRes].is_object();
+            ResourceResultPtr added =
+                readable ? ResourceSystem::DeserializeResourceByNetRst(reply[cave_cmd::kAddRes], false) : nullptr;
+            if (added) {
+                AwardData::List awards = AwardData::Parse(added, "addResource");
+                dialog = AwardReceiveDialog::Show(LANG(167), awards, false);
+            } else {
+                eng::log::warning(std::string(kGetBoxAward) + ": the reply's \"addRes\" does not parse");
+            }
+            if (!Cave()->RefreshCurFloorData(reply)) {
+                eng::log::error(std::string(kGetBoxAward) + ": the reply does not apply");
+                if (callback) callback(false);
+                return;
+            }
+            if (callback) callback(true);
+            v->RefreshAwardBoxTips();
+            auto opened = [self] {
+                auto w = Alive(self);
+                if (!w || Cave()->NeedKillBoss()) return;
+                AlertManager::ShowMini(LANG(168));
+                w->PlayEntranceOpening();
+            };
+            if (dialog) dialog->closeFinishedCb.AddListener(HotBaseDialog::Callbacks::Handler(opened));
+            else opened();
+        },
+        [callback](const std::string& error) {
+            eng::log::error(std::string(kGetBoxAward) + " failed: " + error);
+            if (callback) callback(false);
+        });
+}
+
+void EndlessCaveSceneCtrl::PlayEntranceOpening() {
+    auto entrance = CaveItem(ItemText(ItemId::EndlessCaveGoToNextFloor));
+    if (!entrance || !entrance->gameObject) return;
+    // The open box is what shows the entrance: its look comes before the effect.
+    entrance->Refresh();
+    eng::CanvasGroup* group = nullptr;
+    if (auto* particles = entrance->gameObject->get_in_children<eng::ParticleSystem>(true)) {
+        eng::SceneObject& owner = particles->owner();
+        group = owner.get<eng::CanvasGroup>();
+        if (!group) group = &owner.add<eng::CanvasGroup>();
+        group->alpha = 0;
+    }
+    eng::Ref<eng::SceneObject> effect =
+        ParticleEffectPlayCtrl::AddGameObjectChild(entrance->content(), kEntranceOpenEffect, -1, "", false);
+    if (effect)
+        if (auto* rect = effect->get<eng::LayoutRect>()) rect->set_anchored_position({0, 0});
+    eng::Ref<eng::CanvasGroup> groupRef(group);
+    After(kEntranceOpenSeconds, [this, effect, groupRef] {
+        if (effect) eng::destroy_now(*effect);
+        if (groupRef) tweens_.push_back(eng::tween::fade(*groupRef, 1, 0.2f));
+    });
+}
+
+void EndlessCaveSceneCtrl::AddBossFlow() {
+    auto cave = Cave();
+    if (cave->CurFloorNum() < 1 || !cave->NeedKillBoss() || !cave->BossData()) return;
+    auto boss = CaveItem(kBossItem);
+    if (!boss) return;
+    const std::optional<std::string>& bossItem = cave->BossData()->ItemId();
+    const std::string itemId = bossItem ? *bossItem : "";
+    AddItemFlow(*boss, RowFlow(itemId, "1"), FlowTrigger::Target,
+                [] {
+                    auto c = Cave();
+                    return c->NeedKillBoss() && c->BoxIsOpen() && !c->BossIsKilled();
+                },
+                ItemStep(boss, [](EndlessCaveSceneCtrl& v, const std::shared_ptr<TileUnitItem>&, const Flow::Callback& done) {
+                    v.ShowBattleChoice(Cave()->BossData(), done);
+                }));
+    AddItemFlow(*boss, RowFlow(itemId, "1"), FlowTrigger::AutoOnce,
+                [] {
+                    auto c = Cave();
+                    return c->NeedKillBoss() && c->BoxIsOpen() && c->BossIsKilled() && c->BossIsVisible();
+                },
+                ItemStep(boss, [](EndlessCaveSceneCtrl& v, const std::shared_ptr<TileUnitItem>& unit,
+                                  const Flow::Callback& done) { v.RemoveBoss(unit, done); }));
+    boss->Refresh();
+}
+
+void EndlessCaveSceneCtrl::RemoveBoss(const std::shared_ptr<TileUnitItem>& boss, const Flow::Callback& done) {
+    const std::string mask = OpenMask();
+    auto self = Self();
+    std::weak_ptr<TileUnitItem> weakBoss = boss;
+    // Every end closes the mask: the reply, the error, or the view left.
+    auto finish = [self, mask, done](const eng::Json& reply) {
+        auto v = Alive(self);
+        const bool applied = v && Cave()->RefreshCurFloorData(reply);
+        if (v && !applied) eng::log::error(std::string(kHideBoss) + ": the reply does not apply");
+        if (done) done(applied);
+        if (v) v->CloseMask(mask);
+    };
+    auto hide = [self, weakBoss, mask, done, finish] {
+        auto v = Alive(self);
+        if (!v) {
+            if (done) done(false);
+            return;
+        }
+        RpcClient::inst()->RpcWait(
+            kHideBoss, eng::Json::object(),
+            [self, weakBoss, finish](const eng::Json& reply) {
+                auto w = Alive(self);
+                if (!w) return finish(reply);
+                w->FadeContent(weakBoss.lock(), 0, 0.2f, nullptr);
+                w->After(0.2f, [self, reply, finish] {
+                    auto x = Alive(self);
+                    auto entrance = CaveItem(ItemText(ItemId::EndlessCaveGoToNextFloor));
+                    eng::SceneObject* content = entrance ? entrance->content() : nullptr;
+                    eng::Transform* seal = content ? content->transform().find("SealEffect") : nullptr;
+                    eng::Transform* halo = content ? content->transform().find("HaloEffect") : nullptr;
+                    auto* sealGroup = seal ? seal->owner().get<eng::CanvasGroup>() : nullptr;
+                    auto* haloGroup = halo ? halo->owner().get<eng::CanvasGroup>() : nullptr;
+                    if (!x || !sealGroup || !haloGroup) return finish(reply);
+                    seal->owner().set_active(true);
+                    halo->owner().set_active(false);
+                    eng::Ref<eng::CanvasGroup> haloRef(haloGroup);
+                    auto out = eng::tween::fade(*sealGroup, 0, 0.2f);
+                    out->on_complete([self, haloRef, reply, finish] {
+                        auto y = Alive(self);
+                        if (!y || !haloRef) return finish(reply);
+                        haloRef->owner().set_active(true);
+                        auto in = eng::tween::fade(*haloRef, 1, 0.2f);
+                        in->on_complete([reply, finish] { finish(reply); });
+                        y->tweens_.push_back(in);
+                    });
+                    x->tweens_.push_back(out);
+                });
+            },
+            [self, mask, done](const std::string& error) {
+                eng::log::error(std::string(kHideBoss) + " failed: " + error);
+                if (auto w = Alive(self)) w->CloseMask(mask);
+                if (done) done(false);
+            });
+    };
+    eng::SceneObject* content = boss ? boss->content() : nullptr;
+    if (!content) {
+        hide();
+        return;
+    }
+    auto* player = content->get<ParticleEffectPlayCtrl>();
+    if (!player) player = &content->add<ParticleEffectPlayCtrl>();
+    player->PlayOnce(kBossDefeatEffect, ZRCallBackVoid(hide));
 }

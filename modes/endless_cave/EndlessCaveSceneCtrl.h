@@ -57,6 +57,14 @@ public:
     // The map item the boss stands on.
     static constexpr const char* kBossItem = "boss";
     static constexpr float kDigSeconds = 1.4f;
+    static constexpr const char* kEnterNextFloor = "main.logic_endless_cave.on_EnterNextFloor";
+    static constexpr const char* kGetBoxAward = "main.logic_endless_cave.on_GetBoxAward";
+    static constexpr const char* kHideBoss = "main.logic_endless_cave.on_HideBoss";
+    // The campsite's award book item.
+    static constexpr const char* kBookItem = "book";
+    static constexpr const char* kEntranceOpenEffect = "BuildOut/Art/EffectUI_q41/ef_ui_wujindongku_dongkou.prefab";
+    static constexpr const char* kBossDefeatEffect = "BuildOut/Art/EffectUI_q41/ef_ui_gwzs.prefab";
+    static constexpr float kEntranceOpenSeconds = 1.5f;
     // The bomb: resource type 11, id 14.
     static constexpr int kBombType = 11;
     static constexpr int kBombId = 14;
@@ -118,6 +126,17 @@ public:
                          ZRCallBackVoid onComplete);
     void KillAllBombTargetAnim();
 
+    // The floor's fixed items: the ladder, the next floor's entrance, the award
+    // book (campsite), the box and the boss (dig floors).
+    void AddAwardBookFlow();
+    void AddLadderFlow();
+    void OnTriggerLadder(const std::string& teleporterId, const Flow::Callback& onComplete);
+    void AddNextFloorEntranceFlow();
+    void OnTriggerNextFloorEntrance(const std::shared_ptr<TileUnitItem>& itemCtrl, const Flow::Callback& callback);
+    void AddAwardBoxFlow();
+    void OnTriggerBox(const Flow::Callback& callback);
+    void AddBossFlow();
+
     // The bomb's handlers, bound at entry.
     void OnBombDrag(eng::PointerEventData& data);
     void OnBombEndDrag(eng::PointerEventData& data);
@@ -135,7 +154,8 @@ private:
     // Whether the view still stands (not hidden or destroyed).
     static std::shared_ptr<EndlessCaveSceneCtrl> Alive(const std::weak_ptr<EndlessCaveSceneCtrl>& weak);
     void OnFloorDataFailed();
-    void OpenReviveDialog();
+    // Without `revive`, the plain revival; `giveUp` runs when it is dismissed.
+    void OpenReviveDialog(ZRCallBackVoid revive = {}, ZRCallBackVoid giveUp = {});
     void SetBombEnabled(bool enabled);
     // A flow of the map item row `id` (its "mark" and "path"); an empty one,
     // logged once, when the row is missing.
@@ -165,7 +185,20 @@ private:
     void ThrowBomb(int32_t targetTileId);
     void RestoreBombTarget(int32_t targetTileId);
 
+    // The floor items' steps: the view and unit still standing, else failed.
+    Flow::Action ItemStep(const std::shared_ptr<TileUnitItem>& unit,
+                          std::function<void(EndlessCaveSceneCtrl&, const std::shared_ptr<TileUnitItem>&,
+                                             const Flow::Callback&)> body);
+    static void AddItemFlow(TileUnitItem& unit, std::shared_ptr<Flow> flow, FlowTrigger trigger,
+                            std::function<bool()> condition, Flow::Action action, const std::string& stepName = "");
+    void EnterNextFloor(const Flow::Callback& callback);
+    void RemoveBoss(const std::shared_ptr<TileUnitItem>& boss, const Flow::Callback& done);
+    void PlayEntranceOpening();
+    void RemoveBoxTipsRefresher();
+
     eng::Delegate<void(const ResourceModel&)> resChanged_;
+    // RefreshAwardBoxTips on the map host's onItemChanged, once per view.
+    eng::Delegate<void()> boxTipsRefresher_;
     bool resSubscribed_ = false;
     // The floor request of the entry failed: the view is left at once.
     bool entryFailed_ = false;

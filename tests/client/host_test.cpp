@@ -388,4 +388,35 @@ TEST_F(ScriptedRunTest, ATapOnTheArenaBuildingOpensTheArenaLadder) {
     EXPECT_EQ(services->game.requests_for("main.logic_arena.on_getArenaInfo").size(), 1u);
 }
 
+// The cave road of scripts/run on the cave variant: the post, its cave entry,
+// the campsite's entrance and its OK, a dig on floor 1, the floor's ladder
+// back to the campsite and the campsite's out to the post, each tap once
+// nothing covers the map.
+TEST_F(ScriptedRunTest, TheCaveRoadGoesFromThePostToTheFirstFloorAndBackToThePost) {
+    services->Cave();
+    const std::string text =
+        Run(kHostOk,
+            {HostStep::Click(kGuest), HostStep::Click(kEnter), HostStep::TapBuilding("13#1"),
+             HostStep::Click("Btn_EndlessCave"), HostStep::Tap(533), HostStep::Click("BtnOk"), HostStep::Tap(16),
+             HostStep::Tap(0), HostStep::Tap(531)},
+            120, "Post");
+    size_t at = 0;
+    for (const std::string& line :
+         {std::string("tapped: building 13#1"), std::string("views: MainCity > Post"),
+          std::string("clicked: Btn_EndlessCave"), std::string("views: MainCity > Post > EndlessCave"),
+          std::string("tapped: tile 533"), std::string("clicked: BtnOk"), std::string("tapped: tile 16"),
+          std::string("tapped: tile 0"), std::string("tapped: tile 531"), std::string("views: MainCity > Post"),
+          std::string("reached Post")}) {
+        const size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << text;
+        at = found;
+    }
+    for (const auto& l : Lines(text)) EXPECT_FALSE(l.starts_with("error: ")) << l;
+    EXPECT_EQ(services->game.requests_for("main.logic_endless_cave.on_EnterNextFloor").size(), 1u);
+    const auto digs = services->game.requests_for("main.logic_endless_cave.on_DigCommonTile");
+    ASSERT_EQ(digs.size(), 1u);
+    EXPECT_EQ(digs[0]["data"], (eng::Json{{"tileIdList", eng::Json::array({16, 17, 11, 12, 6, 7, 13, 8})}}));
+    EXPECT_EQ(services->game.requests_for("main.logic_endless_cave.on_GetPlayerEndlessCaveData").size(), 2u);
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "tests/support/adv_battle_templates.h"
 #include "tests/support/adventure_templates.h"
 #include "tests/support/arena_world.h"
+#include "tests/support/cave_world.h"
 #include "tests/support/guidance_rows.h"
 #include "tests/support/guidance_templates.h"
 #include "tests/support/flow_templates.h"
@@ -923,7 +924,9 @@ std::string DevWorld::config_database(const std::string& language) {
         // the roll notices' speed and the views the marquee hides in
         "INSERT INTO t_config VALUES ('roll_notice_speed', '16');"
         "CREATE TABLE t_NoShowRollNoticeSences (route TEXT, isShow TEXT);"
-        "INSERT INTO t_NoShowRollNoticeSences VALUES ('Battle', '0');";
+        "INSERT INTO t_NoShowRollNoticeSences VALUES ('Battle', '0');" +
+        // the endless cave's rows, inert unless the cave variant answers its requests
+        cave_world::Sql();
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     sqlite3_free(err);
@@ -1130,6 +1133,16 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
                 add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
         std::filesystem::remove_all(scratch);
     }
+    // The cave's maps, templates and atlas, after the arena's for the same reason.
+    {
+        const auto scratch = root / "cave.tmp";
+        std::filesystem::remove_all(scratch);
+        cave_world::WriteFiles(scratch);
+        for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
+            if (f.is_regular_file())
+                add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
+        std::filesystem::remove_all(scratch);
+    }
     // The unit models name their shared material in the materials' pack,
     // which opens with theirs.
     const std::map<std::string, std::vector<std::string>> dependencies = {
@@ -1219,6 +1232,19 @@ void LocalServices::Tutorial() {
 
 void LocalServices::Arena() { arena_world::Serve(game, EnterGameAnswer(), maincity_templates::CityScene()); }
 
+void LocalServices::Cave() { cave_world::Serve(game, EnterGameAnswer(), OthersInMap()); }
+
+eng::Json LocalServices::OthersInMap() {
+    return {{"dataList", eng::Json::array({{{"advPlayerData",
+                                             {{"playerId", kOtherPlayerId},
+                                              {"locationTileId", kOtherPlayerTile},
+                                              {"nickname", "乙"},
+                                              {"RoleId", "r1"},
+                                              {"isTeamLeader", "false"},
+                                              {"isInTeam", "false"},
+                                              {"isInBattle", "false"}}}}})}};
+}
+
 void LocalServices::NewPlayer() {
     game.reply_once(kEnterCmd,
                     GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"state", kNoRoleState}}));
@@ -1275,15 +1301,7 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
     mapData["map"]["player"]["locationTileId"] = 9;
     game.reply(kMapDataCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", mapData));
     game.reply(MultiPlayerSyncManager::kOthersCommand,
-               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
-                                    eng::Json{{"dataList", eng::Json::array({{{"advPlayerData",
-                                                                                 {{"playerId", kOtherPlayerId},
-                                                                                  {"locationTileId", kOtherPlayerTile},
-                                                                                  {"nickname", "乙"},
-                                                                                  {"RoleId", "r1"},
-                                                                                  {"isTeamLeader", "false"},
-                                                                                  {"isInTeam", "false"},
-                                                                                  {"isInBattle", "false"}}}}})}}));
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", OthersInMap()));
     game.reply("main.logic_main_city.on_getMainCityScene",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_templates::CityScene()));
     game.reply(MainCityScaleSceneCtrl::kInfoCmd,

@@ -377,6 +377,14 @@ public:
     // won settlement changes (tests/support/arena_world.h). The arena's rows,
     // map and templates ship in the packs whatever the variant.
     void Arena();
+    // The cave variant: the cave's answers (the run, the next floor, the
+    // dig, the box, the award book and its claim) come from one run state
+    // that those requests change (tests/support/cave_world.h), and nobody
+    // else is on the cave's maps. The cave's rows, maps and templates ship in
+    // the packs whatever the variant.
+    void Cave();
+    // The presence query's answer on the world's maps: p2 on kOtherPlayerTile.
+    static eng::Json OthersInMap();
 };
 
 }  // namespace testing_support

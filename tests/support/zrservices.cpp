@@ -1,5 +1,5 @@
 // The local game services as one program, serving the development world:
-//   zrservices --world DIR --client DIR [--timeout S] [--main-city-locked] [--new-player] [--tutorial] [--arena]
+//   zrservices --world DIR --client DIR [--timeout S] [--main-city-locked] [--new-player] [--tutorial] [--arena] [--cave]
 // writes the world's downloads under the world folder, prepares a client data
 // folder for it (build configuration, shipped manifest, "zrclient.json" with a
 // key made for this run), prints one line per service and then "ready", and
@@ -8,7 +8,8 @@
 // client opens the last adventure map instead. With --new-player the account
 // has no role yet: the client shows role creation first, and a new role starts
 // on the beginners' map. With --arena the city has the arena building, whose
-// ladder the world answers from its state.
+// ladder the world answers from its state. With --cave the world answers the
+// endless cave from its run state.
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -24,7 +25,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
 
 int usage() {
-    std::cerr << "usage: zrservices --world DIR --client DIR [--timeout SECONDS] [--main-city-locked] [--new-player] [--tutorial] [--arena]\n";
+    std::cerr << "usage: zrservices --world DIR --client DIR [--timeout SECONDS] [--main-city-locked] [--new-player] [--tutorial] [--arena] [--cave]\n";
     return 2;
 }
 }  // namespace
@@ -32,7 +33,7 @@ int usage() {
 int main(int argc, char** argv) {
     std::filesystem::path world, client;
     double timeout = 0;
-    bool mainCityLocked = false, newPlayer = false, tutorial = false, arena = false;
+    bool mainCityLocked = false, newPlayer = false, tutorial = false, arena = false, cave = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--main-city-locked") {
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
             arena = true;
             continue;
         }
+        if (a == "--cave") {
+            cave = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         if (a == "--world") world = argv[++i];
         else if (a == "--client") client = argv[++i];
@@ -67,6 +72,7 @@ int main(int argc, char** argv) {
         if (newPlayer) services.NewPlayer();
         if (tutorial) services.Tutorial();
         if (arena) services.Arena();
+        if (cave) services.Cave();
         // A key of this run only: the client's settings name it, the build
         // configuration is protected with it.
         std::array<uint8_t, 8> key{};

@@ -9,12 +9,20 @@
 #include "engine/ui/scroll_rect.h"
 #include "modes/endless_cave/EndlessCaveAwardBookDialog.h"
 #include "modes/endless_cave/EndlessCaveFloorAwardDialog.h"
+#include "modes/endless_cave/EndlessCaveMapItems.h"
 #include "modes/endless_cave/EndlessCaveModule.h"
+#include "flow/core/Flow.h"
+#include "flow/core/FlowManager.h"
+#include "framework/ReflectFactory.h"
+#include "tilemap/TileGrid.h"
+#include "tilemap/TileUnitItem.h"
+#include "tilemap/TilemapDialog.h"
+#include "ui/Dialogs.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/ResourceDetailInfo.h"
 #include "tests/cards/hero_fixture.h"
-#include "tests/modes/endless_cave/cave_templates.h"
+#include "tests/support/cave_templates.h"
 #include "tests/support/card_screen_templates.h"
 #include "tests/support/flow_templates.h"
 #include "tests/support/resource_changes.h"
@@ -63,47 +71,7 @@ protected:
     }
     void SetUp() override {
         ResourceFixture::SetUp();
-        using tpl::Label;
-        using tpl::Node;
-        using tpl::Rect;
-        using tpl::Ref;
-        using tpl::Type;
-        auto left = [](float w, float h) {
-            eng::Json r = Rect(w, h);
-            r["anchor_min"] = {0, 0.5};
-            r["anchor_max"] = {0, 0.5};
-            r["pivot"] = {0, 0.5};
-            return r;
-        };
-        eng::Json head = Node("RawImage_LeftHeadImg", {Rect(), Type("RawImage"), Type("Button")});
-        eng::Json rightHead = Node("RawImage_RightHeadImg", {Rect(), Type("RawImage"), Type("Button")});
-        tpl::WriteFile(
-            store / UIWrapper::UIWrapper_EndlessCaveAwardBookDiolag::PATH,
-            tpl::TemplateText(Node(
-                "EndlessCaveAwardBookDiolag", {Rect(1200, 800)},
-                {Node("ContentPanle", {Rect(1200, 800)},
-                      {Node("MainBg", {Rect(1200, 800)},
-                            {Label("Text_TitleText"),
-                             Node("GO_AwardScrollRect",
-                                  {Rect(kViewWidth, 300),
-                                   {{"type", "ScrollRect"}, {"vertical", false}, {"movement_type", "Unrestricted"},
-                                    {"content", Ref("content")}}},
-                                  {Node("GO_AwardContent", {left(4000, 300)}, {}, "content")}),
-                             Node("GO_LeftHeadIconBg", {Rect()}, {head}),
-                             Node("GO_RightHeadIconBg", {Rect()}, {rightHead})})})})));
-        tpl::WriteFile(
-            store / EndlessCaveBookAwardProgressCtrl::PATH,
-            tpl::TemplateText(Node(
-                "EndlessBookAwardProgress", {left(kSegmentWidth, 200)},
-                {Node("ProgressBg", {Rect(kSegmentWidth, 200)},
-                      {Node("Image_ProgressFill", {Rect(kFillWidth, 20), Type("Image")}),
-                       Node("GO_AwardBg", {Rect(150, 150)},
-                            {tpl::Plain("GO_AwardContainer"), Node("Btn_Lock", {Rect(), Type("Image"), Type("Button")}),
-                             tpl::Image("Image_ReceivedMark"),
-                             testing_support::card_screen_templates::ScriptButton("Btn_Tips")}),
-                       Node("Image_Arrow", {left(40, 40), Type("Image")},
-                            {Node("CurFloorTitleBg", {Rect()}, {Label("Text_CurFloor")}), tpl::ScriptImage("Image_Player")})}),
-                 Label("Text_RightFloorNum")})));
+        cave_testing::WriteAwardBookTemplates(store, kViewWidth, kSegmentWidth, kFillWidth);
         // The floor award page a segment's tips open.
         cave_testing::WriteFloorAwardTemplates(store);
         testing_support::WriteMaskTemplate(store);
@@ -428,6 +396,171 @@ TEST_F(CaveAwardBookOneFloorTwiceTest, TheSecondEntryOfAFloorIsNeverCurrent) {
         book->Hide();
         ASSERT_TRUE(pump_until_frozen([&] { return !book->gameObject || book->gameObject->destroyed(); }));
     }
+}
+
+// The cave's shop and book units, each run by its own runner built from the
+// template its flow names, as the map builds them.
+class CaveMapItemTest : public CaveAwardBookTest {
+protected:
+    void SetUp() override {
+        CaveAwardBookTest::SetUp();
+        testing_support::WriteFlowTemplates(store);
+        for (const char* runner : {"EndlessCaveShopFlowItem", "EndlessCaveBookFlowItem"})
+            tpl::WriteTemplate(store, RunnerPath(runner),
+                               tpl::Node(runner, {tpl::Rect(50, 100), tpl::Script(runner)},
+                                         {tpl::Node("picture", {tpl::Rect(60, 80), tpl::Type("Image")})}));
+        map = std::make_shared<TilemapDialog>();
+        Dialogs::SetTilemapDialog(map);
+        FlowManager::Instance();
+        ReflectFactory::Clear();
+        ReflectFactory::Init();
+    }
+    void TearDown() override {
+        for (auto& go : units)
+            if (go && !go->destroyed()) eng::destroy(*go);
+        Dialogs::SetTilemapDialog(nullptr);
+        CaveAwardBookTest::TearDown();
+    }
+    static std::string RunnerPath(const std::string& runner) { return "BuildOut/Tilemap/Prefabs/Flow/" + runner + ".prefab"; }
+    template <class R>
+    std::shared_ptr<R> Object(const std::string& runner) {
+        auto unit = TileUnit::Create(static_cast<int>(units.size()));
+        unit->tag("obj");
+        auto flow = std::make_shared<Flow>();
+        flow->path = RunnerPath(runner);
+        flow->trigger = FlowTrigger::Target;
+        unit->flows = {flow};
+        auto go = eng::SceneObject::create("unit" + runner, &UIRoot::Instance()->gameObject->transform());
+        units.push_back(go);
+        go->add<eng::LayoutRect>();
+        auto view = HotGameObjectExt::AddHotComponent<TileUnitItem>(*go);
+        view->BindTileUnit(unit);
+        map->units.push_back(Hot<TileUnitItem>(view));
+        return view->items().empty() ? nullptr : std::dynamic_pointer_cast<R>(view->items().at(0));
+    }
+    static std::string Title(const EndlessCaveLabelledFlowItem& item) {
+        return item.Label()->transform->find("title")->owner().get<eng::Text>()->text;
+    }
+    // The live children of the runner whose names begin with `prefix`.
+    static int Children(const FlowBaseItem& item, const char* prefix) {
+        int n = 0;
+        for (int i = 0; i < item.transform->child_count(); ++i) {
+            const eng::SceneObject& child = item.transform->child(i).owner();
+            n += child.name().rfind(prefix, 0) == 0 && !child.destroyed();
+        }
+        return n;
+    }
+    static int Badges(const EndlessCaveBookFlowItem& book) { return Children(book, "MissionUI"); }
+    // The award book shown under the UI root; none without one.
+    static std::shared_ptr<EndlessCaveAwardBookDialog> ShownBook() {
+        auto root = UIRoot::Instance();
+        auto dialog = root && root->gameObject
+                          ? HotGameObjectExt::GetHotComponentInChildren<EndlessCaveAwardBookDialog>(*root->gameObject, false)
+                          : nullptr;
+        return dialog && !IsNone(dialog) && dialog->shown() ? dialog : nullptr;
+    }
+
+    std::shared_ptr<TilemapDialog> map;
+    std::vector<eng::Ref<eng::SceneObject>> units;
+};
+
+TEST_F(CaveMapItemTest, BothAreLabelledOverTheirPictureAndEndAtOnceOnArrival) {
+    struct Case {
+        const char* runner;
+        const char* title;
+    };
+    for (const Case& c : {Case{"EndlessCaveShopFlowItem", "L134"}, Case{"EndlessCaveBookFlowItem", "L133"}}) {
+        SCOPED_TRACE(c.runner);
+        auto item = Object<EndlessCaveLabelledFlowItem>(c.runner);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->trigger(), FlowTrigger::Target);
+        EXPECT_TRUE(item->CheckCondition());
+        EXPECT_TRUE(item->gameObject->active_self());
+        ASSERT_TRUE(item->Label());
+        EXPECT_EQ(Title(*item), c.title);
+        EXPECT_EQ(item->Label()->rectTransform()->anchored_position(), (eng::Vec2{0, 80 / 2 + 20}));
+        ASSERT_NE(item->content(), nullptr);
+        EXPECT_EQ(item->content()->gameObject->name(), "picture");
+        item->Show();
+        EXPECT_EQ(Children(*item, "NameUI"), 1) << "one label however often shown";
+    }
+
+    Load(15);
+    auto bookItem = Object<EndlessCaveBookFlowItem>("EndlessCaveBookFlowItem");
+    ASSERT_TRUE(FlowManager::Add(bookItem.get()));
+    bookItem->Begin();
+    EXPECT_EQ(FlowManager::current(), nullptr);
+    ASSERT_TRUE(pump_until_frozen([&] { return ShownBook() != nullptr; }));
+    book = ShownBook();
+    book->Hide();
+    ASSERT_TRUE(pump_until_frozen([&] { return !book->gameObject || book->gameObject->destroyed(); }));
+    book = nullptr;
+
+    auto shop = Object<EndlessCaveShopFlowItem>("EndlessCaveShopFlowItem");
+    ASSERT_TRUE(FlowManager::Add(shop.get()));
+    shop->Begin();
+    EXPECT_EQ(FlowManager::current(), nullptr) << "ended at once";
+    ASSERT_FALSE(UIRoot::stack().empty());
+    EXPECT_EQ(UIRoot::stack().back()->cmd, "Shop");
+    ASSERT_TRUE(UIRoot::stack().back()->objParam.holds<eng::Json>());
+    EXPECT_EQ(UIRoot::stack().back()->objParam.get<eng::Json>(), (eng::Json{{"shopId", "5"}})) << "the id a text";
+}
+
+TEST_F(CaveMapItemTest, TheBookBobsOneBadgeWhileAnAwardWaitsAndTheLastClaimTakesIt) {
+    // Nothing loaded yet: no badge.
+    auto early = Object<EndlessCaveBookFlowItem>("EndlessCaveBookFlowItem");
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->missionUI, nullptr);
+    EXPECT_EQ(Badges(*early), 0);
+
+    // Every entry received or still locked: none either.
+    Load(15, {{"1", Claim(true, true)}, {"2", Claim(false, false)}, {"3", Claim(false, false)}});
+    auto none = Object<EndlessCaveBookFlowItem>("EndlessCaveBookFlowItem");
+    EXPECT_EQ(none->missionUI, nullptr);
+
+    Load(15, {{"1", Claim(true, false)}, {"2", Claim(false, false)}, {"3", Claim(false, false)}});
+    auto item = Object<EndlessCaveBookFlowItem>("EndlessCaveBookFlowItem");
+    ASSERT_TRUE(item && item->missionUI);
+    item->Show();
+    item->Show();
+    EXPECT_EQ(Badges(*item), 1) << "one badge however often shown";
+    EXPECT_EQ(item->missionUI->rectTransform()->anchored_position(), (eng::Vec2{0, 100 / 2 + 80}));
+    eng::Transform* icon = item->missionUI->transform->find("icon");
+    ASSERT_TRUE(icon);
+    const float start = icon->local_position().y;
+    // Two seconds of frames: up to 20 within each second, then from the bottom again.
+    float top = start;
+    int restarts = 0;
+    float last = start;
+    for (int i = 0; i < 40; ++i) {
+        frame(0.05f);
+        const float y = icon->local_position().y;
+        EXPECT_LE(y, 20.0f + 1e-3f);
+        top = std::max(top, y);
+        restarts += y < last - 5;
+        last = y;
+    }
+    EXPECT_GT(top, 19.0f);
+    EXPECT_GE(restarts, 1) << "the bob starts again from the bottom";
+
+    // The last open award claimed: the update takes the badge.
+    peer.reply_once(book_cmd::kReceiveFloorAward,
+                    Rule(Rule::Kind::Now, "",
+                         eng::Json{{"addRes", testing_support::CommonGain(2, 100)},
+                                   {"awardRecord", {{"1", Claim(true, true)}, {"2", Claim(false, false)}, {"3", Claim(false, false)}}}}));
+    bool claimed = false;
+    cave->ReceiveBookAward(1, [&](const eng::Json&) { claimed = true; });
+    ASSERT_TRUE(pump_until([&] { return claimed; }));
+    EXPECT_EQ(item->missionUI, nullptr);
+    frame(0);
+    EXPECT_EQ(Badges(*item), 0);
+    EXPECT_EQ(cave->OnFloorAwardUpdate.Count(), 3) << "one listener per book item";
+
+    // A disposed book listens no more.
+    for (auto& go : units) eng::destroy(*go);
+    units.clear();
+    frame(0);
+    EXPECT_EQ(cave->OnFloorAwardUpdate.Count(), 0);
 }
 
 }  // namespace

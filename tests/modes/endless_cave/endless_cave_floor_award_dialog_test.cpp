@@ -6,7 +6,7 @@
 #include "modes/endless_cave/EndlessCaveFloorAwardDialog.h"
 #include "modes/endless_cave/EndlessCaveModule.h"
 #include "player/AwardResItemCtrl.h"
-#include "tests/modes/endless_cave/cave_templates.h"
+#include "tests/support/cave_templates.h"
 #include "tests/support/flow_templates.h"
 #include "ui/bindings/generated/EndlessCave.h"
 

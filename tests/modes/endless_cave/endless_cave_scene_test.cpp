@@ -11,7 +11,10 @@
 #include "flow/core/FlowManager.h"
 #include "flow/core/commands.h"
 #include "flow/MultiOptionsDialog.h"
+#include "modes/endless_cave/EndlessCaveAwardBookDialog.h"
 #include "modes/endless_cave/EndlessCaveBattleDialog.h"
+#include "net/RpcClient.h"
+#include "player/AwardReceiveDialog.h"
 #include "ui/bindings/generated/AllBindings.h"
 #include "ui/lists/UIGrid.h"
 #include "ui/widgets/UIButton.h"
@@ -20,9 +23,11 @@
 #include "player/ResourceModule.h"
 #include "tests/modes/adventure_fixture.h"
 #include "tests/modes/endless_cave/cave_fixture.h"
+#include "tests/support/cave_templates.h"
 #include "player/ResourceSystem.h"
 #include "tests/support/adv_battle_templates.h"
 #include "tests/support/alert_box.h"
+#include "tests/support/award_dialog_templates.h"
 #include "tests/support/card_screen_templates.h"
 #include "tests/support/cave_campsite.h"
 #include "tests/support/choice_templates.h"
@@ -84,9 +89,14 @@ protected:
         for (int tile = 1; tile <= 9; ++tile) floor.Bare("7000100", tile);
         floor.Bare("7000011", 12);
         floor.Bare(EndlessCaveSceneCtrl::kBossItem, 11);
+        floor.Bare("7000001", 13);
+        floor.Bare("7000002", 14);
         floor.Write(store, "cave/map301");
         testing_support::MapFileBuilder camp("300", 4, 4);
         camp.Spawner(0);
+        camp.Bare("7000001", 1);
+        camp.Bare("7000002", 2);
+        camp.Bare(EndlessCaveSceneCtrl::kBookItem, 3);
         camp.Write(store, "cave/map300");
 
         std::vector<ConfigTable> tables;
@@ -101,7 +111,14 @@ protected:
              {{"id", "7000007"}, {"sortId", "1"}, {"mark", "number"}, {"path", "cave/number"}, {"mapId", ""}},
              {{"id", "7000011"}, {"sortId", "1"}, {"mark", "box"}, {"path", "cave/box"}, {"mapId", ""}},
              {{"id", "7000012"}, {"sortId", "1"}, {"mark", "missile"}, {"path", "cave/rock"}, {"mapId", ""}},
-             {{"id", "ic1"}, {"sortId", "1"}, {"mark", "battle"}, {"path", "cave/rock"}, {"mapId", ""}}}));
+             {{"id", "ic1"}, {"sortId", "1"}, {"mark", "battle"}, {"path", "cave/rock"}, {"mapId", ""}},
+             {{"id", "7000011"}, {"sortId", "2"}, {"mark", "box-open"}, {"path", "cave/box"}, {"mapId", ""}},
+             {{"id", "7000011"}, {"sortId", "3"}, {"mark", "box-ready"}, {"path", "cave/box"}, {"mapId", ""}},
+             {{"id", "7000001"}, {"sortId", "1"}, {"mark", "ladder"}, {"path", "cave/rock"}, {"mapId", ""}},
+             {{"id", "7000002"}, {"sortId", "1"}, {"mark", "entrance"}, {"path", "cave/rock"}, {"mapId", ""}},
+             {{"id", "7000002"}, {"sortId", "2"}, {"mark", "entrance-sealed"}, {"path", "cave/rock"}, {"mapId", ""}},
+             {{"id", "7000013"}, {"sortId", "1"}, {"mark", "book"}, {"path", "cave/rock"}, {"mapId", ""}},
+             {{"id", "iB5"}, {"sortId", "1"}, {"mark", "boss"}, {"path", "cave/rock"}, {"mapId", ""}}}));
         for (const char* picture : {"rock", "mine", "number"})
             tpl::WriteTemplate(store, std::string("BuildOut/Maps/Sprites/cave/") + picture + ".prefab",
                                tpl::Node(picture, {tpl::Rect(64, 64), tpl::Type("Image")}));
@@ -990,6 +1007,423 @@ TEST_F(CaveSceneTest, AViewLeftDuringADigOrAThrowLeavesNoMaskAndSendsNothing) {
         EXPECT_EQ(Sent(cave_cmd::kDigCommonTile), digs);
         EXPECT_EQ(Sent(cave_cmd::kUseBomb), bombs);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The floor's fixed items: the campsite's ladder 1, entrance 2 and book 3;
+// a dig floor's boss 11, box 12, ladder 13 and entrance 14.
+class CaveFloorItemsTest : public CaveSceneTest {
+protected:
+    static eng::Json With(eng::Json reply, std::initializer_list<std::pair<const char*, bool>> flags) {
+        for (const auto& [key, value] : flags) reply[cave_cmd::kPlayerEndlessCaveData][key] = value;
+        return reply;
+    }
+    std::shared_ptr<EndlessCaveSceneCtrl> EnterWith(const eng::Json& reply) {
+        AnswerFloor(reply);
+        Stand("CaveTestOther");
+        return EnterCave();
+    }
+    static std::shared_ptr<AwardReceiveDialog> OpenAward() {
+        for (const auto& [id, hot] : HotBaseDialog::GetAllDialogs())
+            if (auto d = std::dynamic_pointer_cast<AwardReceiveDialog>(hot.lock())) return d;
+        return nullptr;
+    }
+    static eng::Json Cleared() {
+        std::vector<eng::Json> dug{Tile(1, 4)};
+        for (int id = 2; id <= 9; ++id) dug.push_back(Dug(id));
+        return Floor(dug);
+    }
+};
+
+TEST_F(CaveFloorItemsTest, EachItemShowsTheLookItsFloorTheBoxAndTheBossSelect) {
+    struct Case {
+        const char* name;
+        eng::Json reply;
+        std::string entrance, box, boss;
+    };
+    const eng::Json camp = FloorReply(0, eng::Json::array());
+    const eng::Json dig = FloorReply(2, Floor({Tile(1, 4)}));
+    const eng::Json boss = FloorReply(5, Floor({Tile(1, 4)}));
+    const std::vector<Case> cases{
+        {"campsite", camp, "entrance", "", ""},
+        {"box closed, tiles left", dig, "", "box", ""},
+        {"box closed, floor cleared", FloorReply(2, Cleared()), "", "box-ready", ""},
+        {"box open", With(dig, {{cave_cmd::kBoxIsOpen, true}}), "entrance", "box-open", ""},
+        {"boss floor, box closed", boss, "", "box", ""},
+        {"boss floor, box open, boss standing", With(boss, {{cave_cmd::kBoxIsOpen, true}}), "entrance-sealed",
+         "box-open", "boss"},
+        {"boss hidden", With(boss, {{cave_cmd::kBoxIsOpen, true}, {cave_cmd::kBossIsKilled, true}, {cave_cmd::kBossIsVisible, false}}),
+         "entrance", "box-open", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(EnterWith(c.reply));
+        ASSERT_TRUE(Pump([] { return Released(); }));
+        const bool campsite = module->CurFloorNum() == 0;
+        EXPECT_EQ(Shown(campsite ? 1 : 13), "ladder");
+        EXPECT_EQ(Shown(campsite ? 2 : 14), c.entrance);
+        if (campsite) {
+            EXPECT_EQ(Shown(3), "book");
+            continue;
+        }
+        EXPECT_EQ(Shown(12), c.box);
+        EXPECT_EQ(Shown(11), c.boss);
+    }
+    EXPECT_FALSE(log->has(eng::LogLevel::Error, "endless cave"));
+    EXPECT_FALSE(log->has(eng::LogLevel::Warning, "endless cave: no t_map_item_info row"));
+}
+
+TEST_F(CaveFloorItemsTest, TheEntranceConfirmsThenEntersTheNextFloorOrFailsItsFlow) {
+    struct Case {
+        const char* name;
+        eng::Json floor;
+        bool ok;
+        Rule answer;
+        const char* modal;
+        int floorAfter;
+    };
+    const eng::Json open = With(FloorReply(2, Floor({Tile(1, 4)})), {{cave_cmd::kBoxIsOpen, true}});
+    const std::vector<Case> cases{
+        {"campsite, cancelled", FloorReply(0, eng::Json::array()), false, Rule(Rule::Kind::Never), "L171", 0},
+        {"campsite, confirmed", FloorReply(0, eng::Json::array()), true, Rule(Rule::Kind::Now, "", FloorReply(1, Floor())),
+         "L171", 1},
+        {"dig floor, confirmed", open, true, Rule(Rule::Kind::Now, "", FloorReply(3, Floor())), "L170", 3},
+        {"request error", open, true, Rule(Rule::Kind::Now, "no next floor"), "L170", 2},
+        {"a reply that does not apply", open, true, Rule(Rule::Kind::Now, "", Reply(Block(3, Tiles({1, 2, 1})))), "L170", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(EnterWith(c.floor));
+        peer.reply(EndlessCaveSceneCtrl::kEnterNextFloor, c.answer);
+        const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+        const size_t asked = Sent(EndlessCaveSceneCtrl::kEnterNextFloor);
+        Trigger(module->CurFloorNum() == 0 ? 2 : 14);
+        ASSERT_TRUE(Pump([] { return alert_testing::ShownAlert() != nullptr; }));
+        EXPECT_EQ(alert_testing::AlertText(), c.modal);
+        if (c.ok) alert_testing::ClickOk();
+        else AlertBox::GetInstance()->OnBtnClickCancel();
+        const bool entered = c.floorAfter != module->CurFloorNum();
+        ASSERT_TRUE(Pump([&] {
+            return Released() && (entered ? module->CurFloorNum() == c.floorAfter
+                                          : Sent(flow_cmd::flow_fail::kCommand) == fails + 1);
+        }));
+        EXPECT_EQ(Sent(EndlessCaveSceneCtrl::kEnterNextFloor), asked + (c.ok ? 1 : 0));
+        if (c.ok) {
+            EXPECT_EQ(peer.requests_for(EndlessCaveSceneCtrl::kEnterNextFloor).back()["data"], eng::Json::object());
+        }
+        EXPECT_EQ(module->CurFloorNum(), c.floorAfter);
+        if (entered) {
+            ASSERT_TRUE(Pump([] { return Shown(1) == "clump"; })) << "the new floor is built";
+            EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), fails);
+        }
+        EXPECT_TRUE(Open().empty());
+        log->clear();
+    }
+}
+
+TEST_F(CaveFloorItemsTest, ADeadPlayerAtTheEntranceGetsTheReviveDialogWhoseGiveUpFailsTheFlow) {
+    struct Case {
+        const char* name;
+        bool revive;
+        Rule revival;
+        bool entered;
+    };
+    const eng::Json lack{{cave_cmd::kLackRes, true}};
+    eng::Json alive = With(FloorReply(2, Floor({Tile(1, 4)})), {{cave_cmd::kBoxIsOpen, true}});
+    peer.reply(EndlessCaveSceneCtrl::kEnterNextFloor, Rule(Rule::Kind::Now, "", FloorReply(3, Floor())));
+    for (const Case& c : {Case{"given up", false, Rule(Rule::Kind::Never), false},
+                          Case{"refused for lack", true, Rule(Rule::Kind::Now, "", lack), false},
+                          Case{"revived", true, Rule(Rule::Kind::Now, "", alive), true}}) {
+        SCOPED_TRACE(c.name);
+        eng::Json dead = With(FloorReply(2, Floor({Tile(1, 4)})), {{cave_cmd::kBoxIsOpen, true}, {cave_cmd::kIsPlayerDead, true}});
+        auto view = EnterWith(dead);
+        ASSERT_TRUE(view);
+        peer.reply(EndlessCaveSceneCtrl::kPlayerResurgence, c.revival);
+        const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+        const size_t asked = Sent(EndlessCaveSceneCtrl::kEnterNextFloor);
+        Trigger(14);
+        ASSERT_TRUE(Pump([&] { return view->EndlessCaveRevivePlayerDialog && view->EndlessCaveRevivePlayerDialog->shown(); }));
+        EXPECT_EQ(alert_testing::ShownAlert(), nullptr) << "no confirmation while dead";
+        // The dialog's own choice between free and paid is its tests'; its revive callback stands for the confirm.
+        auto dialog = view->EndlessCaveRevivePlayerDialog;
+        if (c.revive) {
+            dialog->callbackRevive();
+            dialog->clickRevive = true;
+        }
+        dialog->Hide();
+        ASSERT_TRUE(Pump([&] {
+            return Released() && (c.entered ? module->CurFloorNum() == 3 : Sent(flow_cmd::flow_fail::kCommand) == fails + 1);
+        }));
+        EXPECT_EQ(Sent(EndlessCaveSceneCtrl::kEnterNextFloor), asked + (c.entered ? 1 : 0)) << "straight to the request";
+    }
+}
+
+TEST_F(CaveFloorItemsTest, ABoxTouchedEarlyPreviewsOrToastsAndFailsItsFlow) {
+    const auto store = device_root / "Resources";
+    testing_support::WriteAwardTemplates(store);
+    testing_support::WriteAwardDialogTemplates(store);
+    for (const bool someCleared : {false, true}) {
+        SCOPED_TRACE(someCleared ? "some cleared" : "nothing cleared");
+        ASSERT_TRUE(EnterWith(FloorReply(2, Floor({Tile(1, 4), someCleared ? Dug(2) : Tile(2)}))));
+        const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+        const int toasts = Toasts("L165");
+        Trigger(12);
+        ASSERT_TRUE(Pump([&] { return Released() && Sent(flow_cmd::flow_fail::kCommand) == fails + 1; }));
+        EXPECT_EQ(Toasts("L165"), toasts + (someCleared ? 0 : 1));
+        auto preview = OpenAward();
+        EXPECT_EQ(preview != nullptr, someCleared);
+        if (preview) {
+            EXPECT_EQ(preview->txtTitle->text, "L166");
+            preview->OnClickClose();
+            ASSERT_TRUE(Pump([] { return OpenAward() == nullptr; }));
+        }
+        EXPECT_EQ(Sent(EndlessCaveSceneCtrl::kGetBoxAward), 0u);
+        EXPECT_EQ(Shown(12), "box") << "the box stays closed";
+    }
+}
+
+TEST_F(CaveFloorItemsTest, AClearedFloorsBoxGivesItsAwardThenTheEntranceOpensOnlyWithoutABoss) {
+    const auto store = device_root / "Resources";
+    testing_support::WriteAwardTemplates(store);
+    testing_support::WriteAwardDialogTemplates(store);
+    tpl::WriteTemplate(store, EndlessCaveSceneCtrl::kEntranceOpenEffect, tpl::Node("dongkou", {tpl::Rect(10, 10)}));
+    for (const int floor : {2, 5}) {
+        SCOPED_TRACE(floor);
+        ASSERT_TRUE(EnterWith(FloorReply(floor, Cleared())));
+        eng::Json reply = With(FloorReply(floor, Cleared()), {{cave_cmd::kBoxIsOpen, true}});
+        reply[cave_cmd::kAddRes] = {{"t_player_resource",
+                                     {{{"player_id", "p1"}, {"r_type", 5}, {"r_id", 2}, {"r_num", 10}, {"r_num_max", 0}, {"s_param", ""}}}}};
+        peer.reply(EndlessCaveSceneCtrl::kGetBoxAward, Rule(Rule::Kind::Now, "", reply));
+        const int opened = Toasts("L168");
+        Trigger(12);
+        ASSERT_TRUE(Pump([] { return OpenAward() != nullptr; }));
+        auto award = OpenAward();
+        EXPECT_EQ(peer.requests_for(EndlessCaveSceneCtrl::kGetBoxAward).back()["data"], eng::Json::object());
+        EXPECT_EQ(award->txtTitle->text, "L167");
+        EXPECT_TRUE(module->BoxIsOpen());
+        // The box's step is done with the reply: its completion and the open
+        // box's own flow go through the server while the dialog stays, and the
+        // units take their looks from the open box when the flows end.
+        ASSERT_TRUE(Pump([] { return Released(); }));
+        const std::string entrance = floor == 2 ? "entrance" : "entrance-sealed";
+        EXPECT_EQ(Shown(14), entrance) << "a boss floor's entrance is sealed while the boss stands";
+        EXPECT_EQ(Shown(12), "box-open");
+        EXPECT_EQ(Toasts("L168"), opened) << "not before the dialog closes";
+        EXPECT_EQ(EffectOn(14, "dongkou"), nullptr);
+        award->OnClickClose();
+        award = nullptr;
+        // The close and the opening are the client's own: virtual frames, well inside the opening's 1.5 s.
+        advance(0.5);
+        ASSERT_EQ(OpenAward(), nullptr);
+        EXPECT_EQ(Toasts("L168"), opened + (floor == 2 ? 1 : 0));
+        EXPECT_EQ(EffectOn(14, "dongkou") != nullptr, floor == 2) << "a boss floor's entrance does not open";
+        EXPECT_EQ(Shown(14), entrance);
+        advance(1.6);
+        EXPECT_EQ(EffectOn(14, "dongkou"), nullptr) << "the opening's effect goes after 1.5 s";
+    }
+}
+
+TEST_F(CaveFloorItemsTest, TheLadderGoesBackToTheCampsiteFromADigFloorAndLeavesTheViewFromTheCampsite) {
+    ASSERT_TRUE(EnterWith(FloorReply(2, Floor({Tile(1, 4)}))));
+    auto map = Dialogs::TilemapDialog();
+    EXPECT_EQ(map->onItemChanged.Count(), 1) << "one box-tips refresher";
+    // Showing the floor again adds no second one.
+    Cave()->ShowAdvCurrentMap(301);
+    ASSERT_TRUE(Pump([] { return Released() && Shown(12) == "box"; }));
+    EXPECT_EQ(map->onItemChanged.Count(), 1);
+    AnswerFloor(FloorReply(0, eng::Json::array()));
+    const size_t asked = Sent(cave_cmd::kGetPlayerEndlessCaveData);
+    const size_t books = Sent(cave_cmd::kGetAwardReceivedRecord);
+    Trigger(13);
+    ASSERT_TRUE(Pump([&] { return Released() && module->CurFloorNum() == 0 && Shown(3) == "book"; }));
+    EXPECT_EQ(peer.requests_for(cave_cmd::kGetPlayerEndlessCaveData).back()["data"],
+              (eng::Json{{cave_cmd::kBackToCampsite, true}}));
+    EXPECT_EQ(Sent(cave_cmd::kGetPlayerEndlessCaveData), asked + 1);
+    EXPECT_EQ(Sent(cave_cmd::kGetAwardReceivedRecord), books + 1);
+    EXPECT_EQ(map->onItemChanged.Count(), 0) << "the ladder takes the refresher";
+    EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), 0u);
+
+    Trigger(1);
+    ASSERT_TRUE(Pump([] { return UIRoot::model() && UIRoot::model()->cmd == std::string("CaveTestOther") && !UIRoot::loading(); }));
+    EXPECT_EQ(Sent(cave_cmd::kGetPlayerEndlessCaveData), asked + 1) << "the campsite's ladder asks nothing";
+    EXPECT_TRUE(Open().empty());
+}
+
+TEST_F(CaveFloorItemsTest, ABoxRequestThatFailsOrWhoseGainDoesNotReadShowsNoAward) {
+    const auto store = device_root / "Resources";
+    testing_support::WriteAwardTemplates(store);
+    testing_support::WriteAwardDialogTemplates(store);
+    tpl::WriteTemplate(store, EndlessCaveSceneCtrl::kEntranceOpenEffect, tpl::Node("dongkou", {tpl::Rect(10, 10)}));
+    struct Case {
+        const char* name;
+        bool error;
+    };
+    for (const Case& c : {Case{"request error", true}, Case{"a gain that is no map", false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(EnterWith(FloorReply(2, Cleared())));
+        eng::Json reply = With(FloorReply(2, Cleared()), {{cave_cmd::kBoxIsOpen, true}});
+        reply[cave_cmd::kAddRes] = "5,2,10";
+        peer.reply(EndlessCaveSceneCtrl::kGetBoxAward,
+                   c.error ? Rule(Rule::Kind::Now, "box refused") : Rule(Rule::Kind::Now, "", reply));
+        const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+        const int opened = Toasts("L168");
+        Trigger(12);
+        ASSERT_TRUE(Pump([&] { return Released() && Sent(EndlessCaveSceneCtrl::kGetBoxAward) > 0 && Open().empty(); }));
+        frame(0.5f);
+        EXPECT_EQ(OpenAward(), nullptr);
+        EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), fails + (c.error ? 1 : 0));
+        EXPECT_EQ(module->BoxIsOpen(), !c.error) << "the floor is refreshed all the same";
+        EXPECT_EQ(Shown(12), c.error ? "box-ready" : "box-open");
+        EXPECT_EQ(Toasts("L168"), opened + (c.error ? 0 : 1)) << "no dialog to wait for";
+        if (c.error) EXPECT_TRUE(log->has(eng::LogLevel::Error, "box refused"));
+        else EXPECT_TRUE(log->has(eng::LogLevel::Warning, "does not parse"));
+        log->clear();
+    }
+}
+
+TEST_F(CaveFloorItemsTest, ADeadPlayersBoxGreysTheMapAndOffersRevivalAndAsksNothing) {
+    AnswerDeadFloor(Cleared().get<std::vector<eng::Json>>());
+    Stand("CaveTestOther");
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    advance(1.5);
+    const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+    Trigger(12);
+    ASSERT_TRUE(Pump([&] { return Sent(flow_cmd::flow_fail::kCommand) == fails + 1 && Released(); }));
+    EXPECT_TRUE(view->EndlessCaveRevivePlayerDialog->shown());
+    ASSERT_TRUE(CameraGray());
+    EXPECT_EQ(CameraGray()->grayFactory, 0);
+    EXPECT_EQ(Sent(EndlessCaveSceneCtrl::kGetBoxAward), 0u);
+}
+
+TEST_F(CaveFloorItemsTest, TheCampsitesBookOpensTheAwardBookAndEndsItsFlow) {
+    cave_testing::WriteAwardBookTemplates(device_root / "Resources");
+    cave_testing::WriteFloorAwardTemplates(device_root / "Resources");
+    ASSERT_TRUE(EnterWith(FloorReply(0, eng::Json::array())));
+    const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+    Trigger(3);
+    ASSERT_TRUE(Pump([] { return Released(); }));
+    auto root = UIRoot::Instance();
+    auto book = HotGameObjectExt::GetHotComponentInChildren<EndlessCaveAwardBookDialog>(*root->gameObject, false);
+    EXPECT_TRUE(book && !IsNone(book)) << "the award book";
+    EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), fails);
+}
+
+TEST_F(CaveFloorItemsTest, TheStandingBossOffersItsChoiceAndItsBattleStandsOnTheBossUnit) {
+    const auto store = device_root / "Resources";
+    testing_support::adv_battle_templates::WriteTemplates(store);
+    testing_support::WriteAwardTemplates(store);
+    testing_support::WriteCardScreenTemplates(store);
+    peer.reply(NpcBattleDialog::kDetailCommand, Rule(Rule::Kind::Never));
+    ASSERT_TRUE(EnterWith(With(FloorReply(5, Floor({Tile(1, 4)})), {{cave_cmd::kBoxIsOpen, true}})));
+    ASSERT_EQ(Shown(11), "boss");
+    const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+    Trigger(11);
+    ASSERT_TRUE(Choose(1));
+    ASSERT_TRUE(Pump([] { return Released(); }));
+    EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), fails);
+    std::shared_ptr<EndlessCaveBattleDialog> battle;
+    for (const auto& [id, hot] : HotBaseDialog::GetAllDialogs())
+        if (auto d = std::dynamic_pointer_cast<EndlessCaveBattleDialog>(hot.lock())) battle = d;
+    ASSERT_TRUE(battle);
+    EXPECT_EQ(battle->battleId, "bB5");
+    EXPECT_EQ(battle->tileId, "11");
+}
+
+class CaveBossRemovalTest : public CaveFloorItemsTest {
+protected:
+    void SetUp() override {
+        CaveFloorItemsTest::SetUp();
+        tpl::WriteTemplate(device_root / "Resources", EndlessCaveSceneCtrl::kBossDefeatEffect,
+                           tpl::Node("gwzs", {tpl::Rect(10, 10)}));
+    }
+    // Floor 5 with its box open and its boss killed but still shown.
+    static eng::Json Killed(bool visible = true) {
+        return With(FloorReply(5, Floor({Tile(1, 4)})), {{cave_cmd::kBoxIsOpen, true},
+                                                         {cave_cmd::kBossIsKilled, true},
+                                                         {cave_cmd::kBossIsVisible, visible}});
+    }
+    // Enters the floor, whose removal starts by itself and waits for its
+    // held answer; gives the entrance's picture the seal and the halo.
+    void EnterHeld(bool sealAndHalo) {
+        peer.reply(EndlessCaveSceneCtrl::kHideBoss, Rule(Rule::Kind::Later, "", Killed(false)));
+        const size_t asked = Sent(EndlessCaveSceneCtrl::kHideBoss);
+        ASSERT_TRUE(EnterWith(Killed()));
+        ASSERT_TRUE(Pump([&] { return Sent(EndlessCaveSceneCtrl::kHideBoss) == asked + 1; }));
+        EXPECT_EQ(peer.requests_for(EndlessCaveSceneCtrl::kHideBoss).back()["data"], eng::Json::object());
+        EXPECT_FALSE(Open().empty()) << "under a mask";
+        if (!sealAndHalo) return;
+        auto entrance = UnitOn(14);
+        ASSERT_TRUE(entrance && entrance->content());
+        for (const char* name : {"SealEffect", "HaloEffect"}) {
+            auto go = eng::SceneObject::create(name, &entrance->content()->transform());
+            go->add<eng::LayoutRect>();
+            go->add<eng::CanvasGroup>().alpha = std::string(name) == "HaloEffect" ? 0.0f : 1.0f;
+        }
+    }
+    static eng::SceneObject& Part(const char* name) { return UnitOn(14)->content()->transform().find(name)->owner(); }
+    // The answer released and read, time standing still.
+    void Answer() {
+        peer.release_later();
+        ASSERT_TRUE(pump_until_frozen([] { return RpcClient::inst()->PendingCount() == 0; }));
+    }
+};
+
+TEST_F(CaveBossRemovalTest, TheBossFadesThenTheSealGivesWayToTheHaloBeforeTheMaskCloses) {
+    EnterHeld(true);
+    Answer();
+    std::vector<std::string> order;
+    bool haloOff = false, sealOut = false, haloOn = false;
+    double t = 0, closed = -1;
+    for (int i = 0; i < 60 && closed < 0; ++i) {
+        frame(0.02f);
+        t += 0.02;
+        if (!haloOff && !Part("HaloEffect").active_self()) haloOff = true, order.push_back("halo off");
+        if (haloOff && !sealOut && Part("SealEffect").get<eng::CanvasGroup>()->alpha <= 0) sealOut = true, order.push_back("seal out");
+        if (sealOut && !haloOn && Part("HaloEffect").active_self()) haloOn = true, order.push_back("halo on");
+        if (Open().empty()) closed = t, order.push_back("mask closed");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"halo off", "seal out", "halo on", "mask closed"}));
+    EXPECT_GE(closed, 0.55) << "three fades of 0.2 s";
+    EXPECT_FLOAT_EQ(Part("HaloEffect").get<eng::CanvasGroup>()->alpha, 1.0f);
+    ASSERT_TRUE(Pump([] { return Released(); }));
+    EXPECT_FALSE(module->BossIsVisible()) << "the answer applied at the end";
+    EXPECT_EQ(Shown(11), "");
+    EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), 0u);
+}
+
+TEST_F(CaveBossRemovalTest, WithoutTheSealAndHaloTheAnswerAppliesOnceTheBossHasFaded) {
+    EnterHeld(false);
+    Answer();
+    double t = 0;
+    while (!Open().empty() && t < 1) {
+        frame(0.02f);
+        t += 0.02;
+    }
+    EXPECT_TRUE(Open().empty());
+    EXPECT_GE(t, 0.19);
+    EXPECT_LT(t, 0.3) << "no seal or halo to wait for";
+    EXPECT_FALSE(module->BossIsVisible());
+}
+
+TEST_F(CaveBossRemovalTest, AnErrorOrAViewLeftDuringTheFadesClosesTheMask) {
+    peer.reply(EndlessCaveSceneCtrl::kHideBoss, Rule(Rule::Kind::Now, "hide refused"));
+    ASSERT_TRUE(EnterWith(Killed()));
+    ASSERT_TRUE(Pump([&] { return Sent(flow_cmd::flow_fail::kCommand) == 1 && Open().empty(); }));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "hide refused"));
+    EXPECT_TRUE(module->BossIsVisible()) << "nothing applied";
+
+    EnterHeld(true);
+    Answer();
+    advance(0.3, 0.02f);
+    ASSERT_FALSE(Open().empty()) << "in the seal's fade";
+    Stand("CaveTestOther");
+    EXPECT_TRUE(Open().empty());
+    advance(1.0);
+    EXPECT_TRUE(Open().empty());
 }
 
 }  // namespace
