@@ -98,7 +98,9 @@
 #include "player/knapsack/KnapsackView.h"
 #include "services/SocialViews.h"
 #include "services/social/mail/MailBox.h"
+#include "services/social/chat/ChatMsgGrid.h"
 #include "services/social/chat/ChatSystem.h"
+#include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "services/social/reports/ReportItem.h"
 #include "services/bounty/BountyListLevelDialogs.h"
 #include "services/bounty/BountyListMissionDetailDialog.h"
@@ -138,7 +140,7 @@
 #include "player/HomeActivityBtn.h"
 #include "player/TeamInvitationsCtrl.h"
 #include "services/reddot/RedDotManager.h"
-#include "services/ServiceDialogs.h"
+#include "services/social/chat/ChatDialog.h"
 #include "services/missions/DailyMissionGrid.h"
 #include "services/missions/MissionDialog.h"
 #include "tilemap/TileAnimator.h"
@@ -244,6 +246,14 @@ void RegisterAllClasses() {
     eng::rt::register_class<KnapsackGoodsItemCtrl>();
     eng::rt::register_class<FriendView>();
     eng::rt::register_class<ChatSystem>();
+    eng::rt::register_class<CommonChannelPage>();
+    eng::rt::register_class<ChatMessageItemBase>();
+    eng::rt::register_class<MessageItem>();
+    eng::rt::register_class<SelfMessageItem>();
+    eng::rt::register_class<ChatMsgGrid>();
+    eng::rt::register_class<PrivateChannelPage>();
+    eng::rt::register_class<MainSceneMiniChatDialog>();
+    eng::rt::register_class<SmallChatItemCtrl>();
     eng::rt::register_class<MailBoxView>();
     eng::rt::register_class<MailBoxSceneCtrl>();
     eng::rt::register_class<MailItemCtrl>();
