@@ -67,6 +67,32 @@ TEST_F(ChatDialogTest, APushReachesTheActivePageOfItsChannelAndTheAllPage) {
     EXPECT_EQ(std::count(sys.begin(), sys.end(), "m:s3"), 1);
 }
 
+TEST_F(ChatDialogTest, APullLoadsOlderMessagesAndAFailedFetchKeepsTheLoadingRow) {
+    const int32_t t0 = 1700000000;
+    Store({ChatRecord("b", t0)});
+    Open(false);
+    CommonChannelPage* world = Page(1);
+    ASSERT_TRUE(world);
+    auto scroll = world->wrapper->scroll.lock();
+    peer.reply_once(cmd::kHistory, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {ChatRecord("a", t0 - 100)}}}));
+    scroll->Load();
+    Settle();
+    const auto asked = SentOf(cmd::kHistory);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0]["data"].dump(), R"({"channel":"CHANNEL_WORLD","type":0,"time":)" + std::to_string(t0) + "}");
+    // The row gone, the page refilled from the store; its last stamp was kept,
+    // so the older message gets none and the newer one, 100 s later, does.
+    EXPECT_EQ(Items(*world), (std::vector<std::string>{"m:b", "t:" + DeviceStamp(t0), "m:a"}));
+    EXPECT_EQ(Chat()->CurBeginTime, t0 - 100);
+
+    peer.reply_once(cmd::kHistory, Rule(Rule::Kind::Now, "down"));
+    scroll->Load();
+    Settle();
+    EXPECT_EQ(world->Grid()->Count(), 4) << "the loading row stays until the page hides";
+    ClickTab(0);
+    EXPECT_EQ(world->Grid()->Count(), 0);
+}
+
 TEST_F(ChatDialogTest, TheMessageGridHangsAShortListFromTheTopAndGrowsForATallOne) {
     auto go = eng::SceneObject::create("grid", panel ? &panel->transform() : nullptr);
     auto& rect = go->add<eng::LayoutRect>();
