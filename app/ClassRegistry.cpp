@@ -101,6 +101,7 @@
 #include "services/social/chat/ChatMsgGrid.h"
 #include "services/social/chat/ChatSystem.h"
 #include "services/social/chat/MainSceneMiniChatDialog.h"
+#include "services/social/friends/FriendScrollCtrl.h"
 #include "services/social/reports/ReportItem.h"
 #include "services/bounty/BountyListLevelDialogs.h"
 #include "services/bounty/BountyListMissionDetailDialog.h"
@@ -254,6 +255,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<PrivateChannelPage>();
     eng::rt::register_class<MainSceneMiniChatDialog>();
     eng::rt::register_class<SmallChatItemCtrl>();
+    eng::rt::register_class<FriendScrollCtrl>();
     eng::rt::register_class<MailBoxView>();
     eng::rt::register_class<MailBoxSceneCtrl>();
     eng::rt::register_class<MailItemCtrl>();
