@@ -103,10 +103,13 @@
 #include "player/shop/RechargeView.h"
 #include "services/SocialViews.h"
 #include "services/social/mail/MailBox.h"
+#include "services/social/chat/ChatMsgGrid.h"
 #include "services/social/chat/ChatSystem.h"
 #include "services/notice/AnnounceSystem.h"
 #include "services/notice/NoticeCtrl.h"
 #include "services/notice/RollNoticeCtrl.h"
+#include "services/social/chat/MainSceneMiniChatDialog.h"
+#include "services/social/friends/FriendScrollCtrl.h"
 #include "services/social/reports/ReportItem.h"
 #include "services/bounty/BountyListLevelDialogs.h"
 #include "services/bounty/BountyListMissionDetailDialog.h"
@@ -146,7 +149,7 @@
 #include "player/HomeActivityBtn.h"
 #include "player/TeamInvitationsCtrl.h"
 #include "services/reddot/RedDotManager.h"
-#include "services/ServiceDialogs.h"
+#include "services/social/chat/ChatDialog.h"
 #include "services/missions/DailyMissionGrid.h"
 #include "services/missions/MissionDialog.h"
 #include "tilemap/TileAnimator.h"
@@ -260,6 +263,15 @@ void RegisterAllClasses() {
     eng::rt::register_class<RollNoticeCtrl>();
     eng::rt::register_class<NoticeCtrl>();
     eng::rt::register_class<NoticeTitleItemCtrl>();
+    eng::rt::register_class<CommonChannelPage>();
+    eng::rt::register_class<ChatMessageItemBase>();
+    eng::rt::register_class<MessageItem>();
+    eng::rt::register_class<SelfMessageItem>();
+    eng::rt::register_class<ChatMsgGrid>();
+    eng::rt::register_class<PrivateChannelPage>();
+    eng::rt::register_class<MainSceneMiniChatDialog>();
+    eng::rt::register_class<SmallChatItemCtrl>();
+    eng::rt::register_class<FriendScrollCtrl>();
     eng::rt::register_class<MailBoxView>();
     eng::rt::register_class<MailBoxSceneCtrl>();
     eng::rt::register_class<MailItemCtrl>();

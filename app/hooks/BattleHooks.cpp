@@ -10,7 +10,7 @@
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/modules/DomainModule.h"
 #include "modes/adventure/AdvActivityBattleData.h"
-#include "services/MainSceneMiniChatDialog.h"
+#include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "services/SessionManagers.h"
 #include "services/TeamHeadCtrl.h"
 #include "services/guidance/GuidanceSystemManager.h"
@@ -129,8 +129,12 @@ void RegisterModeHooks() {
 }
 
 void RegisterAppHooks() {
-    BattleHooks::openMiniChat.Set([] { MainSceneMiniChatDialog::Instance().OpenMiniChat(); });
-    BattleHooks::closeMiniChat.Set([] { MainSceneMiniChatDialog::Instance().CloseMiniChat(); });
+    BattleHooks::openMiniChat.Set([] {
+        if (auto mini = MainSceneMiniChatDialog::Instance()) mini->OpenMiniChat();
+    });
+    BattleHooks::closeMiniChat.Set([] {
+        if (auto mini = MainSceneMiniChatDialog::Instance()) mini->CloseMiniChat();
+    });
     BattleHooks::fetchText.Set(
         [](const std::string& url, float timeoutSeconds,
            std::function<void(const std::optional<std::string>&, const std::optional<std::string>&)> onComplete,

@@ -15,7 +15,7 @@
 #include "modes/adventure/AdvTrainPointLevelSelectDialogCtrl.h"
 #include "modes/adventure/AdventureView.h"
 #include "player/BuffModule.h"
-#include "services/ServiceDialogs.h"
+#include "services/social/chat/ChatDialog.h"
 #include "services/missions/MissionDialog.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/ZRTileMapEngine.h"

@@ -217,6 +217,12 @@ std::shared_ptr<ValueTween<float>> pivot_x(LayoutRect& r, float to, float durati
         [](LayoutRect& x, float v) { x.set_pivot({v, x.pivot().y}); });
 }
 
+std::shared_ptr<ValueTween<float>> pivot_y(LayoutRect& r, float to, float duration) {
+    return on<float>(
+        r, to, duration, [](LayoutRect& x) { return x.pivot().y; },
+        [](LayoutRect& x, float v) { x.set_pivot({x.pivot().x, v}); });
+}
+
 std::shared_ptr<ValueTween<float>> fade(CanvasGroup& g, float to, float duration) {
     return on<float>(
         g, to, duration, [](CanvasGroup& x) { return x.alpha; },

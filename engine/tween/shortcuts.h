@@ -37,6 +37,8 @@ TweenPtr shake_position(Transform& t, float duration, Vec3 strength, int vibrato
 std::shared_ptr<ValueTween<Vec2>> anchored(LayoutRect& r, Vec2 to, float duration, bool snap = false);
 // The pivot's x; its y stays free.
 std::shared_ptr<ValueTween<float>> pivot_x(LayoutRect& r, float to, float duration);
+// The pivot's y; its x stays free.
+std::shared_ptr<ValueTween<float>> pivot_y(LayoutRect& r, float to, float duration);
 std::shared_ptr<ValueTween<float>> fade(CanvasGroup& g, float to, float duration);
 std::shared_ptr<ValueTween<float>> fade(Graphic& g, float to, float duration);
 std::shared_ptr<ValueTween<Color>> color(Graphic& g, Color to, float duration);

@@ -166,8 +166,7 @@ TextLayout Text::generate() const {
     }
     for (size_t i = 0; i < g.size(); ++i) {
         const Styled& s = st[i];
-        g[i].advance = s.role == Role::Visible ? s.size * (text_metric::is_wide(g[i].cp) ? text_metric::kWideEm
-                                                                                         : text_metric::kNarrowEm)
+        g[i].advance = s.role == Role::Visible     ? s.size * text_metric::em(g[i].cp)
                        : s.role == Role::QuadImage ? s.size
                                                    : 0;
     }

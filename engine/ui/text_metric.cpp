@@ -24,7 +24,7 @@ std::vector<Glyph> glyphs(std::string_view s, float size) {
     for (size_t i = 0; i < s.size();) {
         size_t b = i;
         char32_t cp = next_code_point(s, i);
-        out.push_back({b, i, cp, size * (is_wide(cp) ? kWideEm : kNarrowEm)});
+        out.push_back({b, i, cp, size * em(cp)});
     }
     return out;
 }
@@ -74,6 +74,10 @@ bool is_wide(char32_t c) {
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
+
+bool is_zero_width(char32_t c) { return (c >= 0x200B && c <= 0x200D) || c == 0x2060; }
+
+float em(char32_t c) { return is_zero_width(c) ? 0.f : is_wide(c) ? kWideEm : kNarrowEm; }
 
 float width(std::string_view s, float size) {
     float w = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The one headless text metric: a character of the CJK ranges (and the
-// full-width forms) is 1 em wide, every other character 0.5 em; a line is
+// full-width forms) is 1 em wide, the zero-width characters (U+200B to
+// U+200D, U+2060) take no room, every other character 0.5 em; a line is
 // 1.2 em high (times the text's line spacing). Lines break at "\n", and when
 // wrapping at the last space or next to a wide character that keeps the line
 // inside the width; a word wider than the width breaks between characters.
@@ -16,6 +17,10 @@ inline constexpr float kLineEm = 1.2f;
 
 // True for code points drawn 1 em wide.
 bool is_wide(char32_t cp);
+// True for the zero-width space, joiners and word joiner.
+bool is_zero_width(char32_t cp);
+// The advance of a code point, in em.
+float em(char32_t cp);
 // Width of a text without line breaks, in units of `font_size`.
 float width(std::string_view utf8, float font_size);
 // The text cut into lines; `max_width` <= 0 (or no wrapping) only splits at "\n".

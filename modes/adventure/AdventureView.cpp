@@ -21,7 +21,7 @@
 #include "modes/adventure/DiscoveryDialogs.h"
 #include "net/RpcClient.h"
 #include "player/HeadManager.h"
-#include "services/MainSceneMiniChatDialog.h"
+#include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "services/SessionManagers.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/ZRTileMapEngine.h"
@@ -350,7 +350,7 @@ void AdventureView::OnMapLoaded() {
 void AdventureView::OnShown() {
     // The mask waits for the map to load, which a failed request will not bring.
     if (!mapDataFailed_) maskId = AlertManager::ShowLoading();
-    MainSceneMiniChatDialog::Instance().OpenMiniChat();
+    if (auto mini = MainSceneMiniChatDialog::Instance()) mini->OpenMiniChat();
     if (auto map = Dialogs::TilemapDialog(); map && !IsNone(map)) map->gameObject->transform().set_as_last_sibling();
 }
 
@@ -364,7 +364,7 @@ void AdventureView::OnExit(Done callback) {
 void AdventureView::OnHide() {
     if (DiscoveryDialog && !IsNone(DiscoveryDialog)) DiscoveryDialog->Dispose();
     if (auto footer = Dialogs::MainCityFooterDialog(); footer && !IsNone(footer)) footer->Hide();
-    MainSceneMiniChatDialog::Instance().CloseMiniChat();
+    if (auto mini = MainSceneMiniChatDialog::Instance()) mini->CloseMiniChat();
     if (auto map = Dialogs::TilemapDialog(); map && !IsNone(map)) map->Hide();
 }
 

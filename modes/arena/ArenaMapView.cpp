@@ -22,7 +22,7 @@
 #include "player/Player.h"
 #include "player/PlayerModule.h"
 #include "presentation/audio/AudioManager.h"
-#include "services/MainSceneMiniChatDialog.h"
+#include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "services/reddot/RedDotManager.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapData.h"
@@ -185,7 +185,7 @@ void ArenaMapView::OnShown() {
         ShowMap();
     }
 
-    MainSceneMiniChatDialog::Instance().OpenMiniChat();
+    if (auto mini = MainSceneMiniChatDialog::Instance()) mini->OpenMiniChat();
     auto heads = HeadManager::Instance();
     heads->ShowHeadFrameCommon(nullptr);
     heads->ShowHeadBanner();
@@ -333,7 +333,7 @@ void ArenaMapView::OnPlayerDataListUpdate(bool showTips) {
 void ArenaMapView::OnClickPurchaseBtn() { ArenaPurchaseChallengeCountDialogCtrl::Show(); }
 
 void ArenaMapView::OnHide() {
-    MainSceneMiniChatDialog::Instance().CloseMiniChat();
+    if (auto mini = MainSceneMiniChatDialog::Instance()) mini->CloseMiniChat();
     if (auto footer = Dialogs::MainCityFooterDialog(); footer && !IsNone(footer)) footer->Hide();
     auto module = Modules::ArenaModule();
     module->OnPlayerDataListUpdate.RemoveListener(onListUpdate);

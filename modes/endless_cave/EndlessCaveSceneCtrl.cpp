@@ -37,7 +37,7 @@
 #include "player/ResourceModule.h"
 #include "player/ResourceSystem.h"
 #include "presentation/ScreenEffects.h"
-#include "services/MainSceneMiniChatDialog.h"
+#include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "tilemap/AdvPlayerItem.h"
 #include "tilemap/TileAnimator.h"
 #include "tilemap/TileUnitItem.h"
@@ -281,7 +281,7 @@ void EndlessCaveSceneCtrl::OnShown() {
     }
     auto battles = Modules::BattleModule();
     battles->OnBattleExit(battles->CheckAdvBattlePassed(battles->current));
-    MainSceneMiniChatDialog::Instance().OpenMiniChat();
+    if (auto mini = MainSceneMiniChatDialog::Instance()) mini->OpenMiniChat();
     if (auto footer = Dialogs::MainCityFooterDialog())
         footer->Show(false, wrapper->GO_FootBtnAnchor, FooterToolType::ENDLESS_CAVE, true);
     const auto& map = cave->CurMapData();
@@ -314,7 +314,7 @@ void EndlessCaveSceneCtrl::OnHide() {
     KillTweens();
     CloseMasks();
     if (auto footer = Dialogs::MainCityFooterDialog(); footer && !IsNone(footer)) footer->Hide();
-    MainSceneMiniChatDialog::Instance().CloseMiniChat();
+    if (auto mini = MainSceneMiniChatDialog::Instance()) mini->CloseMiniChat();
     if (auto map = Dialogs::TilemapDialog(); map && !IsNone(map)) {
         map->Hide();
         map->Unload();

@@ -21,7 +21,7 @@
 #include "modes/maincity/MainCityFooterDialog.h"
 #include "net/RpcClient.h"
 #include "player/HeadManager.h"
-#include "services/MainSceneMiniChatDialog.h"
+#include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "services/reddot/RedDotManager.h"
 #include "tilemap/TilemapDialog.h"
 #include "ui/Dialogs.h"
@@ -224,7 +224,7 @@ eng::Routine ExpeditionAdventureSceneCtrl::PlayEnterEffect(std::weak_ptr<Expedit
     heads->ShowHeadFrameCommon(nullptr);
     heads->ShowHeadBanner();
     heads->ShowTeamInfo("Adventure");
-    MainSceneMiniChatDialog::Instance().OpenMiniChat();
+    if (auto mini = MainSceneMiniChatDialog::Instance()) mini->OpenMiniChat();
     if (v->_mapNameFadeoutTween) v->_mapNameFadeoutTween->kill(true);
     eng::Text* text = v->wrapper ? v->wrapper->Text_effect.get() : nullptr;
     if (!text) co_return;
@@ -329,7 +329,7 @@ void ExpeditionAdventureSceneCtrl::OnHide() {
         resetTimer.reset();
     }
     if (auto footer = Dialogs::MainCityFooterDialog(); footer && !IsNone(footer)) footer->Hide();
-    MainSceneMiniChatDialog::Instance().CloseMiniChat();
+    if (auto mini = MainSceneMiniChatDialog::Instance()) mini->CloseMiniChat();
     battleTileInfoDic.clear();
     buffIdList.clear();
     if (auto map = Dialogs::TilemapDialog(); map && !IsNone(map)) {

@@ -9,7 +9,7 @@
 #include "modes/ModeDialogs.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "services/guidance/GuidanceControllers.h"
-#include "services/MainSceneMiniChatDialog.h"
+#include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "services/reddot/RedDotManager.h"
 #include "ui/Dialogs.h"
 #include "ui/core/UIUtils.h"
@@ -37,7 +37,7 @@ void MainCityView::OnEnter(Done callback) {
 void MainCityView::OnShown() {
     ZRTimeStatistic timeObj("主城 OnSceneForwarded");
     if (wrapper) wrapper->OnSceneForwarded(timeObj);
-    MainSceneMiniChatDialog::Instance().OpenMiniChat();
+    if (auto mini = MainSceneMiniChatDialog::Instance()) mini->OpenMiniChat();
     timeObj.Record("OpenMiniChat");
     timeObj.Record("other2");
     // A purchase the game server never confirmed is sent again on each visit.
@@ -48,7 +48,7 @@ void MainCityView::OnShown() {
 
 void MainCityView::OnHide() {
     if (auto footer = Dialogs::MainCityFooterDialog(); footer && !IsNone(footer)) footer->Hide();
-    MainSceneMiniChatDialog::Instance().CloseMiniChat();
+    if (auto mini = MainSceneMiniChatDialog::Instance()) mini->CloseMiniChat();
     if (wrapper) wrapper->OnSceneWillDestroy();
 }
 

@@ -42,6 +42,8 @@
 #include "net/RpcClient.h"
 #include "sdk/OutsideServices.h"
 #include "services/reddot/RedDotManager.h"
+#include "services/social/chat/ChatSystem.h"
+#include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/client_pump.h"
@@ -287,6 +289,15 @@ TEST_F(StartupAcceptanceTest, TheEnterGameBadgeBatchLightsTheMailBoxBranchAndThe
         if (!testing_support::IsSessionTraffic(r.value("rpcCmd", ""))) own.push_back(r.value("rpcCmd", ""));
     ASSERT_FALSE(own.empty());
     EXPECT_EQ(own.front(), LocalServices::kEnterCmd);
+    // The city's mini chat started chat: the world channel, the unread count
+    // and, the store being empty, the world and system history.
+    ASSERT_TRUE(Pump([&] { return services->game.requests_for(chat_commands::kHistory).size() == 2; }));
+    EXPECT_EQ(services->game.requests_for(chat_commands::kEnter).size(), 1u);
+    EXPECT_EQ(services->game.requests_for(mini_chat_commands::kCount).size(), 1u);
+    auto mini = MainSceneMiniChatDialog::Existing();
+    ASSERT_TRUE(mini);
+    EXPECT_TRUE(mini->gameObject->active_self());
+    EXPECT_EQ(ChatSystem::Instance()->CurChannel(), ChatChannel::CHANNEL_WORLD);
     ExpectNoErrorLogged();
 }
 

@@ -326,6 +326,16 @@ TEST_F(TweenTest, OneAxisScaleAndPivotLeaveTheOtherAxesFree) {
     EXPECT_EQ(go->transform().local_scale(), (eng::Vec3{-1, 5, 4}));
     EXPECT_NEAR(rect.pivot().x, 1, 1e-4);
     EXPECT_NEAR(rect.pivot().y, 0.1f, 1e-6);
+
+    // The vertical pivot the same way, its x left to others.
+    auto py = tw::pivot_y(rect, 1, 1);
+    py->set_ease(tw::Ease::Linear);
+    step(4, kDt);
+    EXPECT_NEAR(rect.pivot().y, 0.55f, 1e-4);
+    rect.set_pivot({0.3f, rect.pivot().y});
+    step(4, kDt);
+    EXPECT_NEAR(rect.pivot().y, 1, 1e-4);
+    EXPECT_NEAR(rect.pivot().x, 0.3f, 1e-6);
 }
 
 TEST_F(TweenTest, AnAnchoredMoveSnapsToWholeUnitsOnlyWhenAsked) {

@@ -171,6 +171,10 @@ TEST_F(UiKitTest, TextMetricWidthsLinesAndWrapping) {
     EXPECT_EQ(tm::lines("中文字符", 10, 25), (std::vector<std::string>{"中文", "字符"}));
     EXPECT_EQ(tm::lines("abcdefgh", 10, 20), (std::vector<std::string>{"abcd", "efgh"}));
     EXPECT_EQ(tm::lines("a\nb", 10, 0), (std::vector<std::string>{"a", "b"}));
+    // The zero-width characters take no room; their neighbours keep theirs.
+    EXPECT_FLOAT_EQ(tm::width("a\u200Bb\u200C\u200D<\u2060", 20), 30);
+    EXPECT_FLOAT_EQ(tm::width("\u200A", 20), 10);  // hair space: an ordinary narrow one
+    EXPECT_FLOAT_EQ(tm::width("\u2061", 20), 10);
 
     auto o = make("Label", nullptr, {50, 100});
     auto& t = o->add<eng::Text>();
@@ -180,6 +184,8 @@ TEST_F(UiKitTest, TextMetricWidthsLinesAndWrapping) {
     EXPECT_FLOAT_EQ(t.preferred_height(), 3 * 12);
     t.wrap = false;
     EXPECT_FLOAT_EQ(t.preferred_height(), 2 * 12);
+    t.set_text("a<\u2060b>");
+    EXPECT_FLOAT_EQ(t.preferred_width(), 20);
 }
 
 TEST_F(UiKitTest, FilledImagesCutTheirQuad) {

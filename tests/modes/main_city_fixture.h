@@ -18,6 +18,7 @@
 #include "services/unlocks/FunctionUnlockConfigData.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/chat_templates.h"
 #include "tests/support/config_db.h"
 #include "tests/support/footer_templates.h"
 #include "tests/support/hud_templates.h"
@@ -67,11 +68,15 @@ protected:
         Modules::Add(ResourceModule::Command, std::make_shared<ResourceModule>());
         Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
         testing_support::WriteHudTemplates(store);
+        testing_support::WriteMiniChatTemplates(store);
         HeadBannerHelper::Startup();
         Dialogs::Init();
         step();
         Connect();
         peer.reply("main.logic_lobby.on_getActInHome", Rule(Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
+        // The mini chat the city shows starts chat.
+        for (const auto& [command, answer] : testing_support::chat_templates::MiniChatStartAnswers())
+            peer.reply(command, Rule(Rule::Kind::Now, "", answer));
         peer.reply(HuangLingNode::kCmd, Rule(Rule::Kind::Now, "", eng::Json{{"reddot", true}}));
         peer.reply(MainCityTMSceneCtrl::kSceneCmd, Rule(Rule::Kind::Now, "", city::CityScene()));
         log->clear();

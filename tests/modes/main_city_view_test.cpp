@@ -18,7 +18,7 @@
 #include "player/HeadManager.h"
 #include "player/PlayerModule.h"
 #include "sdk/OverseaSDK.h"
-#include "services/MainSceneMiniChatDialog.h"
+#include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "services/unlocks/FunctionUnlockConfigData.h"
@@ -78,16 +78,19 @@ TEST_F(MainCitySceneTest, ForwardingBuildsTheFourItemsSumsTheProductionAndTheHid
     EXPECT_EQ(teams.onTeamClose.size(), 0u);
     step();
     EXPECT_EQ(eng::Scenes::find(MainCityFiledController::kObjectName), nullptr) << "made and destroyed at the teardown";
-    EXPECT_EQ(zr_calls::Count("MainSceneMiniChatDialog.CloseMiniChat"), 1);
-    EXPECT_FALSE(MainSceneMiniChatDialog::Instance().isOpen) << "the battle and the maps see the bar closed";
+    auto mini = MainSceneMiniChatDialog::Existing();
+    ASSERT_TRUE(mini);
+    EXPECT_FALSE(mini->gameObject->active_self()) << "the battle and the maps see the bar closed";
     EXPECT_TRUE(OpenMasks().empty());
 }
 
 // The chat bar the city opens is the one the battle and the maps read.
 TEST_F(MainCitySceneTest, TheShownCityOpensTheSharedChatBar) {
     ASSERT_TRUE(Enter());
-    EXPECT_TRUE(MainSceneMiniChatDialog::Instance().isOpen);
-    EXPECT_EQ(zr_calls::Count("MainSceneMiniChatDialog.OpenMiniChat"), 1);
+    auto mini = MainSceneMiniChatDialog::Existing();
+    ASSERT_TRUE(mini);
+    EXPECT_TRUE(mini->gameObject->active_self());
+    EXPECT_EQ(mini->gameObject->transform().parent(), UIRootCtrl::DefaultPanel());
 }
 
 // On the overseas build each visit sends a purchase the game server never

@@ -33,6 +33,7 @@
 #include "tests/support/maincity_templates.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/card_screen_templates.h"
+#include "tests/support/chat_templates.h"
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/battle_effect_templates.h"
 #include "tests/support/battle_feedback_templates.h"
@@ -1143,6 +1144,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
                 add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
         std::filesystem::remove_all(scratch);
     }
+    // The mini chat the main scenes show, and its line; after the arena's.
+    for (const auto& [path, text] : chat_templates::MiniChatFiles()) add(path, text);
     // The unit models name their shared material in the materials' pack,
     // which opens with theirs.
     const std::map<std::string, std::vector<std::string>> dependencies = {
@@ -1357,6 +1360,9 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"nodes", eng::Json::array()}}));
     game.reply("main.logic_happy.on_checkHappyRedPoint",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"flag", "False"}}));
+    // The mini chat's start: the world channel, no unread message, no history.
+    for (const auto& [command, answer] : chat_templates::MiniChatStartAnswers())
+        game.reply(command, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", answer));
     game.reply("main.logic_player.on_recvPlayerHeart",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                     eng::Json{{"RollDataBugVersion", 0}, {"StaticRollDataVersion", 0}}));

@@ -12,6 +12,7 @@
 #include "tests/support/real_time.h"
 #include "tests/support/server_clock.h"
 #include "tests/ui/widgets_fixture.h"
+#include "ui/text/OutsideText.h"
 #include "ui/widgets/CommonWidgets.h"
 #include "ui/widgets/UIColor.h"
 #include "ui/widgets/UIImage.h"
@@ -84,6 +85,35 @@ TEST_F(LabelsImagesTest, LabelMatchesItsTextAlongOneAxis) {
     auto none = label(TextMatchMode::None, 100);
     none->set_content(std::string(25, 'x'));
     EXPECT_EQ(size_of(*none), (eng::Vec2{100, 40}));
+}
+
+TEST_F(LabelsImagesTest, OutsideTextShowsEveryCharacterAsWritten) {
+    const std::string markup = "<color=red>x</color><quad>";  // 26 narrow characters
+    // A label of outside text only: rich text off from the code.
+    auto plain = label(TextMatchMode::None, 2000, "template");
+    ASSERT_TRUE(plain->text()->rich_text);
+    OutsideText::SetPlain(plain.get(), markup);
+    EXPECT_FALSE(plain->text()->rich_text);
+    EXPECT_EQ(plain->text()->text, markup);
+    EXPECT_FLOAT_EQ(plain->text()->preferred_width(), 26 * 10);
+    // Inside our own markup: the outside part's tags stay text, the joiner has no width.
+    EXPECT_EQ(OutsideText::Literal("a<b>c"), "a<\u2060b>c");
+    EXPECT_EQ(OutsideText::Literal("no tag here > ok"), "no tag here > ok");
+    EXPECT_EQ(OutsideText::Literal(""), "");
+    // The characters drawn (quads with a width) of a rich label.
+    const auto drawn = [](const eng::Text& t) {
+        const auto layout = t.generate();
+        int n = 0;
+        for (size_t i = 0; i + 3 < layout.vertices.size(); i += 4)
+            n += layout.vertices[i + 1].position.x > layout.vertices[i].position.x;
+        return n;
+    };
+    auto rich = label(TextMatchMode::None, 2000);
+    rich->set_content("<b>" + OutsideText::Literal(markup) + "</b>");
+    EXPECT_TRUE(rich->text()->rich_text);
+    EXPECT_EQ(drawn(*rich->text()), 26) << "only our <b> is read as a tag";
+    rich->set_content("<b>" + markup + "</b>");
+    EXPECT_LT(drawn(*rich->text()), 26) << "unescaped, the colour and the quad would be read";
 }
 
 TEST_F(LabelsImagesTest, ImageAddresses) {

@@ -31,7 +31,6 @@ public:
     // lastSendTime to now. A refusal toasts 415 with the seconds left.
     static bool CheckInterval(Kind kind, int64_t& lastSendTime);
     static bool CheckInterval(Kind kind, int64_t& lastSendTime, int64_t now);
-
-private:
+    // A limit of t_config; none, with an error log, when it is missing or no integer.
     static std::optional<int32_t> ConfigInt(const char* key);
 };

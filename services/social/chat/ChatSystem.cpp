@@ -12,7 +12,7 @@
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
 #include "player/Player.h"
-#include "services/MainSceneMiniChatDialog.h"
+#include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "services/social/chat/ChatSendRules.h"
 #include "services/social/friends/MakeFriendUtil.h"
 #include "ui/alerts/AlertManager.h"
@@ -154,7 +154,7 @@ void ChatSystem::GetChatMsgFromNet(ChatChannel channel, GetChatInfoType type, in
                 for (size_t i = list->size(); i-- > 0;) chat->GetChatDataFromRst((*list)[i]);
                 std::stable_sort(chat->AllChannelChatDataList.begin(), chat->AllChannelChatDataList.end(),
                                  [](const Record& a, const Record& b) { return a->createTime < b->createTime; });
-                MainSceneMiniChatDialog::Instance().initAllItems();
+                if (auto mini = MainSceneMiniChatDialog::Existing()) mini->initAllItems();
             } else if (type != GetChatInfoType::NEW) {
                 AlertManager::ShowMini(HotBehaviour::LANG(chat_texts::kNoMoreMessages));
             }
@@ -175,7 +175,7 @@ void ChatSystem::DoBordCastBack(const eng::Json& data) {
     if (IsInBlack(sender)) return;
     Record record = GetChatDataFromRst(data);
     if (!record) return;
-    MainSceneMiniChatDialog::Instance().AddNewItem(record);
+    if (auto mini = MainSceneMiniChatDialog::Existing()) mini->AddNewItem(record);
     onChatUpdate().Invoke(record);
 }
 

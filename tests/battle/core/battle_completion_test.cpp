@@ -16,8 +16,9 @@
 #include "battle/view/BattleHudParts.h"
 #include "cards/CardGroupModel.h"
 #include "modes/AdvInteractionDialogCtrl.h"
-#include "services/MainSceneMiniChatDialog.h"
+#include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "tests/battle/core/battle_fixture.h"
+#include "tests/support/chat_templates.h"
 #include "tests/support/dialogue_templates.h"
 #include "tools/switches/Options.h"
 
@@ -27,6 +28,12 @@ using namespace battle_testing;
 
 class BattleCompletionTest : public BattleFixture {
 protected:
+    // The battle shows and hides the real mini chat.
+    BattleCompletionTest() { shipped = testing_support::chat_templates::MiniChatFiles(); }
+    static bool MiniChatShown() {
+        auto mini = MainSceneMiniChatDialog::Existing();
+        return mini && mini->gameObject->active_self();
+    }
     // The world boss's award steps: 100, then 200 for every further box.
     std::vector<ConfigTable> Tables() override {
         auto tables = BattleFixture::Tables();
@@ -171,7 +178,7 @@ TEST_F(BattleCompletionTest, TheCompletionShowWaitsForTheLastKillAndTheDialogue)
     };
     std::vector<float> scales;
     battle->GetEvent<EVENT_DEF::COMMAND_SET_TIME_SCALE>().AddListener([&](float s) { scales.push_back(s); });
-    EXPECT_TRUE(MainSceneMiniChatDialog::Instance().isOpen);
+    EXPECT_TRUE(MiniChatShown());
     ASSERT_NE(BCameraComp::Inst(), nullptr);
     enemy->model()->Killer = hero;
     BCameraComp::Inst()->DoLastKillAnim(enemy);
@@ -206,7 +213,7 @@ TEST_F(BattleCompletionTest, TheCompletionShowWaitsForTheLastKillAndTheDialogue)
     auto settlement = Settle();
     ASSERT_NE(settlement, nullptr);
     EXPECT_TRUE(field->BUIController()->destroyed);
-    EXPECT_FALSE(MainSceneMiniChatDialog::Instance().isOpen);
+    EXPECT_FALSE(MiniChatShown());
     EXPECT_EQ(settlement->battleID, "9001");
     EXPECT_EQ(settlement->mode, BattleMode::Adventure);
     EXPECT_EQ(settlement->playerLevel, 7);

@@ -70,15 +70,16 @@ protected:
         Modules::Add(PlayerModule::Command, player);
         testing_support::ShipBattleScenes(
             {"battle_test", Battle::kDuelScene},
-            {{"BuildOut/Scenes/Game.unity", eng::Json{{"format", "zr.scene/1"}, {"roots", eng::Json::array()}}.dump()},
-             {testing_support::kMaskTemplatePath,
-              testing_support::award_templates::TemplateText(testing_support::MaskTemplate())},
-             // A failed load goes back to the main city.
-             {"BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab",
-              testing_support::award_templates::TemplateText(testing_support::maincity_templates::MainCityTMScene())},
-             testing_support::DialogueTemplateEntry(),
-             {AdvLocalPlayerCtrl::AdvPlayerLoadPath,
-              testing_support::award_templates::TemplateText(testing_support::maincity_templates::AvatarTemplate())}},
+            Joined(shipped,
+                   {{"BuildOut/Scenes/Game.unity", eng::Json{{"format", "zr.scene/1"}, {"roots", eng::Json::array()}}.dump()},
+                    {testing_support::kMaskTemplatePath,
+                     testing_support::award_templates::TemplateText(testing_support::MaskTemplate())},
+                    // A failed load goes back to the main city.
+                    {"BuildOut/ScenePrefabs/MainCityScene/MainCityTMScene.prefab",
+                     testing_support::award_templates::TemplateText(testing_support::maincity_templates::MainCityTMScene())},
+                    testing_support::DialogueTemplateEntry(),
+                    {AdvLocalPlayerCtrl::AdvPlayerLoadPath,
+                     testing_support::award_templates::TemplateText(testing_support::maincity_templates::AvatarTemplate())}}),
             leftOut);
         BPlayerManager::Inst()->Startup(
             "p1", {std::make_shared<BattlePlayer>("p1", "a", 1, "f", BattleTeam::One, false),
@@ -94,6 +95,8 @@ protected:
 
     // Battle assets a test leaves out before SetUp ships them.
     std::vector<std::string> leftOut;
+    // Assets a test adds before SetUp ships them.
+    std::vector<std::pair<std::string, std::string>> shipped;
 
     // The rows a test changes before SetUp reads them.
     virtual std::vector<ConfigTable> Tables() {
@@ -146,6 +149,11 @@ protected:
     }
 
 private:
+    using Assets = std::vector<std::pair<std::string, std::string>>;
+    static Assets Joined(const Assets& more, Assets assets) {
+        assets.insert(assets.end(), more.begin(), more.end());
+        return assets;
+    }
     void StartUi() {
         eng::rt::register_class<BattleView>();
         auto root = eng::SceneObject::create("UIRoot");

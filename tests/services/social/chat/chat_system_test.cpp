@@ -221,8 +221,6 @@ TEST_F(ChatSystemTest, APushPastTheCapDropsTheTwentyOldestAndGoesLastUnsorted) {
     EXPECT_EQ(store.front()->id, "1020");
     EXPECT_EQ(store.back()->id, "early") << "a push is not sorted in";
     EXPECT_EQ(announced, std::vector<std::string>{"early"});
-    EXPECT_EQ(zr_calls::Count("MainSceneMiniChatDialog.AddNewItem"), 1);
-    EXPECT_EQ(zr_calls::LastArgs("MainSceneMiniChatDialog.AddNewItem")["content"], "text early");
     ChatSystem::onChatUpdate() -= h;
 }
 
@@ -244,7 +242,6 @@ TEST_F(ChatSystemTest, PushesFromBlockedOrUnnamedSendersAndUnreadableRecordsAreD
     EXPECT_FALSE(log->has(LogLevel::Error, "text t")) << "the text stays out of the refusal";
     EXPECT_EQ(Chat()->AllChannelChatDataList.size(), 101u) << "nothing stored, nothing trimmed";
     EXPECT_EQ(announced, 0);
-    EXPECT_EQ(zr_calls::Count("MainSceneMiniChatDialog.AddNewItem"), 0);
     ChatSystem::onChatUpdate() -= h;
 }
 
@@ -261,7 +258,6 @@ TEST_F(ChatSystemTest, AHistoryBatchIsInsertedLastToFirstThenSortedByTime) {
     EXPECT_EQ(peer.requests_for(cmd::kHistory).back()["data"].dump(),
               R"({"channel":"CHANNEL_WORLD","type":0,"time":1234})");
     EXPECT_EQ(Ids(Chat()->AllChannelChatDataList), (std::vector<std::string>{"a", "b", "c", "odd", "sys", "pushed"}));
-    EXPECT_EQ(zr_calls::Count("MainSceneMiniChatDialog.initAllItems"), 1);
     EXPECT_EQ(Ids(Chat()->GetChatDataListByChannel(C::CHANNEL_WORLD, GetChatInfoType::NEW, false)),
               (std::vector<std::string>{"a", "b", "c", "pushed"}));
     EXPECT_EQ(Ids(Chat()->GetChatDataListByChannel(C::CHANNEL_SYS, GetChatInfoType::NEW, true)),
@@ -292,7 +288,6 @@ TEST_F(ChatSystemTest, AnEmptyHistoryToastsOnlyForOlderOrNewerAndAFailureDoesNot
         EXPECT_EQ(called, 1);
         EXPECT_EQ(log->count(LogLevel::Info, "T424"), c.toasts);
     }
-    EXPECT_EQ(zr_calls::Count("MainSceneMiniChatDialog.initAllItems"), 0);
     peer.reply_once(cmd::kHistory, Rule(Rule::Kind::Now, "down"));
     int called = 0;
     Chat()->GetChatMsgFromNet(C::CHANNEL_SYS, GetChatInfoType::BEFOR, 0, [&] { ++called; });

@@ -1,0 +1,149 @@
+#pragma once
+// Stub templates of chat: the chat dialog (four-tab bar, the pages' holder, a
+// close button), a public page (input row, a pull-to-load scroll over a
+// message grid 500 high), the two message items (a 400-wide title of font
+// size 20, lines 24 high), the time stamp, the private page, and the mini
+// chat with its line (a 480-wide content text).
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/award_templates.h"
+#include "tests/support/deck_templates.h"
+#include "tests/support/head_templates.h"
+
+namespace testing_support {
+
+namespace chat_templates {
+
+using award_templates::Json;
+using award_templates::Node;
+using award_templates::Rect;
+using award_templates::Ref;
+using award_templates::Script;
+using award_templates::ScriptImage;
+using award_templates::ScriptLabel;
+using award_templates::Type;
+using deck_templates::At;
+using deck_templates::Obj;
+using deck_templates::Refs;
+
+inline Json Button(const char* name, const char* script = nullptr) {
+    Json components = {Rect(80, 40), Type("Image"), Type("Button")};
+    if (script) components.push_back(Script(script));
+    return Node(name, std::move(components), {}, name);
+}
+inline Json TextOf(const char* name, float w, const char* script = nullptr) {
+    Json components = {Rect(w, 40), {{"type", "Text"}, {"font_size", 20}, {"text", ""}, {"raycast_target", false}}};
+    if (script) components.push_back(Script(script));
+    return Node(name, std::move(components), {}, name);
+}
+
+inline Json ChatDialog() {
+    Json tab = Node("tab", {Rect(120, 60), Type("Image"), Type("Button"), Script("UIButton")},
+                    {ScriptLabel("title"), ScriptImage("reddot")});
+    tab["id"] = "cd_tab";
+    return Node("ChatDialog", {Rect(1920, 1080)},
+                {Node("main", {Rect(1200, 900)},
+                      {Obj("GO_pages"),
+                       Node("channels", {Rect(600, 80), Script("UITabs", {{"resource", Ref("cd_tab")}})}, {tab}),
+                       Button("closeBtn", "UIButton")})});
+}
+
+inline Json CommonChannelPage() {
+    Json grid = Rect(800, 500);
+    return Node(
+        "CommonChannelPage", {Rect(800, 900)},
+        {Node("GO_input", {Rect(800, 80)},
+              {Node("Input", {Rect(600, 60)}, {Node("InputField_content", {Rect(600, 60), Type("InputField")})}),
+               Button("sendBtn", "CommonButton")},
+              "GO_input"),
+         Node("scroll",
+              {Rect(800, 500), {{"type", "ScrollRect"}, {"horizontal", false}, {"content", Ref("cc_messages")}},
+               Script("UIScrollRect", {{"grid", Ref("cc_messages")},
+                                       {"loading", Ref("cc_loading")},
+                                       {"_scrollRect", {{"ref", "cc_scroll"}, {"component", "ScrollRect"}}}})},
+              {Node("Viewport", {Rect(800, 500)}, {Node("messages", {grid, Script("ChatMsgGrid")}, {}, "cc_messages")}),
+               Node("loading", {Rect(800, 60)}, {}, "cc_loading", false)},
+              "cc_scroll")});
+}
+
+inline Json MessageItem(const char* name, const char* script) {
+    Json head = head_templates::PlayerHeadItem();
+    head["name"] = "head";
+    head["components"].push_back(Type("Button"));
+    return Node(name, {Rect(700, 136), Script(script)},
+                {Obj("GO_BG0"), Obj("GO_BG1"), TextOf("title", 400, "UILabel"), head, TextOf("name", 200, "UILabel")});
+}
+
+inline Json TimeStampItem() { return Node("ChatTimeStampItem", {Rect(800, 40)}, {TextOf("title", 300, "UILabel")}); }
+
+inline Json PrivateChannelPage() { return Node("PrivateChannelPage", {Rect(800, 900), Script("PrivateChannelPage")}); }
+
+inline Json MiniChatDialog() {
+    const auto channel = [](const char* name, const char* bg, const char* button) {
+        return Node(name, {Rect()}, {Node(bg, {Rect()}, {Node("Check", {Rect()})}), Button(button)});
+    };
+    return Node("MiniChatDialog",
+                {Rect(600, 300),
+                 Script("MainSceneMiniChatDialog",
+                        Refs({"FoldBtn", "MiniMsgCotent", "TheStuff", "ChatRedPoint", "PrivateMsgTip", "SettingPannel",
+                              "MiniSetting", "OpenChatBtn", "MiniChatMask", "AllBtn", "WorldBtn", "SystemBtn",
+                              "PrivateBtn"}))},
+                {Node("FoldBtn", {At(Rect(40, 40), 288, -41), Type("Image"), Type("Button")}, {}, "FoldBtn"),
+                 Node("TheStuff", {Rect(600, 250)},
+                      {Node("MiniMsgCotent", {Rect(600, 200)}, {}, "MiniMsgCotent"), Obj("ChatRedPoint", {}, false),
+                       Obj("PrivateMsgTip", {TextOf("tipText", 200)}, false), Button("OpenChatBtn"),
+                       Button("MiniChatMask"), Button("MiniSetting")},
+                      "TheStuff"),
+                 Node("SettingMiniChannel", {Rect()},
+                      {Node("Content", {Rect()},
+                            {channel("Private", "BackGroudPrivate", "PrivateBtn"),
+                             channel("System", "BackGroudSystem", "SystemBtn"),
+                             channel("World", "BackGroudWorld", "WorldBtn"), channel("All", "BackGroudAll", "AllBtn")})},
+                      "SettingPannel", false)});
+}
+
+inline Json MiniChatLine() {
+    return Node("msgItem", {Rect(600, 40), Script("SmallChatItemCtrl", Refs({"ChannleNameBG", "ChannelName", "Content"}))},
+                {Node("ChannleNameBG", {Rect(80, 30), Type("Image")}, {TextOf("ChannelName", 80)}, "ChannleNameBG"),
+                 TextOf("Content", 480)});
+}
+
+// The mini chat and its line, as the development world ships them.
+inline std::vector<std::pair<std::string, std::string>> MiniChatFiles() {
+    const std::string dir = "BuildOut/ScenePrefabs/Chat/";
+    return {{dir + "MiniChatDialog.prefab", award_templates::TemplateText(MiniChatDialog())},
+            {dir + "msgItem.prefab", award_templates::TemplateText(MiniChatLine())}};
+}
+
+// What a server answers the mini chat's start: the world channel entered, no
+// unread private message, empty friend and black lists, no history.
+inline std::vector<std::pair<std::string, Json>> MiniChatStartAnswers() {
+    return {{"main.logic_chat.on_enter_channel", Json{{"state", "ENTER_SUCCEED"}}},
+            {"main.logic_chat.on_checkPrivateMsgCount",
+             Json{{"count", 0}, {"blackList", Json::array()}, {"friendList", Json::array()}}},
+            {"main.logic_chat.on_getChatInfo", Json{{"dataList", Json::array()}}}};
+}
+
+}  // namespace chat_templates
+
+inline void WriteMiniChatTemplates(const std::filesystem::path& store) {
+    for (const auto& [path, text] : chat_templates::MiniChatFiles()) award_templates::WriteFile(store / path, text);
+}
+
+inline void WriteChatTemplates(const std::filesystem::path& store) {
+    namespace c = chat_templates;
+    const std::string dir = "BuildOut/ScenePrefabs/Chat/";
+    award_templates::WriteTemplate(store, dir + "ChatDialog.prefab", c::ChatDialog());
+    award_templates::WriteTemplate(store, dir + "CommonChannelPage.prefab", c::CommonChannelPage());
+    award_templates::WriteTemplate(store, dir + "MessageItem.prefab", c::MessageItem("MessageItem", "MessageItem"));
+    award_templates::WriteTemplate(store, dir + "SelfMessageItem.prefab",
+                                   c::MessageItem("SelfMessageItem", "SelfMessageItem"));
+    award_templates::WriteTemplate(store, dir + "ChatTimeStampItem.prefab", c::TimeStampItem());
+    award_templates::WriteTemplate(store, dir + "PrivateChannelPage.prefab", c::PrivateChannelPage());
+    WriteMiniChatTemplates(store);
+}
+
+}  // namespace testing_support
