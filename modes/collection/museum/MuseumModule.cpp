@@ -45,6 +45,17 @@ bool MuseumIntCell(const ZRSqliteRow& row, const char* column, const char* table
     }
 }
 
+// The text columns items and animals share.
+template <class Info>
+void MuseumSharedColumns(const ZRSqliteRow& row, Info& info) {
+    info.static_props = MuseumCell(row, "static_props");
+    info.unlock_level = MuseumCell(row, "unlock_level");
+    info.growthrare_props = MuseumCell(row, "growthrare_props");
+    info.desc = MuseumCell(row, "desc");
+    info.activation_cost = MuseumCell(row, "activation_cost");
+    info.dialogID = MuseumCell(row, "dialogue");
+}
+
 // Every row of `table` parsed by `parse` (false leaves it out), filed by id and
 // by area in table order; of two rows of one id the first stays.
 template <class Info, class Parse>
@@ -161,14 +172,9 @@ void MuseumModule::OnLoad() {
     dicCache.Clear();
     costs.clear();
     MuseumLoadTable<MuseumInfo>(kMuseumItemTable, cache, dicCache, [](const ZRSqliteRow& row, MuseumInfo& info) {
+        MuseumSharedColumns(row, info);
         info.name = MuseumCell(row, "name");
         info.icon = MuseumCell(row, "icon");
-        info.static_props = MuseumCell(row, "static_props");
-        info.unlock_level = MuseumCell(row, "unlock_level");
-        info.growthrare_props = MuseumCell(row, "growthrare_props");
-        info.desc = MuseumCell(row, "desc");
-        info.activation_cost = MuseumCell(row, "activation_cost");
-        info.dialogID = MuseumCell(row, "dialogue");
         info.unlock_name = MuseumCell(row, "unlock_name");
         info.unlock_source = MuseumCell(row, "unlock_source");
         return MuseumIntCell(row, "rarity", kMuseumItemTable, info.id, info.rarity) &&
@@ -180,14 +186,9 @@ void MuseumModule::OnLoad() {
     animalCosts.clear();
     MuseumLoadTable<MuseumAnimalInfo>(
         kMuseumAnimalTable, animalCache, animalDicCache, [](const ZRSqliteRow& row, MuseumAnimalInfo& info) {
+            MuseumSharedColumns(row, info);
             info.childhood_name = MuseumCell(row, "childhood_name");
             info.adult_name = MuseumCell(row, "adult_name");
-            info.static_props = MuseumCell(row, "static_props");
-            info.unlock_level = MuseumCell(row, "unlock_level");
-            info.growthrare_props = MuseumCell(row, "growthrare_props");
-            info.desc = MuseumCell(row, "desc");
-            info.activation_cost = MuseumCell(row, "activation_cost");
-            info.dialogID = MuseumCell(row, "dialogue");
             info.dynastyName = MuseumCell(row, "dynasty_name");
             info.pos = MuseumCell(row, "pos");
             info.childhoodSprite = MuseumCell(row, "childhood_prefab");
