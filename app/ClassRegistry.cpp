@@ -65,6 +65,7 @@
 #include "flow/DomainViews.h"
 #include "modes/TerritoryAnimationDialogCtrl.h"
 #include "modes/TerritoryItemCtrl.h"
+#include "modes/collection/museum/MuseumSelectCtrls.h"
 #include "modes/ModeDialogs.h"
 #include "modes/domain/DomainAnimations.h"
 #include "modes/MultiPlayerSyncManager.h"
@@ -391,6 +392,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<TileAnimator>();
     RegisterDomainViewClasses();
     RegisterTerritoryClasses();
+    RegisterMuseumClasses();
     eng::rt::register_class<TerritoryAnimationDialogCtrl>();
     eng::rt::register_class<ZRTMCameraGestureController>();
     eng::rt::register_class<SubmitResourceDialog>();

@@ -22,8 +22,8 @@ class CardHeroModel;
 class MuseumModule;
 class MuseumItemData;
 class MuseumInfo;
-class AnimalData;
-class AnimalInfo;
+class MuseumAnimalData;
+class MuseumAnimalInfo;
 
 class CardModule : public ModuleBase {
     ZR_MODULE(CardModule)
@@ -117,7 +117,7 @@ public:
 
     // The museum's upgrades, which the module hears while entered (CardHooks::listenMuseum).
     void OnMuseumItemUpgrade(const MuseumItemData&, const MuseumInfo&) {}
-    void OnAnimalUpgrade(const AnimalData&, const AnimalInfo&) {}
+    void OnAnimalUpgrade(const MuseumAnimalData&, const MuseumAnimalInfo&) {}
 
 private:
     // What an upgrade's error does: log it, toast it, or both (toast first);

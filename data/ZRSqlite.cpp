@@ -208,6 +208,7 @@ const std::string& column_of(const ZRSqliteRow& row, const std::string& column, 
 
 template <class Keep>
 ZRSqliteRows ZRSqliteBase::Filter(const std::string& tableName, Keep&& keep) {
+    ++cacheLookups;
     const ZRSqliteTable table = FillCache(tableName);
     ZRSqliteRows out;
     for (const auto& row : *table)
@@ -228,7 +229,10 @@ ZRSqliteRows ZRSqliteBase::CacheQuery(const std::string& tableName, const std::s
     });
 }
 
-ZRSqliteTable ZRSqliteBase::CacheQuery(const std::string& tableName) { return FillCache(tableName); }
+ZRSqliteTable ZRSqliteBase::CacheQuery(const std::string& tableName) {
+    ++cacheLookups;
+    return FillCache(tableName);
+}
 
 ZRSqliteRows ZRSqliteBase::CacheQuery(const std::string& tableName, const std::vector<std::string>& whereColumns,
                                       const std::vector<std::string>& equalValues) {

@@ -152,6 +152,10 @@ public:
     // identifier; ArgumentError otherwise.
     static std::string SelectAllSql(const std::string& tableName);
 
+    // Cached lookups served so far (every CacheQuery and CacheQueryOne call,
+    // each counted once): tests count a reader's trips to the database by it.
+    uint64_t cacheLookups = 0;
+
     // Query statistics for the developer options; nothing fills them yet.
     float _totalExpendMM = 0;
     float _totalCount = 0;

@@ -10,7 +10,7 @@
 #include "framework/HotHelper.h"
 #include "framework/Modules.h"
 #include "modes/modules/BuildingModule.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"
 

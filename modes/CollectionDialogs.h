@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "framework/ZRCallBack.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "ui/core/UIDialog.h"
 
 class MuseumDialog : public UIDialog {

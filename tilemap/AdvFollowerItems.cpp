@@ -4,7 +4,7 @@
 
 #include "engine/log.h"
 #include "framework/Modules.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "tilemap/AdvPlayerItem.h"
 #include "tilemap/TileAnimator.h"
 #include "tilemap/TilemapDialog.h"

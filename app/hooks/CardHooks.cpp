@@ -5,7 +5,7 @@
 #include "cards/CardModule.h"
 #include "cards/screens/CardDetailInfoDialogCtrl.h"
 #include "framework/Modules.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 
 void RegisterCardHooks() {

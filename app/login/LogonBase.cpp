@@ -27,7 +27,7 @@
 #include "framework/ZRUtils.h"
 #include "modes/MiracleBuildingModule.h"
 #include "modes/modules/DomainModule.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "net/RpcClient.h"
 #include "net/RpcHttpClient.h"
 #include "player/BuffModule.h"

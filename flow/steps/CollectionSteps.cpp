@@ -13,7 +13,7 @@
 #include "framework/HotBehaviour.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/PlayerModule.h"

@@ -10,7 +10,7 @@
 #include "framework/HotBehaviour.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "net/RpcClient.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/BuffModule.h"
@@ -402,7 +402,7 @@ void DomainModule::refreshCache() {
 
 void DomainModule::OnMuseumItemUpgrade(const MuseumItemData&, const MuseumInfo&) { refreshCache(); }
 
-void DomainModule::OnAnimalUpgrade(const AnimalData&, const AnimalInfo&) { refreshCache(); }
+void DomainModule::OnAnimalUpgrade(const MuseumAnimalData&, const MuseumAnimalInfo&) { refreshCache(); }
 
 void DomainModule::ReadDomain(DomainData& domain, const eng::Json& reply, const char* command) {
     if (DomainHas(reply, "domain")) {

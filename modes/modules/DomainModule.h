@@ -126,8 +126,8 @@ struct DomainContainerModel {
 
 class MuseumItemData;
 class MuseumInfo;
-class AnimalData;
-class AnimalInfo;
+class MuseumAnimalData;
+class MuseumAnimalInfo;
 class BuffModule;
 class MuseumModule;
 
@@ -230,7 +230,7 @@ private:
     void OnDomainChange(int type);
     void refreshCache();
     void OnMuseumItemUpgrade(const MuseumItemData& data, const MuseumInfo& info);
-    void OnAnimalUpgrade(const AnimalData& data, const AnimalInfo& info);
+    void OnAnimalUpgrade(const MuseumAnimalData& data, const MuseumAnimalInfo& info);
     // Reads the reply's "domain" into the record; a reply without one keeps it.
     static void ReadDomain(DomainData& domain, const eng::Json& reply, const char* command);
 

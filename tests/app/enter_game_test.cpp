@@ -7,6 +7,7 @@
 #include "cards/CardModule.h"
 #include "data/Cookie.h"
 #include "flow/core/FlowManager.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
 #include "sdk/OutsideServices.h"
@@ -31,8 +32,8 @@ eng::Json FullAnswer() {
                           {"player_nickname", "阿明"}, {"petId", ""}, {"total_fighting", 10},
                           {"total_fighting_update_time", 0}, {"player_level", 5}, {"isRobot", "false"}}},
             {"myFunctionUnlockRecord", unlock_rows::Pending({"3"})},
-            {"museum", {{"items", eng::Json::array()}}},
-            {"animal", {{"animals", eng::Json::array()}}},
+            {"museum", {{"m1", {{"id", "7"}, {"area_id", "a1"}, {"level", 2}}}}},
+            {"animal", {{"p1", {{"id", "1"}, {"area_id", "a1"}, {"level", 1}}}}},
             {"miracle", {{"buildingId", 4}}},
             {"clientData", {{"t_player", {{"_id", kPid}, {"role_id", "r3"}, {"today_online_time", 60}}}}},
             {"myCards", eng::Json::array()},
@@ -126,14 +127,18 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
                                (Modules::MissionModule()->missions.Count() ? " m" : " -"));
     });
     FunctionUnlockManager::Instance().AfterInit = [&] { seen.push_back("FunctionUnlockManager loaded " + flags()); };
-    Modules::PlayerModule()->onChanged += [&] { seen.push_back("PlayerModule rows " + flags()); };
+    // The museum's records are there when the player rows arrive.
+    bool museumAtRows = false;
+    Modules::PlayerModule()->onChanged += [&] {
+        seen.push_back("PlayerModule rows " + flags());
+        museumAtRows = Modules::MuseumModule()->GetData("7") && Modules::MuseumModule()->GetAnimalData("1");
+    };
 
     const Result r = Enter(FullAnswer());
     EXPECT_EQ(r.success, true);
     EXPECT_FALSE(r.failure) << *r.failure;
     const std::vector<std::string> want = {
         "FunctionUnlockManager loaded PC------",
-        "MuseumModule.Init PCE-----",
         "MiracleBuildingModule.Init PCE-----",
         "PlayerModule rows PCE-----",
         "DomainModule.Init PCER----",
@@ -152,8 +157,9 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
     // What each step was handed.
     const eng::Json answer = FullAnswer();
     EXPECT_EQ(FunctionUnlockManager::Instance().FunctionUnlockConfigDataDic().Keys(), std::vector<std::string>{"3"});
-    EXPECT_EQ(zr_calls::LastArgs("MuseumModule.Init"),
-              (eng::Json{{"data", answer["museum"]}, {"animal", answer["animal"]}}));
+    EXPECT_TRUE(museumAtRows);
+    EXPECT_EQ(Modules::MuseumModule()->GetData("7")->level, 2);
+    EXPECT_EQ(Modules::MuseumModule()->GetAnimalData("1")->level, 1);
     EXPECT_EQ(zr_calls::LastArgs("MiracleBuildingModule.Init"), answer["miracle"]);
     EXPECT_EQ(zr_calls::LastArgs("DomainModule.Init"),
               (eng::Json{{"reward", answer["domainRewardsInfo"]}, {"domains", answer["domains"]}}));
@@ -234,8 +240,8 @@ TEST_F(EnterGameTest, ValuesOfAnotherKindGoAsAbsent) {
     EXPECT_EQ(r.success, true) << r.failure.value_or("");
     EXPECT_TRUE(FunctionUnlockManager::Instance().IsInit());
     EXPECT_EQ(FunctionUnlockManager::Instance().FunctionUnlockConfigDataDic().Count(), 0);
-    EXPECT_TRUE(zr_calls::LastArgs("MuseumModule.Init")["data"].is_null());
-    EXPECT_EQ(zr_calls::LastArgs("MuseumModule.Init")["animal"], answer["animal"]);
+    EXPECT_EQ(Modules::MuseumModule()->museumDatas.Count(), 0);
+    EXPECT_TRUE(Modules::MuseumModule()->GetAnimalData("1"));
     EXPECT_TRUE(FlowManager::variables().empty());
     EXPECT_TRUE(FlowManager::canBegin());
     EXPECT_TRUE(zr_calls::LastArgs("ChoukaNode.Startup").is_null());

@@ -15,7 +15,7 @@
 #include "modes/modules/BuildingModule.h"
 #include "modes/modules/DomainModule.h"
 #include "modes/endless_cave/EndlessCaveModule.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "player/BuffModule.h"
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"

@@ -8,7 +8,7 @@
 
 #include "cards/CardModule.h"
 #include "framework/Modules.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "player/Player.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/net/rpc_fixture.h"

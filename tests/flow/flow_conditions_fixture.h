@@ -9,7 +9,7 @@
 #include "flow/ConditionModule.h"
 #include "modes/modules/BuildingModule.h"
 #include "modes/modules/DomainModule.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"
 #include "tests/flow/flow_runner_fixture.h"

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "modes/MultiPlayerSyncManager.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
 #include "player/Player.h"
 #include "player/PlayerHeadCtrl.h"

@@ -841,7 +841,9 @@ std::string DevWorld::config_database(const std::string& language) {
                           "t_modelScore",
                           // the domains' levels and star bonuses and the messenger's rows
                           "t_domain_level", "t_domain_star", "t_parlo_character", "t_parlo_event",
-                          "t_parlo_content"})
+                          "t_parlo_content",
+                          // the museum's items and animals
+                          "t_museum_item_info", "t_museum_animal_info"})
         sql += std::string("CREATE TABLE ") + t + " (id TEXT);";
     sql +=
         // the player's role, head frame and levels, which the adventure's head banner shows

@@ -49,6 +49,13 @@ void LanternBtn::set_title(const std::string& v) {
 
 // ---------------------------------------------------------------- LanterTagBtnCtrl
 
+eng::ToggleGroup* TagParentToggleGroup(const HotBehaviour& tab) {
+    eng::Transform* parent = tab.gameObject ? tab.gameObject->transform().parent() : nullptr;
+    eng::ToggleGroup* group = parent ? parent->owner().get<eng::ToggleGroup>() : nullptr;
+    if (!group) eng::log::error("LanterTagBtn父对象未设置togglegroup");
+    return group;
+}
+
 void LanterTagBtnCtrl::RegisterMembers(eng::rt::ClassBuilder<LanterTagBtnCtrl>& c) {
     c.field("Name", &LanterTagBtnCtrl::Name);
     c.field("LightImg", &LanterTagBtnCtrl::LightImg);
@@ -73,13 +80,8 @@ void LanterTagBtnCtrl::Init(const std::string& type, const std::string& typeName
     }
     if (Name) Name->set_text(titletext::BreakAfterSecond(Name->text));
     clickCallBack = std::move(callBack);
-    eng::Transform* parent = gameObject ? gameObject->transform().parent() : nullptr;
-    eng::ToggleGroup* group = parent ? parent->owner().get<eng::ToggleGroup>() : nullptr;
-    if (!group) {
-        eng::log::error("LanterTagBtn父对象未设置togglegroup");
-        return;
-    }
-    if (!toggle) return;
+    eng::ToggleGroup* group = TagParentToggleGroup(*this);
+    if (!group || !toggle) return;
     toggle->set_group(group);
     std::weak_ptr<LanterTagBtnCtrl> weak = std::static_pointer_cast<LanterTagBtnCtrl>(shared_from_this());
     toggle->on_value_changed.add_listener([weak](bool on) {

@@ -37,6 +37,10 @@ private:
     void Look(bool down);
 };
 
+// The toggle group on the parent of a tab's object; none, with the error
+// "LanterTagBtn父对象未设置togglegroup" logged, without one.
+eng::ToggleGroup* TagParentToggleGroup(const HotBehaviour& tab);
+
 class LanterTagBtnCtrl : public UIBase {
     ZR_CLASS(LanterTagBtnCtrl, UIBase, "LanterTagBtnCtrl")
 

@@ -5,7 +5,7 @@
 
 #include "cards/CardModule.h"
 #include "modes/modules/DomainModule.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "player/BuffModule.h"
 #include "modes/adventure/HookGetRewardViewCtrl.h"
 #include "player/AwardResItemCtrl.h"

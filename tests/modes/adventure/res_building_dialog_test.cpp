@@ -8,7 +8,7 @@
 
 #include "cards/CardModule.h"
 #include "modes/modules/DomainModule.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "modes/ModeDialogs.h"
 #include "player/BuffModule.h"
 #include "tests/cards/hero_fixture.h"

@@ -10,6 +10,7 @@
 
 #include "battle/BattleModule.h"
 #include "modes/ResourcePointManager.h"
+#include "player/ResourceData.h"
 #include "player/Player.h"
 #include "player/PlayerModel.h"
 #include "tests/modes/main_city_scale_fixture.h"
@@ -92,6 +93,22 @@ protected:
         Modules::ResourceModule()->ProcessDefaultRespond(
             {{"t_player_resource",
               {{{"player_id", "p-1"}, {"r_type", 5}, {"r_id", id}, {"r_num", count}, {"r_num_max", 0}, {"s_param", ""}}}}});
+    }
+    // The resource records of the player "p-1": a catalogue leaf of (5, id),
+    // the amount held and its count, and a spend of (5, id) as a reply's
+    // resource change.
+    static eng::Json Static(int id) {
+        return {{"r_type", "5"}, {"r_id", id}, {"name", "res" + std::to_string(id)}, {"desc", "d"}, {"img", "big;small"},
+                {"params", ""}, {"forward", ""}, {"rarity", 1}};
+    }
+    static PlayerResManager& Pool() { return UtilResManagerFrame::inst()->pool(); }
+    static void Hold(int id, int64_t count) { Pool().CreateResourceData("p-1", {{"r_num", count}}, Static(id), false); }
+    static int64_t Count(int id) {
+        auto held = Pool().GetResourceData("p-1", "5", std::to_string(id));
+        return held ? held->num() : 0;
+    }
+    static eng::Json Spend(int id, int64_t count) {
+        return {{"subResource", {{"common", {"5," + std::to_string(id) + "," + std::to_string(count)}}}}};
     }
     // Waits for the answers of every request sent so far.
     void Settle() {

@@ -11,7 +11,7 @@
 #include "cards/CardModule.h"
 #include "modes/adventure/HookGetRewardViewCtrl.h"
 #include "modes/modules/DomainModule.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/BuffModule.h"
 #include "player/ResourceData.h"
@@ -117,21 +117,7 @@ protected:
         domains->Init(reward, list);
         trace.clear();
     }
-    static eng::Json Static(int id) {
-        return {{"r_type", "5"}, {"r_id", id}, {"name", "res" + std::to_string(id)}, {"desc", "d"}, {"img", "big;small"},
-                {"params", ""}, {"forward", ""}, {"rarity", 1}};
-    }
-    static PlayerResManager& Pool() { return UtilResManagerFrame::inst()->pool(); }
-    // The player's amount of the common resource (5, id) in the resource records.
-    static void Hold(int id, int64_t count) { Pool().CreateResourceData("p-1", {{"r_num", count}}, Static(id), false); }
-    static int64_t Count(int id) {
-        auto held = Pool().GetResourceData("p-1", "5", std::to_string(id));
-        return held ? held->num() : 0;
-    }
-    // A resource-change record: a spend of (5, id) or a gain to `after`.
-    static eng::Json Spend(int id, int64_t count) {
-        return {{"subResource", {{"common", {"5," + std::to_string(id) + "," + std::to_string(count)}}}}};
-    }
+    // A resource-change record: a gain to `after`.
     static eng::Json Gain(const char* part, int id, int64_t after, int64_t added) {
         const std::string key = std::to_string(id);
         return {{part,
