@@ -108,6 +108,7 @@
 #include "modes/createplayer/CreatePlayerSceneCtrl.h"
 #include "modes/maincity/MainCityBuildingInfoDlg.h"
 #include "modes/maincity/MainCityListItems.h"
+#include "tools/dev/DevToolClasses.h"
 #include "tools/editor/ConditionDialogs.h"
 #include "tools/editor/EditMapWidgets.h"
 #include "tools/editor/EditImageDialog.h"
@@ -382,6 +383,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<NodeSelectDialog>();
     eng::rt::register_class<EditTileMapUIView>();
     eng::rt::register_class<GizmosUI>();
+    RegisterDevToolClasses();
     eng::rt::register_class<TilemapSelectDialog>();
     eng::rt::register_class<ConditionSelectDialog>();
     eng::rt::register_class<ConditionEditDialog>();
