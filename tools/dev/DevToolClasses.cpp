@@ -5,6 +5,7 @@
 #include "tools/dev/DevDemos.h"
 #include "tools/dev/DevSelfTests.h"
 #include "tools/dev/FastBattleDialogCtrl.h"
+#include "tools/dev/ZRDebugOptionControl.h"
 #include "tools/dev/switches/BattleTestDialog.h"
 #include "tools/dev/switches/Options.h"
 
@@ -23,4 +24,5 @@ void RegisterDevToolClasses() {
     eng::rt::register_class<TestSort>();
     eng::rt::register_class<ZRSDKDemo>();
     eng::rt::register_class<SqliteDemo>();
+    eng::rt::register_class<ZRDebugOptionControl>();
 }
