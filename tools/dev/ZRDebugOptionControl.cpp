@@ -94,3 +94,44 @@ void ZRDebugOptionControl::OptionIntRangeItem::OnClickAdd() { Step(1); }
 void ZRDebugOptionControl::OptionIntRangeItem::OnPressAdd(float) { Step(1); }
 void ZRDebugOptionControl::OptionIntRangeItem::OnClickSub() { Step(-1); }
 void ZRDebugOptionControl::OptionIntRangeItem::OnPressSub(float) { Step(-1); }
+
+// ---------------------------------------------------------------- press and hold
+
+bool ZRDebugLongPressOrClick::handles(eng::EventTriggerType kind) const {
+    using K = eng::EventTriggerType;
+    return kind == K::PointerDown || kind == K::PointerUp || kind == K::PointerExit || kind == K::PointerClick;
+}
+
+void ZRDebugLongPressOrClick::on_pointer_event(eng::EventTriggerType kind, eng::PointerEventData&) {
+    using K = eng::EventTriggerType;
+    switch (kind) {
+        case K::PointerDown:
+            _timePressStarted = eng::Time::unscaled_time();
+            _timePressTick = 0;
+            _isPointerDown = true;
+            _longPressTriggered = false;
+            break;
+        case K::PointerUp:
+        case K::PointerExit: _isPointerDown = false; break;
+        case K::PointerClick:
+            if (!_longPressTriggered) onClick.invoke();
+            break;
+        default: break;
+    }
+}
+
+void ZRDebugLongPressOrClick::update() {
+    if (!_isPointerDown) return;
+    if (!_longPressTriggered) {
+        if (eng::Time::unscaled_time() - _timePressStarted > longPressTriggerTime) {
+            _longPressTriggered = true;
+            onLongPressStart.invoke();
+        }
+        return;
+    }
+    _timePressTick += eng::Time::unscaled_delta_time();
+    if (_timePressTick > longPressTickInterval) {
+        onLongPressTick.invoke(_timePressTick);
+        _timePressTick = 0;
+    }
+}

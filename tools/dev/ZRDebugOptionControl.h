@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/ui_event.h"
+#include "engine/ui/widgets.h"
+#include "engine/ui_events.h"
 #include "framework/HotBehaviour.h"
 
 class ZRDebugOptionControl : public HotBehaviour {
@@ -73,4 +77,39 @@ public:
 
     // Every registered item, in registration order.
     static const std::vector<std::shared_ptr<OptionItemBase>>& Options();
+};
+
+// A button that repeats while held: a click when released before the long
+// press began, else a start after `longPressTriggerTime` and then a tick each
+// time more than `longPressTickInterval` of frames has gathered. Counted in
+// unscaled time, so it works while the game is paused.
+class ZRDebugLongPressOrClick : public eng::Behaviour, public eng::PointerEventHandler {
+public:
+    ZRDebugLongPressOrClick() : eng::Behaviour(kUpdate) {}
+    ZRDebugLongPressOrClick(const ZRDebugLongPressOrClick& other)
+        : eng::Behaviour(other),
+          longPressTriggerTime(other.longPressTriggerTime),
+          longPressTickInterval(other.longPressTickInterval) {}
+    ENG_CLONEABLE(ZRDebugLongPressOrClick)
+
+    float longPressTriggerTime = 0.8f;
+    float longPressTickInterval = 0.08f;
+    eng::UiEvent onLongPressStart;
+    eng::UiEventOf<float> onLongPressTick;  // the gathered tick time
+    eng::UiEvent onClick;
+
+    bool handles(eng::EventTriggerType kind) const override;
+    void on_pointer_event(eng::EventTriggerType kind, eng::PointerEventData& data) override;
+
+    // The unscaled time of the last press.
+    float timePressStarted() const { return _timePressStarted; }
+
+protected:
+    void update() override;
+
+private:
+    bool _isPointerDown = false;
+    bool _longPressTriggered = false;
+    float _timePressStarted = 0;
+    float _timePressTick = 0;
 };
