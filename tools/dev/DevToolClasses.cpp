@@ -6,6 +6,7 @@
 #include "tools/dev/DevSelfTests.h"
 #include "tools/dev/FastBattleDialogCtrl.h"
 #include "tools/dev/ZRDebugOptionControl.h"
+#include "tools/dev/ZRDebugTimeControl.h"
 #include "tools/dev/switches/BattleTestDialog.h"
 #include "tools/dev/switches/Options.h"
 
@@ -25,4 +26,5 @@ void RegisterDevToolClasses() {
     eng::rt::register_class<ZRSDKDemo>();
     eng::rt::register_class<SqliteDemo>();
     eng::rt::register_class<ZRDebugOptionControl>();
+    eng::rt::register_class<ZRDebugTimeControl>();
 }
