@@ -107,6 +107,11 @@ std::vector<SqliteDemo::Row> SqliteDemo::Query(const std::string& sql) {
     return rows;
 }
 
+// An engine reset frees the component without its destroy step.
+SqliteDemo::~SqliteDemo() {
+    if (_connection) sqlite3_close(_connection);
+}
+
 void SqliteDemo::OnDestroy() {
     if (_connection) sqlite3_close(_connection);
     _connection = nullptr;

@@ -34,6 +34,7 @@ public:
 
     eng::Ref<eng::Text> resultText;
 
+    ~SqliteDemo() override;
     // Fills a table in memory and shows two queries of it.
     void Start();
     void OnDestroy();
