@@ -135,3 +135,14 @@ void ZRDebugLongPressOrClick::update() {
         _timePressTick = 0;
     }
 }
+
+// ---------------------------------------------------------------- dragging
+
+void ZRDebugDraggable::on_pointer_event(eng::EventTriggerType kind, eng::PointerEventData& data) {
+    if (kind != eng::EventTriggerType::Drag) return;
+    eng::Transform& t = owner().transform();
+    const eng::Vec3 p = t.position();
+    t.set_position({p.x + data.delta.x, p.y + data.delta.y, p.z});
+    data.eligible_for_click = false;
+    data.used = true;
+}

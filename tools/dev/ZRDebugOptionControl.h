@@ -113,3 +113,15 @@ private:
     float _timePressStarted = 0;
     float _timePressTick = 0;
 };
+
+// A floating control of the debug panel that follows the pointer while
+// dragged; releasing after a drag does not press it.
+class ZRDebugDraggable : public eng::Behaviour, public eng::PointerEventHandler {
+public:
+    ZRDebugDraggable() = default;
+    ZRDebugDraggable(const ZRDebugDraggable&) = default;
+    ENG_CLONEABLE(ZRDebugDraggable)
+
+    bool handles(eng::EventTriggerType kind) const override { return kind == eng::EventTriggerType::Drag; }
+    void on_pointer_event(eng::EventTriggerType kind, eng::PointerEventData& data) override;
+};
