@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/engine_fixture.h"
+#include "engine/runtime.h"
+#include "tools/dev/ZRConsoleUtils.h"
 #include "tools/dev/ZRDebugOptionControl.h"
 
 namespace {
@@ -77,6 +79,15 @@ TEST_F(DebugOptionRegistryTest, ARestartEmptiesTheRegistry) {
     ASSERT_EQ(Control::Options().size(), 1u);
     eng::Engine::instance().reset();
     EXPECT_TRUE(Control::Options().empty());
+}
+
+TEST_F(DebugOptionRegistryTest, TheConsoleHelperOnlyReportsOutsideTheEditor) {
+    ZRConsoleUtils::DrawLogDetailObjectField("obj", nullptr, "GameObject");
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "ZRConsoleUtils只能在EDITOR模式运行！"), 1);
+    eng::App::set_editor(true);
+    ZRConsoleUtils::DrawLogDetailObjectField("obj", nullptr, "GameObject");
+    eng::App::set_editor(false);
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "ZRConsoleUtils"), 1);
 }
 
 }  // namespace
