@@ -120,6 +120,7 @@
 #include "modes/createplayer/CreatePlayerSceneCtrl.h"
 #include "modes/maincity/MainCityBuildingInfoDlg.h"
 #include "modes/maincity/MainCityListItems.h"
+#include "tools/dev/DevToolClasses.h"
 #include "tools/editor/ConditionDialogs.h"
 #include "tools/editor/EditMapWidgets.h"
 #include "tools/editor/EditImageDialog.h"
@@ -412,6 +413,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<NodeSelectDialog>();
     eng::rt::register_class<EditTileMapUIView>();
     eng::rt::register_class<GizmosUI>();
+    RegisterDevToolClasses();
     eng::rt::register_class<TilemapSelectDialog>();
     eng::rt::register_class<ConditionSelectDialog>();
     eng::rt::register_class<ConditionEditDialog>();

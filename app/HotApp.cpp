@@ -36,7 +36,7 @@
 #include "services/SessionManagers.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
-#include "tools/switches/Options.h"
+#include "tools/dev/switches/Options.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/ConsumeAndPush.h"
@@ -111,9 +111,9 @@ eng::Routine HotApp::StartRoutine() {
         OneTimeSetUp();
     }
     UIRoot::Show(kLoginCommand);
-    if (IsIOSVerify()) {
-        Options::inst().ignoreForceGuide = true;
-        Options::inst().ignoreFunctionUnlockGuide = true;
+    if (const auto options = Options::inst(); options && IsIOSVerify()) {
+        options->ignoreForceGuide = true;
+        options->ignoreFunctionUnlockGuide = true;
     }
     std::shared_ptr<eng::SceneUnloadOperation> unload = eng::unload_scene_async(eng::Scenes::active());
     while (unload && !unload->is_done()) co_await eng::next_frame();
@@ -141,7 +141,8 @@ void HotApp::OneTimeSetUp() {
     });
     eng::App::set_target_frame_rate(kTargetFrameRate);
     eng::Time::set_fixed_delta_time(kFixedStep);
-    if (ZRSqlite::inst().IsOpen()) Options::inst().SqliteSlowRecordsDisk = ZRSqlite::inst().SlowRecords;
+    if (const auto options = Options::inst(); options && ZRSqlite::inst().IsOpen())
+        options->SqliteSlowRecordsDisk = ZRSqlite::inst().SlowRecords;
     // The test overlay shows only in the editor; its text is kept for it.
     const ZRVersionConfig& version = Startup::versionConfig();
     ProcessState::current().abTestTips =
@@ -465,22 +466,23 @@ void HotApp::Update() {
             });
         }
     }
-    Options& options = Options::inst();
-    if (options.testGotoStartup) {
-        options.testGotoStartup = false;
+    const std::shared_ptr<Options> options = Options::inst();
+    if (!options) return;
+    if (options->testGotoStartup) {
+        options->testGotoStartup = false;
         GotoStartupWithAlert(LANG(11));
     }
-    if (options.testGotoLogin) {
-        options.testGotoLogin = false;
+    if (options->testGotoLogin) {
+        options->testGotoLogin = false;
         GotoLoginWithAlert(LANG(12));
     }
-    if (options.testNetDelay != _lastTestDelay) {
-        _lastTestDelay = options.testNetDelay;
+    if (options->testNetDelay != _lastTestDelay) {
+        _lastTestDelay = options->testNetDelay;
         RpcClient::inst()->set_TestDelay(_lastTestDelay);
         if (RpcHttpClient* http = RpcHttpClient::inst()) http->set_TestDelay(_lastTestDelay);
     }
-    if (options.printHotUpdateDestails) {
-        options.printHotUpdateDestails = false;
+    if (options->printHotUpdateDestails) {
+        options->printHotUpdateDestails = false;
         HotBehaviourUpdater::PrintHotUpdateDetails();
     }
 }

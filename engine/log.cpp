@@ -19,6 +19,7 @@ struct Sinks {
     // number of sinks that take each level.
     std::atomic<size_t> takers[3] = {0, 0, 0};
     std::atomic<bool> default_on{true};
+    std::atomic<int> lowest{0};
 
     void recount() {
         for (int l = 0; l < 3; ++l) {
@@ -44,8 +45,9 @@ const char* level_name(LogLevel l) {
 
 namespace log {
 void write(LogLevel level, std::string_view text, const Object* context) {
-    LogEntry entry{level, std::string(text), context ? context->instance_id() : 0};
     auto& s = sinks();
+    if (static_cast<int>(level) < s.lowest.load()) return;
+    LogEntry entry{level, std::string(text), context ? context->instance_id() : 0};
     if (s.default_on && level != LogLevel::Info)
         std::fprintf(stderr, "[%s] %s\n", level_name(level), entry.text.c_str());
     // A sink may remove itself while we walk, so walk a copy.
@@ -55,6 +57,7 @@ void write(LogLevel level, std::string_view text, const Object* context) {
 }
 bool wanted(LogLevel level) {
     const auto& s = sinks();
+    if (static_cast<int>(level) < s.lowest.load()) return false;
     return s.takers[static_cast<int>(level)].load() > 0 || (s.default_on.load() && level != LogLevel::Info);
 }
 void info(std::string_view text, const Object* context) { write(LogLevel::Info, text, context); }
@@ -73,7 +76,10 @@ void remove_sink(SinkId id) {
     s.recount();
 }
 void set_default_sink(bool on) { sinks().default_on = on; }
+void set_lowest(LogLevel level) { sinks().lowest = static_cast<int>(level); }
+LogLevel lowest() { return static_cast<LogLevel>(sinks().lowest.load()); }
 void reset() {
+    sinks().lowest = 0;
     sinks().list.clear();
     sinks().recount();
     sinks().default_on = true;

@@ -34,6 +34,10 @@ SinkId add_sink(std::function<void(const LogEntry&)> sink, LogLevel lowest = Log
 void remove_sink(SinkId id);
 // Whether the default stderr sink is on (it is, until a test turns it off).
 void set_default_sink(bool on);
+// Lines below `lowest` reach no sink at all (the editor's "errors only"
+// logger); every level passes again after reset.
+void set_lowest(LogLevel lowest);
+LogLevel lowest();
 void reset();
 }  // namespace log
 

@@ -83,11 +83,20 @@ struct MethodInfo {
     std::function<Any(Reflected* self, const Args& args)> invoke;
 };
 
+// A numeric field's value range, as the editor's inspector offers it.
+struct FieldRange {
+    float min = 0;
+    float max = 0;
+};
+
 struct FieldInfo {
     std::string name;
     const TypeInfo* type = nullptr;
     uint8_t flags = Public;
     const TypeInfo* declaring = nullptr;
+    // The inspector's caption ("" for none) and slider range; no effect at run time.
+    std::string caption;
+    std::optional<FieldRange> range;
     std::function<Any(const Reflected& self)> get;
     std::function<void(Reflected& self, const Any& value)> set;
     bool is_public() const { return flags & Public; }
@@ -556,6 +565,15 @@ public:
         };
         fi.set = [member](Reflected& self, const Any& v) { static_cast<Self&>(self).*member = detail::from_any<F>(v); };
         t_.fields.push_back(std::move(fi));
+        return *this;
+    }
+    // The same with the inspector's caption and, for a number, its range.
+    template <class F>
+    ClassBuilder& field(std::string name, F Self::*member, std::string caption,
+                        std::optional<FieldRange> range = std::nullopt, uint8_t flags = Public) {
+        field(std::move(name), member, flags);
+        t_.fields.back().caption = std::move(caption);
+        t_.fields.back().range = range;
         return *this;
     }
     // A field whose value is set by a custom setter (lists of engine handles,

@@ -7,6 +7,7 @@
 
 #include "engine/graphics.h"
 #include "engine/internal.h"
+#include "engine/log.h"
 
 namespace eng {
 
@@ -237,6 +238,7 @@ void Engine::reset() {
     s.playing = true;
     s.editor = false;
     s.quit = false;
+    log::set_lowest(LogLevel::Info);
     s.builders.clear();
     s.loaded_listeners.clear();
     s.unloaded_listeners.clear();

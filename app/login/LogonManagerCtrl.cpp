@@ -15,7 +15,7 @@
 #include "player/ResourceData.h"
 #include "sdk/account/ZRSDK.h"
 #include "services/notice/NoticeCtrl.h"
-#include "tools/switches/Options.h"
+#include "tools/dev/switches/Options.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 
@@ -215,7 +215,9 @@ void LogonManagerCtrl::HideAll() {
 
 void LogonManagerCtrl::ShowSysOneKeyRegister() {
     std::shared_ptr<LogonBase> platform = LogonBase::inst();
-    SetActive(goQuickRegister, platform && platform->showOneKeyRegister() && Options::inst().openOriginOneKeyRegister);
+    const std::shared_ptr<Options> options = Options::inst();
+    SetActive(goQuickRegister,
+              platform && platform->showOneKeyRegister() && options && options->openOriginOneKeyRegister);
 }
 
 void LogonManagerCtrl::ShowLogOnErr(const std::string& err) {

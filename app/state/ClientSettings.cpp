@@ -99,6 +99,9 @@ ClientSettings ClientSettings::FromJson(const eng::Json& json, const std::string
     sdk.Text("analytics_app_id", s.sdk.analyticsAppId);
     sdk.Text("analytics_server_url", s.sdk.analyticsServerUrl);
 
+    const Section dev(json, "dev", source);
+    dev.Text("demo_deliver_url", s.dev.demoDeliverUrl);
+
     const Section crash(json, "crash", source);
     crash.Text("app_id", s.crashAppId);
     bool hex10 = s.crashAppId.size() == 10;

@@ -32,6 +32,12 @@ struct ClientSettings {
         std::string analyticsServerUrl = "http://127.0.0.1:0";
     } sdk;
 
+    // dev.*: the developer demos' settings: where the account demo's test
+    // payment delivers the goods.
+    struct Dev {
+        std::string demoDeliverUrl = "http://127.0.0.1:0";
+    } dev;
+
     // crash.app_id: ten hexadecimal characters.
     std::string crashAppId = "0000000000";
 

@@ -6,7 +6,7 @@
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/units/CorpsModel.h"
 #include "battle/units/CorpsServiceLocator.h"
-#include "tools/switches/BattleTestDialog.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 
 namespace BattleLogic {
 

@@ -4,7 +4,7 @@
 #include "battle/units/Phalanx.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "tools/switches/BattleTestDialog.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 
 namespace BattleLogic {
 

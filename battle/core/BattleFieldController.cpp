@@ -33,7 +33,7 @@
 #include "framework/ZRTimer.h"
 #include "net/RpcClient.h"
 #include "player/HeadManager.h"
-#include "tools/switches/Options.h"
+#include "tools/dev/switches/Options.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 
@@ -232,7 +232,7 @@ void BattleFieldController::DoBeginFight(int64_t serverTime) {
     }
     BGame::EventSystem().DispatchEvent(BEventID::StartBattle);
     BattleHooks::openMiniChat();
-    if (Options::inst().forceWin) {
+    if (const auto options = Options::inst(); options && options->forceWin) {
         std::weak_ptr<HotBehaviour> weak = weak_from_this();
         _forceWinTimer = ZRTimer::Delay(
             kForceWinDelay,

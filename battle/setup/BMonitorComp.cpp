@@ -2,7 +2,7 @@
 
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
-#include "tools/switches/Options.h"
+#include "tools/dev/switches/Options.h"
 #include "ui/core/UIUtils.h"
 
 void BMonitorComp::RegisterMembers(eng::rt::ClassBuilder<BMonitorComp>& c) {
@@ -19,7 +19,7 @@ std::shared_ptr<BMonitorComp> BMonitorComp::Create(eng::Transform* parent) {
 }
 
 void BMonitorComp::Init() {
-    if (!Options::inst().showBattleMonitor) {
+    if (const auto options = Options::inst(); !options || !options->showBattleMonitor) {
         UIUtils::SetShown(monitorBg, false);
         UIUtils::SetShown(textAll, false);
     }

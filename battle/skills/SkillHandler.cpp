@@ -26,7 +26,7 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "tools/switches/BattleTestDialog.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 
 namespace BattleLogic {
 namespace {

@@ -22,7 +22,7 @@
 #include "framework/ObjectPoolManager.h"
 #include "framework/ZRUtils.h"
 #include "presentation/audio/AudioManager.h"
-#include "tools/switches/BattleTestDialog.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 
 namespace BattleLogic {
 

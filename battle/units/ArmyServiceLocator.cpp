@@ -1,6 +1,6 @@
 #include "battle/units/ArmyServiceLocator.h"
 
-#include "tools/switches/BattleTestDialog.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 
 namespace BattleLogic {
 

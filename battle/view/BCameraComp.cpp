@@ -26,7 +26,7 @@
 #include "engine/tween/shortcuts.h"
 #include "framework/Modules.h"
 #include "framework/ZRTimer.h"
-#include "tools/switches/BattleTestDialog.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 #include "ui/alerts/AlertManager.h"
 
 namespace BattleLogic {

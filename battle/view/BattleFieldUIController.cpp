@@ -57,6 +57,8 @@
 #include "ui/core/UIRoot.h"
 #include "ui/effects/TweenComponents.h"
 #include "ui/effects/UIEffect.h"
+#include "tools/dev/switches/BattleTestDialog.h"
+#include "tools/dev/switches/Options.h"
 
 namespace BattleLogic {
 
@@ -273,6 +275,8 @@ void BattleFieldUIController::OnDisable() {
 
 void BattleFieldUIController::Init() {
     _rectTransform = gameObject ? gameObject->get<eng::LayoutRect>() : nullptr;
+    if (const auto options = Options::inst(); options && options->openBattleOpt && gameObject)
+        BattleTestDialog::Show(&gameObject->transform());
     auto players = BPlayerManager::Inst();
     if (auto local = players ? players->GetLocalPlayer() : nullptr) {
         HudText(_txtLocalPlayerName, local->Nickname());

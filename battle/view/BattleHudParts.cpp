@@ -33,7 +33,7 @@
 #include "player/ResUtils.h"
 #include "presentation/audio/AudioManager.h"
 #include "tilemap/TilemapDialog.h"
-#include "tools/switches/BattleTestDialog.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/TipBoxes.h"
 #include "ui/effects/ParticleEffectPlayCtrl.h"

@@ -18,7 +18,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "framework/ZRTimer.h"
-#include "tools/switches/BattleTestDialog.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 #include "ui/effects/Gradient.h"
 
 namespace BattleLogic {

@@ -28,7 +28,7 @@
 #include "framework/Modules.h"
 #include "framework/ZRUtils.h"
 #include "services/guidance/GuidanceSystemManager.h"
-#include "tools/switches/Options.h"
+#include "tools/dev/switches/Options.h"
 #include "ui/alerts/AlertManager.h"
 
 // ---------------------------------------------------------------- model panel
@@ -101,7 +101,8 @@ void CardInfoModelCtrl::ShowHeroModel(std::shared_ptr<CardHeroModel> hero, std::
     _hero = std::move(hero);
     _group = std::move(group);
     const bool capture = _cardModelPictureCaptureCtrl && !IsNone(_cardModelPictureCaptureCtrl);
-    if (capture && Options::inst().UseModelDissolveEffect && _locater && _locater->gameObject) {
+    const std::shared_ptr<Options> options = Options::inst();
+    if (capture && (!options || options->UseModelDissolveEffect) && _locater && _locater->gameObject) {
         ChangeRenderMode(RenderType::DEFAULT);
         eng::SceneObject& locator = *_locater->gameObject;
         auto melt = HotGameObjectExt::GetHotComponent<ModelMeltCtrl>(locator);
@@ -152,7 +153,8 @@ eng::Routine CardInfoModelCtrl::LoadModel() {
     _locater = HotGameObjectExt::GetHotComponentInChildren<BattleLogic::HeroServiceLocator>(*capture->gameObject);
     if (_locater && _locater->controller())
         _locater->controller()->SetAction(BattleLogic::AnimAction::Idle, 1, false);
-    if (_locater && Options::inst().UseModelDissolveEffect && _locater->gameObject)
+    const std::shared_ptr<Options> options = Options::inst();
+    if (_locater && (!options || options->UseModelDissolveEffect) && _locater->gameObject)
         _modelRenderCtrl = HotGameObjectExt::GetHotComponentInChildren<ModelRenderCtrl>(*_locater->gameObject);
     capture->transform->set_local_position(_heroModelPos);
     if (_locater && _locater->transform)

@@ -57,6 +57,15 @@ size_t sequence_length(unsigned char lead) {
     if ((lead >> 3) == 0x1E) return 4;
     return 1;
 }
+// Whether a number field takes `ch` after `text`.
+bool accepts(InputField::ContentType type, std::string_view text, std::string_view ch) {
+    if (type != InputField::ContentType::IntegerNumber && type != InputField::ContentType::DecimalNumber) return true;
+    if (ch.size() != 1) return false;
+    const char c = ch[0];
+    if (c >= '0' && c <= '9') return true;
+    if (c == '-') return text.empty();
+    return c == '.' && type == InputField::ContentType::DecimalNumber && text.find('.') == std::string_view::npos;
+}
 }  // namespace
 
 void InputFieldDriver::type_text(InputField& field, std::string_view chars) {
@@ -69,6 +78,7 @@ void InputFieldDriver::type_text(InputField& field, std::string_view chars) {
         if (field.character_limit > 0 &&
             text::u16_len(field.text()) + text::u16_len(ch) > static_cast<size_t>(field.character_limit))
             continue;
+        if (!accepts(field.content_type, field.text(), ch)) continue;
         field.set_text(field.text() + std::string(ch));
     }
 }

@@ -34,7 +34,9 @@ public:
     Ref<Text> text_component;
     Ref<Graphic> placeholder;
     int character_limit = 0;
-    enum class ContentType { Standard, Password };
+    // A number field takes digits, a leading '-' and (decimal) one '.'; a
+    // typed character that does not fit is dropped.
+    enum class ContentType { Standard, Password, IntegerNumber, DecimalNumber };
     ContentType content_type = ContentType::Standard;
     UiEventOf<const std::string&> on_value_changed;
     UiEventOf<const std::string&> on_end_edit;
@@ -68,7 +70,8 @@ private:
 // The player's keyboard for tests and tools.
 struct InputFieldDriver {
     // Focuses the field and types `chars` one character at a time: each one
-    // that fits the limit is appended and told to the value listeners.
+    // that fits the limit and the content type is appended and told to the
+    // value listeners.
     static void type_text(InputField& field, std::string_view chars);
     // Removes the last `count` characters, one at a time.
     static void backspace(InputField& field, int count = 1);

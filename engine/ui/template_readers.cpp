@@ -269,7 +269,7 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
                               c.interactable = TemplateReader::flag(s, "interactable", true);
                               c.character_limit = read_int(s, "character_limit", 0, r);
                               c.content_type = static_cast<InputField::ContentType>(
-                                  read_choice(s, "content_type", {"Standard", "Password"}, 0, r));
+                                  read_choice(s, "content_type", {"Standard", "Password", "IntegerNumber", "DecimalNumber"}, 0, r));
                               c.set_text_without_notify(TemplateReader::text(s, "text"));
                           },
                           [](InputField& c, const Json& s, TemplateReader& r) {

@@ -48,7 +48,7 @@
 #include "tilemap/engine/ZRTMSprite.h"
 #include "tilemap/engine/ZRTMSpriteLayer.h"
 #include "tilemap/engine/ZRTMTileMap.h"
-#include "tools/switches/Options.h"
+#include "tools/dev/switches/Options.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/ClickTips.h"
@@ -122,7 +122,8 @@ std::shared_ptr<EndlessCaveSceneCtrl> EndlessCaveSceneCtrl::Alive(const std::wea
 
 bool EndlessCaveSceneCtrl::DeveloperToolsShown() {
     const ZRBuildConfig* build = ProcessState::BuildConfig();
-    return Options::inst().showMainCityTestBtn && build && build->buildType == ZRBuildType::Debug;
+    const std::shared_ptr<Options> options = Options::inst();
+    return options && options->showMainCityTestBtn && build && build->buildType == ZRBuildType::Debug;
 }
 
 std::shared_ptr<EndlessCaveTileData> EndlessCaveSceneCtrl::TileRecord(int32_t tileId) const {

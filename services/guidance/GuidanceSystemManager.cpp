@@ -24,7 +24,7 @@
 #include "tilemap/TilemapModule.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"
-#include "tools/switches/Options.h"
+#include "tools/dev/switches/Options.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/anim/UIUtilities.h"
@@ -140,7 +140,9 @@ void GuidanceSystemManager::InitGuidanceRecord(const eng::Json& netData) {
     }
     FlowManager::onCompleted().AddListener(ENG_METHOD(this, GuidanceSystemManager::OnFlowCompleted));
 
-    const Options& options = Options::inst();
+    const std::shared_ptr<Options> options = Options::inst();
+    const bool ignoreForce = options && options->ignoreForceGuide;
+    const bool ignoreUnlock = options && options->ignoreFunctionUnlockGuide;
     if (netData.is_array()) {
         for (const eng::Json& record : netData) {
             const std::optional<int32_t> moduleId = GuideModuleIdOf(record);
@@ -155,8 +157,8 @@ void GuidanceSystemManager::InitGuidanceRecord(const eng::Json& netData) {
                 if (steps.empty()) continue;
                 malformedModules_.insert(*moduleId);
             }
-            if (options.ignoreForceGuide && !steps.empty()) continue;
-            if (!steps.empty() && steps.front()->TriggerByFunctionUnlock() && options.ignoreFunctionUnlockGuide)
+            if (ignoreForce && !steps.empty()) continue;
+            if (!steps.empty() && steps.front()->TriggerByFunctionUnlock() && ignoreUnlock)
                 continue;
             GuidanceRecordDic[*moduleId] = std::move(steps);
         }
@@ -207,7 +209,8 @@ void GuidanceSystemManager::Clear() {
 void GuidanceSystemManager::OnFlowCompleted() { ShowGuidance("FlowComplete"); }
 
 void GuidanceSystemManager::OnMapItemChanged() {
-    if (shipGuidance || BeginnerTutorialDone() || Options::inst().showIgnoreBeginerGuide) return;
+    const std::shared_ptr<Options> options = Options::inst();
+    if (shipGuidance || BeginnerTutorialDone() || (options && options->showIgnoreBeginerGuide)) return;
     const std::string loading = AlertManager::ShowLoading();
     std::weak_ptr<char> session = session_;
     ZRTimer::WaitForSeveralFrame(1, [this, session, loading] {
@@ -498,8 +501,8 @@ void GuidanceSystemManager::StartUnlockModule(int moduleId, bool withDialog) {
         return;
     }
     RpcClient::inst()->RpcWithoutBack(kAddForceCmd, eng::Json{{"moduleId", moduleId}});
-    const Options& options = Options::inst();
-    if (withDialog && options.ignoreFunctionUnlockGuide) return;
+    const std::shared_ptr<Options> options = Options::inst();
+    if (withDialog && options && options->ignoreFunctionUnlockGuide) return;
     if (!GuidanceStepStack.empty()) {
         const std::string busy = "当前正在进行的引导id为：" + std::to_string(GuidanceStepStack.back()->Id()) + "，无法开启新的引导";
         if (withDialog)
@@ -508,7 +511,7 @@ void GuidanceSystemManager::StartUnlockModule(int moduleId, bool withDialog) {
             eng::log::info(busy);
         return;
     }
-    if (!withDialog && options.ignoreForceGuide) return;
+    if (!withDialog && options && options->ignoreForceGuide) return;
     if (malformed) malformedModules_.insert(moduleId);
     GuidanceRecordDic[moduleId] = std::move(steps);
     PushModule(moduleId);

@@ -33,7 +33,7 @@
 #include "tests/support/real_time.h"
 #include "tests/support/unlock_rows.h"
 #include "tests/ui/dialog_fixture.h"
-#include "tools/switches/Options.h"
+#include "tests/support/dev_options.h"
 #include "ui/alerts/AlertBox.h"
 #include "ui/alerts/ConsumeAndPush.h"
 #include "ui/core/UIView.h"
@@ -585,17 +585,17 @@ TEST_F(HotAppTest, TheBackKeyOpensOneQuitQuestionAndTheDeveloperSwitchesResetAft
     eng::input::key_release(eng::input::Key::Escape);
     step(2, 0.02f);
 
-    Options::inst().testGotoLogin = true;
+    testing_support::DevOptions()->testGotoLogin = true;
     step(1, 0.02f);
-    EXPECT_FALSE(Options::inst().testGotoLogin);
+    EXPECT_FALSE(Options::inst()->testGotoLogin);
     EXPECT_EQ(BoxText(), "L12");
     ClickBoxOk();
     step(2, 0.02f);
     EXPECT_EQ(UIRoot::model()->cmd, "Login");
 
-    Options::inst().testGotoStartup = true;
+    testing_support::DevOptions()->testGotoStartup = true;
     step(1, 0.02f);
-    EXPECT_FALSE(Options::inst().testGotoStartup);
+    EXPECT_FALSE(Options::inst()->testGotoStartup);
     EXPECT_EQ(BoxText(), "L11");
 }
 

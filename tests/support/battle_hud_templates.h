@@ -7,11 +7,14 @@
 // ".../BattleUI/BattleFieldUI/StartBattleBtn". For the split packs of a
 // battle (`BattleHudAssets`) or a built-in store (`WriteBattleHudTemplates`).
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/award_templates.h"
+#include "tests/support/tree_paths.h"
 
 namespace testing_support {
 
@@ -334,6 +337,12 @@ inline Json AIArrow() {
 }  // namespace battle_hud_templates
 
 // Every template of the battle HUD, path and text.
+// A battle template of the client's built-in store, as shipped.
+inline std::string ShippedBattleTemplate(const std::string& name) {
+    std::ifstream in(std::filesystem::path(ZR_BUILTIN_RESOURCES) / "BuildOut/BattlePrefabs" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 inline std::vector<std::pair<std::string, std::string>> BattleHudAssets() {
     using namespace battle_hud_templates;
     using award_templates::TemplateText;
@@ -363,6 +372,8 @@ inline std::vector<std::pair<std::string, std::string>> BattleHudAssets() {
         {dir + "FormGroupCard.prefab", TemplateText(FormGroupCard())},
         {dir + "SchemeArrowComp.prefab", TemplateText(SchemeArrowComp())},
         {dir + "AIArrow.prefab", TemplateText(AIArrow())},
+        // The developer switch panel, as the client ships it.
+        {dir + "BattleTestDialog.prefab", ShippedBattleTemplate("BattleTestDialog.prefab")},
     };
 }
 

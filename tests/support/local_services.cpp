@@ -972,9 +972,13 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
                config_pack({{std::to_string(kStaticLibVersion) + "-cn.sqlite", config_database("cn")},
                             {std::to_string(kStaticLibVersion) + "-tw.sqlite", config_database("tw")},
                             {"world.json", R"({"name":"development"})"}}));
-    // The game scene brings the UI root: its camera, the screen-space canvas and the panel.
+    // The game scene brings the UI root: its camera, the screen-space canvas and the panel,
+    // and the developer options as the game scene stores them (tutorials and guides not skipped).
     const std::string scene = R"({"format":"zr.scene/1","roots":[{"name":"GameRoot"},
-        {"name":"UIRoot","layer":5,"children":[
+        {"name":"UIRoot","layer":5,"components":[{"type":"HotBehaviourRef","hotBehaviourName":"Options",
+           "_referencesCommon":{"ignoreForceGuide":"False","ignoreFunctionUnlockGuide":"False",
+                                "openOriginOneKeyRegister":"False","showIgnoreBeginerGuide":"False"}}],
+         "children":[
           {"name":"UICamera3D","layer":5,"components":[{"type":"Camera"}]},
           {"name":"ScreenSpace","layer":5,"components":[
              {"type":"LayoutRect","size_delta":[1280,720]},{"type":"Canvas","render_mode":"Overlay"},

@@ -13,6 +13,7 @@
 #include "engine/ui/rect.h"
 #include "framework/HotBehaviourRef.h"
 #include "framework/HotGameObjectExt.h"
+#include "ui/effects/UIEffectAnnotations.h"
 
 namespace {
 // A wait that always gives the frame back, so an endless loop with a zero
@@ -335,4 +336,5 @@ void RegisterUiEffectClasses() {
     eng::rt::register_class<BezierCurveItem>();
     eng::rt::register_class<CommonCurveItem>();
     eng::rt::register_class<Anim2DUI>();
+    UIEffect::AnnotateUIEffects();
 }

@@ -1,5 +1,7 @@
 #include "ui/effects/UIEffect.h"
 
+#include "ui/effects/UIEffectAnnotations.h"
+
 #include <fmt/format.h>
 
 #include "data/ZRResources.h"
@@ -445,6 +447,129 @@ void MotionEffect::UpdateMatValue(bool updateAll) {
 
 bool CheckTexture::IsWrapModeRepeat(const eng::Texture* tex) {
     return tex && tex->wrap_mode == eng::Texture::WrapMode::Repeat;
+}
+
+}  // namespace UIEffect
+
+// ---------------------------------------------------------------- inspector annotations
+
+namespace UIEffect {
+namespace {
+// The effects are engine components, so their descriptors come from the engine
+// rather than from a class builder: the annotated fields are added to them here.
+template <class T>
+class EffectAnnotations {
+public:
+    EffectAnnotations() : type_(const_cast<eng::rt::TypeInfo&>(eng::rt::type_of<T>())) {}
+    template <class F>
+    EffectAnnotations& add(const char* name, F T::*, const CustomProperty& p) {
+        return put(name, eng::rt::type_of<F>(), p.label, std::nullopt);
+    }
+    template <class F>
+    EffectAnnotations& add(const char* name, F T::*, const CustomRange& r) {
+        return put(name, eng::rt::type_of<F>(), r.label, eng::rt::FieldRange{r.min, r.max});
+    }
+
+private:
+    EffectAnnotations& put(const char* name, const eng::rt::TypeInfo& fieldType, const std::string& caption,
+                           std::optional<eng::rt::FieldRange> range) {
+        for (const auto& f : type_.fields)
+            if (f.name == name) return *this;
+        eng::rt::FieldInfo fi;
+        fi.name = name;
+        fi.type = &fieldType;
+        fi.declaring = &type_;
+        fi.caption = caption;
+        fi.range = range;
+        type_.fields.push_back(std::move(fi));
+        return *this;
+    }
+    eng::rt::TypeInfo& type_;
+};
+}  // namespace
+
+void AnnotateUIEffects() {
+    using P = CustomProperty;
+    using R = CustomRange;
+    EffectAnnotations<StreamerEffect>()
+        .add("color", &StreamerEffect::color, P{"颜色"})
+        .add("width", &StreamerEffect::width, R{0, 2, "宽度"})
+        .add("rotation", &StreamerEffect::rotation, R{-3.14f, 3.14f, "旋转弧度"})
+        .add("fadeType", &StreamerEffect::fadeType, P{"边缘渐变类型"})
+        .add("atten", &StreamerEffect::atten, R{1, 4, "边缘衰减参数"})
+        .add("from", &StreamerEffect::from, R{-3, 3, "变化初始值"})
+        .add("to", &StreamerEffect::to, R{-3, 3, "变化结束值"})
+        .add("isShowOriginTex", &StreamerEffect::isShowOriginTex, P{"是否显示原纹理"});
+    EffectAnnotations<BlurEffect>()
+        .add("blurType", &BlurEffect::blurType, P{"模糊类型"})
+        .add("fromGaussian", &BlurEffect::fromGaussian, R{0, 5, "变化初始值"})
+        .add("toGaussian", &BlurEffect::toGaussian, R{0, 5, "变化结束值"})
+        .add("fromRadial", &BlurEffect::fromRadial, R{0, 0.1f, "变化初始值"})
+        .add("toRadial", &BlurEffect::toRadial, R{0, 0.1f, "变化结束值"})
+        .add("blurCenter", &BlurEffect::blurCenter, P{"模糊中心"})
+        .add("samperCount", &BlurEffect::samperCount, R{1, 6, "采样次数"});
+    EffectAnnotations<DistortionEffect>()
+        .add("noiseTex", &DistortionEffect::noiseTex, P{"噪声纹理"})
+        .add("from", &DistortionEffect::from, R{0, 50, "变化初始值"})
+        .add("to", &DistortionEffect::to, R{0, 50, "变化结束值"})
+        .add("openDynamic", &DistortionEffect::openDynamic, P{"开启动态效果"})
+        .add("speedX", &DistortionEffect::speedX, R{-10, 10, "X方向速度"})
+        .add("speedY", &DistortionEffect::speedY, R{-10, 10, "Y方向速度"})
+        .add("intensity", &DistortionEffect::intensity, R{0, 20, "强度"});
+    EffectAnnotations<FadeText>()
+        .add("leftMargin", &FadeText::leftMargin, R{0, 100, "左边距"})
+        .add("rightMargin", &FadeText::rightMargin, R{0, 100, "右边距"})
+        .add("leftFadeRange", &FadeText::leftFadeRange, R{0.011f, 50, "左渐变范围"})
+        .add("rightFadeRange", &FadeText::rightFadeRange, R{0.011f, 50, "右渐变范围"});
+    EffectAnnotations<FlagEffect>()
+        .add("flagRange", &FlagEffect::flagRange, R{0.05f, 2, "左右摇摆范围"})
+        .add("speed", &FlagEffect::speed, R{0, 5, "速度"})
+        .add("frontBackDistortion", &FlagEffect::frontBackDistortion, R{0, 0.1f, "前后摇摆参数"})
+        .add("flagHeight", &FlagEffect::flagHeight, R{0, 1, "飘动高度"});
+    EffectAnnotations<MeltEffect>()
+        .add("noiseTex", &MeltEffect::noiseTex, P{"噪声纹理"})
+        .add("from", &MeltEffect::from, R{0, 20, "变化初始值"})
+        .add("to", &MeltEffect::to, R{0, 20, "变化结束值"})
+        .add("beginPos", &MeltEffect::beginPos, P{"开始位置"})
+        .add("distanceWeight", &MeltEffect::distanceWeight, R{0, 1, "距离权重"})
+        .add("edgeColor1", &MeltEffect::edgeColor1, P{"起始边缘颜色"})
+        .add("edgeColor2", &MeltEffect::edgeColor2, P{"结束边缘颜色"})
+        .add("edgeWidth", &MeltEffect::edgeWidth, R{0, 0.2f, "边缘宽度"});
+    EffectAnnotations<MotionEffect>()
+        .add("speedX", &MotionEffect::speedX, R{-10, 10, "X方向速度"})
+        .add("speedY", &MotionEffect::speedY, R{-10, 10, "Y方向速度"});
+    EffectAnnotations<OutlineEffect>()
+        .add("outlineType", &OutlineEffect::outlineType, P{"描边类型"})
+        .add("color", &OutlineEffect::color, P{"颜色"})
+        .add("alphaThreshold", &OutlineEffect::alphaThreshold, R{0, 1, "边缘检测透明度阈值"})
+        .add("isShowInnerGlow", &OutlineEffect::isShowInnerGlow, P{"开启内发光"})
+        .add("glowRange", &OutlineEffect::glowRange, R{0, 10, "发光范围"})
+        .add("glowIntensity", &OutlineEffect::glowIntensity, R{0.1f, 3, "强度"})
+        .add("openDynamicGlow", &OutlineEffect::openDynamicGlow, P{"开启动态效果"})
+        .add("lightTime", &OutlineEffect::lightTime, R{0.1f, 10, "变亮周期"})
+        .add("darkenTime", &OutlineEffect::darkenTime, R{0.1f, 10, "变暗周期"})
+        .add("minIntensity", &OutlineEffect::minIntensity, R{0, 3, "最小强度"})
+        .add("maxIntensity", &OutlineEffect::maxIntensity, R{0, 3, "最大强度"})
+        .add("speedX", &OutlineEffect::speedX, R{-10, 10, "X方向速度"})
+        .add("speedY", &OutlineEffect::speedY, R{-10, 10, "Y方向速度"})
+        .add("flowTex", &OutlineEffect::flowTex, P{"描边纹理"});
+    EffectAnnotations<PaletteEffect>()
+        .add("openDynamic", &PaletteEffect::openDynamic, P{"开启动态效果"})
+        .add("paletteType", &PaletteEffect::paletteType, P{"调色类型"})
+        .add("gray", &PaletteEffect::gray, R{0, 1, "灰度"})
+        .add("brightness", &PaletteEffect::brightness, R{0, 3, "亮度"})
+        .add("saturation", &PaletteEffect::saturation, R{0, 3, "饱和度"})
+        .add("contrast", &PaletteEffect::contrast, R{0, 3, "对比度"})
+        .add("from", &PaletteEffect::from, R{-3, 3, "变化初始值"})
+        .add("to", &PaletteEffect::to, R{-3, 3, "变化结束值"})
+        .add("color", &PaletteEffect::color, P{"颜色"});
+    EffectAnnotations<UIEffectOnce>()
+        .add("useSound", &UIEffectOnce::useSound, P{"启用音效"})
+        .add("effectSound", &UIEffectOnce::effectSound, P{"音频文件"})
+        .add("delayTime", &UIEffectOnce::delayTime, R{0, 2, "延迟时间"})
+        .add("volume", &UIEffectOnce::volume, R{0.01f, 1, "音量"})
+        .add("interval", &UIEffectOnce::interval, R{0, 5, "播放间隔"})
+        .add("duration", &UIEffectOnce::duration, R{0.1f, 5, "持续时间"});
 }
 
 }  // namespace UIEffect

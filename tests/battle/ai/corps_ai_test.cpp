@@ -22,7 +22,7 @@
 #include "tests/support/battle/recording_corps_controller.h"
 #include "tests/support/battle/recording_status_handler.h"
 #include "tests/support/battle_testbed.h"
-#include "tools/switches/BattleTestDialog.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "tests/battle/core/battle_fixture.h"
 #include "tests/support/chat_templates.h"
 #include "tests/support/dialogue_templates.h"
-#include "tools/switches/Options.h"
+#include "tests/support/dev_options.h"
 
 namespace {
 
@@ -278,7 +278,7 @@ TEST_F(BattleCompletionTest, TheSettlementCarriesTheModesAdditions) {
 }
 
 TEST_F(BattleCompletionTest, TheForcedWinComesOneSecondAfterTheFightBegins) {
-    Options::inst().forceWin = true;
+    testing_support::DevOptions()->forceWin = true;
     Fight<AdventureBattle>(BattleMode::Adventure);
     Frames(43);
     EXPECT_EQ(field->BResult(), BattleResult::NONE);

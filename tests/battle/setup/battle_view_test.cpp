@@ -13,7 +13,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tests/support/battle_effect_templates.h"
-#include "tools/switches/Options.h"
+#include "tests/support/dev_options.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ TEST_F(BattleViewTest, TheBattlesEventsReachTheirDialogsAndTheMonitor) {
 TEST_F(BattleViewTest, TheMonitorShowsOnlyWithTheDeveloperOption) {
     for (bool on : {false, true}) {
         SCOPED_TRACE(on);
-        Options::inst().showBattleMonitor = on;
+        testing_support::DevOptions()->showBattleMonitor = on;
         auto monitor = BMonitorComp::Create(&ui.panel->transform());
         ASSERT_NE(monitor, nullptr);
         EXPECT_EQ(monitor->monitorBg->owner().active_self(), on);

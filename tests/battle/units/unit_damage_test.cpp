@@ -13,7 +13,7 @@
 #include "engine/audio.h"
 #include "engine/csnum.h"
 #include "tests/battle/units/unit_controller_fixture.h"
-#include "tools/switches/BattleTestDialog.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "tests/support/battle_clock_fixture.h"
 #include "tests/support/recording_ai.h"
 #include "tests/support/recording_animator.h"
-#include "tools/switches/BattleTestDialog.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 
 namespace {
 

@@ -36,6 +36,8 @@
 #include "ui/alerts/AlertWidgets.h"
 #include "framework/CallRecord.h"
 #include "tests/support/announced_points.h"
+#include "tests/support/dev_options.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 
 namespace battle_testing {
 namespace {
@@ -165,6 +167,17 @@ TEST_F(BattleHudTest, TheHudIsTheTemplatesScriptWithItsInitRunAndTheRowsBound) {
     EXPECT_EQ(hud->TxtFightTime->text, "120");
     EXPECT_EQ(hud->SkillIconParent(), &hud->goSkillIcon->transform());
     EXPECT_FALSE(hud->IsAutoSkill);
+    EXPECT_EQ(HotGameObjectExt::GetHotComponentInChildren<BattleTestDialog>(*hud->gameObject, true), nullptr)
+        << "no switch panel without the developer option";
+}
+
+TEST_F(BattleHudTest, TheSwitchPanelIsPlacedOnlyWithTheDeveloperOption) {
+    testing_support::DevOptions()->openBattleOpt = true;
+    Formation();
+    auto panel = HotGameObjectExt::GetHotComponentInChildren<BattleTestDialog>(*hud->gameObject, true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->gameObject->parent(), hud->gameObject.get());
+    EXPECT_EQ(panel->grid->transform().child_count(), 14);
 }
 
 TEST_F(BattleHudTest, FromTheRevealThroughTheStartButtonToTheFight) {

@@ -13,7 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "tests/battle/view/camera_rig.h"
 #include "tests/support/battle_clock_fixture.h"
-#include "tools/switches/BattleTestDialog.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 
 namespace {
 

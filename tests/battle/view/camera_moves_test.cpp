@@ -13,7 +13,7 @@
 #include "framework/HotBehaviourAnimEvent.h"
 #include "tests/battle/core/battle_fixture.h"
 #include "tests/support/ui_fixture.h"
-#include "tools/switches/BattleTestDialog.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "tests/support/announced_points.h"

@@ -32,7 +32,7 @@
 #include "tests/support/battle_testbed.h"
 #include "tests/support/config_db.h"
 #include "tests/support/skill_rows.h"
-#include "tools/switches/BattleTestDialog.h"
+#include "tools/dev/switches/BattleTestDialog.h"
 #include "ui/effects/Gradient.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "tests/cards/screens/card_screens_fixture.h"
 #include "tests/support/deck_templates.h"
 #include "tests/support/unit_fixture_builder.h"
-#include "tools/switches/Options.h"
+#include "tests/support/dev_options.h"
 
 namespace card_testing {
 

@@ -248,7 +248,7 @@ TEST_F(DeckSlotTest, TheSameCardKeepsItsModelAndALaterOneDissolvesInto) {
 }
 
 TEST_F(DeckSlotTest, WithoutDissolveOrFromA2DHeroTheModelIsSwappedAtOnce) {
-    Options::inst().UseModelDissolveEffect = false;
+    testing_support::DevOptions()->UseModelDissolveEffect = false;
     {
         auto slot = Showing(a);
         auto model = PanelOf(slot);
@@ -263,7 +263,7 @@ TEST_F(DeckSlotTest, WithoutDissolveOrFromA2DHeroTheModelIsSwappedAtOnce) {
         eng::destroy_now(*slot->gameObject);
     }
     // The 2D hero has no locator or render controller: its swap is at once.
-    Options::inst().UseModelDissolveEffect = true;
+    testing_support::DevOptions()->UseModelDissolveEffect = true;
     auto slot = Showing(flat);
     auto model = PanelOf(slot);
     EXPECT_FALSE(model->_locater);

@@ -34,7 +34,7 @@
 #include "tests/support/flow_templates.h"
 #include "tests/support/map_file_builder.h"
 #include "tilemap/TileUnitItem.h"
-#include "tools/switches/Options.h"
+#include "tests/support/dev_options.h"
 #include "ui/effects/ParticleEffectPlayCtrl.h"
 #include "ui/events/InputForwarders.h"
 #include "engine/ui/canvas.h"
@@ -167,7 +167,7 @@ protected:
         log->clear();
     }
     void TearDown() override {
-        Options::inst().showMainCityTestBtn = false;
+        testing_support::DevOptions()->showMainCityTestBtn = false;
         AdventureViewTest::TearDown();
     }
 
@@ -441,7 +441,7 @@ TEST_F(CaveSceneTest, DeveloperToolsShowOnlyWithTheOptionInADebugBuild) {
                           Case{ZRBuildType::Release, true, false}, Case{ZRBuildType::ReleaseWithGM, true, false}}) {
         SCOPED_TRACE(static_cast<int>(c.type) * 10 + c.option);
         BuildType(c.type);
-        Options::inst().showMainCityTestBtn = c.option;
+        testing_support::DevOptions()->showMainCityTestBtn = c.option;
         Stand("CaveTestOther");
         auto view = EnterCave();
         ASSERT_TRUE(view);

@@ -23,7 +23,7 @@
 #include "tests/support/unlock_rows.h"
 #include "tilemap/ZRTileMapEngine.h"
 #include "tilemap/engine/ZRTMCamera.h"
-#include "tools/switches/Options.h"
+#include "tests/support/dev_options.h"
 #include "app/Startup.h"
 #include "app/state/ProcessState.h"
 #include "framework/ZRBuildConfig.h"
@@ -434,16 +434,16 @@ TEST_F(GuidanceManagerTest, TheDeveloperSkipsAndATopUnlockStepAtEnterGame) {
     const Cells unlockStep = {{"highlightContentType", "FunctionUnlockItem"}, {"hightlightContent", "17"}};
     Rows({Step(10, 1, 1), Step(20, 2, 1, {{"triggerByFunctionUnlock", "1"}}), Step(30, 3, 1, unlockStep)},
          {unlock_rows::Table({})});
-    Options::inst().ignoreForceGuide = true;
+    testing_support::DevOptions()->ignoreForceGuide = true;
     Guide().InitGuidanceRecord(Modules({1, 2, 9}));
     EXPECT_TRUE(Guide().GuidanceRecordDic.empty()) << "the modules with rows are skipped";
     EXPECT_EQ(FinishedModules(), std::vector<int>{9}) << "a module without rows is reported";
-    Options::inst().ignoreForceGuide = false;
-    Options::inst().ignoreFunctionUnlockGuide = true;
+    testing_support::DevOptions()->ignoreForceGuide = false;
+    testing_support::DevOptions()->ignoreFunctionUnlockGuide = true;
     Guide().InitGuidanceRecord(Modules({2, 1}));
     EXPECT_EQ(Guide().GuidanceRecordDic.count(2), 0u);
     EXPECT_EQ(Guide().TopStepId(), 10);
-    Options::inst().ignoreFunctionUnlockGuide = false;
+    testing_support::DevOptions()->ignoreFunctionUnlockGuide = false;
 
     // A module whose top step points into an unlock: its notice shows again.
     GuidanceSystemManager::Clear();

@@ -32,7 +32,8 @@ inline Cells BattleInfoRow(const std::string& id, const std::string& monsterIds,
                       {"event_id", "ev1"},
                       {"RandomRewardBags", "rb1"},
                       {"battle_limit_time", "90"},
-                      {"itemId", ""}},
+                      {"itemId", ""},
+                      {"mapId", ""}},
                      changes);
 }
 

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the developer tools' classes, in a fixed order.
+void RegisterDevToolClasses();
