@@ -21,6 +21,9 @@ constexpr std::string_view k30SideEventsMap104 =
 constexpr std::string_view k50Chapters201To206 =
 #include "data/50_chapters_201_206.inc"
     ;
+constexpr std::string_view k60Chapters207To211And111 =
+#include "data/60_chapters_207_211_111.inc"
+    ;
 
 }  // namespace
 
@@ -31,6 +34,7 @@ const std::vector<BuiltinFlowFile>& BuiltinFlowFiles() {
         {"20_side_chains.inc", k20SideChains},
         {"30_side_events_map104.inc", k30SideEventsMap104},
         {"50_chapters_201_206.inc", k50Chapters201To206},
+        {"60_chapters_207_211_111.inc", k60Chapters207To211And111},
     };
     return files;
 }
