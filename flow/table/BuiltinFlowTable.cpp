@@ -24,6 +24,9 @@ constexpr std::string_view k50Chapters201To206 =
 constexpr std::string_view k60Chapters207To211And111 =
 #include "data/60_chapters_207_211_111.inc"
     ;
+constexpr std::string_view k70Chapters112To123 =
+#include "data/70_chapters_112_123.inc"
+    ;
 
 }  // namespace
 
@@ -35,6 +38,7 @@ const std::vector<BuiltinFlowFile>& BuiltinFlowFiles() {
         {"30_side_events_map104.inc", k30SideEventsMap104},
         {"50_chapters_201_206.inc", k50Chapters201To206},
         {"60_chapters_207_211_111.inc", k60Chapters207To211And111},
+        {"70_chapters_112_123.inc", k70Chapters112To123},
     };
     return files;
 }
