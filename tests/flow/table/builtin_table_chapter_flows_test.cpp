@@ -1,7 +1,7 @@
 // Chapter flows of the table end to end on a shown map against the real game
 // server: a choice item of map 206 through each of its options, and after a
 // refused mission report; the automatic flow that starts the story value on
-// map 111 by itself, once.
+// map 111 by itself, once, and again only after a failed completion.
 #include "tests/flow/table/builtin_table_fixture.h"
 
 #include "battle/BaseBattleDialog.h"
@@ -89,17 +89,25 @@ protected:
     std::vector<std::string> TableKeys() const override { return {"1111020", "1111021", "1111001"}; }
 };
 
-TEST_F(BuiltinTableStoryStartTest, TheAutomaticFlowOfMap111StartsOnceAndSetsTheStoryValue) {
+TEST_F(BuiltinTableStoryStartTest, TheAutomaticFlowOfMap111StartsOnceAndAgainOnlyAfterAFailedCompletion) {
     EXPECT_EQ(LiveIndex("1111021"), 1) << "the marker shows beside it";
-    ASSERT_TRUE(pump_until([&] { return Sent(cmd::flow_start::kCommand).size() == 1; })) << "started by itself";
-    EXPECT_EQ(ReadLines(), Strings{"line 3010001"});
-    ASSERT_TRUE(pump_until_frozen([&] { return Sent(cmd::adv_flow_completed::kCommand).size() == 1; }));
-    const auto missions = Sent(cmd::flow_mission_node::kCommand);
-    ASSERT_EQ(missions.size(), 1u);
-    EXPECT_EQ(missions[0]["data"]["key"], "main");
-    const eng::Json batch = Sent(cmd::adv_flow_completed::kCommand)[0]["data"];
-    EXPECT_EQ(flow_testing::Keys(batch), (Strings{"changeValue1", "complete"})) << batch.dump();
-    EXPECT_EQ(batch["changeValue1"], (eng::Json{{"index", FlowManager::GetValue("main")->index}, {"value", 301001}}));
+    // The first completion is refused: nothing is applied and the flow stays live.
+    peer.reply_once(cmd::adv_flow_completed::kCommand, Rule(Rule::Kind::Now, "busy"));
+    for (size_t run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        ASSERT_TRUE(pump_until([&] { return Sent(cmd::flow_start::kCommand).size() == run; })) << "started by itself";
+        EXPECT_EQ(ReadLines(), Strings{"line 3010001"});
+        ASSERT_TRUE(pump_until_frozen([&] { return Sent(cmd::adv_flow_completed::kCommand).size() == run; }));
+        const auto missions = Sent(cmd::flow_mission_node::kCommand);
+        ASSERT_EQ(missions.size(), run);
+        EXPECT_EQ(missions.back()["data"]["key"], "main");
+        const eng::Json batch = Sent(cmd::adv_flow_completed::kCommand).back()["data"];
+        EXPECT_EQ(flow_testing::Keys(batch), (Strings{"changeValue1", "complete"})) << batch.dump();
+        EXPECT_EQ(batch["changeValue1"], (eng::Json{{"index", FlowManager::GetValue("main")->index}, {"value", 301001}}));
+        if (run == 1) {
+            EXPECT_EQ(FlowManager::GetValue("main")->value, 0) << "nothing applied";
+        }
+    }
     ASSERT_TRUE(Released());
     step(3);
     EXPECT_EQ(FlowManager::GetValue("main")->value, 301001);
@@ -107,7 +115,8 @@ TEST_F(BuiltinTableStoryStartTest, TheAutomaticFlowOfMap111StartsOnceAndSetsTheS
     EXPECT_EQ(LiveIndex("1111021"), 0);
     EXPECT_EQ(LiveIndex("1111001"), 1);
     step(10);
-    EXPECT_EQ(Sent(cmd::flow_start::kCommand).size(), 1u) << "a successful run starts once";
+    EXPECT_EQ(Sent(cmd::flow_start::kCommand).size(), 2u) << "a successful run starts once";
+    EXPECT_EQ(Sent(cmd::adv_flow_completed::kCommand).size(), 2u);
 }
 
 }  // namespace
