@@ -287,7 +287,10 @@ TEST_F(FlowTableTest, EveryDataFileKeepsTheTablesRules) {
     const std::map<std::string, std::pair<int, int>> figures = {{"00_empty_key.inc", {1, 2}},
                                                                  {"10_domain_buildings.inc", {46, 138}},
                                                                  {"20_side_chains.inc", {41, 96}},
-                                                                 {"30_side_events_map104.inc", {55, 83}}};
+                                                                 {"30_side_events_map104.inc", {55, 83}},
+                                                                 {"50_chapters_201_206.inc", {71, 77}},
+                                                                 {"60_chapters_207_211_111.inc", {72, 77}},
+                                                                 {"70_chapters_112_123.inc", {143, 154}}};
     std::map<std::string, std::pair<int, int>> found;
     for (size_t i = 0; i < rows.size(); ++i) {
         auto& [k, f] = found[rows[i].file];
