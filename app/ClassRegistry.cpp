@@ -58,6 +58,7 @@
 #include "flow/MultiOptionsDialog.h"
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
+#include "modes/collection/miracle/MiracleBuildingScreens.h"
 #include "modes/DivinationAwardDisplayDialogCtrl.h"
 #include "modes/DivinationInfoAlertCtrl.h"
 #include "flow/DomainViews.h"
@@ -266,6 +267,10 @@ void RegisterAllClasses() {
     eng::rt::register_class<TaskSceneCtrl>();
     eng::rt::register_class<TaskSceneItem>();
     eng::rt::register_class<MiracleBuildingGuardView>();
+    eng::rt::register_class<MiracleBuildingInfoCtrl>();
+    eng::rt::register_class<MiracleBuildingUpgradeDialog>();
+    eng::rt::register_class<NewMiracleBuildingDialog>();
+    eng::rt::register_class<MiracleBuildingUpgradeFlowItem>();
     eng::rt::register_class<EndlessCaveSceneCtrl>();
     eng::rt::register_class<ShopView>();
     eng::rt::register_class<DiscoveryButton>();

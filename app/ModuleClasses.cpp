@@ -5,7 +5,7 @@
 #include "data/CommonModule.h"
 #include "flow/ConditionModule.h"
 #include "framework/Modules.h"
-#include "modes/MiracleBuildingModule.h"
+#include "modes/collection/miracle/MiracleBuildingModule.h"
 #include "modes/arena/ArenaModule.h"
 #include "modes/modules/BuildingModule.h"
 #include "modes/modules/DomainModule.h"

@@ -17,7 +17,7 @@
 #include "framework/ZRJson.h"
 #include "framework/ZRTimer.h"
 #include "modes/modules/BuildingModule.h"
-#include "modes/MiracleBuildingModule.h"
+#include "modes/collection/miracle/MiracleBuildingModule.h"
 #include "modes/ModeViews.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "net/RpcClient.h"

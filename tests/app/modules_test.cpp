@@ -10,7 +10,7 @@
 #include "engine/runtime.h"
 #include "flow/ConditionModule.h"
 #include "framework/Modules.h"
-#include "modes/MiracleBuildingModule.h"
+#include "modes/collection/miracle/MiracleBuildingModule.h"
 #include "modes/arena/ArenaModule.h"
 #include "modes/modules/BuildingModule.h"
 #include "modes/modules/DomainModule.h"

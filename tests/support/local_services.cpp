@@ -836,7 +836,9 @@ std::string DevWorld::config_database(const std::string& language) {
                           "t_modelScore",
                           // the domains' levels and star bonuses and the messenger's rows
                           "t_domain_level", "t_domain_star", "t_parlo_character", "t_parlo_event",
-                          "t_parlo_content"})
+                          "t_parlo_content",
+                          // the miracle buildings
+                          "t_mira_building_info"})
         sql += std::string("CREATE TABLE ") + t + " (id TEXT);";
     sql +=
         // the player's role, head frame and levels, which the adventure's head banner shows

@@ -23,7 +23,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/ZRUtilPlatform.h"
 #include "modes/modules/BuildingModule.h"
-#include "modes/MiracleBuildingModule.h"
+#include "modes/collection/miracle/MiracleBuildingModule.h"
 #include "modes/ModeViews.h"
 #include "modes/maincity/MainCityHelper.h"
 #include "player/PlayerModule.h"
@@ -616,7 +616,11 @@ TEST_F(FunctionUnlockTest, TheUpcomingIconIsTheSmallestNonZeroIndex) {
 TEST_F(FunctionUnlockTest, UnlockAllSendsItsThreeRequestsAtOnce) {
     Go(CreatePlayerView::Command);  // the frame shows nothing here: the notice comes from the unlock-all itself
     M().InitFunctionUnlockConfigData(Pending({"5", "49"}));
-    peer.reply(FunctionUnlockManager::kGmMiracleCmd, Rule(Rule::Kind::Now, "", eng::Json{{"miracle", {{"g", 1}}}}));
+    const eng::Json guard{{"playerData",
+                           {{"coArr", {0, -1, -1, -1, -1, -1}}, {"buildId", "1"}, {"playerId", "p"}, {"lastGetTime", 0},
+                            {"level", 1}, {"freeCount", 3}, {"chargeCount", 5}, {"treeValue", 0}}},
+                          {"refreshTime", 1}};
+    peer.reply(FunctionUnlockManager::kGmMiracleCmd, Rule(Rule::Kind::Now, "", eng::Json{{"miracle", guard}}));
     peer.reply(FunctionUnlockManager::kGmNanManCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
     M().TestUnlockAll();
     const auto sent = Sent();
@@ -628,7 +632,9 @@ TEST_F(FunctionUnlockTest, UnlockAllSendsItsThreeRequestsAtOnce) {
     EXPECT_EQ(sent[1]["data"], (eng::Json{{"buildingId", "1"}}));
     EXPECT_EQ(sent[2]["data"], (eng::Json{{"buildingId", "1"}}));
     ASSERT_TRUE(pump_until([&] { return M().CheckFunctionIsUnlockById("49") && !Shown().empty(); }));
-    EXPECT_EQ(zr_calls::LastArgs("MiracleBuildingModule.Init"), (eng::Json{{"g", 1}}));
+    const auto miracle = Modules::MiracleBuildingModule()->GetData("1");
+    ASSERT_TRUE(miracle) << "the reply's record is the module's";
+    EXPECT_EQ(miracle->Level, 1);
     EXPECT_EQ(zr_calls::Count("BuildingModule.InitBuildingData"), 1);
     EXPECT_EQ(Shown()[0].ids, (std::vector<std::string>{"5", "49"}));
     EXPECT_FALSE(M().CheckFunctionIsUnlockById("5")) << "only a confirmation opens it";
