@@ -625,7 +625,9 @@ TEST_F(FunctionUnlockTest, UnlockAllSendsItsThreeRequestsAtOnce) {
     M().TestUnlockAll();
     const auto sent = Sent();
     std::vector<std::string> cmds;
+    // The construction fetch follows the miracle reply, which may come before the marker.
     for (const auto& r : sent) cmds.push_back(r["rpcCmd"].get<std::string>());
+    if (cmds.size() > 3 && cmds[3] == BuildingModule::kGetMiracleBuildData) cmds.resize(3);
     EXPECT_EQ(cmds, (std::vector<std::string>{kShowed, FunctionUnlockManager::kGmMiracleCmd,
                                               FunctionUnlockManager::kGmNanManCmd}));
     EXPECT_EQ(sent[0]["data"], (eng::Json{{"showFunctionStaticId", "5,49"}}));
@@ -635,7 +637,7 @@ TEST_F(FunctionUnlockTest, UnlockAllSendsItsThreeRequestsAtOnce) {
     const auto miracle = Modules::MiracleBuildingModule()->GetData("1");
     ASSERT_TRUE(miracle) << "the reply's record is the module's";
     EXPECT_EQ(miracle->Level, 1);
-    EXPECT_EQ(zr_calls::Count("BuildingModule.InitBuildingData"), 1);
+    EXPECT_EQ(SentOf(BuildingModule::kGetMiracleBuildData).size(), 1u) << "the construction record is fetched";
     EXPECT_EQ(Shown()[0].ids, (std::vector<std::string>{"5", "49"}));
     EXPECT_FALSE(M().CheckFunctionIsUnlockById("5")) << "only a confirmation opens it";
 

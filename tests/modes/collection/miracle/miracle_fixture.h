@@ -58,6 +58,13 @@ inline std::vector<ConfigTable> MiracleTables() {
         {"t_mira_building_guard", guardColumns, {guardRow}},
         {"t_mira_building_guard_reward", rewardColumns, {RewardRow(1), RewardRow(2)}},
         {"t_get_a_tip", {"id", "tip"}, {{"40", "tip40"}, {"41", "tip41"}, {"42", "tip42"}, {"43", "tip43"}}},
+        // Phases 1 to 4 of building 1; the row "bad" has no number as its time.
+        {"t_adv_mira_info",
+         {"id", "buildingId", "name", "path", "state", "decs", "time", "resources"},
+         {{"a1", "1", "ruin", "Build/p1", "1", "*d1", "16", "5,1,10"},
+          {"bad", "1", "x", "Build/px", "2", "", "soon", ""},
+          {"a2", "1", "walls", "Build/p2", "2", "d2", "20", "5,1,20"},
+          {"a4", "1", "done", "Build/p4", "4", "d4", "0", ""}}},
     };
 }
 
