@@ -16,7 +16,7 @@
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRTimer.h"
-#include "modes/modules/BuildingModule.h"
+#include "modes/collection/miracle/BuildingModule.h"
 #include "modes/collection/miracle/MiracleBuildingModule.h"
 #include "modes/ModeViews.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"

@@ -12,7 +12,7 @@
 #include "framework/Modules.h"
 #include "modes/collection/miracle/MiracleBuildingModule.h"
 #include "modes/arena/ArenaModule.h"
-#include "modes/modules/BuildingModule.h"
+#include "modes/collection/miracle/BuildingModule.h"
 #include "modes/modules/DomainModule.h"
 #include "modes/endless_cave/EndlessCaveModule.h"
 #include "modes/modules/MuseumModule.h"

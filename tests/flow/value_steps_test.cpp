@@ -4,7 +4,7 @@
 // unlock paths (with the miracle buildings' refresh) and the stored forms.
 #include "flow/steps/ValueSteps.h"
 #include "framework/ReflectFactory.h"
-#include "modes/modules/BuildingModule.h"
+#include "modes/collection/miracle/BuildingModule.h"
 #include "sdk/OutsideServices.h"
 #include "tests/flow/flow_steps_fixture.h"
 #include "tests/support/open_notices.h"

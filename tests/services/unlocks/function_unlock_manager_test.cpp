@@ -22,7 +22,7 @@
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/ZRUtilPlatform.h"
-#include "modes/modules/BuildingModule.h"
+#include "modes/collection/miracle/BuildingModule.h"
 #include "modes/collection/miracle/MiracleBuildingModule.h"
 #include "modes/ModeViews.h"
 #include "modes/maincity/MainCityHelper.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "modes/modules/BuildingModule.h"
+#include "modes/collection/miracle/BuildingModule.h"
 #include "player/ResourceSystem.h"
 #include "tests/modes/collection/miracle/miracle_fixture.h"
 #include "tests/support/resource_changes.h"
@@ -107,21 +107,22 @@ TEST_F(BuildingModuleTest, TheTickSendsOneUpdateOnceTheConstructionsTimeIsUp) {
 TEST_F(BuildingModuleTest, AnUpdateReplyIsAppliedInOrderThenTheNextMayGo) {
     eng::Json reply{{"data", {{"buildingId", "1"}, {"state", 3}, {"building", false}}},
                     {"subrewards", testing_support::CommonGain(1, 10)},
-                    {"miracle", {{"playerData", eng::Json::object()}}}};
+                    {"miracle", miracle_testing::GuardMap(1)}};
+    module->OnExit();
     peer.reply_once(BuildingModule::kUpdateMiracleData, Rule(Rule::Kind::Now, "", reply));
     bool waitingInCallback = false;
     std::optional<BuildingModule::RefreshResult> result;
     buildings->UpdateBuildingData([&](BuildingModule::RefreshResult r) {
-        events.push_back("callback");
+        events.push_back(module->GetData("1") ? "callback, miracle handed over" : "callback");
         waitingInCallback = buildings->waiting();
         result = r;
     });
     ASSERT_TRUE(pump_until([&] { return result.has_value(); }));
     EXPECT_EQ(result, BuildingModule::RefreshResult::Refreshed);
-    EXPECT_EQ(events, (std::vector<std::string>{"changed 3", "subrewards", "callback"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"changed 3", "subrewards", "callback, miracle handed over"}));
     EXPECT_TRUE(waitingInCallback) << "cleared after the callback";
     EXPECT_FALSE(buildings->waiting());
-    EXPECT_EQ(buildings->miracle, reply["miracle"]);
+    EXPECT_EQ(module->GetData("1")->Level, 1);
     EXPECT_EQ(OpenBoxes(), 0) << "no wait box";
 }
 

@@ -82,12 +82,10 @@ public:
     // "isFinished"; an error answer is logged and calls back false.
     void CheckMiracleBuildingFinished(const std::function<void(bool)>& checkFinished);
 
-    // The finished building's record of the last update, until the module
-    // that owns it takes it.
-    eng::Json miracle;
     // Refreshes the building data, then calls back in every case: Refreshed
     // after the answer ("data" read, "subrewards" and "miracle" applied when
-    // present), NotNeeded at once in the no-refresh state, Error (logged) on
+    // present; "miracle" goes to the miracle building module), NotNeeded at
+    // once in the no-refresh state, Error (logged) on
     // an error answer, so a caller never waits on a reply that does not come.
     void UpdateBuildingData(const std::function<void(RefreshResult)>& callback);
 

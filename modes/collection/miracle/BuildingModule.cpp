@@ -1,4 +1,4 @@
-#include "modes/modules/BuildingModule.h"
+#include "modes/collection/miracle/BuildingModule.h"
 
 #include <fmt/format.h>
 
@@ -6,6 +6,8 @@
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "framework/LogicUtils.h"
+#include "framework/Modules.h"
+#include "modes/collection/miracle/MiracleBuildingModule.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 
@@ -157,7 +159,8 @@ void BuildingModule::UpdateBuildingData(const std::function<void(RefreshResult)>
                          }
                      }
                      if (rst.contains("subrewards")) AwardData::Parse(rst["subrewards"], "subResource");
-                     if (rst.contains("miracle")) self->miracle = rst["miracle"];
+                     if (rst.contains("miracle"))
+                         if (auto miracle = Modules::MiracleBuildingModule()) miracle->Init(rst["miracle"]);
                  }
                  done(RefreshResult::Refreshed);
                  if (self) self->wait_ = false;
