@@ -58,6 +58,7 @@
 #include "flow/MultiOptionsDialog.h"
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
+#include "modes/collection/miracle/BuildingUI.h"
 #include "modes/collection/miracle/MiracleBuildingScreens.h"
 #include "modes/DivinationAwardDisplayDialogCtrl.h"
 #include "modes/DivinationInfoAlertCtrl.h"
@@ -271,6 +272,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<MiracleBuildingUpgradeDialog>();
     eng::rt::register_class<NewMiracleBuildingDialog>();
     eng::rt::register_class<MiracleBuildingUpgradeFlowItem>();
+    eng::rt::register_class<BuildingUI>();
     eng::rt::register_class<EndlessCaveSceneCtrl>();
     eng::rt::register_class<ShopView>();
     eng::rt::register_class<DiscoveryButton>();

@@ -19,8 +19,7 @@ class BuildingModuleTest : public miracle_testing::MiracleTest {
 protected:
     void SetUp() override {
         MiracleTest::SetUp();
-        buildings = testing_support::LoadModule<BuildingModule>();
-        buildings->OnEnter();
+        buildings = miracle_testing::LoadBuildingModule();
         buildings->onValueChanged += NetEvent<const BuildingData&>::Handler([this](const BuildingData& d) {
             events.push_back("changed " + std::to_string(d.state));
         });

@@ -9,6 +9,7 @@
 #include "cards/CardModule.h"
 #include "framework/HotBehaviour.h"
 #include "framework/Modules.h"
+#include "modes/collection/miracle/BuildingModule.h"
 #include "modes/collection/miracle/MiracleBuildingModule.h"
 #include "player/BuffModule.h"
 #include "player/ResourceData.h"
@@ -90,6 +91,13 @@ inline eng::Json GuardMap(int level, eng::Json coArr = {5001, 0, -1, -1, -1, -1}
               {"chargeCount", value(chargeCount)},
               {"treeValue", value(40)}}},
             {"refreshTime", value(86400)}};
+}
+
+// The construction module, loaded and entered.
+inline std::shared_ptr<BuildingModule> LoadBuildingModule() {
+    auto buildings = testing_support::LoadModule<BuildingModule>();
+    buildings->OnEnter();
+    return buildings;
 }
 
 class MiracleTest : public net_testing::RpcTest {
