@@ -58,6 +58,8 @@
 #include "flow/MultiOptionsDialog.h"
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
+#include "modes/collection/miracle/BuildingUI.h"
+#include "modes/collection/miracle/MiracleBuildingScreens.h"
 #include "modes/DivinationAwardDisplayDialogCtrl.h"
 #include "modes/collection/carddraw/DivinationCardPreviewDialogCtrl.h"
 #include "modes/collection/carddraw/DivinationInfoAlertCtrl.h"
@@ -296,6 +298,11 @@ void RegisterAllClasses() {
     eng::rt::register_class<TaskSceneCtrl>();
     eng::rt::register_class<TaskSceneItem>();
     eng::rt::register_class<MiracleBuildingGuardView>();
+    eng::rt::register_class<MiracleBuildingInfoCtrl>();
+    eng::rt::register_class<MiracleBuildingUpgradeDialog>();
+    eng::rt::register_class<NewMiracleBuildingDialog>();
+    eng::rt::register_class<MiracleBuildingUpgradeFlowItem>();
+    eng::rt::register_class<BuildingUI>();
     eng::rt::register_class<EndlessCaveSceneCtrl>();
     eng::rt::register_class<ShopView>();
     eng::rt::register_class<DiscoveryButton>();

@@ -9,7 +9,6 @@
 #include "flow/FlowHooks.h"
 #include "framework/HotHelper.h"
 #include "framework/Modules.h"
-#include "modes/modules/BuildingModule.h"
 #include "modes/collection/museum/MuseumModule.h"
 #include "player/PlayerModule.h"
 #include "player/ResourceModule.h"
@@ -152,5 +151,5 @@ void ConditionModule::CheckHeroStar(const Result& result, const std::vector<std:
 
 void ConditionModule::CheckMiracleBuildingFinished(const Result& result, const std::vector<std::string>&) {
     // The answer comes with the server's, in a later frame.
-    Modules::BuildingModule()->CheckMiracleBuildingFinished(result);
+    FlowHooks::CheckMiracleBuildingFinished(result);
 }

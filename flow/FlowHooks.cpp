@@ -32,4 +32,10 @@ bool FlowHooks::HasFunctionUnlockConfig(const std::string& id) { return inst().h
 void FlowHooks::ShowFunctionUnlockDialog(const std::string& id, std::function<void(bool)> end) {
     inst().showFunctionUnlockDialog(id, std::move(end));
 }
+void FlowHooks::CheckMiracleBuildingFinished(std::function<void(bool)> checkFinished) {
+    inst().checkMiracleBuildingFinished(std::move(checkFinished));
+}
+bool FlowHooks::UpdateMiracleBuilding(std::function<void(bool)> done) {
+    return inst().updateMiracleBuilding(std::move(done));
+}
 std::optional<eng::Vec3> FlowHooks::FooterBagPosition() { return inst().footerBagPosition(); }

@@ -70,6 +70,15 @@ struct FlowHooks {
     Hook<void(const std::string& id, std::function<void(bool)> end)> showFunctionUnlockDialog
         {"FlowHooks.showFunctionUnlockDialog", "flow: nothing registered for the function unlocks"};
 
+    // The miracle building's construction: asks the server whether it is
+    // finished (`checkFinished` false on an error); asks it to update the
+    // record, `done` told whether it was refreshed (or needed none) and false
+    // on an error answer; false at once when there is no construction module.
+    Hook<void(std::function<void(bool)> checkFinished)> checkMiracleBuildingFinished
+        {"FlowHooks.checkMiracleBuildingFinished", "flow: nothing registered for the miracle building"};
+    Hook<bool(std::function<void(bool)> done)> updateMiracleBuilding
+        {"FlowHooks.updateMiracleBuilding", "flow: nothing registered for the miracle building"};
+
     static FlowHooks& inst();
 
     // The calls: each logs when its hook is unset.
@@ -89,4 +98,6 @@ struct FlowHooks {
     static void UnlockFunctionByTask(const std::string& id, std::function<void()> done);
     static bool HasFunctionUnlockConfig(const std::string& id);
     static void ShowFunctionUnlockDialog(const std::string& id, std::function<void(bool)> end);
+    static void CheckMiracleBuildingFinished(std::function<void(bool)> checkFinished);
+    static bool UpdateMiracleBuilding(std::function<void(bool)> done);
 };

@@ -4,12 +4,14 @@
 // (modes/adventure/AdventureView.h) and the main city
 // (modes/maincity/MainCityView.h). `ModeViewBase` is the least form of a view
 // that only keeps the parameter it was entered with.
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/reflect.h"
 #include "engine/ui/widgets.h"
+#include "framework/CallRecord.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/createplayer/CreatePlayerView.h"
 #include "modes/territory/TerritoryView.h"
@@ -103,6 +105,12 @@ protected:
 
 public:
     static constexpr const char* Command = "MiracleBuildingGuard";
+    // Rebuilds the view from the module's record after an upgrade; a least
+    // form that notes its call and calls back.
+    void RefreshAll(const std::function<void()>& cb) {
+        zr_calls::Note("MiracleBuildingGuardView.RefreshAll");
+        if (cb) cb();
+    }
 };
 
 // The shop ("Shop"), a least form that the map's shop entrances forward to

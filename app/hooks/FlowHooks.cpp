@@ -1,11 +1,14 @@
 #include "app/hooks/FlowHooks.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "engine/log.h"
 #include "flow/DomainViews.h"
 #include "flow/FlowHooks.h"
+#include "framework/Modules.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/CollectionDialogs.h"
 #include "modes/ModeDialogs.h"
@@ -14,6 +17,7 @@
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
 #include "modes/adventure/AdventureResBuildingDialog.h"
 #include "modes/adventure/AdventureView.h"
+#include "modes/collection/miracle/BuildingModule.h"
 #include "modes/maincity/MainCityFooterDialog.h"
 #include "modes/maincity/MainCityView.h"
 #include "services/notice/RollNoticeCtrl.h"
@@ -78,6 +82,22 @@ void RegisterFlowHooks() {
     });
     hooks.showDialogueById.Set([](const std::string& id) { AdvInteractionDialogCtrl::Show(id, {}, {}); });
     hooks.forwardTombGuard.Set([] { UIRoot::Forward(MiracleBuildingGuardView::Command); });
+    hooks.checkMiracleBuildingFinished.Set([](std::function<void(bool)> checkFinished) {
+        if (auto buildings = Modules::BuildingModule()) buildings->CheckMiracleBuildingFinished(checkFinished);
+    });
+    hooks.updateMiracleBuilding.Set([](std::function<void(bool)> done) {
+        std::shared_ptr<BuildingModule> buildings;
+        try {
+            buildings = Modules::Get<BuildingModule>();
+        } catch (const std::exception& e) {
+            eng::log::error(std::string("解锁功能: ") + e.what());
+        }
+        if (!buildings) return false;
+        buildings->UpdateBuildingData([done](BuildingModule::RefreshResult result) {
+            if (done) done(result != BuildingModule::RefreshResult::Error);
+        });
+        return true;
+    });
     hooks.rollNotice.Set([](bool open) {
         auto marquee = RollNoticeCtrl::Instance();
         if (!marquee) return;

@@ -25,7 +25,7 @@
 #include "framework/ZRTimeStatistic.h"
 #include "framework/ZRUtilPlatform.h"
 #include "framework/ZRUtils.h"
-#include "modes/MiracleBuildingModule.h"
+#include "modes/collection/miracle/MiracleBuildingModule.h"
 #include "modes/modules/DomainModule.h"
 #include "modes/collection/museum/MuseumModule.h"
 #include "net/RpcClient.h"

@@ -10,7 +10,6 @@
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "framework/ZRUtils.h"
-#include "modes/modules/BuildingModule.h"
 #include "net/RpcClient.h"
 #include "sdk/TAListenFunc.h"
 #include "tilemap/MissionModule.h"
@@ -263,24 +262,15 @@ void UnlockFunctionNode::OnStart(IStepRunner*) {
         UnlockEnd(true);
         return;
     }
-    std::shared_ptr<BuildingModule> buildings;
-    try {
-        buildings = Modules::Get<BuildingModule>();
-    } catch (const std::exception& e) {
-        eng::log::error(std::string("解锁功能: ") + e.what());
-    }
-    if (!buildings) {
-        UnlockEnd(true);
-        return;
-    }
     // The refresh answers in every case: refreshed or not needed opens the
     // dialog, an error ends the step, so it never waits on a reply that
-    // does not come.
-    buildings->UpdateBuildingData([end](BuildingModule::RefreshResult result) {
-        if (result == BuildingModule::RefreshResult::Error) {
+    // does not come; without the module the step ends at once.
+    const bool asked = FlowHooks::UpdateMiracleBuilding([end](bool refreshed) {
+        if (!refreshed) {
             end(true);
             return;
         }
         FlowHooks::ShowFunctionUnlockDialog(kMiracleBuildings, end);
     });
+    if (!asked) UnlockEnd(true);
 }

@@ -1,6 +1,6 @@
 #include "engine/log.h"
 #include "framework/Modules.h"
-#include "modes/modules/BuildingModule.h"
+#include "modes/collection/miracle/BuildingModule.h"
 #include "modes/ModeViews.h"
 #include "player/HeadManager.h"
 #include "services/reddot/RedDotManager.h"

@@ -7,6 +7,7 @@
 #include "cards/CardModule.h"
 #include "data/Cookie.h"
 #include "flow/core/FlowManager.h"
+#include "modes/collection/miracle/MiracleBuildingModule.h"
 #include "modes/collection/museum/MuseumModule.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
@@ -34,7 +35,11 @@ eng::Json FullAnswer() {
             {"myFunctionUnlockRecord", unlock_rows::Pending({"3"})},
             {"museum", {{"m1", {{"id", "7"}, {"area_id", "a1"}, {"level", 2}}}}},
             {"animal", {{"p1", {{"id", "1"}, {"area_id", "a1"}, {"level", 1}}}}},
-            {"miracle", {{"buildingId", 4}}},
+            {"miracle",
+             {{"playerData",
+               {{"coArr", {0, -1, -1, -1, -1, -1}}, {"buildId", "1"}, {"playerId", kPid}, {"lastGetTime", 0},
+                {"level", 2}, {"freeCount", 3}, {"chargeCount", 5}, {"treeValue", 0}}},
+              {"refreshTime", 86400}}},
             {"clientData", {{"t_player", {{"_id", kPid}, {"role_id", "r3"}, {"today_online_time", 60}}}}},
             {"myCards", eng::Json::array()},
             {"myGroups", {{"dicCardGroups", eng::Json::object()}, {"dicCorpList", eng::Json::object()}}},
@@ -127,10 +132,11 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
                                (Modules::MissionModule()->missions.Count() ? " m" : " -"));
     });
     FunctionUnlockManager::Instance().AfterInit = [&] { seen.push_back("FunctionUnlockManager loaded " + flags()); };
-    // The museum's records are there when the player rows arrive.
+    // The museum's and the miracle building's records are there when the player rows arrive.
     bool museumAtRows = false;
     Modules::PlayerModule()->onChanged += [&] {
-        seen.push_back("PlayerModule rows " + flags());
+        const bool miracle = Modules::MiracleBuildingModule()->GetData("1") != nullptr;
+        seen.push_back("PlayerModule rows " + flags() + (miracle ? " miracle" : ""));
         museumAtRows = Modules::MuseumModule()->GetData("7") && Modules::MuseumModule()->GetAnimalData("1");
     };
 
@@ -139,8 +145,7 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
     EXPECT_FALSE(r.failure) << *r.failure;
     const std::vector<std::string> want = {
         "FunctionUnlockManager loaded PC------",
-        "MiracleBuildingModule.Init PCE-----",
-        "PlayerModule rows PCE-----",
+        "PlayerModule rows PCE----- miracle",
         "DomainModule.Init PCER----",
         // the passed battles, the flow variables, the missions and the
         // tutorial come here
@@ -160,7 +165,10 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
     EXPECT_TRUE(museumAtRows);
     EXPECT_EQ(Modules::MuseumModule()->GetData("7")->level, 2);
     EXPECT_EQ(Modules::MuseumModule()->GetAnimalData("1")->level, 1);
-    EXPECT_EQ(zr_calls::LastArgs("MiracleBuildingModule.Init"), answer["miracle"]);
+    const auto miracle = Modules::MiracleBuildingModule()->GetData("1");
+    ASSERT_TRUE(miracle);
+    EXPECT_EQ(miracle->PlayerId, kPid);
+    EXPECT_EQ(miracle->Level, 2);
     EXPECT_EQ(zr_calls::LastArgs("DomainModule.Init"),
               (eng::Json{{"reward", answer["domainRewardsInfo"]}, {"domains", answer["domains"]}}));
     EXPECT_EQ(passedAt, (std::vector<std::string>{"DomainModule.Init - -", "TeamManager.InitTeamData b1 m"}));
@@ -255,7 +263,8 @@ TEST_F(EnterGameTest, CardsThatAreNoListStopTheHandOutWithTheCardModulesError) {
     EXPECT_EQ(r.failure, "Specified cast is not valid.");
     EXPECT_EQ(Modules::CardModule()->dicAllCards().Count(), 0);
     // Nothing after the cards was handed out.
-    EXPECT_EQ(zr_calls::Noted().back(), "MiracleBuildingModule.Init");
+    EXPECT_EQ(zr_calls::Noted().back(), "MuseumModule.Init");
+    EXPECT_TRUE(Modules::MiracleBuildingModule()->GetData("1")) << "the miracle building comes before the cards";
     EXPECT_EQ(outside::Outside().crash.count("SetUserId"), 0u);
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "main.logic_player.on_enter: InvalidCastException"));
 }

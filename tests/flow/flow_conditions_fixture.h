@@ -7,7 +7,7 @@
 
 #include "battle/BattleModule.h"
 #include "flow/ConditionModule.h"
-#include "modes/modules/BuildingModule.h"
+#include "modes/collection/miracle/BuildingModule.h"
 #include "modes/modules/DomainModule.h"
 #include "modes/collection/museum/MuseumModule.h"
 #include "player/PlayerModule.h"

@@ -4,7 +4,7 @@
 // unlock paths (with the miracle buildings' refresh) and the stored forms.
 #include "flow/steps/ValueSteps.h"
 #include "framework/ReflectFactory.h"
-#include "modes/modules/BuildingModule.h"
+#include "modes/collection/miracle/BuildingModule.h"
 #include "sdk/OutsideServices.h"
 #include "tests/flow/flow_steps_fixture.h"
 #include "tests/support/open_notices.h"
@@ -166,7 +166,8 @@ TEST_F(ValueStepsTest, TheUnlockStepMarksItsUnitAndOpensItsFunctionByEachPath) {
     miracle->Start(nullptr);
     ASSERT_TRUE(pump_until_frozen([&] { return !notices().empty(); }));
     EXPECT_EQ(peer.requests_for(BuildingModule::kUpdateMiracleData).at(0)["data"], (eng::Json{{"buildingId", "1"}}));
-    EXPECT_EQ(buildings->state, 2);
+    ASSERT_TRUE(buildings->data);
+    EXPECT_EQ(buildings->data->state, 2);
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_EQ(notices().back().dialog, "SingleFunctionUnlockDialogCtrl");
     EXPECT_EQ(notices().back().ids, std::vector<std::string>{"49"});
@@ -179,13 +180,13 @@ TEST_F(ValueStepsTest, TheUnlockStepMarksItsUnitAndOpensItsFunctionByEachPath) {
     EXPECT_TRUE(notices().empty());
 
     // In the no-refresh state the dialog opens at once; a failed refresh ends the step.
-    buildings->state = BuildingModule::kStateNoRefresh;
+    buildings->data->state = BuildingModule::kStateNoRefresh;
     miracle->Start(nullptr);
     ASSERT_EQ(notices().size(), 1u);
     EXPECT_EQ(Count(BuildingModule::kUpdateMiracleData), 1u);
     notices().back().ctrl->onComplete(false);
     EXPECT_EQ(miracle->status, Node::EStatus::SUCCESS) << "whatever the flag says";
-    buildings->state = 0;
+    buildings->data->state = 0;
     peer.reply(BuildingModule::kUpdateMiracleData, Rule(Rule::Kind::Now, "建筑数据错误"));
     RunAlone(*miracle);
     EXPECT_EQ(miracle->status, Node::EStatus::SUCCESS);

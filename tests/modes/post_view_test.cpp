@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/UIDriver.h"
-#include "modes/modules/BuildingModule.h"
+#include "modes/collection/miracle/BuildingModule.h"
 #include "modes/ModeViews.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"

@@ -843,7 +843,9 @@ std::string DevWorld::config_database(const std::string& language) {
                           "t_domain_level", "t_domain_star", "t_parlo_character", "t_parlo_event",
                           "t_parlo_content",
                           // the museum's items and animals
-                          "t_museum_item_info", "t_museum_animal_info"})
+                          "t_museum_item_info", "t_museum_animal_info",
+                          // the miracle buildings
+                          "t_mira_building_info"})
         sql += std::string("CREATE TABLE ") + t + " (id TEXT);";
     sql +=
         // the player's role, head frame and levels, which the adventure's head banner shows

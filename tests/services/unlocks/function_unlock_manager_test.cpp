@@ -22,8 +22,8 @@
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/ZRUtilPlatform.h"
-#include "modes/modules/BuildingModule.h"
-#include "modes/MiracleBuildingModule.h"
+#include "modes/collection/miracle/BuildingModule.h"
+#include "modes/collection/miracle/MiracleBuildingModule.h"
 #include "modes/ModeViews.h"
 #include "modes/maincity/MainCityHelper.h"
 #include "player/PlayerModule.h"
@@ -616,20 +616,28 @@ TEST_F(FunctionUnlockTest, TheUpcomingIconIsTheSmallestNonZeroIndex) {
 TEST_F(FunctionUnlockTest, UnlockAllSendsItsThreeRequestsAtOnce) {
     Go(CreatePlayerView::Command);  // the frame shows nothing here: the notice comes from the unlock-all itself
     M().InitFunctionUnlockConfigData(Pending({"5", "49"}));
-    peer.reply(FunctionUnlockManager::kGmMiracleCmd, Rule(Rule::Kind::Now, "", eng::Json{{"miracle", {{"g", 1}}}}));
+    const eng::Json guard{{"playerData",
+                           {{"coArr", {0, -1, -1, -1, -1, -1}}, {"buildId", "1"}, {"playerId", "p"}, {"lastGetTime", 0},
+                            {"level", 1}, {"freeCount", 3}, {"chargeCount", 5}, {"treeValue", 0}}},
+                          {"refreshTime", 1}};
+    peer.reply(FunctionUnlockManager::kGmMiracleCmd, Rule(Rule::Kind::Now, "", eng::Json{{"miracle", guard}}));
     peer.reply(FunctionUnlockManager::kGmNanManCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
     M().TestUnlockAll();
     const auto sent = Sent();
     std::vector<std::string> cmds;
+    // The construction fetch follows the miracle reply, which may come before the marker.
     for (const auto& r : sent) cmds.push_back(r["rpcCmd"].get<std::string>());
+    if (cmds.size() > 3 && cmds[3] == BuildingModule::kGetMiracleBuildData) cmds.resize(3);
     EXPECT_EQ(cmds, (std::vector<std::string>{kShowed, FunctionUnlockManager::kGmMiracleCmd,
                                               FunctionUnlockManager::kGmNanManCmd}));
     EXPECT_EQ(sent[0]["data"], (eng::Json{{"showFunctionStaticId", "5,49"}}));
     EXPECT_EQ(sent[1]["data"], (eng::Json{{"buildingId", "1"}}));
     EXPECT_EQ(sent[2]["data"], (eng::Json{{"buildingId", "1"}}));
     ASSERT_TRUE(pump_until([&] { return M().CheckFunctionIsUnlockById("49") && !Shown().empty(); }));
-    EXPECT_EQ(zr_calls::LastArgs("MiracleBuildingModule.Init"), (eng::Json{{"g", 1}}));
-    EXPECT_EQ(zr_calls::Count("BuildingModule.InitBuildingData"), 1);
+    const auto miracle = Modules::MiracleBuildingModule()->GetData("1");
+    ASSERT_TRUE(miracle) << "the reply's record is the module's";
+    EXPECT_EQ(miracle->Level, 1);
+    EXPECT_EQ(SentOf(BuildingModule::kGetMiracleBuildData).size(), 1u) << "the construction record is fetched";
     EXPECT_EQ(Shown()[0].ids, (std::vector<std::string>{"5", "49"}));
     EXPECT_FALSE(M().CheckFunctionIsUnlockById("5")) << "only a confirmation opens it";
 

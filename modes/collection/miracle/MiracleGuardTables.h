@@ -1,0 +1,57 @@
+#pragma once
+// The guard game's fixed data: the map-item ids of the guard map, the board
+// (which squares lie beside which hole) and the colour values of the award
+// squares. The fixed ids name units of map "192", the map the configuration
+// gives building "1".
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mira_guard {
+
+// The one building the client plays the guard game for.
+inline constexpr const char* kBuildId = "1";
+inline constexpr int kSquareCount = 26;
+inline constexpr int kHoleCount = 6;
+
+// The NPC units, the start square and the tree of map "192".
+inline constexpr const char* kStartNpcId = "8192101";
+inline constexpr const char* kRuleNpcId = "8192102";
+inline constexpr const char* kLogNpcId = "8192103";
+inline constexpr const char* kStartSquareId = "8192200";
+inline constexpr const char* kTreeId = "3192001";
+
+// Hole n (`index` + 1): "8" + mapId + n in three digits.
+std::string HoleItemId(const std::string& mapId, int index);
+// Board square s: "8" + mapId + "2" + s in two digits.
+std::string SquareItemId(const std::string& mapId, int square);
+// NPC n: "8" + mapId + "1" + n in two digits.
+std::string NpcItemId(const std::string& mapId, int n);
+std::string TreeItemId(const std::string& mapId);
+std::string DoorItemId(const std::string& mapId);
+
+// Square index to the item id of the hole it lies beside; "" for the squares
+// of no hole.
+inline constexpr std::array<const char*, kSquareCount> indexToHoleItemIdDic = {
+    "",        "8192001", "8192001", "8192001", "8192002", "8192002", "8192002",
+    "",        "",        "8192003", "8192003", "8192003", "",        "",
+    "8192004", "8192004", "8192004", "8192005", "8192005", "8192005", "",
+    "",        "8192006", "8192006", "8192006", ""};
+// The hole item id of square s; "" for no hole or a square off the board.
+std::string HoleItemIdOfSquare(int square);
+
+// The squares whose awards the tree previews, in their order.
+inline constexpr std::array<int, 12> kTreePreviewSquares = {2, 3, 5, 6, 10, 11, 15, 16, 18, 19, 23, 24};
+
+// Colour key to the pray and growth value a plain square pays; also read by
+// the rewards log.
+std::optional<int> ColourValue(std::string_view key);
+
+// Award resources of the guard game.
+inline constexpr int kCommonResType = 5;
+inline constexpr int kPrayValueId = 21;
+inline constexpr int kGrowthValueId = 22;
+inline constexpr int kDebrisType = 6;
+
+}  // namespace mira_guard
