@@ -58,6 +58,7 @@ namespace flow_cmd = flow_commands;
 using cave_testing::Block;
 using cave_testing::Reply;
 using cave_testing::Tile;
+using cave_testing::Tiles;
 using testing_support::ConfigTable;
 
 // Stands for a view the cave is entered from that is neither the post hub nor the map.
