@@ -114,6 +114,7 @@ std::string Sql() {
 void WriteFiles(const std::filesystem::path& folder) {
     namespace arena = arena_templates;
     arena::WriteArenaTemplates(folder);
+    arena::WriteClickableChallengeDialog(folder);
     arena::WriteFigureTemplates(folder);
     arena::WriteMapViewTemplates(folder);
     arena::WriteObjectTemplates(folder);
@@ -256,14 +257,21 @@ Rule Ladder::Rank(const eng::Json& data) {
 Rule Ladder::BattlePlayers(const eng::Json& data) {
     eng::Json list = eng::Json::array();
     std::lock_guard lock(m);
-    if (data.contains("player_ids") && data["player_ids"].is_array())
-        for (const auto& id : data["player_ids"]) {
-            const std::string pid = id.is_string() ? id.get<std::string>() : id.dump();
-            list.push_back({{"_id", pid},
-                            {"player_nickname", pid == local ? "我" : "对手" + pid},
-                            {"player_level", 10},
-                            {"role_id", pid == local ? "r1" : kRole}});
+    // The client asks for "enemy,local" in one text.
+    std::vector<std::string> pids;
+    if (data.contains("player_ids") && data["player_ids"].is_string()) {
+        const std::string ids = data["player_ids"].get<std::string>();
+        for (size_t start = 0; start <= ids.size();) {
+            const size_t comma = std::min(ids.find(',', start), ids.size());
+            if (comma > start) pids.push_back(ids.substr(start, comma - start));
+            start = comma + 1;
         }
+    }
+    for (const std::string& pid : pids)
+        list.push_back({{"_id", pid},
+                        {"player_nickname", pid == local ? "我" : "对手" + pid},
+                        {"player_level", 10},
+                        {"role_id", pid == local ? "r1" : kRole}});
     return Rule(Rule::Kind::Now, "", eng::Json{{"dataList", list}});
 }
 
