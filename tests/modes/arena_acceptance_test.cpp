@@ -27,6 +27,7 @@
 #include "modes/maincity/MainCityView.h"
 #include "modes/rank/RankView.h"
 #include "net/NetLog.h"
+#include "net/RpcClient.h"
 #include "tests/support/acceptance_requests.h"
 #include "tests/support/arena_world.h"
 #include "tests/support/client_factory.h"
@@ -310,6 +311,32 @@ TEST_F(ArenaAcceptanceTest, ATapOnAnOpponentOpensTheChallengeAfterHisDeckAndItsB
     OpenTheArena();
     if (HasFatalFailure()) return;
     ChallengeOne();
+}
+
+TEST_F(ArenaAcceptanceTest, ARefusedChallengeToastsAndEntersNoBattle) {
+    services->game.reply_once(world::kBeginCmd, Rule(Rule::Kind::Now, "", eng::Json{{"challengeCountLack", 1}}));
+    ToMainCity();
+    if (HasFatalFailure()) return;
+    OpenTheArena();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(TapUnit("2"));
+    ASSERT_TRUE(pump.Pump([] {
+        auto dialog = ArenaChallengeDialogCtrl::dialogCtrl();
+        return dialog && dialog->Wrapper() && OpenMasks().empty() && UIDriver::CanClick(kChallenge);
+    }));
+    log->clear();
+    ASSERT_TRUE(UIDriver::Click(kChallenge));
+    ASSERT_TRUE(pump.Pump([this] {
+        return !services->game.requests_for(world::kBeginCmd).empty() && RpcClient::inst()->PendingCount() == 0 &&
+               OpenMasks().empty();
+    }));
+    NetLog::Flush();
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "943")) << "the refusal's toast";
+    EXPECT_EQ(Modules::Get<ArenaModule>()->BeginBattlePid(), "");
+    EXPECT_EQ(Battle::current(), nullptr);
+    EXPECT_TRUE(services->game.requests_for(kBattlePlayers).empty()) << "no battle entered";
+    EXPECT_EQ(services->game.requests_for(kAddArenaNum).size(), 1u) << "the challenge is counted whatever its answer";
+    EXPECT_EQ(UIDriver::CurrentView(), ArenaMapView::Command);
 }
 
 TEST_F(ArenaAcceptanceTest, AnArenaAnswerWithoutItsMapToastsAndLiftsTheCloud) {
