@@ -175,6 +175,7 @@ protected:
         auto dialog = ArenaChallengeDialogCtrl::dialogCtrl();
         ASSERT_TRUE(dialog->ArenaPlayer());
         EXPECT_EQ(dialog->ArenaPlayer()->PlayerInfo().PlayerID, world::kWeakOpponent);
+        EXPECT_EQ(dialog->Wrapper()->Text_Fighting->text, std::to_string(world::kWeakPower)) << "the deck's own power";
         EXPECT_FALSE(dialog->Wrapper()->Btn_SweepBtn->gameObject->active_self()) << "5 is not better than 3";
         EXPECT_TRUE(services->game.requests_for(world::kBeginCmd).empty()) << "nothing challenged yet";
         steps->Take();

@@ -54,20 +54,27 @@ std::string Rows(const std::string& table, const std::vector<maincity_templates:
     return sql;
 }
 
-// A deck of `heroes` of the world's card 1001 with the power `fighting`.
-eng::Json DeckOf(const std::string& pid, int num, int heroes, int fighting) {
+// A deck of `heroes` of the world's card 1001 at the given card and troop
+// levels; `fighting` is the stored power, the client computes its own.
+struct DeckLevels {
+    int card = 1, pawn = 1;
+};
+// The card table's formula gives one hero at these levels the power 900.
+constexpr DeckLevels kWeakLevels{20, 7};
+
+eng::Json DeckOf(const std::string& pid, int num, int heroes, int fighting, DeckLevels levels = {}) {
     eng::Json cards = eng::Json::array(), corps = eng::Json::array();
     for (int i = 0; i < heroes; ++i) {
         const std::string pcid = pid + "-d" + std::to_string(num) + "-" + std::to_string(i);
         cards.push_back({{"pcid", pcid},
                          {"card_id", 1001},
-                         {"card_level", 1},
+                         {"card_level", levels.card},
                          {"card_exp", 0},
                          {"card_star", 1},
                          {"breakNum", 0},
                          {"equip_rarity", 0},
                          {"pawnData",
-                          {{"ppid", "pp-" + pcid}, {"card_pcid", pcid}, {"pawn_id", 1}, {"pawn_level", 1},
+                          {{"ppid", "pp-" + pcid}, {"card_pcid", pcid}, {"pawn_id", 1}, {"pawn_level", levels.pawn},
                            {"pawn_exp", 0}, {"star_num", 0}, {"class_num", 0}}}});
         corps.push_back({{"pcid", pcid}, {"pos", i + 1}, {"formation", 1}, {"scheme", 1}, {"pawn_num", 4}});
     }
@@ -215,7 +222,7 @@ Rule Ladder::Deck(const eng::Json& data) {
     std::lock_guard lock(m);
     if (!ranks.count(pid)) return Rule(Rule::Kind::Now, "NO_SUCH_PLAYER " + pid, eng::Json::object());
     return Rule(Rule::Kind::Now, "",
-                pid == kWeakOpponent ? DeckOf(pid, num, 1, kWeakPower) : DeckOf(pid, num, 2, 3000));
+                pid == kWeakOpponent ? DeckOf(pid, num, 1, kWeakPower, kWeakLevels) : DeckOf(pid, num, 2, 3000));
 }
 
 Rule Ladder::Settle(const eng::Json& data) {
