@@ -15,6 +15,7 @@
 #include "app/login/AreaCtrl.h"
 #include "app/login/LoginView.h"
 #include "app/login/LogonManagerCtrl.h"
+#include "battle/core/Battle.h"
 #include "battle/setup/BattleView.h"
 #include "engine/scene.h"
 #include "framework/Modules.h"
@@ -26,6 +27,7 @@
 #include "modes/maincity/MainCityView.h"
 #include "modes/rank/RankView.h"
 #include "net/NetLog.h"
+#include "net/RpcClient.h"
 #include "tests/support/acceptance_requests.h"
 #include "tests/support/arena_world.h"
 #include "tests/support/client_factory.h"
@@ -50,6 +52,7 @@ using testing_support::DevWorld;
 using testing_support::LocalServices;
 using Rule = testing_support::GameServerPeer::Rule;
 using testing_support::Commands;
+using BattleLogic::Battle;
 namespace world = testing_support::arena_world;
 
 constexpr std::array<uint8_t, 8> kArenaKey{0x52, 0x16, 0xDA, 0x9E, 0x63, 0x27, 0xEB, 0xAF};
@@ -154,6 +157,57 @@ protected:
         EXPECT_EQ(opened.front(), world::kInfoCmd) << testing_support::CommandsText(opened);
     }
 
+    // 3. A tap on p3's tile walks there and opens his challenge after his
+    // deck; the challenge button asks to begin and counts the challenge in
+    // the same frame, and after the challenge walk the battle's entry asks
+    // for both profiles and p3's defence deck.
+    void ChallengeOne() {
+        const size_t decks = DecksAsked();
+        ASSERT_TRUE(TapUnit("2"));
+        ASSERT_TRUE(pump.Pump([&] {
+            auto dialog = ArenaChallengeDialogCtrl::dialogCtrl();
+            return dialog && dialog->Wrapper() && DecksAsked() > decks && OpenMasks().empty() &&
+                   dialog->Wrapper()->Text_Fighting->text != "";
+        }));
+        const auto asked = services->game.requests_for(world::kDeckCmd);
+        ASSERT_EQ(asked.size(), decks + 1);
+        EXPECT_EQ(asked.back()["data"], (eng::Json{{"pid", world::kWeakOpponent}, {"groupNum", 1}}));
+        auto dialog = ArenaChallengeDialogCtrl::dialogCtrl();
+        ASSERT_TRUE(dialog->ArenaPlayer());
+        EXPECT_EQ(dialog->ArenaPlayer()->PlayerInfo().PlayerID, world::kWeakOpponent);
+        EXPECT_EQ(dialog->Wrapper()->Text_Fighting->text, std::to_string(world::kWeakPower)) << "the deck's own power";
+        EXPECT_FALSE(dialog->Wrapper()->Btn_SweepBtn->gameObject->active_self()) << "5 is not better than 3";
+        EXPECT_TRUE(services->game.requests_for(world::kBeginCmd).empty()) << "nothing challenged yet";
+        steps->Take();
+
+        // The name alone: every dialog sits in a holder named "UIDialog".
+        ASSERT_TRUE(ClickWhenReady(kChallenge));
+        bool masked = false;
+        ASSERT_TRUE(pump.Pump([&] {
+            masked = masked || !OpenMasks().empty();
+            return Battle::current() != nullptr;
+        }));
+        EXPECT_TRUE(masked) << "the challenge walk runs under the mask";
+        const auto begun = services->game.requests_for(world::kBeginCmd);
+        ASSERT_EQ(begun.size(), 1u);
+        EXPECT_EQ(begun[0]["data"], (eng::Json{{"opponentPid", world::kWeakOpponent}, {"opponentRankNum", 3}}));
+        const auto counted = services->game.requests_for(kAddArenaNum);
+        ASSERT_EQ(counted.size(), 1u);
+        EXPECT_EQ(counted[0].value("needBack", ""), "0");
+        EXPECT_EQ(Modules::Get<ArenaModule>()->BeginBattlePid(), world::kWeakOpponent);
+        const auto players = services->game.requests_for(kBattlePlayers);
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_EQ(players[0]["data"], (eng::Json{{"player_ids", std::string(world::kWeakOpponent) + "," + Me()}}));
+        const auto enemyDeck = services->game.requests_for(world::kDeckCmd);
+        EXPECT_EQ(enemyDeck.back()["data"], (eng::Json{{"pid", world::kWeakOpponent}, {"groupNum", 1}}));
+        // Then the battle's own requests (the enter-battle sync).
+        const Commands challenged = steps->Take();
+        ASSERT_GE(challenged.size(), 4u) << testing_support::CommandsText(challenged);
+        EXPECT_EQ(Commands(challenged.begin(), challenged.begin() + 4),
+                  (Commands{world::kBeginCmd, kAddArenaNum, kBattlePlayers, world::kDeckCmd}))
+            << testing_support::CommandsText(challenged);
+    }
+
     // 6. The exit's tile walks the avatar there; the exit returns to the city.
     void BackToTheMainCity() {
         auto map = Dialogs::TilemapDialog();
@@ -230,6 +284,11 @@ protected:
         }
         return true;
     }
+    static std::string Me() { return LocalServices::EnterGameAnswer()["roleData"]["player_id"]; }
+    static constexpr const char* kChallenge = "Btn_ChallengeBtn";
+    static constexpr const char* kAddArenaNum = "main.logic_happy_dep.on_addArenaNum";
+    static constexpr const char* kBattlePlayers = "main.logic_player.on_getBattlePlayer";
+
     std::unique_ptr<LocalServices> services;
     std::filesystem::path client_root;
     std::unique_ptr<ZRClient> client;
@@ -247,25 +306,38 @@ TEST_F(ArenaAcceptanceTest, FromTheMainCityTheArenaOpensOnItsLadderAndTheExitLea
     Teardown();
 }
 
-TEST_F(ArenaAcceptanceTest, ATapOnAnOpponentOpensTheChallengeAfterHisDeck) {
+TEST_F(ArenaAcceptanceTest, ATapOnAnOpponentOpensTheChallengeAfterHisDeckAndItsButtonEntersTheBattle) {
     ToMainCity();
     if (HasFatalFailure()) return;
     OpenTheArena();
     if (HasFatalFailure()) return;
-    const size_t decks = DecksAsked();
+    ChallengeOne();
+}
+
+TEST_F(ArenaAcceptanceTest, ARefusedChallengeToastsAndEntersNoBattle) {
+    services->game.reply_once(world::kBeginCmd, Rule(Rule::Kind::Now, "", eng::Json{{"challengeCountLack", 1}}));
+    ToMainCity();
+    if (HasFatalFailure()) return;
+    OpenTheArena();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(TapUnit("2"));
-    // The dialog opens after its deck answer.
-    ASSERT_TRUE(pump.Pump([&] {
+    ASSERT_TRUE(pump.Pump([] {
         auto dialog = ArenaChallengeDialogCtrl::dialogCtrl();
-        return dialog && dialog->Wrapper() && DecksAsked() > decks && OpenMasks().empty();
+        return dialog && dialog->Wrapper() && OpenMasks().empty() && UIDriver::CanClick(kChallenge);
     }));
-    const auto asked = services->game.requests_for(world::kDeckCmd);
-    ASSERT_EQ(asked.size(), decks + 1);
-    EXPECT_EQ(asked.back()["data"], (eng::Json{{"pid", world::kWeakOpponent}, {"groupNum", 1}}));
-    auto dialog = ArenaChallengeDialogCtrl::dialogCtrl();
-    ASSERT_TRUE(dialog->ArenaPlayer());
-    EXPECT_EQ(dialog->ArenaPlayer()->PlayerInfo().PlayerID, world::kWeakOpponent);
-    EXPECT_TRUE(services->game.requests_for(world::kBeginCmd).empty()) << "nothing challenged yet";
+    log->clear();
+    ASSERT_TRUE(UIDriver::Click(kChallenge));
+    ASSERT_TRUE(pump.Pump([this] {
+        return !services->game.requests_for(world::kBeginCmd).empty() && RpcClient::inst()->PendingCount() == 0 &&
+               OpenMasks().empty();
+    }));
+    NetLog::Flush();
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "943")) << "the refusal's toast";
+    EXPECT_EQ(Modules::Get<ArenaModule>()->BeginBattlePid(), "");
+    EXPECT_EQ(Battle::current(), nullptr);
+    EXPECT_TRUE(services->game.requests_for(kBattlePlayers).empty()) << "no battle entered";
+    EXPECT_EQ(services->game.requests_for(kAddArenaNum).size(), 1u) << "the challenge is counted whatever its answer";
+    EXPECT_EQ(UIDriver::CurrentView(), ArenaMapView::Command);
 }
 
 TEST_F(ArenaAcceptanceTest, AnArenaAnswerWithoutItsMapToastsAndLiftsTheCloud) {
