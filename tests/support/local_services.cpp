@@ -1064,6 +1064,11 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     }
     // The battlefield of the last map (its scene, the battle HUD, the sound
     // component, the formation grid), the match screen and the settlement.
+    // Its camera plays the entrance, which marches both armies to their
+    // cells; added first, so the plain scene of BattleSceneAssets is skipped.
+    for (const auto& [path, text] :
+         AnimatedBattleSceneAssets(LocalServices::kBattleScene, "Assets/ResourcesHot/", true))
+        add(path, text);
     for (const auto& [path, text] : BattleSceneAssets({LocalServices::kBattleScene})) add(path, text);
     add("BuildOut/ScenePrefabs/Match/matchingUI.prefab",
         eng::Json{{"format", "zr.template/1"}, {"root", {{"name", "matchingUI"}}}}.dump());
@@ -1104,11 +1109,14 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     for (const char* click : {"ui_button_comclick", "ui_click", "ui_button_skill"})
         sound(std::string("BuildOut/Sounds/UI/") + click, "UI", 0.3);
     // The battle's sounds: the corps' pushes, routs and blocks, the victory
-    // loop and tip, and the cards' personality, death and push sounds.
+    // loop and tip, the cards' personality, death and push sounds, and the
+    // defeat's tip.
     for (const char* sfx : {"PiJiaArmyMove", "ArmiesSha", "RunAway1", "block1", "battle_win", "BattleVictoryTip", "die",
-                            "push"})
+                            "push", "BattleDefeatTip"})
         sound(std::string("BuildOut/Sounds/SFX_Battle/") + sfx, "Effect", 1);
     sound("BuildOut/Sounds/SFX_Personality/ps", "Effect", 1);
+    // The arena's best-rank dialog.
+    sound("BuildOut/Sounds/UI/ui_cardupgrade", "UI", 1);
     // The arena's map, templates and pictures, inert unless the city lists
     // the arena building; added last, so what the packs already carry stays
     // as it is.
@@ -1125,7 +1133,9 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     // which opens with theirs.
     const std::map<std::string, std::vector<std::string>> dependencies = {
         {pack_of(std::string(UnitFixtureBuilder::kHeroRoot) + "x.prefab"), {pack_of("BuildOut/Materials/own.mat")}},
-        {pack_of(std::string(UnitFixtureBuilder::kPawnRoot) + "x.prefab"), {pack_of("BuildOut/Materials/own.mat")}}};
+        {pack_of(std::string(UnitFixtureBuilder::kPawnRoot) + "x.prefab"), {pack_of("BuildOut/Materials/own.mat")}},
+        // The battlefield's camera names its controller in the camera's pack.
+        {pack_of(std::string("BuildOut/Scenes/") + LocalServices::kBattleScene + ".unity"), {pack_of(kCameraController)}}};
     eng::Json bundles = eng::Json::object();
     for (const auto& [name, entries] : packs) {
         const auto deps = dependencies.find(name);
