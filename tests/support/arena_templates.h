@@ -92,6 +92,22 @@ inline void WriteClickableChallengeDialog(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, std::string(kDir) + "ArenaChallengeDialog.prefab", root);
 }
 
+// The best-rank dialog whose body sits above the screen's centre, so a click
+// there reaches the mask under it, as beside the dialog's art.
+inline void WriteClosableBestRankDialog(const std::filesystem::path& store) {
+    Json root = SkeletonRoot("ArenaHighestRankUpgradeDialog");
+    int patched = 0;
+    for (Json& child : root["children"])
+        if (child.value("name", "") == "ContentPanle")
+            for (Json& c : child["components"])
+                if (c.value("type", "") == "LayoutRect") {
+                    c["anchored_position"] = {0, 360};
+                    ++patched;
+                }
+    if (patched != 1) throw std::runtime_error("ArenaHighestRankUpgradeDialog: no content panel");
+    tpl::WriteTemplate(store, std::string(kDir) + "ArenaHighestRankUpgradeDialog.prefab", root);
+}
+
 inline Json Button(const char* name, const char* method, const char* id = nullptr) {
     return Node(name, {Rect(), Type("Image"), ClickCalls(method)}, {}, id);
 }

@@ -16,6 +16,7 @@
 #include "tests/support/map_host_templates.h"
 #include "tests/support/png_header.h"
 #include "tests/support/rank_templates.h"
+#include "tests/support/resource_changes.h"
 #include "ui/alerts/ClickTips.h"
 
 namespace testing_support::arena_world {
@@ -86,6 +87,10 @@ eng::Json DeckOf(const std::string& pid, int num, int heroes, int fighting, Deck
 
 }  // namespace
 
+eng::Json DefenceDeck(const std::string& pid, int num, int heroes, int cardLevel, int pawnLevel) {
+    return DeckOf(pid, num, heroes, kWeakPower, {cardLevel, pawnLevel});
+}
+
 std::string Sql() {
     std::string sql;
     sql += Insert("t_adv_map_info", {kMapId, "arena", kMapPath, "", "", kMapName, kBattleSceneRow, kBattleSceneRow});
@@ -122,6 +127,7 @@ void WriteFiles(const std::filesystem::path& folder) {
     namespace arena = arena_templates;
     arena::WriteArenaTemplates(folder);
     arena::WriteClickableChallengeDialog(folder);
+    arena::WriteClosableBestRankDialog(folder);
     arena::WriteFigureTemplates(folder);
     arena::WriteMapViewTemplates(folder);
     arena::WriteObjectTemplates(folder);
@@ -250,7 +256,7 @@ Rule Ladder::HighestAward(const eng::Json& data) {
     (void)data;
     std::lock_guard lock(m);
     return Rule(Rule::Kind::Now, "",
-                eng::Json{{"highestRankUpgradeAward", {{"addResource", eng::Json::object()}}},
+                eng::Json{{"highestRankUpgradeAward", CommonGain(2, 50)},
                           {"lastHighestRankNum", lastBest},
                           {"newHighestRankNum", best}});
 }
