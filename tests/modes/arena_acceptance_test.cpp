@@ -427,7 +427,8 @@ protected:
         auto arena = Modules::Get<ArenaModule>();
         ASSERT_TRUE(arena);
         EXPECT_EQ(arena->CaptureCount(), 0u) << "no capture object after the view";
-        EXPECT_EQ(RpcClient::inst()->PendingCount(), 0) << "no request left unanswered";
+        // A heartbeat may be on its way: every request is answered in time.
+        EXPECT_TRUE(pump.Pump([] { return RpcClient::inst()->PendingCount() == 0; })) << "a request left unanswered";
         NetLog::Flush();
         EXPECT_EQ(log->texts(eng::LogLevel::Error), std::vector<std::string>{}) << "the world ships what the journey asks for";
     }

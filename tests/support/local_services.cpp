@@ -10,6 +10,7 @@
 #undef des_encrypt
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <cctype>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "tests/support/footer_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/battle_hud_templates.h"
 #include "tests/support/card_screen_templates.h"
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/battle_effect_templates.h"
@@ -1064,6 +1066,27 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     }
     // The battlefield of the last map (its scene, the battle HUD, the sound
     // component, the formation grid), the match screen and the settlement.
+    // Its start button takes no pointer while it waits for the HUD's reveal,
+    // which turns it on at the end of its slide: a real-time run cannot press
+    // it before the entrance has marched the armies in. Added first, as the
+    // scene below.
+    {
+        eng::Json hud = battle_hud_templates::BattleFieldUI("BattleFieldUI", "BattleLogic.BattleFieldUIController");
+        int waiting = 0;
+        const std::function<void(eng::Json&)> wait = [&](eng::Json& node) {
+            if (node.value("name", "") == "StartBattleBtn")
+                for (eng::Json& c : node["components"])
+                    if (c.value("type", "") == "Image") {
+                        c["raycast_target"] = false;
+                        ++waiting;
+                    }
+            if (node.contains("children"))
+                for (eng::Json& child : node["children"]) wait(child);
+        };
+        wait(hud);
+        if (waiting != 1) throw std::runtime_error("the battle HUD has no start button picture");
+        add("BuildOut/BattlePrefabs/BattleFieldUI.prefab", award_templates::TemplateText(hud));
+    }
     // Its camera plays the entrance, which marches both armies to their
     // cells; added first, so the plain scene of BattleSceneAssets is skipped.
     for (const auto& [path, text] :
