@@ -419,4 +419,35 @@ TEST_F(ScriptedRunTest, TheCaveRoadGoesFromThePostToTheFirstFloorAndBackToThePos
     EXPECT_EQ(services->game.requests_for("main.logic_endless_cave.on_GetPlayerEndlessCaveData").size(), 2u);
 }
 
+// The arena road as `ROAD=arena scripts/run` makes it: from the main city
+// the arena building, p3's place and his challenge, the battle's start
+// button, the fight to its settlement, the settlement's mask back to the
+// ladder, the best-rank dialog's mask and the exit's tile back to the main
+// city, where the run ends.
+TEST_F(ScriptedRunTest, TheArenaRoadWinsAChallengeAndReturnsToTheMainCity) {
+    const std::string panel = "UIRoot/ScreenSpace/UIPanel";
+    const std::string start = panel + "/BattleUI(Clone)/BattleFieldUI/StartBattleBtn";
+    const std::string settled = panel + "/UIDialog_BattleSettlement/UIMask";
+    services->Arena();
+    const std::string text = Run(kHostOk,
+                                 {HostStep::Click(kGuest), HostStep::Click(kEnter), HostStep::TapBuilding("15#1"),
+                                  HostStep::Tap(12), HostStep::Click("Btn_ChallengeBtn"), HostStep::Click(start),
+                                  HostStep::Click(settled), HostStep::Click("UIMask"), HostStep::Tap(3)},
+                                 180);
+    size_t at = 0;
+    for (const std::string& line :
+         {std::string("tapped: building 15#1"), std::string("views: MainCity > ArenaMap"), std::string("tapped: tile 12"),
+          std::string("clicked: Btn_ChallengeBtn"), "clicked: " + start, "clicked: " + settled,
+          std::string("clicked: UIMask"), std::string("tapped: tile 3"), std::string("reached MainCity")}) {
+        const size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << text;
+        at = found;
+    }
+    for (const auto& l : Lines(text)) EXPECT_FALSE(l.starts_with("error: ")) << l;
+    const auto settlements = services->game.requests_for("main.logic_battle_settlement.on_handleSettlement_Arena");
+    ASSERT_EQ(settlements.size(), 1u);
+    EXPECT_EQ(settlements[0]["data"]["isVictory"], true);
+    EXPECT_EQ(services->game.requests_for("main.logic_arena.on_GetHighestRankUpAward").size(), 1u);
+}
+
 }  // namespace

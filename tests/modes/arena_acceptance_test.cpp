@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/UIDriver.h"
@@ -15,23 +19,38 @@
 #include "app/login/AreaCtrl.h"
 #include "app/login/LoginView.h"
 #include "app/login/LogonManagerCtrl.h"
+#include "battle/core/Battle.h"
+#include "battle/core/BattleFieldController.h"
+#include "battle/units/ArmyManager.h"
+#include "battle/BattleDialogs.h"
 #include "battle/setup/BattleView.h"
+#include "battle/view/BattleSettlementCtrl.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
 #include "engine/scene.h"
+#include "framework/HotBehaviour.h"
+#include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
 #include "modes/arena/ArenaChallengeDialogs.h"
 #include "modes/arena/ArenaMapView.h"
 #include "modes/arena/ArenaModule.h"
 #include "modes/arena/ArenaPlayerFlowItem.h"
+#include "modes/arena/ArenaRankAwards.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
 #include "modes/maincity/MainCityView.h"
 #include "modes/rank/RankView.h"
 #include "net/NetLog.h"
+#include "net/RpcClient.h"
 #include "tests/support/acceptance_requests.h"
 #include "tests/support/arena_world.h"
+#include "tests/support/battle_start.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/client_pump.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_services.h"
+#include "tilemap/AdvPlayerItem.h"
+#include "ui/bindings/generated/Adventure.h"
+#include "ui/widgets/UILabel.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapDialog.h"
 #include "tilemap/ZRTileMapEngine.h"
@@ -40,6 +59,7 @@
 #include "tilemap/engine/ZRTMTileMap.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertWidgets.h"
+#include "ui/alerts/RenderWidgets.h"
 #include "ui/core/UIRoot.h"
 #include "ui/effects/CloudAnimDialog.h"
 
@@ -50,6 +70,7 @@ using testing_support::DevWorld;
 using testing_support::LocalServices;
 using Rule = testing_support::GameServerPeer::Rule;
 using testing_support::Commands;
+using namespace BattleLogic;
 namespace world = testing_support::arena_world;
 
 constexpr std::array<uint8_t, 8> kArenaKey{0x52, 0x16, 0xDA, 0x9E, 0x63, 0x27, 0xEB, 0xAF};
@@ -62,11 +83,20 @@ class ArenaAcceptanceTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        services = std::make_unique<LocalServices>(device_root / "world");
+        NewWorld("");
+    }
+    // A fresh arena world and client folders (named after `run`): a new
+    // guest signs in again.
+    void NewWorld(const std::string& run) {
+        client.reset();
+        steps.reset();
+        services.reset();
+        services = std::make_unique<LocalServices>(device_root / ("world" + run));
         services->Arena();
         steps = std::make_unique<testing_support::RequestSteps>(services->game);
-        client_root = device_root / "client";
-        DevWorld::write_client(client_root, {services->version.address()}, kArenaKey, device_root / "zrclient.json");
+        client_root = device_root / ("client" + run);
+        settings = device_root / ("zrclient" + run + ".json");
+        DevWorld::write_client(client_root, {services->version.address()}, kArenaKey, settings);
     }
     void TearDown() override {
         if (HasFailure()) {
@@ -86,7 +116,7 @@ protected:
 
     // The guest signs in and the main city shows the arena building.
     void ToMainCity() {
-        client = std::make_unique<ZRClient>(ClientSettings::Load(device_root / "zrclient.json"), client_root);
+        client = std::make_unique<ZRClient>(ClientSettings::Load(settings), client_root);
         eng::rt::register_class<BattleView>();
         testing_support::FillFactoryWithClientClasses();
         client->Start();
@@ -154,6 +184,226 @@ protected:
         EXPECT_EQ(opened.front(), world::kInfoCmd) << testing_support::CommandsText(opened);
     }
 
+    // 3. A tap on p3's tile walks there and opens his challenge after his
+    // deck; the challenge button asks to begin and counts the challenge in
+    // the same frame, and after the challenge walk the battle's entry asks
+    // for both profiles and p3's defence deck.
+    // `battleDeck`: the world's answer to the battle entry's deck request.
+    void ChallengeOne(const std::optional<eng::Json>& battleDeck = std::nullopt) {
+        const size_t decks = DecksAsked();
+        ASSERT_TRUE(TapUnit("2"));
+        ASSERT_TRUE(pump.Pump([&] {
+            auto dialog = ArenaChallengeDialogCtrl::dialogCtrl();
+            return dialog && dialog->Wrapper() && DecksAsked() > decks && OpenMasks().empty() &&
+                   dialog->Wrapper()->Text_Fighting->text != "";
+        }));
+        const auto asked = services->game.requests_for(world::kDeckCmd);
+        ASSERT_EQ(asked.size(), decks + 1);
+        EXPECT_EQ(asked.back()["data"], (eng::Json{{"pid", world::kWeakOpponent}, {"groupNum", 1}}));
+        auto dialog = ArenaChallengeDialogCtrl::dialogCtrl();
+        ASSERT_TRUE(dialog->ArenaPlayer());
+        EXPECT_EQ(dialog->ArenaPlayer()->PlayerInfo().PlayerID, world::kWeakOpponent);
+        EXPECT_EQ(dialog->Wrapper()->Text_Fighting->text, std::to_string(world::kWeakPower)) << "the deck's own power";
+        EXPECT_FALSE(dialog->Wrapper()->Btn_SweepBtn->gameObject->active_self()) << "5 is not better than 3";
+        EXPECT_TRUE(services->game.requests_for(world::kBeginCmd).empty()) << "nothing challenged yet";
+        steps->Take();
+
+        if (battleDeck) services->game.reply_once(world::kDeckCmd, Rule(Rule::Kind::Now, "", *battleDeck));
+        // The name alone: every dialog sits in a holder named "UIDialog".
+        ASSERT_TRUE(ClickWhenReady(kChallenge));
+        bool masked = false;
+        ASSERT_TRUE(pump.Pump([&] {
+            masked = masked || !OpenMasks().empty();
+            return Battle::current() != nullptr;
+        }));
+        EXPECT_TRUE(masked) << "the challenge walk runs under the mask";
+        const auto begun = services->game.requests_for(world::kBeginCmd);
+        ASSERT_EQ(begun.size(), 1u);
+        EXPECT_EQ(begun[0]["data"], (eng::Json{{"opponentPid", world::kWeakOpponent}, {"opponentRankNum", 3}}));
+        const auto counted = services->game.requests_for(kAddArenaNum);
+        ASSERT_EQ(counted.size(), 1u);
+        EXPECT_EQ(counted[0].value("needBack", ""), "0");
+        EXPECT_EQ(Modules::Get<ArenaModule>()->BeginBattlePid(), world::kWeakOpponent);
+        const auto players = services->game.requests_for(kBattlePlayers);
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_EQ(players[0]["data"], (eng::Json{{"player_ids", std::string(world::kWeakOpponent) + "," + Me()}}));
+        const auto enemyDeck = services->game.requests_for(world::kDeckCmd);
+        EXPECT_EQ(enemyDeck.back()["data"], (eng::Json{{"pid", world::kWeakOpponent}, {"groupNum", 1}}));
+        // Then the battle's own requests (the enter-battle sync).
+        const Commands challenged = steps->Take();
+        ASSERT_GE(challenged.size(), 4u) << testing_support::CommandsText(challenged);
+        EXPECT_EQ(Commands(challenged.begin(), challenged.begin() + 4),
+                  (Commands{world::kBeginCmd, kAddArenaNum, kBattlePlayers, world::kDeckCmd}))
+            << testing_support::CommandsText(challenged);
+    }
+
+    // 4. The battle of mode Arena on scene row "0" against p3's defence
+    // deck, from its creation on fixed frames from a fixed seed (units and
+    // corps refresh on every 2nd and 5th frame: the load starts on the same
+    // phase), short real pauses letting the packs' loads come in. The HUD's
+    // start button once the camera's entrance has marched the armies in,
+    // then frames until the battle is decided (a victory, or a defeat
+    // against a stronger deck), settled with the server, whose settlement
+    // shows the rank change.
+    // `trace`, when given, gets the fight's units (bid, Hp, death, position
+    // to 1e-3) every 90 frames from the start and the result's frame.
+    void Fight(bool won = true, std::string* trace = nullptr) {
+        auto battle = Battle::current();
+        ASSERT_TRUE(battle);
+        const FinishMatchData& match = battle->data;
+        EXPECT_EQ(match.battleMode, BattleMode::Arena);
+        EXPECT_EQ(match.battleSceneId, world::kBattleSceneRow);
+        EXPECT_EQ(match.dicBattleCards.Keys(), (std::vector<std::string>{world::kWeakOpponent, Me()}));
+        while (HotBehaviour::frameCount % 10 != 0) eng::run_frame(kFrame);
+        eng::Random::set_seed(kFightSeed);
+        // The frames the load takes do not matter to the fight (it starts
+        // from the same phase and seed again): a loaded machine may need many.
+        for (int i = 0; i < kLoadFrames * 6 && !(battle->machine->index() == Battle::FORMATE && OpenMasks().empty()); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            eng::run_frame(kFrame);
+        }
+        ASSERT_EQ(battle->machine->index(), Battle::FORMATE);
+        auto field = BattleFieldController::inst();
+        ASSERT_TRUE(field);
+        EXPECT_EQ(UIDriver::CurrentView(), BattleView::Command);
+        const auto ready = [] { return testing_support::CanStartBattle() && testing_support::ArmiesAtRest(); };
+        for (int i = 0; i < kLoadFrames && !ready(); ++i) eng::run_frame(kFrame);
+        ASSERT_TRUE(testing_support::CanStartBattle()) << "the HUD's start button never came in";
+        ASSERT_TRUE(testing_support::ArmiesAtRest()) << "the armies never stood on their cells";
+        // The fight from the same phase and the same seed again: how many
+        // frames the load took depends on the packs' real loading.
+        while (HotBehaviour::frameCount % 10 != 0) eng::run_frame(kFrame);
+        eng::Random::set_seed(kFightSeed);
+        steps->Take();
+        ASSERT_TRUE(UIDriver::Click(testing_support::kBattleStartButton));
+        int frames = 0;
+        while (frames < kFightFrames && battle->machine->index() != Battle::SETTLE) {
+            if (trace && frames % 90 == 0) *trace += UnitsLine(frames);
+            eng::run_frame(kFrame);
+            ++frames;
+        }
+        if (trace) *trace += UnitsLine(frames) + "result " + std::to_string(static_cast<int>(battle->BResult)) + "\n";
+        ASSERT_EQ(battle->machine->index(), Battle::SETTLE) << "undecided after " << frames << " frames";
+        EXPECT_EQ(battle->BResult, won ? BattleResult::VICTORY : BattleResult::LOSE);
+
+        auto view = std::dynamic_pointer_cast<BattleView>(UIRoot::current());
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(pump.Pump([&] {
+            return view->BattleSettlementDialog && view->BattleSettlementDialog->shown() &&
+                   RpcClient::inst()->PendingCount() == 0;
+        }));
+        const auto settled = services->game.requests_for(world::kSettlementCmd);
+        ASSERT_EQ(settled.size(), 1u);
+        EXPECT_EQ(settled[0]["data"]["isVictory"], won);
+        EXPECT_EQ(settled[0]["data"]["battleParams"]["enemyID"], world::kWeakOpponent);
+        auto settlement = view->BattleSettlementDialog->wrapper1;
+        ASSERT_TRUE(settlement && settlement->MyRank && settlement->UpRank && settlement->JianTou);
+        EXPECT_EQ(settlement->MyRank->text, won ? "3" : "5");
+        EXPECT_EQ(settlement->UpRank->text, won ? "2" : "0");
+        EXPECT_EQ(settlement->JianTou->active_self(), won) << "the arrow of a rise";
+        const Commands fought = steps->Take();
+        EXPECT_TRUE(testing_support::HasCommand(fought, world::kSettlementCmd)) << testing_support::CommandsText(fought);
+    }
+
+    // 5. The settlement's mask returns to the ladder under the cloud: the
+    // best-rank award, the ladder again with its pictures and the decks; the
+    // best-rank dialog, whose mask closes it; the local player on 2, p3 on 3.
+    void SeeTheRankChange() {
+        auto view = std::dynamic_pointer_cast<BattleView>(UIRoot::current());
+        ASSERT_TRUE(view && view->BattleSettlementDialog);
+        auto mask = HotGameObjectExt::GetHotComponentInChildren<UIMask>(*view->BattleSettlementDialog->gameObject, false);
+        ASSERT_TRUE(mask);
+        const size_t decks = DecksAsked();
+        ASSERT_TRUE(ClickWhenReady(PathOf(mask->gameObject.get())));
+        ASSERT_TRUE(pump.Pump([] { return UIDriver::CurrentView() == ArenaMapView::Command; }));
+        ASSERT_TRUE(UIRoot::model());
+        bool clouded = false;
+        ASSERT_TRUE(pump.Pump([&] {
+            clouded = clouded || CloudShown();
+            return BestRankDialog() && !CloudShown() && Battle::current() == nullptr &&
+                   DecksAsked() >= decks + 5 && AllFiguresFilled();
+        }));
+        EXPECT_TRUE(clouded) << "the ladder came back under the cloud";
+        const Commands back = steps->Take();
+        const auto at = [&back](const std::string& cmd) {
+            return std::find(back.begin(), back.end(), cmd) - back.begin();
+        };
+        EXPECT_LT(at(world::kHighestAwardCmd), at(world::kInfoCmd)) << testing_support::CommandsText(back);
+        EXPECT_LT(at(world::kInfoCmd), static_cast<long>(back.size())) << testing_support::CommandsText(back);
+        const auto infos = services->game.requests_for(world::kInfoCmd);
+        EXPECT_EQ(infos.back()["data"], (eng::Json{{"enterPalace", false}}));
+        EXPECT_EQ(services->game.requests_for(world::kHighestAwardCmd).back()["data"], eng::Json::object());
+
+        auto best = BestRankDialog();
+        ASSERT_TRUE(best && best->Wrapper());
+        EXPECT_EQ(best->Wrapper()->Text_CurRankNumText->text, HotBehaviour::LANG(229) + "3");
+        EXPECT_EQ(best->Wrapper()->Text_OffsetRankNumText->text, "2");
+        auto arena = Modules::Get<ArenaModule>();
+        EXPECT_EQ(arena->LocalArenaPlayerData()->CurRankNum(), 3);
+        auto bestMask = HotGameObjectExt::GetHotComponentInChildren<UIMask>(*best->gameObject, false);
+        ASSERT_TRUE(bestMask);
+        // By its name: the one mask on screen.
+        ASSERT_EQ(eng::Scenes::find(kMask), bestMask->gameObject.get());
+        ASSERT_TRUE(ClickWhenReady(kMask));
+        ASSERT_TRUE(pump.Pump([] { return !BestRankDialog() && OpenMasks().empty(); }));
+        EXPECT_TRUE(arena->HighestRankUpgradeAward().empty());
+        EXPECT_TRUE(arena->HighestRankBreakAward().empty());
+
+        // The ladder moved: the local player on position 2, p3 on 3.
+        std::vector<std::string> order;
+        for (const auto& p : arena->ArenaPlayerInfoList()) order.push_back(p->PlayerInfo().PlayerID);
+        EXPECT_EQ(order, (Commands{"p2", Me(), world::kWeakOpponent, "p8", "p9", "p12"}));
+        auto map = Dialogs::TilemapDialog();
+        ASSERT_TRUE(map && map->LocalPlayerCtrl);
+        const auto own = ArenaPlayerFlowItem::UnitOf(Me());
+        ASSERT_TRUE(own);
+        EXPECT_EQ(own->ItemId(), "2");
+        EXPECT_EQ(map->LocalPlayerCtrl->gameObject->transform().local_scale().x, 1.f);
+        ASSERT_TRUE(map->LocalPlayerCtrl->wrapper && map->LocalPlayerCtrl->wrapper->rank.get());
+        EXPECT_EQ(map->LocalPlayerCtrl->wrapper->rank->content(), "3") << "the local figure's badge";
+    }
+
+    // The defeat's return: the ladder reloads with the opponent kept, the
+    // battle effect stands over his place at +(30, 40) for 2 s, and 1.3 s in
+    // the local figure walks back under a mask that closes at its end; the
+    // rank is unchanged.
+    void SeeTheDefeat() {
+        auto view = std::dynamic_pointer_cast<BattleView>(UIRoot::current());
+        ASSERT_TRUE(view && view->BattleSettlementDialog);
+        auto mask = HotGameObjectExt::GetHotComponentInChildren<UIMask>(*view->BattleSettlementDialog->gameObject, false);
+        ASSERT_TRUE(mask);
+        ASSERT_TRUE(ClickWhenReady(PathOf(mask->gameObject.get())));
+        eng::Ref<eng::SceneObject> effect;
+        ASSERT_TRUE(pump.Pump([&] {
+            effect = BattleEffect();
+            return UIDriver::CurrentView() == ArenaMapView::Command && effect;
+        }));
+        auto arena = Modules::Get<ArenaModule>();
+        EXPECT_EQ(arena->BeginBattlePid(), world::kWeakOpponent) << "kept through the reload";
+        const auto opponent = ArenaPlayerFlowItem::UnitOf(world::kWeakOpponent);
+        ASSERT_TRUE(opponent && opponent->gameObject);
+        EXPECT_EQ(opponent->ItemId(), "2");
+        eng::LayoutRect* at = eng::LayoutRect::of(*opponent->gameObject);
+        eng::LayoutRect* over = eng::LayoutRect::of(*effect);
+        ASSERT_TRUE(at && over);
+        const eng::Vec2 offset{30, 40};
+        EXPECT_EQ(over->anchored_position(), at->anchored_position() + offset);
+        const double shown = eng::Time::time_double();
+        EXPECT_FALSE(OpenMasks().empty()) << "the result plays under the mask";
+        double gone = 0;
+        ASSERT_TRUE(pump.Pump([&] {
+            if (gone == 0 && !effect) gone = eng::Time::time_double();
+            return gone != 0 && OpenMasks().empty() && !UIRoot::loading();
+        }));
+        EXPECT_GE(gone - shown, ArenaMapView::kBattleEffectSeconds - 0.1) << "the effect stays 2 s";
+        EXPECT_EQ(arena->LocalArenaPlayerData()->CurRankNum(), world::kLocalRank) << "the rank is unchanged";
+        const auto own = ArenaPlayerFlowItem::UnitOf(Me());
+        ASSERT_TRUE(own);
+        EXPECT_EQ(own->ItemId(), "3");
+        EXPECT_TRUE(services->game.requests_for(world::kHighestAwardCmd).empty()) << "no best-rank award after a defeat";
+        EXPECT_FALSE(BestRankDialog());
+    }
+
     // 6. The exit's tile walks the avatar there; the exit returns to the city.
     void BackToTheMainCity() {
         auto map = Dialogs::TilemapDialog();
@@ -177,6 +427,10 @@ protected:
         auto arena = Modules::Get<ArenaModule>();
         ASSERT_TRUE(arena);
         EXPECT_EQ(arena->CaptureCount(), 0u) << "no capture object after the view";
+        // A heartbeat may be on its way: every request is answered in time.
+        EXPECT_TRUE(pump.Pump([] { return RpcClient::inst()->PendingCount() == 0; })) << "a request left unanswered";
+        NetLog::Flush();
+        EXPECT_EQ(log->texts(eng::LogLevel::Error), std::vector<std::string>{}) << "the world ships what the journey asks for";
     }
 
     // ---- helpers
@@ -219,6 +473,34 @@ protected:
         auto cloud = Dialogs::CloudAnimDialog();
         return cloud && cloud->shown();
     }
+    static std::string UnitsLine(int frame) {
+        std::string out;
+        char buffer[160];
+        for (const auto& [bid, unit] : ArmyManager::Inst().AllArmies()) {
+            const eng::Vec3 at = unit->position();
+            std::snprintf(buffer, sizeof buffer, "f%d unit %d hp %d dead %d at %.3f %.3f %.3f\n", frame, bid,
+                          static_cast<int>(unit->model()->Hp), unit->model()->IsDead ? 1 : 0, at.x, at.y, at.z);
+            out += buffer;
+        }
+        return out;
+    }
+    // The battle effect the result animation placed beside the figures.
+    static eng::Ref<eng::SceneObject> BattleEffect() {
+        const auto own = ArenaPlayerFlowItem::UnitOf(Me());
+        eng::Transform* parent = own && own->gameObject ? own->gameObject->transform().parent() : nullptr;
+        for (int i = 0; parent && i < parent->child_count(); ++i)
+            if (parent->child(i).owner().name().starts_with("ef_ui_leitai_jz"))
+                return eng::Ref<eng::SceneObject>(&parent->child(i).owner());
+        return {};
+    }
+    // The best-rank dialog on screen.
+    static std::shared_ptr<ArenaHighestRankUpgradeDialogCtrl> BestRankDialog() {
+        auto root = UIRoot::Instance();
+        auto dialog = root && root->gameObject
+                          ? HotGameObjectExt::GetHotComponentInChildren<ArenaHighestRankUpgradeDialogCtrl>(*root->gameObject, true)
+                          : nullptr;
+        return dialog && dialog->shown() ? dialog : nullptr;
+    }
     size_t DecksAsked() const { return services->game.requests_for(world::kDeckCmd).size(); }
     // Every opponent's figure shows its heroes.
     static bool AllFiguresFilled() {
@@ -230,42 +512,123 @@ protected:
         }
         return true;
     }
+    static std::string Me() { return LocalServices::EnterGameAnswer()["roleData"]["player_id"]; }
+    static constexpr const char* kChallenge = "Btn_ChallengeBtn";
+    static constexpr const char* kMask = "UIMask";
+    static constexpr uint32_t kFightSeed = 5002;
+    static constexpr float kFrame = 1.0f / 45;
+    static constexpr int kLoadFrames = 45 * 20;
+    static constexpr int kFightFrames = 45 * 90;
+    // "a/b/c" of an object, as UIDriver finds it.
+    static std::string PathOf(const eng::SceneObject* obj) {
+        std::string path;
+        for (const eng::Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent())
+            path = t->owner().name() + (path.empty() ? "" : "/" + path);
+        return path;
+    }
+    static constexpr const char* kAddArenaNum = "main.logic_happy_dep.on_addArenaNum";
+    static constexpr const char* kBattlePlayers = "main.logic_player.on_getBattlePlayer";
+
     std::unique_ptr<LocalServices> services;
-    std::filesystem::path client_root;
+    std::filesystem::path client_root, settings;
     std::unique_ptr<ZRClient> client;
     testing_support::ClientPump pump;
     std::unique_ptr<testing_support::RequestSteps> steps;
 };
 
-TEST_F(ArenaAcceptanceTest, FromTheMainCityTheArenaOpensOnItsLadderAndTheExitLeadsBack) {
+TEST_F(ArenaAcceptanceTest, FromTheMainCityAWonChallengeRaisesTheLocalPlayerAndTheExitLeadsBack) {
     ToMainCity();
     if (HasFatalFailure()) return;
     OpenTheArena();
+    if (HasFatalFailure()) return;
+    ChallengeOne();
+    if (HasFatalFailure()) return;
+    Fight();
+    if (HasFatalFailure()) return;
+    SeeTheRankChange();
     if (HasFatalFailure()) return;
     BackToTheMainCity();
     if (HasFatalFailure()) return;
     Teardown();
 }
 
-TEST_F(ArenaAcceptanceTest, ATapOnAnOpponentOpensTheChallengeAfterHisDeck) {
+TEST_F(ArenaAcceptanceTest, ALostChallengeWalksTheLocalFigureBackAndKeepsTheRank) {
     ToMainCity();
     if (HasFatalFailure()) return;
     OpenTheArena();
     if (HasFatalFailure()) return;
-    const size_t decks = DecksAsked();
+    // The battle's entry gets p3 defending with five strong heroes.
+    ChallengeOne(world::DefenceDeck(world::kWeakOpponent, 1, 5, 30, 20));
+    if (HasFatalFailure()) return;
+    Fight(false);
+    if (HasFatalFailure()) return;
+    SeeTheDefeat();
+    if (HasFatalFailure()) return;
+    BackToTheMainCity();
+    if (HasFatalFailure()) return;
+    Teardown();
+}
+
+// The fight is deterministic: the same journey in a fresh world and client
+// gives the same units, frame by frame, and the same result.
+TEST_F(ArenaAcceptanceTest, TheSeededFightGivesTheSameTraceTwice) {
+    std::string traces[2];
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        if (run > 0) NewWorld(std::to_string(run));
+        ToMainCity();
+        if (HasFatalFailure()) return;
+        OpenTheArena();
+        if (HasFatalFailure()) return;
+        ChallengeOne();
+        if (HasFatalFailure()) return;
+        Fight(true, &traces[run]);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_NE(traces[0].find("result " + std::to_string(static_cast<int>(BattleResult::VICTORY))), std::string::npos);
+    // The first line that differs, not the whole trace.
+    size_t at = 0;
+    while (at < traces[0].size() && at < traces[1].size() && traces[0][at] == traces[1][at]) ++at;
+    const auto lineAt = [at](const std::string& t) {
+        const size_t begin = t.rfind('\n', at == 0 ? 0 : at - 1);
+        return t.substr(begin == std::string::npos ? 0 : begin + 1, t.find('\n', at) - (begin == std::string::npos ? 0 : begin + 1));
+    };
+    EXPECT_EQ(traces[0].size(), traces[1].size());
+    EXPECT_EQ(lineAt(traces[0]), lineAt(traces[1])) << "the traces part there";
+}
+
+TEST_F(ArenaAcceptanceTest, ATapOnAnOpponentOpensTheChallengeAfterHisDeckAndItsButtonEntersTheBattle) {
+    ToMainCity();
+    if (HasFatalFailure()) return;
+    OpenTheArena();
+    if (HasFatalFailure()) return;
+    ChallengeOne();
+}
+
+TEST_F(ArenaAcceptanceTest, ARefusedChallengeToastsAndEntersNoBattle) {
+    services->game.reply_once(world::kBeginCmd, Rule(Rule::Kind::Now, "", eng::Json{{"challengeCountLack", 1}}));
+    ToMainCity();
+    if (HasFatalFailure()) return;
+    OpenTheArena();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(TapUnit("2"));
-    // The dialog opens after its deck answer.
-    ASSERT_TRUE(pump.Pump([&] {
+    ASSERT_TRUE(pump.Pump([] {
         auto dialog = ArenaChallengeDialogCtrl::dialogCtrl();
-        return dialog && dialog->Wrapper() && DecksAsked() > decks && OpenMasks().empty();
+        return dialog && dialog->Wrapper() && OpenMasks().empty() && UIDriver::CanClick(kChallenge);
     }));
-    const auto asked = services->game.requests_for(world::kDeckCmd);
-    ASSERT_EQ(asked.size(), decks + 1);
-    EXPECT_EQ(asked.back()["data"], (eng::Json{{"pid", world::kWeakOpponent}, {"groupNum", 1}}));
-    auto dialog = ArenaChallengeDialogCtrl::dialogCtrl();
-    ASSERT_TRUE(dialog->ArenaPlayer());
-    EXPECT_EQ(dialog->ArenaPlayer()->PlayerInfo().PlayerID, world::kWeakOpponent);
-    EXPECT_TRUE(services->game.requests_for(world::kBeginCmd).empty()) << "nothing challenged yet";
+    log->clear();
+    ASSERT_TRUE(UIDriver::Click(kChallenge));
+    ASSERT_TRUE(pump.Pump([this] {
+        return !services->game.requests_for(world::kBeginCmd).empty() && RpcClient::inst()->PendingCount() == 0 &&
+               OpenMasks().empty();
+    }));
+    NetLog::Flush();
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "943")) << "the refusal's toast";
+    EXPECT_EQ(Modules::Get<ArenaModule>()->BeginBattlePid(), "");
+    EXPECT_EQ(Battle::current(), nullptr);
+    EXPECT_TRUE(services->game.requests_for(kBattlePlayers).empty()) << "no battle entered";
+    EXPECT_EQ(services->game.requests_for(kAddArenaNum).size(), 1u) << "the challenge is counted whatever its answer";
+    EXPECT_EQ(UIDriver::CurrentView(), ArenaMapView::Command);
 }
 
 TEST_F(ArenaAcceptanceTest, AnArenaAnswerWithoutItsMapToastsAndLiftsTheCloud) {

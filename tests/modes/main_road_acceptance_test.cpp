@@ -46,6 +46,7 @@
 #include "modes/maincity/MainCityView.h"
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
+#include "tests/support/battle_start.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/client_pump.h"
 #include "tests/support/engine_fixture.h"
@@ -348,10 +349,11 @@ public:
         EXPECT_EQ(UIDriver::CurrentView(), BattleView::Command);
         EXPECT_NE(eng::Scenes::find("BattleField"), nullptr);
 
-        // The fight: the HUD's start button, once the reveal has slid it in,
-        // then frames until the battle is decided, from the same phase again.
-        for (int i = 0; i < kLoadFrames && !UIDriver::CanClick(kHudStart); ++i) eng::run_frame(kFrame);
-        ASSERT_TRUE(UIDriver::CanClick(kHudStart)) << "the HUD's start button never came in";
+        // The fight: the HUD's start button, once the camera's entrance has
+        // marched the armies in and the reveal has slid the button in, then
+        // frames until the battle is decided, from the same phase again.
+        for (int i = 0; i < kLoadFrames && !testing_support::CanStartBattle(kHudStart); ++i) eng::run_frame(kFrame);
+        ASSERT_TRUE(testing_support::CanStartBattle(kHudStart)) << "the HUD's start button never came in";
         EXPECT_FALSE(field->IsBattleStarted);
         while (HotBehaviour::frameCount % 10 != 0) eng::run_frame(kFrame);
         ASSERT_TRUE(UIDriver::Click(kHudStart));
@@ -419,7 +421,7 @@ public:
         ExpectErrorsLogged({});
         EXPECT_TRUE(pump.Pump([] { return UIDriver::CanTapTile(14); }));
     }
-    static constexpr const char* kHudStart = "UIRoot/ScreenSpace/UIPanel/BattleUI(Clone)/BattleFieldUI/StartBattleBtn";
+    static constexpr const char* kHudStart = testing_support::kBattleStartButton;
     static constexpr uint32_t kFightSeed = 5001;
     static constexpr float kFrame = 1.0f / 45;
     static constexpr int kLoadFrames = 45 * 20;

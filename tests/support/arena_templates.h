@@ -6,7 +6,9 @@
 // atlas "DrillGround" answering any sprite name.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "tests/support/award_templates.h"
@@ -49,13 +51,61 @@ inline void Furnish(Json& node, const std::map<std::string, std::string>& dropdo
         for (Json& child : node["children"]) Furnish(child, dropdowns);
 }
 
-inline void CopySkeleton(const std::filesystem::path& store, const std::string& name,
-                         const std::map<std::string, std::string>& dropdowns = {}) {
-    const std::string rel = std::string(kDir) + name + ".prefab";
-    std::ifstream in(std::filesystem::path(ZR_BINDING_SKELETONS) / rel, std::ios::binary);
+// The furnished root of a bound dialog's skeleton.
+inline Json SkeletonRoot(const std::string& name, const std::map<std::string, std::string>& dropdowns = {}) {
+    std::ifstream in(std::filesystem::path(ZR_BINDING_SKELETONS) / (std::string(kDir) + name + ".prefab"),
+                     std::ios::binary);
     Json file = Json::parse(in);
     Furnish(file["root"], dropdowns);
-    tpl::WriteTemplate(store, rel, file["root"]);
+    return file["root"];
+}
+inline void CopySkeleton(const std::filesystem::path& store, const std::string& name,
+                         const std::map<std::string, std::string>& dropdowns = {}) {
+    tpl::WriteTemplate(store, std::string(kDir) + name + ".prefab", SkeletonRoot(name, dropdowns));
+}
+
+// The challenge dialog whose challenge button a click can hit: a picture of
+// its own, below the hero picture, which lets pointers through as the
+// dialog's art does.
+inline void WriteClickableChallengeDialog(const std::filesystem::path& store) {
+    Json root = SkeletonRoot("ArenaChallengeDialog");
+    int patched = 0;
+    std::function<void(Json&)> patch = [&](Json& node) {
+        const std::string name = node.value("name", "");
+        for (Json& c : node["components"]) {
+            if (name == "Btn_ChallengeBtn" && c.value("type", "") == "LayoutRect") {
+                c["size_delta"] = {160, 60};
+                c["anchored_position"] = {0, -300};
+                ++patched;
+            }
+            if (name == "RawImage_HeroModel" && c.value("type", "") == "RawImage") {
+                c["raycast_target"] = false;
+                ++patched;
+            }
+        }
+        if (name == "Btn_ChallengeBtn") node["components"].push_back(Type("Image"));
+        if (node.contains("children"))
+            for (Json& child : node["children"]) patch(child);
+    };
+    patch(root);
+    if (patched != 2) throw std::runtime_error("ArenaChallengeDialog: no challenge button or hero picture");
+    tpl::WriteTemplate(store, std::string(kDir) + "ArenaChallengeDialog.prefab", root);
+}
+
+// The best-rank dialog whose body sits above the screen's centre, so a click
+// there reaches the mask under it, as beside the dialog's art.
+inline void WriteClosableBestRankDialog(const std::filesystem::path& store) {
+    Json root = SkeletonRoot("ArenaHighestRankUpgradeDialog");
+    int patched = 0;
+    for (Json& child : root["children"])
+        if (child.value("name", "") == "ContentPanle")
+            for (Json& c : child["components"])
+                if (c.value("type", "") == "LayoutRect") {
+                    c["anchored_position"] = {0, 360};
+                    ++patched;
+                }
+    if (patched != 1) throw std::runtime_error("ArenaHighestRankUpgradeDialog: no content panel");
+    tpl::WriteTemplate(store, std::string(kDir) + "ArenaHighestRankUpgradeDialog.prefab", root);
 }
 
 inline Json Button(const char* name, const char* method, const char* id = nullptr) {

@@ -16,6 +16,7 @@
 #include "tests/support/map_host_templates.h"
 #include "tests/support/png_header.h"
 #include "tests/support/rank_templates.h"
+#include "tests/support/resource_changes.h"
 #include "ui/alerts/ClickTips.h"
 
 namespace testing_support::arena_world {
@@ -54,20 +55,27 @@ std::string Rows(const std::string& table, const std::vector<maincity_templates:
     return sql;
 }
 
-// A deck of `heroes` of the world's card 1001 with the power `fighting`.
-eng::Json DeckOf(const std::string& pid, int num, int heroes, int fighting) {
+// A deck of `heroes` of the world's card 1001 at the given card and troop
+// levels; `fighting` is the stored power, the client computes its own.
+struct DeckLevels {
+    int card = 1, pawn = 1;
+};
+// The card table's formula gives one hero at these levels the power 900.
+constexpr DeckLevels kWeakLevels{20, 7};
+
+eng::Json DeckOf(const std::string& pid, int num, int heroes, int fighting, DeckLevels levels = {}) {
     eng::Json cards = eng::Json::array(), corps = eng::Json::array();
     for (int i = 0; i < heroes; ++i) {
         const std::string pcid = pid + "-d" + std::to_string(num) + "-" + std::to_string(i);
         cards.push_back({{"pcid", pcid},
                          {"card_id", 1001},
-                         {"card_level", 1},
+                         {"card_level", levels.card},
                          {"card_exp", 0},
                          {"card_star", 1},
                          {"breakNum", 0},
                          {"equip_rarity", 0},
                          {"pawnData",
-                          {{"ppid", "pp-" + pcid}, {"card_pcid", pcid}, {"pawn_id", 1}, {"pawn_level", 1},
+                          {{"ppid", "pp-" + pcid}, {"card_pcid", pcid}, {"pawn_id", 1}, {"pawn_level", levels.pawn},
                            {"pawn_exp", 0}, {"star_num", 0}, {"class_num", 0}}}});
         corps.push_back({{"pcid", pcid}, {"pos", i + 1}, {"formation", 1}, {"scheme", 1}, {"pawn_num", 4}});
     }
@@ -78,6 +86,10 @@ eng::Json DeckOf(const std::string& pid, int num, int heroes, int fighting) {
 }
 
 }  // namespace
+
+eng::Json DefenceDeck(const std::string& pid, int num, int heroes, int cardLevel, int pawnLevel) {
+    return DeckOf(pid, num, heroes, kWeakPower, {cardLevel, pawnLevel});
+}
 
 std::string Sql() {
     std::string sql;
@@ -114,6 +126,8 @@ std::string Sql() {
 void WriteFiles(const std::filesystem::path& folder) {
     namespace arena = arena_templates;
     arena::WriteArenaTemplates(folder);
+    arena::WriteClickableChallengeDialog(folder);
+    arena::WriteClosableBestRankDialog(folder);
     arena::WriteFigureTemplates(folder);
     arena::WriteMapViewTemplates(folder);
     arena::WriteObjectTemplates(folder);
@@ -214,7 +228,7 @@ Rule Ladder::Deck(const eng::Json& data) {
     std::lock_guard lock(m);
     if (!ranks.count(pid)) return Rule(Rule::Kind::Now, "NO_SUCH_PLAYER " + pid, eng::Json::object());
     return Rule(Rule::Kind::Now, "",
-                pid == kWeakOpponent ? DeckOf(pid, num, 1, kWeakPower) : DeckOf(pid, num, 2, 3000));
+                pid == kWeakOpponent ? DeckOf(pid, num, 1, kWeakPower, kWeakLevels) : DeckOf(pid, num, 2, 3000));
 }
 
 Rule Ladder::Settle(const eng::Json& data) {
@@ -242,7 +256,7 @@ Rule Ladder::HighestAward(const eng::Json& data) {
     (void)data;
     std::lock_guard lock(m);
     return Rule(Rule::Kind::Now, "",
-                eng::Json{{"highestRankUpgradeAward", {{"addResource", eng::Json::object()}}},
+                eng::Json{{"highestRankUpgradeAward", CommonGain(2, 50)},
                           {"lastHighestRankNum", lastBest},
                           {"newHighestRankNum", best}});
 }
@@ -256,14 +270,21 @@ Rule Ladder::Rank(const eng::Json& data) {
 Rule Ladder::BattlePlayers(const eng::Json& data) {
     eng::Json list = eng::Json::array();
     std::lock_guard lock(m);
-    if (data.contains("player_ids") && data["player_ids"].is_array())
-        for (const auto& id : data["player_ids"]) {
-            const std::string pid = id.is_string() ? id.get<std::string>() : id.dump();
-            list.push_back({{"_id", pid},
-                            {"player_nickname", pid == local ? "我" : "对手" + pid},
-                            {"player_level", 10},
-                            {"role_id", pid == local ? "r1" : kRole}});
+    // The client asks for "enemy,local" in one text.
+    std::vector<std::string> pids;
+    if (data.contains("player_ids") && data["player_ids"].is_string()) {
+        const std::string ids = data["player_ids"].get<std::string>();
+        for (size_t start = 0; start <= ids.size();) {
+            const size_t comma = std::min(ids.find(',', start), ids.size());
+            if (comma > start) pids.push_back(ids.substr(start, comma - start));
+            start = comma + 1;
         }
+    }
+    for (const std::string& pid : pids)
+        list.push_back({{"_id", pid},
+                        {"player_nickname", pid == local ? "我" : "对手" + pid},
+                        {"player_level", 10},
+                        {"role_id", pid == local ? "r1" : kRole}});
     return Rule(Rule::Kind::Now, "", eng::Json{{"dataList", list}});
 }
 

@@ -43,6 +43,10 @@ void WriteFiles(const std::filesystem::path& folder);
 // The city scene answer with the arena building.
 eng::Json CityScene(eng::Json city);
 
+// A defence deck of `heroes` of the world's card 1001 at the given card and
+// troop levels, as the deck request answers it; p3's is one hero at 20 and 7.
+eng::Json DefenceDeck(const std::string& pid, int num, int heroes, int cardLevel, int pawnLevel);
+
 // The ladder state the variant answers from.
 class Ladder {
 public:

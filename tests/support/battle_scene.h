@@ -14,6 +14,7 @@
 
 #include "engine/json.h"
 #include "tests/support/battle_hud_templates.h"
+#include "tests/support/camera_clips.h"
 #include "tests/support/split_packs.h"
 
 namespace testing_support {
@@ -73,6 +74,29 @@ inline std::vector<std::pair<std::string, std::string>> BattleSceneAssets(const 
                             .dump());
     for (auto& asset : FormationAssets()) assets.push_back(std::move(asset));
     for (auto& asset : BattleHudAssets()) assets.push_back(std::move(asset));
+    return assets;
+}
+
+// The scene `name` whose camera plays its clips (the animator over the
+// camera's controller, the animation-event forwarder), with the clips and
+// the controller beside it; references inside packs are full project paths
+// (`pack` before them). `marchIn`: the entrance marches the armies in.
+inline std::vector<std::pair<std::string, std::string>> AnimatedBattleSceneAssets(const std::string& name,
+                                                                                  const std::string& pack,
+                                                                                  bool marchIn) {
+    eng::Json scene = BattleSceneFile();
+    for (auto& root : scene["roots"])
+        if (root["name"] == "BattleField")
+            for (auto& child : root["children"])
+                if (child["name"] == "Camera3D") {
+                    eng::Json components = eng::Json::array(
+                        {{{"type", "Animator"}, {"controller", {{"asset", pack + kCameraController}}}},
+                         {{"type", "HotBehaviourAnimEvent"}}});
+                    for (const auto& c : child["components"]) components.push_back(c);
+                    child["components"] = components;
+                }
+    auto assets = CameraClipAssets(pack, marchIn);
+    assets.emplace_back("BuildOut/Scenes/" + name + ".unity", scene.dump());
     return assets;
 }
 

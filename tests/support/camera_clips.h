@@ -33,22 +33,43 @@ inline const std::vector<CameraClip>& CameraClips() {
 inline constexpr const char* kCameraClipFolder = "BuildOut/Art/Camera/";
 inline constexpr const char* kCameraController = "BuildOut/Art/Camera/BattleCamera.controller";
 
-// One clip's asset text: its length and the end event.
-inline std::string CameraClipText(float length, const std::string& reached) {
-    return eng::json::dump(eng::Json{{"length", length},
-                                     {"events", {{{"time", length},
-                                                  {"function", HotBehaviourAnimEvent::EVENT_FUNC},
-                                                  {"string", reached}}}}});
+// A camera operation an event calls before a clip's end.
+struct CameraClipEvent {
+    float time;
+    std::string function;
+};
+
+// One clip's asset text: its length, the earlier events and the end event.
+inline std::string CameraClipText(float length, const std::string& reached,
+                                  const std::vector<CameraClipEvent>& before = {}) {
+    eng::Json events = eng::Json::array();
+    const auto event = [&events](float time, const std::string& function) {
+        events.push_back({{"time", time}, {"function", HotBehaviourAnimEvent::EVENT_FUNC}, {"string", function}});
+    };
+    for (const auto& e : before) event(e.time, e.function);
+    event(length, reached);
+    return eng::json::dump(eng::Json{{"length", length}, {"events", events}});
 }
 
-// Asset path -> text of the five clips and the controller.
-inline std::vector<std::pair<std::string, std::string>> CameraClipAssets() {
+// The entrance of the non-duel modes marching both armies to their cells
+// while it plays, as the game's clip does.
+inline const std::vector<CameraClipEvent>& MarchInEvents() {
+    static const std::vector<CameraClipEvent> events{{0.1f, "LocalAdmission"}, {0.1f, "OppositeAdmission"}};
+    return events;
+}
+
+// Asset path -> text of the five clips and the controller. Inside packs the
+// controller names its clips by full project path (`pack` before them);
+// `marchIn` gives the entrance the armies' march.
+inline std::vector<std::pair<std::string, std::string>> CameraClipAssets(const std::string& pack = "",
+                                                                         bool marchIn = false) {
     std::vector<std::pair<std::string, std::string>> assets;
     eng::Json states = eng::Json::array();
     for (const auto& c : CameraClips()) {
         const std::string path = std::string(kCameraClipFolder) + c.state + ".anim";
-        assets.emplace_back(path, CameraClipText(c.length, c.reached));
-        states.push_back({{"name", c.state}, {"slot", c.state}, {"clip", path}});
+        const bool entrance = marchIn && c.state == "AccMode";
+        assets.emplace_back(path, CameraClipText(c.length, c.reached, entrance ? MarchInEvents() : std::vector<CameraClipEvent>{}));
+        states.push_back({{"name", c.state}, {"slot", c.state}, {"clip", pack + path}});
     }
     assets.emplace_back(kCameraController, eng::json::dump(eng::Json{{"states", states}}));
     return assets;

@@ -10,6 +10,7 @@
 #undef des_encrypt
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <cctype>
 #include <fstream>
@@ -32,6 +33,7 @@
 #include "tests/support/footer_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/battle_hud_templates.h"
 #include "tests/support/card_screen_templates.h"
 #include "tests/support/chat_templates.h"
 #include "tests/support/award_dialog_templates.h"
@@ -1085,6 +1087,32 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     }
     // The battlefield of the last map (its scene, the battle HUD, the sound
     // component, the formation grid), the match screen and the settlement.
+    // Its start button takes no pointer while it waits for the HUD's reveal,
+    // which turns it on at the end of its slide: a real-time run cannot press
+    // it before the entrance has marched the armies in. Added first, as the
+    // scene below.
+    {
+        eng::Json hud = battle_hud_templates::BattleFieldUI("BattleFieldUI", "BattleLogic.BattleFieldUIController");
+        int waiting = 0;
+        const std::function<void(eng::Json&)> wait = [&](eng::Json& node) {
+            if (node.value("name", "") == "StartBattleBtn")
+                for (eng::Json& c : node["components"])
+                    if (c.value("type", "") == "Image") {
+                        c["raycast_target"] = false;
+                        ++waiting;
+                    }
+            if (node.contains("children"))
+                for (eng::Json& child : node["children"]) wait(child);
+        };
+        wait(hud);
+        if (waiting != 1) throw std::runtime_error("the battle HUD has no start button picture");
+        add("BuildOut/BattlePrefabs/BattleFieldUI.prefab", award_templates::TemplateText(hud));
+    }
+    // Its camera plays the entrance, which marches both armies to their
+    // cells; added first, so the plain scene of BattleSceneAssets is skipped.
+    for (const auto& [path, text] :
+         AnimatedBattleSceneAssets(LocalServices::kBattleScene, "Assets/ResourcesHot/", true))
+        add(path, text);
     for (const auto& [path, text] : BattleSceneAssets({LocalServices::kBattleScene})) add(path, text);
     add("BuildOut/ScenePrefabs/Match/matchingUI.prefab",
         eng::Json{{"format", "zr.template/1"}, {"root", {{"name", "matchingUI"}}}}.dump());
@@ -1125,11 +1153,14 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     for (const char* click : {"ui_button_comclick", "ui_click", "ui_button_skill"})
         sound(std::string("BuildOut/Sounds/UI/") + click, "UI", 0.3);
     // The battle's sounds: the corps' pushes, routs and blocks, the victory
-    // loop and tip, and the cards' personality, death and push sounds.
+    // loop and tip, the cards' personality, death and push sounds, and the
+    // defeat's tip.
     for (const char* sfx : {"PiJiaArmyMove", "ArmiesSha", "RunAway1", "block1", "battle_win", "BattleVictoryTip", "die",
-                            "push"})
+                            "push", "BattleDefeatTip"})
         sound(std::string("BuildOut/Sounds/SFX_Battle/") + sfx, "Effect", 1);
     sound("BuildOut/Sounds/SFX_Personality/ps", "Effect", 1);
+    // The arena's best-rank dialog.
+    sound("BuildOut/Sounds/UI/ui_cardupgrade", "UI", 1);
     // The arena's map, templates and pictures, inert unless the city lists
     // the arena building; added last, so what the packs already carry stays
     // as it is.
@@ -1158,7 +1189,9 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     // which opens with theirs.
     const std::map<std::string, std::vector<std::string>> dependencies = {
         {pack_of(std::string(UnitFixtureBuilder::kHeroRoot) + "x.prefab"), {pack_of("BuildOut/Materials/own.mat")}},
-        {pack_of(std::string(UnitFixtureBuilder::kPawnRoot) + "x.prefab"), {pack_of("BuildOut/Materials/own.mat")}}};
+        {pack_of(std::string(UnitFixtureBuilder::kPawnRoot) + "x.prefab"), {pack_of("BuildOut/Materials/own.mat")}},
+        // The battlefield's camera names its controller in the camera's pack.
+        {pack_of(std::string("BuildOut/Scenes/") + LocalServices::kBattleScene + ".unity"), {pack_of(kCameraController)}}};
     eng::Json bundles = eng::Json::object();
     for (const auto& [name, entries] : packs) {
         const auto deps = dependencies.find(name);
