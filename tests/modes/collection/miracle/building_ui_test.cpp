@@ -11,6 +11,7 @@
 #include "tests/support/award_templates.h"
 #include "tests/support/ui_root.h"
 #include "ui/bindings/generated/Tilemap.h"
+#include "ui/core/UIUtils.h"
 #include "ui/widgets/UILabel.h"
 
 namespace {

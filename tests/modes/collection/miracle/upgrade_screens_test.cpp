@@ -21,6 +21,7 @@
 #include "tests/support/ui_root.h"
 #include "ui/bindings/generated/MiracleBuilding.h"
 #include "ui/core/UIRoot.h"
+#include "ui/core/UIUtils.h"
 
 namespace {
 
