@@ -58,7 +58,8 @@
 #include "flow/MultiOptionsDialog.h"
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
-#include "modes/DivinationAwardDisplayDialogCtrl.h"
+#include "modes/collection/carddraw/DivinationAwardDisplayDialogCtrl.h"
+#include "modes/collection/carddraw/DivinationCardBoxCtrl.h"
 #include "modes/collection/carddraw/DivinationCardPreviewDialogCtrl.h"
 #include "modes/collection/carddraw/DivinationInfoAlertCtrl.h"
 #include "modes/collection/carddraw/DivinationTurtleBtnCtrl.h"
@@ -472,6 +473,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<DivinationCardPreviewDialogCtrl>();
     eng::rt::register_class<DivinationCardTypeItemCtrl>();
     eng::rt::register_class<DivinationAwardDisplayDialogCtrl>();
+    eng::rt::register_class<DivinationCardBoxCtrl>();
     eng::rt::register_class<AlertConsumeConfirmDialog>();
     eng::rt::register_class<FloatWords>();
 
