@@ -60,7 +60,8 @@
 #include "modes/CollectionDialogs.h"
 #include "modes/collection/miracle/BuildingUI.h"
 #include "modes/collection/miracle/MiracleBuildingScreens.h"
-#include "modes/DivinationAwardDisplayDialogCtrl.h"
+#include "modes/collection/carddraw/DivinationAwardDisplayDialogCtrl.h"
+#include "modes/collection/carddraw/DivinationCardBoxCtrl.h"
 #include "modes/collection/carddraw/DivinationCardPreviewDialogCtrl.h"
 #include "modes/collection/carddraw/DivinationInfoAlertCtrl.h"
 #include "modes/collection/carddraw/DivinationTurtleBtnCtrl.h"
@@ -499,6 +500,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<DivinationCardPreviewDialogCtrl>();
     eng::rt::register_class<DivinationCardTypeItemCtrl>();
     eng::rt::register_class<DivinationAwardDisplayDialogCtrl>();
+    eng::rt::register_class<DivinationCardBoxCtrl>();
     eng::rt::register_class<AlertConsumeConfirmDialog>();
     eng::rt::register_class<FloatWords>();
 

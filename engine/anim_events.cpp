@@ -130,6 +130,9 @@ void Animator::on_disable() {
 void Animator::play(AnimationClip& clip, float time) {
     clip_ = &clip;
     time_ = std::clamp(time, 0.f, std::max(clip.length, 0.f));
+    state_time_ = time_;
+    state_clip_ = true;
+    ended_ = false;
     playing_ = true;
     fresh_ = true;
     loop_ = clip.loop;
@@ -152,6 +155,9 @@ void Animator::enter(const std::string& state, float normalized_time) {
     AnimationClip* clip = s ? controller_->slot(s->slot) : nullptr;
     if (!clip) {
         playing_ = false;
+        state_clip_ = false;
+        state_time_ = 0;
+        ended_ = false;
         return;
     }
     play(*clip, normalized_time * std::max(clip->length, 0.f));
@@ -170,6 +176,13 @@ int Animator::string_to_hash(const std::string& name) {
 float Animator::normalized_time() const {
     const AnimationClip* clip = clip_.get();
     return clip && clip->length > 0 ? time_ / clip->length : 0;
+}
+
+float Animator::state_normalized_time() const {
+    const AnimationClip* clip = clip_.get();
+    if (!clip || !state_clip_) return 0;
+    if (clip->length <= 0) return ended_ ? 2.f : 0.f;
+    return state_time_ / clip->length;
 }
 
 float Animator::state_speed() const {
@@ -222,15 +235,24 @@ void Animator::fire(const AnimationClip& clip, float from, float to, bool from_i
 
 void Animator::advance(float seconds) {
     AnimationClip* clip = clip_.get();
-    if (!clip || !playing_ || seconds < 0) return;
+    if (!clip || seconds < 0) return;
+    if (!playing_) {
+        // An ended clip stays at its end while its state's time goes on.
+        if (ended_) state_time_ += seconds;
+        return;
+    }
     float length = std::max(clip->length, 0.f);
+    state_time_ += seconds;
     float from = time_;
     float to = time_ + seconds;
     bool inclusive = fresh_;
     fresh_ = false;
     if (length <= 0) {
         fire(*clip, 0, 0, inclusive);
-        if (!loop_) playing_ = false;
+        if (!loop_) {
+            playing_ = false;
+            ended_ = true;
+        }
         return;
     }
     // Each wrap fires the events of one whole pass; past a bound (a huge step)
@@ -249,6 +271,7 @@ void Animator::advance(float seconds) {
     if (to >= length && !loop_) {
         to = length;
         playing_ = false;
+        ended_ = true;
     }
     time_ = to;
     fire(*clip, from, to, inclusive);

@@ -128,6 +128,12 @@ public:
     AnimGraphOverride* controller() const { return controller_.get(); }
     // Playback position in passes of the clip (0 without a clip of positive length).
     float normalized_time() const;
+    // Passes of the current state's clip since it was entered: unlike
+    // `normalized_time()` it keeps growing after a non-looping clip has
+    // ended (the clip itself stays at its end), so "past 1" means played
+    // through. 0 while the state has no clip; a clip of no length reads 2
+    // once a frame has played it.
+    float state_normalized_time() const;
     // Playing even when off screen (headless, only kept).
     bool always_animate = false;
     // The controller's float parameters by name; one never set reads 0.
@@ -136,7 +142,10 @@ public:
     // The integer parameters, kept the same way; one never set reads 0.
     void set_integer(const std::string& name, int value);
     int get_integer(const std::string& name) const;
-    void stop() { playing_ = false; }
+    void stop() {
+        playing_ = false;
+        ended_ = false;
+    }
     bool is_playing() const { return playing_ && !clip_.is_none(); }
     AnimationClip* clip() const { return clip_.get(); }
     float time() const { return time_; }
@@ -167,6 +176,9 @@ private:
     std::vector<std::pair<std::string, float>> floats_;
     std::vector<std::pair<std::string, int>> ints_;
     float time_ = 0;
+    float state_time_ = 0;      // clip seconds since the state was entered, unclamped
+    bool state_clip_ = false;   // the current state plays a clip
+    bool ended_ = false;        // a non-looping clip reached its end (not stopped)
     bool playing_ = false;
     bool fresh_ = false;  // the next pass includes its start time
     bool enabled_once_ = false;

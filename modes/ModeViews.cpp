@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/CallRecord.h"
 #include "services/guidance/GuidanceControllers.h"
 
 void ModeViewBase::OnEnter(Done callback) {
@@ -14,6 +15,10 @@ void DivinationView::RegisterMembers(eng::rt::ClassBuilder<DivinationView>& c) {
 }
 
 void PostView::RegisterMembers(eng::rt::ClassBuilder<PostView>& c) { c.static_field("Command", &PostView::Command); }
+
+void DivinationView::OnClickOenTime() { zr_calls::Note("DivinationView.OnClickOenTime"); }
+
+void DivinationView::OnClickTenTime() { zr_calls::Note("DivinationView.OnClickTenTime"); }
 
 void DivinationView::SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) {
     SpecialSceneGuidanceCtrl::EndWithoutScene(ctrl, "Divination");

@@ -46,6 +46,10 @@ public:
     static inline int drawCards = 0;
     // Its special steps come with the divination screen.
     void SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) override;
+    // The draw actions of the button groups and the drawn-card display's again
+    // button; noted until the screen's draw request lands.
+    void OnClickOenTime();
+    void OnClickTenTime();
     // The free-draw badges of packs "1" and "2", which their button groups drive.
     std::vector<eng::Ref<eng::SceneObject>> RedPointList;
 };

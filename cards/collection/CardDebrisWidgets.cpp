@@ -20,7 +20,7 @@
 #include "framework/Modules.h"
 #include "framework/ZRJson.h"
 #include "framework/ZRUtils.h"
-#include "modes/DivinationAwardDisplayDialogCtrl.h"
+#include "modes/collection/carddraw/DivinationAwardDisplayDialogCtrl.h"
 #include "net/RpcClient.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/HeadManager.h"

@@ -106,6 +106,43 @@ TEST_F(AnimGraphTest, SpeedZeroPausesAndTheSpeedParameterScalesItsState) {
     EXPECT_NEAR(a.normalized_time(), 0.4f, 1e-5f);
 }
 
+TEST_F(AnimGraphTest, TheStatesOwnTimeGrowsPastAnEndedClipWhileTheClipStaysAtItsEnd) {
+    auto graph = Graph();
+    auto attack = Clip("attack", 0.5f, "Hit");
+    auto idle = Clip("idle", 1, "Idling");
+    graph->set_slot("attack", attack.get());
+    graph->set_slot("idle", idle.get());
+    eng::Animator& a = MakeAnimator();
+    a.set_controller(graph);
+    a.play("Attack", 0);
+    step(1, 0.25f);
+    EXPECT_FLOAT_EQ(a.state_normalized_time(), 0.5f);
+    step(3, 0.25f);  // 1 s: twice the clip
+    EXPECT_FALSE(a.is_playing());
+    EXPECT_FLOAT_EQ(a.normalized_time(), 1) << "the clip stays at its end";
+    EXPECT_FLOAT_EQ(a.state_normalized_time(), 2) << "the state's time goes on";
+
+    a.play("Idle", 0.5f);  // a looping state counts its passes
+    EXPECT_FLOAT_EQ(a.state_normalized_time(), 0.5f) << "entering starts from the entry time";
+    step(5, 0.25f);
+    EXPECT_FLOAT_EQ(a.state_normalized_time(), 1.75f);
+    EXPECT_FLOAT_EQ(a.normalized_time(), 0.75f);
+
+    a.play("Move", 0);  // empty slot: no clip, no time
+    step(4, 0.25f);
+    EXPECT_FLOAT_EQ(a.state_normalized_time(), 0);
+    a.play("Attack", 0);
+    a.stop();
+    step(4, 0.25f);
+    EXPECT_FLOAT_EQ(a.state_normalized_time(), 0) << "a stopped clip's time stands";
+
+    AnimationClip flash("flash", 0);
+    a.play(flash);
+    EXPECT_FLOAT_EQ(a.state_normalized_time(), 0);
+    step(1, 0.25f);
+    EXPECT_GT(a.state_normalized_time(), 1) << "a clip of no length is through after its frame";
+}
+
 TEST_F(AnimGraphTest, IntegerParametersReadBackApartFromTheFloatsAndZeroWhenNeverSet) {
     eng::Animator& a = MakeAnimator();
     EXPECT_EQ(a.get_integer("state"), 0);

@@ -96,6 +96,55 @@ inline Json InfoAlert() {
                 "root");
 }
 
+// The drawn-card display: the plain form's anchor, the single draw's anchor,
+// the ten anchors under "content/awardAnchor", the mask, the again area with
+// its cost grounds, the debris tip and the take-all point.
+inline Json AwardDisplayDialog() {
+    Json anchors = Json::array();
+    static const char* const names[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    for (const char* n : names) anchors.push_back(Node(n, {Rect()}));
+    return Node("DivinationAwardDisplayDialog",
+                {Rect(1920, 1080), Script("DivinationAwardDisplayDialogCtrl",
+                                          Refs({"awardAnchor", "ClickMask", "goAgainInfo", "goAgainResInfo", "debrisTips",
+                                                "ImageCost", "DanChou", "GetAllResBackPoint"}))},
+                {Node("content", {Rect()}, {Node("awardAnchor", {Rect()}, anchors, "awardAnchor")}),
+                 Node("ClickMask", {Rect(1920, 1080), Type("Image"), Type("Button")}, {}, "ClickMask"),
+                 Obj("goAgainInfo", {Obj("goAgainResInfo"), Obj("ImageCost"),
+                                     Node("BtnAgain", {Rect(200, 80), Type("Image"), ScriptClick("OnClickAgain")}),
+                                     Node("BtnGetAll", {Rect(200, 80), Type("Image"),
+                                                        ScriptClick("OnClickGetCardAndDebris")})}),
+                 Obj("debrisTips"), Obj("DanChou"),
+                 Node("GetAllResBackPoint", {{{"type", "LayoutRect"}, {"anchor_min", {0.5, 0.5}},
+                                              {"anchor_max", {0.5, 0.5}}, {"size_delta", {10, 10}},
+                                              {"anchored_position", {700, -400}}}},
+                      {}, "GetAllResBackPoint")},
+                "root");
+}
+
+inline constexpr const char* kCardBoxController = "BuildOut/ScenePrefabs/Divination/DivinationCardBox.controller";
+inline constexpr float kCardBoxBirthLength = 0.3f;
+inline constexpr float kCardBoxTurnLength = 0.5f;
+
+inline Json BoxRefs() {
+    Json refs = Refs({"CardGO", "DebrisGO", "ChengKaTeXiao", "ef_ui_chengkkb_qian", "ef_ui_chengkkb_hou"});
+    refs["birthAni"] = Ref("root");
+    refs["canvasGroup"] = Ref("root");
+    return refs;
+}
+
+// A box: transparent until born, its animator playing "birth" and
+// "commonTurn" (the sways and the debris turn only recorded).
+inline Json CardBox() {
+    return Node("DivinationCardBox",
+                {Rect(200, 300), {{"type", "CanvasGroup"}, {"alpha", 0}},
+                 {{"type", "Animator"}, {"controller", {{"asset", kCardBoxController}}}},
+                 Script("DivinationCardBoxCtrl", BoxRefs())},
+                {Obj("CardGO"), Obj("DebrisGO"), Node("ChengKaTeXiao", {Rect()}, {}, "ChengKaTeXiao", false),
+                 Node("ef_ui_chengkkb_qian", {Rect()}, {}, "ef_ui_chengkkb_qian"),
+                 Node("ef_ui_chengkkb_hou", {Rect()}, {}, "ef_ui_chengkkb_hou", false)},
+                "root");
+}
+
 }  // namespace carddraw_templates
 
 // The card draw's template and atlas files as (path, text), with the debris
@@ -108,6 +157,14 @@ inline std::vector<std::pair<std::string, std::string>> CardDrawFiles() {
             {dir + "DivinationCardPreviewDialog.prefab", TemplateText(CardPreviewDialog())},
             {dir + "DivinationCardTypeItem.prefab", TemplateText(CardTypeItem())},
             {dir + "DivinationInfoAlert.prefab", TemplateText(InfoAlert())},
+            {dir + "DivinationAwardDisplayDialog.prefab", TemplateText(AwardDisplayDialog())},
+            {dir + "DivinationCardBox.prefab", TemplateText(CardBox())},
+            {dir + "birth.anim", eng::json::dump(Json{{"length", kCardBoxBirthLength}})},
+            {dir + "commonTurn.anim", eng::json::dump(Json{{"length", kCardBoxTurnLength}})},
+            {kCardBoxController,
+             eng::json::dump(Json{{"states", {{{"name", "birth"}, {"slot", "birth"}, {"clip", dir + "birth.anim"}},
+                                              {{"name", "commonTurn"}, {"slot", "commonTurn"},
+                                               {"clip", dir + "commonTurn.anim"}}}}})},
             {"BuildOut/ScenePrefabs/Debris/CardDebrisUI.prefab", TemplateText(deck_templates::CardDebrisUI())},
             {"BuildOut/ScenePrefabs/CardsInfo/CardModelPictureCapture.prefab",
              TemplateText(deck_templates::CardModelPictureCapture())},

@@ -281,12 +281,12 @@ void DivinationTurtleBtnCtrl::ShowCostInfo() {
     if (Image_TenCostBg) LogicUtils::ClearAllOldContents(Image_TenCostBg->owner().transform(), true);
     if (Image_OnceCostBg) LogicUtils::ClearAllOldContents(Image_OnceCostBg->owner().transform(), true);
     if (!cardPackData) return;
-    ShowCostOf(cardPackData->OnceCostAwardList(), Image_OnceCostBg);
-    ShowCostOf(cardPackData->TenTimeCostAwardList(), Image_TenCostBg);
+    if (Image_OnceCostBg) ShowCostOf(cardPackData->OnceCostAwardList(), &Image_OnceCostBg->owner().transform());
+    if (Image_TenCostBg) ShowCostOf(cardPackData->TenTimeCostAwardList(), &Image_TenCostBg->owner().transform());
 }
 
-void DivinationTurtleBtnCtrl::ShowCostOf(const std::optional<AwardList>& options, const eng::Ref<eng::Image>& costBg) {
-    if (!options || options->empty() || !costBg) return;
+void DivinationTurtleBtnCtrl::ShowCostOf(const std::optional<AwardList>& options, eng::Transform* parent) {
+    if (!options || options->empty() || !parent) return;
     auto resources = Modules::ResourceModule();
     std::shared_ptr<AwardData> chosen = options->back();
     for (const auto& option : *options) {
@@ -303,7 +303,7 @@ void DivinationTurtleBtnCtrl::ShowCostOf(const std::optional<AwardList>& options
         }
     }
     if (!chosen) return;
-    auto item = ResCostItem::Show(&costBg->owner().transform(), *chosen, false, true, true, false);
+    auto item = ResCostItem::Show(parent, *chosen, false, true, true, false);
     if (!item || !item->gameObject) return;
     if (auto* rect = eng::LayoutRect::of(*item->gameObject)) rect->set_anchored_position(kCostAnchor);
 }

@@ -29,6 +29,9 @@ public:
     // How long a click's loading mask stays, in game seconds.
     static constexpr float kClickMaskSeconds = 2;
     static constexpr eng::Vec2 kCostAnchor{40, 0};
+    // The first option the player can afford (none owned counts as 0), else
+    // the last, as a cost item under `parent` at `kCostAnchor`.
+    static void ShowCostOf(const std::optional<AwardList>& options, eng::Transform* parent);
     using Action = std::function<void()>;
 
     DivinationTurtleBtnCtrl();
@@ -83,7 +86,6 @@ private:
     void OnClick(const Action& action);
     void StopCountDown(DivinationType kind);
     void OnCountDownEnd(DivinationType kind);
-    void ShowCostOf(const std::optional<AwardList>& options, const eng::Ref<eng::Image>& costBg);
     std::unique_ptr<CommonTimerCtrl>& TimerOf(DivinationType kind);
 
     std::shared_ptr<DivinationCardPackData> cardPackData;

@@ -13,7 +13,9 @@
 #include "cards/collection/DebrisHeChengScene.h"
 #include "engine/ui/rect.h"
 #include "framework/HotGameObjectExt.h"
-#include "modes/DivinationAwardDisplayDialogCtrl.h"
+#include "modes/collection/carddraw/DivinationAwardDisplayDialogCtrl.h"
+#include "modes/collection/carddraw/DivinationCardBoxCtrl.h"
+#include "tests/support/carddraw_templates.h"
 #include "tests/cards/screens/card_detail_fixture.h"
 #include "ui/core/UIUtils.h"
 
@@ -24,6 +26,10 @@ using card_testing::Rule;
 
 class DebrisSynthesisTest : public CardDetailTest {
 protected:
+    void SetUp() override {
+        CardDetailTest::SetUp();
+        testing_support::WriteCardDrawTemplates(device_root / "Resources");
+    }
     // The server names these debris; `own` of each, 30 needed.
     void List(const std::vector<std::pair<int, int64_t>>& debris) {
         eng::Json list = eng::Json::array(), dynamic = eng::Json::object(), statics = eng::Json::object();
@@ -111,10 +117,15 @@ TEST_F(DebrisSynthesisTest, TwiceTheNeedSynthesisesTwiceThenTheButtonHides) {
     EXPECT_TRUE(cards->GetCardByPcid("pc-new")) << "the new card joined the player's cards";
     auto displays = Displays();
     ASSERT_EQ(displays.size(), 1u);
-    ASSERT_EQ(displays[0]->Shown().size(), 1u);
-    EXPECT_EQ(displays[0]->Shown()[0].card->card_id, 1013);
-    EXPECT_EQ(displays[0]->Shown()[0].state, CardOwnedState::CARD_OWN_STATE_NO) << "it came with a pcid";
-    EXPECT_TRUE(displays[0]->Shown()[0].single);
+    ASSERT_EQ(displays[0]->Boxes().size(), 1u);
+    EXPECT_EQ(displays[0]->Boxes()[0]->BoxCardHeroDetailModel()->card_id, 1013);
+    EXPECT_EQ(displays[0]->Boxes()[0]->OwnState(), CardOwnedState::CARD_OWN_STATE_NO) << "it came with a pcid";
+    EXPECT_TRUE(displays[0]->IsDanChou());
+    // The display covers the screen until its card has turned and the mask closes it.
+    auto shown = displays[0];
+    ASSERT_TRUE(pump_until([&] { return shown->CheckCanClick(); })) << Errors();
+    shown->OnClickClose();
+    ASSERT_TRUE(pump_until([&] { return Displays().empty(); })) << Errors();
 
     // A card without a pcid was owned already; the rest is short of the need.
     peer.reply(DebrisHCItemCtrl::kHeChengCmd,
@@ -123,8 +134,11 @@ TEST_F(DebrisSynthesisTest, TwiceTheNeedSynthesisesTwiceThenTheButtonHides) {
     ASSERT_TRUE(pump_until([&] { return item->data().ownCount == 0; })) << Errors();
     EXPECT_FALSE(item->HeChengBtn->active_self());
     displays = Displays();
-    ASSERT_EQ(displays.size(), 2u);
-    EXPECT_EQ(displays[1]->Shown()[0].state, CardOwnedState::CARD_OWN_STATE_YES);
+    ASSERT_EQ(displays.size(), 1u);
+    ASSERT_EQ(displays[0]->Boxes().size(), 1u);
+    EXPECT_EQ(displays[0]->Boxes()[0]->OwnState(), CardOwnedState::CARD_OWN_STATE_YES);
+    EXPECT_FALSE(displays[0]->Boxes()[0]->DebrisFace()) << "card 1013 has no debris row: its box stays empty";
+    EXPECT_NE(Errors().find("card 1013 has no debris"), std::string::npos) << Errors();
 }
 
 TEST_F(DebrisSynthesisTest, AnAnswerWithoutACardOnlyTakesTheCountAndAListThatIsNoListShowsNothing) {
