@@ -357,6 +357,25 @@ TEST_F(PlayerHeadBoxTest, InviteAndApplyFollowTheTeamStates) {
     EXPECT_EQ(peer.requests_for(box_cmd::kInviter).back()["data"], (eng::Json{{"mainPlayerId", "p9"}}));
     EXPECT_EQ(peer.requests_for(box_cmd::kInvitee).back()["data"], (eng::Json{{"playerId", "p9"}}));
 
+    // No team of one's own yet: one is made first, then the invitation goes.
+    TeamManager::Instance().CurrenTeamCtrl = nullptr;
+    peer.reply(box_cmd::kStates, Rule(Rule::Kind::Now, "", States("False", "False", "False", "True")));
+    peer.reply(box_cmd::kInvitee, Rule(Rule::Kind::Now, "", eng::Json{{"state", 2}}));
+    {
+        const size_t invites = Sent(box_cmd::kInvite);
+        auto box = Open("p9");
+        log->clear();
+        box->OnClickInviteTeam();
+        Settle();
+        EXPECT_EQ(zr_calls::Count("TeamManager.CreateNewTeam"), 1);
+        EXPECT_EQ(Sent(box_cmd::kInvite), invites) << "not before the team exists";
+        TeamManager::Instance().SetTeam(std::make_shared<TeamCtrl>());
+        Heard(box_cmd::kInvite, invites + 1);
+        EXPECT_EQ(Toasts("T1008"), 1);
+        EXPECT_EQ(peer.requests_for(box_cmd::kInvite).back()["data"],
+                  (eng::Json{{"TeamMenberId", "p9"}, {"CaptainId", "p-1"}}));
+    }
+
     // A full team, and an application while in a team.
     team->members = {std::make_shared<AdvPlayerData>(), std::make_shared<AdvPlayerData>()};
     TeamManager::Instance().CurrenTeamCtrl = team;
