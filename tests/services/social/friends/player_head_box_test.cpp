@@ -115,6 +115,15 @@ TEST_F(PlayerHeadBoxTest, TheInfoFillsTheBoxAndTheNameIsShownAsWritten) {
     EXPECT_FALSE(log->has(LogLevel::Warning, "t_hero_unlock")) << "role r2 has its row";
     EXPECT_GE(Toasts("no deck"), 1) << "a deck error toasts its own text";
     EXPECT_EQ(box->CardGroupFightting->text, "text") << "and leaves the deck as it was";
+
+    // No level and a role without its row: level 0 and no face, with warnings.
+    peer.reply(box_cmd::kInfo, Rule(Rule::Kind::Now, "", eng::Json{{"player_nickname", "Odd"}, {"role_id", "r404"}}));
+    log->clear();
+    box->Show("p8", anchor, nullptr, nullptr, false);
+    Settle();
+    EXPECT_EQ(box->PlayerLv->text, "T9820");
+    EXPECT_TRUE(log->has(LogLevel::Warning, "player_level"));
+    EXPECT_TRUE(log->has(LogLevel::Warning, "r404"));
 }
 
 TEST_F(PlayerHeadBoxTest, RepliesApplyInAnyOrderAndOnlyForTheirOwnShow) {
