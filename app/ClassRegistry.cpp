@@ -114,6 +114,7 @@
 #include "services/notice/RollNoticeCtrl.h"
 #include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "services/social/friends/FriendScrollCtrl.h"
+#include "services/social/friends/PlayerHeadBoxCtrl.h"
 #include "services/social/reports/ReportItem.h"
 #include "services/bounty/BountyListLevelDialogs.h"
 #include "services/bounty/BountyListMissionDetailDialog.h"
@@ -277,6 +278,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<MainSceneMiniChatDialog>();
     eng::rt::register_class<SmallChatItemCtrl>();
     eng::rt::register_class<FriendScrollCtrl>();
+    eng::rt::register_class<PlayerHeadBoxCtrl>();
     eng::rt::register_class<MailBoxView>();
     eng::rt::register_class<MailBoxSceneCtrl>();
     eng::rt::register_class<MailItemCtrl>();

@@ -27,7 +27,7 @@ struct PlayerHooks {
     Hook<void()> destroyActivityTipsIcon{"PlayerHooks.destroyActivityTipsIcon"};
     // RollNoticeCtrl::JudgeShow
     Hook<void(const std::string& cmd)> judgeRollNotice{"PlayerHooks.judgeRollNotice"};
-    // PlayerHeadBoxCtrl::Show with no friend-list callback and the private chat hidden
+    // PlayerHeadBoxCtrl::Show with a friend-list callback that does nothing and the private chat hidden
     Hook<void(const std::string& playerId, eng::Ref<eng::SceneObject> anchor, std::function<void()> closeChat)>
         showPlayerHeadBox{"PlayerHooks.showPlayerHeadBox"};
     // FunctionUnlockManager: `handler` joins (or leaves) OnNewFunctionUnlocked; the unlock tips icon under `parent`

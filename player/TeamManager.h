@@ -56,8 +56,15 @@ public:
     bool IsTeamFull() const { return members.size() >= static_cast<size_t>(TeamData::MaxNumberOfTeamMember); }
 };
 
+// Another player's answer to an invitation to the local team.
+enum class InviteeState { IsOffLine = 0, IsInTeam = 1, CanBeInvite = 2, RefuseAll = 3, IsInBattle = 4 };
+// Another player's team, as an application to it sees it.
+enum class InviterTeamState { InviterIsOffLine = 0, InviterTeamIsFull = 1, JoinedInviterTeam = 2, InviterTeamIsCloase = 3 };
+
 class TeamManager {
 public:
+    using StateCallback = std::function<void(int)>;
+    using ErrorCallback = std::function<void(const std::string&)>;
     static TeamManager& Instance() { return eng::reset_static<TeamManager>(); }
     static void Clear() { zr_calls::Note("TeamManager.Clear"); }
     // The PvE team record at enter-game.
@@ -87,6 +94,12 @@ public:
     // the player has a team; a failure reaches `onError` (CreateTeamFailed).
     void CreateNewTeam(std::function<void(bool)> onSuccess, std::function<void(const std::string&)> onError);
     void CreateTeamFailed(const std::string& error);
+    // True while the local player holds no team, so an invitation needs one made first.
+    bool IsCreateMyTeamdCtrl() const { return CurrenTeamCtrl == nullptr; }
+    // The reply's "state" as an integer (InviteeState / InviterTeamState); an
+    // error, or a reply without a whole-number state, reaches `onError`.
+    void CheckPlayerTeamState(const std::string& playerId, StateCallback onSuccess, ErrorCallback onError);
+    void GetMainPlayerState(const std::string& playerId, StateCallback onSuccess, ErrorCallback onError);
 
 private:
     std::function<void(bool)> _createSuccess;
@@ -118,6 +131,10 @@ public:
     void RefreshBadges() { SetMainTotalCountAndDoCallBack({}); }
     // Moves the invitations collected in the main city into the shared list; noted.
     void CopyTempToStaticList() { zr_calls::Note("TeamNewsManagerCtrl.CopyTempToStaticList"); }
+    // An invitation {"TeamMenberId", "CaptainId"} and an application
+    // {"BeApplyerid", "Applyerid"}, each behind the wait box.
+    void SendInvitationNewsToInvitee(const eng::Json& sendDic);
+    void SendBeApplyPalyerApplyMsg(const eng::Json& sendDic);
 
 private:
     std::function<void(int)> mainTotalCount;

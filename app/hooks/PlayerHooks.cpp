@@ -9,7 +9,7 @@
 #include "modes/ResForwardInfoCtrl.h"
 #include "modes/adventure/AdvTrainLevelSweepDialogCtrl.h"
 #include "player/PlayerHooks.h"
-#include "services/PlayerHeadBoxCtrl.h"
+#include "services/social/friends/PlayerHeadBoxCtrl.h"
 #include "services/SessionManagers.h"
 #include "services/notice/RollNoticeCtrl.h"
 #include "services/guidance/GuidanceSystemManager.h"
@@ -28,7 +28,8 @@ void RegisterPlayerHooks() {
     });
     hooks.showPlayerHeadBox.Set(
         [](const std::string& playerId, eng::Ref<eng::SceneObject> anchor, std::function<void()> closeChat) {
-            PlayerHeadBoxCtrl::GetInstance().Show(playerId, anchor, [] {}, std::move(closeChat), true);
+            if (auto box = PlayerHeadBoxCtrl::GetInstance())
+                box->Show(playerId, anchor, [](int) {}, std::move(closeChat), true);
         });
     hooks.listenFunctionUnlocks.Set([](eng::Delegate<void()> handler, bool listen) {
         auto& unlocked = FunctionUnlockManager::Instance().OnNewFunctionUnlocked;

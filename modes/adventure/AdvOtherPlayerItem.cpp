@@ -3,7 +3,7 @@
 #include "engine/log.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "player/PlayerHeadCtrl.h"
-#include "services/PlayerHeadBoxCtrl.h"
+#include "services/social/friends/PlayerHeadBoxCtrl.h"
 #include "services/SessionManagers.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "ui/bindings/generated/Adventure.h"
@@ -159,7 +159,7 @@ void AdvOtherPlayerItem::OnClickAvatar() {
     head->onClick().add_listener([weak, pid] {
         auto h = weak.lock();
         if (!h || IsNone(h)) return;
-        PlayerHeadBoxCtrl::GetInstance().Show(pid, h->gameObject, {}, {}, false);
+        if (auto box = PlayerHeadBoxCtrl::GetInstance()) box->Show(pid, h->gameObject, nullptr, nullptr, false);
         UIRoot::HidePopup();
     });
     UIRoot::ShowPopup(head);

@@ -14,9 +14,10 @@
 #include "player/Player.h"
 #include "player/PlayerHeadCtrl.h"
 #include "player/PlayerModel.h"
-#include "services/PlayerHeadBoxCtrl.h"
+#include "services/social/friends/PlayerHeadBoxCtrl.h"
 #include "services/SessionManagers.h"
 #include "tests/modes/adventure_fixture.h"
+#include "tests/support/friend_templates.h"
 #include "tests/support/head_templates.h"
 #include "tests/support/map_file_builder.h"
 #include "tests/support/presence.h"
@@ -405,9 +406,14 @@ TEST_F(PresenceTest, ATapOnAnotherPlayerShowsHisHeadWhoseTapOpensHisInfoBox) {
     EXPECT_EQ(head->_curData.Pid, "p2");
     EXPECT_FALSE(army->IsMoving) << "the army does not walk to him";
     EXPECT_EQ(army->sprite()->locationTile(), armyAt);
+    testing_support::WriteFriendTemplates(device_root / "Resources");
+    const char* info = "main.logic_player_information.on_GetPlayerInfo";
+    peer.reply(info, Rule(Rule::Kind::Never));
     head->onClick().invoke();
-    ASSERT_TRUE(PlayerHeadBoxCtrl::GetInstance().lastRequest());
-    EXPECT_EQ(PlayerHeadBoxCtrl::GetInstance().lastRequest()->playerId, "p2");
+    ASSERT_TRUE(Pump([&] { return !peer.requests_for(info).empty(); })) << "the box asks for his info";
+    EXPECT_EQ(peer.requests_for(info).back()["data"], (eng::Json{{"pid", "p2"}}));
+    ASSERT_TRUE(PlayerHeadBoxCtrl::Current());
+    EXPECT_EQ(PlayerHeadBoxCtrl::Current()->playerId(), "p2");
     step();
     EXPECT_FALSE(UIRoot::popup()) << "the head closed";
 }

@@ -11,7 +11,8 @@
 #include "player/HeadManager.h"
 #include "player/PlayerHeadCtrl.h"
 #include "player/PlayerModule.h"
-#include "services/PlayerHeadBoxCtrl.h"
+#include "services/social/friends/PlayerHeadBoxCtrl.h"
+#include "tests/support/friend_templates.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
 #include "tests/player/award_items_fixture.h"
@@ -382,14 +383,20 @@ TEST_F(PlayerHeadTest, AChatHeadOpensThePlayersInfoBox) {
     EXPECT_EQ(head->playerId, "");
     EXPECT_FALSE(Shown(head->PlayerExpGo));
     EXPECT_FALSE(Shown(head->selfNameGo));
-    EXPECT_EQ(PlayerHeadBoxCtrl::GetInstance().lastRequest(), nullptr);
+    testing_support::WriteFriendTemplates(device_root / "Resources");
+    const char* states = "main.logic_friend.on_CheckPlayerHeadBox";
+    peer.reply(states, Rule(Rule::Kind::Now, "", eng::Json{{"friendState", "False"}}));
+    EXPECT_FALSE(PlayerHeadBoxCtrl::Current());
     head->headBtn->on_click.invoke();
-    auto request = PlayerHeadBoxCtrl::GetInstance().lastRequest();
-    ASSERT_TRUE(request);
-    EXPECT_EQ(request->playerId, "p-5");
-    EXPECT_EQ(request->anchor.get(), parent.get());
-    EXPECT_TRUE(request->hidePrivateChat);
-    request->closeChatCallback();
+    ASSERT_TRUE(pump_until([&] { return !peer.requests_for(states).empty(); })) << "the box asks for his states";
+    EXPECT_EQ(peer.requests_for(states).back()["data"], (eng::Json{{"friendId", "p-5"}}));
+    auto box = PlayerHeadBoxCtrl::Current();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->playerId(), "p-5");
+    box->OnClickTalk();
+    EXPECT_EQ(PlayerHeadBoxCtrl::Current(), box) << "the top bar's box hides the private chat";
+    // The duel runs the caller's close action.
+    box->OnClickFriendlyFight();
     EXPECT_EQ(closes, 1);
 }
 

@@ -12,7 +12,7 @@
 #include "framework/ZRUtilTime.h"
 #include "player/Player.h"
 #include "player/PlayerHeadCtrl.h"
-#include "services/PlayerHeadBoxCtrl.h"
+#include "services/social/friends/PlayerHeadBoxCtrl.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/reddot/RedDotNodes.h"
 #include "services/social/chat/ChatSendRules.h"
@@ -279,12 +279,13 @@ void CommonChannelPage::AddMessage(const ChatSystem::Record& message) {
             std::weak_ptr<UIDialog> owner = dialog;
             eng::Ref<eng::SceneObject> anchor = other->gameObject;
             other->onHeadClick = [sender, owner, anchor] {
-                PlayerHeadBoxCtrl::GetInstance().Show(
-                    sender, anchor, nullptr,
-                    [owner] {
-                        if (auto d = owner.lock(); !IsNone(d)) d->Hide();
-                    },
-                    false);
+                if (auto box = PlayerHeadBoxCtrl::GetInstance())
+                    box->Show(
+                        sender, anchor, nullptr,
+                        [owner] {
+                            if (auto d = owner.lock(); !IsNone(d)) d->Hide();
+                        },
+                        false);
             };
         }
         other->Bind(eng::rt::Args{});

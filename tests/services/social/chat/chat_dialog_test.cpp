@@ -13,6 +13,7 @@
 #include "player/PlayerModule.h"
 #include "tests/services/social/chat/chat_screens_fixture.h"
 #include "tests/support/config_db.h"
+#include "tests/support/friend_templates.h"
 
 namespace chat_testing {
 namespace {
@@ -192,17 +193,21 @@ TEST_F(ChatDialogTest, AHeadClickOpensThePlayerBoxExceptForTheAdministrator) {
         ASSERT_TRUE(item);
         item->wrapper->head.lock()->onClick().invoke();
     };
+    testing_support::WriteFriendTemplates(device_root / "Resources");
+    const char* states = "main.logic_friend.on_CheckPlayerHeadBox";
     clickHead(1);  // "a", 10 s before "b": under it, with no stamp between
-    EXPECT_FALSE(PlayerHeadBoxCtrl::GetInstance().lastRequest());
+    Settle();
+    EXPECT_FALSE(PlayerHeadBoxCtrl::Current());
+    EXPECT_TRUE(peer.requests_for(states).empty());
     clickHead(0);
-    auto request = PlayerHeadBoxCtrl::GetInstance().lastRequest();
-    ASSERT_TRUE(request);
-    EXPECT_EQ(request->playerId, "p8");
-    EXPECT_EQ(request->anchor.get(), grid->GetItemByIndex(0)->gameObject.get());
-    EXPECT_FALSE(request->friendListCallback);
-    EXPECT_FALSE(request->hidePrivateChat);
-    ASSERT_TRUE(request->closeChatCallback);
-    request->closeChatCallback();
+    Settle();
+    auto box = PlayerHeadBoxCtrl::Current();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->playerId(), "p8");
+    ASSERT_EQ(peer.requests_for(states).size(), 1u);
+    EXPECT_EQ(peer.requests_for(states).back()["data"], (eng::Json{{"friendId", "p8"}}));
+    // The duel runs the close-chat action the page gave.
+    box->OnClickFriendlyFight();
     Settle();
     EXPECT_FALSE(Dialog()->shown());
 }

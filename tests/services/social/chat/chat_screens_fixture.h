@@ -12,7 +12,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/ZRUtilTime.h"
 #include "player/Player.h"
-#include "services/PlayerHeadBoxCtrl.h"
+#include "services/social/friends/PlayerHeadBoxCtrl.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/reddot/RedDotNodes.h"
 #include "services/social/chat/ChatDialog.h"
