@@ -43,7 +43,8 @@ inline Json NameAlert() {
                       tpl::Node("InputText", {tpl::Rect(), tpl::Type("InputField")}, {}, "input"),
                       tpl::Node("CostResGo", {tpl::Rect()}, {}, "cost"), tpl::Node("FreeTips", {tpl::Rect()}, {}, "free"),
                       NameButton("RandomBtn", "OnClickRandomName"), NameButton("SureBtn", "onClickSureForChangeName"),
-                      NameButton("CloseBtn", "OnClickClose")});
+                      NameButton("CloseBtn", "OnClickClose")},
+                     "root");
 }
 }  // namespace setting_templates
 
