@@ -96,6 +96,7 @@
 #include "modes/ModeViews.h"
 #include "player/knapsack/KnapsackGoodsItemCtrl.h"
 #include "player/knapsack/KnapsackView.h"
+#include "player/setting/SettingChangeHeadAlertCtrl.h"
 #include "player/setting/SettingChangeNameAlertCtrl.h"
 #include "player/setting/SettingChangeSignatureDialog.h"
 #include "player/setting/SettingModelDialogs.h"
@@ -253,6 +254,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<KnapsackCtrl>();
     eng::rt::register_class<SettingView>();
     eng::rt::register_class<SettingChangeNameAlertCtrl>();
+    eng::rt::register_class<SettingChangeHeadAlertCtrl>();
+    eng::rt::register_class<SettingPlayerHeadIconCtrl>();
+    eng::rt::register_class<SettingPlayerFrameIconCtrl>();
     eng::rt::register_class<SettingChangeSignatureDialog>();
     eng::rt::register_class<SettingNotingDialog>();
     eng::rt::register_class<SettingChangeModelDialog>();

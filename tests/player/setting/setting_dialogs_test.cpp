@@ -4,11 +4,13 @@
 
 #include "player/Player.h"
 #include "player/ResCostItem.h"
+#include "player/setting/SettingChangeHeadAlertCtrl.h"
 #include "player/setting/SettingChangeNameAlertCtrl.h"
 #include "player/setting/SettingChangeSignatureDialog.h"
 #include "tests/player/resource_fixture.h"
 #include "tests/player/setting/setting_fixture.h"
 #include "ui/bindings/generated/SettingNew.h"
+#include "ui/widgets/StyledButtons.h"
 
 namespace card_testing {
 namespace {
@@ -167,6 +169,83 @@ TEST_F(SettingDialogsTest, ASignatureIsSentAsTypedAndRefreshesTheView) {
     dialog->OnClickSure();
     Settle();
     EXPECT_TRUE(Toasted("too rude"));
+}
+
+}  // namespace
+}  // namespace card_testing
+
+namespace card_testing {
+namespace {
+
+class SettingHeadTest : public SettingDialogsTest {
+protected:
+    void SetUp() override {
+        SettingDialogsTest::SetUp();
+        dialog = SettingChangeHeadAlertCtrl::Show();
+        ASSERT_TRUE(dialog) << Logs();
+        ASSERT_TRUE(dialog->ZrHeadBtn && dialog->ZrFrameBtn) << Logs();
+        ASSERT_EQ(dialog->PlayerSettingPannlesList.size(), 2u);
+        dialog->SetOnChangeHeadFaceIconRefreshHeadImg([this](const std::string& f) { faces.push_back(f); });
+        dialog->SetOnChangeFrameIconRefreshFrameImg([this](int f) { frames.push_back(f); });
+        Settle();
+    }
+    bool HeadEnabled() const {
+        auto* common = dynamic_cast<ZrCommonButton*>(dialog->ZrHeadBtn.get());
+        return common && common->IsEnable();
+    }
+    std::shared_ptr<SettingChangeHeadAlertCtrl> dialog;
+    std::vector<std::string> faces;
+    std::vector<int> frames;
+};
+
+TEST_F(SettingHeadTest, TheFaceInUseKeepsItsButtonDisabled) {
+    // No owned heroes: the role's own face alone.
+    ASSERT_EQ(dialog->headIcons.size(), 1u);
+    ASSERT_EQ(dialog->frameIcons.size(), 3u);
+    EXPECT_TRUE(Shown(dialog->PlayerSettingPannlesList[0]));
+    EXPECT_FALSE(Shown(dialog->PlayerSettingPannlesList[1]));
+    const std::string inUse = dialog->UsingHeadFaceIconStr;
+    dialog->OnChoseClickHead(inUse);
+    EXPECT_FALSE(HeadEnabled());
+    dialog->OnClickHeadOk();
+    dialog->OnChoseClickHead("cs9");
+    EXPECT_TRUE(HeadEnabled());
+    dialog->OnChoseClickHead(inUse);
+    EXPECT_FALSE(HeadEnabled());
+    EXPECT_TRUE(Requests(SettingChangeHeadAlertCtrl::kHeadCmd).empty());
+}
+
+TEST_F(SettingHeadTest, ConfirmingSendsTheChoiceAndRefreshes) {
+    peer.reply(SettingChangeHeadAlertCtrl::kHeadCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    peer.reply(SettingChangeHeadAlertCtrl::kFrameCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    dialog->OnChoseClickHead("cs9");
+    dialog->OnClickHeadOk();
+    EXPECT_FALSE(HeadEnabled());
+    Settle();
+    const int frame = dialog->UsingFrameIconId == 3 ? 1 : 3;
+    dialog->OnChoseClickFrame(frame);
+    dialog->OnClickFrameOk();
+    Settle();
+    const auto heads = Requests(SettingChangeHeadAlertCtrl::kHeadCmd);
+    const auto frameAsks = Requests(SettingChangeHeadAlertCtrl::kFrameCmd);
+    ASSERT_EQ(heads.size(), 1u) << Logs();
+    ASSERT_EQ(frameAsks.size(), 1u) << Logs();
+    EXPECT_EQ(heads[0]["data"], (eng::Json{{"newFaceId", "cs9"}}));
+    EXPECT_EQ(frameAsks[0]["data"], (eng::Json{{"newFrameId", frame}}));
+    EXPECT_EQ(faces, std::vector<std::string>{"cs9"});
+    EXPECT_EQ(frames, std::vector<int>{frame});
+    EXPECT_TRUE(Toasted("[1053]")) << Logs();
+}
+
+TEST_F(SettingHeadTest, AFailedChangeRestoresTheValueInUse) {
+    peer.reply(SettingChangeHeadAlertCtrl::kHeadCmd, Rule(Rule::Kind::Now, "refused"));
+    const std::string before = dialog->UsingHeadFaceIconStr;
+    dialog->OnChoseClickHead("cs9");
+    dialog->OnClickHeadOk();
+    Settle();
+    EXPECT_EQ(dialog->UsingHeadFaceIconStr, before);
+    EXPECT_TRUE(HeadEnabled());
+    EXPECT_TRUE(faces.empty());
 }
 
 }  // namespace
