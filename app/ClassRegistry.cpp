@@ -103,6 +103,12 @@
 #include "modes/ModeViews.h"
 #include "player/knapsack/KnapsackGoodsItemCtrl.h"
 #include "player/knapsack/KnapsackView.h"
+#include "player/setting/SettingChangeHeadAlertCtrl.h"
+#include "player/setting/SettingChangeNameAlertCtrl.h"
+#include "player/setting/SettingChangeSignatureDialog.h"
+#include "player/setting/SettingModelDialogs.h"
+#include "player/setting/SettingView.h"
+#include "tools/dev/GMDialog.h"
 #include "player/shop/RechargeShopCtrl.h"
 #include "player/shop/RechargeView.h"
 #include "services/SocialViews.h"
@@ -258,6 +264,18 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainView>();
     eng::rt::register_class<KnapsackView>();
     eng::rt::register_class<KnapsackCtrl>();
+    eng::rt::register_class<SettingView>();
+    eng::rt::register_class<SettingChangeNameAlertCtrl>();
+    eng::rt::register_class<SettingChangeHeadAlertCtrl>();
+    eng::rt::register_class<SettingPlayerHeadIconCtrl>();
+    eng::rt::register_class<SettingPlayerFrameIconCtrl>();
+    eng::rt::register_class<SettingChangeSignatureDialog>();
+    eng::rt::register_class<SettingNotingDialog>();
+    eng::rt::register_class<SettingChangeModelDialog>();
+    eng::rt::register_class<SettingModelScoreDialog>();
+    eng::rt::register_class<SettingChoseModelDialog>();
+    eng::rt::register_class<SettingModelScoreUpDialog>();
+    eng::rt::register_class<GMDialog>();
     eng::rt::register_class<RechargeShopCtrl>();
     eng::rt::register_class<RechargeShopItem>();
     eng::rt::register_class<RechargeShopGiftItem>();

@@ -28,8 +28,9 @@ bool IsSecretKey(std::string_view key) {
     // The device's identity (an order request sends it and its system text), and
     // the account ids a guest sign-in makes of it.
     // The third-party account id a guest binding sends is a credential once bound.
+    // A redeem code is a bearer code until the server spends it.
     return k == "sign" || k == "signature" || k == "authorization" || k == "device_unique_id" || k == "deviceid" ||
-           k == "device_id" || k == "device_os" ||
+           k == "device_id" || k == "device_os" || k == "cdkeycode" ||
            k == "accountid" || k == "accountname" || k == "logonoversea_uid3rd";
 }
 

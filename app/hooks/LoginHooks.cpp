@@ -5,6 +5,8 @@
 
 #include "app/login/LogonBase.h"
 #include "app/login/LogonOversea.h"
+#include "app/login/LogonTarnik.h"
+#include "app/HotApp.h"
 #include "app/state/LoginHooks.h"
 #include "engine/log.h"
 
@@ -20,5 +22,16 @@ void RegisterLoginHooks() {
         if (!platform) return false;
         platform->EnterGame(std::move(onSuccess), std::move(onFailed));
         return true;
+    });
+    hooks.logOut3rd.Set([] {
+        if (std::shared_ptr<LogonBase> platform = LogonBase::inst()) platform->LogOut3rd();
+        else eng::log::error("LogOut3rd: no login platform");
+    });
+    hooks.isBind.Set([] { return LogonOversea::isBind(); });
+    hooks.isTarnik.Set([] { return LogonTarnik::isTarnik(); });
+    hooks.showUserCenter.Set([] { LogonTarnik::ShowUserCenter(); });
+    hooks.needShowGMView.Set([] {
+        std::shared_ptr<HotApp> app = HotApp::inst();
+        return app && app->needShowGMView;
     });
 }

@@ -12,6 +12,15 @@ struct LoginHooks {
     Hook<void(const OrderInfo& order)> orderGoods{"LoginHooks.orderGoods"};
     // LogonBase::inst()->EnterGame; false, with neither callback called, without a login platform
     Hook<bool(ZRCallBackBool onSuccess, ZRCallBackString onFailed)> enterGame{"LoginHooks.enterGame"};
+    // LogonBase::inst()->LogOut3rd: the platform's logout and the return to the login view
+    Hook<void()> logOut3rd{"LoginHooks.logOut3rd"};
+    // LogonOversea::isBind: false once the login answer said the account is unbound
+    Hook<bool()> isBind{"LoginHooks.isBind"};
+    // LogonTarnik::isTarnik and LogonTarnik::ShowUserCenter: the publisher's login
+    Hook<bool()> isTarnik{"LoginHooks.isTarnik"};
+    Hook<void()> showUserCenter{"LoginHooks.showUserCenter"};
+    // HotApp::inst()->needShowGMView: the build shows the game-master entry
+    Hook<bool()> needShowGMView{"LoginHooks.needShowGMView"};
 
     static LoginHooks& inst() {
         static LoginHooks hooks;

@@ -37,7 +37,7 @@ ZRSqliteRowPtr Row(const char* table, const std::string& column, const std::stri
     if (!row) throw eng::KeyNotFoundError(std::string(table) + " has no row " + column + "=" + value);
     return row;
 }
-const std::string& Cell(const ZRSqliteRow& row, const std::string& column) {
+const std::string& BountyCell(const ZRSqliteRow& row, const std::string& column) {
     const std::string* cell = row.Find(column);
     if (!cell) throw eng::KeyNotFoundError("no column " + column);
     return *cell;
@@ -85,12 +85,12 @@ BountyListData::BountyListData(const eng::Json& dataDic) {
         for (auto it = completed.begin(); it != completed.end(); ++it)
             compeletedMissionDic.emplace_back(Int(it.key(), "rarity key"), Int(ZRJson::ToText(it.value()), "count"));
     const ZRSqliteRowPtr row = Row(kTable, "level", std::to_string(level));
-    title = Cell(*row, "title");
-    lvImg = Cell(*row, "lvImg");
-    ruleStr = Cell(*row, "ruleStr");
-    maxMissionNum = Int(Cell(*row, "maxMissionNum"), "maxMissionNum");
-    refreshCost = Awards(Cell(*row, "refreshCost"));
-    for (const std::string& part : Pieces(Cell(*row, "upgradeCondition"), ';')) {
+    title = BountyCell(*row, "title");
+    lvImg = BountyCell(*row, "lvImg");
+    ruleStr = BountyCell(*row, "ruleStr");
+    maxMissionNum = Int(BountyCell(*row, "maxMissionNum"), "maxMissionNum");
+    refreshCost = Awards(BountyCell(*row, "refreshCost"));
+    for (const std::string& part : Pieces(BountyCell(*row, "upgradeCondition"), ';')) {
         upgradeConditions.emplace_back(part);
         upgradeMissionNum += upgradeConditions.back().NeedNum();
     }
@@ -146,18 +146,18 @@ BountyListMissionData::BountyListMissionData(const eng::Json& netData) {
             if (const auto* card = cards ? cards->dicAllCards().Find(ZRJson::ToText(id)) : nullptr)
                 sendedCardList.push_back(*card);
     const ZRSqliteRowPtr row = Row(kTable, "id", staticId);
-    rarity = static_cast<BountyListMissionRarity>(Int(Cell(*row, "rarity"), "rarity"));
-    name = Cell(*row, "name");
-    desc = Cell(*row, "desc");
+    rarity = static_cast<BountyListMissionRarity>(Int(BountyCell(*row, "rarity"), "rarity"));
+    name = BountyCell(*row, "name");
+    desc = BountyCell(*row, "desc");
     const AwardData::List awards = Awards(Text(netData, "award"));
     if (!awards.empty()) award = awards.front();
     RefreshState();
-    requiredTotalCardNum = Int(Cell(*row, "requiredTotalCardNum"), "requiredTotalCardNum");
-    requiredTime = Int(Cell(*row, "requiredTime"), "requiredTime");
-    const auto star = Pieces(Cell(*row, "cardStarCondition"), ',');
+    requiredTotalCardNum = Int(BountyCell(*row, "requiredTotalCardNum"), "requiredTotalCardNum");
+    requiredTime = Int(BountyCell(*row, "requiredTime"), "requiredTime");
+    const auto star = Pieces(BountyCell(*row, "cardStarCondition"), ',');
     if (!star.empty()) limitedStarNum = Int(star[0], "cardStarCondition");
     if (star.size() > 1) limitedStarCardRequiredNum = Int(star[1], "cardStarCondition");
-    for (const std::string& country : Pieces(Cell(*row, "cardCountryCondition"), ','))
+    for (const std::string& country : Pieces(BountyCell(*row, "cardCountryCondition"), ','))
         requiredCountryArray.push_back(Int(country, "cardCountryCondition"));
 }
 

@@ -124,6 +124,8 @@ TEST(Redaction, MasksSecretValues) {
         // An order request: the device id and its system text, by exact name.
         {R"({"goodsId":"t1","device_id":"d/1","device_os":"Android OS 13","device_osx":"v"})",
          R"({"goodsId":"t1","device_id":"***","device_os":"***","device_osx":"v"})"},
+        // A redeem code as typed.
+        {R"({"cdkeyCode":"GIFT-2024","cdkeyCodes":1})", R"({"cdkeyCode":"***","cdkeyCodes":1})"},
         // The account service's pages and requests name it deviceId.
         {"rpc/zrsdk.logic_login.login?appId=1035&deviceId=d%26v&isSwitch=0",
          "rpc/zrsdk.logic_login.login?appId=1035&deviceId=***&isSwitch=0"},

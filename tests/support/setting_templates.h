@@ -1,0 +1,102 @@
+#pragma once
+// The settings screen's templates for tests: the view and the signature and
+// guest-bind dialogs from their binding skeletons (every node given a
+// rectangle), and the rename dialog with its buttons.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/award_templates.h"
+#include "tests/support/recharge_templates.h"
+#include "tests/support/tree_paths.h"
+
+namespace testing_support {
+
+namespace setting_templates {
+namespace tpl = award_templates;
+using tpl::Json;
+
+inline constexpr const char* kSettingNew = "BuildOut/ScenePrefabs/SettingNew/";
+
+inline void CopySettingSkeleton(const std::filesystem::path& store, const std::string& name) {
+    const std::string rel = std::string(kSettingNew) + name + ".prefab";
+    std::ifstream in(std::filesystem::path(ZR_BINDING_SKELETONS) / rel, std::ios::binary);
+    Json file = Json::parse(in);
+    recharge_templates::RechargeFurnish(file["root"]);
+    tpl::WriteTemplate(store, rel, file["root"]);
+}
+
+inline Json NameButton(const char* name, const char* method) {
+    return tpl::Node(name, {tpl::Rect(), tpl::Type("Image"), tpl::ClickCalls(method)});
+}
+
+// "Setting/SettingChangeNameAlert": input, free notice, cost holder, and the
+// random, confirm and close buttons calling the dialog's handlers.
+inline Json NameAlert() {
+    return tpl::Node("SettingChangeNameAlert",
+                     {tpl::Rect(1920, 1080),
+                      tpl::Script("SettingChangeNameAlertCtrl", {{"Bg", tpl::Ref("bg")},
+                                                                 {"InputText", tpl::Ref("input")},
+                                                                 {"CostResGo", tpl::Ref("cost")},
+                                                                 {"FreeTips", tpl::Ref("free")}})},
+                     {tpl::Raw("Bg", "bg"),
+                      tpl::Node("InputText", {tpl::Rect(), tpl::Type("InputField")}, {}, "input"),
+                      tpl::Node("CostResGo", {tpl::Rect()}, {}, "cost"), tpl::Node("FreeTips", {tpl::Rect()}, {}, "free"),
+                      NameButton("RandomBtn", "OnClickRandomName"), NameButton("SureBtn", "onClickSureForChangeName"),
+                      NameButton("CloseBtn", "OnClickClose")},
+                     "root");
+}
+
+// "Setting/SettingChangeHeadAlert": the two tabs and pages at their paths, the
+// preview holder, the icon holders with their groups and the two confirm buttons.
+inline Json HeadAlert() {
+    auto tab = [](const char* name) { return tpl::Node(name, {tpl::Rect(), tpl::Type("Image"), tpl::Type("Toggle")}); };
+    auto group = [](const char* name, const char* id) {
+        return tpl::Node(name, {tpl::Rect(), tpl::Type("ToggleGroup")}, {}, id);
+    };
+    auto confirm = [](const char* name, const char* id) {
+        return tpl::Node(name, {tpl::Rect(200, 80), tpl::Type("Image"), {{"type", "ZrCommonButton"}}}, {}, id);
+    };
+    return tpl::Node(
+        "SettingChangeHeadAlert",
+        {tpl::Rect(1920, 1080),
+         tpl::Script("SettingChangeHeadAlertCtrl",
+                     {{"Bg", tpl::Ref("bg")},           {"PlayerNickName", tpl::Ref("nick")},
+                      {"PlayerHeadGo", tpl::Ref("preview")}, {"ZrHeadBtn", tpl::Ref("headOk")},
+                      {"ZrFrameBtn", tpl::Ref("frameOk")},  {"HeadGo", tpl::Ref("heads")},
+                      {"FrameGo", tpl::Ref("frames")},      {"selfHeadToggleGroup", tpl::Ref("heads")},
+                      {"selfFrameToggleGroup", tpl::Ref("frames")}})},
+        {tpl::Raw("Bg", "bg"),
+         tpl::Node("content", {tpl::Rect()},
+                   {tpl::Node("Palyer", {tpl::Rect()},
+                              {tpl::Node("toggleBtns", {tpl::Rect()}, {tab("HeadBtn"), tab("HeadFrameBtn")})}),
+                    tpl::Node("SettingPannles", {tpl::Rect()},
+                              {tpl::Node("ConnectorHead", {tpl::Rect()}, {group("HeadGo", "heads"), confirm("ZrHeadBtn", "headOk")}),
+                               tpl::Node("ConnectorFrame", {tpl::Rect()},
+                                         {group("FrameGo", "frames"), confirm("ZrFrameBtn", "frameOk")})})}),
+         tpl::Label("PlayerNickName", "nick"), tpl::Node("PlayerHeadGo", {tpl::Rect()}, {}, "preview"),
+         NameButton("CloseBtn", "OnClickClose")},
+        "root");
+}
+
+inline Json HeadIcon(const char* script, const char* picture, const char* pictureType) {
+    return tpl::Node(script, {tpl::Rect(), tpl::Type("Image"), tpl::Type("Toggle"),
+                              tpl::Script(script, {{picture, tpl::Ref("pic")}, {"selfToggle", tpl::Ref("root")}})},
+                     {tpl::Node(picture, {tpl::Rect(), tpl::Type(pictureType)}, {}, "pic")}, "root");
+}
+}  // namespace setting_templates
+
+inline void WriteSettingTemplates(const std::filesystem::path& store) {
+    using namespace setting_templates;
+    CopySettingSkeleton(store, "SettingView");
+    CopySettingSkeleton(store, "SettingChangeSignatureDialog");
+    CopySettingSkeleton(store, "GuestBindDialog");
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Setting/SettingChangeNameAlert.prefab", NameAlert());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Setting/SettingChangeHeadAlert.prefab", HeadAlert());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Setting/SettingPlayerHeadIcon.prefab",
+                       HeadIcon("SettingPlayerHeadIconCtrl", "headIcon", "RawImage"));
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Setting/SettingPlayerFrameIcon.prefab",
+                       HeadIcon("SettingPlayerFrameIconCtrl", "FrameIcon", "Image"));
+}
+
+}  // namespace testing_support
