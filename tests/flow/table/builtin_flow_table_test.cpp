@@ -288,6 +288,7 @@ TEST_F(FlowTableTest, EveryDataFileKeepsTheTablesRules) {
                                                                  {"10_domain_buildings.inc", {46, 138}},
                                                                  {"20_side_chains.inc", {41, 96}},
                                                                  {"30_side_events_map104.inc", {55, 83}},
+                                                                 {"40_chapters_105_110.inc", {71, 76}},
                                                                  {"50_chapters_201_206.inc", {71, 77}},
                                                                  {"60_chapters_207_211_111.inc", {72, 77}},
                                                                  {"70_chapters_112_123.inc", {143, 154}}};
@@ -377,15 +378,15 @@ TEST_F(FlowTableTest, TheReferenceCheckListsExactlyWhatIsMissing) {
     reader.Read("\n"
                 "1105001 | 1 | cfg 1 | Touch | 5 | main1_6 = 0 | ShowDialog 1050101; WinBattle 10501; ShowDialog 1050199; "
                 "WinBattle 10599; SetValue nowhere1_1 5\n"
-                "1105002 | 1 | cfg 1 | Touch | 5 | missing1_1 = 0; looks up lost1_1 | ShowAlert T649; Select head "
+                "1105099 | 1 | cfg 1 | Touch | 5 | missing1_1 = 0; looks up lost1_1 | ShowAlert T649; Select head "
                 "\"#self\", name \"#self\", desc T650, options [T649, T651]\n",
                 "check.inc");
     GlobalValueConfig values;
     values.Read(eng::json::parse(R"({"values":[{"name":"main1_6"}]})"));
     EXPECT_EQ(testing_support::BuiltinFlowTableCheck(ZRSqlite::inst(), values, reader.rows()),
               (std::vector<std::string>{"t_dialogue_pool 1050199", "t_adv_battle_info 10599", "variable nowhere1_1",
-                                        "t_map_item_info 1105002 1", "variable missing1_1", "variable lost1_1",
-                                        "t_language_map T650", "t_language_map T651", "option 1105002#1 T649"}));
+                                        "t_map_item_info 1105099 1", "variable missing1_1", "variable lost1_1",
+                                        "t_language_map T650", "t_language_map T651", "option 1105099#1 T649"}));
 }
 
 }  // namespace
