@@ -18,6 +18,9 @@ constexpr std::string_view k20SideChains =
 constexpr std::string_view k30SideEventsMap104 =
 #include "data/30_side_events_map104.inc"
     ;
+constexpr std::string_view k40Chapters105To110 =
+#include "data/40_chapters_105_110.inc"
+    ;
 constexpr std::string_view k50Chapters201To206 =
 #include "data/50_chapters_201_206.inc"
     ;
@@ -36,6 +39,7 @@ const std::vector<BuiltinFlowFile>& BuiltinFlowFiles() {
         {"10_domain_buildings.inc", k10DomainBuildings},
         {"20_side_chains.inc", k20SideChains},
         {"30_side_events_map104.inc", k30SideEventsMap104},
+        {"40_chapters_105_110.inc", k40Chapters105To110},
         {"50_chapters_201_206.inc", k50Chapters201To206},
         {"60_chapters_207_211_111.inc", k60Chapters207To211And111},
         {"70_chapters_112_123.inc", k70Chapters112To123},

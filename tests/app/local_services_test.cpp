@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/asset.h"
 #include "engine/assets/store.h"
 #include "engine/crypto.h"
 #include "engine/http.h"
@@ -16,6 +17,7 @@
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_services.h"
 #include "tests/support/real_time.h"
+#include "tests/support/tree_paths.h"
 
 namespace {
 
@@ -103,6 +105,7 @@ TEST_F(LocalServicesTest, TheWorldsPacksOpenWithTheClientsReaders) {
     const eng::Json manifest = eng::json::parse(testing_support::svc::read_file(world / "bundles" / "bundle_config.json"));
     EXPECT_EQ(manifest["platform"], "android");
     ASSERT_FALSE(manifest["bundles"].empty());
+    std::string valueConfig;
     for (const auto& [name, info] : manifest["bundles"].items()) {
         SCOPED_TRACE(name);
         const std::string bytes = testing_support::svc::read_file(world / "bundles" / name);
@@ -114,9 +117,30 @@ TEST_F(LocalServicesTest, TheWorldsPacksOpenWithTheClientsReaders) {
         ASSERT_TRUE(pack) << error;
         EXPECT_FALSE(pack->asset_paths().empty());
         // Each asset is in the pack the client looks for it in.
-        for (const std::string& asset : pack->asset_paths()) EXPECT_EQ(ZRUtilPath::GetBundleNameByAssetPath(asset), name);
+        for (const std::string& asset : pack->asset_paths()) {
+            EXPECT_EQ(ZRUtilPath::GetBundleNameByAssetPath(asset), name);
+            if (asset.find("Tilemap/Config/globalValueConfig") != std::string::npos) {
+                auto text = pack->load(asset);
+                ASSERT_TRUE(text) << asset;
+                valueConfig = static_cast<eng::TextAsset*>(text.get())->text();
+            }
+        }
     }
     EXPECT_EQ(testing_support::svc::read_file(world / "bundles" / "bundle_version_v2.txt"), std::to_string(DevWorld::kBundleVersion));
+    // The map layer's variable list names the flow table's variables in their
+    // shipped order, so that no story step reports index -1.
+    {
+        ASSERT_FALSE(valueConfig.empty());
+        std::vector<std::string> listed, table;
+        const eng::Json config = eng::json::parse(valueConfig);
+        for (const auto& v : config["values"])
+            listed.push_back(v["name"].get<std::string>());
+        std::ifstream names(std::filesystem::path(ZR_FLOW_TABLE_TESTDATA) / "variable_names.txt");
+        for (std::string name; std::getline(names, name);)
+            if (!name.empty()) table.push_back(name);
+        EXPECT_EQ(table.size(), 58u);
+        EXPECT_EQ(listed, table);
+    }
 
     // The configuration pack: its entries, inflated by the client's zlib, and
     // each language's database opened by SQLite.

@@ -345,17 +345,29 @@ std::shared_ptr<Flow> FlowTableWalker::Built(const FlowRow& row) {
     return flow;
 }
 
+bool FlowTableWalker::Holds(const FlowRow& row, const TileUnit* unit) {
+    for (const auto& condition : Built(row)->conditions)
+        if (condition->enable && !condition->Check(unit)) return false;
+    return true;
+}
+
 const FlowRow* FlowTableWalker::Live(const std::string& key) {
     auto it = byKey_.find(key);
     if (it == byKey_.end()) throw std::out_of_range("no key " + key);
     const TileUnit* unit = Unit(key).get();
-    for (const FlowRow* row : it->second) {
-        bool pass = true;
-        for (const auto& condition : Built(*row)->conditions)
-            if (condition->enable && !condition->Check(unit)) pass = false;
-        if (pass) return row;
-    }
+    for (const FlowRow* row : it->second)
+        if (Holds(*row, unit)) return row;
     return nullptr;
+}
+
+std::vector<const FlowRow*> FlowTableWalker::Open(const std::string& key) {
+    auto it = byKey_.find(key);
+    if (it == byKey_.end()) throw std::out_of_range("no key " + key);
+    const TileUnit* unit = Unit(key).get();
+    std::vector<const FlowRow*> out;
+    for (const FlowRow* row : it->second)
+        if (Holds(*row, unit)) out.push_back(row);
+    return out;
 }
 
 std::vector<std::string> FlowTableWalker::LiveFlows(const std::vector<std::string>& keys) {

@@ -83,6 +83,8 @@ public:
     const FlowRow& Row(const std::string& key, int index) const;
     // None when no row of the key is live.
     const FlowRow* Live(const std::string& key);
+    // Every row of the key whose conditions hold, in table order.
+    std::vector<const FlowRow*> Open(const std::string& key);
     // "key#n" of the live row of each of `keys` that has one, in that order.
     std::vector<std::string> LiveFlows(const std::vector<std::string>& keys);
     std::shared_ptr<Flow> Built(const FlowRow& row);
@@ -99,6 +101,7 @@ private:
     std::map<const FlowRow*, std::shared_ptr<Flow>> built_;
     std::map<std::string, std::shared_ptr<TileUnit>> units_;
     std::shared_ptr<TileUnit> Unit(const std::string& key);
+    bool Holds(const FlowRow& row, const TileUnit* unit);
 };
 
 }  // namespace testing_support

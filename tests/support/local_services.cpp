@@ -1032,10 +1032,18 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         add(std::string("BuildOut/SpriteAtlas/") + atlas + ".spriteatlas", R"({"any_name":true})");
     // The AI schemes' icons on the battle HUD's skill icons.
     add("BuildOut/SpriteAtlas/Scheme.spriteatlas", R"({"any_name":true})");
-    // The map missions and the global flow values and toggles, read at enter-game: none yet.
+    // The map missions and the global flow values and toggles, read at
+    // enter-game. The values name the built-in flow table's variables in the
+    // shipped order, so that a story step reports its variable's index.
     const std::string mapConfig = "BuildOut/Tilemap/Config/";
     add(mapConfig + "mission.json", R"({"missions":[]})");
-    add(mapConfig + "globalValueConfig.json", R"({"values":[]})");
+    {
+        std::ifstream names(std::filesystem::path(ZR_FLOW_TABLE_TESTDATA) / "variable_names.txt");
+        eng::Json values = eng::Json::array();
+        for (std::string name; std::getline(names, name);)
+            if (!name.empty()) values.push_back(eng::Json{{"name", name}});
+        add(mapConfig + "globalValueConfig.json", eng::Json{{"values", values}}.dump());
+    }
     add(mapConfig + "globalToggleConfig.json", R"({"toggles":[]})");
     // The last adventure map's file (8 x 8 tiles; the avatar starts on its spawner on 9), the
     // templates the map dialog shows it with, and the adventure scene.

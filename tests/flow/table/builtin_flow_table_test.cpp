@@ -1,6 +1,9 @@
 // The built-in flow table: the template member by member, groups and texts,
 // the registry and its cache, built flows read back into their rows, the
-// sound forms of broken data, and the integrity checks over every data file.
+// sound forms of broken data, the integrity checks over every data file, the
+// whole table's figures, and a key's flows excluding one another on every
+// state the chains reach.
+#include "modes/modules/DomainModule.h"
 #include "tests/flow/table/flow_table_fixture.h"
 
 namespace {
@@ -288,6 +291,7 @@ TEST_F(FlowTableTest, EveryDataFileKeepsTheTablesRules) {
                                                                  {"10_domain_buildings.inc", {46, 138}},
                                                                  {"20_side_chains.inc", {41, 96}},
                                                                  {"30_side_events_map104.inc", {55, 83}},
+                                                                 {"40_chapters_105_110.inc", {71, 76}},
                                                                  {"50_chapters_201_206.inc", {71, 77}},
                                                                  {"60_chapters_207_211_111.inc", {72, 77}},
                                                                  {"70_chapters_112_123.inc", {143, 154}}};
@@ -377,15 +381,298 @@ TEST_F(FlowTableTest, TheReferenceCheckListsExactlyWhatIsMissing) {
     reader.Read("\n"
                 "1105001 | 1 | cfg 1 | Touch | 5 | main1_6 = 0 | ShowDialog 1050101; WinBattle 10501; ShowDialog 1050199; "
                 "WinBattle 10599; SetValue nowhere1_1 5\n"
-                "1105002 | 1 | cfg 1 | Touch | 5 | missing1_1 = 0; looks up lost1_1 | ShowAlert T649; Select head "
+                "1105099 | 1 | cfg 1 | Touch | 5 | missing1_1 = 0; looks up lost1_1 | ShowAlert T649; Select head "
                 "\"#self\", name \"#self\", desc T650, options [T649, T651]\n",
                 "check.inc");
     GlobalValueConfig values;
     values.Read(eng::json::parse(R"({"values":[{"name":"main1_6"}]})"));
     EXPECT_EQ(testing_support::BuiltinFlowTableCheck(ZRSqlite::inst(), values, reader.rows()),
               (std::vector<std::string>{"t_dialogue_pool 1050199", "t_adv_battle_info 10599", "variable nowhere1_1",
-                                        "t_map_item_info 1105002 1", "variable missing1_1", "variable lost1_1",
-                                        "t_language_map T650", "t_language_map T651", "option 1105002#1 T649"}));
+                                        "t_map_item_info 1105099 1", "variable missing1_1", "variable lost1_1",
+                                        "t_language_map T650", "t_language_map T651", "option 1105099#1 T649"}));
 }
 
+
+// Counts over the whole table, every data file present.
+struct TableFigures {
+    std::map<std::string, int> keysByKind, flowsPerKey, builders, triggers, ui, looks, labels, shapes, atoms, formats;
+    int steps = 0, groups = 0, depth = 0, terrain = 0, light = 0;
+    int32_t lowest = 0, highest = 0;
+    std::set<std::string> tested, written, lookedUp, sorts;
+    std::map<int, std::set<size_t>> arities;  // text key -> its numbers of arguments
+
+    void Text(const FlowText& t) {
+        if (t.literal) return;
+        arities[t.key].insert(t.args.size());
+        if (!t.args.empty()) ++formats[std::to_string(t.args.size())];
+    }
+    void Expr(const FlowExpr& e) {
+        for (const FlowExpr::Term& term : e.terms) {
+            if (term.sub) {
+                Expr(*term.sub);
+                continue;
+            }
+            lowest = std::min(lowest, term.value);
+            highest = std::max(highest, term.value);
+            const std::string op = FlowCompareText(term.op);
+            ++atoms[op == "=" ? (term.value == 0 ? "= 0" : "= N") : op];
+        }
+    }
+    static bool HasOr(const FlowExpr& e) {
+        if (e.any) return true;
+        for (const FlowExpr::Term& term : e.terms)
+            if (term.sub && HasOr(*term.sub)) return true;
+        return false;
+    }
+    void Items(const std::vector<FlowRowItem>& items, int level) {
+        depth = std::max(depth, level);
+        for (const FlowRowItem& item : items) {
+            if (item.group) {
+                ++groups;
+                Text(item.label);
+                ++labels[item.label.literal ? "quoted" : "T" + std::to_string(item.label.args.size())];
+                Items(item.items, level + 1);
+                continue;
+            }
+            ++steps;
+            ++builders[FlowBuilderName(item.step.builder)];
+            if (item.step.builder == FlowBuilder::SetValue) written.insert(item.step.args[0].text);
+            for (const FlowArg& arg : item.step.args) {
+                if (arg.kind == FlowArgKind::Text) Text(arg.label);
+                for (const FlowText& o : arg.options) Text(o);
+            }
+        }
+    }
+    explicit TableFigures(const std::vector<FlowRow>& rows) {
+        std::map<std::string, int> perKey;
+        for (const FlowRow& row : rows) {
+            if (!perKey[row.key]++) ++keysByKind[row.key.empty() ? "" : row.key.substr(0, 1)];
+            ++triggers[FlowTriggerName(row.trigger)];
+            ++ui[std::to_string(row.ui)];
+            terrain += row.terrain;
+            light += row.light;
+            if (row.look.config) {
+                ++looks["cfg"];
+                sorts.insert(row.look.sort);
+            } else {
+                ++looks["literal"];
+                Text(row.look.name);
+            }
+            const FlowWhen& w = row.when;
+            if (w.domain) ++shapes["domain"];
+            if (w.toggle) ++shapes[std::string("toggle ") + (*w.toggle == ToggleValue::A ? "A" : "B")];
+            if (w.test == FlowWhen::Test::Always) ++shapes["always"];
+            if (w.test == FlowWhen::Test::Variables) {
+                ++shapes["variables"];
+                ++shapes[HasOr(w.expr) ? "or" : std::to_string(w.expr.terms.size()) + "-and"];
+                Expr(w.expr);
+                tested.insert(w.variables.begin(), w.variables.end());
+            }
+            if (!w.lookedUp.empty()) lookedUp.insert(w.lookedUp);
+            Items(row.steps, 0);
+        }
+        for (const auto& [key, flows] : perKey) ++flowsPerKey[std::to_string(flows)];
+    }
+};
+
+TEST_F(FlowTableTest, TheWholeTableHasItsFigures) {
+    const std::vector<FlowRow>& rows = BuiltinFlowRows();
+    ASSERT_EQ(rows.size(), 703u);
+    EXPECT_EQ(rows.front().key, "");
+    EXPECT_EQ(rows.back().key, "1123010");
+    const TableFigures f(rows);
+    using Counts = std::map<std::string, int>;
+    EXPECT_EQ(f.keysByKind, (Counts{{"", 1}, {"1", 355}, {"2", 46}, {"3", 21}, {"4", 73}, {"5", 3}, {"8", 1}}));
+    EXPECT_EQ(f.flowsPerKey, (Counts{{"1", 384}, {"2", 50}, {"3", 58}, {"4", 4}, {"5", 2}, {"6", 1}, {"13", 1}}));
+    EXPECT_EQ(FlowManager::creatorCounts().size(), 500u);
+    EXPECT_EQ(f.steps, 2152);
+    EXPECT_EQ(f.groups, 139);
+    EXPECT_EQ(f.labels, (Counts{{"T0", 78}, {"T1", 25}, {"T2", 11}, {"quoted", 25}}));
+    EXPECT_EQ(f.depth, 2);
+    EXPECT_EQ(f.builders,
+              (Counts{{"ShowDialog", 480}, {"SetValue", 388},         {"MissionNext", 361},      {"WinBattle", 356},
+                      {"ShowNPCEmotion", 85}, {"Teleport", 74},       {"Break", 52},             {"OccupyDomain", 46},
+                      {"ShowDispatchDialog", 46}, {"ShowDomainDialog", 46}, {"Reward", 45},      {"Switch", 43},
+                      {"ShowAlert", 34},     {"ShowOccupyAnim", 29},  {"Select", 28},            {"Submit", 21},
+                      {"UnlockFunction", 7}, {"Random", 5},           {"Forward", 3},            {"NameGuidance", 1},
+                      {"EnterBattle", 1},    {"ShowDynastyUnlock", 1}}));
+    EXPECT_EQ(f.looks, (Counts{{"cfg", 565}, {"literal", 138}}));
+    std::set<std::string> sorts;
+    for (int s = 1; s <= 13; ++s) sorts.insert(std::to_string(s));
+    EXPECT_EQ(f.sorts, sorts);
+    EXPECT_EQ(f.triggers, (Counts{{"None", 29}, {"Click", 137}, {"Target", 72}, {"Touch", 463}, {"Auto", 2}}));
+    EXPECT_EQ(f.ui, (Counts{{"0", 11}, {"1", 172}, {"5", 310}, {"9", 21}, {"17", 38}, {"33", 15}, {"65", 31},
+                            {"129", 13}, {"257", 46}, {"513", 46}}));
+    EXPECT_EQ(f.terrain, 138);
+    EXPECT_EQ(f.light, 3);
+    EXPECT_EQ(f.shapes, (Counts{{"variables", 523}, {"1-and", 467}, {"2-and", 51}, {"3-and", 3}, {"or", 2},
+                                {"always", 43}, {"domain", 138}, {"toggle A", 43}, {"toggle B", 1}}));
+    EXPECT_EQ(f.atoms, (Counts{{"= N", 433}, {"= 0", 72}, {"<", 57}, {">", 12}, {"<=", 6}, {">=", 2}}));
+    EXPECT_EQ(f.lowest, 0);
+    EXPECT_EQ(f.highest, 313090);
+    EXPECT_EQ(f.tested.size(), 57u);
+    EXPECT_EQ(f.written.size(), 50u);
+    std::set<std::string> all = f.tested;
+    all.insert(f.written.begin(), f.written.end());
+    all.insert(f.lookedUp.begin(), f.lookedUp.end());
+    EXPECT_EQ(all.size(), 58u);
+    EXPECT_FALSE(f.tested.count("Tesing") || f.written.count("Tesing"));
+    EXPECT_TRUE(f.lookedUp.count("Tesing"));
+    // Every name of the shipped list is used, and none besides.
+    const std::vector<std::string>& names = TableVariables();
+    EXPECT_EQ(all, std::set<std::string>(names.begin(), names.end()));
+    // The language texts, each always with the same number of arguments.
+    EXPECT_EQ(f.arities.size(), 169u);
+    EXPECT_EQ(f.arities.begin()->first, 501);
+    EXPECT_EQ(f.arities.rbegin()->first, 790);
+    for (const auto& [key, arity] : f.arities) EXPECT_EQ(arity.size(), 1u) << "T" << key;
+    EXPECT_EQ(f.formats, (Counts{{"1", 45}, {"2", 20}}));
+
+    // The registration order is the table's key list, line for line.
+    std::vector<std::string> order, registered;
+    for (const std::string& line : Lines("key_order.txt")) {
+        const size_t sp = line.rfind(' ');
+        order.push_back((line.substr(0, sp) == "\"\"" ? "" : line.substr(0, sp)) + " " + line.substr(sp + 1));
+    }
+    for (const auto& [key, flows] : FlowManager::creatorCounts()) registered.push_back(key + " " + std::to_string(flows));
+    EXPECT_EQ(registered, order);
+    const auto counts = FlowManager::creatorCounts();
+    const std::map<std::string, int> flowsOf(counts.begin(), counts.end());
+    EXPECT_EQ(flowsOf.at("1191001"), 13);
+    EXPECT_EQ(flowsOf.at("1102013"), 6);
+}
+
+// Every way a row can run: each option of its choices, each case of its
+// draws, its first payment made or refused; battles won (a lost one changes
+// nothing).
+std::vector<testing_support::FlowWalk> EveryRun(testing_support::FlowTableWalker& walker, const FlowRow& row) {
+    using testing_support::FlowWalkScript;
+    std::vector<std::string> options;
+    int cases = 0;
+    bool submit = false;
+    std::function<void(const std::vector<FlowRowItem>&)> scan = [&](const std::vector<FlowRowItem>& items) {
+        for (const FlowRowItem& item : items) {
+            if (item.group) {
+                scan(item.items);
+                continue;
+            }
+            if (item.step.builder == FlowBuilder::Select)
+                for (const FlowText& o : item.step.args[3].options) options.push_back(PrintFlowText(o));
+            if (item.step.builder == FlowBuilder::Random) cases = std::max(cases, item.step.args[0].number);
+            if (item.step.builder == FlowBuilder::Submit) submit = true;
+        }
+    };
+    scan(row.steps);
+    std::vector<testing_support::FlowWalk> out;
+    std::function<void(FlowWalkScript)> run = [&](FlowWalkScript script) {
+        try {
+            out.push_back(walker.Run(row, script));
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            if (what.find("no option left") != std::string::npos) {
+                for (const std::string& o : options) {
+                    FlowWalkScript next = script;
+                    next.options.push_back(o);
+                    run(next);
+                }
+            } else if (what.find("no case left") != std::string::npos) {
+                for (int c = 0; c < cases; ++c) {
+                    FlowWalkScript next = script;
+                    next.cases.push_back(c);
+                    run(next);
+                }
+            } else if (what.find("offers no option") == std::string::npos) {
+                throw;
+            }
+        }
+    };
+    run({});
+    if (submit) run({.submits = {false}});
+    return out;
+}
+
+// Table order never decides which flow a unit shows: from every variable at
+// 0, on every state the table's own runs reach, the flows of a key exclude
+// one another. Variables that no row ties together are walked apart.
+TEST_F(FlowTableTest, TheFlowsOfAKeyExcludeOneAnotherOnEveryStateTheChainsReach) {
+    const auto domains = testing_support::LoadModule<DomainModule>();
+    testing_support::FlowTableWalker walker;
+    const std::vector<FlowRow>& rows = BuiltinFlowRows();
+    // Variables a row reads or writes together belong to one chain.
+    std::map<std::string, std::string> parent;
+    std::function<std::string(const std::string&)> root = [&](const std::string& v) {
+        auto it = parent.find(v);
+        if (it == parent.end()) return parent[v] = v;
+        return it->second == v ? v : it->second = root(it->second);
+    };
+    std::map<const FlowRow*, std::set<std::string>> touched;
+    for (const FlowRow& row : rows) {
+        std::set<std::string>& vars = touched[&row];
+        vars.insert(row.when.variables.begin(), row.when.variables.end());
+        std::function<void(const std::vector<FlowRowItem>&)> note = [&](const std::vector<FlowRowItem>& items) {
+            for (const FlowRowItem& item : items) {
+                if (item.group) note(item.items);
+                else if (item.step.builder == FlowBuilder::SetValue) vars.insert(item.step.args[0].text);
+            }
+        };
+        note(row.steps);
+        for (const std::string& v : vars) parent[root(v)] = root(*vars.begin());
+    }
+    std::map<std::string, std::vector<const FlowRow*>> rowsOf;  // by chain
+    std::map<std::string, std::set<std::string>> keysOf;
+    for (const FlowRow& row : rows)
+        if (!touched[&row].empty()) {
+            const std::string chain = root(*touched[&row].begin());
+            rowsOf[chain].push_back(&row);
+            keysOf[chain].insert(row.key);
+        }
+    std::vector<std::string> keys;
+    for (const FlowRow& row : rows)
+        if (keys.empty() || keys.back() != row.key) keys.push_back(row.key);
+    for (const std::string& key : keys) {
+        const auto open = walker.Open(key);
+        EXPECT_LE(open.size(), 1u) << "key \"" << key << "\" with every variable at 0";
+    }
+
+    size_t states = 0;
+    for (const auto& [chain, chainRows] : rowsOf) {
+        using State = std::map<std::string, int32_t>;
+        std::set<State> seen = {State{}};
+        std::vector<State> queue = {State{}};
+        while (!queue.empty()) {
+            const State state = queue.back();
+            queue.pop_back();
+            ++states;
+            for (const auto& [v, value] : state) walker.Set(v, value);
+            std::string where;
+            for (const auto& [v, value] : state) where += " " + v + "=" + std::to_string(value);
+            for (const std::string& key : keysOf[chain]) {
+                const auto open = walker.Open(key);
+                std::string both;
+                for (const FlowRow* row : open) both += " #" + std::to_string(row->index);
+                EXPECT_LE(open.size(), 1u) << "key " << key << " at" << where << ":" << both;
+            }
+            std::vector<State> next;
+            for (const FlowRow* row : chainRows) {
+                if (walker.Live(row->key) != row) continue;
+                for (const testing_support::FlowWalk& walk : EveryRun(walker, *row)) {
+                    if (!walk.completed) continue;
+                    State after = state;
+                    for (const std::string& effect : walk.effects)
+                        if (effect.rfind("SetValue ", 0) == 0) {
+                            const size_t sp = effect.rfind(' ');
+                            after[effect.substr(9, sp - 9)] = std::stoi(effect.substr(sp + 1));
+                        }
+                    next.push_back(after);
+                }
+            }
+            for (const auto& [v, value] : state) walker.Set(v, 0);
+            for (State& s : next) {
+                for (auto it = s.begin(); it != s.end();) it = it->second == 0 ? s.erase(it) : std::next(it);
+                if (seen.insert(s).second) queue.push_back(s);
+            }
+        }
+    }
+    EXPECT_GT(states, rowsOf.size()) << "the chains were walked";
+}
 }  // namespace

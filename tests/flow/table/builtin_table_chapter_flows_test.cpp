@@ -1,7 +1,8 @@
 // Chapter flows of the table end to end on a shown map against the real game
 // server: a choice item of map 206 through each of its options, and after a
-// refused mission report; the automatic flow that starts the story value on
-// map 111 by itself, once, and again only after a failed completion.
+// refused mission report; the first item of map 105 lost, then won; the
+// automatic flow that starts the story value on map 111 by itself, once, and
+// again only after a failed completion.
 #include "tests/flow/table/builtin_table_fixture.h"
 
 #include "battle/BaseBattleDialog.h"
@@ -82,6 +83,61 @@ TEST_F(BuiltinTableChapterFlowsTest, EachOptionOfTheChoiceOnMap206ReportsItsGrou
         EXPECT_EQ(LiveIndex("1206005"), 0);
         EXPECT_EQ(LiveIndex("1206006"), 1);
     }
+}
+
+class BuiltinTableFirstChapterTest : public BuiltinTableChapterFlowsTest {
+protected:
+    std::vector<std::string> TableKeys() const override { return {"1105001", "1105002"}; }
+    // Touches 1105001 and runs it through its battle, won or lost.
+    void ThroughTheBattle(bool won) {
+        const std::shared_ptr<BaseBattleDialog> earlier = BaseBattleDialog::Shown();
+        Start("1105001");
+        EXPECT_EQ(ReadLines(), Strings{"line 1050101"}) << "after the emotion";
+        if (won) {
+            ASSERT_TRUE(WinChapterBattle("10501", earlier));
+            return;
+        }
+        ASSERT_TRUE(pump_until([&] { return BaseBattleDialog::Shown() && BaseBattleDialog::Shown() != earlier; }));
+        BaseBattleDialog::Shown()->behaviour("Enter");
+        step(2);
+        battles->current = "10501";
+        battles->OnBattleExit(false);
+    }
+};
+
+TEST_F(BuiltinTableFirstChapterTest, TheFirstItemOfMap105RunsItsSceneAndOpensTheNextOnlyWhenWon) {
+    auto unit = UnitOf("1105001");
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->data()->type, "Npc");
+    EXPECT_EQ(LiveIndex("1105001"), 1);
+    EXPECT_EQ(LiveIndex("1105002"), 0);
+    const int index = FlowManager::GetValue("main1_6")->index;
+    ASSERT_GE(index, 0);
+
+    // A lost battle fails the flow: no mission step, no completion, the value stays.
+    ThroughTheBattle(false);
+    ASSERT_TRUE(Released());
+    EXPECT_EQ(Sent(cmd::flow_fail::kCommand).size(), 1u);
+    EXPECT_TRUE(Sent(cmd::flow_mission_node::kCommand).empty());
+    EXPECT_TRUE(Sent(cmd::adv_flow_completed::kCommand).empty());
+    step(2);
+    EXPECT_EQ(FlowManager::GetValue("main1_6")->value, 0);
+    EXPECT_EQ(LiveIndex("1105001"), 1) << "the item can run again";
+
+    ThroughTheBattle(true);
+    EXPECT_EQ(ReadLines(), Strings{"line 1050103"});
+    ASSERT_TRUE(pump_until_frozen([&] { return Sent(cmd::adv_flow_completed::kCommand).size() == 1; }));
+    const auto missions = Sent(cmd::flow_mission_node::kCommand);
+    ASSERT_EQ(missions.size(), 1u);
+    EXPECT_EQ(missions[0]["data"]["key"], "main");
+    const eng::Json batch = Sent(cmd::adv_flow_completed::kCommand)[0]["data"];
+    EXPECT_EQ(flow_testing::Keys(batch), (Strings{"changeValue5", "complete"})) << batch.dump();
+    EXPECT_EQ(batch["changeValue5"], (eng::Json{{"index", index}, {"value", 5}}));
+    ASSERT_TRUE(Released());
+    step(2);
+    EXPECT_EQ(FlowManager::GetValue("main1_6")->value, 5);
+    EXPECT_EQ(LiveIndex("1105001"), 0);
+    EXPECT_EQ(LiveIndex("1105002"), 1);
 }
 
 class BuiltinTableStoryStartTest : public BuiltinTableFixture {

@@ -1,8 +1,9 @@
-// The chapters of maps 201 to 211 and 111 to 123 as a state machine: each
-// map walked item by item from its entry value to its done value with its
-// teleport points, the choice items through every option, the value `main`
-// carried from map 111 to its end on map 123, and the rules the rows follow
-// (maps 116 to 123 by rule, battle, dialogue and emotion ids) re-derived here.
+// The chapters of maps 105 to 110, 201 to 211 and 111 to 123 as a state
+// machine: each map walked item by item from its entry value to its done
+// value with its teleport points, the choice items through every option, the
+// value `main` carried from map 111 to its end on map 123, and the rules the
+// rows follow (maps 116 to 123 by rule, battle, dialogue and emotion ids)
+// re-derived here.
 #include <algorithm>
 #include <set>
 
@@ -23,7 +24,11 @@ struct ChapterMap {
     std::string variable;
     std::vector<int32_t> opens, sets;
     std::string in, inTarget, out, outTarget;
+    std::string alert = "T658";
 };
+
+// The chapter items that fight no battle.
+const std::set<std::string> kNoBattleItems = {"1106002", "1110008", "1110010", "1201001"};
 
 // The chapter items that choose: their value is set inside each group, the
 // mission step follows the groups.
@@ -40,6 +45,19 @@ int32_t StoryValue(int chapter, int n) { return 300000 + 1000 * chapter + 10 * n
 struct Teleports {
     int map;
     const char *in, *inTarget, *out, *outTarget;
+};
+// The first series' teleport points and the alerts below the done value.
+struct FirstSeriesMap {
+    int map;
+    const char *in, *inTarget, *out, *outTarget, *alert, *lookedUp;
+};
+const FirstSeriesMap kFirstSeries[] = {
+    {105, "4105001", "Teleport 104 28_6", "4105002", "Teleport 106 11_26", "T650", "main1_5"},
+    {106, "4106001", "Teleport 105 17_6", "4106002", "Teleport 107 2_21", "T651", "main1_6"},
+    {107, "4107001", "Teleport 106 2_4", "4107002", "Teleport 108 2_14", "T652", "main1_7"},
+    {108, "4108002", "Teleport 107 10_27", "4108001", "Teleport 109 11_3", "T653", "main1_8"},
+    {109, "4109002", "Teleport 108 16_13", "4109001", "Teleport 110 5_3", "T651", "main1_9"},
+    {110, "4110002", "Teleport 109 2_16", "", "", "", "main1_10"},
 };
 // The second series' teleport points.
 const Teleports kSecondSeries[] = {
@@ -109,7 +127,7 @@ protected:
             ASSERT_EQ(walker->LiveFlows(items), Strings{key + "#1"});
             if (!m.out.empty()) {
                 ASSERT_EQ(LiveOf(m.out), m.out + "#2");
-                EXPECT_EQ(walker->Run(*walker->Live(m.out)).steps, Strings{"ShowAlert T658"});
+                EXPECT_EQ(walker->Run(*walker->Live(m.out)).steps, Strings{"ShowAlert " + m.alert});
             }
             if (!m.in.empty()) {
                 ASSERT_EQ(LiveOf(m.in), m.in + "#1");
@@ -124,7 +142,8 @@ protected:
                 EXPECT_EQ(lost.failedAt.rfind("WinBattle ", 0), 0u) << lost.failedAt;
                 EXPECT_EQ(lost.effects, Strings{}) << "nothing collected survives, and no mission step ran yet";
             } else {
-                EXPECT_EQ(key, "1201001") << "the one chapter item without a battle";
+                EXPECT_TRUE(kNoBattleItems.count(key)) << "a chapter item without a battle";
+                EXPECT_TRUE(lost.completed);
             }
             const FlowWalk walk = walker->Advance(key, FirstOption(row));
             ASSERT_TRUE(walk.completed) << walk.failedAt;
@@ -156,6 +175,74 @@ protected:
     }
     std::unique_ptr<FlowTableWalker> walker;
 };
+
+TEST_F(ChapterWalkTest, TheChaptersOfMaps105To110WalkByFivesFromZeroToFifty) {
+    // Map 104's last chapter value opens the way into map 105.
+    walker->Set("main1_5", 45);
+    ASSERT_EQ(LiveOf("4104002"), "4104002#1");
+    EXPECT_EQ(walker->Run(*walker->Live("4104002")).steps, Strings{"Teleport 105 2_23"});
+    for (const FirstSeriesMap& t : kFirstSeries) {
+        SCOPED_TRACE("map " + std::to_string(t.map));
+        ChapterMap m{t.map, "main1_" + std::to_string(t.map - 99), {}, {}, t.in, t.inTarget, t.out, t.outTarget, t.alert};
+        for (int n = 1; n <= 10; ++n) {
+            m.opens.push_back(5 * (n - 1));
+            m.sets.push_back(5 * n);
+        }
+        // A value no item expects opens no story item; the way out still says why not.
+        walker->Set(m.variable, 7);
+        EXPECT_EQ(walker->LiveFlows(Items(t.map)), Strings{});
+        if (*t.out) {
+            EXPECT_EQ(LiveOf(t.out), std::string(t.out) + "#2");
+        }
+        walker->Set(m.variable, 0);
+        WalkChapter(m);
+        walker->Set(m.variable, 55);
+        EXPECT_EQ(walker->LiveFlows(Items(t.map)), Strings{});
+        if (*t.out) {
+            EXPECT_EQ(LiveOf(t.out), "none");
+        }
+        walker->Set(m.variable, 50);
+        for (int32_t value : {-1, 0, 7, 45, 50, 1000}) {
+            walker->Set(t.lookedUp, value);
+            EXPECT_EQ(LiveOf(t.in), std::string(t.in) + "#1") << t.lookedUp << " " << value;
+        }
+        walker->Set(t.lookedUp, t.map == 105 ? 45 : 50);
+    }
+    // Once every chapter is done the maps still link both ways, back to 104.
+    for (const FirstSeriesMap& t : kFirstSeries) {
+        EXPECT_EQ(LiveOf(t.in), std::string(t.in) + "#1");
+        if (*t.out) {
+            EXPECT_EQ(LiveOf(t.out), std::string(t.out) + "#1");
+        }
+    }
+    EXPECT_EQ(TeleportKeys(110), Strings{"4110002"}) << "no way out of map 110";
+    for (const FlowRow& row : BuiltinFlowRows())
+        for (const FlowRowItem& item : row.steps)
+            if (!item.group && item.step.builder == FlowBuilder::Teleport && item.step.args[0].text == "201") {
+                EXPECT_EQ(row.key, "4202001") << "the only way into map 201";
+            }
+    // The items without a battle, and the end of the first dynasty.
+    walker->Set("main1_7", 5);
+    EXPECT_EQ(walker->Advance("1106002").steps,
+              (Strings{"ShowNPCEmotion 1106002 Surprised 2", "ShowDialog 1060201", "MissionNext main", "SetValue main1_7 10"}));
+    walker->Set("main1_11", 35);
+    EXPECT_EQ(walker->Advance("1110008").steps,
+              (Strings{"ShowNPCEmotion #self Anger 2", "ShowDialog 1100801", "MissionNext main", "SetValue main1_11 40"}));
+    walker->Set("main1_11", 45);
+    EXPECT_EQ(walker->Advance("1110010").steps,
+              (Strings{"ShowDialog 1101003", "ShowDynastyUnlock", "MissionNext main", "SetValue main1_11 50"}));
+    // Item 010 occupies its map and unlocks one function on maps 105 to 108.
+    const std::map<int, std::string> unlocks = {{105, "41"}, {106, "29"}, {107, "28"}, {108, "26"}, {109, ""}};
+    for (const auto& [map, function] : unlocks) {
+        Strings tail;
+        const Strings steps = walker->Run(walker->Row(ItemKey(map, 10), 1)).steps;
+        tail.assign(steps.end() - (function.empty() ? 3 : 4), steps.end());
+        Strings expected = {"ShowOccupyAnim " + std::to_string(map), "MissionNext main",
+                            "SetValue main1_" + std::to_string(map - 99) + " 50"};
+        if (!function.empty()) expected.insert(expected.begin() + 1, "UnlockFunction " + function);
+        EXPECT_EQ(tail, expected) << map;
+    }
+}
 
 TEST_F(ChapterWalkTest, TheChaptersOfMaps201To211WalkFromZeroToTheirDoneValue) {
     for (const Teleports& t : kSecondSeries) {
@@ -335,9 +422,9 @@ TEST_F(ChapterWalkTest, TheChapterItemsFollowTheBattleDialogueAndEmotionRules) {
         if (row.key.size() != 7 || row.key[0] != '1') continue;
         const int map = std::stoi(row.key.substr(1, 3));
         const int n = std::stoi(row.key.substr(4));
-        if (!((map >= 201 && map <= 211) || (map >= 111 && map <= 123)) || n < 1 || n > 10) continue;
+        if (!((map >= 201 && map <= 211) || (map >= 105 && map <= 123)) || n < 1 || n > 10) continue;
         ++items;
-        const int block = map > 200 ? map * 10000 + n * 100 : 3000000 + (map - 110) * 10000 + n * 100;
+        const int block = map > 200 || map <= 110 ? map * 10000 + n * 100 : 3000000 + (map - 110) * 10000 + n * 100;
         int battles = 0;
         std::function<void(const std::vector<FlowRowItem>&)> walk = [&](const std::vector<FlowRowItem>& steps) {
             for (const FlowRowItem& item : steps) {
@@ -364,10 +451,10 @@ TEST_F(ChapterWalkTest, TheChapterItemsFollowTheBattleDialogueAndEmotionRules) {
         walk(row.steps);
         if (battles == 0) noBattle.push_back(row.key);
     }
-    EXPECT_EQ(items, 240);
-    EXPECT_EQ(outside, (Strings{"1209005 (2090601)", "1115009 (3050801)"}));
+    EXPECT_EQ(items, 300);
+    EXPECT_EQ(outside, (Strings{"1106005 (1060603)", "1107004 (1070301)", "1209005 (2090601)", "1115009 (3050801)"}));
     EXPECT_EQ(others, Strings{"1115003 (1115002)"});
-    EXPECT_EQ(noBattle, Strings{"1201001"});
+    EXPECT_EQ(noBattle, (Strings{"1106002", "1110008", "1110010", "1201001"}));
 }
 
 }  // namespace
