@@ -9,14 +9,18 @@
 #include "modes/ResForwardInfoCtrl.h"
 #include "modes/adventure/AdvTrainLevelSweepDialogCtrl.h"
 #include "player/PlayerHooks.h"
+#include "player/setting/SettingView.h"
 #include "services/social/friends/PlayerHeadBoxCtrl.h"
 #include "services/SessionManagers.h"
 #include "services/notice/RollNoticeCtrl.h"
 #include "services/guidance/GuidanceSystemManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
+#include "tools/dev/DebugOptionDialogCtrl.h"
 #include "ui/Dialogs.h"
 
 void RegisterPlayerHooks() {
+    // The settings view's developer options button opens the options dialog.
+    SettingView::showDebugOptions = [] { DebugOptionDialogCtrl::Show(); };
     auto& hooks = PlayerHooks::inst();
     hooks.sweepDialogShown.Set([] { return AdvTrainLevelSweepDialogCtrl::IsExisted(); });
     hooks.unlockFunctionByTask.Set(

@@ -54,8 +54,8 @@ public:
     std::shared_ptr<UIDialog> guestBindDialog;
     std::shared_ptr<::GMDialog> GMDialog;
 
-    // The developer options dialog (DebugOptionDialogCtrl::Show), set by the
-    // developer tools; unset, the button only notes the click.
+    // The developer options dialog (DebugOptionDialogCtrl::Show), set with the
+    // player hooks at start-up; unset, the button only notes the click.
     static inline std::function<void()> showDebugOptions;
 
     void InitPersonalInfo();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "data/ZRResourcesHelper.h"
+#include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/text.h"
 #include "flow/core/Flow.h"

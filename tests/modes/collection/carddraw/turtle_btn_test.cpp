@@ -13,6 +13,7 @@
 #include "player/ResCostItem.h"
 #include "services/reddot/RedDotManager.h"
 #include "tests/modes/collection/carddraw/carddraw_fixture.h"
+#include "tests/support/server_clock.h"
 #include "ui/alerts/ClickTips.h"
 
 namespace carddraw_testing {
