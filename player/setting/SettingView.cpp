@@ -20,7 +20,7 @@
 #include "framework/Modules.h"
 #include "framework/TransformHelper.h"
 #include "modes/adventure/AdventureView.h"
-#include "modes/modules/MuseumModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "net/RpcClient.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/HeadBannerCtrl.h"
