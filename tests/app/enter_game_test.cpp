@@ -263,7 +263,8 @@ TEST_F(EnterGameTest, CardsThatAreNoListStopTheHandOutWithTheCardModulesError) {
     EXPECT_EQ(r.failure, "Specified cast is not valid.");
     EXPECT_EQ(Modules::CardModule()->dicAllCards().Count(), 0);
     // Nothing after the cards was handed out.
-    EXPECT_EQ(zr_calls::Noted().back(), "MuseumModule.Init");
+    EXPECT_EQ(zr_calls::Count("DomainModule.Init"), 0);
+    EXPECT_TRUE(Modules::MuseumModule()->GetData("7")) << "the museum comes before the cards";
     EXPECT_TRUE(Modules::MiracleBuildingModule()->GetData("1")) << "the miracle building comes before the cards";
     EXPECT_EQ(outside::Outside().crash.count("SetUserId"), 0u);
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "main.logic_player.on_enter: InvalidCastException"));
