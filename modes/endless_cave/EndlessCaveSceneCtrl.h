@@ -25,7 +25,7 @@ class EndlessCaveBattleTileData;
 class EndlessCaveRevivePlayerDialog;
 class EndlessCaveTileData;
 class TileUnitItem;
-struct ResourceModel;
+class ResourceModel;
 namespace eng {
 struct PointerEventData;
 class Material;

@@ -25,7 +25,7 @@ class SettingChoseModelDialog;
 class SettingModelScoreDialog;
 class SettingModelScoreUpDialog;
 class UIDialog;
-struct config_t_player_level;
+class config_t_player_level;
 
 class SettingView : public UIView {
     ZR_CLASS(SettingView, UIView, "SettingView")
