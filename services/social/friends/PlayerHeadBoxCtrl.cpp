@@ -16,6 +16,7 @@
 #include "framework/Modules.h"
 #include "framework/TransformHelper.h"
 #include "framework/ZRJson.h"
+#include "modes/adventure/AdventureView.h"
 #include "net/RpcClient.h"
 #include "player/Player.h"
 #include "player/PlayerHeadCtrl.h"
@@ -24,6 +25,8 @@
 #include "services/social/chat/ChatDialog.h"
 #include "services/social/chat/ChatSystem.h"
 #include "services/social/friends/FriendRequestResult.h"
+#include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMTileMap.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/alerts/AutoAnchor.h"
@@ -186,7 +189,9 @@ void PlayerHeadBoxCtrl::Show(const std::string& pid, eng::Ref<eng::SceneObject> 
     if (anchor && gameObject) {
         eng::LayoutRect* anchorRect = anchor->get<eng::LayoutRect>();
         eng::LayoutRect* boxRect = gameObject->get<eng::LayoutRect>();
-        if (anchorRect && boxRect) AutoAnchor::SetAutoAnchor(anchorRect, boxRect, UGUISide::Right);
+        auto record = UIRoot::model();
+        if (record && record->cmd == AdventureView::Command) SetAutoAnchor(anchorRect, boxRect, UGUISide::Right);
+        else if (anchorRect && boxRect) AutoAnchor::SetAutoAnchor(anchorRect, boxRect, UGUISide::Right);
     }
     PlayerHeadBoxRpc(cmd::kInfo, eng::Json{{"pid", pid}}, true, [self, guard](const eng::Json& data) {
         if (guard()) self()->OnPlayerInfo(data);
@@ -295,6 +300,30 @@ void PlayerHeadBoxCtrl::MakeBlocker() {
     blocker->transform().set_parent(&gameObject->transform(), false);
     blocker->transform().set_as_first_sibling();
     m_blocker = blocker;
+}
+
+void PlayerHeadBoxCtrl::SetAutoAnchor(eng::LayoutRect* anchorParent, eng::LayoutRect* anchorChildren, UGUISide side) {
+    if (!anchorParent || !anchorChildren || anchorParent == anchorChildren) return;
+    ZRTMTileMapImpl* map = ZRTileMapEngine::mapImpl();
+    eng::Canvas* mapCanvas = map ? map->canvas() : nullptr;
+    auto root = UIRootCtrl::inst();
+    if (!mapCanvas || !root || !root->defaultScreenSpaceCanvas) {
+        eng::log::warning("PlayerHeadBoxCtrl: no map canvas or UI canvas to place the box by");
+        return;
+    }
+    const eng::Bounds anchorBounds = eng::relative_bounds(mapCanvas->owner().transform(), *anchorParent);
+    const eng::Bounds boxBounds = eng::relative_bounds(root->defaultScreenSpaceCanvas->transform(), *anchorChildren);
+    const eng::Vec2 offset = AutoAnchor::GetBoundsOffset(anchorBounds, boxBounds, side);
+    eng::Vec2 local;
+    try {
+        local = UIUtils::WorldToLocalPointInRectangle(anchorParent->owner().transform().position());
+    } catch (const eng::NullReferenceError&) {
+        eng::log::warning("PlayerHeadBoxCtrl: no map camera or UI panel to place the box by");
+        return;
+    }
+    eng::Transform& box = anchorChildren->owner().transform();
+    box.set_local_position({local.x + offset.x, local.y + offset.y, box.local_position().z});
+    AutoAnchor::AdjustPosInCanvas(*anchorChildren);
 }
 
 void PlayerHeadBoxCtrl::OnBoxDeselect() {

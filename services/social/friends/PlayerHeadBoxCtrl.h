@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/widgets.h"
+#include "ui/alerts/AutoAnchor.h"
 #include "ui/core/HotBaseDialog.h"
 
 class CardGroupModel;
@@ -35,6 +36,9 @@ public:
     void Show(const std::string& pid, eng::Ref<eng::SceneObject> anchor, FriendListCallBack friendListCallBack,
               std::function<void()> ToCloseChatDialog, bool isHidePrivateChat);
     void OnBoxDeselect();
+    // Beside a marker of the adventure map: the anchor is measured on the map's
+    // canvas and seen through the map camera, the box on the UI's panel.
+    static void SetAutoAnchor(eng::LayoutRect* anchorParent, eng::LayoutRect* anchorChildren, UGUISide side);
 
     void OnClickAddFriend();
     void OnClickBlack();

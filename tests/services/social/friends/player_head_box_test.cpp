@@ -9,11 +9,14 @@
 
 #include "player/PlayerModule.h"
 #include "player/TeamManager.h"
+#include "framework/ReflectFactory.h"
+#include "modes/adventure/AdventureView.h"
 #include "services/social/friends/PlayerHeadBoxCtrl.h"
 #include "tests/services/social/chat/chat_screens_fixture.h"
 #include "tests/support/alert_box.h"
 #include "tests/support/config_db.h"
 #include "tests/support/friend_templates.h"
+#include "tests/support/tilemap_grid.h"
 
 namespace chat_testing {
 namespace {
@@ -326,6 +329,69 @@ TEST_F(PlayerHeadBoxTest, TheCloseRunsInItsOrder) {
     other->add<eng::Button>().select();
     EXPECT_FALSE(PlayerHeadBoxCtrl::Current());
     EXPECT_EQ(seen, (std::vector<std::string>{"p9", "p8"}));
+}
+
+// A bare view under the adventure map's command.
+class HeadBoxMapView : public UIView {
+    ZR_CLASS(HeadBoxMapView, UIView, "HeadBoxTest.MapView")
+
+public:
+    static constexpr const char* Command = AdventureView::Command;
+};
+void HeadBoxMapView::RegisterMembers(eng::rt::ClassBuilder<HeadBoxMapView>& c) {
+    c.static_field("Command", &HeadBoxMapView::Command);
+}
+
+// On the adventure map the marker is a map object: the box goes to its right
+// as the map camera shows it, and back inside the screen when that is too far.
+TEST_F(PlayerHeadBoxTest, OnTheAdventureMapTheBoxStandsBesideTheMarkerAsTheMapCameraShowsIt) {
+    auto camGo = eng::SceneObject::create("MapCamera");
+    camGo->transform().set_position({100, 50, -10});
+    auto map = testing_support::BuildTestTileMap(1, 1);
+    testing_support::AddMapCamera(*camGo).orthographic_size = 5.4f;  // 100 pixels a map unit
+    UIRootCtrl::inst()->defaultCamera->orthographic_size = 540;    // one UI unit a pixel
+    eng::rt::register_class<HeadBoxMapView>();
+    ReflectFactory::Clear();
+    ReflectFactory::Init({&HeadBoxMapView::StaticClass()});
+    UIRoot::Forward(AdventureView::Command);
+    Settle();
+    ASSERT_TRUE(UIRoot::model());
+    ASSERT_EQ(UIRoot::model()->cmd, AdventureView::Command);
+    eng::Transform& mapCanvas = map.map->canvas()->owner().transform();
+    auto marker = eng::SceneObject::create("marker", &mapCanvas);
+    marker->add<eng::LayoutRect>().set_size_delta({0.5f, 0.5f});
+
+    struct Case {
+        eng::Vec3 world;
+        float centreX;
+    } cases[] = {
+        {{101, 51, 0}, 100 + 0.25f + 200},  // (100, 100) on the panel, then half the marker and half the box
+        {{108, 51, 0}, 960 - 200},          // past the right edge: shifted back inside
+    };
+    eng::Transform& panelSpace = *UIRootCtrl::DefaultPanel();
+    for (const Case& c : cases) {
+        marker->transform().set_position(c.world);
+        auto box = PlayerHeadBoxCtrl::GetInstance();
+        ASSERT_TRUE(box);
+        box->Show("p9", marker, nullptr, nullptr, false);
+        const eng::Bounds b = eng::relative_bounds(panelSpace, *box->gameObject->get<eng::LayoutRect>());
+        EXPECT_NEAR(b.center.x, c.centreX, 1e-2) << c.world.x;
+        EXPECT_NEAR(b.center.y, 100, 1e-2) << c.world.x;
+        Settle();
+        box->OnBoxDeselect();
+        Settle();
+    }
+    EXPECT_FALSE(log->has(LogLevel::Warning, "PlayerHeadBoxCtrl: no map"));
+
+    // Without a map to measure by, the box is left where it was, with a warning.
+    eng::destroy_now(*map.mapObj);
+    ASSERT_EQ(ZRTileMapEngine::map(), nullptr);
+    auto box = PlayerHeadBoxCtrl::GetInstance();
+    ASSERT_TRUE(box);
+    const eng::Vec3 before = box->gameObject->transform().local_position();
+    box->Show("p9", anchor, nullptr, nullptr, false);
+    EXPECT_EQ(box->gameObject->transform().local_position(), before);
+    EXPECT_TRUE(log->has(LogLevel::Warning, "PlayerHeadBoxCtrl: no map canvas"));
 }
 
 TEST_F(PlayerHeadBoxTest, InviteAndApplyFollowTheTeamStates) {
