@@ -44,6 +44,7 @@
 #include "tests/support/acceptance_requests.h"
 #include "tests/support/arena_world.h"
 #include "tests/support/battle_start.h"
+#include "tests/support/object_path.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/client_pump.h"
 #include "tests/support/engine_fixture.h"
@@ -68,6 +69,7 @@ namespace {
 
 using testing_support::DevWorld;
 using testing_support::LocalServices;
+using testing_support::PathOf;
 using Rule = testing_support::GameServerPeer::Rule;
 using testing_support::Commands;
 using namespace BattleLogic;
@@ -519,13 +521,6 @@ protected:
     static constexpr float kFrame = 1.0f / 45;
     static constexpr int kLoadFrames = 45 * 20;
     static constexpr int kFightFrames = 45 * 90;
-    // "a/b/c" of an object, as UIDriver finds it.
-    static std::string PathOf(const eng::SceneObject* obj) {
-        std::string path;
-        for (const eng::Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent())
-            path = t->owner().name() + (path.empty() ? "" : "/" + path);
-        return path;
-    }
     static constexpr const char* kAddArenaNum = "main.logic_happy_dep.on_addArenaNum";
     static constexpr const char* kBattlePlayers = "main.logic_player.on_getBattlePlayer";
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,18 @@
 #include "app/login/LoginView.h"
 #include "app/login/LogonManagerCtrl.h"
 #include "battle/setup/BattleView.h"
+#include "battle/BaseBattleDialog.h"
+#include "battle/BattleModule.h"
+#include "battle/core/Battle.h"
+#include "battle/view/BattleSettlementCtrl.h"
+#include "ui/alerts/RenderWidgets.h"
+#include "flow/MultiOptionsDialog.h"
+#include "ui/bindings/generated/Common.h"
+#include "modes/endless_cave/EndlessCaveBattleDialog.h"
+#include "net/RpcClient.h"
+#include "tests/support/battle_start.h"
+#include "tests/support/object_path.h"
+#include "ui/lists/UIGrid.h"
 #include "flow/core/FlowBaseItem.h"
 #include "flow/core/FlowManager.h"
 #include "modes/ModeViews.h"
@@ -45,10 +59,13 @@ namespace {
 
 using testing_support::DevWorld;
 using testing_support::LocalServices;
+using testing_support::PathOf;
 using Rule = testing_support::GameServerPeer::Rule;
 using testing_support::Commands;
 namespace world = testing_support::cave_world;
 namespace cave_cmd = endless_cave_commands;
+using BattleLogic::Battle;
+using BattleLogic::FinishMatchData;
 
 constexpr std::array<uint8_t, 8> kCaveKey{0x43, 0x61, 0x76, 0x65, 0x52, 0x6F, 0x61, 0x64};
 constexpr const char* kCaveLogin = "UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick";
@@ -157,6 +174,128 @@ protected:
         EXPECT_EQ(Shown(18), "rock") << "the mine stays covered";
     }
 
+    // 4. The choice battle left standing on 8: its talk's battle option
+    // opens the cave's battle dialog, which asks for the battle at the
+    // player's level.
+    void ChooseTheBattle() {
+        ASSERT_TRUE(Tap(world::kBattleTile));
+        auto choice = [] { return Dialogs::MultiOptionsDialog(); };
+        ASSERT_TRUE(pump.Pump([&] { return choice() && choice()->shown(); }));
+        EXPECT_EQ(choice()->desc, "来战");
+        // The mask finishes the talk, then shows its options; the two rows
+        // share one path, so the battle's row is pressed directly.
+        choice()->OnContinue();
+        choice()->OnContinue();
+        UIGrid* rows = choice()->wrapper->options.get();
+        ASSERT_TRUE(rows && rows->Count() == 2);
+        auto battleRow = std::dynamic_pointer_cast<UIButton>(rows->GetItem(1));
+        ASSERT_TRUE(battleRow);
+        battleRow->onClick().invoke();
+        ASSERT_TRUE(pump.Pump([this] {
+            return std::dynamic_pointer_cast<EndlessCaveBattleDialog>(BaseBattleDialog::Shown()) &&
+                   !services->game.requests_for(LocalServices::kNpcBattleDetailCmd).empty() && OpenMasks().empty();
+        }));
+        const Commands detail = CaveSteps();
+        EXPECT_TRUE(detail.empty()) << testing_support::CommandsText(detail);
+        EXPECT_EQ(LastData(LocalServices::kNpcBattleDetailCmd),
+                  (eng::Json{{"battleId", world::kBattleId}, {"playerLevel", 1}}));
+        auto dialog = std::dynamic_pointer_cast<EndlessCaveBattleDialog>(BaseBattleDialog::Shown());
+        EXPECT_EQ(dialog->battleId, world::kBattleId);
+        EXPECT_EQ(dialog->tileId, std::to_string(world::kBattleTile));
+        EXPECT_EQ(dialog->additionConfig.value("cardLevel", eng::Json()), eng::Json(1)) << dialog->additionConfig.dump();
+    }
+
+    // 5. The start is refused once (toast 132), then allowed: the cave is
+    // marked as left for a battle, which is matched as an adventure battle
+    // of the cave's tile.
+    void StartTheBattle() {
+        ASSERT_TRUE(ClickWhenReady("BtnStart"));
+        ASSERT_TRUE(pump.Pump([this] {
+            return services->game.requests_for(LocalServices::kNpcBattleCheckCmd).size() == 1 && OpenMasks().empty();
+        }));
+        NetLog::Flush();
+        EXPECT_EQ(Modules::BattleModule()->current, "") << "no battle entered";
+        ASSERT_TRUE(ClickWhenReady("BtnStart"));
+        ASSERT_TRUE(pump.Pump([] { return Battle::current() != nullptr; }));
+        EXPECT_EQ(LastData(LocalServices::kNpcBattleCheckCmd), (eng::Json{{"battleId", world::kBattleId}}));
+        EXPECT_TRUE(Modules::Get<EndlessCaveModule>()->isBackFromBattle);
+        const FinishMatchData& match = Battle::current()->data;
+        EXPECT_EQ(match.battleMode, BattleLogic::BattleMode::Adventure);
+        EXPECT_EQ(match.battleId, std::optional<std::string>(world::kBattleId));
+        EXPECT_EQ(match.battleParamDic["isInEndlessCave"], true);
+        EXPECT_EQ(match.battleParamDic["tileId"], std::to_string(world::kBattleTile));
+        EXPECT_EQ(match.battleParamDic["mapId"], std::to_string(world::kFloorMap));
+        EXPECT_EQ(match.battleParamDic["IsTest"], "0");
+        EXPECT_EQ(match.battleSceneId, LocalServices::kBattleFieldId) << "the floor map's battlefield";
+    }
+
+    // 6. The fight, on fixed frames from a fixed seed, to its victory; the
+    // settlement's mask brings the army back to the floor, whose battle is
+    // gone and whose box is ready.
+    void FightAndReturn() {
+        auto battle = Battle::current();
+        ASSERT_TRUE(battle);
+        while (HotBehaviour::frameCount % 10 != 0) eng::run_frame(kCaveFrame);
+        eng::Random::set_seed(kCaveFightSeed);
+        for (int i = 0; i < kCaveLoadFrames && !(battle->machine->index() == Battle::FORMATE && OpenMasks().empty()); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            eng::run_frame(kCaveFrame);
+        }
+        ASSERT_EQ(battle->machine->index(), Battle::FORMATE);
+        for (int i = 0; i < kCaveLoadFrames && !testing_support::CanStartBattle(); ++i) eng::run_frame(kCaveFrame);
+        ASSERT_TRUE(testing_support::CanStartBattle()) << "the HUD's start button never came in";
+        while (HotBehaviour::frameCount % 10 != 0) eng::run_frame(kCaveFrame);
+        ASSERT_TRUE(UIDriver::Click(testing_support::kBattleStartButton));
+        int frames = 0;
+        while (frames < kCaveFightFrames && battle->machine->index() != Battle::SETTLE) {
+            eng::run_frame(kCaveFrame);
+            ++frames;
+        }
+        ASSERT_EQ(battle->machine->index(), Battle::SETTLE) << "undecided after " << frames << " frames";
+        EXPECT_EQ(battle->BResult, BattleLogic::BattleResult::VICTORY);
+        auto view = std::dynamic_pointer_cast<BattleView>(UIRoot::current());
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(pump.Pump([&] {
+            return view->BattleSettlementDialog && view->BattleSettlementDialog->shown() &&
+                   RpcClient::inst()->PendingCount() == 0;
+        }));
+        const auto settled = services->game.requests_for(LocalServices::kSettlementCmd);
+        ASSERT_EQ(settled.size(), 1u);
+        EXPECT_EQ(settled[0]["data"]["isVictory"], true);
+        EXPECT_EQ(settled[0]["data"]["battleParams"]["isInEndlessCave"], true);
+        EXPECT_EQ(settled[0]["data"]["battleParams"]["battleID"], world::kBattleId);
+        auto mask = HotGameObjectExt::GetHotComponentInChildren<UIMask>(*view->BattleSettlementDialog->gameObject, false);
+        ASSERT_TRUE(mask);
+        ASSERT_TRUE(ClickWhenReady(PathOf(mask->gameObject.get())));
+        battle = nullptr;
+        view = nullptr;
+        ASSERT_TRUE(pump.Pump([] { return MapShown(world::kFloorMap) && Battle::current() == nullptr && Settled(); }));
+        const Commands back = CaveSteps();
+        EXPECT_EQ(back, (Commands{cave_cmd::kGetPlayerEndlessCaveData})) << testing_support::CommandsText(back);
+        EXPECT_EQ(LastData(cave_cmd::kGetPlayerEndlessCaveData), eng::Json::object()) << "no way back to the campsite";
+        EXPECT_FALSE(Modules::Get<EndlessCaveModule>()->isBackFromBattle);
+        EXPECT_EQ(Shown(world::kBattleTile), "") << "the won battle is gone";
+        EXPECT_EQ(Shown(world::kBoxTile), "box-ready");
+    }
+
+    // 7. The ready box: its award once, titled 167; after the dialog's close
+    // toast 168 and the entrance opens.
+    void OpenTheBox() {
+        ASSERT_TRUE(Tap(world::kBoxTile));
+        ASSERT_TRUE(pump.Pump([] { return AwardShown() && Settled(); }));
+        const Commands box = CaveSteps();
+        EXPECT_EQ(box, (Commands{EndlessCaveSceneCtrl::kGetBoxAward})) << testing_support::CommandsText(box);
+        auto award = AwardShown();
+        EXPECT_EQ(award->txtTitle->text, "获得宝箱奖励");
+        award->OnClickClose();
+        award = nullptr;
+        ASSERT_TRUE(pump.Pump([] { return !AwardShown() && Settled(); }));
+        NetLog::Flush();
+        EXPECT_TRUE(log->has(eng::LogLevel::Info, "通往下一层的入口已打开"));
+        EXPECT_EQ(Shown(world::kBoxTile), "box-open");
+        EXPECT_EQ(Shown(world::kFloorEntranceTile), "entrance");
+    }
+
     // 8. The floor's ladder: back to the campsite with "backToCampsite", the
     // award book read again, and the box-tips refresher gone with the floor.
     void BackToTheCampsite() {
@@ -232,6 +371,8 @@ protected:
         using Step = void (CaveAcceptanceTest::*)();
         for (Step step : {&CaveAcceptanceTest::ToMainCity, &CaveAcceptanceTest::ToTheCampsite,
                           &CaveAcceptanceTest::ToTheFirstFloor, &CaveAcceptanceTest::DigTheFlood,
+                          &CaveAcceptanceTest::ChooseTheBattle, &CaveAcceptanceTest::StartTheBattle,
+                          &CaveAcceptanceTest::FightAndReturn, &CaveAcceptanceTest::OpenTheBox,
                           &CaveAcceptanceTest::BackToTheCampsite, &CaveAcceptanceTest::ClaimTheFloorAward,
                           &CaveAcceptanceTest::OutToTheMainCity}) {
             (this->*step)();
@@ -313,6 +454,11 @@ protected:
         const auto sent = services->game.requests_for(cmd);
         return sent.empty() ? eng::Json() : sent.back()["data"];
     }
+
+    static constexpr uint32_t kCaveFightSeed = 6001;
+    static constexpr float kCaveFrame = 1.0f / 45;
+    static constexpr int kCaveLoadFrames = 45 * 20;
+    static constexpr int kCaveFightFrames = 45 * 180;
 
     std::unique_ptr<LocalServices> services;
     std::filesystem::path client_root;

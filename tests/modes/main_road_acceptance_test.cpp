@@ -47,6 +47,7 @@
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
 #include "tests/support/battle_start.h"
+#include "tests/support/object_path.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/client_pump.h"
 #include "tests/support/engine_fixture.h"
@@ -67,6 +68,7 @@ namespace {
 
 using testing_support::DevWorld;
 using testing_support::LocalServices;
+using testing_support::PathOf;
 using Rule = testing_support::GameServerPeer::Rule;
 using Commands = std::vector<std::string>;
 namespace city = testing_support::maincity_templates;
@@ -427,13 +429,6 @@ public:
     static constexpr int kLoadFrames = 45 * 20;
     static constexpr int kFightFrames = 45 * 180;
     static std::string Me() { return LocalServices::EnterGameAnswer()["roleData"]["player_id"]; }
-    // "a/b/c" of an object, as UIDriver finds it.
-    static std::string PathOf(const eng::SceneObject* obj) {
-        std::string path;
-        for (const eng::Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent())
-            path = t->owner().name() + (path.empty() ? "" : "/" + path);
-        return path;
-    }
 
     // The variant of step 3 whose map request fails: the cover goes, the
     // error shows as a toast, no map is loaded and nothing is announced.

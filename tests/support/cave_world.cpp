@@ -12,7 +12,10 @@
 #include "tests/support/award_templates.h"
 #include "tests/support/cave_campsite.h"
 #include "tests/support/cave_templates.h"
+#include "tests/support/choice_templates.h"
+#include "tests/support/local_services.h"
 #include "tests/support/map_file_builder.h"
+#include "tests/support/png_header.h"
 
 namespace testing_support::cave_world {
 
@@ -107,7 +110,11 @@ std::string Sql() {
     sql += "CREATE TABLE t_endless_cave_tile_rule (id TEXT, contentPool TEXT);" +
            CaveInsert("t_endless_cave_tile_rule", {"r1", "70101"});
     // The choice battle's adventure battle, shown on the tile by its item.
-    sql += "INSERT INTO t_adv_battle_info (id, itemId) VALUES (" + CaveQuoted(kBattleId) + ", 'i6001');";
+    // It is the beginners' NPC battle under the cave's id: the same monster,
+    // fought on the floor map's battlefield.
+    sql += "INSERT INTO t_adv_battle_info SELECT * FROM t_adv_battle_info WHERE id = " +
+           CaveQuoted(LocalServices::kNpcBattleId) + ";UPDATE t_adv_battle_info SET id = " + CaveQuoted(kBattleId) +
+           ", itemId = 'i6001' WHERE rowid = last_insert_rowid();";
     sql += "CREATE TABLE t_endless_award_book (id TEXT, floorNum TEXT, award TEXT, showBig TEXT);" +
            CaveInsert("t_endless_award_book", {"1", "1", "5,2,100", "0"});
     sql += "INSERT INTO t_adv_map_info VALUES ('190', 'cave', 'cave/map190', '', '', '营地', '1', '1');"
@@ -133,6 +140,9 @@ std::string Sql() {
 
 void WriteFiles(const std::filesystem::path& folder) {
     cave_campsite::WriteScene(folder);
+    // The choice battle's talk, with its talker's portrait.
+    WriteChoiceTemplates(folder);
+    tpl::WriteFile(folder / "BuildOut/Textures/TalkerHead/head1.png", png_square());
     // The award book the campsite's book opens, and the floor award page of its tips.
     cave_testing::WriteAwardBookTemplates(folder);
     cave_testing::WriteFloorAwardTemplates(folder);
@@ -196,7 +206,7 @@ eng::Json Run::Tiles() const {
             staticId = kChoiceBattle;
         }
         // A dug choice battle stands until it is won.
-        const bool visible = !isDug || type == 3;
+        const bool visible = !isDug || (type == 3 && !battleWon);
         tiles.push_back({{"type", type},           {"tileId", id},          {"staticId", staticId},
                          {"isVisible", visible},   {"isExcavated", isDug},  {"isDisabled", false},
                          {"clumpId", "7000100"}});
@@ -286,7 +296,16 @@ Rule Run::ClaimBook(const eng::Json& data) {
     return Rule(Rule::Kind::Now, "", reply);
 }
 
-void Serve(GameServerPeer& game, const eng::Json& enterAnswer, const eng::Json& others) {
+Rule Run::Settle(const eng::Json& data, const eng::Json& answer) {
+    std::lock_guard lock(m);
+    const eng::Json params = data.is_object() ? data.value("battleParams", eng::Json::object()) : eng::Json::object();
+    if (params.is_object() && params.value("isInEndlessCave", false) && data.value("isVictory", false) &&
+        params.value("tileId", std::string()) == std::to_string(kBattleTile))
+        battleWon = true;
+    return Rule(Rule::Kind::Now, "", answer);
+}
+
+void Serve(GameServerPeer& game, const eng::Json& enterAnswer, const eng::Json& others, const eng::Json& settlement) {
     auto run = std::make_shared<Run>(enterAnswer["roleData"]["player_id"].get<std::string>());
     game.reply(cave_cmd::kGetPlayerEndlessCaveData, [run](const eng::Json& d) { return run->Floor(d); });
     game.reply(EndlessCaveSceneCtrl::kEnterNextFloor, [run](const eng::Json& d) { return run->NextFloor(d); });
@@ -294,6 +313,7 @@ void Serve(GameServerPeer& game, const eng::Json& enterAnswer, const eng::Json& 
     game.reply(EndlessCaveSceneCtrl::kGetBoxAward, [run](const eng::Json& d) { return run->Box(d); });
     game.reply(cave_cmd::kGetAwardReceivedRecord, [run](const eng::Json& d) { return run->Book(d); });
     game.reply(cave_cmd::kReceiveFloorAward, [run](const eng::Json& d) { return run->ClaimBook(d); });
+    game.reply(LocalServices::kSettlementCmd, [run, settlement](const eng::Json& d) { return run->Settle(d, settlement); });
     // Nobody else is in the cave; the other maps keep their players.
     game.reply(MultiPlayerSyncManager::kOthersCommand, [others](const eng::Json& d) {
         const std::string map = d.is_object() ? d.value("mapId", std::string()) : std::string();

@@ -59,6 +59,8 @@ public:
     GameServerPeer::Rule Box(const eng::Json& data);
     GameServerPeer::Rule Book(const eng::Json& data);
     GameServerPeer::Rule ClaimBook(const eng::Json& data);
+    // A won battle of the choice on the battle tile takes it off the floor.
+    GameServerPeer::Rule Settle(const eng::Json& data, const eng::Json& answer);
 
 private:
     // Under m.
@@ -71,12 +73,13 @@ private:
     int deepest = 0;
     bool boxOpen = false;
     bool bookReceived = false;
+    bool battleWon = false;
     std::set<int> dug;
 };
 
 // Sets the variant's answers on the world's game server; `others` is the
 // standing answer of the map's presence query, kept for every map but the
-// cave's.
-void Serve(GameServerPeer& game, const eng::Json& enterAnswer, const eng::Json& others);
+// cave's, and `settlement` that of every adventure settlement.
+void Serve(GameServerPeer& game, const eng::Json& enterAnswer, const eng::Json& others, const eng::Json& settlement);
 
 }  // namespace testing_support::cave_world

@@ -1264,6 +1264,12 @@ eng::Json LocalServices::NpcBattleDetail() {
             {"battleMonsterPlayerId", "NONPLAYER"}};
 }
 
+eng::Json LocalServices::AdventureSettlement() {
+    return {{"awardRes", {{"addResource", eng::Json::object()}}},
+            {"playerExpUpInfoDic",
+             {{"beginNum", 1}, {"addPlayerLevel", 0}, {"addPlayerExp", 30}, {"beginRatio", 0.1}, {"endRatio", 0.4}}}};
+}
+
 void LocalServices::LockMainCity() {
     eng::Json answer = EnterGameAnswer();
     answer["myFunctionUnlockRecord"] = eng::Json::array({{{"static_id", kMainCityUnlockId}, {"unlocked", false}}});
@@ -1284,7 +1290,7 @@ void LocalServices::Tutorial() {
 
 void LocalServices::Arena() { arena_world::Serve(game, EnterGameAnswer(), maincity_templates::CityScene()); }
 
-void LocalServices::Cave() { cave_world::Serve(game, EnterGameAnswer(), OthersInMap()); }
+void LocalServices::Cave() { cave_world::Serve(game, EnterGameAnswer(), OthersInMap(), AdventureSettlement()); }
 
 eng::Json LocalServices::OthersInMap() {
     return {{"dataList", eng::Json::array({{{"advPlayerData",
@@ -1380,12 +1386,7 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                                                                                {"player_nickname", player["player_nickname"]},
                                                                                {"player_level", player["player_level"]},
                                                                                {"role_id", player["role_id"]}}})}}));
-    game.reply(kSettlementCmd,
-               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
-                                    eng::Json{{"awardRes", {{"addResource", eng::Json::object()}}},
-                                              {"playerExpUpInfoDic",
-                                               {{"beginNum", 1}, {"addPlayerLevel", 0}, {"addPlayerExp", 30},
-                                                {"beginRatio", 0.1}, {"endRatio", 0.4}}}}));
+    game.reply(kSettlementCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", AdventureSettlement()));
     // The battle HUD's start saves the deck it fights with; the answer is the
     // guest's current deck as the world keeps it (the enter answer's preset).
     {

@@ -334,6 +334,8 @@ public:
     static constexpr const char* kPawnHead = "pawnhead";
     static constexpr const char* kWeaponModel = "spear_w";
     static eng::Json NpcBattleDetail();
+    // The settlement of a won adventure battle: experience, no resources.
+    static eng::Json AdventureSettlement();
     void RefuseNpcBattleOnce();
     // The enter-game answer of the world's one player (the fixture file).
     static eng::Json EnterGameAnswer();

@@ -126,6 +126,25 @@ TEST_F(MapCameraTest, AViewLargerThanTheMapKeepsItsLeftAndBottomEdgesAtMinusTheR
     c.MoveTo({100, 100, 0}, false);
     EXPECT_NEAR(c.currentViewRange().x, -10, kEps);
     EXPECT_NEAR(c.currentViewRange().y, -10, kEps);
+    // Whatever is asked, even a point right of and above the view's centre.
+    for (eng::Vec3 asked : {eng::Vec3{0, 0, 0}, eng::Vec3{331.3f, 182, 0}, eng::Vec3{5000, 5000, 0}}) {
+        const eng::Vec3 p = c.BoundCameraPos(asked);
+        EXPECT_NEAR(p.x, 341.33334f - 10, kEps) << asked.x;
+        EXPECT_NEAR(p.y, 182, kEps) << asked.y;
+    }
+
+    // A smooth follow of a unit in the upper half of such a map comes to
+    // rest; tested one edge at a time, it flipped between the two bottom
+    // edge positions every step.
+    auto unit = eng::SceneObject::create("unit", &grid.map->canvas()->owner().transform());
+    unit->transform().set_local_position({150, 120, 0});
+    c.FollowTarget(&unit->transform(), true);
+    std::vector<float> ys;
+    for (int i = 0; i < 40; ++i) {
+        step();
+        ys.push_back(c.mapPosition().y);
+    }
+    for (size_t i = 30; i < ys.size(); ++i) EXPECT_NEAR(ys[i], 182, kEps) << "step " << i;
 }
 
 TEST_F(MapCameraTest, ZoomIsBoundedAndRaisesOneRangeCentredOnTheReclampedCamera) {

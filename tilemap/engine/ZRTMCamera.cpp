@@ -171,11 +171,15 @@ eng::Vec3 ZRTMCameraImpl::BoundCameraPos(eng::Vec3 p) const {
     const float d = _map->depth();
     const float hw = _viewRange.width * 0.5f;
     const float hh = _viewRange.height * 0.5f;
+    // A view at least as large as the widened map keeps its left (bottom) edge
+    // at -e whatever is asked: tested one side at a time, a point past both
+    // edges would be pushed to the far side when it started at the near one,
+    // and a smooth follow would flip between the two every step.
     float x = p.x;
-    if (p.x - hw < -e) x = hw - e;
+    if (2 * hw >= w + 2 * e || p.x - hw < -e) x = hw - e;
     else if (p.x + hw > w + e) x = w + e - hw;
     float y = p.y;
-    if (p.y - hh < -e) y = hh - e;
+    if (2 * hh >= d + 2 * e || p.y - hh < -e) y = hh - e;
     else if (p.y + hh > d + e) y = d + e - hh;
     return {x, y, _cameraDepth};
 }
