@@ -37,8 +37,12 @@
 #include "modes/endless_cave/EndlessCaveAwardBookDialog.h"
 #include "modes/endless_cave/EndlessCaveModule.h"
 #include "player/AwardReceiveDialog.h"
+#include "player/HeadBannerCtrl.h"
 #include "modes/endless_cave/EndlessCaveSceneCtrl.h"
 #include "modes/maincity/MainCityView.h"
+#include "modes/maincity/MainCityFooterDialog.h"
+#include "presentation/ScreenEffects.h"
+#include "ui/bindings/generated/EndlessCave.h"
 #include "net/NetLog.h"
 #include "tests/support/acceptance_requests.h"
 #include "tests/support/cave_world.h"
@@ -139,6 +143,19 @@ protected:
         EXPECT_EQ(Shown(world::kCampLadderTile), "ladder");
         EXPECT_EQ(Shown(world::kCampEntranceTile), "entrance");
         EXPECT_EQ(Shown(world::kBookTile), "book");
+        auto view = std::dynamic_pointer_cast<EndlessCaveSceneCtrl>(UIRoot::current());
+        ASSERT_TRUE(view && view->wrapper);
+        EXPECT_EQ(view->wrapper->Text_mapName->text, "无尽洞窟");
+        EXPECT_EQ(view->wrapper->Text_CurFloorNumText->text, "营地");
+        EXPECT_EQ(view->wrapper->Text_effect->text, "无尽洞窟·");
+        auto footer = Dialogs::MainCityFooterDialog();
+        ASSERT_TRUE(footer);
+        EXPECT_EQ(footer->type, FooterToolType::ENDLESS_CAVE);
+        // A living player's map fades out of any gray and keeps none.
+        EXPECT_TRUE(pump.Pump([] {
+            ZRTMCamera* camera = ZRTileMapEngine::camera();
+            return camera && camera->owner().get<GrayFadeEffect>() == nullptr;
+        }));
         campListeners = ItemListeners();
     }
 
@@ -154,6 +171,10 @@ protected:
         EXPECT_EQ(LastData(EndlessCaveSceneCtrl::kEnterNextFloor), eng::Json::object());
         EXPECT_EQ(Modules::Get<EndlessCaveModule>()->CurFloorNum(), 1);
         for (int tile : {16, 17, 18, 11, 12, 13, 6, 7, 8}) EXPECT_EQ(Shown(tile), "rock") << tile;
+        auto view = std::dynamic_pointer_cast<EndlessCaveSceneCtrl>(UIRoot::current());
+        ASSERT_TRUE(view && view->wrapper);
+        EXPECT_EQ(view->wrapper->Text_CurFloorNumText->text, "第1层");
+        EXPECT_EQ(BoxTips(), "剩余0/8") << "the mine does not count";
         EXPECT_EQ(Shown(world::kFloorLadderTile), "ladder");
         EXPECT_EQ(Shown(world::kBoxTile), "box");
         EXPECT_EQ(Shown(world::kFloorEntranceTile), "") << "the entrance waits for the box";
@@ -172,6 +193,7 @@ protected:
                   (eng::Json{{cave_cmd::kTileIdList, eng::Json::array({16, 17, 11, 12, 6, 7, 13, 8})}}));
         for (int tile : {16, 17, 11, 12, 6, 7, 13}) EXPECT_NE(Shown(tile), "rock") << tile;
         EXPECT_EQ(Shown(18), "rock") << "the mine stays covered";
+        EXPECT_EQ(BoxTips(), "剩余7/8") << "the battle on 8 still stands";
     }
 
     // 4. The choice battle left standing on 8: its talk's battle option
@@ -276,6 +298,7 @@ protected:
         EXPECT_FALSE(Modules::Get<EndlessCaveModule>()->isBackFromBattle);
         EXPECT_EQ(Shown(world::kBattleTile), "") << "the won battle is gone";
         EXPECT_EQ(Shown(world::kBoxTile), "box-ready");
+        EXPECT_EQ(BoxTips(), "战斗胜利") << "nothing left to clear";
     }
 
     // 7. The ready box: its award once, titled 167; after the dialog's close
@@ -354,8 +377,9 @@ protected:
             [this] { return testing_support::HasCommand(steps->Pending(), kCaveMiracleFinished) && Settled(); }));
         const Commands out = CaveSteps();
         EXPECT_EQ(out, (Commands{kCaveMiracleFinished})) << "the campsite's ladder asks nothing; the post asks its own";
-        // The world's banner takes no click (its return carries no stored call): the return it would make.
-        UIRoot::Return();
+        auto banner = HeadBannerCtrl::inst();
+        ASSERT_TRUE(banner && banner->goReturn);
+        ASSERT_TRUE(ClickWhenReady(PathOf(banner->goReturn.get())));
         ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
         ASSERT_TRUE(pump.Pump(
             [this] { return OpenMasks().empty() && testing_support::HasCommand(steps->Pending(), kCaveCityScene); }));
@@ -419,6 +443,14 @@ protected:
         FlowBaseItem* runner = unit ? unit->current() : nullptr;
         Flow* flow = runner ? runner->flow() : nullptr;
         return flow ? flow->name : "";
+    }
+    // The box's tips label.
+    static std::string BoxTips() {
+        auto map = Dialogs::TilemapDialog();
+        auto unit = map ? map->GetMapItemByTileId(world::kBoxTile) : nullptr;
+        eng::SceneObject* content = unit ? unit->content() : nullptr;
+        eng::Text* text = content ? content->get_in_children<eng::Text>(true) : nullptr;
+        return text ? text->text : "(no tips)";
     }
     static std::shared_ptr<EndlessCaveAwardBookDialog> Book() {
         auto root = UIRoot::Instance();

@@ -193,14 +193,25 @@ eng::Json screen_effect_template() {
     return Node("UIScreenEffect", {Rect()}, {look("GO_enable", true), look("GO_disable", false)});
 }
 
-// The top HUD bar with the click sounds of its return and rule buttons.
+// The top HUD bar with the click sounds of its return and rule buttons; the
+// return's click is stored on the bar's script, as a player's bar has it.
 eng::Json head_banner_template() {
     eng::Json bar = hud_templates::HeadBanner();
     for (auto& part : bar["children"])
         if (part["name"] == "Common")
-            for (auto& button : part["children"])
+            for (auto& button : part["children"]) {
+                if (button["name"] == "BtnReturn") {
+                    // At the bar's left end, clear of the resource row.
+                    for (auto& component : button["components"]) {
+                        if (component["type"] == "Button") component = award_templates::ScriptClick("OnClickReturn");
+                        if (component["type"] == "LayoutRect") component["anchored_position"] = {-860, 0};
+                    }
+                    // Its own canvas raycasts its own graphics.
+                    button["components"].push_back(award_templates::Type("GraphicRaycaster"));
+                }
                 if (button["name"] == "BtnReturn" || button["name"] == "BtnRule")
                     button["components"].push_back(award_templates::Script("ZRAudio"));
+            }
     return bar;
 }
 
