@@ -25,6 +25,81 @@ bool Inside(const eng::SceneObject* hit, const eng::SceneObject& target) {
     return false;
 }
 
+// A path segment "name" or "name[k]": the k-th active child of that name,
+// counting from 1 (0: no ordinal).
+struct PathSegment {
+    std::string_view name;
+    int ordinal = 0;
+};
+
+PathSegment ParseSegment(std::string_view segment) {
+    PathSegment out{segment, 0};
+    if (segment.size() < 4 || segment.back() != ']') return out;
+    const size_t open = segment.rfind('[');
+    if (open == std::string_view::npos || open == 0) return out;
+    int k = 0;
+    for (size_t i = open + 1; i + 1 < segment.size(); ++i) {
+        const char c = segment[i];
+        if (c < '0' || c > '9' || k > 100000) return out;
+        k = k * 10 + (c - '0');
+    }
+    if (open + 2 >= segment.size() || k < 1) return out;
+    return {segment.substr(0, open), k};
+}
+
+// The child `seg` names: the first of that name, or the k-th active one.
+eng::SceneObject* ChildOf(const eng::SceneObject& parent, const PathSegment& seg) {
+    int seen = 0;
+    for (const auto& child : parent.children()) {
+        if (!child || child->name() != seg.name) continue;
+        if (seg.ordinal == 0) return child.get();
+        if (child->active_in_hierarchy() && ++seen == seg.ordinal) return child.get();
+    }
+    return nullptr;
+}
+
+// An object by name or "a/b/c" path from a root, as the scenes find it, where
+// a segment may carry an ordinal ("OptionItem[2]"): several children of one
+// template share a name.
+eng::SceneObject* Resolve(std::string_view path) {
+    if (path.find('[') == std::string_view::npos) return eng::Scenes::find(path);
+    std::vector<PathSegment> segments;
+    for (size_t at = 0; at <= path.size();) {
+        const size_t end = std::min(path.find('/', at), path.size());
+        segments.push_back(ParseSegment(path.substr(at, end - at)));
+        at = end + 1;
+    }
+    if (segments.size() == 1) {
+        // A bare name with an ordinal: the k-th active object of that name.
+        int seen = 0;
+        eng::SceneObject* found = nullptr;
+        for (eng::Scene* scene : eng::Scenes::loaded()) {
+            for (const auto& root : scene->roots()) {
+                if (!root || found) continue;
+                root->walk([&](const eng::SceneObject& o) {
+                    if (!o.active_in_hierarchy()) return true;
+                    if (o.name() == segments[0].name && ++seen == std::max(segments[0].ordinal, 1))
+                        found = const_cast<eng::SceneObject*>(&o);
+                    return !found;
+                });
+            }
+        }
+        return found;
+    }
+    int rootsSeen = 0;
+    for (eng::Scene* scene : eng::Scenes::loaded()) {
+        for (const auto& root : scene->roots()) {
+            if (!root || root->name() != segments[0].name) continue;
+            if (segments[0].ordinal && (!root->active_in_hierarchy() || ++rootsSeen != segments[0].ordinal)) continue;
+            eng::SceneObject* at = root.get();
+            for (size_t i = 1; at && i < segments.size(); ++i) at = ChildOf(*at, segments[i]);
+            if (at && at->active_in_hierarchy()) return at;
+            if (segments[0].ordinal) return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 bool Clickable(eng::SceneObject& obj, eng::Vec2& point) {
     if (!obj.active_in_hierarchy()) return false;
     point = eng::ui::screen_point_of(obj);
@@ -103,13 +178,13 @@ bool PressButton(const eng::Ref<eng::Button>& button) {
 }  // namespace
 
 bool UIDriver::CanClick(std::string_view path) {
-    eng::SceneObject* obj = eng::Scenes::find(path);
+    eng::SceneObject* obj = Resolve(path);
     eng::Vec2 point;
     return obj && Clickable(*obj, point);
 }
 
 bool UIDriver::Click(std::string_view path) {
-    eng::SceneObject* obj = eng::Scenes::find(path);
+    eng::SceneObject* obj = Resolve(path);
     return obj && ClickObject(*obj);
 }
 

@@ -14,7 +14,9 @@
 class UIDriver {
 public:
     // The active object at `path` ("UIRoot/ScreenSpace/..." or a name) is
-    // what a pointer at its centre would hit first.
+    // what a pointer at its centre would hit first. A segment may end in
+    // "[k]": the k-th active child of that name, counting from 1 (rows made
+    // from one template share their name).
     static bool CanClick(std::string_view path);
     // A press and a release at the centre of that object; false, with nothing
     // injected, when it cannot be clicked now.

@@ -164,6 +164,8 @@ void MultiOptionsDialog::OnContinue() {
 
 void MultiOptionsDialog::RenderRow(int index, UIBase* item) {
     if (!item || index < 0 || index >= static_cast<int>(_options.size())) return;
+    // Copies of the hidden row template start hidden too.
+    if (item->gameObject) item->gameObject->set_active(true);
     const OptionData& option = _options[static_cast<size_t>(index)];
     auto row = UIWrapper::UIWrapper_OptionItem::BindValue(*item->gameObject);
     if (auto title = row->title.get()) title->set_content(TilemapModule::LanguageText(option.option));

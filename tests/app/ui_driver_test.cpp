@@ -103,3 +103,35 @@ TEST_F(UIDriverViewsTest, AClickWithAReadyCheckWaitsForItThoughItCouldBeMade) {
 }
 
 }  // namespace
+
+// Rows made from one template share their name: "[k]" picks the k-th active
+// one, in a full path or after a bare name; without it the first is meant.
+TEST_F(UIDriverViewsTest, APathOrdinalPicksTheKthActiveChildOfThatName) {
+    auto rows = eng::SceneObject::create("Rows", &scene.panel->transform());
+    rows->add<eng::LayoutRect>().stretch_over_parent();
+    std::vector<int> clicked;
+    for (int i = 0; i < 4; ++i) {
+        auto row = eng::SceneObject::create("Row", &rows->transform());
+        auto& rect = row->add<eng::LayoutRect>();
+        rect.set_size_delta({200, 40});
+        rect.set_anchored_position({0, 200.0f - 100.0f * i});
+        row->add<eng::Image>();
+        row->add<eng::Button>().on_click.add_listener([&clicked, i] { clicked.push_back(i); });
+        if (i == 1) row->set_active(false);  // the second row is hidden: the 2nd active row is the third
+    }
+    const std::string base = "UIRoot/ScreenSpace/UIPanel/Rows/";
+    struct Case {
+        std::string path;
+        int row;  // -1: nothing to click
+    } cases[] = {
+        {base + "Row[2]", 2}, {base + "Row[1]", 0}, {base + "Row[3]", 3}, {base + "Row[4]", -1},
+        {base + "Row", 0},    {"Row[3]", 3},        {base + "Row[0]", -1}, {base + "Row[x]", -1},
+    };
+    for (const Case& c : cases) {
+        clicked.clear();
+        EXPECT_EQ(UIDriver::CanClick(c.path), c.row >= 0) << c.path;
+        EXPECT_EQ(UIDriver::Click(c.path), c.row >= 0) << c.path;
+        step(3);
+        EXPECT_EQ(clicked, c.row >= 0 ? std::vector<int>{c.row} : std::vector<int>{}) << c.path;
+    }
+}

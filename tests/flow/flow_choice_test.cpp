@@ -114,6 +114,7 @@ TEST_F(FlowChoiceTest, ClicksFinishTheTextThenShowTheOptionsThenChoose) {
         auto row = UIWrapper::UIWrapper_OptionItem::BindValue(*Rows()->GetItem(i)->gameObject);
         EXPECT_EQ(row->bg->transform->local_scale().x, i % 2 == 1 ? -1.f : 1.f) << "odd rows are mirrored";
         EXPECT_EQ(row->icon->gameObject->active_self(), !options[static_cast<size_t>(i)].icon.empty()) << i;
+        EXPECT_TRUE(Rows()->GetItem(i)->gameObject->active_in_hierarchy()) << "row " << i << " is shown, not the hidden template";
     }
     Choice()->OnContinue();
     EXPECT_TRUE(chosen.empty()) << "no blank choice";

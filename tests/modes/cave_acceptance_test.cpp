@@ -204,15 +204,14 @@ protected:
         auto choice = [] { return Dialogs::MultiOptionsDialog(); };
         ASSERT_TRUE(pump.Pump([&] { return choice() && choice()->shown(); }));
         EXPECT_EQ(choice()->desc, "来战");
-        // The mask finishes the talk, then shows its options; the two rows
-        // share one path, so the battle's row is pressed directly.
-        choice()->OnContinue();
-        choice()->OnContinue();
+        // The mask finishes the talk, then shows its options; the second row,
+        // by its ordinal (the rows share their template's name), is the battle.
+        ASSERT_TRUE(ClickWhenReady(kChoiceMask));
+        ASSERT_TRUE(pump.Pump([&] { return choice()->_isFinished; }));
+        ASSERT_TRUE(ClickWhenReady(kChoiceMask));
         UIGrid* rows = choice()->wrapper->options.get();
-        ASSERT_TRUE(rows && rows->Count() == 2);
-        auto battleRow = std::dynamic_pointer_cast<UIButton>(rows->GetItem(1));
-        ASSERT_TRUE(battleRow);
-        battleRow->onClick().invoke();
+        ASSERT_TRUE(pump.Pump([&] { return rows && rows->Count() == 2 && rows->GetItem(1); }));
+        ASSERT_TRUE(ClickWhenReady(PathOf(rows->gameObject.get()) + "/" + rows->GetItem(1)->gameObject->name() + "[2]"));
         ASSERT_TRUE(pump.Pump([this] {
             return std::dynamic_pointer_cast<EndlessCaveBattleDialog>(BaseBattleDialog::Shown()) &&
                    !services->game.requests_for(LocalServices::kNpcBattleDetailCmd).empty() && OpenMasks().empty();
@@ -487,6 +486,7 @@ protected:
         return sent.empty() ? eng::Json() : sent.back()["data"];
     }
 
+    static constexpr const char* kChoiceMask = "Btn_mask";
     static constexpr uint32_t kCaveFightSeed = 6001;
     static constexpr float kCaveFrame = 1.0f / 45;
     static constexpr int kCaveLoadFrames = 45 * 20;
