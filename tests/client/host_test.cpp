@@ -389,24 +389,34 @@ TEST_F(ScriptedRunTest, ATapOnTheArenaBuildingOpensTheArenaLadder) {
 }
 
 // The cave road of scripts/run on the cave variant: the post, its cave entry,
-// the campsite's entrance and its OK, a dig on floor 1, the floor's ladder
-// back to the campsite and the campsite's out to the post, each tap once
-// nothing covers the map.
-TEST_F(ScriptedRunTest, TheCaveRoadGoesFromThePostToTheFirstFloorAndBackToThePost) {
+// the campsite's entrance and its OK, a dig on floor 1, the choice battle on
+// 8 fought through its talk, dialog and settlement, the box's award, the
+// floor's ladder back to the campsite, the campsite's out to the post and
+// the bar's return to the main city, each tap once nothing covers the map.
+TEST_F(ScriptedRunTest, TheCaveRoadFightsOnTheFirstFloorAndReturnsToTheMainCity) {
+    const std::string panel = "UIRoot/ScreenSpace/UIPanel";
+    const std::string battleRow = panel + "/UIDialog_MultiOptionsDialog/MultiOptionsDialog/options/OptionItem[2]";
+    const std::string start = panel + "/BattleUI(Clone)/BattleFieldUI/StartBattleBtn";
+    const std::string settled = panel + "/UIDialog_BattleSettlement/UIMask";
+    const std::string back = panel + "/HeadBanner/Common/BtnReturn";
     services->Cave();
     const std::string text =
         Run(kHostOk,
             {HostStep::Click(kGuest), HostStep::Click(kEnter), HostStep::TapBuilding("13#1"),
              HostStep::Click("Btn_EndlessCave"), HostStep::Tap(533), HostStep::Click("BtnOk"), HostStep::Tap(16),
-             HostStep::Tap(0), HostStep::Tap(531)},
-            120, "Post");
+             HostStep::Tap(8), HostStep::Click("Btn_mask"), HostStep::Click("Btn_mask"), HostStep::Click(battleRow),
+             HostStep::Click("BtnStart"), HostStep::Click("BtnStart"), HostStep::Click(start), HostStep::Click(settled),
+             HostStep::Tap(22), HostStep::Click("BlurMask"), HostStep::Tap(0), HostStep::Tap(531), HostStep::Click(back)},
+            180);
     size_t at = 0;
     for (const std::string& line :
          {std::string("tapped: building 13#1"), std::string("views: MainCity > Post"),
           std::string("clicked: Btn_EndlessCave"), std::string("views: MainCity > Post > EndlessCave"),
           std::string("tapped: tile 533"), std::string("clicked: BtnOk"), std::string("tapped: tile 16"),
-          std::string("tapped: tile 0"), std::string("tapped: tile 531"), std::string("views: MainCity > Post"),
-          std::string("reached Post")}) {
+          std::string("tapped: tile 8"), "clicked: " + battleRow, "clicked: " + start, "clicked: " + settled,
+          std::string("views: MainCity > Post > EndlessCave"), std::string("tapped: tile 22"),
+          std::string("clicked: BlurMask"), std::string("tapped: tile 0"), std::string("tapped: tile 531"),
+          std::string("views: MainCity > Post"), "clicked: " + back, std::string("reached MainCity")}) {
         const size_t found = text.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << text;
         at = found;
@@ -416,7 +426,12 @@ TEST_F(ScriptedRunTest, TheCaveRoadGoesFromThePostToTheFirstFloorAndBackToThePos
     const auto digs = services->game.requests_for("main.logic_endless_cave.on_DigCommonTile");
     ASSERT_EQ(digs.size(), 1u);
     EXPECT_EQ(digs[0]["data"], (eng::Json{{"tileIdList", eng::Json::array({16, 17, 11, 12, 6, 7, 13, 8})}}));
-    EXPECT_EQ(services->game.requests_for("main.logic_endless_cave.on_GetPlayerEndlessCaveData").size(), 2u);
+    EXPECT_EQ(services->game.requests_for("main.logic_adventure.on_checkIsCanDoNpcBattle").size(), 2u);
+    const auto settlements = services->game.requests_for("main.logic_battle_settlement.on_handleSettlement_Adventure");
+    ASSERT_EQ(settlements.size(), 1u);
+    EXPECT_EQ(settlements[0]["data"]["isVictory"], true);
+    EXPECT_EQ(services->game.requests_for("main.logic_endless_cave.on_GetBoxAward").size(), 1u);
+    EXPECT_EQ(services->game.requests_for("main.logic_endless_cave.on_GetPlayerEndlessCaveData").size(), 3u);
 }
 
 // The arena road as `ROAD=arena scripts/run` makes it: from the main city

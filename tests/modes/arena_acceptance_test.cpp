@@ -280,11 +280,11 @@ protected:
         ASSERT_TRUE(UIDriver::Click(testing_support::kBattleStartButton));
         int frames = 0;
         while (frames < kFightFrames && battle->machine->index() != Battle::SETTLE) {
-            if (trace && frames % 90 == 0) *trace += UnitsLine(frames);
+            if (trace && frames % 90 == 0) *trace += testing_support::UnitsTraceLine(frames);
             eng::run_frame(kFrame);
             ++frames;
         }
-        if (trace) *trace += UnitsLine(frames) + "result " + std::to_string(static_cast<int>(battle->BResult)) + "\n";
+        if (trace) *trace += testing_support::UnitsTraceLine(frames) + "result " + std::to_string(static_cast<int>(battle->BResult)) + "\n";
         ASSERT_EQ(battle->machine->index(), Battle::SETTLE) << "undecided after " << frames << " frames";
         EXPECT_EQ(battle->BResult, won ? BattleResult::VICTORY : BattleResult::LOSE);
 
@@ -475,17 +475,6 @@ protected:
         auto cloud = Dialogs::CloudAnimDialog();
         return cloud && cloud->shown();
     }
-    static std::string UnitsLine(int frame) {
-        std::string out;
-        char buffer[160];
-        for (const auto& [bid, unit] : ArmyManager::Inst().AllArmies()) {
-            const eng::Vec3 at = unit->position();
-            std::snprintf(buffer, sizeof buffer, "f%d unit %d hp %d dead %d at %.3f %.3f %.3f\n", frame, bid,
-                          static_cast<int>(unit->model()->Hp), unit->model()->IsDead ? 1 : 0, at.x, at.y, at.z);
-            out += buffer;
-        }
-        return out;
-    }
     // The battle effect the result animation placed beside the figures.
     static eng::Ref<eng::SceneObject> BattleEffect() {
         const auto own = ArenaPlayerFlowItem::UnitOf(Me());
@@ -581,15 +570,8 @@ TEST_F(ArenaAcceptanceTest, TheSeededFightGivesTheSameTraceTwice) {
         if (HasFatalFailure()) return;
     }
     EXPECT_NE(traces[0].find("result " + std::to_string(static_cast<int>(BattleResult::VICTORY))), std::string::npos);
-    // The first line that differs, not the whole trace.
-    size_t at = 0;
-    while (at < traces[0].size() && at < traces[1].size() && traces[0][at] == traces[1][at]) ++at;
-    const auto lineAt = [at](const std::string& t) {
-        const size_t begin = t.rfind('\n', at == 0 ? 0 : at - 1);
-        return t.substr(begin == std::string::npos ? 0 : begin + 1, t.find('\n', at) - (begin == std::string::npos ? 0 : begin + 1));
-    };
     EXPECT_EQ(traces[0].size(), traces[1].size());
-    EXPECT_EQ(lineAt(traces[0]), lineAt(traces[1])) << "the traces part there";
+    EXPECT_EQ(testing_support::FirstDifferingLine(traces[0], traces[1]), "") << "the traces part there";
 }
 
 TEST_F(ArenaAcceptanceTest, ATapOnAnOpponentOpensTheChallengeAfterHisDeckAndItsButtonEntersTheBattle) {

@@ -82,11 +82,19 @@ class CaveAcceptanceTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        services = std::make_unique<LocalServices>(device_root / "world");
+        NewWorld("");
+    }
+    // A fresh world and client folders under names of `run`.
+    void NewWorld(const std::string& run) {
+        client.reset();
+        steps.reset();
+        services.reset();
+        services = std::make_unique<LocalServices>(device_root / ("world" + run));
         services->Cave();
         steps = std::make_unique<testing_support::RequestSteps>(services->game);
-        client_root = device_root / "client";
-        DevWorld::write_client(client_root, {services->version.address()}, kCaveKey, device_root / "zrclient.json");
+        client_root = device_root / ("client" + run);
+        settings = device_root / ("zrclient" + run + ".json");
+        DevWorld::write_client(client_root, {services->version.address()}, kCaveKey, settings);
     }
     void TearDown() override {
         if (HasFailure()) {
@@ -106,7 +114,7 @@ protected:
 
     // The guest signs in as the world's player, whose game opens on the main city.
     void ToMainCity() {
-        client = std::make_unique<ZRClient>(ClientSettings::Load(device_root / "zrclient.json"), client_root);
+        client = std::make_unique<ZRClient>(ClientSettings::Load(settings), client_root);
         eng::rt::register_class<BattleView>();
         testing_support::FillFactoryWithClientClasses();
         client->Start();
@@ -253,7 +261,9 @@ protected:
     // 6. The fight, on fixed frames from a fixed seed, to its victory; the
     // settlement's mask brings the army back to the floor, whose battle is
     // gone and whose box is ready.
-    void FightAndReturn() {
+    void FightAndReturn() { Fight(nullptr); }
+    // `trace`, when given, gets the units every 90 frames and the result.
+    void Fight(std::string* trace) {
         auto battle = Battle::current();
         ASSERT_TRUE(battle);
         while (HotBehaviour::frameCount % 10 != 0) eng::run_frame(kCaveFrame);
@@ -271,9 +281,12 @@ protected:
         while (frames < kCaveFightFrames && battle->machine->index() != Battle::SETTLE) {
             eng::run_frame(kCaveFrame);
             ++frames;
+            if (trace && frames % 90 == 0) *trace += testing_support::UnitsTraceLine(frames);
         }
         ASSERT_EQ(battle->machine->index(), Battle::SETTLE) << "undecided after " << frames << " frames";
         EXPECT_EQ(battle->BResult, BattleLogic::BattleResult::VICTORY);
+        if (trace) *trace += testing_support::UnitsTraceLine(frames) + "result " +
+                             std::to_string(static_cast<int>(battle->BResult)) + "\n";
         auto view = std::dynamic_pointer_cast<BattleView>(UIRoot::current());
         ASSERT_TRUE(view);
         ASSERT_TRUE(pump.Pump([&] {
@@ -389,6 +402,17 @@ protected:
         EXPECT_TRUE(log->texts(eng::LogLevel::Error).empty()) << testing_support::CommandsText(log->texts(eng::LogLevel::Error));
     }
 
+    // The steps up to the floor's battle, entered.
+    void ToTheBattle() {
+        using Step = void (CaveAcceptanceTest::*)();
+        for (Step step : {&CaveAcceptanceTest::ToMainCity, &CaveAcceptanceTest::ToTheCampsite,
+                          &CaveAcceptanceTest::ToTheFirstFloor, &CaveAcceptanceTest::DigTheFlood,
+                          &CaveAcceptanceTest::ChooseTheBattle, &CaveAcceptanceTest::StartTheBattle}) {
+            (this->*step)();
+            if (HasFatalFailure()) return;
+        }
+    }
+
     // The steps in order; a fatal failure ends the journey there.
     void Journey() {
         using Step = void (CaveAcceptanceTest::*)();
@@ -493,7 +517,7 @@ protected:
     static constexpr int kCaveFightFrames = 45 * 180;
 
     std::unique_ptr<LocalServices> services;
-    std::filesystem::path client_root;
+    std::filesystem::path client_root, settings;
     std::unique_ptr<ZRClient> client;
     testing_support::ClientPump pump;
     std::unique_ptr<testing_support::RequestSteps> steps;
@@ -501,6 +525,24 @@ protected:
 };
 
 TEST_F(CaveAcceptanceTest, FromTheMainCityThroughTheCampsiteToTheFirstFloorAndBack) { Journey(); }
+
+// The floor's battle, fought twice from the same seed in a fresh world and
+// client, gives the same units and result.
+TEST_F(CaveAcceptanceTest, TheSeededCaveFightGivesTheSameTraceTwice) {
+    std::string traces[2];
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run + 1));
+        if (run > 0) NewWorld(std::to_string(run));
+        ToTheBattle();
+        if (HasFatalFailure()) return;
+        Fight(&traces[run]);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_NE(traces[0].find("result " + std::to_string(static_cast<int>(BattleLogic::BattleResult::VICTORY))),
+              std::string::npos);
+    EXPECT_EQ(traces[0].size(), traces[1].size());
+    EXPECT_EQ(testing_support::FirstDifferingLine(traces[0], traces[1]), "") << "the traces part there";
+}
 
 TEST_F(CaveAcceptanceTest, AFloorRequestThatFailsOnTheWayInToastsAndLeavesThePostWithNoMask) {
     services->game.reply_once(cave_cmd::kGetPlayerEndlessCaveData, Rule(Rule::Kind::Now, "cave closed"));

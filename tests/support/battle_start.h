@@ -2,6 +2,8 @@
 // The battle HUD's start button as a player meets it: the camera's entrance
 // has ended (the armies marched in while it played) and the button has slid
 // in where a click reaches it.
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "app/UIDriver.h"
@@ -25,6 +27,34 @@ inline bool ArmiesAtRest() {
     for (const auto& [bid, unit] : BattleLogic::ArmyManager::Inst().AllArmies())
         if (unit && unit->movement() && !unit->movement()->isReachTarget) return false;
     return true;
+}
+
+// One line per unit of the battle at `frame`: bid, Hp, death and position,
+// the trace two runs of a seeded fight compare.
+inline std::string UnitsTraceLine(int frame) {
+    std::string out;
+    char buffer[160];
+    for (const auto& [bid, unit] : BattleLogic::ArmyManager::Inst().AllArmies()) {
+        const eng::Vec3 at = unit->position();
+        std::snprintf(buffer, sizeof buffer, "f%d unit %d hp %d dead %d at %.3f %.3f %.3f\n", frame, bid,
+                      static_cast<int>(unit->model()->Hp), unit->model()->IsDead ? 1 : 0, at.x, at.y, at.z);
+        out += buffer;
+    }
+    return out;
+}
+
+// The first line where two traces part ("" when they agree), to show that
+// line rather than both whole traces.
+inline std::string FirstDifferingLine(const std::string& a, const std::string& b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    if (at == a.size() && at == b.size()) return "";
+    const auto lineAt = [at](const std::string& t) {
+        const size_t begin = at == 0 ? std::string::npos : t.rfind('\n', at - 1);
+        const size_t from = begin == std::string::npos ? 0 : begin + 1;
+        return t.substr(from, t.find('\n', at) - from);
+    };
+    return lineAt(a) + " | " + lineAt(b);
 }
 
 }  // namespace testing_support
