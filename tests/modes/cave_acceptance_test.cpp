@@ -232,6 +232,8 @@ protected:
         EXPECT_EQ(dialog->battleId, world::kBattleId);
         EXPECT_EQ(dialog->tileId, std::to_string(world::kBattleTile));
         EXPECT_EQ(dialog->additionConfig.value("cardLevel", eng::Json()), eng::Json(1)) << dialog->additionConfig.dump();
+        NetLog::Flush();
+        EXPECT_TRUE(log->has(eng::LogLevel::Warning, "battleId:6001"));
     }
 
     // 5. The start is refused once (toast 132), then allowed: the cave is
