@@ -21,6 +21,7 @@ class SelectNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "SelectNodeDialog";
     std::string head;
     std::string name;
     std::string desc;

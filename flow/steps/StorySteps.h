@@ -16,6 +16,7 @@ class PlotTextNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "PlotTextNodeDialog";
     std::string title;
     std::string desc;
 
@@ -68,6 +69,7 @@ class EmotionNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "EmotionNodeDialog";
     // "#self" the player's avatar, "#current" the running flow's unit, else a map-item id.
     std::string id = "#self";
     std::string tag;
@@ -91,6 +93,7 @@ class AlertNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "AlertNodeDialog";
     static constexpr float kToastSeconds = 1.7f;
     std::string text;
 
@@ -110,6 +113,7 @@ class AddEffNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "AddEffNodeDialog";
     static constexpr const char* BOMB = "斩杀效果";
     static constexpr const char* PET_TRANSFER = "灵兽传送";
     static constexpr const char* PET_TREAT = "灵兽治疗";
