@@ -43,6 +43,7 @@ class PlotAnimNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "PlotAnimNodeDialog";
     // What plays, whatever `path` names.
     static constexpr const char* kStory = "Plots/ef_ui_story";
     std::string path;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/award_templates.h"
+#include "tests/support/editor_templates.h"
 #include "tests/support/tree_paths.h"
 
 namespace testing_support::step_dialog_templates {
@@ -133,6 +134,31 @@ inline void WriteDialogueStepTemplates(const std::filesystem::path& store) {
                    "detail", false),
               Node("DesAnchor", {Rect()}, {tpl::Label("Des", "des")}, "desAnchor", false),
               Node("OkAnchor", {Rect()}, {}, "ok", false)}));
+}
+
+// The dialogs of the variable, battle, reward and map steps: the battle's
+// paged list, the reward faces and the plot rows; the variable picker's own
+// templates come from editor_templates::WriteVariableDialogs.
+inline void WriteValueAndMapStepTemplates(const std::filesystem::path& store) {
+    for (const char* name : {"ChangeValueNodeDialog", "ExpandChangeValueNodeDialog", "CommonNodeDialog", "SwitchNodeDialog",
+                             "TeleportNodeDialog", "MapOccupyNodeDialog"})
+        Write(store, name, Skeleton(name));
+
+    Json battle = Skeleton("BattleNodeDialog");
+    Child(battle, "grid") = editor_templates::CommonGrid("grid", "battle");
+    Write(store, "BattleNodeDialog", battle);
+
+    testing_support::WriteAwardTemplates(store);
+    Json reward = Skeleton("RewardNodeDialog");
+    AddRow(reward, tpl::ResourceItem(), "reward_item");
+    ScriptRefs(Child(reward, "resources"), {{"resource", tpl::Ref("reward_item")}});
+    Write(store, "RewardNodeDialog", reward);
+
+    Json plots = Skeleton("PlotAnimNodeDialog");
+    AddRow(plots, tpl::Node("PlotItem", {tpl::Rect(), tpl::Type("Image"), tpl::Script("UIButton")}, {tpl::Label("title")}),
+           "plot_item");
+    ScriptRefs(Child(plots, "prefabs"), {{"resource", tpl::Ref("plot_item")}});
+    Write(store, "PlotAnimNodeDialog", plots);
 }
 
 }  // namespace testing_support::step_dialog_templates

@@ -11,6 +11,7 @@
 #include "tools/editor/ConditionDialogs.h"
 #include "tools/editor/ConditionItems.h"
 #include "tools/editor/EditTileMapUIView.h"
+#include "tools/editor/NodeDialog.h"
 #include "ui/lists/UIGrid.h"
 
 namespace {
@@ -182,7 +183,7 @@ TEST_F(EditorConditionsTest, TheVariableItemIsTitledByItsVariableAndDisablingLoc
     item->BindValue(beyond);
     EXPECT_EQ(title(), "") << "a number past the configuration";
     EXPECT_EQ(beyond->index, 20);
-    EXPECT_EQ(ConditionGlobalVarsItem::VariableLabel(-1), "");
+    EXPECT_EQ(NodeDialog::VariableLabel(-1), "");
 }
 
 TEST_F(EditorConditionsTest, TheVariableButtonPicksTheNumberThroughTheVariableEditorAndKeepsTheName) {

@@ -72,6 +72,19 @@ protected:
         EXPECT_TRUE(d->shown());
         return d;
     }
+    // Each step kind's `dialog` names a registered step dialog of the class expected.
+    static void ExpectMadeByName(const std::vector<std::pair<std::string, std::string>>& kinds) {
+        for (const auto& [named, expected] : kinds) {
+            SCOPED_TRACE(named);
+            const eng::rt::TypeInfo* type = eng::rt::Registry::get().find(named);
+            ASSERT_NE(type, nullptr);
+            auto dialog = UIDialog::CreateDialog(*type);
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->GetClass().full_name, expected);
+            EXPECT_TRUE(std::dynamic_pointer_cast<NodeDialog>(dialog));
+            dialog->Dispose();
+        }
+    }
     static EditMap::Frame& FrameOf(EditMap::Frame* frame) {
         if (!frame) throw std::runtime_error("no editor frame bound");
         return *frame;

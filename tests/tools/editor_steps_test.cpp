@@ -23,16 +23,7 @@ TEST_F(EditorStepsTest, EachStepKindIsEditedByTheDialogItsStepNames) {
         {PlotTextNode::dialog, "PlotTextNodeDialog"},  {AlertNode::dialog, "AlertNodeDialog"},
         {EmotionNode::dialog, "EmotionNodeDialog"},    {OtherNode::dialog, "EditOtherNodeDialog"},
         {AddEffNode::dialog, "AddEffNodeDialog"}};
-    for (const auto& [named, expected] : kinds) {
-        SCOPED_TRACE(named);
-        const eng::rt::TypeInfo* type = eng::rt::Registry::get().find(named);
-        ASSERT_NE(type, nullptr);
-        auto dialog = UIDialog::CreateDialog(*type);
-        ASSERT_TRUE(dialog);
-        EXPECT_EQ(dialog->GetClass().full_name, expected);
-        EXPECT_TRUE(std::dynamic_pointer_cast<NodeDialog>(dialog));
-        dialog->Dispose();
-    }
+    ExpectMadeByName(kinds);
 }
 
 TEST_F(EditorStepsTest, CancelCloseAndTheMaskNeverCallBackAndEveryHidingReleasesTheDialog) {

@@ -1,15 +1,10 @@
 #include "tools/editor/ConditionItems.h"
 
 #include "engine/log.h"
-#include "fmt/format.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
-#include "framework/Modules.h"
-#include "tilemap/TilemapModule.h"
 #include "tools/editor/ConditionDialogs.h"
-#include "tools/editor/EditTileMapUIView.h"
 #include "tools/editor/NodeDialog.h"
-#include "ui/core/UIUtils.h"
 
 namespace {
 
@@ -79,17 +74,6 @@ void ConditionItemEnable(Item& item) {
 
 void ConditionGlobalVarsItem::RegisterMembers(eng::rt::ClassBuilder<ConditionGlobalVarsItem>&) {}
 
-std::string ConditionGlobalVarsItem::VariableLabel(int index) {
-    std::shared_ptr<TilemapModule> module;
-    try {
-        module = Modules::Get<TilemapModule>();
-    } catch (const eng::KeyNotFoundError&) {
-        return "";
-    }
-    auto value = module && module->values_config() ? module->values_config()->GetValue(index) : nullptr;
-    return value ? fmt::format("{:04} : {}", index, value->name) : std::string();
-}
-
 void ConditionGlobalVarsItem::OnCreate() {
     if (!gameObject) return;
     wrapper = UIWrapper::UIWrapper_ConditionGlobalVarsItem::BindValue(*gameObject);
@@ -144,26 +128,18 @@ void ConditionGlobalVarsItem::ShowEnable() {
 
 void ConditionGlobalVarsItem::ShowVariable() {
     if (UIButton* button = wrapper ? wrapper->valueBtn.get() : nullptr)
-        button->set_title(condition ? VariableLabel(condition->index) : std::string());
+        button->set_title(condition ? NodeDialog::VariableLabel(condition->index) : std::string());
 }
 
 void ConditionGlobalVarsItem::ChooseVariable() {
-    const std::shared_ptr<::EditVariableDialog>& chooser = EditTileMapUIView::EditVariableDialog();
-    if (!chooser || IsNone(chooser)) {
-        eng::log::error("ConditionGlobalVarsItem: the editor's EditVariableDialog is not made");
-        return;
-    }
     std::weak_ptr<HotBehaviour> self = weak_from_this();
-    ZRCallBackInt chosen([self](int index) {
+    NodeDialog::PickVariable(condition->index, [self](int index) {
         auto it = std::dynamic_pointer_cast<ConditionGlobalVarsItem>(self.lock());
         if (!it || IsNone(it) || !it->condition) return;
         // The number only; the condition's name stays as it was.
         it->condition->index = index;
         it->ShowVariable();
     });
-    const eng::rt::Args args{condition->index,
-                             eng::rt::Any::boxed(std::make_shared<ZRCallBackInt>(std::move(chosen)), eng::rt::type_of<ZRCallBackInt>())};
-    UIUtils::ShowModal(chooser, &args);
 }
 
 // ---------------------------------------------------------------- level, switch and rule items

@@ -27,8 +27,6 @@ public:
     eng::Ref<eng::CanvasGroup> canvasGroup;
 
     void BindValue(const std::shared_ptr<GlobalVarsCondition>& value);
-    // "0012 : main1_2" for a variable of the configuration, "" otherwise.
-    static std::string VariableLabel(int index);
 
 protected:
     void OnCreate() override;

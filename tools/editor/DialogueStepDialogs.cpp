@@ -8,6 +8,8 @@
 #include "tools/editor/ConditionItems.h"
 #include "tools/editor/DialogOptionItemCtrl.h"
 #include "tools/editor/EditTileMapUIView.h"
+#include "tools/editor/MapStepDialogs.h"
+#include "tools/editor/VariableStepDialogs.h"
 #include "ui/lists/UIGrid.h"
 #include "ui/lists/UIList.h"
 #include "ui/widgets/UILabel.h"
@@ -378,4 +380,6 @@ void RegisterEditorStepDialogClasses() {
     eng::rt::register_class<ConditionToggleItem>();
     eng::rt::register_class<ConditionOtherItem>();
     eng::rt::register_class<DialogOptionItemCtrl>();
+    RegisterVariableStepDialogClasses();
+    RegisterMapStepDialogClasses();
 }

@@ -178,5 +178,6 @@ protected:
     void Fill() override;
 };
 
-// Registers the classes above and the condition editors, in that order.
+// Registers the classes above, the condition items, the dialogue option
+// row and the other step dialogs.
 void RegisterEditorStepDialogClasses();

@@ -10,6 +10,8 @@
 #include "fmt/format.h"
 #include "framework/Modules.h"
 #include "tilemap/TilemapModule.h"
+#include "tools/editor/EditTileMapUIView.h"
+#include "ui/core/UIUtils.h"
 
 void NodeDialog::RegisterMembers(eng::rt::ClassBuilder<NodeDialog>&) {
     // Seen by every step dialog that derives from it; each marks its own step 0.
@@ -62,6 +64,28 @@ bool NodeDialog::LanguageDesc(const std::string& key, std::string& desc) {
 }
 
 std::string NodeDialog::OptionId(const std::string& text) { return text.substr(0, text.find(':')); }
+
+std::string NodeDialog::VariableLabel(int index) {
+    std::shared_ptr<TilemapModule> module;
+    try {
+        module = Modules::Get<TilemapModule>();
+    } catch (const eng::KeyNotFoundError&) {
+        return "";
+    }
+    auto value = module && module->values_config() ? module->values_config()->GetValue(index) : nullptr;
+    return value ? fmt::format("{:04} : {}", index, value->name) : std::string();
+}
+
+void NodeDialog::PickVariable(int current, std::function<void(int)> chosen) {
+    const std::shared_ptr<::EditVariableDialog>& picker = EditTileMapUIView::EditVariableDialog();
+    if (!picker || IsNone(picker)) {
+        eng::log::error("the editor's EditVariableDialog is not made");
+        return;
+    }
+    const eng::rt::Args args{current, eng::rt::Any::boxed(std::make_shared<ZRCallBackInt>(std::move(chosen)),
+                                                          eng::rt::type_of<ZRCallBackInt>())};
+    UIUtils::ShowModal(picker, &args);
+}
 
 void NodeDialog::InitFrame(bool applyHides) {
     EditMap::Frame* f = frame();

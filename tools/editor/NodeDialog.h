@@ -56,6 +56,15 @@ public:
     static bool LanguageDesc(const std::string& key, std::string& desc);
     // The text of a table-list option before its first ":".
     static std::string OptionId(const std::string& text);
+    // "0012 : main1_2" for a variable of the map layer's global values, ""
+    // for a number outside them.
+    static std::string VariableLabel(int index);
+    // Shows the editor's variable picker modally on `current`; `chosen` gets
+    // the picked index. Logged when the editor has not made the picker.
+    static void PickVariable(int current, std::function<void(int)> chosen);
+
+    // Something changed: the frame's Apply lights up.
+    void SetDirty();
 
     // Filling, shared with the condition dialogs and items.
     static void ShowText(eng::InputField* field, const std::string& text);
@@ -85,7 +94,6 @@ protected:
 
     // Wires the frame buttons; `applyHides`: Apply hides like Confirm.
     void InitFrame(bool applyHides = false);
-    void SetDirty();
     void OnShown() override;
     void OnHide() override;
 
