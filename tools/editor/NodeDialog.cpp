@@ -93,20 +93,21 @@ void NodeDialog::InitFrame(bool applyHides) {
         eng::log::error(std::string(GetClass().full_name) + ": the template has no editor frame");
         return;
     }
-    auto hide = Guard<NodeDialog>([](NodeDialog& d) { d.Hide(); });
+    auto hide = Guard<NodeDialog, true>([](NodeDialog& d) { d.Hide(); });
     auto commit = [](NodeDialog& d) {
+        if (!d.step()) return;
         d.BeforeCallback();
         if (d.callback) d.callback();
     };
     if (UIButton* close = f->closeBtn()) close->onClick().add_listener(hide);
     if (UIButton* cancel = f->cancelBtn()) cancel->onClick().add_listener(hide);
     if (UIButton* confirm = f->confirmBtn())
-        confirm->onClick().add_listener(Guard<NodeDialog>([commit](NodeDialog& d) {
+        confirm->onClick().add_listener(Guard<NodeDialog, true>([commit](NodeDialog& d) {
             commit(d);
             d.Hide();
         }));
     if (UIButton* apply = f->applyBtn())
-        apply->onClick().add_listener(Guard<NodeDialog>([commit, applyHides](NodeDialog& d) {
+        apply->onClick().add_listener(Guard<NodeDialog, true>([commit, applyHides](NodeDialog& d) {
             commit(d);
             if (applyHides) d.Hide();
         }));

@@ -97,13 +97,16 @@ protected:
     void OnShown() override;
     void OnHide() override;
 
-    // A handler that reaches this dialog only while it lives.
-    template <class D, class F>
+    // A handler that reaches this dialog only while it lives and holds its
+    // step (`anyStep`: with or without one, as the frame's buttons).
+    template <class D, bool anyStep = false, class F>
     auto Guard(F f) {
         std::weak_ptr<HotBehaviour> self = weak_from_this();
         return [self, f](auto&&... args) {
             auto d = std::dynamic_pointer_cast<D>(self.lock());
-            if (d && !IsNone(d)) f(*d, std::forward<decltype(args)>(args)...);
+            if (!d || IsNone(d)) return;
+            if (!anyStep && !static_cast<const NodeDialog&>(*d).step()) return;
+            f(*d, std::forward<decltype(args)>(args)...);
         };
     }
 
