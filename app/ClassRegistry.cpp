@@ -132,6 +132,7 @@
 #include "modes/maincity/MainCityListItems.h"
 #include "tools/dev/DevToolClasses.h"
 #include "tools/editor/ConditionDialogs.h"
+#include "tools/editor/DialogueStepDialogs.h"
 #include "tools/editor/EditMapWidgets.h"
 #include "tools/editor/EditImageDialog.h"
 #include "tools/editor/EditTileMapUIView.h"
@@ -447,6 +448,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<ConditionEditDialog>();
     eng::rt::register_class<LevelConditionDialog>();
     eng::rt::register_class<GlobalVarsConditionDialog>();
+    RegisterEditorStepDialogClasses();
     eng::rt::register_class<SubmitResourceItem>();
     eng::rt::register_class<MultiOptionsDialog>();
     eng::rt::register_class<ChatDialog>();

@@ -43,11 +43,13 @@ Node::EStatus DialogNode::OnUpdate() {
     return status;
 }
 
+ZRSqliteRows DialogNode::PoolRows(const std::string& id) {
+    return ZRSqlite::inst().SqlQuery("select * from t_dialogue_pool where id = ? order by sort_id", {id});
+}
+
 void DialogNode::ShowDialog() {
     if (!id.empty()) {
-        // The id is bound as a value, never spliced into the query text.
-        ZRSqliteRows rows =
-            ZRSqlite::inst().SqlQuery("select * from t_dialogue_pool where id = ? order by sort_id", {id});
+        ZRSqliteRows rows = PoolRows(id);
         if (!rows.empty()) dialogs = AdvDialogData::ParseDialogLst(rows);
     }
     shown = true;

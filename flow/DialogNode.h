@@ -37,6 +37,9 @@ public:
     eng::Json Write() const override;
 
     void ShowDialog();
+    // The pool rows of dialogue `id`, in sort_id order; the id is bound as a
+    // value, never spliced into the query text.
+    static ZRSqliteRows PoolRows(const std::string& id);
 
 protected:
     void OnStart(IStepRunner* item) override;

@@ -17,7 +17,6 @@ void RegisterFlowClasses() {
     eng::rt::register_class<GroupNode>();
     eng::rt::register_class<CustomNode>();
     RegisterFlowConditionClasses();
-    eng::rt::register_class<CustomCondition>();
     RegisterStoryStepClasses();
     RegisterDomainStepClasses();
     RegisterValueStepClasses();

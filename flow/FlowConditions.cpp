@@ -32,11 +32,13 @@ void OtherCondition::RegisterMembers(eng::rt::ClassBuilder<OtherCondition>& c) {
 }
 
 void RegisterFlowConditionClasses() {
+    // The editor's kind picker lists the kinds in this order.
+    eng::rt::register_class<CustomCondition>();
+    eng::rt::register_class<DomainCondition>();
     eng::rt::register_class<GlobalVarsCondition>();
     eng::rt::register_class<LevelCondition>();
-    eng::rt::register_class<ToggleCondition>();
-    eng::rt::register_class<DomainCondition>();
     eng::rt::register_class<OtherCondition>();
+    eng::rt::register_class<ToggleCondition>();
 }
 
 namespace flow_compare {

@@ -96,5 +96,7 @@ public:
     eng::Json Write() const override;
 };
 
-// Registers the kinds above, in their listing order.
+// Registers the condition kinds, the code predicate first, in the order the
+// editor lists them: CustomCondition, DomainCondition, 全局变量, 玩家等级,
+// OtherCondition, 独立开关.
 void RegisterFlowConditionClasses();

@@ -128,8 +128,7 @@ NodePtr FlowExtensions::ShowDialog(Flow&, const std::string& id) {
     auto node = std::make_shared<DialogNode>();
     node->id = id;
     try {
-        // The id is bound as a value, never spliced into the query text.
-        ZRSqliteRows rows = ZRSqlite::inst().SqlQuery("select * from t_dialogue_pool where id = ? order by sort_id", {id});
+        ZRSqliteRows rows = DialogNode::PoolRows(id);
         node->dialogs = AdvDialogData::ParseDialogLst(rows);
     } catch (const std::exception& e) {
         eng::log::error(std::string("t_dialogue_pool: ") + e.what());

@@ -30,6 +30,8 @@ public:
     UiEventOf<int> on_value_changed;
 
     int value() const noexcept { return value_; }
+    // Raises on_value_changed only when the value changes: setting the index
+    // already chosen raises nothing.
     void set_value(int v);
     void set_value_without_notify(int v);
     // The options change; the value stays as it is until set.

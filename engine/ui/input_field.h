@@ -71,7 +71,8 @@ private:
 struct InputFieldDriver {
     // Focuses the field and types `chars` one character at a time: each one
     // that fits the limit and the content type is appended and told to the
-    // value listeners.
+    // value listeners, so typed text raises on_value_changed once per
+    // character.
     static void type_text(InputField& field, std::string_view chars);
     // Removes the last `count` characters, one at a time.
     static void backspace(InputField& field, int count = 1);

@@ -27,7 +27,8 @@ public:
     UiEventOf<bool> on_value_changed;
 
     bool is_on() const noexcept { return is_on_; }
-    // Tells the listeners when the value changes; a group turns its others off.
+    // Notifies the listeners on a change (never on the value set again); a
+    // group turns its others off.
     // Order: when this turns on in a group, the others go off first and their
     // listeners hear it, then this toggle's listeners hear it on.
     void set_is_on(bool on);

@@ -17,6 +17,7 @@ class BattleNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "BattleNodeDialog";
     std::string battleId;  // a t_adv_battle_info id
     // Keeps a marker for a lost battle; true when read from a file.
     bool enableFail = false;

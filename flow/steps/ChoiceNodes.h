@@ -21,6 +21,7 @@ class SelectNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "SelectNodeDialog";
     std::string head;
     std::string name;
     std::string desc;
@@ -73,6 +74,7 @@ class JudgeNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "JudgeNodeDialog";
     std::string id;  // a t_condition id
     std::shared_ptr<GroupNode> group0;  // "是", check 0: the condition holds
     std::shared_ptr<GroupNode> group1;  // "否", check 1
@@ -98,6 +100,7 @@ class SwitchNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "SwitchNodeDialog";
     ToggleValue toggle = ToggleValue::A;
 
     std::string key() const override { return Command; }

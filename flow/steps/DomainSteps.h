@@ -55,6 +55,7 @@ class OccupyDomainNode : public DomainStepBase {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "OccupyDomainNodeDialog";
     static constexpr const char* kHint = "BuildOut/Tilemap/Prefabs/CommonUI.prefab";
     static constexpr int kGuidanceStep = 8;
 
@@ -92,6 +93,7 @@ class CheckDomainNode : public DomainStepBase {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "CheckDomainNodeDialog";
     std::shared_ptr<DomainUI> ui;
 
     std::string key() const override { return Command; }
@@ -114,6 +116,7 @@ class MapOccupyNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "MapOccupyNodeDialog";
     std::string mapId;
 
     std::string key() const override { return Command; }

@@ -17,6 +17,7 @@ class OtherNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "EditOtherNodeDialog";
     static constexpr const char* BREAK = "跳出";
     static constexpr const char* DynastyUnlock = "解锁朝代";
     static constexpr const char* BOMB = "斩杀效果";

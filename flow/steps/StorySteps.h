@@ -16,6 +16,7 @@ class PlotTextNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "PlotTextNodeDialog";
     std::string title;
     std::string desc;
 
@@ -42,6 +43,7 @@ class PlotAnimNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "PlotAnimNodeDialog";
     // What plays, whatever `path` names.
     static constexpr const char* kStory = "Plots/ef_ui_story";
     std::string path;
@@ -68,6 +70,7 @@ class EmotionNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "EmotionNodeDialog";
     // "#self" the player's avatar, "#current" the running flow's unit, else a map-item id.
     std::string id = "#self";
     std::string tag;
@@ -91,6 +94,7 @@ class AlertNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "AlertNodeDialog";
     static constexpr float kToastSeconds = 1.7f;
     std::string text;
 
@@ -110,6 +114,7 @@ class AddEffNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "AddEffNodeDialog";
     static constexpr const char* BOMB = "斩杀效果";
     static constexpr const char* PET_TRANSFER = "灵兽传送";
     static constexpr const char* PET_TREAT = "灵兽治疗";

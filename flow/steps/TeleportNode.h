@@ -12,6 +12,7 @@ class TeleportNode : public Node {
 
 public:
     static std::string Command;
+    static constexpr const char* dialog = "TeleportNodeDialog";
     // The map whose id the endless cave has, when it is not a territory map.
     static constexpr int kEndlessCaveMap = 190;
 

@@ -25,6 +25,23 @@ void EditImageReplaceAll(std::string& s, const std::string& what, const std::str
 
 }  // namespace
 
+std::vector<std::string> EditorTemplateNames(const std::string& folder, const std::string& root) {
+    std::vector<std::string> names;
+    ZRUtilFile::ProcessAllFiles(
+        eng::paths::project() + "/Assets/ResourcesHot/" + folder,
+        [&names, &root](const std::string& assetPath) {
+            std::string name = assetPath;
+            if (!name.ends_with(kSpriteExtension)) return true;
+            EditImageReplaceAll(name, "\\", "/");
+            EditImageReplaceAll(name, "Assets/ResourcesHot/" + root, "");
+            EditImageReplaceAll(name, kSpriteExtension, "");
+            names.push_back(name);
+            return true;
+        },
+        true);
+    return names;
+}
+
 // ---------------------------------------------------------------- page
 
 void SpritesPage::RegisterMembers(eng::rt::ClassBuilder<SpritesPage>&) {
@@ -52,19 +69,7 @@ void SpritesPage::OnCreate() {
 void SpritesPage::OnBind() {
     sprites.clear();
     // The project's folder of this tag; a missing one logs and lists nothing.
-    const std::string folder = eng::paths::project() + "/Assets/ResourcesHot/" + EditImageDialog::kSpritesRoot + tag;
-    ZRUtilFile::ProcessAllFiles(
-        folder,
-        [this](const std::string& assetPath) {
-            std::string name = assetPath;
-            if (!name.ends_with(kSpriteExtension)) return true;
-            EditImageReplaceAll(name, "\\", "/");
-            EditImageReplaceAll(name, std::string("Assets/ResourcesHot/") + EditImageDialog::kSpritesRoot, "");
-            EditImageReplaceAll(name, kSpriteExtension, "");
-            sprites.push_back(name);
-            return true;
-        },
-        true);
+    sprites = EditorTemplateNames(std::string(EditImageDialog::kSpritesRoot) + tag, EditImageDialog::kSpritesRoot);
     if (UIGrid* grid = wrapper ? wrapper->sprites.get() : nullptr) grid->set_Count(static_cast<int>(sprites.size()));
 }
 

@@ -13,6 +13,11 @@
 #include "ui/core/UIDialog.h"
 
 // The sprites of one folder, listed once when the page is made.
+// The templates below "<project>/Assets/ResourcesHot/" + `folder`, walked as
+// asset paths: each without "Assets/ResourcesHot/" + `root` and the template
+// extension, "\\" read as "/". A missing folder is logged and lists nothing.
+std::vector<std::string> EditorTemplateNames(const std::string& folder, const std::string& root);
+
 class SpritesPage : public UIBase {
     ZR_CLASS(SpritesPage, UIBase, "SpritesPage")
 
