@@ -2,6 +2,8 @@
 // What the miracle building tests share: building "1" with three levels and
 // its guard map "192", the guard reward rows of levels 1 and 2, the tips, two
 // heroes (5001 and 5002), the language fixture ("T<n>") and the game server.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "player/ResourceSystem.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/net/rpc_fixture.h"
+#include "tests/support/arena_templates.h"
+#include "tests/support/award_templates.h"
 #include "tests/support/config_db.h"
 #include "tests/support/resource_changes.h"
 #include "tests/support/ui_fixture.h"
@@ -98,6 +102,17 @@ inline eng::Json GuardMap(int level, eng::Json coArr = {5001, 0, -1, -1, -1, -1}
               {"chargeCount", value(chargeCount)},
               {"treeValue", value(40)}}},
             {"refreshTime", value(86400)}};
+}
+
+// The bound templates `rels` from the binding skeletons, every node with a
+// rectangle.
+inline void WriteSkeletons(const std::filesystem::path& store, const std::vector<std::string>& rels) {
+    for (const std::string& rel : rels) {
+        std::ifstream in(std::filesystem::path(ZR_BINDING_SKELETONS) / rel, std::ios::binary);
+        testing_support::award_templates::Json file = testing_support::award_templates::Json::parse(in);
+        testing_support::arena_templates::Furnish(file["root"], {});
+        testing_support::award_templates::WriteTemplate(store, rel, file["root"]);
+    }
 }
 
 // The construction module, loaded and entered.
