@@ -64,14 +64,14 @@ inline std::vector<ConfigTable> MiracleTables() {
         {"t_mira_building_guard_reward", rewardColumns, {RewardRow(1), RewardRow(2)}},
         {"t_get_a_tip", {"id", "tip"}, {{"40", "tip40"}, {"41", "tip41"}, {"42", "tip42"}, {"43", "tip43"}}},
         // Phases 1 to 4 of building 1; the row "bad" has no number as its time.
-        // Phase 1 talks from every dialogue id; the others have no lines.
+        // Phase 1 talks from every dialogue id; the others have no lines (u3 has no rows).
         {"t_adv_mira_info",
          {"id", "buildingId", "name", "path", "state", "decs", "time", "resources", "talk_head", "content",
           "start_dialogId", "end_dialogId", "up_dialogId", "doing_dialogId"},
          {{"a1", "1", "ruin", "Build/p1", "1", "*d1", "16", "5,1,10", "head1", "m1", "s1", "e1", "u1", "g1"},
           {"bad", "1", "x", "Build/px", "2", "", "soon", "", "", "", "", "", "", ""},
           {"a2", "1", "walls", "Build/p2", "2", "d2", "20", "5,1,20", "", "", "", "", "", ""},
-          {"a3", "1", "roof", "Build/p3", "3", "d3", "30", "5,1,30,5,2,5", "", "", "", "", "", ""},
+          {"a3", "1", "roof", "Build/p3", "3", "d3", "30", "5,1,30,5,2,5", "", "", "", "", "u3", ""},
           {"a4", "1", "done", "Build/p4", "4", "d4", "0", "", "", "", "", "", "", ""}}},
         {"t_dialogue_pool",
          {"id", "sort_id", "talker_name", "talk_content"},
