@@ -61,6 +61,7 @@
 #include "modes/collection/miracle/BuildingFlowItems.h"
 #include "modes/collection/miracle/BuildingUI.h"
 #include "modes/collection/miracle/MiracleBuildingDialogs.h"
+#include "modes/collection/miracle/MiracleGuardPanels.h"
 #include "modes/collection/miracle/MiracleBuildingScreens.h"
 #include "modes/collection/carddraw/DivinationAwardDisplayDialogCtrl.h"
 #include "modes/collection/carddraw/DivinationCardBoxCtrl.h"
@@ -335,6 +336,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<MiracleRewardsLogItem>();
     eng::rt::register_class<MiracleWanderDialogCtrl>();
     eng::rt::register_class<MircaleAlertBoxCtrl>();
+    eng::rt::register_class<MiracleBuildingGuardHoleDetailCtrl>();
+    eng::rt::register_class<MiracleBuildingGuardHoleUnlockDialogCtrl>();
+    eng::rt::register_class<MiracleBuildingGuardGamePanelCtrl>();
     eng::rt::register_class<EndlessCaveSceneCtrl>();
     eng::rt::register_class<ShopView>();
     eng::rt::register_class<DiscoveryButton>();

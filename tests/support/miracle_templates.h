@@ -1,7 +1,8 @@
 #pragma once
 // Stub templates of the miracle building's small screens (the info dialog and
-// its resource line, the reward log and its entry, the award dialog and the
-// confirmation box), the construction NPC's picture and the completion
+// its resource line, the reward log and its entry, the award dialog, the
+// confirmation box, the hole requirement and unlock dialogs and the prayer
+// panel), the construction NPC's picture and the completion
 // effect, with the children the scripts take.
 #include <filesystem>
 #include <string>
@@ -113,6 +114,55 @@ inline Json AlertBox() {
                 "root");
 }
 
+// An icon with its name inside.
+inline Json NamedIcon(const char* name, const char* id) {
+    return Node(name, {Rect(), Type("Image")}, {Label("Name")}, id);
+}
+
+inline Json HoleDetail() {
+    return Node("MiracleBuildingGuardHoleDetail",
+                {Rect(1920, 1080), Script("MiracleBuildingGuardHoleDetailCtrl", {{"MaskBg", Ref("bg")},
+                                                                                 {"RarityIcon", Ref("rarity")},
+                                                                                 {"PawnIcon", Ref("pawn")}})},
+                {Raw("MaskBg", "bg"), NamedIcon("RarityIcon", "rarity"), NamedIcon("PawnIcon", "pawn")}, "root");
+}
+
+inline Json HoleUnlockDialog() {
+    return Node("MiracleBuildingGuardHoleUnlockDialog",
+                {Rect(1920, 1080), Script("MiracleBuildingGuardHoleUnlockDialogCtrl", {{"MaskBg", Ref("bg")},
+                                                                                       {"LockTxt1", Ref("lock1")},
+                                                                                       {"LockTxt2", Ref("lock2")},
+                                                                                       {"RarityIcon", Ref("rarity")},
+                                                                                       {"PawnIcon", Ref("pawn")},
+                                                                                       {"ResParent", Ref("res")},
+                                                                                       {"ResNum", Ref("num")},
+                                                                                       {"HoleDesc", Ref("desc")},
+                                                                                       {"BtnObj", Ref("btn")}})},
+                {Raw("MaskBg", "bg"), Label("LockTxt1", "lock1"), Label("LockTxt2", "lock2"),
+                 NamedIcon("RarityIcon", "rarity"), NamedIcon("PawnIcon", "pawn"), Plain("ResParent", "res"),
+                 Label("ResNum", "num"), Label("HoleDesc", "desc"), Image("BtnObj", "btn")},
+                "root");
+}
+
+inline Json GamePanel() {
+    return Node("MiracleBuildingGuardGamePanel",
+                {Rect(1920, 1080), Script("MiracleBuildingGuardGamePanelCtrl", {{"FreeContent", Ref("free")},
+                                                                                {"ChargeCotent", Ref("charge")},
+                                                                                {"LimitCountTxt", Ref("count")},
+                                                                                {"LimitRes", Ref("res")},
+                                                                                {"LimitResCount", Ref("cost")},
+                                                                                {"ContentParent", Ref("content")},
+                                                                                {"TickParent", Ref("tick")},
+                                                                                {"TickText", Ref("tickText")}})},
+                {Node("Content", {Rect(300, 200)},
+                      {Plain("FreeContent", "free"),
+                       Node("ChargeCotent", {Rect()}, {Plain("LimitRes", "res"), Label("LimitResCount", "cost")}, "charge"),
+                       Label("LimitCountTxt", "count")},
+                      "content"),
+                 Node("Tick", {Rect(100, 100)}, {Label("TickText", "tickText")}, "tick", false)},
+                "root");
+}
+
 inline void WriteMiracleTemplates(const std::filesystem::path& store) {
     const std::string dir = "BuildOut/ScenePrefabs/MiracleBuilding/";
     tpl::WriteTemplate(store, dir + "AdvMiracleBuildingDialog.prefab", InfoDialog());
@@ -121,6 +171,9 @@ inline void WriteMiracleTemplates(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, dir + "MiracleRewardsLogItem.prefab", RewardsLogItem());
     tpl::WriteTemplate(store, dir + "MiracleWanderDialog.prefab", WanderDialog());
     tpl::WriteTemplate(store, dir + "MircaleAlertBox.prefab", AlertBox());
+    tpl::WriteTemplate(store, dir + "MiracleBuildingGuardHoleDetail.prefab", HoleDetail());
+    tpl::WriteTemplate(store, dir + "MiracleBuildingGuardHoleUnlockDialog.prefab", HoleUnlockDialog());
+    tpl::WriteTemplate(store, dir + "MiracleBuildingGuardGamePanel.prefab", GamePanel());
     tpl::WriteTemplate(store, "BuildOut/Art/EffectUI_q41/ef_ui_qijjz.prefab",
                        Node("ef_ui_qijjz", {Rect(), {{"type", "ParticleSystem"}, {"duration", 1.0}}}));
     // The construction NPC and the phase pictures.
