@@ -339,6 +339,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<MiracleBuildingGuardHoleDetailCtrl>();
     eng::rt::register_class<MiracleBuildingGuardHoleUnlockDialogCtrl>();
     eng::rt::register_class<MiracleBuildingGuardGamePanelCtrl>();
+    eng::rt::register_class<MiracleBuildingGuardRewardCtrl>();
     eng::rt::register_class<EndlessCaveSceneCtrl>();
     eng::rt::register_class<ShopView>();
     eng::rt::register_class<DiscoveryButton>();

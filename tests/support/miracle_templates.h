@@ -1,8 +1,8 @@
 #pragma once
 // Stub templates of the miracle building's small screens (the info dialog and
 // its resource line, the reward log and its entry, the award dialog, the
-// confirmation box, the hole requirement and unlock dialogs and the prayer
-// panel), the construction NPC's picture and the completion
+// confirmation box, the hole requirement and unlock dialogs, the prayer
+// panel and the square award popup), the construction NPC's picture and the completion
 // effect, with the children the scripts take.
 #include <filesystem>
 #include <string>
@@ -163,6 +163,12 @@ inline Json GamePanel() {
                 "root");
 }
 
+inline Json RewardPopup() {
+    return Node("MiracleBuildingGuardReward",
+                {Rect(300, 200), Script("MiracleBuildingGuardRewardCtrl", {{"RewardsContent", Ref("list")}})},
+                {Node("Content", {Rect(300, 200)}, {Plain("RewardsContent", "list")})}, "root");
+}
+
 inline void WriteMiracleTemplates(const std::filesystem::path& store) {
     const std::string dir = "BuildOut/ScenePrefabs/MiracleBuilding/";
     tpl::WriteTemplate(store, dir + "AdvMiracleBuildingDialog.prefab", InfoDialog());
@@ -174,6 +180,7 @@ inline void WriteMiracleTemplates(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, dir + "MiracleBuildingGuardHoleDetail.prefab", HoleDetail());
     tpl::WriteTemplate(store, dir + "MiracleBuildingGuardHoleUnlockDialog.prefab", HoleUnlockDialog());
     tpl::WriteTemplate(store, dir + "MiracleBuildingGuardGamePanel.prefab", GamePanel());
+    tpl::WriteTemplate(store, dir + "MiracleBuildingGuardReward.prefab", RewardPopup());
     tpl::WriteTemplate(store, "BuildOut/Art/EffectUI_q41/ef_ui_qijjz.prefab",
                        Node("ef_ui_qijjz", {Rect(), {{"type", "ParticleSystem"}, {"duration", 1.0}}}));
     // The construction NPC and the phase pictures.

@@ -1,10 +1,13 @@
 #include "modes/collection/miracle/MiracleGuardPanels.h"
 
+#include "modes/collection/miracle/MiracleGuardTables.h"
+
 #include <fmt/format.h>
 
 #include "cards/CardModule.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/csnum.h"
+#include "engine/layers.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/rect.h"
@@ -16,6 +19,9 @@
 #include "player/AwardResItemCtrl.h"
 #include "player/Player.h"
 #include "player/ResourceData.h"
+#include "tilemap/AdvPlayerItem.h"
+#include "tilemap/TilemapDialog.h"
+#include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/effects/EffectUtils.h"
@@ -324,4 +330,92 @@ eng::Routine MiracleBuildingGuardGamePanelCtrl::Ticks(int seconds, ZRCallBackVoi
     ing = false;
     if (gameObject) gameObject->set_active(false);
     if (call) call();
+}
+
+// ---------------------------------------------------------------- square awards
+
+namespace {
+std::weak_ptr<MiracleBuildingGuardRewardCtrl>& GuardRewardSlot() {
+    static std::weak_ptr<MiracleBuildingGuardRewardCtrl> slot;
+    return slot;
+}
+}  // namespace
+
+void MiracleBuildingGuardRewardCtrl::RegisterMembers(eng::rt::ClassBuilder<MiracleBuildingGuardRewardCtrl>& c) {
+    c.field("RewardsContent", &MiracleBuildingGuardRewardCtrl::RewardsContent);
+    c.method("OnClickClose", &MiracleBuildingGuardRewardCtrl::OnClickClose);
+}
+
+std::shared_ptr<MiracleBuildingGuardRewardCtrl> MiracleBuildingGuardRewardCtrl::Current() {
+    auto popup = GuardRewardSlot().lock();
+    return popup && !IsNone(popup) ? popup : nullptr;
+}
+
+std::shared_ptr<MiracleBuildingGuardRewardCtrl> MiracleBuildingGuardRewardCtrl::Slot() {
+    auto popup = Current();
+    if (!popup) {
+        popup = GuardPanelCreate<MiracleBuildingGuardRewardCtrl>();
+        GuardRewardSlot() = popup;
+    }
+    return popup;
+}
+
+std::shared_ptr<MiracleBuildingGuardRewardCtrl> MiracleBuildingGuardRewardCtrl::ShowInMap(
+    eng::Transform* parent, std::vector<std::shared_ptr<AwardData>> awards, const std::vector<std::string>& grid) {
+    auto popup = Slot();
+    if (!popup || !popup->transform) return popup;
+    if (parent) popup->transform->set_parent(parent, false);
+    if (eng::LayoutRect* rect = eng::LayoutRect::of(*popup->gameObject)) {
+        rect->set_offset_max({0, -450});
+        rect->set_offset_min({0, 0});
+    }
+    popup->transform->set_local_position({0, 0, 0});
+    popup->transform->set_local_scale({kMapScale, kMapScale, kMapScale});
+    popup->init(std::move(awards), grid);
+    return popup;
+}
+
+std::shared_ptr<MiracleBuildingGuardRewardCtrl> MiracleBuildingGuardRewardCtrl::Show(
+    float x, float y, std::vector<std::shared_ptr<AwardData>> awards, const std::vector<std::string>& grid) {
+    auto popup = Slot();
+    if (!popup || !popup->transform) return popup;
+    popup->transform->set_parent(UIRootCtrl::DefaultPanel(), false);
+    if (eng::Transform* content = popup->transform->find("Content"))
+        if (eng::LayoutRect* rect = eng::LayoutRect::of(content->owner())) rect->set_anchored_position({x, y + kRise});
+    popup->init(std::move(awards), grid);
+    return popup;
+}
+
+std::string MiracleBuildingGuardRewardCtrl::ExtraAwardText(const std::vector<std::string>& grid) {
+    if (grid.empty()) return {};
+    const std::string& kind = grid[0];
+    if (kind == "0" || kind == "1" || kind == "2" || kind == "3") return grid.back();
+    const std::optional<int> value = grid.size() > 1 ? mira_guard::ColourValue(grid[1]) : std::nullopt;
+    if (!value) {
+        eng::log::warning("MiracleBuildingGuardRewardCtrl: the square's colour has no value; no extra award");
+        return {};
+    }
+    const std::string v = std::to_string(*value);
+    return "5,21," + v + ",5,22," + v;
+}
+
+void MiracleBuildingGuardRewardCtrl::init(std::vector<std::shared_ptr<AwardData>> awards,
+                                          const std::vector<std::string>& grid) {
+    if (!RewardsContent) return;
+    LogicUtils::ClearAllOldContents(RewardsContent->transform(), true);
+    if (const auto extra = UtilResManager::PreviewAwardByAwardStr(ExtraAwardText(grid)))
+        awards.insert(awards.end(), extra->begin(), extra->end());
+    for (const auto& award : awards)
+        if (auto item = AwardResItemCtrl::ShowFromTmCamera(&RewardsContent->transform(), award, true, {}, false, true, true))
+            LogicUtils::ChangeLayerTo(item->transform.get(), "ZRTileMap");
+}
+
+void MiracleBuildingGuardRewardCtrl::Update() {
+    auto map = Dialogs::TilemapDialog();
+    if (map && !IsNone(map) && map->LocalPlayerCtrl && !IsNone(map->LocalPlayerCtrl) && map->LocalPlayerCtrl->IsMoving)
+        OnClickClose();
+}
+
+void MiracleBuildingGuardRewardCtrl::OnClickClose() {
+    if (gameObject) eng::destroy(*gameObject);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The guard game's small screens around a hole and the token: the hole
 // requirement dialog, the hole-unlock dialog (the only way to the paid hole
-// opening; no control of this client opens it) and the prayer panel above
-// the token with its counters and countdown.
+// opening; no control of this client opens it), the prayer panel above the
+// token with its counters and countdown, and a board square's award popup.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -124,4 +124,37 @@ private:
     // The counters read the paid-prayer price of the record's level.
     void init(std::shared_ptr<MirBuildingGuardPlayerData> record, ZRCallBackVoid start, ZRCallBackVoid over);
     eng::Routine Ticks(int seconds, ZRCallBackVoid call);
+};
+
+class AwardData;
+
+class MiracleBuildingGuardRewardCtrl : public HotBehaviour {
+    ZR_CLASS(MiracleBuildingGuardRewardCtrl, HotBehaviour, "MiracleBuildingGuardRewardCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/MiracleBuilding/MiracleBuildingGuardReward";
+    static constexpr float kMapScale = 0.5f;
+    static constexpr float kRise = 180;
+
+    eng::Ref<eng::SceneObject> RewardsContent;
+
+    // The one popup, under a square's unit on the map.
+    static std::shared_ptr<MiracleBuildingGuardRewardCtrl> ShowInMap(eng::Transform* parent,
+                                                                     std::vector<std::shared_ptr<AwardData>> awards,
+                                                                     const std::vector<std::string>& grid);
+    // The same popup on the default panel, its content at (x, y) raised.
+    static std::shared_ptr<MiracleBuildingGuardRewardCtrl> Show(float x, float y,
+                                                                std::vector<std::shared_ptr<AwardData>> awards,
+                                                                const std::vector<std::string>& grid);
+    static std::shared_ptr<MiracleBuildingGuardRewardCtrl> Current();
+    // The square's pray and growth value: the grid's last field for the kinds
+    // "0" to "3", else the colour value of field 1 for both.
+    static std::string ExtraAwardText(const std::vector<std::string>& grid);
+    void OnClickClose();
+    // Closes while the player's army moves.
+    void Update() override;
+
+private:
+    static std::shared_ptr<MiracleBuildingGuardRewardCtrl> Slot();
+    void init(std::vector<std::shared_ptr<AwardData>> awards, const std::vector<std::string>& grid);
 };

@@ -1,7 +1,7 @@
 // The guard game's hole and token screens: the hole requirement dialog, the
 // hole-unlock dialog's conditions, cost and refusals (a requirement text
-// that does not read is refused), and the prayer panel's counters, its one
-// slot and its countdown.
+// that does not read is refused), the prayer panel's counters, its one slot
+// and its countdown, and a square's award popup.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,9 @@
 #include "framework/HotGameObjectExt.h"
 #include "modes/collection/miracle/MiracleGuardPanels.h"
 #include "player/AwardResItemCtrl.h"
+#include "engine/layers.h"
 #include "player/Player.h"
+#include "player/ResourceData.h"
 #include "player/PlayerModel.h"
 #include "tests/modes/collection/miracle/miracle_fixture.h"
 #include "tests/support/award_templates.h"
@@ -203,6 +205,40 @@ TEST_F(GuardPanelsTest, ThePanelShowsFreeOrPaidPrayersAndCountsDown) {
     EXPECT_FALSE(MiracleBuildingGuardGamePanelCtrl::Current());
     auto again = MiracleBuildingGuardGamePanelCtrl::Show(0, 0, module->GetData("1"), {}, {});
     EXPECT_TRUE(again);
+}
+
+TEST_F(GuardPanelsTest, TheSquarePopupAddsThePrayAndGrowthValueOfItsKind) {
+    auto awards = [](const std::string& text) { return *UtilResManager::PreviewAwardByAwardStr(text); };
+    auto shown = [](const MiracleBuildingGuardRewardCtrl& popup) {
+        std::vector<std::string> out;
+        for (const auto& item : HotGameObjectExt::GetHotComponentsInChildren<AwardResItemCtrl>(*popup.RewardsContent, false))
+            out.push_back(std::to_string(item->data()->ResId) + "," + std::to_string(item->data()->Count) + "@" +
+                          std::to_string(item->gameObject->layer()));
+        return out;
+    };
+    const std::string map = "@" + std::to_string(eng::layers::name_to_layer("ZRTileMap"));
+    auto square = eng::SceneObject::create("square", &ui.panel->transform());
+    square->add<eng::LayoutRect>();
+    auto popup = MiracleBuildingGuardRewardCtrl::ShowInMap(&square->transform(), awards("5,1,10"),
+                                                           {"1", "x", "5,21,100", "5,22,1"});
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->transform->parent(), &square->transform());
+    EXPECT_FLOAT_EQ(popup->transform->local_scale().x, 0.5f);
+    // 450 shorter than the square, then centred on it.
+    EXPECT_EQ(eng::LayoutRect::of(*popup->gameObject)->size_delta(), (eng::Vec2{0, -450}));
+    EXPECT_EQ(popup->transform->local_position(), (eng::Vec3{0, 0, 0}));
+    EXPECT_EQ(shown(*popup), (std::vector<std::string>{"1,10" + map, "22,1" + map})) << "the kind's last field";
+
+    auto again = MiracleBuildingGuardRewardCtrl::ShowInMap(&square->transform(), awards("5,2,3"), {"7", "1", "z"});
+    EXPECT_EQ(again, popup) << "one popup";
+    step();
+    EXPECT_EQ(shown(*popup), (std::vector<std::string>{"2,3" + map, "21,10" + map, "22,10" + map})) << "colour 1";
+
+    eng::Ref<eng::SceneObject> go(popup->gameObject.get());
+    popup->OnClickClose();
+    step();
+    EXPECT_FALSE(go);
+    EXPECT_FALSE(MiracleBuildingGuardRewardCtrl::Current());
 }
 
 }  // namespace
