@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "data/Cookie.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/rect.h"
+#include "flow/steps/OtherNode.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
@@ -384,4 +386,15 @@ void MircaleAlertBoxCtrl::OnClickOk() {
 void MircaleAlertBoxCtrl::OnClickClose() {
     eng::log::info("hide alert box");
     if (gameObject) eng::destroy_now(*gameObject);
+}
+
+// ---------------------------------------------------------------- entry selector
+
+void MiracleBuildingExtSelector::Selector(const std::string& buidId, int func) {
+    if (func == 0) {
+        Cookie::SetPublic(OtherNode::kTombCookie, std::string());
+        UIRoot::Forward("MiracleBuildingGuard", eng::rt::Any(eng::Json{{"buidId", buidId}}));
+    } else if (func == -1) {
+        AdvMiracleBuildingInfoDialogCtrl::Show(buidId);
+    }
 }

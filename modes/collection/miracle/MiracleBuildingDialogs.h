@@ -160,3 +160,11 @@ public:
 private:
     void Prepare(ZRCallBackVoid onOk, const std::string& okLabel);
 };
+
+// The entry selector of the miracle building functions: 0 enters the guard
+// view (its map position forgotten), -1 opens the info dialog, any other
+// value does nothing.
+class MiracleBuildingExtSelector {
+public:
+    static void Selector(const std::string& buidId, int func);
+};

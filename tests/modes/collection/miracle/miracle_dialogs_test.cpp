@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/Cookie.h"
+#include "flow/steps/OtherNode.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/ZRUtilTime.h"
 #include "modes/collection/miracle/MiracleBuildingDialogs.h"
@@ -248,6 +250,30 @@ TEST_F(MiracleDialogsTest, TheAlertBoxConfirmsOrClosesWithoutTheCallback) {
     EXPECT_EQ(confirmed, 10) << "the callback first, while the box still lives";
     EXPECT_FALSE(boxedGo) << "then the box goes at once";
     EXPECT_NE(MircaleAlertBoxCtrl::GetInstance(), nullptr) << "every call makes another";
+}
+
+TEST_F(MiracleDialogsTest, TheEntrySelectorEntersTheGuardViewOrOpensTheInfoDialog) {
+    struct Case {
+        int func;
+        bool guard, info;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{-1, false, true}, Case{3, false, false}}) {
+        SCOPED_TRACE(c.func);
+        Cookie::SetPublic(OtherNode::kTombCookie, std::string("3_4"));
+        const size_t views = UIRoot::stack().size();
+        MiracleBuildingExtSelector::Selector("1", c.func);
+        step(3);
+        EXPECT_EQ(UIRoot::stack().size(), views + (c.guard ? 1 : 0));
+        if (c.guard) {
+            EXPECT_EQ(UIRoot::stack().back()->cmd, "MiracleBuildingGuard");
+        }
+        EXPECT_EQ(Cookie::GetPublic(OtherNode::kTombCookie),
+                  Cookie::Value(std::string(c.guard ? "" : "3_4")));
+        const auto infos = Live<AdvMiracleBuildingInfoDialogCtrl>();
+        EXPECT_EQ(infos.size(), c.info ? 1u : 0u);
+        for (const auto& info : infos) info->OnClickClose();
+        step();
+    }
 }
 
 }  // namespace
