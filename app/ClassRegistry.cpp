@@ -58,7 +58,10 @@
 #include "flow/MultiOptionsDialog.h"
 #include "framework/FrameworkClasses.h"
 #include "modes/CollectionDialogs.h"
+#include "modes/collection/miracle/BuildingFlowItems.h"
 #include "modes/collection/miracle/BuildingUI.h"
+#include "modes/collection/miracle/MiracleBuildingDialogs.h"
+#include "modes/collection/miracle/MiracleGuardPanels.h"
 #include "modes/collection/miracle/MiracleBuildingScreens.h"
 #include "modes/collection/carddraw/DivinationAwardDisplayDialogCtrl.h"
 #include "modes/collection/carddraw/DivinationCardBoxCtrl.h"
@@ -323,8 +326,21 @@ void RegisterAllClasses() {
     eng::rt::register_class<MiracleBuildingInfoCtrl>();
     eng::rt::register_class<MiracleBuildingUpgradeDialog>();
     eng::rt::register_class<NewMiracleBuildingDialog>();
+    eng::rt::register_class<MiracleFlowRunner>();
     eng::rt::register_class<MiracleBuildingUpgradeFlowItem>();
     eng::rt::register_class<BuildingUI>();
+    eng::rt::register_class<BuildingFlowItem>();
+    eng::rt::register_class<BuildingNPCFlowItem>();
+    eng::rt::register_class<AdvMiracleBuildingInfoDialogCtrl>();
+    eng::rt::register_class<AdvMiracleBuildingInfoResItemCtrl>();
+    eng::rt::register_class<MiracleRewardsLog>();
+    eng::rt::register_class<MiracleRewardsLogItem>();
+    eng::rt::register_class<MiracleWanderDialogCtrl>();
+    eng::rt::register_class<MircaleAlertBoxCtrl>();
+    eng::rt::register_class<MiracleBuildingGuardHoleDetailCtrl>();
+    eng::rt::register_class<MiracleBuildingGuardHoleUnlockDialogCtrl>();
+    eng::rt::register_class<MiracleBuildingGuardGamePanelCtrl>();
+    eng::rt::register_class<MiracleBuildingGuardRewardCtrl>();
     eng::rt::register_class<EndlessCaveSceneCtrl>();
     eng::rt::register_class<ShopView>();
     eng::rt::register_class<DiscoveryButton>();

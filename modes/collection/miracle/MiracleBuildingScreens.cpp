@@ -354,16 +354,6 @@ void NewMiracleBuildingDialog::RunGuidanceStep() {
 
 void MiracleBuildingUpgradeFlowItem::RegisterMembers(eng::rt::ClassBuilder<MiracleBuildingUpgradeFlowItem>& c) {
     (void)c;
-    UIParamAttribute::Mark(0, &MiracleBuildingUpgradeFlowItem::_unit, "_unit", UIParamAccess::Protected);
-    UIParamAttribute::Mark(1, &MiracleBuildingUpgradeFlowItem::_flow, "_flow", UIParamAccess::Protected);
-    UIParamAttribute::Mark(2, &MiracleBuildingUpgradeFlowItem::_index, "_index", UIParamAccess::Protected);
-}
-
-void MiracleBuildingUpgradeFlowItem::SetParams(TileUnitItem* unit, std::shared_ptr<Flow> flow, int index) {
-    _unit = unit ? Hot<TileUnitItem>(std::static_pointer_cast<TileUnitItem>(unit->shared_from_this()))
-                 : Hot<TileUnitItem>();
-    _flow = std::move(flow);
-    _index = index;
 }
 
 void MiracleBuildingUpgradeFlowItem::OnCreate() {

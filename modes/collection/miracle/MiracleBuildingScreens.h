@@ -10,6 +10,7 @@
 #include "framework/HotBehaviour.h"
 #include "framework/ZRCallBack.h"
 #include "modes/collection/miracle/MirBuildingGuardData.h"
+#include "modes/collection/miracle/MiracleFlowRunner.h"
 #include "ui/core/UIBase.h"
 #include "ui/core/UIDialog.h"
 
@@ -128,20 +129,15 @@ private:
 
 // The upgrade NPC "基建狂人" on the map: a badge while an upgrade is
 // affordable, and the host dialog when tapped.
-class MiracleBuildingUpgradeFlowItem : public FlowBaseItem {
-    ZR_CLASS(MiracleBuildingUpgradeFlowItem, FlowBaseItem, "MiracleBuildingUpgradeFlowItem")
+class MiracleBuildingUpgradeFlowItem : public MiracleFlowRunner {
+    ZR_CLASS(MiracleBuildingUpgradeFlowItem, MiracleFlowRunner, "MiracleBuildingUpgradeFlowItem")
 
 public:
     static constexpr const char* kContent = "Monster/Collection_Artisan";
     static constexpr const char* kNameUI = "BuildOut/Tilemap/Prefabs/NameUI.prefab";
 
-    TileUnitItem* unit() const override { return _unit.get(); }
-    Flow* flow() const override { return _flow.get(); }
-    int index() const override { return _index; }
     std::string name() const override { return "基建狂人"; }
-    FlowTrigger trigger() const override { return FlowTrigger::Target; }
     bool CheckCondition() override { return true; }
-    void SetParams(TileUnitItem* unit, std::shared_ptr<Flow> flow, int index) override;
     void Begin() override;
 
     eng::Ref<eng::SceneObject> reddot;
@@ -156,10 +152,6 @@ protected:
     void OnCreate() override;
     void OnInit() override;
     void OnShown() override;
-
-    Hot<TileUnitItem> _unit;
-    std::shared_ptr<Flow> _flow;
-    int _index = 0;
 
 private:
     std::shared_ptr<UIBase> label;

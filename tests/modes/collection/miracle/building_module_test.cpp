@@ -39,14 +39,14 @@ protected:
 TEST_F(BuildingModuleTest, ThePhasesAreReadInTableOrderWithoutRowsThatDoNotRead) {
     std::vector<std::string> ids;
     for (const auto& info : buildings->buildings()) ids.push_back(info->id);
-    EXPECT_EQ(ids, (std::vector<std::string>{"a1", "a2", "a4"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"a1", "a2", "a3", "a4"}));
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "row 1 (id \"bad\")"));
     const auto walls = buildings->Find([](const BuildingInfo& i) { return i.buildingId == "1" && i.state == 2; });
     ASSERT_TRUE(walls);
     EXPECT_EQ(walls->name, "walls");
     EXPECT_EQ(walls->time, 20);
     EXPECT_EQ(walls->resources, "5,1,20");
-    EXPECT_FALSE(buildings->Find([](const BuildingInfo& i) { return i.state == 3; }));
+    EXPECT_FALSE(buildings->Find([](const BuildingInfo& i) { return i.state == 5; }));
 }
 
 TEST_F(BuildingModuleTest, TheFetchReadsTheRecordWithItsDefaults) {

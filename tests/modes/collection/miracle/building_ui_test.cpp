@@ -59,11 +59,7 @@ TEST_F(BuildingUITest, TheLabelFollowsTheRecord) {
     const auto store = device_root / "Resources";
     auto ui = testing_support::StartUiRoot(store);
     miracle_testing::LoadBuildingModule();
-    const char* rel = "BuildOut/Tilemap/Prefabs/BuildingUI.prefab";
-    std::ifstream in(std::filesystem::path(ZR_BINDING_SKELETONS) / rel, std::ios::binary);
-    tpl::Json file = tpl::Json::parse(in);
-    testing_support::arena_templates::Furnish(file["root"], {});
-    tpl::WriteTemplate(store, rel, file["root"]);
+    miracle_testing::WriteSkeletons(store, {"BuildOut/Tilemap/Prefabs/BuildingUI.prefab"});
     auto label = UIUtils::CreateUIElement<BuildingUI>(&ui.panel->transform(), BuildingUI::kPath);
     step();
     ASSERT_TRUE(label && label->wrapper());

@@ -2,6 +2,8 @@
 // What the miracle building tests share: building "1" with three levels and
 // its guard map "192", the guard reward rows of levels 1 and 2, the tips, two
 // heroes (5001 and 5002), the language fixture ("T<n>") and the game server.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "player/ResourceSystem.h"
 #include "tests/cards/hero_fixture.h"
 #include "tests/net/rpc_fixture.h"
+#include "tests/support/arena_templates.h"
+#include "tests/support/award_templates.h"
 #include "tests/support/config_db.h"
 #include "tests/support/resource_changes.h"
 #include "tests/support/ui_fixture.h"
@@ -60,12 +64,19 @@ inline std::vector<ConfigTable> MiracleTables() {
         {"t_mira_building_guard_reward", rewardColumns, {RewardRow(1), RewardRow(2)}},
         {"t_get_a_tip", {"id", "tip"}, {{"40", "tip40"}, {"41", "tip41"}, {"42", "tip42"}, {"43", "tip43"}}},
         // Phases 1 to 4 of building 1; the row "bad" has no number as its time.
+        // Phase 1 talks from every dialogue id; the others have no lines (u3 has no rows).
         {"t_adv_mira_info",
-         {"id", "buildingId", "name", "path", "state", "decs", "time", "resources"},
-         {{"a1", "1", "ruin", "Build/p1", "1", "*d1", "16", "5,1,10"},
-          {"bad", "1", "x", "Build/px", "2", "", "soon", ""},
-          {"a2", "1", "walls", "Build/p2", "2", "d2", "20", "5,1,20"},
-          {"a4", "1", "done", "Build/p4", "4", "d4", "0", ""}}},
+         {"id", "buildingId", "name", "path", "state", "decs", "time", "resources", "talk_head", "content",
+          "start_dialogId", "end_dialogId", "up_dialogId", "doing_dialogId"},
+         {{"a1", "1", "ruin", "Build/p1", "1", "*d1", "16", "5,1,10", "head1", "m1", "s1", "e1", "u1", "g1"},
+          {"bad", "1", "x", "Build/px", "2", "", "soon", "", "", "", "", "", "", ""},
+          {"a2", "1", "walls", "Build/p2", "2", "d2", "20", "5,1,20", "", "", "", "", "", ""},
+          {"a3", "1", "roof", "Build/p3", "3", "d3", "30", "5,1,30,5,2,5", "", "", "", "", "u3", ""},
+          {"a4", "1", "done", "Build/p4", "4", "d4", "0", "", "", "", "", "", "", ""}}},
+        {"t_dialogue_pool",
+         {"id", "sort_id", "talker_name", "talk_content"},
+         {{"s1", "1", "老人", "start"}, {"e1", "1", "老人", "end"}, {"u1", "1", "老人", "up"}, {"g1", "1", "老人", "doing"}}},
+        {"t_language_map", {"id", "desc"}, {{"931", "接受"}, {"932", "拒绝"}, {"933", "老人"}, {"m1", "修城"}}},
     };
 }
 
@@ -93,6 +104,17 @@ inline eng::Json GuardMap(int level, eng::Json coArr = {5001, 0, -1, -1, -1, -1}
             {"refreshTime", value(86400)}};
 }
 
+// The bound templates `rels` from the binding skeletons, every node with a
+// rectangle.
+inline void WriteSkeletons(const std::filesystem::path& store, const std::vector<std::string>& rels) {
+    for (const std::string& rel : rels) {
+        std::ifstream in(std::filesystem::path(ZR_BINDING_SKELETONS) / rel, std::ios::binary);
+        testing_support::award_templates::Json file = testing_support::award_templates::Json::parse(in);
+        testing_support::arena_templates::Furnish(file["root"], {});
+        testing_support::award_templates::WriteTemplate(store, rel, file["root"]);
+    }
+}
+
 // The construction module, loaded and entered.
 inline std::shared_ptr<BuildingModule> LoadBuildingModule() {
     auto buildings = testing_support::LoadModule<BuildingModule>();
@@ -111,8 +133,13 @@ protected:
         hero_db::Config config;
         config.heroes = {hero_db::Hero("5001"), hero_db::Hero("5002")};
         std::vector<ConfigTable> tables = config.Tables();
-        for (auto& t : tables)
+        for (auto& t : tables) {
             if (t.name == "t_player_prop") t = PlayerProps();
+            // Resource 2's picture names no small sprite.
+            if (t.name == "t_resourece_info")
+                t.rows = {{"5", "1", "1", "gold", "", "big1;small1", ""}, {"5", "2", "1", "wood", "", "wood", ""},
+                          {"5", "21", "1", "pray", "", "p;p21", ""}, {"5", "22", "1", "growth", "", "g;g22", ""}};
+        }
         for (auto& t : MiracleTables()) tables.push_back(t);
         testing_support::OpenConfigDb(device_root / "config.sqlite", tables);
         testing_support::LoadCommonModule();

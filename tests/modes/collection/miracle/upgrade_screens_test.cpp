@@ -33,16 +33,11 @@ constexpr const char* kUpgradeCmd = mira_screens::kUpgradeCmd;
 
 // The bound templates from the binding skeletons, every node with a rectangle.
 void WriteMiracleTemplates(const std::filesystem::path& store) {
-    for (const char* rel : {"BuildOut/ScenePrefabs/MiracleBuilding/MiracleBuildingInfo.prefab",
-                            "BuildOut/ScenePrefabs/MiracleBuilding/MiracleBuildingPropDesc.prefab",
-                            "BuildOut/ScenePrefabs/MiracleBuilding/MiracleBuildingUpgradeDialog.prefab",
-                            "BuildOut/ScenePrefabs/MiracleBuilding/MiracleBuildingDialog.prefab",
-                            "BuildOut/Tilemap/Prefabs/NameUI.prefab"}) {
-        std::ifstream in(std::filesystem::path(ZR_BINDING_SKELETONS) / rel, std::ios::binary);
-        tpl::Json file = tpl::Json::parse(in);
-        testing_support::arena_templates::Furnish(file["root"], {});
-        tpl::WriteTemplate(store, rel, file["root"]);
-    }
+    miracle_testing::WriteSkeletons(store, {"BuildOut/ScenePrefabs/MiracleBuilding/MiracleBuildingInfo.prefab",
+                                            "BuildOut/ScenePrefabs/MiracleBuilding/MiracleBuildingPropDesc.prefab",
+                                            "BuildOut/ScenePrefabs/MiracleBuilding/MiracleBuildingUpgradeDialog.prefab",
+                                            "BuildOut/ScenePrefabs/MiracleBuilding/MiracleBuildingDialog.prefab",
+                                            "BuildOut/Tilemap/Prefabs/NameUI.prefab"});
     testing_support::WriteAwardTemplates(store);
     testing_support::WriteMaskTemplate(store);
     tpl::WriteTemplate(store, "BuildOut/Maps/Sprites/Monster/Collection_Artisan.prefab",

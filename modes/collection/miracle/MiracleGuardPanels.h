@@ -1,0 +1,160 @@
+#pragma once
+// The guard game's small screens around a hole and the token: the hole
+// requirement dialog, the hole-unlock dialog (the only way to the paid hole
+// opening; no control of this client opens it), the prayer panel above the
+// token with its counters and countdown, and a board square's award popup.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/graphics.h"
+#include "engine/routine.h"
+#include "engine/ui/widgets.h"
+#include "framework/HotBehaviour.h"
+#include "framework/ZRCallBack.h"
+#include "modes/collection/miracle/MirBuildingGuardData.h"
+#include "ui/core/HotBaseDialog.h"
+
+class MirBuildingGuardPlayerData;
+
+namespace mira_guard {
+// A hole's requirement text "level,heroes;cost;rarity;army": its fields, or
+// none (with a warning) when it has fewer than four or the first has no ",".
+struct HoleRequirement {
+    int level = 0;
+    int heroes = 0;
+    std::string cost;
+    std::string rarity;
+    std::string army;
+};
+std::optional<HoleRequirement> ParseHoleRequirement(const std::string& paras);
+// Rarity "0" to "4" and army type "0" to "4" names; "" for another key.
+std::string RarityName(const std::string& key);
+std::string ArmyTypeName(const std::string& key);
+}  // namespace mira_guard
+
+class MiracleBuildingGuardHoleDetailCtrl : public HotBaseDialog {
+    ZR_CLASS(MiracleBuildingGuardHoleDetailCtrl, HotBaseDialog, "MiracleBuildingGuardHoleDetailCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/MiracleBuilding/MiracleBuildingGuardHoleDetail";
+
+    eng::Ref<eng::RawImage> MaskBg;
+    eng::Ref<eng::Image> RarityIcon;
+    eng::Ref<eng::Image> PawnIcon;
+
+    static std::shared_ptr<MiracleBuildingGuardHoleDetailCtrl> Show(const std::string& rarityLevel,
+                                                                    const std::string& armyType);
+    void ClickClose();
+};
+
+class MiracleBuildingGuardHoleUnlockDialogCtrl : public HotBaseDialog {
+    ZR_CLASS(MiracleBuildingGuardHoleUnlockDialogCtrl, HotBaseDialog, "MiracleBuildingGuardHoleUnlockDialogCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/MiracleBuilding/MiracleBuildingGuardHoleUnlockDialog";
+    static constexpr float kAwardScale = 0.5f;
+
+    eng::Ref<eng::RawImage> MaskBg;
+    eng::Ref<eng::Text> LockTxt1;
+    eng::Ref<eng::Text> LockTxt2;
+    eng::Ref<eng::Image> RarityIcon;
+    eng::Ref<eng::Image> PawnIcon;
+    eng::Ref<eng::SceneObject> ResParent;
+    eng::Ref<eng::Text> ResNum;
+    eng::Ref<eng::Text> HoleDesc;
+    eng::Ref<eng::SceneObject> BtnObj;
+
+    std::string levelFormat;
+    std::string heroFormat;
+    std::string tip;
+    bool ok = true;
+    std::string resNumFormat = "{0}";
+    std::function<void(int)> callback;
+
+    static std::shared_ptr<MiracleBuildingGuardHoleUnlockDialogCtrl> Show(const std::string& paras, int index,
+                                                                          std::function<void(int)> callback);
+    // Whether every unlock condition holds; false for a requirement text
+    // that does not read.
+    static bool CheckOkState(const std::string& paras, int index);
+    void ClickCreate();
+    void ClickClose();
+    int index() const { return index_; }
+
+private:
+    void Init(const std::string& paras, int index, std::function<void(int)> cb);
+    int index_ = 0;
+};
+
+class MiracleBuildingGuardGamePanelCtrl : public HotBehaviour {
+    ZR_CLASS(MiracleBuildingGuardGamePanelCtrl, HotBehaviour, "MiracleBuildingGuardGamePanelCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/MiracleBuilding/MiracleBuildingGuardGamePanel";
+    static constexpr float kAwardScale = 0.5f;
+    static constexpr float kRise = 180;
+
+    eng::Ref<eng::SceneObject> FreeContent;
+    eng::Ref<eng::SceneObject> ChargeCotent;
+    eng::Ref<eng::Text> LimitCountTxt;
+    eng::Ref<eng::SceneObject> LimitRes;
+    eng::Ref<eng::Text> LimitResCount;
+    eng::Ref<eng::SceneObject> ContentParent;
+    eng::Ref<eng::SceneObject> TickParent;
+    eng::Ref<eng::Text> TickText;
+
+    std::shared_ptr<MirBuildingGuardPlayerData> data;
+    ZRCallBackVoid startCall;
+    ZRCallBackVoid overCall;
+    bool ing = false;
+
+    // The one panel, made when the slot is empty or its panel is gone.
+    static std::shared_ptr<MiracleBuildingGuardGamePanelCtrl> Show(float x, float y,
+                                                                  std::shared_ptr<MirBuildingGuardPlayerData> data,
+                                                                  ZRCallBackVoid startCall, ZRCallBackVoid overCall);
+    static std::shared_ptr<MiracleBuildingGuardGamePanelCtrl> Current();
+    void refreshPos(float x, float y);
+    void ShowTicks(int seconds, ZRCallBackVoid call);
+    void OnClickStart();
+    void OnClickOver();
+
+private:
+    // The counters read the paid-prayer price of the record's level.
+    void init(std::shared_ptr<MirBuildingGuardPlayerData> record, ZRCallBackVoid start, ZRCallBackVoid over);
+    eng::Routine Ticks(int seconds, ZRCallBackVoid call);
+};
+
+class AwardData;
+
+class MiracleBuildingGuardRewardCtrl : public HotBehaviour {
+    ZR_CLASS(MiracleBuildingGuardRewardCtrl, HotBehaviour, "MiracleBuildingGuardRewardCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/MiracleBuilding/MiracleBuildingGuardReward";
+    static constexpr float kMapScale = 0.5f;
+    static constexpr float kRise = 180;
+
+    eng::Ref<eng::SceneObject> RewardsContent;
+
+    // The one popup, under a square's unit on the map.
+    static std::shared_ptr<MiracleBuildingGuardRewardCtrl> ShowInMap(eng::Transform* parent,
+                                                                     std::vector<std::shared_ptr<AwardData>> awards,
+                                                                     const std::vector<std::string>& grid);
+    // The same popup on the default panel, its content at (x, y) raised.
+    static std::shared_ptr<MiracleBuildingGuardRewardCtrl> Show(float x, float y,
+                                                                std::vector<std::shared_ptr<AwardData>> awards,
+                                                                const std::vector<std::string>& grid);
+    static std::shared_ptr<MiracleBuildingGuardRewardCtrl> Current();
+    // The square's pray and growth value: the grid's last field for the kinds
+    // "0" to "3", else the colour value of field 1 for both.
+    static std::string ExtraAwardText(const std::vector<std::string>& grid);
+    void OnClickClose();
+    // Closes while the player's army moves.
+    void Update() override;
+
+private:
+    static std::shared_ptr<MiracleBuildingGuardRewardCtrl> Slot();
+    void init(std::vector<std::shared_ptr<AwardData>> awards, const std::vector<std::string>& grid);
+};
