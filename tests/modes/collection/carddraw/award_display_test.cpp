@@ -111,6 +111,8 @@ TEST_F(AwardDisplayTest, TenBoxesAreBornInOrderAndTurnTogetherOnlyAfterTheLastBi
     EXPECT_EQ(zr_calls::Count("DivinationView.OnClickTenTime"), 0);
     ASSERT_TRUE(UntilReady(d)) << Errors();
     EXPECT_TRUE(Alive(d)) << "take-all did nothing while turning";
+    // The requests reach the peer over the socket: waited for, not assumed.
+    EXPECT_TRUE(pump_until_frozen([&] { return Sent(Display::kBaseLineCmd) >= 2; }));
     EXPECT_EQ(Sent(Display::kBaseLineCmd), 2u);
     EXPECT_TRUE(d->goAgainInfo->active_self());
     EXPECT_TRUE(d->debrisTips->active_self()) << "record 3 was owned";
