@@ -16,6 +16,7 @@
 #include "tests/support/dialogue_templates.h"
 #include "tests/support/guidance_rows.h"
 #include "tests/support/guidance_templates.h"
+#include "tests/support/submit_templates.h"
 #include "tests/support/unlock_rows.h"
 #include "tilemap/MissionModule.h"
 #include "ui/Dialogs.h"
@@ -37,20 +38,7 @@ inline void WriteStepTemplates(const std::filesystem::path& store) {
     testing_support::WriteAwardDialogTemplates(store);
     testing_support::WriteDialogueTemplates(store);
     testing_support::guidance_templates::WriteGuidanceTemplates(store);
-    tpl::WriteTemplate(
-        store, UIWrapper::UIWrapper_SubmitResourceDialog::PATH,
-        tpl::Node("SubmitResourceDialog", {tpl::Rect(600, 400)},
-                  {tpl::Node("frame", {tpl::Rect(600, 400), tpl::Script("CommonFrame")},
-                             {tpl::Label("title"), tpl::Node("close", {tpl::Rect(40, 40), tpl::Type("Image"),
-                                                                      tpl::Type("Button"), tpl::Script("UIButton")})}),
-                   tpl::Node("submitBtn", {tpl::Rect(120, 40), tpl::Type("Image"), tpl::Type("Button"), tpl::Script("CommonButton")},
-                             {tpl::Node("icon", {tpl::Rect(40, 40), tpl::Type("Image"), {{"type", "PaletteEffect"}, {"gray", 0.5}}})}),
-                   tpl::Node("resources", {tpl::Rect(400, 200), tpl::Script("UIGrid")})}));
-    tpl::WriteTemplate(store, UIWrapper::UIWrapper_SubmitResourceItem::PATH,
-                       tpl::Node("SubmitResourceItem", {tpl::Rect(100, 100), tpl::Script("SubmitResourceItem")},
-                                 {tpl::Node("item", {tpl::Rect(), tpl::Script("ResourceItem")},
-                                            {tpl::Plain("GO_content"), tpl::ScriptLabel("count")}),
-                                  tpl::ScriptLabel("title")}));
+    testing_support::WriteSubmitTemplates(store);
     tpl::WriteTemplate(store, kSparkle, tpl::Node("ef_ui_shanshuo", {{{"type", "ParticleSystem"}, {"duration", kSparkleSeconds}}}));
     for (const char* sound : {"ui_cardupgrade", "ui_pickup"}) {
         const std::string clip = std::string("BuildOut/Clips/UI/") + sound + ".wav";
