@@ -175,6 +175,8 @@ TEST_F(MuseumItemScreensTest, AnActivationPaysStoresFliesInThenShowsTheResultThe
     auto line = UIWrapper::UIWrapper_PropItemDesc::BindValue(w.Prop_Anchor->child(0).owner());
     EXPECT_EQ(line->Text_Porp_Desc->text, "<color=#89532D>" + MuseumModule::PropDesc(*prop, 1) + "</color>");
     EXPECT_EQ(line->Text_Porp_Desc->font_size, 40);
+    EXPECT_EQ(LineAnimations(eng::Ref<eng::SceneObject>(&w.Prop_Anchor->owner())), (std::vector<bool>{true}))
+        << "the result's lines keep their animation";
     EXPECT_FALSE(Checked(*unit));
 
     results[0]->Hide();
@@ -363,6 +365,8 @@ TEST_F(MuseumItemScreensTest, ThePanelShowsTheLinesAndTheCostAndAnUpgradeFlashes
                                                                  "<color=#8E8787>[3]" + Prop("12")->desc}));
     EXPECT_EQ(LineTexts(w.GO_Prop_1), (std::vector<std::string>{Growth(2, true)}));
     EXPECT_EQ(LineFlashes(w.GO_prop_2), (std::vector<bool>{false, false})) << "no effects at first";
+    EXPECT_EQ(LineAnimations(w.GO_prop_2), (std::vector<bool>{false, false})) << "the text animation off";
+    EXPECT_EQ(LineAnimations(w.GO_Prop_1), (std::vector<bool>{false}));
     auto circle = [&](size_t i) {
         return Sprite(UIWrapper::UIWrapper_PropItemDesc::BindValue(*w.GO_prop_2->children()[i])->Circle);
     };

@@ -32,6 +32,7 @@
 #include "ui/Dialogs.h"
 #include "ui/bindings/Museum.h"
 #include "ui/bindings/generated/Museum.h"
+#include "ui/text/MagicText.h"
 
 namespace museum_testing {
 
@@ -41,8 +42,9 @@ inline constexpr const char* kSparklePath = "BuildOut/Art/EffectUI_q41/ef_ui_sha
 inline constexpr float kSparkleLength = 0.5f;
 
 // Gives the widget scripts their engine components (an image under an image
-// or a button script, a text under a label script) and every node named
-// "GO_Head" its flash child.
+// or a button script, a text under a label script), the bonus lines' texts
+// their per-character animation and every node named "GO_Head" its flash
+// child.
 inline void MuseumFurnish(screens_tpl::Json& node) {
     screens_tpl::Json& components = node["components"];
     screens_tpl::Json added = screens_tpl::Json::array();
@@ -56,6 +58,11 @@ inline void MuseumFurnish(screens_tpl::Json& node) {
         }
     }
     for (const auto& c : added) components.insert(components.begin() + 1, c);
+    // The bonus lines' texts carry the per-character animation.
+    const std::string name = node.value("name", "");
+    if (name == "Text_Porp_Desc" || name == "Text_Desc")
+        for (const auto& c : screens_tpl::Json(components))
+            if (c.value("type", "") == "Text") components.push_back(screens_tpl::Type("MagicText"));
     if (node.value("name", "") == "GO_Head") {
         if (!node.contains("children")) node["children"] = screens_tpl::Json::array();
         node["children"].push_back(screens_tpl::Plain(museum_screens::kHeadFlash, nullptr, false));
@@ -198,6 +205,19 @@ protected:
             auto line = UIWrapper::UIWrapper_PropItemDesc::BindValue(*child);
             const bool growth = line->Type1 && line->Type1->active_self();
             out.push_back((growth ? line->Text_Porp_Desc : line->Text_Desc)->text);
+        }
+        return out;
+    }
+    // Per line under `group`: its text animation is on.
+    static std::vector<bool> LineAnimations(const eng::Ref<eng::SceneObject>& group) {
+        std::vector<bool> out;
+        if (!group) return out;
+        for (const auto& child : group->children()) {
+            if (child->destroyed()) continue;
+            auto line = UIWrapper::UIWrapper_PropItemDesc::BindValue(*child);
+            const bool growth = line->Type1 && line->Type1->active_self();
+            auto* magic = (growth ? line->Text_Porp_Desc : line->Text_Desc)->owner().get<MagicText>();
+            out.push_back(magic && magic->enabled());
         }
         return out;
     }
