@@ -43,13 +43,10 @@
 
 namespace {
 
-constexpr const char* kItemAtlas = "CommonAtlas";
-constexpr const char* kQuestionAtlas = "MuseumItem";
-constexpr const char* kQuestion = "icon_question";
-constexpr const char* kLineAtlas = "Museum";
-
-using museum_screens::Module;
-using museum_screens::WeakOf;
+constexpr const char* kMuseumItemAtlas = "CommonAtlas";
+constexpr const char* kMuseumQuestionAtlas = "MuseumItem";
+constexpr const char* kMuseumQuestion = "icon_question";
+constexpr const char* kMuseumLineAtlas = "Museum";
 
 // The item picture: "img" of the item's resource row (type 13).
 std::string MuseumItemPicture(const MuseumInfo& info) {
@@ -147,7 +144,7 @@ void StaticLines(eng::Transform* parent, const std::string& staticProps, const s
                                                                          levelText, props[i]->desc});
         auto line = AddLine(parent, LineStyle::Static, text, true, playAnim && needed && level == *needed);
         if (line && line->Circle)
-            MuseumItemSprite(line->Circle.get(), kLineAtlas, unlocked ? "circle_green" : "circle_gray");
+            MuseumItemSprite(line->Circle.get(), kMuseumLineAtlas, unlocked ? "circle_green" : "circle_gray");
     }
 }
 
@@ -330,7 +327,7 @@ void MuseumItemCtrl::OnCreate() {
     eng::guarded("MuseumItem", [&] { wrapper_ = UIWrapper::UIWrapper_MuseumItem::BindValue(*gameObject); });
     if (!wrapper_) return;
     if (auto button = wrapper_->Btn_Onclick.lock()) {
-        auto weak = WeakOf(this);
+        auto weak = museum_screens::WeakOf(this);
         button->onClick().add_listener([weak] {
             if (auto self = weak.lock(); self && !IsNone(self)) self->OnClickInfo();
         });
@@ -346,17 +343,17 @@ void MuseumItemCtrl::OnBind() {
     UIUtils::SetShown(wrapper_->GO_Red_Anchor, false);
     for (eng::Image* image : {icon, rarity})
         if (image) image->material = {};
-    const auto module = Module();
+    const auto module = museum_screens::Module();
     const bool affordable = !_data && module && module->CheckRedPoint(nullptr, info);
     if (_data || affordable) {
-        MuseumItemSprite(icon, kItemAtlas, MuseumItemPicture(info));
-        MuseumItemSprite(rarity, kItemAtlas, MuseumRarityFrame(info));
+        MuseumItemSprite(icon, kMuseumItemAtlas, MuseumItemPicture(info));
+        MuseumItemSprite(rarity, kMuseumItemAtlas, MuseumRarityFrame(info));
         if (rarity) rarity->owner().set_active(true);
         MuseumLabel(wrapper_->Text_Level, _data ? museum_screens::LevelText(_data->level) : std::string(), _data != nullptr);
         MuseumLabel(wrapper_->Text_Name, info.name);
         UIUtils::SetShown(wrapper_->GO_Red_Anchor, _data ? module && module->CheckRedPoint(_data.get(), info) : true);
     } else {
-        MuseumItemSprite(icon, kQuestionAtlas, kQuestion);
+        MuseumItemSprite(icon, kMuseumQuestionAtlas, kMuseumQuestion);
         if (rarity) rarity->owner().set_active(false);
         MuseumLabel(wrapper_->Text_Level, "", false);
         MuseumLabel(wrapper_->Text_Name, info.unlock_name);
@@ -373,7 +370,7 @@ void MuseumItemCtrl::OnBind() {
 void MuseumItemCtrl::OnClickInfo() {
     if (!_staticData) return;
     if (_isCan) {
-        const auto module = Module();
+        const auto module = museum_screens::Module();
         // The configuration again by id: the entry goes with the museum dialog.
         const auto info = module ? module->GetMuseum(_staticData->id) : nullptr;
         if (!info) return;
@@ -388,7 +385,7 @@ void MuseumItemCtrl::OnClickInfo() {
         activation.store = [id](const eng::Json& reply) {
             auto data = std::make_shared<MuseumItemData>();
             data->Read(reply);
-            if (auto m = Module()) m->museumDatas.Set(id, data);
+            if (auto m = museum_screens::Module()) m->museumDatas.Set(id, data);
             return eng::rt::Any::boxed(data, eng::rt::type_of<MuseumItemData>());
         };
         activation.resultDialog = [] { return UIDialog::CreateDialog<MuseumItemActivationDialog>(); };
@@ -438,12 +435,12 @@ void MuseumItemInfoCtrl::OnDispose() {
 
 void MuseumItemInfoCtrl::Init(std::shared_ptr<const MuseumInfo> info) {
     _info = std::move(info);
-    const auto module = Module();
+    const auto module = museum_screens::Module();
     itemData = _info && module ? module->GetData(_info->id) : nullptr;
     if (wrapper_)
         if (auto button = wrapper_->Btn_Upgrade.lock()) {
             button->onClick().remove_all_listeners();
-            auto weak = WeakOf(this);
+            auto weak = museum_screens::WeakOf(this);
             button->onClick().add_listener([weak] {
                 if (auto self = weak.lock(); self && !IsNone(self)) self->ItemUpgrade();
             });
@@ -467,7 +464,7 @@ void MuseumItemInfoCtrl::InitUI() {
 void MuseumItemInfoCtrl::SetNotHaveUI() {
     UIUtils::SetText(wrapper_->Text_Not_Have_Title, _info->unlock_name);
     UIUtils::SetText(wrapper_->Text_Source, _info->unlock_source);
-    MuseumItemSprite(wrapper_->Image_Icon.get(), kQuestionAtlas, kQuestion);
+    MuseumItemSprite(wrapper_->Image_Icon.get(), kMuseumQuestionAtlas, kMuseumQuestion);
 }
 
 void MuseumItemInfoCtrl::SetHaveItemUI() {
@@ -476,8 +473,8 @@ void MuseumItemInfoCtrl::SetHaveItemUI() {
     UIUtils::SetText(wrapper_->Text_Desc_Title, LANG(978));
     UIUtils::SetText(wrapper_->Text_Prop_Title, LANG(979));
     UIUtils::SetText(wrapper_->Text_Level, museum_screens::LevelText(itemData->level));
-    MuseumItemSprite(wrapper_->Image_Icon.get(), kItemAtlas, MuseumItemPicture(*_info));
-    MuseumItemSprite(wrapper_->Image_Rarity.get(), kItemAtlas, MuseumRarityFrame(*_info));
+    MuseumItemSprite(wrapper_->Image_Icon.get(), kMuseumItemAtlas, MuseumItemPicture(*_info));
+    MuseumItemSprite(wrapper_->Image_Rarity.get(), kMuseumItemAtlas, MuseumRarityFrame(*_info));
     UIUtils::SetShown(wrapper_->Image_Rarity, true);
     if (auto button = wrapper_->Btn_Upgrade.lock(); button && button->gameObject)
         if (auto* caption = button->gameObject->get_in_children<HotText>(true)) caption->text = LANG(980);
@@ -493,7 +490,7 @@ void MuseumItemInfoCtrl::CheckState() {
 }
 
 void MuseumItemInfoCtrl::ShowCost() {
-    const auto module = Module();
+    const auto module = museum_screens::Module();
     _canUpgrade = museum_screens::ShowFirstCost(
         wrapper_->GO_Cost_Anchor, module ? module->GetUpgradeCosts(itemData.get()) : std::nullopt, _item);
 }
@@ -540,9 +537,9 @@ void MuseumItemInfoCtrl::ItemUpgrade() {
         AlertManager::ShowMini(LANG(977));
         return;
     }
-    const auto module = Module();
+    const auto module = museum_screens::Module();
     if (!module) return;
-    auto weak = WeakOf(this);
+    auto weak = museum_screens::WeakOf(this);
     module->ItemUpgrade(_info->id, _info->area_id, ZRCallBackobject([weak](const eng::Json& reply) {
                             if (auto self = weak.lock(); self && !IsNone(self)) self->OnUpgraded(reply);
                         }));
@@ -551,7 +548,7 @@ void MuseumItemInfoCtrl::ItemUpgrade() {
 void MuseumItemInfoCtrl::OnUpgraded(const eng::Json& reply) {
     Clear();
     isRefreshMap_ = true;
-    const auto module = Module();
+    const auto module = museum_screens::Module();
     itemData = module ? module->GetData(_info->id) : nullptr;
     if (itemData && itemData->level == _info->maxlevel && reply.is_object() && reply.contains("addRes") &&
         !reply["addRes"].is_null()) {
@@ -559,7 +556,7 @@ void MuseumItemInfoCtrl::OnUpgraded(const eng::Json& reply) {
         std::shared_ptr<AwardReceiveDialog> dialog;
         eng::guarded("museum awards", [&] { dialog = AwardReceiveDialog::Show(LANG(912), awards, false); });
         if (dialog) {
-            auto weak = WeakOf(this);
+            auto weak = museum_screens::WeakOf(this);
             dialog->closeFinishedCb.AddListener(HotBaseDialog::Callbacks::Handler([weak] {
                 if (auto self = weak.lock(); self && !IsNone(self)) {
                     self->Clear();
@@ -587,7 +584,7 @@ void MuseumItemInfoDialog::OnInit() {
     });
     if (!wrapper_) return;
     set_content(wrapper_->gameObject.get());
-    auto weak = WeakOf(this);
+    auto weak = museum_screens::WeakOf(this);
     if (wrapper_->Btn_Close)
         wrapper_->Btn_Close->on_click.add_listener([weak] {
             if (auto self = weak.lock(); self && !IsNone(self)) self->Hide();
@@ -613,7 +610,7 @@ void MuseumItemInfoDialog::DoViewShonAnimation(Done callback) {
 }
 
 void MuseumItemInfoDialog::InitData() {
-    const auto module = Module();
+    const auto module = museum_screens::Module();
     eng::Transform* anchor = wrapper_ && wrapper_->GO_Anchor ? &wrapper_->GO_Anchor->transform() : nullptr;
     switch (static_cast<MuseumOpenType>(_openType)) {
         case MuseumOpenType::MuseumItem: {
@@ -649,7 +646,7 @@ namespace {
 // The next id from `from` in the direction `step` within [min, total] that
 // has a row; none past the ends.
 std::optional<int> MuseumPageTarget(int from, int step, int min, int total) {
-    const auto module = Module();
+    const auto module = museum_screens::Module();
     if (!module) return std::nullopt;
     for (int id = from + step; id >= min && id <= total; id += step)
         if (module->GetMuseum(std::to_string(id))) return id;
@@ -678,7 +675,7 @@ void MuseumItemInfoDialog::Page(int step, bool playAnim) {
     }
     if (!ctrl || IsNone(ctrl) || !ctrl->transform) return;
     eng::Transform& panel = *ctrl->transform;
-    auto weak = WeakOf(this);
+    auto weak = museum_screens::WeakOf(this);
     const float out = step > 0 ? -1000.0f : 1000.0f;
     eng::Ref<eng::Transform> ref(panel);
     eng::tween::move_local_x(panel, out, kPageSeconds)->on_complete([weak, ref, out] {
@@ -692,7 +689,7 @@ void MuseumItemInfoDialog::Page(int step, bool playAnim) {
 
 void MuseumItemInfoDialog::RefreshItem() {
     if (!ctrl || IsNone(ctrl)) return;
-    const auto module = Module();
+    const auto module = museum_screens::Module();
     info = module ? module->GetMuseum(std::to_string(_id)) : nullptr;
     if (info) ctrl->RefreshItem(info);
 }
@@ -723,13 +720,13 @@ void MuseumItemActivationDialog::OnInit() {
 void MuseumItemActivationDialog::DoViewShonAnimation(Done callback) {
     if (wrapper_) UIUtils::PopupDialog(content(), {});
     callback();
-    const auto module = Module();
+    const auto module = museum_screens::Module();
     _info = _itemData && module ? module->GetMuseum(_itemData->id) : nullptr;
     if (!wrapper_ || !_info) return;
     UIUtils::SetText(wrapper_->Text_Activation_Title, LANG(975));
     UIUtils::SetText(wrapper_->Text_Name, _info->name);
-    MuseumItemSprite(wrapper_->Image_Icon.get(), kItemAtlas, MuseumItemPicture(*_info));
-    MuseumItemSprite(wrapper_->Iamge_Rarity.get(), kItemAtlas, MuseumRarityFrame(*_info));
+    MuseumItemSprite(wrapper_->Image_Icon.get(), kMuseumItemAtlas, MuseumItemPicture(*_info));
+    MuseumItemSprite(wrapper_->Iamge_Rarity.get(), kMuseumItemAtlas, MuseumRarityFrame(*_info));
     museum_screens::ResultLines(wrapper_->Prop_Anchor.get(), _info->growthrare_props, _itemData->level, false);
 }
 
@@ -755,7 +752,7 @@ void MuseumItemUpgradeDialog::DoViewShonAnimation(Done done) {
     if (wrapper_) UIUtils::PopupDialog(content(), {});
     AudioManager::PlayClip(museum_screens::kUpgradeSound);
     done();
-    const auto module = Module();
+    const auto module = museum_screens::Module();
     _info = _itemData && module ? module->GetMuseum(_itemData->id) : nullptr;
     if (!wrapper_ || !_info) return;
     const int level = _itemData->level;
@@ -763,8 +760,8 @@ void MuseumItemUpgradeDialog::DoViewShonAnimation(Done done) {
     UIUtils::SetText(wrapper_->Text_Item_Level, "lv" + std::to_string(level));
     UIUtils::SetText(wrapper_->Text_Item_Upgrade, LANG(981));
     museum_screens::ResultLines(wrapper_->Item_Prop_Anchor.get(), _info->growthrare_props, level, true);
-    MuseumItemSprite(wrapper_->Image_Item_Icon.get(), kItemAtlas, MuseumItemPicture(*_info));
-    MuseumItemSprite(wrapper_->Iamge_Rarity.get(), kItemAtlas, MuseumRarityFrame(*_info));
+    MuseumItemSprite(wrapper_->Image_Item_Icon.get(), kMuseumItemAtlas, MuseumItemPicture(*_info));
+    MuseumItemSprite(wrapper_->Iamge_Rarity.get(), kMuseumItemAtlas, MuseumRarityFrame(*_info));
     UIUtils::SetShown(wrapper_->Text_Static_Prop, false);
     if (auto desc = museum_screens::UnlockedAt(_info->static_props, _info->unlock_level, level)) {
         UIUtils::SetText(wrapper_->Text_Static_Prop, *desc);
