@@ -34,7 +34,6 @@ struct UIWrapper_PropItemDesc;
 namespace museum_screens {
 
 inline constexpr const char* kPropLine = "BuildOut/ScenePrefabs/Museum/PropItemDesc.prefab";
-inline constexpr const char* kCostItem = "BuildOut/ScenePrefabs/Award/ResCostItem.prefab";
 inline constexpr const char* kItemActivationCmd = "main.logic_museum.on_MuseumItem_Activation";
 inline constexpr const char* kAnimalActivationCmd = "main.logic_museum.on_Museum_Animal_Activation";
 inline constexpr const char* kUpgradeSound = "BuildOut/Sounds/UI/ui_cardupgrade.asset";

@@ -496,6 +496,21 @@ TEST_F(MuseumItemScreensTest, ASecondUpgradeCancelsTheFirstFlashTimer) {
     EXPECT_FALSE(flash->active_self());
     dialog->Hide();
     step(2);
+
+    // The timer ends with the panel: hidden before its end, nothing runs later.
+    auto again = OpenInfo(1, 101, 0);
+    museum->OnExit();
+    museum->Init({{"k", Record("101", 1)}}, nullptr);
+    again->ctrl->RefreshItem(museum->GetMuseum("101"));
+    peer.reply_once(MuseumModule::kItemUpgradeCmd, Rule(Rule::Kind::Now, "", Activated("101", 2, 10)));
+    again->ctrl->ItemUpgrade();
+    ASSERT_TRUE(pump_until_frozen([&] { return museum->GetData("101")->level == 2; }));
+    auto second = again->ctrl;
+    ASSERT_TRUE(second->timer);
+    again->Hide();
+    step(2);
+    EXPECT_FALSE(second->timer) << "cancelled with the panel";
+    advance(3.0);
 }
 
 TEST_F(MuseumItemScreensTest, TheUpgradeResultDialogShowsTheIncrementAndTheStaticPropOfTheLevel) {
