@@ -72,6 +72,7 @@
 #include "modes/TerritoryAnimationDialogCtrl.h"
 #include "modes/TerritoryItemCtrl.h"
 #include "modes/collection/museum/MuseumSelectCtrls.h"
+#include "modes/collection/museum/screens/MuseumItemScreens.h"
 #include "modes/ModeDialogs.h"
 #include "modes/domain/DomainAnimations.h"
 #include "modes/MultiPlayerSyncManager.h"
@@ -414,8 +415,6 @@ void RegisterAllClasses() {
     eng::rt::register_class<BattleLogic::PlayPlateComp>();
     eng::rt::register_class<MuseumDialog>();
     eng::rt::register_class<CarnetDialog>();
-    eng::rt::register_class<MuseumItemInfoDialog>();
-    eng::rt::register_class<MuseumItemActivationDialog>();
     eng::rt::register_class<OpeningAnimDialog>();
     eng::rt::register_class<AdventureResBuildingDialog>();
     eng::rt::register_class<AdvResDetailPopup>();
@@ -439,6 +438,7 @@ void RegisterAllClasses() {
     RegisterDomainViewClasses();
     RegisterTerritoryClasses();
     RegisterMuseumClasses();
+    RegisterMuseumScreenClasses();
     eng::rt::register_class<TerritoryAnimationDialogCtrl>();
     eng::rt::register_class<ZRTMCameraGestureController>();
     eng::rt::register_class<SubmitResourceDialog>();

@@ -1,16 +1,17 @@
 #pragma once
-// The collection screens' dialogs: the long-lived museum and pass book of
+// The collection screens' long-lived dialogs: the museum and the pass book of
 // occupied maps (which dialog creation gives a full-screen click area that
-// hides it), and the museum item's view and activation notice, made for
-// each showing. The collection screens fill them in.
-#include <memory>
-
-#include "framework/ZRCallBack.h"
+// hides it). The collection screens fill them in.
+#include "framework/CallRecord.h"
 #include "modes/collection/museum/MuseumModule.h"
 #include "ui/core/UIDialog.h"
 
 class MuseumDialog : public UIDialog {
     ZR_CLASS_NO_MEMBERS(MuseumDialog, UIDialog, "MuseumDialog")
+
+public:
+    // Rebuilds the shown page; for now the call is noted.
+    void Refresh() { zr_calls::Note("MuseumDialog.Refresh"); }
 };
 
 class CarnetDialog : public UIDialog {
@@ -21,28 +22,4 @@ public:
     int era = 0;
     int mapId = 0;
     bool passed = false;
-};
-
-// Shown with (open type, item id, 0).
-class MuseumItemInfoDialog : public UIDialog {
-    ZR_CLASS(MuseumItemInfoDialog, UIDialog, "MuseumItemInfoDialog")
-
-public:
-    int openType = 0;
-    int itemId = 0;
-    int extra = 0;
-};
-
-// Shown with (the item's new data, close callback); the callback runs when it hides.
-class MuseumItemActivationDialog : public UIDialog {
-    ZR_CLASS(MuseumItemActivationDialog, UIDialog, "MuseumItemActivationDialog")
-
-public:
-    std::shared_ptr<MuseumItemData> data;
-    ZRCallBackVoid closeCallback;
-
-protected:
-    void OnHide() override {
-        if (closeCallback) closeCallback();
-    }
 };

@@ -26,7 +26,7 @@ eng::Camera* MapCamera() {
 // Where an icon starts: a local point of the runner's rectangle for the bag
 // button, a world point for a screen offset. None when a camera or the
 // anchor is missing (the icon then starts where it was made).
-std::optional<eng::Vec3> Origin(FlowBaseItem& runner, const Start& start) {
+std::optional<eng::Vec3> Origin(UIBase& runner, const Start& start) {
     eng::Camera* map = MapCamera();
     if (!map) return std::nullopt;
     if (start.point == StartPoint::ScreenOffset) {
@@ -50,6 +50,16 @@ std::optional<eng::Vec3> Origin(FlowBaseItem& runner, const Start& start) {
 
 eng::Routine Play(std::weak_ptr<FlowBaseItem> runner, std::vector<ResRecord> records, Start start,
                   std::function<void()> callBack) {
+    // The sparkle goes on the running flow's object.
+    auto sparkleOn = []() -> eng::SceneObject* {
+        FlowBaseItem* current = FlowManager::current();
+        return current ? current->gameObject.get() : nullptr;
+    };
+    return Play(std::weak_ptr<UIBase>(runner), std::move(records), start, sparkleOn, std::move(callBack));
+}
+
+eng::Routine Play(std::weak_ptr<UIBase> runner, std::vector<ResRecord> records, Start start,
+                  std::function<eng::SceneObject*()> sparkleOn, std::function<void()> callBack) {
     auto arrived = std::make_shared<size_t>(0);
     for (const ResRecord& record : records) {
         auto self = runner.lock();
@@ -97,8 +107,7 @@ eng::Routine Play(std::weak_ptr<FlowBaseItem> runner, std::vector<ResRecord> rec
     }
     const size_t total = records.size();
     while (*arrived < total) co_await eng::next_frame();
-    FlowBaseItem* current = FlowManager::current();
-    eng::SceneObject* go = current ? current->gameObject.get() : nullptr;
+    eng::SceneObject* go = sparkleOn ? sparkleOn() : nullptr;
     if (!go) {
         if (auto self = runner.lock(); self && !IsNone(self)) go = self->gameObject.get();
     }

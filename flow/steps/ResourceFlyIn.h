@@ -13,6 +13,11 @@
 #include "player/ResRecord.h"
 
 class FlowBaseItem;
+class UIBase;
+
+namespace eng {
+class SceneObject;
+}
 
 namespace resource_fly_in {
 
@@ -42,5 +47,9 @@ struct Start {
 // runs, as no step waits on a gone runner).
 eng::Routine Play(std::weak_ptr<FlowBaseItem> runner, std::vector<ResRecord> records, Start start,
                   std::function<void()> callBack);
+// The same onto any unit's script: the sparkle plays on what `sparkleOn`
+// gives once the icons have arrived, else on the unit's own object.
+eng::Routine Play(std::weak_ptr<UIBase> unit, std::vector<ResRecord> records, Start start,
+                  std::function<eng::SceneObject*()> sparkleOn, std::function<void()> callBack);
 
 }  // namespace resource_fly_in

@@ -5,6 +5,7 @@
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "tests/support/dialogue_templates.h"
 #include "modes/CollectionDialogs.h"
+#include "modes/collection/museum/screens/MuseumItemScreens.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/ResourceItem.h"
 #include "tests/flow/flow_steps_fixture.h"
@@ -114,9 +115,9 @@ TEST_F(RewardCollectionStepsTest, TheMuseumViewAndOverviewOpenAndTheStepEndsAtOn
     step(3);
     auto views = Shown<MuseumItemInfoDialog>();
     ASSERT_EQ(views.size(), 1u) << "the view stays open";
-    EXPECT_EQ(views[0]->openType, 1);
-    EXPECT_EQ(views[0]->itemId, 7);
-    EXPECT_EQ(views[0]->extra, 0);
+    EXPECT_EQ(views[0]->_openType, 1);
+    EXPECT_EQ(views[0]->_id, 7);
+    EXPECT_EQ(views[0]->_type, 0);
     EXPECT_TRUE(Dialogs::MuseumDialog()->shown());
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "unknown operation 5"));
     EXPECT_EQ(Museum(1)->log(), "激活风物,id:7");
@@ -153,7 +154,7 @@ TEST_F(RewardCollectionStepsTest, ActivatingAMuseumItemHandsInItsCostFliesTheIco
         ASSERT_NE(player, nullptr);
         ASSERT_TRUE(player->EffectGO()) << "opened after the sparkle";
         EXPECT_EQ(player->EffectGO()->name(), "ef_ui_shanshuo");
-        EXPECT_EQ(notices[0]->data->level, level);
+        EXPECT_EQ(notices[0]->_itemData->level, level);
         EXPECT_EQ(node->status, Node::EStatus::RUNNING);
         notices[0]->Hide();
         step(2);

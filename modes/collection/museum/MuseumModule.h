@@ -22,8 +22,8 @@
 
 class config_t_player_prop;
 
-// How the museum's item view was opened.
-enum class MuseumOpenType : int32_t { MuseumItem = 1 };
+// The kind of a museum entry: how its info dialog was opened.
+enum class MuseumOpenType : int32_t { MuseumItem = 1, Animal = 2 };
 
 // One activated museum item of the player.
 class MuseumItemData {
