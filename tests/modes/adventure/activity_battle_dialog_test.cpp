@@ -526,4 +526,32 @@ TEST_F(ActivityBattleDialogTest, TheTilesStepOpensTheDialogUnlessAnotherPartyFig
     ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kActivityDetail).empty(); })) << "the dialog asks for its detail";
 }
 
+// In the adventure view: a synced battle replaces the held record in the list
+// and the keyed map, and the tip panel stays only while the fighting lasts.
+TEST_F(ActivityBattleDialogTest, InTheAdventureViewASyncReplacesTheHeldRecordAndThePanelFollowsTheStage) {
+    auto& activities = ActivityManager::Instance();
+    activities.curActivityData = Activity(ActivityStage::Fighting);
+    ASSERT_EQ(activities.CurActivityMapData(), map);
+    EXPECT_EQ(activities.CurMapActivityChallengeMaxLevelLimit(), 10);
+    int changed = 0;
+    activities.ActivityDataChanged += [&] { ++changed; };
+    peer.send_push("SYNC_ACTIVITY_BATTLE_DATA",
+                   {{"tileData", {{"tileId", 14}, {"id", "A1"}, {"is_beaten", "True"}, {"totalHp", 50}, {"totalDamage", 50}}}});
+    ASSERT_TRUE(pump_until([&] { return changed == 1; }));
+    const auto held = map->ActivityBattleDataDic().at("14");
+    EXPECT_TRUE(held->IsBeaten);
+    EXPECT_EQ(map->ActivityBattleDataList()[0], held) << "the list holds the same record";
+    EXPECT_TRUE(activities.IsAllBossKilled());
+
+    eng::Ref<eng::SceneObject> panel = eng::SceneObject::create("ActivityTips");
+    activities.activityTipsIcon = panel;
+    activities.ShowOrRehreshActivityTipsIcon();
+    step();
+    EXPECT_TRUE(panel) << "fighting: the panel stays";
+    activities.curActivityData = Activity(ActivityStage::Resting);
+    activities.ShowOrRehreshActivityTipsIcon();
+    step();
+    EXPECT_FALSE(panel) << "the adventure view shows it only while fighting";
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/state/HotAppState.h"
+#include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "framework/HotBehaviour.h"
 #include "player/Player.h"
@@ -343,6 +345,22 @@ TEST_F(TeamManagerTest, AGoneManagerHearsNoPushAndItsCountDownEnds) {
     advance(6);
     EXPECT_TRUE(SentOf(team_commands::kCheckTeammateOnline).empty());
     EXPECT_EQ(TeamId(), "none") << "the next manager starts without a team";
+}
+
+TEST_F(TeamManagerTest, TheLeadersReturnToTheMapGoesBackAndReloadsTheGameSceneWithoutATeamToo) {
+    UIRoot::Forward("Battle");
+    step(2);
+    ASSERT_EQ(UIRoot::stack().size(), 1u);
+    // The game scene, empty here.
+    eng::Scenes::register_scene(HotAppState::kGameScene, [](eng::Scene&) {});
+    std::vector<std::string> loaded;
+    eng::Scenes::on_loaded([&](eng::Scene& scene, eng::LoadMode mode) {
+        loaded.push_back(scene.name() + (mode == eng::LoadMode::Single ? " single" : " additive"));
+    });
+    Push(team_pushes::kTeamReturnMap, {{"battleId", 42}});
+    for (const auto& entry : UIRoot::stack()) EXPECT_NE(entry->cmd, "Battle") << "the battle view was returned from";
+    ASSERT_FALSE(loaded.empty()) << "no team held, and still the scene is loaded";
+    EXPECT_EQ(loaded.front(), "Game single");
 }
 
 // Enter with a team, join another through an invitation, then the server closes it.
