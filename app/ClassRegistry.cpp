@@ -120,6 +120,8 @@
 #include "services/social/chat/ChatMsgGrid.h"
 #include "services/social/chat/ChatSystem.h"
 #include "services/notice/AnnounceSystem.h"
+#include "services/team/TeamManager.h"
+#include "services/coop/ActivityManager.h"
 #include "services/notice/NoticeCtrl.h"
 #include "services/notice/RollNoticeCtrl.h"
 #include "services/social/chat/MainSceneMiniChatDialog.h"
@@ -289,6 +291,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<FriendView>();
     eng::rt::register_class<ChatSystem>();
     eng::rt::register_class<AnnounceSystem>();
+    eng::rt::register_class<TeamManager>();
+    eng::rt::register_class<ActivityManager>();
     eng::rt::register_class<RollNoticeCtrl>();
     eng::rt::register_class<NoticeCtrl>();
     eng::rt::register_class<NoticeTitleItemCtrl>();

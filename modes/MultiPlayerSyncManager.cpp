@@ -165,7 +165,7 @@ void MultiPlayerSyncManager::ReqSyncEnterMap(int mapId, const AdvPlayerData& pla
         for (const auto& [pid, record] : cleared) self->onSyncPlayerExitMap.Invoke(record);
     }
     TeamManager& teams = TeamManager::Instance();
-    const bool leader = teams.CurrenTeamCtrl && teams.CurrenTeamCtrl->LocalPlayerIsTeamLeader();
+    const bool leader = teams.CurrenTeamCtrl() && teams.CurrenTeamCtrl()->LocalPlayerIsTeamLeader();
     eng::Json request = {{"locationTileId", player.LocationTileId},
                          {"nickname", player.Nickname},
                          {"roleId", player.RoleId},
@@ -234,7 +234,7 @@ void MultiPlayerSyncManager::SyncLocalPlayerState() {
     TeamManager& teams = TeamManager::Instance();
     record.IsInTeam = teams.IsInTeam();
     record.IsTeamLeader = teams.IsInTeam() && teams.LocalIsTeamLeader();
-    eng::Json teamId = teams.CurrenTeamCtrl ? eng::Json(teams.CurrenTeamCtrl->TeamId) : eng::Json(nullptr);
+    eng::Json teamId = teams.CurrenTeamCtrl() ? eng::Json(teams.CurrenTeamCtrl()->TeamId()) : eng::Json(nullptr);
     eng::Json request = {{"playerAdvData", record.ToJson()},
                          {"curMapId", TilemapDialog::Current_Map_ID().value_or("")},
                          {"teamId", std::move(teamId)}};

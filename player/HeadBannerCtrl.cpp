@@ -31,7 +31,8 @@
 #include "player/ResSimpleItem.h"
 #include "player/ResourceModule.h"
 #include "player/TeamInvitationsCtrl.h"
-#include "player/TeamManager.h"
+#include "services/team/TeamManager.h"
+#include "services/team/TeamNewsManagerCtrl.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
@@ -352,7 +353,7 @@ void HeadBannerCtrl::RefreshTeamMemberList(const std::optional<std::string>& cmd
     for (int i = mates.child_count() - 1; i >= 0; --i) eng::destroy(mates.child(i).owner());
     TeamManager& teams = TeamManager::Instance();
     if (!teams.IsInTeam()) return;
-    const std::shared_ptr<AdvPlayerData> other = teams.CurrenTeamCtrl->GetOtherOnePlayerInTeam();
+    const std::shared_ptr<AdvPlayerData> other = teams.CurrenTeamCtrl()->GetOtherOnePlayerInTeam();
     if (!other) return;
     auto mate = PlayerHeadCtrl::Show(&mates, other->Pid, other->FaceId(), other->FrameId, false, true);
     if (!mate) return;

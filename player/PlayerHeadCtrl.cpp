@@ -18,7 +18,7 @@
 #include "player/PlayerHooks.h"
 #include "player/PlayerModule.h"
 #include "player/ResUtils.h"
-#include "player/TeamManager.h"
+#include "services/team/TeamManager.h"
 #include "services/reddot/RedDotManager.h"
 #include "ui/alerts/ClickTips.h"
 #include "ui/core/UIRoot.h"

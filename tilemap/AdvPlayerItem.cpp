@@ -8,7 +8,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
 #include "player/PlayerModule.h"
-#include "player/TeamManager.h"
+#include "services/team/TeamManager.h"
 #include "tilemap/MapHooks.h"
 #include "tilemap/TileAnimator.h"
 #include "tilemap/TileUnitItem.h"
@@ -106,16 +106,16 @@ void AdvPlayerItem::OnCreate() {
         if (auto army = live()) army->OnTeamDataChanged();
     });
     TeamManager& teams = TeamManager::Instance();
-    teams.onNewTeammateJoin += join;
-    teams.onTeammateLeaveTeam += leave;
-    teams.onTeamClose += close;
-    teams.onTeamDataChanged += changed;
+    teams.NewMemberJoinMyTeamEvent += join;
+    teams.TeamMemberLeaveTeamEnven += leave;
+    teams.TeamCloseEnven += close;
+    teams.OnTeamDataChanged += changed;
     unsubscribe_.push_back([join, leave, close, changed] {
         TeamManager& t = TeamManager::Instance();
-        t.onNewTeammateJoin -= join;
-        t.onTeammateLeaveTeam -= leave;
-        t.onTeamClose -= close;
-        t.onTeamDataChanged -= changed;
+        t.NewMemberJoinMyTeamEvent -= join;
+        t.TeamMemberLeaveTeamEnven -= leave;
+        t.TeamCloseEnven -= close;
+        t.OnTeamDataChanged -= changed;
     });
     if (std::shared_ptr<PlayerModule> players = Players()) {
         NetEvent<>::Handler handler([live] {
@@ -153,8 +153,8 @@ void AdvPlayerItem::OnBind() {
     if (wrapper) UIUtils::SetShown(wrapper->GO_rank, false);
     ShowTeamTag();
     TeamManager& teams = TeamManager::Instance();
-    if (teams.LocalIsTeamLeader() && teams.CurrenTeamCtrl && teams.CurrenTeamCtrl->members.size() >= 2) {
-        if (std::shared_ptr<AdvPlayerData> mate = teams.CurrenTeamCtrl->GetOtherOnePlayerInTeam()) {
+    if (teams.LocalIsTeamLeader() && teams.CurrenTeamCtrl() && teams.CurrenTeamCtrl()->members().size() >= 2) {
+        if (std::shared_ptr<AdvPlayerData> mate = teams.CurrenTeamCtrl()->GetOtherOnePlayerInTeam()) {
             if (ZRTMTile* at = sprite() ? PlayerTileOf(sprite()->locationTile()) : nullptr)
                 for (ZRTMTile* n : at->neighbors())
                     if (n && !n->GetAttribute<ZRTMOccupyAttribute>()) mate->LocationTileId = n->id();

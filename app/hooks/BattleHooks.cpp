@@ -24,7 +24,7 @@ std::optional<FunctionButtonType> Button(const std::string& name) {
     return type;
 }
 
-std::shared_ptr<TeamCtrl> Team() { return TeamManager::Instance().CurrenTeamCtrl; }
+std::shared_ptr<TeamCtrl> Team() { return TeamManager::Instance().CurrenTeamCtrl(); }
 
 void RegisterGuidanceHooks() {
     auto guidance = []() -> GuidanceSystemManager& { return GuidanceSystemManager::Instance(); };
@@ -103,12 +103,12 @@ void RegisterTeamHooks() {
     BattleHooks::teammateDeck.Set([](const std::string& pid) -> std::shared_ptr<CardGroupModel> {
         auto team = Team();
         if (!team) return nullptr;
-        auto it = team->TeammateCardGroupDic.find(pid);
-        return it == team->TeammateCardGroupDic.end() ? nullptr : it->second;
+        auto it = team->TeammateCardGroupDic().find(pid);
+        return it == team->TeammateCardGroupDic().end() ? nullptr : it->second;
     });
     BattleHooks::showTeamHead.Set([](eng::Transform* parent, const std::string& pid) {
         if (auto team = Team())
-            for (const auto& member : team->members)
+            for (const auto& member : team->members())
                 if (member && static_cast<const std::string&>(member->Pid) == pid) TeamHeadCtrl::Show(parent, member);
     });
 }

@@ -12,6 +12,7 @@
 #include "app/hooks/PresentationHooks.h"
 #include "app/hooks/RedDotHooks.h"
 #include "app/hooks/SdkHooks.h"
+#include "app/hooks/TeamManagerHooks.h"
 #include "app/hooks/UiHooks.h"
 
 void RegisterLayerHooks() {
@@ -28,4 +29,5 @@ void RegisterLayerHooks() {
     RegisterCaveHooks();
     RegisterCardDrawHooks();
     RegisterSdkHooks();
+    RegisterTeamManagerHooks();
 }

@@ -81,7 +81,7 @@ std::shared_ptr<BattleLogic::BattlePlayer> AdvActivityBattleData::ConstructBattl
     const std::string& battleId, const std::string& monsterPlayerId, int card_level, const std::string& mapId) {
     auto map = ActivityManager::Instance().GetActivityMapData(mapId);
     if (map) {
-        for (const auto& battle : map->ActivityBattleDataList) {
+        for (const auto& battle : map->ActivityBattleDataList()) {
             if (!battle || !battle->Property || battle->Property->Id != battleId) continue;
             const auto& p = *battle->Property;
             return std::make_shared<BattleLogic::BattlePlayer>(monsterPlayerId, p.Name, card_level,

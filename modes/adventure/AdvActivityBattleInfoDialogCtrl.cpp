@@ -51,8 +51,8 @@ void SetShown(const eng::Ref<C>& c, bool shown) {
 std::string CurrentMap() { return TilemapDialog::Current_Map_ID().value_or(""); }
 
 std::vector<std::shared_ptr<AdvPlayerData>> Members() {
-    auto team = TeamManager::Instance().CurrenTeamCtrl;
-    return team ? team->members : std::vector<std::shared_ptr<AdvPlayerData>>{};
+    auto team = TeamManager::Instance().CurrenTeamCtrl();
+    return team ? team->members() : std::vector<std::shared_ptr<AdvPlayerData>>{};
 }
 
 bool AnyMemberAbove(int limit) {
@@ -124,7 +124,7 @@ void AdvActivityBattleInfoDialogCtrl::Init(std::shared_ptr<AdvActivityBattleData
     auto& activities = ActivityManager::Instance();
     auto& teams = TeamManager::Instance();
     bool teamGreen = true;
-    if (activities.CurAcrivityData && activities.CurAcrivityData->NeedTeam) {
+    if (activities.CurAcrivityData() && activities.CurAcrivityData()->NeedTeam()) {
         teamGreen = teams.IsInTeam() && Members().size() > 1;
         if (NeedTeamTipsText) NeedTeamTipsText->text = CompositeFormat::FillPlaceholders(LANG(78), {teamGreen ? kGreen : kRed});
     }
@@ -146,7 +146,7 @@ void AdvActivityBattleInfoDialogCtrl::Init(std::shared_ptr<AdvActivityBattleData
 
     auto mapData = activities.GetActivityMapData(CurrentMap());
     if (ExploitValueText && mapData)
-        ExploitValueText->text = std::to_string(property.IsBoss() ? mapData->KillBossExploit : mapData->KillSoldierExploit);
+        ExploitValueText->text = std::to_string(property.IsBoss() ? mapData->KillBossExploit() : mapData->KillSoldierExploit());
 }
 
 void AdvActivityBattleInfoDialogCtrl::ShowEnemy() {
@@ -172,7 +172,7 @@ void AdvActivityBattleInfoDialogCtrl::ShowEnemy() {
             CardDetailSkillInfoItemCtrl::Show(&PassivelSkillContainer->transform(), card, nullptr, skill, 0, true, false);
 
     auto& activities = ActivityManager::Instance();
-    const std::string activityId = activities.CurAcrivityData ? activities.CurAcrivityData->ActivityId : "";
+    const std::string activityId = activities.CurAcrivityData() ? activities.CurAcrivityData()->ActivityId() : "";
     int mapId = 0;
     try {
         mapId = LogicUtils::TryGetInt(eng::Json{{"m", CurrentMap()}}, "m");
@@ -199,7 +199,7 @@ void AdvActivityBattleInfoDialogCtrl::OnDetail(const eng::Json& reply) {
     if (reply.is_object() && reply.contains("teamLeaderBossBattleRecord") && curData->Property->IsBoss()) {
         auto record = ActivityBossChallengeRecordData::Parse(reply["teamLeaderBossBattleRecord"]);
         auto mapData = ActivityManager::Instance().GetActivityMapData(CurrentMap());
-        ShowCountDown((mapData ? mapData->BossChanllengeCd : 0) + record->ChallengeTime);
+        ShowCountDown((mapData ? mapData->BossChanllengeCd() : 0) + record->ChallengeTime);
     }
     static const eng::Json none;
     AwardData::List awards =
@@ -315,7 +315,7 @@ void AdvActivityBattleInfoDialogCtrl::OnClickBattle() {
     if (!teams.IsInTeam()) return ActivityToast(LANG(83));
     if (isInBossChallengeCD) return ActivityToast(LANG(84));
     if (!teams.LocalIsTeamLeader()) return ActivityToast(LANG(85));
-    if (!teams.CurrenTeamCtrl->IsTeamFull()) return ActivityToast(LANG(86));
+    if (!teams.CurrenTeamCtrl()->IsTeamFull()) return ActivityToast(LANG(86));
     if (AnyMemberAbove(limit)) return ActivityToast(CompositeFormat::FillPlaceholders(LANG(87), {std::to_string(limit)}));
 
     const auto& property = *curData->Property;
@@ -323,7 +323,7 @@ void AdvActivityBattleInfoDialogCtrl::OnClickBattle() {
         std::static_pointer_cast<AdvActivityBattleInfoDialogCtrl>(shared_from_this());
     RpcClient::inst()->Rpc(
         kStateCommand,
-        {{"activityId", property.ActivityId}, {"teamId", teams.CurrenTeamCtrl->TeamId}, {"mapId", CurrentMap()},
+        {{"activityId", property.ActivityId}, {"teamId", teams.CurrenTeamCtrl()->TeamId()}, {"mapId", CurrentMap()},
          {"tileId", curData->TileId}},
         [self](const eng::Json& reply) {
             auto d = self.lock();
@@ -335,7 +335,7 @@ void AdvActivityBattleInfoDialogCtrl::OnClickBattle() {
                 state = -2;
             }
             if (state == 0) {
-                auto team = TeamManager::Instance().CurrenTeamCtrl;
+                auto team = TeamManager::Instance().CurrenTeamCtrl();
                 if (!team || !team->LocalPlayerIsTeamLeader()) return;
                 // A player whose decks are all empty has none chosen.
                 if (!d->curCardgroup) return ActivityToast(LANG(82));

@@ -194,7 +194,7 @@ void NpcBattleDialog::OnClickBattle() {
         routine = Routine::WorldBoss;
     } else if (mode == BattleMode::Cooperate) {
         auto& teams = TeamManager::Instance();
-        if (teams.IsInTeam() && teams.CurrenTeamCtrl->IsTeamFull() && teams.LocalIsTeamLeader())
+        if (teams.IsInTeam() && teams.CurrenTeamCtrl()->IsTeamFull() && teams.LocalIsTeamLeader())
             routine = Routine::Cooperate;
     }
     Start(routine);

@@ -112,12 +112,12 @@ void MainCityTMSceneCtrl::OnSceneForwarded(ZRTimeStatistic& timeObj) {
     }
     timeObj.Record("AdvLocalPlayerCtrl");
     TeamManager& teams = TeamManager::Instance();
-    for (NetEvent<>* event : {&teams.onTeamClose, &teams.onTeamDataChanged}) {
+    for (NetEvent<>* event : {&teams.TeamCloseEnven, &teams.OnTeamDataChanged}) {
         auto handler = NetEvent<>::Handler::bind(this, &MainCityTMSceneCtrl::RefreshTeam);
         *event += handler;
         _teamUnsubscribe.push_back([event, handler] { *event -= handler; });
     }
-    for (NetEvent<std::shared_ptr<AdvPlayerData>>* event : {&teams.onNewTeammateJoin, &teams.onTeammateLeaveTeam}) {
+    for (NetEvent<std::shared_ptr<AdvPlayerData>>* event : {&teams.NewMemberJoinMyTeamEvent, &teams.TeamMemberLeaveTeamEnven}) {
         auto handler = NetEvent<std::shared_ptr<AdvPlayerData>>::Handler::bind(this, &MainCityTMSceneCtrl::OnTeamMember);
         *event += handler;
         _teamUnsubscribe.push_back([event, handler] { *event -= handler; });

@@ -19,6 +19,7 @@
 #include "modes/MultiPlayerSyncManager.h"
 #include "player/PlayerModule.h"
 #include "services/SessionManagers.h"
+#include "tests/support/team_records.h"
 #include "tests/net/rpc_fixture.h"
 #include "tests/support/config_db.h"
 #include "tests/support/flow_templates.h"
@@ -418,16 +419,15 @@ TEST_F(AdvArmyTest, ATeleportArrivesLikeAWalkAndHandlesTheLastUnitAgain) {
 }
 
 TEST_F(AdvArmyTest, TheTeammateAndThePetFollowAndEachRoleOrPetChangeSendsTheState) {
-    auto team = std::make_shared<TeamCtrl>();
-    team->TeamId = "t1";
     auto self = std::make_shared<AdvPlayerData>();
     self->Pid = Player::LocalPlayer().PlayerID();
-    self->IsTeamLeader = true;
+    self->Uid = "u-self";
+    Player::LocalPlayer().UserID("u-self");
     auto mate = std::make_shared<AdvPlayerData>();
     mate->Pid = "p2";
+    mate->Uid = "u-p2";
     mate->LocationTileId = 50;
-    team->members = {self, mate};
-    TeamManager::Instance().SetTeam(team);
+    testing_support::PlaceTeam(testing_support::TeamOf("t1", self->Pid, {self, mate}));
     Show("195", -1, "pet1");
 
     // The teammate on the last neighbour not occupied (16 is), before the pet.
@@ -485,24 +485,24 @@ TEST_F(AdvArmyTest, TheTeammateAndThePetFollowAndEachRoleOrPetChangeSendsTheStat
 
     // Team events: leaving, joining on the army's tile (no walk), closing.
     TeamManager& teams = TeamManager::Instance();
-    teams.onTeammateLeaveTeam.Invoke(mate);
+    teams.TeamMemberLeaveTeamEnven.Invoke(mate);
     EXPECT_TRUE(army->teammates.empty());
     EXPECT_EQ(army->followers.size(), 1u);
     auto newcomer = std::make_shared<AdvPlayerData>();
     newcomer->Pid = "p3";
     newcomer->LocationTileId = At();
-    teams.onNewTeammateJoin.Invoke(newcomer);
+    teams.NewMemberJoinMyTeamEvent.Invoke(newcomer);
     ASSERT_EQ(army->teammates.count("p3"), 1u);
     EXPECT_TRUE(army->teammates["p3"]->_pathList().empty()) << "already on the army's tile";
     auto far = std::make_shared<AdvPlayerData>();
     far->Pid = "p4";
     far->LocationTileId = 11;
-    teams.onNewTeammateJoin.Invoke(far);
+    teams.NewMemberJoinMyTeamEvent.Invoke(far);
     EXPECT_EQ(Ids(army->teammates["p4"]->_pathList()), (Ints{11, 10, 9})) << "walks to the army";
-    teams.onTeamClose.Invoke();
+    teams.TeamCloseEnven.Invoke();
     EXPECT_TRUE(army->teammates.empty());
     EXPECT_EQ(army->followers.size(), 1u) << "only the pet";
-    TeamManager::Instance().SetTeam(nullptr);
+    testing_support::DropTeam();
 }
 
 TEST_F(AdvArmyTest, TheArmyWearsItsHaloNameAndRankAndStandsFacingSouthWest) {

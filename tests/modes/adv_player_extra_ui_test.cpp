@@ -9,6 +9,7 @@
 #include "player/PlayerModel.h"
 #include "services/social/chat/ChatSystem.h"
 #include "services/SessionManagers.h"
+#include "tests/support/team_records.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/maincity_templates.h"
@@ -42,12 +43,14 @@ protected:
         return d;
     }
     static void Team(const std::vector<std::pair<std::string, bool>>& members) {
-        auto team = std::make_shared<TeamCtrl>();
+        std::vector<std::shared_ptr<AdvPlayerData>> list;
+        std::string leader;
         for (const auto& [pid, leads] : members) {
-            auto m = std::make_shared<AdvPlayerData>(Record(pid, leads, true));
-            team->members.push_back(m);
+            list.push_back(std::make_shared<AdvPlayerData>(Record(pid, leads, true)));
+            if (leads) leader = pid;
         }
-        TeamManager::Instance().CurrenTeamCtrl = team;
+        testing_support::DropTeam();
+        testing_support::PlaceTeam(testing_support::TeamOf("t1", leader, std::move(list)));
     }
     std::shared_ptr<AdvPlayerExtraUICtrl> Show(const AdvPlayerData& d, bool isLocalTeammate = false) {
         auto overlay = AdvPlayerExtraUICtrl::Show(*avatar, d, isLocalTeammate);
@@ -102,7 +105,7 @@ TEST_F(AdvPlayerExtraUiTest, TheTeamTagsFollowTheLocalTeamOrTheRecordsFlags) {
         {"a stranger's team", {}, Record("p5", false, true), true, false, true},
     };
     for (const Case& c : cases) {
-        TeamManager::Instance().CurrenTeamCtrl = nullptr;
+        testing_support::DropTeam();
         if (!c.team.empty()) Team(c.team);
         auto overlay = Show(c.record, c.isLocalTeammate);
         EXPECT_EQ(Shown(overlay->TeamLeaderTag), c.leader) << c.name;
@@ -116,7 +119,7 @@ TEST_F(AdvPlayerExtraUiTest, TheTeamTagsFollowTheLocalTeamOrTheRecordsFlags) {
     EXPECT_TRUE(Shown(overlay->TeammateTag));
     // A refresh without a record keeps the one held, with a new name.
     overlay->_curData.Nickname = "改名";
-    TeamManager::Instance().CurrenTeamCtrl = nullptr;
+    testing_support::DropTeam();
     overlay->RefreshTeamTag(nullptr, true);
     EXPECT_EQ(overlay->NameLabel->text, "改名");
     EXPECT_FALSE(Shown(overlay->TeammateTag));

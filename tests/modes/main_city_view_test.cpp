@@ -60,7 +60,7 @@ TEST_F(MainCitySceneTest, ForwardingBuildsTheFourItemsSumsTheProductionAndTheHid
     EXPECT_EQ(testing_support::footer_templates::FooterState(), eng::Json::parse(R"([false,2,true])"));
     ASSERT_TRUE(scene->localPlayerCtrl);
     EXPECT_EQ(scene->localPlayerCtrl->gameObject->transform().parent(), &scene->PlayerContainer->transform());
-    EXPECT_EQ(teams.onTeamClose.size(), 1u);
+    EXPECT_EQ(teams.TeamCloseEnven.size(), 1u);
 
     // A later reply updates in place; only the new building plays the effect.
     eng::Json more = city::CityScene()["playerMainCityData"]["buildings"];
@@ -75,7 +75,7 @@ TEST_F(MainCitySceneTest, ForwardingBuildsTheFourItemsSumsTheProductionAndTheHid
     ASSERT_TRUE(pump_until([] { return !View() && !UIRoot::loading(); }));
     EXPECT_EQ(MainCityTMSceneCtrl::inst(), nullptr);
     EXPECT_EQ(MainCityTMSceneCtrl::GetTotalBuildingResSpeedPerHour(), (std::map<int32_t, int32_t>{{2, 600}}));
-    EXPECT_EQ(teams.onTeamClose.size(), 0u);
+    EXPECT_EQ(teams.TeamCloseEnven.size(), 0u);
     step();
     EXPECT_EQ(eng::Scenes::find(MainCityFiledController::kObjectName), nullptr) << "made and destroyed at the teardown";
     auto mini = MainSceneMiniChatDialog::Existing();

@@ -16,6 +16,7 @@
 #include "player/PlayerModel.h"
 #include "services/social/friends/PlayerHeadBoxCtrl.h"
 #include "services/SessionManagers.h"
+#include "tests/support/team_records.h"
 #include "tests/modes/adventure_fixture.h"
 #include "tests/support/friend_templates.h"
 #include "tests/support/head_templates.h"
@@ -105,7 +106,11 @@ protected:
         return data;
     }
     static eng::Json Team(const std::string& leader, const std::vector<eng::Json>& members) {
-        return {{"_id", "t1"}, {"teamLeaderPlayerId", leader}, {"teammateLogoutTime", 0}, {"teamMemberInfoArr", members}};
+        return {{"_id", "t1"},
+                {"teamLeaderPlayerId", leader},
+                {"teammateLogoutTime", 0},
+                {"teammateCardgroup", nullptr},
+                {"teamMemberInfoArr", members}};
     }
     static std::set<std::string> Known() {
         std::set<std::string> ids;
@@ -248,13 +253,13 @@ TEST_F(PresenceTest, PushesWalkChangeAddAndRemoveKnownPlayersAndAMalformedOneIsD
 }
 
 TEST_F(PresenceTest, HidingKeepsTheTeamIgnoresPushesAndRecoveringAsksTheMapAgain) {
-    auto team = std::make_shared<TeamCtrl>();
+    std::vector<std::shared_ptr<AdvPlayerData>> members;
     for (const char* pid : {"p1", "p3"}) {
         auto member = std::make_shared<AdvPlayerData>();
         member->Pid = pid;
-        team->members.push_back(member);
+        members.push_back(member);
     }
-    TeamManager::Instance().SetTeam(team);
+    testing_support::PlaceTeam(testing_support::TeamOf("t1", "p3", std::move(members)));
     const eng::Json rows = eng::Json::array({{{"advPlayerData", OtherPlayerMap("p2", 17)}}, {{"advPlayerData", OtherPlayerMap("p3", 18)}}});
     AnswerOthers(rows);
     EnterMap();
@@ -301,7 +306,7 @@ TEST_F(PresenceTest, HidingKeepsTheTeamIgnoresPushesAndRecoveringAsksTheMapAgain
     EXPECT_EQ(peer.requests_for(Sync::kEnterMapCommand).size(), 2u);
     EXPECT_EQ(peer.requests_for(Sync::kOthersCommand).size(), 2u);
     Sync::RecoverOthersInMap();
-    TeamManager::Instance().SetTeam(nullptr);
+    testing_support::DropTeam();
 }
 
 TEST_F(PresenceTest, AnotherPlayersActorFollowsHisTeamPetAndLeavesOtherPlayersAlone) {

@@ -28,6 +28,8 @@
 #include "player/AwardResItemCtrl.h"
 #include "player/ResourceItem.h"
 #include "player/TeamInvitationsCtrl.h"
+#include "services/team/TeamHooks.h"
+#include "tests/support/team_records.h"
 #include "tests/support/tilemap_grid.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertBox.h"
@@ -518,7 +520,16 @@ class HeadBannerTeamTest : public HeadBannerTest {
 protected:
     void SetUp() override {
         HeadBannerTest::SetUp();
+        // The map presence the team syncs is not part of the bar's world.
+        savedTeamHooks = TeamHooks::inst();
+        TeamHooks::inst().syncLocalPlayerState.Set([this] { ++syncs; });
     }
+    void TearDown() override {
+        TeamHooks::inst() = savedTeamHooks;
+        HeadBannerTest::TearDown();
+    }
+    TeamHooks savedTeamHooks;
+    int syncs = 0;
     static std::shared_ptr<TeamInvitationData> Invitation(const char* captain) {
         auto data = std::make_shared<TeamInvitationData>();
         data->_CaptainId = captain;
@@ -532,15 +543,17 @@ protected:
                 captains.push_back(a->CurInvitationData->_CaptainId);
         return captains;
     }
-    static std::shared_ptr<TeamCtrl> TeamWith(const char* other) {
-        auto team = std::make_shared<TeamCtrl>();
+    // The local player "p-1" (user "u-p-1") leads a team with `other`.
+    static std::shared_ptr<TeamData> TeamWith(const char* other) {
+        Player::LocalPlayer().UserID("u-p-1");
+        std::vector<std::shared_ptr<AdvPlayerData>> members;
         for (const char* pid : {"p-1", other}) {
             auto member = std::make_shared<AdvPlayerData>();
             member->Pid = pid;
-            member->IsTeamLeader = std::string(pid) == "p-1";
-            team->members.push_back(member);
+            member->Uid = std::string("u-") + pid;
+            members.push_back(member);
         }
-        return team;
+        return testing_support::TeamOf("t-1", "p-1", std::move(members));
     }
 };
 
@@ -589,30 +602,17 @@ TEST_F(HeadBannerTeamTest, AnInvitationDuringABattleIsDropped) {
     EXPECT_TRUE(AlertCaptains(*bar).empty());
 }
 
-TEST_F(HeadBannerTeamTest, CreatingATeamToastsOnlyWhenTheServerLeftOneInPlace) {
+TEST_F(HeadBannerTeamTest, CreatingATeamAsksOnlyWithoutOneAndToastsOnlyWhatTheServerMade) {
     auto bar = Start();
-    TeamManager& teams = TeamManager::Instance();
     bar->OnClickCreateTeam();
-    EXPECT_EQ(zr_calls::Count("TeamManager.CreateNewTeam"), 1);
-    teams.SetTeam(nullptr);
-    EXPECT_FALSE(log->has(eng::LogLevel::Info, "L745")) << "no team afterwards: no toast";
+    step(2);
+    EXPECT_FALSE(log->has(eng::LogLevel::Info, "L745")) << "no server, no team made: no toast";
+    EXPECT_FALSE(TeamManager::Instance().IsInTeam());
 
+    testing_support::PlaceTeam(TeamWith("p-2"));
     bar->OnClickCreateTeam();
-    teams.CreateTeamFailed("team full");
-    EXPECT_TRUE(log->has(eng::LogLevel::Error, "team full"));
-    teams.SetTeam(TeamWith("p-2"));
-    EXPECT_FALSE(log->has(eng::LogLevel::Info, "L745")) << "a failed creation hears nothing more";
-
-    teams.SetTeam(nullptr);
-    bar->OnClickCreateTeam();
-    teams.SetTeam(TeamWith("p-2"));
-    EXPECT_EQ(log->count(eng::LogLevel::Info, "L745"), 1);
-
-    bar->OnClickCreateTeam();
-    EXPECT_EQ(zr_calls::Count("TeamManager.CreateNewTeam"), 3) << "with a team, nothing is asked";
-    EXPECT_TRUE(log->has(eng::LogLevel::Info, "L172"));
-    teams.SetTeam(TeamWith("p-3"));
-    EXPECT_EQ(log->count(eng::LogLevel::Info, "L745"), 1);
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "L172")) << "with a team, nothing is asked";
+    EXPECT_FALSE(log->has(eng::LogLevel::Info, "L745"));
 }
 
 TEST_F(HeadBannerTeamTest, TheTeamAnswersForItsMembersAndAChangeRefreshesTheHeads) {
@@ -622,16 +622,18 @@ TEST_F(HeadBannerTeamTest, TheTeamAnswersForItsMembersAndAChangeRefreshesTheHead
     EXPECT_FALSE(teams.CheckIsTeamLeader("p-1"));
     UIRoot::Forward("Battle");
     step(2);
-    teams.SetTeam(TeamWith("p-2"));
+    testing_support::PlaceTeam(TeamWith("p-2"));
+    bar->RefreshTeamMemberList(std::nullopt);
     EXPECT_FALSE(bar->PlayerHeadGo->active_self()) << "the battle view shows no heads";
     ASSERT_TRUE(teams.IsInTeam());
-    EXPECT_EQ(teams.CurrenTeamCtrl->GetOtherOnePlayerInTeam()->Pid, "p-2");
+    EXPECT_EQ(teams.CurrenTeamCtrl()->GetOtherOnePlayerInTeam()->Pid, "p-2");
     EXPECT_TRUE(teams.IsInLocalTeam("p-2"));
     EXPECT_FALSE(teams.IsInLocalTeam("p-9"));
     EXPECT_TRUE(teams.CheckIsTeamLeader("p-1"));
     EXPECT_FALSE(teams.CheckIsTeamLeader("p-2"));
 
-    teams.SetTeam(TeamWith("p-3"));
+    testing_support::PlaceTeam(TeamWith("p-3"));
+    bar->RefreshTeamMemberList(std::nullopt);
     EXPECT_FALSE(bar->PlayerHeadGo->active_self()) << "the current view is still the battle";
     bar->RefreshTeamMemberList("Adventure");
     EXPECT_TRUE(bar->PlayerHeadGo->active_self());
@@ -642,7 +644,6 @@ TEST_F(HeadBannerTeamTest, TheTeammatesHeadIsDrawnBesideThePlayersAndGoesWithThe
     testing_support::LoadModule<ConditionModule>();
     Cookie::InitCookiesPrivate("p-1");
     auto bar = Start();
-    TeamManager& teams = TeamManager::Instance();
     auto mates = [&]() -> std::vector<std::shared_ptr<PlayerHeadCtrl>> {
         std::vector<std::shared_ptr<PlayerHeadCtrl>> out;
         auto self = bar->selfCtrl.lock();
@@ -653,8 +654,8 @@ TEST_F(HeadBannerTeamTest, TheTeammatesHeadIsDrawnBesideThePlayersAndGoesWithThe
         return out;
     };
     auto team = TeamWith("p-3");
-    team->members.back()->Nickname = "mate";
-    teams.SetTeam(team);
+    team->MemberList.back()->Nickname = "mate";
+    testing_support::PlaceTeam(team);
     bar->RefreshTeamMemberList("Adventure");
     ASSERT_TRUE(bar->selfCtrl.lock()) << "the player's own head";
     auto heads = mates();
@@ -665,7 +666,7 @@ TEST_F(HeadBannerTeamTest, TheTeammatesHeadIsDrawnBesideThePlayersAndGoesWithThe
     bar->RefreshTeamMemberList("Adventure");
     step(1);
     EXPECT_EQ(mates().size(), 1u) << "a refresh replaces the teammate's head";
-    teams.SetTeam(nullptr);
+    testing_support::DropTeam();
     bar->RefreshTeamMemberList("Adventure");
     step(1);
     EXPECT_TRUE(mates().empty()) << "no team, no teammate";
@@ -676,14 +677,18 @@ TEST_F(HeadBannerTeamTest, LeavingATeamAsksFirst) {
     TeamManager& teams = TeamManager::Instance();
     teams.PlayerLeaveTeam();
     EXPECT_NE(AlertBox::GetInstance()->labelContent->text, "L173") << "no team: nothing";
-    teams.SetTeam(TeamWith("p-2"));
+    testing_support::PlaceTeam(TeamWith("p-2"));
+    int closed = 0;
+    teams.TeamCloseEnven += [&] { ++closed; };
     teams.PlayerLeaveTeam();
     AlertBox* box = AlertBox::GetInstance();
     ASSERT_TRUE(box->owner().active_self());
     EXPECT_EQ(box->labelContent->text, "L173");
-    EXPECT_EQ(zr_calls::Count("TeamManager.LeaveTeam"), 0) << "not before the OK";
+    EXPECT_TRUE(teams.IsInTeam()) << "not before the OK";
     box->onOk();
-    EXPECT_EQ(zr_calls::Count("TeamManager.LeaveTeam"), 1);
+    EXPECT_FALSE(teams.IsInTeam());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(syncs, 1);
 }
 
 TEST_F(HeadBannerTeamTest, EveryResetEndsTheActivityTipPanel) {

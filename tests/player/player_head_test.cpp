@@ -12,6 +12,8 @@
 #include "player/PlayerHeadCtrl.h"
 #include "player/PlayerModule.h"
 #include "services/social/friends/PlayerHeadBoxCtrl.h"
+#include "services/team/TeamHooks.h"
+#include "tests/support/team_records.h"
 #include "tests/support/friend_templates.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
@@ -29,6 +31,11 @@ const char* const kFrameUnlock = PlayerHeadCtrl::kCheckFrameUnlock;
 
 class PlayerHeadTest : public AwardItemsTest {
 protected:
+    void TearDown() override {
+        TeamHooks::inst() = savedTeamHooks;
+        AwardItemsTest::TearDown();
+    }
+    TeamHooks savedTeamHooks;
     void Catalogue() override {
         AwardItemsTest::Catalogue();
         std::vector<std::vector<std::string>> levels;
@@ -62,6 +69,9 @@ protected:
         testing_support::LoadModule<ConditionModule>();
         Cookie::InitCookiesPrivate("p-1");
         SetLevel(6);
+        // The map presence the team syncs on a leave is not part of the heads' world.
+        savedTeamHooks = TeamHooks::inst();
+        TeamHooks::inst().syncLocalPlayerState.Set([] {});
         log->clear();
     }
     void SetLevel(int level) {
@@ -76,14 +86,14 @@ protected:
         return head;
     }
     void JoinTeam(const std::string& leader, std::vector<std::string> members) {
-        auto team = std::make_shared<TeamCtrl>();
+        std::vector<std::shared_ptr<AdvPlayerData>> list;
         for (auto& m : members) {
             auto member = std::make_shared<AdvPlayerData>();
             member->Pid = m;
-            member->IsTeamLeader = m == leader;
-            team->members.push_back(member);
+            member->Uid = "u-" + m;
+            list.push_back(member);
         }
-        TeamManager::Instance().CurrenTeamCtrl = team;
+        testing_support::PlaceTeam(testing_support::TeamOf("t-1", leader, std::move(list)));
     }
     size_t FrameRequests() { return peer.requests_for(kFrameUnlock).size(); }
 
@@ -142,7 +152,7 @@ TEST_F(PlayerHeadTest, TeamMarksFollowTheLocalTeam) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.members.empty())
-            TeamManager::Instance().CurrenTeamCtrl = nullptr;
+            testing_support::DropTeam();
         else
             JoinTeam(c.leader, c.members);
         auto head = Head(c.head);
@@ -152,12 +162,12 @@ TEST_F(PlayerHeadTest, TeamMarksFollowTheLocalTeam) {
         EXPECT_EQ(Shown(head->TeammateImg), c.mate);
         if (c.leave) {
             // The button asks the team manager, which confirms before leaving.
-            const int leaves = zr_calls::Count("TeamManager.LeaveTeam");
             head->LeaveTeamButton->on_click.invoke();
             AlertBox* box = AlertBox::GetInstance();
             ASSERT_TRUE(box->owner().active_self());
+            EXPECT_TRUE(TeamManager::Instance().IsInTeam()) << "not before the OK";
             box->onOk();
-            EXPECT_EQ(zr_calls::Count("TeamManager.LeaveTeam"), leaves + 1);
+            EXPECT_FALSE(TeamManager::Instance().IsInTeam());
         }
         eng::destroy_now(*head->gameObject);
     }

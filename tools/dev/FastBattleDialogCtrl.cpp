@@ -7,7 +7,7 @@
 #include "framework/BattleMode.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
-#include "player/TeamManager.h"
+#include "services/team/TeamManager.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/effects/EffectUtils.h"
@@ -91,7 +91,7 @@ void FastBattleDialogCtrl::EnterBattle(int battleMode, const std::string& battle
         case BattleMode::WorldBoss: module->EnterWorldBossBattle(battleId, mapId, "", kFastBattleTestFlag); return;
         case BattleMode::Cooperate: {
             const TeamManager& teams = TeamManager::Instance();
-            if (teams.IsInTeam() && teams.CurrenTeamCtrl->IsTeamFull()) {
+            if (teams.IsInTeam() && teams.CurrenTeamCtrl()->IsTeamFull()) {
                 AlertManager::ShowMini(LANG(435));
                 return;
             }

@@ -21,7 +21,8 @@
 #include "player/Player.h"
 #include "player/PlayerHeadCtrl.h"
 #include "player/PlayerModule.h"
-#include "player/TeamManager.h"
+#include "services/team/TeamManager.h"
+#include "services/team/TeamNewsManagerCtrl.h"
 #include "services/social/chat/ChatDialog.h"
 #include "services/social/chat/ChatSystem.h"
 #include "services/social/friends/FriendRequestResult.h"
@@ -449,7 +450,7 @@ void PlayerHeadBoxCtrl::OnClickInviteTeam() {
 
 void PlayerHeadBoxCtrl::Invite() {
     TeamManager& teams = TeamManager::Instance();
-    if (teams.IsInTeam() && teams.CurrenTeamCtrl->IsTeamFull()) return PlayerHeadBoxToast(1007);
+    if (teams.IsInTeam() && teams.CurrenTeamCtrl()->IsTeamFull()) return PlayerHeadBoxToast(1007);
     const std::string pid = _playerId;
     teams.CheckPlayerTeamState(
         pid,

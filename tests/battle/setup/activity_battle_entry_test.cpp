@@ -33,11 +33,12 @@ protected:
         battle->ItemId = battle->BattleStaticId = "B1";
         battle->Property = property;
         auto map = std::make_shared<ActivityMapData>();
-        map->ActivityBattleDataList = {battle};
-        ActivityManager::Instance().ActivityMapDataDic["m1"] = map;
+        map->targetMapId = "m1";
+        map->AddBattle(battle);
+        ActivityManager::Instance().RefreshNewMapData(map);
     }
     void TearDown() override {
-        ActivityManager::Instance().ActivityMapDataDic.clear();
+        ActivityManager::Instance().activityMapDataDic.clear();
         BattleSetupTest::TearDown();
     }
     static eng::Json Reply(eng::Json players) { return {{"battlePlayers", std::move(players)}}; }
@@ -101,7 +102,7 @@ TEST_F(ActivityBattleEntryTest, RefusalsCreateNoBattle) {
         bool alert;
     };
     const std::vector<Case> cases{
-        {"no teammate", [] { TeamManager::Instance().CurrenTeamCtrl = nullptr; }, "no other member", false, false},
+        {"no teammate", [] { testing_support::DropTeam(); }, "no other member", false, false},
         {"an empty player list", [this] { peer.reply(kStart, Rule(Rule::Kind::Now, "", Reply(eng::Json::array()))); },
          "does not hold the local player", true, false},
         {"a list without the local player",
@@ -111,7 +112,7 @@ TEST_F(ActivityBattleEntryTest, RefusalsCreateNoBattle) {
          [this] { peer.reply(kStart, Rule(Rule::Kind::Now, "", Reply({{{"_id", "p1"}}}))); }, "cannot be read", true,
          false},
         {"a battle the map does not hold",
-         [] { ActivityManager::Instance().ActivityMapDataDic.clear(); }, "not among the battles of map m1", true,
+         [] { ActivityManager::Instance().activityMapDataDic.clear(); }, "not among the battles of map m1", true,
          false},
         {"the server refuses", [this] { peer.reply(kStart, Rule(Rule::Kind::Now, "TEAM_BUSY")); }, "开始活动战斗失败！",
          true, true},
@@ -119,7 +120,7 @@ TEST_F(ActivityBattleEntryTest, RefusalsCreateNoBattle) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         JoinTeam("t1");
-        ActivityManager::Instance().ActivityMapDataDic.clear();
+        ActivityManager::Instance().activityMapDataDic.clear();
         SetUpMap();
         peer.reply(kStart, Rule(Rule::Kind::Now, "", Reply({Profile("p1"), Profile("t1")})));
         c.arrange();

@@ -180,7 +180,7 @@ TEST_F(BattleEntriesTest, RefusalsCreateNoBattle) {
         {"a reply without the local player",
          [this] { peer.reply(kPlayers, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", eng::Json::array()}})); },
          [](BattleModule& m) { m.EnterAdvBattle("B1", "t5"); }, "", "does not start with the local player", true},
-        {"co-operative without a teammate", [] { TeamManager::Instance().CurrenTeamCtrl = nullptr; },
+        {"co-operative without a teammate", [] { testing_support::DropTeam(); },
          [](BattleModule& m) { m.EnterCooperateBattle("B1"); }, "", "no other member", false},
     };
     for (const auto& c : cases) {

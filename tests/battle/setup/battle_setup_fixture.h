@@ -17,6 +17,7 @@
 #include "player/PlayerModule.h"
 #include "sdk/TASDK.h"
 #include "services/SessionManagers.h"
+#include "tests/support/team_records.h"
 #include "tests/cards/card_module_fixture.h"
 #include "tests/support/battle/battle_rows.h"
 #include "tests/support/cave_campsite.h"
@@ -114,7 +115,7 @@ protected:
     }
     void TearDown() override {
         if (auto battle = Battle::current()) battle->Dispose();
-        TeamManager::Instance().CurrenTeamCtrl = nullptr;
+        testing_support::DropTeam();
         OwnedCardsTest::TearDown();
     }
     // Tables, battle rows and monster rows a derived fixture adds to the configuration.
@@ -140,14 +141,17 @@ protected:
         return deck;
     }
     void JoinTeam(const std::string& mate) {
-        auto team = std::make_shared<TeamCtrl>();
+        std::vector<std::shared_ptr<AdvPlayerData>> members;
         for (const std::string& pid : {std::string("p1"), mate}) {
             auto member = std::make_shared<AdvPlayerData>();
             member->Pid = pid;
-            team->members.push_back(member);
+            member->Uid = pid == "p1" ? Player::LocalPlayer().UserID() : "u-" + pid;
+            members.push_back(member);
         }
+        auto team = testing_support::TeamOf("t1", "p1", std::move(members));
         team->TeammateCardGroupDic[mate] = mateDeck;
-        TeamManager::Instance().CurrenTeamCtrl = team;
+        testing_support::DropTeam();
+        testing_support::PlaceTeam(team);
     }
     static std::vector<std::string> DeckOwners(const FinishMatchData& data) { return data.dicBattleCards.Keys(); }
     static std::vector<std::string> PlayerIds(const FinishMatchData& data) {

@@ -87,8 +87,9 @@ TEST_F(ActivityBattleDataTest, ABattleWithoutItsRowGivesNoRecord) {
 
 TEST_F(ActivityBattleDataTest, TheEnemyIsNamedByTheMapsBattle) {
     auto map = std::make_shared<ActivityMapData>();
-    map->ActivityBattleDataList = {AdvActivityBattleData::Parse(Record(5))};
-    ActivityManager::Instance().ActivityMapDataDic["m1"] = map;
+    map->targetMapId = "m1";
+    map->AddBattle(AdvActivityBattleData::Parse(Record(5)));
+    ActivityManager::Instance().RefreshNewMapData(map);
     auto enemy = AdvActivityBattleData::ConstructBattlePlayerModel("A1", "NONPLAYERp1", 12, "m1");
     ASSERT_TRUE(enemy);
     EXPECT_EQ(enemy->PID(), "NONPLAYERp1");
@@ -100,7 +101,7 @@ TEST_F(ActivityBattleDataTest, TheEnemyIsNamedByTheMapsBattle) {
 
     EXPECT_EQ(AdvActivityBattleData::ConstructBattlePlayerModel("A2", "x", 1, "m1"), nullptr);
     EXPECT_EQ(AdvActivityBattleData::ConstructBattlePlayerModel("A1", "x", 1, "m2"), nullptr);
-    ActivityManager::Instance().ActivityMapDataDic.clear();
+    ActivityManager::Instance().activityMapDataDic.clear();
 }
 
 }  // namespace

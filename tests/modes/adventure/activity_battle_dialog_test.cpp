@@ -20,8 +20,10 @@
 #include "tests/support/png_header.h"
 #include "modes/adventure/AdvActivityBattleData.h"
 #include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
+#include "modes/adventure/AdventureView.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tests/support/adv_battle_templates.h"
+#include "tests/support/adventure_templates.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/card_screen_templates.h"
 #include "tests/support/server_clock.h"
@@ -52,17 +54,27 @@ protected:
             return it == texts.end() ? key : it->second;
         });
         auto& activities = ActivityManager::Instance();
-        activities.CurAcrivityData = std::make_shared<ActivityData>(ActivityData{"act7", true});
+        activities.curActivityData = Activity(ActivityStage::Closed);
         map = std::make_shared<ActivityMapData>();
-        map->ChallengeMaxLevelLimit = 10;
-        map->BossChanllengeCd = 600;
-        map->KillBossExploit = 7;
-        map->KillSoldierExploit = 2;
+        map->targetMapId = "m1";
+        map->curRoundNum = 1;
+        map->maxLevelLimit = 10;
+        map->bossChanllengeCd = "00:10:00";
+        map->killBossExploit = 7;
+        map->killSoldierExploit = 2;
         record = AdvActivityBattleData::Parse(
             {{"tileId", 14}, {"id", "A1"}, {"totalHp", 50}, {"totalDamage", "20"}});
-        map->ActivityBattleDataList = {record};
-        activities.ActivityMapDataDic["m1"] = map;
+        map->AddBattle(record);
+        activities.RefreshNewMapData(map);
         peer.reply(kActivityDetail, Rule(Rule::Kind::Now, "", eng::Json::object()));
+        // The activity's map data is read in the adventure view: entered
+        // without showing a map, so map m1 stays the current one.
+        testing_support::award_templates::WriteTemplate(store(), UIWrapper::UIWrapper_AdventureScene::PATH,
+                                                        testing_support::adventure_templates::AdventureScene());
+        peer.reply(AdventureView::kMapDataCmd, Rule(Rule::Kind::Now, "no map in these tests"));
+        UIRoot::Forward(AdventureView::Command);
+        ASSERT_TRUE(pump_until(
+            [] { return UIRoot::model() && UIRoot::model()->cmd == AdventureView::Command && !UIRoot::loading(); }));
     }
     void TearDown() override {
         HotBehaviour::SetLanguageLookup({});
@@ -84,13 +96,19 @@ protected:
     // The local player in a team with t1 at these levels.
     void Team(bool lead, bool full, int myLevel = 9, int mateLevel = 9) {
         JoinTeam("t1");
-        auto team = TeamManager::Instance().CurrenTeamCtrl;
-        team->TeamId = "team9";
-        team->members[0]->IsTeamLeader = lead;
-        team->members[0]->Level = myLevel;
-        team->members[1]->IsTeamLeader = !lead;
-        team->members[1]->Level = mateLevel;
-        if (!full) team->members.pop_back();
+        auto& team = *TeamManager::Instance().CurrenTeamCtrl()->TeamData();
+        team.TeamId = "team9";
+        team.TeamLeaderPlayerId = lead ? "p1" : "t1";
+        team.MemberList[0]->Level = myLevel;
+        team.MemberList[1]->Level = mateLevel;
+        if (!full) team.MemberList.pop_back();
+    }
+    static std::shared_ptr<ActivityData> Activity(ActivityStage stage) {
+        auto data = std::make_shared<ActivityData>();
+        data->activityId = "act7";
+        data->needTeam = true;
+        data->curActivityStage = stage;
+        return data;
     }
     std::shared_ptr<AdvActivityBattleInfoDialogCtrl> Open() {
         auto d = AdvActivityBattleInfoDialogCtrl::Show(record);
@@ -141,7 +159,7 @@ TEST_F(ActivityBattleDialogTest, OpensWithTheEnemyAndTheRequirementColours) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TeamManager::Instance().CurrenTeamCtrl = nullptr;
+        testing_support::DropTeam();
         c.team();
         auto d = Open();
         ASSERT_TRUE(d);
@@ -232,7 +250,7 @@ TEST_F(ActivityBattleDialogTest, StartChecksRefuseInOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TeamManager::Instance().CurrenTeamCtrl = nullptr;
+        testing_support::DropTeam();
         c.team();
         auto d = Open();
         const int toasts = Toasts(c.toast);
@@ -287,8 +305,7 @@ TEST_F(ActivityBattleDialogTest, AnAnswerReachingANonLeaderOrAnEmptyDeckStartsNo
     auto d = Open();
     d->OnClickBattle();
     // The lead passes to the teammate before the answer.
-    TeamManager::Instance().CurrenTeamCtrl->members[0]->IsTeamLeader = false;
-    TeamManager::Instance().CurrenTeamCtrl->members[1]->IsTeamLeader = true;
+    TeamManager::Instance().CurrenTeamCtrl()->TeamData()->TeamLeaderPlayerId = "t1";
     ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kState).empty(); }));
     pump_until([] { return false; }, 0.3);
     EXPECT_TRUE(peer.requests_for(kStart).empty());
@@ -296,8 +313,7 @@ TEST_F(ActivityBattleDialogTest, AnAnswerReachingANonLeaderOrAnEmptyDeckStartsNo
     d->OnClickClose();
 
     // Every deck empty: none is chosen, and the start says so.
-    TeamManager::Instance().CurrenTeamCtrl->members[0]->IsTeamLeader = true;
-    TeamManager::Instance().CurrenTeamCtrl->members[1]->IsTeamLeader = false;
+    TeamManager::Instance().CurrenTeamCtrl()->TeamData()->TeamLeaderPlayerId = "p1";
     for (const auto& g : CardGroupManager::inst().GetPresetGroups()) g->Pcids.clear();
     const int toasts = Toasts("empty deck");
     auto e = Open();
@@ -445,7 +461,7 @@ TEST_F(ActivityBattleDialogTest, AnInactiveDialogStartsTheCountDownWhenItIsEnabl
 TEST_F(ActivityBattleDialogTest, ABattleTilesFlowOpensWhileTheBattleIsOpenToAChallenge) {
     auto common = AdvActivityBattleData::Parse({{"tileId", 15}, {"id", "A2"}, {"totalHp", 9}, {"totalDamage", 0}});
     ASSERT_TRUE(common);
-    map->ActivityBattleDataList = {record, common};
+    map->AddBattle(common);
     auto& activities = ActivityManager::Instance();
     auto bossFlow = ActivityManager::MakeActivityBattleFlow(record, "Ogre camp", "camp_ogre");
     auto commonFlow = ActivityManager::MakeActivityBattleFlow(common, "Imp camp", "camp_imp");
@@ -456,34 +472,34 @@ TEST_F(ActivityBattleDialogTest, ABattleTilesFlowOpensWhileTheBattleIsOpenToACha
     ASSERT_EQ(bossFlow->conditions.size(), 1u);
     struct Case {
         const char* name;
-        int stage;
+        ActivityStage stage;
         bool commonBeaten, bossBeaten, mapData;
         bool boss, imp;
     };
     const std::vector<Case> cases{
-        {"fighting: the boss waits for the commons", ActivityData::kFighting, false, false, true, false, true},
-        {"fighting, the commons beaten", ActivityData::kFighting, true, false, true, true, false},
-        {"the boss beaten", ActivityData::kFighting, true, true, true, false, false},
-        {"resting", 2, false, false, true, false, false},
-        {"closed", ActivityData::kClosed, true, false, true, false, false},
-        {"no data for the map", ActivityData::kFighting, true, false, false, false, false},
+        {"fighting: the boss waits for the commons", ActivityStage::Fighting, false, false, true, false, true},
+        {"fighting, the commons beaten", ActivityStage::Fighting, true, false, true, true, false},
+        {"the boss beaten", ActivityStage::Fighting, true, true, true, false, false},
+        {"resting", ActivityStage::Resting, false, false, true, false, false},
+        {"closed", ActivityStage::Closed, true, false, true, false, false},
+        {"no data for the map", ActivityStage::Fighting, true, false, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        activities.CurAcrivityData = std::make_shared<ActivityData>("act7", true, c.stage);
+        activities.curActivityData = Activity(c.stage);
         common->IsBeaten = c.commonBeaten;
         record->IsBeaten = c.bossBeaten;
-        if (c.mapData) activities.ActivityMapDataDic["m1"] = map;
-        else activities.ActivityMapDataDic.clear();
+        if (c.mapData) activities.RefreshNewMapData(map);
+        else activities.activityMapDataDic.clear();
         EXPECT_EQ(bossFlow->conditions[0]->Check(nullptr), c.boss);
         EXPECT_EQ(commonFlow->conditions[0]->Check(nullptr), c.imp);
     }
     // The condition reads the record held now: a synced replacement counts.
-    activities.ActivityMapDataDic["m1"] = map;
-    activities.CurAcrivityData = std::make_shared<ActivityData>("act7", true, ActivityData::kFighting);
+    activities.RefreshNewMapData(map);
+    activities.curActivityData = Activity(ActivityStage::Fighting);
     auto synced = AdvActivityBattleData::Parse({{"tileId", 15}, {"id", "A2"}, {"totalHp", 9}, {"totalDamage", 9}});
     synced->IsBeaten = true;
-    map->ActivityBattleDataList = {record, synced};
+    map->RefreshBattleTileData(synced);
     EXPECT_FALSE(commonFlow->conditions[0]->Check(nullptr));
 }
 
@@ -508,6 +524,34 @@ TEST_F(ActivityBattleDialogTest, TheTilesStepOpensTheDialogUnlessAnotherPartyFig
     EXPECT_EQ(dialogs(), 1u);
     EXPECT_EQ(finished, (std::vector<bool>{false, true}));
     ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kActivityDetail).empty(); })) << "the dialog asks for its detail";
+}
+
+// In the adventure view: a synced battle replaces the held record in the list
+// and the keyed map, and the tip panel stays only while the fighting lasts.
+TEST_F(ActivityBattleDialogTest, InTheAdventureViewASyncReplacesTheHeldRecordAndThePanelFollowsTheStage) {
+    auto& activities = ActivityManager::Instance();
+    activities.curActivityData = Activity(ActivityStage::Fighting);
+    ASSERT_EQ(activities.CurActivityMapData(), map);
+    EXPECT_EQ(activities.CurMapActivityChallengeMaxLevelLimit(), 10);
+    int changed = 0;
+    activities.ActivityDataChanged += [&] { ++changed; };
+    peer.send_push("SYNC_ACTIVITY_BATTLE_DATA",
+                   {{"tileData", {{"tileId", 14}, {"id", "A1"}, {"is_beaten", "True"}, {"totalHp", 50}, {"totalDamage", 50}}}});
+    ASSERT_TRUE(pump_until([&] { return changed == 1; }));
+    const auto held = map->ActivityBattleDataDic().at("14");
+    EXPECT_TRUE(held->IsBeaten);
+    EXPECT_EQ(map->ActivityBattleDataList()[0], held) << "the list holds the same record";
+    EXPECT_TRUE(activities.IsAllBossKilled());
+
+    eng::Ref<eng::SceneObject> panel = eng::SceneObject::create("ActivityTips");
+    activities.activityTipsIcon = panel;
+    activities.ShowOrRehreshActivityTipsIcon();
+    step();
+    EXPECT_TRUE(panel) << "fighting: the panel stays";
+    activities.curActivityData = Activity(ActivityStage::Resting);
+    activities.ShowOrRehreshActivityTipsIcon();
+    step();
+    EXPECT_FALSE(panel) << "the adventure view shows it only while fighting";
 }
 
 }  // namespace

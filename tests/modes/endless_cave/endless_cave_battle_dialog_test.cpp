@@ -117,10 +117,9 @@ protected:
     }
     void JoinTeamAs(const std::string& mate, bool lead, bool full) {
         JoinTeam(mate);
-        auto& members = TeamManager::Instance().CurrenTeamCtrl->members;
-        members.front()->IsTeamLeader = lead;
-        members.back()->IsTeamLeader = !lead;
-        if (!full) members.pop_back();
+        auto& data = *TeamManager::Instance().CurrenTeamCtrl()->TeamData();
+        data.TeamLeaderPlayerId = lead ? data.MemberList.front()->Pid : data.MemberList.back()->Pid;
+        if (!full) data.MemberList.pop_back();
     }
 
     std::shared_ptr<EndlessCaveModule> cave;
@@ -278,7 +277,7 @@ TEST_F(EndlessCaveBattleDialogTest, TheStartTakesTheEntryOfItsModeWithTheFloorsS
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Leave();
-        TeamManager::Instance().CurrenTeamCtrl = nullptr;
+        testing_support::DropTeam();
         CardGroupManager::inst().GetCurrentPreset()->Pcids = {"c1", "c2"};
         c.team();
         heard.clear();

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "player/PlayerModule.h"
-#include "player/TeamManager.h"
 #include "framework/ReflectFactory.h"
 #include "modes/adventure/AdventureView.h"
+#include "services/team/TeamManager.h"
+#include "tests/support/team_records.h"
 #include "services/social/friends/PlayerHeadBoxCtrl.h"
 #include "tests/services/social/chat/chat_screens_fixture.h"
 #include "tests/support/alert_box.h"
@@ -64,7 +65,7 @@ protected:
         log->clear();
     }
     void TearDown() override {
-        TeamManager::Instance().CurrenTeamCtrl = nullptr;
+        testing_support::DropTeam();
         ChatScreensTest::TearDown();
     }
     std::shared_ptr<PlayerHeadBoxCtrl> Open(const std::string& pid, PlayerHeadBoxCtrl::FriendListCallBack cb = nullptr,
@@ -406,11 +407,13 @@ TEST_F(PlayerHeadBoxTest, InviteAndApplyFollowTheTeamStates) {
         {true, 3, "T1012", nullptr},  {true, 4, "T1013", nullptr},         {false, 0, "T1015", nullptr},
         {false, 1, "T1017", nullptr}, {false, 2, "T1018", box_cmd::kApply}, {false, 3, "T1016", nullptr},
     };
-    auto team = std::make_shared<TeamCtrl>();
+    const eng::Json ownTeam =
+        testing_support::TeamRecord("t1", "p-1", {testing_support::TeamMemberRecord("p-1", "u-1")});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.invite) + " " + std::to_string(c.state));
         // An invitation from one's own team; an application without one.
-        TeamManager::Instance().CurrenTeamCtrl = c.invite ? team : nullptr;
+        testing_support::DropTeam();
+        if (c.invite) testing_support::PlaceTeam(ownTeam);
         peer.reply(box_cmd::kStates, Rule(Rule::Kind::Now, "", States("False", "False", "False", c.invite ? "True" : "False")));
         peer.reply(c.invite ? box_cmd::kInvitee : box_cmd::kInviter, Rule(Rule::Kind::Now, "", eng::Json{{"state", c.state}}));
         auto box = Open("p9");
@@ -433,27 +436,27 @@ TEST_F(PlayerHeadBoxTest, InviteAndApplyFollowTheTeamStates) {
     EXPECT_EQ(peer.requests_for(box_cmd::kInvitee).back()["data"], (eng::Json{{"playerId", "p9"}}));
 
     // No team of one's own yet: one is made first, then the invitation goes.
-    TeamManager::Instance().CurrenTeamCtrl = nullptr;
+    testing_support::DropTeam();
     peer.reply(box_cmd::kStates, Rule(Rule::Kind::Now, "", States("False", "False", "False", "True")));
     peer.reply(box_cmd::kInvitee, Rule(Rule::Kind::Now, "", eng::Json{{"state", 2}}));
     {
         const size_t invites = Sent(box_cmd::kInvite);
         auto box = Open("p9");
         log->clear();
+        peer.reply(team_commands::kCreate, Rule(Rule::Kind::Now, "", ownTeam));
         box->OnClickInviteTeam();
         Settle();
-        EXPECT_EQ(zr_calls::Count("TeamManager.CreateNewTeam"), 1);
-        EXPECT_EQ(Sent(box_cmd::kInvite), invites) << "not before the team exists";
-        TeamManager::Instance().SetTeam(std::make_shared<TeamCtrl>());
         Heard(box_cmd::kInvite, invites + 1);
+        EXPECT_EQ(peer.requests_for(team_commands::kCreate).size(), 1u) << "the team is made first";
+        EXPECT_TRUE(TeamManager::Instance().IsInTeam());
         EXPECT_EQ(Toasts("T1008"), 1);
         EXPECT_EQ(peer.requests_for(box_cmd::kInvite).back()["data"],
                   (eng::Json{{"TeamMenberId", "p9"}, {"CaptainId", "p-1"}}));
     }
 
     // A full team, and an application while in a team.
-    team->members = {std::make_shared<AdvPlayerData>(), std::make_shared<AdvPlayerData>()};
-    TeamManager::Instance().CurrenTeamCtrl = team;
+    testing_support::PlaceTeam(testing_support::TeamRecord(
+        "t1", "p-1", {testing_support::TeamMemberRecord("p-1", "u-1"), testing_support::TeamMemberRecord("p-2", "u-2")}));
     auto box = Open("p9");
     log->clear();
     box->Invite();
