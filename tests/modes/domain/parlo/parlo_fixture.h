@@ -31,7 +31,8 @@ protected:
                                       {"3", "Cy", "head_cy", "Song", "poems", "hey", "", "sig3"}}});
         tables.push_back(ConfigTable{"t_parlo_event",
                                      {"id", "character", "unique", "weight"},
-                                     {{"e1", "1", "0", "1"}, {"e2", "2", "0", "1"}, {"e3", "3", "0", "1"}, {"e1b", "1", "0", "1"}}});
+                                     {{"e1", "1", "0", "1"}, {"e2", "2", "0", "1"}, {"e3", "3", "0", "1"}, {"e1b", "1", "0", "1"},
+                                      {"e4", "3", "0", "1"}, {"e5", "1", "0", "1"}, {"e6", "2", "0", "1"}}});
         std::vector<std::vector<std::string>> rows;
         for (auto& r : ContentRows()) rows.push_back(std::move(r));
         tables.push_back(ConfigTable{"t_parlo_content",
@@ -43,7 +44,11 @@ protected:
     virtual std::vector<std::vector<std::string>> ContentRows() {
         return {ContentRow("e1", 1, "Good morning", "Hi", "Bye"), ContentRow("e1", 2, "How are you", "Fine"),
                 ContentRow("e1", 2, "a later row of the same position"), ContentRow("e2", 1, "A gift", "", "", 0, "5,1,10"),
-                ContentRow("e3", 1, "0123456789", "Yes", "No", 1)};
+                ContentRow("e3", 1, "0123456789", "Yes", "No", 1),
+                // A 12-character voice without answers; a text whose fourth unit
+                // starts a pair outside the BMP; a voice with a reward.
+                ContentRow("e4", 1, "abcdefghijkl", "", "", 1), ContentRow("e5", 1, "ab\xF0\x9F\x98\x80" "c", "", "Only"),
+                ContentRow("e6", 1, "Open me", "Take", "", 1, "5,1,3")};
     }
     void SetUp() override {
         DomainModuleTest::SetUp();

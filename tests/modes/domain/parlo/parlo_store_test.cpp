@@ -15,9 +15,12 @@
 #include "data/Cookie.h"
 #include "engine/runtime.h"
 #include "modes/domain/parlo/ParloLocalData.h"
+#include "tests/modes/domain/parlo/parlo_messages.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
+
+using parlo_testing::Message;
 
 constexpr const char* kKey = "parlo";
 
@@ -35,17 +38,6 @@ protected:
     static void Open() {
         Cookie::InitCookiesPublic();
         Cookie::InitCookiesPrivate("p-parlo");
-    }
-    static std::shared_ptr<ParloContentLocalData> Message(const std::string& id, int index, bool reply = false,
-                                                         int option = 0, bool listened = false, bool received = false) {
-        auto m = std::make_shared<ParloContentLocalData>();
-        m->id = id;
-        m->index = index;
-        m->reply = reply;
-        m->option = option;
-        m->listened = listened;
-        m->received = received;
-        return m;
     }
     static std::shared_ptr<ParloContactLocalData> Conversation(const std::string& id, int messages) {
         auto c = std::make_shared<ParloContactLocalData>();
