@@ -75,6 +75,7 @@
 #include "modes/collection/museum/screens/MuseumItemScreens.h"
 #include "modes/ModeDialogs.h"
 #include "modes/domain/DomainAnimations.h"
+#include "modes/domain/parlo/ParloViews.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/maincity/MainCityFiledController.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
@@ -478,6 +479,13 @@ void RegisterAllClasses() {
     eng::rt::register_class<DomainResItem>();
     eng::rt::register_class<DomainBattleItem>();
     eng::rt::register_class<DomainHeroesUI>();
+    eng::rt::register_class<ParloHeadItem>();
+    eng::rt::register_class<ParloMessageItem>();
+    eng::rt::register_class<ParloReplyItem>();
+    eng::rt::register_class<ParloRewardItem>();
+    eng::rt::register_class<ParloContentItem>();
+    eng::rt::register_class<ParloContentPage>();
+    eng::rt::register_class<ParloContactItem>();
     eng::rt::register_class<HookForceRewardDialog>();
     eng::rt::register_class<HookGetRewardViewCtrl>();
     eng::rt::register_class<ExpeditionRuleContentDiolagCtrl>();

@@ -22,6 +22,7 @@
 #include "framework/ModuleBase.h"
 #include "framework/ZRCallBack.h"
 #include "framework/ZRCollections.h"
+#include "modes/modules/DomainParlo.h"
 #include "player/AwardData.h"
 
 namespace domain_commands {
@@ -174,6 +175,13 @@ public:
     BattleLogic::Event<int> onDomainDataChanged;
     // Raised after `data` changed.
     BattleLogic::Event<> onDomainRewardDataChanged;
+    // The messenger: the try-activate reply's schedule; one event's progress
+    // (true for a newly activated event); an agreed friend application; and
+    // after an agreement, so the pending applications are counted again.
+    BattleLogic::Event<const ParloData&> onParloChanged;
+    BattleLogic::Event<const ParloContentData&, bool> onParloContentChanged;
+    BattleLogic::Event<const ParloContactData&> onParloContactChanged;
+    BattleLogic::Event<> UpdateRedBot1;
 
     // The level rows and the bonus tables; a section whose table fails is
     // left empty with one error naming the table.
@@ -225,6 +233,22 @@ public:
     // the change is raised, then `success`; an error is logged and handed to
     // `fail` ("existed" when the domain is already taken).
     void AdvanceDomain(int type, const std::string& uid, ZRCallBackobject success, ZRCallBackString fail);
+
+    // The messenger's requests. Errors are logged only; the reward claim
+    // holds a loading mask from before the send until its reply or error.
+    void Request_InitParloData(ZRCallBackobject callback);
+    void Request_TryActiveParloEvent();
+    void Request_AgreeParloFriendApply(const std::string& id);
+    void Request_UpdateParloContent(const std::string& id, int option);
+    void Request_GetParloRewards(const std::string& id);
+
+    // Messenger rows; null when there is none (or no table). A message row is
+    // the first in table order with that event id and index.
+    std::shared_ptr<const config_t_parlo_content> FindParloContent(const std::string& dialogueId, int index) const;
+    std::shared_ptr<const config_t_parlo_event> FindParloEvent(const std::string& id) const;
+    std::shared_ptr<const config_t_parlo_character> FindParloCharacter(const std::string& id) const;
+    // The character who writes that event.
+    std::shared_ptr<const config_t_parlo_character> FindParloCharacterOfEvent(const std::string& eventId) const;
 
 private:
     void OnDomainChange(int type);

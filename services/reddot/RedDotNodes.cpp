@@ -137,17 +137,32 @@ void NanManNode::OnInit() {
 
 // ---- the miracle building
 
-void HuangLingNode::UpdateValue(bool, int) {
+namespace {
+
+// A badge whose flag is the boolean `key` of its own waiting request.
+void RedDotFlagFromServer(RedDotNode& (*node)(), const char* cmd, const char* key) {
     auto* rpc = RpcClient::inst();
     if (!rpc) return;
     rpc->RpcWait(
-        kCmd, eng::Json::object(),
-        [](const eng::Json& reply) {
-            if (!reply.is_object() || !reply.contains("reddot") || !reply["reddot"].is_boolean()) {
-                eng::log::error(std::string(kCmd) + ": no boolean reddot in the reply");
+        cmd, eng::Json::object(),
+        [node, cmd, key](const eng::Json& reply) {
+            if (!reply.is_object() || !reply.contains(key) || !reply[key].is_boolean()) {
+                eng::log::error(std::string(cmd) + ": no boolean " + key + " in the reply");
                 return;
             }
-            RedDotManager::huangLing().flag(reply["reddot"].get<bool>());
+            node().flag(reply[key].get<bool>());
         },
         [](const std::string& error) { eng::log::error(error); });
+}
+
+}  // namespace
+
+void HuangLingNode::UpdateValue(bool, int) {
+    RedDotFlagFromServer([]() -> RedDotNode& { return RedDotManager::huangLing(); }, kCmd, "reddot");
+}
+
+// ---- the messenger
+
+void DomainParloNode::UpdateValue(bool, int) {
+    RedDotFlagFromServer([]() -> RedDotNode& { return RedDotManager::domainParlo(); }, kCmd, "resp");
 }

@@ -50,6 +50,12 @@ protected:
 // Asks only while its own badge shows (read through the registry).
 class DomainParloNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("Parlo")
+public:
+    static constexpr const char* kCmd = "main.logic_parlo.on_parlo_red_bot";
+    // Ignores both arguments: asks the messenger (waiting) and takes the
+    // reply's "resp"; an error is logged.
+    void UpdateValue(bool flag, int count) override;
+
 protected:
     bool OnCheck() override;
 };

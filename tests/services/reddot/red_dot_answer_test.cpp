@@ -232,5 +232,32 @@ TEST_F(RedDotAnswerTest, ASecondStartupWithoutClearLogsOnceAndKeepsTheFirstRegis
     EXPECT_EQ(log->count(eng::LogLevel::Error), 2);
 }
 
+// The messenger's badge asks the messenger itself, whatever it is told, and
+// shows the reply's "resp".
+TEST_F(RedDotAnswerTest, TheMessengerBadgeTakesTheMessengersOwnAnswerAndIgnoresWhatItIsTold) {
+    DomainParloNode& parlo = RedDotManager::domainParlo();
+    auto ask = [&](const Rule& rule, bool flag, int count) {
+        peer.reply_once(DomainParloNode::kCmd, rule);
+        const size_t before = peer.requests_for(DomainParloNode::kCmd).size();
+        parlo.UpdateValue(flag, count);
+        ASSERT_TRUE(pump_until_frozen([&] {
+            return peer.requests_for(DomainParloNode::kCmd).size() > before && rpc->PendingCount() == 0;
+        }));
+    };
+    ask(Rule(Rule::Kind::Now, "", eng::Json{{"resp", true}}), false, 0);
+    EXPECT_TRUE(parlo.flag());
+    EXPECT_EQ(SentOf(DomainParloNode::kCmd).back()["data"], eng::Json::object());
+    ask(Rule(Rule::Kind::Now, "", eng::Json{{"resp", false}}), true, 4);
+    EXPECT_FALSE(parlo.flag());
+
+    // An error or a reply without a boolean "resp": logged, the badge stays.
+    log->clear();
+    ask(Rule(Rule::Kind::Now, "busy"), true, 1);
+    ask(Rule(Rule::Kind::Now, "", eng::Json{{"resp", 1}}), true, 1);
+    EXPECT_FALSE(parlo.flag());
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "busy"));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "main.logic_parlo.on_parlo_red_bot: no boolean resp in the reply"));
+}
+
 }  // namespace
 }  // namespace reddot_testing
