@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/json.h"
+#include "engine/reflect.h"
 #include "engine/runtime.h"
 #include "player/AdvPlayerData.h"
 
