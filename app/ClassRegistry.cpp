@@ -110,6 +110,10 @@
 #include "player/setting/SettingView.h"
 #include "tools/dev/GMDialog.h"
 #include "player/shop/RechargeShopCtrl.h"
+#include "services/activity/ActivityGrowFundCtrl.h"
+#include "services/activity/ActivityLobbyCtrl.h"
+#include "services/activity/CumulativeRechargeCtrl.h"
+#include "services/activity/SignInPanels.h"
 #include "player/shop/RechargeView.h"
 #include "services/SocialViews.h"
 #include "services/social/mail/MailBox.h"
@@ -280,6 +284,18 @@ void RegisterAllClasses() {
     eng::rt::register_class<RechargeShopItem>();
     eng::rt::register_class<RechargeShopGiftItem>();
     eng::rt::register_class<RechargeView>();
+    eng::rt::register_class<ActivityLobbyCtrl>();
+    eng::rt::register_class<ActivityLobbyItemCtrl>();
+    eng::rt::register_class<ActivityLobbyPanel>();
+    eng::rt::register_class<CumulativeRechargeCtrl>();
+    eng::rt::register_class<CumulativeUsedCtrl>();
+    eng::rt::register_class<CumulativeRechargeItem>();
+    eng::rt::register_class<ActivityGrowFundCtrl>();
+    eng::rt::register_class<FundAwardItemCtrl>();
+    eng::rt::register_class<SevenDaysSignCtrl>();
+    eng::rt::register_class<SevenDaysSignItem>();
+    eng::rt::register_class<ActivityMonthSignCtrl>();
+    eng::rt::register_class<ActivityMonthSignItem>();
     eng::rt::register_class<KnapsackGoodsItemCtrl>();
     eng::rt::register_class<FriendView>();
     eng::rt::register_class<ChatSystem>();
