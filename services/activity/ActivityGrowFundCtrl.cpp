@@ -213,12 +213,10 @@ void ActivityGrowFundCtrl::RenderRow(int index, FundAwardItemCtrl& item) {
     }
     GrowFundShow(item.maskImg_base, state.received_base);
     GrowFundShow(item.maskImg_upgrade, state.received_up);
+    // Rows are reused: each holder loses what an earlier drawing put there.
     GrowFundPlaceFirst(item.GO_baseAward, row.baseReward);
-    if (row.upgradeReward.empty()) {
-        GrowFundShow(item.lockImg_upgrade, false);
-        return;
-    }
     GrowFundPlaceFirst(item.GO_upgradeAward, row.upgradeReward);
+    if (row.upgradeReward.empty()) GrowFundShow(item.lockImg_upgrade, false);
 }
 
 void ActivityGrowFundCtrl::ReceiveAward(int index, const std::string& type) {
