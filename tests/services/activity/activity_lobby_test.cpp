@@ -3,6 +3,7 @@
 // home button's badge, and the three pushes while the lobby lives.
 #include "tests/services/activity/activity_fixture.h"
 
+#include "ui/anim/UIUtilities.h"
 #include "ui/lists/UIGrid.h"
 
 namespace card_testing {
@@ -180,6 +181,30 @@ TEST_F(ActivityLobbyTest, PushesLightTheEntryOfTheirTabOnceAndReachTheItemDrawnL
     lobby->Dispose();
     push(ActivityLobbyCtrl::kRechargePush, "CumulativeRecharge", "4", false, true);
     EXPECT_FALSE(lobby->dailyAct[1]->showDot) << "a disposed lobby hears no push";
+}
+
+TEST_F(ActivityLobbyTest, ItemsTakeTheSelectedLookAndAListThatIsNoListGivesNoEntries) {
+    LobbyList({Entry("MonthSign", "1"), Entry("MonthSign", "2")});
+    auto lobby = EnterLobby();
+    ASSERT_TRUE(lobby);
+    auto* first = Row<ActivityLobbyItemCtrl>(lobby->activities, 0);
+    auto* second = Row<ActivityLobbyItemCtrl>(lobby->activities, 1);
+    ASSERT_TRUE(first && second);
+    Press(*second);
+    Settle();
+    EXPECT_TRUE(Shown(second->selectedImg));
+    EXPECT_EQ(second->act_title->color, ZRUtilColor::HexStringToColorRGBA("#913226FF"));
+    EXPECT_EQ(second->gameObject->name(), "down");
+    EXPECT_FALSE(Shown(first->selectedImg));
+    EXPECT_EQ(first->act_title->color, ZRUtilColor::HexStringToColorRGBA("#E1C29FFF"));
+    EXPECT_EQ(first->gameObject->name(), "up");
+    EXPECT_EQ(PanelOf<ActivityMonthSignCtrl>(*lobby)->sessionID, 2);
+
+    peer.reply(kLobby, Rule(Rule::Kind::Now, "", eng::Json{{"lobbyAct", "x"}}));
+    auto empty = EnterLobby();
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->dailyAct.empty());
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "\"lobbyAct\" is not a list")) << Logs();
 }
 
 }  // namespace

@@ -348,6 +348,24 @@ TEST_F(ActivityPanelsTest, TheMonthSignsTodayOnceAndKeepsTheCardOnAFailure) {
     EXPECT_TRUE(Shown(Row<ActivityMonthSignItem>(signedToday->go_item, 2)->go_mask));
 }
 
+TEST_F(ActivityPanelsTest, StateListsThatAreNoListsGiveNoStateAndALog) {
+    peer.reply(CumulativeRechargeCtrl::kRecharge.stateCmd,
+               Rule(Rule::Kind::Now, "", eng::Json{{"curCount", 900}, {"rstInfos", 5}}));
+    auto recharge = Recharge();
+    ASSERT_TRUE(recharge);
+    ASSERT_EQ(Count(recharge->awards), 3);
+    EXPECT_EQ(TextOf(Row<CumulativeRechargeItem>(recharge->awards, 0)->progressTxt), "<color=red>0</color>/100")
+        << "no state: not reached";
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "\"rstInfos\" is not a list"));
+    peer.reply(ActivityGrowFundCtrl::kInfoCmd, Rule(Rule::Kind::Now, "", eng::Json{{"hasBuy", false}, {"fundinfos", "x"}}));
+    auto fund = Open<ActivityGrowFundCtrl>([](eng::Transform* parent) {
+        return ActivityGrowFundCtrl::Show(9, "g9", "d", parent, "", "");
+    });
+    ASSERT_TRUE(fund);
+    EXPECT_EQ(Count(fund->awardGrids), 0);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "\"fundinfos\" is not a list"));
+}
+
 TEST_F(ActivityPanelsTest, APanelGoneBeforeItsAnswerIgnoresIt) {
     peer.hold_reads();
     std::vector<std::shared_ptr<ActivityLobbyPanel>> panels;
