@@ -1,6 +1,7 @@
 #include "app/hooks/PlayerHooks.h"
 
 #include "flow/ConditionModule.h"
+#include "flow/core/FlowManager.h"
 #include "framework/HotBehaviour.h"
 #include "framework/Modules.h"
 #include "modes/collection/carddraw/DivinationInfoAlertCtrl.h"
@@ -22,6 +23,7 @@ void RegisterPlayerHooks() {
     // The settings view's developer options button opens the options dialog.
     SettingView::showDebugOptions = [] { DebugOptionDialogCtrl::Show(); };
     auto& hooks = PlayerHooks::inst();
+    hooks.flowIdle.Set([] { return FlowManager::idle(); });
     hooks.sweepDialogShown.Set([] { return AdvTrainLevelSweepDialogCtrl::IsExisted(); });
     hooks.unlockFunctionByTask.Set(
         [](const std::string& param) { FunctionUnlockManager::Instance().UnlockFunctionByTask(param); });

@@ -17,10 +17,10 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/widgets.h"
 #include "framework/HotBehaviour.h"
+#include "player/HomeActivityBtn.h"
 #include "ui/core/UIView.h"
 #include "ui/widgets/UIButton.h"
 
-class HomeActivityBtn;
 class UIGrid;
 
 // The kinds of lobby panels; the server names them by their member names.
@@ -49,15 +49,6 @@ struct LobbyInfo {
     bool showDot = false;
 
     static LobbyInfo Parse(const eng::Json& map);
-};
-
-// The view's parameter: the home lobby button it was opened from, if any.
-struct ActivityLobbyParam {
-    Hot<HomeActivityBtn> homeBtn;
-};
-template <>
-struct eng::rt::BoxedName<ActivityLobbyParam> {
-    static std::string full_name() { return "ActivityLobbyParam"; }
 };
 
 // One item of the lobby's list: a selectable button.

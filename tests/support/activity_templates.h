@@ -3,7 +3,8 @@
 // tabs in one group, the item list, the content area (960 x 540, so a panel
 // is scaled by one half) and the empty note and badges; the cumulative
 // recharge and spending panels with their row; the growth fund with its award
-// row; the seven-day and month sign-ins with their cards; and the atlas
+// row; the seven-day and month sign-ins with their cards; the home activity
+// button; and the atlas
 // "RechargeActivity" answering any sprite name. Item nodes carry a prefix in
 // their ids, so they never meet the panel's own.
 #include <filesystem>
@@ -164,6 +165,16 @@ inline Json Month() {
                 {i.raw("monthImg"), i.obj("scorllView", {i.grid("go_item", MonthItem(), "card")})});
 }
 
+// The home activity button with its pictures, title, first-recharge frame and badge.
+inline Json HomeButton() {
+    const Ids i{""};
+    return Node("HomeActivityBtn",
+                {Rect(100, 100), Type("Image"), Type("Button"),
+                 Script("HomeActivityBtn", i.refs({"headImg", "iconImg", "titleTxt", "go_shouchong", "go_rp"}))},
+                {i.raw("headImg"), i.img("iconImg"), i.text("titleTxt"), i.obj("go_shouchong", {}, false),
+                 i.obj("go_rp", {}, false)});
+}
+
 }  // namespace activity_templates
 
 inline void WriteActivityTemplates(const std::filesystem::path& store) {
@@ -177,6 +188,7 @@ inline void WriteActivityTemplates(const std::filesystem::path& store) {
     WriteTemplate(store, "BuildOut/ScenePrefabs/Activity/Growfund/ActivityGrowFund.prefab", a::GrowFund());
     WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/SevenDaysSign.prefab", a::SevenDays());
     WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/ActivityMonthSign.prefab", a::Month());
+    WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/HomeActivityBtn.prefab", a::HomeButton());
     award_templates::WriteFile(store / "BuildOut/SpriteAtlas/RechargeActivity.spriteatlas", R"({"any_name": true})");
 }
 

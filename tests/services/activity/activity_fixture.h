@@ -18,7 +18,6 @@
 #include "tests/player/resource_fixture.h"
 #include "tests/player/shop/recharge_fixture.h"
 #include "tests/support/activity_templates.h"
-#include "tests/support/hud_templates.h"
 
 namespace card_testing {
 
@@ -64,8 +63,6 @@ protected:
         });
         const auto store = device_root / "Resources";
         testing_support::WriteActivityTemplates(store);
-        testing_support::award_templates::WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/HomeActivityBtn.prefab",
-                                                        testing_support::hud_templates::HomeActivityBtn());
         platform->succussData.areaId = "7";
         peer.reply(kDaily, Rule(Rule::Kind::Now, "", eng::Json{{"status", eng::Json::object()}}));
         log->clear();

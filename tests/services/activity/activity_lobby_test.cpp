@@ -1,8 +1,13 @@
 // The activity lobby: which entries it keeps and where, its tabs and the
 // panel it opens, the entries that open nothing, the badge counts with the
-// home button's badge, and the three pushes while the lobby lives.
+// home button's badge, and the three pushes while the lobby lives. The home
+// activity buttons: their look by activity, the badge pushes and requests,
+// the clicks that open their screens (none while a scripted map event runs),
+// and the disposal that silences every button's pushes.
 #include "tests/services/activity/activity_fixture.h"
 
+#include "flow/core/FlowManager.h"
+#include "player/PlayerHooks.h"
 #include "ui/anim/UIUtilities.h"
 #include "ui/lists/UIGrid.h"
 
@@ -205,6 +210,143 @@ TEST_F(ActivityLobbyTest, ItemsTakeTheSelectedLookAndAListThatIsNoListGivesNoEnt
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->dailyAct.empty());
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "\"lobbyAct\" is not a list")) << Logs();
+}
+
+// ---------------------------------------------------------------- the home activity buttons
+
+class HomeActivityBtnTest : public ActivityTest {
+protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        saved = PlayerHooks::inst();
+        PlayerHooks::inst().showFirstRecharge.Set([this] { ++firstRecharge; });
+        FlowManager::set_idle(true);
+    }
+    void TearDown() override {
+        PlayerHooks::inst() = saved;
+        FlowManager::set_idle(true);
+        ActivityTest::TearDown();
+    }
+    std::shared_ptr<HomeActivityBtn> Button(const std::string& act, const std::string& title = "t",
+                                            const std::string& icon = "icon_a", bool dot = false) {
+        auto b = HomeActivityBtn::Show(&panel->transform(), title, icon, act, dot);
+        EXPECT_TRUE(b) << Logs();
+        return b;
+    }
+    void Push(const char* cmd, const eng::Json& data) {
+        peer.send_push(cmd, data);
+        pump_until_frozen([] { return false; }, 0.1);
+        Settle();
+    }
+
+    PlayerHooks saved;
+    int firstRecharge = 0;
+};
+
+TEST_F(HomeActivityBtnTest, TheFirstRechargeButtonShowsACardHeadAndNoTitleAndTheRaceStartsWithoutABadge) {
+    auto first = Button("FirstRecharge", "首充", "c1012", true);
+    ASSERT_TRUE(first);
+    Settle();
+    EXPECT_EQ(TextOf(first->titleTxt), "");
+    EXPECT_TRUE(Shown(first->go_shouchong));
+    EXPECT_TRUE(TextureAsked("CardHead/cs1012"));
+    EXPECT_TRUE(Shown(first->go_rp));
+    auto race = Button("Kaifuchongci", "race", "icon_r", true);
+    EXPECT_EQ(TextOf(race->titleTxt), "race");
+    EXPECT_FALSE(Shown(race->go_shouchong));
+    EXPECT_TRUE(Asked("RechargeActivity", "icon_r"));
+    EXPECT_FALSE(Shown(race->go_rp));
+    // A card head name that walks out of its folder loads nothing.
+    auto odd = Button("FirstRecharge", "", "../x", false);
+    ASSERT_TRUE(odd);
+    Settle();
+    EXPECT_FALSE(TextureAsked("/x")) << "no texture outside the card heads";
+    // An unknown name makes a plain button that opens nothing.
+    log->clear();
+    auto unknown = Button("Mystery", "m", "icon_m");
+    ASSERT_TRUE(unknown);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "unknown activity \"Mystery\"")) << Logs();
+    Press(*unknown);
+    Settle();
+    EXPECT_EQ(firstRecharge, 0);
+}
+
+TEST_F(HomeActivityBtnTest, BadgePushesHideAskOrShowAndTheDisposalSilencesEveryButton) {
+    auto fuli = Button("FuliCard", "f", "i", true);
+    auto lobby = Button("ActLobby");
+    auto gift = Button("GiftPack");
+    auto first = Button("FirstRecharge", "", "c1");
+    ASSERT_TRUE(fuli && lobby && gift && first);
+    Push(HomeActivityBtn::kFuliCardPush, "hide");
+    EXPECT_FALSE(Shown(fuli->go_rp));
+    EXPECT_TRUE(Requests(HomeActivityBtn::kFuliCardDotCmd).empty());
+    peer.reply(HomeActivityBtn::kFuliCardDotCmd, Rule(Rule::Kind::Now, "", eng::Json{{"showDot", true}}));
+    Push(HomeActivityBtn::kFuliCardPush, eng::Json::object());
+    EXPECT_EQ(Requests(HomeActivityBtn::kFuliCardDotCmd).size(), 1u);
+    EXPECT_TRUE(Shown(fuli->go_rp));
+
+    for (const char* push : {HomeActivityBtn::kLobbyPush, HomeActivityBtn::kLobbyResetPush}) {
+        lobby->go_rp->set_active(false);
+        Push(push, eng::Json::object());
+        EXPECT_TRUE(Shown(lobby->go_rp)) << push;
+    }
+    for (const char* cmd : {HomeActivityBtn::kFirstRechargeDotCmd, HomeActivityBtn::kGiftDotCmd}) {
+        EXPECT_TRUE(Requests(cmd).empty()) << "nothing asked: " << cmd;
+    }
+
+    peer.reply(HomeActivityBtn::kFirstRechargeDotCmd, Rule(Rule::Kind::Now, "", eng::Json{{"showDot", true}}));
+    Push(HomeActivityBtn::kFirstRechargePush, eng::Json::object());
+    EXPECT_TRUE(Shown(first->go_rp));
+    peer.reply_once(HomeActivityBtn::kGiftDotCmd, Rule(Rule::Kind::Now, "DB_ERROR"));
+    gift->go_rp->set_active(true);
+    Push(HomeActivityBtn::kGiftPush, eng::Json::object());
+    EXPECT_TRUE(Shown(gift->go_rp)) << "a failed request keeps the badge";
+    EXPECT_EQ(OpenBoxes(), 0);
+
+    // Disposing the gift button stops the first-recharge button's refresh too.
+    gift->Dispose();
+    first->go_rp->set_active(false);
+    Push(HomeActivityBtn::kFirstRechargePush, eng::Json::object());
+    EXPECT_EQ(Requests(HomeActivityBtn::kFirstRechargeDotCmd).size(), 1u);
+    EXPECT_FALSE(Shown(first->go_rp));
+}
+
+TEST_F(HomeActivityBtnTest, ClicksOpenTheirScreensAndNothingWhileAMapEventRuns) {
+    auto lobby = Button("ActLobby", "l", "i", true);
+    auto gift = Button("GiftPack");
+    auto first = Button("FirstRecharge", "", "c1");
+    ASSERT_TRUE(lobby && gift && first);
+    FlowManager::set_idle(false);
+    Press(*lobby);
+    Press(*first);
+    Settle();
+    EXPECT_EQ(firstRecharge, 0);
+    EXPECT_FALSE(LobbyView());
+    FlowManager::set_idle(true);
+
+    Press(*first);
+    EXPECT_EQ(firstRecharge, 1);
+
+    LobbyList({Entry("MonthSign", "1", false, true)});
+    Press(*lobby);
+    ASSERT_TRUE(pump_until_frozen([&] { return LobbyView() && !peer.requests_for(kDaily).empty(); })) << Logs();
+    Settle();
+    auto entered = LobbyView()->lobby.lock();
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(entered->homeBtn.lock(), lobby);
+    // The click registered the lobby pushes again: a disposal in between is undone.
+    Button("FuliCard")->Dispose();
+    Press(*lobby);
+    ASSERT_TRUE(pump_until_frozen([&] { return LobbyView() && LobbyView() != nullptr; }));
+    Settle();
+    lobby->go_rp->set_active(false);
+    Push(HomeActivityBtn::kLobbyPush, eng::Json::object());
+    EXPECT_TRUE(Shown(lobby->go_rp));
+
+    Press(*gift);
+    ASSERT_TRUE(pump_until_frozen([] { return std::dynamic_pointer_cast<RechargeShopCtrl>(UIRoot::current()) != nullptr; }));
+    auto shop = std::dynamic_pointer_cast<RechargeShopCtrl>(UIRoot::current());
+    EXPECT_EQ(RechargeShopCtrl::PageOf(shop->model->objParam), "Gift");
 }
 
 }  // namespace
