@@ -110,6 +110,7 @@
 #include "player/setting/SettingView.h"
 #include "tools/dev/GMDialog.h"
 #include "player/shop/RechargeShopCtrl.h"
+#include "services/activity/ActivityFirstRechargeCtrl.h"
 #include "services/activity/ActivityGrowFundCtrl.h"
 #include "services/activity/ActivityLobbyCtrl.h"
 #include "services/activity/CumulativeRechargeCtrl.h"
@@ -296,6 +297,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<SevenDaysSignItem>();
     eng::rt::register_class<ActivityMonthSignCtrl>();
     eng::rt::register_class<ActivityMonthSignItem>();
+    eng::rt::register_class<ActivityFirstRechargeCtrl>();
     eng::rt::register_class<KnapsackGoodsItemCtrl>();
     eng::rt::register_class<FriendView>();
     eng::rt::register_class<ChatSystem>();

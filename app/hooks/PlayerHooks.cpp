@@ -13,6 +13,7 @@
 #include "player/setting/SettingView.h"
 #include "services/social/friends/PlayerHeadBoxCtrl.h"
 #include "services/SessionManagers.h"
+#include "services/activity/ActivityFirstRechargeCtrl.h"
 #include "services/notice/RollNoticeCtrl.h"
 #include "services/guidance/GuidanceSystemManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
@@ -24,6 +25,7 @@ void RegisterPlayerHooks() {
     SettingView::showDebugOptions = [] { DebugOptionDialogCtrl::Show(); };
     auto& hooks = PlayerHooks::inst();
     hooks.flowIdle.Set([] { return FlowManager::idle(); });
+    hooks.showFirstRecharge.Set([] { ActivityFirstRechargeCtrl::Show(); });
     hooks.sweepDialogShown.Set([] { return AdvTrainLevelSweepDialogCtrl::IsExisted(); });
     hooks.unlockFunctionByTask.Set(
         [](const std::string& param) { FunctionUnlockManager::Instance().UnlockFunctionByTask(param); });

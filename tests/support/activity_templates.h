@@ -4,7 +4,7 @@
 // is scaled by one half) and the empty note and badges; the cumulative
 // recharge and spending panels with their row; the growth fund with its award
 // row; the seven-day and month sign-ins with their cards; the home activity
-// button; and the atlas
+// button; the first-recharge dialog; and the atlas
 // "RechargeActivity" answering any sprite name. Item nodes carry a prefix in
 // their ids, so they never meet the panel's own.
 #include <filesystem>
@@ -175,6 +175,33 @@ inline Json HomeButton() {
                  i.obj("go_rp", {}, false)});
 }
 
+// The first-recharge dialog: its body, buttons, award holders, the hero
+// card with its names and pictures, the day tabs (one group) and markers.
+inline Json FirstRecharge() {
+    const Ids i{""};
+    Json toggle = {{"type", "Toggle"}, {"group", {{"ref", "fr_days"}, {"component", "ToggleGroup"}}}};
+    auto tab = [&](const char* name, float x) {
+        return Node(name, {deck_templates::At(Rect(100, 60), x, 400), Type("Image"), toggle}, {}, name);
+    };
+    auto marker = [&](const char* name) { return Node(name, {Rect(), Type("Image"), Type("Toggle")}, {}, name); };
+    return Node("ActivityFirstRecharge",
+                {Rect(1920, 1080),
+                 Script("ActivityFirstRechargeCtrl",
+                        i.refs({"contents", "titleImg", "btnClose", "previewHero", "btnGoPage", "otherAwards",
+                                "mainAward_item", "mainAward_card", "RawImgCardFace", "HeroName", "toggle_firstday",
+                                "toggle_secondday", "toggle_thirdday", "toggle_one", "toggle_two", "toggle_three",
+                                "character", "NPCImg", "NPCname", "grayTxt"}))},
+                {i.obj("contents",
+                       {i.raw("titleImg"), i.button("btnClose", 800, 450), i.button("previewHero", -500, 0),
+                        i.commonButton("btnGoPage"), i.obj("otherAwards"), i.obj("mainAward_item", {}, false),
+                        i.obj("mainAward_card", {i.raw("RawImgCardFace"), i.text("HeroName")}, false),
+                        Node("fr_days", {Rect(400, 60), {{"type", "ToggleGroup"}}},
+                             {tab("toggle_firstday", -200), tab("toggle_secondday", 0), tab("toggle_thirdday", 200)},
+                             "fr_days"),
+                        marker("toggle_one"), marker("toggle_two"), marker("toggle_three"),
+                        i.obj("character", {i.raw("NPCImg"), i.text("NPCname")}, false), i.text("grayTxt")})});
+}
+
 }  // namespace activity_templates
 
 inline void WriteActivityTemplates(const std::filesystem::path& store) {
@@ -189,6 +216,7 @@ inline void WriteActivityTemplates(const std::filesystem::path& store) {
     WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/SevenDaysSign.prefab", a::SevenDays());
     WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/ActivityMonthSign.prefab", a::Month());
     WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/HomeActivityBtn.prefab", a::HomeButton());
+    WriteTemplate(store, "BuildOut/ScenePrefabs/Activity/FirstRecharge/ActivityFirstRecharge.prefab", a::FirstRecharge());
     award_templates::WriteFile(store / "BuildOut/SpriteAtlas/RechargeActivity.spriteatlas", R"({"any_name": true})");
 }
 

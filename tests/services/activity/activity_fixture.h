@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "player/HomeActivityBtn.h"
+#include "services/activity/ActivityFirstRechargeCtrl.h"
 #include "services/activity/ActivityGrowFundCtrl.h"
 #include "services/activity/ActivityLobbyCtrl.h"
 #include "services/activity/CumulativeRechargeCtrl.h"

@@ -366,6 +366,94 @@ TEST_F(ActivityPanelsTest, StateListsThatAreNoListsGiveNoStateAndALog) {
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "\"fundinfos\" is not a list"));
 }
 
+// ---------------------------------------------------------------- the first-recharge dialog
+
+class FirstRechargeTest : public ActivityPanelsTest {
+protected:
+    static constexpr const char* kInfo = ActivityFirstRechargeCtrl::kInfoCmd;
+    static eng::Json Days() {
+        return eng::Json::array({{{"dayIndex", "d1"}, {"mainAward", "1012"}, {"otherAward", "5,2,10,7,3,1"}, {"hasGet", true}},
+                                 {{"dayIndex", "d2"}, {"mainAward", "5,2,99,7,3,1"}, {"otherAward", "5,2,5"}},
+                                 {{"dayIndex", "d3"}, {"mainAward", "1013"}, {"otherAward", "5,2,5"}}});
+    }
+    std::shared_ptr<ActivityFirstRechargeCtrl> Dialog(int curDay, eng::Json days = Days()) {
+        peer.reply(kInfo, Rule(Rule::Kind::Now, "", eng::Json{{"curDay", curDay}, {"rechargeInfo", days}}));
+        auto d = ActivityFirstRechargeCtrl::Show();
+        EXPECT_TRUE(d) << Logs();
+        Settle();
+        return d;
+    }
+    static bool On(const eng::Ref<eng::Toggle>& t) { return t && t->is_on(); }
+};
+
+TEST_F(FirstRechargeTest, BeforeTheFirstRechargeTheButtonLeadsToTheShop) {
+    auto d = Dialog(0);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(Requests(kInfo)[0]["data"], eng::Json::object());
+    EXPECT_TRUE(On(d->toggle_firstday));
+    EXPECT_TRUE(On(d->toggle_one));
+    EXPECT_EQ(d->curId, 0);
+    EXPECT_EQ(TextOf(d->grayTxt), "") << "no day state";
+    EXPECT_TRUE(d->btnGoPage.lock()->enable());
+    EXPECT_TRUE(Shown(d->mainAward_card)) << "a main award without \",\" is the hero";
+    EXPECT_FALSE(Shown(d->mainAward_item));
+    EXPECT_EQ(d->otherAwards->transform().child_count(), 2);
+    ASSERT_FALSE(Requests(ActivityFirstRechargeCtrl::kHeroCmd).empty());
+    EXPECT_EQ(Requests(ActivityFirstRechargeCtrl::kHeroCmd)[0]["data"], (eng::Json{{"heroID", "1012"}}));
+    Press(*d->btnGoPage.lock());
+    ASSERT_TRUE(pump_until_frozen([] { return std::dynamic_pointer_cast<RechargeShopCtrl>(UIRoot::current()) != nullptr; }));
+}
+
+TEST_F(FirstRechargeTest, TheDaysShowTheirStateAndTheReachedGiftIsTaken) {
+    auto d = Dialog(2);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->curId, 1) << "day 2 opens first";
+    EXPECT_TRUE(On(d->toggle_secondday));
+    EXPECT_TRUE(Shown(d->mainAward_item));
+    EXPECT_FALSE(Shown(d->mainAward_card));
+    EXPECT_EQ(d->mainAward_item->transform().child_count(), 1) << "the first award of the text only";
+    EXPECT_TRUE(d->btnGoPage.lock()->enable());
+    EXPECT_EQ(TextOf(d->grayTxt), "[167]");
+
+    d->toggle_thirdday->set_is_on(true);
+    Settle();
+    EXPECT_FALSE(d->btnGoPage.lock()->enable()) << "day 3 is ahead";
+    EXPECT_TRUE(d->btnGoPage.lock()->gray());
+    EXPECT_EQ(TextOf(d->grayTxt), "[167]");
+    d->toggle_firstday->set_is_on(true);
+    Settle();
+    EXPECT_FALSE(d->btnGoPage.lock()->enable()) << "day 1 is taken";
+    EXPECT_EQ(TextOf(d->grayTxt), "[1192]");
+
+    d->toggle_secondday->set_is_on(true);
+    Settle();
+    peer.reply(ActivityFirstRechargeCtrl::kReceiveCmd, Rule(Rule::Kind::Now, "", Gained()));
+    Press(*d->btnGoPage.lock());
+    Settle();
+    EXPECT_EQ(Requests(ActivityFirstRechargeCtrl::kReceiveCmd)[0]["data"], (eng::Json{{"dayIndex", "d2"}}));
+    EXPECT_EQ(AwardDialogs(), 1u) << "no hero: the awards at once";
+    EXPECT_TRUE(d->giftList[1].hasGet);
+    EXPECT_FALSE(d->btnGoPage.lock()->enable());
+    EXPECT_EQ(TextOf(d->grayTxt), "[1192]");
+    EXPECT_EQ(OpenLoadingIds(), 0u);
+
+    auto late = Dialog(5);
+    ASSERT_TRUE(late);
+    EXPECT_TRUE(On(late->toggle_firstday)) << "past the third day the first tab opens";
+    EXPECT_EQ(late->curId, 0);
+}
+
+TEST_F(FirstRechargeTest, WithoutDaysNoFeaturedHeroIsAskedAndTheCloseHidesTheDialog) {
+    auto d = Dialog(1, eng::Json::array());
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(Requests(ActivityFirstRechargeCtrl::kHeroCmd).empty());
+    d->Close();
+    advance(30, 0.05f);
+    Settle();
+    EXPECT_TRUE(IsNone(d));
+    EXPECT_EQ(OpenLoadingIds(), 0u);
+}
+
 TEST_F(ActivityPanelsTest, APanelGoneBeforeItsAnswerIgnoresIt) {
     peer.hold_reads();
     std::vector<std::shared_ptr<ActivityLobbyPanel>> panels;
