@@ -463,14 +463,24 @@ TEST_F(ActivityPanelsTest, APanelGoneBeforeItsAnswerIgnoresIt) {
     panels.push_back(ActivityGrowFundCtrl::Show(9, "g9", "d", parent, "", ""));
     panels.push_back(SevenDaysSignCtrl::Show(5, parent, "", ""));
     panels.push_back(ActivityMonthSignCtrl::Show(4, parent));
+    auto first = ActivityFirstRechargeCtrl::Show();
+    auto button = HomeActivityBtn::Show(parent, "g", "i", "GiftPack", false);
+    ASSERT_TRUE(first && button);
+    button->UpdateRedDot_Gift(eng::Json::object());
+    peer.reply(HomeActivityBtn::kGiftDotCmd, Rule(Rule::Kind::Now, "", eng::Json{{"showDot", true}}));
     for (auto& p : panels) {
         ASSERT_TRUE(p);
         eng::destroy_now(*p->gameObject);
     }
+    eng::destroy_now(*first->gameObject);
+    eng::destroy_now(*button->gameObject);
     peer.release_reads();
     ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
     Settle();
     for (auto& p : panels) EXPECT_TRUE(IsNone(p));
+    EXPECT_TRUE(IsNone(first));
+    EXPECT_TRUE(IsNone(button));
+    EXPECT_EQ(Requests(HomeActivityBtn::kGiftDotCmd).size(), 1u);
     EXPECT_EQ(OpenLoadingIds(), 0u);
     EXPECT_EQ(OpenBoxes(), 0);
     EXPECT_FALSE(log->has(eng::LogLevel::Error, "is not a list")) << "no answer reached a panel";
