@@ -114,6 +114,7 @@
 #include "services/activity/ActivityGrowFundCtrl.h"
 #include "services/activity/ActivityLobbyCtrl.h"
 #include "services/activity/CumulativeRechargeCtrl.h"
+#include "services/activity/KaifuDashCtrl.h"
 #include "services/activity/SignInPanels.h"
 #include "player/shop/RechargeView.h"
 #include "services/SocialViews.h"
@@ -298,6 +299,12 @@ void RegisterAllClasses() {
     eng::rt::register_class<ActivityMonthSignCtrl>();
     eng::rt::register_class<ActivityMonthSignItem>();
     eng::rt::register_class<ActivityFirstRechargeCtrl>();
+    eng::rt::register_class<KaifuDashItem>();
+    eng::rt::register_class<KaifuDashToggle>();
+    eng::rt::register_class<KaifuDashPreviewToggle>();
+    eng::rt::register_class<KaifuDashBase>();
+    eng::rt::register_class<KaifuDashCtrl>();
+    eng::rt::register_class<KaifuDashPreview>();
     eng::rt::register_class<KnapsackGoodsItemCtrl>();
     eng::rt::register_class<FriendView>();
     eng::rt::register_class<ChatSystem>();

@@ -4,8 +4,9 @@
 // is scaled by one half) and the empty note and badges; the cumulative
 // recharge and spending panels with their row; the growth fund with its award
 // row; the seven-day and month sign-ins with their cards; the home activity
-// button; the first-recharge dialog; and the atlas
-// "RechargeActivity" answering any sprite name. Item nodes carry a prefix in
+// button; the first-recharge dialog; the opening-server race with its
+// preview; and the atlases "RechargeActivity" and "DrillGround" answering
+// any sprite name. Item nodes carry a prefix in
 // their ids, so they never meet the panel's own.
 #include <filesystem>
 #include <string>
@@ -202,6 +203,53 @@ inline Json FirstRecharge() {
                         i.obj("character", {i.raw("NPCImg"), i.text("NPCname")}, false), i.text("grayTxt")})});
 }
 
+// The opening-server race and its preview: the body, the tab holder (a
+// toggle group), the ranked list in a holder of 600 x 600, the own panel
+// and the end picture; the row and the two tabs.
+inline Json KaifuItem() {
+    const Ids i{"ki_"};
+    return Node("KaifuDashItem",
+                {Rect(900, 100),
+                 Script("KaifuDashItem", i.refs({"imgBG", "imgRank", "playerHeadBG", "playerHead", "rankTxt", "lvTxt",
+                                                 "playerName", "playerTitle", "score", "go_award"}))},
+                {i.img("imgBG"), i.img("imgRank", false), i.img("playerHeadBG"), i.raw("playerHead"), i.text("rankTxt"),
+                 i.text("lvTxt"), i.text("playerName"), i.text("playerTitle"), i.text("score"), i.obj("go_award")});
+}
+inline Json KaifuTab(const char* script) {
+    const Ids i{"kt_"};
+    return Node(script, {Rect(200, 60), Script(script, i.refs({"toggle", "descTxt"}))},
+                {Node("toggle", {Rect(200, 60), Type("Image"), Type("Toggle")}, {}, "kt_toggle"), i.text("descTxt")});
+}
+// The list's holder has no scroll view: a stub grid lays nothing out, so a
+// view would report its bottom at once; the cases drive the paging.
+inline Json KaifuList(const Ids& i) {
+    return Node("scrollRect", {deck_templates::At(Rect(600, 600), 0, -100)}, {i.grid("rankGrid", KaifuItem(), "row")},
+                "scrollRect");
+}
+inline Json KaifuDash() {
+    const Ids i{""};
+    return Node("KaifuDash",
+                {Rect(1920, 1080),
+                 Script("KaifuDashCtrl", i.refs({"contents", "titleImg", "toggleParent", "btn_close", "btn_preview",
+                                                 "rankGrid", "selfRank", "selfScore", "go_award", "timeTxt", "descTxt",
+                                                 "titleTxt", "endPic", "selfAnchor", "scrollRect", "rect"}))},
+                {i.obj("contents",
+                       {i.raw("titleImg"), Node("toggleParent", {Rect(600, 60), {{"type", "ToggleGroup"}}}, {}, "toggleParent"),
+                        i.button("btn_close", 800, 450), i.button("btn_preview", 600, 450), KaifuList(i),
+                        Node("rect", {Rect(600, 600)}, {}, "rect"),
+                        i.obj("selfAnchor", {i.text("selfRank"), i.text("selfScore"), i.obj("go_award")}),
+                        i.text("timeTxt"), i.text("descTxt"), i.text("titleTxt"), i.obj("endPic", {}, false)})});
+}
+inline Json KaifuPreview() {
+    const Ids i{""};
+    return Node("KaifuDashPreview",
+                {Rect(1920, 1080),
+                 Script("KaifuDashPreview", i.refs({"contents", "toggleParent", "btn_close", "rankGrid", "scrollRect", "rect"}))},
+                {i.obj("contents",
+                       {Node("toggleParent", {Rect(600, 60), {{"type", "ToggleGroup"}}}, {}, "toggleParent"),
+                        i.button("btn_close", 800, 450), KaifuList(i), Node("rect", {Rect(600, 600)}, {}, "rect")})});
+}
+
 }  // namespace activity_templates
 
 inline void WriteActivityTemplates(const std::filesystem::path& store) {
@@ -217,6 +265,12 @@ inline void WriteActivityTemplates(const std::filesystem::path& store) {
     WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/ActivityMonthSign.prefab", a::Month());
     WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/HomeActivityBtn.prefab", a::HomeButton());
     WriteTemplate(store, "BuildOut/ScenePrefabs/Activity/FirstRecharge/ActivityFirstRecharge.prefab", a::FirstRecharge());
+    WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/KaifuDash.prefab", a::KaifuDash());
+    WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/KaifuDashPreview.prefab", a::KaifuPreview());
+    WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/kaifuDashToggle.prefab", a::KaifuTab("KaifuDashToggle"));
+    WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/KaifuDashPreviewToggle.prefab",
+                  a::KaifuTab("KaifuDashPreviewToggle"));
+    award_templates::WriteFile(store / "BuildOut/SpriteAtlas/DrillGround.spriteatlas", R"({"any_name": true})");
     award_templates::WriteFile(store / "BuildOut/SpriteAtlas/RechargeActivity.spriteatlas", R"({"any_name": true})");
 }
 

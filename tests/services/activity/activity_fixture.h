@@ -15,6 +15,7 @@
 #include "services/activity/ActivityGrowFundCtrl.h"
 #include "services/activity/ActivityLobbyCtrl.h"
 #include "services/activity/CumulativeRechargeCtrl.h"
+#include "services/activity/KaifuDashCtrl.h"
 #include "services/activity/SignInPanels.h"
 #include "tests/player/resource_fixture.h"
 #include "tests/player/shop/recharge_fixture.h"

@@ -4,6 +4,7 @@
 #include "tests/services/activity/activity_fixture.h"
 
 #include "engine/math.h"
+#include "ui/anim/UIUtilities.h"
 #include "ui/lists/UIGrid.h"
 
 namespace card_testing {
@@ -452,6 +453,155 @@ TEST_F(FirstRechargeTest, WithoutDaysNoFeaturedHeroIsAskedAndTheCloseHidesTheDia
     Settle();
     EXPECT_TRUE(IsNone(d));
     EXPECT_EQ(OpenLoadingIds(), 0u);
+}
+
+// ---------------------------------------------------------------- the opening-server race
+
+class KaifuDashTest : public ActivityPanelsTest {
+protected:
+    static constexpr int64_t kFutureEnd = 1920925800;  // 2030-11-14 22:30 UTC
+    static constexpr int64_t kBegin = 1919721600;      // 2030-11-01 00:00 UTC
+    static constexpr int64_t kPast = 1577836800;
+    void Catalogue() override {
+        ActivityPanelsTest::Catalogue();
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 1; r <= 3; ++r) rows.push_back({"Fighting", std::to_string(r), "5,2," + std::to_string(10 * r)});
+        rows.push_back({"Arena", "1", "5,2,7"});
+        rows.push_back({"Discovery", "1", "5,2,9"});
+        config.extra.push_back(testing_support::ConfigTable{"t_activity_kaifuchongci", {"type", "rank", "award"}, rows});
+    }
+    void SetUp() override {
+        ActivityPanelsTest::SetUp();
+        eng::wall_clock::set_zone_offset_minutes(8 * 60);
+        HotBehaviour::SetLanguageLookup([](const std::string& key) {
+            return key == "1240" ? std::string("[1240]{0}~{1}") : "[" + key + "]";
+        });
+    }
+    static eng::Json Ends(int64_t fighting, int64_t arena, int64_t discovery) {
+        return {{"serverBeginTime", kBegin},
+                {"endTimeDic", {{{"type", "Fighting"}, {"endTime", fighting}, {"desc", "power"}},
+                                {{"type", "Arena"}, {"endTime", arena}, {"desc", "arena"}},
+                                {{"type", "Discovery"}, {"endTime", discovery}, {"desc", "far"}}}}};
+    }
+    static eng::Json Fighters(int n, int selfRank) {
+        eng::Json ranks = eng::Json::object();
+        for (int r = 1; r <= n; ++r) {
+            eng::Json p = PlayerMap("p" + std::to_string(r));
+            p["total_fighting"] = 1000 - r;
+            ranks[std::to_string(r)] = p;
+        }
+        eng::Json self = PlayerMap("p-1");
+        self["total_fighting"] = 77;
+        return {{"rank_info", ranks}, {"self_rank", selfRank}, {"self_info", self}};
+    }
+    // Opens the race and waits for its loading, which starts when the open animation ends.
+    std::shared_ptr<KaifuDashCtrl> Race() {
+        const size_t dates = peer.requests_for(KaifuDashCtrl::kDateCmd).size();
+        auto d = KaifuDashCtrl::Show();
+        EXPECT_TRUE(d) << Logs();
+        // Game time only: the wall clock stays, so no request times out meanwhile.
+        for (int i = 0; i < 40 && rpc->PendingCount() == 0; ++i) step(1, 0.05f);
+        EXPECT_TRUE(pump_until_frozen([&] { return peer.requests_for(KaifuDashCtrl::kDateCmd).size() > dates; }));
+        // The date answer either makes tabs, whose first asks its race, or shows the end picture.
+        EXPECT_TRUE(pump_until_frozen([&] {
+            return d && (Shown(d->endPic) || (d->curRankType != RankType::None && rpc->PendingCount() == 0));
+        })) << Logs();
+        Settle();
+        return d;
+    }
+    static std::vector<std::string> Tabs(const eng::Ref<eng::SceneObject>& holder) {
+        std::vector<std::string> out;
+        for (int i = 0; holder && i < holder->transform().child_count(); ++i)
+            if (auto tab = HotGameObjectExt::GetHotComponent<KaifuDashToggle>(holder->transform().child(i).owner()))
+                out.push_back(TextOf(tab->descTxt));
+        return out;
+    }
+};
+
+TEST_F(KaifuDashTest, RunningRacesGetTabsAndTheFirstShowsItsRowsWindowAndOwnRank) {
+    peer.reply(KaifuDashCtrl::kDateCmd, Rule(Rule::Kind::Now, "", Ends(kFutureEnd, kFutureEnd, kPast)));
+    peer.reply(KaifuDashCtrl::kFightingCmd, Rule(Rule::Kind::Now, "", Fighters(4, 0)));
+    auto d = Race();
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(Requests(KaifuDashCtrl::kDateCmd)[0]["data"].is_null());
+    EXPECT_EQ(Tabs(d->toggleParent), (std::vector<std::string>{"[1040]", "[1038]"})) << "the ended race has none";
+    EXPECT_FALSE(Shown(d->endPic));
+    EXPECT_TRUE(Shown(d->selfAnchor));
+    EXPECT_EQ(Requests(KaifuDashCtrl::kFightingCmd)[0]["data"], (eng::Json{{"page_index", 0}, {"get_count", 3}}));
+    EXPECT_EQ(TextOf(d->timeTxt), "[1240]11-01 08:00~11-15 06:30") << "in the device's zone";
+    EXPECT_EQ(TextOf(d->descTxt), "power");
+    EXPECT_EQ(TextOf(d->titleTxt), "[1040]");
+    ASSERT_EQ(Count(d->rankGrid), 4);
+    auto* third = Row<KaifuDashItem>(d->rankGrid, 2);
+    auto* fourth = Row<KaifuDashItem>(d->rankGrid, 3);
+    ASSERT_TRUE(third && fourth);
+    EXPECT_EQ(SpriteOf(third->imgRank), "No_3");
+    EXPECT_TRUE(Shown(third->imgRank));
+    EXPECT_FALSE(Shown(fourth->imgRank));
+    EXPECT_EQ(TextOf(third->score), "997");
+    EXPECT_EQ(third->go_award->transform().child_count(), 1);
+    EXPECT_EQ(fourth->go_award->transform().child_count(), 0) << "more rows than awards";
+    EXPECT_FALSE(Shown(fourth->imgBG)) << "odd rows";
+    EXPECT_EQ(TextOf(d->selfRank), "[1032]:[1033]") << "rank 0 is not ranked";
+    EXPECT_EQ(TextOf(d->selfScore), "77");
+    EXPECT_EQ(d->go_award->transform().child_count(), 0);
+
+    // The arena without an own entry.
+    peer.reply(KaifuDashCtrl::kArenaCmd, Rule(Rule::Kind::Now, "", eng::Json{{"rank_info", eng::Json::object()}}));
+    d->ShowRankInfo(RankType::Arena, true);
+    Settle();
+    EXPECT_EQ(TextOf(d->titleTxt), "[778]");
+    EXPECT_EQ(TextOf(d->selfRank), "[1032]:[1033]");
+    EXPECT_EQ(TextOf(d->selfScore), "[1033]");
+    EXPECT_EQ(Count(d->rankGrid), 0);
+    EXPECT_EQ(OpenLoadingIds(), 0u);
+}
+
+TEST_F(KaifuDashTest, EveryRaceEndedShowsTheEndPictureAndLongListsGrowByTens) {
+    peer.reply(KaifuDashCtrl::kDateCmd, Rule(Rule::Kind::Now, "", Ends(kPast, kPast, kPast)));
+    auto over = Race();
+    ASSERT_TRUE(over);
+    EXPECT_TRUE(Tabs(over->toggleParent).empty());
+    EXPECT_TRUE(Shown(over->endPic));
+    EXPECT_FALSE(Shown(over->selfAnchor));
+
+    peer.reply(KaifuDashCtrl::kDateCmd, Rule(Rule::Kind::Now, "", Ends(kFutureEnd, kPast, kPast)));
+    peer.reply(KaifuDashCtrl::kFightingCmd, Rule(Rule::Kind::Now, "", Fighters(25, 2)));
+    auto d = Race();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(TextOf(d->selfRank), "[1032]:2");
+    EXPECT_EQ(d->go_award->transform().child_count(), 1) << "rank 2's award";
+    ASSERT_EQ(Count(d->rankGrid), 10);
+    d->ScrollValueChanged({0, 0.5f});
+    EXPECT_EQ(Count(d->rankGrid), 10) << "300 units from the bottom";
+    for (int shown : {20, 25, 25}) {
+        d->ScrollValueChanged({0, 0});
+        EXPECT_EQ(Count(d->rankGrid), shown);
+    }
+}
+
+TEST_F(KaifuDashTest, ThePreviewListsEveryRanksAwardWithoutEndTimes) {
+    auto p = KaifuDashPreview::Show();
+    ASSERT_TRUE(p);
+    for (int i = 0; i < 40 && p->curRankType == RankType::None; ++i) step(1, 0.05f);
+    Settle();
+    std::vector<std::string> tabs;
+    std::vector<eng::Color> colours;
+    for (int i = 0; i < p->toggleParent->transform().child_count(); ++i) {
+        auto tab = HotGameObjectExt::GetHotComponent<KaifuDashPreviewToggle>(p->toggleParent->transform().child(i).owner());
+        ASSERT_TRUE(tab);
+        tabs.push_back(TextOf(tab->descTxt));
+        colours.push_back(tab->descTxt->color);
+    }
+    EXPECT_EQ(tabs, (std::vector<std::string>{"[1235]", "[1236]", "[1237]"}));
+    EXPECT_EQ(colours[0], ZRUtilColor::HexStringToColorRGBA("#995331ff")) << "the tab on";
+    EXPECT_EQ(colours[1], ZRUtilColor::HexStringToColorRGBA("#704F26ff"));
+    EXPECT_EQ(p->curRankType, RankType::Fighting);
+    ASSERT_EQ(Count(p->rankGrid), 3);
+    EXPECT_EQ(TextOf(Row<KaifuDashItem>(p->rankGrid, 2)->rankTxt), "3");
+    EXPECT_EQ(SpriteOf(Row<KaifuDashItem>(p->rankGrid, 0)->imgRank), "No_1");
+    EXPECT_EQ(Row<KaifuDashItem>(p->rankGrid, 1)->go_award->transform().child_count(), 1);
+    EXPECT_TRUE(Requests(KaifuDashCtrl::kDateCmd).empty()) << "no end time is asked";
 }
 
 TEST_F(ActivityPanelsTest, APanelGoneBeforeItsAnswerIgnoresIt) {
