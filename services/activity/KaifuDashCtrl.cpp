@@ -29,9 +29,9 @@
 
 namespace {
 
-constexpr int kFightingLabel = 1040, kDiscoveryLabel = 1039, kArenaLabel = 1038, kArenaTitle = 778;
-constexpr int kRankText = 1032, kNotRanked = 1033, kWindowText = 1240;
-constexpr int kPreviewFighting = 1235, kPreviewDiscovery = 1236, kPreviewArena = 1237;
+constexpr int kKaifuFightingLabel = 1040, kKaifuDiscoveryLabel = 1039, kKaifuArenaLabel = 1038, kKaifuArenaTitle = 778;
+constexpr int kKaifuRankText = 1032, kKaifuNotRanked = 1033, kKaifuWindowText = 1240;
+constexpr int kKaifuPreviewFighting = 1235, kKaifuPreviewDiscovery = 1236, kKaifuPreviewArena = 1237;
 
 const char* KaifuRaceName(RankType type) {
     switch (type) {
@@ -336,7 +336,7 @@ void KaifuDashCtrl::LoadToggles() {
     if (!toggleParent) return;
     std::weak_ptr<KaifuDashCtrl> weak = std::static_pointer_cast<KaifuDashCtrl>(shared_from_this());
     const std::pair<RankType, int> tabs[] = {
-        {RankType::Fighting, kFightingLabel}, {RankType::DiscoveryProgress, kDiscoveryLabel}, {RankType::Arena, kArenaLabel}};
+        {RankType::Fighting, kKaifuFightingLabel}, {RankType::DiscoveryProgress, kKaifuDiscoveryLabel}, {RankType::Arena, kKaifuArenaLabel}};
     for (const auto& [type, label] : tabs) {
         if (AwardsOf(type).empty()) continue;
         const RankType race = type;
@@ -356,10 +356,10 @@ void KaifuDashCtrl::ShowRankInfo(RankType type, bool on) {
     auto end = endDate.find(race);
     if (timeTxt)
         timeTxt->text = CompositeFormat::FillPlaceholders(
-            LANG(kWindowText), {ConvertTime(startDate), ConvertTime(end != endDate.end() ? end->second : 0)});
+            LANG(kKaifuWindowText), {ConvertTime(startDate), ConvertTime(end != endDate.end() ? end->second : 0)});
     if (descTxt) descTxt->text = desc.count(race) ? desc[race] : "";
     if (titleTxt)
-        titleTxt->text = LANG(type == RankType::Arena ? kArenaTitle : type == RankType::DiscoveryProgress ? kDiscoveryLabel : kFightingLabel);
+        titleTxt->text = LANG(type == RankType::Arena ? kKaifuArenaTitle : type == RankType::DiscoveryProgress ? kKaifuDiscoveryLabel : kKaifuFightingLabel);
     RpcClient* rpc = RpcClient::inst();
     if (!rpc) return;
     std::weak_ptr<KaifuDashCtrl> weak = std::static_pointer_cast<KaifuDashCtrl>(shared_from_this());
@@ -406,7 +406,7 @@ void KaifuDashCtrl::OnRank(RankType type, const eng::Json& reply) {
             type == RankType::Fighting ? std::to_string(model.TotalFighting) : KaifuNumber(model.TotalDiscoveryProgress);
         ShowSelfRankInfo(rank, score, awardOf(rank), maxRank);
     } else if (type == RankType::Arena) {
-        ShowSelfRankInfo(-1, LANG(kNotRanked), "", maxRank);
+        ShowSelfRankInfo(-1, LANG(kKaifuNotRanked), "", maxRank);
     }
     curRankList = list;
     ShowFirstPage();
@@ -414,7 +414,7 @@ void KaifuDashCtrl::OnRank(RankType type, const eng::Json& reply) {
 
 void KaifuDashCtrl::ShowSelfRankInfo(int rank, const std::string& score, const std::string& award, int maxRank) {
     if (selfRank)
-        selfRank->text = LANG(kRankText) + ":" + (rank < 1 || rank > maxRank ? LANG(kNotRanked) : std::to_string(rank));
+        selfRank->text = LANG(kKaifuRankText) + ":" + (rank < 1 || rank > maxRank ? LANG(kKaifuNotRanked) : std::to_string(rank));
     if (selfScore) selfScore->text = score;
     if (!go_award) return;
     LogicUtils::ClearAllOldContents(go_award->transform(), true);
@@ -471,9 +471,9 @@ void KaifuDashPreview::GetAwardInfo() {
     ReadAwards();
     if (!toggleParent) return;
     std::weak_ptr<KaifuDashPreview> weak = std::static_pointer_cast<KaifuDashPreview>(shared_from_this());
-    const std::pair<RankType, int> tabs[] = {{RankType::Fighting, kPreviewFighting},
-                                             {RankType::DiscoveryProgress, kPreviewDiscovery},
-                                             {RankType::Arena, kPreviewArena}};
+    const std::pair<RankType, int> tabs[] = {{RankType::Fighting, kKaifuPreviewFighting},
+                                             {RankType::DiscoveryProgress, kKaifuPreviewDiscovery},
+                                             {RankType::Arena, kKaifuPreviewArena}};
     for (const auto& [type, label] : tabs) {
         if (AwardsOf(type).empty()) continue;
         const RankType race = type;
