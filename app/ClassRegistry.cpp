@@ -115,6 +115,12 @@
 #include "player/setting/SettingView.h"
 #include "tools/dev/GMDialog.h"
 #include "player/shop/RechargeShopCtrl.h"
+#include "services/activity/ActivityFirstRechargeCtrl.h"
+#include "services/activity/ActivityGrowFundCtrl.h"
+#include "services/activity/ActivityLobbyCtrl.h"
+#include "services/activity/CumulativeRechargeCtrl.h"
+#include "services/activity/KaifuDashCtrl.h"
+#include "services/activity/SignInPanels.h"
 #include "player/shop/RechargeView.h"
 #include "services/SocialViews.h"
 #include "services/social/mail/MailBox.h"
@@ -288,6 +294,25 @@ void RegisterAllClasses() {
     eng::rt::register_class<RechargeShopItem>();
     eng::rt::register_class<RechargeShopGiftItem>();
     eng::rt::register_class<RechargeView>();
+    eng::rt::register_class<ActivityLobbyCtrl>();
+    eng::rt::register_class<ActivityLobbyItemCtrl>();
+    eng::rt::register_class<ActivityLobbyPanel>();
+    eng::rt::register_class<CumulativeRechargeCtrl>();
+    eng::rt::register_class<CumulativeUsedCtrl>();
+    eng::rt::register_class<CumulativeRechargeItem>();
+    eng::rt::register_class<ActivityGrowFundCtrl>();
+    eng::rt::register_class<FundAwardItemCtrl>();
+    eng::rt::register_class<SevenDaysSignCtrl>();
+    eng::rt::register_class<SevenDaysSignItem>();
+    eng::rt::register_class<ActivityMonthSignCtrl>();
+    eng::rt::register_class<ActivityMonthSignItem>();
+    eng::rt::register_class<ActivityFirstRechargeCtrl>();
+    eng::rt::register_class<KaifuDashItem>();
+    eng::rt::register_class<KaifuDashToggle>();
+    eng::rt::register_class<KaifuDashPreviewToggle>();
+    eng::rt::register_class<KaifuDashBase>();
+    eng::rt::register_class<KaifuDashCtrl>();
+    eng::rt::register_class<KaifuDashPreview>();
     eng::rt::register_class<KnapsackGoodsItemCtrl>();
     eng::rt::register_class<FriendView>();
     eng::rt::register_class<ChatSystem>();

@@ -11,6 +11,9 @@ namespace {
 constexpr int64_t kMsPerDay = 86400000;
 // Milliseconds from 0001-01-01 00:00 to 1970-01-01 00:00.
 constexpr int64_t kEpochMsFromYearOne = 62135596800000;
+// "MMMM": the month's name, in English whatever the device's language.
+constexpr const char* kEnglishMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                          "July",    "August",   "September", "October", "November", "December"};
 
 int64_t DaysFromCivil(int64_t y, int m, int d) {
     y -= m <= 2;
@@ -209,6 +212,12 @@ ZRDateTime ZRUtilTime::LocalFromUnixMs(int64_t unixMs) {
     return ZRDateTime::FromCalendarMs(local, true);
 }
 
+std::string ZRUtilTime::MonthDayPattern() {
+    const std::string& language = eng::device::facts().system_language;
+    const bool chinese = language == "ChineseSimplified" || language == "ChineseTraditional" || language == "Chinese";
+    return chinese ? "M月d日" : "MMMM dd";
+}
+
 std::string ZRUtilTime::Format(const ZRDateTime& t, std::string_view pattern) {
     std::string out;
     size_t i = 0;
@@ -220,7 +229,10 @@ std::string ZRUtilTime::Format(const ZRDateTime& t, std::string_view pattern) {
             case 'y':
                 out += run <= 2 ? Padded(t.year % 100, static_cast<int>(run)) : Padded(t.year, static_cast<int>(run));
                 break;
-            case 'M': out += Padded(t.month, run >= 2 ? 2 : 1); break;
+            case 'M':
+                if (run >= 4) out += kEnglishMonths[(t.month - 1 + 12) % 12];
+                else out += Padded(t.month, run >= 2 ? 2 : 1);
+                break;
             case 'd': out += Padded(t.day, run >= 2 ? 2 : 1); break;
             case 'H': out += Padded(t.hour, run >= 2 ? 2 : 1); break;
             case 'h': out += Padded(t.hour % 12 == 0 ? 12 : t.hour % 12, run >= 2 ? 2 : 1); break;

@@ -64,7 +64,10 @@ public:
     // "h:m:s" to seconds; fewer than three parts or a non-number throws FormatError.
     static int TimeTotimestamp(std::string_view timeStr);
 
-    // Custom date patterns: yyyy yy MM M dd d HH H hh h mm m ss s fff ff f tt,
+    // The device culture's month-day pattern: "M月d日" for a Chinese system
+    // language, "MMMM dd" otherwise.
+    static std::string MonthDayPattern();
+    // Custom date patterns: yyyy yy MMMM (the English month name) MM M dd d HH H hh h mm m ss s fff ff f tt,
     // '...' or "..." literals and \x escapes; any other character is copied.
     static std::string Format(const ZRDateTime& time, std::string_view pattern);
     // Unix milliseconds as the device's local wall time of that instant.

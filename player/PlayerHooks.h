@@ -55,6 +55,14 @@ struct PlayerHooks {
     Hook<void(std::function<void(bool)> callback, const std::string& id)> checkCondition{
         "PlayerHooks.checkCondition"};
 
+    // FlowManager::idle: no scripted map event is running
+    Hook<bool()> flowIdle{"PlayerHooks.flowIdle"};
+    // The activity dialogs the home activity buttons open: the first-recharge
+    // dialog, the opening-server race and the happy days
+    Hook<void()> showFirstRecharge{"PlayerHooks.showFirstRecharge"};
+    Hook<void()> showKaifuDash{"PlayerHooks.showKaifuDash"};
+    Hook<void()> showHappyDays{"PlayerHooks.showHappyDays"};
+
     static PlayerHooks& inst() {
         static PlayerHooks hooks;
         return hooks;

@@ -30,6 +30,10 @@ void RegisterLoginHooks() {
     hooks.isBind.Set([] { return LogonOversea::isBind(); });
     hooks.isTarnik.Set([] { return LogonTarnik::isTarnik(); });
     hooks.showUserCenter.Set([] { LogonTarnik::ShowUserCenter(); });
+    hooks.areaId.Set([] {
+        std::shared_ptr<LogonBase> platform = LogonBase::inst();
+        return platform ? platform->succussData.areaId : std::string();
+    });
     hooks.needShowGMView.Set([] {
         std::shared_ptr<HotApp> app = HotApp::inst();
         return app && app->needShowGMView;

@@ -1,6 +1,7 @@
 #include "app/hooks/PlayerHooks.h"
 
 #include "flow/ConditionModule.h"
+#include "flow/core/FlowManager.h"
 #include "framework/HotBehaviour.h"
 #include "framework/Modules.h"
 #include "modes/collection/carddraw/DivinationInfoAlertCtrl.h"
@@ -12,6 +13,8 @@
 #include "player/setting/SettingView.h"
 #include "services/social/friends/PlayerHeadBoxCtrl.h"
 #include "services/SessionManagers.h"
+#include "services/activity/ActivityFirstRechargeCtrl.h"
+#include "services/activity/KaifuDashCtrl.h"
 #include "services/notice/RollNoticeCtrl.h"
 #include "services/guidance/GuidanceSystemManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
@@ -22,6 +25,9 @@ void RegisterPlayerHooks() {
     // The settings view's developer options button opens the options dialog.
     SettingView::showDebugOptions = [] { DebugOptionDialogCtrl::Show(); };
     auto& hooks = PlayerHooks::inst();
+    hooks.flowIdle.Set([] { return FlowManager::idle(); });
+    hooks.showFirstRecharge.Set([] { ActivityFirstRechargeCtrl::Show(); });
+    hooks.showKaifuDash.Set([] { KaifuDashCtrl::Show(); });
     hooks.sweepDialogShown.Set([] { return AdvTrainLevelSweepDialogCtrl::IsExisted(); });
     hooks.unlockFunctionByTask.Set(
         [](const std::string& param) { FunctionUnlockManager::Instance().UnlockFunctionByTask(param); });

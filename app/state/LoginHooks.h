@@ -1,6 +1,8 @@
 #pragma once
 // What the features ask of the login above them (app/login/), set once at
 // start-up (app/hooks/LoginHooks.cpp).
+#include <string>
+
 #include "app/state/OrderInfo.h"
 #include "framework/Hook.h"
 #include "framework/ZRCallBack.h"
@@ -21,6 +23,9 @@ struct LoginHooks {
     Hook<void()> showUserCenter{"LoginHooks.showUserCenter"};
     // HotApp::inst()->needShowGMView: the build shows the game-master entry
     Hook<bool()> needShowGMView{"LoginHooks.needShowGMView"};
+
+    // LogonBase::inst()->succussData.areaId: the server area of the current login; "" without a platform
+    Hook<std::string()> areaId{"LoginHooks.areaId"};
 
     static LoginHooks& inst() {
         static LoginHooks hooks;

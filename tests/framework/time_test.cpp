@@ -209,6 +209,22 @@ TEST_F(TimeTest, DateTextsRoundTripInAZone) {
     EXPECT_EQ(ZRUtilTime::TimeUnix(0, "2024-02-29 00:00:00"), 1709164800);
 }
 
+TEST_F(TimeTest, TheMonthDayPatternFollowsTheDeviceLanguage) {
+    const ZRDateTime day{2024, 11, 15, 10, 0, 0, 0, true};
+    struct Case {
+        const char* language;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"ChineseSimplified", "11月15日"}, Case{"ChineseTraditional", "11月15日"},
+                          Case{"Chinese", "11月15日"}, Case{"English", "November 15"}, Case{"German", "November 15"}}) {
+        eng::DeviceFacts facts = eng::device::facts();
+        facts.system_language = c.language;
+        eng::device::set_facts(facts);
+        EXPECT_EQ(ZRUtilTime::Format(day, ZRUtilTime::MonthDayPattern()), c.shown) << c.language;
+    }
+    EXPECT_EQ(ZRUtilTime::Format({2024, 1, 5, 0, 0, 0, 0, true}, "MMMM d, MM"), "January 5, 01");
+}
+
 TEST_F(TimeTest, VerificationMessagesInRuleOrder) {
     struct Case {
         const char* text;
