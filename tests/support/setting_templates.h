@@ -1,11 +1,15 @@
 #pragma once
 // The settings screen's templates for tests: the view and the signature and
 // guest-bind dialogs from their binding skeletons (every node given a
-// rectangle), and the rename dialog with its buttons.
+// rectangle), and the rename dialog with its buttons; and the answer of the
+// screen's resource row.
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "engine/json.h"
+#include "player/setting/SettingView.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/recharge_templates.h"
 #include "tests/support/tree_paths.h"
@@ -27,7 +31,7 @@ inline void CopySettingSkeleton(const std::filesystem::path& store, const std::s
 }
 
 inline Json NameButton(const char* name, const char* method) {
-    return tpl::Node(name, {tpl::Rect(), tpl::Type("Image"), tpl::ClickCalls(method)});
+    return tpl::Node(name, {tpl::Rect(), tpl::Type("Image"), tpl::ScriptClick(method)});
 }
 
 // "Setting/SettingChangeNameAlert": input, free notice, cost holder, and the
@@ -85,6 +89,20 @@ inline Json HeadIcon(const char* script, const char* picture, const char* pictur
                      {tpl::Node(picture, {tpl::Rect(), tpl::Type(pictureType)}, {}, "pic")}, "root");
 }
 }  // namespace setting_templates
+
+// The game server's answer to the screen's resource row: `amounts` of its six
+// pairs in order (0 past the end), with their static rows.
+inline eng::Json SettingResAnswer(const std::vector<int64_t>& amounts) {
+    eng::Json dynamic = eng::Json::object(), statics = eng::Json::object();
+    for (size_t i = 0; i < SettingView::ResPairs().size(); ++i) {
+        const auto& pair = SettingView::ResPairs()[i];
+        const std::string type = std::to_string(pair[0]), id = std::to_string(pair[1]);
+        dynamic[type][id] = {{"r_num", i < amounts.size() ? amounts[i] : 0}};
+        statics[type][id] = {{"r_type", type}, {"r_id", pair[1]}, {"name", "r" + id}, {"desc", ""},
+                             {"img", "big;icon" + id}, {"params", ""}, {"forward", ""}, {"rarity", 1}};
+    }
+    return eng::Json{{"dynamic_data", dynamic}, {"static_data", statics}};
+}
 
 inline void WriteSettingTemplates(const std::filesystem::path& store) {
     using namespace setting_templates;
