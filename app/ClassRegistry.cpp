@@ -270,8 +270,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<SettingPlayerHeadIconCtrl>();
     eng::rt::register_class<SettingPlayerFrameIconCtrl>();
     eng::rt::register_class<SettingChangeSignatureDialog>();
-    eng::rt::register_class<SettingNotingDialog>();
     eng::rt::register_class<SettingChangeModelDialog>();
+    eng::rt::register_class<SettingRolePage>();
+    eng::rt::register_class<SettingShowModelItem>();
     eng::rt::register_class<SettingModelScoreDialog>();
     eng::rt::register_class<SettingChoseModelDialog>();
     eng::rt::register_class<SettingModelScoreUpDialog>();
