@@ -5,6 +5,7 @@
 // screen's resource row.
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,48 @@ inline Json HeadAlert() {
         "root");
 }
 
+inline Json SettingSkeleton(const std::string& name) {
+    std::ifstream in(std::filesystem::path(ZR_BINDING_SKELETONS) / (std::string(kSettingNew) + name + ".prefab"),
+                     std::ios::binary);
+    Json file = Json::parse(in);
+    recharge_templates::RechargeFurnish(file["root"]);
+    return file["root"];
+}
+
+// The node at `path` (child names joined by "/") below `root`.
+inline Json& SettingChild(Json& root, const std::string& path) {
+    Json* node = &root;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        Json* next = nullptr;
+        for (Json& child : (*node)["children"])
+            if (child.value("name", "") == name) next = &child;
+        if (!next) throw std::runtime_error("no child " + name);
+        node = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return *node;
+}
+
+// The change-model dialog with its tab item (a button) inside the tabs.
+inline Json ChangeModelDialog() {
+    Json dialog = SettingSkeleton("ChangeModelDialog");
+    Json option = SettingSkeleton("ModelOptions");
+    option["id"] = "modelOption";
+    option["components"].push_back({{"type", "HotBehaviourRef"}, {"hotBehaviourName", "UIButton"}});
+    Json& tabs = SettingChild(dialog, "Content/optionToggles");
+    for (Json& c : tabs["components"])
+        if (c.value("type", "") == "HotBehaviourRef") c["_referencesObject"] = {{"resource", {{"ref", "modelOption"}}}};
+    tabs["children"] = Json::array({option});
+    return dialog;
+}
+
+// A role sprite: a picture with its animator.
+inline Json RoleModel(const char* name) { return tpl::Node(name, {tpl::Rect(), tpl::Type("Image"), tpl::Type("Animator")}); }
+
 inline Json HeadIcon(const char* script, const char* picture, const char* pictureType) {
     return tpl::Node(script, {tpl::Rect(), tpl::Type("Image"), tpl::Type("Toggle"),
                               tpl::Script(script, {{picture, tpl::Ref("pic")}, {"selfToggle", tpl::Ref("root")}})},
@@ -115,6 +158,18 @@ inline void WriteSettingTemplates(const std::filesystem::path& store) {
                        HeadIcon("SettingPlayerHeadIconCtrl", "headIcon", "RawImage"));
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Setting/SettingPlayerFrameIcon.prefab",
                        HeadIcon("SettingPlayerFrameIconCtrl", "FrameIcon", "Image"));
+}
+
+// The change-model dialog, its pages, items and model dialogs, and the role
+// sprites of `models`.
+inline void WriteModelTemplates(const std::filesystem::path& store, const std::vector<std::string>& models) {
+    using namespace setting_templates;
+    tpl::WriteTemplate(store, std::string(kSettingNew) + "ChangeModelDialog.prefab", ChangeModelDialog());
+    for (const char* name : {"RolePage", "ShowModelItem", "ChoseModelDialog", "ModelScoreDialog", "ModelScoreItem",
+                             "ModelScoreUpDialog", "PetPage", "PetItem", "FramePage", "ShowFrameItem"})
+        CopySettingSkeleton(store, name);
+    for (const std::string& model : models)
+        tpl::WriteTemplate(store, std::string(SettingView::kHeroModelRoot) + model + ".prefab", RoleModel(model.c_str()));
 }
 
 }  // namespace testing_support
