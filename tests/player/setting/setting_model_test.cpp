@@ -37,7 +37,8 @@ protected:
                               {"5", "2", "Five", "50", "fifth", "7", "m5", "", "h5"},
                               {"r90", "4", "R90", "90", "", "0", "m1", "", "h1"},
                               {"r30", "5", "R30", "30", "", "7", "m3", "", "h3"},
-                              {"r200", "6", "R200", "200", "", "0", "m1", "", "h1"}};
+                              {"r200", "6", "R200", "200", "", "0", "m1", "", "h1"},
+                              {"r5", "7", "R5", "5", "", "0", "m1", "", "h1"}};
             if (table.name == "t_modelScore")
                 table.rows = {{"1", "L1", "0,100", "plus one", "lv1"}, {"2", "L2", "100,300", "plus two", "lv2"}};
             if (table.name == "t_condition") table.rows = {{"7", "r", "p", "win seven"}};
@@ -119,7 +120,7 @@ TEST_F(SettingChangeModelTest, WithoutTheCookieEveryUnlockedRoleIsSeenAndTheScor
     ASSERT_TRUE(page && page->wrapper) << Logs();
     EXPECT_EQ(Seen(), std::optional<std::string>("r1,3"));
     EXPECT_EQ(page->unlockRoleIds, (std::vector<std::string>{"r1", "3"}));
-    EXPECT_EQ(Order(*page), (std::vector<std::string>{"r1", "3", "5", "r90", "r30", "r200"}));
+    EXPECT_EQ(Order(*page), (std::vector<std::string>{"r1", "3", "5", "r90", "r30", "r200", "r5"}));
     EXPECT_FALSE(RedDotManager::playerRole().flag());
     EXPECT_FALSE(RedDotManager::playerHead().flag());
     auto current = Item(*page, "r1"), seen = Item(*page, "3"), locked = Item(*page, "5");
@@ -151,7 +152,7 @@ TEST_F(SettingChangeModelTest, TheEnterGameDefaultShowsEveryOtherUnlockedRoleAsN
     Roles({"r1", "3", "r90"});
     SettingRolePage* page = Open();
     ASSERT_TRUE(page) << Logs();
-    EXPECT_EQ(Order(*page), (std::vector<std::string>{"3", "r90", "r1", "5", "r30", "r200"}));
+    EXPECT_EQ(Order(*page), (std::vector<std::string>{"3", "r90", "r1", "5", "r30", "r200", "r5"}));
     EXPECT_TRUE(RedDotManager::playerRole().flag());
     EXPECT_TRUE(RedDotManager::playerHead().flag());
     EXPECT_TRUE(RedDotManager::changeModel().flag());
@@ -167,6 +168,280 @@ TEST_F(SettingChangeModelTest, TheEnterGameDefaultShowsEveryOtherUnlockedRoleAsN
     // Seen only when clicked: ",3" joins the list.
     fresh->onClick().invoke();
     Settle();
+    EXPECT_EQ(Seen(), std::optional<std::string>("r1,3"));
+}
+
+TEST_F(SettingChangeModelTest, TheRoleInUseShowsItsMarkWhateverItsState) {
+    SetPlayer({{"role_id", "3"}});
+    Cookie::SetPrivate(SettingRolePage::kCookie, "r1");
+    Roles({"r1", "3"});
+    SettingRolePage* page = Open();
+    ASSERT_TRUE(page) << Logs();
+    auto inUse = Item(*page, "3");
+    ASSERT_TRUE(inUse);
+    EXPECT_EQ(inUse->state, SettingShowModelItem::kNew);
+    EXPECT_TRUE(Shown(inUse->wrapper->GO_Using));
+    EXPECT_FALSE(Shown(inUse->wrapper->GO_LOCK));
+}
+
+TEST_F(SettingChangeModelTest, ReopeningTheTabKeepsTheItemsAndGraysNewAndLockedAgain) {
+    Cookie::SetPrivate(SettingRolePage::kCookie, "r1");
+    Roles({"r1", "3"});
+    SettingRolePage* page = Open();
+    ASSERT_TRUE(page) << Logs();
+    auto fresh = Item(*page, "3"), locked = Item(*page, "5"), seen = Item(*page, "r1");
+    ASSERT_TRUE(fresh && locked && seen);
+    for (const auto& item : {fresh, locked, seen}) item->model->get<UIEffect::PaletteEffect>()->gray = 0.5f;
+    const auto before = Order(*page);
+    auto tabs = Dialog()->wrapper->optionToggles.lock();
+    tabs->SetSelectedIndex(2);
+    Settle();
+    tabs->SetSelectedIndex(0);
+    Settle();
+    EXPECT_EQ(Item(*page, "3"), fresh);
+    EXPECT_EQ(Order(*page), before);
+    EXPECT_FLOAT_EQ(Gray(fresh->model), 0.1f);
+    EXPECT_FLOAT_EQ(Gray(locked->model), 0.1f);
+    EXPECT_FLOAT_EQ(Gray(seen->model), 0.5f);
+    EXPECT_EQ(peer.requests_for(SettingRolePage::kCheckCmd).size(), 2u);
+}
+
+TEST_F(SettingChangeModelTest, ATotalPastTheLastHighLeavesTheScoreWidgets) {
+    Cookie::SetPrivate(SettingRolePage::kCookie, "3,r200");
+    Roles({"r1", "3", "r200"});
+    SettingRolePage* page = Open();
+    ASSERT_TRUE(page) << Logs();
+    int index = -1, total = 0, high = 0;
+    page->wrapper->ScoreText.lock()->set_content("kept");
+    page->ShowScoreLeve(index, total, high);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(total, 300);
+    EXPECT_EQ(high, 300);
+    EXPECT_EQ(LabelOf(page->wrapper->ScoreText), "kept");
+}
+
+TEST_F(SettingChangeModelTest, BadRepliesAndCookiesKeepThePage) {
+    Cookie::SetPrivate(SettingRolePage::kCookie, "r1");
+    Roles({"r1", "3"});
+    SettingRolePage* page = Open();
+    ASSERT_TRUE(page) << Logs();
+    const auto before = Order(*page);
+    for (const auto& rule : {Rule(Rule::Kind::Now, "", eng::Json{{"roles", "r1"}}), Rule(Rule::Kind::Now, "busy")}) {
+        peer.reply_once(SettingRolePage::kCheckCmd, rule);
+        page->RefreshPage();
+        Settle();
+        EXPECT_EQ(Order(*page), before);
+    }
+    EXPECT_TRUE(Logged("\"roles\" is no list"));
+    EXPECT_TRUE(Logged("rst is err"));
+    // A text that is no id list reads as absent: written again from the reply.
+    Cookie::SetPrivate(SettingRolePage::kCookie, "r1, 3\n");
+    page->RefreshPage();
+    Settle();
+    EXPECT_EQ(Seen(), std::optional<std::string>("r1,3"));
+}
+
+TEST(SettingModelScoreTest, CheckLevelUpAndTheScrollPosition) {
+    EXPECT_FLOAT_EQ(SettingModelScoreDialog::ScrollOf(3, 10), 0.2f);
+    EXPECT_FLOAT_EQ(SettingModelScoreDialog::ScrollOf(0, 10), 0);
+}
+
+TEST_F(SettingChangeModelTest, CheckLevelUpCountsTheLastSeenRoleOnTop) {
+    struct Case {
+        const char* seen;
+        bool up;
+        int index, before, after;
+    };
+    for (const Case& c : {Case{"r90,r30", true, 0, 90, 120}, Case{"r90,r5", false, 0, 90, 95},
+                          Case{",r90,r30", true, 0, 90, 120}, Case{"r90,3,r200", true, 1, 190, 390},
+                          Case{"r1,nope", false, 0, 0, 0}}) {
+        Cookie::SetPrivate(SettingRolePage::kCookie, c.seen);
+        int index = -1, before = -1, after = -1;
+        EXPECT_EQ(SettingChoseModelDialog::CheckLevelUp(index, before, after), c.up) << c.seen;
+        EXPECT_EQ(index, c.index) << c.seen;
+        EXPECT_EQ(before, c.before) << c.seen;
+        EXPECT_EQ(after, c.after) << c.seen;
+    }
+}
+
+TEST_F(SettingChangeModelTest, TheScoreDialogMarksTheCurrentLevel) {
+    view = Enter();
+    ASSERT_TRUE(view);
+    auto dialog = SettingView::SettingModelScoreDialog;
+    ASSERT_TRUE(dialog);
+    const eng::rt::Args args{eng::rt::Any(1), eng::rt::Any(150), eng::rt::Any(300)};
+    UIUtils::ShowBlur(dialog, &args);
+    Settle();
+    advance(1);
+    ASSERT_TRUE(dialog->wrapper && dialog->wrapper->GO_Content);
+    eng::Transform& content = dialog->wrapper->GO_Content->transform();
+    ASSERT_EQ(content.child_count(), 2);
+    auto first = UIWrapper::UIWrapper_ModelScoreItem::BindValue(content.child(0).owner());
+    auto second = UIWrapper::UIWrapper_ModelScoreItem::BindValue(content.child(1).owner());
+    EXPECT_FALSE(Shown(first->GO_Checked));
+    EXPECT_FALSE(first->Slider_Score->owner().active_self());
+    EXPECT_EQ(LabelOf(first->Des), "plus one");
+    EXPECT_TRUE(Shown(second->GO_Checked));
+    EXPECT_EQ(LabelOf(second->Score), "150/300");
+    EXPECT_FLOAT_EQ(second->Slider_Score->value(), 0.5f);
+}
+
+// The choice dialog of a newly unlocked role: the shake, the lock's growth and
+// fade, then colour, animation and the use button; its hide rebuilds the page
+// and opens the score-up dialog, which counts 90 to 100 and 100 to 120.
+TEST_F(SettingChangeModelTest, ANewRoleUnlocksThenTheScoreUpDialogCounts) {
+    Cookie::SetPrivate(SettingRolePage::kCookie, "r1,r90");
+    Roles({"r1", "r90", "r30"});
+    SettingRolePage* page = Open();
+    ASSERT_TRUE(page) << Logs();
+    auto fresh = Item(*page, "r30");
+    ASSERT_TRUE(fresh && fresh->state == SettingShowModelItem::kNew);
+    fresh->onClick().invoke();
+    EXPECT_EQ(Seen(), std::optional<std::string>("r1,r90,r30"));
+    auto choice = SettingView::SettingChoseModelDialog;
+    ASSERT_TRUE(pump_until_frozen([&] { return choice->shown() && choice->wrapper; })) << Logs();
+    auto& w = *choice->wrapper;
+    eng::Transform& lock = w.Image_Lock->owner().transform();
+    EXPECT_TRUE(w.Image_Lock->owner().active_self());
+    EXPECT_TRUE(Shown(w.GO_UnlockCondition));
+    EXPECT_EQ(LabelOf(w.ConditionText), "win seven");
+    EXPECT_FALSE(w.Button.lock()->gameObject->active_self());
+    EXPECT_FLOAT_EQ(Gray(choice->model), 0.1f);
+    EXPECT_FALSE(Animating(choice->model));
+    // Mid-shake: turned, not grown.
+    advance(0.25, 1.0f / 45);
+    EXPECT_FLOAT_EQ(lock.local_scale().x, 0.5f);
+    advance(0.3, 1.0f / 45);
+    // Growing and fading.
+    EXPECT_GT(lock.local_scale().x, 0.5f);
+    EXPECT_LT(w.Image_Lock->color.a, 1.0f);
+    EXPECT_FALSE(w.Button.lock()->gameObject->active_self());
+    advance(0.5, 1.0f / 45);
+    EXPECT_FALSE(w.Image_Lock->owner().active_self());
+    EXPECT_FLOAT_EQ(lock.local_scale().x, 2);
+    EXPECT_FLOAT_EQ(Gray(choice->model), 1);
+    EXPECT_TRUE(Animating(choice->model));
+    EXPECT_FALSE(Shown(w.GO_UnlockCondition));
+    EXPECT_TRUE(w.Button.lock()->gameObject->active_self());
+    // The model walks for 2 s, then idles for 2 s.
+    auto* animator = choice->model->get_in_children<eng::Animator>(true);
+    EXPECT_EQ(animator->get_float("vertical"), -1);
+    advance(2.05, 0.05f);
+    EXPECT_EQ(animator->get_float("vertical"), 0);
+    advance(2.05, 0.05f);
+    EXPECT_EQ(animator->get_float("vertical"), -1);
+
+    // The hide: the page rebuilt with the role seen, then the score-up dialog.
+    choice->Hide();
+    Settle();
+    EXPECT_FALSE(Shown(Item(*page, "r30")->wrapper->GO_LOCK));
+    EXPECT_FALSE(RedDotManager::playerRole().flag());
+    auto up = SettingView::SettingModelScoreUpDialog;
+    ASSERT_TRUE(pump_until_frozen([&] { return up->shown() && up->wrapper; })) << Logs();
+    std::vector<std::string> texts;
+    for (int i = 0; i < 90; ++i) {
+        frame(1.0f / 45);
+        const std::string text = LabelOf(up->wrapper->Text);
+        if (texts.empty() || texts.back() != text) texts.push_back(text);
+    }
+    // The start text "90/100" gives way to the first step within its frame.
+    std::vector<std::string> expected;
+    for (int v = 91; v <= 100; ++v) expected.push_back(std::to_string(v) + "/100");
+    for (int v = 101; v <= 120; ++v) expected.push_back(std::to_string(v) + "/300");
+    // Before the pop-in ends the template's own text shows.
+    texts.erase(texts.begin(), std::find(texts.begin(), texts.end(), "91/100"));
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(LabelOf(up->wrapper->addtionText), "plus two");
+    eng::Transform& icon = up->wrapper->Image_ScoreIcon->owner().transform();
+    EXPECT_FLOAT_EQ(icon.local_scale().x, 1.5f);
+    EXPECT_FLOAT_EQ(up->wrapper->Image_ScoreIcon->color.a, 1);
+    EXPECT_NEAR(up->wrapper->Slider_score->value(), 120.0f / 300, 1e-5);
+}
+
+TEST_F(SettingChangeModelTest, UsingARoleRefreshesThePlayerAndThePage) {
+    Cookie::SetPrivate(SettingRolePage::kCookie, "r1,3");
+    Roles({"r1", "3"});
+    SettingRolePage* page = Open();
+    ASSERT_TRUE(page) << Logs();
+    Item(*page, "3")->onClick().invoke();
+    auto choice = SettingView::SettingChoseModelDialog;
+    ASSERT_TRUE(pump_until_frozen([&] { return choice->shown() && choice->wrapper; })) << Logs();
+    auto& w = *choice->wrapper;
+    ASSERT_TRUE(w.Button.lock()->gameObject->active_self());
+    EXPECT_FALSE(Shown(w.GO_Using));
+    // An error keeps the role and the button, and shows the text.
+    peer.reply_once(SettingChoseModelDialog::kUpdateCmd, Rule(Rule::Kind::Now, "not yours"));
+    Click(w.Button);
+    Settle();
+    EXPECT_TRUE(Toasted("not yours"));
+    EXPECT_TRUE(w.Button.lock()->gameObject->active_self());
+    const size_t checks = peer.requests_for(SettingRolePage::kCheckCmd).size();
+    peer.reply(SettingChoseModelDialog::kUpdateCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    Click(w.Button);
+    Settle();
+    const auto sent = Requests(SettingChoseModelDialog::kUpdateCmd);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back()["data"], (eng::Json{{"roleId", "3"}}));
+    EXPECT_TRUE(Toasted("[1074]"));
+    EXPECT_FALSE(w.Button.lock()->gameObject->active_self());
+    EXPECT_TRUE(Shown(w.GO_Using));
+    // The page rebuilt: asked again, new items.
+    EXPECT_EQ(peer.requests_for(SettingRolePage::kCheckCmd).size(), checks + 1);
+    // A seen role's hide does not rebuild again.
+    choice->Hide();
+    Settle();
+    EXPECT_EQ(peer.requests_for(SettingRolePage::kCheckCmd).size(), checks + 1);
+}
+
+TEST_F(SettingChangeModelTest, LeavingMidSequenceRunsNothingOnTheDialog) {
+    Cookie::SetPrivate(SettingRolePage::kCookie, "r1");
+    Roles({"r1", "3"});
+    SettingRolePage* page = Open();
+    ASSERT_TRUE(page) << Logs();
+    Item(*page, "3")->onClick().invoke();
+    std::weak_ptr<SettingChoseModelDialog> choice = SettingView::SettingChoseModelDialog;
+    ASSERT_TRUE(pump_until_frozen([&] { return choice.lock()->shown(); })) << Logs();
+    advance(0.6, 1.0f / 45);
+    Enter();
+    log->clear();
+    advance(5, 1.0f / 45);
+    auto old = choice.lock();
+    EXPECT_TRUE(!old || IsNone(old) || old->gameObject->destroyed());
+    EXPECT_EQ(Warnings(""), 0u) << Logs();
+    EXPECT_FALSE(Logged("rror")) << Logs();
+}
+
+// After the enter-game default ("UnlockRole" = the role in use), the server's
+// roles "r1" and "3": "3" is new and lights the head badge; unlocking,
+// choosing and confirming it sends one role change, and then the badge is off
+// and the seen list holds both roles.
+TEST_F(SettingChangeModelTest, FromTheDefaultCookieARoleIsUnlockedAndTaken) {
+    Cookie::SetPrivate(SettingRolePage::kCookie, players->GetModel()->role_id);
+    Roles({"r1", "3"});
+    view = Enter();
+    ASSERT_TRUE(view && view->wrapper);
+    Click(view->wrapper->ChangeModelBtn);
+    Settle();
+    advance(1);
+    Settle();
+    SettingRolePage* page = Page();
+    ASSERT_TRUE(page) << Logs();
+    ASSERT_FALSE(Order(*page).empty());
+    EXPECT_EQ(Order(*page).front(), "3");
+    EXPECT_TRUE(RedDotManager::playerHead().flag());
+    Item(*page, "3")->onClick().invoke();
+    auto choice = SettingView::SettingChoseModelDialog;
+    ASSERT_TRUE(pump_until_frozen([&] { return choice->shown() && choice->wrapper; })) << Logs();
+    advance(1.1, 1.0f / 45);
+    ASSERT_TRUE(choice->wrapper->Button.lock()->gameObject->active_self());
+    peer.reply(SettingChoseModelDialog::kUpdateCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    Click(choice->wrapper->Button);
+    Settle();
+    choice->Hide();
+    Settle();
+    EXPECT_EQ(Requests(SettingChoseModelDialog::kUpdateCmd).size(), 1u);
+    EXPECT_FALSE(RedDotManager::playerRole().flag());
+    EXPECT_FALSE(RedDotManager::playerHead().flag());
     EXPECT_EQ(Seen(), std::optional<std::string>("r1,3"));
 }
 
