@@ -273,6 +273,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<SettingChangeModelDialog>();
     eng::rt::register_class<SettingRolePage>();
     eng::rt::register_class<SettingShowModelItem>();
+    eng::rt::register_class<SettingFramePage>();
+    eng::rt::register_class<SettingFrameItem>();
     eng::rt::register_class<SettingModelScoreDialog>();
     eng::rt::register_class<SettingChoseModelDialog>();
     eng::rt::register_class<SettingModelScoreUpDialog>();

@@ -23,6 +23,7 @@
 #include "player/HeadBannerCtrl.h"
 #include "player/Player.h"
 #include "player/PlayerModule.h"
+#include "player/ResUtils.h"
 #include "player/setting/SettingView.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/reddot/RedDotNodes.h"
@@ -36,7 +37,7 @@
 namespace {
 constexpr int kModelRoleChanged = 1074;
 constexpr float kModelToastSeconds = 1.7f;
-constexpr float kModelGrayLocked = 0.1f, kModelGrayOpen = 1;
+constexpr float kModelGrayLocked = 0.1f, kModelGrayOpen = 1, kModelGrayItem = 0.2f, kModelLockScale = 0.6f;
 constexpr float kModelShakeSeconds = 0.5f, kModelOpenSeconds = 0.5f;
 constexpr eng::Vec3 kModelShake{0, 0, 30};
 constexpr int kModelShakeVibrato = 10;
@@ -124,7 +125,50 @@ std::string ModelConditionText(int conditionId) {
     return row ? row->desc : "";
 }
 
-std::string ModelIdText(const eng::Json& id) { return id.is_string() ? id.get<std::string>() : id.dump(); }
+// A numeric id for ordering; 0 for one that is no number.
+int ModelIdNumber(const std::string& id) {
+    try {
+        return eng::cs::parse_int32(id);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// The ids of `list` (texts as they are, numbers written out); none (logged)
+// for a value that is no list.
+std::optional<std::vector<std::string>> ModelIdList(const eng::Json& reply, const char* key, const char* cmd) {
+    const eng::Json* list = reply.is_object() && reply.contains(key) ? &reply[key] : nullptr;
+    if (!list || !list->is_array()) {
+        eng::log::error(std::string(cmd) + ": \"" + key + "\" is no list; the page keeps its items");
+        return std::nullopt;
+    }
+    std::vector<std::string> ids;
+    for (const eng::Json& id : *list) ids.push_back(id.is_string() ? id.get<std::string>() : id.dump());
+    return ids;
+}
+
+// The lock opening of a newly unlocked item: grown to 2 and faded out over
+// 0.5 s, then hidden.
+void ModelOpenLock(const eng::Ref<eng::SceneObject>& lock) {
+    if (!lock) return;
+    eng::tween::scale(lock->transform(), eng::Vec3::one() * 2, kModelOpenSeconds);
+    eng::Image* image = lock->get<eng::Image>();
+    if (!image) {
+        lock->set_active(false);
+        return;
+    }
+    eng::Ref<eng::SceneObject> target = lock;
+    eng::tween::color(*image, {1, 1, 1, 0}, kModelOpenSeconds)->on_complete([target] {
+        if (target) target->set_active(false);
+    });
+}
+
+// The lock of an item at its resting look: scale 0.6, opaque white.
+void ModelRestLock(const eng::Ref<eng::SceneObject>& lock) {
+    if (!lock) return;
+    lock->transform().set_local_scale(eng::Vec3::one() * kModelLockScale);
+    if (auto* image = lock->get<eng::Image>()) image->set_color({1, 1, 1, 1});
+}
 
 eng::rt::Any ModelBoxRole(const std::shared_ptr<const config_t_hero_unlock>& row) {
     return eng::rt::Any::boxed(std::const_pointer_cast<config_t_hero_unlock>(row), eng::rt::type_of<config_t_hero_unlock>());
@@ -295,6 +339,7 @@ std::shared_ptr<UIBase> SettingChangeModelDialog::CreatePage(int index) {
     }
     if (!go) return nullptr;
     if (index == 0) return HotGameObjectExt::RequireHotComponent<SettingRolePage>(*go);
+    if (index == 2) return HotGameObjectExt::RequireHotComponent<SettingFramePage>(*go);
     return HotGameObjectExt::RequireHotComponent<UIBase>(*go);
 }
 
@@ -402,11 +447,8 @@ void SettingRolePage::RefreshPage() {
 }
 
 void SettingRolePage::OnRoles(const eng::Json& reply) {
-    const eng::Json* roles = reply.is_object() && reply.contains("roles") ? &reply["roles"] : nullptr;
-    if (!roles || !roles->is_array()) {
-        eng::log::error(std::string(kCheckCmd) + ": \"roles\" is no list; the page keeps its roles");
-        return;
-    }
+    const std::optional<std::vector<std::string>> roles = ModelIdList(reply, "roles", kCheckCmd);
+    if (!roles) return;
     auto players = Modules::Get<PlayerModule>();
     auto table = players ? players->cache_t_hero_unlock() : nullptr;
     std::vector<std::shared_ptr<const config_t_hero_unlock>> rows;
@@ -418,8 +460,7 @@ void SettingRolePage::OnRoles(const eng::Json& reply) {
         return std::any_of(rows.begin(), rows.end(), [&id](const auto& r) { return r->id == id; });
     };
 
-    unlockRoleIds.clear();
-    for (const eng::Json& id : *roles) unlockRoleIds.push_back(ModelIdText(id));
+    unlockRoleIds = *roles;
     std::optional<std::vector<std::string>> seen = SettingSeenList::Read(kCookie);
     if (!seen) {
         std::vector<std::string> known;
@@ -878,4 +919,232 @@ eng::Routine SettingModelScoreUpDialog::CountUp() {
         Write(upgradePoint + extra, newPoint);
     }
     Write(upgradePoint + extra, newPoint);
+}
+
+// ---------------------------------------------------------------- head-frame page
+
+void SettingFramePage::RegisterMembers(eng::rt::ClassBuilder<SettingFramePage>&) {
+    UIParamAttribute::Mark(0, &SettingFramePage::openFramePage, "openFramePage");
+}
+
+std::weak_ptr<SettingFramePage> SettingFramePage::Self() {
+    return std::static_pointer_cast<SettingFramePage>(shared_from_this());
+}
+
+std::shared_ptr<SettingFrameItem> SettingFramePage::Chosen() {
+    auto item = onChose.lock();
+    return item && !IsNone(item) && item->gameObject && !item->gameObject->destroyed() ? item : nullptr;
+}
+
+void SettingFramePage::OnCreate() {
+    if (gameObject) wrapper = UIWrapper::UIWrapper_FramePage::BindValue(*gameObject);
+    const auto weak = Self();
+    callback = [weak](const std::shared_ptr<const config_t_HeadFrame>& info) {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->OnClickFrame(info);
+    };
+}
+
+void SettingFramePage::OnBind() {
+    if (!wrapper) return;
+    ModelSlideIn(wrapper->GO_FrameContent, SettingRolePage::kSlideX, SettingRolePage::kSlideSeconds);
+    RefreFrame();
+}
+
+void SettingFramePage::ShowDetail(const config_t_HeadFrame& frame) {
+    ModelSetLabel(wrapper->ConditionText, ModelConditionText(frame.unlockCondition));
+    if (wrapper->Image_Frame) ZRResourcesHelper::LoadSpriteToImage(wrapper->Image_Frame.get(), kModelAtlas, frame.image);
+    ModelSetLabel(wrapper->FrameName, frame.name);
+    ModelSetLabel(wrapper->FrameDes, frame.describe);
+}
+
+void SettingFramePage::RefreFrame() {
+    if (!wrapper) return;
+    auto data = ModelPlayer();
+    if (wrapper->RawImage_Head && data)
+        ZRResourcesHelper::LoadTextureToRawImage(wrapper->RawImage_Head.get(), ResUtils::CombineCardHeadPath(data->face_id()));
+    auto players = Modules::Get<PlayerModule>();
+    auto frames = players ? players->cache_t_headFrame() : nullptr;
+    const std::string current = data ? std::to_string(data->frame_id) : "";
+    auto chosen = Chosen();
+    if (chosen && chosen->pubInfo && chosen->pubInfo->id != current) {
+        UIUtils::SetShown(chosen->choseFrame, true);
+        ShowDetail(*chosen->pubInfo);
+        UIUtils::SetShown(wrapper->GO_FrameUsing, false);
+    } else {
+        if (auto frame = frames ? frames->Get(current) : nullptr) ShowDetail(*frame);
+        ModelShowHot(wrapper->UseFrameBtn, false);
+        UIUtils::SetShown(wrapper->GO_FrameUsing, true);
+    }
+    UIUtils::SetShown(wrapper->GO_middleLine, true);
+    RpcClient* rpc = RpcClient::inst();
+    if (!rpc) return;
+    const auto weak = Self();
+    rpc->RpcWait(
+        kCheckCmd, nullptr,
+        ZRCallBackobject([weak](const eng::Json& reply) {
+            if (auto self = weak.lock(); self && !IsNone(self)) self->OnFrames(reply);
+        }),
+        ZRCallBackString([](const std::string& error) { eng::log::error(std::string(kCheckCmd) + ": " + error); }));
+}
+
+void SettingFramePage::OnFrames(const eng::Json& reply) {
+    const std::optional<std::vector<std::string>> frames = ModelIdList(reply, "frame", kCheckCmd);
+    if (!frames || !wrapper) return;
+    auto players = Modules::Get<PlayerModule>();
+    auto table = players ? players->cache_t_headFrame() : nullptr;
+    std::vector<std::shared_ptr<const config_t_HeadFrame>> rows;
+    if (table)
+        for (const auto& row : *table->GetAll())
+            if (row) rows.push_back(row);
+    auto holds = [&rows](const std::string& id) {
+        return std::any_of(rows.begin(), rows.end(), [&id](const auto& r) { return r->id == id; });
+    };
+    unlockFrames = *frames;
+    std::optional<std::vector<std::string>> seen = SettingSeenList::Read(kCookie);
+    if (!seen) {
+        std::vector<std::string> known;
+        for (const std::string& id : unlockFrames)
+            if (holds(id) && !SettingSeenList::Holds(known, id)) known.push_back(id);
+        if (!known.empty()) {
+            Cookie::SetPrivate(kCookie, SettingSeenList::Join(known));
+            seen = known;
+        }
+    }
+    unlockCookies = seen ? *seen : std::vector<std::string>{};
+    bool anyNew = false;
+    for (const std::string& id : unlockFrames) anyNew = anyNew || (holds(id) && !SettingSeenList::Holds(unlockCookies, id));
+    RedDotManager::playerFrame().flag(anyNew);
+    RedDotManager::CheckPlayerHeadNode();
+    auto key = [this](const std::shared_ptr<const config_t_HeadFrame>& row) {
+        return std::make_tuple(!SettingSeenList::Holds(unlockFrames, row->id), SettingSeenList::Holds(unlockCookies, row->id),
+                               ModelIdNumber(row->id));
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&key](const auto& a, const auto& b) { return key(a) < key(b); });
+    if (!Cookie::ExistPrivate(kCookie)) Cookie::SetPrivate(kCookie, "");
+    for (const auto& row : rows) {
+        if (auto it = cache.find(row->id); it != cache.end() && it->second && !IsNone(it->second)) continue;
+        if (!wrapper->GO_FrameContent) break;
+        std::shared_ptr<SettingFrameItem> item;
+        try {
+            item = UIUtils::CreateUIElement<SettingFrameItem>(&wrapper->GO_FrameContent->transform(), SettingFrameItem::PATH);
+        } catch (const eng::Exception& e) {
+            eng::log::error(std::string("SettingFramePage: no item template: ") + e.full_text());
+            break;
+        }
+        if (!item) break;
+        item->Bind(eng::rt::Args{
+            eng::rt::Any::boxed(std::const_pointer_cast<config_t_HeadFrame>(row), eng::rt::type_of<config_t_HeadFrame>()),
+            eng::rt::Any(SettingSeenList::Holds(unlockFrames, row->id)),
+            eng::rt::Any::boxed(std::make_shared<SettingFrameCallback>(callback), eng::rt::type_of<SettingFrameCallback>())});
+        cache[row->id] = item;
+    }
+    if (openFramePage) openFramePage();
+}
+
+void SettingFramePage::OnClickFrame(const std::shared_ptr<const config_t_HeadFrame>& info) {
+    if (!info || !wrapper) return;
+    if (wrapper->Image_Frame) ZRResourcesHelper::LoadSpriteToImage(wrapper->Image_Frame.get(), kModelAtlas, info->image);
+    auto data = ModelPlayer();
+    if (wrapper->RawImage_Head && data)
+        ZRResourcesHelper::LoadTextureToRawImage(wrapper->RawImage_Head.get(), ResUtils::CombineCardHeadPath(data->face_id()));
+    ModelSetLabel(wrapper->FrameName, info->name);
+    ModelSetLabel(wrapper->FrameDes, info->describe);
+    ModelSetLabel(wrapper->ConditionText, ModelConditionText(info->unlockCondition));
+    const bool unlocked = SettingSeenList::Holds(unlockFrames, info->id);
+    const bool current = data && std::to_string(data->frame_id) == info->id;
+    UIUtils::SetShown(wrapper->GO_FrameUsing, unlocked && current);
+    ModelShowHot(wrapper->UseFrameBtn, unlocked && !current);
+    if (!unlocked || current) return;
+    const auto weak = Self();
+    const int frameId = ModelIdNumber(info->id);
+    ModelOnlyClick(wrapper->UseFrameBtn, [weak, frameId] {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->UseFrame(frameId);
+    });
+}
+
+void SettingFramePage::UseFrame(int frameId) {
+    RpcClient* rpc = RpcClient::inst();
+    if (!rpc) return;
+    const auto weak = Self();
+    rpc->RpcWait(
+        kUseCmd, eng::Json{{"newFrameId", frameId}}, ZRCallBackobject([weak](const eng::Json&) {
+            if (auto self = weak.lock(); !self || IsNone(self)) return;
+            Player::LocalPlayer().UpdatePlayerData(
+                [weak] {
+                    auto self = weak.lock();
+                    if (!self || IsNone(self)) return;
+                    if (auto banner = HeadBannerCtrl::inst()) banner->UpdatePlayerInfoUI();
+                    AlertManager::ShowMini(self->LANG(kModelRoleChanged), kModelToastSeconds);
+                    self->Rebuild();
+                },
+                [](const std::string& error) { eng::log::error("frame change: player data: " + error); });
+        }),
+        ZRCallBackString([](const std::string& error) { eng::log::error(std::string(kUseCmd) + ": " + error); }));
+}
+
+void SettingFramePage::Rebuild() {
+    if (wrapper && wrapper->GO_FrameContent) TransformHelper::DestroyAllChildren(wrapper->GO_FrameContent->transform(), true);
+    cache.clear();
+    RefreFrame();
+}
+
+// ---------------------------------------------------------------- frame item
+
+void SettingFrameItem::RegisterMembers(eng::rt::ClassBuilder<SettingFrameItem>&) {
+    UIParamAttribute::Mark(0, &SettingFrameItem::info, "info");
+    UIParamAttribute::Mark(1, &SettingFrameItem::canUnlock, "canUnlock");
+    UIParamAttribute::Mark(2, &SettingFrameItem::callback, "callback");
+}
+
+void SettingFrameItem::OnCreate() {
+    UIButton::OnCreate();
+    if (gameObject) wrapper = UIWrapper::UIWrapper_ShowFrameItem::BindValue(*gameObject);
+}
+
+void SettingFrameItem::OnBind() {
+    if (!info || !wrapper) return;
+    pubInfo = info;
+    choseFrame = wrapper->Image_onChose ? eng::Ref<eng::SceneObject>(&wrapper->Image_onChose->owner()) : eng::Ref<eng::SceneObject>();
+    UIUtils::SetShown(choseFrame, false);
+    ModelRestLock(wrapper->GO_LOCK);
+    if (wrapper->Image_Frame) ZRResourcesHelper::LoadSpriteToImage(wrapper->Image_Frame.get(), kModelAtlas, info->image);
+    const std::vector<std::string> seen = SettingSeenList::Read(SettingFramePage::kCookie).value_or(std::vector<std::string>{});
+    auto data = ModelPlayer();
+    const bool inUse = data && ModelIdNumber(info->id) == data->frame_id;
+    UIUtils::SetShown(wrapper->GO_FrameUsing, inUse);
+    if (inUse && !SettingFramePage::Chosen()) {
+        UIUtils::SetShown(choseFrame, true);
+        SettingFramePage::onChose = std::static_pointer_cast<SettingFrameItem>(shared_from_this());
+    }
+    open = canUnlock && SettingSeenList::Holds(seen, info->id);
+    UIUtils::SetShown(wrapper->GO_LOCK, !open);
+    if (!open) {
+        ModelGrayAll(gameObject.get(), kModelGrayItem);
+        if (canUnlock && wrapper->GO_LOCK) ModelShake(wrapper->GO_LOCK->transform(), true);
+    }
+    ModelSetLabel(wrapper->name, info->name);
+    onClick().remove_all_listeners();
+    std::weak_ptr<SettingFrameItem> weak = std::static_pointer_cast<SettingFrameItem>(shared_from_this());
+    onClick().add_listener([weak] {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->OnClickItem();
+    });
+}
+
+void SettingFrameItem::OnClickItem() {
+    if (!info) return;
+    auto self = std::static_pointer_cast<SettingFrameItem>(shared_from_this());
+    if (auto other = SettingFramePage::Chosen(); other && other != self) UIUtils::SetShown(other->choseFrame, false);
+    SettingFramePage::onChose = self;
+    UIUtils::SetShown(choseFrame, true);
+    if (canUnlock && !open) {
+        open = true;
+        if (wrapper && wrapper->GO_LOCK) {
+            eng::tween::kill_target(wrapper->GO_LOCK->transform());
+            ModelOpenLock(wrapper->GO_LOCK);
+        }
+        ModelGrayAll(gameObject.get(), kModelGrayOpen);
+        const Cookie::Value seen = Cookie::GetPrivate(SettingFramePage::kCookie);
+        Cookie::SetPrivate(SettingFramePage::kCookie, seen.value_or("") + "," + info->id);
+    }
+    if (callback) callback(info);
 }

@@ -23,8 +23,22 @@ struct eng::rt::BoxedName<config_t_hero_unlock> {
     static std::string full_name() { return "config_t_hero_unlock"; }
 };
 
+template <>
+struct eng::rt::BoxedName<config_t_HeadFrame> {
+    static std::string full_name() { return "config_t_HeadFrame"; }
+};
+
+// The frame page's item click, with the item's row.
+using SettingFrameCallback = eng::Delegate<void(const std::shared_ptr<const config_t_HeadFrame>&)>;
+template <>
+struct eng::rt::BoxedName<SettingFrameCallback> {
+    static std::string full_name() { return "SettingFrameCallback"; }
+};
+
 namespace UIWrapper {
 struct UIWrapper_ChangeModelDialog;
+struct UIWrapper_FramePage;
+struct UIWrapper_ShowFrameItem;
 struct UIWrapper_ChoseModelDialog;
 struct UIWrapper_ModelScoreDialog;
 struct UIWrapper_ModelScoreUpDialog;
@@ -223,4 +237,67 @@ protected:
 private:
     eng::Routine CountUp();
     void Write(int value, int of);
+};
+
+class SettingFrameItem;
+
+// The head-frame tab: every t_HeadFrame row, unlocked, newly unlocked (a
+// shaking lock) or locked, and the detail of the selected one with its use
+// button. Seen frames are kept in "FrameUnlock".
+class SettingFramePage : public UIBase {
+    ZR_CLASS(SettingFramePage, UIBase, "SettingFramePage")
+
+public:
+    static constexpr const char* kCheckCmd = "main.logic_player_information.on_checkFrameUnlock";
+    static constexpr const char* kUseCmd = "main.logic_player_information.on_updateHeadFrameIcon";
+    static constexpr const char* kCookie = "FrameUnlock";
+
+    // Argument 0: the dialog's OpenFramePage.
+    ZRCallBackVoid openFramePage;
+    SettingFrameCallback callback;
+    std::map<std::string, std::shared_ptr<SettingFrameItem>> cache;
+    std::vector<std::string> unlockFrames;
+    std::vector<std::string> unlockCookies;
+    // The selected item, kept across pages; a destroyed one counts as none.
+    static inline std::weak_ptr<SettingFrameItem> onChose;
+    std::shared_ptr<UIWrapper::UIWrapper_FramePage> wrapper;
+
+    void RefreFrame();
+    void OnClickFrame(const std::shared_ptr<const config_t_HeadFrame>& info);
+    // The selected item while it lives.
+    static std::shared_ptr<SettingFrameItem> Chosen();
+
+protected:
+    void OnCreate() override;
+    void OnBind() override;
+
+private:
+    std::weak_ptr<SettingFramePage> Self();
+    void OnFrames(const eng::Json& reply);
+    void ShowDetail(const config_t_HeadFrame& frame);
+    void UseFrame(int frameId);
+    void Rebuild();
+};
+
+class SettingFrameItem : public UIButton {
+    ZR_CLASS(SettingFrameItem, UIButton, "SettingFrameItem")
+
+public:
+    static constexpr const char* PATH = "BuildOut/ScenePrefabs/SettingNew/ShowFrameItem.prefab";
+
+    // Arguments: the frame's row, whether the server lists it, the page's click.
+    std::shared_ptr<const config_t_HeadFrame> info;
+    bool canUnlock = false;
+    SettingFrameCallback callback;
+    std::shared_ptr<const config_t_HeadFrame> pubInfo;
+    eng::Ref<eng::SceneObject> choseFrame;
+    // Seen: unlocked and in the seen list, or unlocked by its first click.
+    bool open = false;
+    std::shared_ptr<UIWrapper::UIWrapper_ShowFrameItem> wrapper;
+
+    void OnClickItem();
+
+protected:
+    void OnCreate() override;
+    void OnBind() override;
 };
