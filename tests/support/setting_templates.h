@@ -123,6 +123,14 @@ inline Json ChangeModelDialog() {
     return dialog;
 }
 
+// The frame item: its lock a picture, its frame picture with a palette effect.
+inline Json FrameItem() {
+    Json item = SettingSkeleton("ShowFrameItem");
+    SettingChild(item, "GO_LOCK")["components"].push_back(tpl::Type("Image"));
+    SettingChild(item, "Image_Frame")["components"].push_back({{"type", "PaletteEffect"}});
+    return item;
+}
+
 // A role sprite: a picture with its animator.
 inline Json RoleModel(const char* name) { return tpl::Node(name, {tpl::Rect(), tpl::Type("Image"), tpl::Type("Animator")}); }
 
@@ -166,8 +174,9 @@ inline void WriteModelTemplates(const std::filesystem::path& store, const std::v
     using namespace setting_templates;
     tpl::WriteTemplate(store, std::string(kSettingNew) + "ChangeModelDialog.prefab", ChangeModelDialog());
     for (const char* name : {"RolePage", "ShowModelItem", "ChoseModelDialog", "ModelScoreDialog", "ModelScoreItem",
-                             "ModelScoreUpDialog", "PetPage", "PetItem", "FramePage", "ShowFrameItem"})
+                             "ModelScoreUpDialog", "PetPage", "PetItem", "FramePage"})
         CopySettingSkeleton(store, name);
+    tpl::WriteTemplate(store, std::string(kSettingNew) + "ShowFrameItem.prefab", FrameItem());
     for (const std::string& model : models)
         tpl::WriteTemplate(store, std::string(SettingView::kHeroModelRoot) + model + ".prefab", RoleModel(model.c_str()));
 }

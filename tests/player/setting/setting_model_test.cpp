@@ -41,7 +41,10 @@ protected:
                               {"r5", "7", "R5", "5", "", "0", "m1", "", "h1"}};
             if (table.name == "t_modelScore")
                 table.rows = {{"1", "L1", "0,100", "plus one", "lv1"}, {"2", "L2", "100,300", "plus two", "lv2"}};
-            if (table.name == "t_condition") table.rows = {{"7", "r", "p", "win seven"}};
+            if (table.name == "t_condition") table.rows = {{"7", "r", "p", "win seven"}, {"8", "r", "p", "win eight"}};
+            if (table.name == "t_HeadFrame")
+                table.rows = {{"4", "F4", "d4", "8", "f4"}, {"2", "F2", "d2", "8", "f2"},
+                              {"3", "F3", "d3", "0", "f3"}, {"1", "F1", "d1", "0", "f1"}};
         }
     }
     void SetUp() override {
@@ -443,6 +446,127 @@ TEST_F(SettingChangeModelTest, FromTheDefaultCookieARoleIsUnlockedAndTaken) {
     EXPECT_FALSE(RedDotManager::playerRole().flag());
     EXPECT_FALSE(RedDotManager::playerHead().flag());
     EXPECT_EQ(Seen(), std::optional<std::string>("r1,3"));
+}
+
+class SettingFramePageTest : public SettingChangeModelTest {
+protected:
+    void SetUp() override {
+        SettingChangeModelTest::SetUp();
+        SetPlayer({{"frame_id", 1}});
+        Roles({"r1"});
+    }
+    void Frames(const eng::Json& frames) {
+        peer.reply(SettingFramePage::kCheckCmd, Rule(Rule::Kind::Now, "", eng::Json{{"frame", frames}}));
+    }
+    SettingFramePage* OpenFrames() {
+        if (!Open()) return nullptr;
+        auto tabs = Dialog()->wrapper->optionToggles.lock();
+        tabs->SetSelectedIndex(2);
+        Settle();
+        advance(0.6);
+        try {
+            return dynamic_cast<SettingFramePage*>(tabs->GetPage(2));
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }
+    static std::vector<std::string> Grid(SettingFramePage& page) {
+        std::vector<std::string> ids;
+        eng::Transform& content = page.wrapper->GO_FrameContent->transform();
+        for (int i = 0; i < content.child_count(); ++i)
+            for (const auto& [id, item] : page.cache)
+                if (item && item->gameObject.get() == &content.child(i).owner()) ids.push_back(id);
+        return ids;
+    }
+    static float FrameGray(const SettingFrameItem& item) {
+        return item.wrapper->Image_Frame->owner().get<UIEffect::PaletteEffect>()->gray;
+    }
+};
+
+TEST_F(SettingFramePageTest, UnlockedSeenFramesComeFirstThenTheLockedOnes) {
+    Cookie::SetPrivate(SettingFramePage::kCookie, "1,3");
+    Frames({"3", 1});
+    SettingFramePage* page = OpenFrames();
+    ASSERT_TRUE(page) << Logs();
+    EXPECT_EQ(Grid(*page), (std::vector<std::string>{"1", "3", "2", "4"}));
+    EXPECT_FALSE(RedDotManager::playerFrame().flag());
+    auto& w = *page->wrapper;
+    // The detail shows the frame in use.
+    EXPECT_EQ(LabelOf(w.FrameName), "F1");
+    EXPECT_TRUE(Shown(w.GO_FrameUsing));
+    EXPECT_FALSE(w.UseFrameBtn.lock()->gameObject->active_self());
+    auto inUse = page->cache["1"], locked = page->cache["2"];
+    EXPECT_TRUE(Shown(inUse->wrapper->GO_FrameUsing));
+    EXPECT_FALSE(Shown(inUse->wrapper->GO_LOCK));
+    EXPECT_TRUE(Shown(locked->wrapper->GO_LOCK));
+    EXPECT_FLOAT_EQ(FrameGray(*locked), 0.2f);
+    // A locked frame: its condition, neither mark nor button.
+    locked->onClick().invoke();
+    EXPECT_EQ(LabelOf(w.ConditionText), "win eight");
+    EXPECT_FALSE(Shown(w.GO_FrameUsing));
+    EXPECT_FALSE(w.UseFrameBtn.lock()->gameObject->active_self());
+    // Re-opening the tab keeps the items where they are.
+    const auto before = page->cache;
+    auto tabs = Dialog()->wrapper->optionToggles.lock();
+    tabs->SetSelectedIndex(0);
+    Settle();
+    tabs->SetSelectedIndex(2);
+    Settle();
+    EXPECT_EQ(page->cache, before);
+    EXPECT_EQ(Grid(*page), (std::vector<std::string>{"1", "3", "2", "4"}));
+}
+
+TEST_F(SettingFramePageTest, WithoutTheCookieEveryUnlockedFrameIsSeen) {
+    Frames({"3", "1"});
+    SettingFramePage* page = OpenFrames();
+    ASSERT_TRUE(page) << Logs();
+    EXPECT_EQ(Cookie::GetPrivate(SettingFramePage::kCookie), std::optional<std::string>("3,1"));
+    EXPECT_FALSE(RedDotManager::playerFrame().flag());
+    EXPECT_FALSE(Shown(page->cache["3"]->wrapper->GO_LOCK));
+}
+
+TEST_F(SettingFramePageTest, ANewFrameShakesOpensOnItsClickAndIsPutOn) {
+    Cookie::SetPrivate(SettingFramePage::kCookie, "1");
+    Frames({"3", "1"});
+    SettingFramePage* page = OpenFrames();
+    ASSERT_TRUE(page) << Logs();
+    EXPECT_EQ(Grid(*page), (std::vector<std::string>{"3", "1", "2", "4"}));
+    EXPECT_TRUE(RedDotManager::playerFrame().flag());
+    EXPECT_TRUE(RedDotManager::playerHead().flag());
+    EXPECT_TRUE(Shown(Dialog()->wrapper->GO_FrameRedPoint));
+    auto fresh = page->cache["3"];
+    eng::Transform& lock = fresh->wrapper->GO_LOCK->transform();
+    EXPECT_TRUE(Shown(fresh->wrapper->GO_LOCK));
+    EXPECT_FLOAT_EQ(lock.local_scale().x, 0.6f);
+    advance(3.3);
+    EXPECT_NE(lock.local_rotation(), eng::Quat::identity());
+    fresh->onClick().invoke();
+    EXPECT_EQ(Cookie::GetPrivate(SettingFramePage::kCookie), std::optional<std::string>("1,3"));
+    EXPECT_FLOAT_EQ(FrameGray(*fresh), 1);
+    advance(0.25, 1.0f / 45);
+    EXPECT_GT(lock.local_scale().x, 0.6f);
+    EXPECT_TRUE(Shown(fresh->wrapper->GO_LOCK));
+    advance(0.35, 1.0f / 45);
+    EXPECT_FALSE(Shown(fresh->wrapper->GO_LOCK));
+    EXPECT_FLOAT_EQ(lock.local_scale().x, 2);
+    // A second click opens nothing again.
+    fresh->onClick().invoke();
+    EXPECT_EQ(Cookie::GetPrivate(SettingFramePage::kCookie), std::optional<std::string>("1,3"));
+    auto& w = *page->wrapper;
+    EXPECT_EQ(LabelOf(w.FrameName), "F3");
+    EXPECT_FALSE(Shown(w.GO_FrameUsing));
+    ASSERT_TRUE(w.UseFrameBtn.lock()->gameObject->active_self());
+    // Using it: the integer id, the toast and a new grid.
+    peer.reply(SettingFramePage::kUseCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    Click(w.UseFrameBtn);
+    Settle();
+    const auto sent = Requests(SettingFramePage::kUseCmd);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["data"], (eng::Json{{"newFrameId", 3}}));
+    EXPECT_TRUE(Toasted("[1074]"));
+    EXPECT_NE(page->cache["3"], fresh);
+    EXPECT_EQ(Grid(*page), (std::vector<std::string>{"1", "3", "2", "4"}));
+    EXPECT_FALSE(RedDotManager::playerFrame().flag());
 }
 
 }  // namespace
