@@ -275,6 +275,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<SettingShowModelItem>();
     eng::rt::register_class<SettingFramePage>();
     eng::rt::register_class<SettingFrameItem>();
+    eng::rt::register_class<SettingPetPage>();
+    eng::rt::register_class<SettingPetItem>();
     eng::rt::register_class<SettingModelScoreDialog>();
     eng::rt::register_class<SettingChoseModelDialog>();
     eng::rt::register_class<SettingModelScoreUpDialog>();

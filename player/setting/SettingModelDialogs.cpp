@@ -28,6 +28,7 @@
 #include "services/reddot/RedDotManager.h"
 #include "services/reddot/RedDotNodes.h"
 #include "ui/alerts/AlertManager.h"
+#include "ui/anim/ZRUIAnimation.h"
 #include "ui/bindings/generated/SettingNew.h"
 #include "ui/core/UIUtils.h"
 #include "ui/effects/UIEffect.h"
@@ -43,6 +44,9 @@ constexpr eng::Vec3 kModelShake{0, 0, 30};
 constexpr int kModelShakeVibrato = 10;
 constexpr float kModelShakeRandomness = 90;
 constexpr const char* kModelAtlas = "SettingRole";
+constexpr int kPetNotComplete = 1075, kPetTakeOff = 1076, kPetTake = 1077;
+constexpr eng::Vec2 kPetSize{500, 500};
+constexpr eng::Vec3 kPetDetailAt{0, 20, 0}, kPetItemAt{0, -50, 0};
 
 std::shared_ptr<PlayerData> ModelPlayer() {
     auto players = Modules::Get<PlayerModule>();
@@ -339,6 +343,7 @@ std::shared_ptr<UIBase> SettingChangeModelDialog::CreatePage(int index) {
     }
     if (!go) return nullptr;
     if (index == 0) return HotGameObjectExt::RequireHotComponent<SettingRolePage>(*go);
+    if (index == 1) return HotGameObjectExt::RequireHotComponent<SettingPetPage>(*go);
     if (index == 2) return HotGameObjectExt::RequireHotComponent<SettingFramePage>(*go);
     return HotGameObjectExt::RequireHotComponent<UIBase>(*go);
 }
@@ -1147,4 +1152,238 @@ void SettingFrameItem::OnClickItem() {
         Cookie::SetPrivate(SettingFramePage::kCookie, seen.value_or("") + "," + info->id);
     }
     if (callback) callback(info);
+}
+
+// ---------------------------------------------------------------- pet page
+
+namespace {
+// The pet's model under `parent`, 500 by 500 at `at`; none (logged) without its template.
+eng::Ref<eng::SceneObject> PetCreateModel(const eng::Ref<eng::SceneObject>& parent, const MuseumAnimalInfo& info,
+                                          eng::Vec3 at) {
+    if (!parent) return {};
+    const std::string path = std::string(SettingView::kPetRoot) + info.animalFrames;
+    eng::Ref<eng::SceneObject> go;
+    try {
+        go = UIUtils::CreateGameObject(&parent->transform(), path);
+    } catch (const eng::Exception& e) {
+        eng::log::warning("pet page: no pet model " + path + ": " + e.full_text());
+    }
+    if (!go) return {};
+    if (auto* rect = eng::LayoutRect::of(*go)) {
+        rect->set_size_delta(kPetSize);
+        rect->set_anchored_position({at.x, at.y});
+    }
+    go->transform().set_local_position({go->transform().local_position().x, go->transform().local_position().y, at.z});
+    return go;
+}
+
+bool PetComplete(const MuseumAnimalInfo& info, const MuseumAnimalData* data) { return data && data->level >= info.max_level; }
+}  // namespace
+
+void SettingPetPage::RegisterMembers(eng::rt::ClassBuilder<SettingPetPage>&) {
+    UIParamAttribute::Mark(0, &SettingPetPage::openPetPage, "openPetPage");
+}
+
+std::weak_ptr<SettingPetPage> SettingPetPage::Self() { return std::static_pointer_cast<SettingPetPage>(shared_from_this()); }
+
+std::shared_ptr<SettingPetItem> SettingPetPage::Chosen() {
+    auto item = onChose.lock();
+    return item && !IsNone(item) && item->gameObject && !item->gameObject->destroyed() ? item : nullptr;
+}
+
+void SettingPetPage::OnCreate() {
+    if (gameObject) wrapper = UIWrapper::UIWrapper_PetPage::BindValue(*gameObject);
+    const auto weak = Self();
+    callback = [weak](const std::shared_ptr<const MuseumAnimalInfo>& info, bool isRefresh) {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->OnClickPet(info, isRefresh);
+    };
+}
+
+void SettingPetPage::OnBind() {
+    if (!wrapper) return;
+    ModelSlideIn(wrapper->GO_PetContent, SettingRolePage::kSlideX, SettingRolePage::kSlideSeconds);
+    RefreshPage();
+}
+
+void SettingPetPage::RefreshPage() {
+    if (!wrapper) return;
+    auto museum = Modules::MuseumModule();
+    auto player = ModelPlayer();
+    const std::string current = player ? player->petId : "";
+    if (auto chosen = Chosen(); chosen && chosen->info) {
+        UIUtils::SetShown(chosen->choseFrame, true);
+        OnClickPet(chosen->info, false);
+    } else if (current.empty()) {
+        UIUtils::SetShown(wrapper->GO_cat, true);
+        UIUtils::SetShown(wrapper->GO_CatTalk, true);
+        ModelShowHot(wrapper->ModelScoreBtn, false);
+        ModelShowHot(wrapper->UseBtn, false);
+        ModelShowHot(wrapper->ConditionText, false);
+        UIUtils::SetShown(wrapper->GO_Pet, false);
+    } else if (auto pet = museum ? museum->GetAnimal(current) : nullptr) {
+        OnClickPet(pet, false);
+    } else {
+        eng::log::warning("pet page: the pet " + current + " is no museum animal");
+    }
+    struct Entry {
+        std::shared_ptr<const MuseumAnimalInfo> info;
+        std::shared_ptr<MuseumAnimalData> data;
+    };
+    std::vector<Entry> list;
+    if (museum)
+        for (const auto& [animalId, data] : museum->museumAnimalDatas)
+            if (auto info = data ? museum->GetAnimal(animalId) : nullptr) list.push_back({info, data});
+    const std::optional<std::vector<std::string>> seen = SettingSeenList::Read(kCookie);
+    auto seenHolds = [&seen](const std::string& animalId) { return seen && SettingSeenList::Holds(*seen, animalId); };
+    auto key = [&seenHolds](const Entry& e) {
+        return std::make_tuple(!PetComplete(*e.info, e.data.get()), seenHolds(e.info->id), ModelIdNumber(e.info->id));
+    };
+    std::stable_sort(list.begin(), list.end(), [&key](const Entry& a, const Entry& b) { return key(a) < key(b); });
+    if (!seen) {
+        std::vector<std::string> complete;
+        for (const Entry& e : list)
+            if (PetComplete(*e.info, e.data.get())) complete.push_back(e.info->id);
+        Cookie::SetPrivate(kCookie, SettingSeenList::Join(complete));
+    }
+    for (const Entry& e : list) {
+        if (auto it = cache.find(e.info->id); it != cache.end() && it->second && !IsNone(it->second)) continue;
+        if (!wrapper->GO_PetContent) break;
+        std::shared_ptr<SettingPetItem> item;
+        try {
+            item = UIUtils::CreateUIElement<SettingPetItem>(&wrapper->GO_PetContent->transform(), SettingPetItem::PATH);
+        } catch (const eng::Exception& ex) {
+            eng::log::error(std::string("SettingPetPage: no item template: ") + ex.full_text());
+            break;
+        }
+        if (!item) break;
+        item->info = e.info;
+        item->Bind(eng::rt::Args{eng::rt::Any(), eng::rt::Any::boxed(e.data, eng::rt::type_of<MuseumAnimalData>()),
+                                 eng::rt::Any::boxed(std::make_shared<SettingPetCallback>(callback),
+                                                     eng::rt::type_of<SettingPetCallback>())});
+        cache[e.info->id] = item;
+    }
+    bool anyNew = false;
+    for (const auto& [animalId, item] : cache) anyNew = anyNew || (item && !IsNone(item) && item->canUnlock);
+    RedDotManager::playerPet().flag(anyNew);
+    RedDotManager::CheckPlayerHeadNode();
+    if (openPetPage) openPetPage();
+}
+
+void SettingPetPage::Rebuild() {
+    if (wrapper && wrapper->GO_PetContent) TransformHelper::DestroyAllChildren(wrapper->GO_PetContent->transform(), true);
+    cache.clear();
+    RefreshPage();
+}
+
+void SettingPetPage::OnClickPet(const std::shared_ptr<const MuseumAnimalInfo>& info, bool isRefresh) {
+    if (!info || !wrapper) return;
+    if (isRefresh) {
+        Rebuild();
+        for (const auto& [animalId, item] : cache)
+            if (item && !IsNone(item)) UIUtils::SetShown(item->choseFrame, animalId == info->id);
+        if (auto it = cache.find(info->id); it != cache.end()) onChose = it->second;
+    }
+    if (wrapper->GO_PetModel) TransformHelper::DestroyAllChildren(wrapper->GO_PetModel->transform(), true);
+    UIUtils::SetShown(wrapper->GO_Pet, true);
+    UIUtils::SetShown(wrapper->GO_cat, false);
+    auto museum = Modules::MuseumModule();
+    auto data = museum ? museum->GetAnimalData(info->id) : nullptr;
+    const bool complete = PetComplete(*info, data.get());
+    ModelShowHot(wrapper->ConditionText, !complete);
+    ModelShowHot(wrapper->UseBtn, complete);
+    PetCreateModel(wrapper->GO_PetModel, *info, kPetDetailAt);
+    ModelSetLabel(wrapper->PetDes, info->desc);
+    ModelSetLabel(wrapper->PetName, info->adult_name);
+    if (!complete) {
+        ModelSetLabel(wrapper->ConditionText, LANG(kPetNotComplete));
+        return;
+    }
+    auto player = ModelPlayer();
+    const bool current = player && player->petId == info->id;
+    auto button = wrapper->UseBtn.lock();
+    if (!button || IsNone(button)) return;
+    button->set_icon(std::string("CommonAtlas/") + (current ? "btn_4" : "btn_3"));
+    button->set_title(LANG(current ? kPetTakeOff : kPetTake));
+    const eng::Json request{{"petId", current ? "" : info->id}};
+    const auto weak = Self();
+    ModelOnlyClick(wrapper->UseBtn, [weak, request] {
+        RpcClient* rpc = RpcClient::inst();
+        if (!rpc) return;
+        rpc->RpcWait(
+            kChangeCmd, request, ZRCallBackobject([weak](const eng::Json&) {
+                if (auto self = weak.lock(); self && !IsNone(self)) self->Rebuild();
+            }),
+            ZRCallBackString([](const std::string& error) { eng::log::error(std::string(kChangeCmd) + ": " + error); }));
+    });
+}
+
+// ---------------------------------------------------------------- pet item
+
+void SettingPetItem::RegisterMembers(eng::rt::ClassBuilder<SettingPetItem>&) {
+    UIParamAttribute::Mark(1, &SettingPetItem::data, "data");
+    UIParamAttribute::Mark(2, &SettingPetItem::CallBack, "CallBack");
+}
+
+void SettingPetItem::OnCreate() {
+    UIButton::OnCreate();
+    if (gameObject) wrapper = UIWrapper::UIWrapper_PetItem::BindValue(*gameObject);
+    if (wrapper) choseFrame = wrapper->GO_onChose;
+}
+
+void SettingPetItem::OnBind() {
+    if (!info || !wrapper) return;
+    id = info->id;
+    UIUtils::SetShown(wrapper->GO_onChose, false);
+    ModelRestLock(wrapper->GO_Lock);
+    if (wrapper->GO_petModel) TransformHelper::DestroyAllChildren(wrapper->GO_petModel->transform(), true);
+    model = PetCreateModel(wrapper->GO_petModel, *info, kPetItemAt);
+    ModelSetLabel(wrapper->PetName, info->adult_name);
+    onClick().remove_all_listeners();
+    canUnlock = false;
+    const bool complete = PetComplete(*info, data.get());
+    const std::vector<std::string> seen = SettingSeenList::Read(SettingPetPage::kCookie).value_or(std::vector<std::string>{});
+    if (!complete || !SettingSeenList::Holds(seen, id)) {
+        if (complete && wrapper->GO_Lock) ModelShake(wrapper->GO_Lock->transform(), true);
+        UIUtils::SetShown(wrapper->GO_Lock, true);
+        ModelAnimate(model, false);
+        ModelAddPalette(model);
+        ModelGrayAll(gameObject.get(), kModelGrayItem);
+        canUnlock = complete;
+    } else {
+        UIUtils::SetShown(wrapper->GO_Lock, false);
+    }
+    auto player = ModelPlayer();
+    const bool inUse = player && player->petId == id;
+    UIUtils::SetShown(wrapper->GO_Using, inUse);
+    if (inUse && wrapper->GO_Using) {
+        if (auto* anim = wrapper->GO_Using->get<ZRUIAnimation>()) anim->set_enabled(false);
+        eng::tween::scale(wrapper->GO_Using->transform(), eng::Vec3::one(), kModelOpenSeconds)->set_ease(eng::tween::Ease::OutBack);
+        SettingPetPage::onChose = std::static_pointer_cast<SettingPetItem>(shared_from_this());
+        UIUtils::SetShown(wrapper->GO_onChose, true);
+    }
+    std::weak_ptr<SettingPetItem> weak = std::static_pointer_cast<SettingPetItem>(shared_from_this());
+    onClick().add_listener([weak] {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->OnClickItem();
+    });
+}
+
+void SettingPetItem::OnClickItem() {
+    if (!info) return;
+    auto self = std::static_pointer_cast<SettingPetItem>(shared_from_this());
+    if (auto other = SettingPetPage::Chosen(); other && other != self) UIUtils::SetShown(other->choseFrame, false);
+    SettingPetPage::onChose = self;
+    UIUtils::SetShown(choseFrame, true);
+    const bool unlocking = canUnlock;
+    if (unlocking) {
+        if (wrapper && wrapper->GO_Lock) {
+            eng::tween::kill_target(wrapper->GO_Lock->transform());
+            ModelOpenLock(wrapper->GO_Lock);
+        }
+        ModelAnimate(model, true);
+        ModelGrayAll(gameObject.get(), kModelGrayOpen);
+        const std::string seen = Cookie::GetPrivate(SettingPetPage::kCookie).value_or("");
+        Cookie::SetPrivate(SettingPetPage::kCookie, seen.empty() ? id : seen + "," + id);
+        canUnlock = false;
+    }
+    if (CallBack) CallBack(info, unlocking);
 }

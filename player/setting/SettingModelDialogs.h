@@ -35,8 +35,20 @@ struct eng::rt::BoxedName<SettingFrameCallback> {
     static std::string full_name() { return "SettingFrameCallback"; }
 };
 
+class MuseumAnimalData;
+class MuseumAnimalInfo;
+
+// The pet page's item click: the animal, and whether the click unlocked it.
+using SettingPetCallback = eng::Delegate<void(const std::shared_ptr<const MuseumAnimalInfo>&, bool)>;
+template <>
+struct eng::rt::BoxedName<SettingPetCallback> {
+    static std::string full_name() { return "SettingPetCallback"; }
+};
+
 namespace UIWrapper {
 struct UIWrapper_ChangeModelDialog;
+struct UIWrapper_PetPage;
+struct UIWrapper_PetItem;
 struct UIWrapper_FramePage;
 struct UIWrapper_ShowFrameItem;
 struct UIWrapper_ChoseModelDialog;
@@ -294,6 +306,63 @@ public:
     // Seen: unlocked and in the seen list, or unlocked by its first click.
     bool open = false;
     std::shared_ptr<UIWrapper::UIWrapper_ShowFrameItem> wrapper;
+
+    void OnClickItem();
+
+protected:
+    void OnCreate() override;
+    void OnBind() override;
+};
+
+class SettingPetItem;
+
+// The pet tab: the player's museum animals, complete ones first (the unseen
+// with a shaking lock), and the detail of the selected one with the button
+// that takes it as the pet or takes the pet off. Seen animals are kept in
+// "PetUnlock".
+class SettingPetPage : public UIBase {
+    ZR_CLASS(SettingPetPage, UIBase, "SettingPetPage")
+
+public:
+    static constexpr const char* kChangeCmd = "main.logic_player_information.on_changePet";
+    static constexpr const char* kCookie = "PetUnlock";
+
+    // Argument 0: the dialog's OpenPetPage.
+    ZRCallBackVoid openPetPage;
+    SettingPetCallback callback;
+    std::map<std::string, std::shared_ptr<SettingPetItem>> cache;
+    static inline std::weak_ptr<SettingPetItem> onChose;
+    std::shared_ptr<UIWrapper::UIWrapper_PetPage> wrapper;
+
+    void RefreshPage();
+    void OnClickPet(const std::shared_ptr<const MuseumAnimalInfo>& info, bool isRefresh);
+    static std::shared_ptr<SettingPetItem> Chosen();
+
+protected:
+    void OnCreate() override;
+    void OnBind() override;
+
+private:
+    std::weak_ptr<SettingPetPage> Self();
+    void Rebuild();
+};
+
+class SettingPetItem : public UIButton {
+    ZR_CLASS(SettingPetItem, UIButton, "SettingPetItem")
+
+public:
+    static constexpr const char* PATH = "BuildOut/ScenePrefabs/SettingNew/PetItem.prefab";
+
+    // Set by the page before its bind (the configuration travels as itself).
+    std::shared_ptr<const MuseumAnimalInfo> info;
+    // Arguments 1 and 2: the player's record of the animal, the page's click.
+    std::shared_ptr<MuseumAnimalData> data;
+    SettingPetCallback CallBack;
+    std::string id;
+    bool canUnlock = false;
+    eng::Ref<eng::SceneObject> choseFrame;
+    eng::Ref<eng::SceneObject> model;
+    std::shared_ptr<UIWrapper::UIWrapper_PetItem> wrapper;
 
     void OnClickItem();
 
