@@ -131,6 +131,14 @@ inline Json FrameItem() {
     return item;
 }
 
+// The pet page with a title and an icon on its use button.
+inline Json PetPage() {
+    Json page = SettingSkeleton("PetPage");
+    SettingChild(page, "right/UseBtn")["children"] =
+        Json::array({tpl::Node("title", {tpl::Rect(), tpl::Type("Text")}), tpl::Node("icon", {tpl::Rect(), tpl::Type("Image")})});
+    return page;
+}
+
 // A role sprite: a picture with its animator.
 inline Json RoleModel(const char* name) { return tpl::Node(name, {tpl::Rect(), tpl::Type("Image"), tpl::Type("Animator")}); }
 
@@ -168,17 +176,21 @@ inline void WriteSettingTemplates(const std::filesystem::path& store) {
                        HeadIcon("SettingPlayerFrameIconCtrl", "FrameIcon", "Image"));
 }
 
-// The change-model dialog, its pages, items and model dialogs, and the role
-// sprites of `models`.
-inline void WriteModelTemplates(const std::filesystem::path& store, const std::vector<std::string>& models) {
+// The change-model dialog, its pages, items and model dialogs, the role
+// sprites of `models` and the pet models of `pets`.
+inline void WriteModelTemplates(const std::filesystem::path& store, const std::vector<std::string>& models,
+                                const std::vector<std::string>& pets = {}) {
     using namespace setting_templates;
     tpl::WriteTemplate(store, std::string(kSettingNew) + "ChangeModelDialog.prefab", ChangeModelDialog());
     for (const char* name : {"RolePage", "ShowModelItem", "ChoseModelDialog", "ModelScoreDialog", "ModelScoreItem",
-                             "ModelScoreUpDialog", "PetPage", "PetItem", "FramePage"})
+                             "ModelScoreUpDialog", "PetItem", "FramePage"})
         CopySettingSkeleton(store, name);
     tpl::WriteTemplate(store, std::string(kSettingNew) + "ShowFrameItem.prefab", FrameItem());
+    tpl::WriteTemplate(store, std::string(kSettingNew) + "PetPage.prefab", PetPage());
     for (const std::string& model : models)
         tpl::WriteTemplate(store, std::string(SettingView::kHeroModelRoot) + model + ".prefab", RoleModel(model.c_str()));
+    for (const std::string& pet : pets)
+        tpl::WriteTemplate(store, std::string(SettingView::kPetRoot) + pet + ".prefab", RoleModel(pet.c_str()));
 }
 
 }  // namespace testing_support

@@ -13,6 +13,7 @@
 #include "engine/anim_events.h"
 #include "engine/ui/slider.h"
 #include "flow/ConditionModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "player/setting/SettingModelDialogs.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/reddot/RedDotNodes.h"
@@ -30,6 +31,15 @@ class SettingChangeModelTest : public SettingTest {
 protected:
     void Catalogue() override {
         SettingTest::Catalogue();
+        std::vector<std::vector<std::string>> animals;
+        for (const char* id : {"7", "2", "5", "1"})
+            animals.push_back({id, "a1", "c", std::string("pet") + id, "2", "", "", "", std::string("about ") + id, "3", "", "", "",
+                               "", "", "", "Panda"});
+        config.extra.push_back({"t_museum_animal_info",
+                                {"id", "area_id", "childhood_name", "adult_name", "rarity", "static_props", "unlock_level",
+                                 "growthrare_props", "desc", "maxlevel", "activation_cost", "dialogue", "dynasty_name", "pos",
+                                 "childhood_prefab", "adult_prefab", "Animal_Frames"},
+                                animals});
         for (auto& table : config.extra) {
             if (table.name == "t_hero_unlock")
                 table.rows = {{"r1", "1", "Ann", "0", "first", "0", "m1", "", "h1"},
@@ -49,7 +59,7 @@ protected:
     }
     void SetUp() override {
         SettingTest::SetUp();
-        testing_support::WriteModelTemplates(device_root / "Resources", {"m1", "m3", "m5"});
+        testing_support::WriteModelTemplates(device_root / "Resources", {"m1", "m3", "m5"}, {"Panda"});
         Cookie::InitCookiesPrivate("p-1");
         conditions = testing_support::LoadModule<ConditionModule>();
         for (RedDotNode* node : std::initializer_list<RedDotNode*>{&RedDotManager::playerRole(), &RedDotManager::playerPet(),
@@ -567,6 +577,131 @@ TEST_F(SettingFramePageTest, ANewFrameShakesOpensOnItsClickAndIsPutOn) {
     EXPECT_NE(page->cache["3"], fresh);
     EXPECT_EQ(Grid(*page), (std::vector<std::string>{"1", "3", "2", "4"}));
     EXPECT_FALSE(RedDotManager::playerFrame().flag());
+}
+
+class SettingPetPageTest : public SettingChangeModelTest {
+protected:
+    void SetUp() override {
+        SettingChangeModelTest::SetUp();
+        Roles({"r1"});
+        museum = Modules::MuseumModule();
+        museum->OnLoad();
+        // 7 and 2 at their maximum level 3, 5 and 1 below it.
+        eng::Json animals = eng::Json::object();
+        for (const auto& [id, level] : std::vector<std::pair<std::string, int>>{{"7", 3}, {"2", 4}, {"5", 1}, {"1", 2}})
+            animals[id] = {{"id", id}, {"area_id", "a1"}, {"level", level}};
+        museum->Init(eng::Json::object(), animals);
+    }
+    SettingPetPage* OpenPets() {
+        if (!Open()) return nullptr;
+        auto tabs = Dialog()->wrapper->optionToggles.lock();
+        tabs->SetSelectedIndex(1);
+        Settle();
+        advance(0.6);
+        try {
+            return dynamic_cast<SettingPetPage*>(tabs->GetPage(1));
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }
+    static std::vector<std::string> Grid(SettingPetPage& page) {
+        std::vector<std::string> ids;
+        eng::Transform& content = page.wrapper->GO_PetContent->transform();
+        for (int i = 0; i < content.child_count(); ++i)
+            for (const auto& [id, item] : page.cache)
+                if (item && item->gameObject.get() == &content.child(i).owner()) ids.push_back(id);
+        return ids;
+    }
+    static std::string Title(const Hot<UIButton>& button) {
+        auto* t = button.lock()->gameObject->transform().find("title");
+        return t ? t->owner().get<eng::Text>()->text : "";
+    }
+    std::shared_ptr<MuseumModule> museum;
+};
+
+TEST_F(SettingPetPageTest, CompleteAnimalsFirstAndTheMascotWithoutAPet) {
+    Cookie::SetPrivate(SettingPetPage::kCookie, "7,2");
+    SettingPetPage* page = OpenPets();
+    ASSERT_TRUE(page) << Logs();
+    EXPECT_EQ(Grid(*page), (std::vector<std::string>{"2", "7", "1", "5"}));
+    EXPECT_FALSE(RedDotManager::playerPet().flag());
+    auto& w = *page->wrapper;
+    EXPECT_TRUE(Shown(w.GO_cat));
+    EXPECT_TRUE(Shown(w.GO_CatTalk));
+    EXPECT_FALSE(Shown(w.GO_Pet));
+    EXPECT_FALSE(w.UseBtn.lock()->gameObject->active_self());
+    EXPECT_FALSE(w.ConditionText.lock()->gameObject->active_self());
+    // An incomplete animal: locked, gray, and the text that says so.
+    auto young = page->cache["5"];
+    EXPECT_TRUE(Shown(young->wrapper->GO_Lock));
+    EXPECT_FLOAT_EQ(Gray(young->model), 0.2f);
+    young->onClick().invoke();
+    Settle();
+    EXPECT_EQ(LabelOf(w.ConditionText), "[1075]");
+    EXPECT_TRUE(w.ConditionText.lock()->gameObject->active_self());
+    EXPECT_FALSE(w.UseBtn.lock()->gameObject->active_self());
+    EXPECT_TRUE(Shown(w.GO_Pet));
+    // A complete one: take it.
+    page->cache["7"]->onClick().invoke();
+    Settle();
+    EXPECT_EQ(LabelOf(w.PetName), "pet7");
+    EXPECT_EQ(Title(w.UseBtn), "[1077]");
+    peer.reply(SettingPetPage::kChangeCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    Click(w.UseBtn);
+    Settle();
+    ASSERT_EQ(Requests(SettingPetPage::kChangeCmd).size(), 1u);
+    EXPECT_EQ(Requests(SettingPetPage::kChangeCmd).back()["data"], (eng::Json{{"petId", "7"}}));
+}
+
+TEST_F(SettingPetPageTest, TheCurrentPetsButtonTakesItOff) {
+    SetPlayer({{"petId", "2"}});
+    Cookie::SetPrivate(SettingPetPage::kCookie, "7,2");
+    SettingPetPage* page = OpenPets();
+    ASSERT_TRUE(page) << Logs();
+    auto& w = *page->wrapper;
+    EXPECT_TRUE(Shown(page->cache["2"]->wrapper->GO_Using));
+    EXPECT_EQ(SettingPetPage::Chosen(), page->cache["2"]);
+    EXPECT_EQ(LabelOf(w.PetName), "pet2");
+    EXPECT_EQ(Title(w.UseBtn), "[1076]");
+    peer.reply(SettingPetPage::kChangeCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    Click(w.UseBtn);
+    Settle();
+    EXPECT_EQ(Requests(SettingPetPage::kChangeCmd).back()["data"], (eng::Json{{"petId", ""}}));
+}
+
+TEST_F(SettingPetPageTest, WithoutTheCookieEveryCompleteAnimalIsSeen) {
+    Cookie::SetPrivate(SettingPetPage::kCookie, std::nullopt);
+    SettingPetPage* page = OpenPets();
+    ASSERT_TRUE(page) << Logs();
+    EXPECT_EQ(Cookie::GetPrivate(SettingPetPage::kCookie), std::optional<std::string>("2,7"));
+    EXPECT_FALSE(RedDotManager::playerPet().flag());
+    EXPECT_FALSE(Shown(page->cache["7"]->wrapper->GO_Lock));
+}
+
+TEST_F(SettingPetPageTest, ANewlyCompleteAnimalShakesAndItsClickRebuildsItSeen) {
+    // The enter-game default: nothing seen.
+    Cookie::SetPrivate(SettingPetPage::kCookie, "2");
+    SettingPetPage* page = OpenPets();
+    ASSERT_TRUE(page) << Logs();
+    EXPECT_EQ(Grid(*page), (std::vector<std::string>{"7", "2", "1", "5"}));
+    EXPECT_TRUE(RedDotManager::playerPet().flag());
+    EXPECT_TRUE(RedDotManager::playerHead().flag());
+    auto fresh = page->cache["7"];
+    EXPECT_TRUE(fresh->canUnlock);
+    EXPECT_TRUE(Shown(fresh->wrapper->GO_Lock));
+    advance(3.3);
+    EXPECT_NE(fresh->wrapper->GO_Lock->transform().local_rotation(), eng::Quat::identity());
+    fresh->onClick().invoke();
+    Settle();
+    EXPECT_EQ(Cookie::GetPrivate(SettingPetPage::kCookie), std::optional<std::string>("2,7"));
+    auto rebuilt = page->cache["7"];
+    ASSERT_TRUE(rebuilt);
+    EXPECT_NE(rebuilt, fresh);
+    EXPECT_FALSE(Shown(rebuilt->wrapper->GO_Lock));
+    EXPECT_TRUE(Shown(rebuilt->choseFrame));
+    EXPECT_EQ(SettingPetPage::Chosen(), rebuilt);
+    EXPECT_FALSE(RedDotManager::playerPet().flag());
+    EXPECT_TRUE(page->wrapper->UseBtn.lock()->gameObject->active_self());
 }
 
 }  // namespace
