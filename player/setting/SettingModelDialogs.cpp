@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <tuple>
 #include <utility>
 
 #include "data/Cookie.h"
@@ -152,18 +154,20 @@ std::optional<std::vector<std::string>> ModelIdList(const eng::Json& reply, cons
 }
 
 // The lock opening of a newly unlocked item: grown to 2 and faded out over
-// 0.5 s, then hidden.
-void ModelOpenLock(const eng::Ref<eng::SceneObject>& lock) {
+// 0.5 s, then hidden and `then`.
+void ModelOpenLock(const eng::Ref<eng::SceneObject>& lock, std::function<void()> then = {}) {
     if (!lock) return;
     eng::tween::scale(lock->transform(), eng::Vec3::one() * 2, kModelOpenSeconds);
     eng::Image* image = lock->get<eng::Image>();
     if (!image) {
         lock->set_active(false);
+        if (then) then();
         return;
     }
     eng::Ref<eng::SceneObject> target = lock;
-    eng::tween::color(*image, {1, 1, 1, 0}, kModelOpenSeconds)->on_complete([target] {
+    eng::tween::color(*image, {1, 1, 1, 0}, kModelOpenSeconds)->on_complete([target, then = std::move(then)] {
         if (target) target->set_active(false);
+        if (then) then();
     });
 }
 
@@ -690,9 +694,7 @@ void SettingChoseModelDialog::OnShown() {
             ModelShake(wrapper->Image_Lock->owner().transform(), false)->on_complete([weak] {
                 auto self = weak.lock();
                 if (!self || IsNone(self) || !self->wrapper || !self->wrapper->Image_Lock) return;
-                eng::Image& lock = *self->wrapper->Image_Lock;
-                eng::tween::scale(lock.owner().transform(), eng::Vec3::one() * 2, kModelOpenSeconds);
-                eng::tween::color(lock, {1, 1, 1, 0}, kModelOpenSeconds)->on_complete([weak] {
+                ModelOpenLock(eng::Ref<eng::SceneObject>(&self->wrapper->Image_Lock->owner()), [weak] {
                     if (auto s = weak.lock(); s && !IsNone(s)) s->Unlocked();
                 });
             });

@@ -23,12 +23,16 @@ using tpl::Json;
 
 inline constexpr const char* kSettingNew = "BuildOut/ScenePrefabs/SettingNew/";
 
-inline void CopySettingSkeleton(const std::filesystem::path& store, const std::string& name) {
-    const std::string rel = std::string(kSettingNew) + name + ".prefab";
-    std::ifstream in(std::filesystem::path(ZR_BINDING_SKELETONS) / rel, std::ios::binary);
+inline Json SettingSkeleton(const std::string& name) {
+    std::ifstream in(std::filesystem::path(ZR_BINDING_SKELETONS) / (std::string(kSettingNew) + name + ".prefab"),
+                     std::ios::binary);
     Json file = Json::parse(in);
     recharge_templates::RechargeFurnish(file["root"]);
-    tpl::WriteTemplate(store, rel, file["root"]);
+    return file["root"];
+}
+
+inline void CopySettingSkeleton(const std::filesystem::path& store, const std::string& name) {
+    tpl::WriteTemplate(store, std::string(kSettingNew) + name + ".prefab", SettingSkeleton(name));
 }
 
 inline Json NameButton(const char* name, const char* method) {
@@ -84,13 +88,6 @@ inline Json HeadAlert() {
         "root");
 }
 
-inline Json SettingSkeleton(const std::string& name) {
-    std::ifstream in(std::filesystem::path(ZR_BINDING_SKELETONS) / (std::string(kSettingNew) + name + ".prefab"),
-                     std::ios::binary);
-    Json file = Json::parse(in);
-    recharge_templates::RechargeFurnish(file["root"]);
-    return file["root"];
-}
 
 // The node at `path` (child names joined by "/") below `root`.
 inline Json& SettingChild(Json& root, const std::string& path) {
