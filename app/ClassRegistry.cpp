@@ -284,8 +284,13 @@ void RegisterAllClasses() {
     eng::rt::register_class<SettingPlayerHeadIconCtrl>();
     eng::rt::register_class<SettingPlayerFrameIconCtrl>();
     eng::rt::register_class<SettingChangeSignatureDialog>();
-    eng::rt::register_class<SettingNotingDialog>();
     eng::rt::register_class<SettingChangeModelDialog>();
+    eng::rt::register_class<SettingRolePage>();
+    eng::rt::register_class<SettingShowModelItem>();
+    eng::rt::register_class<SettingFramePage>();
+    eng::rt::register_class<SettingFrameItem>();
+    eng::rt::register_class<SettingPetPage>();
+    eng::rt::register_class<SettingPetItem>();
     eng::rt::register_class<SettingModelScoreDialog>();
     eng::rt::register_class<SettingChoseModelDialog>();
     eng::rt::register_class<SettingModelScoreUpDialog>();

@@ -4,6 +4,7 @@
 #include "net/RpcClient.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/bindings/generated/SettingNew.h"
+#include "ui/core/UIUtils.h"
 #include "ui/widgets/UIButton.h"
 
 namespace {
@@ -25,6 +26,15 @@ void SettingChangeSignatureDialog::OnInit() {
         sure->onClick().add_listener([weak] {
             if (auto self = weak.lock(); self && !IsNone(self)) self->OnClickSure();
         });
+}
+
+void SettingChangeSignatureDialog::DoViewShonAnimation(Done callback) {
+    std::weak_ptr<SettingChangeSignatureDialog> weak =
+        std::static_pointer_cast<SettingChangeSignatureDialog>(shared_from_this());
+    UIDialog::DoViewShonAnimation([weak, callback = std::move(callback)] {
+        if (auto self = weak.lock(); self && !IsNone(self)) UIUtils::PopupDialog(self->content(), [] {});
+        if (callback) callback();
+    });
 }
 
 void SettingChangeSignatureDialog::OnClickSure() {

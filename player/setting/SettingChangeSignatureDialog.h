@@ -25,4 +25,6 @@ public:
 
 protected:
     void OnInit() override;
+    // The dialog's own show, then the pop-in of its content.
+    void DoViewShonAnimation(Done callback) override;
 };

@@ -8,7 +8,9 @@
 #include "app/state/LoginHooks.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardInfo.h"
+#include "battle/units/ArmyServiceLocator.h"
 #include "cards/screens/CardModelPictureCaptureCtrl.h"
+#include "cards/screens/ModelViewers.h"
 #include "data/GameSettingHelper.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/app_control.h"
@@ -16,6 +18,7 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/ui/rect.h"
+#include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "framework/TransformHelper.h"
@@ -335,8 +338,11 @@ void SettingView::ShowProfileModels(const std::string& roleId, const std::string
 }
 
 void SettingView::Show3DModel(const std::string& roleId) {
+    StopCoroutine(modelRoutine);
+    modelRoutine = {};
     playerheroModel.reset();
     if (wrapper->GO_PlayerModel) TransformHelper::DestroyAllChildren(wrapper->GO_PlayerModel->transform(), true);
+    if (auto drag = wrapper->dragCtrl.lock(); drag && !IsNone(drag)) drag->Clear();
     std::optional<int> cardId = SettingIntOf(eng::Json(roleId));
     auto resources = Modules::ResourceModule();
     if (!cardId || !resources ||
@@ -345,10 +351,15 @@ void SettingView::Show3DModel(const std::string& roleId) {
         return;
     }
     playerheroModel = std::make_shared<CardHeroModel>(*cardId, "", false);
-    if (!wrapper->GO_PlayerModel) return;
+    if (wrapper->GO_PlayerModel) modelRoutine = StartCoroutine(Render3DModel());
+}
+
+eng::Routine SettingView::Render3DModel() {
+    if (!wrapper || !wrapper->GO_PlayerModel || !playerheroModel) co_return;
+    eng::SceneObject& holder = *wrapper->GO_PlayerModel;
     const auto weak = Self();
-    CardModelPictureCaptureCtrl::ShowSingle(
-        &wrapper->GO_PlayerModel->transform(), playerheroModel,
+    auto capture = CardModelPictureCaptureCtrl::ShowSingle(
+        &holder.transform(), playerheroModel,
         [weak](const CardModelPictureCaptureCtrl::Pictures& pictures) {
             auto self = weak.lock();
             if (!self || IsNone(self) || !self->wrapper || !self->wrapper->RawImage_heroModel) return;
@@ -358,6 +369,11 @@ void SettingView::Show3DModel(const std::string& roleId) {
             }
         },
         Player::LocalPlayer().PlayerID(), kCaptureSize);
+    if (capture && capture->CaptureCamera) capture->CaptureCamera->owner().transform().set_local_position(kCaptureCameraPos);
+    auto locator = HotGameObjectExt::GetHotComponentInChildren<BattleLogic::ArmyServiceLocator>(holder, true);
+    if (auto drag = wrapper->dragCtrl.lock(); locator && drag && !IsNone(drag))
+        drag->Init(locator, BattleLogic::AnimAction::Birth);
+    co_await eng::wait_seconds(kModelWaitSeconds);
 }
 
 void SettingView::RefreshResPart() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
+#include "engine/routine.h"
 #include "framework/ZRCallBack.h"
 #include "player/AwardData.h"
 #include "ui/core/UIView.h"
@@ -38,6 +40,8 @@ public:
     static constexpr const char* kPetRoot = "BuildOut/ScenePrefabs/SettingNew/Pet/";
     static constexpr int kAntiAliasingOn = 4;
     static constexpr int kCaptureSize = 2048;
+    static constexpr eng::Vec3 kCaptureCameraPos{0, 370, -900};
+    static constexpr float kModelWaitSeconds = 0.1f;
     static constexpr float kToastSeconds = 1.7f;
     // The resource row, in order; the banner gets the same list after a rename.
     static const std::vector<std::vector<int>>& ResPairs();
@@ -45,6 +49,7 @@ public:
     std::shared_ptr<UIWrapper::UIWrapper_SettingView> wrapper;
     ZRCallBackVoid callbackRefresh;
     std::shared_ptr<CardHeroModel> playerheroModel;
+    eng::RoutineHandle modelRoutine;
     std::shared_ptr<::SettingChangeModelDialog> SettingChangeModelDialog;
     // Shared by every visit: the model dialogs reach one another through them.
     static inline std::shared_ptr<::SettingModelScoreDialog> SettingModelScoreDialog;
@@ -107,5 +112,8 @@ private:
     void CreateDialogs();
     void ShowProfileModels(const std::string& roleId, const std::string& petId);
     void Show3DModel(const std::string& roleId);
+    // Renders playerheroModel under GO_PlayerModel and hands its army to the
+    // drag turner; a member routine, so it stops with the view.
+    eng::Routine Render3DModel();
     void ClearListeners();
 };

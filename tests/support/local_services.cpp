@@ -47,6 +47,7 @@
 #include "tests/support/png_header.h"
 #include "tests/support/scratch_db.h"
 #include "tests/support/battle_scene.h"
+#include "tests/support/setting_templates.h"
 #include "tests/support/settlement_templates.h"
 #include "tests/support/tree_paths.h"
 #include "tests/support/unit_fixture_builder.h"
@@ -1085,6 +1086,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         WriteMaskTemplate(scratch);
         WriteAwardTemplates(scratch);
         WriteCardScreenTemplates(scratch);
+        // The settings screen the HUD head opens, with its rename and signature dialogs.
+        WriteSettingTemplates(scratch);
         adv_battle_templates::WriteTemplates(scratch);
         // The tutorial's pieces and the unlock notices, with their atlases:
         // the top bar shows the upcoming-unlock icon.

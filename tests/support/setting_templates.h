@@ -1,11 +1,16 @@
 #pragma once
 // The settings screen's templates for tests: the view and the signature and
 // guest-bind dialogs from their binding skeletons (every node given a
-// rectangle), and the rename dialog with its buttons.
+// rectangle), and the rename dialog with its buttons; and the answer of the
+// screen's resource row.
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "engine/json.h"
+#include "player/setting/SettingView.h"
 #include "tests/support/award_templates.h"
 #include "tests/support/recharge_templates.h"
 #include "tests/support/tree_paths.h"
@@ -18,16 +23,20 @@ using tpl::Json;
 
 inline constexpr const char* kSettingNew = "BuildOut/ScenePrefabs/SettingNew/";
 
-inline void CopySettingSkeleton(const std::filesystem::path& store, const std::string& name) {
-    const std::string rel = std::string(kSettingNew) + name + ".prefab";
-    std::ifstream in(std::filesystem::path(ZR_BINDING_SKELETONS) / rel, std::ios::binary);
+inline Json SettingSkeleton(const std::string& name) {
+    std::ifstream in(std::filesystem::path(ZR_BINDING_SKELETONS) / (std::string(kSettingNew) + name + ".prefab"),
+                     std::ios::binary);
     Json file = Json::parse(in);
     recharge_templates::RechargeFurnish(file["root"]);
-    tpl::WriteTemplate(store, rel, file["root"]);
+    return file["root"];
+}
+
+inline void CopySettingSkeleton(const std::filesystem::path& store, const std::string& name) {
+    tpl::WriteTemplate(store, std::string(kSettingNew) + name + ".prefab", SettingSkeleton(name));
 }
 
 inline Json NameButton(const char* name, const char* method) {
-    return tpl::Node(name, {tpl::Rect(), tpl::Type("Image"), tpl::ClickCalls(method)});
+    return tpl::Node(name, {tpl::Rect(), tpl::Type("Image"), tpl::ScriptClick(method)});
 }
 
 // "Setting/SettingChangeNameAlert": input, free notice, cost holder, and the
@@ -79,12 +88,77 @@ inline Json HeadAlert() {
         "root");
 }
 
+
+// The node at `path` (child names joined by "/") below `root`.
+inline Json& SettingChild(Json& root, const std::string& path) {
+    Json* node = &root;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        Json* next = nullptr;
+        for (Json& child : (*node)["children"])
+            if (child.value("name", "") == name) next = &child;
+        if (!next) throw std::runtime_error("no child " + name);
+        node = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return *node;
+}
+
+// The change-model dialog with its tab item (a button) inside the tabs.
+inline Json ChangeModelDialog() {
+    Json dialog = SettingSkeleton("ChangeModelDialog");
+    Json option = SettingSkeleton("ModelOptions");
+    option["id"] = "modelOption";
+    option["components"].push_back({{"type", "HotBehaviourRef"}, {"hotBehaviourName", "UIButton"}});
+    Json& tabs = SettingChild(dialog, "Content/optionToggles");
+    for (Json& c : tabs["components"])
+        if (c.value("type", "") == "HotBehaviourRef") c["_referencesObject"] = {{"resource", {{"ref", "modelOption"}}}};
+    tabs["children"] = Json::array({option});
+    return dialog;
+}
+
+// The frame item: its lock a picture, its frame picture with a palette effect.
+inline Json FrameItem() {
+    Json item = SettingSkeleton("ShowFrameItem");
+    SettingChild(item, "GO_LOCK")["components"].push_back(tpl::Type("Image"));
+    SettingChild(item, "Image_Frame")["components"].push_back({{"type", "PaletteEffect"}});
+    return item;
+}
+
+// The pet page with a title and an icon on its use button.
+inline Json PetPage() {
+    Json page = SettingSkeleton("PetPage");
+    SettingChild(page, "right/UseBtn")["children"] =
+        Json::array({tpl::Node("title", {tpl::Rect(), tpl::Type("Text")}), tpl::Node("icon", {tpl::Rect(), tpl::Type("Image")})});
+    return page;
+}
+
+// A role sprite: a picture with its animator.
+inline Json RoleModel(const char* name) { return tpl::Node(name, {tpl::Rect(), tpl::Type("Image"), tpl::Type("Animator")}); }
+
 inline Json HeadIcon(const char* script, const char* picture, const char* pictureType) {
     return tpl::Node(script, {tpl::Rect(), tpl::Type("Image"), tpl::Type("Toggle"),
                               tpl::Script(script, {{picture, tpl::Ref("pic")}, {"selfToggle", tpl::Ref("root")}})},
                      {tpl::Node(picture, {tpl::Rect(), tpl::Type(pictureType)}, {}, "pic")}, "root");
 }
 }  // namespace setting_templates
+
+// The game server's answer to the screen's resource row: `amounts` of its six
+// pairs in order (0 past the end), with their static rows.
+inline eng::Json SettingResAnswer(const std::vector<int64_t>& amounts) {
+    eng::Json dynamic = eng::Json::object(), statics = eng::Json::object();
+    for (size_t i = 0; i < SettingView::ResPairs().size(); ++i) {
+        const auto& pair = SettingView::ResPairs()[i];
+        const std::string type = std::to_string(pair[0]), id = std::to_string(pair[1]);
+        dynamic[type][id] = {{"r_num", i < amounts.size() ? amounts[i] : 0}};
+        statics[type][id] = {{"r_type", type}, {"r_id", pair[1]}, {"name", "r" + id}, {"desc", ""},
+                             {"img", "big;icon" + id}, {"params", ""}, {"forward", ""}, {"rarity", 1}};
+    }
+    return eng::Json{{"dynamic_data", dynamic}, {"static_data", statics}};
+}
 
 inline void WriteSettingTemplates(const std::filesystem::path& store) {
     using namespace setting_templates;
@@ -97,6 +171,23 @@ inline void WriteSettingTemplates(const std::filesystem::path& store) {
                        HeadIcon("SettingPlayerHeadIconCtrl", "headIcon", "RawImage"));
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Setting/SettingPlayerFrameIcon.prefab",
                        HeadIcon("SettingPlayerFrameIconCtrl", "FrameIcon", "Image"));
+}
+
+// The change-model dialog, its pages, items and model dialogs, the role
+// sprites of `models` and the pet models of `pets`.
+inline void WriteModelTemplates(const std::filesystem::path& store, const std::vector<std::string>& models,
+                                const std::vector<std::string>& pets = {}) {
+    using namespace setting_templates;
+    tpl::WriteTemplate(store, std::string(kSettingNew) + "ChangeModelDialog.prefab", ChangeModelDialog());
+    for (const char* name : {"RolePage", "ShowModelItem", "ChoseModelDialog", "ModelScoreDialog", "ModelScoreItem",
+                             "ModelScoreUpDialog", "PetItem", "FramePage"})
+        CopySettingSkeleton(store, name);
+    tpl::WriteTemplate(store, std::string(kSettingNew) + "ShowFrameItem.prefab", FrameItem());
+    tpl::WriteTemplate(store, std::string(kSettingNew) + "PetPage.prefab", PetPage());
+    for (const std::string& model : models)
+        tpl::WriteTemplate(store, std::string(SettingView::kHeroModelRoot) + model + ".prefab", RoleModel(model.c_str()));
+    for (const std::string& pet : pets)
+        tpl::WriteTemplate(store, std::string(SettingView::kPetRoot) + pet + ".prefab", RoleModel(pet.c_str()));
 }
 
 }  // namespace testing_support

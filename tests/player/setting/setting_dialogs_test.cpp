@@ -2,6 +2,7 @@
 // verdicts, the paid rename's cost and the refresh of the settings screen.
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas.h"
 #include "player/Player.h"
 #include "player/ResCostItem.h"
 #include "player/setting/SettingChangeHeadAlertCtrl.h"
@@ -169,6 +170,32 @@ TEST_F(SettingDialogsTest, ASignatureIsSentAsTypedAndRefreshesTheView) {
     dialog->OnClickSure();
     Settle();
     EXPECT_TRUE(Toasted("too rude"));
+}
+
+TEST_F(SettingDialogsTest, TheSignatureDialogPopsInFromSixTenthsOverHalfASecond) {
+    SettingView* view = Enter();
+    ASSERT_TRUE(view);
+    view->ChangeSignature();
+    auto dialog = SettingView::SettingChangeSignatureDialog;
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(pump_until_frozen([&] { return dialog->shown(); }));
+    eng::SceneObject& content = dialog->content();
+    auto* group = content.get<eng::CanvasGroup>();
+    ASSERT_TRUE(group);
+    EXPECT_FLOAT_EQ(content.transform().local_scale().x, 0.6f);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    step(12, 0.02f);
+    EXPECT_GT(content.transform().local_scale().x, 0.6f);
+    EXPECT_LT(content.transform().local_scale().x, 1.0f);
+    step(20, 0.02f);
+    EXPECT_FLOAT_EQ(content.transform().local_scale().x, 1.0f);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    // A second showing starts again from its full scale, not from 0.6 of 0.6.
+    dialog->Hide();
+    pump_until_frozen([&] { return !dialog->shown(); });
+    view->ChangeSignature();
+    ASSERT_TRUE(pump_until_frozen([&] { return dialog->shown(); }));
+    EXPECT_FLOAT_EQ(content.transform().local_scale().x, 0.6f);
 }
 
 }  // namespace

@@ -97,17 +97,7 @@ protected:
     }
     // The next resource answers: these amounts of the six row pairs.
     void Resources(const std::vector<int64_t>& amounts) {
-        eng::Json dynamic = eng::Json::object(), statics = eng::Json::object();
-        size_t i = 0;
-        for (const auto& pair : SettingView::ResPairs()) {
-            const std::string type = std::to_string(pair[0]), id = std::to_string(pair[1]);
-            const int64_t n = i < amounts.size() ? amounts[i] : 0;
-            ++i;
-            dynamic[type][id] = {{"r_num", n}};
-            statics[type][id] = {{"r_type", type}, {"r_id", pair[1]}, {"name", "r" + id}, {"desc", ""},
-                                 {"img", "big;icon" + id}, {"params", ""}, {"forward", ""}, {"rarity", 1}};
-        }
-        peer.reply(kGetPlayerRes, Rule(Rule::Kind::Now, "", eng::Json{{"dynamic_data", dynamic}, {"static_data", statics}}));
+        peer.reply(kGetPlayerRes, Rule(Rule::Kind::Now, "", testing_support::SettingResAnswer(amounts)));
     }
 
     static std::shared_ptr<SettingView> View() { return std::dynamic_pointer_cast<SettingView>(UIRoot::current()); }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/login/LogonOversea.h"
+#include "battle/view/UnitAnimators.h"
+#include "battle/units/ArmyServiceLocator.h"
+#include "cards/screens/CardModelPictureCaptureCtrl.h"
+#include "cards/screens/ModelViewers.h"
 #include "data/GameSettingHelper.h"
 #include "engine/app_control.h"
 #include "engine/asset.h"
@@ -13,6 +17,8 @@
 #include "player/setting/SettingModelDialogs.h"
 #include "tests/player/resource_fixture.h"
 #include "tests/player/setting/setting_fixture.h"
+#include "tests/support/deck_templates.h"
+#include "tests/support/unit_fixture_builder.h"
 #include "tools/dev/GMDialog.h"
 #include "ui/bindings/generated/SettingNew.h"
 #include "ui/widgets/ChoiceWidgets.h"
@@ -83,6 +89,69 @@ TEST_F(SettingTest, MissingRowsLeaveTheirPartEmpty) {
     EXPECT_EQ(LabelOf(w.IDvalue), "10001");
     EXPECT_EQ(w.GO_res->transform().child_count(), 0);
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "SettingView: resource row: no res")) << Logs();
+}
+
+// A role that names hero card 1001, whose soldier wears the knight model.
+class SettingModelTest : public SettingTest {
+protected:
+    void Catalogue() override {
+        SettingTest::Catalogue();
+        config.soldiers = {testing_support::UnitFixtureBuilder::SoldierRow("4", "knight")};
+        for (auto& table : config.extra)
+            if (table.name == "t_hero_unlock") table.rows.push_back({"1001", "3", "knight", "0", "", "0", "m3", "", "h3"});
+    }
+    void SetUp() override {
+        SettingTest::SetUp();
+        testing_support::UnitFixtureBuilder units(device_root / "Resources");
+        units.Shared();
+        units.Hero("knight");
+        testing_support::award_templates::WriteTemplate(device_root / "Resources",
+                                                        std::string(CardModelPictureCaptureCtrl::kPath) + ".prefab",
+                                                        testing_support::deck_templates::CardModelPictureCapture());
+        SetPlayer({{"role_id", "1001"}});
+        log->clear();
+    }
+    static std::shared_ptr<CardModelPictureCaptureCtrl> CaptureOf(const SettingView& view) {
+        return HotGameObjectExt::GetHotComponentInChildren<CardModelPictureCaptureCtrl>(*view.wrapper->GO_PlayerModel, true);
+    }
+};
+
+TEST_F(SettingModelTest, TheRoleCardIsRenderedFromTheSettingsCameraAndTurnedByDragging) {
+    SettingView* view = Enter();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->playerheroModel) << Logs();
+    auto capture = CaptureOf(*view);
+    ASSERT_TRUE(capture && capture->CaptureCamera && capture->renderTexture) << Logs();
+    EXPECT_EQ(capture->CaptureCamera->owner().transform().local_position(), SettingView::kCaptureCameraPos);
+    EXPECT_EQ(capture->PlayerId, "p-1");
+    EXPECT_EQ(capture->renderTexture->width(), SettingView::kCaptureSize);
+    // The picture goes into the raw image at its native size.
+    auto& w = *view->wrapper;
+    EXPECT_EQ(w.RawImage_heroModel->texture.get(), capture->renderTexture.get());
+    ASSERT_TRUE(w.RawImage_heroModel->owner().get<eng::LayoutRect>());
+    EXPECT_EQ(eng::LayoutRect::of(w.RawImage_heroModel->owner())->size_delta(),
+              (eng::Vec2{SettingView::kCaptureSize, SettingView::kCaptureSize}));
+    // The drag turner holds the captured army, which starts with its birth.
+    auto drag = w.dragCtrl.lock();
+    ASSERT_TRUE(drag && capture->HeroModelGO);
+    auto locator = HotGameObjectExt::GetHotComponent<BattleLogic::ArmyServiceLocator>(*capture->HeroModelGO);
+    ASSERT_TRUE(locator);
+    EXPECT_EQ(drag->locator(), locator);
+    ASSERT_TRUE(drag->heroAnimator());
+    EXPECT_TRUE(drag->heroAnimator()->IsStatePlaying(BattleLogic::AnimAction::Birth));
+    const eng::Quat before = capture->HeroModelGO->transform().local_rotation();
+    drag->RotateModel(100);
+    EXPECT_EQ(capture->HeroModelGO->transform().local_rotation(),
+              before * eng::quat_from_euler({0, 100 * modelviewer::kDegreesPerPixel, 0}));
+
+    // A refresh builds the model again: one capture, the turner on the new army.
+    view->callbackRefresh();
+    auto again = CaptureOf(*view);
+    ASSERT_TRUE(again && again->HeroModelGO);
+    EXPECT_NE(again.get(), capture.get());
+    step();
+    EXPECT_EQ(w.GO_PlayerModel->transform().child_count(), 1);
+    EXPECT_EQ(drag->locator(), HotGameObjectExt::GetHotComponent<BattleLogic::ArmyServiceLocator>(*again->HeroModelGO));
 }
 
 TEST_F(SettingTest, AHeadPathFromTheTableNeverLeavesTheStore) {

@@ -3,6 +3,9 @@
 // overseas platform's store from the tap to the reload.
 #include "tests/player/shop/recharge_fixture.h"
 
+#include "tests/player/resource_fixture.h"
+#include "tests/support/config_db.h"
+
 #include "app/login/LogonOversea.h"
 #include "engine/prefs.h"
 #include "framework/ZRUtilPlatform.h"
@@ -14,6 +17,7 @@ namespace card_testing {
 namespace {
 
 using alert_testing::AlertText;
+using testing_support::WithCells;
 using alert_testing::ShownAlert;
 
 class RechargeShopTest : public RechargeTest {
