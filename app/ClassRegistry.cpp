@@ -111,7 +111,8 @@
 #include "tools/dev/GMDialog.h"
 #include "player/shop/RechargeShopCtrl.h"
 #include "player/shop/RechargeView.h"
-#include "services/SocialViews.h"
+#include "services/social/friends/FriendView.h"
+#include "services/social/friends/FriendItemCtrl.h"
 #include "services/social/mail/MailBox.h"
 #include "services/social/chat/ChatMsgGrid.h"
 #include "services/social/chat/ChatSystem.h"
@@ -297,6 +298,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<SmallChatItemCtrl>();
     eng::rt::register_class<FriendScrollCtrl>();
     eng::rt::register_class<PlayerHeadBoxCtrl>();
+    eng::rt::register_class<FriendSceneCtrl>();
+    eng::rt::register_class<FriendItemCtrl>();
+    eng::rt::register_class<MoneyModelForShow>();
     eng::rt::register_class<MailBoxView>();
     eng::rt::register_class<MailBoxSceneCtrl>();
     eng::rt::register_class<MailItemCtrl>();
