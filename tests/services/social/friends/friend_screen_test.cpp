@@ -22,6 +22,9 @@
 #include "tests/support/friend_templates.h"
 #include "ui/core/HotBaseDialog.h"
 #include "ui/widgets/LanternButtons.h"
+#include "flow/core/FlowManager.h"
+#include "modes/maincity/MainCityFooterDialog.h"
+#include "tests/support/footer_templates.h"
 
 namespace chat_testing {
 namespace {
@@ -219,6 +222,28 @@ TEST_F(FriendScreenTest, TheScreenBuildsItsTabsAndShowsTheFriendsWithTheirRankTi
     EXPECT_EQ(f1->OnlineInfoParent->transform().local_position(), (eng::Vec3{480, 37.5f, 0}));
     EXPECT_EQ(f1->gameObject->transform().parent()->owner().name(), "FriendItemParent");
     EXPECT_EQ(f1->PlayerHeadParent->transform().child_count(), 1) << "the head";
+}
+
+TEST_F(FriendScreenTest, TheFootersFriendButtonOpensTheScreenWithTheRowsAndTheirRankTitles) {
+    for (const auto& [path, text] : testing_support::footer_templates::FooterFiles())
+        testing_support::award_templates::WriteFile(device_root / "Resources" / path, text);
+    lists["friend"] = FriendEntries({FriendEntry("f1", "1000"), FriendEntry("f2", "40000")});
+    auto footer = Dialogs::MainCityFooterDialog();
+    ASSERT_TRUE(footer);
+    footer->Show(false, {}, FooterToolType::MAIN_CITY, false);
+    ASSERT_TRUE(footer->wrapper);
+    FlowManager::set_idle(true);
+    footer->wrapper->Btn_FriendList->press();
+    ASSERT_TRUE(pump_until_frozen([&] {
+        auto v = View();
+        return v && v->wrapper && v->wrapper->_itemShowList.size() == 2 && rpc->PendingCount() == 0;
+    }));
+    FriendSceneCtrl& scene = *View()->wrapper;
+    EXPECT_EQ(peer.requests_for(fcmd::kGetList).back()["data"], (eng::Json{{"type", "friend"}}));
+    EXPECT_EQ(Row(scene, 0)->PlayerName->text, "Nf1");
+    EXPECT_FALSE(Row(scene, 0)->PlayerName->rich_text);
+    EXPECT_EQ(Row(scene, 0)->RankName->text, "T706");
+    EXPECT_EQ(Row(scene, 1)->RankName->text, "T710");
 }
 
 TEST_F(FriendScreenTest, EachListShowsItsRowsOrItsEmptyText) {
