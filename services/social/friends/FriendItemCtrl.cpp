@@ -126,7 +126,8 @@ void FriendItemCtrl::InitItem(const eng::Json& friendInfo, FriendType kind, std:
             if (auto self = weak.lock(); self && !IsNone(self)) self->OnClickIgnoreFriend();
         });
 
-    UIUtils::SetText(PlayerLv, "LV." + _playerLv);
+    // Values from the server go into our texts as written.
+    UIUtils::SetText(PlayerLv, "LV." + OutsideText::Literal(_playerLv));
     UIUtils::SetText(RankName, GetRankName(FriendInfoText(friendInfo, "FightingNum"))[1]);
     LoadHead();
     _freshBtn = std::move(tab);
@@ -143,7 +144,7 @@ void FriendItemCtrl::InitItem(const eng::Json& friendInfo, FriendType kind, std:
     if (state == "False")
         UIUtils::SetText(OnlineInfo,
                          CompositeFormat::FillPlaceholders(FriendItemLang(friend_texts::kOffline),
-                                                           {FriendInfoText(friendInfo, "offlineTime"),
+                                                           {OutsideText::Literal(FriendInfoText(friendInfo, "offlineTime")),
                                                             UnitName(FriendInfoText(friendInfo, "unit"))}));
     else if (state == "True")
         UIUtils::SetText(OnlineInfo, FriendItemLang(friend_texts::kOnline));

@@ -294,11 +294,17 @@ TEST_F(FriendScreenTest, BadEntriesAreSkippedAndANonListCountsAsEmpty) {
     rows["friendData"][2]["unit"] = 9;
     rows["friendData"][2]["state"] = "False";
     rows["friendData"][2]["FightingNum"] = "strong";
+    rows["friendData"][0]["playerLv"] = "<b>9";
+    rows["friendData"][0]["playerNickName"] = "<i>x</i>";
     lists["friend"] = rows;
     FriendSceneCtrl* scene = Enter();
     ASSERT_TRUE(scene);
     EXPECT_EQ(Ids(*scene), (std::vector<std::string>{"f1", "f2"}));
     EXPECT_TRUE(log->has(LogLevel::Warning, "playerId"));
+    // Another player's texts are shown as written.
+    EXPECT_EQ(Row(*scene, 0)->PlayerName->text, "<i>x</i>");
+    EXPECT_FALSE(Row(*scene, 0)->PlayerName->rich_text);
+    EXPECT_EQ(Row(*scene, 0)->PlayerLv->text, "LV.<\u2060b>9");
     EXPECT_EQ(Row(*scene, 1)->OnlineInfo->text, "T689(0,)") << "a unit outside 0 to 5 has no name";
     EXPECT_EQ(Row(*scene, 1)->RankName->text, "T711");
     EXPECT_EQ(scene->BuddyUpperLimit->text, "T7912/50");
