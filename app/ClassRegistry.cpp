@@ -294,6 +294,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<SelfMessageItem>();
     eng::rt::register_class<ChatMsgGrid>();
     eng::rt::register_class<PrivateChannelPage>();
+    eng::rt::register_class<PrivateChatItem>();
     eng::rt::register_class<MainSceneMiniChatDialog>();
     eng::rt::register_class<SmallChatItemCtrl>();
     eng::rt::register_class<FriendScrollCtrl>();

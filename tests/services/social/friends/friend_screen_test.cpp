@@ -516,7 +516,8 @@ TEST_F(FriendScreenTest, TalkOpensThePrivateChatAndDuelOnlyExplains) {
     Row(*scene, 0)->OnClickTalkFriend();
     ASSERT_TRUE(pump_until_frozen([&] { return Dialog()->shown() && !UIRoot::loading(); }));
     EXPECT_EQ(peer.requests_for(fcmd::kAddChat).back()["data"], (eng::Json{{"friendId", "f1"}}));
-    EXPECT_EQ(zr_calls::Count("PrivateChannelPage.OpenPage"), 1);
+    ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
+    EXPECT_EQ(peer.requests_for(private_chat_commands::kItems).size(), 1u) << "the private page opened";
 
     Row(*scene, 0)->OnClickPk();
     EXPECT_EQ(Toasts("T713"), 1);
