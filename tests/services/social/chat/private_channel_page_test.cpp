@@ -205,6 +205,10 @@ TEST_F(PrivateChannelPageTest, TheSendChecksTheTextTheLevelTheConversationAndThe
     testing_support::LoadModule<PlayerModule>();
     peer.send_heartbeat(1700000000123);
     ASSERT_TRUE(pump_until_frozen([&] { return rpc->ServerTime() != 0; }));
+    auto mini = MainSceneMiniChatDialog::Instance();
+    ASSERT_TRUE(mini);
+    Settle();
+    const size_t lines = mini->Lines().size();
     Items({Entry("f1", "乙")});
     Open(true);
 
@@ -220,6 +224,8 @@ TEST_F(PrivateChannelPageTest, TheSendChecksTheTextTheLevelTheConversationAndThe
               R"({"msgType":0,"msgTime":"1700000000","content":"hithere","friendId":"f1"})");
     EXPECT_EQ(Typed(), "");
     EXPECT_EQ(Shown(), (std::vector<std::string>{"s:p-1", "t:" + DeviceStamp(1700000000)}));
+    ASSERT_EQ(mini->Lines().size(), lines + 1) << "the own message reaches the mini chat";
+    EXPECT_NE(mini->Lines().back()->Content->text.find("hithere"), std::string::npos);
     const auto stored = StoredCache().at("f1");
     ASSERT_EQ(stored.size(), 1u) << "saved after the confirmed send";
     EXPECT_EQ(stored[0].content, "hithere");
