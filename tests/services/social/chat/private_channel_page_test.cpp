@@ -299,6 +299,21 @@ TEST_F(PrivateChannelPageTest, NoPushIsHeardBeforeTheOpenStateIsAcknowledgedAndA
     EXPECT_EQ(SentOf(pc::kMessages).size(), 1u);
 }
 
+TEST_F(PrivateChannelPageTest, FetchedMessagesOutliveAClientThatEndsWithoutAHide) {
+    Items({Entry("f1", "乙")});
+    Messages({Fetched("n1", "别丢", 1700000000)});
+    Open(true);
+    ASSERT_EQ(SentOf(pc::kDelete).size(), 1u) << "the server has dropped its copy";
+    // The process ends with the page shown: no hide, no save of its own.
+    eng::Engine::instance().reset();
+    PlayerModel me(card_testing::PlayerMap("p-1"));
+    Player::InitLocalPlayer(me);
+    const auto back = PrivateChatCookie::Load();
+    ASSERT_EQ(back.count("f1"), 1u);
+    ASSERT_EQ(back.at("f1").size(), 1u);
+    EXPECT_EQ(back.at("f1")[0].content, "别丢");
+}
+
 TEST_F(PrivateChannelPageTest, ARefusedWriteKeepsTheMessagesInMemoryAndTheServersCopy) {
     std::filesystem::remove_all(persistent_root());
     std::ofstream(persistent_root()) << "not a folder";
