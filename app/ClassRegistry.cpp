@@ -122,7 +122,8 @@
 #include "services/activity/KaifuDashCtrl.h"
 #include "services/activity/SignInPanels.h"
 #include "player/shop/RechargeView.h"
-#include "services/SocialViews.h"
+#include "services/social/friends/FriendView.h"
+#include "services/social/friends/FriendItemCtrl.h"
 #include "services/social/mail/MailBox.h"
 #include "services/social/chat/ChatMsgGrid.h"
 #include "services/social/chat/ChatSystem.h"
@@ -333,10 +334,14 @@ void RegisterAllClasses() {
     eng::rt::register_class<SelfMessageItem>();
     eng::rt::register_class<ChatMsgGrid>();
     eng::rt::register_class<PrivateChannelPage>();
+    eng::rt::register_class<PrivateChatItem>();
     eng::rt::register_class<MainSceneMiniChatDialog>();
     eng::rt::register_class<SmallChatItemCtrl>();
     eng::rt::register_class<FriendScrollCtrl>();
     eng::rt::register_class<PlayerHeadBoxCtrl>();
+    eng::rt::register_class<FriendSceneCtrl>();
+    eng::rt::register_class<FriendItemCtrl>();
+    eng::rt::register_class<MoneyModelForShow>();
     eng::rt::register_class<MailBoxView>();
     eng::rt::register_class<MailBoxSceneCtrl>();
     eng::rt::register_class<MailItemCtrl>();

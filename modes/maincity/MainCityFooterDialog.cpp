@@ -28,7 +28,7 @@
 #include "services/reddot/RedDotManager.h"
 #include "services/missions/MissionDialog.h"
 #include "services/SessionManagers.h"
-#include "services/SocialViews.h"
+#include "services/social/friends/FriendView.h"
 #include "services/social/mail/MailBox.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tilemap/TilemapDialog.h"

@@ -2,7 +2,7 @@
 // Stub templates of chat: the chat dialog (four-tab bar, the pages' holder, a
 // close button), a public page (input row, a pull-to-load scroll over a
 // message grid 500 high), the two message items (a 400-wide title of font
-// size 20, lines 24 high), the time stamp, the private page, and the mini
+// size 20, lines 24 high), the time stamp, the private page with its row, and the mini
 // chat with its line (a 480-wide content text).
 #include <filesystem>
 #include <string>
@@ -79,7 +79,34 @@ inline Json MessageItem(const char* name, const char* script) {
 
 inline Json TimeStampItem() { return Node("ChatTimeStampItem", {Rect(800, 40)}, {TextOf("title", 300, "UILabel")}); }
 
-inline Json PrivateChannelPage() { return Node("PrivateChannelPage", {Rect(800, 900), Script("PrivateChannelPage")}); }
+// A conversation row: title, close button, unread dot and the other player's head.
+inline Json PrivateChatItem() {
+    Json head = head_templates::PlayerHeadItem();
+    head["name"] = "head";
+    head["components"].push_back(Type("Button"));
+    return Node("PrivateChatItem", {Rect(300, 80), Type("Image"), Type("Button"), Script("PrivateChatItem")},
+                {ScriptLabel("title"), Button("closeBtn", "UIButton"), ScriptImage("reddot"), head});
+}
+
+// The private page: the hint, the input row, the message grid (500 high) and
+// the rows' grid, which copies its rows from a template beside it.
+inline Json PrivateChannelPage() {
+    Json row = PrivateChatItem();
+    row["id"] = "pc_row";
+    return Node(
+        "PrivateChannelPage", {Rect(800, 900), Script("PrivateChannelPage")},
+        {Obj("GO_tips"),
+         Node("GO_input", {Rect(800, 80)},
+              {Node("Input", {Rect(600, 60)}, {Node("InputField_content", {Rect(600, 60), Type("InputField")})}),
+               Button("sendBtn", "CommonButton")},
+              "GO_input"),
+         Node("scroll", {Rect(800, 500)},
+              {Node("Viewport", {Rect(800, 500)}, {Node("messages", {Rect(800, 500), Script("ChatMsgGrid")})})}),
+         Node("Scroll View", {Rect(300, 800)},
+              {Node("Viewport", {Rect(300, 800)},
+                    {Node("friends", {Rect(300, 800), Script("UIGrid", {{"resource", Ref("pc_row")}})})})}),
+         row});
+}
 
 inline Json MiniChatDialog() {
     const auto channel = [](const char* name, const char* bg, const char* button) {
@@ -143,6 +170,7 @@ inline void WriteChatTemplates(const std::filesystem::path& store) {
                                    c::MessageItem("SelfMessageItem", "SelfMessageItem"));
     award_templates::WriteTemplate(store, dir + "ChatTimeStampItem.prefab", c::TimeStampItem());
     award_templates::WriteTemplate(store, dir + "PrivateChannelPage.prefab", c::PrivateChannelPage());
+    award_templates::WriteTemplate(store, dir + "PrivateChatItem.prefab", c::PrivateChatItem());
     WriteMiniChatTemplates(store);
 }
 

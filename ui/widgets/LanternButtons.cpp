@@ -62,6 +62,7 @@ void LanterTagBtnCtrl::RegisterMembers(eng::rt::ClassBuilder<LanterTagBtnCtrl>& 
     c.field("FunctionImg", &LanterTagBtnCtrl::FunctionImg);
     c.field("toggle", &LanterTagBtnCtrl::toggle);
     c.field("CurrentType", &LanterTagBtnCtrl::CurrentType);
+    c.field("RedPoint", &LanterTagBtnCtrl::RedPoint);
 }
 
 std::shared_ptr<LanterTagBtnCtrl> LanterTagBtnCtrl::GetTagBtn(eng::Transform* parent) {
@@ -87,6 +88,12 @@ void LanterTagBtnCtrl::Init(const std::string& type, const std::string& typeName
     toggle->on_value_changed.add_listener([weak](bool on) {
         if (auto self = weak.lock()) self->OnToggle(on);
     });
+}
+
+void LanterTagBtnCtrl::Reload() {
+    if (!toggle) return;
+    if (!toggle->is_on()) return toggle->set_is_on(true);
+    if (clickCallBack) clickCallBack(CurrentType);
 }
 
 void LanterTagBtnCtrl::OnToggle(bool on) {

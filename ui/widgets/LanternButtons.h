@@ -53,6 +53,7 @@ public:
     eng::Ref<eng::Image> LightImg;
     eng::Ref<eng::Image> FunctionImg;
     eng::Ref<eng::Toggle> toggle;
+    eng::Ref<eng::SceneObject> RedPoint;
     std::string CurrentType;
 
     // A lantern under `parent`; none when the template or its script is missing.
@@ -60,6 +61,9 @@ public:
     // `redPointInfo` is the caller's red-dot information; the button keeps none of it.
     void Init(const std::string& type, const std::string& typeName, const std::string& atlasName,
               const std::string& spriteName, ClickCallBack clickCallBack, const eng::rt::Any& redPointInfo = {});
+    // Turned off and on again: the callback runs once whether the tab was on
+    // or not (a group that keeps one tab on would refuse the switch-off).
+    void Reload();
 
 private:
     void OnToggle(bool on);

@@ -4,6 +4,7 @@
 // their wire names. Message text is outside input: kept byte for byte and
 // never interpreted here.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/json.h"
@@ -49,7 +50,8 @@ public:
     std::string sendPlayerFaceId;
     int32_t sendPlayerFaceFrameId = 0;
     int32_t playerLv = 0;
-    std::string sendPlayerTittle;
+    // None: never set (an own message), written as null.
+    std::optional<std::string> sendPlayerTittle;
     PlayerRankLevel sendPlayerRankLevel = PlayerRankLevel::Undefined;
 
     // The local form. A missing required key or an integer that does not read

@@ -79,7 +79,7 @@ eng::Json ChatBaseData::Write() const {
     out["sendPlayerFaceId"] = sendPlayerFaceId;
     out["sendPlayerFaceFrameId"] = sendPlayerFaceFrameId;
     out["playerLv"] = playerLv;
-    out["playerTittle"] = sendPlayerTittle;
+    out["playerTittle"] = sendPlayerTittle ? eng::Json(*sendPlayerTittle) : eng::Json(nullptr);
     out["playerRankLevel"] = static_cast<int32_t>(sendPlayerRankLevel);
     return out;
 }
@@ -122,7 +122,7 @@ bool ChatBaseData::InitData(const eng::Json& record) {
         if (auto it = record.find(key); it != record.end()) field = ChatRecordText(*it);
     };
     optional("pidSender", pidSender);
-    optional("playerTittle", sendPlayerTittle);
+    if (auto it = record.find("playerTittle"); it != record.end()) sendPlayerTittle = ChatRecordText(*it);
     optional("sendPlayerFaceId", sendPlayerFaceId);
     optional("sendPlyerNickName", sendPlayerNickName);
     return true;

@@ -6,7 +6,6 @@
 
 #include "engine/log.h"
 #include "engine/ui/rect.h"
-#include "framework/CallRecord.h"
 #include "framework/CompositeFormat.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/ZRUtilTime.h"
@@ -110,11 +109,7 @@ std::shared_ptr<UIBase> ChatDialog::CreatePage(int index) {
                                                  ChatChannel::CHANNEL_SYS};
     if (index >= 0 && index < 3) return CommonChannelPage::Create(parent, self, kChannels[index]);
     if (index != kPrivateTab) return nullptr;
-    auto page = ChatDialogMake<PrivateChannelPage>(parent, PrivateChannelPage::kPath);
-    if (!page) return nullptr;
-    page->dialog = self;
-    page->Bind(eng::rt::Args{});
-    return page;
+    return PrivateChannelPage::Create(parent, self);
 }
 
 void ChatDialog::OnTabClick(int index, UIBase*) {
@@ -260,9 +255,13 @@ void CommonChannelPage::Fill() {
 }
 
 void CommonChannelPage::AddMessage(const ChatSystem::Record& message) {
-    auto grid = Grid();
-    if (!grid || !message || !grid->transform) return;
-    eng::Transform* parent = grid->transform.get();
+    if (auto grid = Grid()) AddChatMessage(*grid, message, lastStamp, kStampGap, &dialog);
+}
+
+void AddChatMessage(UIGrid& grid, const ChatSystem::Record& message, int32_t& lastStamp, int32_t gap,
+                    const std::shared_ptr<UIDialog>* boxOwner) {
+    if (!message || !grid.transform) return;
+    eng::Transform* parent = grid.transform.get();
     std::shared_ptr<UIBase> item;
     if (message->pidSender == Player::LocalPlayer().PlayerID()) {
         auto self = ChatDialogMake<SelfMessageItem>(parent, SelfMessageItem::kPath);
@@ -274,9 +273,9 @@ void CommonChannelPage::AddMessage(const ChatSystem::Record& message) {
         auto other = ChatDialogMake<MessageItem>(parent, MessageItem::kPath);
         if (!other) return;
         other->data = message;
-        if (message->sendPlayerNickName != "管理员") {
+        if (boxOwner && message->sendPlayerNickName != "管理员") {
             const std::string sender = message->pidSender;
-            std::weak_ptr<UIDialog> owner = dialog;
+            std::weak_ptr<UIDialog> owner = *boxOwner;
             eng::Ref<eng::SceneObject> anchor = other->gameObject;
             other->onHeadClick = [sender, owner, anchor] {
                 if (auto box = PlayerHeadBoxCtrl::GetInstance())
@@ -292,25 +291,26 @@ void CommonChannelPage::AddMessage(const ChatSystem::Record& message) {
         item = other;
     }
     ChatDialogPark(*item);
-    if (static_cast<int64_t>(message->createTime) - lastStamp > kStampGap) {
-        if (eng::Ref<eng::SceneObject> go = UIUtils::CreateGameObject(parent, kStampPath)) {
+    if (static_cast<int64_t>(message->createTime) - lastStamp > gap) {
+        if (eng::Ref<eng::SceneObject> go = UIUtils::CreateGameObject(parent, CommonChannelPage::kStampPath)) {
             try {
                 auto stamp = UIWrapper::UIWrapper_ChatTimeStampItem::BindValue(*go);
                 if (auto title = stamp->title.lock())
-                    title->set_content(ZRUtilTime::TimeMan(ZRUtilTime::GetTimeZone(), message->createTime, kStampPattern));
+                    title->set_content(ZRUtilTime::TimeMan(ZRUtilTime::GetTimeZone(), message->createTime,
+                                                           CommonChannelPage::kStampPattern));
             } catch (const eng::Exception& e) {
-                eng::log::error("CommonChannelPage: " + e.message());
+                eng::log::error(std::string("chat stamp: ") + e.message());
             }
             std::shared_ptr<UIBase> stampItem = HotGameObjectExt::GetHotComponent<UIBase>(*go);
             if (IsNone(stampItem)) stampItem = HotGameObjectExt::AddHotComponent<UIBase>(*go);
             ChatDialogPark(*stampItem);
-            grid->Insert(0, stampItem);
+            grid.Insert(0, stampItem);
         } else {
-            eng::log::error(std::string("chat: no template ") + kStampPath);
+            eng::log::error(std::string("chat: no template ") + CommonChannelPage::kStampPath);
         }
     }
     lastStamp = message->createTime;
-    grid->Insert(0, item);
+    grid.Insert(0, item);
 }
 
 void CommonChannelPage::OnLoad(ZRCallBackVoid done) {
@@ -409,7 +409,3 @@ void SelfMessageItem::OnCreate() {
 void SelfMessageItem::OnBind() {
     if (wrapper) Layout(ChatItemParts(*wrapper), kExtraWidth);
 }
-
-// ---------------------------------------------------------------- the private page's least form
-
-void PrivateChannelPage::OpenPage() { zr_calls::Note("PrivateChannelPage.OpenPage"); }

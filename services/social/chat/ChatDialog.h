@@ -10,6 +10,7 @@
 
 #include "engine/math.h"
 #include "services/social/chat/ChatSystem.h"
+#include "services/social/chat/PrivateChannelPage.h"
 #include "ui/core/UIDialog.h"
 
 namespace UIWrapper {
@@ -17,7 +18,6 @@ struct UIWrapper_ChatDialog;
 struct UIWrapper_CommonChannelPage;
 struct UIWrapper_MessageItem;
 struct UIWrapper_SelfMessageItem;
-struct UIWrapper_PrivateChannelPage;
 }  // namespace UIWrapper
 class UIView;
 class UIGrid;
@@ -154,15 +154,9 @@ protected:
     void OnBind() override;
 };
 
-// The private chat page's least form until its own screen lands: it keeps
-// the dialog and notes each opening.
-class PrivateChannelPage : public UIBase {
-    ZR_CLASS_NO_MEMBERS(PrivateChannelPage, UIBase, "PrivateChannelPage")
-
-public:
-    static constexpr const char* kPath = "BuildOut/ScenePrefabs/Chat/PrivateChannelPage.prefab";
-
-    std::shared_ptr<UIDialog> dialog;
-
-    void OpenPage();
-};
+// Lays one message into a chat page's grid at index 0, headed by a time stamp
+// when it comes more than `gap` seconds after `lastStamp`. With `boxOwner`, a
+// head click on another player's message opens the player box, whose chat
+// action hides the owner.
+void AddChatMessage(UIGrid& grid, const ChatSystem::Record& message, int32_t& lastStamp, int32_t gap,
+                    const std::shared_ptr<UIDialog>* boxOwner);

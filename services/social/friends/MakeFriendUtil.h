@@ -1,11 +1,9 @@
 #pragma once
-// The answers of the friend requests. Least form (marked): it notes the code
-// it was given; the friends screen fills in the table of known codes.
+// The toast of a friend-relation result code: a known code is shown as the
+// toast's very text, any other text shows nothing.
 #include <string>
-
-#include "framework/CallRecord.h"
 
 class MakeFriendUtil {
 public:
-    static void MakeFriendResponse(const std::string& code) { zr_calls::Note("MakeFriendUtil.MakeFriendResponse", code); }
+    static void MakeFriendResponse(const std::string& code);
 };

@@ -215,9 +215,9 @@ TEST_F(ChatDialogTest, AHeadClickOpensThePlayerBoxExceptForTheAdministrator) {
 TEST_F(ChatDialogTest, TheDialogOpensItsTabFollowsThePrivateBadgeAndHidesOnAViewChange) {
     Open(true);
     EXPECT_EQ(Tabs()->selectedIndex(), ChatDialog::kPrivateTab);
-    EXPECT_EQ(zr_calls::Count("PrivateChannelPage.OpenPage"), 1);
+    EXPECT_EQ(SentOf(private_chat_commands::kItems).size(), 1u);
     ClickTab(3);
-    EXPECT_EQ(zr_calls::Count("PrivateChannelPage.OpenPage"), 2) << "every click on the tab";
+    EXPECT_EQ(SentOf(private_chat_commands::kItems).size(), 2u) << "every click on the tab";
     EXPECT_EQ(Tabs()->GetItemByIndex(0)->gameObject->transform().find("title")->owner().get<eng::Text>()->text, "T411");
     EXPECT_FALSE(Dot(3));
     RedDotManager::privateChat().flag(true);
@@ -241,7 +241,7 @@ TEST_F(ChatDialogTest, TheDialogOpensItsTabFollowsThePrivateBadgeAndHidesOnAView
     Open(false);
     EXPECT_EQ(Tabs()->selectedIndex(), ChatDialog::kWorldTab);
     EXPECT_TRUE(Dot(3));
-    EXPECT_EQ(zr_calls::Count("PrivateChannelPage.OpenPage"), 2);
+    EXPECT_EQ(SentOf(private_chat_commands::kItems).size(), 2u);
 }
 
 TEST_F(ChatDialogTest, TheWorldSendChecksTheLevelAndTheIntervalFirst) {

@@ -2,7 +2,8 @@
 // The chat screens against the real game server: a UI root with the chat
 // templates, the long-lived dialogs, the chat limits (world: level 10, 10 s),
 // the local player "p-1" ("Me", level 30), and the peer answering the channel
-// changes, the history, the unread count and the world send.
+// changes, the history, the unread count, the world send and the private
+// page's open state with no conversation.
 #include <ctime>
 #include <memory>
 #include <string>
@@ -101,6 +102,9 @@ protected:
         peer.reply(cmd::kExchange, Rule(Rule::Kind::Now, "", ChatState("EXIT_SUCCEED")));
         peer.reply(cmd::kHistory, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", eng::Json::array()}}));
         peer.reply(cmd::kSend, Rule(Rule::Kind::Now, "", eng::Json::object()));
+        // The private page's open state and an empty conversation list.
+        peer.reply(private_chat_commands::kState, Rule(Rule::Kind::Now, "", eng::Json::object()));
+        peer.reply(private_chat_commands::kItems, Rule(Rule::Kind::Now, "", ChatState("no")));
         peer.reply(mini_chat_commands::kCount,
                    Rule(Rule::Kind::Now, "",
                         eng::Json{{"count", 0}, {"blackList", eng::Json::array()}, {"friendList", eng::Json::array()}}));
@@ -153,9 +157,9 @@ protected:
         return dot && dot->owner().active_self();
     }
     // The grid's items, newest first: "m:<id>", "s:<id>" (own message) or "t:<stamp>".
-    static std::vector<std::string> Items(const CommonChannelPage& page) {
+    static std::vector<std::string> Items(const CommonChannelPage& page) { return GridItems(page.Grid()); }
+    static std::vector<std::string> GridItems(const std::shared_ptr<UIGrid>& grid) {
         std::vector<std::string> out;
-        auto grid = page.Grid();
         if (!grid) return out;
         for (int i = 0; i < grid->Count(); ++i) {
             UIBase* item = grid->GetItemByIndex(i);

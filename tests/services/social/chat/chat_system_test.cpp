@@ -351,12 +351,17 @@ TEST_F(ChatSystemTest, APrivateSendCallsBackOnOkAndHandsAnyOtherAnswerToTheFrien
     peer.reply_once(cmd::kSendPrivate, Rule(Rule::Kind::Now, "", eng::Json("isnot friend")));
     Chat()->SendPrivateChatMessage(1, "99", "hi", "p2", ok, fail);
     Settle();
-    EXPECT_EQ(zr_calls::LastArgs("MakeFriendUtil.MakeFriendResponse"), "isnot friend");
+    const auto toasts = [this] {
+        int n = 0;
+        for (const auto& e : log->entries()) n += e.level == LogLevel::Info && e.text == "isnot friend";
+        return n;
+    };
+    EXPECT_EQ(toasts(), 1) << "a known code is toasted as written";
     peer.reply_once(cmd::kSendPrivate, Rule(Rule::Kind::Now, "offline"));
     Chat()->SendPrivateChatMessage(1, "99", "hi", "p2", ok, fail);
     Settle();
     EXPECT_EQ(events, (std::vector<std::string>{"ok:hi", "fail:offline"}));
-    EXPECT_EQ(zr_calls::Count("MakeFriendUtil.MakeFriendResponse"), 1);
+    EXPECT_EQ(toasts(), 1) << "an error reaches no code";
 }
 
 TEST_F(ChatSystemTest, TheIntervalRuleTakesNowFromTheServerTime) {
