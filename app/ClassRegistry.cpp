@@ -382,6 +382,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<MiracleBuildingGuardHoleUnlockDialogCtrl>();
     eng::rt::register_class<MiracleBuildingGuardGamePanelCtrl>();
     eng::rt::register_class<MiracleBuildingGuardRewardCtrl>();
+    eng::rt::register_class<MiracleBuildingGuardDialogCtrl>();
     eng::rt::register_class<EndlessCaveSceneCtrl>();
     eng::rt::register_class<ShopView>();
     eng::rt::register_class<DiscoveryButton>();

@@ -41,6 +41,7 @@
 #include "framework/Modules.h"
 #include "framework/ZRTimer.h"
 #include "framework/ZRUtils.h"
+#include "presentation/ZRSkinnedModel.h"
 #include "player/HeadManager.h"
 #include "player/HeadBannerCtrl.h"
 #include "presentation/render/ModelEffects.h"
@@ -457,20 +458,7 @@ void CardDetailView::ClearLastModel() {
     if (viewer->gameObject) viewer->gameObject->set_active(false);
 }
 
-void CardDetailView::SwitchSkinnedMeshRenderer(eng::SceneObject& go) {
-    for (auto* renderer : go.get_all_in_children<eng::Renderer>(true)) {
-        if (typeid(*renderer) != typeid(eng::Renderer)) continue;
-        eng::SceneObject& owner = renderer->owner();
-        auto* filter = owner.get<eng::MeshFilter>();
-        auto materials = renderer->shared_materials;
-        eng::Ref<eng::Mesh> mesh = filter ? filter->shared_mesh : eng::Ref<eng::Mesh>();
-        eng::destroy_now(*renderer);
-        if (filter) eng::destroy_now(*filter);
-        auto& skinned = owner.add<eng::SkinnedMeshRenderer>();
-        skinned.shared_materials = std::move(materials);
-        skinned.shared_mesh = mesh;
-    }
-}
+void CardDetailView::SwitchSkinnedMeshRenderer(eng::SceneObject& go) { ZRSkinnedModel::SwitchSkinnedMeshRenderer(go); }
 
 void CardDetailView::ShowHeroModel() {
     if (!_wrapper || !_current) return;

@@ -2,7 +2,7 @@
 // Stub templates of the miracle building's small screens (the info dialog and
 // its resource line, the reward log and its entry, the award dialog, the
 // confirmation box, the hole requirement and unlock dialogs, the prayer
-// panel and the square award popup), the construction NPC's picture and the completion
+// panel, the square award popup and the hero choice dialog), the construction NPC's picture and the completion
 // effect, with the children the scripts take.
 #include <filesystem>
 #include <string>
@@ -169,6 +169,19 @@ inline Json RewardPopup() {
                 {Node("Content", {Rect(300, 200)}, {Plain("RewardsContent", "list")})}, "root");
 }
 
+inline Json GuardDialog() {
+    return Node("MiracleBuildingGuardDialog",
+                {Rect(1920, 1080), Script("MiracleBuildingGuardDialogCtrl", {{"RawBg", Ref("bg")},
+                                                                             {"CardSelectContainerGo", Ref("cards")},
+                                                                             {"RarityImg", Ref("rarity")},
+                                                                             {"PawnImg", Ref("pawn")},
+                                                                             {"HeroModelAnchor", Ref("anchor")},
+                                                                             {"TipText", Ref("tip")}})},
+                {Raw("RawBg", "bg"), Plain("CardSelectContainerGo", "cards"), Image("RarityImg", "rarity"),
+                 Image("PawnImg", "pawn"), Plain("HeroModelAnchor", "anchor"), Label("TipText", "tip")},
+                "root");
+}
+
 inline void WriteMiracleTemplates(const std::filesystem::path& store) {
     const std::string dir = "BuildOut/ScenePrefabs/MiracleBuilding/";
     tpl::WriteTemplate(store, dir + "AdvMiracleBuildingDialog.prefab", InfoDialog());
@@ -181,6 +194,7 @@ inline void WriteMiracleTemplates(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, dir + "MiracleBuildingGuardHoleUnlockDialog.prefab", HoleUnlockDialog());
     tpl::WriteTemplate(store, dir + "MiracleBuildingGuardGamePanel.prefab", GamePanel());
     tpl::WriteTemplate(store, dir + "MiracleBuildingGuardReward.prefab", RewardPopup());
+    tpl::WriteTemplate(store, dir + "MiracleBuildingGuardDialog.prefab", GuardDialog());
     tpl::WriteTemplate(store, "BuildOut/Art/EffectUI_q41/ef_ui_qijjz.prefab",
                        Node("ef_ui_qijjz", {Rect(), {{"type", "ParticleSystem"}, {"duration", 1.0}}}));
     // The construction NPC and the phase pictures.

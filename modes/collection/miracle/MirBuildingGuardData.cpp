@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <limits>
 #include <map>
 #include <type_traits>
@@ -28,6 +29,26 @@ std::string SquareItemId(const std::string& mapId, int square) { return fmt::for
 std::string NpcItemId(const std::string& mapId, int n) { return fmt::format("8{}1{:02}", mapId, n); }
 std::string TreeItemId(const std::string& mapId) { return "3" + mapId + "001"; }
 std::string DoorItemId(const std::string& mapId) { return "4" + mapId + "001"; }
+
+GuardUnitKind UnitKindOf(const std::string& mapId, const std::string& itemId) {
+    if (itemId == TreeItemId(mapId)) return GuardUnitKind::Tree;
+    if (itemId == DoorItemId(mapId)) return GuardUnitKind::Door;
+    if (itemId.starts_with("8" + mapId + "1")) return GuardUnitKind::Npc;
+    if (itemId.starts_with("8" + mapId + "2")) return GuardUnitKind::Square;
+    return GuardUnitKind::Other;
+}
+
+std::optional<int> SquareIndexOf(const std::string& itemId) {
+    const std::string digits = itemId.size() >= 2 ? itemId.substr(itemId.size() - 2) : std::string();
+    const bool read = digits.size() == 2 && std::isdigit(static_cast<unsigned char>(digits[0])) &&
+                      std::isdigit(static_cast<unsigned char>(digits[1]));
+    const int square = read ? (digits[0] - '0') * 10 + (digits[1] - '0') : -1;
+    if (square < 0 || square >= kSquareCount) {
+        eng::log::warning("the guard square \"" + itemId + "\" is off the board; it gets no flow");
+        return std::nullopt;
+    }
+    return square;
+}
 
 std::string HoleItemIdOfSquare(int square) {
     if (square < 0 || square >= kSquareCount) return {};

@@ -4,11 +4,20 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <utility>
+
+#include "battle/units/ArmyFactory.h"
+#include "battle/units/ArmyServiceLocator.h"
+#include "cards/CardHeroModel.h"
 #include "cards/CardModule.h"
+#include "cards/UnitParts.h"
+#include "cards/widgets/CardStandardCardCtrl.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/csnum.h"
 #include "engine/layers.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "engine/scene.h"
 #include "engine/ui/rect.h"
 #include "framework/CompositeFormat.h"
@@ -16,12 +25,15 @@
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "player/AwardData.h"
+#include "presentation/ZRSkinnedModel.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/Player.h"
 #include "player/ResourceData.h"
 #include "tilemap/AdvPlayerItem.h"
 #include "tilemap/TilemapDialog.h"
+#include "services/guidance/GuidanceSystemManager.h"
 #include "ui/Dialogs.h"
+#include "ui/bindings/generated/MiracleBuilding.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/effects/EffectUtils.h"
@@ -419,3 +431,222 @@ void MiracleBuildingGuardRewardCtrl::Update() {
 void MiracleBuildingGuardRewardCtrl::OnClickClose() {
     if (gameObject) eng::destroy(*gameObject);
 }
+
+// ---------------------------------------------------------------- card item
+
+std::shared_ptr<MiracleBuildingGuardCardItemCtrl> MiracleBuildingGuardCardItemCtrl::Show(
+    eng::Transform* parent, std::shared_ptr<CardHeroModel> hero, bool builded, HeroCallback callback) {
+    auto item = std::make_shared<MiracleBuildingGuardCardItemCtrl>();
+    try {
+        item->wrapper = UIWrapper::UIWrapper_MiracleBuildingGuardCardItem::CreateWrapper(parent);
+    } catch (const std::exception& e) {
+        eng::log::error(std::string("MiracleBuildingGuardCardItemCtrl: ") + e.what());
+        return nullptr;
+    }
+    item->gameObject = item->wrapper->gameObject;
+    item->hero = std::move(hero);
+    item->callback = std::move(callback);
+    std::weak_ptr<MiracleBuildingGuardCardItemCtrl> weak = item;
+    auto face = item->wrapper->card.lock();
+    if (face && !IsNone(face)) {
+        face->AddBtnListeners([weak](const std::string&) {
+            if (auto self = weak.lock()) self->ClickCard();
+        });
+        face->Init(CardStandardCardData::FromHero(item->hero), true, true, true, true, false);
+    }
+    GuardPanelShown(item->wrapper->GO_buildImg, builded);
+    item->SetSelectImgObj(false);
+    return item;
+}
+
+void MiracleBuildingGuardCardItemCtrl::SetSelectImgObj(bool shown) {
+    if (wrapper) GuardPanelShown(wrapper->GO_check, shown);
+}
+
+void MiracleBuildingGuardCardItemCtrl::ClickCard() {
+    if (callback) callback(hero);
+}
+
+// ---------------------------------------------------------------- hero choice
+
+namespace {
+std::string& GuardDialogMask() {
+    static std::string mask;
+    return mask;
+}
+}  // namespace
+
+void MiracleBuildingGuardDialogCtrl::RegisterMembers(eng::rt::ClassBuilder<MiracleBuildingGuardDialogCtrl>& c) {
+    c.field("RawBg", &MiracleBuildingGuardDialogCtrl::RawBg);
+    c.field("CardSelectContainerGo", &MiracleBuildingGuardDialogCtrl::CardSelectContainerGo);
+    c.field("RarityImg", &MiracleBuildingGuardDialogCtrl::RarityImg);
+    c.field("PawnImg", &MiracleBuildingGuardDialogCtrl::PawnImg);
+    c.field("HeroModelAnchor", &MiracleBuildingGuardDialogCtrl::HeroModelAnchor);
+    c.field("TipText", &MiracleBuildingGuardDialogCtrl::TipText);
+    c.method("OnClickClose", &MiracleBuildingGuardDialogCtrl::OnClickClose);
+    c.method("OnClickComfirm", &MiracleBuildingGuardDialogCtrl::OnClickComfirm);
+    c.method("OnClickHoleDetail", &MiracleBuildingGuardDialogCtrl::OnClickHoleDetail);
+}
+
+std::shared_ptr<MiracleBuildingGuardDialogCtrl> MiracleBuildingGuardDialogCtrl::Show(
+    const std::string& paras, std::shared_ptr<CardHeroModel> model,
+    std::shared_ptr<MirBuildingGuardPlayerData> record, Callback cb) {
+    auto dialog = GuardPanelCreate<MiracleBuildingGuardDialogCtrl>();
+    if (!dialog) return nullptr;
+    dialog->initModel = model;
+    dialog->selectModel = std::move(model);
+    dialog->playerData = std::move(record);
+    dialog->callback = std::move(cb);
+    std::weak_ptr<MiracleBuildingGuardDialogCtrl> weak = dialog;
+    EffectUtils::ShowBlurEffect(dialog->gameObject.get(), dialog->RawBg.get(), [weak, paras] {
+        if (auto self = weak.lock(); self && !IsNone(self)) self->Init(paras);
+    });
+    return dialog;
+}
+
+std::string MiracleBuildingGuardDialogCtrl::TakeGuidanceMask() { return std::exchange(GuardDialogMask(), {}); }
+
+void MiracleBuildingGuardDialogCtrl::Init(const std::string& paras) {
+    const std::vector<std::string> fields = LogicUtils::Explode(paras, ";");
+    if (fields.size() < 4) {
+        // The hole offers nobody; the dialog stays empty.
+        eng::log::warning("the hole requirement \"" + paras + "\" lacks a field; the hole offers nothing");
+        return;
+    }
+    rarityLevel = fields[2];
+    armyType = fields[3];
+    ShowFilterCardInSelectPanel();
+}
+
+void MiracleBuildingGuardDialogCtrl::ShowFilterCardInSelectPanel() {
+    if (RarityImg) ZRResourcesHelper::LoadSpriteToImage(RarityImg.get(), "CardAtlas", "rarity_icon_" + rarityLevel);
+    if (armyType != "0" && PawnImg)
+        ZRResourcesHelper::LoadSpriteToImage(PawnImg.get(), "CardAtlas", "icon_army_type_" + armyType);
+    int rarity = 0;
+    int army = 0;
+    try {
+        rarity = eng::cs::parse_int32(rarityLevel);
+        if (armyType != "0") army = eng::cs::parse_int32(armyType);
+    } catch (const std::exception&) {
+        eng::log::warning("the hole requirement's rarity \"" + rarityLevel + "\" or army type \"" + armyType +
+                          "\" is no number; the hole offers nothing");
+        return;
+    }
+    std::vector<std::shared_ptr<CardHeroModel>> candidates;
+    if (auto cards = Modules::CardModule())
+        for (const auto& [pcid, hero] : cards->dicAllCards()) {
+            if (!hero || static_cast<int>(hero->rarity()) < rarity || hero->dynasty() != 1) continue;
+            if (armyType != "0" && hero->CampArmyType() != army) continue;
+            candidates.push_back(hero);
+        }
+    const auto chosen = std::find(candidates.begin(), candidates.end(), selectModel);
+    if (selectModel && chosen != candidates.end()) {
+        std::iter_swap(candidates.begin(), chosen);
+        selectIndex = 0;
+    }
+    std::vector<int> guarding;
+    if (playerData)
+        for (const auto& [key, hole] : playerData->ItemDataDic)
+            if (hole && hole->NowCardId != -1 && hole->NowCardId != 0) guarding.push_back(hole->NowCardId);
+    eng::Transform* container = CardSelectContainerGo ? &CardSelectContainerGo->transform() : nullptr;
+    std::weak_ptr<MiracleBuildingGuardDialogCtrl> weak =
+        std::static_pointer_cast<MiracleBuildingGuardDialogCtrl>(shared_from_this());
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        const auto& hero = candidates[k];
+        if (hero == selectModel) selectIndex = static_cast<int>(k);
+        const bool builded = std::find(guarding.begin(), guarding.end(), hero->card_id) != guarding.end();
+        const int index = static_cast<int>(k);
+        auto item = MiracleBuildingGuardCardItemCtrl::Show(container, hero, builded,
+                                                           [weak, index](const std::shared_ptr<CardHeroModel>&) {
+                                                               auto self = weak.lock();
+                                                               if (self && !IsNone(self)) self->ChooseCard(index);
+                                                           });
+        if (!item) continue;
+        if (item->gameObject) item->gameObject->set_name(CompositeFormat::FillPlaceholders(kItemName, {std::to_string(k)}));
+        GuardCardItemCtrlList.push_back(item);
+    }
+    if (selectIndex >= 0 && selectIndex < static_cast<int>(GuardCardItemCtrlList.size())) {
+        GuardCardItemCtrlList[static_cast<size_t>(selectIndex)]->SetSelectImgObj(true);
+        GuardPanelText(TipText, CompositeFormat::FillPlaceholders(LANG(892), {selectModel->name()}));
+        ShowHeroModel();
+    }
+    GuidanceSystemManager::Instance().ShowGuidance(kGuidance);
+}
+
+void MiracleBuildingGuardDialogCtrl::ChooseCard(int index) {
+    if (index < 0 || index >= static_cast<int>(GuardCardItemCtrlList.size())) return;
+    if (selectIndex >= 0 && selectIndex < static_cast<int>(GuardCardItemCtrlList.size()) && selectIndex != index)
+        GuardCardItemCtrlList[static_cast<size_t>(selectIndex)]->SetSelectImgObj(false);
+    selectIndex = index;
+    selectModel = GuardCardItemCtrlList[static_cast<size_t>(index)]->hero;
+    GuardCardItemCtrlList[static_cast<size_t>(index)]->SetSelectImgObj(true);
+    GuardPanelText(TipText, CompositeFormat::FillPlaceholders(LANG(892), {selectModel ? selectModel->name() : ""}));
+    ShowHeroModel();
+}
+
+void MiracleBuildingGuardDialogCtrl::ShowHeroModel() {
+    if (HeroModelAnchor) {
+        eng::Transform& t = HeroModelAnchor->transform();
+        for (int i = t.child_count() - 1; i >= 0; --i) eng::destroy(t.child(i).owner());
+    }
+    heroModelObj = {};
+    std::shared_ptr<BattleLogic::ArmyServiceLocator> locator;
+    if (selectModel) try {
+            auto result = BattleLogic::ArmyFactory::CreateArmyEntity(*selectModel, nullptr, false);
+            if (result) locator = result->locator;
+        } catch (const std::exception& e) {
+            eng::log::error(std::string("MiracleBuildingGuardDialogCtrl: ") + e.what());
+        }
+    eng::SceneObject* go = locator && locator->gameObject ? locator->gameObject.get() : nullptr;
+    if (!go) {
+        eng::log::error("ERROR! model==null!");
+        return;
+    }
+    heroModelObj = eng::Ref<eng::SceneObject>(go);
+    ZRSkinnedModel::SwitchSkinnedMeshRenderer(*go);
+    eng::Transform& t = go->transform();
+    if (HeroModelAnchor) t.set_parent(&HeroModelAnchor->transform(), false);
+    const float y = selectModel->Soldier ? selectModel->Soldier->ModelPositionYInCardDetail : 0;
+    const float s = selectModel->Soldier ? selectModel->Soldier->ModelScaleInCardDetail : 1;
+    t.set_local_position({0, y, 0});
+    t.set_local_scale({s, s, s});
+    t.set_local_rotation(eng::quat_from_euler({0, 180, 0}));
+}
+
+void MiracleBuildingGuardDialogCtrl::OnClickComfirm() {
+    if (selectIndex == -1) {
+        AlertManager::ShowMini(LANG(893));
+        return;
+    }
+    if (selectModel == initModel) return;
+    if (GuidanceSystemManager::Instance().isUnlockGuidance) {
+        if (!GuardDialogMask().empty()) AlertManager::HideLoading(GuardDialogMask());
+        GuardDialogMask() = AlertManager::ShowLoading();
+    }
+    MiracleGuardChoice choice{selectModel, -1};
+    if (playerData && selectModel) playerData->GetItemDataKeyByCardId(selectModel->card_id, choice.removeIndex);
+    if (choice.removeIndex == -1) {
+        Confirmed(choice);
+        return;
+    }
+    std::weak_ptr<MiracleBuildingGuardDialogCtrl> weak =
+        std::static_pointer_cast<MiracleBuildingGuardDialogCtrl>(shared_from_this());
+    AlertManager::ShowModal(LANG(894), [weak, choice] {
+        auto self = weak.lock();
+        if (self && !IsNone(self)) self->Confirmed(choice);
+    });
+}
+
+void MiracleBuildingGuardDialogCtrl::Confirmed(const MiracleGuardChoice& choice) {
+    // The dialog hands at most one choice.
+    Callback cb = std::exchange(callback, {});
+    if (cb) cb(choice);
+    OnClickClose();
+}
+
+void MiracleBuildingGuardDialogCtrl::OnClickClose() {
+    callback = {};
+    if (gameObject) eng::destroy(*gameObject);
+}
+
+void MiracleBuildingGuardDialogCtrl::OnClickHoleDetail() { MiracleBuildingGuardHoleDetailCtrl::Show(rarityLevel, armyType); }

@@ -2,7 +2,8 @@
 // The guard game's small screens around a hole and the token: the hole
 // requirement dialog, the hole-unlock dialog (the only way to the paid hole
 // opening; no control of this client opens it), the prayer panel above the
-// token with its counters and countdown, and a board square's award popup.
+// token with its counters and countdown, a board square's award popup, and
+// the hero choice dialog of a hole with its card items.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,7 +18,12 @@
 #include "modes/collection/miracle/MirBuildingGuardData.h"
 #include "ui/core/HotBaseDialog.h"
 
+class CardHeroModel;
+class CardStandardCardCtrl;
 class MirBuildingGuardPlayerData;
+namespace UIWrapper {
+struct UIWrapper_MiracleBuildingGuardCardItem;
+}
 
 namespace mira_guard {
 // A hole's requirement text "level,heroes;cost;rarity;army": its fields, or
@@ -157,4 +163,76 @@ public:
 private:
     static std::shared_ptr<MiracleBuildingGuardRewardCtrl> Slot();
     void init(std::vector<std::shared_ptr<AwardData>> awards, const std::vector<std::string>& grid);
+};
+
+// One candidate hero of the hero choice dialog.
+class MiracleBuildingGuardCardItemCtrl {
+public:
+    using HeroCallback = std::function<void(const std::shared_ptr<CardHeroModel>&)>;
+
+    // The item under `parent`, its face showing `hero`; none (logged) when
+    // its template is missing.
+    static std::shared_ptr<MiracleBuildingGuardCardItemCtrl> Show(eng::Transform* parent,
+                                                                  std::shared_ptr<CardHeroModel> hero, bool builded,
+                                                                  HeroCallback callback);
+    void SetSelectImgObj(bool shown);
+    void ClickCard();
+
+    std::shared_ptr<UIWrapper::UIWrapper_MiracleBuildingGuardCardItem> wrapper;
+    std::shared_ptr<CardHeroModel> hero;
+    HeroCallback callback;
+    eng::Ref<eng::SceneObject> gameObject;
+};
+
+// The choice a confirmed hero choice dialog hands back: the hero and the
+// position of the hole it guards now (-1 when none).
+struct MiracleGuardChoice {
+    std::shared_ptr<CardHeroModel> model;
+    int removeIndex = -1;
+};
+
+class MiracleBuildingGuardDialogCtrl : public HotBehaviour {
+    ZR_CLASS(MiracleBuildingGuardDialogCtrl, HotBehaviour, "MiracleBuildingGuardDialogCtrl")
+
+public:
+    static constexpr const char* kPath = "BuildOut/ScenePrefabs/MiracleBuilding/MiracleBuildingGuardDialog";
+    static constexpr const char* kGuidance = "MiracleBuildingGuardDialog";
+    static constexpr const char* kItemName = "MiracleBuildingGuardCardItem{0}";
+    using Callback = std::function<void(const MiracleGuardChoice&)>;
+
+    eng::Ref<eng::RawImage> RawBg;
+    eng::Ref<eng::SceneObject> CardSelectContainerGo;
+    eng::Ref<eng::Image> RarityImg;
+    eng::Ref<eng::Image> PawnImg;
+    eng::Ref<eng::SceneObject> HeroModelAnchor;
+    eng::Ref<eng::Text> TipText;
+
+    int selectIndex = -1;
+    std::shared_ptr<CardHeroModel> initModel;
+    std::shared_ptr<CardHeroModel> selectModel;
+    Callback callback;
+    std::vector<std::shared_ptr<MiracleBuildingGuardCardItemCtrl>> GuardCardItemCtrlList;
+    std::string rarityLevel;
+    std::string armyType;
+    std::shared_ptr<MirBuildingGuardPlayerData> playerData;
+    eng::Ref<eng::SceneObject> heroModelObj;
+
+    // The dialog of a hole: `paras` is its requirement text, `model` its hero.
+    static std::shared_ptr<MiracleBuildingGuardDialogCtrl> Show(const std::string& paras,
+                                                               std::shared_ptr<CardHeroModel> model,
+                                                               std::shared_ptr<MirBuildingGuardPlayerData> playerData,
+                                                               Callback callback);
+    // The loading mask a confirm opened under the unlock guidance, handed to
+    // the placement display that closes it ("" when none is open).
+    static std::string TakeGuidanceMask();
+    void OnClickClose();
+    void OnClickComfirm();
+    void OnClickHoleDetail();
+    void ChooseCard(int index);
+
+private:
+    void Init(const std::string& paras);
+    void ShowFilterCardInSelectPanel();
+    void ShowHeroModel();
+    void Confirmed(const MiracleGuardChoice& choice);
 };

@@ -31,6 +31,14 @@ std::string NpcItemId(const std::string& mapId, int n);
 std::string TreeItemId(const std::string& mapId);
 std::string DoorItemId(const std::string& mapId);
 
+// What a unit of the guard map is, by its item id; holes are the keys of
+// the record's hole table, which the caller looks up first.
+enum class GuardUnitKind { Other, Tree, Door, Npc, Square };
+GuardUnitKind UnitKindOf(const std::string& mapId, const std::string& itemId);
+// The square of a square unit: the last two digits of its item id. Map data
+// is outside input: another value than 0 to 25 gives none, with a warning.
+std::optional<int> SquareIndexOf(const std::string& itemId);
+
 // Square index to the item id of the hole it lies beside; "" for the squares
 // of no hole.
 inline constexpr std::array<const char*, kSquareCount> indexToHoleItemIdDic = {

@@ -3,6 +3,7 @@
 // against the game server.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,27 @@ TEST_F(GuardDataTest, TheFixedIdsAndTheBoard) {
     EXPECT_EQ(mira_guard::ColourValue("0"), 100);
     EXPECT_EQ(mira_guard::ColourValue("3"), 2);
     EXPECT_EQ(mira_guard::ColourValue("4"), std::nullopt);
+}
+
+TEST_F(GuardDataTest, UnitsAreSetUpByTheirItemIdAndASquareOffTheBoardGetsNothing) {
+    using mira_guard::GuardUnitKind;
+    struct Case {
+        const char* id;
+        GuardUnitKind kind;
+        std::optional<int> square;
+    };
+    for (const Case& c : {Case{"3192001", GuardUnitKind::Tree, {}}, Case{"4192001", GuardUnitKind::Door, {}},
+                          Case{"8192101", GuardUnitKind::Npc, {}}, Case{"8192200", GuardUnitKind::Square, 0},
+                          Case{"8192225", GuardUnitKind::Square, 25}, Case{"8192299", GuardUnitKind::Square, {}},
+                          Case{"81922x1", GuardUnitKind::Square, {}}, Case{"8192001", GuardUnitKind::Other, {}},
+                          Case{"3193001", GuardUnitKind::Other, {}}}) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(mira_guard::UnitKindOf("192", c.id), c.kind);
+        if (c.kind != GuardUnitKind::Square) continue;
+        log->clear();
+        EXPECT_EQ(mira_guard::SquareIndexOf(c.id), c.square);
+        EXPECT_EQ(log->has(eng::LogLevel::Warning, "off the board"), !c.square);
+    }
 }
 
 TEST_F(GuardDataTest, PricesAwardsPreviewAndGains) {

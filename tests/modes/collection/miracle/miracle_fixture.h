@@ -1,10 +1,12 @@
 #pragma once
 // What the miracle building tests share: building "1" with three levels and
-// its guard map "192", the guard reward rows of levels 1 and 2, the tips, two
-// heroes (5001 and 5002), the language fixture ("T<n>") and the game server.
+// its guard map "192", the guard reward rows of levels 1 and 2, the tips, the
+// heroes 5001 and 5002 and the guard candidates 5003 to 5006, the language
+// fixture ("T<n>") and the game server.
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cards/CardHeroModel.h"
@@ -132,6 +134,10 @@ protected:
         HotBehaviour::SetLanguageLookup([](const std::string& key) { return "T" + key; });
         hero_db::Config config;
         config.heroes = {hero_db::Hero("5001"), hero_db::Hero("5002")};
+        // The guard candidates: rarity 3, 2 and 1 of dynasty 1, and rarity 4 of dynasty 2.
+        for (const auto& [id, rarity, dynasty] : std::vector<std::tuple<std::string, std::string, std::string>>{
+                 {"5003", "3", "1"}, {"5004", "2", "1"}, {"5005", "1", "1"}, {"5006", "4", "2"}})
+            config.heroes.push_back(hero_db::WithCells(hero_db::Hero(id), {{"rarity", rarity}, {"dynasty", dynasty}}));
         std::vector<ConfigTable> tables = config.Tables();
         for (auto& t : tables) {
             if (t.name == "t_player_prop") t = PlayerProps();
