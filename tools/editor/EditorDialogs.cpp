@@ -9,7 +9,3 @@ void EditMissionDialog::RegisterMembers(eng::rt::ClassBuilder<EditMissionDialog>
     UIParamAttribute::Mark(0, &EditMissionDialog::key, "key");
     UIParamAttribute::Mark(1, &EditMissionDialog::index, "index");
 }
-
-void NodeSelectDialog::RegisterMembers(eng::rt::ClassBuilder<NodeSelectDialog>&) {
-    UIParamAttribute::Mark(0, &NodeSelectDialog::callback, "callback");
-}
