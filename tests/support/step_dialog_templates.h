@@ -176,4 +176,13 @@ inline void WriteFlowPageTemplates(const std::filesystem::path& store) {
     Write(store, "NodeSelectDialog", picker);
 }
 
+// The unit editor with its tab row (a flow tab button).
+inline void WriteUnitDialogTemplate(const std::filesystem::path& store) {
+    Json unit = Skeleton("EditUnitDialog");
+    AddRow(unit, tpl::Node("tab", {tpl::Rect(), tpl::Type("Image"), tpl::Script("FlowTabButton")}, {tpl::Label("title")}), "flow_tab",
+           false);
+    ScriptRefs(Child(unit, "flows"), {{"resource", tpl::Ref("flow_tab")}});
+    Write(store, "EditUnitDialog", unit);
+}
+
 }  // namespace testing_support::step_dialog_templates

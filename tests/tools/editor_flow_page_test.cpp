@@ -11,10 +11,12 @@
 #include "flow/steps/StorySteps.h"
 #include "tests/tools/editor_steps_fixture.h"
 #include "tools/editor/EditImageDialog.h"
+#include "tools/editor/EditUnitDialog.h"
 #include "tools/editor/EditTileMapUIView.h"
 #include "tools/editor/FlowDetailsPage.h"
 #include "ui/core/UIRoot.h"
 #include "ui/lists/UIGrid.h"
+#include "ui/widgets/ChoiceWidgets.h"
 
 namespace {
 
@@ -312,6 +314,160 @@ TEST_F(EditorFlowPageTest, TheNameFieldShowsTheKeysLanguageTextOrTheFlowsName) {
     Type(*page->wrapper->InputField_nameKey, "77");
     EXPECT_EQ(flow->nameKey, "77");
     EXPECT_EQ(page->wrapper->InputField_name->text(), "老王");
+}
+
+class EditorUnitDialogTest : public EditorFlowPageTest {
+protected:
+    void SetUp() override {
+        EditorFlowPageTest::SetUp();
+        testing_support::step_dialog_templates::WriteUnitDialogTemplate(store);
+        dialog = UIDialog::CreateDialog<EditUnitDialog>();
+        map = std::make_shared<TileGrid>();
+        map->col = 5;
+        map->row = 4;
+        EditTileMapUIView::current() = map;
+    }
+    void TearDown() override {
+        if (dialog) dialog->Dispose();
+        EditTileMapUIView::current() = nullptr;
+        EditorFlowPageTest::TearDown();
+    }
+    std::vector<testing_support::ConfigTable> Tables() override {
+        auto tables = EditorFlowPageTest::Tables();
+        for (auto& t : tables)
+            if (t.name == "t_map_item_info") t.rows = {{"77", "1", "箱子", "Misc/box"}};
+        tables.push_back({"t_map_pickup_item", {"id", "itemId", "award"}, {{"1", "77", ""}}});
+        return tables;
+    }
+    // Opens the dialog on a working copy of `origin`; commits copy it into `origin`.
+    void Open(const std::shared_ptr<TileUnit>& origin) {
+        working = TileUnit::Create(origin->location);
+        working->CopyFrom(*origin);
+        ZRCallBackVoid commit([this, origin] {
+            ++commits;
+            origin->CopyFrom(*working);
+        });
+        const eng::rt::Args args{eng::rt::Any::boxed(working, eng::rt::type_of<TileUnit>()),
+                                 eng::rt::Any::boxed(std::make_shared<ZRCallBackVoid>(std::move(commit)), eng::rt::type_of<ZRCallBackVoid>())};
+        UIUtils::ShowModal(dialog, &args);
+        step(2);
+    }
+    UITabs& Tabs() { return *dialog->wrapper->flows.get(); }
+    std::string TabTitle(int i) {
+        eng::Transform* t = Tabs().GetItemByIndex(i)->transform->find("title");
+        return t && t->owner().get<eng::Text>() ? t->owner().get<eng::Text>()->text : "<none>";
+    }
+    bool ButtonsEnabled() {
+        return dialog->wrapper->addBtn->enable() && dialog->wrapper->copyBtn->enable() && dialog->wrapper->removeBtn->enable();
+    }
+    bool ButtonsDisabled() {
+        return !dialog->wrapper->addBtn->enable() && !dialog->wrapper->copyBtn->enable() && !dialog->wrapper->removeBtn->enable();
+    }
+
+    std::shared_ptr<EditUnitDialog> dialog;
+    std::shared_ptr<TileGrid> map;
+    std::shared_ptr<TileUnit> working;
+    int commits = 0;
+};
+
+TEST_F(EditorUnitDialogTest, TheTitleNamesTheTileAndANewFlowComesWithFourSwitchedOffConditionsAndCopyGetsANewUuid) {
+    auto origin = TileUnit::Create(7);
+    Open(origin);
+    ASSERT_TRUE(dialog->shown() && dialog->wrapper);
+    eng::Transform* title = dialog->wrapper->Frame->transform->find("title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->owner().get<eng::Text>()->text, "ID:7 坐标:(1,2)");
+    EXPECT_TRUE(ButtonsEnabled());
+    Click(dialog->wrapper->addBtn.get());
+    ASSERT_EQ(working->flows.size(), 1u);
+    ASSERT_EQ(Tabs().Count(), 1);
+    EXPECT_EQ(TabTitle(0), "事件1");
+    const auto& conditions = working->flows[0]->conditions;
+    ASSERT_EQ(conditions.size(), 4u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<GlobalVarsCondition>(conditions[0]) && std::dynamic_pointer_cast<GlobalVarsCondition>(conditions[1]) &&
+                std::dynamic_pointer_cast<ToggleCondition>(conditions[2]) && std::dynamic_pointer_cast<OtherCondition>(conditions[3]));
+    for (const auto& c : conditions) EXPECT_FALSE(c->enable);
+    EXPECT_TRUE(dialog->wrapper->Frame->applyBtn()->enable()) << "a change lights Apply";
+
+    working->flows[0]->Insert(0, Alert("a"));
+    Click(dialog->wrapper->copyBtn.get());
+    ASSERT_EQ(working->flows.size(), 2u);
+    EXPECT_NE(working->flows[1]->uuid, working->flows[0]->uuid);
+    auto content = [](const Flow& f) {
+        eng::Json j = f.Write();
+        j.erase("uuid");
+        return j;
+    };
+    EXPECT_EQ(content(*working->flows[1]), content(*working->flows[0]));
+    EXPECT_EQ(Tabs().selectedIndex(), 1);
+    Click(dialog->wrapper->removeBtn.get());
+    EXPECT_EQ(working->flows.size(), 1u);
+}
+
+TEST_F(EditorUnitDialogTest, ATagWithBuiltInFlowsFillsTheTabsAndLocksTheButtonsUntilItNamesNothing) {
+    auto origin = TileUnit::Create(3);
+    Open(origin);
+    Type(*dialog->wrapper->InputField_tag, "77");
+    EXPECT_TRUE(working->custom);
+    EXPECT_FALSE(working->flows.empty());
+    EXPECT_EQ(Tabs().Count(), static_cast<int>(working->flows.size()));
+    EXPECT_TRUE(ButtonsDisabled());
+    Type(*dialog->wrapper->InputField_tag, "7");
+    EXPECT_FALSE(working->custom);
+    EXPECT_TRUE(working->flows.empty()) << "the built-in flows go";
+    EXPECT_EQ(Tabs().Count(), 0);
+    EXPECT_TRUE(ButtonsEnabled());
+}
+
+TEST_F(EditorUnitDialogTest, CancelLeavesTheMapAndApplyThenConfirmCommitsTheLastState) {
+    auto origin = TileUnit::Create(3);
+    origin->type = "Npc";
+    origin->layer = 4;
+    Open(origin);
+    EXPECT_EQ(dialog->wrapper->Dropdown_type->value(), 1);
+    EXPECT_EQ(dialog->wrapper->InputField_sort->text(), "4");
+    Type(*dialog->wrapper->InputField_sort, "x");
+    EXPECT_EQ(working->layer, 0) << "a text that is no number reads 0";
+    dialog->wrapper->Dropdown_type->set_value(2);
+    Click(dialog->wrapper->addBtn.get());
+    Click(dialog->wrapper->Frame->cancelBtn());
+    EXPECT_FALSE(dialog->shown());
+    EXPECT_EQ(commits, 0);
+    EXPECT_EQ(origin->type, "Npc");
+    EXPECT_EQ(origin->layer, 4);
+    EXPECT_TRUE(origin->flows.empty());
+
+    Open(origin);
+    Click(dialog->wrapper->addBtn.get());
+    Click(dialog->wrapper->Frame->applyBtn());
+    EXPECT_TRUE(dialog->shown());
+    EXPECT_EQ(origin->flows.size(), 1u);
+    Type(*dialog->wrapper->InputField_sort, "9");
+    Click(dialog->wrapper->addBtn.get());
+    Click(dialog->wrapper->Frame->confirmBtn());
+    EXPECT_FALSE(dialog->shown());
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(origin->layer, 9);
+    EXPECT_EQ(origin->flows.size(), 2u);
+}
+
+TEST_F(EditorUnitDialogTest, AFlowAddedOnItsTabGetsAStepInsertedOnItsPage) {
+    auto origin = TileUnit::Create(3);
+    Open(origin);
+    Click(dialog->wrapper->addBtn.get());
+    step(2);
+    auto pages = HotGameObjectExt::GetHotComponentsInChildren<FlowDetailsPage>(dialog->content(), true);
+    ASSERT_EQ(pages.size(), 1u);
+    page = pages[0];
+    EXPECT_EQ(page->flow, working->flows[0]);
+    DoubleClick(0);
+    Pick(OtherNode::Command);
+    Click(Shown<EditOtherNodeDialog>()->wrapper->Frame->confirmBtn());
+    page = nullptr;
+    Click(dialog->wrapper->Frame->confirmBtn());
+    ASSERT_EQ(origin->flows.size(), 1u);
+    ASSERT_EQ(origin->flows[0]->nodes().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<OtherNode>(origin->flows[0]->nodes()[0]));
 }
 
 }  // namespace
