@@ -316,6 +316,28 @@ TEST_F(EditorFlowPageTest, TheNameFieldShowsTheKeysLanguageTextOrTheFlowsName) {
     EXPECT_EQ(page->wrapper->InputField_name->text(), "老王");
 }
 
+TEST_F(EditorFlowPageTest, TabAndOptionButtonsAreSingleSelectAndTheirMarkFollowsTheState) {
+    tpl::WriteTemplate(store, std::string(OptionButton::kPath) + ".prefab",
+                       tpl::Node("OptionButton", {tpl::Rect(), tpl::Type("Image"), tpl::Script("OptionButton")},
+                                 {tpl::Label("Text_desc"), tpl::Plain("selected", "option_mark")}));
+    tpl::WriteTemplate(store, "Tests/FlowTab.prefab",
+                       tpl::Node("FlowTab", {tpl::Rect(), tpl::Type("Image"), tpl::Script("FlowTabButton", {{"selected_GO", tpl::Ref("tab_mark")}})},
+                                 {tpl::Plain("mark", "tab_mark")}));
+    auto option = UIUtils::CreateUIElement<OptionButton>(&parent->transform(), OptionButton::kPath);
+    auto tab = UIUtils::CreateUIElement<FlowTabButton>(&parent->transform(), "Tests/FlowTab");
+    step(1);
+    for (EditMap::RadioButton* b : std::initializer_list<EditMap::RadioButton*>{option.get(), tab.get()}) {
+        ASSERT_TRUE(b->selected_GO) << b->GetClass().full_name;
+        EXPECT_FALSE(b->selected_GO->active_self()) << "up at creation";
+        Click(b);
+        EXPECT_TRUE(b->selected() && b->selected_GO->active_self());
+        Click(b);
+        EXPECT_TRUE(b->selected()) << "a click on the selected button does nothing";
+        b->set_selected(false);
+        EXPECT_FALSE(b->selected_GO->active_self());
+    }
+}
+
 class EditorUnitDialogTest : public EditorFlowPageTest {
 protected:
     void SetUp() override {
