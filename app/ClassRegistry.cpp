@@ -497,6 +497,9 @@ void RegisterAllClasses() {
     eng::rt::register_class<EditUnitDialog>();
     eng::rt::register_class<EditMissionDialog>();
     eng::rt::register_class<NodeSelectDialog>();
+    eng::rt::register_class<FlowDetailsPage>();
+    eng::rt::register_class<FlowTabButton>();
+    eng::rt::register_class<OptionButton>();
     eng::rt::register_class<EditTileMapUIView>();
     eng::rt::register_class<GizmosUI>();
     RegisterDevToolClasses();

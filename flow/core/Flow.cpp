@@ -209,6 +209,11 @@ void Flow::Insert(int index, std::shared_ptr<Node> node) {
     nodes_.insert(nodes_.begin() + index, std::move(node));
 }
 
+void Flow::Remove(const std::shared_ptr<Node>& node) {
+    auto it = std::find(nodes_.begin(), nodes_.end(), node);
+    if (it != nodes_.end()) nodes_.erase(it);
+}
+
 std::shared_ptr<Condition> Flow::AddCondition(std::shared_ptr<Condition> condition) {
     condition->Init(this);
     conditions.push_back(condition);

@@ -119,6 +119,8 @@ public:
     Flow& GroupStart(const std::string& key);
     Flow& GroupEnd();
     void Insert(int index, std::shared_ptr<Node> node);
+    // Takes `node` out of the steps; one that is not there changes nothing.
+    void Remove(const std::shared_ptr<Node>& node);
     std::shared_ptr<Condition> AddCondition(std::shared_ptr<Condition> condition);
     // The write-only `condition` property: wraps the predicate in a CustomCondition.
     void condition(std::function<bool()> predicate);

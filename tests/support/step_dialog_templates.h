@@ -161,4 +161,28 @@ inline void WriteValueAndMapStepTemplates(const std::filesystem::path& store) {
     Write(store, "PlotAnimNodeDialog", plots);
 }
 
+// The flow page with its step rows (menu entries) and the step kind picker
+// with its item rows.
+inline void WriteFlowPageTemplates(const std::filesystem::path& store) {
+    Json page = WithScript(Skeleton("FlowDetailsPage"), "FlowDetailsPage");
+    // The grids copy their row templates as they are: shown ones, beside the grids.
+    AddRow(page, editor_templates::MenuItem("row", "flow_row", true), "flow_row", false);
+    ScriptRefs(Child(page, "events"), {{"resource", tpl::Ref("flow_row")}});
+    Write(store, "FlowDetailsPage", page);
+
+    Json picker = Skeleton("NodeSelectDialog");
+    AddRow(picker, WithScript(Skeleton("NodeSelectItem"), "UIButton", true), "node_item", false);
+    ScriptRefs(Child(picker, "selects"), {{"resource", tpl::Ref("node_item")}});
+    Write(store, "NodeSelectDialog", picker);
+}
+
+// The unit editor with its tab row (a flow tab button).
+inline void WriteUnitDialogTemplate(const std::filesystem::path& store) {
+    Json unit = Skeleton("EditUnitDialog");
+    AddRow(unit, tpl::Node("tab", {tpl::Rect(), tpl::Type("Image"), tpl::Script("FlowTabButton")}, {tpl::Label("title")}), "flow_tab",
+           false);
+    ScriptRefs(Child(unit, "flows"), {{"resource", tpl::Ref("flow_tab")}});
+    Write(store, "EditUnitDialog", unit);
+}
+
 }  // namespace testing_support::step_dialog_templates

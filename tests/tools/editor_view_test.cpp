@@ -12,6 +12,7 @@
 #include "engine/paths.h"
 #include "tests/support/alert_box.h"
 #include "tests/support/config_db.h"
+#include "tests/support/step_dialog_templates.h"
 #include "tests/tools/editor_fixture.h"
 #include "tilemap/TilemapModule.h"
 #include "tilemap/TilemapUtils.h"
@@ -24,7 +25,9 @@
 #include "tests/support/tilemap_grid.h"
 #include "tilemap/engine/ZRTMSprite.h"
 #include "tools/editor/EditMapWidgets.h"
+#include "tools/editor/DialogueStepDialogs.h"
 #include "tools/editor/EditTileMapUIView.h"
+#include "ui/widgets/ChoiceWidgets.h"
 #include "ui/core/UIRoot.h"
 
 namespace {
@@ -358,6 +361,52 @@ TEST_F(EditorViewTest, AnEmptyTileOpensANewUnitOnlyFromTheContextMenuAndItsCommi
     EXPECT_EQ(UnitsOn(7)[0]->type, "Npc");
     EXPECT_EQ(UnitsOn(7)[0]->tag(), "guard");
     EXPECT_EQ(view->unit, nullptr) << "a commit leaves the selection as it was";
+}
+
+TEST_F(EditorViewTest, AUnitMadeInTheUnitEditorWithAFlowAndAnInsertedStepIsOnTheMapAfterConfirm) {
+    namespace sdt = testing_support::step_dialog_templates;
+    sdt::WriteConditionTemplates(store);
+    sdt::WriteDialogueStepTemplates(store);
+    sdt::WriteFlowPageTemplates(store);
+    sdt::WriteUnitDialogTemplate(store);
+    auto view = Enter();
+    ASSERT_TRUE(view);
+    eng::PointerEventData click;
+    view->ClickTile(7, 1, {10, 10});
+    Entry("打开", true);
+    step(2);
+    ASSERT_TRUE(UnitEditorShown());
+    auto dialog = EditTileMapUIView::EditUnitDialog();
+    ASSERT_TRUE(dialog->wrapper);
+    dialog->wrapper->addBtn->OnPointerClick(click);
+    step(2);
+    auto pages = HotGameObjectExt::GetHotComponentsInChildren<FlowDetailsPage>(dialog->content(), true);
+    ASSERT_EQ(pages.size(), 1u);
+    auto* end = dynamic_cast<UIButton*>(pages[0]->wrapper->events->GetItemByIndex(0));
+    ASSERT_NE(end, nullptr);
+    end->OnPointerClick(click);
+    step(1);
+    end->OnPointerClick(click);
+    step(2);
+    auto picker = EditTileMapUIView::NodeSelectDialog();
+    ASSERT_TRUE(picker->shown());
+    const auto kind = std::find(picker->keys.begin(), picker->keys.end(), OtherNode::Command);
+    ASSERT_NE(kind, picker->keys.end());
+    dynamic_cast<UIButton*>(picker->wrapper->selects->GetItemByIndex(static_cast<int>(kind - picker->keys.begin())))->OnPointerClick(click);
+    step(2);
+    std::shared_ptr<EditOtherNodeDialog> stepDialog;
+    for (const auto& d : HotGameObjectExt::GetHotComponentsInChildren<EditOtherNodeDialog>(*UIRoot::Instance()->gameObject, true))
+        if (d->shown()) stepDialog = d;
+    ASSERT_TRUE(stepDialog);
+    stepDialog->wrapper->Frame->confirmBtn()->OnPointerClick(click);
+    step(2);
+    EXPECT_TRUE(UnitsOn(7).empty()) << "nothing on the map before the unit's confirm";
+    dialog->wrapper->Frame->confirmBtn()->OnPointerClick(click);
+    step(2);
+    ASSERT_EQ(UnitsOn(7).size(), 1u);
+    ASSERT_EQ(UnitsOn(7)[0]->flows.size(), 1u);
+    ASSERT_EQ(UnitsOn(7)[0]->flows[0]->nodes().size(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<OtherNode>(UnitsOn(7)[0]->flows[0]->nodes()[0]));
 }
 
 TEST_F(EditorViewTest, PasteGoesOnlyOnEmptyTilesAsNewUnitsAndCarriesEditsOfTheCopiedUnit) {

@@ -190,6 +190,20 @@ void EditImageDialog::OnShown() {
     if (SpritesPage* page = Page(tab)) page->OpenPage();
 }
 
+void EditImageDialog::Mirror(eng::SceneObject& object) {
+    eng::Vec3 s = object.transform().local_scale();
+    object.transform().set_local_scale({-s.x, s.y, s.z});
+}
+
+eng::Ref<eng::SceneObject> EditImageDialog::InstantiateSprite(eng::Transform& parent, const std::string& name, bool reverse) {
+    eng::Ref<eng::SceneObject> asset = ZRResources::Load<eng::SceneObject>(kSpritesRoot + name + kSpriteExtension, true);
+    if (!asset) return {};
+    eng::Ref<eng::SceneObject> copy = eng::instantiate(*asset, &parent, false);
+    eng::remove_clone_suffix(*copy);
+    if (reverse) Mirror(*copy);
+    return copy;
+}
+
 void EditImageDialog::ShowSprite(const std::string& name) {
     if (EditMap::Frame* frame = wrapper ? wrapper->Frame.get() : nullptr) frame->SetDirty();
     spriteName() = name;

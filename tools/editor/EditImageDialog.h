@@ -55,6 +55,12 @@ public:
     ZRCallBackString callback;
     std::shared_ptr<UIWrapper::UIWrapper_EditImageDialog> wrapper;
 
+    // Negates the object's x scale.
+    static void Mirror(eng::SceneObject& object);
+    // A copy of the map sprite `name` under `parent`, mirrored when `reverse`;
+    // none when its template is missing (the resources report it).
+    static eng::Ref<eng::SceneObject> InstantiateSprite(eng::Transform& parent, const std::string& name, bool reverse);
+
     // Previews `name` and makes it the chosen one.
     void ShowSprite(const std::string& name);
     // The tab a name opens: the first folder occurring anywhere in it, else 0.

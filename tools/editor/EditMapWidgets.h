@@ -47,8 +47,6 @@ public:
 
 protected:
     void OnCreate() override;
-
-private:
     void Mark(const std::string& state);
 };
 

@@ -8,30 +8,9 @@
 #include "flow/core/Flow.h"
 #include "framework/ZRCallBack.h"
 #include "tilemap/TileGrid.h"
+#include "tools/editor/EditUnitDialog.h"
+#include "tools/editor/FlowDetailsPage.h"
 #include "ui/core/UIDialog.h"
-
-// Hands a new, configured step back to the flow page.
-using NodeCallBack = eng::Delegate<void(std::shared_ptr<Node>)>;
-
-template <>
-struct eng::rt::BoxedName<NodeCallBack> {
-    static std::string full_name() { return "NodeCallBack"; }
-};
-// The unit editor's working copy crosses the dialog's arguments boxed.
-template <>
-struct eng::rt::BoxedName<TileUnit> {
-    static std::string full_name() { return "TileUnit"; }
-};
-
-// The unit editor: shown with (working copy, commit action); apply and
-// confirm run the commit action.
-class EditUnitDialog : public UIDialog {
-    ZR_CLASS(EditUnitDialog, UIDialog, "EditUnitDialog")
-
-public:
-    std::shared_ptr<TileUnit> unit;
-    ZRCallBackVoid callback;
-};
 
 // The map mission editor: shown with (mission key, progress index).
 class EditMissionDialog : public UIDialog {
@@ -40,12 +19,4 @@ class EditMissionDialog : public UIDialog {
 public:
     std::string key;
     int index = 0;
-};
-
-// The step kind picker: shown with (callback).
-class NodeSelectDialog : public UIDialog {
-    ZR_CLASS(NodeSelectDialog, UIDialog, "NodeSelectDialog")
-
-public:
-    NodeCallBack callback;
 };

@@ -50,13 +50,5 @@ void GizmosUI::Show() {
         wrapper->Image_tag->set_color(npc ? TilemapUtils::GIZMOS_UNIT_NPC_COLOR : TilemapUtils::GIZMOS_UNIT_TERRAIN_COLOR);
     UIUtils::SetText(wrapper->Text_tag, npc ? unit->tag() : std::string());
     if (unit->flows.empty() || !unit->flows[0] || unit->flows[0]->image.empty() || !wrapper->GO_loader) return;
-    const std::string path = std::string(EditImageDialog::kSpritesRoot) + unit->flows[0]->image + ".prefab";
-    eng::Ref<eng::SceneObject> asset = ZRResources::Load<eng::SceneObject>(path, true);
-    if (!asset) return;
-    eng::Ref<eng::SceneObject> copy = eng::instantiate(*asset, &wrapper->GO_loader->transform(), false);
-    eng::remove_clone_suffix(*copy);
-    if (unit->flows[0]->reverse) {
-        eng::Vec3 s = copy->transform().local_scale();
-        copy->transform().set_local_scale({-s.x, s.y, s.z});
-    }
+    EditImageDialog::InstantiateSprite(wrapper->GO_loader->transform(), unit->flows[0]->image, unit->flows[0]->reverse);
 }
