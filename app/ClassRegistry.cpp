@@ -76,6 +76,7 @@
 #include "modes/ModeDialogs.h"
 #include "modes/domain/DomainAnimations.h"
 #include "modes/domain/parlo/ParloViews.h"
+#include "modes/domain/parlo/ParloDialog.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/maincity/MainCityFiledController.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
@@ -525,6 +526,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<ParloContentItem>();
     eng::rt::register_class<ParloContentPage>();
     eng::rt::register_class<ParloContactItem>();
+    eng::rt::register_class<ParloDialog>();
     eng::rt::register_class<HookForceRewardDialog>();
     eng::rt::register_class<HookGetRewardViewCtrl>();
     eng::rt::register_class<ExpeditionRuleContentDiolagCtrl>();

@@ -236,7 +236,8 @@ public:
 
     // The messenger's requests. Errors are logged only; the reward claim
     // holds a loading mask from before the send until its reply or error.
-    void Request_InitParloData(ZRCallBackobject callback);
+    // A failure is logged, then `onError` runs.
+    void Request_InitParloData(ZRCallBackobject callback, ZRCallBackString onError = {});
     void Request_TryActiveParloEvent();
     void Request_AgreeParloFriendApply(const std::string& id);
     void Request_UpdateParloContent(const std::string& id, int option);

@@ -86,13 +86,16 @@ std::shared_ptr<const config_t_parlo_character> DomainModule::FindParloCharacter
     return event ? FindParloCharacter(event->character) : nullptr;
 }
 
-void DomainModule::Request_InitParloData(ZRCallBackobject callback) {
+void DomainModule::Request_InitParloData(ZRCallBackobject callback, ZRCallBackString onError) {
     RpcClient* rpc = RpcClient::inst();
     if (!rpc) return;
     rpc->RpcWait(parlo_commands::kInitData, eng::Json::object(), ZRCallBackobject([callback](const eng::Json& reply) {
                      if (callback) callback(reply);
                  }),
-                 ParloLogError(parlo_commands::kInitData));
+                 ZRCallBackString([log = ParloLogError(parlo_commands::kInitData), onError](const std::string& error) {
+                     log(error);
+                     if (onError) onError(error);
+                 }));
 }
 
 void DomainModule::Request_TryActiveParloEvent() {

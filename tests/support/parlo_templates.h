@@ -76,10 +76,25 @@ inline Json ContactItem() {
                  Node("reddot", {Rect(30, 30), Script("UIBase")}, {Text("title", 30, 30)})});
 }
 
+// The messenger window: the close button, the two tab buttons with their
+// badges and the two pages.
+inline Json DialogTab(const char* name) {
+    return Button(name, {Node("reddot", {Rect(30, 30)}, {Text("title", 30, 30)})}, 150, 60);
+}
+inline Json Dialog() {
+    return Node("ParloDialog", {Rect(1200, 900)},
+                {Button("closeBtn"),
+                 Node("Tabs", {Rect(1200, 900)},
+                      {Node("buttons", {Rect(300, 60), Script("UITabs")}, {DialogTab("chats"), DialogTab("contacts")}),
+                       Node("chatsPage", {Rect(1000, 800)}),
+                       Node("contactsPage", {Rect(1000, 800)})})});
+}
+
 inline void WriteParloTemplates(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/ParloContentPage.prefab", ContentPage());
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/ParloHeadItem.prefab", Head("ParloHeadItem"));
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/ParloContactItem.prefab", ContactItem());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/ParloDialog.prefab", Dialog());
     // The fixture characters' heads.
     for (const char* head : {"head_ada", "head_bo", "head_cy"})
         tpl::WriteFile(store / ("BuildOut/Textures/CardHead/" + std::string(head) + ".png"), png_header(40, 40));

@@ -1,8 +1,17 @@
 #include "modes/domain/parlo/ParloViews.h"
+#include "modes/domain/parlo/ParloDialog.h"
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "data/ZRResourcesHelper.h"
+#include "engine/log.h"
+#include "framework/LogicUtils.h"
+#include "framework/ZRUtilTime.h"
+#include "services/reddot/RedDotManager.h"
+#include "ui/alerts/AlertManager.h"
+#include "ui/widgets/ChoiceWidgets.h"
 #include "engine/text.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/layout_group.h"
@@ -650,4 +659,187 @@ void ParloContentPage::OnClickOption(int k) {
     if (wrapper)
         if (UIGrid* options = wrapper->options.get())
             for (const auto& child : options->gameObject->children()) child->set_active(false);
+}
+
+// ---------------------------------------------------------------- the window
+
+namespace {
+
+// A reply's list; anything else reads as empty, with a warning.
+eng::Json ParloDialogList(const eng::Json& reply, const char* key) {
+    if (reply.is_object() && reply.contains(key) && !reply[key].is_array())
+        eng::log::warning(fmt::format("{}: \"{}\" is no list", parlo_commands::kInitData, key));
+    return LogicUtils::TryGetListObject(reply.is_object() ? reply : eng::Json::object(), key);
+}
+
+// The badge under a tab button: its "reddot" child with its "title" child.
+void ParloDialogBadge(UITabs* tabs, int index, int count) {
+    UIBase* button = tabs ? tabs->GetItemByIndex(index) : nullptr;
+    if (!button || !button->gameObject) return;
+    eng::Transform* reddot = button->gameObject->transform().find("reddot");
+    if (!reddot) return;
+    reddot->owner().set_active(count != 0);
+    if (eng::Transform* title = reddot->find("title"))
+        if (auto* text = title->owner().get<eng::Text>()) text->text = std::to_string(count);
+}
+
+}  // namespace
+
+void ParloDialog::RegisterMembers(eng::rt::ClassBuilder<ParloDialog>&) {}
+
+void ParloDialog::OnCreate() {
+    UIDialog::OnCreate();
+    data = ParloLocalData::Load(PARLO_LOCAL_KEY);
+}
+
+void ParloDialog::OnInit() {
+    contents.clear();
+    contacts.clear();
+    applies.clear();
+    eng::guarded("ParloDialog", [&] { wrapper = UIWrapper::UIWrapper_ParloDialog::CreateWrapper(transform.get()); });
+    if (!wrapper) return;
+    set_content(wrapper->gameObject.get());
+    std::weak_ptr<ParloDialog> weak = std::static_pointer_cast<ParloDialog>(shared_from_this());
+    if (auto close = wrapper->closeBtn.lock(); close && !IsNone(close))
+        close->onClick().add_listener([weak] {
+            if (auto self = weak.lock(); self && !IsNone(self)) self->Hide();
+        });
+    auto tabs = wrapper->buttons.lock();
+    if (!tabs || IsNone(tabs)) return;
+    tabs->AddCreatePage(UITabs::CreatePage([weak](int index) -> std::shared_ptr<UIBase> {
+        auto self = weak.lock();
+        if (!self || !self->wrapper) return nullptr;
+        auto page = std::dynamic_pointer_cast<UIBase>((index == 0 ? self->wrapper->chatsPage : self->wrapper->contactsPage).lock());
+        return page && !IsNone(page) ? page : nullptr;
+    }));
+    for (auto* page : {&wrapper->chatsPage, &wrapper->contactsPage})
+        if (auto p = page->lock(); p && !IsNone(p) && p->gameObject) p->gameObject->set_active(false);
+}
+
+void ParloDialog::DoViewShonAnimation(Done callback) {
+    UIUtils::PopupDialog(content(), {});
+    if (auto module = ParloModule(); module && !redBotListening) {
+        module->UpdateRedBot1.AddListener(ENG_METHOD(this, ParloDialog::UpdateRedBot1));
+        redBotListening = true;
+    }
+    callback();
+}
+
+void ParloDialog::OnShown() {
+    CloseMask();
+    mask = AlertManager::ShowLoading();
+    if (auto module = ParloModule()) {
+        std::weak_ptr<ParloDialog> weak = std::static_pointer_cast<ParloDialog>(shared_from_this());
+        module->Request_InitParloData(ZRCallBackobject([weak](const eng::Json& reply) {
+                                          if (auto self = weak.lock(); self && !IsNone(self)) self->OnInitReply(reply);
+                                      }),
+                                      ZRCallBackString([weak](const std::string&) {
+                                          if (auto self = weak.lock(); self && !IsNone(self)) self->CloseMask();
+                                      }));
+    }
+    StopCheck();
+    check = StartCoroutine(UpdateCheck());
+    Listen(true);
+}
+
+void ParloDialog::OnInitReply(const eng::Json& reply) {
+    const eng::Json empty = eng::Json::object();
+    const eng::Json& map = reply.is_object() ? reply : empty;
+    parlo.Read(LogicUtils::TryGetObject(map, parlo_commands::kParlo, eng::Json::object()));
+    contents.clear();
+    for (const auto& item : ParloDialogList(map, parlo_commands::kContents)) {
+        contents.emplace_back();
+        contents.back().Read(item.is_object() ? item : eng::Json());
+    }
+    contacts.clear();
+    for (const auto& item : ParloDialogList(map, parlo_commands::kContacts)) {
+        contacts.emplace_back();
+        contacts.back().Read(item.is_object() ? item : eng::Json());
+    }
+    applies.clear();
+    for (const auto& item : ParloDialogList(map, parlo_commands::kApplies))
+        applies.push_back(item.is_string() ? item.get<std::string>() : item.dump());
+    dirty = true;
+    if (wrapper)
+        if (auto tabs = wrapper->buttons.lock(); tabs && !IsNone(tabs)) tabs->TogglePage(0);
+    if (isFirstOpen) isFirstOpen = false;
+    UpdateRedBot1();
+    UpdateRedBot0();
+    CloseMask();
+}
+
+eng::Routine ParloDialog::UpdateCheck() {
+    for (;;) {
+        co_await eng::wait_seconds(kPollSeconds);
+        if (parlo.time < ZRUtilTime::TimeUnix()) dirty = true;
+    }
+}
+
+void ParloDialog::OnUpdate(float deltaTime) {
+    UIDialog::OnUpdate(deltaTime);
+    if (!dirty) return;
+    dirty = false;
+    if (auto module = ParloModule()) module->Request_TryActiveParloEvent();
+    UpdateRedBot0();
+}
+
+void ParloDialog::UpdateRedBot0() {
+    int count = 0;
+    if (data)
+        for (const auto& c : data->contacts) count += c && !c->contents.empty() && !c->contents.back()->received;
+    ParloDialogBadge(wrapper ? wrapper->buttons.lock().get() : nullptr, 0, count);
+}
+
+void ParloDialog::UpdateRedBot1() {
+    ParloDialogBadge(wrapper ? wrapper->buttons.lock().get() : nullptr, 1, static_cast<int>(applies.size()));
+}
+
+void ParloDialog::OnHide() {
+    if (auto module = ParloModule(); module && redBotListening)
+        module->UpdateRedBot1.RemoveListener(ENG_METHOD(this, ParloDialog::UpdateRedBot1));
+    redBotListening = false;
+    RedDotManager::domainParlo().UpdateValue(false, 0);
+    Listen(false);
+    StopCheck();
+    CloseMask();
+}
+
+void ParloDialog::OnDispose() {
+    if (auto module = ParloModule(); module && redBotListening)
+        module->UpdateRedBot1.RemoveListener(ENG_METHOD(this, ParloDialog::UpdateRedBot1));
+    redBotListening = false;
+    Listen(false);
+    StopCheck();
+    CloseMask();
+    Save();
+    UIDialog::OnDispose();
+}
+
+void ParloDialog::OnApplicationPause(bool paused) {
+    if (paused) Save();
+}
+
+void ParloDialog::OnApplicationQuit() { Save(); }
+
+void ParloDialog::Save() const {
+    if (data) data->Save(PARLO_LOCAL_KEY);
+}
+
+void ParloDialog::CloseMask() {
+    if (mask.empty()) return;
+    AlertManager::HideLoading(mask);
+    mask.clear();
+}
+
+void ParloDialog::StopCheck() {
+    if (check.valid()) StopCoroutine(check);
+    check = {};
+}
+
+void ParloDialog::Listen(bool on) {
+    if (on == listening) return;
+    auto& event = UIRoot::events().GetEvent<UI_EVENT_DEF::PARLO_RED_DOT_CONTENT>();
+    if (on) event.AddListener(ENG_METHOD(this, ParloDialog::UpdateRedBot0));
+    else event.RemoveListener(ENG_METHOD(this, ParloDialog::UpdateRedBot0));
+    listening = on;
 }

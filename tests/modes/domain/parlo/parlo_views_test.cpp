@@ -1,15 +1,24 @@
 // The messenger's conversation view against the local game server: answer
 // buttons and answers, the typing effect, voice messages, reward cards, the
-// bubbles' sizes and the page's lifetime.
+// bubbles' sizes and the page's lifetime; the messenger window's requests,
+// polling, badges, saves and handlers.
 #include <algorithm>
 
+#include "data/Cookie.h"
+#include "engine/platform.h"
+#include "engine/runtime.h"
 #include "engine/text.h"
+#include "engine/ui/widgets.h"
+#include "modes/domain/parlo/ParloDialog.h"
 #include "modes/domain/parlo/ParloViews.h"
+#include "services/reddot/RedDotManager.h"
 #include "tests/modes/domain/parlo/parlo_fixture.h"
 #include "tests/modes/domain/parlo/parlo_messages.h"
 #include "tests/support/parlo_templates.h"
 #include "ui/core/UIEventDef.h"
+#include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
+#include "ui/widgets/ChoiceWidgets.h"
 
 namespace {
 
@@ -463,6 +472,195 @@ TEST_F(ParloContactItemTest, AnAnswerBecomesThePreviewOfItsOwnTabAndEveryShownMe
     eng::destroy(*answered->gameObject);
     frame(0.0f);
     EXPECT_EQ(onShown.Count(), listeners - 1) << "a destroyed tab stops listening";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace parlo_testing;
+
+constexpr int64_t kNow = 1'800'000'000;
+
+class ParloDialogTest : public ParloFixture {
+protected:
+    void SetUp() override {
+        ParloFixture::SetUp();
+        testing_support::parlo_templates::WriteParloTemplates(store);
+        eng::wall_clock::set_manual(kNow * 1000);
+        peer.reply(parlo_commands::kTryActiveEvent, Rule(Rule::Kind::Now, "", eng::Json{{"success", false}}));
+        peer.reply(parlo_commands::kRedBot, Rule(Rule::Kind::Now, "", eng::Json{{"resp", true}}));
+    }
+    void TearDown() override {
+        if (dialog) dialog->Dispose();
+        dialog = nullptr;
+        frame(0.02f);
+        Settle();
+        ParloFixture::TearDown();
+    }
+    static eng::Json Init(int64_t time, eng::Json applies = eng::Json::array()) {
+        return {{"parlo", {{"time", time}}},
+                {"contents", eng::Json::array()},
+                {"contacts", {{{"playerId", "p1"}, {"character", "1"}}}},
+                {"applies", std::move(applies)}};
+    }
+    // A store of three conversations: the last message of "1" waits for its
+    // reward, "2" is received, "3" is empty.
+    static void Store() {
+        ParloLocalData stored;
+        for (const char* id : {"1", "2", "3"}) {
+            auto c = std::make_shared<ParloContactLocalData>();
+            c->id = id;
+            stored.contacts.push_back(c);
+        }
+        stored.contacts[0]->contents = {Message("e1", 1)};
+        stored.contacts[1]->contents = {Message("e2", 1, false, 0, false, true)};
+        stored.Save(ParloDialog::PARLO_LOCAL_KEY);
+    }
+    void Open() {
+        if (!dialog) dialog = UIDialog::CreateDialog<ParloDialog>();
+        ASSERT_TRUE(dialog);
+        const eng::rt::Args none;
+        UIUtils::ShowBlur(dialog, &none);
+        Settle();
+    }
+    size_t Sent(const char* command) { return SentOf(command).size(); }
+    // A tab button's badge: "" when hidden, else its title.
+    std::string Badge(int index) const {
+        UIBase* button = dialog->Wrapper()->buttons->GetItemByIndex(index);
+        eng::Transform* reddot = button ? button->gameObject->transform().find("reddot") : nullptr;
+        if (!reddot) return "(none)";
+        if (!reddot->owner().active_self()) return "";
+        return reddot->find("title")->owner().get<eng::Text>()->text;
+    }
+
+    std::shared_ptr<ParloDialog> dialog;
+};
+
+TEST_F(ParloDialogTest, AShowAsksForTheStateClosesItsMaskOnTheReplyAndTheNextFrameAsksToActivate) {
+    Store();
+    peer.reply(parlo_commands::kInitData, Rule(Rule::Kind::Now, "", Init(kNow + 100, {"2", "3"})));
+    Open();
+    ASSERT_TRUE(dialog->Wrapper());
+    EXPECT_EQ(Sent(parlo_commands::kInitData), 1u);
+    EXPECT_EQ(dialog->Parlo().time, kNow + 100);
+    EXPECT_EQ(dialog->Contacts().size(), 1u);
+    EXPECT_EQ(dialog->Applies(), (std::vector<std::string>{"2", "3"}));
+    EXPECT_TRUE(OpenMasks().empty());
+    frame(0.02f);
+    Settle();
+    EXPECT_EQ(Sent(parlo_commands::kTryActiveEvent), 1u) << "the reply makes the next frame ask";
+    // One conversation's last message is not received; two applications.
+    EXPECT_EQ(Badge(0), "1");
+    EXPECT_EQ(Badge(1), "2");
+
+    // A time still ahead: no further asks while shown.
+    advance(20);
+    Settle();
+    EXPECT_EQ(Sent(parlo_commands::kTryActiveEvent), 1u);
+}
+
+TEST_F(ParloDialogTest, NoConversationsAndNoApplicationsHideBothBadges) {
+    peer.reply(parlo_commands::kInitData, Rule(Rule::Kind::Now, "", Init(kNow + 100)));
+    Open();
+    EXPECT_EQ(Badge(0), "");
+    EXPECT_EQ(Badge(1), "");
+}
+
+TEST_F(ParloDialogTest, APassedTimeAsksToActivateEveryFiveSecondsWhileShownAndNeverWhileHidden) {
+    peer.reply(parlo_commands::kInitData, Rule(Rule::Kind::Now, "", Init(kNow - 1)));
+    Open();
+    frame(0.02f);
+    Settle();
+    const size_t first = Sent(parlo_commands::kTryActiveEvent);
+    EXPECT_EQ(first, 1u);
+    // The routine counts from the show, just before the first ask.
+    advance(20);
+    Settle();
+    EXPECT_EQ(Sent(parlo_commands::kTryActiveEvent), first + 4) << "at 5, 10, 15 and 20 s";
+    advance(1);
+    Settle();
+    EXPECT_EQ(Sent(parlo_commands::kTryActiveEvent), first + 4);
+
+    dialog->Hide();
+    Settle();
+    const size_t hidden = Sent(parlo_commands::kTryActiveEvent);
+    advance(20);
+    Settle();
+    EXPECT_EQ(Sent(parlo_commands::kTryActiveEvent), hidden) << "the polling ends with the hide";
+}
+
+TEST_F(ParloDialogTest, AFailedInitClosesTheMaskAndSoDoesAHideBeforeTheReply) {
+    peer.reply_once(parlo_commands::kInitData, Rule(Rule::Kind::Now, "busy"));
+    Open();
+    EXPECT_TRUE(OpenMasks().empty());
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "main.logic_parlo.on_parlo_initData: busy"));
+    frame(0.02f);
+    Settle();
+    EXPECT_EQ(Sent(parlo_commands::kTryActiveEvent), 0u) << "nothing is due without a reply";
+
+    dialog->Hide();
+    Settle();
+    peer.reply_once(parlo_commands::kInitData, Rule(Rule::Kind::Later, "", Init(kNow + 100)));
+    const eng::rt::Args none;
+    UIUtils::ShowBlur(dialog, &none);
+    ASSERT_TRUE(pump_until([&] { return Sent(parlo_commands::kInitData) == 2; }));
+    EXPECT_FALSE(OpenMasks().empty());
+    dialog->Hide();
+    frame(0.02f);
+    EXPECT_TRUE(OpenMasks().empty());
+    peer.release_later();
+    Settle();
+    EXPECT_TRUE(OpenMasks().empty());
+}
+
+TEST_F(ParloDialogTest, AHideAsksForTheOverviewBadgeAndTheHandlersNeverStack) {
+    peer.reply(parlo_commands::kInitData, Rule(Rule::Kind::Now, "", Init(kNow + 100)));
+    const int module = domains->UpdateRedBot1.Count();
+    auto& shown = UIRoot::events().GetEvent<UI_EVENT_DEF::PARLO_RED_DOT_CONTENT>();
+    const int bus = shown.Count();
+    RedDotManager::domainParlo().flag(false);
+    for (int i = 0; i < 3; ++i) {
+        Open();
+        EXPECT_EQ(domains->UpdateRedBot1.Count(), module + 1);
+        EXPECT_EQ(shown.Count(), bus + 1);
+        dialog->Hide();
+        Settle();
+        EXPECT_EQ(domains->UpdateRedBot1.Count(), module);
+        EXPECT_EQ(shown.Count(), bus);
+    }
+    EXPECT_EQ(Sent(parlo_commands::kRedBot), 3u);
+    EXPECT_EQ(SentOf(parlo_commands::kRedBot).back()["data"], eng::Json::object());
+    EXPECT_TRUE(RedDotManager::domainParlo().flag()) << "the flag follows \"resp\"";
+
+    Open();
+    dialog->Dispose();
+    dialog = nullptr;
+    frame(0.02f);
+    EXPECT_EQ(domains->UpdateRedBot1.Count(), module);
+    EXPECT_EQ(shown.Count(), bus);
+}
+
+TEST_F(ParloDialogTest, TheStoreLoadsAtCreationAndIsSavedOnPauseQuitAndDisposal) {
+    Store();
+    dialog = UIDialog::CreateDialog<ParloDialog>();
+    ASSERT_TRUE(dialog && dialog->Data());
+    ASSERT_EQ(dialog->Data()->contacts.size(), 3u);
+
+    for (int step = 0; step < 3; ++step) {
+        Cookie::SetPrivate(ParloDialog::PARLO_LOCAL_KEY, "");
+        dialog->Data()->contacts[0]->contents[0]->listened = step % 2 == 0;
+        if (step == 0) eng::Engine::instance().send_pause(true);
+        else if (step == 1) eng::Engine::instance().send_quit();
+        else {
+            dialog->Dispose();
+            frame(0.02f);
+        }
+        auto saved = ParloLocalData::Load(ParloDialog::PARLO_LOCAL_KEY);
+        ASSERT_EQ(saved->contacts.size(), 3u) << "step " << step;
+        EXPECT_EQ(saved->contacts[0]->contents[0]->listened, step % 2 == 0) << "step " << step;
+    }
+    dialog = nullptr;
 }
 
 }  // namespace

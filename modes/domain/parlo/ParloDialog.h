@@ -1,0 +1,66 @@
+#pragma once
+// The messenger window: the chats and contacts tabs over the store it owns.
+// Each show fetches the server's messenger state, polls for due events and
+// keeps the two tab badges; each hide refreshes the overview's badge.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/routine.h"
+#include "modes/domain/parlo/ParloLocalData.h"
+#include "modes/modules/DomainParlo.h"
+#include "ui/bindings/generated/Domain.h"
+#include "ui/core/UIDialog.h"
+
+class ParloDialog : public UIDialog {
+    ZR_CLASS(ParloDialog, UIDialog, "ParloDialog")
+
+public:
+    // The per-player cookie of the store.
+    static constexpr const char* PARLO_LOCAL_KEY = "parlo";
+    static constexpr float kPollSeconds = 5;
+
+    const std::shared_ptr<ParloLocalData>& Data() const { return data; }
+    const ParloData& Parlo() const { return parlo; }
+    const std::vector<ParloContentData>& Contents() const { return contents; }
+    const std::vector<ParloContactData>& Contacts() const { return contacts; }
+    const std::vector<std::string>& Applies() const { return applies; }
+    const std::shared_ptr<UIWrapper::UIWrapper_ParloDialog>& Wrapper() const { return wrapper; }
+
+    void UpdateRedBot0();
+    void UpdateRedBot1();
+
+protected:
+    void OnCreate() override;
+    void OnInit() override;
+    void DoViewShonAnimation(Done callback) override;
+    void OnShown() override;
+    void OnUpdate(float deltaTime) override;
+    void OnHide() override;
+    void OnDispose() override;
+    // Saved as at disposal, so an application closed with the window open
+    // keeps the answers given since it opened.
+    void OnApplicationPause(bool paused);
+    void OnApplicationQuit();
+
+private:
+    void OnInitReply(const eng::Json& reply);
+    void CloseMask();
+    void StopCheck();
+    void Listen(bool on);
+    void Save() const;
+    eng::Routine UpdateCheck();
+
+    std::shared_ptr<ParloLocalData> data;
+    ParloData parlo;
+    std::vector<ParloContentData> contents;
+    std::vector<ParloContactData> contacts;
+    std::vector<std::string> applies;
+    bool dirty = false;
+    bool isFirstOpen = true;
+    bool listening = false;
+    bool redBotListening = false;
+    std::string mask;
+    eng::RoutineHandle check;
+    std::shared_ptr<UIWrapper::UIWrapper_ParloDialog> wrapper;
+};
