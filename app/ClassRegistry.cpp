@@ -131,6 +131,7 @@
 #include "services/notice/AnnounceSystem.h"
 #include "services/team/TeamManager.h"
 #include "services/coop/ActivityManager.h"
+#include "services/coop/ActivityRuleContentDialogCtrl.h"
 #include "services/notice/NoticeCtrl.h"
 #include "services/notice/RollNoticeCtrl.h"
 #include "services/social/chat/MainSceneMiniChatDialog.h"
@@ -326,6 +327,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<AnnounceSystem>();
     eng::rt::register_class<TeamManager>();
     eng::rt::register_class<ActivityManager>();
+    eng::rt::register_class<ActivityRuleContentDialogCtrl>();
     eng::rt::register_class<RollNoticeCtrl>();
     eng::rt::register_class<NoticeCtrl>();
     eng::rt::register_class<NoticeTitleItemCtrl>();

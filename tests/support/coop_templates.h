@@ -1,0 +1,30 @@
+#pragma once
+// The map activity's dialog templates, with the children their scripts bind.
+#include <filesystem>
+#include <string>
+
+#include "services/coop/ActivityRuleContentDialogCtrl.h"
+#include "tests/support/award_templates.h"
+
+namespace testing_support::coop_templates {
+
+namespace tpl = award_templates;
+
+inline tpl::Json RuleContentDialog() {
+    using namespace tpl;
+    return Node("ActivityRuleContentDiolag",
+                {Rect(800, 600),
+                 Script("ActivityRuleContentDialogCtrl",
+                        {{"RawBg", Ref("bg")},
+                         {"RulePanleTitleText", Ref("title")},
+                         {"RuleContentTitleText", Ref("contentTitle")},
+                         {"RuleContentText", Ref("content")}})},
+                {Node("RawBg", {Rect(1920, 1080), Type("RawImage")}, {}, "bg"), Label("RulePanleTitleText", "title"),
+                 Label("RuleContentTitleText", "contentTitle"), Label("RuleContentText", "content")});
+}
+
+inline void WriteCoopTemplates(const std::filesystem::path& store) {
+    tpl::WriteTemplate(store, std::string(ActivityRuleContentDialogCtrl::kPath) + ".prefab", RuleContentDialog());
+}
+
+}  // namespace testing_support::coop_templates
