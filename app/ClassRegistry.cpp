@@ -36,6 +36,7 @@
 #include "battle/WorldBossBattleDialog.h"
 #include "modes/adventure/AdvPlayerCorpsSelectDialog.h"
 #include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
+#include "modes/collection/museum/screens/MuseumDialog.h"
 #include "services/TeamHeadCtrl.h"
 #include "battle/setup/BMonitorComp.h"
 #include "battle/setup/BattleController.h"

@@ -14,6 +14,7 @@
 #include "modes/ModeDialogs.h"
 #include "modes/adventure/AdvTrainPointLevelSelectDialogCtrl.h"
 #include "modes/adventure/AdventureView.h"
+#include "modes/collection/museum/screens/MuseumDialog.h"
 #include "player/BuffModule.h"
 #include "services/social/chat/ChatDialog.h"
 #include "services/missions/MissionDialog.h"

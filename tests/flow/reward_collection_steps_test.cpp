@@ -3,6 +3,7 @@
 #include "flow/steps/CollectionSteps.h"
 #include "flow/steps/RewardSteps.h"
 #include "modes/AdvInteractionDialogCtrl.h"
+#include "modes/collection/museum/screens/MuseumDialog.h"
 #include "tests/support/dialogue_templates.h"
 #include "modes/CollectionDialogs.h"
 #include "modes/collection/museum/screens/MuseumItemScreens.h"

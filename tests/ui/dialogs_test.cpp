@@ -8,6 +8,7 @@
 #include "battle/BattleDialogs.h"
 #include "engine/ui/widgets.h"
 #include "modes/CollectionDialogs.h"
+#include "modes/collection/museum/screens/MuseumDialog.h"
 #include "tests/ui/dialog_fixture.h"
 #include "ui/alerts/RenderWidgets.h"
 #include "ui/anim/UIUtilities.h"

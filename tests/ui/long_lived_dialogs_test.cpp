@@ -9,6 +9,7 @@
 #include "flow/MultiOptionsDialog.h"
 #include "modes/CollectionDialogs.h"
 #include "modes/ModeDialogs.h"
+#include "modes/collection/museum/screens/MuseumDialog.h"
 #include "services/social/chat/ChatDialog.h"
 #include "services/missions/MissionDialog.h"
 #include "tests/ui/dialog_fixture.h"

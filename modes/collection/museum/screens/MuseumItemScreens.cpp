@@ -1,3 +1,4 @@
+#include "modes/collection/museum/screens/MuseumDialog.h"
 #include "modes/collection/museum/screens/MuseumItemScreens.h"
 
 #include <fmt/format.h>

@@ -18,6 +18,15 @@
 
 namespace museum_testing {
 
+// An area tab of the museum dialog: its own toggle, caption, mark and badge.
+inline constexpr const char* kMuseumAreaTemplate = R"({"format":"zr.template/1","root":{"id":"root","name":"MuseumSelectArea","components":[
+    {"type":"LayoutRect","size_delta":[100,100]},{"type":"Image"},{"type":"Toggle"},
+    {"type":"HotBehaviourRef","hotBehaviourName":"MuseumSelectAreaCtrl",
+     "_referencesObject":{"name":{"ref":"name"},"selectImage":{"ref":"mark"},"toggle":{"ref":"root"},"RedPoint":{"ref":"red"}}}],
+  "children":[{"id":"name","name":"Name","components":[{"type":"LayoutRect"},{"type":"Text"}]},
+              {"id":"mark","name":"Select","components":[{"type":"LayoutRect"},{"type":"Image"}]},
+              {"id":"red","name":"RedPoint","components":[{"type":"LayoutRect"}]}]}})";
+
 using testing_support::ConfigTable;
 
 class MuseumTest : public modes_testing::ResourceFixture {

@@ -269,6 +269,9 @@ TEST_F(MuseumItemScreensTest, TheInfoDialogPagesThroughTheAreaAndSkipsIdsWithout
     eng::Json records = eng::Json::object();
     for (const char* id : {"701", "702", "703", "704", "801", "803"}) records[id] = Record(id, 1, id[0] == '7' ? "a7" : "a8");
     museum->Init(records, nullptr);
+    ShowOverview();
+    const auto overviewEntry = OverviewEntry();
+    ASSERT_TRUE(overviewEntry);
     auto dialog = OpenInfo(1, 701, 1);
     auto panel = dialog->ctrl;
     ASSERT_TRUE(panel);
@@ -307,7 +310,8 @@ TEST_F(MuseumItemScreensTest, TheInfoDialogPagesThroughTheAreaAndSkipsIdsWithout
     EXPECT_EQ(panel->wrapper()->Text_Name->text, "物703");
     dialog->Hide();
     step(2);
-    EXPECT_EQ(zr_calls::Count("MuseumDialog.Refresh"), 1) << "opened from a list entry";
+    EXPECT_NE(OverviewEntry(), overviewEntry) << "opened from a list entry, the museum dialog is rebuilt";
+    EXPECT_TRUE(OverviewEntry());
 
     // 802 has no row: paging steps over it.
     auto skipping = OpenInfo(1, 801, 1);
@@ -324,13 +328,16 @@ TEST_F(MuseumItemScreensTest, TheInfoDialogPagesThroughTheAreaAndSkipsIdsWithout
 
 TEST_F(MuseumItemScreensTest, FromTheFlowStepTheDialogHasNoPagingAndAnUnknownKindOrIdShowsNoPanel) {
     auto unit = Unit(40);
+    ShowOverview();
+    const auto overviewEntry = OverviewEntry();
+    ASSERT_TRUE(overviewEntry);
     auto fromFlow = OpenInfo(1, 702, 0);
     EXPECT_FALSE(fromFlow->wrapper()->Btn_Left.lock()->gameObject->active_self());
     EXPECT_FALSE(fromFlow->wrapper()->Btn_Right.lock()->gameObject->active_self());
     ASSERT_TRUE(fromFlow->ctrl);
     fromFlow->Hide();
     step(2);
-    EXPECT_EQ(zr_calls::Count("MuseumDialog.Refresh"), 0);
+    EXPECT_EQ(OverviewEntry(), overviewEntry) << "the museum dialog is left as it is";
     EXPECT_FALSE(Checked(*unit)) << "no upgrade, no map check";
 
     for (const auto& [kind, id, error] : {std::make_tuple(1, 999, "museum: no item 999"), std::make_tuple(3, 101, "error type: 3")}) {

@@ -18,6 +18,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "modes/CollectionDialogs.h"
 #include "modes/collection/museum/screens/MuseumAnimalScreens.h"
+#include "modes/collection/museum/screens/MuseumDialog.h"
 #include "modes/collection/museum/screens/MuseumItemScreens.h"
 #include "player/ResourceItem.h"
 #include "tests/modes/collection/museum/museum_fixture.h"
@@ -63,6 +64,17 @@ inline void MuseumFurnish(screens_tpl::Json& node) {
     if (name == "Text_Porp_Desc" || name == "Text_Desc")
         for (const auto& c : screens_tpl::Json(components))
             if (c.value("type", "") == "Text") components.push_back(screens_tpl::Type("MagicText"));
+    // The museum dialog: the area tabs' toggle group, and the type tabs'
+    // selection mark and badge.
+    if (name == "LabelButton") components.push_back(screens_tpl::Type("ToggleGroup"));
+    if (name == "MuseumType" || name == "MuseumTypeAnimal") {
+        const std::string mark = name + "_Select", red = name + "_RedPoint";
+        for (auto& c : components)
+            if (c.value("hotBehaviourName", "") == "MuseumTypeSelectCtrl")
+                c["_referencesObject"] = {{"selectImage", {{"ref", mark}}}, {"RedPoint", {{"ref", red}}}};
+        node["children"].push_back(screens_tpl::Plain("Select", mark.c_str()));
+        node["children"].push_back(screens_tpl::Plain("RedPoint", red.c_str()));
+    }
     if (node.value("name", "") == "GO_Head") {
         if (!node.contains("children")) node["children"] = screens_tpl::Json::array();
         node["children"].push_back(screens_tpl::Plain(museum_screens::kHeadFlash, nullptr, false));
@@ -72,7 +84,7 @@ inline void MuseumFurnish(screens_tpl::Json& node) {
 }
 
 inline void WriteMuseumScreenTemplates(const std::filesystem::path& store) {
-    for (const char* name : {"MuseumItem", "MuseumItemInfo", "MuseumItemInfoDialog", "MuseumItemActivation",
+    for (const char* name : {"MuseumDialog", "MuseumItem", "MuseumItemInfo", "MuseumItemInfoDialog", "MuseumItemActivation",
                              "MuseumItemUpgradeDialog", "PropItemDesc", "MuseumAnimalItem", "MuseumAnimalInfo",
                              "MuseumAnimalActivation", "MuseumAnimalUpgradeDialog"}) {
         const std::string rel = std::string("BuildOut/ScenePrefabs/Museum/") + name + ".prefab";
@@ -82,6 +94,7 @@ inline void WriteMuseumScreenTemplates(const std::filesystem::path& store) {
         MuseumFurnish(file["root"]);
         screens_tpl::WriteTemplate(store, rel, file["root"]);
     }
+    screens_tpl::WriteFile(store / (std::string(MuseumSelectAreaCtrl::kTemplate) + ".prefab"), kMuseumAreaTemplate);
     testing_support::WriteSubmitResourceTemplates(store);
     testing_support::WriteDialogueTemplates(store);
     testing_support::WriteMaskTemplate(store);
@@ -233,6 +246,19 @@ protected:
             out.push_back(effect && effect->isPlay);
         }
         return out;
+    }
+    // Shows the museum dialog and answers its first item entry.
+    static std::shared_ptr<MuseumItemCtrl> OverviewEntry() {
+        auto overview = Dialogs::MuseumDialog();
+        if (!overview->wrapper() || !overview->wrapper()->GO_Item_Parent) return nullptr;
+        for (const auto& child : overview->wrapper()->GO_Item_Parent->children())
+            if (!child->destroyed()) return HotGameObjectExt::GetHotComponent<MuseumItemCtrl>(*child);
+        return nullptr;
+    }
+    void ShowOverview() {
+        const eng::rt::Args none;
+        UIUtils::ShowBlur(Dialogs::MuseumDialog(), &none);
+        step(3);
     }
     static std::string Sprite(const eng::Ref<eng::Image>& image) { return image && image->sprite ? image->sprite->name() : ""; }
     static std::string Sprite(eng::Image* image) { return image && image->sprite ? image->sprite->name() : ""; }

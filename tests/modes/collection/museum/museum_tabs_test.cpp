@@ -8,19 +8,11 @@ namespace {
 
 using namespace museum_testing;
 
-constexpr const char* kAreaTemplate = R"({"format":"zr.template/1","root":{"id":"root","name":"MuseumSelectArea","components":[
-    {"type":"LayoutRect","size_delta":[100,100]},{"type":"Image"},{"type":"Toggle"},
-    {"type":"HotBehaviourRef","hotBehaviourName":"MuseumSelectAreaCtrl",
-     "_referencesObject":{"name":{"ref":"name"},"selectImage":{"ref":"mark"},"toggle":{"ref":"root"},"RedPoint":{"ref":"red"}}}],
-  "children":[{"id":"name","name":"Name","components":[{"type":"LayoutRect"},{"type":"Text"}]},
-              {"id":"mark","name":"Select","components":[{"type":"LayoutRect"},{"type":"Image"}]},
-              {"id":"red","name":"RedPoint","components":[{"type":"LayoutRect"}]}]}})";
-
 class MuseumTabsTest : public MuseumTest {
 protected:
     void SetUp() override {
         MuseumTest::SetUp();
-        testing_support::award_templates::WriteFile(store / (std::string(MuseumSelectAreaCtrl::kTemplate) + ".prefab"), kAreaTemplate);
+        testing_support::award_templates::WriteFile(store / (std::string(MuseumSelectAreaCtrl::kTemplate) + ".prefab"), kMuseumAreaTemplate);
     }
     MuseumTabParts::Callback Recorder() {
         return [this](const std::string& key) { calls.push_back(key); };
