@@ -61,7 +61,7 @@ constexpr const char* kPanel = "UIRoot/ScreenSpace/UIPanel";
 const std::string kFooterMainCity = std::string(kPanel) + "/" + LocalServices::kFooterMainCityPath;
 const std::string kClickArea = std::string(kPanel) + "/SpotImg/HighlightSpotBtn";
 const std::string kSkipCorner = std::string(kPanel) + "/SpotImg/BlackMaskImg/shipBtn";
-constexpr const char* kFinished = LocalServices::kModuleFinishedCmd;
+constexpr const char* kTutorialFinished = LocalServices::kModuleFinishedCmd;
 constexpr const char* kCityScene = MainCityTMSceneCtrl::kSceneCmd;
 
 eng::Json Module(int id) { return eng::Json{{"moduleId", id}}; }
@@ -113,7 +113,7 @@ protected:
     void ModuleThreeReported() {
         auto& guidance = GuidanceSystemManager::Instance();
         EXPECT_EQ(Keys(guidance.GuidanceRecordDic), std::vector<int32_t>{1}) << "module 3 has no step to show";
-        const auto reported = services->game.requests_for(kFinished);
+        const auto reported = services->game.requests_for(kTutorialFinished);
         ASSERT_EQ(reported.size(), 1u);
         EXPECT_EQ(reported[0]["data"], Module(3));
         EXPECT_EQ(reported[0].value("needBack", ""), "0");
@@ -168,7 +168,7 @@ protected:
         EXPECT_TRUE(guidance.MaskTokens().empty());
         EXPECT_EQ(UIRootCtrl::DefaultPanel()->find("SpotImg"), nullptr);
         ASSERT_TRUE(pump.Pump([] { return UIDriver::CurrentView() == MainCityView::Command; }));
-        EXPECT_EQ(services->game.requests_for(kFinished).size(), 1u) << "a step in the middle is not reported";
+        EXPECT_EQ(services->game.requests_for(kTutorialFinished).size(), 1u) << "a step in the middle is not reported";
     }
 
     // 4. The city's scene answered with step 39 on top: after its delay and
@@ -187,8 +187,8 @@ protected:
         ASSERT_TRUE(UIDriver::Click(kClickArea));
         ASSERT_TRUE(pump.Pump([&] { return guidance.GuidanceStackIsEmpty(); }));
         EXPECT_EQ(guidance.CurGuidanceCtrl, nullptr);
-        ASSERT_TRUE(pump.Pump([&] { return services->game.requests_for(kFinished).size() == 2; }));
-        const auto reported = services->game.requests_for(kFinished);
+        ASSERT_TRUE(pump.Pump([&] { return services->game.requests_for(kTutorialFinished).size() == 2; }));
+        const auto reported = services->game.requests_for(kTutorialFinished);
         ASSERT_EQ(reported.size(), 2u);
         EXPECT_EQ(reported[1]["data"], Module(1));
         ASSERT_TRUE(pump.Pump([] { return UIDriver::CurrentView() == DivinationView::Command && !UIRoot::loading(); }));
@@ -209,8 +209,8 @@ protected:
             const std::string cmd = r.value("rpcCmd", "");
             if (!testing_support::IsSessionTraffic(cmd)) road.push_back(cmd);
         }
-        EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, LocalServices::kCreateCmd, LocalServices::kEnterCmd, kFinished,
-                                   LocalServices::kMapDataCmd, kCityScene, kFinished}));
+        EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, LocalServices::kCreateCmd, LocalServices::kEnterCmd, kTutorialFinished,
+                                   LocalServices::kMapDataCmd, kCityScene, kTutorialFinished}));
     }
 
     // The enter answer of the tutorial variant with these modules open.
@@ -349,7 +349,7 @@ TEST_F(TutorialAcceptanceTest, TheUnlockModuleGuidesFromTheNoticeToThePost) {
     // The tap: module 2 reported, the notice closed, then the post.
     ASSERT_TRUE(UIDriver::Click(kClickArea));
     ASSERT_TRUE(pump.Pump([] { return UIDriver::CurrentView() == PostView::Command && !UIRoot::loading(); }));
-    const auto reported = services->game.requests_for(kFinished);
+    const auto reported = services->game.requests_for(kTutorialFinished);
     ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported.back()["data"], Module(LocalServices::kUnlockModule));
     EXPECT_TRUE(IsNone(notice)) << "the notice closed";
@@ -367,7 +367,7 @@ TEST_F(TutorialAcceptanceTest, TheUnlockModuleGuidesFromTheNoticeToThePost) {
         const std::string cmd = r.value("rpcCmd", "");
         if (!testing_support::IsSessionTraffic(cmd)) road.push_back(cmd);
     }
-    EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, kShowed, GuidanceSystemManager::kAddForceCmd, kFinished}));
+    EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, kShowed, GuidanceSystemManager::kAddForceCmd, kTutorialFinished}));
 }
 
 // The skip corner tapped eleven times: the module ends, is reported, and no
@@ -384,7 +384,7 @@ TEST_F(TutorialAcceptanceTest, ElevenTapsOnTheSkipCornerEndTheTutorial) {
         pump.Pump([] { return false; }, 0.05);
     }
     ASSERT_TRUE(pump.Pump([&] { return guidance.GuidanceStackIsEmpty(); }));
-    const auto reported = services->game.requests_for(kFinished);
+    const auto reported = services->game.requests_for(kTutorialFinished);
     ASSERT_EQ(reported.size(), 2u);
     EXPECT_EQ(reported[1]["data"], Module(1));
     EXPECT_TRUE(guidance.shipGuidance);
@@ -397,8 +397,8 @@ TEST_F(TutorialAcceptanceTest, AStepOnAMissingWidgetEndsItsModule) {
     EnterAsANewPlayer();
     if (HasFatalFailure()) return;
     auto& guidance = GuidanceSystemManager::Instance();
-    ASSERT_TRUE(pump.Pump([&] { return services->game.requests_for(kFinished).size() == 1; }));
-    EXPECT_EQ(services->game.requests_for(kFinished)[0]["data"], Module(4));
+    ASSERT_TRUE(pump.Pump([&] { return services->game.requests_for(kTutorialFinished).size() == 1; }));
+    EXPECT_EQ(services->game.requests_for(kTutorialFinished)[0]["data"], Module(4));
     EXPECT_TRUE(log->has(eng::LogLevel::Warning, std::string("未在场景中中找到目标高亮物体") + LocalServices::kMissingWidgetPath));
     EXPECT_TRUE(guidance.GuidanceRecordDic.empty());
     CityWithoutSteps();
@@ -431,7 +431,7 @@ TEST_F(TutorialAcceptanceTest, ALogonAgainDuringAStepReleasesItAndStartsTheTutor
     ASSERT_TRUE(UIDriver::Click(kArea));
     ASSERT_TRUE(pump.Pump([&] { return OnScreen(LocalServices::kFooterStep); })) << "step 1 anew";
     EXPECT_EQ(Keys(guidance.GuidanceRecordDic), std::vector<int32_t>{1});
-    EXPECT_EQ(services->game.requests_for(kFinished).size(), 2u) << "module 3 reported at each enter";
+    EXPECT_EQ(services->game.requests_for(kTutorialFinished).size(), 2u) << "module 3 reported at each enter";
     EXPECT_EQ(guidance.MaskTokens().size(), 1u) << "the new step's token only";
 }
 
