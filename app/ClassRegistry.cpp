@@ -121,6 +121,7 @@
 #include "services/activity/ActivityGrowFundCtrl.h"
 #include "services/activity/ActivityLobbyCtrl.h"
 #include "services/activity/CumulativeRechargeCtrl.h"
+#include "services/activity/HappyDialogCtrl.h"
 #include "services/activity/KaifuDashCtrl.h"
 #include "services/activity/SignInPanels.h"
 #include "player/shop/RechargeView.h"
@@ -322,6 +323,10 @@ void RegisterAllClasses() {
     eng::rt::register_class<KaifuDashBase>();
     eng::rt::register_class<KaifuDashCtrl>();
     eng::rt::register_class<KaifuDashPreview>();
+    eng::rt::register_class<HappyCumulativeItem>();
+    eng::rt::register_class<ActivityScoreRewardItem>();
+    eng::rt::register_class<ActivityDayItemCtrl>();
+    eng::rt::register_class<HappyDialogCtrl>();
     eng::rt::register_class<KnapsackGoodsItemCtrl>();
     eng::rt::register_class<FriendView>();
     eng::rt::register_class<ChatSystem>();

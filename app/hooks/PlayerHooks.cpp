@@ -14,6 +14,7 @@
 #include "services/social/friends/PlayerHeadBoxCtrl.h"
 #include "services/SessionManagers.h"
 #include "services/activity/ActivityFirstRechargeCtrl.h"
+#include "services/activity/HappyDialogCtrl.h"
 #include "services/activity/KaifuDashCtrl.h"
 #include "services/notice/RollNoticeCtrl.h"
 #include "services/guidance/GuidanceSystemManager.h"
@@ -28,6 +29,7 @@ void RegisterPlayerHooks() {
     hooks.flowIdle.Set([] { return FlowManager::idle(); });
     hooks.showFirstRecharge.Set([] { ActivityFirstRechargeCtrl::Show(); });
     hooks.showKaifuDash.Set([] { KaifuDashCtrl::Show(); });
+    hooks.showHappyDays.Set([] { HappyDialogCtrl::Show(); });
     hooks.sweepDialogShown.Set([] { return AdvTrainLevelSweepDialogCtrl::IsExisted(); });
     hooks.unlockFunctionByTask.Set(
         [](const std::string& param) { FunctionUnlockManager::Instance().UnlockFunctionByTask(param); });

@@ -250,6 +250,55 @@ inline Json KaifuPreview() {
                         i.button("btn_close", 800, 450), KaifuList(i), Node("rect", {Rect(600, 600)}, {}, "rect")})});
 }
 
+// The happy-days dialog: its body, close button, score anchor, the mission
+// rows, the day tabs (a toggle group) in a scroll view, the score boxes and
+// the bar; the mission row, the score box and the day tab.
+inline Json HappyRow() {
+    const Ids i{"hr_"};
+    return Node("HappyCumulativeItem",
+                {Rect(900, 120), Script("HappyCumulativeItem", i.refs({"btn_receive", "progressImg", "progressTxt",
+                                                                       "descTxt", "rewards", "GO_got", "UnTips"}))},
+                {i.commonButton("btn_receive"), i.img("progressImg"), i.text("progressTxt"), i.text("descTxt"),
+                 i.obj("rewards"), i.obj("GO_got", {}, false), i.obj("activityNumAnchor"), i.text("UnTips")});
+}
+inline Json HappyBox() {
+    const Ids i{"hb_"};
+    Json script = Script("ActivityScoreRewardItem", i.refs({"go_received", "go_award", "go_mask", "go_lock",
+                                                            "go_ef_lighting", "go_rp", "scoreNum", "go_kp", "receivedbtn"}));
+    return Node("ScoreReward", {Rect(100, 100), Type("Image"), Type("Button"), script},
+                {i.obj("go_received", {}, false), i.obj("go_award"), i.obj("go_mask", {}, false), i.obj("go_lock", {}, false),
+                 i.obj("go_ef_lighting", {}, false), i.obj("go_rp", {}, false), i.text("scoreNum"), i.img("go_kp"),
+                 i.button("receivedbtn")});
+}
+inline Json HappyDay() {
+    const Ids i{"hd_"};
+    return Node("ActivityDayItemCtrl",
+                {Rect(150, 60), Script("ActivityDayItemCtrl", i.refs({"toggle", "selectedImg", "day_title",
+                                                                      "label_recommend", "label_hot", "isLock", "go_rp"}))},
+                {Node("toggle", {Rect(150, 60), Type("Image"), Type("Toggle")}, {}, "hd_toggle"), i.img("selectedImg", false),
+                 i.text("day_title"), i.img("label_recommend", false), i.img("label_hot", false), i.obj("isLock", {}, false),
+                 i.obj("go_rp", {}, false)});
+}
+inline Json Happy() {
+    const Ids i{""};
+    return Node("HappyDialog",
+                {Rect(1920, 1080),
+                 Script("HappyDialogCtrl", i.refs({"contents", "btnClose", "mainScoreItemAnchor", "awards", "days",
+                                                   "boxes", "sliderProgress", "titleBg", "curScoreTips", "fishText",
+                                                   "scrollRect", "contentTransform", "viewPointTransform"}))},
+                {i.obj("contents",
+                       {i.button("btnClose", 800, 450), i.obj("mainScoreItemAnchor"), i.obj("awards"),
+                        Node("scrollRect", {Rect(600, 60), {{"type", "ScrollRect"}}},
+                             {Node("viewPointTransform", {Rect(600, 60)},
+                                   {Node("contentTransform", {Rect(600, 60)},
+                                         {Node("days", {Rect(600, 60), {{"type", "ToggleGroup"}}}, {}, "days")},
+                                         "contentTransform")},
+                                   "viewPointTransform")},
+                             "scrollRect"),
+                        i.obj("boxes"), Node("sliderProgress", {Rect(600, 20), {{"type", "Slider"}}}, {}, "sliderProgress"),
+                        i.raw("titleBg"), i.text("curScoreTips"), i.text("fishText")})});
+}
+
 }  // namespace activity_templates
 
 inline void WriteActivityTemplates(const std::filesystem::path& store) {
@@ -270,6 +319,10 @@ inline void WriteActivityTemplates(const std::filesystem::path& store) {
     WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/kaifuDashToggle.prefab", a::KaifuTab("KaifuDashToggle"));
     WriteTemplate(store, "BuildOut/ScenePrefabs/RechargeActivity/KaifuDashPreviewToggle.prefab",
                   a::KaifuTab("KaifuDashPreviewToggle"));
+    WriteTemplate(store, "BuildOut/ScenePrefabs/Activity/Happy/HappyDialog.prefab", a::Happy());
+    WriteTemplate(store, "BuildOut/ScenePrefabs/Activity/Happy/HappyCumulativeItem.prefab", a::HappyRow());
+    WriteTemplate(store, "BuildOut/ScenePrefabs/Activity/Happy/ScoreReward.prefab", a::HappyBox());
+    WriteTemplate(store, "BuildOut/ScenePrefabs/Activity/Happy/ActivityDayItemCtrl.prefab", a::HappyDay());
     award_templates::WriteFile(store / "BuildOut/SpriteAtlas/DrillGround.spriteatlas", R"({"any_name": true})");
     award_templates::WriteFile(store / "BuildOut/SpriteAtlas/RechargeActivity.spriteatlas", R"({"any_name": true})");
 }
