@@ -15,6 +15,7 @@
 #include "player/PlayerHeadCtrl.h"
 #include "player/ResourceSystem.h"
 #include "services/reddot/RedDotManager.h"
+#include "services/social/chat/ChatDialog.h"
 #include "services/social/chat/ChatSystem.h"
 #include "services/social/friends/FriendRequestResult.h"
 #include "services/social/friends/FriendView.h"
