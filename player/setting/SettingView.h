@@ -12,6 +12,7 @@
 
 #include "engine/math.h"
 #include "engine/routine.h"
+#include "engine/runtime.h"
 #include "framework/ZRCallBack.h"
 #include "player/AwardData.h"
 #include "ui/core/UIView.h"
@@ -52,10 +53,16 @@ public:
     eng::RoutineHandle modelRoutine;
     std::shared_ptr<::SettingChangeModelDialog> SettingChangeModelDialog;
     // Shared by every visit: the model dialogs reach one another through them.
-    static inline std::shared_ptr<::SettingModelScoreDialog> SettingModelScoreDialog;
-    static inline std::shared_ptr<::SettingChoseModelDialog> SettingChoseModelDialog;
-    static inline std::shared_ptr<::SettingModelScoreUpDialog> SettingModelScoreUpDialog;
-    static inline std::shared_ptr<::SettingChangeSignatureDialog> SettingChangeSignatureDialog;
+    // Released at an engine reset, never at exit, when the objects they hold
+    // are already gone.
+    static inline std::shared_ptr<::SettingModelScoreDialog>& SettingModelScoreDialog =
+        eng::reset_static<std::shared_ptr<::SettingModelScoreDialog>>();
+    static inline std::shared_ptr<::SettingChoseModelDialog>& SettingChoseModelDialog =
+        eng::reset_static<std::shared_ptr<::SettingChoseModelDialog>>();
+    static inline std::shared_ptr<::SettingModelScoreUpDialog>& SettingModelScoreUpDialog =
+        eng::reset_static<std::shared_ptr<::SettingModelScoreUpDialog>>();
+    static inline std::shared_ptr<::SettingChangeSignatureDialog>& SettingChangeSignatureDialog =
+        eng::reset_static<std::shared_ptr<::SettingChangeSignatureDialog>>();
     std::shared_ptr<UIDialog> guestBindDialog;
     std::shared_ptr<::GMDialog> GMDialog;
 
