@@ -640,6 +640,11 @@ void GameServerPeer::reply_once(const std::string& rpcCmd, Rule rule) {
     impl_->queued[rpcCmd].push_back(std::move(rule));
 }
 
+void GameServerPeer::forget_once(const std::string& rpcCmd) {
+    std::lock_guard lock(impl_->m);
+    impl_->queued.erase(rpcCmd);
+}
+
 void GameServerPeer::release_later() {
     impl_->run([this] {
         std::vector<eng::Json> held;

@@ -102,6 +102,9 @@ public:
     // Answers the next request of the command by `rule`, once; queued rules go
     // in order, before the standing one.
     void reply_once(const std::string& rpcCmd, Rule rule);
+    // Drops the command's queued rules not yet used (a variant of a world
+    // whose answers differ from the start on).
+    void forget_once(const std::string& rpcCmd);
     // Answers every request held by a Later rule, in arrival order.
     void release_later();
 

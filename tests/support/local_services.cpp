@@ -26,6 +26,7 @@
 #include "tests/support/adventure_templates.h"
 #include "tests/support/arena_world.h"
 #include "tests/support/cave_world.h"
+#include "tests/support/chapter_world.h"
 #include "tests/support/guidance_rows.h"
 #include "tests/support/guidance_templates.h"
 #include "tests/support/flow_templates.h"
@@ -945,7 +946,9 @@ std::string DevWorld::config_database(const std::string& language) {
         "CREATE TABLE t_NoShowRollNoticeSences (route TEXT, isShow TEXT);"
         "INSERT INTO t_NoShowRollNoticeSences VALUES ('Battle', '0');" +
         // the endless cave's rows, inert unless the cave variant answers its requests
-        cave_world::Sql();
+        cave_world::Sql() +
+        // the chapter map's rows, inert unless the chapter variant sends the player there
+        chapter_world::Sql();
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     sqlite3_free(err);
@@ -1048,7 +1051,7 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     // enter-game. The values name the built-in flow table's variables in the
     // shipped order, so that a story step reports its variable's index.
     const std::string mapConfig = "BuildOut/Tilemap/Config/";
-    add(mapConfig + "mission.json", R"({"missions":[]})");
+    add(mapConfig + "mission.json", chapter_world::MissionFile());
     {
         std::ifstream names(std::filesystem::path(ZR_FLOW_TABLE_TESTDATA) / "variable_names.txt");
         eng::Json values = eng::Json::array();
@@ -1205,6 +1208,16 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
                 add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
         std::filesystem::remove_all(scratch);
     }
+    // The chapter map's files, after the cave's for the same reason.
+    {
+        const auto scratch = root / "chapter.tmp";
+        std::filesystem::remove_all(scratch);
+        chapter_world::WriteFiles(scratch);
+        for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
+            if (f.is_regular_file())
+                add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
+        std::filesystem::remove_all(scratch);
+    }
     // The mini chat the main scenes show, and its line; after the arena's.
     for (const auto& [path, text] : chat_templates::MiniChatFiles()) add(path, text);
     // The unit models name their shared material in the materials' pack,
@@ -1305,6 +1318,8 @@ void LocalServices::Tutorial() {
 void LocalServices::Arena() { arena_world::Serve(game, EnterGameAnswer(), maincity_templates::CityScene()); }
 
 void LocalServices::Cave() { cave_world::Serve(game, EnterGameAnswer(), OthersInMap(), AdventureSettlement()); }
+
+void LocalServices::Chapter() { chapter_world::Serve(game, EnterGameAnswer()); }
 
 eng::Json LocalServices::OthersInMap() {
     return {{"dataList", eng::Json::array({{{"advPlayerData",

@@ -385,6 +385,11 @@ public:
     // else is on the cave's maps. The cave's rows, maps and templates ship in
     // the packs whatever the variant.
     void Cave();
+    // The chapter variant: the player's last adventure map is 105, the first
+    // chapter map of the built-in flow table (tests/support/chapter_world.h),
+    // where nobody else stands and every battle start is allowed. Its rows,
+    // maps and templates ship in the packs whatever the variant.
+    void Chapter();
     // The presence query's answer on the world's maps: p2 on kOtherPlayerTile.
     static eng::Json OthersInMap();
 };
