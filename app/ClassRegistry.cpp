@@ -78,6 +78,7 @@
 #include "modes/domain/DomainAnimations.h"
 #include "modes/domain/parlo/ParloViews.h"
 #include "modes/domain/parlo/ParloDialog.h"
+#include "modes/domain/parlo/ParloPages.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/maincity/MainCityFiledController.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
@@ -535,6 +536,10 @@ void RegisterAllClasses() {
     eng::rt::register_class<ParloContentPage>();
     eng::rt::register_class<ParloContactItem>();
     eng::rt::register_class<ParloDialog>();
+    eng::rt::register_class<ParloChatsPage>();
+    eng::rt::register_class<ParloContactsPage>();
+    eng::rt::register_class<ParloFriendItem>();
+    eng::rt::register_class<ParloApplyItem>();
     eng::rt::register_class<HookForceRewardDialog>();
     eng::rt::register_class<HookGetRewardViewCtrl>();
     eng::rt::register_class<ExpeditionRuleContentDiolagCtrl>();

@@ -1,9 +1,10 @@
 #pragma once
 // The messenger's conversation templates for tests: the page with its scroll
 // view, message rows and answer buttons, each row with its bubble (play bar,
-// text bubble, head), reward card and answer bubble, the head picture and a
-// conversation's tab button.
-// and the heads of the fixture's characters. Texts are 300 wide at font size 20, so a line is 24 high.
+// text bubble, head), reward card and answer bubble, the head picture, a
+// conversation's tab button, the window with its chats and contacts tabs
+// (friend entries, application cards) and the heads of the fixture's
+// characters. Texts are 300 wide at font size 20, so a line is 24 high.
 #include <filesystem>
 
 #include "tests/support/award_templates.h"
@@ -76,6 +77,56 @@ inline Json ContactItem() {
                  Node("reddot", {Rect(30, 30), Script("UIBase")}, {Text("title", 30, 30)})});
 }
 
+// The chats tab: the conversation tabs in a scroll view and the pages' parent.
+inline Json ChatsPage(const char* name = "ParloChatsPage") {
+    Json item = ContactItem();
+    item["id"] = "parlo_contact_item";
+    Json tabs = Node("contacts", {Rect(300, 700), Script("UITabs", {{"resource", tpl::Ref("parlo_contact_item")}})}, {item});
+    return Node(name, {Rect(1000, 800), Script("ParloChatsPage")},
+                {Node("GO_pages", {Rect(700, 800)}), Node("Scroll View", {Rect(300, 700)}, {Node("Viewport", {Rect(300, 700)}, {tabs})})});
+}
+
+// A friend application's card, 700 x 110.
+inline Json ApplyItem() {
+    auto label = [](const char* name) {
+        return Node(name, {Rect(300, 40), {{"type", "Text"}, {"font_size", 20}}, Script("UILabel")});
+    };
+    Json card = Node("ParloApplyItem", {Rect(700, 110), Script("ParloApplyItem")},
+                     {Button("bg2", Json::array(), 700, 110), Head(), label("name"), label("brief"), label("flag"),
+                      Button("agreeBtn")});
+    card["id"] = "parlo_apply_item";
+    return card;
+}
+// A friend list entry.
+inline Json FriendItem() {
+    Json entry = Node("ParloFriendItem", {Rect(250, 90), Type("Image"), Type("Button"), Script("ParloFriendItem")},
+                      {tpl::Plain("GO_apply"), Head(),
+                       Node("name", {Rect(200, 40), {{"type", "Text"}, {"font_size", 20}}, Script("UILabel")})});
+    entry["id"] = "parlo_friend_item";
+    return entry;
+}
+// The contacts tab: the friend list, the application cards in a column that
+// fits its height to them, and the profile panel.
+inline Json ContactsPage(const char* name = "ParloContactsPage") {
+    auto label = [](const char* n) {
+        return Node(n, {Rect(300, 40), {{"type", "Text"}, {"font_size", 20}}, Script("UILabel")});
+    };
+    Json cards = Node("applies",
+                      {Rect(700, 110), Type("VerticalLayoutGroup"),
+                       {{"type", "ContentSizeFitter"}, {"vertical_fit", "PreferredSize"}},
+                       Script("UIGrid", {{"resource", tpl::Ref("parlo_apply_item")}})},
+                      {ApplyItem()});
+    Json friends = Node("contacts", {Rect(250, 700), Script("UIGrid", {{"resource", tpl::Ref("parlo_friend_item")}})},
+                        {FriendItem()});
+    return Node(name, {Rect(1000, 800), Script("ParloContactsPage")},
+                {Node("Scroll View (2)", {Rect(250, 700)}, {Node("Viewport", {Rect(250, 700)}, {friends})}),
+                 Node("GO_apply", {Rect(700, 700)},
+                      {Node("Scroll View", {Rect(700, 700)}, {Node("Viewport", {Rect(700, 700)}, {cards})})}),
+                 Node("GO_details", {Rect(700, 700)},
+                      {Node("Image", {Rect(700, 700), Type("Image"), Script("UIImage")}), Head(), label("brief"), label("name"),
+                       label("dynasty"), label("hobby"), Button("closeBtn")})});
+}
+
 // The messenger window: the close button, the two tab buttons with their
 // badges and the two pages.
 inline Json DialogTab(const char* name) {
@@ -86,8 +137,7 @@ inline Json Dialog() {
                 {Button("closeBtn"),
                  Node("Tabs", {Rect(1200, 900)},
                       {Node("buttons", {Rect(300, 60), Script("UITabs")}, {DialogTab("chats"), DialogTab("contacts")}),
-                       Node("chatsPage", {Rect(1000, 800)}),
-                       Node("contactsPage", {Rect(1000, 800)})})});
+                       ChatsPage("chatsPage"), ContactsPage("contactsPage")})});
 }
 
 inline void WriteParloTemplates(const std::filesystem::path& store) {
@@ -95,6 +145,10 @@ inline void WriteParloTemplates(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/ParloHeadItem.prefab", Head("ParloHeadItem"));
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/ParloContactItem.prefab", ContactItem());
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/ParloDialog.prefab", Dialog());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/ParloChatsPage.prefab", ChatsPage());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/ParloContactsPage.prefab", ContactsPage());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/ParloApplyItem.prefab", ApplyItem());
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/ParloFriendItem.prefab", FriendItem());
     // The fixture characters' heads.
     for (const char* head : {"head_ada", "head_bo", "head_cy"})
         tpl::WriteFile(store / ("BuildOut/Textures/CardHead/" + std::string(head) + ".png"), png_header(40, 40));

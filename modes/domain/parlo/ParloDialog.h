@@ -8,6 +8,7 @@
 
 #include "engine/routine.h"
 #include "modes/domain/parlo/ParloLocalData.h"
+#include "modes/domain/parlo/ParloPages.h"
 #include "modes/modules/DomainParlo.h"
 #include "ui/bindings/generated/Domain.h"
 #include "ui/core/UIDialog.h"
@@ -22,9 +23,9 @@ public:
 
     const std::shared_ptr<ParloLocalData>& Data() const { return data; }
     const ParloData& Parlo() const { return parlo; }
-    const std::vector<ParloContentData>& Contents() const { return contents; }
-    const std::vector<ParloContactData>& Contacts() const { return contacts; }
-    const std::vector<std::string>& Applies() const { return applies; }
+    const std::vector<ParloContentData>& Contents() const { return *contents; }
+    const std::vector<ParloContactData>& Contacts() const { return *contacts; }
+    const std::vector<std::string>& Applies() const { return *applies; }
     const std::shared_ptr<UIWrapper::UIWrapper_ParloDialog>& Wrapper() const { return wrapper; }
 
     void UpdateRedBot0();
@@ -45,6 +46,7 @@ protected:
 
 private:
     void OnInitReply(const eng::Json& reply);
+    void OnPageChanged(int index, UIBase* page);
     void CloseMask();
     void StopCheck();
     void Listen(bool on);
@@ -53,9 +55,10 @@ private:
 
     std::shared_ptr<ParloLocalData> data;
     ParloData parlo;
-    std::vector<ParloContentData> contents;
-    std::vector<ParloContactData> contacts;
-    std::vector<std::string> applies;
+    // The tabs are bound to these same lists.
+    std::shared_ptr<ParloContentList> contents = std::make_shared<ParloContentList>();
+    std::shared_ptr<ParloContactList> contacts = std::make_shared<ParloContactList>();
+    std::shared_ptr<ParloApplyList> applies = std::make_shared<ParloApplyList>();
     bool dirty = false;
     bool isFirstOpen = true;
     bool listening = false;

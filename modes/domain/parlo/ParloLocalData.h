@@ -88,3 +88,7 @@ template <>
 struct eng::rt::BoxedName<ParloContactLocalData> {
     static std::string full_name() { return "ParloContactLocalData"; }
 };
+template <>
+struct eng::rt::BoxedName<ParloLocalData> {
+    static std::string full_name() { return "ParloLocalData"; }
+};

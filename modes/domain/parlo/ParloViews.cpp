@@ -120,6 +120,10 @@ eng::rt::Any Box(const std::shared_ptr<const config_t_parlo_content>& row) {
                : eng::rt::Any();
 }
 
+std::shared_ptr<DomainModule> Module() { return ParloModule(); }
+
+void BindHead(const Hot<HotBehaviour>& field, const std::string& path) { ParloBindHead(field, path); }
+
 std::string EventIcon(const std::string& eventId) {
     auto module = ParloModule();
     auto character = module ? module->FindParloCharacterOfEvent(eventId) : nullptr;
@@ -139,8 +143,12 @@ void ParloHeadItem::OnCreate() {
 }
 
 void ParloHeadItem::OnBind() {
-    // A missing row leaves the head out.
-    if (!wrapper || !wrapper->RawImage_head || path.empty()) return;
+    if (!wrapper || !wrapper->RawImage_head) return;
+    // A missing row leaves the head out, also on a head that showed another.
+    if (path.empty()) {
+        wrapper->RawImage_head->texture = {};
+        return;
+    }
     ZRResourcesHelper::LoadTextureToRawImage(wrapper->RawImage_head.get(), TexturePath(path));
 }
 
@@ -693,9 +701,9 @@ void ParloDialog::OnCreate() {
 }
 
 void ParloDialog::OnInit() {
-    contents.clear();
-    contacts.clear();
-    applies.clear();
+    contents->clear();
+    contacts->clear();
+    applies->clear();
     eng::guarded("ParloDialog", [&] { wrapper = UIWrapper::UIWrapper_ParloDialog::CreateWrapper(transform.get()); });
     if (!wrapper) return;
     set_content(wrapper->gameObject.get());
@@ -712,8 +720,15 @@ void ParloDialog::OnInit() {
         auto page = std::dynamic_pointer_cast<UIBase>((index == 0 ? self->wrapper->chatsPage : self->wrapper->contactsPage).lock());
         return page && !IsNone(page) ? page : nullptr;
     }));
+    tabs->onPageChanged.AddListener(ENG_METHOD(this, ParloDialog::OnPageChanged));
     for (auto* page : {&wrapper->chatsPage, &wrapper->contactsPage})
         if (auto p = page->lock(); p && !IsNone(p) && p->gameObject) p->gameObject->set_active(false);
+}
+
+void ParloDialog::OnPageChanged(int index, UIBase* page) {
+    if (!page) return;
+    if (index == 0) page->Bind(eng::rt::Args{parlo_views::Box(data), parlo_views::Box(contents), eng::rt::Any(false)});
+    else if (index == 1) page->Bind(eng::rt::Args{parlo_views::Box(applies), parlo_views::Box(contacts)});
 }
 
 void ParloDialog::DoViewShonAnimation(Done callback) {
@@ -746,23 +761,30 @@ void ParloDialog::OnInitReply(const eng::Json& reply) {
     const eng::Json empty = eng::Json::object();
     const eng::Json& map = reply.is_object() ? reply : empty;
     parlo.Read(LogicUtils::TryGetObject(map, parlo_commands::kParlo, eng::Json::object()));
-    contents.clear();
+    // Refilled in place: the tabs hold these lists.
+    contents->clear();
     for (const auto& item : ParloDialogList(map, parlo_commands::kContents)) {
-        contents.emplace_back();
-        contents.back().Read(item.is_object() ? item : eng::Json());
+        contents->emplace_back();
+        contents->back().Read(item.is_object() ? item : eng::Json());
     }
-    contacts.clear();
+    contacts->clear();
     for (const auto& item : ParloDialogList(map, parlo_commands::kContacts)) {
-        contacts.emplace_back();
-        contacts.back().Read(item.is_object() ? item : eng::Json());
+        contacts->emplace_back();
+        contacts->back().Read(item.is_object() ? item : eng::Json());
     }
-    applies.clear();
+    applies->clear();
     for (const auto& item : ParloDialogList(map, parlo_commands::kApplies))
-        applies.push_back(item.is_string() ? item.get<std::string>() : item.dump());
+        applies->push_back(item.is_string() ? item.get<std::string>() : item.dump());
     dirty = true;
     if (wrapper)
         if (auto tabs = wrapper->buttons.lock(); tabs && !IsNone(tabs)) tabs->TogglePage(0);
-    if (isFirstOpen) isFirstOpen = false;
+    // The first reply of this window leaves the store as loaded; later ones merge.
+    if (isFirstOpen) {
+        isFirstOpen = false;
+    } else if (wrapper) {
+        if (auto page = std::dynamic_pointer_cast<UIBase>(wrapper->chatsPage.lock()); page && !IsNone(page))
+            page->Bind(eng::rt::Args{parlo_views::Box(data), parlo_views::Box(contents), eng::rt::Any(true)});
+    }
     UpdateRedBot1();
     UpdateRedBot0();
     CloseMask();
@@ -791,7 +813,7 @@ void ParloDialog::UpdateRedBot0() {
 }
 
 void ParloDialog::UpdateRedBot1() {
-    ParloDialogBadge(wrapper ? wrapper->buttons.lock().get() : nullptr, 1, static_cast<int>(applies.size()));
+    ParloDialogBadge(wrapper ? wrapper->buttons.lock().get() : nullptr, 1, static_cast<int>(applies->size()));
 }
 
 void ParloDialog::OnHide() {

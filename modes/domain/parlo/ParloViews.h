@@ -19,6 +19,8 @@
 #include "ui/core/UIBase.h"
 #include "ui/widgets/UIButton.h"
 
+class DomainModule;
+
 // A message row crosses the argument lists as the container's shared row.
 template <>
 struct eng::rt::BoxedName<config_t_parlo_content> {
@@ -34,6 +36,10 @@ eng::rt::Any Box(const std::shared_ptr<ParloContactLocalData>& conversation);
 eng::rt::Any Box(const std::shared_ptr<const config_t_parlo_content>& row);
 // The character row's icon for the event's character; empty without a row.
 std::string EventIcon(const std::string& eventId);
+// The domain module; null before it is registered.
+std::shared_ptr<DomainModule> Module();
+// Binds a head field with a picture name; an empty name clears it.
+void BindHead(const Hot<HotBehaviour>& field, const std::string& path);
 }  // namespace parlo_views
 
 // A head picture: "BuildOut/Textures/CardHead/" + path + ".png", loaded

@@ -12,6 +12,7 @@
 #include "modes/domain/parlo/ParloDialog.h"
 #include "modes/domain/parlo/ParloViews.h"
 #include "services/reddot/RedDotManager.h"
+#include "tests/modes/domain/parlo/parlo_dialog_fixture.h"
 #include "tests/modes/domain/parlo/parlo_fixture.h"
 #include "tests/modes/domain/parlo/parlo_messages.h"
 #include "tests/support/parlo_templates.h"
@@ -482,21 +483,13 @@ using namespace parlo_testing;
 
 constexpr int64_t kNow = 1'800'000'000;
 
-class ParloDialogTest : public ParloFixture {
+class ParloDialogTest : public ParloDialogFixture {
 protected:
     void SetUp() override {
-        ParloFixture::SetUp();
-        testing_support::parlo_templates::WriteParloTemplates(store);
+        ParloDialogFixture::SetUp();
         eng::wall_clock::set_manual(kNow * 1000);
         peer.reply(parlo_commands::kTryActiveEvent, Rule(Rule::Kind::Now, "", eng::Json{{"success", false}}));
         peer.reply(parlo_commands::kRedBot, Rule(Rule::Kind::Now, "", eng::Json{{"resp", true}}));
-    }
-    void TearDown() override {
-        if (dialog) dialog->Dispose();
-        dialog = nullptr;
-        frame(0.02f);
-        Settle();
-        ParloFixture::TearDown();
     }
     static eng::Json Init(int64_t time, eng::Json applies = eng::Json::array()) {
         return {{"parlo", {{"time", time}}},
@@ -517,24 +510,7 @@ protected:
         stored.contacts[1]->contents = {Message("e2", 1, false, 0, false, true)};
         stored.Save(ParloDialog::PARLO_LOCAL_KEY);
     }
-    void Open() {
-        if (!dialog) dialog = UIDialog::CreateDialog<ParloDialog>();
-        ASSERT_TRUE(dialog);
-        const eng::rt::Args none;
-        UIUtils::ShowBlur(dialog, &none);
-        Settle();
-    }
     size_t Sent(const char* command) { return SentOf(command).size(); }
-    // A tab button's badge: "" when hidden, else its title.
-    std::string Badge(int index) const {
-        UIBase* button = dialog->Wrapper()->buttons->GetItemByIndex(index);
-        eng::Transform* reddot = button ? button->gameObject->transform().find("reddot") : nullptr;
-        if (!reddot) return "(none)";
-        if (!reddot->owner().active_self()) return "";
-        return reddot->find("title")->owner().get<eng::Text>()->text;
-    }
-
-    std::shared_ptr<ParloDialog> dialog;
 };
 
 TEST_F(ParloDialogTest, AShowAsksForTheStateClosesItsMaskOnTheReplyAndTheNextFrameAsksToActivate) {
