@@ -206,9 +206,9 @@ TEST_F(RewardCollectionStepsTest, TheCarnetOpensItsHandInOnItsFirstUpdateChecksT
     }
     ASSERT_TRUE(Dialogs::CarnetDialog()->shown());
     EXPECT_EQ(peer.requests_for(cmd::get_carnet_pass::kCommand).at(0)["data"], (eng::Json{{"map_id", 1001}}));
-    EXPECT_EQ(Dialogs::CarnetDialog()->era, 2);
+    EXPECT_EQ(Dialogs::CarnetDialog()->bigmapId, 2);
     EXPECT_EQ(Dialogs::CarnetDialog()->mapId, 1001);
-    EXPECT_TRUE(Dialogs::CarnetDialog()->passed);
+    EXPECT_TRUE(Dialogs::CarnetDialog()->isPass);
     EXPECT_EQ(OpenLoadingMasks(), 0u);
     EXPECT_EQ(carnet->status, Node::EStatus::RUNNING);
     Dialogs::CarnetDialog()->Hide();
