@@ -105,6 +105,8 @@ void CarnetDialog::SetCloseEnabled(bool enabled) {
 
 void CarnetDialog::OnShown() {
     const int showing = ++showing_;
+    // Shown again while shown: the page is built anew, not added to.
+    ClearItems();
     GuidanceSystemManager::Instance().ShowGuidance(kGuidance);
     // A pass of an earlier showing may have left it disabled.
     SetCloseEnabled(true);
@@ -250,10 +252,14 @@ void CarnetDialog::CreateItem(const std::string& mapName, const std::string& ico
         });
 }
 
-void CarnetDialog::OnHide() {
-    ++showing_;
+void CarnetDialog::ClearItems() {
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (*it && !(*it)->destroyed()) eng::destroy_now(**it);
     items.clear();
+}
+
+void CarnetDialog::OnHide() {
+    ++showing_;
+    ClearItems();
     SetCloseEnabled(true);
 }

@@ -66,6 +66,8 @@ protected:
 private:
     void Layout(const eng::Json& rst);
     void SetCloseEnabled(bool enabled);
+    // The last entry first.
+    void ClearItems();
     void PlaceLine(const eng::Ref<eng::Image>& image, int line, bool first);
 
     // Counts the showings and hidings, so a late reply is known.

@@ -321,6 +321,9 @@ TEST_F(CarnetDialogTest, EachShowingBuildsTheEntriesOnceAndALateReplyIsDropped) 
     Show(2, 0, false);
     EXPECT_EQ(Names(), (std::vector<std::string>{"m190", "m196"})) << "shown twice: the entries once";
     EXPECT_EQ(peer.requests_for(CarnetDialog::kOpenCmd).size(), 2u) << "each showing asks anew";
+    Show(2, 0, false);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"m190", "m196"})) << "shown again while shown: the entries once";
+    EXPECT_EQ(dialog->items.size(), 2u);
     Hide();
 
     // A reply that comes after the hide draws nothing.
@@ -330,7 +333,7 @@ TEST_F(CarnetDialogTest, EachShowingBuildsTheEntriesOnceAndALateReplyIsDropped) 
     step(3);
     Hide();
     log->clear();
-    ReleaseHeld(3);
+    ReleaseHeld(4);
     Settle();
     EXPECT_TRUE(Entries().empty());
     EXPECT_TRUE(dialog->items.empty());
