@@ -11,6 +11,8 @@
 #include "modes/CollectionDialogs.h"
 #include "player/PlayerModel.h"
 #include "player/PlayerModule.h"
+#include "services/guidance/GuidanceConfigData.h"
+#include "services/guidance/GuidanceSystemManager.h"
 #include "tests/modes/adventure/resource_fixture.h"
 #include "tests/support/carnet_templates.h"
 #include "tests/support/flow_templates.h"
@@ -339,6 +341,21 @@ TEST_F(CarnetDialogTest, EachShowingBuildsTheEntriesOnceAndALateReplyIsDropped) 
     EXPECT_TRUE(dialog->items.empty());
     EXPECT_TRUE(CloseEnabled());
     EXPECT_FALSE(log->has(eng::LogLevel::Error, "rst is err"));
+}
+
+TEST_F(CarnetDialogTest, EachShowingAsksTheTutorialForItsCarnetStep) {
+    // A waiting step no controller can show ends its module when it is asked
+    // for at its scene command, and only then.
+    auto& guidance = GuidanceSystemManager::Instance();
+    for (const char* command : {"HeadBanner", CarnetDialog::kGuidance}) {
+        SCOPED_TRACE(command);
+        guidance.GuidanceStepStack = {std::make_shared<GuidanceConfigData>(9, command)};
+        Answer(eng::Json::array());
+        Show(2, 0, false);
+        EXPECT_EQ(guidance.GuidanceStepStack.empty(), std::string(command) == CarnetDialog::kGuidance);
+        Hide();
+    }
+    guidance.GuidanceStepStack.clear();
 }
 
 }  // namespace
