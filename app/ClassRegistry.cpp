@@ -74,6 +74,7 @@
 #include "modes/TerritoryItemCtrl.h"
 #include "modes/collection/museum/MuseumSelectCtrls.h"
 #include "modes/collection/museum/screens/MuseumItemScreens.h"
+#include "modes/collection/museum/screens/MuseumMapElements.h"
 #include "modes/ModeDialogs.h"
 #include "modes/domain/DomainAnimations.h"
 #include "modes/domain/parlo/ParloViews.h"
@@ -490,6 +491,7 @@ void RegisterAllClasses() {
     RegisterTerritoryClasses();
     RegisterMuseumClasses();
     RegisterMuseumScreenClasses();
+    RegisterMuseumMapClasses();
     eng::rt::register_class<TerritoryAnimationDialogCtrl>();
     eng::rt::register_class<ZRTMCameraGestureController>();
     eng::rt::register_class<SubmitResourceDialog>();

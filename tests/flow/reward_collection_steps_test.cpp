@@ -4,6 +4,7 @@
 #include "flow/steps/RewardSteps.h"
 #include "modes/AdvInteractionDialogCtrl.h"
 #include "modes/collection/museum/screens/MuseumDialog.h"
+#include "tests/support/carnet_templates.h"
 #include "tests/support/dialogue_templates.h"
 #include "modes/CollectionDialogs.h"
 #include "modes/collection/museum/screens/MuseumItemScreens.h"
@@ -19,6 +20,9 @@ namespace {
 
 class RewardCollectionStepsTest : public FlowStepsTest {
 protected:
+    void AddFixtureData(const std::filesystem::path& store, std::vector<testing_support::ConfigTable>&) override {
+        testing_support::WriteCarnetTemplates(store);
+    }
     size_t Count(const std::string& command) { return peer.requests_for(command).size(); }
     static std::shared_ptr<RewardNode> Reward(RewardType type, const std::string& rewards) {
         auto node = std::make_shared<RewardNode>();
@@ -196,6 +200,8 @@ TEST_F(RewardCollectionStepsTest, TheCarnetOpensItsHandInOnItsFirstUpdateChecksT
     // A level equal to the row's limit goes on to the request.
     peer.reply(cmd::adv_flow_completed::kCommand, Rule(Rule::Kind::Now, "", Completion(eng::Json::object())));
     peer.reply(cmd::get_carnet_pass::kCommand, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    peer.reply(CarnetDialog::kOpenCmd,
+               Rule(Rule::Kind::Now, "", eng::Json{{"rst", {{{"mapId", 1001}, {"flagState", "1"}, {"occupy_time", 100}}}}}));
     auto view = View({MakeFlow({carnet})});
     StartWith(*view);
     step(3);
@@ -206,9 +212,12 @@ TEST_F(RewardCollectionStepsTest, TheCarnetOpensItsHandInOnItsFirstUpdateChecksT
     }
     ASSERT_TRUE(Dialogs::CarnetDialog()->shown());
     EXPECT_EQ(peer.requests_for(cmd::get_carnet_pass::kCommand).at(0)["data"], (eng::Json{{"map_id", 1001}}));
-    EXPECT_EQ(Dialogs::CarnetDialog()->era, 2);
+    EXPECT_EQ(Dialogs::CarnetDialog()->bigmapId, 2);
     EXPECT_EQ(Dialogs::CarnetDialog()->mapId, 1001);
-    EXPECT_TRUE(Dialogs::CarnetDialog()->passed);
+    EXPECT_TRUE(Dialogs::CarnetDialog()->isPass);
+    // The carnet asks for the era's maps and strikes the stamp of the map passed.
+    ASSERT_TRUE(pump_until_frozen([&] { return Dialogs::CarnetDialog()->items.size() == 1; }));
+    EXPECT_EQ(peer.requests_for(CarnetDialog::kOpenCmd).at(0)["data"], (eng::Json{{"map_id", {1001}}}));
     EXPECT_EQ(OpenLoadingMasks(), 0u);
     EXPECT_EQ(carnet->status, Node::EStatus::RUNNING);
     Dialogs::CarnetDialog()->Hide();

@@ -342,9 +342,9 @@ TEST_F(KnapsackTest, MuseumItemsJumpWhenTheirConditionHoldsCarnetsAndSourcesOpen
         step();
         return carnet->shown();
     })) << "after the blur";
-    EXPECT_EQ(carnet->era, 7);
+    EXPECT_EQ(carnet->bigmapId, 7);
     EXPECT_EQ(carnet->mapId, 0);
-    EXPECT_FALSE(carnet->passed);
+    EXPECT_FALSE(carnet->isPass);
     carnet->Hide();
     step(2);
 
