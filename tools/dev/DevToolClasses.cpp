@@ -9,6 +9,7 @@
 #include "tools/dev/ZRDebugHierarchy.h"
 #include "tools/dev/ZRDebugOptionControl.h"
 #include "tools/dev/ZRDebugPanel.h"
+#include "tools/dev/ZRSystemInfoPanel.h"
 #include "tools/dev/ZRDebugTimeControl.h"
 #include "tools/dev/switches/BattleTestDialog.h"
 #include "tools/dev/switches/Options.h"
@@ -33,6 +34,7 @@ void RegisterDevToolClasses() {
     eng::rt::register_class<ZRDebugHierarchyControl>();
     eng::rt::register_class<ZRDebugInspectorPanel>();
     eng::rt::register_class<ZRDebugPanel>();
+    eng::rt::register_class<ZRSystemInfoPanel>();
     // The debug panel's floating controls carry it in their template.
     eng::assets::register_component<ZRDebugDraggable>("ZRDebugDraggable", nullptr);
 }
