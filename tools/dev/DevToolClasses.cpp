@@ -4,6 +4,7 @@
 #include "engine/reflect.h"
 #include "tools/dev/DebugOptionDialogCtrl.h"
 #include "tools/dev/DevDemos.h"
+#include "tools/dev/DevProbes.h"
 #include "tools/dev/DevSelfTests.h"
 #include "tools/dev/FastBattleDialogCtrl.h"
 #include "tools/dev/ZRDebugHierarchy.h"
@@ -35,6 +36,12 @@ void RegisterDevToolClasses() {
     eng::rt::register_class<ZRDebugInspectorPanel>();
     eng::rt::register_class<ZRDebugPanel>();
     eng::rt::register_class<ZRSystemInfoPanel>();
+    eng::rt::register_class<TestFPS>();
+    eng::rt::register_class<TestMemory>();
+    eng::rt::register_class<TestResourcesLoad>();
     // The debug panel's floating controls carry it in their template.
     eng::assets::register_component<ZRDebugDraggable>("ZRDebugDraggable", nullptr);
+    // Test scenes carry these.
+    eng::assets::register_component<TestPerformanceScene>("TestPerformanceScene", nullptr);
+    eng::assets::register_component<TestSkillIndicator>("TestSkillIndicator", nullptr);
 }

@@ -5,9 +5,9 @@
 #include "data/ZRResources.h"
 #include "engine/runtime.h"
 #include "engine/scene_list.h"
-#include "engine/ui/event_system_component.h"
 #include "engine/ui/layout_group.h"
 #include "framework/HotGameObjectExt.h"
+#include "tools/dev/DebugOverlay.h"
 
 namespace {
 struct ZRDebugPanelInstance {
@@ -148,22 +148,7 @@ void ZRDebugPanel::WireButtons() {
 }
 
 void ZRDebugPanel::InitPanel() {
-    if (eventSystem) {
-        const auto& active = eng::EventSystemComponent::active_list();
-        if (active.empty()) {
-            eventSystem->set_active(true);
-        } else {
-            // A copy: switching its own on or off changes the list.
-            const std::vector<eng::EventSystemComponent*> systems = active;
-            for (eng::EventSystemComponent* es : systems) {
-                if (&es->owner() != eventSystem.get()) {
-                    eventSystem->set_active(false);
-                    break;
-                }
-                eventSystem->set_active(true);
-            }
-        }
-    }
+    if (eventSystem) DebugOverlay::ChooseEventSystem(*eventSystem);
     if (infoPanel) infoPanel->set_active(false);
     if (dialog) dialog->set_active(false);
 }

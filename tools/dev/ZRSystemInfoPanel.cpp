@@ -7,8 +7,8 @@
 #include "engine/csnum.h"
 #include "engine/runtime.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/event_system_component.h"
 #include "framework/HotGameObjectExt.h"
+#include "tools/dev/DebugOverlay.h"
 #include "tools/dev/ZRSystemInfo.h"
 
 namespace {
@@ -92,18 +92,7 @@ void ZRSystemInfoPanel::OnDestroy() {
 }
 
 void ZRSystemInfoPanel::InitPanel() {
-    if (eventSystem) {
-        // Its own event system is on exactly when no other is active.
-        const std::vector<eng::EventSystemComponent*> systems = eng::EventSystemComponent::active_list();
-        if (systems.empty()) eventSystem->set_active(true);
-        for (eng::EventSystemComponent* es : systems) {
-            if (&es->owner() != eventSystem.get()) {
-                eventSystem->set_active(false);
-                break;
-            }
-            eventSystem->set_active(true);
-        }
-    }
+    if (eventSystem) DebugOverlay::ChooseEventSystem(*eventSystem);
     if (infoPanel) infoPanel->set_active(false);
     if (dialog) dialog->set_active(false);
 }

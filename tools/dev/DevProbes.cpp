@@ -1,0 +1,201 @@
+#include "tools/dev/DevProbes.h"
+
+#include <cmath>
+#include <fmt/format.h>
+#include <string_view>
+
+#include "engine/assets/store.h"
+#include "engine/log.h"
+#include "engine/profiler.h"
+#include "engine/runtime.h"
+#include "engine/system_info.h"
+#include "presentation/anim/ZRAnimator.h"
+#include "tools/dev/ZRDebugPanel.h"
+#include "tools/dev/switches/Options.h"
+
+namespace {
+// An active object by "a/b/..." path, its first part named anywhere in the
+// loaded scenes.
+eng::SceneObject* DevProbeFind(std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    eng::SceneObject* found = nullptr;
+    for (eng::Scene* scene : eng::Scenes::loaded())
+        for (auto& root : scene->roots()) {
+            if (!root || found) continue;
+            root->walk([&](const eng::SceneObject& o) {
+                if (!o.active_in_hierarchy()) return true;
+                if (o.name() != first) return true;
+                eng::Transform* t = rest.empty() ? &o.transform() : o.transform().find(rest);
+                if (t && t->owner().active_in_hierarchy()) found = &t->owner();
+                return !found;
+            });
+        }
+    return found;
+}
+
+bool DevProbeShowFPS() {
+    auto o = Options::inst();
+    return o && o->showFPS;
+}
+bool DevProbeShowMemory() {
+    auto o = Options::inst();
+    return o && o->showMemoryUsage;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- frame rate
+
+void TestFPS::RegisterMembers(eng::rt::ClassBuilder<TestFPS>& c) {
+    c.field("text_fps", &TestFPS::text_fps);
+    c.field("updateInterval", &TestFPS::updateInterval);
+    c.method("UpdateFPS", &TestFPS::UpdateFPS);
+}
+
+void TestFPS::Awake() {
+    if (eng::SceneObject* o = DevProbeFind(kReadoutPath)) text_fps = eng::Ref<eng::Text>(o->get<eng::Text>());
+    if (!DevProbeShowFPS() && text_fps) text_fps->owner().set_active(false);
+}
+
+void TestFPS::UpdateFPS() {
+    if (lastInterval == -1) lastInterval = eng::Time::realtime_double();
+    ++frames;
+    const double now = eng::Time::realtime_double();
+    if (lastInterval + updateInterval < now) {
+        fps = static_cast<float>(frames / (now - lastInterval));
+        frames = 0;
+        lastInterval = now;
+    }
+    if (!DevProbeShowFPS() || !text_fps) return;
+    if (fps >= 30)
+        text_fps->color = {0, 1, 0, 1};
+    else if (fps > 20)
+        text_fps->color = {1, 0.92f, 0.016f, 1};
+    else
+        text_fps->color = {1, 0, 0, 1};
+    text_fps->set_text(fmt::format("FPS {}", static_cast<int>(std::lround(fps))));
+}
+
+// ---------------------------------------------------------------- memory
+
+void TestMemory::RegisterMembers(eng::rt::ClassBuilder<TestMemory>& c) {
+    c.field("memoryUse", &TestMemory::memoryUse);
+    c.field("memoryUseGO", &TestMemory::memoryUseGO);
+    c.method("UpdateMemory", &TestMemory::UpdateMemory);
+}
+
+void TestMemory::Awake() {
+    if (eng::SceneObject* o = DevProbeFind(kReadoutPath)) memoryUse = eng::Ref<eng::Text>(o->get<eng::Text>());
+    if (eng::SceneObject* o = DevProbeFind(kPanelPath)) memoryUseGO = eng::Ref<eng::SceneObject>(o);
+    if (!DevProbeShowMemory() && memoryUseGO) memoryUseGO->set_active(false);
+}
+
+void TestMemory::UpdateMemory() {
+    if (!DevProbeShowMemory()) return;
+    sUserMemory.clear();
+    sUserMemory += fmt::format("MonoUsed:{}M\n", eng::profiler::managed_heap_bytes() / 1000000);
+    sUserMemory += fmt::format("AllMemory:{}M\n", eng::profiler::total_allocated_bytes() / 1000000);
+    if (memoryUse) memoryUse->set_text(sUserMemory);
+}
+
+// ---------------------------------------------------------------- performance scene
+
+void TestPerformanceScene::awake() {
+    const float dpi = eng::display::dpi();
+    if (dpi > 300) {
+        const eng::Resolution r = eng::display::current_resolution();
+        eng::display::set_resolution(static_cast<int>(static_cast<float>(r.width) * 300 / dpi),
+                                     static_cast<int>(static_cast<float>(r.height) * 300 / dpi),
+                                     eng::FullScreenMode::FullScreenWindow);
+    }
+}
+
+void TestPerformanceScene::start() {
+    _animators.clear();
+    for (eng::Scene* scene : eng::Scenes::loaded())
+        for (auto& root : scene->roots())
+            if (root)
+                for (ZRAnimation::ZRAnimator* a : root->get_all_in_children<ZRAnimation::ZRAnimator>(true)) {
+                    _animators.emplace_back(a);
+                    if (mainCamera) a->set_LODCameraTransform(eng::Ref<eng::Transform>(&mainCamera->transform()));
+                }
+    eng::Ref<TestPerformanceScene> self(this);
+    auto node = [self](const char* name) {
+        return [self, name](bool v) {
+            if (self) self->ToggleNode(name, v);
+        };
+    };
+    ZRDebugPanel::AddToggleOption("ShowHead", true, node(headNodeName));
+    ZRDebugPanel::AddToggleOption("ShowLeftHand", true, node(leftHandNodeName));
+    ZRDebugPanel::AddToggleOption("ShowRightHand", true, node(rightHandNodeName));
+    // The mesh combiners of the crowd model are not part of this scene's set-up.
+    ZRDebugPanel::AddToggleOption("CombineHead", false, nullptr);
+    ZRDebugPanel::AddToggleOption("CombineLeftHand", false, nullptr);
+    ZRDebugPanel::AddToggleOption("CombineRightHand", false, nullptr);
+    ZRDebugPanel::AddToggleOption("CombineShadow", false, nullptr);
+    ZRDebugPanel::AddToggleOption("Enable Frame Rate LOD", true, [self](bool v) {
+        if (self) self->SetFrameRateLODEnable(v);
+    });
+}
+
+void TestPerformanceScene::MoveCamera(eng::Vec3 direction) {
+    if (!mainCamera) return;
+    const float step = cameraMoveSpeed * eng::Time::unscaled_delta_time();
+    eng::Transform& t = mainCamera->transform();
+    t.set_position(t.position() + eng::Vec3{direction.x * step, direction.y * step, direction.z * step});
+}
+
+void TestPerformanceScene::HandleCameraForward() { MoveCamera({0, 0, 1}); }
+void TestPerformanceScene::HandleCameraBackward() { MoveCamera({0, 0, -1}); }
+void TestPerformanceScene::HandleCameraLeft() { MoveCamera({-1, 0, 0}); }
+void TestPerformanceScene::HandleCameraRight() { MoveCamera({1, 0, 0}); }
+void TestPerformanceScene::HandleCameraRise() { MoveCamera({0, 1, 0}); }
+void TestPerformanceScene::HandleCameraFall() { MoveCamera({0, -1, 0}); }
+
+void TestPerformanceScene::ToggleNode(const std::string& nodeName, bool active) {
+    for (const auto& animator : _animators) {
+        if (!animator || !animator->animTargets) continue;
+        for (const ZRAnimation::AnimateTarget& target : *animator->animTargets) {
+            if (!target.hooks) continue;
+            for (const auto& hook : *target.hooks)
+                if (hook && hook->owner().name() == nodeName) hook->owner().set_active(active);
+        }
+    }
+}
+
+void TestPerformanceScene::SetFrameRateLODEnable(bool enable) {
+    for (const auto& animator : _animators)
+        if (animator) animator->frameRateLODEnabled = enable;
+}
+
+// ---------------------------------------------------------------- small pieces
+
+void TestSkillIndicator::start() {
+    _parentScale = 1;
+    for (eng::Transform* t = &transform(); t; t = t->parent()) _parentScale *= t->local_scale().x;
+}
+
+void TestSkillIndicator::update() {
+    const float s = _parentScale != 0 ? Range / _parentScale : Range;
+    transform().set_local_scale({s, s, s});
+}
+
+void TestResourcesLoad::RegisterMembers(eng::rt::ClassBuilder<TestResourcesLoad>& c) {
+    c.method("Clear", &TestResourcesLoad::Clear);
+}
+
+void TestResourcesLoad::Start() { StartCoroutine(LoadLoop()); }
+
+eng::Routine TestResourcesLoad::LoadLoop() {
+    while (true) {
+        eng::log::error("load");
+        co_await eng::next_frame();
+    }
+}
+
+void TestResourcesLoad::Clear() {
+    held = {};
+    // Also stands for the collection a managed runtime would force here.
+    eng::assets::unload_unused_assets();
+}

@@ -1,0 +1,126 @@
+#pragma once
+// Developer probes and test-scene components: the frame-rate and memory
+// readouts of the screen-space overlay (shown only while the developer options
+// ask for them), the performance test scene's switches, and small test pieces.
+// Nothing in the game creates them; test scenes carry them.
+#include <string>
+#include <vector>
+
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/ui/widgets.h"
+#include "framework/HotBehaviour.h"
+
+namespace ZRAnimation {
+class ZRAnimator;
+}
+
+// The frame-rate readout "ScreenSpace/Text_FPS". The scene calls UpdateFPS
+// once per frame by name; a window of `updateInterval` seconds of real time
+// gives the rate.
+class TestFPS : public HotBehaviour {
+    ZR_CLASS(TestFPS, HotBehaviour, "TestFPS")
+
+public:
+    static constexpr const char* kReadoutPath = "ScreenSpace/Text_FPS";
+
+    eng::Ref<eng::Text> text_fps;
+    float updateInterval = 0.5f;
+    double lastInterval = -1;
+    int frames = 0;
+    float fps = 0;
+
+    void Awake();
+    void UpdateFPS();
+};
+
+// The memory readout "ScreenSpace/textMemory/Text_memory" on its panel.
+class TestMemory : public HotBehaviour {
+    ZR_CLASS(TestMemory, HotBehaviour, "TestMemory")
+
+public:
+    static constexpr const char* kReadoutPath = "ScreenSpace/textMemory/Text_memory";
+    static constexpr const char* kPanelPath = "ScreenSpace/textMemory";
+
+    eng::Ref<eng::Text> memoryUse;
+    eng::Ref<eng::SceneObject> memoryUseGO;
+
+    void Awake();
+    void UpdateMemory();
+
+private:
+    std::string sUserMemory;
+};
+
+// The crowd test scene: its debug-panel switches and the camera moves of its
+// controls.
+class TestPerformanceScene : public eng::Behaviour {
+public:
+    static constexpr const char* headNodeName = "Bip01 Head";
+    static constexpr const char* leftHandNodeName = "L_Hand";
+    static constexpr const char* rightHandNodeName = "R_Hand";
+    static constexpr const char* shadowObjName = "shadow";
+    static constexpr const char* leftHandObjName = "w_dun_01";
+    static constexpr const char* rightHandObjName = "w_jian_02";
+
+    TestPerformanceScene() = default;
+    TestPerformanceScene(const TestPerformanceScene& other)
+        : eng::Behaviour(other), mainCamera(other.mainCamera), cameraMoveSpeed(other.cameraMoveSpeed) {}
+    ENG_CLONEABLE(TestPerformanceScene)
+    void remap(const CloneMap& map) override { mainCamera = map.remap(mainCamera); }
+
+    eng::Ref<eng::SceneObject> mainCamera;
+    float cameraMoveSpeed = 10;
+
+    void HandleCameraForward();
+    void HandleCameraBackward();
+    void HandleCameraLeft();
+    void HandleCameraRight();
+    void HandleCameraRise();
+    void HandleCameraFall();
+    void ToggleNode(const std::string& nodeName, bool active);
+    void SetFrameRateLODEnable(bool enable);
+
+    const std::vector<eng::Ref<ZRAnimation::ZRAnimator>>& animators() const { return _animators; }
+
+protected:
+    void awake() override;
+    void start() override;
+
+private:
+    void MoveCamera(eng::Vec3 direction);
+    std::vector<eng::Ref<ZRAnimation::ZRAnimator>> _animators;
+};
+
+// Keeps a skill range indicator `Range` units wide whatever its parents' scale.
+class TestSkillIndicator : public eng::Behaviour {
+public:
+    TestSkillIndicator() : eng::Behaviour(kUpdate) {}
+    TestSkillIndicator(const TestSkillIndicator& other) : eng::Behaviour(other), Range(other.Range) {}
+    ENG_CLONEABLE(TestSkillIndicator)
+
+    float Range = 100;
+    float parentScale() const { return _parentScale; }
+
+protected:
+    void start() override;
+    void update() override;
+
+private:
+    float _parentScale = 1;
+};
+
+// Logs "load" every frame while it lives (a test scene's resource probe);
+// Clear drops what it holds and unloads the assets nothing uses.
+class TestResourcesLoad : public HotBehaviour {
+    ZR_CLASS(TestResourcesLoad, HotBehaviour, "TestResourcesLoad")
+
+public:
+    eng::Ref<eng::Object> held;
+
+    void Start();
+    void Clear();
+
+private:
+    eng::Routine LoadLoop();
+};
