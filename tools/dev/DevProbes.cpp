@@ -6,7 +6,9 @@
 
 #include "engine/assets/store.h"
 #include "engine/log.h"
+#include "engine/material_tags.h"
 #include "engine/profiler.h"
+#include "engine/renderer.h"
 #include "engine/runtime.h"
 #include "engine/system_info.h"
 #include "presentation/anim/ZRAnimator.h"
@@ -167,6 +169,81 @@ void TestPerformanceScene::ToggleNode(const std::string& nodeName, bool active) 
 void TestPerformanceScene::SetFrameRateLODEnable(bool enable) {
     for (const auto& animator : _animators)
         if (animator) animator->frameRateLODEnabled = enable;
+}
+
+void TestPerformanceScene::SetEnableCutout(bool on, eng::Material& m) {
+    eng::material_tags::set(m, "RenderType", on ? "TransparentCutout" : "Opaque");
+    m.set_int("_SrcBlend", 1);
+    m.set_int("_DstBlend", 0);
+    m.set_int("_ZWrite", 1);
+    if (on)
+        m.enable_keyword("ALPHATEST");
+    else
+        m.disable_keyword("ALPHATEST");
+    m.disable_keyword("ALPHABLEND");
+    m.render_queue = on ? 2450 : 2000;
+}
+
+void TestPerformanceScene::SetEnableCulling(bool on, eng::Material& m) { m.set_int("_Cull", on ? 2 : 0); }
+
+void TestPerformanceScene::SetEnableSpecular(bool on, eng::Material& m) {
+    if (on)
+        m.enable_keyword("SPECULAR");
+    else
+        m.disable_keyword("SPECULAR");
+}
+
+void TestPerformanceScene::SwitchInstancing(bool on, eng::Material& m) { m.shader = on ? instancingShader : normalShader; }
+
+namespace {
+template <class F>
+void DevProbeEachMaterial(const std::vector<eng::Ref<eng::Material>>& materials, F&& apply) {
+    for (const auto& m : materials)
+        if (m) apply(*m);
+}
+}  // namespace
+
+void TestPerformanceScene::SetEnableCutout(bool on, const std::vector<eng::Ref<eng::Material>>& materials) {
+    DevProbeEachMaterial(materials, [on](eng::Material& m) { SetEnableCutout(on, m); });
+}
+void TestPerformanceScene::SetEnableCulling(bool on, const std::vector<eng::Ref<eng::Material>>& materials) {
+    DevProbeEachMaterial(materials, [on](eng::Material& m) { SetEnableCulling(on, m); });
+}
+void TestPerformanceScene::SetEnableSpecular(bool on, const std::vector<eng::Ref<eng::Material>>& materials) {
+    DevProbeEachMaterial(materials, [on](eng::Material& m) { SetEnableSpecular(on, m); });
+}
+void TestPerformanceScene::SwitchInstancing(bool on, const std::vector<eng::Ref<eng::Material>>& materials) {
+    DevProbeEachMaterial(materials, [this, on](eng::Material& m) { SwitchInstancing(on, m); });
+}
+
+void TestPerformanceScene::SetGroupMaterial(const std::string& rendererName, bool uniformMat,
+                                            const std::vector<eng::Ref<eng::Material>>& mats) {
+    if (mats.empty()) return;
+    for (eng::Scene* scene : eng::Scenes::loaded())
+        for (auto& root : scene->roots()) {
+            if (!root) continue;
+            for (eng::Renderer* r : root->get_all_in_children<eng::Renderer>(true)) {
+                const std::string& name = r->owner().name();
+                if (name.find(rendererName) == std::string::npos) continue;
+                eng::Ref<eng::Material> chosen;
+                if (uniformMat) {
+                    chosen = mats[0];
+                } else {
+                    const size_t at = name.rfind("_LOD");
+                    if (at == std::string::npos || at + 4 >= name.size()) continue;
+                    const char digit = name[at + 4];
+                    if (digit < '0' || digit > '9') continue;
+                    const size_t level = static_cast<size_t>(digit - '0');
+                    // A level past the list keeps its material.
+                    if (level >= mats.size()) continue;
+                    chosen = mats[level];
+                }
+                if (r->shared_materials.empty())
+                    r->shared_materials.push_back(chosen);
+                else
+                    r->shared_materials[0] = chosen;
+            }
+        }
 }
 
 // ---------------------------------------------------------------- small pieces

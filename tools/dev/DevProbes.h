@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/asset.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/ui/widgets.h"
@@ -65,11 +66,16 @@ public:
 
     TestPerformanceScene() = default;
     TestPerformanceScene(const TestPerformanceScene& other)
-        : eng::Behaviour(other), mainCamera(other.mainCamera), cameraMoveSpeed(other.cameraMoveSpeed) {}
+        : eng::Behaviour(other),
+          mainCamera(other.mainCamera),
+          normalShader(other.normalShader),
+          instancingShader(other.instancingShader),
+          cameraMoveSpeed(other.cameraMoveSpeed) {}
     ENG_CLONEABLE(TestPerformanceScene)
     void remap(const CloneMap& map) override { mainCamera = map.remap(mainCamera); }
 
     eng::Ref<eng::SceneObject> mainCamera;
+    eng::Ref<eng::Shader> normalShader, instancingShader;
     float cameraMoveSpeed = 10;
 
     void HandleCameraForward();
@@ -80,6 +86,19 @@ public:
     void HandleCameraFall();
     void ToggleNode(const std::string& nodeName, bool active);
     void SetFrameRateLODEnable(bool enable);
+    // The material variants; the list forms apply the one-material form to each.
+    static void SetEnableCutout(bool on, eng::Material& material);
+    static void SetEnableCutout(bool on, const std::vector<eng::Ref<eng::Material>>& materials);
+    static void SetEnableCulling(bool on, eng::Material& material);
+    static void SetEnableCulling(bool on, const std::vector<eng::Ref<eng::Material>>& materials);
+    static void SetEnableSpecular(bool on, eng::Material& material);
+    static void SetEnableSpecular(bool on, const std::vector<eng::Ref<eng::Material>>& materials);
+    void SwitchInstancing(bool on, eng::Material& material);
+    void SwitchInstancing(bool on, const std::vector<eng::Ref<eng::Material>>& materials);
+    // Every renderer whose object's name holds `rendererName`: mats[0] when
+    // uniform, else mats[n] for a "_LOD<n>" name; others stay.
+    static void SetGroupMaterial(const std::string& rendererName, bool uniformMat,
+                                 const std::vector<eng::Ref<eng::Material>>& mats);
 
     const std::vector<eng::Ref<ZRAnimation::ZRAnimator>>& animators() const { return _animators; }
 

@@ -4,7 +4,9 @@
 
 #include <tuple>
 
+#include "engine/material_tags.h"
 #include "engine/profiler.h"
+#include "engine/renderer.h"
 #include "engine/runtime.h"
 #include "engine/system_info.h"
 #include "engine/ui/canvas.h"
@@ -149,6 +151,57 @@ TEST_F(DevProbesTest, ThePerformanceSceneScalesDenseScreensAndAddsItsSwitches) {
     scene.HandleCameraRise();
     EXPECT_FLOAT_EQ(camera->transform().position().z, 1);
     EXPECT_FLOAT_EQ(camera->transform().position().y, 1);
+}
+
+TEST_F(DevProbesTest, TheMaterialSwitchesSetTheVariantsAndTheGroupMaterialFollowsTheLevels) {
+    auto material = std::make_shared<eng::Material>("m");
+    std::vector<eng::Ref<eng::Material>> list{eng::Ref<eng::Material>(material.get())};
+    TestPerformanceScene::SetEnableCutout(true, list);
+    EXPECT_EQ(eng::material_tags::get(*material, "RenderType"), "TransparentCutout");
+    EXPECT_TRUE(material->is_keyword_enabled("ALPHATEST"));
+    EXPECT_EQ(material->render_queue, 2450);
+    material->enable_keyword("ALPHABLEND");
+    TestPerformanceScene::SetEnableCutout(false, *material);
+    EXPECT_EQ(eng::material_tags::get(*material, "RenderType"), "Opaque");
+    EXPECT_FALSE(material->is_keyword_enabled("ALPHATEST"));
+    EXPECT_FALSE(material->is_keyword_enabled("ALPHABLEND"));
+    EXPECT_EQ(material->render_queue, 2000);
+    EXPECT_EQ(material->get_float("_SrcBlend"), 1);
+    EXPECT_EQ(material->get_float("_DstBlend"), 0);
+    EXPECT_EQ(material->get_float("_ZWrite"), 1);
+    TestPerformanceScene::SetEnableCulling(true, list);
+    EXPECT_EQ(material->get_float("_Cull"), 2);
+    TestPerformanceScene::SetEnableCulling(false, *material);
+    EXPECT_EQ(material->get_float("_Cull"), 0);
+    TestPerformanceScene::SetEnableSpecular(true, list);
+    EXPECT_TRUE(material->is_keyword_enabled("SPECULAR"));
+
+    auto host = eng::SceneObject::create("TestScene");
+    auto& scene = host->add<TestPerformanceScene>();
+    auto normal = std::make_shared<eng::Shader>("normal"), instancing = std::make_shared<eng::Shader>("instancing");
+    scene.normalShader = eng::Ref<eng::Shader>(normal.get());
+    scene.instancingShader = eng::Ref<eng::Shader>(instancing.get());
+    scene.SwitchInstancing(true, list);
+    EXPECT_EQ(material->shader.get(), instancing.get());
+    scene.SwitchInstancing(false, *material);
+    EXPECT_EQ(material->shader.get(), normal.get());
+
+    auto m0 = std::make_shared<eng::Material>("m0"), m1 = std::make_shared<eng::Material>("m1");
+    std::vector<eng::Ref<eng::Material>> mats{eng::Ref<eng::Material>(m0.get()), eng::Ref<eng::Material>(m1.get())};
+    auto lod1 = eng::SceneObject::create("arm_head_LOD1");
+    auto& r1 = lod1->add<eng::Renderer>();
+    auto lod5 = eng::SceneObject::create("arm_head_LOD5");
+    auto& r5 = lod5->add<eng::Renderer>();
+    auto other = eng::SceneObject::create("arm_body_LOD0");
+    auto& rOther = other->add<eng::Renderer>();
+    TestPerformanceScene::SetGroupMaterial("arm_head", false, mats);
+    ASSERT_EQ(r1.shared_materials.size(), 1u);
+    EXPECT_EQ(r1.shared_materials[0].get(), m1.get());
+    EXPECT_TRUE(r5.shared_materials.empty()) << "a level past the list keeps its material";
+    EXPECT_TRUE(rOther.shared_materials.empty());
+    TestPerformanceScene::SetGroupMaterial("arm_", true, mats);
+    EXPECT_EQ(r1.shared_materials[0].get(), m0.get());
+    EXPECT_EQ(rOther.shared_materials[0].get(), m0.get());
 }
 
 TEST_F(DevProbesTest, TheSkillIndicatorKeepsItsRangeUnderScaledParents) {
