@@ -11,7 +11,11 @@
 #include "engine/renderer.h"
 #include "engine/runtime.h"
 #include "engine/system_info.h"
+#include "framework/HotGameObjectExt.h"
+#include "framework/ZRTransformChangeChecker.h"
+#include "presentation/ZRMeshCombine.h"
 #include "presentation/anim/ZRAnimator.h"
+#include "presentation/render/MaterialBatchSplitter.h"
 #include "tools/dev/ZRDebugPanel.h"
 #include "tools/dev/switches/Options.h"
 
@@ -131,11 +135,14 @@ void TestPerformanceScene::start() {
     ZRDebugPanel::AddToggleOption("ShowHead", true, node(headNodeName));
     ZRDebugPanel::AddToggleOption("ShowLeftHand", true, node(leftHandNodeName));
     ZRDebugPanel::AddToggleOption("ShowRightHand", true, node(rightHandNodeName));
-    // The mesh combiners of the crowd model are not part of this scene's set-up.
-    ZRDebugPanel::AddToggleOption("CombineHead", false, nullptr);
-    ZRDebugPanel::AddToggleOption("CombineLeftHand", false, nullptr);
-    ZRDebugPanel::AddToggleOption("CombineRightHand", false, nullptr);
-    ZRDebugPanel::AddToggleOption("CombineShadow", false, nullptr);
+    ZRDebugPanel::AddToggleOption("CombineHead", false, [self](bool v) {
+        if (self) self->ToggleCombineHead(v);
+    });
+    ZRDebugPanel::AddToggleOption("CombineLeftHand", false,
+                                  [](bool v) { ToggleMeshCombine(leftHandObjName, v, false); });
+    ZRDebugPanel::AddToggleOption("CombineRightHand", false,
+                                  [](bool v) { ToggleMeshCombine(rightHandObjName, v, false); });
+    ZRDebugPanel::AddToggleOption("CombineShadow", false, [](bool v) { ToggleMeshCombine(shadowObjName, v, true); });
     ZRDebugPanel::AddToggleOption("Enable Frame Rate LOD", true, [self](bool v) {
         if (self) self->SetFrameRateLODEnable(v);
     });
@@ -244,6 +251,68 @@ void TestPerformanceScene::SetGroupMaterial(const std::string& rendererName, boo
                     r->shared_materials[0] = chosen;
             }
         }
+}
+
+namespace {
+// The mesh renderers (not the skinned ones) at and below `root`.
+std::vector<eng::Renderer*> DevProbeMeshRenderers(const eng::SceneObject& root, const std::string& name) {
+    std::vector<eng::Renderer*> out;
+    for (eng::Renderer* r : root.get_all_in_children<eng::Renderer>(true))
+        if (!dynamic_cast<eng::SkinnedMeshRenderer*>(r) && r->owner().name() == name) out.push_back(r);
+    return out;
+}
+}  // namespace
+
+void TestPerformanceScene::ToggleCombineHead(bool enable) {
+    ToggleHeadLOD(headLOD0, 0, enable);
+    ToggleHeadLOD(headLOD1, 1, enable);
+    ToggleHeadLOD(headLOD2, 2, enable);
+}
+
+void TestPerformanceScene::ToggleHeadLOD(const std::string& rendererName, int lodLevel, bool enable) {
+    for (const auto& animator : _animators) {
+        if (!animator) continue;
+        for (eng::Renderer* r : DevProbeMeshRenderers(animator->owner(), rendererName)) {
+            auto& combiner = animator->owner().require<ZRAnimatorLODMeshCombine>();
+            if (enable)
+                combiner.CombineRenderer(r, lodLevel, r->transform().parent());
+            else
+                combiner.RemoveRenderer(r, lodLevel);
+        }
+    }
+}
+
+void TestPerformanceScene::ToggleMeshCombine(const std::string& rendererName, bool enable, bool useChangeChecker) {
+    std::vector<eng::Renderer*> renderers;
+    for (eng::Scene* scene : eng::Scenes::loaded())
+        for (auto& root : scene->roots())
+            if (root)
+                for (eng::Renderer* r : DevProbeMeshRenderers(*root, rendererName)) renderers.push_back(r);
+    for (eng::Renderer* r : renderers) {
+        if (!enable) {
+            ZRMeshCombineManager::RemoveRenderer(r);
+            continue;
+        }
+        eng::Transform* parent = r->transform().parent();
+        if (useChangeChecker && parent)
+            ZRMeshCombineManager::CombineRenderer(r, &parent->owner().require<ZRTransformChangeChecker>());
+        else
+            ZRMeshCombineManager::CombineRenderer(r, parent);
+    }
+}
+
+void TestPerformanceScene::SwitchBatchSplit(bool enable, int batchLimit) {
+    if (enable && !initBatchSplitter)
+        for (const auto& animator : _animators)
+            if (animator)
+                if (auto splitter = HotGameObjectExt::GetHotComponent<MaterialBatchSplitter>(animator->owner()))
+                    splitter->SplitChildrenRenderer();
+    if (!enable) {
+        MaterialBatchSplitter::RestoreMaterials();
+        return;
+    }
+    initBatchSplitter = true;
+    MaterialBatchSplitter::set_maxMaterialPerBatch(batchLimit);
 }
 
 // ---------------------------------------------------------------- small pieces

@@ -63,6 +63,9 @@ public:
     static constexpr const char* shadowObjName = "shadow";
     static constexpr const char* leftHandObjName = "w_dun_01";
     static constexpr const char* rightHandObjName = "w_jian_02";
+    static constexpr const char* headLOD0 = "arm_biaonan2_head_LOD0";
+    static constexpr const char* headLOD1 = "arm_biaonan2_head_LOD1";
+    static constexpr const char* headLOD2 = "arm_biaonan2_head_LOD2";
 
     TestPerformanceScene() = default;
     TestPerformanceScene(const TestPerformanceScene& other)
@@ -86,6 +89,15 @@ public:
     void HandleCameraFall();
     void ToggleNode(const std::string& nodeName, bool active);
     void SetFrameRateLODEnable(bool enable);
+    void ToggleCombineHead(bool enable);
+    void ToggleHeadLOD(const std::string& rendererName, int lodLevel, bool enable);
+    // Every mesh renderer of the scene named `rendererName` into its parent's
+    // combined mesh (tracking the parent's moves with a change checker) or out.
+    static void ToggleMeshCombine(const std::string& rendererName, bool enable, bool useChangeChecker);
+    // Splits the animators' renderers into batches once; off gives the split
+    // renderers their materials back.
+    void SwitchBatchSplit(bool enable, int batchLimit);
+    bool initBatchSplitter = false;
     // The material variants; the list forms apply the one-material form to each.
     static void SetEnableCutout(bool on, eng::Material& material);
     static void SetEnableCutout(bool on, const std::vector<eng::Ref<eng::Material>>& materials);

@@ -11,6 +11,8 @@
 #include "engine/system_info.h"
 #include "engine/ui/canvas.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/ZRTransformChangeChecker.h"
+#include "presentation/ZRMeshCombine.h"
 #include "presentation/anim/ZRAnimator.h"
 #include "tests/support/dev_options.h"
 #include "tests/tools/dev/dev_tools_fixture.h"
@@ -151,6 +153,39 @@ TEST_F(DevProbesTest, ThePerformanceSceneScalesDenseScreensAndAddsItsSwitches) {
     scene.HandleCameraRise();
     EXPECT_FLOAT_EQ(camera->transform().position().z, 1);
     EXPECT_FLOAT_EQ(camera->transform().position().y, 1);
+}
+
+TEST_F(DevProbesTest, TheCombineSwitchesPutTheNamedRenderersIntoCombinedMeshesAndOut) {
+    auto mesh = std::make_shared<eng::Mesh>("shield");
+    mesh->set_vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    mesh->set_triangles({0, 1, 2});
+    eng::Material skin{"skin"};
+    auto renderer = [&](const char* name, eng::Transform& parent) -> eng::Renderer& {
+        auto go = eng::SceneObject::create(name, &parent);
+        go->add<eng::MeshFilter>().shared_mesh = eng::Ref<eng::Mesh>(mesh.get());
+        auto& r = go->add<eng::Renderer>();
+        r.shared_materials.push_back(eng::Ref<eng::Material>(&skin));
+        return r;
+    };
+    auto unit = eng::SceneObject::create("Unit");
+    eng::Renderer& shadow = renderer(TestPerformanceScene::shadowObjName, unit->transform());
+    eng::Renderer& shield = renderer(TestPerformanceScene::leftHandObjName, unit->transform());
+    eng::Renderer& other = renderer("w_other", unit->transform());
+    auto host = eng::SceneObject::create("TestScene");
+    host->add<TestPerformanceScene>();
+    step(1);
+    auto toggle = [](const char* name) {
+        return ZRDebugOptionControl::GetOptionItem<ZRDebugOptionControl::OptionToggleItem>(name);
+    };
+    toggle("CombineShadow")->onValueChanged(true);
+    toggle("CombineLeftHand")->onValueChanged(true);
+    EXPECT_FALSE(shadow.enabled) << "combined renderers are hidden";
+    EXPECT_FALSE(shield.enabled);
+    EXPECT_TRUE(other.enabled);
+    EXPECT_NE(unit->get<ZRTransformChangeChecker>(), nullptr) << "the shadow tracks its parent's moves";
+    toggle("CombineShadow")->onValueChanged(false);
+    EXPECT_TRUE(shadow.enabled);
+    EXPECT_FALSE(shield.enabled);
 }
 
 TEST_F(DevProbesTest, TheMaterialSwitchesSetTheVariantsAndTheGroupMaterialFollowsTheLevels) {
