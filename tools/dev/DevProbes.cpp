@@ -11,7 +11,12 @@
 #include "engine/renderer.h"
 #include "engine/runtime.h"
 #include "engine/system_info.h"
+#include "engine/gui.h"
 #include "framework/HotGameObjectExt.h"
+#include "framework/ObjectPoolManager.h"
+#include "framework/ZRTimeStatistic.h"
+#include "framework/ZRUtilTime.h"
+#include "ui/text/MagicText.h"
 #include "framework/ZRTransformChangeChecker.h"
 #include "presentation/ZRMeshCombine.h"
 #include "presentation/anim/ZRAnimator.h"
@@ -344,4 +349,68 @@ void TestResourcesLoad::Clear() {
     held = {};
     // Also stands for the collection a managed runtime would force here.
     eng::assets::unload_unused_assets();
+}
+
+// ---------------------------------------------------------------- animation, pool, rich text
+
+void TestAnimation::start() {
+    if (!issue) return;
+    eng::AnimationEvent ev;
+    ev.time = 1;
+    ev.function_name = "DoEvent";
+    issue->add_event(ev);
+    PlayIssue();
+}
+
+void TestAnimation::PlayIssue() {
+    if (!issue) return;
+    if (auto* animator = owner().get<eng::Animator>()) animator->play(*issue);
+}
+
+void TestAnimation::update() {
+    if (PlayOnce) {
+        PlayOnce = false;
+        PlayIssue();
+    }
+    if (StopCurrentAndPlayOnce) {
+        StopCurrentAndPlayOnce = false;
+        if (auto* animator = owner().get<eng::Animator>()) animator->stop();
+        PlayIssue();
+    }
+}
+
+bool TestAnimation::receive_animation_event(const eng::AnimationEvent& ev) {
+    if (ev.function_name != "DoEvent") return false;
+    eng::log::error("DoEvent");
+    return true;
+}
+
+void PoolSpawnTest::RegisterMembers(eng::rt::ClassBuilder<PoolSpawnTest>& c) {
+    c.field("testPrefab", &PoolSpawnTest::testPrefab);
+}
+
+void PoolSpawnTest::Start() { StartCoroutine(SpawnLoop()); }
+
+eng::Routine PoolSpawnTest::SpawnLoop() {
+    while (true) {
+        ZRTimeStatistic timing("PoolSpawnTest");
+        for (int i = 0; i < 10; ++i) {
+            if (!testPrefab) break;
+            eng::Ref<eng::SceneObject> go = ObjectPoolManager::CreatePooled(testPrefab, {0, 0, 0}, eng::Quat{});
+            if (go) go->set_name("test" + std::to_string(i) + ZRUtilTime::TimeMan());
+        }
+        timing.Record("循环耗时");
+        timing.EndsWithPrint("帧结束", true, 0);
+        co_await eng::wait_seconds(1);
+    }
+}
+
+void MagicTextTest::update() {
+    const bool replay = eng::gui::button({0, 0, 100, 50}, "Replay");
+    const bool stop = eng::gui::button({120, 0, 100, 50}, "Stop");
+    if (!replay && !stop) return;
+    for (MagicText* text : owner().get_all_in_children<MagicText>(true)) {
+        if (replay) text->Replay();
+        if (stop) text->Stop();
+    }
 }

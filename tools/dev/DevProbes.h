@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim_events.h"
 #include "engine/asset.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
@@ -154,4 +155,51 @@ public:
 
 private:
     eng::Routine LoadLoop();
+};
+
+// Plays the clip "issue" with an event at 1 s that logs "DoEvent"; each
+// frame serves its two switches once.
+class TestAnimation : public eng::Behaviour, public eng::AnimationEventReceiver {
+public:
+    TestAnimation() : eng::Behaviour(kUpdate) {}
+    TestAnimation(const TestAnimation& other) : eng::Behaviour(other), issue(other.issue) {}
+    ENG_CLONEABLE(TestAnimation)
+
+    eng::Ref<eng::AnimationClip> issue;
+    bool PlayOnce = false;
+    bool StopCurrentAndPlayOnce = false;
+
+    bool receive_animation_event(const eng::AnimationEvent& ev) override;
+
+protected:
+    void start() override;
+    void update() override;
+
+private:
+    void PlayIssue();
+};
+
+// Once a second, ten pooled copies of `testPrefab` at the origin, the loop's
+// time printed when the global timing switch is on.
+class PoolSpawnTest : public HotBehaviour {
+    ZR_CLASS(PoolSpawnTest, HotBehaviour, "PoolSpawnTest")
+
+public:
+    eng::Ref<eng::SceneObject> testPrefab;
+
+    void Start();
+
+private:
+    eng::Routine SpawnLoop();
+};
+
+// Two GUI buttons that replay or stop every stage-animated rich text below it.
+class MagicTextTest : public eng::Behaviour {
+public:
+    MagicTextTest() : eng::Behaviour(kUpdate) {}
+    MagicTextTest(const MagicTextTest& other) : eng::Behaviour(other) {}
+    ENG_CLONEABLE(MagicTextTest)
+
+protected:
+    void update() override;
 };

@@ -39,9 +39,12 @@ void RegisterDevToolClasses() {
     eng::rt::register_class<TestFPS>();
     eng::rt::register_class<TestMemory>();
     eng::rt::register_class<TestResourcesLoad>();
+    eng::rt::register_class<PoolSpawnTest>();
     // The debug panel's floating controls carry it in their template.
     eng::assets::register_component<ZRDebugDraggable>("ZRDebugDraggable", nullptr);
     // Test scenes carry these.
     eng::assets::register_component<TestPerformanceScene>("TestPerformanceScene", nullptr);
     eng::assets::register_component<TestSkillIndicator>("TestSkillIndicator", nullptr);
+    eng::assets::register_component<TestAnimation>("TestAnimation", nullptr);
+    eng::assets::register_component<MagicTextTest>("MagicTextTest", nullptr);
 }

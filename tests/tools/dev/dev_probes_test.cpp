@@ -11,7 +11,11 @@
 #include "engine/system_info.h"
 #include "engine/ui/canvas.h"
 #include "framework/HotGameObjectExt.h"
+#include "engine/gui.h"
+#include "engine/input.h"
 #include "framework/ZRTransformChangeChecker.h"
+#include "framework/ZRUtilTime.h"
+#include "ui/text/MagicText.h"
 #include "presentation/ZRMeshCombine.h"
 #include "presentation/anim/ZRAnimator.h"
 #include "tests/support/dev_options.h"
@@ -248,6 +252,74 @@ TEST_F(DevProbesTest, TheSkillIndicatorKeepsItsRangeUnderScaledParents) {
     step(1);
     EXPECT_FLOAT_EQ(indicator.parentScale(), 2);
     EXPECT_EQ(go->transform().local_scale(), (eng::Vec3{50, 50, 50}));
+}
+
+TEST_F(DevProbesTest, TheAnimationTestPlaysItsClipWithTheEventAndServesItsSwitchesOnce) {
+    eng::AnimationClip clip("issue", 2);
+    auto go = eng::SceneObject::create("Anim");
+    auto& animator = go->add<eng::Animator>();
+    auto& test = go->add<TestAnimation>();
+    test.issue = eng::Ref<eng::AnimationClip>(&clip);
+    log->clear();
+    step(1, 0.25f);
+    ASSERT_EQ(animator.clip(), &clip);
+    ASSERT_EQ(clip.events().size(), 1u);
+    step(4, 0.25f);
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "DoEvent"), 1) << "the event at 1 s";
+    test.StopCurrentAndPlayOnce = true;
+    step(1, 0.25f);
+    EXPECT_FALSE(test.StopCurrentAndPlayOnce);
+    EXPECT_LT(animator.time(), 0.5f) << "played again from the start";
+    step(5, 0.25f);
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "DoEvent"), 2);
+}
+
+TEST_F(DevProbesTest, ThePoolSpawnTestMakesTenPooledCopiesASecond) {
+    auto proto = eng::SceneObject::create("Proto");
+    auto host = eng::SceneObject::create("Spawner");
+    auto spawner = HotGameObjectExt::AddHotComponent<PoolSpawnTest>(*host);
+    spawner->testPrefab = proto;
+    step(1);
+    auto count = [] {
+        int n = 0;
+        for (eng::Scene* scene : eng::Scenes::loaded())
+            for (auto& r : scene->roots())
+                if (r)
+                    r->walk([&n](const eng::SceneObject& o) {
+                        n += o.active_in_hierarchy() && o.name().rfind("test", 0) == 0;
+                        return true;
+                    });
+        return n;
+    };
+    EXPECT_EQ(count(), 10);
+    EXPECT_NE(eng::Scenes::find("test0" + ZRUtilTime::TimeMan()), nullptr);
+    step(45);
+    EXPECT_EQ(count(), 20);
+}
+
+TEST_F(DevProbesTest, TheRichTextTestsButtonsReplayAndStopTheTextsBelowIt) {
+    auto go = eng::SceneObject::create("Texts");
+    go->add<MagicTextTest>();
+    auto textGo = eng::SceneObject::create("Magic", &go->transform());
+    textGo->add<eng::LayoutRect>();
+    textGo->add<eng::Text>().text = "abc";
+    auto& magic = textGo->add<MagicText>();
+    magic.Play();
+    ASSERT_TRUE(magic.IsStart());
+    auto press = [this](eng::Vec2 at) {
+        eng::input::mouse_move(at);
+        eng::input::mouse_press(0);
+        eng::input::mouse_release(0);
+        step(2);
+    };
+    press({170, eng::Screen::height() - 25});  // "Stop" at (120, 0), 100 x 50
+    EXPECT_FALSE(magic.IsStart());
+    press({50, eng::Screen::height() - 25});  // "Replay" at (0, 0)
+    EXPECT_TRUE(magic.IsStart());
+    const auto& draws = eng::gui::draws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].text, "Replay");
+    EXPECT_EQ(draws[1].text, "Stop");
 }
 
 TEST_F(DevProbesTest, TheResourceProbeLogsEveryFrameWhileItLives) {
