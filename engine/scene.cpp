@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/internal.h"
+#include "engine/object_marks.h"
 #include "engine/routine.h"
 #include "engine/scene_clock.h"
 
@@ -525,6 +526,7 @@ std::shared_ptr<SceneObject> SceneInternals::clone_tree(const SceneObject& src, 
     o->active_in_hierarchy_ = false;  // set when the clone is placed
     o->layer_ = src.layer_;
     o->tag_ = src.tag_;
+    if (is_static(src)) set_static(*o, true);
     map.pairs.emplace_back(&src, o.get());
     for (auto& c : src.components_) {
         if (c->destroyed()) continue;

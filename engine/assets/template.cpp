@@ -8,6 +8,7 @@
 #include "engine/renderer.h"
 #include "engine/internal.h"
 #include "engine/log.h"
+#include "engine/object_marks.h"
 #include "engine/ui/template_readers.h"
 
 namespace eng::assets {
@@ -278,6 +279,7 @@ void TemplateReader::build(const Json& desc, SceneObject& parent) {
         o->set_layer(static_cast<int>(desc["layer"].get<int64_t>()));
     }
     o->set_tag(text(desc, "tag", "Untagged"));
+    if (flag(desc, "static", false)) set_static(*o, true);
     if (desc.contains("transform")) {
         const Json& t = desc["transform"];
         if (!t.is_object()) fail("\"transform\" is an object");

@@ -6,6 +6,7 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/event_system_component.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect.h"
@@ -311,6 +312,7 @@ void add_template_readers(const std::function<void(std::string, ComponentReader)
             c.horizontal_fit = read_fit(s, "horizontal_fit", r);
             c.vertical_fit = read_fit(s, "vertical_fit", r);
         }));
+    add("EventSystem", reader<EventSystemComponent>([](EventSystemComponent&, const Json&, TemplateReader&) {}));
     add("GraphicRaycaster", reader<GraphicRaycaster>([](GraphicRaycaster&, const Json&, TemplateReader&) {}));
     add("CanvasGroup", reader<CanvasGroup>([](CanvasGroup& c, const Json& s, TemplateReader& r) {
             c.alpha = read_number(s, "alpha", 1, r);

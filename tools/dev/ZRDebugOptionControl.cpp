@@ -4,6 +4,9 @@
 
 #include "engine/csnum.h"
 #include "engine/runtime.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/toggle.h"
+#include "tools/dev/ZRDebugPanel.h"
 
 namespace {
 struct ZRDebugOptionRegistry {
@@ -94,6 +97,99 @@ void ZRDebugOptionControl::OptionIntRangeItem::OnClickAdd() { Step(1); }
 void ZRDebugOptionControl::OptionIntRangeItem::OnPressAdd(float) { Step(1); }
 void ZRDebugOptionControl::OptionIntRangeItem::OnClickSub() { Step(-1); }
 void ZRDebugOptionControl::OptionIntRangeItem::OnPressSub(float) { Step(-1); }
+
+// ---------------------------------------------------------------- rows
+
+namespace {
+// A copy of the panel's row template, or none without a panel or template.
+eng::Ref<eng::SceneObject> ZRDebugOptionRow(ZRDebugOptionControl& control,
+                                            eng::Ref<eng::SceneObject> ZRDebugPanel::*which) {
+    auto panel = control.panel();
+    if (!panel) return {};
+    const eng::Ref<eng::SceneObject>& proto = (*panel).*which;
+    if (!proto) return {};
+    return eng::instantiate(*proto);
+}
+
+eng::Text* ZRDebugOptionChildText(eng::SceneObject& row, const char* child) {
+    eng::Transform* t = row.transform().find(child);
+    return t ? t->owner().get<eng::Text>() : nullptr;
+}
+}  // namespace
+
+eng::Ref<eng::SceneObject> ZRDebugOptionControl::OptionItemBase::Create(ZRDebugOptionControl&) { return {}; }
+
+eng::Ref<eng::SceneObject> ZRDebugOptionControl::OptionEnumItem::Create(ZRDebugOptionControl& control) {
+    eng::Ref<eng::SceneObject> row = ZRDebugOptionRow(control, &ZRDebugPanel::optionEnumTemplate);
+    if (!row) return row;
+    if (eng::Text* label = ZRDebugOptionChildText(*row, "Name")) label->set_text(name);
+    if (auto* dropdown = row->get_in_children<eng::Dropdown>(true)) {
+        dropdown->clear_options();
+        dropdown->add_options(options);
+        dropdown->set_value_without_notify(value);
+        dropdown->refresh_shown_value();
+        auto self = std::static_pointer_cast<OptionEnumItem>(shared_from_this());
+        dropdown->on_value_changed.add_listener([self](int index) {
+            self->value = index;
+            if (self->onValueChanged) self->onValueChanged(index);
+        });
+    }
+    return row;
+}
+
+eng::Ref<eng::SceneObject> ZRDebugOptionControl::OptionToggleItem::Create(ZRDebugOptionControl& control) {
+    eng::Ref<eng::SceneObject> row = ZRDebugOptionRow(control, &ZRDebugPanel::optionToggleTemplate);
+    if (!row) return row;
+    if (auto* label = row->get_in_children<eng::Text>(true)) label->set_text(name);
+    if (auto* toggle = row->get_in_children<eng::Toggle>(true)) {
+        toggle->set_is_on_without_notify(value);
+        auto self = std::static_pointer_cast<OptionToggleItem>(shared_from_this());
+        toggle->on_value_changed.add_listener([self](bool on) {
+            self->value = on;
+            if (self->onValueChanged) self->onValueChanged(on);
+        });
+    }
+    return row;
+}
+
+eng::Ref<eng::SceneObject> ZRDebugOptionControl::OptionIntRangeItem::Create(ZRDebugOptionControl& control) {
+    eng::Ref<eng::SceneObject> row = ZRDebugOptionRow(control, &ZRDebugPanel::optionIntRangeTemplate);
+    if (!row) return row;
+    if (eng::Text* label = ZRDebugOptionChildText(*row, "TextName")) label->set_text(name);
+    auto self = std::static_pointer_cast<OptionIntRangeItem>(shared_from_this());
+    if (auto* field = row->get_in_children<eng::InputField>(true)) {
+        _inputField = eng::Ref<eng::InputField>(field);
+        field->set_text_without_notify(std::to_string(value));
+        field->on_end_edit.add_listener([self](const std::string& text) { self->OnEndEdit(text); });
+    }
+    auto wire = [&](const char* child, eng::Ref<eng::SceneObject>& slot, void (OptionIntRangeItem::*click)(),
+                    void (OptionIntRangeItem::*tick)(float)) {
+        eng::Transform* t = row->transform().find(child);
+        if (!t) return;
+        slot = eng::Ref<eng::SceneObject>(&t->owner());
+        auto& press = t->owner().add<ZRDebugLongPressOrClick>();
+        press.onClick.add_listener([self, click] { ((*self).*click)(); });
+        press.onLongPressTick.add_listener([self, tick](float elapsed) { ((*self).*tick)(elapsed); });
+    };
+    wire("ButtonAdd", _buttonAdd, &OptionIntRangeItem::OnClickAdd, &OptionIntRangeItem::OnPressAdd);
+    wire("ButtonSub", _buttonSub, &OptionIntRangeItem::OnClickSub, &OptionIntRangeItem::OnPressSub);
+    return row;
+}
+
+void ZRDebugOptionControl::UpdatePanel(eng::SceneObject& container) { CreateOptions(Options(), container); }
+
+void ZRDebugOptionControl::CreateOptions(const std::vector<std::shared_ptr<OptionItemBase>>& list,
+                                         eng::SceneObject& parent) {
+    // A copy: a row's creation may register options of its own.
+    const auto items = list;
+    for (const auto& item : items) {
+        eng::Ref<eng::SceneObject> row = item->Create(*this);
+        if (!row) continue;
+        row->set_active(true);
+        row->transform().set_parent(&parent.transform(), false);
+        row->transform().set_local_scale(eng::Vec3::one());
+    }
+}
 
 // ---------------------------------------------------------------- press and hold
 

@@ -16,28 +16,36 @@
 #include "engine/ui_events.h"
 #include "framework/HotBehaviour.h"
 
+class ZRDebugPanel;
+
 class ZRDebugOptionControl : public HotBehaviour {
     ZR_CLASS_NO_MEMBERS(ZRDebugOptionControl, HotBehaviour, "ZRDebugOptionControl")
 
 public:
-    struct OptionItemBase {
+    struct OptionItemBase : std::enable_shared_from_this<OptionItemBase> {
         virtual ~OptionItemBase() = default;
         std::string name;
+        // Builds the option's row from the control's panel; none for the base.
+        virtual eng::Ref<eng::SceneObject> Create(ZRDebugOptionControl& control);
     };
     struct OptionEnumItem : OptionItemBase {
         std::function<void(int)> onValueChanged;
         int value = 0;
         std::vector<std::string> options;
+        eng::Ref<eng::SceneObject> Create(ZRDebugOptionControl& control) override;
     };
     struct OptionToggleItem : OptionItemBase {
         bool value = false;
         std::function<void(bool)> onValueChanged;
+        eng::Ref<eng::SceneObject> Create(ZRDebugOptionControl& control) override;
     };
     struct OptionIntRangeItem : OptionItemBase {
+        eng::Ref<eng::SceneObject> Create(ZRDebugOptionControl& control) override;
         int min = 0, max = 0, value = 0;
         std::function<void(int)> onValueChanged;
-        // The row's field, once the row exists.
+        // The row's widgets, once the row exists.
         eng::Ref<eng::InputField> _inputField;
+        eng::Ref<eng::SceneObject> _buttonAdd, _buttonSub;
 
         // Clamped to [min, max]; a change is stored and told to the callback.
         void CheckValueChanged(int newValue);
@@ -77,6 +85,15 @@ public:
 
     // Every registered item, in registration order.
     static const std::vector<std::shared_ptr<OptionItemBase>>& Options();
+
+    void Initialize(const std::shared_ptr<ZRDebugPanel>& panel) { _panel = panel; }
+    std::shared_ptr<ZRDebugPanel> panel() const { return _panel.lock(); }
+    // One row per registered option, under `container`.
+    void UpdatePanel(eng::SceneObject& container);
+    void CreateOptions(const std::vector<std::shared_ptr<OptionItemBase>>& list, eng::SceneObject& parent);
+
+private:
+    std::weak_ptr<ZRDebugPanel> _panel;
 };
 
 // A button that repeats while held: a click when released before the long
