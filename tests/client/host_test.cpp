@@ -89,13 +89,20 @@ TEST(HostOptionsTest, CommandLine) {
     // Clicks and taps are one script, in command-line order.
     auto mixed = ParseHostOptions(
         {"--click", "A", "--tap-tile", "11", "--tap-building", "15#1", "--click", "B", "--tap-tile", "14", "--click-idle",
-         "C", "--click-step", "1"},
+         "C", "--drag", "D", "E[2]", "--click-step", "1"},
         nullptr);
     ASSERT_TRUE(mixed);
     EXPECT_EQ(mixed->steps,
               (std::vector<HostStep>{HostStep::Click("A"), HostStep::Tap(11), HostStep::TapBuilding("15#1"),
                                      HostStep::Click("B"), HostStep::Tap(14), HostStep::ClickIdle("C"),
-                                     HostStep::ClickStep(1)}));
+                                     HostStep::Drag("D", "E[2]"), HostStep::ClickStep(1)}));
+    // A drag takes two paths.
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--drag", "A"}, std::vector<std::string>{"--drag", "", "B"}}) {
+        std::string error;
+        EXPECT_FALSE(ParseHostOptions(bad, &error));
+        EXPECT_NE(error.find("--drag"), std::string::npos) << error;
+    }
     EXPECT_EQ(mixed->steps.back().click, "UIRoot/ScreenSpace/UIPanel/SpotImg/HighlightSpotBtn");
     EXPECT_EQ(ParseHostOptions({}, nullptr)->logLevel, eng::LogLevel::Warning);
     for (const auto& [text, level] : {std::pair{"error", eng::LogLevel::Error}, std::pair{"warning", eng::LogLevel::Warning},

@@ -2,7 +2,7 @@
 // Stub templates of the card faces, the star, the upgrade block, the camp
 // badge, the camp skill item and popup, the skill item, its popup and the
 // compact skill icon, the skill group panel, the property and attribute items,
-// the star dialogs, the card detail view with its pages and lantern tabs, the
+// the star dialogs and the level-up confirmation, the card detail view with its pages and lantern tabs, the
 // pawn page and the pawn head icon, the star break page's points and popup,
 // the equipment popups, the skill slot dialog, the star-upgrade and rarity
 // panels, the equipment page and its slot item, the skill book item, the
@@ -262,6 +262,15 @@ inline Json UpgradePawnStarDialog() {
                  Grid("attributes", CardAttributeDeltaItem(), "ps_gain"),
                  Grid("uitabs1", ScriptButton("tab"), "ps_tab1", "UITabs"),
                  Grid("uitabs2", ScriptButton("tab"), "ps_tab2", "UITabs")});
+}
+
+// The level-up confirmation: its skill item, the two powers, the buttons and
+// the resource cost grid.
+inline Json UpgradeCardLevelDialog() {
+    return Node("UpgradeCardLevelDialog", {Rect(800, 600)},
+                {Node("frame", {Rect(800, 600), Script("UIBase")}), CardSkillItem("skill"), ScriptText("before_fight"),
+                 ScriptText("after_fight"), ScriptButton("cancelBtn", "CommonButton"),
+                 ScriptButton("comfirmBtn", "CommonButton"), Grid("cost", award_templates::ResCostItem(), "lv_cost")});
 }
 
 // The star-up panel with every reference its script names.
@@ -708,6 +717,7 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "CardAttributeDeltaItem.prefab", TemplateText(CardAttributeDeltaItem())},
         {info + "UpgradeCardStarDialog.prefab", TemplateText(UpgradeCardStarDialog())},
         {info + "UpgradePawnStarDialog.prefab", TemplateText(UpgradePawnStarDialog())},
+        {info + "UpgradeCardLevelDialog.prefab", TemplateText(UpgradeCardLevelDialog())},
         {info + "CardInfoUpstarInfoDiolag.prefab", TemplateText(CardInfoUpstarInfoDiolag())},
         {info + "FightingShowAlert.prefab", TemplateText(FightingShowAlert())},
         {info + "CardPropHeroUpdataeAlert.prefab", TemplateText(CardPropHeroUpdataeAlert())},
