@@ -58,10 +58,33 @@ eng::SceneObject* ChildOf(const eng::SceneObject& parent, const PathSegment& seg
     return nullptr;
 }
 
+// The k-th active object of that name in the loaded scenes, counting from 1.
+eng::SceneObject* NthActiveNamed(std::string_view name, int k) {
+    int seen = 0;
+    eng::SceneObject* found = nullptr;
+    for (eng::Scene* scene : eng::Scenes::loaded()) {
+        for (const auto& root : scene->roots()) {
+            if (!root || found) continue;
+            root->walk([&](const eng::SceneObject& o) {
+                if (!o.active_in_hierarchy()) return true;
+                if (o.name() == name && ++seen == k) found = const_cast<eng::SceneObject*>(&o);
+                return !found;
+            });
+        }
+    }
+    return found;
+}
+
 // An object by name or "a/b/c" path from a root, as the scenes find it, where
 // a segment may carry an ordinal ("OptionItem[2]"): several children of one
 // template share a name.
 eng::SceneObject* Resolve(std::string_view path) {
+    // A bare name means the first active object of that name (a dialog made
+    // and hidden may hold a button of the same name), else the first of all.
+    if (path.find('/') == std::string_view::npos && path.find('[') == std::string_view::npos) {
+        eng::SceneObject* found = NthActiveNamed(path, 1);
+        return found ? found : eng::Scenes::find(path);
+    }
     if (path.find('[') == std::string_view::npos) return eng::Scenes::find(path);
     std::vector<PathSegment> segments;
     for (size_t at = 0; at <= path.size();) {
@@ -71,20 +94,7 @@ eng::SceneObject* Resolve(std::string_view path) {
     }
     if (segments.size() == 1) {
         // A bare name with an ordinal: the k-th active object of that name.
-        int seen = 0;
-        eng::SceneObject* found = nullptr;
-        for (eng::Scene* scene : eng::Scenes::loaded()) {
-            for (const auto& root : scene->roots()) {
-                if (!root || found) continue;
-                root->walk([&](const eng::SceneObject& o) {
-                    if (!o.active_in_hierarchy()) return true;
-                    if (o.name() == segments[0].name && ++seen == std::max(segments[0].ordinal, 1))
-                        found = const_cast<eng::SceneObject*>(&o);
-                    return !found;
-                });
-            }
-        }
-        return found;
+        return NthActiveNamed(segments[0].name, std::max(segments[0].ordinal, 1));
     }
     int rootsSeen = 0;
     for (eng::Scene* scene : eng::Scenes::loaded()) {

@@ -29,11 +29,11 @@ struct HostStep {
     bool operator==(const HostStep&) const = default;
     // The click area of the tutorial's spot.
     static constexpr const char* kSpotClickArea = "UIRoot/ScreenSpace/UIPanel/SpotImg/HighlightSpotBtn";
-    static HostStep Click(std::string path) { return {std::move(path), -1, false, -1, {}}; }
-    static HostStep ClickIdle(std::string path) { return {std::move(path), -1, true, -1, {}}; }
-    static HostStep ClickStep(int id) { return {kSpotClickArea, -1, false, id, {}}; }
-    static HostStep Tap(int tile) { return {"", tile, false, -1, {}}; }
-    static HostStep TapBuilding(std::string id) { return {"", -1, false, -1, std::move(id)}; }
+    static HostStep Click(std::string path) { return {std::move(path), -1, false, -1, {}, {}}; }
+    static HostStep ClickIdle(std::string path) { return {std::move(path), -1, true, -1, {}, {}}; }
+    static HostStep ClickStep(int id) { return {kSpotClickArea, -1, false, id, {}, {}}; }
+    static HostStep Tap(int tile) { return {"", tile, false, -1, {}, {}}; }
+    static HostStep TapBuilding(std::string id) { return {"", -1, false, -1, std::move(id), {}}; }
     static HostStep Drag(std::string from, std::string to) {
         return {std::move(from), -1, false, -1, {}, std::move(to)};
     }

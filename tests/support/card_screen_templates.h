@@ -264,13 +264,23 @@ inline Json UpgradePawnStarDialog() {
                  Grid("uitabs2", ScriptButton("tab"), "ps_tab2", "UITabs")});
 }
 
-// The level-up confirmation: its skill item, the two powers, the buttons and
-// the resource cost grid.
+// The level-up confirmation: its skill item in the middle, the two powers,
+// the resource cost grid below it and the buttons at the bottom, apart, so a
+// pointer reaches each.
 inline Json UpgradeCardLevelDialog() {
+    const auto placed = [](Json rect, float x, float y) {
+        rect["anchored_position"] = {x, y};
+        return rect;
+    };
+    Json cost = award_templates::ResCostItem();
+    cost["id"] = "lv_cost";
     return Node("UpgradeCardLevelDialog", {Rect(800, 600)},
                 {Node("frame", {Rect(800, 600), Script("UIBase")}), CardSkillItem("skill"), ScriptText("before_fight"),
-                 ScriptText("after_fight"), ScriptButton("cancelBtn", "CommonButton"),
-                 ScriptButton("comfirmBtn", "CommonButton"), Grid("cost", award_templates::ResCostItem(), "lv_cost")});
+                 ScriptText("after_fight"),
+                 Node("cancelBtn", {placed(Rect(120, 60), -200, -250), Type("Image"), Type("Button"), Script("CommonButton")}),
+                 Node("comfirmBtn", {placed(Rect(120, 60), 200, -250), Type("Image"), Type("Button"), Script("CommonButton")}),
+                 Node("cost", {placed(Rect(600, 100), 0, -120), Script("UIGrid", {{"resource", Ref("lv_cost")}})},
+                      {std::move(cost)})});
 }
 
 // The star-up panel with every reference its script names.
