@@ -58,10 +58,33 @@ eng::SceneObject* ChildOf(const eng::SceneObject& parent, const PathSegment& seg
     return nullptr;
 }
 
+// The k-th active object of that name in the loaded scenes, counting from 1.
+eng::SceneObject* NthActiveNamed(std::string_view name, int k) {
+    int seen = 0;
+    eng::SceneObject* found = nullptr;
+    for (eng::Scene* scene : eng::Scenes::loaded()) {
+        for (const auto& root : scene->roots()) {
+            if (!root || found) continue;
+            root->walk([&](const eng::SceneObject& o) {
+                if (!o.active_in_hierarchy()) return true;
+                if (o.name() == name && ++seen == k) found = const_cast<eng::SceneObject*>(&o);
+                return !found;
+            });
+        }
+    }
+    return found;
+}
+
 // An object by name or "a/b/c" path from a root, as the scenes find it, where
 // a segment may carry an ordinal ("OptionItem[2]"): several children of one
 // template share a name.
 eng::SceneObject* Resolve(std::string_view path) {
+    // A bare name means the first active object of that name (a dialog made
+    // and hidden may hold a button of the same name), else the first of all.
+    if (path.find('/') == std::string_view::npos && path.find('[') == std::string_view::npos) {
+        eng::SceneObject* found = NthActiveNamed(path, 1);
+        return found ? found : eng::Scenes::find(path);
+    }
     if (path.find('[') == std::string_view::npos) return eng::Scenes::find(path);
     std::vector<PathSegment> segments;
     for (size_t at = 0; at <= path.size();) {
@@ -71,20 +94,7 @@ eng::SceneObject* Resolve(std::string_view path) {
     }
     if (segments.size() == 1) {
         // A bare name with an ordinal: the k-th active object of that name.
-        int seen = 0;
-        eng::SceneObject* found = nullptr;
-        for (eng::Scene* scene : eng::Scenes::loaded()) {
-            for (const auto& root : scene->roots()) {
-                if (!root || found) continue;
-                root->walk([&](const eng::SceneObject& o) {
-                    if (!o.active_in_hierarchy()) return true;
-                    if (o.name() == segments[0].name && ++seen == std::max(segments[0].ordinal, 1))
-                        found = const_cast<eng::SceneObject*>(&o);
-                    return !found;
-                });
-            }
-        }
-        return found;
+        return NthActiveNamed(segments[0].name, std::max(segments[0].ordinal, 1));
     }
     int rootsSeen = 0;
     for (eng::Scene* scene : eng::Scenes::loaded()) {
@@ -188,6 +198,11 @@ bool UIDriver::Click(std::string_view path) {
     return obj && ClickObject(*obj);
 }
 
+bool UIDriver::CanDrag(std::string_view from, std::string_view to) {
+    eng::SceneObject* target = Resolve(to);
+    return target && target->active_in_hierarchy() && CanClick(from);
+}
+
 bool UIDriver::AlertOpen() { return OpenBox() != nullptr; }
 
 std::string UIDriver::AlertText() {
@@ -256,7 +271,10 @@ std::string UIDriver::Script::ViewOf(std::string_view path) {
 
 void UIDriver::Script::Add(std::string path) {
     std::string view = ViewOf(path);
-    pending_.push_back({std::move(path), -1, std::move(view), false, {}, {}});
+    Pending p;
+    p.path = std::move(path);
+    p.view = std::move(view);
+    pending_.push_back(std::move(p));
 }
 
 void UIDriver::Script::Add(std::string path, std::function<bool()> ready) {
@@ -264,7 +282,11 @@ void UIDriver::Script::Add(std::string path, std::function<bool()> ready) {
     pending_.back().ready = std::move(ready);
 }
 
-void UIDriver::Script::AddTap(int tile) { pending_.push_back({"", tile, "", false, {}, {}}); }
+void UIDriver::Script::AddTap(int tile) {
+    Pending p;
+    p.tile = tile;
+    pending_.push_back(std::move(p));
+}
 
 void UIDriver::Script::AddTap(int tile, std::function<bool()> ready) {
     AddTap(tile);
@@ -272,7 +294,48 @@ void UIDriver::Script::AddTap(int tile, std::function<bool()> ready) {
 }
 
 void UIDriver::Script::AddTapBuilding(std::string building) {
-    pending_.push_back({"", -1, "", false, {}, std::move(building)});
+    Pending p;
+    p.building = std::move(building);
+    pending_.push_back(std::move(p));
+}
+
+void UIDriver::Script::AddDrag(std::string from, std::string to) {
+    Pending p;
+    p.path = std::move(from);
+    p.dragTo = std::move(to);
+    pending_.push_back(std::move(p));
+}
+
+bool UIDriver::Script::StepDrag(Pending& c) {
+    if (c.dragStage == 0) {
+        eng::SceneObject* from = Resolve(c.path);
+        eng::SceneObject* to = Resolve(c.dragTo);
+        eng::Vec2 start;
+        if (!from || !to || !to->active_in_hierarchy() || !Clickable(*from, start)) return false;
+        const eng::Vec2 end = eng::ui::screen_point_of(*to);
+        c.fromX = start.x;
+        c.fromY = start.y;
+        c.toX = end.x;
+        c.toY = end.y;
+        eng::input::mouse_move(start);
+        eng::input::mouse_press(0);
+        c.dragStage = 1;
+        return false;
+    }
+    // A move alone changes no button, so one is injected per frame.
+    const float lead = c.toY < c.fromY ? -kDragLead : kDragLead;
+    if (c.dragStage == 1) {
+        eng::input::mouse_move({c.fromX, c.fromY + lead});
+    } else if (c.dragStage <= 1 + kDragSteps) {
+        const float t = static_cast<float>(c.dragStage - 1) / kDragSteps;
+        const float y0 = c.fromY + lead;
+        eng::input::mouse_move({c.fromX + (c.toX - c.fromX) * t, y0 + (c.toY - y0) * t});
+    } else {
+        eng::input::mouse_release(0);
+        return true;
+    }
+    ++c.dragStage;
+    return false;
 }
 
 bool UIDriver::Script::Left(Pending& c) {
@@ -293,6 +356,14 @@ UIDriver::Script::Progress UIDriver::Script::Step() {
     }
     while (!pending_.empty()) {
         Pending& front = pending_.front();
+        if (!front.dragTo.empty()) {
+            if (!StepDrag(front)) break;
+            p.dragged = front.path;
+            p.draggedTo = front.dragTo;
+            pending_.pop_front();
+            cooldown_ = 2;
+            return p;
+        }
         if (front.path.empty() && !front.building.empty()) {
             // As a tile's: until the city shows the building uncovered.
             if (!TapBuilding(front.building)) break;
@@ -324,7 +395,8 @@ UIDriver::Script::Progress UIDriver::Script::Step() {
         if (!front.view.empty())
             later = std::find_if(pending_.begin() + 1, pending_.end(),
                                  [&](const Pending& c) {
-                                     return !c.path.empty() && c.view == front.view && CanClick(c.path);
+                                     return !c.path.empty() && c.dragTo.empty() && c.view == front.view &&
+                                            CanClick(c.path);
                                  });
         if (later == pending_.end()) break;
         for (auto it = pending_.begin(); it != later; ++it) p.skipped.push_back(it->path);

@@ -22,6 +22,9 @@ public:
     // injected, when it cannot be clicked now.
     static bool Click(std::string_view path);
 
+    // A drag from FROM to TO can start: FROM can be clicked and TO is active.
+    static bool CanDrag(std::string_view from, std::string_view to);
+
     // The message box is open; its text ("" when closed).
     static bool AlertOpen();
     static std::string AlertText();
@@ -51,8 +54,8 @@ public:
     // it cannot be tapped now.
     static bool TapBuilding(const std::string& id);
 
-    // Clicks and taps in order, each once it can be made (the host's --click,
-    // --tap-tile and --tap-building). A click the screen has moved past is skipped, so the
+    // Clicks, taps and drags in order, each once it can be made (the host's
+    // --click, --tap-tile, --tap-building and --drag). A click the screen has moved past is skipped, so the
     // script goes on (a tap is never skipped): the
     // view its path names ("…/View-Login/…") was in the view stack and is no
     // longer, or a later click of the same view can be clicked while it
@@ -64,6 +67,7 @@ public:
             std::string clicked;               // "" for none
             int tapped = -1;                   // the tile tapped; -1 for none
             std::string tappedBuilding;        // the building tapped; "" for none
+            std::string dragged, draggedTo;    // a drag released this step; "" for none
         };
         void Add(std::string path);
         // A click made only once `ready` answers true as well (the game may
@@ -76,6 +80,14 @@ public:
         void AddTap(int tile, std::function<bool()> ready);
         // A tap on a main-city building, once it can be tapped (never skipped).
         void AddTapBuilding(std::string building);
+        // A drag, once it can start (never skipped): a press at FROM's centre,
+        // kDragLead px straight toward TO vertically (past the event system's
+        // threshold, so a source that takes vertical drags only takes it),
+        // then kDragSteps equal moves to TO's centre, one change a frame, and
+        // the release. The next step waits for the release.
+        void AddDrag(std::string from, std::string to);
+        static constexpr float kDragLead = 40;
+        static constexpr int kDragSteps = 4;
         // Tries the next click.
         Progress Step();
         bool Done() const { return pending_.empty(); }
@@ -93,8 +105,13 @@ public:
             bool seen = false;  // its view was in the stack since it came first in line
             std::function<bool()> ready;  // none: as soon as it can be clicked
             std::string building;  // a building tap (path "", tile -1)
+            std::string dragTo;    // a drag from `path` to this path
+            int dragStage = 0;     // the changes a drag has injected
+            float fromX = 0, fromY = 0, toX = 0, toY = 0;
         };
         static bool Left(Pending& c);
+        // Injects the drag's next change; true once it is released.
+        static bool StepDrag(Pending& c);
 
         std::deque<Pending> pending_;
         int cooldown_ = 0;

@@ -107,8 +107,17 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         const std::string& a = args[i];
         if (a != "--settings" && a != "--data" && a != "--until" && a != "--timeout" && a != "--click" &&
             a != "--click-idle" && a != "--click-step" && a != "--tap-tile" && a != "--tap-building" &&
-            a != "--log-level")
+            a != "--log-level" && a != "--drag")
             return fail("unknown option " + a);
+        if (a == "--drag") {
+            if (i + 2 >= args.size()) return fail("--drag needs a source and a target");
+            const std::string& from = args[i + 1];
+            const std::string& to = args[i + 2];
+            if (from.empty() || to.empty()) return fail("--drag takes two object paths");
+            o.steps.push_back(HostStep::Drag(from, to));
+            i += 2;
+            continue;
+        }
         if (i + 1 >= args.size()) return fail(a + " needs a value");
         const std::string& v = args[++i];
         if (a == "--settings") o.settings = v;
@@ -190,7 +199,8 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     };
     UIDriver::Script script;
     for (const auto& step : options.steps) {
-        if (!step.building.empty()) script.AddTapBuilding(step.building);
+        if (!step.dragTo.empty()) script.AddDrag(step.click, step.dragTo);
+        else if (!step.building.empty()) script.AddTapBuilding(step.building);
         else if (step.click.empty()) script.AddTap(step.tile, MapIdle());
         else if (step.whenIdle) script.Add(step.click, [] { return FlowManager::idle(); });
         else if (step.guidanceStep >= 0)
@@ -208,6 +218,7 @@ int RunHost(const HostOptions& options, std::ostream& out) {
         if (!step.clicked.empty()) out << "clicked: " << step.clicked << std::endl;
         if (step.tapped >= 0) out << "tapped: tile " << step.tapped << std::endl;
         if (!step.tappedBuilding.empty()) out << "tapped: building " << step.tappedBuilding << std::endl;
+        if (!step.dragged.empty()) out << "dragged: " << step.dragged << " -> " << step.draggedTo << std::endl;
         // The view counts once the script is done: a run may pass it on the way.
         if (script.Done() && current_is_until()) reached = true;
         else if (options.timeout > 0 && clock::now() - started >= std::chrono::duration<double>(options.timeout))

@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     if (!options) {
         std::cerr << "zrclient: " << error << "\n"
                   << "usage: zrclient [--settings FILE] [--data DIR] [--until VIEW] [--timeout SECONDS]\n"
-                  << "                [--click PATH | --click-idle PATH | --click-step ID | --tap-tile ID | --tap-building ID]...\n"
+                  << "                [--click PATH | --click-idle PATH | --click-step ID | --tap-tile ID | --tap-building ID\n"
+                  << "                 | --drag FROM TO]...\n"
                   << "                [--log-level error|warning|info]\n";
         return kHostUsage;
     }

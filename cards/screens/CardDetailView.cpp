@@ -18,7 +18,7 @@
 #include "cards/CardPawnModel.h"
 #include "cards/UnitParts.h"
 #include "cards/collection/CardDebrisWidgets.h"
-#include "cards/screens/CardDetailStubs.h"
+#include "cards/screens/UpgradeCardLevelDialog.h"
 #include "cards/screens/CardPropBtnEquipmentPageCtrl.h"
 #include "cards/screens/EquipmentPopups.h"
 #include "cards/screens/CardPropBtnBreakNewPageCtrl.h"

@@ -10,7 +10,7 @@
 #include "cards/CardModule.h"
 #include "cards/SkillInfo.h"
 #include "cards/screens/CardAttributeItems.h"
-#include "cards/screens/CardDetailStubs.h"
+#include "cards/screens/UpgradeCardLevelDialog.h"
 #include "cards/screens/EquipmentPopups.h"
 #include "cards/screens/CardDetailView.h"
 #include "cards/screens/StarUpgradeDialogs.h"

@@ -2,7 +2,7 @@
 
 #include "cards/screens/CardAttributeItems.h"
 #include "cards/screens/CardDetailInfoDialogCtrl.h"
-#include "cards/screens/CardDetailStubs.h"
+#include "cards/screens/UpgradeCardLevelDialog.h"
 #include "cards/screens/CardPropBtnBreakNewPageCtrl.h"
 #include "cards/screens/CardPropBtnEquipmentPageCtrl.h"
 #include "cards/screens/CardDetailView.h"
@@ -39,7 +39,6 @@ void RegisterCardScreenClasses() {
     eng::rt::register_class<BreakPointCtrl>();
     eng::rt::register_class<CardBreakInfoPopupItem>();
     eng::rt::register_class<CardPropBtnBreakNewPageCtrl>();
-    eng::rt::register_class<CardDetailDialogStub>();
     eng::rt::register_class<UpgradeCardLevelDialog>();
     eng::rt::register_class<UpgradeEquipmentRarityDialog>();
     eng::rt::register_class<CardEquipmentDescInfoDialogCtrl>();

@@ -2,7 +2,16 @@
 // whose view has left the view stack is skipped so the script goes on.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/UIDriver.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/widgets.h"
+#include "engine/ui_events.h"
 #include "framework/Modules.h"
 #include "modes/ModeViews.h"
 #include "player/PlayerModule.h"
@@ -134,4 +143,102 @@ TEST_F(UIDriverViewsTest, APathOrdinalPicksTheKthActiveChildOfThatName) {
         step(3);
         EXPECT_EQ(clicked, c.row >= 0 ? std::vector<int>{c.row} : std::vector<int>{}) << c.path;
     }
+}
+
+namespace {
+
+// A recorder of the pointer events one object gets.
+struct DragLog {
+    std::vector<std::string> kinds;
+    std::vector<eng::Vec2> moves;  // positions of the BeginDrag and Drag events
+};
+
+void RecordDragEvents(eng::SceneObject& go, DragLog& log,
+                      std::initializer_list<std::pair<eng::EventTriggerType, const char*>> kinds) {
+    auto& trigger = go.add<eng::EventTrigger>();
+    for (const auto& [kind, name] : kinds) {
+        auto entry = std::make_shared<eng::EventTriggerEntry>();
+        entry->event_id = kind;
+        const std::string text = name;
+        const bool move = kind == eng::EventTriggerType::Drag || kind == eng::EventTriggerType::BeginDrag;
+        entry->callback.add_listener([&log, text, move](eng::PointerEventData& data) {
+            log.kinds.push_back(text);
+            if (move) log.moves.push_back(data.position);
+        });
+        trigger.triggers.push_back(entry);
+    }
+}
+
+}  // namespace
+
+// A scripted drag presses at the source, leads 40 px vertically toward the
+// target, reaches the target's centre in four equal moves, one a frame, and
+// releases there; the next step waits for the release.
+TEST_F(UIDriverViewsTest, ADragLeadsVerticallyThenMovesInFourStepsAndDropsOnTheTarget) {
+    auto make = [&](const char* name, eng::Vec2 at) {
+        auto go = eng::SceneObject::create(name, &scene.panel->transform());
+        auto& rect = go->add<eng::LayoutRect>();
+        rect.set_size_delta({100, 100});
+        rect.set_anchored_position(at);
+        go->add<eng::Image>();
+        return go;
+    };
+    auto source = make("Source", {-200, 200});
+    auto target = make("Target", {200, -200});
+    auto after = make("After", {0, 0});
+    int afterClicks = 0;
+    after->add<eng::Button>().on_click.add_listener([&] { ++afterClicks; });
+    DragLog src, dst;
+    RecordDragEvents(*source, src, {{eng::EventTriggerType::BeginDrag, "begin"}, {eng::EventTriggerType::Drag, "drag"},
+                                    {eng::EventTriggerType::EndDrag, "end"}});
+    RecordDragEvents(*target, dst, {{eng::EventTriggerType::Drop, "drop"}});
+    target->set_active(false);
+
+    const std::string base = "UIRoot/ScreenSpace/UIPanel/";
+    UIDriver::Script script;
+    script.AddDrag(base + "Source", base + "Target");
+    script.Add(base + "After");
+    // The target is not shown: nothing starts.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(script.Step().dragged, "");
+        step(1);
+    }
+    EXPECT_FALSE(UIDriver::CanDrag(base + "Source", base + "Target"));
+    EXPECT_TRUE(src.kinds.empty());
+    target->set_active(true);
+    ASSERT_TRUE(UIDriver::CanDrag(base + "Source", base + "Target"));
+
+    const eng::Vec2 from = eng::ui::screen_point_of(*source);
+    const eng::Vec2 to = eng::ui::screen_point_of(*target);
+    UIDriver::Script::Progress done;
+    for (int frame = 0; frame < 20 && done.dragged.empty(); ++frame) {
+        done = script.Step();
+        EXPECT_EQ(done.clicked, "") << "the click waits for the release";
+        step(1);
+    }
+    EXPECT_EQ(done.dragged, base + "Source");
+    EXPECT_EQ(done.draggedTo, base + "Target");
+    step(3);
+    EXPECT_EQ(dst.kinds, std::vector<std::string>{"drop"});
+    ASSERT_GE(src.kinds.size(), 3u);
+    EXPECT_EQ(src.kinds.front(), "begin");
+    EXPECT_EQ(src.kinds.back(), "end");
+    // The lead (where the drag begins), then four equal steps ending at the
+    // target's centre.
+    const float lead = to.y < from.y ? -40.0f : 40.0f;
+    std::vector<eng::Vec2> expected{{from.x, from.y + lead}};
+    for (int i = 1; i <= 4; ++i)
+        expected.push_back({from.x + (to.x - from.x) * i / 4.0f, from.y + lead + (to.y - from.y - lead) * i / 4.0f});
+    ASSERT_EQ(src.moves.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(src.moves[i].x, expected[i].x, 0.01f) << i;
+        EXPECT_NEAR(src.moves[i].y, expected[i].y, 0.01f) << i;
+    }
+    // Then the click.
+    for (int frame = 0; frame < 6 && afterClicks == 0; ++frame) {
+        script.Step();
+        step(1);
+    }
+    EXPECT_EQ(afterClicks, 1);
+    EXPECT_TRUE(script.Done());
 }

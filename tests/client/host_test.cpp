@@ -89,13 +89,20 @@ TEST(HostOptionsTest, CommandLine) {
     // Clicks and taps are one script, in command-line order.
     auto mixed = ParseHostOptions(
         {"--click", "A", "--tap-tile", "11", "--tap-building", "15#1", "--click", "B", "--tap-tile", "14", "--click-idle",
-         "C", "--click-step", "1"},
+         "C", "--drag", "D", "E[2]", "--click-step", "1"},
         nullptr);
     ASSERT_TRUE(mixed);
     EXPECT_EQ(mixed->steps,
               (std::vector<HostStep>{HostStep::Click("A"), HostStep::Tap(11), HostStep::TapBuilding("15#1"),
                                      HostStep::Click("B"), HostStep::Tap(14), HostStep::ClickIdle("C"),
-                                     HostStep::ClickStep(1)}));
+                                     HostStep::Drag("D", "E[2]"), HostStep::ClickStep(1)}));
+    // A drag takes two paths.
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--drag", "A"}, std::vector<std::string>{"--drag", "", "B"}}) {
+        std::string error;
+        EXPECT_FALSE(ParseHostOptions(bad, &error));
+        EXPECT_NE(error.find("--drag"), std::string::npos) << error;
+    }
     EXPECT_EQ(mixed->steps.back().click, "UIRoot/ScreenSpace/UIPanel/SpotImg/HighlightSpotBtn");
     EXPECT_EQ(ParseHostOptions({}, nullptr)->logLevel, eng::LogLevel::Warning);
     for (const auto& [text, level] : {std::pair{"error", eng::LogLevel::Error}, std::pair{"warning", eng::LogLevel::Warning},
@@ -463,6 +470,53 @@ TEST_F(ScriptedRunTest, TheArenaRoadWinsAChallengeAndReturnsToTheMainCity) {
     ASSERT_EQ(settlements.size(), 1u);
     EXPECT_EQ(settlements[0]["data"]["isVictory"], true);
     EXPECT_EQ(services->game.requests_for("main.logic_arena.on_GetHighestRankUpAward").size(), 1u);
+}
+
+// The card road as `ROAD=cards scripts/run` makes it: from the main city to
+// the deck edit scene, slot 1's card detail and its level-up dialog (level 11
+// teaches skill 52), back to the deck, slot 2's card dropped on the heap and
+// pc-2's heap face dropped on slot 3, and back to the main city, where the
+// deck is saved as edited.
+TEST_F(ScriptedRunTest, TheCardRoadLevelsUpACardEditsTheDeckAndReturnsToTheMainCity) {
+    const std::string panel = "UIRoot/ScreenSpace/UIPanel";
+    const std::string scene = panel + "/View-CardGroupEdit/CardGroupEditScene";
+    const std::string slots = scene + "/Cardgroup/Grid";
+    const std::string slot1 = slots + "/CorpsInfo[1]/CardInfo/hero1001/GoClick";
+    const std::string slot2 = slots + "/CorpsInfo[2]/CardInfo/hero1001/GoClick";
+    const std::string heap = scene + "/CardHeapList/Scroll View/Viewport";
+    const std::string copy2 = heap + "/Content/item_hero1001[2]";
+    const std::string slot3 = slots + "/CorpsInfo[3]";
+    const std::string text =
+        Run(kHostOk,
+            {HostStep::Click(kGuest), HostStep::Click(kEnter), HostStep::Click("Btn_TeamEdit"), HostStep::Click(slot1),
+             HostStep::Click("upgradeBtn"), HostStep::Click("comfirmBtn"), HostStep::Click("BtnReturn"),
+             HostStep::Drag(slot2, heap), HostStep::Drag(copy2, slot3), HostStep::Click("BtnReturn")},
+            180);
+    size_t at = 0;
+    for (const std::string& line :
+         {std::string("views: MainCity > CardGroupEdit"), "clicked: " + slot1,
+          std::string("views: MainCity > CardGroupEdit > CardDetail"), std::string("clicked: upgradeBtn"),
+          std::string("clicked: comfirmBtn"), std::string("clicked: BtnReturn"), "dragged: " + slot2 + " -> " + heap,
+          "dragged: " + copy2 + " -> " + slot3, std::string("clicked: BtnReturn"), std::string("views: MainCity"),
+          std::string("reached MainCity")}) {
+        const size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << text;
+        at = found;
+    }
+    for (const auto& l : Lines(text)) EXPECT_FALSE(l.starts_with("error: ")) << l;
+    // The world's state: pc-1 a level up for 500 of its 1000 gold, the deck
+    // saved with pc-2 moved to slot 3.
+    EXPECT_EQ(services->cards->Card("pc-1").value("card_level", 0), 11);
+    EXPECT_EQ(services->cards->Gold(), 500);
+    const auto ups = services->game.requests_for("main.logic_upGrade.on_heroUpgradeInUpdateDiolag");
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(ups[0]["data"], (eng::Json{{"level", 11}, {"pcid", "pc-1"}}));
+    const auto saves = services->game.requests_for(LocalServices::kSaveDeckCmd);
+    ASSERT_GE(saves.size(), 2u);
+    eng::Json positions = eng::Json::object();
+    for (const auto& row : saves.back()["data"]["corps_data"]) positions[row["pcid"].get<std::string>()] = row["pos"];
+    EXPECT_EQ(positions, (eng::Json{{"pc-1", 1}, {"pc-2", 3}}));
+    EXPECT_EQ(services->cards->Deck(1)["corpList"].size(), 2u);
 }
 
 }  // namespace

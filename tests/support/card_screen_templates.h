@@ -2,7 +2,7 @@
 // Stub templates of the card faces, the star, the upgrade block, the camp
 // badge, the camp skill item and popup, the skill item, its popup and the
 // compact skill icon, the skill group panel, the property and attribute items,
-// the star dialogs, the card detail view with its pages and lantern tabs, the
+// the star dialogs and the level-up confirmation, the card detail view with its pages and lantern tabs, the
 // pawn page and the pawn head icon, the star break page's points and popup,
 // the equipment popups, the skill slot dialog, the star-upgrade and rarity
 // panels, the equipment page and its slot item, the skill book item, the
@@ -262,6 +262,25 @@ inline Json UpgradePawnStarDialog() {
                  Grid("attributes", CardAttributeDeltaItem(), "ps_gain"),
                  Grid("uitabs1", ScriptButton("tab"), "ps_tab1", "UITabs"),
                  Grid("uitabs2", ScriptButton("tab"), "ps_tab2", "UITabs")});
+}
+
+// The level-up confirmation: its skill item in the middle, the two powers,
+// the resource cost grid below it and the buttons at the bottom, apart, so a
+// pointer reaches each.
+inline Json UpgradeCardLevelDialog() {
+    const auto placed = [](Json rect, float x, float y) {
+        rect["anchored_position"] = {x, y};
+        return rect;
+    };
+    Json cost = award_templates::ResCostItem();
+    cost["id"] = "lv_cost";
+    return Node("UpgradeCardLevelDialog", {Rect(800, 600)},
+                {Node("frame", {Rect(800, 600), Script("UIBase")}), CardSkillItem("skill"), ScriptText("before_fight"),
+                 ScriptText("after_fight"),
+                 Node("cancelBtn", {placed(Rect(120, 60), -200, -250), Type("Image"), Type("Button"), Script("CommonButton")}),
+                 Node("comfirmBtn", {placed(Rect(120, 60), 200, -250), Type("Image"), Type("Button"), Script("CommonButton")}),
+                 Node("cost", {placed(Rect(600, 100), 0, -120), Script("UIGrid", {{"resource", Ref("lv_cost")}})},
+                      {std::move(cost)})});
 }
 
 // The star-up panel with every reference its script names.
@@ -708,6 +727,7 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         {info + "CardAttributeDeltaItem.prefab", TemplateText(CardAttributeDeltaItem())},
         {info + "UpgradeCardStarDialog.prefab", TemplateText(UpgradeCardStarDialog())},
         {info + "UpgradePawnStarDialog.prefab", TemplateText(UpgradePawnStarDialog())},
+        {info + "UpgradeCardLevelDialog.prefab", TemplateText(UpgradeCardLevelDialog())},
         {info + "CardInfoUpstarInfoDiolag.prefab", TemplateText(CardInfoUpstarInfoDiolag())},
         {info + "FightingShowAlert.prefab", TemplateText(FightingShowAlert())},
         {info + "CardPropHeroUpdataeAlert.prefab", TemplateText(CardPropHeroUpdataeAlert())},

@@ -25,6 +25,7 @@
 #include "tests/support/adv_battle_templates.h"
 #include "tests/support/adventure_templates.h"
 #include "tests/support/arena_world.h"
+#include "tests/support/card_world.h"
 #include "tests/support/cave_world.h"
 #include "tests/support/chapter_world.h"
 #include "tests/support/guidance_rows.h"
@@ -37,6 +38,7 @@
 #include "tests/support/battle_hud_templates.h"
 #include "tests/support/card_screen_templates.h"
 #include "tests/support/chat_templates.h"
+#include "tests/support/deck_templates.h"
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/battle_effect_templates.h"
 #include "tests/support/battle_feedback_templates.h"
@@ -948,12 +950,15 @@ std::string DevWorld::config_database(const std::string& language) {
         // the endless cave's rows, inert unless the cave variant answers its requests
         cave_world::Sql() +
         // the chapter map's rows, inert unless the chapter variant sends the player there
-        chapter_world::Sql();
+        chapter_world::Sql() +
+        // the card screens' rows and the deck slots
+        card_world::Sql();
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    const std::string why = err ? err : "";
     sqlite3_free(err);
     sqlite3_close(db);
-    if (rc != SQLITE_OK) throw std::runtime_error("cannot fill the world database");
+    if (rc != SQLITE_OK) throw std::runtime_error("cannot fill the world database: " + why);
     std::string bytes = read_file(file);
     std::filesystem::remove(file);
     return bytes;
@@ -1021,6 +1026,9 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         add(std::string("BuildOut/SpriteAtlas/") + atlas + ".spriteatlas", R"({"any_name":true})");
     add("BuildOut/Textures/Logo/game_logo8.png", R"({"width":480,"height":180})");
     add("BuildOut/Textures/CardHead/cs1001.png", R"({"width":128,"height":128})");
+    // The skill icon of card 1001's skills and the card faces' streamer.
+    add("BuildOut/Textures/SkillIcons/i.jpg", R"({"width":128,"height":128})");
+    add("BuildOut/Materials/UI_effect/IconStreamer.mat", R"({"shader":"Unlit"})");
     // The faces the battle HUD shows: the player's role head and the NPC battle's.
     add("BuildOut/Textures/cardHead/h1001.png", png_square());
     add("BuildOut/Textures/cardHead/m01.png", png_square());
@@ -1089,6 +1097,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         WriteMaskTemplate(scratch);
         WriteAwardTemplates(scratch);
         WriteCardScreenTemplates(scratch);
+        // The deck edit scene, its slots, heap and faces.
+        WriteDeckTemplates(scratch);
         // The settings screen the HUD head opens, with its rename and signature dialogs.
         WriteSettingTemplates(scratch);
         adv_battle_templates::WriteTemplates(scratch);
@@ -1337,7 +1347,8 @@ void LocalServices::NewPlayer() {
                     GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"state", kNoRoleState}}));
 }
 
-LocalServices::LocalServices(const std::filesystem::path& world) : download(world) {
+LocalServices::LocalServices(const std::filesystem::path& world)
+    : download(world), cards(std::make_shared<card_world::PlayerState>(EnterGameAnswer())) {
     DevWorld::write_downloads(world);
     version.set_state({{"state", "USE_INIT_CONFIG"}, {"address", "127.0.0.1:" + std::to_string(login.port())}});
     const std::string d = download.url();
@@ -1416,14 +1427,10 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                                                                                {"player_level", player["player_level"]},
                                                                                {"role_id", player["role_id"]}}})}}));
     game.reply(kSettlementCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", AdventureSettlement()));
-    // The battle HUD's start saves the deck it fights with; the answer is the
-    // guest's current deck as the world keeps it (the enter answer's preset).
-    {
-        const eng::Json groups = EnterGameAnswer()["myGroups"];
-        game.reply(kSaveDeckCmd, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
-                                                      eng::Json{{"cardGroup", groups["dicCardGroups"]["1"]},
-                                                                {"corpList", groups["dicCorpList"]["1"]}}));
-    }
+    // The player's cards, decks and gold as one state: the deck saves (the
+    // battle HUD's start saves the deck it fights with), the level-ups, the
+    // card refreshes and the growth table answer from it.
+    card_world::Serve(game, cards);
     // The discovery progress of every map: the guest has found nothing yet.
     game.reply(flow_commands::get_player_all_map_records::kCommand,
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",

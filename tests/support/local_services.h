@@ -25,6 +25,7 @@
 
 #include "app/login/LogonQuickCtrl.h"
 #include "engine/json.h"
+#include "tests/support/card_world.h"
 #include "tests/support/game_server_peer.h"
 #include "tests/support/http_peer.h"
 
@@ -299,6 +300,8 @@ public:
     DownloadService download;
     GameServerPeer game;
     AccountService account;
+    // The player's cards, decks and gold, which the card answers read and change.
+    std::shared_ptr<card_world::PlayerState> cards;
 
     // The login answer's token of the development world.
     static constexpr const char* kToken = "tk-dev";
@@ -324,7 +327,8 @@ public:
     static constexpr const char* kNpcBattleCheckCmd = "main.logic_adventure.on_checkIsCanDoNpcBattle";
     static constexpr const char* kBattlePlayersCmd = "main.logic_player.on_getBattlePlayer";
     static constexpr const char* kSettlementCmd = "main.logic_battle_settlement.on_handleSettlement_Adventure";
-    // The deck save of the battle HUD's start: answered with the guest's deck.
+    // The deck save (the battle HUD's start, the deck edit scene): answered
+    // with the deck as saved, from the player's state.
     static constexpr const char* kSaveDeckCmd = "main.logic_card_and_group.on_saveCardgroup";
     static constexpr const char* kBattleFieldId = "1";
     static constexpr const char* kBattleScene = "battle_road";

@@ -13,7 +13,7 @@
 #include "cards/CardHeroModelForm.h"
 #include "cards/CardPawnModel.h"
 #include "cards/collection/CardSplitScene.h"
-#include "cards/screens/CardDetailStubs.h"
+#include "cards/screens/UpgradeCardLevelDialog.h"
 #include "cards/screens/CardDetailView.h"
 #include "cards/screens/CardPropBtnBreakNewPageCtrl.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
@@ -359,9 +359,11 @@ TEST_F(CardDetailTest, ALevelThatBringsASkillAsksTheConfirmationDialog) {
     auto dialog = std::dynamic_pointer_cast<UpgradeCardLevelDialog>(CardDetailView::UpgradeCardLevelDialog());
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(pump_until([&] { return dialog->shown(); }));
-    EXPECT_EQ(eng::rt::detail::from_any<std::shared_ptr<CardHeroModel>>(dialog->arg0), card);
-    EXPECT_TRUE(eng::rt::detail::from_any<std::shared_ptr<SkillInfo>>(dialog->arg1));
-    EXPECT_EQ(eng::rt::detail::from_any<int>(dialog->arg2), 3);
+    EXPECT_EQ(dialog->card, card);
+    ASSERT_TRUE(dialog->skillInfo);
+    EXPECT_EQ(dialog->level, 3);
+    int shows = 1;
+    dialog->onShown.AddListener([&] { ++shows; });
     step(2);
     EXPECT_EQ(Played(), std::vector<std::string>{"ui_cardupgrade"}) << [&] {
         std::string o;
@@ -378,7 +380,7 @@ TEST_F(CardDetailTest, ALevelThatBringsASkillAsksTheConfirmationDialog) {
     EXPECT_TRUE(page->waiting());
     page->OnUpGradePress(0.02f);
     ASSERT_TRUE(pump_until([&] { return dialog->shown(); }));
-    EXPECT_EQ(dialog->shows, 2) << "one show for the click, one for the whole hold";
+    EXPECT_EQ(shows, 2) << "one show for the click, one for the whole hold";
     dialog->Hide();
     step(2);
     EXPECT_FALSE(page->waiting());
