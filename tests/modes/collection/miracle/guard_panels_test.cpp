@@ -9,6 +9,7 @@
 
 #include "framework/HotGameObjectExt.h"
 #include "modes/collection/miracle/MiracleGuardPanels.h"
+#include "player/AwardData.h"
 #include "player/AwardResItemCtrl.h"
 #include "engine/layers.h"
 #include "player/Player.h"
