@@ -166,11 +166,13 @@ inline Json Month() {
                 {i.raw("monthImg"), i.obj("scorllView", {i.grid("go_item", MonthItem(), "card")})});
 }
 
-// The home activity button with its pictures, title, first-recharge frame and badge.
+// The home activity button with its pictures, title, first-recharge frame and
+// badge; made at size zero, it keeps its width in the bar's strip by its layout element.
 inline Json HomeButton() {
     const Ids i{""};
     return Node("HomeActivityBtn",
                 {Rect(100, 100), Type("Image"), Type("Button"),
+                 {{"type", "LayoutElement"}, {"preferred_width", 100}, {"preferred_height", 100}},
                  Script("HomeActivityBtn", i.refs({"headImg", "iconImg", "titleTxt", "go_shouchong", "go_rp"}))},
                 {i.raw("headImg"), i.img("iconImg"), i.text("titleTxt"), i.obj("go_shouchong", {}, false),
                  i.obj("go_rp", {}, false)});
@@ -253,12 +255,17 @@ inline Json KaifuPreview() {
 // The happy-days dialog: its body, close button, score anchor, the mission
 // rows, the day tabs (a toggle group) in a scroll view, the score boxes and
 // the bar; the mission row, the score box and the day tab.
+// The row's claim button stands right of its awards.
+inline Json RightOf(Json node) {
+    node["components"][0]["anchored_position"] = {350, 0};
+    return node;
+}
 inline Json HappyRow() {
     const Ids i{"hr_"};
     return Node("HappyCumulativeItem",
                 {Rect(900, 120), Script("HappyCumulativeItem", i.refs({"btn_receive", "progressImg", "progressTxt",
                                                                        "descTxt", "rewards", "GO_got", "UnTips"}))},
-                {i.commonButton("btn_receive"), i.img("progressImg"), i.text("progressTxt"), i.text("descTxt"),
+                {RightOf(i.commonButton("btn_receive")), i.img("progressImg"), i.text("progressTxt"), i.text("descTxt"),
                  i.obj("rewards"), i.obj("GO_got", {}, false), i.obj("activityNumAnchor"), i.text("UnTips")});
 }
 inline Json HappyBox() {
@@ -279,6 +286,11 @@ inline Json HappyDay() {
                  i.text("day_title"), i.img("label_recommend", false), i.img("label_hot", false), i.obj("isLock", {}, false),
                  i.obj("go_rp", {}, false)});
 }
+// The mission rows stand below the boxes and the title, so a click reaches them.
+inline Json Below(Json node) {
+    node["components"][0]["anchored_position"] = {0, -350};
+    return node;
+}
 inline Json Happy() {
     const Ids i{""};
     return Node("HappyDialog",
@@ -287,7 +299,7 @@ inline Json Happy() {
                                                    "boxes", "sliderProgress", "titleBg", "curScoreTips", "fishText",
                                                    "scrollRect", "contentTransform", "viewPointTransform"}))},
                 {i.obj("contents",
-                       {i.button("btnClose", 800, 450), i.obj("mainScoreItemAnchor"), i.obj("awards"),
+                       {i.button("btnClose", 800, 450), i.obj("mainScoreItemAnchor"), Below(i.obj("awards")),
                         Node("scrollRect", {Rect(600, 60), {{"type", "ScrollRect"}}},
                              {Node("viewPointTransform", {Rect(600, 60)},
                                    {Node("contentTransform", {Rect(600, 60)},
@@ -296,7 +308,8 @@ inline Json Happy() {
                                    "viewPointTransform")},
                              "scrollRect"),
                         i.obj("boxes"), Node("sliderProgress", {Rect(600, 20), {{"type", "Slider"}}}, {}, "sliderProgress"),
-                        i.raw("titleBg"), i.text("curScoreTips"), i.text("fishText")})});
+                        Node("titleBg", {Rect(), {{"type", "RawImage"}, {"raycast_target", false}}}, {}, "titleBg"),
+                        i.text("curScoreTips"), i.text("fishText")})});
 }
 
 }  // namespace activity_templates

@@ -3,7 +3,9 @@
 // to the reload; the two sign-ins; and every panel gone before its answer.
 #include "tests/services/activity/activity_fixture.h"
 
+#include "cards/CardEnums.h"
 #include "engine/math.h"
+#include "modes/collection/carddraw/DivinationInfoAlertCtrl.h"
 #include "ui/anim/UIUtilities.h"
 #include "ui/lists/UIGrid.h"
 
@@ -442,6 +444,35 @@ TEST_F(FirstRechargeTest, TheDaysShowTheirStateAndTheReachedGiftIsTaken) {
     ASSERT_TRUE(late);
     EXPECT_TRUE(On(late->toggle_firstday)) << "past the third day the first tab opens";
     EXPECT_EQ(late->curId, 0);
+}
+
+TEST_F(FirstRechargeTest, AHeroGiftShowsItsNewCardFirstAndTheAwardsOnceTheCardCloses) {
+    eng::Json days = Days();
+    days[0]["hasGet"] = false;
+    auto d = Dialog(1, days);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->btnGoPage.lock()->enable());
+    eng::Json reply = Gained();
+    reply["addHero"] = {{"addResource", {{"card", {{1001, "C9"}}}}}};
+    peer.reply(ActivityFirstRechargeCtrl::kReceiveCmd, Rule(Rule::Kind::Now, "", reply));
+    Press(*d->btnGoPage.lock());
+    Settle();
+    EXPECT_EQ(Requests(ActivityFirstRechargeCtrl::kReceiveCmd)[0]["data"], (eng::Json{{"dayIndex", "d1"}}));
+    auto alert = DivinationInfoAlertCtrl::_ins();
+    ASSERT_TRUE(alert) << Logs();
+    ASSERT_TRUE(alert->card);
+    EXPECT_EQ(alert->card->pcid, "C9") << "the player's own card of the gift";
+    EXPECT_EQ(alert->ownState, CardOwnedState::CARD_OWN_STATE_NO) << "a new card";
+    EXPECT_EQ(AwardDialogs(), 0u) << "the card comes first";
+    EXPECT_EQ(OpenLoadingIds(), 1u) << "the mask holds the screen while the card shows";
+    EXPECT_TRUE(d->giftList[0].hasGet);
+
+    // The card closes by itself; its callback brings the awards, then the mask goes.
+    advance(140, 0.05f);
+    Settle();
+    EXPECT_TRUE(IsNone(alert));
+    EXPECT_EQ(AwardDialogs(), 1u);
+    EXPECT_EQ(OpenLoadingIds(), 0u);
 }
 
 TEST_F(FirstRechargeTest, WithoutDaysNoFeaturedHeroIsAskedAndTheCloseHidesTheDialog) {

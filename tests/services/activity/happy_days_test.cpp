@@ -4,8 +4,20 @@
 // the close's badge check.
 #include "tests/services/activity/activity_fixture.h"
 
+#include "app/UIDriver.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect.h"
+#include "app/hooks/PlayerHooks.h"
+#include "flow/core/FlowManager.h"
+#include "player/HeadBannerCtrl.h"
+#include "player/HeadManager.h"
+#include "player/PlayerHooks.h"
 #include "services/activity/HappyDialogCtrl.h"
 #include "services/reddot/RedDotManager.h"
+#include "tests/support/hud_templates.h"
+#include "tests/support/notice_templates.h"
+#include "tests/support/object_path.h"
 
 namespace card_testing {
 namespace {
@@ -194,6 +206,141 @@ TEST_F(HappyDialogTest, TheCloseAsksTheBadgeOnceAndHidesTheDialog) {
     Settle();
     EXPECT_EQ(Requests(RedDotManager::kHappyCmd).size(), checks + 1);
     EXPECT_TRUE(IsNone(d));
+}
+
+// ---------------------------------------------------------------- the home buttons
+
+// The top bar as the main city shows it, its home list from the server and
+// the dialogs' hooks as the start-up registers them; clicks go through the
+// UI driver.
+class HomeButtonsTest : public HappyDialogTest {
+protected:
+    static constexpr const char* kActInHome = "main.logic_lobby.on_getActInHome";
+    void SetUp() override {
+        HappyDialogTest::SetUp();
+        saved = PlayerHooks::inst();
+        RegisterPlayerHooks();
+        FlowManager::set_idle(true);
+    }
+    void TearDown() override {
+        PlayerHooks::inst() = saved;
+        ActivityTest::TearDown();
+    }
+    static eng::Json HomeEntry(const char* position, const char* act, const char* icon) {
+        return {{"position", position}, {"title", act}, {"icon", icon}, {"actName", act}, {"showDot", "False"}};
+    }
+    std::shared_ptr<HeadBannerCtrl> Banner() {
+        const auto store = device_root / "Resources";
+        testing_support::WriteHudTemplates(store);
+        testing_support::WriteNoticeTemplates(store);
+        // The activity button's own template over the bar's plain one.
+        testing_support::WriteActivityTemplates(store);
+        HeadBannerHelper::Startup();
+        HeadManager::Instance()->ShowHeadWithPlayerInfo();
+        auto bar = HeadBannerCtrl::inst();
+        // The stub bar stacks both groups in its middle; the game's right column stands apart.
+        if (bar && bar->rightActGroup) bar->rightActGroup->owner().transform().set_local_position({700, -300, 0});
+        return bar;
+    }
+    // Clicks the object through the UI driver once a pointer would reach it first.
+    void Click(const eng::SceneObject* go) {
+        // Rows of one template share their name: each segment counts among its active namesakes.
+        std::string path;
+        for (const eng::SceneObject* at = go; at; at = at->parent()) {
+            std::string segment = at->name();
+            if (const eng::SceneObject* up = at->parent()) {
+                int k = 0;
+                for (int i = 0; i < up->transform().child_count(); ++i) {
+                    const eng::SceneObject& sibling = up->transform().child(i).owner();
+                    if (sibling.name() == at->name() && sibling.active_in_hierarchy()) ++k;
+                    if (&sibling == at) break;
+                }
+                segment += "[" + std::to_string(k) + "]";
+            }
+            path = path.empty() ? segment : segment + "/" + path;
+        }
+        if (!pump_until_frozen([&] { return UIDriver::CanClick(path); })) {
+            const eng::SceneObject* hit = eng::EventSystem::current().raycast_top(eng::ui::screen_point_of(*go));
+            FAIL() << path << " is covered by " << (hit ? testing_support::PathOf(hit) : "nothing");
+        }
+        ASSERT_TRUE(UIDriver::Click(path)) << path;
+        step(3, 0.02f);
+        Settle();
+    }
+    template <class T>
+    static std::shared_ptr<T> Dialog() {
+        for (const auto& [id, d] : HotBaseDialog::GetAllDialogs())
+            if (auto found = std::dynamic_pointer_cast<T>(d.lock()); found && !IsNone(found)) return found;
+        return nullptr;
+    }
+
+    PlayerHooks saved;
+};
+
+TEST_F(HomeButtonsTest, TheHomeListsButtonsOpenTheirScreensInTurnAndTheCarnivalClosesWithOneBadgeCheck) {
+    peer.reply(kActInHome, Rule(Rule::Kind::Now, "",
+                                eng::Json{{"rst",
+                                           {HomeEntry("TOP", "FirstRecharge", "c1012"), HomeEntry("TOP", "GiftPack", "gift"),
+                                            HomeEntry("TOP", "ActLobby", "lobby"), HomeEntry("RIGHT", "NoviceCarnival", "happy")}}}));
+    peer.reply("main.logic_happy.on_getRPInfo", Rule(Rule::Kind::Now, "", eng::Json{{"flag", "True"}}));
+    peer.reply(ActivityFirstRechargeCtrl::kInfoCmd, Rule(Rule::Kind::Now, "", eng::Json{{"curDay", 0}, {"rechargeInfo", eng::Json::array()}}));
+    peer.reply(H::kDayCmd, Rule(Rule::Kind::Now, "", eng::Json{{"curDayIndex", 1}}));
+    peer.reply(H::kClaimCmd, Rule(Rule::Kind::Now, "", Gained()));
+    peer.reply(RedDotManager::kHappyCmd, Rule(Rule::Kind::Now, "", eng::Json{{"flag", "false"}}));
+    LobbyList({Entry("MonthSign", "1", false, true)});
+    auto bar = Banner();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(pump_until_frozen([&] { return bar->ActivityBtnDic && bar->ActivityBtnDic->size() == 4; })) << Logs();
+    // The strip was filled after its group laid out at enable: place the buttons side by side.
+    eng::LayoutGroup::force_rebuild(*eng::LayoutRect::of(bar->topActGropu->owner()));
+    Settle();
+    auto button = [&](const char* act) {
+        auto b = bar->ActivityBtnDic->at(act).lock();
+        return b ? b->gameObject.get() : nullptr;
+    };
+
+    Click(button("FirstRecharge"));
+    auto first = Dialog<ActivityFirstRechargeCtrl>();
+    ASSERT_TRUE(first) << Logs();
+    Click(first->btnClose.lock()->gameObject.get());
+    advance(30, 0.05f);
+    ASSERT_TRUE(IsNone(first));
+
+    Click(button("GiftPack"));
+    ASSERT_TRUE(pump_until_frozen([] { return std::dynamic_pointer_cast<RechargeShopCtrl>(UIRoot::current()) != nullptr; }));
+    auto shop = std::dynamic_pointer_cast<RechargeShopCtrl>(UIRoot::current());
+    EXPECT_EQ(RechargeShopCtrl::PageOf(shop->model->objParam), "Gift");
+    // Back home, the main city shows the bar again.
+    HeadManager::Instance()->ShowHeadWithPlayerInfo();
+    Settle();
+
+    Click(button("ActLobby"));
+    ASSERT_TRUE(pump_until_frozen([&] { return LobbyView() && !peer.requests_for(kDaily).empty(); })) << Logs();
+    Settle();
+    auto lobby = LobbyView()->lobby.lock();
+    ASSERT_TRUE(lobby);
+    EXPECT_EQ(lobby->homeBtn.lock(), bar->ActivityBtnDic->at("ActLobby").lock());
+    HeadManager::Instance()->ShowHeadWithPlayerInfo();
+    Settle();
+
+    Click(button("NoviceCarnival"));
+    auto happy = Dialog<HappyDialogCtrl>();
+    ASSERT_TRUE(happy) << Logs();
+    ASSERT_FALSE(happy->happyCumulativeItemList.empty());
+    Click(happy->happyCumulativeItemList[0]->btn_receive.lock()->gameObject.get());
+    ASSERT_EQ(Requests(H::kClaimCmd).size(), 1u);
+    // The claim's award dialog goes first.
+    EXPECT_EQ(AwardDialogs(), 1u);
+    auto award = Dialog<AwardReceiveDialog>();
+    ASSERT_TRUE(award);
+    award->HideDialog();
+    Settle();
+    EXPECT_TRUE(Requests(RedDotManager::kHappyCmd).empty());
+    Click(happy->btnClose.lock()->gameObject.get());
+    advance(30, 0.05f);
+    Settle();
+    EXPECT_TRUE(IsNone(happy));
+    EXPECT_EQ(Requests(RedDotManager::kHappyCmd).size(), 1u) << "the close asks the badge once";
 }
 
 }  // namespace
