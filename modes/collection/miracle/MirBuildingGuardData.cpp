@@ -1,5 +1,6 @@
 #include "modes/collection/miracle/MirBuildingGuardData.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 #include <cctype>
@@ -48,6 +49,20 @@ std::optional<int> SquareIndexOf(const std::string& itemId) {
         return std::nullopt;
     }
     return square;
+}
+
+std::array<float, kSquareCount> TrackFractions() {
+    std::array<double, kSquareCount> lengths{};
+    double total = 0;
+    for (int i = 0; i < kSquareCount; ++i) {
+        const TrackPoint& from = kTrackPoints[static_cast<size_t>((i + kSquareCount - 1) % kSquareCount)];
+        const TrackPoint& to = kTrackPoints[static_cast<size_t>(i)];
+        lengths[static_cast<size_t>(i)] = std::hypot(double(to.x) - from.x, double(to.y) - from.y);
+        total += lengths[static_cast<size_t>(i)];
+    }
+    std::array<float, kSquareCount> fractions{};
+    for (size_t i = 0; i < fractions.size(); ++i) fractions[i] = static_cast<float>(lengths[i] / total);
+    return fractions;
 }
 
 std::string HoleItemIdOfSquare(int square) {

@@ -56,6 +56,20 @@ inline constexpr std::array<int, 12> kTreePreviewSquares = {2, 3, 5, 6, 10, 11, 
 // the rewards log.
 std::optional<int> ColourValue(std::string_view key);
 
+// The token's track: the map point of each square, index = square.
+struct TrackPoint {
+    float x;
+    float y;
+};
+inline constexpr std::array<TrackPoint, kSquareCount> kTrackPoints = {{
+    {1240, 1170}, {1370, 1100}, {1500, 1040}, {1625, 970}, {1745, 910}, {1870, 840}, {2000, 785},
+    {2085, 740},  {2000, 700},  {1895, 635},  {1780, 580}, {1650, 510}, {1500, 440}, {1395, 380},
+    {1260, 445},  {1120, 515},  {990, 580},   {860, 640},  {735, 710},  {620, 765},  {530, 820},
+    {605, 855},   {730, 910},   {870, 980},   {1000, 1040}, {1120, 1100}}};
+// Entry i: the length of the segment from square i - 1 (25 for 0) to square
+// i over the whole loop's length.
+std::array<float, kSquareCount> TrackFractions();
+
 // Award resources of the guard game.
 inline constexpr int kCommonResType = 5;
 inline constexpr int kPrayValueId = 21;
