@@ -164,9 +164,8 @@ TEST_F(OtherStepsTest, TheNavigatingOperatorsOpenTheirViewsAtTheirMoment) {
     auto tomb = View({MakeFlow({Other(OtherNode::IMPERIAL_TOMB_INFO), Probe("after")})});
     Trace().clear();
     tomb->DoHandler();
-    ASSERT_TRUE(Released());
-    // The guard view is entered behind the cloud cover, which closes in 1 s.
-    for (int i = 0; i < 30 && TopView().empty(); ++i) advance(0.1);
+    // The guard view is entered behind the cloud cover, which closes in 1 s of play time.
+    ASSERT_TRUE(pump_until([&] { return FlowManager::current() == nullptr && !UIRoot::loading(); }));
     EXPECT_EQ(TopView(), "MiracleBuildingGuard");
     EXPECT_EQ(Cookie::GetPublic(OtherNode::kTombCookie), Cookie::Value(std::string()));
     EXPECT_EQ(peer.requests_for(cmd::flow_start::kCommand).size(), starts);

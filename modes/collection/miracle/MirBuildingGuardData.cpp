@@ -65,6 +65,22 @@ std::array<float, kSquareCount> TrackFractions() {
     return fractions;
 }
 
+std::vector<RunStep> RunPlan(int nowIndex, int target, const std::array<float, kSquareCount>& disFixList) {
+    std::vector<RunStep> plan;
+    if (nowIndex < 0 || nowIndex >= kSquareCount || target < 0 || target >= kSquareCount) return plan;
+    const int steps = target - nowIndex + kRunLaps * kSquareCount;
+    plan.reserve(static_cast<size_t>(steps));
+    for (int i = 0; i < steps; ++i) {
+        RunStep step;
+        step.square = (nowIndex + i + 1) % kSquareCount;
+        step.speed = speedArr[static_cast<size_t>(steps - 1 - i)];
+        step.duration = disFixList[static_cast<size_t>(step.square)] * static_cast<float>(step.speed) * fixNumber;
+        step.orientation = getOrientation(step.square);
+        plan.push_back(step);
+    }
+    return plan;
+}
+
 std::string HoleItemIdOfSquare(int square) {
     if (square < 0 || square >= kSquareCount) return {};
     return indexToHoleItemIdDic[static_cast<size_t>(square)];
@@ -363,6 +379,26 @@ std::vector<std::pair<int, int>> LevelGains(const MirBuildingGuardPlayerData& da
         }
     }
     return gains;
+}
+
+std::optional<std::vector<int>> StopIndexes(const eng::Json& prayReply) {
+    const auto stops = prayReply.is_object() ? prayReply.find("targetData") : prayReply.end();
+    if (stops == prayReply.end() || !stops->is_array() || stops->empty() || stops->size() > 2) {
+        eng::log::error("guard prayer: \"targetData\" is not one or two stops; the run is skipped");
+        return std::nullopt;
+    }
+    std::vector<int> squares;
+    for (const eng::Json& stop : *stops) {
+        const auto index = stop.is_object() ? stop.find("index") : stop.end();
+        std::optional<int64_t> square = index != stop.end() ? MirGuardInt(*index) : std::nullopt;
+        if (!square || *square < 0 || *square >= kSquareCount) {
+            eng::log::error("guard prayer: a stop's \"index\" " + (index != stop.end() ? index->dump() : std::string("(none)")) +
+                            " is no square of the board; the run is skipped");
+            return std::nullopt;
+        }
+        squares.push_back(static_cast<int>(*square));
+    }
+    return squares;
 }
 
 std::optional<int> SecondStopTipId(int square) {

@@ -1,5 +1,6 @@
 #include "modes/collection/miracle/MiracleBuildingGuardView.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -141,17 +142,23 @@ std::weak_ptr<MiracleBuildingGuardView> MiracleBuildingGuardView::Self() {
 
 void MiracleBuildingGuardView::OnEnter(Done callback) {
     left_ = false;
-    guardConfig = ZRSqlite::inst().CacheQueryOne(kGuardTable, "buildId", buildId);
+    rewardConfig.clear();
+    try {
+        guardConfig = ZRSqlite::inst().CacheQueryOne(kGuardTable, "buildId", buildId);
+        for (const auto& row : ZRSqlite::inst().CacheQuery(kGuardRewardTable, "buildId", buildId)) {
+            try {
+                rewardConfig[eng::cs::parse_int32(GuardCell(row, "level"))] = row;
+            } catch (const eng::Exception&) {
+                eng::log::warning("MiracleBuildingGuard: a reward row's level \"" + GuardCell(row, "level") +
+                                  "\" is no number");
+            }
+        }
+    } catch (const std::exception& e) {
+        // The screen still opens (and can be left) without its configuration.
+        eng::log::error("MiracleBuildingGuard: no guard configuration: " + eng::exception_text(e));
+    }
     mapId = GuardCell(guardConfig, "mapId");
     if (mapId.empty()) eng::log::warning("MiracleBuildingGuard: building " + buildId + " has no guard map");
-    rewardConfig.clear();
-    for (const auto& row : ZRSqlite::inst().CacheQuery(kGuardRewardTable, "buildId", buildId)) {
-        try {
-            rewardConfig[eng::cs::parse_int32(GuardCell(row, "level"))] = row;
-        } catch (const eng::Exception&) {
-            eng::log::warning("MiracleBuildingGuard: a reward row's level \"" + GuardCell(row, "level") + "\" is no number");
-        }
-    }
     try {
         wrapper = UIWrapper::UIWrapper_MiracleBuildingGuardScene::CreateWrapper(&gameObject->transform());
     } catch (const std::exception& e) {
@@ -767,7 +774,8 @@ void MiracleBuildingGuardView::OnHide() {
     if (auto mini = MainSceneMiniChatDialog::Instance()) mini->CloseMiniChat();
     if (auto map = Dialogs::TilemapDialog(); map && !IsNone(map)) {
         map->Hide();
-        map->Unload();
+        // Only the guard map: a map this view never showed is another screen's.
+        if (TilemapDialog::Current_Map_ID() == std::optional<std::string>(mapId)) map->Unload();
     }
 }
 

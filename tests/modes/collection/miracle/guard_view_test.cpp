@@ -45,6 +45,7 @@
 #include "tilemap/overlays/MapItemUIs.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertWidgets.h"
+#include "ui/alerts/ClickTips.h"
 #include "ui/core/UIRoot.h"
 
 namespace {
