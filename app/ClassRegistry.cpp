@@ -63,6 +63,7 @@
 #include "modes/collection/miracle/BuildingUI.h"
 #include "modes/collection/miracle/MiracleBuildingDialogs.h"
 #include "modes/collection/miracle/MiracleGuardPanels.h"
+#include "modes/collection/miracle/MiracleBuildingGuardView.h"
 #include "modes/collection/miracle/MiracleBuildingScreens.h"
 #include "modes/collection/carddraw/DivinationAwardDisplayDialogCtrl.h"
 #include "modes/collection/carddraw/DivinationCardBoxCtrl.h"

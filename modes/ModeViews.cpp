@@ -27,7 +27,4 @@ void DivinationView::SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) {
 void DomainView::RegisterMembers(eng::rt::ClassBuilder<DomainView>& c) {
     c.static_field("Command", &DomainView::Command);
 }
-void MiracleBuildingGuardView::RegisterMembers(eng::rt::ClassBuilder<MiracleBuildingGuardView>& c) {
-    c.static_field("Command", &MiracleBuildingGuardView::Command);
-}
 void ShopView::RegisterMembers(eng::rt::ClassBuilder<ShopView>& c) { c.static_field("Command", &ShopView::Command); }

@@ -102,21 +102,6 @@ public:
     static constexpr const char* Command = "Domain";
 };
 
-class MiracleBuildingGuardView : public ModeViewBase {
-    ZR_CLASS(MiracleBuildingGuardView, ModeViewBase, "MiracleBuildingGuardView")
-protected:
-    const char* command() const override { return Command; }
-
-public:
-    static constexpr const char* Command = "MiracleBuildingGuard";
-    // Rebuilds the view from the module's record after an upgrade; a least
-    // form that notes its call and calls back.
-    void RefreshAll(const std::function<void()>& cb) {
-        zr_calls::Note("MiracleBuildingGuardView.RefreshAll");
-        if (cb) cb();
-    }
-};
-
 // The shop ("Shop"), a least form that the map's shop entrances forward to
 // with their "shopId"; the shop's own subsystem builds it.
 class ShopView : public ModeViewBase {

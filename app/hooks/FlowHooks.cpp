@@ -18,6 +18,7 @@
 #include "modes/adventure/AdventureResBuildingDialog.h"
 #include "modes/adventure/AdventureView.h"
 #include "modes/collection/miracle/BuildingModule.h"
+#include "modes/collection/miracle/MiracleBuildingGuardView.h"
 #include "modes/collection/museum/screens/MuseumDialog.h"
 #include "modes/collection/museum/screens/MuseumItemScreens.h"
 #include "modes/maincity/MainCityFooterDialog.h"

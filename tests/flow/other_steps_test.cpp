@@ -19,6 +19,7 @@
 #include "services/SessionManagers.h"
 #include "modes/adventure/AdvUnlockMapTipsDialogCtrl.h"
 #include "tests/flow/flow_runner_fixture.h"
+#include "tests/support/adventure_templates.h"
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/cave_campsite.h"
 #include "ui/bindings/generated/Dialog.h"
@@ -48,6 +49,9 @@ protected:
         // The building dialog the steps open.
         testing_support::WriteResBuildingTemplates(store);
         testing_support::WriteDialogueTemplates(store);
+        // The guard view enters behind the cloud cover.
+        testing_support::award_templates::WriteTemplate(store, "BuildOut/ScenePrefabs/Common/CloudAnimDialog.prefab",
+                                                        testing_support::adventure_templates::CloudAnimDialogTemplate());
         testing_support::territory_templates::WriteTerritoryTemplates(store);
         testing_support::domain_templates::WriteDomainOverlay(store, OtherNode::kDomainUI);
         std::vector<testing_support::ConfigTable> tables = testing_support::cave_campsite::Tables();
@@ -160,7 +164,8 @@ TEST_F(OtherStepsTest, TheNavigatingOperatorsOpenTheirViewsAtTheirMoment) {
     auto tomb = View({MakeFlow({Other(OtherNode::IMPERIAL_TOMB_INFO), Probe("after")})});
     Trace().clear();
     tomb->DoHandler();
-    ASSERT_TRUE(Released());
+    // The guard view is entered behind the cloud cover, which closes in 1 s of play time.
+    ASSERT_TRUE(pump_until([&] { return FlowManager::current() == nullptr && !UIRoot::loading(); }));
     EXPECT_EQ(TopView(), "MiracleBuildingGuard");
     EXPECT_EQ(Cookie::GetPublic(OtherNode::kTombCookie), Cookie::Value(std::string()));
     EXPECT_EQ(peer.requests_for(cmd::flow_start::kCommand).size(), starts);

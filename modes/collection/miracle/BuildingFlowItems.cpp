@@ -58,6 +58,17 @@ void MiracleFlowRunner::SetParams(TileUnitItem* unit, std::shared_ptr<Flow> flow
     _index = index;
 }
 
+void MiracleFlowRunner::Listen(bool on) {
+    if (auto old = listened.lock()) old->onValueChanged -= handler;
+    listened.reset();
+    if (!on) return;
+    auto module = Modules::BuildingModule();
+    if (!module) return;
+    listened = module;
+    handler = NetEvent<const BuildingData&>::Handler::bind(this, &MiracleFlowRunner::OnValueChanged);
+    module->onValueChanged += handler;
+}
+
 // ---------------------------------------------------------------- building unit
 
 void BuildingFlowItem::RegisterMembers(eng::rt::ClassBuilder<BuildingFlowItem>& c) { (void)c; }
@@ -86,17 +97,6 @@ void BuildingFlowItem::OnHide() { Listen(false); }
 void BuildingFlowItem::OnDispose() {
     Listen(false);
     MiracleFlowRunner::OnDispose();
-}
-
-void BuildingFlowItem::Listen(bool on) {
-    if (auto old = listened.lock()) old->onValueChanged -= handler;
-    listened.reset();
-    if (!on) return;
-    auto module = Modules::BuildingModule();
-    if (!module) return;
-    listened = module;
-    handler = NetEvent<const BuildingData&>::Handler::bind(this, &BuildingFlowItem::OnValueChanged);
-    module->onValueChanged += handler;
 }
 
 void BuildingFlowItem::OnValueChanged(const BuildingData& record) {
@@ -190,17 +190,6 @@ void BuildingNPCFlowItem::OnDispose() {
     Listen(false);
     run_.Renew();
     MiracleFlowRunner::OnDispose();
-}
-
-void BuildingNPCFlowItem::Listen(bool on) {
-    if (auto old = listened.lock()) old->onValueChanged -= handler;
-    listened.reset();
-    if (!on) return;
-    auto module = Modules::BuildingModule();
-    if (!module) return;
-    listened = module;
-    handler = NetEvent<const BuildingData&>::Handler::bind(this, &BuildingNPCFlowItem::OnValueChanged);
-    module->onValueChanged += handler;
 }
 
 void BuildingNPCFlowItem::OnValueChanged(const BuildingData& record) {

@@ -40,18 +40,13 @@ public:
     bool building = false;
     int state = 0;
 
-    void OnValueChanged(const BuildingData& record);
+    void OnValueChanged(const BuildingData& record) override;
 
 protected:
     void OnInit() override;
     void OnShown() override;
     void OnHide() override;
     void OnDispose() override;
-
-private:
-    void Listen(bool on);
-    std::weak_ptr<BuildingModule> listened;
-    NetEvent<const BuildingData&>::Handler handler;
 };
 
 class BuildingNPCFlowItem : public MiracleFlowRunner {
@@ -86,7 +81,7 @@ public:
     int step = 0;
     std::shared_ptr<UIBase> yellowEmark, yellowQmark;
 
-    void OnValueChanged(const BuildingData& record);
+    void OnValueChanged(const BuildingData& record) override;
 
 protected:
     void OnCreate() override;
@@ -120,12 +115,9 @@ private:
     // Asks the module to advance the record; its answer completes the item.
     void UpdateRecord();
     void Submitted(bool ok);
-    void Listen(bool on);
 
     StepHost host_{*this};
     // Answers of an earlier run of the sequences are dropped.
     StepRun run_;
     std::vector<ResRecord> records_;
-    std::weak_ptr<BuildingModule> listened;
-    NetEvent<const BuildingData&>::Handler handler;
 };

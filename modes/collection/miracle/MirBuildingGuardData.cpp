@@ -1,5 +1,6 @@
 #include "modes/collection/miracle/MirBuildingGuardData.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 #include <cctype>
@@ -48,6 +49,36 @@ std::optional<int> SquareIndexOf(const std::string& itemId) {
         return std::nullopt;
     }
     return square;
+}
+
+std::array<float, kSquareCount> TrackFractions() {
+    std::array<double, kSquareCount> lengths{};
+    double total = 0;
+    for (int i = 0; i < kSquareCount; ++i) {
+        const TrackPoint& from = kTrackPoints[static_cast<size_t>((i + kSquareCount - 1) % kSquareCount)];
+        const TrackPoint& to = kTrackPoints[static_cast<size_t>(i)];
+        lengths[static_cast<size_t>(i)] = std::hypot(double(to.x) - from.x, double(to.y) - from.y);
+        total += lengths[static_cast<size_t>(i)];
+    }
+    std::array<float, kSquareCount> fractions{};
+    for (size_t i = 0; i < fractions.size(); ++i) fractions[i] = static_cast<float>(lengths[i] / total);
+    return fractions;
+}
+
+std::vector<RunStep> RunPlan(int nowIndex, int target, const std::array<float, kSquareCount>& disFixList) {
+    std::vector<RunStep> plan;
+    if (nowIndex < 0 || nowIndex >= kSquareCount || target < 0 || target >= kSquareCount) return plan;
+    const int steps = target - nowIndex + kRunLaps * kSquareCount;
+    plan.reserve(static_cast<size_t>(steps));
+    for (int i = 0; i < steps; ++i) {
+        RunStep step;
+        step.square = (nowIndex + i + 1) % kSquareCount;
+        step.speed = speedArr[static_cast<size_t>(steps - 1 - i)];
+        step.duration = disFixList[static_cast<size_t>(step.square)] * static_cast<float>(step.speed) * fixNumber;
+        step.orientation = getOrientation(step.square);
+        plan.push_back(step);
+    }
+    return plan;
 }
 
 std::string HoleItemIdOfSquare(int square) {
@@ -348,6 +379,26 @@ std::vector<std::pair<int, int>> LevelGains(const MirBuildingGuardPlayerData& da
         }
     }
     return gains;
+}
+
+std::optional<std::vector<int>> StopIndexes(const eng::Json& prayReply) {
+    const auto stops = prayReply.is_object() ? prayReply.find("targetData") : prayReply.end();
+    if (stops == prayReply.end() || !stops->is_array() || stops->empty() || stops->size() > 2) {
+        eng::log::error("guard prayer: \"targetData\" is not one or two stops; the run is skipped");
+        return std::nullopt;
+    }
+    std::vector<int> squares;
+    for (const eng::Json& stop : *stops) {
+        const auto index = stop.is_object() ? stop.find("index") : stop.end();
+        std::optional<int64_t> square = index != stop.end() ? MirGuardInt(*index) : std::nullopt;
+        if (!square || *square < 0 || *square >= kSquareCount) {
+            eng::log::error("guard prayer: a stop's \"index\" " + (index != stop.end() ? index->dump() : std::string("(none)")) +
+                            " is no square of the board; the run is skipped");
+            return std::nullopt;
+        }
+        squares.push_back(static_cast<int>(*square));
+    }
+    return squares;
 }
 
 std::optional<int> SecondStopTipId(int square) {

@@ -112,6 +112,11 @@ std::string AwardCacheText(const eng::Json& prayReply);
 // `Level`; none at level 1.
 std::vector<std::pair<int, int>> LevelGains(const MirBuildingGuardPlayerData& data);
 
+// The squares of a prayer reply's stops ("targetData"): one or two, each
+// "index" a whole number 0 to 25 (or its text). None, with an error, for any
+// other reply: the run must not read a table with it.
+std::optional<std::vector<int>> StopIndexes(const eng::Json& prayReply);
+
 // The tip of a prayer whose first stop was square s: the "t_get_a_tip" row
 // (s + 1) / 7 + 40. None, with a warning, for a square off the board.
 std::optional<int> SecondStopTipId(int square);

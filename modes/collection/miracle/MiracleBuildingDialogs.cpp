@@ -14,6 +14,7 @@
 #include "framework/Modules.h"
 #include "framework/ZRUtilTime.h"
 #include "framework/ZRUtils.h"
+#include "modes/collection/miracle/MiracleDialogCreate.h"
 #include "modes/collection/miracle/MiracleGuardTables.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
@@ -34,20 +35,6 @@ void MiracleDialogText(const eng::Ref<eng::Text>& text, const std::string& value
 
 void MiracleDialogShown(const eng::Ref<eng::SceneObject>& go, bool shown) {
     if (go) go->set_active(shown);
-}
-
-// A new instance of `T` from its template under the default panel; none,
-// logged, when the template or its script is missing.
-template <class T>
-std::shared_ptr<T> MiracleDialogCreate() {
-    eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(UIRootCtrl::DefaultPanel(), T::kPath);
-    auto script = go ? HotGameObjectExt::GetHotComponent<T>(*go) : nullptr;
-    if (!script || IsNone(script)) {
-        eng::log::error(std::string("no ") + T::StaticClass().full_name + " from " + T::kPath);
-        if (go) eng::destroy(*go);
-        return nullptr;
-    }
-    return script;
 }
 
 // An award item as the guard screens show it: with its count, no click
@@ -85,7 +72,7 @@ void AdvMiracleBuildingInfoDialogCtrl::RegisterMembers(eng::rt::ClassBuilder<Adv
 }
 
 std::shared_ptr<AdvMiracleBuildingInfoDialogCtrl> AdvMiracleBuildingInfoDialogCtrl::Show(const std::string& buildingId) {
-    auto dialog = MiracleDialogCreate<AdvMiracleBuildingInfoDialogCtrl>();
+    auto dialog = mira_ui::CreateOnDefaultPanel<AdvMiracleBuildingInfoDialogCtrl>();
     if (!dialog) return nullptr;
     dialog->ShowDialog();
     if (dialog->BgImg) EffectUtils::ShowBlurEffect(dialog->gameObject.get(), dialog->BgImg.get());
@@ -205,7 +192,7 @@ void MiracleRewardsLog::RegisterMembers(eng::rt::ClassBuilder<MiracleRewardsLog>
 }
 
 std::shared_ptr<MiracleRewardsLog> MiracleRewardsLog::Show(const std::string& title, const eng::Json& entries) {
-    auto log = MiracleDialogCreate<MiracleRewardsLog>();
+    auto log = mira_ui::CreateOnDefaultPanel<MiracleRewardsLog>();
     if (!log) return nullptr;
     if (log->RawBg) EffectUtils::ShowBlurEffect(log->gameObject.get(), log->RawBg.get());
     MiracleDialogText(log->TitleText, title);
@@ -272,7 +259,7 @@ void MiracleWanderDialogCtrl::RegisterMembers(eng::rt::ClassBuilder<MiracleWande
 }
 
 std::shared_ptr<MiracleWanderDialogCtrl> MiracleWanderDialogCtrl::Create() {
-    auto dialog = MiracleDialogCreate<MiracleWanderDialogCtrl>();
+    auto dialog = mira_ui::CreateOnDefaultPanel<MiracleWanderDialogCtrl>();
     if (dialog) dialog->ShowDialog();
     return dialog;
 }
@@ -334,7 +321,7 @@ void MircaleAlertBoxCtrl::RegisterMembers(eng::rt::ClassBuilder<MircaleAlertBoxC
 }
 
 std::shared_ptr<MircaleAlertBoxCtrl> MircaleAlertBoxCtrl::GetInstance() {
-    return MiracleDialogCreate<MircaleAlertBoxCtrl>();
+    return mira_ui::CreateOnDefaultPanel<MircaleAlertBoxCtrl>();
 }
 
 void MircaleAlertBoxCtrl::Prepare(ZRCallBackVoid onOk, const std::string& okLabel) {

@@ -13,6 +13,7 @@
 #include "framework/LogicUtils.h"
 #include "framework/Modules.h"
 #include "modes/ModeViews.h"
+#include "modes/collection/miracle/MiracleBuildingGuardView.h"
 #include "modes/collection/miracle/MiracleBuildingModule.h"
 #include "modes/collection/miracle/MiracleGuardTables.h"
 #include "net/RpcClient.h"

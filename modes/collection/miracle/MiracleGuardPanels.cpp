@@ -1,5 +1,6 @@
 #include "modes/collection/miracle/MiracleGuardPanels.h"
 
+#include "modes/collection/miracle/MiracleDialogCreate.h"
 #include "modes/collection/miracle/MiracleGuardTables.h"
 
 #include <fmt/format.h>
@@ -40,18 +41,6 @@
 #include "ui/widgets/WireClick.h"
 
 namespace {
-
-template <class T>
-std::shared_ptr<T> GuardPanelCreate() {
-    eng::Ref<eng::SceneObject> go = LogicUtils::AddGameObjectChild(UIRootCtrl::DefaultPanel(), T::kPath);
-    auto script = go ? HotGameObjectExt::GetHotComponent<T>(*go) : nullptr;
-    if (!script || IsNone(script)) {
-        eng::log::error(std::string("no ") + T::StaticClass().full_name + " from " + T::kPath);
-        if (go) eng::destroy(*go);
-        return nullptr;
-    }
-    return script;
-}
 
 void GuardPanelText(const eng::Ref<eng::Text>& text, const std::string& value) {
     if (text) text->set_text(value);
@@ -132,7 +121,7 @@ void MiracleBuildingGuardHoleDetailCtrl::RegisterMembers(eng::rt::ClassBuilder<M
 
 std::shared_ptr<MiracleBuildingGuardHoleDetailCtrl> MiracleBuildingGuardHoleDetailCtrl::Show(
     const std::string& rarityLevel, const std::string& armyType) {
-    auto dialog = GuardPanelCreate<MiracleBuildingGuardHoleDetailCtrl>();
+    auto dialog = mira_ui::CreateOnDefaultPanel<MiracleBuildingGuardHoleDetailCtrl>();
     if (!dialog) return nullptr;
     dialog->ShowDialog();
     if (dialog->MaskBg) EffectUtils::ShowBlurEffect(dialog->gameObject.get(), dialog->MaskBg.get());
@@ -161,7 +150,7 @@ void MiracleBuildingGuardHoleUnlockDialogCtrl::RegisterMembers(
 
 std::shared_ptr<MiracleBuildingGuardHoleUnlockDialogCtrl> MiracleBuildingGuardHoleUnlockDialogCtrl::Show(
     const std::string& paras, int index, std::function<void(int)> callback) {
-    auto dialog = GuardPanelCreate<MiracleBuildingGuardHoleUnlockDialogCtrl>();
+    auto dialog = mira_ui::CreateOnDefaultPanel<MiracleBuildingGuardHoleUnlockDialogCtrl>();
     if (!dialog) return nullptr;
     dialog->ShowDialog();
     dialog->Init(paras, index, std::move(callback));
@@ -264,7 +253,7 @@ std::shared_ptr<MiracleBuildingGuardGamePanelCtrl> MiracleBuildingGuardGamePanel
     float x, float y, std::shared_ptr<MirBuildingGuardPlayerData> record, ZRCallBackVoid start, ZRCallBackVoid over) {
     auto panel = Current();
     if (!panel) {
-        panel = GuardPanelCreate<MiracleBuildingGuardGamePanelCtrl>();
+        panel = mira_ui::CreateOnDefaultPanel<MiracleBuildingGuardGamePanelCtrl>();
         if (!panel) return nullptr;
         GuardPanelSlot() = panel;
     }
@@ -366,7 +355,7 @@ std::shared_ptr<MiracleBuildingGuardRewardCtrl> MiracleBuildingGuardRewardCtrl::
 std::shared_ptr<MiracleBuildingGuardRewardCtrl> MiracleBuildingGuardRewardCtrl::Slot() {
     auto popup = Current();
     if (!popup) {
-        popup = GuardPanelCreate<MiracleBuildingGuardRewardCtrl>();
+        popup = mira_ui::CreateOnDefaultPanel<MiracleBuildingGuardRewardCtrl>();
         GuardRewardSlot() = popup;
     }
     return popup;
@@ -491,7 +480,7 @@ void MiracleBuildingGuardDialogCtrl::RegisterMembers(eng::rt::ClassBuilder<Mirac
 std::shared_ptr<MiracleBuildingGuardDialogCtrl> MiracleBuildingGuardDialogCtrl::Show(
     const std::string& paras, std::shared_ptr<CardHeroModel> model,
     std::shared_ptr<MirBuildingGuardPlayerData> record, Callback cb) {
-    auto dialog = GuardPanelCreate<MiracleBuildingGuardDialogCtrl>();
+    auto dialog = mira_ui::CreateOnDefaultPanel<MiracleBuildingGuardDialogCtrl>();
     if (!dialog) return nullptr;
     dialog->initModel = model;
     dialog->selectModel = std::move(model);

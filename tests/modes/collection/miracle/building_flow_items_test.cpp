@@ -20,6 +20,7 @@
 #include "modes/collection/miracle/MiracleBuildingDialogs.h"
 #include "player/ResourceItem.h"
 #include "tests/modes/collection/miracle/miracle_fixture.h"
+#include "tests/support/adventure_templates.h"
 #include "tests/support/choice_templates.h"
 #include "tests/support/dialogue_templates.h"
 #include "tests/support/flow_templates.h"
@@ -54,6 +55,9 @@ protected:
         testing_support::WriteSubmitResourceTemplates(store);
         testing_support::miracle_templates::WriteMiracleTemplates(store);
         miracle_testing::WriteSkeletons(store, {BuildingUI::kPath});
+        // The guard view enters behind the cloud cover.
+        tpl::WriteFile(store / "BuildOut/ScenePrefabs/Common/CloudAnimDialog.prefab",
+                       tpl::TemplateText(testing_support::adventure_templates::CloudAnimDialogTemplate()));
         tpl::WriteTemplate(store, "BuildOut/Art/EffectUI_q41/ef_ui_shanshuo.prefab",
                            tpl::Node("ef_ui_shanshuo", {{{"type", "ParticleSystem"}, {"duration", 0.5}}}));
         buildings = miracle_testing::LoadBuildingModule();
@@ -196,11 +200,13 @@ TEST_F(BuildingFlowItemsTest, TheArmysArrivalOpensByStateAndAlwaysEnds) {
         ASSERT_TRUE(FlowManager::Add(unit.get()));
         unit->Begin();
         step(3);
+        // The guard view is entered behind the cloud cover, which closes in 1 s.
+        for (int i = 0; i < 30 && c.guard && UIRoot::stack().size() == views; ++i) advance(0.1);
         EXPECT_NE(FlowManager::current(), unit.get()) << "the flow ended";
         auto infos = HotGameObjectExt::GetHotComponentsInChildren<AdvMiracleBuildingInfoDialogCtrl>(
             UIRootCtrl::DefaultPanel()->owner(), false);
         EXPECT_EQ(!infos.empty(), c.info);
-        EXPECT_EQ(UIRoot::stack().size(), views + (c.guard ? 1 : 0));
+        ASSERT_EQ(UIRoot::stack().size(), views + (c.guard ? 1 : 0));
         if (c.guard) {
             EXPECT_EQ(UIRoot::stack().back()->cmd, "MiracleBuildingGuard");
         }

@@ -147,6 +147,7 @@ protected:
                           {"5", "21", "1", "pray", "", "p;p21", ""}, {"5", "22", "1", "growth", "", "g;g22", ""}};
         }
         for (auto& t : MiracleTables()) tables.push_back(t);
+        for (auto& t : ExtraTables()) tables.push_back(t);
         testing_support::OpenConfigDb(device_root / "config.sqlite", tables);
         testing_support::LoadCommonModule();
         testing_support::LoadModule<ResourceModule>();
@@ -158,6 +159,8 @@ protected:
         log->clear();
     }
     eng::Ref<eng::SceneObject> alerts;
+    // Tables a test adds to the configuration.
+    virtual std::vector<ConfigTable> ExtraTables() const { return {}; }
 
     // A toast shows its text in the log.
     bool Toasted(const std::string& text) const { return log->has(eng::LogLevel::Info, text); }

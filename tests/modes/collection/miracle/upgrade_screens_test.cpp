@@ -10,6 +10,7 @@
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"
 #include "modes/ModeViews.h"
+#include "modes/collection/miracle/MiracleBuildingGuardView.h"
 #include "modes/collection/miracle/MiracleBuildingScreens.h"
 #include "player/ResCostItem.h"
 #include "services/guidance/GuidanceSystemManager.h"
@@ -218,12 +219,19 @@ TEST_F(UpgradeScreensTest, TheHostsHideHandsTheTutorialOn) {
     for (const Case& c : {Case{"guard view, upgraded", true, true, true}, Case{"guard view, same", true, false, false},
                           Case{"other view", false, false, true}}) {
         SCOPED_TRACE(c.name);
+        // The guard view takes the level-1 record when it shows.
+        module->Init(GuardMap(1));
         UIRoot::Forward(c.guardView ? MiracleBuildingGuardView::Command : DomainView::Command);
         ASSERT_TRUE(pump_until([&] { return UIRoot::current() && !UIRoot::loading(); }));
-        module->Init(GuardMap(1));
         if (c.step82) guidance.GuidanceStepStack.push_back(points.Step(82));
         points.clear();
-        const int refreshed = zr_calls::Count("MiracleBuildingGuardView.RefreshAll");
+        // The guard view's refresh opens the hole of level 2 (no map here: at once).
+        auto opened = [&] {
+            int n = 0;
+            for (const auto& e : log->entries()) n += e.level == eng::LogLevel::Info && e.text == "T911";
+            return n;
+        };
+        const int refreshed = opened();
         int called = 0;
         auto host = NewMiracleBuildingDialog::Show(module->GetData("1"), [&] { ++called; });
         ASSERT_TRUE(pump_until([&] { return host->shown() && host->panel(); }));
@@ -232,7 +240,7 @@ TEST_F(UpgradeScreensTest, TheHostsHideHandsTheTutorialOn) {
         host->Hide();
         ASSERT_TRUE(pump_until([&] { return called == 1; }));
         EXPECT_FALSE(panel) << "the panel is destroyed";
-        EXPECT_EQ(zr_calls::Count("MiracleBuildingGuardView.RefreshAll") - refreshed, c.upgraded ? 1 : 0);
+        EXPECT_EQ(opened() - refreshed, c.upgraded ? 1 : 0);
         EXPECT_FALSE(LoadingOpen(guidance.guidanceMask));
         EXPECT_EQ(points.count(mira_screens::kBuildGuidance), c.guardView ? 1 : 0);
         EXPECT_EQ(guidance.TopStepId(), c.guardView ? std::optional<int>(0) : (c.step82 ? 82 : 0))
