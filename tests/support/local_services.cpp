@@ -35,6 +35,7 @@
 #include "tests/support/award_templates.h"
 #include "tests/support/battle_hud_templates.h"
 #include "tests/support/card_screen_templates.h"
+#include "tests/support/carddraw_templates.h"
 #include "tests/support/chat_templates.h"
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/battle_effect_templates.h"
@@ -1075,6 +1076,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     for (const auto& [path, text] : maincity_scale_templates::ScaleFiles()) add(path, text);
     // The HUD footer the city and the map scenes show.
     for (const auto& [path, text] : footer_templates::FooterFiles()) add(path, text);
+    // The card-draw screen with its groups, pop-ups, display, atlas and lanterns.
+    for (const auto& [path, text] : CardDrawFiles()) add(path, text);
     add("BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
         award_templates::TemplateText(maincity_templates::AdvPlayerExtraUI()));
     // The flow runner and its overlays, the dialogs' mask, the award items and
@@ -1378,6 +1381,8 @@ LocalServices::LocalServices(const std::filesystem::path& world) : download(worl
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_templates::CityScene()));
     game.reply(MainCityScaleSceneCtrl::kInfoCmd,
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_scale_templates::LevelOneScale()));
+    game.reply(DivinationView::kPackListCmd,
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", carddraw_templates::WorldPacks()));
     game.reply("main.logic_lobby.on_getActInHome",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
     // The post's miracle-building entry asks whether its construction is finished: not yet.
