@@ -18,6 +18,7 @@
 #include "engine/runtime.h"
 #include "engine/scene_async.h"
 #include "engine/tween/shortcuts.h"
+#include "framework/CallRecord.h"
 #include "engine/ui/rect.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotHelper.h"
@@ -364,9 +365,16 @@ void DivinationView::OnClickCardPreviewBtn() { DivinationCardPreviewDialogCtrl::
 
 // ---------------------------------------------------------------- the draw
 
-void DivinationView::OnClickOenTime() { StartDivination(DivinationType::Once); }
+// Noted, so the callers' wiring (the groups, the display's again) can be followed.
+void DivinationView::OnClickOenTime() {
+    zr_calls::Note("DivinationView.OnClickOenTime");
+    StartDivination(DivinationType::Once);
+}
 
-void DivinationView::OnClickTenTime() { StartDivination(DivinationType::Ten); }
+void DivinationView::OnClickTenTime() {
+    zr_calls::Note("DivinationView.OnClickTenTime");
+    StartDivination(DivinationType::Ten);
+}
 
 void DivinationView::StartDivination(DivinationType divinationType) {
     if (!selectCardPackData) {
@@ -708,7 +716,8 @@ void DivinationView::SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) {
     auto group = divinationTurtleBtnCtrlDic.find("1");
     if (group == divinationTurtleBtnCtrlDic.end() || !group->second || IsNone(group->second) ||
         !group->second->Btn_OneTime) {
-        GuidanceSystemManager::Instance().ForceFinishCurModuleGuidance();
+        // Nothing to highlight: logged, and the module ends rather than hold the blocker.
+        SpecialSceneGuidanceCtrl::EndWithoutScene(ctrl, Command);
         return;
     }
     eng::Ref<eng::Button> button = group->second->Btn_OneTime;

@@ -385,3 +385,24 @@ TEST_F(DivinationViewTest, OneRecordShowsTheSingleSpriteAndTheSceneLeavesWhenThe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DivinationViewTest, TheTutorialStepHighlightsPackOnesSingleDrawAndAClickDrawsAndFinishesIt) {
+    auto screen = Enter();
+    ASSERT_TRUE(screen);
+    auto& guidance = GuidanceSystemManager::Instance();
+    guidance.GuidanceStepStack = {std::make_shared<GuidanceConfigData>(41, View::kGuidancePoint,
+                                                                       HighLightContentType::SpecialScene)};
+    peer.reply(View::kDrawCmd, Rule(Rule::Kind::Never));
+    guidance.ShowGuidance(View::kGuidancePoint);
+    ASSERT_TRUE(guidance.CurGuidanceCtrl);
+    ASSERT_TRUE(guidance.CurGuidanceCtrl->SpotClickArea);
+    guidance.CurGuidanceCtrl->SpotClickArea->press();
+    EXPECT_EQ(zr_calls::Count("DivinationView.OnClickOenTime"), 1) << "the group's single draw ran";
+    EXPECT_TRUE(guidance.GuidanceStackIsEmpty()) << "the step is reported finished";
+    ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(View::kDrawCmd).size() == 1; }));
+    EXPECT_EQ(peer.requests_for(View::kDrawCmd)[0]["data"], (eng::Json{{"bagId", "1"}, {"chouKaTypeId", 0}}));
+}
+
+}  // namespace
