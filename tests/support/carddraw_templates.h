@@ -155,10 +155,11 @@ inline Json CardBox() {
 // with their cameras and animators, each cat's lantern ("denglong", a skinned
 // mesh with a material of its own) and name sign, and the two toggles, off.
 // The root's slide curve eases in (a quarter of the way at half time).
-inline Json CatRoom(const char* room, const char* cat, const char* bones, const char* redPoint, const char* light) {
+inline Json CatRoom(const char* room, const char* cat, const char* bones, const char* redPoint, const char* light,
+                    const std::string& assetRoot) {
     Json lantern = Node("denglong", Json::array(), {Node("mesh", {{{"type", "SkinnedMeshRenderer"},
-                                                       {"materials", Json::array({Json{{"asset", std::string(
-                                                                                                   "BuildOut/Materials/") +
+                                                       {"materials", Json::array({Json{{"asset", assetRoot +
+                                                                                               "BuildOut/Materials/" +
                                                                                                cat + "_denglong.mat"}}})}}})});
     // The binding's paths name both bones ("Bone073/Bone074").
     const std::string b(bones);
@@ -168,7 +169,9 @@ inline Json CatRoom(const char* room, const char* cat, const char* bones, const 
                            Node(cat, {Type("Animator")}, {boneChain, lantern, Text((std::string(cat) + "_sign").c_str())})});
 }
 
-inline Json DivinationScene() {
+// `assetRoot` goes before the materials' paths (an asset pack names its
+// entries in full).
+inline Json DivinationScene(const std::string& assetRoot = "") {
     Json toggle = {{"type", "Toggle"}, {"is_on", false}};
     Json curve = {{"type", "ZRUIAnimation"}, {"PlayType", "Custom"}, {"Curve", {{0, 0, 0, 0}, {1, 1, 2, 2}}}};
     Json panel = {{"type", "LayoutRect"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}};
@@ -189,8 +192,8 @@ inline Json DivinationScene() {
                Node("GO_CatTips", {Rect(300, 100)},
                     {Node("CatImg", {Rect()}, {Node("TipsBgImg", {Rect()}, {Text("Text_CatTips")})})}, "GO_CatTips")},
               "GO_DivinationAnimPanle"),
-         CatRoom("YellowCatModelStudioRoom", "cat_1", "Bone073/Bone074", "GO_cat1RedPoint", "GO_Cat1LightEffect"),
-         CatRoom("BlackCatModelStudioRoom", "cat_2", "Bone069/Bone070", "GO_cat2RedPoint", "GO_Cat2LightEffect"),
+         CatRoom("YellowCatModelStudioRoom", "cat_1", "Bone073/Bone074", "GO_cat1RedPoint", "GO_Cat1LightEffect", assetRoot),
+         CatRoom("BlackCatModelStudioRoom", "cat_2", "Bone069/Bone070", "GO_cat2RedPoint", "GO_Cat2LightEffect", assetRoot),
          Node("MiddleCatStudioRoom", Json::array(),
               {Node("Camera", {Type("Camera")}),
                Node("cat_3", Json::array(), {Node("content", {Type("Animator")}, {Obj("GO_CloudEffect")})})})},
@@ -235,7 +238,7 @@ inline constexpr float kCoinOneClipLength = 2.5f;
 
 // The card draw's template and atlas files as (path, text), with the debris
 // face and the model capture they show.
-inline std::vector<std::pair<std::string, std::string>> CardDrawFiles() {
+inline std::vector<std::pair<std::string, std::string>> CardDrawFiles(const std::string& assetRoot = "") {
     using namespace carddraw_templates;
     using award_templates::TemplateText;
     const std::string dir = "BuildOut/ScenePrefabs/Divination/";
@@ -255,7 +258,7 @@ inline std::vector<std::pair<std::string, std::string>> CardDrawFiles() {
             {"BuildOut/ScenePrefabs/CardsInfo/CardModelPictureCapture.prefab",
              TemplateText(deck_templates::CardModelPictureCapture())},
             {"BuildOut/SpriteAtlas/Divination.spriteatlas", R"({"any_name": true})"},
-            {"BuildOut/ScenePrefabs/Divination/DivinationScene.prefab", TemplateText(DivinationScene())},
+            {"BuildOut/ScenePrefabs/Divination/DivinationScene.prefab", TemplateText(DivinationScene(assetRoot))},
             {DivinationView::kShellEffect, TemplateText(ShellEffect())},
             {"BuildOut/Materials/cat_1_denglong.mat", R"({"shader":"Unlit"})"},
             {"BuildOut/Materials/cat_2_denglong.mat", R"({"shader":"Unlit"})"},

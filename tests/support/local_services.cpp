@@ -1077,7 +1077,7 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     // The HUD footer the city and the map scenes show.
     for (const auto& [path, text] : footer_templates::FooterFiles()) add(path, text);
     // The card-draw screen with its groups, pop-ups, display, atlas and lanterns.
-    for (const auto& [path, text] : CardDrawFiles()) add(path, text);
+    for (const auto& [path, text] : CardDrawFiles("Assets/ResourcesHot/")) add(path, text);
     add("BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
         award_templates::TemplateText(maincity_templates::AdvPlayerExtraUI()));
     // The flow runner and its overlays, the dialogs' mask, the award items and
@@ -1216,7 +1216,9 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         {pack_of(std::string(UnitFixtureBuilder::kHeroRoot) + "x.prefab"), {pack_of("BuildOut/Materials/own.mat")}},
         {pack_of(std::string(UnitFixtureBuilder::kPawnRoot) + "x.prefab"), {pack_of("BuildOut/Materials/own.mat")}},
         // The battlefield's camera names its controller in the camera's pack.
-        {pack_of(std::string("BuildOut/Scenes/") + LocalServices::kBattleScene + ".unity"), {pack_of(kCameraController)}}};
+        {pack_of(std::string("BuildOut/Scenes/") + LocalServices::kBattleScene + ".unity"), {pack_of(kCameraController)}},
+        // The card-draw screen's lanterns name their materials.
+        {pack_of("BuildOut/ScenePrefabs/Divination/DivinationScene.prefab"), {pack_of("BuildOut/Materials/cat_1_denglong.mat")}}};
     eng::Json bundles = eng::Json::object();
     for (const auto& [name, entries] : packs) {
         const auto deps = dependencies.find(name);
