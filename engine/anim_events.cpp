@@ -25,6 +25,10 @@ std::shared_ptr<AnimGraphOverride> AnimGraphOverride::decode(const std::string& 
     Json j = json::parse(json);
     if (!j.is_object()) throw FormatError("a controller graph must be a JSON object");
     auto graph = std::make_shared<AnimGraphOverride>(name);
+    if (j.contains("default")) {
+        if (!j["default"].is_string()) throw FormatError("a controller graph's \"default\" is a state name");
+        graph->default_state = j["default"].get<std::string>();
+    }
     if (!j.contains("states")) return graph;
     if (!j["states"].is_array()) throw FormatError("a controller graph's \"states\" is a list");
     for (const Json& s : j["states"]) {
@@ -115,6 +119,9 @@ void Animator::on_enable() {
     playing_list().emplace_back(this);
     if (!enabled_once_) {
         enabled_once_ = true;
+        // The graph's default state starts as the animator first wakes.
+        if (controller_ && !controller_->default_state.empty() && current_.empty())
+            enter(controller_->default_state, 0);
         return;
     }
     ++restarts_;
@@ -221,6 +228,10 @@ float Animator::get_float(const std::string& name) const { return get_animator_p
 void Animator::set_integer(const std::string& name, int value) { set_animator_parameter(ints_, name, value); }
 
 int Animator::get_integer(const std::string& name) const { return get_animator_parameter(ints_, name); }
+
+void Animator::set_bool(const std::string& name, bool value) { set_animator_parameter(bools_, name, value); }
+
+bool Animator::get_bool(const std::string& name) const { return get_animator_parameter(bools_, name); }
 
 void Animator::fire(const AnimationClip& clip, float from, float to, bool from_inclusive) {
     // A copy: a receiver may add events to the clip it is told about.

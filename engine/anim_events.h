@@ -56,7 +56,8 @@ public:
     explicit AnimGraphOverride(std::string name = {}) : Asset(std::move(name)) {}
     AnimGraphOverride(const AnimGraphOverride& other) = default;
 
-    // From {"states": [{"name", "slot", "loop", "speed"}...]}; FormatError when malformed.
+    // From {"states": [{"name", "slot", "loop", "speed"}...], "default": name};
+    // FormatError when malformed.
     static std::shared_ptr<AnimGraphOverride> decode(const std::string& name, std::string_view json);
 
     const std::vector<State>& states() const { return states_; }
@@ -67,6 +68,8 @@ public:
     AnimationClip* slot(const std::string& name) const;
     // False (nothing changed) for a slot no state names.
     bool set_slot(const std::string& name, AnimationClip* clip);
+    // The state an animator enters when it is first enabled ("" for none).
+    std::string default_state;
 
 private:
     std::vector<State> states_;
@@ -142,6 +145,9 @@ public:
     // The integer parameters, kept the same way; one never set reads 0.
     void set_integer(const std::string& name, int value);
     int get_integer(const std::string& name) const;
+    // The bool parameters, kept the same way; one never set reads false.
+    void set_bool(const std::string& name, bool value);
+    bool get_bool(const std::string& name) const;
     void stop() {
         playing_ = false;
         ended_ = false;
@@ -175,6 +181,7 @@ private:
     bool loop_ = false;
     std::vector<std::pair<std::string, float>> floats_;
     std::vector<std::pair<std::string, int>> ints_;
+    std::vector<std::pair<std::string, bool>> bools_;
     float time_ = 0;
     float state_time_ = 0;      // clip seconds since the state was entered, unclamped
     bool state_clip_ = false;   // the current state plays a clip

@@ -10,19 +10,7 @@ void ModeViewBase::OnEnter(Done callback) {
     if (callback) callback();
 }
 
-void DivinationView::RegisterMembers(eng::rt::ClassBuilder<DivinationView>& c) {
-    c.static_field("Command", &DivinationView::Command);
-}
-
 void PostView::RegisterMembers(eng::rt::ClassBuilder<PostView>& c) { c.static_field("Command", &PostView::Command); }
-
-void DivinationView::OnClickOenTime() { zr_calls::Note("DivinationView.OnClickOenTime"); }
-
-void DivinationView::OnClickTenTime() { zr_calls::Note("DivinationView.OnClickTenTime"); }
-
-void DivinationView::SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) {
-    SpecialSceneGuidanceCtrl::EndWithoutScene(ctrl, "Divination");
-}
 
 void DomainView::RegisterMembers(eng::rt::ClassBuilder<DomainView>& c) {
     c.static_field("Command", &DomainView::Command);

@@ -2,8 +2,10 @@
 // The views the login screen moves on to: role creation
 // (modes/createplayer/CreatePlayerView.h), the adventure map
 // (modes/adventure/AdventureView.h) and the main city
-// (modes/maincity/MainCityView.h). `ModeViewBase` is the least form of a view
-// that only keeps the parameter it was entered with.
+// (modes/maincity/MainCityView.h), and the card draw
+// (modes/collection/carddraw/DivinationView.h). `ModeViewBase`
+// (modes/ModeViewBase.h) is the least form of a view that only keeps the
+// parameter it was entered with.
 #include <functional>
 #include <memory>
 #include <utility>
@@ -16,43 +18,11 @@
 #include "modes/createplayer/CreatePlayerView.h"
 #include "modes/territory/TerritoryView.h"
 #include "modes/maincity/MainCityView.h"
+#include "modes/ModeViewBase.h"
+#include "modes/collection/carddraw/DivinationView.h"
 #include "services/guidance/ISpecialGuidance.h"
 #include "ui/bindings/generated/Post.h"
 #include "ui/core/UIView.h"
-
-class ModeViewBase : public UIView {
-    ZR_CLASS_NO_MEMBERS(ModeViewBase, UIView, "ModeViewBase")
-
-public:
-    // The navigation parameter of the last entry.
-    eng::rt::Any enteredWith;
-
-protected:
-    void OnEnter(Done callback) override;
-    // Each view names its own command (the base has none).
-    virtual const char* command() const = 0;
-};
-
-// The card draw ("Divination"), a least form that the main city forwards to;
-// its own subsystem builds it.
-class DivinationView : public ModeViewBase, public ISpecialGuidance {
-    ZR_CLASS(DivinationView, ModeViewBase, "DivinationView")
-protected:
-    const char* command() const override { return Command; }
-
-public:
-    static constexpr const char* Command = "Divination";
-    // The draw's hold on the roll notices: 1 while a draw runs, 2 once it ended.
-    static inline int drawCards = 0;
-    // Its special steps come with the divination screen.
-    void SceneGuidance(SpecialSceneGuidanceCtrl& ctrl) override;
-    // The draw actions of the button groups and the drawn-card display's again
-    // button; noted until the screen's draw request lands.
-    void OnClickOenTime();
-    void OnClickTenTime();
-    // The free-draw badges of packs "1" and "2", which their button groups drive.
-    std::vector<eng::Ref<eng::SceneObject>> RedPointList;
-};
 
 class RedDotNode;
 

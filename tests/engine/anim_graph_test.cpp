@@ -156,6 +156,16 @@ TEST_F(AnimGraphTest, IntegerParametersReadBackApartFromTheFloatsAndZeroWhenNeve
     EXPECT_EQ(a.get_integer("State"), 0) << "names are exact";
 }
 
+TEST_F(AnimGraphTest, BoolParametersReadBackApartFromTheIntegersAndFalseWhenNeverSet) {
+    eng::Animator& a = MakeAnimator();
+    EXPECT_FALSE(a.get_bool("isSelected"));
+    a.set_bool("isSelected", true);
+    a.set_integer("isSelected", 0);
+    EXPECT_TRUE(a.get_bool("isSelected")) << "an integer of the same name is its own";
+    a.set_bool("isSelected", false);
+    EXPECT_FALSE(a.get_bool("isSelected")) << "the last value set";
+}
+
 TEST_F(AnimGraphTest, EventsLeaveAClipByARuleAndBadGraphsAreFormatErrors) {
     AnimationClip clip("c", 2);
     for (const char* text : {"A#1", "A#2", "B#1"}) {
@@ -170,6 +180,33 @@ TEST_F(AnimGraphTest, EventsLeaveAClipByARuleAndBadGraphsAreFormatErrors) {
     EXPECT_THROW(AnimGraphOverride::decode("g", "[1]"), eng::FormatError);
     EXPECT_THROW(AnimGraphOverride::decode("g", R"({"states":[{"slot":"x"}]})"), eng::FormatError);
     EXPECT_THROW(AnimGraphOverride::decode("g", R"({"states":[{"name":"X","speed":3}]})"), eng::FormatError);
+    EXPECT_THROW(AnimGraphOverride::decode("g", R"({"default":1})"), eng::FormatError);
+}
+
+TEST_F(AnimGraphTest, AnAnimatorEntersItsGraphsDefaultStateWhenFirstEnabledOnly) {
+    auto graph = AnimGraphOverride::decode("g", R"({"default":"Intro","states":[{"name":"Intro","slot":"intro"}]})");
+    EXPECT_EQ(graph->default_state, "Intro");
+    auto intro = Clip("intro", 0.5f, "Opened");
+    ASSERT_TRUE(graph->set_slot("intro", intro.get()));
+    go = eng::SceneObject::create("camera");
+    go->set_active(false);
+    eng::Animator& a = go->add<eng::Animator>();
+    a.set_controller(graph);
+    EXPECT_EQ(a.state(), "");
+    go->set_active(true);
+    EXPECT_EQ(a.state(), "Intro");
+    EXPECT_TRUE(a.played_states().empty()) << "entered, not asked for";
+    step(3, 0.25f);
+    EXPECT_GT(a.state_normalized_time(), 1) << "played through";
+    a.play("Intro", 0.5f);
+    go->set_active(false);
+    go->set_active(true);
+    EXPECT_EQ(a.state(), "Intro");
+    EXPECT_LT(a.state_normalized_time(), 1) << "re-enabled: the state it was in, from its start";
+
+    eng::Animator& plain = MakeAnimator();
+    plain.set_controller(Graph());
+    EXPECT_EQ(plain.state(), "") << "a graph without a default enters nothing";
 }
 
 }  // namespace

@@ -592,9 +592,10 @@ public:
         EXPECT_EQ(back, (Commands{LocalServices::kLastMapCmd, LocalServices::kMapDataCmd, kExitBattle}));
     }
 
-    // 6. The city's four buildings: a tap on the card draw opens it with the
-    // building, a tap where the post house overlaps the gold pool opens the
-    // post, and a refresh with a second card draw plays its effect once.
+    // 6. The city's four buildings: a tap on the card draw opens the card-draw
+    // screen, which asks for its packs and shows both with pack "1" chosen; a
+    // tap where the post house overlaps the gold pool opens the post, and a
+    // refresh with a second card draw plays its effect once.
     void CityTapsAndRefresh() {
         MainCityTMSceneCtrl* scene = CityShown();
         ASSERT_TRUE(scene);
@@ -606,8 +607,13 @@ public:
         city::TapOnMap(*scene, city::kCardDraw, frame);
         ASSERT_TRUE(WaitForView(DivinationView::Command)) << UIDriver::CurrentView();
         auto divination = std::dynamic_pointer_cast<DivinationView>(UIRoot::current());
-        ASSERT_TRUE(divination && divination->enteredWith.holds<eng::Json>());
-        EXPECT_EQ(divination->enteredWith.get<eng::Json>()["buildData"]["buildingId"], "9#1");
+        ASSERT_TRUE(divination);
+        ASSERT_TRUE(pump.Pump([&] { return divination->BtnGroups().size() == 2 && OpenMasks().empty(); }));
+        const Commands opened = Take();
+        EXPECT_EQ(std::count(opened.begin(), opened.end(), DivinationView::kPackListCmd), 1) << Text(opened);
+        ASSERT_TRUE(divination->SelectedPack());
+        EXPECT_EQ(divination->SelectedPack()->BagId(), "1");
+        EXPECT_EQ(divination->Wrapper()->GO_BtnContainer->transform().child_count(), 2u);
 
         UIRoot::Return();
         scene = CityShown();
@@ -650,7 +656,7 @@ public:
                                    LocalServices::kEnterCmd, LocalServices::kMapDataCmd, kEnterMap, kExitBattle,
                                    kMove, kFow, kLocated, kDetail, kCheck, kCheck, kBattlePlayers, LocalServices::kSaveDeckCmd,
                                    LocalServices::kSettlementCmd, LocalServices::kMapDataCmd, kExitBattle, kCityBadge,
-                                   kCityScene, LocalServices::kMapDataCmd, kExitBattle}))
+                                   kCityScene, DivinationView::kPackListCmd, LocalServices::kMapDataCmd, kExitBattle}))
             << Text(road);
         EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kEnterCmd), 2);
         EXPECT_EQ(std::count(road.begin(), road.end(), LocalServices::kCreateCmd), 2);

@@ -8,7 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim_events.h"
+#include "engine/scene.h"
+#include "engine/ui/camera.h"
+#include "modes/collection/carddraw/DivinationView.h"
 #include "tests/support/award_templates.h"
+#include "tests/support/png_header.h"
 #include "tests/support/deck_templates.h"
 
 namespace testing_support {
@@ -145,11 +150,95 @@ inline Json CardBox() {
                 "root");
 }
 
+
+// The card-draw screen: every child its binding names, the three cat rooms
+// with their cameras and animators, each cat's lantern ("denglong", a skinned
+// mesh with a material of its own) and name sign, and the two toggles, off.
+// The root's slide curve eases in (a quarter of the way at half time).
+inline Json CatRoom(const char* room, const char* cat, const char* bones, const char* redPoint, const char* light,
+                    const std::string& assetRoot) {
+    Json lantern = Node("denglong", Json::array(), {Node("mesh", {{{"type", "SkinnedMeshRenderer"},
+                                                       {"materials", Json::array({Json{{"asset", assetRoot +
+                                                                                               "BuildOut/Materials/" +
+                                                                                               cat + "_denglong.mat"}}})}}})});
+    // The binding's paths name both bones ("Bone073/Bone074").
+    const std::string b(bones);
+    const std::string first = b.substr(0, b.find('/')), second = b.substr(b.find('/') + 1);
+    Json boneChain = Node(first.c_str(), Json::array(), {Node(second.c_str(), Json::array(), {Obj(redPoint), Obj(light)})});
+    return Node(room, Json::array(), {Node("Camera", {Type("Camera")}),
+                           Node(cat, {Type("Animator")}, {boneChain, lantern, Text((std::string(cat) + "_sign").c_str())})});
+}
+
+// `assetRoot` goes before the materials' paths (an asset pack names its
+// entries in full).
+inline Json DivinationScene(const std::string& assetRoot = "") {
+    Json toggle = {{"type", "Toggle"}, {"is_on", false}};
+    Json curve = {{"type", "ZRUIAnimation"}, {"PlayType", "Custom"}, {"Curve", {{0, 0, 0, 0}, {1, 1, 2, 2}}}};
+    Json panel = {{"type", "LayoutRect"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}};
+    return Node(
+        "DivinationScene", {Rect(1920, 1080), curve},
+        {Node("GO_MainContent", {Rect(1920, 1080)},
+              {RawImg("RawImage_Bg"), Obj("GO_StarEffect"), RawImg("RawImage_MiddleCat"),
+               Node("Table1", {Rect()}, {Img("Image_PreviewBtnLight"), Btn("Btn_DivinationCardPreview")}),
+               Node("BtnTable", {Rect()},
+                    {Node("CatAnimPanle", {Rect()},
+                          {Obj("GO_Cat1", {Node("RawImage_Cat1", {Rect(), Type("RawImage"), toggle}, {}, "RawImage_Cat1")}),
+                           Obj("GO_Cat2", {Node("RawImage_Cat2", {Rect(), Type("RawImage"), toggle}, {}, "RawImage_Cat2")})}),
+                     Obj("GO_BtnContainer")})}),
+         Node("GO_DivinationAnimPanle", {panel},
+              {Node("Btn_TurtleShell", {Rect(200, 200), Type("Image"), Type("UIButtonLongPress")},
+                    {Obj("GO_TruthleShellShakeAnim")}, "Btn_TurtleShell"),
+               Obj("GO_CoinContainer"),
+               Node("GO_CatTips", {Rect(300, 100)},
+                    {Node("CatImg", {Rect()}, {Node("TipsBgImg", {Rect()}, {Text("Text_CatTips")})})}, "GO_CatTips")},
+              "GO_DivinationAnimPanle"),
+         CatRoom("YellowCatModelStudioRoom", "cat_1", "Bone073/Bone074", "GO_cat1RedPoint", "GO_Cat1LightEffect", assetRoot),
+         CatRoom("BlackCatModelStudioRoom", "cat_2", "Bone069/Bone070", "GO_cat2RedPoint", "GO_Cat2LightEffect", assetRoot),
+         Node("MiddleCatStudioRoom", Json::array(),
+              {Node("Camera", {Type("Camera")}),
+               Node("cat_3", Json::array(), {Node("content", {Type("Animator")}, {Obj("GO_CloudEffect")})})})},
+        "root");
+}
+
+// The shell's shaking effect: an animator over the shell's image.
+inline Json ShellEffect() {
+    return Node("ef_ui_choukafujiemian_yaoguike1", {Rect(), Type("Animator")},
+                {Node("shell", {Rect(200, 200), Type("Image")})});
+}
+
+// The development world's two packs: the yellow cat's single draw is free
+// once a day, the black cat's costs gold.
+inline Json WorldPacks() {
+    const auto pack = [](const char* id, int position, const char* name, const char* img, const char* cost,
+                         const char* freeType, const char* freeParam) {
+        return Json{{"id", id},
+                    {"position", position},
+                    {"name", name},
+                    {"img", img},
+                    {"desc", name},
+                    {"costResStr", cost},
+                    {"freeTypeStr", freeType},
+                    {"freeParamStr", freeParam},
+                    {"onceFreeCountToday", 0},
+                    {"tenFreeCountToday", 0},
+                    {"lastOnceFreeChouKaTime", 0},
+                    {"lastTenFreeChouKaTime", 0}};
+    };
+    return {{"dataList",
+             {pack("1", 1, "黄猫", "yellow1;yellow10", "5,2,100;5,2,900", "2;0", "24;0"),
+              pack("2", 2, "黑猫", "black1;black10", "5,2,300;5,2,2700", "0;0", "0;0")}}};
+}
+
+inline constexpr float kCameraClipLength = 0.5f;
+inline constexpr float kCamera2ClipLength = 0.5f;
+inline constexpr float kCoinTenClipLength = 3.0f;
+inline constexpr float kCoinOneClipLength = 2.5f;
+
 }  // namespace carddraw_templates
 
 // The card draw's template and atlas files as (path, text), with the debris
 // face and the model capture they show.
-inline std::vector<std::pair<std::string, std::string>> CardDrawFiles() {
+inline std::vector<std::pair<std::string, std::string>> CardDrawFiles(const std::string& assetRoot = "") {
     using namespace carddraw_templates;
     using award_templates::TemplateText;
     const std::string dir = "BuildOut/ScenePrefabs/Divination/";
@@ -168,7 +257,46 @@ inline std::vector<std::pair<std::string, std::string>> CardDrawFiles() {
             {"BuildOut/ScenePrefabs/Debris/CardDebrisUI.prefab", TemplateText(deck_templates::CardDebrisUI())},
             {"BuildOut/ScenePrefabs/CardsInfo/CardModelPictureCapture.prefab",
              TemplateText(deck_templates::CardModelPictureCapture())},
-            {"BuildOut/SpriteAtlas/Divination.spriteatlas", R"({"any_name": true})"}};
+            {"BuildOut/SpriteAtlas/Divination.spriteatlas", R"({"any_name": true})"},
+            {"BuildOut/ScenePrefabs/Divination/DivinationScene.prefab", TemplateText(DivinationScene(assetRoot))},
+            {DivinationView::kShellEffect, TemplateText(ShellEffect())},
+            {"BuildOut/Materials/cat_1_denglong.mat", R"({"shader":"Unlit"})"},
+            {"BuildOut/Materials/cat_2_denglong.mat", R"({"shader":"Unlit"})"},
+            {DivinationView::kLanternOn, png_square()},
+            {DivinationView::kLanternOff, png_square()}};
+}
+
+// The draw scene "Map_chouka" as the client finds it once its pack is open:
+// the camera "DivinationAnimCamera" entering "ChoukaSceneCamera" as it wakes,
+// and "ChouKaAwardAnimScene" with the two coin animations, hidden. The clips
+// live as long as the process (the scene is loaded again by later tests).
+inline void RegisterDrawScene() {
+    eng::Scenes::register_scene(DivinationView::kScene, [](eng::Scene&) {
+        using namespace carddraw_templates;
+        static auto* camera1 = new eng::AnimationClip(DivinationView::kCameraState, kCameraClipLength);
+        static auto* camera2 = new eng::AnimationClip(DivinationView::kCameraState2, kCamera2ClipLength);
+        static auto* coinTen = new eng::AnimationClip("CoinSpatterTenAnim", kCoinTenClipLength);
+        static auto* coinOne = new eng::AnimationClip("CoinSpatterOneAnim", kCoinOneClipLength);
+        auto cameraGo = eng::SceneObject::create("DivinationAnimCamera");
+        cameraGo->set_active(false);
+        cameraGo->add<eng::Camera>();
+        auto graph = eng::AnimGraphOverride::decode(
+            "camera", R"({"default":"ChoukaSceneCamera","states":[{"name":"ChoukaSceneCamera","slot":"a"},)"
+                      R"({"name":"ChoukaSceneCamera2","slot":"b"}]})");
+        graph->set_slot("a", camera1);
+        graph->set_slot("b", camera2);
+        cameraGo->add<eng::Animator>().set_controller(graph);
+        cameraGo->set_active(true);
+        auto award = eng::SceneObject::create("ChouKaAwardAnimScene");
+        auto content = eng::SceneObject::create("content", &award->transform());
+        const std::pair<const char*, eng::AnimationClip*> coins[] = {{"CoinSpatterTenAnim", coinTen},
+                                                                     {"CoinSpatterOneAnim", coinOne}};
+        for (const auto& [name, clip] : coins) {
+            auto coin = eng::SceneObject::create(name, &content->transform());
+            coin->set_active(false);
+            coin->add<eng::Animator>().play(*clip);
+        }
+    });
 }
 
 inline void WriteCardDrawTemplates(const std::filesystem::path& store) {

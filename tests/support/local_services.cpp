@@ -38,6 +38,7 @@
 #include "tests/support/award_templates.h"
 #include "tests/support/battle_hud_templates.h"
 #include "tests/support/card_screen_templates.h"
+#include "tests/support/carddraw_templates.h"
 #include "tests/support/chat_templates.h"
 #include "tests/support/deck_templates.h"
 #include "tests/support/award_dialog_templates.h"
@@ -1087,6 +1088,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     for (const auto& [path, text] : maincity_scale_templates::ScaleFiles()) add(path, text);
     // The HUD footer the city and the map scenes show.
     for (const auto& [path, text] : footer_templates::FooterFiles()) add(path, text);
+    // The card-draw screen with its groups, pop-ups, display, atlas and lanterns.
+    for (const auto& [path, text] : CardDrawFiles("Assets/ResourcesHot/")) add(path, text);
     add("BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
         award_templates::TemplateText(maincity_templates::AdvPlayerExtraUI()));
     // The flow runner and its overlays, the dialogs' mask, the award items and
@@ -1237,7 +1240,9 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         {pack_of(std::string(UnitFixtureBuilder::kHeroRoot) + "x.prefab"), {pack_of("BuildOut/Materials/own.mat")}},
         {pack_of(std::string(UnitFixtureBuilder::kPawnRoot) + "x.prefab"), {pack_of("BuildOut/Materials/own.mat")}},
         // The battlefield's camera names its controller in the camera's pack.
-        {pack_of(std::string("BuildOut/Scenes/") + LocalServices::kBattleScene + ".unity"), {pack_of(kCameraController)}}};
+        {pack_of(std::string("BuildOut/Scenes/") + LocalServices::kBattleScene + ".unity"), {pack_of(kCameraController)}},
+        // The card-draw screen's lanterns name their materials.
+        {pack_of("BuildOut/ScenePrefabs/Divination/DivinationScene.prefab"), {pack_of("BuildOut/Materials/cat_1_denglong.mat")}}};
     eng::Json bundles = eng::Json::object();
     for (const auto& [name, entries] : packs) {
         const auto deps = dependencies.find(name);
@@ -1405,6 +1410,8 @@ LocalServices::LocalServices(const std::filesystem::path& world)
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_templates::CityScene()));
     game.reply(MainCityScaleSceneCtrl::kInfoCmd,
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_scale_templates::LevelOneScale()));
+    game.reply(DivinationView::kPackListCmd,
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", carddraw_templates::WorldPacks()));
     game.reply("main.logic_lobby.on_getActInHome",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
     // The post's miracle-building entry asks whether its construction is finished: not yet.

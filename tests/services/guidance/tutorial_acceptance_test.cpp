@@ -195,6 +195,10 @@ protected:
         auto divination = std::dynamic_pointer_cast<DivinationView>(UIRoot::current());
         ASSERT_TRUE(divination && divination->enteredWith.holds<eng::Json>());
         EXPECT_TRUE(divination->enteredWith.get<eng::Json>().contains("buildData"));
+        // The card-draw screen asks for its packs and shows both.
+        ASSERT_TRUE(pump.Pump([&] { return divination->BtnGroups().size() == 2 && OpenMasks().empty(); }));
+        ASSERT_TRUE(divination->SelectedPack());
+        EXPECT_EQ(divination->SelectedPack()->BagId(), "1");
     }
 
     // 5. Nothing of the tutorial is left, and the requests came in order.
@@ -210,7 +214,8 @@ protected:
             if (!testing_support::IsSessionTraffic(cmd)) road.push_back(cmd);
         }
         EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, LocalServices::kCreateCmd, LocalServices::kEnterCmd, kTutorialFinished,
-                                   LocalServices::kMapDataCmd, kCityScene, kTutorialFinished}));
+                                   LocalServices::kMapDataCmd, kCityScene, kTutorialFinished,
+                                   DivinationView::kPackListCmd}));
     }
 
     // The enter answer of the tutorial variant with these modules open.
