@@ -116,7 +116,7 @@ TEST_F(EditorFeatureStepsTest, ThePassBookListOffersThePassBooksAndFallsBackToTh
 }
 
 TEST_F(EditorFeatureStepsTest, ANewPassBookStepKeepsPassBookOneWhenTheCatalogueHasIt) {
-    OpenConfigDb(device_root / "config.db",
+    testing_support::OpenConfigDb(device_root / "config.db",
                  {{"t_resourece_info",
                    {"r_type", "r_id", "name", "rarity", "desc", "img", "forward"},
                    {{"20", "4", "文牒四", "1", "四", "d;d", ""}, {"20", "1", "文牒一", "1", "一", "e;e", ""}}},
