@@ -509,6 +509,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<SpritesPage>();
     eng::rt::register_class<EditUnitDialog>();
     eng::rt::register_class<EditMissionDialog>();
+    eng::rt::register_class<EditMissionPage>();
     eng::rt::register_class<NodeSelectDialog>();
     eng::rt::register_class<FlowDetailsPage>();
     eng::rt::register_class<FlowTabButton>();

@@ -86,6 +86,12 @@ std::shared_ptr<MissionItem> MissionConfig::GetMissionConfig(const std::string& 
     return nullptr;
 }
 
+bool MissionConfig::Add(const std::string& key, std::shared_ptr<MissionItem> mission) {
+    if (cache.TryAdd(key, std::move(mission))) return true;
+    eng::log::error("mission key already present, not added: " + key);
+    return false;
+}
+
 bool MissionConfig::Export(const std::string& path) const {
     return ZRUtilFile::IOWriteUTF8(ProjectPath(path), eng::json::dump(Write()));
 }

@@ -54,8 +54,9 @@ public:
     const Cache& GetAllMissions() const { return cache; }
     // The definition of mission `key`, or none ("不存在的任务id:" logged).
     std::shared_ptr<MissionItem> GetMissionConfig(const std::string& key) const;
-    // The editor's changes: an existing key is replaced in its place.
-    void Add(const std::string& key, std::shared_ptr<MissionItem> mission) { cache.Set(key, std::move(mission)); }
+    // The editor's changes. A key already held is refused (logged) and
+    // changes nothing, so no mission is silently dropped.
+    bool Add(const std::string& key, std::shared_ptr<MissionItem> mission);
     void Remove(const std::string& key) { cache.Remove(key); }
 
     // The project copy of asset path `path`: in editor mode with a project

@@ -185,4 +185,33 @@ inline void WriteUnitDialogTemplate(const std::filesystem::path& store) {
     Write(store, "EditUnitDialog", unit);
 }
 
+// The feature step dialogs; the mission progress dialog's two grids get
+// title rows.
+inline void WriteFeatureStepTemplates(const std::filesystem::path& store) {
+    for (const char* name : {"MuseumNodeDialog", "SwitchNodeDialog", "UnlockFunctionNodeDialog", "SubmitNodeDialog"})
+        Write(store, name, Skeleton(name));
+    Json progress = Skeleton("MissionProgressNodeDialog");
+    for (const char* grid : {"missions", "progresses"}) {
+        const std::string row = std::string(grid) + "_row";
+        AddRow(progress, tpl::Node(row.c_str(), {tpl::Rect(), tpl::Type("Image"), tpl::Script("UIButton")}, {tpl::Label("title")}),
+               row.c_str());
+        ScriptRefs(Child(progress, grid), {{"resource", tpl::Ref(row.c_str())}});
+    }
+    Write(store, "MissionProgressNodeDialog", progress);
+}
+
+// The mission editor with its tab row, and its page with the step row.
+inline void WriteMissionEditorTemplates(const std::filesystem::path& store) {
+    Json dialog = Skeleton("EditMissionDialog");
+    AddRow(dialog, tpl::Node("mission_tab", {tpl::Rect(), tpl::Type("Image"), tpl::Script("UIButton")}, {tpl::Label("title")}),
+           "mission_tab");
+    ScriptRefs(Child(dialog, "missions"), {{"resource", tpl::Ref("mission_tab")}});
+    Write(store, "EditMissionDialog", dialog);
+    Json page = WithScript(Skeleton("EditMissionPage"), "EditMissionPage");
+    AddRow(page, tpl::Node("step_row", {tpl::Rect(), tpl::Type("Image"), tpl::Script("UIButton")}, {tpl::Label("title")}),
+           "step_row");
+    ScriptRefs(Child(page, "progresses"), {{"resource", tpl::Ref("step_row")}});
+    Write(store, "EditMissionPage", page);
+}
+
 }  // namespace testing_support::step_dialog_templates

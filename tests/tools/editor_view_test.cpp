@@ -196,7 +196,7 @@ TEST_F(EditorViewTest, EnteringLoadsTheConfigurationsMakesTheDialogsAndShowsMap1
     step(2);
     ASSERT_TRUE(EditTileMapUIView::EditMissionDialog()->shown());
     EXPECT_EQ(EditTileMapUIView::EditMissionDialog()->key, "");
-    EXPECT_EQ(EditTileMapUIView::EditMissionDialog()->index, 0);
+    EXPECT_EQ(EditTileMapUIView::EditMissionDialog()->progress, 0);
 
     // Leaving disposes the shared dialogs.
     auto unitDialog = EditTileMapUIView::EditUnitDialog();

@@ -7,6 +7,7 @@
 #include "tools/editor/ConditionDialogs.h"
 #include "tools/editor/ConditionItems.h"
 #include "tools/editor/DialogOptionItemCtrl.h"
+#include "tools/editor/FeatureStepDialogs.h"
 #include "tools/editor/EditTileMapUIView.h"
 #include "tools/editor/MapStepDialogs.h"
 #include "tools/editor/VariableStepDialogs.h"
@@ -382,4 +383,5 @@ void RegisterEditorStepDialogClasses() {
     eng::rt::register_class<DialogOptionItemCtrl>();
     RegisterVariableStepDialogClasses();
     RegisterMapStepDialogClasses();
+    RegisterFeatureStepDialogClasses();
 }
