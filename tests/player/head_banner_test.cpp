@@ -27,7 +27,7 @@
 #include "modes/ModeDialogs.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/ResourceItem.h"
-#include "player/TeamInvitationsCtrl.h"
+#include "services/team/TeamInvitationsCtrl.h"
 #include "services/team/TeamHooks.h"
 #include "tests/support/team_records.h"
 #include "tests/support/tilemap_grid.h"
@@ -540,7 +540,7 @@ protected:
         const eng::Transform& box = bar.TeamInvitationContainerGo->transform();
         for (int i = 0; i < box.child_count(); ++i)
             if (auto a = HotGameObjectExt::GetHotComponent<TeamInvitationsCtrl>(box.child(i).owner()))
-                captains.push_back(a->CurInvitationData->_CaptainId);
+                captains.push_back(a->CurInvitationData()->_CaptainId);
         return captains;
     }
     // The local player "p-1" (user "u-p-1") leads a team with `other`.
@@ -566,7 +566,7 @@ TEST_F(HeadBannerTeamTest, InvitationsReachTheBarThroughTheNewsCallbacksAndGoByC
     step(1);
     EXPECT_EQ(AlertCaptains(*bar), (std::vector<std::string>{"c-1", "c-2", "c-1"}));
     ASSERT_EQ(bar->AlertMsg.size(), 3u);
-    EXPECT_TRUE(bar->AlertMsg[0]->countDownStarted) << "each alert starts its auto-hide count-down";
+    EXPECT_TRUE(bar->AlertMsg[0]->IsAlert && bar->AlertMsg[0]->Sequence()) << "each alert starts its auto-hide count-down";
 
     bar->RemoveCertainTeamNewsAlert("c-1");
     step(1);
