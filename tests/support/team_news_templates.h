@@ -85,6 +85,8 @@ inline void WriteTeamNewsTemplates(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, news + "TeamNewsDialog.prefab", TeamNewsDialog());
     tpl::WriteTemplate(store, news + "TeamAlertBoxCountDown.prefab", TeamAlertBoxCountDown());
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/FinallyDialog/TeamHead.prefab", TeamHead());
+    // The state pictures' atlas, answering any sprite name.
+    tpl::WriteFile(store / "BuildOut/SpriteAtlas/TeamNews.spriteatlas", R"({"any_name": true})");
 }
 
 }  // namespace testing_support::team_news_templates

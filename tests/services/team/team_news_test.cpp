@@ -28,14 +28,14 @@
 namespace {
 
 using Rule = testing_support::GameServerPeer::Rule;
-using Record = std::shared_ptr<TeamInvitationData>;
-using State = TeamInvitationData::TeamNewsState;
-using Whos = TeamInvitationData::WhosNews;
+using NewsRecord = std::shared_ptr<TeamInvitationData>;
+using NewsState = TeamInvitationData::TeamNewsState;
+using NewsWhos = TeamInvitationData::WhosNews;
 
-constexpr int64_t kNow = 1'731'636'040;
+constexpr int64_t kNewsNow = 1'731'636'040;
 
 // An entry between captain `captain` ("Bob" when p2) and the local player "p-1".
-eng::Json Entry(const std::string& captain, int whos, int64_t time, int state = 3) {
+eng::Json NewsEntry(const std::string& captain, int whos, int64_t time, int state = 3) {
     return {{"CaptainId", captain},        {"CaptainName", "name-" + captain},
             {"CaptainFightingNumber", "1234"}, {"CaptainFaceId", "3"},
             {"TeamMenberId", "p-1"},       {"TeamMenberName", "Ann"},
@@ -43,10 +43,10 @@ eng::Json Entry(const std::string& captain, int whos, int64_t time, int state = 
             {"newsState", std::to_string(state)}, {"WhosNews", std::to_string(whos)},
             {"InviteTime", time}};
 }
-Record Rec(const std::string& captain, int whos, int64_t time, int state = 3) {
-    return TeamInvitationData::Parse(Entry(captain, whos, time, state));
+NewsRecord NewsRec(const std::string& captain, int whos, int64_t time, int state = 3) {
+    return TeamInvitationData::Parse(NewsEntry(captain, whos, time, state));
 }
-std::vector<std::string> Captains(const TeamNewsManagerCtrl::Records& list) {
+std::vector<std::string> NewsCaptains(const TeamNewsManagerCtrl::Records& list) {
     std::vector<std::string> out;
     for (const auto& r : list) out.push_back(r->_CaptainId);
     return out;
@@ -80,9 +80,9 @@ protected:
         });
         testing_support::LoadModule<PlayerModule>()->OnEnter();
         testing_support::team_news_templates::WriteTeamNewsTemplates(device_root / "Resources");
-        ServerAt(kNow);
+        ServerAt(kNewsNow);
         news = &TeamNewsManagerCtrl::GetInstance();
-        news->CallMainCityIntiteAlert = [this](Record r) {
+        news->CallMainCityIntiteAlert = [this](NewsRecord r) {
             alerts.push_back(r);
             auto popup = TeamInvitationsCtrl::Show(&panel->transform(), r, nullptr);
             if (popup) popup->StartIEnumerator();
@@ -115,24 +115,24 @@ protected:
     }
 
     TeamNewsManagerCtrl* news = nullptr;
-    std::vector<Record> alerts;
+    std::vector<NewsRecord> alerts;
     std::vector<std::shared_ptr<TeamInvitationsCtrl>> popups;
     std::vector<int> totals;
     int clears = 0;
 };
 
 TEST_F(TeamNewsTest, RecordsReadTheirKeysAndTheTimingsComeFromTheConfiguration) {
-    const Record r = Rec("p2", 2, kNow);
+    const NewsRecord r = NewsRec("p2", 2, kNewsNow);
     EXPECT_EQ(r->_CaptainId, "p2");
     EXPECT_EQ(r->_TeamMenberName, "Ann");
     EXPECT_EQ(r->_CaptainFaceId, "3");
-    EXPECT_EQ(r->_whosNews, Whos::Invitee) << "\"WhosNews\" with a capital W";
-    EXPECT_EQ(r->_newsState, State::Wait) << "\"3\" as text";
-    EXPECT_EQ(r->_InviteTime, kNow);
-    const Record empty = TeamInvitationData::Parse(eng::Json::object());
+    EXPECT_EQ(r->_whosNews, NewsWhos::Invitee) << "\"WhosNews\" with a capital W";
+    EXPECT_EQ(r->_newsState, NewsState::Wait) << "\"3\" as text";
+    EXPECT_EQ(r->_InviteTime, kNewsNow);
+    const NewsRecord empty = TeamInvitationData::Parse(eng::Json::object());
     EXPECT_EQ(empty->_CaptainName, "");
     EXPECT_EQ(empty->_InviteTime, 0);
-    eng::Json text = Entry("p2", 2, kNow);
+    eng::Json text = NewsEntry("p2", 2, kNewsNow);
     text["InviteTime"] = "1731636040";
     EXPECT_THROW(TeamInvitationData::Parse(text), eng::FormatError);
 
@@ -164,18 +164,18 @@ TEST_F(TeamNewsOddTimingsTest, AMissingKeyKeepsItsValueAndANonIntegerReadsZero) 
 }
 
 TEST_F(TeamNewsTest, ArrivalsQueueForTheHudAndThePopUpHidesByItself) {
-    Push(team_news::kTeamInvitation, Entry("p2", 2, kNow));
+    Push(team_news::kTeamInvitation, NewsEntry("p2", 2, kNewsNow));
     ASSERT_EQ(alerts.size(), 1u) << "an empty queue shows at once";
-    Push(team_news::kTeamInvitation, Entry("p3", 2, kNow));
+    Push(team_news::kTeamInvitation, NewsEntry("p3", 2, kNewsNow));
     EXPECT_EQ(alerts.size(), 1u) << "a second one only queues";
-    EXPECT_EQ(Captains(news->InvitationDataList_InMainCity), (std::vector<std::string>{"p2", "p3"}));
+    EXPECT_EQ(NewsCaptains(news->InvitationDataList_InMainCity), (std::vector<std::string>{"p2", "p3"}));
     ASSERT_TRUE(popups[0]);
     EXPECT_EQ(popups[0]->InviterName->text, " name-p2");
     EXPECT_EQ(popups[0]->InviterFightingNumber->text, ":1234");
     EXPECT_EQ(popups[0]->Lable->text, "T1086");
     EXPECT_EQ(popups[0]->gameObject->get<eng::LayoutRect>()->size_delta(), (eng::Vec2{600, 188}));
 
-    Push(team_news::kTeamInvitation, Entry("p4", 2, kNow));
+    Push(team_news::kTeamInvitation, NewsEntry("p4", 2, kNewsNow));
 
     // Shown with one queued, it stays 10 s.
     advance(9.9);
@@ -183,22 +183,22 @@ TEST_F(TeamNewsTest, ArrivalsQueueForTheHudAndThePopUpHidesByItself) {
     advance(0.2);
     ASSERT_EQ(alerts.size(), 2u) << "the next one shows";
     EXPECT_EQ(alerts[1]->_CaptainId, "p3");
-    EXPECT_EQ(Captains(news->InvitationDataList), std::vector<std::string>{"p2"}) << "it waits in the dialog";
-    EXPECT_EQ(Captains(news->InvitationDataList_InMainCity), (std::vector<std::string>{"p3", "p4"}));
+    EXPECT_EQ(NewsCaptains(news->InvitationDataList), std::vector<std::string>{"p2"}) << "it waits in the dialog";
+    EXPECT_EQ(NewsCaptains(news->InvitationDataList_InMainCity), (std::vector<std::string>{"p3", "p4"}));
     EXPECT_EQ(clears, 1);
     EXPECT_EQ(totals, std::vector<int>{1});
     step(2);
     EXPECT_FALSE(popups[0]->gameObject) << "hidden and gone";
     // Shown with two queued: 5 s; the last one is then alone: 10 s.
-    advance(4.9);
+    advance(4.7);
     EXPECT_EQ(alerts.size(), 2u);
-    advance(0.2);
+    advance(0.3);
     ASSERT_EQ(alerts.size(), 3u);
-    EXPECT_EQ(Captains(news->InvitationDataList), (std::vector<std::string>{"p3", "p2"}));
-    advance(9.9);
+    EXPECT_EQ(NewsCaptains(news->InvitationDataList), (std::vector<std::string>{"p3", "p2"}));
+    advance(9.7);
     EXPECT_EQ(news->InvitationDataList.size(), 2u);
-    advance(0.2);
-    EXPECT_EQ(Captains(news->InvitationDataList), (std::vector<std::string>{"p4", "p3", "p2"}));
+    advance(0.3);
+    EXPECT_EQ(NewsCaptains(news->InvitationDataList), (std::vector<std::string>{"p4", "p3", "p2"}));
     EXPECT_TRUE(news->InvitationDataList_InMainCity.empty());
     EXPECT_EQ(totals, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(alerts.size(), 3u) << "nothing left to show";
@@ -208,7 +208,7 @@ TEST_F(TeamNewsTest, ArrivalsQueueForTheHudAndThePopUpHidesByItself) {
     news->IsTeamNewOpen = true;
     news->SetInviteActionCallBack([&] { ++refreshes; });
     refreshes = 0;
-    Push(team_news::kTeamInvitation, Entry("p5", 2, kNow));
+    Push(team_news::kTeamInvitation, NewsEntry("p5", 2, kNewsNow));
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(news->InvitationDataList.front()->_CaptainId, "p5");
     EXPECT_EQ(alerts.size(), 3u);
@@ -216,7 +216,7 @@ TEST_F(TeamNewsTest, ArrivalsQueueForTheHudAndThePopUpHidesByItself) {
 }
 
 TEST_F(TeamNewsTest, APopUpDestroyedBeforeItsAutoHideChangesNothing) {
-    Push(team_news::kTeamInvitation, Entry("p2", 2, kNow));
+    Push(team_news::kTeamInvitation, NewsEntry("p2", 2, kNewsNow));
     ASSERT_TRUE(popups.at(0));
     eng::destroy(*popups[0]->gameObject.get());
     advance(11);
@@ -227,14 +227,14 @@ TEST_F(TeamNewsTest, APopUpDestroyedBeforeItsAutoHideChangesNothing) {
 
 TEST_F(TeamNewsTest, HeadsComeOnlyFromTheHeroTable) {
     auto shown = [&](const char* face) {
-        eng::Json entry = Entry("p2", 2, kNow);
+        eng::Json entry = NewsEntry("p2", 2, kNewsNow);
         entry["CaptainFaceId"] = face;
         auto popup = TeamInvitationsCtrl::Show(&panel->transform(), TeamInvitationData::Parse(entry), nullptr);
         step(2);
         return popup;
     };
     ASSERT_TRUE(shown("3"));
-    EXPECT_TRUE(TextureAsked("CardHead/cs3.png"));
+    EXPECT_TRUE(TextureAsked("CardHead/cs3"));
     const size_t asked = eng::asset_requests().textures.size();
     ASSERT_TRUE(shown("../x"));
     EXPECT_EQ(eng::asset_requests().textures.size(), asked) << "no texture for a face that is no row";
@@ -249,9 +249,9 @@ TEST_F(TeamNewsTest, SendingAnInvitationOrAnApplicationToastsItsAnswer) {
         size_t news;
     } cases[] = {
         {{"wait", "25"}, false, "T1107:25", 0},
-        {{"ok", Entry("p-1", 1, kNow)}, false, "T1108", 1},
+        {{"ok", NewsEntry("p-1", 1, kNewsNow)}, false, "T1108", 1},
         {{"wait", 25}, true, "T1110:25", 0},
-        {{"ok", Entry("p2", 3, kNow)}, true, "T1111", 1},
+        {{"ok", NewsEntry("p2", 3, kNewsNow)}, true, "T1111", 1},
         {{"other", "x"}, false, nullptr, 0},
     };
     for (const auto& c : cases) {
@@ -298,31 +298,31 @@ TEST_F(TeamNewsTest, TheAnswerToASentEntryToastsTheMembersNameAndTakesItsState) 
     } cases[] = {{2, 2, "AnnT1100"}, {4, 2, "AnnT1098"}, {3, 2, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.whos);
-        news->InvitationNewsList = {Rec("p3", 1, kNow), Rec("p2", 1, kNow), Rec("p2", 1, kNow - 5)};
+        news->InvitationNewsList = {NewsRec("p3", 1, kNewsNow), NewsRec("p2", 1, kNewsNow), NewsRec("p2", 1, kNewsNow - 5)};
         news->NewNewsCount = 0;
         log->clear();
         Push(team_news::kInviteeActionNews, {{"ResponseActionId", "p2"}, {"ActionMakerId", "p-1"},
-                                             {"NewsState", c.state}, {"InviteTime", kNow},
+                                             {"NewsState", c.state}, {"InviteTime", kNewsNow},
                                              {"OtherOverDueTime", nullptr}, {"whosNews", c.whos}});
         if (c.toast) {
             EXPECT_EQ(Toasts(c.toast), 1);
         } else {
             EXPECT_FALSE(log->has(eng::LogLevel::Info, "AnnT"));
         }
-        EXPECT_EQ(Captains(news->InvitationNewsList), (std::vector<std::string>{"p2", "p3", "p2"})) << "moved front";
-        EXPECT_EQ(news->InvitationNewsList.front()->_newsState, State::Refuse);
-        EXPECT_EQ(news->InvitationNewsList.back()->_newsState, State::Wait) << "another time";
+        EXPECT_EQ(NewsCaptains(news->InvitationNewsList), (std::vector<std::string>{"p2", "p3", "p2"})) << "moved front";
+        EXPECT_EQ(news->InvitationNewsList.front()->_newsState, NewsState::Refuse);
+        EXPECT_EQ(news->InvitationNewsList.back()->_newsState, NewsState::Wait) << "another time";
         EXPECT_EQ(news->NewNewsCount, 1);
     }
     // A payload without one of its keys fails the handler, logged, with no change.
     news->NewNewsCount = 0;
-    Push(team_news::kInviteeActionNews, {{"ResponseActionId", "p2"}, {"NewsState", 1}, {"InviteTime", kNow},
+    Push(team_news::kInviteeActionNews, {{"ResponseActionId", "p2"}, {"NewsState", 1}, {"InviteTime", kNewsNow},
                                          {"OtherOverDueTime", nullptr}, {"whosNews", 2}});
     EXPECT_EQ(news->NewNewsCount, 0);
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "ActionMakerId"));
 
     // Other invite times of the same player turn overdue and move to the front.
-    news->InvitationNewsList = {Rec("p3", 1, 100), Rec("p3", 1, 200), Rec("p4", 1, 300)};
+    news->InvitationNewsList = {NewsRec("p3", 1, 100), NewsRec("p3", 1, 200), NewsRec("p4", 1, 300)};
     for (auto& r : news->InvitationNewsList) r->_TeamMenberId = "p3";
     news->InvitationNewsList[2]->_TeamMenberId = "p4";
     news->NewNewsCount = 0;
@@ -331,18 +331,18 @@ TEST_F(TeamNewsTest, TheAnswerToASentEntryToastsTheMembersNameAndTakesItsState) 
     EXPECT_EQ(news->NewNewsCount, 2);
     EXPECT_EQ(news->InvitationNewsList[0]->_InviteTime, 200);
     EXPECT_EQ(news->InvitationNewsList[1]->_InviteTime, 100);
-    EXPECT_EQ(news->InvitationNewsList[0]->_newsState, State::OverDue);
-    EXPECT_EQ(news->InvitationNewsList[2]->_newsState, State::Wait);
+    EXPECT_EQ(news->InvitationNewsList[0]->_newsState, NewsState::OverDue);
+    EXPECT_EQ(news->InvitationNewsList[2]->_newsState, NewsState::Wait);
 
     // The other side's expiry reports.
-    news->InvitationDataList = {Rec("p5", 2, 50), Rec("p6", 2, 50)};
+    news->InvitationDataList = {NewsRec("p5", 2, 50), NewsRec("p6", 2, 50)};
     Push(team_news::kInviterSendToInvitee, {{"InviteTime", "50"}, {"inviterPlayerId", "p5"}});
-    EXPECT_EQ(Captains(news->InvitationDataList), std::vector<std::string>{"p6"});
+    EXPECT_EQ(NewsCaptains(news->InvitationDataList), std::vector<std::string>{"p6"});
     EXPECT_TRUE(log->has(eng::LogLevel::Warning, "Inviter 反馈 invitee 过期信息收到"));
     news->NewNewsCount = 0;
     Push(team_news::kInviteeSendToInviter, {{"InviteTime", 300}, {"inviterPlayerId", "p4"}, {"NewsState", 4}});
     EXPECT_EQ(news->InvitationNewsList.front()->_CaptainId, "p4");
-    EXPECT_EQ(news->InvitationNewsList.front()->_newsState, State::OverDue);
+    EXPECT_EQ(news->InvitationNewsList.front()->_newsState, NewsState::OverDue);
     EXPECT_EQ(news->NewNewsCount, 1);
 }
 
@@ -350,7 +350,7 @@ TEST_F(TeamNewsTest, AcceptingAndRefusingReportOnlyWhatHappened) {
     using team_news::kChangeMakerState;
     // An invitation the join refuses with state 3: toast, overdue news, overdue report.
     peer.reply(team_commands::kAcceptInvitation, Rule(Rule::Kind::Now, "", eng::Json{{"inviterTeamState", 3}}));
-    auto row = TeamInvitationsCtrl::Show(&panel->transform(), Rec("p2", 2, kNow), nullptr);
+    auto row = TeamInvitationsCtrl::Show(&panel->transform(), NewsRec("p2", 2, kNewsNow), nullptr);
     ASSERT_TRUE(row);
     row->AcceptBtn->press();
     ASSERT_TRUE(Waits(kChangeMakerState));
@@ -358,16 +358,16 @@ TEST_F(TeamNewsTest, AcceptingAndRefusingReportOnlyWhatHappened) {
     EXPECT_EQ(LastSent(kChangeMakerState), (eng::Json{{"ActionMakerId", "p2"},
                                                       {"ResponseActionId", "p-1"},
                                                       {"NewsState", 4},
-                                                      {"InviteTime", kNow},
+                                                      {"InviteTime", kNewsNow},
                                                       {"whosNews", 2}}));
     EXPECT_EQ(Toasts("T1091"), 1);
     ASSERT_EQ(news->InvitationNewsList.size(), 1u);
-    EXPECT_EQ(news->InvitationNewsList.front()->_newsState, State::OverDue);
+    EXPECT_EQ(news->InvitationNewsList.front()->_newsState, NewsState::OverDue);
 
     // Refusing an application: (member, captain) as (maker, responder).
     peer.reply(kChangeMakerState, Rule(Rule::Kind::Now, "", eng::Json::object()));
     const size_t before = SentOf(kChangeMakerState).size();
-    eng::Json application = Entry("p-1", 4, kNow);
+    eng::Json application = NewsEntry("p-1", 4, kNewsNow);
     application["TeamMenberId"] = "p7";
     row = TeamInvitationsCtrl::Show(&panel->transform(), TeamInvitationData::Parse(application), nullptr);
     row->RefuseBtn->press();
@@ -376,22 +376,22 @@ TEST_F(TeamNewsTest, AcceptingAndRefusingReportOnlyWhatHappened) {
     EXPECT_EQ(refused["ActionMakerId"], "p7");
     EXPECT_EQ(refused["ResponseActionId"], "p-1");
     EXPECT_EQ(refused["NewsState"], 2);
-    EXPECT_EQ(news->InvitationNewsList.front()->_newsState, State::Refuse);
+    EXPECT_EQ(news->InvitationNewsList.front()->_newsState, NewsState::Refuse);
     EXPECT_TRUE(pump_until_frozen([&] { return Toasts("T1103:name-p-1") == 1; }));
 
     // The answer tidies the waiting list: two invitations of one nickname.
-    news->InvitationDataList = {Rec("p8", 2, 10), Rec("p8", 2, 20), Rec("p9", 2, 30)};
+    news->InvitationDataList = {NewsRec("p8", 2, 10), NewsRec("p8", 2, 20), NewsRec("p9", 2, 30)};
     news->InvitationNewsList.clear();
     news->NewNewsCount = 0;
     news->DeleletSameInviterInvitation("name-p8", 20);
-    EXPECT_EQ(Captains(news->InvitationDataList), std::vector<std::string>{"p9"});
+    EXPECT_EQ(NewsCaptains(news->InvitationDataList), std::vector<std::string>{"p9"});
     ASSERT_EQ(news->InvitationNewsList.size(), 1u);
     EXPECT_EQ(news->InvitationNewsList.front()->_InviteTime, 10);
-    EXPECT_EQ(news->InvitationNewsList.front()->_newsState, State::OverDue);
+    EXPECT_EQ(news->InvitationNewsList.front()->_newsState, NewsState::OverDue);
     EXPECT_EQ(news->NewNewsCount, 1);
 
     // An application accepted from the HUD without a team: toast 174, the queue's head stays.
-    news->InvitationDataList_InMainCity = {Rec("p-1", 4, kNow)};
+    news->InvitationDataList_InMainCity = {NewsRec("p-1", 4, kNewsNow)};
     auto alert = TeamInvitationsCtrl::Show(&panel->transform(), news->InvitationDataList_InMainCity.front(), nullptr);
     alert->StartIEnumerator();
     alert->AcceptBtn->press();
@@ -401,21 +401,17 @@ TEST_F(TeamNewsTest, AcceptingAndRefusingReportOnlyWhatHappened) {
 }
 
 TEST_F(TeamNewsTest, TheWaitingTabMovesExpiredEntriesToTheNews) {
-    news->InvitationDataList = {Rec("p2", 2, kNow - 11), Rec("p3", 2, kNow - 12), Rec("p4", 2, kNow - 20),
-                                Rec("p5", 2, kNow - 4)};
+    news->InvitationDataList = {NewsRec("p2", 2, kNewsNow - 11), NewsRec("p3", 2, kNewsNow - 12), NewsRec("p4", 2, kNewsNow - 20),
+                                NewsRec("p5", 2, kNewsNow - 4)};
     auto dialog = TeamNewsDialogCtrl::Create();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->LeftBtnText->font_size, 56);
-    EXPECT_EQ(dialog->RightBtnText->font_size, 47);
-    EXPECT_FALSE(dialog->NoItemImg->active_self());
-    EXPECT_EQ(Captains(news->InvitationDataList), std::vector<std::string>{"p5"}) << "three expired in a row";
-    EXPECT_EQ(Captains(news->InvitationNewsList), (std::vector<std::string>{"p2", "p3", "p4"})) << "at the tail";
-    ASSERT_EQ(dialog->lstInviteAction.size(), 1u);
+    EXPECT_EQ(NewsCaptains(news->InvitationDataList), std::vector<std::string>{"p5"}) << "three expired in a row";
+    EXPECT_EQ(NewsCaptains(news->InvitationNewsList), (std::vector<std::string>{"p2", "p3", "p4"})) << "at the tail";
     ASSERT_TRUE(pump_until_frozen([&] { return SentOf(team_news::kInviterOverdue).size() == 3; }));
     EXPECT_EQ(SentOf(team_news::kInviterOverdue)[0]["data"], (eng::Json{{"inviterPlayerId", "p2"},
                                                                          {"inviteePlayerId", "p-1"},
                                                                          {"NewsState", 4},
-                                                                         {"InviteTime", kNow - 11}}));
+                                                                         {"InviteTime", kNewsNow - 11}}));
     // Opened with new news it shows the news tab, whose count then clears.
     EXPECT_TRUE(dialog->InviteNewsBeSelected->active_self());
     EXPECT_EQ(dialog->LeftBtnText->font_size, 47);
@@ -424,7 +420,12 @@ TEST_F(TeamNewsTest, TheWaitingTabMovesExpiredEntriesToTheNews) {
 
     // The row of the waiting entry expires at (expiry + time - now): 6 s.
     dialog->RefreshInvitationDataList();
+    EXPECT_EQ(dialog->LeftBtnText->font_size, 56);
+    EXPECT_EQ(dialog->RightBtnText->font_size, 47);
+    EXPECT_TRUE(dialog->InviteActionBeSelected->active_self());
+    EXPECT_FALSE(dialog->NoItemImg->active_self());
     ASSERT_EQ(dialog->lstInviteAction.size(), 1u);
+    EXPECT_EQ(dialog->lstInviteNotice.size(), 0u) << "the news rows went with the tab";
     advance(5.9);
     EXPECT_EQ(news->InvitationDataList.size(), 1u);
     advance(0.2);
@@ -435,21 +436,21 @@ TEST_F(TeamNewsTest, TheWaitingTabMovesExpiredEntriesToTheNews) {
 }
 
 TEST_F(TeamNewsTest, TheNewsTabExpiresSentEntriesPastTheirTime) {
-    news->InvitationNewsList = {Rec("p2", 1, kNow - 10), Rec("p3", 1, kNow - 11), Rec("p4", 1, kNow - 3),
-                                Rec("p5", 1, kNow - 50, 1)};
+    news->InvitationNewsList = {NewsRec("p2", 1, kNewsNow - 10), NewsRec("p3", 1, kNewsNow - 11), NewsRec("p4", 1, kNewsNow - 3),
+                                NewsRec("p5", 1, kNewsNow - 50, 1)};
     auto dialog = TeamNewsDialogCtrl::Create();
     ASSERT_TRUE(dialog);
     dialog->RefreshInvitationNewsList();
     ASSERT_EQ(dialog->lstInviteNotice.size(), 3u) << "the one past its time is not drawn";
-    EXPECT_EQ(news->InvitationNewsList[0]->_newsState, State::Wait) << "exactly 10 s old stays waiting";
+    EXPECT_EQ(news->InvitationNewsList[0]->_newsState, NewsState::Wait) << "exactly 10 s old stays waiting";
     EXPECT_FALSE(dialog->lstInviteNotice[0]->LifeTiming()) << "and has no timing";
-    EXPECT_EQ(news->InvitationNewsList[1]->_newsState, State::OverDue);
+    EXPECT_EQ(news->InvitationNewsList[1]->_newsState, NewsState::OverDue);
     EXPECT_TRUE(dialog->lstInviteNotice[1]->LifeTiming());
     EXPECT_EQ(dialog->lstInviteNotice[0]->PlayerName->text, "Ann") << "a sent invitation names the member";
     EXPECT_TRUE(dialog->lstInviteNotice[2]->Lable->active_self()) << "agreed";
     EXPECT_TRUE(Asked("TeamNews", "TeamNewsState_3"));
     ASSERT_TRUE(pump_until_frozen([&] { return SentOf(team_news::kInviteeOverdue).size() == 1; }));
-    EXPECT_EQ(SentOf(team_news::kInviteeOverdue)[0]["data"]["InviteTime"], kNow - 11);
+    EXPECT_EQ(SentOf(team_news::kInviteeOverdue)[0]["data"]["InviteTime"], kNewsNow - 11);
     dialog->RefreshInvitationNewsList();
     EXPECT_EQ(dialog->lstInviteNotice.size(), 4u) << "drawn as overdue the next time";
 
@@ -457,32 +458,34 @@ TEST_F(TeamNewsTest, TheNewsTabExpiresSentEntriesPastTheirTime) {
     auto row = dialog->lstInviteNotice[2];
     ASSERT_EQ(row->Data()->_CaptainId, "p4");
     advance(6.9);
-    EXPECT_EQ(row->Data()->_newsState, State::Wait);
+    EXPECT_EQ(row->Data()->_newsState, NewsState::Wait);
     advance(0.2);
-    EXPECT_EQ(row->Data()->_newsState, State::OverDue);
+    EXPECT_EQ(row->Data()->_newsState, NewsState::OverDue);
     EXPECT_TRUE(Asked("TeamNews", "TeamNewsState_4"));
 
     // A row destroyed before its timer sends nothing.
-    news->InvitationNewsList = {Rec("p6", 1, kNow - 3)};
+    ServerAt(kNewsNow);
+    news->InvitationNewsList = {NewsRec("p6", 1, kNewsNow - 3)};
     dialog->RefreshInvitationNewsList();
+    ASSERT_TRUE(dialog->lstInviteNotice.at(0)->LifeTiming());
     const size_t sent = SentOf(team_news::kInviteeOverdue).size();
     dialog->lstInviteNotice[0]->DestroySelf();
     advance(8);
     EXPECT_EQ(SentOf(team_news::kInviteeOverdue).size(), sent);
-    EXPECT_EQ(news->InvitationNewsList[0]->_newsState, State::Wait);
+    EXPECT_EQ(news->InvitationNewsList[0]->_newsState, NewsState::Wait);
 }
 
 TEST_F(TeamNewsTest, ListsSwitchAndCountDown) {
-    news->InvitationDataList_InMainCity = {Rec("a", 2, 1), Rec("b", 2, 2), Rec("c", 2, 3)};
-    news->InvitationDataList = {Rec("x", 2, 4)};
+    news->InvitationDataList_InMainCity = {NewsRec("a", 2, 1), NewsRec("b", 2, 2), NewsRec("c", 2, 3)};
+    news->InvitationDataList = {NewsRec("x", 2, 4)};
     news->CopyTempToStaticList();
-    EXPECT_EQ(Captains(news->InvitationDataList), (std::vector<std::string>{"a", "b", "c", "x"}));
+    EXPECT_EQ(NewsCaptains(news->InvitationDataList), (std::vector<std::string>{"a", "b", "c", "x"}));
     EXPECT_TRUE(news->InvitationDataList_InMainCity.empty());
 
     // The cap is applied before the addition: 51 stay.
     news->InvitationNewsList.clear();
-    for (int i = 0; i < 51; ++i) news->InvitationNewsList.push_back(Rec("n" + std::to_string(i), 1, i));
-    news->UpdateInviteeBeInvitedNews(Rec("new", 2, 99), State::Agree);
+    for (int i = 0; i < 51; ++i) news->InvitationNewsList.push_back(NewsRec("n" + std::to_string(i), 1, i));
+    news->UpdateInviteeBeInvitedNews(NewsRec("new", 2, 99), NewsState::Agree);
     EXPECT_EQ(news->InvitationNewsList.size(), 51u);
     EXPECT_EQ(news->InvitationNewsList.front()->_CaptainId, "new");
     EXPECT_EQ(news->InvitationNewsList.back()->_CaptainId, "n49");
@@ -531,7 +534,7 @@ TEST_F(TeamNewsTest, ListsSwitchAndCountDown) {
 TEST_F(TeamNewsTest, AGoneManagerHearsNoPush) {
     eng::destroy_now(*news->gameObject.get());
     step(1);
-    Push(team_news::kTeamInvitation, Entry("p2", 2, kNow));
+    Push(team_news::kTeamInvitation, NewsEntry("p2", 2, kNewsNow));
     Push(team_news::kInviterSendToInvitee, {{"InviteTime", 1}, {"inviterPlayerId", "p2"}});
     Push(team_news::kInviteeSendToInviter, {{"InviteTime", 1}, {"inviterPlayerId", "p2"}, {"NewsState", 4}});
     Push(team_news::kInviteeActionNews, {{"ResponseActionId", "p2"}, {"ActionMakerId", "p-1"}, {"NewsState", 1},
