@@ -136,6 +136,7 @@
 #include "services/team/TeamNewsViews.h"
 #include "services/coop/ActivityManager.h"
 #include "services/coop/ActivityRuleContentDialogCtrl.h"
+#include "services/coop/ActivityTipsPanleCtrl.h"
 #include "services/notice/NoticeCtrl.h"
 #include "services/notice/RollNoticeCtrl.h"
 #include "services/social/chat/MainSceneMiniChatDialog.h"
@@ -340,6 +341,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<TeamAlertBoxCountDown>();
     eng::rt::register_class<ActivityManager>();
     eng::rt::register_class<ActivityRuleContentDialogCtrl>();
+    eng::rt::register_class<ActivityTipsPanleCtrl>();
     eng::rt::register_class<RollNoticeCtrl>();
     eng::rt::register_class<NoticeCtrl>();
     eng::rt::register_class<NoticeTitleItemCtrl>();

@@ -16,7 +16,7 @@ std::string TeamRecordText(const eng::Json& map, const char* key) {
     return TeamRecordHas(map, key) ? ZRJson::ToText(map[key]) : std::string();
 }
 
-int TeamRecordInt(const eng::Json& map, const char* key) {
+int TeamInvitationInt(const eng::Json& map, const char* key) {
     return TeamRecordHas(map, key) ? eng::cs::parse_int32(ZRJson::ToText(map[key])) : 0;
 }
 
@@ -32,8 +32,8 @@ std::shared_ptr<TeamInvitationData> TeamInvitationData::Parse(const eng::Json& m
     data->_TeamMenberName = TeamRecordText(map, "TeamMenberName");
     data->_TeamMenberFightingNumber = TeamRecordText(map, "TeamMenberFightingNumber");
     data->_TeamMenberFaceId = TeamRecordText(map, "TeamMenberFaceId");
-    data->_newsState = static_cast<TeamNewsState>(TeamRecordInt(map, "newsState"));
-    data->_whosNews = static_cast<WhosNews>(TeamRecordInt(map, "WhosNews"));
+    data->_newsState = static_cast<TeamNewsState>(TeamInvitationInt(map, "newsState"));
+    data->_whosNews = static_cast<WhosNews>(TeamInvitationInt(map, "WhosNews"));
     if (TeamRecordHas(map, "InviteTime")) {
         const eng::Json& time = map["InviteTime"];
         if (!time.is_number_integer())
