@@ -37,7 +37,7 @@
 #include "modes/adventure/AdvPlayerCorpsSelectDialog.h"
 #include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
 #include "modes/collection/museum/screens/MuseumDialog.h"
-#include "services/TeamHeadCtrl.h"
+#include "services/team/TeamHeadCtrl.h"
 #include "battle/setup/BMonitorComp.h"
 #include "battle/setup/BattleController.h"
 #include "battle/setup/BattleCryFX.h"
@@ -135,8 +135,11 @@
 #include "services/social/chat/ChatSystem.h"
 #include "services/notice/AnnounceSystem.h"
 #include "services/team/TeamManager.h"
+#include "services/team/TeamNewsManagerCtrl.h"
+#include "services/team/TeamNewsViews.h"
 #include "services/coop/ActivityManager.h"
 #include "services/coop/ActivityRuleContentDialogCtrl.h"
+#include "services/coop/ActivityTipsPanleCtrl.h"
 #include "services/notice/NoticeCtrl.h"
 #include "services/notice/RollNoticeCtrl.h"
 #include "services/social/chat/MainSceneMiniChatDialog.h"
@@ -181,7 +184,7 @@
 #include "player/ResourceItem.h"
 #include "presentation/PresentationClasses.h"
 #include "player/HomeActivityBtn.h"
-#include "player/TeamInvitationsCtrl.h"
+#include "services/team/TeamInvitationsCtrl.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/social/chat/ChatDialog.h"
 #include "services/missions/DailyMissionGrid.h"
@@ -335,8 +338,13 @@ void RegisterAllClasses() {
     eng::rt::register_class<ChatSystem>();
     eng::rt::register_class<AnnounceSystem>();
     eng::rt::register_class<TeamManager>();
+    eng::rt::register_class<TeamNewsManagerCtrl>();
+    eng::rt::register_class<TeamNewsDialogCtrl>();
+    eng::rt::register_class<TeamInformationCtrl>();
+    eng::rt::register_class<TeamAlertBoxCountDown>();
     eng::rt::register_class<ActivityManager>();
     eng::rt::register_class<ActivityRuleContentDialogCtrl>();
+    eng::rt::register_class<ActivityTipsPanleCtrl>();
     eng::rt::register_class<RollNoticeCtrl>();
     eng::rt::register_class<NoticeCtrl>();
     eng::rt::register_class<NoticeTitleItemCtrl>();

@@ -30,8 +30,8 @@
 #include "player/PlayerModule.h"
 #include "player/ResSimpleItem.h"
 #include "player/ResourceModule.h"
-#include "player/TeamInvitationsCtrl.h"
 #include "services/team/TeamManager.h"
+#include "services/team/TeamInvitationsCtrl.h"
 #include "services/team/TeamNewsManagerCtrl.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
@@ -374,7 +374,7 @@ void HeadBannerCtrl::OnNewTeamMessage(std::shared_ptr<TeamInvitationData> data) 
 
 void HeadBannerCtrl::RemoveCertainTeamNewsAlert(const std::string& captainId) {
     auto it = std::find_if(AlertMsg.begin(), AlertMsg.end(), [&](const std::shared_ptr<TeamInvitationsCtrl>& a) {
-        return a && a->CurInvitationData && a->CurInvitationData->_CaptainId == captainId;
+        return a && a->CurInvitationData() && a->CurInvitationData()->_CaptainId == captainId;
     });
     if (it == AlertMsg.end()) return;
     if (!IsNone(*it)) (*it)->DestroySelf();

@@ -12,7 +12,7 @@
 #include "modes/adventure/AdvActivityBattleData.h"
 #include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "services/SessionManagers.h"
-#include "services/TeamHeadCtrl.h"
+#include "services/team/TeamHeadCtrl.h"
 #include "services/guidance/GuidanceSystemManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "framework/CompositeFormat.h"
 #include "framework/LogicUtils.h"
+#include "framework/StringHelper.h"
 #include "modes/arena/ArenaModule.h"
 #include "modes/arena/ArenaRankAwards.h"
 #include "modes/arena/ArenaUi.h"
@@ -40,21 +41,6 @@ std::optional<int32_t> ArenaResetHour() {
         eng::log::error(std::string("arena daily missions: no hour in \"") + *time + "\"");
         return std::nullopt;
     }
-}
-
-// Every backslash followed by "n" as stored becomes a line break.
-std::string ArenaLineBreaks(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 std::string ArenaValueText(const eng::Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
@@ -327,7 +313,7 @@ void ArenaRuleDialogCtrl::Init() {
     arena_ui::SetText(AwardTitleText, LANG(246));
     if (RawBg) EffectUtils::ShowBlurEffect(gameObject.get(), RawBg.get());
     if (std::optional<std::string> rule = arena_ui::ConfigValue(kRuleKey))
-        arena_ui::SetText(RuleContentText, ArenaLineBreaks(*rule));
+        arena_ui::SetText(RuleContentText, StringHelper::StoredLineBreaks(*rule));
     auto module = arena_ui::Module();
     if (!module || !AwardListContaienr) return;
     for (const auto& band : module->ArenaDailyRankAwardDataList())

@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "framework/LogicUtils.h"
+#include "framework/StringHelper.h"
 #include "net/RpcClient.h"
 #include "ui/core/UIRoot.h"
 #include "ui/effects/EffectUtils.h"
@@ -20,11 +21,6 @@ std::shared_ptr<ExpeditionRuleContentDiolagCtrl> ExpeditionRuleContentDiolagCtrl
     return dialog;
 }
 
-std::string ExpeditionRuleContentDiolagCtrl::WithLineBreaks(std::string text) {
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
-    return text;
-}
-
 void ExpeditionRuleContentDiolagCtrl::Init() {
     if (RulePanleTitleText) RulePanleTitleText->set_text(LANG(75));
     if (RuleContentTitleText) RuleContentTitleText->set_text(LANG(490));
@@ -35,7 +31,7 @@ void ExpeditionRuleContentDiolagCtrl::Init() {
         [weak](const eng::Json& reply) {
             auto self = weak.lock();
             if (!self || IsNone(self) || !self->RuleContentText) return;
-            self->RuleContentText->set_text(WithLineBreaks(LogicUtils::TryGetString(reply, "state")));
+            self->RuleContentText->set_text(StringHelper::StoredLineBreaks(LogicUtils::TryGetString(reply, "state")));
         },
         [](const std::string& error) { eng::log::error(std::string(kRuleCmd) + " failed: " + error); });
     eng::guarded("ExpeditionRuleContentDiolag blur", [&] { EffectUtils::ShowBlurEffect(gameObject.get(), RawBg.get()); });

@@ -20,7 +20,4 @@ public:
     void Init();
     // Gone at the end of the frame, without a hide animation.
     void OnClickClose();
-
-    // Each backslash followed by "n" becomes a line break.
-    static std::string WithLineBreaks(std::string text);
 };

@@ -28,6 +28,8 @@
 #include "services/reddot/RedDotManager.h"
 #include "services/missions/MissionDialog.h"
 #include "services/SessionManagers.h"
+#include "services/team/TeamNewsManagerCtrl.h"
+#include "services/team/TeamNewsViews.h"
 #include "services/social/friends/FriendView.h"
 #include "services/social/mail/MailBox.h"
 #include "services/unlocks/FunctionUnlockManager.h"

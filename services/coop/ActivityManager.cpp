@@ -8,12 +8,14 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "flow/core/Flow.h"
+#include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "framework/ZRPersistentScript.h"
 #include "modes/adventure/AdvActivityBattleData.h"
 #include "modes/adventure/AdvActivityBattleInfoDialogCtrl.h"
 #include "net/RpcClient.h"
 #include "services/coop/ActivityTimeManager.h"
+#include "services/coop/ActivityTipsPanleCtrl.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/reddot/RedDotNodes.h"
 #include "tilemap/TileUnitItem.h"
@@ -158,10 +160,24 @@ void ActivityManager::ShowOrRehreshActivityTipsIcon() {
         return DestoryActivityTipsIcon();
     }
     if (cmd == "Adventure" && !IsStage(curActivityData, ActivityStage::Fighting)) return DestoryActivityTipsIcon();
+    auto panel = TipsPanel();
+    if (!activityTipsIcon) {
+        eng::Transform* parent = activityTipsAnchor ? &activityTipsAnchor->transform() : UIRootCtrl::DefaultPanel();
+        panel = ActivityTipsPanleCtrl::Show(parent);
+        if (!panel) return;
+        activityTipsIcon = panel->gameObject;
+    }
+    if (panel) panel->RehreshUI(curActivityData, true);
+}
+
+std::shared_ptr<ActivityTipsPanleCtrl> ActivityManager::TipsPanel() const {
+    if (!activityTipsIcon) return nullptr;
+    return HotGameObjectExt::GetHotComponent<ActivityTipsPanleCtrl>(*activityTipsIcon.get());
 }
 
 void ActivityManager::DestoryActivityTipsIcon() {
-    if (activityTipsIcon) eng::destroy(*activityTipsIcon.get());
+    if (auto panel = TipsPanel()) panel->DestorySelf();
+    else if (activityTipsIcon) eng::destroy(*activityTipsIcon.get());
     activityTipsIcon = {};
 }
 
@@ -170,7 +186,7 @@ void ActivityManager::RefreshNewMapData(const std::shared_ptr<ActivityMapData>& 
 }
 
 void ActivityManager::RefreshActivityRemainTime() {
-    // The panel draws its own text once it is built; nothing to refresh without one.
+    if (auto panel = TipsPanel()) panel->RefreshCountDownText();
 }
 
 void ActivityManager::CheckMapItem() {

@@ -2,8 +2,8 @@
 // The co-operative map activity: the one script on the persistent object
 // "ActivityManager", which holds the current activity and its maps' data,
 // follows the four activity pushes while enabled, fetches the dynamic data,
-// puts the activity battles on the adventure map as flows and removes the
-// count-down tip panel where it does not belong.
+// puts the activity battles on the adventure map as flows, and shows the
+// count-down tip panel where it belongs.
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "net/NetEvent.h"
 #include "services/coop/ActivityData.h"
 
+class ActivityTipsPanleCtrl;
 class AdvActivityBattleData;
 class Flow;
 class TileUnitItem;
@@ -65,8 +66,10 @@ public:
     void GetActivityDynamicData(std::function<void()> done, bool getAllMapData);
     // With an activity held, the panel rules; otherwise the dynamic data first.
     static void ShowActivityInfo();
-    // The panel's removal rules by view and stage.
+    // The panel's removal rules by view and stage; where it stays, it is made
+    // when absent (under the anchor, else the default panel) and refilled.
     void ShowOrRehreshActivityTipsIcon();
+    std::shared_ptr<ActivityTipsPanleCtrl> TipsPanel() const;
     void DestoryActivityTipsIcon();
     void Init(eng::Ref<eng::SceneObject> anchor) { activityTipsAnchor = std::move(anchor); }
     void RefreshNewMapData(const std::shared_ptr<ActivityMapData>& mapData);

@@ -6,6 +6,7 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "framework/LogicUtils.h"
+#include "framework/StringHelper.h"
 #include "services/coop/ActivityData.h"
 #include "services/coop/ActivityManager.h"
 #include "ui/core/UIRoot.h"
@@ -27,20 +28,6 @@ std::shared_ptr<ActivityRuleContentDialogCtrl> ActivityRuleContentDialogCtrl::Sh
     return dialog;
 }
 
-std::string ActivityRuleContentDialogCtrl::RuleText(const std::string& stored) {
-    std::string text;
-    text.reserve(stored.size());
-    for (size_t i = 0; i < stored.size(); ++i) {
-        if (stored[i] == '\\' && i + 1 < stored.size() && stored[i + 1] == 'n') {
-            text += '\n';
-            ++i;
-        } else {
-            text += stored[i];
-        }
-    }
-    return text;
-}
-
 void ActivityRuleContentDialogCtrl::Init() {
     const auto& activity = ActivityManager::Instance().CurAcrivityData();
     if (!activity) {
@@ -57,7 +44,7 @@ void ActivityRuleContentDialogCtrl::Init() {
     if (RuleContentTitleText) RuleContentTitleText->text = LANG(76);
     const std::string* rule = row ? row->Find("ruleContent") : nullptr;
     if (!row) eng::log::error(std::string(ActivityData::kTable) + " has no row of activity " + activity->ActivityId());
-    if (RuleContentText) RuleContentText->text = rule ? RuleText(*rule) : std::string();
+    if (RuleContentText) RuleContentText->text = rule ? StringHelper::StoredLineBreaks(*rule) : std::string();
     if (RawBg && gameObject) EffectUtils::ShowBlurEffect(gameObject.get(), RawBg.get());
 }
 

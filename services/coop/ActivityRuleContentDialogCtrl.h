@@ -24,7 +24,4 @@ public:
     void Init();
     // Destroys the dialog's object.
     void OnClickClose();
-
-    // The stored text writes its line breaks as the two characters "\" "n".
-    static std::string RuleText(const std::string& stored);
 };

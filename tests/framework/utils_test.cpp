@@ -85,6 +85,15 @@ TEST_F(UtilsTest, JsonSpecialCharsAndReplaceChars) {
     EXPECT_THROW(StringHelper::ReplaceChars("abc", u"a", u""), eng::ArgumentError);
 }
 
+TEST_F(UtilsTest, StoredLineBreaksTurnBackslashNIntoLineBreaks) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{R"(a\nb)", "a\nb"}, {R"(a\\nb)", "a\\\nb"}, {R"(\n\n)", "\n\n"}, {R"(a\)", "a\\"}, {"", ""},
+                 {"a\nb", "a\nb"}, {R"(\\n)", "\\\n"}, {R"(n\)", "n\\"}};
+    for (const auto& c : cases) EXPECT_EQ(StringHelper::StoredLineBreaks(c.stored), c.shown) << c.stored;
+}
+
 TEST_F(UtilsTest, Vector3Texts) {
     EXPECT_EQ(ZRUtils::Vector3ToString({0.5f, -1.234f, 10}), ".50;-1.23;10.00");
     EXPECT_EQ(ZRUtils::Vector3ToString({0, -0.001f, 1.005f}), ".00;.00;1.01");  // halves away from zero

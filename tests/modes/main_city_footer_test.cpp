@@ -14,6 +14,8 @@
 #include "player/Player.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/SessionManagers.h"
+#include "services/team/TeamNewsViews.h"
+#include "tests/support/team_news_templates.h"
 #include "services/missions/TaskMiniItem.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/modes/main_city_fixture.h"
@@ -212,9 +214,23 @@ TEST_F(MainCityFooterTest, ButtonsWaitForIdleAndForwardOrExplain) {
         c.button->press();
         EXPECT_TRUE(pump_until([&] { return UIDriver::CurrentView() == c.view && !UIRoot::loading(); })) << c.view;
     }
+    // The news dialog takes the queued invitations first, then counts as open.
+    testing_support::team_news_templates::WriteTeamNewsTemplates(store);
+    TeamNewsManagerCtrl& news = TeamNewsManagerCtrl::GetInstance();
+    auto queued = std::make_shared<TeamInvitationData>();
+    queued->_CaptainId = "c-1";
+    news.InvitationDataList_InMainCity.push_back(queued);
     w->Btn_TeamMsg->press();
-    EXPECT_EQ(zr_calls::Count("TeamNewsDialogCtrl.Create"), 1);
-    EXPECT_TRUE(TeamNewsManagerCtrl::GetInstance().IsTeamNewOpen);
+    EXPECT_TRUE(news.InvitationDataList_InMainCity.empty());
+    ASSERT_EQ(news.InvitationDataList.size(), 1u);
+    EXPECT_EQ(news.InvitationDataList.front(), queued);
+    const eng::Transform* panel = UIRootCtrl::DefaultPanel();
+    ASSERT_TRUE(panel);
+    bool opened = false;
+    for (int i = 0; i < panel->child_count(); ++i)
+        opened = opened || HotGameObjectExt::GetHotComponent<TeamNewsDialogCtrl>(panel->child(i).owner()) != nullptr;
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(news.IsTeamNewOpen);
 }
 
 TEST_F(MainCityFooterTest, TheCampaignButtonGoesToTheLastMap) {
@@ -332,18 +348,19 @@ TEST_F(MainCityFooterTest, BadgesFollowTheirNodesUntilDisposed) {
         c.node->flag(false);
         EXPECT_FALSE(On(c.dot)) << c.dot->name();
     }
+    // The total is the waiting invitations plus the new news.
     TeamNewsManagerCtrl& news = TeamNewsManagerCtrl::GetInstance();
-    news.invitationCount = 2;
-    news.newNewsCount = 1;
-    news.RefreshBadges();
+    news.InvitationDataList = {std::make_shared<TeamInvitationData>(), std::make_shared<TeamInvitationData>()};
+    news.NewNewsCount = 1;
+    news.RefeshAllPoints();
     EXPECT_TRUE(On(w->GO_TeamNewsRedPoint));
     EXPECT_EQ(w->Text_TeamNewsLable->text, "3");
-    news.invitationCount = 0;
-    news.newNewsCount = 0;
-    news.RefreshBadges();
+    news.InvitationDataList.clear();
+    news.NewNewsCount = 0;
+    news.RefeshAllPoints();
     EXPECT_FALSE(On(w->GO_TeamNewsRedPoint)) << "a count of 0 hides it though the node is set";
-    news.invitationCount = 1;
-    news.RefreshBadges();
+    news.InvitationDataList = {std::make_shared<TeamInvitationData>()};
+    news.RefeshAllPoints();
     EXPECT_TRUE(On(w->GO_TeamNewsRedPoint));
     RedDotManager::teamNotice().flag(false);
     EXPECT_FALSE(On(w->GO_TeamNewsRedPoint));

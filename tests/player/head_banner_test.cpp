@@ -27,7 +27,7 @@
 #include "modes/ModeDialogs.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/ResourceItem.h"
-#include "player/TeamInvitationsCtrl.h"
+#include "services/team/TeamInvitationsCtrl.h"
 #include "services/team/TeamHooks.h"
 #include "tests/support/team_records.h"
 #include "tests/support/tilemap_grid.h"
@@ -540,7 +540,7 @@ protected:
         const eng::Transform& box = bar.TeamInvitationContainerGo->transform();
         for (int i = 0; i < box.child_count(); ++i)
             if (auto a = HotGameObjectExt::GetHotComponent<TeamInvitationsCtrl>(box.child(i).owner()))
-                captains.push_back(a->CurInvitationData->_CaptainId);
+                captains.push_back(a->CurInvitationData()->_CaptainId);
         return captains;
     }
     // The local player "p-1" (user "u-p-1") leads a team with `other`.
@@ -566,7 +566,7 @@ TEST_F(HeadBannerTeamTest, InvitationsReachTheBarThroughTheNewsCallbacksAndGoByC
     step(1);
     EXPECT_EQ(AlertCaptains(*bar), (std::vector<std::string>{"c-1", "c-2", "c-1"}));
     ASSERT_EQ(bar->AlertMsg.size(), 3u);
-    EXPECT_TRUE(bar->AlertMsg[0]->countDownStarted) << "each alert starts its auto-hide count-down";
+    EXPECT_TRUE(bar->AlertMsg[0]->IsAlert && bar->AlertMsg[0]->Sequence()) << "each alert starts its auto-hide count-down";
 
     bar->RemoveCertainTeamNewsAlert("c-1");
     step(1);
@@ -600,6 +600,77 @@ TEST_F(HeadBannerTeamTest, AnInvitationDuringABattleIsDropped) {
     step(1);
     EXPECT_TRUE(bar->AlertMsg.empty());
     EXPECT_TRUE(AlertCaptains(*bar).empty());
+}
+
+// The bar's pop-up for an invitation pushed by the server, accepted: the join
+// and the answer report, with the heads of t_hero_unlock.
+class HeadBannerTeamNewsTest : public HeadBannerTeamTest {
+protected:
+    void Catalogue() override {
+        HeadBannerTeamTest::Catalogue();
+        for (auto& table : config.extra)
+            if (table.name == "t_hero_unlock")
+                table.rows = {{"3", "1", "n3", "0", "", "0", "m", "mr", "cs3"}, {"4", "2", "n4", "0", "", "0", "m", "mr", "cs4"}};
+    }
+};
+
+TEST_F(HeadBannerTeamNewsTest, AnInvitationPushedToTheMainCityIsShownAcceptedAndReported) {
+    auto bar = Start();
+    Manager()->ShowHeadFrameCommon({});
+    ViewChange("MainCity");
+    TeamNewsManagerCtrl& news = TeamNewsManagerCtrl::GetInstance();
+    std::vector<int> totals;
+    news.SetMainTotalCountAndDoCallBack([&](int n) { totals.push_back(n); });
+    EXPECT_EQ(totals, std::vector<int>{0});
+
+    const eng::Json invitation = {{"CaptainId", "p2"},        {"CaptainName", "Bob"},
+                                  {"CaptainFightingNumber", "1234"}, {"CaptainFaceId", "3"},
+                                  {"TeamMenberId", "p-1"},    {"TeamMenberName", "Ann"},
+                                  {"TeamMenberFightingNumber", "999"}, {"TeamMenberFaceId", "4"},
+                                  {"newsState", "3"},         {"WhosNews", "2"},
+                                  {"InviteTime", 1731636040}};
+    peer.send_push(team_news::kTeamInvitation, invitation);
+    ASSERT_TRUE(pump_until_frozen([&] { return bar->AlertMsg.size() == 1; }));
+    step(3);
+    auto alert = bar->AlertMsg[0];
+    ASSERT_TRUE(alert && alert->gameObject);
+    EXPECT_EQ(alert->gameObject->get<eng::LayoutRect>()->size_delta(), (eng::Vec2{600, 188}));
+    EXPECT_EQ(alert->InviterName->text, " Bob");
+    EXPECT_EQ(alert->InviterFightingNumber->text, ":1234");
+    EXPECT_EQ(alert->Lable->text, "L1086");
+    EXPECT_TRUE(TextureAsked("CardHead/cs3"));
+    ASSERT_TRUE(alert->Sequence()) << "its auto-hide is armed";
+    EXPECT_EQ(news.InvitationDataList_InMainCity.size(), 1u);
+
+    eng::Json mine = testing_support::TeamMemberRecord("p-1", "u-1", 1, "Ann");
+    eng::Json bob = testing_support::TeamMemberRecord("p2", "u-p2", 5, "Bob");
+    peer.reply(team_commands::kAcceptInvitation,
+               Rule(Rule::Kind::Now, "",
+                    eng::Json{{"inviterTeamState", 2},
+                              {"teamInfo", testing_support::TeamRecord("t9", "p2", {bob, mine})},
+                              {"teamLeaderLocalInfo", bob}}));
+    peer.reply(team_news::kChangeMakerState, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    alert->AcceptBtn->press();
+    EXPECT_FALSE(alert->Sequence()) << "the click cancels the auto-hide";
+    step(2);
+    EXPECT_FALSE(alert->gameObject) << "hidden and destroyed at the click";
+
+    ASSERT_TRUE(pump_until_frozen([&] { return !SentOf(team_news::kChangeMakerState).empty(); }));
+    EXPECT_EQ(SentOf(team_commands::kAcceptInvitation).at(0)["data"], (eng::Json{{"inviterPlayerId", "p2"}}));
+    EXPECT_TRUE(TeamManager::Instance().IsInTeam());
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "L1093"));
+    EXPECT_EQ(SentOf(team_news::kChangeMakerState)[0]["data"], (eng::Json{{"ActionMakerId", "p2"},
+                                                                           {"ResponseActionId", "p-1"},
+                                                                           {"NewsState", 1},
+                                                                           {"InviteTime", 1731636040},
+                                                                           {"whosNews", 2}}));
+    ASSERT_FALSE(news.InvitationNewsList.empty());
+    EXPECT_EQ(news.InvitationNewsList.front()->_CaptainName, "Bob");
+    EXPECT_EQ(news.InvitationNewsList.front()->_newsState, TeamInvitationData::TeamNewsState::Agree);
+    EXPECT_TRUE(news.InvitationDataList_InMainCity.empty()) << "the queue's head is gone";
+    news.SetMainTotalCountAndDoCallBack(nullptr);
+    EXPECT_EQ(totals.back(), 1) << "one new news";
+    ASSERT_TRUE(pump_until_frozen([&] { return log->has(eng::LogLevel::Info, "L1104"); }));
 }
 
 TEST_F(HeadBannerTeamTest, CreatingATeamAsksOnlyWithoutOneAndToastsOnlyWhatTheServerMade) {

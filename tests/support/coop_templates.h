@@ -4,6 +4,7 @@
 #include <string>
 
 #include "services/coop/ActivityRuleContentDialogCtrl.h"
+#include "services/coop/ActivityTipsPanleCtrl.h"
 #include "tests/support/award_templates.h"
 
 namespace testing_support::coop_templates {
@@ -23,8 +24,23 @@ inline tpl::Json RuleContentDialog() {
                  Label("RuleContentTitleText", "contentTitle"), Label("RuleContentText", "content")});
 }
 
+inline tpl::Json TipsPanle() {
+    using namespace tpl;
+    return Node("ActivityTipsPanle",
+                {Rect(300, 80),
+                 Script("ActivityTipsPanleCtrl",
+                        {{"ActivityStageImg", Ref("stage")},
+                         {"ActivityStageImgButton", Ref("stage")},
+                         {"ActivityCountDownText", Ref("countDown")},
+                         {"FoldButton", Ref("fold")}})},
+                {Node("ActivityStageImg", {Rect(), Type("Image"), Type("Button")}, {}, "stage"),
+                 Label("ActivityCountDownText", "countDown"),
+                 Node("FoldButton", {Rect(40, 40), Type("Image"), Type("Button")}, {}, "fold")});
+}
+
 inline void WriteCoopTemplates(const std::filesystem::path& store) {
     tpl::WriteTemplate(store, std::string(ActivityRuleContentDialogCtrl::kPath) + ".prefab", RuleContentDialog());
+    tpl::WriteTemplate(store, std::string(ActivityTipsPanleCtrl::kPath) + ".prefab", TipsPanle());
 }
 
 }  // namespace testing_support::coop_templates

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/award_templates.h"
+#include "tests/support/team_news_templates.h"
 
 namespace testing_support {
 
@@ -88,9 +89,7 @@ inline Json HomeActivityBtn() {
 inline Json CurveItem(const char* script) { return Node(script, {Rect(50, 50), Script(script)}); }
 inline Json FlyingResItem() { return Node("ResItem", {Rect(50, 50)}, {award_templates::ScriptImage("icon")}); }
 
-inline Json TeamInvitations() {
-    return Node("TeamInvitations", {Rect(600, 188), Script("TeamInvitationsCtrl")}, {}, "root");
-}
+inline Json TeamInvitations() { return team_news_templates::TeamInvitations(); }
 
 }  // namespace hud_templates
 

@@ -947,6 +947,12 @@ std::string DevWorld::config_database(const std::string& language) {
         "INSERT INTO t_config VALUES ('language', '" + language + "');"
         // the roll notices' speed and the views the marquee hides in
         "INSERT INTO t_config VALUES ('roll_notice_speed', '16');"
+        // the team news' timings
+        "INSERT INTO t_config VALUES ('max_invitation_msg', '50');"
+        "INSERT INTO t_config VALUES ('invite_action_expiry_time', '10');"
+        "INSERT INTO t_config VALUES ('invitation_new_expiry_time', '10');"
+        "INSERT INTO t_config VALUES ('only_one_invitation_display_time', '10');"
+        "INSERT INTO t_config VALUES ('have_more_invitation_display_time', '5');"
         "CREATE TABLE t_NoShowRollNoticeSences (route TEXT, isShow TEXT);"
         "INSERT INTO t_NoShowRollNoticeSences VALUES ('Battle', '0');" +
         // the endless cave's rows, inert unless the cave variant answers its requests

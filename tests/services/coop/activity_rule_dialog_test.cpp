@@ -37,15 +37,6 @@ protected:
     testing_support::UiRootScene ui;
 };
 
-TEST_F(ActivityRuleDialogTest, TheRuleTextTurnsBackslashNIntoLineBreaks) {
-    const struct {
-        const char* stored;
-        const char* shown;
-    } cases[] = {{R"(a\nb)", "a\nb"}, {R"(a\\nb)", "a\\\nb"}, {R"(\n\n)", "\n\n"}, {R"(a\)", "a\\"}, {"", ""},
-                 {"a\nb", "a\nb"}};
-    for (const auto& c : cases) EXPECT_EQ(ActivityRuleContentDialogCtrl::RuleText(c.stored), c.shown) << c.stored;
-}
-
 TEST_F(ActivityRuleDialogTest, TheDialogShowsTheCurrentActivitysRow) {
     ActivityManager::Instance().curActivityData = ActivityData::Parse({{"activity_id", "act7"}, {"activity_stage", 1}});
     auto dialog = ActivityRuleContentDialogCtrl::Show();
