@@ -81,6 +81,7 @@
 #include "modes/domain/parlo/ParloViews.h"
 #include "modes/domain/parlo/ParloDialog.h"
 #include "modes/domain/parlo/ParloPages.h"
+#include "modes/domain/DomainItem.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/maincity/MainCityFiledController.h"
 #include "modes/adventure/AdvOtherPlayerItem.h"
@@ -552,6 +553,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<ParloContactsPage>();
     eng::rt::register_class<ParloFriendItem>();
     eng::rt::register_class<ParloApplyItem>();
+    eng::rt::register_class<DomainItem>();
     eng::rt::register_class<HookForceRewardDialog>();
     eng::rt::register_class<HookGetRewardViewCtrl>();
     eng::rt::register_class<ExpeditionRuleContentDiolagCtrl>();

@@ -25,7 +25,7 @@ namespace {
 
 using namespace parlo_testing;
 
-constexpr int64_t kTabsNow = 1'800'000'000;
+constexpr int64_t kParloTabsNow = 1'800'000'000;
 
 // Five characters, each writing one event "f<k>" of two messages.
 class ParloTabsTest : public ParloDialogFixture {
@@ -58,7 +58,7 @@ protected:
         // The answer bubbles show the player's head.
         Modules::PlayerModule()->OnEnter();
         Modules::PlayerModule()->ProcessDefaultRespond({{"t_player", {{"player_id", "p1"}, {"_id", "p1"}, {"today_online_time", 0}}}});
-        eng::wall_clock::set_manual(kTabsNow * 1000);
+        eng::wall_clock::set_manual(kParloTabsNow * 1000);
         peer.reply(parlo_commands::kTryActiveEvent, Rule(Rule::Kind::Now, "", eng::Json{{"success", false}}));
         peer.reply(parlo_commands::kRedBot, Rule(Rule::Kind::Now, "", eng::Json{{"resp", false}}));
     }
@@ -70,7 +70,7 @@ protected:
     }
     static eng::Json Init(eng::Json contents = eng::Json::array(), eng::Json contacts = eng::Json::array(),
                           eng::Json applies = eng::Json::array()) {
-        return {{"parlo", {{"time", kTabsNow + 1000}}},
+        return {{"parlo", {{"time", kParloTabsNow + 1000}}},
                 {"contents", std::move(contents)},
                 {"contacts", std::move(contacts)},
                 {"applies", std::move(applies)}};
