@@ -30,7 +30,7 @@ namespace {
 using carddraw_testing::CardDrawTest;
 using carddraw_testing::Rule;
 using View = DivinationView;
-constexpr float kFrame = 1.0f / 45;
+constexpr float kDivinationFrame = 1.0f / 45;
 
 class DivinationViewTest : public CardDrawTest {
 protected:
@@ -145,15 +145,15 @@ TEST_F(DivinationViewTest, ThePackListBuildsTheGroupsInPlaceAndSelectsPackOne) {
     screen->CatToggles()[1]->set_is_on(true);
     EXPECT_EQ(screen->SelectedPack()->BagId(), "2");
     EXPECT_FALSE(w.GO_StarEffect->active_self());
-    step(34, kFrame);  // 0.756 s
+    step(34, kDivinationFrame);  // 0.756 s
     EXPECT_NEAR(container.local_position().x, -1078 + (1028 + 1078) * 0.25f, 30) << "eased: a quarter at half time";
-    step(24, kFrame);  // 1.29 s
+    step(24, kDivinationFrame);  // 1.29 s
     EXPECT_TRUE(w.GO_CloudEffect->active_self());
-    step(2, kFrame);  // 1.33 s
+    step(2, kDivinationFrame);  // 1.33 s
     EXPECT_FALSE(w.GO_CloudEffect->active_self());
-    step(10, kFrame);  // 1.56 s
+    step(10, kDivinationFrame);  // 1.56 s
     EXPECT_FLOAT_EQ(container.local_position().x, 1028);
-    step(25, kFrame);
+    step(25, kDivinationFrame);
     EXPECT_EQ(screen->MiddleCatObject()->transform().local_position(), View::kMiddleCatDown);
     EXPECT_EQ(Lantern(screen->Cat2())->name(), "Lanterns_On");
     // Cat 1's toggle, still on, switched off: any change selects its pack;
@@ -161,7 +161,7 @@ TEST_F(DivinationViewTest, ThePackListBuildsTheGroupsInPlaceAndSelectsPackOne) {
     screen->CatToggles()[0]->set_is_on(false);
     EXPECT_EQ(screen->SelectedPack()->BagId(), "1");
     EXPECT_TRUE(w.GO_CloudEffect->active_self());
-    step(92, kFrame);
+    step(92, kDivinationFrame);
     EXPECT_EQ(screen->MiddleCatObject()->transform().local_position(), View::kMiddleCatUp);
     EXPECT_TRUE(w.GO_StarEffect->active_self());
 
@@ -273,14 +273,14 @@ TEST_F(DivinationViewTest, AGrantedDrawPlaysTheSceneShellCoinsRevealAndDisplayIn
     EXPECT_FALSE(w.GO_DivinationAnimPanle->active_self());
 
     // The scene loads on the next frame; the camera plays its flight through.
-    step(1, kFrame);
+    step(1, kDivinationFrame);
     ASSERT_TRUE(SceneLoaded());
     EXPECT_EQ(eng::Scenes::active().name(), View::kScene);
     EXPECT_FALSE(w.GO_MainContent->active_self());
     EXPECT_FLOAT_EQ(w.GO_Cat1->transform().local_position().y, View::kCatLift);
     ASSERT_TRUE(screen->ShellImage());
     EXPECT_EQ(screen->ShellImage()->sprite->name(), "btn10s") << "the ten-draw sprite for three records";
-    step(30, kFrame);
+    step(30, kDivinationFrame);
     ASSERT_TRUE(w.GO_CatTips->active_self());
     EXPECT_TRUE(w.GO_DivinationAnimPanle->active_self());
     EXPECT_EQ(w.Text_CatTips->text, "457");
@@ -289,12 +289,12 @@ TEST_F(DivinationViewTest, AGrantedDrawPlaysTheSceneShellCoinsRevealAndDisplayIn
     Pointer(w, eng::EventTriggerType::PointerDown);
     EXPECT_EQ(w.Text_CatTips->text, "458");
     EXPECT_TRUE(w.GO_TruthleShellShakeAnim->get_in_children<eng::Animator>(true)->get_bool("startShake"));
-    step(13, kFrame);
+    step(13, kDivinationFrame);
     Pointer(w, eng::EventTriggerType::PointerUp);
     EXPECT_TRUE(w.GO_TruthleShellShakeAnim->get_in_children<eng::Animator>(true)->get_bool("startShake"));
-    step(30, kFrame);  // 0.96 s
+    step(30, kDivinationFrame);  // 0.96 s
     EXPECT_FALSE(screen->CoinOne()->owner().active_self());
-    step(3, kFrame);  // 1.02 s
+    step(3, kDivinationFrame);  // 1.02 s
     EXPECT_TRUE(screen->CoinOne()->owner().active_self()) << "three records: the single spatter";
     EXPECT_FALSE(screen->CoinTen()->owner().active_self());
     EXPECT_FALSE(w.Btn_TurtleShell->owner().active_self());
@@ -302,16 +302,16 @@ TEST_F(DivinationViewTest, AGrantedDrawPlaysTheSceneShellCoinsRevealAndDisplayIn
 
     // The second flight starts the ten clip's length less 2 s later.
     const auto Flights = [&] { return screen->CameraAnim()->played_states(); };
-    step(43, kFrame);  // 0.96 s
+    step(43, kDivinationFrame);  // 0.96 s
     EXPECT_TRUE(Flights().empty());
-    step(3, kFrame);
+    step(3, kDivinationFrame);
     EXPECT_EQ(Flights(), std::vector<std::string>{View::kCameraState2});
-    step(30, kFrame);
+    step(30, kDivinationFrame);
     // Played through: the screen is back, the scene goes.
     EXPECT_FLOAT_EQ(w.GO_Cat1->transform().local_position().y, 0);
     EXPECT_TRUE(w.GO_MainContent->active_self());
     EXPECT_FALSE(w.GO_DivinationAnimPanle->active_self());
-    step(2, kFrame);
+    step(2, kDivinationFrame);
     EXPECT_FALSE(SceneLoaded());
 
     // The reveal: one pop-up per record in order (a record without its own
@@ -324,7 +324,7 @@ TEST_F(DivinationViewTest, AGrantedDrawPlaysTheSceneShellCoinsRevealAndDisplayIn
         EXPECT_EQ(alert->ownState, i == 0 ? CardOwnedState::CARD_OWN_STATE_YES : CardOwnedState::CARD_OWN_STATE_NO);
         EXPECT_EQ(screen->QueuedRecords().size(), static_cast<size_t>(3 - i));
         alert->Destroy();
-        step(1, kFrame);
+        step(1, kDivinationFrame);
     }
     EXPECT_EQ(revealed, (std::vector<int>{1001, 1002, 1003}));
     ASSERT_TRUE(screen->AwardDisplay());
@@ -347,17 +347,17 @@ TEST_F(DivinationViewTest, AHoldReleasesAtItsEndTenRecordsSpatterTenAndSkipOpens
     for (int i = 0; i < 10; ++i) records.push_back(i == 4 ? "card" : "card,1002,1,1");
     Draw(*screen, DivinationType::Ten, Granted(records));
     ASSERT_TRUE(pump_until_frozen([&] { return screen->CameraAnim() != nullptr; })) << Errors();
-    step(30, kFrame);
+    step(30, kDivinationFrame);
     ASSERT_TRUE(w.GO_CatTips->active_self());
 
     // Held: the press timer finds the shell still pressed and leaves it.
     Pointer(w, eng::EventTriggerType::PointerDown);
-    step(135, kFrame);  // 3 s
+    step(135, kDivinationFrame);  // 3 s
     EXPECT_FALSE(screen->CoinTen()->owner().active_self()) << "a hold waits for its release";
     Pointer(w, eng::EventTriggerType::PointerUp);
     EXPECT_TRUE(screen->CoinTen()->owner().active_self());
     EXPECT_FALSE(screen->CoinOne()->owner().active_self());
-    step(90, kFrame);
+    step(90, kDivinationFrame);
     ASSERT_TRUE(pump_until_frozen([&] { return DivinationInfoAlertCtrl::_ins() != nullptr; }));
 
     // Skip in the first pop-up: the display at once with all ten, the short
@@ -379,7 +379,7 @@ TEST_F(DivinationViewTest, OneRecordShowsTheSingleSpriteAndTheSceneLeavesWhenThe
     ASSERT_TRUE(SceneLoaded());
     UIRoot::Return();
     ASSERT_TRUE(pump_until_frozen([] { return !UIRoot::loading(); }));
-    step(2, kFrame);
+    step(2, kDivinationFrame);
     EXPECT_FALSE(SceneLoaded());
     EXPECT_EQ(eng::RenderTexture::live_temporary_count(), before);
 }
