@@ -154,7 +154,7 @@ TEST_F(OtherStepsTest, TheOperatorsThatEndAtOnceDoTheirActionAndEndTheFlowByThei
     }
 }
 
-TEST_F(OtherStepsTest, TheNavigatingOperatorsOpenTheirViewsAtTheirMoment) {
+TEST_F(OtherStepsTest, AFlowOpeningWithTheImperialTombNavigatesToTheGuardView) {
     // A flow opening with the imperial tomb navigates: no step runs, nothing is
     // reported, and the close-down empties the cookie and opens the tomb.
     Cookie::SetPublic(OtherNode::kTombCookie, std::string("3_4"));
@@ -172,7 +172,10 @@ TEST_F(OtherStepsTest, TheNavigatingOperatorsOpenTheirViewsAtTheirMoment) {
     EXPECT_EQ(peer.requests_for(cmd::adv_flow_completed::kCommand).size(), completions);
     for (const auto& line : Trace()) EXPECT_EQ(line.find("after"), std::string::npos) << line;
     eng::destroy_now(*tomb->gameObject);
+}
 
+// (Apart from the tomb's case: the guard view it enters shows a map of its own.)
+TEST_F(OtherStepsTest, TheNavigatingOperatorsOpenTheirViewsAtTheirMoment) {
     // The dynasty unlock once the flow has finished: the tip, then the territory map.
     AnswerCompletion();
     auto dynasty = View({MakeFlow({Other(OtherNode::DynastyUnlock), Probe("after")})});
