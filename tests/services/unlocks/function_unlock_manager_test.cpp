@@ -358,10 +358,7 @@ TEST_F(FunctionUnlockTest, UnlockByIdReportsThenCallsBackThenQueuesThenRaisesThe
     const auto buildings = peer.requests_for(FunctionUnlockManager::kBuildingsCmd);
     ASSERT_EQ(buildings.size(), 1u);
     EXPECT_EQ(buildings[0]["data"], (eng::Json{{"unlockConfigId", "17"}}));
-    // The bounty board's checks ask its reset times again, each under a wait box.
-    const size_t bountyAsks = peer.requests_for(BountyListNode::kResetCmd).size();
-    EXPECT_GE(bountyAsks, 1u);
-    EXPECT_EQ(boxes.size(), boxesBefore + 1 + bountyAsks) << "the building request waits";
+    EXPECT_EQ(boxes.size(), boxesBefore + 1) << "the building request waits";
     EXPECT_EQ(OpenBoxes(), 0);
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "main city buildings: type 'b' skipped")) << "the city's scene read the map";
     EXPECT_TRUE(RedDotManager::bountyList().dirty());
@@ -370,8 +367,7 @@ TEST_F(FunctionUnlockTest, UnlockByIdReportsThenCallsBackThenQueuesThenRaisesThe
     bool called = false;
     M().UnlockFunctionByTask(std::string("nope"), [&] { called = true; });
     EXPECT_TRUE(called);
-    EXPECT_EQ(Sent().size(), 3u + 1u + 2u + 1u + bountyAsks)
-        << "with the city's badge and scene requests and module 12's start";
+    EXPECT_EQ(Sent().size(), 3u + 1u + 2u + 1u) << "with the city's badge and scene requests and module 12's start";
 }
 
 TEST_F(FunctionUnlockTest, OpeningTheTroopsRecountsEveryDeck) {
