@@ -10,7 +10,6 @@
 #undef des_encrypt
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <atomic>
 #include <cctype>
@@ -1466,13 +1465,6 @@ LocalServices::LocalServices(const std::filesystem::path& world)
     game.reply("main.logic_player.on_recvPlayerHeart",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                     eng::Json{{"RollDataBugVersion", 0}, {"StaticRollDataVersion", 0}}));
-    // The bounty board resets an hour from now; no mission runs.
-    game.reply("main.logic_bounty_list.on_getResetTime", [](const eng::Json&) {
-        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
-        return GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"resetTime", now + 3600}});
-    });
 }
 
 }  // namespace testing_support
