@@ -15,6 +15,7 @@
 #include "framework/Modules.h"
 #include "modes/modules/DomainModule.h"
 #include "tests/battle/view/settlement_fixture.h"
+#include "tests/support/team_news_templates.h"
 
 namespace {
 
@@ -142,6 +143,9 @@ TEST_F(SettlementContentsTest, TheExpeditionCardsShowTheirRatiosAndADeadHeroShow
 }
 
 TEST_F(SettlementContentsTest, TheCooperativeCountAndTheDamageRows) {
+    // The damage rows show the members' heads from their template.
+    testing_support::award_templates::WriteTemplate(store(), "BuildOut/ScenePrefabs/FinallyDialog/TeamHead.prefab",
+                                                    testing_support::team_news_templates::TeamHead());
     auto panel = Quiet();
     panel->RefreshCooperationUI({{"hasAward", "False"}, {"hasObtainChivalrous", "3"}, {"maxChivalrous", "10"},
                                  {"awardRes", {{"addResource", Common({{2, 1}})}}}});
