@@ -172,9 +172,8 @@ void EndlessCaveSceneCtrl::CloseMasks() {
 }
 
 void EndlessCaveSceneCtrl::RemoveResourceHandler() {
-    if (!resSubscribed_) return;
-    resSubscribed_ = false;
-    if (auto res = Modules::ResourceModule()) res->onChanged -= resChanged_;
+    if (auto res = resSubscribed_.lock()) res->onChanged -= resChanged_;
+    resSubscribed_.reset();
 }
 
 // ---------------------------------------------------------------- entry and exit
@@ -206,7 +205,7 @@ void EndlessCaveSceneCtrl::OnEnter(Done callback) {
     RemoveResourceHandler();
     if (auto res = Modules::ResourceModule()) {
         res->onChanged += resChanged_;
-        resSubscribed_ = true;
+        resSubscribed_ = res;
     }
     if (wrapper->Btn_TestConfirmButton)
         wrapper->Btn_TestConfirmButton->on_click.add_listener([self] {

@@ -26,6 +26,7 @@ class EndlessCaveRevivePlayerDialog;
 class EndlessCaveTileData;
 class TileUnitItem;
 class ResourceModel;
+class ResourceModule;
 namespace eng {
 struct PointerEventData;
 class Material;
@@ -199,7 +200,9 @@ private:
     eng::Delegate<void(const ResourceModel&)> resChanged_;
     // RefreshAwardBoxTips on the map host's onItemChanged, once per view.
     eng::Delegate<void()> boxTipsRefresher_;
-    bool resSubscribed_ = false;
+    // The module the handler was added to: the view may outlive the registry
+    // (an engine reset), and a destructor must not look it up.
+    std::weak_ptr<ResourceModule> resSubscribed_;
     // The floor request of the entry failed: the view is left at once.
     bool entryFailed_ = false;
     std::shared_ptr<eng::Material> grayMaterial_;

@@ -168,9 +168,11 @@ protected:
         log->clear();
     }
     void TearDown() override {
-        testing_support::DevOptions()->showMainCityTestBtn = false;
+        // After a reset in the body the options went with the scene.
+        if (!resetInBody) testing_support::DevOptions()->showMainCityTestBtn = false;
         AdventureViewTest::TearDown();
     }
+    bool resetInBody = false;
 
     static eng::Json FloorReply(int floor, eng::Json tiles) {
         eng::Json reply = Reply(Block(floor, std::move(tiles)));
@@ -467,6 +469,23 @@ TEST_F(CaveSceneTest, AViewDestroyedWithoutLeavingTakesItsResourceHandler) {
     EXPECT_EQ(res->onChanged.size(), before + 1);
     eng::destroy_now(*view->gameObject);
     view.reset();
+    EXPECT_EQ(res->onChanged.size(), before);
+}
+
+// A test's teardown empties the module registry before the engine reset
+// drops the current view; its last release must not look the module up.
+TEST_F(CaveSceneTest, AViewLeftCurrentWhenTheModulesAreGoneIsReleasedByTheReset) {
+    AnswerFloor(FloorReply(2, Floor()));
+    Stand("CaveTestOther");
+    auto res = Modules::Get<ResourceModule>();
+    const size_t before = res->onChanged.size();
+    auto view = EnterCave();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(UIRoot::current(), view);
+    view.reset();
+    Modules::Clear();
+    resetInBody = true;
+    eng::Engine::instance().reset();
     EXPECT_EQ(res->onChanged.size(), before);
 }
 
