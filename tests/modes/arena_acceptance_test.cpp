@@ -41,6 +41,7 @@
 #include "modes/rank/RankView.h"
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
+#include "tests/support/acceptance.h"
 #include "tests/support/acceptance_requests.h"
 #include "tests/support/arena_world.h"
 #include "tests/support/battle_start.h"
@@ -81,7 +82,7 @@ const std::string kArenaGuest = std::string(kArenaLogin) + "/" + LogonManagerCtr
 const std::string kArenaEnter = std::string(kArenaLogin) + "/Panels/AreaAnchor/AreaCtrl/" + AreaCtrl::kConfirmButton;
 constexpr const char* kArenaCityScene = "main.logic_main_city.on_getMainCityScene";
 
-class ArenaAcceptanceTest : public testing_support::EngineTest {
+class ArenaAcceptanceTest : public testing_support::EngineTest, protected testing_support::AcceptanceDriver {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -437,13 +438,6 @@ protected:
 
     // ---- helpers
 
-    bool WaitForView(const std::string& cmd) {
-        return pump.Pump([&] { return UIDriver::CurrentView() == cmd && !UIRoot::loading(); });
-    }
-    bool ClickWhenReady(const std::string& path) {
-        if (!pump.Pump([&] { return UIDriver::CanClick(path); })) return false;
-        return UIDriver::Click(path);
-    }
     // Taps the tile of the map unit tagged `tag`, once it can be tapped.
     bool TapUnit(const std::string& tag) {
         auto map = Dialogs::TilemapDialog();
@@ -452,24 +446,6 @@ protected:
         const int tile = unit->location();
         if (!CameraAtRest() || !pump.Pump([&] { return UIDriver::CanTapTile(tile) && OpenMasks().empty(); })) return false;
         return UIDriver::TapTile(tile);
-    }
-    // The map camera has stopped following the avatar: a tap picks the tile
-    // it was aimed at.
-    bool CameraAtRest() {
-        eng::Vec3 last{1e9f, 0, 0};
-        int still = 0;
-        return pump.Pump([&] {
-            ZRTMCamera* camera = ZRTileMapEngine::camera();
-            if (!camera) return false;
-            const eng::Vec3 now = camera->mapPosition();
-            still = now.x == last.x && now.y == last.y ? still + 1 : 0;
-            last = now;
-            return still >= 10;
-        });
-    }
-    static std::vector<std::string> OpenMasks() {
-        AlertLoading* mask = AlertLoading::Instance();
-        return mask ? mask->OpenIds() : std::vector<std::string>{};
     }
     static bool CloudShown() {
         auto cloud = Dialogs::CloudAnimDialog();
@@ -516,7 +492,6 @@ protected:
     std::unique_ptr<LocalServices> services;
     std::filesystem::path client_root, settings;
     std::unique_ptr<ZRClient> client;
-    testing_support::ClientPump pump;
     std::unique_ptr<testing_support::RequestSteps> steps;
 };
 

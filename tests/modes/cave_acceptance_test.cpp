@@ -44,6 +44,7 @@
 #include "presentation/ScreenEffects.h"
 #include "ui/bindings/generated/EndlessCave.h"
 #include "net/NetLog.h"
+#include "tests/support/acceptance.h"
 #include "tests/support/acceptance_requests.h"
 #include "tests/support/cave_world.h"
 #include "tests/support/client_factory.h"
@@ -78,7 +79,7 @@ const std::string kCaveEnter = std::string(kCaveLogin) + "/Panels/AreaAnchor/Are
 constexpr const char* kCaveCityScene = "main.logic_main_city.on_getMainCityScene";
 constexpr const char* kCaveMiracleFinished = "main.logic_adv_miracle_building.on_checkMiracleBuildingBuildFinished";
 
-class CaveAcceptanceTest : public testing_support::EngineTest {
+class CaveAcceptanceTest : public testing_support::EngineTest, protected testing_support::AcceptanceDriver {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -431,32 +432,6 @@ protected:
 
     // ---- helpers
 
-    bool WaitForView(const std::string& cmd) {
-        return pump.Pump([&] { return UIDriver::CurrentView() == cmd && !UIRoot::loading(); });
-    }
-    bool ClickWhenReady(const std::string& path) {
-        if (!pump.Pump([&] { return UIDriver::CanClick(path); })) return false;
-        return UIDriver::Click(path);
-    }
-    // Taps a tile once the camera rests, no flow runs and the tile takes a tap.
-    bool Tap(int tile) {
-        if (!CameraAtRest() || !pump.Pump([&] { return Settled() && UIDriver::CanTapTile(tile); })) return false;
-        return UIDriver::TapTile(tile);
-    }
-    bool CameraAtRest() {
-        eng::Vec3 last{1e9f, 0, 0};
-        int still = 0;
-        return pump.Pump([&] {
-            ZRTMCamera* camera = ZRTileMapEngine::camera();
-            if (!camera) return false;
-            const eng::Vec3 now = camera->mapPosition();
-            still = now.x == last.x && now.y == last.y ? still + 1 : 0;
-            last = now;
-            return still >= 10;
-        });
-    }
-    // No flow runs, no mask is open and the view is not loading.
-    static bool Settled() { return FlowManager::current() == nullptr && OpenMasks().empty() && !UIRoot::loading(); }
     static bool MapShown(int mapId) {
         return UIDriver::CurrentView() == EndlessCaveSceneCtrl::Command &&
                TilemapDialog::Current_Map_ID() == std::optional<std::string>(std::to_string(mapId));
@@ -489,10 +464,6 @@ protected:
             if (auto d = std::dynamic_pointer_cast<AwardReceiveDialog>(hot.lock())) return d;
         return nullptr;
     }
-    static std::vector<std::string> OpenMasks() {
-        AlertLoading* mask = AlertLoading::Instance();
-        return mask ? mask->OpenIds() : std::vector<std::string>{};
-    }
     // The step's requests of the cave and of the post's miracle-building
     // entry; the walks', flows' and presence reports around them are the map's.
     Commands CaveSteps() {
@@ -521,7 +492,6 @@ protected:
     std::unique_ptr<LocalServices> services;
     std::filesystem::path client_root, settings;
     std::unique_ptr<ZRClient> client;
-    testing_support::ClientPump pump;
     std::unique_ptr<testing_support::RequestSteps> steps;
     int campListeners = 0;
 };

@@ -37,6 +37,7 @@
 #include "modes/maincity/MainCityView.h"
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
+#include "tests/support/acceptance.h"
 #include "tests/support/acceptance_requests.h"
 #include "tests/support/battle_start.h"
 #include "tests/support/chapter_world.h"
@@ -102,7 +103,7 @@ StoryRow ReadStoryRow(const std::string& key) {
     return out;
 }
 
-class ChapterAcceptanceTest : public testing_support::EngineTest {
+class ChapterAcceptanceTest : public testing_support::EngineTest, protected testing_support::AcceptanceDriver {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -368,30 +369,6 @@ public:
         return box.lines().empty() ? "" : box.lines().front().Content;
     }
 
-    bool WaitForView(const std::string& view) {
-        return pump.Pump([&] { return UIDriver::CurrentView() == view && !UIRoot::loading(); });
-    }
-    bool ClickWhenReady(const std::string& path) {
-        if (!pump.Pump([&] { return UIDriver::CanClick(path); })) return false;
-        return UIDriver::Click(path);
-    }
-    bool Tap(int tile) {
-        if (!CameraAtRest() || !pump.Pump([&] { return Settled() && UIDriver::CanTapTile(tile); })) return false;
-        return UIDriver::TapTile(tile);
-    }
-    bool CameraAtRest() {
-        eng::Vec3 last{1e9f, 0, 0};
-        int still = 0;
-        return pump.Pump([&] {
-            ZRTMCamera* camera = ZRTileMapEngine::camera();
-            if (!camera) return false;
-            const eng::Vec3 now = camera->mapPosition();
-            still = now.x == last.x && now.y == last.y ? still + 1 : 0;
-            last = now;
-            return still >= 10;
-        });
-    }
-    static bool Settled() { return FlowManager::current() == nullptr && OpenMasks().empty() && !UIRoot::loading(); }
     static bool MapShown(int mapId) {
         return UIDriver::CurrentView() == AdventureView::Command &&
                TilemapDialog::Current_Map_ID() == std::optional<std::string>(std::to_string(mapId));
@@ -433,30 +410,11 @@ public:
         auto map = Dialogs::TilemapDialog();
         return map && map->LocalPlayerCtrl ? map->LocalPlayerCtrl->sprite()->locationTile() : -1;
     }
-    static std::vector<std::string> OpenMasks() {
-        AlertLoading* mask = AlertLoading::Instance();
-        return mask ? mask->OpenIds() : std::vector<std::string>{};
-    }
-    static bool HasToast(const std::string& text) {
-        for (AlertBoxMini* t : AlertBoxMini::Instances())
-            if (t->labelText && t->labelText->text == text) return true;
-        return false;
-    }
-    static bool InOrder(const Commands& list, const Commands& expected) {
-        auto at = list.begin();
-        for (const std::string& c : expected) {
-            at = std::find(at, list.end(), c);
-            if (at == list.end()) return false;
-            ++at;
-        }
-        return true;
-    }
     static std::string Text(const Commands& list) { return testing_support::CommandsText(list); }
 
     std::unique_ptr<LocalServices> services;
     std::filesystem::path client_root, settings;
     std::unique_ptr<ZRClient> client;
-    testing_support::ClientPump pump;
     std::unique_ptr<testing_support::RequestSteps> steps;
 };
 

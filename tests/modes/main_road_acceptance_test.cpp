@@ -46,6 +46,7 @@
 #include "modes/maincity/MainCityView.h"
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
+#include "tests/support/acceptance.h"
 #include "tests/support/battle_start.h"
 #include "tests/support/object_path.h"
 #include "tests/support/client_factory.h"
@@ -70,7 +71,7 @@ using testing_support::DevWorld;
 using testing_support::LocalServices;
 using testing_support::PathOf;
 using Rule = testing_support::GameServerPeer::Rule;
-using Commands = std::vector<std::string>;
+using testing_support::Commands;
 namespace city = testing_support::maincity_templates;
 
 constexpr std::array<uint8_t, 8> kKey{0x52, 0x19, 0xA4, 0x3C, 0x77, 0xE0, 0x0B, 0x96};
@@ -98,7 +99,7 @@ constexpr const char* kBattleClose = "BtnClose";
 using Sync = MultiPlayerSyncManager;
 using namespace BattleLogic;
 
-class MainRoadAcceptanceTest : public testing_support::EngineTest {
+class MainRoadAcceptanceTest : public testing_support::EngineTest, protected testing_support::AcceptanceDriver {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -680,48 +681,10 @@ protected:
         EXPECT_EQ(log->texts(eng::LogLevel::Error), expected);
     }
 
-    bool WaitForView(const std::string& cmd) {
-        return pump.Pump([&] { return UIDriver::CurrentView() == cmd && !UIRoot::loading(); });
-    }
-    bool ClickWhenReady(const std::string& path) {
-        if (!pump.Pump([&] { return UIDriver::CanClick(path); })) return false;
-        return UIDriver::Click(path);
-    }
-    static std::vector<std::string> OpenMasks() {
-        AlertLoading* mask = AlertLoading::Instance();
-        return mask ? mask->OpenIds() : std::vector<std::string>{};
-    }
-    static bool HasToast(const std::string& text) {
-        for (AlertBoxMini* t : AlertBoxMini::Instances())
-            if (t->labelText && t->labelText->text == text) return true;
-        return false;
-    }
-    // `expected` appears in `list` in this order (other requests may come between).
-    static bool InOrder(const Commands& list, const Commands& expected) {
-        auto at = list.begin();
-        for (const std::string& cmd : expected) {
-            at = std::find(at, list.end(), cmd);
-            if (at == list.end()) return false;
-            ++at;
-        }
-        return true;
-    }
-    static std::string Text(const Commands& list) {
-        std::string out;
-        for (const std::string& c : list) out += c + "\n";
-        return out;
-    }
-    static bool Contains(const Commands& list, const std::string& cmd) {
-        return std::find(list.begin(), list.end(), cmd) != list.end();
-    }
+    static std::string Text(const Commands& list) { return testing_support::CommandsText(list); }
+    static bool Contains(const Commands& list, const std::string& cmd) { return testing_support::HasCommand(list, cmd); }
     // The game server's requests from `from` on, the session's own traffic left out.
-    Commands Since(size_t from) const {
-        Commands out;
-        const auto all = services->game.requests();
-        for (size_t i = from; i < all.size(); ++i)
-            if (!testing_support::IsSessionTraffic(all[i].value("rpcCmd", ""))) out.push_back(all[i].value("rpcCmd", ""));
-        return out;
-    }
+    Commands Since(size_t from) const { return testing_support::CommandsSince(services->game, from); }
     // The requests since the last call.
     Commands Take() {
         const size_t now = services->game.requests().size();
@@ -733,7 +696,6 @@ protected:
     std::unique_ptr<LocalServices> services;
     std::filesystem::path client_root;
     std::unique_ptr<ZRClient> client;
-    testing_support::ClientPump pump;
     double shownAt = 0;
     size_t taken = 0;
     Commands pending;

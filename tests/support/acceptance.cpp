@@ -1,0 +1,76 @@
+#include "tests/support/acceptance.h"
+
+#include <algorithm>
+
+#include "app/UIDriver.h"
+#include "engine/math.h"
+#include "flow/core/FlowManager.h"
+#include "tilemap/ZRTileMapEngine.h"
+#include "tilemap/engine/ZRTMCamera.h"
+#include "ui/alerts/AlertWidgets.h"
+#include "ui/core/UIRoot.h"
+
+namespace testing_support {
+
+bool AcceptanceDriver::WaitForView(const std::string& cmd) const {
+    return pump.Pump([&] { return UIDriver::CurrentView() == cmd && !UIRoot::loading(); });
+}
+
+bool AcceptanceDriver::ClickWhenReady(const std::string& path) const {
+    if (!pump.Pump([&] { return UIDriver::CanClick(path); })) return false;
+    return UIDriver::Click(path);
+}
+
+bool AcceptanceDriver::CameraAtRest() const {
+    eng::Vec3 last{1e9f, 0, 0};
+    int still = 0;
+    return pump.Pump([&] {
+        ZRTMCamera* camera = ZRTileMapEngine::camera();
+        if (!camera) return false;
+        const eng::Vec3 now = camera->mapPosition();
+        still = now.x == last.x && now.y == last.y ? still + 1 : 0;
+        last = now;
+        return still >= 10;
+    });
+}
+
+bool AcceptanceDriver::Tap(int tile) const {
+    if (!CameraAtRest() || !pump.Pump([&] { return Settled() && UIDriver::CanTapTile(tile); })) return false;
+    return UIDriver::TapTile(tile);
+}
+
+bool AcceptanceDriver::Drag(const std::string& from, const std::string& to) const {
+    UIDriver::Script script;
+    script.AddDrag(from, to);
+    return pump.Pump([&] {
+        script.Step();
+        return script.Done();
+    });
+}
+
+std::vector<std::string> AcceptanceDriver::OpenMasks() {
+    AlertLoading* mask = AlertLoading::Instance();
+    return mask ? mask->OpenIds() : std::vector<std::string>{};
+}
+
+bool AcceptanceDriver::HasToast(const std::string& text) {
+    for (AlertBoxMini* t : AlertBoxMini::Instances())
+        if (t->labelText && t->labelText->text == text) return true;
+    return false;
+}
+
+bool AcceptanceDriver::InOrder(const Commands& list, const Commands& expected) {
+    auto at = list.begin();
+    for (const std::string& cmd : expected) {
+        at = std::find(at, list.end(), cmd);
+        if (at == list.end()) return false;
+        ++at;
+    }
+    return true;
+}
+
+bool AcceptanceDriver::Settled() {
+    return FlowManager::current() == nullptr && OpenMasks().empty() && !UIRoot::loading();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,40 @@
+#pragma once
+// What the whole-client acceptances share on top of the client pump: waiting
+// for a view, clicking once a path can be clicked, tapping a tile once the map
+// camera rests and nothing runs, dragging one object onto another, and reading the masks, toasts and request
+// order the steps assert. A fixture derives from it beside `EngineTest`.
+#include <string>
+#include <vector>
+
+#include "tests/support/acceptance_requests.h"
+#include "tests/support/client_pump.h"
+
+namespace testing_support {
+
+class AcceptanceDriver {
+public:
+    // The view `cmd` is current and done loading.
+    bool WaitForView(const std::string& cmd) const;
+    // Clicks `path` once it can be clicked; false when it never could.
+    bool ClickWhenReady(const std::string& path) const;
+    // The map camera stood still for ten frames: a tap picks the tile it aims at.
+    bool CameraAtRest() const;
+    // Taps a tile once the camera rests, no flow runs and the tile takes a tap.
+    bool Tap(int tile) const;
+    // Drags FROM onto TO as the host's --drag does, once the drag can start,
+    // and returns after the release.
+    bool Drag(const std::string& from, const std::string& to) const;
+
+    // The ids of the loading mask's open holds.
+    static std::vector<std::string> OpenMasks();
+    // A toast with exactly this text is on screen.
+    static bool HasToast(const std::string& text);
+    // `expected` appears in `list` in this order (others may come between).
+    static bool InOrder(const Commands& list, const Commands& expected);
+    // No flow runs, no mask is open and the view is not loading.
+    static bool Settled();
+
+    ClientPump pump;
+};
+
+}  // namespace testing_support
