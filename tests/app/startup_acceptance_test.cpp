@@ -45,6 +45,7 @@
 #include "services/social/chat/ChatSystem.h"
 #include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "services/unlocks/FunctionUnlockManager.h"
+#include "tests/support/acceptance.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/client_pump.h"
 #include "tests/support/engine_fixture.h"
@@ -80,7 +81,7 @@ std::vector<std::string> Commands(const std::vector<eng::Json>& records) {
     return out;
 }
 
-class StartupAcceptanceTest : public testing_support::EngineTest {
+class StartupAcceptanceTest : public testing_support::EngineTest, protected testing_support::AcceptanceDriver {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -105,13 +106,6 @@ protected:
 
     bool Pump(const std::function<bool()>& pred, double realSeconds = 20) { return pump.Pump(pred, realSeconds); }
 
-    bool WaitForView(const std::string& cmd) {
-        return Pump([&] { return UIDriver::CurrentView() == cmd && !UIRoot::loading(); });
-    }
-    bool ClickWhenReady(const std::string& path) {
-        if (!Pump([&] { return UIDriver::CanClick(path); })) return false;
-        return UIDriver::Click(path);
-    }
     bool WaitForArea() {
         return Pump([&] {
             std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst();
@@ -152,7 +146,6 @@ protected:
     std::unique_ptr<LocalServices> services;
     std::filesystem::path client_root;
     std::unique_ptr<ZRClient> client;
-    testing_support::ClientPump pump;
 };
 
 TEST_F(StartupAcceptanceTest, ANewGuestReachesTheMainCityAndARestartSignsInByItself) {

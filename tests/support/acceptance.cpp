@@ -1,8 +1,13 @@
 #include "tests/support/acceptance.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 
 #include "app/UIDriver.h"
+#include "app/login/AreaCtrl.h"
+#include "app/login/LoginView.h"
+#include "engine/log.h"
 #include "engine/math.h"
 #include "flow/core/FlowManager.h"
 #include "tilemap/ZRTileMapEngine.h"
@@ -46,6 +51,24 @@ bool AcceptanceDriver::Drag(const std::string& from, const std::string& to) cons
         script.Step();
         return script.Done();
     });
+}
+
+bool AcceptanceDriver::EnterAsGuest(const std::string& guest, const std::string& enter) {
+    if (!WaitForView(LoginView::Command) || !ClickWhenReady(guest)) return false;
+    if (!pump.Pump([&] {
+            std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst();
+            return panel && panel->initOver && UIDriver::CanClick(enter);
+        }))
+        return false;
+    if (!UIDriver::Click(enter)) return false;
+    pump.expectSession = true;
+    return true;
+}
+
+void AcceptanceDriver::PrintOnFailure(const eng::LogCapture& log, const GameServerPeer& game) {
+    for (const auto& e : log.entries())
+        if (e.level >= eng::LogLevel::Warning) std::fprintf(stderr, "LOG %s\n", e.text.c_str());
+    for (const std::string& c : CommandsSince(game, 0)) std::fprintf(stderr, "REQ %s\n", c.c_str());
 }
 
 std::vector<std::string> AcceptanceDriver::OpenMasks() {

@@ -9,6 +9,10 @@
 #include "tests/support/acceptance_requests.h"
 #include "tests/support/client_pump.h"
 
+namespace eng {
+class LogCapture;
+}
+
 namespace testing_support {
 
 class AcceptanceDriver {
@@ -24,6 +28,12 @@ public:
     // Drags FROM onto TO as the host's --drag does, once the drag can start,
     // and returns after the release.
     bool Drag(const std::string& from, const std::string& to) const;
+
+    // From the login view: the guest button GUEST, then the area panel's enter
+    // button ENTER once the panel is ready; the session is expected from then on.
+    bool EnterAsGuest(const std::string& guest, const std::string& enter);
+    // For a failed case: the warnings and errors logged and the world's requests.
+    static void PrintOnFailure(const eng::LogCapture& log, const GameServerPeer& game);
 
     // The ids of the loading mask's open holds.
     static std::vector<std::string> OpenMasks();

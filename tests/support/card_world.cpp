@@ -159,10 +159,14 @@ Rule PlayerState::LevelUp(const eng::Json& data) {
     if (gold_ < cost) return Refused("NO_RES");
     gold_ -= cost;
     card->second["card_level"] = target;
+    // The client reads an answer's resource rows at its top ("t_player_resource",
+    // the amounts now held) and the level-up's change from "subRes"
+    // ("type,id,count" entries taken).
     eng::Json rows = eng::Json::array();
     rows.push_back({{"player_id", pid_}, {"r_type", kGoldType}, {"r_id", kGoldId}, {"r_num", gold_}, {"r_num_max", 0},
                     {"s_param", ""}});
-    return Answer({{"subRes", {{"t_player_resource", rows}}}});
+    const std::string taken = std::to_string(kGoldType) + "," + std::to_string(kGoldId) + "," + std::to_string(cost);
+    return Answer({{"subRes", {{"subResource", {{"common", {taken}}}}}}, {"t_player_resource", rows}});
 }
 
 Rule PlayerState::Cards(const eng::Json& data) {

@@ -35,6 +35,7 @@
 #include "services/guidance/GuidanceSystemManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "services/unlocks/FunctionUnlockNotices.h"
+#include "tests/support/acceptance.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/client_pump.h"
 #include "tests/support/engine_fixture.h"
@@ -66,7 +67,7 @@ constexpr const char* kCityScene = MainCityTMSceneCtrl::kSceneCmd;
 
 eng::Json Module(int id) { return eng::Json{{"moduleId", id}}; }
 
-class TutorialAcceptanceTest : public testing_support::EngineTest {
+class TutorialAcceptanceTest : public testing_support::EngineTest, protected testing_support::AcceptanceDriver {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -273,27 +274,9 @@ protected:
         for (const auto& [id, steps] : table) out.push_back(id);
         return out;
     }
-    bool ClickWhenReady(const std::string& path) {
-        if (!pump.Pump([&] { return UIDriver::CanClick(path); })) return false;
-        return UIDriver::Click(path);
-    }
-    static std::vector<std::string> OpenMasks() {
-        AlertLoading* mask = AlertLoading::Instance();
-        return mask ? mask->OpenIds() : std::vector<std::string>{};
-    }
-    static bool InOrder(const std::vector<std::string>& list, const std::vector<std::string>& expected) {
-        auto at = list.begin();
-        for (const std::string& cmd : expected) {
-            at = std::find(at, list.end(), cmd);
-            if (at == list.end()) return false;
-            ++at;
-        }
-        return true;
-    }
 
     std::unique_ptr<LocalServices> services;
     std::unique_ptr<ZRClient> client;
-    testing_support::ClientPump pump;
 };
 
 TEST_F(TutorialAcceptanceTest, ANewPlayerIsGuidedFromTheFooterToTheCityAndIntoDivination) {
