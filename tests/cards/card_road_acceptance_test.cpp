@@ -31,6 +31,7 @@
 #include "cards/collection/CorpsInfoCtrl.h"
 #include "cards/screens/CardDetailView.h"
 #include "cards/screens/CardPropBtnHeroDetailPageCtrl.h"
+#include "cards/screens/PropertyItems.h"
 #include "cards/screens/UpgradeCardLevelDialog.h"
 #include "cards/widgets/CardStandardCardCtrl.h"
 #include "engine/audio.h"
@@ -222,7 +223,8 @@ public:
 
     // 6. The confirm: the sound before any answer, then the level-up, the
     // card's refresh and the power reports; the dialog hides, pc-1 is at 11,
-    // the gold at 500 and the level-up effect plays.
+    // the gold at 500, the level-up effect plays and the risen attributes'
+    // texts float half a second apart.
     void ConfirmTheLevelUp() {
         auto dialog = LevelDialog();
         ASSERT_TRUE(dialog);
@@ -247,6 +249,13 @@ public:
         EXPECT_EQ(ClientGold(), 500);
         EXPECT_EQ(services->cards->Gold(), 500);
         EXPECT_TRUE(view->levelEffect()) << "the level-up effect";
+        // Each risen attribute floats its text, the next half a second later.
+        ASSERT_TRUE(pump.Pump([&] { return RisenTexts(*view) >= 1; }));
+        const double first = eng::Time::time_double();
+        ASSERT_TRUE(pump.Pump([&] { return RisenTexts(*view) >= 2; }));
+        const double apart = eng::Time::time_double() - first;
+        EXPECT_GT(apart, 0.4);
+        EXPECT_LT(apart, 0.7);
         level = 11;
     }
 
@@ -368,6 +377,14 @@ protected:
     }
     static std::shared_ptr<UpgradeCardLevelDialog> LevelDialog() {
         return std::dynamic_pointer_cast<UpgradeCardLevelDialog>(CardDetailView::UpgradeCardLevelDialog());
+    }
+    // The attribute texts floating over the detail after a rise.
+    static size_t RisenTexts(CardDetailView& view) {
+        size_t n = 0;
+        for (const auto& c : view.wrapper()->GO_PropertyChange->children())
+            if (!c->destroyed())
+                if (auto p = HotGameObjectExt::GetHotComponent<PropertyDiolagCtrl>(*c); p && p->InfoText) ++n;
+        return n;
     }
     // The heap face shows the in-deck mark.
     static bool Marked(const CardGroupHeapListItem& item) {
