@@ -9,6 +9,7 @@
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tests/player/resource_fixture.h"
 #include "tools/dev/FastBattleDialogCtrl.h"
+#include "player/ResourceData.h"
 #include "tools/dev/GMDialog.h"
 #include "tools/dev/switches/Options.h"
 #include "ui/bindings/generated/MainCityScene.h"
@@ -48,6 +49,13 @@ protected:
             if (r["rpcCmd"] == cmd) out.push_back(r["data"]);
         return out;
     }
+    // Lines that are exactly `text`.
+    int Logged(LogLevel level, const std::string& text) const {
+        int n = 0;
+        for (const auto& e : log->entries())
+            if (e.level == level && e.text == text) ++n;
+        return n;
+    }
     std::shared_ptr<Options> options;
 };
 
@@ -80,7 +88,8 @@ TEST_F(GMDialogTest, TheBodyFollowsTheOptionAndTheBuildType) {
     EXPECT_EQ(sent[0].dump(), R"({"option":true,"config":true})");
 }
 
-TEST_F(GMDialogTest, TheNewCardsAreToastedAndErrorsLogged) {
+TEST_F(GMDialogTest, TheNewCardsAreToastedTheirResourcesAppliedAndErrorsLogged) {
+    UtilResManager::InitResManager();
     peer.reply(GMDialog::kGetCardHero,
                Rule(Rule::Kind::Now, "",
                     eng::Json{{"add_card_count", 3},
@@ -89,6 +98,9 @@ TEST_F(GMDialogTest, TheNewCardsAreToastedAndErrorsLogged) {
     ASSERT_TRUE(dialog && dialog->wrapper);
     Press(dialog->wrapper->Btn_testGetAllCard);
     ASSERT_TRUE(pump_until([&] { return Toasts("新加卡牌 3张") == 1; }));
+    auto gold = UtilResManagerFrame::inst()->pool().GetResourceData("p1", "5", "2");
+    ASSERT_TRUE(gold) << "the reply's resAdd is applied";
+    EXPECT_EQ(gold->num(), 1900);
     // An error is only logged, and the reply's callbacks outlive the dialog.
     peer.reply(GMDialog::kGetCardHero, Rule(Rule::Kind::Now, "no cards"));
     Press(dialog->wrapper->Btn_testGetAllCard);
@@ -156,7 +168,8 @@ TEST_F(GMDialogTest, TheNetworkTestSendsAHundredRequestsWithoutWaiting) {
     const size_t early = peer.requests_for(GMDialog::kNetTest).size();
     EXPECT_LT(early, 10u);
     ASSERT_TRUE(pump_until([&] { return peer.requests_for(GMDialog::kNetTest).size() == 100; }));
-    EXPECT_EQ(log->count(LogLevel::Warning, "start" + std::to_string(rpc->ServerTime())), 100);
+    EXPECT_EQ(Logged(LogLevel::Warning, "start" + std::to_string(rpc->ServerTime())), 100);
+    EXPECT_EQ(log->count(LogLevel::Warning, "start"), 100) << "no other start line";
     step(10);
     EXPECT_EQ(peer.requests_for(GMDialog::kNetTest).size(), 100u);
 
@@ -164,7 +177,7 @@ TEST_F(GMDialogTest, TheNetworkTestSendsAHundredRequestsWithoutWaiting) {
     peer.reply(GMDialog::kNetTest, Rule(Rule::Kind::Now, "", eng::Json::object()));
     Press(dialog->wrapper->Btn_Button);
     const std::string end = "end " + std::to_string(rpc->ServerTime());
-    EXPECT_TRUE(pump_until([&] { return log->count(LogLevel::Warning, end) == 100; }));
+    EXPECT_TRUE(pump_until([&] { return Logged(LogLevel::Warning, end) == 100; }));
 }
 
 TEST_F(GMDialogTest, TheDuelsTheToolsAndTheShopGoToTheirEntries) {
