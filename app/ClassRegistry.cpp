@@ -120,6 +120,7 @@
 #include "player/setting/SettingModelDialogs.h"
 #include "player/setting/SettingView.h"
 #include "tools/dev/GMDialog.h"
+#include "tools/dev/GMCtrl.h"
 #include "player/shop/RechargeShopCtrl.h"
 #include "services/activity/ActivityFirstRechargeCtrl.h"
 #include "services/activity/ActivityGrowFundCtrl.h"
@@ -307,6 +308,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<SettingChoseModelDialog>();
     eng::rt::register_class<SettingModelScoreUpDialog>();
     eng::rt::register_class<GMDialog>();
+    eng::rt::register_class<GMCtrl>();
     eng::rt::register_class<RechargeShopCtrl>();
     eng::rt::register_class<RechargeShopItem>();
     eng::rt::register_class<RechargeShopGiftItem>();

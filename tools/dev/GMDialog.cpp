@@ -16,6 +16,7 @@
 #include "services/coop/ActivityManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tools/dev/FastBattleDialogCtrl.h"
+#include "tools/dev/GMCtrl.h"
 #include "tools/dev/switches/Options.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/bindings/generated/MainCityScene.h"
@@ -156,10 +157,7 @@ void GMDialog::OnClickUnlockAll() {
     FunctionUnlockManager::Instance().TestUnlockAll();
 }
 
-void GMDialog::OnClickSuperMan() {
-    // The GM panel is not part of this client yet.
-    eng::log::warning("GMDialog: the GM panel is not available");
-}
+void GMDialog::OnClickSuperMan() { GMCtrl::Show(); }
 
 void GMDialog::OnclickNetTest() { StartCoroutine(NetTest()); }
 
