@@ -104,12 +104,6 @@ protected:
                                               {{"d1", "1", "村长", "npc", "0", "你好"}}}});
         LogicCacheNoHot::Clear();
     }
-    std::filesystem::path Config(const std::string& rel) const { return store / TilemapModule::ROOT_PATH / rel; }
-    void WriteConfig(const std::string& rel, const std::string& text) { tpl::WriteFile(Config(rel), text); }
-    static std::string Read(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     std::vector<std::string> SavedBytes() const {
         std::vector<std::string> out;
         for (const auto& f : kRoundTripFiles) out.push_back(Read(Config(f)));
@@ -121,35 +115,14 @@ protected:
         eng::PointerEventData data;
         button->OnPointerClick(data);
     }
-    static std::string Title(UIBase* item) {
-        eng::Transform* t = item && item->transform ? item->transform->find("title") : nullptr;
-        auto* text = t ? t->owner().get<eng::Text>() : nullptr;
-        return text ? text->text : "<none>";
-    }
-    void ClickBar(const std::string& title) {
-        EditMap::TopMenu& bar = *view->wrapper->top.get();
-        for (int i = 0; i < bar.Count(); ++i)
-            if (Title(bar.GetItemByIndex(i)) == title) {
-                Press(dynamic_cast<UIButton*>(bar.GetItemByIndex(i)));
-                step(2);
-                return;
-            }
-        ADD_FAILURE() << "no bar entry " << title;
-    }
-    void ChooseMenuEntry(const std::string& title) {
-        auto menu = std::dynamic_pointer_cast<EditMap::Menu>(UIRoot::popup());
-        ASSERT_TRUE(menu) << "no menu open";
-        for (int i = 0; i < menu->Count(); ++i)
-            if (Title(menu->GetItemByIndex(i)) == title) {
-                Press(dynamic_cast<UIButton*>(menu->GetItemByIndex(i)));
-                step(2);
-                return;
-            }
-        ADD_FAILURE() << "no menu entry " << title;
+    void Bar(const std::string& title) {
+        ClickBar(*view, title);
+        step(2);
     }
     void Save() {
-        ClickBar("文件");
-        ChooseMenuEntry("保存");
+        Bar("文件");
+        Entry("保存", true);
+        step(2);
     }
     // A primary click on `tile` through the map camera.
     void ClickTile(int tile) {
@@ -157,11 +130,6 @@ protected:
         ASSERT_NE(t, nullptr) << tile;
         eng::ui::PointerDriver driver([this] { step(1); });
         driver.click(testing_support::MapScreenPoint(t->mapPosition()));
-    }
-    void Wait(float seconds) {
-        const float before = eng::Time::time();
-        while (eng::Time::time() - before + 0.25f <= seconds) step(1, 0.25f);
-        while (eng::Time::time() - before < seconds) step(1, std::max(seconds - (eng::Time::time() - before), 1e-6f));
     }
     template <class D>
     static std::shared_ptr<D> Shown() {
@@ -184,9 +152,7 @@ protected:
 
     // Scenario steps 1 to 6: the whole edit, then the save.
     void EditAndSave() {
-        UIRoot::Forward(EditTileMapUIView::Command);
-        step(3);
-        view = std::dynamic_pointer_cast<EditTileMapUIView>(UIRoot::current());
+        view = Enter();
         ASSERT_TRUE(view && view->wrapper);
         ASSERT_TRUE(EditTileMapUIView::current());
         ASSERT_EQ(EditTileMapUIView::current()->id, "195");
@@ -258,13 +224,13 @@ protected:
         uid = made->uid;
 
         // Terrain on tiles 0 and 4.
-        ClickBar("路基");
+        Bar("路基");
         ClickTile(0);
         ClickTile(4);
-        ClickBar("事件");
+        Bar("事件");
 
         // The mission on the new unit, applied.
-        ClickBar("任务");
+        Bar("任务");
         auto missions = EditTileMapUIView::EditMissionDialog();
         ASSERT_TRUE(missions->shown() && missions->wrapper);
         missions->wrapper->add->onClick().invoke();
@@ -289,7 +255,7 @@ protected:
         step(2);
 
         // The variables grown to 4, the last named.
-        ClickBar("全局变量");
+        Bar("全局变量");
         auto variables = EditTileMapUIView::EditVariableDialog();
         ASSERT_TRUE(variables->shown());
         variables->wrapper->editBtn->onClick().invoke();
@@ -404,7 +370,7 @@ TEST_F(EditorRoundTripTest, WhatTheEditorSavesTheGameReadsBackFieldByField) {
 TEST_F(EditorRoundTripTest, TheConvertedMapReadsBackAtItsNewSizeWithItsUnitTerrainsAndFences) {
     EditAndSave();
     ASSERT_FALSE(HasFatalFailure());
-    ClickBar("转换");
+    Bar("转换");
     EXPECT_EQ(alert_testing::AlertText(), "确认转换？");
     alert_testing::ClickOk();
     step(2);

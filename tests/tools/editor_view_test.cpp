@@ -86,66 +86,8 @@ protected:
                                        {"t_map_item_info", {"id", "sortId", "mapId"}, {}}});
         LogicCacheNoHot::Clear();
     }
-    std::filesystem::path Config(const std::string& rel) const { return store / TilemapModule::ROOT_PATH / rel; }
-    void WriteConfig(const std::string& rel, const std::string& text) { tpl::WriteFile(Config(rel), text); }
-    static std::string Read(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    std::shared_ptr<EditTileMapUIView> Enter() {
-        UIRoot::Forward(EditTileMapUIView::Command);
-        step(3);
-        auto view = std::dynamic_pointer_cast<EditTileMapUIView>(UIRoot::current());
-        EXPECT_TRUE(view);
-        return view;
-    }
-    EditMap::TopMenu& Bar(EditTileMapUIView& view) { return *view.wrapper->top.get(); }
-    static std::string Title(UIBase* item) {
-        eng::Transform* t = item && item->transform ? item->transform->find("title") : nullptr;
-        auto* text = t ? t->owner().get<eng::Text>() : nullptr;
-        return text ? text->text : "<none>";
-    }
-    // The bar entry titled `title`, clicked as the pointer does.
-    void ClickBar(EditTileMapUIView& view, const std::string& title) {
-        EditMap::TopMenu& bar = Bar(view);
-        for (int i = 0; i < bar.Count(); ++i)
-            if (Title(bar.GetItemByIndex(i)) == title) {
-                eng::PointerEventData data;
-                dynamic_cast<UIButton*>(bar.GetItemByIndex(i))->OnPointerClick(data);
-                return;
-            }
-        ADD_FAILURE() << "no bar entry " << title;
-    }
-    static std::shared_ptr<EditMap::Menu> Popup() { return std::dynamic_pointer_cast<EditMap::Menu>(UIRoot::popup()); }
-    // The open menu's entry `title`: whether enabled, and clicked when `choose`.
-    static bool Entry(const std::string& title, bool choose = false) {
-        auto menu = Popup();
-        if (!menu) {
-            ADD_FAILURE() << "no menu open";
-            return false;
-        }
-        for (int i = 0; i < menu->Count(); ++i)
-            if (Title(menu->GetItemByIndex(i)) == title) {
-                auto* item = dynamic_cast<UIButton*>(menu->GetItemByIndex(i));
-                if (choose) {
-                    eng::PointerEventData data;
-                    item->OnPointerClick(data);
-                }
-                return item->enable();
-            }
-        ADD_FAILURE() << "no menu entry " << title;
-        return false;
-    }
     static std::vector<std::shared_ptr<TileUnit>> UnitsOn(int tile) {
         return EditTileMapUIView::current()->FindAll([tile](const TileUnit& u) { return u.location == tile; });
-    }
-    // Frames of at most a quarter second (the engine caps a frame's time),
-    // until the clock as the view reads it has moved by `seconds` at least.
-    void Wait(float seconds) {
-        const float before = eng::Time::time();
-        while (eng::Time::time() - before + 0.25f <= seconds) step(1, 0.25f);
-        while (eng::Time::time() - before < seconds) step(1, std::max(seconds - (eng::Time::time() - before), 1e-6f));
     }
     static bool UnitEditorShown() { return EditTileMapUIView::EditUnitDialog()->shown(); }
     void CloseUnitEditor() {
