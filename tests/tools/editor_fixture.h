@@ -51,6 +51,13 @@ protected:
         DialogTest::TearDown();
     }
 
+    // The main view's templates: the view, its menus, the variable editor and the markers.
+    void WriteMainViewTemplates() {
+        editor_templates::WriteMainView(store);
+        editor_templates::WriteMenu(store);
+        editor_templates::WriteVariableDialogs(store);
+        editor_templates::WriteGizmos(store);
+    }
     // The map layer's configuration folder in the project, and its files.
     std::filesystem::path Config(const std::string& rel) const { return store / TilemapModule::ROOT_PATH / rel; }
     void WriteConfig(const std::string& rel, const std::string& text) { award_templates::WriteFile(Config(rel), text); }

@@ -58,10 +58,7 @@ class EditorRoundTripTest : public testing_support::EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        et::WriteMainView(store);
-        et::WriteMenu(store);
-        et::WriteVariableDialogs(store);
-        et::WriteGizmos(store);
+        WriteMainViewTemplates();
         et::WriteImageDialogs(store);
         sdt::WriteConditionTemplates(store);
         sdt::WriteDialogueStepTemplates(store);
@@ -364,6 +361,8 @@ TEST_F(EditorRoundTripTest, WhatTheEditorSavesTheGameReadsBackFieldByField) {
     EXPECT_EQ(reader->values_config()->GetValue(3)->value, 0);
     EXPECT_EQ(reader->values_config()->GetValue(2)->name, "main1_6");
     ASSERT_EQ(reader->toggles_config()->Count(), 1);
+    EXPECT_EQ(reader->toggles_config()->GetToggle(0)->name, "t1");
+    EXPECT_TRUE(reader->toggles_config()->GetToggle(0)->toggle);
     EXPECT_EQ(Read(Config("globalToggleConfig.json")), R"({"toggles":[{"name":"t1","toggle":true}]})");
 }
 

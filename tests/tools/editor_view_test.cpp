@@ -48,10 +48,7 @@ class EditorViewTest : public testing_support::EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        et::WriteMainView(store);
-        et::WriteMenu(store);
-        et::WriteVariableDialogs(store);
-        et::WriteGizmos(store);
+        WriteMainViewTemplates();
         OpenMaps("m/e");
         WriteConfig("m/m195.json", MapFile("195", 10, 20,
                                                Unit("u0", 0, "Npc") + "," + Unit("u2", 2, "Box") + "," +

@@ -10,9 +10,11 @@
 #include "framework/HotGameObjectExt.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/ResourceData.h"
+#include "player/shop/RechargeView.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
 #include "tests/support/alert_box.h"
 #include "tests/support/award_dialog_templates.h"
+#include "tests/support/recharge_templates.h"
 #include "tools/dev/GMCtrl.h"
 #include "tools/dev/GMDialog.h"
 #include "ui/bindings/generated/MainCityScene.h"
@@ -40,7 +42,14 @@ protected:
         for (int i = 1; i <= extraRows; ++i) resourceRows.push_back(GMPanelResource("9", std::to_string(100 + i), "材料" + std::to_string(i)));
         BattleSetupTest::SetUp();
         testing_support::WriteAwardDialogTemplates(store());
+        testing_support::WriteRechargeTemplates(store());
         UtilResManager::InitResManager();
+    }
+    // The recharge view's tables, empty: the panel only goes there.
+    std::vector<testing_support::ConfigTable> ExtraTables() override {
+        return {testing_support::ConfigTable{"t_recharge_shop", {"id", "name", "desc", "costMoney", "icon"}, {}},
+                testing_support::ConfigTable{"t_activity_card", {"type", "goodsId", "award"}, {}},
+                testing_support::ConfigTable{"t_activity_lobby", {"activityType", "startDate"}, {}}};
     }
     std::shared_ptr<GMCtrl> Open() {
         auto panel = GMCtrl::Show();
@@ -112,6 +121,13 @@ TEST_F(GMPanelTest, TheCommonTicksGoInTheirOrderWithTheTypedAmountAsTextAndSucce
         return award != nullptr;
     }));
     EXPECT_EQ(award->txtTitle->text, "高富帅");
+
+    // A refusal is only logged: no second award dialog.
+    peer.reply(GMCtrl::kSuperman, Rule(Rule::Kind::Now, "拒绝发放"));
+    Press(*panel, "BtnSuperMan");
+    EXPECT_TRUE(pump_until([&] { return log->has(LogLevel::Error, "拒绝发放"); }));
+    step(2);
+    EXPECT_EQ(HotGameObjectExt::GetHotComponentsInChildren<AwardReceiveDialog>(UIRootCtrl::DefaultPanel()->owner(), false).size(), 1u);
 }
 
 TEST_F(GMPanelTest, WholeCategoriesAndTypedIdsMakeTheirEntries) {
@@ -258,6 +274,21 @@ TEST_F(GMPanelTest, TheGMDialogsButtonOpensThePanel) {
     const auto panels = HotGameObjectExt::GetHotComponentsInChildren<GMCtrl>(UIRootCtrl::DefaultPanel()->owner(), false);
     ASSERT_EQ(panels.size(), 1u);
     EXPECT_EQ(panels[0]->CountInput->text(), GMCtrl::kDefaultCount);
+}
+
+TEST_F(GMPanelTest, TheRechargeButtonGoesToTheRechargeViewAndCloseDestroysThePanel) {
+    auto panel = Open();
+    ASSERT_TRUE(panel);
+    Press(*panel, "BtnRecharge");
+    step(2);
+    ASSERT_FALSE(UIRoot::stack().empty());
+    EXPECT_EQ(UIRoot::stack().back()->cmd, RechargeView::Command);
+
+    panel = Open();
+    ASSERT_TRUE(panel);
+    Press(*panel, "BtnClose");
+    step(2);
+    EXPECT_TRUE(HotGameObjectExt::GetHotComponentsInChildren<GMCtrl>(UIRootCtrl::DefaultPanel()->owner(), true).empty());
 }
 
 class GMPanelBrowserTest : public GMPanelTest {
