@@ -15,9 +15,13 @@
 #include "tests/support/alert_box.h"
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/recharge_templates.h"
+#include "tilemap/TileGrid.h"
+#include "tilemap/TileUnitItem.h"
+#include "tilemap/TilemapDialog.h"
 #include "tools/dev/GMCtrl.h"
 #include "tools/dev/GMDialog.h"
 #include "ui/bindings/generated/MainCityScene.h"
+#include "ui/Dialogs.h"
 #include "ui/core/UIRoot.h"
 
 namespace {
@@ -100,9 +104,24 @@ protected:
     int extraRows = 0;
 };
 
-TEST_F(GMPanelTest, TheCommonTicksGoInTheirOrderWithTheTypedAmountAsTextAndSuccessShowsTheAwards) {
+TEST_F(GMPanelTest, TheCommonTicksGoInTheirOrderWithTheTypedAmountAsTextAndSuccessShowsTheAwardsAndRefreshesTheMap) {
     peer.reply(GMCtrl::kSuperman, Rule(Rule::Kind::Now, "",
                                        eng::Json{{"addResource", {{"common", card_testing::Gains({{5, 2, 1900, 1000}})}}}}));
+    // A loaded map with one unit view, renamed away from what its refresh names it.
+    auto mapObject = eng::SceneObject::create("TilemapDialog");
+    mapObject->add<eng::LayoutRect>();
+    auto map = HotGameObjectExt::AddHotComponent<TilemapDialog>(*mapObject);
+    auto unitObject = eng::SceneObject::create("unit");
+    unitObject->add<eng::LayoutRect>();
+    auto unit = HotGameObjectExt::AddHotComponent<TileUnitItem>(*unitObject);
+    unit->BindTileUnit(TileUnit::Create(7));
+    map->units.push_back(Hot<TileUnitItem>(unit));
+    Dialogs::SetTilemapDialog(map);
+    struct MapDialogReset {
+        ~MapDialogReset() { Dialogs::SetTilemapDialog(nullptr); }
+    } mapDialogReset;
+    unitObject->set_name("stale");
+
     auto panel = Open();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->CountInput->text(), GMCtrl::kDefaultCount);
@@ -121,6 +140,7 @@ TEST_F(GMPanelTest, TheCommonTicksGoInTheirOrderWithTheTypedAmountAsTextAndSucce
         return award != nullptr;
     }));
     EXPECT_EQ(award->txtTitle->text, "高富帅");
+    EXPECT_EQ(unitObject->name(), "7-Empty") << "the map's unit views are refreshed";
 
     // A refusal is only logged: no second award dialog.
     peer.reply(GMCtrl::kSuperman, Rule(Rule::Kind::Now, "拒绝发放"));
