@@ -130,6 +130,7 @@
 #include "services/activity/KaifuDashCtrl.h"
 #include "services/activity/SignInPanels.h"
 #include "player/shop/RechargeView.h"
+#include "player/shop/ShopView.h"
 #include "services/social/friends/FriendView.h"
 #include "services/social/friends/FriendItemCtrl.h"
 #include "services/social/mail/MailBox.h"
@@ -408,6 +409,7 @@ void RegisterAllClasses() {
     eng::rt::register_class<MiracleBuildingGuardDialogCtrl>();
     eng::rt::register_class<EndlessCaveSceneCtrl>();
     eng::rt::register_class<ShopView>();
+    eng::rt::register_class<GoodsDetailsDialogue>();
     eng::rt::register_class<DiscoveryButton>();
     eng::rt::register_class<DiscoveryDialog>();
     eng::rt::register_class<DiscoveryDetailsButton>();

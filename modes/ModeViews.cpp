@@ -15,4 +15,3 @@ void PostView::RegisterMembers(eng::rt::ClassBuilder<PostView>& c) { c.static_fi
 void DomainView::RegisterMembers(eng::rt::ClassBuilder<DomainView>& c) {
     c.static_field("Command", &DomainView::Command);
 }
-void ShopView::RegisterMembers(eng::rt::ClassBuilder<ShopView>& c) { c.static_field("Command", &ShopView::Command); }

@@ -20,6 +20,7 @@
 #include "modes/maincity/MainCityView.h"
 #include "modes/ModeViewBase.h"
 #include "modes/collection/carddraw/DivinationView.h"
+#include "player/shop/ShopView.h"
 #include "services/guidance/ISpecialGuidance.h"
 #include "ui/bindings/generated/Post.h"
 #include "ui/core/UIView.h"
@@ -72,13 +73,3 @@ public:
     static constexpr const char* Command = "Domain";
 };
 
-// The shop ("Shop"), a least form that the map's shop entrances forward to
-// with their "shopId"; the shop's own subsystem builds it.
-class ShopView : public ModeViewBase {
-    ZR_CLASS(ShopView, ModeViewBase, "ShopView")
-protected:
-    const char* command() const override { return Command; }
-
-public:
-    static constexpr const char* Command = "Shop";
-};

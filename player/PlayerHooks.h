@@ -57,6 +57,8 @@ struct PlayerHooks {
 
     // FlowManager::idle: no scripted map event is running
     Hook<bool()> flowIdle{"PlayerHooks.flowIdle"};
+    // BattleModule::CheckAdvBattlePassed
+    Hook<bool(const std::string& battleId)> advBattlePassed{"PlayerHooks.advBattlePassed"};
     // The activity dialogs the home activity buttons open: the first-recharge
     // dialog, the opening-server race and the happy days
     Hook<void()> showFirstRecharge{"PlayerHooks.showFirstRecharge"};

@@ -1,5 +1,7 @@
 #include "app/hooks/PlayerHooks.h"
 
+#include "battle/BattleModule.h"
+
 #include "flow/ConditionModule.h"
 #include "flow/core/FlowManager.h"
 #include "framework/HotBehaviour.h"
@@ -27,6 +29,10 @@ void RegisterPlayerHooks() {
     SettingView::showDebugOptions = [] { DebugOptionDialogCtrl::Show(); };
     auto& hooks = PlayerHooks::inst();
     hooks.flowIdle.Set([] { return FlowManager::idle(); });
+    hooks.advBattlePassed.Set([](const std::string& battleId) {
+        auto battles = Modules::BattleModule();
+        return battles && battles->CheckAdvBattlePassed(battleId);
+    });
     hooks.showFirstRecharge.Set([] { ActivityFirstRechargeCtrl::Show(); });
     hooks.showKaifuDash.Set([] { KaifuDashCtrl::Show(); });
     hooks.showHappyDays.Set([] { HappyDialogCtrl::Show(); });

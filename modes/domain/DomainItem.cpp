@@ -9,6 +9,7 @@
 #include "framework/HotGameObjectExt.h"
 #include "framework/Modules.h"
 #include "framework/ZRObjectFinder.h"
+#include "modes/adventure/AdventureResBuildingDialog.h"
 #include "net/RpcClient.h"
 #include "ui/Dialogs.h"
 #include "ui/alerts/AlertManager.h"

@@ -498,8 +498,7 @@ TEST_F(ExpeditionFlowsTest, TheTeleportersMoveOnTheMapAndTheShopUnitForwardsToTh
     UnitOn(42)->DoHandler();
     ASSERT_TRUE(pump_until([] { return std::dynamic_pointer_cast<ShopView>(UIRoot::current()) && !UIRoot::loading(); }));
     auto shopView = std::dynamic_pointer_cast<ShopView>(UIRoot::current());
-    ASSERT_TRUE(shopView->enteredWith.holds<Json>());
-    EXPECT_EQ(shopView->enteredWith.get<Json>(), (Json{{"shopId", "3"}})) << "the shop keeps its parameter";
+    EXPECT_EQ(shopView->shopID, "3") << "the shop reads its parameter";
     EXPECT_EQ(Count(cmd::flow_start::kCommand), 0u) << "a forward is not reported";
 }
 

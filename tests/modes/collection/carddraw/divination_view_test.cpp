@@ -40,7 +40,7 @@ protected:
         peer.reply(View::kPackListCmd, Rule(Rule::Kind::Now, "", Packs()));
         View::drawCards = 0;
         // A view to come back to.
-        UIRoot::Forward(ShopView::Command);
+        UIRoot::Forward(DomainView::Command);
         EXPECT_TRUE(pump_until_frozen([] { return UIRoot::current() && !UIRoot::loading(); }));
     }
     void TearDown() override {
