@@ -143,6 +143,10 @@
 #include "services/coop/ActivityManager.h"
 #include "services/coop/ActivityRuleContentDialogCtrl.h"
 #include "services/coop/ActivityTipsPanleCtrl.h"
+#include "services/coop/ActivityBossKillRecordDialogCtrl.h"
+#include "services/coop/ActivityExploitGradeDialogCtrl.h"
+#include "services/coop/ActivityInfoDialogCtrl.h"
+#include "services/coop/ActivityRankDialogCtrl.h"
 #include "services/notice/NoticeCtrl.h"
 #include "services/notice/RollNoticeCtrl.h"
 #include "services/social/chat/MainSceneMiniChatDialog.h"
@@ -349,6 +353,15 @@ void RegisterAllClasses() {
     eng::rt::register_class<ActivityManager>();
     eng::rt::register_class<ActivityRuleContentDialogCtrl>();
     eng::rt::register_class<ActivityTipsPanleCtrl>();
+    eng::rt::register_class<ActivityExploitGradeDialogCtrl>();
+    eng::rt::register_class<ActivityExploitGradeItemCtrl>();
+    eng::rt::register_class<ActivityRankDialogCtrl>();
+    eng::rt::register_class<ActivityExploitRankItemCtrl>();
+    eng::rt::register_class<ActivityBossKillRecordDialogCtrl>();
+    eng::rt::register_class<ActivityBossKillRecorkItemCtrl>();
+    eng::rt::register_class<ActivityInfoDialogCtrl>();
+    eng::rt::register_class<ActivityMapItemCtrl>();
+    eng::rt::register_class<ActivityProcessBarNodeItemCtrl>();
     eng::rt::register_class<RollNoticeCtrl>();
     eng::rt::register_class<NoticeCtrl>();
     eng::rt::register_class<NoticeTitleItemCtrl>();

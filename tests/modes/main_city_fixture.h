@@ -4,6 +4,8 @@
 // answering the city's scene request with the small city.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/ui/canvas.h"
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"
@@ -52,9 +54,8 @@ protected:
         auto alerts = eng::SceneObject::create("AlertCanvas");
         alerts->add<eng::LayoutRect>();
         AlertManager::set_DefaultCanvas(&alerts->add<eng::Canvas>());
-        testing_support::OpenConfigDb(
-            device_root / "config.db",
-            {testing_support::ConfigTable::FromCells("t_main_city_building", city::CityBuildings()),
+        std::vector<testing_support::ConfigTable> tables = {
+            testing_support::ConfigTable::FromCells("t_main_city_building", city::CityBuildings()),
              testing_support::ConfigTable::FromCells("t_main_city_building_multi", city::CityPlacements()),
              unlock_rows::Table({unlock_rows::Row("1", "FunctionButton", "ForwardMainCity"),
                                  unlock_rows::Row("2", "MainCityBuilding", "ForwardMainCity"),
@@ -64,7 +65,10 @@ protected:
              // The handbook's tables, empty: the handbook building opens a handbook of no cards.
              testing_support::ConfigTable{"t_card_pawn_mem_map", {"army_type", "pawn_type", "pawn_type_img"}, {}},
              testing_support::ConfigTable{
-                 "t_card_hero_mem_map", {"id_mem_map", "default_pawn_mem_map", "handbookShowState"}, {}}});
+                 "t_card_hero_mem_map", {"id_mem_map", "default_pawn_mem_map", "handbookShowState"}, {}}};
+        // A test's own tables, set before SetUp.
+        tables.insert(tables.end(), extraTables.begin(), extraTables.end());
+        testing_support::OpenConfigDb(device_root / "config.db", tables);
         Modules::Add(ResourceModule::Command, std::make_shared<ResourceModule>());
         Modules::Add(PlayerModule::Command, std::make_shared<PlayerModule>());
         testing_support::WriteHudTemplates(store);
@@ -117,6 +121,7 @@ protected:
     }
     testing_support::UiRootScene ui;
     std::filesystem::path store;
+    std::vector<testing_support::ConfigTable> extraTables;
 };
 
 }  // namespace modes_testing
