@@ -9,8 +9,11 @@
 
 #include "engine/ui/slider.h"
 #include "modes/adventure/AdvActivityBattleData.h"
+#include "modes/adventure/AdventureView.h"
 #include "services/coop/ActivityInfoDialogCtrl.h"
 #include "tests/services/coop/coop_dialog_fixture.h"
+#include "tests/support/alert_box.h"
+#include "tests/support/team_records.h"
 
 namespace {
 
@@ -211,6 +214,74 @@ TEST_F(ActivityInfoDialogTest, TheStageTitleAndWithoutAnActivityTheDialogCloses)
         dialog->ActivityStageButton->on_click.invoke();
         EXPECT_EQ(Toasts(c.toast), 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ActivityInfoDialogTest, ASecondRoundWithTheCommonsBeatenUnlocksTheBossAndTintsTheBeaten) {
+    Serve(1);
+    // Round 2: the boss unbeaten, its five commons beaten.
+    std::vector<eng::Json> tiles = {coop_testing::InfoBattle(10, "B0")};
+    for (int i = 0; i < 5; ++i) tiles.push_back(coop_testing::InfoBattle(11 + i, coop_testing::kInfoCommons[i], true));
+    peer.reply(activity_commands::kDynamicData,
+               Rule(Rule::Kind::Now, "",
+                    eng::Json{{"activityDynData", coop_testing::InfoActivityRecord(1)},
+                              {"activityBattleTilesInMap",
+                               {coop_testing::InfoMap("101", tiles, 2), coop_testing::InfoMap("102", {})}}}));
+    auto dialog = Open();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->roundImages.size(), 3u);
+    EXPECT_FALSE(dialog->roundImages[0].fill->owner().active_self());
+    EXPECT_TRUE(dialog->roundImages[1].fill->owner().active_self()) << "only the current round's image";
+    EXPECT_FALSE(dialog->roundImages[2].fill->owner().active_self());
+    EXPECT_FLOAT_EQ(dialog->roundImages[1].fill->fill_amount(), 5.f / 6.f);
+    EXPECT_EQ(dialog->roundImages[1].num->text, "(5/6)");
+    EXPECT_EQ(dialog->roundImages[1].tips->text, "T39");
+
+    ASSERT_EQ(dialog->NodeContent->transform().child_count(), 6);
+    auto node = [&](int i) {
+        return HotGameObjectExt::GetHotComponent<ActivityProcessBarNodeItemCtrl>(
+            dialog->NodeContent->transform().child(i).owner());
+    };
+    auto boss = node(5);
+    ASSERT_TRUE(boss);
+    EXPECT_FALSE(boss->LockImg->active_self()) << "every common beaten";
+    EXPECT_TRUE(boss->BossFire1->active_self());
+    EXPECT_TRUE(boss->BossFire2->active_self());
+    EXPECT_EQ(boss->NodeImg->color.r, 1.f) << "no black tint";
+    auto common = node(0);
+    ASSERT_TRUE(common);
+    EXPECT_TRUE(common->KilledTips->active_self());
+    EXPECT_FALSE(common->BossFire1->active_self());
+    EXPECT_FLOAT_EQ(common->NodeImg->color.g, 0x7F / 255.f) << ActivityProcessBarNodeItemCtrl::kBeatenTint;
+}
+
+TEST_F(ActivityInfoDialogTest, TheSendButtonRefusesAMemberAndConfirmsTheLeadersJump) {
+    Serve(1);
+    auto dialog = Open();
+    ASSERT_TRUE(dialog);
+    // A member who does not lead the team is refused, nothing asked.
+    testing_support::PlaceTeam(testing_support::TeamRecord(
+        "t1", "p2", {testing_support::TeamMemberRecord("me", "u-me"), testing_support::TeamMemberRecord("p2", "u-p2")}));
+    dialog->SendToMapButton->on_click.invoke();
+    EXPECT_EQ(Toasts("T45"), 1);
+    EXPECT_EQ(alert_testing::ShownAlert(), nullptr);
+    testing_support::DropTeam();
+
+    // The player's own map: the box names it; its OK asks the map's open state and closes the dialog.
+    peer.reply(AdventureView::kOpenStateCmd, Rule(Rule::Kind::Now, "closed"));
+    dialog->SendToMapButton->on_click.invoke();
+    EXPECT_EQ(alert_testing::AlertText(), "T47:North");
+    EXPECT_TRUE(peer.requests_for(AdventureView::kOpenStateCmd).empty()) << "nothing before the OK";
+    alert_testing::ClickOk();
+    ASSERT_TRUE(pump_until_frozen([&] {
+        return !peer.requests_for(AdventureView::kOpenStateCmd).empty() && rpc->PendingCount() == 0;
+    }));
+    EXPECT_EQ(peer.requests_for(AdventureView::kOpenStateCmd)[0]["data"], (eng::Json{{"advMapId", "101"}}));
+    step();
+    EXPECT_TRUE(IsNone(dialog));
 }
 
 }  // namespace
