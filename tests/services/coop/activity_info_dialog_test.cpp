@@ -258,6 +258,26 @@ TEST_F(ActivityInfoDialogTest, ASecondRoundWithTheCommonsBeatenUnlocksTheBossAnd
     EXPECT_FLOAT_EQ(common->NodeImg->color.g, 0x7F / 255.f) << ActivityProcessBarNodeItemCtrl::kBeatenTint;
 }
 
+TEST_F(ActivityInfoDialogTest, OutsideTheFightingStageNoSendButtonAndNoRoundShow) {
+    struct Case {
+        int stage;
+        const char* tips;
+    };
+    const Case cases[] = {{0, "T37"}, {2, "T36"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        Serve(c.stage);
+        auto dialog = Open();
+        ASSERT_TRUE(dialog);
+        EXPECT_FALSE(dialog->SendToMapButton->owner().active_self());
+        EXPECT_TRUE(dialog->NonFightingTipsText->owner().active_self());
+        EXPECT_EQ(dialog->NonFightingTipsText->text, c.tips);
+        for (const auto& round : dialog->roundImages) EXPECT_FALSE(round.fill->owner().active_self());
+        dialog->OnClickClose();
+        step();
+    }
+}
+
 TEST_F(ActivityInfoDialogTest, TheSendButtonRefusesAMemberAndConfirmsTheLeadersJump) {
     Serve(1);
     auto dialog = Open();
