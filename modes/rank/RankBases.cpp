@@ -19,6 +19,7 @@
 #include "player/Player.h"
 #include "presentation/audio/AudioManager.h"
 #include "ui/alerts/AlertManager.h"
+#include "ui/alerts/MaskedRpc.h"
 #include "ui/events/InputForwarders.h"
 #include "engine/ui/scroll_rect.h"
 #include "ui/lists/UIWarpContent_V2.h"
@@ -254,18 +255,8 @@ void BaseRankSelectItemCtrl::GetRankInfo() {
     std::weak_ptr<BaseRankSelectItemCtrl> weak = std::static_pointer_cast<BaseRankSelectItemCtrl>(shared_from_this());
     // A reply after the tab went still closes its mask.
     const std::string mask = _mask;
-    rpc->Rpc(
-        PageCommand(), eng::Json{{"page_index", curPageIndex}, {"get_count", ::RankCtrl::PAGE_DATA_COUNT}},
-        [weak, mask](const eng::Json& reply) {
-            auto self = weak.lock();
-            if (!self || IsNone(self)) return AlertManager::HideLoading(mask);
-            self->OnPage(reply);
-        },
-        [weak, mask](const std::string& err) {
-            auto self = weak.lock();
-            if (!self || IsNone(self)) return AlertManager::HideLoading(mask);
-            self->OnPageError(err);
-        });
+    MaskedRpc(*rpc, PageCommand(), eng::Json{{"page_index", curPageIndex}, {"get_count", ::RankCtrl::PAGE_DATA_COUNT}},
+              weak, mask, &BaseRankSelectItemCtrl::OnPage, &BaseRankSelectItemCtrl::OnPageError);
 }
 
 void BaseRankSelectItemCtrl::OnPage(const eng::Json& reply) {

@@ -16,6 +16,7 @@
 #include "services/coop/ActivityDialogParts.h"
 #include "services/coop/ActivityManager.h"
 #include "ui/alerts/AlertManager.h"
+#include "ui/alerts/MaskedRpc.h"
 #include "ui/core/UIRoot.h"
 #include "ui/effects/EffectUtils.h"
 #include "ui/lists/UIWarpContent_V2.h"
@@ -220,22 +221,12 @@ void ActivityRankDialogCtrl::ShowActivityRankItem() {
     std::weak_ptr<ActivityRankDialogCtrl> weak = std::static_pointer_cast<ActivityRankDialogCtrl>(shared_from_this());
     // A late answer to a closed dialog still closes its mask.
     const std::string mask = _mask;
-    rpc->Rpc(
-        activity_commands::kExploitRankData,
-        eng::Json{{"page_index", curPageIndex},
-                  {"get_count", kPageCount},
-                  {"activityId", activity ? activity->ActivityId() : std::string()},
-                  {"mapId", mapId}},
-        [weak, mask](const eng::Json& reply) {
-            auto self = weak.lock();
-            if (!self || IsNone(self)) return AlertManager::HideLoading(mask);
-            self->OnPage(reply);
-        },
-        [weak, mask](const std::string& err) {
-            auto self = weak.lock();
-            if (!self || IsNone(self)) return AlertManager::HideLoading(mask);
-            self->OnPageError(err);
-        });
+    MaskedRpc(*rpc, activity_commands::kExploitRankData,
+              eng::Json{{"page_index", curPageIndex},
+                        {"get_count", kPageCount},
+                        {"activityId", activity ? activity->ActivityId() : std::string()},
+                        {"mapId", mapId}},
+              weak, mask, &ActivityRankDialogCtrl::OnPage, &ActivityRankDialogCtrl::OnPageError);
 }
 
 void ActivityRankDialogCtrl::OnPage(const eng::Json& reply) {
