@@ -93,8 +93,10 @@ TEST_F(SecureStoreTest, AFileThatIsNoStoreIsKeptAsideAndTheStoreStartsEmpty) {
 TEST_F(SecureStoreTest, AValueThatFailsItsCheckSetsTheStoreAside) {
     SecureStore::put("zrsdk", "alice", "pw-a");
     SecureStore::put("zrsdk", "bob", "pw-b");
-    // One byte of alice's sealed value changed on disk.
-    edit_store("UPDATE secrets SET sealed = CAST(substr(sealed, 1, 14) AS BLOB) || x'00' || "
+    // One byte of alice's sealed value changed on disk (to another value
+    // than its own: a sealed byte is 0 once in 256 stores).
+    edit_store("UPDATE secrets SET sealed = CAST(substr(sealed, 1, 14) AS BLOB) || "
+               "(CASE WHEN substr(sealed, 15, 1) = x'00' THEN x'01' ELSE x'00' END) || "
                "CAST(substr(sealed, 16) AS BLOB) WHERE key = 'alice'");
     EXPECT_EQ(SecureStore::get("zrsdk", "alice"), std::nullopt);
     EXPECT_EQ(log->count(eng::LogLevel::Error, "fails its check"), 1);
