@@ -152,6 +152,15 @@ protected:
             start_position_ = t->local_position();
         }
         points_.assign(1, Vec3{});
+        if (punch_) {
+            // Out to the punch, then swings that shrink to none.
+            for (int i = 0; i < swings_; ++i) {
+                float size = 1 - static_cast<float>(i) / static_cast<float>(swings_);
+                points_.push_back(strength_ * (i % 2 == 0 ? size : -size * elasticity_));
+            }
+            points_.push_back(Vec3{});
+            return;
+        }
         float least = 1 - randomness_ / 180.f;
         for (int i = 1; i < swings_; ++i) {
             float size = Random::range(least, 1);
@@ -187,6 +196,15 @@ private:
     Vec3 start_position_;
     int swings_ = 2;
     std::vector<Vec3> points_;
+    bool punch_ = false;
+    float elasticity_ = 1;
+
+public:
+    // Swings out from the start instead of around it (a punch).
+    void make_punch(float elasticity) {
+        punch_ = true;
+        elasticity_ = std::clamp(elasticity, 0.f, 1.f);
+    }
 };
 }  // namespace
 
@@ -196,6 +214,12 @@ TweenPtr jump_local(Transform& t, Vec3 to, float power, int jumps, float duratio
 
 TweenPtr shake_rotation(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fade_out) {
     return play(make_pooled<ShakeRotationTween>(t, duration, strength, vibrato, randomness, fade_out));
+}
+
+TweenPtr punch_rotation(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
+    auto tween = make_pooled<ShakeRotationTween>(t, duration, punch, vibrato, 0.f, true);
+    tween->make_punch(elasticity);
+    return play(tween);
 }
 
 TweenPtr shake_position(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool snap,

@@ -29,6 +29,10 @@ TweenPtr jump_local(Transform& t, Vec3 to, float power, int jumps, float duratio
 // at the rotation it started from. With `fade_out` the swings die down.
 TweenPtr shake_rotation(Transform& t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
                         bool fade_out = true);
+// Punches the local rotation: out to `punch` (Euler degrees) and back with
+// `vibrato` swings a second, each smaller, those past the start scaled by
+// `elasticity` (0..1; 0 never swings past it); ends where it started.
+TweenPtr punch_rotation(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 // The same swings on the local position, in world units per axis (an axis of
 // strength 0 stays still); `snap` rounds each placement to whole units.
 TweenPtr shake_position(Transform& t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,

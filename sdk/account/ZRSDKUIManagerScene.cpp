@@ -21,6 +21,7 @@
 #include "sdk/account/ZRSDKLoginAlertLoading.h"
 #include "sdk/account/ZRSDKLoginAlertService.h"
 #include "sdk/account/ZRSDKLoginAlerts.h"
+#include "sdk/account/ZRSDKLoginFloatIcon.h"
 #include "sdk/account/ZRSDKLoginViews.h"
 #include "sdk/account/ZRSDKPrefabs.h"
 #include "sdk/account/ZRSDKLoginOnlineChecker.h"
@@ -431,6 +432,9 @@ void RegisterZRSDKClasses() {
     eng::rt::register_class<ZRSDKBindView>();
     eng::rt::register_class<ZRSDKDeleteUserView>();
     eng::rt::register_class<ZRSDKReportBugView>();
+    eng::rt::register_class<ZRSDKLoginFloatIcon>();
+    eng::rt::register_class<ZRSDKLoginFloatWindow>();
+    eng::rt::register_class<ZRSDKOtherGameItem>();
     static const bool readers = [] {
         using eng::Json;
         using eng::assets::TemplateReader;
@@ -491,6 +495,15 @@ void RegisterZRSDKClasses() {
             "ZRSDKLoginAlertService", F("content1", &ZRSDKLoginAlertService::content1),
             F("content2", &ZRSDKLoginAlertService::content2), F("scroll1", &ZRSDKLoginAlertService::scroll1),
             F("scroll2", &ZRSDKLoginAlertService::scroll2));
+        RegisterWithRefs<ZRSDKLoginFloatIcon>("ZRSDKLoginFloatIcon", F("goContent", &ZRSDKLoginFloatIcon::goContent));
+        RegisterWithRefs<ZRSDKLoginFloatWindow>(
+            "ZRSDKLoginFloatWindow", F("textUserInfo", &ZRSDKLoginFloatWindow::textUserInfo),
+            F("textTips", &ZRSDKLoginFloatWindow::textTips), F("textBtnDelete", &ZRSDKLoginFloatWindow::textBtnDelete),
+            F("rootOtherGames", &ZRSDKLoginFloatWindow::rootOtherGames),
+            F("gridOtherGames", &ZRSDKLoginFloatWindow::gridOtherGames),
+            F("btnsLayout", &ZRSDKLoginFloatWindow::btnsLayout));
+        RegisterWithRefs<ZRSDKOtherGameItem>("ZRSDKOtherGameItem", F("textName", &ZRSDKOtherGameItem::textName),
+                                             F("imgIcon", &ZRSDKOtherGameItem::imgIcon));
         return true;
     }();
     (void)readers;

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "app/login/LogonZRSDK.h"
+#include "engine/http.h"
 #include "framework/CallRecord.h"
 #include "player/Player.h"
 #include "sdk/OutsideServices.h"
 #include "sdk/ZRWebViewInterface.h"
 #include "sdk/account/ZRSDK.h"
+#include "sdk/account/ZRSDKLoginFloatIcon.h"
 #include "sdk/account/ZRSDKLoginAlertService.h"
 #include "sdk/account/ZRSDKUIHelper.h"
 #include "sdk/account/ZRSDKUIManager.h"
@@ -153,9 +155,11 @@ TEST_F(ZRSDKTest, TheLoginResultCodes) {
 
 TEST_F(ZRSDKTest, LogoutRunsTheBaseLogoutThroughTheSdksNotice) {
     InitOnTheService();
-    // Before a login the SDK has no notice to run.
+    // Before a login the SDK has no notice to run; the icon still hides.
+    ZRSDKLoginFloatIcon::Show();
     platform->LogOut3rd();
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginFloatIcon.Hide"), 1);
+    ASSERT_NE(ZRSDKLoginFloatIcon::inst(), nullptr);
+    EXPECT_FALSE(ZRSDKLoginFloatIcon::inst()->owner().active_self());
     EXPECT_EQ(outside::Outside().analytics.count("Logout"), 0u);
 
     platform->Logon3rd(false, nullptr, nullptr, nullptr);

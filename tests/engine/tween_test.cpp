@@ -397,6 +397,31 @@ TEST_F(TweenTest, ShakeRotationIsSeededStaysWithinItsStrengthAndEndsWhereItBegan
     EXPECT_NEAR(first.back(), 0, 1e-3);
 }
 
+TEST_F(TweenTest, PunchRotationGoesOutToThePunchSwingsBackByItsElasticityAndEndsWhereItBegan) {
+    struct Case {
+        float elasticity;
+        float back;  // the swing past the start, degrees
+    } cases[] = {{1, -20}, {0.5f, -10}, {0, 0}};
+    for (const Case& c : cases) {
+        auto go = eng::SceneObject::create("punched");
+        go->transform().set_local_rotation(eng::quat_from_euler({0, 0, 10}));
+        // Two swings a second over 0.75 s: out, back, home at thirds.
+        auto punch = tw::punch_rotation(go->transform(), {0, 0, 40}, 0.75f, 2, c.elasticity);
+        punch->set_ease(tw::Ease::Linear);
+        auto z = [&] {
+            float e = eng::euler_of(go->transform().local_rotation()).z - 10;
+            return e > 180 ? e - 360 : (e < -180 ? e + 360 : e);
+        };
+        step(1, 0.25f);
+        EXPECT_NEAR(z(), 40, 1e-2) << c.elasticity;
+        step(1, 0.25f);
+        EXPECT_NEAR(z(), c.back, 1e-2) << c.elasticity;
+        step(1, 0.25f);
+        EXPECT_NEAR(z(), 0, 1e-2) << c.elasticity;
+        EXPECT_TRUE(punch->is_complete());
+    }
+}
+
 TEST_F(TweenTest, ARestartingSequenceShowsItsFirstChildFromItsStart) {
     // Two halves on one value: 1 -> 0.5, then 0.5 -> 1. Every loop begins at 1.
     auto first = to(0.5f, 1);

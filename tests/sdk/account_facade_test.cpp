@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "engine/assets/store.h"
+#include "engine/prefs.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "engine/ui_events.h"
 #include "sdk/account/ZRSDKHelper.h"
@@ -192,7 +194,7 @@ TEST_F(AccountFacadeTest, TheNativeLoginRunsTheAccountUi) {
     ZRSDKUIManager::inst()->DoLoginComplete("alice", false, false);
     ASSERT_TRUE(pump_http_until([&] { return !results.empty(); }));
     EXPECT_EQ(results, (std::vector<LogonResult>{{0, std::nullopt, "alice"}}));
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginFloatIcon.Show"), 1);
+    EXPECT_TRUE(IconShown());
     EXPECT_EQ(alert_testing::ShownAlert(), nullptr);
     EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
 
@@ -205,8 +207,10 @@ TEST_F(AccountFacadeTest, TheNativeLoginRunsTheAccountUi) {
     EXPECT_TRUE(log_has_error("账号被封"));
 
     // The icon shows again only for a native login.
+    ZRSDK::HideFloatIcon();
+    EXPECT_FALSE(IconShown());
     ZRSDK::ShowFloatIcon();
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginFloatIcon.Show"), 2);
+    EXPECT_TRUE(IconShown());
     EXPECT_TRUE(OpenMasks().empty());
 }
 
@@ -271,24 +275,27 @@ TEST_F(AccountFacadeTest, BeforeInitNothingIsAskedOrOpened) {
 
 TEST_F(AccountFacadeTest, LogoutIsLocalAndRunsTheLastLoginsCallback) {
     InitSdk();
+    ZRSDKLoginFloatIcon::Show();
     ZRSDK::Logout();  // no login yet: only the icon hides
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginFloatIcon.Hide"), 1);
+    EXPECT_FALSE(IconShown());
     int first = 0, second = 0;
     service.on(AccountService::kLoginUITypeCmd, eng::Json{{"loginUIType", "2"}});
     ZRSDK::Logon(false, nullptr, [&] { ++first; });
     ZRSDK::Logon(false, nullptr, [&] { ++second; });
     ASSERT_TRUE(until_answered(2));
+    ZRSDKLoginFloatIcon::Show();
     ZRSDK::Logout();
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
-    EXPECT_EQ(zr_calls::Noted().back(), "ZRSDKLoginFloatIcon.Hide");
+    EXPECT_FALSE(IconShown());
     EXPECT_EQ(service.count(), 2u);  // the service is not told
 
     ZRSDK::ShowFloatIcon();  // the last login was no native one
     ZRSDK::HideFloatIcon();
     ZRSDK::SetFloatDefaultPosistion({1, 2, 3});
-    EXPECT_EQ(zr_calls::Count("ZRSDKLoginFloatIcon.Show"), 0);
-    EXPECT_EQ(zr_calls::LastArgs("ZRSDKLoginFloatIcon.SetDefaultPosistion"), (eng::Json{1.0, 2.0, 3.0}));
+    EXPECT_FALSE(IconShown());
+    EXPECT_EQ(eng::Prefs::get_text(ZRSDKLoginFloatIcon::kOriginPosKey), "1.00;2.00;3.00");
+    EXPECT_EQ(eng::ui::screen_point_of(*ZRSDKLoginFloatIcon::inst()->goContent), (eng::Vec2{1, 2}));
 }
 
 class AccountRestoreTest : public AccountFacadeTest {

@@ -13,6 +13,7 @@
 #include "sdk/OutsideServices.h"
 #include "sdk/ZRWebViewInterface.h"
 #include "sdk/account/ZRSDK.h"
+#include "sdk/account/ZRSDKLoginFloatIcon.h"
 #include "sdk/account/ZRSDKUIManager.h"
 #include "tests/net/net_fixture.h"
 #include "tests/support/alert_box.h"
@@ -61,6 +62,11 @@ protected:
     static eng::Vec2 PanelSize() {
         ZRWebViewInterface* v = ZRWebViewInterface::inst();
         return v && v->panel ? v->panel->rect().size() : eng::Vec2{};
+    }
+    // The floating icon exists and is active.
+    static bool IconShown() {
+        ZRSDKLoginFloatIcon* icon = ZRSDKLoginFloatIcon::inst();
+        return icon && icon->owner().active_self();
     }
     bool log_has_error(const std::string& fragment) { return logged(eng::LogLevel::Error, fragment); }
     // The manager shows the content.
