@@ -6,6 +6,7 @@
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"
 #include "modes/maincity/MainCityTMBuildingCtrl.h"
 #include "modes/maincity/MainCityTMSceneCtrl.h"
@@ -196,6 +197,15 @@ bool UIDriver::CanClick(std::string_view path) {
 bool UIDriver::Click(std::string_view path) {
     eng::SceneObject* obj = Resolve(path);
     return obj && ClickObject(*obj);
+}
+
+bool UIDriver::Type(std::string_view path, std::string_view text) {
+    eng::SceneObject* obj = Resolve(path);
+    eng::InputField* field = obj ? obj->get<eng::InputField>() : nullptr;
+    eng::Vec2 point;
+    if (!field || !field->is_interactable() || !Clickable(*obj, point)) return false;
+    eng::InputFieldDriver::type_text(*field, text);
+    return true;
 }
 
 bool UIDriver::CanDrag(std::string_view from, std::string_view to) {

@@ -22,6 +22,11 @@ public:
     // injected, when it cannot be clicked now.
     static bool Click(std::string_view path);
 
+    // Types `text` into the input field at `path`, as the player's keyboard
+    // would, once the field can be clicked; false, with nothing typed, when
+    // it cannot (no field there, or something covers it).
+    static bool Type(std::string_view path, std::string_view text);
+
     // A drag from FROM to TO can start: FROM can be clicked and TO is active.
     static bool CanDrag(std::string_view from, std::string_view to);
 

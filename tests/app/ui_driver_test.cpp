@@ -10,6 +10,7 @@
 
 #include "app/UIDriver.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"
 #include "engine/ui_events.h"
 #include "framework/Modules.h"
@@ -242,3 +243,38 @@ TEST_F(UIDriverViewsTest, ADragLeadsVerticallyThenMovesInFourStepsAndDropsOnTheT
     EXPECT_EQ(afterClicks, 1);
     EXPECT_TRUE(script.Done());
 }
+
+namespace {
+
+// Typed text reaches a field only where a click would: an interactable input
+// field that nothing covers.
+TEST_F(UIDriverViewsTest, TypingFillsOnlyAnInteractableUncoveredInputField) {
+    auto make = [&](const char* name, float y) -> eng::SceneObject& {
+        auto go = eng::SceneObject::create(name, &scene.panel->transform());
+        auto& rect = go->add<eng::LayoutRect>();
+        rect.set_size_delta({300, 40});
+        rect.set_anchored_position({0, y});
+        go->add<eng::Image>();
+        return *go;
+    };
+    eng::SceneObject& open = make("Open", 200);
+    open.add<eng::InputField>();
+    eng::SceneObject& locked = make("Locked", 100);
+    locked.add<eng::InputField>().interactable = false;
+    eng::SceneObject& covered = make("Covered", 0);
+    covered.add<eng::InputField>();
+    make("Cover", 0);  // drawn after the field, over it
+    make("Plain", -100);
+    step();
+    const std::string base = "UIRoot/ScreenSpace/UIPanel/";
+    struct Case {
+        const char* name;
+        bool typed;
+    } cases[] = {{"Open", true}, {"Locked", false}, {"Covered", false}, {"Plain", false}, {"Missing", false}};
+    for (const Case& c : cases) EXPECT_EQ(UIDriver::Type(base + c.name, "s3cret"), c.typed) << c.name;
+    EXPECT_EQ(open.get<eng::InputField>()->text(), "s3cret");
+    EXPECT_EQ(locked.get<eng::InputField>()->text(), "");
+    EXPECT_EQ(covered.get<eng::InputField>()->text(), "");
+}
+
+}  // namespace
