@@ -5,12 +5,16 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <optional>
 #include <thread>
 
+#include "app/state/ClientSettings.h"
 #include "engine/asset.h"
 #include "engine/assets/store.h"
 #include "engine/crypto.h"
 #include "engine/http.h"
+#include "framework/ZRBuildConfig.h"
+#include "framework/ZRUtilEncrypt.h"
 #include "framework/ZRUtilFile.h"
 #include "net/RpcHttpClient.h"
 #include "net/ZRHttpClient.h"
@@ -196,6 +200,72 @@ TEST_F(LocalServicesTest, TheDownloadServiceInjectsAStatusOnceAndAnswersMissingF
         EXPECT_EQ(r->status(), status);
     }
     EXPECT_EQ(services->download.gets().size(), gets.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The account world: the client it writes signs in through the account
+// service (the logon script and the SDK's server), and the login service
+// gives each account name its own game uid, the first the world's player.
+TEST_F(LocalServicesTest, TheAccountWorldNamesTheAccountScriptAndGivesEachAccountNameItsOwnUid) {
+    services->Account();
+    constexpr std::array<uint8_t, 8> key{0x44, 0x17, 0xC3, 0x5A, 0x90, 0x2E, 0xB6, 0x71};
+    DevWorld::write_account_client(device_root, {services->version.address()}, key, device_root / "zrclient.json",
+                                   services->account.url());
+    const ClientSettings settings = ClientSettings::Load(device_root / "zrclient.json");
+    EXPECT_EQ(settings.sdk.testAccountServer, services->account.url());
+    EXPECT_EQ(settings.sdk.accountRefererSite, services->account.url() + "/");
+    ZRUtilEncrypt::Configure(settings.encrypt);
+    auto build = ZRBuildConfig::Load();
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->logonScript, "LogonZRSDK");
+    EXPECT_EQ(build->buildType, ZRBuildType::Debug);
+
+    RpcHttpClient* rpc = RpcHttpClient::inst();
+    rpc->Init(ConnHttpData("127.0.0.1", services->login.port()), "cn");
+    struct Case {
+        const char* accountType;
+        const char* accountId;
+        std::string uid;  // empty: refused
+    } cases[] = {
+        {"ZRSDK", "alice", DevWorld::kUid},
+        {"ZRSDK", "bob", ""},  // a new uid, filled in below
+        {"ZRSDK", "alice", DevWorld::kUid},
+        {"Guest", "carol", ""},
+        {"ZRSDK", "", ""},
+    };
+    std::string bobUid;
+    for (Case& c : cases) {
+        std::optional<eng::Json> answer;
+        std::string error;
+        rpc->RpcHttpWait("logon.logic_logon.on_logon", {{"accountType", c.accountType}, {"accountId", c.accountId}},
+                         [&](const eng::Json& d) { answer = d; }, [&](const std::string& e) { error = e; });
+        ASSERT_TRUE(run_real_time_until([&] { return answer || !error.empty(); })) << c.accountId;
+        const bool refused = std::string(c.accountType) != "ZRSDK" || std::string(c.accountId).empty();
+        if (refused) {
+            EXPECT_EQ(error, "ACCOUNT_TYPE_ERROR") << c.accountType << c.accountId;
+            continue;
+        }
+        ASSERT_TRUE(answer) << error;
+        const std::string uid = answer->value("uid", "");
+        EXPECT_EQ(answer->value("token", ""), LocalServices::kToken);
+        if (std::string(c.accountId) == "bob") {
+            EXPECT_NE(uid, DevWorld::kUid);
+            EXPECT_FALSE(uid.empty());
+            bobUid = uid;
+        } else {
+            EXPECT_EQ(uid, c.uid) << c.accountId;
+        }
+    }
+    // The world's player signs its session with the world's token whichever name logged on.
+    rpc->SetupUid(bobUid, LocalServices::kToken, "cn");
+    std::string areas;
+    rpc->RpcHttpWait("logon.logic_select_area.on_getAllAreaSerInfos", nullptr,
+                     [&](const eng::Json& d) { areas = eng::json::dump(d); }, [&](const std::string& e) { areas = e; });
+    ASSERT_TRUE(run_real_time_until([&] { return !areas.empty(); }));
+    EXPECT_NE(areas.find("\"tcpPort\""), std::string::npos) << areas;
 }
 
 }  // namespace

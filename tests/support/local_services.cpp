@@ -1262,12 +1262,14 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     write_file(root / "bundles" / "bundle_version_v2.txt", std::to_string(kBundleVersion));
 }
 
-void DevWorld::write_client(const std::filesystem::path& data_folder, const std::vector<std::string>& version_addresses,
-                            const std::array<uint8_t, 8>& key, const std::filesystem::path& settings_file) {
+namespace {
+void WriteDevClient(const std::filesystem::path& data_folder, const std::vector<std::string>& version_addresses,
+                    const std::array<uint8_t, 8>& key, const std::filesystem::path& settings_file,
+                    const std::string& account_server) {
     const eng::Json build = {{"versionAddress", version_addresses},
-                             {"productId", kProductId},
-                             {"version", kVersion},
-                             {"logonScript", "LogonOversea"},
+                             {"productId", DevWorld::kProductId},
+                             {"version", DevWorld::kVersion},
+                             {"logonScript", account_server.empty() ? "LogonOversea" : LocalServices::kAccountLogonScript},
                              {"releaseType", 0}};
     const auto streaming = data_folder / "StreamingAssets";
     write_file(streaming / "config_build_public.ini", svc::des_encrypt(build.dump(), key));
@@ -1286,7 +1288,23 @@ void DevWorld::write_client(const std::filesystem::path& data_folder, const std:
           {"system_language", "ChineseSimplified"},
           {"android_api_level", 30},
           {"reachability", "other"}}}};
-    write_file(settings_file, settings.dump(2));
+    eng::Json written = settings;
+    if (!account_server.empty())
+        written["sdk"] = {{"test_account_server", account_server}, {"account_referer_site", account_server + "/"}};
+    write_file(settings_file, written.dump(2));
+}
+}  // namespace
+
+void DevWorld::write_client(const std::filesystem::path& data_folder, const std::vector<std::string>& version_addresses,
+                            const std::array<uint8_t, 8>& key, const std::filesystem::path& settings_file) {
+    WriteDevClient(data_folder, version_addresses, key, settings_file, "");
+}
+
+void DevWorld::write_account_client(const std::filesystem::path& data_folder,
+                                    const std::vector<std::string>& version_addresses,
+                                    const std::array<uint8_t, 8>& key, const std::filesystem::path& settings_file,
+                                    const std::string& account_server) {
+    WriteDevClient(data_folder, version_addresses, key, settings_file, account_server);
 }
 
 eng::Json LocalServices::EnterGameAnswer() {
@@ -1465,6 +1483,86 @@ LocalServices::LocalServices(const std::filesystem::path& world)
     game.reply("main.logic_player.on_recvPlayerHeart",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                     eng::Json{{"RollDataBugVersion", 0}, {"StaticRollDataVersion", 0}}));
+}
+
+// ---------------------------------------------------------------- the account variant
+
+eng::Json LocalServices::AccountTexts() {
+    return {{"LOGIN_VIEW_TITLE", "账号登录"},
+            {"LOGIN_INPUT_USERNAME", "请输入账号"},
+            {"LOGIN_INPUT_PASSWORD", "请输入密码"},
+            {"LOGIN_BUTTON_LOGIN", "登录"},
+            {"LOGIN_BUTTON_REGISTER", "注册"},
+            {"LOGIN_BUTTON_GUEST", "游客登录"},
+            {"LOGIN_BUTTON_FORGET", "忘记密码"},
+            {"LOGIN_BUTTON_MODIFY", "修改密码"},
+            {"LOGIN_SERVICE_CHECK_TIPS", "请先阅读并同意用户协议和隐私政策"},
+            {"REGISTER_VIEW_TITLE", "注册账号"},
+            {"REGISTER_INPUT_USERNAME", "请输入账号"},
+            {"REGISTER_INPUT_PASSWORD", "请输入密码"},
+            {"REGISTER_INPUT_PHONE", "请输入手机号"},
+            {"REGISTER_INPUT_VERIFYCODE", "请输入验证码"},
+            {"REGISTER_BUTTON_CONFIRM", "注册并登录"},
+            {"REGISTER_BUTTON_GETCODE", "获取验证码"},
+            {"REGISTER_BUTTON_RETURN", "返回"},
+            {"REGISTER_BUTTON_SWITCH", "手机注册"},
+            {"REGISTER_SERVICE_TEXT", "我已阅读并同意"},
+            {"REGISTER_SERVICE_LINK", "《用户协议》"},
+            {"REGISTER_PRIVACY_TEXT", "我已阅读并同意"},
+            {"REGISTER_PRIVACY_LINK", "《隐私政策》"},
+            {"SERVICE_BUTTON_OK", "同意"},
+            {"SERVICE_BUTTON_CLOSE", "关闭"},
+            {"SERVICE_INFO_TEXT", "用户协议"},
+            {"SERVICE_PRIVACY_TEXT", "隐私政策"},
+            {"TO_BIND_TIPS", "去绑定"},
+            {"BIND_OK_TIPS", "绑定成功"},
+            {"BIND_FAIL_NOREPEAT", "账号已绑定，无需重复绑定"},
+            {"FLOAT_WINDOW_TIPS_USER", "账号："},
+            {"FLOAT_WINDOW_TIPS_BINDPHONE", "手机："},
+            {"FLOAT_WINDOW_TIPS_BINDEMAIL", "邮箱："},
+            {"FLOAT_WINDOW_BUTTON_DELETEUSER", "注销账号"},
+            {"FLOAT_WINDOW_BUTTON_RESTOREDELETE", "恢复账号"},
+            {"DELETE_USER_FAIL_NOTBIND", "请先绑定手机或邮箱"},
+            {"DELETE_USER_SUCCESS", "账号已进入注销流程"},
+            {"DELETE_USER_RESTORE_TIPS", "账号正在注销中，是否恢复？"},
+            {"DELETE_USER_RESTORE_OK_TIPS", "账号已恢复"},
+            {"REALNAME_GUEST_REMAINTIME_TIPS", "游客体验剩余#分钟"}};
+}
+
+void LocalServices::Account() {
+    account.on(AccountService::kLoginUITypeCmd,
+               eng::Json{{"loginUIType", "1"}, {"dicAppLanguage", AccountTexts()}, {"needOtherGames", "1"}});
+    // One game uid per account name, the first the world's player; each
+    // answered with the world's token, so the session's signatures check.
+    auto uids = std::make_shared<std::map<std::string, std::string>>();
+    auto uidsLock = std::make_shared<std::mutex>();
+    LoginService* service = &login;
+    login.on("logon.logic_logon.on_logon", [uids, uidsLock, service](const eng::Json& data, const eng::Json&) {
+        const auto text = [&](const char* k) {
+            return data.is_object() && data.contains(k) && data[k].is_string() ? data[k].get<std::string>()
+                                                                                : std::string();
+        };
+        if (text("accountType") != "ZRSDK" || text("accountId").empty())
+            return LoginService::Reply{"ACCOUNT_TYPE_ERROR", nullptr};
+        std::string uid;
+        {
+            std::lock_guard lock(*uidsLock);
+            auto [it, made] = uids->try_emplace(text("accountId"), "");
+            if (made) it->second = uids->size() == 1 ? DevWorld::kUid : std::to_string(10000 + uids->size());
+            uid = it->second;
+        }
+        service->issue_token(uid, kToken);
+        return LoginService::Reply{"",
+                                   {{"uid", uid},
+                                    {"token", kToken},
+                                    {"checkInterval", "1"},
+                                    {"checkTimeout", "8"},
+                                    {"timeZoneOffset", "8"},
+                                    {"maintainTips", ""},
+                                    {"areaId", "1"},
+                                    {"isNewUser", "0"},
+                                    {"isBind", true}}};
+    });
 }
 
 }  // namespace testing_support

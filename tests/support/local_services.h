@@ -278,6 +278,13 @@ struct DevWorld {
     // device id is a fixture value.
     static void write_client(const std::filesystem::path& data_folder, const std::vector<std::string>& version_addresses,
                              const std::array<uint8_t, 8>& key, const std::filesystem::path& settings_file);
+    // The same for the account world: the build configuration names the
+    // login script "LogonZRSDK", and the settings point the account SDK's
+    // test server and referer site at `account_server`.
+    static void write_account_client(const std::filesystem::path& data_folder,
+                                     const std::vector<std::string>& version_addresses,
+                                     const std::array<uint8_t, 8>& key, const std::filesystem::path& settings_file,
+                                     const std::string& account_server);
 
     // A configuration pack: [name length u32le in 32 bytes][name][data length
     // u32le in 32 bytes][zlib data], entry after entry.
@@ -396,6 +403,16 @@ public:
     void Chapter();
     // The presence query's answer on the world's maps: p2 on kOtherPlayerTile.
     static eng::Json OthersInMap();
+    // The account variant: the account service asks for its native views
+    // (getLoginUIType "1", with the texts they show and the other games), its
+    // accounts are adults with no real-name check, and the login service
+    // gives each account name ("ZRSDK" logons) a game uid of its own, the
+    // first one the world's player. The client side is written by
+    // DevWorld::write_account_client.
+    static constexpr const char* kAccountLogonScript = "LogonZRSDK";
+    void Account();
+    // The texts of the account views, as getLoginUIType's dicAppLanguage.
+    static eng::Json AccountTexts();
 };
 
 }  // namespace testing_support

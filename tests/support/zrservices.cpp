@@ -1,5 +1,5 @@
 // The local game services as one program, serving the development world:
-//   zrservices --world DIR --client DIR [--timeout S] [--main-city-locked] [--new-player] [--tutorial] [--arena] [--cave]
+//   zrservices --world DIR --client DIR [--timeout S] [--main-city-locked] [--new-player] [--tutorial] [--arena] [--cave] [--account]
 // writes the world's downloads under the world folder, prepares a client data
 // folder for it (build configuration, shipped manifest, "zrclient.json" with a
 // key made for this run), prints one line per service and then "ready", and
@@ -9,7 +9,10 @@
 // has no role yet: the client shows role creation first, and a new role starts
 // on the beginners' map. With --arena the city has the arena building, whose
 // ladder the world answers from its state. With --cave the world answers the
-// endless cave from its run state.
+// endless cave from its run state. With --account the client signs in
+// through the account service's own views: the build configuration names the
+// login script "LogonZRSDK" and the settings point the account SDK at the
+// service, whose accounts live in memory for the run.
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -25,7 +28,7 @@ volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
 
 int usage() {
-    std::cerr << "usage: zrservices --world DIR --client DIR [--timeout SECONDS] [--main-city-locked] [--new-player] [--tutorial] [--arena] [--cave]\n";
+    std::cerr << "usage: zrservices --world DIR --client DIR [--timeout SECONDS] [--main-city-locked] [--new-player] [--tutorial] [--arena] [--cave] [--account]\n";
     return 2;
 }
 }  // namespace
@@ -33,7 +36,7 @@ int usage() {
 int main(int argc, char** argv) {
     std::filesystem::path world, client;
     double timeout = 0;
-    bool mainCityLocked = false, newPlayer = false, tutorial = false, arena = false, cave = false;
+    bool mainCityLocked = false, newPlayer = false, tutorial = false, arena = false, cave = false, account = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--main-city-locked") {
@@ -56,6 +59,10 @@ int main(int argc, char** argv) {
             cave = true;
             continue;
         }
+        if (a == "--account") {
+            account = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         if (a == "--world") world = argv[++i];
         else if (a == "--client") client = argv[++i];
@@ -73,13 +80,18 @@ int main(int argc, char** argv) {
         if (tutorial) services.Tutorial();
         if (arena) services.Arena();
         if (cave) services.Cave();
+        if (account) services.Account();
         // A key of this run only: the client's settings name it, the build
         // configuration is protected with it.
         std::array<uint8_t, 8> key{};
         std::random_device rd;
         for (auto& b : key) b = static_cast<uint8_t>(rd());
-        testing_support::DevWorld::write_client(client, {"127.0.0.1:" + std::to_string(services.version.port())}, key,
-                                                client / "zrclient.json");
+        const std::vector<std::string> versionAddresses = {"127.0.0.1:" + std::to_string(services.version.port())};
+        if (account)
+            testing_support::DevWorld::write_account_client(client, versionAddresses, key, client / "zrclient.json",
+                                                            services.account.url());
+        else
+            testing_support::DevWorld::write_client(client, versionAddresses, key, client / "zrclient.json");
         std::cout << "version service 127.0.0.1:" << services.version.port() << "\n"
                   << "login service 127.0.0.1:" << services.login.port() << "\n"
                   << "download service 127.0.0.1:" << services.download.port() << "\n"
@@ -95,12 +107,12 @@ int main(int argc, char** argv) {
             const auto login = services.login.records();
             const auto gets = services.download.gets();
             const auto game = services.game.requests();
-            const size_t account = services.account.count();
-            const size_t total = version.size() + login.size() + gets.size() + game.size() + account;
+            const size_t accounts = services.account.count();
+            const size_t total = version.size() + login.size() + gets.size() + game.size() + accounts;
             if (total == seen) continue;
             seen = total;
             std::cout << "requests: version " << version.size() << ", login " << login.size() << ", download "
-                      << gets.size() << ", game " << game.size() << ", account " << account << std::endl;
+                      << gets.size() << ", game " << game.size() << ", account " << accounts << std::endl;
         }
     } catch (const std::exception& e) {
         std::cerr << "zrservices: " << e.what() << "\n";
