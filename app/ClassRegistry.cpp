@@ -194,6 +194,8 @@
 #include "services/team/TeamInvitationsCtrl.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/social/chat/ChatDialog.h"
+#include "services/social/chat/ChatDialogCtrl.h"
+#include "services/social/chat/PrivateChatDialogCtrl.h"
 #include "services/missions/DailyMissionGrid.h"
 #include "services/missions/MissionDialog.h"
 #include "tilemap/TileAnimator.h"
@@ -372,6 +374,14 @@ void RegisterAllClasses() {
     eng::rt::register_class<ChatMsgGrid>();
     eng::rt::register_class<PrivateChannelPage>();
     eng::rt::register_class<PrivateChatItem>();
+    eng::rt::register_class<ChatDialogCtrl>();
+    eng::rt::register_class<ChatMsgsLayoutCtrl>();
+    eng::rt::register_class<ChatMsgCtrl>();
+    eng::rt::register_class<TextMsgCtrl>();
+    eng::rt::register_class<ChatSysMsgCtrl>();
+    eng::rt::register_class<PrivateChatDialogCtrl>();
+    eng::rt::register_class<PrivateChatItemCtrl>();
+    eng::rt::register_class<PrivateChatInfoItemCtrl>();
     eng::rt::register_class<MainSceneMiniChatDialog>();
     eng::rt::register_class<SmallChatItemCtrl>();
     eng::rt::register_class<FriendScrollCtrl>();

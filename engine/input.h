@@ -21,8 +21,8 @@ struct Touch {
     int tap_count = 1;
 };
 
-enum class Key { Escape, Return, Space, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z, Tab };
-constexpr int kKeyCount = static_cast<int>(Key::Tab) + 1;
+enum class Key { Escape, Return, Space, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z, Tab, KeypadEnter };
+constexpr int kKeyCount = static_cast<int>(Key::KeypadEnter) + 1;
 constexpr int kMouseButtons = 3;
 
 // ---- the snapshot of this frame
