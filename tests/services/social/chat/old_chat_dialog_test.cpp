@@ -413,6 +413,28 @@ TEST_F(OldChatLayoutTest, ItemsStackFromTheTopInTimeThenIdOrderAndTheContentTake
     EXPECT_FLOAT_EQ(rect->size_delta().y, 160 + 100);
 }
 
+TEST_F(OldChatLayoutTest, WithoutSendingToTheBottomTheScrollKeepsItsPlaceScaledToTheNewHeight) {
+    Item("x", 10, 600);
+    Item("y", 20, 400);
+    list->Layout(true);
+    ASSERT_FLOAT_EQ(rect->size_delta().y, 1100);
+    const struct {
+        float before;
+        float after;
+    } cases[] = {{0.5f, 1100 * 0.5f / 700}, {1, 1}};
+    for (const auto& c : cases) {
+        list->_chatItemDic["y"]->set_active(true);
+        list->Layout(true);
+        scroll->set_vertical_normalized_position(c.before);
+        const float before = scroll->vertical_normalized_position();
+        ASSERT_NEAR(before, c.before, 1e-4f);
+        list->_chatItemDic["y"]->set_active(false);
+        list->Layout(false);
+        EXPECT_FLOAT_EQ(rect->size_delta().y, 700);
+        EXPECT_NEAR(scroll->vertical_normalized_position(), c.after, 1e-4f) << c.before;
+    }
+}
+
 TEST_F(OldChatLayoutTest, ASystemMessageShowsItsContentAsWritten) {
     auto go = eng::SceneObject::create("sys", &rect->transform());
     go->set_active(false);
