@@ -380,13 +380,8 @@ std::shared_ptr<ChatDialogCtrl> ChatDialogCtrl::Instance() {
     }
     auto dialog = LogicUtils::AddHotChild<ChatDialogCtrl>(panel, kPath, false);
     if (!dialog) return nullptr;
-    if (eng::LayoutRect* r = dialog->gameObject ? eng::LayoutRect::of(*dialog->gameObject) : nullptr) {
-        r->set_anchor_min({0, 0});
-        r->set_anchor_max({1, 1});
-        r->set_anchored_position({0, 0});
-        r->set_offset_min({0, 0});
-        r->set_offset_max({0, 0});
-    }
+    if (eng::LayoutRect* r = dialog->gameObject ? eng::LayoutRect::of(*dialog->gameObject) : nullptr)
+        r->stretch_over_parent();
     OldChatDialogSlot() = Hot<ChatDialogCtrl>(dialog);
     return dialog;
 }

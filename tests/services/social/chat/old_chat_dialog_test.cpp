@@ -171,6 +171,17 @@ protected:
     std::shared_ptr<ChatDialogCtrl> dialog;
 };
 
+TEST_F(OldChatDialogTest, TheDialogIsMadeOnceUnderTheUiPanelStretchedOverIt) {
+    EXPECT_EQ(ChatDialogCtrl::Instance(), dialog);
+    EXPECT_EQ(dialog->gameObject->transform().parent(), UIRootCtrl::DefaultPanel());
+    const eng::LayoutRect* r = eng::LayoutRect::of(*dialog->gameObject);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->anchor_min(), (eng::Vec2{0, 0}));
+    EXPECT_EQ(r->anchor_max(), (eng::Vec2{1, 1}));
+    EXPECT_EQ(r->offset_min(), (eng::Vec2{0, 0}));
+    EXPECT_EQ(r->offset_max(), (eng::Vec2{0, 0}));
+}
+
 TEST_F(OldChatDialogTest, TheTogglesActOnlyWhenTurnedOnAndTheCloseGoesBackToTheWorld) {
     dialog->OnShow(false);
     Settle();
