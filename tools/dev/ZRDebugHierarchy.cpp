@@ -220,7 +220,7 @@ void ZRDebugInspectorPanel::Initialize() {
         {Group::Scale, &scaleZInputFiled},
     };
     for (const auto& [group, field] : fields)
-        if (*field) (*field)->on_end_edit.add_listener([this, group](const std::string&) { OnGroupEdited(group); });
+        if (*field) (*field)->on_end_edit.add_listener([this, g = group](const std::string&) { OnGroupEdited(g); });
 }
 
 void ZRDebugInspectorPanel::RefreshWithObject(eng::SceneObject* obj) {
