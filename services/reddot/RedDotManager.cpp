@@ -172,9 +172,14 @@ void RedDotManager::Clear() {
 }
 
 RedDotNode* RedDotManager::Get(const std::string& key) {
+    if (RedDotNode* node = Find(key)) return node;
+    eng::log::warning("RedDotManager.Get: no badge node is registered under " + key);
+    return nullptr;
+}
+
+RedDotNode* RedDotManager::Find(const std::string& key) {
     for (const auto& [k, node] : RedDotStatic().nodes)
         if (k == key) return node;
-    eng::log::warning("RedDotManager.Get: no badge node is registered under " + key);
     return nullptr;
 }
 

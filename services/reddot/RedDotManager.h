@@ -84,6 +84,9 @@ public:
     static void Clear();
     // The registered node of that key; none, logged, for another key.
     static RedDotNode* Get(const std::string& key);
+    // The registered node of that key; none, without a log, for another key
+    // (a timer that outlived a logout asks this).
+    static RedDotNode* Find(const std::string& key);
     // Registers the node under its key. A key already present is logged and
     // keeps its first node.
     static void Add(RedDotNode& node);

@@ -1,10 +1,12 @@
 #include "services/reddot/RedDotNodes.h"
 
 #include <exception>
+#include <optional>
 
 #include "data/ZRSqlite.h"
 #include "engine/error.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "framework/CallRecord.h"
 #include "framework/ZRTimer.h"
 #include "framework/ZRUtilTime.h"
@@ -47,6 +49,7 @@ bool PawnUpgradeNode::OnCheck() { return RedDotContentUnlocked(UnlockContentType
 bool CardBreakNode::OnCheck() { return RedDotContentUnlocked(UnlockContentType::HeroBreak); }
 
 bool BountyListNode::OnCheck() {
+    OnInit();
     return RedDotHooks::inst().functionUnlocked(UnlockContentType::MainCityBuilding, "17,1");
 }
 
@@ -104,65 +107,161 @@ std::optional<int64_t> NanManNode::SecondsToNextReset(int64_t now, int zoneHours
     return target - local;
 }
 
-void NanManNode::OnInit() {
+void DailyResetRedDotNode::ArmDailyReset(const ResetSource& source) {
     ZRTimer::Cancel(timer);
     timer = nullptr;
+    const std::string table = source.table;
     const std::string* cell = nullptr;
     ZRSqliteRowPtr row;
     try {
-        row = ZRSqlite::inst().CacheQueryOne(kResetTable, "id", kTrainPointId);
-        cell = row ? row->Find("sweepNumResetTime") : nullptr;
+        row = ZRSqlite::inst().CacheQueryOne(source.table, source.keyColumn, source.keyValue);
+        cell = row ? row->Find(source.column) : nullptr;
     } catch (const std::exception& e) {
-        eng::log::warning(std::string(kResetTable) + " cannot be read: " + eng::exception_text(e));
+        eng::log::warning(table + " cannot be read: " + eng::exception_text(e));
         return;
     }
     if (!cell) {
-        eng::log::warning(std::string(kResetTable) + " has no sweep reset time for " + kTrainPointId);
+        eng::log::warning(table + " has no " + source.what + " for " + source.keyValue);
         return;
     }
     const std::string resetTime = *cell;
     auto* rpc = RpcClient::inst();
-    const auto delay = SecondsToNextReset(rpc ? rpc->ServerTime() : 0, rpc ? rpc->TimeZoneOffset() : 0, resetTime);
+    const auto delay = NanManNode::SecondsToNextReset(rpc ? rpc->ServerTime() : 0, rpc ? rpc->TimeZoneOffset() : 0,
+                                                      resetTime);
     if (!delay) {
-        eng::log::error(std::string(kResetTable) + " " + kTrainPointId + ": no sweep reset time in \"" + resetTime + "\"");
+        eng::log::error(table + " " + source.keyValue + ": no " + source.what + " in \"" + resetTime + "\"");
         return;
     }
-    // The node is reached again when the timer fires: a client reset makes a new one.
-    timer = ZRTimer::Delay(static_cast<float>(*delay), [] {
-        auto& node = RedDotManager::nanman();
-        node.Check();
-        node.OnInit();
+    // Reached again by its key when it fires: a client reset makes new nodes,
+    // and after a logout the node is not registered.
+    const std::string key = Key();
+    timer = ZRTimer::Delay(static_cast<float>(*delay + source.extraSeconds), [key] {
+        auto* node = dynamic_cast<DailyResetRedDotNode*>(RedDotManager::Find(key));
+        if (!node) return;
+        node->Check();
+        node->OnInit();
     });
+}
+
+void NanManNode::OnInit() { ArmDailyReset({kResetTable, "id", kTrainPointId, "sweepNumResetTime", "sweep reset time", 0}); }
+
+namespace {
+
+// The expedition nodes are re-tested 2 s after the expedition's reset.
+constexpr DailyResetRedDotNode::ResetSource kExpeditionReset{ExpeditionNode::kResetTable, "key", "resetTime", "value",
+                                                             "reset time", 2};
+
+}  // namespace
+
+void ExpeditionNode::OnInit() { ArmDailyReset(kExpeditionReset); }
+void ExpeditionMercenaryCardNode::OnInit() { ArmDailyReset(kExpeditionReset); }
+
+void NanManNode::UpdateValue(bool flag, int count) {
+    RedDotNode::UpdateValue(flag, count);
+    if (!OnCheck()) this->flag(false);
+}
+
+void ExpeditionNode::UpdateValue(bool flag, int count) {
+    RedDotNode::UpdateValue(flag, count);
+    if (!OnCheck()) this->flag(false);
+}
+
+// ---- the bounty board
+
+namespace {
+
+// The bounty board's reset-time request out: a check meanwhile sends no second one.
+bool& RedDotBountyAsking() { return eng::reset_static<bool, struct RedDotBountyAskingTag>(); }
+
+}  // namespace
+
+void BountyListNode::OnInit() {
+    ZRTimer::Cancel(timer);
+    ZRTimer::Cancel(missionTimer);
+    timer = nullptr;
+    missionTimer = nullptr;
+    auto* rpc = RpcClient::inst();
+    if (!rpc || RedDotBountyAsking()) return;
+    RedDotBountyAsking() = true;
+    // A background check: no wait box, so it never holds the screen.
+    rpc->Rpc(
+        kResetCmd, eng::Json::object(),
+        [](const eng::Json& answer) {
+            RedDotBountyAsking() = false;
+            // After a logout the answer belongs to no node.
+            if (auto* node = dynamic_cast<BountyListNode*>(RedDotManager::Find(KEY))) node->OnResetTime(answer);
+        },
+        [](const std::string& error) {
+            RedDotBountyAsking() = false;
+            eng::log::error(error);
+        });
+}
+
+void BountyListNode::OnResetTime(const eng::Json& answer) {
+    auto* rpc = RpcClient::inst();
+    const int64_t now = rpc ? rpc->ServerTime() : 0;
+    auto checkLater = [](int64_t seconds) {
+        return ZRTimer::Delay(static_cast<float>(seconds), [] {
+            if (RedDotNode* node = RedDotManager::Find(KEY)) node->Check();
+        });
+    };
+    auto integer = [&answer](const char* key) -> std::optional<int64_t> {
+        if (!answer.is_object() || !answer.contains(key) || !answer[key].is_number_integer()) return std::nullopt;
+        return answer[key].get<int64_t>();
+    };
+    if (const auto latest = integer("latestMissionTime")) missionTimer = checkLater(*latest - now);
+    const auto reset = integer("resetTime");
+    if (!reset) {
+        eng::log::warning(std::string(kResetCmd) + ": no integer resetTime in the answer");
+        return;
+    }
+    timer = checkLater(*reset - now + 2);
 }
 
 // ---- the miracle building
 
 namespace {
 
-// A badge whose flag is the boolean `key` of its own waiting request.
-void RedDotFlagFromServer(RedDotNode& (*node)(), const char* cmd, const char* key) {
+// A badge whose flag is the boolean `key` of its own waiting request, taken
+// through the base rule so its parent hears it. `done` runs on the answer or
+// the error.
+void RedDotFlagFromServer(RedDotNode& (*node)(), const char* cmd, const char* key, int count,
+                          void (*done)() = nullptr) {
     auto* rpc = RpcClient::inst();
-    if (!rpc) return;
+    if (!rpc) {
+        if (done) done();
+        return;
+    }
     rpc->RpcWait(
         cmd, eng::Json::object(),
-        [node, cmd, key](const eng::Json& reply) {
+        [node, cmd, key, count, done](const eng::Json& reply) {
+            if (done) done();
             if (!reply.is_object() || !reply.contains(key) || !reply[key].is_boolean()) {
                 eng::log::error(std::string(cmd) + ": no boolean " + key + " in the reply");
                 return;
             }
-            node().flag(reply[key].get<bool>());
+            node().RedDotNode::UpdateValue(reply[key].get<bool>(), count);
         },
-        [](const std::string& error) { eng::log::error(error); });
+        [done](const std::string& error) {
+            if (done) done();
+            eng::log::error(error);
+        });
 }
+
+// The messenger's request out: the 5 s loop sends no second one meanwhile.
+bool& RedDotParloAsking() { return eng::reset_static<bool, struct RedDotParloAskingTag>(); }
 
 }  // namespace
 
-void HuangLingNode::UpdateValue(bool, int) {
-    RedDotFlagFromServer([]() -> RedDotNode& { return RedDotManager::huangLing(); }, kCmd, "reddot");
+void HuangLingNode::UpdateValue(bool, int count) {
+    RedDotFlagFromServer([]() -> RedDotNode& { return RedDotManager::huangLing(); }, kCmd, "reddot", count);
 }
 
 // ---- the messenger
 
 void DomainParloNode::UpdateValue(bool, int) {
-    RedDotFlagFromServer([]() -> RedDotNode& { return RedDotManager::domainParlo(); }, kCmd, "resp");
+    if (RedDotParloAsking()) return;
+    RedDotParloAsking() = true;
+    RedDotFlagFromServer([]() -> RedDotNode& { return RedDotManager::domainParlo(); }, kCmd, "resp", 0,
+                         [] { RedDotParloAsking() = false; });
 }

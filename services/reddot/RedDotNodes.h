@@ -52,8 +52,10 @@ class DomainParloNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("Parlo")
 public:
     static constexpr const char* kCmd = "main.logic_parlo.on_parlo_red_bot";
-    // Ignores both arguments: asks the messenger (waiting) and takes the
-    // reply's "resp"; an error is logged.
+    // Ignores both arguments: asks the messenger (waiting) and passes the
+    // reply's "resp" to the base rule; an error or a reply without a boolean
+    // is logged and keeps the badge. While a request is out, another call
+    // sends nothing (the 5 s messenger loop must not pile them up).
     void UpdateValue(bool flag, int count) override;
 
 protected:
@@ -120,6 +122,34 @@ private:
     int savedNotices = 0;
 };
 
+// A node re-tested at a daily reset time of a configuration table: one
+// pending timer, armed at OnInit for the next reset (plus `extraSeconds`);
+// when it fires the node checks itself and arms the following day's. The
+// timer outlives a logout (OnDispose does nothing) and the next OnInit
+// replaces it; firing while the node is not registered it does nothing.
+class DailyResetRedDotNode : public RedDotNode {
+public:
+    bool HasResetTimer() const { return timer != nullptr; }
+
+    struct ResetSource {
+        const char* table;
+        const char* keyColumn;
+        const char* keyValue;
+        const char* column;
+        const char* what;  // for the logs: "sweep reset time"
+        int64_t extraSeconds;
+    };
+
+protected:
+    // Drops the pending timer and arms the next reset; without a readable
+    // reset time (logged) no timer runs.
+    void ArmDailyReset(const ResetSource& source);
+    void OnDispose() override {}
+
+private:
+    std::shared_ptr<ZRTimer> timer;
+};
+
 // ---- main city
 
 class MainCityNode final : public QuietRedDotNode {
@@ -157,11 +187,27 @@ class MuseumRedNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("MuseumRedNode")
     ZR_RED_DOT_ALWAYS
 };
-// Asks while the bounty board (building "17,1") is open.
-class BountyListNode final : public QuietRedDotNode {
+// Asks while the bounty board (building "17,1") is open. Every idle Check
+// first asks the board's reset times again (without a wait box, and not while
+// a request is out); the answer arms a timer to the latest mission's end and
+// one 2 s past the reset, each of which checks the node. The timers outlive a
+// logout and do nothing while the node is not registered; the next OnInit
+// cancels them.
+class BountyListNode final : public RedDotNode {
     ZR_RED_DOT_KEY("BountyList")
+public:
+    static constexpr const char* kResetCmd = "main.logic_bounty_list.on_getResetTime";
+    bool HasResetTimer() const { return timer != nullptr; }
+    bool HasMissionTimer() const { return missionTimer != nullptr; }
+
 protected:
+    void OnInit() override;
     bool OnCheck() override;
+    void OnDispose() override {}
+
+private:
+    void OnResetTime(const eng::Json& answer);
+    std::shared_ptr<ZRTimer> timer, missionTimer;
 };
 
 // ---- missions, expedition, chat
@@ -177,13 +223,15 @@ public:
     static constexpr const char* kPush = "BROADCAST_DAILY_MISSION";
     DailyMissionNode() : PushRedDotNode(kPush) {}
 };
-class ExpeditionMercenaryCardNode final : public QuietRedDotNode {
+// Re-tested 2 s after the expedition's daily reset.
+class ExpeditionMercenaryCardNode final : public DailyResetRedDotNode {
     ZR_RED_DOT_KEY("ExpeditionMercenaryCard")
 public:
     static constexpr const char* kCloseCmd = "main.logic_expedition.on_CloseExpeditionMercenaryCardRedDot";
     // Tells the server the badge was seen; on its answer the node checks
     // itself again. An error is logged.
     void CloseRedDot();
+    void OnInit() override;
 
 protected:
     bool OnCheck() override;
@@ -209,8 +257,9 @@ class HuangLingNode final : public QuietRedDotNode {
     ZR_RED_DOT_ALWAYS
 public:
     static constexpr const char* kCmd = "main.logic_adv_miracle_building.On_miracle_building_reddot";
-    // Ignores `flag`: asks the server (waiting) and takes the reply's "reddot";
-    // an error is logged.
+    // Ignores `flag`: asks the server (waiting) and passes the reply's
+    // "reddot" with `count` to the base rule, so the post hears it; an error
+    // or a reply without a boolean is logged and keeps the badge.
     void UpdateValue(bool flag, int count) override;
 };
 class WorldBossNode final : public QuietRedDotNode {
@@ -218,14 +267,23 @@ class WorldBossNode final : public QuietRedDotNode {
 protected:
     bool OnCheck() override;
 };
-class ExpeditionNode final : public QuietRedDotNode {
+// Re-tested 2 s after the expedition's daily reset ("resetTime" of
+// t_expedition_config); off while the expedition is locked.
+class ExpeditionNode final : public DailyResetRedDotNode {
     ZR_RED_DOT_KEY("Expedition")
+public:
+    static constexpr const char* kResetTable = "t_expedition_config";
+    void OnInit() override;
+    // The base rule, then the node's own flag off while the expedition is
+    // locked; the parent keeps what the base rule gave it.
+    void UpdateValue(bool flag, int count) override;
+
 protected:
     bool OnCheck() override;
 };
 // The NanMan badge: the seen report, and a check at each daily sweep reset
 // (the train point's "sweepNumResetTime", in the server's day).
-class NanManNode final : public RedDotNode {
+class NanManNode final : public DailyResetRedDotNode {
     ZR_RED_DOT_KEY("NanMan")
 public:
     static constexpr const char* kCloseCmd = "main.util_reddot.on_CloseNanManRedDot";
@@ -234,23 +292,18 @@ public:
     // Tells the server the badge was seen; on its answer the node checks itself
     // again. An error is logged.
     void CloseNanManRedDot();
-    // Drops the pending reset timer and arms the next one; when it fires the
-    // node checks itself and arms the following day's. Without a readable
-    // reset time (logged) no timer runs.
+    // Drops the pending reset timer and arms the next one, at the reset moment.
     void OnInit() override;
     // Seconds from `now` (server seconds) to the next "h:m:s" of the day in a
     // zone `zoneHours` east of UTC; a reset exactly now is tomorrow's. None
     // for a text that is no time of day.
     static std::optional<int64_t> SecondsToNextReset(int64_t now, int zoneHours, const std::string& resetTime);
-    bool HasResetTimer() const { return timer != nullptr; }
+    // The base rule, then the node's own flag off while NanMan is locked; the
+    // parent keeps what the base rule gave it.
+    void UpdateValue(bool flag, int count) override;
 
 protected:
     bool OnCheck() override;
-    // The reset timer outlives a logout; the next OnInit replaces it.
-    void OnDispose() override {}
-
-private:
-    std::shared_ptr<ZRTimer> timer;
 };
 class ArenaNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("Arena")

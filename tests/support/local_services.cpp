@@ -10,6 +10,7 @@
 #undef des_encrypt
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <atomic>
 #include <cctype>
@@ -888,6 +889,9 @@ std::string DevWorld::config_database(const std::string& language) {
         // the train point's daily sweep reset, which the NanMan badge waits for
         "CREATE TABLE t_adv_trainPoint_info (id TEXT, sweepNumResetTime TEXT);"
         "INSERT INTO t_adv_trainPoint_info VALUES ('1001', '5:00:00');"
+        // the expedition's daily reset, which the expedition badges wait for
+        "CREATE TABLE t_expedition_config (key TEXT, value TEXT);"
+        "INSERT INTO t_expedition_config VALUES ('resetTime', '5:00:00');"
         "CREATE TABLE t_language_common (key TEXT, name TEXT);"
         // role creation's texts: a name taken, an empty name, a long name
         "INSERT INTO t_language_common VALUES ('431', '该名字已被使用');"
@@ -1483,6 +1487,13 @@ LocalServices::LocalServices(const std::filesystem::path& world)
     game.reply("main.logic_player.on_recvPlayerHeart",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                     eng::Json{{"RollDataBugVersion", 0}, {"StaticRollDataVersion", 0}}));
+    // The bounty board resets an hour from now; no mission runs.
+    game.reply("main.logic_bounty_list.on_getResetTime", [](const eng::Json&) {
+        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        return GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"resetTime", now + 3600}});
+    });
 }
 
 // ---------------------------------------------------------------- the account variant

@@ -367,7 +367,12 @@ TEST_F(FunctionUnlockTest, UnlockByIdReportsThenCallsBackThenQueuesThenRaisesThe
     bool called = false;
     M().UnlockFunctionByTask(std::string("nope"), [&] { called = true; });
     EXPECT_TRUE(called);
-    EXPECT_EQ(Sent().size(), 3u + 1u + 2u + 1u) << "with the city's badge and scene requests and module 12's start";
+    // The bounty board asks its reset times at its start and at its checks,
+    // in the background (no wait box above) and never two at once.
+    const size_t bountyAsks = peer.requests_for(BountyListNode::kResetCmd).size();
+    EXPECT_GE(bountyAsks, 1u);
+    EXPECT_EQ(Sent().size(), 3u + 1u + 2u + 1u + bountyAsks)
+        << "with the city's badge and scene requests and module 12's start";
 }
 
 TEST_F(FunctionUnlockTest, OpeningTheTroopsRecountsEveryDeck) {
