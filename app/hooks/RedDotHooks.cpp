@@ -1,10 +1,31 @@
 #include "app/hooks/RedDotHooks.h"
 
+#include "cards/CardGroupManager.h"
+#include "engine/error.h"
+#include "framework/Modules.h"
+#include "modes/modules/DomainModule.h"
+#include "modes/collection/museum/MuseumModule.h"
 #include "player/HeadBannerCtrl.h"
+#include "player/PlayerHooks.h"
 #include "player/ResourceSystem.h"
 #include "services/activity/HappyDialogCtrl.h"
 #include "services/reddot/RedDotHooks.h"
 #include "services/unlocks/FunctionUnlockManager.h"
+
+namespace {
+
+// A badge asks about a module that may not be made yet (before start-up's
+// modules, or in a process without them): none then.
+template <class T>
+std::shared_ptr<T> RedDotModuleIfAny(std::shared_ptr<T> (*get)()) {
+    try {
+        return get();
+    } catch (const eng::KeyNotFoundError&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
 
 void RegisterRedDotHooks() {
     auto& hooks = RedDotHooks::inst();
@@ -18,4 +39,41 @@ void RegisterRedDotHooks() {
         if (auto bar = HeadBannerCtrl::inst()) bar->RefreshActivityRP();
     });
     hooks.happyDaysEnded.Set([] { return HappyDialogCtrl::isEnd(); });
+    hooks.listenFunctionUnlocks.Set([](eng::Delegate<void()> handler, bool listen) {
+        PlayerHooks::inst().listenFunctionUnlocks(std::move(handler), listen);
+    });
+    hooks.teamEditGridUnlockNum.Set([] { return FunctionUnlockManager::Instance().GetTeamEditCardGridUnlockNum(); });
+    // No current deck has no slot to fill.
+    hooks.currentDeckFull.Set([] {
+        const auto deck = CardGroupManager::inst().GetCurrentPreset();
+        return !deck || CardGroupManager::CheckIsFull(deck);
+    });
+    hooks.museumImprovable.Set([] {
+        const auto museum = RedDotModuleIfAny(&Modules::MuseumModule);
+        if (!museum) return false;
+        // An owned piece counts below its top level; one not owned yet when
+        // it can be activated.
+        for (const auto& info : museum->GetCache()) {
+            const auto item = museum->GetData(info->id);
+            if (museum->CheckRedPoint(item.get(), *info) && (!item || item->level < info->maxlevel)) return true;
+        }
+        for (const auto& info : museum->GetAnimalCache()) {
+            const auto animal = museum->GetAnimalData(info->id);
+            if (museum->CheckMuseumAnimal(animal.get(), *info) && (!animal || animal->level < info->max_level))
+                return true;
+        }
+        return false;
+    });
+    hooks.domainReward.Set([]() -> std::optional<RedDotHooks::DomainReward> {
+        const auto domains = RedDotModuleIfAny(&Modules::DomainModule);
+        if (!domains || !domains->data) return std::nullopt;
+        return RedDotHooks::DomainReward{domains->data->start_time, domains->data->forceCount,
+                                         domains->data->force_refresh_time};
+    });
+    hooks.listenDomainReward.Set([](eng::Delegate<void()> handler, bool listen) {
+        const auto domains = RedDotModuleIfAny(&Modules::DomainModule);
+        if (!domains) return;
+        if (listen) domains->onDomainRewardDataChanged.AddListener(handler);
+        else domains->onDomainRewardDataChanged.RemoveListener(handler);
+    });
 }

@@ -1,10 +1,13 @@
 #pragma once
 // What the badge tree asks of the layers above it: the function unlocks
-// (services), the player's resource updates, the banner and the happy-days
+// (services), the player's resource updates, the current deck, the museum, the domains' idle reward, the banner and the happy-days
 // activity. Each is set once at start-up (app/hooks/RedDotHooks.cpp).
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "data/UnlockEnums.h"
+#include "engine/delegate.h"
 #include "framework/Hook.h"
 #include "net/NetEvent.h"
 
@@ -19,6 +22,23 @@ struct RedDotHooks {
     Hook<void()> refreshActivityBadge{"RedDotHooks.refreshActivityBadge"};
     // HappyDialogCtrl::isEnd
     Hook<bool()> happyDaysEnded{"RedDotHooks.happyDaysEnded"};
+    // FunctionUnlockManager: `handler` joins (or leaves) OnNewFunctionUnlocked
+    Hook<void(eng::Delegate<void()> handler, bool listen)> listenFunctionUnlocks{"RedDotHooks.listenFunctionUnlocks"};
+    // FunctionUnlockManager::GetTeamEditCardGridUnlockNum
+    Hook<int()> teamEditGridUnlockNum{"RedDotHooks.teamEditGridUnlockNum"};
+    // CardGroupManager::CheckIsFull of the current deck
+    Hook<bool()> currentDeckFull{"RedDotHooks.currentDeckFull"};
+    // MuseumModule: some museum item or animal can be activated or upgraded
+    Hook<bool()> museumImprovable{"RedDotHooks.museumImprovable"};
+    // DomainModule.data: the idle-reward record, none before the domains start
+    struct DomainReward {
+        int64_t start_time = 0;
+        int forceCount = 0;
+        int64_t force_refresh_time = 0;
+    };
+    Hook<std::optional<DomainReward>()> domainReward{"RedDotHooks.domainReward"};
+    // DomainModule: `handler` joins (or leaves) onDomainRewardDataChanged
+    Hook<void(eng::Delegate<void()> handler, bool listen)> listenDomainReward{"RedDotHooks.listenDomainReward"};
 
     static RedDotHooks& inst() {
         static RedDotHooks hooks;

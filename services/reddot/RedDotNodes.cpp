@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "data/ZRSqlite.h"
+#include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -70,12 +71,12 @@ void ActivityNode::CloseActivityRedDot() { ReportRedDotSeen(kCloseCmd, *this); }
 
 // ---- subscriptions
 
-void HandBookNode::OnInit() {
+void ResourceCheckedRedDotNode::OnInit() {
     if (auto* updates = RedDotHooks::inst().resourceUpdateEvent())
         *updates += ENG_METHOD(static_cast<RedDotNode*>(this), RedDotNode::Check);
 }
 
-void HandBookNode::OnDispose() {
+void ResourceCheckedRedDotNode::OnDispose() {
     if (auto* updates = RedDotHooks::inst().resourceUpdateEvent())
         *updates -= ENG_METHOD(static_cast<RedDotNode*>(this), RedDotNode::Check);
 }
@@ -264,4 +265,113 @@ void DomainParloNode::UpdateValue(bool, int) {
     RedDotParloAsking() = true;
     RedDotFlagFromServer([]() -> RedDotNode& { return RedDotManager::domainParlo(); }, kCmd, "resp", 0,
                          [] { RedDotParloAsking() = false; });
+}
+
+// ---- the empty-deck badge
+
+namespace {
+
+// The unlocked deck slots; an unreadable count (logged) is 0, so a badge
+// start-up never breaks the enter-game hand-out.
+int RedDotGridUnlockCount() {
+    try {
+        return RedDotHooks::inst().teamEditGridUnlockNum();
+    } catch (const std::exception& e) {
+        eng::log::error("CardGroupEmpty: no slot count: " + eng::exception_text(e));
+        return 0;
+    }
+}
+
+}  // namespace
+
+void CardGroupEmptyNode::OnInit() {
+    auto& hooks = RedDotHooks::inst();
+    currentGridUnlockCount = RedDotGridUnlockCount();
+    hooks.listenFunctionUnlocks(ENG_METHOD(this, CardGroupEmptyNode::OnFunctionUnlockChanged), true);
+}
+
+void CardGroupEmptyNode::OnDispose() {
+    currentGridUnlockCount = 0;
+    RedDotHooks::inst().listenFunctionUnlocks(ENG_METHOD(this, CardGroupEmptyNode::OnFunctionUnlockChanged), false);
+}
+
+void CardGroupEmptyNode::OnFunctionUnlockChanged() {
+    functionUnlockChanged = true;
+    Check();
+}
+
+void CardGroupEmptyNode::OnSaveCurrentGroup() {
+    // Decks are read at enter-game before the tree starts; that is no save.
+    if (RedDotManager::Find(KEY) != this) return;
+    currentGroupChanged = true;
+    Check();
+}
+
+bool CardGroupEmptyNode::OnCheck() {
+    bool result = false;
+    if (functionUnlockChanged) {
+        const int unlocked = RedDotGridUnlockCount();
+        if (unlocked > currentGridUnlockCount) {
+            currentGridUnlockCount = unlocked;
+            functionUnlockChanged = false;
+            result = true;
+        }
+    }
+    if (currentGroupChanged) {
+        currentGroupChanged = false;
+        return true;
+    }
+    return result;
+}
+
+void CardGroupEmptyNode::UpdateValue(bool, int count) {
+    RedDotNode::UpdateValue(!RedDotHooks::inst().currentDeckFull(), count);
+}
+
+// ---- the museum
+
+void MuseumRedNode::UpdateValue(bool flag, int count) {
+    auto& hooks = RedDotHooks::inst();
+    if (!hooks.functionUnlocked(UnlockContentType::MainCityBuilding, "18,1")) {
+        RedDotNode::UpdateValue(false, 0);
+        return;
+    }
+    RedDotNode::UpdateValue(hooks.museumImprovable() || flag, count);
+}
+
+// ---- the domains' free collection
+
+void DomainFreeHookNode::OnInit() {
+    auto& hooks = RedDotHooks::inst();
+    hooks.listenFunctionUnlocks(ENG_METHOD(static_cast<RedDotNode*>(this), RedDotNode::Check), true);
+    hooks.listenDomainReward(ENG_METHOD(static_cast<RedDotNode*>(this), RedDotNode::Check), true);
+}
+
+void DomainFreeHookNode::OnDispose() {
+    auto& hooks = RedDotHooks::inst();
+    hooks.listenFunctionUnlocks(ENG_METHOD(static_cast<RedDotNode*>(this), RedDotNode::Check), false);
+    hooks.listenDomainReward(ENG_METHOD(static_cast<RedDotNode*>(this), RedDotNode::Check), false);
+}
+
+int DomainFreeHookNode::FreeCount() {
+    constexpr size_t kFreeRow = 4;
+    try {
+        const ZRSqliteRows rows = ZRSqlite::inst().SqlQuery("select * from t_hangUp_config");
+        const std::string* cell = rows.size() > kFreeRow && rows[kFreeRow] ? rows[kFreeRow]->Find("value") : nullptr;
+        if (cell) return eng::cs::parse_int32(*cell);
+        eng::log::error("t_hangUp_config has no free collection row");
+    } catch (const std::exception& e) {
+        eng::log::error("t_hangUp_config: " + eng::exception_text(e));
+    }
+    return 0;
+}
+
+void DomainFreeHookNode::UpdateValue(bool flag, int count) {
+    const auto reward = RedDotHooks::inst().domainReward();
+    auto* rpc = RpcClient::inst();
+    const int64_t now = rpc ? rpc->ServerTime() : 0;
+    int used = 0;
+    if (reward && reward->force_refresh_time >= now) used = reward->forceCount;
+    if (used < FreeCount()) flag = flag || (reward && reward->start_time != 0);
+    RedDotNode::UpdateValue(flag, count);
 }

@@ -41,11 +41,22 @@ class DomainHookNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("DomainHook")
     ZR_RED_DOT_ALWAYS
 };
-// Asks while the free collection (function 45) is open.
-class DomainFreeHookNode final : public QuietRedDotNode {
+// The free forced collection of the domains' idle reward: asks while it is
+// open (function 45), again after each unlock and each change of the reward
+// record; lit by the server, or while a free collection is left and idle
+// production runs.
+class DomainFreeHookNode final : public RedDotNode {
     ZR_RED_DOT_KEY("DomainFreeHook")
+public:
+    void UpdateValue(bool flag, int count) override;
+    // The free forced collections a day: "value" of the fifth row of
+    // t_hangUp_config; 0 (logged) without one.
+    static int FreeCount();
+
 protected:
+    void OnInit() override;
     bool OnCheck() override;
+    void OnDispose() override;
 };
 // Asks only while its own badge shows (read through the registry).
 class DomainParloNode final : public QuietRedDotNode {
@@ -108,18 +119,30 @@ class CardBreakNode final : public QuietRedDotNode {
 protected:
     bool OnCheck() override;
 };
-// The empty-deck badge. Until its local rule (a free unlocked slot and a card
-// to fill it) it asks nothing; it counts the notices that the current deck
-// was saved.
-class CardGroupEmptyNode final : public QuietRedDotNode {
+// The empty-deck badge: asks only after the unlocked slot count grew or the
+// current deck was saved, so it never lights by itself at login; the answer
+// lights it exactly when the current deck is not full, whatever the server
+// says.
+class CardGroupEmptyNode final : public RedDotNode {
     ZR_RED_DOT_KEY("CardGroupEmpty")
-    ZR_RED_DOT_NEVER
 public:
-    void OnSaveCurrentGroup() { ++savedNotices; }
-    int SavedNotices() const { return savedNotices; }
+    // The deck model's notice that the current deck was saved. Before the
+    // tree is up, or after a logout, it is dropped.
+    void OnSaveCurrentGroup();
+    void UpdateValue(bool flag, int count) override;
+    bool FunctionUnlockChanged() const { return functionUnlockChanged; }
+    int CurrentGridUnlockCount() const { return currentGridUnlockCount; }
+
+protected:
+    void OnInit() override;
+    bool OnCheck() override;
+    void OnDispose() override;
 
 private:
-    int savedNotices = 0;
+    void OnFunctionUnlockChanged();
+    bool currentGroupChanged = false;
+    bool functionUnlockChanged = false;
+    int currentGridUnlockCount = 0;
 };
 
 // A node re-tested at a daily reset time of a configuration table: one
@@ -171,21 +194,28 @@ public:
     // (modes/collection/carddraw/DivinationCardPackData.cpp).
     void RefreshChoukaBag(const DivinationCardPackData& pack, int64_t lastOnceFreeChouKaTime);
 };
-// Checks itself after every applied resource change.
-class HandBookNode final : public RedDotNode {
-    ZR_RED_DOT_KEY("HandBook")
-    ZR_RED_DOT_ALWAYS
+// A node that checks itself after every applied resource change.
+class ResourceCheckedRedDotNode : public RedDotNode {
 protected:
     void OnInit() override;
     void OnDispose() override;
+};
+class HandBookNode final : public ResourceCheckedRedDotNode {
+    ZR_RED_DOT_KEY("HandBook")
+    ZR_RED_DOT_ALWAYS
 };
 class MainCityScaleNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("MainCityScale")
     ZR_RED_DOT_ALWAYS
 };
-class MuseumRedNode final : public QuietRedDotNode {
+// The museum badge: off while the museum building ("18,1") is locked,
+// whatever the server says; otherwise lit when a museum item or animal can be
+// activated or upgraded, or when the server says so.
+class MuseumRedNode final : public ResourceCheckedRedDotNode {
     ZR_RED_DOT_KEY("MuseumRedNode")
     ZR_RED_DOT_ALWAYS
+public:
+    void UpdateValue(bool flag, int count) override;
 };
 // Asks while the bounty board (building "17,1") is open. Every idle Check
 // first asks the board's reset times again (without a wait box, and not while

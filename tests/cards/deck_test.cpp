@@ -7,7 +7,6 @@
 #include "cards/CardGroupModel.h"
 #include "engine/log.h"
 #include "services/unlocks/FunctionUnlockManager.h"
-#include "services/reddot/RedDotManager.h"
 #include "tests/cards/card_module_fixture.h"
 
 namespace {
@@ -62,11 +61,8 @@ TEST_F(DeckTest, OnlyTheTextOneMarksADeckCurrent) {
         bool current;
     } cases[] = {{"1", true}, {1, true}, {"0", false}, {"true", false}, {true, false}};
     for (const auto& c : cases) {
-        const int notices = RedDotManager::cardGroupEmpty().SavedNotices();
         CardGroupModel deck(Deck(1, c.value), eng::Json::array({Corp("A", 1, 3)}), pool);
         EXPECT_EQ(deck.IsCurrent, c.current) << c.value.dump();
-        EXPECT_EQ(RedDotManager::cardGroupEmpty().SavedNotices(), notices + (c.current ? 1 : 0))
-            << "a current deck tells the empty-deck badge";
     }
 }
 

@@ -8,7 +8,6 @@
 #include "cards/EquipStaticModel.h"
 #include "cards/MonsterInfo.h"
 #include "engine/log.h"
-#include "services/reddot/RedDotManager.h"
 #include "tests/cards/card_module_fixture.h"
 #include "tests/support/battle/battle_rows.h"
 #include "tests/support/guid_form.h"
@@ -96,7 +95,6 @@ TEST_F(MonsterDeckTest, MonsterDeckFollowsTheConfigurationOrder) {
     OpenWith({Monster("m1", "1,7", "100"), WithCells(Monster("m2", "1,3", "20"), {{"name_remark", "山贼"}}),
               Monster("m3", "1,5", "3")},
              {{"B1", "m1;m2;m3", "4;2;9"}});
-    const int notices = RedDotManager::cardGroupEmpty().SavedNotices();
     auto deck = CardGroupHelper::CreateMonsterCardGroup("B1", std::nullopt);
     ASSERT_TRUE(deck);
     ASSERT_EQ(deck->Pcids.size(), 3u);
@@ -116,7 +114,6 @@ TEST_F(MonsterDeckTest, MonsterDeckFollowsTheConfigurationOrder) {
     EXPECT_EQ(deck->Name, "");
     EXPECT_EQ(deck->Type, CardGroupType::Preset);
     EXPECT_TRUE(deck->IsCurrent);
-    EXPECT_EQ(RedDotManager::cardGroupEmpty().SavedNotices(), notices + 1);
 
     const auto& first = *deck->Heros[0];
     EXPECT_EQ(first.card_level, 3);

@@ -22,7 +22,6 @@ class RedDotTimedTest : public RedDotTest {
 protected:
     void SetUp() override {
         RedDotTest::SetUp();
-        saved = RedDotHooks::inst();
         RedDotHooks::inst().functionUnlocked.Set(
             [this](UnlockContentType, const std::string& value) { return value != locked; });
         RedDotHooks::inst().happyDaysEnded.Set([] { return true; });
@@ -33,10 +32,6 @@ protected:
             {ConfigTable::FromCells("t_adv_trainPoint_info", {{{"id", "1001"}, {"sweepNumResetTime", "05:00:00"}}}),
              ConfigTable::FromCells("t_expedition_config", {{{"key", "resetTime"}, {"value", "05:00:00"}}})});
     }
-    void TearDown() override {
-        RedDotTest::TearDown();
-        RedDotHooks::inst() = saved;
-    }
     // Game time in frames of at most `dt`.
     void Run(double seconds, float dt = kFrame) {
         for (double left = seconds; left > 1e-9; left -= dt) frame(static_cast<float>(std::min<double>(dt, left)));
@@ -45,7 +40,6 @@ protected:
     void HoldBatches() { peer.reply(RedDotManager::kInfoCmd, Rule(Rule::Kind::Never)); }
     size_t Sent(const char* cmd) { return SentOf(cmd).size(); }
 
-    RedDotHooks saved;
     std::string locked = "-";
 };
 

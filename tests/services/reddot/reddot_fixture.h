@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "services/reddot/RedDotHooks.h"
 #include "services/reddot/RedDotManager.h"
 #include "tests/framework/script_domain_fixture.h"
 #include "tests/net/rpc_fixture.h"
@@ -34,16 +35,22 @@ inline const std::vector<std::string>& TreeOrder() {
 class RedDotTest : public net_testing::RpcTest {
 protected:
     void SetUp() override {
+        // Cases set the hooks they need; the next case finds them as they were.
+        savedHooks = RedDotHooks::inst();
         RpcTest::SetUp();
         testing_support::StartScriptDomain();
+        // No deck-slot table here: the empty-deck badge starts with none.
+        RedDotHooks::inst().teamEditGridUnlockNum.Set([] { return 0; });
         if (connectAtStart) Connect();
     }
     void TearDown() override {
         RedDotManager::Clear();
         RpcTest::TearDown();
+        RedDotHooks::inst() = savedHooks;
     }
 
     bool connectAtStart = true;
+    RedDotHooks savedHooks;
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) frame(kFrame);
