@@ -121,6 +121,19 @@ protected:
         peer.send_push(cmd::kPush, data);
         ASSERT_TRUE(pump_until_frozen([&] { return count_logged(eng::LogLevel::Info, "世界返回的消息") > before; }));
     }
+    // Sends a private new-message push, then a round trip whose reply comes
+    // after it on the same stream, so the push has landed even when it
+    // starts no request.
+    void PushNew(const eng::Json& data, bool settle = true) {
+        peer.reply("test.ping", Rule(Rule::Kind::Now, "", eng::Json::object()));
+        peer.send_push(private_chat_commands::kPush, data);
+        bool back = false;
+        rpc->Rpc(
+            "test.ping", eng::Json::object(), [&back](const eng::Json&) { back = true; },
+            [&back](const std::string&) { back = true; });
+        ASSERT_TRUE(pump_until_frozen([&] { return back; }));
+        if (settle) Settle();
+    }
     void BindWorldPush() {
         rpc->On(cmd::kPush, [](const eng::Json& d) { ChatSystem::Instance()->DoBordCastBack(d); });
     }

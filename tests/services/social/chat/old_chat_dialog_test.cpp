@@ -3,6 +3,7 @@
 // checks, the close, and the private panel's rows, fetch and store.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,182 @@ TEST_F(OldChatDialogTest, ClosingARowStoresTheOpenConversationAtOnce) {
     EXPECT_EQ(PrivateChatOldStore::Conversation(PrivateChatOldStore::Load(), "f1").size(), 2u);
     EXPECT_EQ(SentOf(private_chat_commands::kItems).size(), 2u) << "the list loads again";
 }
+
+eng::Json OldEntry(const char* id, const char* name, int unread) {
+    return {{"playerId", id}, {"playerNickName", name}, {"playerLv", "3"}, {"FaceId", "2"}, {"msgNumber", unread}};
+}
+
+eng::Json OldPushed(const char* friendId, const char* content) {
+    return {{"friendId", friendId}, {"content", content}, {"msgType", 2}, {"msgTime", "1700000100"}, {"nickName", "Ann"}};
+}
+
+class OldPrivatePushTest : public OldChatDialogTest {
+protected:
+    void Rows(std::vector<eng::Json> rows) {
+        peer.reply(private_chat_commands::kItems, Rule(Rule::Kind::Now, "", eng::Json{{"privateChatItems", std::move(rows)}}));
+    }
+    // Moves the message list's content by `dy` a frame until `done`.
+    bool ScrollUntil(float dy, const std::function<bool()>& done) {
+        eng::LayoutRect* content = Private()->ItemInfoParent.get();
+        for (int frames = 0; frames < 400; ++frames) {
+            if (done()) return true;
+            const eng::Vec2 p = content->anchored_position();
+            content->set_anchored_position({p.x, p.y + dy});
+            step();
+        }
+        return done();
+    }
+    std::string UnreadText() const {
+        return Private()->NoReadNum->transform().child(0).owner().get<eng::Text>()->text;
+    }
+};
+
+TEST_F(OldPrivatePushTest, ANewMessageForTheOpenConversationIsUnreadOnlyWhileTheListIsScrolledAway) {
+    AnswerOneConversation("ok");
+    eng::Json many = eng::Json::array();
+    for (int i = 0; i < 10; ++i)
+        many.push_back({{"msgType", 0}, {"msgTime", std::to_string(1700000000 + i)}, {"content", "m" + std::to_string(i)}});
+    peer.reply(private_chat_commands::kMessages, Rule(Rule::Kind::Now, "", eng::Json{{"msgData", many}}));
+    dialog->OnShow(true);
+    Settle();
+    step();
+    auto priv = Private();
+    auto list = priv->ScrollList.lock();
+    ASSERT_EQ(priv->DangQianSiLiaoDuixiangListData.size(), 10u);
+    ASSERT_EQ(list->GetCurrentShowItemIdxList().back(), 9);
+    ASSERT_GT(list->GetCurrentShowItemIdxList().front(), 0) << "the messages overflow the list";
+
+    PushNew(OldPushed("f1", "<b>new</b>"));
+    ASSERT_EQ(priv->DangQianSiLiaoDuixiangListData.size(), 11u);
+    EXPECT_EQ(priv->DangQianSiLiaoDuixiangListData.back().content, "<b>new</b>");
+    EXPECT_FALSE(priv->DangQianSiLiaoDuixiangListData.back().self) << "a pushed message is the friend's";
+    EXPECT_FALSE(list->isNoRead(10)) << "at the bottom it comes into view";
+    EXPECT_EQ(priv->_noReadMsgNum, 0);
+    EXPECT_FALSE(priv->NoReadNum->active_self());
+    EXPECT_TRUE(SentOf(private_chat_commands::kOneItem).empty());
+
+    // Back at the first message, the next two wait unseen.
+    ASSERT_TRUE(ScrollUntil(-25, [&] { return list->GetCurrentShowItemIdxList().front() == 0; }));
+    PushNew(OldPushed("f1", "two"));
+    PushNew(OldPushed("f1", "three"));
+    ASSERT_EQ(priv->DangQianSiLiaoDuixiangListData.size(), 13u);
+    EXPECT_TRUE(list->isNoRead(12));
+    EXPECT_EQ(priv->_noReadMsgNum, 2);
+    ASSERT_TRUE(priv->NoReadNum->active_self());
+    EXPECT_EQ(UnreadText(), "2");
+
+    // Part of the newest in view is not yet the end.
+    ASSERT_TRUE(ScrollUntil(25, [&] { return !list->isNoRead(12); }));
+    EXPECT_EQ(priv->_noReadMsgNum, 2);
+    // Scrolled down to the end, the list finds no more: all read.
+    ASSERT_TRUE(ScrollUntil(25, [&] { return priv->_noReadMsgNum == 0; }));
+    EXPECT_FALSE(priv->NoReadNum->active_self());
+    EXPECT_EQ(list->GetCurrentShowItemIdxList().back(), 12);
+}
+
+TEST_F(OldPrivatePushTest, APushForAnotherRowMovesItUpAndOneFromANewFriendFetchesItsRowAtTheTop) {
+    AnswerOneConversation("ok");
+    Rows({OldEntry("f1", "Ann", 1), OldEntry("f2", "Bob", 4)});
+    dialog->OnShow(true);
+    Settle();
+    auto priv = Private();
+    ASSERT_EQ(priv->_privateChatItemList.size(), 2u);
+    auto f1 = priv->_privateChatItemList[0].lock();
+    auto f2 = priv->_privateChatItemList[1].lock();
+    ASSERT_EQ(priv->_nowPriChatFriendId, "f1");
+    const size_t fetches = SentOf(private_chat_commands::kMessages).size();
+    const size_t shown = priv->DangQianSiLiaoDuixiangListData.size();
+
+    PushNew(OldPushed("f2", "hi"));
+    ASSERT_EQ(priv->_privateChatItemList[0].lock(), f2);
+    EXPECT_EQ(f2->_msgNumber, 5);
+    EXPECT_EQ(f2->gameObject->transform().sibling_index(), 0);
+    EXPECT_EQ(f1->gameObject->transform().sibling_index(), 1);
+    EXPECT_EQ(f2->_index, 0);
+    EXPECT_EQ(f1->_index, 1);
+    EXPECT_EQ(priv->_curIndex, 1) << "the open row is followed";
+    EXPECT_EQ(priv->DangQianSiLiaoDuixiangListData.size(), shown) << "not the open conversation";
+    EXPECT_EQ(priv->_noReadMsgNum, 0);
+    EXPECT_TRUE(SentOf(private_chat_commands::kOneItem).empty());
+    f1->OnClickItem();
+    Settle();
+    EXPECT_EQ(SentOf(private_chat_commands::kMessages).size(), fetches) << "still the open one: nothing again";
+
+    peer.reply(private_chat_commands::kOneItem,
+               Rule(Rule::Kind::Now, "", eng::Json{{"privateChatItem", OldEntry("f3", "<i>Cy</i>", 1)}}));
+    PushNew(OldPushed("f3", "yo"));
+    ASSERT_EQ(SentOf(private_chat_commands::kOneItem).size(), 1u);
+    EXPECT_EQ(SentOf(private_chat_commands::kOneItem)[0]["data"].dump(), R"({"friendId":"f3"})");
+    ASSERT_EQ(priv->_privateChatItemList.size(), 3u);
+    auto f3 = priv->_privateChatItemList[0].lock();
+    EXPECT_EQ(f3->_playerId, "f3");
+    EXPECT_EQ(f3->gameObject->transform().sibling_index(), 0);
+    EXPECT_EQ(f3->PlayerName->text, "<i>Cy</i>");
+    EXPECT_FALSE(f3->PlayerName->rich_text);
+    EXPECT_EQ(priv->FriendItems->size_delta(), (eng::Vec2{400, 510}));
+    EXPECT_FALSE(priv->TipDialog->active_self());
+    EXPECT_EQ(priv->_nowPriChatFriendId, "f1") << "opened only when it is the only row";
+    EXPECT_EQ(priv->_curIndex, 2);
+    EXPECT_EQ(SentOf(private_chat_commands::kMessages).size(), fetches);
+}
+
+TEST_F(OldPrivatePushTest, APushFromANewFriendWhenThereIsNoConversationOpensItsRow) {
+    dialog->OnShow(true);
+    Settle();
+    auto priv = Private();
+    ASSERT_TRUE(priv->TipDialog->active_self());
+    AnswerOneConversation("ok");
+    peer.reply(private_chat_commands::kOneItem,
+               Rule(Rule::Kind::Now, "", eng::Json{{"privateChatItem", OldEntry("f3", "Cy", 1)}}));
+    PushNew(OldPushed("f3", "yo"));
+    ASSERT_EQ(priv->_privateChatItemList.size(), 1u);
+    EXPECT_EQ(priv->FriendItems->size_delta(), (eng::Vec2{400, 170}));
+    EXPECT_FALSE(priv->TipDialog->active_self());
+    EXPECT_EQ(priv->_nowPriChatFriendId, "f3");
+    EXPECT_EQ(priv->_curIndex, 0);
+    ASSERT_EQ(SentOf(private_chat_commands::kMessages).size(), 1u);
+    EXPECT_EQ(priv->DangQianSiLiaoDuixiangListData.size(), 2u) << "its messages are fetched";
+}
+
+// A send whose confirmation comes after its conversation was left, by hiding
+// the panel (true) or by opening another row (false).
+class OldPrivateLateSendTest : public OldPrivatePushTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(OldPrivateLateSendTest, ASendConfirmedAfterItsConversationWasLeftJoinsItsStoredHistory) {
+    AnswerOneConversation("ok");
+    Rows({OldEntry("f1", "Ann", 1), OldEntry("f2", "Bob", 4)});
+    peer.reply(cmd::kSendPrivate, Rule(Rule::Kind::Later, "", ChatState("ok")));
+    eng::Prefs::set_text("p-1_PrivateChat", "page");
+    dialog->OnShow(true);
+    Settle();
+    auto priv = Private();
+    ASSERT_EQ(priv->_nowPriChatFriendId, "f1");
+    const int64_t at = rpc->ServerTime();
+    dialog->inputMsg->set_text("late");
+    dialog->OnSend();
+    ASSERT_TRUE(pump_until_frozen([&] { return SentOf(cmd::kSendPrivate).size() == 1; }));
+    if (GetParam())
+        dialog->AllToggle->set_is_on(true);
+    else
+        priv->_privateChatItemList[1].lock()->OnClickItem();
+    ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 1; })) << "only the send waits";
+    ASSERT_EQ(PrivateChatOldStore::Conversation(PrivateChatOldStore::Load(), "f1").size(), 2u);
+
+    peer.release_later();
+    Settle();
+    const auto stored = PrivateChatOldStore::Conversation(PrivateChatOldStore::Load(), "f1");
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0].content, "mine");
+    EXPECT_EQ(stored[1].content, "yours");
+    EXPECT_EQ(stored[2].content, "late");
+    EXPECT_TRUE(stored[2].self);
+    EXPECT_EQ(stored[2].msgType, PrivateMsgType::TextMsg);
+    EXPECT_EQ(stored[2].msgTime, std::to_string(at));
+    for (const auto& m : priv->DangQianSiLiaoDuixiangListData) EXPECT_NE(m.content, "late") << "not in another conversation";
+    EXPECT_EQ(eng::Prefs::get_text("p-1_PrivateChat"), "page");
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, OldPrivateLateSendTest, testing::Bool());
 
 // ---------------------------------------------------------------- the list
 

@@ -98,17 +98,6 @@ protected:
         Private()->wrapper->sendBtn.lock()->onClick().invoke();
         Settle();
     }
-    // Sends the push, then a round trip whose reply comes after it on the
-    // same stream, so the push has landed even when it starts no request.
-    void PushNew(const eng::Json& data, bool settle = true) {
-        peer.send_push(pc::kPush, data);
-        bool back = false;
-        rpc->Rpc(
-            "test.ping", eng::Json::object(), [&back](const eng::Json&) { back = true; },
-            [&back](const std::string&) { back = true; });
-        ASSERT_TRUE(pump_until_frozen([&] { return back; }));
-        if (settle) Settle();
-    }
     // The commands of this page sent since `from`, in order.
     std::vector<std::string> PageCommands(size_t from) {
         std::vector<std::string> out;
