@@ -10,6 +10,7 @@
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/modes/create_player_fixture.h"
 #include "tests/support/maincity_templates.h"
+#include "tests/support/session_traffic.h"
 #include "ui/core/UIUtils.h"
 
 namespace {
@@ -113,7 +114,8 @@ TEST_F(CreatePlayerTest, InStoreReviewEverythingIsUnlockedBeforeTheEnterMaskClos
     ASSERT_TRUE(pump_until([&] { return UIRoot::model()->cmd == AdventureView::Command && !UIRoot::loading(); }));
     Steps after;
     const auto all = game.requests();
-    for (size_t i = before; i < all.size(); ++i) after.push_back(all[i].value("rpcCmd", ""));
+    for (size_t i = before; i < all.size(); ++i)
+        if (!testing_support::IsSessionTraffic(all[i].value("rpcCmd", ""))) after.push_back(all[i].value("rpcCmd", ""));
     ASSERT_GE(after.size(), 5u);
     EXPECT_EQ(Steps(after.begin(), after.begin() + 5),
               (Steps{kCreate, kEnter, FunctionUnlockManager::kGmMiracleCmd, FunctionUnlockManager::kGmNanManCmd, kSave}));

@@ -136,9 +136,10 @@ TEST_F(LineTest, SlowFailingAndUntrimmableRuns) {
 
 TEST_F(LineTest, HttpPingsChooseTheFastestOfSeveralServers) {
     HttpPeer slow, fast, middle;
-    slow.set_default(Answer::reply(200, R"({"errmsg":"","data":null})", 0.15));
+    // Gaps wide enough that a loaded machine keeps the order.
+    slow.set_default(Answer::reply(200, R"({"errmsg":"","data":null})", 0.4));
     fast.set_default(Answer::reply(200, R"({"errmsg":"","data":null})", 0.0));
-    middle.set_default(Answer::reply(200, R"({"errmsg":"","data":null})", 0.06));
+    middle.set_default(Answer::reply(200, R"({"errmsg":"","data":null})", 0.2));
     RpcHttpPing::Lines lines;
     lines.Set("slow", Address{slow.host(), 1, slow.port(), 3});
     lines.Set("fast", Address{fast.host(), 2, fast.port(), 4});
