@@ -247,12 +247,16 @@ TEST_F(CarnetDialogTest, LinesTakeTheirSlotsMirroredForOneAndTwoAndAStampBelowMo
 }
 
 TEST_F(CarnetDialogTest, ANewPassStrikesItsStampAndHoldsTheCloseButtonUntilItLands) {
-    Answer({Pass(190, At("2024-05-01 10:00:00")), Pass(196, At("2024-05-02 11:00:00"))});
+    // Held until the frames below ran: the stamp's tween starts at the answer.
+    peer.reply(CarnetDialog::kOpenCmd,
+               Rule(Rule::Kind::Later, "",
+                    eng::Json{{"rst", {Pass(190, At("2024-05-01 10:00:00")), Pass(196, At("2024-05-02 11:00:00"))}}}));
     const eng::rt::Args args{2, 196, true};
     UIUtils::ShowBlur(dialog, &args);
     step(3);
     ASSERT_TRUE(dialog->wrapper);
     EXPECT_FALSE(CloseEnabled()) << "disabled from the start of a pass showing";
+    ReleaseHeld(1);
     Settle();
     ASSERT_EQ(Names(), (std::vector<std::string>{"m190", "m196"}));
     const auto stamp = Entries()[1];
