@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "framework/HotBehaviourRef.h"
 #include "framework/HotBehaviourUpdater.h"
 #include "framework/HotHelper.h"
@@ -12,9 +13,11 @@ int64_t HotBehaviour::frameCount = 0;
 float HotBehaviour::deltaTime = 0;
 
 namespace {
+// Set by the language layer at each client start; cleared at an engine reset so
+// a later world without that client's text table never reaches it.
 std::function<std::string(const std::string&)>& language_lookup() {
-    static std::function<std::string(const std::string&)> fn;
-    return fn;
+    struct Tag;
+    return eng::reset_static<std::function<std::string(const std::string&)>, Tag>();
 }
 }  // namespace
 
