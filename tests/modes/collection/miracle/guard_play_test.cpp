@@ -29,6 +29,7 @@ protected:
         HotBehaviour::SetLanguageLookup([](const std::string& key) {
             if (key == "921") return std::string("T921:{0}/{1}");
             if (key == "922" || key == "923" || key == "925") return "T" + key + ":{0}";
+            if (key == "926") return std::string("T926:{0}/{1}");
             return "T" + key;
         });
         sounds_before = Sounds();
@@ -150,6 +151,9 @@ TEST_F(GuardPlayTest, AFreePrayerRunsTheTokenToItsStopAndPaysItOut) {
     ASSERT_TRUE(pump_until_frozen([&] { return Panel()->ing; }));
     EXPECT_EQ(view->playerData->FreeCount, 2);
     EXPECT_EQ(CacheText(), "5,1,10,5,21,30,5,22,4");
+    ASSERT_TRUE(view->anniuEff);
+    EXPECT_EQ(view->anniuEff->transform().find("count")->owner().get<eng::Text>()->text, "T926:2/3")
+        << "the start button counts the free prayers left";
 
     advance(2.9f, kDt);
     EXPECT_EQ(RunSounds(), 0u) << "the countdown runs first";
@@ -430,34 +434,108 @@ TEST_F(GuardPlayTest, ARefusedOrFailedPrayerOnlyClosesItsMask) {
     }
 }
 
-TEST_F(GuardPlayTest, LeavingDuringARunKeepsTheAwardForTheNextEntry) {
+TEST_F(GuardPlayTest, LeavingBeforeThePayoutKeepsTheAwardForTheNextEntry) {
+    enum class When { MidRun, BeforeTheDialog, DuringTheWatering };
+    struct Case {
+        const char* name;
+        When when;
+        const char* cached;
+        std::vector<std::string> paid;
+    };
+    const std::vector<Case> cases{
+        {"mid-run", When::MidRun, "5,1,10,5,21,30,5,22,4,5,2,3", {"5,1,10", "5,2,3", "5,21,30", "5,22,4"}},
+        {"before the award dialog", When::BeforeTheDialog, "5,1,10,5,21,30,5,22,4,5,2,3",
+         {"5,1,10", "5,2,3", "5,21,30", "5,22,4"}},
+        {"during the watering", When::DuringTheWatering, "5,2,3", {"5,2,3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sounds_before = Sounds();
+        auto view = Enter();
+        ASSERT_TRUE(view);
+        peer.reply(mg::kRewardPrayExCmd, Rule(Rule::Kind::Now, "", PrayReply({{20, "5,1,10"}}, "5,2,3")));
+        StartPraying(*view);
+        advance(4, kDt);
+        ASSERT_GT(RunSounds(), 0u);
+        if (c.when != When::MidRun) {
+            ASSERT_TRUE(RunUntil([] { return CacheText().empty(); }, RunSeconds(0, 20)));
+        }
+        if (c.when == When::DuringTheWatering) {
+            ASSERT_TRUE(RunUntil([&] { return Live<AwardReceiveDialog>() != nullptr; }, 1));
+            Live<AwardReceiveDialog>()->OnClickClose();
+            ASSERT_TRUE(RunUntil([&] { return Watering() && Watering()->owner().active_self(); }, 3));
+        }
+        ASSERT_EQ(Open().size(), 1u);
+        eng::Ref<eng::SceneObject> army(Army()->gameObject.get());
+        view.reset();
+        Leave();
+        EXPECT_TRUE(Open().empty()) << "the prayer's masks close with the view";
+        const size_t sounds = RunSounds();
+        const std::optional<eng::Vec3> at = army ? std::optional(army->transform().position()) : std::nullopt;
+        advance(RunSeconds(0, 20), kDt);
+        EXPECT_EQ(RunSounds(), sounds) << "the run stopped";
+        if (army) {
+            EXPECT_EQ(army->transform().position(), *at) << "nothing of the run moves the army";
+        }
+        EXPECT_EQ(CacheText(), c.cached);
+        const int dialogs = AwardDialogs();
+
+        ASSERT_TRUE(Enter());
+        ASSERT_TRUE(pump_until([&] { return AwardDialogs() == dialogs + 1; }));
+        EXPECT_EQ(LastAwards(), c.paid);
+        EXPECT_EQ(CacheText(), "");
+        step(10);
+        EXPECT_EQ(AwardDialogs(), dialogs + 1) << "paid once";
+        Leave();
+    }
+}
+
+TEST_F(GuardPlayTest, AReplyAfterLeavingStillKeepsTheChargedAward) {
     auto view = Enter();
     ASSERT_TRUE(view);
-    peer.reply(mg::kRewardPrayExCmd, Rule(Rule::Kind::Now, "", PrayReply({{20, "5,1,10"}})));
-    StartPraying(*view);
-    advance(4, kDt);
-    ASSERT_GT(RunSounds(), 0u);
-    ASSERT_EQ(Open().size(), 1u);
-    eng::Ref<eng::SceneObject> army(Army()->gameObject.get());
+    peer.reply(mg::kRewardPrayExCmd, Rule(Rule::Kind::Later, "", PrayReply({{20, "5,1,10"}})));
+    ASSERT_TRUE(Confirm(*view));
+    advance(0.82f, kDt);
+    ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(mg::kRewardPrayExCmd).size() == 1; }));
     view.reset();
     Leave();
-    EXPECT_TRUE(Open().empty()) << "the prayer's mask closes with the view";
-    const size_t sounds = RunSounds();
-    const std::optional<eng::Vec3> at = army ? std::optional(army->transform().position()) : std::nullopt;
-    advance(RunSeconds(0, 20), kDt);
-    EXPECT_EQ(RunSounds(), sounds) << "the run stopped";
-    if (army) {
-        EXPECT_EQ(army->transform().position(), *at) << "nothing of the run moves the army";
-    }
-    EXPECT_EQ(CacheText(), "5,1,10,5,21,30,5,22,4");
-    EXPECT_EQ(AwardDialogs(), 0);
+    EXPECT_TRUE(Open().empty());
+    peer.release_later();
+    ASSERT_TRUE(pump_until([] { return CacheText() == "5,1,10,5,21,30,5,22,4"; }));
+    EXPECT_EQ(module->GetData("1")->FreeCount, 2) << "the prayer was charged";
+    EXPECT_TRUE(Open().empty());
+    advance(RunSeconds(0, 20) + 4, kDt);
+    EXPECT_EQ(RunSounds(), 0u) << "no run without the view";
+}
 
-    ASSERT_TRUE(Enter());
-    ASSERT_TRUE(pump_until([&] { return AwardDialogs() == 1; }));
-    EXPECT_EQ(LastAwards(), (std::vector<std::string>{"5,1,10", "5,21,30", "5,22,4"}));
-    EXPECT_EQ(CacheText(), "");
-    step(10);
-    EXPECT_EQ(AwardDialogs(), 1) << "paid once";
+TEST_F(GuardPlayTest, AStopWithoutAReadableAwardPaysThePrayAndGrowthValues) {
+    struct Case {
+        const char* name;
+        Json stop;
+        const char* warning;
+    };
+    const std::vector<Case> cases{
+        {"no res", Json{{"index", 5}}, "has no \"res\""},
+        {"not triples", Json{{"index", 5}, {"res", "5,1"}}, "does not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->clear();
+        auto view = Enter();
+        ASSERT_TRUE(view);
+        Json reply = PrayReply({});
+        reply["targetData"] = Json::array({c.stop});
+        peer.reply(mg::kRewardPrayExCmd, Rule(Rule::Kind::Now, "", reply));
+        StartPraying(*view);
+        advance(3, kDt);
+        ASSERT_TRUE(RunUntil([&] { return AwardDialogs() == 1; }, RunSeconds(0, 5) + 2));
+        EXPECT_EQ(LastAwards(), (std::vector<std::string>{"5,21,30", "5,22,4"}));
+        EXPECT_TRUE(log->has(eng::LogLevel::Warning, c.warning));
+        EXPECT_TRUE(Open().empty());
+        Live<AwardReceiveDialog>()->OnClickClose();
+        Leave();
+        EXPECT_EQ(CacheText(), "") << "nothing left to pay";
+    }
 }
 
 }  // namespace
