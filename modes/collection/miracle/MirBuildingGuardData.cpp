@@ -352,11 +352,16 @@ std::string AwardCacheText(const eng::Json& prayReply) {
         const auto it = prayReply.find(key);
         return it == prayReply.end() ? std::string("0") : MirGuardValueText(*it).value_or("0");
     };
-    std::string out = res + ",5,21," + value("addPrayValue") + ",5,22," + value("addGrowthValue");
+    std::string out = StopAwardText(res, value("addPrayValue"), value("addGrowthValue"));
     const auto tree = prayReply.find("treeAward");
     const std::string treeAward = tree == prayReply.end() ? std::string() : MirGuardValueText(*tree).value_or("");
     if (!treeAward.empty()) out += "," + treeAward;
     return out;
+}
+
+std::string StopAwardText(const std::string& res, const std::string& prayValue, const std::string& growthValue) {
+    const std::string values = "5,21," + prayValue + ",5,22," + growthValue;
+    return res.empty() ? values : res + "," + values;
 }
 
 std::vector<std::pair<int, int>> LevelGains(const MirBuildingGuardPlayerData& data) {

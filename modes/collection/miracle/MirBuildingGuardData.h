@@ -107,6 +107,9 @@ std::string TreePreview(const MirBuildingGuardPlayerData& data);
 
 // The award cache text of a prayer reply.
 std::string AwardCacheText(const eng::Json& prayReply);
+// What a stop pays: its award text, then the pray and growth values; the
+// values alone without an award text.
+std::string StopAwardText(const std::string& res, const std::string& prayValue, const std::string& growthValue);
 
 // Square and gain of every square whose award changed from `Level` - 1 to
 // `Level`; none at level 1.

@@ -17,7 +17,6 @@
 #include "engine/ui/widgets.h"
 #include "flow/FlowItem.h"
 #include "flow/core/Flow.h"
-#include "framework/CallRecord.h"
 #include "framework/CompositeFormat.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotHelper.h"
@@ -32,6 +31,9 @@
 #include "modes/collection/miracle/MiracleGuardPanels.h"
 #include "modes/collection/miracle/MiracleGuardProtocol.h"
 #include "modes/maincity/MainCityFooterDialog.h"
+#include "presentation/audio/AudioManager.h"
+#include "player/AwardResItemCtrl.h"
+#include "framework/ZRTimer.h"
 #include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/AwardReceiveDialog.h"
@@ -41,6 +43,7 @@
 #include "services/guidance/GuidanceSystemManager.h"
 #include "services/social/chat/MainSceneMiniChatDialog.h"
 #include "tilemap/AdvPlayerItem.h"
+#include "tilemap/TileAnimator.h"
 #include "tilemap/TileUnitItem.h"
 #include "tilemap/TilemapData.h"
 #include "tilemap/TilemapDialog.h"
@@ -74,6 +77,14 @@ constexpr int kStartCountText = 926;
 constexpr int kLevelCountText = 910;
 constexpr float kBlackCoverWait = 0.5f;
 constexpr float kBlackCoverFade = 0.5f;
+constexpr int kFreePrayText = 921;
+constexpr int kPaidPrayText = 922;
+constexpr int kPaidPrayQuestion = 923;
+constexpr int kShortText = 924;
+constexpr int kNoPaidLeftText = 925;
+// The watering's path beside the tree.
+constexpr eng::Vec2 kWateringFrom{150, -100};
+constexpr eng::Vec2 kWateringTo{100, 150};
 
 void GuardViewShown(eng::Transform* at, bool shown) {
     if (at) at->owner().set_active(shown);
@@ -132,6 +143,8 @@ void MiracleBuildingGuardView::RegisterMembers(eng::rt::ClassBuilder<MiracleBuil
     c.method("ClickShowRule", &MiracleBuildingGuardView::ClickShowRule);
     c.method("ClickShowLog", &MiracleBuildingGuardView::ClickShowLog);
     c.method("OnClickOverGame", &MiracleBuildingGuardView::OnClickOverGame);
+    c.method("GoInGame", &MiracleBuildingGuardView::GoInGame);
+    c.method("ClickPray", &MiracleBuildingGuardView::ClickPray);
 }
 
 std::weak_ptr<MiracleBuildingGuardView> MiracleBuildingGuardView::Self() {
@@ -142,6 +155,9 @@ std::weak_ptr<MiracleBuildingGuardView> MiracleBuildingGuardView::Self() {
 
 void MiracleBuildingGuardView::OnEnter(Done callback) {
     left_ = false;
+    nowIndex = 0;
+    animDic.clear();
+    for (int speed : mira_guard::kAnimSpeeds) animDic[speed] = mira_guard::kMoveAnim;
     rewardConfig.clear();
     try {
         guardConfig = ZRSqlite::inst().CacheQueryOne(kGuardTable, "buildId", buildId);
@@ -750,7 +766,470 @@ void MiracleBuildingGuardView::ClickShowLog() {
     });
 }
 
-void MiracleBuildingGuardView::GoInGame() { zr_calls::Note("MiracleBuildingGuardView.GoInGame"); }
+// ---------------------------------------------------------------- prayer run
+
+void MiracleBuildingGuardView::GoInGame() {
+    nowIndex = 0;
+    if (!playerData) {
+        eng::log::warning("MiracleBuildingGuard: no guard record; play does not start");
+        return;
+    }
+    auto box = MircaleAlertBoxCtrl::GetInstance();
+    if (!box) return;
+    auto self = Self();
+    auto place = [self] {
+        if (auto v = self.lock(); v && !IsNone(v) && !v->left_) v->PlaceToken();
+    };
+    const std::string charges = std::to_string(playerData->ChargeCount);
+    if (playerData->FreeCount >= 1) {
+        box->ShowOnlyText(
+            CompositeFormat::FillPlaceholders(LANG(kFreePrayText), {std::to_string(playerData->FreeCount), charges}),
+            place, "");
+        return;
+    }
+    const auto price = mira_guard::PaidPrayCostOf(*playerData);
+    if (!price) {
+        eng::log::warning("MiracleBuildingGuard: no paid prayer price at level " + std::to_string(playerData->Level));
+        if (box->gameObject) eng::destroy(*box->gameObject);
+        return;
+    }
+    auto held = AwardData::InitParse(static_cast<ResourceType>(price->cost.type), price->cost.id, price->owned, -1);
+    auto item = AwardResItemCtrl::Show(box->AwardParent ? &box->AwardParent->transform() : nullptr, held, true, {},
+                                       false, true, true, {});
+    const mira_guard::PaidPrayCost cost = *price;
+    box->ShowWithAward(
+        CompositeFormat::FillPlaceholders(LANG(kPaidPrayText), {std::to_string(cost.cost.count)}),
+        CompositeFormat::FillPlaceholders(LANG(kPaidPrayQuestion), {charges}), item ? item->gameObject.get() : nullptr,
+        [self, cost, place] {
+            auto v = self.lock();
+            if (!v || IsNone(v) || v->left_ || !v->playerData) return;
+            if (cost.owned < cost.cost.count) AlertManager::ShowMini(LANG(kShortText), 1.7f);
+            else if (v->playerData->ChargeCount != 0) place();
+            else
+                AlertManager::ShowMini(
+                    CompositeFormat::FillPlaceholders(LANG(kNoPaidLeftText), {std::to_string(cost.max)}), 1.7f);
+        },
+        "");
+}
+
+void MiracleBuildingGuardView::PlaceToken() {
+    auto army = GuardArmy();
+    if (!army || !army->gameObject) {
+        eng::log::warning("MiracleBuildingGuard: no army on the guard map; play does not start");
+        return;
+    }
+    army->BanMove = true;
+    ZRTMSpriteImpl* sprite = army->sprite();
+    if (sprite) {
+        sprite->Hide();
+        sprite->Show();
+    }
+    // After the show, which puts the sprite back on its tile facing its
+    // default way.
+    const mira_guard::TrackPoint at = mira_guard::kTrackPoints[static_cast<size_t>(nowIndex)];
+    army->gameObject->transform().set_position({at.x, at.y, 0});
+    if (sprite) sprite->set_orientation(static_cast<ZRTM::Orientation>(mira_guard::kStartOrientation));
+    GuardCameraFollowArmy();
+    if (auto popup = MiracleBuildingGuardRewardCtrl::Current(); popup && popup->gameObject)
+        eng::destroy(*popup->gameObject);
+    rewardCtrl = nullptr;
+    isShowMoving = true;
+    auto self = Self();
+    auto wait = eng::tween::move_local_x(gameObject->transform(), 0, kPlaceSeconds);
+    wait->on_complete([self] {
+        auto v = self.lock();
+        if (!v || IsNone(v) || v->left_) return;
+        v->ShowPanel();
+        if (v->panelCtrl) v->panelCtrl->OnClickStart();
+        else v->ClickPray();
+    });
+    KeepRunTween(wait);
+}
+
+eng::Vec2 MiracleBuildingGuardView::ArmyScreenPos() const {
+    auto army = GuardArmy();
+    ZRTMCamera* camera = ZRTileMapEngine::camera();
+    auto root = UIRootCtrl::inst();
+    if (!army || !army->gameObject || !camera || !root) return {0, 0};
+    return camera->TransformToScreenPosition(root->canvasSize, army->gameObject->transform().position());
+}
+
+void MiracleBuildingGuardView::ShowPanel() {
+    const eng::Vec2 at = ArmyScreenPos();
+    auto self = Self();
+    panelCtrl = MiracleBuildingGuardGamePanelCtrl::Show(
+        at.x, at.y, playerData,
+        [self] {
+            if (auto v = self.lock(); v && !IsNone(v) && !v->left_) v->ClickPray();
+        },
+        [self] {
+            if (auto v = self.lock(); v && !IsNone(v)) v->OnClickOverGame();
+        });
+    if (panelCtrl && panelCtrl->gameObject) panelCtrl->gameObject->set_active(true);
+}
+
+void MiracleBuildingGuardView::PlayArmy(const char* state) const {
+    if (auto army = GuardArmy(); army && army->animator && !IsNone(army->animator)) army->animator->Play(state);
+}
+
+void MiracleBuildingGuardView::ShowStartSquareForbid(bool shown) {
+    auto map = Dialogs::TilemapDialog();
+    auto square = map ? map->GetMapItemByItemId(mira_guard::kStartSquareId) : nullptr;
+    if (square && !IsNone(square)) GuardViewShown(GuardUnitChild(*square, kForbid), shown);
+}
+
+void MiracleBuildingGuardView::showSpeedAnim(AdvPlayerItem& army, int speed) {
+    const auto it = animDic.find(speed);
+    if (it != animDic.end() && army.animator && !IsNone(army.animator)) army.animator->Play(it->second);
+    if (tailEff) tailEff->set_active(true);
+}
+
+void MiracleBuildingGuardView::setRewardsCache(const eng::Json& reply) {
+    Cookie::SetPublic(mira_guard::kAwardCacheKey, mira_guard::AwardCacheText(reply));
+}
+
+void MiracleBuildingGuardView::ClickPray() {
+    const std::string mask = OpenRunMask();
+    auto self = Self();
+    mira_guard::SendGuardCommand(
+        mira_guard::kRewardPrayExCmd, mira_guard::RewardPrayExArgs(),
+        [self, mask](const eng::Json& reply) {
+            auto v = self.lock();
+            if (v && !IsNone(v)) {
+                v->OnPrayReply(reply, mask);
+                return;
+            }
+            // The view is gone; the award still waits in the cache.
+            if (!mira_guard::ApplyRewardPrayEx(reply, mask).refused) AlertManager::HideLoading(mask);
+        },
+        [self, mask](const std::string&) {
+            if (auto v = self.lock(); v && !IsNone(v)) v->CloseRunMask(mask);
+            else AlertManager::HideLoading(mask);
+        });
+}
+
+void MiracleBuildingGuardView::OnPrayReply(const eng::Json& reply, const std::string& mask) {
+    // The prayer was charged: its counters and award cache hold even when the
+    // view was left meanwhile.
+    const mira_guard::PrayResult result = mira_guard::ApplyRewardPrayEx(reply, mask);
+    if (result.refused) {
+        // The refusal closed the mask.
+        runMasks_.erase(mask);
+        return;
+    }
+    if (left_) {
+        CloseRunMask(mask);
+        return;
+    }
+    if (result.data) playerData = result.data;
+    RefreshStartButton(kStartCountText);
+    setRewardsCache(reply);
+    if (!mira_guard::StopIndexes(reply)) {
+        // No run reads a table with the stops: the award is paid from the cache.
+        CloseRunMask(mask);
+        isShowMoving = false;
+        ShowPanel();
+        ShowPendingAwards();
+        return;
+    }
+    auto self = Self();
+    auto run = [self, reply, mask] {
+        auto v = self.lock();
+        if (!v || IsNone(v) || v->left_) return;
+        v->showTargetAnimFirst(reply, [self, mask] {
+            if (auto w = self.lock(); w && !IsNone(w)) w->CloseRunMask(mask);
+        });
+    };
+    if (panelCtrl && !IsNone(panelCtrl)) panelCtrl->ShowTicks(kCountdownSeconds, run);
+    else run();
+}
+
+void MiracleBuildingGuardView::showTargetAnimFirst(const eng::Json& reply, std::function<void()> finishedCb) {
+    StartCoroutine(RunFirst(Self(), reply, std::move(finishedCb)));
+}
+
+void MiracleBuildingGuardView::showTargetAnimSecond(const eng::Json& reply, const eng::Json& stop, int addPrayValue,
+                                                    int addGrowthValue, std::function<void()> finishedCb) {
+    StartCoroutine(RunSecond(Self(), reply, stop, addPrayValue, addGrowthValue, std::move(finishedCb)));
+}
+
+eng::Routine MiracleBuildingGuardView::RunSteps(std::weak_ptr<MiracleBuildingGuardView> self, int target) {
+    std::vector<mira_guard::RunStep> plan;
+    if (auto v = self.lock(); v && !IsNone(v)) plan = mira_guard::RunPlan(v->nowIndex, target, v->disFixList);
+    for (const mira_guard::RunStep& step : plan) {
+        {
+            auto v = self.lock();
+            if (!v || IsNone(v) || v->left_) co_return;
+            AudioManager::PlayClip(kRunSound);
+            auto army = GuardArmy();
+            if (army && army->gameObject) {
+                if (ZRTMSpriteImpl* sprite = army->sprite())
+                    sprite->set_orientation(static_cast<ZRTM::Orientation>(step.orientation));
+                // The last step's tween ends where this one starts.
+                if (v->stepTween_) v->stepTween_->kill(true);
+                const mira_guard::TrackPoint at = mira_guard::kTrackPoints[static_cast<size_t>(step.square)];
+                auto move = eng::tween::move(army->gameObject->transform(), {at.x, at.y, 0}, step.duration);
+                move->set_ease(eng::tween::Ease::Linear);
+                v->stepTween_ = move;
+                GuardCameraFollowArmy();
+                v->showSpeedAnim(*army, step.speed);
+            }
+        }
+        co_await eng::wait_seconds(step.duration);
+    }
+    if (auto v = self.lock(); v && !IsNone(v) && !v->left_) {
+        if (v->stepTween_) v->stepTween_->kill(true);
+        v->stepTween_ = nullptr;
+        v->nowIndex = target;
+    }
+}
+
+namespace {
+
+int GuardReplyInt(const eng::Json& reply, const char* key) {
+    const auto it = reply.find(key);
+    if (it == reply.end()) return 0;
+    try {
+        return eng::cs::parse_int32(ZRJson::ToText(*it));
+    } catch (const eng::Exception&) {
+        eng::log::warning(std::string("guard prayer: \"") + key + "\" " + it->dump() + " is no number; 0 is shown");
+        return 0;
+    }
+}
+
+}  // namespace
+
+eng::Routine MiracleBuildingGuardView::RunFirst(std::weak_ptr<MiracleBuildingGuardView> self, eng::Json reply,
+                                                std::function<void()> finished) {
+    std::vector<int> stops;
+    int pray = 0, growth = 0;
+    {
+        auto v = self.lock();
+        if (!v || IsNone(v)) co_return;
+        const auto checked = mira_guard::StopIndexes(reply);
+        if (!checked) {
+            if (finished) finished();
+            co_return;
+        }
+        stops = *checked;
+        if (auto army = GuardArmy(); army && army->gameObject && !v->tailEff)
+            v->tailEff = LogicUtils::AddGameObjectChild(&army->gameObject->transform(), kTrailEffect);
+        v->isShowMoving = true;
+        pray = GuardReplyInt(reply, "addPrayValue");
+        growth = GuardReplyInt(reply, "addGrowthValue");
+        v->PlayArmy(mira_guard::kMoveAnim);
+    }
+    co_await RunSteps(self, stops[0]);
+    auto v = self.lock();
+    if (!v || IsNone(v) || v->left_) co_return;
+    const eng::Json first = reply["targetData"][0];
+    if (stops.size() == 2) {
+        if (finished) finished();
+        v->PauseAtFirstStop(reply, reply["targetData"][1], pray, growth);
+        co_return;
+    }
+    if (stops[0] != 0) {
+        v->overAnim(reply, first, pray, growth, finished);
+        co_return;
+    }
+    v->PlayArmy(mira_guard::kIdleAnim);
+    AdvUnlockMapTipsDialogCtrl::Show([self, reply, first, pray, growth, finished] {
+        if (auto w = self.lock(); w && !IsNone(w) && !w->left_) w->overAnim(reply, first, pray, growth, finished);
+    });
+}
+
+void MiracleBuildingGuardView::PauseAtFirstStop(const eng::Json& reply, const eng::Json& second, int addPrayValue,
+                                                int addGrowthValue) {
+    const eng::Json& first = reply["targetData"][0];
+    const std::string res = first.contains("res") ? ZRJson::ToText(first["res"]) : std::string();
+    const auto awards = UtilResManager::PreviewAwardOneByOne(res);
+    std::shared_ptr<AwardData> award = awards && !awards->empty() ? awards->front() : nullptr;
+    const std::string tip = mira_guard::SecondStopTip(nowIndex).value_or("");
+    auto self = Self();
+    auto resume = [self, reply, second, addPrayValue, addGrowthValue] {
+        if (auto v = self.lock(); v && !IsNone(v) && !v->left_)
+            v->StartSecondRun(reply, second, addPrayValue, addGrowthValue);
+    };
+    auto wander = award ? MiracleWanderDialogCtrl::Show(award, tip) : nullptr;
+    if (wander) wander->closeFinishedCb.AddListener(resume);
+    else resume();
+}
+
+void MiracleBuildingGuardView::StartSecondRun(const eng::Json& reply, const eng::Json& second, int addPrayValue,
+                                              int addGrowthValue) {
+    ShowStartSquareForbid(true);
+    PlayArmy(mira_guard::kIdleAnim);
+    auto self = Self();
+    auto run = [self, reply, second, addPrayValue, addGrowthValue] {
+        auto v = self.lock();
+        if (!v || IsNone(v) || v->left_) return;
+        const std::string mask = v->OpenRunMask();
+        if (v->panelCtrl && v->panelCtrl->gameObject) v->panelCtrl->gameObject->set_active(false);
+        v->PlayArmy(mira_guard::kMoveAnim);
+        v->showTargetAnimSecond(reply, second, addPrayValue, addGrowthValue, [self, mask] {
+            if (auto w = self.lock(); w && !IsNone(w)) w->CloseRunMask(mask);
+        });
+    };
+    if (!panelCtrl || IsNone(panelCtrl)) {
+        run();
+        return;
+    }
+    const eng::Vec2 at = ArmyScreenPos();
+    panelCtrl->refreshPos(at.x, at.y);
+    if (panelCtrl->gameObject) panelCtrl->gameObject->set_active(true);
+    panelCtrl->ShowTicks(kCountdownSeconds, run);
+}
+
+eng::Routine MiracleBuildingGuardView::RunSecond(std::weak_ptr<MiracleBuildingGuardView> self, eng::Json reply,
+                                                 eng::Json stop, int addPrayValue, int addGrowthValue,
+                                                 std::function<void()> finished) {
+    int target = 0;
+    {
+        // The stops were checked before the first run.
+        const auto checked = mira_guard::StopIndexes(reply);
+        if (!checked || checked->size() != 2) {
+            if (finished) finished();
+            co_return;
+        }
+        target = checked->back();
+    }
+    co_await RunSteps(self, target);
+    auto v = self.lock();
+    if (!v || IsNone(v) || v->left_) co_return;
+    v->overAnim(reply, stop, addPrayValue, addGrowthValue, finished);
+}
+
+void MiracleBuildingGuardView::overAnim(const eng::Json& reply, const eng::Json& stop, int addPrayValue,
+                                        int addGrowthValue, std::function<void()> finishedCb) {
+    Cookie::SetPublic(mira_guard::kAwardCacheKey, std::string());
+    std::string res;
+    if (stop.is_object() && stop.contains("res")) res = ZRJson::ToText(stop["res"]);
+    else eng::log::warning("guard prayer: the stop has no \"res\"; only the pray and growth values are paid");
+    const std::string pray = std::to_string(addPrayValue), growth = std::to_string(addGrowthValue);
+    auto awards = UtilResManager::PreviewAwardOneByOne(mira_guard::StopAwardText(res, pray, growth));
+    if (!awards) {
+        eng::log::warning("guard prayer: the stop's award \"" + res + "\" does not read; only the pray and growth values are paid");
+        awards = UtilResManager::PreviewAwardOneByOne(mira_guard::StopAwardText("", pray, growth));
+    }
+    // Until the dialog shows, leaving the view puts these back in the cache.
+    unpaid_ = mira_guard::StopAwardText(awards ? res : std::string(), pray, growth);
+    const std::string treeAward = reply.contains("treeAward") ? ZRJson::ToText(reply["treeAward"]) : std::string();
+    if (!treeAward.empty()) unpaid_ += "," + treeAward;
+    PlayArmy(mira_guard::kIdleAnim);
+    auto self = Self();
+    RunDelay(kPayoutDelay, [self, reply, list = awards.value_or(AwardData::List{}), addGrowthValue,
+                            finishedCb = std::move(finishedCb)]() mutable {
+        if (auto v = self.lock(); v && !IsNone(v) && !v->left_)
+            v->PayOut(reply, std::move(list), addGrowthValue, std::move(finishedCb));
+    });
+}
+
+void MiracleBuildingGuardView::PayOut(const eng::Json& reply, AwardData::List awards, int addGrowthValue,
+                                      std::function<void()> finishedCb) {
+    isShowMoving = false;
+    if (tailEff) tailEff->set_active(false);
+    ShowStartSquareForbid(false);
+    ShowPanel();
+    const std::string treeAward = reply.contains("treeAward") ? ZRJson::ToText(reply["treeAward"]) : std::string();
+    unpaid_ = treeAward;
+    auto dialog = AwardReceiveDialog::Show(LANG(kAwardTitleText), awards, false);
+    if (finishedCb) finishedCb();
+    auto self = Self();
+    auto tree = [self, addGrowthValue, treeAward] {
+        auto v = self.lock();
+        if (!v || IsNone(v) || v->left_) return;
+        auto map = Dialogs::TilemapDialog();
+        if (auto unit = map ? map->GetMapItemByItemId(mira_guard::kTreeId) : nullptr; unit && !IsNone(unit))
+            v->refreshSlider(*unit, addGrowthValue);
+        v->WaterTheTree(treeAward);
+    };
+    if (dialog && !IsNone(dialog)) dialog->closeFinishedCb.AddListener(tree);
+    else tree();
+}
+
+void MiracleBuildingGuardView::WaterTheTree(const std::string& treeAward) {
+    auto map = Dialogs::TilemapDialog();
+    auto unit = map ? map->GetMapItemByItemId(mira_guard::kTreeId) : nullptr;
+    const bool hasTree = unit && !IsNone(unit);
+    eng::Transform* water = hasTree ? GuardUnitChild(*unit, kWatering) : nullptr;
+    const bool withAward = !treeAward.empty();
+    auto self = Self();
+    std::string mask;
+    if (withAward) {
+        if (eng::Transform* shine = hasTree ? GuardUnitChild(*unit, kTreeShine) : nullptr) {
+            shine->owner().set_active(true);
+            GuardCameraFollow(&shine->owner().transform());
+            eng::Ref<eng::SceneObject> shown(&shine->owner());
+            RunDelay(kTreeShineSeconds, [shown] {
+                if (shown) shown->set_active(false);
+            });
+        }
+        if (panelCtrl && panelCtrl->gameObject) panelCtrl->gameObject->set_active(false);
+        mask = OpenRunMask();
+    }
+    if (water) {
+        water->owner().set_active(true);
+        water->set_local_position({kWateringFrom.x, kWateringFrom.y, 0});
+        const float wait = withAward ? 0.5f : 1.0f;
+        auto rise = eng::tween::move_local_y(*water, kWateringTo.y, kWateringRiseSeconds);
+        rise->set_ease(eng::tween::Ease::InCubic).set_delay(wait);
+        auto slide = eng::tween::move_local_x(*water, kWateringTo.x, kWateringRiseSeconds);
+        slide->set_ease(eng::tween::Ease::Linear).set_delay(wait);
+        KeepRunTween(rise);
+        KeepRunTween(slide);
+    }
+    eng::Ref<eng::SceneObject> watering(water ? &water->owner() : nullptr);
+    RunDelay(kWateringSeconds, [self, watering, treeAward, mask] {
+        if (watering) watering->set_active(false);
+        if (treeAward.empty()) return;
+        auto v = self.lock();
+        if (!v || IsNone(v) || v->left_) return;
+        v->unpaid_.clear();
+        if (auto awards = UtilResManager::PreviewAwardOneByOne(treeAward))
+            AwardReceiveDialog::Show(LANG(kAwardTitleText), *awards, false);
+        if (v->panelCtrl && v->panelCtrl->gameObject) v->panelCtrl->gameObject->set_active(true);
+        GuardCameraFollowArmy();
+        v->CloseRunMask(mask);
+    });
+    if (!withAward) unpaid_.clear();
+}
+
+std::string MiracleBuildingGuardView::OpenRunMask() {
+    std::string mask = AlertManager::ShowLoading();
+    runMasks_.insert(mask);
+    return mask;
+}
+
+void MiracleBuildingGuardView::CloseRunMask(const std::string& mask) {
+    if (runMasks_.erase(mask) == 0) return;
+    AlertManager::HideLoading(mask);
+}
+
+void MiracleBuildingGuardView::RunDelay(float seconds, std::function<void()> then) {
+    runTimers_.push_back(ZRTimer::Delay(seconds, std::move(then), false, this));
+}
+
+void MiracleBuildingGuardView::KeepRunTween(eng::tween::TweenPtr tween) {
+    std::erase_if(runTweens_, [](const std::weak_ptr<eng::tween::Tween>& t) { return t.expired(); });
+    runTweens_.push_back(tween);
+}
+
+void MiracleBuildingGuardView::EndTheRun() {
+    StopAllCoroutines();
+    for (const auto& timer : runTimers_) ZRTimer::Cancel(timer);
+    runTimers_.clear();
+    if (stepTween_) stepTween_->kill();
+    stepTween_ = nullptr;
+    for (const auto& weak : runTweens_)
+        if (auto tween = weak.lock()) tween->kill();
+    runTweens_.clear();
+    for (const std::string& mask : runMasks_) AlertManager::HideLoading(mask);
+    runMasks_.clear();
+    // Awards of a payout not shown yet wait for the next entry.
+    if (!unpaid_.empty()) Cookie::SetPublic(mira_guard::kAwardCacheKey, unpaid_);
+    unpaid_.clear();
+    isShowMoving = false;
+}
 
 void MiracleBuildingGuardView::OnClickOverGame() {
     auto army = GuardArmy();
@@ -764,12 +1243,14 @@ void MiracleBuildingGuardView::OnClickOverGame() {
 
 void MiracleBuildingGuardView::OnHide() {
     left_ = true;
+    EndTheRun();
     OnClickOverGame();
     if (auto panel = MiracleBuildingGuardGamePanelCtrl::Current(); panel && panel->gameObject)
         eng::destroy(*panel->gameObject);
     if (auto popup = MiracleBuildingGuardRewardCtrl::Current(); popup && popup->gameObject)
         eng::destroy(*popup->gameObject);
     rewardCtrl = nullptr;
+    panelCtrl = nullptr;
     if (auto footer = Dialogs::MainCityFooterDialog(); footer && !IsNone(footer)) footer->Hide();
     if (auto mini = MainSceneMiniChatDialog::Instance()) mini->CloseMiniChat();
     if (auto map = Dialogs::TilemapDialog(); map && !IsNone(map)) {

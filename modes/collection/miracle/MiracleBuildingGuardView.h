@@ -8,21 +8,28 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "data/ZRSqlite.h"
 #include "engine/reflect.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
+#include "engine/tween/tween.h"
 #include "modes/collection/miracle/MirBuildingGuardData.h"
 #include "modes/collection/miracle/MiracleGuardTables.h"
+#include "player/AwardData.h"
 #include "ui/bindings/generated/MiracleBuilding.h"
 #include "ui/core/UIView.h"
 
+class AdvPlayerItem;
 class Flow;
+class MiracleBuildingGuardGamePanelCtrl;
 class MiracleBuildingGuardRewardCtrl;
 class TilemapData;
 class TileUnitItem;
+class ZRTimer;
 struct MiracleGuardChoice;
 
 class MiracleBuildingGuardView : public UIView {
@@ -42,6 +49,18 @@ public:
     static constexpr float kHoleEffectSeconds = 5;
     static constexpr float kSquareEffectSeconds = 1;
     static constexpr float kGrowthRiseSeconds = 2;
+    // The prayer run.
+    static constexpr const char* kRunSound = "BuildOut/Sounds/UI/luckwheel_0.asset";
+    static constexpr const char* kTrailEffect = "BuildOut/Art/EffectUI_q41/ef_ui_huanglin_tuowei";
+    static constexpr const char* kTreeShine = "ef_ui_yaoqianshu_1";
+    static constexpr const char* kWatering = "ef_ui_jiaoshui";
+    static constexpr const char* kForbid = "Forbid";
+    static constexpr float kPlaceSeconds = 0.8f;
+    static constexpr int kCountdownSeconds = 3;
+    static constexpr float kPayoutDelay = 0.5f;
+    static constexpr float kTreeShineSeconds = 2;
+    static constexpr float kWateringSeconds = 4;
+    static constexpr float kWateringRiseSeconds = 2;
 
     MiracleBuildingGuardView();
     ~MiracleBuildingGuardView() override;
@@ -64,7 +83,15 @@ public:
     int clickIndex = -1;
     // Hole effects playing now; hole clicks are refused while one plays.
     int making = 0;
+    // Play is shown, from the token placement to the end of a payout: square
+    // popups are refused meanwhile.
     bool isShowMoving = false;
+    // The square the token stands on.
+    int nowIndex = 0;
+    eng::Ref<eng::SceneObject> tailEff;
+    // The token's animation by speed.
+    std::map<int, std::string> animDic;
+    std::shared_ptr<MiracleBuildingGuardGamePanelCtrl> panelCtrl;
     eng::Ref<eng::SceneObject> anniuEff;
     eng::Ref<eng::SceneObject> goBlackMask;
 
@@ -87,10 +114,24 @@ public:
     void CreateHoleCallBack(int index);
     void ClickShowRule();
     void ClickShowLog();
-    // Starts the prayer game (the start NPC's step).
+    // Starts the prayer game (the start NPC's step): a free or paid prayer is
+    // confirmed, then the token is put on the start square.
     void GoInGame();
+    // One prayer: the panel's start. A loading mask covers the send, the
+    // countdown and the run.
+    void ClickPray();
     // Releases the player's army.
     void OnClickOverGame();
+    // The runs to the first and the second stop; `finishedCb` closes the
+    // prayer's mask. The reply's stops are checked before.
+    void showTargetAnimFirst(const eng::Json& reply, std::function<void()> finishedCb);
+    void showTargetAnimSecond(const eng::Json& reply, const eng::Json& stop, int addPrayValue, int addGrowthValue,
+                              std::function<void()> finishedCb);
+    // The end of a prayer: the stop's awards, then the tree's.
+    void overAnim(const eng::Json& reply, const eng::Json& stop, int addPrayValue, int addGrowthValue,
+                  std::function<void()> finishedCb);
+    void showSpeedAnim(AdvPlayerItem& army, int speed);
+    void setRewardsCache(const eng::Json& reply);
 
 protected:
     void OnEnter(Done callback) override;
@@ -129,6 +170,39 @@ private:
     void ShowLevelGains();
     std::shared_ptr<TileUnitItem> HoleUnit(int index) const;
     std::shared_ptr<MirBuildingGuardItemData> HoleData(int index) const;
+
+    // The prayer run.
+    void PlaceToken();
+    // The panel over the army with the current record.
+    void ShowPanel();
+    eng::Vec2 ArmyScreenPos() const;
+    void PlayArmy(const char* state) const;
+    void ShowStartSquareForbid(bool shown);
+    void OnPrayReply(const eng::Json& reply, const std::string& mask);
+    void PauseAtFirstStop(const eng::Json& reply, const eng::Json& second, int addPrayValue, int addGrowthValue);
+    void StartSecondRun(const eng::Json& reply, const eng::Json& second, int addPrayValue, int addGrowthValue);
+    void PayOut(const eng::Json& reply, AwardData::List awards, int addGrowthValue, std::function<void()> finishedCb);
+    void WaterTheTree(const std::string& treeAward);
+    static eng::Routine RunFirst(std::weak_ptr<MiracleBuildingGuardView> self, eng::Json reply,
+                                 std::function<void()> finished);
+    static eng::Routine RunSecond(std::weak_ptr<MiracleBuildingGuardView> self, eng::Json reply, eng::Json stop,
+                                  int addPrayValue, int addGrowthValue, std::function<void()> finished);
+    // The step loop from `nowIndex` to `target`; `nowIndex` becomes `target`
+    // at its end.
+    static eng::Routine RunSteps(std::weak_ptr<MiracleBuildingGuardView> self, int target);
+    // Masks, timers and tweens of the run: leaving the view ends them all.
+    std::string OpenRunMask();
+    void CloseRunMask(const std::string& mask);
+    void RunDelay(float seconds, std::function<void()> then);
+    void KeepRunTween(eng::tween::TweenPtr tween);
+    void EndTheRun();
+    std::set<std::string> runMasks_;
+    std::vector<std::shared_ptr<ZRTimer>> runTimers_;
+    std::vector<std::weak_ptr<eng::tween::Tween>> runTweens_;
+    std::shared_ptr<eng::tween::Tween> stepTween_;
+    // Awards taken from the cache and not shown yet: put back when the view
+    // is left before they show.
+    std::string unpaid_;
 
     // Set when the view is left: late replies are dropped.
     bool left_ = false;

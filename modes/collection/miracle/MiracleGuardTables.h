@@ -93,6 +93,12 @@ constexpr int getOrientation(int square) {
     if (square >= 21 && square <= 25) return 7;
     return 4;
 }
+// The token's animation by its speed: every speed of the table walks.
+inline constexpr std::array<int, 12> kAnimSpeeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20};
+inline constexpr const char* kMoveAnim = "MOVE";
+inline constexpr const char* kIdleAnim = "IDLE";
+// The facing of the token when it is put on the board.
+inline constexpr int kStartOrientation = 5;
 // One step of a run: the square it arrives on, its speed, how long it takes
 // and the facing.
 struct RunStep {
