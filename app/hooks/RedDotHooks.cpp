@@ -5,6 +5,7 @@
 #include "framework/Modules.h"
 #include "modes/modules/DomainModule.h"
 #include "modes/collection/museum/MuseumModule.h"
+#include "modes/collection/carddraw/DivinationCardPackData.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/PlayerHooks.h"
 #include "player/ResourceSystem.h"
@@ -76,4 +77,5 @@ void RegisterRedDotHooks() {
         if (listen) domains->onDomainRewardDataChanged.AddListener(handler);
         else domains->onDomainRewardDataChanged.RemoveListener(handler);
     });
+    hooks.choukaPack.Set([](const eng::Json& item) { return DivinationCardPackData::Parse(item)->ForBadge(); });
 }

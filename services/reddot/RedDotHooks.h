@@ -10,6 +10,7 @@
 #include "engine/delegate.h"
 #include "framework/Hook.h"
 #include "net/NetEvent.h"
+#include "services/reddot/RedDotNodes.h"
 
 struct RedDotHooks {
     // FunctionUnlockManager::CheckFunctionIsUnlock
@@ -39,6 +40,10 @@ struct RedDotHooks {
     Hook<std::optional<DomainReward>()> domainReward{"RedDotHooks.domainReward"};
     // DomainModule: `handler` joins (or leaves) onDomainRewardDataChanged
     Hook<void(eng::Delegate<void()> handler, bool listen)> listenDomainReward{"RedDotHooks.listenDomainReward"};
+
+    // DivinationCardPackData::Parse of one item of the enter-game "chouka"
+    // list, as the card-draw badge reads it; throws for an item it cannot read
+    Hook<ChoukaPack(const eng::Json& item)> choukaPack{"RedDotHooks.choukaPack"};
 
     static RedDotHooks& inst() {
         static RedDotHooks hooks;

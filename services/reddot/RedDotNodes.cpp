@@ -8,7 +8,6 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "framework/CallRecord.h"
 #include "framework/ZRTimer.h"
 #include "framework/ZRUtilTime.h"
 #include "net/RpcClient.h"
@@ -80,8 +79,6 @@ void ResourceCheckedRedDotNode::OnDispose() {
     if (auto* updates = RedDotHooks::inst().resourceUpdateEvent())
         *updates -= ENG_METHOD(static_cast<RedDotNode*>(this), RedDotNode::Check);
 }
-
-void ChoukaNode::Startup(const eng::Json& netRst) { zr_calls::Note("ChoukaNode.Startup", netRst); }
 
 // ---- the player head
 
