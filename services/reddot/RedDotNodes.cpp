@@ -20,10 +20,6 @@ bool RedDotButtonUnlocked(const char* button) {
     return RedDotHooks::inst().functionUnlocked(UnlockContentType::FunctionButton, button);
 }
 
-bool RedDotContentUnlocked(UnlockContentType type) {
-    return RedDotHooks::inst().functionUnlocked(type, "");
-}
-
 // The seen reports: an empty request; its answer has the node check itself
 // again, so the next batch fetches the server's new opinion. The flag stays.
 void ReportRedDotSeen(const char* cmd, RedDotNode& node) {
@@ -45,8 +41,6 @@ bool DomainParloNode::OnCheck() {
     return self && self->flag();
 }
 
-bool PawnUpgradeNode::OnCheck() { return RedDotContentUnlocked(UnlockContentType::PawnUpgrade); }
-bool CardBreakNode::OnCheck() { return RedDotContentUnlocked(UnlockContentType::HeroBreak); }
 
 bool BountyListNode::OnCheck() {
     OnInit();

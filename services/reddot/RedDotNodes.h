@@ -7,11 +7,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "data/UnlockEnums.h"
 #include "engine/json.h"
 #include "services/reddot/RedDotNode.h"
 
+class CardGroupModel;
+class CardHeroModel;
 class DivinationCardPackData;
+class ResourceModel;
 class ZRTimer;
 
 // Never asked about: lit only through its children (or an answer naming it).
@@ -102,23 +107,71 @@ class TeamEditNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("TeamEdit")
     ZR_RED_DOT_NEVER
 };
-class CardUpgradeNode final : public QuietRedDotNode {
-    ZR_RED_DOT_KEY("CardUpgradeNode")
-    ZR_RED_DOT_ALWAYS
+// The kind of hero step a deck badge watches.
+enum class DeckBadgeKind { CardUpgrade, PawnUpgrade, CardBreak };
+// A resource by its type and id.
+struct ResourceKey {
+    int type = 0;
+    int id = 0;
 };
-class PawnUpgradeNode final : public QuietRedDotNode {
-    ZR_RED_DOT_KEY("PawnUpgradeNode")
+// A badge over the heroes of the current deck: it keeps the deck (`model`)
+// and the resources its heroes need for their next step (`records`), checks
+// itself when one of those resources changes, and lights when the server says
+// so or some hero of the deck can take the step now. A card change re-reads
+// the current deck; `records` follow only a change of one of its cards, so a
+// deck switch reaches them at the next change of one of its cards.
+class DeckHeroRedDotNode : public RedDotNode {
+public:
+    void UpdateValue(bool flag, int count) override;
+    const std::shared_ptr<CardGroupModel>& Model() const { return model; }
+    const std::vector<ResourceKey>& Records() const { return records; }
+
 protected:
+    // `gate`: the unlock the node asks under, and re-tests after each unlock.
+    DeckHeroRedDotNode(DeckBadgeKind kind, std::optional<UnlockContentType> gate);
+    void OnInit() override;
     bool OnCheck() override;
+    void OnDispose() override;
+    // A change of a resource of this type always re-tests.
+    virtual bool WantsEveryChangeOf(int) const { return false; }
+
+private:
+    void OnResourceChanged(const ResourceModel& changed);
+    void OnCardDataChanged(const std::shared_ptr<CardHeroModel>& hero);
+    void OnNewFunctionUnlocked();
+    void BuildRecords();
+
+    DeckBadgeKind kind;
+    std::optional<UnlockContentType> gate;
+    std::shared_ptr<CardGroupModel> model;
+    std::vector<ResourceKey> records;
+};
+// Some hero of the current deck can level up.
+class CardUpgradeNode final : public DeckHeroRedDotNode {
+    ZR_RED_DOT_KEY("CardUpgradeNode")
+public:
+    CardUpgradeNode() : DeckHeroRedDotNode(DeckBadgeKind::CardUpgrade, std::nullopt) {}
+};
+// Some hero's troop can level up or break through.
+class PawnUpgradeNode final : public DeckHeroRedDotNode {
+    ZR_RED_DOT_KEY("PawnUpgradeNode")
+public:
+    PawnUpgradeNode() : DeckHeroRedDotNode(DeckBadgeKind::PawnUpgrade, UnlockContentType::PawnUpgrade) {}
 };
 class CardEquipmentNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("CardEquipmentNode")
     ZR_RED_DOT_NEVER
 };
-class CardBreakNode final : public QuietRedDotNode {
+// Some hero can take its next star-break step; any change of card debris
+// re-tests it.
+class CardBreakNode final : public DeckHeroRedDotNode {
     ZR_RED_DOT_KEY("CardBreakNode")
+public:
+    static constexpr int kCardDebris = 6;
+    CardBreakNode() : DeckHeroRedDotNode(DeckBadgeKind::CardBreak, UnlockContentType::HeroBreak) {}
+
 protected:
-    bool OnCheck() override;
+    bool WantsEveryChangeOf(int type) const override { return type == kCardDebris; }
 };
 // The empty-deck badge: asks only after the unlocked slot count grew or the
 // current deck was saved, so it never lights by itself at login; the answer

@@ -64,7 +64,7 @@ TEST_F(RedDotDeckTest, TheEmptyDeckBadgeAsksOnlyAfterASaveOrMoreSlots) {
 
     StartWarm();
     EXPECT_EQ(empty.CurrentGridUnlockCount(), 3);
-    ASSERT_EQ(unlockListeners.size(), 2u) << "the empty-deck and the free-collection badges";
+    ASSERT_EQ(unlockListeners.size(), 4u) << "the troop, break, empty-deck and free-collection badges";
     RedDotManager::CheckAll();
     EXPECT_FALSE(Queued(CardGroupEmptyNode::KEY)) << "not asked at login";
 
