@@ -107,5 +107,25 @@ TEST_F(RedDotDeckTest, TheEmptyDeckBadgeAsksOnlyAfterASaveOrMoreSlots) {
     EXPECT_FALSE(empty.dirty()) << "a save after the logout is dropped";
 }
 
+TEST_F(RedDotDeckTest, AnUnlockReTestsTheTroopAndBreakBadgesUnderTheirOwnUnlocks) {
+    const struct {
+        UnlockContentType locked;
+        bool pawn, breakStep;
+    } cases[] = {{UnlockContentType::HeroBreak, true, false},
+                 {UnlockContentType::PawnUpgrade, false, true},
+                 {UnlockContentType::FunctionButton, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.locked));
+        RedDotHooks::inst().functionUnlocked.Set(
+            [&c](UnlockContentType type, const std::string&) { return type != c.locked; });
+        RedDotManager::Startup();
+        Unlock();
+        EXPECT_EQ(Queued(PawnUpgradeNode::KEY), c.pawn);
+        EXPECT_EQ(Queued(CardBreakNode::KEY), c.breakStep);
+        EXPECT_FALSE(Queued(CardUpgradeNode::KEY)) << "the level-up badge does not hear unlocks";
+        RedDotManager::Clear();
+    }
+}
+
 }  // namespace
 }  // namespace reddot_testing
