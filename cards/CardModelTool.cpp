@@ -46,6 +46,28 @@ constexpr int kMaxEquipStar = 5;
 constexpr int kTopEquipGrade = 5;
 constexpr int kBreaksPerStar = 11;
 
+// The t_hero_break row of the hero's next break step, or none.
+ZRSqliteRowPtr NextBreakRow(const CardHeroModel& hero) {
+    const int star = hero.card_star + (hero.breakNum + 1) / kBreaksPerStar;
+    const int breakNum = (hero.breakNum + 1) % kBreaksPerStar;
+    return CardLogicCache::GetCardBreakConfig(static_cast<int>(hero.rarity()), hero.job(), star, breakNum);
+}
+
+// A break row's "cost_res"; none for an empty or malformed text (the reader logs it).
+std::vector<ResRecord> BreakRowResources(const ZRSqliteRow& row) {
+    const std::string& costRes = row["cost_res"];
+    if (costRes.empty()) return {};
+    auto records = ResRecord::GetRecordsByStr(costRes);
+    return records ? std::move(*records) : std::vector<ResRecord>{};
+}
+
+// The troop's t_pawn_grow row of its id, compared as text, and its level.
+template <class Grows>
+auto FindPawnGrowRow(const Grows& grows, const CardPawnModel& pawn) {
+    const std::string pawnId = std::to_string(pawn.pawn_id);
+    return grows->Find([&](const config_t_pawn_grow& r) { return r.pawnId == pawnId && r.level == pawn.pawn_level; });
+}
+
 }  // namespace
 
 bool CardModelTool::CheckCardNeedShowGreenArrow(const CardHeroModel& card) {
@@ -84,17 +106,10 @@ bool CardModelTool::CheckCardEquipmentUpgrdaeEnable(const CardHeroModel& hero) {
 
 bool CardModelTool::CheckCardBreakEnable(const CardHeroModel& hero) {
     if (!Unlocked(UnlockContentType::HeroBreak)) return false;
-    const int star = hero.card_star + (hero.breakNum + 1) / kBreaksPerStar;
-    const int breakNum = (hero.breakNum + 1) % kBreaksPerStar;
-    ZRSqliteRowPtr row =
-        CardLogicCache::GetCardBreakConfig(static_cast<int>(hero.rarity()), hero.job(), star, breakNum);
+    ZRSqliteRowPtr row = NextBreakRow(hero);
     if (!row) return false;
 
-    std::vector<ResRecord> cost;
-    const std::string& costRes = (*row)["cost_res"];
-    if (!costRes.empty()) {
-        if (auto records = ResRecord::GetRecordsByStr(costRes)) cost = std::move(*records);
-    }
+    std::vector<ResRecord> cost = BreakRowResources(*row);
     const std::string& ownDebris = (*row)["cost_cardebris"];
     int ownCount = 0;
     if (ownDebris != "0") {
@@ -159,10 +174,7 @@ bool CardModelTool::CheckPawnUpgradeEnable(const CardHeroModel& card) {
 
     std::optional<std::string> cost;
     if (pawn.pawn_level != starRow->levelUpLimit || pawn.pawn_level == topLevel) {
-        const std::string pawnId = std::to_string(pawn.pawn_id);
-        auto levelRow = grows->Find([&](const config_t_pawn_grow& r) {
-            return r.pawnId == pawnId && r.level == pawn.pawn_level;
-        });
+        auto levelRow = FindPawnGrowRow(grows, pawn);
         if (!levelRow) {
             eng::log::warning(
                 fmt::format("no t_pawn_grow row for troop {} at level {}", pawn.pawn_id, pawn.pawn_level));
@@ -178,6 +190,25 @@ bool CardModelTool::CheckPawnUpgradeEnable(const CardHeroModel& card) {
     }
     if (!cost || pawn.pawn_level == topLevel) return false;
     return CanPay(*cost);
+}
+
+std::vector<ResRecord> CardModelTool::NextLevelCost(const CardHeroModel& card) {
+    return Cards()->GetUpGradeCardLevelCost(card.card_level, card.card_level + 1);
+}
+
+std::vector<ResRecord> CardModelTool::NextPawnGrowCost(const CardHeroModel& card) {
+    if (!card.cardPawn) return {};
+    const auto& grows = Cards()->cache_t_pawn_grow();
+    if (!grows) return {};
+    auto row = FindPawnGrowRow(grows, *card.cardPawn);
+    if (!row) return {};
+    auto records = ResRecord::GetRecordsByStr(row->cost);
+    return records ? std::move(*records) : std::vector<ResRecord>{};
+}
+
+std::vector<ResRecord> CardModelTool::NextBreakCost(const CardHeroModel& hero) {
+    ZRSqliteRowPtr row = NextBreakRow(hero);
+    return row ? BreakRowResources(*row) : std::vector<ResRecord>{};
 }
 
 int CardModelTool::CalculateDebrisCount(const CardHeroModel& hero) {

@@ -1,12 +1,16 @@
 #include "app/hooks/RedDotHooks.h"
 
 #include "cards/CardGroupManager.h"
+#include "cards/CardModelTool.h"
+#include "cards/CardModule.h"
 #include "engine/error.h"
 #include "framework/Modules.h"
 #include "modes/modules/DomainModule.h"
 #include "modes/collection/museum/MuseumModule.h"
+#include "modes/collection/carddraw/DivinationCardPackData.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/PlayerHooks.h"
+#include "player/ResourceModule.h"
 #include "player/ResourceSystem.h"
 #include "services/activity/HappyDialogCtrl.h"
 #include "services/reddot/RedDotHooks.h"
@@ -23,6 +27,25 @@ std::shared_ptr<T> RedDotModuleIfAny(std::shared_ptr<T> (*get)()) {
     } catch (const eng::KeyNotFoundError&) {
         return nullptr;
     }
+}
+
+// The resources of a hero's next step that a deck badge watches, and its test.
+std::vector<ResRecord> RedDotHeroCost(DeckBadgeKind kind, const CardHeroModel& hero) {
+    switch (kind) {
+        case DeckBadgeKind::CardUpgrade: return CardModelTool::NextLevelCost(hero);
+        case DeckBadgeKind::PawnUpgrade: return CardModelTool::NextPawnGrowCost(hero);
+        case DeckBadgeKind::CardBreak: return CardModelTool::NextBreakCost(hero);
+    }
+    return {};
+}
+
+bool RedDotHeroImprovable(DeckBadgeKind kind, const CardHeroModel& hero) {
+    switch (kind) {
+        case DeckBadgeKind::CardUpgrade: return CardModelTool::CheckCardUpgradeEnable(hero);
+        case DeckBadgeKind::PawnUpgrade: return CardModelTool::CheckPawnUpgradeEnable(hero);
+        case DeckBadgeKind::CardBreak: return CardModelTool::CheckCardBreakEnable(hero);
+    }
+    return false;
 }
 
 }  // namespace
@@ -75,5 +98,37 @@ void RegisterRedDotHooks() {
         if (!domains) return;
         if (listen) domains->onDomainRewardDataChanged.AddListener(handler);
         else domains->onDomainRewardDataChanged.RemoveListener(handler);
+    });
+    hooks.choukaPack.Set([](const eng::Json& item) { return DivinationCardPackData::Parse(item)->ForBadge(); });
+    hooks.currentPreset.Set([] { return CardGroupManager::inst().GetCurrentPreset(); });
+    hooks.deckCosts.Set([](DeckBadgeKind kind, const std::shared_ptr<CardGroupModel>& deck) {
+        std::vector<ResourceKey> records;
+        if (!deck) return records;
+        for (const auto& hero : deck->Heros)
+            if (hero)
+                for (const ResRecord& r : RedDotHeroCost(kind, *hero)) records.push_back({r.type, r.id});
+        return records;
+    });
+    hooks.deckImprovable.Set([](DeckBadgeKind kind, const std::shared_ptr<CardGroupModel>& deck) {
+        if (!deck) return false;
+        for (const auto& hero : deck->Heros)
+            if (hero && RedDotHeroImprovable(kind, *hero)) return true;
+        return false;
+    });
+    hooks.deckHasHero.Set([](const std::shared_ptr<CardGroupModel>& deck, const std::shared_ptr<CardHeroModel>& hero) {
+        return deck && hero && deck->IsContainsHero(hero->pcid);
+    });
+    hooks.listenResourceChanges.Set([](eng::Delegate<void(const ResourceModel&)> handler, bool listen) {
+        const auto resources = RedDotModuleIfAny(&Modules::ResourceModule);
+        if (!resources) return;
+        if (listen) resources->onChanged += handler;
+        else resources->onChanged -= handler;
+    });
+    hooks.resourceKey.Set([](const ResourceModel& row) { return ResourceKey{row.r_type, row.r_id}; });
+    hooks.listenCardChanges.Set([](eng::Delegate<void(const std::shared_ptr<CardHeroModel>&)> handler, bool listen) {
+        const auto cards = RedDotModuleIfAny(&Modules::CardModule);
+        if (!cards) return;
+        if (listen) cards->onCardDataChanged += handler;
+        else cards->onCardDataChanged -= handler;
     });
 }

@@ -3,13 +3,16 @@
 // (services), the player's resource updates, the current deck, the museum, the domains' idle reward, the banner and the happy-days
 // activity. Each is set once at start-up (app/hooks/RedDotHooks.cpp).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/UnlockEnums.h"
 #include "engine/delegate.h"
 #include "framework/Hook.h"
 #include "net/NetEvent.h"
+#include "services/reddot/RedDotNodes.h"
 
 struct RedDotHooks {
     // FunctionUnlockManager::CheckFunctionIsUnlock
@@ -39,6 +42,31 @@ struct RedDotHooks {
     Hook<std::optional<DomainReward>()> domainReward{"RedDotHooks.domainReward"};
     // DomainModule: `handler` joins (or leaves) onDomainRewardDataChanged
     Hook<void(eng::Delegate<void()> handler, bool listen)> listenDomainReward{"RedDotHooks.listenDomainReward"};
+
+    // DivinationCardPackData::Parse of one item of the enter-game "chouka"
+    // list, as the card-draw badge reads it; throws for an item it cannot read
+    Hook<ChoukaPack(const eng::Json& item)> choukaPack{"RedDotHooks.choukaPack"};
+
+    // CardGroupManager::GetCurrentPreset; none without a current deck
+    Hook<std::shared_ptr<CardGroupModel>()> currentPreset{"RedDotHooks.currentPreset"};
+    // The resources the heroes of `deck` (none: no heroes) need for their next
+    // step of that kind, hero after hero in deck order
+    Hook<std::vector<ResourceKey>(DeckBadgeKind kind, const std::shared_ptr<CardGroupModel>& deck)> deckCosts{
+        "RedDotHooks.deckCosts"};
+    // Some hero of `deck` passes the kind's CardModelTool test now
+    Hook<bool(DeckBadgeKind kind, const std::shared_ptr<CardGroupModel>& deck)> deckImprovable{
+        "RedDotHooks.deckImprovable"};
+    // CardGroupModel::IsContainsHero (false for no deck or no hero)
+    Hook<bool(const std::shared_ptr<CardGroupModel>& deck, const std::shared_ptr<CardHeroModel>& hero)> deckHasHero{
+        "RedDotHooks.deckHasHero"};
+    // ResourceModule: `handler` joins (or leaves) onChanged
+    Hook<void(eng::Delegate<void(const ResourceModel&)> handler, bool listen)> listenResourceChanges{
+        "RedDotHooks.listenResourceChanges"};
+    // A resource row's r_type and r_id
+    Hook<ResourceKey(const ResourceModel& row)> resourceKey{"RedDotHooks.resourceKey"};
+    // CardModule: `handler` joins (or leaves) onCardDataChanged
+    Hook<void(eng::Delegate<void(const std::shared_ptr<CardHeroModel>&)> handler, bool listen)> listenCardChanges{
+        "RedDotHooks.listenCardChanges"};
 
     static RedDotHooks& inst() {
         static RedDotHooks hooks;

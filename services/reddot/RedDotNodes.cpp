@@ -8,7 +8,6 @@
 #include "engine/error.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "framework/CallRecord.h"
 #include "framework/ZRTimer.h"
 #include "framework/ZRUtilTime.h"
 #include "net/RpcClient.h"
@@ -19,10 +18,6 @@ namespace {
 
 bool RedDotButtonUnlocked(const char* button) {
     return RedDotHooks::inst().functionUnlocked(UnlockContentType::FunctionButton, button);
-}
-
-bool RedDotContentUnlocked(UnlockContentType type) {
-    return RedDotHooks::inst().functionUnlocked(type, "");
 }
 
 // The seen reports: an empty request; its answer has the node check itself
@@ -46,8 +41,6 @@ bool DomainParloNode::OnCheck() {
     return self && self->flag();
 }
 
-bool PawnUpgradeNode::OnCheck() { return RedDotContentUnlocked(UnlockContentType::PawnUpgrade); }
-bool CardBreakNode::OnCheck() { return RedDotContentUnlocked(UnlockContentType::HeroBreak); }
 
 bool BountyListNode::OnCheck() {
     OnInit();
@@ -80,8 +73,6 @@ void ResourceCheckedRedDotNode::OnDispose() {
     if (auto* updates = RedDotHooks::inst().resourceUpdateEvent())
         *updates -= ENG_METHOD(static_cast<RedDotNode*>(this), RedDotNode::Check);
 }
-
-void ChoukaNode::Startup(const eng::Json& netRst) { zr_calls::Note("ChoukaNode.Startup", netRst); }
 
 // ---- the player head
 

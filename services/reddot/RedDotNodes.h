@@ -3,14 +3,20 @@
 // says when it wants the server's opinion (OnCheck) and what makes it check
 // itself; the deck, timed and domain nodes get their local rules on top.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "data/UnlockEnums.h"
 #include "engine/json.h"
 #include "services/reddot/RedDotNode.h"
 
+class CardGroupModel;
+class CardHeroModel;
 class DivinationCardPackData;
+class ResourceModel;
 class ZRTimer;
 
 // Never asked about: lit only through its children (or an answer naming it).
@@ -101,23 +107,71 @@ class TeamEditNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("TeamEdit")
     ZR_RED_DOT_NEVER
 };
-class CardUpgradeNode final : public QuietRedDotNode {
-    ZR_RED_DOT_KEY("CardUpgradeNode")
-    ZR_RED_DOT_ALWAYS
+// The kind of hero step a deck badge watches.
+enum class DeckBadgeKind { CardUpgrade, PawnUpgrade, CardBreak };
+// A resource by its type and id.
+struct ResourceKey {
+    int type = 0;
+    int id = 0;
 };
-class PawnUpgradeNode final : public QuietRedDotNode {
-    ZR_RED_DOT_KEY("PawnUpgradeNode")
+// A badge over the heroes of the current deck: it keeps the deck (`model`)
+// and the resources its heroes need for their next step (`records`), checks
+// itself when one of those resources changes, and lights when the server says
+// so or some hero of the deck can take the step now. A card change re-reads
+// the current deck; `records` follow only a change of one of its cards, so a
+// deck switch reaches them at the next change of one of its cards.
+class DeckHeroRedDotNode : public RedDotNode {
+public:
+    void UpdateValue(bool flag, int count) override;
+    const std::shared_ptr<CardGroupModel>& Model() const { return model; }
+    const std::vector<ResourceKey>& Records() const { return records; }
+
 protected:
+    // `gate`: the unlock the node asks under, and re-tests after each unlock.
+    DeckHeroRedDotNode(DeckBadgeKind kind, std::optional<UnlockContentType> gate);
+    void OnInit() override;
     bool OnCheck() override;
+    void OnDispose() override;
+    // A change of a resource of this type always re-tests.
+    virtual bool WantsEveryChangeOf(int) const { return false; }
+
+private:
+    void OnResourceChanged(const ResourceModel& changed);
+    void OnCardDataChanged(const std::shared_ptr<CardHeroModel>& hero);
+    void OnNewFunctionUnlocked();
+    void BuildRecords();
+
+    DeckBadgeKind kind;
+    std::optional<UnlockContentType> gate;
+    std::shared_ptr<CardGroupModel> model;
+    std::vector<ResourceKey> records;
+};
+// Some hero of the current deck can level up.
+class CardUpgradeNode final : public DeckHeroRedDotNode {
+    ZR_RED_DOT_KEY("CardUpgradeNode")
+public:
+    CardUpgradeNode() : DeckHeroRedDotNode(DeckBadgeKind::CardUpgrade, std::nullopt) {}
+};
+// Some hero's troop can level up or break through.
+class PawnUpgradeNode final : public DeckHeroRedDotNode {
+    ZR_RED_DOT_KEY("PawnUpgradeNode")
+public:
+    PawnUpgradeNode() : DeckHeroRedDotNode(DeckBadgeKind::PawnUpgrade, UnlockContentType::PawnUpgrade) {}
 };
 class CardEquipmentNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("CardEquipmentNode")
     ZR_RED_DOT_NEVER
 };
-class CardBreakNode final : public QuietRedDotNode {
+// Some hero can take its next star-break step; any change of card debris
+// re-tests it.
+class CardBreakNode final : public DeckHeroRedDotNode {
     ZR_RED_DOT_KEY("CardBreakNode")
+public:
+    static constexpr int kCardDebris = 6;
+    CardBreakNode() : DeckHeroRedDotNode(DeckBadgeKind::CardBreak, UnlockContentType::HeroBreak) {}
+
 protected:
-    bool OnCheck() override;
+    bool WantsEveryChangeOf(int type) const override { return type == kCardDebris; }
 };
 // The empty-deck badge: asks only after the unlocked slot count grew or the
 // current deck was saved, so it never lights by itself at login; the answer
@@ -179,20 +233,60 @@ class MainCityNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("MainCity")
     ZR_RED_DOT_NEVER
 };
-// The card-draw badge: its pack data comes with enter-game. Until its local
-// rule (a free draw is due) it asks nothing.
+// What the card-draw badge reads of a card pack record.
+struct ChoukaPack {
+    std::string bagId;
+    std::string freeTypeStr;
+    std::string freeParamStr;
+    int32_t onceFreeCountToday = 0;
+    int64_t lastOnceFreeChouKaTime = 0;
+};
+// The card-draw badge: a free draw of some pack is due. The packs come with
+// enter-game and after each draw; an every-N-hours pack arms a timer to its
+// next free draw, a per-day pack one to the end of its cool-down. `freeCount`
+// and `TimeChouka` are one pair for the node: the pack worked out last
+// decides them.
 class ChoukaNode final : public PushRedDotNode {
     ZR_RED_DOT_KEY("Chouka")
-    ZR_RED_DOT_NEVER
 public:
     static constexpr const char* kPush = "BROADCAST_DAILY_RESET_CHOUKA";
+    static constexpr const char* kUnknownPack =
+        "严重BUG：抽卡界面获得的抽卡配置与抽卡红点卡包配置不一致，请排查原因！";
     ChoukaNode() : PushRedDotNode(kPush) {}
-    // Recorded until the packs are read.
+    // The enter-game "chouka" list: each pack is stored and worked out with its
+    // own last free-draw time. An item that cannot be read, or a pack id seen
+    // before, is skipped with a log; nothing here stops the hand-out.
     void Startup(const eng::Json& netRst);
-    // After a draw of the pack: recorded with the counters it saw until the
-    // node keeps its packs. Defined with the pack record
-    // (modes/collection/carddraw/DivinationCardPackData.cpp).
+    // After a draw of the pack (defined with the pack record,
+    // modes/collection/carddraw/DivinationCardPackData.cpp): its badge view
+    // goes to RefreshChoukaPack.
     void RefreshChoukaBag(const DivinationCardPackData& pack, int64_t lastOnceFreeChouKaTime);
+    // Replaces the stored pack and works it out again; a pack never stored is
+    // logged (kUnknownPack) and changes nothing.
+    void RefreshChoukaPack(const ChoukaPack& pack, int64_t lastOnceFreeChouKaTime);
+    // The pack's free rule against the server time: type 2 every N hours,
+    // type 1 "count,minutes" a day with a cool-down, type 0 none; any other
+    // type changes nothing. A rule whose text cannot be read is logged and
+    // changes nothing.
+    void CalcFreeTimer(const ChoukaPack& pack, int64_t last);
+
+    int freeCount() const { return _freeCount; }
+    bool TimeChouka() const { return _timeChouka; }
+    bool HasPack(const std::string& bagId) const;
+    bool HasFreeTimer(const std::string& bagId) const;
+    size_t FreeTimerCount() const;
+
+protected:
+    void OnInit() override;
+    bool OnCheck() override;
+    void OnDispose() override;
+
+private:
+    void StartFreeTimer(const std::string& bagId, int64_t seconds, bool checks);
+    std::map<std::string, ChoukaPack> _dicChoukaBag;
+    std::map<std::string, std::shared_ptr<ZRTimer>> _dicFreeTimer;
+    int _freeCount = 0;
+    bool _timeChouka = false;
 };
 // A node that checks itself after every applied resource change.
 class ResourceCheckedRedDotNode : public RedDotNode {

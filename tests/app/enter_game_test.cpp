@@ -13,10 +13,12 @@
 #include "player/PlayerModule.h"
 #include "sdk/OutsideServices.h"
 #include "services/guidance/GuidanceSystemManager.h"
+#include "services/reddot/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/app/login_fixture.h"
 #include "tests/support/config_db.h"
 #include "tests/support/guidance_rows.h"
+#include "tests/support/server_clock.h"
 #include "tests/support/unlock_rows.h"
 #include "tilemap/MissionModule.h"
 
@@ -190,6 +192,32 @@ TEST_F(EnterGameTest, AFullAnswerIsHandedOutInOrder) {
     EXPECT_EQ(Cookie::GetPrivate("PetUnlock"), "");
     EXPECT_EQ(Cookie::GetPrivate("FrameUnlock"), "0");
     EXPECT_EQ(Cookie::GetPrivate("UnlockRole"), "r3");
+}
+
+TEST_F(EnterGameTest, AFreeDrawDueAtEnterGameGoesInTheFirstBadgeBatch) {
+    // The every-day pack's last free draw 90000 s ago is due; one just drawn is not.
+    constexpr int64_t kNow = 1731636000;
+    const struct {
+        int64_t last;
+        bool inFirstBatch;
+    } cases[] = {{kNow - 90000, true}, {kNow, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        RedDotManager::Clear();
+        ASSERT_TRUE(testing_support::set_server_clock(game, kNow));
+        eng::Json answer = FullAnswer();
+        answer["chouka"] = {{{"id", "1"},
+                             {"freeTypeStr", "2;0"},
+                             {"freeParamStr", "24;0"},
+                             {"onceFreeCountToday", 0},
+                             {"lastOnceFreeChouKaTime", c.last}}};
+        const size_t before = game.requests_for(RedDotManager::kInfoCmd).size();
+        ASSERT_EQ(Enter(answer).success, true);
+        EXPECT_EQ(RedDotManager::chouka().TimeChouka(), c.inFirstBatch);
+        ASSERT_TRUE(pump_until([&] { return game.requests_for(RedDotManager::kInfoCmd).size() > before; }));
+        const std::string keys = game.requests_for(RedDotManager::kInfoCmd)[before]["data"].value("keys", "");
+        EXPECT_EQ((";" + keys + ";").find(";Chouka;") != std::string::npos, c.inFirstBatch) << keys;
+    }
 }
 
 TEST_F(EnterGameTest, AnAccountWithoutARoleTouchesNothing) {

@@ -73,6 +73,12 @@ std::optional<AwardList> DivinationCardPackData::CostList(size_t index) const {
 std::optional<AwardList> DivinationCardPackData::OnceCostAwardList() const { return CostList(0); }
 std::optional<AwardList> DivinationCardPackData::TenTimeCostAwardList() const { return CostList(1); }
 
+ChoukaPack DivinationCardPackData::ForBadge() const {
+    return ChoukaPack{bagId, freeTypeStr, freeParamStr, onceFreeCountToday, lastOnceFreeChouKaTime};
+}
+
+// Noted with the counters the record held, so a draw's order against the
+// record's refresh stays visible.
 void ChoukaNode::RefreshChoukaBag(const DivinationCardPackData& pack, int64_t lastOnceFreeChouKaTime) {
     zr_calls::Note("ChoukaNode.RefreshChoukaBag",
                    {{"bagId", pack.BagId()},
@@ -81,4 +87,5 @@ void ChoukaNode::RefreshChoukaBag(const DivinationCardPackData& pack, int64_t la
                     {"lastOnceFreeChouKaTime", pack.LastOnceFreeChouKaTime()},
                     {"lastTenFreeChouKaTime", pack.LastTenFreeChouKaTime()},
                     {"newLastOnceFreeChouKaTime", lastOnceFreeChouKaTime}});
+    RefreshChoukaPack(pack.ForBadge(), lastOnceFreeChouKaTime);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/json.h"
 #include "player/ResourceData.h"
+#include "services/reddot/RedDotNodes.h"
 
 // The draw kind, sent as "chouKaTypeId".
 enum class DivinationType : int { Once = 0, Ten = 1 };
@@ -42,6 +43,9 @@ public:
     // has no options.
     std::optional<AwardList> OnceCostAwardList() const;
     std::optional<AwardList> TenTimeCostAwardList() const;
+
+    // What the card-draw badge reads of the record.
+    ChoukaPack ForBadge() const;
 
     // Part `index` (0 or 1) of a two-part field separated by ";"; none when
     // the field lacks it.

@@ -64,7 +64,7 @@ TEST_F(RedDotDeckTest, TheEmptyDeckBadgeAsksOnlyAfterASaveOrMoreSlots) {
 
     StartWarm();
     EXPECT_EQ(empty.CurrentGridUnlockCount(), 3);
-    ASSERT_EQ(unlockListeners.size(), 2u) << "the empty-deck and the free-collection badges";
+    ASSERT_EQ(unlockListeners.size(), 4u) << "the troop, break, empty-deck and free-collection badges";
     RedDotManager::CheckAll();
     EXPECT_FALSE(Queued(CardGroupEmptyNode::KEY)) << "not asked at login";
 
@@ -105,6 +105,26 @@ TEST_F(RedDotDeckTest, TheEmptyDeckBadgeAsksOnlyAfterASaveOrMoreSlots) {
     EXPECT_EQ(empty.CurrentGridUnlockCount(), 0);
     empty.OnSaveCurrentGroup();
     EXPECT_FALSE(empty.dirty()) << "a save after the logout is dropped";
+}
+
+TEST_F(RedDotDeckTest, AnUnlockReTestsTheTroopAndBreakBadgesUnderTheirOwnUnlocks) {
+    const struct {
+        UnlockContentType locked;
+        bool pawn, breakStep;
+    } cases[] = {{UnlockContentType::HeroBreak, true, false},
+                 {UnlockContentType::PawnUpgrade, false, true},
+                 {UnlockContentType::FunctionButton, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.locked));
+        RedDotHooks::inst().functionUnlocked.Set(
+            [&c](UnlockContentType type, const std::string&) { return type != c.locked; });
+        RedDotManager::Startup();
+        Unlock();
+        EXPECT_EQ(Queued(PawnUpgradeNode::KEY), c.pawn);
+        EXPECT_EQ(Queued(CardBreakNode::KEY), c.breakStep);
+        EXPECT_FALSE(Queued(CardUpgradeNode::KEY)) << "the level-up badge does not hear unlocks";
+        RedDotManager::Clear();
+    }
 }
 
 }  // namespace
