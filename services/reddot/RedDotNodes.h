@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/json.h"
+#include "services/reddot/RedDotHooks.h"
 #include "services/reddot/RedDotNode.h"
 
 class DivinationCardPackData;
@@ -37,9 +39,29 @@ class DomainNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("Domain")
     ZR_RED_DOT_NEVER
 };
-class DomainHookNode final : public QuietRedDotNode {
+// Some domain can be levelled up now (services/reddot/DomainHookNode.cpp):
+// checks at each change of the domains and of a resource their level-ups
+// name; lit by the first domain that can, else by the server.
+class DomainHookNode final : public RedDotNode {
     ZR_RED_DOT_KEY("DomainHook")
-    ZR_RED_DOT_ALWAYS
+public:
+    // Every domain the player has, as read at the last change.
+    std::vector<RedDotHooks::DomainLevel> domains;
+    // The resources the level-ups of those domains name.
+    std::vector<RedDotHooks::ResourceKind> records;
+
+    void UpdateValue(bool flag, int count) override;
+    void OnDomainDataChanged(int type);
+    void OnResourceChanged(int rType, int rId);
+
+protected:
+    // Reads the domains; the hand-out's CheckAll right after asks for it.
+    void OnInit() override;
+    bool OnCheck() override { return true; }
+    void OnDispose() override;
+
+private:
+    void ReadDomains();
 };
 // The free forced collection of the domains' idle reward: asks while it is
 // open (function 45), again after each unlock and each change of the reward
