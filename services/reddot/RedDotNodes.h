@@ -85,7 +85,7 @@ class DomainParloNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("Parlo")
 public:
     static constexpr const char* kCmd = "main.logic_parlo.on_parlo_red_bot";
-    // Ignores both arguments: asks the messenger (waiting) and passes the
+    // Ignores both arguments: asks the messenger (in the background) and passes the
     // reply's "resp" to the base rule; an error or a reply without a boolean
     // is logged and keeps the badge. While a request is out, another call
     // sends nothing (the 5 s messenger loop must not pile them up).
