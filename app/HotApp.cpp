@@ -72,7 +72,7 @@ std::string TextOf(const eng::Json& v) {
 }  // namespace
 
 HotApp::HotApp() {
-    ParloHeart = [](IParam*) { RedDotManager::RefreshMessengerBadge(); };
+    ParloHeart = [](IParam*) { RedDotManager::domainParlo().UpdateValue(false, 0); };
 }
 
 void HotApp::RegisterMembers(eng::rt::ClassBuilder<HotApp>& c) { c.static_method("Init", &HotApp::Init); }

@@ -11,7 +11,3 @@ void ModeViewBase::OnEnter(Done callback) {
 }
 
 void PostView::RegisterMembers(eng::rt::ClassBuilder<PostView>& c) { c.static_field("Command", &PostView::Command); }
-
-void DomainView::RegisterMembers(eng::rt::ClassBuilder<DomainView>& c) {
-    c.static_field("Command", &DomainView::Command);
-}

@@ -3,7 +3,8 @@
 // (modes/createplayer/CreatePlayerView.h), the adventure map
 // (modes/adventure/AdventureView.h) and the main city
 // (modes/maincity/MainCityView.h), and the card draw
-// (modes/collection/carddraw/DivinationView.h). `ModeViewBase`
+// (modes/collection/carddraw/DivinationView.h), and the domain overview
+// (modes/domain/DomainView.h). `ModeViewBase`
 // (modes/ModeViewBase.h) is the least form of a view that only keeps the
 // parameter it was entered with.
 #include <functional>
@@ -20,6 +21,7 @@
 #include "modes/maincity/MainCityView.h"
 #include "modes/ModeViewBase.h"
 #include "modes/collection/carddraw/DivinationView.h"
+#include "modes/domain/DomainView.h"
 #include "player/shop/ShopView.h"
 #include "services/guidance/ISpecialGuidance.h"
 #include "ui/bindings/generated/Post.h"
@@ -60,16 +62,5 @@ private:
     std::shared_ptr<eng::Material> grayMaterial;
     // Each node is asked for again when leaving.
     std::vector<std::pair<RedDotNode& (*)(), eng::Delegate<void(bool)>>> dots;
-};
-
-// The views the flows' steps move on to, as least forms until the
-// collection screens build them.
-class DomainView : public ModeViewBase {
-    ZR_CLASS(DomainView, ModeViewBase, "DomainView")
-protected:
-    const char* command() const override { return Command; }
-
-public:
-    static constexpr const char* Command = "Domain";
 };
 

@@ -10,10 +10,13 @@
 #include "modes/collection/carddraw/DivinationCardPackData.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/PlayerHooks.h"
+#include "player/ResRecord.h"
 #include "player/ResourceModule.h"
 #include "player/ResourceSystem.h"
+#include "battle/BattleModule.h"
 #include "services/activity/HappyDialogCtrl.h"
 #include "services/reddot/RedDotHooks.h"
+#include "services/reddot/RedDotNodes.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 
 namespace {
@@ -130,5 +133,43 @@ void RegisterRedDotHooks() {
         if (!cards) return;
         if (listen) cards->onCardDataChanged += handler;
         else cards->onCardDataChanged -= handler;
+    });
+    hooks.domainLevels.Set([] {
+        std::vector<RedDotHooks::DomainLevel> out;
+        const auto domains = RedDotModuleIfAny(&Modules::DomainModule);
+        if (!domains) return out;
+        for (const auto& data : domains->FindAllData([](const DomainData&) { return true; })) {
+            RedDotHooks::DomainLevel level;
+            level.type = data->type;
+            level.level = data->level;
+            if (const auto info = domains->Get(data->type, data->level)) {
+                level.defined = true;
+                level.maxLevel = data->level == domains->GetMaxLevel(data->type);
+                if (auto it = info->conditions.find("battle"); it != info->conditions.end()) level.battle = it->second;
+                if (auto it = info->conditions.find("res"); it != info->conditions.end()) level.res = it->second;
+            }
+            out.push_back(std::move(level));
+        }
+        return out;
+    });
+    hooks.listenDomainData.Set([](eng::Delegate<void(int)> handler, bool listen) {
+        const auto domains = RedDotModuleIfAny(&Modules::DomainModule);
+        if (!domains) return;
+        if (listen) domains->onDomainDataChanged.AddListener(handler);
+        else domains->onDomainDataChanged.RemoveListener(handler);
+    });
+    hooks.advBattlePassed.Set([](const std::string& battleId) {
+        const auto battles = RedDotModuleIfAny(&Modules::BattleModule);
+        return battles && battles->CheckAdvBattlePassed(battleId);
+    });
+    hooks.resourceEnough.Set([](const std::string& res) {
+        const auto resources = RedDotModuleIfAny(&Modules::ResourceModule);
+        return resources && resources->CheckResourceEnough(res);
+    });
+    hooks.resourceKinds.Set([](const std::string& res) {
+        std::vector<ResourceKey> out;
+        if (const auto records = ResRecord::GetRecordsByStr(res))
+            for (const auto& r : *records) out.push_back({r.type, r.id});
+        return out;
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the badge tree asks of the layers above it: the function unlocks
-// (services), the player's resource updates, the current deck, the museum, the domains' idle reward, the banner and the happy-days
+// (services), the player's resource updates, the current deck, the museum, the domains' idle reward and levels, the banner and the happy-days
 // activity. Each is set once at start-up (app/hooks/RedDotHooks.cpp).
 #include <cstdint>
 #include <memory>
@@ -10,9 +10,17 @@
 
 #include "data/UnlockEnums.h"
 #include "engine/delegate.h"
+#include "engine/json.h"
 #include "framework/Hook.h"
 #include "net/NetEvent.h"
-#include "services/reddot/RedDotNodes.h"
+
+class CardGroupModel;
+class CardHeroModel;
+class ResourceModel;
+// Defined with the badge nodes (services/reddot/RedDotNodes.h).
+struct ChoukaPack;
+struct ResourceKey;
+enum class DeckBadgeKind;
 
 struct RedDotHooks {
     // FunctionUnlockManager::CheckFunctionIsUnlock
@@ -42,6 +50,26 @@ struct RedDotHooks {
     Hook<std::optional<DomainReward>()> domainReward{"RedDotHooks.domainReward"};
     // DomainModule: `handler` joins (or leaves) onDomainRewardDataChanged
     Hook<void(eng::Delegate<void()> handler, bool listen)> listenDomainReward{"RedDotHooks.listenDomainReward"};
+    // DomainModule.FindAllData with its level rows: each domain the player
+    // has, whether its level has a definition and is the type's highest, and
+    // the "battle" and "res" of the definition's level-up conditions ("" for none)
+    struct DomainLevel {
+        int type = 0;
+        int level = 0;
+        bool defined = false;
+        bool maxLevel = false;
+        std::string battle;
+        std::string res;
+    };
+    Hook<std::vector<DomainLevel>()> domainLevels{"RedDotHooks.domainLevels"};
+    // DomainModule: `handler` joins (or leaves) onDomainDataChanged
+    Hook<void(eng::Delegate<void(int)> handler, bool listen)> listenDomainData{"RedDotHooks.listenDomainData"};
+    // BattleModule::CheckAdvBattlePassed
+    Hook<bool(const std::string& battleId)> advBattlePassed{"RedDotHooks.advBattlePassed"};
+    // ResourceModule::CheckResourceEnough of a cost text
+    Hook<bool(const std::string& res)> resourceEnough{"RedDotHooks.resourceEnough"};
+    // ResRecord::GetRecordsByStr: the resources a cost text names
+    Hook<std::vector<ResourceKey>(const std::string& res)> resourceKinds{"RedDotHooks.resourceKinds"};
 
     // DivinationCardPackData::Parse of one item of the enter-game "chouka"
     // list, as the card-draw badge reads it; throws for an item it cannot read

@@ -206,8 +206,6 @@ void RedDotManager::CheckPlayerHeadNode() {
     changeModel().flag(lit);
 }
 
-void RedDotManager::RefreshMessengerBadge() { zr_calls::Note("RedDotManager.RefreshMessengerBadge"); }
-
 std::vector<std::string> RedDotManager::RegisteredKeys() {
     std::vector<std::string> out;
     for (const auto& [key, node] : RedDotStatic().nodes) out.push_back(key);

@@ -95,8 +95,6 @@ public:
     static void UpdateRedDotInfo(const std::string& key, RedDotNode* node = nullptr);
     // playerHead, then changeModel, become the OR of the role, pet and frame leaves.
     static void CheckPlayerHeadNode();
-    // The messenger badge asks the server again; noted until its rule is built.
-    static void RefreshMessengerBadge();
 
     // Sends the queued keys in one batch.
     void GetRedDotInfo();

@@ -214,17 +214,17 @@ void BountyListNode::OnResetTime(const eng::Json& answer) {
 
 namespace {
 
-// A badge whose flag is the boolean `key` of its own waiting request, taken
-// through the base rule so its parent hears it. `done` runs on the answer or
-// the error.
+// A badge whose flag is the boolean `key` of its own request (waiting, or in
+// the background), taken through the base rule so its parent hears it. `done`
+// runs on the answer or the error.
 void RedDotFlagFromServer(RedDotNode& (*node)(), const char* cmd, const char* key, int count,
-                          void (*done)() = nullptr) {
+                          void (*done)() = nullptr, bool wait = true) {
     auto* rpc = RpcClient::inst();
     if (!rpc) {
         if (done) done();
         return;
     }
-    rpc->RpcWait(
+    (rpc->*(wait ? &RpcClient::RpcWait : &RpcClient::Rpc))(
         cmd, eng::Json::object(),
         [node, cmd, key, count, done](const eng::Json& reply) {
             if (done) done();
@@ -254,8 +254,9 @@ void HuangLingNode::UpdateValue(bool, int count) {
 void DomainParloNode::UpdateValue(bool, int) {
     if (RedDotParloAsking()) return;
     RedDotParloAsking() = true;
+    // In the background: the 5 s loop must never hold the screen with a wait box.
     RedDotFlagFromServer([]() -> RedDotNode& { return RedDotManager::domainParlo(); }, kCmd, "resp", 0,
-                         [] { RedDotParloAsking() = false; });
+                         [] { RedDotParloAsking() = false; }, false);
 }
 
 // ---- the empty-deck badge

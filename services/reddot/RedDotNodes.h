@@ -11,6 +11,7 @@
 
 #include "data/UnlockEnums.h"
 #include "engine/json.h"
+#include "services/reddot/RedDotHooks.h"
 #include "services/reddot/RedDotNode.h"
 
 class CardGroupModel;
@@ -43,9 +44,29 @@ class DomainNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("Domain")
     ZR_RED_DOT_NEVER
 };
-class DomainHookNode final : public QuietRedDotNode {
+// Some domain can be levelled up now (services/reddot/DomainHookNode.cpp):
+// checks at each change of the domains and of a resource their level-ups
+// name; lit by the first domain that can, else by the server.
+class DomainHookNode final : public RedDotNode {
     ZR_RED_DOT_KEY("DomainHook")
-    ZR_RED_DOT_ALWAYS
+public:
+    // Every domain the player has, as read at the last change.
+    std::vector<RedDotHooks::DomainLevel> domains;
+    // The resources the level-ups of those domains name.
+    std::vector<ResourceKey> records;
+
+    void UpdateValue(bool flag, int count) override;
+    void OnDomainDataChanged(int type);
+    void OnResourceChanged(const ResourceModel& changed);
+
+protected:
+    // Reads the domains; the hand-out's CheckAll right after asks for it.
+    void OnInit() override;
+    bool OnCheck() override { return true; }
+    void OnDispose() override;
+
+private:
+    void ReadDomains();
 };
 // The free forced collection of the domains' idle reward: asks while it is
 // open (function 45), again after each unlock and each change of the reward
@@ -69,7 +90,7 @@ class DomainParloNode final : public QuietRedDotNode {
     ZR_RED_DOT_KEY("Parlo")
 public:
     static constexpr const char* kCmd = "main.logic_parlo.on_parlo_red_bot";
-    // Ignores both arguments: asks the messenger (waiting) and passes the
+    // Ignores both arguments: asks the messenger (in the background) and passes the
     // reply's "resp" to the base rule; an error or a reply without a boolean
     // is logged and keeps the badge. While a request is out, another call
     // sends nothing (the 5 s messenger loop must not pile them up).
@@ -113,6 +134,7 @@ enum class DeckBadgeKind { CardUpgrade, PawnUpgrade, CardBreak };
 struct ResourceKey {
     int type = 0;
     int id = 0;
+    bool operator==(const ResourceKey&) const = default;
 };
 // A badge over the heroes of the current deck: it keeps the deck (`model`)
 // and the resources its heroes need for their next step (`records`), checks

@@ -26,6 +26,8 @@
 #include "services/notice/AnnounceSystem.h"
 #include "services/notice/RollNoticeCtrl.h"
 #include "tests/support/notice_templates.h"
+#include "services/reddot/RedDotManager.h"
+#include "services/reddot/RedDotNodes.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/support/award_dialog_templates.h"
 #include "tests/support/config_db.h"
@@ -599,15 +601,35 @@ TEST_F(HotAppTest, TheBackKeyOpensOneQuitQuestionAndTheDeveloperSwitchesResetAft
     EXPECT_EQ(BoxText(), "L11");
 }
 
-TEST_F(HotAppTest, TheMessengerLoopRefreshesTheBadgeEveryFiveSecondsUntilStopped) {
+TEST_F(HotAppTest, TheMessengerLoopAsksForTheBadgeEveryFiveSecondsOneAtATimeUntilStopped) {
     auto app = Start();
+    Connect();
+    const std::string cmd = DomainParloNode::kCmd;
+    peer.reply(cmd, Rule(Rule::Kind::Now, "", eng::Json{{"resp", true}}));
     app->StartParloHeart();
     app->StartParloHeart();
-    advance_time(10.05);
-    EXPECT_EQ(zr_calls::Noted(), (std::vector<std::string>(2, "RedDotManager.RefreshMessengerBadge")));
+    advance_time(4.9);
+    EXPECT_EQ(Sent(cmd).size(), 0u);
+    advance_time(0.2);
+    ASSERT_TRUE(pump([&] { return rpc->PendingCount() == 0 && peer.requests_for(cmd).size() == 1; }));
+    EXPECT_EQ(Sent(cmd).back()["data"], eng::Json::object());
+    EXPECT_TRUE(RedDotManager::domainParlo().flag()) << "the answer's \"resp\"";
+    EXPECT_EQ(open_loading(), 0u) << "in the background";
+
+    // An answer that does not come: the next ticks send nothing meanwhile.
+    peer.reply(cmd, Rule(Rule::Kind::Later, "", eng::Json{{"resp", false}}));
+    advance_time(5);
+    ASSERT_TRUE(pump([&] { return peer.requests_for(cmd).size() == 2; }));
+    EXPECT_EQ(open_loading(), 0u) << "no wait box while it is out";
+    advance_time(10);
+    EXPECT_EQ(Sent(cmd).size(), 2u);
+    peer.release_later();
+    ASSERT_TRUE(pump([&] { return rpc->PendingCount() == 0; }));
+    EXPECT_FALSE(RedDotManager::domainParlo().flag());
+
     app->StopParloHeart();
-    advance_time(5.1);
-    EXPECT_EQ(zr_calls::Noted().size(), 2u);
+    advance_time(10);
+    EXPECT_EQ(Sent(cmd).size(), 2u);
 }
 
 TEST_F(HotAppTest, DelayCallWaitsGameTime) {

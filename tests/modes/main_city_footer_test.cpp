@@ -21,6 +21,7 @@
 #include "tests/modes/main_city_fixture.h"
 #include "tests/support/adventure_templates.h"
 #include "tests/support/cave_campsite.h"
+#include "tests/support/domain_templates.h"
 #include "tests/support/current_map.h"
 #include "tests/support/map_file_builder.h"
 #include "tests/support/mission_file.h"
@@ -207,12 +208,18 @@ TEST_F(MainCityFooterTest, ButtonsWaitForIdleAndForwardOrExplain) {
         std::string view;
     };
     Modules::Get<DomainModule>()->data = DomainRewardData{100, 43200, 0, 0};
+    testing_support::domain_templates::WriteDomainOverview(store);
     for (const Case& c : {Case{w->Btn_TeamEdit, "CardGroupEdit"}, Case{w->Btn_FriendList, "Friend"},
                           Case{w->Btn_MailBox, "MailBox"}, Case{w->Btn_Knapsack, "Knapsack"},
                           Case{w->Btn_Domains, "Domain"}, Case{w->Btn_MainCity, "MainCity"}}) {
         ShowFooter(FooterToolType::MAIN_CITY);
         c.button->press();
         EXPECT_TRUE(pump_until([&] { return UIDriver::CurrentView() == c.view && !UIRoot::loading(); })) << c.view;
+        if (c.view == DomainView::Command) {
+            auto overview = std::dynamic_pointer_cast<DomainView>(UIRoot::current());
+            ASSERT_TRUE(overview && overview->wrapper) << "the real overview, its template loaded";
+            EXPECT_TRUE(overview->domainItems[0]);
+        }
     }
     // The news dialog takes the queued invitations first, then counts as open.
     testing_support::team_news_templates::WriteTeamNewsTemplates(store);

@@ -163,4 +163,65 @@ inline void WriteDomainDialogs(const std::filesystem::path& store) {
                     Node("afterInfo", {Rect()}, {tpl::Image("Image_aProduct"), label("aInfo")})})}));
 }
 
+// `node` with `prefix` before each object id and each reference to one, so
+// that copies of it can stand in one template.
+inline void PrefixIds(tpl::Json& node, const std::string& prefix) {
+    if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if ((it.key() == "id" || it.key() == "ref") && it->is_string()) *it = prefix + it->get<std::string>();
+            else PrefixIds(*it, prefix);
+        }
+    } else if (node.is_array()) {
+        for (auto& child : node) PrefixIds(child, prefix);
+    }
+}
+
+// An overview slot: its background 80 high, the ruins, the building with its
+// look, the drops, the button and the tip; its object ids after `prefix`.
+inline tpl::Json DomainSlot(const char* name = "DomainItem", const std::string& prefix = "") {
+    using tpl::Node;
+    using tpl::Rect;
+    tpl::Json slot = Node(name, {Rect(120, 120), tpl::Script("DomainItem")},
+                {Node("bg", {Rect(120, 80)}), tpl::Plain("GO_ruins"),
+                 Node("GO_building", {{{"type", "LayoutRect"}, {"size_delta", {64, 96}}, {"anchored_position", {5, 7}}}},
+                      {DomainLook("look", 0)}),
+                 Node("GO_drops", {Rect()},
+                      {tpl::ScriptImage("drop0"), tpl::ScriptImage("drop1"), tpl::ScriptImage("drop2"), tpl::ScriptImage("drop3")}),
+                 Node("Btn_selected", {Rect(120, 120), tpl::Type("Image"), tpl::Type("Button")}), tpl::Plain("CommonUI")});
+    if (!prefix.empty()) PrefixIds(slot, prefix);
+    return slot;
+}
+
+// The domain overview: its two buttons with their badges, seven slots a
+// page, the idle time, the box the slots are bound with, the tower's model
+// image and the page buttons; with the slot and the overlay it makes.
+inline void WriteDomainOverview(const std::filesystem::path& store) {
+    using tpl::Node;
+    using tpl::Rect;
+    auto page = [](const char* name) {
+        tpl::Json slots = tpl::Json::array();
+        for (int i = 0; i < 7; ++i) {
+            const std::string slot = "domainItem" + std::to_string(i);
+            slots.push_back(DomainSlot(slot.c_str(), std::string(name) + "/" + slot + "/"));
+        }
+        return Node(name, {Rect(1600, 600)}, slots);
+    };
+    auto button = [](const char* name, tpl::Json children) {
+        return Node(name, {Rect(80, 80), tpl::Type("Image"), tpl::Type("Button")}, std::move(children));
+    };
+    auto pageButton = [](const char* name) { return Node(name, {Rect(80, 80), tpl::Type("Image"), tpl::Script("UIButton")}); };
+    tpl::WriteTemplate(
+        store, "BuildOut/ScenePrefabs/Domain/DomainView.prefab",
+        Node("DomainView", {Rect(1920, 1080)},
+             {Node("Background", {Rect(1920, 1080)}, {pageButton("Btn_Left"), pageButton("Btn_Right")}),
+              Node("Content", {Rect(1920, 1080)},
+                   {button("Btn_Force", {tpl::Plain("Reddot")}), button("Btn_Parlo", {tpl::Plain("Reddot_Parlo")}),
+                    page("Domains"), page("DomainsPage2"),
+                    Node("archor", {Rect()}, {tpl::Label("Text_time"), button("Btn_details", {})}),
+                    Node("box", {{{"type", "LayoutRect"}, {"size_delta", {10, 10}}, {"anchored_position", {30, 40}}}}),
+                    Node("render", {Rect(200, 200), tpl::Type("RawImage"), tpl::Script("UIRenderImage")})})}));
+    tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Domain/DomainItem.prefab", DomainSlot());
+    WriteDomainOverlay(store);
+}
+
 }  // namespace testing_support::domain_templates

@@ -37,4 +37,23 @@ inline void WriteHookRewardTemplates(const std::filesystem::path& store) {
     WriteMaskTemplate(store);
 }
 
+// The forced-collection dialog: its two texts, the cost holder with its free
+// label, the collect and close buttons, and a cost entry.
+inline void WriteHookForceTemplates(const std::filesystem::path& store) {
+    namespace tpl = award_templates;
+    using tpl::Label;
+    using tpl::Node;
+    using tpl::Rect;
+    tpl::WriteFile(store / "BuildOut/ScenePrefabs/Hook/HookForceRewardDialog.prefab",
+                   tpl::TemplateText(Node(
+                       "HookForceRewardDialog", {Rect()},
+                       {Node("Content", {Rect()},
+                             {Label("Text_Time"), Label("Text_Times"),
+                              Node("GO_Cost", {Rect(), {{"type", "Text"}, {"font_size", 20}, {"text", "free"}}}),
+                              Node("forceBtn", {Rect(200, 80), tpl::Type("Image"), tpl::Script("CommonButton")}),
+                              Node("closeBtn", {Rect(80, 80), tpl::Type("Image"), tpl::Script("UIButton")})})})));
+    tpl::WriteFile(store / "BuildOut/ScenePrefabs/Hook/Cost.prefab",
+                   tpl::TemplateText(Node("Cost", {Rect(100, 40)}, {Node("icon", {Rect(), tpl::Type("Image")}), Label("text")})));
+}
+
 }  // namespace testing_support

@@ -1494,6 +1494,9 @@ LocalServices::LocalServices(const std::filesystem::path& world)
                                 .count();
         return GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"resetTime", now + 3600}});
     });
+    // The messenger has nothing new; the main city asks every 5 s.
+    game.reply("main.logic_parlo.on_parlo_red_bot",
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"resp", false}}));
 }
 
 // ---------------------------------------------------------------- the account variant

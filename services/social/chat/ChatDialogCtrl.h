@@ -13,6 +13,7 @@
 
 #include "engine/math.h"
 #include "engine/routine.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/toggle.h"

@@ -8,6 +8,7 @@
 #include "modes/adventure/HookForceRewardDialog.h"
 #include "ui/bindings/generated/Hook.h"
 #include "tests/support/server_clock.h"
+#include "tests/support/hook_reward_templates.h"
 #include "framework/ZRUtilTime.h"
 #include "ui/core/UIUtils.h"
 #include "ui/widgets/UIButton.h"
@@ -27,19 +28,7 @@ protected:
     }
     void SetUp() override {
         ResourceFixture::SetUp();
-        using tpl::Label;
-        using tpl::Node;
-        using tpl::Rect;
-        tpl::WriteFile(store / "BuildOut/ScenePrefabs/Hook/HookForceRewardDialog.prefab",
-                       tpl::TemplateText(Node(
-                           "HookForceRewardDialog", {Rect()},
-                           {Node("Content", {Rect()},
-                                 {Label("Text_Time"), Label("Text_Times"),
-                                  Node("GO_Cost", {Rect(), {{"type", "Text"}, {"font_size", 20}, {"text", "free"}}}),
-                                  Node("forceBtn", {Rect(200, 80), tpl::Type("Image"), tpl::Script("CommonButton")}),
-                                  Node("closeBtn", {Rect(80, 80), tpl::Type("Image"), tpl::Script("UIButton")})})})));
-        tpl::WriteFile(store / HookForceRewardDialog::PATH,
-                       tpl::TemplateText(Node("Cost", {Rect(100, 40)}, {Node("icon", {Rect(), tpl::Type("Image")}), Label("text")})));
+        testing_support::WriteHookForceTemplates(store);
         domains = testing_support::LoadModule<DomainModule>();
         domains->Init(nullptr, eng::Json::array({{{"type", 1}, {"level", 1}, {"star", 1}, {"heroes", "pc1"}}}));
         ASSERT_TRUE(testing_support::set_server_clock(peer, kNow));

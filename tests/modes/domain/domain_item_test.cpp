@@ -29,7 +29,7 @@ protected:
         DomainModuleTest::SetUp();
         testing_support::WriteResBuildingTemplates(store);
         looks::WriteDomainOverlay(store);
-        tpl::WriteTemplate(store, kDomainItemSlotPath, Slot());
+        tpl::WriteTemplate(store, kDomainItemSlotPath, looks::DomainSlot());
         HotBehaviour::SetLanguageLookup([](const std::string& key) -> std::string { return "L" + key; });
         holder = eng::SceneObject::create("slots");
         holder->transform().set_parent(UIRootCtrl::DefaultPanel(), false);
@@ -42,19 +42,6 @@ protected:
         if (holder) eng::destroy_now(*holder);
         frame(0.0f);
         DomainModuleTest::TearDown();
-    }
-    // The slot: its background 80 high, the ruins, the building with its
-    // look, the drops, the button and the tip.
-    static tpl::Json Slot() {
-        using tpl::Node;
-        using tpl::Rect;
-        return Node("DomainItem", {Rect(120, 120), tpl::Script("DomainItem")},
-                    {Node("bg", {Rect(120, 80)}), tpl::Plain("GO_ruins"),
-                     Node("GO_building", {{{"type", "LayoutRect"}, {"size_delta", {64, 96}}, {"anchored_position", {5, 7}}}},
-                          {looks::DomainLook("look", 0)}),
-                     Node("GO_drops", {Rect()},
-                          {tpl::ScriptImage("drop0"), tpl::ScriptImage("drop1"), tpl::ScriptImage("drop2"), tpl::ScriptImage("drop3")}),
-                     Node("Btn_selected", {Rect(120, 120), tpl::Type("Image"), tpl::Type("Button")}), tpl::Plain("CommonUI")});
     }
     std::shared_ptr<DomainItem> Slot(int type) {
         auto slot = UIUtils::CreateUIElementWithParams<DomainItem>(&holder->transform(), kDomainItemSlotPath, {type, eng::Vec3{1, 2, 3}});

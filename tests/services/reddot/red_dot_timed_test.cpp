@@ -191,6 +191,7 @@ TEST_F(RedDotTimedTest, TheMessengerAsksOnceWhileItsRequestIsOut) {
     ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 1 && Sent(DomainParloNode::kCmd) == 1; }));
     parlo.UpdateValue(false, 0);
     EXPECT_EQ(Sent(DomainParloNode::kCmd), 1u);
+    EXPECT_EQ(OpenBoxes(), 0) << "asked in the background, no wait box";
     peer.release_later();
     ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
     EXPECT_TRUE(parlo.flag());

@@ -41,6 +41,9 @@ protected:
         testing_support::StartScriptDomain();
         // No deck-slot table here: the empty-deck badge starts with none.
         RedDotHooks::inst().teamEditGridUnlockNum.Set([] { return 0; });
+        // No domains unless a case gives some.
+        RedDotHooks::inst().domainLevels.Set([] { return std::vector<RedDotHooks::DomainLevel>(); });
+        RedDotHooks::inst().listenDomainData.Set([](eng::Delegate<void(int)>, bool) {});
         if (connectAtStart) Connect();
     }
     void TearDown() override {

@@ -67,9 +67,11 @@ protected:
     }
     std::string Errors() const {
         std::string out;
-        // The fixture's UI root has no click effect; that is not the screen's.
+        // The fixture's UI root has no click effect, and the view to come back
+        // to no template here; neither is the screen's.
         for (const auto& t : log->texts(eng::LogLevel::Error))
-            if (t.find("UIScreenEffect") == std::string::npos) out += t + "\n";
+            if (t.find("UIScreenEffect") == std::string::npos && t.find("DomainView") == std::string::npos)
+                out += t + "\n";
         return out;
     }
     static std::vector<std::string> Toasts() {
