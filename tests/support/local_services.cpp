@@ -53,6 +53,7 @@
 #include "tests/support/scratch_db.h"
 #include "tests/support/battle_scene.h"
 #include "tests/support/setting_templates.h"
+#include "tests/support/shop_world.h"
 #include "tests/support/settlement_templates.h"
 #include "tests/support/tree_paths.h"
 #include "tests/support/unit_fixture_builder.h"
@@ -963,7 +964,9 @@ std::string DevWorld::config_database(const std::string& language) {
         // the chapter map's rows, inert unless the chapter variant sends the player there
         chapter_world::Sql() +
         // the card screens' rows and the deck slots
-        card_world::Sql();
+        card_world::Sql() +
+        // the common shop's rows, its building and texts
+        shop_world::Sql();
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     const std::string why = err ? err : "";
@@ -1241,6 +1244,16 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
                 add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
         std::filesystem::remove_all(scratch);
     }
+    // The shop's and the inventory's templates and pictures, after the chapter's.
+    {
+        const auto scratch = root / "shop.tmp";
+        std::filesystem::remove_all(scratch);
+        shop_world::WriteFiles(scratch);
+        for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
+            if (f.is_regular_file())
+                add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
+        std::filesystem::remove_all(scratch);
+    }
     // The mini chat the main scenes show, and its line; after the arena's.
     for (const auto& [path, text] : chat_templates::MiniChatFiles()) add(path, text);
     // The unit models name their shared material in the materials' pack,
@@ -1434,7 +1447,8 @@ LocalServices::LocalServices(const std::filesystem::path& world)
     game.reply(MultiPlayerSyncManager::kOthersCommand,
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", OthersInMap()));
     game.reply("main.logic_main_city.on_getMainCityScene",
-               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_templates::CityScene()));
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
+                                    shop_world::CityScene(maincity_templates::CityScene())));
     game.reply(MainCityScaleSceneCtrl::kInfoCmd,
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_scale_templates::LevelOneScale()));
     game.reply(DivinationView::kPackListCmd,
@@ -1466,6 +1480,8 @@ LocalServices::LocalServices(const std::filesystem::path& world)
     // battle HUD's start saves the deck it fights with), the level-ups, the
     // card refreshes and the growth table answer from it.
     card_world::Serve(game, cards);
+    // The common shop, the inventory's goods list and the resource query, from the shop state.
+    shop_world::Serve(game, shop);
     // The discovery progress of every map: the guest has found nothing yet.
     game.reply(flow_commands::get_player_all_map_records::kCommand,
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
