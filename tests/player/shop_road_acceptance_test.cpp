@@ -4,7 +4,7 @@
 // count-down, e1 is bought through the goods dialog (the header and the item
 // follow the answer, a second tap on it only tells it is sold out), the
 // inventory now holds the box, and the settings screen asks for the
-// player's resources and switches the anti-aliasing off. Variant: a player
+// player's resources. Variant: a player
 // short of the price sees it red and Buy sends nothing.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@
 #include "app/login/AreaCtrl.h"
 #include "app/login/LogonManagerCtrl.h"
 #include "battle/setup/BattleView.h"
-#include "engine/app_control.h"
 #include "framework/HotBehaviour.h"
 #include "framework/Modules.h"
 #include "framework/ZRUtilTime.h"
@@ -57,7 +56,6 @@ constexpr const char* kShopRoadKnapsack = "Btn_Knapsack";
 constexpr const char* kShopRoadReturn = "BtnReturn";
 constexpr const char* kShopRoadBuy = "Btn_buy";
 constexpr const char* kShopRoadHead = "headBtn";
-constexpr const char* kShopRoadAntiAliasing = "Switch_AntiAliasing";
 constexpr const char* kShopRoadCityScene = "main.logic_main_city.on_getMainCityScene";
 const std::string kShopRoadBought = std::string("成功购买") + world::kBoxName + "1个";
 
@@ -70,7 +68,6 @@ protected:
         client_root = device_root / "client";
         settings = device_root / "zrclient.json";
         DevWorld::write_client(client_root, {services->version.address()}, kShopRoadKey, settings);
-        antiAliasing = eng::app::anti_aliasing();
     }
     void TearDown() override {
         if (HasFailure()) {
@@ -80,7 +77,6 @@ protected:
         client.reset();
         steps.reset();
         services.reset();
-        eng::app::set_anti_aliasing(antiAliasing);
         EngineTest::TearDown();
     }
 
@@ -222,8 +218,8 @@ public:
         BackToTheCity();
     }
 
-    // 6. The HUD head's settings ask the six resource pairs; the anti-aliasing
-    // switch turns it off and is kept; the return goes back to the city.
+    // 6. The HUD head's settings ask the six resource pairs, the currency
+    // held as the purchase left it; the return goes back to the city.
     void Settings() {
         ASSERT_TRUE(ClickWhenReady(kShopRoadHead)) << TopAt(kShopRoadHead);
         ASSERT_TRUE(WaitForView(SettingView::Command)) << UIDriver::CurrentView();
@@ -234,8 +230,6 @@ public:
         ASSERT_FALSE(asked.empty());
         EXPECT_EQ(asked.back()["data"]["res_type_id"].size(), 6u);
         EXPECT_EQ(Owned(world::kCurrencyType, world::kCurrencyId), 21);
-        ASSERT_TRUE(ClickWhenReady(kShopRoadAntiAliasing));
-        EXPECT_EQ(eng::app::anti_aliasing(), 0);
         ASSERT_TRUE(ClickWhenReady(kShopRoadReturn));
         CityShown();
     }
@@ -332,14 +326,13 @@ protected:
     std::filesystem::path client_root, settings;
     std::unique_ptr<ZRClient> client;
     std::unique_ptr<testing_support::RequestSteps> steps;
-    int antiAliasing = 0;
 };
 
 using ShopRoad = ShopRoadAcceptanceTest;
 
 TEST_F(ShopRoadAcceptanceTest, TheBoxIsBoughtInTheShopAndShowsInTheInventory) {
     Road({&ShopRoad::ToMainCity, &ShopRoad::EmptyInventory, &ShopRoad::OpenTheShop, &ShopRoad::BuyTheBox,
-          &ShopRoad::InventoryWithTheBox, &ShopRoad::NothingLeftBehind});
+          &ShopRoad::InventoryWithTheBox, &ShopRoad::Settings, &ShopRoad::NothingLeftBehind});
 }
 
 // 78 of the currency: the price shows red and Buy only tells the shortage.

@@ -219,6 +219,12 @@ eng::Json head_banner_template() {
                 if (button["name"] == "BtnReturn" || button["name"] == "BtnRule")
                     button["components"].push_back(award_templates::Script("ZRAudio"));
             }
+    // The player's head in the top left corner, clear of the resource row, so
+    // a pointer reaches its button.
+    for (auto& part : bar["children"])
+        if (part["name"] == "PlayerHead")
+            for (auto& component : part["components"])
+                if (component["type"] == "LayoutRect") component["anchored_position"] = {-750, 380};
     return bar;
 }
 
@@ -1064,7 +1070,22 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     // The roll-notice marquee and the login notice board.
     for (const auto& [path, text] : notice_templates::NoticeFiles()) add(path, text);
     // The player head the adventure's banner shows, and its frame atlases.
-    add(common + "PlayerHead.prefab", award_templates::TemplateText(head_templates::PlayerHead()));
+    // Its labels take no pointer and its other parts stand below its button,
+    // so the button gets the clicks on it.
+    {
+        eng::Json head = head_templates::PlayerHead();
+        for (auto& part : head["children"])
+            if (part["name"] != "headBtn")
+                for (auto& c : part["components"])
+                    if (c.value("type", "") == "LayoutRect") c["anchored_position"] = {0, -160};
+        const std::function<void(eng::Json&)> labels = [&labels](eng::Json& node) {
+            for (auto& c : node["components"])
+                if (c.value("type", "") == "Text") c["raycast_target"] = false;
+            for (auto& child : node["children"]) labels(child);
+        };
+        labels(head);
+        add(common + "PlayerHead.prefab", award_templates::TemplateText(head));
+    }
     for (const char* atlas : {"SettingRole", "MainSceneAtlas"})
         add(std::string("BuildOut/SpriteAtlas/") + atlas + ".spriteatlas", R"({"any_name":true})");
     // The AI schemes' icons on the battle HUD's skill icons.

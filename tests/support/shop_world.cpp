@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/award_templates.h"
+#include "tests/support/card_world.h"
 #include "tests/support/knapsack_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/png_header.h"
@@ -20,31 +21,6 @@ using Rule = GameServerPeer::Rule;
 
 Rule ShopAnswer(eng::Json data) { return Rule(Rule::Kind::Now, "", std::move(data)); }
 Rule ShopRefused(std::string errmsg) { return Rule(Rule::Kind::Now, std::move(errmsg), eng::Json::object()); }
-
-std::string ShopQuoted(const std::string& v) {
-    std::string out = "'";
-    for (char c : v) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string ShopInsert(const std::string& table, const std::vector<std::string>& values) {
-    std::string list;
-    for (const std::string& v : values) list += (list.empty() ? "" : ", ") + ShopQuoted(v);
-    return "INSERT INTO " + table + " VALUES (" + list + ");";
-}
-
-std::string ShopRows(const std::string& table, const std::vector<maincity_templates::Row>& rows) {
-    std::string sql;
-    for (const auto& row : rows) {
-        std::string names, values;
-        for (const auto& [column, value] : row) {
-            names += (names.empty() ? "" : ", ") + column;
-            values += (values.empty() ? "" : ", ") + ShopQuoted(value);
-        }
-        sql += "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ");";
-    }
-    return sql;
-}
 
 // The shop id a request asks for, as its text.
 std::string ShopIdOf(const eng::Json& data) {
@@ -97,33 +73,58 @@ bool ShopFadeIn(eng::Json& node) {
 }  // namespace
 
 std::string Sql() {
-    std::string sql;
-    sql += "CREATE TABLE t_shops_info (id TEXT, name TEXT, icon TEXT, function TEXT, cost TEXT, refreshCount TEXT, "
-           "refreshCost TEXT, refresh TEXT);" +
-           ShopInsert("t_shops_info", {kShopId, kShopName, "", "", "5,2", "3", "5,1,20", "0,12"});
-    sql += "CREATE TABLE t_goods_info (id TEXT, reward TEXT, price TEXT, discount TEXT);" +
-           ShopInsert("t_goods_info", {"g1", "10,3001,1", "5,2,99", "0.8"}) +
-           ShopInsert("t_goods_info", {"g2", "6,1001,10", "5,2,10", "1"});
-    sql += "CREATE TABLE t_shop_tips_info (id TEXT, condition TEXT, sortID TEXT, tips TEXT);" +
-           ShopInsert("t_shop_tips_info", {kShopId, "", "2", "1,2"});
-    sql += "CREATE TABLE t_get_a_tip (id TEXT, tip TEXT);" + ShopInsert("t_get_a_tip", {"1", "tipA"}) +
-           ShopInsert("t_get_a_tip", {"2", "tipB"});
-    // The box in the catalogue: r_type, r_id, name, rarity, desc, img, forward.
-    sql += ShopInsert("t_resourece_info", {"10", "3001", kBoxName, "1", "一个宝箱", "res_10_3001;res_10_3001", ""});
-    // Hero 1001's debris, which e2 sells.
-    sql += "INSERT INTO t_card_debris (id, img, name, desc, forward, forward_desc, costCount, rarity, sex, country, "
-           "cardType) VALUES ('1001', 'c1001', 'hero1001碎片', '', '', '', '30', '2', '1', '1', '0');";
-    // The texts the road shows: the title, the shortage, sold out, the refresh question and its end.
-    for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
-             {"761", "商店"}, {"1081", "不足"}, {"1084", "已售罄"}, {"1085", "是否花费{0}{1}刷新？今日剩余{2}次"},
-             {"1184", "今日刷新次数已用完"}, {"1079", "这个人很懒，什么都没留下"}, {"765", "设置"}})
-        sql += ShopInsert("t_language_common", {key, text});
-    // The shop building, set apart from those the other roads tap.
-    sql += ShopRows("t_main_city_building",
-                    {maincity_templates::Building(kBuildingType, "1", {{"uiBg", "MainCity/shop"}, {"uiSize", "160,120"}})});
-    sql += ShopRows("t_main_city_building_multi",
-                    {{{"type", kBuildingType}, {"sequence", "1"}, {"uiLocalPosition", "-300,250"}}});
-    return sql;
+    using eng::Json;
+    // Rows of (column, value) pairs as a table list for the card world's writer.
+    const auto append = [](const char* name, const std::vector<maincity_templates::Row>& rows) {
+        Json columns = Json::array(), values = Json::array();
+        for (const auto& [column, value] : rows.at(0)) columns.push_back(column);
+        for (const auto& row : rows) {
+            Json cells = Json::array();
+            for (const auto& cell : row) cells.push_back(cell.second);
+            values.push_back(cells);
+        }
+        return Json{{"name", name}, {"columns", columns}, {"rows", values}, {"append", true}};
+    };
+    // Each row a list, never read as an object of pairs.
+    const auto rows = [](const std::vector<std::vector<std::string>>& list) {
+        Json out = Json::array();
+        for (const auto& row : list) out.push_back(Json(row));
+        return out;
+    };
+    const Json tables = Json::array({
+        {{"name", "t_shops_info"},
+         {"columns", {"id", "name", "icon", "function", "cost", "refreshCount", "refreshCost", "refresh"}},
+         {"rows", rows({{kShopId, kShopName, "", "", "5,2", "3", "5,1,20", "0,12"}})}},
+        {{"name", "t_goods_info"},
+         {"columns", {"id", "reward", "price", "discount"}},
+         {"rows", rows({{"g1", "10,3001,1", "5,2,99", "0.8"}, {"g2", "6,1001,10", "5,2,10", "1"}})}},
+        {{"name", "t_shop_tips_info"}, {"columns", {"id", "condition", "sortID", "tips"}}, {"rows", rows({{kShopId, "", "2", "1,2"}})}},
+        {{"name", "t_get_a_tip"}, {"columns", {"id", "tip"}}, {"rows", rows({{"1", "tipA"}, {"2", "tipB"}})}},
+        // The box in the catalogue.
+        {{"name", "t_resourece_info"},
+         {"columns", {"r_type", "r_id", "name", "rarity", "desc", "img", "forward"}},
+         {"rows", rows({{"10", "3001", kBoxName, "1", "一个宝箱", "res_10_3001;res_10_3001", ""}})},
+         {"append", true}},
+        // Hero 1001's debris, which e2 sells.
+        {{"name", "t_card_debris"},
+         {"columns", {"id", "img", "name", "desc", "forward", "forward_desc", "costCount", "rarity", "sex", "country", "cardType"}},
+         {"rows", rows({{"1001", "c1001", "hero1001碎片", "", "", "", "30", "2", "1", "1", "0"}})},
+         {"append", true}},
+        // The texts the road shows: the titles, the shortage, sold out, the
+        // refresh question and its end, the empty signature.
+        {{"name", "t_language_common"},
+         {"columns", {"key", "name"}},
+         {"rows",
+          rows({{"761", "商店"}, {"765", "设置"}, {"1081", "不足"}, {"1084", "已售罄"},
+           {"1085", "是否花费{0}{1}刷新？今日剩余{2}次"}, {"1184", "今日刷新次数已用完"},
+           {"1079", "这个人很懒，什么都没留下"}})},
+         {"append", true}},
+        // The shop building, set apart from those the other roads tap.
+        append("t_main_city_building",
+               {maincity_templates::Building(kBuildingType, "1", {{"uiBg", "MainCity/shop"}, {"uiSize", "160,120"}})}),
+        append("t_main_city_building_multi", {{{"type", kBuildingType}, {"sequence", "1"}, {"uiLocalPosition", "-300,250"}}}),
+    });
+    return card_world::TablesSql(tables);
 }
 
 void WriteFiles(const std::filesystem::path& folder) {
