@@ -365,5 +365,41 @@ TEST_F(ShopRoadAcceptanceTest, APlayerShortOfThePriceSeesItRedAndBuySendsNothing
     EXPECT_EQ(services->shop->Stock(), world::kBoxStock);
 }
 
+// The world's reset time: the next 00:00 or 12:00 at +8 strictly after the
+// answer's second (Unix 0 is 08:00 at +8).
+TEST(ShopWorldTest, TheResetIsTheNextMidnightOrNoonAtPlusEight) {
+    const struct {
+        int64_t now, reset;
+    } cases[] = {{0, 4 * 3600},                 // 08:00 → 12:00
+                 {4 * 3600 - 1, 4 * 3600},      // 11:59:59 → 12:00
+                 {4 * 3600, 16 * 3600},         // 12:00 → 00:00
+                 {16 * 3600, 28 * 3600},        // 00:00 → 12:00
+                 {-8 * 3600, 4 * 3600},         // 00:00 of the day before → 12:00
+                 {1767196800, 1767196800 + 12 * 3600}};  // 2026-01-01 00:00 at +8 → 12:00
+    for (const auto& c : cases) EXPECT_EQ(world::NextReset(c.now), c.reset) << c.now;
+}
+
+// The world sells e1 once: a second purchase, or one the currency cannot
+// pay, is refused and changes nothing.
+TEST(ShopWorldTest, APurchaseIsRefusedWhenSoldOutOrUnpaid) {
+    const eng::Json buy = {{"shopID", world::kShopId}, {"id", world::kBoxEntry}, {"count", 1}};
+    world::ShopState state(LocalServices::EnterGameAnswer());
+    const Rule first = state.Buy(buy);
+    EXPECT_EQ(first.errmsg, "");
+    ASSERT_TRUE(first.data);
+    EXPECT_EQ((*first.data)["goods"]["count"], 0);
+    EXPECT_EQ(state.Buy(buy).errmsg, "SOLD_OUT");
+    EXPECT_EQ(state.Amount(world::kCurrencyType, world::kCurrencyId), world::kCurrency - world::kBoxPrice);
+    EXPECT_EQ(state.Amount(world::kBoxType, world::kBoxId), 1);
+
+    eng::Json poor = LocalServices::EnterGameAnswer();
+    for (eng::Json& r : poor["clientData"]["t_player_resource"])
+        if (r["r_type"] == world::kCurrencyType && r["r_id"] == world::kCurrencyId) r["r_num"] = world::kBoxPrice - 1;
+    world::ShopState short_(poor);
+    EXPECT_EQ(short_.Buy(buy).errmsg, "NO_RES");
+    EXPECT_EQ(short_.Stock(), world::kBoxStock);
+    EXPECT_EQ(short_.Buy({{"shopID", "9"}, {"id", world::kBoxEntry}}).errmsg, "NO_SHOP 9");
+}
+
 }  // namespace
 }  // namespace shop_road_acceptance
