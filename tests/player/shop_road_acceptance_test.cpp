@@ -28,6 +28,7 @@
 #include "player/knapsack/KnapsackView.h"
 #include "player/setting/SettingView.h"
 #include "player/shop/ShopView.h"
+#include "ui/bindings/generated/SettingNew.h"
 #include "tests/support/acceptance.h"
 #include "tests/support/acceptance_requests.h"
 #include "tests/support/client_factory.h"
@@ -228,8 +229,17 @@ public:
         EXPECT_TRUE(testing_support::HasCommand(in, world::kPlayerResCmd)) << Text(in);
         const auto asked = services->game.requests_for(world::kPlayerResCmd);
         ASSERT_FALSE(asked.empty());
-        EXPECT_EQ(asked.back()["data"]["res_type_id"].size(), 6u);
+        eng::Json pairs = eng::Json::array();
+        for (const auto& pair : SettingView::ResPairs()) pairs.push_back(pair);
+        EXPECT_EQ(asked.back()["data"]["res_type_id"], pairs);
         EXPECT_EQ(Owned(world::kCurrencyType, world::kCurrencyId), 21);
+        // The resource row shows the currency as the purchase left it.
+        auto view = std::dynamic_pointer_cast<SettingView>(UIRoot::current());
+        ASSERT_TRUE(view && view->wrapper && view->wrapper->GO_res);
+        std::vector<std::string> shown;
+        for (const eng::Text* text : view->wrapper->GO_res->get_all_in_children<eng::Text>(true)) shown.push_back(text->text);
+        ASSERT_EQ(shown.size(), SettingView::ResPairs().size()) << testing::PrintToString(shown);
+        EXPECT_NE(shown[4].find(">21<"), std::string::npos) << "(5,2), fifth of the pairs: " << shown[4];
         ASSERT_TRUE(ClickWhenReady(kShopRoadReturn));
         CityShown();
     }
