@@ -114,6 +114,7 @@ public:
         ASSERT_TRUE(UIDriver::TapBuilding(world::kBuilding));
         auto view = ShopShown();
         ASSERT_TRUE(view);
+        shopSeen = view;
         const Commands in = steps->Take();
         EXPECT_EQ(in, (Commands{world::kResetTimeCmd, world::kShopInfoCmd})) << Text(in);
         for (const char* cmd : {world::kResetTimeCmd, world::kShopInfoCmd})
@@ -247,6 +248,9 @@ public:
     // 7. The whole road in order, nothing open or running, no error logged.
     void NothingLeftBehind() {
         EXPECT_TRUE(OpenMasks().empty());
+        // The shop's count-down ended with the view.
+        auto shop = shopSeen.lock();
+        EXPECT_FALSE(shop && shop->countDown().valid());
         EXPECT_TRUE(pump.Pump([] { return RpcClient::inst()->PendingCount() == 0; })) << "a request left unanswered";
         const Commands road = testing_support::CommandsSince(services->game, 0);
         EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, world::kGoodsListCmd, world::kResetTimeCmd,
@@ -336,6 +340,7 @@ protected:
     std::filesystem::path client_root, settings;
     std::unique_ptr<ZRClient> client;
     std::unique_ptr<testing_support::RequestSteps> steps;
+    std::weak_ptr<ShopView> shopSeen;
 };
 
 using ShopRoad = ShopRoadAcceptanceTest;
