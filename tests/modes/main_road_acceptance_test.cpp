@@ -460,7 +460,7 @@ public:
         ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
         MainCityTMSceneCtrl* scene = CityShown();
         ASSERT_TRUE(scene);
-        EXPECT_EQ(scene->dicBuilding->Count(), 4);
+        EXPECT_EQ(scene->dicBuilding->Count(), 5);
         const Commands city = Take();
         EXPECT_TRUE(InOrder(city, {kCityBadge, kCityScene})) << Text(city);
         EXPECT_TRUE(OpenMasks().empty());
@@ -593,14 +593,14 @@ public:
         EXPECT_EQ(back, (Commands{LocalServices::kLastMapCmd, LocalServices::kMapDataCmd, kExitBattle}));
     }
 
-    // 6. The city's four buildings: a tap on the card draw opens the card-draw
+    // 6. The city's five buildings: a tap on the card draw opens the card-draw
     // screen, which asks for its packs and shows both with pack "1" chosen; a
     // tap where the post house overlaps the gold pool opens the post, and a
     // refresh with a second card draw plays its effect once.
     void CityTapsAndRefresh() {
         MainCityTMSceneCtrl* scene = CityShown();
         ASSERT_TRUE(scene);
-        ASSERT_EQ(scene->dicBuilding->Count(), 4);
+        ASSERT_EQ(scene->dicBuilding->Count(), 5);
         EXPECT_TRUE(city::PlayedUpgradeEffects(*scene).empty());
         EXPECT_EQ(MainCityTMSceneCtrl::GetTotalBuildingResSpeedPerHour(), (std::map<int32_t, int32_t>{{2, 600}}));
 

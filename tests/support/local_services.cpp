@@ -53,6 +53,7 @@
 #include "tests/support/scratch_db.h"
 #include "tests/support/battle_scene.h"
 #include "tests/support/setting_templates.h"
+#include "tests/support/shop_world.h"
 #include "tests/support/settlement_templates.h"
 #include "tests/support/tree_paths.h"
 #include "tests/support/unit_fixture_builder.h"
@@ -218,6 +219,12 @@ eng::Json head_banner_template() {
                 if (button["name"] == "BtnReturn" || button["name"] == "BtnRule")
                     button["components"].push_back(award_templates::Script("ZRAudio"));
             }
+    // The player's head in the top left corner, clear of the resource row, so
+    // a pointer reaches its button.
+    for (auto& part : bar["children"])
+        if (part["name"] == "PlayerHead")
+            for (auto& component : part["components"])
+                if (component["type"] == "LayoutRect") component["anchored_position"] = {-750, 380};
     return bar;
 }
 
@@ -963,7 +970,9 @@ std::string DevWorld::config_database(const std::string& language) {
         // the chapter map's rows, inert unless the chapter variant sends the player there
         chapter_world::Sql() +
         // the card screens' rows and the deck slots
-        card_world::Sql();
+        card_world::Sql() +
+        // the common shop's rows, its building and texts
+        shop_world::Sql();
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     const std::string why = err ? err : "";
@@ -1061,7 +1070,22 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     // The roll-notice marquee and the login notice board.
     for (const auto& [path, text] : notice_templates::NoticeFiles()) add(path, text);
     // The player head the adventure's banner shows, and its frame atlases.
-    add(common + "PlayerHead.prefab", award_templates::TemplateText(head_templates::PlayerHead()));
+    // Its labels take no pointer and its other parts stand below its button,
+    // so the button gets the clicks on it.
+    {
+        eng::Json head = head_templates::PlayerHead();
+        for (auto& part : head["children"])
+            if (part["name"] != "headBtn")
+                for (auto& c : part["components"])
+                    if (c.value("type", "") == "LayoutRect") c["anchored_position"] = {0, -160};
+        const std::function<void(eng::Json&)> labels = [&labels](eng::Json& node) {
+            for (auto& c : node["components"])
+                if (c.value("type", "") == "Text") c["raycast_target"] = false;
+            for (auto& child : node["children"]) labels(child);
+        };
+        labels(head);
+        add(common + "PlayerHead.prefab", award_templates::TemplateText(head));
+    }
     for (const char* atlas : {"SettingRole", "MainSceneAtlas"})
         add(std::string("BuildOut/SpriteAtlas/") + atlas + ".spriteatlas", R"({"any_name":true})");
     // The AI schemes' icons on the battle HUD's skill icons.
@@ -1236,6 +1260,16 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         const auto scratch = root / "chapter.tmp";
         std::filesystem::remove_all(scratch);
         chapter_world::WriteFiles(scratch);
+        for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
+            if (f.is_regular_file())
+                add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
+        std::filesystem::remove_all(scratch);
+    }
+    // The shop's and the inventory's templates and pictures, after the chapter's.
+    {
+        const auto scratch = root / "shop.tmp";
+        std::filesystem::remove_all(scratch);
+        shop_world::WriteFiles(scratch);
         for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
             if (f.is_regular_file())
                 add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
@@ -1434,7 +1468,8 @@ LocalServices::LocalServices(const std::filesystem::path& world)
     game.reply(MultiPlayerSyncManager::kOthersCommand,
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", OthersInMap()));
     game.reply("main.logic_main_city.on_getMainCityScene",
-               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_templates::CityScene()));
+               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
+                                    shop_world::CityScene(maincity_templates::CityScene())));
     game.reply(MainCityScaleSceneCtrl::kInfoCmd,
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_scale_templates::LevelOneScale()));
     game.reply(DivinationView::kPackListCmd,
@@ -1466,6 +1501,8 @@ LocalServices::LocalServices(const std::filesystem::path& world)
     // battle HUD's start saves the deck it fights with), the level-ups, the
     // card refreshes and the growth table answer from it.
     card_world::Serve(game, cards);
+    // The common shop, the inventory's goods list and the resource query, from the shop state.
+    shop_world::Serve(game, shop);
     // The discovery progress of every map: the guest has found nothing yet.
     game.reply(flow_commands::get_player_all_map_records::kCommand,
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",

@@ -28,6 +28,7 @@
 #include "tests/support/card_world.h"
 #include "tests/support/game_server_peer.h"
 #include "tests/support/http_peer.h"
+#include "tests/support/shop_world.h"
 
 namespace testing_support {
 
@@ -309,6 +310,8 @@ public:
     AccountService account;
     // The player's cards, decks and gold, which the card answers read and change.
     std::shared_ptr<card_world::PlayerState> cards;
+    // The shop's currency, stock and owned goods, which the shop road's answers read and change.
+    std::shared_ptr<shop_world::ShopState> shop = std::make_shared<shop_world::ShopState>(EnterGameAnswer());
 
     // The login answer's token of the development world.
     static constexpr const char* kToken = "tk-dev";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/layout_group.h"
 #include "tests/ui/widgets_fixture.h"
 #include "ui/lists/UIGrid.h"
 #include "ui/widgets/UIButton.h"
@@ -78,6 +79,27 @@ TEST_F(GridTest, CountRendersEachItemBeforeItEntersAndLaysOutOnceNextFrame) {
     g->RefreshItem(7);  // out of range: the renderer gets none
     g->RefreshAllItems();
     EXPECT_EQ(rendered, (std::vector<std::string>{"7@3:none", "0@3:Item", "1@3:Item", "2@3:Item"}));
+}
+
+// A layout group on the grid's object places the items each time they change,
+// not only when it was enabled (before any item existed).
+TEST_F(GridTest, ALayoutGroupBesideTheGridPlacesTheItemsAfterEachChange) {
+    eng::SceneObject& o = image("Grid", *root, {}, {400, 400});  // top-left corner at (-200, 200)
+    auto& layout = o.add<eng::GridLayoutGroup>();
+    layout.cell_size = {100, 100};
+    auto g = grid("Button", &o);
+    step();
+    const auto at = [&](int i) { return g->GetItemByIndex(i)->gameObject->transform().local_position(); };
+    g->set_Count(3);
+    step(2);
+    EXPECT_EQ(at(0), (eng::Vec3{-150, 150, 0}));
+    EXPECT_EQ(at(1), (eng::Vec3{-50, 150, 0}));
+    EXPECT_EQ(at(2), (eng::Vec3{50, 150, 0}));
+    // Parked and taken back, the items come back at the template's place and are placed again.
+    g->set_Count(2);
+    step(2);
+    EXPECT_EQ(at(0), (eng::Vec3{-150, 150, 0}));
+    EXPECT_EQ(at(1), (eng::Vec3{-50, 150, 0}));
 }
 
 TEST_F(GridTest, ShrinkingParksItemsAndTakesThemBackInParkedOrder) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime.h"
+#include "engine/ui/layout_group.h"
 #include "framework/HotGameObjectExt.h"
 #include "framework/LogicUtils.h"
 #include "ui/widgets/UIButton.h"
@@ -109,6 +110,9 @@ void UIGrid::OnUpdate(float) {
     if (!__dirty) return;
     __dirty = false;
     Layout();
+    // A layout group beside the grid places the items again once they changed.
+    if (gameObject)
+        if (auto* group = gameObject->get<eng::LayoutGroup>()) group->set_dirty();
 }
 
 void UIGrid::OnDispose() {

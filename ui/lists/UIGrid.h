@@ -5,7 +5,7 @@
 // enters the list. Clicks on items that are UIButtons select the item and are
 // reported; the selection is single, -1 for none. Every change marks the grid
 // dirty, and one layout pass runs in the next frame (empty here; subclasses
-// place their items).
+// place their items, and a layout group on the grid's object is re-laid).
 //
 // GameObjectPool parks the items a grid clears under one shared hidden object
 // "GameObjectPool" and hands them back in the order they were parked.

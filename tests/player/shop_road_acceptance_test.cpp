@@ -1,0 +1,420 @@
+// The shop road against the local services, from empty folders, with the
+// client's own sockets: from the main city the footer's inventory (empty),
+// back, a tap on the shop building opens shop 1 with its currency, goods and
+// count-down, e1 is bought through the goods dialog (the header and the item
+// follow the answer, a second tap on it only tells it is sold out), the
+// inventory now holds the box, and the settings screen asks for the
+// player's resources. Variant: a player
+// short of the price sees it red and Buy sends nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/UIDriver.h"
+#include "app/ZRClient.h"
+#include "app/login/AreaCtrl.h"
+#include "app/login/LogonManagerCtrl.h"
+#include "battle/setup/BattleView.h"
+#include "framework/HotBehaviour.h"
+#include "framework/Modules.h"
+#include "framework/ZRUtilTime.h"
+#include "modes/maincity/MainCityView.h"
+#include "net/NetLog.h"
+#include "net/RpcClient.h"
+#include "player/ResourceModule.h"
+#include "player/knapsack/KnapsackView.h"
+#include "player/setting/SettingView.h"
+#include "player/shop/ShopView.h"
+#include "ui/bindings/generated/SettingNew.h"
+#include "tests/support/acceptance.h"
+#include "tests/support/acceptance_requests.h"
+#include "tests/support/client_factory.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/local_services.h"
+#include "tests/support/object_path.h"
+#include "engine/ui/event_system.h"
+#include "tests/support/shop_world.h"
+#include "ui/core/UIRoot.h"
+#include "ui/lists/UIGrid.h"
+
+namespace shop_road_acceptance {
+namespace {
+
+using testing_support::Commands;
+using testing_support::DevWorld;
+using testing_support::LocalServices;
+using Rule = testing_support::GameServerPeer::Rule;
+namespace world = testing_support::shop_world;
+
+constexpr std::array<uint8_t, 8> kShopRoadKey{0x53, 0x68, 0x6F, 0x70, 0x52, 0x6F, 0x61, 0x64};
+constexpr const char* kShopRoadLogin = "UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick";
+const std::string kShopRoadGuest = std::string(kShopRoadLogin) + "/" + LogonManagerCtrl::kGuestButton;
+const std::string kShopRoadEnter = std::string(kShopRoadLogin) + "/Panels/AreaAnchor/AreaCtrl/" + AreaCtrl::kConfirmButton;
+constexpr const char* kShopRoadKnapsack = "Btn_Knapsack";
+constexpr const char* kShopRoadReturn = "BtnReturn";
+constexpr const char* kShopRoadBuy = "Btn_buy";
+constexpr const char* kShopRoadHead = "headBtn";
+constexpr const char* kShopRoadCityScene = "main.logic_main_city.on_getMainCityScene";
+const std::string kShopRoadBought = std::string("成功购买") + world::kBoxName + "1个";
+
+class ShopRoadAcceptanceTest : public testing_support::EngineTest, protected testing_support::AcceptanceDriver {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        services = std::make_unique<LocalServices>(device_root / "world");
+        steps = std::make_unique<testing_support::RequestSteps>(services->game);
+        client_root = device_root / "client";
+        settings = device_root / "zrclient.json";
+        DevWorld::write_client(client_root, {services->version.address()}, kShopRoadKey, settings);
+    }
+    void TearDown() override {
+        if (HasFailure()) {
+            NetLog::Flush();
+            PrintOnFailure(*log, services->game);
+        }
+        client.reset();
+        steps.reset();
+        services.reset();
+        EngineTest::TearDown();
+    }
+
+public:
+    // ---- the steps (public: the cases list them as member pointers)
+
+    // 1. The guest signs in as the world's player, whose game opens on the main city.
+    void ToMainCity() {
+        client = std::make_unique<ZRClient>(ClientSettings::Load(settings), client_root);
+        eng::rt::register_class<BattleView>();
+        testing_support::FillFactoryWithClientClasses();
+        client->Start();
+        ASSERT_TRUE(EnterAsGuest(kShopRoadGuest, kShopRoadEnter)) << UIDriver::CurrentView();
+        CityShown();
+    }
+
+    // 2. The footer's inventory asks for every item (type 0): none, so the empty picture shows.
+    void EmptyInventory() {
+        ASSERT_TRUE(ClickWhenReady(kShopRoadKnapsack));
+        auto view = InventoryShown();
+        ASSERT_TRUE(view);
+        const Commands in = steps->Take();
+        EXPECT_EQ(in, Commands{world::kGoodsListCmd}) << Text(in);
+        EXPECT_EQ(services->game.requests_for(world::kGoodsListCmd).back()["data"], (eng::Json{{"goodsType", 0}}));
+        ASSERT_TRUE(view->wrapper->NoItemBg);
+        EXPECT_TRUE(view->wrapper->NoItemBg->active_self());
+        BackToTheCity();
+    }
+
+    // 3. The shop building opens shop 1: its tab, its currency, its two goods,
+    // the count-down to the next reset and a tip.
+    void OpenTheShop() {
+        ASSERT_TRUE(pump.Pump([] { return UIDriver::CanTapBuilding(world::kBuilding) && OpenMasks().empty(); }));
+        ASSERT_TRUE(UIDriver::TapBuilding(world::kBuilding));
+        auto view = ShopShown();
+        ASSERT_TRUE(view);
+        shopSeen = view;
+        const Commands in = steps->Take();
+        EXPECT_EQ(in, (Commands{world::kResetTimeCmd, world::kShopInfoCmd})) << Text(in);
+        for (const char* cmd : {world::kResetTimeCmd, world::kShopInfoCmd})
+            EXPECT_EQ(services->game.requests_for(cmd).back()["data"], (eng::Json{{"shopID", world::kShopId}})) << cmd;
+        EXPECT_EQ(view->shopID, world::kShopId);
+        auto tabs = view->wrapper->shops.lock();
+        ASSERT_TRUE(tabs);
+        EXPECT_EQ(tabs->Count(), 1);
+        EXPECT_EQ(tabs->selectedIndex(), 0);
+        EXPECT_EQ(TextOf(view->wrapper->Text_shopname), world::kShopName);
+        EXPECT_EQ(TextOf(view->wrapper->Text_shopcost), "100");
+
+        auto e1 = Goods(*view, 0), e2 = Goods(*view, 1);
+        ASSERT_TRUE(e1 && e2);
+        EXPECT_EQ(GoodsObject(*view, 0), world::kBoxEntry);
+        EXPECT_EQ(GoodsObject(*view, 1), world::kDebrisEntry);
+        EXPECT_EQ(TextOf(e1->Text_price), std::to_string(world::kBoxPrice));
+        EXPECT_EQ(e1->Text_price->color, ShopView::PriceColor(true));
+        EXPECT_TRUE(Shown(e1->GO_discount));
+        EXPECT_EQ(TextOf(e1->Text_discount), "80%");
+        EXPECT_FALSE(Shown(e1->GO_mask));
+        EXPECT_TRUE(Shown(e2->GO_mask)) << "sold out";
+        EXPECT_TRUE(Shown(e2->GO_DerbisIcon));
+        eng::Transform* badge = e2->GO_DerbisIcon ? e2->GO_DerbisIcon->transform().find("DerbisBG/DerbirsFrame/RawImage") : nullptr;
+        ASSERT_TRUE(badge);
+        ASSERT_TRUE(pump.Pump([&] { return badge->owner().get<eng::RawImage>()->texture != nullptr; }));
+        EXPECT_NE(badge->owner().get<eng::RawImage>()->texture->name().find("CountryAddition_1"), std::string::npos)
+            << badge->owner().get<eng::RawImage>()->texture->name();
+
+        // The count-down reads the world's reset time against the device's second.
+        ASSERT_TRUE(view->countDown().valid());
+        const int64_t reset = world::NextReset(ZRUtilTime::TimeUnix(ZRUtilTime::kDeviceZone));
+        EXPECT_EQ(view->refesh_time, reset);
+        pump.Pump([] { return true; });
+        const std::string shown = TextOf(view->wrapper->Text_time);
+        const int64_t left = reset - view->current;
+        EXPECT_EQ(shown, ZRUtilTime::ConvertToTime(static_cast<int>(left)));
+        EXPECT_TRUE(Shown(view->wrapper->Text_tips));
+        const std::string tip = TextOf(view->wrapper->Text_tips);
+        EXPECT_TRUE(tip == "tipA" || tip == "tipB") << tip;
+    }
+
+    // 4. e1 opens the goods dialog; Buy spends 79 of the 100 and the item is sold out.
+    void BuyTheBox() {
+        auto view = std::dynamic_pointer_cast<ShopView>(UIRoot::current());
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(ClickWhenReady(world::kBoxEntry)) << TopAt(world::kBoxEntry);
+        ASSERT_TRUE(pump.Pump([&] {
+            auto dialog = view->goodsDetailsDialogue;
+            return dialog && dialog->shown() && dialog->wrapper && UIDriver::CanClick(kShopRoadBuy);
+        }));
+        auto dialog = view->goodsDetailsDialogue;
+        EXPECT_EQ(TextOf(dialog->wrapper->Text_pricecount), std::to_string(world::kBoxPrice));
+        EXPECT_EQ(TextOf(dialog->wrapper->Text_count), "0");
+        EXPECT_EQ(TextOf(dialog->wrapper->Text_name), world::kBoxName);
+        EXPECT_EQ(steps->Take(), Commands{});
+
+        ASSERT_TRUE(UIDriver::Click(kShopRoadBuy));
+        ASSERT_TRUE(pump.Pump([] { return HasToast(kShopRoadBought) && RpcClient::inst()->PendingCount() == 0; }));
+        const Commands bought = steps->Take();
+        EXPECT_EQ(bought, Commands{world::kBuyCmd}) << Text(bought);
+        EXPECT_EQ(services->game.requests_for(world::kBuyCmd).back()["data"],
+                  (eng::Json{{"shopID", world::kShopId}, {"id", world::kBoxEntry}, {"count", 1}}));
+        EXPECT_EQ(services->shop->Amount(world::kCurrencyType, world::kCurrencyId), 21);
+        EXPECT_EQ(Owned(world::kCurrencyType, world::kCurrencyId), 21);
+        EXPECT_EQ(Owned(world::kBoxType, world::kBoxId), 1);
+        EXPECT_EQ(TextOf(view->wrapper->Text_shopcost), "21");
+        EXPECT_TRUE(pump.Pump([&] { return !view->goodsDetailsDialogue || !view->goodsDetailsDialogue->shown(); }));
+        auto e1 = Goods(*view, 0);
+        ASSERT_TRUE(e1);
+        EXPECT_TRUE(Shown(e1->GO_mask));
+        EXPECT_TRUE(e1->GO_mask->get<eng::Animator>()->enabled()) << "the bought item's mask plays";
+        auto e2 = Goods(*view, 1);
+        ASSERT_TRUE(e2);
+        EXPECT_FALSE(e2->GO_mask->get<eng::Animator>()->enabled());
+
+        // Sold out now: a tap tells so and asks nothing.
+        ASSERT_TRUE(pump.Pump([] { return UIDriver::CanClick(world::kBoxEntry); }));
+        ASSERT_TRUE(UIDriver::Click(world::kBoxEntry));
+        const std::string soldOut = HotBehaviour::LANG(1084);
+        EXPECT_EQ(soldOut, "已售罄");
+        ASSERT_TRUE(pump.Pump([&] { return HasToast(soldOut); }));
+        for (int i = 0; i < 10; ++i) pump.Pump([] { return true; });
+        EXPECT_EQ(steps->Take(), Commands{});
+        EXPECT_FALSE(view->goodsDetailsDialogue && view->goodsDetailsDialogue->shown());
+    }
+
+    // 5. Back to the city; the inventory now holds the box, selected.
+    void InventoryWithTheBox() {
+        BackToTheCity();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(ClickWhenReady(kShopRoadKnapsack));
+        auto view = InventoryShown();
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(pump.Pump([&] { return view->selectGoodsData && view->selectGoodsData->ResId == world::kBoxId; }));
+        EXPECT_EQ(steps->Take(), Commands{world::kGoodsListCmd});
+        EXPECT_EQ(services->game.requests_for(world::kGoodsListCmd).back()["data"], (eng::Json{{"goodsType", 0}}));
+        EXPECT_EQ(view->selectGoodsData->ResId, world::kBoxId);
+        EXPECT_EQ(view->selectGoodsData->Count, 1);
+        EXPECT_FALSE(view->wrapper->NoItemBg->active_self());
+        ASSERT_TRUE(view->wrapper->OpenBoxPanleGo);
+        EXPECT_TRUE(view->wrapper->OpenBoxPanleGo->active_self()) << "the award box's panel";
+        BackToTheCity();
+    }
+
+    // 6. The HUD head's settings ask the six resource pairs, the currency
+    // held as the purchase left it; the return goes back to the city.
+    void Settings() {
+        ASSERT_TRUE(ClickWhenReady(kShopRoadHead)) << TopAt(kShopRoadHead);
+        ASSERT_TRUE(WaitForView(SettingView::Command)) << UIDriver::CurrentView();
+        ASSERT_TRUE(pump.Pump([] { return OpenMasks().empty() && RpcClient::inst()->PendingCount() == 0; }));
+        const Commands in = steps->Take();
+        EXPECT_TRUE(testing_support::HasCommand(in, world::kPlayerResCmd)) << Text(in);
+        const auto asked = services->game.requests_for(world::kPlayerResCmd);
+        ASSERT_FALSE(asked.empty());
+        eng::Json pairs = eng::Json::array();
+        for (const auto& pair : SettingView::ResPairs()) pairs.push_back(pair);
+        EXPECT_EQ(asked.back()["data"]["res_type_id"], pairs);
+        EXPECT_EQ(Owned(world::kCurrencyType, world::kCurrencyId), 21);
+        // The resource row shows the currency as the purchase left it.
+        auto view = std::dynamic_pointer_cast<SettingView>(UIRoot::current());
+        ASSERT_TRUE(view && view->wrapper && view->wrapper->GO_res);
+        std::vector<std::string> shown;
+        for (const eng::Text* text : view->wrapper->GO_res->get_all_in_children<eng::Text>(true)) shown.push_back(text->text);
+        ASSERT_EQ(shown.size(), SettingView::ResPairs().size()) << testing::PrintToString(shown);
+        EXPECT_NE(shown[4].find(">21<"), std::string::npos) << "(5,2), fifth of the pairs: " << shown[4];
+        ASSERT_TRUE(ClickWhenReady(kShopRoadReturn));
+        CityShown();
+    }
+
+    // 7. The whole road in order, nothing open or running, no error logged.
+    void NothingLeftBehind() {
+        EXPECT_TRUE(OpenMasks().empty());
+        // The shop's count-down ended with the view.
+        auto shop = shopSeen.lock();
+        EXPECT_FALSE(shop && shop->countDown().valid());
+        EXPECT_TRUE(pump.Pump([] { return RpcClient::inst()->PendingCount() == 0; })) << "a request left unanswered";
+        const Commands road = testing_support::CommandsSince(services->game, 0);
+        EXPECT_TRUE(InOrder(road, {LocalServices::kEnterCmd, world::kGoodsListCmd, world::kResetTimeCmd,
+                                   world::kShopInfoCmd, world::kBuyCmd, world::kGoodsListCmd}))
+            << Text(road);
+        EXPECT_EQ(std::count(road.begin(), road.end(), world::kBuyCmd), 1) << Text(road);
+        NetLog::Flush();
+        EXPECT_EQ(log->texts(eng::LogLevel::Error), std::vector<std::string>{});
+        for (const auto& e : log->entries()) EXPECT_EQ(e.text.find(LocalServices::kToken), std::string::npos) << e.text;
+    }
+
+    using Step = void (ShopRoadAcceptanceTest::*)();
+    // Runs the steps in order; a fatal failure ends the road there.
+    void Road(std::initializer_list<Step> road) {
+        for (Step step : road) {
+            (this->*step)();
+            if (HasFatalFailure()) return;
+        }
+    }
+
+protected:
+    // ---- helpers
+
+    // The main city current, its scene asked and nothing pending.
+    void CityShown() {
+        ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+        ASSERT_TRUE(pump.Pump([this] {
+            return UIDriver::CanClick(kShopRoadKnapsack) && OpenMasks().empty() &&
+                   testing_support::HasCommand(steps->Pending(), kShopRoadCityScene) &&
+                   RpcClient::inst()->PendingCount() == 0;
+        }));
+        steps->Take();
+    }
+    void BackToTheCity() {
+        ASSERT_TRUE(ClickWhenReady(kShopRoadReturn));
+        CityShown();
+    }
+    std::shared_ptr<KnapsackView> InventoryShown() {
+        if (!WaitForView(KnapsackView::Command)) return nullptr;
+        if (!pump.Pump([] { return OpenMasks().empty() && RpcClient::inst()->PendingCount() == 0 && !UIRoot::loading(); }))
+            return nullptr;
+        for (int i = 0; i < 5; ++i) pump.Pump([] { return true; });
+        auto view = std::dynamic_pointer_cast<KnapsackView>(UIRoot::current());
+        return view && view->wrapper ? view : nullptr;
+    }
+    std::shared_ptr<ShopView> ShopShown() {
+        if (!WaitForView(ShopView::Command)) return nullptr;
+        std::shared_ptr<ShopView> view;
+        if (!pump.Pump([&] {
+                view = std::dynamic_pointer_cast<ShopView>(UIRoot::current());
+                auto goods = view && view->wrapper ? view->wrapper->goods.lock() : nullptr;
+                return goods && goods->Count() == 2 && view->countDown().valid() && OpenMasks().empty() &&
+                       RpcClient::inst()->PendingCount() == 0;
+            }))
+            return nullptr;
+        return view;
+    }
+    static UIBase* GoodsItem(const ShopView& view, int index) {
+        auto grid = view.wrapper->goods.lock();
+        return grid ? grid->GetItemByIndex(index) : nullptr;
+    }
+    static std::shared_ptr<UIWrapper::UIWrapper_GoodItem> Goods(const ShopView& view, int index) {
+        UIBase* item = GoodsItem(view, index);
+        return item && item->gameObject ? UIWrapper::UIWrapper_GoodItem::BindValue(*item->gameObject) : nullptr;
+    }
+    static std::string GoodsObject(const ShopView& view, int index) {
+        UIBase* item = GoodsItem(view, index);
+        return item && item->gameObject ? item->gameObject->name() : "";
+    }
+    static std::string TextOf(const eng::Ref<eng::Text>& text) { return text ? text->text : ""; }
+    static bool Shown(const eng::Ref<eng::SceneObject>& go) { return go && go->active_self(); }
+    template <class C>
+    static bool Shown(const eng::Ref<C>& c) {
+        return c && c->owner().active_self();
+    }
+    static int64_t Owned(int type, int id) { return ShopView::Owned(type, id); }
+    static std::string Text(const Commands& list) { return testing_support::CommandsText(list); }
+    // For a failed click: what a pointer at the object's centre reaches first.
+    static std::string TopAt(const std::string& name) {
+        eng::SceneObject* obj = eng::Scenes::find(name);
+        if (!obj) return name + " is not there";
+        return "a pointer on " + testing_support::PathOf(obj) + " reaches " +
+               testing_support::PathOf(eng::EventSystem::current().raycast_top(eng::ui::screen_point_of(*obj)));
+    }
+
+    std::unique_ptr<LocalServices> services;
+    std::filesystem::path client_root, settings;
+    std::unique_ptr<ZRClient> client;
+    std::unique_ptr<testing_support::RequestSteps> steps;
+    std::weak_ptr<ShopView> shopSeen;
+};
+
+using ShopRoad = ShopRoadAcceptanceTest;
+
+TEST_F(ShopRoadAcceptanceTest, TheBoxIsBoughtInTheShopAndShowsInTheInventory) {
+    Road({&ShopRoad::ToMainCity, &ShopRoad::EmptyInventory, &ShopRoad::OpenTheShop, &ShopRoad::BuyTheBox,
+          &ShopRoad::InventoryWithTheBox, &ShopRoad::Settings, &ShopRoad::NothingLeftBehind});
+}
+
+// 78 of the currency: the price shows red and Buy only tells the shortage.
+TEST_F(ShopRoadAcceptanceTest, APlayerShortOfThePriceSeesItRedAndBuySendsNothing) {
+    eng::Json answer = LocalServices::EnterGameAnswer();
+    for (eng::Json& r : answer["clientData"]["t_player_resource"])
+        if (r["r_type"] == world::kCurrencyType && r["r_id"] == world::kCurrencyId) r["r_num"] = world::kBoxPrice - 1;
+    services->game.reply(LocalServices::kEnterCmd, Rule(Rule::Kind::Now, "", answer));
+    Road({&ShopRoad::ToMainCity});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(pump.Pump([] { return UIDriver::CanTapBuilding(world::kBuilding) && OpenMasks().empty(); }));
+    ASSERT_TRUE(UIDriver::TapBuilding(world::kBuilding));
+    auto view = ShopShown();
+    ASSERT_TRUE(view);
+    auto e1 = Goods(*view, 0);
+    ASSERT_TRUE(e1);
+    EXPECT_EQ(e1->Text_price->color, ShopView::PriceColor(false));
+    steps->Take();
+    ASSERT_TRUE(ClickWhenReady(world::kBoxEntry));
+    ASSERT_TRUE(pump.Pump([&] {
+        auto dialog = view->goodsDetailsDialogue;
+        return dialog && dialog->shown() && UIDriver::CanClick(kShopRoadBuy);
+    }));
+    ASSERT_TRUE(UIDriver::Click(kShopRoadBuy));
+    const std::string shortage = std::string("金币") + HotBehaviour::LANG(1081);
+    ASSERT_TRUE(pump.Pump([&] { return HasToast(shortage); })) << shortage;
+    for (int i = 0; i < 10; ++i) pump.Pump([] { return true; });
+    EXPECT_EQ(steps->Take(), Commands{});
+    EXPECT_TRUE(services->game.requests_for(world::kBuyCmd).empty());
+    EXPECT_EQ(services->shop->Stock(), world::kBoxStock);
+}
+
+// The world's reset time: the next 00:00 or 12:00 at +8 strictly after the
+// answer's second (Unix 0 is 08:00 at +8).
+TEST(ShopWorldTest, TheResetIsTheNextMidnightOrNoonAtPlusEight) {
+    const struct {
+        int64_t now, reset;
+    } cases[] = {{0, 4 * 3600},                 // 08:00 → 12:00
+                 {4 * 3600 - 1, 4 * 3600},      // 11:59:59 → 12:00
+                 {4 * 3600, 16 * 3600},         // 12:00 → 00:00
+                 {16 * 3600, 28 * 3600},        // 00:00 → 12:00
+                 {-8 * 3600, 4 * 3600},         // 00:00 of the day before → 12:00
+                 {1767196800, 1767196800 + 12 * 3600}};  // 2026-01-01 00:00 at +8 → 12:00
+    for (const auto& c : cases) EXPECT_EQ(world::NextReset(c.now), c.reset) << c.now;
+}
+
+// The world sells e1 once: a second purchase, or one the currency cannot
+// pay, is refused and changes nothing.
+TEST(ShopWorldTest, APurchaseIsRefusedWhenSoldOutOrUnpaid) {
+    const eng::Json buy = {{"shopID", world::kShopId}, {"id", world::kBoxEntry}, {"count", 1}};
+    world::ShopState state(LocalServices::EnterGameAnswer());
+    const Rule first = state.Buy(buy);
+    EXPECT_EQ(first.errmsg, "");
+    ASSERT_TRUE(first.data);
+    EXPECT_EQ((*first.data)["goods"]["count"], 0);
+    EXPECT_EQ(state.Buy(buy).errmsg, "SOLD_OUT");
+    EXPECT_EQ(state.Amount(world::kCurrencyType, world::kCurrencyId), world::kCurrency - world::kBoxPrice);
+    EXPECT_EQ(state.Amount(world::kBoxType, world::kBoxId), 1);
+
+    eng::Json poor = LocalServices::EnterGameAnswer();
+    for (eng::Json& r : poor["clientData"]["t_player_resource"])
+        if (r["r_type"] == world::kCurrencyType && r["r_id"] == world::kCurrencyId) r["r_num"] = world::kBoxPrice - 1;
+    world::ShopState short_(poor);
+    EXPECT_EQ(short_.Buy(buy).errmsg, "NO_RES");
+    EXPECT_EQ(short_.Stock(), world::kBoxStock);
+    EXPECT_EQ(short_.Buy({{"shopID", "9"}, {"id", world::kBoxEntry}}).errmsg, "NO_SHOP 9");
+}
+
+}  // namespace
+}  // namespace shop_road_acceptance
