@@ -26,6 +26,7 @@
 #include "app/login/LogonQuickCtrl.h"
 #include "engine/json.h"
 #include "tests/support/card_world.h"
+#include "tests/support/draw_world.h"
 #include "tests/support/game_server_peer.h"
 #include "tests/support/http_peer.h"
 
@@ -309,6 +310,8 @@ public:
     AccountService account;
     // The player's cards, decks and gold, which the card answers read and change.
     std::shared_ptr<card_world::PlayerState> cards;
+    // The card draws' state: the coins they cost and the card they give.
+    std::shared_ptr<draw_world::DrawState> draws;
 
     // The login answer's token of the development world.
     static constexpr const char* kToken = "tk-dev";
