@@ -61,11 +61,14 @@ constexpr std::array<uint8_t, 8> kDrawKey{0x43, 0x61, 0x72, 0x64, 0x44, 0x72, 0x
 constexpr const char* kDrawLogin = "UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick";
 const std::string kDrawGuest = std::string(kDrawLogin) + "/" + LogonManagerCtrl::kGuestButton;
 const std::string kDrawEnter = std::string(kDrawLogin) + "/Panels/AreaAnchor/AreaCtrl/" + AreaCtrl::kConfirmButton;
-// The paths `ROAD=draw scripts/run` clicks.
+// What `ROAD=draw scripts/run` clicks: names of no view, so the host skips
+// none of them; pack 1's single draw is the second "Btn_OneTime" (pack 2's
+// group comes first by its position).
 const std::string kDrawScreen = "UIRoot/ScreenSpace/UIPanel/View-Divination/DivinationScene";
-const std::string kDrawOneTime =
+const std::string kDrawPackOne =
     kDrawScreen + "/GO_MainContent/BtnTable/GO_BtnContainer/DivinationTurtleBtnGroup0/Btn_OneTime";
-const std::string kDrawShell = kDrawScreen + "/GO_DivinationAnimPanle/Btn_TurtleShell";
+const std::string kDrawOneTime = "Btn_OneTime[2]";
+const std::string kDrawShell = "Btn_TurtleShell";
 constexpr const char* kDrawPopUpClose = "CloseMaskBtn";
 constexpr const char* kDrawDisplayClose = "ClickMask";
 constexpr const char* kDrawReturn = "UIRoot/ScreenSpace/UIPanel/HeadBanner/Common/BtnReturn";
@@ -128,7 +131,9 @@ public:
         EXPECT_EQ(container.child(1).owner().name(), "DivinationTurtleBtnGroup0");
         auto group = PackOne();
         ASSERT_TRUE(group && group->Btn_OneTime);
-        EXPECT_EQ(testing_support::PathOf(&group->Btn_OneTime->owner()), kDrawOneTime) << "the road's path";
+        EXPECT_EQ(testing_support::PathOf(&group->Btn_OneTime->owner()), kDrawPackOne);
+        EXPECT_TRUE(UIDriver::CanClick(kDrawOneTime));
+        EXPECT_EQ(Covering(kDrawPackOne), "reached: " + kDrawPackOne) << "the road's click reaches pack 1";
         EXPECT_TRUE(group->Image_OnceFreeTipsBg->owner().active_self()) << "pack 1's single draw is free";
         EXPECT_FALSE(group->Image_OnceCostBg->owner().active_self());
         EXPECT_TRUE(screen->RedPointList.at(0)->active_self());
@@ -154,7 +159,7 @@ public:
         ASSERT_TRUE(group);
         // The client's clock is the world's again (idle frames run ahead of it).
         ASSERT_TRUE(testing_support::set_server_clock(services->game, world::ServerNow()));
-        ASSERT_TRUE(ClickWhenReady(kDrawOneTime)) << Covering(kDrawOneTime);
+        ASSERT_TRUE(ClickWhenReady(kDrawOneTime)) << Covering(kDrawPackOne);
         // The answer starts a day's count-down, which waits while the draw
         // scene hides the screen.
         ASSERT_TRUE(pump.Pump([&] { return group->Image_OnceFreeCountDownBg->owner().active_self(); }));
@@ -204,7 +209,7 @@ public:
         ASSERT_TRUE(cost);
         EXPECT_EQ(Record(*cost), (std::vector<int64_t>{world::kCoinType, world::kCoinId, world::kDrawCost}));
         EXPECT_EQ(cost->txtCount->text, "<color=#91FFAEFF>10</color>") << "enough of the 100 owned";
-        ASSERT_TRUE(ClickWhenReady(kDrawOneTime)) << Covering(kDrawOneTime);
+        ASSERT_TRUE(ClickWhenReady(kDrawOneTime)) << Covering(kDrawPackOne);
         PlayTheDraw();
         if (HasFatalFailure()) return;
         EXPECT_EQ(ClientAmount(world::kCoinType, world::kCoinId), 90);
@@ -393,6 +398,32 @@ TEST_F(CardDrawAcceptanceTest, AFreeAndAPaidSingleDrawFromTheMainCityGiveTheCard
           &CardDraw::NoErrors});
 }
 
+// The road's script as `ROAD=draw scripts/run` gives it to the host: every
+// click is made in its turn, none skipped, two draws made, back in the city.
+TEST_F(CardDrawAcceptanceTest, TheDrawRoadsScriptMakesBothDrawsWithoutSkippingAClick) {
+    Road({&CardDraw::ToMainCity});
+    if (HasFatalFailure()) return;
+    UIDriver::Script script;
+    script.AddTapBuilding(kDrawBuilding);
+    for (int draw = 0; draw < 2; ++draw)
+        for (const std::string& click : {kDrawOneTime, kDrawShell, std::string(kDrawPopUpClose), std::string(kDrawDisplayClose)})
+            script.Add(click);
+    script.Add(kDrawReturn);
+    std::vector<std::string> skipped, clicked;
+    ASSERT_TRUE(pump.Pump([&] {
+        const UIDriver::Script::Progress p = script.Step();
+        skipped.insert(skipped.end(), p.skipped.begin(), p.skipped.end());
+        if (!p.clicked.empty()) clicked.push_back(p.clicked);
+        return script.Done();
+    }, 60)) << script.Left() << " left";
+    EXPECT_EQ(skipped, std::vector<std::string>{});
+    EXPECT_EQ(clicked.size(), 9u);
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    EXPECT_EQ(services->draws->Draws(), 2);
+    EXPECT_EQ(services->draws->Coins(), 90);
+    EXPECT_EQ(std::count(clicked.begin(), clicked.end(), kDrawOneTime), 2);
+}
+
 // The pack list answered with an error: its text toasted, the mask closed,
 // no group; the screen still leaves.
 TEST_F(CardDrawAcceptanceTest, APackListErrorToastsBuildsNoGroupAndTheScreenStillLeaves) {
@@ -428,7 +459,7 @@ TEST_F(CardDrawAcceptanceTest, ADrawErrorOrARefusedDrawToastsEndsTheDrawAndLoads
         SCOPED_TRACE(c.name);
         services->game.reply_once(View::kDrawCmd, c.rule);
         View::drawCards = 0;
-        ASSERT_TRUE(ClickWhenReady(kDrawOneTime)) << Covering(kDrawOneTime);
+        ASSERT_TRUE(ClickWhenReady(kDrawOneTime)) << Covering(kDrawPackOne);
         ASSERT_TRUE(pump.Pump([&] { return View::drawCards != 1 && HasToast(c.toast); })) << View::drawCards;
         ASSERT_TRUE(pump.Pump([] { return OpenMasks().empty(); }));
         EXPECT_FALSE(DrawSceneLoaded());
@@ -475,7 +506,7 @@ TEST_F(CardDrawAcceptanceTest, AOneFieldRecordIsSkippedWithItsErrorAndTheDisplay
                                                              {"tenFreeCountToday", 0},
                                                              {"lastOnceFreeChouKaTime", 0},
                                                              {"lastTenFreeChouKaTime", 0}}));
-    ASSERT_TRUE(ClickWhenReady(kDrawOneTime)) << Covering(kDrawOneTime);
+    ASSERT_TRUE(ClickWhenReady(kDrawOneTime)) << Covering(kDrawPackOne);
     PlayTheDraw();
     if (HasFatalFailure()) return;
     EXPECT_EQ(DivinationInfoAlertCtrl::_ins()->card->CampCardId(), world::kCardId);
