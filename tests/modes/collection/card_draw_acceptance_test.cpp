@@ -424,6 +424,30 @@ TEST_F(CardDrawAcceptanceTest, TheDrawRoadsScriptMakesBothDrawsWithoutSkippingAC
     EXPECT_EQ(std::count(clicked.begin(), clicked.end(), kDrawOneTime), 2);
 }
 
+// The pack list refreshes the top bar's counters of the screen's resources
+// (common 1, 2, 3, 5, 13 and 7), and no other: the answer carries new amounts
+// of common 3 and 9, which the client stores without telling the bar.
+TEST_F(CardDrawAcceptanceTest, ThePackListRefreshesTheBarsCountersOfTheScreensResourcesOnly) {
+    Road({&CardDraw::ToMainCity});
+    if (HasFatalFailure()) return;
+    const int64_t actionPoints = Counter(9);
+    ASSERT_NE(actionPoints, -1) << "the bar counts common 9";
+    ASSERT_NE(Counter(3), -1) << "the bar counts common 3";
+    eng::Json packs = world::Packs();
+    packs["t_player_resource"] = eng::Json::array();
+    for (const auto& [id, num] : {std::pair{3, 77}, std::pair{9, 99}})
+        packs["t_player_resource"].push_back(
+            {{"player_id", "p-10001"}, {"r_type", 5}, {"r_id", id}, {"r_num", num}, {"r_num_max", 0}, {"s_param", ""}});
+    services->game.reply_once(View::kPackListCmd, Rule(Rule::Kind::Now, "", packs));
+    ASSERT_TRUE(UIDriver::TapBuilding(kDrawBuilding));
+    ASSERT_TRUE(ScreenReady());
+    EXPECT_EQ(ClientAmount(5, 9), 99);
+    EXPECT_EQ(Counter(3), 77);
+    EXPECT_EQ(Counter(9), actionPoints) << "common 9 is none of the screen's";
+    EXPECT_EQ(Counter(1), 1000);
+    EXPECT_EQ(Counter(2), 100);
+}
+
 // The pack list answered with an error: its text toasted, the mask closed,
 // no group; the screen still leaves.
 TEST_F(CardDrawAcceptanceTest, APackListErrorToastsBuildsNoGroupAndTheScreenStillLeaves) {
