@@ -17,7 +17,6 @@
 #include "app/ZRClient.h"
 #include "app/login/AreaCtrl.h"
 #include "app/login/LogonManagerCtrl.h"
-#include "battle/setup/BattleView.h"
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"
@@ -49,7 +48,6 @@
 #include "tests/support/acceptance.h"
 #include "tests/support/acceptance_requests.h"
 #include "tests/support/card_world.h"
-#include "tests/support/client_factory.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_services.h"
 #include "tests/support/object_path.h"
@@ -116,12 +114,7 @@ public:
 
     // 1. The guest signs in as the world's player, whose game opens on the main city.
     void ToMainCity() {
-        client = std::make_unique<ZRClient>(ClientSettings::Load(settings), client_root);
-        eng::rt::register_class<BattleView>();
-        testing_support::FillFactoryWithClientClasses();
-        client->Start();
-        ASSERT_TRUE(EnterAsGuest(kCardRoadGuest, kCardRoadEnter)) << UIDriver::CurrentView();
-        ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+        ASSERT_TRUE(StartInMainCity(client, settings, client_root, kCardRoadGuest, kCardRoadEnter)) << UIDriver::CurrentView();
         ASSERT_TRUE(pump.Pump([this] {
             return UIDriver::CanClick(kCardRoadTeamEdit) && OpenMasks().empty() &&
                    testing_support::HasCommand(steps->Pending(), kCardRoadCityScene) && RpcClient::inst()->PendingCount() == 0;

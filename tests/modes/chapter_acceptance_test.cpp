@@ -351,6 +351,9 @@ public:
             const std::string path = PathOf(box->gameObject.get());
             for (int clicks = 0; clicks < 4 && !box->closing(); ++clicks) {
                 if (clicks == 0) read.push_back(ShownLine(*box));
+                // The happy-days check every 30 s holds its wait box a moment.
+                if (!pump.Pump([&] { return box->closing() || UIDriver::CanClick(path); })) return false;
+                if (box->closing()) break;
                 if (!UIDriver::Click(path)) return false;
                 pump.Pump([] { return true; });
             }

@@ -5,8 +5,13 @@
 #include <memory>
 
 #include "app/UIDriver.h"
+#include "app/ZRClient.h"
 #include "app/login/AreaCtrl.h"
 #include "app/login/LoginView.h"
+#include "battle/setup/BattleView.h"
+#include "engine/runtime.h"
+#include "modes/maincity/MainCityView.h"
+#include "tests/support/client_factory.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "flow/core/FlowManager.h"
@@ -63,6 +68,17 @@ bool AcceptanceDriver::EnterAsGuest(const std::string& guest, const std::string&
     if (!UIDriver::Click(enter)) return false;
     pump.expectSession = true;
     return true;
+}
+
+bool AcceptanceDriver::StartInMainCity(std::unique_ptr<ZRClient>& client, const std::filesystem::path& settings,
+                                       const std::filesystem::path& data, const std::string& guest,
+                                       const std::string& enter) {
+    client = std::make_unique<ZRClient>(ClientSettings::Load(settings), data);
+    // The battle view is not among the client's registered classes.
+    eng::rt::register_class<BattleView>();
+    FillFactoryWithClientClasses();
+    client->Start();
+    return EnterAsGuest(guest, enter) && WaitForView(MainCityView::Command);
 }
 
 void AcceptanceDriver::PrintOnFailure(const eng::LogCapture& log, const GameServerPeer& game) {

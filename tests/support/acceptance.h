@@ -3,6 +3,8 @@
 // for a view, clicking once a path can be clicked, tapping a tile once the map
 // camera rests and nothing runs, dragging one object onto another, and reading the masks, toasts and request
 // order the steps assert. A fixture derives from it beside `EngineTest`.
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 namespace eng {
 class LogCapture;
 }
+class ZRClient;
 
 namespace testing_support {
 
@@ -32,6 +35,11 @@ public:
     // From the login view: the guest button GUEST, then the area panel's enter
     // button ENTER once the panel is ready; the session is expected from then on.
     bool EnterAsGuest(const std::string& guest, const std::string& enter);
+    // Starts `client` from the settings file and data folder (the battle view
+    // and the client's classes registered), signs the guest in as
+    // EnterAsGuest does and waits for the main city.
+    bool StartInMainCity(std::unique_ptr<ZRClient>& client, const std::filesystem::path& settings,
+                         const std::filesystem::path& data, const std::string& guest, const std::string& enter);
     // For a failed case: the warnings and errors logged and the world's requests.
     static void PrintOnFailure(const eng::LogCapture& log, const GameServerPeer& game);
 

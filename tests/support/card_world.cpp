@@ -188,6 +188,11 @@ Rule PlayerState::TotalFighting(const eng::Json& data) {
     return Answer(eng::Json::object());
 }
 
+void PlayerState::AddCard(const eng::Json& card) {
+    std::lock_guard<std::mutex> lock(m_);
+    cards_[card.at("pcid").get<std::string>()] = card;
+}
+
 int PlayerState::Gold() const {
     std::lock_guard<std::mutex> lock(m_);
     return gold_;

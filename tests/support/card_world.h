@@ -47,6 +47,9 @@ public:
     GameServerPeer::Rule Cards(const eng::Json& data);
     GameServerPeer::Rule TotalFighting(const eng::Json& data);
 
+    // A card the player gains elsewhere (a draw), by its pcid.
+    void AddCard(const eng::Json& card);
+
     // Read by tests.
     int Gold() const;
     eng::Json Card(const std::string& pcid) const;

@@ -35,8 +35,23 @@ using deck_templates::Text;
 inline Json Btn(const char* name) { return Node(name, {Rect(200, 80), Type("Image"), Type("Button")}, {}, name); }
 inline Json RawImg(const char* name) { return Node(name, {Rect(), Type("RawImage")}, {}, name); }
 
-// Both buttons with their tips, countdowns and cost grounds.
+// A rectangle of the size at a position from its parent's centre.
+inline Json RectAt(float w, float h, float x, float y) {
+    Json r = Rect(w, h);
+    r["anchored_position"] = {x, y};
+    return r;
+}
+inline Json Pic(const char* name, float x, float y, Json children = Json::array()) {
+    return Node(name, {RectAt(120, 40, x, y), {{"type", "Image"}, {"raycast_target", false}}}, std::move(children), name);
+}
+
+// Both buttons side by side (the single draw left, the ten-draw right), each
+// with its tip above and its countdown and cost ground below, which take no
+// pointer.
 inline Json TurtleBtnGroup() {
+    const auto button = [](const char* name, float x) {
+        return Node(name, {RectAt(200, 80, x, 0), Type("Image"), Type("Button")}, {}, name);
+    };
     return Node("DivinationTurtleBtnGroup",
                 {Rect(600, 300),
                  Script("DivinationTurtleBtnCtrl",
@@ -44,15 +59,13 @@ inline Json TurtleBtnGroup() {
                               "Image_OnceFreeCountDownBg", "Text_OnceFreeCountDown", "Image_OnceCostBg", "Btn_TenTime",
                               "Text_TenTime", "Image_TenFreeTipsBg", "Text_TenFreeTips", "Image_TenFreeCountDownBg",
                               "Text_TenFreeCountDown", "Image_TenCostBg"}))},
-                {Btn("Btn_OneTime"), Text("Text_OneTime"),
-                 Node("Image_OnceFreeTipsBg", {Rect(), Type("Image")}, {Text("Text_OnceFreeTips")}, "Image_OnceFreeTipsBg"),
-                 Node("Image_OnceFreeCountDownBg", {Rect(), Type("Image")}, {Text("Text_OnceFreeCountDown")},
-                      "Image_OnceFreeCountDownBg"),
-                 Img("Image_OnceCostBg"), Btn("Btn_TenTime"), Text("Text_TenTime"),
-                 Node("Image_TenFreeTipsBg", {Rect(), Type("Image")}, {Text("Text_TenFreeTips")}, "Image_TenFreeTipsBg"),
-                 Node("Image_TenFreeCountDownBg", {Rect(), Type("Image")}, {Text("Text_TenFreeCountDown")},
-                      "Image_TenFreeCountDownBg"),
-                 Img("Image_TenCostBg")},
+                {button("Btn_OneTime", -150), Text("Text_OneTime"),
+                 Pic("Image_OnceFreeTipsBg", -150, 70, {Text("Text_OnceFreeTips")}),
+                 Pic("Image_OnceFreeCountDownBg", -150, -100, {Text("Text_OnceFreeCountDown")}),
+                 Pic("Image_OnceCostBg", -150, -60), button("Btn_TenTime", 150), Text("Text_TenTime"),
+                 Pic("Image_TenFreeTipsBg", 150, 70, {Text("Text_TenFreeTips")}),
+                 Pic("Image_TenFreeCountDownBg", 150, -100, {Text("Text_TenFreeCountDown")}),
+                 Pic("Image_TenCostBg", 150, -60)},
                 "root");
 }
 
@@ -112,13 +125,16 @@ inline Json AwardDisplayDialog() {
                 {Rect(1920, 1080), Script("DivinationAwardDisplayDialogCtrl",
                                           Refs({"awardAnchor", "ClickMask", "goAgainInfo", "goAgainResInfo", "debrisTips",
                                                 "ImageCost", "DanChou", "GetAllResBackPoint"}))},
-                {Node("content", {Rect()}, {Node("awardAnchor", {Rect()}, anchors, "awardAnchor")}),
-                 Node("ClickMask", {Rect(1920, 1080), Type("Image"), Type("Button")}, {}, "ClickMask"),
-                 Obj("goAgainInfo", {Obj("goAgainResInfo"), Obj("ImageCost"),
-                                     Node("BtnAgain", {Rect(200, 80), Type("Image"), ScriptClick("OnClickAgain")}),
-                                     Node("BtnGetAll", {Rect(200, 80), Type("Image"),
-                                                        ScriptClick("OnClickGetCardAndDebris")})}),
-                 Obj("debrisTips"), Obj("DanChou"),
+                {Node("content", {Rect()}, {Node("awardAnchor", {Rect()}, anchors, "awardAnchor")}), Obj("DanChou"),
+                 // Over the boxes, shown once they are turned.
+                 Node("ClickMask", {Rect(1920, 1080), Type("Image"), Type("Button")}, {}, "ClickMask", false),
+                 // The again area sits low, off the mask's centre.
+                 Node("goAgainInfo", {RectAt(600, 200, 0, -350)},
+                      {Obj("goAgainResInfo"), Obj("ImageCost"),
+                       Node("BtnAgain", {RectAt(200, 80, -200, -50), Type("Image"), ScriptClick("OnClickAgain")}),
+                       Node("BtnGetAll", {RectAt(200, 80, 200, -50), Type("Image"), ScriptClick("OnClickGetCardAndDebris")})},
+                      "goAgainInfo"),
+                 Obj("debrisTips"),
                  Node("GetAllResBackPoint", {{{"type", "LayoutRect"}, {"anchor_min", {0.5, 0.5}},
                                               {"anchor_max", {0.5, 0.5}}, {"size_delta", {10, 10}},
                                               {"anchored_position", {700, -400}}}},
@@ -139,10 +155,12 @@ inline Json BoxRefs() {
 
 // A box: transparent until born, its animator playing "birth" and
 // "commonTurn" (the sways and the debris turn only recorded).
-inline Json CardBox() {
+// `assetRoot` goes before the controller's path (an asset pack names its
+// entries in full).
+inline Json CardBox(const std::string& assetRoot = "") {
     return Node("DivinationCardBox",
                 {Rect(200, 300), {{"type", "CanvasGroup"}, {"alpha", 0}},
-                 {{"type", "Animator"}, {"controller", {{"asset", kCardBoxController}}}},
+                 {{"type", "Animator"}, {"controller", {{"asset", assetRoot + kCardBoxController}}}},
                  Script("DivinationCardBoxCtrl", BoxRefs())},
                 {Obj("CardGO"), Obj("DebrisGO"), Node("ChengKaTeXiao", {Rect()}, {}, "ChengKaTeXiao", false),
                  Node("ef_ui_chengkkb_qian", {Rect()}, {}, "ef_ui_chengkkb_qian"),
@@ -206,29 +224,6 @@ inline Json ShellEffect() {
                 {Node("shell", {Rect(200, 200), Type("Image")})});
 }
 
-// The development world's two packs: the yellow cat's single draw is free
-// once a day, the black cat's costs gold.
-inline Json WorldPacks() {
-    const auto pack = [](const char* id, int position, const char* name, const char* img, const char* cost,
-                         const char* freeType, const char* freeParam) {
-        return Json{{"id", id},
-                    {"position", position},
-                    {"name", name},
-                    {"img", img},
-                    {"desc", name},
-                    {"costResStr", cost},
-                    {"freeTypeStr", freeType},
-                    {"freeParamStr", freeParam},
-                    {"onceFreeCountToday", 0},
-                    {"tenFreeCountToday", 0},
-                    {"lastOnceFreeChouKaTime", 0},
-                    {"lastTenFreeChouKaTime", 0}};
-    };
-    return {{"dataList",
-             {pack("1", 1, "黄猫", "yellow1;yellow10", "5,2,100;5,2,900", "2;0", "24;0"),
-              pack("2", 2, "黑猫", "black1;black10", "5,2,300;5,2,2700", "0;0", "0;0")}}};
-}
-
 inline constexpr float kCameraClipLength = 0.5f;
 inline constexpr float kCamera2ClipLength = 0.5f;
 inline constexpr float kCoinTenClipLength = 3.0f;
@@ -247,13 +242,13 @@ inline std::vector<std::pair<std::string, std::string>> CardDrawFiles(const std:
             {dir + "DivinationCardTypeItem.prefab", TemplateText(CardTypeItem())},
             {dir + "DivinationInfoAlert.prefab", TemplateText(InfoAlert())},
             {dir + "DivinationAwardDisplayDialog.prefab", TemplateText(AwardDisplayDialog())},
-            {dir + "DivinationCardBox.prefab", TemplateText(CardBox())},
+            {dir + "DivinationCardBox.prefab", TemplateText(CardBox(assetRoot))},
             {dir + "birth.anim", eng::json::dump(Json{{"length", kCardBoxBirthLength}})},
             {dir + "commonTurn.anim", eng::json::dump(Json{{"length", kCardBoxTurnLength}})},
             {kCardBoxController,
-             eng::json::dump(Json{{"states", {{{"name", "birth"}, {"slot", "birth"}, {"clip", dir + "birth.anim"}},
+             eng::json::dump(Json{{"states", {{{"name", "birth"}, {"slot", "birth"}, {"clip", assetRoot + dir + "birth.anim"}},
                                               {{"name", "commonTurn"}, {"slot", "commonTurn"},
-                                               {"clip", dir + "commonTurn.anim"}}}}})},
+                                               {"clip", assetRoot + dir + "commonTurn.anim"}}}}})},
             {"BuildOut/ScenePrefabs/Debris/CardDebrisUI.prefab", TemplateText(deck_templates::CardDebrisUI())},
             {"BuildOut/ScenePrefabs/CardsInfo/CardModelPictureCapture.prefab",
              TemplateText(deck_templates::CardModelPictureCapture())},

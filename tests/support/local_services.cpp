@@ -972,7 +972,9 @@ std::string DevWorld::config_database(const std::string& language) {
         // the card screens' rows and the deck slots
         card_world::Sql() +
         // the common shop's rows, its building and texts
-        shop_world::Sql();
+        shop_world::Sql() +
+        // card 1001's debris, which a draw of an owned card gives
+        draw_world::Sql();
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     const std::string why = err ? err : "";
@@ -1123,6 +1125,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     for (const auto& [path, text] : footer_templates::FooterFiles()) add(path, text);
     // The card-draw screen with its groups, pop-ups, display, atlas and lanterns.
     for (const auto& [path, text] : CardDrawFiles("Assets/ResourcesHot/")) add(path, text);
+    // The draw scene "Map_chouka" with its camera and coins, and the pop-up's atlas.
+    for (const auto& [path, text] : draw_world::Files("Assets/ResourcesHot/")) add(path, text);
     add("BuildOut/ScenePrefabs/Adventure/AdvPlayerExtraUI.prefab",
         award_templates::TemplateText(maincity_templates::AdvPlayerExtraUI()));
     // The flow runner and its overlays, the dialogs' mask, the award items and
@@ -1285,7 +1289,9 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         // The battlefield's camera names its controller in the camera's pack.
         {pack_of(std::string("BuildOut/Scenes/") + LocalServices::kBattleScene + ".unity"), {pack_of(kCameraController)}},
         // The card-draw screen's lanterns name their materials.
-        {pack_of("BuildOut/ScenePrefabs/Divination/DivinationScene.prefab"), {pack_of("BuildOut/Materials/cat_1_denglong.mat")}}};
+        {pack_of("BuildOut/ScenePrefabs/Divination/DivinationScene.prefab"), {pack_of("BuildOut/Materials/cat_1_denglong.mat")}},
+        // The draw scene's camera and coins name their controllers.
+        {pack_of(DivinationView::kSceneAsset), {pack_of(std::string(draw_world::kControllerFolder) + "x.controller")}}};
     eng::Json bundles = eng::Json::object();
     for (const auto& [name, entries] : packs) {
         const auto deps = dependencies.find(name);
@@ -1415,7 +1421,9 @@ void LocalServices::NewPlayer() {
 }
 
 LocalServices::LocalServices(const std::filesystem::path& world)
-    : download(world), cards(std::make_shared<card_world::PlayerState>(EnterGameAnswer())) {
+    : download(world),
+      cards(std::make_shared<card_world::PlayerState>(EnterGameAnswer())),
+      draws(std::make_shared<draw_world::DrawState>(EnterGameAnswer(), cards)) {
     DevWorld::write_downloads(world);
     version.set_state({{"state", "USE_INIT_CONFIG"}, {"address", "127.0.0.1:" + std::to_string(login.port())}});
     const std::string d = download.url();
@@ -1472,8 +1480,8 @@ LocalServices::LocalServices(const std::filesystem::path& world)
                                     shop_world::CityScene(maincity_templates::CityScene())));
     game.reply(MainCityScaleSceneCtrl::kInfoCmd,
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", maincity_scale_templates::LevelOneScale()));
-    game.reply(DivinationView::kPackListCmd,
-               GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", carddraw_templates::WorldPacks()));
+    // The card draw's pack list and draws, from one state (tests/support/draw_world.h).
+    draw_world::Serve(game, draws);
     game.reply("main.logic_lobby.on_getActInHome",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", eng::Json{{"rst", eng::Json::array()}}));
     // The post's miracle-building entry asks whether its construction is finished: not yet.

@@ -26,6 +26,7 @@
 #include "app/login/LogonQuickCtrl.h"
 #include "engine/json.h"
 #include "tests/support/card_world.h"
+#include "tests/support/draw_world.h"
 #include "tests/support/game_server_peer.h"
 #include "tests/support/http_peer.h"
 #include "tests/support/shop_world.h"
@@ -312,6 +313,8 @@ public:
     std::shared_ptr<card_world::PlayerState> cards;
     // The shop's currency, stock and owned goods, which the shop road's answers read and change.
     std::shared_ptr<shop_world::ShopState> shop = std::make_shared<shop_world::ShopState>(EnterGameAnswer());
+    // The card draws' state: the coins they cost and the card they give.
+    std::shared_ptr<draw_world::DrawState> draws;
 
     // The login answer's token of the development world.
     static constexpr const char* kToken = "tk-dev";

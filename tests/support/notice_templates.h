@@ -28,10 +28,15 @@ inline Json RollNotice(float runSpeed = 200) {
                                             {"TextBg", Ref("bg")},
                                             {"lbText", Ref("text")}});
     script["_referencesCommon"] = {{"runSpeed", eng::Json(runSpeed).dump()}};
+    // The marquee takes no pointer: what lies under it stays clickable.
+    Json text = Label("lbText", "text");
+    for (Json& c : text["components"])
+        if (c.value("type", "") == "Text") c["raycast_target"] = false;
     return Node("RollNotice", {Rect(800, 40), script},
                 {Plain("StartPos", "start"),
                  Node("ShowMask", {Rect(800, 40)},
-                      {Node("TextBg", {Rect(400, 40), Type("Image")}, {Label("lbText", "text")}, "bg")}, "mask")},
+                      {Node("TextBg", {Rect(400, 40), {{"type", "Image"}, {"raycast_target", false}}}, {text}, "bg")},
+                      "mask")},
                 "root");
 }
 

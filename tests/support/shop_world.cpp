@@ -105,11 +105,7 @@ std::string Sql() {
          {"columns", {"r_type", "r_id", "name", "rarity", "desc", "img", "forward"}},
          {"rows", rows({{"10", "3001", kBoxName, "1", "一个宝箱", "res_10_3001;res_10_3001", ""}})},
          {"append", true}},
-        // Hero 1001's debris, which e2 sells.
-        {{"name", "t_card_debris"},
-         {"columns", {"id", "img", "name", "desc", "forward", "forward_desc", "costCount", "rarity", "sex", "country", "cardType"}},
-         {"rows", rows({{"1001", "c1001", "hero1001碎片", "", "", "", "30", "2", "1", "1", "0"}})},
-         {"append", true}},
+        // Hero 1001's debris, which e2 sells, is the card draw's row (draw_world::Sql).
         // The texts the road shows: the titles, the shortage, sold out, the
         // refresh question and its end, the empty signature.
         {{"name", "t_language_common"},

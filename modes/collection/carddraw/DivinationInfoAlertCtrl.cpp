@@ -178,8 +178,13 @@ void DivinationInfoAlertCtrl::Init(std::shared_ptr<CardHeroModel> card_, CardOwn
             if (auto popup = weak.lock(); popup && !IsNone(popup)) popup->Destroy();
         });
 
-    // 7.
-    EffectUtils::ShowBlurEffect(gameObject.get(), bg.get());
+    // 7. The blur hides the pop-up until its picture is grabbed; the auto
+    // close begins once it shows (a routine cannot start on a hidden object).
+    EffectUtils::ShowBlurEffect(gameObject.get(), bg.get(), [weak] {
+        auto popup = weak.lock();
+        if (!popup || IsNone(popup) || popup->closed) return;
+        popup->closeCoroutine = popup->StartCoroutine(popup->AutoClose(kAutoCloseStart));
+    });
     if (card) {
         ShowTexts();
         ShowSkills();
@@ -253,7 +258,6 @@ void DivinationInfoAlertCtrl::ShowPicture() {
             });
         if (drag) DivinationHooks::inst().bindHeroDrag(*drag, *ModelGo);
     }
-    closeCoroutine = StartCoroutine(AutoClose(kAutoCloseStart));
 }
 
 eng::Routine DivinationInfoAlertCtrl::AutoClose(float startDelay) {
