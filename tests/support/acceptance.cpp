@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "app/UIDriver.h"
+#include "app/ZRClient.h"
 #include "app/login/AreaCtrl.h"
 #include "app/login/LoginView.h"
 #include "engine/log.h"
 #include "engine/math.h"
 #include "flow/core/FlowManager.h"
 #include "tilemap/ZRTileMapEngine.h"
+#include "tests/support/client_factory.h"
 #include "tilemap/engine/ZRTMCamera.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIRoot.h"
@@ -94,6 +96,15 @@ bool AcceptanceDriver::InOrder(const Commands& list, const Commands& expected) {
 
 bool AcceptanceDriver::Settled() {
     return FlowManager::current() == nullptr && OpenMasks().empty() && !UIRoot::loading();
+}
+
+void AcceptanceDriver::StartClientInstance(std::unique_ptr<ZRClient>& client, const std::filesystem::path& settings,
+                                           const std::filesystem::path& root) {
+    client.reset();
+    pump.expectSession = false;
+    client = std::make_unique<ZRClient>(ClientSettings::Load(settings), root);
+    FillFactoryWithClientClasses();
+    client->Start();
 }
 
 }  // namespace testing_support

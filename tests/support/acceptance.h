@@ -3,6 +3,8 @@
 // for a view, clicking once a path can be clicked, tapping a tile once the map
 // camera rests and nothing runs, dragging one object onto another, and reading the masks, toasts and request
 // order the steps assert. A fixture derives from it beside `EngineTest`.
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 namespace eng {
 class LogCapture;
 }
+class ZRClient;
 
 namespace testing_support {
 
@@ -43,6 +46,12 @@ public:
     static bool InOrder(const Commands& list, const Commands& expected);
     // No flow runs, no mask is open and the view is not loading.
     static bool Settled();
+
+    // A new client instance in `client` (the old one ended first), on the
+    // data folder `root` with the settings file `settings`, started; the
+    // session is not expected until a step says so.
+    void StartClientInstance(std::unique_ptr<ZRClient>& client, const std::filesystem::path& settings,
+                             const std::filesystem::path& root);
 
     ClientPump pump;
 };
