@@ -18,7 +18,10 @@
 #include "app/ZRClient.h"
 #include "app/login/AreaCtrl.h"
 #include "app/login/LoginView.h"
+#include "app/login/LogonManagerCtrl.h"
 #include "engine/prefs.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/widgets.h"
 #include "engine/scene.h"
 #include "modes/ModeViews.h"
 #include "net/NetLog.h"
@@ -68,6 +71,14 @@ protected:
         int frames = 0;
         Pump([&] { return ++frames > 2; });
         return true;
+    }
+    // Empties the field at `path` with the backspace key, as a player would, once it can be clicked.
+    bool ClearWhenReady(const std::string& path) {
+        if (!Pump([&] { return UIDriver::CanClick(path); })) return false;
+        eng::InputField* field = eng::Scenes::find(path)->get<eng::InputField>();
+        if (!field) return false;
+        eng::InputFieldDriver::backspace(*field, static_cast<int>(field->text().size()));
+        return field->text().empty();
     }
     bool TypeWhenReady(const std::string& path, const std::string& text) {
         return Pump([&] { return UIDriver::Type(path, text); });
@@ -164,6 +175,43 @@ TEST_F(AccountAcceptanceTest, ANewPlayerAcceptsTheTermsRegistersAndReachesTheMai
     const auto received = services->account.received();
     for (size_t i = accountBefore; i < received.size(); ++i)
         EXPECT_EQ(received[i].text.find(kAccountPassword), std::string::npos) << "no password sent: " << received[i].cmd;
+
+    // 6. The quick panel's change-user button: the login view filled with the
+    // stored account; a wrong password first, then the right one.
+    const std::string changeUser = std::string("UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick/") +
+                                   LogonManagerCtrl::kChangeUserButton;
+    const std::string loginView = std::string(kScene) + "/ContentLogin";
+    ASSERT_TRUE(ClickAndLand(changeUser));
+    ASSERT_TRUE(Pump([&] { return UIDriver::CanClick(loginView + "/BtnLogin"); })) << UIDriver::CurrentView();
+    auto* user = eng::Scenes::find(loginView + "/InputUser");
+    ASSERT_TRUE(user && user->get<eng::InputField>());
+    EXPECT_EQ(user->get<eng::InputField>()->text(), kAccountName);
+    EXPECT_EQ(eng::Scenes::find(loginView + "/InputPass")->get<eng::InputField>()->text(), kAccountPassword)
+        << "the stored password";
+    const size_t loginsBefore = services->account.bodies_for(AccountService::kLoginCmd).size();
+    ASSERT_TRUE(ClearWhenReady(loginView + "/InputPass"));
+    ASSERT_TRUE(TypeWhenReady(loginView + "/InputPass", "wrong-PW"));
+    ASSERT_TRUE(ClickAndLand(loginView + "/BtnLogin"));
+    ASSERT_TRUE(Pump([&] {
+        auto* tips = eng::Scenes::find(loginView + "/Tips");
+        return tips && tips->get<eng::Text>()->text == AccountService::kWrongPassword;
+    }));
+    EXPECT_EQ(services->account.bodies_for(AccountService::kLoginCmd).size(), loginsBefore + 1);
+    ASSERT_TRUE(ClearWhenReady(loginView + "/InputPass"));
+    ASSERT_TRUE(TypeWhenReady(loginView + "/InputPass", kAccountPassword));
+    ASSERT_TRUE(ClickAndLand(loginView + "/BtnLogin"));
+    ASSERT_TRUE(Pump([] { return eng::Scenes::find(kScene) == nullptr; })) << "the scene is unloaded";
+    EXPECT_EQ(services->account.bodies_for(AccountService::kLoginCmd).size(), loginsBefore + 2);
+    ASSERT_TRUE(Pump([&] { return services->login.records_for(kLogon).size() == 3; }));
+    ASSERT_TRUE(Pump([&] {
+        std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst();
+        return panel && panel->initOver && UIDriver::CanClick(enter);
+    })) << UIDriver::CurrentView();
+    ASSERT_TRUE(UIDriver::Click(enter));
+    pump.expectSession = true;
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    EXPECT_TRUE(OpenMasks().empty());
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
 
     // Every body carries the forced language; the password is in no log line.
     for (const auto& r : services->account.received())
