@@ -121,6 +121,8 @@
 #include "player/setting/SettingView.h"
 #include "tools/dev/GMDialog.h"
 #include "tools/dev/GMCtrl.h"
+#include "tools/dev/CaptureCardModelCtrl.h"
+#include "tools/dev/CaptureSceneCtrl.h"
 #include "player/shop/RechargeShopCtrl.h"
 #include "services/activity/ActivityFirstRechargeCtrl.h"
 #include "services/activity/ActivityGrowFundCtrl.h"
@@ -316,6 +318,8 @@ void RegisterAllClasses() {
     eng::rt::register_class<SettingModelScoreUpDialog>();
     eng::rt::register_class<GMDialog>();
     eng::rt::register_class<GMCtrl>();
+    eng::rt::register_class<CaptureSceneCtrl>();
+    eng::rt::register_class<CaptureCardModelCtrl>();
     eng::rt::register_class<RechargeShopCtrl>();
     eng::rt::register_class<RechargeShopItem>();
     eng::rt::register_class<RechargeShopGiftItem>();

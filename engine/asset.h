@@ -55,6 +55,21 @@ public:
         : Texture(std::move(name)), width(width), height(height) {}
     int width;
     int height;
+
+    // Pixels exist only for a texture that read them from a render target (a
+    // loaded picture keeps its size alone). Rows run from the bottom up.
+    // Copies the area (x, y, w, h) of the active render target to (dest_x,
+    // dest_y), cut to both sizes; without an active target nothing is read.
+    void read_pixels(int x, int y, int w, int h, int dest_x, int dest_y);
+    // Headless there is no upload: applying only marks the pixels as applied.
+    void apply() { applied_ = true; }
+    bool applied() const noexcept { return applied_; }
+    // The pixel at (x, y); transparent black where nothing was read.
+    Color pixel(int x, int y) const;
+
+private:
+    std::vector<Color> pixels_;
+    bool applied_ = false;
 };
 
 // A picture cut from a texture (or a whole texture shown as a sprite).

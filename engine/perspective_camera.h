@@ -19,6 +19,8 @@ public:
 
     // Vertical, in degrees.
     float field_of_view = 60;
+    // Nothing nearer than this is drawn.
+    float near_clip_plane = 0.3f;
 
     // Renders the scene with another shader, chosen per object by the tag's
     // value; reset draws each object with its own again.

@@ -1,5 +1,6 @@
 #include "engine/render_texture.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "engine/runtime.h"
@@ -9,6 +10,7 @@ namespace eng {
 namespace {
 struct Temporaries {
     std::unordered_set<const RenderTexture*> live;
+    Ref<RenderTexture> active;
 };
 Temporaries& temporaries() { return reset_static<Temporaries>(); }
 }  // namespace
@@ -44,5 +46,32 @@ void RenderTexture::release_temporary(RenderTexture* texture) {
 }
 
 int RenderTexture::live_temporary_count() { return static_cast<int>(temporaries().live.size()); }
+
+RenderTexture* RenderTexture::active() { return temporaries().active.get(); }
+
+void RenderTexture::set_active(RenderTexture* texture) {
+    temporaries().active = texture ? Ref<RenderTexture>(texture) : Ref<RenderTexture>();
+}
+
+void Texture2D::read_pixels(int x, int y, int w, int h, int dest_x, int dest_y) {
+    const RenderTexture* source = RenderTexture::active();
+    if (!source || width <= 0 || height <= 0) return;
+    pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height), Color{0, 0, 0, 0});
+    applied_ = false;
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(x + w, source->width()), y1 = std::min(y + h, source->height());
+    for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx) {
+            const int dx = dest_x + sx - x, dy = dest_y + sy - y;
+            if (dx < 0 || dy < 0 || dx >= width || dy >= height) continue;
+            pixels_[static_cast<size_t>(dy) * static_cast<size_t>(width) + static_cast<size_t>(dx)] =
+                source->clear_color;
+        }
+}
+
+Color Texture2D::pixel(int x, int y) const {
+    if (pixels_.empty() || x < 0 || y < 0 || x >= width || y >= height) return Color{0, 0, 0, 0};
+    return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+}
 
 }  // namespace eng

@@ -40,6 +40,15 @@ public:
                                                         RenderTextureFormat format = RenderTextureFormat::ARGB32);
     // Frees its memory; none is ignored.
     static void release_temporary(RenderTexture* texture);
+
+    // What every pixel holds: nothing is drawn headless, so a read-back
+    // gives the colour the target was cleared to.
+    Color clear_color{0, 0, 0, 0};
+
+    // The target that reads (Texture2D::read_pixels) take; none: the screen,
+    // which is never read back here.
+    static RenderTexture* active();
+    static void set_active(RenderTexture* texture);
     // Temporary textures whose memory is still held.
     static int live_temporary_count();
 

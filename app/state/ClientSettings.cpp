@@ -101,6 +101,7 @@ ClientSettings ClientSettings::FromJson(const eng::Json& json, const std::string
 
     const Section dev(json, "dev", source);
     dev.Text("demo_deliver_url", s.dev.demoDeliverUrl);
+    dev.Text("capture_dir", s.dev.captureDir);
 
     const Section crash(json, "crash", source);
     crash.Text("app_id", s.crashAppId);

@@ -33,9 +33,11 @@ struct ClientSettings {
     } sdk;
 
     // dev.*: the developer demos' settings: where the account demo's test
-    // payment delivers the goods.
+    // payment delivers the goods; the capture tool's picture folder, relative
+    // to the working folder unless absolute.
     struct Dev {
         std::string demoDeliverUrl = "http://127.0.0.1:0";
+        std::string captureDir = "../ZZ";
     } dev;
 
     // crash.app_id: ten hexadecimal characters.

@@ -7,6 +7,7 @@
 #include "battle/units/ArmyBaseController.h"
 #include "battle/units/ArmyServiceLocator.h"
 #include "battle/view/ArmyAnimator.h"
+#include "cards/CardDropHighlight.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardModelTool.h"
@@ -179,14 +180,10 @@ void CardInfoModelCtrl::ChangeRenderMode(RenderType type) {
 }
 
 void CardInfoModelCtrl::ModelOnPointerEnter(eng::SceneObject* dragGO) {
-    if (!_modelRenderCtrl || IsNone(_modelRenderCtrl) || !dragGO) return;
-    const ZRDragCtrl* source = dragGO->get<ZRDragCtrl>();
-    if (!source) return;
-    switch (static_cast<CardGroupAreaFlag>(source->flag)) {
-        case CardGroupAreaFlag::HeapCard: ChangeRenderMode(RenderType::DANGEROUS); break;
-        case CardGroupAreaFlag::CorpsCard: ChangeRenderMode(RenderType::SELECT_GREEN); break;
-        default: eng::log::warning("? " + std::to_string(source->flag)); break;
-    }
+    if (!_modelRenderCtrl || IsNone(_modelRenderCtrl)) return;
+    const CardDropHighlight drop = CardDropHighlight::Of(dragGO);
+    if (drop.look) ChangeRenderMode(*drop.look);
+    else if (drop.fromDragSource) eng::log::warning("? " + std::to_string(drop.flag));
 }
 
 void CardInfoModelCtrl::ModelOnPointerExit(eng::SceneObject*) { ChangeRenderMode(RenderType::DEFAULT); }

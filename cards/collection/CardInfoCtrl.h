@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "cards/CardEnums.h"
 #include "engine/json.h"
 #include "engine/math.h"
 #include "engine/render_texture.h"
@@ -29,9 +30,6 @@ class CorpsInfoCtrl;
 namespace BattleLogic {
 class HeroServiceLocator;
 }
-
-// The tags of the deck edit scene's drag sources and drop targets.
-enum class CardGroupAreaFlag : int32_t { None = 0, CorpsCard = 1, HeapCard = 2, HeapBG = 3 };
 
 // The form of a card view.
 enum class CardBelongType : int32_t { None = 0, CardgroupSceneInCorps = 1, CardgroupSceneInHeap = 2 };

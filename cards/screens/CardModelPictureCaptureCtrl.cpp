@@ -11,6 +11,7 @@
 #include "framework/LogicUtils.h"
 #include "modes/arena/ArenaModule.h"
 #include "presentation/render/ModelEffects.h"
+#include "tools/dev/CaptureCardModelCtrl.h"
 
 void CardModelPictureCaptureCtrl::RegisterMembers(eng::rt::ClassBuilder<CardModelPictureCaptureCtrl>& c) {
     c.field("shadowType", &CardModelPictureCaptureCtrl::shadowType);
@@ -180,5 +181,15 @@ void RegisterCardModelPictureCapture() {
             return {};
         }
         return capture->gameObject;
+    };
+    using ToolPictures = CaptureCardModelCtrl::Pictures;
+    CaptureCardModelCtrl::StartCapture = [](eng::Transform* parent, std::shared_ptr<CardHeroModel> hero,
+                                            const std::string& id, eng::Vec3 cameraPos, int textureSize,
+                                            bool loadAllAnim, std::function<void(const ToolPictures&)> onRenderFinish) {
+        auto capture = CardModelPictureCaptureCtrl::Show(parent, std::move(hero), id, std::move(onRenderFinish),
+                                                         cameraPos, textureSize, loadAllAnim);
+        if (!capture) return CaptureCardModelCtrl::CaptureObject{};
+        return CaptureCardModelCtrl::CaptureObject{capture->gameObject, capture->CaptureCamera,
+                                                   capture->HeroModelArchorGO};
     };
 }

@@ -14,7 +14,6 @@
 #include "framework/HotGameObjectExt.h"
 #include "presentation/audio/AudioManager.h"
 #include "presentation/audio/Tamblo.h"
-#include "ui/events/IgnoreRaycast.h"
 #include "ui/events/InputForwarders.h"
 
 using BattleLogic::AnimAction;
@@ -33,19 +32,11 @@ void WirePointer(Viewer& viewer, eng::SceneObject& go) {
         auto self = std::dynamic_pointer_cast<Viewer>(weak.lock());
         return self && !IsNone(self) ? self : nullptr;
     };
-    eng::Ref<eng::SceneObject> object(go);
     go.add<PointerClickHandler>().onPointerClick.AddListener([alive](eng::PointerEventData& data) {
         if (auto self = alive()) self->OnTap(data);
     });
-    go.add<DragHandler>().onDrag.AddListener([alive](eng::PointerEventData& data) {
+    ForwardDragsLettingHitsThrough(go, [alive](eng::PointerEventData& data) {
         if (auto self = alive()) self->OnDrag(data);
-    });
-    go.add<BeginDragHandler>().onBeginDrag.AddListener([object](eng::PointerEventData&) {
-        if (object && !object->get<IgnoreRaycast>()) object->add<IgnoreRaycast>();
-    });
-    go.add<EndDragHandler>().onEndDrag.AddListener([object](eng::PointerEventData&) {
-        if (!object) return;
-        if (auto* filter = object->get<IgnoreRaycast>()) eng::destroy_now(*filter);
     });
 }
 

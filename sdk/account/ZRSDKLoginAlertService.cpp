@@ -40,10 +40,7 @@ void ZRSDKLoginAlertService::Show(ZRSDKLoginAlertServiceType type, bool forceRea
         if (callback) callback(false);
         return;
     }
-    if (auto* canvas = go->get<eng::Canvas>()) {
-        canvas->override_sorting = true;
-        canvas->sorting_order = ZRSDKUIHelper::SORT_ORDER_SERVICE;
-    }
+    if (auto* canvas = go->get<eng::Canvas>()) ZRSDKUIHelper::PlaceOverGame(*canvas, ZRSDKUIHelper::SORT_ORDER_SERVICE);
     serviceSlot().inst = eng::Ref<ZRSDKLoginAlertService>(window);
     window->Init(type, forceRead, std::move(callback));
 }

@@ -24,10 +24,7 @@ AlertSlots& alertSlots() { return eng::reset_static<AlertSlots>(); }
 eng::Ref<eng::SceneObject> MakeNotice(const char* path, int sortingOrder) {
     eng::Ref<eng::SceneObject> go = ZRSDKInstantiate(path, nullptr);
     if (!go) return {};
-    if (auto* canvas = go->get<eng::Canvas>()) {
-        canvas->override_sorting = true;
-        canvas->sorting_order = sortingOrder;
-    }
+    if (auto* canvas = go->get<eng::Canvas>()) ZRSDKUIHelper::PlaceOverGame(*canvas, sortingOrder);
     eng::keep_across_loads(*go);
     return go;
 }

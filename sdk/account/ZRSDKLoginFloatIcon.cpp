@@ -219,10 +219,7 @@ void ZRSDKLoginFloatWindow::Show() {
     eng::Ref<eng::SceneObject> go = ZRSDKInstantiate(kTemplate, nullptr);
     auto* window = go ? go->get<ZRSDKLoginFloatWindow>() : nullptr;
     if (!window) return;
-    if (auto* canvas = go->get<eng::Canvas>()) {
-        canvas->override_sorting = true;
-        canvas->sorting_order = ZRSDKUIHelper::SORT_ORDER_USER_CENTER;
-    }
+    if (auto* canvas = go->get<eng::Canvas>()) ZRSDKUIHelper::PlaceOverGame(*canvas, ZRSDKUIHelper::SORT_ORDER_USER_CENTER);
     floatSlots().window = eng::Ref<ZRSDKLoginFloatWindow>(window);
     window->Init();
 }

@@ -1,6 +1,7 @@
 #include "sdk/account/ZRSDKUIHelper.h"
 
 #include "engine/log.h"
+#include "engine/ui/canvas.h"
 #include "engine/runtime.h"
 #include "engine/scene_async.h"
 #include "framework/ZRJson.h"
@@ -9,6 +10,7 @@
 #include "sdk/account/ZRSDKAutoLogin.h"
 #include "sdk/account/ZRSDKUIManager.h"
 #include "sdk/account/WaitObj.h"
+#include "ui/alerts/AlertManager.h"
 
 namespace {
 
@@ -284,4 +286,11 @@ std::string ZRSDKFinishTypeName(ZRSDKFinishType type) {
                                          "FinishReport"};
     const int i = static_cast<int>(type);
     return i >= 0 && i < 10 ? kNames[i] : std::to_string(i);
+}
+
+int ZRSDKUIHelper::OverGame(int sortOrder) { return AlertManager::kSortingOrder + sortOrder; }
+
+void ZRSDKUIHelper::PlaceOverGame(eng::Canvas& canvas, int sortOrder) {
+    canvas.override_sorting = true;
+    canvas.sorting_order = OverGame(sortOrder);
 }

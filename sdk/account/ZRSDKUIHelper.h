@@ -11,6 +11,9 @@
 #include "sdk/account/ZRSDKTypes.h"
 
 class ZRSDKUIManager;
+namespace eng {
+class Canvas;
+}
 
 class ZRSDKUIHelper {
 public:
@@ -21,6 +24,13 @@ public:
     static constexpr int SORT_ORDER_SERVICE = 800;
     static constexpr int SORT_ORDER_ALERTINFO = 999;
     static constexpr const char* kBusy = "不能重复打开SDK登陆界面";
+
+    // Makes `canvas` an account canvas at `sortOrder` (one of the orders
+    // above). The account UI draws over the whole game UI, the game's loading
+    // mask that blocks it included, so each order counts from the game's
+    // highest canvas, its alerts'.
+    static void PlaceOverGame(eng::Canvas& canvas, int sortOrder);
+    static int OverGame(int sortOrder);
 
     static bool IsBusy();
     // Loads the scene; callback("", its manager) a frame later, or ("BUSY", null).

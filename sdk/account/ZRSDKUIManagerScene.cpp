@@ -86,10 +86,7 @@ std::string ZRSDKUIManager::deviceId() { return ZRUtilDeviceId::Get(); }
 void ZRSDKUIManager::awake() {
     eng::reset_static<ManagerSlot>().inst = eng::Ref<ZRSDKUIManager>(this);
     tabOperation = eng::Ref<ZRSDKTabOperation>(owner().get<ZRSDKTabOperation>());
-    if (auto* canvas = owner().get<eng::Canvas>()) {
-        canvas->override_sorting = true;
-        canvas->sorting_order = ZRSDKUIHelper::SORT_ORDER_LOGIN_VIEW;
-    }
+    if (auto* canvas = owner().get<eng::Canvas>()) ZRSDKUIHelper::PlaceOverGame(*canvas, ZRSDKUIHelper::SORT_ORDER_LOGIN_VIEW);
     const std::pair<eng::Ref<eng::SceneObject>*, const char*> contents[] = {
         {&ContentPay, "ContentPay"},           {&ContentLogin, "ContentLogin"},
         {&ContentRegister, "ContentRegister"}, {&ContentRegisterVerify, "ContentRegisterVerify"},

@@ -291,6 +291,18 @@ TEST_F(FloatWindowTest, TheMaskIsHeldWhileActiveAndReleasedOnEveryWayOut) {
     }
 }
 
+TEST_F(FloatWindowTest, ItsButtonsAreReachedOverTheMaskItHolds) {
+    ZRSDK::lastLoginRst() = Rst();
+    ZRSDKLoginFloatWindow& w = Open();
+    step();
+    ASSERT_FALSE(OpenMasks().empty());
+    // What a pointer at the button's centre hits first: the button, not the game's mask.
+    eng::SceneObject& logout = Child(w.owner(), "Bg/Buttons/BtnLogout");
+    const eng::SceneObject* hit = eng::EventSystem::current().raycast_top(eng::ui::screen_point_of(logout));
+    while (hit && hit != &logout) hit = hit->parent();
+    EXPECT_EQ(hit, &logout);
+}
+
 TEST_F(FloatWindowTest, LogoutDestroysTheWindowFirstThenLogsOut) {
     bool windowGoneAtLogout = false;
     int logouts = 0;

@@ -47,7 +47,7 @@ TEST_F(AccountNoticesTest, OneBannerHiddenThreeSecondsAfterItsLastText) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(&b->owner().scene(), &eng::Scenes::persistent());  // kept across scene loads
     auto* canvas = b->owner().get<eng::Canvas>();
-    EXPECT_EQ(canvas->sorting_order, ZRSDKUIHelper::SORT_ORDER_ALERTINFO);
+    EXPECT_EQ(canvas->sorting_order, ZRSDKUIHelper::OverGame(ZRSDKUIHelper::SORT_ORDER_ALERTINFO));
     eng::Transform& content = b->goContent->transform();
     EXPECT_FLOAT_EQ(content.local_position().y, 100);  // it comes down from 100 above its place
     play(0.3f);
@@ -129,7 +129,7 @@ TEST_F(AccountNoticesTest, TheServiceTermsAreAcceptedOnceForBothPages) {
     Service::Show(Type::All, true, answer);
     Service* w = Service::inst();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->owner().get<eng::Canvas>()->sorting_order, ZRSDKUIHelper::SORT_ORDER_SERVICE);
+    EXPECT_EQ(w->owner().get<eng::Canvas>()->sorting_order, ZRSDKUIHelper::OverGame(ZRSDKUIHelper::SORT_ORDER_SERVICE));
     EXPECT_TRUE(w->content1->active_self());
     EXPECT_FALSE(w->content2->active_self());
     Click(w->owner(), "Bg/BtnClose");

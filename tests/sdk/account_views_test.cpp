@@ -104,6 +104,17 @@ TEST_F(AccountViewsTest, WhatTheLoginViewFillsIn) {
     }
 }
 
+TEST_F(AccountViewsTest, TheViewsAreReachedOverTheGamesMaskTheSceneHolds) {
+    OpenLogin();
+    AlertLoading* mask = AlertLoading::Instance();
+    ASSERT_TRUE(mask && !mask->OpenIds().empty()) << "the game below is blocked";
+    // What a pointer at the button's centre hits first: the button, not the mask.
+    eng::SceneObject& login = Child(*M().ContentLogin, "BtnLogin");
+    const eng::SceneObject* hit = eng::EventSystem::current().raycast_top(eng::ui::screen_point_of(login));
+    while (hit && hit != &login) hit = hit->parent();
+    EXPECT_EQ(hit, &login);
+}
+
 TEST_F(AccountViewsTest, TheServicesNameTakesTheFirstStoredPasswordAndTheLastUsersList) {
     ZRSDKUIManager::SaveLoginCookie(false, "n", "pn");
     ZRSDKUIManager::SaveLoginCookie(true, "n", "pg");

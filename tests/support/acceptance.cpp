@@ -16,6 +16,7 @@
 #include "engine/math.h"
 #include "flow/core/FlowManager.h"
 #include "tilemap/ZRTileMapEngine.h"
+#include "tests/support/client_factory.h"
 #include "tilemap/engine/ZRTMCamera.h"
 #include "ui/alerts/AlertWidgets.h"
 #include "ui/core/UIRoot.h"
@@ -110,6 +111,15 @@ bool AcceptanceDriver::InOrder(const Commands& list, const Commands& expected) {
 
 bool AcceptanceDriver::Settled() {
     return FlowManager::current() == nullptr && OpenMasks().empty() && !UIRoot::loading();
+}
+
+void AcceptanceDriver::StartClientInstance(std::unique_ptr<ZRClient>& client, const std::filesystem::path& settings,
+                                           const std::filesystem::path& root) {
+    client.reset();
+    pump.expectSession = false;
+    client = std::make_unique<ZRClient>(ClientSettings::Load(settings), root);
+    FillFactoryWithClientClasses();
+    client->Start();
 }
 
 }  // namespace testing_support

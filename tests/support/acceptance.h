@@ -52,6 +52,12 @@ public:
     // No flow runs, no mask is open and the view is not loading.
     static bool Settled();
 
+    // A new client instance in `client` (the old one ended first), on the
+    // data folder `root` with the settings file `settings`, started; the
+    // session is not expected until a step says so.
+    void StartClientInstance(std::unique_ptr<ZRClient>& client, const std::filesystem::path& settings,
+                             const std::filesystem::path& root);
+
     ClientPump pump;
 };
 

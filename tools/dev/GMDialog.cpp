@@ -15,6 +15,7 @@
 #include "player/ResourceSystem.h"
 #include "services/coop/ActivityManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
+#include "tools/dev/CaptureSceneCtrl.h"
 #include "tools/dev/FastBattleDialogCtrl.h"
 #include "tools/dev/GMCtrl.h"
 #include "tools/dev/switches/Options.h"
@@ -182,8 +183,7 @@ void GMDialog::OnClickTestPKBattle() {
 
 void GMDialog::OnClickTestCapture() {
     if (!GMDialogGuard()) return;
-    // The capture tool is not part of this client yet.
-    eng::log::warning("GMDialog: the capture tool is not available");
+    CaptureSceneCtrl::Show();
 }
 
 void GMDialog::OnClickTestBO5Battle() {

@@ -4,6 +4,8 @@
 // the record to their callback (subscribers in subscription order; nothing
 // without one), one only logs, the rest are not implemented and raise, which
 // the event system's guard logs.
+#include <functional>
+
 #include "engine/scene.h"
 #include "engine/ui_events.h"
 #include "framework/BattleEvent.h"
@@ -66,3 +68,7 @@ ZR_STUB_HANDLER(MoveHandler, Move)
 ZR_STUB_HANDLER(SubmitHandler, Submit)
 ZR_STUB_HANDLER(CancelHandler, Cancel)
 #undef ZR_STUB_HANDLER
+
+// Drags on `go` go to `onDrag`; from a drag's beginning to its end the object
+// lets pointer hits through (IgnoreRaycast), so what lies below it is found.
+void ForwardDragsLettingHitsThrough(eng::SceneObject& go, std::function<void(eng::PointerEventData&)> onDrag);

@@ -1,0 +1,223 @@
+// Signing in through the account service end to end, from empty folders,
+// with the client's own sockets and real clicks and typed text: the service
+// terms at start-up, the login screen's own login showing the account views
+// over the game, a registration, the game's logon, area and main city; a
+// logout through the floating window, and the login screen's own login
+// again, which the stored account completes without a password.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/HotApp.h"
+#include "app/UIDriver.h"
+#include "app/ZRClient.h"
+#include "app/login/AreaCtrl.h"
+#include "app/login/LoginView.h"
+#include "app/login/LogonManagerCtrl.h"
+#include "engine/prefs.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/widgets.h"
+#include "engine/scene.h"
+#include "modes/ModeViews.h"
+#include "net/NetLog.h"
+#include "sdk/account/ZRSDKLoginFloatIcon.h"
+#include "sdk/account/ZRSDKUIHelper.h"
+#include "tests/support/acceptance.h"
+#include "tests/support/client_factory.h"
+#include "tests/support/client_pump.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/local_services.h"
+
+namespace {
+
+using testing_support::AccountService;
+using testing_support::DevWorld;
+using testing_support::LocalServices;
+
+constexpr std::array<uint8_t, 8> kAccountKey{0x52, 0x19, 0xA4, 0x3C, 0xE7, 0x0B, 0x86, 0xD5};
+constexpr const char* kAccountName = "alice";
+constexpr const char* kAccountPassword = "s3cret-PW";
+constexpr const char* kTermsOk = "ZRSDKLoginAlertService/Bg/BtnOK";
+constexpr const char* kScene = "ZRSDKUICanvas";
+const std::string kRegisterButton = std::string(kScene) + "/ContentLogin/BtnRegister";
+const std::string kRegister = std::string(kScene) + "/ContentRegister";
+constexpr const char* kLogon = "logon.logic_logon.on_logon";
+
+class AccountAcceptanceTest : public testing_support::EngineTest, protected testing_support::AcceptanceDriver {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        services = std::make_unique<LocalServices>(device_root / "world");
+        services->Account();
+        client_root = device_root / "client";
+        DevWorld::write_account_client(client_root, {services->version.address()}, kAccountKey,
+                                       device_root / "zrclient.json", services->account.url());
+    }
+    void TearDown() override {
+        client.reset();
+        services.reset();
+        EngineTest::TearDown();
+    }
+    void StartClient() { StartClientInstance(client, device_root / "zrclient.json", client_root); }
+    bool Pump(const std::function<bool()>& pred, double realSeconds = 20) { return pump.Pump(pred, realSeconds); }
+    // A click once it can be made, and the frames it lands in.
+    bool ClickAndLand(const std::string& path) {
+        if (!ClickWhenReady(path)) return false;
+        int frames = 0;
+        Pump([&] { return ++frames > 2; });
+        return true;
+    }
+    // Empties the field at `path` with the backspace key, as a player would, once it can be clicked.
+    bool ClearWhenReady(const std::string& path) {
+        if (!Pump([&] { return UIDriver::CanClick(path); })) return false;
+        eng::InputField* field = eng::Scenes::find(path)->get<eng::InputField>();
+        if (!field) return false;
+        eng::InputFieldDriver::backspace(*field, static_cast<int>(field->text().size()));
+        return field->text().empty();
+    }
+    bool TypeWhenReady(const std::string& path, const std::string& text) {
+        return Pump([&] { return UIDriver::Type(path, text); });
+    }
+    std::vector<std::string> AccountCommands() const {
+        std::vector<std::string> out;
+        for (const auto& r : services->account.received()) out.push_back(r.cmd);
+        return out;
+    }
+    static bool MaskOpen() { return !OpenMasks().empty(); }
+
+    std::unique_ptr<LocalServices> services;
+    std::filesystem::path client_root;
+    std::unique_ptr<ZRClient> client;
+};
+
+TEST_F(AccountAcceptanceTest, ANewPlayerAcceptsTheTermsRegistersAndReachesTheMainCity) {
+    StartClient();
+    // 1. The service terms at start-up: OK, and OK again.
+    ASSERT_TRUE(ClickAndLand(kTermsOk)) << UIDriver::CurrentView();
+    ASSERT_TRUE(ClickAndLand(kTermsOk));
+    ASSERT_TRUE(Pump([] { return eng::Prefs::get_int("__ZRSDK_SERVICE_OK", 0) == 1; }));
+
+    // 2. The screen's own login: the account scene over the game, the
+    // automatic login finding nobody for this device, the login view.
+    ASSERT_TRUE(Pump([&] { return UIDriver::CanClick(kRegisterButton); })) << UIDriver::CurrentView();
+    EXPECT_TRUE(MaskOpen()) << "the game below is blocked";
+    const std::vector<std::string> before = AccountCommands();
+    // The login kind, the automatic login's ask, and the login view's list of this device's accounts.
+    EXPECT_EQ(before, (std::vector<std::string>{AccountService::kLoginUITypeCmd, AccountService::kLastLoginCmd,
+                                                AccountService::kLastLoginCmd}));
+
+    // 3. Register "alice": both boxes ticked, confirm.
+    ASSERT_TRUE(ClickAndLand(kRegisterButton));
+    // The phone registration opens first; its switch gives the name registration.
+    ASSERT_TRUE(ClickAndLand(std::string(kScene) + "/ContentRegisterVerify/BtnSwitchRegister"));
+    ASSERT_TRUE(TypeWhenReady(kRegister + "/InputUser", kAccountName));
+    ASSERT_TRUE(TypeWhenReady(kRegister + "/InputPass", kAccountPassword));
+    ASSERT_TRUE(ClickAndLand(kRegister + "/ServiceContent/ToggleService"));
+    ASSERT_TRUE(ClickAndLand(kRegister + "/ServiceContent/TogglePrivacy"));
+    ASSERT_TRUE(ClickAndLand(kRegister + "/BtnConfirm"));
+    ASSERT_TRUE(Pump([] { return eng::Scenes::find(kScene) == nullptr; })) << "the scene is unloaded";
+    ASSERT_TRUE(Pump([&] { return !services->login.records_for(kLogon).empty(); }));
+    const std::vector<std::string> after = AccountCommands();
+    const std::vector<std::string> registered(after.begin() + static_cast<std::ptrdiff_t>(before.size()), after.end());
+    EXPECT_EQ(registered, (std::vector<std::string>{AccountService::kRegisterCmd, AccountService::kCheckNeedCmd}));
+    const auto logon = services->login.records_for(kLogon);
+    ASSERT_EQ(logon.size(), 1u);
+    EXPECT_EQ(logon[0]["data"].value("accountType", ""), "ZRSDK");
+    EXPECT_EQ(logon[0]["data"].value("accountId", ""), kAccountName);
+    ASSERT_TRUE(ZRSDKLoginFloatIcon::inst()) << "the icon is shown";
+
+    const std::string enter = std::string("UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick/Panels/AreaAnchor/AreaCtrl/") +
+                              AreaCtrl::kConfirmButton;
+    ASSERT_TRUE(Pump([&] {
+        std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst();
+        return panel && panel->initOver && UIDriver::CanClick(enter);
+    })) << UIDriver::CurrentView();
+    ASSERT_TRUE(UIDriver::Click(enter));
+    pump.expectSession = true;
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    EXPECT_TRUE(HotApp::inst()->isEnterGame);
+    EXPECT_TRUE(Settled());
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy()) << "no account flow is left open";
+
+    // 4. Log out through the floating window: the window goes, the icon hides,
+    // the game server hears the logout and the login screen comes back.
+    ASSERT_TRUE(ClickAndLand("ZRSDKLoginFloatIcon/goContent"));
+    ASSERT_TRUE(ZRSDKLoginFloatWindow::inst()) << "the tap opens the window";
+    pump.expectSession = false;
+    ASSERT_TRUE(ClickAndLand("ZRSDKLoginFloatWindow/Bg/Buttons/BtnLogout"));
+    EXPECT_EQ(ZRSDKLoginFloatWindow::inst(), nullptr);
+    ASSERT_TRUE(Pump([&] { return !services->game.requests_for("main.logic_logout.on_logout").empty(); }));
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    EXPECT_FALSE(ZRSDKLoginFloatIcon::inst() && ZRSDKLoginFloatIcon::inst()->owner().active_in_hierarchy())
+        << "the icon is hidden";
+
+    // 5. The screen's own login again: "alice" is stored on this device, so
+    // checkNeed completes the login with no ajaxLogin and no password sent.
+    const size_t accountBefore = services->account.count();
+    ASSERT_TRUE(Pump([&] {
+        std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst();
+        return panel && panel->initOver && UIDriver::CanClick(enter);
+    })) << UIDriver::CurrentView();
+    const std::vector<std::string> again = AccountCommands();
+    const std::vector<std::string> relogin(again.begin() + static_cast<std::ptrdiff_t>(accountBefore), again.end());
+    EXPECT_EQ(std::count(relogin.begin(), relogin.end(), AccountService::kLoginCmd), 0);
+    EXPECT_EQ(std::count(relogin.begin(), relogin.end(), AccountService::kCheckNeedCmd), 1);
+    EXPECT_EQ(services->login.records_for(kLogon).size(), 2u);
+    EXPECT_TRUE(OpenMasks().empty());
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
+    EXPECT_EQ(eng::Scenes::find(kScene), nullptr);
+    EXPECT_EQ(services->login.records_for(kLogon).back()["data"].value("accountId", ""), kAccountName);
+    const auto received = services->account.received();
+    for (size_t i = accountBefore; i < received.size(); ++i)
+        EXPECT_EQ(received[i].text.find(kAccountPassword), std::string::npos) << "no password sent: " << received[i].cmd;
+
+    // 6. The quick panel's change-user button: the login view filled with the
+    // stored account; a wrong password first, then the right one.
+    const std::string changeUser = std::string("UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick/") +
+                                   LogonManagerCtrl::kChangeUserButton;
+    const std::string loginView = std::string(kScene) + "/ContentLogin";
+    ASSERT_TRUE(ClickAndLand(changeUser));
+    ASSERT_TRUE(Pump([&] { return UIDriver::CanClick(loginView + "/BtnLogin"); })) << UIDriver::CurrentView();
+    auto* user = eng::Scenes::find(loginView + "/InputUser");
+    ASSERT_TRUE(user && user->get<eng::InputField>());
+    EXPECT_EQ(user->get<eng::InputField>()->text(), kAccountName);
+    EXPECT_EQ(eng::Scenes::find(loginView + "/InputPass")->get<eng::InputField>()->text(), kAccountPassword)
+        << "the stored password";
+    const size_t loginsBefore = services->account.bodies_for(AccountService::kLoginCmd).size();
+    ASSERT_TRUE(ClearWhenReady(loginView + "/InputPass"));
+    ASSERT_TRUE(TypeWhenReady(loginView + "/InputPass", "wrong-PW"));
+    ASSERT_TRUE(ClickAndLand(loginView + "/BtnLogin"));
+    ASSERT_TRUE(Pump([&] {
+        auto* tips = eng::Scenes::find(loginView + "/Tips");
+        return tips && tips->get<eng::Text>()->text == AccountService::kWrongPassword;
+    }));
+    EXPECT_EQ(services->account.bodies_for(AccountService::kLoginCmd).size(), loginsBefore + 1);
+    ASSERT_TRUE(ClearWhenReady(loginView + "/InputPass"));
+    ASSERT_TRUE(TypeWhenReady(loginView + "/InputPass", kAccountPassword));
+    ASSERT_TRUE(ClickAndLand(loginView + "/BtnLogin"));
+    ASSERT_TRUE(Pump([] { return eng::Scenes::find(kScene) == nullptr; })) << "the scene is unloaded";
+    EXPECT_EQ(services->account.bodies_for(AccountService::kLoginCmd).size(), loginsBefore + 2);
+    ASSERT_TRUE(Pump([&] { return services->login.records_for(kLogon).size() == 3; }));
+    ASSERT_TRUE(Pump([&] {
+        std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst();
+        return panel && panel->initOver && UIDriver::CanClick(enter);
+    })) << UIDriver::CurrentView();
+    ASSERT_TRUE(UIDriver::Click(enter));
+    pump.expectSession = true;
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    EXPECT_TRUE(OpenMasks().empty());
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
+
+    // Every body carries the forced language; the password is in no log line.
+    for (const auto& r : services->account.received())
+        EXPECT_EQ(r.body.value("__forceLanguage", ""), "cn") << r.cmd;
+    NetLog::Flush();
+    for (const auto& e : log->entries()) EXPECT_EQ(e.text.find(kAccountPassword), std::string::npos) << e.text;
+}
+
+}  // namespace
