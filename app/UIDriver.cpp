@@ -316,6 +316,12 @@ void UIDriver::Script::AddDrag(std::string from, std::string to) {
     pending_.push_back(std::move(p));
 }
 
+void UIDriver::Script::AddType(std::string path, std::string text) {
+    Add(std::move(path));
+    pending_.back().typing = true;
+    pending_.back().text = std::move(text);
+}
+
 bool UIDriver::Script::StepDrag(Pending& c) {
     if (c.dragStage == 0) {
         eng::SceneObject* from = Resolve(c.path);
@@ -390,7 +396,16 @@ UIDriver::Script::Progress UIDriver::Script::Step() {
             cooldown_ = 2;
             return p;
         }
-        if ((!front.ready || front.ready()) && Click(front.path)) {
+        if (front.typing && (!front.ready || front.ready()) && Type(front.path, front.text)) {
+            p.typed = front.path;
+            // Characters as the player sees them: UTF-8 lead bytes.
+            p.typedCharacters = static_cast<size_t>(std::count_if(
+                front.text.begin(), front.text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+            pending_.pop_front();
+            cooldown_ = 2;
+            return p;
+        }
+        if (!front.typing && (!front.ready || front.ready()) && Click(front.path)) {
             p.clicked = front.path;
             pending_.pop_front();
             cooldown_ = 2;

@@ -59,8 +59,8 @@ public:
     // it cannot be tapped now.
     static bool TapBuilding(const std::string& id);
 
-    // Clicks, taps and drags in order, each once it can be made (the host's
-    // --click, --tap-tile, --tap-building and --drag). A click the screen has moved past is skipped, so the
+    // Clicks, taps, drags and typing in order, each once it can be made (the
+    // host's --click, --tap-tile, --tap-building, --drag and --type). A click the screen has moved past is skipped, so the
     // script goes on (a tap is never skipped): the
     // view its path names ("…/View-Login/…") was in the view stack and is no
     // longer, or a later click of the same view can be clicked while it
@@ -73,6 +73,8 @@ public:
             int tapped = -1;                   // the tile tapped; -1 for none
             std::string tappedBuilding;        // the building tapped; "" for none
             std::string dragged, draggedTo;    // a drag released this step; "" for none
+            std::string typed;                 // the field typed into; "" for none
+            size_t typedCharacters = 0;        // how many characters went to it
         };
         void Add(std::string path);
         // A click made only once `ready` answers true as well (the game may
@@ -91,6 +93,9 @@ public:
         // then kDragSteps equal moves to TO's centre, one change a frame, and
         // the release. The next step waits for the release.
         void AddDrag(std::string from, std::string to);
+        // Types `text` into the input field at `path` once it can be clicked
+        // (UIDriver::Type); skipped as a click is.
+        void AddType(std::string path, std::string text);
         static constexpr float kDragLead = 40;
         static constexpr int kDragSteps = 4;
         // Tries the next click.
@@ -111,6 +116,8 @@ public:
             std::function<bool()> ready;  // none: as soon as it can be clicked
             std::string building;  // a building tap (path "", tile -1)
             std::string dragTo;    // a drag from `path` to this path
+            bool typing = false;   // types `text` into `path` instead of clicking it
+            std::string text;
             int dragStage = 0;     // the changes a drag has injected
             float fromX = 0, fromY = 0, toX = 0, toY = 0;
         };

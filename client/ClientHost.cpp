@@ -107,8 +107,15 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
         const std::string& a = args[i];
         if (a != "--settings" && a != "--data" && a != "--until" && a != "--timeout" && a != "--click" &&
             a != "--click-idle" && a != "--click-step" && a != "--tap-tile" && a != "--tap-building" &&
-            a != "--log-level" && a != "--drag")
+            a != "--log-level" && a != "--drag" && a != "--type")
             return fail("unknown option " + a);
+        if (a == "--type") {
+            if (i + 2 >= args.size()) return fail("--type needs a field and a text");
+            if (args[i + 1].empty()) return fail("--type takes an object path");
+            o.steps.push_back(HostStep::Type(args[i + 1], args[i + 2]));
+            i += 2;
+            continue;
+        }
         if (a == "--drag") {
             if (i + 2 >= args.size()) return fail("--drag needs a source and a target");
             const std::string& from = args[i + 1];
@@ -199,7 +206,8 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     };
     UIDriver::Script script;
     for (const auto& step : options.steps) {
-        if (!step.dragTo.empty()) script.AddDrag(step.click, step.dragTo);
+        if (step.typing) script.AddType(step.click, step.text);
+        else if (!step.dragTo.empty()) script.AddDrag(step.click, step.dragTo);
         else if (!step.building.empty()) script.AddTapBuilding(step.building);
         else if (step.click.empty()) script.AddTap(step.tile, MapIdle());
         else if (step.whenIdle) script.Add(step.click, [] { return FlowManager::idle(); });
@@ -216,6 +224,8 @@ int RunHost(const HostOptions& options, std::ostream& out) {
         const UIDriver::Script::Progress step = script.Step();
         for (const auto& path : step.skipped) out << "skipped: " << path << " (view left)" << std::endl;
         if (!step.clicked.empty()) out << "clicked: " << step.clicked << std::endl;
+        // The length only: the account road types a password.
+        if (!step.typed.empty()) out << "typed: " << step.typed << " (" << step.typedCharacters << " characters)" << std::endl;
         if (step.tapped >= 0) out << "tapped: tile " << step.tapped << std::endl;
         if (!step.tappedBuilding.empty()) out << "tapped: building " << step.tappedBuilding << std::endl;
         if (!step.dragged.empty()) out << "dragged: " << step.dragged << " -> " << step.draggedTo << std::endl;

@@ -7,8 +7,9 @@
 // once no map flow runs either: the footer ignores clicks during one; with
 // --click-step ID, the tutorial's click area once step ID is on screen) and
 // tapping the map tiles given with --tap-tile and the main-city buildings
-// given with --tap-building, and dragging with --drag FROM TO, one script in command-line
-// order, each once it can be made. --until counts only once the script is done. It prints start-up progress and the view stack as they
+// given with --tap-building, dragging with --drag FROM TO and typing into an
+// input field with --type PATH TEXT (printed with its length only), one script
+// in command-line order, each once it can be made. --until counts only once the script is done. It prints start-up progress and the view stack as they
 // change and the log's lines of --log-level and above, one line each.
 #include <optional>
 #include <ostream>
@@ -26,16 +27,21 @@ struct HostStep {
     int guidanceStep = -1;  // --click-step ID: once that tutorial step shows its spot
     std::string building;   // --tap-building ID: a main-city building ("15#1")
     std::string dragTo;     // --drag FROM TO: `click` is FROM
+    bool typing = false;    // --type PATH TEXT: `click` is PATH
+    std::string text;       // what --type types (never printed: it may be a password)
     bool operator==(const HostStep&) const = default;
     // The click area of the tutorial's spot.
     static constexpr const char* kSpotClickArea = "UIRoot/ScreenSpace/UIPanel/SpotImg/HighlightSpotBtn";
-    static HostStep Click(std::string path) { return {std::move(path), -1, false, -1, {}, {}}; }
-    static HostStep ClickIdle(std::string path) { return {std::move(path), -1, true, -1, {}, {}}; }
-    static HostStep ClickStep(int id) { return {kSpotClickArea, -1, false, id, {}, {}}; }
-    static HostStep Tap(int tile) { return {"", tile, false, -1, {}, {}}; }
-    static HostStep TapBuilding(std::string id) { return {"", -1, false, -1, std::move(id), {}}; }
+    static HostStep Click(std::string path) { return {std::move(path), -1, false, -1, {}, {}, false, {}}; }
+    static HostStep ClickIdle(std::string path) { return {std::move(path), -1, true, -1, {}, {}, false, {}}; }
+    static HostStep ClickStep(int id) { return {kSpotClickArea, -1, false, id, {}, {}, false, {}}; }
+    static HostStep Tap(int tile) { return {"", tile, false, -1, {}, {}, false, {}}; }
+    static HostStep TapBuilding(std::string id) { return {"", -1, false, -1, std::move(id), {}, false, {}}; }
     static HostStep Drag(std::string from, std::string to) {
-        return {std::move(from), -1, false, -1, {}, std::move(to)};
+        return {std::move(from), -1, false, -1, {}, std::move(to), false, {}};
+    }
+    static HostStep Type(std::string path, std::string text) {
+        return {std::move(path), -1, false, -1, {}, {}, true, std::move(text)};
     }
 };
 
@@ -44,7 +50,7 @@ struct HostOptions {
     std::string data = ".";  // --data DIR: the streaming, persistent and cache roots lie below it
     std::string until;       // --until VIEW
     double timeout = 0;      // --timeout S; 0: none
-    std::vector<HostStep> steps;  // --click, --click-idle, --click-step, --tap-tile, --tap-building and --drag, repeatable: made in order
+    std::vector<HostStep> steps;  // --click, --click-idle, --click-step, --tap-tile, --tap-building, --drag and --type, repeatable: made in order
     eng::LogLevel logLevel = eng::LogLevel::Warning;  // --log-level error|warning|info
 };
 

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
         std::cerr << "zrclient: " << error << "\n"
                   << "usage: zrclient [--settings FILE] [--data DIR] [--until VIEW] [--timeout SECONDS]\n"
                   << "                [--click PATH | --click-idle PATH | --click-step ID | --tap-tile ID | --tap-building ID\n"
-                  << "                 | --drag FROM TO]...\n"
+                  << "                 | --drag FROM TO | --type PATH TEXT]...\n"
                   << "                [--log-level error|warning|info]\n";
         return kHostUsage;
     }

@@ -10,6 +10,10 @@
 #include "client/ClientHost.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_services.h"
@@ -70,6 +74,11 @@ TEST(HostOptionsTest, CommandLine) {
         {{"--tap-building", "15#1"}, true, ""},
         {{"--tap-building"}, false, "--tap-building needs a value"},
         {{"--tap-building", ""}, false, "--tap-building takes a building id"},
+        {{"--type", "Field", "hello"}, true, ""},
+        {{"--type", "Field", ""}, true, ""},
+        {{"--type", "Field"}, false, "--type needs a field and a text"},
+        {{"--type"}, false, "--type needs a field and a text"},
+        {{"--type", "", "hello"}, false, "--type takes an object path"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -89,13 +98,15 @@ TEST(HostOptionsTest, CommandLine) {
     // Clicks and taps are one script, in command-line order.
     auto mixed = ParseHostOptions(
         {"--click", "A", "--tap-tile", "11", "--tap-building", "15#1", "--click", "B", "--tap-tile", "14", "--click-idle",
-         "C", "--drag", "D", "E[2]", "--click-step", "1"},
+         "C", "--drag", "D", "E[2]", "--type", "F", "--click", "--click-step", "1"},
         nullptr);
     ASSERT_TRUE(mixed);
+    // The text after --type is typed as it stands, even when it reads as an option.
     EXPECT_EQ(mixed->steps,
               (std::vector<HostStep>{HostStep::Click("A"), HostStep::Tap(11), HostStep::TapBuilding("15#1"),
                                      HostStep::Click("B"), HostStep::Tap(14), HostStep::ClickIdle("C"),
-                                     HostStep::Drag("D", "E[2]"), HostStep::ClickStep(1)}));
+                                     HostStep::Drag("D", "E[2]"), HostStep::Type("F", "--click"),
+                                     HostStep::ClickStep(1)}));
     // A drag takes two paths.
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"--drag", "A"}, std::vector<std::string>{"--drag", "", "B"}}) {
@@ -201,6 +212,36 @@ TEST_F(HostTest, TheUntilViewCountsOnlyAfterTheLastScriptedStep) {
         for (int id : hooks) eng::Engine::instance().remove_frame_hook(id);
         hooks.clear();
     }
+}
+
+// --type fills an input field once a click would reach it and prints the
+// field and the text's length, never the text: the account road types a
+// password with it.
+TEST_F(HostTest, TypingFillsTheFieldAndPrintsItsLengthNeverTheText) {
+    auto typed = std::make_shared<std::string>();
+    AtFrame(2, [typed] {
+        auto canvas = eng::SceneObject::create("TypingCanvas");
+        canvas->add<eng::LayoutRect>();
+        canvas->add<eng::Canvas>();
+        canvas->add<eng::GraphicRaycaster>();
+        auto go = eng::SceneObject::create("TypedField", &canvas->transform());
+        go->add<eng::LayoutRect>().set_size_delta({300, 40});
+        go->add<eng::Image>();
+        auto& field = go->add<eng::InputField>();
+        field.content_type = eng::InputField::ContentType::Password;
+        field.on_value_changed.add_listener([typed](const std::string& text) { *typed = text; });
+    });
+    AtFrame(3, [] { ZRClient::ReportViewStack({"Login"}); });
+    HostOptions o = Options("Login", 20);
+    o.steps = {HostStep::Type("TypedField", "s3crét密")};
+    std::ostringstream out;
+    EXPECT_EQ(RunHost(o, out), kHostOk);
+    const std::string text = out.str();
+    const size_t line = text.find("typed: TypedField (7 characters)\n");
+    ASSERT_NE(line, std::string::npos) << text;
+    EXPECT_LT(line, text.find("reached Login\n")) << text;
+    EXPECT_EQ(text.find("s3cr"), std::string::npos) << text;
+    EXPECT_EQ(*typed, "s3crét密");
 }
 
 TEST_F(HostTest, AQuitEndsTheRunAndABadSettingsFileStopsIt) {
