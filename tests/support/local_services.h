@@ -28,6 +28,7 @@
 #include "tests/support/card_world.h"
 #include "tests/support/game_server_peer.h"
 #include "tests/support/http_peer.h"
+#include "tests/support/social_world.h"
 
 namespace testing_support {
 
@@ -309,6 +310,8 @@ public:
     AccountService account;
     // The player's cards, decks and gold, which the card answers read and change.
     std::shared_ptr<card_world::PlayerState> cards;
+    // What the social answers count (tests/support/social_world.h).
+    std::shared_ptr<social_world::State> social;
 
     // The login answer's token of the development world.
     static constexpr const char* kToken = "tk-dev";
