@@ -94,6 +94,14 @@ std::vector<std::pair<std::string, std::string>> Files(const std::filesystem::pa
     return out;
 }
 
+eng::Json MailContent(const std::string& body) {
+    return {{"content_head", "亲爱的主公："},
+            {"content_body", body},
+            {"content_footer", "开发组"},
+            {"intervalTime", 86401},
+            {"mailAwards", AwardBlock("previewResource")}};
+}
+
 State::State(const eng::Json& enterAnswer) : role_(enterAnswer["roleData"]) {}
 
 eng::Json State::FriendRecord() {
@@ -186,11 +194,7 @@ void Serve(GameServerPeer& game, const std::shared_ptr<State>& state, const eng:
                                                                           {"isRead", 0},
                                                                           {"isGet", 0},
                                                                           {"isAward", 1}}})}}));
-    game.reply(mc::kContent, SocialAnswer({{"content_head", "亲爱的主公："},
-                                           {"content_body", "这是补偿。"},
-                                           {"content_footer", "开发组"},
-                                           {"intervalTime", 86401},
-                                           {"mailAwards", AwardBlock("previewResource")}}));
+    game.reply(mc::kContent, SocialAnswer(MailContent(kMailBody)));
     // The take also answers the resource's row as now held, which the client
     // reads at the top of every answer.
     const eng::Json pid = enterAnswer["roleData"]["player_id"];

@@ -37,6 +37,10 @@ std::string Sql();
 // own templates are left to the world's mini-chat entries.
 std::vector<std::pair<std::string, std::string>> Files(const std::filesystem::path& scratch);
 
+// The mail's content answer with `body` between its head and footer.
+eng::Json MailContent(const std::string& body);
+inline constexpr const char* kMailBody = "这是补偿。";
+
 // What the answers count: the private fetches and the ids of the sent messages.
 class State {
 public:

@@ -17,6 +17,7 @@
 #include "app/login/AreaCtrl.h"
 #include "app/login/LogonManagerCtrl.h"
 #include "app/login/LoginView.h"
+#include "engine/app_control.h"
 #include "engine/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
@@ -473,6 +474,24 @@ TEST_F(SocialAcceptanceTest, ChatFriendsAndMailFromTheMainCity) {
         (this->*step)();
         if (HasFatalFailure()) return;
     }
+}
+
+// A mail whose link is no web address: its button opens nothing, and the
+// refusal is logged.
+TEST_F(SocialAcceptanceTest, AMailLinkToAScriptOpensNothing) {
+    services->game.reply_once(mail_commands::kContent,
+                              Rule(Rule::Kind::Now, "", world::MailContent("看<urlStart>javascript:x<urlEnd>")));
+    ToMainCity();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ClickWhenReady(kExpand));
+    ASSERT_TRUE(ClickWhenReady(kMailBox));
+    ASSERT_TRUE(WaitForView(MailBoxView::Command));
+    ASSERT_TRUE(pump.Pump([this] { return Quiet() && ContentPage() && DataOf(mail_commands::kState).size() == 1; }));
+    EXPECT_EQ(steps->Take(), (Commands{mail_commands::kList, mail_commands::kContent, mail_commands::kState}));
+    ASSERT_TRUE(ClickWhenReady("UrlGo")) << Blocker("UrlGo");
+    ASSERT_TRUE(pump.Pump([this] { return log->has(eng::LogLevel::Warning, "outside link refused: the scheme \"javascript\""); }));
+    EXPECT_TRUE(eng::app::opened_urls().empty());
+    EXPECT_EQ(steps->Take(), Commands{});
 }
 
 // The private history across a killed process: p2's fetched message and the
