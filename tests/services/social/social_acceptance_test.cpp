@@ -476,6 +476,41 @@ TEST_F(SocialAcceptanceTest, ChatFriendsAndMailFromTheMainCity) {
     }
 }
 
+// The world channel refuses the first enter: the pushes stay bound, so a
+// later push still shows, and the next open of the mini chat (back from the
+// friends screen) enters once more.
+TEST_F(SocialAcceptanceTest, ARefusedEnterKeepsThePushesAndIsRetriedAtTheNextOpen) {
+    services->game.reply_once(chat::kEnter, Rule(Rule::Kind::Now, "", eng::Json{{"state", "ENTER_FAILED"}}));
+    client = std::make_unique<ZRClient>(ClientSettings::Load(settings), client_root);
+    testing_support::FillFactoryWithClientClasses();
+    client->Start();
+    ASSERT_TRUE(EnterAsGuest(kSocialGuest, kSocialEnter));
+    ASSERT_TRUE(WaitForView(MainCityView::Command));
+    ASSERT_TRUE(pump.Pump([this] {
+        return UIDriver::CanClick(kExpand) && Quiet() && testing_support::HasCommand(steps->Pending(), chat::kEnter);
+    }));
+    steps->Take();
+    EXPECT_EQ(DataOf(chat::kEnter).size(), 1u);
+    EXPECT_NE(ChatSystem::Instance()->CurChannel(), ChatChannel::CHANNEL_WORLD);
+    eng::Json later = world::State::FriendRecord();
+    later["id"] = "w-p2-9";
+    later["content"] = "还在吗";
+    services->game.send_push(chat::kPush, later);
+    ASSERT_TRUE(pump.Pump([] { return MiniHas("还在吗"); }));
+
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_TRUE(ClickWhenReady(kExpand));
+        ASSERT_TRUE(ClickWhenReady(kFriendList));
+        ASSERT_TRUE(WaitForView(FriendView::Command));
+        ASSERT_TRUE(pump.Pump([this] { return Quiet(); }));
+        ASSERT_TRUE(ClickWhenReady(kReturn));
+        ASSERT_TRUE(WaitForView(MainCityView::Command));
+        ASSERT_TRUE(pump.Pump([this] { return Quiet() && UIDriver::CanClick(kExpand); }));
+        EXPECT_EQ(DataOf(chat::kEnter).size(), 2u) << "one retry, at the first open after the refusal";
+        EXPECT_EQ(ChatSystem::Instance()->CurChannel(), ChatChannel::CHANNEL_WORLD);
+    }
+}
+
 // A mail whose link is no web address: its button opens nothing, and the
 // refusal is logged.
 TEST_F(SocialAcceptanceTest, AMailLinkToAScriptOpensNothing) {
