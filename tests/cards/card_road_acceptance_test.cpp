@@ -51,6 +51,7 @@
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_services.h"
 #include "tests/support/object_path.h"
+#include "tests/support/world_acceptance.h"
 #include "ui/bindings/generated/CardsInfo.h"
 #include "ui/core/UIRoot.h"
 #include "ui/widgets/UIButton.h"
@@ -88,26 +89,9 @@ constexpr const char* kCardRoadBadges = "main.logic_reddot.on_getRedDotInfo";
 constexpr const char* kCardRoadSound = "ui_cardupgrade";
 constexpr const char* kCardRoadClick = "ui_click";
 
-class CardRoadAcceptanceTest : public testing_support::EngineTest, protected testing_support::AcceptanceDriver {
+class CardRoadAcceptanceTest : public testing_support::WorldAcceptanceTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        services = std::make_unique<LocalServices>(device_root / "world");
-        steps = std::make_unique<testing_support::RequestSteps>(services->game);
-        client_root = device_root / "client";
-        settings = device_root / "zrclient.json";
-        DevWorld::write_client(client_root, {services->version.address()}, kCardRoadKey, settings);
-    }
-    void TearDown() override {
-        if (HasFailure()) {
-            NetLog::Flush();
-            PrintOnFailure(*log, services->game);
-        }
-        client.reset();
-        steps.reset();
-        services.reset();
-        EngineTest::TearDown();
-    }
+    CardRoadAcceptanceTest() : WorldAcceptanceTest(kCardRoadKey) {}
 
 public:
     // ---- the steps (public: the cases list them as member pointers)
@@ -432,10 +416,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<LocalServices> services;
-    std::filesystem::path client_root, settings;
-    std::unique_ptr<ZRClient> client;
-    std::unique_ptr<testing_support::RequestSteps> steps;
     int level = 10;  // pc-1's, once the road has raised it
 };
 

@@ -54,6 +54,28 @@ TEST_F(PushTest, ListenersReplaceEachOther) {
     EXPECT_TRUE(events.empty());
 }
 
+// The peer's after-answer hook: its pushes come behind the answer, built from
+// the request; a command without a hook pushes nothing.
+TEST_F(PushTest, TheServersAfterAnswerPushesFollowTheAnswer) {
+    using Push = testing_support::GameServerPeer::Push;
+    constexpr const char* kSayCmd = "main.logic_test.on_say";
+    peer.reply(kSayCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    peer.after_answer(kSayCmd, [](const eng::Json& req) {
+        return std::vector<Push>{{"BROADCAST_CHAT", {{"echo", req["data"]["say"]}}}};
+    });
+    rpc->On("BROADCAST_CHAT", [this](const eng::Json& d) { events.push_back("push:" + d.dump()); });
+    ASSERT_TRUE(rpc->Rpc(kSayCmd, eng::Json{{"say", "hi"}},
+                         [this](const eng::Json& d) { events.push_back("ok:" + d.dump()); }, nullptr));
+    ASSERT_TRUE(pump_until([&] { return events.size() >= 4; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"all:{}", "ok:{}", "all:{\"echo\":\"hi\"}", "push:{\"echo\":\"hi\"}"}));
+    events.clear();
+    ASSERT_TRUE(rpc->Rpc("test.other", eng::Json::object(), [this](const eng::Json&) { events.push_back("other"); },
+                         nullptr));
+    ASSERT_TRUE(pump_until([&] { return !events.empty() && events.back() == "other"; }));
+    Settle();
+    EXPECT_EQ(events, (std::vector<std::string>{"all:{}", "other"}));
+}
+
 TEST_F(PushTest, UnheardPushReachesNoOne) {
     peer.send_push("BROADCAST_NOBODY", eng::Json{{"x", 1}});
     Settle();

@@ -43,11 +43,12 @@ inline Json AwardReceiveDialog() {
                                            {"AwardContainer", Ref("awards")},
                                            {"GoFaguangFx", Ref("glow")},
                                            {"RibbonEffectGo", Ref("ribbon")}})},
-                {Node("BlurMask", {Rect(1920, 1080), Type("RawImage"), Type("Button")}, {}, "blur"),
-                 Node("txtTitle", {At(Rect(300, 40), 0, 400), {{"type", "Text"}, {"font_size", 20}}}, {}, "title"),
+                {Node("txtTitle", {At(Rect(300, 40), 0, 400), {{"type", "Text"}, {"font_size", 20}}}, {}, "title"),
                  Plain("GainAwardPanel", "gain"), Plain("PreviewAwardPanel", "preview"),
                  Node("AwardContainer", {container}, {}, "awards"), Plain("GoFaguangFx", "glow"),
-                 Plain("RibbonEffectGo", "ribbon")},
+                 Plain("RibbonEffectGo", "ribbon"),
+                 // Over the row: a click anywhere closes the dialog.
+                 Node("BlurMask", {Rect(1920, 1080), Type("RawImage"), Type("Button")}, {}, "blur")},
                 "root");
 }
 

@@ -51,19 +51,25 @@ inline Json ChatDialog() {
                        Button("closeBtn", "UIButton")})});
 }
 
+// The input row below the messages: the field on the left, send on the right.
+inline Json InputRow() {
+    Json send = Button("sendBtn", "CommonButton");
+    send["components"][0]["anchored_position"] = {350, 0};
+    Json input = Node("Input", {deck_templates::At(Rect(600, 60), -50, 0)},
+                      {Node("InputField_content", {Rect(600, 60), Type("Image"), Type("InputField")})});
+    return Node("GO_input", {deck_templates::At(Rect(800, 80), 0, -400)}, {input, send}, "GO_input");
+}
+
 inline Json CommonChannelPage() {
     Json grid = Rect(800, 500);
     return Node(
         "CommonChannelPage", {Rect(800, 900)},
-        {Node("GO_input", {Rect(800, 80)},
-              {Node("Input", {Rect(600, 60)}, {Node("InputField_content", {Rect(600, 60), Type("InputField")})}),
-               Button("sendBtn", "CommonButton")},
-              "GO_input"),
+        {InputRow(),
          Node("scroll",
               {Rect(800, 500), {{"type", "ScrollRect"}, {"horizontal", false}, {"content", Ref("cc_messages")}},
                Script("UIScrollRect", {{"grid", Ref("cc_messages")},
                                        {"loading", Ref("cc_loading")},
-                                       {"_scrollRect", {{"ref", "cc_scroll"}, {"component", "ScrollRect"}}}})},
+                                       {"_scrollRect", Ref("cc_scroll")}})},
               {Node("Viewport", {Rect(800, 500)}, {Node("messages", {grid, Script("ChatMsgGrid")}, {}, "cc_messages")}),
                Node("loading", {Rect(800, 60)}, {}, "cc_loading", false)},
               "cc_scroll")});
@@ -95,11 +101,7 @@ inline Json PrivateChannelPage() {
     row["id"] = "pc_row";
     return Node(
         "PrivateChannelPage", {Rect(800, 900), Script("PrivateChannelPage")},
-        {Obj("GO_tips"),
-         Node("GO_input", {Rect(800, 80)},
-              {Node("Input", {Rect(600, 60)}, {Node("InputField_content", {Rect(600, 60), Type("InputField")})}),
-               Button("sendBtn", "CommonButton")},
-              "GO_input"),
+        {Obj("GO_tips"), InputRow(),
          Node("scroll", {Rect(800, 500)},
               {Node("Viewport", {Rect(800, 500)}, {Node("messages", {Rect(800, 500), Script("ChatMsgGrid")})})}),
          Node("Scroll View", {Rect(300, 800)},
@@ -112,8 +114,12 @@ inline Json MiniChatDialog() {
     const auto channel = [](const char* name, const char* bg, const char* button) {
         return Node(name, {Rect()}, {Node(bg, {Rect()}, {Node("Check", {Rect()})}), Button(button)});
     };
+    // Towards the screen's bottom-left corner, as the main scenes show it.
+    Json corner = Rect(600, 300);
+    corner["anchor_min"] = {0.2, 0.25};
+    corner["anchor_max"] = {0.2, 0.25};
     return Node("MiniChatDialog",
-                {Rect(600, 300),
+                {corner,
                  Script("MainSceneMiniChatDialog",
                         Refs({"FoldBtn", "MiniMsgCotent", "TheStuff", "ChatRedPoint", "PrivateMsgTip", "SettingPannel",
                               "MiniSetting", "OpenChatBtn", "MiniChatMask", "AllBtn", "WorldBtn", "SystemBtn",
@@ -121,8 +127,8 @@ inline Json MiniChatDialog() {
                 {Node("FoldBtn", {At(Rect(40, 40), 288, -41), Type("Image"), Type("Button")}, {}, "FoldBtn"),
                  Node("TheStuff", {Rect(600, 250)},
                       {Node("MiniMsgCotent", {Rect(600, 200)}, {}, "MiniMsgCotent"), Obj("ChatRedPoint", {}, false),
-                       Obj("PrivateMsgTip", {TextOf("tipText", 200)}, false), Button("OpenChatBtn"),
-                       Button("MiniChatMask"), Button("MiniSetting")},
+                       Obj("PrivateMsgTip", {TextOf("tipText", 200)}, false),
+                       Button("MiniChatMask"), Button("MiniSetting"), Button("OpenChatBtn")},
                       "TheStuff"),
                  Node("SettingMiniChannel", {Rect()},
                       {Node("Content", {Rect()},

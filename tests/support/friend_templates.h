@@ -94,7 +94,7 @@ inline Json FriendItem() {
                              "MoneyBox", "SendMoneyBtn", "AreadySent", "AcceptBtn", "IgnoreBtn"})
         refs[part] = Ref(part);
     Json gifts = Node("FriendPanel",
-                      {Rect(), Script("MoneyModelForShow", {{"m_FriendItemCtrl", Ref("root")}, {"MoneyBox", Ref("MoneyBox")}})},
+                      {deck_templates::At(Rect(), 200, 0), Script("MoneyModelForShow", {{"m_FriendItemCtrl", Ref("root")}, {"MoneyBox", Ref("MoneyBox")}})},
                       {CallsOn("SendMoneyBtn", "FriendPanel", "OnclickSendMoney"),
                        CallsOn("MoneyBox", "FriendPanel", "OnclickGetMoney", false), Hidden("AreadySent")},
                       "FriendPanel", false);
@@ -104,7 +104,7 @@ inline Json FriendItem() {
                  Hidden("BlackPanel", {LabelledButton("RemoveBtn")}), Hidden("AddingBtn"),
                  CallsOn("AddFriendBtn", "root", "OnClickMakeFriend", false),
                  Hidden("AcceptPanel", {LabelledButton("AcceptBtn"), LabelledButton("IgnoreBtn")}),
-                 Plain("PlayerHeadParent", "PlayerHeadParent"), std::move(gifts)},
+                 Node("PlayerHeadParent", {deck_templates::At(Rect(), -200, 0)}, {}, "PlayerHeadParent"), std::move(gifts)},
                 "root");
 }
 

@@ -358,6 +358,7 @@ struct GameServerPeer::Impl {
     std::map<std::string, Rule> rules;
     std::map<std::string, GameServerPeer::Handler> computed;
     std::map<std::string, std::vector<Rule>> queued;
+    std::map<std::string, GameServerPeer::AfterAnswer> afters;
     std::vector<eng::Json> later;
     std::map<std::string, Shards> shards;
     std::vector<Payload> payloads;
@@ -490,6 +491,23 @@ struct GameServerPeer::Impl {
         if (rule.kind == Rule::Kind::Twice) write(s, bytes);
     }
 
+    // The command's after-answer pushes, written behind its answer.
+    void push_after(const std::shared_ptr<Session>& s, const eng::Json& req) {
+        GameServerPeer::AfterAnswer hook;
+        {
+            std::lock_guard lock(m);
+            auto it = afters.find(req.value("rpcCmd", ""));
+            if (it == afters.end()) return;
+            hook = it->second;
+        }
+        for (const auto& p : hook(req)) {
+            eng::Json body = eng::Json::object();
+            body["cmd"] = p.cmd;
+            body["data"] = p.data;
+            write(s, wire::message_frame(0, 2, body.dump()));
+        }
+    }
+
     // The queued rule, else the computed one's handler (the rule left
     // default), else the standing rule.
     Rule rule_for(const std::string& cmd, GameServerPeer::Handler& handler) {
@@ -564,7 +582,9 @@ struct GameServerPeer::Impl {
                 later.push_back(*req);
                 return;
             }
-            default: answer(s, *req, rule);
+            default:
+                answer(s, *req, rule);
+                push_after(s, *req);
         }
     }
 
@@ -635,6 +655,11 @@ void GameServerPeer::reply(const std::string& rpcCmd, Handler handler) {
     impl_->computed[rpcCmd] = std::move(handler);
 }
 
+void GameServerPeer::after_answer(const std::string& rpcCmd, AfterAnswer hook) {
+    std::lock_guard lock(impl_->m);
+    impl_->afters[rpcCmd] = std::move(hook);
+}
+
 void GameServerPeer::reply_once(const std::string& rpcCmd, Rule rule) {
     std::lock_guard lock(impl_->m);
     impl_->queued[rpcCmd].push_back(std::move(rule));
@@ -660,6 +685,7 @@ void GameServerPeer::release_later() {
             now.errmsg = r.errmsg;
             now.data = r.data;
             impl_->answer(impl_->newest(), req, now);
+            impl_->push_after(impl_->newest(), req);
         }
     });
 }

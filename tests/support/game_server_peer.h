@@ -99,6 +99,16 @@ public:
     // handler that throws answers the exception's text as the errmsg.
     using Handler = std::function<Rule(const eng::Json& data)>;
     void reply(const std::string& rpcCmd, Handler handler);
+    // Run after the answer to a command, given the whole request, on the
+    // peer's thread: the pushes it gives go to the same connection right
+    // after the answer (a server that broadcasts what a request changed).
+    // Set again, it replaces the command's hook.
+    struct Push {
+        std::string cmd;
+        eng::Json data;
+    };
+    using AfterAnswer = std::function<std::vector<Push>(const eng::Json& request)>;
+    void after_answer(const std::string& rpcCmd, AfterAnswer hook);
     // Answers the next request of the command by `rule`, once; queued rules go
     // in order, before the standing one.
     void reply_once(const std::string& rpcCmd, Rule rule);

@@ -26,6 +26,13 @@ inline Json Clickable(const char* name, const char* id, Json children = Json::ar
     return Node(name, {Rect(), Type("Image"), Type("Button")}, std::move(children), id);
 }
 
+// A holder above or below the head's centre: its texts stay off the head button.
+inline Json Below(float y) {
+    Json r = Rect();
+    r["anchored_position"] = {0, y};
+    return r;
+}
+
 inline Json PlayerHead() {
     return Node("PlayerHead",
                 {Rect(200, 200), Script("PlayerHeadCtrl", {{"faceImage", Ref("face")},
@@ -50,11 +57,11 @@ inline Json PlayerHead() {
                 {Clickable("headBtn", "headBtn", {Raw("faceImage", "face"), Image("frameImage", "frame")}),
                  Clickable("LeaveTeamButton", "leave", {Label("LeaveTeamButtonText", "leaveText")}),
                  Image("teamLeaderTag", "leader"), Image("TeammateImg", "mate"),
-                 Node("selfNameGo", {Rect()}, {Label("selfName", "self")}, "selfGo"),
-                 Node("playerNameGo", {Rect()}, {Label("playerName", "other")}, "otherGo"),
-                 Node("PlayerExpGo", {Rect()}, {Label("playerLevel", "level"), Image("PlayerExpFill", "fill")}, "exp"),
+                 Node("selfNameGo", {Below(120)}, {Label("selfName", "self")}, "selfGo"),
+                 Node("playerNameGo", {Below(120)}, {Label("playerName", "other")}, "otherGo"),
+                 Node("PlayerExpGo", {Below(-120)}, {Label("playerLevel", "level"), Image("PlayerExpFill", "fill")}, "exp"),
                  Plain("TeammateHeadContainer", "mates"),
-                 Node("FightingGo", {Rect()},
+                 Node("FightingGo", {Below(-170)},
                       {Clickable("FightingIcon", "fightIcon"), Label("PlayerTotalFightingText", "fightText")},
                       "fighting"),
                  Plain("GO_Red_Anchor", "badge")},

@@ -974,7 +974,9 @@ std::string DevWorld::config_database(const std::string& language) {
         // the common shop's rows, its building and texts
         shop_world::Sql() +
         // card 1001's debris, which a draw of an owned card gives
-        draw_world::Sql();
+        draw_world::Sql() +
+        // the chat limits, the friends' cap and the social screens' texts
+        social_world::Sql();
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
     const std::string why = err ? err : "";
@@ -1281,6 +1283,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     }
     // The mini chat the main scenes show, and its line; after the arena's.
     for (const auto& [path, text] : chat_templates::MiniChatFiles()) add(path, text);
+    // The chat, friends and mail screens; last, so what is shipped already stays as it was.
+    for (const auto& [path, text] : social_world::Files(root / "social.tmp")) add(path, text);
     // The unit models name their shared material in the materials' pack,
     // which opens with theirs.
     const std::map<std::string, std::vector<std::string>> dependencies = {
@@ -1423,7 +1427,8 @@ void LocalServices::NewPlayer() {
 LocalServices::LocalServices(const std::filesystem::path& world)
     : download(world),
       cards(std::make_shared<card_world::PlayerState>(EnterGameAnswer())),
-      draws(std::make_shared<draw_world::DrawState>(EnterGameAnswer(), cards)) {
+      draws(std::make_shared<draw_world::DrawState>(EnterGameAnswer(), cards)),
+      social(std::make_shared<social_world::State>(EnterGameAnswer())) {
     DevWorld::write_downloads(world);
     version.set_state({{"state", "USE_INIT_CONFIG"}, {"address", "127.0.0.1:" + std::to_string(login.port())}});
     const std::string d = download.url();
@@ -1529,6 +1534,9 @@ LocalServices::LocalServices(const std::filesystem::path& world)
     // The mini chat's start: the world channel, no unread message, no history.
     for (const auto& [command, answer] : chat_templates::MiniChatStartAnswers())
         game.reply(command, GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "", answer));
+    // Over it, the social answers: p2 a friend with a line in the world
+    // history, the world send broadcast back, friends, mail and the private chat.
+    social_world::Serve(game, social, EnterGameAnswer());
     game.reply("main.logic_player.on_recvPlayerHeart",
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",
                                     eng::Json{{"RollDataBugVersion", 0}, {"StaticRollDataVersion", 0}}));

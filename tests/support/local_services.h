@@ -30,6 +30,7 @@
 #include "tests/support/game_server_peer.h"
 #include "tests/support/http_peer.h"
 #include "tests/support/shop_world.h"
+#include "tests/support/social_world.h"
 
 namespace testing_support {
 
@@ -315,6 +316,8 @@ public:
     std::shared_ptr<shop_world::ShopState> shop = std::make_shared<shop_world::ShopState>(EnterGameAnswer());
     // The card draws' state: the coins they cost and the card they give.
     std::shared_ptr<draw_world::DrawState> draws;
+    // What the social answers count (tests/support/social_world.h).
+    std::shared_ptr<social_world::State> social;
 
     // The login answer's token of the development world.
     static constexpr const char* kToken = "tk-dev";

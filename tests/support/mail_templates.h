@@ -76,7 +76,7 @@ inline Json MailContentPage() {
                               "ReceiveBtn", "AlreadyGetAwardSign", "MailTitle", "MailContent", "TimeTip",
                               "DeleteBtnLabel", "ReceiveBtnLabel"}))},
                 {Obj("ContentContainer", {Text("MailTitle"), content, Text("TimeTip"),
-                                          Btn("UrlGo", 300, 0, "OnClickUrlGoBtn")}),
+                                          Btn("UrlGo", 300, -150, "OnClickUrlGoBtn")}),
                  Obj("AwardParentObj", {Scroll("AwardContentPanel", "AwardContainer", 600, 150)}),
                  Node("DeleteBtn", {At(Rect(80, 40), 100, -400), Type("Image"), ScriptClick("OnClickDeleteBtn")},
                       {Text("DeleteBtnLabel")}, "DeleteBtn"),
