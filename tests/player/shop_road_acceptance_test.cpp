@@ -37,6 +37,7 @@
 #include "tests/support/object_path.h"
 #include "engine/ui/event_system.h"
 #include "tests/support/shop_world.h"
+#include "tests/support/world_acceptance.h"
 #include "ui/core/UIRoot.h"
 #include "ui/lists/UIGrid.h"
 
@@ -60,37 +61,17 @@ constexpr const char* kShopRoadHead = "headBtn";
 constexpr const char* kShopRoadCityScene = "main.logic_main_city.on_getMainCityScene";
 const std::string kShopRoadBought = std::string("成功购买") + world::kBoxName + "1个";
 
-class ShopRoadAcceptanceTest : public testing_support::EngineTest, protected testing_support::AcceptanceDriver {
+class ShopRoadAcceptanceTest : public testing_support::WorldAcceptanceTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        services = std::make_unique<LocalServices>(device_root / "world");
-        steps = std::make_unique<testing_support::RequestSteps>(services->game);
-        client_root = device_root / "client";
-        settings = device_root / "zrclient.json";
-        DevWorld::write_client(client_root, {services->version.address()}, kShopRoadKey, settings);
-    }
-    void TearDown() override {
-        if (HasFailure()) {
-            NetLog::Flush();
-            PrintOnFailure(*log, services->game);
-        }
-        client.reset();
-        steps.reset();
-        services.reset();
-        EngineTest::TearDown();
-    }
+    ShopRoadAcceptanceTest() : WorldAcceptanceTest(kShopRoadKey) {}
 
 public:
     // ---- the steps (public: the cases list them as member pointers)
 
     // 1. The guest signs in as the world's player, whose game opens on the main city.
     void ToMainCity() {
-        client = std::make_unique<ZRClient>(ClientSettings::Load(settings), client_root);
-        eng::rt::register_class<BattleView>();
-        testing_support::FillFactoryWithClientClasses();
-        client->Start();
-        ASSERT_TRUE(EnterAsGuest(kShopRoadGuest, kShopRoadEnter)) << UIDriver::CurrentView();
+        ASSERT_TRUE(StartInMainCity(client, settings, client_root, kShopRoadGuest, kShopRoadEnter))
+            << UIDriver::CurrentView();
         CityShown();
     }
 
@@ -336,10 +317,6 @@ protected:
                testing_support::PathOf(eng::EventSystem::current().raycast_top(eng::ui::screen_point_of(*obj)));
     }
 
-    std::unique_ptr<LocalServices> services;
-    std::filesystem::path client_root, settings;
-    std::unique_ptr<ZRClient> client;
-    std::unique_ptr<testing_support::RequestSteps> steps;
     std::weak_ptr<ShopView> shopSeen;
 };
 

@@ -44,6 +44,7 @@
 #include "tests/support/local_services.h"
 #include "tests/support/object_path.h"
 #include "tests/support/server_clock.h"
+#include "tests/support/world_acceptance.h"
 #include "ui/core/UIRoot.h"
 #include "engine/ui/event_system.h"
 
@@ -76,26 +77,12 @@ constexpr const char* kDrawBuilding = "9#1";
 constexpr const char* kDrawCityScene = "main.logic_main_city.on_getMainCityScene";
 constexpr const char* kDrawSaveFighting = "main.logic_card_and_group.on_saveCardFighting";
 
-class CardDrawAcceptanceTest : public testing_support::EngineTest, protected testing_support::AcceptanceDriver {
+class CardDrawAcceptanceTest : public testing_support::WorldAcceptanceTest {
 protected:
+    CardDrawAcceptanceTest() : WorldAcceptanceTest(kDrawKey) {}
     void SetUp() override {
-        EngineTest::SetUp();
-        services = std::make_unique<LocalServices>(device_root / "world");
-        steps = std::make_unique<testing_support::RequestSteps>(services->game);
-        client_root = device_root / "client";
-        settings = device_root / "zrclient.json";
-        DevWorld::write_client(client_root, {services->version.address()}, kDrawKey, settings);
+        WorldAcceptanceTest::SetUp();
         View::drawCards = 0;
-    }
-    void TearDown() override {
-        if (HasFailure()) {
-            NetLog::Flush();
-            PrintOnFailure(*log, services->game);
-        }
-        client.reset();
-        steps.reset();
-        services.reset();
-        EngineTest::TearDown();
     }
 
 public:
@@ -383,10 +370,6 @@ protected:
         return false;
     }
 
-    std::unique_ptr<LocalServices> services;
-    std::filesystem::path client_root, settings;
-    std::unique_ptr<ZRClient> client;
-    std::unique_ptr<testing_support::RequestSteps> steps;
     int textures = 0;  // the live temporary render textures before the screen
     double popUpAt = 0;  // when the last draw's pop-up came
 };
