@@ -1,7 +1,7 @@
 #include "modes/adventure/HookForceRewardDialog.h"
 
+#include "data/HangUpConfig.h"
 #include "data/ZRResourcesHelper.h"
-#include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
 #include "engine/log.h"
@@ -40,15 +40,9 @@ int HookForceRewardDialog::Free() const { return HookForceNumber(freeCount); }
 
 void HookForceRewardDialog::OnInit() {
     try {
-        const ZRSqliteTable rows = ZRSqlite::inst().CacheQuery("t_hangUp_config");
-        auto value = [&rows](size_t i) -> std::string {
-            if (!rows || i >= rows->size() || !(*rows)[i]) return "";
-            const std::string* cell = (*rows)[i]->Find("value");
-            return cell ? *cell : "";
-        };
-        totalCount = value(3);
-        freeCount = value(4);
-        ResourceOverhead = value(5);
+        totalCount = HangUpConfigValue(3);
+        freeCount = HangUpConfigValue(4);
+        ResourceOverhead = HangUpConfigValue(5);
     } catch (const std::exception& e) {
         eng::log::error(std::string("t_hangUp_config: ") + e.what());
     }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "data/HangUpConfig.h"
 #include "data/ZRSqlite.h"
 #include "engine/csnum.h"
 #include "engine/error.h"
@@ -348,9 +349,8 @@ void DomainFreeHookNode::OnDispose() {
 int DomainFreeHookNode::FreeCount() {
     constexpr size_t kFreeRow = 4;
     try {
-        const ZRSqliteRows rows = ZRSqlite::inst().SqlQuery("select * from t_hangUp_config");
-        const std::string* cell = rows.size() > kFreeRow && rows[kFreeRow] ? rows[kFreeRow]->Find("value") : nullptr;
-        if (cell) return eng::cs::parse_int32(*cell);
+        const std::string cell = HangUpConfigValue(kFreeRow);
+        if (!cell.empty()) return eng::cs::parse_int32(cell);
         eng::log::error("t_hangUp_config has no free collection row");
     } catch (const std::exception& e) {
         eng::log::error("t_hangUp_config: " + eng::exception_text(e));

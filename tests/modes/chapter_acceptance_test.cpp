@@ -315,6 +315,8 @@ public:
         for (int i = 0; i < kChapterLoadFrames && !testing_support::CanStartBattle(); ++i) eng::run_frame(kChapterFrame);
         ASSERT_TRUE(testing_support::CanStartBattle()) << "the HUD's start button never came in";
         ASSERT_TRUE(UIDriver::Click(testing_support::kBattleStartButton));
+        // The start goes through the game server: wait for it in real time.
+        ASSERT_TRUE(pump.Pump([&] { return battle->machine->index() != Battle::FORMATE; }));
         int frames = 0;
         while (frames < kChapterFightFrames && battle->machine->index() != Battle::SETTLE) {
             eng::run_frame(kChapterFrame);
