@@ -19,8 +19,13 @@ class CardHeroModel;
 class ResourceModel;
 // Defined with the badge nodes (services/reddot/RedDotNodes.h).
 struct ChoukaPack;
-struct ResourceKey;
 enum class DeckBadgeKind;
+// A resource by its type and id.
+struct ResourceKey {
+    int type = 0;
+    int id = 0;
+    bool operator==(const ResourceKey&) const = default;
+};
 
 struct RedDotHooks {
     // FunctionUnlockManager::CheckFunctionIsUnlock

@@ -130,12 +130,6 @@ class TeamEditNode final : public QuietRedDotNode {
 };
 // The kind of hero step a deck badge watches.
 enum class DeckBadgeKind { CardUpgrade, PawnUpgrade, CardBreak };
-// A resource by its type and id.
-struct ResourceKey {
-    int type = 0;
-    int id = 0;
-    bool operator==(const ResourceKey&) const = default;
-};
 // A badge over the heroes of the current deck: it keeps the deck (`model`)
 // and the resources its heroes need for their next step (`records`), checks
 // itself when one of those resources changes, and lights when the server says
