@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/error.h"
 #include "framework/ModuleBase.h"
 
 class ArenaModule;
@@ -53,6 +54,17 @@ public:
     template <class T>
     static std::shared_ptr<T> Get() {
         return std::dynamic_pointer_cast<T>(Get(T::Command));
+    }
+
+    // What a typed accessor gives (`Modules::IfAny(&Modules::CardModule)`),
+    // or null while the registry has no such entry (before Init, after Clear).
+    template <class T>
+    static std::shared_ptr<T> IfAny(std::shared_ptr<T> (*get)()) {
+        try {
+            return get();
+        } catch (const eng::KeyNotFoundError&) {
+            return nullptr;
+        }
     }
 
     // LoadConfig / EnterGame / ExitGame on every module in order; the first

@@ -21,17 +21,6 @@
 
 namespace {
 
-// A badge asks about a module that may not be made yet (before start-up's
-// modules, or in a process without them): none then.
-template <class T>
-std::shared_ptr<T> RedDotModuleIfAny(std::shared_ptr<T> (*get)()) {
-    try {
-        return get();
-    } catch (const eng::KeyNotFoundError&) {
-        return nullptr;
-    }
-}
-
 // The resources of a hero's next step that a deck badge watches, and its test.
 std::vector<ResRecord> RedDotHeroCost(DeckBadgeKind kind, const CardHeroModel& hero) {
     switch (kind) {
@@ -75,7 +64,7 @@ void RegisterRedDotHooks() {
         return !deck || CardGroupManager::CheckIsFull(deck);
     });
     hooks.museumImprovable.Set([] {
-        const auto museum = RedDotModuleIfAny(&Modules::MuseumModule);
+        const auto museum = Modules::IfAny(&Modules::MuseumModule);
         if (!museum) return false;
         // An owned piece counts below its top level; one not owned yet when
         // it can be activated.
@@ -91,13 +80,13 @@ void RegisterRedDotHooks() {
         return false;
     });
     hooks.domainReward.Set([]() -> std::optional<RedDotHooks::DomainReward> {
-        const auto domains = RedDotModuleIfAny(&Modules::DomainModule);
+        const auto domains = Modules::IfAny(&Modules::DomainModule);
         if (!domains || !domains->data) return std::nullopt;
         return RedDotHooks::DomainReward{domains->data->start_time, domains->data->forceCount,
                                          domains->data->force_refresh_time};
     });
     hooks.listenDomainReward.Set([](eng::Delegate<void()> handler, bool listen) {
-        const auto domains = RedDotModuleIfAny(&Modules::DomainModule);
+        const auto domains = Modules::IfAny(&Modules::DomainModule);
         if (!domains) return;
         if (listen) domains->onDomainRewardDataChanged.AddListener(handler);
         else domains->onDomainRewardDataChanged.RemoveListener(handler);
@@ -122,21 +111,21 @@ void RegisterRedDotHooks() {
         return deck && hero && deck->IsContainsHero(hero->pcid);
     });
     hooks.listenResourceChanges.Set([](eng::Delegate<void(const ResourceModel&)> handler, bool listen) {
-        const auto resources = RedDotModuleIfAny(&Modules::ResourceModule);
+        const auto resources = Modules::IfAny(&Modules::ResourceModule);
         if (!resources) return;
         if (listen) resources->onChanged += handler;
         else resources->onChanged -= handler;
     });
     hooks.resourceKey.Set([](const ResourceModel& row) { return ResourceKey{row.r_type, row.r_id}; });
     hooks.listenCardChanges.Set([](eng::Delegate<void(const std::shared_ptr<CardHeroModel>&)> handler, bool listen) {
-        const auto cards = RedDotModuleIfAny(&Modules::CardModule);
+        const auto cards = Modules::IfAny(&Modules::CardModule);
         if (!cards) return;
         if (listen) cards->onCardDataChanged += handler;
         else cards->onCardDataChanged -= handler;
     });
     hooks.domainLevels.Set([] {
         std::vector<RedDotHooks::DomainLevel> out;
-        const auto domains = RedDotModuleIfAny(&Modules::DomainModule);
+        const auto domains = Modules::IfAny(&Modules::DomainModule);
         if (!domains) return out;
         for (const auto& data : domains->FindAllData([](const DomainData&) { return true; })) {
             RedDotHooks::DomainLevel level;
@@ -153,17 +142,17 @@ void RegisterRedDotHooks() {
         return out;
     });
     hooks.listenDomainData.Set([](eng::Delegate<void(int)> handler, bool listen) {
-        const auto domains = RedDotModuleIfAny(&Modules::DomainModule);
+        const auto domains = Modules::IfAny(&Modules::DomainModule);
         if (!domains) return;
         if (listen) domains->onDomainDataChanged.AddListener(handler);
         else domains->onDomainDataChanged.RemoveListener(handler);
     });
     hooks.advBattlePassed.Set([](const std::string& battleId) {
-        const auto battles = RedDotModuleIfAny(&Modules::BattleModule);
+        const auto battles = Modules::IfAny(&Modules::BattleModule);
         return battles && battles->CheckAdvBattlePassed(battleId);
     });
     hooks.resourceEnough.Set([](const std::string& res) {
-        const auto resources = RedDotModuleIfAny(&Modules::ResourceModule);
+        const auto resources = Modules::IfAny(&Modules::ResourceModule);
         return resources && resources->CheckResourceEnough(res);
     });
     hooks.resourceKinds.Set([](const std::string& res) {

@@ -19,14 +19,6 @@
 
 namespace {
 
-std::shared_ptr<DomainModule> DomainItemModule() {
-    try {
-        return Modules::DomainModule();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 void DomainItemActive(const eng::Ref<eng::SceneObject>& go, bool on) {
     if (go) go->set_active(on);
 }
@@ -64,14 +56,14 @@ void DomainItem::OnCreate() {
     domainHandler_ = BattleLogic::Event<int>::Handler([weak](int changed) {
         if (auto self = weak.lock(); self && !IsNone(self)) self->OnDomainDataChanged(changed);
     });
-    if (auto domains = DomainItemModule()) {
+    if (auto domains = Modules::IfAny(&Modules::DomainModule)) {
         domains->onDomainDataChanged.AddListener(domainHandler_);
         domains_ = domains;
     }
 }
 
 void DomainItem::OnBind() {
-    auto domains = DomainItemModule();
+    auto domains = Modules::IfAny(&Modules::DomainModule);
     state = domains ? domains->CheckDomain(type) : DomainState::Ruins;
     if (!wrapper) return;
     const bool ruins = state == DomainState::Ruins;

@@ -27,14 +27,6 @@
 
 namespace {
 
-std::shared_ptr<DomainModule> DomainViewDomains() {
-    try {
-        return Modules::DomainModule();
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 void DomainViewActive(const eng::Ref<eng::SceneObject>& go, bool on) {
     if (go) go->set_active(on);
 }
@@ -45,7 +37,7 @@ void DomainViewShow(const Hot<T>& widget, bool on) {
 }
 
 int64_t DomainViewStart() {
-    auto domains = DomainViewDomains();
+    auto domains = Modules::IfAny(&Modules::DomainModule);
     return domains && domains->data ? domains->data->start_time : 0;
 }
 
@@ -122,7 +114,7 @@ void DomainView::OnShown() {
         heads->ShowSceneTitle(std::string(Command));
     }
     for (int type = 1; type <= kSlots; ++type) ShowDomainItem(type);
-    if (auto domains = DomainViewDomains(); domains && domains_.expired()) {
+    if (auto domains = Modules::IfAny(&Modules::DomainModule); domains && domains_.expired()) {
         std::weak_ptr<DomainView> weak = std::static_pointer_cast<DomainView>(shared_from_this());
         domainHandler_ = BattleLogic::Event<int>::Handler([weak](int type) {
             if (auto self = weak.lock(); self && !IsNone(self)) self->ShowDomainItem(type);
@@ -139,7 +131,7 @@ void DomainView::ShowDomainItem(int type) {
     if (!wrapper || type < 1 || type > kSlots) return;
     if (type == 4)
         if (auto render = wrapper->render.lock(); render && !IsNone(render) && render->gameObject) {
-            auto domains = DomainViewDomains();
+            auto domains = Modules::IfAny(&Modules::DomainModule);
             render->gameObject->set_active(domains && domains->CheckDomain(4) == DomainState::Work);
         }
     auto& slot = domainItems[static_cast<size_t>(type - 1)];

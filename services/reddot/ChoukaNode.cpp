@@ -119,8 +119,6 @@ bool ChoukaNode::HasPack(const std::string& bagId) const { return _dicChoukaBag.
 bool ChoukaNode::HasFreeTimer(const std::string& bagId) const { return _dicFreeTimer.count(bagId) != 0; }
 size_t ChoukaNode::FreeTimerCount() const { return _dicFreeTimer.size(); }
 
-void ChoukaNode::OnInit() { PushRedDotNode::OnInit(); }
-
 bool ChoukaNode::OnCheck() {
     if (_freeCount != 0 || _timeChouka) {
         flag(true);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -52,11 +53,7 @@ void DeckHeroRedDotNode::OnResourceChanged(const ResourceModel& changed) {
         Check();
         return;
     }
-    for (const ResourceKey& record : records)
-        if (record.type == key.type && record.id == key.id) {
-            Check();
-            return;
-        }
+    if (std::find(records.begin(), records.end(), key) != records.end()) Check();
 }
 
 void DeckHeroRedDotNode::OnNewFunctionUnlocked() { Check(); }

@@ -293,7 +293,6 @@ public:
     size_t FreeTimerCount() const;
 
 protected:
-    void OnInit() override;
     bool OnCheck() override;
     void OnDispose() override;
 

@@ -835,15 +835,13 @@ void MiracleBuildingGuardView::PlaceToken() {
     rewardCtrl = nullptr;
     isShowMoving = true;
     auto self = Self();
-    auto wait = eng::tween::move_local_x(gameObject->transform(), 0, kPlaceSeconds);
-    wait->on_complete([self] {
+    RunDelay(kPlaceSeconds, [self] {
         auto v = self.lock();
         if (!v || IsNone(v) || v->left_) return;
         v->ShowPanel();
         if (v->panelCtrl) v->panelCtrl->OnClickStart();
         else v->ClickPray();
     });
-    KeepRunTween(wait);
 }
 
 eng::Vec2 MiracleBuildingGuardView::ArmyScreenPos() const {
