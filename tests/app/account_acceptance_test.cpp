@@ -19,7 +19,9 @@
 #include "app/login/AreaCtrl.h"
 #include "app/login/LoginView.h"
 #include "app/login/LogonManagerCtrl.h"
+#include "engine/paths.h"
 #include "engine/prefs.h"
+#include "engine/secure_store.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"
 #include "engine/scene.h"
@@ -27,6 +29,7 @@
 #include "net/NetLog.h"
 #include "sdk/account/ZRSDKLoginFloatIcon.h"
 #include "sdk/account/ZRSDKUIHelper.h"
+#include "sdk/account/ZRSDKUIManager.h"
 #include "tests/support/acceptance.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/client_pump.h"
@@ -47,6 +50,14 @@ constexpr const char* kScene = "ZRSDKUICanvas";
 const std::string kRegisterButton = std::string(kScene) + "/ContentLogin/BtnRegister";
 const std::string kRegister = std::string(kScene) + "/ContentRegister";
 constexpr const char* kLogon = "logon.logic_logon.on_logon";
+const std::string kEnter = std::string("UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick/Panels/AreaAnchor/AreaCtrl/") +
+                           AreaCtrl::kConfirmButton;
+const std::string kLoginView = std::string(kScene) + "/ContentLogin";
+
+std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
 
 class AccountAcceptanceTest : public testing_support::EngineTest, protected testing_support::AcceptanceDriver {
 protected:
@@ -89,13 +100,30 @@ protected:
         return out;
     }
     static bool MaskOpen() { return !OpenMasks().empty(); }
+    bool AreaReady() {
+        return Pump([&] {
+            std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst();
+            return panel && panel->initOver && UIDriver::CanClick(kEnter);
+        });
+    }
+    // The client's data folder, where it keeps its preferences and protected store.
+    std::filesystem::path DataFolder() const { return eng::paths::persistent_data(); }
+    void RegisterAndEnter();
+    void ExpectSignedInByItself(size_t accountBefore, size_t logons);
+    void ChangeUserTo(const std::string& name, const std::string& password);
+    bool LogInWith(const std::string& password);
+    void EnterAfterLogin(size_t logons);
+    void ExpectPasswordOnlySealed();
+    void ExpectLanguageForcedAndNoPasswordLogged();
 
     std::unique_ptr<LocalServices> services;
     std::filesystem::path client_root;
     std::unique_ptr<ZRClient> client;
 };
 
-TEST_F(AccountAcceptanceTest, ANewPlayerAcceptsTheTermsRegistersAndReachesTheMainCity) {
+// Steps 1 to 3: the terms, the account views over the login screen, the
+// registration of "alice", the game's logon, the area and the main city.
+void AccountAcceptanceTest::RegisterAndEnter() {
     StartClient();
     // 1. The service terms at start-up: OK, and OK again.
     ASSERT_TRUE(ClickAndLand(kTermsOk)) << UIDriver::CurrentView();
@@ -130,19 +158,93 @@ TEST_F(AccountAcceptanceTest, ANewPlayerAcceptsTheTermsRegistersAndReachesTheMai
     EXPECT_EQ(logon[0]["data"].value("accountType", ""), "ZRSDK");
     EXPECT_EQ(logon[0]["data"].value("accountId", ""), kAccountName);
     ASSERT_TRUE(ZRSDKLoginFloatIcon::inst()) << "the icon is shown";
+    ExpectPasswordOnlySealed();
 
-    const std::string enter = std::string("UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick/Panels/AreaAnchor/AreaCtrl/") +
-                              AreaCtrl::kConfirmButton;
-    ASSERT_TRUE(Pump([&] {
-        std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst();
-        return panel && panel->initOver && UIDriver::CanClick(enter);
-    })) << UIDriver::CurrentView();
-    ASSERT_TRUE(UIDriver::Click(enter));
+    ASSERT_TRUE(AreaReady()) << UIDriver::CurrentView();
+    ASSERT_TRUE(UIDriver::Click(kEnter));
     pump.expectSession = true;
     ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
     EXPECT_TRUE(HotApp::inst()->isEnterGame);
     EXPECT_TRUE(Settled());
     EXPECT_FALSE(ZRSDKUIHelper::IsBusy()) << "no account flow is left open";
+}
+
+// The login screen's own login, which the stored "alice" completes with
+// checkNeed alone (no ajaxLogin, no password sent), up to the area panel;
+// `logons` is the game logons counted by then.
+void AccountAcceptanceTest::ExpectSignedInByItself(size_t accountBefore, size_t logons) {
+    ASSERT_TRUE(AreaReady()) << UIDriver::CurrentView();
+    const std::vector<std::string> again = AccountCommands();
+    const std::vector<std::string> relogin(again.begin() + static_cast<std::ptrdiff_t>(accountBefore), again.end());
+    EXPECT_EQ(std::count(relogin.begin(), relogin.end(), AccountService::kLoginCmd), 0);
+    EXPECT_EQ(std::count(relogin.begin(), relogin.end(), AccountService::kCheckNeedCmd), 1);
+    EXPECT_EQ(services->login.records_for(kLogon).size(), logons);
+    EXPECT_TRUE(OpenMasks().empty());
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
+    EXPECT_EQ(eng::Scenes::find(kScene), nullptr);
+    EXPECT_EQ(services->login.records_for(kLogon).back()["data"].value("accountId", ""), kAccountName);
+    const auto received = services->account.received();
+    for (size_t i = accountBefore; i < received.size(); ++i)
+        EXPECT_EQ(received[i].text.find(kAccountPassword), std::string::npos) << "no password sent: " << received[i].cmd;
+}
+
+// The quick panel's change-user button: the login view, filled with the
+// stored name and password.
+void AccountAcceptanceTest::ChangeUserTo(const std::string& name, const std::string& password) {
+    ASSERT_TRUE(ClickAndLand(std::string("UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick/") +
+                             LogonManagerCtrl::kChangeUserButton));
+    ASSERT_TRUE(Pump([&] { return UIDriver::CanClick(kLoginView + "/BtnLogin"); })) << UIDriver::CurrentView();
+    auto* user = eng::Scenes::find(kLoginView + "/InputUser");
+    ASSERT_TRUE(user && user->get<eng::InputField>());
+    EXPECT_EQ(user->get<eng::InputField>()->text(), name);
+    EXPECT_EQ(eng::Scenes::find(kLoginView + "/InputPass")->get<eng::InputField>()->text(), password)
+        << "the stored password";
+}
+
+// The password field emptied and `password` typed, then the login button.
+bool AccountAcceptanceTest::LogInWith(const std::string& password) {
+    return ClearWhenReady(kLoginView + "/InputPass") && TypeWhenReady(kLoginView + "/InputPass", password) &&
+           ClickAndLand(kLoginView + "/BtnLogin");
+}
+
+// After a login the account views accepted: the scene goes, the game's logon
+// (the `logons`-th), the area panel's enter button and the main city.
+void AccountAcceptanceTest::EnterAfterLogin(size_t logons) {
+    ASSERT_TRUE(Pump([] { return eng::Scenes::find(kScene) == nullptr; })) << "the scene is unloaded";
+    ASSERT_TRUE(Pump([&] { return services->login.records_for(kLogon).size() == logons; }));
+    ASSERT_TRUE(AreaReady()) << UIDriver::CurrentView();
+    ASSERT_TRUE(UIDriver::Click(kEnter));
+    pump.expectSession = true;
+    ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    EXPECT_TRUE(OpenMasks().empty());
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
+}
+
+// The password is in no byte of the preferences and is in the protected
+// store only sealed: its file holds no plain copy, and the client reads it back.
+void AccountAcceptanceTest::ExpectPasswordOnlySealed() {
+    const std::filesystem::path data = DataFolder();
+    for (const char* name : {eng::Prefs::kFileName, eng::SecureStore::kFileName}) {
+        ASSERT_TRUE(std::filesystem::exists(data / name)) << name;
+        for (const char* suffix : {"", "-wal", "-journal"})
+            EXPECT_EQ(FileBytes(data / (std::string(name) + suffix)).find(kAccountPassword), std::string::npos)
+                << name << suffix;
+    }
+    const ZRSDKUIManager::LoginCookie stored = ZRSDKUIManager::GetLoginCookie(false);
+    EXPECT_EQ(stored.usernames, std::vector<std::string>{kAccountName});
+    EXPECT_EQ(stored.passwords, std::vector<std::string>{kAccountPassword});
+}
+
+// Every body carries the forced language; the password is in no log line.
+void AccountAcceptanceTest::ExpectLanguageForcedAndNoPasswordLogged() {
+    for (const auto& r : services->account.received())
+        EXPECT_EQ(r.body.value("__forceLanguage", ""), "cn") << r.cmd;
+    NetLog::Flush();
+    for (const auto& e : log->entries()) EXPECT_EQ(e.text.find(kAccountPassword), std::string::npos) << e.text;
+}
+
+TEST_F(AccountAcceptanceTest, ANewPlayerAcceptsTheTermsRegistersAndReachesTheMainCity) {
+    ASSERT_NO_FATAL_FAILURE(RegisterAndEnter());
 
     // 4. Log out through the floating window: the window goes, the icon hides,
     // the game server hears the logout and the login screen comes back.
@@ -158,66 +260,78 @@ TEST_F(AccountAcceptanceTest, ANewPlayerAcceptsTheTermsRegistersAndReachesTheMai
 
     // 5. The screen's own login again: "alice" is stored on this device, so
     // checkNeed completes the login with no ajaxLogin and no password sent.
-    const size_t accountBefore = services->account.count();
-    ASSERT_TRUE(Pump([&] {
-        std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst();
-        return panel && panel->initOver && UIDriver::CanClick(enter);
-    })) << UIDriver::CurrentView();
-    const std::vector<std::string> again = AccountCommands();
-    const std::vector<std::string> relogin(again.begin() + static_cast<std::ptrdiff_t>(accountBefore), again.end());
-    EXPECT_EQ(std::count(relogin.begin(), relogin.end(), AccountService::kLoginCmd), 0);
-    EXPECT_EQ(std::count(relogin.begin(), relogin.end(), AccountService::kCheckNeedCmd), 1);
-    EXPECT_EQ(services->login.records_for(kLogon).size(), 2u);
-    EXPECT_TRUE(OpenMasks().empty());
-    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
-    EXPECT_EQ(eng::Scenes::find(kScene), nullptr);
-    EXPECT_EQ(services->login.records_for(kLogon).back()["data"].value("accountId", ""), kAccountName);
-    const auto received = services->account.received();
-    for (size_t i = accountBefore; i < received.size(); ++i)
-        EXPECT_EQ(received[i].text.find(kAccountPassword), std::string::npos) << "no password sent: " << received[i].cmd;
+    ASSERT_NO_FATAL_FAILURE(ExpectSignedInByItself(services->account.count(), 2));
 
     // 6. The quick panel's change-user button: the login view filled with the
     // stored account; a wrong password first, then the right one.
-    const std::string changeUser = std::string("UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick/") +
-                                   LogonManagerCtrl::kChangeUserButton;
-    const std::string loginView = std::string(kScene) + "/ContentLogin";
-    ASSERT_TRUE(ClickAndLand(changeUser));
-    ASSERT_TRUE(Pump([&] { return UIDriver::CanClick(loginView + "/BtnLogin"); })) << UIDriver::CurrentView();
-    auto* user = eng::Scenes::find(loginView + "/InputUser");
-    ASSERT_TRUE(user && user->get<eng::InputField>());
-    EXPECT_EQ(user->get<eng::InputField>()->text(), kAccountName);
-    EXPECT_EQ(eng::Scenes::find(loginView + "/InputPass")->get<eng::InputField>()->text(), kAccountPassword)
-        << "the stored password";
+    ASSERT_NO_FATAL_FAILURE(ChangeUserTo(kAccountName, kAccountPassword));
     const size_t loginsBefore = services->account.bodies_for(AccountService::kLoginCmd).size();
-    ASSERT_TRUE(ClearWhenReady(loginView + "/InputPass"));
-    ASSERT_TRUE(TypeWhenReady(loginView + "/InputPass", "wrong-PW"));
-    ASSERT_TRUE(ClickAndLand(loginView + "/BtnLogin"));
+    const std::string sealedBefore = FileBytes(DataFolder() / eng::SecureStore::kFileName);
+    ASSERT_TRUE(LogInWith("wrong-PW"));
     ASSERT_TRUE(Pump([&] {
-        auto* tips = eng::Scenes::find(loginView + "/Tips");
+        auto* tips = eng::Scenes::find(kLoginView + "/Tips");
         return tips && tips->get<eng::Text>()->text == AccountService::kWrongPassword;
     }));
     EXPECT_EQ(services->account.bodies_for(AccountService::kLoginCmd).size(), loginsBefore + 1);
-    ASSERT_TRUE(ClearWhenReady(loginView + "/InputPass"));
-    ASSERT_TRUE(TypeWhenReady(loginView + "/InputPass", kAccountPassword));
-    ASSERT_TRUE(ClickAndLand(loginView + "/BtnLogin"));
-    ASSERT_TRUE(Pump([] { return eng::Scenes::find(kScene) == nullptr; })) << "the scene is unloaded";
+    // A refused login stores nothing: the store's file is as it was, and it
+    // still answers the registered password.
+    EXPECT_EQ(FileBytes(DataFolder() / eng::SecureStore::kFileName), sealedBefore) << "nothing written";
+    ExpectPasswordOnlySealed();
+    ASSERT_TRUE(LogInWith(kAccountPassword));
+    ASSERT_NO_FATAL_FAILURE(EnterAfterLogin(3));
     EXPECT_EQ(services->account.bodies_for(AccountService::kLoginCmd).size(), loginsBefore + 2);
-    ASSERT_TRUE(Pump([&] { return services->login.records_for(kLogon).size() == 3; }));
-    ASSERT_TRUE(Pump([&] {
-        std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst();
-        return panel && panel->initOver && UIDriver::CanClick(enter);
-    })) << UIDriver::CurrentView();
-    ASSERT_TRUE(UIDriver::Click(enter));
+    ExpectPasswordOnlySealed();
+
+    ExpectLanguageForcedAndNoPasswordLogged();
+}
+
+TEST_F(AccountAcceptanceTest, ANewClientOnTheSameFoldersSignsInByItself) {
+    ASSERT_NO_FATAL_FAILURE(RegisterAndEnter());
+    const size_t accountBefore = services->account.count();
+
+    // The terms were accepted once; the stored "alice" is logged in again.
+    StartClient();
+    ASSERT_NO_FATAL_FAILURE(ExpectSignedInByItself(accountBefore, 2));
+    const std::vector<std::string> all = AccountCommands();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(accountBefore), all.end()),
+              (std::vector<std::string>{AccountService::kLoginUITypeCmd, AccountService::kLastLoginCmd,
+                                        AccountService::kCheckNeedCmd}));
+    EXPECT_EQ(eng::Scenes::find(kTermsOk), nullptr) << "no terms again";
+    ASSERT_TRUE(UIDriver::Click(kEnter));
     pump.expectSession = true;
     ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
-    EXPECT_TRUE(OpenMasks().empty());
-    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
+    EXPECT_TRUE(Settled());
+    ExpectPasswordOnlySealed();
+    ExpectLanguageForcedAndNoPasswordLogged();
+}
 
-    // Every body carries the forced language; the password is in no log line.
-    for (const auto& r : services->account.received())
-        EXPECT_EQ(r.body.value("__forceLanguage", ""), "cn") << r.cmd;
-    NetLog::Flush();
-    for (const auto& e : log->entries()) EXPECT_EQ(e.text.find(kAccountPassword), std::string::npos) << e.text;
+TEST_F(AccountAcceptanceTest, AGarbageCredentialStoreKeepsTheNameAndTheTypedPasswordSignsIn) {
+    ASSERT_NO_FATAL_FAILURE(RegisterAndEnter());
+    const std::filesystem::path store = DataFolder() / eng::SecureStore::kFileName;
+    client.reset();
+    {
+        std::ofstream junk(store, std::ios::binary | std::ios::trunc);
+        for (int i = 0; i < 256; ++i) junk << "junk";
+    }
+    const size_t accountBefore = services->account.count();
+
+    // The device's name list still names "alice", whom the service's last
+    // login completes; the store is kept aside with one error naming it.
+    StartClient();
+    ASSERT_NO_FATAL_FAILURE(ExpectSignedInByItself(accountBefore, 2));
+    EXPECT_EQ(log->count(eng::LogLevel::Error, eng::SecureStore::kFileName), 1);
+    EXPECT_EQ(log->count(eng::LogLevel::Error), 1) << "no other error";
+
+    // The login view has the name but no password; the typed one signs in and is stored anew.
+    ASSERT_NO_FATAL_FAILURE(ChangeUserTo(kAccountName, ""));
+    const size_t logins = services->account.bodies_for(AccountService::kLoginCmd).size();
+    ASSERT_TRUE(LogInWith(kAccountPassword));
+    ASSERT_NO_FATAL_FAILURE(EnterAfterLogin(3));
+    const auto bodies = services->account.bodies_for(AccountService::kLoginCmd);
+    ASSERT_EQ(bodies.size(), logins + 1);
+    EXPECT_EQ(bodies.back().value("username", ""), kAccountName);
+    ExpectPasswordOnlySealed();
+    ExpectLanguageForcedAndNoPasswordLogged();
 }
 
 }  // namespace
