@@ -282,6 +282,14 @@ TEST_F(AccountAcceptanceTest, ANewPlayerAcceptsTheTermsRegistersAndReachesTheMai
     EXPECT_EQ(services->account.bodies_for(AccountService::kLoginCmd).size(), loginsBefore + 2);
     ExpectPasswordOnlySealed();
 
+    // The service heard the steps in their order: the first login and the
+    // registration, the login by itself, and the change of user's two logins.
+    using S = AccountService;
+    EXPECT_EQ(AccountCommands(),
+              (std::vector<std::string>{S::kLoginUITypeCmd, S::kLastLoginCmd, S::kLastLoginCmd, S::kRegisterCmd,
+                                        S::kCheckNeedCmd, S::kLoginUITypeCmd, S::kLastLoginCmd, S::kCheckNeedCmd,
+                                        S::kLoginUITypeCmd, S::kLastLoginCmd, S::kLoginCmd, S::kLoginCmd,
+                                        S::kCheckNeedCmd}));
     ExpectLanguageForcedAndNoPasswordLogged();
 }
 
