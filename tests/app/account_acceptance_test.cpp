@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/UIDriver.h"
 #include "app/ZRClient.h"
 #include "app/login/AreaCtrl.h"
+#include "app/login/LogonZRSDK.h"
 #include "app/login/LoginView.h"
 #include "app/login/LogonManagerCtrl.h"
 #include "engine/prefs.h"
@@ -27,6 +29,8 @@
 #include "net/NetLog.h"
 #include "sdk/account/ZRSDKLoginFloatIcon.h"
 #include "sdk/account/ZRSDKUIHelper.h"
+#include "sdk/OutsideServices.h"
+#include "sdk/ZRWebViewInterface.h"
 #include "tests/support/acceptance.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/client_pump.h"
@@ -218,6 +222,104 @@ TEST_F(AccountAcceptanceTest, ANewPlayerAcceptsTheTermsRegistersAndReachesTheMai
         EXPECT_EQ(r.body.value("__forceLanguage", ""), "cn") << r.cmd;
     NetLog::Flush();
     for (const auto& e : log->entries()) EXPECT_EQ(e.text.find(kAccountPassword), std::string::npos) << e.text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the login kind's answer
+
+namespace {
+
+// The login kind's other answers: a failed ask stops the login with its error
+// box and no result, and the web login page in place of the account views.
+class AccountLoginKindAcceptanceTest : public AccountAcceptanceTest {
+protected:
+    static std::string EnterButton() {
+        return std::string("UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick/Panels/AreaAnchor/AreaCtrl/") +
+               AreaCtrl::kConfirmButton;
+    }
+    static std::string ChangeUserButton() {
+        return std::string("UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick/") + LogonManagerCtrl::kChangeUserButton;
+    }
+    void AcceptTerms() {
+        ASSERT_TRUE(ClickAndLand(kTermsOk)) << UIDriver::CurrentView();
+        ASSERT_TRUE(ClickAndLand(kTermsOk));
+    }
+    bool AreaReady() {
+        return Pump([] {
+            std::shared_ptr<AreaCtrl> panel = AreaCtrl::inst();
+            return panel && panel->initOver && UIDriver::CanClick(EnterButton());
+        });
+    }
+    std::vector<std::string> Logons() const {
+        std::vector<std::string> out;
+        for (const auto& r : services->login.records_for(kLogon))
+            out.push_back(r["data"].value("accountType", "") + ":" + r["data"].value("accountId", ""));
+        return out;
+    }
+    static std::shared_ptr<outside::EmbeddedWebView> Page() { return outside::Outside().webView.lastEmbedded(); }
+    static bool PageOpen() {
+        auto page = Page();
+        return page && !page->stopped();
+    }
+};
+
+TEST_F(AccountLoginKindAcceptanceTest, AFailedLoginKindAskShowsItsErrorAndChangeUserStartsTheLoginAgain) {
+    services->account.add_account({.username = kAccountName, .password = kAccountPassword});
+    const std::string lateAnswer = eng::Json{{"errmsg", ""},
+                                             {"data", {{"loginUIType", "1"}, {"dicAppLanguage", eng::Json::object()}}}}
+                                       .dump();
+    // The screen's own login: the service holds the login kind 13 s, past the
+    // HTTP client's 12 s.
+    services->account.queue(AccountService::kLoginUITypeCmd, AccountService::held(13000, lateAnswer));
+    const auto started = std::chrono::steady_clock::now();
+    StartClient();
+    AcceptTerms();
+    ASSERT_TRUE(Pump([] { return UIDriver::AlertOpen(); }, 30)) << UIDriver::CurrentView();
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 12.0);
+    EXPECT_EQ(UIDriver::AlertText(), "HTTP TIMEOUT");
+    EXPECT_TRUE(OpenMasks().empty());
+    // The late answer changes nothing: no account views, no result, no logon.
+    Pump([] { return false; }, 1.5);
+    EXPECT_EQ(UIDriver::AlertText(), "HTTP TIMEOUT");
+    EXPECT_EQ(eng::Scenes::find(kScene), nullptr);
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
+    EXPECT_TRUE(Logons().empty());
+    EXPECT_EQ(AccountCommands(), std::vector<std::string>{AccountService::kLoginUITypeCmd});
+    // A box without buttons: a tap beside it closes it.
+    ASSERT_TRUE(Pump(&UIDriver::PressMask));
+    ASSERT_TRUE(Pump([] { return !UIDriver::AlertOpen(); }));
+
+    // The change-user button asks again; an empty 200 this time.
+    services->account.queue(AccountService::kLoginUITypeCmd, AccountService::empty_reply());
+    ASSERT_TRUE(ClickAndLand(ChangeUserButton())) << UIDriver::CurrentView();
+    ASSERT_TRUE(Pump([] { return UIDriver::AlertOpen(); })) << UIDriver::CurrentView();
+    EXPECT_EQ(UIDriver::AlertText(), "NET ERROR");
+    EXPECT_TRUE(OpenMasks().empty());
+    EXPECT_EQ(eng::Scenes::find(kScene), nullptr);
+    EXPECT_TRUE(Logons().empty());
+    ASSERT_TRUE(Pump(&UIDriver::PressMask));
+    ASSERT_TRUE(Pump([] { return !UIDriver::AlertOpen(); }));
+
+    // And once the service answers, the login view and a login with the password.
+    const std::string loginView = std::string(kScene) + "/ContentLogin";
+    ASSERT_TRUE(ClickAndLand(ChangeUserButton()));
+    ASSERT_TRUE(Pump([&] { return UIDriver::CanClick(loginView + "/BtnLogin"); })) << UIDriver::CurrentView();
+    EXPECT_EQ(eng::Scenes::find(loginView + "/InputUser")->get<eng::InputField>()->text(), "");
+    ASSERT_TRUE(TypeWhenReady(loginView + "/InputUser", kAccountName));
+    ASSERT_TRUE(TypeWhenReady(loginView + "/InputPass", kAccountPassword));
+    ASSERT_TRUE(ClickAndLand(loginView + "/BtnLogin"));
+    ASSERT_TRUE(Pump([] { return eng::Scenes::find(kScene) == nullptr; })) << "the scene is unloaded";
+    ASSERT_TRUE(Pump([&] { return !Logons().empty(); }));
+    EXPECT_EQ(Logons(), std::vector<std::string>{std::string("ZRSDK:") + kAccountName});
+    ASSERT_TRUE(AreaReady()) << UIDriver::CurrentView();
+    EXPECT_EQ(AccountCommands(),
+              (std::vector<std::string>{AccountService::kLoginUITypeCmd, AccountService::kLoginUITypeCmd,
+                                        AccountService::kLoginUITypeCmd, AccountService::kLastLoginCmd,
+                                        AccountService::kLoginCmd, AccountService::kCheckNeedCmd}));
+    EXPECT_TRUE(OpenMasks().empty());
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
+    EXPECT_FALSE(UIDriver::AlertOpen());
 }
 
 }  // namespace
