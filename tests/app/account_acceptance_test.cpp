@@ -322,4 +322,35 @@ TEST_F(AccountLoginKindAcceptanceTest, AFailedLoginKindAskShowsItsErrorAndChange
     EXPECT_FALSE(UIDriver::AlertOpen());
 }
 
+TEST_F(AccountLoginKindAcceptanceTest, TheWebLoginKindOpensTheServicePageAndItsCloseAddressLogsIn) {
+    services->account.on(AccountService::kLoginUITypeCmd,
+                         eng::Json{{"loginUIType", "0"}, {"dicAppLanguage", eng::Json::object()}, {"needOtherGames", "1"}});
+    StartClient();
+    AcceptTerms();
+    ASSERT_TRUE(Pump(&PageOpen)) << UIDriver::CurrentView();
+    const std::shared_ptr<outside::EmbeddedWebView> page = Page();
+    const std::string rpc = services->account.url() + "/rpc/";
+    EXPECT_EQ(page->url(), rpc + "zrsdk.logic_login.login?appId=" + LogonZRSDK::kDebugGameId +
+                               "&deviceId=dev-device-0001&isSwitch=0");
+    ZRWebViewInterface* view = ZRWebViewInterface::inst();
+    ASSERT_TRUE(view && view->panel);
+    EXPECT_EQ(view->panel->rect().size(), (eng::Vec2{280, 170}));
+    EXPECT_EQ(OpenMasks().size(), 1u) << "the page's own mask";
+    EXPECT_EQ(eng::Scenes::find(kScene), nullptr) << "no account views";
+
+    // The service's pages move on; the close address names the account.
+    ASSERT_TRUE(page->StartPage(rpc + "zrsdk.logic_login.doLogin"));
+    EXPECT_TRUE(PageOpen());
+    ASSERT_TRUE(page->StartPage(rpc + "zrsdk.index.onClose?username=" + kAccountName));
+    EXPECT_FALSE(PageOpen());
+    ASSERT_TRUE(Pump([&] { return !Logons().empty(); }));
+    EXPECT_EQ(Logons(), std::vector<std::string>{std::string("ZRSDK:") + kAccountName});
+    ASSERT_TRUE(AreaReady()) << UIDriver::CurrentView();
+    EXPECT_EQ(AccountCommands(), std::vector<std::string>{AccountService::kLoginUITypeCmd});
+    EXPECT_TRUE(OpenMasks().empty());
+    EXPECT_FALSE(UIDriver::AlertOpen());
+    EXPECT_FALSE(ZRSDKLoginFloatIcon::inst() && ZRSDKLoginFloatIcon::inst()->owner().active_in_hierarchy())
+        << "the floating icon belongs to the account views";
+}
+
 }  // namespace
