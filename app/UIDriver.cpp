@@ -231,6 +231,23 @@ bool UIDriver::PressCancel() {
     return box && PressButton(box->BtnCancel);
 }
 
+bool UIDriver::PressMask() {
+    AlertBox* box = OpenBox();
+    if (!box || !box->BGImage) return false;
+    const eng::SceneObject& mask = box->BGImage->owner();
+    if (!mask.active_in_hierarchy()) return false;
+    // The screen's corners, a little inside: the frame sits in the middle.
+    constexpr float kInset = 4;
+    const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+    for (eng::Vec2 point : {eng::Vec2{kInset, kInset}, eng::Vec2{w - kInset, kInset}, eng::Vec2{kInset, h - kInset},
+                            eng::Vec2{w - kInset, h - kInset}}) {
+        if (!Inside(eng::EventSystem::current().raycast_top(point), mask)) continue;
+        ClickAt(point);
+        return true;
+    }
+    return false;
+}
+
 std::string UIDriver::CurrentView() {
     std::shared_ptr<Model> model = UIRoot::model();
     return model ? model->cmd : std::string();

@@ -37,6 +37,10 @@ public:
     // its Cancel button; false when the box or the button is not shown.
     static bool PressOk();
     static bool PressCancel();
+    // Taps the box's mask beside its frame, as a player closes a box without
+    // buttons; false when the box is closed or no point of the mask is
+    // uncovered.
+    static bool PressMask();
 
     // The command of the view now shown; "" before the first.
     static std::string CurrentView();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +18,7 @@
 #include "app/UIDriver.h"
 #include "app/ZRClient.h"
 #include "app/login/AreaCtrl.h"
+#include "app/login/LogonZRSDK.h"
 #include "app/login/LoginView.h"
 #include "app/login/LogonManagerCtrl.h"
 #include "engine/paths.h"
@@ -29,6 +31,8 @@
 #include "net/NetLog.h"
 #include "sdk/account/ZRSDKLoginFloatIcon.h"
 #include "sdk/account/ZRSDKUIHelper.h"
+#include "sdk/OutsideServices.h"
+#include "sdk/ZRWebViewInterface.h"
 #include "sdk/account/ZRSDKUIManager.h"
 #include "tests/support/acceptance.h"
 #include "tests/support/client_factory.h"
@@ -53,6 +57,8 @@ constexpr const char* kLogon = "logon.logic_logon.on_logon";
 const std::string kEnter = std::string("UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick/Panels/AreaAnchor/AreaCtrl/") +
                            AreaCtrl::kConfirmButton;
 const std::string kLoginView = std::string(kScene) + "/ContentLogin";
+const std::string kChangeUser = std::string("UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick/") +
+                                LogonManagerCtrl::kChangeUserButton;
 
 std::string FileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -191,8 +197,7 @@ void AccountAcceptanceTest::ExpectSignedInByItself(size_t accountBefore, size_t 
 // The quick panel's change-user button: the login view, filled with the
 // stored name and password.
 void AccountAcceptanceTest::ChangeUserTo(const std::string& name, const std::string& password) {
-    ASSERT_TRUE(ClickAndLand(std::string("UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick/") +
-                             LogonManagerCtrl::kChangeUserButton));
+    ASSERT_TRUE(ClickAndLand(kChangeUser));
     ASSERT_TRUE(Pump([&] { return UIDriver::CanClick(kLoginView + "/BtnLogin"); })) << UIDriver::CurrentView();
     auto* user = eng::Scenes::find(kLoginView + "/InputUser");
     ASSERT_TRUE(user && user->get<eng::InputField>());
@@ -340,6 +345,122 @@ TEST_F(AccountAcceptanceTest, AGarbageCredentialStoreKeepsTheNameAndTheTypedPass
     EXPECT_EQ(bodies.back().value("username", ""), kAccountName);
     ExpectPasswordOnlySealed();
     ExpectLanguageForcedAndNoPasswordLogged();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the login kind's answer
+
+namespace {
+
+// The login kind's other answers: a failed ask stops the login with its error
+// box and no result, and the web login page in place of the account views.
+class AccountLoginKindAcceptanceTest : public AccountAcceptanceTest {
+protected:
+    void AcceptTerms() {
+        ASSERT_TRUE(ClickAndLand(kTermsOk)) << UIDriver::CurrentView();
+        ASSERT_TRUE(ClickAndLand(kTermsOk));
+    }
+    std::vector<std::string> Logons() const {
+        std::vector<std::string> out;
+        for (const auto& r : services->login.records_for(kLogon))
+            out.push_back(r["data"].value("accountType", "") + ":" + r["data"].value("accountId", ""));
+        return out;
+    }
+    static std::shared_ptr<outside::EmbeddedWebView> Page() { return outside::Outside().webView.lastEmbedded(); }
+    static bool PageOpen() {
+        auto page = Page();
+        return page && !page->stopped();
+    }
+};
+
+TEST_F(AccountLoginKindAcceptanceTest, AFailedLoginKindAskShowsItsErrorAndChangeUserStartsTheLoginAgain) {
+    services->account.add_account({.username = kAccountName, .password = kAccountPassword});
+    const std::string lateAnswer = eng::Json{{"errmsg", ""},
+                                             {"data", {{"loginUIType", "1"}, {"dicAppLanguage", eng::Json::object()}}}}
+                                       .dump();
+    // The screen's own login: the service holds the login kind 13 s, past the
+    // HTTP client's 12 s.
+    services->account.queue(AccountService::kLoginUITypeCmd, AccountService::held(13000, lateAnswer));
+    const auto started = std::chrono::steady_clock::now();
+    StartClient();
+    AcceptTerms();
+    ASSERT_TRUE(Pump([] { return UIDriver::AlertOpen(); }, 30)) << UIDriver::CurrentView();
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 12.0);
+    EXPECT_EQ(UIDriver::AlertText(), "HTTP TIMEOUT");
+    EXPECT_TRUE(OpenMasks().empty());
+    // The late answer changes nothing: no account views, no result, no logon.
+    Pump([] { return false; }, 1.5);
+    EXPECT_EQ(UIDriver::AlertText(), "HTTP TIMEOUT");
+    EXPECT_EQ(eng::Scenes::find(kScene), nullptr);
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
+    EXPECT_TRUE(Logons().empty());
+    EXPECT_EQ(AccountCommands(), std::vector<std::string>{AccountService::kLoginUITypeCmd});
+    // A box without buttons: a tap beside it closes it.
+    ASSERT_TRUE(Pump(&UIDriver::PressMask));
+    ASSERT_TRUE(Pump([] { return !UIDriver::AlertOpen(); }));
+
+    // The change-user button asks again; an empty 200 this time.
+    services->account.queue(AccountService::kLoginUITypeCmd, AccountService::empty_reply());
+    ASSERT_TRUE(ClickAndLand(kChangeUser)) << UIDriver::CurrentView();
+    ASSERT_TRUE(Pump([] { return UIDriver::AlertOpen(); })) << UIDriver::CurrentView();
+    EXPECT_EQ(UIDriver::AlertText(), "NET ERROR");
+    EXPECT_TRUE(OpenMasks().empty());
+    EXPECT_EQ(eng::Scenes::find(kScene), nullptr);
+    EXPECT_TRUE(Logons().empty());
+    ASSERT_TRUE(Pump(&UIDriver::PressMask));
+    ASSERT_TRUE(Pump([] { return !UIDriver::AlertOpen(); }));
+
+    // And once the service answers, the login view and a login with the password.
+    const std::string loginView = std::string(kScene) + "/ContentLogin";
+    ASSERT_TRUE(ClickAndLand(kChangeUser));
+    ASSERT_TRUE(Pump([&] { return UIDriver::CanClick(loginView + "/BtnLogin"); })) << UIDriver::CurrentView();
+    EXPECT_EQ(eng::Scenes::find(loginView + "/InputUser")->get<eng::InputField>()->text(), "");
+    ASSERT_TRUE(TypeWhenReady(loginView + "/InputUser", kAccountName));
+    ASSERT_TRUE(TypeWhenReady(loginView + "/InputPass", kAccountPassword));
+    ASSERT_TRUE(ClickAndLand(loginView + "/BtnLogin"));
+    ASSERT_TRUE(Pump([] { return eng::Scenes::find(kScene) == nullptr; })) << "the scene is unloaded";
+    ASSERT_TRUE(Pump([&] { return !Logons().empty(); }));
+    EXPECT_EQ(Logons(), std::vector<std::string>{std::string("ZRSDK:") + kAccountName});
+    ASSERT_TRUE(AreaReady()) << UIDriver::CurrentView();
+    EXPECT_EQ(AccountCommands(),
+              (std::vector<std::string>{AccountService::kLoginUITypeCmd, AccountService::kLoginUITypeCmd,
+                                        AccountService::kLoginUITypeCmd, AccountService::kLastLoginCmd,
+                                        AccountService::kLoginCmd, AccountService::kCheckNeedCmd}));
+    EXPECT_TRUE(OpenMasks().empty());
+    EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
+    EXPECT_FALSE(UIDriver::AlertOpen());
+}
+
+TEST_F(AccountLoginKindAcceptanceTest, TheWebLoginKindOpensTheServicePageAndItsCloseAddressLogsIn) {
+    services->account.on(AccountService::kLoginUITypeCmd,
+                         eng::Json{{"loginUIType", "0"}, {"dicAppLanguage", eng::Json::object()}, {"needOtherGames", "1"}});
+    StartClient();
+    AcceptTerms();
+    ASSERT_TRUE(Pump(&PageOpen)) << UIDriver::CurrentView();
+    const std::shared_ptr<outside::EmbeddedWebView> page = Page();
+    const std::string rpc = services->account.url() + "/rpc/";
+    EXPECT_EQ(page->url(), rpc + "zrsdk.logic_login.login?appId=" + LogonZRSDK::kDebugGameId +
+                               "&deviceId=dev-device-0001&isSwitch=0");
+    ZRWebViewInterface* view = ZRWebViewInterface::inst();
+    ASSERT_TRUE(view && view->panel);
+    EXPECT_EQ(view->panel->rect().size(), (eng::Vec2{280, 170}));
+    EXPECT_EQ(OpenMasks().size(), 1u) << "the page's own mask";
+    EXPECT_EQ(eng::Scenes::find(kScene), nullptr) << "no account views";
+
+    // The service's pages move on; the close address names the account.
+    ASSERT_TRUE(page->StartPage(rpc + "zrsdk.logic_login.doLogin"));
+    EXPECT_TRUE(PageOpen());
+    ASSERT_TRUE(page->StartPage(rpc + "zrsdk.index.onClose?username=" + kAccountName));
+    EXPECT_FALSE(PageOpen());
+    ASSERT_TRUE(Pump([&] { return !Logons().empty(); }));
+    EXPECT_EQ(Logons(), std::vector<std::string>{std::string("ZRSDK:") + kAccountName});
+    ASSERT_TRUE(AreaReady()) << UIDriver::CurrentView();
+    EXPECT_EQ(AccountCommands(), std::vector<std::string>{AccountService::kLoginUITypeCmd});
+    EXPECT_TRUE(OpenMasks().empty());
+    EXPECT_FALSE(UIDriver::AlertOpen());
+    EXPECT_FALSE(ZRSDKLoginFloatIcon::inst() && ZRSDKLoginFloatIcon::inst()->owner().active_in_hierarchy())
+        << "the floating icon belongs to the account views";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/UIDriver.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"
@@ -19,6 +20,7 @@
 #include "tests/support/engine_fixture.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/ui_root.h"
+#include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 
 namespace {
@@ -110,6 +112,42 @@ TEST_F(UIDriverViewsTest, AClickWithAReadyCheckWaitsForItThoughItCouldBeMade) {
     ready = true;
     EXPECT_EQ(script.Step().clicked, path);
     EXPECT_TRUE(script.Done());
+}
+
+// A box without buttons closes on a tap beside its frame; a modal box takes
+// the tap and stays.
+TEST_F(UIDriverViewsTest, AMaskTapClosesABoxWithoutButtonsAndNotAModalOne) {
+    Show([] { UIRoot::Forward(MainCityView::Command); });
+    AlertManager::set_DefaultCanvas(scene.screen_space->get<eng::Canvas>());
+    EXPECT_FALSE(UIDriver::PressMask()) << "no box";
+    const struct {
+        const char* text;
+        void (*show)(const char*);
+        bool closes;
+    } cases[] = {
+        {"plain", [](const char* t) { AlertManager::Show(t); }, true},
+        {"modal", [](const char* t) { AlertManager::ShowModal(t, nullptr); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        c.show(c.text);
+        step(2);
+        ASSERT_EQ(UIDriver::AlertText(), c.text);
+        EXPECT_EQ(UIDriver::PressOk(), !c.closes) << "only the modal box has its OK";
+        if (!c.closes) {
+            step(3);
+            c.show(c.text);
+            step(2);
+        }
+        EXPECT_TRUE(UIDriver::PressMask());
+        step(3);
+        EXPECT_EQ(UIDriver::AlertOpen(), !c.closes);
+        if (UIDriver::AlertOpen()) {
+            EXPECT_TRUE(UIDriver::PressOk());
+            step(3);
+        }
+        EXPECT_FALSE(UIDriver::AlertOpen());
+    }
 }
 
 }  // namespace
