@@ -4,7 +4,7 @@
 // count-down, e1 is bought through the goods dialog (the header and the item
 // follow the answer, a second tap on it only tells it is sold out), the
 // inventory now holds the box, and the settings screen asks for the
-// player's resources. Variant: a player
+// player's resources, and its system section turns anti-aliasing off. Variant: a player
 // short of the price sees it red and Buy sends nothing.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,9 @@
 #include "app/ZRClient.h"
 #include "app/login/AreaCtrl.h"
 #include "app/login/LogonManagerCtrl.h"
+#include "data/Cookie.h"
+#include "data/GameSettingHelper.h"
+#include "engine/app_control.h"
 #include "battle/setup/BattleView.h"
 #include "framework/HotBehaviour.h"
 #include "framework/Modules.h"
@@ -58,6 +61,8 @@ constexpr const char* kShopRoadKnapsack = "Btn_Knapsack";
 constexpr const char* kShopRoadReturn = "BtnReturn";
 constexpr const char* kShopRoadBuy = "Btn_buy";
 constexpr const char* kShopRoadHead = "headBtn";
+constexpr const char* kShopRoadSystemTab = "Toggle_systemSettingToggle";
+constexpr const char* kShopRoadAntiAliasing = "Switch_AntiAliasing";
 constexpr const char* kShopRoadCityScene = "main.logic_main_city.on_getMainCityScene";
 const std::string kShopRoadBought = std::string("成功购买") + world::kBoxName + "1个";
 
@@ -222,6 +227,18 @@ public:
         for (const eng::Text* text : view->wrapper->GO_res->get_all_in_children<eng::Text>(true)) shown.push_back(text->text);
         ASSERT_EQ(shown.size(), SettingView::ResPairs().size()) << testing::PrintToString(shown);
         EXPECT_NE(shown[4].find(">21<"), std::string::npos) << "(5,2), fifth of the pairs: " << shown[4];
+        // The system section's tab, then anti-aliasing off: stored as the
+        // public cookie and applied to the engine at once.
+        ASSERT_TRUE(ClickWhenReady(kShopRoadSystemTab)) << TopAt(kShopRoadSystemTab);
+        ASSERT_TRUE(pump.Pump([&] { return Shown(view->wrapper->GO_systemSetting); }));
+        EXPECT_FALSE(Shown(view->wrapper->GO_PersonalInfo));
+        ASSERT_TRUE(view->wrapper->Switch_AntiAliasing && view->wrapper->Switch_AntiAliasing->IsON());
+        EXPECT_EQ(eng::app::anti_aliasing(), SettingView::kAntiAliasingOn);
+        ASSERT_TRUE(ClickWhenReady(kShopRoadAntiAliasing)) << TopAt(kShopRoadAntiAliasing);
+        ASSERT_TRUE(pump.Pump([&] { return !view->wrapper->Switch_AntiAliasing->IsON(); }));
+        EXPECT_EQ(Cookie::GetPublic(GameSettingHelper::kAntiAliasing), std::optional<std::string>("False"));
+        EXPECT_FALSE(GameSettingHelper::EnableAntiAliasing());
+        EXPECT_EQ(eng::app::anti_aliasing(), 0);
         ASSERT_TRUE(ClickWhenReady(kShopRoadReturn));
         CityShown();
     }
