@@ -1,5 +1,6 @@
 // The shop road against the local services, from empty folders, with the
-// client's own sockets: from the main city the footer's inventory (empty),
+// client's own sockets: the hand-out's badge batch lights the footer's
+// function badge; from the main city the footer's inventory (empty),
 // back, a tap on the shop building opens shop 1 with its currency, goods and
 // count-down, e1 is bought through the goods dialog (the header and the item
 // follow the answer, a second tap on it only tells it is sold out), the
@@ -24,6 +25,7 @@
 #include "framework/HotBehaviour.h"
 #include "framework/Modules.h"
 #include "framework/ZRUtilTime.h"
+#include "modes/maincity/MainCityFooterDialog.h"
 #include "modes/maincity/MainCityView.h"
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
@@ -31,6 +33,7 @@
 #include "player/knapsack/KnapsackView.h"
 #include "player/setting/SettingView.h"
 #include "player/shop/ShopView.h"
+#include "services/reddot/RedDotManager.h"
 #include "ui/bindings/generated/SettingNew.h"
 #include "tests/support/acceptance.h"
 #include "tests/support/acceptance_requests.h"
@@ -41,6 +44,7 @@
 #include "engine/ui/event_system.h"
 #include "tests/support/shop_world.h"
 #include "tests/support/world_acceptance.h"
+#include "ui/Dialogs.h"
 #include "ui/core/UIRoot.h"
 #include "ui/lists/UIGrid.h"
 
@@ -78,6 +82,27 @@ public:
         ASSERT_TRUE(StartInMainCity(client, settings, client_root, kShopRoadGuest, kShopRoadEnter))
             << UIDriver::CurrentView();
         CityShown();
+    }
+
+    // 1, with the hand-out's badge batch answered once with the mail lit:
+    // the footer's function badge shows it, and no second batch goes out.
+    void ToMainCityWithTheMailBadge() {
+        services->game.reply_once(RedDotManager::kInfoCmd,
+                                  Rule(Rule::Kind::Now, "", eng::Json{{"nodes", {{{"key", MailBoxNode::KEY}, {"flag", true}}}}}));
+        ToMainCity();
+        if (HasFatalFailure()) return;
+        auto footer = Dialogs::MainCityFooterDialog();
+        ASSERT_TRUE(footer && footer->wrapper && footer->wrapper->GO_ExpandFunctionRedPoint);
+        ASSERT_TRUE(pump.Pump([&] { return footer->wrapper->GO_ExpandFunctionRedPoint->active_self(); }));
+        EXPECT_TRUE(RedDotManager::mailBox().flag());
+        EXPECT_TRUE(RedDotManager::expandFunction().flag());
+        for (int i = 0; i < 10; ++i) pump.Pump([] { return true; });
+        const auto batches = services->game.requests_for(RedDotManager::kInfoCmd);
+        ASSERT_EQ(batches.size(), 1u) << "one batch at the hand-out";
+        const std::string keys = ";" + batches[0]["data"].value("keys", "") + ";";
+        EXPECT_NE(keys.find(std::string(";") + MailBoxNode::KEY + ";"), std::string::npos) << keys;
+        EXPECT_FALSE(RedDotManager::running());
+        EXPECT_TRUE(footer->wrapper->GO_ExpandFunctionRedPoint->active_self());
     }
 
     // 2. The footer's inventory asks for every item (type 0): none, so the empty picture shows.
@@ -340,7 +365,7 @@ protected:
 using ShopRoad = ShopRoadAcceptanceTest;
 
 TEST_F(ShopRoadAcceptanceTest, TheBoxIsBoughtInTheShopAndShowsInTheInventory) {
-    Road({&ShopRoad::ToMainCity, &ShopRoad::EmptyInventory, &ShopRoad::OpenTheShop, &ShopRoad::BuyTheBox,
+    Road({&ShopRoad::ToMainCityWithTheMailBadge, &ShopRoad::EmptyInventory, &ShopRoad::OpenTheShop, &ShopRoad::BuyTheBox,
           &ShopRoad::InventoryWithTheBox, &ShopRoad::Settings, &ShopRoad::NothingLeftBehind});
 }
 
