@@ -5,8 +5,9 @@
 // count-down, e1 is bought through the goods dialog (the header and the item
 // follow the answer, a second tap on it only tells it is sold out), the
 // inventory now holds the box, and the settings screen asks for the
-// player's resources, and its system section turns anti-aliasing off. Variant: a player
-// short of the price sees it red and Buy sends nothing.
+// player's resources; its system section turns anti-aliasing off.
+// Variants: a player short of the price sees it red and Buy sends nothing; a
+// logout after the login leaves the badge tree deaf and its reset timer silent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include "app/UIDriver.h"
 #include "app/ZRClient.h"
 #include "app/login/AreaCtrl.h"
+#include "app/login/LoginView.h"
+#include "app/login/LogonBase.h"
 #include "app/login/LogonManagerCtrl.h"
 #include "data/Cookie.h"
 #include "data/GameSettingHelper.h"
@@ -41,6 +44,7 @@
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_services.h"
 #include "tests/support/object_path.h"
+#include "engine/runtime.h"
 #include "engine/ui/event_system.h"
 #include "tests/support/shop_world.h"
 #include "tests/support/world_acceptance.h"
@@ -67,6 +71,7 @@ constexpr const char* kShopRoadBuy = "Btn_buy";
 constexpr const char* kShopRoadHead = "headBtn";
 constexpr const char* kShopRoadSystemTab = "Toggle_systemSettingToggle";
 constexpr const char* kShopRoadAntiAliasing = "Switch_AntiAliasing";
+constexpr const char* kShopRoadLogout = "ReLogonBtn";
 constexpr const char* kShopRoadCityScene = "main.logic_main_city.on_getMainCityScene";
 const std::string kShopRoadBought = std::string("成功购买") + world::kBoxName + "1个";
 
@@ -397,6 +402,63 @@ TEST_F(ShopRoadAcceptanceTest, APlayerShortOfThePriceSeesItRedAndBuySendsNothing
     EXPECT_EQ(steps->Take(), Commands{});
     EXPECT_TRUE(services->game.requests_for(world::kBuyCmd).empty());
     EXPECT_EQ(services->shop->Stock(), world::kBoxStock);
+}
+
+// Logout after step 1, through the settings' logout button: the badge tree
+// keeps its flags but no longer hears its five pushes, and the NanMan reset
+// timer, which outlives the logout, fires without queuing or sending anything.
+TEST_F(ShopRoadAcceptanceTest, ALogoutKeepsTheBadgesButDropsTheirPushesAndTheNanManTimerSendsNothing) {
+    Road({&ShopRoad::ToMainCityWithTheMailBadge});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RedDotManager::nanman().HasResetTimer()) << "armed at the hand-out";
+    ASSERT_TRUE(ClickWhenReady(kShopRoadHead)) << TopAt(kShopRoadHead);
+    ASSERT_TRUE(WaitForView(SettingView::Command)) << UIDriver::CurrentView();
+    ASSERT_TRUE(ClickWhenReady(kShopRoadSystemTab)) << TopAt(kShopRoadSystemTab);
+    pump.expectSession = false;
+    ASSERT_TRUE(ClickWhenReady(kShopRoadLogout)) << TopAt(kShopRoadLogout);
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    ASSERT_TRUE(pump.Pump([&] { return !services->game.requests_for(LogonBase::kLogoutCmd).empty() && pump.Idle(); }));
+
+    // The tree is unlinked, its flags kept.
+    EXPECT_EQ(RedDotManager::Find(MailBoxNode::KEY), nullptr);
+    EXPECT_EQ(RedDotManager::Find(NanManNode::KEY), nullptr);
+    EXPECT_TRUE(RedDotManager::mailBox().flag());
+    EXPECT_TRUE(RedDotManager::expandFunction().flag());
+    EXPECT_TRUE(RedDotManager::keys().empty());
+
+    // A day of virtual time at the login view, in frames of a minute: the
+    // reset timer (at most a day away) fires and queues no key.
+    const size_t heard = services->game.requests().size();
+    EXPECT_TRUE(RedDotManager::nanman().HasResetTimer()) << "the timer outlives the logout";
+    const float frameCap = eng::Time::maximum_delta_time();
+    eng::Time::set_maximum_delta_time(60);
+    for (int minute = 0; minute < 24 * 60 + 2; ++minute) eng::run_frame(60);
+    eng::Time::set_maximum_delta_time(frameCap);
+    pump.Pump([] { return true; });
+    EXPECT_TRUE(RedDotManager::keys().empty()) << testing::PrintToString(RedDotManager::keys());
+    EXPECT_EQ(RedDotManager::Find(NanManNode::KEY), nullptr);
+    EXPECT_EQ(services->game.requests().size(), heard);
+    EXPECT_TRUE(RedDotManager::mailBox().flag());
+
+    // Signed in again with the enter-game answer held, the session is up but
+    // the tree not started: none of its five pushes has a listener.
+    services->game.reply_once(LocalServices::kEnterCmd, Rule(Rule::Kind::Never));
+    ASSERT_TRUE(pump.Pump([] { return UIDriver::CanClick(kShopRoadGuest); })) << UIDriver::CurrentView();
+    ASSERT_TRUE(EnterAsGuest(kShopRoadGuest, kShopRoadEnter));
+    ASSERT_TRUE(pump.Pump([&] { return services->game.requests_for(LocalServices::kEnterCmd).size() == 2; }));
+    const char* pushes[] = {FriendNode::kPush, MailBoxNode::kPush, DailyMissionNode::kPush, ArenaBattleRecordNode::kPush,
+                            ChoukaNode::kPush};
+    for (const char* push : pushes) services->game.send_push(push, eng::Json::object());
+    ASSERT_TRUE(pump.Pump([&] {
+        NetLog::Flush();
+        return std::all_of(std::begin(pushes), std::end(pushes), [&](const char* push) {
+            return log->has(eng::LogLevel::Warning, std::string("收到未监听的命令：") + push);
+        });
+    }));
+    EXPECT_TRUE(RedDotManager::keys().empty());
+    EXPECT_EQ(services->game.requests_for(RedDotManager::kInfoCmd).size(), 1u) << "no batch since the hand-out";
+    NetLog::Flush();
+    EXPECT_EQ(log->texts(eng::LogLevel::Error), std::vector<std::string>{});
 }
 
 // The world's reset time: the next 00:00 or 12:00 at +8 strictly after the

@@ -109,8 +109,8 @@ inline Json& SettingChild(Json& root, const std::string& path) {
 
 // The settings screen a pointer can work: the section tabs are pictures in a
 // group in a column at the left, the profile's on first; each switch has its
-// two faces calling it; the system section's rows stand apart in the lower
-// half, clear of the top bar.
+// two faces calling it, the logout button a picture; the system section's
+// rows stand apart in the lower half, clear of the top bar.
 inline Json ClickableSettingView() {
     Json view = SettingSkeleton("SettingView");
     auto place = [](Json& node, float x, float y) {
@@ -143,7 +143,11 @@ inline Json ClickableSettingView() {
             place(item, x, 0);
             x += 300;
             const std::string name = item.value("name", "");
-            if (name.rfind("Switch_", 0) != 0) continue;
+            if (name.rfind("Switch_", 0) != 0) {
+                // The logout button: a picture a pointer reaches.
+                item["components"].push_back(tpl::Type("Image"));
+                continue;
+            }
             const std::string id = "sw_" + name;
             item["id"] = id;
             auto face = [&id](const char* faceName, const std::string& faceId, const char* method) {
