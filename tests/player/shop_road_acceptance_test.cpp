@@ -1,11 +1,13 @@
 // The shop road against the local services, from empty folders, with the
-// client's own sockets: from the main city the footer's inventory (empty),
+// client's own sockets: the hand-out's badge batch lights the footer's
+// function badge; from the main city the footer's inventory (empty),
 // back, a tap on the shop building opens shop 1 with its currency, goods and
 // count-down, e1 is bought through the goods dialog (the header and the item
 // follow the answer, a second tap on it only tells it is sold out), the
 // inventory now holds the box, and the settings screen asks for the
-// player's resources. Variant: a player
-// short of the price sees it red and Buy sends nothing.
+// player's resources; its system section turns anti-aliasing off.
+// Variants: a player short of the price sees it red and Buy sends nothing; a
+// logout after the login leaves the badge tree deaf and its reset timer silent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,11 +18,17 @@
 #include "app/UIDriver.h"
 #include "app/ZRClient.h"
 #include "app/login/AreaCtrl.h"
+#include "app/login/LoginView.h"
+#include "app/login/LogonBase.h"
 #include "app/login/LogonManagerCtrl.h"
+#include "data/Cookie.h"
+#include "data/GameSettingHelper.h"
+#include "engine/app_control.h"
 #include "battle/setup/BattleView.h"
 #include "framework/HotBehaviour.h"
 #include "framework/Modules.h"
 #include "framework/ZRUtilTime.h"
+#include "modes/maincity/MainCityFooterDialog.h"
 #include "modes/maincity/MainCityView.h"
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
@@ -28,6 +36,7 @@
 #include "player/knapsack/KnapsackView.h"
 #include "player/setting/SettingView.h"
 #include "player/shop/ShopView.h"
+#include "services/reddot/RedDotManager.h"
 #include "ui/bindings/generated/SettingNew.h"
 #include "tests/support/acceptance.h"
 #include "tests/support/acceptance_requests.h"
@@ -35,9 +44,11 @@
 #include "tests/support/engine_fixture.h"
 #include "tests/support/local_services.h"
 #include "tests/support/object_path.h"
+#include "engine/runtime.h"
 #include "engine/ui/event_system.h"
 #include "tests/support/shop_world.h"
 #include "tests/support/world_acceptance.h"
+#include "ui/Dialogs.h"
 #include "ui/core/UIRoot.h"
 #include "ui/lists/UIGrid.h"
 
@@ -58,6 +69,9 @@ constexpr const char* kShopRoadKnapsack = "Btn_Knapsack";
 constexpr const char* kShopRoadReturn = "BtnReturn";
 constexpr const char* kShopRoadBuy = "Btn_buy";
 constexpr const char* kShopRoadHead = "headBtn";
+constexpr const char* kShopRoadSystemTab = "Toggle_systemSettingToggle";
+constexpr const char* kShopRoadAntiAliasing = "Switch_AntiAliasing";
+constexpr const char* kShopRoadLogout = "ReLogonBtn";
 constexpr const char* kShopRoadCityScene = "main.logic_main_city.on_getMainCityScene";
 const std::string kShopRoadBought = std::string("成功购买") + world::kBoxName + "1个";
 
@@ -73,6 +87,27 @@ public:
         ASSERT_TRUE(StartInMainCity(client, settings, client_root, kShopRoadGuest, kShopRoadEnter))
             << UIDriver::CurrentView();
         CityShown();
+    }
+
+    // 1, with the hand-out's badge batch answered once with the mail lit:
+    // the footer's function badge shows it, and no second batch goes out.
+    void ToMainCityWithTheMailBadge() {
+        services->game.reply_once(RedDotManager::kInfoCmd,
+                                  Rule(Rule::Kind::Now, "", eng::Json{{"nodes", {{{"key", MailBoxNode::KEY}, {"flag", true}}}}}));
+        ToMainCity();
+        if (HasFatalFailure()) return;
+        auto footer = Dialogs::MainCityFooterDialog();
+        ASSERT_TRUE(footer && footer->wrapper && footer->wrapper->GO_ExpandFunctionRedPoint);
+        ASSERT_TRUE(pump.Pump([&] { return footer->wrapper->GO_ExpandFunctionRedPoint->active_self(); }));
+        EXPECT_TRUE(RedDotManager::mailBox().flag());
+        EXPECT_TRUE(RedDotManager::expandFunction().flag());
+        for (int i = 0; i < 10; ++i) pump.Pump([] { return true; });
+        const auto batches = services->game.requests_for(RedDotManager::kInfoCmd);
+        ASSERT_EQ(batches.size(), 1u) << "one batch at the hand-out";
+        const std::string keys = ";" + batches[0]["data"].value("keys", "") + ";";
+        EXPECT_NE(keys.find(std::string(";") + MailBoxNode::KEY + ";"), std::string::npos) << keys;
+        EXPECT_FALSE(RedDotManager::running());
+        EXPECT_TRUE(footer->wrapper->GO_ExpandFunctionRedPoint->active_self());
     }
 
     // 2. The footer's inventory asks for every item (type 0): none, so the empty picture shows.
@@ -222,6 +257,18 @@ public:
         for (const eng::Text* text : view->wrapper->GO_res->get_all_in_children<eng::Text>(true)) shown.push_back(text->text);
         ASSERT_EQ(shown.size(), SettingView::ResPairs().size()) << testing::PrintToString(shown);
         EXPECT_NE(shown[4].find(">21<"), std::string::npos) << "(5,2), fifth of the pairs: " << shown[4];
+        // The system section's tab, then anti-aliasing off: stored as the
+        // public cookie and applied to the engine at once.
+        ASSERT_TRUE(ClickWhenReady(kShopRoadSystemTab)) << TopAt(kShopRoadSystemTab);
+        ASSERT_TRUE(pump.Pump([&] { return Shown(view->wrapper->GO_systemSetting); }));
+        EXPECT_FALSE(Shown(view->wrapper->GO_PersonalInfo));
+        ASSERT_TRUE(view->wrapper->Switch_AntiAliasing && view->wrapper->Switch_AntiAliasing->IsON());
+        EXPECT_EQ(eng::app::anti_aliasing(), SettingView::kAntiAliasingOn);
+        ASSERT_TRUE(ClickWhenReady(kShopRoadAntiAliasing)) << TopAt(kShopRoadAntiAliasing);
+        ASSERT_TRUE(pump.Pump([&] { return !view->wrapper->Switch_AntiAliasing->IsON(); }));
+        EXPECT_EQ(Cookie::GetPublic(GameSettingHelper::kAntiAliasing), std::optional<std::string>("False"));
+        EXPECT_FALSE(GameSettingHelper::EnableAntiAliasing());
+        EXPECT_EQ(eng::app::anti_aliasing(), 0);
         ASSERT_TRUE(ClickWhenReady(kShopRoadReturn));
         CityShown();
     }
@@ -323,7 +370,7 @@ protected:
 using ShopRoad = ShopRoadAcceptanceTest;
 
 TEST_F(ShopRoadAcceptanceTest, TheBoxIsBoughtInTheShopAndShowsInTheInventory) {
-    Road({&ShopRoad::ToMainCity, &ShopRoad::EmptyInventory, &ShopRoad::OpenTheShop, &ShopRoad::BuyTheBox,
+    Road({&ShopRoad::ToMainCityWithTheMailBadge, &ShopRoad::EmptyInventory, &ShopRoad::OpenTheShop, &ShopRoad::BuyTheBox,
           &ShopRoad::InventoryWithTheBox, &ShopRoad::Settings, &ShopRoad::NothingLeftBehind});
 }
 
@@ -355,6 +402,63 @@ TEST_F(ShopRoadAcceptanceTest, APlayerShortOfThePriceSeesItRedAndBuySendsNothing
     EXPECT_EQ(steps->Take(), Commands{});
     EXPECT_TRUE(services->game.requests_for(world::kBuyCmd).empty());
     EXPECT_EQ(services->shop->Stock(), world::kBoxStock);
+}
+
+// Logout after step 1, through the settings' logout button: the badge tree
+// keeps its flags but no longer hears its five pushes, and the NanMan reset
+// timer, which outlives the logout, fires without queuing or sending anything.
+TEST_F(ShopRoadAcceptanceTest, ALogoutKeepsTheBadgesButDropsTheirPushesAndTheNanManTimerSendsNothing) {
+    Road({&ShopRoad::ToMainCityWithTheMailBadge});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RedDotManager::nanman().HasResetTimer()) << "armed at the hand-out";
+    ASSERT_TRUE(ClickWhenReady(kShopRoadHead)) << TopAt(kShopRoadHead);
+    ASSERT_TRUE(WaitForView(SettingView::Command)) << UIDriver::CurrentView();
+    ASSERT_TRUE(ClickWhenReady(kShopRoadSystemTab)) << TopAt(kShopRoadSystemTab);
+    pump.expectSession = false;
+    ASSERT_TRUE(ClickWhenReady(kShopRoadLogout)) << TopAt(kShopRoadLogout);
+    ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
+    ASSERT_TRUE(pump.Pump([&] { return !services->game.requests_for(LogonBase::kLogoutCmd).empty() && pump.Idle(); }));
+
+    // The tree is unlinked, its flags kept.
+    EXPECT_EQ(RedDotManager::Find(MailBoxNode::KEY), nullptr);
+    EXPECT_EQ(RedDotManager::Find(NanManNode::KEY), nullptr);
+    EXPECT_TRUE(RedDotManager::mailBox().flag());
+    EXPECT_TRUE(RedDotManager::expandFunction().flag());
+    EXPECT_TRUE(RedDotManager::keys().empty());
+
+    // A day of virtual time at the login view, in frames of a minute: the
+    // reset timer (at most a day away) fires and queues no key.
+    const size_t heard = services->game.requests().size();
+    EXPECT_TRUE(RedDotManager::nanman().HasResetTimer()) << "the timer outlives the logout";
+    const float frameCap = eng::Time::maximum_delta_time();
+    eng::Time::set_maximum_delta_time(60);
+    for (int minute = 0; minute < 24 * 60 + 2; ++minute) eng::run_frame(60);
+    eng::Time::set_maximum_delta_time(frameCap);
+    pump.Pump([] { return true; });
+    EXPECT_TRUE(RedDotManager::keys().empty()) << testing::PrintToString(RedDotManager::keys());
+    EXPECT_EQ(RedDotManager::Find(NanManNode::KEY), nullptr);
+    EXPECT_EQ(services->game.requests().size(), heard);
+    EXPECT_TRUE(RedDotManager::mailBox().flag());
+
+    // Signed in again with the enter-game answer held, the session is up but
+    // the tree not started: none of its five pushes has a listener.
+    services->game.reply_once(LocalServices::kEnterCmd, Rule(Rule::Kind::Never));
+    ASSERT_TRUE(pump.Pump([] { return UIDriver::CanClick(kShopRoadGuest); })) << UIDriver::CurrentView();
+    ASSERT_TRUE(EnterAsGuest(kShopRoadGuest, kShopRoadEnter));
+    ASSERT_TRUE(pump.Pump([&] { return services->game.requests_for(LocalServices::kEnterCmd).size() == 2; }));
+    const char* pushes[] = {FriendNode::kPush, MailBoxNode::kPush, DailyMissionNode::kPush, ArenaBattleRecordNode::kPush,
+                            ChoukaNode::kPush};
+    for (const char* push : pushes) services->game.send_push(push, eng::Json::object());
+    ASSERT_TRUE(pump.Pump([&] {
+        NetLog::Flush();
+        return std::all_of(std::begin(pushes), std::end(pushes), [&](const char* push) {
+            return log->has(eng::LogLevel::Warning, std::string("收到未监听的命令：") + push);
+        });
+    }));
+    EXPECT_TRUE(RedDotManager::keys().empty());
+    EXPECT_EQ(services->game.requests_for(RedDotManager::kInfoCmd).size(), 1u) << "no batch since the hand-out";
+    NetLog::Flush();
+    EXPECT_EQ(log->texts(eng::LogLevel::Error), std::vector<std::string>{});
 }
 
 // The world's reset time: the next 00:00 or 12:00 at +8 strictly after the

@@ -107,6 +107,67 @@ inline Json& SettingChild(Json& root, const std::string& path) {
     return *node;
 }
 
+// The settings screen a pointer can work: the section tabs are pictures in a
+// group in a column at the left, the profile's on first; each switch has its
+// two faces calling it, the logout button a picture; the system section's
+// rows stand apart in the lower half, clear of the top bar.
+inline Json ClickableSettingView() {
+    Json view = SettingSkeleton("SettingView");
+    auto place = [](Json& node, float x, float y) {
+        for (Json& c : node["components"])
+            if (c.value("type", "") == "LayoutRect") c["anchored_position"] = {x, y};
+    };
+    Json& tabs = SettingChild(view, "Content/SettingToggles");
+    tabs["id"] = "settingTabs";
+    tabs["components"].push_back(tpl::Type("ToggleGroup"));
+    float y = -200;
+    for (Json& tab : tabs["children"]) {
+        for (Json& c : tab["components"])
+            if (c.value("type", "") == "Toggle") {
+                c["group"] = {{"ref", "settingTabs"}, {"component", "ToggleGroup"}};
+                c["is_on"] = tab.value("name", "") == "Toggle_PersonalInfoToggle";
+            }
+        tab["components"].push_back(tpl::Type("Image"));
+        place(tab, -700, y);
+        y -= 130;
+    }
+    const struct {
+        const char* row;
+        float y;
+    } rows[] = {{"top", -200}, {"middle", -330}, {"bottom", -460}};
+    for (const auto& r : rows) {
+        Json& row = SettingChild(view, std::string("Content/SettingPannles/GO_systemSetting/") + r.row);
+        place(row, 0, r.y);
+        float x = -300;
+        for (Json& item : row["children"]) {
+            place(item, x, 0);
+            x += 300;
+            const std::string name = item.value("name", "");
+            if (name.rfind("Switch_", 0) != 0) {
+                // The logout button: a picture a pointer reaches.
+                item["components"].push_back(tpl::Type("Image"));
+                continue;
+            }
+            const std::string id = "sw_" + name;
+            item["id"] = id;
+            auto face = [&id](const char* faceName, const std::string& faceId, const char* method) {
+                Json calls = Json::array({{{"target", {{"ref", id}, {"component", "SwitchController"}}}, {"method", method}}});
+                return Json{{"id", faceId},
+                            {"name", faceName},
+                            {"components", Json::array({tpl::Rect(), tpl::Type("Image"), {{"type", "Button"}, {"on_click", calls}}})},
+                            {"children", Json::array()}};
+            };
+            item["children"] = Json::array({face("BtnON", id + "_on", "OnBtnClickOn"), face("BtnOFF", id + "_off", "OnBtnClickOff")});
+            for (Json& c : item["components"])
+                if (c.value("type", "") == "SwitchController") {
+                    c["BtnON"] = tpl::Ref((id + "_on").c_str());
+                    c["BtnOFF"] = tpl::Ref((id + "_off").c_str());
+                }
+        }
+    }
+    return view;
+}
+
 // The change-model dialog with its tab item (a button) inside the tabs.
 inline Json ChangeModelDialog() {
     Json dialog = SettingSkeleton("ChangeModelDialog");
@@ -162,7 +223,7 @@ inline eng::Json SettingResAnswer(const std::vector<int64_t>& amounts) {
 
 inline void WriteSettingTemplates(const std::filesystem::path& store) {
     using namespace setting_templates;
-    CopySettingSkeleton(store, "SettingView");
+    tpl::WriteTemplate(store, std::string(kSettingNew) + "SettingView.prefab", ClickableSettingView());
     CopySettingSkeleton(store, "SettingChangeSignatureDialog");
     CopySettingSkeleton(store, "GuestBindDialog");
     tpl::WriteTemplate(store, "BuildOut/ScenePrefabs/Setting/SettingChangeNameAlert.prefab", NameAlert());

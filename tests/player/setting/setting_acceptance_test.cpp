@@ -216,7 +216,9 @@ TEST_F(SettingAcceptanceTest, TheHudHeadOpensTheSettingsWhichSwitchRenameAndLogO
     EXPECT_TRUE(NameDialog() == nullptr) << "the dialog closes after the rename";
     EXPECT_EQ(Player::LocalPlayer().PlayerNickname(), kNewName);
 
-    // The logout button: back to the login view.
+    // The logout button, in the system section again: back to the login view.
+    ClickOn(w.Toggle_systemSettingToggle->owner());
+    EXPECT_FALSE(w.GO_PersonalInfo->active_self()) << "one section at a time";
     pump.expectSession = false;
     ASSERT_TRUE(ClickOn(w.ReLogonBtn));
     ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
