@@ -380,11 +380,12 @@ public:
         steps->Take();
     }
 
-    // 5. Nothing left open or waiting.
+    // 5. Nothing left open or waiting, and no private page listening.
     void NothingLeft() {
         EXPECT_TRUE(OpenMasks().empty());
         EXPECT_EQ(RpcClient::inst()->PendingCount(), 0);
         EXPECT_EQ(UIDriver::CurrentView(), MainCityView::Command);
+        EXPECT_FALSE(RpcClient::inst()->IsListening(pc::kPush));
     }
 
     // The private conversation with p2, opened from the mini chat, which the
@@ -619,6 +620,14 @@ TEST_F(SocialAcceptanceTest, ThePrivateHistoryOutlivesAKilledProcess) {
     })) << testing_support::CommandsText(steps->Pending());
     ASSERT_TRUE(pump.Pump([] { return Has(PrivateItems(), "m:pm-p2-1") && OwnPrivateItems() == 1; }))
         << PrivateItems().size();
+
+    // The open page listens for its pushes; closing the dialog leaves none bound.
+    EXPECT_TRUE(RpcClient::inst()->IsListening(pc::kPush));
+    ASSERT_TRUE(ClickWhenReady(kCloseChat)) << Blocker(kCloseChat);
+    ASSERT_TRUE(pump.Pump([this] { return !Dialog()->shown() && Quiet(); }))
+        << testing_support::CommandsText(steps->Pending());
+    EXPECT_FALSE(RpcClient::inst()->IsListening(pc::kPush));
+    EXPECT_FALSE(ChatSystem::Instance()->IsPrivateChatOpen());
 }
 
 }  // namespace
