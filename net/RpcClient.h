@@ -98,6 +98,8 @@ public:
     // ---- pushes and server requests
     void On(const std::string& cmd, ZRCallBackobject cbReadBroadCast);
     void RemoveOn(const std::string& cmd);
+    // Whether a listener of the push `cmd` is bound now.
+    bool IsListening(const std::string& cmd) const { return _dicBroadcastListener.ContainsKey(cmd); }
     void OnServerRequest(const std::string& cmd, RpcCommon::CallbackObjectAndCallBackCommon handler);
     void RemoveOnServerRequest(const std::string& cmd);
 

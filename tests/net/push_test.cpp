@@ -35,6 +35,8 @@ protected:
 
 TEST_F(PushTest, ListenersReplaceEachOther) {
     rpc->On("BROADCAST_CHAT", [this](const eng::Json& d) { events.push_back("first:" + d.dump()); });
+    EXPECT_TRUE(rpc->IsListening("BROADCAST_CHAT"));
+    EXPECT_FALSE(rpc->IsListening("BROADCAST_OTHER"));
     rpc->On("BROADCAST_CHAT", nullptr);  // refused: the first stays
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "监听命令失败:BROADCAST_CHAT，未监听！"));
     peer.send_push("BROADCAST_CHAT", "hi");
@@ -49,6 +51,7 @@ TEST_F(PushTest, ListenersReplaceEachOther) {
     events.clear();
     rpc->RemoveOn("BROADCAST_CHAT");
     EXPECT_TRUE(log->has(eng::LogLevel::Info, "广播命令（BROADCAST_CHAT）监听移除成功"));
+    EXPECT_FALSE(rpc->IsListening("BROADCAST_CHAT"));
     peer.send_push("BROADCAST_CHAT", 3);
     Settle();
     EXPECT_TRUE(events.empty());

@@ -53,7 +53,8 @@ inline Json CallsOn(const char* name, const char* target, const char* method, bo
     return Node(name, {Rect(80, 40), Type("Image"), std::move(click)}, {}, name, active);
 }
 
-// The screen: the gift bar, the tip, the search panel, the list and the tabs.
+// The screen: the gift bar, the tip, the search panel, the list and the tabs
+// (left of the list, clear of the banner's counters).
 inline Json FriendScene() {
     Json refs = Json::object();
     for (const char* part : {"OneButtonOperation", "TipDialog", "SearchPanel", "NotesText", "TagBtnParent",
@@ -80,7 +81,7 @@ inline Json FriendScene() {
                        Node("Search", {Rect()}, {Node("SearchBtn", {Rect(80, 40), Type("Image")})})},
                       "SearchPanel", false),
                  Label("NotesText", "NotesText"), Node("SearchInput", {Rect(300, 60), Type("InputField")}, {}, "SearchInput"),
-                 std::move(list), Node("TagBtnParent", {Rect(), Type("ToggleGroup")}, {}, "TagBtnParent"),
+                 std::move(list), Node("TagBtnParent", {deck_templates::At(Rect(), -560, 0), Type("ToggleGroup")}, {}, "TagBtnParent"),
                  Label("BuddyUpperLimit", "BuddyUpperLimit")},
                 "root");
 }

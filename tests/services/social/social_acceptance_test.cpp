@@ -53,6 +53,7 @@
 #include "ui/core/UIRoot.h"
 #include "ui/lists/UIGrid.h"
 #include "ui/widgets/ChoiceWidgets.h"
+#include "ui/widgets/LanternButtons.h"
 
 namespace social_acceptance {
 namespace {
@@ -303,6 +304,8 @@ public:
         ASSERT_TRUE(row);
         EXPECT_EQ(row->PlayerName->text, world::kFriendName);
         EXPECT_FALSE(row->RankName->text.empty()) << "the rank title of 12000";
+        // Text 791, then one friend of the 50 the world's limit allows.
+        EXPECT_EQ(Scene()->BuddyUpperLimit->text, "好友数量：1/50");
 
         const std::string head = HeadOf(row);
         ASSERT_FALSE(head.empty());
@@ -377,11 +380,12 @@ public:
         steps->Take();
     }
 
-    // 5. Nothing left open or waiting.
+    // 5. Nothing left open or waiting, and no private page listening.
     void NothingLeft() {
         EXPECT_TRUE(OpenMasks().empty());
         EXPECT_EQ(RpcClient::inst()->PendingCount(), 0);
         EXPECT_EQ(UIDriver::CurrentView(), MainCityView::Command);
+        EXPECT_FALSE(RpcClient::inst()->IsListening(pc::kPush));
     }
 
     // The private conversation with p2, opened from the mini chat, which the
@@ -440,9 +444,12 @@ protected:
         const auto items = PrivateItems();
         return static_cast<int>(std::count(items.begin(), items.end(), "s"));
     }
-    static FriendItemCtrl* FirstRow() {
+    static std::shared_ptr<FriendSceneCtrl> Scene() {
         eng::SceneObject* root = eng::Scenes::find("FriendScene");
-        auto scene = root ? HotGameObjectExt::GetHotComponent<FriendSceneCtrl>(*root) : nullptr;
+        return root ? HotGameObjectExt::GetHotComponent<FriendSceneCtrl>(*root) : nullptr;
+    }
+    static FriendItemCtrl* FirstRow() {
+        auto scene = Scene();
         if (!scene || scene->_itemShowList.empty()) return nullptr;
         return scene->_itemShowList.begin()->second.get();
     }
@@ -511,6 +518,53 @@ TEST_F(SocialAcceptanceTest, ARefusedEnterKeepsThePushesAndIsRetriedAtTheNextOpe
     }
 }
 
+// The friends list answered only after the player turned to the black list:
+// the late answer is dropped, so the black list shows its own rows and none
+// made from p2's friend entry, and the count is not written.
+TEST_F(SocialAcceptanceTest, AFriendsAnswerAfterATabSwitchIsDropped) {
+    eng::Json blocked = {{"playerId", world::kBlockedId}, {"playerNickName", "丙"}, {"playerLv", "3"},
+                         {"FaceId", world::kFriendRole},  {"state", "False"},      {"offlineTime", 5},
+                         {"unit", 1}};
+    services->game.reply_once(friend_commands::kGetList, Rule(Rule::Kind::Later, "", eng::Json::object()));
+    services->game.reply_once(friend_commands::kGetList,
+                              Rule(Rule::Kind::Now, "", eng::Json{{"friendData", eng::Json::array({blocked})}}));
+    ToMainCity();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ClickWhenReady(kExpand));
+    ASSERT_TRUE(ClickWhenReady(kFriendList));
+    ASSERT_TRUE(WaitForView(FriendView::Command));
+    ASSERT_TRUE(pump.Pump([this] {
+        auto scene = Scene();
+        return scene && scene->_btnList.size() == 4 && DataOf(friend_commands::kGetList).size() == 1 &&
+               RpcClient::inst()->PendingCount() == 1 && OpenMasks().empty();
+    })) << testing_support::CommandsText(steps->Pending());
+    EXPECT_TRUE(InOrder(steps->Take(), {friend_commands::kGetList, friend_commands::kCheckAccept}));
+
+    auto scene = Scene();
+    ASSERT_TRUE(scene && scene->_btnList[3]);
+    // The four tabs come from one template at one spot: the black list, made
+    // last, is the one on top, and a path must name it by its ordinal.
+    const std::string blackTab = testing_support::PathOf(scene->TagBtnParent.get()) + "/Btnlanter[4]";
+    ASSERT_EQ(eng::Scenes::find(testing_support::PathOf(scene->_btnList[3]->gameObject.get())),
+              scene->_btnList[0]->gameObject.get());
+    ASSERT_TRUE(ClickWhenReady(blackTab)) << Blocker(blackTab);
+    ASSERT_TRUE(pump.Pump([this] { return DataOf(friend_commands::kGetList).size() == 2 && FirstRow(); }));
+    EXPECT_EQ(scene->currentTab(), FriendType::BlackList);
+    EXPECT_EQ(DataOf(friend_commands::kGetList).back(), (eng::Json{{"type", "black"}}));
+
+    services->game.release_later();
+    ASSERT_TRUE(pump.Pump([] { return NoRequestPending(); }));
+    for (int frame = 0; frame < 5; ++frame) eng::run_frame(0.02f);
+    EXPECT_TRUE(Quiet());
+    EXPECT_EQ(steps->Take(), Commands{friend_commands::kGetList});
+    std::vector<std::string> rows;
+    for (const auto& [index, row] : scene->_itemShowList) rows.push_back(row->PlayerName->text);
+    EXPECT_EQ(rows, std::vector<std::string>{"丙"}) << "only the black list's own row";
+    EXPECT_EQ(scene->ScrollCtrl.lock()->Container->transform().child_count(), 1);
+    EXPECT_EQ(scene->BuddyUpperLimit->text.find("1/"), std::string::npos) << scene->BuddyUpperLimit->text;
+    EXPECT_EQ(scene->currentTab(), FriendType::BlackList);
+}
+
 // A mail whose link is no web address: its button opens nothing, and the
 // refusal is logged.
 TEST_F(SocialAcceptanceTest, AMailLinkToAScriptOpensNothing) {
@@ -566,6 +620,14 @@ TEST_F(SocialAcceptanceTest, ThePrivateHistoryOutlivesAKilledProcess) {
     })) << testing_support::CommandsText(steps->Pending());
     ASSERT_TRUE(pump.Pump([] { return Has(PrivateItems(), "m:pm-p2-1") && OwnPrivateItems() == 1; }))
         << PrivateItems().size();
+
+    // The open page listens for its pushes; closing the dialog leaves none bound.
+    EXPECT_TRUE(RpcClient::inst()->IsListening(pc::kPush));
+    ASSERT_TRUE(ClickWhenReady(kCloseChat)) << Blocker(kCloseChat);
+    ASSERT_TRUE(pump.Pump([this] { return !Dialog()->shown() && Quiet(); }))
+        << testing_support::CommandsText(steps->Pending());
+    EXPECT_FALSE(RpcClient::inst()->IsListening(pc::kPush));
+    EXPECT_FALSE(ChatSystem::Instance()->IsPrivateChatOpen());
 }
 
 }  // namespace
