@@ -54,6 +54,11 @@
 #include "sdk/OverseaSDK.h"
 #include "tests/support/alert_box.h"
 #include "tests/support/recharge_world.h"
+#include "services/team/TeamInvitationsCtrl.h"
+#include "services/team/TeamManager.h"
+#include "services/team/TeamNewsManagerCtrl.h"
+#include "tests/support/team_records.h"
+#include "tests/support/team_world.h"
 
 namespace shop_road_acceptance {
 namespace {
@@ -608,6 +613,98 @@ TEST_F(ShopRoadRechargeTest, AnOrderNeverDeliveredIsCheckedForAMinuteThenLeft) {
     EXPECT_EQ(eng::Prefs::get_text(OverseaPayGoogle::kSavedGoodsInfo, ""), "");
     EXPECT_TRUE(OpenMasks().empty());
     DeviceFieldsMasked();
+}
+
+namespace team_world = testing_support::team_world;
+
+// Team invitations from other players reach the player in the main city as
+// the HUD's pop-up; each is answered there, the join asked first and the
+// answer then reported to the inviter as what came of it.
+TEST_F(ShopRoadAcceptanceTest, InvitationsInTheCityAreAnsweredAndReportedAsWhatCameOfThem) {
+    Road({&ShopRoad::ToMainCity});
+    if (HasFatalFailure()) return;
+    const std::string me = LocalServices::EnterGameAnswer()["roleData"]["player_id"].get<std::string>();
+    const int64_t now = ZRUtilTime::TimeUnix(ZRUtilTime::kDeviceZone);
+    services->game.reply(team_world::kReportCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    using News = TeamInvitationData::TeamNewsState;
+    // The refusal asks no join; a full team (3) is overdue; a join (2) is agreed, last, as it puts the player in a team.
+    const struct {
+        const char* captain;
+        bool accept;
+        int joinState;  // the join's answer, when accepted
+        int toast;      // 0: none
+        News reported;
+    } cases[] = {{"p3", false, 0, 0, News::Refuse}, {"p4", true, 3, 1091, News::OverDue}, {"p2", true, 2, 1093, News::Agree}};
+    int64_t inviteTime = now;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.captain);
+        ++inviteTime;
+        if (c.accept) {
+            eng::Json join = {{"inviterTeamState", c.joinState}};
+            if (c.joinState == 2) {
+                using testing_support::TeamMemberRecord;
+                join["teamInfo"] = testing_support::TeamRecord(
+                    "t9", c.captain, {TeamMemberRecord(c.captain, "u2", 1, "Bob"), TeamMemberRecord(me, "u1", 1, "Ann")});
+                join["teamLeaderLocalInfo"] = TeamMemberRecord(c.captain, "u2", 1, "Bob");
+            }
+            services->game.reply_once(team_world::kJoinCmd, Rule(Rule::Kind::Now, "", join));
+        }
+        services->game.send_push(team_world::kInvitationPush, team_world::Invitation(c.captain, me, inviteTime));
+        std::shared_ptr<TeamInvitationsCtrl> popup;
+        ASSERT_TRUE(pump.Pump([&] {
+            auto head = HeadBannerCtrl::inst();
+            popup = head && !head->AlertMsg.empty() ? head->AlertMsg.back() : nullptr;
+            return popup && popup->CurInvitationData() && popup->CurInvitationData()->_CaptainId == c.captain;
+        })) << "the pop-up of " << c.captain;
+        const eng::Ref<eng::Button>& button = c.accept ? popup->AcceptBtn : popup->RefuseBtn;
+        ASSERT_TRUE(button);
+        const std::string answer = testing_support::PathOf(&button->owner());
+        std::string seen;
+        ASSERT_TRUE(pump.Pump([&] {
+            if (eng::Scenes::find(answer)) seen = TopAt(answer) + " active " + std::to_string(button->owner().active_in_hierarchy());
+            return UIDriver::CanClick(answer);
+        })) << seen;
+        EXPECT_EQ(popup->Lable->text, HotBehaviour::LANG(1086));
+        EXPECT_NE(popup->InviterName->text.find(std::string("Bob") + c.captain), std::string::npos) << popup->InviterName->text;
+        EXPECT_TRUE(popup->IsAlert);
+        const size_t reports = services->game.requests_for(team_world::kReportCmd).size();
+        steps->Take();
+        ASSERT_TRUE(UIDriver::Click(answer));
+        ASSERT_TRUE(pump.Pump([&] {
+            return services->game.requests_for(team_world::kReportCmd).size() > reports &&
+                   RpcClient::inst()->PendingCount() == 0 && OpenMasks().empty();
+        }));
+        for (int i = 0; i < 5; ++i) pump.Pump([] { return true; });
+        const Commands sent = steps->Take();
+        const Commands expected =
+            c.accept ? Commands{team_world::kJoinCmd, team_world::kReportCmd} : Commands{team_world::kReportCmd};
+        EXPECT_TRUE(InOrder(sent, expected)) << Text(sent);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), team_world::kReportCmd), 1) << Text(sent);
+        if (c.accept) {
+            EXPECT_EQ(services->game.requests_for(team_world::kJoinCmd).back()["data"], (eng::Json{{"inviterPlayerId", c.captain}}));
+        }
+        EXPECT_EQ(services->game.requests_for(team_world::kReportCmd).back()["data"],
+                  (eng::Json{{"ActionMakerId", c.captain},
+                             {"ResponseActionId", me},
+                             {"NewsState", static_cast<int>(c.reported)},
+                             {"InviteTime", inviteTime},
+                             {"whosNews", 2}}));
+        if (c.toast) {
+            EXPECT_TRUE(HasToast(HotBehaviour::LANG(c.toast))) << c.toast;
+        }
+        // The pop-up went with the answer, and the queue with it.
+        EXPECT_TRUE(pump.Pump([&] { return !popup->gameObject || !popup->gameObject->active_in_hierarchy(); }));
+        EXPECT_TRUE(TeamNewsManagerCtrl::GetInstance().InvitationDataList_InMainCity.empty());
+        const auto& news = TeamNewsManagerCtrl::GetInstance().InvitationNewsList;
+        ASSERT_FALSE(news.empty());
+        EXPECT_EQ(news.front()->_CaptainId, c.captain);
+        EXPECT_EQ(news.front()->_newsState, c.reported);
+        popup.reset();
+    }
+    EXPECT_TRUE(TeamManager::Instance().IsInTeam()) << "the last join put the player in the captain's team";
+    EXPECT_TRUE(OpenMasks().empty());
+    NetLog::Flush();
+    EXPECT_EQ(log->texts(eng::LogLevel::Error), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -55,6 +55,7 @@
 #include "tests/support/setting_templates.h"
 #include "tests/support/shop_world.h"
 #include "tests/support/recharge_world.h"
+#include "tests/support/team_world.h"
 #include "tests/support/settlement_templates.h"
 #include "tests/support/tree_paths.h"
 #include "tests/support/unit_fixture_builder.h"
@@ -976,6 +977,8 @@ std::string DevWorld::config_database(const std::string& language) {
         shop_world::Sql() +
         // the recharge shop's treasure and texts
         recharge_world::Sql() +
+        // the team invitation's texts
+        team_world::Sql() +
         // card 1001's debris, which a draw of an owned card gives
         draw_world::Sql() +
         // the chat limits, the friends' cap and the social screens' texts
@@ -1284,11 +1287,12 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
                 add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
         std::filesystem::remove_all(scratch);
     }
-    // The recharge shop's template.
+    // The recharge shop's template and the team invitation's pop-up.
     {
         const auto scratch = root / "recharge.tmp";
         std::filesystem::remove_all(scratch);
         recharge_world::WriteFiles(scratch);
+        team_world::WriteFiles(scratch);
         for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
             if (f.is_regular_file())
                 add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
