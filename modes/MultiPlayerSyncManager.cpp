@@ -11,6 +11,7 @@
 #include "modes/adventure/AdvOtherPlayerItem.h"
 #include "net/RpcClient.h"
 #include "player/Player.h"
+#include "player/PlayerMapHooks.h"
 #include "player/PlayerModule.h"
 #include "services/SessionManagers.h"
 #include "tilemap/TilemapDialog.h"
@@ -230,6 +231,12 @@ void MultiPlayerSyncManager::ReqSyncMovement(const std::vector<ZRTMTile*>& pathT
 }
 
 void MultiPlayerSyncManager::SyncLocalPlayerState() {
+    // The state is the army's on a map: off a map (a team joined from the
+    // main city) there is none to send, and the team change goes on.
+    if (!PlayerMapHooks::MapPlayerData()) {
+        eng::log::info("SyncLocalPlayerState: no army on a map, nothing sent");
+        return;
+    }
     AdvPlayerData record = Modules::PlayerModule()->GetAdvPlayerData();
     TeamManager& teams = TeamManager::Instance();
     record.IsInTeam = teams.IsInTeam();

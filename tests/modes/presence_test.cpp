@@ -423,5 +423,14 @@ TEST_F(PresenceTest, ATapOnAnotherPlayerShowsHisHeadWhoseTapOpensHisInfoBox) {
     EXPECT_FALSE(UIRoot::popup()) << "the head closed";
 }
 
+// Off a map (a team joined from the main city) there is no army whose state
+// the sync could send: it sends nothing, and the caller goes on.
+TEST_F(PresenceTest, TheStateSyncOffAMapSendsNothingAndThrowsNothing) {
+    EXPECT_NO_THROW(Sync::SyncLocalPlayerState());
+    Flush();
+    EXPECT_TRUE(peer.requests_for(Sync::kStateCommand).empty());
+    EXPECT_TRUE(log->has(eng::LogLevel::Info, "SyncLocalPlayerState: no army on a map, nothing sent"));
+}
+
 }  // namespace
 }  // namespace adventure_testing

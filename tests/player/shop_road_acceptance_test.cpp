@@ -51,6 +51,25 @@
 #include "ui/Dialogs.h"
 #include "ui/core/UIRoot.h"
 #include "ui/lists/UIGrid.h"
+#include "app/login/LogonOversea.h"
+#include "data/Cookie.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
+#include "app/login/LogonBase.h"
+#include "engine/runtime.h"
+#include "framework/ZRUtilPlatform.h"
+#include "player/HeadBannerCtrl.h"
+#include "player/shop/RechargeOrder.h"
+#include "player/shop/RechargeShopCtrl.h"
+#include "sdk/OutsideServices.h"
+#include "sdk/OverseaSDK.h"
+#include "tests/support/alert_box.h"
+#include "tests/support/recharge_world.h"
+#include "services/team/TeamInvitationsCtrl.h"
+#include "services/team/TeamManager.h"
+#include "services/team/TeamNewsManagerCtrl.h"
+#include "tests/support/team_records.h"
+#include "tests/support/team_world.h"
 
 namespace shop_road_acceptance {
 namespace {
@@ -495,6 +514,301 @@ TEST(ShopWorldTest, APurchaseIsRefusedWhenSoldOutOrUnpaid) {
     EXPECT_EQ(short_.Buy(buy).errmsg, "NO_RES");
     EXPECT_EQ(short_.Stock(), world::kBoxStock);
     EXPECT_EQ(short_.Buy({{"shopID", "9"}, {"id", world::kBoxEntry}}).errmsg, "NO_SHOP 9");
+}
+
+
+namespace recharge_world = testing_support::recharge_world;
+
+// A recharge from the HUD's ingot counter, bought through the Android store
+// of the overseas platform, its delivery polled until the server has it.
+class ShopRoadRechargeTest : public ShopRoadAcceptanceTest {
+protected:
+    static constexpr const char* kRechargeTreasure = recharge_world::kTreasureCmd;
+    static constexpr const char* kRechargeCheck = recharge_world::kCheckCmd;
+
+    // From the main city to the inventory, whose head shows the resource
+    // counters; the ingots' (5,1) opens the recharge shop, which loads its
+    // list, cards and packs in turn.
+    std::shared_ptr<RechargeShopCtrl> FromTheCityToTheRechargeShop() {
+        ToMainCity();
+        if (HasFatalFailure()) return nullptr;
+        ingots = Owned(5, 1);
+        if (!ClickWhenReady(kShopRoadKnapsack) || !InventoryShown()) return nullptr;
+        steps->Take();
+        auto bar = HeadBannerCtrl::inst();
+        if (!bar || !bar->dicResMini || !bar->dicResMini->count(1)) {
+            ADD_FAILURE() << "no ingot counter on the head";
+            return nullptr;
+        }
+        auto counter = bar->dicResMini->at(1).lock();
+        if (!counter || !counter->gameObject) {
+            ADD_FAILURE() << "the ingot counter has no object";
+            return nullptr;
+        }
+        const std::string path = CounterPath(*counter->gameObject);
+        EXPECT_TRUE(ClickWhenReady(path)) << path;
+        if (!WaitForView(RechargeShopCtrl::Command)) {
+            ADD_FAILURE() << "not in the recharge shop: " << UIDriver::CurrentView() << " after a click on " << path;
+            return nullptr;
+        }
+        std::shared_ptr<RechargeShopCtrl> shop;
+        if (!pump.Pump([&] {
+                auto view = std::dynamic_pointer_cast<RechargeShopCtrl>(UIRoot::current());
+                shop = view ? view->shop.lock() : nullptr;
+                return shop && !UIRoot::loading() && OpenMasks().empty() && RpcClient::inst()->PendingCount() == 0 &&
+                       !services->game.requests_for(recharge_world::kGiftCmd).empty() && TreasureItem(*shop);
+            }))
+            return nullptr;
+        const Commands loaded = steps->Take();
+        EXPECT_EQ(loaded, (Commands{kRechargeTreasure, recharge_world::kFuliCardCmd, recharge_world::kGiftCmd}))
+            << Text(loaded);
+        return shop;
+    }
+    // The counters share one name: the path names this one by its ordinal
+    // among its active siblings.
+    static std::string CounterPath(const eng::SceneObject& counter) {
+        const eng::Transform* parent = counter.transform().parent();
+        int ordinal = 0;
+        for (int i = 0; parent && i < parent->child_count(); ++i) {
+            const eng::SceneObject& sibling = parent->child(i).owner();
+            if (sibling.name() == counter.name() && sibling.active_in_hierarchy()) ++ordinal;
+            if (&sibling == &counter) break;
+        }
+        return testing_support::PathOf(parent ? &parent->owner() : nullptr) + "/" + counter.name() + "[" +
+               std::to_string(ordinal) + "]";
+    }
+    static RechargeShopItem* TreasureItem(RechargeShopCtrl& shop) {
+        auto grid = shop.treasureGrid.lock();
+        return grid && grid->Count() == 1 ? dynamic_cast<RechargeShopItem*>(grid->GetItemByIndex(0)) : nullptr;
+    }
+    // The overseas platform's payment on an Android device, for this case.
+    static void OnTheAndroidStore() {
+        ZRUtilPlatform::SetOSPlatform(ZROSPlatform::ANDROID);
+        LogonBase::SetInst(std::make_shared<LogonOversea>());
+    }
+    // t1 tapped and its question confirmed: the order goes out.
+    void OrderT1(RechargeShopCtrl& shop) {
+        RechargeShopItem* item = TreasureItem(shop);
+        ASSERT_TRUE(item && item->gameObject);
+        // The list slides in; a tap lands once it rests.
+        eng::Vec3 last{1e9f, 0, 0};
+        int still = 0;
+        ASSERT_TRUE(pump.Pump([&] {
+            const eng::Vec3 now = item->gameObject->transform().position();
+            still = now.x == last.x && now.y == last.y ? still + 1 : 0;
+            last = now;
+            return still >= 5;
+        }));
+        const std::string path = testing_support::PathOf(item->gameObject.get());
+        ASSERT_TRUE(ClickWhenReady(path)) << TopAt(path);
+        const std::string question = HotBehaviour::LANG(1248);
+        ASSERT_TRUE(pump.Pump([&] { return UIDriver::AlertText() == question; })) << UIDriver::AlertText();
+        ASSERT_TRUE(UIDriver::PressOk());
+    }
+    // The order request carries the device's fields; no log line shows them.
+    void DeviceFieldsMasked() {
+        const auto orders = services->game.requests_for(recharge_world::kOrderCmd);
+        ASSERT_EQ(orders.size(), 1u);
+        const eng::Json& data = orders[0]["data"];
+        EXPECT_EQ(data["goodsId"], recharge_world::kTreasure);
+        const std::string id = data.value("device_id", ""), os = data.value("device_os", "");
+        ASSERT_FALSE(id.empty());
+        ASSERT_FALSE(os.empty());
+        NetLog::Flush();
+        for (const auto& e : log->entries()) {
+            EXPECT_EQ(e.text.find(id), std::string::npos) << e.text;
+            EXPECT_EQ(e.text.find(os), std::string::npos) << e.text;
+        }
+    }
+    // The ingots held when the city showed: the client credits nothing itself.
+    int64_t ingots = -1;
+    size_t Checks() const { return services->game.requests_for(kRechargeCheck).size(); }
+    // The device's second as the order's count-down cookie holds it.
+    static int64_t PolledSince() {
+        const Cookie::Value since = Cookie::GetPrivate(RechargeOrder::kCountDownCookie);
+        return since ? std::stoll(*since) : -1;
+    }
+};
+
+TEST_F(ShopRoadRechargeTest, AnIngotRechargeIsPolledUntilDeliveredAndTheShopLoadsAgain) {
+    auto shop = FromTheCityToTheRechargeShop();
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(services->game.requests_for(kRechargeTreasure).back()["data"], eng::Json::object()) << "no double recharge";
+    ASSERT_TRUE(TreasureItem(*shop));
+    EXPECT_TRUE(Shown(TreasureItem(*shop)->shouchongTip)) << "the first purchase's bonus";
+
+    OnTheAndroidStore();
+    using Check = recharge_world::DeliveryState::Check;
+    for (Check c : {Check::NotYet, Check::Failed, Check::Delivered}) services->recharge->Hold(c);
+    OrderT1(*shop);
+    if (HasFatalFailure()) return;
+    // The first check goes out at the order's answer; the store finishes meanwhile.
+    ASSERT_TRUE(pump.Pump([&] { return Checks() == 1 && RpcClient::inst()->PendingCount() == 0; }));
+    auto& billing = outside::Outside().billing;
+    ASSERT_TRUE(billing.FinishInit(true));
+    EXPECT_EQ(billing.lastArgs("Purchase")["productId"], recharge_world::kTreasure);
+    ASSERT_TRUE(billing.CompletePurchase("rcpt-1", "tx-1"));
+    ASSERT_TRUE(pump.Pump([&] { return !services->game.requests_for(recharge_world::kPayFinishedCmd).empty(); }));
+    ASSERT_TRUE(pump.Pump([&] {
+        return services->game.requests_for(kRechargeTreasure).size() == 2 &&
+               services->game.requests_for(recharge_world::kGiftCmd).size() == 2 &&
+               RpcClient::inst()->PendingCount() == 0 && TreasureItem(*shop);
+    }));
+    for (int i = 0; i < 5; ++i) pump.Pump([] { return true; });
+    const Commands bought = steps->Take();
+    EXPECT_EQ(bought, (Commands{recharge_world::kOrderCmd, kRechargeCheck, recharge_world::kPayFinishedCmd, kRechargeCheck,
+                                kRechargeCheck, kRechargeTreasure, recharge_world::kFuliCardCmd, recharge_world::kGiftCmd}))
+        << Text(bought);
+    EXPECT_TRUE(services->recharge->Delivered());
+    EXPECT_FALSE(Shown(TreasureItem(*shop)->shouchongTip)) << "the bonus is gone once delivered";
+    // The client credits nothing itself, and the receipt is no longer kept.
+    EXPECT_EQ(Owned(5, 1), ingots);
+    EXPECT_EQ(eng::Prefs::get_text(OverseaPayGoogle::kSavedGoodsInfo, ""), "");
+    EXPECT_TRUE(OpenMasks().empty());
+    DeviceFieldsMasked();
+    for (const auto& e : log->entries())
+        for (const char* secret : {"rcpt-1", "tx-1"}) EXPECT_EQ(e.text.find(secret), std::string::npos) << e.text;
+    EXPECT_EQ(log->texts(eng::LogLevel::Error), std::vector<std::string>{});
+}
+
+// Never delivered: the checks run on for about a minute of the device's
+// clock, which here follows the game's time, then stop without a reload.
+TEST_F(ShopRoadRechargeTest, AnOrderNeverDeliveredIsCheckedForAMinuteThenLeft) {
+    auto shop = FromTheCityToTheRechargeShop();
+    ASSERT_TRUE(shop);
+    OnTheAndroidStore();
+    // From the order on, the device's clock moves with the game's time from a
+    // whole second, and the game's time in steps well under the checks' pause.
+    struct SystemClockAfter {
+        ~SystemClockAfter() { eng::wall_clock::use_system(); }
+    } restore;
+    pump.idleStep = 0.005f;
+    int64_t base = 0;
+    double start = 0;
+    std::vector<int64_t> sentAt;  // the device's second at each check
+    const auto follow = [&] {
+        eng::wall_clock::set_manual(base + static_cast<int64_t>((eng::Time::unscaled_time_double() - start) * 1000));
+        while (sentAt.size() < Checks()) sentAt.push_back(eng::wall_clock::utc_now_ms() / 1000);
+    };
+    OrderT1(*shop);
+    if (HasFatalFailure()) return;
+    // The order is out, its answer not yet read.
+    base = (eng::wall_clock::utc_now_ms() / 1000 + 1) * 1000;
+    start = eng::Time::unscaled_time_double();
+    follow();
+    ASSERT_TRUE(pump.Pump([&] {
+        follow();
+        return sentAt.size() >= 32 && RpcClient::inst()->PendingCount() == 0;
+    }, 120)) << sentAt.size() << " checks at " << testing::PrintToString(sentAt) << " from " << base / 1000 << ", cookie " << PolledSince();
+    const int64_t since = PolledSince();
+    EXPECT_EQ(since, base / 1000);
+    // Ten more seconds: nothing more is asked, nothing reloads.
+    const double quiet = eng::Time::unscaled_time_double() + 10;
+    pump.Pump([&] {
+        follow();
+        return eng::Time::unscaled_time_double() >= quiet;
+    }, 60);
+    ASSERT_EQ(sentAt.size(), 32u);
+    EXPECT_LT(sentAt[30] - since, RechargeOrder::kWindowSeconds);
+    EXPECT_GE(sentAt[31] - since, RechargeOrder::kWindowSeconds) << "the last is the first at +61 s or later";
+    EXPECT_EQ(services->game.requests_for(kRechargeTreasure).size(), 1u);
+    EXPECT_FALSE(services->recharge->Delivered());
+    EXPECT_EQ(Owned(5, 1), ingots);
+    EXPECT_EQ(eng::Prefs::get_text(OverseaPayGoogle::kSavedGoodsInfo, ""), "");
+    EXPECT_TRUE(OpenMasks().empty());
+    DeviceFieldsMasked();
+}
+
+namespace team_world = testing_support::team_world;
+
+// Team invitations from other players reach the player in the main city as
+// the HUD's pop-up; each is answered there, the join asked first and the
+// answer then reported to the inviter as what came of it.
+TEST_F(ShopRoadAcceptanceTest, InvitationsInTheCityAreAnsweredAndReportedAsWhatCameOfThem) {
+    Road({&ShopRoad::ToMainCity});
+    if (HasFatalFailure()) return;
+    const std::string me = LocalServices::EnterGameAnswer()["roleData"]["player_id"].get<std::string>();
+    const int64_t now = ZRUtilTime::TimeUnix(ZRUtilTime::kDeviceZone);
+    services->game.reply(team_world::kReportCmd, Rule(Rule::Kind::Now, "", eng::Json::object()));
+    using News = TeamInvitationData::TeamNewsState;
+    // The refusal asks no join; a full team (3) is overdue; a join (2) is agreed, last, as it puts the player in a team.
+    const struct {
+        const char* captain;
+        bool accept;
+        int joinState;  // the join's answer, when accepted
+        int toast;      // 0: none
+        News reported;
+    } cases[] = {{"p3", false, 0, 0, News::Refuse}, {"p4", true, 3, 1091, News::OverDue}, {"p2", true, 2, 1093, News::Agree}};
+    int64_t inviteTime = now;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.captain);
+        ++inviteTime;
+        if (c.accept) {
+            eng::Json join = {{"inviterTeamState", c.joinState}};
+            if (c.joinState == 2) {
+                using testing_support::TeamMemberRecord;
+                join["teamInfo"] = testing_support::TeamRecord(
+                    "t9", c.captain, {TeamMemberRecord(c.captain, "u2", 1, "Bob"), TeamMemberRecord(me, "u1", 1, "Ann")});
+                join["teamLeaderLocalInfo"] = TeamMemberRecord(c.captain, "u2", 1, "Bob");
+            }
+            services->game.reply_once(team_world::kJoinCmd, Rule(Rule::Kind::Now, "", join));
+        }
+        services->game.send_push(team_world::kInvitationPush, team_world::Invitation(c.captain, me, inviteTime));
+        std::shared_ptr<TeamInvitationsCtrl> popup;
+        ASSERT_TRUE(pump.Pump([&] {
+            auto head = HeadBannerCtrl::inst();
+            popup = head && !head->AlertMsg.empty() ? head->AlertMsg.back() : nullptr;
+            return popup && popup->CurInvitationData() && popup->CurInvitationData()->_CaptainId == c.captain;
+        })) << "the pop-up of " << c.captain;
+        const eng::Ref<eng::Button>& button = c.accept ? popup->AcceptBtn : popup->RefuseBtn;
+        ASSERT_TRUE(button);
+        const std::string answer = testing_support::PathOf(&button->owner());
+        std::string seen;
+        ASSERT_TRUE(pump.Pump([&] {
+            if (eng::Scenes::find(answer)) seen = TopAt(answer) + " active " + std::to_string(button->owner().active_in_hierarchy());
+            return UIDriver::CanClick(answer);
+        })) << seen;
+        EXPECT_EQ(popup->Lable->text, HotBehaviour::LANG(1086));
+        EXPECT_NE(popup->InviterName->text.find(std::string("Bob") + c.captain), std::string::npos) << popup->InviterName->text;
+        EXPECT_TRUE(popup->IsAlert);
+        const size_t reports = services->game.requests_for(team_world::kReportCmd).size();
+        steps->Take();
+        ASSERT_TRUE(UIDriver::Click(answer));
+        ASSERT_TRUE(pump.Pump([&] {
+            return services->game.requests_for(team_world::kReportCmd).size() > reports &&
+                   RpcClient::inst()->PendingCount() == 0 && OpenMasks().empty();
+        }));
+        for (int i = 0; i < 5; ++i) pump.Pump([] { return true; });
+        const Commands sent = steps->Take();
+        const Commands expected =
+            c.accept ? Commands{team_world::kJoinCmd, team_world::kReportCmd} : Commands{team_world::kReportCmd};
+        EXPECT_TRUE(InOrder(sent, expected)) << Text(sent);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), team_world::kReportCmd), 1) << Text(sent);
+        if (c.accept) {
+            EXPECT_EQ(services->game.requests_for(team_world::kJoinCmd).back()["data"], (eng::Json{{"inviterPlayerId", c.captain}}));
+        }
+        EXPECT_EQ(services->game.requests_for(team_world::kReportCmd).back()["data"],
+                  (eng::Json{{"ActionMakerId", c.captain},
+                             {"ResponseActionId", me},
+                             {"NewsState", static_cast<int>(c.reported)},
+                             {"InviteTime", inviteTime},
+                             {"whosNews", 2}}));
+        if (c.toast) {
+            EXPECT_TRUE(HasToast(HotBehaviour::LANG(c.toast))) << c.toast;
+        }
+        // The pop-up went with the answer, and the queue with it.
+        EXPECT_TRUE(pump.Pump([&] { return !popup->gameObject || !popup->gameObject->active_in_hierarchy(); }));
+        EXPECT_TRUE(TeamNewsManagerCtrl::GetInstance().InvitationDataList_InMainCity.empty());
+        const auto& news = TeamNewsManagerCtrl::GetInstance().InvitationNewsList;
+        ASSERT_FALSE(news.empty());
+        EXPECT_EQ(news.front()->_CaptainId, c.captain);
+        EXPECT_EQ(news.front()->_newsState, c.reported);
+        popup.reset();
+    }
+    EXPECT_TRUE(TeamManager::Instance().IsInTeam()) << "the last join put the player in the captain's team";
+    EXPECT_TRUE(OpenMasks().empty());
+    NetLog::Flush();
+    EXPECT_EQ(log->texts(eng::LogLevel::Error), std::vector<std::string>{});
 }
 
 }  // namespace

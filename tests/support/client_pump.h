@@ -19,6 +19,8 @@ namespace testing_support {
 
 struct ClientPump {
     static constexpr float kIdleStep = 0.05f;
+    // A case timing the client's own waits to a fraction of a second takes finer steps.
+    float idleStep = kIdleStep;
     // Set once the client is to hold a session: until it connects it is not idle.
     bool expectSession = false;
 
@@ -38,7 +40,7 @@ struct ClientPump {
             const auto now = clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
-            if (Idle()) dt = std::max(dt, kIdleStep);
+            if (Idle()) dt = std::max(dt, idleStep);
             // The social SDK's set-up, which a device finishes by itself.
             outside::Outside().facebook.FinishInit();
             eng::run_frame(dt);

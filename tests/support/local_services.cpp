@@ -54,6 +54,8 @@
 #include "tests/support/battle_scene.h"
 #include "tests/support/setting_templates.h"
 #include "tests/support/shop_world.h"
+#include "tests/support/recharge_world.h"
+#include "tests/support/team_world.h"
 #include "tests/support/settlement_templates.h"
 #include "tests/support/tree_paths.h"
 #include "tests/support/unit_fixture_builder.h"
@@ -973,6 +975,10 @@ std::string DevWorld::config_database(const std::string& language) {
         card_world::Sql() +
         // the common shop's rows, its building and texts
         shop_world::Sql() +
+        // the recharge shop's treasure and texts
+        recharge_world::Sql() +
+        // the team invitation's texts
+        team_world::Sql() +
         // card 1001's debris, which a draw of an owned card gives
         draw_world::Sql() +
         // the chat limits, the friends' cap and the social screens' texts
@@ -1281,6 +1287,17 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
                 add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
         std::filesystem::remove_all(scratch);
     }
+    // The recharge shop's template and the team invitation's pop-up.
+    {
+        const auto scratch = root / "recharge.tmp";
+        std::filesystem::remove_all(scratch);
+        recharge_world::WriteFiles(scratch);
+        team_world::WriteFiles(scratch);
+        for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
+            if (f.is_regular_file())
+                add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
+        std::filesystem::remove_all(scratch);
+    }
     // The mini chat the main scenes show, and its line; after the arena's.
     for (const auto& [path, text] : chat_templates::MiniChatFiles()) add(path, text);
     // The chat, friends and mail screens; last, so what is shipped already stays as it was.
@@ -1516,6 +1533,8 @@ LocalServices::LocalServices(const std::filesystem::path& world)
     card_world::Serve(game, cards);
     // The common shop, the inventory's goods list and the resource query, from the shop state.
     shop_world::Serve(game, shop);
+    // The recharge shop's list and the orders' delivery, from the delivery state.
+    recharge_world::Serve(game, recharge);
     // The discovery progress of every map: the guest has found nothing yet.
     game.reply(flow_commands::get_player_all_map_records::kCommand,
                GameServerPeer::Rule(GameServerPeer::Rule::Kind::Now, "",

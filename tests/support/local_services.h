@@ -30,6 +30,7 @@
 #include "tests/support/game_server_peer.h"
 #include "tests/support/http_peer.h"
 #include "tests/support/shop_world.h"
+#include "tests/support/recharge_world.h"
 #include "tests/support/social_world.h"
 
 namespace testing_support {
@@ -314,6 +315,8 @@ public:
     std::shared_ptr<card_world::PlayerState> cards;
     // The shop's currency, stock and owned goods, which the shop road's answers read and change.
     std::shared_ptr<shop_world::ShopState> shop = std::make_shared<shop_world::ShopState>(EnterGameAnswer());
+    // Whether the recharge order was delivered, and the answers its checks are to get.
+    std::shared_ptr<recharge_world::DeliveryState> recharge = std::make_shared<recharge_world::DeliveryState>();
     // The card draws' state: the coins they cost and the card they give.
     std::shared_ptr<draw_world::DrawState> draws;
     // What the social answers count (tests/support/social_world.h).
