@@ -672,29 +672,32 @@ TEST_F(ShopRoadRechargeTest, AnIngotRechargeIsPolledUntilDeliveredAndTheShopLoad
 }
 
 // Never delivered: the checks run on for about a minute of the device's
-// clock, which here follows the game's time, then stop without a reload.
+// clock, then stop without a reload. The device's clock moves on by the
+// checks' pause at each check, so the round trips' real time (which the pump
+// adds to the game's time) cannot change the count.
 TEST_F(ShopRoadRechargeTest, AnOrderNeverDeliveredIsCheckedForAMinuteThenLeft) {
     auto shop = FromTheCityToTheRechargeShop();
     ASSERT_TRUE(shop);
     OnTheAndroidStore();
-    // From the order on, the device's clock moves with the game's time from a
-    // whole second, and the game's time in steps well under the checks' pause.
+    // From the order on, the device's clock starts at a whole second and
+    // stands still between checks; the game's time goes in steps well under
+    // the checks' pause.
     struct SystemClockAfter {
         ~SystemClockAfter() { eng::wall_clock::use_system(); }
     } restore;
     pump.idleStep = 0.005f;
     int64_t base = 0;
-    double start = 0;
     std::vector<int64_t> sentAt;  // the device's second at each check
     const auto follow = [&] {
-        eng::wall_clock::set_manual(base + static_cast<int64_t>((eng::Time::unscaled_time_double() - start) * 1000));
         while (sentAt.size() < Checks()) sentAt.push_back(eng::wall_clock::utc_now_ms() / 1000);
+        const auto pause = static_cast<int64_t>(RechargeOrder::kCheckPause * 1000);
+        eng::wall_clock::set_manual(base + pause * static_cast<int64_t>(sentAt.size()));
     };
     OrderT1(*shop);
     if (HasFatalFailure()) return;
     // The order is out, its answer not yet read.
     base = (eng::wall_clock::utc_now_ms() / 1000 + 1) * 1000;
-    start = eng::Time::unscaled_time_double();
+    eng::wall_clock::set_manual(base);
     follow();
     ASSERT_TRUE(pump.Pump([&] {
         follow();
