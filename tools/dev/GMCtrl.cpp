@@ -1,7 +1,7 @@
 #include "tools/dev/GMCtrl.h"
 
+#include <algorithm>
 #include <functional>
-#include <regex>
 
 #include "battle/BattleModule.h"
 #include "data/ZRSqlite.h"
@@ -152,8 +152,7 @@ void GMCtrl::Start() {
 }
 
 bool GMCtrl::IsInteger(const std::string& s) {
-    static const std::regex digits("^\\d*$");
-    return std::regex_match(s, digits);
+    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
 void GMCtrl::OnClickIsOn(eng::InputField* input, bool isOn) {
