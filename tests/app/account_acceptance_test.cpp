@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -45,6 +44,7 @@ namespace {
 using testing_support::AccountService;
 using testing_support::DevWorld;
 using testing_support::LocalServices;
+namespace svc = testing_support::svc;
 
 constexpr std::array<uint8_t, 8> kAccountKey{0x52, 0x19, 0xA4, 0x3C, 0xE7, 0x0B, 0x86, 0xD5};
 constexpr const char* kAccountName = "alice";
@@ -59,11 +59,6 @@ const std::string kEnter = std::string("UIRoot/ScreenSpace/UIPanel/View-Login/Lo
 const std::string kLoginView = std::string(kScene) + "/ContentLogin";
 const std::string kChangeUser = std::string("UIRoot/ScreenSpace/UIPanel/View-Login/LogonQuick/") +
                                 LogonManagerCtrl::kChangeUserButton;
-
-std::string FileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 class AccountAcceptanceTest : public testing_support::EngineTest, protected testing_support::AcceptanceDriver {
 protected:
@@ -232,7 +227,7 @@ void AccountAcceptanceTest::ExpectPasswordOnlySealed() {
     for (const char* name : {eng::Prefs::kFileName, eng::SecureStore::kFileName}) {
         ASSERT_TRUE(std::filesystem::exists(data / name)) << name;
         for (const char* suffix : {"", "-wal", "-journal"})
-            EXPECT_EQ(FileBytes(data / (std::string(name) + suffix)).find(kAccountPassword), std::string::npos)
+            EXPECT_EQ(svc::read_file(data / (std::string(name) + suffix)).find(kAccountPassword), std::string::npos)
                 << name << suffix;
     }
     const ZRSDKUIManager::LoginCookie stored = ZRSDKUIManager::GetLoginCookie(false);
@@ -271,7 +266,7 @@ TEST_F(AccountAcceptanceTest, ANewPlayerAcceptsTheTermsRegistersAndReachesTheMai
     // stored account; a wrong password first, then the right one.
     ASSERT_NO_FATAL_FAILURE(ChangeUserTo(kAccountName, kAccountPassword));
     const size_t loginsBefore = services->account.bodies_for(AccountService::kLoginCmd).size();
-    const std::string sealedBefore = FileBytes(DataFolder() / eng::SecureStore::kFileName);
+    const std::string sealedBefore = svc::read_file(DataFolder() / eng::SecureStore::kFileName);
     ASSERT_TRUE(LogInWith("wrong-PW"));
     ASSERT_TRUE(Pump([&] {
         auto* tips = eng::Scenes::find(kLoginView + "/Tips");
@@ -280,7 +275,7 @@ TEST_F(AccountAcceptanceTest, ANewPlayerAcceptsTheTermsRegistersAndReachesTheMai
     EXPECT_EQ(services->account.bodies_for(AccountService::kLoginCmd).size(), loginsBefore + 1);
     // A refused login stores nothing: the store's file is as it was, and it
     // still answers the registered password.
-    EXPECT_EQ(FileBytes(DataFolder() / eng::SecureStore::kFileName), sealedBefore) << "nothing written";
+    EXPECT_EQ(svc::read_file(DataFolder() / eng::SecureStore::kFileName), sealedBefore) << "nothing written";
     ExpectPasswordOnlySealed();
     ASSERT_TRUE(LogInWith(kAccountPassword));
     ASSERT_NO_FATAL_FAILURE(EnterAfterLogin(3));
@@ -322,10 +317,9 @@ TEST_F(AccountAcceptanceTest, AGarbageCredentialStoreKeepsTheNameAndTheTypedPass
     ASSERT_NO_FATAL_FAILURE(RegisterAndEnter());
     const std::filesystem::path store = DataFolder() / eng::SecureStore::kFileName;
     client.reset();
-    {
-        std::ofstream junk(store, std::ios::binary | std::ios::trunc);
-        for (int i = 0; i < 256; ++i) junk << "junk";
-    }
+    std::string junk;
+    for (int i = 0; i < 256; ++i) junk += "junk";
+    svc::write_file(store, junk);
     const size_t accountBefore = services->account.count();
 
     // The device's name list still names "alice", whom the service's last

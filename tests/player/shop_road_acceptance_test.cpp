@@ -591,14 +591,7 @@ protected:
         RechargeShopItem* item = TreasureItem(shop);
         ASSERT_TRUE(item && item->gameObject);
         // The list slides in; a tap lands once it rests.
-        eng::Vec3 last{1e9f, 0, 0};
-        int still = 0;
-        ASSERT_TRUE(pump.Pump([&] {
-            const eng::Vec3 now = item->gameObject->transform().position();
-            still = now.x == last.x && now.y == last.y ? still + 1 : 0;
-            last = now;
-            return still >= 5;
-        }));
+        ASSERT_TRUE(AtRest([&] { return std::optional(item->gameObject->transform().position()); }, 5));
         const std::string path = testing_support::PathOf(item->gameObject.get());
         ASSERT_TRUE(ClickWhenReady(path)) << TopAt(path);
         const std::string question = HotBehaviour::LANG(1248);

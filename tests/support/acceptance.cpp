@@ -32,17 +32,26 @@ bool AcceptanceDriver::ClickWhenReady(const std::string& path) const {
     return UIDriver::Click(path);
 }
 
-bool AcceptanceDriver::CameraAtRest() const {
+bool AcceptanceDriver::AtRest(const std::function<std::optional<eng::Vec3>()>& position, int frames) const {
     eng::Vec3 last{1e9f, 0, 0};
     int still = 0;
     return pump.Pump([&] {
-        ZRTMCamera* camera = ZRTileMapEngine::camera();
-        if (!camera) return false;
-        const eng::Vec3 now = camera->mapPosition();
-        still = now.x == last.x && now.y == last.y ? still + 1 : 0;
-        last = now;
-        return still >= 10;
+        const std::optional<eng::Vec3> now = position();
+        if (!now) return false;
+        still = now->x == last.x && now->y == last.y ? still + 1 : 0;
+        last = *now;
+        return still >= frames;
     });
+}
+
+bool AcceptanceDriver::CameraAtRest() const {
+    return AtRest(
+        []() -> std::optional<eng::Vec3> {
+            ZRTMCamera* camera = ZRTileMapEngine::camera();
+            if (!camera) return std::nullopt;
+            return camera->mapPosition();
+        },
+        10);
 }
 
 bool AcceptanceDriver::Tap(int tile) const {

@@ -4,10 +4,13 @@
 // camera rests and nothing runs, dragging one object onto another, and reading the masks, toasts and request
 // order the steps assert. A fixture derives from it beside `EngineTest`.
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "tests/support/acceptance_requests.h"
 #include "tests/support/client_pump.h"
 
@@ -24,6 +27,9 @@ public:
     bool WaitForView(const std::string& cmd) const;
     // Clicks `path` once it can be clicked; false when it never could.
     bool ClickWhenReady(const std::string& path) const;
+    // `position` (nothing while its object is absent) stayed the same, in x
+    // and y, for `frames` frames in a row.
+    bool AtRest(const std::function<std::optional<eng::Vec3>()>& position, int frames) const;
     // The map camera stood still for ten frames: a tap picks the tile it aims at.
     bool CameraAtRest() const;
     // Taps a tile once the camera rests, no flow runs and the tile takes a tap.

@@ -167,6 +167,20 @@ inline Json ResForwardButton() {
                 {Label("forwardDesc", "desc")}, "face");
 }
 
+// Moves a template node to (x, y) of its parent's centre.
+inline void PlaceAt(Json& node, float x, float y) {
+    for (Json& c : node["components"])
+        if (c.value("type", "") == "LayoutRect") c["anchored_position"] = {x, y};
+}
+// The first node named `name` at or under `node`, depth first; null when none.
+inline Json* FindNode(Json& node, const std::string& name) {
+    if (node.value("name", "") == name) return &node;
+    if (node.contains("children"))
+        for (Json& child : node["children"])
+            if (Json* found = FindNode(child, name)) return found;
+    return nullptr;
+}
+
 inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;

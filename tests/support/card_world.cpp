@@ -1,12 +1,12 @@
 #include "tests/support/card_world.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "tests/support/local_services.h"
 #include "tests/support/tree_paths.h"
 
 namespace testing_support::card_world {
@@ -17,10 +17,7 @@ using Rule = GameServerPeer::Rule;
 
 eng::Json CardFixture() {
     const auto file = std::filesystem::path(ZR_ENTER_GAME_FIXTURE).parent_path() / "card_screens.json";
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    eng::Json tables = eng::Json::parse(text.str(), nullptr, false);
+    eng::Json tables = eng::Json::parse(svc::read_file(file), nullptr, false);
     if (!tables.is_array()) throw std::runtime_error("the card screens fixture is no JSON list");
     return tables;
 }

@@ -124,6 +124,18 @@ void write_file(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+std::vector<std::pair<std::string, std::string>> written_files(
+    const std::filesystem::path& scratch, const std::function<void(const std::filesystem::path&)>& write) {
+    std::filesystem::remove_all(scratch);
+    write(scratch);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
+        if (f.is_regular_file())
+            out.emplace_back(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
+    std::filesystem::remove_all(scratch);
+    return out;
+}
+
 }  // namespace svc
 
 namespace {
@@ -224,9 +236,7 @@ eng::Json head_banner_template() {
     // The player's head in the top left corner, clear of the resource row, so
     // a pointer reaches its button.
     for (auto& part : bar["children"])
-        if (part["name"] == "PlayerHead")
-            for (auto& component : part["components"])
-                if (component["type"] == "LayoutRect") component["anchored_position"] = {-750, 380};
+        if (part["name"] == "PlayerHead") award_templates::PlaceAt(part, -750, 380);
     return bar;
 }
 
@@ -1085,9 +1095,7 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     {
         eng::Json head = head_templates::PlayerHead();
         for (auto& part : head["children"])
-            if (part["name"] != "headBtn")
-                for (auto& c : part["components"])
-                    if (c.value("type", "") == "LayoutRect") c["anchored_position"] = {0, -160};
+            if (part["name"] != "headBtn") award_templates::PlaceAt(part, 0, -160);
         const std::function<void(eng::Json&)> labels = [&labels](eng::Json& node) {
             for (auto& c : node["components"])
                 if (c.value("type", "") == "Text") c["raycast_target"] = false;
@@ -1139,9 +1147,7 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         award_templates::TemplateText(maincity_templates::AdvPlayerExtraUI()));
     // The flow runner and its overlays, the dialogs' mask, the award items and
     // the NPC battle's dialog, from the writers the tests use on a folder.
-    {
-        const auto scratch = root / "templates.tmp";
-        std::filesystem::remove_all(scratch);
+    const auto writeShared = [](const std::filesystem::path& scratch) {
         WriteFlowTemplates(scratch);
         WriteMaskTemplate(scratch);
         WriteAwardTemplates(scratch);
@@ -1164,11 +1170,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         units.Pawn(LocalServices::kPawnModel);
         units.Head(LocalServices::kPawnHead);
         units.Weapon(LocalServices::kWeaponModel);
-        for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
-            if (f.is_regular_file())
-                add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
-        std::filesystem::remove_all(scratch);
-    }
+    };
+    for (const auto& [path, text] : svc::written_files(root / "templates.tmp", writeShared)) add(path, text);
     // The battlefield of the last map (its scene, the battle HUD, the sound
     // component, the formation grid), the match screen and the settlement.
     // Its start button takes no pointer while it waits for the HUD's reveal,
@@ -1248,56 +1251,16 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
     // The arena's map, templates and pictures, inert unless the city lists
     // the arena building; added last, so what the packs already carry stays
     // as it is.
-    {
-        const auto scratch = root / "arena.tmp";
-        std::filesystem::remove_all(scratch);
-        arena_world::WriteFiles(scratch);
-        for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
-            if (f.is_regular_file())
-                add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
-        std::filesystem::remove_all(scratch);
-    }
+    for (const auto& [path, text] : svc::written_files(root / "arena.tmp", arena_world::WriteFiles)) add(path, text);
     // The cave's maps, templates and atlas, after the arena's for the same reason.
-    {
-        const auto scratch = root / "cave.tmp";
-        std::filesystem::remove_all(scratch);
-        cave_world::WriteFiles(scratch);
-        for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
-            if (f.is_regular_file())
-                add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
-        std::filesystem::remove_all(scratch);
-    }
+    for (const auto& [path, text] : svc::written_files(root / "cave.tmp", cave_world::WriteFiles)) add(path, text);
     // The chapter map's files, after the cave's for the same reason.
-    {
-        const auto scratch = root / "chapter.tmp";
-        std::filesystem::remove_all(scratch);
-        chapter_world::WriteFiles(scratch);
-        for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
-            if (f.is_regular_file())
-                add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
-        std::filesystem::remove_all(scratch);
-    }
+    for (const auto& [path, text] : svc::written_files(root / "chapter.tmp", chapter_world::WriteFiles)) add(path, text);
     // The shop's and the inventory's templates and pictures, after the chapter's.
-    {
-        const auto scratch = root / "shop.tmp";
-        std::filesystem::remove_all(scratch);
-        shop_world::WriteFiles(scratch);
-        for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
-            if (f.is_regular_file())
-                add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
-        std::filesystem::remove_all(scratch);
-    }
+    for (const auto& [path, text] : svc::written_files(root / "shop.tmp", shop_world::WriteFiles)) add(path, text);
     // The recharge shop's template and the team invitation's pop-up.
-    {
-        const auto scratch = root / "recharge.tmp";
-        std::filesystem::remove_all(scratch);
-        recharge_world::WriteFiles(scratch);
-        team_world::WriteFiles(scratch);
-        for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
-            if (f.is_regular_file())
-                add(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
-        std::filesystem::remove_all(scratch);
-    }
+    for (const auto& [path, text] : svc::written_files(root / "recharge.tmp", recharge_world::WriteFiles)) add(path, text);
+    for (const auto& [path, text] : svc::written_files(root / "team.tmp", team_world::WriteFiles)) add(path, text);
     // The mini chat the main scenes show, and its line; after the arena's.
     for (const auto& [path, text] : chat_templates::MiniChatFiles()) add(path, text);
     // The chat, friends and mail screens; last, so what is shipped already stays as it was.

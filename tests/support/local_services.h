@@ -46,6 +46,10 @@ std::string hex(std::string_view bytes);
 std::string read_file(const std::filesystem::path& p);
 // Writes the file whole, making its folders.
 void write_file(const std::filesystem::path& p, const std::string& bytes);
+// What `write` puts into the emptied folder `scratch`, as (path under it,
+// bytes); the folder is removed afterwards.
+std::vector<std::pair<std::string, std::string>> written_files(
+    const std::filesystem::path& scratch, const std::function<void(const std::filesystem::path&)>& write);
 }  // namespace svc
 
 class VersionService {

@@ -18,18 +18,6 @@ using Rule = GameServerPeer::Rule;
 Rule RechargeAnswer(eng::Json data) { return Rule(Rule::Kind::Now, "", std::move(data)); }
 Rule RechargeRefused(std::string errmsg) { return Rule(Rule::Kind::Now, std::move(errmsg), eng::Json::object()); }
 
-// Moves the object named `name` to (x, y) of its parent's centre.
-bool RechargePlace(eng::Json& node, const std::string& name, float x, float y) {
-    if (node.value("name", "") == name) {
-        for (eng::Json& c : node["components"])
-            if (c.value("type", "") == "LayoutRect") c["anchored_position"] = {x, y};
-        return true;
-    }
-    if (node.contains("children"))
-        for (eng::Json& child : node["children"])
-            if (RechargePlace(child, name, x, y)) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -61,7 +49,9 @@ void WriteFiles(const std::filesystem::path& folder) {
     // The top bar's counters stand in the screen's middle in this world: the
     // treasures sit below them, so a pointer reaches each first.
     eng::Json shop = recharge_templates::RechargeShop();
-    if (!RechargePlace(shop, "treasureGrid", 0, -320)) throw std::runtime_error("the recharge shop has no treasure grid");
+    eng::Json* grid = award_templates::FindNode(shop, "treasureGrid");
+    if (!grid) throw std::runtime_error("the recharge shop has no treasure grid");
+    award_templates::PlaceAt(*grid, 0, -320);
     award_templates::WriteTemplate(folder, "BuildOut/ScenePrefabs/Activity/RechargeShop/RechargeShop.prefab", shop);
     award_templates::WriteFile(folder / "BuildOut/SpriteAtlas/Recharge.spriteatlas", R"({"any_name": true})");
 }

@@ -113,10 +113,6 @@ inline Json& SettingChild(Json& root, const std::string& path) {
 // rows stand apart in the lower half, clear of the top bar.
 inline Json ClickableSettingView() {
     Json view = SettingSkeleton("SettingView");
-    auto place = [](Json& node, float x, float y) {
-        for (Json& c : node["components"])
-            if (c.value("type", "") == "LayoutRect") c["anchored_position"] = {x, y};
-    };
     Json& tabs = SettingChild(view, "Content/SettingToggles");
     tabs["id"] = "settingTabs";
     tabs["components"].push_back(tpl::Type("ToggleGroup"));
@@ -128,7 +124,7 @@ inline Json ClickableSettingView() {
                 c["is_on"] = tab.value("name", "") == "Toggle_PersonalInfoToggle";
             }
         tab["components"].push_back(tpl::Type("Image"));
-        place(tab, -700, y);
+        tpl::PlaceAt(tab, -700, y);
         y -= 130;
     }
     const struct {
@@ -137,10 +133,10 @@ inline Json ClickableSettingView() {
     } rows[] = {{"top", -200}, {"middle", -330}, {"bottom", -460}};
     for (const auto& r : rows) {
         Json& row = SettingChild(view, std::string("Content/SettingPannles/GO_systemSetting/") + r.row);
-        place(row, 0, r.y);
+        tpl::PlaceAt(row, 0, r.y);
         float x = -300;
         for (Json& item : row["children"]) {
-            place(item, x, 0);
+            tpl::PlaceAt(item, x, 0);
             x += 300;
             const std::string name = item.value("name", "");
             if (name.rfind("Switch_", 0) != 0) {

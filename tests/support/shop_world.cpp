@@ -43,19 +43,13 @@ eng::Json ShopChange(const char* key, int type, int id, int64_t held, int64_t mo
 // Places the list named `name` at (x, y) of its parent's centre and lays its
 // items out in a row of 300 x 300 cells, far enough apart that no item's award covers the next.
 bool ShopPlaceList(eng::Json& node, const std::string& name, float x, float y) {
-    if (node.value("name", "") == name) {
-        for (eng::Json& c : node["components"])
-            if (c.value("type", "") == "LayoutRect") {
-                c["anchored_position"] = {x, y};
-                c["size_delta"] = {1200, 300};
-            }
-        node["components"].push_back({{"type", "GridLayoutGroup"}, {"cell_size", {300, 300}}, {"spacing", {200, 0}}});
-        return true;
-    }
-    if (node.contains("children"))
-        for (eng::Json& child : node["children"])
-            if (ShopPlaceList(child, name, x, y)) return true;
-    return false;
+    eng::Json* list = award_templates::FindNode(node, name);
+    if (!list) return false;
+    award_templates::PlaceAt(*list, x, y);
+    for (eng::Json& c : (*list)["components"])
+        if (c.value("type", "") == "LayoutRect") c["size_delta"] = {1200, 300};
+    (*list)["components"].push_back({{"type", "GridLayoutGroup"}, {"cell_size", {300, 300}}, {"spacing", {200, 0}}});
+    return true;
 }
 
 bool ShopFadeIn(eng::Json& node) {

@@ -1,8 +1,6 @@
 #include "tests/support/social_world.h"
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 
 #include "services/social/chat/ChatSendRules.h"
 #include "services/social/chat/ChatSystem.h"
@@ -15,6 +13,7 @@
 #include "tests/support/chat_templates.h"
 #include "tests/support/friend_templates.h"
 #include "tests/support/head_templates.h"
+#include "tests/support/local_services.h"
 #include "tests/support/mail_templates.h"
 
 namespace testing_support::social_world {
@@ -75,20 +74,13 @@ std::string Sql() {
 }
 
 std::vector<std::pair<std::string, std::string>> Files(const std::filesystem::path& scratch) {
-    std::filesystem::remove_all(scratch);
-    WriteChatTemplates(scratch);
-    WriteFriendTemplates(scratch);
-    WriteMailTemplates(scratch);
-    WriteHeadTemplates(scratch);
-    WriteAwardDialogTemplates(scratch);
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& f : std::filesystem::recursive_directory_iterator(scratch)) {
-        if (!f.is_regular_file()) continue;
-        std::ifstream in(f.path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        out.emplace_back(std::filesystem::relative(f.path(), scratch).generic_string(), std::move(bytes));
-    }
-    std::filesystem::remove_all(scratch);
+    auto out = svc::written_files(scratch, [](const std::filesystem::path& folder) {
+        WriteChatTemplates(folder);
+        WriteFriendTemplates(folder);
+        WriteMailTemplates(folder);
+        WriteHeadTemplates(folder);
+        WriteAwardDialogTemplates(folder);
+    });
     // The head the player's own face (1) shows in the chat and the boxes.
     out.emplace_back("BuildOut/Textures/CardHead/cs1.png", R"({"width":128,"height":128})");
     return out;

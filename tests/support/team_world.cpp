@@ -10,21 +10,6 @@
 
 namespace testing_support::team_world {
 
-namespace {
-
-// Moves the child named `name` of `node` to (x, y) of its parent's centre.
-bool TeamWorldPlace(eng::Json& node, const std::string& name, float x, float y) {
-    for (eng::Json& child : node["children"])
-        if (child.value("name", "") == name) {
-            for (eng::Json& c : child["components"])
-                if (c.value("type", "") == "LayoutRect") c["anchored_position"] = {x, y};
-            return true;
-        }
-    return false;
-}
-
-}  // namespace
-
 std::string Sql() {
     using eng::Json;
     Json rows = Json::array();
@@ -40,8 +25,11 @@ void WriteFiles(const std::filesystem::path& folder) {
     // The two answers apart, and apart from the top bar's counters in the
     // screen's middle, so a pointer reaches each.
     eng::Json popup = team_news_templates::TeamInvitations();
-    if (!TeamWorldPlace(popup, "AcceptBtn", -420, -60) || !TeamWorldPlace(popup, "RefuseBtn", 420, -60))
-        throw std::runtime_error("the invitation pop-up has no answers");
+    eng::Json* accept = award_templates::FindNode(popup, "AcceptBtn");
+    eng::Json* refuse = award_templates::FindNode(popup, "RefuseBtn");
+    if (!accept || !refuse) throw std::runtime_error("the invitation pop-up has no answers");
+    award_templates::PlaceAt(*accept, -420, -60);
+    award_templates::PlaceAt(*refuse, 420, -60);
     award_templates::WriteTemplate(folder, "BuildOut/ScenePrefabs/TeamNews/TeamInvitations.prefab", popup);
     // The inviting captain's head (face 3).
     award_templates::WriteFile(folder / "BuildOut/Textures/CardHead/cs3.png", png_square());
