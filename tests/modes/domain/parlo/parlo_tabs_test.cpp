@@ -297,6 +297,9 @@ protected:
                                                                              std::move(applies))));
         Open();
         ClickTab(1);
+        // The init reply's event check is answered too, so the later counts of
+        // pending requests see only what the tab asks.
+        Settle();
     }
     UIGrid& Cards() const { return *ContactsTab().Wrapper()->applies.get(); }
     UIGrid& Friends() const { return *ContactsTab().Wrapper()->contacts.get(); }
