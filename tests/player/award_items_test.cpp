@@ -309,16 +309,15 @@ TEST_F(AwardItemsTest, MaskedCostItemFetchesTheRecordAndOpensTheDialog) {
 TEST_F(AwardItemsTest, MaskedDialogShowsNothingForACardOrAnEmptyAnswer) {
     peer.reply(kGetPlayerRes, Rule(Rule::Kind::Now, "", eng::Json{{"dynamic_data", eng::Json::object()}}));
     ResourceMaskDetailInfoCtrl::ShowPlayerRes(ResourceType::COMMON, 2);
-    ASSERT_TRUE(pump_until([&] { return peer.requests_for(kGetPlayerRes).size() == 1; }));
-    Sent();
+    ASSERT_TRUE(pump_until([&] { return peer.requests_for(kGetPlayerRes).size() == 1 && rpc->PendingCount() == 0; }));
     step(2);
     peer.reply(kGetPlayerRes, Rule(Rule::Kind::Now, "",
                                    eng::Json{{"dynamic_data", {{"1", {{"1001", {{"r_num", 1}}}}}}},
                                              {"static_data", {{"1", {{"1001", Static(1, 1001)}}}}}}));
     ResourceMaskDetailInfoCtrl::ShowPlayerRes(ResourceType::CARD, 1001);
     ResourceMaskDetailInfoCtrl::ShowPlayerRes(ResourceType::CARD, 1001);
-    ASSERT_TRUE(pump_until([&] { return peer.requests_for(kGetPlayerRes).size() == 3; })) << "always fetched";
-    Sent();
+    ASSERT_TRUE(pump_until([&] { return peer.requests_for(kGetPlayerRes).size() == 3 && rpc->PendingCount() == 0; }))
+        << "always fetched";
     step(2);
     EXPECT_FALSE(HotGameObjectExt::GetHotComponentInChildren<ResourceMaskDetailInfoCtrl>(*UIRootCtrl::inst()->defaultPanel));
 }

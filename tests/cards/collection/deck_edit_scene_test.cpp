@@ -281,7 +281,7 @@ TEST_F(DeckEditSceneTest, AFailedSaveKeepsTheViewAndTriesAgainEveryTwoSecondsUnt
     ASSERT_TRUE(scene);
     peer.reply(kSave, Rule(Rule::Kind::Now, "BUSY"));
     UIRoot::Forward(CardSplitView::Command);
-    ASSERT_TRUE(pump_until([&] { return Saves().size() == 1; }));
+    ASSERT_TRUE(pump_until([&] { return Saves().size() == 1 && rpc->PendingCount() == 0; }));
     step(2);
     EXPECT_TRUE(View()) << "the view stays";
     EXPECT_EQ(AlertText(), "BUSY");
@@ -289,7 +289,8 @@ TEST_F(DeckEditSceneTest, AFailedSaveKeepsTheViewAndTriesAgainEveryTwoSecondsUnt
     advance(1.9);
     EXPECT_EQ(Saves().size(), 1u) << "not before 2 s";
     advance(0.2);
-    ASSERT_TRUE(pump_until([&] { return Saves().size() == 2; }));
+    // Its refusal too, so the next try counts its 2 s from here.
+    ASSERT_TRUE(pump_until([&] { return Saves().size() == 2 && rpc->PendingCount() == 0; }));
     EXPECT_TRUE(View());
 
     AnswerSave(DeckRecord(1, "deck", "1"), eng::Json::array({CorpRow("a", 1)}));

@@ -54,7 +54,10 @@ protected:
         const size_t before = peer.requests_for(Hire::kOfferCmd).size();
         auto dialog = Hire::Show("22", scene.get());
         EXPECT_TRUE(dialog);
-        EXPECT_TRUE(pump_until([&] { return peer.requests_for(Hire::kOfferCmd).size() > before && OpenMasks() == 0; }));
+        // The offer's wait overlay is no loading mask: the answer itself is waited for.
+        EXPECT_TRUE(pump_until([&] {
+            return peer.requests_for(Hire::kOfferCmd).size() > before && RpcClient::inst()->PendingCount() == 0;
+        }));
         return dialog;
     }
     static std::vector<std::shared_ptr<Offer>> Items(const Hire& dialog) {

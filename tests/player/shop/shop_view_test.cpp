@@ -392,11 +392,11 @@ TEST_F(ShopViewTest, PaidRefreshAsksThenFlashesEachItemOneFrameAfterTheOtherForT
                               {"subres", Block("subResource", {{5, 2, 80}})}}));
     alert_testing::ClickOk();
     ASSERT_TRUE(pump_until([&] { return view->goods.size() == 3 && rpc->PendingCount() == 0; }));
-    EXPECT_EQ(Requests(ShopView::kRefreshCmd).at(0)["data"], (eng::Json{{"shopID", "1"}}));
     EXPECT_EQ(view->shopInfo, (eng::Json{{"count", 2}}));
     EXPECT_FALSE(view->refresh);
-    // Frame by frame: item k shows its flash at the (k+1)-th routine pass after
-    // the fill, the fill's own frame being the first.
+    // Frame by frame from the fill's own frame: item k shows its flash on the
+    // (k+1)-th frame after it. No frame may run in between (reading the sent
+    // requests pumps some), so the requests are read at the end.
     std::vector<std::vector<bool>> seen;
     for (int f = 0; f < 4; ++f) {
         std::vector<bool> row;
@@ -405,10 +405,11 @@ TEST_F(ShopViewTest, PaidRefreshAsksThenFlashesEachItemOneFrameAfterTheOtherForT
         step(1, 0.0f);
     }
     EXPECT_EQ(seen, (std::vector<std::vector<bool>>{
-                        {true, false, false}, {true, true, false}, {true, true, true}, {true, true, true}}));
+                        {false, false, false}, {true, false, false}, {true, true, false}, {true, true, true}}));
     step(7, 0.3f);
     step(2, 0.0f);
     for (int k = 0; k < 3; ++k) EXPECT_FALSE(Shown(Goods(*view, k)->GO_refresh)) << k;
+    EXPECT_EQ(Requests(ShopView::kRefreshCmd).at(0)["data"], (eng::Json{{"shopID", "1"}}));
 }
 
 TEST_F(ShopViewTest, TheCountDownPassesAResetThenCountsToTheNextDayAndBadHoursMakeNone) {

@@ -70,10 +70,8 @@ TEST_F(BuildingModuleTest, TheFetchReadsTheRecordWithItsDefaults) {
     // A reply that is no map is logged; the record stays.
     peer.reply_once(BuildingModule::kGetMiracleBuildData, Rule(Rule::Kind::Now, "", eng::Json::array()));
     buildings->InitBuildingData({});
-    Sent();
-    step(3);
+    EXPECT_TRUE(pump_until([&] { return log->has(eng::LogLevel::Error, "the record is kept"); }));
     EXPECT_EQ(buildings->data->state, 2);
-    EXPECT_TRUE(log->has(eng::LogLevel::Error, "the record is kept"));
 
     buildings->OnExit();
     EXPECT_FALSE(buildings->data);
