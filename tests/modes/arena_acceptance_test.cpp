@@ -132,7 +132,10 @@ protected:
         ASSERT_TRUE(UIDriver::Click(kArenaEnter));
         pump.expectSession = true;
         ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
-        ASSERT_TRUE(pump.Pump([] { return UIDriver::CanTapBuilding(world::kBuilding) && OpenMasks().empty(); }));
+        // The mini chat's history chain too, so its requests are not taken as the next step's.
+        ASSERT_TRUE(pump.Pump([] {
+            return UIDriver::CanTapBuilding(world::kBuilding) && OpenMasks().empty() && RpcClient::inst()->PendingCount() == 0;
+        }));
         steps->Take();
     }
 
@@ -570,9 +573,10 @@ TEST_F(ArenaAcceptanceTest, ARefusedChallengeToastsAndEntersNoBattle) {
     }));
     log->clear();
     ASSERT_TRUE(UIDriver::Click(kChallenge));
+    // The count goes out after the begin, unanswered: its arrival is waited for too.
     ASSERT_TRUE(pump.Pump([this] {
         return !services->game.requests_for(world::kBeginCmd).empty() && RpcClient::inst()->PendingCount() == 0 &&
-               OpenMasks().empty();
+               OpenMasks().empty() && !services->game.requests_for(kAddArenaNum).empty();
     }));
     NetLog::Flush();
     EXPECT_TRUE(log->has(eng::LogLevel::Info, "943")) << "the refusal's toast";

@@ -128,7 +128,11 @@ protected:
         ASSERT_TRUE(UIDriver::Click(kCaveEnter));
         pump.expectSession = true;
         ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
-        ASSERT_TRUE(pump.Pump([] { return UIDriver::CanTapBuilding(world::kPostBuilding) && OpenMasks().empty(); }));
+        // The mini chat's history chain too, so its requests are not taken as the next step's.
+        ASSERT_TRUE(pump.Pump([] {
+            return UIDriver::CanTapBuilding(world::kPostBuilding) && OpenMasks().empty() &&
+                   RpcClient::inst()->PendingCount() == 0;
+        }));
         steps->Take();
     }
 

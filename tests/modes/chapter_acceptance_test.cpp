@@ -147,7 +147,10 @@ public:
         ASSERT_TRUE(UIDriver::Click(kChapterEnter));
         pump.expectSession = true;
         ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
-        ASSERT_TRUE(pump.Pump([] { return Dialogs::MainCityFooterDialog() && OpenMasks().empty(); }));
+        // The mini chat's history chain too, so its requests are not taken as the next step's.
+        ASSERT_TRUE(pump.Pump([] {
+            return Dialogs::MainCityFooterDialog() && OpenMasks().empty() && RpcClient::inst()->PendingCount() == 0;
+        }));
         steps->Take();
         log->clear();
 

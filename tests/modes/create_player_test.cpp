@@ -60,7 +60,9 @@ TEST_F(CreatePlayerTest, TheCreateReplyEntersOnlyOnceTheRoleExists) {
         EXPECT_EQ(game.requests_for(kCreate).back()["options"], (eng::Json{{"timeoutMS", 60000}}));
         EXPECT_EQ(OpenMasks(), 0u);
         EXPECT_EQ(UIRoot::current(), view) << "the screen stays";
-        advance_seconds(2);  // the toast goes
+        // The toast fades out over 2.5 s; gone, it cannot pass for the next case's.
+        advance_seconds(3);
+        ASSERT_TRUE(Toasts().empty());
     }
 }
 

@@ -12,7 +12,10 @@
 namespace testing_support {
 
 // True once the client's server time reads `seconds` (within 5 s of real time).
+// The heartbeat goes to the peer's newest connection: on a loaded machine the
+// peer may not have taken the client's yet, and one sent to none is lost.
 inline bool set_server_clock(GameServerPeer& peer, int64_t seconds) {
+    if (!peer.wait_accepted(1, 5.0)) return false;
     peer.send_heartbeat(seconds * 1000);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (RpcClient::inst()->ServerTime() != seconds && std::chrono::steady_clock::now() < end) {

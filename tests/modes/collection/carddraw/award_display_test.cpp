@@ -135,6 +135,7 @@ TEST_F(AwardDisplayTest, OrangeCardsAreReportedAndSwayAfterTheTurn) {
     ASSERT_TRUE(d);
     ASSERT_TRUE(UntilReady(d)) << Errors();
     step(5);
+    EXPECT_TRUE(pump_until_frozen([&] { return Sent(kOrangeCmd) >= 2; }));
     EXPECT_EQ(Sent(kOrangeCmd), 2u);
     const auto boxes = d->Boxes();
     EXPECT_TRUE(boxes[0]->ChengKaTeXiao->active_self());
