@@ -195,6 +195,10 @@ void Battle::StartBattle() {
     // the load and the formation left them in: a fight started on the same
     // frame of the unit cadence runs the same frames however long the client
     // has run before it.
+    RestartFightCadence();
+}
+
+void Battle::RestartFightCadence() {
     ZRHotUpdateManager<Actor>::updateTick().PopDelta();
     ZRHotUpdateManager<Handler>::updateTick().PopDelta();
     ZRHotUpdateManager<CustomSkillComponent>::updateTick().PopDelta();

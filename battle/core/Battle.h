@@ -57,6 +57,9 @@ public:
 
     // Ends the Formate phase on its next tick.
     void StartBattle();
+    // Restarts the fight's throttled lists (units, handlers, skills, effects) at
+    // the next frame, whatever phase earlier frames left them in.
+    static void RestartFightCadence();
     // RETREAT, and straight to the Settle phase.
     void Retreat();
 

@@ -265,6 +265,10 @@ protected:
         // Units and corps refresh on every 2nd and 5th global frame, so each
         // run starts on the same phase of the frame counter.
         while (HotBehaviour::frameCount % 10 != 0) Frames(1);
+        // With a peer, the connection's frames ran on real time and left the
+        // throttled lists on any phase: they start again here, as in a run
+        // without one.
+        if (seen) Battle::RestartFightCadence();
         eng::Random::set_seed(seed);
         const int start = frame();
         std::ostringstream trace;
@@ -579,7 +583,8 @@ TEST_F(AcceptanceBattleTest, TheFightEndsInVictoryAndTheCloseLeavesNoBattleBehin
     // Victory, the settle phase on the next tick, one finish (won), the acts.
     ASSERT_GE(seen.victoryFrame, 0);
     EXPECT_GT(seen.settlePhaseFrame, seen.victoryFrame);
-    EXPECT_LE(seen.settlePhaseFrame, seen.victoryFrame + 2) << "the machine ticks every 2nd frame";
+    EXPECT_LE(seen.settlePhaseFrame, seen.victoryFrame + 3)
+        << "the machine's next tick: every 2nd frame, every 3rd in the last kill's half-speed slow motion";
     EXPECT_EQ(seen.finishes, std::vector<bool>{true});
     ASSERT_FALSE(seen.acts.empty());
     for (const std::string& act : seen.acts) {

@@ -6,6 +6,7 @@
 #include "cards/CardGroupManager.h"
 #include "cards/CardGroupModel.h"
 #include "engine/log.h"
+#include "net/RpcClient.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/cards/card_module_fixture.h"
 
@@ -327,7 +328,9 @@ TEST_F(DeckManagerTest, TheFormationSaveSendsEachHeroOnceAndReadsBackUnlessExped
     auto expedition = std::make_shared<CardGroupModel>(Deck(3, "0", 5), eng::Json::array({Corp("C", 1, 3)}),
                                                        cards->dicAllCards());
     CardGroupManager::RequestSaveCardGroup(expedition);
-    ASSERT_TRUE(pump_until([&] { return peer.requests_for(kSave).size() == 2 && OpenBoxes() == 0; }));
+    ASSERT_TRUE(pump_until([&] {
+        return peer.requests_for(kSave).size() == 2 && OpenBoxes() == 0 && RpcClient::inst()->PendingCount() == 0;
+    }));
     EXPECT_EQ(expedition->Pcids, (std::vector<std::string>{"C"}));
     EXPECT_EQ(expedition->DicFormation.Get("C"), 3);
 }

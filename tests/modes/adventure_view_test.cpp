@@ -6,6 +6,7 @@
 
 #include "modes/ModeDialogs.h"
 #include "modes/ModeViews.h"
+#include "net/RpcClient.h"
 #include "services/SessionManagers.h"
 #include "flow/core/FlowManager.h"
 #include "tilemap/engine/ZRTMSprite.h"
@@ -230,7 +231,10 @@ protected:
         peer.reply(AdventureView::kOpenStateCmd, Rule(Rule::Kind::Now, "", answer));
         const size_t before = peer.requests_for(AdventureView::kOpenStateCmd).size();
         AdventureView::JumpToAdvMapTile(map, tile);
-        ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(AdventureView::kOpenStateCmd).size() > before && OpenBoxes() == 0; }));
+        ASSERT_TRUE(pump_until_frozen([&] {
+            return peer.requests_for(AdventureView::kOpenStateCmd).size() > before && OpenBoxes() == 0 &&
+                   RpcClient::inst()->PendingCount() == 0;
+        }));
         EXPECT_EQ(peer.requests_for(AdventureView::kOpenStateCmd).back()["data"], (eng::Json{{"advMapId", map}}));
     }
 };

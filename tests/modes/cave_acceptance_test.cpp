@@ -247,7 +247,8 @@ protected:
     void StartTheBattle() {
         ASSERT_TRUE(ClickWhenReady("BtnStart"));
         ASSERT_TRUE(pump.Pump([this] {
-            return services->game.requests_for(LocalServices::kNpcBattleCheckCmd).size() == 1 && OpenMasks().empty();
+            return services->game.requests_for(LocalServices::kNpcBattleCheckCmd).size() == 1 && OpenMasks().empty() &&
+                   RpcClient::inst()->PendingCount() == 0;
         }));
         NetLog::Flush();
         EXPECT_EQ(Modules::BattleModule()->current, "") << "no battle entered";

@@ -5,6 +5,7 @@
 #include "app/UIDriver.h"
 #include "modes/collection/miracle/BuildingModule.h"
 #include "modes/ModeViews.h"
+#include "net/RpcClient.h"
 #include "services/reddot/RedDotManager.h"
 #include "services/unlocks/FunctionUnlockManager.h"
 #include "tests/modes/main_city_fixture.h"
@@ -50,7 +51,10 @@ TEST_F(PostViewTest, EntriesNameLockAndJump) {
     ASSERT_TRUE(view && view->wrapper);
     ASSERT_TRUE(view->enteredWith.holds<eng::Json>());
     EXPECT_EQ(view->enteredWith.get<eng::Json>()["buildData"]["buildingId"], "13#1");
-    ASSERT_TRUE(pump_until([&] { return peer.requests_for(kFinishedCmd).size() == 1 && OpenMasks().empty(); }));
+    ASSERT_TRUE(pump_until([&] {
+        return peer.requests_for(kFinishedCmd).size() == 1 && OpenMasks().empty() &&
+               RpcClient::inst()->PendingCount() == 0;
+    }));
     EXPECT_EQ(peer.requests_for(kFinishedCmd)[0]["data"], (eng::Json{{"buildingId", "1"}}));
 
     struct Case {

@@ -12,6 +12,7 @@
 #include "cards/widgets/CardDetailSkillInfoItemCtrl.h"
 #include "cards/SkillInfo.h"
 #include "framework/HotGameObjectExt.h"
+#include "net/RpcClient.h"
 #include "player/AwardData.h"
 #include "player/AwardResItemCtrl.h"
 #include "tests/battle/setup/battle_setup_fixture.h"
@@ -135,7 +136,10 @@ TEST_F(WorldBossDialogTest, TheStartAsksTheServerAndSpendsAChallengeWhateverItAn
         const int toasts = c.toast.empty() ? 0 : Toasts(c.toast);
         d->OnClickBattle();
         EXPECT_EQ(heard, std::vector<std::string>{"Enter+mask"}) << "behind the mask, before the answer";
-        ASSERT_TRUE(pump_until([&] { return peer.requests_for(kChallenge).size() > spent && OpenMasks() == 0; }));
+        ASSERT_TRUE(pump_until([&] {
+            return peer.requests_for(kChallenge).size() > spent && OpenMasks() == 0 &&
+                   RpcClient::inst()->PendingCount() == 0;
+        }));
         // The challenge goes out right after the check.
         std::vector<std::string> order;
         for (const auto& r : Sent())

@@ -14,6 +14,7 @@
 #include "framework/CallRecord.h"
 #include "framework/HotGameObjectExt.h"
 #include "modes/adventure/AdventureBattleDialog.h"
+#include "net/RpcClient.h"
 #include "player/AwardResItemCtrl.h"
 #include "player/ResSimpleItem.h"
 #include "player/ResourceData.h"
@@ -295,7 +296,9 @@ TEST_F(AdventureBattleDialogTest, ARefusedOrFailedStartClosesTheMaskAndKeepsTheD
         peer.reply(kCheck, c.answer);
         const int toastsBefore = Toasts(c.toast.empty() ? "NOT_NOW" : c.toast);
         d->OnClickBattle();
-        ASSERT_TRUE(pump_until([&] { return peer.requests_for(kCheck).size() > 0 && OpenMasks() == 0; }));
+        ASSERT_TRUE(pump_until([&] {
+            return peer.requests_for(kCheck).size() > 0 && OpenMasks() == 0 && RpcClient::inst()->PendingCount() == 0;
+        }));
         pump_until([] { return false; }, 0.3);
         EXPECT_EQ(Battle::current(), nullptr);
         EXPECT_EQ(heard, std::vector<std::string>{"Enter"});

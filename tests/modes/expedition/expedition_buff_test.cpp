@@ -6,6 +6,7 @@
 #include "engine/ui/toggle.h"
 #include "modes/expedition/ExpeditionBuffDialogs.h"
 #include "modes/expedition/ExpeditionRecords.h"
+#include "net/RpcClient.h"
 #include "tests/modes/expedition/expedition_fixture.h"
 #include "ui/effects/FlyEffectController.h"
 #include "ui/widgets/StyledButtons.h"
@@ -28,9 +29,14 @@ protected:
     std::shared_ptr<Select> OpenPick(const Json& pool) {
         peer.reply(Select::kPoolCmd, Rule(Rule::Kind::Now, "", pool));
         const size_t before = peer.requests_for(Select::kPoolCmd).size();
+        // The reset is never answered: the pool's answer brings the count back to this.
+        const int pending = RpcClient::inst()->PendingCount();
         auto dialog = Select::Show("21", view.get());
         EXPECT_TRUE(dialog);
-        EXPECT_TRUE(pump_until([&] { return peer.requests_for(Select::kPoolCmd).size() > before && Open().empty(); }));
+        EXPECT_TRUE(pump_until([&] {
+            return peer.requests_for(Select::kPoolCmd).size() > before && Open().empty() &&
+                   RpcClient::inst()->PendingCount() == pending;
+        }));
         return dialog;
     }
     static std::vector<std::string> ItemNames(const Select& dialog) {

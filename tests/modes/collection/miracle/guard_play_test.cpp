@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "net/RpcClient.h"
 #include "tests/modes/collection/miracle/guard_view_fixture.h"
 #include "tilemap/engine/ZRTMSprite.h"
 
@@ -422,7 +423,10 @@ TEST_F(GuardPlayTest, ARefusedOrFailedPrayerOnlyClosesItsMask) {
         const size_t sent = peer.requests_for(mg::kRewardPrayExCmd).size();
         ASSERT_TRUE(Confirm(*view));
         advance(0.82f, kDt);
-        ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(mg::kRewardPrayExCmd).size() > sent && Open().empty(); }));
+        ASSERT_TRUE(pump_until_frozen([&] {
+            return peer.requests_for(mg::kRewardPrayExCmd).size() > sent && Open().empty() &&
+                   RpcClient::inst()->PendingCount() == 0;
+        }));
         EXPECT_TRUE(log->has(c.level, c.text));
         EXPECT_FALSE(Panel()->ing) << "no countdown";
         EXPECT_FALSE(Panel()->ContentParent->active_self()) << "the panel keeps its content hidden";

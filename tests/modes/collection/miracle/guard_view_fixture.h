@@ -22,6 +22,7 @@
 #include "modes/collection/miracle/MiracleGuardPanels.h"
 #include "modes/collection/miracle/MiracleGuardProtocol.h"
 #include "modes/maincity/MainCityFooterDialog.h"
+#include "net/RpcClient.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/HeadManager.h"
 #include "player/PlayerModule.h"
@@ -275,7 +276,10 @@ protected:
         const size_t sent = peer.requests_for(mira_guard::kHeroModelCreateCmd).size();
         view.clickIndex = index;
         view.SetHeroModelCallBack(choice);
-        ASSERT_TRUE(pump_until([&] { return peer.requests_for(mira_guard::kHeroModelCreateCmd).size() > sent && Open().empty(); }));
+        ASSERT_TRUE(pump_until([&] {
+            return peer.requests_for(mira_guard::kHeroModelCreateCmd).size() > sent && Open().empty() &&
+                   RpcClient::inst()->PendingCount() == 0;
+        }));
     }
 
     std::filesystem::path store;
