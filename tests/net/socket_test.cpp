@@ -305,7 +305,8 @@ TEST_F(SocketTest, RefusedConnectIsAFailedConnect) {
         return !reports.connects.empty();
     }));
     EXPECT_FALSE(reports.connected_ok());
-    EXPECT_TRUE(logged(eng::LogLevel::Error, "KQTcpClient:连接发生错误，错误消息:"));
+    // The socket's thread reports the failure first and logs it right after.
+    EXPECT_TRUE(pump_until([&] { return logged(eng::LogLevel::Error, "KQTcpClient:连接发生错误，错误消息:"); }));
 }
 
 TEST_F(SocketTest, NothingArrivesAfterReset) {

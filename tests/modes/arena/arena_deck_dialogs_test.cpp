@@ -127,6 +127,8 @@ TEST_F(ArenaDeckDialogsTest, OneDialogLivesAtATimeAndADeckErrorIsShown) {
     auto again = OpenChallenge(Listed("p9"));
     EXPECT_EQ(again, first) << "reused while it lives";
     EXPECT_EQ(ArenaChallengeDialogCtrl::dialogCtrl(), first);
+    // The reuse asks again and is refused again, before the rule below changes.
+    ASSERT_TRUE(pump_until([&] { return Toasts("NO_DECK") == 2; }));
     first->Hide();
     ASSERT_TRUE(WaitGone(first));
     EXPECT_EQ(ArenaChallengeDialogCtrl::dialogCtrl(), nullptr);
