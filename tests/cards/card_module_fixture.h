@@ -63,10 +63,12 @@ protected:
         return std::make_shared<CardHeroModel>(Shared(Record(pcid, level)), std::nullopt);
     }
     // Every request the client sent before this call has reached the peer.
+    // The clock stands still meanwhile: on a slow machine the wait must not
+    // run the client's own timers on.
     std::vector<eng::Json> Sent() {
         const size_t markers = peer.requests_for(kMarker).size();
         rpc->RpcWithoutBack(kMarker, eng::Json::object());
-        EXPECT_TRUE(pump_until([&] { return peer.requests_for(kMarker).size() > markers; }));
+        EXPECT_TRUE(pump_until_frozen([&] { return peer.requests_for(kMarker).size() > markers; }));
         std::vector<eng::Json> sent;
         for (auto& r : peer.requests())
             if (r["rpcCmd"] != kMarker) sent.push_back(std::move(r));

@@ -17,6 +17,7 @@
 #include "modes/collection/carddraw/DivinationInfoAlertCtrl.h"
 #include "modes/MultiPlayerSyncManager.h"
 #include "modes/ResForwardInfoCtrl.h"
+#include "net/RpcClient.h"
 #include "player/AwardReceiveDialog.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/PlayerExpInfoResItemCtrl.h"
@@ -471,7 +472,9 @@ TEST_F(NameDialogTest, AFailedRefreshAfterAnAcceptedNameNeverCompletes) {
     peer.reply(kUpdate, Rule(Rule::Kind::Now, "ERROR: SEND ERROR"));
     Type("阿强");
     Confirm();
-    ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kUpdate).empty() && OpenBoxes() == 0; }));
+    ASSERT_TRUE(pump_until([&] {
+        return !peer.requests_for(kUpdate).empty() && OpenBoxes() == 0 && RpcClient::inst()->PendingCount() == 0;
+    }));
     step(2, kDt);
     EXPECT_TRUE(completions.empty());
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "更新失败！"));

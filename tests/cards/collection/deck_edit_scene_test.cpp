@@ -295,7 +295,8 @@ TEST_F(DeckEditSceneTest, AFailedSaveKeepsTheViewAndTriesAgainEveryTwoSecondsUnt
 
     AnswerSave(DeckRecord(1, "deck", "1"), eng::Json::array({CorpRow("a", 1)}));
     advance(2.1);
-    ASSERT_TRUE(pump_until_frozen([] { return !View() && !UIRoot::loading(); })) << Logs();
+    // The leave's transition needs time to pass once the answer is in.
+    ASSERT_TRUE(pump_until([] { return !View() && !UIRoot::loading(); })) << Logs();
     EXPECT_EQ(Saves().size(), 3u);
     advance(5);
     EXPECT_EQ(Saves().size(), 3u) << "nothing after the success";

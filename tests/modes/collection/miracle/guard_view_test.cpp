@@ -231,7 +231,10 @@ TEST_F(GuardViewTest, AFailedPlacementIsLoggedAndTheScreenStays) {
     peer.reply(mira_guard::kHeroModelCreateCmd, Rule(Rule::Kind::Now, "refused"));
     view->clickIndex = 1;
     view->SetHeroModelCallBack({hero, 0});
-    ASSERT_TRUE(pump_until([&] { return !peer.requests_for(mira_guard::kHeroModelCreateCmd).empty() && Open().empty(); }));
+    ASSERT_TRUE(pump_until([&] {
+        return !peer.requests_for(mira_guard::kHeroModelCreateCmd).empty() && Open().empty() &&
+               RpcClient::inst()->PendingCount() == 0;
+    }));
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "refused"));
     EXPECT_EQ(view->making, 0);
     EXPECT_TRUE(ChildShown(kHoleTile + 0, "model"));
