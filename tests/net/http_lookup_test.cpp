@@ -136,10 +136,12 @@ TEST_F(LineTest, SlowFailingAndUntrimmableRuns) {
 
 TEST_F(LineTest, HttpPingsChooseTheFastestOfSeveralServers) {
     HttpPeer slow, fast, middle;
-    // Gaps wide enough that a loaded machine keeps the order.
-    slow.set_default(Answer::reply(200, R"({"errmsg":"","data":null})", 0.4));
+    // Gaps wide enough that a loaded machine keeps the order: an answer is timed
+    // at the frame that reads it, so a stalled frame adds to the fast one.
+    // All stay within the 1 s time-out.
+    slow.set_default(Answer::reply(200, R"({"errmsg":"","data":null})", 0.8));
     fast.set_default(Answer::reply(200, R"({"errmsg":"","data":null})", 0.0));
-    middle.set_default(Answer::reply(200, R"({"errmsg":"","data":null})", 0.2));
+    middle.set_default(Answer::reply(200, R"({"errmsg":"","data":null})", 0.45));
     RpcHttpPing::Lines lines;
     lines.Set("slow", Address{slow.host(), 1, slow.port(), 3});
     lines.Set("fast", Address{fast.host(), 2, fast.port(), 4});
