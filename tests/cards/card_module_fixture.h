@@ -62,23 +62,6 @@ protected:
     std::shared_ptr<CardHeroModel> Card(const std::string& pcid, int level = 1) {
         return std::make_shared<CardHeroModel>(Shared(Record(pcid, level)), std::nullopt);
     }
-    // Every request the client sent before this call has reached the peer.
-    // The clock stands still meanwhile: on a slow machine the wait must not
-    // run the client's own timers on.
-    std::vector<eng::Json> Sent() {
-        const size_t markers = peer.requests_for(kMarker).size();
-        rpc->RpcWithoutBack(kMarker, eng::Json::object());
-        EXPECT_TRUE(pump_until_frozen([&] { return peer.requests_for(kMarker).size() > markers; }));
-        std::vector<eng::Json> sent;
-        for (auto& r : peer.requests())
-            if (r["rpcCmd"] != kMarker) sent.push_back(std::move(r));
-        return sent;
-    }
-    std::vector<std::string> Commands() {
-        std::vector<std::string> out;
-        for (const auto& r : Sent()) out.push_back(r["rpcCmd"].get<std::string>());
-        return out;
-    }
     int TotalOf(const std::vector<std::shared_ptr<CardHeroModel>>& list) const {
         int total = 0;
         for (const auto& c : list) total += c->CalculateFightingInGroup(nullptr);

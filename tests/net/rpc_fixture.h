@@ -1,6 +1,7 @@
 #pragma once
 // RpcClient against the real peer, with wait-box hooks that count every box.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,15 @@ protected:
         for (auto& r : peer.requests())
             if (r["rpcCmd"] != "test.marker") sent.push_back(std::move(r));
         return sent;
+    }
+    // Every request sent before this call that the server answers at once has
+    // had its answer handled: one sent now is answered after them, on the same
+    // connection. The clock stands still meanwhile.
+    bool Answered() {
+        auto back = std::make_shared<bool>(false);
+        rpc->Rpc("test.marker", eng::Json::object(), [back](const eng::Json&) { *back = true; },
+                 [back](const std::string&) { *back = true; });
+        return pump_until_frozen([back] { return *back; });
     }
     std::vector<eng::Json> SentOf(const std::string& command) {
         Sent();

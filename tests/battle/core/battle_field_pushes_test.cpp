@@ -49,12 +49,14 @@ protected:
         BPlayerManager::Inst()->Clear();
         RpcTest::TearDown();
     }
-    // Sends the push, then a marker, and waits for the marker: pushes are handled in order.
+    // Sends the push, then a marker, and waits for the marker: pushes are handled
+    // in order. The clock stands still meanwhile, so the battle's server time
+    // reads what the push set.
     void Push(const std::string& cmd, const eng::Json& data) {
         const int before = markers;
         peer.send_push(cmd, data);
         peer.send_push(kMarker, eng::Json::object());
-        ASSERT_TRUE(pump_until([&] { return markers > before; }));
+        ASSERT_TRUE(pump_until_frozen([&] { return markers > before; }));
     }
     static std::string AlertText() {
         AlertBox* box = AlertBox::GetInstance();

@@ -176,6 +176,7 @@ TEST_F(ExpeditionFlowsTest, ARecordWithoutAnOpponentAsksForItAndItsErrorsToast) 
         const size_t before = Count(Scene::kEnemyTeamCmd);
         view->OnExpeditionBattleTrigger("EB1", "20");
         ASSERT_TRUE(pump_until([&] { return Count(Scene::kEnemyTeamCmd) > before && Open().empty(); }));
+        ASSERT_TRUE(Answered());
         EXPECT_EQ(peer.requests_for(Scene::kEnemyTeamCmd).back()["data"], (Json{{"tileId", "20"}, {"battleId", "EB1"}}));
         auto dialog = Live<ExpeditionBattleInfoDialogCtrl>();
         EXPECT_EQ(dialog != nullptr, c.opens);
@@ -251,6 +252,7 @@ TEST_F(ExpeditionNoEffectTest, AMissingEffectTemplateStillLeadsToThePickAndTheFl
     ASSERT_TRUE(dialog) << "the effect without a template plays for no time";
     dialog->HideDialog();
     ASSERT_TRUE(pump_until([&] { return Count(cmd::adv_flow_completed::kCommand) == 1 && Open().empty(); }));
+    ASSERT_TRUE(Answered());
 }
 
 TEST_F(ExpeditionPostWinTest, TheBuildingIsOccupiedStepByStepThenHiresOrRefusesATakenAward) {
@@ -289,6 +291,7 @@ TEST_F(ExpeditionPostWinTest, TheBuildingIsOccupiedStepByStepThenHiresOrRefusesA
             EXPECT_EQ(Toasts("L468"), 1);
             EXPECT_FALSE(Live<ExpeditionCardSelectDialogCtrl>());
             ASSERT_TRUE(pump_until([&] { return Count(cmd::flow_fail::kCommand) > fails && Open().empty(); }));
+            ASSERT_TRUE(Answered());
             EXPECT_TRUE(view->isFromBattle) << "no pick opened";
         } else {
             auto dialog = Live<ExpeditionCardSelectDialogCtrl>();
@@ -324,6 +327,7 @@ TEST_F(ExpeditionFlowsTest, ABuildingTapRefusesATakenAward) {
     ASSERT_TRUE(view);
     UnitOn(22)->DoHandler();
     ASSERT_TRUE(pump_until([&] { return Count(cmd::flow_fail::kCommand) == 1 && Open().empty(); }));
+    ASSERT_TRUE(Answered());
     EXPECT_EQ(Toasts("L468"), 1);
     EXPECT_FALSE(Live<ExpeditionCardSelectDialogCtrl>());
 }
@@ -402,6 +406,7 @@ TEST_F(ExpeditionFountainTest, TheFountainShowsItsFreshFlowAndATapAsksFirst) {
     eng::PointerEventData click;
     eng::ui::execute(box->BtnCancel->owner(), eng::EventTriggerType::PointerClick, click);
     ASSERT_TRUE(pump_until([&] { return Count(cmd::flow_fail::kCommand) == 1 && Open().empty(); }));
+    ASSERT_TRUE(Answered());
     EXPECT_EQ(Count(Scene::kHealCmd), 0u);
     EXPECT_EQ(Shown(30)->name, "泉") << "still switch A";
 }
@@ -430,6 +435,7 @@ TEST_F(ExpeditionFountainTest, OnlyAHealThatIsDoneSwitchesTheFountainAndPlaysThe
         alert_testing::ClickOk();
         if (!c.heals) {
             ASSERT_TRUE(pump_until([&] { return Count(cmd::flow_fail::kCommand) == fails + 1 && Open().empty(); }));
+            ASSERT_TRUE(Answered());
             ++fails;
             EXPECT_EQ(Shown(30)->name, "泉") << "still usable";
             if (c.logged) {
@@ -536,6 +542,7 @@ TEST_F(ExpeditionFlowsTest, OneRunFromATouchOverTheBuffPickToTheFountain) {
     ASSERT_TRUE(pump_until([] { return alert_testing::ShownAlert() != nullptr; }, 10));
     alert_testing::ClickOk();
     ASSERT_TRUE(pump_until([&] { return Count(Scene::kHealCmd) == 1 && Open().empty(); }));
+    ASSERT_TRUE(Answered());
     EXPECT_EQ(Toasts("L473"), 0) << "the heal's text rises, it is no toast";
     EXPECT_EQ(Count(cmd::flow_fail::kCommand), 0u);
 }

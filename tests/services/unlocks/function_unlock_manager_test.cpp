@@ -369,9 +369,11 @@ TEST_F(FunctionUnlockTest, UnlockByIdReportsThenCallsBackThenQueuesThenRaisesThe
     EXPECT_TRUE(called);
     // The bounty board asks its reset times at its start and at its checks,
     // in the background (no wait box above) and never two at once.
+    // Read once everything sent has arrived, so an ask still on its way is counted.
+    const size_t allSent = Sent().size();
     const size_t bountyAsks = peer.requests_for(BountyListNode::kResetCmd).size();
     EXPECT_GE(bountyAsks, 1u);
-    EXPECT_EQ(Sent().size(), 3u + 1u + 2u + 1u + bountyAsks)
+    EXPECT_EQ(allSent, 3u + 1u + 2u + 1u + bountyAsks)
         << "with the city's badge and scene requests and module 12's start";
 }
 
