@@ -661,7 +661,9 @@ void EventSystem::step(PointerState& s, Vec2 pos, bool press, bool release) {
     if (release && s.pressed) {
         if (SceneObject* p = d.pointer_press.get()) ui::execute(*p, K::PointerUp, d);
         SceneObject* click = go ? ui::get_handler(*go, K::PointerClick) : nullptr;
-        if (click && d.pointer_press.get() == click && d.eligible_for_click) ui::execute(*click, K::PointerClick, d);
+        const bool clicked = click && d.pointer_press.get() == click && d.eligible_for_click;
+        last_release_ = Release{last_release_.serial + 1, d.raw_pointer_press, go, clicked};
+        if (clicked) ui::execute(*click, K::PointerClick, d);
         bool dragged = d.dragging && !d.pointer_drag.is_none();
         if (dragged && go) ui::execute_hierarchy(*go, K::Drop, d);
         d.eligible_for_click = false;

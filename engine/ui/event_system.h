@@ -78,6 +78,17 @@ public:
     // Reads the input snapshot of this frame (the UI-event phase calls it).
     void process_input();
 
+    // The latest release of a pressed pointer, counted from the engine's
+    // start: the topmost objects under it at its press and at its release,
+    // and whether it gave a click. A driver tells a click that reached its
+    // object from one that a cover, opened between the two, took.
+    struct Release {
+        uint64_t serial = 0;
+        Ref<SceneObject> at_press, at_release;
+        bool clicked = false;
+    };
+    const Release& last_release() const { return last_release_; }
+
     struct PointerState {
         int id = 0;
         PointerEventData data;
@@ -97,6 +108,7 @@ private:
     bool selecting_ = false;
     bool mouse_active_ = false;
     Vec2 last_mouse_;
+    Release last_release_;
 };
 
 namespace ui {

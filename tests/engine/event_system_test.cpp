@@ -232,6 +232,32 @@ TEST_F(PointerProtocolTest, ClickGoesToTheNearestHandlersAndOnlyWhenReleasedOver
     EXPECT_EQ(events, (std::vector<std::string>{"button:PointerDown", "button:PointerUp"}));
 }
 
+TEST_F(PointerProtocolTest, TheLastReleaseNamesWhatWasUnderThePointerAtItsPressAndAtItsRelease) {
+    auto& c = canvas("C");
+    auto& button = image("button", c, {0, 0}, {200, 200});
+    record(button, {K::PointerClick});
+    const uint64_t before = es().last_release().serial;
+
+    es().press(-1, at());
+    EXPECT_EQ(es().last_release().serial, before) << "a press is no release";
+    es().release(-1, at());
+    EXPECT_EQ(es().last_release().serial, before + 1);
+    EXPECT_EQ(es().last_release().at_press.get(), &button);
+    EXPECT_EQ(es().last_release().at_release.get(), &button);
+    EXPECT_TRUE(es().last_release().clicked);
+
+    // A cover opened between the press and the release takes the click.
+    events.clear();
+    es().press(-1, at());
+    auto& cover = image("cover", canvas("Top", nullptr, 5), {0, 0}, {1920, 1080});
+    es().release(-1, at());
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(es().last_release().serial, before + 2);
+    EXPECT_EQ(es().last_release().at_press.get(), &button);
+    EXPECT_EQ(es().last_release().at_release.get(), &cover);
+    EXPECT_FALSE(es().last_release().clicked);
+}
+
 TEST_F(PointerProtocolTest, WithoutADownHandlerTheClickHandlerIsThePressObject) {
     auto& c = canvas("C");
     auto& b = image("b", c);

@@ -317,7 +317,8 @@ public:
         ASSERT_EQ(battle->machine->index(), Battle::FORMATE);
         for (int i = 0; i < kChapterLoadFrames && !testing_support::CanStartBattle(); ++i) eng::run_frame(kChapterFrame);
         ASSERT_TRUE(testing_support::CanStartBattle()) << "the HUD's start button never came in";
-        ASSERT_TRUE(UIDriver::Click(testing_support::kBattleStartButton));
+        ASSERT_TRUE(Deliver([this] { return pump.Pump([] { return testing_support::CanStartBattle(); }); },
+                            [] { return UIDriver::Click(testing_support::kBattleStartButton); }));
         // The start goes through the game server: wait for it in real time.
         ASSERT_TRUE(pump.Pump([&] { return battle->machine->index() != Battle::FORMATE; }));
         int frames = 0;

@@ -10,6 +10,7 @@
 #include "app/login/LoginView.h"
 #include "battle/setup/BattleView.h"
 #include "engine/runtime.h"
+#include "engine/ui/event_system.h"
 #include "modes/maincity/MainCityView.h"
 #include "tests/support/client_factory.h"
 #include "engine/log.h"
@@ -28,8 +29,37 @@ bool AcceptanceDriver::WaitForView(const std::string& cmd) const {
 }
 
 bool AcceptanceDriver::ClickWhenReady(const std::string& path) const {
-    if (!pump.Pump([&] { return UIDriver::CanClick(path); })) return false;
-    return UIDriver::Click(path);
+    return Deliver([&] { return pump.Pump([&] { return UIDriver::CanClick(path); }); },
+                   [&] { return UIDriver::Click(path); });
+}
+
+namespace {
+bool Related(const eng::SceneObject& a, const eng::SceneObject& b) {
+    for (const eng::SceneObject* o = &a; o; o = o->parent())
+        if (o == &b) return true;
+    for (const eng::SceneObject* o = &b; o; o = o->parent())
+        if (o == &a) return true;
+    return false;
+}
+}  // namespace
+
+bool AcceptanceDriver::Deliver(const std::function<bool()>& ready, const std::function<bool()>& click) const {
+    // A cover that opens between the press and the release (a session
+    // check's wait box) takes the click, as it would a player's: the click is
+    // given again once its object can take it.
+    constexpr int kAttempts = 3;
+    const eng::EventSystem& events = eng::EventSystem::current();
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!ready()) return false;
+        const uint64_t serial = events.last_release().serial;
+        if (!click()) return false;
+        if (!pump.Pump([&] { return events.last_release().serial != serial; }, 5)) return false;
+        const eng::EventSystem::Release& last = events.last_release();
+        const eng::SceneObject* pressed = last.at_press.get();
+        const eng::SceneObject* released = last.at_release.get();
+        if (last.clicked || !pressed || !released || Related(*pressed, *released)) return true;
+    }
+    return false;
 }
 
 bool AcceptanceDriver::AtRest(const std::function<std::optional<eng::Vec3>()>& position, int frames) const {
@@ -55,8 +85,8 @@ bool AcceptanceDriver::CameraAtRest() const {
 }
 
 bool AcceptanceDriver::Tap(int tile) const {
-    if (!CameraAtRest() || !pump.Pump([&] { return Settled() && UIDriver::CanTapTile(tile); })) return false;
-    return UIDriver::TapTile(tile);
+    return Deliver([&] { return CameraAtRest() && pump.Pump([&] { return Settled() && UIDriver::CanTapTile(tile); }); },
+                   [&] { return UIDriver::TapTile(tile); });
 }
 
 bool AcceptanceDriver::Drag(const std::string& from, const std::string& to) const {

@@ -25,15 +25,21 @@ class AcceptanceDriver {
 public:
     // The view `cmd` is current and done loading.
     bool WaitForView(const std::string& cmd) const;
-    // Clicks `path` once it can be clicked; false when it never could.
+    // Clicks `path` once it can be clicked, and returns once the click is
+    // released; false when it never could.
     bool ClickWhenReady(const std::string& path) const;
     // `position` (nothing while its object is absent) stayed the same, in x
     // and y, for `frames` frames in a row.
     bool AtRest(const std::function<std::optional<eng::Vec3>()>& position, int frames) const;
     // The map camera stood still for ten frames: a tap picks the tile it aims at.
     bool CameraAtRest() const;
-    // Taps a tile once the camera rests, no flow runs and the tile takes a tap.
+    // Taps a tile once the camera rests, no flow runs and the tile takes a
+    // tap, and returns once the tap is released.
     bool Tap(int tile) const;
+    // Once `ready` (which may pump) holds, `click` queues a click, and the
+    // frames run until its release; given again while a cover opened between
+    // the press and the release took it.
+    bool Deliver(const std::function<bool()>& ready, const std::function<bool()>& click) const;
     // Drags FROM onto TO as the host's --drag does, once the drag can start,
     // and returns after the release.
     bool Drag(const std::string& from, const std::string& to) const;
