@@ -33,16 +33,6 @@ bool AcceptanceDriver::ClickWhenReady(const std::string& path) const {
                    [&] { return UIDriver::Click(path); });
 }
 
-namespace {
-bool Related(const eng::SceneObject& a, const eng::SceneObject& b) {
-    for (const eng::SceneObject* o = &a; o; o = o->parent())
-        if (o == &b) return true;
-    for (const eng::SceneObject* o = &b; o; o = o->parent())
-        if (o == &a) return true;
-    return false;
-}
-}  // namespace
-
 bool AcceptanceDriver::Deliver(const std::function<bool()>& ready, const std::function<bool()>& click) const {
     // A cover that opens between the press and the release (a session
     // check's wait box) takes the click, as it would a player's: the click is
@@ -57,7 +47,9 @@ bool AcceptanceDriver::Deliver(const std::function<bool()>& ready, const std::fu
         const eng::EventSystem::Release& last = events.last_release();
         const eng::SceneObject* pressed = last.at_press.get();
         const eng::SceneObject* released = last.at_release.get();
-        if (last.clicked || !pressed || !released || Related(*pressed, *released)) return true;
+        if (last.clicked || !pressed || !released) return true;
+        const eng::Transform &p = pressed->transform(), &r = released->transform();
+        if (p.is_child_of(r) || r.is_child_of(p)) return true;
     }
     return false;
 }
