@@ -76,6 +76,9 @@ struct EngineState {
     };
     std::vector<Hook> hooks;
     int next_hook = 1;
+    // A static state made lazily may first be reached on a worker thread
+    // (a socket's log line), and registers its reset from there.
+    std::mutex reset_hooks_mutex;
     std::vector<std::function<void()>> reset_hooks;
 
     std::mutex post_mutex;

@@ -246,10 +246,19 @@ void Engine::reset() {
         std::lock_guard lock(s.post_mutex);
         s.posted.clear();
     }
-    auto hooks = s.reset_hooks;
+    std::vector<std::function<void()>> hooks;
+    {
+        std::lock_guard lock(s.reset_hooks_mutex);
+        hooks = s.reset_hooks;
+    }
+    // Unlocked while they run: a hook may register another.
     for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) guarded("", *it);
 }
 
-void Engine::on_reset(std::function<void()> fn) { state().reset_hooks.push_back(std::move(fn)); }
+void Engine::on_reset(std::function<void()> fn) {
+    auto& s = state();
+    std::lock_guard lock(s.reset_hooks_mutex);
+    s.reset_hooks.push_back(std::move(fn));
+}
 
 }  // namespace eng

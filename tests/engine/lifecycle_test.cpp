@@ -1,6 +1,8 @@
 // Lifecycle order of behaviours: the rest of the client depends on it exactly.
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/runtime.h"
@@ -432,4 +434,26 @@ TEST_F(LifecycleTest, TeardownThatKeepsBreedingEnds) {
     step(2);
     EXPECT_EQ(Breeder::updates, 0);
     EXPECT_EQ(eng::Scenes::active().root_count(), 0u);
+}
+
+// A static state made lazily can first be reached on a worker thread (a
+// socket's log line) and register its reset there, while the main thread
+// resets: every hook so registered is kept and runs at the next reset.
+TEST(EngineResetTest, HooksRegisteredFromOtherThreadsDuringResetsAreAllKept) {
+    // The hooks outlive the case: what they touch is static.
+    static std::atomic<int> ran{0};
+    constexpr int kThreads = 4, kHooksEach = 200;
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&go] {
+            while (!go) std::this_thread::yield();
+            for (int i = 0; i < kHooksEach; ++i) eng::Engine::instance().on_reset([] { ++ran; });
+        });
+    go = true;
+    for (int i = 0; i < 50; ++i) eng::Engine::instance().reset();
+    for (auto& t : threads) t.join();
+    ran = 0;
+    eng::Engine::instance().reset();
+    EXPECT_EQ(ran.load(), kThreads * kHooksEach);
 }
