@@ -187,7 +187,10 @@ void OverseaPayGoogleInternel::OnInitializeFailed(const std::string& error) {
 }
 
 outside::ProcessingResult OverseaPayGoogleInternel::ProcessPurchase(const outside::PurchasedProduct& args) {
-    if (!_orderInfo) {
+    // A purchase of other goods (one left from an earlier run, handed over with
+    // this set-up) is no purchase of the open order: it would be delivered
+    // against the order's goods and price.
+    if (!_orderInfo || args.id != _orderInfo->goodsId) {
         // Left with the store, which offers it again at the next start: a
         // purchase consumed here would be paid and never delivered.
         eng::log::error("ERROR _gameOrderId==null");
