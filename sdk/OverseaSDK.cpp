@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "framework/ZRUtilPlatform.h"
 #include "framework/ZRUtils.h"
+#include "net/NetLog.h"
 #include "sdk/CommonSDKInterface.h"
 #include "sdk/SdkHooks.h"
 
@@ -92,7 +93,7 @@ void OverseaFacebookSDK::LoginFB(ZRCallBackString fSuccess, ZRCallBackString fFa
                 if (fFailed) fFailed(kLoginFailed);
             };
             if (!result.error.empty()) {
-                eng::log::error("Facebook: Login Error: " + result.error);
+                NetLog::OutsideError("Facebook: Login Error: " + result.error);
                 failed();
             } else if (result.cancelled) {
                 if (fCancel) fCancel();
@@ -181,7 +182,7 @@ void OverseaPayGoogleInternel::OnInitialized(outside::Billing& controller) {
 
 void OverseaPayGoogleInternel::OnInitializeFailed(const std::string& error) {
     _orderInfo.reset();
-    eng::log::error("GOOGLE IAP: OnInitializeFailed: " + error);
+    NetLog::OutsideError("GOOGLE IAP: OnInitializeFailed: " + error);
     ZRCallBackString callback = _callbackInitGooglePay;
     if (callback) callback(error);
 }
@@ -210,6 +211,6 @@ outside::ProcessingResult OverseaPayGoogleInternel::ProcessPurchase(const outsid
 
 void OverseaPayGoogleInternel::OnPurchaseFailed(const outside::Product& product, const std::string& failureReason) {
     _orderInfo.reset();
-    eng::log::error("PAY FAILED: " + product.storeSpecificId + ", " + failureReason);
+    NetLog::OutsideError("PAY FAILED: " + product.storeSpecificId + ", " + failureReason);
     SdkHooks::inst().showToast("PAY FAILED:" + failureReason, 1.7f);
 }
