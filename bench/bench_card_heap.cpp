@@ -5,10 +5,13 @@
 //   over flat arrays of the cells' world x and face owners, with the same
 //   projection (the camera's numbers taken once);
 // - the heap order: the sort of every owned card by the heap's comparison;
-//   its reference is std::sort of flat (in slot, power, pcid) records.
+//   its reference is std::sort of flat (in slot, power, pcid) records, copied
+//   outside the timing.
 // Each reports its ratio to its reference (x_reference) and the allocations
 // per scroll event once loaded, and checks that its scene did what it claims:
-// at most 12 faces, faces handed on, the display order the sorted order.
+// at most 12 faces, faces handed on, the sweep reaching the content's end,
+// the display order the sorted order. The ratios are wall-clock times read by
+// hand from a quiet run; no check reads them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,7 +45,8 @@
 namespace {
 
 constexpr int kCards = 500;
-constexpr float kStep = 40;
+// Steps of the sweep each way: about 40 px each over the 117,740 px content.
+constexpr int kSweepSteps = 2944;
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
@@ -166,18 +170,25 @@ void BM_HeapScrollSweep(benchmark::State& state) {
     flat.centreY = camera.owner().transform().position().y;
     flat.cameraZ = camera.owner().transform().position().z;
 
-    const int steps = static_cast<int>(width / kStep);
+    // The iterations are one sweep to the content's far end (its last cells
+    // in view) and one back.
+    const float range = std::max(width - content.parent_rect().width, 1.0f);
+    const int steps = static_cast<int>(state.max_iterations / 2);
+    const float step = range / static_cast<float>(steps);
     int maxFaces = 0;
     size_t allocations = 0, events = 0;
     double ours = 0, reference = 0;
-    int direction = -1, at = 0, handedFlat = 0;
+    int n = 0, handedFlat = 0;
+    float farthest = 0;
     for (auto _ : state) {
-        at += direction;
-        if (at <= -steps || at >= 0) direction = -direction;
-        const float x = start + static_cast<float>(at) * kStep;
+        ++n;
+        const bool out = n <= steps;
+        const int at = out ? n : 2 * steps - n;
+        const float x = start - static_cast<float>(at) * step;
         content.set_anchored_position({x, content.anchored_position().y});
+        farthest = std::max(farthest, start - x);
         const float left = content.owner().transform().position().x;
-        const float normal = -static_cast<float>(at) / static_cast<float>(steps);
+        const float normal = static_cast<float>(at) / static_cast<float>(steps);
         const auto t0 = std::chrono::steady_clock::now();
         {
             testing_support::AllocationCounter count;
@@ -185,7 +196,7 @@ void BM_HeapScrollSweep(benchmark::State& state) {
             allocations += count.count();
         }
         const auto t1 = std::chrono::steady_clock::now();
-        handedFlat += flat.Scroll(left, direction < 0);
+        handedFlat += flat.Scroll(left, out);
         const auto t2 = std::chrono::steady_clock::now();
         ours += Seconds(t0, t1);
         reference += Seconds(t1, t2);
@@ -195,12 +206,15 @@ void BM_HeapScrollSweep(benchmark::State& state) {
     state.counters["faces"] = maxFaces;
     state.counters["cells"] = static_cast<double>(items.size());
     state.counters["flat_handoffs"] = handedFlat;
+    state.counters["swept_px"] = farthest;
+    state.counters["range_px"] = range;
     state.counters["allocs_per_event"] = static_cast<double>(allocations) / static_cast<double>(events);
     state.counters["x_reference"] = reference > 0 ? ours / reference : 0;
     if (maxFaces > 12) state.SkipWithError("more than 12 faces");
     if (handedFlat == 0) state.SkipWithError("the sweep handed no face on");
+    if (farthest + step / 2 < range) state.SkipWithError("the sweep did not reach the content's end");
 }
-BENCHMARK(BM_HeapScrollSweep)->Unit(benchmark::kMicrosecond)->Iterations(400);
+BENCHMARK(BM_HeapScrollSweep)->Unit(benchmark::kMicrosecond)->Iterations(2 * kSweepSteps);
 
 void BM_HeapOrder(benchmark::State& state) {
     Scene scene;
@@ -218,10 +232,11 @@ void BM_HeapOrder(benchmark::State& state) {
     double ours = 0, reference = 0;
     bool same = true;
     for (auto _ : state) {
+        // The copy the floor sorts is made outside both timings.
+        auto flat = records;
         const auto t0 = std::chrono::steady_clock::now();
         auto sorted = scene.heap->SortedCards();
         const auto t1 = std::chrono::steady_clock::now();
-        auto flat = records;
         std::sort(flat.begin(), flat.end(), [](const Flat& a, const Flat& b) {
             if (a.inSlot != b.inSlot) return a.inSlot;
             if (a.power != b.power) return a.power > b.power;

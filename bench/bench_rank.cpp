@@ -1,8 +1,9 @@
 // The leaderboard's arena tab on the "Rank" view, fed pages of ten ladder
 // entries through its reply handler (no peer), its real row views on the
 // shared recycling list:
-// - the append: the mean time of one page's reply at page 10 and at page 500
-//   (x_page10: the append rebinds the rows in view, not every row loaded);
+// - the append: the median time of one page's reply around page 10 and at
+//   the last pages, over several feeds of all 500 pages (x_page10: the append
+//   rebinds the rows in view, not every row loaded);
 // - the sweep: the list scrolled end to end, one scroll event and one engine
 //   frame per step, with 50 and with 5,000 rows loaded (x_50rows), next to
 //   its reference (x_reference): the same rows' texts, made once into arrays,
@@ -13,6 +14,7 @@
 // scrolled frame allocates nothing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -43,6 +45,10 @@
 namespace {
 
 constexpr int kRowsPerPage = 10;
+constexpr int kPages = 500;
+// The append's samples: pages per window, and feeds of all the pages.
+constexpr int kWindow = 20;
+constexpr int kFeeds = 5;
 constexpr float kStep = 50;  // half a row per frame
 constexpr float kFrame = 1.0f / 30;
 
@@ -176,34 +182,50 @@ struct FlatList {
     }
 };
 
+// The median of a window's append times.
+double Median(std::vector<double> samples) {
+    if (samples.empty()) return 0;
+    const auto mid = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::nth_element(samples.begin(), mid, samples.end());
+    return *mid;
+}
+
+// Each iteration feeds a new tab all 500 pages; the pages around page 10 and
+// the last ones of every feed are the two windows, compared by their medians,
+// so an append preempted on a loaded machine does not decide the check.
 void BM_ArenaTabAppend(benchmark::State& state) {
-    Scene scene;
-    if (!scene.ok()) {
-        state.SkipWithError("the Rank view did not open on its arena tab");
-        return;
-    }
-    double page10 = 0, page500 = 0;
-    int at10 = 0, at500 = 0;
+    std::vector<double> at10, at500;
+    double rows = 0;
+    bool shown = true;
     for (auto _ : state) {
-        const int p = scene.tab->curPageIndex;
-        const eng::Json page = Page(p);
-        const auto t0 = std::chrono::steady_clock::now();
-        scene.tab->OnPage(page);
-        const auto t1 = std::chrono::steady_clock::now();
-        if (p >= 5 && p < 15) page10 += Seconds(t0, t1), ++at10;
-        if (p >= 490) page500 += Seconds(t0, t1), ++at500;
+        Scene scene;
+        if (!scene.ok()) {
+            state.SkipWithError("the Rank view did not open on its arena tab");
+            break;
+        }
+        for (int n = 0; n < kPages; ++n) {
+            const int p = scene.tab->curPageIndex;
+            const eng::Json page = Page(p);
+            const auto t0 = std::chrono::steady_clock::now();
+            scene.tab->OnPage(page);
+            const auto t1 = std::chrono::steady_clock::now();
+            if (p >= 5 && p < 5 + kWindow) at10.push_back(Seconds(t0, t1));
+            if (p >= kPages - kWindow) at500.push_back(Seconds(t0, t1));
+        }
+        rows = static_cast<double>(scene.tab->rankInfoDataList.size());
+        shown = shown && scene.list->DataCount() == kPages * kRowsPerPage && scene.ShownAt(0) == "np1";
     }
-    const double mean10 = at10 ? page10 / at10 : 0, mean500 = at500 ? page500 / at500 : 0;
-    state.counters["rows"] = static_cast<double>(scene.tab->rankInfoDataList.size());
-    state.counters["us_page10"] = mean10 * 1e6;
-    state.counters["us_page500"] = mean500 * 1e6;
-    state.counters["x_page10"] = mean10 > 0 ? mean500 / mean10 : 0;
-    if (scene.list->DataCount() != 5000 || scene.ShownAt(0) != "np1")
+    const double median10 = Median(at10), median500 = Median(at500);
+    state.counters["rows"] = rows;
+    state.counters["us_page10"] = median10 * 1e6;
+    state.counters["us_page500"] = median500 * 1e6;
+    state.counters["x_page10"] = median10 > 0 ? median500 / median10 : 0;
+    if (!shown)
         state.SkipWithError("the list does not show the 5,000 rows");
-    else if (mean500 > 1.5 * mean10)
+    else if (median500 > 1.5 * median10)
         state.SkipWithError("page 500's append is more than 1.5 times page 10's");
 }
-BENCHMARK(BM_ArenaTabAppend)->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(BM_ArenaTabAppend)->Unit(benchmark::kMillisecond)->Iterations(kFeeds);
 
 // One sweep end to end; the mean seconds per frame of ours and the reference,
 // and the allocations of ours.

@@ -218,7 +218,8 @@ void CardModule::UpdateValueInternal() {
 }
 
 void CardModule::SendUpgrade(const char* command, const std::string& pcid, eng::Json args, bool wait,
-                             const char* replyKey, UpgradeError onError, Callback callback, Callback onFailure) {
+                             const char* replyKey, UpgradeError onError, Callback callback, Callback onFailure,
+                             bool refusalFails) {
     const std::shared_ptr<CardHeroModel> card = cards.Get(pcid);
     auto alive = Alive();
     const std::string key = replyKey;
@@ -231,11 +232,11 @@ void CardModule::SendUpgrade(const char* command, const std::string& pcid, eng::
         ResourceSystem::DeserializeResourceByNetRst(change, false);
         refresh();
     });
-    ZRCallBackString failure([onError, refresh, onFailure](const std::string& error) {
+    ZRCallBackString failure([onError, refresh, onFailure, refusalFails](const std::string& error) {
         if (onError == UpgradeError::Toast || onError == UpgradeError::ToastAndLog) AlertManager::ShowMini(error, 1.7f);
         if (onError != UpgradeError::Toast) eng::log::error(error);
         if (onError == UpgradeError::RefreshAnyway) refresh();
-        else if (onFailure) onFailure();
+        else if (onFailure && refusalFails) onFailure();
     });
     if (wait) RpcClient::inst()->RpcWait(command, args, std::move(success), std::move(failure));
     else RpcClient::inst()->Rpc(command, args, std::move(success), std::move(failure));
@@ -253,9 +254,9 @@ void CardModule::Request_UpgradePawnLevel(const std::string& pcid, int level, Ca
                 UpgradeError::Toast, std::move(callback), std::move(onFailure));
 }
 
-void CardModule::Request_UpgradePawnStar(const std::string& pcid, Callback callback) {
+void CardModule::Request_UpgradePawnStar(const std::string& pcid, Callback callback, Callback onRefreshFailure) {
     SendUpgrade("main.logic_pawn.on_pawnAdvance", pcid, eng::Json{{"pcid", pcid}}, true, "costRes", UpgradeError::Toast,
-                std::move(callback));
+                std::move(callback), std::move(onRefreshFailure), false);
 }
 
 void CardModule::Request_UpgradeCardStar(const std::string& pcid, const std::vector<std::string>& cost,
@@ -271,9 +272,9 @@ void CardModule::Request_UpgradeEquipmentLevel(const std::string& pcid, const st
                 std::move(callback));
 }
 
-void CardModule::Request_UpgradeEquipmentGrade(const std::string& pcid, Callback callback) {
+void CardModule::Request_UpgradeEquipmentGrade(const std::string& pcid, Callback callback, Callback onFailure) {
     SendUpgrade("main.logic_card_equipment.on_updateCardEquipRarity", pcid, eng::Json{{"pcid", pcid}}, false,
-                "costResRst", UpgradeError::ToastAndLog, std::move(callback));
+                "costResRst", UpgradeError::ToastAndLog, std::move(callback), std::move(onFailure));
 }
 
 void CardModule::Request_UpgradeBookData(const std::string& pcid, int index, const std::string& id, Callback callback) {

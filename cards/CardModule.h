@@ -90,10 +90,13 @@ public:
     // The level-ups' `onFailure` runs when the request ends without `callback`.
     void Request_UpgradeCardLevel(const std::string& pcid, int level, Callback callback, Callback onFailure = {});
     void Request_UpgradePawnLevel(const std::string& pcid, int level, Callback callback, Callback onFailure = {});
-    void Request_UpgradePawnStar(const std::string& pcid, Callback callback);
+    // A refused advance only toasts; `onRefreshFailure` runs when the advance
+    // went through (and was paid) but the card's refresh ended without `callback`.
+    void Request_UpgradePawnStar(const std::string& pcid, Callback callback, Callback onRefreshFailure = {});
     void Request_UpgradeCardStar(const std::string& pcid, const std::vector<std::string>& cost, Callback callback);
     void Request_UpgradeEquipmentLevel(const std::string& pcid, const std::string& id, int index, Callback callback);
-    void Request_UpgradeEquipmentGrade(const std::string& pcid, Callback callback);
+    // Sent without the wait mask; `onFailure` runs when the rise ends without `callback`.
+    void Request_UpgradeEquipmentGrade(const std::string& pcid, Callback callback, Callback onFailure = {});
     void Request_UpgradeBookData(const std::string& pcid, int index, const std::string& id, Callback callback);
 
     // The t_card_star row of a star; a star without a row throws.
@@ -124,9 +127,10 @@ private:
     // `RefreshAnyway` logs it and goes on as on success.
     enum class UpgradeError { Log, Toast, ToastAndLog, RefreshAnyway };
     // Sends one upgrade; `replyKey` names the reply's resource change (empty:
-    // the whole reply).
+    // the whole reply). `onFailure` runs when the refresh fails and, unless
+    // `refusalFails` is false, when the upgrade itself is refused.
     void SendUpgrade(const char* command, const std::string& pcid, eng::Json args, bool wait, const char* replyKey,
-                     UpgradeError onError, Callback callback, Callback onFailure = {});
+                     UpgradeError onError, Callback callback, Callback onFailure = {}, bool refusalFails = true);
 
     void OnRefreshReply(const eng::Json& rst, const std::shared_ptr<CardMap>& requested, const Callback& callback);
     // This module held weakly, for reply callbacks.

@@ -358,6 +358,8 @@ void CardPawnModel::CalcPawnStarAddtionValues() {
     for (const auto& row : rows) {
         if (row->attributes.empty()) continue;
         for (const auto& piece : cardcfg::Split(row->attributes, ';')) {
+            // A trailing ";" leaves an empty piece, as the star dialog reads it too.
+            if (piece.empty()) continue;
             auto parts = cardcfg::Split(piece, ',');
             const int id = parse_int32(parts[0]);
             const float value = parse_float(cardcfg::At(parts, 1));

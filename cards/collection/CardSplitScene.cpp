@@ -645,7 +645,12 @@ void CardSplitSceneCtrl::OnRebirthAnswer(const eng::Json& rst) {
                 eng::log::warning("newCardInfo: skipped the card '" + pcid + "', not in the rebirth list");
                 continue;
             }
-            (*it)->CardSimpleModel->RefreshByNetData(std::make_shared<const eng::Json>(record), true);
+            // A record that does not read is skipped: the return and the total still follow.
+            try {
+                (*it)->CardSimpleModel->RefreshByNetData(std::make_shared<const eng::Json>(record), true);
+            } catch (const std::exception& e) {
+                eng::log::error("newCardInfo: skipped the card '" + pcid + "': " + e.what());
+            }
         }
     }
     if (const eng::Json* gained = Member(rst, "returnRes")) {

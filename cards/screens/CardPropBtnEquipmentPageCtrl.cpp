@@ -282,6 +282,11 @@ void CardPropBtnEquipmentPageCtrl::OnEquipRebirthCB() {
 
 void CardPropBtnEquipmentPageCtrl::OnClickBtnUpdateRarity() {
     if (!_cardDetail) return;
+    // A second tap would raise the set and take the cost twice.
+    if (_rarityInFlight) {
+        eng::log::warning("the equipment rarity rise is still waiting for its answer; the tap is ignored");
+        return;
+    }
     const int rarity = _cardDetail->EquipRarity;
     // Copies, so the old values outlive the card's refresh.
     EquipmentRarityCtrl::Equips old;
@@ -293,9 +298,11 @@ void CardPropBtnEquipmentPageCtrl::OnClickBtnUpdateRarity() {
         return;
     }
     auto alive = cardscreen::AliveOf(Weak());
+    _rarityInFlight = true;
     cards->Request_UpgradeEquipmentGrade(_cardDetail->pcid, [alive, old, rarity] {
         auto self = alive();
         if (!self) return;
+        self->_rarityInFlight = false;
         if (self->UpgradeRaityFXCtrl) self->UpgradeRaityFXCtrl->PlayOnce(kRarityEffect, {});
         AudioManager::PlayClip(kSound);
         ZRTimer::Cancel(self->_resultTimer);
@@ -311,6 +318,8 @@ void CardPropBtnEquipmentPageCtrl::OnClickBtnUpdateRarity() {
                 page->DoSwitchOperation();
             },
             false, self.get());
+    }, [alive] {
+        if (auto self = alive()) self->_rarityInFlight = false;
     });
 }
 

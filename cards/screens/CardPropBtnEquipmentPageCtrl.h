@@ -106,6 +106,7 @@ public:
     const std::vector<Hot<EquipmentItemCtrl>>& items() const { return equipmentItems; }
     int selectedSlot() const { return changeIndex; }
     const std::shared_ptr<UIWrapper::UIWrapper_CardPropBtnEquipmentPage>& wrapper() const { return _wrapper; }
+    bool RarityInFlight() const { return _rarityInFlight; }
 
     // Set in the template.
     eng::Ref<ParticleEffectPlayCtrl> UpgradeRaityFXCtrl;
@@ -136,4 +137,6 @@ private:
     std::shared_ptr<UIWrapper::UIWrapper_CardPropBtnEquipmentPage> _wrapper;
     int changeIndex = -1;
     std::shared_ptr<ZRTimer> _resultTimer;
+    // The rise goes without the wait mask: taps are ignored until it ends.
+    bool _rarityInFlight = false;
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "cards/CardArmyAttribute.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"
 #include "cards/CardHeroModelForm.h"
@@ -289,6 +290,7 @@ void CardPropBtnHeroDetailPageCtrl::ShowCardPropertyLevelInfo() {
             // The cache answers only with all three parts; a missing one is its error.
             self->dicConfig = config;
             self->RefreshUpgrade();
+            self->BuildPropertyRecords();
         },
         [](const std::string& error) { eng::log::error("hero growth configuration: " + error); });
 }
@@ -333,6 +335,22 @@ void CardPropBtnHeroDetailPageCtrl::RefreshUpgrade() {
     if (button) {
         cardscreen::SetButtonTitle(*button, LANG(kUpgradeTitle));
         button->set_gray(!Enough());
+    }
+}
+
+void CardPropBtnHeroDetailPageCtrl::BuildPropertyRecords() {
+    propSimpleItemDatas.clear();
+    propDetailItemDatas.clear();
+    if (!_hero) return;
+    // Records no screen shows: a card whose battle attributes cannot be made
+    // leaves them empty and the page as it is.
+    try {
+        auto army = CardArmyAttribute::CreateByCard(*_hero, _group.get(), CardFaction::Undefined);
+        if (!army) return;
+        propSimpleItemDatas = cardscreen::PropertyLines(*army);
+        propDetailItemDatas = cardscreen::DetailRows(*army);
+    } catch (const std::exception& e) {
+        eng::log::error("CardPropBtnHeroDetailPageCtrl: no battle attributes for " + _hero->pcid + ": " + e.what());
     }
 }
 

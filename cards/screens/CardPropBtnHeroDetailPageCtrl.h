@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cards/CardBaseModel.h"
+#include "cards/screens/PropertyItems.h"
 #include "data/LogicCache.h"
 #include "engine/routine.h"
 #include "engine/ui/canvas.h"
@@ -147,6 +148,12 @@ public:
     const std::shared_ptr<UIWrapper::UIWrapper_CardPropBtnHeroDetailPage>& wrapper() const { return _wrapper; }
     int maxStar() const { return maxStarNum; }
     const std::string& jobDesc() const { return desc; }
+    // The property lines and detail rows of the card in its deck, built after
+    // each refresh of the upgrade section; no screen shows them yet.
+    const std::vector<PropSimpleItemData>& propSimpleItems() const { return propSimpleItemDatas; }
+    const std::vector<std::shared_ptr<const CardPropDetailItemData>>& propDetailItems() const {
+        return propDetailItemDatas;
+    }
 
 protected:
     void OnCreate() override;
@@ -158,6 +165,7 @@ private:
     std::weak_ptr<CardPropBtnHeroDetailPageCtrl> Weak();
     void ShowCardPropertyLevelInfo();
     void RefreshUpgrade();
+    void BuildPropertyRecords();
     bool AtLimit() const;
     // The skill a level brings (the active list, then the three passive
     // lists); none when the level brings none.
@@ -175,6 +183,8 @@ private:
     std::shared_ptr<const config_t_card_star> info_t_card_star;
     std::string desc;
     int maxStarNum = 5;
+    std::vector<PropSimpleItemData> propSimpleItemDatas;
+    std::vector<std::shared_ptr<const CardPropDetailItemData>> propDetailItemDatas;
 };
 
 class CardPropDetailGroupPageCtrl : public UIBase {

@@ -84,7 +84,8 @@ UpgradeCap CalcUpgradeCap(const GrowTable& table, int32_t cardLevel, int64_t car
     for (const auto& [level, need] : table.need)
         if (level >= cardLevel && level <= cap.maxLevelCanUpgrade) sum += need;
     cap.canAddExpMaxNum = sum - cardExp;
-    if (table.maxHeroLevel == cap.maxLevelCanUpgrade + 1) cap.canAddExpMaxNum += 1;
+    // The one more that lands on the table's last level; a card already there rises no further.
+    if (table.maxHeroLevel == cap.maxLevelCanUpgrade + 1 && cardLevel < table.maxHeroLevel) cap.canAddExpMaxNum += 1;
     return cap;
 }
 
@@ -225,19 +226,31 @@ void CardPropHeroUpdataeAlert::ShowAllExpMedic() {
             auto self = weak.lock();
             if (!self || IsNone(self)) return;
             self->expMedicResDatas = list;
-            auto awards = AwardData::ParseResFormatData(list, "previewResource");
             self->expMedicAwardItemCtrlLsit.clear();
             if (self->group) {
                 eng::Transform& t = self->group->owner().transform();
                 for (int i = 0; i < t.child_count(); ++i) {
                     auto* toggle = t.child(i).owner().get<eng::Toggle>();
                     auto* container = t.child(i).find("AwardContainer");
-                    if (!toggle || !container || i >= static_cast<int>(awards.size())) continue;
+                    if (!toggle || !container) continue;
                     // Every toggle starts off, whatever the template holds.
                     toggle->set_is_on_without_notify(false);
-                    awards[static_cast<size_t>(i)]->Count = list[static_cast<size_t>(i)]->num();
+                    if (i >= static_cast<int>(kMedicIds.size())) continue;
+                    // Toggle i is medicine i; the answer leaves out what the server does not
+                    // list, so its records are found by id, never by position.
+                    const int id = kMedicIds[static_cast<size_t>(i)];
+                    auto record = std::find_if(list.begin(), list.end(), [id](const auto& r) {
+                        return r && r->id() == id && r->type() == kMedicType;
+                    });
+                    if (record == list.end()) {
+                        eng::log::warning(fmt::format("experience medicine {} is not in the answer", id));
+                        continue;
+                    }
+                    auto awards = AwardData::ParseResFormatData({*record}, "previewResource");
+                    if (awards.empty()) continue;
+                    awards.front()->Count = (*record)->num();
                     auto item = AwardResItemCtrl::Show(
-                        container, awards[static_cast<size_t>(i)], true,
+                        container, awards.front(), true,
                         [weak](AwardResItemCtrl& clicked) {
                             if (auto s = weak.lock(); s && !IsNone(s)) s->OnExpMedicClick(clicked);
                         },
@@ -260,9 +273,10 @@ void CardPropHeroUpdataeAlert::ShowAllExpMedic() {
 }
 
 void CardPropHeroUpdataeAlert::SelectFirstUseful() {
-    for (size_t i = 0; i < expMedicAwardItemCtrlLsit.size() && i < expMedicResDatas.size(); ++i) {
-        if (!expMedicResDatas[i] || expMedicResDatas[i]->num() <= 0) continue;
-        OnExpMedicClick(*expMedicAwardItemCtrlLsit[i]);
+    for (const auto& item : expMedicAwardItemCtrlLsit) {
+        auto record = item ? RecordOf(*item) : nullptr;
+        if (!record || record->num() <= 0) continue;
+        OnExpMedicClick(*item);
         if (canAddExpMaxNum > 0) return;
     }
     if (!expMedicAwardItemCtrlLsit.empty()) OnExpMedicClick(*expMedicAwardItemCtrlLsit.front());
@@ -311,8 +325,12 @@ void CardPropHeroUpdataeAlert::GetHeroUpgradeConfig(std::function<void()> loadFi
 }
 
 std::shared_ptr<ResourceData> CardPropHeroUpdataeAlert::curSelectExpMedicResData() const {
-    if (!curSelectedExpMedicAwardItem || !curSelectedExpMedicAwardItem->data()) return nullptr;
-    const AwardData& award = *curSelectedExpMedicAwardItem->data();
+    return curSelectedExpMedicAwardItem ? RecordOf(*curSelectedExpMedicAwardItem) : nullptr;
+}
+
+std::shared_ptr<ResourceData> CardPropHeroUpdataeAlert::RecordOf(const AwardResItemCtrl& item) const {
+    if (!item.data()) return nullptr;
+    const AwardData& award = *item.data();
     for (const auto& r : expMedicResDatas)
         if (r && r->id() == award.ResId && r->type() == static_cast<int>(award.ResType)) return r;
     return nullptr;

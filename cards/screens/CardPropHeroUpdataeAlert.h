@@ -127,6 +127,8 @@ private:
     void ShowAllExpMedic();
     void GetHeroUpgradeConfig(std::function<void()> loadFinished);
     void SelectFirstUseful();
+    // The owned record of a medicine item, by its id; none when the answer had none.
+    std::shared_ptr<ResourceData> RecordOf(const AwardResItemCtrl& item) const;
     // The selected medicine's experience; 0 for a value that is no positive
     // integer (logged once per medicine).
     int64_t MedicExp();

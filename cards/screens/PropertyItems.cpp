@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "cards/CardArmyAttribute.h"
 #include "cards/widgets/CardScreenArt.h"
+#include "data/LogicCache.h"
 #include "data/ZRResourcesHelper.h"
 #include "engine/csnum.h"
 #include "engine/log.h"
@@ -195,6 +197,62 @@ void PropSimpleGroupCtrl::RefreshUI(std::vector<PropSimpleItemData> propSimpleIt
     if (!_wrapper) return;
     if (auto grid = _wrapper->attributes.lock()) grid->set_Count(static_cast<int>(_itemDatas.size()));
 }
+
+// ---------------------------------------------------------------- the hero page's records
+
+namespace cardscreen {
+
+namespace {
+
+// The kind's "t_prop_value_ratio" rows; none when the table has no group for it.
+std::optional<ZRSqliteRows> RatioRows(const char* kind) {
+    const auto config = LogicCache::GetPropValueRatioConfig();
+    const ZRSqliteRows* rows = config ? config->Find(kind) : nullptr;
+    if (!rows) return std::nullopt;
+    return *rows;
+}
+
+PropSimpleItemData Line(int title, int desc, const char* icon, const char* bar, float value, const char* kind) {
+    return PropSimpleItemData(HotBehaviour::LANG(title), HotBehaviour::LANG(desc), icon, bar, value, 0, "", true, true,
+                              RatioRows(kind), false);
+}
+
+}  // namespace
+
+std::vector<PropSimpleItemData> PropertyLines(const CardArmyAttribute& army) {
+    std::vector<PropSimpleItemData> lines;
+    lines.push_back(Line(10003, 36, "particulars_icon2-1", "particulars_icon_1", army.Hp, PropType::Hp));
+    if (army.Force != 0)
+        lines.push_back(Line(10001, 37, "particulars_icon2-2", "particulars_icon_3", army.Force, PropType::Force));
+    if (army.Intell != 0)
+        lines.push_back(Line(10002, 358, "particulars_icon2-4", "particulars_icon_2", army.Intell, PropType::Intell));
+    return lines;
+}
+
+std::vector<std::shared_ptr<const CardPropDetailItemData>> DetailRows(const CardArmyAttribute& army) {
+    const struct {
+        int title;
+        float value;
+        bool ratio;
+    } rows[] = {{10005, army.AtkSp, false},
+                {359, army.AttackRange, false},
+                {10006, army.MoveSpeedWithMount, false},
+                {10009, army.BlockValue, false},
+                {360, army.DefenseCrit, false},
+                {10025, army.CriticalIncDamageRatio, true},
+                {10020, army.PhyDFS, false},
+                {10021, army.MagDFS, false},
+                {10022, army.PhyPNT, false},
+                {10023, army.MagPNT, false},
+                {361, army.CritRatio, true}};
+    std::vector<std::shared_ptr<const CardPropDetailItemData>> out;
+    for (const auto& row : rows)
+        out.push_back(std::make_shared<const CardPropDetailItemData>(
+            CardPropDetailItemData{HotBehaviour::LANG(row.title), row.value, row.ratio}));
+    return out;
+}
+
+}  // namespace cardscreen
 
 // ---------------------------------------------------------------- PropertiesChangeItem
 

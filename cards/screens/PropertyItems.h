@@ -18,8 +18,16 @@ namespace UIWrapper {
 struct UIWrapper_PropSimpleGroup;
 }
 
-// The detail rows of the hero page; the group keeps them for its caller.
-struct CardPropDetailItemData;
+class CardArmyAttribute;
+
+// A detail row of the hero page: a battle attribute's title and value; the
+// group keeps the rows for its caller.
+struct CardPropDetailItemData {
+    std::string Title;
+    float Value = 0;
+    // The value is a percentage.
+    bool IsRatio = false;
+};
 
 // The property kinds; their values key the "t_prop_value_ratio" groups.
 struct PropType {
@@ -80,6 +88,17 @@ struct PropChangeData {
     PropChangeData(std::string name, float oldVal, float newVal, bool isChange, bool useFloat)
         : name(std::move(name)), oldVal(oldVal), newVal(newVal), isChange(isChange), useFloat(useFloat) {}
 };
+
+namespace cardscreen {
+// The property lines of a card's battle attributes: hit points, then force
+// and intellect where they are not 0, each with its kind's ratio rows and the
+// value animated.
+std::vector<PropSimpleItemData> PropertyLines(const CardArmyAttribute& army);
+// The detail rows: attack speed, attack range, move speed with the mount,
+// block, defence against criticals, critical damage increase (a ratio), the
+// two defences and penetrations, and the critical ratio (a ratio).
+std::vector<std::shared_ptr<const CardPropDetailItemData>> DetailRows(const CardArmyAttribute& army);
+}  // namespace cardscreen
 
 class PropSimpleItemCtrl : public UIBase {
     ZR_CLASS(PropSimpleItemCtrl, UIBase, "PropSimpleItemCtrl")

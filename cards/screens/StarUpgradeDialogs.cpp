@@ -294,9 +294,12 @@ void UpgradePawnStarDialog::OnClickUpgrade() {
     if (!enough || !hero) return;
     std::weak_ptr<UpgradePawnStarDialog> weak = std::static_pointer_cast<UpgradePawnStarDialog>(shared_from_this());
     try {
-        Modules::Get<CardModule>()->Request_UpgradePawnStar(hero->pcid, [weak] {
+        // Paid once the advance went through: the dialog closes whether the
+        // card's refresh reads or not, so its confirm is never live on the old star.
+        auto close = [weak] {
             if (auto self = weak.lock(); self && !IsNone(self)) self->Hide();
-        });
+        };
+        Modules::Get<CardModule>()->Request_UpgradePawnStar(hero->pcid, close, close);
     } catch (const eng::Exception& e) {
         eng::log::error("UpgradePawnStarDialog: " + e.message());
     }

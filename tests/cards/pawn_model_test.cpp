@@ -248,9 +248,14 @@ TEST_F(PawnTest, StarAdditionsAndTemplates) {
     pawn.AddTemplate(C::Power, 3);
     EXPECT_EQ(pawn.GetTemplate(C::Power), 3.f);
 
+    // An empty piece after a trailing ";" adds nothing; a piece that is no
+    // number still fails.
     pawnBreaks = {{"a", "1", "1", "0", "", "1,10;"}};
     Load();
-    EXPECT_THROW((void)CardPawnModel(record), eng::FormatError) << "an empty piece after a trailing \";\"";
+    EXPECT_EQ(CardPawnModel(record).break_addtion_attributes.Get(1), 10.f);
+    pawnBreaks = {{"a", "1", "1", "0", "", "1,10;x,2"}};
+    Load();
+    EXPECT_THROW((void)CardPawnModel(record), eng::FormatError);
 }
 
 TEST_F(PawnTest, TheServerRecordIsReadBeforeInit) {

@@ -703,8 +703,10 @@ inline Json PassiveSkillPreviewInfoItem() {
 
 }  // namespace card_screen_templates
 
-// The template, shader and atlas files as (path, text), for a store or a pack.
-inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
+// The template, shader and atlas files as (path, text), for a store or a pack;
+// the templates' asset references start with `assetRoot` ("Assets/ResourcesHot/"
+// for files that go into packs, where a reference names its entry path).
+inline std::vector<std::pair<std::string, std::string>> CardScreenFiles(const std::string& assetRoot = "") {
     using namespace card_screen_templates;
     using award_templates::TemplateText;
     const std::string edit = "BuildOut/ScenePrefabs/cardEdit/", info = "BuildOut/ScenePrefabs/CardsInfo/";
@@ -766,11 +768,19 @@ inline std::vector<std::pair<std::string, std::string>> CardScreenFiles() {
         files.emplace_back(std::string("BuildOut/Art/EffectUI_q41/") + effect + ".prefab", TemplateText(Plain(effect)));
     for (const char* atlas : {"CommonAtlas", "CardAtlas", "CardDetailSceneAtlas", "EquipMaterial"})
         files.emplace_back("BuildOut/SpriteAtlas/" + std::string(atlas) + ".spriteatlas", R"({"any_name": true})");
+    if (!assetRoot.empty()) {
+        const std::string from = R"("asset":"BuildOut/)", to = R"("asset":")" + assetRoot + "BuildOut/";
+        for (auto& [path, text] : files) {
+            if (!path.ends_with(".prefab")) continue;
+            for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+        }
+    }
     return files;
 }
 
-inline void WriteCardScreenTemplates(const std::filesystem::path& store) {
-    for (const auto& [path, text] : CardScreenFiles()) award_templates::WriteFile(store / path, text);
+inline void WriteCardScreenTemplates(const std::filesystem::path& store, const std::string& assetRoot = "") {
+    for (const auto& [path, text] : CardScreenFiles(assetRoot)) award_templates::WriteFile(store / path, text);
 }
 
 }  // namespace testing_support

@@ -1151,7 +1151,8 @@ void DevWorld::write_downloads(const std::filesystem::path& root) {
         WriteFlowTemplates(scratch);
         WriteMaskTemplate(scratch);
         WriteAwardTemplates(scratch);
-        WriteCardScreenTemplates(scratch);
+        // The card screens' templates name their atlases by pack path.
+        WriteCardScreenTemplates(scratch, "Assets/ResourcesHot/");
         // The deck edit scene, its slots, heap and faces.
         WriteDeckTemplates(scratch);
         // The settings screen the HUD head opens, with its rename and signature dialogs.

@@ -36,6 +36,21 @@ protected:
         scene.RebirthButton->press();
         alert_testing::ClickOk();
     }
+    // The rebirth mode with p1 and p2 (p2 in a deck) offered and both selected.
+    Scene* SelectTwoForRebirth() {
+        AnswerSplitList(SplitList({}, {}));
+        OwnHero("p1", 2);
+        OwnHero("p2", 4);
+        AnswerRebirthList(RebirthList({"p1", "p2"}, "p1,p2"));
+        Scene* scene = Enter();
+        if (!scene) return nullptr;
+        Rebirth(*scene);
+        scene->ShowInTeamToggle->set_is_on(true);
+        Settle(*scene);
+        Click(*scene, "p1");
+        Click(*scene, "p2");
+        return scene;
+    }
 };
 
 TEST_F(CardSplitSceneTest, TheSplitPreviewSumsTheSelectionAndPutsANewDebrisEntryFirst) {
@@ -272,17 +287,8 @@ TEST_F(CardSplitSceneTest, TheRebirthConfirmationWarnsOfDecksBeforeOrangeCards) 
 }
 
 TEST_F(CardSplitSceneTest, ARebirthRefreshesTheCardsInPlaceShowsTheReturnAndReloadsBothLists) {
-    AnswerSplitList(SplitList({}, {}));
-    OwnHero("p1", 2);
-    OwnHero("p2", 4);
-    AnswerRebirthList(RebirthList({"p1", "p2"}, "p1,p2"));
-    Scene* scene = Enter();
+    Scene* scene = SelectTwoForRebirth();
     ASSERT_TRUE(scene);
-    Rebirth(*scene);
-    scene->ShowInTeamToggle->set_is_on(true);
-    Settle(*scene);
-    Click(*scene, "p1");
-    Click(*scene, "p2");
     const auto p1 = cards->GetCardByPcid("p1");
     ASSERT_EQ(p1->card_level, 1);
 
@@ -349,6 +355,32 @@ TEST_F(CardSplitSceneTest, ARebirthWithoutAReturnReloadsNothingButStillReportsTh
     ASSERT_TRUE(pump_until_frozen([&] { return log->has(eng::LogLevel::Error, "REBIRTH_REFUSED"); }));
     EXPECT_FALSE(scene->RebirthInFlight()) << "an error clears the mark";
     EXPECT_EQ(Listed(*scene), (std::vector<std::string>{"p1"}));
+}
+
+// A new card record that does not read is logged and skipped; the rest of the
+// answer is handled: the other card, the return, the lists and the total.
+TEST_F(CardSplitSceneTest, ARebirthRecordThatDoesNotReadIsSkippedAndTheRestIsHandled) {
+    Scene* scene = SelectTwoForRebirth();
+    ASSERT_TRUE(scene);
+    eng::Json broken = hero_db::Record("p2", 9);
+    broken.erase("pawnData");
+    eng::Json record = hero_db::Record("p1", 7);
+    record["card_id"] = 1012;
+    peer.reply(Scene::kRebirthCmd,
+               Rule(Rule::Kind::Now, "",
+                    eng::Json{{"newCardInfo", eng::Json::array({broken, record})},
+                              {"returnRes", Block("addResource", {{5, 2, 200}})}}));
+    const size_t splitLists = Requests(Scene::kGetSplitCmd).size(), rebirthLists = Requests(Scene::kGetRebirthCmd).size();
+    ConfirmRebirth(*scene);
+    ASSERT_TRUE(pump_until_frozen([&] { return !scene->RebirthInFlight() && !peer.requests_for(kTotal).empty(); }));
+    Settle(*scene);
+    EXPECT_EQ(log->count(eng::LogLevel::Error, "skipped the card 'p2'"), 1);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "pawnData")) << "the missing key is named";
+    EXPECT_EQ(cards->GetCardByPcid("p1")->card_level, 7) << "the record after it still refreshes";
+    ASSERT_EQ(Dialogs().size(), 1u);
+    EXPECT_EQ(UtilResManagerFrame::inst()->pool().GetResourceData("p-1", "5", "2")->num(), 200);
+    EXPECT_EQ(Requests(Scene::kGetRebirthCmd).size(), rebirthLists + 1);
+    EXPECT_EQ(Requests(Scene::kGetSplitCmd).size(), splitLists + 1);
 }
 
 TEST_F(CardSplitSceneTest, EachModeKeepsItsDataUntilACommand) {

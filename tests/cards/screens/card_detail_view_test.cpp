@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/CardArmyAttribute.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModelForm.h"
 #include "cards/CardPawnModel.h"
@@ -384,6 +385,44 @@ TEST_F(CardDetailTest, ALevelThatBringsASkillAsksTheConfirmationDialog) {
     dialog->Hide();
     step(2);
     EXPECT_FALSE(page->waiting());
+}
+
+// After each refresh of the upgrade section the page builds the card's
+// property lines and detail rows from its battle attributes; none is shown.
+TEST_F(CardDetailTest, TheHeroPageBuildsTheCardsPropertyRecordsAfterEachUpgradeRefresh) {
+    auto card = Owned("a", 1);
+    auto* page = OpenTab<CardPropBtnHeroDetailPageCtrl>(card, 0);
+    ASSERT_TRUE(page);
+    Own(100000);
+    peer.reply(kUpgrade, Rule(Rule::Kind::Now, "", eng::Json{{"subRes", eng::Json::object()}}));
+    auto expect = [&](const char* when) {
+        auto army = CardArmyAttribute::CreateByCard(*card, nullptr, CardFaction::Undefined);
+        ASSERT_TRUE(army);
+        const auto lines = cardscreen::PropertyLines(*army);
+        ASSERT_EQ(page->propSimpleItems().size(), lines.size()) << when;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(page->propSimpleItems()[i].Title, lines[i].Title) << when;
+            EXPECT_EQ(page->propSimpleItems()[i].PropTitleText, lines[i].PropTitleText) << when;
+        }
+        const auto rows = cardscreen::DetailRows(*army);
+        ASSERT_EQ(page->propDetailItems().size(), 11u) << when;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(page->propDetailItems()[i]->Title, rows[i]->Title) << when;
+            EXPECT_EQ(page->propDetailItems()[i]->Value, rows[i]->Value) << when;
+        }
+    };
+    expect("at the bind");
+    ASSERT_FALSE(page->propSimpleItems().empty());
+    EXPECT_EQ(page->propSimpleItems().front().Title, "[10003]");
+    const float hp = page->propSimpleItems().front().PropTitleText;
+    eng::Json record = hero_db::Record("a", 5);
+    record["card_id"] = 1012;
+    peer.reply_once(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
+    page->OnUpGradeClick();
+    ASSERT_TRUE(pump_until_frozen([&] { return card->card_level == 5 && rpc->PendingCount() == 0; }));
+    expect("after the level-up");
+    ASSERT_FALSE(page->propSimpleItems().empty());
+    EXPECT_NE(page->propSimpleItems().front().PropTitleText, hp) << "built again for the new level";
 }
 
 TEST_F(CardDetailTest, AClickLevelsUpThroughTheServerAndTheThirdShowsThePressTipOnceIn30Seconds) {

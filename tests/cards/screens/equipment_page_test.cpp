@@ -312,6 +312,37 @@ TEST_F(EquipmentPageTest, TheSetRisesInRarityAndTheResultPanelOpensAtZeroPointTw
     EXPECT_EQ(Slot(*page, 0).data()->Rarity, 1);
 }
 
+// The rise goes without the wait mask: taps while it waits send nothing, and
+// both its answer and its refusal end the wait.
+TEST_F(EquipmentPageTest, TapsWhileTheRiseWaitsSendNothingAndItsAnswerOrErrorEndsTheWait) {
+    auto card = Wearer(0, {5, 5, 5});
+    Own(1000);
+    auto* page = Open(card);
+    ASSERT_TRUE(page);
+    peer.reply_once(kRarity, Rule(Rule::Kind::Later, "", eng::Json{{"costResRst", eng::Json::object()}}));
+    RefreshTo(1, {0, 0, 0});
+    RarityButton(*page).onClick().invoke();
+    RarityButton(*page).onClick().invoke();
+    ASSERT_TRUE(pump_until_frozen([&] { return !peer.requests_for(kRarity).empty(); }));
+    RarityButton(*page).onClick().invoke();
+    step(3);
+    EXPECT_EQ(peer.requests_for(kRarity).size(), 1u);
+    EXPECT_TRUE(page->RarityInFlight());
+    peer.release_later();
+    ASSERT_TRUE(pump_until_frozen([&] { return !page->RarityInFlight(); })) << Errors();
+    step(1, 0.2f);
+    step(1, 0.2f);
+    EXPECT_EQ(Panels<EquipmentRarityCtrl>().size(), 1u) << "one answer, one result panel";
+
+    peer.reply(kRarity, Rule(Rule::Kind::Now, "NO_RES"));
+    RarityButton(*page).onClick().invoke();
+    ASSERT_TRUE(pump_until_frozen([&] { return Toasted("NO_RES"); }));
+    EXPECT_FALSE(page->RarityInFlight()) << "a refusal ends the wait";
+    RarityButton(*page).onClick().invoke();
+    Settle();
+    EXPECT_EQ(peer.requests_for(kRarity).size(), 3u);
+}
+
 TEST_F(EquipmentPageTest, APageGoneBeforeTheDelayOpensNoResultPanel) {
     auto card = Wearer(0, {5, 5, 5});
     auto* page = Open(card);

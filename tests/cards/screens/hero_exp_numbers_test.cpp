@@ -43,15 +43,20 @@ TEST(HeroExpNumbers, TheCapStopsAtThePlayerLevelOrTheTableEnd) {
     heroexp::GrowTable table = heroexp::BuildGrowTable(grow, 1.0f);
     struct Case {
         int32_t player;
+        int32_t cardLevel;
+        int64_t cardExp;
         int32_t maxLevel;
         int64_t canAdd;
     };
     // Player 2: levels 1 and 2 (300) less 50, plus one to reach the last level.
-    // Player 1: level 1 only, and no plus one.
-    for (Case c : {Case{2, 2, 251}, Case{1, 1, 50}, Case{5, 2, 251}}) {
-        heroexp::UpgradeCap cap = heroexp::CalcUpgradeCap(table, 1, 50, c.player);
-        EXPECT_EQ(cap.maxLevelCanUpgrade, c.maxLevel) << c.player;
-        EXPECT_EQ(cap.canAddExpMaxNum, c.canAdd) << c.player;
+    // Player 1: level 1 only, and no plus one. A card at the last level
+    // already can take nothing, whatever the player's level.
+    for (Case c : {Case{2, 1, 50, 2, 251}, Case{1, 1, 50, 1, 50}, Case{5, 1, 50, 2, 251}, Case{5, 2, 0, 2, 201},
+                   Case{5, 3, 0, 2, 0}, Case{2, 3, 0, 2, 0}}) {
+        heroexp::UpgradeCap cap = heroexp::CalcUpgradeCap(table, c.cardLevel, c.cardExp, c.player);
+        EXPECT_EQ(cap.maxLevelCanUpgrade, c.maxLevel) << c.player << " " << c.cardLevel;
+        EXPECT_EQ(cap.canAddExpMaxNum, c.canAdd) << c.player << " " << c.cardLevel;
+        EXPECT_EQ(heroexp::UsefulMedicCount(10, cap.canAddExpMaxNum, 100) == 0, c.canAdd <= 0) << c.cardLevel;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cards/screens/CardPropHeroUpdataeAlert.h"
@@ -49,12 +50,18 @@ protected:
     }
     // The four medicines the server holds: (owned, experience each).
     void Medicines(std::vector<std::pair<int64_t, std::string>> held) {
+        std::vector<std::tuple<int, int64_t, std::string>> listed;
+        for (size_t i = 0; i < held.size(); ++i) listed.emplace_back(9 + static_cast<int>(i), held[i].first, held[i].second);
+        Listed(listed);
+    }
+    // The medicines the server lists, by id: (id, owned, experience each).
+    void Listed(const std::vector<std::tuple<int, int64_t, std::string>>& held) {
         eng::Json dynamic = eng::Json::object(), statics = eng::Json::object();
-        for (size_t i = 0; i < held.size(); ++i) {
-            const std::string id = std::to_string(9 + i);
-            dynamic["5"][id] = {{"r_num", held[i].first}};
-            statics["5"][id] = {{"r_type", "5"}, {"r_id", 9 + static_cast<int>(i)}, {"name", "medic" + id},
-                                {"desc", "d"}, {"img", "m;m"}, {"params", held[i].second}, {"forward", ""},
+        for (const auto& [n, owned, exp] : held) {
+            const std::string id = std::to_string(n);
+            dynamic["5"][id] = {{"r_num", owned}};
+            statics["5"][id] = {{"r_type", "5"}, {"r_id", n}, {"name", "medic" + id},
+                                {"desc", "d"}, {"img", "m;m"}, {"params", exp}, {"forward", ""},
                                 {"rarity", 1}};
         }
         peer.reply(kGetPlayerRes, Rule(Rule::Kind::Now, "", eng::Json{{"dynamic_data", dynamic}, {"static_data", statics}}));
@@ -126,6 +133,31 @@ TEST_F(MedicineDialogTest, ItSelectsTheFirstOwnedMedicinePreviewsTheCapAndUsesIt
     EXPECT_EQ(medic->num(), 2) << "the spend applied";
     EXPECT_EQ(refreshed, 1);
     EXPECT_TRUE(goneAtRefresh);
+}
+
+// The server leaves out the medicines it does not list: each toggle still
+// shows its own medicine with its own count, found by id.
+TEST_F(MedicineDialogTest, EachToggleShowsItsOwnMedicineWhenTheAnswerLeavesSomeOut) {
+    Listed({{12, 2, "100"}, {10, 5, "50"}});
+    auto dialog = Open();
+    ASSERT_TRUE(dialog && dialog->group);
+    ASSERT_EQ(dialog->items().size(), 2u);
+    eng::Transform& toggles = dialog->group->owner().transform();
+    const std::pair<int, int64_t> shown[] = {{10, 5}, {12, 2}};
+    const int places[] = {1, 3};
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& item = dialog->items()[i];
+        ASSERT_TRUE(item && item->data() && item->gameObject);
+        EXPECT_EQ(item->data()->ResId, shown[i].first);
+        EXPECT_EQ(item->data()->Count, shown[i].second);
+        EXPECT_EQ(item->gameObject->transform().parent(), toggles.child(places[i]).find("AwardContainer"))
+            << "medicine " << shown[i].first << " sits in its own toggle";
+    }
+    EXPECT_EQ(log->count(eng::LogLevel::Warning, "is not in the answer"), 2);
+    EXPECT_EQ(dialog->selected(), dialog->items()[0].get());
+    ASSERT_TRUE(dialog->curSelectExpMedicResData());
+    EXPECT_EQ(dialog->curSelectExpMedicResData()->id(), 10);
+    EXPECT_EQ(dialog->useNum(), 5) << "min(5 owned, ceil(251 / 50))";
 }
 
 TEST_F(MedicineDialogTest, NothingOwnedSelectsTheFirstAndAUseSendsNothing) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cards/CardArmyAttribute.h"
 #include "cards/screens/CardAttributeItems.h"
 #include "cards/screens/PropertyItems.h"
 #include "data/LogicCache.h"
@@ -68,6 +69,77 @@ protected:
     // Past the half second the value labels take.
     void PastTween() { step(23); }
 };
+
+// The hero page's records of a card's battle attributes: hit points always,
+// force and intellect only when not 0, each with its kind's ratio rows; the
+// detail rows in their fixed order, the two critical ones as ratios.
+TEST_F(PropertyItemsTest, TheBattleAttributesMakeThePropertyLinesAndTheDetailRowsInOrder) {
+    HotBehaviour::SetLanguageLookup([](const std::string& key) { return "[" + key + "]"; });
+    struct Case {
+        float force, intell;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {{5, 7, {"[10003]", "[10001]", "[10002]"}},
+                          {0, 7, {"[10003]", "[10002]"}},
+                          {5, 0, {"[10003]", "[10001]"}},
+                          {0, 0, {"[10003]"}}};
+    for (const Case& c : cases) {
+        CardArmyAttribute army;
+        army.Hp = 120;
+        army.Force = c.force;
+        army.Intell = c.intell;
+        const auto lines = cardscreen::PropertyLines(army);
+        std::vector<std::string> titles;
+        for (const auto& line : lines) titles.push_back(line.Title);
+        EXPECT_EQ(titles, c.titles) << c.force << " " << c.intell;
+    }
+    CardArmyAttribute army;
+    army.Hp = 120;
+    army.Force = 5;
+    army.Intell = 7;
+    const auto lines = cardscreen::PropertyLines(army);
+    ASSERT_EQ(lines.size(), 3u);
+    const struct {
+        const char *desc, *icon, *bar, *kind;
+        float value;
+    } expected[] = {{"[36]", "particulars_icon2-1", "particulars_icon_1", "1", 120},
+                    {"[37]", "particulars_icon2-2", "particulars_icon_3", "2", 5},
+                    {"[358]", "particulars_icon2-4", "particulars_icon_2", "3", 7}};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& line = lines[i];
+        EXPECT_EQ(line.Desc, expected[i].desc);
+        EXPECT_EQ(line.Icon, expected[i].icon);
+        EXPECT_EQ(line.ImgValue, expected[i].bar);
+        EXPECT_EQ(line.PropTitleText, expected[i].value);
+        EXPECT_TRUE(line.ShowChangeAni);
+        EXPECT_EQ(line.DValue, 0.f);
+        const auto* rows = LogicCache::GetPropValueRatioConfig()->Find(expected[i].kind);
+        EXPECT_EQ(line.LstPropValueRatio.has_value(), rows != nullptr) << expected[i].kind;
+        if (rows && line.LstPropValueRatio) {
+            EXPECT_EQ(line.LstPropValueRatio->size(), rows->size());
+        }
+    }
+    EXPECT_EQ(lines[0].LstPropValueRatio->size(), 2u) << "kind 1's rows";
+
+    army.AtkSp = 1;
+    army.AttackRange = 2;
+    army.MoveSpeedWithMount = 3;
+    army.BlockValue = 4;
+    army.DefenseCrit = 5;
+    army.CriticalIncDamageRatio = 6;
+    army.PhyDFS = 7;
+    army.MagDFS = 8;
+    army.PhyPNT = 9;
+    army.MagPNT = 10;
+    army.CritRatio = 11;
+    army.MoveSpeedSelf = 99;
+    std::vector<std::string> rows;
+    for (const auto& row : cardscreen::DetailRows(army))
+        rows.push_back(row->Title + "=" + std::to_string(static_cast<int>(row->Value)) + (row->IsRatio ? "%" : ""));
+    EXPECT_EQ(rows, (std::vector<std::string>{"[10005]=1", "[359]=2", "[10006]=3", "[10009]=4", "[360]=5",
+                                              "[10025]=6%", "[10020]=7", "[10021]=8", "[10022]=9", "[10023]=10",
+                                              "[361]=11%"}));
+}
 
 TEST_F(PropertyItemsTest, TheBarWalksTheSortedSegments) {
     struct Case {

@@ -228,6 +228,46 @@ TEST_F(StarDialogsTest, AConfirmedAdvanceSendsThePcidAndHidesOnSuccess) {
     EXPECT_EQ(cards->GetCardByPcid("pc-1")->cardPawn->pawn_level, 7) << "refreshed before the dialog hid";
 }
 
+// The advance is paid once it goes through: whatever the card's refresh does
+// then (a star whose gains end in ";", an error, an answer that does not
+// read), the dialog closes, so its confirm is not left live on the old star.
+TEST_F(StarDialogsTest, APaidAdvanceClosesTheDialogWhateverTheRefreshDoes) {
+    struct Case {
+        const char* name;
+        const char* error;
+        bool readable;
+    };
+    const Case cases[] = {{"gains ending in ;", "", true}, {"a refresh error", "REFRESH_FAILED", false},
+                          {"no dataList", "", false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Own(5, 2, 500);
+        const std::string pcid = "adv-" + std::to_string(n++);
+        eng::Json record = hero_db::Record(pcid);
+        record["pawnData"]["pawn_id"] = 4;
+        record["pawnData"]["star_num"] = 2;
+        auto hero = std::make_shared<CardHeroModel>(hero_db::Shared(record), std::nullopt);
+        cards->AddCard(hero, false);
+        auto dialog = ShowDialog<UpgradePawnStarDialog>(cardscreen::HeroArgs(hero));
+        ASSERT_TRUE(dialog && dialog->wrapper());
+        record["pawnData"]["star_num"] = 3;
+        peer.reply(kAdvance, Rule(Rule::Kind::Now, "", eng::Json{{"costRes", {{"subResource", {{"common", {"5,2,100"}}}}}}}));
+        peer.reply(kRefresh, c.readable ? Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}})
+                                        : Rule(Rule::Kind::Now, c.error, eng::Json::object()));
+        peer.reply(kTotal, Rule(Rule::Kind::Now, "", eng::Json::object()));
+        const size_t before = Advances();
+        auto confirm = dialog->wrapper()->comfirmBtn.lock();
+        confirm->onClick().invoke();
+        ASSERT_TRUE(pump_until_frozen([&] { return !dialog->shown(); }));
+        EXPECT_EQ(Advances(), before + 1) << "one advance, paid once";
+        if (c.readable) {
+            EXPECT_EQ(hero->cardPawn->star_num, 3);
+            EXPECT_EQ(hero->cardPawn->break_addtion_attributes.Get(3), 20.f);
+        }
+    }
+}
+
 TEST_F(StarDialogsTest, ARefusedAdvanceToastsTheServerTextAndTheDialogStays) {
     Own(5, 2, 500);
     auto dialog = PawnDialog(4, 2);
