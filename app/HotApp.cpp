@@ -420,7 +420,9 @@ void HotApp::GotoLoginView(bool isLogoutFromGame) {
     ClearClient();
     const auto current = UIRoot::current();
     if (current && current->model && current->model->cmd == kLoginCommand) return;
-    UIRoot::Forward(kLoginCommand, eng::rt::Any(isLogoutFromGame));
+    // Shown as at start, not put on the history: the next sign-in's city would
+    // have the login view under it, and a return there would go back to it.
+    UIRoot::Show(kLoginCommand, eng::rt::Any(isLogoutFromGame));
 }
 
 void HotApp::GotoLoginWithAlert(const std::string& msg) {

@@ -16,8 +16,10 @@ namespace {
 
 constexpr std::string_view kMask = "***";
 
-// Lower-cased key names whose values never reach the log.
-bool IsSecretKey(std::string_view key) {
+// Lower-cased key names whose values never reach the log; `outside`: a message
+// of an outside service, whose "uid" is the account id it signed in (the
+// game's own "uid" names the player to the game server and stays readable).
+bool IsSecretKey(std::string_view key, bool outside) {
     std::string k(key);
     std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     static constexpr std::array<std::string_view, 9> kParts = {"token",  "password",   "passwd",
@@ -27,11 +29,15 @@ bool IsSecretKey(std::string_view key) {
         if (k.find(p) != std::string::npos) return true;
     // The device's identity (an order request sends it and its system text), and
     // the account ids a guest sign-in makes of it.
-    // The third-party account id a guest binding sends is a credential once bound.
+    // An outside account id ("uid3rd" alone or with the cookie's prefix, the
+    // social network's "user_id") is a credential once a guest is bound to it.
     // A redeem code is a bearer code until the server spends it.
+    constexpr std::string_view kUid3rd = "uid3rd";
+    const bool uid3rd = k.size() >= kUid3rd.size() && k.compare(k.size() - kUid3rd.size(), kUid3rd.size(), kUid3rd) == 0 &&
+                        (k.size() == kUid3rd.size() || !std::isalnum(static_cast<unsigned char>(k[k.size() - kUid3rd.size() - 1])));
     return k == "sign" || k == "signature" || k == "authorization" || k == "device_unique_id" || k == "deviceid" ||
-           k == "device_id" || k == "device_os" || k == "cdkeycode" ||
-           k == "accountid" || k == "accountname" || k == "logonoversea_uid3rd";
+           k == "device_id" || k == "device_os" || k == "cdkeycode" || k == "accountid" || k == "accountname" ||
+           uid3rd || k == "user_id" || (outside && k == "uid");
 }
 
 bool IsKeyChar(char c) {
@@ -52,7 +58,7 @@ size_t SkipSpaces(std::string_view s, size_t i) {
 // At s[q] == '"' opening a key quoted at escape depth `depth` (that many
 // backslashes before each of its quotes): the end of the masked value, with the
 // value's span in [vb, ve); npos when this is no secret member.
-bool MatchJsonSecret(std::string_view s, size_t q, size_t& vb, size_t& ve) {
+bool MatchJsonSecret(std::string_view s, size_t q, size_t& vb, size_t& ve, bool outside) {
     const size_t depth = BackslashesBefore(s, q);
     size_t e = q + 1;
     while (e < s.size() && IsKeyChar(s[e])) ++e;
@@ -60,7 +66,7 @@ bool MatchJsonSecret(std::string_view s, size_t q, size_t& vb, size_t& ve) {
     for (size_t i = 0; i < depth; ++i)
         if (s[e + i] != '\\') return false;
     if (s[e + depth] != '"') return false;
-    if (!IsSecretKey(s.substr(q + 1, e - q - 1))) return false;
+    if (!IsSecretKey(s.substr(q + 1, e - q - 1), outside)) return false;
     size_t i = SkipSpaces(s, e + depth + 1);
     if (i >= s.size() || s[i] != ':') return false;
     i = SkipSpaces(s, i + 1);
@@ -100,10 +106,10 @@ bool MatchJsonSecret(std::string_view s, size_t q, size_t& vb, size_t& ve) {
 }
 
 // key=value pairs of forms and URLs.
-bool MatchFormSecret(std::string_view s, size_t eq, size_t& vb, size_t& ve) {
+bool MatchFormSecret(std::string_view s, size_t eq, size_t& vb, size_t& ve, bool outside) {
     size_t b = eq;
     while (b > 0 && IsKeyChar(s[b - 1])) --b;
-    if (b == eq || !IsSecretKey(s.substr(b, eq - b))) return false;
+    if (b == eq || !IsSecretKey(s.substr(b, eq - b), outside)) return false;
     vb = eq + 1;
     size_t j = vb;
     while (j < s.size() && s[j] != '&' && s[j] != ' ' && s[j] != '\n' && s[j] != '"' && s[j] != ',') ++j;
@@ -123,7 +129,7 @@ bool EqualsIgnoringCase(std::string_view s, size_t at, std::string_view what) {
 // key%3Dvalue pairs of a URL carried percent-encoded inside another URL (once
 // or twice: "%3D", "%253D"), at s[pc] == '%'. The value ends at the '&' of the
 // same encoding, or where a plain value would.
-bool MatchEncodedFormSecret(std::string_view s, size_t pc, size_t& vb, size_t& ve) {
+bool MatchEncodedFormSecret(std::string_view s, size_t pc, size_t& vb, size_t& ve, bool outside) {
     std::string_view amp;
     size_t sep = 0;
     if (EqualsIgnoringCase(s, pc, "%3d")) {
@@ -146,7 +152,7 @@ bool MatchEncodedFormSecret(std::string_view s, size_t pc, size_t& vb, size_t& v
             b += 2;
         }
     }
-    if (b == pc || !IsSecretKey(s.substr(b, pc - b))) return false;
+    if (b == pc || !IsSecretKey(s.substr(b, pc - b), outside)) return false;
     vb = pc + sep;
     size_t j = vb;
     while (j < s.size() && s[j] != '&' && s[j] != ' ' && s[j] != '\n' && s[j] != '"' && s[j] != ',' &&
@@ -173,17 +179,15 @@ Queue& queue() {
     return *q;
 }
 
-}  // namespace
-
-std::string Redact(std::string_view text) {
+std::string RedactKeys(std::string_view text, bool outside) {
     std::string out;
     size_t copied = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         size_t vb = 0, ve = 0;
         bool hit = false;
-        if (text[i] == '"') hit = MatchJsonSecret(text, i, vb, ve);
-        else if (text[i] == '=') hit = MatchFormSecret(text, i, vb, ve);
-        else if (text[i] == '%') hit = MatchEncodedFormSecret(text, i, vb, ve);
+        if (text[i] == '"') hit = MatchJsonSecret(text, i, vb, ve, outside);
+        else if (text[i] == '=') hit = MatchFormSecret(text, i, vb, ve, outside);
+        else if (text[i] == '%') hit = MatchEncodedFormSecret(text, i, vb, ve, outside);
         if (!hit) continue;
         if (out.empty()) out.reserve(text.size());
         out.append(text.substr(copied, vb - copied));
@@ -196,11 +200,7 @@ std::string Redact(std::string_view text) {
     return out;
 }
 
-bool Enabled(eng::LogLevel level) { return eng::log::wanted(level); }
-
-void Write(eng::LogLevel level, std::string_view text) {
-    if (!Enabled(level)) return;
-    std::string line = Redact(text);
+void WriteRedacted(eng::LogLevel level, std::string line) {
     if (eng::net::on_network_thread()) {
         auto& q = queue();
         std::lock_guard lock(q.m);
@@ -208,6 +208,21 @@ void Write(eng::LogLevel level, std::string_view text) {
         return;
     }
     eng::log::write(level, line);
+}
+
+}  // namespace
+
+std::string Redact(std::string_view text) { return RedactKeys(text, false); }
+std::string RedactOutside(std::string_view text) { return RedactKeys(text, true); }
+
+bool Enabled(eng::LogLevel level) { return eng::log::wanted(level); }
+
+void Write(eng::LogLevel level, std::string_view text) {
+    if (Enabled(level)) WriteRedacted(level, Redact(text));
+}
+
+void WriteOutside(eng::LogLevel level, std::string_view text) {
+    if (Enabled(level)) WriteRedacted(level, RedactOutside(text));
 }
 
 void Flush() {

@@ -16,6 +16,9 @@ namespace NetLog {
 // ("token":"x", also inside escaped JSON texts) and key=value pairs, also
 // where a URL carries another URL percent-encoded (key%3Dvalue, key%253Dvalue).
 std::string Redact(std::string_view text);
+// As Redact, for a message of an outside service (the Android bridge, a
+// sign-in or the store): also its "uid", the outside account's id.
+std::string RedactOutside(std::string_view text);
 
 // Whether a line of the level would be written anywhere; a line that carries a
 // body is only built (and redacted) when it would.
@@ -26,6 +29,11 @@ void Write(eng::LogLevel level, std::string_view text);
 inline void Info(std::string_view text) { Write(eng::LogLevel::Info, text); }
 inline void Warning(std::string_view text) { Write(eng::LogLevel::Warning, text); }
 inline void Error(std::string_view text) { Write(eng::LogLevel::Error, text); }
+// A line that carries a message of an outside service, through RedactOutside.
+void WriteOutside(eng::LogLevel level, std::string_view text);
+inline void OutsideInfo(std::string_view text) { WriteOutside(eng::LogLevel::Info, text); }
+inline void OutsideWarning(std::string_view text) { WriteOutside(eng::LogLevel::Warning, text); }
+inline void OutsideError(std::string_view text) { WriteOutside(eng::LogLevel::Error, text); }
 
 // Main thread: writes the lines queued by the network thread, in their order.
 void Flush();

@@ -39,8 +39,8 @@ void CommonSDKInterface::Listen(const std::string& flag, Listener callback) {
 }
 
 void CommonSDKInterface::OnReceiveMessage(const std::string& paramStr) {
-    // The publisher's login messages carry session tokens.
-    NetLog::Info("CommonSDKInterface Receive Msg: " + paramStr);
+    // The publisher's login messages carry session tokens, Google's the account id.
+    NetLog::OutsideInfo("CommonSDKInterface Receive Msg: " + paramStr);
     // A listener may register another while the message is handed round.
     std::vector<Listener> now;
     for (const auto& [flag, callback] : _callbacks) now.push_back(callback);

@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "framework/ZRUtilPlatform.h"
 #include "framework/ZRUtils.h"
+#include "net/NetLog.h"
 #include "sdk/CommonSDKInterface.h"
 #include "sdk/SdkHooks.h"
 
@@ -92,7 +93,7 @@ void OverseaFacebookSDK::LoginFB(ZRCallBackString fSuccess, ZRCallBackString fFa
                 if (fFailed) fFailed(kLoginFailed);
             };
             if (!result.error.empty()) {
-                eng::log::error("Facebook: Login Error: " + result.error);
+                NetLog::OutsideError("Facebook: Login Error: " + result.error);
                 failed();
             } else if (result.cancelled) {
                 if (fCancel) fCancel();
@@ -181,13 +182,16 @@ void OverseaPayGoogleInternel::OnInitialized(outside::Billing& controller) {
 
 void OverseaPayGoogleInternel::OnInitializeFailed(const std::string& error) {
     _orderInfo.reset();
-    eng::log::error("GOOGLE IAP: OnInitializeFailed: " + error);
+    NetLog::OutsideError("GOOGLE IAP: OnInitializeFailed: " + error);
     ZRCallBackString callback = _callbackInitGooglePay;
     if (callback) callback(error);
 }
 
 outside::ProcessingResult OverseaPayGoogleInternel::ProcessPurchase(const outside::PurchasedProduct& args) {
-    if (!_orderInfo) {
+    // A purchase of other goods (one left from an earlier run, handed over with
+    // this set-up) is no purchase of the open order: it would be delivered
+    // against the order's goods and price.
+    if (!_orderInfo || args.id != _orderInfo->goodsId) {
         // Left with the store, which offers it again at the next start: a
         // purchase consumed here would be paid and never delivered.
         eng::log::error("ERROR _gameOrderId==null");
@@ -207,6 +211,6 @@ outside::ProcessingResult OverseaPayGoogleInternel::ProcessPurchase(const outsid
 
 void OverseaPayGoogleInternel::OnPurchaseFailed(const outside::Product& product, const std::string& failureReason) {
     _orderInfo.reset();
-    eng::log::error("PAY FAILED: " + product.storeSpecificId + ", " + failureReason);
+    NetLog::OutsideError("PAY FAILED: " + product.storeSpecificId + ", " + failureReason);
     SdkHooks::inst().showToast("PAY FAILED:" + failureReason, 1.7f);
 }

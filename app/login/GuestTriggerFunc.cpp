@@ -5,6 +5,7 @@
 #include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/ui/widgets.h"
+#include "net/NetLog.h"
 #include "net/RpcClient.h"
 #include "sdk/OverseaSDK.h"
 #include "sdk/account/ZRSDK.h"
@@ -59,7 +60,7 @@ void GuestTriggerFunc::SetCallBack(ZRCallBackVoid cb1, ZRCallBackVoid cb2) {
 
 void GuestTriggerFunc::SignInFailed(const std::string& loading, const std::string& err) {
     AlertManager::ShowMini(LANG(1218) + ":" + err);
-    eng::log::error(err);
+    NetLog::OutsideError(err);
     AlertManager::HideLoading(loading);
 }
 

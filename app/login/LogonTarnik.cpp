@@ -85,12 +85,14 @@ void LogonTarnik::callJava(const std::string& apiName, const std::vector<std::st
     outside::Outside().android.CallActivity(apiName, args);
 }
 
-void LogonTarnik::Log(const std::string& text) { eng::log::info(std::string(TAG) + " --------- " + text); }
+// The publisher's messages and user info pass through here: redacted as an
+// outside service's.
+void LogonTarnik::Log(const std::string& text) { NetLog::OutsideInfo(std::string(TAG) + " --------- " + text); }
 void LogonTarnik::LogError(const std::string& text) {
-    eng::log::error(std::string(TAG) + " --------- " + "ERROR -------- " + text);
+    NetLog::OutsideError(std::string(TAG) + " --------- " + "ERROR -------- " + text);
 }
 void LogonTarnik::LogWarning(const std::string& text) {
-    eng::log::warning(std::string(TAG) + " --------- " + "WARNING -------- " + text);
+    NetLog::OutsideWarning(std::string(TAG) + " --------- " + "WARNING -------- " + text);
 }
 
 void LogonTarnik::ShowUserCenter() { callJava("showUserCenter"); }
@@ -288,7 +290,7 @@ void LogonTarnik::OnUserInfo(const eng::Json& rst) {
         return;
     }
     // The account id travels as "token": the log masks it.
-    Log("当前用户信息：" + NetLog::Redact(rst.dump()));
+    Log("当前用户信息：" + rst.dump());
     AlertManager::HideLoading(_logonUUID);
     OnLogon3rdSuccess success = _onLogonSuccess;
     ClearCallbacks();

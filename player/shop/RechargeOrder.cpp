@@ -59,7 +59,8 @@ void HandOver(const eng::Json& data, const RechargeOrder::Goods& goods, double p
     // Read as a 32-bit float, then widened, as the payment's limit check expects.
     const std::optional<float> total = RechargeOrderParse<float>(
         RechargeOrder::TextOf(data, "totalRecharge"), [](const std::string& t) { return eng::cs::parse_float(t); });
-    if (!total) {
+    // A total that is no finite number of 0 or more would let the pay limits pass.
+    if (!total || !std::isfinite(*total) || *total < 0) {
         eng::log::error("recharge order: no readable totalRecharge for goods " + goods.id + "; nothing handed over");
         return;
     }

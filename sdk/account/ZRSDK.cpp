@@ -1,9 +1,12 @@
 #include "sdk/account/ZRSDK.h"
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "app/state/ClientSettings.h"
 #include "app/state/ProcessState.h"
+#include "engine/csnum.h"
 #include "engine/log.h"
 #include "engine/text.h"
 #include "framework/ZRDeviceInfo.h"
@@ -37,17 +40,23 @@ eng::Json ReplyField(const eng::Json& data, const char* key) {
     return data.is_object() && data.contains(key) ? data[key] : eng::Json();
 }
 
-// A decimal text or number; 0 when absent or unreadable.
-double ReplyNumber(const eng::Json& data, const char* key) {
+// A paid total: 0 when absent; NaN (which the pay limits refuse) when it is
+// no finite number of 0 or more, logged with the field's name.
+double ReplyTotal(const eng::Json& data, const char* key) {
     const eng::Json v = ReplyField(data, key);
-    if (v.is_number()) return v.get<double>();
-    if (!v.is_string()) return 0;
-    try {
-        return std::stod(v.get<std::string>());
-    } catch (const std::exception&) {
-        eng::log::error(std::string("ZRSDK: ") + key + " is no number");
-        return 0;
+    if (v.is_null()) return 0;
+    double total = std::numeric_limits<double>::quiet_NaN();
+    if (v.is_number()) {
+        total = v.get<double>();
+    } else if (v.is_string()) {
+        try {
+            total = eng::cs::parse_double(v.get<std::string>());
+        } catch (const std::exception&) {
+        }
     }
+    if (std::isfinite(total) && total >= 0) return total;
+    eng::log::error(std::string("ZRSDK: ") + key + " is no paid total: " + ZRJson::ToText(v));
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 // A callback that runs at most once; the holder is shared by the web view's
@@ -214,7 +223,7 @@ void ZRSDK::Pay(const std::string& serverId, const std::string& userId, const st
             }
             // The pay type changes nothing on this platform.
             const std::optional<std::string> uiType = ReplyText(data, "uiType");
-            const double totalMonthPay = ReplyNumber(data, "totalMonthPay");
+            const double totalMonthPay = ReplyTotal(data, "totalMonthPay");
             const eng::Json texts = ReplyField(data, "dicAppLanguage");
             ZRSDKUIManager::CheckPayMaxPrice(zrsdkUrl(), appId(), price, totalMonthPay, [=](bool canPay) {
                 if (!canPay) {

@@ -26,7 +26,7 @@ class ZRSDKBindView : public eng::Behaviour, public eng::rt::Reflected {
 public:
     static constexpr const char* kBindCmd = "zrsdk.logic_bindContact.ajaxConfirmBind";
     static constexpr const char* kVerifyType = "VERIFY_TYPE_BIND";
-    static constexpr const char* kNoUsername = "ERROR USERNAME";
+    static constexpr const char* kNoUsername = ZRSDKViewKit::kNoUsername;
 
     ZRSDKBindView() : eng::Behaviour(0) {}
     ZRSDKBindView(const ZRSDKBindView& o)

@@ -143,7 +143,10 @@ std::optional<std::string> ZRSDKHelper::CloseAddressName(const std::string& url)
     const size_t eq = query.find('=');
     if (eq == std::string::npos) return std::nullopt;
     const size_t next = query.find('=', eq + 1);
-    return query.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
+    const std::string name = query.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
+    // An empty name is no account.
+    if (Trim(name).empty()) return std::nullopt;
+    return name;
 }
 
 std::string ZRSDKHelper::Trim(const std::string& text) {

@@ -37,7 +37,7 @@ public:
                                               const std::string& purchaseId, double price, const std::string& title,
                                               const std::string& customInfo, const std::string& deliverUrl);
     // The account name of a close address: after its first "?", the second
-    // piece split at "="; none when it has no "?" or "=".
+    // piece split at "="; none when it has no "?" or "=", or names nobody.
     static std::optional<std::string> CloseAddressName(const std::string& url);
     // Whether requests may go to the address.
     static bool IsSecureAddress(const std::string& url);

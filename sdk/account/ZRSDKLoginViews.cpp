@@ -75,7 +75,9 @@ void SetText(const eng::Ref<eng::InputField>& field, const std::string& text) { 
 ZRSDKUIManager* Manager(const char* who) { return ZRSDKViewKit::Manager(who); }
 
 // A login's or a registration's success: the account is stored, then the
-// login completes. An error shows unchanged in the tips line, nothing stored.
+// login completes. An error shows unchanged in the tips line, nothing stored;
+// so does an answer that names no account, which would store the typed
+// password under no name and complete the login of nobody.
 ZRCallBackCommon StoreThenComplete(bool isGuest, std::string password, bool isWithoutBind) {
     return [isGuest, password = std::move(password), isWithoutBind](const std::string& err, const eng::Json& data) {
         ZRSDKUIManager* m = ZRSDKUIManager::inst();
@@ -85,6 +87,11 @@ ZRCallBackCommon StoreThenComplete(bool isGuest, std::string password, bool isWi
             return;
         }
         const std::string username = ZRSDKHelper::TextOf(data, "username");
+        if (ZRSDKHelper::Trim(username).empty()) {
+            eng::log::error("ZRSDK: the answer names no account");
+            m->AlertTips(ZRSDKViewKit::kNoUsername, true);
+            return;
+        }
         ZRSDKUIManager::SaveLoginCookie(isGuest, username, password);
         m->DoLoginComplete(username, false, isWithoutBind);
     };

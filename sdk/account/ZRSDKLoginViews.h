@@ -22,6 +22,8 @@ class ScrollGridAutoSetup;
 class ZRSDKViewKit {
 public:
     ZRSDKViewKit() = delete;
+    // The tips line's error where an account name is needed and there is none.
+    static constexpr const char* kNoUsername = "ERROR USERNAME";
     static std::string FieldText(const eng::Ref<eng::InputField>& field);
     static void SetFieldText(const eng::Ref<eng::InputField>& field, const std::string& text);
     // The scene's manager; none (logged, naming `who`) without the scene.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "app/state/ProcessState.h"
 #include "engine/error.h"
@@ -199,7 +200,9 @@ void ZRSDKUIManager::CheckPayMaxPrice(const std::string& zrsdkServerUrl, const s
         // Compared as floats, as the caps are.
         const float p = static_cast<float>(price);
         if (p > static_cast<float>(MaxPayOncePrice())) refuse("单次充值金额超过上限，禁止充值此商品!\n");
-        else if (static_cast<float>(totalMonthPay) + p > static_cast<float>(MaxPayMonthPrice()))
+        // A total that is no number of 0 or more cannot show the month under its cap.
+        else if (!std::isfinite(totalMonthPay) || totalMonthPay < 0 ||
+                 static_cast<float>(totalMonthPay) + p > static_cast<float>(MaxPayMonthPrice()))
             refuse("本月充值达到上限，禁止充值此商品!\n");
         else answer(true);
     }, 1);

@@ -79,7 +79,8 @@ public:
     static int MaxPayMonthPrice();
     static const std::string& MaxPayPriceTips();
     // Whether a payment of `price` yuan may go on with `totalMonthPay` already
-    // paid this month: callback(true) lets it go on.
+    // paid this month: callback(true) lets it go on. A capped player's total
+    // that is no finite number of 0 or more (NaN for an unreadable one) refuses.
     static void CheckPayMaxPrice(const std::string& zrsdkServerUrl, const std::string& appId, double price,
                                  double totalMonthPay, std::function<void(bool canPay)> callback);
 

@@ -165,6 +165,7 @@ void AccountAcceptanceTest::RegisterAndEnter() {
     ASSERT_TRUE(UIDriver::Click(kEnter));
     pump.expectSession = true;
     ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    EXPECT_EQ(client->viewStack(), std::vector<std::string>{MainCityView::Command});
     EXPECT_TRUE(HotApp::inst()->isEnterGame);
     EXPECT_TRUE(Settled());
     EXPECT_FALSE(ZRSDKUIHelper::IsBusy()) << "no account flow is left open";
@@ -216,6 +217,8 @@ void AccountAcceptanceTest::EnterAfterLogin(size_t logons) {
     ASSERT_TRUE(UIDriver::Click(kEnter));
     pump.expectSession = true;
     ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
+    // As after the first sign-in: the login view is left in no history under the city.
+    EXPECT_EQ(client->viewStack(), std::vector<std::string>{MainCityView::Command});
     EXPECT_TRUE(OpenMasks().empty());
     EXPECT_FALSE(ZRSDKUIHelper::IsBusy());
 }

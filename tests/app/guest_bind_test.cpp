@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/pointer_driver.h"
 #include "framework/ZRUtilPlatform.h"
+#include "net/NetLog.h"
 #include "sdk/OutsideServices.h"
 #include "sdk/OverseaSDK.h"
 #include "tests/app/login_fixture.h"
@@ -109,6 +110,24 @@ TEST_F(GuestBindTest, TheAnswerDecides) {
         dialog->Dispose();
         advance_seconds(5);  // the toast ends
     }
+}
+
+// The Google account id comes as a bridge message, goes to the game server
+// and into the cookie: it is in no log line on the way.
+TEST_F(GuestBindTest, TheBoundGoogleAccountIdIsInNoLogLine) {
+    const std::string id = "g-acct-40417";
+    game.reply(GuestTriggerFunc::kBindCmd, Rule(Rule::Kind::Now, "", eng::Json{{"rst", 0}}));
+    auto dialog = OpenDialog();
+    ASSERT_TRUE(Trigger(dialog));
+    Trigger(dialog)->GoogleBtn();
+    ASSERT_TRUE(Outside().google.AnswerSignIn(id));
+    ASSERT_TRUE(Answered());
+    step();
+    ASSERT_TRUE(LogonOversea::isBind());
+    EXPECT_EQ(Cookie3rd(), id);
+    EXPECT_TRUE(Logged(eng::LogLevel::Info, "CommonSDKInterface Receive Msg: "));
+    NetLog::Flush();
+    for (const auto& e : log->entries()) EXPECT_EQ(e.text.find(id), std::string::npos) << e.text;
 }
 
 TEST_F(GuestBindTest, TheButtonsFollowTheSystem) {

@@ -562,9 +562,10 @@ TEST_F(HotAppTest, TheLoginViewIsEnteredOnceAndTheStartSceneRefusesNavigation) {
     step(2, 0.02f);
     app->GotoLoginView(true);
     step(2, 0.02f);
-    ASSERT_EQ(UIRoot::stack().size(), 1u);
-    EXPECT_EQ(UIRoot::stack()[0]->cmd, "Login");
-    EXPECT_TRUE(eng::rt::detail::from_any<bool>(UIRoot::stack()[0]->objParam));
+    ASSERT_TRUE(UIRoot::model());
+    EXPECT_EQ(UIRoot::model()->cmd, "Login");
+    EXPECT_TRUE(eng::rt::detail::from_any<bool>(UIRoot::model()->objParam));
+    EXPECT_TRUE(UIRoot::stack().empty()) << "shown as at start, in no history";
 
     ProcessState::current().isInStartupScene = true;
     app->GotoLoginView(true);

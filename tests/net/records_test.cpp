@@ -131,9 +131,13 @@ TEST(Redaction, MasksSecretValues) {
          "rpc/zrsdk.logic_login.login?appId=1035&deviceId=***&isSwitch=0"},
         {R"({"appId":"1035","deviceId":"d-1"})", R"({"appId":"1035","deviceId":"***"})"},
         {"no secrets here: 数据内容：{\"a\":\"b\"}", "no secrets here: 数据内容：{\"a\":\"b\"}"},
-        // The guest binding's third-party account id.
+        // The guest binding's third-party account id, with its cookie's prefix or
+        // alone, and the social network's; the game's own uid stays readable.
         {R"({"LogonOversea_uid3rd":"g-123","LogonOversea_logonType":"OVERSEA_GOOGLE"})",
          R"({"LogonOversea_uid3rd":"***","LogonOversea_logonType":"OVERSEA_GOOGLE"})"},
+        {R"(2`0`{"uid3rd":"u-77","uid":"9","muid3rd":"m"})", R"(2`0`{"uid3rd":"***","uid":"9","muid3rd":"m"})"},
+        {R"({"user_id":"fb-1","userId":"u1"})", R"({"user_id":"***","userId":"u1"})"},
+        {"u?uid3rd=g-1&user_id=fb-2&uid=7", "u?uid3rd=***&user_id=***&uid=7"},
         // Addresses carried percent-encoded inside an address, once or twice.
         {"u?next=cb%3Ftoken%3Dxyz%26n%3D1 tail", "u?next=cb%3Ftoken%3D***%26n%3D1 tail"},
         {"u?next=cb%3fAccountId%3dd-1%26n%3d1", "u?next=cb%3fAccountId%3d***%26n%3d1"},
@@ -141,6 +145,25 @@ TEST(Redaction, MasksSecretValues) {
         {"u?next=cb%3Fdesign%3Dok%26abc%3D1", "u?next=cb%3Fdesign%3Dok%26abc%3D1"},
     };
     for (const auto& c : cases) EXPECT_EQ(NetLog::Redact(c.in), c.out) << c.in;
+}
+
+// A message of an outside service: its "uid" is the outside account's id too,
+// as a key wherever it stands.
+TEST(Redaction, AnOutsideMessageMasksItsAccountIdToo) {
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {R"({"key":"OnLoginSuccess","uid":"g-1"})", R"({"key":"OnLoginSuccess","uid":"***"})"},
+        {R"({"data":"{\"uid\":\"g-2\"}","n":1})", R"({"data":"{\"uid\":\"***\"}","n":1})"},
+        {"cb?uid=g-3&n=1", "cb?uid=***&n=1"},
+        {R"({"uids":[1],"uid3rd":"g-4","key":"k"})", R"({"uids":[1],"uid3rd":"***","key":"k"})"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NetLog::RedactOutside(c.in), c.out) << c.in;
+        EXPECT_EQ(NetLog::RedactOutside(c.out), c.out) << "masked once: " << c.out;
+    }
+    EXPECT_EQ(NetLog::Redact(R"({"uid":"g-1"})"), R"({"uid":"g-1"})") << "the game's own uid";
 }
 
 TEST(NetLogSinks, LinesNobodyTakesAreNotWritten) {

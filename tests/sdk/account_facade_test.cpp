@@ -166,7 +166,7 @@ TEST_F(AccountFacadeTest, AThrowingCallbackIsLoggedAndTheViewStillCloses) {
 
 TEST_F(AccountFacadeTest, ACloseAddressWithoutANameClosesAsTheClosedLogin) {
     InitSdk();
-    for (const char* close : {"zrsdk.index.onClose", "zrsdk.index.onClose?username"}) {
+    for (const char* close : {"zrsdk.index.onClose", "zrsdk.index.onClose?username", "zrsdk.index.onClose?username="}) {
         SCOPED_TRACE(close);
         results.clear();
         Open(false, ZRSDKFirstViewType::AutoLogin);

@@ -100,13 +100,18 @@ TEST_F(AccountPayTest, TheLimitsRefuseWithTheCallersValues) {
 }
 
 // A 15-year-old logs in through the native login view and pays from the
-// facade: the service answers her account's month total.
+// facade: the service answers her account's month total. A total that is no
+// finite number of 0 or more refuses as one over the cap.
 TEST_F(AccountPayTest, AMinorsPaymentWithTheMonthsTotalOfHerAccount) {
+    const std::string overCap = "本月充值达到上限，禁止充值此商品!\n";
     const struct {
         const char* username;
         const char* totalMonthPay;
         std::string box;  // after the caps notice; "" lets the payment go on
-    } cases[] = {{"kid180", "180", "本月充值达到上限，禁止充值此商品!\n"}, {"kid150", "150", ""}};
+        bool unreadable = false;
+    } cases[] = {{"kid180", "180", overCap},         {"kid150", "150", ""},
+                 {"kidNaN", "NaN", overCap, true},    {"kidHuge", "1e999", overCap, true},
+                 {"kidMinus", "-5", overCap, true},   {"kidEmpty", "", overCap, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.totalMonthPay);
         service.add_account({.username = c.username, .isRealnamePattern = true, .age = 15, .password = "pk",
@@ -132,6 +137,8 @@ TEST_F(AccountPayTest, AMinorsPaymentWithTheMonthsTotalOfHerAccount) {
             EXPECT_EQ(refusals, std::vector<std::string>{"ci/999/u1"});
             EXPECT_FALSE(WebViewOpen());
         }
+        EXPECT_EQ(log_has_error("ZRSDK: totalMonthPay is no paid total"), c.unreadable);
+        log->clear();
         step();
         ZRSDKLoginOnlineChecker::StopCheckNonage();
     }

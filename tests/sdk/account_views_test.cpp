@@ -318,6 +318,52 @@ TEST_F(AccountViewsTest, AnErrorStoresNothingAndSwitchingKeepsBothFlags) {
     EXPECT_EQ(ZRSDKUIManager::MaxPayOncePrice(), INT_MAX);  // no caps set: the checks were skipped
 }
 
+// A success that names no account is an error: nothing stored, no login.
+TEST_F(AccountViewsTest, AnAnswerNamingNoAccountIsAnError) {
+    const eng::Json answers[] = {eng::Json::object(), eng::Json{{"username", ""}}, eng::Json{{"username", "  "}},
+                                 eng::Json{{"username", nullptr}}, eng::Json("alice")};
+    struct Flow {
+        const char* name;
+        const char* cmd;
+        eng::Ref<eng::SceneObject> ZRSDKUIManager::*content;
+        const char* button;
+    };
+    const Flow flows[] = {{"login", AccountService::kLoginCmd, &ZRSDKUIManager::ContentLogin, "BtnLogin"},
+                          {"guest login", AccountService::kLoginGuestCmd, &ZRSDKUIManager::ContentLogin,
+                           "BtnLoginGuest"},
+                          {"registration", AccountService::kRegisterCmd, &ZRSDKUIManager::ContentRegister,
+                           "BtnConfirm"}};
+    OpenLogin();
+    for (const Flow& f : flows) {
+        if (f.content == &ZRSDKUIManager::ContentRegister) {
+            Click(*M().ContentLogin, "BtnRegister");
+            Click(*M().ContentRegisterVerify, "BtnSwitchRegister");
+            ASSERT_TRUE(Showing(&ZRSDKUIManager::ContentRegister));
+            Click(*M().ContentRegister, "ServiceContent/ToggleService");
+            Click(*M().ContentRegister, "ServiceContent/TogglePrivacy");
+            Type(Register(false).inputUser, "alice");
+            Type(Register(false).inputPass, "pw-none");
+        } else {
+            Type(Login().inputUser, "alice");
+            Type(Login().inputPass, "pw-none");
+        }
+        for (const eng::Json& answer : answers) {
+            SCOPED_TRACE(std::string(f.name) + " " + answer.dump());
+            service.on(f.cmd, answer);
+            const size_t sent = service.count();
+            Click(*(M().*f.content), f.button);
+            ASSERT_TRUE(settle(sent + 1));
+            ASSERT_FALSE(ended.has_value()) << "no login completes";
+            ASSERT_NE(ZRSDKUIManager::inst(), nullptr);
+            EXPECT_EQ(Tips(), ZRSDKViewKit::kNoUsername);
+            EXPECT_EQ(service.count(), sent + 1) << "no check of the login follows";
+            EXPECT_TRUE(ZRSDKUIManager::GetLoginCookie(false).usernames.empty());
+            EXPECT_TRUE(ZRSDKUIManager::GetLoginCookie(true).usernames.empty());
+            EXPECT_TRUE(ZRSDKUIHelper::IsBusy());
+        }
+    }
+}
+
 // A new account from the facade's login to its callback, through the views.
 TEST_F(AccountViewsTest, ANewAccountRegistersThroughTheViews) {
     service.on(AccountService::kLoginUITypeCmd, eng::Json{{"loginUIType", "1"}, {"dicAppLanguage", eng::Json::object()}});

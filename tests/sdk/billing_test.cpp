@@ -150,6 +150,32 @@ TEST_F(BillingTest, APurchaseWithNoOpenOrderIsLeftPendingAndNothingIsSaved) {
     EXPECT_EQ(delivered, 0);
 }
 
+// A purchase of other goods left from an earlier run comes with the set-up of
+// the next order, before that order's own purchase.
+TEST_F(BillingTest, AnEarlierPurchaseOfOtherGoodsStaysWithTheStoreAndTheOrderGetsItsOwn) {
+    Pay("g2");
+    ASSERT_TRUE(billing.FinishInit(true));
+    ASSERT_TRUE(billing.DeliverPurchase("g1", "r-old", "t-old"));
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "ERROR _gameOrderId==null"));
+    EXPECT_EQ(billing.count("Consume"), 0u);
+    EXPECT_TRUE(Saved().empty());
+    EXPECT_EQ(delivered, 0);
+    ASSERT_TRUE(OrderOpen()) << "the order waits for its own goods";
+
+    ASSERT_TRUE(billing.CompletePurchase("r-own", "t-own"));
+    EXPECT_EQ(delivered, 1);
+    const eng::Json stored = eng::json::parse(seenAtDelivery);
+    EXPECT_EQ(stored["orderid"], "o-1");
+    EXPECT_EQ(stored["goodsId"], "g2");
+    EXPECT_EQ(stored["receipt"], "r-own");
+    EXPECT_EQ(stored["transactionID"], "t-own");
+    EXPECT_EQ(billing.lastArgs("Consume")["transactionId"], "t-own");
+    EXPECT_EQ(billing.count("Consume"), 1u);
+    ASSERT_EQ(billing.pending().size(), 1u);
+    EXPECT_EQ(billing.pending()[0].transactionId, "t-old");
+    EXPECT_FALSE(OrderOpen());
+}
+
 TEST_F(BillingTest, OnlyAndroidPaysThroughGooglePlay) {
     ZRUtilPlatform::SetOSPlatform(ZROSPlatform::IOS);
     try {

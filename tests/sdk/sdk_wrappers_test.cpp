@@ -51,6 +51,34 @@ TEST_F(SdkWrappersTest, TheReceiverIsItsOwnPersistentObjectAndAFlagHasOneListene
     for (const auto& e : log->entries()) EXPECT_EQ(e.text.find("tk-secret-9"), std::string::npos) << e.text;
 }
 
+// Each key of a bridge message that holds an outside account id or token is
+// masked in its line, as a key wherever it stands.
+TEST_F(SdkWrappersTest, ABridgeLineMasksEachAccountIdAndToken) {
+    const char* keys[] = {"uid", "uid3rd", "LogonOversea_uid3rd", "user_id", "token", "access_token", "accountId"};
+    std::vector<std::string> got;
+    CommonSDKInterface::Listen("tarnik_sdk", [&](const std::string& m) { got.push_back(m); });
+    int n = 0;
+    for (const char* key : keys) {
+        SCOPED_TRACE(key);
+        const std::string a = "id-a-" + std::to_string(++n), b = "id-b-" + std::to_string(n);
+        const std::string c = "id-c-" + std::to_string(n);
+        const eng::Json inner = {{key, b}};
+        const std::vector<std::string> messages = {
+            eng::Json{{"key", "OnLoginSuccess"}, {key, a}}.dump(),
+            "2`0`" + eng::Json{{"data", inner.dump()}}.dump(),
+            std::string("3`0`cb?") + key + "=" + c + "&n=1",
+        };
+        log->clear();
+        for (const std::string& m : messages) ASSERT_TRUE(Outside().android.SendToGame(m));
+        step();
+        EXPECT_EQ(log->count(eng::LogLevel::Info, "CommonSDKInterface Receive Msg: "), 3);
+        EXPECT_EQ(got, messages) << "the listeners get them whole";
+        got.clear();
+        for (const auto& e : log->entries())
+            for (const std::string& id : {a, b, c}) EXPECT_EQ(e.text.find(id), std::string::npos) << e.text;
+    }
+}
+
 TEST_F(SdkWrappersTest, GoogleSignInGoesThroughTheActivityAndComesBackAsABridgeMessage) {
     std::vector<std::string> got;
     OverseaGoogleSDK::InitGoogle();

@@ -80,6 +80,10 @@ TEST_F(RechargeOrderTest, TheOrderAnswerDecidesWhatIsHandedOver) {
         {"made", Order("go-77"), "6", "", true},
         {"no total", Order("go-78", nullptr), "6", "", false, true},
         {"unreadable total", Order("go-79", "lots"), "6", "", false, true},
+        {"NaN total", Order("go-80", "NaN"), "6", "", false, true},
+        {"overflowing total", Order("go-81", "1e999"), "6", "", false, true},
+        {"negative total", Order("go-82", "-5"), "6", "", false, true},
+        {"empty total", Order("go-83", ""), "6", "", false, true},
         {"request error", std::nullopt, "6", "ORDER_BUSY", false},
     };
     for (const Case& c : cases) {
