@@ -56,7 +56,13 @@ std::string FileText(const std::filesystem::path& p) {
 
 }  // namespace
 
-void zr_fuzz::init() { quiet_engine(); }
+void zr_fuzz::init() {
+    quiet_engine();
+    // The stores' state is made now, before the engine's last reset is
+    // registered to run at exit, so it is still there when that runs.
+    (void)eng::Prefs::has_key("fuzz");
+    (void)eng::SecureStore::get("fuzz", "fuzz");
+}
 
 void zr_fuzz::seeds(Seeds& out) {
     out.add("plain", std::string_view("[\"alice\",\"bob\"]\x01\x01\x01\x01"));

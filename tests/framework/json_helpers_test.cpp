@@ -92,7 +92,7 @@ TEST_F(JsonHelpersTest, WriterKeepsOrderAndReaderKeepsTheLastRepeatedKey) {
 TEST_F(JsonHelpersTest, TextThatIsNotUtf8WritesItsBadBytesAsReplacementCharacters) {
     // A value from a damaged preference: the writer gives a text that reads back.
     Json v = Json::object();
-    v[std::string("k\x9c")] = Json::array({std::string("a\xff\xfeb"), "ok"});
+    v[std::string("k\x9c")] = Json::array({std::string("a\xff\xfe" "b"), "ok"});
     const std::string text = ZRJson::Serialize(v);
     EXPECT_EQ(text, "{\"k\xef\xbf\xbd\":[\"a\xef\xbf\xbd\xef\xbf\xbd" "b\",\"ok\"]}");
     EXPECT_EQ(ZRJson::Serialize(ZRJson::Deserialize(text)), text);
