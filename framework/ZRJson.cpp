@@ -6,6 +6,10 @@
 #include "framework/ZRUtils.h"
 
 namespace {
+// A text that is not UTF-8 (a damaged preference, raw bytes from a device)
+// writes its bad bytes as U+FFFD: the writer never fails on a value it holds.
+std::string Quoted(const eng::Json& text) { return text.dump(-1, ' ', false, eng::Json::error_handler_t::replace); }
+
 void Write(const eng::Json& v, std::string& out) {
     switch (v.type()) {
         case eng::Json::value_t::null:
@@ -18,7 +22,7 @@ void Write(const eng::Json& v, std::string& out) {
             out += std::isfinite(d) ? zr_numtext::RoundTrip(d) : "null";
             break;
         }
-        case eng::Json::value_t::string: out += v.dump(); break;  // the library's quoting and escapes
+        case eng::Json::value_t::string: out += Quoted(v); break;  // the library's quoting and escapes
         case eng::Json::value_t::array: {
             out += '[';
             bool first = true;
@@ -36,7 +40,7 @@ void Write(const eng::Json& v, std::string& out) {
             for (auto it = v.begin(); it != v.end(); ++it) {
                 if (!first) out += ',';
                 first = false;
-                out += eng::Json(it.key()).dump();
+                out += Quoted(eng::Json(it.key()));
                 out += ':';
                 Write(it.value(), out);
             }

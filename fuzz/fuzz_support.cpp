@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/log.h"
+#include "framework/ZRJson.h"
 #include "engine/paths.h"
 #include "engine/runtime.h"
 
@@ -18,6 +19,14 @@ std::pair<std::string_view, std::string_view> split(std::string_view in, char se
     const size_t at = in.find(sep);
     if (at == std::string_view::npos) return {in, {}};
     return {in.substr(0, at), in.substr(at + 1)};
+}
+
+std::optional<eng::Json> json(std::string_view in) {
+    try {
+        return ZRJson::Deserialize(std::string(in));
+    } catch (const eng::FormatError&) {
+        return std::nullopt;
+    }
 }
 
 void fail(const std::string& why) {

@@ -7,6 +7,7 @@
 // scripts/fuzz starts each corpus that way.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include "engine/bytes.h"
 #include "engine/error.h"
+#include "engine/json.h"
 
 namespace zr_fuzz {
 
@@ -37,6 +39,9 @@ inline std::string_view text(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 inline eng::ByteView bytes(const uint8_t* data, size_t size) { return {data, size}; }
+
+// The input read as the client reads a JSON text; none when it is none.
+std::optional<eng::Json> json(std::string_view in);
 
 // Cuts the input at the first `sep` into two parts (the second empty when absent).
 std::pair<std::string_view, std::string_view> split(std::string_view in, char sep);

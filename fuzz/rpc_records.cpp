@@ -3,13 +3,12 @@
 // "$SENDID"), a push, or a server request, picked by the first byte. After
 // each record a marker push must still arrive: no record stops the session.
 // The same text is also read as an answer of the login-side HTTP RPC.
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/runtime.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/local_session.h"
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
 #include "net/RpcHttpClient.h"
@@ -17,20 +16,11 @@
 
 namespace {
 using testing_support::GameServerPeer;
+using zr_fuzz::LocalSession;
 
 GameServerPeer* peer = nullptr;
 RpcClient* rpc = nullptr;
 int markers = 0;
-
-bool pump_until(int& counter, int target) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end) {
-        eng::run_frames(1, 0.02f);
-        if (counter >= target) return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return counter >= target;
-}
 
 std::string with_send_id(std::string text, const std::string& sendId) {
     const std::string mark = "$SENDID";
@@ -42,12 +32,9 @@ std::string with_send_id(std::string text, const std::string& sendId) {
 
 void zr_fuzz::init() {
     quiet_engine();
-    peer = new GameServerPeer();
+    peer = LocalSession::open().peer;
     peer->reply("fuzz.pending", GameServerPeer::Rule(GameServerPeer::Rule::Kind::Never));
     rpc = RpcClient::inst();
-    int connected = 0;
-    rpc->CreateTcpClient(peer->host(), peer->port(), "cn", [&connected] { ++connected; }, nullptr);
-    if (!pump_until(connected, 1)) zr_fuzz::fail("no session with the local game server");
     rpc->On("fuzz.marker", [](const eng::Json&) { ++markers; });
     rpc->On("fuzz.push", [](const eng::Json& data) { (void)data.dump(); });
     rpc->OnServerRequest("fuzz.ask", [](const eng::Json& data, ZRCallBackCommon answer) { answer("", data); });
@@ -80,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (answer.ok != answer.error.empty()) zr_fuzz::fail("an HTTP answer both succeeded and failed");
     peer->send_frame(b, text);
     peer->send_push("fuzz.marker", nullptr);
-    if (!pump_until(markers, markers + 1)) zr_fuzz::fail("the session stopped handling records");
+    const int target = markers + 1;
+    if (!zr_fuzz::LocalSession::pump_until([target] { return markers >= target; }))
+        zr_fuzz::fail("the session stopped handling records");
     NetLog::Flush();
     return 0;
 }

@@ -64,11 +64,14 @@ void FlowConfigList<Entry>::Read(const eng::Json& reader) {
     entries.clear();
     if (!reader.is_object() || !reader.contains(listKey) || !reader[listKey].is_array())
         throw eng::FormatError(std::string("configuration without a \"") + listKey + "\" list");
+    // Read apart: an entry that fails leaves the list empty, not half read.
+    std::vector<std::shared_ptr<Entry>> read;
     for (const eng::Json& e : reader[listKey]) {
         auto entry = std::make_shared<Entry>();
         entry->Read(e);
-        entries.push_back(std::move(entry));
+        read.push_back(std::move(entry));
     }
+    entries = std::move(read);
 }
 
 template <class Entry>

@@ -196,9 +196,14 @@ FlowCompare ReadCompare(Cursor& c) {
 }
 
 struct ExprReader {
+    // Far above any row's nesting; the reader recurses once per bracket, so
+    // a cell of thousands would otherwise end the process.
+    static constexpr int kMaxDepth = 16;
+
     Cursor& c;
     FlowWhen& when;
     int comparisons = 0;
+    int depth = 0;
 
     int Slot(const std::string& name) {
         auto it = std::find(when.variables.begin(), when.variables.end(), name);
@@ -209,8 +214,12 @@ struct ExprReader {
 
     FlowExpr::Term Term() {
         FlowExpr::Term term;
-        if (c.eat("(")) {
+        if (c.at("(")) {
+            if (depth == kMaxDepth) c.fail("brackets nested at most " + std::to_string(kMaxDepth) + " deep");
+            c.eat("(");
+            ++depth;
             auto sub = std::make_shared<FlowExpr>(Expr());
+            --depth;
             c.expect(")", "\")\" closing the bracket");
             term.sub = std::move(sub);
             return term;

@@ -194,6 +194,9 @@ void MainCityResManager::ParseFromServerData(const eng::Json& mainCityBuildings)
     // maps half replaced.
     ByType byType;
     ById byId;
+    // The key each type was first read under: "3" and "03" name one type, and
+    // a second list would replace the first in one map but not the other.
+    std::map<int32_t, std::string> typeKeys;
     if (mainCityBuildings.is_object()) {
         for (const auto& [key, list] : mainCityBuildings.items()) {
             int32_t typeValue = 0;
@@ -201,6 +204,11 @@ void MainCityResManager::ParseFromServerData(const eng::Json& mainCityBuildings)
                 typeValue = Int(key);
             } catch (const std::exception& e) {
                 eng::log::error("main city buildings: type '" + key + "' skipped: " + e.what());
+                continue;
+            }
+            if (auto [first, isNew] = typeKeys.emplace(typeValue, key); !isNew) {
+                eng::log::warning("main city buildings: type '" + key + "' skipped: it names type " +
+                                  std::to_string(typeValue) + ", already read as '" + first->second + "'");
                 continue;
             }
             const auto type = static_cast<MainCityBuildingType>(typeValue);

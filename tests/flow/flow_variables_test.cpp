@@ -98,6 +98,16 @@ TEST_F(FlowVariablesTest, VariablesTogglesAndRecordsJson) {
     EXPECT_EQ(record.index, 2);
 }
 
+TEST_F(FlowVariablesTest, AListWithAnEntryThatFailsIsRefusedWhole) {
+    GlobalValueConfig values;
+    values.Read(parse(R"({"values":[{"name":"kept","value":1}]})"));
+    EXPECT_ANY_THROW(values.Read(parse(R"({"values":[{"name":"a","value":3},{"name":"b","value":"x"}]})")));
+    EXPECT_EQ(values.Count(), 0) << "no entry of the refused file stays";
+    GlobalToggleConfig toggles;
+    EXPECT_ANY_THROW(toggles.Read(parse(R"({"toggles":[{"name":"t"},{"name":"u","toggle":"maybe"}]})")));
+    EXPECT_EQ(toggles.Count(), 0);
+}
+
 TEST_F(FlowVariablesTest, LoadReadsTheShippedFileAndAMissingOneLeavesTheListEmpty) {
     ShipConfig({{"globalValueConfig.json", R"({"values":[{"name":"a","value":3}]})"}});
     GlobalValueConfig values;

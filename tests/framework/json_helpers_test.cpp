@@ -89,6 +89,15 @@ TEST_F(JsonHelpersTest, WriterKeepsOrderAndReaderKeepsTheLastRepeatedKey) {
     EXPECT_TRUE(ZRJson::Deserialize(ZRJson::Serialize(3.0)).is_number_integer());
 }
 
+TEST_F(JsonHelpersTest, TextThatIsNotUtf8WritesItsBadBytesAsReplacementCharacters) {
+    // A value from a damaged preference: the writer gives a text that reads back.
+    Json v = Json::object();
+    v[std::string("k\x9c")] = Json::array({std::string("a\xff\xfe" "b"), "ok"});
+    const std::string text = ZRJson::Serialize(v);
+    EXPECT_EQ(text, "{\"k\xef\xbf\xbd\":[\"a\xef\xbf\xbd\xef\xbf\xbd" "b\",\"ok\"]}");
+    EXPECT_EQ(ZRJson::Serialize(ZRJson::Deserialize(text)), text);
+}
+
 TEST_F(JsonHelpersTest, ReadModelsOverMixedList) {
     std::vector<Item> items(2);
     ZRJsonUtils::Read(items, eng::json::parse(R"([{"id":"a","count":2}, 5, {"id":"b","tags":["x",1,true]}])"));

@@ -118,6 +118,19 @@ TEST_F(MainCityBuildingsTest, ALeftOutEntryKeepsItsPlaceSoIdsAndSequencesAgree) 
     EXPECT_TRUE(log->has(eng::LogLevel::Error, "type 1, index 0, level "));
 }
 
+TEST_F(MainCityBuildingsTest, ASecondKeyForATypeAlreadyReadIsRefusedAndBothMapsKeepTheFirstList) {
+    Open({Building("3", "1"), Building("3", "2")}, {});
+    m.ParseFromServerData(eng::json::parse(R"({"3": [{"level": 1}], "03": [{"level": 2}, {"level": 2}]})"));
+    std::vector<std::string> ids;
+    for (const auto& [id, b] : m.dicBuildingDataById()) ids.push_back(id);
+    EXPECT_EQ(ids, std::vector<std::string>{"3#1"});
+    const auto& list = m.dicBuildingData().Get(static_cast<MainCityBuildingType>(3));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], m.GetBuildingData("3#1")) << "one record in both maps";
+    EXPECT_EQ(list[0]->level, 1);
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, "type '03' skipped: it names type 3, already read as '3'"));
+}
+
 TEST_F(MainCityBuildingsTest, PoolsComeFromEveryMentionOfAResource) {
     auto row = testing_support::MakeRow(
         Building("2", "1", {{"resPool", "5,1,3,5,2,8"}, {"resOutput", "5,1,10,500,60,5,2,4,20,0,5,3,1,9,0"},

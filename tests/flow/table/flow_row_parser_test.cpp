@@ -184,6 +184,8 @@ TEST(FlowRowParser, WhenForms) {
          "taohua1_1"},
         {"always; looks up Tesing", std::nullopt, std::nullopt, T::Always, "()", {}, "Tesing"},
         {"-", std::nullopt, std::nullopt, T::None, "()", {}, ""},
+        {std::string(16, '(') + "a = 1" + std::string(16, ')'), std::nullopt, std::nullopt, T::Variables,
+         std::string(17, '(') + "$0 0 1" + std::string(17, ')'), {"a"}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -271,6 +273,11 @@ TEST(FlowRowParser, RefusalsNameFileLineCellAndWhatWasExpected) {
         {"1104001 | 1 | cfg 1 | Touch | 5 | a = 1 and b = 2 and c = 3 and d = 4 | -",
          "rows.inc:7: When cell: expected at most three comparisons, found \"d\""},
         {"1104001 | 1 | cfg 1 | Touch | 5 | a == 1 | -", "rows.inc:7: When cell: expected \" \" after the comparison, found \"=\""},
+        // Nesting is bounded: a few thousand brackets would otherwise overflow the stack.
+        {"1104001 | 1 | cfg 1 | Touch | 5 | " + std::string(5000, '(') + "a = 1" + std::string(5000, ')') + " | -",
+         "rows.inc:7: When cell: expected brackets nested at most 16 deep, found \"(\""},
+        {"1104001 | 1 | cfg 1 | Touch | 5 | " + std::string(17, '(') + "a = 1" + std::string(17, ')') + " | -",
+         "rows.inc:7: When cell: expected brackets nested at most 16 deep, found \"(\""},
         {"1104001 | 1 | cfg 1 | Touch | 5 | a = 2147483648 | -",
          "rows.inc:7: When cell: expected a signed 32-bit integer, found \"2147483648\""},
         {"1104001 | 1 | cfg 1 | Touch | 5 | domain 3 | -",
