@@ -275,6 +275,44 @@ TEST_F(SeasonScreensTest, BuyingFightsShowsOneDialogAndRefreshesTheCount) {
     EXPECT_EQ(SentOf(jingji::kPurchaseTime).back()["data"], eng::Json::object());
 }
 
+TEST_F(SeasonScreensTest, ASecondTapWhileAPurchaseIsOutBuysNothing) {
+    auto screen = Screen();
+    ASSERT_TRUE(screen);
+    Answer(jingji::kAddBattleTimes, {{"cost", "5,1,50"}, {"last_time", 2}, {"all_times", 5}});
+    screen->OnClickPurchaseButton();
+    Settle();
+    const auto dialogs = LiveDialogs<JingjiPurchaseDialogCtrl>();
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto dialog = dialogs.front();
+    struct Case {
+        const char* name;
+        Rule answer;
+        const char* toast;
+    };
+    const std::vector<Case> cases{{"refused", Rule(Rule::Kind::Later, "", eng::Json("no")), "T795"},
+                                  {"failed", Rule(Rule::Kind::Later, "down"), "T797"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = Count(jingji::kPurchaseTime);
+        peer.reply(jingji::kPurchaseTime, c.answer);
+        dialog->OnPurchaseBtnClick();
+        ASSERT_TRUE(pump_until([&] { return Count(jingji::kPurchaseTime) == before + 1; }));
+        dialog->OnPurchaseBtnClick();
+        advance(0.5f);
+        EXPECT_EQ(Count(jingji::kPurchaseTime), before + 1) << "one purchase in flight";
+        peer.release_later();
+        Settle();
+        EXPECT_EQ(Toasts(c.toast), 1);
+    }
+    // Once answered, a tap buys again.
+    Answer(jingji::kPurchaseTime, {{"battleTimes", 4}});
+    const size_t before = Count(jingji::kPurchaseTime);
+    dialog->OnPurchaseBtnClick();
+    ASSERT_TRUE(WaitGone(dialog));
+    EXPECT_EQ(Count(jingji::kPurchaseTime), before + 1);
+    EXPECT_EQ(Text(screen->txtRemainBattleNumValue), "4");
+}
+
 TEST_F(SeasonScreensTest, RowsAndTheAwardDialogShowTheSeasonStanding) {
     auto parent = eng::SceneObject::create("Rows");
     // Battle records: the change signed, the time with slashes.
