@@ -15,6 +15,8 @@
 #include "modes/season/JingJiMainScene.h"
 #include "tests/modes/arena/arena_dialog_fixture.h"
 #include "tests/support/jingji_templates.h"
+#include "services/guidance/GuidanceConfigData.h"
+#include "services/guidance/GuidanceSystemManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/widgets/ChoiceWidgets.h"
 
@@ -108,6 +110,37 @@ TEST_F(SeasonScreensTest, AReplyWithoutMatchesListsNothingAndClosesTheMask) {
     ASSERT_TRUE(pump_until_frozen([&] { return Hub() && !UIRoot::loading() && rpc->PendingCount() == 0; }));
     EXPECT_TRUE(Hub()->wrapper->matchListItemCtrls.empty());
     EXPECT_EQ(OpenLoadingMasks(), 0u);
+}
+
+TEST_F(SeasonScreensTest, TheHubsGuidanceMaskIsTakenOncePerShowAndReleasedOnEveryExit) {
+    auto& guidance = GuidanceSystemManager::Instance();
+    guidance.GuidanceStepStack = {std::make_shared<GuidanceConfigData>(1, DrillGroundSceneCtrl::kGuidanceScene)};
+    const eng::Json list = {{"matchInfo", eng::Json::array()}};
+    struct Case {
+        const char* name;
+        bool answered;  // the list's answer came before the hub was left
+    };
+    for (const Case& c : {Case{"answered", true}, Case{"in flight", false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.answered) peer.reply_once(DrillGroundSceneCtrl::kGetInfo, Rule(Rule::Kind::Now, "", list));
+        peer.reply(DrillGroundSceneCtrl::kGetInfo, Rule(Rule::Kind::Later, "", list));
+        const size_t asked = Count(DrillGroundSceneCtrl::kGetInfo);
+        UIRoot::Forward(DrillGroundView::Command);
+        ASSERT_TRUE(pump_until([&] { return Hub() && !UIRoot::loading() && Count(DrillGroundSceneCtrl::kGetInfo) > asked; }));
+        ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == (c.answered ? 0 : 1); }));
+        EXPECT_EQ(OpenLoadingMasks(), c.answered ? 0u : 1u) << "held for the guidance until the list came";
+        // The main city has no template here: the return fails and the hub
+        // shows again, asking again.
+        UIRoot::Return();
+        ASSERT_TRUE(pump_until([&] { return Hub() && !UIRoot::loading(); }));
+        ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == (c.answered ? 1 : 2); }));
+        EXPECT_EQ(OpenLoadingMasks(), 1u) << "one mask for this show";
+        peer.release_later();
+        ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
+        advance(1);
+        EXPECT_EQ(OpenLoadingMasks(), 0u) << "nothing is left after the hub showed again";
+    }
+    guidance.GuidanceStepStack.clear();
 }
 
 TEST_F(SeasonScreensTest, AStaleEndAsksOnceAndThenWaitsThirtySeconds) {
