@@ -123,9 +123,13 @@ std::shared_ptr<HotBehaviour> HotBehaviourRef::AddHotBehaviour(eng::SceneObject&
 namespace {
 // A template button's stored click that names an operation of a script (no
 // arguments) reaches the script through its host, the call's target or a
-// component of the target object.
-bool ForwardStoredCallToScript(eng::Object& target, const std::string& method, const std::vector<std::string>& args) {
-    if (!args.empty()) return false;
+// component of the target object. The templates' other form, the host's
+// "InvokeHotMethod" with the operation's name as its one argument, reaches
+// it the same way.
+bool ForwardStoredCallToScript(eng::Object& target, const std::string& called, const std::vector<std::string>& args) {
+    const bool byName = called == "InvokeHotMethod" && args.size() == 1;
+    if (!args.empty() && !byName) return false;
+    const std::string& method = byName ? args.front() : called;
     std::vector<HotBehaviourRef*> hosts;
     if (auto* host = dynamic_cast<HotBehaviourRef*>(&target)) hosts.push_back(host);
     else if (auto* so = dynamic_cast<eng::SceneObject*>(&target))

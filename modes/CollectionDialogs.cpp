@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "cards/CardModule.h"
@@ -152,7 +154,9 @@ void CarnetDialog::OnShown() {
 void CarnetDialog::Layout(const eng::Json& rst) {
     const auto rows = CarnetEraRows(bigmapId);
     std::vector<int> maps;
-    std::vector<int64_t> times;
+    // Each map's pass times in the reply's order; a map keeps its own time
+    // whatever order the maps are drawn in.
+    std::map<int, std::deque<int64_t>> times;
     for (const auto& element : rst) {
         if (!element.is_object()) {
             eng::log::warning("CarnetDialog: a pass that is no map: " + element.dump());
@@ -168,20 +172,21 @@ void CarnetDialog::Layout(const eng::Json& rst) {
         }
         if (!CarnetEraRow(rows, static_cast<int>(*id))) continue;
         maps.push_back(static_cast<int>(*id));
-        times.push_back(*time);
+        times[static_cast<int>(*id)].push_back(*time);
     }
     if (wrapper && wrapper->GO_bg)
         ZRResourcesHelper::LoadSpriteToImage(wrapper->GO_bg->get<eng::Image>(), kAtlas, kBackground);
     bool struck = false;
     if (!maps.empty()) {
         SortMaps(maps);
-        // Passes are taken to follow the map order.
-        std::sort(times.begin(), times.end());
-        for (size_t i = 0; i < maps.size(); ++i) {
-            const auto row = CarnetEraRow(rows, maps[i]);
-            const bool newPass = isPass && maps[i] == mapId;
+        for (const int map : maps) {
+            const auto row = CarnetEraRow(rows, map);
+            const bool newPass = isPass && map == mapId;
             struck = struck || newPass;
-            CreateItem(row->name, row->icon, row->icon_position, newPass, TimeText(times[i]), row->line1, row->line2);
+            std::deque<int64_t>& own = times[map];
+            const int64_t time = own.front();
+            own.pop_front();
+            CreateItem(row->name, row->icon, row->icon_position, newPass, TimeText(time), row->line1, row->line2);
         }
     }
     // No stamp to wait for.

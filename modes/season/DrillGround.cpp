@@ -238,14 +238,21 @@ void DrillGroundSceneCtrl::RefreshUI() {
     RpcClient* rpc = RpcClient::inst();
     if (!rpc) return;
     std::weak_ptr<DrillGroundSceneCtrl> weak = std::static_pointer_cast<DrillGroundSceneCtrl>(shared_from_this());
+    listInFlight = true;
     rpc->RpcWait(
         kGetInfo, eng::Json::object(),
         [weak](const eng::Json& reply) {
-            if (auto self = weak.lock(); self && !IsNone(self)) self->OnMatchList(reply);
+            auto self = weak.lock();
+            if (!self || IsNone(self)) return;
+            self->listInFlight = false;
+            self->OnMatchList(reply);
         },
         [weak](const std::string& err) {
             eng::log::error(std::string(kGetInfo) + ": " + err);
-            if (auto self = weak.lock(); self && !IsNone(self)) self->CloseMask();
+            auto self = weak.lock();
+            if (!self || IsNone(self)) return;
+            self->listInFlight = false;
+            self->CloseMask();
         });
 }
 
@@ -307,11 +314,14 @@ void DrillGroundSceneCtrl::OnSceneForwarded() {
         heads->ShowHeadFrameCommon(nullptr);
         heads->ShowSceneTitle(std::string(DrillGroundView::Command));
     }
-    if (HubGuidancePending()) {
-        CloseMask();
-        maskId = AlertManager::ShowLoading();
-    }
+    // Only the list's answer or error releases the mask: without a list out
+    // (a show again after a failed change) none is taken, and one is enough.
+    if (HubGuidancePending() && listInFlight && maskId.empty()) maskId = AlertManager::ShowLoading();
 }
+
+void DrillGroundSceneCtrl::OnSceneHidden() { CloseMask(); }
+
+void DrillGroundSceneCtrl::OnDestroy() { CloseMask(); }
 
 void DrillGroundSceneCtrl::EnterMatchScene() {
     if (SeasonEnded()) {
@@ -365,4 +375,8 @@ void DrillGroundView::OnEnter(Done callback) {
 
 void DrillGroundView::OnShown() {
     if (wrapper && !IsNone(wrapper)) wrapper->OnSceneForwarded();
+}
+
+void DrillGroundView::OnHide() {
+    if (wrapper && !IsNone(wrapper)) wrapper->OnSceneHidden();
 }

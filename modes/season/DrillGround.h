@@ -121,6 +121,9 @@ public:
     void OnSceneCreated();
     void RefreshUI();
     void OnSceneForwarded();
+    // The view hides: the guidance mask of this show goes.
+    void OnSceneHidden();
+    void OnDestroy();
     void EnterMatchScene();
     void OnClickClose();
     void DestroySelf();
@@ -132,6 +135,8 @@ public:
 private:
     void OnMatchList(const eng::Json& reply);
     void CloseMask();
+    // The match list is asked and not answered yet.
+    bool listInFlight = false;
 };
 
 class DrillGroundView : public UIView {
@@ -144,4 +149,5 @@ public:
 protected:
     void OnEnter(Done callback) override;
     void OnShown() override;
+    void OnHide() override;
 };

@@ -195,9 +195,13 @@ void JingJiResManager::GetJingJiBattleRecord(const std::string& playerId, CallBa
                 std::vector<std::shared_ptr<JingJiBattleRecordData>> list;
                 for (const eng::Json& record : records) {
                     const std::string enemy = TextOf(record, "enemyPlayerId");
-                    const eng::Json none = eng::Json::object();
-                    const eng::Json& info = enemies.is_object() && enemies.contains(enemy) ? enemies[enemy] : none;
-                    list.push_back(std::make_shared<JingJiBattleRecordData>(record, info));
+                    // A record without its opponent shows nothing: it alone is left out.
+                    if (!enemies.is_object() || !enemies.contains(enemy)) {
+                        eng::log::warning(std::string(kGetJingJiBattleRecord) + ": no opponent \"" + enemy +
+                                          "\" in \"enemyPlayerInfo\"; the record is left out");
+                        continue;
+                    }
+                    list.push_back(std::make_shared<JingJiBattleRecordData>(record, enemies[enemy]));
                 }
                 std::stable_sort(list.begin(), list.end(),
                                  [](const auto& a, const auto& b) { return a->battleTime > b->battleTime; });

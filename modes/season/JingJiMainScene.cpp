@@ -255,13 +255,17 @@ void JingjiPurchaseDialogCtrl::SetVlaue(const eng::Json& reply) {
 }
 
 void JingjiPurchaseDialogCtrl::OnPurchaseBtnClick() {
+    // A paid purchase: a second tap before the answer buys nothing.
+    if (purchasing_) return;
     if (auto bar = HeadBannerCtrl::inst(); bar && !IsNone(bar)) bar->UpdateHeadBannerData({{5, 1}});
     RpcClient* rpc = RpcClient::inst();
     if (!rpc) return;
     std::weak_ptr<JingjiPurchaseDialogCtrl> weak = std::static_pointer_cast<JingjiPurchaseDialogCtrl>(shared_from_this());
+    purchasing_ = true;
     rpc->Rpc(
         jingji::kPurchaseTime, eng::Json::object(),
         [weak](const eng::Json& reply) {
+            if (auto self = weak.lock()) self->purchasing_ = false;
             if (reply.is_string() && reply.get<std::string>() == "no") {
                 AlertManager::ShowMini(LANG(795), 1.7f);
                 return;
@@ -274,7 +278,8 @@ void JingjiPurchaseDialogCtrl::OnPurchaseBtnClick() {
                 self->refresh(reply.is_object() && reply.contains("battleTimes") ? ZRJson::ToText(reply["battleTimes"]) : "");
             self->HideDialog();
         },
-        [](const std::string& err) {
+        [weak](const std::string& err) {
+            if (auto self = weak.lock()) self->purchasing_ = false;
             eng::log::error(std::string(jingji::kPurchaseTime) + ": " + err);
             AlertManager::ShowMini(LANG(797), 1.7f);
         });

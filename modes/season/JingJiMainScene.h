@@ -119,6 +119,8 @@ public:
 
 private:
     static std::weak_ptr<JingjiPurchaseDialogCtrl>& instance();
+    // A purchase is out; taps send nothing until its answer or error.
+    bool purchasing_ = false;
 };
 
 class JingJiSeasonAwardListItemCtrl : public HotBehaviour {

@@ -395,8 +395,10 @@ TEST_F(ForwarderTest, ContactsReachTheCallbacksOfBothSides) {
 
 // A template button's stored call naming an operation of a script reaches the
 // script through its host: the host itself or the object that carries it (the
-// first host whose script has the operation). Calls with arguments, and
-// operations no script has, stay unanswered, with the stored call's warning.
+// first host whose script has the operation), also when the call is the
+// host's "InvokeHotMethod" with the operation's name as its argument. Other
+// calls with arguments, and operations no script has, stay unanswered, with
+// the stored call's warning.
 TEST_F(ForwarderTest, AStoredCallNamingAScriptOperationReachesTheScript) {
     eng::SceneObject& t = target("target", {{"Tests.Forwarders.Silent", ""}, {"Tests.Forwarders.Receiver", "r"}});
     HotBehaviourRef* receiverHost = nullptr;
@@ -414,7 +416,11 @@ TEST_F(ForwarderTest, AStoredCallNamingAScriptOperationReachesTheScript) {
     const std::vector<Case> cases{{&t, "OnPlain", {}, {"r:OnPlain"}, false},
                                   {receiverHost, "OnPlain", {}, {"r:OnPlain"}, false},
                                   {&t, "OnPlain", {"x"}, {}, true},
-                                  {&t, "OnNothing", {}, {}, true}};
+                                  {&t, "OnNothing", {}, {}, true},
+                                  {&t, "InvokeHotMethod", {"OnPlain"}, {"r:OnPlain"}, false},
+                                  {receiverHost, "InvokeHotMethod", {"OnPlain"}, {"r:OnPlain"}, false},
+                                  {&t, "InvokeHotMethod", {"OnNothing"}, {}, true},
+                                  {&t, "InvokeHotMethod", {"OnPlain", "x"}, {}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method + " with " + std::to_string(c.args.size()) + " arguments");
         calls.clear();

@@ -127,7 +127,7 @@ protected:
     std::shared_ptr<CarnetDialog> dialog;
 };
 
-TEST_F(CarnetDialogTest, MapsAreDrawnInAscendingOrderWithALargest195FirstAndTimesPairedByPosition) {
+TEST_F(CarnetDialogTest, MapsAreDrawnInAscendingOrderWithALargest195FirstEachWithItsOwnTime) {
     struct Case {
         std::vector<int> maps, drawn;
     };
@@ -139,12 +139,13 @@ TEST_F(CarnetDialogTest, MapsAreDrawnInAscendingOrderWithALargest195FirstAndTime
     }
     EXPECT_EQ(CarnetDialog::TimeText(At("2024-05-01 13:07:45")), "2024-05-01 13:07") << "to the minute";
 
-    // The times are sorted apart from the maps: the i-th map gets the i-th time.
+    // The maps are drawn in their order, each with the time of its own pass,
+    // though the times run in another order.
     Answer({Pass(196, At("2024-05-03 08:00:00")), Pass(195, At("2024-05-01 13:07:45")),
             Pass(197, At("2024-05-02 09:30:10"))});
     Show(2, 0, false);
     EXPECT_EQ(Names(), (std::vector<std::string>{"m195", "m196", "m197"}));
-    EXPECT_EQ(Dates(), (std::vector<std::string>{"2024-05-01 13:07", "2024-05-02 09:30", "2024-05-03 08:00"}));
+    EXPECT_EQ(Dates(), (std::vector<std::string>{"2024-05-01 13:07", "2024-05-03 08:00", "2024-05-02 09:30"}));
     EXPECT_EQ(dialog->items.size(), 3u);
 }
 

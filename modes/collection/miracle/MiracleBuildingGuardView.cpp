@@ -249,7 +249,11 @@ void MiracleBuildingGuardView::GetAdvMapData(std::function<void(bool)> cb) {
             if (!v || IsNone(v) || v->left_) return;
             v->OnMapData(reply, cb);
         }),
-        ZRCallBackString([](const std::string& error) { eng::log::error(std::string(kMapDataCmd) + ": " + error); }));
+        ZRCallBackString([self](const std::string& error) {
+            eng::log::error(std::string(kMapDataCmd) + ": " + error);
+            // As an unusable reply: the covers go and no map shows.
+            if (auto v = self.lock(); v && !IsNone(v) && !v->left_) v->GiveUpTheMap();
+        }));
 }
 
 void MiracleBuildingGuardView::OnMapData(const eng::Json& reply, const std::function<void(bool)>& cb) {
@@ -591,6 +595,15 @@ void MiracleBuildingGuardView::OpenHole(const std::string& holeId, int busyText)
                                1.7f);
 }
 
+namespace {
+// The unlock guidance's mask waits for the placement display; a placement
+// that never shows closes it here.
+void CloseGuidanceMask() {
+    const std::string mask = MiracleBuildingGuardDialogCtrl::TakeGuidanceMask();
+    if (!mask.empty()) AlertManager::HideLoading(mask);
+}
+}  // namespace
+
 void MiracleBuildingGuardView::SetHeroModelCallBack(const MiracleGuardChoice& choice) {
     const int index = clickIndex;
     auto self = Self();
@@ -598,15 +611,25 @@ void MiracleBuildingGuardView::SetHeroModelCallBack(const MiracleGuardChoice& ch
         mira_guard::kHeroModelCreateCmd, mira_guard::HeroModelCreateArgs(choice.model, index, choice.removeIndex),
         [self, choice, index](const eng::Json& reply) {
             auto v = self.lock();
-            if (!v || IsNone(v) || v->left_) return;
+            if (!v || IsNone(v) || v->left_) {
+                CloseGuidanceMask();
+                return;
+            }
+            if (reply.is_object() && reply.contains("error")) {
+                eng::log::error(std::string(mira_guard::kHeroModelCreateCmd) + ": " + ZRJson::ToText(reply["error"]));
+                CloseGuidanceMask();
+                return;
+            }
             auto data = mira_guard::ApplyHeroModelCreate(reply, v->holes, v->mapId, choice.model, index, choice.removeIndex);
             if (!data) {
                 eng::log::error(std::string(mira_guard::kHeroModelCreateCmd) + ": the reply holds no guard record");
+                CloseGuidanceMask();
                 return;
             }
             v->playerData = data;
             v->OnHeroPlaced(v->HoleData(index), choice.removeIndex);
-        });
+        },
+        [](const std::string&) { CloseGuidanceMask(); });
 }
 
 void MiracleBuildingGuardView::RefreshHoleSquares(int index) {
@@ -650,7 +673,7 @@ void MiracleBuildingGuardView::OnHeroPlaced(const std::shared_ptr<MirBuildingGua
         }
         auto& guidance = GuidanceSystemManager::Instance();
         if (guidance.isUnlockGuidance) {
-            AlertManager::HideLoading(MiracleBuildingGuardDialogCtrl::TakeGuidanceMask());
+            CloseGuidanceMask();
             guidance.ShowGuidance(kStartRunStep);
         }
         --v->making;
@@ -887,6 +910,8 @@ void MiracleBuildingGuardView::setRewardsCache(const eng::Json& reply) {
 }
 
 void MiracleBuildingGuardView::ClickPray() {
+    // Once more after a failed prayer, which let the army go.
+    if (auto army = GuardArmy()) army->BanMove = true;
     const std::string mask = OpenRunMask();
     auto self = Self();
     mira_guard::SendGuardCommand(
@@ -901,9 +926,18 @@ void MiracleBuildingGuardView::ClickPray() {
             if (!mira_guard::ApplyRewardPrayEx(reply, mask).refused) AlertManager::HideLoading(mask);
         },
         [self, mask](const std::string&) {
-            if (auto v = self.lock(); v && !IsNone(v)) v->CloseRunMask(mask);
+            if (auto v = self.lock(); v && !IsNone(v)) v->PrayerFailed(mask);
             else AlertManager::HideLoading(mask);
         });
+}
+
+void MiracleBuildingGuardView::PrayerFailed(const std::string& mask) {
+    CloseRunMask(mask);
+    if (left_) return;
+    // Nothing runs: the player may pray again, end play or walk away.
+    isShowMoving = false;
+    OnClickOverGame();
+    ShowPanel();
 }
 
 void MiracleBuildingGuardView::OnPrayReply(const eng::Json& reply, const std::string& mask) {
@@ -913,6 +947,7 @@ void MiracleBuildingGuardView::OnPrayReply(const eng::Json& reply, const std::st
     if (result.refused) {
         // The refusal closed the mask.
         runMasks_.erase(mask);
+        PrayerFailed(mask);
         return;
     }
     if (left_) {
@@ -1242,6 +1277,7 @@ void MiracleBuildingGuardView::OnClickOverGame() {
 void MiracleBuildingGuardView::OnHide() {
     left_ = true;
     EndTheRun();
+    CloseGuidanceMask();
     OnClickOverGame();
     if (auto panel = MiracleBuildingGuardGamePanelCtrl::Current(); panel && panel->gameObject)
         eng::destroy(*panel->gameObject);

@@ -179,6 +179,8 @@ private:
     void PlayArmy(const char* state) const;
     void ShowStartSquareForbid(bool shown);
     void OnPrayReply(const eng::Json& reply, const std::string& mask);
+    // A refused or failed prayer: the panel's buttons show again.
+    void PrayerFailed(const std::string& mask);
     void PauseAtFirstStop(const eng::Json& reply, const eng::Json& second, int addPrayValue, int addGrowthValue);
     void StartSecondRun(const eng::Json& reply, const eng::Json& second, int addPrayValue, int addGrowthValue);
     void PayOut(const eng::Json& reply, AwardData::List awards, int addGrowthValue, std::function<void()> finishedCb);

@@ -60,6 +60,8 @@ private:
     std::shared_ptr<ParloContactList> contacts = std::make_shared<ParloContactList>();
     std::shared_ptr<ParloApplyList> applies = std::make_shared<ParloApplyList>();
     bool dirty = false;
+    // Counts shows and hides: an init reply applies only to the show that asked.
+    int showing = 0;
     bool isFirstOpen = true;
     bool listening = false;
     bool redBotListening = false;

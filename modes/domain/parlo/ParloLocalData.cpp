@@ -155,11 +155,13 @@ std::shared_ptr<ParloContactLocalData> ParloLocalData::UpdateContentData(const P
         contact->BindValue(event->character);
         contacts.push_back(contact);
     }
-    if (!contact->contents.empty() && contact->contents.back()->id == content.id &&
-        contact->contents.back()->index == content.index) {
-        contact->contents.back()->BindValue(content);
-        return contact;
-    }
+    // The init list holds every event the player has, finished ones too: a
+    // position the conversation holds anywhere is refreshed, never copied.
+    for (const auto& held : contact->contents)
+        if (held->id == content.id && held->index == content.index) {
+            held->BindValue(content);
+            return contact;
+        }
     auto message = std::make_shared<ParloContentLocalData>();
     message->BindValue(content);
     contact->contents.push_back(std::move(message));

@@ -72,9 +72,10 @@ struct ParloLocalData : IZRJsonReader, IZRJsonWriter {
     void Save(const std::string& key) const;
 
     // Merges one server record: into the conversation of the event's
-    // character (made at the end when new), refreshing its last message when
-    // that is the same position, else appending one. An event without a row
-    // is ignored. Returns the conversation, or null when ignored.
+    // character (made at the end when new), refreshing the message of the
+    // same position when the conversation holds one, else appending one. An
+    // event without a row is ignored. Returns the conversation, or null when
+    // ignored.
     std::shared_ptr<ParloContactLocalData> UpdateContentData(const ParloContentData& content,
                                                             const DomainModule& module);
 };

@@ -743,10 +743,13 @@ void ParloDialog::DoViewShonAnimation(Done callback) {
 void ParloDialog::OnShown() {
     CloseMask();
     mask = AlertManager::ShowLoading();
+    const int show = ++showing;
     if (auto module = ParloModule()) {
         std::weak_ptr<ParloDialog> weak = std::static_pointer_cast<ParloDialog>(shared_from_this());
-        module->Request_InitParloData(ZRCallBackobject([weak](const eng::Json& reply) {
-                                          if (auto self = weak.lock(); self && !IsNone(self)) self->OnInitReply(reply);
+        module->Request_InitParloData(ZRCallBackobject([weak, show](const eng::Json& reply) {
+                                          // A reply for a show that ended is dropped: the next show asks again.
+                                          auto self = weak.lock();
+                                          if (self && !IsNone(self) && self->showing == show) self->OnInitReply(reply);
                                       }),
                                       ZRCallBackString([weak](const std::string&) {
                                           if (auto self = weak.lock(); self && !IsNone(self)) self->CloseMask();
@@ -817,6 +820,7 @@ void ParloDialog::UpdateRedBot1() {
 }
 
 void ParloDialog::OnHide() {
+    ++showing;
     if (auto module = ParloModule(); module && redBotListening)
         module->UpdateRedBot1.RemoveListener(ENG_METHOD(this, ParloDialog::UpdateRedBot1));
     redBotListening = false;

@@ -182,6 +182,24 @@ TEST_F(SeasonDataTest, RecordsComeLatestFirstAndBandsAreFetchedUntilAnAnswerHold
     EXPECT_EQ(SentOf(R::kGetSeasonAwardList).size(), 3u);
 }
 
+TEST_F(SeasonDataTest, ARecordWhoseOpponentIsMissingIsLeftOutAndTheOthersShow) {
+    std::vector<std::shared_ptr<JingJiBattleRecordData>> records;
+    bool answered = false;
+    Answer(R::kGetJingJiBattleRecord,
+           {{"battleRecord",
+             {{{"isAttack", true}, {"changeIntegral", "-7"}, {"isVictory", false}, {"battleTime", "2024-05-01 23:00:00"},
+               {"enemyPlayerId", "gone"}},
+              {{"isAttack", false}, {"changeIntegral", "12"}, {"isVictory", true}, {"battleTime", "2024-05-02 10:00:00"},
+               {"enemyPlayerId", "b"}}}},
+            {"enemyPlayerInfo", {{"b", SeasonPlayer("b")}}}});
+    R::inst().GetJingJiBattleRecord("me", [&](const auto& l) { records = l, answered = true; });
+    ASSERT_TRUE(Quiet());
+    ASSERT_TRUE(answered) << "the reply is not failed whole";
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->enemyPlayerModel.PlayerNickName, "nb");
+    EXPECT_TRUE(log->has(eng::LogLevel::Warning, "no opponent \"gone\""));
+}
+
 TEST_F(SeasonDataTest, TheClockTicksEverySecondOfRealTimeOnTheDevicesClock) {
     const int64_t now = 1'766'000'000;
     eng::wall_clock::set_manual(now * 1000);

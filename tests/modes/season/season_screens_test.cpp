@@ -15,6 +15,8 @@
 #include "modes/season/JingJiMainScene.h"
 #include "tests/modes/arena/arena_dialog_fixture.h"
 #include "tests/support/jingji_templates.h"
+#include "services/guidance/GuidanceConfigData.h"
+#include "services/guidance/GuidanceSystemManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/widgets/ChoiceWidgets.h"
 
@@ -108,6 +110,37 @@ TEST_F(SeasonScreensTest, AReplyWithoutMatchesListsNothingAndClosesTheMask) {
     ASSERT_TRUE(pump_until_frozen([&] { return Hub() && !UIRoot::loading() && rpc->PendingCount() == 0; }));
     EXPECT_TRUE(Hub()->wrapper->matchListItemCtrls.empty());
     EXPECT_EQ(OpenLoadingMasks(), 0u);
+}
+
+TEST_F(SeasonScreensTest, TheHubsGuidanceMaskIsTakenOncePerShowAndReleasedOnEveryExit) {
+    auto& guidance = GuidanceSystemManager::Instance();
+    guidance.GuidanceStepStack = {std::make_shared<GuidanceConfigData>(1, DrillGroundSceneCtrl::kGuidanceScene)};
+    const eng::Json list = {{"matchInfo", eng::Json::array()}};
+    struct Case {
+        const char* name;
+        bool answered;  // the list's answer came before the hub was left
+    };
+    for (const Case& c : {Case{"answered", true}, Case{"in flight", false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.answered) peer.reply_once(DrillGroundSceneCtrl::kGetInfo, Rule(Rule::Kind::Now, "", list));
+        peer.reply(DrillGroundSceneCtrl::kGetInfo, Rule(Rule::Kind::Later, "", list));
+        const size_t asked = Count(DrillGroundSceneCtrl::kGetInfo);
+        UIRoot::Forward(DrillGroundView::Command);
+        ASSERT_TRUE(pump_until([&] { return Hub() && !UIRoot::loading() && Count(DrillGroundSceneCtrl::kGetInfo) > asked; }));
+        ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == (c.answered ? 0 : 1); }));
+        EXPECT_EQ(OpenLoadingMasks(), c.answered ? 0u : 1u) << "held for the guidance until the list came";
+        // The main city has no template here: the return fails and the hub
+        // shows again, asking again.
+        UIRoot::Return();
+        ASSERT_TRUE(pump_until([&] { return Hub() && !UIRoot::loading(); }));
+        ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == (c.answered ? 1 : 2); }));
+        EXPECT_EQ(OpenLoadingMasks(), 1u) << "one mask for this show";
+        peer.release_later();
+        ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
+        advance(1);
+        EXPECT_EQ(OpenLoadingMasks(), 0u) << "nothing is left after the hub showed again";
+    }
+    guidance.GuidanceStepStack.clear();
 }
 
 TEST_F(SeasonScreensTest, AStaleEndAsksOnceAndThenWaitsThirtySeconds) {
@@ -273,6 +306,44 @@ TEST_F(SeasonScreensTest, BuyingFightsShowsOneDialogAndRefreshesTheCount) {
     EXPECT_EQ(Toasts("T796"), 1);
     EXPECT_EQ(Text(screen->txtRemainBattleNumValue), "3");
     EXPECT_EQ(SentOf(jingji::kPurchaseTime).back()["data"], eng::Json::object());
+}
+
+TEST_F(SeasonScreensTest, ASecondTapWhileAPurchaseIsOutBuysNothing) {
+    auto screen = Screen();
+    ASSERT_TRUE(screen);
+    Answer(jingji::kAddBattleTimes, {{"cost", "5,1,50"}, {"last_time", 2}, {"all_times", 5}});
+    screen->OnClickPurchaseButton();
+    Settle();
+    const auto dialogs = LiveDialogs<JingjiPurchaseDialogCtrl>();
+    ASSERT_EQ(dialogs.size(), 1u);
+    auto dialog = dialogs.front();
+    struct Case {
+        const char* name;
+        Rule answer;
+        const char* toast;
+    };
+    const std::vector<Case> cases{{"refused", Rule(Rule::Kind::Later, "", eng::Json("no")), "T795"},
+                                  {"failed", Rule(Rule::Kind::Later, "down"), "T797"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = Count(jingji::kPurchaseTime);
+        peer.reply(jingji::kPurchaseTime, c.answer);
+        dialog->OnPurchaseBtnClick();
+        ASSERT_TRUE(pump_until([&] { return Count(jingji::kPurchaseTime) == before + 1; }));
+        dialog->OnPurchaseBtnClick();
+        advance(0.5f);
+        EXPECT_EQ(Count(jingji::kPurchaseTime), before + 1) << "one purchase in flight";
+        peer.release_later();
+        Settle();
+        EXPECT_EQ(Toasts(c.toast), 1);
+    }
+    // Once answered, a tap buys again.
+    Answer(jingji::kPurchaseTime, {{"battleTimes", 4}});
+    const size_t before = Count(jingji::kPurchaseTime);
+    dialog->OnPurchaseBtnClick();
+    ASSERT_TRUE(WaitGone(dialog));
+    EXPECT_EQ(Count(jingji::kPurchaseTime), before + 1);
+    EXPECT_EQ(Text(screen->txtRemainBattleNumValue), "4");
 }
 
 TEST_F(SeasonScreensTest, RowsAndTheAwardDialogShowTheSeasonStanding) {

@@ -241,6 +241,27 @@ TEST_F(TerritoryControlsTest, AClickEntersOpensTheTrainingGroundOrSaysWhyOverThe
     EXPECT_EQ(TerritoryItemCtrl::OpenTipText(*Data("3010"), nullptr), "L1113") << "no reply data";
 }
 
+TEST_F(TerritoryControlsTest, EachPartsButtonReachesItsTerritory) {
+    auto layers = MakeLayers();
+    auto none = Make(*layers, "3020");
+    ASSERT_TRUE(none);
+    none->RefreshFlag(TerritoryFlag::None);
+    const std::vector<std::pair<const char*, TerritoryPartCtrl*>> parts{{"template", none->TemplateCtrl().get()},
+                                                                        {"net line", none->_netLineCtrl.get()},
+                                                                        {"city", none->CityCtrl().get()},
+                                                                        {"cloud", none->_cloudCtrl.get()}};
+    for (const auto& [name, part] : parts) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(part && part->gameObject);
+        auto* button = part->gameObject->get<eng::Button>();
+        ASSERT_TRUE(button);
+        log->clear();
+        button->press();
+        EXPECT_EQ(Toasts(), std::vector<std::string>{"L1121"}) << "the territory heard the click";
+        EXPECT_FALSE(log->has(eng::LogLevel::Warning, "no operation"));
+    }
+}
+
 TEST_F(TerritoryControlsTest, TheTrainingGroundOpensItsListOrItsUnlockTipsWhateverItsFlag) {
     auto layers = MakeLayers();
     auto ground = Make(*layers, "10010");

@@ -402,7 +402,7 @@ TEST_F(GuardPlayTest, StopsOffTheBoardAreNotRunAndTheChargedAwardIsPaid) {
         << "the sprite stands where the army is";
 }
 
-TEST_F(GuardPlayTest, ARefusedOrFailedPrayerOnlyClosesItsMask) {
+TEST_F(GuardPlayTest, ARefusedOrFailedPrayerGivesThePanelBack) {
     struct Case {
         const char* name;
         Rule rule;
@@ -416,6 +416,7 @@ TEST_F(GuardPlayTest, ARefusedOrFailedPrayerOnlyClosesItsMask) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log->clear();
+        module->Init(miracle_testing::GuardMap(1));
         auto view = Enter();
         ASSERT_TRUE(view);
         Cookie::SetPublic(mg::kAwardCacheKey, std::string("kept"));
@@ -429,11 +430,20 @@ TEST_F(GuardPlayTest, ARefusedOrFailedPrayerOnlyClosesItsMask) {
         }));
         EXPECT_TRUE(log->has(c.level, c.text));
         EXPECT_FALSE(Panel()->ing) << "no countdown";
-        EXPECT_FALSE(Panel()->ContentParent->active_self()) << "the panel keeps its content hidden";
+        EXPECT_TRUE(Panel()->ContentParent->active_self()) << "pray again or end play";
+        EXPECT_FALSE(view->isShowMoving) << "square popups show again";
+        EXPECT_FALSE(Army()->BanMove) << "the army may move";
         EXPECT_EQ(view->playerData->FreeCount, 3);
         EXPECT_EQ(CacheText(), "kept");
         advance(4, kDt);
         EXPECT_EQ(RunSounds(), 0u);
+        // Praying again sends again and holds the army for the run.
+        peer.reply(mg::kRewardPrayExCmd, Rule(Rule::Kind::Later, "", PrayReply({{5, "3,0,100"}})));
+        Panel()->OnClickStart();
+        EXPECT_TRUE(Army()->BanMove);
+        ASSERT_TRUE(pump_until([&] { return peer.requests_for(mg::kRewardPrayExCmd).size() > sent + 1; }));
+        peer.release_later();
+        ASSERT_TRUE(pump_until([&] { return RpcClient::inst()->PendingCount() == 0; }));
         Leave();
     }
 }

@@ -4,11 +4,13 @@
 // the level, the paid opening, the map reply's failures and leaving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "tests/modes/collection/miracle/guard_view_fixture.h"
+#include "ui/effects/CloudAnimDialog.h"
 
 namespace {
 
@@ -240,6 +242,47 @@ TEST_F(GuardViewTest, AFailedPlacementIsLoggedAndTheScreenStays) {
     EXPECT_TRUE(ChildShown(kHoleTile + 0, "model"));
 }
 
+TEST_F(GuardViewTest, UnderTheUnlockGuidanceAPlacementThatDoesNotShowClosesTheMask) {
+    struct Case {
+        const char* name;
+        Rule rule;
+        const char* logged;
+    };
+    const std::vector<Case> cases{
+        {"refused", Rule(Rule::Kind::Now, "", Json{{"error", "不能守"}}), "不能守"},
+        {"empty", Rule(Rule::Kind::Now, "", Json::object()), "no guard record"},
+        {"transport", Rule(Rule::Kind::Now, "boom"), "boom"},
+    };
+    auto p3 = Own("p5003", 5003);
+    auto view = Enter();
+    ASSERT_TRUE(view);
+    GuidanceSystemManager::Instance().isUnlockGuidance = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log->clear();
+        peer.reply(mira_guard::kHeroModelCreateCmd, c.rule);
+        const size_t sent = peer.requests_for(mira_guard::kHeroModelCreateCmd).size();
+        RunStep(kHoleTile + 1);
+        ASSERT_TRUE(pump_until([&] { return GuardDialog() && !GuardDialog()->GuardCardItemCtrlList.empty(); }));
+        auto dialog = GuardDialog();
+        const auto& items = dialog->GuardCardItemCtrlList;
+        const auto it = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item->hero == p3; });
+        ASSERT_NE(it, items.end());
+        dialog->ChooseCard(static_cast<int>(it - items.begin()));
+        dialog->OnClickComfirm();
+        EXPECT_FALSE(Open().empty()) << "the guidance's mask waits for the placement";
+        ASSERT_TRUE(pump_until([&] {
+            return peer.requests_for(mira_guard::kHeroModelCreateCmd).size() > sent &&
+                   RpcClient::inst()->PendingCount() == 0;
+        }));
+        step();
+        EXPECT_TRUE(Open().empty()) << "no mask is left";
+        EXPECT_TRUE(log->has(eng::LogLevel::Error, c.logged));
+        EXPECT_EQ(view->making, 0);
+        EXPECT_FALSE(ChildShown(kHoleTile + 1, "model"));
+    }
+}
+
 TEST_F(GuardViewTest, ALevelRiseOpensEachNewHoleSideBySide) {
     struct Case {
         const char* name;
@@ -317,19 +360,34 @@ TEST_F(GuardViewTest, ThePaidOpeningOpensTheHoleOnOk) {
     }
 }
 
-TEST_F(GuardViewTest, AMapReplyWithoutItsPartsLiftsTheCoversAndShowsNoMap) {
-    for (const char* missing : {"map", "player"}) {
-        SCOPED_TRACE(missing);
+TEST_F(GuardViewTest, AMapReplyWithoutItsPartsOrAFailedRequestLiftsTheCoversAndShowsNoMap) {
+    struct Case {
+        const char* name;
+        Rule rule;
+        const char* logged;
+    };
+    Json noMap = MapReply(), noPlayer = MapReply();
+    noMap.erase("map");
+    noPlayer.erase("player");
+    const std::vector<Case> cases{{"no map", Rule(Rule::Kind::Now, "", noMap), "lacks"},
+                                  {"no player", Rule(Rule::Kind::Now, "", noPlayer), "lacks"},
+                                  {"failed", Rule(Rule::Kind::Now, "map down"), "map down"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         log->clear();
-        Json reply = MapReply();
-        reply.erase(missing);
-        peer.reply(View::kMapDataCmd, Rule(Rule::Kind::Now, "", reply));
+        peer.reply(View::kMapDataCmd, c.rule);
         UIRoot::Forward(View::Command);
         ASSERT_TRUE(pump_until([&] {
             auto v = Current();
-            return v && !UIRoot::loading() && !v->goBlackMask && Open().empty();
+            return v && !UIRoot::loading() && !peer.requests_for(View::kMapDataCmd).empty() &&
+                   RpcClient::inst()->PendingCount() == 0;
         }));
-        EXPECT_TRUE(log->has(eng::LogLevel::Error, "lacks"));
+        advance(2.5f);
+        EXPECT_FALSE(Current()->goBlackMask) << "no black cover";
+        auto cloud = Dialogs::CloudAnimDialog();
+        EXPECT_FALSE(cloud && cloud->shown()) << "no cloud";
+        EXPECT_TRUE(Open().empty());
+        EXPECT_TRUE(log->has(eng::LogLevel::Error, c.logged));
         EXPECT_FALSE(Unit(kTreeTile)) << "no map";
         Leave();
     }

@@ -166,6 +166,28 @@ TEST_F(ParloTabsTest, TheFirstShowKeepsTheStoreAsLoadedAndTheSecondShowMergesThe
     EXPECT_EQ(Badge(0), "2") << "both last messages wait";
 }
 
+TEST_F(ParloTabsTest, LaterShowsRefreshTheMessagesAConversationHoldsAndCopyNone) {
+    // Character 1 writes two events; the init list repeats both on every show.
+    ParloLocalData stored;
+    auto c = std::make_shared<ParloContactLocalData>();
+    c->id = "1";
+    c->contents = {Message("e1", 1), Message("f1", 1)};
+    stored.contacts.push_back(c);
+    stored.Save(ParloDialog::PARLO_LOCAL_KEY);
+    peer.reply(parlo_commands::kInitData, Rule(Rule::Kind::Now, "", Init({Content("e1", 1, true), Content("f1", 1)})));
+    for (int show = 1; show <= 3; ++show) {
+        SCOPED_TRACE(show);
+        Open();
+        Hide();
+    }
+    ASSERT_EQ(dialog->Data()->contacts.size(), 1u);
+    const auto& messages = dialog->Data()->contacts[0]->contents;
+    ASSERT_EQ(messages.size(), 2u) << "no copies";
+    EXPECT_EQ(messages[0]->id, "e1");
+    EXPECT_TRUE(messages[0]->received) << "the held message is refreshed";
+    EXPECT_EQ(messages[1]->id, "f1");
+}
+
 TEST_F(ParloTabsTest, ANewEventMovesItsConversationUpAndTheOpenConversationStaysOpen) {
     struct Case {
         const char* name;

@@ -590,6 +590,27 @@ TEST_F(ParloDialogTest, AFailedInitClosesTheMaskAndSoDoesAHideBeforeTheReply) {
     EXPECT_TRUE(OpenMasks().empty());
 }
 
+TEST_F(ParloDialogTest, AnInitReplyAfterTheHideIsDropped) {
+    peer.reply(parlo_commands::kInitData, Rule(Rule::Kind::Later, "", Init(kNow - 100, {"a1", "a2"})));
+    dialog = UIDialog::CreateDialog<ParloDialog>();
+    ASSERT_TRUE(dialog);
+    const eng::rt::Args none;
+    UIUtils::ShowBlur(dialog, &none);
+    ASSERT_TRUE(pump_until([&] { return Sent(parlo_commands::kInitData) == 1; }));
+    dialog->Hide();
+    frame(0.02f);
+    log->clear();
+    peer.release_later();
+    Settle();
+    frame(0.02f);
+    Settle();
+    EXPECT_TRUE(dialog->Applies().empty()) << "the lists are not refilled";
+    EXPECT_TRUE(dialog->Contacts().empty());
+    EXPECT_EQ(Sent(parlo_commands::kTryActiveEvent), 0u) << "nothing is marked due";
+    EXPECT_FALSE(log->has(eng::LogLevel::Error, "")) << "no error line";
+    EXPECT_TRUE(OpenMasks().empty());
+}
+
 TEST_F(ParloDialogTest, AHideAsksForTheOverviewBadgeAndTheHandlersNeverStack) {
     peer.reply(parlo_commands::kInitData, Rule(Rule::Kind::Now, "", Init(kNow + 100)));
     const int module = domains->UpdateRedBot1.Count();
