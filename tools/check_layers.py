@@ -4,7 +4,10 @@
 Reads the layer order and the allowed exceptions from tools/layers.txt, finds
 every quoted include of a game source that reaches a layer above its own and
 fails unless the include is an allowed exception. An exception that matches
-nothing fails too, so the list only shrinks.
+nothing fails too, so the list only shrinks. The sources the build generates
+(the UI template bindings, tools/bindings/generate_bindings.py) are made in
+memory from the tree's catalogue and checked at the path they are included by,
+so the check covers every compiled source without a build.
 
   tools/check_layers.py               check (exit 1 on an upward include)
   tools/check_layers.py --report      also count upward includes per folder
@@ -16,6 +19,7 @@ nothing fails too, so the list only shrinks.
 import argparse
 import collections
 import fnmatch
+import importlib.util
 import os
 import re
 import sys
@@ -84,12 +88,28 @@ def sources(root, layers):
                     yield os.path.relpath(os.path.join(dirpath, name), root).replace(os.sep, '/')
 
 
-def includes(root, path):
-    with open(os.path.join(root, path), encoding='utf-8', errors='replace') as f:
-        for number, line in enumerate(f, 1):
-            m = INCLUDE.match(line)
-            if m:
-                yield number, m.group(1)
+def generated_sources(root):
+    """{path it is included by: text} of every source the binding generator
+    makes from the tree's catalogue; none where the tree has no generator."""
+    script = os.path.join(root, 'tools', 'bindings', 'generate_bindings.py')
+    if not os.path.exists(script) or not os.path.exists(os.path.join(root, 'ui', 'bindings', 'catalogue.json')):
+        return {}
+    spec = importlib.util.spec_from_file_location('generate_bindings', script)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return {path: text for path, text in module.Gen(root).files() if path.endswith(SOURCES)}
+
+
+def includes(root, path, generated):
+    if path in generated:
+        lines = generated[path].splitlines()
+    else:
+        with open(os.path.join(root, path), encoding='utf-8', errors='replace') as f:
+            lines = f.readlines()
+    for number, line in enumerate(lines, 1):
+        m = INCLUDE.match(line)
+        if m:
+            yield number, m.group(1)
 
 
 def unit(path):
@@ -97,8 +117,14 @@ def unit(path):
 
 
 def largest_cycle(edges):
-    """The largest strongly connected set of units (iterative Tarjan)."""
-    index, low, on, stack, best = {}, {}, set(), [], []
+    """The largest strongly connected set of units."""
+    return max(cycles(edges), key=len, default=[])
+
+
+def cycles(edges):
+    """Every strongly connected set of two units or more, each sorted
+    (iterative Tarjan)."""
+    index, low, on, stack, found = {}, {}, set(), [], []
     counter = 0
     for start in sorted(edges):
         if start in index:
@@ -135,9 +161,9 @@ def largest_cycle(edges):
                     comp.append(w)
                     if w == v:
                         break
-                if len(comp) > len(best):
-                    best = comp
-    return sorted(best)
+                if len(comp) > 1:
+                    found.append(sorted(comp))
+    return found
 
 
 def main(argv=None):
@@ -151,11 +177,13 @@ def main(argv=None):
 
     upward, used, pairs = [], set(), collections.Counter()
     edges = collections.defaultdict(set)
-    for path in sources(args.root, layers):
+    generated = generated_sources(args.root)
+    generated_units = {unit(p) for p in generated}
+    for path in list(sources(args.root, layers)) + sorted(generated):
         own = layer_of_source = layers.layer(path)
         edges.setdefault(unit(path), set())
-        for number, target in includes(args.root, path):
-            if not os.path.exists(os.path.join(args.root, target)):
+        for number, target in includes(args.root, path, generated):
+            if target not in generated and not os.path.exists(os.path.join(args.root, target)):
                 continue  # a library or system header
             if unit(target) != unit(path):
                 edges[unit(path)].add(unit(target))
@@ -171,13 +199,30 @@ def main(argv=None):
                               f'{layers.prefix(path)})')
 
     if args.report:
+        print(f'{len(edges)} sources read, {len(generated)} of them generated '
+              '(the UI template bindings, made from the catalogue)')
         print(f'{sum(pairs.values())} upward includes (allowed ones counted), per folder pair:')
         for (a, b), n in sorted(pairs.items(), key=lambda x: (-x[1], x[0])):
             print(f'  {n:4d}  {a} -> {b}')
+        def spans(cycle):
+            return sorted({u.split('/')[0] for u in cycle}), {layers.layer(u) for u in cycle}
+
         cycle = largest_cycle(edges)
-        folders = sorted({u.split('/')[0] for u in cycle})
+        folders, ranks = spans(cycle)
         print(f'{len(edges)} units; the largest include cycle holds {len(cycle)} units in '
-              f'{len(folders)} folders: {" ".join(folders)}')
+              f'{len(folders)} folders: {" ".join(folders)} ({len(ranks)} layers)')
+        # A cycle across layers needs an upward include: of the written sources
+        # every cycle stays in one layer unless an exception lets it out.
+        written = {u: {w for w in vs if w not in generated_units}
+                   for u, vs in edges.items() if u not in generated_units}
+        found = cycles(written)
+        cycle = max(found, key=len, default=[])
+        folders, _ = spans(cycle)
+        across = [c for c in found if len(spans(c)[1]) > 1]
+        print(f'written sources only: the largest include cycle holds {len(cycle)} units in '
+              f'{len(folders)} folders: {" ".join(folders)}; {len(across)} cycles span more than one layer')
+        for c in across:
+            print(f'  across layers: {" ".join(c)}')
 
     stale = [e for e in layers.exceptions if e[0] not in used]
     for number, src, dst in stale:

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The layer check on a small tree of its own: one upward include fails, the
 same tree without it passes, an allowed exception passes, a stale one fails,
-and the longest listed prefix decides a sub-folder's layer."""
+the longest listed prefix decides a sub-folder's layer, and the sources the
+binding generator makes from the tree's catalogue are checked too."""
 import contextlib
 import io
+import json
 import os
 import sys
 import tempfile
@@ -12,8 +14,10 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
 import check_layers  # noqa: E402
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 ORDER = """[order]
-low/            # the bottom
+ui/             # the UI kit, where the generated bindings are included from
+low/            # the bottom of the features
 mid/            # above it
 low/high/       # a sub-folder above its parent's layer
 top/            # the composition root
@@ -58,6 +62,7 @@ class CheckLayersTest(unittest.TestCase):
         self.assertIn('1 includes run up', out)
         # low/Base and mid/Feature now include each other: one cycle of two units.
         self.assertIn('the largest include cycle holds 2 units in 2 folders: low mid', out)
+        self.assertIn('1 cycles span more than one layer', out)
 
     def test_a_sub_folder_below_its_own_layer_is_upward(self):
         tree = dict(TREE, **{'mid/Feature.cpp': '#include "mid/Feature.h"\n#include "low/high/Screen.h"\n'})
@@ -85,6 +90,24 @@ class CheckLayersTest(unittest.TestCase):
                              'low/Base.h': '#pragma once\n#include "top/Root.h"\n', 'top/Root.h': ''})
         code, out = self.run_check(tree, '# the base asks the feature and the root\n'
                                          'low/Base.cpp -> mid/Feature.h\nlow/Base.h -> top/Root.h\n')
+        self.assertEqual(code, 0, out)
+
+    def test_the_generated_bindings_are_read_from_the_catalogue(self):
+        with open(os.path.join(HERE, '..', '..', 'tools', 'bindings', 'generate_bindings.py'), encoding='utf-8') as f:
+            generator = f.read()
+        binding = {'name': 'UIWrapper_Panel', 'path': 'BuildOut/ScenePrefabs/Common/Panel.prefab', 'variant': 'plain',
+                   'fields': [{'name': 'feature', 'path': 'a', 'class': 'Feature', 'bound': True}]}
+        tree = dict(TREE, **{
+            'tools/bindings/generate_bindings.py': generator,
+            'ui/bindings/catalogue.json': json.dumps({'bindings': [binding]}),
+            'ui/bindings/field_classes.txt': 'Feature ::Feature mid/Feature.h script\n',
+            'ui/bindings/handwritten.txt': '',
+        })
+        code, out = self.run_check(tree)
+        self.assertEqual(code, 1, out)
+        self.assertRegex(out, r'ui/bindings/generated/Common\.h:\d+: includes mid/Feature\.h \(mid/ is above ui/\)')
+        self.assertRegex(out, r'sources read, [1-9]\d* of them generated')
+        code, out = self.run_check(tree, 'ui/bindings/generated/Common.h -> mid/Feature.h  # the field is a feature\'s\n')
         self.assertEqual(code, 0, out)
 
 

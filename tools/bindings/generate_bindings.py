@@ -3,7 +3,7 @@
 binding classes, their registration, a table of every binding for the tests
 and one skeleton template per binding (exactly the children it binds).
 
-  generate_bindings.py --source DIR --out DIR --skeletons DIR [--list]
+  generate_bindings.py --source DIR --out DIR --skeletons DIR [--list | --inputs]
 
 Bindings named in ui/bindings/handwritten.txt are written by hand: no class is
 made for them (their skeletons and test entries still are). Field classes come
@@ -386,8 +386,12 @@ class Gen:
             return {"type": c["template"]}
         return {"type": "HotBehaviourRef", "hotBehaviourName": c["template"]}
 
+    def authored(self):
+        """The templates authored under the built-in resources, by catalogue path."""
+        return [b["path"] for b in self.bindings if os.path.exists(os.path.join(self.src, "resources", b["path"]))]
+
     def skeletons(self):
-        """(path below the built-in root, content, authored?) of every template."""
+        """(path below the built-in root, content) of every template."""
         out = []
         for b in self.bindings:
             authored = os.path.join(self.src, "resources", b["path"])
@@ -438,19 +442,23 @@ def main():
     ap.add_argument("--source", required=True)
     ap.add_argument("--out", required=True)
     ap.add_argument("--skeletons")
-    ap.add_argument("--list", action="store_true", help="print the sources it writes, one a line")
+    ap.add_argument("--list", action="store_true",
+                    help="print every file it writes (the build's outputs), separated by ';'")
+    ap.add_argument("--inputs", action="store_true",
+                    help="print the authored templates it copies (inputs besides the tables), separated by ';'")
     a = ap.parse_args()
     g = Gen(a.source)
-    files = g.files()
-    if a.list:
-        print(";".join(os.path.join(a.out, p) for p, _ in files if p.endswith(".cpp")), end="")
+    if a.inputs:
+        print(";".join(os.path.join(a.source, "resources", p) for p in g.authored()), end="")
         return
-    for p, content in files:
-        write_if_changed(os.path.join(a.out, p), content)
+    outputs = [(os.path.join(a.out, p), content) for p, content in g.files()]
     if a.skeletons:
-        for p, content in g.skeletons():
-            write_if_changed(os.path.join(a.skeletons, p), content)
-        write_if_changed(os.path.join(a.skeletons, "catalogue.stamp"), "%d\n" % len(g.bindings))
+        outputs += [(os.path.join(a.skeletons, p), content) for p, content in g.skeletons()]
+    if a.list:
+        print(";".join(p for p, _ in outputs), end="")
+        return
+    for p, content in outputs:
+        write_if_changed(p, content)
 
 
 if __name__ == "__main__":
