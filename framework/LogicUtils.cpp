@@ -237,10 +237,12 @@ void LogicUtils::DisableAllColliders(eng::SceneObject* go) {
 
 namespace {
 // Keeps the grey materials alive while graphics of its object's tree show them.
+// A copy of the tree draws with the same materials, so it shares them.
 class GrayMaterialKeeper : public eng::Component {
 public:
     GrayMaterialKeeper() = default;
-    GrayMaterialKeeper(const GrayMaterialKeeper& other) : Component(other) {}
+    GrayMaterialKeeper(const GrayMaterialKeeper& other) = default;
+    ENG_CLONEABLE(GrayMaterialKeeper)
     std::vector<std::shared_ptr<eng::Material>> materials;
 
     void Keep(std::shared_ptr<eng::Material> m) {

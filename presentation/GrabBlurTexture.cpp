@@ -39,7 +39,7 @@ void GrabBlurTexture::GrabEndOfFrame(Callback callback) {
         return;
     }
     if (!isSupport) {
-        eng::log::error("blur effect is not support");
+        eng::log::warning("blur effect is not support");
         callback(nullptr);
         return;
     }

@@ -261,6 +261,12 @@ void AttackEffectBase::ProcessStraightLineAttack() {
     if (arrived) {
         destroyThis();
         _isReached = true;
+    } else if (p0 == 0) {
+        // Without a speed it never gets nearer: it ends unanswered rather than
+        // staying on the update list for good.
+        eng::log::warning("AttackEffectBase: straight flight without speed short of its target, skill " +
+                          std::to_string(_skInfo ? _skInfo->ID : 0));
+        destroyThis();
     }
 }
 

@@ -144,6 +144,7 @@ std::shared_ptr<ArmyAnimator> AnimatorLoader::LoadAnimator(eng::SceneObject& ent
     for (int i = 0; i < (mounted ? 14 : 7); ++i) load(AnimAction::Move, i + 1, *moves[i]);
 
     const std::string* singles[] = {&s.AnimCrit, &s.AnimAttackOne, &s.AnimAttackTwo, &s.AnimAttackThree};
+    bool singleLoaded[4] = {};
     for (const auto& [id, skill] : *cardModel.AtkSkills) {
         if (!skill || !skill->skBase) continue;
         const SkillBase& base = *skill->skBase;
@@ -158,6 +159,7 @@ std::shared_ptr<ArmyAnimator> AnimatorLoader::LoadAnimator(eng::SceneObject& ent
                 LoadComboAttack(*animator, type, root + s.AnimAttackCombo, timeText, 5, entity.name());
             } else if (const auto time = ParseCell<float>(timeText, eng::cs::parse_float, "attack event time")) {
                 LoadSingleAttack(*animator, type, root + *singles[*action - 1], *time, *action);
+                singleLoaded[*action - 1] = true;
             }
         }
         LoadSingleAttack(*animator, type, root + s.AnimAtkDunDown, kShieldAttackEventTime, 6);
@@ -189,7 +191,13 @@ std::shared_ptr<ArmyAnimator> AnimatorLoader::LoadAnimator(eng::SceneObject& ent
             if (mounted) events(2, up);
         }
     }
-    if (loadFailAnim) load(AnimAction::Fail, 1, s.AnimFail);
+    if (loadFailAnim || forceLoadAllAnim) load(AnimAction::Fail, 1, s.AnimFail);
+    if (forceLoadAllAnim) {
+        // The capture tool plays every action a display or a battle would:
+        // the birth and the first single attack too, without a target to hit.
+        load(AnimAction::Birth, 0, s.AnimBirth);
+        if (!singleLoaded[0]) load(AnimAction::Attack, 1, *singles[0]);
+    }
     return animator;
 }
 

@@ -71,6 +71,10 @@ Canvas* enabled_canvas(const SceneObject& obj) {
 struct Frame {
     Vec3 q0, qx, qy, dz, zr;
     float zt = 0;
+    // Scaled to nothing on x or y here or above: no point of the plane maps
+    // into its rectangles (the inverse map would send them all to one line).
+    bool flat = false;
+    static bool flattens(Vec3 scale) { return scale.x == 0 || scale.y == 0; }
 
     static float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static Vec3 divided(Vec3 v, Vec3 s) {
@@ -83,6 +87,7 @@ struct Frame {
         Quat r = t.local_rotation();
         bool turned = r.x != 0 || r.y != 0 || r.z != 0 || r.w != 1;
         Frame f;
+        f.flat = flat || flattens(sc);
         f.zt = dot(zr, lp) + zt;
         if (!turned && sc == Vec3::one()) {
             // Most UI objects: a shift alone.
@@ -113,6 +118,7 @@ struct Frame {
             f.zr = {0, 0, 1};
             return f;
         }
+        for (const Transform* t = p; t; t = t->parent()) f.flat = f.flat || flattens(t->local_scale());
         f.q0 = p->inverse_transform_point({0, 0, 0});
         f.qx = p->inverse_transform_point({1, 0, 0}) - f.q0;
         f.qy = p->inverse_transform_point({0, 1, 0}) - f.q0;
@@ -299,7 +305,7 @@ struct ListBuilder {
                 auto* g = static_cast<Graphic*>(c);
                 if (!g->is_active_and_enabled()) continue;
                 int depth = (*ctx.depth)++;
-                if (!ctx.raycaster || !ctx.blocks || !rect) continue;
+                if (!ctx.raycaster || !ctx.blocks || !rect || frame.flat) continue;
                 HitEntry e;
                 e.ax = frame.qx.x;
                 e.bx = frame.qy.x;

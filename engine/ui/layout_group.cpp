@@ -23,7 +23,40 @@ void queue(Behaviour& b) {
         if (r.get() == &b) return;
     list.emplace_back(&b);
 }
+// The enabled groups, watched for changes of their children.
+struct EnabledGroups {
+    std::vector<Ref<Behaviour>> list;
+    uint64_t structure = 0;  // the scene's structure when they were last compared
+};
+EnabledGroups& enabled_groups() { return reset_static<EnabledGroups>(); }
 }  // namespace
+
+struct LayoutGroupAccess {
+    static bool changed(const LayoutGroup& g) { return g.children_changed(); }
+    static void laid(LayoutGroup& g) {
+        g.laid_.clear();
+        for (LayoutRect* c : g.layout_children()) g.laid_.push_back(&c->owner());
+    }
+};
+
+void LayoutGroup::on_enable() {
+    auto& groups = enabled_groups().list;
+    if (std::none_of(groups.begin(), groups.end(), [&](const Ref<Behaviour>& r) { return r.get() == this; }))
+        groups.emplace_back(this);
+    set_dirty();
+}
+
+void LayoutGroup::on_disable() {
+    std::erase_if(enabled_groups().list, [&](const Ref<Behaviour>& r) { return !r || r.get() == this; });
+}
+
+bool LayoutGroup::children_changed() const {
+    std::vector<LayoutRect*> now = layout_children();
+    if (now.size() != laid_.size()) return true;
+    for (size_t i = 0; i < now.size(); ++i)
+        if (&now[i]->owner() != laid_[i]) return true;
+    return false;
+}
 
 void LayoutGroup::set_dirty() {
     queue(*this);
@@ -150,11 +183,24 @@ void rebuild(Behaviour& b) {
     if (!b.is_active_and_enabled()) return;
     // The fitter sizes the rectangle first, so the group places into the final size.
     if (auto* f = dynamic_cast<ContentSizeFitter*>(&b)) f->set_layout();
-    if (auto* g = dynamic_cast<LayoutGroup*>(&b)) g->set_layout();
+    if (auto* g = dynamic_cast<LayoutGroup*>(&b)) {
+        g->set_layout();
+        LayoutGroupAccess::laid(*g);
+    }
 }
 }  // namespace
 
 void LayoutGroup::rebuild_dirty() {
+    // A group whose children changed since its last layout is laid out again.
+    EnabledGroups& groups = enabled_groups();
+    if (groups.structure != SceneEpochs::structure) {
+        groups.structure = SceneEpochs::structure;
+        std::erase_if(groups.list, [](const Ref<Behaviour>& r) { return !r; });
+        for (auto& r : groups.list) {
+            auto* g = static_cast<LayoutGroup*>(r.get());
+            if (g->is_active_and_enabled() && LayoutGroupAccess::changed(*g)) g->set_dirty();
+        }
+    }
     // Requests made during the pass wait for the next frame.
     auto pending = std::move(dirty_layouts().list);
     dirty_layouts().list.clear();

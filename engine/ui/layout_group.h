@@ -56,10 +56,21 @@ public:
     // Lays out the group and the fitter on that rectangle's object at once.
     static void force_rebuild(LayoutRect& rect);
 
+    // The children the last layout placed (compared each frame the scene's
+    // structure moved, so a child added, removed, shown, hidden or moved in
+    // the sibling order lays the group out again).
+    const std::vector<const SceneObject*>& laid_children() const { return laid_; }
+
 protected:
-    void on_enable() override { set_dirty(); }
+    void on_enable() override;
+    void on_disable() override;
     // Puts the child's top-left corner at (x, -y) from the parent's top-left.
     void place_child(LayoutRect& child, float x, float y, const Vec2* size) const;
+
+private:
+    friend struct LayoutGroupAccess;
+    bool children_changed() const;
+    std::vector<const SceneObject*> laid_;
 };
 
 // A row (horizontal) or a column of children with gaps between them.

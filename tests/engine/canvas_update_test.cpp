@@ -89,6 +89,55 @@ TEST_F(CanvasUpdateTest, ALayoutElementsMinimumWinsOverASmallerSize) {
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_FLOAT_EQ(rows[i]->rect().height, cases[i].placed) << i;
 }
 
+TEST_F(CanvasUpdateTest, AGroupLaysOutAgainWhenItsChildrenChange) {
+    // A column of 20-high rows in a 100 x 300 panel, laid out once; then each
+    // change of its children comes after that layout.
+    auto panel = eng::SceneObject::create("Panel");
+    panel->add<eng::LayoutRect>().set_size_delta({100, 300});
+    auto& group = panel->add<eng::VerticalLayoutGroup>();
+    group.spacing = 5;
+    auto& fitter = panel->add<eng::ContentSizeFitter>();
+    fitter.vertical_fit = eng::ContentSizeFitter::FitMode::PreferredSize;
+    auto row = [&](const char* name) {
+        auto r = eng::SceneObject::create(name, &panel->transform());
+        r->add<eng::LayoutRect>().set_size_delta({100, 20});
+        return r;
+    };
+    auto a = row("A");
+    step();
+    auto tops = [&] {
+        // Each active row's top, down from the panel's top.
+        std::vector<int> out;
+        const eng::Rect p = panel->get<eng::LayoutRect>()->rect();
+        for (int i = 0; i < panel->transform().child_count(); ++i) {
+            eng::SceneObject& c = panel->transform().child(i).owner();
+            if (!c.active_self()) continue;
+            const eng::Rect r = c.get<eng::LayoutRect>()->rect();
+            out.push_back(static_cast<int>(std::lround(p.y + p.height - (c.transform().local_position().y + r.y + r.height))));
+        }
+        return out;
+    };
+    ASSERT_EQ(tops(), std::vector<int>{0});
+
+    auto b = row("B");
+    auto c = row("C");
+    step();
+    EXPECT_EQ(tops(), (std::vector<int>{0, 25, 50})) << "children added later: one under the other";
+    EXPECT_FLOAT_EQ(panel->get<eng::LayoutRect>()->rect().height, 70) << "and the fitter follows";
+
+    b->set_active(false);
+    step();
+    EXPECT_EQ(tops(), (std::vector<int>{0, 25})) << "a hidden child leaves its place";
+    b->set_active(true);
+    c->transform().set_sibling_index(0);
+    step();
+    EXPECT_EQ(panel->transform().child(0).owner().name(), "C");
+    EXPECT_EQ(tops(), (std::vector<int>{0, 25, 50})) << "the new sibling order";
+    eng::destroy_now(*a);
+    step();
+    EXPECT_EQ(tops(), (std::vector<int>{0, 25})) << "a destroyed child leaves its place";
+}
+
 TEST_F(CanvasUpdateTest, WithdrawnDestroyedAndRequeuedElements) {
     Element& gone = element("Gone");
     Element& withdrawn = element("Withdrawn");

@@ -170,6 +170,8 @@ TEST_F(RaycastOrderTest, HitsFollowEveryChangeBetweenRaycasts) {
              r->set_size_delta({10, 10});
          },
          {"a"}},
+        {"a graphic scaled to nothing on one axis",
+         [&](UiEventsTest&) { find("R/b")->transform().set_local_scale({1, 0, 1}); }, {"a"}},
         {"no longer a ray target", [&](UiEventsTest&) { find("R/b")->get<eng::Image>()->raycast_target = false; },
          {"a"}},
         {"a group stops blocking rays",
@@ -205,6 +207,39 @@ TEST_F(RaycastOrderTest, HitsFollowEveryChangeBetweenRaycasts) {
         EXPECT_EQ(hit_names(at()), c.want);
         eng::SceneObject* top = eng::EventSystem::current().raycast_top(at());
         EXPECT_EQ(top ? top->name() : "", c.want.empty() ? "" : c.want[0]);
+    }
+}
+
+TEST_F(RaycastOrderTest, AnObjectScaledToZeroOnEitherAxisHasNoAreaAndIsNeverHit) {
+    struct Case {
+        const char* what;
+        eng::Vec3 scale;
+    };
+    std::vector<Case> cases = {
+        {"both axes", {0, 0, 1}},
+        {"x alone", {0, 1, 1}},
+        {"y alone", {1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Engine::instance().reset();
+        events.clear();
+        auto& root = canvas("C");
+        auto& button = image("button", root, {0, 0}, {200, 200});
+        record(button, {K::PointerClick});
+        // Far from the button, drawn above it, shrunk to nothing.
+        auto& shrunk = image("shrunk", root, {800, 0}, {100, 100});
+        record(shrunk, {K::PointerClick});
+        image("inner", shrunk);
+        shrunk.transform().set_local_scale(c.scale);
+
+        EXPECT_EQ(hit_names(at()), std::vector<std::string>{"button"});
+        EXPECT_TRUE(hit_names(at({-600, 300})).empty()) << "empty screen";
+        EXPECT_TRUE(hit_names(at({800, 0})).empty()) << "where the image would be";
+        auto& es = eng::EventSystem::current();
+        es.press(-1, at());
+        es.release(-1, at());
+        EXPECT_EQ(events, std::vector<std::string>{"button:PointerClick"});
     }
 }
 

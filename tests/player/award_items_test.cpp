@@ -411,6 +411,27 @@ TEST_F(AwardItemsTest, ResourceItemPicksItsFace) {
     EXPECT_EQ(reward->info().id, 0);
 }
 
+TEST_F(AwardItemsTest, AGreyedResourceItemCopiesWithItsGreyLook) {
+    auto item = UIUtils::CreateUIElement<ResourceItem>(&panel->transform(), ResourceItem::kPath);
+    item->BindValue({6, 1001, 3}, false, false);
+    auto piece = HotGameObjectExt::GetHotComponentInChildren<AwardResItemCtrl>(*item->wrapper()->GO_content);
+    ASSERT_TRUE(piece);
+    ASSERT_TRUE(piece->imgRarityFrame->material) << "not enough: greyed";
+    const std::string frameName = piece->imgRarityFrame->owner().name();
+
+    eng::Ref<eng::SceneObject> copy;
+    ASSERT_NO_THROW(copy = eng::instantiate(*item->gameObject, &panel->transform()));
+    ASSERT_TRUE(copy);
+    eng::destroy_now(*item->gameObject);
+    eng::SceneObject* frame = nullptr;
+    for (eng::Image* image : copy->get_all_in_children<eng::Image>(true))
+        if (image->owner().name() == frameName) frame = &image->owner();
+    ASSERT_TRUE(frame) << frameName;
+    eng::Graphic* g = frame->get<eng::Graphic>();
+    ASSERT_TRUE(g->material) << "the copy keeps its grey material after the original went";
+    EXPECT_EQ(g->material->shader_name, "UI/DefaultGray");
+}
+
 TEST_F(AwardItemsTest, ResourceSimpleItemAndTheRangeItem) {
     auto cell = UIUtils::CreateUIElement<ResourceSimpleItem>(&panel->transform(), ResourceSimpleItem::kPath);
     cell->BindValue({6, 1001, 8});

@@ -106,8 +106,10 @@ TEST_F(GrabBlurTest, WithoutMaterialOrSupportItAnswersAtOnceWithNone) {
     struct Case {
         bool shader, supported;
         const char* text;
+        eng::LogLevel level;
     };
-    for (const Case& c : {Case{false, true, "none blur material"}, Case{true, false, "blur effect is not support"}}) {
+    for (const Case& c : {Case{false, true, "none blur material", eng::LogLevel::Error},
+                          Case{true, false, "blur effect is not support", eng::LogLevel::Warning}}) {
         if (c.shader) write_shader();
         eng::graphics::set_shader_supported("Hidden/FastBlur", c.supported);
         auto g = grabber();
@@ -120,8 +122,10 @@ TEST_F(GrabBlurTest, WithoutMaterialOrSupportItAnswersAtOnceWithNone) {
         });
         EXPECT_EQ(calls, 1) << c.text;
         EXPECT_TRUE(none) << c.text;
-        EXPECT_FALSE(log->texts(eng::LogLevel::Error).empty());
-        EXPECT_EQ(log->texts(eng::LogLevel::Error).back(), c.text);
+        ASSERT_FALSE(log->texts(c.level).empty()) << c.text;
+        EXPECT_EQ(log->texts(c.level).back(), c.text);
+        // An unsupported device is no fault of the caller: a warning, never an error.
+        if (c.level == eng::LogLevel::Warning) EXPECT_FALSE(log->has(eng::LogLevel::Error, c.text));
     }
     auto g = grabber();
     g->GrabEndOfFrame(nullptr);

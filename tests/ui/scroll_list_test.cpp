@@ -296,29 +296,37 @@ TEST_F(ScrollListTest, SteppedScrollMovesUntilTheEntryIsWhollyInView) {
     expect_stacked(*l, 0);
 }
 
-// The partly shown edge entry itself as the target gives a step of 0: it comes
-// wholly into view at once and the caller hears of it once.
-TEST_F(ScrollListTest, AStepOfZeroBringsTheEdgeEntryInAtOnce) {
-    for (bool up : {false, true}) {
+// The partly shown edge entry itself as the target steps by one line's delta
+// until it is wholly in view (touching the edge is only partly in view), and
+// stays so; the caller hears of it once.
+TEST_F(ScrollListTest, TheEdgeEntryItselfStepsWhollyIntoView) {
+    struct Case {
+        const char* name;
+        bool up;
+        float height;
+    };
+    for (const Case& c : {Case{"the last shown, cut by the bottom", false, 120},
+                          Case{"the last shown, 110 high", false, 110}, Case{"the first shown, cut by the top", true, 110}}) {
+        SCOPED_TRACE(c.name);
         auto l = make(ScrollListType::Data, 0);
-        heights.assign(40, 110);
+        heights.assign(40, c.height);
         l->Init(40, callback(), removed_callback());
-        if (up) {
+        if (c.up) {
             content->set_anchored_position({0, 50});  // entry 0 half a step above the view
             step();
         }
         const auto& shown = l->GetCurrentShowItemIdxList();
-        int target = up ? shown.front() : shown.back();
-        ASSERT_EQ(l->GetItemState(target), ItemState::Normal) << up;
+        int target = c.up ? shown.front() : shown.back();
+        ASSERT_EQ(l->GetItemState(target), ItemState::Normal);
         int finished = 0;
-        if (up) l->ScorllToShowUp(target, -10, [&] { ++finished; });
+        if (c.up) l->ScorllToShowUp(target, -10, [&] { ++finished; });
         else l->ScorllToShowBottom(target, 10, [&] { ++finished; });
-        EXPECT_EQ(finished, 1) << up;
+        for (int i = 0; i < 100 && !finished; ++i) step();
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(l->GetItemState(target), ItemState::WholeInto);
         step(5);
-        EXPECT_EQ(finished, 1) << up;
-        EXPECT_LE(top_of(target), 0.01f) << up;
-        EXPECT_GE(top_of(target) - heights[target], -kView - 0.01f) << up;
-        EXPECT_NEAR(up ? top_of(target) : top_of(target) - heights[target], up ? 0 : -kView, 0.01f) << up;
+        EXPECT_EQ(finished, 1);
+        EXPECT_EQ(l->GetItemState(target), ItemState::WholeInto) << "a frame later too";
         expect_stacked(*l, 0);
         eng::destroy_now(scroll->owner());
         views.clear();

@@ -186,10 +186,13 @@ void ZRSystemInfoPanel::OnSetTargetFrameRate() {
     } catch (const std::exception&) {
         return;
     }
-    const int old = eng::App::target_frame_rate();
-    if (rate < 0 || rate == old) return;
-    eng::App::set_target_frame_rate(rate);
+    if (rate < 0) return;
+    RevertOpenRequest();
     eng::Ref<eng::InputField> field = targetFrameRate;
+    field->set_text_without_notify(std::to_string(rate));
+    const int old = eng::App::target_frame_rate();
+    if (rate == old) return;
+    eng::App::set_target_frame_rate(rate);
     RequestSaveSettings(nullptr, [old, field] {
         eng::App::set_target_frame_rate(old);
         if (field) field->set_text_without_notify(std::to_string(old));
@@ -198,8 +201,10 @@ void ZRSystemInfoPanel::OnSetTargetFrameRate() {
 
 void ZRSystemInfoPanel::OnSetVSync() {
     if (!vSyncCount) return;
-    const int old = eng::display::vsync_count();
     const int chosen = vSyncCount->value();
+    RevertOpenRequest();
+    vSyncCount->set_value_without_notify(chosen);
+    const int old = eng::display::vsync_count();
     if (chosen == old) return;
     eng::display::set_vsync_count(chosen);
     eng::Ref<eng::Dropdown> dropdown = vSyncCount;
@@ -213,6 +218,8 @@ void ZRSystemInfoPanel::OnSetRenderScale() {
     if (!renderScale) return;
     const int index = renderScale->value();
     if (index < 0 || index >= static_cast<int>(scaleResolutions.size())) return;
+    RevertOpenRequest();
+    renderScale->set_value_without_notify(index);
     const eng::Resolution target = scaleResolutions[static_cast<size_t>(index)];
     if (target.width == _curRes.width) return;
     eng::display::set_resolution(target.width, target.height, eng::display::full_screen_mode());
@@ -229,14 +236,23 @@ void ZRSystemInfoPanel::OnSetRenderScale() {
 
 // ---------------------------------------------------------------- confirmation
 
-void ZRSystemInfoPanel::RequestSaveSettings(std::function<void()> onClickYes, std::function<void()> onClickNoOrTimeout) {
-    // A request while another is open ends the open one: its change stays
-    // unconfirmed (a render resolution returns to the last confirmed one with
-    // the new request's No), and its countdown reverts nothing later.
-    if (_openRequest) *_openRequest = true;
+void ZRSystemInfoPanel::RevertOpenRequest() {
+    // A new change while another waits for its answer: the waiting one was
+    // not confirmed, so it goes back before the new one is read and applied
+    // (its countdown then finds itself closed and reverts nothing later).
+    if (!_openRequest || *_openRequest) return;
+    *_openRequest = true;
+    std::function<void()> revert = std::move(_openRevert);
+    _openRevert = nullptr;
+    if (revert) revert();
     CloseDialog();
+}
+
+void ZRSystemInfoPanel::RequestSaveSettings(std::function<void()> onClickYes, std::function<void()> onClickNoOrTimeout) {
+    RevertOpenRequest();
     auto closed = std::make_shared<bool>(false);
     _openRequest = closed;
+    _openRevert = onClickNoOrTimeout;
     if (dialogText) dialogText->set_text(kSaveQuestion);
     if (dialog) dialog->set_active(true);
     if (buttonYes)

@@ -76,10 +76,13 @@ private:
     void WireControls();
     void SwitchContent(eng::SceneObject& content);
     void RequestSaveSettings(std::function<void()> onClickYes, std::function<void()> onClickNoOrTimeout);
+    // Reverts the change still waiting for its confirmation, and closes its dialog.
+    void RevertOpenRequest();
     void CloseDialog();
     eng::Routine Countdown(std::shared_ptr<bool> closed, std::function<void()> onTimeout);
 
     eng::Resolution _curRes;
     int _curScaleOptionIndex = 0;
     std::shared_ptr<bool> _openRequest;  // the open confirmation's end mark
+    std::function<void()> _openRevert;   // and its No-or-time-out action
 };

@@ -254,6 +254,9 @@ bool ScrollListCtrl::OnAddData() {
 
 void ScrollListCtrl::ScorllToShowBottom(int endidx, float moveDelta, ZRCallBackVoid finishCallBack) {
     int lines = _showItemIdx.empty() ? endidx + 1 : endidx - _showItemIdx.back();
+    // The edge entry itself, cut by the bottom: one line's step takes it past
+    // the edge (an entry touching the edge is only partly in view).
+    if (lines == 0) lines = 1;
     float step = std::clamp(moveDelta * static_cast<float>(lines), -kMaxStep, kMaxStep);
     StartCoroutine(StepScroll(endidx, step, std::move(finishCallBack)));
 }
@@ -263,7 +266,9 @@ void ScrollListCtrl::ScorllToShowUp(int endidx, float moveDelta, ZRCallBackVoid 
         eng::log::warning("ScrollListCtrl: nothing shown to scroll up from", gameObject.get());
         return;
     }
-    float step = std::clamp(moveDelta * static_cast<float>(_showItemIdx.front() - endidx), -kMaxStep, kMaxStep);
+    int lines = _showItemIdx.front() - endidx;
+    if (lines == 0) lines = 1;  // the edge entry itself, cut by the top
+    float step = std::clamp(moveDelta * static_cast<float>(lines), -kMaxStep, kMaxStep);
     StartCoroutine(StepScroll(endidx, step, std::move(finishCallBack)));
 }
 
@@ -278,7 +283,7 @@ void ScrollListCtrl::BringIntoView(int idx) {
 }
 
 eng::Routine ScrollListCtrl::StepScroll(int endidx, float step, ZRCallBackVoid finishCallBack) {
-    // A step of 0 (the target is the edge entry itself) would never get there.
+    // A step of 0 (a caller's delta of 0) would never get there.
     if (step == 0) {
         BringIntoView(endidx);
         if (finishCallBack) finishCallBack();

@@ -282,6 +282,29 @@ TEST_F(AttackDeliveryTest, AParabolaWithoutHorizontalSpeedEndsAtOnceWithAnError)
     EXPECT_EQ(Hits(target), 0);
 }
 
+TEST_F(AttackDeliveryTest, AStraightFlightWithoutSpeedEndsAtItsFirstTickLandingOnlyWhereItStarted) {
+    struct Case {
+        const char* name;
+        eng::Vec3 origin;  // the caster stands at the centre, the target 10 ahead
+        int hits;
+    };
+    for (const Case& c : {Case{"short of the target: it ends unanswered", {0, 0, 0}, 0},
+                          Case{"already as far as the target: it lands", {0, 0, 10}, 1}}) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        HeroRef caster = Hero(CardFaction::Army1, {0, 0, 0});
+        HeroRef target = Hero(CardFaction::Army2, {0, 0, 10});
+        Group g;
+        g.parameters = "0";
+        g.radius = 3;
+        auto eff = Fly(caster, target->gameObject, Skill(g), c.origin);
+        FramesFor(0.1f);
+        EXPECT_TRUE(eff->_hasDestroy && Idle(eff)) << "off the update list, back in the pool";
+        FramesFor(3);
+        EXPECT_EQ(Hits(target), c.hits);
+    }
+}
+
 TEST_F(AttackDeliveryTest, ALaunchEndsAtTheFirstTickWhoseTimeSumReachesTwoSeconds) {
     HeroRef caster = Hero(CardFaction::Army1, {0, 0, 0});
     caster->model()->InitAttribute(AttributeType::AttackRange, 1000);

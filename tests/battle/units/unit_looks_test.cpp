@@ -206,7 +206,11 @@ TEST_F(UnitClipTablesTest, BattleUnitsGetTheFullSetDisplaysBirthAndIdleAndDuelsT
 
     auto mountedCard = Card(CardType::Hero, "2", "0.4", true);
     EXPECT_EQ(Set(*Load(*mountedCard, true)), (std::vector<std::pair<A, int>>{{A::Birth, 0}, {A::Idle, 1}, {A::Idle, 4}}));
-    EXPECT_EQ(Set(*Load(*mountedCard, true, true)).size(), 17u + 3 + 3 + 7 + 1 + 5) << "forced: the mounted full set";
+    const auto forced = Set(*Load(*mountedCard, true, true));
+    EXPECT_EQ(forced.size(), 17u + 3 + 3 + 7 + 1 + 5 + 3) << "forced: the mounted full set";
+    for (std::pair<A, int> clip : {std::pair{A::Birth, 0}, std::pair{A::Attack, 1}, std::pair{A::Fail, 1}})
+        EXPECT_TRUE(std::find(forced.begin(), forced.end(), clip) != forced.end())
+            << "forced: every clip the capture tool plays, " << static_cast<int>(clip.first);
 
     auto duel = Load(*card, false, false, true);
     EXPECT_TRUE(duel->clipCollection().ContainsClip(A::Fail, 1));

@@ -184,11 +184,11 @@ TEST_F(CaptureToolTest, ElevenPressesPlayNineActionsAndTwiceNothingThenBirthAgai
     Own("k1", 1001);
     auto tool = Open();
     ASSERT_TRUE(tool && tool->_animator && tool->_anim);
-    // The capture's model carries no birth, single-attack or fail clip; the
-    // animator reports those with the variant asked. Idle 1 is playing already.
-    const std::vector<std::string> want = {
-        "missing Birth, index:0", "missing Attack, index:1", "", "play Issue", "play Repel", "play Move",
-        "play Dead",              "play Win",                "", "missing Fail, index:1", "", "missing Birth, index:0"};
+    // The capture loads every clip it can play, the birth, the single attack
+    // and the fail among them; None and Special play nothing.
+    const std::vector<std::string> want = {"play Birth", "play Attack", "play Idle", "play Issue",
+                                           "play Repel", "play Move",   "play Dead", "play Win",
+                                           "",           "play Fail",   "",          "play Birth"};
     std::vector<std::string> got;
     for (size_t i = 0; i < want.size(); ++i) got.push_back(CaptureToolPressResult(tool, *log, "BtnSwitchAnim"));
     EXPECT_EQ(got, want);

@@ -187,4 +187,48 @@ TEST_F(SystemInfoPanelTest, TheFrameRateAndTheSyncCountAskOnlyForChanges) {
     EXPECT_EQ(eng::display::vsync_count(), 2);
 }
 
+TEST_F(SystemInfoPanelTest, AChangeMadeWhileAnotherWaitsRevertsTheWaitingOneFirst) {
+    auto panel = OpenOptions();
+    ASSERT_TRUE(panel);
+    const eng::Resolution full = Screen();
+    auto type = [&](const std::string& text) {
+        eng::InputFieldDriver::backspace(*panel->targetFrameRate, 5);
+        eng::InputFieldDriver::type_text(*panel->targetFrameRate, text);
+        eng::InputFieldDriver::submit(*panel->targetFrameRate);
+    };
+
+    // Another setting: the waiting sync count goes back, the frame rate waits.
+    panel->vSyncCount->choose(0);
+    ASSERT_EQ(eng::display::vsync_count(), 0);
+    type("30");
+    EXPECT_EQ(eng::display::vsync_count(), 1) << "the unconfirmed sync count is reverted";
+    EXPECT_EQ(panel->vSyncCount->value(), 1);
+    EXPECT_EQ(eng::App::target_frame_rate(), 30);
+    EXPECT_TRUE(panel->dialog->active_self());
+    ASSERT_TRUE(ClickButton(panel->buttonNo));
+    EXPECT_EQ(eng::App::target_frame_rate(), -1);
+    EXPECT_EQ(panel->targetFrameRate->text(), "-1");
+
+    // The same setting twice: a No returns to the value before both.
+    panel->vSyncCount->choose(0);
+    panel->vSyncCount->choose(2);
+    EXPECT_EQ(eng::display::vsync_count(), 2);
+    EXPECT_EQ(panel->vSyncCount->value(), 2);
+    ASSERT_TRUE(ClickButton(panel->buttonNo));
+    EXPECT_EQ(eng::display::vsync_count(), 1);
+    EXPECT_EQ(panel->vSyncCount->value(), 1);
+
+    // A waiting render scale goes back too, and its countdown reverts nothing later.
+    panel->renderScale->choose(5);
+    ASSERT_EQ(Screen().width, 960);
+    panel->vSyncCount->choose(0);
+    EXPECT_EQ(Screen(), full);
+    EXPECT_EQ(panel->renderScale->value(), 0);
+    ASSERT_TRUE(ClickButton(panel->buttonYes));
+    step(16, 0.25f);
+    EXPECT_EQ(eng::display::vsync_count(), 0);
+    EXPECT_EQ(Screen(), full);
+    EXPECT_FALSE(panel->dialog->active_self());
+}
+
 }  // namespace
