@@ -111,10 +111,16 @@ eng::SceneObject* Resolve(std::string_view path) {
     return nullptr;
 }
 
+// A player's pointer never leaves the screen: what lies beyond its edges
+// cannot be reached, whatever a hit test there would find.
+bool OnScreen(eng::Vec2 point) {
+    return point.x >= 0 && point.y >= 0 && point.x < eng::Screen::width() && point.y < eng::Screen::height();
+}
+
 bool Clickable(eng::SceneObject& obj, eng::Vec2& point) {
     if (!obj.active_in_hierarchy()) return false;
     point = eng::ui::screen_point_of(obj);
-    return Inside(eng::EventSystem::current().raycast_top(point), obj);
+    return OnScreen(point) && Inside(eng::EventSystem::current().raycast_top(point), obj);
 }
 
 void ClickAt(eng::Vec2 point) {
@@ -140,8 +146,7 @@ bool TileTappable(int id, eng::Vec2& point) {
     ZRTMTile* tile = map ? map->GetTile(id) : nullptr;
     if (!tile || !camera || !gestures || !gestures->owner().active_in_hierarchy()) return false;
     point = camera->TransformToScreenPosition({eng::Screen::width(), eng::Screen::height()}, tile->mapPosition());
-    if (point.x < 0 || point.y < 0 || point.x >= eng::Screen::width() || point.y >= eng::Screen::height())
-        return false;
+    if (!OnScreen(point)) return false;
     return Inside(eng::EventSystem::current().raycast_top(point), gestures->owner());
 }
 
@@ -169,7 +174,7 @@ bool BuildingTappable(const std::string& id, eng::Vec2& point) {
         } else {
             point = {world.x + eng::Screen::width() / 2.0f, world.y + eng::Screen::height() / 2.0f};
         }
-        if (point.x < 0 || point.y < 0 || point.x >= eng::Screen::width() || point.y >= eng::Screen::height()) continue;
+        if (!OnScreen(point)) continue;
         if (Inside(eng::EventSystem::current().raycast_top(point), *building->gameObject)) return true;
     }
     return false;
@@ -346,6 +351,7 @@ bool UIDriver::Script::StepDrag(Pending& c) {
         eng::Vec2 start;
         if (!from || !to || !to->active_in_hierarchy() || !Clickable(*from, start)) return false;
         const eng::Vec2 end = eng::ui::screen_point_of(*to);
+        if (!OnScreen(end)) return false;
         c.fromX = start.x;
         c.fromY = start.y;
         c.toX = end.x;

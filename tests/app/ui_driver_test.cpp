@@ -184,6 +184,42 @@ TEST_F(UIDriverViewsTest, APathOrdinalPicksTheKthActiveChildOfThatName) {
     }
 }
 
+// A button whose centre lies beyond an edge of the screen is out of a
+// player's reach, though nothing covers it.
+TEST_F(UIDriverViewsTest, AnObjectWhoseCentreIsOffTheScreenCannotBeClicked) {
+    const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+    struct Case {
+        const char* name;
+        eng::Vec2 at;  // the centre, in screen points
+        bool reachable;
+    } cases[] = {
+        {"centre", {w / 2, h / 2}, true},
+        {"left", {-150, h / 2}, false},
+        {"right", {w + 150, h / 2}, false},
+        {"below", {w / 2, -80}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto go = eng::SceneObject::create(std::string("Far_") + c.name, &scene.panel->transform());
+        go->add<eng::LayoutRect>().set_size_delta({100, 60});
+        go->add<eng::Image>();
+        int clicks = 0;
+        go->add<eng::Button>().on_click.add_listener([&clicks] { ++clicks; });
+        const eng::Vec2 now = eng::ui::screen_point_of(*go);
+        const eng::Vec3 p = go->transform().position();
+        go->transform().set_position({p.x + (c.at.x - now.x), p.y + (c.at.y - now.y), p.z});
+        const eng::Vec2 placed = eng::ui::screen_point_of(*go);
+        ASSERT_NEAR(placed.x, c.at.x, 1);
+        ASSERT_NEAR(placed.y, c.at.y, 1);
+        const std::string path = "UIRoot/ScreenSpace/UIPanel/" + go->name();
+        EXPECT_EQ(UIDriver::CanClick(path), c.reachable);
+        EXPECT_EQ(UIDriver::Click(path), c.reachable);
+        step(3);
+        EXPECT_EQ(clicks, c.reachable ? 1 : 0);
+        go->set_active(false);
+    }
+}
+
 namespace {
 
 // A recorder of the pointer events one object gets.

@@ -187,22 +187,35 @@ inline Json CatRoom(const char* room, const char* cat, const char* bones, const 
                            Node(cat, {Type("Animator")}, {boneChain, lantern, Text((std::string(cat) + "_sign").c_str())})});
 }
 
+// The row of pack groups: a group comes in with no size of its own, so the
+// spacing is the distance of their centres, -1053 and 1053 from the row's
+// centre (the row as wide as that distance).
+inline constexpr float kBtnRowSpacing = 2106;
+// The buttons stand in the lower half, clear of the top bar's counters.
+inline constexpr float kBtnTableY = -300;
+
 // `assetRoot` goes before the materials' paths (an asset pack names its
 // entries in full).
 inline Json DivinationScene(const std::string& assetRoot = "") {
     Json toggle = {{"type", "Toggle"}, {"is_on", false}};
     Json curve = {{"type", "ZRUIAnimation"}, {"PlayType", "Custom"}, {"Curve", {{0, 0, 0, 0}, {1, 1, 2, 2}}}};
     Json panel = {{"type", "LayoutRect"}, {"anchor_min", {0, 0}}, {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}};
+    // The groups in a row, pack 2's left of pack 1's: the container's slide
+    // to -1078 (pack 1) or 1028 (pack 2) brings that pack's group near the
+    // middle of the screen and the other beyond its edge.
+    Json btnContainer = Node("GO_BtnContainer",
+                             {Rect(kBtnRowSpacing, 0), {{"type", "HorizontalLayoutGroup"}, {"spacing", kBtnRowSpacing}}},
+                             {}, "GO_BtnContainer");
     return Node(
         "DivinationScene", {Rect(1920, 1080), curve},
         {Node("GO_MainContent", {Rect(1920, 1080)},
               {RawImg("RawImage_Bg"), Obj("GO_StarEffect"), RawImg("RawImage_MiddleCat"),
                Node("Table1", {Rect()}, {Img("Image_PreviewBtnLight"), Btn("Btn_DivinationCardPreview")}),
-               Node("BtnTable", {Rect()},
+               Node("BtnTable", {RectAt(0, 0, 0, kBtnTableY)},
                     {Node("CatAnimPanle", {Rect()},
                           {Obj("GO_Cat1", {Node("RawImage_Cat1", {Rect(), Type("RawImage"), toggle}, {}, "RawImage_Cat1")}),
                            Obj("GO_Cat2", {Node("RawImage_Cat2", {Rect(), Type("RawImage"), toggle}, {}, "RawImage_Cat2")})}),
-                     Obj("GO_BtnContainer")})}),
+                     btnContainer})}),
          Node("GO_DivinationAnimPanle", {panel},
               {Node("Btn_TurtleShell", {Rect(200, 200), Type("Image"), Type("UIButtonLongPress")},
                     {Obj("GO_TruthleShellShakeAnim")}, "Btn_TurtleShell"),

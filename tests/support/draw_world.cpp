@@ -108,8 +108,8 @@ eng::Json Packs() {
                          {"lastOnceFreeChouKaTime", 0},
                          {"lastTenFreeChouKaTime", 0}};
     };
-    // The groups share their place in the container (the screen slides it to
-    // the chosen one); pack 1's comes last, so nothing of pack 2's covers it.
+    // Pack 2's group comes first in the container's row (by position), pack
+    // 1's second; the screen slides the row to the chosen one.
     return {{"dataList",
              {pack("1", 2, "黄猫", "btn1;btn10", "5,2,10;5,2,90", "2;0", "24;0"),
               pack("2", 1, "黑猫", "black1;black10", "5,2,30;5,2,270", "0;0", "0;0")}}};

@@ -1340,6 +1340,8 @@ eng::Json LocalServices::EnterGameAnswer() {
     const std::string text = read_file(ZR_ENTER_GAME_FIXTURE);
     eng::Json answer = eng::Json::parse(text, nullptr, false);
     if (!answer.is_object()) throw std::runtime_error("the enter-game fixture is no JSON object");
+    // The card-draw badge knows the packs the draw screen lists.
+    answer["chouka"] = draw_world::Packs()["dataList"];
     return answer;
 }
 

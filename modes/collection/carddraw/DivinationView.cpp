@@ -19,6 +19,7 @@
 #include "engine/scene_async.h"
 #include "engine/tween/shortcuts.h"
 #include "framework/CallRecord.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect.h"
 #include "framework/HotBehaviour.h"
 #include "framework/HotHelper.h"
@@ -282,7 +283,11 @@ void DivinationView::GetCardPackDatas(const eng::Json& reply) {
     for (const auto& [id, group] : divinationTurtleBtnCtrlDic)
         if (group && group->transform && group->CardPackData())
             group->transform->set_sibling_index(group->CardPackData()->Position() - 1);
-    if (container) container->set_local_position(kBtnContainerPos);
+    if (container) {
+        // A row of groups takes the new order at once, before the first slide.
+        if (eng::LayoutRect* row = eng::LayoutRect::of(container->owner())) eng::LayoutGroup::force_rebuild(*row);
+        container->set_local_position(kBtnContainerPos);
+    }
 
     const eng::Ref<eng::Animator> cats[] = {Cat1Animator, Cat2Animator};
     for (size_t i = 0; i < 2; ++i) {
@@ -381,13 +386,21 @@ void DivinationView::StartDivination(DivinationType divinationType) {
         eng::log::error("DivinationView: no card pack is selected; nothing is drawn");
         return;
     }
+    // A paid action: a second tap (or the display's again) while the answer
+    // is out would charge twice and replace this draw's sequence.
+    if (drawing) {
+        eng::log::info("DivinationView: a draw is under way; this one is not sent");
+        return;
+    }
+    drawing = true;
     const unsigned token = showToken;
     std::weak_ptr<DivinationView> weak = Self();
-    RpcClient::inst()->Rpc(
+    RpcClient::inst()->RpcWait(
         kDrawCmd,
         eng::Json{{"bagId", selectCardPackData->BagId()}, {"chouKaTypeId", static_cast<int>(divinationType)}},
         [weak, token, divinationType](const eng::Json& reply) {
             auto self = weak.lock();
+            if (self) self->drawing = false;
             if (!self || !self->Live(token)) return;
             self->OnDrawReply(reply, divinationType);
         },
@@ -395,6 +408,7 @@ void DivinationView::StartDivination(DivinationType divinationType) {
             drawCards = 2;
             eng::log::error(std::string(kDrawCmd) + ": " + error);
             auto self = weak.lock();
+            if (self) self->drawing = false;
             if (!self || !self->Live(token)) return;
             AlertManager::ShowMini(error, 1.7f);
         });

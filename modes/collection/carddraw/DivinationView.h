@@ -160,6 +160,8 @@ private:
     // The shown pack of the draw scene, and whether the shell's release was taken.
     std::shared_ptr<DivinationCardPackData> drawnPack;
     bool shellReleased = false;
+    // A draw request is out: no other goes until its answer or error.
+    bool drawing = false;
     // Each show and each hide starts a new one, so a reply or wait of an
     // earlier one finds the screen moved on and does nothing.
     unsigned showToken = 0;

@@ -155,12 +155,20 @@ void ChatDialog::RefreshPrivateDot(bool) {
 
 void ChatDialog::OnViewChanged(const std::shared_ptr<UIView>&, const std::shared_ptr<UIView>&) { Hide(); }
 
+void ChatDialog::Unsubscribe() {
+    if (!subscribed) return;
+    RedDotManager::privateChat().onChanged -= ENG_METHOD(this, ChatDialog::RefreshPrivateDot);
+    UIRoot::onViewChanged().RemoveListener(ENG_METHOD(this, ChatDialog::OnViewChanged));
+    subscribed = false;
+}
+
+void ChatDialog::OnDispose() {
+    Unsubscribe();
+    UIDialog::OnDispose();
+}
+
 void ChatDialog::OnHide() {
-    if (subscribed) {
-        RedDotManager::privateChat().onChanged -= ENG_METHOD(this, ChatDialog::RefreshPrivateDot);
-        UIRoot::onViewChanged().RemoveListener(ENG_METHOD(this, ChatDialog::OnViewChanged));
-        subscribed = false;
-    }
+    Unsubscribe();
     // Left set, the flag would stop the mini chat's unread count for good;
     // the world channel is where the mini chat listens.
     auto chat = ChatSystem::Instance();

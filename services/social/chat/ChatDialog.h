@@ -47,8 +47,11 @@ protected:
     void OnInit() override;
     void OnShown() override;
     void OnHide() override;
+    // A logout disposes the dialog without hiding it.
+    void OnDispose() override;
 
 private:
+    void Unsubscribe();
     void RenderTab(int index, UIBase* item);
     std::shared_ptr<UIBase> CreatePage(int index);
     void OnTabClick(int index, UIBase* item);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/csnum.h"
 #include "engine/log.h"
@@ -221,6 +222,8 @@ void MainSceneMiniChatDialog::OpenMiniChat() {
     if (opened && !IsNone(chat) && chat->CurChannel() == ChatChannel::CHANNEL_EMPTY && !chat->IsPrivateChatOpen())
         EnterDefaultChannel();
     opened = true;
+    if (initWhenShown) initAllItems();
+    if (std::exchange(topWhenShown, false) && gameObject->active_in_hierarchy()) StartCoroutine(SetContentTop());
 }
 
 void MainSceneMiniChatDialog::CloseMiniChat() {
@@ -267,7 +270,8 @@ void MainSceneMiniChatDialog::AddNewItem(const std::shared_ptr<ChatBaseData>& me
     if (static_cast<int32_t>(MiniDataList.size()) <= maxItemCount) {
         CreateLine(message);
         UIUtils::SetShown(ChatRedPoint, CurIsFold && message->pidSender != Player::LocalPlayer().PlayerID());
-        StartCoroutine(SetContentTop());
+        if (gameObject && gameObject->active_in_hierarchy()) StartCoroutine(SetContentTop());
+        else topWhenShown = true;
         return;
     }
     const auto drop = std::min<size_t>(static_cast<size_t>(std::max(reduceItemCount, 0)), MiniDataList.size());
@@ -281,7 +285,15 @@ eng::Routine MainSceneMiniChatDialog::SetContentTop() {
     if (auto* r = eng::LayoutRect::of(*MiniMsgCotent)) r->set_offset_max({0, viewHight});
 }
 
-void MainSceneMiniChatDialog::initAllItems() { StartCoroutine(InitAllItemsRoutine()); }
+void MainSceneMiniChatDialog::initAllItems() {
+    if (isInit) return;
+    if (!gameObject || !gameObject->active_in_hierarchy()) {
+        initWhenShown = true;
+        return;
+    }
+    initWhenShown = false;
+    StartCoroutine(InitAllItemsRoutine());
+}
 
 eng::Routine MainSceneMiniChatDialog::InitAllItemsRoutine() {
     if (isInit) co_return;

@@ -48,6 +48,8 @@ public:
     int32_t reduceItemCount = 10;
     bool isInit = false;
     float viewHight = 0;
+    // Asked while hidden, done at the next open: a hidden box runs no routine.
+    bool initWhenShown = false, topWhenShown = false;
 
     // The one box, made (and set up) on first use; none without the UI root
     // or the template.
@@ -61,7 +63,9 @@ public:
     void OpenMiniChat();
     void CloseMiniChat();
     void AddNewItem(const std::shared_ptr<ChatBaseData>& message);
-    // The first fill from the store; later calls do nothing.
+    // The first fill from the store; later calls do nothing. While the box is
+    // hidden (out of the city) it waits for the next OpenMiniChat: the store
+    // keeps the messages.
     void initAllItems();
     void Fold(bool isFold);
     bool IsShowInMini(ChatChannel channel) const;

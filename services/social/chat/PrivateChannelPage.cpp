@@ -1,5 +1,6 @@
 #include "services/social/chat/PrivateChannelPage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -176,7 +177,10 @@ void PrivateChannelPage::OnCreate() {
     LoadLocalData();
 }
 
-void PrivateChannelPage::LoadLocalData() { cache = PrivateChatCookie::Load(); }
+void PrivateChannelPage::LoadLocalData() {
+    owner = Player::LocalPlayer().PlayerID();
+    cache = PrivateChatCookie::Load(owner);
+}
 
 std::shared_ptr<UIGrid> PrivateChannelPage::Messages() const {
     auto grid = wrapper ? wrapper->messages.lock() : nullptr;
@@ -231,7 +235,7 @@ void PrivateChannelPage::DeleteServerData() {
 }
 
 bool PrivateChannelPage::SaveToLocal() {
-    storeRefused = !PrivateChatCookie::Save(cache);
+    storeRefused = !PrivateChatCookie::Save(cache, owner);
     return !storeRefused;
 }
 
@@ -329,45 +333,77 @@ void PrivateChannelPage::GetMessagesFromServer() {
     lastStamp = 0;
     PrivateChatEmpty(Messages());
     if (current.empty()) return;
+    if (fetching) {
+        fetchAgain = true;
+        return;
+    }
+    fetching = true;
     const std::string friendId = current;
     auto weak = Weak();
+    const auto answered = [weak] {
+        auto self = weak.lock();
+        if (IsNone(self)) return;
+        self->fetching = false;
+        if (std::exchange(self->fetchAgain, false)) self->GetMessagesFromServer();
+    };
     FriendRpc(
         pcp_cmd::kMessages, eng::Json{{"friendId", friendId}}, true,
-        [weak, friendId](const eng::Json& reply) {
+        [weak, friendId, answered](const eng::Json& reply) {
             auto self = weak.lock();
             if (IsNone(self)) return;
-            std::vector<ChatBaseData>& history = self->cache[friendId];
-            if (reply.is_object() && !reply.empty()) {
-                const FriendChatData* entry = nullptr;
-                for (const auto& f : self->friends)
-                    if (f._playerId == friendId) {
-                        entry = &f;
-                        break;
-                    }
-                bool fetched = false;
-                if (auto it = reply.find("msgData"); it != reply.end() && it->is_array())
-                    for (const auto& m : *it) {
-                        ChatBaseData record;
-                        record.id = LogicUtils::TryGetString(m, "id");
-                        record.pidSender = entry ? entry->_playerId : friendId;
-                        record.chatType = ChatDataType::Private;
-                        record.channel = ChatChannel::CHANNEL_PRIVATE;
-                        record.content = LogicUtils::TryGetString(m, "content");
-                        record.createTime = LogicUtils::TryGetInt(m, "msgTime");
-                        record.sendPlayerTittle = LogicUtils::TryGetString(m, "playerTittle");
-                        if (entry) {
-                            record.sendPlayerFaceId = entry->_faceId;
-                            record.sendPlayerNickName = entry->_playerName;
-                        }
-                        history.push_back(std::move(record));
-                        fetched = true;
-                    }
-                // The server drops what it handed out: only once it is stored here.
-                if (fetched && self->SaveToLocal() && self->current == friendId) self->DeleteServerData();
-            }
-            for (const auto& m : history) self->AddMsg(&m);
+            // The server drops what it handed out: only once it is stored here.
+            if (self->Merge(friendId, reply) && self->SaveToLocal() && self->current == friendId)
+                self->DeleteServerData();
+            if (self->current == friendId) self->LayOut();
+            answered();
         },
-        [](const std::string& error) { PrivateChatLog("PrivateChannelPage messages: ", error); });
+        [answered](const std::string& error) {
+            PrivateChatLog("PrivateChannelPage messages: ", error);
+            answered();
+        });
+}
+
+bool PrivateChannelPage::Merge(const std::string& friendId, const eng::Json& reply) {
+    std::vector<ChatBaseData>& history = cache[friendId];
+    if (!reply.is_object() || reply.empty()) return false;
+    const FriendChatData* entry = nullptr;
+    for (const auto& f : friends)
+        if (f._playerId == friendId) {
+            entry = &f;
+            break;
+        }
+    bool fetched = false;
+    if (auto it = reply.find("msgData"); it != reply.end() && it->is_array())
+        for (const auto& m : *it) {
+            fetched = true;
+            ChatBaseData record;
+            record.id = LogicUtils::TryGetString(m, "id");
+            record.pidSender = entry ? entry->_playerId : friendId;
+            // Handed out again before its drop reached the server: kept once.
+            if (!record.id.empty() && std::any_of(history.begin(), history.end(), [&](const ChatBaseData& held) {
+                    return held.id == record.id && held.pidSender == record.pidSender;
+                }))
+                continue;
+            record.chatType = ChatDataType::Private;
+            record.channel = ChatChannel::CHANNEL_PRIVATE;
+            record.content = LogicUtils::TryGetString(m, "content");
+            record.createTime = LogicUtils::TryGetInt(m, "msgTime");
+            record.sendPlayerTittle = LogicUtils::TryGetString(m, "playerTittle");
+            if (entry) {
+                record.sendPlayerFaceId = entry->_faceId;
+                record.sendPlayerNickName = entry->_playerName;
+            }
+            history.push_back(std::move(record));
+        }
+    return fetched;
+}
+
+void PrivateChannelPage::LayOut() {
+    lastStamp = 0;
+    PrivateChatEmpty(Messages());
+    auto it = cache.find(current);
+    if (it == cache.end()) return;
+    for (const auto& m : it->second) AddMsg(&m);
 }
 
 void PrivateChannelPage::AddMsg(const ChatBaseData* message) {
@@ -439,7 +475,8 @@ void PrivateChannelPage::OnGetPrivateChatMsg(const eng::Json& data) {
     if (!data.is_object() || !data.contains("friendId") || !data["friendId"].is_string())
         return eng::log::warning("PrivateChannelPage: a new-message push without a \"friendId\" text");
     const std::string f = data["friendId"].get<std::string>();
-    if (!cache.count(f)) {
+    // A listed friend whose conversation was never opened here has no history yet, but has its row.
+    if (!Listed(f) && !cache.count(f)) {
         cache.try_emplace(f);
         auto weak = Weak();
         FriendRpc(
@@ -457,7 +494,14 @@ void PrivateChannelPage::OnGetPrivateChatMsg(const eng::Json& data) {
     if (f == current) GetMessagesFromServer();
 }
 
+bool PrivateChannelPage::Listed(const std::string& friendId) const {
+    return std::any_of(friends.begin(), friends.end(),
+                       [&](const FriendChatData& f) { return f._playerId == friendId; });
+}
+
 void PrivateChannelPage::AddRow(const FriendChatData& entry) {
+    // The list may have been read again while the entry was asked for.
+    if (Listed(entry._playerId)) return;
     friends.push_back(entry);
     auto rows = Rows();
     if (rows) rows->Add();

@@ -114,6 +114,10 @@ private:
     void RenderRow(int index, UIBase* row);
     void OnRowClick(int index, UIBase* row);
     void AddRow(const FriendChatData& entry);
+    bool Listed(const std::string& friendId) const;
+    // Merges a fetch answer into the friend's history; true when it held messages.
+    bool Merge(const std::string& friendId, const eng::Json& reply);
+    void LayOut();
     void SetInput(bool shown);
     std::weak_ptr<PrivateChannelPage> Weak();
     // Raised at each show; a reply of an earlier show finds it changed.
@@ -121,4 +125,11 @@ private:
     bool listening = false;
     // The last write was refused: the server keeps its copy.
     bool storeRefused = false;
+    // The player whose history this is; a logout clears the local player
+    // before the page goes.
+    std::string owner;
+    // One fetch at a time: the server hands out again whatever it was not yet
+    // told to drop. A push meanwhile fetches again after the answer.
+    bool fetching = false;
+    bool fetchAgain = false;
 };

@@ -76,14 +76,16 @@ PrivateChatCookie::Cache PrivateChatCookie::Read(std::string_view text, const st
     return cache;
 }
 
-PrivateChatCookie::Cache PrivateChatCookie::Load() {
-    const std::string key = PrivateChatCookieId();
+PrivateChatCookie::Cache PrivateChatCookie::Load() { return Load(Player::LocalPlayer().PlayerID()); }
+
+PrivateChatCookie::Cache PrivateChatCookie::Load(const std::string& playerId) {
+    const std::string key = playerId + kSuffix;
     const std::string text = eng::Prefs::get_text(key);
     bool unreadable = false;
     Cache cache = Read(text, key, &unreadable);
     if (!unreadable) return cache;
     // Kept aside, so the next save cannot destroy what may still be recovered.
-    const std::string side = Player::LocalPlayer().PlayerID() + kUnreadableSuffix;
+    const std::string side = playerId + kUnreadableSuffix;
     try {
         eng::Prefs::set_text(side, text);
         eng::Prefs::delete_key(key);
@@ -93,8 +95,15 @@ PrivateChatCookie::Cache PrivateChatCookie::Load() {
     return cache;
 }
 
-bool PrivateChatCookie::Save(const Cache& cache) {
-    const std::string key = PrivateChatCookieId();
+bool PrivateChatCookie::Save(const Cache& cache) { return Save(cache, Player::LocalPlayer().PlayerID()); }
+
+bool PrivateChatCookie::Save(const Cache& cache, const std::string& playerId) {
+    // Keyed by no one, the history would land where no player ever reads it.
+    if (playerId.empty()) {
+        eng::log::error("PrivateChatCookie: no player id to store the history under");
+        return false;
+    }
+    const std::string key = playerId + kSuffix;
     try {
         eng::Prefs::set_text(key, Write(cache));
         return true;

@@ -35,10 +35,13 @@ public:
     // does not read is skipped, each with a warning.
     static Cache Read(std::string_view text, const std::string& key, bool* unreadable = nullptr);
 
-    // The cache stored under the player's key; an unreadable text moves to the
-    // side key first.
+    // The cache stored under the player's key (the logged-in player's by
+    // default); an unreadable text moves to the side key first.
     static Cache Load();
-    // Writes the cache under the player's key; false, logged, when the storage
-    // refuses it.
+    static Cache Load(const std::string& playerId);
+    // Writes the cache under the player's key (the logged-in player's by
+    // default); false, logged, when the storage refuses it or there is no
+    // player id to key it by.
     static bool Save(const Cache& cache);
+    static bool Save(const Cache& cache, const std::string& playerId);
 };

@@ -294,9 +294,15 @@ void PrivateChatDialogCtrl::InitPrivateChatItems(std::function<void()> closeChat
             for (const auto& entry : *it) self->AddRow(entry, index++, false);
             self->ResizeRows();
             self->SelectRow(0);
-            OldPrivateShown(self->TipDialog, false);
+            self->ShowConversations();
         },
         [](const std::string& error) { OldPrivateLog("InitPrivateChatItems，erro：", error); });
+}
+
+void PrivateChatDialogCtrl::ShowConversations() {
+    // The first conversation may come by a push after the empty list hid the input.
+    if (_cbCloseInputParts) _cbCloseInputParts(1);
+    OldPrivateShown(TipDialog, false);
 }
 
 void PrivateChatDialogCtrl::ShowNoConversation() {
@@ -512,7 +518,7 @@ void PrivateChatDialogCtrl::OnGetPrivateChatMsg(const eng::Json& data) {
             if (!entry.is_object()) return eng::log::warning("PrivateChatDialogCtrl: no \"privateChatItem\" in the reply");
             if (!self->AddRow(entry, 0, true)) return;
             self->ResizeRows();
-            OldPrivateShown(self->TipDialog, false);
+            self->ShowConversations();
             if (self->_privateChatItemList.size() == 1) self->SelectRow(0);
         },
         [](const std::string& error) { OldPrivateLog("OnGetPrivateChatMsg 获取信息失败:", error); });

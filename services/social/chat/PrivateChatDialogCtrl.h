@@ -128,6 +128,8 @@ protected:
 
 private:
     void ShowNoConversation();
+    // Rows exist: the input parts show and the hint goes.
+    void ShowConversations();
     std::shared_ptr<PrivateChatItemCtrl> AddRow(const eng::Json& entry, int index, bool atTop);
     void ResizeRows();
     void SelectRow(size_t row);

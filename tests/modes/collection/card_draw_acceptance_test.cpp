@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -405,6 +408,60 @@ TEST_F(CardDrawAcceptanceTest, TheDrawRoadsScriptMakesBothDrawsWithoutSkippingAC
     EXPECT_EQ(services->draws->Draws(), 2);
     EXPECT_EQ(services->draws->Coins(), 90);
     EXPECT_EQ(std::count(clicked.begin(), clicked.end(), kDrawOneTime), 2);
+}
+
+// A slow draw answer: the wait box covers the screen until it comes, so 2.5 s
+// in (the button's own mask long gone) the single draw cannot be tapped, and
+// a tap that reached it would send no second draw; the display's again button
+// likewise. Each draw is charged once.
+TEST_F(CardDrawAcceptanceTest, ADrawInProgressRefusesAnotherFromItsButtonOrTheAgainButton) {
+    Road({&CardDraw::ToMainCity, &CardDraw::OpenTheScreen});
+    if (HasFatalFailure()) return;
+    auto hold = std::make_shared<std::atomic<bool>>(true);
+    auto draws = services->draws;
+    // Held, a draw is answered from the world's state when released.
+    services->game.reply(View::kDrawCmd, testing_support::GameServerPeer::Handler([draws, hold](const eng::Json& data) {
+        return *hold ? Rule(Rule::Kind::Later) : draws->Draw(data);
+    }));
+    const auto sent = [this] { return services->game.requests_for(View::kDrawCmd).size(); };
+    // Taps 2.5 s after the draw went out, then the held answer is given.
+    const auto tapAgainWhileHeld = [&](const std::function<void()>& tap, size_t expected) {
+        ASSERT_TRUE(pump.Pump([&] { return sent() == expected; }));
+        const double out = eng::Time::time_double();
+        ASSERT_TRUE(pump.Pump([&] { return eng::Time::time_double() - out >= 2.5; }));
+        EXPECT_FALSE(UIDriver::CanClick(kDrawOneTime)) << Covering(kDrawPackOne);
+        tap();
+        pump.Pump([] { return false; }, 0.3);
+        EXPECT_EQ(sent(), expected) << "no second draw";
+        *hold = false;
+        services->game.release_later();
+    };
+
+    ASSERT_TRUE(ClickWhenReady(kDrawOneTime)) << Covering(kDrawPackOne);
+    tapAgainWhileHeld([] { Screen()->OnClickOenTime(); }, 1);
+    if (HasFatalFailure()) return;
+    PlayTheDraw();
+    if (HasFatalFailure()) return;
+    CloseThePopUp();
+    if (HasFatalFailure()) return;
+    auto display = Screen()->AwardDisplay();
+    ASSERT_TRUE(display);
+    *hold = true;
+    // The again button acts once the boxes are turned.
+    ASSERT_TRUE(pump.Pump([&] { return display->CheckCanClick(); }));
+    ASSERT_TRUE(ClickWhenReady("BtnAgain")) << Covering("BtnAgain");
+    tapAgainWhileHeld([display] { display->OnClickAgain(); }, 2);
+    if (HasFatalFailure()) return;
+    PlayTheDraw();
+    if (HasFatalFailure()) return;
+    CloseThePopUp();
+    if (HasFatalFailure()) return;
+    CloseTheDisplay();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(services->draws->Draws(), 2);
+    EXPECT_EQ(services->draws->Coins(), 100 - world::kDrawCost) << "the free draw, then one paid";
+    steps->Take();
+    Leave();
 }
 
 // The pack list refreshes the top bar's counters of the screen's resources

@@ -244,6 +244,23 @@ TEST_F(ChatDialogTest, TheDialogOpensItsTabFollowsThePrivateBadgeAndHidesOnAView
     EXPECT_EQ(SentOf(private_chat_commands::kItems).size(), 2u);
 }
 
+TEST_F(ChatDialogTest, ADialogDisposedWhileShownLeavesNoListenerForTheNextLogin) {
+    const int views = UIRoot::onViewChanged().Count();
+    const size_t dots = RedDotManager::privateChat().onChanged.size();
+    Open(false);
+    ASSERT_EQ(UIRoot::onViewChanged().Count(), views + 1);
+    // A forced logout disposes the set without hiding it.
+    Player::LocalPlayer().Clear();
+    Dialogs::Clear();
+    step();
+    EXPECT_EQ(RedDotManager::privateChat().onChanged.size(), dots);
+    ASSERT_EQ(UIRoot::onViewChanged().Count(), views) << "a freed dialog would hear the next view change";
+    // The next login: a new set, then its first view.
+    Dialogs::Init();
+    EXPECT_NO_THROW(UIRoot::onViewChanged().Call(nullptr, nullptr));
+    EXPECT_FALSE(Dialog()->shown());
+}
+
 TEST_F(ChatDialogTest, TheWorldSendChecksTheLevelAndTheIntervalFirst) {
     testing_support::LoadModule<PlayerModule>();
     peer.send_heartbeat(1700000000123);

@@ -128,6 +128,40 @@ TEST_F(MiniChatTest, AFailedEnterStillBindsThePushesAndTheNextOpenTriesOnce) {
     EXPECT_EQ(SentOf(cmd::kEnter).size(), 2u) << "in the channel now: nothing more";
 }
 
+// Out of the city the box is hidden: a history answer or a push that comes
+// then is kept and shown at the next open, with no error line.
+TEST_F(MiniChatTest, AHistoryOrPushThatComesWhileTheBoxIsHiddenWaitsForTheNextOpen) {
+    peer.reply(cmd::kHistory, [](const eng::Json& data) {
+        const bool world = data.value("channel", "") == "CHANNEL_WORLD";
+        return Rule(Rule::Kind::Later, "",
+                    eng::Json{{"dataList", world ? eng::Json::array({ChatRecord("r1", 10)}) : eng::Json::array()}});
+    });
+    auto mini = MainSceneMiniChatDialog::Instance();
+    ASSERT_TRUE(mini);
+    mini->OpenMiniChat();
+    ASSERT_TRUE(pump_until_frozen([&] { return SentOf(cmd::kHistory).size() == 2; }));
+    mini->CloseMiniChat();
+    log->clear();
+    peer.release_later();
+    Settle();
+    step(2);
+    EXPECT_EQ(log->texts(LogLevel::Error), std::vector<std::string>{});
+    EXPECT_EQ(Chat()->AllChannelChatDataList.size(), 1u) << "kept as data";
+    EXPECT_TRUE(mini->Lines().empty());
+    mini->OpenMiniChat();
+    step(2);
+    EXPECT_EQ(Texts(*mini), (std::vector<std::string>{"-----,[Nine]:text r1"}));
+
+    mini->CloseMiniChat();
+    Push(ChatRecord("r2", 20, "CHANNEL_WORLD", "p3"));
+    step(2);
+    EXPECT_EQ(log->texts(LogLevel::Error), std::vector<std::string>{});
+    mini->OpenMiniChat();
+    step(2);
+    EXPECT_EQ(Texts(*mini), (std::vector<std::string>{"-----,[Nine]:text r1", "-----,[Nine]:text r2"}));
+    EXPECT_EQ(log->texts(LogLevel::Error), std::vector<std::string>{});
+}
+
 TEST_F(MiniChatTest, TheCountIsCappedAndABadAnswerChangesNothing) {
     Chat()->AddOneBlack("b0");
     Chat()->AddOneFriend("f0");

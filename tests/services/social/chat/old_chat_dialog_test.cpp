@@ -485,11 +485,12 @@ TEST_F(OldPrivatePushTest, APushForAnotherRowMovesItUpAndOneFromANewFriendFetche
     EXPECT_EQ(SentOf(private_chat_commands::kMessages).size(), fetches);
 }
 
-TEST_F(OldPrivatePushTest, APushFromANewFriendWhenThereIsNoConversationOpensItsRow) {
+TEST_F(OldPrivatePushTest, APushFromANewFriendWhenThereIsNoConversationOpensItsRowAndTheInputRow) {
     dialog->OnShow(true);
     Settle();
     auto priv = Private();
     ASSERT_TRUE(priv->TipDialog->active_self());
+    ASSERT_FALSE(dialog->InputAndSendBtns->active_self()) << "nobody to write to";
     AnswerOneConversation("ok");
     peer.reply(private_chat_commands::kOneItem,
                Rule(Rule::Kind::Now, "", eng::Json{{"privateChatItem", OldEntry("f3", "Cy", 1)}}));
@@ -501,6 +502,7 @@ TEST_F(OldPrivatePushTest, APushFromANewFriendWhenThereIsNoConversationOpensItsR
     EXPECT_EQ(priv->_curIndex, 0);
     ASSERT_EQ(SentOf(private_chat_commands::kMessages).size(), 1u);
     EXPECT_EQ(priv->DangQianSiLiaoDuixiangListData.size(), 2u) << "its messages are fetched";
+    EXPECT_TRUE(dialog->InputAndSendBtns->active_self()) << "the player can answer";
 }
 
 // A send whose confirmation comes after its conversation was left, by hiding

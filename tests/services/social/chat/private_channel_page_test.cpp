@@ -4,12 +4,17 @@
 // push, closing a conversation, and the flags a tab switch resets.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/prefs.h"
+#include "player/Player.h"
+#include "ui/Dialogs.h"
 #include "player/PlayerModule.h"
 #include "services/social/chat/PrivateChannelPage.h"
 #include "services/social/chat/PrivateChatCookie.h"
@@ -43,8 +48,43 @@ ChatBaseData Stored(const std::string& id, int32_t time, const std::string& send
     return m;
 }
 
+// The server as the page treats it: it hands out what waits for the client
+// and drops it only when told. While `hold` is set a fetch's answer waits for
+// release_later; `refuseDrops` answers a drop with an error and keeps all.
+struct Mailbox {
+    std::mutex lock;
+    std::vector<eng::Json> waiting;
+    std::atomic<bool> hold{false}, refuseDrops{false};
+    void Put(std::vector<eng::Json> messages) {
+        std::lock_guard<std::mutex> g(lock);
+        for (auto& m : messages) waiting.push_back(std::move(m));
+    }
+};
+
+std::vector<std::string> Ids(const std::vector<ChatBaseData>& history) {
+    std::vector<std::string> out;
+    for (const auto& m : history) out.push_back(m.id);
+    return out;
+}
+
 class PrivateChannelPageTest : public ChatScreensTest {
 protected:
+    std::shared_ptr<Mailbox> ServeMailbox() {
+        auto box = std::make_shared<Mailbox>();
+        peer.reply(pc::kMessages, [box](const eng::Json&) {
+            std::lock_guard<std::mutex> g(box->lock);
+            const auto kind = box->hold ? Rule::Kind::Later : Rule::Kind::Now;
+            if (box->waiting.empty()) return Rule(kind, "", eng::Json::object());
+            return Rule(kind, "", eng::Json{{"msgData", box->waiting}});
+        });
+        peer.reply(pc::kDelete, [box](const eng::Json&) {
+            if (box->refuseDrops) return Rule(Rule::Kind::Now, "busy");
+            std::lock_guard<std::mutex> g(box->lock);
+            box->waiting.clear();
+            return Rule(Rule::Kind::Now, "", eng::Json::object());
+        });
+        return box;
+    }
     void SetUp() override {
         ChatScreensTest::SetUp();
         HotBehaviour::SetLanguageLookup([](const std::string& key) {
@@ -267,6 +307,64 @@ TEST_F(PrivateChannelPageTest, APushRefetchesTheOpenConversationAddsANewOneAndIg
     ASSERT_EQ(RowCount(), 2);
     EXPECT_EQ(Row(1)->_playerId, "f3");
     EXPECT_EQ(Private()->current, "f1") << "opened only when it is the only conversation";
+}
+
+TEST_F(PrivateChannelPageTest, TwoPushesInARowStoreAndShowEachMessageOnce) {
+    auto box = ServeMailbox();
+    Items({Entry("f1", "乙")});
+    Open(true);
+    ASSERT_EQ(SentOf(pc::kMessages).size(), 1u);
+
+    box->Put({Fetched("n1", "一", 1700000000), Fetched("n2", "二", 1700000500)});
+    box->hold = true;
+    PushNew({{"friendId", "f1"}}, false);
+    PushNew({{"friendId", "f1"}}, false);
+    EXPECT_EQ(SentOf(pc::kMessages).size(), 2u) << "no second fetch while one is out";
+    box->hold = false;
+    peer.release_later();
+    Settle();
+    EXPECT_EQ(SentOf(pc::kMessages).size(), 3u) << "the second push fetches once the first answer is in";
+    const std::vector<std::string> once = {"n1", "n2"};
+    EXPECT_EQ(Ids(StoredCache().at("f1")), once);
+    EXPECT_EQ(Ids(Private()->cache.at("f1")), once);
+    const std::vector<std::string> shown = {"m:n2", "t:" + DeviceStamp(1700000500), "m:n1",
+                                            "t:" + DeviceStamp(1700000000)};
+    EXPECT_EQ(Shown(), shown);
+
+    // A drop that never reached the server: the same messages come again.
+    box->refuseDrops = true;
+    box->Put({Fetched("n3", "三", 1700001000)});
+    PushNew({{"friendId", "f1"}});
+    PushNew({{"friendId", "f1"}});
+    EXPECT_EQ(Ids(StoredCache().at("f1")), (std::vector<std::string>{"n1", "n2", "n3"}));
+    EXPECT_EQ(Shown().size(), 6u) << "each answer lays out from an empty grid";
+}
+
+TEST_F(PrivateChannelPageTest, APushFromAListedFriendNeverOpenedHereAddsNoRowAndNoEntry) {
+    Items({Entry("f1", "乙"), Entry("f2", "丙", 1)});
+    peer.reply(pc::kOneItem, Rule(Rule::Kind::Now, "", eng::Json{{"privateChatItem", Entry("f2", "丙", 1)}}));
+    Open(true);
+    ASSERT_EQ(RowCount(), 2);
+    ASSERT_EQ(Private()->cache.count("f2"), 0u);
+    PushNew({{"friendId", "f2"}});
+    EXPECT_TRUE(SentOf(pc::kOneItem).empty());
+    EXPECT_EQ(RowCount(), 2);
+    EXPECT_EQ(Private()->friends.size(), 2u);
+    EXPECT_EQ(Private()->cache.count("f2"), 0u);
+    EXPECT_EQ(SentOf(pc::kMessages).size(), 1u) << "not the open conversation";
+}
+
+TEST_F(PrivateChannelPageTest, AForcedLogoutWithThePageOpenStoresUnderThePagesPlayerOnly) {
+    Items({Entry("f1", "乙")});
+    Messages({Fetched("n1", "留着", 1700000000)});
+    Open(true);
+    // As a kick does: the player goes first, then the long-lived dialogs, never hidden.
+    Player::LocalPlayer().Clear();
+    Dialogs::Clear();
+    Settle();
+    EXPECT_FALSE(eng::Prefs::has_key(PrivateChatCookie::kSuffix)) << "a history keyed by no one";
+    ASSERT_EQ(StoredCache().count("f1"), 1u);
+    EXPECT_EQ(Ids(StoredCache().at("f1")), (std::vector<std::string>{"n1"}));
 }
 
 TEST_F(PrivateChannelPageTest, NoPushIsHeardBeforeTheOpenStateIsAcknowledgedAndANewOnlyConversationOpens) {
