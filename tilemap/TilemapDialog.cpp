@@ -174,7 +174,7 @@ void TilemapDialog::CameraMoveToUnit(const std::string& uid) {
     ZRTMSpriteImpl* sprite = view ? view->tmSprite() : nullptr;
     ZRTMCamera* camera = ZRTileMapEngine::camera();
     if (!sprite || !camera) return;
-    // A move this one interrupts never calls back: its mask goes now.
+    // A move this one takes over calls back with its mask already gone.
     CloseMoveMask();
     const std::string mask = AlertManager::ShowLoading();
     moveMask_ = mask;

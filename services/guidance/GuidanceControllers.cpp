@@ -90,9 +90,33 @@ std::function<void()> Reporter(const GuidanceBaseCtrl& ctrl) {
     };
 }
 
-eng::Routine UntilActive(eng::Ref<eng::SceneObject> go, std::function<void()> then) {
+// Waits for the widget to show; one destroyed meanwhile (a rebuilt view
+// leaves the old object behind) runs `lost` instead.
+eng::Routine UntilActive(eng::Ref<eng::SceneObject> go, std::function<void()> then, std::function<void()> lost) {
     while (go && !go->active_self()) co_await eng::end_of_frame();
-    if (go && then) then();
+    if (go) {
+        if (then) then();
+    } else if (lost) {
+        lost();
+    }
+}
+
+// The controller is still the step on screen.
+bool OnScreen(const std::shared_ptr<GuidanceBaseCtrl>& ctrl) {
+    return ctrl && GuidanceSystemManager::Instance().CurGuidanceCtrl == ctrl;
+}
+
+// A dialog closed or swept by a view change while its step still waits on it
+// ends the module, as a dialog missing at the show does: its load-finished
+// or finish callback never comes then.
+void EndModuleIfClosedWhileWaiting(HotBaseDialog& dialog, std::weak_ptr<GuidanceBaseCtrl> weak,
+                                   std::function<bool(const GuidanceBaseCtrl&)> waiting, std::string line) {
+    dialog.closeFinishedCb.AddListener([weak, waiting, line] {
+        auto ctrl = weak.lock();
+        if (!OnScreen(ctrl) || !waiting(*ctrl)) return;
+        eng::log::error(line);
+        ForceFinish();
+    });
 }
 
 }  // namespace
@@ -118,7 +142,12 @@ void SceneUiGuidanceCtrl::Show() {
         if (auto self = std::static_pointer_cast<SceneUiGuidanceCtrl>(weak.lock())) self->Focus();
     };
     if (GuidanceData()->TriggerByLastOne() && !target->active_self()) {
-        if (emptyMono) emptyMono->start_routine(UntilActive(triggerGo, focus));
+        auto lost = [weak, path] {
+            if (!OnScreen(weak.lock())) return;
+            eng::log::warning("未在场景中中找到目标高亮物体" + path);
+            ForceFinish();
+        };
+        if (emptyMono) emptyMono->start_routine(UntilActive(triggerGo, focus, lost));
         return;
     }
     PauseBattle(true);
@@ -126,14 +155,35 @@ void SceneUiGuidanceCtrl::Show() {
 }
 
 void SceneUiGuidanceCtrl::Focus() {
-    if (triggerGo) FocusOnUiItem(triggerGo->transform());
+    if (triggerGo) {
+        FocusOnUiItem(triggerGo->transform());
+        return;
+    }
+    // Destroyed before the end of the frame: a missing target like any other.
+    if (!OnScreen(shared_from_this())) return;
+    eng::log::warning("未在场景中中找到目标高亮物体" + GuidanceData()->HightlightContent());
+    ForceFinish();
 }
 
-void SceneUiGuidanceCtrl::PauseBattle(bool pause) const {
+void SceneUiGuidanceCtrl::PauseBattle(bool pause) {
     const std::string& cmd = GuidanceData()->TriggerSceneCommand();
     if (cmd != kSkillCdTag && cmd != kStarBattleTag) return;
-    if (auto battle = BattleLogic::Battle::current())
-        battle->GetEvent<BattleLogic::EVENT_DEF::COMMAND_PAUSE_BY_TAG>().Call(cmd, pause);
+    if (pause) {
+        auto battle = BattleLogic::Battle::current();
+        if (!battle) return;
+        pausedBattle_ = battle;
+        battle->GetEvent<BattleLogic::EVENT_DEF::COMMAND_PAUSE_BY_TAG>().Call(cmd, true);
+        return;
+    }
+    // The battle it paused, else the running one.
+    auto battle = std::exchange(pausedBattle_, {}).lock();
+    if (!battle) battle = BattleLogic::Battle::current();
+    if (battle) battle->GetEvent<BattleLogic::EVENT_DEF::COMMAND_PAUSE_BY_TAG>().Call(cmd, false);
+}
+
+void SceneUiGuidanceCtrl::DestoryMask() {
+    if (!pausedBattle_.expired()) PauseBattle(false);
+    GuidanceBaseCtrl::DestoryMask();
 }
 
 void SceneUiGuidanceCtrl::HandleClickHighlightSpot() {
@@ -245,12 +295,25 @@ void DialogUiGuidanceCtrl::Search() {
     }
     triggerGo = target;
     std::weak_ptr<GuidanceBaseCtrl> weak = weak_from_this();
-    auto focus = [weak] {
+    auto focus = [weak, path] {
         auto self = std::static_pointer_cast<DialogUiGuidanceCtrl>(weak.lock());
-        if (self && self->Alive() && self->triggerGo) self->FocusOnUiItem(self->triggerGo->transform());
+        if (!self || !self->Alive()) return;
+        if (self->triggerGo) {
+            self->FocusOnUiItem(self->triggerGo->transform());
+        } else if (OnScreen(self)) {
+            eng::log::error("未在弹窗中找到目标高亮物体" + path);
+            ForceFinish();
+        }
     };
-    if (dialog->LoadFinished()) focus();
-    else dialog->addFinishCallback(focus);
+    if (dialog->LoadFinished()) {
+        focus();
+        return;
+    }
+    dialog->addFinishCallback(focus);
+    // Hidden or swept before its show ends, the dialog clears that callback.
+    EndModuleIfClosedWhileWaiting(
+        *dialog, weak, [](const GuidanceBaseCtrl& ctrl) { return !ctrl.SpotClickArea; },
+        "未在游戏场景中找到" + name + "弹窗");
 }
 
 void DialogUiGuidanceCtrl::HandleClickHighlightSpot() {
@@ -719,7 +782,12 @@ void LongDialogGuidanceCtrl::ShowGuidance() {
         // A dialogue that does not open would leave only the blocker.
         if (!dialog || IsNone(dialog)) {
             if (!weak.expired() && GuidanceSystemManager::Instance().CurGuidanceCtrl.get() == this) ForceFinish();
+            return;
         }
+        // A view change sweeps the box without its finish callback.
+        EndModuleIfClosedWhileWaiting(
+            *dialog, weak, [](const GuidanceBaseCtrl&) { return true; },
+            "guidance dialogue " + GuidanceData()->LongDialogId() + " closed before its end");
     } catch (const std::exception& e) {
         eng::log::error(std::string("guidance dialogue: ") + e.what());
         ForceFinish();

@@ -15,6 +15,9 @@
 
 class HotBaseDialog;
 class FunctionUnlockDialogBaseCtrl;
+namespace BattleLogic {
+class Battle;
+}
 class TileUnitItem;
 enum class AdvTileItemType : int32_t;
 
@@ -27,6 +30,9 @@ public:
 
     void ShowGuidance() override;
     void HandleClickHighlightSpot() override;
+    // Also resumes the battle this step paused: the step may end without its
+    // tap (the skip corner, an error, another screen finishing it).
+    void DestoryMask() override;
 
     eng::Ref<eng::SceneObject> triggerGo;
 
@@ -34,7 +40,10 @@ private:
     void Show();
     void Tap();
     void Focus();
-    void PauseBattle(bool pause) const;
+    void PauseBattle(bool pause);
+
+    // The battle held under the step's command, until it is resumed.
+    std::weak_ptr<BattleLogic::Battle> pausedBattle_;
 };
 
 // A widget inside the open dialog named like the step's command, looked for

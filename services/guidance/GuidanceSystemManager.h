@@ -126,9 +126,10 @@ private:
     void ReleaseMaskId();
     void ContinueAfterLastOne();
     void ShowAfterWait();
-    // A smooth map-camera move; `onArrival` runs once it arrives, after
-    // `maskId` is released. A move the map's unload or hide cuts off never
-    // arrives: `maskId` is released then, and the step waits.
+    // A smooth map-camera move; `onArrival` runs once the camera stops, after
+    // `maskId` is released: on arrival, or when another move, zoom or follow
+    // takes the camera over. A map unloaded or hidden meanwhile releases
+    // `maskId` at once, and the step waits for its command.
     void MoveCameraThenShow(eng::Vec3 mapPosition, std::function<void()> onArrival);
     void EndCameraWait();
     void OnMapItemChanged();

@@ -272,7 +272,9 @@ void RedDotManager::GetRedDotInfo() {
 void RedDotManager::GetActivityReddotInfo() {
     auto* rpc = RpcClient::inst();
     if (!rpc) return;
-    rpc->RpcWait(
+    // In the background: a wait box every 30 s would take whatever tap falls
+    // while it is open.
+    rpc->Rpc(
         kHappyCmd, eng::Json{{"index", 0}},
         [](const eng::Json& answer) {
             std::string text = answer.is_object() ? RedDotRead<std::string>(

@@ -24,22 +24,30 @@ void RedDotNode::SetDirty() {
 }
 
 void RedDotNode::UpdateValue(bool flag, int count) {
-    int passed = count;
-    if (!_children.empty()) {
-        bool any = false;
-        int sum = count;
-        for (const RedDotNode* child : _children) {
-            any = any || child->_flag;
-            sum += child->_count;
-        }
-        _count = sum;
-        passed = sum;
-        this->flag(any);
-    } else {
+    _ownCount = count;
+    if (_children.empty()) {
+        _count = count;
         this->flag(flag);
+        _dirty = false;
+        if (_parent) _parent->Aggregate();
+        return;
     }
-    if (_parent) _parent->UpdateValue(flag, passed);
+    Aggregate();
+}
+
+void RedDotNode::Aggregate() {
+    // Each level counts its own answer once: re-adding what a child passed up
+    // would count it again at every level above.
+    bool any = false;
+    int sum = _ownCount;
+    for (const RedDotNode* child : _children) {
+        any = any || child->_flag;
+        sum += child->_count;
+    }
+    _count = sum;
+    this->flag(any);
     _dirty = false;
+    if (_parent) _parent->Aggregate();
 }
 
 void RedDotNode::Dispose() {

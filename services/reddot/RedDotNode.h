@@ -24,7 +24,8 @@ public:
     }
     NetEvent<bool> onChanged;
 
-    // Carried by the server's answer and summed upward; no screen reads it.
+    // The node's own answered count plus its children's counts; no screen
+    // reads it.
     int count() const { return _count; }
     void count(int value) { _count = value; }
     // Queued for the server (or in the batch out) until its answer: Check does
@@ -42,9 +43,10 @@ public:
     void Check();
     // Marks the node and queues its key, whatever it was.
     void SetDirty();
-    // A parent takes the OR of its children's flags (the given flag ignored)
-    // and the given count plus its children's counts; a leaf takes the given
-    // flag. Then the parent re-aggregates, and the node is idle again.
+    // A parent takes the OR of its children's flags (the given flag ignored);
+    // a leaf takes the given flag. The given count is the node's own: its
+    // count is that plus its children's counts. Then the parents re-aggregate,
+    // and the node is idle again.
     virtual void UpdateValue(bool flag, int count);
     // OnDispose, then the links and the subscribers go.
     void Dispose();
@@ -59,8 +61,12 @@ protected:
 private:
     friend class RedDotManager;
 
+    // Recounts the flag and the count from the children, then the parent does.
+    void Aggregate();
+
     bool _flag = false;
     int _count = 0;
+    int _ownCount = 0;
     bool _dirty = false;
     RedDotNode* _parent = nullptr;
     std::vector<RedDotNode*> _children;

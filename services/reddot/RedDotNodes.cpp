@@ -149,15 +149,11 @@ constexpr DailyResetRedDotNode::ResetSource kExpeditionReset{ExpeditionNode::kRe
 void ExpeditionNode::OnInit() { ArmDailyReset(kExpeditionReset); }
 void ExpeditionMercenaryCardNode::OnInit() { ArmDailyReset(kExpeditionReset); }
 
-void NanManNode::UpdateValue(bool flag, int count) {
-    RedDotNode::UpdateValue(flag, count);
-    if (!OnCheck()) this->flag(false);
-}
+// A locked function's badge is off before the parents aggregate, so the
+// post never shows what none of its children does.
+void NanManNode::UpdateValue(bool flag, int count) { RedDotNode::UpdateValue(flag && OnCheck(), count); }
 
-void ExpeditionNode::UpdateValue(bool flag, int count) {
-    RedDotNode::UpdateValue(flag, count);
-    if (!OnCheck()) this->flag(false);
-}
+void ExpeditionNode::UpdateValue(bool flag, int count) { RedDotNode::UpdateValue(flag && OnCheck(), count); }
 
 // ---- the bounty board
 

@@ -1,5 +1,7 @@
 #include "services/team/TeamManager.h"
 
+#include "services/team/TeamNewsManagerCtrl.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -20,6 +22,7 @@
 #include "player/HeadBannerCtrl.h"
 #include "player/Player.h"
 #include "services/team/TeamHooks.h"
+#include "services/team/TeamNewsManagerCtrl.h"
 #include "ui/alerts/AlertManager.h"
 #include "ui/core/UIRoot.h"
 #include "ui/core/UIUtils.h"
@@ -102,6 +105,8 @@ TeamManager& TeamManager::Instance() { return *TeamManagerSlot().Get(); }
 
 void TeamManager::Clear() {
     zr_calls::Note("TeamManager.Clear");
+    // The news are the player's too: the next account must not see them.
+    TeamNewsManagerCtrl::ClearPlayerData();
     auto self = TeamManagerSlot().Existing();
     if (!self) return;
     self->myTeamCtrl = nullptr;

@@ -79,6 +79,15 @@ TeamNewsManagerCtrl& TeamNewsManagerCtrl::GetInstance() {
     return *made;
 }
 
+void TeamNewsManagerCtrl::ClearPlayerData() {
+    auto self = TeamNewsSlot().Existing();
+    if (!self) return;
+    self->InvitationDataList.clear();
+    self->InvitationDataList_InMainCity.clear();
+    self->InvitationNewsList.clear();
+    self->NewNewsCount = 0;
+}
+
 void TeamNewsManagerCtrl::Init() { InitTimeData(); }
 
 void TeamNewsManagerCtrl::InitTimeData() {

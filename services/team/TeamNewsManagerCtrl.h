@@ -2,8 +2,9 @@
 // The team news: invitations and applications waiting for the local player's
 // answer, the queue of those that arrived while the news dialog was closed
 // (its head is the HUD's pop-up), and the news of answered, expired and sent
-// entries. The one script on the persistent object "TeamNewsSystem"; it is not
-// cleared at logout, so the lists, counts and callbacks outlive it.
+// entries. The one script on the persistent object "TeamNewsSystem"; it
+// outlives a logout, which empties its lists and counts (they are the
+// player's) and keeps its timings and callbacks.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -41,6 +42,9 @@ public:
     // Made on first use, and again, fresh, once its object was destroyed;
     // the timings are read then.
     static TeamNewsManagerCtrl& GetInstance();
+    // Logout: the waiting list, the HUD's queue, the news and the new-news
+    // count of the player go; nothing is made.
+    static void ClearPlayerData();
 
     // Waiting for the local player's answer, newest first.
     Records InvitationDataList;

@@ -271,7 +271,7 @@ TEST_F(MapCameraTest, SmoothMoveEasesPerStepSnapsWithinFiveAndCallsBackOnce) {
     EXPECT_EQ(c.mapPosition(), (eng::Vec3{target.x, target.y, -100}));
     step(10);
     EXPECT_EQ(finished, 1);
-    EXPECT_TRUE(static_cast<bool>(c.CarmerMoveFinished));  // kept after the call
+    EXPECT_FALSE(static_cast<bool>(c.CarmerMoveFinished)) << "called once, then dropped";
 
     // Four units away: done on the first step.
     c.MoveTo({target.x, target.y - 4, 0}, true, [&] { finished += 10; });
@@ -280,27 +280,30 @@ TEST_F(MapCameraTest, SmoothMoveEasesPerStepSnapsWithinFiveAndCallsBackOnce) {
     EXPECT_FLOAT_EQ(c.mapPosition().y, target.y - 4);
 }
 
-TEST_F(MapCameraTest, AnImmediateMoveStoresItsCallbackWithoutCallingIt) {
+TEST_F(MapCameraTest, AnImmediateMoveCallsBackAtOnce) {
     ZRTMCameraImpl& c = Build();
     int immediate = 0, smooth = 0;
     c.MoveTo({300, 200, 0}, false, [&] { ++immediate; });
-    step(5);
-    EXPECT_EQ(immediate, 0);
-    EXPECT_TRUE(static_cast<bool>(c.CarmerMoveFinished));
+    EXPECT_EQ(immediate, 1);
+    EXPECT_FALSE(static_cast<bool>(c.CarmerMoveFinished));
     c.MoveTo({400, 300, 0}, true, [&] { ++smooth; });
     step(100);
-    EXPECT_EQ(immediate, 0);
+    EXPECT_EQ(immediate, 1);
     EXPECT_EQ(smooth, 1);
 }
 
-TEST_F(MapCameraTest, AnInterruptedSmoothMoveNeverCallsBack) {
+// Whatever takes the camera over ends the running move, and its caller's
+// wait with it: the callback runs once, at the takeover.
+TEST_F(MapCameraTest, AnInterruptedSmoothMoveCallsBackOnceAtTheTakeover) {
     auto follow = eng::SceneObject::create("Target");
     struct Interrupt {
         const char* name;
         std::function<void(ZRTMCameraImpl&)> act;
     };
+    int later = 0;
     const std::vector<Interrupt> interrupts = {
         {"move", [](ZRTMCameraImpl& c) { c.MoveBy({10, 0, 0}, false); }},
+        {"smooth move", [&](ZRTMCameraImpl& c) { c.MoveTo({100, 100, 0}, true, [&] { ++later; }); }},
         {"zoom", [](ZRTMCameraImpl& c) { c.ZoomTo(1.5f, true); }},
         {"follow", [&](ZRTMCameraImpl& c) { c.FollowTarget(&follow->transform(), true); }},
     };
@@ -310,11 +313,29 @@ TEST_F(MapCameraTest, AnInterruptedSmoothMoveNeverCallsBack) {
         int finished = 0;
         c.MoveTo({600, 500, 0}, true, [&] { ++finished; });
         step(2);
-        i.act(c);
-        step(100);
         EXPECT_EQ(finished, 0) << i.name;
+        i.act(c);
+        EXPECT_EQ(finished, 1) << i.name;
+        step(100);
+        EXPECT_EQ(finished, 1) << i.name;
         c.FollowTarget(nullptr, false);
     }
+    EXPECT_EQ(later, 1) << "the move that took over arrived";
+
+    // A callback that starts a move at once: the move asked for later wins,
+    // and each callback still runs once.
+    std::vector<std::string> order;
+    c.MoveTo({0, 0, 0}, false);
+    c.MoveTo({600, 500, 0}, true, [&] {
+        order.push_back("first");
+        c.MoveTo({300, 300, 0}, true, [&] { order.push_back("restarted"); });
+    });
+    step(2);
+    c.MoveTo({100, 100, 0}, true, [&] { order.push_back("last"); });
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "restarted"}));
+    step(100);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "restarted", "last"}));
+    EXPECT_NEAR(c.mapPosition().x, c.BoundCameraPos({100, 100, 0}).x, kEps);
 }
 
 TEST_F(MapCameraTest, FollowingJumpsOrEasesOntoTheTargetAndStopsWhenItIsDestroyed) {
@@ -367,7 +388,7 @@ TEST_F(MapCameraTest, SmoothZoomHalvesTheGapPerStepAndSnapsWithinHalfAPercent) {
     EXPECT_FLOAT_EQ(c.currentZoomScale(), 2);
 }
 
-TEST_F(MapCameraTest, WithoutAMapTheCameraLogsAndStaysInert) {
+TEST_F(MapCameraTest, WithoutAMapTheCameraLogsStaysInertAndEndsAMoveAtOnce) {
     auto obj = eng::SceneObject::create("Camera");
     testing_support::AddMapCamera(*obj);
     auto* c = obj->get<ZRTMCameraImpl>();
@@ -376,11 +397,13 @@ TEST_F(MapCameraTest, WithoutAMapTheCameraLogsAndStaysInert) {
     EXPECT_EQ(ZRTileMapEngine::camera(), nullptr);
     int finished = 0;
     c->MoveTo({100, 100, 0}, true, [&] { ++finished; });
+    EXPECT_EQ(finished, 1) << "a move that cannot run ends at once";
+    EXPECT_EQ(log->count(eng::LogLevel::Warning, "the camera cannot move without its map"), 1);
     c->MoveBy({5, 5, 0}, false);
     c->ZoomTo(1.5f, false);
     c->FollowTarget(&obj->transform(), false);
     step(10);
-    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(finished, 1);
     EXPECT_EQ(c->PickTile({1, 1}), nullptr);
     EXPECT_FLOAT_EQ(c->currentZoomScale(), 1);
     EXPECT_EQ(obj->transform().local_position(), (eng::Vec3{}));

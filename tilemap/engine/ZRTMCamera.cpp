@@ -124,15 +124,21 @@ void ZRTMCameraImpl::StartFollowTarget(eng::Transform* target, bool smooth) {
 }
 
 void ZRTMCameraImpl::MoveTo(eng::Vec3 mapPosition, bool smooth, ZRCallBackVoid moveFinished) {
-    if (!ready()) return;
-    CarmerMoveFinished = std::move(moveFinished);
+    if (!ready()) {
+        // Its caller may hold the screen until the move ends: it ends now.
+        eng::log::warning("ZRTMCameraImpl: the camera cannot move without its map; the move ends at once", this);
+        if (moveFinished) moveFinished();
+        return;
+    }
     if (smooth) {
         StartSmoothMove(mapPosition);
+        CarmerMoveFinished = std::move(moveFinished);
         return;
     }
     ResetCameraSmoothState();
     Place(BoundCameraPos(mapPosition));
     UpdateVisibleRange(true);
+    if (moveFinished) moveFinished();
 }
 
 void ZRTMCameraImpl::MoveBy(eng::Vec3 offset, bool smooth) {
@@ -220,7 +226,18 @@ void ZRTMCameraImpl::UpdateZoomScale(float zoom) {
     TriggerViewRangeChanged(_viewRange);
 }
 
+void ZRTMCameraImpl::EndPendingMove() {
+    // A callback may start another move at once: that one is ended too, so
+    // the move asked for now is the one that runs.
+    while (CarmerMoveFinished) {
+        ZRCallBackVoid ended = std::move(CarmerMoveFinished);
+        CarmerMoveFinished = {};
+        ended();
+    }
+}
+
 void ZRTMCameraImpl::ResetCameraSmoothState() {
+    EndPendingMove();
     _isSmoothFollow = false;
     _isSmoothMove = false;
     _isSmoothZoomming = false;
@@ -243,7 +260,10 @@ void ZRTMCameraImpl::UpdateSmoothMove() {
     if (std::abs(x - t.x) < 5 && std::abs(y - t.y) < 5) {
         Place({t.x, t.y, _cameraDepth});
         _isSmoothMove = false;
-        if (CarmerMoveFinished) CarmerMoveFinished();
+        // Taken once: the callback may start the next move.
+        ZRCallBackVoid arrived = std::move(CarmerMoveFinished);
+        CarmerMoveFinished = {};
+        if (arrived) arrived();
     } else {
         Place({x, y, p.z});
     }

@@ -4,7 +4,10 @@
 // map positions, keeps the view inside the map and pans, zooms and follows,
 // at once or smoothly on a 60/s tick.
 // Rule: every move, zoom or follow first ends any running smooth move, follow
-// and smooth zoom, so at most one of them runs.
+// and smooth zoom, so at most one of them runs. A move's callback is called
+// exactly once, whenever the move ends: on arrival, when another move, zoom
+// or follow takes over, or at once when the camera cannot move; so a caller
+// waiting on a move always goes on.
 #include <memory>
 
 #include "engine/object.h"
@@ -53,8 +56,9 @@ public:
     virtual bool IsRectVisible(const eng::Rect& rect) const = 0;
     // Lasts until another move, zoom or follow, or until the target is destroyed.
     virtual void FollowTarget(eng::Transform* target, bool smooth) = 0;
-    // The callback replaces the stored one and is called only at the end of a
-    // smooth move; an interrupted move never calls it.
+    // The callback runs once: at the end of a smooth move, at once after an
+    // immediate one or when the camera cannot move (with a warning), or when
+    // a later move, zoom or follow ends this one first.
     virtual void MoveTo(eng::Vec3 mapPosition, bool smooth, ZRCallBackVoid moveFinished = {}) = 0;
     virtual void MoveBy(eng::Vec3 offset, bool smooth) = 0;
     virtual void MoveBySreenPos(eng::Vec2 screenOffset, bool smooth) = 0;
@@ -73,7 +77,7 @@ class ZRTMCameraImpl : public ZRTMCamera {
 public:
     ZRTMCameraImpl() : ZRTMCamera(kUpdate) {}
 
-    // Called at the end of a smooth move; kept afterwards.
+    // The running move's callback; none once it was called.
     ZRCallBackVoid CarmerMoveFinished;
 
     eng::Camera* tmCamera() const override { return _camera.get(); }
@@ -122,6 +126,8 @@ private:
     void UpdateVisibleRange(bool triggerEvent);
     void UpdateZoomScale(float zoom);
     void ResetCameraSmoothState();
+    // Calls the pending move's callback, if any, and drops it.
+    void EndPendingMove();
     void StartSmoothMove(eng::Vec3 mapPosition);
     void StartFollowTarget(eng::Transform* target, bool smooth);
     void UpdateSmoothMove();

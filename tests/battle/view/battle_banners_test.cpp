@@ -232,6 +232,58 @@ TEST_F(BattleBannerTest, TutorialStepsPauseTheBattleByTagAndSelectAFormationCell
     eng::destroy_now(*widget);
 }
 
+// A step that ends without its tap gives the battle back: the module's error
+// exit and the skip corner's eleven taps each leave no pause tag.
+TEST_F(BattleBannerTest, AStepEndedWithoutItsTapResumesTheBattleItPaused) {
+    auto view = Formation();
+    ASSERT_NE(view, nullptr);
+    testing_support::guidance_templates::WriteGuidanceTemplates(device_root / "Resources");
+    auto& guidance = GuidanceSystemManager::Instance();
+    auto panel = UIRootCtrl::DefaultPanel();
+    ASSERT_NE(panel, nullptr);
+    auto widget = eng::SceneObject::create("SkillBtn", panel);
+    widget->add<eng::LayoutRect>();
+    widget->add<eng::Button>();
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"the error exit", [&] { guidance.ForceFinishCurModuleGuidance(); }},
+        {"eleven corner taps",
+         [&] {
+             auto ctrl = guidance.CurGuidanceCtrl;
+             ASSERT_TRUE(ctrl && ctrl->BlackMaskImg);
+             eng::Transform* corner = ctrl->BlackMaskImg->owner().transform().find("shipBtn");
+             ASSERT_NE(corner, nullptr);
+             for (int i = 0; i < 11; ++i) corner->owner().get<eng::Button>()->press();
+             Frames(1);
+         }},
+    };
+    for (const char* tag : {SceneUiGuidanceCtrl::kSkillCdTag, SceneUiGuidanceCtrl::kStarBattleTag}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(tag) + ", " + c.name);
+            auto step = GuidanceConfigData::Parse(testing_support::MakeRow(guidance_rows::Step(
+                5, 1, 5,
+                {{"highlightSpotSize", "100,100"}, {"triggerSceneCommand", tag}, {"hightlightContent", "SkillBtn"}})));
+            ASSERT_TRUE(step);
+            guidance.shipGuidance = false;
+            guidance.clickCount = 0;
+            guidance.GuidanceStepStack = {std::make_shared<GuidanceConfigData>(GuidanceConfigData{99}), step};
+            guidance.ShowTopOfStackGuidance();
+            Frames(2);
+            ASSERT_TRUE(Paused(tag)) << "the step holds the battle";
+            c.end();
+            Frames(2);
+            EXPECT_EQ(guidance.CurGuidanceCtrl, nullptr) << "the step ended";
+            EXPECT_FALSE(Paused(tag)) << "the battle runs again";
+        }
+    }
+    guidance.shipGuidance = false;
+    guidance.clickCount = 0;
+    eng::destroy_now(*widget);
+}
+
 TEST_F(BattleBannerTest, TheBannersPlaceTheBossPictureFromTheRow) {
     struct Case {
         const char* pos;

@@ -15,13 +15,17 @@
 #include "engine/ui/toggle.h"
 #include "framework/HotBehaviourTrigger.h"
 #include "framework/HotGameObjectExt.h"
+#include "modes/AdvInteractionDialogCtrl.h"
 #include "services/guidance/GuidanceControllers.h"
 #include "services/guidance/GuidanceSystemManager.h"
 #include "tests/support/config_db.h"
+#include "tests/support/dialogue_templates.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/guidance_rows.h"
 #include "tests/support/guidance_templates.h"
 #include "tests/support/ui_root.h"
+#include "ui/anim/ZRUIAnimation.h"
+#include "ui/core/HotBaseDialog.h"
 #include "ui/widgets/ChoiceWidgets.h"
 #include "ui/widgets/StyledButtons.h"
 #include "ui/widgets/UIButton.h"
@@ -214,6 +218,101 @@ TEST_F(GuidanceControllersTest, AMissingWidgetEndsTheModuleAndALateOneWaitsForIt
     go.set_active(true);
     step(3);
     EXPECT_FALSE(PanelHas("SpotImg"));
+}
+
+// A target or dialog gone before its spot shows: each wait notices, and the
+// module ends as for a target missing at the show.
+TEST_F(GuidanceControllersTest, ATargetGoneBeforeItsSpotShowsEndsTheModule) {
+    testing_support::WriteDialogueTemplates(device_root / "Resources");
+    const std::vector<std::string> pool = {"id", "sort_id", "talker_name", "talker_head", "head_pos",
+                                           "head_img_turn_over", "talk_content", "clear_head_pos", "dialog_type",
+                                           "map_item_id", "audio_path"};
+    testing_support::OpenConfigDb(device_root / "dialogue.db",
+                                  {{"t_dialogue_pool", pool, {{"9", "1", "老人", "", "0", "0", "line", "", "1", "0", ""}}}});
+    auto& manager = GuidanceSystemManager::Instance();
+    // A dialog under the panel whose show animation lasts 3 s.
+    auto slowDialog = [&] {
+        auto go = eng::SceneObject::create("ShopDialog", &ui.panel->transform());
+        go->add<eng::LayoutRect>();
+        auto target = eng::SceneObject::create("Target", &go->transform());
+        target->add<eng::LayoutRect>();
+        target->add<eng::Button>();
+        auto dialog = HotGameObjectExt::AddHotComponent<HotBaseDialog>(*go);
+        auto anim = eng::SceneObject::create("anim", &go->transform());
+        anim->set_active(false);
+        auto& a = anim->add<ZRUIAnimation>();
+        a.ChoseAnimationType = ZRUIAnimation::AnimationType::PopIn;
+        a.PlayType = ZRUIAnimation::AnimationPlayType::PlayOnShow;
+        a.AnimationDuration = 3;
+        anim->set_active(true);
+        dialog->ShowDialog();
+        return dialog;
+    };
+    auto showDialogStep = [&] {
+        manager.GuidanceStepStack = {Step(99, {}), Step(5, {{"highlightContentType", "DialogUiItem"},
+                                                            {"triggerSceneCommand", "ShopDialog"},
+                                                            {"hightlightContent", "ShopDialog/Target"}})};
+        manager.ShowTopOfStackGuidance();
+        step(30);  // past the 0.4 s search, still showing
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        eng::LogLevel level;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"a late widget destroyed while it is waited for",
+         [&] {
+             eng::SceneObject& go = Widget();
+             go.set_active(false);
+             Show({{"triggerByLastOne", "1"}});
+             step(3);
+             eng::destroy_now(go.transform().parent()->owner());
+         },
+         eng::LogLevel::Warning, "未在场景中中找到目标高亮物体Footer/Target"},
+        {"a widget destroyed before its focus",
+         [&] {
+             eng::SceneObject& go = Widget();
+             Show();
+             eng::destroy_now(go.transform().parent()->owner());
+         },
+         eng::LogLevel::Warning, "未在场景中中找到目标高亮物体Footer/Target"},
+        {"a dialog hidden during its show",
+         [&] {
+             auto dialog = slowDialog();
+             showDialogStep();
+             ASSERT_FALSE(dialog->LoadFinished());
+             dialog->HideDialog();
+         },
+         eng::LogLevel::Error, "未在游戏场景中找到ShopDialog弹窗"},
+        {"a dialog swept during its show",
+         [&] {
+             auto dialog = slowDialog();
+             showDialogStep();
+             ASSERT_FALSE(dialog->LoadFinished());
+             HotBaseDialog::OnChangeView();
+         },
+         eng::LogLevel::Error, "未在游戏场景中找到ShopDialog弹窗"},
+        {"a dialogue swept by a view change",
+         [&] {
+             manager.GuidanceStepStack = {
+                 Step(99, {}), Step(5, {{"highlightContentType", "LongDialog"}, {"longDialogId", "9"}})};
+             manager.ShowTopOfStackGuidance();
+             step(3);
+             ASSERT_TRUE(AdvInteractionDialogCtrl::IsShowContent());
+             HotBaseDialog::OnChangeView();
+         },
+         eng::LogLevel::Error, "guidance dialogue 9 closed before its end"},
+    };
+    for (const Case& c : cases) {
+        log->clear();
+        c.run();
+        step(60);
+        EXPECT_TRUE(log->has(c.level, c.line)) << c.what;
+        EXPECT_TRUE(manager.GuidanceStackIsEmpty()) << "the module ended: " << c.what;
+        ExpectReleased(c.what);
+    }
 }
 
 TEST_F(GuidanceControllersTest, AStepWithNothingOnScreenForItEndsItsModule) {

@@ -268,6 +268,48 @@ TEST_F(GuidanceManagerTest, AMapUnloadedDuringTheCameraMoveReleasesTheBlockerAnd
     (void)map;
 }
 
+// Another mover takes the camera during the step's wait (a scripted event's
+// move, the map dialog's jump to a unit, the army's follow, a zoom): the wait
+// ends there, the blocker goes and the step shows.
+TEST_F(GuidanceManagerTest, ACameraMoveTakenOverEndsTheWaitAndTheStepShows) {
+    auto map = testing_support::BuildTestTileMap(40, 40);
+    auto cameraObject = eng::SceneObject::create("MapCamera");
+    testing_support::AddMapCamera(*cameraObject);
+    auto army = eng::SceneObject::create("Army");
+    struct Case {
+        const char* what;
+        std::function<void(ZRTMCamera&)> takeOver;
+    };
+    const std::vector<Case> cases = {
+        {"a smooth move", [](ZRTMCamera& c) { c.MoveTo({100, 100, 0}, true); }},
+        {"an immediate move", [](ZRTMCamera& c) { c.MoveTo({100, 100, 0}, false); }},
+        {"a follow", [&](ZRTMCamera& c) { c.FollowTarget(&army->transform(), true); }},
+        {"a zoom", [](ZRTMCamera& c) { c.ZoomTo(1.5f, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rows({Step(20, 1, 1), Step(21, 1, 2, kLastOne)});
+        testing_support::ShownSteps shown;
+        Guide().InitGuidanceRecord(Modules({1}));
+        Guide().GuidanceFinished(20);
+        step(2);
+        ASSERT_TRUE(shown.ids().empty()) << "still moving";
+        ASSERT_EQ(Guide().MaskTokens().size(), 1u);
+        ZRTMCamera* camera = ZRTileMapEngine::camera();
+        ASSERT_NE(camera, nullptr);
+        c.takeOver(*camera);
+        EXPECT_EQ(shown.ids(), std::vector<int>{21}) << "shown when the camera was taken";
+        EXPECT_TRUE(Guide().maskId.empty());
+        step(45 * 3);
+        EXPECT_EQ(shown.ids(), std::vector<int>{21}) << "once";
+        FinishShown();
+        ExpectNothingHeld();
+        camera->FollowTarget(nullptr, false);
+        GuidanceSystemManager::Clear();
+    }
+    (void)map;
+}
+
 TEST_F(GuidanceManagerTest, AStepAScreenShowedDuringTheWaitIsNotShownAgainOnArrival) {
     auto map = testing_support::BuildTestTileMap(40, 40);
     auto cameraObject = eng::SceneObject::create("MapCamera");

@@ -36,7 +36,7 @@ TEST_F(RedDotAnswerTest, AnswersSetLeavesAndEveryParentShowsTheOrOfItsChildren) 
     EXPECT_TRUE(expand.flag());
     EXPECT_TRUE(fold.flag());
     EXPECT_FALSE(mail.dirty());
-    EXPECT_EQ(mail.count(), 0) << "a leaf keeps no count";
+    EXPECT_EQ(mail.count(), 2) << "a leaf keeps its own count";
     EXPECT_EQ(expand.count(), 2);
 
     // The same value again raises nothing.
@@ -56,9 +56,35 @@ TEST_F(RedDotAnswerTest, AnswersSetLeavesAndEveryParentShowsTheOrOfItsChildren) 
     Answer(mail, eng::Json::array({Item("ExpandFunction", true, 5)}));
     EXPECT_FALSE(expand.flag()) << "the given flag of a parent is ignored";
     EXPECT_EQ(expand.count(), 5);
-    EXPECT_EQ(fold.count(), 10) << "Fold: the given 5 plus its children's 0 + 5 + 0";
+    EXPECT_EQ(fold.count(), 5) << "Fold: its own 0 plus its children's 0 + 5 + 0";
     Answer(mail, eng::Json::array({Item("MailBox", true), Item("ExpandFunction", false, 1)}));
     EXPECT_TRUE(expand.flag()) << "MailBox is lit";
+}
+
+// Three levels: PlayerHead over ChangeModel over the role, pet and frame
+// leaves. A node's count is its own answered count plus its children's,
+// whatever the depth and however often the same answer comes.
+TEST_F(RedDotAnswerTest, EachLevelCountsItsOwnAnswerOnceAboveItsChildren) {
+    StartWarm();
+    const struct {
+        const char* name;
+        eng::Json items;
+        int changeModel, playerHead;
+    } answers[] = {
+        {"two leaves", eng::Json::array({Item("PlayerRole", true, 3), Item("PlayerPetNode", true, 2)}), 5, 5},
+        {"the same again", eng::Json::array({Item("PlayerRole", true, 3), Item("PlayerPetNode", true, 2)}), 5, 5},
+        {"the middle's own", eng::Json::array({Item("ChangeModel", false, 4)}), 9, 9},
+        {"the top's own", eng::Json::array({Item("PlayerHead", false, 1)}), 9, 10},
+        {"a leaf again", eng::Json::array({Item("PlayerRole", true, 3)}), 9, 10},
+        {"a leaf lower", eng::Json::array({Item("PlayerRole", false, 0)}), 6, 7},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.name);
+        Answer(RedDotManager::playerRole(), a.items);
+        EXPECT_EQ(RedDotManager::changeModel().count(), a.changeModel);
+        EXPECT_EQ(RedDotManager::playerHead().count(), a.playerHead);
+    }
+    EXPECT_TRUE(RedDotManager::playerHead().flag()) << "the pet is still lit";
 }
 
 TEST_F(RedDotAnswerTest, UnknownKeysAndMalformedItemsAreSkippedOrReadAsDefaults) {

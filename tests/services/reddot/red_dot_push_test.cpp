@@ -1,13 +1,18 @@
 // What reaches the nodes from outside: the server's pushes, the seen reports,
 // the player-head group set by the screens, the unlinked activity node, and
-// the manager's periodic happy-days check.
+// the manager's periodic happy-days check, which holds no tap.
 #include <gtest/gtest.h>
 
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/widgets.h"
 #include "framework/HotGameObjectExt.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/HomeActivityBtn.h"
 #include "services/activity/HappyDialogCtrl.h"
 #include "tests/services/reddot/reddot_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace reddot_testing {
 namespace {
@@ -123,22 +128,65 @@ protected:
         (*bar->ActivityBtnDic)[HeadBannerCtrl::kNoviceCarnival] = Hot<HomeActivityBtn>();
         ASSERT_EQ(HeadBannerCtrl::inst(), bar);
     }
-    // Frames of 1/45 s until the next happy-days check opens its waiting box;
-    // the virtual time it left at.
+    // The client's lines for each happy-days check it sent.
+    int ChecksSent() const { return Lines("---->"); }
+    // Its lines for each answer it handled.
+    int ChecksAnswered() const { return Lines("<----"); }
+    int Lines(const char* direction) const {
+        const std::string command = std::string("【") + RedDotManager::kHappyCmd + "】";
+        int n = 0;
+        for (const auto& e : log->entries())
+            n += e.text.find(direction) != std::string::npos && e.text.find(command) != std::string::npos;
+        return n;
+    }
+    // Frames of 1/45 s until the next happy-days check goes out; the virtual
+    // time it left at.
     std::optional<double> NextCheck(double within) {
-        const int before = BoxesWithText("");
+        const int before = ChecksSent();
         const double end = eng::Time::time_double() + within;
         while (eng::Time::time_double() < end) {
             frame(kFrame);
-            if (BoxesWithText("") > before) return eng::Time::time_double();
+            if (ChecksSent() > before) return eng::Time::time_double();
         }
         return std::nullopt;
     }
-    // The last check's answer is handled: its waiting box is gone.
+    // The last check's answer is handled.
     bool Handled() {
-        return pump_until_frozen([&] { return OpenBoxes() == 0; });
+        return pump_until_frozen([&] { return ChecksSent() > 0 && ChecksAnswered() == ChecksSent(); });
     }
 };
+
+// The check goes out in the background: a tap while it is out reaches its
+// button, under the real wait overlays.
+TEST_F(HappyDaysTest, ATapWhileACheckIsOutReachesItsButton) {
+    auto alerts = testing_support::use_alert_canvas();
+    alerts->add<eng::GraphicRaycaster>();
+    AlertManager::SetupRpcWaitUI(*rpc);
+    auto screen = eng::SceneObject::create("Screen");
+    screen->add<eng::LayoutRect>();
+    screen->add<eng::Canvas>().sorting_order = -1;
+    screen->add<eng::GraphicRaycaster>();
+    auto go = eng::SceneObject::create("Button", &screen->transform());
+    go->add<eng::LayoutRect>().set_size_delta({200, 200});
+    go->add<eng::Image>();
+    int clicks = 0;
+    go->add<eng::Button>().on_click.add_listener([&] { ++clicks; });
+
+    RedDotManager::Startup();
+    peer.reply(RedDotManager::kHappyCmd, Rule(Rule::Kind::Later, "", eng::Json{{"flag", "false"}}));
+    Connect();
+    ASSERT_TRUE(NextCheck(40));
+    ASSERT_TRUE(RedDotManager::activityRunning()) << "the check is out";
+    eng::EventSystem& events = eng::EventSystem::current();
+    const eng::Vec2 centre{eng::Screen::width() / 2, eng::Screen::height() / 2};
+    events.press(-1, centre);
+    frame(kFrame);
+    events.release(-1, centre);
+    EXPECT_EQ(clicks, 1) << "the tap reached the button";
+    EXPECT_EQ(events.last_release().at_release.get(), go.get());
+    peer.release_later();
+    ASSERT_TRUE(Handled());
+}
 
 TEST_F(HappyDaysTest, ChecksStartWithTheSessionAndRepeatThirtySecondsAfterEachAnswer) {
     ShowBar();

@@ -89,7 +89,7 @@ TEST_F(RedDotTimedTest, ATimerFiringAfterALogoutQueuesAndSendsNothing) {
     EXPECT_EQ(Sent(BountyListNode::kResetCmd), resets);
 }
 
-TEST_F(RedDotTimedTest, ALockedFunctionKeepsItsOwnBadgeOffWhileThePostKeepsTheAggregate) {
+TEST_F(RedDotTimedTest, ALockedFunctionKeepsItsOwnBadgeOffAndThePostAgreesWithIt) {
     StartWarm();
     for (const char* name : {"Expedition", "NanMan"}) {
         SCOPED_TRACE(name);
@@ -97,11 +97,14 @@ TEST_F(RedDotTimedTest, ALockedFunctionKeepsItsOwnBadgeOffWhileThePostKeepsTheAg
         RedDotNode& node = *RedDotManager::Get(name);
         Answer(node, eng::Json::array({Item(name, true)}));
         EXPECT_FALSE(node.flag()) << "locked";
-        EXPECT_TRUE(RedDotManager::postView().flag()) << "the parent took the answer's flag";
+        EXPECT_FALSE(RedDotManager::postView().flag()) << "nothing under the post is lit";
+        EXPECT_FALSE(RedDotManager::root().flag()) << "nor anything above it";
         locked = "-";
         Answer(node, eng::Json::array({Item(name, true)}));
         EXPECT_TRUE(node.flag());
+        EXPECT_TRUE(RedDotManager::postView().flag());
         Answer(node, eng::Json::array({Item(name, false)}));
+        EXPECT_FALSE(RedDotManager::postView().flag());
     }
 }
 

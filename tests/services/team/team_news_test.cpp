@@ -546,6 +546,35 @@ TEST_F(TeamNewsTest, AGoneManagerHearsNoPush) {
     EXPECT_TRUE(fresh.InvitationDataList_InMainCity.empty());
 }
 
+// One account's news end with its session: after the logout's clear the next
+// account sees only its own entries and counts.
+TEST_F(TeamNewsTest, ALogoutLeavesNoNewsForTheNextAccount) {
+    Push(team_news::kTeamInvitation, NewsEntry("p2", 2, kNewsNow));
+    Push(team_news::kTeamInvitation, NewsEntry("p3", 2, kNewsNow));
+    news->InvitationDataList = {NewsRec("p4", 2, kNewsNow)};
+    news->InvitationNewsList = {NewsRec("p2", 1, kNewsNow)};
+    Push(team_news::kInviteeActionNews, {{"ResponseActionId", "p2"}, {"ActionMakerId", "p-1"}, {"NewsState", 2},
+                                         {"InviteTime", kNewsNow}, {"OtherOverDueTime", nullptr}, {"whosNews", 2}});
+    ASSERT_EQ(news->NewNewsCount, 1);
+    ASSERT_EQ(news->InvitationDataList_InMainCity.size(), 2u);
+
+    TeamManager::Clear();
+    EXPECT_TRUE(news->InvitationDataList.empty());
+    EXPECT_TRUE(news->InvitationDataList_InMainCity.empty());
+    EXPECT_TRUE(news->InvitationNewsList.empty());
+    EXPECT_EQ(news->NewNewsCount, 0);
+
+    // The next account's first invitation shows at once, alone.
+    alerts.clear();
+    Push(team_news::kTeamInvitation, NewsEntry("p9", 2, kNewsNow));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->_CaptainId, "p9");
+    EXPECT_EQ(NewsCaptains(news->InvitationDataList_InMainCity), std::vector<std::string>{"p9"});
+    totals.clear();
+    news->RefeshAllPoints();
+    EXPECT_EQ(totals, std::vector<int>{0}) << "nothing of the last account waits or is new";
+}
+
 TEST_F(TeamNewsTest, TheMemberHeadShowsTheLevelAndTheTeamTags) {
     testing_support::PlaceTeam(testing_support::TeamRecord(
         "t1", "p2", {testing_support::TeamMemberRecord("p2", "u2", 12), testing_support::TeamMemberRecord("p-1", "u-p-1", 3)}));
