@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "data/ZRResources.h"
+#include "engine/error.h"
 #include "framework/LogicUtils.h"
 #include "net/RpcClient.h"
 #include "player/HeadBannerCtrl.h"
@@ -21,6 +23,12 @@ void PlayerNameDialog::RegisterMembers(eng::rt::ClassBuilder<PlayerNameDialog>& 
     UIParamAttribute::Mark(0, &PlayerNameDialog::onComplete, "onComplete");
     c.method("OnClickConfirm", &PlayerNameDialog::OnClickConfirm);
     c.method("OnClickRandom", &PlayerNameDialog::OnClickRandom);
+}
+
+void PlayerNameDialog::CheckTemplate() {
+    const char* path = UIWrapper::UIWrapper_PlayerNameDialog::PATH;
+    if (!ZRResources::Load<eng::SceneObject>(path, true))
+        throw eng::InvalidOperationError(std::string("PlayerNameDialog: no template ") + path);
 }
 
 void PlayerNameDialog::OnInit() {

@@ -22,6 +22,9 @@ public:
 
     void OnClickConfirm();
     void OnClickRandom();
+    // Throws, naming the template, when the dialog's template does not load:
+    // such a dialog would show empty and never answer.
+    static void CheckTemplate();
 
     std::shared_ptr<UIWrapper::UIWrapper_PlayerNameDialog> wrapper;
 

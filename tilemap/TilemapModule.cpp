@@ -268,23 +268,28 @@ void TilemapModule::Export() {
                 eng::log::error("保存成功！\nMapID:" + grid->id + "\nMapName:" + mapPath + "\nPath:" + target);
         });
     }
-    // A file that could not be read at entry is left as it is: an empty list
-    // written over it would lose what the designer wrote.
-    auto save = [this](const char* file, const std::function<void(const std::string&)>& write) {
-        if (std::find(unreadConfigs_.begin(), unreadConfigs_.end(), file) != unreadConfigs_.end()) {
-            eng::log::error(std::string("TilemapModule: ") + file + " not saved: it could not be read at entry");
-            return;
-        }
-        write(std::string(ROOT_PATH) + file);
-    };
-    save("mission.json", [this](const std::string& path) { missions_->Export(path); });
-    save("globalValueConfig.json", [this](const std::string& path) {
-        ZRUtilFile::IOWriteUTF8(MissionConfig::ProjectPath(path), eng::json::dump(values_config_->Write()));
+    ExportMissions();
+    SaveConfig("globalValueConfig.json", [this](const std::string& path) {
+        return ZRUtilFile::IOWriteUTF8(MissionConfig::ProjectPath(path), eng::json::dump(values_config_->Write()));
     });
-    save("globalToggleConfig.json", [this](const std::string& path) {
-        ZRUtilFile::IOWriteUTF8(MissionConfig::ProjectPath(path), eng::json::dump(toggles_config_->Write()));
+    SaveConfig("globalToggleConfig.json", [this](const std::string& path) {
+        return ZRUtilFile::IOWriteUTF8(MissionConfig::ProjectPath(path), eng::json::dump(toggles_config_->Write()));
     });
     ZRUtilPlatform::EditorRefreshAssetDatabase();
+}
+
+bool TilemapModule::ExportMissions() {
+    return SaveConfig("mission.json", [this](const std::string& path) { return missions_->Export(path); });
+}
+
+bool TilemapModule::SaveConfig(const char* file, const std::function<bool(const std::string&)>& write) const {
+    // A file that could not be read at entry is left as it is: an empty list
+    // written over it would lose what the designer wrote.
+    if (std::find(unreadConfigs_.begin(), unreadConfigs_.end(), file) != unreadConfigs_.end()) {
+        eng::log::error(std::string("TilemapModule: ") + file + " not saved: it could not be read at entry");
+        return false;
+    }
+    return write(std::string(ROOT_PATH) + file);
 }
 
 // ---------------------------------------------------------------- texts

@@ -75,6 +75,8 @@ public:
     // into the project copy of the assets; a configuration file that failed to
     // read at entry is skipped with an error, never replaced by an empty list.
     void Export();
+    // The missions alone, under the same rule; false when skipped or not written.
+    bool ExportMissions();
 
     const std::shared_ptr<TilemapData>& data() const { return data_; }
     const std::string& group() const { return group_; }
@@ -100,6 +102,7 @@ public:
 
 private:
     const TilemapData& ShownState() const;
+    bool SaveConfig(const char* file, const std::function<bool(const std::string&)>& write) const;
     std::string CollectionProgress(bool cats, bool museum) const;
     void ReportAllGroupProgress(const eng::Json& reply);
 

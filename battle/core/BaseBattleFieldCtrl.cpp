@@ -162,7 +162,8 @@ void BaseBattleFieldCtrl::CreateInitialArmy(BattleMode battleMode, const eng::Js
         const auto& record = records[index];
         if (!record) continue;
         const std::string pcid = record->heroModel ? record->heroModel->pcid : std::string();
-        const std::optional<float> hpRatio = RatioOf(cardHpDic, pcid);
+        const bool enemy = record->Faction == CardFaction::Army2;
+        const std::optional<float> hpRatio = RatioOf(cardHpDic, BattleCardManager::SideKey(cardHpDic, pcid, enemy));
         if (_battleMode == BattleMode::Expedition && hpRatio && BFUtils::IsZero(*hpRatio)) continue;
         auto built = ArmyFactory::CreateCorpEntity(*record, false, false);
         if (!built || !built->locator || !built->locator->model->hero) continue;
@@ -176,7 +177,7 @@ void BaseBattleFieldCtrl::CreateInitialArmy(BattleMode battleMode, const eng::Js
             heroModel->SetDynamic(AttributeType::MaxHp, bossTotalHp);
             heroModel->SetDynamic(AttributeType::Hp, bossRemainHp);
         }
-        const std::optional<float> cdRatio = RatioOf(cardCdDic, pcid);
+        const std::optional<float> cdRatio = RatioOf(cardCdDic, BattleCardManager::SideKey(cardCdDic, pcid, enemy));
         if (_battleMode == BattleMode::Expedition && hpRatio && cdRatio && heroModel) {
             if (!heroModel->Skills.empty() && heroModel->Skills[0]) {
                 const auto& skill = heroModel->Skills[0];

@@ -53,15 +53,20 @@ void BattleCardManager::Startup(BattleMode battleMode, const Groups& dicCardgrou
     if (battleMode != BattleMode::Expedition || !dicBattleParams.is_object()) return;
     auto hp = dicBattleParams.find("cardHpDic");
     if (hp == dicBattleParams.end() || !hp->is_object()) return;
-    for (const auto& entry : hp->items()) {
-        const std::string& pcid = entry.key();
-        const auto& ratio = entry.value();
-        if (!ratio.is_number() || !BFUtils::IsZero(ratio.get<float>())) continue;
-        for (const auto& [pid, group] : _dicGroups)
-            if (group->IsContainsHero(pcid)) group->FormRemoveHero(pcid);
-        _dicAllHeros.Remove(pcid);
-        std::erase_if(_lstBattleCorp, [&](const auto& corp) { return corp->heroModel->pcid == pcid; });
-    }
+    // A fallen card leaves its own side only: each corps reads its side's entry.
+    std::erase_if(_lstBattleCorp, [&](const std::shared_ptr<BattleCorpsData>& corp) {
+        const std::string& pcid = corp->heroModel->pcid;
+        const auto ratio = hp->find(SideKey(*hp, pcid, corp->Faction == CardFaction::Army2));
+        if (ratio == hp->end() || !ratio->is_number() || !BFUtils::IsZero(ratio->get<float>())) return false;
+        if (corp->groupModel && corp->groupModel->IsContainsHero(pcid)) corp->groupModel->FormRemoveHero(pcid);
+        _dicAllHeros.Remove(corp->PlayerId.find('+') != std::string::npos ? pcid + "+" : pcid);
+        return true;
+    });
+}
+
+std::string BattleCardManager::SideKey(const eng::Json& map, const std::string& pcid, bool enemy) {
+    const std::string copy = pcid + "+";
+    return enemy && map.is_object() && map.contains(copy) ? copy : pcid;
 }
 
 void BattleCardManager::Clear() {

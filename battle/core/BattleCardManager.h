@@ -43,6 +43,11 @@ public:
     void Startup(BattleMode battleMode, const Groups& dicCardgroup, const eng::Json& dicBattleParams);
     // Stops listening, empties the roster and drops it.
     static void Clear();
+    // An expedition's "cardHpDic" and "cardCdDic" hold both sides; an enemy
+    // card sharing a pcid with an own card (a copy of the player) is kept
+    // under pcid + "+", so the own card's entry stays its own. The key of a
+    // side's card in such a map.
+    static std::string SideKey(const eng::Json& map, const std::string& pcid, bool enemy);
 
     const std::vector<std::shared_ptr<BattleCorpsData>>& BattleCorpsDatas() const { return _lstBattleCorp; }
     std::shared_ptr<CardGroupModel> GetCardgroup(const std::string& pid) const;

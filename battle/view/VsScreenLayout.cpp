@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "battle/core/BFUtils.h"
+#include "battle/core/BattleCardManager.h"
 #include "battle/view/VSCardItemCtrl.h"
 #include "cards/CardGroupModel.h"
 #include "cards/CardHeroModel.h"
@@ -77,7 +78,9 @@ void VsScreenLayout::ShowHeroCards(const FinishMatchData& data, const BossRule& 
         const bool isLeft = owner == me;
         for (const auto& hero : deck->Heros) {
             if (!hero) continue;
-            if (data.battleMode == BattleMode::Expedition && VsHeroHasFallen(hpDic, hero->pcid)) continue;
+            if (data.battleMode == BattleMode::Expedition && hpDic &&
+                VsHeroHasFallen(hpDic, BattleCardManager::SideKey(*hpDic, hero->pcid, !isLeft)))
+                continue;
             if (auto card = AddCard(isLeft, index)) card->RefreshUI(hero, isBoss && isBoss(owner, *deck, *hero));
             ++index;
         }

@@ -172,6 +172,7 @@ void OtherNode::ShowNameDialog() {
         if (StepRun::Current(alive) && status == EStatus::RUNNING) status = named ? EStatus::SUCCESS : EStatus::FAIL;
     });
     try {
+        PlayerNameDialog::CheckTemplate();
         auto dialog = UIDialog::CreateDialog<PlayerNameDialog>();
         if (!dialog) throw eng::InvalidOperationError("no name dialog");
         eng::rt::Args args{eng::rt::Any::boxed(onNamed, eng::rt::type_of<ZRCallBackBool>())};

@@ -122,6 +122,7 @@ void AdventureResBuildingDialog::OnInit() {
 }
 
 void AdventureResBuildingDialog::DoViewShonAnimation(Done callback) {
+    ReleaseShowMask();
     maskid = AlertManager::ShowLoading();
     if (wrapper && wrapper->gameObject) UIUtils::PopupDialog(*wrapper->gameObject, [] {});
     if (callback) callback();
@@ -129,7 +130,10 @@ void AdventureResBuildingDialog::DoViewShonAnimation(Done callback) {
 
 void AdventureResBuildingDialog::OnShown() {
     auto domains = Modules::DomainModule();
-    if (!domains) return;
+    if (!domains) {
+        ReleaseShowMask();
+        return;
+    }
     std::weak_ptr<AdventureResBuildingDialog> weak = std::static_pointer_cast<AdventureResBuildingDialog>(shared_from_this());
     refreshHandler = BattleLogic::Event<int>::Handler([weak](int changed) {
         if (auto self = weak.lock(); self && !IsNone(self)) self->refresh(changed);
@@ -142,6 +146,8 @@ void AdventureResBuildingDialog::OnShown() {
 }
 
 void AdventureResBuildingDialog::OnHide() {
+    // Hiding ends the routine that would have closed it.
+    ReleaseShowMask();
     if (auto domains = Modules::DomainModule()) domains->onDomainDataChanged.RemoveListener(refreshHandler);
     GuidanceSystemManager::Instance().ShowGuidance("HeadBanner");
 }
@@ -361,9 +367,20 @@ void AdventureResBuildingDialog::OnClickInfo() {
     UIUtils::ShowPopup(popup, at);
 }
 
+void AdventureResBuildingDialog::OnDispose() {
+    ReleaseShowMask();
+    UIDialog::OnDispose();
+}
+
+void AdventureResBuildingDialog::ReleaseShowMask() {
+    if (maskid.empty()) return;
+    AlertManager::HideLoading(maskid);
+    maskid.clear();
+}
+
 eng::Routine AdventureResBuildingDialog::CloseShowMask() {
     co_await eng::wait_seconds(0.4f);
-    if (!maskid.empty()) AlertManager::HideLoading(maskid);
+    ReleaseShowMask();
     GuidanceSystemManager::Instance().ShowGuidance("AdventureResBuildingDialog");
 }
 

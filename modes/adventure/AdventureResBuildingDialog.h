@@ -47,7 +47,8 @@ public:
     std::string lastYieldText;
     std::shared_ptr<UIWrapper::UIWrapper_AdventureResBuildingDialog> wrapper;
     std::array<std::shared_ptr<UIWrapper::UIWrapper_DomainHeroSelectedItem>, 2> selectedItems;
-    // The loading mask of the show animation; closed 0.4 s into a refresh.
+    // The loading mask of the show animation; closed 0.4 s into a refresh,
+    // or at once by a hide, a disposal or a show without the domain module.
     std::string maskid;
 
     // Star item k (0 to 9) is lit when 9 - k is below the stars.
@@ -86,8 +87,11 @@ protected:
     void DoViewShonAnimation(Done callback) override;
     void OnShown() override;
     void OnHide() override;
+    void OnDispose() override;
 
 private:
+    // The show's mask closes once, on whichever exit comes first.
+    void ReleaseShowMask();
     void InitSelectedHeroItem(int index);
     void ShowYield(const std::string& text);
     eng::Routine CloseShowMask();

@@ -70,8 +70,12 @@ std::weak_ptr<ArenaMapView> ArenaMapView::Self() {
 
 void ArenaMapView::OnEnter(Done callback) {
     auto module = Modules::ArenaModule();
-    if (auto players = Modules::PlayerModule())
+    RemoveRoleHandler();
+    if (auto players = Modules::PlayerModule()) {
         players->onChanged += ENG_METHOD(module.get(), ArenaModule::OnPlayerChangeRole);
+        roleSource_ = players;
+        roleTarget_ = module;
+    }
 
     isFromBattle = false;
     isVictory = false;
@@ -339,10 +343,23 @@ void ArenaMapView::OnHide() {
     module->OnPlayerDataListUpdate.RemoveListener(onListUpdate);
     module->OnMapNeedChange.RemoveListener(onMapNeedChange);
     module->OnStartBattle.RemoveListener(onStartBattle);
-    if (auto players = Modules::PlayerModule())
-        players->onChanged -= ENG_METHOD(module.get(), ArenaModule::OnPlayerChangeRole);
+    RemoveRoleHandler();
     if (auto map = Dialogs::TilemapDialog(); map && !IsNone(map)) map->Hide();
     module->Clear();
+}
+
+void ArenaMapView::OnDispose() {
+    // A view destroyed without a hide (a logout) takes its handler along.
+    RemoveRoleHandler();
+    UIView::OnDispose();
+}
+
+void ArenaMapView::RemoveRoleHandler() {
+    auto players = roleSource_.lock();
+    auto module = roleTarget_.lock();
+    if (players && module) players->onChanged -= ENG_METHOD(module.get(), ArenaModule::OnPlayerChangeRole);
+    roleSource_.reset();
+    roleTarget_.reset();
 }
 
 void ArenaMapView::CloudCover(std::function<void()> action) {

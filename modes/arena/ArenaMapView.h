@@ -14,6 +14,9 @@
 #include "ui/bindings/generated/Arena.h"
 #include "ui/core/UIView.h"
 
+class ArenaModule;
+class PlayerModule;
+
 class ArenaMapView : public UIView {
     ZR_CLASS(ArenaMapView, UIView, "ArenaMapView")
 
@@ -49,6 +52,7 @@ protected:
     void OnEnter(Done callback) override;
     void OnShown() override;
     void OnHide() override;
+    void OnDispose() override;
 
 private:
     std::weak_ptr<ArenaMapView> Self();
@@ -58,8 +62,12 @@ private:
     void ReloadMap(std::function<void()> afterUnload = {});
     void LoadPictures(std::function<void()> action);
     void HideCloud();
+    void RemoveRoleHandler();
 
     BattleLogic::Event<bool>::Handler onListUpdate;
     BattleLogic::Event<>::Handler onMapNeedChange;
     BattleLogic::Event<>::Handler onStartBattle;
+    // Where the role-change handler went, so it leaves the same place.
+    std::weak_ptr<PlayerModule> roleSource_;
+    std::weak_ptr<ArenaModule> roleTarget_;
 };

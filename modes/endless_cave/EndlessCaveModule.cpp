@@ -403,7 +403,7 @@ void EndlessCaveModule::RefreshAwardRecords(const eng::Json& records) {
     for (size_t i = 0; i < read.size(); ++i) *floorAwardDataList[i] = read[i];
 }
 
-void EndlessCaveModule::GetEndlessCaveAwardBookData(ZRCallBackVoid finishedCb) {
+void EndlessCaveModule::GetEndlessCaveAwardBookData(ZRCallBackVoid finishedCb, ZRCallBackVoid failed) {
     FloorAwardList entries;
     const bool built = CaveApply("award book", [&] {
         // Ordered as numbers: a TEXT column would put "9" after "10".
@@ -414,19 +414,29 @@ void EndlessCaveModule::GetEndlessCaveAwardBookData(ZRCallBackVoid finishedCb) {
         std::stable_sort(entries.begin(), entries.end(),
                          [](const auto& a, const auto& b) { return a->BookAwardFloor() < b->BookAwardFloor(); });
     });
-    if (!built) return;
+    if (!built) {
+        if (failed) failed();
+        return;
+    }
     floorAwardDataList = std::move(entries);
     auto weak = Weak();
     RpcClient::inst()->RpcWait(
         cave_cmd::kGetAwardReceivedRecord, eng::Json::object(),
-        [weak, finishedCb](const eng::Json& reply) {
+        [weak, finishedCb, failed](const eng::Json& reply) {
             auto self = weak.lock();
-            if (self && CaveApply(cave_cmd::kGetAwardReceivedRecord,
-                                  [&] { self->RefreshAwardRecords(cave_rd::Value(reply, cave_cmd::kRecordDic)); }) &&
-                finishedCb)
-                finishedCb();
+            const bool applied =
+                self && CaveApply(cave_cmd::kGetAwardReceivedRecord,
+                                  [&] { self->RefreshAwardRecords(cave_rd::Value(reply, cave_cmd::kRecordDic)); });
+            if (applied) {
+                if (finishedCb) finishedCb();
+            } else if (failed) {
+                failed();
+            }
         },
-        CaveRequestError(cave_cmd::kGetAwardReceivedRecord));
+        [failed](const std::string& error) {
+            CaveRequestError(cave_cmd::kGetAwardReceivedRecord)(error);
+            if (failed) failed();
+        });
 }
 
 void EndlessCaveModule::ReceiveBookAward(int32_t floorId, ZRCallBackobject finishedCb) {

@@ -158,8 +158,9 @@ public:
     // Marks the tips done at once; the server gets told without a reply.
     void FinishNpcDeadTips();
     // Rebuilds the award-book entries, then reads their claim records; on
-    // success `finishedCb`. Nothing runs when the entries cannot be built.
-    void GetEndlessCaveAwardBookData(ZRCallBackVoid finishedCb);
+    // success `finishedCb`, else `failed` (when given): the entries cannot be
+    // built, the request errs or its reply cannot be applied.
+    void GetEndlessCaveAwardBookData(ZRCallBackVoid finishedCb, ZRCallBackVoid failed = {});
     // Claims an entry; on success the entries update, OnFloorAwardUpdate is
     // raised and `finishedCb` gets the reply. An error is only logged.
     void ReceiveBookAward(int32_t floorId, ZRCallBackobject finishedCb);

@@ -240,9 +240,11 @@ void EndlessCaveSceneCtrl::OnEnter(Done callback) {
             if (!v) return;
             if (v->wrapper->GO_TopContainer) v->wrapper->GO_TopContainer->set_active(true);
             if (Cave()->CurFloorNum() == 0) {
-                Cave()->GetEndlessCaveAwardBookData([self, callback] {
+                // A book that does not load is logged; the campsite still shows, its states unread.
+                const ZRCallBackVoid complete([self, callback] {
                     if (Alive(self) && callback) callback();
                 });
+                Cave()->GetEndlessCaveAwardBookData(complete, complete);
                 return;
             }
             if (callback) callback();
@@ -571,6 +573,7 @@ void EndlessCaveSceneCtrl::RevivePlayer(ZRCallBackVoid finishedCb, ZRCallBackVoi
         },
         [finishedCb](const std::string& error) {
             eng::log::error(std::string(kPlayerResurgence) + " failed: " + error);
+            AlertManager::ShowMini(error);
             if (finishedCb) finishedCb();
         });
 }
@@ -1531,7 +1534,8 @@ void EndlessCaveSceneCtrl::OnTriggerLadder(const std::string& teleporterId, cons
     auto self = Self();
     cave->GetPlayerEndlessCaveData(
         ZRCallBackVoid([self, onComplete] {
-            Cave()->GetEndlessCaveAwardBookData(ZRCallBackVoid([self, onComplete] {
+            // The module is at the campsite now: it shows whether or not its book loaded.
+            const ZRCallBackVoid show([self, onComplete] {
                 auto v = Alive(self);
                 if (!v) {
                     if (onComplete) onComplete(false);
@@ -1539,7 +1543,8 @@ void EndlessCaveSceneCtrl::OnTriggerLadder(const std::string& teleporterId, cons
                 }
                 v->ShowAdvCurrentMap(CaveMapId());
                 if (onComplete) onComplete(true);
-            }));
+            });
+            Cave()->GetEndlessCaveAwardBookData(show, show);
         }),
         true, ZRCallBackVoid([onComplete] {
             if (onComplete) onComplete(false);
@@ -1586,7 +1591,9 @@ void EndlessCaveSceneCtrl::OnTriggerNextFloorEntrance(const std::shared_ptr<Tile
                                  return;
                              }
                              v->RevivePlayer(ZRCallBackVoid([self, callback] {
-                                                 if (auto w = Alive(self)) w->EnterNextFloor(callback);
+                                                 auto w = Alive(self);
+                                                 // A failed revival calls back too: the dead go no deeper.
+                                                 if (w && !Cave()->IsPlayerDead()) w->EnterNextFloor(callback);
                                                  else if (callback) callback(false);
                                              }),
                                              ZRCallBackVoid([callback] {
@@ -1703,6 +1710,12 @@ void EndlessCaveSceneCtrl::OnTriggerBox(const Flow::Callback& callback) {
                 return;
             }
             namespace cave_cmd = endless_cave_commands;
+            // The gain goes with the open box: a refresh that fails applies neither.
+            if (!Cave()->RefreshCurFloorData(reply)) {
+                eng::log::error(std::string(kGetBoxAward) + ": the reply does not apply");
+                if (callback) callback(false);
+                return;
+            }
             std::shared_ptr<AwardReceiveDialog> dialog;
             // A gain that is no map reads as an empty one: it is not shown.
             const bool readable = reply.is_object() && reply.contains(cave_cmd::kAddRes) &&
@@ -1714,11 +1727,6 @@ void EndlessCaveSceneCtrl::OnTriggerBox(const Flow::Callback& callback) {
                 dialog = AwardReceiveDialog::Show(LANG(167), awards, false);
             } else {
                 eng::log::warning(std::string(kGetBoxAward) + ": the reply's \"addRes\" does not parse");
-            }
-            if (!Cave()->RefreshCurFloorData(reply)) {
-                eng::log::error(std::string(kGetBoxAward) + ": the reply does not apply");
-                if (callback) callback(false);
-                return;
             }
             if (callback) callback(true);
             v->RefreshAwardBoxTips();

@@ -1,6 +1,8 @@
 #include "modes/expedition/ExpeditionBattleInfoDialogCtrl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "battle/core/BFUtils.h"
 #include "battle/core/Battle.h"
@@ -157,10 +159,14 @@ constexpr int kStartText = 118;
 constexpr int kEnemyTitleText = 474;
 constexpr int kAllDeadText = 478;
 
-// The entries of `from` over those of `into`.
-void MergeInto(eng::Json& into, const std::optional<eng::Json>& from) {
+// The enemy's entries beside the player's own: a pcid the player's team also
+// has goes under the enemy side's key, never over the own card's entry.
+void MergeEnemy(eng::Json& into, const std::optional<eng::Json>& from, const std::vector<std::string>& own) {
     if (!from || !from->is_object()) return;
-    for (auto it = from->begin(); it != from->end(); ++it) into[it.key()] = it.value();
+    for (auto it = from->begin(); it != from->end(); ++it) {
+        const bool shared = into.contains(it.key()) || std::find(own.begin(), own.end(), it.key()) != own.end();
+        into[shared ? it.key() + "+" : it.key()] = it.value();
+    }
 }
 
 }  // namespace
@@ -338,10 +344,12 @@ void ExpeditionBattleInfoDialogCtrl::OnClickBattle() {
         AlertManager::ShowMini(LANG(kAllDeadText), 1.7f);
         return;
     }
-    // The settlement's map is keyed by pcid: an enemy card of the same pcid wins.
-    MergeInto(hp, battleTileInfo->CardHpDic());
+    // Keyed by pcid, the two sides apart (BattleCardManager::SideKey).
+    std::vector<std::string> own = myCardgroup->Pcids;
+    for (auto it = myTeamCardHpDic.begin(); it != myTeamCardHpDic.end(); ++it) own.push_back(it.key());
+    MergeEnemy(hp, battleTileInfo->CardHpDic(), own);
     eng::Json cd = myTeamCardCdDic;
-    MergeInto(cd, battleTileInfo->CardCdDic());
+    MergeEnemy(cd, battleTileInfo->CardCdDic(), own);
 
     eng::Json params = eng::Json::object();
     params["myTeamPcidList"] = myCardgroup->Pcids;

@@ -295,6 +295,8 @@ void BountyListMissionDetailDialogCtrl::CloseMask() {
 void BountyListMissionDetailDialogCtrl::OnDestroy() {
     // A dialog gone mid-animation still lets go of its masks.
     while (!masks.empty()) CloseMask();
+    // The base closes its show and hide masks and leaves the registry.
+    HotBaseDialog::OnDestroy();
 }
 
 eng::Vec2 BountyListMissionDetailDialogCtrl::TriggerPoint() const {

@@ -267,6 +267,25 @@ TEST_F(OtherStepsTest, TheWaitingOperatorsEndByTheirAnswers) {
     eng::destroy_now(*view->gameObject);
 }
 
+TEST_F(OtherStepsTest, TheNamingStepFailsNamingTheErrorWhenItsDialogHasNoTemplate) {
+    // No template written: the dialog cannot be made.
+    AnswerCompletion();
+    const size_t fails = peer.requests_for(cmd::flow_fail::kCommand).size();
+    auto view = View({MakeFlow({Other(OtherNode::NAME), Probe("after")})});
+    StartWith(*view);
+    step(4);
+    ASSERT_TRUE(Released()) << "the step does not wait";
+    EXPECT_EQ(peer.requests_for(cmd::flow_fail::kCommand).size(), fails + 1) << "the flow fails";
+    bool named = false;
+    for (const std::string& text : log->texts(eng::LogLevel::Error))
+        named = named || (text.rfind("取名字: ", 0) == 0 && text.find("PlayerNameDialog") != std::string::npos);
+    EXPECT_TRUE(named) << "the error names the dialog";
+    EXPECT_TRUE(HotGameObjectExt::GetHotComponentsInChildren<PlayerNameDialog>(*UIRoot::Instance()->gameObject, true).empty())
+        << "no empty dialog stays";
+    EXPECT_EQ(OpenLoadingMasks(), 0u);
+    eng::destroy_now(*view->gameObject);
+}
+
 TEST_F(OtherStepsTest, TheKillEffectPlaysOnTheRunningFlowsObjectUnderAMaskAndTheFlowGoesOnWhenItEnds) {
     namespace tpl = testing_support::award_templates;
     tpl::WriteTemplate(device_root / "Resources", OtherNode::kBombEffect,

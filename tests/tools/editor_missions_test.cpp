@@ -213,4 +213,30 @@ TEST_F(EditorMissionsTest, ApplyWritesTheStoreInOrderAndConfirmHides) {
     EXPECT_FALSE(dialog->shown());
 }
 
+TEST_F(EditorMissionsTest, ApplyAndConfirmLeaveAMissionFileUnreadAtEntryAndKeepTheEdits) {
+    const std::string broken = R"({"missions":[{"key":"m1","contents":)";
+    WriteConfig("mission.json", broken);
+    // The entry reads the files again; this one fails and is remembered.
+    try {
+        module->OnEnter();
+    } catch (const std::exception&) {
+    }
+    ASSERT_TRUE(module->missions()->GetAllMission().empty());
+    dialog->Dispose();
+    dialog = UIDialog::CreateDialog<EditMissionDialog>();
+    Show("", 0);
+    dialog->wrapper->add->onClick().invoke();
+    Type(*dialog->wrapper->InputField_name, "m9");
+    log->clear();
+    EditMap::Frame& frame = FrameOf(dialog->wrapper->Frame.get());
+    frame.applyBtn()->onClick().invoke();
+    EXPECT_EQ(Read(Config("mission.json")), broken) << "apply writes nothing over it";
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "mission.json not saved"));
+    frame.confirmBtn()->onClick().invoke();
+    step(2);
+    EXPECT_FALSE(dialog->shown());
+    EXPECT_EQ(Read(Config("mission.json")), broken) << "nor does confirm";
+    EXPECT_EQ(StoreKeys(), std::vector<std::string>{"m9"}) << "the edits stay in the store";
+}
+
 }  // namespace

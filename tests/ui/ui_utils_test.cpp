@@ -80,6 +80,17 @@ TEST_F(UIUtilsTest, AMissingTemplateIsLoggedAndTheInstantiationFails) {
     EXPECT_FALSE(logged("path:BuildOut/UI/None4.prefab 加载失败"));
 }
 
+TEST_F(UIUtilsTest, AMaskedShowWithoutADialogIsLoggedAndLeavesNoMask) {
+    using Show = void (*)(const std::shared_ptr<UIDialog>&, const eng::rt::Args*);
+    for (Show show : {&UIUtils::ShowModal, &UIUtils::ShowModal2, &UIUtils::ShowBlur, &UIUtils::ShowBlur2}) {
+        const eng::rt::Args none;
+        show(nullptr, &none);
+        step(2);
+        EXPECT_EQ(open_loading(), 0u);
+    }
+    EXPECT_TRUE(logged("UIUtils: no dialog to show"));
+}
+
 TEST_F(UIUtilsTest, PopupGrowsFromSixTenthsAndFadesIn) {
     auto content = eng::SceneObject::create("Content", &panel->transform());
     content->transform().set_local_scale({2, 2, 2});

@@ -165,6 +165,16 @@ void GMCtrl::OnClickIsOn(eng::InputField* input, bool isOn) {
     input->interactable = !isOn;
 }
 
+// A typed id goes into a "type,id,count" entry: anything but a whole number
+// is refused naming its field, and nothing is sent.
+static bool GMCtrlRefuse(const char* field) {
+    AlertManager::Show(std::string(field) + "不是整数");
+    return false;
+}
+static bool GMCtrlWholeNumber(const std::string& text, const char* field) {
+    return (!text.empty() && GMCtrl::IsInteger(text)) || GMCtrlRefuse(field);
+}
+
 bool GMCtrl::CollectGrant(std::vector<std::string>& entries) const {
     const std::string count = GMCtrlText(CountInput);
     if (count.empty()) {
@@ -180,7 +190,7 @@ bool GMCtrl::CollectGrant(std::vector<std::string>& entries) const {
     const auto heroes = [&] { return db.CacheQuery("t_card_hero_mem_map", "isMonster", std::string("0")); };
     // A whole category, or the typed id once the amount proved to be digits.
     const auto category = [&](bool whole, const std::function<void()>& all, const char* refusal, const std::string& type,
-                              const std::string& id, const std::string& amount) {
+                              const std::string& id, const std::string& amount, const char* field) {
         if (whole) {
             all();
             return true;
@@ -189,7 +199,9 @@ bool GMCtrl::CollectGrant(std::vector<std::string>& entries) const {
             AlertManager::Show(refusal);
             return false;
         }
-        if (!id.empty()) entries.push_back(GMCtrlEntry(type, id, amount));
+        if (id.empty()) return true;
+        if (!GMCtrlWholeNumber(id, field)) return false;
+        entries.push_back(GMCtrlEntry(type, id, amount));
         return true;
     };
     const auto byType = [&](const std::string& type, const std::string& amount) {
@@ -199,14 +211,17 @@ bool GMCtrl::CollectGrant(std::vector<std::string>& entries) const {
 
     if (!category(
             GMCtrlOn(hero), [&] { for (const auto& row : heroes()) entries.push_back(GMCtrlEntry("1", GMCtrlCell(*row, "id_mem_map"), "1")); },
-            "英雄数量不正确", "1", GMCtrlText(heroInput), "1"))
+            "英雄数量不正确", "1", GMCtrlText(heroInput), "1", kHeroField))
         return false;
     if (!category(
             GMCtrlOn(heroDebris), [&] { for (const auto& row : heroes()) entries.push_back(GMCtrlEntry("6", GMCtrlCell(*row, "id_mem_map"), count)); },
-            "英雄碎片数量不正确", "6", GMCtrlText(heroDebrisInput), count))
+            "英雄碎片数量不正确", "6", GMCtrlText(heroDebrisInput), count, kHeroDebrisField))
         return false;
-    if (!category(GMCtrlOn(equip), [&] { byType("8", count); }, "装备碎片数量不正确", "8", GMCtrlText(equipInput), count)) return false;
-    if (!category(GMCtrlOn(JiNengShu), [&] { byType("7", count); }, "技能书数量不正确", "7", GMCtrlText(JiNengShuInput), count))
+    if (!category(GMCtrlOn(equip), [&] { byType("8", count); }, "装备碎片数量不正确", "8", GMCtrlText(equipInput), count,
+                  kEquipField))
+        return false;
+    if (!category(GMCtrlOn(JiNengShu), [&] { byType("7", count); }, "技能书数量不正确", "7", GMCtrlText(JiNengShuInput), count,
+                  kSkillBookField))
         return false;
 
     if (GMCtrlOn(DaoJu)) {
@@ -222,9 +237,11 @@ bool GMCtrl::CollectGrant(std::vector<std::string>& entries) const {
             return false;
         }
         const std::string type = GMCtrlText(DaoJuTypeInput), id = GMCtrlText(DaoJuIdInput);
-        if (!type.empty() && !id.empty())
+        // A type alone is only looked up; with an id both go into the entry.
+        if (!type.empty() && !id.empty()) {
+            if (!GMCtrlWholeNumber(type, kItemTypeField) || !GMCtrlWholeNumber(id, kItemIdField)) return false;
             entries.push_back(GMCtrlEntry(type, id, type == "13" ? "1" : count));
-        else if (!type.empty())
+        } else if (!type.empty())
             byType(type, type == "13" || type == "1" ? "1" : count);
     }
     return true;
@@ -269,10 +286,14 @@ void GMCtrl::OnClickOpenDoor() {
 }
 
 void GMCtrl::OnClickOccupy() {
+    const std::string typed = GMCtrlText(occupyMapInput);
+    if (!GMCtrlWholeNumber(typed, kOccupyMapField)) return;
     int mapId = 0;
     try {
-        mapId = eng::cs::parse_int32(GMCtrlText(occupyMapInput));
+        mapId = eng::cs::parse_int32(typed);
     } catch (const std::exception&) {
+        // Digits past the 32-bit range.
+        GMCtrlRefuse(kOccupyMapField);
         return;
     }
     RpcClient* rpc = RpcClient::inst();

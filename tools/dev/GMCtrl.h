@@ -32,6 +32,14 @@ public:
     static constexpr const char* kUnlockDoors = "main.logic_test.gmtTool_UnLockAllDoor";
     static constexpr const char* kOccupy = "main.logic_Carnet.on_getCarnetPass";
     static constexpr const char* kDefaultCount = "10000000000";
+    // The fields a refused id names: "<field>不是整数".
+    static constexpr const char* kHeroField = "英雄编号";
+    static constexpr const char* kHeroDebrisField = "英雄碎片编号";
+    static constexpr const char* kEquipField = "装备编号";
+    static constexpr const char* kSkillBookField = "技能书编号";
+    static constexpr const char* kItemTypeField = "道具类型";
+    static constexpr const char* kItemIdField = "道具编号";
+    static constexpr const char* kOccupyMapField = "占领地图编号";
 
     eng::Ref<eng::RawImage> rawBg;
     // The common resources.

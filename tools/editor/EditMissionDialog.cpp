@@ -372,9 +372,14 @@ void EditMissionDialog::DeleteMission() {
 }
 
 bool EditMissionDialog::Save() {
-    MissionConfig* store = Store();
-    if (!store) return false;
-    const bool written = store->Export(kFile);
+    std::shared_ptr<TilemapModule> module;
+    try {
+        module = Modules::Get<TilemapModule>();
+    } catch (const eng::KeyNotFoundError&) {
+    }
+    if (!module || !module->missions()) return false;
+    // A file unread at entry is skipped as the main save skips it; the edits stay in the store.
+    const bool written = module->ExportMissions();
     ZRUtilPlatform::EditorRefreshAssetDatabase();
     return written;
 }

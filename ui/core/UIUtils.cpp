@@ -87,6 +87,10 @@ void UIUtils::SetText(const eng::Ref<eng::Text>& text, const std::string& value)
 
 void UIUtils::ShowWithMask(const std::shared_ptr<UIDialog>& dialog, const eng::rt::Args* objs, bool blur,
                            bool clickHides) {
+    if (!dialog) {
+        eng::log::error("UIUtils: no dialog to show");
+        return;
+    }
     std::string request = blur ? AlertManager::ShowLoading() : std::string();
     std::shared_ptr<UIMask> mask;
     try {

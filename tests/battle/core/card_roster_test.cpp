@@ -143,6 +143,28 @@ TEST_F(CardRosterTest, AnExpeditionHeroAtRatioZeroIsGoneEverywhere) {
     }
 }
 
+TEST_F(CardRosterTest, AnExpeditionCopyOfThePlayerFallsOnItsOwnSideOnly) {
+    struct Case {
+        const char* name;
+        eng::Json hp;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"the copy's card fallen", {{"A", 0.5}, {"A+", 0}}, {"A", "B"}},
+        {"the own card fallen", {{"A", 0}, {"A+", 1}}, {"B", "A"}},
+    };
+    Players("p1+");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleCardManager::Groups groups;
+        groups.Add("p1", Deck(3, {"A", "B"}));
+        groups.Add("p1+", Deck(4, {"A"}));
+        R().Startup(BattleMode::Expedition, groups, {{"cardHpDic", c.hp}});
+        EXPECT_EQ(RecordPcids(), c.left);
+        BattleCardManager::Clear();
+    }
+}
+
 TEST_F(CardRosterTest, ReachFromTheSoldiersAndTheCapAtThirty) {
     Players("p2");
     struct Case {

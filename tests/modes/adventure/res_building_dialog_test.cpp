@@ -55,6 +55,12 @@ protected:
         testing_support::WriteMaskTemplate(store);
         testing_support::WriteResBuildingTemplates(store);
         Owned(0);
+        if (!WithDomains()) {
+            // An empty entry: the dialog finds no module.
+            Modules::Add(DomainModule::Command, nullptr);
+            log->clear();
+            return;
+        }
         domains = testing_support::LoadModule<DomainModule>();
         Modules::Add(CardModule::Command, std::make_shared<CardModule>());
         Modules::Add(BuffModule::Command, std::make_shared<BuffModule>());
@@ -104,7 +110,17 @@ protected:
         advance(0.6, 0.05f);
         return d;
     }
+    virtual bool WithDomains() const { return true; }
+    bool MaskOpen(const std::string& id) const {
+        const auto masks = OpenMasks();
+        return std::find(masks.begin(), masks.end(), id) != masks.end();
+    }
     std::shared_ptr<DomainModule> domains;
+};
+
+class ResBuildingWithoutDomainsTest : public ResBuildingDialogTest {
+protected:
+    bool WithDomains() const override { return false; }
 };
 
 TEST_F(ResBuildingDialogTest, StarsSlotsAndTheYieldText) {
@@ -304,6 +320,40 @@ TEST_F(ResBuildingDialogTest, TheMaskOfTheShowingClosesAfterAFractionOfASecond) 
     const auto after = OpenMasks();
     EXPECT_EQ(std::find(after.begin(), after.end(), d->maskid), after.end());
     EXPECT_EQ(announced.last(), "AdventureResBuildingDialog");
+}
+
+TEST_F(ResBuildingDialogTest, TheMaskOfTheShowingClosesHoweverTheDialogGoes) {
+    struct Case {
+        const char* name;
+        double openFor;
+        bool destroy;
+    };
+    Own("pc1");
+    // The destruction last: the dialog is the long-lived one.
+    for (const Case& c : {Case{"closed at once", 0, false}, Case{"closed after 0.2 s", 0.2, false},
+                          Case{"closed after 1 s", 1, false}, Case{"destroyed after 0.2 s", 0.2, true}}) {
+        SCOPED_TRACE(c.name);
+        auto d = Open(2);
+        const std::string mask = d->maskid;
+        ASSERT_FALSE(mask.empty());
+        ASSERT_TRUE(MaskOpen(mask));
+        if (c.openFor > 0) advance(c.openFor, 0.05f);
+        if (c.destroy) eng::destroy_now(*d->gameObject);
+        else d->Hide();
+        advance(1, 0.05f);
+        EXPECT_FALSE(MaskOpen(mask));
+        EXPECT_TRUE(OpenMasks().empty());
+    }
+}
+
+TEST_F(ResBuildingWithoutDomainsTest, AShowingWithoutTheDomainModuleLeavesNoMask) {
+    auto d = Open(2);
+    ASSERT_TRUE(d->shown());
+    advance(1, 0.05f);
+    EXPECT_TRUE(OpenMasks().empty());
+    d->Hide();
+    advance(1, 0.05f);
+    EXPECT_TRUE(OpenMasks().empty());
 }
 
 TEST_F(ResBuildingDialogTest, DescriptionLinesAndTheRisingYieldTextAfterAnUpgrade) {

@@ -204,5 +204,17 @@ TEST_F(ArenaMapViewTest, ARebuiltListAsksFirstOnlyAfterAChallenge) {
     EXPECT_TRUE(pump_until([] { return !CloudShown() && OpenLoadingMasks() == 0; }, 10));
 }
 
+TEST_F(ArenaMapViewTest, AViewDestroyedWithoutAHideTakesItsRoleChangeHandler) {
+    auto players = Modules::PlayerModule();
+    AnswerLadder(Ladder());
+    auto view = EnterFromMainCity();
+    ASSERT_TRUE(view);
+    const size_t entered = players->onChanged.size();
+    ASSERT_GE(entered, 1u);
+    eng::destroy_now(*view->gameObject);
+    view.reset();
+    EXPECT_EQ(players->onChanged.size(), entered - 1);
+}
+
 }  // namespace
 }  // namespace arena_testing

@@ -250,10 +250,11 @@ TEST_F(CaveRequestsTest, AnAwardBookWhoseFloorHasNoBossRowSendsNothing) {
     tables.books.push_back({{"id", "4"}, {"floorNum", "7"}, {"award", "5,2,1"}, {"showBig", "0"}});
     tables.bosses.erase(tables.bosses.begin() + 6);
     Open();
-    bool done = false;
-    cave->GetEndlessCaveAwardBookData([&] { done = true; });
+    bool done = false, failed = false;
+    cave->GetEndlessCaveAwardBookData([&] { done = true; }, [&] { failed = true; });
     EXPECT_TRUE(SentOf(cave_cmd::kGetAwardReceivedRecord).empty());
     EXPECT_FALSE(done);
+    EXPECT_TRUE(failed) << "the failure is reported";
     EXPECT_TRUE(cave->FloorAwardDataList().empty());
     EXPECT_EQ(log->texts(eng::LogLevel::Error), std::vector<std::string>{"t_endless_boss 中缺少第7层的配置"});
 }

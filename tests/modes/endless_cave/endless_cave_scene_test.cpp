@@ -369,6 +369,33 @@ TEST_F(CaveSceneTest, AFailedFloorRequestLeavesTheViewWithItsMasksClosed) {
     EXPECT_TRUE(log->has(eng::LogLevel::Info, "无尽洞窟数据加载失败")) << "the toast";
 }
 
+TEST_F(CaveSceneTest, ACampsiteWhoseAwardBookDoesNotLoadStillShowsAndTheUiGoesOn) {
+    struct Case {
+        const char* name;
+        Rule records;
+    };
+    const Case cases[] = {{"the records refused", Rule(Rule::Kind::Now, "no records")},
+                          {"a reply without its records", Rule(Rule::Kind::Now, "", eng::Json{{"other", 1}})}};
+    AnswerFloor(FloorReply(0, eng::Json::array()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peer.reply(cave_cmd::kGetAwardReceivedRecord, c.records);
+        Stand("CaveTestOther");
+        const size_t asked = Sent(cave_cmd::kGetAwardReceivedRecord);
+        auto view = EnterCave();
+        ASSERT_TRUE(view) << "the entry completes";
+        EXPECT_EQ(Sent(cave_cmd::kGetAwardReceivedRecord), asked + 1);
+        EXPECT_TRUE(Pump([] { return Shown(3) == "book"; })) << "the campsite shows";
+        EXPECT_TRUE(Pump([&] { return !view->goBlackMask; })) << "no cover left";
+        EXPECT_TRUE(Open().empty());
+        EXPECT_TRUE(log->has(eng::LogLevel::Error, cave_cmd::kGetAwardReceivedRecord));
+        UIRoot::Forward("MainCity");
+        EXPECT_TRUE(Pump([] { return UIRoot::model() && UIRoot::model()->cmd == "MainCity" && !UIRoot::loading(); }))
+            << "navigation goes on";
+        log->clear();
+    }
+}
+
 TEST_F(CaveSceneTest, TheHudNamesTheFloorAndTheCampsite) {
     AnswerFloor(FloorReply(7, Floor()));
     Stand("CaveTestOther");
@@ -1150,12 +1177,15 @@ TEST_F(CaveFloorItemsTest, ADeadPlayerAtTheEntranceGetsTheReviveDialogWhoseGiveU
         bool revive;
         Rule revival;
         bool entered;
+        const char* toast = nullptr;
     };
     const eng::Json lack{{cave_cmd::kLackRes, true}};
     eng::Json alive = With(FloorReply(2, Floor({Tile(1, 4)})), {{cave_cmd::kBoxIsOpen, true}});
     peer.reply(EndlessCaveSceneCtrl::kEnterNextFloor, Rule(Rule::Kind::Now, "", FloorReply(3, Floor())));
     for (const Case& c : {Case{"given up", false, Rule(Rule::Kind::Never), false},
-                          Case{"refused for lack", true, Rule(Rule::Kind::Now, "", lack), false},
+                          Case{"refused for lack", true, Rule(Rule::Kind::Now, "", lack), false, "L163"},
+                          // The failure calls back as a success would: the player is still dead.
+                          Case{"the revival fails", true, Rule(Rule::Kind::Now, "no revival"), false, "no revival"},
                           Case{"revived", true, Rule(Rule::Kind::Now, "", alive), true}}) {
         SCOPED_TRACE(c.name);
         eng::Json dead = With(FloorReply(2, Floor({Tile(1, 4)})), {{cave_cmd::kBoxIsOpen, true}, {cave_cmd::kIsPlayerDead, true}});
@@ -1178,6 +1208,10 @@ TEST_F(CaveFloorItemsTest, ADeadPlayerAtTheEntranceGetsTheReviveDialogWhoseGiveU
             return Released() && (c.entered ? module->CurFloorNum() == 3 : Sent(flow_cmd::flow_fail::kCommand) == fails + 1);
         }));
         EXPECT_EQ(Sent(EndlessCaveSceneCtrl::kEnterNextFloor), asked + (c.entered ? 1 : 0)) << "straight to the request";
+        if (c.toast) {
+            EXPECT_EQ(Toasts(c.toast), 1) << "the failure says why";
+        }
+        log->clear();
     }
 }
 
@@ -1272,6 +1306,17 @@ TEST_F(CaveFloorItemsTest, TheLadderGoesBackToTheCampsiteFromADigFloorAndLeavesT
     EXPECT_TRUE(Open().empty());
 }
 
+TEST_F(CaveFloorItemsTest, TheLadderShowsTheCampsiteWhenItsAwardBookDoesNotLoad) {
+    ASSERT_TRUE(EnterWith(FloorReply(2, Floor({Tile(1, 4)}))));
+    peer.reply(cave_cmd::kGetAwardReceivedRecord, Rule(Rule::Kind::Now, "no records"));
+    AnswerFloor(FloorReply(0, eng::Json::array()));
+    Trigger(13);
+    ASSERT_TRUE(Pump([&] { return Released() && module->CurFloorNum() == 0 && Shown(3) == "book"; }))
+        << "the campsite's map replaces the dig floor's";
+    EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), 0u);
+    EXPECT_TRUE(Open().empty());
+}
+
 TEST_F(CaveFloorItemsTest, ABoxRequestThatFailsOrWhoseGainDoesNotReadShowsNoAward) {
     const auto store = device_root / "Resources";
     testing_support::WriteAwardTemplates(store);
@@ -1302,6 +1347,29 @@ TEST_F(CaveFloorItemsTest, ABoxRequestThatFailsOrWhoseGainDoesNotReadShowsNoAwar
         else EXPECT_TRUE(log->has(eng::LogLevel::Warning, "does not parse"));
         log->clear();
     }
+}
+
+TEST_F(CaveFloorItemsTest, ABoxAnswerWhoseFloorDoesNotApplyGivesNoGainAndTheBoxStaysClosed) {
+    const auto store = device_root / "Resources";
+    testing_support::WriteAwardTemplates(store);
+    testing_support::WriteAwardDialogTemplates(store);
+    ASSERT_TRUE(EnterWith(FloorReply(2, Cleared())));
+    eng::Json reply = With(FloorReply(2, Cleared()), {{cave_cmd::kBoxIsOpen, true}});
+    reply[cave_cmd::kPlayerEndlessCaveData].erase(cave_cmd::kIsPlayerDead);
+    reply[cave_cmd::kAddRes] = {{"t_player_resource",
+                                 {{{"player_id", "p1"}, {"r_type", 5}, {"r_id", 2}, {"r_num", 10}, {"r_num_max", 0}, {"s_param", ""}}}}};
+    peer.reply(EndlessCaveSceneCtrl::kGetBoxAward, Rule(Rule::Kind::Now, "", reply));
+    const size_t fails = Sent(flow_cmd::flow_fail::kCommand);
+    Trigger(12);
+    ASSERT_TRUE(Pump([&] { return Released() && Sent(EndlessCaveSceneCtrl::kGetBoxAward) > 0 && Open().empty(); }));
+    frame(0.5f);
+    EXPECT_EQ(Sent(flow_cmd::flow_fail::kCommand), fails + 1);
+    EXPECT_FALSE(module->BoxIsOpen());
+    EXPECT_EQ(Modules::Get<ResourceModule>()->Find([](const ResourceModel& m) { return m.r_type == 5 && m.r_id == 2; }),
+              nullptr)
+        << "the gain waits for a box that opened";
+    EXPECT_EQ(OpenAward(), nullptr);
+    EXPECT_EQ(Shown(12), "box-ready");
 }
 
 TEST_F(CaveFloorItemsTest, ADeadPlayersBoxGreysTheMapAndOffersRevivalAndAsksNothing) {

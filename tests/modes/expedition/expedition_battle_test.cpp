@@ -254,8 +254,9 @@ TEST_F(ExpeditionBattleTest, TheStartBuildsTheExpeditionRecordAndCreatesTheBattl
     EXPECT_EQ(PlayerIds(data), (std::vector<std::string>{"p1:1", "p1+:2r"})) << "a copy of the player is his id and +";
     EXPECT_EQ(DeckOwners(data), (std::vector<std::string>{"p1+", "p1"}));
     const Json& params = data.battleParamDic;
-    EXPECT_EQ(params["cardHpDic"], (Json{{"c1", 0.75}, {"S", 0.25}, {"X2", 1}})) << "the enemy's entry wins a shared pcid";
-    EXPECT_EQ(params["cardCdDic"], (Json{{"c1", 0.1}, {"S", 0.5}}));
+    // The copy's card "S" shares its pcid with the player's own: the sides stay apart.
+    EXPECT_EQ(params["cardHpDic"], (Json{{"c1", 0.75}, {"S", 0.5}, {"S+", 0.25}, {"X2", 1}})) << "the own card keeps its health";
+    EXPECT_EQ(params["cardCdDic"], (Json{{"c1", 0.1}, {"S+", 0.5}}));
     EXPECT_EQ(params["myTeamPcidList"], (Json{"c1", "S"}));
     EXPECT_EQ(params["tileId"], "20");
     EXPECT_EQ(params["battleId"], "EB1");

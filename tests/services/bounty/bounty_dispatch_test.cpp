@@ -362,5 +362,39 @@ TEST_F(DispatchTest, AViewChangeUnderTheDialogStillSavesThePicksAndLeavesNoMask)
     EXPECT_FALSE(logged(eng::LogLevel::Warning, "未找到id为")) << "the gone board is not asked to redraw";
 }
 
+TEST_F(DispatchTest, ADialogDestroyedMidAnimationLeavesNoMaskAndLeavesTheRegistry) {
+    struct Case {
+        const char* name;
+        bool closing;
+    };
+    auto b = Board("m4", {"a2"});
+    ASSERT_NE(b, nullptr);
+    peer.reply(Dialog::kUpdateCmd, Rule(Rule::Kind::Now, "", Mission("open", "m4", 0, 0, kNow, {"a2"})));
+    for (const Case& c : {Case{"opening", false}, Case{"closing", true}}) {
+        SCOPED_TRACE(c.name);
+        const size_t registered = HotBaseDialog::GetAllDialogs().size();
+        std::shared_ptr<Dialog> d;
+        if (c.closing) {
+            d = Tap(*b);
+            ASSERT_TRUE(d);
+            d->OnClickClose();
+            ASSERT_TRUE(pump_until_frozen([] { return !OpenMasks().empty(); }));
+        } else {
+            Item(*b, "open")->ClickAreaBtn->on_click.invoke();
+            ASSERT_EQ(LiveDialogs<Dialog>().size(), 1u);
+            d = LiveDialogs<Dialog>().front();
+            ASSERT_FALSE(OpenMasks().empty());
+        }
+        const size_t open = HotBaseDialog::GetAllDialogs().size();
+        eng::destroy_now(*d->gameObject);
+        d.reset();
+        advance(1.0);
+        pump_until_frozen([this] { return rpc->PendingCount() == 0; });
+        EXPECT_TRUE(OpenMasks().empty());
+        EXPECT_EQ(HotBaseDialog::GetAllDialogs().size(), open - 1) << "its entry goes with it";
+        EXPECT_LE(HotBaseDialog::GetAllDialogs().size(), registered);
+    }
+}
+
 }  // namespace
 }  // namespace bounty_testing

@@ -225,6 +225,47 @@ TEST_F(GMPanelTest, ACheckThatFailsStopsTheWholeGrant) {
     }
 }
 
+TEST_F(GMPanelTest, ATypedIdThatIsNoWholeNumberIsRefusedNamingItsFieldAndNothingGoesOut) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<eng::Ref<eng::InputField> GMCtrl::*, std::string>> typed;
+        const char* button;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"a hero id carrying a second entry", {{&GMCtrl::heroInput, "1001,5,99999"}}, "BtnSuperMan", "英雄编号不是整数"},
+        {"a hero id that is a letter", {{&GMCtrl::heroInput, "x"}}, "BtnSuperMan", "英雄编号不是整数"},
+        {"a debris id", {{&GMCtrl::heroDebrisInput, "10 2"}}, "BtnSuperMan", "英雄碎片编号不是整数"},
+        {"an equipment id", {{&GMCtrl::equipInput, "-11"}}, "BtnSuperMan", "装备编号不是整数"},
+        {"a skill book id", {{&GMCtrl::JiNengShuInput, "3a"}}, "BtnSuperMan", "技能书编号不是整数"},
+        {"an item id", {{&GMCtrl::DaoJuTypeInput, "8"}, {&GMCtrl::DaoJuIdInput, "x"}}, "BtnSuperMan", "道具编号不是整数"},
+        {"an item type with an id", {{&GMCtrl::DaoJuTypeInput, "8,1"}, {&GMCtrl::DaoJuIdInput, "12"}}, "BtnSuperMan",
+         "道具类型不是整数"},
+        {"a map id with a letter", {{&GMCtrl::occupyMapInput, "12a"}}, "occupyMapBtn", "占领地图编号不是整数"},
+        {"an empty map id", {{&GMCtrl::occupyMapInput, ""}}, "occupyMapBtn", "占领地图编号不是整数"},
+        {"a map id past the range", {{&GMCtrl::occupyMapInput, "99999999999"}}, "occupyMapBtn", "占领地图编号不是整数"},
+    };
+    peer.reply(GMCtrl::kSuperman, Rule(Rule::Kind::Never));
+    peer.reply(GMCtrl::kOccupy, Rule(Rule::Kind::Never));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto panel = Open();
+        ASSERT_TRUE(panel);
+        // A tick too, so a refusal is what stops the grant.
+        panel->YuanBao->set_is_on(true);
+        for (const auto& [field, text] : c.typed) Type((*panel).*field, text);
+        Type(panel->CountInput, "5");
+        Press(*panel, c.button);
+        step(2);
+        EXPECT_EQ(alert_testing::AlertText(), c.message);
+        EXPECT_TRUE(DataOf(GMCtrl::kSuperman).empty());
+        EXPECT_TRUE(DataOf(GMCtrl::kOccupy).empty());
+        if (AlertBox* box = alert_testing::ShownAlert()) box->owner().set_active(false);
+        panel->OnClickDestroy();
+        step(2);
+    }
+}
+
 TEST_F(GMPanelTest, AWholeCategoryEmptiesItsInputsAndMakesThemReadOnly) {
     auto panel = Open();
     ASSERT_TRUE(panel);
