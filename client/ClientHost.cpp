@@ -251,3 +251,24 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     client.reset();
     return code;
 }
+
+const char* const kHostUsageText =
+    "usage: zrclient [--settings FILE] [--data DIR] [--until VIEW] [--timeout SECONDS]\n"
+    "                [--click PATH | --click-idle PATH | --click-step ID | --tap-tile ID | --tap-building ID\n"
+    "                 | --drag FROM TO | --type PATH TEXT]...\n"
+    "                [--log-level error|warning|info]\n"
+    "       zrclient --help\n";
+
+int HostMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kHostUsageText;
+        return kHostOk;
+    }
+    std::string error;
+    const auto options = ParseHostOptions(args, &error);
+    if (!options) {
+        err << "zrclient: " << error << "\n" << kHostUsageText;
+        return kHostUsage;
+    }
+    return RunHost(*options, out);
+}

@@ -121,6 +121,21 @@ TEST(HostOptionsTest, CommandLine) {
         EXPECT_EQ(ParseHostOptions({"--log-level", text}, nullptr)->logLevel, level) << text;
 }
 
+// --help is an answer, not a mistake: the usage on the output and exit 0; a
+// bad command line gives its reason and the usage on the error output.
+TEST(HostMainTest, HelpPrintsTheUsageAndABadLineItsReason) {
+    std::ostringstream out, err;
+    EXPECT_EQ(HostMain({"--help"}, out, err), kHostOk);
+    EXPECT_TRUE(out.str().starts_with("usage: zrclient ")) << out.str();
+    EXPECT_NE(out.str().find("--log-level error|warning|info"), std::string::npos) << out.str();
+    EXPECT_EQ(err.str(), "");
+
+    std::ostringstream badOut, badErr;
+    EXPECT_EQ(HostMain({"--timeout", "soon"}, badOut, badErr), kHostUsage);
+    EXPECT_EQ(badOut.str(), "");
+    EXPECT_TRUE(badErr.str().starts_with("zrclient: --timeout takes seconds above 0\nusage: zrclient ")) << badErr.str();
+}
+
 TEST_F(HostTest, PrintsProgressViewsAndErrorsAndEndsAtTheView) {
     AtFrame(2, [] { ZRClient::ReportProgress(0.2f, "加载中...."); });
     AtFrame(3, [] { eng::log::error("配置加载失败：t_config"); });
