@@ -22,6 +22,12 @@ namespace {
 
 class HostTest : public testing_support::EngineTest {
 protected:
+    // The least start scene: the runs below drive the host's reports by hand.
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::filesystem::create_directories(device_root / "Resources" / "Scenes");
+        std::ofstream(device_root / "Resources" / "Scenes" / "Startup.unity") << R"({"format": "zr.scene/1", "roots": []})";
+    }
     void TearDown() override {
         for (int id : hooks) eng::Engine::instance().remove_frame_hook(id);
         EngineTest::TearDown();
@@ -272,6 +278,53 @@ TEST_F(HostTest, AQuitEndsTheRunAndABadSettingsFileStopsIt) {
     EXPECT_NE(failed.str().find("error: IOException: cannot read the settings file"), std::string::npos) << failed.str();
 }
 
+// A start that cannot go on says why in one line and ends at once, before
+// the start scene: no install below the data folder, or a data folder the
+// client cannot write in.
+TEST_F(HostTest, AStartThatCannotGoOnSaysWhyInOneLineAndEndsAtOnce) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::filesystem::path& data);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no start scene", [](const std::filesystem::path& data) { std::filesystem::remove_all(data / "Resources"); },
+         "error: IOException: the start scene Scenes/Startup is not in the built-in resources "},
+        {"the persistent folder a plain file",
+         [](const std::filesystem::path& data) {
+             std::filesystem::remove_all(data / "PersistentData");
+             std::ofstream(data / "PersistentData") << "not a folder";
+         },
+         "error: IOException: the data folder "},
+        {"the cache folder below a plain file",
+         [](const std::filesystem::path& data) {
+             std::filesystem::remove_all(data / "Cache");
+             std::ofstream(data / "Cache") << "not a folder";
+         },
+         "error: IOException: the data folder "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path data = device_root / c.name;
+        std::filesystem::create_directories(data / "Resources" / "Scenes");
+        std::ofstream(data / "Resources" / "Scenes" / "Startup.unity") << R"({"format": "zr.scene/1", "roots": []})";
+        c.spoil(data);
+        HostOptions o = Options("Login", 20);
+        o.data = data.string();
+        std::ostringstream out;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(RunHost(o, out), kHostFailed);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        std::vector<std::string> problems;
+        std::istringstream lines(out.str());
+        for (std::string l; std::getline(lines, l);)
+            if (l.starts_with("error: ") || l.starts_with("warning: ")) problems.push_back(l);
+        ASSERT_EQ(problems.size(), 1u) << out.str();
+        EXPECT_TRUE(problems[0].starts_with(c.why)) << problems[0];
+        EXPECT_EQ(out.str().find("scene loaded"), std::string::npos) << out.str();
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -364,6 +417,21 @@ TEST_F(ScriptedRunTest, ASecondRunSkipsTheSignInItNoLongerNeedsAndReachesTheMain
     EXPECT_EQ(second.find("clicked: " + kGuest), std::string::npos) << second;
     EXPECT_NE(second.find("reached MainCity\n"), std::string::npos) << second;
     EXPECT_EQ(services->login.records_for("logon.logic_logon.on_logon").size(), 2u);
+}
+
+// A preferences file the client cannot open, in a data folder it can write
+// in: the start goes on with the preferences in memory for the run, and says
+// so once.
+TEST_F(ScriptedRunTest, APreferencesFileThatCannotBeOpenedLeavesThemInMemoryAndTheStartGoesOn) {
+    std::filesystem::create_directories(device_root / "client" / "PersistentData" / "prefs.sqlite" / "x");
+    const std::string text = Run(kHostOk);
+    EXPECT_NE(text.find("reached MainCity\n"), std::string::npos) << text;
+    int warnings = 0;
+    for (const auto& l : Lines(text)) {
+        EXPECT_FALSE(l.starts_with("error: ")) << l;
+        warnings += l.starts_with("warning: The preferences file ") && l.ends_with("kept in memory for this run");
+    }
+    EXPECT_EQ(warnings, 1) << text;
 }
 
 // The main road as `ROAD=main scripts/run` makes it, from the main city (a
