@@ -480,6 +480,7 @@ void BundleDownloadManager::DownloadNext() {
             std::filesystem::remove(target, ec);
             std::filesystem::copy_file(source, target);
             if (!AcceptPack(pack, target)) return;
+            OnPackProgress(pack, 1);
         } catch (const std::exception& e) {
             const std::string message = eng::exception_text(e);
             eng::log::error("下载单个文件出错：" + pack.bundleName + "，" + message);
@@ -509,6 +510,9 @@ void BundleDownloadManager::OnPackDownloaded(const BundleData& pack, const std::
         return;
     }
     if (!AcceptPack(pack, target)) return;
+    // The downloader reports no progress once the body is in: a pack that
+    // arrives within one frame would otherwise never show more than 0%.
+    OnPackProgress(pack, 1);
     PrintLog("下载单个文件成功：" + std::to_string(_curDownloadIndex) + ":" + pack.bundleName);
     ++_curDownloadIndex;
     DownloadNext();

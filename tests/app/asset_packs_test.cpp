@@ -443,6 +443,35 @@ TEST_F(AssetPackTest, PacksComeSmallestFirstWithProgressAndSpeedMeasuredAtMostOn
     EXPECT_GE(speedSamples, 1);
 }
 
+// Packs that arrive within a frame, over HTTP or from a local folder: each
+// ends on 100%, and no speed is shown where none was measured.
+TEST_F(AssetPackTest, APackThatArrivesAtOnceEndsOnAHundredPercentWithoutASpeed) {
+    const Pack a = Serve("a.ab", 30, 'a'), b = Serve("b.ab", 40, 'b');
+    Ship({});
+    ServeManifest({a, b});
+    const fs::path folder = device_root / "packs";
+    for (const auto& p : {a, b}) svc::write_file(folder / p.name, svc::read_file(world() / "bundles" / p.name));
+    svc::write_file(folder / "bundle_config.json", Manifest({a, b}));
+    for (const std::string& url : {ServerUrl(), folder.string()}) {
+        SCOPED_TRACE(url);
+        reports.clear();
+        finishes.clear();
+        fs::remove_all(DownloadDir());
+        Manager()->CheckDownload(7, ZRBundleType::Split, url);
+        ASSERT_TRUE(pump_http_until([&] { return Finished(); }, 10));
+        std::map<std::string, Report> last;
+        for (const auto& r : reports) {
+            last[r.name] = r;
+            EXPECT_EQ(r.text.find("/S"), std::string::npos) << r.text;
+        }
+        ASSERT_EQ(last.size(), 2u);
+        EXPECT_EQ(last["a.ab"].text, "资源更新中(1/2个文件,100.0%)...");
+        EXPECT_FLOAT_EQ(last["a.ab"].overall, 0.6f);
+        EXPECT_EQ(last["b.ab"].text, "资源更新中(2/2个文件,100.0%)...");
+        EXPECT_FLOAT_EQ(last["b.ab"].overall, 1.0f);
+    }
+}
+
 TEST_F(AssetPackTest, OnMobileDataMoreThanOneMegabyteAsksFirst) {
     Ship({});
     eng::network::set_reachability(eng::Reachability::Mobile);

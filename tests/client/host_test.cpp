@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/ZRClient.h"
 #include "app/login/AreaCtrl.h"
@@ -174,10 +175,40 @@ TEST_F(HostTest, AProgressLineIsPrintedOnlyWhenWhatItShowsChanges) {
     std::istringstream lines(out.str());
     for (std::string l; std::getline(lines, l);)
         if (l.starts_with("progress: ")) progress.push_back(l);
+    // The second change came within the interval and was replaced by the third
+    // before it could be printed; the last state is printed before the end.
     EXPECT_EQ(progress, (std::vector<std::string>{"progress: 58.00% 资源更新中(1/7个文件,00.0%)...",
-                                                  "progress: 58.00% 资源更新中(2/7个文件,00.0%)...",
                                                   "progress: 62.00% 资源更新中(2/7个文件,00.0%)..."}))
         << out.str();
+}
+
+// A step that changes what it shows every frame prints at most a few lines
+// a second, and its last state is printed.
+TEST_F(HostTest, ProgressLinesComeAtMostFourTimesASecond) {
+    auto frame = std::make_shared<int>(0);
+    const auto start = std::chrono::steady_clock::now();
+    auto last = std::make_shared<std::string>();
+    hooks.push_back(eng::Engine::instance().add_frame_hook(eng::Phase::AfterLateUpdate, [frame, start, last] {
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1200)) {
+            ZRClient::ReportViewStack({"Login"});
+            return;
+        }
+        ++*frame;
+        *last = "资源更新中(" + std::to_string(*frame) + "/9999个文件,50.0%)...";
+        ZRClient::ReportProgress(0.5f, *last);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }));
+    std::ostringstream out;
+    EXPECT_EQ(RunHost(Options("Login", 20), out), kHostOk);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<std::string> progress;
+    std::istringstream lines(out.str());
+    for (std::string l; std::getline(lines, l);)
+        if (l.starts_with("progress: ")) progress.push_back(l);
+    EXPECT_GT(*frame, 20);
+    ASSERT_GE(progress.size(), 2u) << out.str();
+    EXPECT_LE(static_cast<double>(progress.size()), seconds * 4 + 2) << out.str();
+    EXPECT_EQ(progress.back(), "progress: 50.00% " + *last);
 }
 
 TEST_F(HostTest, TheLogLevelChoosesTheLinesPrinted) {
