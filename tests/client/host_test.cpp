@@ -412,6 +412,8 @@ protected:
         int infos = 0;
         for (const auto& l : Lines(text)) {
             EXPECT_FALSE(l.starts_with("error: ")) << l;
+            // The world configures every table the modules read.
+            EXPECT_FALSE(l.starts_with("warning: no table ")) << l;
             infos += l.starts_with("info: ");
             if (l.starts_with("progress: ")) {
                 EXPECT_NE(l, lastProgress);
