@@ -23,6 +23,7 @@
 #include "framework/ZRUtils.h"
 #include "tests/net/net_fixture.h"
 #include "tests/support/alert_box.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/local_services.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/alerts/AlertBox.h"
@@ -528,6 +529,26 @@ TEST_F(AssetPackTest, AFailedPackIsRetryableAndTheRetryFetchesEveryUnrecordedPac
     EXPECT_EQ(svc::read_file(DownloadDir() / "bundle_version_v2.txt"), "6");
     EXPECT_TRUE(ZRResources::IsUpdated("a.ab"));
     EXPECT_TRUE(ZRResources::IsUpdated("b.ab"));
+}
+
+// A pack the storage cannot take is told as that, with its path and the
+// system's reason, not as a network cut; the check is not run again by itself.
+TEST_F(AssetPackTest, APackTheStorageCannotTakeIsToldWithItsReasonNotAsANetworkCut) {
+    const Pack a = Serve("a.ab", 30, 'a'), big = Serve("big.ab", 200000, 'b');
+    Ship({});
+    ServeManifest({a, big});
+    testing_support::FileSizeLimit full(100000);
+    Manager()->CheckDownload(8, ZRBundleType::Split, ServerUrl());
+    ASSERT_TRUE(pump_http_until([&] { return AlertUp(); }));
+    const std::string text = AlertText();
+    EXPECT_TRUE(text.starts_with(std::string("code:4001 ") + kNetShutFatal + "\nWriteFile failed: File too large")) << text;
+    EXPECT_NE(text.find("big.ab"), std::string::npos) << text;
+    EXPECT_EQ(text.find(kNetShut), std::string::npos) << text;
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "WriteFile failed: File too large"));
+    pump_http_until([] { return false; }, 3, 3);
+    EXPECT_EQ(Gets(), (std::vector<std::string>{"/bundles/bundle_config.json", "/bundles/a.ab", "/bundles/big.ab"}));
+    EXPECT_FALSE(fs::exists(DownloadDir() / "bundle_version_v2.txt"));
+    EXPECT_TRUE(finishes.empty());
 }
 
 TEST_F(AssetPackTest, ManifestFailuresAreRetryableAndAMissingLocalPackIsFatal) {
