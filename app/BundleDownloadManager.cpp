@@ -480,6 +480,7 @@ void BundleDownloadManager::DownloadNext() {
             std::filesystem::remove(target, ec);
             std::filesystem::copy_file(source, target);
             if (!AcceptPack(pack, target)) return;
+            OnPackProgress(pack, 1);
         } catch (const std::exception& e) {
             const std::string message = eng::exception_text(e);
             eng::log::error("下载单个文件出错：" + pack.bundleName + "，" + message);
@@ -500,7 +501,7 @@ void BundleDownloadManager::OnPackDownloaded(const BundleData& pack, const std::
                                              const std::optional<eng::Bytes>& bytes,
                                              const std::optional<std::string>& error) {
     if (!bytes) {
-        RaiseError(kPackDownload, error.value_or(""));
+        RaiseError(zr_download::IsSaveFailure(error) ? kPackSave : kPackDownload, error.value_or(""));
         return;
     }
     // The downloader only logs a failed save; a pack that is not on disk is no success.
@@ -509,6 +510,9 @@ void BundleDownloadManager::OnPackDownloaded(const BundleData& pack, const std::
         return;
     }
     if (!AcceptPack(pack, target)) return;
+    // The downloader reports no progress once the body is in: a pack that
+    // arrives within one frame would otherwise never show more than 0%.
+    OnPackProgress(pack, 1);
     PrintLog("下载单个文件成功：" + std::to_string(_curDownloadIndex) + ":" + pack.bundleName);
     ++_curDownloadIndex;
     DownloadNext();
@@ -586,9 +590,11 @@ void BundleDownloadManager::Finish(bool save) {
 void BundleDownloadManager::RaiseError(int code, const std::string& detail) {
     const std::string c = std::to_string(code);
     const bool fatal = IsFatal(code);
-    const std::string alert =
+    std::string alert =
         fatal ? "code:" + c + " " + ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::netShutFatal)
               : ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::netShut) + "\ncode:" + c;
+    // The player can act on a full or refused storage only when told its reason.
+    if (code == kPackSave) alert += "\n" + detail;
     eng::log::error("严重错误提示：" + detail + ", " + alert);
     Hot<BundleDownloadManager> self(Self());
     const int check = _checkId;

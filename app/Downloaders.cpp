@@ -51,16 +51,22 @@ eng::Routine WWWDownloadBytes(std::string url, float timeoutSeconds, std::string
     eng::Bytes bytes = eng::to_bytes(request->body());
     if (!saveFullPath.empty()) {
         try {
-            if (needSaveEncrypt) ZRUtilFile::IOWriteBytes(saveFullPath, ZRUtilEncrypt::DESEncrypt(bytes));
-            else ZRUtilFile::IOWriteBytes(saveFullPath, bytes);
+            if (needSaveEncrypt) ZRUtilFile::WriteAllBytes(saveFullPath, ZRUtilEncrypt::DESEncrypt(bytes));
+            else ZRUtilFile::WriteAllBytes(saveFullPath, bytes);
         } catch (const eng::Exception& e) {
-            eng::log::error("WriteFile failed: " + e.message());
+            // Not the network's failure: a retry would fetch the same bytes and fail the same way.
+            const std::string error = kSaveFailed + e.message();
+            eng::log::error(error);
+            if (onComplete) onComplete(std::nullopt, error);
+            co_return;
         }
     }
     NetLog::Info("download succuss from url: " + url);
     if (logSavePath) eng::log::info("download succuss to local: " + saveFullPath);
     if (onComplete) onComplete(bytes, std::nullopt);
 }
+
+bool IsSaveFailure(const std::optional<std::string>& error) { return error && error->starts_with(kSaveFailed); }
 
 OnCompleteBytes AsText(OnCompleteText onComplete) {
     return [onComplete = std::move(onComplete)](const std::optional<eng::Bytes>& bytes,

@@ -27,9 +27,16 @@ namespace zr_download {
 // Bodies above this fail the download ("response too large").
 inline constexpr size_t kBodyCap = size_t{512} << 20;
 
+// The error of a download whose body arrived but could not be saved (no
+// space, no permission): a failure of the device's storage, not the network's.
+// The text goes on with the system's reason and the path.
+inline constexpr const char* kSaveFailed = "WriteFile failed: ";
+bool IsSaveFailure(const std::optional<std::string>& error);
+
 // One download. Each frame: a finished request saves its body (DES-encrypted
-// first when needSaveEncrypt; folders made, an existing file replaced, a write
-// error only logged) and hands the plain bytes on; a failed one hands on its
+// first when needSaveEncrypt; folders made, an existing file replaced; a save
+// that fails is logged and ends the download with kSaveFailed and the reason)
+// and hands the plain bytes on; a failed one hands on its
 // error; past timeoutSeconds (> 0) it ends with "timeout!"; otherwise progress.
 // A stall of stallSeconds (> 0) without a body byte fails it with "stalled".
 // Stopping the routine from outside ends the transfer.

@@ -113,6 +113,12 @@ eng::Routine LoadingHotDll::TryInitDll(bool needDelay) {
 
 void LoadingHotDll::OnDownloaded(const std::string& url, const std::string& downloadPath, const std::string& savedPath,
                                  const std::optional<std::string>& error) {
+    if (zr_download::IsSaveFailure(error)) {
+        // Fetching again would fail the same way: the player is told why.
+        eng::log::error("dll无法写入本地存储：" + *error);
+        if (_callbackFail) _callbackFail("ERROR: PROJECT LOAD FAILED\n" + *error);
+        return;
+    }
     if (error) {
         eng::log::error("dll下载失败，url: " + url + "，错误信息：" + *error);
         start_routine(TryInitDll(true));

@@ -1,6 +1,8 @@
 #include "app/LoadingStaticLib.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +18,7 @@
 #include "engine/prefs.h"
 #include "framework/Modules.h"
 #include "framework/ZRUtilFile.h"
+#include "data/ZRLanguageBuiltin.h"
 #include "ui/alerts/AlertManager.h"
 
 namespace {
@@ -39,23 +42,31 @@ int32_t ParseVersion(const std::string& text) {
     }
 }
 
+// A file the storage would not take (full, refused): not the pack's fault.
+struct SaveError : eng::IOError {
+    explicit SaveError(const std::filesystem::path& target)
+        : eng::IOError("cannot write " + target.string() + ": " + std::strerror(errno ? errno : EIO)) {}
+};
+
 // Inflates one entry straight into its file; at most `budget` bytes, which
 // shrinks by what was written. A failed entry leaves no file of its name.
 void InflateToFile(eng::ByteView packed, const std::filesystem::path& target, uint64_t& budget) {
+    errno = 0;
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     try {
-        if (!out) throw eng::IOError("cannot write " + target.filename().string());
+        if (!out) throw SaveError(target);
         eng::crypto::ZlibStream z(eng::crypto::ZlibStream::Mode::Inflate, -1, static_cast<size_t>(budget));
         uint64_t written = 0;
         for (size_t at = 0; at < packed.size(); at += kInflateSlice) {
             z.write(packed.subspan(at, std::min(kInflateSlice, packed.size() - at)));
             const eng::Bytes piece = z.take_output();
             out.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(piece.size()));
+            if (!out) throw SaveError(target);
             written += piece.size();
         }
         z.finish();
         out.flush();
-        if (!out) throw eng::IOError("cannot write " + target.filename().string());
+        if (!out) throw SaveError(target);
         budget -= written;
     } catch (...) {
         out.close();
@@ -97,6 +108,16 @@ void LoadingStaticLib::Begin(const std::string& lang, int32_t staticLibVersion,
 
 void LoadingStaticLib::Retry() { StartCoroutine(TryInit(true)); }
 
+void LoadingStaticLib::StopOnSaveFailure(const std::string& reason) {
+    eng::log::error("静态库无法写入本地存储，等待玩家确认后重试：" + reason);
+    std::weak_ptr<HotBehaviour> weak = weak_from_this();
+    AlertManager::ShowModalWithOnlyOk(
+        ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::netShutFatal) + "\n" + reason, [weak] {
+            auto self = std::static_pointer_cast<LoadingStaticLib>(weak.lock());
+            if (!IsNone(self)) self->StartCoroutine(self->TryInit(false));
+        });
+}
+
 eng::Routine LoadingStaticLib::TryInit(bool needDelay) {
     if (needDelay) co_await eng::wait_seconds(kRetrySeconds);
     static constexpr const char* kNoVersion = "服务器暂未配置静态库版本号或下载地址，2秒后重试";
@@ -136,6 +157,10 @@ eng::Routine LoadingStaticLib::TryInit(bool needDelay) {
                                                                       const std::optional<std::string>& error) {
         auto self = std::static_pointer_cast<LoadingStaticLib>(weak.lock());
         if (IsNone(self)) return;
+        if (zr_download::IsSaveFailure(error)) {
+            self->StopOnSaveFailure(*error);
+            return;
+        }
         if (error) {
             eng::log::error("下载静态库失败，2秒后重试加载静态库，此次错误信息：" + *error);
             self->Retry();
@@ -171,7 +196,12 @@ void LoadingStaticLib::OnStaticDataDownloaded(int32_t libVersion, const std::str
     if (_callbackProgress) _callbackProgress(0.99f);
     if (!downloadStaticPath.empty()) {
         const std::string folder = std::filesystem::path(downloadStaticPath).parent_path().string();
-        if (!UncompressZRBundle(downloadStaticPath, folder)) {
+        std::string saveFailure;
+        if (!UncompressZRBundle(downloadStaticPath, folder, &saveFailure)) {
+            if (!saveFailure.empty()) {
+                StopOnSaveFailure(saveFailure);
+                return;
+            }
             eng::log::error("文件解析失败，2秒后重试");
             Retry();
             return;
@@ -211,13 +241,14 @@ void LoadingStaticLib::OnStaticDataDownloaded(int32_t libVersion, const std::str
     if (_callbackResult) _callbackResult();
 }
 
-bool LoadingStaticLib::UncompressZRBundle(const std::string& compressedFilePath, const std::string& decompressDir) {
+bool LoadingStaticLib::UncompressZRBundle(const std::string& compressedFilePath, const std::string& decompressDir,
+                                          std::string* saveFailure) {
     const uint64_t cap = static_cast<uint64_t>(ZRClient::Settings().configPack.maxUnpackedMb) << 20;
-    return UncompressZRBundle(compressedFilePath, decompressDir, cap);
+    return UncompressZRBundle(compressedFilePath, decompressDir, cap, saveFailure);
 }
 
 bool LoadingStaticLib::UncompressZRBundle(const std::string& compressedFilePath, const std::string& decompressDir,
-                                          uint64_t maxUnpackedBytes) {
+                                          uint64_t maxUnpackedBytes, std::string* saveFailure) {
     try {
         const std::optional<eng::Bytes> bytes = ZRUtilFile::IOReadBytes(compressedFilePath);
         if (!bytes) throw eng::IOError("no pack file: " + compressedFilePath);
@@ -250,6 +281,10 @@ bool LoadingStaticLib::UncompressZRBundle(const std::string& compressedFilePath,
                 throw;
             }
         }
+    } catch (const SaveError& e) {
+        eng::log::error("文件解析失败！" + e.full_text());
+        if (saveFailure) *saveFailure = e.message();
+        return false;
     } catch (...) {
         eng::log::error("文件解析失败！" + eng::current_exception_text());
         return false;

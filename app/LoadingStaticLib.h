@@ -51,9 +51,12 @@ public:
     // Unpacks a pack file into a folder; false (logged) when the pack cannot
     // be read, is malformed or exceeds the unpacked-size cap. Files written
     // before a failure stay; nothing is written outside the folder.
-    static bool UncompressZRBundle(const std::string& compressedFilePath, const std::string& decompressDir);
+    // `saveFailure`, when given, gets the reason (with the path) of a file the
+    // storage refused or had no room for; it stays empty for a bad pack.
     static bool UncompressZRBundle(const std::string& compressedFilePath, const std::string& decompressDir,
-                                   uint64_t maxUnpackedBytes);
+                                   std::string* saveFailure = nullptr);
+    static bool UncompressZRBundle(const std::string& compressedFilePath, const std::string& decompressDir,
+                                   uint64_t maxUnpackedBytes, std::string* saveFailure = nullptr);
 
     void SaveStaticLibCookie(int32_t libVersion);
     static void SetHotCookie(const std::string& key, const std::string& value);
@@ -67,6 +70,8 @@ public:
 
 private:
     void Retry();
+    // A write the storage refused: said with its reason, retried only on the player's OK.
+    void StopOnSaveFailure(const std::string& reason);
     // The packaged pack of the server's version copied to packPath; false when
     // there is none.
     bool CopyStreamPack(const std::string& packPath);

@@ -1,5 +1,10 @@
 #include "app/ZRClient.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "app/ClassRegistry.h"
 #include "app/StartScene.h"
 #include "engine/assets/template.h"
@@ -17,6 +22,24 @@ ZRClient* g_current = nullptr;
 std::filesystem::path Below(const std::filesystem::path& folder, const std::string& root) {
     const std::filesystem::path p(root);
     return p.is_absolute() ? p : folder / p;
+}
+
+// A writable data folder the client can make and write a file in; otherwise
+// the start cannot go on (no preference, pack or download could be kept).
+void RequireUsableFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && !std::filesystem::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec) {
+        const std::filesystem::path probe = folder / (".write-check-" + std::to_string(::getpid()));
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) ec = std::error_code(errno, std::generic_category());
+        else {
+            ::close(fd);
+            ::unlink(probe.c_str());
+        }
+    }
+    if (ec) throw eng::IOError("the data folder " + folder.string() + " is not usable: " + ec.message());
 }
 }  // namespace
 
@@ -50,8 +73,8 @@ ZRClient::ZRClient(ClientSettings settings, std::filesystem::path dataFolder)
     const auto cache = Below(_dataFolder, _settings.data.cache);
     // A fresh device has empty writable folders; the application's own ones
     // (streaming assets, built-in resources) come with it or stay absent.
-    std::filesystem::create_directories(persistent);
-    std::filesystem::create_directories(cache);
+    RequireUsableFolder(persistent);
+    RequireUsableFolder(cache);
     eng::paths::set_roots(streaming, persistent, cache);
     eng::assets::BuiltIn::set_root(Below(_dataFolder, _settings.data.builtin));
 
@@ -80,6 +103,10 @@ const ClientSettings& ZRClient::Settings() {
 }
 
 void ZRClient::Start() {
+    // Without its start scene the client would stand on an empty scene for ever.
+    if (!dynamic_cast<eng::assets::TemplateAsset*>(eng::assets::BuiltIn::load(kStartSceneFile).get()))
+        throw eng::IOError(std::string("the start scene ") + kStartSceneFile + " is not in the built-in resources " +
+                           eng::assets::BuiltIn::root().string() + " (the data folder holds no install of the client)");
     if (!eng::Scenes::load(kStartScene)) throw eng::InvalidOperationError("the start scene is not registered");
 }
 

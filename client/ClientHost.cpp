@@ -66,6 +66,41 @@ private:
     int still_ = 0;
 };
 
+// The start-up's progress as lines: one when what it shows changed, at most
+// one per interval; a change held back meanwhile is printed once the interval
+// has passed (or the run ends), so the last state always shows.
+class ProgressLines {
+public:
+    using clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kInterval{250};
+
+    explicit ProgressLines(std::ostream& out) : out_(out) {}
+    void Report(std::string text) {
+        if (text == printed_) {
+            pending_.reset();
+            return;
+        }
+        pending_ = std::move(text);
+        Flush(false);
+    }
+    // Each frame, and with `force` before the run's last line.
+    void Flush(bool force) {
+        if (!pending_) return;
+        const auto now = clock::now();
+        if (!force && printedAt_ && now - *printedAt_ < kInterval) return;
+        out_ << *pending_ << std::endl;
+        printed_ = std::move(*pending_);
+        pending_.reset();
+        printedAt_ = now;
+    }
+
+private:
+    std::ostream& out_;
+    std::string printed_;
+    std::optional<std::string> pending_;
+    std::optional<clock::time_point> printedAt_;
+};
+
 const char* LevelName(eng::LogLevel level) {
     switch (level) {
         case eng::LogLevel::Info: return "info";
@@ -172,14 +207,10 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     }
 
     ZRClient::Observer observer;
-    // The start screen reports every frame of a step; a line is printed only
-    // when what it shows changed.
-    std::string lastProgress;
-    observer.onProgress = [&out, &lastProgress](float p, const std::string& line) {
-        std::string text = "progress: " + Percent(p) + (line.empty() ? "" : " " + OneLine(line));
-        if (text == lastProgress) return;
-        out << text << std::endl;
-        lastProgress = std::move(text);
+    // The start screen reports every frame of a step.
+    ProgressLines progress(out);
+    observer.onProgress = [&progress](float p, const std::string& line) {
+        progress.Report("progress: " + Percent(p) + (line.empty() ? "" : " " + OneLine(line)));
     };
     observer.onViewStack = [&out](const std::vector<std::string>& commands) {
         out << "views: " << StackText(commands) << std::endl;
@@ -221,6 +252,7 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     eng::Engine::instance().run([&] {
         // The social SDK's set-up, which a device finishes by itself.
         outside::Outside().facebook.FinishInit();
+        progress.Flush(false);
         const UIDriver::Script::Progress step = script.Step();
         for (const auto& path : step.skipped) out << "skipped: " << path << " (view left)" << std::endl;
         if (!step.clicked.empty()) out << "clicked: " << step.clicked << std::endl;
@@ -236,6 +268,7 @@ int RunHost(const HostOptions& options, std::ostream& out) {
         return !reached && !timed_out;
     });
 
+    progress.Flush(true);
     int code = kHostOk;
     if (reached) {
         out << "reached " << options.until << std::endl;
@@ -250,4 +283,25 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     }
     client.reset();
     return code;
+}
+
+const char* const kHostUsageText =
+    "usage: zrclient [--settings FILE] [--data DIR] [--until VIEW] [--timeout SECONDS]\n"
+    "                [--click PATH | --click-idle PATH | --click-step ID | --tap-tile ID | --tap-building ID\n"
+    "                 | --drag FROM TO | --type PATH TEXT]...\n"
+    "                [--log-level error|warning|info]\n"
+    "       zrclient --help\n";
+
+int HostMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kHostUsageText;
+        return kHostOk;
+    }
+    std::string error;
+    const auto options = ParseHostOptions(args, &error);
+    if (!options) {
+        err << "zrclient: " << error << "\n" << kHostUsageText;
+        return kHostUsage;
+    }
+    return RunHost(*options, out);
 }

@@ -63,3 +63,9 @@ inline constexpr int kHostTimedOut = 3;   // --timeout passed first
 // The options, or an error text for the usage line.
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args, std::string* error);
 int RunHost(const HostOptions& options, std::ostream& out);
+
+// The program: --help prints the usage and exits 0; a bad command line prints
+// why and the usage to `err` (exit 2); otherwise RunHost.
+int HostMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The usage lines.
+extern const char* const kHostUsageText;

@@ -27,6 +27,7 @@ struct Statement {
 struct Store {
     sqlite3* db = nullptr;
     bool tried = false;  // an open was attempted since start-up
+    bool memory_only = false;  // the file is not usable: values live in memory for the run
     std::string failure;  // why the last open failed
     std::map<std::string, Value, std::less<>> values;
 
@@ -45,6 +46,7 @@ Store& store() {
             Store& st = store();
             st.close();
             st.tried = false;
+            st.memory_only = false;
             st.failure.clear();
             st.values.clear();
         });
@@ -133,9 +135,19 @@ bool open(Store& s) {
     return false;
 }
 
+// The first use after start-up. A file that cannot be opened at all (locked by
+// another process, unreadable, not a file) leaves the values in memory for
+// this run, with one warning; the data folder itself was checked at start.
+void open_once(Store& s) {
+    if (s.tried) return;
+    if (open(s)) return;
+    s.memory_only = true;
+    log::warning(s.failure + "; the preferences are kept in memory for this run");
+}
+
 const Value* find(std::string_view key) {
     Store& s = store();
-    if (!s.tried && !open(s)) log::error(s.failure);
+    open_once(s);
     auto it = s.values.find(key);
     return it == s.values.end() ? nullptr : &it->second;
 }
@@ -150,6 +162,8 @@ int bind_text(sqlite3_stmt* q, int index, std::string_view text) {
 template <class Bind>
 void write(const char* sql, Bind&& bind) {
     Store& s = store();
+    open_once(s);
+    if (s.memory_only) return;
     if (!s.db && !open(s)) throw IOError(s.failure);
     Statement q;
     int rc = sqlite3_prepare_v2(s.db, sql, -1, &q.stmt, nullptr);

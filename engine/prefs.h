@@ -14,6 +14,8 @@
 // and leaves the value in memory as it was. A file that is not a database
 // (garbage, truncated) is kept aside under a dated name and replaced by an
 // empty one, with one error line: the client starts, the player signs in again.
+// A file that cannot be opened at all (locked, unreadable, a folder) gives one
+// warning, and the values live in memory for the run: nothing reaches the file.
 #include <cstdint>
 #include <string>
 #include <string_view>

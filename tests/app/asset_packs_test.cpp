@@ -23,6 +23,7 @@
 #include "framework/ZRUtils.h"
 #include "tests/net/net_fixture.h"
 #include "tests/support/alert_box.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/local_services.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/alerts/AlertBox.h"
@@ -443,6 +444,35 @@ TEST_F(AssetPackTest, PacksComeSmallestFirstWithProgressAndSpeedMeasuredAtMostOn
     EXPECT_GE(speedSamples, 1);
 }
 
+// Packs that arrive within a frame, over HTTP or from a local folder: each
+// ends on 100%, and no speed is shown where none was measured.
+TEST_F(AssetPackTest, APackThatArrivesAtOnceEndsOnAHundredPercentWithoutASpeed) {
+    const Pack a = Serve("a.ab", 30, 'a'), b = Serve("b.ab", 40, 'b');
+    Ship({});
+    ServeManifest({a, b});
+    const fs::path folder = device_root / "packs";
+    for (const auto& p : {a, b}) svc::write_file(folder / p.name, svc::read_file(world() / "bundles" / p.name));
+    svc::write_file(folder / "bundle_config.json", Manifest({a, b}));
+    for (const std::string& url : {ServerUrl(), folder.string()}) {
+        SCOPED_TRACE(url);
+        reports.clear();
+        finishes.clear();
+        fs::remove_all(DownloadDir());
+        Manager()->CheckDownload(7, ZRBundleType::Split, url);
+        ASSERT_TRUE(pump_http_until([&] { return Finished(); }, 10));
+        std::map<std::string, Report> last;
+        for (const auto& r : reports) {
+            last[r.name] = r;
+            EXPECT_EQ(r.text.find("/S"), std::string::npos) << r.text;
+        }
+        ASSERT_EQ(last.size(), 2u);
+        EXPECT_EQ(last["a.ab"].text, "资源更新中(1/2个文件,100.0%)...");
+        EXPECT_FLOAT_EQ(last["a.ab"].overall, 0.6f);
+        EXPECT_EQ(last["b.ab"].text, "资源更新中(2/2个文件,100.0%)...");
+        EXPECT_FLOAT_EQ(last["b.ab"].overall, 1.0f);
+    }
+}
+
 TEST_F(AssetPackTest, OnMobileDataMoreThanOneMegabyteAsksFirst) {
     Ship({});
     eng::network::set_reachability(eng::Reachability::Mobile);
@@ -499,6 +529,26 @@ TEST_F(AssetPackTest, AFailedPackIsRetryableAndTheRetryFetchesEveryUnrecordedPac
     EXPECT_EQ(svc::read_file(DownloadDir() / "bundle_version_v2.txt"), "6");
     EXPECT_TRUE(ZRResources::IsUpdated("a.ab"));
     EXPECT_TRUE(ZRResources::IsUpdated("b.ab"));
+}
+
+// A pack the storage cannot take is told as that, with its path and the
+// system's reason, not as a network cut; the check is not run again by itself.
+TEST_F(AssetPackTest, APackTheStorageCannotTakeIsToldWithItsReasonNotAsANetworkCut) {
+    const Pack a = Serve("a.ab", 30, 'a'), big = Serve("big.ab", 200000, 'b');
+    Ship({});
+    ServeManifest({a, big});
+    testing_support::FileSizeLimit full(100000);
+    Manager()->CheckDownload(8, ZRBundleType::Split, ServerUrl());
+    ASSERT_TRUE(pump_http_until([&] { return AlertUp(); }));
+    const std::string text = AlertText();
+    EXPECT_TRUE(text.starts_with(std::string("code:4001 ") + kNetShutFatal + "\nWriteFile failed: File too large")) << text;
+    EXPECT_NE(text.find("big.ab"), std::string::npos) << text;
+    EXPECT_EQ(text.find(kNetShut), std::string::npos) << text;
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "WriteFile failed: File too large"));
+    pump_http_until([] { return false; }, 3, 3);
+    EXPECT_EQ(Gets(), (std::vector<std::string>{"/bundles/bundle_config.json", "/bundles/a.ab", "/bundles/big.ab"}));
+    EXPECT_FALSE(fs::exists(DownloadDir() / "bundle_version_v2.txt"));
+    EXPECT_TRUE(finishes.empty());
 }
 
 TEST_F(AssetPackTest, ManifestFailuresAreRetryableAndAMissingLocalPackIsFatal) {

@@ -19,6 +19,7 @@
 #include "framework/Modules.h"
 #include "framework/ZRHotAppDomain.h"
 #include "tests/net/net_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/local_services.h"
 #include "tests/support/ui_fixture.h"
 #include "ui/alerts/AlertBox.h"
@@ -322,6 +323,53 @@ TEST_F(ConfigPackTest, ABadPackOrConfigurationIsFetchedAgainAfterTwoSeconds) {
         EXPECT_EQ(spy->loads, 0);
         eng::destroy_now(*holder);
         holder = nullptr;
+    }
+}
+
+// A file the storage cannot take (the saved pack, or an unpacked file) is told
+// with its path and the system's reason, and the step waits for the player's
+// OK instead of fetching again every 2 s as after a network failure.
+TEST_F(ConfigPackTest, AFileTheStorageCannotTakeIsToldWithItsReasonAndWaitsForTheOk) {
+    const std::string pack = StandardPack();
+    ASSERT_GT(cn.size(), pack.size() + 1) << "the database must be the larger file";
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"the downloaded pack", pack.size() / 2, "staticlib.zrbundle"},
+        {"an unpacked file", pack.size() + 1, "57-cn.sqlite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        log->clear();
+        eng::Prefs::delete_all();
+        const size_t before = Gets();
+        testing_support::FileSizeLimit full(c.limit);
+        Begin("cn", 57, {Url("/static/57.zrbundle")});
+        ASSERT_TRUE(pump_http_until([&] { return logged(eng::LogLevel::Error, "静态库无法写入本地存储"); }))
+            << ::testing::PrintToString(log->texts(eng::LogLevel::Error));
+        AlertBox* box = AlertBox::GetInstance();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->owner().active_self());
+        const std::string text = box->labelContent->text;
+        EXPECT_TRUE(text.starts_with("下载出错，请重新进入客户端！\n")) << text;
+        EXPECT_NE(text.find(c.file), std::string::npos) << text;
+        EXPECT_NE(text.find("File too large"), std::string::npos) << text;
+        EXPECT_FALSE(logged(eng::LogLevel::Error, "2秒后重试"));
+        advance(5);
+        EXPECT_EQ(Gets(), before + 1) << "fetched again by itself";
+        EXPECT_FALSE(Loaded());
+
+        // Room again: the player's OK runs the step again.
+        full.Lift();
+        eng::PointerEventData click;
+        eng::ui::execute(box->BtnOk->owner(), eng::EventTriggerType::PointerClick, click);
+        ASSERT_TRUE(pump_http_until([&] { return Loaded(); }));
+        EXPECT_EQ(Gets(), before + 2);
+        EXPECT_EQ(Record("cn"), "57");
     }
 }
 

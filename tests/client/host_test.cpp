@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/ZRClient.h"
 #include "app/login/AreaCtrl.h"
@@ -22,6 +23,12 @@ namespace {
 
 class HostTest : public testing_support::EngineTest {
 protected:
+    // The least start scene: the runs below drive the host's reports by hand.
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::filesystem::create_directories(device_root / "Resources" / "Scenes");
+        std::ofstream(device_root / "Resources" / "Scenes" / "Startup.unity") << R"({"format": "zr.scene/1", "roots": []})";
+    }
     void TearDown() override {
         for (int id : hooks) eng::Engine::instance().remove_frame_hook(id);
         EngineTest::TearDown();
@@ -121,6 +128,21 @@ TEST(HostOptionsTest, CommandLine) {
         EXPECT_EQ(ParseHostOptions({"--log-level", text}, nullptr)->logLevel, level) << text;
 }
 
+// --help is an answer, not a mistake: the usage on the output and exit 0; a
+// bad command line gives its reason and the usage on the error output.
+TEST(HostMainTest, HelpPrintsTheUsageAndABadLineItsReason) {
+    std::ostringstream out, err;
+    EXPECT_EQ(HostMain({"--help"}, out, err), kHostOk);
+    EXPECT_TRUE(out.str().starts_with("usage: zrclient ")) << out.str();
+    EXPECT_NE(out.str().find("--log-level error|warning|info"), std::string::npos) << out.str();
+    EXPECT_EQ(err.str(), "");
+
+    std::ostringstream badOut, badErr;
+    EXPECT_EQ(HostMain({"--timeout", "soon"}, badOut, badErr), kHostUsage);
+    EXPECT_EQ(badOut.str(), "");
+    EXPECT_TRUE(badErr.str().starts_with("zrclient: --timeout takes seconds above 0\nusage: zrclient ")) << badErr.str();
+}
+
 TEST_F(HostTest, PrintsProgressViewsAndErrorsAndEndsAtTheView) {
     AtFrame(2, [] { ZRClient::ReportProgress(0.2f, "加载中...."); });
     AtFrame(3, [] { eng::log::error("配置加载失败：t_config"); });
@@ -153,10 +175,40 @@ TEST_F(HostTest, AProgressLineIsPrintedOnlyWhenWhatItShowsChanges) {
     std::istringstream lines(out.str());
     for (std::string l; std::getline(lines, l);)
         if (l.starts_with("progress: ")) progress.push_back(l);
+    // The second change came within the interval and was replaced by the third
+    // before it could be printed; the last state is printed before the end.
     EXPECT_EQ(progress, (std::vector<std::string>{"progress: 58.00% 资源更新中(1/7个文件,00.0%)...",
-                                                  "progress: 58.00% 资源更新中(2/7个文件,00.0%)...",
                                                   "progress: 62.00% 资源更新中(2/7个文件,00.0%)..."}))
         << out.str();
+}
+
+// A step that changes what it shows every frame prints at most a few lines
+// a second, and its last state is printed.
+TEST_F(HostTest, ProgressLinesComeAtMostFourTimesASecond) {
+    auto frame = std::make_shared<int>(0);
+    const auto start = std::chrono::steady_clock::now();
+    auto last = std::make_shared<std::string>();
+    hooks.push_back(eng::Engine::instance().add_frame_hook(eng::Phase::AfterLateUpdate, [frame, start, last] {
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1200)) {
+            ZRClient::ReportViewStack({"Login"});
+            return;
+        }
+        ++*frame;
+        *last = "资源更新中(" + std::to_string(*frame) + "/9999个文件,50.0%)...";
+        ZRClient::ReportProgress(0.5f, *last);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }));
+    std::ostringstream out;
+    EXPECT_EQ(RunHost(Options("Login", 20), out), kHostOk);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::vector<std::string> progress;
+    std::istringstream lines(out.str());
+    for (std::string l; std::getline(lines, l);)
+        if (l.starts_with("progress: ")) progress.push_back(l);
+    EXPECT_GT(*frame, 20);
+    ASSERT_GE(progress.size(), 2u) << out.str();
+    EXPECT_LE(static_cast<double>(progress.size()), seconds * 4 + 2) << out.str();
+    EXPECT_EQ(progress.back(), "progress: 50.00% " + *last);
 }
 
 TEST_F(HostTest, TheLogLevelChoosesTheLinesPrinted) {
@@ -257,6 +309,53 @@ TEST_F(HostTest, AQuitEndsTheRunAndABadSettingsFileStopsIt) {
     EXPECT_NE(failed.str().find("error: IOException: cannot read the settings file"), std::string::npos) << failed.str();
 }
 
+// A start that cannot go on says why in one line and ends at once, before
+// the start scene: no install below the data folder, or a data folder the
+// client cannot write in.
+TEST_F(HostTest, AStartThatCannotGoOnSaysWhyInOneLineAndEndsAtOnce) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::filesystem::path& data);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no start scene", [](const std::filesystem::path& data) { std::filesystem::remove_all(data / "Resources"); },
+         "error: IOException: the start scene Scenes/Startup is not in the built-in resources "},
+        {"the persistent folder a plain file",
+         [](const std::filesystem::path& data) {
+             std::filesystem::remove_all(data / "PersistentData");
+             std::ofstream(data / "PersistentData") << "not a folder";
+         },
+         "error: IOException: the data folder "},
+        {"the cache folder below a plain file",
+         [](const std::filesystem::path& data) {
+             std::filesystem::remove_all(data / "Cache");
+             std::ofstream(data / "Cache") << "not a folder";
+         },
+         "error: IOException: the data folder "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path data = device_root / c.name;
+        std::filesystem::create_directories(data / "Resources" / "Scenes");
+        std::ofstream(data / "Resources" / "Scenes" / "Startup.unity") << R"({"format": "zr.scene/1", "roots": []})";
+        c.spoil(data);
+        HostOptions o = Options("Login", 20);
+        o.data = data.string();
+        std::ostringstream out;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(RunHost(o, out), kHostFailed);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        std::vector<std::string> problems;
+        std::istringstream lines(out.str());
+        for (std::string l; std::getline(lines, l);)
+            if (l.starts_with("error: ") || l.starts_with("warning: ")) problems.push_back(l);
+        ASSERT_EQ(problems.size(), 1u) << out.str();
+        EXPECT_TRUE(problems[0].starts_with(c.why)) << problems[0];
+        EXPECT_EQ(out.str().find("scene loaded"), std::string::npos) << out.str();
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -313,6 +412,8 @@ protected:
         int infos = 0;
         for (const auto& l : Lines(text)) {
             EXPECT_FALSE(l.starts_with("error: ")) << l;
+            // The world configures every table the modules read.
+            EXPECT_FALSE(l.starts_with("warning: no table ")) << l;
             infos += l.starts_with("info: ");
             if (l.starts_with("progress: ")) {
                 EXPECT_NE(l, lastProgress);
@@ -349,6 +450,21 @@ TEST_F(ScriptedRunTest, ASecondRunSkipsTheSignInItNoLongerNeedsAndReachesTheMain
     EXPECT_EQ(second.find("clicked: " + kGuest), std::string::npos) << second;
     EXPECT_NE(second.find("reached MainCity\n"), std::string::npos) << second;
     EXPECT_EQ(services->login.records_for("logon.logic_logon.on_logon").size(), 2u);
+}
+
+// A preferences file the client cannot open, in a data folder it can write
+// in: the start goes on with the preferences in memory for the run, and says
+// so once.
+TEST_F(ScriptedRunTest, APreferencesFileThatCannotBeOpenedLeavesThemInMemoryAndTheStartGoesOn) {
+    std::filesystem::create_directories(device_root / "client" / "PersistentData" / "prefs.sqlite" / "x");
+    const std::string text = Run(kHostOk);
+    EXPECT_NE(text.find("reached MainCity\n"), std::string::npos) << text;
+    int warnings = 0;
+    for (const auto& l : Lines(text)) {
+        EXPECT_FALSE(l.starts_with("error: ")) << l;
+        warnings += l.starts_with("warning: The preferences file ") && l.ends_with("kept in memory for this run");
+    }
+    EXPECT_EQ(warnings, 1) << text;
 }
 
 // The main road as `ROAD=main scripts/run` makes it, from the main city (a

@@ -114,21 +114,57 @@ TEST_F(PrefsTest, AKilledProcessLosesNothing) {
     EXPECT_EQ(Prefs::get_text("by child"), "written");
 }
 
-TEST_F(PrefsTest, UnusableStorageFailsWritesAndRecovers) {
-    // The persistent folder is a plain file: nothing can be stored below it.
-    std::filesystem::remove_all(persistent_root());
-    std::ofstream(persistent_root()) << "not a folder";
+// A file that cannot be opened at all leaves the values in memory for the
+// run, with one warning: the run goes on, nothing reaches the file, and a
+// restart on usable storage stores again.
+TEST_F(PrefsTest, UnusableStorageKeepsTheValuesInMemoryForTheRun) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::filesystem::path& folder);
+        void (*mend)(const std::filesystem::path& folder);
+    };
+    const Case cases[] = {
+        {"a folder in the file's place",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::remove_all(folder);
+             std::filesystem::create_directories(folder / Prefs::kFileName / "x");
+         },
+         [](const std::filesystem::path& folder) { std::filesystem::remove_all(folder / Prefs::kFileName); }},
+        {"the persistent folder a plain file",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::remove_all(folder);
+             std::ofstream(folder) << "not a folder";
+         },
+         [](const std::filesystem::path& folder) {
+             std::filesystem::remove(folder);
+             std::filesystem::create_directories(folder);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        Prefs::delete_all();
+        restart();
+        c.spoil(persistent_root());
+        log->clear();
+        EXPECT_EQ(Prefs::get_text("k", "d"), "d");
+        EXPECT_EQ(log->count(eng::LogLevel::Warning, "kept in memory for this run"), 1);
+        EXPECT_FALSE(log->has(eng::LogLevel::Error, "The preferences file"));
+        Prefs::set_text("k", "v");
+        Prefs::set_int("n", 3);
+        Prefs::delete_key("n");
+        Prefs::save();
+        EXPECT_EQ(Prefs::get_text("k"), "v");
+        EXPECT_FALSE(Prefs::has_key("n"));
+        EXPECT_EQ(log->count(eng::LogLevel::Warning, "kept in memory for this run"), 1);
 
-    EXPECT_EQ(Prefs::get_text("k", "d"), "d");
-    EXPECT_TRUE(log->has(eng::LogLevel::Error, "The preferences file"));
-    EXPECT_THROW(Prefs::set_text("k", "v"), eng::IOError);
-    EXPECT_FALSE(Prefs::has_key("k"));  // memory stays as the file is
-
-    std::filesystem::remove(persistent_root());
-    std::filesystem::create_directories(persistent_root());
-    Prefs::set_text("k", "v");
-    restart();
-    EXPECT_EQ(Prefs::get_text("k"), "v");
+        c.mend(persistent_root());
+        restart();
+        EXPECT_FALSE(Prefs::has_key("k"));  // it never reached a file
+        Prefs::set_text("k", "v");
+        restart();
+        EXPECT_EQ(Prefs::get_text("k"), "v");
+    }
 }
 
 // A preferences file that is not a database (garbage, or cut short by a full

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -253,7 +254,10 @@ protected:
     // shows the rank change.
     // `trace`, when given, gets the fight's units (bid, Hp, death, position
     // to 1e-3) every 90 frames from the start and the result's frame.
-    void Fight(bool won = true, std::string* trace = nullptr) {
+    // With `slowFrame`, the fight runs in frames of that length, as on a slow
+    // machine, and may end either way, but within the battle's time limit.
+    void Fight(bool won = true, std::string* trace = nullptr, float slowFrame = 0) {
+        const float fightFrame = slowFrame > 0 ? slowFrame : kFrame;
         auto battle = Battle::current();
         ASSERT_TRUE(battle);
         const FinishMatchData& match = battle->data;
@@ -283,14 +287,22 @@ protected:
         steps->Take();
         ASSERT_TRUE(UIDriver::Click(testing_support::kBattleStartButton));
         int frames = 0;
-        while (frames < kFightFrames && battle->machine->index() != Battle::SETTLE) {
+        // The arena's limit and a second to decide at its end.
+        const int budget = static_cast<int>(std::ceil((kFightSeconds + 1) / fightFrame));
+        while (frames < budget && battle->machine->index() != Battle::SETTLE) {
             if (trace && frames % 90 == 0) *trace += testing_support::UnitsTraceLine(frames);
-            eng::run_frame(kFrame);
+            eng::run_frame(fightFrame);
             ++frames;
         }
         if (trace) *trace += testing_support::UnitsTraceLine(frames) + "result " + std::to_string(static_cast<int>(battle->BResult)) + "\n";
-        ASSERT_EQ(battle->machine->index(), Battle::SETTLE) << "undecided after " << frames << " frames";
-        EXPECT_EQ(battle->BResult, won ? BattleResult::VICTORY : BattleResult::LOSE);
+        ASSERT_EQ(battle->machine->index(), Battle::SETTLE)
+            << "undecided after " << frames << " frames of " << fightFrame << " s";
+        if (slowFrame > 0) {
+            ASSERT_NE(battle->BResult, BattleResult::NONE);
+            won = battle->BResult == BattleResult::VICTORY;
+        } else {
+            EXPECT_EQ(battle->BResult, won ? BattleResult::VICTORY : BattleResult::LOSE);
+        }
 
         auto view = std::dynamic_pointer_cast<BattleView>(UIRoot::current());
         ASSERT_TRUE(view);
@@ -488,7 +500,8 @@ protected:
     static constexpr uint32_t kFightSeed = 5002;
     static constexpr float kFrame = 1.0f / 45;
     static constexpr int kLoadFrames = 45 * 20;
-    static constexpr int kFightFrames = 45 * 90;
+    // The arena's time limit (its PVP battle length).
+    static constexpr float kFightSeconds = 90;
     static constexpr const char* kAddArenaNum = "main.logic_happy_dep.on_addArenaNum";
     static constexpr const char* kBattlePlayers = "main.logic_player.on_getBattlePlayer";
 
@@ -512,6 +525,18 @@ TEST_F(ArenaAcceptanceTest, FromTheMainCityAWonChallengeRaisesTheLocalPlayerAndT
     BackToTheMainCity();
     if (HasFatalFailure()) return;
     Teardown();
+}
+
+// A slow machine runs the fight at 10 frames a second: its outcome may
+// differ, but it settles by the battle's own time limit.
+TEST_F(ArenaAcceptanceTest, AtTenFramesASecondTheFightSettlesWithinItsTimeLimit) {
+    ToMainCity();
+    if (HasFatalFailure()) return;
+    OpenTheArena();
+    if (HasFatalFailure()) return;
+    ChallengeOne();
+    if (HasFatalFailure()) return;
+    Fight(true, nullptr, 0.1f);
 }
 
 TEST_F(ArenaAcceptanceTest, ALostChallengeWalksTheLocalFigureBackAndKeepsTheRank) {

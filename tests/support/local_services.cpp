@@ -905,6 +905,10 @@ std::string DevWorld::config_database(const std::string& language) {
         // its group, with no discovery award
         "CREATE TABLE t_adv_map_group (id TEXT, name TEXT, awardUnlockPrestigeRate TEXT, awardRes TEXT);"
         "INSERT INTO t_adv_map_group VALUES ('road', '新手之路', '', '');"
+        // the miracle buildings' construction phases: none is configured
+        "CREATE TABLE t_adv_mira_info (id TEXT, buildingId TEXT, name TEXT, path TEXT, state TEXT, decs TEXT, "
+        "time TEXT, resources TEXT, talk_head TEXT, content TEXT, start_dialogId TEXT, end_dialogId TEXT, "
+        "up_dialogId TEXT, doing_dialogId TEXT);"
         // the train point's daily sweep reset, which the NanMan badge waits for
         "CREATE TABLE t_adv_trainPoint_info (id TEXT, sweepNumResetTime TEXT);"
         "INSERT INTO t_adv_trainPoint_info VALUES ('1001', '5:00:00');"
