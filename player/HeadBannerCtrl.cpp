@@ -500,7 +500,9 @@ void HeadBannerCtrl::RefreshActivityRP() {
     auto* rpc = RpcClient::inst();
     if (!rpc) return;
     std::weak_ptr<HeadBannerCtrl> weak = std::static_pointer_cast<HeadBannerCtrl>(shared_from_this());
-    rpc->RpcWait(
+    // A badge refresh in the background, after each happy-days check: a wait
+    // box would take the tap that falls while it is out.
+    rpc->Rpc(
         "main.logic_happy.on_getRPInfo", eng::Json::object(),
         [weak](const eng::Json& obj) {
             auto self = weak.lock();

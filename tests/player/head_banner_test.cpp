@@ -12,6 +12,7 @@
 #include "framework/ZRUtilPlatform.h"
 #include "player/AdvPlayerActionPointController.h"
 #include "modes/MultiPlayerSyncManager.h"
+#include "net/RpcClient.h"
 #include "player/HeadBannerCtrl.h"
 #include "player/HeadManager.h"
 #include "player/PlayerHeadCtrl.h"
@@ -380,6 +381,23 @@ TEST_F(HeadBannerTest, TheStripIsFetchedOncePerLoginAndSizedByItsTopEntries) {
     bar->OnClickActMiniBtn();
     bar->OnClickActMiniBtn();
     ASSERT_TRUE(pump_until([&] { return peer.requests_for(kActInHome).size() == 2; }));
+}
+
+TEST_F(HeadBannerTest, TheCarnivalBadgeRefreshOpensNoWaitBox) {
+    // It follows every happy-days check that says true, every 30 s: a wait
+    // box would take the tap that falls while it is out.
+    peer.reply(kActInHome, Rule(Rule::Kind::Now, "", eng::Json{{"rst", {Act("RIGHT", HeadBannerCtrl::kNoviceCarnival)}}}));
+    peer.reply(kRPInfo, Rule(Rule::Kind::Never));
+    auto bar = Start();
+    // The strip's own fetch waits and is answered; the badge's requests are never.
+    int open = 0;
+    RpcClient::inst()->SetupWaitUI([&](const std::string&) { return "box-" + std::to_string(++open); },
+                                   [&](const std::string&) { --open; });
+    Manager()->ShowHeadWithPlayerInfo();
+    ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kRPInfo).empty(); }));
+    bar->RefreshActivityRP();
+    ASSERT_TRUE(pump_until([&] { return peer.requests_for(kRPInfo).size() == 2; }));
+    EXPECT_EQ(open, 0) << "no wait box stays up while the badge's requests are out";
 }
 
 TEST_F(HeadBannerTest, AFailedFetchLeavesAnEmptyStripThatIsNotFetchedAgain) {
