@@ -198,6 +198,12 @@ T get(std::string_view key, T default_value) {
 
 bool Prefs::has_key(std::string_view key) { return find(key) != nullptr; }
 
+bool Prefs::kept_in_memory() {
+    Store& s = store();
+    open_once(s);
+    return s.memory_only;
+}
+
 int32_t Prefs::get_int(std::string_view key, int32_t default_value) { return get(key, default_value); }
 float Prefs::get_float(std::string_view key, float default_value) { return get(key, default_value); }
 std::string Prefs::get_text(std::string_view key, std::string_view default_value) {

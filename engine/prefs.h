@@ -36,6 +36,10 @@ struct Prefs {
     static void delete_key(std::string_view key);
     static void delete_all();
     static void save();
+    // Whether the values live in memory for this run (the file could not be
+    // opened): a write then stores nothing, and a caller that must know that
+    // its value reached the file (before the server drops its own copy) asks.
+    static bool kept_in_memory();
 
     // The file name below the persistent-data folder.
     static constexpr const char* kFileName = "prefs.sqlite";

@@ -172,18 +172,22 @@ TEST_F(CookieTest, JudgeModified) {
     EXPECT_FALSE(Cookie::JudgeModified());
 }
 
-TEST_F(CookieTest, AFailedWriteIsRetriedBySavingTheSameValue) {
-    // Storage that refuses every write: the persistent folder is a plain file.
+TEST_F(CookieTest, AnUnusablePreferencesFileKeepsTheStoreInMemoryForTheRun) {
+    // The persistent folder is a plain file: nothing can be stored below it.
     std::filesystem::remove_all(persistent_root());
     std::ofstream(persistent_root()) << "not a folder";
-    Cookie::InitCookiesPublic();
     log->clear();
+    Cookie::InitCookiesPublic();
     Cookie::SetPublic("k", "v");
-    EXPECT_TRUE(log->has(LogLevel::Error, "IOException: "));
-    EXPECT_EQ(Cookie::GetPublic("k"), "v");  // memory has it
+    EXPECT_EQ(Cookie::GetPublic("k"), "v");  // memory has it for the run
+    EXPECT_EQ(log->count(LogLevel::Warning, "kept in memory for this run"), 1);
+    EXPECT_FALSE(log->has(LogLevel::Error, "IOException: ")) << "said once, as a warning";
 
     std::filesystem::remove(persistent_root());
     std::filesystem::create_directories(persistent_root());
+    restart();
+    Cookie::InitCookiesPublic();
+    EXPECT_FALSE(Cookie::GetPublic("k")) << "it never reached a file";
     Cookie::SetPublic("k", "v");
     restart();
     Cookie::InitCookiesPublic();

@@ -104,6 +104,12 @@ bool PrivateChatCookie::Save(const Cache& cache, const std::string& playerId) {
         return false;
     }
     const std::string key = playerId + kSuffix;
+    // In memory only, the history would be lost with the run once the server dropped its copy.
+    if (eng::Prefs::kept_in_memory()) {
+        eng::log::error("PrivateChatCookie: the history could not be written under \"" + key +
+                        "\": the preferences are kept in memory for this run");
+        return false;
+    }
     try {
         eng::Prefs::set_text(key, Write(cache));
         return true;
