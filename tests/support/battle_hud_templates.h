@@ -130,10 +130,13 @@ inline Json BattleFieldWorldBossUI() {
         refs[field] = Ref(field);
     refs["BoxAnim"] = Ref("BoxIcon");  // the box icon carries its animator
     hud["children"].push_back(Node("goBossBar", {At(800, 60, 0, 200)},
-                                   {Node("bloodBarBG", {Rect(0, 30), Type("Image")}, {}, "bloodBarBG"),
-                                    Node("bloodBar", {Rect(0, 30), Type("Image")}, {}, "bloodBar"),
+                                   {// Above and below the bar's middle: the HUD slides the start
+                                    // button to the centre, where the bar comes to rest too.
+                                    Node("bloodBarBG", {At(0, 30, 0, 70), Type("Image")}, {}, "bloodBarBG"),
+                                    Node("bloodBar", {At(0, 30, 0, 70), Type("Image")}, {}, "bloodBar"),
                                     Node("BoxIcon", {At(60, 60, 420, 0), Type("Image"), Type("Animator")}, {}, "BoxIcon"),
-                                    Label("Damage", "Damage")},
+                                    Node("Damage", {At(300, 30, 0, -60), {{"type", "Text"}, {"font_size", 20}, {"text", "text"}}},
+                                         {}, "Damage")},
                                    "goBossBar"));
     hud["children"].push_back(Node("BuffIcon", {At(60, 60, -600, 200), Type("Image"), ClickCalls("OnBuffIconClick")},
                                    {Label("BuffCount", "BuffCount")}, "BuffIcon"));
