@@ -125,7 +125,9 @@ TEST_F(GrabBlurTest, WithoutMaterialOrSupportItAnswersAtOnceWithNone) {
         ASSERT_FALSE(log->texts(c.level).empty()) << c.text;
         EXPECT_EQ(log->texts(c.level).back(), c.text);
         // An unsupported device is no fault of the caller: a warning, never an error.
-        if (c.level == eng::LogLevel::Warning) EXPECT_FALSE(log->has(eng::LogLevel::Error, c.text));
+        if (c.level == eng::LogLevel::Warning) {
+            EXPECT_FALSE(log->has(eng::LogLevel::Error, c.text));
+        }
     }
     auto g = grabber();
     g->GrabEndOfFrame(nullptr);
