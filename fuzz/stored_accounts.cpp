@@ -21,18 +21,18 @@ namespace {
 
 constexpr const char* kSecret = "s3cret-PW";
 
-// Parts of the input, split at '\x01': the name list, the older password
+// Fields of the input, split at '\x01': the name list, the older password
 // list, the older single name, the older single password, a sealed value for
 // "alice" (empty: left as sealed).
-std::vector<std::string> Parts(std::string_view in) {
-    std::vector<std::string> parts;
+std::vector<std::string> Fields(std::string_view in) {
+    std::vector<std::string> fields;
     for (int i = 0; i < 4; ++i) {
         auto [head, rest] = zr_fuzz::split(in, '\x01');
-        parts.emplace_back(head);
+        fields.emplace_back(head);
         in = rest;
     }
-    parts.emplace_back(in);
-    return parts;
+    fields.emplace_back(in);
+    return fields;
 }
 
 void ReplaceSealed(const std::string& sealed) {
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view in = zr_fuzz::text(data, size);
     // The file check below looks for these.
     if (in.find(kSecret) != std::string_view::npos || in.find("pw-B") != std::string_view::npos) return 0;
-    const std::vector<std::string> parts = Parts(in);
+    const std::vector<std::string> fields = Fields(in);
 
     eng::Engine::instance().reset();
     std::error_code ec;
@@ -85,14 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::Engine::instance().reset();
 
     ZRSDKUIManager::SaveLoginCookie(false, "alice", kSecret);
-    if (!parts[4].empty()) {
+    if (!fields[4].empty()) {
         eng::Engine::instance().reset();  // the store closes its file before it is edited
-        ReplaceSealed(parts[4]);
+        ReplaceSealed(fields[4]);
     }
-    if (!parts[0].empty()) eng::Prefs::set_text("zrsdk_usernames", parts[0]);
-    if (!parts[1].empty()) eng::Prefs::set_text("zrsdk_passwords", parts[1]);
-    if (!parts[2].empty()) eng::Prefs::set_text("username", parts[2]);
-    if (!parts[3].empty()) eng::Prefs::set_text("password", parts[3]);
+    if (!fields[0].empty()) eng::Prefs::set_text("zrsdk_usernames", fields[0]);
+    if (!fields[1].empty()) eng::Prefs::set_text("zrsdk_passwords", fields[1]);
+    if (!fields[2].empty()) eng::Prefs::set_text("username", fields[2]);
+    if (!fields[3].empty()) eng::Prefs::set_text("password", fields[3]);
 
     const ZRSDKUIManager::LoginCookie cookie = ZRSDKUIManager::GetLoginCookie(false);
     if (cookie.usernames.size() != cookie.passwords.size()) zr_fuzz::fail("names and passwords are not parallel");

@@ -19,9 +19,9 @@ so the check covers every compiled source without a build.
 import argparse
 import collections
 import fnmatch
-import importlib.util
 import os
 import re
+import runpy
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -94,10 +94,8 @@ def generated_sources(root):
     script = os.path.join(root, 'tools', 'bindings', 'generate_bindings.py')
     if not os.path.exists(script) or not os.path.exists(os.path.join(root, 'ui', 'bindings', 'catalogue.json')):
         return {}
-    spec = importlib.util.spec_from_file_location('generate_bindings', script)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return {path: text for path, text in module.Gen(root).files() if path.endswith(SOURCES)}
+    generator = runpy.run_path(script, run_name='generate_bindings')
+    return {path: text for path, text in generator['Gen'](root).files() if path.endswith(SOURCES)}
 
 
 def includes(root, path, generated):
