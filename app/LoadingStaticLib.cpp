@@ -10,6 +10,7 @@
 #include "app/ZRClient.h"
 #include "data/LogicCache.h"
 #include "data/StaticJsonManager.h"
+#include "data/ZRLanguageBuiltin.h"
 #include "data/ZRSqlite.h"
 #include "engine/crypto.h"
 #include "engine/csnum.h"
@@ -18,7 +19,6 @@
 #include "engine/prefs.h"
 #include "framework/Modules.h"
 #include "framework/ZRUtilFile.h"
-#include "data/ZRLanguageBuiltin.h"
 #include "ui/alerts/AlertManager.h"
 
 namespace {

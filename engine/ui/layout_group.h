@@ -56,11 +56,6 @@ public:
     // Lays out the group and the fitter on that rectangle's object at once.
     static void force_rebuild(LayoutRect& rect);
 
-    // The children the last layout placed (compared each frame the scene's
-    // structure moved, so a child added, removed, shown, hidden or moved in
-    // the sibling order lays the group out again).
-    const std::vector<const SceneObject*>& laid_children() const { return laid_; }
-
 protected:
     void on_enable() override;
     void on_disable() override;
@@ -70,6 +65,9 @@ protected:
 private:
     friend struct LayoutGroupAccess;
     bool children_changed() const;
+    // The children the last layout placed, compared each frame the scene's
+    // structure moved: a child added, removed, shown, hidden or moved in the
+    // sibling order lays the group out again.
     std::vector<const SceneObject*> laid_;
 };
 

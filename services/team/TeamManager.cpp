@@ -1,7 +1,5 @@
 #include "services/team/TeamManager.h"
 
-#include "services/team/TeamNewsManagerCtrl.h"
-
 #include <algorithm>
 #include <charconv>
 #include <climits>
