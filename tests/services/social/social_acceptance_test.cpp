@@ -23,6 +23,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/canvas.h"
 #include "framework/HotGameObjectExt.h"
+#include "modes/maincity/MainCityFooterDialog.h"
 #include "modes/maincity/MainCityView.h"
 #include "net/NetLog.h"
 #include "net/RpcClient.h"
@@ -130,6 +131,14 @@ protected:
     }
     static bool Has(const std::vector<std::string>& items, const std::string& item) {
         return std::find(items.begin(), items.end(), item) != items.end();
+    }
+    // The footer keeps its function list open across views: a list the last
+    // visit left open is used as it is, as a click on the expand button would
+    // fold it again (a click during the fold's slide only won a race).
+    bool ClickInFunctionList(const std::string& button) const {
+        auto footer = Dialogs::MainCityFooterDialog();
+        if (!footer || (footer->expandPanleIsHide && !ClickWhenReady(kExpand))) return false;
+        return ClickWhenReady(button);
     }
     // For a failed click: what a pointer at the object's centre reaches instead.
     static std::string Blocker(const std::string& path) {
@@ -294,8 +303,7 @@ public:
         EXPECT_FALSE(ChatSystem::Instance()->IsPrivateChatOpen());
         steps->Take();
 
-        ASSERT_TRUE(ClickWhenReady(kExpand));
-        ASSERT_TRUE(ClickWhenReady(kFriendList));
+        ASSERT_TRUE(ClickInFunctionList(kFriendList));
         ASSERT_TRUE(WaitForView(FriendView::Command));
         ASSERT_TRUE(pump.Pump([this] { return Quiet() && FirstRow(); }));
         EXPECT_TRUE(InOrder(steps->Take(), {friend_commands::kGetList, friend_commands::kCheckAccept}));
@@ -340,8 +348,7 @@ public:
     // 4. The mail box opens on the award mail, read on the way; its award is
     // taken and shown; back to the city.
     void Mail() {
-        ASSERT_TRUE(ClickWhenReady(kExpand));
-        ASSERT_TRUE(ClickWhenReady(kMailBox));
+        ASSERT_TRUE(ClickInFunctionList(kMailBox));
         ASSERT_TRUE(WaitForView(MailBoxView::Command));
         ASSERT_TRUE(pump.Pump([this] { return Quiet() && ContentPage() && DataOf(mail_commands::kState).size() == 1; }));
         EXPECT_EQ(steps->Take(), (Commands{mail_commands::kList, mail_commands::kContent, mail_commands::kState}));
@@ -506,8 +513,7 @@ TEST_F(SocialAcceptanceTest, ARefusedEnterKeepsThePushesAndIsRetriedAtTheNextOpe
     ASSERT_TRUE(pump.Pump([] { return MiniHas("还在吗"); }));
 
     for (int visit = 0; visit < 2; ++visit) {
-        ASSERT_TRUE(ClickWhenReady(kExpand));
-        ASSERT_TRUE(ClickWhenReady(kFriendList));
+        ASSERT_TRUE(ClickInFunctionList(kFriendList));
         ASSERT_TRUE(WaitForView(FriendView::Command));
         ASSERT_TRUE(pump.Pump([this] { return Quiet(); }));
         ASSERT_TRUE(ClickWhenReady(kReturn));
@@ -530,8 +536,7 @@ TEST_F(SocialAcceptanceTest, AFriendsAnswerAfterATabSwitchIsDropped) {
                               Rule(Rule::Kind::Now, "", eng::Json{{"friendData", eng::Json::array({blocked})}}));
     ToMainCity();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(ClickWhenReady(kExpand));
-    ASSERT_TRUE(ClickWhenReady(kFriendList));
+    ASSERT_TRUE(ClickInFunctionList(kFriendList));
     ASSERT_TRUE(WaitForView(FriendView::Command));
     ASSERT_TRUE(pump.Pump([this] {
         auto scene = Scene();
@@ -572,8 +577,7 @@ TEST_F(SocialAcceptanceTest, AMailLinkToAScriptOpensNothing) {
                               Rule(Rule::Kind::Now, "", world::MailContent("看<urlStart>javascript:x<urlEnd>")));
     ToMainCity();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(ClickWhenReady(kExpand));
-    ASSERT_TRUE(ClickWhenReady(kMailBox));
+    ASSERT_TRUE(ClickInFunctionList(kMailBox));
     ASSERT_TRUE(WaitForView(MailBoxView::Command));
     ASSERT_TRUE(pump.Pump([this] { return Quiet() && ContentPage() && DataOf(mail_commands::kState).size() == 1; }));
     EXPECT_EQ(steps->Take(), (Commands{mail_commands::kList, mail_commands::kContent, mail_commands::kState}));

@@ -349,7 +349,11 @@ TEST_F(GuardViewTest, ThePaidOpeningOpensTheHoleOnOk) {
         const size_t flows = Unit(kHoleTile + 2)->items().size();
         const size_t sent = peer.requests_for(mira_guard::kHoleCreateCmd).size();
         view->CreateHoleCallBack(2);
-        ASSERT_TRUE(pump_until([&] { return Open().empty() && peer.requests_for(mira_guard::kHoleCreateCmd).size() > sent; }));
+        // The answer handled, not only the request seen by the peer.
+        ASSERT_TRUE(pump_until([&] {
+            return Open().empty() && peer.requests_for(mira_guard::kHoleCreateCmd).size() > sent &&
+                   RpcClient::inst()->PendingCount() == 0;
+        }));
         EXPECT_EQ(Toasts("T917"), c.opens ? 0 : 1);
         EXPECT_EQ(Unit(kHoleTile + 2)->items().size(), flows + (c.opens ? 1 : 0));
         EXPECT_EQ(view->making, c.opens ? 1 : 0);
