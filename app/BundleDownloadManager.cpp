@@ -476,9 +476,21 @@ void BundleDownloadManager::DownloadNext() {
                     static_cast<float>(stall));
                 return;
             }
+            // A source that cannot be read is a pack that could not start
+            // (thrown to the handler below); a target the storage cannot take
+            // (no space, refused) is told as a download's is, with its path
+            // and reason.
+            const eng::Bytes bytes = ZRUtilFile::ReadAllBytes(source);
             std::error_code ec;
             std::filesystem::remove(target, ec);
-            std::filesystem::copy_file(source, target);
+            try {
+                ZRUtilFile::WriteAllBytes(target, bytes);
+            } catch (const eng::Exception& e) {
+                const std::string error = zr_download::kSaveFailed + e.message();
+                eng::log::error("下载单个文件出错：" + pack.bundleName + "，" + error);
+                RaiseError(kPackSave, error);
+                return;
+            }
             if (!AcceptPack(pack, target)) return;
             OnPackProgress(pack, 1);
         } catch (const std::exception& e) {

@@ -77,7 +77,7 @@ public:
         kPackStart = 2002,         // a pack download could not start
         kNoVersion = 2003,         // no server version and no own version file
         kPlatform = 3001,          // server manifest built for another platform
-        kPackSave = 4001,          // a downloaded pack could not be saved (storage full or refused)
+        kPackSave = 4001,          // a downloaded or copied pack could not be saved (storage full or refused)
         kMalformedManifest = 3002  // server manifest unreadable or naming a pack outside its folder
     };
     static bool IsFatal(int code) { return code >= kPackStart; }

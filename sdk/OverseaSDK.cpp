@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/ZRClientLanguage.h"
+#include "engine/error.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/runtime.h"
@@ -201,9 +202,24 @@ outside::ProcessingResult OverseaPayGoogleInternel::ProcessPurchase(const outsid
     const eng::Json info = {{"orderid", order.gameOrderId}, {"areaId", order.areaId},     {"uid", order.uid},
                             {"pid", order.pid},             {"product", order.product},   {"goodsId", args.id},
                             {"goodsPrice", order.goodsPrice}, {"receipt", args.receipt}, {"transactionID", args.transactionId}};
+    // Kept before delivery, so a delivery that fails is sent again later. A
+    // receipt that does not reach the file would be lost with the run once the
+    // store consumed the purchase: it stays with the store (which offers it
+    // again), and the order stays open for it.
+    const std::string refused = "PAY PENDING: the receipt of the order " + order.gameOrderId +
+                                " could not be stored: ";
+    const std::string kept = "; the purchase stays with the store and the order stays open";
+    if (eng::Prefs::kept_in_memory()) {
+        eng::log::error(refused + "the preferences are kept in memory for this run" + kept);
+        return outside::ProcessingResult::Pending;
+    }
+    try {
+        eng::Prefs::set_text(OverseaPayGoogle::kSavedGoodsInfo, info.dump());
+    } catch (const eng::IOError& e) {
+        eng::log::error(refused + e.message() + kept);
+        return outside::ProcessingResult::Pending;
+    }
     _orderInfo.reset();
-    // Kept before delivery, so a delivery that fails is sent again later.
-    eng::Prefs::set_text(OverseaPayGoogle::kSavedGoodsInfo, info.dump());
     ZRCallBackVoid deliver = _callbackDeliver;
     if (deliver) deliver();
     return outside::ProcessingResult::Complete;

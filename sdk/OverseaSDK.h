@@ -54,7 +54,9 @@ public:
     static constexpr const char* kSavedGoodsInfo = "COOKIE_SavedGoodsInfo";
     // Buys order.goodsId; allGoodsIds (every product the shop sells) only
     // serve the store's first set-up. The receipt is stored before
-    // callbackDeliver runs.
+    // callbackDeliver runs; a receipt that cannot be stored durably (the
+    // preferences kept in memory, a write that fails) leaves the purchase
+    // pending with the store and the order open, undelivered, with an error line.
     static void Pay(const std::vector<std::string>& allGoodsIds, const GoogleOrderInfo& order,
                     ZRCallBackVoid callbackDeliver);
 };

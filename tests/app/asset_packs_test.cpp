@@ -551,6 +551,32 @@ TEST_F(AssetPackTest, APackTheStorageCannotTakeIsToldWithItsReasonNotAsANetworkC
     EXPECT_TRUE(finishes.empty());
 }
 
+// The same for a pack copied from a local folder: told as the storage's
+// failure with its path and reason, not as a pack that could not start.
+TEST_F(AssetPackTest, ALocalPackTheStorageCannotTakeIsToldWithItsReasonNotAs2002) {
+    Ship({});
+    const fs::path folder = device_root / "packs";
+    fs::create_directories(folder);
+    svc::write_file(folder / "a.ab", PackBytes(30, 'a'));
+    svc::write_file(folder / "big.ab", PackBytes(200000, 'b'));
+    svc::write_file(folder / "bundle_config.json", Manifest({{"a.ab", "1", 30}, {"big.ab", "2", 200000}}));
+    testing_support::FileSizeLimit full(100000);
+    Manager()->CheckDownload(8, ZRBundleType::Split, folder.string());
+    ASSERT_TRUE(AlertUp());
+    const std::string text = AlertText();
+    EXPECT_TRUE(text.starts_with(std::string("code:4001 ") + kNetShutFatal + "\nWriteFile failed: File too large")) << text;
+    EXPECT_NE(text.find((DownloadDir() / "big.ab").string()), std::string::npos) << text;
+    EXPECT_EQ(text.find("code:2002"), std::string::npos) << text;
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "WriteFile failed: File too large"));
+    EXPECT_EQ(Downloaded("a.ab"), PackBytes(30, 'a'));
+    EXPECT_FALSE(fs::exists(DownloadDir() / "bundle_version_v2.txt"));
+    EXPECT_TRUE(finishes.empty());
+    full.Lift();
+    ClickOk();
+    EXPECT_EQ(finishes, (std::vector<std::string>{"error code:4001"}));
+    EXPECT_FALSE(fs::exists(DownloadDir()));
+}
+
 TEST_F(AssetPackTest, ManifestFailuresAreRetryableAndAMissingLocalPackIsFatal) {
     Ship({});
     // Over HTTP: no manifest on the server.

@@ -2,6 +2,9 @@
 // process, the product looked up, the receipt saved before its delivery, and
 // every failure releasing the order with what the player sees.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
 
 #include "data/ZRSqlite.h"
 #include "engine/prefs.h"
@@ -173,6 +176,55 @@ TEST_F(BillingTest, AnEarlierPurchaseOfOtherGoodsStaysWithTheStoreAndTheOrderGet
     EXPECT_EQ(billing.count("Consume"), 1u);
     ASSERT_EQ(billing.pending().size(), 1u);
     EXPECT_EQ(billing.pending()[0].transactionId, "t-old");
+    EXPECT_FALSE(OrderOpen());
+}
+
+// A receipt the preferences cannot keep durably would be lost with the run
+// once the store consumed its purchase: the purchase stays with the store, the
+// order stays open, nothing is delivered, and the log says why.
+TEST_F(BillingTest, AReceiptKeptOnlyInMemoryLeavesThePurchasePendingAndTheOrderOpen) {
+    // A folder where the preferences file should be; the data folder itself is usable.
+    std::filesystem::create_directories(persistent_root() / eng::Prefs::kFileName / "x");
+    ASSERT_TRUE(eng::Prefs::kept_in_memory());
+    Pay();
+    ASSERT_TRUE(billing.FinishInit(true));
+    ASSERT_TRUE(billing.CompletePurchase("rcpt-secret", "tx-1"));
+    EXPECT_EQ(billing.count("Consume"), 0u);
+    ASSERT_EQ(billing.pending().size(), 1u);
+    EXPECT_EQ(billing.pending()[0].transactionId, "tx-1");
+    EXPECT_TRUE(OrderOpen());
+    EXPECT_EQ(delivered, 0);
+    EXPECT_TRUE(Saved().empty());
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "the receipt of the order o-1 could not be stored: the preferences are "
+                                               "kept in memory for this run; the purchase stays with the store"));
+    for (const auto& e : log->entries()) EXPECT_EQ(e.text.find("rcpt-secret"), std::string::npos) << e.text;
+}
+
+// The same for a write the storage refuses (the file locked by another writer).
+TEST_F(BillingTest, AReceiptWhoseWriteFailsLeavesThePurchasePendingAndTheOrderOpen) {
+    ASSERT_FALSE(eng::Prefs::kept_in_memory());
+    sqlite3* other = nullptr;
+    const std::string file = (persistent_root() / eng::Prefs::kFileName).string();
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Pay();
+    ASSERT_TRUE(billing.FinishInit(true));
+    ASSERT_TRUE(billing.CompletePurchase("rcpt-secret", "tx-1"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(billing.count("Consume"), 0u);
+    ASSERT_EQ(billing.pending().size(), 1u);
+    EXPECT_TRUE(OrderOpen());
+    EXPECT_EQ(delivered, 0);
+    EXPECT_TRUE(log->has(eng::LogLevel::Error, "the receipt of the order o-1 could not be stored: Could not write the "
+                                               "preferences"));
+    for (const auto& e : log->entries()) EXPECT_EQ(e.text.find("rcpt-secret"), std::string::npos) << e.text;
+
+    // Once the storage takes it again, the purchase the store offers again completes.
+    ASSERT_TRUE(billing.DeliverPurchase("g2", "rcpt-secret", "tx-1"));
+    EXPECT_EQ(billing.lastArgs("Consume")["transactionId"], "tx-1");
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(eng::json::parse(Saved())["transactionID"], "tx-1");
     EXPECT_FALSE(OrderOpen());
 }
 

@@ -423,8 +423,13 @@ void PrivateChatDialogCtrl::DeletedAndUpdateCache() {
     _tempList = DangQianSiLiaoDuixiangListData;
     _tempId = _nowPriChatFriendId;
     // Stored before the release, whatever its answer: once released, the
-    // server has no copy left.
-    if (!_tempList.empty()) PrivateChatOldStore::Store(_tempId, _tempList);
+    // server has no copy left. What the device could not keep stays on the
+    // server (the store said why).
+    if (!_tempList.empty() && !PrivateChatOldStore::Store(_tempId, _tempList)) {
+        _tempList.clear();
+        DangQianSiLiaoDuixiangListData.clear();
+        return;
+    }
     const std::string id = _tempId;
     FriendRpc(
         opc_cmd::kDelete, eng::Json{{"friendId", id}}, true,

@@ -115,7 +115,8 @@ public:
     void UpdatePrivateChatFriendInfos(const std::string& id, int index, const std::string& name,
                                       const std::string& faceId, const std::string& frameId, int rankLevel,
                                       const std::string& nationalId, const std::string& nickName);
-    // Stores the open conversation and releases it on the server.
+    // Stores the open conversation and releases it on the server; one the
+    // device could not store stays on the server.
     void DeletedAndUpdateCache();
     void CloseItem();
     void OnGetPrivateChatMsg(const eng::Json& data);

@@ -168,6 +168,12 @@ eng::Json PrivateChatOldStore::Load(bool* writable) {
 
 bool PrivateChatOldStore::Save(const eng::Json& map) {
     const std::string key = Key();
+    // In memory only, the history would be lost with the run once the server dropped its copy.
+    if (eng::Prefs::kept_in_memory()) {
+        eng::log::error("PrivateChatOldStore: the history could not be written under \"" + key +
+                        "\": the preferences are kept in memory for this run");
+        return false;
+    }
     try {
         eng::Prefs::set_text(key, ZRJson::Serialize(map));
         return true;

@@ -74,7 +74,8 @@ public:
     // The stored map; an unreadable text moves to the side key first, and
     // `writable` is cleared when that move failed (the text is still there).
     static eng::Json Load(bool* writable = nullptr);
-    // Writes the map; false, logged, when the storage refuses it.
+    // Writes the map; false, logged, when the storage refuses it or the
+    // preferences are kept in memory for this run.
     static bool Save(const eng::Json& map);
     // Stores one conversation into the stored map, the others untouched;
     // false, logged, when nothing could be written.

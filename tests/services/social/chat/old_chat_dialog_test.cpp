@@ -2,6 +2,7 @@
 // on templates of their own: the channel toggles, the sends and their
 // checks, the close, and the private panel's rows, fetch and store.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -350,6 +351,39 @@ TEST_F(OldChatDialogTest, LeavingAConversationStoresItBeforeTheReleaseWhateverTh
     ASSERT_EQ(shown.size(), stored.size() + 2);
     EXPECT_EQ(shown[2].content, "hey");
     EXPECT_EQ(shown[3].content, "mine");
+}
+
+// A conversation the device could not store is not released: the server
+// keeps the only copy (here the file is locked by another writer).
+TEST_F(OldChatDialogTest, AConversationTheDeviceCouldNotStoreIsNotReleased) {
+    AnswerOneConversation("ok");
+    dialog->OnShow(true);
+    Settle();
+    auto priv = Private();
+    ASSERT_EQ(priv->DangQianSiLiaoDuixiangListData.size(), 2u);
+    ASSERT_FALSE(eng::Prefs::kept_in_memory());
+    sqlite3* other = nullptr;
+    const std::string file = (persistent_root() / eng::Prefs::kFileName).string();
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    dialog->AllToggle->set_is_on(true);
+    Settle();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(SentOf(private_chat_commands::kDelete).empty()) << "the server keeps what the device could not";
+    EXPECT_TRUE(log->has(LogLevel::Error, "PrivateChatOldStore: the history could not be written under"));
+    EXPECT_TRUE(PrivateChatOldStore::Conversation(PrivateChatOldStore::Load(), "f1").empty());
+
+    // Stored again, the next leave releases it.
+    dialog->PrivateToggle->set_is_on(false);
+    dialog->PrivateToggle->set_is_on(true);
+    Settle();
+    ASSERT_EQ(Private()->DangQianSiLiaoDuixiangListData.size(), 2u);
+    dialog->AllToggle->set_is_on(false);
+    dialog->AllToggle->set_is_on(true);
+    Settle();
+    EXPECT_EQ(SentOf(private_chat_commands::kDelete).size(), 1u);
+    EXPECT_EQ(PrivateChatOldStore::Conversation(PrivateChatOldStore::Load(), "f1").size(), 2u);
 }
 
 TEST_F(OldChatDialogTest, ClosingARowStoresTheOpenConversationAtOnce) {

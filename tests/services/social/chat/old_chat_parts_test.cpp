@@ -3,6 +3,7 @@
 // sizes, and the older private chat's stored form under its own key.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,19 @@ TEST_F(OldChatPartsTest, AConversationIsStoredUnderItsOwnKeyAsAJsonTextPerFriend
     EXPECT_EQ(PrivateChatOldStore::Conversation(map, "f2"),
               std::vector<PrivateChatEntity>{Entity("yo", false, "pk9")});
     EXPECT_TRUE(PrivateChatOldStore::Conversation(map, "f3").empty());
+}
+
+// Kept in memory only, a history would go with the run once the server
+// dropped its copy: the store refuses it and says why.
+TEST_F(OldChatPartsTest, PreferencesKeptInMemoryRefuseTheStoreAndSayWhy) {
+    // A folder where the preferences file should be; the data folder itself is usable.
+    std::filesystem::create_directories(persistent_root() / eng::Prefs::kFileName / "x");
+    ASSERT_TRUE(eng::Prefs::kept_in_memory());
+    EXPECT_FALSE(PrivateChatOldStore::Store("f1", {Entity("secret words", true)}));
+    EXPECT_TRUE(Logged(LogLevel::Error, std::string("PrivateChatOldStore: the history could not be written under \"") +
+                                            kKey + "\": the preferences are kept in memory for this run"));
+    EXPECT_FALSE(Quoted("secret words"));
+    EXPECT_FALSE(eng::Prefs::has_key(kKey));
 }
 
 TEST_F(OldChatPartsTest, AStoredMessageLackingKeysTakesTheDefaultsAndAShortOneIsWarned) {
