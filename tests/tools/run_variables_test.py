@@ -61,6 +61,8 @@ class RunVariablesTest(RefusalTest):
             ({'UNTIL': '>'}, 'UNTIL'),
             ({'ROAD': 'moon'}, 'ROAD'),
             ({'NEW_PLAYER': 'yes'}, 'NEW_PLAYER'),
+            ({'ROAD': 'cave', 'NEW_PLAYER': '1'}, 'ROAD=cave'),
+            ({'ROAD': 'social', 'NEW_PLAYER': '1'}, 'ROAD=social'),
             ({'JOBS': 'many'}, 'JOBS'),
             ({'ROAD': 'arena', 'TIMEOUT': 'x'}, 'TIMEOUT'),
         ]
