@@ -624,7 +624,7 @@ TEST_F(HotAppTest, TheMessengerLoopAsksForTheBadgeEveryFiveSecondsOneAtATimeUnti
     EXPECT_EQ(open_loading(), 0u) << "no wait box while it is out";
     advance_time(10);
     EXPECT_EQ(Sent(cmd).size(), 2u);
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump([&] { return rpc->PendingCount() == 0; }));
     EXPECT_FALSE(RedDotManager::domainParlo().flag());
 

@@ -122,7 +122,7 @@ TEST_F(FlowAcceptanceBTest, TheOldMansFlowRunsReportsAppliesClosesDownAndResumes
     // 4. The answer: the variable, the toggle, the prestige, the discovery
     // progress and its report; the close-down on the next frame.
     const size_t playedBefore = Played().size();
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::GetValue(0)->value == 3; }));
     EXPECT_EQ(module->GetToggle(kUid)->value, ToggleValue::B);
     EXPECT_EQ(prestige, std::vector<std::string>{"1001/12"});

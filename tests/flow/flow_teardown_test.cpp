@@ -109,7 +109,7 @@ TEST_F(FlowTeardownTest, AMapUnloadedAtAnyStageOfAFlowsEndLeavesTheManagerFreeFo
         RunToTheCompletion();
         EXPECT_FALSE(FlowManager::canBegin()) << "closed from the completion request";
         dialog->Unload();
-        peer.release_later();
+        peer.release_later(1);
         ExpectTheNextFlowBegins();
     }
     // The map unloaded while the answer is applied (its prestige report).

@@ -208,7 +208,7 @@ TEST_F(OtherStepsTest, TheNavigatingOperatorsOpenTheirViewsAtTheirMoment) {
     ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(cmd::flow_fail::kCommand).size() > fails; }));
     EXPECT_NE(FlowManager::current(), nullptr);
     EXPECT_NE(TopView(), "MainCity") << "not before the flow has left";
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(Released());
     EXPECT_EQ(TopView(), "MainCity");
     eng::destroy_now(*view->gameObject);

@@ -43,7 +43,7 @@ TEST_F(AdventureViewTest, EnteringCoversTheSceneAsksForTheMapAndHandsItToTheMapD
     EXPECT_TRUE(view->enterGame);
     ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(AdventureView::kMapDataCmd).size() == 1; }));
     EXPECT_TRUE(UIRoot::loading()) << "the enter waits for the map";
-    peer.release_later();
+    peer.release_later(1);
 
     ASSERT_TRUE(pump_until_frozen([&] { return !UIRoot::loading() && footer_templates::FooterShows() > 0; }));
     ASSERT_EQ(peer.requests_for(AdventureView::kMapDataCmd).size(), 1u);

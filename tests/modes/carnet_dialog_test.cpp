@@ -94,10 +94,11 @@ protected:
         ASSERT_TRUE(dialog->wrapper) << "the dialog's template is bound";
         Settle();
     }
-    // Answers the requests held so far, once the newest showing's has arrived.
-    void ReleaseHeld(size_t asked) {
+    // Answers the `held` requests held so far, once the newest showing's has
+    // arrived (`asked` in all).
+    void ReleaseHeld(size_t asked, size_t held) {
         ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(CarnetDialog::kOpenCmd).size() == asked; }));
-        peer.release_later();
+        peer.release_later(held);
     }
     void Hide() {
         dialog->Hide();
@@ -257,7 +258,7 @@ TEST_F(CarnetDialogTest, ANewPassStrikesItsStampAndHoldsTheCloseButtonUntilItLan
     step(3);
     ASSERT_TRUE(dialog->wrapper);
     EXPECT_FALSE(CloseEnabled()) << "disabled from the start of a pass showing";
-    ReleaseHeld(1);
+    ReleaseHeld(1, 1);
     Settle();
     ASSERT_EQ(Names(), (std::vector<std::string>{"m190", "m196"}));
     const auto stamp = Entries()[1];
@@ -314,7 +315,7 @@ TEST_F(CarnetDialogTest, TheCloseButtonIsOnlyHeldForAStampThatIsDrawn) {
     UIUtils::ShowBlur(dialog, &again);
     step(3);
     EXPECT_TRUE(CloseEnabled());
-    ReleaseHeld(4);
+    ReleaseHeld(4, 1);
     Settle();
     EXPECT_TRUE(CloseEnabled());
 }
@@ -340,7 +341,7 @@ TEST_F(CarnetDialogTest, EachShowingBuildsTheEntriesOnceAndALateReplyIsDropped) 
     step(3);
     Hide();
     log->clear();
-    ReleaseHeld(4);
+    ReleaseHeld(4, 1);
     Settle();
     EXPECT_TRUE(Entries().empty());
     EXPECT_TRUE(dialog->items.empty());

@@ -104,7 +104,7 @@ TEST_F(PostViewTest, TheMiracleBuildingStaysLockedUntilItsConstructionIsFinished
             ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kFinishedCmd).empty(); }));
             step(2);
             EXPECT_FALSE(miracle.lock->owner().active_self());
-            peer.release_later();
+            peer.release_later(1);
         }
         ASSERT_TRUE(pump_until([&] { return OpenMasks().empty() && miracle.lock->owner().active_self(); })) << error;
         EXPECT_TRUE(Grey(miracle));

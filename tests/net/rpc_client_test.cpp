@@ -2,6 +2,8 @@
 // wait boxes, the test delay, the server time and what the log may show.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "data/ZRLanguageBuiltin.h"
 #include "engine/routine.h"
 #include "framework/ZRUtils.h"
@@ -288,9 +290,35 @@ TEST_F(RpcTest, LateReplyIsDropped) {
     ASSERT_TRUE(peer.wait_requests(1, 5));
     advance(9.5);
     ASSERT_EQ(events, (std::vector<std::string>{"err:Client Time Out !"}));
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until([&] { return logged(eng::LogLevel::Error, "【超时接收】"); }));
     EXPECT_EQ(events.size(), 1u);
+}
+
+// A release that comes before the held request has reached the peer answers
+// it on arrival; the one after it is held again.
+TEST_F(RpcTest, AReleaseAnswersAHeldRequestStillOnItsWayAndHoldsTheNext) {
+    Connect();
+    peer.reply(kCmd, Rule(Rule::Kind::Later, "", eng::Json{{"late", true}}));
+    // The peer's read in progress takes the start of a long filler and reads
+    // no more, so the request waits behind it in the socket.
+    peer.hold_reads();
+    std::mt19937 rng(7);
+    std::string filler;
+    while (filler.size() < 40000) filler += static_cast<char>('a' + rng() % 26);
+    rpc->RpcWithoutBack("test.filler", eng::Json{{"p", filler}});
+    rpc->Rpc(kCmd, nullptr, Ok(), Err());
+    peer.release_later(1);
+    EXPECT_TRUE(peer.requests_for(kCmd).empty()) << "released before it arrived";
+    peer.release_reads();
+    ASSERT_TRUE(pump_until([&] { return !events.empty(); }));
+    EXPECT_EQ(events, (std::vector<std::string>{"ok:{\"late\":true}"}));
+    rpc->Rpc(kCmd, nullptr, Ok(), Err());
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(peer.requests_for(kCmd).size(), 2u);
+    EXPECT_EQ(events.size(), 1u) << "the next one is held";
+    peer.release_later(1);
+    ASSERT_TRUE(pump_until([&] { return events.size() == 2; }));
 }
 
 TEST_F(RpcTest, LossEndsEveryPendingRequestAtTheNextPass) {
@@ -396,7 +424,7 @@ TEST_F(RpcTest, DestroyingTheClientEndsItsRequests) {
     frame();
     EXPECT_EQ(events, (std::vector<std::string>{"err:Network disconnected"}));
     EXPECT_TRUE(EveryBoxHiddenOnce());
-    peer.release_later();
+    peer.release_later(0);
     pump_real(0.1);
 }
 

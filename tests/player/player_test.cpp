@@ -246,7 +246,7 @@ TEST_F(PlayerTest, AReplyAfterThePlayerIsGoneDoesNothing) {
     other->UpdatePlayerData([this] { trace.push_back("success"); }, [this](const std::string&) { trace.push_back("failure"); });
     ASSERT_TRUE(peer.wait_requests(1, 5));
     other.reset();
-    peer.release_later();
+    peer.release_later(1);
     pump_until([this] { return OpenBoxes() == 0; });
     pump_real(0.2);
     EXPECT_TRUE(trace.empty());

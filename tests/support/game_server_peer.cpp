@@ -347,6 +347,8 @@ struct GameServerPeer::Impl {
     std::vector<std::shared_ptr<Session>> held_reads;
     std::set<unsigned short> fillerPorts;
     bool holding = false;
+    // Requests a release still owes an answer to, answered as they arrive.
+    size_t release_owed = 0;
 
     // Shared with the test thread.
     mutable std::mutex m;
@@ -578,6 +580,10 @@ struct GameServerPeer::Impl {
         switch (rule.kind) {
             case Rule::Kind::Never: return;
             case Rule::Kind::Later: {
+                if (release_owed > 0) {
+                    --release_owed;
+                    return answer_held(s, *req);
+                }
                 std::lock_guard lock(m);
                 later.push_back(*req);
                 return;
@@ -586,6 +592,18 @@ struct GameServerPeer::Impl {
                 answer(s, *req, rule);
                 push_after(s, *req);
         }
+    }
+
+    // A held request answered by the rule standing at its release.
+    void answer_held(const std::shared_ptr<Session>& s, const eng::Json& req) {
+        GameServerPeer::Handler handler;
+        Rule r = rule_for(req.value("rpcCmd", ""), handler);
+        if (handler) r = computed_rule(handler, req.value("data", eng::Json()));
+        Rule now;
+        now.errmsg = r.errmsg;
+        now.data = r.data;
+        answer(s, req, now);
+        push_after(s, req);
     }
 
     // Under m.
@@ -670,23 +688,15 @@ void GameServerPeer::forget_once(const std::string& rpcCmd) {
     impl_->queued.erase(rpcCmd);
 }
 
-void GameServerPeer::release_later() {
-    impl_->run([this] {
+void GameServerPeer::release_later(size_t expected) {
+    impl_->run([this, expected] {
         std::vector<eng::Json> held;
         {
             std::lock_guard lock(impl_->m);
             held.swap(impl_->later);
         }
-        Rule now;
-        for (auto& req : held) {
-            GameServerPeer::Handler handler;
-            Rule r = impl_->rule_for(req.value("rpcCmd", ""), handler);
-            if (handler) r = Impl::computed_rule(handler, req.value("data", eng::Json()));
-            now.errmsg = r.errmsg;
-            now.data = r.data;
-            impl_->answer(impl_->newest(), req, now);
-            impl_->push_after(impl_->newest(), req);
-        }
+        for (auto& req : held) impl_->answer_held(impl_->newest(), req);
+        if (expected > held.size()) impl_->release_owed += expected - held.size();
     });
 }
 

@@ -115,8 +115,12 @@ public:
     // Drops the command's queued rules not yet used (a variant of a world
     // whose answers differ from the start on).
     void forget_once(const std::string& rpcCmd);
-    // Answers every request held by a Later rule, in arrival order.
-    void release_later();
+    // Answers every request held by a Later rule, in arrival order, by the
+    // rule standing then. When fewer than `expected` are held, the next ones a
+    // Later rule would hold are answered as they arrive until `expected` in all
+    // are, so a request still on its way when the test releases it is not held
+    // for good; those after them are held again. 0 answers only those held.
+    void release_later(size_t expected);
 
     // To the newest connection.
     void send_heartbeat(int64_t serverMs);

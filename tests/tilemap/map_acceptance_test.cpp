@@ -298,7 +298,7 @@ TEST_F(MapAcceptanceTest, TheOldMansFlowFromTheTapToTheCloseDownTheFogReportAndA
         for (const char* key : {"callBack", "callback"}) EXPECT_FALSE(HoldsKey(r, key)) << r.dump();
 
     // 4. The answer applied, the discovery report, the close-down next frame.
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::GetValue(0)->value == 3; }));
     EXPECT_EQ(module->GetToggle(kOldMan)->value, ToggleValue::B);
     EXPECT_EQ(prestige, std::vector<std::string>{"1001/12"});

@@ -261,7 +261,7 @@ protected:
     }
     void TearDown() override {
         BattleNet::SetCommandListener(nullptr);
-        peer.release_later();
+        peer.release_later(0);
         HotApp::battleZRLog = false;
         BattleFixture::TearDown();
     }

@@ -310,7 +310,7 @@ TEST_F(CardSplitSceneTest, ARebirthRefreshesTheCardsInPlaceShowsTheReturnAndRelo
                      {"returnRes", Block("addResource", {{5, 2, 200}})}};
     peer.reply(Scene::kRebirthCmd, Rule(Rule::Kind::Now, "", answer));
     const size_t splitLists = Requests(Scene::kGetSplitCmd).size(), rebirthLists = Requests(Scene::kGetRebirthCmd).size();
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until_frozen([&] { return !scene->RebirthInFlight(); }));
     Settle(*scene);
     EXPECT_EQ(cards->GetCardByPcid("p1"), p1);

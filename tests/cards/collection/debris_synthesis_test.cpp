@@ -217,7 +217,7 @@ TEST_F(DebrisSynthesisTest, TheLowerArrowFollowsTheScrollOnlyOnceTheDataArrivedA
     scene->onValueChanged({0, 1});
     EXPECT_FALSE(scene->DownTip->owner().active_self()) << "no data yet";
 
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until([&] { return scene->dataGetFinish(); })) << Errors();
     EXPECT_TRUE(Items(*scene).empty()) << "an empty list";
     // The scroll view reports its position through its event.

@@ -790,7 +790,7 @@ TEST_F(DeckEditSceneTest, AClickedCardOpensAfterTheSaveWithItsPagingList) {
     ASSERT_TRUE(pump_until_frozen([&] { return Saves().size() == 1; }));
     step(2);
     EXPECT_TRUE(View()) << "the detail view waits for the save";
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until_frozen([] { return !View() && !UIRoot::loading(); })) << Logs();
     auto record = UIRoot::stack().back();
     EXPECT_EQ(record->cmd, "CardDetail");

@@ -485,7 +485,7 @@ TEST_F(CardDetailTest, AHoldKeepsOneRequestInFlightAndAFailedRefreshReleasesIt) 
     EXPECT_EQ(Sent(kUpgrade), 1u);
     // The refresh fails with a text: the module shows it, and the hold is free.
     peer.reply(kRefresh, Rule(Rule::Kind::Now, "卡牌刷新失败"));
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     EXPECT_FALSE(page->waiting());
     page->OnUpGradePress(0.02f);
@@ -493,7 +493,7 @@ TEST_F(CardDetailTest, AHoldKeepsOneRequestInFlightAndAFailedRefreshReleasesIt) 
     EXPECT_TRUE(page->waiting());
     // A refresh answer that does not read releases it too.
     peer.reply(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"nothing", 1}}));
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     EXPECT_FALSE(page->waiting());
 }
@@ -849,7 +849,7 @@ TEST_F(StarBreakPageTest, OnlyAnExactPickOfTheRightRarityAndCountryPays) {
     ASSERT_EQ(Sent(kBreak), 1u);
     Click(*Button(*page).gameObject);
     EXPECT_EQ(Sent(kBreak), 1u);
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     const auto sent = peer.requests_for(kBreak);
     ASSERT_EQ(sent.size(), 1u);
@@ -1269,7 +1269,7 @@ TEST_F(PawnPageTest, AHoldKeepsOneRequestInFlightAndAFailureReleasesIt) {
     page->OnUpGradePress(0.02f);
     EXPECT_TRUE(page->waiting());
     EXPECT_EQ(Sent(kPawnUp), 1u);
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     EXPECT_FALSE(page->waiting()) << "the failure released the hold";
     EXPECT_EQ(Toasts("PAWN_BUSY"), 1);

@@ -328,7 +328,7 @@ TEST_F(EquipmentPageTest, TapsWhileTheRiseWaitsSendNothingAndItsAnswerOrErrorEnd
     step(3);
     EXPECT_EQ(peer.requests_for(kRarity).size(), 1u);
     EXPECT_TRUE(page->RarityInFlight());
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until_frozen([&] { return !page->RarityInFlight(); })) << Errors();
     step(1, 0.2f);
     step(1, 0.2f);

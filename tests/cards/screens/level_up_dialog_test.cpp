@@ -123,7 +123,7 @@ TEST_F(LevelUpDialogTest, TheConfirmPlaysTheSoundBeforeAnyAnswerAndHidesAfterThe
     eng::Json record = hero_db::Record("a", 3);
     record["card_id"] = 1012;
     peer.reply(kRefresh, Rule(Rule::Kind::Now, "", eng::Json{{"dataList", {record}}}));
-    peer.release_later();
+    peer.release_later(1);
     EXPECT_TRUE(Hidden());
     EXPECT_EQ(card->card_level, 3);
 }

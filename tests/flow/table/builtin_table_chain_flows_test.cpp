@@ -55,7 +55,7 @@ TEST_F(BuiltinTableChainFlowsTest, TheFirstUseOfThePassageFromMap104ReportsItsVa
     EXPECT_EQ(batch["changeValue0"], (eng::Json{{"index", FlowManager::GetValue("taohua1_102")->index}, {"value", 5}}));
     EXPECT_TRUE(host->shown()) << "no travel before the completion";
     EXPECT_FALSE(log->has(eng::LogLevel::Error, "传送"));
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(Released());
     EXPECT_EQ(FlowManager::GetValue("taohua1_102")->value, 5);
     // Map 191 is another map: the map goes, for the adventure view to show the target.

@@ -99,7 +99,7 @@ TEST_F(ActionPointTest, ACallWhilePendingIsIgnoredAndALaterAnswerReplacesTheTime
     APC::Inst()->RefreshPlayerActionPoint(0, 30);
     frame(0.0f);
     EXPECT_EQ(SentOf(APC::kRecoverInfoCmd).size(), 1u) << "ignored while pending";
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
     EXPECT_EQ(steps, (std::vector<int64_t>{1}));
     // A new answer stops the old timer: its steps of 1 no longer come.

@@ -445,7 +445,7 @@ TEST_F(ActivityBattleDialogTest, AnInactiveDialogStartsTheCountDownWhenItIsEnabl
     ASSERT_TRUE(pump_until([&] { return !peer.requests_for(kActivityDetail).empty() && d->gameObject->active_self(); }));
     // The answer reaches a hidden dialog (as while its blurred background is taken).
     d->gameObject->set_active(false);
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until([&] { return static_cast<bool>(d->OnEnableCb); }));
     EXPECT_FALSE(d->isInBossChallengeCD) << "deferred";
     EXPECT_TRUE(d->BossChallengeCountDownText->owner().active_self());

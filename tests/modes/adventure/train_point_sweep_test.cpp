@@ -344,7 +344,7 @@ TEST_F(TrainPointPurchaseTest, ATapBeforeTheAmountsAnswerIsRefusedThenAPurchaseR
     EXPECT_TRUE(Toasted("L93"));
     // Held only once it has reached the peer.
     ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(kGetRes).size() > asked; }));
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     EXPECT_TRUE(p->ResIsEnough());
     ASSERT_EQ(peer.requests_for(kGetRes).back()["data"], (eng::Json{{"res_type_id", {{5, 2}}}}));

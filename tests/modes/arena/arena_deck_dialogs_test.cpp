@@ -141,7 +141,7 @@ TEST_F(ArenaDeckDialogsTest, OneDialogLivesAtATimeAndADeckErrorIsShown) {
     ASSERT_TRUE(pump_until([&] { return peer.requests_for(kDeckByNum).size() == 3; }));
     fresh->Hide();
     ASSERT_TRUE(WaitGone(fresh));
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until([&] { return rpc->PendingCount() == 0; }));
     EXPECT_FALSE(container) << "disposed with its dialog";
     EXPECT_EQ(Toasts("NO_DECK"), 2) << "the first and its reuse, not the late reply";

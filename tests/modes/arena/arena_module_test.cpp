@@ -268,7 +268,7 @@ TEST_F(ArenaModuleTest, SweepOnlyDownTheLadderAndEveryChallengeIsCounted) {
             EXPECT_EQ(sent[1]["needBack"], "0");
             EXPECT_TRUE(!sent[1].contains("data") || sent[1]["data"].is_null());
         }
-        peer.release_later();
+        peer.release_later(1);
         ASSERT_TRUE(pump_until([&] { return OpenBoxes() == 0; }));
     }
 }

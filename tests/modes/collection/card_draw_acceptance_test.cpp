@@ -434,7 +434,7 @@ TEST_F(CardDrawAcceptanceTest, ADrawInProgressRefusesAnotherFromItsButtonOrTheAg
         pump.Pump([] { return false; }, 0.3);
         EXPECT_EQ(sent(), expected) << "no second draw";
         *hold = false;
-        services->game.release_later();
+        services->game.release_later(1);
     };
 
     ASSERT_TRUE(ClickWhenReady(kDrawOneTime)) << Covering(kDrawPackOne);
@@ -547,7 +547,7 @@ TEST_F(CardDrawAcceptanceTest, APackListThatComesAfterTheScreenWasLeftBuildsNoth
     ASSERT_TRUE(pump.Pump([this] { return services->game.requests_for(View::kPackListCmd).size() == 1; }));
     ASSERT_TRUE(ClickWhenReady(kDrawReturn));
     ASSERT_TRUE(WaitForView(MainCityView::Command)) << UIDriver::CurrentView();
-    services->game.release_later();
+    services->game.release_later(1);
     ASSERT_TRUE(pump.Pump([] { return RpcClient::inst()->PendingCount() == 0 && OpenMasks().empty(); }));
     for (int i = 0; i < 10; ++i) pump.Pump([] { return true; });
     EXPECT_TRUE(screen->BtnGroups().empty());

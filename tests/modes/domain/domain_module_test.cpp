@@ -248,7 +248,7 @@ TEST_F(DomainModuleTest, AnAdvanceWaitsBehindTheMaskAndRecordsTheDomainUnderTheU
     domains->AdvanceDomain(9, "u9", Callback(), ZRCallBackString([&failed](const std::string& e) { failed.push_back(e); }));
     EXPECT_TRUE(pump_until([&] { return !SentOf(domain_commands::domain_advance::kCommand).empty(); }));
     EXPECT_EQ(OpenBoxes(), 1) << "the waiting mask while the request is out";
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     EXPECT_EQ(trace, (std::vector<std::string>{"domain:9", "callback"}));
     std::shared_ptr<DomainData> owner;

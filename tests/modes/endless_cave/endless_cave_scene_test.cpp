@@ -1455,7 +1455,7 @@ protected:
     static eng::SceneObject& Part(const char* name) { return UnitOn(14)->content()->transform().find(name)->owner(); }
     // The answer released and read, time standing still.
     void Answer() {
-        peer.release_later();
+        peer.release_later(1);
         ASSERT_TRUE(pump_until_frozen([] { return RpcClient::inst()->PendingCount() == 0; }));
     }
 };

@@ -49,7 +49,7 @@ TEST_F(ExpeditionViewTest, TheRunStateComesUnderTheCoverBeforeTheViewAndTheMapOn
     mapsAtRunState = peer.requests_for(kMap).size();
     EXPECT_FALSE(shownAtRunState) << "the view shows only after the run state";
     EXPECT_EQ(mapsAtRunState, 0u);
-    peer.release_later();
+    peer.release_later(1);
     auto view = Enter();
     ASSERT_TRUE(view);
 
@@ -171,7 +171,7 @@ TEST_F(ExpeditionViewTest, TheTitleShowsForOneAndAHalfSecondsFadesForThreeAndEnd
     auto view = View();
     ASSERT_TRUE(view);
     eng::Text* title = view->wrapper->Text_effect.get();
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until_frozen([&] { return Label(view->wrapper->Text_mapName) == "远征之地"; }));
     EXPECT_FALSE(title->owner().active_self()) << "shown by the routine the frame after the reply";
     step(1, 0);
@@ -196,7 +196,7 @@ TEST_F(ExpeditionViewTest, TheCountdownShowsEachSecondAndAsksAgainAfterItsLastTi
     auto view = Enter();
     ASSERT_TRUE(view);
     ASSERT_TRUE(testing_support::set_server_clock(peer, 1000));
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until_frozen([&] { return Label(view->wrapper->Text_ResetTime) != "template"; }));
     EXPECT_EQ(Label(view->wrapper->Text_ResetTime), "00:00:02L467");
     peer.reply(kReset, Rule(Rule::Kind::Never));
@@ -222,7 +222,7 @@ TEST_F(ExpeditionViewTest, AResetTimeAlreadyPastOrUnreadableStartsNoFurtherReque
         auto view = Enter();
         ASSERT_TRUE(view);
         ASSERT_TRUE(testing_support::set_server_clock(peer, 1000));
-        peer.release_later();
+        peer.release_later(1);
         ASSERT_TRUE(pump_until([&] { return peer.requests_for(kReset).size() == before + 1; }));
         pump_real(0.1);
         advance(3, 0.05f);

@@ -107,7 +107,7 @@ protected:
     // Answers the held request of the command with `data`.
     void Release(const char* command, eng::Json data) {
         peer.reply_once(command, Rule(Rule::Kind::Now, "", std::move(data)));
-        peer.release_later();
+        peer.release_later(1);
     }
     void TurnOn(size_t tab) {
         Tab(tab)->LableToggle->set_is_on(true);
@@ -241,7 +241,7 @@ TEST_F(RankTest, ATabTurnedOnAgainShowsItsRowsAtOnceAndALateReplyOfAnotherTabTou
     EXPECT_EQ(Shown(), (std::vector<std::string>{"np1", "np2", "np3", "np4"}));
     ASSERT_EQ(SelfRows(), 1u);
     EXPECT_EQ(Text(SelfRow<ArenaRankInfoItemCtrl>()->RankNumText), "5");
-    // Released only once held: a request still on its way would take the Later rule after the release.
+    // It asks again all the same, held until released.
     ASSERT_TRUE(pump_until([&] { return SentOf(kArena).size() == 2; }));
     Release(kArena, ArenaPage({}));
     Settle();

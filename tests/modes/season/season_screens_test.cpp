@@ -135,7 +135,7 @@ TEST_F(SeasonScreensTest, TheHubsGuidanceMaskIsTakenOncePerShowAndReleasedOnEver
         ASSERT_TRUE(pump_until([&] { return Hub() && !UIRoot::loading(); }));
         ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == (c.answered ? 1 : 2); }));
         EXPECT_EQ(OpenLoadingMasks(), 1u) << "one mask for this show";
-        peer.release_later();
+        peer.release_later(c.answered ? 1 : 2);
         ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
         advance(1);
         EXPECT_EQ(OpenLoadingMasks(), 0u) << "nothing is left after the hub showed again";
@@ -333,7 +333,7 @@ TEST_F(SeasonScreensTest, ASecondTapWhileAPurchaseIsOutBuysNothing) {
         dialog->OnPurchaseBtnClick();
         advance(0.5f);
         EXPECT_EQ(Count(jingji::kPurchaseTime), before + 1) << "one purchase in flight";
-        peer.release_later();
+        peer.release_later(1);
         Settle();
         EXPECT_EQ(Toasts(c.toast), 1);
     }

@@ -402,7 +402,7 @@ TEST_F(KnapsackTest, AnAnswerAfterTheViewWentDoesNothing) {
     UIRoot::Forward("CardSplit");
     ASSERT_TRUE(pump_until([&] { return view.expired() || IsNone(view.lock()); }));
     log->clear();
-    peer.release_later();
+    peer.release_later(1);
     EXPECT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
     step(3);
     EXPECT_FALSE(log->has(eng::LogLevel::Error, "")) << Logs();

@@ -306,7 +306,7 @@ TEST_F(ShopViewTest, BuyingAppliesTheChangesOnceReplacesTheEntryAndMasksOnlyTheB
     dialog->OnClickBuy();
     ASSERT_TRUE(dialog->buying());
     ASSERT_EQ(Requests(GoodsDetailsDialogue::kBuyCmd).size(), 1u);
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     const auto bought = Requests(GoodsDetailsDialogue::kBuyCmd);
     ASSERT_EQ(bought.size(), 1u);

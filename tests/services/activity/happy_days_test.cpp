@@ -189,7 +189,7 @@ TEST_F(HappyDialogTest, ARepliesOfADayNoLongerShownAreDropped) {
     ASSERT_TRUE(pump_until_frozen([&] { return Requests(H::kProgressCmd).size() >= before + 3; })) << Logs();
     ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 2; })) << Logs();
     EXPECT_TRUE(CanClaim(*d, 0));
-    peer.release_later();
+    peer.release_later(2);
     Settle();
     ASSERT_EQ(d->happyCumulativeItemList.size(), 1u);
     EXPECT_TRUE(CanClaim(*d, 0)) << "day 1's late answer left day 2's row alone";

@@ -204,7 +204,7 @@ TEST_F(MissionDialogTest, AClaimSendsTheTaskOpensTheReachedBoxAndAnErrorOrMalfor
     dialog->Complete(0);
     ASSERT_TRUE(pump_until([&] { return peer.requests_for(MissionDialog::kCompleteCmd).size() == 5; }));
     dialog->Hide();
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until([&] { return !dialog->getting; }));
     EXPECT_FALSE(dialog->dailyInfo);
     EXPECT_TRUE(dialog->dailyMissionInfos.Keys().empty());

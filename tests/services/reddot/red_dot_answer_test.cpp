@@ -237,7 +237,7 @@ TEST_F(RedDotAnswerTest, TheAnswerOfABatchALogoutDisownedReachesNoNodeOfTheNextL
     Frames(1);
     EXPECT_EQ(Batches().size(), 2u);
     // The old answer lands while the new batch is out.
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until_frozen([&] { return !RedDotManager::mailBox().dirty(); }));
     EXPECT_FALSE(RedDotManager::mailBox().flag());
     EXPECT_TRUE(RedDotManager::running()) << "the new batch is still the one out";

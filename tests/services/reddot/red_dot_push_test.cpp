@@ -184,7 +184,7 @@ TEST_F(HappyDaysTest, ATapWhileACheckIsOutReachesItsButton) {
     events.release(-1, centre);
     EXPECT_EQ(clicks, 1) << "the tap reached the button";
     EXPECT_EQ(events.last_release().at_release.get(), go.get());
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(Handled());
 }
 

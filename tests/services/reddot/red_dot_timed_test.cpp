@@ -147,7 +147,7 @@ TEST_F(RedDotTimedTest, TheBountyBoardAsksItsResetTimesAtEachIdleCheckAndArmsIts
     Frames(3);
     EXPECT_EQ(Sent(BountyListNode::kResetCmd), 3u);
     EXPECT_FALSE(bounty.HasResetTimer());
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until_frozen([&] { return bounty.HasResetTimer(); }));
 
     // An answer without a reset time arms nothing.
@@ -195,7 +195,7 @@ TEST_F(RedDotTimedTest, TheMessengerAsksOnceWhileItsRequestIsOut) {
     parlo.UpdateValue(false, 0);
     EXPECT_EQ(Sent(DomainParloNode::kCmd), 1u);
     EXPECT_EQ(OpenBoxes(), 0) << "asked in the background, no wait box";
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 0; }));
     EXPECT_TRUE(parlo.flag());
     EXPECT_TRUE(RedDotManager::domain().flag());

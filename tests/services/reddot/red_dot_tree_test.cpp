@@ -116,7 +116,7 @@ TEST_F(RedDotTreeTest, ChecksOfOneFrameLeaveAsOneBatchOnceTheFirstSecondOfFrames
     EXPECT_TRUE(RedDotManager::keys().empty());
     counting.Check();
     EXPECT_EQ(counting.checks, 1) << "in the batch out it is still queued";
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(Answered());
     EXPECT_FALSE(counting.dirty()) << "the answer did not name it, and the batch is over";
     counting.Check();
@@ -135,7 +135,7 @@ TEST_F(RedDotTreeTest, AKeyQueuedWhileABatchIsOutLeavesOnTheFirstFrameAfterTheAn
     EXPECT_EQ(Batches().size(), 1u);
     EXPECT_TRUE(RedDotManager::running());
     EXPECT_EQ(RedDotManager::keys(), std::vector<std::string>{"DailyMission"});
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(Answered());
     Frames(1);
     EXPECT_EQ(Batches(), (std::vector<Keys>{{"MailBox"}, {"DailyMission"}}));

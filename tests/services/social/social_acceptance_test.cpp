@@ -237,7 +237,7 @@ public:
         ASSERT_TRUE(pump.Pump([&] { return !DataOf(chat::kSend, before).empty(); }));
         for (int frame = 0; frame < 5; ++frame) eng::run_frame(0.02f);
         for (const std::string& item : Items(page)) EXPECT_FALSE(item.starts_with("s:")) << item;
-        services->game.release_later();
+        services->game.release_later(1);
         ASSERT_TRUE(pump.Pump([&] { return Has(Items(WorldPage()), "s:w-own-1") && Quiet(); }))
             << testing_support::CommandsText(steps->Pending());
         EXPECT_EQ(steps->Take(), Commands{chat::kSend});
@@ -557,7 +557,7 @@ TEST_F(SocialAcceptanceTest, AFriendsAnswerAfterATabSwitchIsDropped) {
     EXPECT_EQ(scene->currentTab(), FriendType::BlackList);
     EXPECT_EQ(DataOf(friend_commands::kGetList).back(), (eng::Json{{"type", "black"}}));
 
-    services->game.release_later();
+    services->game.release_later(1);
     ASSERT_TRUE(pump.Pump([] { return NoRequestPending(); }));
     for (int frame = 0; frame < 5; ++frame) eng::run_frame(0.02f);
     EXPECT_TRUE(Quiet());

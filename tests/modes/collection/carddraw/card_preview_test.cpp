@@ -94,7 +94,7 @@ TEST_F(CardPreviewTest, AnErrorIsLoggedAndTheDialogStaysALateReplyFindsNoDialog)
     late->OnClickClose();
     ASSERT_TRUE(pump_until([&] { return IsNone(late); }));
     log->clear();
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until([&] { return OpenBoxes() == 0; }));
     step(5);
     EXPECT_FALSE(Logged(eng::LogLevel::Info, "438"));

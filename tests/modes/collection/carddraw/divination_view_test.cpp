@@ -208,7 +208,7 @@ TEST_F(DivinationViewTest, AToggleAlreadyOnStillSelectsPackOneAndShowingAgainReb
     ASSERT_TRUE(third);
     UIRoot::Return();
     ASSERT_TRUE(pump_until_frozen([] { return !UIRoot::loading(); }));
-    peer.release_later();
+    peer.release_later(1);
     pump_until_frozen([] { return false; }, 0.3);
     EXPECT_TRUE(third->BtnGroups().empty());
     EXPECT_EQ(Errors(), "");

@@ -274,14 +274,14 @@ TEST_F(BuildingFlowItemsTest, AnAcceptedMissionIsReportedThenTheRecordAdvancesEa
               (eng::Json{{"key", "miracle"}, {"progress", 1}}));
     EXPECT_EQ(Count(BuildingModule::kUpdateMiracleData), 0u) << "not before the report's reply";
 
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(RunUntil(*npc, [&] { return peer.requests_for(BuildingModule::kUpdateMiracleData).size() == 1; }));
     EXPECT_EQ(missions->GetProgress("miracle"), 1) << "the reply went to the missions";
     for (int i = 0; i < 20; ++i) npc->UpdateFlow(kFrame);
     EXPECT_EQ(Count(BuildingModule::kUpdateMiracleData), 1u);
     EXPECT_FALSE(Ended(*npc));
 
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(RunUntil(*npc, [&] { return Ended(*npc); }));
         EXPECT_TRUE(npc->received);
     EXPECT_TRUE(npc->yellowQmark->gameObject->active_self());

@@ -148,7 +148,7 @@ TEST_F(GuardPlayTest, AFreePrayerRunsTheTokenToItsStopAndPaysItOut) {
     ASSERT_TRUE(pump_until_frozen([&] { return peer.requests_for(mg::kRewardPrayExCmd).size() == 1; }));
     EXPECT_EQ(peer.requests_for(mg::kRewardPrayExCmd)[0]["data"], (Json{{"buildId", "1"}}));
     EXPECT_EQ(Open().size(), 1u) << "the mask covers the send";
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until_frozen([&] { return Panel()->ing; }));
     EXPECT_EQ(view->playerData->FreeCount, 2);
     EXPECT_EQ(CacheText(), "5,1,10,5,21,30,5,22,4");
@@ -442,7 +442,7 @@ TEST_F(GuardPlayTest, ARefusedOrFailedPrayerGivesThePanelBack) {
         Panel()->OnClickStart();
         EXPECT_TRUE(Army()->BanMove);
         ASSERT_TRUE(pump_until([&] { return peer.requests_for(mg::kRewardPrayExCmd).size() > sent + 1; }));
-        peer.release_later();
+        peer.release_later(1);
         ASSERT_TRUE(pump_until([&] { return RpcClient::inst()->PendingCount() == 0; }));
         Leave();
     }
@@ -514,7 +514,7 @@ TEST_F(GuardPlayTest, AReplyAfterLeavingStillKeepsTheChargedAward) {
     view.reset();
     Leave();
     EXPECT_TRUE(Open().empty());
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until([] { return CacheText() == "5,1,10,5,21,30,5,22,4"; }));
     EXPECT_EQ(module->GetData("1")->FreeCount, 2) << "the prayer was charged";
     EXPECT_TRUE(Open().empty());

@@ -402,7 +402,7 @@ TEST_F(GuardViewTest, AMapReplyAfterLeavingIsDropped) {
     UIRoot::Forward(View::Command);
     ASSERT_TRUE(pump_until([&] { return Current() && !UIRoot::loading() && !peer.requests_for(View::kMapDataCmd).empty(); }));
     Leave();
-    peer.release_later();
+    peer.release_later(1);
     advance(1);
     EXPECT_FALSE(Unit(kTreeTile)) << "no map shows behind the main city";
     EXPECT_NE(TilemapDialog::Current_Map_ID(), std::optional<std::string>("192"));

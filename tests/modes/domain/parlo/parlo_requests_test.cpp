@@ -57,7 +57,7 @@ TEST_F(ParloFixture, ARewardClaimHoldsItsMaskFromBeforeTheSendUntilTheReplyOrThe
     EXPECT_EQ(OpenMasks().size(), 1u) << "opened before the send";
     EXPECT_TRUE(pump_until([&] { return !SentOf(parlo_commands::kGetRewards).empty(); }));
     EXPECT_EQ(OpenMasks().size(), 1u);
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     EXPECT_TRUE(OpenMasks().empty());
     EXPECT_EQ(Count(1), 15) << "\"addResource\" applied";

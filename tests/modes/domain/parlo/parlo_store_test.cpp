@@ -2,11 +2,15 @@
 // the cut to the last messages at load, text that does not read, entries that
 // do not read, and a save killed at any moment.
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -148,24 +152,40 @@ TEST_F(ParloStoreTest, AnEntryThatDoesNotReadIsDroppedAloneWithAWarningNamingIts
     EXPECT_TRUE(Texts(eng::LogLevel::Error).empty());
 }
 
-// A child saves ever larger stores and is killed at a random moment; the
-// store read after it is exactly one of those it saved, or the empty one.
+// A child saves ever larger stores and is killed at a random moment after its
+// first save completed; the store read after it is exactly one of those it
+// saved, never the empty one it started from.
 TEST_F(ParloStoreTest, AKilledSaveLeavesThePreviousStoreOrTheNewOne) {
     constexpr int kLargest = 300;
     std::vector<std::string> saved;
     for (int n = 0; n <= kLargest; ++n) saved.push_back(Growing(n).ToText());
     std::mt19937 random(std::random_device{}());
-    int reachedASave = 0;
+    // The child's count of completed saves, shared across the fork: on a busy
+    // disk the first one may take longer than any fixed wait.
+    void* shared = mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    const std::unique_ptr<void, void (*)(void*)> unmap(shared, [](void* p) { munmap(p, sizeof(std::atomic<int>)); });
+    auto* completed = new (shared) std::atomic<int>(0);
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
+        completed->store(0);
         pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) {
-            for (int n = 1;; n = n % kLargest + 1) Growing(n).Save(kKey);
+            for (int n = 1;; n = n % kLargest + 1) {
+                Growing(n).Save(kKey);
+                completed->fetch_add(1);
+            }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(20000, 80000)(random)));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
+        bool ended = false;
+        while (completed->load() == 0 && !ended) {
+            ended = waitpid(child, &status, WNOHANG) == child;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_FALSE(ended) << "the child ended before its first save";
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 60000)(random)));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
         log->clear();
@@ -173,9 +193,8 @@ TEST_F(ParloStoreTest, AKilledSaveLeavesThePreviousStoreOrTheNewOne) {
         const std::string text = ParloLocalData::Load(kKey)->ToText();
         EXPECT_NE(std::find(saved.begin(), saved.end(), text), saved.end()) << text.substr(0, 200);
         EXPECT_TRUE(Texts(eng::LogLevel::Error).empty());
-        reachedASave += text != saved[0];
+        EXPECT_NE(text, saved[0]) << "a save had completed before the kill";
     }
-    EXPECT_GT(reachedASave, 0) << "the child was killed while saving, not before";
 }
 
 }  // namespace

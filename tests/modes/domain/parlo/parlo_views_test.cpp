@@ -585,7 +585,7 @@ TEST_F(ParloDialogTest, AFailedInitClosesTheMaskAndSoDoesAHideBeforeTheReply) {
     dialog->Hide();
     frame(0.02f);
     EXPECT_TRUE(OpenMasks().empty());
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     EXPECT_TRUE(OpenMasks().empty());
 }
@@ -600,7 +600,7 @@ TEST_F(ParloDialogTest, AnInitReplyAfterTheHideIsDropped) {
     dialog->Hide();
     frame(0.02f);
     log->clear();
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     frame(0.02f);
     Settle();

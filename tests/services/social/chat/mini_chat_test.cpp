@@ -142,7 +142,7 @@ TEST_F(MiniChatTest, AHistoryOrPushThatComesWhileTheBoxIsHiddenWaitsForTheNextOp
     ASSERT_TRUE(pump_until_frozen([&] { return SentOf(cmd::kHistory).size() == 2; }));
     mini->CloseMiniChat();
     log->clear();
-    peer.release_later();
+    peer.release_later(2);
     Settle();
     step(2);
     EXPECT_EQ(log->texts(LogLevel::Error), std::vector<std::string>{});

@@ -563,7 +563,7 @@ TEST_P(OldPrivateLateSendTest, ASendConfirmedAfterItsConversationWasLeftJoinsIts
     ASSERT_TRUE(pump_until_frozen([&] { return rpc->PendingCount() == 1; })) << "only the send waits";
     ASSERT_EQ(PrivateChatOldStore::Conversation(PrivateChatOldStore::Load(), "f1").size(), 2u);
 
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     const auto stored = PrivateChatOldStore::Conversation(PrivateChatOldStore::Load(), "f1");
     ASSERT_EQ(stored.size(), 3u);

@@ -321,7 +321,7 @@ TEST_F(PrivateChannelPageTest, TwoPushesInARowStoreAndShowEachMessageOnce) {
     PushNew({{"friendId", "f1"}}, false);
     EXPECT_EQ(SentOf(pc::kMessages).size(), 2u) << "no second fetch while one is out";
     box->hold = false;
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     EXPECT_EQ(SentOf(pc::kMessages).size(), 3u) << "the second push fetches once the first answer is in";
     const std::vector<std::string> once = {"n1", "n2"};
@@ -377,7 +377,7 @@ TEST_F(PrivateChannelPageTest, NoPushIsHeardBeforeTheOpenStateIsAcknowledgedAndA
     PushNew({{"friendId", "f3"}}, false);
     EXPECT_TRUE(SentOf(pc::kOneItem).empty()) << "the open state is not acknowledged yet";
 
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     PushNew({{"friendId", "f3"}});
     ASSERT_EQ(RowCount(), 1);

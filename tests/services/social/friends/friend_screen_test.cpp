@@ -323,7 +323,7 @@ TEST_F(FriendScreenTest, AListReplyAfterATabSwitchIsDropped) {
     TabWhileHeld(*scene, FriendType::BlackList, fcmd::kGetList);
     ASSERT_TRUE(pump_until_frozen([&] { return Ids(*scene) == std::vector<std::string>{"b1"}; }));
     log->clear();
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until_frozen([&] { return log->has(LogLevel::Error, "NO Data"); }));
     Settle();
     EXPECT_EQ(Ids(*scene), (std::vector<std::string>{"b1"})) << "the friends never become black-list rows";
@@ -374,7 +374,7 @@ TEST_F(FriendScreenTest, RecommendationsComeTenAtATimeAndWrapAround) {
     TabWhileHeld(*scene, FriendType::AcceptList, fcmd::kGetList);
     ASSERT_TRUE(pump_until_frozen([&] { return Ids(*scene).size() == 2; }));
     log->clear();
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until_frozen([&] { return log->has(LogLevel::Error, "NO Data"); }));
     EXPECT_EQ(Ids(*scene), (std::vector<std::string>{"a1", "a2"}));
 }

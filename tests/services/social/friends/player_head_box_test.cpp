@@ -139,7 +139,7 @@ TEST_F(PlayerHeadBoxTest, RepliesApplyInAnyOrderAndOnlyForTheirOwnShow) {
     ASSERT_TRUE(pump_until_frozen([&] { return box->PlayerName->text == "Nine"; })) << "the info first";
     EXPECT_EQ(box->FriendHandleLabel->text, "text");
     peer.reply(box_cmd::kStates, befriended);
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     EXPECT_EQ(box->FriendHandleLabel->text, "T986");
     EXPECT_EQ(box->InviteTeam->text, "T992");
@@ -153,7 +153,7 @@ TEST_F(PlayerHeadBoxTest, RepliesApplyInAnyOrderAndOnlyForTheirOwnShow) {
     Heard(box_cmd::kStates, asked + 2);
     ASSERT_TRUE(pump_until_frozen([&] { return box->FriendHandleLabel->text == "T987"; }));
     peer.reply(box_cmd::kStates, befriended);
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     EXPECT_EQ(box->playerId(), "p8");
     EXPECT_EQ(box->FriendHandleLabel->text, "T987");
@@ -165,7 +165,7 @@ TEST_F(PlayerHeadBoxTest, RepliesApplyInAnyOrderAndOnlyForTheirOwnShow) {
     box->Show("p7", anchor, nullptr, nullptr, false);
     Heard(box_cmd::kStates, again + 1);
     box->OnBoxDeselect();
-    peer.release_later();
+    peer.release_later(1);
     Settle();
     EXPECT_FALSE(PlayerHeadBoxCtrl::Current());
     auto next = PlayerHeadBoxCtrl::GetInstance();
@@ -220,7 +220,7 @@ TEST_F(PlayerHeadBoxTest, TheStatesBlockTheButtons) {
                 EXPECT_EQ(Sent(box_cmd::kChat) > chats, c.toasts[1].empty() && !c.hideChat);
             }
             if (auto open = PlayerHeadBoxCtrl::Current()) open->OnBoxDeselect();
-            peer.release_later();
+            peer.release_later(c.states.is_null() ? 1 : 0);
             Settle();
         }
     }
