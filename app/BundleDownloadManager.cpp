@@ -602,12 +602,12 @@ void BundleDownloadManager::Finish(bool save) {
 void BundleDownloadManager::RaiseError(int code, const std::string& detail) {
     const std::string c = std::to_string(code);
     const bool fatal = IsFatal(code);
-    std::string alert =
+    const std::string told =
         fatal ? "code:" + c + " " + ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::netShutFatal)
               : ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::netShut) + "\ncode:" + c;
+    eng::log::error("严重错误提示：" + detail + ", " + told);
     // The player can act on a full or refused storage only when told its reason.
-    if (code == kPackSave) alert += "\n" + detail;
-    eng::log::error("严重错误提示：" + detail + ", " + alert);
+    const std::string alert = code == kPackSave ? told + "\n" + detail : told;
     Hot<BundleDownloadManager> self(Self());
     const int check = _checkId;
     const int32_t ver = _newBundleVer;
@@ -627,6 +627,7 @@ void BundleDownloadManager::RaiseError(int code, const std::string& detail) {
         }
         onDownloadFinish().Invoke("error code:" + c);
     });
+    if (fatal) ZRClient::ReportRestartNeeded(alert);
 }
 
 int BundleDownloadManager::CalculateSpeed(int64_t sizeByte, int64_t timeMS) {

@@ -55,9 +55,8 @@ eng::Routine WWWDownloadBytes(std::string url, float timeoutSeconds, std::string
             else ZRUtilFile::WriteAllBytes(saveFullPath, bytes);
         } catch (const eng::Exception& e) {
             // Not the network's failure: a retry would fetch the same bytes and fail the same way.
-            const std::string error = kSaveFailed + e.message();
-            eng::log::error(error);
-            if (onComplete) onComplete(std::nullopt, error);
+            // The caller tells it, once.
+            if (onComplete) onComplete(std::nullopt, kSaveFailed + e.message());
             co_return;
         }
     }

@@ -35,7 +35,8 @@ bool IsSaveFailure(const std::optional<std::string>& error);
 
 // One download. Each frame: a finished request saves its body (DES-encrypted
 // first when needSaveEncrypt; folders made, an existing file replaced; a save
-// that fails is logged and ends the download with kSaveFailed and the reason)
+// that fails ends the download with kSaveFailed and the reason, unlogged: the
+// caller tells it)
 // and hands the plain bytes on; a failed one hands on its
 // error; past timeoutSeconds (> 0) it ends with "timeout!"; otherwise progress.
 // A stall of stallSeconds (> 0) without a body byte fails it with "stalled".

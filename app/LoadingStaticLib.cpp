@@ -111,11 +111,12 @@ void LoadingStaticLib::Retry() { StartCoroutine(TryInit(true)); }
 void LoadingStaticLib::StopOnSaveFailure(const std::string& reason) {
     eng::log::error("静态库无法写入本地存储，等待玩家确认后重试：" + reason);
     std::weak_ptr<HotBehaviour> weak = weak_from_this();
-    AlertManager::ShowModalWithOnlyOk(
-        ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::netShutFatal) + "\n" + reason, [weak] {
-            auto self = std::static_pointer_cast<LoadingStaticLib>(weak.lock());
-            if (!IsNone(self)) self->StartCoroutine(self->TryInit(false));
-        });
+    const std::string alert = ZRLanguageBuiltin::GetLoadedString(ZRLanguageBuiltin::netShutFatal) + "\n" + reason;
+    AlertManager::ShowModalWithOnlyOk(alert, [weak] {
+        auto self = std::static_pointer_cast<LoadingStaticLib>(weak.lock());
+        if (!IsNone(self)) self->StartCoroutine(self->TryInit(false));
+    });
+    ZRClient::ReportRestartNeeded(alert);
 }
 
 eng::Routine LoadingStaticLib::TryInit(bool needDelay) {
@@ -233,6 +234,7 @@ void LoadingStaticLib::OnStaticDataDownloaded(int32_t libVersion, const std::str
         eng::log::error("配置加载失败：" + eng::current_exception_text());
         // The start-up ends here: OK only closes the alert.
         AlertManager::ShowModalWithOnlyOk("DATA_ERROR_1002", [] {});
+        ZRClient::ReportRestartNeeded("DATA_ERROR_1002");
         return;
     }
 
@@ -275,6 +277,8 @@ bool LoadingStaticLib::UncompressZRBundle(const std::string& compressedFilePath,
             try {
                 InflateToFile(eng::ByteView(data + dataOffset, dataLen), std::filesystem::path(decompressDir) / name,
                               budget);
+            } catch (const SaveError&) {
+                throw;  // the storage's fault, told once below
             } catch (...) {
                 eng::log::error("解压异常: curindex:" + std::to_string(dataOffset) + " inputLen:" + std::to_string(inputLen) +
                                 "， readlen:" + std::to_string(dataOffset) + "， errmsg:" + eng::current_exception_text());
@@ -282,8 +286,9 @@ bool LoadingStaticLib::UncompressZRBundle(const std::string& compressedFilePath,
             }
         }
     } catch (const SaveError& e) {
-        eng::log::error("文件解析失败！" + e.full_text());
+        // Not the pack's fault: a caller that takes the reason tells it.
         if (saveFailure) *saveFailure = e.message();
+        else eng::log::error(e.full_text());
         return false;
     } catch (...) {
         eng::log::error("文件解析失败！" + eng::current_exception_text());

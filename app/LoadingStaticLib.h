@@ -52,7 +52,8 @@ public:
     // be read, is malformed or exceeds the unpacked-size cap. Files written
     // before a failure stay; nothing is written outside the folder.
     // `saveFailure`, when given, gets the reason (with the path) of a file the
-    // storage refused or had no room for; it stays empty for a bad pack.
+    // storage refused or had no room for, unlogged: the caller tells it; it
+    // stays empty for a bad pack.
     static bool UncompressZRBundle(const std::string& compressedFilePath, const std::string& decompressDir,
                                    std::string* saveFailure = nullptr);
     static bool UncompressZRBundle(const std::string& compressedFilePath, const std::string& decompressDir,

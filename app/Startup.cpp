@@ -289,6 +289,7 @@ void Startup::OnHotDllProgress(float progress) { SetProgress(0.2f, progress, std
 
 void Startup::OnHotDllFailed(const std::string& text) {
     AlertManager::ShowModalWithOnlyOk(text, [] { ZRUtils::QuitGame(); });
+    ZRClient::ReportRestartNeeded(text);
 }
 
 void Startup::OnHotDllLoaded(int32_t loadedVersion) {

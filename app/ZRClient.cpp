@@ -124,3 +124,8 @@ void ZRClient::ReportViewStack(std::vector<std::string> commands) {
     c->_viewStack = std::move(commands);
     if (c->_observer.onViewStack) c->_observer.onViewStack(c->_viewStack);
 }
+
+void ZRClient::ReportRestartNeeded(const std::string& shown) {
+    ZRClient* c = g_current;
+    if (c && c->_observer.onRestartNeeded) c->_observer.onRestartNeeded(shown);
+}

@@ -40,6 +40,9 @@ public:
     // for whoever hosts the client. Without a live instance they do nothing.
     static void ReportProgress(float progress, const std::string& line);
     static void ReportViewStack(std::vector<std::string> commands);
+    // An error shown that only a restart gets past (the fatal download text,
+    // a configuration that does not load): the start-up goes no further.
+    static void ReportRestartNeeded(const std::string& shown);
 
     float progress() const { return _progress; }
     const std::string& progressLine() const { return _progressLine; }
@@ -49,6 +52,7 @@ public:
     struct Observer {
         std::function<void(float progress, const std::string& line)> onProgress;
         std::function<void(const std::vector<std::string>& commands)> onViewStack;
+        std::function<void(const std::string& shown)> onRestartNeeded;
     };
     void SetObserver(Observer observer) { _observer = std::move(observer); }
 

@@ -215,6 +215,9 @@ int RunHost(const HostOptions& options, std::ostream& out) {
     observer.onViewStack = [&out](const std::vector<std::string>& commands) {
         out << "views: " << StackText(commands) << std::endl;
     };
+    // Nothing the script or the time-out could bring comes after such an error.
+    bool restartNeeded = false;
+    observer.onRestartNeeded = [&restartNeeded](const std::string&) { restartNeeded = true; };
     client->SetObserver(observer);
     eng::Scenes::on_loaded([&out](eng::Scene& scene, eng::LoadMode mode) {
         out << "scene loaded: " << scene.name() << (mode == eng::LoadMode::Additive ? " (additive)" : "") << std::endl;
@@ -261,6 +264,7 @@ int RunHost(const HostOptions& options, std::ostream& out) {
         if (step.tapped >= 0) out << "tapped: tile " << step.tapped << std::endl;
         if (!step.tappedBuilding.empty()) out << "tapped: building " << step.tappedBuilding << std::endl;
         if (!step.dragged.empty()) out << "dragged: " << step.dragged << " -> " << step.draggedTo << std::endl;
+        if (restartNeeded) return false;
         // The view counts once the script is done: a run may pass it on the way.
         if (script.Done() && current_is_until()) reached = true;
         else if (options.timeout > 0 && clock::now() - started >= std::chrono::duration<double>(options.timeout))
@@ -270,7 +274,10 @@ int RunHost(const HostOptions& options, std::ostream& out) {
 
     progress.Flush(true);
     int code = kHostOk;
-    if (reached) {
+    if (restartNeeded) {
+        out << "stopped: the client asks to be restarted after the error above" << std::endl;
+        code = kHostFailed;
+    } else if (reached) {
         out << "reached " << options.until << std::endl;
     } else if (timed_out) {
         out << "timed out after " << fmt::format("{}", options.timeout) << " s"

@@ -10,7 +10,9 @@
 // given with --tap-building, dragging with --drag FROM TO and typing into an
 // input field with --type PATH TEXT (printed with its length only), one script
 // in command-line order, each once it can be made. --until counts only once the script is done. It prints start-up progress and the view stack as they
-// change and the log's lines of --log-level and above, one line each.
+// change and the log's lines of --log-level and above, one line each. An
+// error the client shows that only a restart gets past ends the run at once
+// (exit 1).
 #include <optional>
 #include <ostream>
 #include <string>
@@ -56,7 +58,7 @@ struct HostOptions {
 
 // Exit codes of RunHost.
 inline constexpr int kHostOk = 0;         // the game quit, or the --until view came
-inline constexpr int kHostFailed = 1;     // the client could not start
+inline constexpr int kHostFailed = 1;     // the client could not start, or showed an error only a restart gets past
 inline constexpr int kHostUsage = 2;      // bad command line
 inline constexpr int kHostTimedOut = 3;   // --timeout passed first
 

@@ -544,7 +544,14 @@ TEST_F(AssetPackTest, APackTheStorageCannotTakeIsToldWithItsReasonNotAsANetworkC
     EXPECT_TRUE(text.starts_with(std::string("code:4001 ") + kNetShutFatal + "\nWriteFile failed: File too large")) << text;
     EXPECT_NE(text.find("big.ab"), std::string::npos) << text;
     EXPECT_EQ(text.find(kNetShut), std::string::npos) << text;
-    EXPECT_TRUE(log->has(eng::LogLevel::Error, "WriteFile failed: File too large"));
+    // One line, with the reason once.
+    const auto errors = log->texts(eng::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    const std::string reason = "WriteFile failed: File too large";
+    const size_t at = errors[0].find(reason);
+    ASSERT_NE(at, std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("File too large", at + reason.size()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("code:4001"), std::string::npos) << errors[0];
     pump_http_until([] { return false; }, 3, 3);
     EXPECT_EQ(Gets(), (std::vector<std::string>{"/bundles/bundle_config.json", "/bundles/a.ab", "/bundles/big.ab"}));
     EXPECT_FALSE(fs::exists(DownloadDir() / "bundle_version_v2.txt"));

@@ -43,7 +43,7 @@ protected:
         NetTest::SetUp();
         // A client instance only for its host reports: every progress shown.
         client = std::make_unique<ZRClient>(ClientSettings{}, device_root / "client");
-        client->SetObserver({[this](float progress, const std::string&) { reported.push_back(Text(progress)); }, {}});
+        client->SetObserver({[this](float progress, const std::string&) { reported.push_back(Text(progress)); }, {}, {}});
         eng::paths::set_roots(streaming_root(), persistent_root(), cache_root());
         eng::assets::BuiltIn::set_root(ZR_BUILTIN_RESOURCES);
         RegisterAllClasses();

@@ -359,6 +359,10 @@ TEST_F(ConfigPackTest, AFileTheStorageCannotTakeIsToldWithItsReasonAndWaitsForTh
         EXPECT_NE(text.find(c.file), std::string::npos) << text;
         EXPECT_NE(text.find("File too large"), std::string::npos) << text;
         EXPECT_FALSE(logged(eng::LogLevel::Error, "2秒后重试"));
+        // One cause, one line: not also an unpacking failure.
+        const auto errors = log->texts(eng::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+        EXPECT_NE(errors[0].find(c.file), std::string::npos) << errors[0];
         advance(5);
         EXPECT_EQ(Gets(), before + 1) << "fetched again by itself";
         EXPECT_FALSE(Loaded());

@@ -17,6 +17,7 @@
 #include "engine/ui/rect.h"
 #include "tests/support/client_factory.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/local_services.h"
 
 namespace {
@@ -465,6 +466,51 @@ TEST_F(ScriptedRunTest, APreferencesFileThatCannotBeOpenedLeavesThemInMemoryAndT
         warnings += l.starts_with("warning: The preferences file ") && l.ends_with("kept in memory for this run");
     }
     EXPECT_EQ(warnings, 1) << text;
+}
+
+// A data disk without room for what the start-up saves: the client shows the
+// fatal text that asks for a restart, and the run ends there, non-zero, with
+// one error line that gives the reason and the file once, long before its
+// time-out.
+TEST_F(ScriptedRunTest, AFullDataDiskEndsTheRunAtOnceWithOneErrorLine) {
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"the downloaded configuration pack", 20000, "staticlib.zrbundle"},
+        {"an unpacked configuration file", 100000, ".sqlite"},
+        {"an asset pack (4001)", 500000, ".ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path data = device_root / c.name;
+        DevWorld::write_client(data, {services->version.address()}, kKey, data / "zrclient.json");
+        HostOptions o;
+        o.settings = (data / "zrclient.json").string();
+        o.data = data.string();
+        o.until = "MainCity";
+        o.timeout = 120;
+        o.steps = {HostStep::Click(kGuest), HostStep::Click(kEnter)};
+        std::ostringstream out;
+        {
+            testing_support::FileSizeLimit full(c.limit);
+            EXPECT_EQ(RunHost(o, out), kHostFailed);
+        }
+        const std::vector<std::string> lines = Lines(out.str());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "stopped: the client asks to be restarted after the error above") << out.str();
+        std::vector<std::string> errors;
+        for (const auto& l : lines)
+            if (l.starts_with("error: ")) errors.push_back(l);
+        ASSERT_EQ(errors.size(), 1u) << out.str();
+        const std::string& error = errors[0];
+        const size_t reason = error.find("File too large");
+        ASSERT_NE(reason, std::string::npos) << error;
+        EXPECT_EQ(error.find("File too large", reason + 1), std::string::npos) << "the reason twice: " << error;
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+    }
 }
 
 // The main road as `ROAD=main scripts/run` makes it, from the main city (a

@@ -14,6 +14,8 @@
 #include <functional>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -121,18 +123,28 @@ std::string read_file(const std::filesystem::path& p) {
 
 void write_file(const std::filesystem::path& p, const std::string& bytes) {
     std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+    errno = 0;
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    // A world written in part would be served as if whole.
+    if (!out) throw std::runtime_error("cannot write " + p.string() + ": " + std::strerror(errno ? errno : EIO));
+}
+
+ScratchPath::~ScratchPath() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
 }
 
 std::vector<std::pair<std::string, std::string>> written_files(
     const std::filesystem::path& scratch, const std::function<void(const std::filesystem::path&)>& write) {
     std::filesystem::remove_all(scratch);
+    const ScratchPath gone{scratch};
     write(scratch);
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto& f : std::filesystem::recursive_directory_iterator(scratch))
         if (f.is_regular_file())
             out.emplace_back(std::filesystem::relative(f.path(), scratch).generic_string(), read_file(f.path()));
-    std::filesystem::remove_all(scratch);
     return out;
 }
 
@@ -865,8 +877,15 @@ std::string DevWorld::config_database(const std::string& language) {
     static std::atomic<int> counter{0};
     const auto file = std::filesystem::temp_directory_path() /
                       ("zrservices-db-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".sqlite");
-    sqlite3* db = nullptr;
-    if (testing_support::OpenScratchDb(file.string(), &db) != SQLITE_OK) throw std::runtime_error("cannot create the world database");
+    // Closed, then removed, however the filling ends.
+    const svc::ScratchPath gone{file};
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(nullptr, sqlite3_close);
+    {
+        sqlite3* opened = nullptr;
+        const int rc = testing_support::OpenScratchDb(file.string(), &opened);
+        db.reset(opened);
+        if (rc != SQLITE_OK) throw std::runtime_error("cannot create the world database " + file.string() + ": " + sqlite3_errstr(rc));
+    }
     // Every table the cached lookups read at a configuration load, empty.
     std::string sql;
     for (const char* t : {"t_adv_res_info",
@@ -998,14 +1017,12 @@ std::string DevWorld::config_database(const std::string& language) {
         // the chat limits, the friends' cap and the social screens' texts
         social_world::Sql();
     char* err = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &err);
     const std::string why = err ? err : "";
     sqlite3_free(err);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK) throw std::runtime_error("cannot fill the world database: " + why);
-    std::string bytes = read_file(file);
-    std::filesystem::remove(file);
-    return bytes;
+    db.reset();
+    if (rc != SQLITE_OK) throw std::runtime_error("cannot fill the world database " + file.string() + ": " + why);
+    return read_file(file);
 }
 
 std::string DevWorld::config_pack(const std::vector<std::pair<std::string, std::string>>& entries) {

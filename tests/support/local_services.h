@@ -44,10 +44,17 @@ std::string zlib(std::string_view bytes);
 std::string hex(std::string_view bytes);
 // The whole file; "" when it cannot be read.
 std::string read_file(const std::filesystem::path& p);
-// Writes the file whole, making its folders.
+// Writes the file whole, making its folders; throws with the path and the
+// system's reason when it cannot.
 void write_file(const std::filesystem::path& p, const std::string& bytes);
+// A scratch file or folder, removed when this goes, whether its user returns
+// or throws.
+struct ScratchPath {
+    std::filesystem::path path;
+    ~ScratchPath();
+};
 // What `write` puts into the emptied folder `scratch`, as (path under it,
-// bytes); the folder is removed afterwards.
+// bytes); the folder is removed afterwards, also when `write` throws.
 std::vector<std::pair<std::string, std::string>> written_files(
     const std::filesystem::path& scratch, const std::function<void(const std::filesystem::path&)>& write);
 }  // namespace svc

@@ -13,10 +13,13 @@
 // through the account service's own views: the build configuration names the
 // login script "LogonZRSDK" and the settings point the account SDK at the
 // service, whose accounts live in memory for the run.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -27,8 +30,15 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
 
-int usage() {
-    std::cerr << "usage: zrservices --world DIR --client DIR [--timeout SECONDS] [--main-city-locked] [--new-player] [--tutorial] [--arena] [--cave] [--account]\n";
+constexpr const char* kUsage =
+    "usage: zrservices --world DIR --client DIR [--timeout SECONDS] [--main-city-locked] [--new-player] [--tutorial] "
+    "[--arena] [--cave] [--account]";
+
+constexpr int kMaxTimeout = 10000000;
+
+// A refused command line: one line naming the option, exit 2.
+int refuse(const std::string& why) {
+    std::cerr << "zrservices: " << why << "\n";
     return 2;
 }
 }  // namespace
@@ -37,39 +47,35 @@ int main(int argc, char** argv) {
     std::filesystem::path world, client;
     double timeout = 0;
     bool mainCityLocked = false, newPlayer = false, tutorial = false, arena = false, cave = false, account = false;
+    const std::map<std::string, bool*> flags = {{"--main-city-locked", &mainCityLocked}, {"--new-player", &newPlayer},
+                                                {"--tutorial", &tutorial},           {"--arena", &arena},
+                                                {"--cave", &cave},                   {"--account", &account}};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--main-city-locked") {
-            mainCityLocked = true;
+        if (const auto flag = flags.find(a); flag != flags.end()) {
+            *flag->second = true;
             continue;
         }
-        if (a == "--new-player") {
-            newPlayer = true;
+        if (a != "--world" && a != "--client" && a != "--timeout") return refuse("unknown option " + a + " (" + kUsage + ")");
+        if (i + 1 >= argc) return refuse(a + " needs a value");
+        const std::string v = argv[++i];
+        if (a == "--timeout") {
+            // Plain decimal seconds; 0 serves until stopped. The bound keeps
+            // the end time within the clock's range.
+            const bool plain = std::count(v.begin(), v.end(), '.') <= 1 &&
+                               std::any_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                               std::all_of(v.begin(), v.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+            timeout = plain ? std::strtod(v.c_str(), nullptr) : -1;
+            if (!(timeout >= 0 && timeout <= kMaxTimeout))
+                return refuse("--timeout takes seconds from 0 (until stopped) to " + std::to_string(kMaxTimeout) +
+                              ", not '" + v + "'");
             continue;
         }
-        if (a == "--tutorial") {
-            tutorial = true;
-            continue;
-        }
-        if (a == "--arena") {
-            arena = true;
-            continue;
-        }
-        if (a == "--cave") {
-            cave = true;
-            continue;
-        }
-        if (a == "--account") {
-            account = true;
-            continue;
-        }
-        if (i + 1 >= argc) return usage();
-        if (a == "--world") world = argv[++i];
-        else if (a == "--client") client = argv[++i];
-        else if (a == "--timeout") timeout = std::stod(argv[++i]);
-        else return usage();
+        if (v.empty()) return refuse(a + " takes a folder, not ''");
+        (a == "--world" ? world : client) = v;
     }
-    if (world.empty() || client.empty()) return usage();
+    if (world.empty()) return refuse("--world DIR is needed (" + std::string(kUsage) + ")");
+    if (client.empty()) return refuse("--client DIR is needed (" + std::string(kUsage) + ")");
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
 
@@ -116,6 +122,9 @@ int main(int argc, char** argv) {
         }
     } catch (const std::exception& e) {
         std::cerr << "zrservices: " << e.what() << "\n";
+        return 1;
+    } catch (...) {
+        std::cerr << "zrservices: stopped by an unknown error\n";
         return 1;
     }
     return 0;

@@ -408,7 +408,7 @@ TEST_F(UiRootTest, DestroyingTheRootDropsItsListenersAndChannels) {
 TEST_F(UiRootTest, TheHostSeesTheHistoryWithTheShownViewLast) {
     ZRClient client(ClientSettings{}, device_root / "client");
     std::vector<std::vector<std::string>> reports;
-    client.SetObserver({nullptr, [&](const std::vector<std::string>& v) { reports.push_back(v); }});
+    client.SetObserver({nullptr, [&](const std::vector<std::string>& v) { reports.push_back(v); }, nullptr});
     UIRoot::Forward("A");
     UIRoot::Forward("B");
     UIRoot::Show("X");
