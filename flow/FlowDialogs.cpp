@@ -134,6 +134,7 @@ void OpeningAnimDialog::DoViewHideAnimation(Done callback) {
 }
 
 void OpeningAnimDialog::OnHide() {
+    CloseMask();
     ReleaseNotices(holdsNotices);
     clicked = false;
     if (wrapper) {
