@@ -1,5 +1,7 @@
 #include "flow/FlowDialogs.h"
 
+#include <utility>
+
 #include "app/state/ProcessState.h"
 #include "engine/assets/store.h"
 #include "engine/input.h"
@@ -53,6 +55,17 @@ void SetShown(const eng::Ref<C>& part, bool shown) {
     if (part) part->owner().set_active(shown);
 }
 
+// A story dialog holds the roll notices back while shown; `held` makes the
+// release run once, at the hide or at a disposal that skipped it.
+void HoldNotices(bool& held) {
+    if (held) return;
+    held = true;
+    FlowHooks::RollNotice(false);
+}
+void ReleaseNotices(bool& held) {
+    if (std::exchange(held, false)) FlowHooks::RollNotice(true);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- story text
@@ -68,7 +81,7 @@ void OpeningAnimDialog::OnInit() {
 }
 
 void OpeningAnimDialog::OnShown() {
-    FlowHooks::RollNotice(false);
+    HoldNotices(holdsNotices);
     if (wrapper) {
         if (wrapper->Text_maptitle) wrapper->Text_maptitle->set_text(tilte);
         SetShown(wrapper->Text_maptitle, false);
@@ -76,6 +89,7 @@ void OpeningAnimDialog::OnShown() {
         SetShown(wrapper->Image_mask, true);
     }
     desp_chars = Characters(desp);
+    CloseMask();
     uuid = AlertManager::ShowLoading();
     StartCoroutine(Play());
 }
@@ -100,7 +114,7 @@ eng::Routine OpeningAnimDialog::Play() {
         SetShown(wrapper->Text_maptitle, true);
     }
     co_await eng::wait_seconds(kTitleSeconds);
-    AlertManager::HideLoading(uuid);
+    CloseMask();
     Hide();
 }
 
@@ -120,12 +134,26 @@ void OpeningAnimDialog::DoViewHideAnimation(Done callback) {
 }
 
 void OpeningAnimDialog::OnHide() {
-    FlowHooks::RollNotice(true);
+    CloseMask();
+    ReleaseNotices(holdsNotices);
     clicked = false;
     if (wrapper) {
         if (wrapper->Text_maptitle) wrapper->Text_maptitle->set_text("");
         if (wrapper->Text_mapdesp) wrapper->Text_mapdesp->set_text("");
     }
+}
+
+// A logout disposes it shown: neither its mask nor the held notices may outlive it.
+void OpeningAnimDialog::OnDispose() {
+    CloseMask();
+    ReleaseNotices(holdsNotices);
+    UIDialog::OnDispose();
+}
+
+void OpeningAnimDialog::CloseMask() {
+    if (uuid.empty()) return;
+    AlertManager::HideLoading(uuid);
+    uuid.clear();
 }
 
 // ---------------------------------------------------------------- story animation
@@ -150,7 +178,7 @@ void PlotAnimDialog::OnInit() {
 }
 
 void PlotAnimDialog::OnShown() {
-    FlowHooks::RollNotice(false);
+    HoldNotices(holdsNotices);
     timeline = {};
     auto prefab = eng::assets::BuiltIn::load(path, &eng::rt::EngineTypeName<eng::SceneObject>::type());
     auto* model = dynamic_cast<eng::SceneObject*>(prefab.get());
@@ -177,8 +205,13 @@ void PlotAnimDialog::OnHide() {
     if (timeline) timeline->on_stopped = nullptr;
     timeline = {};
     if (wrapper && !(wrapper->render == nullptr)) wrapper->render->UnloadModel();
-    FlowHooks::RollNotice(true);
+    ReleaseNotices(holdsNotices);
     if (MapGuidance::TopStepId() == kGuidanceStep) MapGuidance::Finished(kGuidanceStep);
+}
+
+void PlotAnimDialog::OnDispose() {
+    ReleaseNotices(holdsNotices);
+    UIDialog::OnDispose();
 }
 
 // ---------------------------------------------------------------- resource submission

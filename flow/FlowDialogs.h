@@ -17,7 +17,8 @@
 // Shown modally with (title, description). It types the description one
 // character every 0.05 s (a space as a no-break space), waits for a press of
 // the primary pointer button, shows the title for 1 s and fades out over 1 s.
-// A loading mask is held from the show until just before the hide.
+// A loading mask is held from the show until just before the hide. While
+// shown it holds the roll notices back; both end however the dialog goes.
 class OpeningAnimDialog : public UIDialog {
     ZR_CLASS(OpeningAnimDialog, UIDialog, "OpeningAnimDialog")
 
@@ -37,10 +38,14 @@ protected:
     void OnInit() override;
     void OnShown() override;
     void OnHide() override;
+    void OnDispose() override;
     void DoViewHideAnimation(Done callback) override;
 
 private:
     eng::Routine Play();
+    void CloseMask();
+
+    bool holdsNotices = false;
 };
 
 // Shown modally with (records, resources text, callback): lists what is to
@@ -91,7 +96,8 @@ protected:
 
 // Shown with (template path): plays the template's timeline in its render
 // image and hides when the timeline stops. The skip button (Debug builds
-// only) hides it at once.
+// only) hides it at once. The roll notices it holds back while shown run
+// again however it goes.
 class PlotAnimDialog : public UIDialog {
     ZR_CLASS(PlotAnimDialog, UIDialog, "PlotAnimDialog")
 
@@ -106,4 +112,8 @@ protected:
     void OnInit() override;
     void OnShown() override;
     void OnHide() override;
+    void OnDispose() override;
+
+private:
+    bool holdsNotices = false;
 };

@@ -102,10 +102,13 @@ void RegisterFlowHooks() {
         return true;
     });
     hooks.rollNotice.Set([](bool open) {
-        auto marquee = RollNoticeCtrl::Instance();
-        if (!marquee) return;
-        if (open) marquee->OpenByCode();
-        else marquee->CloseByCode();
+        // Opening makes no marquee: a new one starts open, and a logout that
+        // destroyed it must not get one back from a dialog it disposes.
+        if (open) {
+            if (auto marquee = RollNoticeCtrl::Existing()) marquee->OpenByCode();
+            return;
+        }
+        if (auto marquee = RollNoticeCtrl::Instance()) marquee->CloseByCode();
     });
     hooks.forwardMainCity.Set([] { UIRoot::Forward(MainCityView::Command); });
     hooks.dynastyUnlockTips.Set([] {

@@ -86,6 +86,8 @@ void TeamNewsManagerCtrl::ClearPlayerData() {
     self->InvitationDataList_InMainCity.clear();
     self->InvitationNewsList.clear();
     self->NewNewsCount = 0;
+    // The switch is the account's too: the next one starts accepting, as a new account does.
+    self->AcceptMsg = true;
 }
 
 void TeamNewsManagerCtrl::Init() { InitTimeData(); }

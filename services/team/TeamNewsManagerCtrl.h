@@ -3,8 +3,8 @@
 // answer, the queue of those that arrived while the news dialog was closed
 // (its head is the HUD's pop-up), and the news of answered, expired and sent
 // entries. The one script on the persistent object "TeamNewsSystem"; it
-// outlives a logout, which empties its lists and counts (they are the
-// player's) and keeps its timings and callbacks.
+// outlives a logout, which empties its lists and counts and turns the accept
+// switch back on (they are the player's) and keeps its timings and callbacks.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -43,7 +43,7 @@ public:
     // the timings are read then.
     static TeamNewsManagerCtrl& GetInstance();
     // Logout: the waiting list, the HUD's queue, the news and the new-news
-    // count of the player go; nothing is made.
+    // count of the player go and the accept switch is on again; nothing is made.
     static void ClearPlayerData();
 
     // Waiting for the local player's answer, newest first.

@@ -4,6 +4,7 @@
 // the map effects and the stored forms of the six kinds.
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,63 @@ TEST_F(StoryStepsTest, TheStoryAnimationAlwaysPlaysTheBuiltInStoryAndEndsWhenIts
                            [](const std::string& l) { return l.rfind("start after", 0) == 0; }),
               Trace().end());
 }
+
+// A story dialog that goes without its hide (a forced logout disposes it
+// shown, code destroys it) lets the marquee run again and leaves no mask; a
+// logout that destroyed the marquee first gets no new one from it.
+enum class StoryEnd { Dispose, Destroy, Logout };
+struct StoryEndCase {
+    const char* name;
+    bool animation;
+    StoryEnd end;
+};
+void PrintTo(const StoryEndCase& c, std::ostream* os) { *os << c.name; }
+class StoryDialogEndTest : public StoryStepsTest, public testing::WithParamInterface<StoryEndCase> {};
+
+TEST_P(StoryDialogEndTest, AStoryDialogThatGoesWhileShownLetsTheMarqueeRunAgain) {
+    const StoryEndCase& c = GetParam();
+    std::shared_ptr<Node> node;
+    if (c.animation) {
+        node = std::make_shared<PlotAnimNode>();
+    } else {
+        auto text = std::make_shared<PlotTextNode>();
+        text->desc = "abc";
+        node = text;
+    }
+    auto view = View({MakeFlow({node})});
+    std::shared_ptr<UIDialog> dialog = c.animation ? std::shared_ptr<UIDialog>(Dialogs::PlotAnimDialog())
+                                                   : std::shared_ptr<UIDialog>(Dialogs::AdventureMaskDialog());
+    ASSERT_TRUE(dialog);
+    StartWith(*view);
+    step(5, kDt);
+    ASSERT_TRUE(dialog->shown());
+    ASSERT_TRUE(MarqueeHeld());
+    switch (c.end) {
+    case StoryEnd::Dispose:
+        Dialogs::Clear();
+        break;
+    case StoryEnd::Destroy:
+        eng::destroy(*dialog->gameObject);
+        break;
+    case StoryEnd::Logout:
+        RollNoticeCtrl::clear();
+        Dialogs::Clear();
+        break;
+    }
+    step(2, kDt);
+    if (c.end == StoryEnd::Logout) EXPECT_FALSE(RollNoticeCtrl::Existing()) << "no marquee made after the logout's";
+    else EXPECT_FALSE(MarqueeHeld());
+    EXPECT_EQ(OpenLoadingMasks(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StoryDialogEndTest,
+                         testing::Values(StoryEndCase{"TextDisposed", false, StoryEnd::Dispose},
+                                         StoryEndCase{"TextDestroyed", false, StoryEnd::Destroy},
+                                         StoryEndCase{"TextAtLogout", false, StoryEnd::Logout},
+                                         StoryEndCase{"AnimationDisposed", true, StoryEnd::Dispose},
+                                         StoryEndCase{"AnimationDestroyed", true, StoryEnd::Destroy},
+                                         StoryEndCase{"AnimationAtLogout", true, StoryEnd::Logout}),
+                         [](const testing::TestParamInfo<StoryEndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StoryStepsTest, TheEmotionBubbleFindsItsTargetSucceedsAtOnceAndGoesAfterItsDuration) {
     auto map = std::make_shared<TilemapDialog>();

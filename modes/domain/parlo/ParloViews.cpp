@@ -751,8 +751,10 @@ void ParloDialog::OnShown() {
                                           auto self = weak.lock();
                                           if (self && !IsNone(self) && self->showing == show) self->OnInitReply(reply);
                                       }),
-                                      ZRCallBackString([weak](const std::string&) {
-                                          if (auto self = weak.lock(); self && !IsNone(self)) self->CloseMask();
+                                      ZRCallBackString([weak, show](const std::string&) {
+                                          // Only this show's mask: a later show holds its own.
+                                          auto self = weak.lock();
+                                          if (self && !IsNone(self) && self->showing == show) self->CloseMask();
                                       }));
     }
     StopCheck();

@@ -298,13 +298,22 @@ void MainSceneMiniChatDialog::initAllItems() {
 eng::Routine MainSceneMiniChatDialog::InitAllItemsRoutine() {
     if (isInit) co_return;
     isInit = true;
-    if (auto chat = ChatSystem::Instance(); !IsNone(chat)) {
-        for (const auto& m : chat->AllChannelChatDataList) {
-            if (!m || !IsShowInMini(m->channel)) continue;
-            if (static_cast<int32_t>(MiniDataList.size()) > maxItemCount) MiniDataList.erase(MiniDataList.begin());
-            MiniDataList.push_back(m);
-        }
-    }
+    // The fill replaces the list: a line pushed before it is in the store
+    // already. Private lines, which the store never holds, stay after it.
+    std::vector<std::shared_ptr<ChatBaseData>> earlier = std::move(MiniDataList);
+    MiniDataList.clear();
+    const auto append = [this](const std::shared_ptr<ChatBaseData>& m) {
+        if (static_cast<int32_t>(MiniDataList.size()) > maxItemCount) MiniDataList.erase(MiniDataList.begin());
+        MiniDataList.push_back(m);
+    };
+    auto chat = ChatSystem::Instance();
+    if (!IsNone(chat))
+        for (const auto& m : chat->AllChannelChatDataList)
+            if (m && IsShowInMini(m->channel)) append(m);
+    for (const auto& m : earlier)
+        if (IsNone(chat) || std::find(chat->AllChannelChatDataList.begin(), chat->AllChannelChatDataList.end(), m) ==
+                                chat->AllChannelChatDataList.end())
+            append(m);
     RebuildLines();
     co_await eng::next_frame();
     if (!MiniMsgCotent) co_return;

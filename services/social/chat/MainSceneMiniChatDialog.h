@@ -63,7 +63,8 @@ public:
     void OpenMiniChat();
     void CloseMiniChat();
     void AddNewItem(const std::shared_ptr<ChatBaseData>& message);
-    // The first fill from the store; later calls do nothing. While the box is
+    // The first fill from the store, replacing the lines (private ones, which
+    // the store never holds, stay after it); later calls do nothing. While the box is
     // hidden (out of the city) it waits for the next OpenMiniChat: the store
     // keeps the messages.
     void initAllItems();

@@ -575,6 +575,26 @@ TEST_F(TeamNewsTest, ALogoutLeavesNoNewsForTheNextAccount) {
     EXPECT_EQ(totals, std::vector<int>{0}) << "nothing of the last account waits or is new";
 }
 
+// The accept-invitations switch is the account's: one that refused leaves the
+// next account on the device accepting, as a new account starts.
+TEST_F(TeamNewsTest, ALogoutTurnsTheAcceptSwitchBackForTheNextAccount) {
+    auto dialog = TeamNewsDialogCtrl::Create();
+    ASSERT_TRUE(dialog);
+    dialog->RefuseAccpetBtn();
+    ASSERT_TRUE(dialog->RefuseAcceptInvite->active_self());
+    dialog->DestroySelf();
+
+    TeamManager::Clear();
+    EXPECT_TRUE(news->AcceptMsg);
+    auto next = TeamNewsDialogCtrl::Create();
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->RefuseAcceptInvite->active_self()) << "drawn accepting";
+    next->RefuseAccpetBtn();
+    ASSERT_TRUE(pump_until_frozen([&] { return SentOf(team_news::kAcceptInvitations).size() == 2; }));
+    EXPECT_EQ(LastSent(team_news::kAcceptInvitations), (eng::Json{{"isAccept", false}}))
+        << "the next account's first press refuses";
+}
+
 TEST_F(TeamNewsTest, TheMemberHeadShowsTheLevelAndTheTeamTags) {
     testing_support::PlaceTeam(testing_support::TeamRecord(
         "t1", "p2", {testing_support::TeamMemberRecord("p2", "u2", 12), testing_support::TeamMemberRecord("p-1", "u-p-1", 3)}));

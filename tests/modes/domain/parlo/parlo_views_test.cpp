@@ -511,6 +511,16 @@ protected:
         stored.Save(ParloDialog::PARLO_LOCAL_KEY);
     }
     size_t Sent(const char* command) { return SentOf(command).size(); }
+    // Shows the window (made on first use) without waiting for its state,
+    // once the server holds the show's init request.
+    void ShowAsking() {
+        if (!dialog) dialog = UIDialog::CreateDialog<ParloDialog>();
+        ASSERT_TRUE(dialog);
+        const size_t before = Sent(parlo_commands::kInitData);
+        const eng::rt::Args none;
+        UIUtils::ShowBlur(dialog, &none);
+        ASSERT_TRUE(pump_until([&] { return Sent(parlo_commands::kInitData) > before; }));
+    }
 };
 
 TEST_F(ParloDialogTest, AShowAsksForTheStateClosesItsMaskOnTheReplyAndTheNextFrameAsksToActivate) {
@@ -590,13 +600,34 @@ TEST_F(ParloDialogTest, AFailedInitClosesTheMaskAndSoDoesAHideBeforeTheReply) {
     EXPECT_TRUE(OpenMasks().empty());
 }
 
+// A show's failure closes only its own mask: the next show's stays up until
+// its own answer or failure.
+TEST_F(ParloDialogTest, AnEarlierShowsFailedInitLeavesTheNextShowsMask) {
+    peer.reply_once(parlo_commands::kInitData, Rule(Rule::Kind::Later));
+    peer.reply_once(parlo_commands::kInitData, Rule(Rule::Kind::Never));
+    ShowAsking();
+    dialog->Hide();
+    frame(0.02f);
+    ASSERT_TRUE(OpenMasks().empty());
+    ShowAsking();
+    ASSERT_FALSE(OpenMasks().empty());
+
+    // The held first request is answered by the rule standing at its release.
+    peer.reply(parlo_commands::kInitData, Rule(Rule::Kind::Now, "busy"));
+    peer.release_later();
+    ASSERT_TRUE(pump_until([&] { return log->has(eng::LogLevel::Error, "main.logic_parlo.on_parlo_initData: busy"); }));
+    frame(0.02f);
+    EXPECT_FALSE(OpenMasks().empty()) << "the shown window still waits for its state";
+    // Its own request times out on the client's clock: that failure is its own.
+    log->clear();
+    advance(10);
+    ASSERT_TRUE(log->has(eng::LogLevel::Error, "main.logic_parlo.on_parlo_initData: Client Time Out !"));
+    EXPECT_TRUE(OpenMasks().empty());
+}
+
 TEST_F(ParloDialogTest, AnInitReplyAfterTheHideIsDropped) {
     peer.reply(parlo_commands::kInitData, Rule(Rule::Kind::Later, "", Init(kNow - 100, {"a1", "a2"})));
-    dialog = UIDialog::CreateDialog<ParloDialog>();
-    ASSERT_TRUE(dialog);
-    const eng::rt::Args none;
-    UIUtils::ShowBlur(dialog, &none);
-    ASSERT_TRUE(pump_until([&] { return Sent(parlo_commands::kInitData) == 1; }));
+    ShowAsking();
     dialog->Hide();
     frame(0.02f);
     log->clear();

@@ -42,6 +42,19 @@ protected:
         if (!mini.PrivateMsgTip || !mini.PrivateMsgTip->active_self()) return "(hidden)";
         return mini.PrivateMsgTip->get_in_children<eng::Text>(true)->text;
     }
+    // The box made and opened with both first histories held; at its release
+    // the world one answers `world`, the system one nothing.
+    std::shared_ptr<MainSceneMiniChatDialog> OpenWithHistoriesHeld(const eng::Json& world) {
+        peer.reply(cmd::kHistory, [world](const eng::Json& data) {
+            const bool isWorld = data.value("channel", "") == "CHANNEL_WORLD";
+            return Rule(Rule::Kind::Later, "", eng::Json{{"dataList", isWorld ? world : eng::Json::array()}});
+        });
+        auto mini = MainSceneMiniChatDialog::Instance();
+        if (!mini) return nullptr;
+        mini->OpenMiniChat();
+        EXPECT_TRUE(pump_until_frozen([&] { return SentOf(cmd::kHistory).size() == 2; }));
+        return mini;
+    }
     static std::shared_ptr<ChatBaseData> Record(const std::string& id, const std::string& channel = "CHANNEL_WORLD",
                                                 const std::string& sender = "p9", const std::string& content = "") {
         auto r = std::make_shared<ChatBaseData>();
@@ -131,15 +144,8 @@ TEST_F(MiniChatTest, AFailedEnterStillBindsThePushesAndTheNextOpenTriesOnce) {
 // Out of the city the box is hidden: a history answer or a push that comes
 // then is kept and shown at the next open, with no error line.
 TEST_F(MiniChatTest, AHistoryOrPushThatComesWhileTheBoxIsHiddenWaitsForTheNextOpen) {
-    peer.reply(cmd::kHistory, [](const eng::Json& data) {
-        const bool world = data.value("channel", "") == "CHANNEL_WORLD";
-        return Rule(Rule::Kind::Later, "",
-                    eng::Json{{"dataList", world ? eng::Json::array({ChatRecord("r1", 10)}) : eng::Json::array()}});
-    });
-    auto mini = MainSceneMiniChatDialog::Instance();
+    auto mini = OpenWithHistoriesHeld(eng::Json::array({ChatRecord("r1", 10)}));
     ASSERT_TRUE(mini);
-    mini->OpenMiniChat();
-    ASSERT_TRUE(pump_until_frozen([&] { return SentOf(cmd::kHistory).size() == 2; }));
     mini->CloseMiniChat();
     log->clear();
     peer.release_later(2);
@@ -160,6 +166,24 @@ TEST_F(MiniChatTest, AHistoryOrPushThatComesWhileTheBoxIsHiddenWaitsForTheNextOp
     step(2);
     EXPECT_EQ(Texts(*mini), (std::vector<std::string>{"-----,[Nine]:text r1", "-----,[Nine]:text r2"}));
     EXPECT_EQ(log->texts(LogLevel::Error), std::vector<std::string>{});
+}
+
+// Lines pushed while the first history is on its way: the fill shows the
+// stored world line once, in time order, and keeps the private one the store
+// never holds.
+TEST_F(MiniChatTest, TheFirstFillReplacesTheLinesPushedBeforeIt) {
+    auto mini = OpenWithHistoriesHeld(eng::Json::array({ChatRecord("r1", 10)}));
+    ASSERT_TRUE(mini);
+    Push(ChatRecord("w", 20, "CHANNEL_WORLD", "p3"));
+    PrivatePush(ChatRecord("p", 30, "CHANNEL_PRIVATE", "p4"));
+    ASSERT_EQ(Texts(*mini), (std::vector<std::string>{"-----,[Nine]:text w", "-----,[Nine]:text p"}));
+
+    peer.release_later();
+    Settle();
+    step(2);
+    EXPECT_EQ(Texts(*mini),
+              (std::vector<std::string>{"-----,[Nine]:text r1", "-----,[Nine]:text w", "-----,[Nine]:text p"}));
+    EXPECT_EQ(mini->MiniDataList.size(), 3u);
 }
 
 TEST_F(MiniChatTest, TheCountIsCappedAndABadAnswerChangesNothing) {
