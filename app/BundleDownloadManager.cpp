@@ -486,9 +486,7 @@ void BundleDownloadManager::DownloadNext() {
             try {
                 ZRUtilFile::WriteAllBytes(target, bytes);
             } catch (const eng::Exception& e) {
-                const std::string error = zr_download::kSaveFailed + e.message();
-                eng::log::error("下载单个文件出错：" + pack.bundleName + "，" + error);
-                RaiseError(kPackSave, error);
+                RaiseError(kPackSave, zr_download::kSaveFailed + e.message());
                 return;
             }
             if (!AcceptPack(pack, target)) return;

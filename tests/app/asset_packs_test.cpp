@@ -574,7 +574,10 @@ TEST_F(AssetPackTest, ALocalPackTheStorageCannotTakeIsToldWithItsReasonNotAs2002
     EXPECT_TRUE(text.starts_with(std::string("code:4001 ") + kNetShutFatal + "\nWriteFile failed: File too large")) << text;
     EXPECT_NE(text.find((DownloadDir() / "big.ab").string()), std::string::npos) << text;
     EXPECT_EQ(text.find("code:2002"), std::string::npos) << text;
-    EXPECT_TRUE(log->has(eng::LogLevel::Error, "WriteFile failed: File too large"));
+    const auto errors = log->texts(eng::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_NE(errors[0].find("WriteFile failed: File too large"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("code:4001"), std::string::npos) << errors[0];
     EXPECT_EQ(Downloaded("a.ab"), PackBytes(30, 'a'));
     EXPECT_FALSE(fs::exists(DownloadDir() / "bundle_version_v2.txt"));
     EXPECT_TRUE(finishes.empty());

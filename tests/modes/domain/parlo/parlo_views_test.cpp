@@ -614,7 +614,7 @@ TEST_F(ParloDialogTest, AnEarlierShowsFailedInitLeavesTheNextShowsMask) {
 
     // The held first request is answered by the rule standing at its release.
     peer.reply(parlo_commands::kInitData, Rule(Rule::Kind::Now, "busy"));
-    peer.release_later();
+    peer.release_later(1);
     ASSERT_TRUE(pump_until([&] { return log->has(eng::LogLevel::Error, "main.logic_parlo.on_parlo_initData: busy"); }));
     frame(0.02f);
     EXPECT_FALSE(OpenMasks().empty()) << "the shown window still waits for its state";

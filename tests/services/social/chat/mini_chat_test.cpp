@@ -178,7 +178,7 @@ TEST_F(MiniChatTest, TheFirstFillReplacesTheLinesPushedBeforeIt) {
     PrivatePush(ChatRecord("p", 30, "CHANNEL_PRIVATE", "p4"));
     ASSERT_EQ(Texts(*mini), (std::vector<std::string>{"-----,[Nine]:text w", "-----,[Nine]:text p"}));
 
-    peer.release_later();
+    peer.release_later(2);
     Settle();
     step(2);
     EXPECT_EQ(Texts(*mini),
