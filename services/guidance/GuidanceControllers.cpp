@@ -90,10 +90,12 @@ std::function<void()> Reporter(const GuidanceBaseCtrl& ctrl) {
     };
 }
 
-// Waits for the widget to show; one destroyed meanwhile (a rebuilt view
-// leaves the old object behind) runs `lost` instead.
-eng::Routine UntilActive(eng::Ref<eng::SceneObject> go, std::function<void()> then, std::function<void()> lost) {
-    while (go && !go->active_self()) co_await eng::end_of_frame();
+// Waits while `go` lives and `pending` holds, then runs `then`; `go`
+// destroyed first, by whatever path (its handle reads none), runs `lost`
+// instead.
+eng::Routine WhileAlive(eng::Ref<eng::SceneObject> go, std::function<bool()> pending, std::function<void()> then,
+                        std::function<void()> lost) {
+    while (go && pending()) co_await eng::end_of_frame();
     if (go) {
         if (then) then();
     } else if (lost) {
@@ -101,22 +103,40 @@ eng::Routine UntilActive(eng::Ref<eng::SceneObject> go, std::function<void()> th
     }
 }
 
+// Waits for the widget to show; one destroyed meanwhile (a rebuilt view
+// leaves the old object behind) runs `lost` instead.
+eng::Routine UntilActive(eng::Ref<eng::SceneObject> go, std::function<void()> then, std::function<void()> lost) {
+    return WhileAlive(go, [go] { return !go->active_self(); }, std::move(then), std::move(lost));
+}
+
 // The controller is still the step on screen.
 bool OnScreen(const std::shared_ptr<GuidanceBaseCtrl>& ctrl) {
     return ctrl && GuidanceSystemManager::Instance().CurGuidanceCtrl == ctrl;
 }
 
-// A dialog closed or swept by a view change while its step still waits on it
-// ends the module, as a dialog missing at the show does: its load-finished
-// or finish callback never comes then.
-void EndModuleIfClosedWhileWaiting(HotBaseDialog& dialog, std::weak_ptr<GuidanceBaseCtrl> weak,
-                                   std::function<bool(const GuidanceBaseCtrl&)> waiting, std::string line) {
-    dialog.closeFinishedCb.AddListener([weak, waiting, line] {
-        auto ctrl = weak.lock();
-        if (!OnScreen(ctrl) || !waiting(*ctrl)) return;
+// A dialog that goes while its step still waits on it ends the module, as a
+// dialog missing at the show does: its load-finished or finish callback never
+// comes then. Its object is followed rather than its close callback, which a
+// dialog destroying itself never runs; the wait dies with the controller. The
+// wait is over only once it is seen done with the dialog alive: a teardown
+// completes an unfinished show animation, and a spot it shows is no show.
+void EndModuleIfGoneWhileWaiting(GuidanceBaseCtrl& ctrl, const HotBaseDialog& dialog,
+                                 std::function<bool(const GuidanceBaseCtrl&)> waiting, std::string line) {
+    std::weak_ptr<GuidanceBaseCtrl> weak = ctrl.weak_from_this();
+    auto pending = [weak, waiting] {
+        auto self = weak.lock();
+        return OnScreen(self) && waiting(*self);
+    };
+    auto lost = [weak, line] {
+        if (!OnScreen(weak.lock())) return;
         eng::log::error(line);
         ForceFinish();
-    });
+    };
+    if (!dialog.gameObject) {
+        lost();
+        return;
+    }
+    if (ctrl.emptyMono) ctrl.emptyMono->start_routine(WhileAlive(dialog.gameObject, pending, {}, lost));
 }
 
 }  // namespace
@@ -310,9 +330,9 @@ void DialogUiGuidanceCtrl::Search() {
         return;
     }
     dialog->addFinishCallback(focus);
-    // Hidden or swept before its show ends, the dialog clears that callback.
-    EndModuleIfClosedWhileWaiting(
-        *dialog, weak, [](const GuidanceBaseCtrl& ctrl) { return !ctrl.SpotClickArea; },
+    // Hidden, swept or destroyed before its show ends, that callback never comes.
+    EndModuleIfGoneWhileWaiting(
+        *this, *dialog, [](const GuidanceBaseCtrl& ctrl) { return !ctrl.SpotClickArea; },
         "未在游戏场景中找到" + name + "弹窗");
 }
 
@@ -784,9 +804,9 @@ void LongDialogGuidanceCtrl::ShowGuidance() {
             if (!weak.expired() && GuidanceSystemManager::Instance().CurGuidanceCtrl.get() == this) ForceFinish();
             return;
         }
-        // A view change sweeps the box without its finish callback.
-        EndModuleIfClosedWhileWaiting(
-            *dialog, weak, [](const GuidanceBaseCtrl&) { return true; },
+        // A view change or a destroy takes the box without its finish callback.
+        EndModuleIfGoneWhileWaiting(
+            *this, *dialog, [](const GuidanceBaseCtrl&) { return true; },
             "guidance dialogue " + GuidanceData()->LongDialogId() + " closed before its end");
     } catch (const std::exception& e) {
         eng::log::error(std::string("guidance dialogue: ") + e.what());

@@ -196,6 +196,7 @@ void GuidanceSystemManager::Clear() {
     m.GuidanceRecordDic.clear();
     m.GuidanceStepStack.clear();
     m.malformedModules_.clear();
+    m.EndUnlockGuidance();
     m.cbGuidanceFinished = nullptr;
     m.ReleaseMaskId();
     if (m.CurGuidanceCtrl) m.CurGuidanceCtrl->DestoryMask();
@@ -283,6 +284,17 @@ void GuidanceSystemManager::SendModuleFinished(int32_t moduleId) {
     RpcClient::inst()->RpcWithoutBack(kModuleFinishedCmd, eng::Json{{"moduleId", moduleId}});
 }
 
+void GuidanceSystemManager::EndModule(int32_t moduleId) {
+    SendModuleFinished(moduleId);
+    GuidanceRecordDic.erase(moduleId);
+    if (unlockModule_ == moduleId) EndUnlockGuidance();
+}
+
+void GuidanceSystemManager::EndUnlockGuidance() {
+    isUnlockGuidance = false;
+    unlockModule_.reset();
+}
+
 void GuidanceSystemManager::PushModule(int32_t moduleId) {
     auto it = GuidanceRecordDic.find(moduleId);
     if (it == GuidanceRecordDic.end()) return;
@@ -334,8 +346,7 @@ void GuidanceSystemManager::GuidanceFinished(int id) {
     if (top->Id() != id) return;
     GuidanceStepStack.pop_back();
     if (GuidanceStepStack.empty()) {
-        SendModuleFinished(top->ModuleId());
-        GuidanceRecordDic.erase(top->ModuleId());
+        EndModule(top->ModuleId());
         LoadNextModule(top);
     }
     if (GuidanceStepStack.empty()) {
@@ -350,7 +361,7 @@ void GuidanceSystemManager::GuidanceFinished(int id) {
                     effect->owner().set_active(true);
             });
         } else if (id == 87) {
-            isUnlockGuidance = false;
+            EndUnlockGuidance();
         }
         return;
     }
@@ -468,8 +479,7 @@ void GuidanceSystemManager::ForceFinishCurModuleGuidance() {
     if (GuidanceStepStack.empty()) return;
     const std::shared_ptr<GuidanceConfigData> ended = GuidanceStepStack.back();
     GuidanceStepStack.clear();
-    SendModuleFinished(ended->ModuleId());
-    GuidanceRecordDic.erase(ended->ModuleId());
+    EndModule(ended->ModuleId());
     if (shipGuidance) return;
     LoadNextModule(ended);
     auto top = StackTopConfigData();
@@ -493,7 +503,6 @@ void GuidanceSystemManager::FunctionUnlockTriggerGuidanceWithoutDialog(int modul
 
 void GuidanceSystemManager::StartUnlockModule(int moduleId, bool withDialog) {
     if (shipGuidance) return;
-    isUnlockGuidance = true;
     bool malformed = false;
     StepList steps = LoadModuleRows(moduleId, " and isDisable='0'", malformed);
     if (steps.empty()) {
@@ -515,6 +524,9 @@ void GuidanceSystemManager::StartUnlockModule(int moduleId, bool withDialog) {
     if (malformed) malformedModules_.insert(moduleId);
     GuidanceRecordDic[moduleId] = std::move(steps);
     PushModule(moduleId);
+    // Only a module that runs holds the flag: one refused above leaves it as it was.
+    isUnlockGuidance = true;
+    unlockModule_ = moduleId;
     if (withDialog && GuidanceStepStack.back()->CanTrigger("FunctionUnlock")) ShowTopOfStackGuidance();
 }
 

@@ -62,8 +62,8 @@ public:
 
     static GuidanceSystemManager& Instance();
     // Logout: the modules, the stack, the step on screen, its callback, every
-    // token with the blocker and the enter-game handlers go; the skip switch
-    // stays. Waits still running do nothing when they end.
+    // token with the blocker, the unlock flag and the enter-game handlers go;
+    // the skip switch stays. Waits still running do nothing when they end.
     static void Clear();
 
     // Enter-game: the player's open modules ([{"moduleId"}], a number or its
@@ -96,7 +96,8 @@ public:
     // The tutorial is switched off; never cleared while the client runs.
     bool shipGuidance = false;
     int32_t clickCount = 0;
-    // A function-unlock module was started (the miracle-building screens).
+    // A function-unlock module is in progress (the miracle-building screens):
+    // set when one is pushed, cleared when that module ends and at logout.
     bool isUnlockGuidance = false;
     // A loading-mask id the miracle-building screens keep here.
     std::string guidanceMask;
@@ -119,6 +120,10 @@ public:
 private:
     void Update();
     void SendModuleFinished(int32_t moduleId);
+    // Module `moduleId` is done: reported, dropped, and the unlock flag goes
+    // with the module that set it.
+    void EndModule(int32_t moduleId);
+    void EndUnlockGuidance();
     void PushModule(int32_t moduleId);
     void LoadNextModule(const std::shared_ptr<GuidanceConfigData>& ended);
     void ReshowUnlockOfTop();
@@ -148,6 +153,8 @@ private:
     // Modules some of whose rows did not read: never reported for a list
     // emptied by them.
     std::set<int32_t> malformedModules_;
+    // The unlock module that set `isUnlockGuidance`.
+    std::optional<int32_t> unlockModule_;
     // The map dialog the item handler was added to.
     std::weak_ptr<TilemapDialog> itemChangedDialog_;
     // The camera wait in progress: its dialog and its interruption listener.

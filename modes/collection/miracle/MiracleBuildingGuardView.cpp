@@ -573,6 +573,15 @@ void MiracleBuildingGuardView::ShowHole(TileUnitItem& unit, const MirBuildingGua
             ZRResourcesHelper::LoadTextureToRawImage(image, ResUtils::CombineCardHeadPath(item.CardModel->face_id()));
 }
 
+namespace {
+// The unlock guidance's mask waits for the placement display; a placement
+// that never shows closes it here.
+void CloseGuidanceMask() {
+    const std::string mask = MiracleBuildingGuardDialogCtrl::TakeGuidanceMask();
+    if (!mask.empty()) AlertManager::HideLoading(mask);
+}
+}  // namespace
+
 void MiracleBuildingGuardView::OpenHole(const std::string& holeId, int busyText) {
     const auto* hit = playerData ? playerData->ItemDataDic.Find(holeId) : nullptr;
     if (!hit || !*hit) return;
@@ -587,6 +596,7 @@ void MiracleBuildingGuardView::OpenHole(const std::string& holeId, int busyText)
         auto self = Self();
         MiracleBuildingGuardDialogCtrl::Show(paras, hole.CardModel, playerData, [self](const MiracleGuardChoice& choice) {
             if (auto v = self.lock(); v && !IsNone(v) && !v->left_) v->SetHeroModelCallBack(choice);
+            else CloseGuidanceMask();  // confirmed after the view was left: nothing is placed
         });
         return;
     }
@@ -594,15 +604,6 @@ void MiracleBuildingGuardView::OpenHole(const std::string& holeId, int busyText)
         AlertManager::ShowMini(CompositeFormat::FillPlaceholders(LANG(kLockedHoleText), {std::to_string(hole.Index + 1)}),
                                1.7f);
 }
-
-namespace {
-// The unlock guidance's mask waits for the placement display; a placement
-// that never shows closes it here.
-void CloseGuidanceMask() {
-    const std::string mask = MiracleBuildingGuardDialogCtrl::TakeGuidanceMask();
-    if (!mask.empty()) AlertManager::HideLoading(mask);
-}
-}  // namespace
 
 void MiracleBuildingGuardView::SetHeroModelCallBack(const MiracleGuardChoice& choice) {
     const int index = clickIndex;
@@ -647,7 +648,11 @@ void MiracleBuildingGuardView::OnHeroPlaced(const std::shared_ptr<MirBuildingGua
         }
         RefreshHoleSquares(removeIndex);
     }
-    if (!hole) return;
+    if (!hole) {
+        eng::log::error(std::string(mira_guard::kHeroModelCreateCmd) + ": the guard record holds no placed hole");
+        CloseGuidanceMask();
+        return;
+    }
     auto unit = HoleUnit(hole->Index);
     eng::SceneObject* content = unit ? unit->content() : nullptr;
     if (unit) GuardViewShown(GuardUnitChild(*unit, "model"), false);
@@ -671,11 +676,10 @@ void MiracleBuildingGuardView::OnHeroPlaced(const std::shared_ptr<MirBuildingGua
                 if (shine) eng::destroy(*shine);
             });
         }
+        // Closed even when the guidance ended meanwhile: the confirm's mask waits for this.
+        CloseGuidanceMask();
         auto& guidance = GuidanceSystemManager::Instance();
-        if (guidance.isUnlockGuidance) {
-            CloseGuidanceMask();
-            guidance.ShowGuidance(kStartRunStep);
-        }
+        if (guidance.isUnlockGuidance) guidance.ShowGuidance(kStartRunStep);
         --v->making;
         if (effect) eng::destroy(*effect);
         if (auto u = v->HoleUnit(index); u && v->playerData)

@@ -611,6 +611,7 @@ void MiracleBuildingGuardDialogCtrl::OnClickComfirm() {
     if (GuidanceSystemManager::Instance().isUnlockGuidance) {
         if (!GuardDialogMask().empty()) AlertManager::HideLoading(GuardDialogMask());
         GuardDialogMask() = AlertManager::ShowLoading();
+        holdsMask_ = true;
     }
     MiracleGuardChoice choice{selectModel, -1};
     if (playerData && selectModel) playerData->GetItemDataKeyByCardId(selectModel->card_id, choice.removeIndex);
@@ -620,18 +621,36 @@ void MiracleBuildingGuardDialogCtrl::OnClickComfirm() {
     }
     std::weak_ptr<MiracleBuildingGuardDialogCtrl> weak =
         std::static_pointer_cast<MiracleBuildingGuardDialogCtrl>(shared_from_this());
-    AlertManager::ShowModal(LANG(894), [weak, choice] {
-        auto self = weak.lock();
-        if (self && !IsNone(self)) self->Confirmed(choice);
-    });
+    AlertManager::ShowModal(
+        LANG(894),
+        [weak, choice] {
+            auto self = weak.lock();
+            if (self && !IsNone(self)) self->Confirmed(choice);
+        },
+        [weak] {
+            // The dialog stays for another choice; nothing will be placed.
+            auto self = weak.lock();
+            if (self && !IsNone(self)) self->ReleaseMask();
+        });
 }
 
 void MiracleBuildingGuardDialogCtrl::Confirmed(const MiracleGuardChoice& choice) {
-    // The dialog hands at most one choice.
+    // The dialog hands at most one choice; the mask goes with it to the placement.
     Callback cb = std::exchange(callback, {});
-    if (cb) cb(choice);
+    if (cb) {
+        holdsMask_ = false;
+        cb(choice);
+    }
     OnClickClose();
 }
+
+void MiracleBuildingGuardDialogCtrl::ReleaseMask() {
+    if (!std::exchange(holdsMask_, false)) return;
+    const std::string mask = TakeGuidanceMask();
+    if (!mask.empty()) AlertManager::HideLoading(mask);
+}
+
+void MiracleBuildingGuardDialogCtrl::OnDestroy() { ReleaseMask(); }
 
 void MiracleBuildingGuardDialogCtrl::OnClickClose() {
     callback = {};

@@ -225,6 +225,7 @@ public:
     // The loading mask a confirm opened under the unlock guidance, handed to
     // the placement display that closes it ("" when none is open).
     static std::string TakeGuidanceMask();
+    void OnDestroy();
     void OnClickClose();
     void OnClickComfirm();
     void OnClickHoleDetail();
@@ -235,4 +236,9 @@ private:
     void ShowFilterCardInSelectPanel();
     void ShowHeroModel();
     void Confirmed(const MiracleGuardChoice& choice);
+    // The confirm's mask goes when no choice follows it.
+    void ReleaseMask();
+
+    // The confirm opened the mask and no choice has taken it yet.
+    bool holdsMask_ = false;
 };

@@ -220,8 +220,9 @@ TEST_F(GuidanceControllersTest, AMissingWidgetEndsTheModuleAndALateOneWaitsForIt
     EXPECT_FALSE(PanelHas("SpotImg"));
 }
 
-// A target or dialog gone before its spot shows: each wait notices, and the
-// module ends as for a target missing at the show.
+// A target or dialog gone before its spot shows (a dialog also by its own
+// destroy, which runs no close callback): each wait notices, and the module
+// ends as for a target missing at the show.
 TEST_F(GuidanceControllersTest, ATargetGoneBeforeItsSpotShowsEndsTheModule) {
     testing_support::WriteDialogueTemplates(device_root / "Resources");
     const std::vector<std::string> pool = {"id", "sort_id", "talker_name", "talker_head", "head_pos",
@@ -255,6 +256,26 @@ TEST_F(GuidanceControllersTest, ATargetGoneBeforeItsSpotShowsEndsTheModule) {
         manager.ShowTopOfStackGuidance();
         step(30);  // past the 0.4 s search, still showing
     };
+    // The dialog step waits on a dialog still showing, which then goes by `go`.
+    auto dialogGoes = [&](const std::function<void(HotBaseDialog&)>& go) {
+        auto dialog = slowDialog();
+        showDialogStep();
+        ASSERT_FALSE(dialog->LoadFinished());
+        go(*dialog);
+    };
+    // The dialogue step's box is open, then goes by `go`.
+    auto dialogueGoes = [&](const std::function<void(HotBaseDialog&)>& go) {
+        manager.GuidanceStepStack = {
+            Step(99, {}), Step(5, {{"highlightContentType", "LongDialog"}, {"longDialogId", "9"}})};
+        manager.ShowTopOfStackGuidance();
+        step(3);
+        ASSERT_TRUE(AdvInteractionDialogCtrl::IsShowContent());
+        std::shared_ptr<AdvInteractionDialogCtrl> box;
+        for (const auto& [id, hot] : HotBaseDialog::GetAllDialogs())
+            if (auto d = std::dynamic_pointer_cast<AdvInteractionDialogCtrl>(hot.lock())) box = d;
+        ASSERT_TRUE(box && box->gameObject);
+        go(*box);
+    };
     struct Case {
         const char* what;
         std::function<void()> run;
@@ -278,32 +299,19 @@ TEST_F(GuidanceControllersTest, ATargetGoneBeforeItsSpotShowsEndsTheModule) {
              eng::destroy_now(go.transform().parent()->owner());
          },
          eng::LogLevel::Warning, "未在场景中中找到目标高亮物体Footer/Target"},
-        {"a dialog hidden during its show",
-         [&] {
-             auto dialog = slowDialog();
-             showDialogStep();
-             ASSERT_FALSE(dialog->LoadFinished());
-             dialog->HideDialog();
-         },
+        {"a dialog hidden during its show", [&] { dialogGoes([](HotBaseDialog& d) { d.HideDialog(); }); },
          eng::LogLevel::Error, "未在游戏场景中找到ShopDialog弹窗"},
-        {"a dialog swept during its show",
-         [&] {
-             auto dialog = slowDialog();
-             showDialogStep();
-             ASSERT_FALSE(dialog->LoadFinished());
-             HotBaseDialog::OnChangeView();
-         },
+        {"a dialog swept during its show", [&] { dialogGoes([](HotBaseDialog&) { HotBaseDialog::OnChangeView(); }); },
          eng::LogLevel::Error, "未在游戏场景中找到ShopDialog弹窗"},
+        {"a dialog that destroys itself during its show",
+         [&] { dialogGoes([](HotBaseDialog& d) { eng::destroy(*d.gameObject); }); }, eng::LogLevel::Error,
+         "未在游戏场景中找到ShopDialog弹窗"},
+        {"a dialogue destroyed by code",
+         [&] { dialogueGoes([](HotBaseDialog& box) { eng::destroy(*box.gameObject); }); }, eng::LogLevel::Error,
+         "guidance dialogue 9 closed before its end"},
         {"a dialogue swept by a view change",
-         [&] {
-             manager.GuidanceStepStack = {
-                 Step(99, {}), Step(5, {{"highlightContentType", "LongDialog"}, {"longDialogId", "9"}})};
-             manager.ShowTopOfStackGuidance();
-             step(3);
-             ASSERT_TRUE(AdvInteractionDialogCtrl::IsShowContent());
-             HotBaseDialog::OnChangeView();
-         },
-         eng::LogLevel::Error, "guidance dialogue 9 closed before its end"},
+         [&] { dialogueGoes([](HotBaseDialog&) { HotBaseDialog::OnChangeView(); }); }, eng::LogLevel::Error,
+         "guidance dialogue 9 closed before its end"},
     };
     for (const Case& c : cases) {
         log->clear();

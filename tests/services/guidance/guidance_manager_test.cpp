@@ -5,6 +5,7 @@
 // controller's life cycle, and that nothing stays held at any ending.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -393,6 +394,46 @@ TEST_F(GuidanceManagerTest, UnlockStartsReportFirstThenRefuseABusyStack) {
     Guide().GuidanceRecordDic.clear();
     Guide().FunctionUnlockTriggerGuidance(5);
     EXPECT_EQ(shown.ids(), std::vector<int>{50});
+}
+
+// The unlock flag lasts as long as the unlock module that set it: it ends with
+// that module however it ends, and at a logout; a start that is refused, or a
+// module no unlock started, never sets it.
+TEST_F(GuidanceManagerTest, TheUnlockFlagLastsAsLongAsTheModuleThatSetIt) {
+    Rows({Step(10, 1, 1), Step(50, 5, 1), Step(51, 5, 2), Step(60, 6, 1)});
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+    };
+    const std::vector<Case> cases = {
+        {"its last step finished",
+         [] {
+             Guide().GuidanceFinished(50);
+             EXPECT_TRUE(Guide().isUnlockGuidance) << "its module goes on";
+             Guide().GuidanceFinished(51);
+         }},
+        {"forced to end", [] { Guide().ForceFinishCurModuleGuidance(); }},
+        {"a logout", [] { GuidanceSystemManager::Clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Guide().FunctionUnlockTriggerGuidanceWithoutDialog(5);
+        ASSERT_EQ(Guide().TopStepId(), 50);
+        EXPECT_TRUE(Guide().isUnlockGuidance);
+        c.end();
+        EXPECT_TRUE(Guide().GuidanceStackIsEmpty());
+        EXPECT_FALSE(Guide().isUnlockGuidance);
+    }
+
+    // Refused while module 1 runs; the end of module 1 does not touch it.
+    Guide().InitGuidanceRecord(Modules({1}));
+    Guide().FunctionUnlockTriggerGuidanceWithoutDialog(6);
+    EXPECT_EQ(Guide().TopStepId(), 10);
+    EXPECT_FALSE(Guide().isUnlockGuidance) << "module 6 never started";
+    Guide().FunctionUnlockTriggerGuidanceWithoutDialog(9);
+    EXPECT_FALSE(Guide().isUnlockGuidance) << "a module without rows";
+    Guide().GuidanceFinished(10);
+    EXPECT_FALSE(Guide().isUnlockGuidance);
 }
 
 TEST_F(GuidanceManagerTest, TheEleventhCornerTapSwitchesTheTutorialOffAtTheNextFrame) {

@@ -5,6 +5,7 @@
 // load, and the entry and the ways to find what the view shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "tests/support/dialogue_templates.h"
 #include "tests/support/flow_templates.h"
 #include "tests/support/footer_templates.h"
+#include "tests/support/guidance_rows.h"
 #include "tests/support/hud_templates.h"
 #include "tests/support/maincity_templates.h"
 #include "tests/support/map_file_builder.h"
@@ -87,7 +89,10 @@ protected:
         return {{"t_adv_map_info", {"id", "GroupId", "mapPath", "mapName"}, {{"192", "192", "adventure/map192", "皇陵"}}},
                 {"t_map_item_info", {"id", "sortId", "mapId", "mark", "path"}, items},
                 {"t_map_pickup_item", {"itemId", "award"}, {}},
-                {"t_adv_mira_desc_info", {"id", "name", "desc"}, {{"guard_rule", "规则名", "规则文"}}}};
+                {"t_adv_mira_desc_info", {"id", "name", "desc"}, {{"guard_rule", "规则名", "规则文"}}},
+                // The first visit's tutorial module: one step on the hero choice.
+                guidance_rows::Table({guidance_rows::Step(86, View::kFirstVisitModule, 1,
+                                                          {{"triggerSceneCommand", MiracleBuildingGuardDialogCtrl::kGuidance}})})};
     }
 
     void SetUp() override {
@@ -264,6 +269,19 @@ protected:
     }
     // The hero choice dialog on the default panel; none when none is open.
     static std::shared_ptr<MiracleBuildingGuardDialogCtrl> GuardDialog() { return OnPanel<MiracleBuildingGuardDialogCtrl>(); }
+    // Opens hole `hole`'s hero choice and chooses `model` in it; none when
+    // the dialog does not offer it.
+    std::shared_ptr<MiracleBuildingGuardDialogCtrl> Choose(int hole, const std::shared_ptr<CardHeroModel>& model) {
+        RunStep(kHoleTile + hole);
+        EXPECT_TRUE(pump_until([&] { return GuardDialog() && !GuardDialog()->GuardCardItemCtrlList.empty(); }));
+        auto dialog = GuardDialog();
+        if (!dialog) return nullptr;
+        const auto& items = dialog->GuardCardItemCtrlList;
+        const auto it = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item->hero == model; });
+        if (it == items.end()) return nullptr;
+        dialog->ChooseCard(static_cast<int>(it - items.begin()));
+        return dialog;
+    }
     int AwardDialogs() const {
         int n = 0;
         for (const auto& [id, dialog] : HotBaseDialog::GetAllDialogs())

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/ui/event_system.h"
 #include "tests/modes/collection/miracle/guard_view_fixture.h"
+#include "ui/alerts/AlertBox.h"
 #include "ui/effects/CloudAnimDialog.h"
 
 namespace {
@@ -55,6 +58,7 @@ TEST_F(GuardViewTest, APendingAwardShowsOnceAndAFirstVisitStartsItsTutorial) {
     ASSERT_TRUE(pump_until([&] { return AwardDialogs() == 1; }));
     EXPECT_EQ(Cookie::GetPublic(mira_guard::kAwardCacheKey), Cookie::Value(std::string()));
     EXPECT_TRUE(GuidanceSystemManager::Instance().isUnlockGuidance) << "tutorial module 20 starts";
+    EXPECT_EQ(GuidanceSystemManager::Instance().TopStepId(), 86);
     step(5);
     EXPECT_EQ(AwardDialogs(), 1) << "shown once";
     Leave();
@@ -252,6 +256,8 @@ TEST_F(GuardViewTest, UnderTheUnlockGuidanceAPlacementThatDoesNotShowClosesTheMa
         {"refused", Rule(Rule::Kind::Now, "", Json{{"error", "不能守"}}), "不能守"},
         {"empty", Rule(Rule::Kind::Now, "", Json::object()), "no guard record"},
         {"transport", Rule(Rule::Kind::Now, "boom"), "boom"},
+        // Last: the record it leaves has no hole 1.
+        {"no hole", Rule(Rule::Kind::Now, "", miracle_testing::GuardMap(1, {5001})), "holds no placed hole"},
     };
     auto p3 = Own("p5003", 5003);
     auto view = Enter();
@@ -262,13 +268,8 @@ TEST_F(GuardViewTest, UnderTheUnlockGuidanceAPlacementThatDoesNotShowClosesTheMa
         log->clear();
         peer.reply(mira_guard::kHeroModelCreateCmd, c.rule);
         const size_t sent = peer.requests_for(mira_guard::kHeroModelCreateCmd).size();
-        RunStep(kHoleTile + 1);
-        ASSERT_TRUE(pump_until([&] { return GuardDialog() && !GuardDialog()->GuardCardItemCtrlList.empty(); }));
-        auto dialog = GuardDialog();
-        const auto& items = dialog->GuardCardItemCtrlList;
-        const auto it = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item->hero == p3; });
-        ASSERT_NE(it, items.end());
-        dialog->ChooseCard(static_cast<int>(it - items.begin()));
+        auto dialog = Choose(1, p3);
+        ASSERT_TRUE(dialog);
         dialog->OnClickComfirm();
         EXPECT_FALSE(Open().empty()) << "the guidance's mask waits for the placement";
         ASSERT_TRUE(pump_until([&] {
@@ -280,6 +281,58 @@ TEST_F(GuardViewTest, UnderTheUnlockGuidanceAPlacementThatDoesNotShowClosesTheMa
         EXPECT_TRUE(log->has(eng::LogLevel::Error, c.logged));
         EXPECT_EQ(view->making, 0);
         EXPECT_FALSE(ChildShown(kHoleTile + 1, "model"));
+    }
+}
+
+// Under the unlock guidance, the question for a hero that guards another hole
+// (5003 on hole 0, chosen for hole 1) leaves no mask when it is cancelled,
+// nor when the choice is confirmed after the view was left.
+TEST_F(GuardViewTest, UnderTheUnlockGuidanceAChoiceThatPlacesNothingLeavesNoMask) {
+    auto press = [](const eng::Ref<eng::Button>& button) {
+        eng::PointerEventData click;
+        eng::ui::execute(button->owner(), eng::EventTriggerType::PointerClick, click);
+    };
+    struct Case {
+        const char* name;
+        bool leaveFirst;
+        std::function<void(AlertBox&, MiracleBuildingGuardDialogCtrl&)> answer;
+    };
+    const std::vector<Case> cases{
+        {"cancelled", false, [&](AlertBox& box, MiracleBuildingGuardDialogCtrl&) { press(box.BtnCancel); }},
+        {"cancelled after leaving", true, [&](AlertBox& box, MiracleBuildingGuardDialogCtrl&) { press(box.BtnCancel); }},
+        {"confirmed after leaving", true, [&](AlertBox& box, MiracleBuildingGuardDialogCtrl&) { press(box.BtnOk); }},
+        {"the dialog destroyed while it asks", false,
+         [&](AlertBox& box, MiracleBuildingGuardDialogCtrl& dialog) {
+             eng::destroy(*dialog.gameObject);
+             step();
+             press(box.BtnOk);
+         }},
+    };
+    auto p3 = Own("p5003", 5003);
+    module->Init(miracle_testing::GuardMap(1, {5003, 0, -1, -1, -1, -1}));
+    GuidanceSystemManager::Instance().isUnlockGuidance = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = Enter();
+        ASSERT_TRUE(view);
+        const size_t sent = peer.requests_for(mira_guard::kHeroModelCreateCmd).size();
+        auto dialog = Choose(1, p3);
+        ASSERT_TRUE(dialog);
+        if (c.leaveFirst) {
+            Leave();
+            ASSERT_FALSE(IsNone(dialog)) << "the choice outlives the view";
+        }
+        dialog->OnClickComfirm();
+        EXPECT_FALSE(Open().empty()) << "the confirm's mask";
+        AlertBox* box = AlertBox::Existing();
+        ASSERT_TRUE(box && box->labelContent);
+        EXPECT_EQ(box->labelContent->text, "T894");
+        c.answer(*box, *dialog);
+        advance(3);
+        EXPECT_TRUE(Open().empty()) << "no mask is left";
+        EXPECT_EQ(peer.requests_for(mira_guard::kHeroModelCreateCmd).size(), sent) << "nothing is placed";
+        if (!IsNone(dialog)) dialog->OnClickClose();
+        if (!c.leaveFirst) Leave();
     }
 }
 
