@@ -12,7 +12,8 @@
 // Each checks what it laid out or stored and its target.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -43,8 +44,12 @@ namespace {
 constexpr float kFrame = 1.0f / 30;
 constexpr int32_t kStart = 1700000000;
 
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
+// The calling thread's CPU time: what a loaded machine gives other work
+// while a run waits for a core does not count against either side.
+double Now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 // `n` messages of f1, every tenth more than 180 s after the one before.
@@ -169,23 +174,21 @@ void BM_OpenConversation(benchmark::State& state) {
     if (!scene.ok()) return state.SkipWithError("the private page was not made");
     const auto history = History(n);
     double ours = 0, reference = 0;
-    int runs = 0;
     for (auto _ : state) {
         scene.Clear();
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = Now();
         scene.Open(history);
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = Now();
         scene.Reference(history);
-        const auto t2 = std::chrono::steady_clock::now();
-        ours += Seconds(t0, t1);
-        reference += Seconds(t1, t2);
-        ++runs;
+        const double t2 = Now();
+        ours += t1 - t0;
+        reference += t2 - t1;
     }
     const int stamps = (n + 9) / 10;
     if (scene.page->Messages()->Count() != n + stamps)
         return state.SkipWithError("the grid does not hold every message and stamp");
-    state.counters["ms_open"] = runs ? ours / runs * 1e3 : 0;
-    state.counters["ms_reference"] = runs ? reference / runs * 1e3 : 0;
+    state.counters["ms_open"] = ours / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["ms_reference"] = reference / static_cast<double>(state.iterations()) * 1e3;
     state.counters["x_reference"] = reference > 0 ? ours / reference : 0;
     if (n >= 5000 && reference > 0 && ours / reference > 2)
         state.SkipWithError(("opening costs " + std::to_string(ours / reference) + "x its reference, above 2").c_str());
@@ -199,15 +202,15 @@ void BM_OpenScaling(benchmark::State& state) {
     double t500 = 0, t5000 = 0;
     for (auto _ : state) {
         scene.Clear();
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = Now();
         scene.Open(small);
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = Now();
         scene.Clear();
-        const auto t2 = std::chrono::steady_clock::now();
+        const double t2 = Now();
         scene.Open(large);
-        const auto t3 = std::chrono::steady_clock::now();
-        t500 += Seconds(t0, t1);
-        t5000 += Seconds(t2, t3);
+        const double t3 = Now();
+        t500 += t1 - t0;
+        t5000 += t3 - t2;
     }
     state.counters["x_5000_to_500"] = t500 > 0 ? t5000 / t500 : 0;
     if (t500 > 0 && t5000 / t500 > 12) state.SkipWithError("5,000 messages cost more than 12x 500");
@@ -224,12 +227,12 @@ void BM_MergeAndSave(benchmark::State& state) {
     for (auto _ : state) {
         ChatBaseData fetched = History(1).front();
         fetched.id = "new" + std::to_string(i++);
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = Now();
         cache["f1"].push_back(fetched);
         if (!PrivateChatCookie::Save(cache)) return state.SkipWithError("the write was refused");
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = Now();
         // The reference: the same tree, made in a plain loop and written at once.
-        const auto t2 = std::chrono::steady_clock::now();
+        const double t2 = Now();
         eng::Json tree = eng::Json::object();
         for (const auto& [friendId, messages] : cache) {
             eng::Json list = eng::Json::array();
@@ -237,9 +240,9 @@ void BM_MergeAndSave(benchmark::State& state) {
             tree[friendId] = std::move(list);
         }
         eng::Prefs::set_text(key + "_reference", ZRJson::Serialize(tree));
-        const auto t3 = std::chrono::steady_clock::now();
-        ours += Seconds(t0, t1);
-        reference += Seconds(t2, t3);
+        const double t3 = Now();
+        ours += t1 - t0;
+        reference += t3 - t2;
     }
     if (PrivateChatCookie::Read(eng::Prefs::get_text(key), key).at("f1").size() != cache.at("f1").size())
         return state.SkipWithError("the stored history lost messages");

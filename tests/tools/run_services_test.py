@@ -74,7 +74,8 @@ class RunServicesTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.scratch, True)
         tree = os.path.join(self.scratch, 'tree')
         os.makedirs(os.path.join(tree, 'scripts'))
-        shutil.copy(os.path.join(ROOT, 'scripts', 'run'), os.path.join(tree, 'scripts', 'run'))
+        for script in ('run', 'variables.sh'):
+            shutil.copy(os.path.join(ROOT, 'scripts', script), os.path.join(tree, 'scripts', script))
         write_tool(os.path.join(tree, 'scripts', 'setup'), 'exit 0\n')
         write_tool(os.path.join(tree, 'scripts', 'jobs'), 'echo 1\n')
         write_tool(os.path.join(tree, 'build', 'client', 'zrclient'), 'echo "client ran"\nexit 0\n')
