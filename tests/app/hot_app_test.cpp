@@ -460,6 +460,7 @@ TEST_F(HotAppTest, AMaintenanceFailedOrCancelledReloginEndsTheAttemptWithItsMess
 TEST_F(HotAppTest, AReconnectStartsAReentryOnlyInAGameSession) {
     auto app = InGame();
     app->isEnterGame = false;
+    const int accepted = peer.accepted();
     peer.drop();
     // Generous: on a loaded machine a reconnect attempt can time out and wait for its retry.
     ASSERT_TRUE(pump([&] { return log->has(eng::LogLevel::Warning, "断线重连注册成功"); }, 45));
@@ -468,6 +469,9 @@ TEST_F(HotAppTest, AReconnectStartsAReentryOnlyInAGameSession) {
 
     app->isEnterGame = true;
     log->clear();
+    // The client counts itself connected once the handshake is done, which can
+    // be before the peer took the connection: a drop then would leave it open.
+    ASSERT_TRUE(peer.wait_accepted(accepted + 1, 10));
     peer.drop();
     ASSERT_TRUE(pump([&] { return log->has(eng::LogLevel::Warning, "断线重连注册成功"); }, 45));
     EXPECT_EQ(platform->logons, 1);
