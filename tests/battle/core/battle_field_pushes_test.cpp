@@ -7,6 +7,9 @@
 
 #include "app/ClassRegistry.h"
 #include "battle/BattleModule.h"
+#include "battle/core/BEventID.h"
+#include "battle/core/BEventSystem.h"
+#include "battle/core/BGame.h"
 #include "battle/core/BPlayerManager.h"
 #include "battle/core/BattleFieldController.h"
 #include "battle/core/BattleNet.h"
@@ -79,10 +82,17 @@ TEST_F(BattleFieldPushesTest, TheTimerPushEntersAndBeginsOnceAndWarnsAnInactiveL
     EXPECT_FALSE(field->IsBattleStarted);
     EXPECT_EQ(AlertText(), "");
 
+    // Read as the fight begins: the battle's next frame runs its clock on from
+    // the local tick, and the marker may come a frame after the push.
+    int64_t atStart = -1;
+    auto owner = std::make_shared<int>(0);
+    BGame::EventSystem().AddEventListener(
+        BEventID::StartBattle, eng::Delegate<void(IParam*)>([&](IParam*) { atStart = BattleNet::Inst()->ServerTime(); }),
+        owner);
     Push("BROADCAST_TIMER", {2000, 1, 1, 6, "p2,p1"});
     EXPECT_TRUE(field->IsBattleStarted);
     EXPECT_TRUE(field->haveAllBeginFight());
-    EXPECT_EQ(BattleNet::Inst()->ServerTime(), 2000) << "the fight begins with the push's server time";
+    EXPECT_EQ(atStart, 2000) << "the fight begins with the push's server time";
     EXPECT_EQ(Armies(), 1);
     EXPECT_EQ(AlertText(), HotBehaviour::LANG(1131));
 
