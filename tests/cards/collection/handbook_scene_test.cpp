@@ -122,8 +122,16 @@ TEST_F(HandbookSceneTest, ANewTabStopsTheOldListingAndLeavingTakesTheSceneAway) 
     Record(eng::Json::object());
     for (const char* id : {"1011", "1012", "1013", "1014", "1015"})
         Owned(std::string("pc-") + id, 1, 0, std::stoi(id));
-    auto scene = EnterHandbook();
-    ASSERT_TRUE(scene);
+    // Entered without waiting for the new-card record's answer: the listing
+    // adds one item a frame from the show on, and on a busy machine the answer
+    // can take more frames than there are items.
+    UIRoot::Forward(CardHandbookView::Command);
+    std::shared_ptr<CardHandbookSceneCtrl> scene;
+    ASSERT_TRUE(pump_until_frozen([&] {
+        auto v = std::dynamic_pointer_cast<CardHandbookView>(UIRoot::current());
+        scene = v && !UIRoot::loading() ? v->wrapper : nullptr;
+        return scene && !Listed(*scene).empty();
+    }));
     // The all tab's routine is still adding items one per frame.
     ASSERT_LT(Listed(*scene).size(), 5u);
     scene->cardHankbookCountryToggleCtrls[2]->ArmTypeToggle->set_is_on(true);
