@@ -9,6 +9,7 @@
 #include "cards/widgets/CardStandardCardCtrl.h"
 #include "engine/ui/rect.h"
 #include "modes/collection/carddraw/DivinationCardPreviewDialogCtrl.h"
+#include "net/RpcClient.h"
 #include "tests/modes/collection/carddraw/carddraw_fixture.h"
 
 namespace carddraw_testing {
@@ -88,16 +89,18 @@ TEST_F(CardPreviewTest, AnErrorIsLoggedAndTheDialogStaysALateReplyFindsNoDialog)
     EXPECT_TRUE(dialog->Groups().empty());
 
     // Closed before its reply.
-    peer.reply(kPool, Rule(Rule::Kind::Later, "", eng::Json{{"card", {{"id", {1001}}}}, {"debris", {{"id", eng::Json::array()}}}}));
+    const eng::Json latePool{{"card", {{"id", {1001}}}}, {"debris", {{"id", eng::Json::array()}}}};
+    peer.reply(kPool, Rule(Rule::Kind::Later, "", latePool));
     auto late = Open("1");
     ASSERT_TRUE(pump_until([&] { return peer.requests_for(kPool).size() == 2; }));
     late->OnClickClose();
     ASSERT_TRUE(pump_until([&] { return IsNone(late); }));
     log->clear();
     peer.release_later(1);
-    ASSERT_TRUE(pump_until([&] { return OpenBoxes() == 0; }));
+    ASSERT_TRUE(pump_until([&] { return RpcClient::inst()->PendingCount() == 0 && OpenBoxes() == 0; }));
     step(5);
-    EXPECT_FALSE(Logged(eng::LogLevel::Info, "438"));
+    // The whole line: the network log of the reply carries a request id that may hold "438" too.
+    EXPECT_FALSE(Logged(eng::LogLevel::Info, "438" + latePool.dump()));
     EXPECT_TRUE(HotGameObjectExt::GetHotComponentsInChildren<DivinationCardTypeItemCtrl>(*panel, true).empty());
 }
 
