@@ -117,6 +117,9 @@ TEST_F(AdvLocalPlayerTest, AStepTakesItsLengthOver384AndTheArrivalReportsOnlyANe
     EXPECT_EQ(AdvLocalPlayerCtrl::curMapId(), 195);
     ASSERT_TRUE(avatar->AniGo()) << "r1's animation";
     ASSERT_TRUE(testing_support::set_server_clock(peer, 5000));
+    // The walk's first step adds the current frame's delta, and the waits on
+    // the peer may have left a real-time one: the click comes after a still frame.
+    frame(0.0f);
     avatar->OnClickToMove(Tile(12));
     EXPECT_TRUE(avatar->IsMoving);
     EXPECT_NEAR(WalkSeconds(*avatar), 64.0 / 384, 1.5 * kLocalDt);
