@@ -196,6 +196,9 @@ TEST_F(WorldBossAcceptanceTest, TheBossIsReachedFromTheMapsBattleStepFoughtSettl
     for (int box = 0; box < boxes; ++box) earned += boss::StepOf(box);
     EXPECT_EQ(panel->Damage->text, std::to_string(static_cast<int>(total) - earned) + "/" + std::to_string(boss::StepOf(boxes)))
         << "the damage past the earned boxes, on the next box's bar";
+    // The settlement goes out as the panel opens, and on a busy machine the
+    // replay can end before the peer has read it.
+    ASSERT_TRUE(Wait([&] { return !peer.requests_for(kSettle).empty(); }));
     const auto settled = peer.requests_for(kSettle);
     ASSERT_EQ(settled.size(), 1u);
     EXPECT_EQ(settled[0]["data"], (eng::Json{{"boxCount", boxes}}));

@@ -86,6 +86,17 @@ protected:
     void SetUp() override {
         WorldAcceptanceTest::SetUp();
         View::drawCards = 0;
+        // The pop-up's delays count from the frame it came in, which may be
+        // frames before a step that waits on something else sees it.
+        popUpHook = eng::Engine::instance().add_frame_hook(eng::Phase::EndOfFrame, [this] {
+            std::shared_ptr<DivinationInfoAlertCtrl> shown = DivinationInfoAlertCtrl::_ins();
+            if (shown && shown != lastPopUp.lock()) popUpAt = eng::Time::time_double();
+            lastPopUp = shown;
+        });
+    }
+    void TearDown() override {
+        eng::Engine::instance().remove_frame_hook(popUpHook);
+        WorldAcceptanceTest::TearDown();
     }
 
 public:
@@ -307,7 +318,6 @@ protected:
         ASSERT_TRUE(pump.Pump([&] { return !DrawSceneLoaded(); })) << "the draw scene leaves";
         EXPECT_EQ(eng::Scenes::active().name(), View::kGameScene);
         ASSERT_TRUE(pump.Pump([] { return DivinationInfoAlertCtrl::_ins() != nullptr; }));
-        popUpAt = eng::Time::time_double();
     }
     // The pop-up's tap area comes 0.8 s after it shows and closes it.
     void CloseThePopUp() {
@@ -375,6 +385,8 @@ protected:
 
     int textures = 0;  // the live temporary render textures before the screen
     double popUpAt = 0;  // when the last draw's pop-up came
+    std::weak_ptr<DivinationInfoAlertCtrl> lastPopUp;
+    int popUpHook = 0;
 };
 
 using CardDraw = CardDrawAcceptanceTest;
