@@ -206,7 +206,8 @@ void RpcHttpPing::Choose() {
     int64_t best = 0;
     std::string bestKey;
     for (const auto& [key, mean] : means) {
-        if (best == 0 || best >= mean) {
+        // Unset is told by the key: a line answering within a millisecond has a mean of 0.
+        if (bestKey.empty() || best >= mean) {
             best = mean;
             bestKey = key;
         }

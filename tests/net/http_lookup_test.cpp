@@ -88,6 +88,16 @@ TEST_F(LineTest, TrimmedMeansChooseAndTiesGoToTheLaterLine) {
     EXPECT_TRUE(logged(eng::LogLevel::Info, "HttpPing获得最优线路 host:h1 tcp:101 web:201 ssl301"));
 }
 
+TEST_F(LineTest, ALineWhoseMeanIsZeroIsChosenOverSlowerLinesAfterIt) {
+    Script({{"A", {0}}, {"B", {30}}, {"C", {50}}});
+    RpcHttpPing::set_TotalPingTimes(1);
+    RpcHttpPing::set_frontDeleteCount(0);
+    RpcHttpPing::set_tailDeleteCount(0);
+    RpcHttpPing::inst()->PingHttpWay(Lines(3), Progress(), Chosen(), Err());
+    ASSERT_TRUE(until_events(1));
+    EXPECT_EQ(events, std::vector<std::string>{"ok:h0/100/200/300"});
+}
+
 TEST_F(LineTest, StagesOfARun) {
     Script({{"A", {5}}, {"B", {6}}});
     RpcHttpPing::set_TotalPingTimes(1);
