@@ -111,9 +111,15 @@ protected:
                    TilemapDialog::Current_Map_ID() == std::optional<std::string>("195");
         }));
     }
+    // The reports go out without an answer, and the client may show what
+    // follows before the peer has read them.
+    bool ReportsReach(size_t n) {
+        return pump.Pump([&] { return services->game.requests_for(kTutorialFinished).size() >= n; });
+    }
     void ModuleThreeReported() {
         auto& guidance = GuidanceSystemManager::Instance();
         EXPECT_EQ(Keys(guidance.GuidanceRecordDic), std::vector<int32_t>{1}) << "module 3 has no step to show";
+        ASSERT_TRUE(ReportsReach(1));
         const auto reported = services->game.requests_for(kTutorialFinished);
         ASSERT_EQ(reported.size(), 1u);
         EXPECT_EQ(reported[0]["data"], Module(3));
@@ -335,8 +341,10 @@ TEST_F(TutorialAcceptanceTest, TheUnlockModuleGuidesFromTheNoticeToThePost) {
     ExpectSamePlace(*guidance.CurGuidanceCtrl->CurSpotMask, row->ForwardButton->owner());
 
     // The tap: module 2 reported, the notice closed, then the post.
+    const size_t before = services->game.requests_for(kTutorialFinished).size();
     ASSERT_TRUE(UIDriver::Click(kClickArea));
     ASSERT_TRUE(pump.Pump([] { return UIDriver::CurrentView() == PostView::Command && !UIRoot::loading(); }));
+    ASSERT_TRUE(ReportsReach(before + 1));
     const auto reported = services->game.requests_for(kTutorialFinished);
     ASSERT_FALSE(reported.empty());
     EXPECT_EQ(reported.back()["data"], Module(LocalServices::kUnlockModule));
@@ -372,6 +380,7 @@ TEST_F(TutorialAcceptanceTest, ElevenTapsOnTheSkipCornerEndTheTutorial) {
         pump.Pump([] { return false; }, 0.05);
     }
     ASSERT_TRUE(pump.Pump([&] { return guidance.GuidanceStackIsEmpty(); }));
+    ASSERT_TRUE(ReportsReach(2));
     const auto reported = services->game.requests_for(kTutorialFinished);
     ASSERT_EQ(reported.size(), 2u);
     EXPECT_EQ(reported[1]["data"], Module(1));
@@ -419,6 +428,7 @@ TEST_F(TutorialAcceptanceTest, ALogonAgainDuringAStepReleasesItAndStartsTheTutor
     ASSERT_TRUE(UIDriver::Click(kArea));
     ASSERT_TRUE(pump.Pump([&] { return OnScreen(LocalServices::kFooterStep); })) << "step 1 anew";
     EXPECT_EQ(Keys(guidance.GuidanceRecordDic), std::vector<int32_t>{1});
+    ASSERT_TRUE(ReportsReach(2));
     EXPECT_EQ(services->game.requests_for(kTutorialFinished).size(), 2u) << "module 3 reported at each enter";
     EXPECT_EQ(guidance.MaskTokens().size(), 1u) << "the new step's token only";
 }
