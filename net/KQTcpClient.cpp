@@ -122,6 +122,8 @@ struct KQTcpClient::Core : std::enable_shared_from_this<Core> {
     }
 
     bool asyncread(const Socket& sock) {
+        // Closed by this side meanwhile (a reset or a teardown): nothing to report.
+        if (sock->closed()) return false;
         if (!sock->connected()) {
             KQTcpClient::log("连接发生错误asyncread.......不可读.....", 1);
             return false;

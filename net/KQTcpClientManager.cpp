@@ -24,7 +24,9 @@ struct KQTcpClientManager::Inbox {
 
     bool IsCurrent(const std::string& id) const {
         if (id == connectionId && !id.empty()) return true;
-        NetLog::Error("收到网络回调，但不是属于当前连接，忽略！");
+        // With no current connection this side closed it itself, and a report
+        // the network thread had under way is no fault.
+        if (!connectionId.empty()) NetLog::Error("收到网络回调，但不是属于当前连接，忽略！");
         return false;
     }
 

@@ -132,6 +132,23 @@ TEST_F(ManagerTest, StaleReportsAreDropped) {
     EXPECT_TRUE(logged(eng::LogLevel::Error, "已经处理过连接失败的回调！可能是已经连接超时，超时后才连接成功，忽略！"));
 }
 
+TEST_F(ManagerTest, ReportsOfAConnectionThisSideClosedAreDroppedQuietly) {
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "disconnected");
+        CreateConnected();
+        const std::string id = manager->connectionId();
+        if (destroy) manager->DestroyThis();
+        else manager->Disconnect();
+        log->clear();
+        calls.clear();
+        manager->OnRead(id, Frame(10, 11, "late"));
+        manager->OnDisConnected(id, "late loss");
+        frame();
+        EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(count_logged(eng::LogLevel::Error, "收到网络回调，但不是属于当前连接，忽略！"), 0);
+    }
+}
+
 TEST_F(ManagerTest, SendWithoutConnection) {
     peer.stop_listening();
     Create(peer.host(), peer.port());

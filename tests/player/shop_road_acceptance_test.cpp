@@ -433,6 +433,9 @@ TEST_F(ShopRoadAcceptanceTest, ALogoutKeepsTheBadgesButDropsTheirPushesAndTheNan
     ASSERT_TRUE(ClickWhenReady(kShopRoadHead)) << TopAt(kShopRoadHead);
     ASSERT_TRUE(WaitForView(SettingView::Command)) << UIDriver::CurrentView();
     ASSERT_TRUE(ClickWhenReady(kShopRoadSystemTab)) << TopAt(kShopRoadSystemTab);
+    // The settings view's own requests are answered first: one still out at
+    // the logout is left to its time-out, whose error this case would read.
+    ASSERT_TRUE(pump.Pump([] { return RpcClient::inst()->PendingCount() == 0; }));
     pump.expectSession = false;
     ASSERT_TRUE(ClickWhenReady(kShopRoadLogout)) << TopAt(kShopRoadLogout);
     ASSERT_TRUE(WaitForView(LoginView::Command)) << UIDriver::CurrentView();
