@@ -28,6 +28,12 @@ protected:
             if (line.rfind("apply " + prefix, 0) == 0) return true;
         return false;
     }
+    // The flow has ended and every answer it asked for is taken, with the
+    // clock standing still: the flow ends as its completion goes out, and the
+    // retries' 2 s count from that answer (which asks for the map records too).
+    bool CompletionTaken() {
+        return pump_until_frozen([&] { return FlowManager::current() == nullptr && rpc->PendingCount() == 0; });
+    }
     // Runs the steps of a started flow to its completion request.
     void RunToCompletion(FlowItem& runner) {
         for (int i = 0; i < 20 && runner.doing; ++i) step();
@@ -93,7 +99,7 @@ TEST_F(FlowReportsTest, ACompletionErrorOrAnAnswerThatIsNoMapReleasesWithoutAppl
         log->clear();
         StartWith(*view);
         RunToCompletion(*runner);
-        ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
+        ASSERT_TRUE(CompletionTaken());
         EXPECT_TRUE(log->has(eng::LogLevel::Error, c.logged));
         EXPECT_FALSE(Applied("")) << "no part reaches a handler";
         EXPECT_TRUE(FlowManager::canBegin());
@@ -110,7 +116,7 @@ TEST_F(FlowReportsTest, ARewardPartMissingFromTheAnswerGivesTheToastAndKeepsItsF
     FlowItem* runner = RunnerOf(*view);
     StartWith(*view);
     RunToCompletion(*runner);
-    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
+    ASSERT_TRUE(CompletionTaken());
     EXPECT_TRUE(log->has(eng::LogLevel::Info, "该资源已领取"));
     EXPECT_FALSE(runner->flagDic.count("awardFlag"));
 }
@@ -127,7 +133,7 @@ TEST_F(FlowReportsTest, AFailedRewardIsRetriedEveryTwoSecondsWithTheSentBatchUnt
     StartWith(*view);
     RunToCompletion(*runner);
     // The error does not hold the flow back.
-    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
+    ASSERT_TRUE(CompletionTaken());
     EXPECT_TRUE(runner->flagDic.at("awardFlag"));
     EXPECT_TRUE(runner->reqDic.empty());
     const eng::Json sentBatch = peer.requests_for(cmd::adv_flow_completed::kCommand).back()["data"];
@@ -170,7 +176,7 @@ TEST_F(FlowReportsTest, ARefusedRewardIsStillRetriedAndAppliedAfterThePlayerLeft
     auto view = View({MakeFlow({reward})});
     StartWith(*view);
     RunToCompletion(*RunnerOf(*view));
-    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
+    ASSERT_TRUE(CompletionTaken());
     const eng::Json sentBatch = peer.requests_for(cmd::adv_flow_completed::kCommand).back()["data"];
     Trace().clear();
     // The map goes before the 2 s are over, and its unit views with it.
@@ -194,7 +200,7 @@ TEST_F(FlowReportsTest, AFailedVariablePartReachesItsStepOnlyWithTheRetrysAnswer
     Trace().clear();
     StartWith(*view);
     RunToCompletion(*runner);
-    ASSERT_TRUE(pump_until_frozen([&] { return FlowManager::current() == nullptr; }));
+    ASSERT_TRUE(CompletionTaken());
     EXPECT_FALSE(Applied("changeValue0")) << "an \"err\" part never reaches the step";
     step(95);
     ASSERT_TRUE(pump_until_frozen([&] { return Applied("changeValue0"); }));
